@@ -1,0 +1,86 @@
+# Project helpers shared by every component.
+#
+# yd_add_plugin(<name> SOURCES ... [LIBS ...] [EXPORTS sym ...] [RESOURCES <dir>]
+#               [RESOURCE_FOLDER <folder>])
+#   A host plug-in: a shared library named exactly <name>.so (no "lib" prefix)
+#   in ${YD_PLUGIN_DIR}, linked with the SDK, built with hidden visibility and a
+#   version script that exports only the entry points (or the EXPORTS given).
+#   RESOURCES is copied to ${YD_RESOURCE_DIR}/<folder> (folder defaults to name).
+#
+# yd_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+#   A GoogleTest binary registered with CTest.
+
+set(YD_DEFAULT_PLUGIN_EXPORTS plugin_module_main plugin_module_ver plugin_module_deinit)
+
+function(yd_write_version_script out)
+  set(body "{\n  global:\n")
+  foreach(sym IN LISTS ARGN)
+    string(APPEND body "    ${sym};\n")
+  endforeach()
+  string(APPEND body "  local:\n    *;\n};\n")
+  file(WRITE ${out}.tmp "${body}")
+  file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
+endfunction()
+
+function(yd_copy_resources target src folder)
+  if(NOT IS_DIRECTORY ${src})
+    message(FATAL_ERROR "resource folder ${src} of ${target} does not exist")
+  endif()
+  file(GLOB_RECURSE res_files CONFIGURE_DEPENDS ${src}/*)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${YD_RESOURCE_DIR}/${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${src} ${YD_RESOURCE_DIR}/${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${res_files}
+    COMMENT "Copying resources of ${target}")
+  add_custom_target(${target}_resources DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_resources)
+endfunction()
+
+function(yd_add_plugin name)
+  cmake_parse_arguments(P "" "RESOURCES;RESOURCE_FOLDER" "SOURCES;LIBS;EXPORTS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  if(NOT P_EXPORTS)
+    set(P_EXPORTS ${YD_DEFAULT_PLUGIN_EXPORTS})
+  endif()
+  set(vscript ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports.map)
+  yd_write_version_script(${vscript} ${P_EXPORTS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${YD_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${vscript})
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${vscript} -Wl,--no-undefined -Wl,-Bsymbolic)
+  target_link_libraries(${name} PRIVATE ydsdk ${P_LIBS})
+  if(P_RESOURCES)
+    if(NOT P_RESOURCE_FOLDER)
+      set(P_RESOURCE_FOLDER ${name})
+    endif()
+    yd_copy_resources(${name} ${P_RESOURCES} ${P_RESOURCE_FOLDER})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY YD_PLUGINS ${name})
+endfunction()
+
+function(yd_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads ${T_LIBS})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    YD_PLUGIN_DIR="${YD_PLUGIN_DIR}"
+    YD_RESOURCE_DIR="${YD_RESOURCE_DIR}"
+    YD_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    YD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

@@ -1,0 +1,73 @@
+// ydhost: the host stand-in from the command line.
+//   ydhost list MODULE...                   what each module registers
+//   ydhost run SCRIPT [--plugins DIR] [--out DIR] [--strict]
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+
+namespace {
+int Usage() {
+  std::cerr << "usage: ydhost list MODULE...\n"
+               "       ydhost run SCRIPT [--plugins DIR] [--out DIR] [--strict]\n";
+  return 2;
+}
+
+std::string DefaultPluginDir(const char* argv0) {
+  auto exe = std::filesystem::absolute(argv0).parent_path();
+  return (exe.parent_path() / "plugins").string();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  std::string command = argv[1];
+  std::string pluginDir = DefaultPluginDir(argv[0]);
+  if (command == "list") {
+    ydhost::Host host((std::filesystem::path(pluginDir) / "Resources").string());
+    int rc = 0;
+    for (int i = 2; i < argc; ++i) {
+      std::string error;
+      ydhost::Module* m = host.Load(argv[i], &error);
+      if (!m) {
+        std::cerr << error << "\n";
+        rc = 1;
+        continue;
+      }
+      ydhost::PrintModule(*m, std::cout);
+    }
+    return rc;
+  }
+  if (command == "run") {
+    std::string script = argv[2];
+    std::string outDir = ".";
+    bool strict = false;
+    for (int i = 3; i < argc; ++i) {
+      std::string a = argv[i];
+      if (a == "--plugins" && i + 1 < argc)
+        pluginDir = argv[++i];
+      else if (a == "--out" && i + 1 < argc)
+        outDir = argv[++i];
+      else if (a == "--strict")
+        strict = true;
+      else
+        return Usage();
+    }
+    std::filesystem::create_directories(outDir);
+    ydhost::Host host((std::filesystem::path(pluginDir) / "Resources").string());
+    host.SetStrict(strict);
+    host.SetViolationHandler([](const std::string& v) { std::cerr << "violation: " << v << "\n"; });
+    int rc;
+    {
+      ydhost::Session session(host, std::cout, pluginDir, outDir);
+      rc = session.RunFile(script);
+    }
+    host.UnloadAll();
+    if (strict && !host.Violations().empty()) rc = rc ? rc : 3;
+    return rc;
+  }
+  return Usage();
+}

@@ -1,0 +1,282 @@
+// The host stand-in: loads plug-in modules, drives their entry protocol, and
+// answers their calls through the operations table, the numbered routines and
+// the wide interface. One Host exists at a time; the routines and table slots
+// are plain functions, so they reach it through Host::Current().
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "YCOMOpsTable.h"
+
+#define YDHOST_API __attribute__((visibility("default")))
+
+namespace ydhost {
+
+class Host;
+class HostSDK;
+class Document;
+
+// One line of the call log: which module called what, through which channel
+// ("entry", "ops", "routine", "isdk", "request").
+struct CallRecord {
+  std::string module;
+  std::string channel;
+  std::string name;
+  int32_t selector = -1;
+};
+
+class YDHOST_API CallLog {
+ public:
+  void Add(CallRecord record);
+  const std::vector<CallRecord>& Records() const { return fRecords; }
+  size_t Count(const std::string& name) const;
+  size_t Count(const std::string& module, const std::string& name) const;
+  void Clear() { fRecords.clear(); }
+
+ private:
+  std::vector<CallRecord> fRecords;
+};
+
+// A counted object the host owns. The host holds one reference itself, so a
+// balanced user leaves the count at 1.
+template <class Interface>
+class HostCounted : public Interface {
+ public:
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override;
+  int32_t RefCount() const { return fCount.load(); }
+
+ private:
+  std::atomic<int32_t> fCount{1};
+};
+
+struct Module;
+
+struct Registration {
+  Module* module = nullptr;
+  YDIID classID;
+  YDIID kind;
+  bool provider = false;
+};
+
+struct Module {
+  std::string name;  // file stem, e.g. "balustrade"
+  std::string path;
+  void* library = nullptr;
+  PluginModuleMainFn main = nullptr;
+  int32_t (*version)() = nullptr;
+  void (*deinit)() = nullptr;
+  CallBackBlock block{};
+  int32_t handshakeVersion = 0;
+  int handshakes = 0;
+  std::unique_ptr<HostSDK> sdk;
+  std::vector<Registration> registrations;
+  bool registered = false;
+};
+
+// The numbered routine table: an unimplemented selector looks up as null.
+class YDHOST_API RoutineTable {
+ public:
+  template <class Info>
+  void Set(typename Info::Fn fn) {
+    SetRaw(Info::selector, reinterpret_cast<void*>(fn));
+  }
+  void SetRaw(int32_t selector, void* entry) { fEntries[selector] = entry; }
+  void Remove(int32_t selector) { fEntries.erase(selector); }
+  void* Find(int32_t selector) const;
+  bool Has(int32_t selector) const { return Find(selector) != nullptr; }
+  size_t Size() const { return fEntries.size(); }
+  // The stub name of a selector as the catalogue knows it.
+  static std::string StubName(int32_t selector);
+
+ private:
+  std::map<int32_t, void*> fEntries;
+};
+
+template <class Fn>
+struct StdFunctionOf;
+template <class R, class... A>
+struct StdFunctionOf<R (*)(A...)> {
+  using type = std::function<R(A...)>;
+};
+
+// Implementations of wide-interface operations, by table row.
+class YDHOST_API SDKHandlers {
+ public:
+  template <class Op>
+  using Handler = typename StdFunctionOf<typename Op::Fn>::type;
+
+  template <class Op, class F>
+  void On(F f) {
+    fHandlers[int(Op::index)] = std::make_shared<Handler<Op>>(std::move(f));
+  }
+  template <class Op>
+  const Handler<Op>* Get() const {
+    return static_cast<const Handler<Op>*>(fHandlers[int(Op::index)].get());
+  }
+  template <class Op>
+  void Remove() {
+    fHandlers[int(Op::index)].reset();
+  }
+
+ private:
+  std::shared_ptr<void> fHandlers[int(YDFC::SDKOps::Index::Count) + 1];
+};
+
+// Host request actions (routine 326): action -> handler(in, out).
+using HostRequestHandler = std::function<bool(void* in, void* out)>;
+
+// A part of the host stand-in installs its routines, wide-interface
+// operations, services and requests into every new Host. Parts register
+// themselves with a static HostPart object in their own source file.
+struct YDHOST_API HostPart {
+  HostPart(const char* name, void (*install)(Host&));
+};
+
+// Credits every call made while it lives to the module; the host pushes one
+// around each entry call and around each call into a module's objects.
+class YDHOST_API ModuleScope {
+ public:
+  ModuleScope(Host& host, Module* module);
+  ~ModuleScope();
+  ModuleScope(const ModuleScope&) = delete;
+  ModuleScope& operator=(const ModuleScope&) = delete;
+
+ private:
+  Host& fHost;
+};
+
+class YDHOST_API Host {
+ public:
+  // resourceRoot: the folder that holds each plug-in's resource folder.
+  explicit Host(std::string resourceRoot = {});
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  static Host* Current();
+
+  // Loading and the entry protocol.
+  Module* Load(const std::string& path, std::string* error = nullptr);
+  void Unload(Module* module);
+  void UnloadAll();
+  const std::vector<std::unique_ptr<Module>>& Modules() const { return fModules; }
+  Module* FindModule(const std::string& name) const;
+  int Entry(Module* module, int action, const YDIID& id, IYDUnknown*& object);
+
+  // Extension objects: created through -4 with one reference held for the
+  // caller; deleted through -5 once their count reached zero and the release
+  // notice came, when the outermost call into the modules has returned.
+  IYDUnknown* CreateExtension(const YDIID& classID, int* result = nullptr);
+  const Registration* FindRegistration(const YDIID& id) const;
+  std::vector<Registration> Registrations() const;
+  size_t LiveExtensionCount() const { return fLive.size(); }
+  size_t DeletedExtensionCount() const { return fDeleted; }
+  void CollectReleased();
+
+  // Services the host offers by identifier (its own, and singletons).
+  void AddService(const YDIID& id, IYDUnknown* service);
+  void RemoveService(const YDIID& id);
+  int Query(const YDIID& id, void** out);
+
+  YCOMOpsTable* OpsTable() { return &fOps; }
+  RoutineTable& Routines() { return fRoutines; }
+  SDKHandlers& SDK() { return fSDKHandlers; }
+  std::map<short, HostRequestHandler>& Requests() { return fRequests; }
+  CallLog& Log() { return fLog; }
+  Document& Doc();
+  const std::string& ResourceRoot() const { return fResourceRoot; }
+
+  // The module currently being driven (innermost), or null.
+  Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
+  std::string CurrentModuleName() const;
+  void Record(const std::string& channel, const std::string& name, int32_t selector = -1);
+
+  // Strict mode: a call to anything the stand-in does not implement, an
+  // invalid handle, or an unbalanced reference is a violation; in strict mode
+  // each violation goes to the handler (tests turn it into a failure).
+  void SetStrict(bool strict) { fStrict = strict; }
+  bool Strict() const { return fStrict; }
+  void SetViolationHandler(std::function<void(const std::string&)> handler) { fViolationHandler = std::move(handler); }
+  void Violation(const std::string& what);
+  const std::vector<std::string>& Violations() const { return fViolations; }
+  void Unimplemented(const std::string& what);
+
+  // Called by the operations-table slots.
+  int OnRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool provider);
+  void OnNotifyReleased(IYDUnknown* object);
+
+ private:
+  friend class ModuleScope;
+  struct LiveObject {
+    Module* module;
+    YDIID classID;
+    bool releaseNoticed = false;
+  };
+  void PopScope();
+  IYDUnknown* Singleton(const Registration& reg);
+
+  std::string fResourceRoot;
+  YCOMOpsTable fOps{};
+  RoutineTable fRoutines;
+  SDKHandlers fSDKHandlers;
+  std::map<short, HostRequestHandler> fRequests;
+  CallLog fLog;
+  std::vector<std::unique_ptr<Module>> fModules;
+  std::vector<Module*> fScope;
+  std::map<YDIID, IYDUnknown*> fServices;
+  std::map<IYDUnknown*, LiveObject> fLive;
+  std::map<YDIID, IYDUnknown*> fSingletons;
+  std::vector<IYDUnknown*> fPendingDelete;
+  size_t fDeleted = 0;
+  bool fCollecting = false;
+  bool fStrict = false;
+  std::function<void(const std::string&)> fViolationHandler;
+  std::vector<std::string> fViolations;
+  std::unique_ptr<Document> fDocument;
+};
+
+template <class Interface>
+uint32_t HostCounted<Interface>::Release() {
+  int32_t now = --fCount;
+  if (now < 1) {
+    if (Host* host = Host::Current()) host->Violation("host object released below the host's own reference");
+    fCount = 1;
+    return 1;
+  }
+  return uint32_t(now);
+}
+
+// The wide interface as one module sees it: every operation is credited to
+// that module and answered by the registered handler, or by the table's
+// default when the stand-in does not implement it.
+class YDHOST_API HostSDK : public HostCounted<ISDK> {
+ public:
+  HostSDK(Host& host, Module* module) : fHost(host), fModule(module) {}
+#define YD_ISDK(slot, name, tag, R, dflt, params, args) R name params override;
+#include "AllISDK.def"
+#undef YD_ISDK
+  Module* GetModule() const { return fModule; }
+
+ private:
+  Host& fHost;
+  Module* fModule;
+};
+
+YDHOST_API std::string GuidText(const YDIID& id);
+YDHOST_API bool ParseGuid(const std::string& text, YDIID& out);
+// The catalogue name of a known identifier (service, interface or kind).
+YDHOST_API std::string KnownName(const YDIID& id);
+
+}  // namespace ydhost

@@ -1,0 +1,45 @@
+// Line-based session scripts for the host stand-in. Each line is a command
+// and its arguments; '#' starts a comment. Commands register themselves with
+// a static SessionCommand object, so each part of the host adds its own.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+class YDHOST_API Session {
+ public:
+  Session(Host& host, std::ostream& out, std::string pluginDir, std::string outDir);
+  ~Session();
+  // Answers 0 when every line succeeded; stops at the first failing line.
+  int RunFile(const std::string& path);
+  int RunLine(const std::string& line);
+
+  Host& host;
+  std::ostream& out;
+  std::string pluginDir;
+  std::string outDir;
+  std::map<std::string, IYDUnknown*> objects;  // named objects the session holds a reference to
+  int lineNumber = 0;
+
+  std::string ResolvePlugin(const std::string& name) const;
+  void Fail(const std::string& why);
+  std::string lastError;
+};
+
+using SessionCommandFn = int (*)(Session& session, const std::vector<std::string>& args);
+
+struct YDHOST_API SessionCommand {
+  SessionCommand(const char* name, const char* usage, SessionCommandFn fn);
+};
+
+// Prints what a module registered: one line per class.
+YDHOST_API void PrintModule(const Module& module, std::ostream& out);
+YDHOST_API std::vector<std::string> SplitWords(const std::string& line);
+
+}  // namespace ydhost

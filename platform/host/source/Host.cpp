@@ -1,0 +1,425 @@
+#include "ydhost/Host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "ydhost/Document.h"
+
+namespace ydhost {
+
+namespace {
+Host* gCurrentHost = nullptr;
+
+std::vector<std::pair<const char*, void (*)(Host&)>>& Parts() {
+  static std::vector<std::pair<const char*, void (*)(Host&)>> parts;
+  return parts;
+}
+
+// Operations-table slots; all answers come from the current host.
+int SlotRegisterProvider(void* moduleInfo, const YDIID& classID, bool flag) {
+  Host* host = Host::Current();
+  host->Record("ops", "RegisterProvider", 0);
+  return host->OnRegisterExtension(moduleInfo, classID, YDIID{}, true);
+}
+int SlotQueryInterface(const YDIID& id, void** out) {
+  Host* host = Host::Current();
+  host->Record("ops", "QueryInterface " + KnownName(id), 1);
+  return host->Query(id, out);
+}
+void SlotNotifyReleased(IYDUnknown* object) {
+  Host* host = Host::Current();
+  host->Record("ops", "NotifyReleased", 2);
+  host->OnNotifyReleased(object);
+}
+int SlotRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool flag) {
+  Host* host = Host::Current();
+  host->Record("ops", "RegisterExtension", 3);
+  return host->OnRegisterExtension(moduleInfo, classID, kind, false);
+}
+int32_t SlotGetRegisteredClassCount(const YDIID& kind) {
+  Host* host = Host::Current();
+  host->Record("ops", "GetRegisteredClassCount", 4);
+  int32_t count = 0;
+  for (const auto& reg : host->Registrations())
+    if (reg.kind == kind) ++count;
+  return count;
+}
+void SlotGetRegisteredClassAt(const YDIID& kind, int32_t index, YDIID* out) {
+  Host* host = Host::Current();
+  host->Record("ops", "GetRegisteredClassAt", 5);
+  int32_t i = 0;
+  for (const auto& reg : host->Registrations()) {
+    if (reg.kind != kind) continue;
+    if (i++ == index) {
+      *out = reg.classID;
+      return;
+    }
+  }
+}
+int SlotCall8(void* pointer, intptr_t value) {
+  Host::Current()->Record("ops", "Slot8", 8);
+  return 1;
+}
+void SlotCall9(intptr_t value) { Host::Current()->Record("ops", "Slot9", 9); }
+// The text the host keeps for a registered class: the path of its module.
+size_t SlotCall10(const YDIID& classID, char* buffer, size_t size) {
+  Host* host = Host::Current();
+  host->Record("ops", "Slot10", 10);
+  const Registration* reg = host->FindRegistration(classID);
+  if (!reg) return 0;
+  const std::string& text = reg->module->path;
+  if (buffer && size > 0) {
+    size_t n = std::min(size - 1, text.size());
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = 0;
+  }
+  return text.size();
+}
+int SlotCall11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
+  Host::Current()->Record("ops", "Slot11", 11);
+  if (a.invoke) a.invoke(a.context);
+  if (b.invoke) b.invoke(b.context);
+  return 0;
+}
+
+void* LookupRoutine(int32_t selector) {
+  Host* host = Host::Current();
+  if (!host) return nullptr;
+  std::string name = RoutineTable::StubName(selector);
+  host->Record("routine", name, selector);
+  void* entry = host->Routines().Find(selector);
+  if (!entry) host->Unimplemented("host routine " + std::to_string(selector) + " (" + name + ")");
+  return entry;
+}
+}  // namespace
+
+HostPart::HostPart(const char* name, void (*install)(Host&)) { Parts().emplace_back(name, install); }
+
+void CallLog::Add(CallRecord record) { fRecords.push_back(std::move(record)); }
+size_t CallLog::Count(const std::string& name) const {
+  return size_t(std::count_if(fRecords.begin(), fRecords.end(), [&](const CallRecord& r) { return r.name == name; }));
+}
+size_t CallLog::Count(const std::string& module, const std::string& name) const {
+  return size_t(std::count_if(fRecords.begin(), fRecords.end(),
+                              [&](const CallRecord& r) { return r.module == module && r.name == name; }));
+}
+
+void* RoutineTable::Find(int32_t selector) const {
+  auto it = fEntries.find(selector);
+  return it == fEntries.end() ? nullptr : it->second;
+}
+
+std::string RoutineTable::StubName(int32_t selector) {
+  for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
+    if (row.stub == nullptr) break;
+    if (row.selector == selector) return row.stub;
+  }
+  return "JD_Routine" + std::to_string(selector);
+}
+
+ModuleScope::ModuleScope(Host& host, Module* module) : fHost(host) { fHost.fScope.push_back(module); }
+ModuleScope::~ModuleScope() { fHost.PopScope(); }
+
+void Host::PopScope() {
+  fScope.pop_back();
+  if (fScope.empty()) CollectReleased();
+}
+
+Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {
+  if (gCurrentHost) std::fprintf(stderr, "ydhost: a second host replaces the current one\n");
+  gCurrentHost = this;
+  fOps.registerProvider = &SlotRegisterProvider;
+  fOps.queryInterface = &SlotQueryInterface;
+  fOps.notifyReleased = &SlotNotifyReleased;
+  fOps.registerExtension = &SlotRegisterExtension;
+  fOps.getRegisteredClassCount = &SlotGetRegisteredClassCount;
+  fOps.getRegisteredClassAt = &SlotGetRegisteredClassAt;
+  fOps.slot8 = &SlotCall8;
+  fOps.slot9 = &SlotCall9;
+  fOps.slot10 = &SlotCall10;
+  fOps.slot11 = &SlotCall11;
+  for (auto& [name, install] : Parts()) install(*this);
+}
+
+Host::~Host() {
+  UnloadAll();
+  if (gCurrentHost == this) gCurrentHost = nullptr;
+}
+
+Host* Host::Current() { return gCurrentHost; }
+
+Document& Host::Doc() { return *fDocument; }
+
+std::string Host::CurrentModuleName() const {
+  Module* m = CurrentModule();
+  return m ? m->name : std::string("host");
+}
+
+void Host::Record(const std::string& channel, const std::string& name, int32_t selector) {
+  fLog.Add(CallRecord{CurrentModuleName(), channel, name, selector});
+}
+
+void Host::Violation(const std::string& what) {
+  fViolations.push_back(what);
+  if (fStrict && fViolationHandler) fViolationHandler(what);
+}
+
+void Host::Unimplemented(const std::string& what) {
+  if (fStrict) Violation("unimplemented: " + what + " called by " + CurrentModuleName());
+}
+
+Module* Host::Load(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) -> Module* {
+    if (error) *error = why;
+    return nullptr;
+  };
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) return fail(std::string("cannot load ") + path + ": " + dlerror());
+  auto module = std::make_unique<Module>();
+  module->path = std::filesystem::absolute(path).string();
+  module->name = std::filesystem::path(path).stem().string();
+  module->library = library;
+  module->main = reinterpret_cast<PluginModuleMainFn>(dlsym(library, "plugin_module_main"));
+  module->version = reinterpret_cast<int32_t (*)()>(dlsym(library, "plugin_module_ver"));
+  module->deinit = reinterpret_cast<void (*)()>(dlsym(library, "plugin_module_deinit"));
+  if (!module->main || !module->version) {
+    dlclose(library);
+    return fail(path + " is not a plug-in module: plugin_module_main or plugin_module_ver missing");
+  }
+  int32_t version = module->version();
+  if (version != kYDSDKVersion) {
+    dlclose(library);
+    return fail(path + " was built for SDK version " + std::to_string(version) + ", not " +
+                std::to_string(kYDSDKVersion));
+  }
+  module->block.lookup = &LookupRoutine;
+  module->sdk = std::make_unique<HostSDK>(*this, module.get());
+  Module* m = module.get();
+  fModules.push_back(std::move(module));
+
+  IYDUnknown* none = nullptr;
+  int registered = Entry(m, kYDActionRegister, YDIID{}, none);
+  m->registered = registered == 0;
+  Entry(m, kYDActionStartUp, YDIID{}, none);
+  return m;
+}
+
+Module* Host::FindModule(const std::string& name) const {
+  for (const auto& m : fModules)
+    if (m->name == name) return m.get();
+  return nullptr;
+}
+
+int Host::Entry(Module* module, int action, const YDIID& id, IYDUnknown*& object) {
+  ModuleScope scope(*this, module);
+  Record("entry", "plugin_module_main " + std::to_string(action), action);
+  return module->main(action, module, id, object, &module->block);
+}
+
+void Host::Unload(Module* module) {
+  auto it = std::find_if(fModules.begin(), fModules.end(), [&](const auto& m) { return m.get() == module; });
+  if (it == fModules.end()) return;
+  {
+    ModuleScope scope(*this, module);
+    // Singletons of the module first: the host drops its reference and the
+    // objects go back through -5.
+    for (auto s = fSingletons.begin(); s != fSingletons.end();) {
+      auto live = fLive.find(s->second);
+      if (live != fLive.end() && live->second.module == module) {
+        s->second->Release();
+        s = fSingletons.erase(s);
+      } else {
+        ++s;
+      }
+    }
+    for (auto s = fServices.begin(); s != fServices.end();) {
+      auto live = fLive.find(s->second);
+      if (live != fLive.end() && live->second.module == module)
+        s = fServices.erase(s);
+      else
+        ++s;
+    }
+    IYDUnknown* none = nullptr;
+    Entry(module, kYDActionShutDown, YDIID{}, none);
+  }
+  CollectReleased();
+  for (auto l = fLive.begin(); l != fLive.end();) {
+    if (l->second.module == module) {
+      Violation("extension object of " + module->name + " still referenced at unload");
+      IYDUnknown* object = l->first;
+      Entry(module, kYDActionDelete, l->second.classID, object);
+      l = fLive.erase(l);
+    } else {
+      ++l;
+    }
+  }
+  if (module->deinit) {
+    ModuleScope scope(*this, module);
+    Record("entry", "plugin_module_deinit");
+    module->deinit();
+  }
+  if (module->sdk->RefCount() != 1)
+    Violation("wide interface of " + module->name + " left with " + std::to_string(module->sdk->RefCount() - 1) +
+              " references");
+  dlclose(module->library);
+  fModules.erase(it);
+}
+
+void Host::UnloadAll() {
+  while (!fModules.empty()) Unload(fModules.back().get());
+}
+
+int Host::OnRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool provider) {
+  auto* module = static_cast<Module*>(moduleInfo);
+  bool known = std::any_of(fModules.begin(), fModules.end(), [&](const auto& m) { return m.get() == module; });
+  if (!known) {
+    Violation("registration with unknown module information");
+    return 1;
+  }
+  if (FindRegistration(classID)) {
+    Violation("class " + GuidText(classID) + " registered twice");
+    return 1;
+  }
+  module->registrations.push_back(Registration{module, classID, kind, provider});
+  return 0;
+}
+
+const Registration* Host::FindRegistration(const YDIID& id) const {
+  for (const auto& m : fModules)
+    for (const auto& reg : m->registrations)
+      if (reg.classID == id) return &reg;
+  return nullptr;
+}
+
+std::vector<Registration> Host::Registrations() const {
+  std::vector<Registration> all;
+  for (const auto& m : fModules) all.insert(all.end(), m->registrations.begin(), m->registrations.end());
+  return all;
+}
+
+IYDUnknown* Host::CreateExtension(const YDIID& classID, int* result) {
+  const Registration* reg = FindRegistration(classID);
+  if (!reg) {
+    if (result) *result = kYDEntryFailed;
+    return nullptr;
+  }
+  IYDUnknown* object = nullptr;
+  int answer = Entry(reg->module, kYDActionCreate, classID, object);
+  if (result) *result = answer;
+  if (answer != 0 || object == nullptr) return nullptr;
+  fLive[object] = LiveObject{reg->module, classID};
+  ModuleScope scope(*this, reg->module);
+  object->AddRef();
+  return object;
+}
+
+void Host::OnNotifyReleased(IYDUnknown* object) {
+  auto it = fLive.find(object);
+  if (it == fLive.end()) {
+    Violation("release notice for an object the host did not create");
+    return;
+  }
+  if (it->second.releaseNoticed) {
+    Violation("second release notice for one object");
+    return;
+  }
+  it->second.releaseNoticed = true;
+  fPendingDelete.push_back(object);
+}
+
+void Host::CollectReleased() {
+  if (fCollecting) return;
+  fCollecting = true;
+  while (!fPendingDelete.empty()) {
+    IYDUnknown* object = fPendingDelete.front();
+    fPendingDelete.erase(fPendingDelete.begin());
+    auto it = fLive.find(object);
+    if (it == fLive.end()) continue;
+    LiveObject live = it->second;
+    fLive.erase(it);
+    int answer = Entry(live.module, kYDActionDelete, live.classID, object);
+    if (answer != 0) Violation("module " + live.module->name + " refused to delete an extension object");
+    ++fDeleted;
+  }
+  fCollecting = false;
+}
+
+void Host::AddService(const YDIID& id, IYDUnknown* service) { fServices[id] = service; }
+void Host::RemoveService(const YDIID& id) { fServices.erase(id); }
+
+IYDUnknown* Host::Singleton(const Registration& reg) {
+  auto it = fSingletons.find(reg.classID);
+  if (it != fSingletons.end()) return it->second;
+  IYDUnknown* object = CreateExtension(reg.classID);
+  if (object) fSingletons[reg.classID] = object;  // the host keeps the creation reference
+  return object;
+}
+
+int Host::Query(const YDIID& id, void** out) {
+  if (!out) return 1;
+  *out = nullptr;
+  if (id == IID_ISDK) {
+    Module* module = CurrentModule();
+    if (!module) return 2;
+    module->sdk->AddRef();
+    *out = static_cast<ISDK*>(module->sdk.get());
+    return 0;
+  }
+  auto service = fServices.find(id);
+  if (service != fServices.end()) {
+    service->second->AddRef();
+    *out = service->second;
+    return 0;
+  }
+  // A class of a module, or a service interface a module registered as the
+  // kind of one of its classes.
+  const Registration* reg = FindRegistration(id);
+  if (!reg) {
+    for (const auto& m : fModules)
+      for (const auto& r : m->registrations)
+        if (!reg && r.kind == id) reg = &r;
+  }
+  if (!reg) return 2;
+  IYDUnknown* object = nullptr;
+  if (reg->provider || reg->classID != id) {
+    object = Singleton(*reg);
+    if (object) object->AddRef();
+  } else {
+    object = CreateExtension(reg->classID);
+  }
+  if (!object) return 2;
+  *out = object;
+  return 0;
+}
+
+std::string GuidText(const YDIID& id) {
+  char text[39];
+  id.ToString(text);
+  return text;
+}
+
+bool ParseGuid(const std::string& text, YDIID& out) {
+  std::string t = text;
+  if (t.size() == 38 && t.front() == '{' && t.back() == '}') t = t.substr(1, 36);
+  if (t.size() != 36) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (t[i] == '-')) return false;
+    if (!dash && !std::isxdigit(static_cast<unsigned char>(t[i]))) return false;
+  }
+  out = YDIID::FromString(t.c_str());
+  return true;
+}
+
+std::string KnownName(const YDIID& id) {
+  for (const auto& row : YDFC::kAllServices) {
+    if (row.name == nullptr) break;
+    if (row.id == id) return row.name;
+  }
+  return GuidText(id);
+}
+
+}  // namespace ydhost

@@ -1,0 +1,261 @@
+#include "ydhost/Session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace ydhost {
+
+namespace {
+struct CommandRow {
+  std::string usage;
+  SessionCommandFn fn;
+};
+std::map<std::string, CommandRow>& Commands() {
+  static std::map<std::string, CommandRow> commands;
+  return commands;
+}
+}  // namespace
+
+SessionCommand::SessionCommand(const char* name, const char* usage, SessionCommandFn fn) {
+  Commands()[name] = CommandRow{usage, fn};
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+Session::Session(Host& h, std::ostream& o, std::string plugins, std::string output)
+    : host(h), out(o), pluginDir(std::move(plugins)), outDir(std::move(output)) {}
+
+Session::~Session() {
+  for (auto& [name, object] : objects) {
+    ModuleScope scope(host, nullptr);
+    object->Release();
+  }
+  objects.clear();
+}
+
+void Session::Fail(const std::string& why) {
+  lastError = why;
+  out << "error (line " << lineNumber << "): " << why << "\n";
+}
+
+std::string Session::ResolvePlugin(const std::string& name) const {
+  std::filesystem::path p(name);
+  if (p.is_absolute() || std::filesystem::exists(p)) return p.string();
+  std::filesystem::path inDir = std::filesystem::path(pluginDir) / name;
+  if (!inDir.has_extension()) inDir += ".so";
+  return inDir.string();
+}
+
+int Session::RunLine(const std::string& raw) {
+  std::string line = raw.substr(0, raw.find('#'));
+  auto words = SplitWords(line);
+  if (words.empty()) return 0;
+  auto it = Commands().find(words[0]);
+  if (it == Commands().end()) {
+    Fail("unknown command '" + words[0] + "'");
+    return 1;
+  }
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  return it->second.fn(*this, args);
+}
+
+int Session::RunFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    Fail("cannot open session script " + path);
+    return 1;
+  }
+  std::string line;
+  lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (int rc = RunLine(line)) return rc;
+  }
+  return 0;
+}
+
+void PrintModule(const Module& module, std::ostream& out) {
+  out << "module " << module.name << " (" << module.path << ") version " << module.version()
+      << (module.registered ? "" : " registration failed") << "\n";
+  for (const auto& reg : module.registrations) {
+    out << "  " << (reg.provider ? "provider  " : "extension ") << GuidText(reg.classID);
+    if (!reg.provider) out << " kind " << KnownName(reg.kind);
+    out << "\n";
+  }
+}
+
+namespace {
+
+int CmdEcho(Session& s, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) s.out << (i ? " " : "") << args[i];
+  s.out << "\n";
+  return 0;
+}
+
+int CmdLoad(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: load <module>|*");
+    return 1;
+  }
+  std::vector<std::string> paths;
+  if (args[0] == "*") {
+    for (const auto& entry : std::filesystem::directory_iterator(s.pluginDir))
+      if (entry.path().extension() == ".so") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+  } else {
+    paths.push_back(s.ResolvePlugin(args[0]));
+  }
+  for (const auto& path : paths) {
+    std::string error;
+    Module* m = s.host.Load(path, &error);
+    if (!m) {
+      s.Fail(error);
+      return 1;
+    }
+    s.out << "loaded " << m->name << " (" << m->registrations.size() << " classes)\n";
+  }
+  return 0;
+}
+
+int CmdModules(Session& s, const std::vector<std::string>&) {
+  for (const auto& m : s.host.Modules()) PrintModule(*m, s.out);
+  return 0;
+}
+
+int CmdCreate(Session& s, const std::vector<std::string>& args) {
+  YDIID id;
+  if (args.empty() || !ParseGuid(args[0], id)) {
+    s.Fail("usage: create <class GUID> [as <name>]");
+    return 1;
+  }
+  int result = 0;
+  IYDUnknown* object = s.host.CreateExtension(id, &result);
+  if (!object) {
+    s.Fail("creating " + args[0] + " answered " + std::to_string(result));
+    return 1;
+  }
+  std::string name = args.size() >= 3 && args[1] == "as" ? args[2] : GuidText(id);
+  if (s.objects.count(name)) {
+    ModuleScope scope(s.host, nullptr);
+    s.objects[name]->Release();
+  }
+  s.objects[name] = object;
+  s.out << "created " << name << "\n";
+  return 0;
+}
+
+int CmdRelease(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || !s.objects.count(args[0])) {
+    s.Fail("usage: release <name of a created object>");
+    return 1;
+  }
+  {
+    ModuleScope scope(s.host, nullptr);
+    s.objects[args[0]]->Release();
+  }
+  s.objects.erase(args[0]);
+  s.out << "released " << args[0] << " (" << s.host.DeletedExtensionCount() << " deleted so far)\n";
+  return 0;
+}
+
+int CmdCreateEach(Session& s, const std::vector<std::string>&) {
+  for (const auto& reg : s.host.Registrations()) {
+    if (reg.provider) continue;
+    int result = 0;
+    IYDUnknown* object = s.host.CreateExtension(reg.classID, &result);
+    s.out << "create " << GuidText(reg.classID) << " of " << reg.module->name << ": " << (object ? "ok" : "failed")
+          << " (" << result << ")\n";
+    if (object) {
+      ModuleScope scope(s.host, nullptr);
+      object->Release();
+    }
+  }
+  return 0;
+}
+
+int CmdQuery(Session& s, const std::vector<std::string>& args) {
+  YDIID id;
+  if (args.size() != 1 || !ParseGuid(args[0], id)) {
+    s.Fail("usage: query <GUID>");
+    return 1;
+  }
+  void* out = nullptr;
+  int result;
+  {
+    ModuleScope scope(s.host, nullptr);
+    result = s.host.Query(id, &out);
+    if (out) static_cast<IYDUnknown*>(out)->Release();
+  }
+  s.out << "query " << KnownName(id) << ": " << (result == 0 ? "found" : "not found") << "\n";
+  return 0;
+}
+
+int CmdUnload(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: unload <module>|*");
+    return 1;
+  }
+  if (args[0] == "*") {
+    s.host.UnloadAll();
+    s.out << "unloaded all\n";
+    return 0;
+  }
+  Module* m = s.host.FindModule(args[0]);
+  if (!m) {
+    s.Fail("no module " + args[0]);
+    return 1;
+  }
+  s.host.Unload(m);
+  s.out << "unloaded " << args[0] << "\n";
+  return 0;
+}
+
+// Call counts per module and channel.
+int CmdLog(Session& s, const std::vector<std::string>&) {
+  std::map<std::pair<std::string, std::string>, size_t> counts;
+  for (const auto& r : s.host.Log().Records()) ++counts[{r.module, r.channel}];
+  for (const auto& [key, n] : counts) s.out << "  " << key.first << " " << key.second << ": " << n << "\n";
+  return 0;
+}
+
+int CmdViolations(Session& s, const std::vector<std::string>&) {
+  s.out << s.host.Violations().size() << " violations\n";
+  for (const auto& v : s.host.Violations()) s.out << "  " << v << "\n";
+  return 0;
+}
+
+SessionCommand echoCmd("echo", "echo <text>", &CmdEcho);
+SessionCommand loadCmd("load", "load <module>|*", &CmdLoad);
+SessionCommand modulesCmd("modules", "modules", &CmdModules);
+SessionCommand createCmd("create", "create <class GUID> [as <name>]", &CmdCreate);
+SessionCommand releaseCmd("release", "release <name>", &CmdRelease);
+SessionCommand createEachCmd("create-each", "create-each", &CmdCreateEach);
+SessionCommand queryCmd("query", "query <GUID>", &CmdQuery);
+SessionCommand unloadCmd("unload", "unload <module>|*", &CmdUnload);
+SessionCommand logCmd("log", "log", &CmdLog);
+SessionCommand violationsCmd("violations", "violations", &CmdViolations);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,106 @@
+// The numbered host routines: one JD_ stub per catalogue row.
+//
+// Rows live in routines/*.def, one row per stub form:
+//   YD_ROUTINE(selector, Name, Result, Missing, (parameters), (routine arguments))
+//     Missing is the stub's result when there is no block or no routine; empty
+//     means the empty value of Result. The routine arguments are expressions
+//     over the parameters: `&v` passes a by-address copy, a literal adds a
+//     constant ([true], [false], [0]) and `block` passes the stub's own block.
+//   YD_ROUTINE_LOCAL_OUT(selector, Name, Result, Initial, (parameters), (routine arguments))
+//     The routine writes its output through `&yd_local`, a local preset to
+//     Initial, which the stub answers (Initial when the routine is missing).
+// The routine's signature is derived from the argument expressions, so both
+// sides of the boundary compile against the same table.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include "HostTypes.h"
+#include "YDMacros.h"
+
+extern CallBackBlock* gHostCallBack;
+
+namespace YDFC::Routines {
+
+template <class T>
+using Id = std::type_identity_t<T>;
+
+template <class R, class... A>
+struct Sig {
+  using Fn = R (*)(A...);
+};
+template <class F>
+struct ReturnOf;
+template <class R, class... A>
+struct ReturnOf<R (*)(A...)> {
+  using type = R;
+};
+
+// The one behaviour of every stub: look the routine up through the block the
+// stub was given, keep gHostCallBack across the call (the host may re-enter
+// the module), answer the missing result when there is no block or routine.
+template <int32_t Selector, class R, class... A, class Missing>
+inline R CallHostRoutine(CallBackBlock* block, Missing missing, A... args) {
+  if (block == nullptr) return missing();
+  void* entry = block->lookup(Selector);
+  if (entry == nullptr) return missing();
+  auto fn = reinterpret_cast<R (*)(A...)>(entry);
+  CallBackBlock* held = gHostCallBack;
+  if constexpr (std::is_void_v<R>) {
+    fn(std::forward<A>(args)...);
+    gHostCallBack = held;
+  } else {
+    R result = fn(std::forward<A>(args)...);
+    gHostCallBack = held;
+    return result;
+  }
+}
+
+struct RoutineRow {
+  int32_t selector;
+  const char* stub;
+};
+
+}  // namespace YDFC::Routines
+
+// Stub declarations.
+#define YD_ROUTINE(sel, name, R, missing, params, args) R JD_##name(CallBackBlock* block YD_LEADING_COMMA(params));
+#define YD_ROUTINE_LOCAL_OUT(sel, name, R, initial, params, args) \
+  R JD_##name(CallBackBlock* block YD_LEADING_COMMA(params));
+#include "AllRoutines.def"
+#undef YD_ROUTINE
+#undef YD_ROUTINE_LOCAL_OUT
+
+void JD_SetHostCallBack(CallBackBlock* block);
+
+// Per-row information both sides use: selector, stub name and the routine's
+// function type. The host registers implementations against Info::<Name>::Fn,
+// so a mismatch with the stub is a compile error.
+namespace YDFC::Routines::Info {
+#define YD_ROUTINE(sel, name, R, missing, params, args)                                         \
+  auto name##_sig_(CallBackBlock* block YD_LEADING_COMMA(params))->Sig<R YD_DECLTYPES(args)>; \
+  struct name {                                                                                 \
+    static constexpr int32_t selector = sel;                                                    \
+    static constexpr const char* stub = "JD_" #name;                                            \
+    using Fn = typename ReturnOf<decltype(&name##_sig_)>::type::Fn;                             \
+  };
+#define YD_ROUTINE_LOCAL_OUT(sel, name, R, initial, params, args)                                        \
+  auto name##_sig_(CallBackBlock* block, R yd_local YD_LEADING_COMMA(params))->Sig<void YD_DECLTYPES(args)>; \
+  struct name {                                                                                          \
+    static constexpr int32_t selector = sel;                                                             \
+    static constexpr const char* stub = "JD_" #name;                                                     \
+    using Fn = typename ReturnOf<decltype(&name##_sig_)>::type::Fn;                                      \
+  };
+#include "AllRoutines.def"
+#undef YD_ROUTINE
+#undef YD_ROUTINE_LOCAL_OUT
+
+inline constexpr RoutineRow kAllRoutines[] = {
+#define YD_ROUTINE(sel, name, R, missing, params, args) {sel, "JD_" #name},
+#define YD_ROUTINE_LOCAL_OUT(sel, name, R, initial, params, args) {sel, "JD_" #name},
+#include "AllRoutines.def"
+#undef YD_ROUTINE
+#undef YD_ROUTINE_LOCAL_OUT
+    {-1, nullptr}};
+}  // namespace YDFC::Routines::Info

@@ -1,0 +1,90 @@
+// Root interface of every object the host sees, and the counting templates.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "YDTypes.h"
+
+#define YD_EXPORT_TYPE __attribute__((visibility("default")))
+
+// Slot order: destructor, AddRef, Release.
+class YD_EXPORT_TYPE IYDUnknown {
+ public:
+  virtual ~IYDUnknown() = default;
+  virtual uint32_t AddRef() = 0;
+  virtual uint32_t Release() = 0;
+};
+
+void NotifyReleased(IYDUnknown* object);
+
+namespace YDFC::Detail {
+// The shared counting of both templates. A release below zero is reset to
+// zero; Release never deletes the object.
+inline uint32_t CountUp(std::atomic<int32_t>& count) { return uint32_t(count.fetch_add(1) + 1); }
+inline int32_t CountDown(std::atomic<int32_t>& count) {
+  int32_t now = count.fetch_sub(1) - 1;
+  if (now < 0) {
+    count.store(0);
+    return -1;
+  }
+  return now;
+}
+}  // namespace YDFC::Detail
+
+// Count for one interface of an event sink or provider. The owner given at
+// construction is held counted and released when the count reaches zero; the
+// object itself is deleted by its owner.
+template <class Interface>
+class YCOMImpl : public Interface {
+ public:
+  explicit YCOMImpl(IYDUnknown* owner = nullptr) : fOwner(owner) {
+    if (fOwner) fOwner->AddRef();
+  }
+  uint32_t AddRef() override { return YDFC::Detail::CountUp(fRefCount); }
+  uint32_t Release() override {
+    int32_t now = YDFC::Detail::CountDown(fRefCount);
+    if (now > 0) return uint32_t(now);
+    if (now == 0) ReleaseOwner();
+    return 0;
+  }
+  virtual void ReleaseOwner() {
+    if (fOwner) {
+      IYDUnknown* owner = fOwner;
+      fOwner = nullptr;
+      owner->Release();
+    }
+  }
+  int32_t GetRefCount() const { return fRefCount.load(); }
+  IYDUnknown* GetOwner() const { return fOwner; }
+
+ protected:
+  std::atomic<int32_t> fRefCount{0};
+  IYDUnknown* fOwner;
+};
+
+// Count for an extension object: at zero it runs the class's release hook and
+// tells the host through the release notice; the host deletes the object
+// later through the module entry.
+template <class Interface>
+class YCOMImmediateImpl : public Interface {
+ public:
+  YCOMImmediateImpl() = default;
+  uint32_t AddRef() override { return YDFC::Detail::CountUp(fRefCount); }
+  uint32_t Release() override {
+    int32_t now = YDFC::Detail::CountDown(fRefCount);
+    if (now > 0) return uint32_t(now);
+    if (now == 0) {
+      OnFinalRelease();
+      NotifyReleased(this);
+    }
+    return 0;
+  }
+  // The release hook: extension bases release their cached sinks here.
+  virtual void OnFinalRelease() {}
+  int32_t GetRefCount() const { return fRefCount.load(); }
+
+ protected:
+  std::atomic<int32_t> fRefCount{0};
+  IYDUnknown* fOwner = nullptr;
+};

@@ -1,0 +1,86 @@
+// The module's link to the host: the per-call initialisation, the module
+// globals, the operations-table wrappers and the cached host services.
+#pragma once
+
+#include "HostServices.h"
+#include "IYDUnknown.h"
+#include "YCOMOpsTable.h"
+#include "YDTypes.h"
+
+namespace YDMM {
+class Partition;
+}
+class ISDK;
+class IIFCSupport;
+class IRecordObjectFactory;
+namespace Yardlow::Extension {
+class IDatamarkSupport;
+}
+
+// The SDK version every module is built for.
+inline constexpr int32_t kYDSDKVersion = 2500;
+// The host request that hands the module its operations table.
+inline constexpr short kHandshakeRequest = 499;
+
+// Module globals: one set per plug-in library.
+extern CallBackBlock* gHostCallBack;
+extern YCOMOpsTable* gYCOMOps;
+extern YDMM::Partition* gMainPartition;
+extern ISDK* gSDK;
+extern IIFCSupport* gIFCSupport;
+extern Yardlow::Extension::IDatamarkSupport* gDatamarkSupport;
+extern IRecordObjectFactory* gRecordObjectFactory;
+
+// Supplied by every plug-in.
+extern "C" int32_t plugin_module_ver();
+const char* GetPluginResourceFolder();
+
+extern "C" void plugin_module_deinit();
+int ModuleInit(CallBackBlock* block);
+void ReleaseCachedServices(int action);
+
+// Releases a cached counted reference once and clears the cache.
+template <class T>
+void ReleaseCachedInterface(T** cache) {
+  if (*cache) {
+    T* held = *cache;
+    *cache = nullptr;
+    reinterpret_cast<IYDUnknown*>(held)->Release();
+  }
+}
+
+IIFCSupport* QueryCachedInterface_E2B50992(IIFCSupport** cache);
+IIFCSupport* QueryCachedInterface_E2B50992_2(IIFCSupport** cache);
+Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(Yardlow::Extension::IDatamarkSupport** cache);
+Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6_2(Yardlow::Extension::IDatamarkSupport** cache);
+IRecordObjectFactory* GetRecordObjectFactory(IRecordObjectFactory** cache);
+IRecordObjectFactory* GetRecordObjectFactory_2(IRecordObjectFactory** cache);
+
+// Operations-table wrappers; each reads gYCOMOps at the call.
+int RegisterProvider(const YDIID& classID, void* moduleInfo, bool flag);
+int JD_YDQueryInterface(const YDIID& id, void** out);
+void NotifyReleased(IYDUnknown* object);
+int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo, bool flag);
+int32_t GetRegisteredClassCount(const YDIID& kind);
+YDIID GetRegisteredClassAt(const YDIID& kind, int32_t index);
+bool CallOpsSlot8(void* pointer, intptr_t value);
+void CallOpsSlot9(intptr_t value);
+size_t CallOpsSlot10(const YDIID& classID, char* buffer, size_t size);
+int CallOpsSlot11(void* pointer, YDFunctionObject a, YDFunctionObject b);
+
+// Result codes of the wrappers without table or slot.
+inline constexpr int kYDNoOpsTable = 4;
+inline constexpr int kYDNoQuerySlot = 15;
+
+// Module entry action codes.
+enum YDModuleAction : int {
+  kYDActionRegister = -3,
+  kYDActionStartUp = -1,
+  kYDActionCreate = -4,
+  kYDActionDelete = -5,
+  kYDActionShutDown = -2,
+};
+inline constexpr int kYDEntryFailed = 12;
+
+using PluginModuleMainFn = int (*)(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                   CallBackBlock* block);

@@ -1,0 +1,131 @@
+#include "ModuleLink.h"
+
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "YDMM.h"
+
+CallBackBlock* gHostCallBack = nullptr;
+YCOMOpsTable* gYCOMOps = nullptr;
+YDMM::Partition* gMainPartition = nullptr;
+ISDK* gSDK = nullptr;
+IIFCSupport* gIFCSupport = nullptr;
+Yardlow::Extension::IDatamarkSupport* gDatamarkSupport = nullptr;
+IRecordObjectFactory* gRecordObjectFactory = nullptr;
+
+void JD_SetHostCallBack(CallBackBlock* block) { gHostCallBack = block; }
+
+extern "C" void plugin_module_deinit() {
+  ReleaseCachedInterface(&gIFCSupport);
+  ReleaseCachedInterface(&gDatamarkSupport);
+  ReleaseCachedInterface(&gRecordObjectFactory);
+}
+
+void ReleaseCachedServices(int action) {
+  if (action != kYDActionShutDown) return;
+  ReleaseCachedInterface(&gIFCSupport);
+  ReleaseCachedInterface(&gDatamarkSupport);
+}
+
+int ModuleInit(CallBackBlock* block) {
+  plugin_module_deinit();
+
+  int32_t version = plugin_module_ver();
+  // The stub keeps gHostCallBack across the call, as the handshake needs.
+  JD_HostRequest(block, kHandshakeRequest, &version, &gYCOMOps);
+
+  char identifier[16];
+  std::memcpy(identifier, "YDMainPartition", 16);
+  gMainPartition = YDMM::Partition::GetPartitionByIdentifier(identifier, true);
+
+  gHostCallBack = block;
+
+  gSDK = nullptr;
+  if (gYCOMOps && gYCOMOps->queryInterface) {
+    void* out = nullptr;
+    if (gYCOMOps->queryInterface(IID_ISDK, &out) == 0) gSDK = static_cast<ISDK*>(out);
+  }
+  // Borrowed: the host keeps the object alive, the module holds no reference.
+  if (gSDK) gSDK->Release();
+  return 0;
+}
+
+namespace {
+template <class T>
+T* QueryCached(T** cache, const YDIID& id) {
+  if (*cache) return *cache;
+  *cache = nullptr;
+  void* local = nullptr;
+  if (gYCOMOps && gYCOMOps->queryInterface) {
+    if (gYCOMOps->queryInterface(id, &local) == 0) *cache = static_cast<T*>(local);
+  }
+  return *cache;
+}
+}  // namespace
+
+IIFCSupport* QueryCachedInterface_E2B50992(IIFCSupport** cache) { return QueryCached(cache, IID_IIFCSupport); }
+IIFCSupport* QueryCachedInterface_E2B50992_2(IIFCSupport** cache) { return QueryCached(cache, IID_IIFCSupport); }
+Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(Yardlow::Extension::IDatamarkSupport** cache) {
+  return QueryCached(cache, IID_IDatamarkSupport);
+}
+Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6_2(
+    Yardlow::Extension::IDatamarkSupport** cache) {
+  return QueryCached(cache, IID_IDatamarkSupport);
+}
+IRecordObjectFactory* GetRecordObjectFactory(IRecordObjectFactory** cache) {
+  return QueryCached(cache, IID_IRecordObjectFactory);
+}
+IRecordObjectFactory* GetRecordObjectFactory_2(IRecordObjectFactory** cache) {
+  return QueryCached(cache, IID_IRecordObjectFactory);
+}
+
+int RegisterProvider(const YDIID& classID, void* moduleInfo, bool flag) {
+  if (!gYCOMOps || !gYCOMOps->registerProvider) return kYDNoOpsTable;
+  return gYCOMOps->registerProvider(moduleInfo, classID, flag);
+}
+
+int JD_YDQueryInterface(const YDIID& id, void** out) {
+  if (!gYCOMOps) return kYDNoOpsTable;
+  if (!gYCOMOps->queryInterface) return kYDNoQuerySlot;
+  return gYCOMOps->queryInterface(id, out);
+}
+
+void NotifyReleased(IYDUnknown* object) {
+  if (gYCOMOps && gYCOMOps->notifyReleased) gYCOMOps->notifyReleased(object);
+}
+
+int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo, bool flag) {
+  if (!gYCOMOps || !gYCOMOps->registerExtension) return kYDNoOpsTable;
+  return gYCOMOps->registerExtension(moduleInfo, classID, kind, flag);
+}
+
+int32_t GetRegisteredClassCount(const YDIID& kind) {
+  if (!gYCOMOps || !gYCOMOps->getRegisteredClassCount) return 0;
+  return gYCOMOps->getRegisteredClassCount(kind);
+}
+
+YDIID GetRegisteredClassAt(const YDIID& kind, int32_t index) {
+  YDIID result{};  // all zero bytes
+  if (gYCOMOps && gYCOMOps->getRegisteredClassAt) gYCOMOps->getRegisteredClassAt(kind, index, &result);
+  return result;
+}
+
+bool CallOpsSlot8(void* pointer, intptr_t value) {
+  if (!gYCOMOps || !gYCOMOps->slot8) return true;
+  return gYCOMOps->slot8(pointer, value) != 0;
+}
+
+void CallOpsSlot9(intptr_t value) {
+  if (gYCOMOps && gYCOMOps->slot9) gYCOMOps->slot9(value);
+}
+
+size_t CallOpsSlot10(const YDIID& classID, char* buffer, size_t size) {
+  if (!gYCOMOps || !gYCOMOps->slot10) return 0;
+  return gYCOMOps->slot10(classID, buffer, size);
+}
+
+int CallOpsSlot11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
+  if (!gYCOMOps || !gYCOMOps->slot11) return kYDNoOpsTable;
+  return gYCOMOps->slot11(pointer, a, b);
+}
