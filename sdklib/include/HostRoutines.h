@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "HostTypes.h"
+#include "TXStringFwd.h"
 #include "YDMacros.h"
 
 extern CallBackBlock* gHostCallBack;
