@@ -14,9 +14,16 @@ namespace Quorv {
 using namespace GL;
 
 namespace {
-int UnpackAlignment(int bytesPerPixel)
+// 4 for 3-byte pixels, else the pixel size up to 8 - the rows of the host's
+// images are laid out that way. A pixel copy whose row size that alignment
+// does not divide would make GL step past each row and read beyond the end of
+// the copy, so such rows take the largest alignment that divides them.
+int UnpackAlignment(int bytesPerPixel, uint64_t rowBytes)
 {
-    return bytesPerPixel == 3 ? 4 : std::min(bytesPerPixel, 8);
+    int alignment = bytesPerPixel == 3 ? 4 : std::min(bytesPerPixel, 8);
+    while (alignment > 1 && rowBytes % static_cast<uint64_t>(alignment) != 0)
+        alignment /= 2;
+    return alignment;
 }
 }  // namespace
 
@@ -84,7 +91,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
     }
 
     PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
-    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
     TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, minFilter);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, magFilter);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
@@ -132,7 +139,7 @@ bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
     bool pushed = states && states->PushTextureUnit(0u, this);
     const int b = BytesPerPixel(format);
     PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
-    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
     TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, source);
     if (pushed)
         states->PopTextureUnit(0);
