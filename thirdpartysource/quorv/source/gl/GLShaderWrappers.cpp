@@ -5,16 +5,23 @@
 
 namespace Quorv::GL {
 
+namespace {
+// The short forms run a scope of their own under the same name text, so one
+// call counts twice under one name.
+constexpr char kNameCreateShader[] = "Quorv::GL::CreateShader";
+constexpr char kNameCreateProgram[] = "Quorv::GL::CreateProgram";
+}  // namespace
+
 GLuint CreateShader(ShaderType type, CreateShaderError& error)
 {
-    QUORV_GL_SCOPE("Quorv::GL::CreateShader");
+    QUORV_GL_SCOPE_NAMED(kNameCreateShader);
     error = CreateShaderError::SUCCESS;
     return glCreateShader(ToGL(type));
 }
 
 GLuint CreateShader(ShaderType type)
 {
-    QUORV_GL_SCOPE("Quorv::GL::CreateShader");
+    QUORV_GL_SCOPE_NAMED(kNameCreateShader);
     CreateShaderError error;
     return CreateShader(type, error);
 }
@@ -69,14 +76,14 @@ DeleteShaderError DeleteShader(GLuint shader)
 
 GLuint CreateProgram(CreateProgramError& error)
 {
-    QUORV_GL_SCOPE("Quorv::GL::CreateProgram");
+    QUORV_GL_SCOPE_NAMED(kNameCreateProgram);
     error = CreateProgramError::SUCCESS;
     return glCreateProgram();
 }
 
 GLuint CreateProgram()
 {
-    QUORV_GL_SCOPE("Quorv::GL::CreateProgram");
+    QUORV_GL_SCOPE_NAMED(kNameCreateProgram);
     CreateProgramError error;
     return CreateProgram(error);
 }

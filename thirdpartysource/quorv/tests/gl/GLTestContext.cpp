@@ -45,6 +45,7 @@ void GLTest::SetUp()
 {
     SharedContext().MakeCurrent();
     ResetModuleState();
+    glViewport(0, 0, SharedContext().Width(), SharedContext().Height());
     while (glGetError() != GL_NO_ERROR) {
     }
 }
@@ -80,6 +81,23 @@ std::string LogCapture::Text() const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+}  // namespace QuorvTest
+
+#include "TestRenderEngine.h"
+#include "gl/RenderingCapabilities.h"
+
+namespace QuorvTest {
+
+AdvancedPath::AdvancedPath(bool on) : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering)
+{
+    Quorv::RenderingCapabilities::Instance().advancedRendering = on ? 1 : 0;
+}
+
+AdvancedPath::~AdvancedPath()
+{
+    Quorv::RenderingCapabilities::Instance().advancedRendering = fSaved;
 }
 
 }  // namespace QuorvTest
