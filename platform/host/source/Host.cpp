@@ -31,9 +31,7 @@ int SlotQueryInterface(const YDIID& id, void** out) {
   return host->Query(id, out);
 }
 void SlotNotifyReleased(IYDUnknown* object) {
-  Host* host = Host::Current();
-  host->Record("ops", "NotifyReleased", 2);
-  host->OnNotifyReleased(object);
+  Host::Current()->OnNotifyReleased(object);
 }
 int SlotRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool flag) {
   Host* host = Host::Current();
@@ -204,11 +202,25 @@ Module* Host::Load(const std::string& path, std::string* error) {
     return fail(path + " was built for SDK version " + std::to_string(version) + ", not " +
                 std::to_string(kYDSDKVersion));
   }
+  return Adopt(std::move(module));
+}
+
+Module* Host::Attach(const std::string& name, PluginModuleMainFn main, int32_t (*version)(), void (*deinit)()) {
+  auto module = std::make_unique<Module>();
+  module->name = name;
+  module->path = "(linked) " + name;
+  module->main = main;
+  module->version = version;
+  module->deinit = deinit;
+  return Adopt(std::move(module));
+}
+
+// Registers a module with the host and runs its registration and start-up.
+Module* Host::Adopt(std::unique_ptr<Module> module) {
   module->block.lookup = &LookupRoutine;
   module->sdk = std::make_unique<HostSDK>(*this, module.get());
   Module* m = module.get();
   fModules.push_back(std::move(module));
-
   IYDUnknown* none = nullptr;
   int registered = Entry(m, kYDActionRegister, YDIID{}, none);
   m->registered = registered == 0;
@@ -233,12 +245,21 @@ void Host::Unload(Module* module) {
   if (it == fModules.end()) return;
   {
     ModuleScope scope(*this, module);
-    // Singletons of the module first: the host drops its reference and the
-    // objects go back through -5.
+    // Singletons of the module first: the host drops its reference; an
+    // extension tells the host and goes back through -5 at collection, a
+    // provider (no release notice) is deleted here.
     for (auto s = fSingletons.begin(); s != fSingletons.end();) {
       auto live = fLive.find(s->second);
       if (live != fLive.end() && live->second.module == module) {
-        s->second->Release();
+        IYDUnknown* object = s->second;
+        YDIID classID = live->second.classID;
+        object->Release();
+        live = fLive.find(object);
+        if (live != fLive.end() && !live->second.releaseNoticed) {
+          fLive.erase(live);
+          Entry(module, kYDActionDelete, classID, object);
+          ++fDeleted;
+        }
         s = fSingletons.erase(s);
       } else {
         ++s;
@@ -273,7 +294,7 @@ void Host::Unload(Module* module) {
   if (module->sdk->RefCount() != 1)
     Violation("wide interface of " + module->name + " left with " + std::to_string(module->sdk->RefCount() - 1) +
               " references");
-  dlclose(module->library);
+  if (module->library) dlclose(module->library);
   fModules.erase(it);
 }
 
@@ -327,6 +348,8 @@ IYDUnknown* Host::CreateExtension(const YDIID& classID, int* result) {
 
 void Host::OnNotifyReleased(IYDUnknown* object) {
   auto it = fLive.find(object);
+  // Credited to the module that owns the object, whoever released it.
+  fLog.Add(CallRecord{it == fLive.end() ? CurrentModuleName() : it->second.module->name, "ops", "NotifyReleased", 2});
   if (it == fLive.end()) {
     Violation("release notice for an object the host did not create");
     return;

@@ -169,6 +169,9 @@ class YDHOST_API Host {
 
   // Loading and the entry protocol.
   Module* Load(const std::string& path, std::string* error = nullptr);
+  // A module linked into the running program (tests): driven exactly like a
+  // loaded one, without dlopen.
+  Module* Attach(const std::string& name, PluginModuleMainFn main, int32_t (*version)(), void (*deinit)());
   void Unload(Module* module);
   void UnloadAll();
   const std::vector<std::unique_ptr<Module>>& Modules() const { return fModules; }
@@ -228,6 +231,7 @@ class YDHOST_API Host {
     bool releaseNoticed = false;
   };
   void PopScope();
+  Module* Adopt(std::unique_ptr<Module> module);
   IYDUnknown* Singleton(const Registration& reg);
 
   std::string fResourceRoot;

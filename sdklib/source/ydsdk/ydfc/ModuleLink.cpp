@@ -16,7 +16,7 @@ IRecordObjectFactory* gRecordObjectFactory = nullptr;
 
 void JD_SetHostCallBack(CallBackBlock* block) { gHostCallBack = block; }
 
-extern "C" void plugin_module_deinit() {
+YD_ENTRY_POINT void plugin_module_deinit() {
   ReleaseCachedInterface(&gIFCSupport);
   ReleaseCachedInterface(&gDatamarkSupport);
   ReleaseCachedInterface(&gRecordObjectFactory);
