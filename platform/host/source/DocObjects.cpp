@@ -18,7 +18,6 @@ WorldPt Pt(double x, double y) {
   return p;
 }
 
-bool IsPath(const Object* o) { return o && (o->type == kPolygonNode || o->type == kPolylineNode); }
 Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}); }
 Object* Path3D(KDObjectHandle h) { return ObjOf(h, {kPoly3DNode}); }
 

@@ -274,7 +274,9 @@ struct DocState {
 
 // One step of an open undo event and what reverts it.
 struct UndoStep {
-  enum Kind : uint8_t { Allocated, Freed, Linked, Unlinked, Changed, StateChanged } kind;
+  enum Kind : uint8_t { Allocated, Freed, Linked, Unlinked, Changed, StateChanged };
+  UndoStep(Kind k, ObjectId i) : kind(k), id(i) {}
+  Kind kind;
   ObjectId id = 0;
   Links position;                     // Unlinked: where it was
   std::unique_ptr<ObjectData> before;  // Freed, Changed
