@@ -72,3 +72,36 @@ static_assert(sizeof(SMarkerStyle) == 40 && offsetof(SMarkerStyle, angle) == 2 &
                   offsetof(SMarkerStyle, width) == 16 && offsetof(SMarkerStyle, thicknessBasis) == 24 &&
                   offsetof(SMarkerStyle, thickness) == 32,
               "marker record layout");
+
+// The host's RGB colour: three 16-bit components.
+struct RGBColor {
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+};
+static_assert(sizeof(RGBColor) == 6);
+
+// The address of a worksheet cell, row first; rows and columns count from 1.
+struct WorksheetCell {
+  int16_t row = 0;
+  int16_t column = 0;
+};
+static_assert(sizeof(WorksheetCell) == 4);
+
+// The host's number of a resource (a fill pattern, a hatch, a symbol); a
+// negative fill value of an object is the negated internal index.
+using InternalIndex = int32_t;
+
+// Traversal call-backs of the host routines. The object and layer walks call
+// fn(item, the block the stub was given, env).
+using YDObjectCallback = void (*)(KDObjectHandle item, CallBackBlock* block, void* env);
+// The wall-break walk calls fn once per break: the break, its index, its
+// offset along the wall, its kind (1 to 4), the kind's data record, the block
+// and env; an answer of true stops the walk.
+using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double offset, int32_t kind, void* data,
+                                     CallBackBlock* block, void* env);
+// The tessellation call-back receives events: 0 begins an object, 1 is one
+// triangle (the record holds three corners with position and normal), 2 ends.
+using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
+// A call-back the host keeps with its environment until it is released.
+using YDToolCallback = void (*)(void* env);
