@@ -200,6 +200,9 @@ class YDHOST_API Host {
   CallLog& Log() { return fLog; }
   Document& Doc();
   const std::string& ResourceRoot() const { return fResourceRoot; }
+  // State a host part keeps for this host (its UI model, tool state, ...),
+  // under the part's key; released with the host after the modules are gone.
+  std::shared_ptr<void>& PartState(const std::string& key) { return fPartStates[key]; }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
@@ -249,6 +252,7 @@ class YDHOST_API Host {
   std::function<void(const std::string&)> fViolationHandler;
   std::vector<std::string> fViolations;
   std::unique_ptr<Document> fDocument;
+  std::map<std::string, std::shared_ptr<void>> fPartStates;
 };
 
 template <class Interface>
