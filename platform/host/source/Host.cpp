@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 
 #include "ydhost/Document.h"
 
@@ -111,11 +112,18 @@ void* RoutineTable::Find(int32_t selector) const {
 }
 
 std::string RoutineTable::StubName(int32_t selector) {
-  for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
-    if (row.stub == nullptr) break;
-    if (row.selector == selector) return row.stub;
-  }
-  return "JD_Routine" + std::to_string(selector);
+  // The first row of a selector names it (a selector with several forms
+  // has one routine).
+  static const std::unordered_map<int32_t, const char*> names = [] {
+    std::unordered_map<int32_t, const char*> map;
+    for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
+      if (row.stub == nullptr) break;
+      map.emplace(row.selector, row.stub);
+    }
+    return map;
+  }();
+  auto it = names.find(selector);
+  return it != names.end() ? std::string(it->second) : "JD_Routine" + std::to_string(selector);
 }
 
 ModuleScope::ModuleScope(Host& host, Module* module) : fHost(host) { fHost.fScope.push_back(module); }
@@ -127,6 +135,7 @@ void Host::PopScope() {
 }
 
 Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {
+  fHostBlock.lookup = &LookupRoutine;
   if (gCurrentHost) std::fprintf(stderr, "ydhost: a second host replaces the current one\n");
   gCurrentHost = this;
   fOps.registerProvider = &SlotRegisterProvider;

@@ -199,6 +199,9 @@ class YDHOST_API Host {
   std::map<short, HostRequestHandler>& Requests() { return fRequests; }
   CallLog& Log() { return fLog; }
   Document& Doc();
+  // A call-back block of the host itself, for calls that no module makes
+  // (tests, benchmarks, session commands); they are credited to "host".
+  CallBackBlock* HostBlock() { return &fHostBlock; }
   const std::string& ResourceRoot() const { return fResourceRoot; }
   // State a host part keeps for this host (its UI model, tool state, ...),
   // under the part's key; released with the host after the modules are gone.
@@ -252,6 +255,7 @@ class YDHOST_API Host {
   std::function<void(const std::string&)> fViolationHandler;
   std::vector<std::string> fViolations;
   std::unique_ptr<Document> fDocument;
+  CallBackBlock fHostBlock{};
   std::map<std::string, std::shared_ptr<void>> fPartStates;
 };
 
