@@ -15,11 +15,12 @@ Worksheets& Worksheets::Of(Host& host) {
 }
 
 KDObjectHandle Worksheets::Create(const std::string& name, int16_t rows, int16_t columns) {
-  KDObjectHandle handle = fHost.Doc().Create(kWorksheetNodeType);
-  if (Object* object = fHost.Doc().Get(handle)) object->name = name;
+  Document& doc = fHost.Doc();
+  UIText wide = FromUtf8(name);
+  if (wide.empty() || doc.FindNamed(wide)) return nullptr;
+  KDObjectHandle handle = Document::HandleOf(doc.NewResource(kWorksheetNode, wide).id);
   Sheet& sheet = fSheets[handle];
   sheet = Sheet{};
-  sheet.name = name;
   sheet.rows = rows < 0 ? int16_t(0) : rows;
   sheet.columns = columns < 0 ? int16_t(0) : columns;
   return handle;
@@ -27,13 +28,10 @@ KDObjectHandle Worksheets::Create(const std::string& name, int16_t rows, int16_t
 
 Worksheets::Sheet* Worksheets::Find(KDObjectHandle worksheet) {
   auto it = fSheets.find(worksheet);
+  // A worksheet the document deleted keeps its cells for an undo that brings
+  // it back, but is no worksheet meanwhile.
   Object* object = fHost.Doc().IsValid(worksheet) ? fHost.Doc().Get(worksheet) : nullptr;
-  // The document may have deleted the object; its cells go with it.
-  if (it != fSheets.end() && (!object || object->type != kWorksheetNodeType)) {
-    fSheets.erase(it);
-    it = fSheets.end();
-  }
-  if (it == fSheets.end()) {
+  if (it == fSheets.end() || !object || object->type != kWorksheetNode) {
     fHost.Violation("the handle is not a worksheet");
     return nullptr;
   }
@@ -41,9 +39,9 @@ Worksheets::Sheet* Worksheets::Find(KDObjectHandle worksheet) {
 }
 
 KDObjectHandle Worksheets::FindByName(const std::string& name) const {
-  for (const auto& [handle, sheet] : fSheets)
-    if (sheet.name == name && fHost.Doc().IsValid(handle)) return handle;
-  return nullptr;
+  ObjectId id = fHost.Doc().FindNamed(FromUtf8(name));
+  KDObjectHandle handle = Document::HandleOf(id);
+  return id && fSheets.count(handle) ? handle : nullptr;
 }
 
 UIWorksheetCell* Worksheets::Writable(KDObjectHandle worksheet, int16_t row, int16_t column) {
@@ -92,7 +90,7 @@ const UIWorksheetCell* Worksheets::Cell(KDObjectHandle worksheet, int16_t row, i
 void Worksheets::Dump(KDObjectHandle worksheet, std::ostream& out) {
   Sheet* sheet = Find(worksheet);
   if (!sheet) return;
-  out << "worksheet \"" << sheet->name << "\" " << sheet->rows << "x" << sheet->columns << "\n";
+  out << "worksheet \"" << ToUtf8(fHost.Doc().Get(worksheet)->name) << "\" " << sheet->rows << "x" << sheet->columns << "\n";
   for (const auto& [at, cell] : sheet->cells) {
     out << "  " << at.first << "," << at.second << " \"" << ToUtf8(cell.text) << "\"";
     if (cell.IsFormula()) out << " formula \"" << ToUtf8(cell.formula) << "\"";

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
 
-// Texts are kept as the boundary carries them: UTF-16 units.
+// Texts are kept as the boundary carries them: UTF-16 units (ToUtf8 and
+// FromUtf8 of the document convert them for scripts and dumps).
 using UIText = std::u16string;
-YDHOST_API std::string ToUtf8(const UIText& text);
-YDHOST_API UIText FromUtf8(const std::string& text);
 
 // Host event codes of a dialog run.
 inline constexpr int32_t kUIItemOK = 1;

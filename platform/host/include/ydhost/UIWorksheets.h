@@ -16,8 +16,6 @@
 
 namespace ydhost {
 
-inline constexpr int16_t kWorksheetNodeType = 18;
-
 struct UIWorksheetCell {
   UIText text;     // what the cell shows
   UIText formula;  // the formula as entered ("=..."), empty for a plain cell
@@ -32,13 +30,13 @@ class YDHOST_API Worksheets {
   static Worksheets& Of(Host& host);
 
   struct Sheet {
-    std::string name;
     int16_t rows = 0;
     int16_t columns = 0;
     std::map<std::pair<int16_t, int16_t>, UIWorksheetCell> cells;
   };
 
-  // Creates the worksheet object in the document.
+  // Creates the worksheet, a named resource of the document; null when the
+  // name is taken.
   KDObjectHandle Create(const std::string& name, int16_t rows, int16_t columns);
   // The worksheet of a handle; null (and a violation) when the handle is not
   // a live worksheet.

@@ -56,7 +56,7 @@ TEST_F(UIToolsTest, ToolPointsAndCurrentPoint) {
 }
 
 TEST_F(UIToolsTest, FeedbackIsRecordedInOrder) {
-  KDObjectHandle obj = host.Doc().Create(2);
+  KDObjectHandle obj = Document::HandleOf(host.Doc().NewObject(kLineNode).id);
   Call<Info::DrawLine>(host, WorldPt{1, 0}, WorldPt{2, 3});
   Call<Info::DrawLine3D>(host, WorldPt3{0, 0, 0}, WorldPt3{1, 1, 1}, true);
   Call<Info::DrawObject>(host, obj, true);
@@ -111,7 +111,8 @@ TEST_F(UIToolsTest, WorksheetCellsWrittenAndRead) {
   Worksheets& sheets = Worksheets::Of(host);
   KDObjectHandle ws = sheets.Create("ClassNameStds", 3, 4);
   EXPECT_EQ(sheets.FindByName("ClassNameStds"), ws);
-  EXPECT_EQ(host.Doc().Get(ws)->type, kWorksheetNodeType);
+  EXPECT_EQ(host.Doc().Get(ws)->type, kWorksheetNode);
+  EXPECT_EQ(sheets.Create("ClassNameStds", 1, 1), nullptr);  // names are unique
   EXPECT_TRUE(sheets.Enter(ws, 1, 1, u"Wall"));
   EXPECT_TRUE(sheets.Enter(ws, 1, 2, u"12.5"));
   EXPECT_TRUE(sheets.Enter(ws, 1, 3, u"=B1*2"));
@@ -157,9 +158,9 @@ TEST_F(UIToolsTest, WorksheetCellsWrittenAndRead) {
   EXPECT_TRUE(violations.empty());
 
   // A deleted worksheet, or another object, is not a worksheet.
-  KDObjectHandle line = host.Doc().Create(2);
+  KDObjectHandle line = Document::HandleOf(host.Doc().NewObject(kLineNode).id);
   Call<Info::GetWorksheetSize>(host, line, &rows, &columns);
-  host.Doc().Delete(ws);
+  host.Doc().Delete(Document::IdOf(ws));
   rows = -1;
   Call<Info::GetWorksheetSize>(host, ws, &rows, &columns);
   EXPECT_EQ(rows, -1);
