@@ -6,6 +6,8 @@
 
 #include "DocRoutines.h"
 #include "DocValues.h"
+#include "HostText.h"
+#include "HostUnits.h"
 
 namespace ydhost {
 namespace {
@@ -298,6 +300,15 @@ void ScreenMeasure(int16_t kind, double* value) {
     Put(value, UnitsPerInch() / 72.0 * scale);
 }
 void SameFrame(WorldPt*) {}
+void GetUnits(void* record) {
+  if (!record) return;
+  auto* units = static_cast<HostUnitsRecord*>(record);
+  double upi = UnitsPerInch();
+  SetText(units->name, u"mm");
+  units->unitLengthMM = 25.4 / upi;
+  units->unitsPerFoot = 12 * upi;
+  units->unitsPerInch = upi;
+}
 
 void Install(Host& host) {
   YD_ROUTINE_SET(host, GetDefinition, GetDefinition);
@@ -342,6 +353,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, ConvertPointFromUserFrame, SameFrame);
   YD_ROUTINE_SET(host, Routine1377, SameFrame);
   YD_ROUTINE_SET(host, Routine1378, SameFrame);
+  YD_ROUTINE_SET(host, GetUnits, GetUnits);
 }
 
 HostPart part("document identity", &Install);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Fixture.h"
+#include "HostUnits.h"
 #include "TaggedValueRecord.h"
 
 namespace {
@@ -98,6 +99,10 @@ TEST_F(CatalogueTest, LengthAndPointConversionsArePairs) {
   EXPECT_EQ(weight, 72);
   EXPECT_FALSE(JD_Routine189(cb, 1e12, &weight));
   EXPECT_EQ(JD_Routine556(cb, 10), 25);
+  HostUnitsRecord units;
+  JD_GetUnits(cb, &units);
+  EXPECT_EQ(units.unitsPerInch, 25.4);
+  EXPECT_TRUE(units.name.Equal(TXString("mm")));
 }
 
 TEST_F(CatalogueTest, StatesOfObjects) {
