@@ -119,6 +119,8 @@ void RGBToColorIndex(const RGBColor& rgb, int16_t* index) {
 // Actions after a batch of changes: the stand-in draws nothing, so they only
 // count in the call log.
 void AfterBatch() {}
+// Told after a layer was deleted (the object may be null).
+void AfterLayerChange(KDObjectHandle) {}
 
 void Install(Host& host) {
   YD_ROUTINE_SET(host, IsValidClassIndex, IsValidClassIndex);
@@ -144,6 +146,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, RGBToColorIndex, RGBToColorIndex);
   YD_ROUTINE_SET(host, Routine29, AfterBatch);
   YD_ROUTINE_SET(host, Routine325, AfterBatch);
+  YD_ROUTINE_SET(host, Routine1088, AfterLayerChange);
 }
 
 HostPart part("document classes and layers", &Install);
