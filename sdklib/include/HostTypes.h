@@ -108,6 +108,7 @@ using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double o
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
 // A call-back the host keeps with its environment until it is released.
 using YDToolCallback = void (*)(void* env);
+
 struct ShortRect;
 struct LongRect;
 struct LongQuad;
