@@ -77,22 +77,27 @@ void JD_SetHostCallBack(CallBackBlock* block);
 
 // Per-row information both sides use: selector, stub name and the routine's
 // function type. The host registers implementations against Info::<Name>::Fn,
-// so a mismatch with the stub is a compile error.
+// so a mismatch with the stub is a compile error. The expansion macros are
+// named so that other tables (tests) can expand their rows the same way.
+#define YD_ROUTINE_INFO(sel, name, R, missing, params, args)                                                 \
+  auto name##_sig_(CallBackBlock* block YD_LEADING_COMMA(params))->YDFC::Routines::Sig<R YD_DECLTYPES(args)>; \
+  struct name {                                                                                              \
+    static constexpr int32_t selector = sel;                                                                 \
+    static constexpr const char* stub = "JD_" #name;                                                         \
+    using Fn = typename YDFC::Routines::ReturnOf<decltype(&name##_sig_)>::type::Fn;                         \
+  };
+#define YD_ROUTINE_INFO_LOCAL_OUT(sel, name, R, initial, params, args)                  \
+  auto name##_sig_(CallBackBlock* block, R yd_local YD_LEADING_COMMA(params))           \
+      ->YDFC::Routines::Sig<void YD_DECLTYPES(args)>;                                   \
+  struct name {                                                                         \
+    static constexpr int32_t selector = sel;                                            \
+    static constexpr const char* stub = "JD_" #name;                                    \
+    using Fn = typename YDFC::Routines::ReturnOf<decltype(&name##_sig_)>::type::Fn;    \
+  };
+
 namespace YDFC::Routines::Info {
-#define YD_ROUTINE(sel, name, R, missing, params, args)                                         \
-  auto name##_sig_(CallBackBlock* block YD_LEADING_COMMA(params))->Sig<R YD_DECLTYPES(args)>; \
-  struct name {                                                                                 \
-    static constexpr int32_t selector = sel;                                                    \
-    static constexpr const char* stub = "JD_" #name;                                            \
-    using Fn = typename ReturnOf<decltype(&name##_sig_)>::type::Fn;                             \
-  };
-#define YD_ROUTINE_LOCAL_OUT(sel, name, R, initial, params, args)                                        \
-  auto name##_sig_(CallBackBlock* block, R yd_local YD_LEADING_COMMA(params))->Sig<void YD_DECLTYPES(args)>; \
-  struct name {                                                                                          \
-    static constexpr int32_t selector = sel;                                                             \
-    static constexpr const char* stub = "JD_" #name;                                                     \
-    using Fn = typename ReturnOf<decltype(&name##_sig_)>::type::Fn;                                      \
-  };
+#define YD_ROUTINE YD_ROUTINE_INFO
+#define YD_ROUTINE_LOCAL_OUT YD_ROUTINE_INFO_LOCAL_OUT
 #include "AllRoutines.def"
 #undef YD_ROUTINE
 #undef YD_ROUTINE_LOCAL_OUT

@@ -31,11 +31,14 @@ extern IIFCSupport* gIFCSupport;
 extern Yardlow::Extension::IDatamarkSupport* gDatamarkSupport;
 extern IRecordObjectFactory* gRecordObjectFactory;
 
+// Entry points a module exports; everything else in a plug-in stays hidden.
+#define YD_ENTRY_POINT extern "C" __attribute__((visibility("default")))
+
 // Supplied by every plug-in.
-extern "C" int32_t plugin_module_ver();
+YD_ENTRY_POINT int32_t plugin_module_ver();
 const char* GetPluginResourceFolder();
 
-extern "C" void plugin_module_deinit();
+YD_ENTRY_POINT void plugin_module_deinit();
 int ModuleInit(CallBackBlock* block);
 void ReleaseCachedServices(int action);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 
 #include "ydhost/Document.h"
 
@@ -30,9 +31,7 @@ int SlotQueryInterface(const YDIID& id, void** out) {
   return host->Query(id, out);
 }
 void SlotNotifyReleased(IYDUnknown* object) {
-  Host* host = Host::Current();
-  host->Record("ops", "NotifyReleased", 2);
-  host->OnNotifyReleased(object);
+  Host::Current()->OnNotifyReleased(object);
 }
 int SlotRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool flag) {
   Host* host = Host::Current();
@@ -113,11 +112,18 @@ void* RoutineTable::Find(int32_t selector) const {
 }
 
 std::string RoutineTable::StubName(int32_t selector) {
-  for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
-    if (row.stub == nullptr) break;
-    if (row.selector == selector) return row.stub;
-  }
-  return "JD_Routine" + std::to_string(selector);
+  // The first row of a selector names it (a selector with several forms
+  // has one routine).
+  static const std::unordered_map<int32_t, const char*> names = [] {
+    std::unordered_map<int32_t, const char*> map;
+    for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
+      if (row.stub == nullptr) break;
+      map.emplace(row.selector, row.stub);
+    }
+    return map;
+  }();
+  auto it = names.find(selector);
+  return it != names.end() ? std::string(it->second) : "JD_Routine" + std::to_string(selector);
 }
 
 ModuleScope::ModuleScope(Host& host, Module* module) : fHost(host) { fHost.fScope.push_back(module); }
@@ -129,6 +135,7 @@ void Host::PopScope() {
 }
 
 Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {
+  fHostBlock.lookup = &LookupRoutine;
   if (gCurrentHost) std::fprintf(stderr, "ydhost: a second host replaces the current one\n");
   gCurrentHost = this;
   fOps.registerProvider = &SlotRegisterProvider;
@@ -195,11 +202,25 @@ Module* Host::Load(const std::string& path, std::string* error) {
     return fail(path + " was built for SDK version " + std::to_string(version) + ", not " +
                 std::to_string(kYDSDKVersion));
   }
+  return Adopt(std::move(module));
+}
+
+Module* Host::Attach(const std::string& name, PluginModuleMainFn main, int32_t (*version)(), void (*deinit)()) {
+  auto module = std::make_unique<Module>();
+  module->name = name;
+  module->path = "(linked) " + name;
+  module->main = main;
+  module->version = version;
+  module->deinit = deinit;
+  return Adopt(std::move(module));
+}
+
+// Registers a module with the host and runs its registration and start-up.
+Module* Host::Adopt(std::unique_ptr<Module> module) {
   module->block.lookup = &LookupRoutine;
   module->sdk = std::make_unique<HostSDK>(*this, module.get());
   Module* m = module.get();
   fModules.push_back(std::move(module));
-
   IYDUnknown* none = nullptr;
   int registered = Entry(m, kYDActionRegister, YDIID{}, none);
   m->registered = registered == 0;
@@ -224,12 +245,21 @@ void Host::Unload(Module* module) {
   if (it == fModules.end()) return;
   {
     ModuleScope scope(*this, module);
-    // Singletons of the module first: the host drops its reference and the
-    // objects go back through -5.
+    // Singletons of the module first: the host drops its reference; an
+    // extension tells the host and goes back through -5 at collection, a
+    // provider (no release notice) is deleted here.
     for (auto s = fSingletons.begin(); s != fSingletons.end();) {
       auto live = fLive.find(s->second);
       if (live != fLive.end() && live->second.module == module) {
-        s->second->Release();
+        IYDUnknown* object = s->second;
+        YDIID classID = live->second.classID;
+        object->Release();
+        live = fLive.find(object);
+        if (live != fLive.end() && !live->second.releaseNoticed) {
+          fLive.erase(live);
+          Entry(module, kYDActionDelete, classID, object);
+          ++fDeleted;
+        }
         s = fSingletons.erase(s);
       } else {
         ++s;
@@ -264,7 +294,7 @@ void Host::Unload(Module* module) {
   if (module->sdk->RefCount() != 1)
     Violation("wide interface of " + module->name + " left with " + std::to_string(module->sdk->RefCount() - 1) +
               " references");
-  dlclose(module->library);
+  if (module->library) dlclose(module->library);
   fModules.erase(it);
 }
 
@@ -318,6 +348,8 @@ IYDUnknown* Host::CreateExtension(const YDIID& classID, int* result) {
 
 void Host::OnNotifyReleased(IYDUnknown* object) {
   auto it = fLive.find(object);
+  // Credited to the module that owns the object, whoever released it.
+  fLog.Add(CallRecord{it == fLive.end() ? CurrentModuleName() : it->second.module->name, "ops", "NotifyReleased", 2});
   if (it == fLive.end()) {
     Violation("release notice for an object the host did not create");
     return;

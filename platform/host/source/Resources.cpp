@@ -9,49 +9,18 @@
 #include <iostream>
 #include <sstream>
 
+#include "HostText.h"
 #include "ISDK.h"
-#include "TXString.h"
-#include "Win32Text.h"
+#include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
+#include "ydhost/UI.h"
 
 namespace ydhost {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::u16string Upper(std::u16string text) {
-  if (!text.empty()) CharUpperBuffW(text.data(), uint32_t(text.size()));
-  return text;
-}
-
-std::u16string Wide(const std::string& utf8) { return TXString(utf8).GetStdWString(); }
-
-// Name matching that ignores letter case; one '*' stands for any run.
-bool NameMatches(const std::u16string& pattern, const std::u16string& name) {
-  std::u16string p = Upper(pattern), n = Upper(name);
-  size_t star = p.find(u'*');
-  if (star == std::u16string::npos) return p == n;
-  std::u16string head = p.substr(0, star), tail = p.substr(star + 1);
-  return n.size() >= head.size() + tail.size() && n.compare(0, head.size(), head) == 0 &&
-         n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '/' || c == '\\') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
 
 int64_t Stamp(const std::string& file) {
   std::error_code ec;
@@ -71,16 +40,14 @@ std::u16string DecodeFile(const std::string& bytes) {
     return text;
   }
   size_t start = bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF ? 3 : 0;
-  if (bytes.size() == start) return text;
-  int count = int(bytes.size() - start);
-  text.resize(size_t(count));
-  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + start, count, text.data(), count);
-  text.resize(n > 0 ? size_t(n) : 0);
-  return text;
+  return FromUtf8(bytes.substr(start));
 }
 
-ResourceStore gStore;
-std::map<std::string, std::string> gAnnouncedFolders;
+struct ResourceState {
+  ResourceStore store;
+  std::map<std::string, std::string> announcedFolders;
+};
+ResourceState& State(Host& host) { return PartStateOf<ResourceState>(host, "text.resources"); }
 
 }  // namespace
 
@@ -159,31 +126,7 @@ bool ParseStringFile(const std::string& bytes, std::vector<StringEntry>& entries
 ResourceStore::ResourceStore(std::string root) : fRoot(std::move(root)) {}
 
 std::string ResourceStore::Resolve(const std::string& resourcePath) const {
-  if (fRoot.empty()) return {};
-  fs::path at(fRoot);
-  auto parts = Components(resourcePath);
-  if (parts.empty()) return {};
-  for (size_t k = 0; k < parts.size(); ++k) {
-    const std::string& part = parts[k];
-    if (part == "." || part == "..") return {};  // paths stay below the root
-    bool last = k + 1 == parts.size();
-    std::error_code ec;
-    fs::path exact = at / part;
-    if (part.find('*') == std::string::npos && (last ? fs::is_regular_file(exact, ec) : fs::is_directory(exact, ec))) {
-      at = exact;
-      continue;
-    }
-    std::vector<fs::path> candidates;
-    for (const auto& entry : fs::directory_iterator(at, ec)) {
-      bool kind = last ? entry.is_regular_file(ec) : entry.is_directory(ec);
-      if (kind && NameMatches(Wide(part), Wide(entry.path().filename().string())))
-        candidates.push_back(entry.path());
-    }
-    if (candidates.empty()) return {};
-    std::sort(candidates.begin(), candidates.end());
-    at = candidates.front();
-  }
-  return at.string();
+  return fRoot.empty() ? std::string() : ResolveResourcePath(fRoot, resourcePath);
 }
 
 bool ResourceStore::ReadFile(const std::string& resourcePath, std::string& bytes) const {
@@ -218,9 +161,9 @@ bool ResourceStore::LoadString(const std::string& resourcePath, const std::strin
     if (error) *error = cached.error;
     return false;
   }
-  const std::u16string wanted = Upper(Wide(key));
+  const std::u16string wanted = FoldCase(FromUtf8(key));
   for (const auto& entry : cached.entries) {
-    if (Upper(entry.key) == wanted) {
+    if (FoldCase(entry.key) == wanted) {
       text = entry.text;
       return true;
     }
@@ -228,35 +171,35 @@ bool ResourceStore::LoadString(const std::string& resourcePath, const std::strin
   return false;
 }
 
-ResourceStore& Resources() { return gStore; }
+ResourceStore& Resources() { return State(*Host::Current()).store; }
 
 std::string AnnouncedResourceFolder(const std::string& module) {
-  auto it = gAnnouncedFolders.find(module);
-  return it == gAnnouncedFolders.end() ? std::string() : it->second;
+  auto& folders = State(*Host::Current()).announcedFolders;
+  auto it = folders.find(module);
+  return it == folders.end() ? std::string() : it->second;
 }
 
 namespace {
 
 void Install(Host& host) {
-  gStore = ResourceStore(host.ResourceRoot());
-  gAnnouncedFolders.clear();
+  State(host).store = ResourceStore(host.ResourceRoot());
   host.SDK().On<YDFC::SDKOps::LoadResourceString>(
       [&host](TXString& out, const char* resourcePath, const char* key, int) {
         std::u16string text;
         std::string error;
-        if (resourcePath && key && gStore.LoadString(resourcePath, key, text, &error)) {
-          out.GetStdWStringRef().assign(text.data(), text.size());
+        if (resourcePath && key && State(host).store.LoadString(resourcePath, key, text, &error)) {
+          SetText(out, text);
           return;
         }
         // A missing text leaves the string empty; callers test for that.
-        out.Clear();
+        SetText(out, u"");
         if (!error.empty()) host.Violation(error);
         host.Record("resource", std::string("missing ") + (resourcePath ? resourcePath : "(null)") + " key " +
                                     (key ? key : "(null)"));
       });
   host.SDK().On<YDFC::SDKOps::ReadResourceFile>([&host](const char* resourcePath) -> JDHandle {
     std::string bytes;
-    if (!resourcePath || !gStore.ReadFile(resourcePath, bytes)) {
+    if (!resourcePath || !State(host).store.ReadFile(resourcePath, bytes)) {
       host.Record("resource", std::string("missing ") + (resourcePath ? resourcePath : "(null)"));
       return nullptr;
     }
@@ -266,7 +209,7 @@ void Install(Host& host) {
   // module's resource folder.
   host.Requests()[3602] = [&host](void* in, void*) {
     if (!in) return false;
-    gAnnouncedFolders[host.CurrentModuleName()] = static_cast<const char*>(in);
+    State(host).announcedFolders[host.CurrentModuleName()] = static_cast<const char*>(in);
     return true;
   };
 }
@@ -281,11 +224,11 @@ int CmdResourceString(Session& s, const std::vector<std::string>& args) {
   }
   std::u16string text;
   std::string error;
-  if (!gStore.LoadString(args[0], args[1], text, &error)) {
+  if (!State(s.host).store.LoadString(args[0], args[1], text, &error)) {
     s.Fail(error.empty() ? "no text " + args[1] + " in " + args[0] : error);
     return 1;
   }
-  s.out << args[0] << " " << args[1] << ": " << TXString(text).GetCharPtr() << "\n";
+  s.out << args[0] << " " << args[1] << ": " << ToUtf8(text) << "\n";
   return 0;
 }
 SessionCommand resourceStringCmd("resource-string", "resource-string <path> <key>", &CmdResourceString);

@@ -1,6 +1,5 @@
 // The host side of memory: relocatable handles and plain blocks from the host
-// memory partition, the byte size of a handle, and the partition the host's
-// own copy of the string code allocates from.
+// memory partition, and the byte size of a handle.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -11,10 +10,6 @@
 #include "YDMM.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
-
-// The host's own string partition pointer: TXString code in the host
-// allocates from the same partition as every module.
-YDMM::Partition* gMainPartition = YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", true);
 
 namespace ydhost {
 namespace {
@@ -28,25 +23,28 @@ struct HandleRecord {
   bool locked = false;
 };
 
+YDMM::Partition* Partition() {
+  static YDMM::Partition* partition = YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", true);
+  return partition;
+}
+
+// What the modules have not given back goes with the host.
 struct MemoryState {
   std::map<JDHandle, std::unique_ptr<HandleRecord>> handles;
   std::set<void*> blocks;
 
-  ~MemoryState() { Reset(); }
-  void Reset() {
-    for (auto& [h, record] : handles) gMainPartition->Deallocate(record->block);
-    handles.clear();
-    for (void* b : blocks) gMainPartition->Deallocate(b);
-    blocks.clear();
+  ~MemoryState() {
+    for (auto& [h, record] : handles) Partition()->Deallocate(record->block);
+    for (void* b : blocks) Partition()->Deallocate(b);
   }
 };
-MemoryState gMemory;
+MemoryState& Memory() { return PartStateOf<MemoryState>(*Host::Current(), "text.memory"); }
 
 JDHandle HandleOf(HandleRecord* record) { return reinterpret_cast<JDHandle>(&record->block); }
 
 HandleRecord* Find(const void* handle) {
-  auto it = gMemory.handles.find(reinterpret_cast<JDHandle>(const_cast<void*>(handle)));
-  return it == gMemory.handles.end() ? nullptr : it->second.get();
+  auto it = Memory().handles.find(reinterpret_cast<JDHandle>(const_cast<void*>(handle)));
+  return it == Memory().handles.end() ? nullptr : it->second.get();
 }
 
 HandleRecord* Checked(JDHandle h, const char* what) {
@@ -57,11 +55,11 @@ HandleRecord* Checked(JDHandle h, const char* what) {
 
 JDHandle NewHandle(size_t bytes) {
   auto record = std::make_unique<HandleRecord>();
-  record->block = gMainPartition->Allocate(bytes);
+  record->block = Partition()->Allocate(bytes);
   if (!record->block) return nullptr;
   record->size = bytes;
   JDHandle h = HandleOf(record.get());
-  gMemory.handles[h] = std::move(record);
+  Memory().handles[h] = std::move(record);
   return h;
 }
 
@@ -69,8 +67,8 @@ void DisposeHandle(JDHandle h) {
   if (!h) return;
   HandleRecord* record = Checked(h, "DisposeHandle");
   if (!record) return;
-  gMainPartition->Deallocate(record->block);
-  gMemory.handles.erase(h);
+  Partition()->Deallocate(record->block);
+  Memory().handles.erase(h);
 }
 
 void GetHandleSize(JDHandle h, size_t* bytes) {
@@ -88,10 +86,10 @@ bool SetHandleSize(JDHandle h, size_t bytes) {
     record->size = bytes;
     return true;
   }
-  void* block = gMainPartition->Allocate(bytes);
+  void* block = Partition()->Allocate(bytes);
   if (!block) return false;
   std::memcpy(block, record->block, std::min(bytes, record->size));
-  gMainPartition->Deallocate(record->block);
+  Partition()->Deallocate(record->block);
   record->block = block;
   record->size = bytes;
   return true;
@@ -102,22 +100,21 @@ void LockHandle(JDHandle h, bool lock) {
 }
 
 void* AllocateMemory(size_t bytes) {
-  void* block = gMainPartition->Allocate(bytes);
-  if (block) gMemory.blocks.insert(block);
+  void* block = Partition()->Allocate(bytes);
+  if (block) Memory().blocks.insert(block);
   return block;
 }
 
 void FreeMemory(void* block) {
   if (!block) return;
-  if (!gMemory.blocks.erase(block)) {
+  if (!Memory().blocks.erase(block)) {
     if (Host::Current()) Host::Current()->Violation("FreeMemory of a block the host did not hand out");
     return;
   }
-  gMainPartition->Deallocate(block);
+  Partition()->Deallocate(block);
 }
 
 void Install(Host& host) {
-  gMemory.Reset();
   auto& r = host.Routines();
   r.Set<Info::NewHandle>(&NewHandle);
   r.Set<Info::DisposeHandle>(&DisposeHandle);
@@ -139,8 +136,8 @@ HostPart part("memory", &Install);
 
 }  // namespace
 
-size_t LiveMemoryHandles() { return gMemory.handles.size(); }
-size_t LiveMemoryBlocks() { return gMemory.blocks.size(); }
+size_t LiveMemoryHandles() { return Memory().handles.size(); }
+size_t LiveMemoryBlocks() { return Memory().blocks.size(); }
 bool IsMemoryHandle(const void* handle) { return Find(handle) != nullptr; }
 
 JDHandle NewMemoryHandle(const void* bytes, size_t size) {

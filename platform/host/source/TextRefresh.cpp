@@ -5,7 +5,7 @@
 
 #include "HostScopes.h"
 #include "ISDK.h"
-#include "TXString.h"
+#include "HostText.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
 
@@ -14,9 +14,12 @@ namespace {
 
 using namespace YDFC::Routines;
 
-ScreenRefreshState gRefresh;
-std::map<int16_t, int16_t> gModeBar;
-std::u16string gToolMessage;
+struct RefreshState {
+  ScreenRefreshState refresh;
+  std::map<int16_t, int16_t> modeBar;
+  std::u16string toolMessage;
+};
+RefreshState& State() { return PartStateOf<RefreshState>(*Host::Current(), "text.refresh"); }
 
 bool SetHostVariable(Host& host, short selector, const void* value) {
   if (selector != kHostVariableScreenRefresh) {
@@ -25,27 +28,27 @@ bool SetHostVariable(Host& host, short selector, const void* value) {
   }
   if (!value) return false;
   bool on = *static_cast<const uint8_t*>(value) != 0;
-  if (on != gRefresh.on) ++(on ? gRefresh.switchedOn : gRefresh.switchedOff);
-  gRefresh.on = on;
+  ScreenRefreshState& refresh = State().refresh;
+  if (on != refresh.on) ++(on ? refresh.switchedOn : refresh.switchedOff);
+  refresh.on = on;
   return true;
 }
 
 void Install(Host& host) {
-  gRefresh = ScreenRefreshState{};
-  gModeBar.clear();
-  gToolMessage.clear();
   host.SDK().On<YDFC::SDKOps::SetHostVariable>(
       [&host](short selector, const void* value) { return SetHostVariable(host, selector, value); });
   host.SDK().On<YDFC::SDKOps::BeginScopeBracket>([]() {
-    ++gRefresh.bracketDepth;
-    ++gRefresh.brackets;
+    ScreenRefreshState& refresh = State().refresh;
+    ++refresh.bracketDepth;
+    ++refresh.brackets;
   });
   host.SDK().On<YDFC::SDKOps::EndScopeBracket>([&host]() {
-    if (gRefresh.bracketDepth == 0) {
+    ScreenRefreshState& refresh = State().refresh;
+    if (refresh.bracketDepth == 0) {
       host.Violation("scope bracket ended that was not begun");
       return;
     }
-    --gRefresh.bracketDepth;
+    --refresh.bracketDepth;
   });
   // The stored form is the value itself where it fits in 16 bits.
   host.SDK().On<YDFC::SDKOps::ConvertToShortValue>([](int32_t value, int16_t& result) {
@@ -58,25 +61,22 @@ void Install(Host& host) {
     return true;
   });
   auto& r = host.Routines();
-  r.Set<Info::SetModeBarGroupValue>([](short group, uint8_t value) { gModeBar[group] = int16_t(value); });
-  r.Set<Info::GetModeBarGroupValue>([](short group) -> short {
-    auto it = gModeBar.find(group);
-    return it == gModeBar.end() ? short(0) : it->second;
-  });
-  r.Set<Info::SetToolMessage>([](const TXString& text) { gToolMessage = text.GetStdWString(); });
+  r.Set<Info::SetModeBarGroupValue>([](short group, uint8_t value) { State().modeBar[group] = int16_t(value); });
+  r.Set<Info::GetModeBarGroupValue>([](short group) -> short { return ModeBarGroupValue(group); });
+  r.Set<Info::SetToolMessage>([](const TXString& text) { State().toolMessage = Text(text); });
 }
 
 HostPart part("refresh", &Install);
 
 }  // namespace
 
-const ScreenRefreshState& ScreenRefresh() { return gRefresh; }
+const ScreenRefreshState& ScreenRefresh() { return State().refresh; }
 
 int16_t ModeBarGroupValue(int16_t group) {
-  auto it = gModeBar.find(group);
-  return it == gModeBar.end() ? 0 : it->second;
+  auto it = State().modeBar.find(group);
+  return it == State().modeBar.end() ? 0 : it->second;
 }
 
-std::u16string ToolMessage() { return gToolMessage; }
+std::u16string ToolMessage() { return State().toolMessage; }
 
 }  // namespace ydhost

@@ -1,12 +1,12 @@
 // Saved settings per category and name, the wide interface's host request,
-// the intersection of two lines, sounds, and the ANSI code page setting.
-#include <cmath>
+// sounds, and the ANSI code page setting.
 #include <cstring>
 #include <map>
 
+#include "HostText.h"
 #include "ISDK.h"
-#include "TXString.h"
 #include "Win32Text.h"
+#include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
@@ -16,45 +16,19 @@ namespace {
 
 using namespace YDFC::Routines;
 
-std::u16string Folded(const std::u16string& text) {
-  std::u16string folded(text);
-  if (!folded.empty()) CharUpperBuffW(folded.data(), uint32_t(folded.size()));
-  return folded;
-}
 
-std::map<std::pair<std::u16string, std::u16string>, std::u16string> gSettings;
+using Settings = std::map<std::pair<std::u16string, std::u16string>, std::u16string>;
+Settings& SettingsOf() { return PartStateOf<Settings>(*Host::Current(), "text.settings"); }
 
 bool GetSetting(const TXString& category, const TXString& name, TXString& value) {
   std::u16string text;
-  if (!GetSavedSetting(category.GetStdWString(), name.GetStdWString(), text)) return false;
-  value.GetStdWStringRef().assign(text.data(), text.size());
+  if (!GetSavedSetting(Text(category), Text(name), text)) return false;
+  SetText(value, text);
   return true;
 }
 
 void SetSetting(const TXString& category, const TXString& name, const TXString& value) {
-  SetSavedSetting(category.GetStdWString(), name.GetStdWString(),
-                  std::u16string(value.GetData(), value.GetLength()));
-}
-
-// Flag 1: the lines are parallel (no point is written). Flag 2: the point
-// lies on both segments.
-void LineLineIntersection(const WorldPt& a1, const WorldPt& a2, const WorldPt& b1, const WorldPt& b2, bool* parallel,
-                          bool* onBoth, WorldPt* at) {
-  double ax = a2.x - a1.x, ay = a2.y - a1.y, bx = b2.x - b1.x, by = b2.y - b1.y;
-  double d = ax * by - ay * bx;
-  double scale = std::max({std::fabs(ax), std::fabs(ay)}) * std::max({std::fabs(bx), std::fabs(by)});
-  bool isParallel = scale == 0 || std::fabs(d) <= 1e-13 * scale;
-  if (parallel) *parallel = isParallel;
-  if (onBoth) *onBoth = false;
-  if (isParallel) return;
-  double t = ((b1.x - a1.x) * by - (b1.y - a1.y) * bx) / d;
-  double u = ((b1.x - a1.x) * ay - (b1.y - a1.y) * ax) / d;
-  if (at) {
-    at->x = a1.x + t * ax;
-    at->y = a1.y + t * ay;
-  }
-  const double eps = 1e-9;
-  if (onBoth) *onBoth = t >= -eps && t <= 1 + eps && u >= -eps && u <= 1 + eps;
+  SetSavedSetting(Text(category), Text(name), Text(value));
 }
 
 // The stand-in plays nothing; it accepts WAVE data.
@@ -67,11 +41,9 @@ bool PlaySound(void* data, bool, bool) {
 }
 
 void Install(Host& host) {
-  gSettings.clear();
   auto& r = host.Routines();
   r.Set<Info::GetSavedSetting>(&GetSetting);
   r.Set<Info::SetSavedSetting>(&SetSetting);
-  r.Set<Info::LineLineIntersection>(&LineLineIntersection);
   r.Set<Info::PlaySound>(&PlaySound);
   // The wide interface's request runs the same numbered host actions as
   // routine 326.
@@ -89,17 +61,16 @@ int CmdSetting(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: setting <category> <name> [value]");
     return 1;
   }
-  TXString category(args[0]), name(args[1]);
+  std::u16string category = FromUtf8(args[0]), name = FromUtf8(args[1]), value;
   if (args.size() == 3) {
-    SetSetting(category, name, TXString(args[2]));
+    SetSavedSetting(category, name, FromUtf8(args[2]));
     return 0;
   }
-  TXString value;
-  if (!GetSetting(category, name, value)) {
+  if (!GetSavedSetting(category, name, value)) {
     s.out << "setting " << args[0] << " " << args[1] << ": none\n";
     return 0;
   }
-  s.out << "setting " << args[0] << " " << args[1] << ": " << value.GetCharPtr() << "\n";
+  s.out << "setting " << args[0] << " " << args[1] << ": " << ToUtf8(value) << "\n";
   return 0;
 }
 
@@ -121,16 +92,17 @@ SessionCommand codePageCmd("codepage", "codepage <number>", &CmdCodePage);
 }  // namespace
 
 bool GetSavedSetting(const std::u16string& category, const std::u16string& name, std::u16string& value) {
-  auto it = gSettings.find({Folded(category), Folded(name)});
-  if (it == gSettings.end()) return false;
+  Settings& settings = SettingsOf();
+  auto it = settings.find({FoldCase(category), FoldCase(name)});
+  if (it == settings.end()) return false;
   value = it->second;
   return true;
 }
 
 void SetSavedSetting(const std::u16string& category, const std::u16string& name, const std::u16string& value) {
-  gSettings[{Folded(category), Folded(name)}] = value;
+  SettingsOf()[{FoldCase(category), FoldCase(name)}] = value;
 }
 
-size_t SavedSettingCount() { return gSettings.size(); }
+size_t SavedSettingCount() { return SettingsOf().size(); }
 
 }  // namespace ydhost

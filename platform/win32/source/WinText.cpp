@@ -145,7 +145,7 @@ struct CollatorCache {
 thread_local CollatorCache tCollator;
 
 UCollator* Collator() {
-  std::string locale = EnvOr("YD_USER_LOCALE", kDefaultLocale);
+  std::string locale = EnvOr(YDWin32::kUserLocaleVariable, kDefaultLocale);
   if (tCollator.collator && tCollator.locale == locale) return tCollator.collator;
   if (tCollator.collator) ucol_close(tCollator.collator);
   UErrorCode status = U_ZERO_ERROR;
@@ -232,7 +232,7 @@ uint32_t GetLastError() { return tLastError; }
 void SetLastError(uint32_t code) { tLastError = code; }
 
 uint32_t GetACP() {
-  const char* v = std::getenv("YD_ANSI_CODEPAGE");
+  const char* v = std::getenv(YDWin32::kAnsiCodePageVariable);
   if (!v || !*v) return kDefaultAnsiCodePage;
   char* end = nullptr;
   unsigned long cp = std::strtoul(v, &end, 10);
@@ -241,10 +241,8 @@ uint32_t GetACP() {
 }
 
 namespace YDWin32 {
-void SetAnsiCodePage(uint32_t codePage) { setenv("YD_ANSI_CODEPAGE", std::to_string(codePage).c_str(), 1); }
-void SetUserLocale(const char* locale) { setenv("YD_USER_LOCALE", locale && *locale ? locale : kDefaultLocale, 1); }
 const char* UserLocale() {
-  const char* v = std::getenv("YD_USER_LOCALE");
+  const char* v = std::getenv(YDWin32::kUserLocaleVariable);
   return v && *v ? v : kDefaultLocale;
 }
 bool IsCodePageSupported(uint32_t codePage) {

@@ -162,7 +162,7 @@ TEST_F(TextHostTest, ResourcePathsStayBelowTheRoot) {
   for (const char* path : {"../Resources/Yardlow/Strings/PluginStyles.ydstrings", "Yardlow/Strings/../Strings/x",
                            "/etc/passwd", "", "Yardlow/Strings"})
     EXPECT_EQ(ydhost::Resources().Resolve(path), "") << path;
-  EXPECT_NE(ydhost::Resources().Resolve("\\yardlow\\STRINGS\\pluginstyles.ydstrings"), "");
+  EXPECT_NE(ydhost::Resources().Resolve("yardlow\\STRINGS\\pluginstyles.ydstrings"), "");
 }
 
 TEST_F(TextHostTest, ABrokenStringFileIsReported) {

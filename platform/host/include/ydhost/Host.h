@@ -169,6 +169,9 @@ class YDHOST_API Host {
 
   // Loading and the entry protocol.
   Module* Load(const std::string& path, std::string* error = nullptr);
+  // A module linked into the running program (tests): driven exactly like a
+  // loaded one, without dlopen.
+  Module* Attach(const std::string& name, PluginModuleMainFn main, int32_t (*version)(), void (*deinit)());
   void Unload(Module* module);
   void UnloadAll();
   const std::vector<std::unique_ptr<Module>>& Modules() const { return fModules; }
@@ -196,7 +199,13 @@ class YDHOST_API Host {
   std::map<short, HostRequestHandler>& Requests() { return fRequests; }
   CallLog& Log() { return fLog; }
   Document& Doc();
+  // A call-back block of the host itself, for calls that no module makes
+  // (tests, benchmarks, session commands); they are credited to "host".
+  CallBackBlock* HostBlock() { return &fHostBlock; }
   const std::string& ResourceRoot() const { return fResourceRoot; }
+  // State a host part keeps for this host (its UI model, tool state, ...),
+  // under the part's key; released with the host after the modules are gone.
+  std::shared_ptr<void>& PartState(const std::string& key) { return fPartStates[key]; }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
@@ -225,6 +234,7 @@ class YDHOST_API Host {
     bool releaseNoticed = false;
   };
   void PopScope();
+  Module* Adopt(std::unique_ptr<Module> module);
   IYDUnknown* Singleton(const Registration& reg);
 
   std::string fResourceRoot;
@@ -245,6 +255,8 @@ class YDHOST_API Host {
   std::function<void(const std::string&)> fViolationHandler;
   std::vector<std::string> fViolations;
   std::unique_ptr<Document> fDocument;
+  CallBackBlock fHostBlock{};
+  std::map<std::string, std::shared_ptr<void>> fPartStates;
 };
 
 template <class Interface>

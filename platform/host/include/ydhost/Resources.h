@@ -3,20 +3,29 @@
 // found case-insensitively; ".ydstrings" string files; memory handles and
 // blocks from the host memory partition; saved settings per category and
 // name; the screen-refresh switch, scope brackets and the tool mode bar.
-// Host-side state belongs to the current host and starts afresh with each.
+// Their state belongs to each host (its part state) and goes with it; the
+// functions below answer for the current host.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "YDTypes.h"
-
-#define YDHOST_API __attribute__((visibility("default")))
+#include "ydhost/Host.h"
 
 namespace ydhost {
+
+// The part state of type T under key, made on first use.
+template <class T>
+T& PartStateOf(Host& host, const std::string& key) {
+  auto& slot = host.PartState(key);
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
 
 // One "key" = "text"; entry of a string file, in file order.
 struct StringEntry {
@@ -33,9 +42,9 @@ class YDHOST_API ResourceStore {
  public:
   explicit ResourceStore(std::string root = {});
   const std::string& Root() const { return fRoot; }
-  // The file a resource path names: components separated by '/' or '\',
-  // each matched ignoring letter case; a '*' in a component stands for any
-  // run of characters (the first match in name order wins). Empty when none.
+  // The file a resource path names, as ResolveResourcePath finds it (parts
+  // compared ignoring case, a last part "N *" for the first file whose name
+  // starts with "N "). Empty when none.
   std::string Resolve(const std::string& resourcePath) const;
   bool ReadFile(const std::string& resourcePath, std::string& bytes) const;
   // The text of key (ignoring case) in the string file or list at the path.

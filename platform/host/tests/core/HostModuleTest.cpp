@@ -1,0 +1,283 @@
+// The host stand-in driving the fixture plug-in through the entry protocol.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "FixtureProbe.h"
+#include "YDMM.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+
+namespace fs = std::filesystem;
+using ydhost::Host;
+using ydhost::Module;
+
+namespace {
+
+const std::string kFixturePath = std::string(YD_PLUGIN_DIR) + "/ydfixture.so";
+
+// A counted stand-in for a host service whose references the test watches.
+class CountedService : public ydhost::HostCounted<IYDUnknown> {};
+
+IFixtureProbe* Probe(IYDUnknown* object) { return dynamic_cast<IFixtureProbe*>(object); }
+
+class HostModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<Host>();
+    host->SetStrict(true);
+    host->SetViolationHandler([](const std::string& v) { ADD_FAILURE() << "host violation: " << v; });
+    host->AddService(IID_IIFCSupport, &ifc);
+    std::string error;
+    module = host->Load(kFixturePath, &error);
+    ASSERT_NE(module, nullptr) << error;
+  }
+  void TearDown() override {
+    host->UnloadAll();
+    host.reset();
+  }
+  // A reference held by the test itself, released like any other caller.
+  void ReleaseAsCaller(IYDUnknown* object) {
+    ydhost::ModuleScope scope(*host, nullptr);
+    object->Release();
+  }
+
+  CountedService ifc;
+  std::unique_ptr<Host> host;
+  Module* module = nullptr;
+};
+
+TEST_F(HostModuleTest, RegistersOneClassOfEachKindAndTheProvider) {
+  struct Expected {
+    YDIID classID;
+    YDIID kind;
+    bool provider;
+  };
+  const Expected expected[] = {
+      {kFixtureToolClass, IID_ExtensionKindTool, false},
+      {kFixtureObjectClass, IID_ExtensionKindParametric, false},
+      {kFixtureMenuClass, IID_ExtensionKindMenu, false},
+      {kFixtureLibraryClass, IID_ExtensionKindScriptFunctions, false},
+      {kFixtureUpdateClass, IID_ExtensionKindObjectUpdate, false},
+      {kFixtureServiceClass, kFixtureServiceKind, false},
+      {kFixtureProviderClass, YDIID{}, true},
+  };
+  ASSERT_TRUE(module->registered);
+  ASSERT_EQ(module->registrations.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(ydhost::GuidText(expected[i].classID));
+    EXPECT_EQ(module->registrations[i].classID, expected[i].classID);
+    EXPECT_EQ(module->registrations[i].provider, expected[i].provider);
+    if (!expected[i].provider) {
+      EXPECT_EQ(module->registrations[i].kind, expected[i].kind);
+    }
+  }
+  // Register and start-up each ran the handshake with the module's version.
+  EXPECT_EQ(module->handshakeVersion, 2500);
+  EXPECT_EQ(module->handshakes, 2);
+}
+
+TEST_F(HostModuleTest, CreatesByClassAndDeletesThroughTheEntryAfterTheLastRelease) {
+  const YDIID classes[] = {kFixtureToolClass, kFixtureObjectClass, kFixtureMenuClass, kFixtureLibraryClass};
+  const char* kinds[] = {"tool", "parametric", "menu", "library"};
+  for (size_t i = 0; i < std::size(classes); ++i) {
+    IYDUnknown* object = host->CreateExtension(classes[i]);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(Probe(object), nullptr);
+    EXPECT_STREQ(Probe(object)->Kind(), kinds[i]);
+    EXPECT_EQ(host->LiveExtensionCount(), 1u);
+    size_t deletedBefore = host->DeletedExtensionCount();
+    object->AddRef();
+    ReleaseAsCaller(object);  // one reference left: still alive
+    EXPECT_EQ(host->DeletedExtensionCount(), deletedBefore);
+    ReleaseAsCaller(object);  // count zero: release notice, then -5
+    EXPECT_EQ(host->DeletedExtensionCount(), deletedBefore + 1);
+    EXPECT_EQ(host->LiveExtensionCount(), 0u);
+  }
+  EXPECT_EQ(host->Log().Count(module->name, "NotifyReleased"), std::size(classes));
+  EXPECT_EQ(host->Log().Count(module->name, "plugin_module_main -5"), std::size(classes));
+
+  int result = 0;
+  EXPECT_EQ(host->CreateExtension(YDIID::FromString("{00000000-0000-0000-0000-0000000000FF}"), &result), nullptr);
+  EXPECT_EQ(result, kYDEntryFailed);
+}
+
+TEST_F(HostModuleTest, HandshakeFillsTheTableAndTheWideInterfaceIsBorrowed) {
+  IYDUnknown* object = host->CreateExtension(kFixtureToolClass);
+  IFixtureProbe* probe = Probe(object);
+  EXPECT_EQ(probe->OpsTable(), host->OpsTable());
+  EXPECT_EQ(probe->SDK(), static_cast<ISDK*>(module->sdk.get()));
+  EXPECT_EQ(probe->HostCallBack(), &module->block);
+  ASSERT_NE(probe->MainPartition(), nullptr);
+  EXPECT_STREQ(probe->MainPartition()->Identifier(), "YDMainPartition");
+  // Every entry queried the interface once and released it once: only the
+  // host's own reference remains.
+  EXPECT_EQ(module->sdk->RefCount(), 1);
+  EXPECT_EQ(host->Log().Count(module->name, "QueryInterface ISDK"), 3u);  // -3, -1, -4
+  EXPECT_EQ(module->sdk->GetHostVersion(), 2500);
+  ReleaseAsCaller(object);
+}
+
+TEST_F(HostModuleTest, CachedServiceIsQueriedOnceAndReleasedOnTheNextEntryCall) {
+  IYDUnknown* object = host->CreateExtension(kFixtureToolClass);
+  IFixtureProbe* probe = Probe(object);
+  auto cached = [&] {
+    ydhost::ModuleScope scope(*host, module);  // as when the host drives the object
+    return probe->CachedIFCSupport();
+  };
+  EXPECT_EQ(cached(), &ifc);
+  EXPECT_EQ(cached(), &ifc);
+  EXPECT_EQ(ifc.RefCount(), 2);  // the module's cache holds one reference
+  EXPECT_EQ(host->Log().Count(module->name, "QueryInterface IIFCSupport"), 1u);
+
+  IYDUnknown* none = nullptr;
+  host->Entry(module, kYDActionStartUp, YDIID{}, none);
+  EXPECT_EQ(ifc.RefCount(), 1);
+  EXPECT_EQ(cached(), &ifc);  // queried anew
+  EXPECT_EQ(host->Log().Count(module->name, "QueryInterface IIFCSupport"), 2u);
+  host->Entry(module, kYDActionShutDown, YDIID{}, none);  // -2 releases it as well
+  EXPECT_EQ(ifc.RefCount(), 1);
+  ReleaseAsCaller(object);
+}
+
+TEST_F(HostModuleTest, NestedEntryCallRestoresTheCallersBlock) {
+  IYDUnknown* object = host->CreateExtension(kFixtureToolClass);
+  IFixtureProbe* probe = Probe(object);
+  static IFixtureProbe* sProbe;
+  static CallBackBlock* sSeenInside;
+  static Module* sModule;
+  sProbe = probe;
+  sModule = module;
+  sSeenInside = nullptr;
+  host->Routines().SetRaw(kFixtureReentrySelector, reinterpret_cast<void*>(+[]() -> int {
+                            IYDUnknown* none = nullptr;
+                            Host::Current()->Entry(sModule, kYDActionStartUp, YDIID{}, none);
+                            sSeenInside = sProbe->HostCallBack();
+                            return 0;
+                          }));
+  CallBackBlock sentinel{nullptr};
+  CallBackBlock* after = probe->CallReentrant(&module->block, &sentinel);
+  EXPECT_EQ(sSeenInside, &module->block);  // the nested entry stored its own block
+  EXPECT_EQ(after, &sentinel);             // the stub put the caller's value back
+  EXPECT_EQ(probe->HostCallBack(), &module->block);
+  ReleaseAsCaller(object);
+}
+
+TEST_F(HostModuleTest, QueryFindsTheWideInterfaceServicesAndModuleClasses) {
+  ydhost::ModuleScope scope(*host, module);
+  void* out = nullptr;
+  EXPECT_EQ(host->Query(IID_ISDK, &out), 0);
+  EXPECT_EQ(out, static_cast<ISDK*>(module->sdk.get()));
+  static_cast<IYDUnknown*>(out)->Release();
+
+  // The provider is a singleton: two queries answer one object.
+  void* a = nullptr;
+  void* b = nullptr;
+  ASSERT_EQ(host->Query(kFixtureProviderClass, &a), 0);
+  ASSERT_EQ(host->Query(kFixtureProviderClass, &b), 0);
+  EXPECT_EQ(a, b);
+  EXPECT_STREQ(Probe(static_cast<IYDUnknown*>(a))->Kind(), "provider");
+  static_cast<IYDUnknown*>(a)->Release();
+  static_cast<IYDUnknown*>(b)->Release();
+
+  // A module's service interface is found by the kind it registered.
+  void* service = nullptr;
+  ASSERT_EQ(host->Query(kFixtureServiceKind, &service), 0);
+  EXPECT_STREQ(Probe(static_cast<IYDUnknown*>(service))->Kind(), "service");
+  static_cast<IYDUnknown*>(service)->Release();
+
+  void* missing = reinterpret_cast<void*>(1);
+  EXPECT_NE(host->Query(IID_IDatamarkSupport, &missing), 0);
+  EXPECT_EQ(missing, nullptr);
+}
+
+TEST_F(HostModuleTest, StrictModeFailsOnAnUnimplementedRoutine) {
+  IYDUnknown* object = host->CreateExtension(kFixtureToolClass);
+  IFixtureProbe* probe = Probe(object);
+  // The re-entry routine is not implemented here: the stub gets null and the
+  // strict host reports the call.
+  EXPECT_NONFATAL_FAILURE(probe->CallReentrant(&module->block, &module->block), "unimplemented: host routine 9001");
+  host->SetStrict(false);
+  size_t before = host->Violations().size();
+  probe->CallReentrant(&module->block, &module->block);
+  EXPECT_EQ(host->Violations().size(), before);  // lenient: nothing recorded
+  ReleaseAsCaller(object);
+}
+
+TEST(HostTwoModules, TwoCopiesOfOnePluginKeepSeparateGlobals) {
+  fs::path dir = fs::temp_directory_path() / ("ydfixture-copies-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(kFixturePath, dir / "fixture_a.so", fs::copy_options::overwrite_existing);
+  fs::copy_file(kFixturePath, dir / "fixture_b.so", fs::copy_options::overwrite_existing);
+  {
+    Host host;
+    Module* a = host.Load((dir / "fixture_a.so").string());
+    Module* b = host.Load((dir / "fixture_b.so").string());
+    ASSERT_TRUE(a && b);
+    // The second copy registers the same classes, which the host refuses.
+    EXPECT_FALSE(b->registered);
+    IYDUnknown* objA = nullptr;
+    IYDUnknown* objB = nullptr;
+    ASSERT_EQ(host.Entry(a, kYDActionCreate, kFixtureToolClass, objA), 0);
+    ASSERT_EQ(host.Entry(b, kYDActionCreate, kFixtureToolClass, objB), 0);
+    IFixtureProbe* pa = Probe(objA);
+    IFixtureProbe* pb = Probe(objB);
+    ASSERT_TRUE(pa && pb);
+    EXPECT_EQ(pa->HostCallBack(), &a->block);
+    EXPECT_EQ(pb->HostCallBack(), &b->block);
+    CallBackBlock sentinel{nullptr};
+    pa->SetHostCallBack(&sentinel);
+    EXPECT_EQ(pa->HostCallBack(), &sentinel);
+    EXPECT_EQ(pb->HostCallBack(), &b->block);
+    EXPECT_EQ(pa->SDK(), static_cast<ISDK*>(a->sdk.get()));
+    EXPECT_EQ(pb->SDK(), static_cast<ISDK*>(b->sdk.get()));
+    EXPECT_NE(pa->SDK(), pb->SDK());
+    // Both share the one host partition.
+    EXPECT_EQ(pa->MainPartition(), pb->MainPartition());
+    EXPECT_EQ(host.Entry(a, kYDActionDelete, kFixtureToolClass, objA), 0);
+    EXPECT_EQ(host.Entry(b, kYDActionDelete, kFixtureToolClass, objB), 0);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(HostPluginBinary, ExportsOnlyTheEntryPoints) {
+  std::string command = "nm -D --defined-only '" + kFixturePath + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::set<std::string> names;
+  std::array<char, 512> line{};
+  while (fgets(line.data(), int(line.size()), pipe.get())) {
+    std::istringstream words(line.data());
+    std::string address, kind, name;
+    if (words >> address >> kind >> name) names.insert(name);
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"plugin_module_main", "plugin_module_ver", "plugin_module_deinit"}));
+}
+
+TEST(HostSessionScript, LoadsListsCreatesAndUnloads) {
+  Host host;
+  std::ostringstream out;
+  {
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, fs::temp_directory_path().string());
+    for (const char* line : {"load ydfixture", "modules", "create {5A1D0001-7E57-4F1C-9A01-0000000000A2} as obj",
+                             "query {5A1D0001-7E57-4F1C-9A01-0000000000C1}", "release obj", "create-each",
+                             "unload ydfixture"})
+      ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+    EXPECT_NE(session.RunLine("frobnicate"), 0);
+  }
+  std::string text = out.str();
+  EXPECT_NE(text.find("extension {5A1D0001-7E57-4F1C-9A01-0000000000A1} kind ExtensionKindTool"), std::string::npos);
+  EXPECT_NE(text.find("provider  {5A1D0001-7E57-4F1C-9A01-0000000000B1}"), std::string::npos);
+  EXPECT_NE(text.find("query {5A1D0001-7E57-4F1C-9A01-0000000000C1}: found"), std::string::npos);
+  EXPECT_NE(text.find("released obj (1 deleted so far)"), std::string::npos);
+  EXPECT_EQ(host.LiveExtensionCount(), 0u);
+  EXPECT_TRUE(host.Violations().empty());
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The per-call initialisation, the table wrappers and the cached services,
+// with this test program as the module and the real host stand-in as host.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "YDMM.h"
+#include "ydhost/Host.h"
+
+using ydhost::Host;
+using ydhost::Module;
+
+namespace {
+constexpr YDIID kTestToolClass = YDIID::FromString("{6B2E0000-1111-4222-8333-444455556666}");
+
+class CountedService : public ydhost::HostCounted<IYDUnknown> {};
+}  // namespace
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "linktest"; }
+
+namespace {
+
+int TestModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  if (action == kYDActionRegister) return RegisterExtension(kTestToolClass, IID_ExtensionKindTool, moduleInfo, true);
+  return 0;
+}
+
+class ModuleLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gYCOMOps = nullptr;
+    gSDK = nullptr;
+    gHostCallBack = nullptr;
+    host = std::make_unique<Host>();
+    host->AddService(IID_IIFCSupport, &ifc);
+    host->AddService(IID_IDatamarkSupport, &datamark);
+    host->AddService(IID_IRecordObjectFactory, &records);
+    module = host->Attach("linktest", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  }
+  void TearDown() override {
+    host->UnloadAll();
+    host.reset();
+    gYCOMOps = nullptr;
+  }
+  // Runs f as a call the host makes into this module.
+  void AsModule(const std::function<void()>& f) {
+    ydhost::ModuleScope scope(*host, module);
+    f();
+  }
+  void CacheAll() {
+    AsModule([] {
+      QueryCachedInterface_E2B50992(&gIFCSupport);
+      QueryCachedInterface_94FEF6A6(&gDatamarkSupport);
+      GetRecordObjectFactory(&gRecordObjectFactory);
+    });
+  }
+
+  CountedService ifc, datamark, records;
+  std::unique_ptr<Host> host;
+  Module* module = nullptr;
+};
+
+TEST_F(ModuleLink, EntryCallHandshakesAndBorrowsTheWideInterface) {
+  EXPECT_EQ(gYCOMOps, host->OpsTable());
+  EXPECT_EQ(gHostCallBack, &module->block);
+  EXPECT_EQ(gSDK, static_cast<ISDK*>(module->sdk.get()));
+  EXPECT_EQ(module->sdk->RefCount(), 1);
+  ASSERT_NE(gMainPartition, nullptr);
+  EXPECT_EQ(gMainPartition, YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", false));
+  EXPECT_EQ(module->handshakeVersion, kYDSDKVersion);
+}
+
+TEST_F(ModuleLink, NullBlockSkipsTheHandshakeButKeepsTheEarlierTable) {
+  int handshakes = module->handshakes;
+  AsModule([] { ModuleInit(nullptr); });
+  EXPECT_EQ(module->handshakes, handshakes);
+  EXPECT_EQ(gHostCallBack, nullptr);
+  EXPECT_NE(gMainPartition, nullptr);
+  EXPECT_EQ(gSDK, static_cast<ISDK*>(module->sdk.get()));  // queried through the earlier table
+  EXPECT_EQ(module->sdk->RefCount(), 1);
+}
+
+TEST_F(ModuleLink, WithoutHandshakeRoutineNoTableAndNoWideInterface) {
+  gYCOMOps = nullptr;
+  host->Routines().Remove(326);
+  AsModule([&] { ModuleInit(&module->block); });
+  EXPECT_EQ(gYCOMOps, nullptr);
+  EXPECT_EQ(gSDK, nullptr);
+  EXPECT_EQ(gHostCallBack, &module->block);
+  void* out = nullptr;
+  EXPECT_EQ(JD_YDQueryInterface(IID_ISDK, &out), kYDNoOpsTable);
+  EXPECT_EQ(QueryCachedInterface_E2B50992(&gIFCSupport), nullptr);
+}
+
+TEST_F(ModuleLink, WrapperResultsWithoutTableOrSlot) {
+  YCOMOpsTable empty{};
+  struct Row {
+    const char* name;
+    std::function<long()> call;
+    long withoutTable;
+    long withoutSlot;
+  };
+  void* out = nullptr;
+  int moduleInfo = 0;
+  const Row rows[] = {
+      {"RegisterProvider", [&] { return long(RegisterProvider(kTestToolClass, &moduleInfo, true)); }, 4, 4},
+      {"JD_YDQueryInterface", [&] { return long(JD_YDQueryInterface(IID_ISDK, &out)); }, 4, 15},
+      {"RegisterExtension",
+       [&] { return long(RegisterExtension(kTestToolClass, IID_ExtensionKindTool, &moduleInfo, true)); }, 4, 4},
+      {"GetRegisteredClassCount", [&] { return long(GetRegisteredClassCount(IID_ExtensionKindTool)); }, 0, 0},
+      {"GetRegisteredClassAt", [&] { return long(GetRegisteredClassAt(IID_ExtensionKindTool, 0).IsNull()); }, 1, 1},
+      {"CallOpsSlot8", [&] { return long(CallOpsSlot8(nullptr, 0)); }, 1, 1},
+      {"CallOpsSlot10", [&] { return long(CallOpsSlot10(kTestToolClass, nullptr, 0)); }, 0, 0},
+      {"CallOpsSlot11", [&] { return long(CallOpsSlot11(nullptr, {}, {})); }, 4, 4},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    gYCOMOps = nullptr;
+    EXPECT_EQ(row.call(), row.withoutTable);
+    gYCOMOps = &empty;
+    EXPECT_EQ(row.call(), row.withoutSlot);
+  }
+  gYCOMOps = nullptr;
+  NotifyReleased(nullptr);  // nothing happens
+  CallOpsSlot9(1);
+  gYCOMOps = host->OpsTable();
+}
+
+TEST_F(ModuleLink, WrappersReachTheHostsRegistry) {
+  AsModule([&] {
+    EXPECT_EQ(GetRegisteredClassCount(IID_ExtensionKindTool), 1);
+    EXPECT_EQ(GetRegisteredClassAt(IID_ExtensionKindTool, 0), kTestToolClass);
+    EXPECT_TRUE(GetRegisteredClassAt(IID_ExtensionKindTool, 1).IsNull());
+    // The host's text for a class: asked for its length, then read.
+    size_t length = CallOpsSlot10(kTestToolClass, nullptr, 0);
+    ASSERT_GT(length, 0u);
+    std::string text(length + 1, '\0');
+    EXPECT_EQ(CallOpsSlot10(kTestToolClass, text.data(), length + 1), length);
+    EXPECT_EQ(text.c_str(), module->path);
+    EXPECT_TRUE(CallOpsSlot8(nullptr, 0));
+  });
+}
+
+TEST_F(ModuleLink, QuerySlotMissingAnswers15AndGettersLeaveTheirCache) {
+  YCOMOpsTable withoutQuery = *host->OpsTable();
+  withoutQuery.queryInterface = nullptr;
+  gYCOMOps = &withoutQuery;
+  void* out = nullptr;
+  EXPECT_EQ(JD_YDQueryInterface(IID_ISDK, &out), kYDNoQuerySlot);
+  EXPECT_EQ(GetRecordObjectFactory(&gRecordObjectFactory), nullptr);
+  AsModule([&] { ModuleInit(nullptr); });
+  EXPECT_EQ(gSDK, nullptr);
+  gYCOMOps = host->OpsTable();
+}
+
+TEST_F(ModuleLink, CachedServicesAndTheirRelease) {
+  CacheAll();
+  EXPECT_EQ(ifc.RefCount(), 2);
+  EXPECT_EQ(datamark.RefCount(), 2);
+  EXPECT_EQ(records.RefCount(), 2);
+  // A getter on a filled cache adds nothing.
+  AsModule([] { EXPECT_NE(GetRecordObjectFactory_2(&gRecordObjectFactory), nullptr); });
+  EXPECT_EQ(records.RefCount(), 2);
+
+  ReleaseCachedServices(kYDActionRegister);
+  EXPECT_EQ(ifc.RefCount(), 2);
+  ReleaseCachedServices(kYDActionShutDown);
+  EXPECT_EQ(ifc.RefCount(), 1);
+  EXPECT_EQ(datamark.RefCount(), 1);
+  EXPECT_EQ(records.RefCount(), 2);  // the record factory stays cached
+  EXPECT_EQ(gIFCSupport, nullptr);
+
+  plugin_module_deinit();
+  EXPECT_EQ(records.RefCount(), 1);
+  EXPECT_EQ(gRecordObjectFactory, nullptr);
+  plugin_module_deinit();  // nothing cached: nothing happens
+  EXPECT_EQ(records.RefCount(), 1);
+
+  // The next entry call drops what was cached since the previous one.
+  CacheAll();
+  IYDUnknown* none = nullptr;
+  host->Entry(module, kYDActionStartUp, YDIID{}, none);
+  EXPECT_EQ(ifc.RefCount(), 1);
+  EXPECT_EQ(datamark.RefCount(), 1);
+  EXPECT_EQ(records.RefCount(), 1);
+  EXPECT_TRUE(host->Violations().empty());
+}
+
+TEST(YDIIDText, ParsesAndPrintsTheBracedForm) {
+  constexpr YDIID id = YDIID::FromString("{9C3E6ED0-8290-410F-9984-0C44B71702ED}");
+  static_assert(id.data1 == 0x9C3E6ED0 && id.data2 == 0x8290 && id.data3 == 0x410F);
+  static_assert(id.data4[0] == 0x99 && id.data4[7] == 0xED);
+  char text[39];
+  id.ToString(text);
+  EXPECT_STREQ(text, "{9C3E6ED0-8290-410F-9984-0C44B71702ED}");
+  EXPECT_EQ(YDIID::FromString("9c3e6ed0-8290-410f-9984-0c44b71702ed"), id);
+  EXPECT_NE(YDIID::FromString("{9C3E6ED0-8290-410F-9984-0C44B71702EE}"), id);
+  YDIID parsed;
+  EXPECT_FALSE(ydhost::ParseGuid("{9C3E6ED0-8290-410F-9984}", parsed));
+  EXPECT_FALSE(ydhost::ParseGuid("{9C3E6ED0x8290-410F-9984-0C44B71702ED}", parsed));
+  EXPECT_TRUE(ydhost::ParseGuid("{9C3E6ED0-8290-410F-9984-0C44B71702ED}", parsed));
+  EXPECT_EQ(parsed, id);
+}
+
+}  // namespace
