@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydhost/Host.h"
+
+namespace YDFC::Math {
+inline void PrintTo(const YDPoint2D& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace YDFC::Math
 
 namespace polytest {
 
