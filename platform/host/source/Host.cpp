@@ -406,6 +406,13 @@ int Host::Query(const YDIID& id, void** out) {
     *out = service->second;
     return 0;
   }
+  auto factory = fFactories.find(id);
+  if (factory != fFactories.end()) {
+    IYDUnknown* object = factory->second();
+    if (!object) return 2;
+    *out = object;
+    return 0;
+  }
   // A class of a module, or a service interface a module registered as the
   // kind of one of its classes.
   const Registration* reg = FindRegistration(id);
