@@ -203,6 +203,9 @@ class YDHOST_API Host {
   // (tests, benchmarks, session commands); they are credited to "host".
   CallBackBlock* HostBlock() { return &fHostBlock; }
   const std::string& ResourceRoot() const { return fResourceRoot; }
+  // State a host part keeps for this host (its UI model, tool state, ...),
+  // under the part's key; released with the host after the modules are gone.
+  std::shared_ptr<void>& PartState(const std::string& key) { return fPartStates[key]; }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
@@ -253,6 +256,7 @@ class YDHOST_API Host {
   std::vector<std::string> fViolations;
   std::unique_ptr<Document> fDocument;
   CallBackBlock fHostBlock{};
+  std::map<std::string, std::shared_ptr<void>> fPartStates;
 };
 
 template <class Interface>
