@@ -1,5 +1,4 @@
-// The two routines every plug-in supplies, for the test programs that link
-// the SDK directly.
+// The entry points every module supplies to the SDK it links.
 #include "ModuleLink.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
