@@ -76,6 +76,25 @@ static_assert(sizeof(SMarkerStyle) == 40 && offsetof(SMarkerStyle, angle) == 2 &
                   offsetof(SMarkerStyle, thickness) == 32,
               "marker record layout");
 
+// Called for each object of a traversal with the object, the call-back block
+// and the caller's environment.
+using ForEachObjectCallback = void (*)(KDObjectHandle object, CallBackBlock* block, void* env);
+
+// The intersections of a line with an oval (host routine 213): each point
+// counts only when its flag is set. Laid out on 2-byte boundaries, as the
+// host fills it.
+#pragma pack(push, 2)
+struct LineOvalResult {
+  WorldPt pt1;
+  bool ok1 = false;
+  WorldPt pt2;
+  bool ok2 = false;
+};
+#pragma pack(pop)
+static_assert(sizeof(LineOvalResult) == 36 && offsetof(LineOvalResult, ok1) == 16 &&
+                  offsetof(LineOvalResult, pt2) == 18 && offsetof(LineOvalResult, ok2) == 34,
+              "line-oval result layout");
+
 struct ShortRect;
 struct LongRect;
 struct LongQuad;
