@@ -76,6 +76,15 @@ static_assert(sizeof(SMarkerStyle) == 40 && offsetof(SMarkerStyle, angle) == 2 &
                   offsetof(SMarkerStyle, thickness) == 32,
               "marker record layout");
 
+// A value of the host's numbered object variables and properties: a value
+// area, then the type code (0 boolean in the first byte, 1 16-bit integer,
+// 3 double, 5 box, 6 RGB colour, 19 text). Readers preset the code to 7.
+struct TaggedValueRecord {
+  uint8_t value[512] = {};
+  int32_t type = 7;
+};
+static_assert(sizeof(TaggedValueRecord) == 516 && offsetof(TaggedValueRecord, type) == 512);
+
 // Called for each object of a traversal with the object, the call-back block
 // and the caller's environment.
 using ForEachObjectCallback = void (*)(KDObjectHandle object, CallBackBlock* block, void* env);

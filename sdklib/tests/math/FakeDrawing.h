@@ -29,6 +29,20 @@ class FakeDrawing : public HostFixture {
     double rx = 0, ry = 0, start = 0, sweep = 0;
     int fill = -1;
     int draws = 0;
+    // Attributes.
+    int lineStyle = 0;
+    short weight = 0;
+    ColorRecord colors;
+    int16_t fillOpacity = 100, penOpacity = 100;
+    bool opacityFlags[2] = {false, false};
+    bool hasMarkers = false;
+    SMarkerStyle markers[2];
+    bool markerVisible[2] = {false, false};
+    int classIndex = 0;
+    // Arrowheads, fill colour, fill pattern, line weight, pen colour and line
+    // type following the class, in routine order.
+    bool byClass[6] = {};
+    std::map<short, TaggedValueRecord> variables;
   };
 
  protected:
@@ -54,6 +68,7 @@ class FakeDrawing : public HostFixture {
     r.Set<LockHandle>(&Lock);
     r.Set<DisposeHandle>(&Dispose);
     r.Set<ForEachObject>(&EachObject);
+    InstallAttributes();
     Host().SDK().On<YDFC::SDKOps::GetObjectType>([this](KDObjectHandle h) -> int16_t {
       auto it = fObjects.find(h);
       return it == fObjects.end() ? int16_t(0) : it->second->type;
@@ -93,6 +108,88 @@ class FakeDrawing : public HostFixture {
   const std::vector<KDObjectHandle>& Order() const { return fOrder; }
 
  private:
+  void InstallAttributes() {
+    using namespace YDFC::Routines::Info;
+    auto& r = Host().Routines();
+    r.Set<GetFillPattern>([](KDObjectHandle h) { return Find(h)->fill; });
+    r.Set<GetLineWeight>([](KDObjectHandle h) { return Find(h)->weight; });
+    r.Set<SetLineWeight>([](KDObjectHandle h, short w) { Find(h)->weight = w; });
+    r.Set<GetColors>([](KDObjectHandle h, ColorRecord* c) {
+      *c = Find(h)->colors;
+      return true;
+    });
+    r.Set<SetColors>([](KDObjectHandle h, ColorRecord c) { Find(h)->colors = c; });
+    r.Set<GetObjectClass>([](KDObjectHandle h) { return Find(h)->classIndex; });
+    r.Set<SetObjectClass>([](KDObjectHandle h, int c) { Find(h)->classIndex = c; });
+    r.Set<Routine898>([](KDObjectHandle h, int kind, void* out) {
+      if (kind != 10) return false;
+      *static_cast<bool*>(out) = Find(h)->hasMarkers;
+      return true;
+    });
+    r.Set<GetObjBeginningMarker>([](KDObjectHandle h, SMarkerStyle* m, bool* v) {
+      *m = Find(h)->markers[0];
+      *v = Find(h)->markerVisible[0];
+      return true;
+    });
+    r.Set<GetObjEndMarker>([](KDObjectHandle h, SMarkerStyle* m, bool* v) {
+      *m = Find(h)->markers[1];
+      *v = Find(h)->markerVisible[1];
+      return true;
+    });
+    r.Set<SetObjBeginningMarker>([](KDObjectHandle h, SMarkerStyle m, bool v) {
+      Find(h)->markers[0] = m;
+      Find(h)->markerVisible[0] = v;
+      return true;
+    });
+    r.Set<SetObjEndMarker>([](KDObjectHandle h, SMarkerStyle m, bool v) {
+      Find(h)->markers[1] = m;
+      Find(h)->markerVisible[1] = v;
+      return true;
+    });
+    r.Set<GetArrowHeadsByClass>([](KDObjectHandle h) { return Find(h)->byClass[0]; });
+    r.Set<GetFillColorByClass>([](KDObjectHandle h) { return Find(h)->byClass[1]; });
+    r.Set<GetFillPatternByClass>([](KDObjectHandle h) { return Find(h)->byClass[2]; });
+    r.Set<GetLineWeightByClass>([](KDObjectHandle h) { return Find(h)->byClass[3]; });
+    r.Set<GetPenColorByClass>([](KDObjectHandle h) { return Find(h)->byClass[4]; });
+    r.Set<GetLineTypeByClass>([](KDObjectHandle h) { return Find(h)->byClass[5]; });
+    r.Set<SetArrowHeadsByClass>([](KDObjectHandle h) { Find(h)->byClass[0] = true; });
+    r.Set<SetFillColorByClass>([](KDObjectHandle h) { Find(h)->byClass[1] = true; });
+    r.Set<SetFillPatternByClass>([](KDObjectHandle h) { Find(h)->byClass[2] = true; });
+    r.Set<SetLineWeightByClass>([](KDObjectHandle h) { Find(h)->byClass[3] = true; });
+    r.Set<SetPenColorByClass>([](KDObjectHandle h) { Find(h)->byClass[4] = true; });
+    r.Set<SetLineTypeByClass>([](KDObjectHandle h) { Find(h)->byClass[5] = true; });
+    r.Set<GetObjectVariable>([](KDObjectHandle h, short v, void* out, bool) {
+      auto& vars = Find(h)->variables;
+      auto it = vars.find(v);
+      if (it == vars.end()) return false;
+      *static_cast<TaggedValueRecord*>(out) = it->second;
+      return true;
+    });
+    r.Set<SetObjectVariable>([](KDObjectHandle h, short v, const void* in, bool) {
+      Find(h)->variables[v] = *static_cast<const TaggedValueRecord*>(in);
+      return true;
+    });
+    auto& sdk = Host().SDK();
+    sdk.On<YDFC::SDKOps::GetLineStyle>([](KDObjectHandle h) { return Find(h)->lineStyle; });
+    sdk.On<YDFC::SDKOps::SetLineStyle>([](KDObjectHandle h, int s) { Find(h)->lineStyle = s; });
+    sdk.On<YDFC::SDKOps::GetObjectOpacity>([](KDObjectHandle h, int16_t& f, int16_t& p) {
+      f = Find(h)->fillOpacity;
+      p = Find(h)->penOpacity;
+    });
+    sdk.On<YDFC::SDKOps::SetObjectOpacity>([](KDObjectHandle h, int16_t f, int16_t p) {
+      Find(h)->fillOpacity = f;
+      Find(h)->penOpacity = p;
+    });
+    sdk.On<YDFC::SDKOps::GetOpacityFlags>([](KDObjectHandle h, bool& a, bool& b) {
+      a = Find(h)->opacityFlags[0];
+      b = Find(h)->opacityFlags[1];
+    });
+    sdk.On<YDFC::SDKOps::SetOpacityFlags>([](KDObjectHandle h, bool a, bool b) {
+      Find(h)->opacityFlags[0] = a;
+      Find(h)->opacityFlags[1] = b;
+    });
+  }
+
   KDObjectHandle Add(std::unique_ptr<Object> o) {
     auto h = reinterpret_cast<KDObjectHandle>(o.get());
     fObjects[h] = std::move(o);

@@ -18,6 +18,11 @@ bool IntersectSegmentCircleNearest(CallBackBlock* cb, const WorldPt& centre, dou
 // off its direction. The start point itself counts as on the line.
 bool IsPointOnLineObject(CallBackBlock* cb, const WorldPt& p, KDObjectHandle object);
 
+// Copies the graphic attributes of one object to another: line style, fill,
+// line weight, colours, opacity, markers, class, the by-class settings and
+// the object variables that go with them. Nothing when either is null.
+void CopyObjectAttributes(CallBackBlock* cb, KDObjectHandle source, KDObjectHandle target);
+
 // One de Casteljau step of the quadratic piece (p1, p2, p3): q, r and the
 // curve point m.
 struct BezierSplit {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "HostRoutines.h"
 #include "HostVectorOps.h"
@@ -62,6 +63,79 @@ bool IsPointOnLineObject(CallBackBlock* cb, const WorldPt& p, KDObjectHandle obj
   // The start point has no direction of its own; it lies on the line.
   if (WorldPt::IsZero(Sub(p, start))) return true;
   return AngleBetweenVectors(Sub(p, start), Sub(end, start)) < 1;
+}
+
+namespace {
+
+// The object flag that tells whether an object carries line markers.
+constexpr int kMarkerFlag = 10;
+// The object variables copied with the attributes: the first decides, by its
+// kind on the target, whether the rest goes along.
+constexpr short kAttributeKindVariable = 696;
+constexpr short kAttributeSwitchVariable = 697;
+constexpr short kAttributeVariables[] = {79, 69, 74, 72, 73, 75, 76, 77, 78};
+constexpr int32_t kBooleanValue = 0;
+constexpr int32_t kShortValue = 1;
+
+int16_t ShortValue(const TaggedValueRecord& r) {
+  int16_t v;
+  std::memcpy(&v, r.value, sizeof v);
+  return v;
+}
+
+void CopyVariable(CallBackBlock* cb, KDObjectHandle source, KDObjectHandle target, short variable) {
+  TaggedValueRecord record;
+  JD_GetObjectVariable(cb, source, variable, &record);
+  JD_SetObjectVariable(cb, target, variable, &record);
+}
+
+}  // namespace
+
+void CopyObjectAttributes(CallBackBlock* cb, KDObjectHandle source, KDObjectHandle target) {
+  if (!source || !target) return;
+  if (gSDK) gSDK->SetLineStyle(target, gSDK->GetLineStyle(source));
+  JD_SetFillPattern(cb, target, JD_GetFillPattern(cb, source));
+  JD_SetLineWeight(cb, target, JD_GetLineWeight(cb, source));
+  ColorRecord colors;
+  JD_GetColors(cb, source, &colors);
+  JD_SetColors(cb, target, colors);
+  if (gSDK) {
+    int16_t fill = 100, pen = 100;
+    gSDK->GetObjectOpacity(source, fill, pen);
+    gSDK->SetObjectOpacity(target, fill, pen);
+    bool first = false, second = false;
+    gSDK->GetOpacityFlags(source, first, second);
+    gSDK->SetOpacityFlags(target, first, second);
+  }
+  bool hasMarkers = false;
+  JD_Routine898(cb, source, kMarkerFlag, &hasMarkers);
+  if (hasMarkers) {
+    SMarkerStyle marker;
+    bool visible = false;
+    JD_GetObjBeginningMarker(cb, source, &marker, &visible);
+    JD_SetObjBeginningMarker(cb, target, marker, visible);
+    marker = SMarkerStyle{};
+    visible = false;
+    JD_GetObjEndMarker(cb, source, &marker, &visible);
+    JD_SetObjEndMarker(cb, target, marker, visible);
+  }
+  JD_SetObjectClass(cb, target, JD_GetObjectClass(cb, source));
+  if (JD_GetFillPatternByClass(cb, source)) JD_SetFillPatternByClass(cb, target);
+  if (JD_GetFillColorByClass(cb, source)) JD_SetFillColorByClass(cb, target);
+  if (JD_GetLineTypeByClass(cb, source)) JD_SetLineTypeByClass(cb, target);
+  if (JD_GetPenColorByClass(cb, source)) JD_SetPenColorByClass(cb, target);
+  if (JD_GetLineWeightByClass(cb, source)) JD_SetLineWeightByClass(cb, target);
+  if (JD_GetArrowHeadsByClass(cb, source)) JD_SetArrowHeadsByClass(cb, target);
+
+  TaggedValueRecord kind;
+  JD_GetObjectVariable(cb, target, kAttributeKindVariable, &kind);
+  const int16_t k = ShortValue(kind);
+  if (kind.type != kShortValue || (k != 4 && k != 6 && k != 7)) return;
+  TaggedValueRecord onOff;
+  JD_GetObjectVariable(cb, source, kAttributeSwitchVariable, &onOff);
+  if (k == 4 && !(onOff.type == kBooleanValue && onOff.value[0] != 0)) return;
+  JD_SetObjectVariable(cb, target, kAttributeSwitchVariable, &onOff);
+  for (short variable : kAttributeVariables) CopyVariable(cb, source, target, variable);
 }
 
 BezierSplit SplitQuadraticBezier(const WorldPt& p1, const WorldPt& p2, const WorldPt& p3) {
