@@ -109,6 +109,34 @@ using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* 
 // A call-back the host keeps with its environment until it is released.
 using YDToolCallback = void (*)(void* env);
 
+// A value of the host's numbered object variables and properties: a value
+// area, then the type code (0 boolean in the first byte, 1 16-bit integer,
+// 3 double, 5 box, 6 RGB colour, 19 text). Readers preset the code to 7.
+struct TaggedValueRecord {
+  uint8_t value[512] = {};
+  int32_t type = 7;
+};
+static_assert(sizeof(TaggedValueRecord) == 516 && offsetof(TaggedValueRecord, type) == 512);
+
+// Called for each object of a traversal with the object, the call-back block
+// and the caller's environment.
+using ForEachObjectCallback = void (*)(KDObjectHandle object, CallBackBlock* block, void* env);
+
+// The intersections of a line with an oval (host routine 213): each point
+// counts only when its flag is set. Laid out on 2-byte boundaries, as the
+// host fills it.
+#pragma pack(push, 2)
+struct LineOvalResult {
+  WorldPt pt1;
+  bool ok1 = false;
+  WorldPt pt2;
+  bool ok2 = false;
+};
+#pragma pack(pop)
+static_assert(sizeof(LineOvalResult) == 36 && offsetof(LineOvalResult, ok1) == 16 &&
+                  offsetof(LineOvalResult, pt2) == 18 && offsetof(LineOvalResult, ok2) == 34,
+              "line-oval result layout");
+
 struct ShortRect;
 struct LongRect;
 struct LongQuad;
