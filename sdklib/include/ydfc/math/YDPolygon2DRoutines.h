@@ -45,7 +45,10 @@ struct HullPoint {
 };
 
 // A Graham scan around the lowest point: the hull as a closed polygon of
-// corners, counter-clockwise. False, hull untouched, for no points.
+// corners, counter-clockwise, starting at the point of the largest angle.
+// Tolerances are drawing units: a turn whose triangle has an area below 0.01
+// counts as straight, so points spaced much closer than that (a finely
+// flattened curve) thin out the hull. False, hull untouched, for no points.
 bool ConvexHull2D(const std::vector<YDPoint2D>& points, YDPolygon2D& hull);
 
 // ---- polygon output of arcs and rectangles ----

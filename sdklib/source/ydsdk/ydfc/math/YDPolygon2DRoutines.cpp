@@ -144,27 +144,24 @@ bool ConvexHull2D(const std::vector<YDPoint2D>& points, YDPolygon2D& hull) {
     const bool level = MathUtils::IsNearlyEqual(pts[i].y, pts[0].y, kHullTolerance);
     if (lower || (level && MathUtils::IsDefinitelyLess(pts[i].x, pts[0].x, kHullTolerance))) std::swap(pts[i], pts[0]);
   }
-  double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (const YDPoint2D& p : pts) {
-    if (MathUtils::IsDefinitelyGreater(p.x, maxX, kHullTolerance))
-      maxX = p.x;
-    else if (MathUtils::IsDefinitelyLess(p.x, minX, kHullTolerance))
-      minX = p.x;
-    if (MathUtils::IsDefinitelyGreater(p.y, maxY, kHullTolerance))
-      maxY = p.y;
-    else if (MathUtils::IsDefinitelyLess(p.y, minY, kHullTolerance))
-      minY = p.y;
-  }
-  const YDPoint2D centre((minX + maxX) / 2, (minY + maxY) / 2);
-
+  // The angles are taken about the pivot itself. The scan keeps the last
+  // point in angular order as its sentinel without testing it, so that point
+  // must be a hull vertex: about the pivot it is (the farthest of the last
+  // direction), about any other centre it need not be (a point inside, or
+  // the middle of a side, would stay in the hull).
+  const YDPoint2D pivot = pts[0];
   std::vector<HullPoint> r;
   r.reserve(pts.size() + 1);
-  for (const YDPoint2D& p : pts) r.emplace_back(p, pts[0], centre);
+  for (const YDPoint2D& p : pts) r.emplace_back(p, pivot, pivot);
   r[0].angle = 0;
-  // Sorted by the exact angle: a strict weak order that agrees with
-  // HullPoint::operator< wherever that one orders two points (the tolerant
-  // order alone is not transitive, which sorting does not allow).
-  std::stable_sort(r.begin(), r.end(), [](const HullPoint& a, const HullPoint& b) { return a.angle < b.angle; });
+  // Sorted by the exact angle, nearer points first in one direction: a strict
+  // weak order that agrees with HullPoint::operator< wherever that one orders
+  // two points (the tolerant order alone is not transitive, which sorting
+  // does not allow).
+  std::stable_sort(r.begin(), r.end(), [&](const HullPoint& a, const HullPoint& b) {
+    if (a.angle != b.angle) return a.angle < b.angle;
+    return a.point.DistanceSquaredTo(pivot) < b.point.DistanceSquaredTo(pivot);
+  });
   r.insert(r.begin(), r.back());
 
   const size_t n = pts.size();
