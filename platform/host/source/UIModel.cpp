@@ -584,6 +584,11 @@ void DumpList(const UIListBrowser& list, std::ostream& out) {
   out << "    " << list.columns.size() << " columns, " << list.rows.size() << " rows";
   if (list.sortColumn >= 0) out << ", sorted by " << list.sortColumn << (list.sortDirection ? " descending" : " ascending");
   out << "\n";
+  if (!list.choices.empty()) {
+    out << "    offered";
+    for (const auto& c : list.choices) out << " " << Quote(c);
+    out << "\n";
+  }
   for (size_t i = 0; i < list.columns.size(); ++i) {
     const auto& col = list.columns[i];
     out << "    column " << i << " " << Quote(col.header) << " width " << col.width;

@@ -6,6 +6,7 @@
 
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIValues.h"
 
 namespace ydhost {
 
@@ -372,15 +373,34 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
   return run.result;
 }
 
+// A cell event with a record: a changed value the handler accepts by
+// answering 1 (the host then shows it), or a request for the choices of a
+// cell, which the handler fills into the collection it is handed.
 bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& verb, int32_t row, int32_t column,
                               const std::string& text) {
+  UIListCell& cell = *c.list->Cell(row, column);
   UIListEventRecord record;
   record.kind = verb == "lbedit" ? kUIListValueChange : kUIListChoicesRequest;
   record.control = c.id;
   record.row = row;
   record.column = column;
+  UIText value = FromUtf8(text);
+  std::unique_ptr<CJDBaseDataContainer, void (*)(CJDBaseDataContainer*)> container(
+      verb == "lbedit" ? values::NewStringValueChange(value, cell.text) : values::NewMenuItemCollection(),
+      &values::Delete);
+  record.container = container.get();
+  c.list->event = UIListEvent{record.kind, row, column, true};
   Send(run, kUIEventListBrowser, record.kind, &record, verb);
-  if (verb == "lbedit" && record.result == 1) c.list->Cell(row, column)->text = FromUtf8(text);
+  c.list->event = UIListEvent{};
+  UIEventRecord& sent = run.dialog.events.back();
+  if (verb == "lbedit") {
+    if (record.result == 1) cell.text = value;
+    sent.note += record.result == 1 ? " accepted" : " refused";
+  } else {
+    c.list->choices.clear();
+    for (const auto& t : values::MenuItemTexts(container.get())) c.list->choices.push_back(t);
+    sent.note += " " + std::to_string(c.list->choices.size()) + " choices";
+  }
   return true;
 }
 

@@ -142,6 +142,7 @@ class YDHOST_API UIListBrowser {
   int16_t sortColumn = -1;
   int16_t sortDirection = 0;  // 0 ascending, 1 descending
   UIListEvent event;          // the list-browser event being handled
+  std::vector<UIText> choices;  // what the handler offered at the last choices request
   std::map<int32_t, int64_t> flags;
 
   // Index of the inserted column or row, -1 when the index is out of range.

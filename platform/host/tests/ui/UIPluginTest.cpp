@@ -115,6 +115,25 @@ TEST_F(UIPluginTest, ControlsTheHandlerDisablesStayOutOfReach) {
   violations.clear();
 }
 
+TEST_F(UIPluginTest, CellEventsCarryValueContainers) {
+  Script("", "lbedit 13 0 1 2000; lbedit 13 1 1 long; lbchoices 13 2 1; set 6 1; ok");
+  UIFixtureRun run;
+  probe->RunSettings("", run);
+  EXPECT_EQ(run.item, 1);
+  using R = std::pair<std::vector<int32_t>, std::u16string>;
+  EXPECT_EQ(run.cellRecords, (std::vector<R>{{{-19, 0, 1}, u"2000"}, {{-19, 1, 1}, u"long"}, {{-18, 2, 1}, u""}}));
+  // The accepted value shows in its cell, the refused one does not.
+  EXPECT_EQ(run.rows[1], u"2000");
+  EXPECT_EQ(run.rows[3], u"950");
+  UIListBrowser& list = *ui().Find(run.dialog)->Find(13)->list;
+  EXPECT_EQ(list.choices, (std::vector<UIText>{u"80", u"950", u"1200"}));
+  std::ostringstream dump;
+  ui().Dump(*ui().Find(run.dialog), dump);
+  EXPECT_NE(dump.str().find("-12760(-19)[lbedit accepted] -12760(-19)[lbedit refused] -12760(-18)[lbchoices 3 choices]"),
+            std::string::npos)
+      << dump.str();
+}
+
 TEST_F(UIPluginTest, DialogBuiltInCodeWithTheLayoutRoutines) {
   bool accepted = false;
   int32_t id;
