@@ -13,6 +13,9 @@ struct YCOMOpsTable;
 struct WorldPt {
   double y = 0;
   double x = 0;
+
+  // Both coordinates within the module coordinate tolerance of 0.
+  static bool IsZero(const WorldPt& pt);
 };
 static_assert(sizeof(WorldPt) == 16 && offsetof(WorldPt, y) == 0, "WorldPt stores y first");
 
@@ -105,3 +108,184 @@ using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double o
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
 // A call-back the host keeps with its environment until it is released.
 using YDToolCallback = void (*)(void* env);
+
+struct ShortRect;
+struct LongRect;
+struct LongQuad;
+struct ShortQuad;
+struct RealQuad;
+
+// Screen and document values in fixed layouts. The vertical coordinate is
+// not first in every type.
+
+// Vertical, then horizontal.
+struct ShortPoint {
+  int16_t v = 0;
+  int16_t h = 0;
+
+  // Each coordinate limited to 16 bits.
+  static ShortPoint FromLongPoint(const struct LongPoint& p);
+};
+static_assert(sizeof(ShortPoint) == 4);
+
+// top and bottom are vertical coordinates.
+struct ShortRect {
+  int16_t top = 0;
+  int16_t left = 0;
+  int16_t bottom = 0;
+  int16_t right = 0;
+
+  // The lesser and greater of each coordinate.
+  void SetFromPoints(const ShortPoint& p, const ShortPoint& q);
+  // Horizontal-first argument order.
+  void Set(int16_t l, int16_t t, int16_t r, int16_t b);
+  int16_t Width() const;
+  int16_t Height() const;
+  ShortPoint Center() const;
+  // Strictly inside.
+  bool Contains(const ShortPoint& p) const;
+  bool IsEqual(const ShortRect& other) const;
+  // Unless top < bottom and left < right.
+  bool IsEmpty() const;
+  // Wrapping in 16 bits.
+  void Offset(int16_t dh, int16_t dv);
+  // Limited to 16 bits.
+  void Inset(int16_t dh, int16_t dv);
+  void Union(const ShortRect& other, ShortRect& out) const;
+  // All zero and false unless the two overlap strictly.
+  bool Intersect(const ShortRect& other, ShortRect& out) const;
+  static ShortRect FromLongRect(const LongRect& r);
+};
+static_assert(sizeof(ShortRect) == 8);
+
+// Horizontal, then vertical.
+struct LongPoint {
+  int32_t h = 0;
+  int32_t v = 0;
+};
+static_assert(sizeof(LongPoint) == 8);
+
+struct LongRect {
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t bottom = 0;
+  int32_t right = 0;
+
+  // Both non-empty and overlapping strictly.
+  bool Intersects(const LongRect& other) const;
+  // The overlap, or all zero.
+  void IntersectWith(const LongRect& other);
+  LongRect& Intersection(const LongRect& other, LongRect& out) const;
+  // True when both scaled corners fit in 32 bits.
+  bool Scale(double factor, const LongPoint* centre);
+  bool ScaleTruncated(double factor, const LongPoint* centre);
+};
+static_assert(sizeof(LongRect) == 16);
+
+struct RealRect {
+  double lowY = 0;
+  double lowX = 0;
+  double highY = 0;
+  double highX = 0;
+
+  static RealRect FromLongRect(const LongRect& r);
+  void SetFromPoints(const WorldPt& p, const WorldPt& q);
+  bool NearlyEqual(const RealRect& other) const;
+  WorldPt Center() const;
+  // Strictly inside.
+  bool Contains(const WorldPt& p) const;
+  bool Intersects(const RealRect& other) const;
+  bool Intersect(const RealRect& other, RealRect& out) const;
+  void IntersectWith(const RealRect& other);
+  RealRect Intersection(const RealRect& other) const;
+  void Scale(double factor, const WorldPt* centre);
+  // covering: low values floored and high values ceiled; otherwise rounded
+  // half away from zero. True when all four lie in range.
+  bool ToShortRect(ShortRect& out, bool covering) const;
+  bool ToLongRect(LongRect& out, bool covering) const;
+};
+static_assert(sizeof(RealRect) == 32);
+
+// A byte size, the bounds, then as many points as the size allows
+// ((size - 10) / 4). Used in place over a caller's buffer.
+struct ShortPolygon {
+  int16_t size = 10;
+  ShortRect bounds;
+
+  int16_t PointCount() const;
+  static int16_t SizeForCount(int16_t n);
+  ShortPoint* Points() { return reinterpret_cast<ShortPoint*>(reinterpret_cast<char*>(this) + 10); }
+  const ShortPoint* Points() const {
+    return reinterpret_cast<const ShortPoint*>(reinterpret_cast<const char*>(this) + 10);
+  }
+  // Zero for a record without a point (or beyond the largest record).
+  void UpdateBounds();
+};
+static_assert(sizeof(ShortPolygon) == 10);
+
+// A rectangle stored as a quad has its corners p0 (top, left), p1 (top,
+// right), p2 (bottom, right), p3 (bottom, left), "top" being the lower
+// vertical value.
+
+// A ShortPolygon record with the four corners; a fifth point repeats p0, so
+// that the record's size 30 describes it exactly.
+struct ShortQuad {
+  int16_t size = 30;
+  ShortRect bounds;
+  ShortPoint p0, p1, p2, p3, p4;
+
+  // Grows away from the centre for a positive distance.
+  void Outset(int16_t distance);
+  ShortRect GetBounds() const;
+  bool IsRect() const;
+  static ShortQuad FromLongQuad(const LongQuad& q);
+};
+static_assert(sizeof(ShortQuad) == 30 && offsetof(ShortQuad, p0) == 10);
+
+struct LongQuad {
+  LongPoint p0, p1, p2, p3;
+
+  LongRect GetBounds() const;
+  bool IsRect() const;
+  static LongQuad FromLongRect(const LongRect& r);
+  static LongQuad FromShortQuad(const ShortQuad& q);
+  void Copy(const LongQuad& other) { *this = other; }
+  bool Scale(double factor, const LongPoint* centre);
+  bool ScaleTruncated(double factor, const LongPoint* centre);
+};
+static_assert(sizeof(LongQuad) == 32);
+
+struct RealQuad {
+  WorldPt p0, p1, p2, p3;
+
+  RealRect GetBounds() const;
+  bool IsRect() const;
+  static RealQuad FromRealRect(const RealRect& r);
+  static RealQuad FromShortQuad(const ShortQuad& q);
+  static RealQuad FromLongQuad(const LongQuad& q);
+  void Copy(const RealQuad& other) { *this = other; }
+  bool ToLongQuad(LongQuad& out) const;
+  // Writes only the points.
+  bool ToShortQuad(ShortQuad& record) const;
+  void Scale(double factor, const WorldPt* centre);
+};
+static_assert(sizeof(RealQuad) == 64);
+
+// The host's polygon record of doubles: the byte size at offset 0, the bounds
+// at offset 4, the points from offset 36. Used in place over a caller's
+// buffer; members may be unaligned, so they are read and written whole.
+#pragma pack(push, 1)
+struct RealPolygon {
+  int32_t size = 36;
+  WorldRect bounds;
+
+  int32_t PointCount() const;
+  // 0 when n exceeds the largest record.
+  static int32_t SizeForCount(int32_t n);
+  WorldPt GetPoint(int32_t i) const;
+  void SetPoint(int32_t i, const WorldPt& p);
+  // The empty rectangle for a record without a point.
+  void UpdateBounds();
+};
+#pragma pack(pop)
+static_assert(sizeof(RealPolygon) == 36 && offsetof(RealPolygon, bounds) == 4);

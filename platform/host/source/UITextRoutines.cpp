@@ -1,7 +1,6 @@
 // Host routines and wide-interface operations of the headless UI that pass
 // texts: layout creation, controls with labels, item texts, choices, alerts,
 // list-browser texts, the data bar, worksheet cells and dialog runs.
-#include "HostDialogs.h"
 #include "HostText.h"
 #include "ydhost/UIOps.h"
 #include "ydhost/UIToolState.h"
@@ -237,13 +236,6 @@ void Install(Host& host) {
           for (int16_t column = from.column; column <= to.column; ++column)
             sheets.Enter(ws, row, column, Text(text));
       });
-
-  // A module announces its resource folder before it names a layout in it.
-  host.Requests()[kResourceFolderRequest] = [&host](void* in, void*) {
-    if (!in) return false;
-    UIModel::Of(host).ResourceFolders()[host.CurrentModuleName()] = static_cast<const char*>(in);
-    return true;
-  };
 }
 
 HostPart part("ui texts", &Install);

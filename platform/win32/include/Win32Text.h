@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 // Code page identifiers.
 inline constexpr uint32_t CP_ACP = 0;
@@ -92,12 +94,18 @@ uint32_t GetACP();
 uint32_t GetLastError();
 void SetLastError(uint32_t code);
 
-// Settings of the stand-in system. Both live in the process environment
-// ("YD_ANSI_CODEPAGE", "YD_USER_LOCALE"), so every module sees the value
-// the host set, as every program on Windows sees the machine's.
+// Settings of the stand-in system. Both live in the process environment, so
+// every module sees the value the host set, as every program on Windows sees
+// the machine's; setting them needs no link to these functions.
 namespace YDWin32 {
-void SetAnsiCodePage(uint32_t codePage);
-void SetUserLocale(const char* locale);
+inline constexpr const char* kAnsiCodePageVariable = "YD_ANSI_CODEPAGE";
+inline constexpr const char* kUserLocaleVariable = "YD_USER_LOCALE";
+inline void SetAnsiCodePage(uint32_t codePage) {
+  setenv(kAnsiCodePageVariable, std::to_string(codePage).c_str(), 1);
+}
+inline void SetUserLocale(const char* locale) {
+  setenv(kUserLocaleVariable, locale && *locale ? locale : "en_US", 1);
+}
 const char* UserLocale();
 // True when the code page is one the stand-in can convert.
 bool IsCodePageSupported(uint32_t codePage);

@@ -184,10 +184,19 @@ struct WallData {
   std::vector<WallComponent> components;
 };
 
+// The value of a record field; which member holds it follows the type.
+struct FieldValue {
+  int16_t type = 4;
+  int32_t integer = 0;
+  bool boolean = false;
+  double real = 0;
+  int32_t pair[2] = {0, 0};
+  std::u16string text;
+};
+
 struct FieldDef {
   std::u16string name;
-  Value defaultValue;
-  int32_t type = 4;
+  FieldValue defaultValue;
   bool flag1 = false, flag2 = false;
   std::vector<std::pair<std::u16string, std::u16string>> choices;  // key, display text
 };
@@ -199,7 +208,7 @@ struct FormatData {
 };
 
 struct RecordData {
-  std::vector<Value> values;  // one per field of the format
+  std::vector<FieldValue> values;  // one per field of the format
 };
 
 struct CurvePiece {
@@ -306,6 +315,7 @@ class YDHOST_API Document {
   Object* Find(ObjectId id) const { return id < fSlots.size() ? fSlots[id].get() : nullptr; }
   bool IsValid(KDObjectHandle handle) const { return Find(IdOf(handle)) != nullptr; }
   size_t Size() const { return fLive; }
+  size_t SlotCount() const { return fSlots.size(); }  // ids run below it
 
   // Creation: a new object with the document's defaults and active class,
   // linked at the end of a container (or of the active layer when none is

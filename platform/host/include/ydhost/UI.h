@@ -362,8 +362,6 @@ class YDHOST_API UIModel {
   int32_t Alert(UIAlert alert);
   const std::vector<UIAlert>& Alerts() const { return fAlerts; }
 
-  // Resource folder names modules announced (host request 3602).
-  std::map<std::string, std::string>& ResourceFolders() { return fResourceFolders; }
   // Creates the dialog on behalf of the current module.
   UIDialog* Adopt(std::unique_ptr<UIDialog> dialog);
 
@@ -385,7 +383,6 @@ class YDHOST_API UIModel {
   std::deque<int32_t> fAnswers;
   std::vector<UIAlert> fAlerts;
   int32_t fDefaultAnswer = kUIItemCancel;
-  std::map<std::string, std::string> fResourceFolders;
 };
 
 // Finds a resource file below root by a path of the resource set: parts

@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "TXString.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
 
@@ -64,7 +65,7 @@ TEST_F(LinkedModuleTest, LayoutFromResourceAsksForTheNumberedLayoutOfTheModulesF
     size_t asked = host.Log().Count("ISDK::CreateLayoutDialogFromResource");
     int32_t id = JD_CreateLayoutFromResource(nullptr, c.number);
     EXPECT_EQ(id != 0, c.built);
-    EXPECT_EQ(ui.ResourceFolders()["layouttest"], c.folder);
+    EXPECT_EQ(ydhost::AnnouncedResourceFolder("layouttest"), c.folder);
     bool fitted = c.folder.size() + std::string("/DialogLayout/128 *").size() < 128;
     EXPECT_EQ(host.Log().Count("ISDK::CreateLayoutDialogFromResource") - asked, fitted ? 1u : 0u);
     if (c.built) {

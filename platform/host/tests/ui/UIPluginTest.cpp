@@ -7,6 +7,7 @@
 
 #include "UIFixtureProbe.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIWorksheets.h"
 
@@ -60,7 +61,7 @@ TEST_F(UIPluginTest, LayoutResourceDialogRunByTheScriptedUser) {
   ASSERT_TRUE(run.layoutAccepted);
   EXPECT_EQ(run.item, 1);
   // The host learnt the module's resource folder and found the layout in it.
-  EXPECT_EQ(ui().ResourceFolders()["ydui_fixture"], "UITest");
+  EXPECT_EQ(AnnouncedResourceFolder("ydui_fixture"), "UITest");
   UIDialog* d = ui().Find(run.dialog);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->source, "UITest/DialogLayout/128 *");

@@ -1,17 +1,17 @@
 // Layout resources of the plug-in, built into dialogs by the host.
 #include "HostDialogs.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 
 int32_t JD_CreateLayoutFromResource(CallBackBlock*, int16_t layout) {
-  const char* folder = GetPluginResourceFolder();
-  if (!gSDK || !folder) return 0;
-  gSDK->HostRequest(kResourceFolderRequest, const_cast<char*>(folder), nullptr);
-  char path[128];
-  int length = std::snprintf(path, sizeof path, "%s/DialogLayout/%d *", folder, int(layout));
-  if (length < 0 || size_t(length) >= sizeof path) return 0;
-  return gSDK->CreateLayoutDialogFromResource(path);
+  if (!gSDK) return 0;
+  TXString path = DialogLayoutPath(layout);
+  // The host takes the path in a buffer of 128 bytes.
+  const char* bytes = path.GetCharPtr();
+  if (!bytes || std::strlen(bytes) >= 128) return 0;
+  return gSDK->CreateLayoutDialogFromResource(bytes);
 }

@@ -8,13 +8,13 @@ Systems::Systems() : fMainThread(std::this_thread::get_id()) {}
 
 IRenderEngine* Systems::GetRenderEngine() const
 {
-    VERIFYMSG("Quorv::Systems::GetRenderEngine", 30, fRenderEngine != nullptr, "renderEngine not available");
+    VERIFYMSG("Quorv::Systems::GetRenderEngine", __LINE__, fRenderEngine != nullptr, "renderEngine not available");
     return fRenderEngine;
 }
 
 ClientServices* Systems::GetClientServices() const
 {
-    VERIFYMSG("Quorv::Systems::GetClientServices", 50, fClientServices != nullptr, "clientServices not available");
+    VERIFYMSG("Quorv::Systems::GetClientServices", __LINE__, fClientServices != nullptr, "clientServices not available");
     return fClientServices;
 }
 

@@ -144,8 +144,9 @@ TEST_F(GLWrappersTest, FramebufferStatusMapsOnlyTheListedIncompleteness)
     const GLenum missing[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, missing);
     GLenum raw = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (raw == GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER)
+    if (raw == GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER) {
         EXPECT_EQ(CheckFramebufferStatus(FramebufferTarget::FRAMEBUFFER), FramebufferStatus::COMPLETE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &texture);
@@ -242,6 +243,47 @@ TEST(ImageFormats, InternalFormatAndBytesPerPixelPerImageFormat)
     EXPECT_EQ(BytesPerPixel(13), 4);
     const std::string report = "TranslateIntFormat not handling this case.  Quorv::TranslateIntFormat#433\r\n";
     EXPECT_EQ(log.Text(), report + report);
+}
+
+}  // namespace
+
+#include "gl/ShaderProgram.h"
+
+namespace {
+
+using namespace Quorv;
+
+class ShaderProgramTest : public QuorvTest::GLTest {};
+
+TEST_F(ShaderProgramTest, SlotSettersCheckTheSlotAndCountEveryValuePassedOn)
+{
+    const char* fs = "#version 120\nuniform float f;\nvoid main(){ gl_FragColor = vec4(f); }\n";
+    GLuint program = glCreateProgram(), shader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(shader, 1, &fs, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glLinkProgram(program);
+    glUseProgram(program);
+    ShaderProgram p;
+    p.fProgram = program;
+    p.fSlots = {UniformSlot{glGetUniformLocation(program, "f"), 0}, UniformSlot{-1, 0}};
+    GL::logGLCalls = true;
+    EXPECT_FALSE(p.Uniform1f(-1, 1.0f));
+    EXPECT_FALSE(p.Uniform1f(2, 1.0f));
+    EXPECT_FALSE(p.Uniform1f(1, 1.0f));
+    EXPECT_TRUE(GL::frameStats.callCounts.empty());
+    EXPECT_TRUE(p.Uniform1f(0, 0.5f));
+    EXPECT_TRUE(p.Uniform1i(0, 3));  // wrong type: GL refuses, the slot still counts
+    GL::logGLCalls = false;
+    EXPECT_EQ(p.fSlots[0].useCount, 2u);
+    EXPECT_EQ(p.fSlots[1].useCount, 0u);
+    GLfloat value = 0;
+    glGetUniformfv(program, p.fSlots[0].location, &value);
+    EXPECT_EQ(value, 0.5f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+    glUseProgram(0);
+    glDeleteShader(shader);
+    glDeleteProgram(program);
 }
 
 }  // namespace
