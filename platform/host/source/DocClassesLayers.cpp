@@ -4,6 +4,20 @@
 #include "DocRoutines.h"
 
 namespace ydhost {
+
+// The document's colour table: 0 white, 255 black, between them a 6x6x6
+// colour cube and a grey ramp; 256 and 257 are white and black again.
+RGBColor PaletteColor(int index) {
+  auto c16 = [](int v) { return uint16_t(v * 257); };
+  if (index <= 0 || index == 256) return RGBColor{65535, 65535, 65535};
+  if (index >= 255) return RGBColor{0, 0, 0};
+  if (index <= 216) {
+    int i = index - 1;
+    return RGBColor{c16(51 * (i / 36)), c16(51 * (i / 6 % 6)), c16(51 * (i % 6))};
+  }
+  int grey = 255 - (index - 216) * 255 / 39;  // 217..254 from light to dark
+  return RGBColor{c16(grey), c16(grey), c16(grey)};
+}
 namespace {
 using namespace routines;
 
@@ -87,19 +101,6 @@ int32_t GetSelectionCount() {
   return count;
 }
 
-// The document's colour table: 0 white, 255 black, between them a 6x6x6
-// colour cube and a grey ramp; 256 and 257 are white and black again.
-RGBColor PaletteColor(int index) {
-  auto c16 = [](int v) { return uint16_t(v * 257); };
-  if (index <= 0 || index == 256) return RGBColor{65535, 65535, 65535};
-  if (index >= 255) return RGBColor{0, 0, 0};
-  if (index <= 216) {
-    int i = index - 1;
-    return RGBColor{c16(51 * (i / 36)), c16(51 * (i / 6 % 6)), c16(51 * (i % 6))};
-  }
-  int grey = 255 - (index - 216) * 255 / 39;  // 217..254 from light to dark
-  return RGBColor{c16(grey), c16(grey), c16(grey)};
-}
 void ColorIndexToRGB(int16_t index, RGBColor* rgb) {
   if (index >= 0 && index <= 257) Put(rgb, PaletteColor(index));
 }
@@ -118,6 +119,8 @@ void RGBToColorIndex(const RGBColor& rgb, int16_t* index) {
 // Actions after a batch of changes: the stand-in draws nothing, so they only
 // count in the call log.
 void AfterBatch() {}
+// Told after a layer was deleted (the object may be null).
+void AfterLayerChange(KDObjectHandle) {}
 
 void Install(Host& host) {
   YD_ROUTINE_SET(host, IsValidClassIndex, IsValidClassIndex);
@@ -143,6 +146,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, RGBToColorIndex, RGBToColorIndex);
   YD_ROUTINE_SET(host, Routine29, AfterBatch);
   YD_ROUTINE_SET(host, Routine325, AfterBatch);
+  YD_ROUTINE_SET(host, Routine1088, AfterLayerChange);
 }
 
 HostPart part("document classes and layers", &Install);

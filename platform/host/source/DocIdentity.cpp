@@ -6,6 +6,8 @@
 
 #include "DocRoutines.h"
 #include "DocValues.h"
+#include "HostText.h"
+#include "HostUnits.h"
 
 namespace ydhost {
 namespace {
@@ -256,7 +258,8 @@ bool SetObjectVariable(KDObjectHandle obj, int16_t number, const void* value, bo
 }
 
 // Conversions. The document counts in millimetres; lengths in inches and
-// line weights in mils convert through its units per inch. The frame shown
+// in points (1/72 inch, for sizes of texts and line thicknesses) convert
+// through its units per inch. The frame shown
 // to the user is the document's own (the user origin is applied by callers).
 double UnitsPerInch() {
   double upi = 25.4;
@@ -275,13 +278,13 @@ void DocumentToShown(double* value, double* result) {
 }
 void DocumentToShownResult(double* value, double* result) { DocumentToShown(value, result); }
 void DocumentToInchesResult(double* value, double* result) { DocumentToInchesByAddress(value, result); }
-double MilsToDocument(const double& mils) { return mils / 1000.0 * UnitsPerInch(); }
-double DocumentToMils(double* value) { return value ? *value / UnitsPerInch() * 1000.0 : 0; }
-bool DocumentToMilsShort(double* value, int16_t* result) {
+double PointsToDocument(const double& points) { return points / 72.0 * UnitsPerInch(); }
+double DocumentToPoints(double* value) { return value ? *value / UnitsPerInch() * 72.0 : 0; }
+bool DocumentToWholePoints(double* value, int16_t* result) {
   if (!value) return false;
-  double mils = std::round(DocumentToMils(value));
-  if (!std::isfinite(mils) || mils < INT16_MIN || mils > INT16_MAX) return false;
-  Put(result, int16_t(mils));
+  double points = std::round(DocumentToPoints(value));
+  if (!std::isfinite(points) || points < INT16_MIN || points > INT16_MAX) return false;
+  Put(result, int16_t(points));
   return true;
 }
 // Screen measures in document units at the current view: kind 1 is one
@@ -297,6 +300,15 @@ void ScreenMeasure(int16_t kind, double* value) {
     Put(value, UnitsPerInch() / 72.0 * scale);
 }
 void SameFrame(WorldPt*) {}
+void GetUnits(void* record) {
+  if (!record) return;
+  auto* units = static_cast<HostUnitsRecord*>(record);
+  double upi = UnitsPerInch();
+  SetText(units->name, u"mm");
+  units->unitLengthMM = 25.4 / upi;
+  units->unitsPerFoot = 12 * upi;
+  units->unitsPerInch = upi;
+}
 
 void Install(Host& host) {
   YD_ROUTINE_SET(host, GetDefinition, GetDefinition);
@@ -333,14 +345,15 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine102Result, DocumentToInchesResult);
   YD_ROUTINE_SET(host, Routine82, DocumentToShown);
   YD_ROUTINE_SET(host, Routine82Result, DocumentToShownResult);
-  YD_ROUTINE_SET(host, Routine700, MilsToDocument);
-  YD_ROUTINE_SET(host, Routine699, DocumentToMils);
-  YD_ROUTINE_SET(host, Routine189, DocumentToMilsShort);
+  YD_ROUTINE_SET(host, Routine700, PointsToDocument);
+  YD_ROUTINE_SET(host, Routine699, DocumentToPoints);
+  YD_ROUTINE_SET(host, Routine189, DocumentToWholePoints);
   YD_ROUTINE_SET(host, Routine188, ScreenMeasure);
   YD_ROUTINE_SET(host, ConvertPointToUserFrame, SameFrame);
   YD_ROUTINE_SET(host, ConvertPointFromUserFrame, SameFrame);
   YD_ROUTINE_SET(host, Routine1377, SameFrame);
   YD_ROUTINE_SET(host, Routine1378, SameFrame);
+  YD_ROUTINE_SET(host, GetUnits, GetUnits);
 }
 
 HostPart part("document identity", &Install);

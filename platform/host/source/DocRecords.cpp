@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DocRoutines.h"
+#include "DocValues.h"
 #include "HostText.h"
 #include "RecordObjects.h"
 
@@ -13,35 +14,8 @@ namespace ydhost {
 namespace {
 using namespace routines;
 
-enum class Kind { Long, Bool, Real, Text, Pair, Formatted };
-Kind KindOf(int16_t type) {
-  switch (type) {
-    case kFieldInteger:
-      return Kind::Long;
-    case kFieldBoolean:
-      return Kind::Bool;
-    case kFieldReal:
-    case kFieldCoordDisp:
-    case kFieldCoordX:
-    case kFieldCoordY:
-    case kFieldAngle:
-    case kFieldArea:
-    case kFieldVolume:
-      return Kind::Real;
-    case kFieldText:
-    case kFieldPopup:
-    case kFieldRadio:
-    case kFieldStaticText:
-    case kFieldDimStdPopup:
-    case kFieldClassPopup:
-    case kFieldLayerPopup:
-      return Kind::Text;
-    case kFieldPrecisionPopup:
-      return Kind::Pair;
-    default:
-      return Kind::Formatted;
-  }
-}
+using values::Kind;
+using values::KindOf;
 
 std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 std::string Narrow(const std::u16string& s) {

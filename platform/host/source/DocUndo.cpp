@@ -64,9 +64,9 @@ bool Document::RecordNew(ObjectId id) {
     for (size_t i = 0; i < tree.size(); ++i)
       for (ListKind list : {ListKind::Members, ListKind::Aux})
         for (ObjectId child : ListOf(tree[i], list)) tree.push_back(child);
-    UndoStep step{UndoStep::Allocated, id};
-    Log(std::move(step));
-    // Allocated steps revert by freeing: keep the tree in link order.
+    Log(UndoStep{UndoStep::Allocated, id});
+    // Reverting frees the whole tree; changes to its members need no
+    // snapshots of their own.
     for (size_t i = 1; i < tree.size(); ++i) fOpen->touched.insert(tree[i]);
   }
   return true;

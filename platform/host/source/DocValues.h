@@ -3,10 +3,42 @@
 
 #include <cstring>
 
+#include "RecordObjects.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 
 namespace ydhost::values {
+
+// Which member of a field value holds the value of a record field type.
+enum class Kind { Long, Bool, Real, Text, Pair, Formatted };
+inline Kind KindOf(int16_t type) {
+  switch (type) {
+    case kFieldInteger:
+      return Kind::Long;
+    case kFieldBoolean:
+      return Kind::Bool;
+    case kFieldReal:
+    case kFieldCoordDisp:
+    case kFieldCoordX:
+    case kFieldCoordY:
+    case kFieldAngle:
+    case kFieldArea:
+    case kFieldVolume:
+      return Kind::Real;
+    case kFieldText:
+    case kFieldPopup:
+    case kFieldRadio:
+    case kFieldStaticText:
+    case kFieldDimStdPopup:
+    case kFieldClassPopup:
+    case kFieldLayerPopup:
+      return Kind::Text;
+    case kFieldPrecisionPopup:
+      return Kind::Pair;
+    default:
+      return Kind::Formatted;
+  }
+}
 
 // Bytes of the value area that a type code uses; 0 for an unknown code.
 inline size_t WidthOf(int32_t code) {

@@ -399,6 +399,10 @@ class YDHOST_API Document {
   bool fReverting = false;
 };
 
+// The document's colour table: 0 white, 255 black, between them a colour
+// cube and a grey ramp; 256 and 257 are white and black again.
+YDHOST_API RGBColor PaletteColor(int index);
+
 // Text helpers of the host side: UTF-8 for files and logs, folded for names.
 YDHOST_API std::string ToUtf8(const std::u16string& text);
 YDHOST_API std::u16string FromUtf8(const std::string& text);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Fixture.h"
+#include "HostUnits.h"
 #include "TaggedValueRecord.h"
 
 namespace {
@@ -82,21 +83,26 @@ TEST_F(CatalogueTest, ObjectVariablesTravelAsTaggedValues) {
   EXPECT_FALSE(JD_SetObjectVariable(cb, o, 802, &bad));
 }
 
-TEST_F(CatalogueTest, LengthAndLineWeightConversionsArePairs) {
+TEST_F(CatalogueTest, LengthAndPointConversionsArePairs) {
   double inches = 2, doc = 0, back = 0;
   JD_Routine553(cb, inches, &doc);
   EXPECT_DOUBLE_EQ(doc, 50.8);
   JD_Routine552(cb, doc, &back);
   EXPECT_DOUBLE_EQ(back, 2);
   EXPECT_DOUBLE_EQ(JD_Routine102Result(cb, 25.4), 1);
-  double mils = 20;
-  double length = JD_Routine700(cb, mils);
-  EXPECT_DOUBLE_EQ(JD_Routine699(cb, length), 20);
+  double points = 72;
+  double length = JD_Routine700(cb, points);
+  EXPECT_DOUBLE_EQ(length, 25.4);
+  EXPECT_DOUBLE_EQ(JD_Routine699(cb, length), 72);
   int16_t weight = 0;
   EXPECT_TRUE(JD_Routine189(cb, length, &weight));
-  EXPECT_EQ(weight, 20);
+  EXPECT_EQ(weight, 72);
   EXPECT_FALSE(JD_Routine189(cb, 1e12, &weight));
   EXPECT_EQ(JD_Routine556(cb, 10), 25);
+  HostUnitsRecord units;
+  JD_GetUnits(cb, &units);
+  EXPECT_EQ(units.unitsPerInch, 25.4);
+  EXPECT_TRUE(units.name.Equal(TXString("mm")));
 }
 
 TEST_F(CatalogueTest, StatesOfObjects) {
