@@ -3,25 +3,21 @@
 #include "ydhost/Host.h"
 
 namespace ydhost {
+namespace {
 
-bool Host::Request(short action, void* in, void* out) {
-  auto it = fRequests.find(action);
-  if (it == fRequests.end()) {
-    Unimplemented("host request " + std::to_string(action));
+bool HostRequest(short action, void* in, void* out, bool flag) {
+  Host* host = Host::Current();
+  auto it = host->Requests().find(action);
+  if (it == host->Requests().end()) {
+    host->Unimplemented("host request " + std::to_string(action));
     return false;
   }
-  Record("request", "HostRequest " + std::to_string(action), action);
+  host->Record("request", "HostRequest " + std::to_string(action), action);
   return it->second(in, out);
 }
 
-namespace {
-
-bool HostRequest(short action, void* in, void* out, bool flag) { return Host::Current()->Request(action, in, out); }
-
 void Install(Host& host) {
   host.Routines().Set<YDFC::Routines::Info::HostRequest>(&HostRequest);
-  host.SDK().On<YDFC::SDKOps::HostRequest>(
-      [&host](int16_t action, void* in, void* out) { return host.Request(action, in, out); });
   host.Requests()[kHandshakeRequest] = [&host](void* in, void* out) {
     Module* module = host.CurrentModule();
     auto* version = static_cast<int32_t*>(in);

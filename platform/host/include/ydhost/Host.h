@@ -197,9 +197,6 @@ class YDHOST_API Host {
   RoutineTable& Routines() { return fRoutines; }
   SDKHandlers& SDK() { return fSDKHandlers; }
   std::map<short, HostRequestHandler>& Requests() { return fRequests; }
-  // Runs a host request action, as routine 326 and the wide interface ask for
-  // it; an action the stand-in does not implement answers false.
-  bool Request(short action, void* in, void* out);
   CallLog& Log() { return fLog; }
   Document& Doc();
   // A call-back block of the host itself, for calls that no module makes
