@@ -229,6 +229,10 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     return true;
   }
   const auto& a = step.args;
+  auto badNumber = [&](const std::string& word) {
+    fHost.Violation("scripted user: '" + word + "' in step " + step.verb + " is not a number");
+    return false;
+  };
   if (step.verb == "ok" || step.verb == "cancel") {
     int32_t item = step.verb == "ok" ? kUIItemOK : kUIItemCancel;
     UIControl* button = d.Find(item);
@@ -242,12 +246,13 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   }
   if (step.verb == "event") {
     int32_t code = 0, value = 0;
-    if (!ParseInt(a[0], code) || (a.size() > 1 && !ParseInt(a[1], value))) return false;
+    if (!ParseInt(a[0], code)) return badNumber(a[0]);
+    if (a.size() > 1 && !ParseInt(a[1], value)) return badNumber(a[1]);
     Send(run, code, value);
     return true;
   }
   int32_t id = 0;
-  if (!ParseInt(a[0], id)) return false;
+  if (!ParseInt(a[0], id)) return badNumber(a[0]);
   UIControl* c = d.Find(id);
   if (!c) {
     fHost.Violation("scripted user: dialog " + std::to_string(d.id) + " has no control " + a[0]);
@@ -274,7 +279,7 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   std::vector<int32_t> nums;
   for (size_t i = 1; i < a.size() && (step.verb != "lbedit" || i < 3); ++i) {
     int32_t v;
-    if (!ParseInt(a[i], v)) return false;
+    if (!ParseInt(a[i], v)) return badNumber(a[i]);
     nums.push_back(v);
   }
   auto event = [&](int32_t type, int32_t row, int32_t column) {

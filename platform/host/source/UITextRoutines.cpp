@@ -1,6 +1,8 @@
 // Host routines and wide-interface operations of the headless UI that pass
 // texts: layout creation, controls with labels, item texts, choices, alerts,
 // list-browser texts, the data bar, worksheet cells and dialog runs.
+#include <algorithm>
+
 #include "HostText.h"
 #include "ydhost/UIOps.h"
 #include "ydhost/UIToolState.h"
@@ -232,9 +234,13 @@ void Install(Host& host) {
   sdk.On<Op::SetWorksheetCellString>(
       [&host](KDObjectHandle ws, const WorksheetCell& from, const WorksheetCell& to, const TXString& text) {
         Worksheets& sheets = Worksheets::Of(host);
-        for (int16_t row = from.row; row <= to.row; ++row)
-          for (int16_t column = from.column; column <= to.column; ++column)
-            sheets.Enter(ws, row, column, Text(text));
+        Worksheets::Sheet* sheet = sheets.Find(ws);
+        if (!sheet) return;
+        // Only the cells of the range that lie in the worksheet.
+        for (int32_t row = std::max<int32_t>(from.row, 1); row <= std::min<int32_t>(to.row, sheet->rows); ++row)
+          for (int32_t column = std::max<int32_t>(from.column, 1); column <= std::min<int32_t>(to.column, sheet->columns);
+               ++column)
+            sheets.Enter(ws, int16_t(row), int16_t(column), Text(text));
       });
 }
 

@@ -186,6 +186,8 @@ TEST_F(UIPluginTest, WorksheetCellsWrittenByTheHostAndThePluginAndRead) {
   sheets.Enter(ws, 2, 2, u"3.25");
   sheets.Enter(ws, 3, 3, u"=B2*2");
   probe->WriteCells(ws, WorksheetCell{1, 2}, WorksheetCell{1, 3}, "Standard");
+  // A range reaching past the worksheet writes only the cells inside it.
+  probe->WriteCells(ws, WorksheetCell{3, 1}, WorksheetCell{INT16_MAX, 1}, "");
   int16_t rows = 0, columns = 0;
   probe->WorksheetSize(ws, rows, columns);
   EXPECT_EQ(rows, 3);
