@@ -166,24 +166,40 @@ const char16_t* LowerCopy(const char16_t* s, std::vector<char16_t>& buf) {
   return buf.data();
 }
 
-template <class Map>
-uint32_t MapCase(char16_t* text, uint32_t length, Map map) {
+// Simple case mapping of every BMP unit, built once: a BMP character maps to
+// a BMP character.
+using CaseTable = std::vector<char16_t>;
+template <UChar32 (*Map)(UChar32)>
+const CaseTable& Table() {
+  static const CaseTable table = [] {
+    CaseTable t(0x10000);
+    for (UChar32 c = 0; c < 0x10000; ++c) {
+      UChar32 m = Map(c);
+      t[size_t(c)] = char16_t(m <= 0xFFFF ? m : c);
+    }
+    return t;
+  }();
+  return table;
+}
+
+template <UChar32 (*Map)(UChar32)>
+uint32_t MapCase(char16_t* text, uint32_t length) {
   if (!text) return 0;
+  const char16_t* table = Table<Map>().data();
   for (uint32_t i = 0; i < length; ++i) {
     char16_t c = text[i];
+    if (!U16_IS_SURROGATE(c)) {
+      text[i] = table[c];
+      continue;
+    }
     if (U16_IS_LEAD(c) && i + 1 < length && U16_IS_TRAIL(text[i + 1])) {
-      UChar32 cp = U16_GET_SUPPLEMENTARY(c, text[i + 1]);
-      UChar32 m = map(cp);
+      UChar32 m = Map(U16_GET_SUPPLEMENTARY(c, text[i + 1]));
       if (U16_LENGTH(m) == 2) {
         text[i] = U16_LEAD(m);
         text[i + 1] = U16_TRAIL(m);
       }
       ++i;
-      continue;
     }
-    if (U16_IS_SURROGATE(c)) continue;
-    UChar32 m = map(UChar32(c));
-    if (U16_LENGTH(m) == 1) text[i] = char16_t(m);
   }
   return length;
 }
@@ -336,8 +352,23 @@ int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* src, 
   return written;
 }
 
+// True when the texts are the same after simple lower-casing unit by unit;
+// the collation of their lower-cased forms is then certainly equal.
+bool SameLowered(const char16_t* a, const char16_t* b) {
+  const char16_t* lower = Table<u_tolower>().data();
+  for (;; ++a, ++b) {
+    char16_t x = *a, y = *b;
+    if (lower[x] == lower[y] && !U16_IS_SURROGATE(x)) {
+      if (x == 0) return true;
+      continue;
+    }
+    if (x != y) return false;  // a surrogate that differs
+  }
+}
+
 int lstrcmpiW(const char16_t* a, const char16_t* b) {
   if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  if (SameLowered(a, b)) return 0;
   UCollator* coll = Collator();
   const char16_t* la = LowerCopy(a, tCollator.bufA);
   const char16_t* lb = LowerCopy(b, tCollator.bufB);
@@ -349,8 +380,8 @@ int lstrcmpW(const char16_t* a, const char16_t* b) {
   return int(ucol_strcoll(Collator(), U(a), -1, U(b), -1));
 }
 
-uint32_t CharUpperBuffW(char16_t* text, uint32_t length) { return MapCase(text, length, u_toupper); }
-uint32_t CharLowerBuffW(char16_t* text, uint32_t length) { return MapCase(text, length, u_tolower); }
+uint32_t CharUpperBuffW(char16_t* text, uint32_t length) { return MapCase<u_toupper>(text, length); }
+uint32_t CharLowerBuffW(char16_t* text, uint32_t length) { return MapCase<u_tolower>(text, length); }
 
 int IsNormalizedString(NORM_FORM form, const char16_t* src, int srcLength) {
   const UNormalizer2* n = Normalizer(form);

@@ -48,7 +48,7 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     EXPECT_GE(row.selector, 0);
     EXPECT_LE(row.selector, 1468);
   }
-  EXPECT_EQ(rows, 1157u);
+  EXPECT_EQ(rows, 1169u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

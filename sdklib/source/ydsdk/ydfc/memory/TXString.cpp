@@ -436,9 +436,8 @@ TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncod
     return *this;
   }
   if (encoding == kTXEncodingUTF8) {
-    TXWideString decoded(count, char16_t(0));
-    decoded.resize(DecodeUTF8(bytes, count, decoded.data()));
-    fWide.swap(decoded);
+    fWide.resize(count);
+    fWide.resize(DecodeUTF8(bytes, count, fWide.data()));
     return *this;
   }
   if (count >= size_t(INT_MAX)) {
@@ -447,10 +446,9 @@ TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncod
   }
   uint32_t codePage = encoding == kTXEncodingMac ? CP_MACCP : CP_ACP;
   uint32_t flags = IsUTF8CodePage(codePage) ? 0 : MB_PRECOMPOSED;
-  TXWideString decoded(count + 1, char16_t(0));
-  int n = MultiByteToWideChar(codePage, flags, bytes, int(count), decoded.data(), int(count + 1));
-  decoded.resize(n > 0 ? size_t(n) : 0);
-  fWide.swap(decoded);
+  fWide.resize(count + 1);
+  int n = MultiByteToWideChar(codePage, flags, bytes, int(count), fWide.data(), int(count + 1));
+  fWide.resize(n > 0 ? size_t(n) : 0);
   return *this;
 }
 
