@@ -289,6 +289,27 @@ TEST_F(ElementTest, TagFactory) {
   EXPECT_EQ(plugin, nullptr);
 }
 
+TEST_F(ElementTest, ObjectNodeDataByType) {
+  bool handled = false;
+  NodeData* plain = AllocObjectNodeData(5140, &handled, nullptr);
+  EXPECT_TRUE(handled);
+  ASSERT_NE(plain, nullptr);
+  DeleteObj(plain);
+  EXPECT_EQ(AllocObjectNodeData(4242, &handled, nullptr), nullptr);
+  EXPECT_FALSE(handled);
+  // Types with data classes of their own come from the application.
+  AppHooks h;
+  h.createObjectData = [](int32_t type, bool& known, BaseList2D*) -> NodeData* {
+    known = type == 5102;
+    return known ? new NodeData() : nullptr;
+  };
+  SetAppHooks(h);
+  NodeData* light = AllocObjectNodeData(5102, &handled, nullptr);
+  EXPECT_TRUE(handled);
+  EXPECT_NE(light, nullptr);
+  DeleteObj(light);
+}
+
 // A plug-in tag whose id no node data is known for: its content travels
 // through as raw bytes.
 TEST_F(ElementTest, UnknownPluginTagsAreKeptByteForByte) {
