@@ -625,12 +625,12 @@ bool HyperFile::ReadContainer(BaseContainer* c, bool clearFirst) {
       result = true;
       break;
     }
-    if (clearFirst) {
+    // Without clearing, a read entry replaces the stored one in its place.
+    GeData* stored = clearFirst ? nullptr : c->GetDataPointer(entryId);
+    if (stored)
+      *stored = value;
+    else
       c->InsData(entryId, value);
-    } else {
-      c->RemoveData(entryId);
-      c->InsData(entryId, value);
-    }
   }
   LeaveNesting();
   return result;

@@ -240,6 +240,23 @@ TEST_F(EngineTest, SlowRepliesAreCutByTheWatchdog) {
   EXPECT_EQ(job.GetConnection(), nullptr);
 }
 
+TEST_F(EngineTest, TheEngineEndsWithItsParentProcess) {
+  pid_t parent = -1;
+  char sleepSeconds[] = "0.3";
+  char program[] = "/bin/sleep";
+  char* argv[] = {program, sleepSeconds, nullptr};
+  ASSERT_EQ(posix_spawn(&parent, program, nullptr, nullptr, argv, environ), 0);
+  StandIn engine({"-pid", std::to_string(parent)});
+  ASSERT_TRUE(engine.Ready());
+  ::waitpid(parent, nullptr, 0);  // gone, not a zombie any more
+  bool ended = false;
+  for (int waited = 0; waited < 10000 && !ended; waited += 20) {
+    ended = engine.Log().find("exit") != std::string::npos;
+    if (!ended) SleepMs(20);
+  }
+  EXPECT_TRUE(ended);
+}
+
 TEST_F(EngineTest, StartServerLaunchesAndShutsDownTheEngine) {
   ScratchDir dir;
   const int port = FreePort();

@@ -331,6 +331,24 @@ TEST(StreamContainerTest, RawPointersAreNotWritten) {
   EXPECT_EQ(back.FindIndex(2), -1);
 }
 
+TEST(StreamContainerTest, ReadingWithoutClearingReplacesInPlace) {
+  BaseContainer stored(1);
+  stored.SetInt32(1, 1);
+  stored.SetInt32(2, 2);
+  stored.SetInt32(3, 3);
+  BaseContainer update(7);
+  update.SetString(2, String("two"));
+  update.SetInt32(4, 4);
+  Bytes s = WriteStream(0, [&](HyperFile& hf) { hf.WriteContainer(update); });
+  ReadStream in(s);
+  ASSERT_TRUE(in.hf.ReadContainer(&stored, false));
+  EXPECT_EQ(stored.GetId(), 7);
+  EXPECT_EQ(stored.GetIndexId(1), 2);
+  EXPECT_EQ(stored.GetString(2), String("two"));
+  EXPECT_EQ(stored.GetIndexId(3), 4);
+  EXPECT_EQ(stored.GetInt32(1), 1);
+}
+
 TEST(StreamContainerTest, LevelZeroAndLegacyForms) {
   Bytes levelZero = Concat(Header0(), Bytes{1, 0, 0, 0, 0x84, 0, 0, 0, 0});
   {
