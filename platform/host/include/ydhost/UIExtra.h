@@ -28,7 +28,7 @@ struct UITreeItem {
 };
 
 // A tree control: items by ID, the root's children under item -1.
-struct UITree {
+struct YDHOST_API UITree {
   std::map<int32_t, UITreeItem> items;
   std::vector<int32_t> roots;
   int32_t nextID = 1;
