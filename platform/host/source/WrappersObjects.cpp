@@ -195,8 +195,11 @@ void Install(Host& host) {
   sdk.On<SetObjectProperty>(&SetProperty);
 
   // Moves, scales and matrices.
+  // Moves and bounds through the routines, which know every kind.
   sdk.On<YDFC::SDKOps::MoveObject>([](KDObjectHandle h, double dx, double dy) {
-    if (Obj(h)) geom::Move(Doc(), Document::IdOf(h), dx, dy, 0);
+    auto move = reinterpret_cast<YDFC::Routines::Info::MoveObject::Fn>(
+        Host::Current()->Routines().Find(YDFC::Routines::Info::MoveObject::selector));
+    if (move) move(h, &dx, &dy);
   });
   sdk.On<YDFC::SDKOps::RotateObject>([](KDObjectHandle& h, const WorldPt& c, double angle) {
     if (Obj(h)) geom::Rotate(Doc(), Document::IdOf(h), c, angle);
@@ -225,9 +228,10 @@ void Install(Host& host) {
     }
   });
   sdk.On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle h, WorldRect& out) {
-    Object* o = Obj(h);
+    auto bounds = reinterpret_cast<YDFC::Routines::Info::GetObjectBounds::Fn>(
+        Host::Current()->Routines().Find(YDFC::Routines::Info::GetObjectBounds::selector));
     WorldRect box;
-    if (o && geom::Bounds(Doc(), *o, box)) out = box;
+    if (bounds && bounds(h, &box)) out = box;
   });
   sdk.On<YDFC::SDKOps::SetObjectBounds>([](KDObjectHandle h, const WorldRect& bounds) {
     auto set = reinterpret_cast<YDFC::Routines::Info::SetObjectBounds::Fn>(
