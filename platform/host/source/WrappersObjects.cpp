@@ -395,7 +395,8 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wrappers: objects", &Install);
+// After the document's parts, whose routines it wraps.
+HostPart part("wrappers: objects", &Install, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -226,7 +226,8 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wrappers: services", &Install);
+// After the text part, whose host variables it keeps answering.
+HostPart part("wrappers: services", &Install, 1);
 
 }  // namespace
 }  // namespace ydhost

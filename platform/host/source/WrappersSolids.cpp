@@ -186,7 +186,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, MoveObject3D, MoveObject3D);
 }
 
-HostPart part("wrappers: solids", &Install);
+// After the document's parts, whose routines it wraps.
+HostPart part("wrappers: solids", &Install, 1);
 
 }  // namespace
 }  // namespace ydhost
