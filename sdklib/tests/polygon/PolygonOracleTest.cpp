@@ -163,7 +163,9 @@ TEST_P(Oracle, PointsOnAndBesideTheEdges) {
       EXPECT_TRUE(s.polygon.IsPointOnBoundary(on)) << s.name << " edge " << i;
       // A point 1e-3 to the side: on the boundary for neither.
       const YDPoint2D beside = on + YDPoint2D(-d.y, d.x) * 1e-3;
-      if (bg::distance(B(beside), boundary) > 0.9e-3) EXPECT_FALSE(s.polygon.IsPointOnBoundary(beside)) << s.name;
+      if (bg::distance(B(beside), boundary) > 0.9e-3) {
+        EXPECT_FALSE(s.polygon.IsPointOnBoundary(beside)) << s.name;
+      }
       int32_t found = -1;
       YDPoint2D foot;
       EXPECT_TRUE(s.polygon.FindEdgeNearPoint(on, found, foot)) << s.name;
