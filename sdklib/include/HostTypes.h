@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "YDTypes.h"
 
@@ -131,6 +132,20 @@ struct LineOvalResult {
   bool ok1 = false;
   WorldPt pt2;
   bool ok2 = false;
+
+  // The points are not aligned for doubles: read and written whole.
+  WorldPt Point1() const { return Read(0); }
+  WorldPt Point2() const { return Read(18); }
+  void SetPoint1(const WorldPt& p) { Write(0, p); }
+  void SetPoint2(const WorldPt& p) { Write(18, p); }
+
+ private:
+  WorldPt Read(size_t offset) const {
+    WorldPt p;
+    std::memcpy(&p, reinterpret_cast<const char*>(this) + offset, sizeof p);
+    return p;
+  }
+  void Write(size_t offset, const WorldPt& p) { std::memcpy(reinterpret_cast<char*>(this) + offset, &p, sizeof p); }
 };
 #pragma pack(pop)
 static_assert(sizeof(LineOvalResult) == 36 && offsetof(LineOvalResult, ok1) == 16 &&

@@ -62,10 +62,10 @@ void LineOvalIntersection(void* a1, void* a2, void* a3, void* a4) {
     p.y = p1.y + t * (p2.y - p1.y);
     return p;
   };
-  out.pt1 = at(t1);
+  out.SetPoint1(at(t1));
   out.ok1 = true;
   if (s > 0) {
-    out.pt2 = at(t2);
+    out.SetPoint2(at(t2));
     out.ok2 = true;
   }
 }

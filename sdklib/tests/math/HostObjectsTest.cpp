@@ -26,14 +26,14 @@ TEST_F(LineOval, TheHostIntersectsALineWithAnOval) {
   LineOvalResult r;
   JD_Routine213(Block(), &a, &b, &box, &r);
   ASSERT_TRUE(r.ok1 && r.ok2);
-  ExpectPt(r.pt1, -2, 0, 1e-12, "in the line's direction");
-  ExpectPt(r.pt2, 2, 0, 1e-12);
+  ExpectPt(r.Point1(), -2, 0, 1e-12, "in the line's direction");
+  ExpectPt(r.Point2(), 2, 0, 1e-12);
   a = P(-10, 1);
   b = P(10, 1);
   JD_Routine213(Block(), &a, &b, &box, &r);
   EXPECT_TRUE(r.ok1);
   EXPECT_FALSE(r.ok2) << "a tangent";
-  ExpectPt(r.pt1, 0, 1, 1e-12);
+  ExpectPt(r.Point1(), 0, 1, 1e-12);
   a = P(-10, 3);
   b = P(10, 3);
   JD_Routine213(Block(), &a, &b, &box, &r);
@@ -43,7 +43,8 @@ TEST_F(LineOval, TheHostIntersectsALineWithAnOval) {
     a = P(-1, -k);
     b = P(1, k + 0.1);
     JD_Routine213(Block(), &a, &b, &box, &r);
-    for (auto [ok, p] : {std::pair{r.ok1, r.pt1}, std::pair{r.ok2, r.pt2}}) {
+    const WorldPt pt1 = r.Point1(), pt2 = r.Point2();
+    for (auto [ok, p] : {std::pair{r.ok1, pt1}, std::pair{r.ok2, pt2}}) {
       if (!ok) continue;
       EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1, 1e-9) << k;
       EXPECT_NEAR((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x), 0, 1e-9) << k;

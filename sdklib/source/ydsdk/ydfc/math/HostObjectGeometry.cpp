@@ -43,14 +43,16 @@ bool IntersectSegmentCircleNearest(CallBackBlock* cb, const WorldPt& centre, dou
   WorldRect box{centre.y + r, centre.x - r, centre.y - r, centre.x + r};
   WorldPt from = p1, to = p2;
   LineOvalResult result;
-  result.pt1 = result.pt2 = Pt(kUnsetValue, kUnsetValue);
+  result.SetPoint1(Pt(kUnsetValue, kUnsetValue));
+  result.SetPoint2(Pt(kUnsetValue, kUnsetValue));
   JD_Routine213(cb, &from, &to, &box, &result);
-  const bool first = result.ok1 && InSegmentBox(result.pt1, p1, p2);
-  const bool second = result.ok2 && InSegmentBox(result.pt2, p1, p2);
+  const WorldPt pt1 = result.Point1(), pt2 = result.Point2();
+  const bool first = result.ok1 && InSegmentBox(pt1, p1, p2);
+  const bool second = result.ok2 && InSegmentBox(pt2, p1, p2);
   if (!first && !second) return false;
   bool takeFirst = first;
-  if (first && second) takeFirst = !(Length(Sub(result.pt2, p1)) < Length(Sub(result.pt1, p1)));
-  out = takeFirst ? result.pt1 : result.pt2;
+  if (first && second) takeFirst = !(Length(Sub(pt2, p1)) < Length(Sub(pt1, p1)));
+  out = takeFirst ? pt1 : pt2;
   DrawCircleMarker(cb, out, takeFirst ? 200 : 500);
   return true;
 }
