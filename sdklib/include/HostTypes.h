@@ -109,19 +109,8 @@ using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double o
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
 // A call-back the host keeps with its environment until it is released.
 using YDToolCallback = void (*)(void* env);
-
-// A value of the host's numbered object variables and properties: a value
-// area, then the type code (0 boolean in the first byte, 1 16-bit integer,
-// 3 double, 5 box, 6 RGB colour, 19 text). Readers preset the code to 7.
-struct TaggedValueRecord {
-  uint8_t value[512] = {};
-  int32_t type = 7;
-};
-static_assert(sizeof(TaggedValueRecord) == 516 && offsetof(TaggedValueRecord, type) == 512);
-
-// Called for each object of a traversal with the object, the call-back block
-// and the caller's environment.
-using ForEachObjectCallback = void (*)(KDObjectHandle object, CallBackBlock* block, void* env);
+// The traversal call-back under the name the geometry code uses.
+using ForEachObjectCallback = YDObjectCallback;
 
 // The intersections of a line with an oval (host routine 213): each point
 // counts only when its flag is set. Laid out on 2-byte boundaries, as the

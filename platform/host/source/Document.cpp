@@ -6,42 +6,377 @@
 
 namespace ydhost {
 
-KDObjectHandle Document::Create(int16_t type, KDObjectHandle parent) {
-  auto object = std::make_unique<Object>();
-  object->type = type;
-  Object* raw = object.get();
-  KDObjectHandle handle = HandleOf(raw);
-  fObjects.emplace(handle, std::move(object));
-  if (parent) {
-    if (Object* p = Get(parent)) {
-      raw->parent = p;
-      p->members.push_back(raw);
-    }
-  }
-  return handle;
+namespace {
+// Handles are not addresses: a non-canonical value per object id, so that a
+// plug-in that dereferences one faults at once instead of reading host memory.
+constexpr uintptr_t kHandleBase = uintptr_t(1) << 47;
+constexpr uintptr_t kHandleStride = 16;
+}  // namespace
+
+KDObjectHandle Document::HandleOf(ObjectId id) {
+  if (id == 0) return nullptr;
+  return reinterpret_cast<KDObjectHandle>(kHandleBase + uintptr_t(id) * kHandleStride);
 }
 
-bool Document::IsValid(KDObjectHandle handle) const { return handle && fObjects.count(handle) != 0; }
+ObjectId Document::IdOf(KDObjectHandle handle) {
+  auto value = reinterpret_cast<uintptr_t>(handle);
+  if (value <= kHandleBase || (value - kHandleBase) % kHandleStride != 0) return 0;
+  uintptr_t id = (value - kHandleBase) / kHandleStride;
+  return id > UINT32_MAX ? 0 : ObjectId(id);
+}
 
 Object* Document::Get(KDObjectHandle handle) const {
-  auto it = fObjects.find(handle);
-  if (it == fObjects.end()) {
-    if (handle)
-      if (Host* host = Host::Current()) host->Violation("invalid object handle");
-    return nullptr;
-  }
-  return it->second.get();
+  Object* object = Find(IdOf(handle));
+  if (!object && handle)
+    if (Host* host = Host::Current()) host->Violation("invalid object handle");
+  return object;
 }
 
-void Document::Delete(KDObjectHandle handle) {
-  Object* object = Get(handle);
-  if (!object) return;
-  for (Object* member : std::vector<Object*>(object->members)) Delete(HandleOf(member));
-  if (object->parent) {
-    auto& siblings = object->parent->members;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+Document::Document() {
+  fSlots.emplace_back();  // id 0 is no object
+  fHeader = Allocate(kHeaderNode);
+  fState.classes.push_back(NewResource(kClassDefNode, u"None").id);
+  Own(Find(fState.classes[0])->classData);
+  fState.activeLayer = NewLayer(u"Layer-1").id;
+  static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
+      {11, {0}}, {16, {0}}, {92, {0}}, {87, {100, 0}}, {162, {0, 0}}, {169, {0, 0}}, {251, {2, 0}}};
+  for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
+  std::vector<uint8_t> weights(100);
+  for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
+  fState.preferences[51] = weights;
+  double unitsPerInch = 25.4;  // the document counts in millimetres
+  std::vector<uint8_t> upi(sizeof(double));
+  std::memcpy(upi.data(), &unitsPerInch, sizeof(double));
+  fState.preferences[152] = upi;
+}
+
+Document::~Document() = default;
+
+ObjectId Document::Allocate(int16_t type) {
+  auto object = std::make_unique<Object>();
+  object->type = type;
+  object->id = ObjectId(fSlots.size());
+  fSlots.push_back(std::move(object));
+  ++fLive;
+  ObjectId id = fSlots.back()->id;
+  if (fOpen && !fReverting) {
+    fOpen->touched.insert(id);
+    Log(UndoStep{UndoStep::Allocated, id});
   }
-  fObjects.erase(handle);
+  return id;
+}
+
+void Document::Free(ObjectId id) {
+  Object* object = Find(id);
+  if (!object) return;
+  if (!object->name.empty()) fNames.erase(FoldCase(object->name));
+  if (fOpen && !fReverting) {
+    UndoStep step{UndoStep::Freed, id};
+    step.before = std::make_unique<ObjectData>(static_cast<ObjectData&>(*object));
+    Log(std::move(step));
+  }
+  fSlots[id].reset();
+  --fLive;
+}
+
+std::pair<ObjectId*, ObjectId*> Document::Ends(ObjectId owner, ListKind list) {
+  switch (list) {
+    case ListKind::Layers:
+      return {&fLayersFirst, &fLayersLast};
+    case ListKind::Resources:
+      return {&fResourcesFirst, &fResourcesLast};
+    case ListKind::Members:
+      if (Object* o = Find(owner)) return {&o->links.first, &o->links.last};
+      break;
+    case ListKind::Aux:
+      if (Object* o = Find(owner)) return {&o->links.auxFirst, &o->links.auxLast};
+      break;
+    case ListKind::None:
+      break;
+  }
+  return {nullptr, nullptr};
+}
+
+void Document::LinkRaw(ObjectId id, ObjectId owner, ListKind list, ObjectId after) {
+  Object* object = Find(id);
+  auto [head, tail] = Ends(owner, list);
+  if (!object || !head || !tail || object->links.list != ListKind::None) return;
+  Links& l = object->links;
+  l.owner = owner;
+  l.list = list;
+  l.prev = after;
+  l.next = after ? Find(after)->links.next : *head;
+  if (after)
+    Find(after)->links.next = id;
+  else
+    *head = id;
+  if (l.next)
+    Find(l.next)->links.prev = id;
+  else
+    *tail = id;
+  if (fOpen && !fReverting) Log(UndoStep{UndoStep::Linked, id});
+}
+
+void Document::UnlinkRaw(ObjectId id) {
+  Object* object = Find(id);
+  if (!object || object->links.list == ListKind::None) return;
+  Links& l = object->links;
+  if (fOpen && !fReverting) {
+    UndoStep step{UndoStep::Unlinked, id};
+    step.position = l;
+    Log(std::move(step));
+  }
+  auto [head, tail] = Ends(l.owner, l.list);
+  if (l.prev)
+    Find(l.prev)->links.next = l.next;
+  else if (head)
+    *head = l.next;
+  if (l.next)
+    Find(l.next)->links.prev = l.prev;
+  else if (tail)
+    *tail = l.prev;
+  l.owner = 0;
+  l.list = ListKind::None;
+  l.prev = l.next = 0;
+}
+
+void Document::Unlink(ObjectId id) { UnlinkRaw(id); }
+
+void Document::LinkAtEnd(ObjectId id, ObjectId owner, ListKind list) {
+  if (id == owner) return;
+  UnlinkRaw(id);
+  ObjectId* tail = Ends(owner, list).second;
+  if (!tail) return;
+  LinkRaw(id, owner, list, *tail);
+}
+
+void Document::LinkAfter(ObjectId id, ObjectId after) {
+  Object* ref = Find(after);
+  if (!ref || id == after || ref->links.list == ListKind::None) return;
+  UnlinkRaw(id);
+  LinkRaw(id, ref->links.owner, ref->links.list, after);
+}
+
+ObjectId Document::FirstOf(ObjectId owner, ListKind list) const {
+  ObjectId* head = const_cast<Document*>(this)->Ends(owner, list).first;
+  return head ? *head : 0;
+}
+
+ObjectId Document::LastOf(ObjectId owner, ListKind list) const {
+  ObjectId* tail = const_cast<Document*>(this)->Ends(owner, list).second;
+  return tail ? *tail : 0;
+}
+
+std::vector<ObjectId> Document::ListOf(ObjectId owner, ListKind list) const {
+  std::vector<ObjectId> ids;
+  for (ObjectId id = FirstOf(owner, list); id; id = Find(id)->links.next) ids.push_back(id);
+  return ids;
+}
+
+Attributes Document::NewObjectAttributes() const {
+  Attributes attrs = fState.defaults;
+  const Object* cls = ClassAt(fState.activeClass);
+  if (cls && cls->classData && cls->classData->useAttributes)
+    attrs.byClass = kFillColorsByClass | kPenColorsByClass | kFillPatternByClass | kLineWeightByClass |
+                    kLineTypeByClass | kArrowHeadsByClass;
+  return attrs;
+}
+
+Attributes Document::EffectiveAttributes(const ObjectData& object) const {
+  Attributes attrs = object.attrs;
+  const Object* cls = ClassAt(object.classIndex);
+  if (!cls || !cls->classData) return attrs;
+  const Attributes& c = cls->classData->attrs;
+  if (attrs.byClass & kFillColorsByClass) {
+    attrs.colors.fillFore = c.colors.fillFore;
+    attrs.colors.fillBack = c.colors.fillBack;
+  }
+  if (attrs.byClass & kPenColorsByClass) {
+    attrs.colors.penFore = c.colors.penFore;
+    attrs.colors.penBack = c.colors.penBack;
+  }
+  if (attrs.byClass & kFillPatternByClass) attrs.fillPattern = c.fillPattern;
+  if (attrs.byClass & kLineWeightByClass) attrs.lineWeight = c.lineWeight;
+  if (attrs.byClass & kLineTypeByClass) attrs.lineType = c.lineType;
+  if (attrs.byClass & kArrowHeadsByClass) {
+    attrs.arrows = c.arrows;
+    attrs.beginMarker = c.beginMarker;
+    attrs.endMarker = c.endMarker;
+  }
+  return attrs;
+}
+
+Object& Document::NewObject(int16_t type, ObjectId container) {
+  ObjectId id = Allocate(type);
+  Object& object = *Find(id);
+  object.classIndex = fState.activeClass;
+  object.attrs = NewObjectAttributes();
+  ObjectId owner = container ? container : fState.activeLayer;
+  if (Find(owner)) LinkAtEnd(id, owner, ListKind::Members);
+  return object;
+}
+
+Object& Document::NewLayer(const std::u16string& name, int16_t layerType) {
+  ObjectId id = Allocate(kLayerNode);
+  Object& layer = *Find(id);
+  Own(layer.layer).layerType = layerType;
+  SetName(id, name);
+  LinkAtEnd(id, 0, ListKind::Layers);
+  return layer;
+}
+
+Object& Document::NewResource(int16_t type, const std::u16string& name) {
+  ObjectId id = Allocate(type);
+  SetName(id, name);
+  LinkAtEnd(id, 0, ListKind::Resources);
+  return *Find(id);
+}
+
+ObjectId Document::NewClass(const std::u16string& name) {
+  Object& cls = NewResource(kClassDefNode, name);
+  Own(cls.classData).attrs = fState.defaults;
+  ChangeState().classes.push_back(cls.id);
+  return cls.id;
+}
+
+Object* Document::ClassAt(int32_t index) const {
+  if (index < 1 || index > int32_t(fState.classes.size())) return nullptr;
+  return Find(fState.classes[size_t(index - 1)]);
+}
+
+int32_t Document::ClassIndexOf(const std::u16string& name) const {
+  ObjectId id = FindNamed(name);
+  for (size_t i = 0; id && i < fState.classes.size(); ++i)
+    if (fState.classes[i] == id) return int32_t(i + 1);
+  return 0;
+}
+
+void Document::DeleteClass(int32_t index) {
+  if (index <= 1 || !ClassAt(index)) return;  // the "None" class stays
+  ObjectId id = fState.classes[size_t(index - 1)];
+  DocState& state = ChangeState();
+  state.classes[size_t(index - 1)] = 0;
+  if (state.activeClass == index) state.activeClass = 1;
+  for (auto& slot : fSlots)
+    if (slot && slot->classIndex == index) Change(slot->id).classIndex = 1;
+  Delete(id);
+}
+
+void Document::CopyTree(ObjectId from, ObjectId to) {
+  for (ListKind list : {ListKind::Members, ListKind::Aux})
+    for (ObjectId child : ListOf(from, list)) {
+      ObjectId copy = Allocate(Find(child)->type);
+      static_cast<ObjectData&>(*Find(copy)) = static_cast<const ObjectData&>(*Find(child));
+      Find(copy)->name.clear();
+      LinkAtEnd(copy, to, list);
+      CopyTree(child, copy);
+    }
+}
+
+Object* Document::Duplicate(ObjectId id) {
+  Object* source = Find(id);
+  if (!source || id == fHeader) return nullptr;
+  ObjectId copy = Allocate(source->type);
+  static_cast<ObjectData&>(*Find(copy)) = static_cast<const ObjectData&>(*Find(id));
+  Find(copy)->name.clear();  // names stay unique
+  if (Find(id)->links.list != ListKind::None) LinkAfter(copy, id);
+  CopyTree(id, copy);
+  return Find(copy);
+}
+
+void Document::Delete(ObjectId id) {
+  if (!Find(id) || id == fHeader) return;
+  for (ListKind list : {ListKind::Members, ListKind::Aux})
+    for (ObjectId child : ListOf(id, list)) Delete(child);
+  if (Find(id)->type == kLayerNode && fState.activeLayer == id) {
+    ObjectId other = 0;
+    for (ObjectId l : ListOf(0, ListKind::Layers))
+      if (l != id && !other) other = l;
+    ChangeState().activeLayer = other;
+  }
+  UnlinkRaw(id);
+  Free(id);
+}
+
+ObjectId Document::FindNamed(const std::u16string& name) const {
+  if (name.empty()) return 0;
+  auto it = fNames.find(FoldCase(name));
+  return it == fNames.end() ? 0 : it->second;
+}
+
+bool Document::SetName(ObjectId id, const std::u16string& name) {
+  Object* object = Find(id);
+  if (!object) return false;
+  ObjectId holder = FindNamed(name);
+  if (holder && holder != id) return false;
+  if (!object->name.empty()) fNames.erase(FoldCase(object->name));
+  Change(id).name = name;
+  if (!name.empty()) fNames[FoldCase(name)] = id;
+  return true;
+}
+
+void Document::RebuildNames() {
+  fNames.clear();
+  for (const auto& slot : fSlots)
+    if (slot && !slot->name.empty()) fNames[FoldCase(slot->name)] = slot->id;
+}
+
+std::string ToUtf8(const std::u16string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string FromUtf8(const std::string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    auto b = uint8_t(text[i]);
+    uint32_t c = b;
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (n > 1 && i + n <= text.size()) {
+      c = b & (0x7F >> n);
+      for (size_t k = 1; k < n; ++k) c = (c << 6) | (uint8_t(text[i + k]) & 0x3F);
+    } else if (n > 1) {
+      c = 0xFFFD;
+      n = 1;
+    }
+    i += n;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += char16_t(0xD800 + (c >> 10));
+      out += char16_t(0xDC00 + (c & 0x3FF));
+    } else {
+      out += char16_t(c);
+    }
+  }
+  return out;
+}
+
+// Names compare without case in the basic Latin and Latin-1 letters.
+std::u16string FoldCase(const std::u16string& text) {
+  std::u16string out = text;
+  for (auto& c : out)
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = char16_t(c + 32);
+  return out;
 }
 
 }  // namespace ydhost

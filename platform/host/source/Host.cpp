@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 
 #include "ydhost/Document.h"
 
@@ -13,8 +14,13 @@ namespace ydhost {
 namespace {
 Host* gCurrentHost = nullptr;
 
-std::vector<std::pair<const char*, void (*)(Host&)>>& Parts() {
-  static std::vector<std::pair<const char*, void (*)(Host&)>> parts;
+struct PartRow {
+  const char* name;
+  void (*install)(Host&);
+  int phase;
+};
+std::vector<PartRow>& Parts() {
+  static std::vector<PartRow> parts;
   return parts;
 }
 
@@ -94,7 +100,9 @@ void* LookupRoutine(int32_t selector) {
 }
 }  // namespace
 
-HostPart::HostPart(const char* name, void (*install)(Host&)) { Parts().emplace_back(name, install); }
+HostPart::HostPart(const char* name, void (*install)(Host&), int phase) {
+  Parts().push_back(PartRow{name, install, phase});
+}
 
 void CallLog::Add(CallRecord record) { fRecords.push_back(std::move(record)); }
 size_t CallLog::Count(const std::string& name) const {
@@ -111,11 +119,18 @@ void* RoutineTable::Find(int32_t selector) const {
 }
 
 std::string RoutineTable::StubName(int32_t selector) {
-  for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
-    if (row.stub == nullptr) break;
-    if (row.selector == selector) return row.stub;
-  }
-  return "JD_Routine" + std::to_string(selector);
+  // The first row of a selector names it (a selector with several forms
+  // has one routine).
+  static const std::unordered_map<int32_t, const char*> names = [] {
+    std::unordered_map<int32_t, const char*> map;
+    for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
+      if (row.stub == nullptr) break;
+      map.emplace(row.selector, row.stub);
+    }
+    return map;
+  }();
+  auto it = names.find(selector);
+  return it != names.end() ? std::string(it->second) : "JD_Routine" + std::to_string(selector);
 }
 
 ModuleScope::ModuleScope(Host& host, Module* module) : fHost(host) { fHost.fScope.push_back(module); }
@@ -127,6 +142,7 @@ void Host::PopScope() {
 }
 
 Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {
+  fHostBlock.lookup = &LookupRoutine;
   if (gCurrentHost) std::fprintf(stderr, "ydhost: a second host replaces the current one\n");
   gCurrentHost = this;
   fOps.registerProvider = &SlotRegisterProvider;
@@ -139,7 +155,9 @@ Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), f
   fOps.slot9 = &SlotCall9;
   fOps.slot10 = &SlotCall10;
   fOps.slot11 = &SlotCall11;
-  for (auto& [name, install] : Parts()) install(*this);
+  std::vector<PartRow> parts = Parts();
+  std::stable_sort(parts.begin(), parts.end(), [](const PartRow& a, const PartRow& b) { return a.phase < b.phase; });
+  for (const auto& part : parts) part.install(*this);
 }
 
 Host::~Host() {
@@ -234,6 +252,7 @@ int Host::Entry(Module* module, int action, const YDIID& id, IYDUnknown*& object
 void Host::Unload(Module* module) {
   auto it = std::find_if(fModules.begin(), fModules.end(), [&](const auto& m) { return m.get() == module; });
   if (it == fModules.end()) return;
+  for (const auto& listener : std::vector<std::function<void(Module*)>>(fUnloadListeners)) listener(module);
   {
     ModuleScope scope(*this, module);
     // Singletons of the module first: the host drops its reference; an

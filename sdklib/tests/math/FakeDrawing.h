@@ -11,6 +11,7 @@
 
 #include "HostFixture.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 
 inline WorldPt P(double x, double y) {

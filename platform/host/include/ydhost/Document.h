@@ -1,37 +1,411 @@
-// The host's document: objects addressed by checked handles.
+// The host's document: objects of the host's node types, addressed by checked
+// handles, held in lists (layers, containers, auxiliary lists, resources), with
+// attributes, classes, geometry, records, tagged data and an undo that
+// reverts everything done inside an event.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "HostTypes.h"
 #include "YDTypes.h"
 
 #define YDHOST_API __attribute__((visibility("default")))
 
 namespace ydhost {
 
-struct Object {
+// Node types of the host's drawing data.
+enum NodeType : int16_t {
+  kTermNode = 0,
+  kLineNode = 2,
+  kBoxNode = 3,
+  kOvalNode = 4,
+  kPolygonNode = 5,
+  kArcNode = 6,
+  kLocus3DNode = 9,
+  kTextNode = 10,
+  kGroupNode = 11,
+  kSymbolNode = 15,
+  kSymDefNode = 16,
+  kLocusNode = 17,
+  kWorksheetNode = 18,
+  kPolylineNode = 21,
+  kExtrudeNode = 24,
+  kPoly3DNode = 25,  // "qPolyNode"
+  kLayerNode = 31,
+  kHeaderNode = 32,
+  kFormatNode = 47,
+  kRecordNode = 48,
+  kDataNode = 57,
+  kWallNode = 68,
+  kUserDataNode = 76,
+  kCSGTreeNode = 84,
+  kParametricNode = 86,
+  kRoundWallNode = 89,
+  kClassDefNode = 94,
+  kPieceWiseNurbsCurveNode = 111,
+};
+
+// The name of a node type number ("kLineNode"), empty outside 0..127.
+YDHOST_API std::string NodeTypeName(int16_t type);
+
+using ObjectId = uint32_t;  // 0 is no object
+
+// Which list an object is linked into; every object is in at most one.
+enum class ListKind : uint8_t { None, Members, Aux, Layers, Resources };
+
+struct Links {
+  ObjectId owner = 0;  // container or aux owner; 0 for the document's own lists
+  ListKind list = ListKind::None;
+  ObjectId prev = 0, next = 0;
+  ObjectId first = 0, last = 0;        // members
+  ObjectId auxFirst = 0, auxLast = 0;  // auxiliary list
+};
+
+// Switches by which an attribute follows the object's class.
+enum ByClass : uint8_t {
+  kFillColorsByClass = 1,
+  kPenColorsByClass = 2,
+  kFillPatternByClass = 4,
+  kLineWeightByClass = 8,
+  kLineTypeByClass = 16,
+  kArrowHeadsByClass = 32,
+};
+
+struct MarkerSetting {
+  SMarkerStyle style{};
+  bool visible = false;
+};
+
+struct ArrowHeads {
+  int16_t style = 0;
+  int16_t size = 0;
+  int16_t value3 = 0;
+  bool flag1 = false;
+  bool flag2 = false;
+};
+
+struct Attributes {
+  ColorRecord colors{0, 255, 255, 0};  // fill white on black, pen black on white
+  int32_t fillPattern = 1;             // 0 none, 1 solid
+  int16_t lineWeight = 10;             // mils
+  int16_t lineType = 0;
+  ArrowHeads arrows;
+  MarkerSetting beginMarker, endMarker;
+  uint8_t byClass = 0;
+};
+
+struct Vertex {
+  WorldPt pt;
+  double radius = 0;
+  int16_t type = 0;  // 0 corner; others are curve vertices, kept as given
+  bool visible = true;
+};
+
+// A typed value as the host keeps it for object variables and record fields.
+struct Value {
+  int32_t code = -1;  // the tagged value type code; -1 unset
+  std::vector<uint8_t> bytes;
+};
+
+struct TaggedArray {
+  int32_t dataType = 0;
+  std::map<int32_t, std::vector<uint8_t>> entries;
+};
+
+struct ClassData {
+  Attributes attrs;
+  bool useAttributes = false;
+  bool visible = true;
+  int16_t values404[3] = {0, 0, 0};
+  int16_t value963 = 0;
+  int32_t value402 = 0;
+  bool flag419 = false;
+};
+
+struct LayerData {
+  int16_t layerType = 1;  // 1 design layer, 2 sheet layer
+  double scale = 1.0;
+  int16_t view = 0;
+  bool viewFlag1 = false, viewFlag2 = false;
+  WorldPt point{};
+  TransformMatrix matrix{};
+};
+
+struct TextRun {
+  int16_t font = 0;
+  double size = 10.0;
+  uint8_t style = 0;
+  int16_t color = 255;
+};
+
+struct TextData {
+  std::u16string chars;
+  std::vector<TextRun> runs;  // one per character
+  TextRun defaults;
+  int16_t justification = 1;
+  int16_t verticalAlignment = 1;
+  double angle = 0;
+  int16_t flip = 0;
+  int16_t value491 = 0;
+  int16_t value507 = 0;
+  double value541 = 0;
+  bool value543 = false;
+  std::map<int16_t, double> reals258;
+};
+
+struct WallComponent {
+  std::u16string name;
+  double width = 0;  // the real value after the name
+  int32_t value1405 = 0;
+  uint8_t value1419 = 0;
+  int32_t fill = 1;
+  int16_t fillFore = 0, fillBack = 255;
+  uint8_t sides1422[2] = {0, 0};
+  int16_t pens[4] = {255, 0, 255, 0};
+  uint8_t sides1085[2] = {0, 0};
+};
+
+struct WallBreak {
+  double offset = 0;
+  int16_t kind = 1;
+  std::vector<uint8_t> data;
+};
+
+struct WallData {
+  double thickness = 0;
+  WorldPt through{};  // round walls
+  double heights[4] = {0, 0, 0, 0};
+  std::vector<WallBreak> breaks;
+  std::vector<WallComponent> components;
+};
+
+// The value of a record field; which member holds it follows the type.
+struct FieldValue {
+  int16_t type = 4;
+  int32_t integer = 0;
+  bool boolean = false;
+  double real = 0;
+  int32_t pair[2] = {0, 0};
+  std::u16string text;
+};
+
+struct FieldDef {
+  std::u16string name;
+  FieldValue defaultValue;
+  bool flag1 = false, flag2 = false;
+  std::vector<std::pair<std::u16string, std::u16string>> choices;  // key, display text
+};
+
+struct FormatData {
+  std::vector<FieldDef> fields;
+  bool parametric = false;
+  std::set<int16_t> hiddenParams, disabledParams, flaggedParams;
+};
+
+struct RecordData {
+  std::vector<FieldValue> values;  // one per field of the format
+};
+
+struct CurvePiece {
+  std::vector<WorldPt3> points;
+  std::vector<double> values;
+};
+
+struct SolidData {
+  int16_t operation = 0;  // 0 union, 1 intersection, 2 subtraction
+};
+
+// Everything of an object but its links: what an undo snapshot keeps.
+struct ObjectData {
   int16_t type = 0;
-  std::string name;
-  Object* parent = nullptr;
-  std::vector<Object*> members;
+  std::u16string name;
+  int32_t classIndex = 1;
+  Attributes attrs;
+  bool locked = false, selected = false, visible = true;
+
+  std::vector<Vertex> verts;  // polygons, polylines, lines (2), walls (2)
+  bool closed = false;
+  std::vector<WorldPt3> verts3;
+  WorldRect box{};  // boxes, ovals, arcs (the arc's ellipse)
+  double startAngle = 0, sweepAngle = 360;
+  WorldPt3 location{};  // loci, symbols, parametric objects
+  double rotation = 0;
+  double bottom = 0, top = 0;  // extrudes
+  TransformMatrix matrix{};    // entity matrix of 3D objects
+  ObjectId definition = 0;     // symbol definition, record format, parametric format
+  OSType tag = 0;              // tagged data blocks, tagged groups
+  std::vector<uint8_t> data;   // data blocks
+
+  std::shared_ptr<ClassData> classData;
+  std::shared_ptr<LayerData> layer;
+  std::shared_ptr<TextData> text;
+  std::shared_ptr<WallData> wall;
+  std::shared_ptr<FormatData> format;
+  std::shared_ptr<RecordData> record;
+  std::shared_ptr<std::vector<CurvePiece>> curve;
+  std::shared_ptr<SolidData> solid;
+  std::map<OSType, TaggedArray> tagged;
+  std::map<int16_t, Value> variables;
+};
+
+struct Object : ObjectData {
+  ObjectId id = 0;
+  Links links;
+};
+
+// Copy-on-write access to the shared parts: a snapshot shares them until one
+// side writes.
+template <class T>
+T& Own(std::shared_ptr<T>& part) {
+  if (!part)
+    part = std::make_shared<T>();
+  else if (part.use_count() > 1)
+    part = std::make_shared<T>(*part);
+  return *part;
+}
+
+// Document-wide state outside the objects.
+struct DocState {
+  Attributes defaults;
+  int32_t activeClass = 1;
+  std::vector<ObjectId> classes;  // class index - 1 -> class object (0: deleted)
+  ObjectId activeLayer = 0;
+  WorldRect viewRect{500, -500, -500, 500};
+  WorldPt userOrigin{};
+  bool hostState175 = true;
+  std::map<int16_t, std::vector<uint8_t>> preferences;
+};
+
+// One step of an open undo event and what reverts it.
+struct UndoStep {
+  enum Kind : uint8_t { Allocated, Freed, Linked, Unlinked, Changed, StateChanged };
+  UndoStep(Kind k, ObjectId i) : kind(k), id(i) {}
+  Kind kind;
+  ObjectId id = 0;
+  Links position;                     // Unlinked: where it was
+  std::unique_ptr<ObjectData> before;  // Freed, Changed
+  std::unique_ptr<DocState> state;     // StateChanged
+};
+
+struct UndoEvent {
+  std::u16string name;
+  int16_t mode = 0;
+  std::vector<UndoStep> steps;
+  std::set<ObjectId> touched;  // changed or created in this event
+  std::set<ObjectId> recordedForDelete;
+  bool stateTouched = false;
 };
 
 class YDHOST_API Document {
  public:
-  KDObjectHandle Create(int16_t type, KDObjectHandle parent = nullptr);
-  // The object of a handle; an unknown handle is a violation and gives null.
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Handles. An unknown handle is a violation of its caller and gives null.
+  static KDObjectHandle HandleOf(ObjectId id);
+  static ObjectId IdOf(KDObjectHandle handle);
   Object* Get(KDObjectHandle handle) const;
-  bool IsValid(KDObjectHandle handle) const;
-  void Delete(KDObjectHandle handle);
-  size_t Size() const { return fObjects.size(); }
-  static KDObjectHandle HandleOf(Object* object) { return reinterpret_cast<KDObjectHandle>(object); }
+  Object* Find(ObjectId id) const { return id < fSlots.size() ? fSlots[id].get() : nullptr; }
+  bool IsValid(KDObjectHandle handle) const { return Find(IdOf(handle)) != nullptr; }
+  size_t Size() const { return fLive; }
+  size_t SlotCount() const { return fSlots.size(); }  // ids run below it
+
+  // Creation: a new object with the document's defaults and active class,
+  // linked at the end of a container (or of the active layer when none is
+  // given). Layers and resources go to the document's own lists.
+  Object& NewObject(int16_t type, ObjectId container = 0);
+  Object& NewLayer(const std::u16string& name, int16_t layerType = 1);
+  Object& NewResource(int16_t type, const std::u16string& name);
+  ObjectId NewClass(const std::u16string& name);
+  // A deep copy (members and auxiliary objects too) linked after the original.
+  Object* Duplicate(ObjectId id);
+  // Deletes an object with its members and auxiliary objects.
+  void Delete(ObjectId id);
+
+  // Lists.
+  void Unlink(ObjectId id);
+  void LinkAtEnd(ObjectId id, ObjectId owner, ListKind list);
+  void LinkAfter(ObjectId id, ObjectId after);  // into after's list
+  ObjectId FirstOf(ObjectId owner, ListKind list) const;
+  ObjectId LastOf(ObjectId owner, ListKind list) const;
+  std::vector<ObjectId> ListOf(ObjectId owner, ListKind list) const;
+  ObjectId Header() const { return fHeader; }
+
+  // Names: unique in the document (compared without case); an empty name is
+  // none. SetName answers false when another object holds the name.
+  ObjectId FindNamed(const std::u16string& name) const;
+  bool SetName(ObjectId id, const std::u16string& name);
+
+  // Classes by index (1 is "None").
+  Object* ClassAt(int32_t index) const;
+  int32_t ClassIndexOf(const std::u16string& name) const;  // 0 when none
+  int32_t ClassCount() const { return int32_t(fState.classes.size()); }
+  void DeleteClass(int32_t index);
+
+  // Attributes as they show: the class's values where the object follows it.
+  Attributes EffectiveAttributes(const ObjectData& object) const;
+  // Attributes a new object of the active class takes.
+  Attributes NewObjectAttributes() const;
+
+  // Every change goes through these two, so that an open event can revert it.
+  Object& Change(ObjectId id);
+  DocState& ChangeState();
+  const DocState& State() const { return fState; }
+
+  // Undo events.
+  void BeginUndoEvent(int16_t mode);
+  bool EndUndoEvent();
+  void NameUndoEvent(const std::u16string& name);
+  void UndoAndDiscardEvent();
+  bool EventOpen() const { return fOpen != nullptr; }
+  bool RecordNew(ObjectId id);
+  bool RecordChange(ObjectId id);
+  bool RecordDelete(ObjectId id);
+  bool RecordedForDelete(ObjectId id) const;
+  bool OpenEventHasChanges() const { return fOpen && !fOpen->steps.empty(); }
+  // Reverts the last closed event; false when there is none.
+  bool Undo();
+  size_t UndoDepth() const { return fHistory.size(); }
+  const UndoEvent* LastEvent() const { return fHistory.empty() ? nullptr : fHistory.back().get(); }
+  static constexpr size_t kUndoLimit = 100;
 
  private:
-  std::map<KDObjectHandle, std::unique_ptr<Object>> fObjects;
+  ObjectId Allocate(int16_t type);
+  void Free(ObjectId id);
+  void LinkRaw(ObjectId id, ObjectId owner, ListKind list, ObjectId after);
+  void UnlinkRaw(ObjectId id);
+  std::pair<ObjectId*, ObjectId*> Ends(ObjectId owner, ListKind list);
+  void Log(UndoStep step);
+  void Revert(UndoEvent& event);
+  void RebuildNames();
+  void CopyTree(ObjectId from, ObjectId to);
+
+  std::vector<std::unique_ptr<Object>> fSlots;  // index = id; slot 0 unused
+  size_t fLive = 0;
+  ObjectId fLayersFirst = 0, fLayersLast = 0;
+  ObjectId fResourcesFirst = 0, fResourcesLast = 0;
+  ObjectId fHeader = 0;
+  DocState fState;
+  std::map<std::u16string, ObjectId> fNames;  // folded name -> object
+  std::unique_ptr<UndoEvent> fOpen;
+  std::vector<std::unique_ptr<UndoEvent>> fHistory;
+  bool fReverting = false;
 };
+
+// The document's colour table: 0 white, 255 black, between them a colour
+// cube and a grey ramp; 256 and 257 are white and black again.
+YDHOST_API RGBColor PaletteColor(int index);
+
+// Text helpers of the host side: UTF-8 for files and logs, folded for names.
+YDHOST_API std::string ToUtf8(const std::u16string& text);
+YDHOST_API std::u16string FromUtf8(const std::string& text);
+YDHOST_API std::u16string FoldCase(const std::u16string& text);
 
 }  // namespace ydhost

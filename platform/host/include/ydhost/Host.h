@@ -139,9 +139,11 @@ using HostRequestHandler = std::function<bool(void* in, void* out)>;
 
 // A part of the host stand-in installs its routines, wide-interface
 // operations, services and requests into every new Host. Parts register
-// themselves with a static HostPart object in their own source file.
+// themselves with a static HostPart object in their own source file. Parts
+// install in the order of their phase; a part of a later phase may wrap a
+// routine an earlier one installed.
 struct YDHOST_API HostPart {
-  HostPart(const char* name, void (*install)(Host&));
+  HostPart(const char* name, void (*install)(Host&), int phase = 0);
 };
 
 // Credits every call made while it lives to the module; the host pushes one
@@ -202,7 +204,16 @@ class YDHOST_API Host {
   std::map<short, HostRequestHandler>& Requests() { return fRequests; }
   CallLog& Log() { return fLog; }
   Document& Doc();
+  // A call-back block of the host itself, for calls that no module makes
+  // (tests, benchmarks, session commands); they are credited to "host".
+  CallBackBlock* HostBlock() { return &fHostBlock; }
   const std::string& ResourceRoot() const { return fResourceRoot; }
+  // State a host part keeps for this host (its UI model, tool state, ...),
+  // under the part's key; released with the host after the modules are gone.
+  std::shared_ptr<void>& PartState(const std::string& key) { return fPartStates[key]; }
+  // Called at the start of Unload, so that a part can give back what it holds
+  // of the module's objects before the module goes.
+  void AddUnloadListener(std::function<void(Module*)> listener) { fUnloadListeners.push_back(std::move(listener)); }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
@@ -253,6 +264,9 @@ class YDHOST_API Host {
   std::function<void(const std::string&)> fViolationHandler;
   std::vector<std::string> fViolations;
   std::unique_ptr<Document> fDocument;
+  CallBackBlock fHostBlock{};
+  std::map<std::string, std::shared_ptr<void>> fPartStates;
+  std::vector<std::function<void(Module*)>> fUnloadListeners;
 };
 
 template <class Interface>

@@ -16,6 +16,12 @@ IRecordObjectFactory* gRecordObjectFactory = nullptr;
 
 void JD_SetHostCallBack(CallBackBlock* block) { gHostCallBack = block; }
 
+// Every plug-in defines these two itself; the weak defaults serve programs
+// that link the SDK without being a plug-in (test programs). The version is
+// the same for every module.
+YD_ENTRY_POINT __attribute__((weak)) int32_t plugin_module_ver() { return kYDSDKVersion; }
+__attribute__((weak)) const char* GetPluginResourceFolder() { return ""; }
+
 YD_ENTRY_POINT void plugin_module_deinit() {
   ReleaseCachedInterface(&gIFCSupport);
   ReleaseCachedInterface(&gDatamarkSupport);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "HostRoutines.h"
+#include "TaggedValueRecord.h"
 #include "HostVectorOps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"

@@ -1,0 +1,77 @@
+// The state of the running interactive tool as the host keeps it: the points
+// clicked so far, the current (cursor) point, the data bar, the values of the
+// status provider, tool properties, hot spots, point call-backs, and the
+// feedback the tool drew, recorded in order.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+#include "ydhost/Host.h"
+#include "ydhost/UI.h"
+
+namespace ydhost {
+
+// One drawing call of the tool's feedback: "line", "line3d", "object",
+// "rect44", "rect187", "point129", "flag216" or "op650"/"op651"/"op652".
+struct UIFeedback {
+  std::string op;
+  std::vector<WorldPt3> points;
+  std::vector<double> values;
+  KDObjectHandle object = nullptr;
+  bool flag = false;
+};
+
+struct UIDataBarField {
+  int32_t kind = 0;
+  UIText label;
+  UIText value;
+};
+
+class YDHOST_API ToolState {
+ public:
+  explicit ToolState(Host& host) : fHost(host) {}
+  static ToolState& Of(Host& host);
+
+  // Points of the running tool, in click order; adding one tells the
+  // registered point call-backs.
+  void AddPoint(const WorldPt3& point);
+  void SetCurrentPoint(const WorldPt3& point);
+  void ClearPoints() { points.clear(); }
+  // A new tool session: points, current point, data bar and feedback empty.
+  void Reset();
+
+  int64_t AddHotSpot();
+  bool DeleteHotSpot(int64_t id);
+  void* AddPointCallback(YDToolCallback fn, void* env);
+  bool RemovePointCallback(void* handle);
+
+  void Dump(std::ostream& out) const;
+
+  std::vector<WorldPt3> points;
+  WorldPt3 current{};
+  bool hasCurrent = false;
+  std::vector<UIFeedback> feedback;
+  std::map<int16_t, UIDataBarField> dataBar;
+  std::map<int32_t, int32_t> status;  // status-provider answers by routine selector
+  std::map<std::pair<int32_t, int32_t>, int32_t> properties;  // (tool, property) -> value
+  std::set<int64_t> hotSpots;
+
+ private:
+  struct PointCallback {
+    YDToolCallback fn;
+    void* env;
+    Module* module;
+  };
+  Host& fHost;
+  int64_t fNextHotSpot = 1;
+  uintptr_t fNextCallback = 1;
+  std::map<uintptr_t, PointCallback> fCallbacks;
+};
+
+}  // namespace ydhost

@@ -1,0 +1,53 @@
+// Geometry the host computes for its objects: outlines, bounds, areas,
+// distances, moves and rotations.
+#pragma once
+
+#include <vector>
+
+#include "ydhost/Document.h"
+
+namespace ydhost::geom {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr int kDefaultResolution = 64;  // segments of a full circle
+
+struct Path {
+  std::vector<WorldPt> points;
+  bool closed = false;
+};
+
+// The outline of an object in document coordinates, curves flattened with
+// `resolution` segments per full turn; members of containers are not part of
+// it. Empty for objects without a 2D outline of their own.
+Path Outline(const Document& doc, const Object& object, int resolution = kDefaultResolution);
+
+// Bounds of an object and everything it shows (members, a symbol's
+// definition); false when it shows nothing.
+bool Bounds(const Document& doc, const Object& object, WorldRect& box);
+bool Cube(const Document& doc, const Object& object, WorldCube& cube);
+
+// Area of the object's closed outline (0 for open paths).
+double Area(const Document& doc, const Object& object);
+// Distance from a point to the object's outline; false without an outline.
+bool Distance(const Document& doc, const Object& object, const WorldPt& pt, double& distance);
+// Whether a point lies inside the object's closed outline.
+bool Inside(const Document& doc, const Object& object, const WorldPt& pt);
+
+// Moves and rotations apply to the object and everything inside it.
+void Move(Document& doc, ObjectId id, double dx, double dy, double dz);
+void Rotate(Document& doc, ObjectId id, const WorldPt& center, double degrees);
+
+// The placement of symbols and parametric objects: location and rotation.
+TransformMatrix PlacementMatrix(const ObjectData& object);
+WorldPt Place(const ObjectData& placed, const WorldPt& local);
+
+// Arc helpers: centre and radii of the ellipse in a box.
+WorldPt Center(const WorldRect& box);
+WorldRect BoxAround(const WorldPt& center, double rx, double ry);
+// Circle through three points; false when they are on one line.
+bool Circumcircle(const WorldPt& a, const WorldPt& b, const WorldPt& c, WorldPt& center, double& radius);
+
+void Include(WorldRect& box, const WorldPt& pt, bool& any);
+
+}  // namespace ydhost::geom

@@ -1,0 +1,32 @@
+// Shared helpers of the host routines that work on the document.
+#pragma once
+
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+namespace ydhost::routines {
+
+inline Document& Doc() { return Host::Current()->Doc(); }
+// The object of a handle; an unknown handle is reported and gives null.
+inline Object* Obj(KDObjectHandle handle) { return handle ? Doc().Get(handle) : nullptr; }
+inline Object* ObjOf(KDObjectHandle handle, std::initializer_list<int16_t> types) {
+  Object* o = Obj(handle);
+  if (!o) return nullptr;
+  for (int16_t t : types)
+    if (o->type == t) return o;
+  return nullptr;
+}
+inline KDObjectHandle H(ObjectId id) { return Document::HandleOf(id); }
+inline KDObjectHandle H(const Object* o) { return o ? Document::HandleOf(o->id) : nullptr; }
+inline Object& Change(const Object* o) { return Doc().Change(o->id); }
+
+template <class T>
+void Put(T* out, const T& value) {
+  if (out) *out = value;
+}
+
+}  // namespace ydhost::routines
+
+// Registers a host routine against its catalogue row; the row's derived
+// function type must match, or this does not compile.
+#define YD_ROUTINE_SET(host, Name, fn) (host).Routines().Set<YDFC::Routines::Info::Name>(&(fn))

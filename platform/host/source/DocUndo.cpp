@@ -1,0 +1,142 @@
+// Undo events. While an event is open every change of the document is logged
+// as the step that reverts it: objects allocated and freed, linked and
+// unlinked, the content of an object before its first change in the event,
+// and the document state before its first change. Reverting replays the log
+// backwards, so lists come back in their order and handles stay the same.
+#include "ydhost/Document.h"
+
+namespace ydhost {
+
+void Document::Log(UndoStep step) { fOpen->steps.push_back(std::move(step)); }
+
+Object& Document::Change(ObjectId id) {
+  Object& object = *Find(id);
+  if (fOpen && !fReverting && fOpen->touched.insert(id).second) {
+    UndoStep step{UndoStep::Changed, id};
+    step.before = std::make_unique<ObjectData>(static_cast<ObjectData&>(object));
+    Log(std::move(step));
+  }
+  return object;
+}
+
+DocState& Document::ChangeState() {
+  if (fOpen && !fReverting && !fOpen->stateTouched) {
+    fOpen->stateTouched = true;
+    UndoStep step{UndoStep::StateChanged, 0};
+    step.state = std::make_unique<DocState>(fState);
+    Log(std::move(step));
+  }
+  return fState;
+}
+
+void Document::BeginUndoEvent(int16_t mode) {
+  EndUndoEvent();
+  fOpen = std::make_unique<UndoEvent>();
+  fOpen->mode = mode;
+}
+
+bool Document::EndUndoEvent() {
+  if (!fOpen) return false;
+  if (!fOpen->steps.empty()) {
+    fHistory.push_back(std::move(fOpen));
+    if (fHistory.size() > kUndoLimit) fHistory.erase(fHistory.begin());
+  }
+  fOpen.reset();
+  return true;
+}
+
+void Document::NameUndoEvent(const std::u16string& name) {
+  if (fOpen) fOpen->name = name;
+}
+
+void Document::UndoAndDiscardEvent() {
+  if (!fOpen) return;
+  std::unique_ptr<UndoEvent> event = std::move(fOpen);
+  Revert(*event);
+}
+
+bool Document::RecordNew(ObjectId id) {
+  if (!fOpen || !Find(id)) return false;
+  if (fOpen->touched.insert(id).second) {
+    // Made before the event opened: reverting the event deletes it. Its
+    // members and auxiliary objects go with it.
+    std::vector<ObjectId> tree{id};
+    for (size_t i = 0; i < tree.size(); ++i)
+      for (ListKind list : {ListKind::Members, ListKind::Aux})
+        for (ObjectId child : ListOf(tree[i], list)) tree.push_back(child);
+    Log(UndoStep{UndoStep::Allocated, id});
+    // Reverting frees the whole tree; changes to its members need no
+    // snapshots of their own.
+    for (size_t i = 1; i < tree.size(); ++i) fOpen->touched.insert(tree[i]);
+  }
+  return true;
+}
+
+bool Document::RecordChange(ObjectId id) {
+  if (!fOpen || !Find(id)) return false;
+  Change(id);
+  return true;
+}
+
+bool Document::RecordDelete(ObjectId id) {
+  if (!fOpen || !Find(id)) return false;
+  fOpen->recordedForDelete.insert(id);
+  return true;
+}
+
+bool Document::RecordedForDelete(ObjectId id) const { return fOpen && fOpen->recordedForDelete.count(id); }
+
+void Document::Revert(UndoEvent& event) {
+  fReverting = true;
+  for (auto step = event.steps.rbegin(); step != event.steps.rend(); ++step) {
+    switch (step->kind) {
+      case UndoStep::Allocated: {
+        // Everything still inside it was made in the event or recorded with
+        // it; take the whole tree out.
+        std::vector<ObjectId> tree{step->id};
+        for (size_t i = 0; i < tree.size(); ++i)
+          for (ListKind list : {ListKind::Members, ListKind::Aux})
+            for (ObjectId child : ListOf(tree[i], list)) tree.push_back(child);
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+          UnlinkRaw(*it);
+          Free(*it);
+        }
+        break;
+      }
+      case UndoStep::Freed: {
+        auto object = std::make_unique<Object>();
+        static_cast<ObjectData&>(*object) = *step->before;
+        object->id = step->id;
+        if (fSlots.size() <= step->id) fSlots.resize(step->id + 1);
+        fSlots[step->id] = std::move(object);
+        ++fLive;
+        break;
+      }
+      case UndoStep::Linked:
+        UnlinkRaw(step->id);
+        break;
+      case UndoStep::Unlinked:
+        LinkRaw(step->id, step->position.owner, step->position.list, step->position.prev);
+        break;
+      case UndoStep::Changed:
+        if (Object* object = Find(step->id)) static_cast<ObjectData&>(*object) = *step->before;
+        break;
+      case UndoStep::StateChanged:
+        fState = *step->state;
+        break;
+    }
+  }
+  fReverting = false;
+  RebuildNames();
+}
+
+bool Document::Undo() {
+  EndUndoEvent();
+  if (fHistory.empty()) return false;
+  std::unique_ptr<UndoEvent> event = std::move(fHistory.back());
+  fHistory.pop_back();
+  Revert(*event);
+  return true;
+}
+
+}  // namespace ydhost

@@ -1,0 +1,149 @@
+// The host side of memory: relocatable handles and plain blocks from the host
+// memory partition, and the byte size of a handle.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "ISDK.h"
+#include "YDMM.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+
+using namespace YDFC::Routines;
+
+// A handle is the address of its master pointer, which points at the block.
+struct HandleRecord {
+  void* block = nullptr;  // the master pointer
+  size_t size = 0;
+  bool locked = false;
+};
+
+YDMM::Partition* Partition() {
+  static YDMM::Partition* partition = YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", true);
+  return partition;
+}
+
+// What the modules have not given back goes with the host.
+struct MemoryState {
+  std::map<JDHandle, std::unique_ptr<HandleRecord>> handles;
+  std::set<void*> blocks;
+
+  ~MemoryState() {
+    for (auto& [h, record] : handles) Partition()->Deallocate(record->block);
+    for (void* b : blocks) Partition()->Deallocate(b);
+  }
+};
+MemoryState& Memory() { return PartStateOf<MemoryState>(*Host::Current(), "text.memory"); }
+
+JDHandle HandleOf(HandleRecord* record) { return reinterpret_cast<JDHandle>(&record->block); }
+
+HandleRecord* Find(const void* handle) {
+  auto it = Memory().handles.find(reinterpret_cast<JDHandle>(const_cast<void*>(handle)));
+  return it == Memory().handles.end() ? nullptr : it->second.get();
+}
+
+HandleRecord* Checked(JDHandle h, const char* what) {
+  HandleRecord* record = Find(h);
+  if (!record && Host::Current()) Host::Current()->Violation(std::string(what) + " of a handle the host did not hand out");
+  return record;
+}
+
+JDHandle NewHandle(size_t bytes) {
+  auto record = std::make_unique<HandleRecord>();
+  record->block = Partition()->Allocate(bytes);
+  if (!record->block) return nullptr;
+  record->size = bytes;
+  JDHandle h = HandleOf(record.get());
+  Memory().handles[h] = std::move(record);
+  return h;
+}
+
+void DisposeHandle(JDHandle h) {
+  if (!h) return;
+  HandleRecord* record = Checked(h, "DisposeHandle");
+  if (!record) return;
+  Partition()->Deallocate(record->block);
+  Memory().handles.erase(h);
+}
+
+void GetHandleSize(JDHandle h, size_t* bytes) {
+  HandleRecord* record = Checked(h, "GetHandleSize");
+  if (bytes) *bytes = record ? record->size : 0;
+}
+
+// An unlocked block moves on every resize, as a relocatable block may; a
+// locked one stays and can only shrink.
+bool SetHandleSize(JDHandle h, size_t bytes) {
+  HandleRecord* record = Checked(h, "SetHandleSize");
+  if (!record) return false;
+  if (record->locked) {
+    if (bytes > record->size) return false;
+    record->size = bytes;
+    return true;
+  }
+  void* block = Partition()->Allocate(bytes);
+  if (!block) return false;
+  std::memcpy(block, record->block, std::min(bytes, record->size));
+  Partition()->Deallocate(record->block);
+  record->block = block;
+  record->size = bytes;
+  return true;
+}
+
+void LockHandle(JDHandle h, bool lock) {
+  if (HandleRecord* record = Checked(h, lock ? "LockHandle" : "UnlockHandle")) record->locked = lock;
+}
+
+void* AllocateMemory(size_t bytes) {
+  void* block = Partition()->Allocate(bytes);
+  if (block) Memory().blocks.insert(block);
+  return block;
+}
+
+void FreeMemory(void* block) {
+  if (!block) return;
+  if (!Memory().blocks.erase(block)) {
+    if (Host::Current()) Host::Current()->Violation("FreeMemory of a block the host did not hand out");
+    return;
+  }
+  Partition()->Deallocate(block);
+}
+
+void Install(Host& host) {
+  auto& r = host.Routines();
+  r.Set<Info::NewHandle>(&NewHandle);
+  r.Set<Info::DisposeHandle>(&DisposeHandle);
+  r.Set<Info::GetHandleSize>(&GetHandleSize);
+  r.Set<Info::SetHandleSize>(&SetHandleSize);
+  r.Set<Info::Routine382>(&LockHandle);
+  r.Set<Info::AllocateMemory>(&AllocateMemory);
+  r.Set<Info::FreeMemory>(&FreeMemory);
+  host.SDK().On<YDFC::SDKOps::FreeResourceHandle>([](JDHandle h) { DisposeHandle(h); });
+  host.SDK().On<YDFC::SDKOps::GetObjectMemorySize>([&host](const void* handle, size_t& bytes) {
+    if (HandleRecord* record = Find(handle))
+      bytes = record->size;
+    else
+      host.Unimplemented("ISDK::GetObjectMemorySize of anything but a memory handle");
+  });
+}
+
+HostPart part("memory", &Install);
+
+}  // namespace
+
+size_t LiveMemoryHandles() { return Memory().handles.size(); }
+size_t LiveMemoryBlocks() { return Memory().blocks.size(); }
+bool IsMemoryHandle(const void* handle) { return Find(handle) != nullptr; }
+
+JDHandle NewMemoryHandle(const void* bytes, size_t size) {
+  JDHandle h = NewHandle(size);
+  if (h && size) std::memcpy(*h, bytes, size);
+  return h;
+}
+
+}  // namespace ydhost

@@ -1,0 +1,429 @@
+// Dialog runs driven by the scripted user, and alerts answered from a queue.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIValues.h"
+
+namespace ydhost {
+
+struct UIModel::RunState {
+  UIDialog& dialog;
+  EventCallback callback;
+  void* environment;
+  int32_t result = 0;
+  bool ended = false;
+};
+
+namespace {
+
+bool ParseInt(const std::string& text, int32_t& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  out = int32_t(v);
+  return true;
+}
+
+bool ParseBool(const std::string& text, bool current, bool& out) {
+  if (text == "1" || text == "true" || text == "on") {
+    out = true;
+  } else if (text == "0" || text == "false" || text == "off") {
+    out = false;
+  } else if (text == "toggle") {
+    out = !current;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Integers separated by commas.
+bool ParseInts(const std::string& text, std::vector<int32_t>& out) {
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) {
+    int32_t v;
+    if (!ParseInt(part, v)) return false;
+    out.push_back(v);
+  }
+  return !out.empty();
+}
+
+struct VerbRow {
+  const char* verb;
+  size_t minArgs;
+  size_t maxArgs;
+};
+const VerbRow kVerbs[] = {
+    {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
+    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
+    {"ok", 0, 0},       {"cancel", 0, 0},
+};
+
+// Event data of a control event: a record that starts with the 32-bit event
+// value; the rest stays zero.
+struct EventBlock {
+  alignas(8) unsigned char bytes[64] = {};
+};
+
+}  // namespace
+
+bool UIModel::ParseSteps(const std::string& text, std::vector<UIStep>& out, std::string* error) {
+  std::vector<std::string> parts;
+  std::string part;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == ';' && !quoted) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  for (const auto& p : parts) {
+    auto words = SplitWords(p);
+    if (words.empty()) continue;
+    const VerbRow* row = nullptr;
+    for (const auto& v : kVerbs)
+      if (words[0] == v.verb) row = &v;
+    size_t n = words.size() - 1;
+    if (!row || n < row->minArgs || n > row->maxArgs) {
+      if (error) *error = "bad dialog step '" + p + "'";
+      return false;
+    }
+    UIStep step;
+    step.verb = words[0];
+    step.args.assign(words.begin() + 1, words.end());
+    out.push_back(std::move(step));
+  }
+  return true;
+}
+
+void UIModel::Send(RunState& run, int32_t code, int32_t value, void* data, const std::string& note) {
+  UIDialog& d = run.dialog;
+  EventBlock block;
+  bool control = code != kUIItemOK && code != kUIItemCancel && code != kUIEventSetUp && code != kUIEventSetDown &&
+                 code != kUIEventListBrowser;
+  if (control && !data) {
+    std::memcpy(block.bytes, &value, sizeof value);
+    data = block.bytes;
+  }
+  int32_t item = code;
+  if (run.callback) run.callback(d.id, &item, data, run.environment);
+  d.events.push_back(UIEventRecord{code, value, item, note});
+  if (code != kUIEventSetDown && (item == kUIItemOK || item == kUIItemCancel) && !run.ended) {
+    run.ended = true;
+    run.result = item;
+  }
+}
+
+bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) {
+  UIDialog& d = run.dialog;
+  auto refuse = [&](const std::string& why) {
+    fHost.Violation("scripted user: control " + std::to_string(c.id) + " of dialog " + std::to_string(d.id) + ": " +
+                    why);
+    return false;
+  };
+  int32_t eventValue = 0;
+  int32_t n = 0;
+  switch (c.kind) {
+    case UIControlKind::CheckBox:
+    case UIControlKind::RadioButton:
+    case UIControlKind::CheckBoxGroupBox:
+    case UIControlKind::RadioButtonGroupBox: {
+      bool v;
+      if (!ParseBool(value, c.state, v)) return refuse("'" + value + "' is not a state");
+      c.state = v;
+      // A radio button turned on turns off the others of its container.
+      if (v && (c.kind == UIControlKind::RadioButton || c.kind == UIControlKind::RadioButtonGroupBox)) {
+        int32_t container = d.ContainerOf(c);
+        for (auto& other : d.controls)
+          if (other.get() != &c && other->kind == c.kind && d.ContainerOf(*other) == container) other->state = false;
+      }
+      eventValue = v ? 1 : 0;
+      break;
+    }
+    case UIControlKind::EditText:
+    case UIControlKind::EditInteger:
+    case UIControlKind::EditReal:
+      c.text = FromUtf8(value);
+      break;
+    case UIControlKind::PullDown:
+    case UIControlKind::ListBox: {
+      std::vector<int32_t> indexes;
+      UIText asText = FromUtf8(value);
+      auto byText = std::find(c.choices.begin(), c.choices.end(), asText);
+      if (byText != c.choices.end())
+        indexes.push_back(int32_t(byText - c.choices.begin()));
+      else if (!ParseInts(value, indexes))
+        return refuse("no choice '" + value + "'");
+      if (c.kind == UIControlKind::PullDown && indexes.size() != 1) return refuse("a pull-down takes one choice");
+      for (int32_t i : indexes)
+        if (i < 0 || i >= int32_t(c.choices.size())) return refuse("no choice " + std::to_string(i));
+      c.selection.clear();
+      for (int32_t i : indexes) c.selection.insert(int16_t(i));
+      eventValue = indexes.front();
+      break;
+    }
+    case UIControlKind::TabControl:
+    case UIControlKind::SwapControl:
+      if (!ParseInt(value, n) || n < 0 || n >= int32_t(c.panes.size())) return refuse("no pane " + value);
+      c.selectedPane = n;
+      eventValue = n;
+      break;
+    case UIControlKind::ImagePopup:
+      if (!ParseInt(value, n) || n < 1 || n > int32_t(c.imageItems.size())) return refuse("no item " + value);
+      c.imageSelected = int16_t(n);
+      eventValue = n;
+      break;
+    case UIControlKind::ColorButton: {
+      std::vector<int32_t> rgb;
+      if (!ParseInts(value, rgb) || rgb.size() != 3) return refuse("a colour is red,green,blue");
+      c.rgb = RGBColor{uint16_t(rgb[0]), uint16_t(rgb[1]), uint16_t(rgb[2])};
+      break;
+    }
+    case UIControlKind::LineAttributePopup: {
+      std::vector<int32_t> sw;
+      if (!ParseInts(value, sw) || sw.size() != 2) return refuse("a line attribute is style,weight");
+      c.lineStyle = sw[0];
+      c.lineWeight = int16_t(sw[1]);
+      break;
+    }
+    case UIControlKind::ColorPopup:
+    case UIControlKind::LineWeightPopup:
+    case UIControlKind::LineStylePopup:
+    case UIControlKind::PatternPopup:
+    case UIControlKind::MarkerPopup:
+    case UIControlKind::Slider:
+    case UIControlKind::Custom:
+    case UIControlKind::Generic:
+      if (!ParseInt(value, n)) return refuse("'" + value + "' is not a number");
+      if (c.kind == UIControlKind::ColorPopup) c.colorIndex = int16_t(n);
+      if (c.kind == UIControlKind::LineWeightPopup) c.lineWeight = int16_t(n);
+      if (c.kind == UIControlKind::LineStylePopup) c.lineStyle = n;
+      if (c.kind == UIControlKind::PatternPopup) c.pattern[0] = int16_t(n);
+      if (c.kind == UIControlKind::MarkerPopup) c.marker.style = int16_t(n);
+      if (c.kind == UIControlKind::Slider || c.kind == UIControlKind::Custom || c.kind == UIControlKind::Generic)
+        c.value = n;
+      eventValue = n;
+      break;
+    case UIControlKind::PushButton:
+      break;
+    default:
+      return refuse(std::string("a ") + UIKindName(c.kind) + " cannot be changed by the user");
+  }
+  Send(run, c.id, eventValue);
+  return true;
+}
+
+bool UIModel::Perform(RunState& run, const UIStep& step) {
+  UIDialog& d = run.dialog;
+  if (step.call) {
+    step.call(d);
+    return true;
+  }
+  const auto& a = step.args;
+  auto badNumber = [&](const std::string& word) {
+    fHost.Violation("scripted user: '" + word + "' in step " + step.verb + " is not a number");
+    return false;
+  };
+  if (step.verb == "ok" || step.verb == "cancel") {
+    int32_t item = step.verb == "ok" ? kUIItemOK : kUIItemCancel;
+    UIControl* button = d.Find(item);
+    if (button && !button->enabled) {
+      fHost.Violation("scripted user: " + step.verb + " of dialog " + std::to_string(d.id) + " is disabled");
+      return false;
+    }
+    Send(run, item, 0, nullptr, run.ended ? "" : "");
+    if (!run.ended) d.events.back().note = "kept open";
+    return true;
+  }
+  if (step.verb == "event") {
+    int32_t code = 0, value = 0;
+    if (!ParseInt(a[0], code)) return badNumber(a[0]);
+    if (a.size() > 1 && !ParseInt(a[1], value)) return badNumber(a[1]);
+    Send(run, code, value);
+    return true;
+  }
+  int32_t id = 0;
+  if (!ParseInt(a[0], id)) return badNumber(a[0]);
+  UIControl* c = d.Find(id);
+  if (!c) {
+    fHost.Violation("scripted user: dialog " + std::to_string(d.id) + " has no control " + a[0]);
+    return false;
+  }
+  if (!c->enabled || !c->visible) {
+    fHost.Violation("scripted user: control " + a[0] + " of dialog " + std::to_string(d.id) + " is " +
+                    (c->enabled ? "hidden" : "disabled"));
+    return false;
+  }
+  if (step.verb == "set") return UserChange(run, *c, a[1]);
+  if (step.verb == "select") return UserChange(run, *c, a[1]);
+  if (step.verb == "click") {
+    if (c->IsBoolean())
+      return UserChange(run, *c, c->kind == UIControlKind::RadioButton ? "1" : "toggle");
+    return UserChange(run, *c, "0");
+  }
+  // List-browser steps.
+  if (!c->list) {
+    fHost.Violation("scripted user: control " + a[0] + " is not a list browser");
+    return false;
+  }
+  UIListBrowser& list = *c->list;
+  std::vector<int32_t> nums;
+  for (size_t i = 1; i < a.size() && (step.verb != "lbedit" || i < 3); ++i) {
+    int32_t v;
+    if (!ParseInt(a[i], v)) return badNumber(a[i]);
+    nums.push_back(v);
+  }
+  auto event = [&](int32_t type, int32_t row, int32_t column) {
+    list.event = UIListEvent{type, row, column, true};
+    Send(run, c->id, type);
+    list.event = UIListEvent{};
+  };
+  if (step.verb == "lbselect") {
+    for (int32_t r : nums)
+      if (!list.ValidRow(r)) {
+        fHost.Violation("scripted user: list browser " + a[0] + " has no row " + std::to_string(r));
+        return false;
+      }
+    for (auto& row : list.rows) row.selected = false;
+    for (int32_t r : nums) list.rows[size_t(r)].selected = true;
+    event(kUIListSelection, nums.front(), 0);
+    return true;
+  }
+  if (step.verb == "lbsort") {
+    int16_t column = int16_t(nums[0]);
+    int16_t direction = list.sortColumn == column ? int16_t(1 - list.sortDirection) : int16_t(0);
+    if (!list.Sort(column, direction)) {
+      fHost.Violation("scripted user: list browser " + a[0] + " has no column " + a[1]);
+      return false;
+    }
+    event(kUIListHeaderClick, -1, column);
+    return true;
+  }
+  int32_t row = nums[0], column = nums[1];
+  if (!list.Cell(row, column)) {
+    fHost.Violation("scripted user: list browser " + a[0] + " has no cell " + a[1] + "," + a[2]);
+    return false;
+  }
+  if (step.verb == "lbclick" || step.verb == "lbdouble") {
+    for (auto& r : list.rows) r.selected = false;
+    list.rows[size_t(row)].selected = true;
+    event(step.verb == "lbclick" ? kUIListClick : kUIListDoubleClick, row, column);
+    return true;
+  }
+  return ListRecordEvent(run, *c, step.verb, row, column, step.verb == "lbedit" ? a[3] : std::string());
+}
+
+int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment, const UIText& context, bool flag) {
+  UIDialog* d = Live(dialogID);
+  if (!d) return 0;
+  if (d->state == UIDialogState::Running) {
+    fHost.Violation("dialog " + std::to_string(dialogID) + " run while it is already running");
+    return 0;
+  }
+  if (!d->errors.empty()) {
+    fHost.Violation("dialog " + std::to_string(dialogID) + " run although its layout failed: " + d->errors.front());
+    return 0;
+  }
+  // The script for this run: the first queued one meant for it.
+  std::string name = ToUtf8(context);
+  std::string title = ToUtf8(d->title);
+  UIDialogScript script;
+  auto it = std::find_if(fScripts.begin(), fScripts.end(), [&](const UIDialogScript& s) {
+    return s.match.empty() || s.match == name || s.match == title;
+  });
+  if (it != fScripts.end()) {
+    script = std::move(*it);
+    fScripts.erase(it);
+  } else {
+    if (fHost.Strict())
+      fHost.Violation("dialog " + std::to_string(dialogID) + " (" + (name.empty() ? title : name) +
+                      ") run without a scripted user");
+    UIStep answer;
+    answer.verb = fDefaultAnswer == kUIItemOK ? "ok" : "cancel";
+    script.steps.push_back(answer);
+  }
+  d->state = UIDialogState::Running;
+  d->context = context;
+  ++d->runs;
+  d->Layout();
+  RunState run{*d, callback, environment};
+  Send(run, kUIEventSetUp, 0);
+  for (const auto& step : script.steps) {
+    if (run.ended) break;
+    Perform(run, step);
+  }
+  if (!run.ended) {
+    // The user gives up: Cancel. A dialog that refuses even that is ended by
+    // the host, which a test should know about.
+    Send(run, kUIItemCancel, 0, nullptr, "after the last step");
+    if (!run.ended) {
+      fHost.Violation("dialog " + std::to_string(dialogID) + " stayed open after the scripted user's last step");
+      run.result = kUIItemCancel;
+      run.ended = true;
+    }
+  }
+  Send(run, kUIEventSetDown, 0);
+  d->state = UIDialogState::Closed;
+  d->result = run.result;
+  (void)flag;
+  return run.result;
+}
+
+// A cell event with a record: a changed value the handler accepts by
+// answering 1 (the host then shows it), or a request for the choices of a
+// cell, which the handler fills into the collection it is handed.
+bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& verb, int32_t row, int32_t column,
+                              const std::string& text) {
+  UIListCell& cell = *c.list->Cell(row, column);
+  UIListEventRecord record;
+  record.kind = verb == "lbedit" ? kUIListValueChange : kUIListChoicesRequest;
+  record.control = c.id;
+  record.row = row;
+  record.column = column;
+  UIText value = FromUtf8(text);
+  std::unique_ptr<CJDBaseDataContainer, void (*)(CJDBaseDataContainer*)> container(
+      verb == "lbedit" ? values::NewStringValueChange(value, cell.text) : values::NewMenuItemCollection(),
+      &values::Delete);
+  record.container = container.get();
+  c.list->event = UIListEvent{record.kind, row, column, true};
+  Send(run, kUIEventListBrowser, record.kind, &record, verb);
+  c.list->event = UIListEvent{};
+  UIEventRecord& sent = run.dialog.events.back();
+  if (verb == "lbedit") {
+    if (record.result == 1) cell.text = value;
+    sent.note += record.result == 1 ? " accepted" : " refused";
+  } else {
+    c.list->choices.clear();
+    for (const auto& t : values::MenuItemTexts(container.get())) c.list->choices.push_back(t);
+    sent.note += " " + std::to_string(c.list->choices.size()) + " choices";
+  }
+  return true;
+}
+
+int32_t UIModel::Alert(UIAlert alert) {
+  if (alert.kind == "question") {
+    if (!fAnswers.empty()) {
+      alert.answer = fAnswers.front();
+      fAnswers.pop_front();
+    } else {
+      alert.answered = false;
+      alert.answer = 0;
+      if (fHost.Strict())
+        fHost.Violation("question \"" + (alert.texts.empty() ? std::string() : ToUtf8(alert.texts[0])) +
+                        "\" asked with no answer queued");
+    }
+  }
+  fAlerts.push_back(alert);
+  return alert.answer;
+}
+
+}  // namespace ydhost

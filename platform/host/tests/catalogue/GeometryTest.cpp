@@ -1,0 +1,178 @@
+// Creating objects through the stubs and reading their geometry back.
+#include <cfloat>
+#include <cmath>
+
+#include "Fixture.h"
+
+namespace {
+
+WorldRect Box(double top, double left, double bottom, double right) { return WorldRect{top, left, bottom, right}; }
+
+struct ShapeCase {
+  const char* name;
+  KDObjectHandle (*make)(CallBackBlock* cb);
+  int16_t type;
+  WorldRect bounds;
+};
+
+KDObjectHandle MakeSquare(CallBackBlock* cb) {
+  KDObjectHandle p = JD_CreatePolygon(cb);
+  for (WorldPt pt : {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+  JD_SetPolyClosed(cb, p, true);
+  return p;
+}
+
+const ShapeCase kShapes[] = {
+    {"line", [](CallBackBlock* cb) { return JD_CreateLine(cb, P(1, 2), P(5, -3)); }, 2, Box(2, 1, -3, 5)},
+    {"rectangle", [](CallBackBlock* cb) { return JD_CreateRectangle(cb, Box(4, 0, 0, 8)); }, 3, Box(4, 0, 0, 8)},
+    {"oval", [](CallBackBlock* cb) { return JD_CreateOval(cb, Box(4, 0, 0, 8)); }, 4, Box(4, 0, 0, 8)},
+    {"polygon", &MakeSquare, 5, Box(10, 0, 0, 10)},
+    // A quarter circle of radius 10 from 0 to 90 degrees.
+    {"arc", [](CallBackBlock* cb) { return JD_CreateArc(cb, Box(10, -10, -10, 10), 0, 90); }, 6, Box(10, 0, 0, 10)},
+    {"locus", [](CallBackBlock* cb) { return JD_CreateLocus(cb, P(3, 4)); }, 17, Box(4, 3, 4, 3)},
+    // A wall 2 thick along the x axis.
+    {"wall", [](CallBackBlock* cb) { return JD_CreateWall(cb, P(0, 0), P(10, 0), 2); }, 68, Box(1, 0, -1, 10)},
+    // A round wall through (0,10): a half ring of radius 10, thickness 2.
+    {"round wall", [](CallBackBlock* cb) { return JD_CreateRoundWall(cb, P(10, 0), P(-10, 0), P(0, 10), 2); }, 89,
+     Box(11, -11, 0, 11)},
+};
+
+TEST_F(CatalogueTest, CreatedObjectsHaveTheirTypeBoundsAndLayer) {
+  for (const auto& c : kShapes) {
+    SCOPED_TRACE(c.name);
+    KDObjectHandle h = c.make(cb);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(obj(h)->type, c.type);
+    EXPECT_EQ(JD_GetParentObject(cb, h), JD_GetActiveLayer(cb));
+    WorldRect b{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+    ASSERT_TRUE(JD_GetObjectBounds(cb, h, &b));
+    EXPECT_NEAR(b.top, c.bounds.top, 1e-2);
+    EXPECT_NEAR(b.left, c.bounds.left, 1e-2);
+    EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-2);
+    EXPECT_NEAR(b.right, c.bounds.right, 1e-2);
+  }
+}
+
+TEST_F(CatalogueTest, PolygonVerticesAreOneBasedAndEditable) {
+  KDObjectHandle p = MakeSquare(cb);
+  EXPECT_EQ(JD_GetPolyVertexCount(cb, p), 4);
+  EXPECT_TRUE(JD_GetPolyClosed(cb, p));
+  JD_InsertPolyVertex(cb, p, P(5, -5), 2, 3, 2.5, true);  // before vertex 2
+  JD_SetPolyVertex(cb, p, 4, P(12, 12), 0, 0, true);
+  JD_DeletePolyVertex(cb, p, 5);
+  WorldPt pt{1e100, 1e100};
+  int16_t type = -1;
+  double radius = -1;
+  JD_GetPolyVertex(cb, p, 2, &pt, &type, &radius);
+  EXPECT_EQ(pt.x, 5);
+  EXPECT_EQ(pt.y, -5);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(radius, 2.5);
+  JD_GetPolyVertex(cb, p, 4, &pt, &type, &radius);
+  EXPECT_EQ(pt.x, 12);
+  EXPECT_EQ(JD_GetPolyVertexCount(cb, p), 4);
+  // Out of range: nothing is written.
+  pt = WorldPt{1e100, 1e100};
+  JD_GetPolyVertex(cb, p, 9, &pt, &type, &radius);
+  EXPECT_EQ(pt.x, 1e100);
+}
+
+TEST_F(CatalogueTest, ArcVertexIsAFilletInsideTheCorner) {
+  KDObjectHandle p = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, p, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, p, P(10, 0), 3, 5, true);  // fillet of radius 5
+  JD_AddPolyVertex(cb, p, P(10, 10), 0, 0, true);
+  KDObjectHandle flat = JD_ConvertToPolygonRes(cb, p, false, 360);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_GT(JD_GetPolyVertexCount(cb, flat), 10);
+  // The fillet's middle lies 5 * (sqrt 2 - 1) inside the corner.
+  double best = 1e9;
+  for (int16_t i = 1; i <= JD_GetPolyVertexCount(cb, flat); ++i) {
+    WorldPt v;
+    int16_t t;
+    double r;
+    JD_GetPolyVertex(cb, flat, i, &v, &t, &r);
+    best = std::min(best, std::hypot(10 - v.x, v.y));
+  }
+  EXPECT_NEAR(best, 5 * (std::sqrt(2.0) - 1), 1e-2);
+  EXPECT_EQ(JD_NextObject(cb, p), flat);
+}
+
+TEST_F(CatalogueTest, ArcLocusExtrudeAndMatrixReadBack) {
+  KDObjectHandle arc = JD_CreateArc(cb, Box(10, -10, -10, 10), 30, 120);
+  JD_SetArcAngles(cb, arc, 45, -90);
+  double start = 0, sweep = 0, rx = 0, ry = 0;
+  WorldPt c{1e100, 1e100};
+  JD_GetArcInfo(cb, arc, &start, &sweep, &c, &rx, &ry);
+  EXPECT_EQ(start, 45);
+  EXPECT_EQ(sweep, -90);
+  EXPECT_EQ(c.x, 0);
+  EXPECT_EQ(rx, 10);
+
+  KDObjectHandle l3 = JD_CreateLocus3D(cb, WorldPt3{1, 2, 3});
+  JD_SetLocus3DPosition(cb, l3, WorldPt3{4, 5, 6});
+  WorldPt3 at{};
+  JD_GetLocus3DPosition(cb, l3, &at);
+  EXPECT_EQ(at.z, 6);
+
+  KDObjectHandle ex = JD_CreateExtrude(cb, 0, 30);
+  KDObjectHandle profile = JD_CreateRectangle(cb, Box(5, 0, 0, 5));
+  JD_AddObjectToContainer(cb, profile, ex);
+  JD_SetExtrudeValues(cb, ex, 10, 40);
+  WorldCube cube{-DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX, DBL_MAX};
+  JD_GetObjectCube(cb, ex, &cube);
+  EXPECT_EQ(cube.minZ, 10);
+  EXPECT_EQ(cube.maxZ, 40);
+  EXPECT_EQ(cube.maxX, 5);
+
+  TransformMatrix m;
+  m.mat[3][0] = 7;
+  JD_SetEntityMatrix(cb, ex, m);
+  TransformMatrix back;
+  JD_GetEntityMatrix(cb, ex, &back);
+  EXPECT_EQ(back.mat[3][0], 7);
+}
+
+TEST_F(CatalogueTest, MoveAndRotateCarryGroupMembers) {
+  KDObjectHandle group = JD_CreateGroup(cb);
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(10, 0));
+  JD_AddObjectToContainer(cb, line, group);
+  JD_MoveObject(cb, group, 5, 5);
+  WorldPt a, b;
+  JD_GetEndPoints(cb, line, &a, &b);
+  EXPECT_EQ(a.x, 5);
+  EXPECT_EQ(b.y, 5);
+  JD_RotateObject(cb, group, P(5, 5), 90);
+  JD_GetEndPoints(cb, line, &a, &b);
+  EXPECT_NEAR(b.x, 5, 1e-9);
+  EXPECT_NEAR(b.y, 15, 1e-9);
+}
+
+TEST_F(CatalogueTest, CurveRoutinesSeeAPathAsOnePiece) {
+  KDObjectHandle p = MakeSquare(cb);
+  EXPECT_EQ(JD_GetCurvePieceCount(cb, p), 1);
+  EXPECT_EQ(JD_GetCurvePointCount(cb, p, 0), 5);  // closed: back to the start
+  WorldPt3 pt{1e100, 1e100, 1e100};
+  EXPECT_TRUE(JD_GetCurvePoint(cb, p, 0, 2, &pt));
+  EXPECT_EQ(pt.x, 10);
+  EXPECT_EQ(pt.y, 10);
+  double length = 0;
+  EXPECT_TRUE(JD_Routine691(cb, p, 0, JD_Routine689(cb, p, 0) - 1, &length));
+  EXPECT_EQ(length, 40);
+  EXPECT_FALSE(JD_GetCurvePoint(cb, p, 1, 0, &pt));
+}
+
+TEST_F(CatalogueTest, SolidOperationsMakeANewSolidOfCopies) {
+  KDObjectHandle a = JD_CreateExtrude(cb, 0, 1);
+  KDObjectHandle b = JD_CreateExtrude(cb, 0, 2);
+  KDObjectHandle result = nullptr;
+  EXPECT_EQ(JD_AddSolid(cb, a, b, &result), 0);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(obj(result)->type, 84);
+  KDObjectHandle first = JD_FirstMemberObject(cb, result);
+  EXPECT_NE(first, a);
+  EXPECT_EQ(obj(first)->type, 24);
+  EXPECT_TRUE(doc().IsValid(a));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// States, auxiliary lists, tagged data, object variables and conversions.
+#include <cstring>
+
+#include "Fixture.h"
+#include "HostUnits.h"
+#include "TaggedValueRecord.h"
+
+namespace {
+
+TEST_F(CatalogueTest, AuxiliaryListsHoldTypedObjectsAndDataBlocks) {
+  KDObjectHandle owner = JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1});
+  KDObjectHandle data = JD_NewTaggedAuxData(cb, owner, MakeOSType("rdgl"), 16);
+  KDObjectHandle l1 = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle l2 = JD_CreateLocus(cb, P(1, 0));
+  JD_AttachAuxObject(cb, l1, owner);
+  JD_AttachAuxObject(cb, l2, owner);
+  EXPECT_EQ(JD_GetParentObject(cb, l1), nullptr);
+  EXPECT_EQ(JD_GetAuxOwner(cb, l1), owner);
+  EXPECT_EQ(JD_FirstAuxObject(cb, owner), data);
+  EXPECT_EQ(JD_FindTaggedAuxData(cb, owner, MakeOSType("rdgl")), data);
+  EXPECT_EQ(JD_FindTaggedAuxData(cb, owner, MakeOSType("none")), nullptr);
+  EXPECT_EQ(uint32_t(JD_Routine138(cb, data)), MakeOSType("rdgl"));
+  EXPECT_EQ(JD_Routine138(cb, owner), 0x20202020);
+  KDObjectHandle first = JD_FindAuxObject(cb, owner, 17);
+  EXPECT_EQ(first, l1);
+  EXPECT_EQ(JD_FindNextAuxObject(cb, JD_NextObject(cb, first), 17), l2);
+  JD_DetachAuxObject(cb, l1, owner);
+  EXPECT_EQ(JD_FindAuxObject(cb, owner, 17), l2);
+  // A null owner puts the block on the document header.
+  KDObjectHandle docData = JD_NewTaggedAuxData(cb, nullptr, MakeOSType("rset"), 4);
+  EXPECT_EQ(JD_GetAuxOwner(cb, docData), JD_GetDocumentHeader(cb));
+}
+
+TEST_F(CatalogueTest, TaggedDataArraysByTagTypeAndId) {
+  KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
+  OSType tag = MakeOSType("pdf_");
+  EXPECT_FALSE(JD_SetTaggedDataValue(cb, o, tag, 1, 0, nullptr, nullptr));
+  EXPECT_TRUE(JD_PrepareTaggedData(cb, o, tag, 6, 0, nullptr));
+  struct Entry {
+    int32_t id;
+    double value;
+  };
+  for (Entry e : {Entry{3, 1.5}, Entry{7, -2}}) EXPECT_TRUE(JD_SetTaggedDataValue(cb, o, tag, 6, e.id, nullptr, &e.value));
+  int32_t count = 0;
+  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 6, 0, &count));
+  EXPECT_EQ(count, 2);
+  double v = 0;
+  EXPECT_TRUE(JD_GetTaggedDataValue(cb, o, tag, 6, 7, nullptr, &v));
+  EXPECT_EQ(v, -2);
+  EXPECT_FALSE(JD_GetTaggedDataValue(cb, o, tag, 6, 8, nullptr, &v));
+  EXPECT_FALSE(JD_GetTaggedDataValue(cb, o, tag, 1, 7, nullptr, &v));  // another data type
+  EXPECT_TRUE(JD_Routine1246(cb, o, int32_t(tag), 6, 3));
+  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 6, 0, &count));
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(JD_RemoveTaggedData(cb, o, int32_t(tag)));
+  EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 6, 0, &count));
+}
+
+TEST_F(CatalogueTest, ObjectVariablesTravelAsTaggedValues) {
+  KDObjectHandle layer = JD_GetActiveLayer(cb);
+  TaggedValueRecord r;
+  EXPECT_TRUE(JD_GetObjectVariable(cb, layer, 154, &r));
+  EXPECT_EQ(r.type, kTaggedShort);
+  int16_t kind = 0;
+  std::memcpy(&kind, r.value, 2);
+  EXPECT_EQ(kind, 1);
+
+  // A variable of the object's own: what was written comes back with its code.
+  KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
+  TaggedValueRecord flag;
+  flag.type = kTaggedBool;
+  flag.value[0] = 1;
+  EXPECT_TRUE(JD_SetObjectVariable(cb, o, 800, &flag));
+  TaggedValueRecord back;
+  EXPECT_TRUE(JD_GetObjectVariable(cb, o, 800, &back));
+  EXPECT_EQ(back.type, kTaggedBool);
+  EXPECT_EQ(back.value[0], 1);
+  TaggedValueRecord unset;
+  EXPECT_FALSE(JD_GetObjectVariable(cb, o, 801, &unset));
+  EXPECT_EQ(unset.type, kTaggedLong);  // untouched
+  TaggedValueRecord bad;
+  bad.type = 99;
+  EXPECT_FALSE(JD_SetObjectVariable(cb, o, 802, &bad));
+}
+
+TEST_F(CatalogueTest, LengthAndPointConversionsArePairs) {
+  double inches = 2, doc = 0, back = 0;
+  JD_Routine553(cb, inches, &doc);
+  EXPECT_DOUBLE_EQ(doc, 50.8);
+  JD_Routine552(cb, doc, &back);
+  EXPECT_DOUBLE_EQ(back, 2);
+  EXPECT_DOUBLE_EQ(JD_Routine102Result(cb, 25.4), 1);
+  double points = 72;
+  double length = JD_Routine700(cb, points);
+  EXPECT_DOUBLE_EQ(length, 25.4);
+  EXPECT_DOUBLE_EQ(JD_Routine699(cb, length), 72);
+  int16_t weight = 0;
+  EXPECT_TRUE(JD_Routine189(cb, length, &weight));
+  EXPECT_EQ(weight, 72);
+  EXPECT_FALSE(JD_Routine189(cb, 1e12, &weight));
+  EXPECT_EQ(JD_Routine556(cb, 10), 25);
+  HostUnitsRecord units;
+  JD_GetUnits(cb, &units);
+  EXPECT_EQ(units.unitsPerInch, 25.4);
+  EXPECT_TRUE(units.name.Equal(TXString("mm")));
+}
+
+TEST_F(CatalogueTest, StatesOfObjects) {
+  KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
+  EXPECT_TRUE(JD_IsObjectVisible(cb, o));
+  EXPECT_FALSE(JD_IsObjectLocked(cb, o));
+  JD_SetObjectVisible(cb, o, false);
+  JD_SetObjectLocked(cb, o, true);
+  EXPECT_FALSE(JD_IsObjectVisible(cb, o));
+  EXPECT_TRUE(JD_IsObjectLocked(cb, o));
+  JD_SetObjectClass(cb, o, 42);  // no such class: unchanged
+  EXPECT_EQ(JD_GetObjectClass(cb, o), 1);
+}
+
+}  // namespace

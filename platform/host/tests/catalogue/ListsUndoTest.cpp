@@ -1,0 +1,185 @@
+// Walking the document's lists, and undo events that revert what they hold.
+#include <vector>
+
+#include "Fixture.h"
+
+namespace {
+
+std::vector<KDObjectHandle> Walk(CallBackBlock* cb, KDObjectHandle container) {
+  std::vector<KDObjectHandle> out;
+  for (KDObjectHandle h = JD_FirstMemberObject(cb, container); h; h = JD_NextObject(cb, h)) out.push_back(h);
+  return out;
+}
+
+TEST_F(CatalogueTest, ListsWalkBothWaysAndObjectsMoveBetweenContainers) {
+  KDObjectHandle layer = JD_GetActiveLayer(cb);
+  KDObjectHandle a = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle b = JD_CreateLocus(cb, P(1, 0));
+  KDObjectHandle g = JD_CreateGroup(cb);
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{a, b, g}));
+  EXPECT_EQ(JD_LastMemberObject(cb, layer), g);
+  EXPECT_EQ(JD_PrevObject(cb, g), b);
+  JD_AddObjectToContainer(cb, a, g);
+  EXPECT_EQ(JD_GetParentObject(cb, a), g);
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g}));
+  JD_AddObjectToContainer(cb, g, g);  // never into itself
+  EXPECT_EQ(JD_GetParentObject(cb, g), layer);
+  JD_Routine110(cb, g, b);  // before
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{g, b}));
+  JD_Routine111(cb, g, b);  // after
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g}));
+  KDObjectHandle copy = JD_DuplicateObject(cb, g);
+  EXPECT_EQ(Walk(cb, layer), (std::vector<KDObjectHandle>{b, g, copy}));
+  EXPECT_EQ(Walk(cb, copy).size(), 1u);
+  EXPECT_NE(Walk(cb, copy)[0], a);
+}
+
+struct Visit {
+  std::vector<KDObjectHandle> seen;
+};
+void Collect(KDObjectHandle h, CallBackBlock*, void* env) { static_cast<Visit*>(env)->seen.push_back(h); }
+
+TEST_F(CatalogueTest, ForEachObjectChoosesByOptions) {
+  KDObjectHandle a = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle g = JD_CreateGroup(cb);
+  KDObjectHandle inside = JD_CreateLocus(cb, P(1, 1));
+  JD_AddObjectToContainer(cb, inside, g);
+  JD_SetObjectSelected(cb, a, true);
+  JD_SetObjectLocked(cb, g, true);
+  struct Case {
+    int16_t options;
+    std::vector<KDObjectHandle> expected;
+  };
+  const Case cases[] = {{0, {a, g}}, {6, {a, g}}, {32, {a, g, inside}}, {5, {a}}, {3, {a}}, {35, {a, inside}}};
+  for (const auto& c : cases) {
+    Visit v;
+    JD_ForEachObject(cb, c.options, &Collect, &v);
+    EXPECT_EQ(v.seen, c.expected) << "options " << c.options;
+  }
+  EXPECT_EQ(JD_GetSelectionCount(cb), 1);
+  EXPECT_EQ(JD_FirstSelectedObject(cb), a);
+  Visit layers;
+  JD_ForEachLayer(cb, &Collect, &layers);
+  EXPECT_EQ(layers.seen, std::vector<KDObjectHandle>{JD_GetActiveLayer(cb)});
+}
+
+// Each case changes the document inside an event; undo must bring back the
+// state before it.
+struct UndoCase {
+  const char* what;
+  void (*change)(CallBackBlock* cb, KDObjectHandle poly, KDObjectHandle group);
+};
+const UndoCase kUndo[] = {
+    {"create", [](CallBackBlock* cb, KDObjectHandle, KDObjectHandle) { JD_CreateLine(cb, P(0, 0), P(1, 1)); }},
+    {"vertex edits",
+     [](CallBackBlock* cb, KDObjectHandle p, KDObjectHandle) {
+       JD_RecordObjectBeforeChange(cb, p);
+       JD_AddPolyVertex(cb, p, P(9, 9), 0, 0, true);
+       JD_DeletePolyVertex(cb, p, 1);
+       JD_SetPolyClosed(cb, p, false);
+     }},
+    {"delete",
+     [](CallBackBlock* cb, KDObjectHandle, KDObjectHandle g) {
+       JD_RecordObjectBeforeDelete(cb, g);
+       JD_DeleteObject(cb, g, true);
+     }},
+    {"move into group and attributes",
+     [](CallBackBlock* cb, KDObjectHandle p, KDObjectHandle g) {
+       JD_AddObjectToContainer(cb, p, g);
+       JD_SetLineWeight(cb, p, 77);
+       JD_MoveObject(cb, g, 3, 4);
+     }},
+    {"document state",
+     [](CallBackBlock* cb, KDObjectHandle, KDObjectHandle) {
+       JD_SetDefaultLineWeight(cb, 99);
+       JD_SetViewRect(cb, WorldRect{1, 2, 3, 4});
+     }},
+    {"duplicate and aux data",
+     [](CallBackBlock* cb, KDObjectHandle p, KDObjectHandle g) {
+       JD_DuplicateObject(cb, g);
+       KDObjectHandle d = JD_NewTaggedAuxData(cb, p, MakeOSType("test"), 8);
+       JD_AttachAuxObject(cb, JD_CreateLocus(cb, P(2, 2)), d);
+     }},
+};
+
+std::string Snapshot(ydhost::Document& doc, KDObjectHandle layer) {
+  std::string s;
+  std::vector<ydhost::ObjectId> stack{ydhost::Document::IdOf(layer)};
+  while (!stack.empty()) {
+    ydhost::ObjectId id = stack.back();
+    stack.pop_back();
+    const ydhost::Object* o = doc.Find(id);
+    s += std::to_string(id) + ":" + std::to_string(o->type) + ":" + std::to_string(o->attrs.lineWeight) + ":" +
+         std::to_string(o->closed) + ":" + std::to_string(o->verts.size()) + "[";
+    for (const auto& v : o->verts) s += std::to_string(v.pt.x) + "," + std::to_string(v.pt.y) + ";";
+    s += "]";
+    for (auto list : {ydhost::ListKind::Members, ydhost::ListKind::Aux})
+      for (auto child : doc.ListOf(id, list)) stack.push_back(child);
+  }
+  s += " weight " + std::to_string(doc.State().defaults.lineWeight) + " view " + std::to_string(doc.State().viewRect.top);
+  return s;
+}
+
+TEST_F(CatalogueTest, UndoRevertsEverythingTheEventDid) {
+  for (const auto& c : kUndo) {
+    SCOPED_TRACE(c.what);
+    KDObjectHandle layer = JD_GetActiveLayer(cb);
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (WorldPt pt : {P(0, 0), P(4, 0), P(4, 4)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+    JD_SetPolyClosed(cb, p, true);
+    KDObjectHandle g = JD_CreateGroup(cb);
+    JD_AddObjectToContainer(cb, JD_CreateLocus(cb, P(1, 1)), g);
+    std::string before = Snapshot(doc(), layer);
+    size_t count = doc().Size();
+
+    JD_EndPreviousUndoEvent(cb);
+    JD_BeginUndoEvent(cb, 21);
+    c.change(cb, p, g);
+    EXPECT_TRUE(JD_EndUndoEvent(cb));
+    EXPECT_NE(Snapshot(doc(), layer), before);
+    ASSERT_TRUE(doc().Undo());
+    EXPECT_EQ(Snapshot(doc(), layer), before);
+    EXPECT_EQ(doc().Size(), count);
+    EXPECT_TRUE(doc().IsValid(p));
+    EXPECT_TRUE(doc().IsValid(g));
+  }
+}
+
+TEST_F(CatalogueTest, UndoAndDiscardRevertsTheOpenEvent) {
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  JD_BeginUndoEvent(cb, 17);
+  JD_RecordObjectBeforeChange(cb, line);
+  JD_SetEndPoints(cb, line, P(5, 5), P(6, 6));
+  KDObjectHandle extra = JD_CreateLocus(cb, P(0, 0));
+  JD_UndoAndDiscardEvent(cb);
+  WorldPt a, b;
+  JD_GetEndPoints(cb, line, &a, &b);
+  EXPECT_EQ(a.x, 0);
+  EXPECT_FALSE(doc().IsValid(extra));
+  EXPECT_FALSE(JD_EndUndoEvent(cb));
+  EXPECT_FALSE(doc().Undo());
+}
+
+TEST_F(CatalogueTest, RecordNewOfAnEarlierObjectMakesUndoRemoveIt) {
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  JD_BeginUndoEvent(cb, 21);
+  EXPECT_TRUE(JD_RecordNewObjectForUndo(cb, line));
+  JD_EndUndoEvent(cb);
+  doc().Undo();
+  EXPECT_FALSE(doc().IsValid(line));
+}
+
+TEST_F(CatalogueTest, DeletingWithUndoUnrecordedIsAViolation) {
+  std::vector<std::string> seen;
+  host.SetViolationHandler([&](const std::string& v) { seen.push_back(v); });
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  JD_BeginUndoEvent(cb, 21);
+  JD_DeleteObject(cb, line, true);
+  JD_EndUndoEvent(cb);
+  EXPECT_EQ(seen.size(), 1u);
+  // A stale handle is reported, not followed.
+  EXPECT_EQ(JD_NextObject(cb, line), nullptr);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Objects found and made by name, text objects and numbers as text.
+#include "Fixture.h"
+#include "TXString.h"
+#include "TaggedValueRecord.h"
+
+namespace {
+
+TEST_F(CatalogueTest, NamedObjectsAreUniqueAndFoundWithoutCase) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Chair"));
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(JD_CreateSymbolDefinition(cb, TXString("chair")), nullptr);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("CHAIR")), def);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("Table")), nullptr);
+  JD_AddObjectToContainer(cb, JD_CreateRectangle(cb, WorldRect{5, 0, 0, 5}), def);
+  KDObjectHandle s = JD_PlaceSymbol(cb, TXString("Chair"), P(100, 0), 90);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(JD_GetDefinition(cb, s), def);
+  WorldRect b{};
+  ASSERT_TRUE(JD_GetObjectBounds(cb, s, &b));
+  EXPECT_NEAR(b.left, 95, 1e-9);
+  EXPECT_NEAR(b.top, 5, 1e-9);
+  EXPECT_EQ(JD_PlaceSymbol(cb, TXString("Nothing"), P(0, 0), 0), nullptr);
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 1));
+  EXPECT_EQ(JD_SetObjectName(cb, line, TXString("Chair")), 1);
+  EXPECT_EQ(JD_SetObjectName(cb, line, TXString("Edge")), 0);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("edge")), line);
+}
+
+TEST_F(CatalogueTest, ClassesByNameAndLayersByName) {
+  EXPECT_EQ(JD_GetNoneClassIndex(cb), 1);
+  TXString name;
+  JD_GetClassName(cb, 1, name);
+  EXPECT_TRUE(name.Equal(TXString("None")));
+  EXPECT_EQ(JD_FindClassIndex(cb, TXString("Roof")), -1);
+  int32_t roof = JD_GetClassByName(cb, TXString("Roof"));  // made on first ask
+  EXPECT_EQ(roof, 2);
+  EXPECT_EQ(JD_GetClassCount(cb), 2);
+  int32_t found = 0;
+  EXPECT_TRUE(JD_FindClass(cb, TXString("roof"), &found));
+  EXPECT_EQ(found, roof);
+  EXPECT_EQ(ydhost::Document::IdOf(JD_GetNamedObject(cb, TXString("Roof"))) != 0, true);
+  KDObjectHandle r = JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1});
+  JD_SetObjectClass(cb, r, roof);
+  JD_DeleteClass(cb, TXString("Roof"));
+  EXPECT_FALSE(JD_IsValidClassIndex(cb, roof));
+  EXPECT_EQ(JD_GetObjectClass(cb, r), 1);
+  EXPECT_EQ(JD_GetClassCount(cb), 2);  // indices stay; the deleted one is not valid
+
+  KDObjectHandle sheet = JD_CreateLayer(cb, TXString("Sheet-1"), 2);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(JD_GetLayerByName(cb, TXString("sheet-1")), sheet);
+  EXPECT_EQ(JD_CreateLayer(cb, TXString("Sheet-1"), 1), nullptr);
+  TaggedValueRecord kind;
+  EXPECT_TRUE(JD_GetObjectVariable(cb, sheet, 154, &kind));
+  EXPECT_EQ(kind.value[0], 2);
+  JD_SetActiveLayer(cb, sheet);
+  KDObjectHandle onSheet = JD_CreateLocus(cb, P(0, 0));
+  EXPECT_EQ(JD_GetParentObject(cb, onSheet), sheet);
+}
+
+TEST_F(CatalogueTest, ParametricObjectsNeedTheirTypeAndCarryTheirRecord) {
+  EXPECT_EQ(JD_CreateCustomObject(cb, TXString("Railing"), P(0, 0), 0), nullptr);
+  KDObjectHandle format = JD_DefineCustomObject(cb, TXString("Railing"), 0);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(JD_DefineCustomObject(cb, TXString("Railing"), 0), format);
+  KDObjectHandle o = JD_CreateCustomObject(cb, TXString("Railing"), P(10, 20), 30);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(obj(o)->type, 86);
+  EXPECT_EQ(JD_GetDefinition(cb, o), format);
+  KDObjectHandle record = JD_FindAuxObject(cb, o, 48);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(JD_GetDefinition(cb, record), format);
+  TransformMatrix m;
+  JD_GetEntityMatrix(cb, o, &m);
+  EXPECT_EQ(m.mat[3][1], 20);
+  KDObjectHandle path = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, path, P(5, 0), 0, 0, true);
+  KDObjectHandle onPath = JD_Routine658(cb, TXString("Railing"), path, nullptr);
+  ASSERT_NE(onPath, nullptr);
+  EXPECT_EQ(JD_GetCustomObjectPath(cb, onPath), path);
+  EXPECT_EQ(JD_GetAuxOwner(cb, JD_GetParentObject(cb, path)), onPath);  // in its path group
+  KDObjectHandle other = JD_CreatePolygon(cb);
+  EXPECT_TRUE(JD_SetCustomObjectPath(cb, onPath, other));
+  EXPECT_EQ(JD_GetCustomObjectPath(cb, onPath), other);
+  EXPECT_FALSE(doc().IsValid(path));
+  KDObjectHandle profile = JD_CreateGroup(cb);
+  EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, profile));
+  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), profile);
+  EXPECT_EQ(JD_GetGroupOwnerObject(cb, profile), onPath);
+}
+
+TEST_F(CatalogueTest, TextObjectsKeepAStylePerCharacter) {
+  KDObjectHandle t = JD_CreateText(cb, TXString("Helo"), P(0, 0), false, 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(JD_GetTextLength(cb, t), 4);
+  JD_SetTextSize(cb, t, 0, 4, 20);
+  JD_SetTextStyle(cb, t, 2, 2, 1);
+  EXPECT_TRUE(JD_InsertTextCharacters(cb, t, 3, TXString("l"), 0));
+  uint8_t style = 9;
+  JD_GetTextStyle(cb, t, 3, &style);
+  EXPECT_EQ(style, 1);  // the style of the character before
+  JD_GetTextStyle(cb, t, 0, &style);
+  EXPECT_EQ(style, 0);
+  JD_DeleteTextCharacters(cb, t, 0, 1);
+  EXPECT_EQ(obj(t)->text->chars, u"ello");
+  EXPECT_EQ(JD_GetCharNumFromPoint(cb, t, P(13, 0)), 1);  // 12 units a character
+  JD_SetTextOrientation(cb, t, 30, 2);
+  double angle = 0;
+  int16_t flip = 0;
+  JD_GetTextOrientation(cb, t, &angle, &flip);
+  EXPECT_EQ(angle, 30);
+  EXPECT_EQ(flip, 2);
+  JD_Routine541(cb, t, 2.5);
+  double v = 0;
+  EXPECT_TRUE(JD_GetTextString(cb, t, &v));
+  EXPECT_EQ(v, 2.5);
+  EXPECT_FALSE(JD_InsertTextCharacters(cb, t, 99, TXString("x"), 0));
+}
+
+TEST_F(CatalogueTest, NumbersAsTextRoundTrip) {
+  struct Case {
+    const char* text;
+    double value;
+    bool ok;
+  };
+  const Case lengths[] = {{"12.5", 12.5, true}, {"3 cm", 30, true}, {"2\"", 50.8, true}, {"1m", 1000, true},
+                          {"abc", 0, false},    {"5 parsecs", 0, false}};
+  for (const auto& c : lengths) {
+    double v = -1;
+    EXPECT_EQ(JD_DimensionTextToNumber(cb, TXString(c.text), &v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+  }
+  TXString out;
+  JD_NumberToDimensionText(cb, 1234.56789, out);
+  EXPECT_TRUE(out.Equal(TXString("1234.5679")));
+  JD_NumberToAngleText(cb, 45, out);
+  double degrees = 0;
+  EXPECT_TRUE(JD_AngleTextToNumber(cb, out, &degrees));
+  EXPECT_EQ(degrees, 45);
+  JD_FormatNumber(cb, 11, 2, 0, 3.14159, out);
+  EXPECT_TRUE(out.Equal(TXString("3.14")));
+}
+
+TEST_F(CatalogueTest, TaggedValueRecordTextIsCutAt255Units) {
+  TaggedValueRecord r;
+  std::string longText(300, 'x');
+  r.SetText(TXString(longText));
+  TXString back("unchanged");
+  EXPECT_TRUE(r.GetText(back));
+  EXPECT_EQ(back.GetLength(), 255u);
+  TaggedValueRecord other;
+  other.type = kTaggedReal;
+  TXString kept("kept");
+  EXPECT_FALSE(other.GetText(kept));
+  EXPECT_TRUE(kept.Equal(TXString("kept")));
+  // A text variable keeps its text through the host.
+  KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
+  EXPECT_TRUE(JD_SetObjectVariable(cb, o, 80, &r.SetText(TXString("Sheet title"))));
+  TaggedValueRecord read;
+  EXPECT_TRUE(JD_GetObjectVariable(cb, o, 80, &read));
+  EXPECT_TRUE(read.GetText(back));
+  EXPECT_TRUE(back.Equal(TXString("Sheet title")));
+}
+
+}  // namespace

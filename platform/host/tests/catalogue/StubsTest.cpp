@@ -1,0 +1,105 @@
+// The catalogue rows whose stubs answer something other than the empty value
+// when there is no block or no routine, and the rows that add an argument.
+#include "Fixture.h"
+
+namespace {
+
+struct MissingCase {
+  const char* stub;
+  int32_t selector;
+  int64_t (*call)(CallBackBlock* cb);
+  int64_t expected;
+};
+
+const MissingCase kMissing[] = {
+    {"JD_Routine963", 963, [](CallBackBlock* cb) -> int64_t { return JD_Routine963(cb, 1); }, 999},
+    {"JD_Routine540", 540, [](CallBackBlock* cb) -> int64_t { return JD_Routine540(cb, nullptr); }, -1},
+    {"JD_Routine222", 222, [](CallBackBlock* cb) -> int64_t { return JD_Routine222(cb, nullptr); }, -1},
+    {"JD_Routine138", 138, [](CallBackBlock* cb) -> int64_t { return JD_Routine138(cb, nullptr); }, 0x20202020},
+    {"JD_Routine312", 312, [](CallBackBlock* cb) -> int64_t { return JD_Routine312(cb, nullptr); }, -1},
+    {"JD_Routine305", 305, [](CallBackBlock* cb) -> int64_t { return JD_Routine305(cb, nullptr); }, -3},
+    {"JD_Routine306", 306, [](CallBackBlock* cb) -> int64_t { return JD_Routine306(cb, nullptr); }, -3},
+    {"JD_Routine1337", 1337, [](CallBackBlock* cb) -> int64_t { return JD_Routine1337(cb, nullptr, 0, nullptr); }, 3},
+    {"JD_Routine1261", 1261, [](CallBackBlock* cb) -> int64_t { return JD_Routine1261(cb, nullptr); }, 2},
+    {"JD_Routine199", 199, [](CallBackBlock* cb) -> int64_t { return JD_Routine199(cb, nullptr, 0); }, -99},
+    {"JD_Routine175", 175, [](CallBackBlock* cb) -> int64_t { return JD_Routine175(cb); }, 1},
+    {"JD_GetNoneClassIndex", 693, [](CallBackBlock* cb) -> int64_t { return JD_GetNoneClassIndex(cb); }, -1},
+    {"JD_AddWallBreak", 193, [](CallBackBlock* cb) -> int64_t { return JD_AddWallBreak(cb, nullptr, 0, 1, nullptr); }, -1},
+    {"JD_GetToolPointCount", 621, [](CallBackBlock* cb) -> int64_t { return JD_GetToolPointCount(cb); }, -1},
+    {"JD_GetLayerView", 180, [](CallBackBlock* cb) -> int64_t { return JD_GetLayerView(cb, nullptr); }, -1},
+    {"JD_Routine82Result", 82, [](CallBackBlock* cb) -> int64_t { return int64_t(JD_Routine82Result(cb, 5.0)); }, 0},
+};
+
+TEST_F(CatalogueTest, StubsAnswerTheirMissingValueWithoutBlockOrRoutine) {
+  host.SetStrict(false);
+  for (const auto& c : kMissing) {
+    SCOPED_TRACE(c.stub);
+    EXPECT_EQ(c.call(nullptr), c.expected);
+    host.Routines().Remove(c.selector);
+    EXPECT_EQ(c.call(cb), c.expected);
+  }
+}
+
+TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
+  size_t rows = 0;
+  for (const auto& row : YDFC::Routines::Info::kAllRoutines) {
+    if (!row.stub) break;
+    ++rows;
+    EXPECT_GE(row.selector, 0);
+    EXPECT_LE(row.selector, 1468);
+  }
+  EXPECT_EQ(rows, 1157u + 12u);  // and the twelve explicit call-back wrappers beside the refresh helpers
+  EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
+  EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
+}
+
+// Routines that see exactly what the stubs pass: the trailing constant, the
+// stub's own block, and the address of the stub's copy of a value.
+bool gSeenFlag;
+CallBackBlock* gSeenBlock;
+double* gSeenAddress;
+bool SpyPreference(int16_t, void*, bool flag) {
+  gSeenFlag = flag;
+  return true;
+}
+void SpyForEachLayer(YDObjectCallback, void*, CallBackBlock* block) { gSeenBlock = block; }
+void SpyMove(KDObjectHandle, double* dx, double*) {
+  gSeenAddress = dx;
+  *dx = 99;  // written through the address: the caller's value must not change
+}
+void SpyGroupProfile(KDObjectHandle, int zero) { gSeenFlag = zero == 0; }
+
+TEST_F(CatalogueTest, StubsAddTheirConstantBlockAndByAddressCopies) {
+  host.Routines().Set<YDFC::Routines::Info::GetPreference>(&SpyPreference);
+  host.Routines().Set<YDFC::Routines::Info::ForEachLayer>(&SpyForEachLayer);
+  host.Routines().Set<YDFC::Routines::Info::MoveObject>(&SpyMove);
+  gSeenFlag = false;
+  char buffer[8];
+  EXPECT_TRUE(JD_GetPreference(cb, 16, buffer));
+  EXPECT_TRUE(gSeenFlag);
+  CallBackBlock other = *cb;
+  JD_ForEachLayer(&other, nullptr, nullptr);
+  EXPECT_EQ(gSeenBlock, &other);
+  double dx = 3;
+  JD_MoveObject(cb, nullptr, dx, 4);
+  EXPECT_NE(gSeenAddress, &dx);
+  EXPECT_EQ(dx, 3);
+  gSeenFlag = false;
+  host.Routines().SetRaw(660, reinterpret_cast<void*>(&SpyGroupProfile));
+  JD_GetCustomObjectProfileGroup(cb, nullptr);
+  EXPECT_TRUE(gSeenFlag);
+}
+
+TEST_F(CatalogueTest, StubsKeepTheCallersBlockAcrossTheRoutine) {
+  CallBackBlock mine = *cb;
+  gHostCallBack = &mine;
+  host.Routines().SetRaw(98, reinterpret_cast<void*>(+[]() -> int32_t {
+    gHostCallBack = nullptr;  // as a nested entry call would
+    return 7;
+  }));
+  EXPECT_EQ(JD_GetActiveClass(cb), 7);
+  EXPECT_EQ(gHostCallBack, &mine);
+  gHostCallBack = nullptr;
+}
+
+}  // namespace

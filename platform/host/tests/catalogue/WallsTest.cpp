@@ -1,0 +1,94 @@
+// Walls: thickness, heights, breaks and the component record.
+#include "Fixture.h"
+
+namespace {
+
+struct Seen {
+  std::vector<std::pair<int32_t, double>> breaks;
+};
+bool CollectBreak(KDObjectHandle, int32_t index, double offset, int32_t, void*, CallBackBlock*, void* env) {
+  static_cast<Seen*>(env)->breaks.emplace_back(index, offset);
+  return false;
+}
+
+TEST_F(CatalogueTest, WallBreaksStayInOrderAlongTheWall) {
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(100, 0), 20);
+  char data[32] = {1};
+  EXPECT_EQ(JD_AddWallBreak(cb, w, 60, 1, data), 0);
+  EXPECT_EQ(JD_AddWallBreak(cb, w, 20, 1, data), 0);
+  EXPECT_EQ(JD_AddWallBreak(cb, w, 40, 3, data), 1);
+  EXPECT_EQ(JD_AddWallBreak(cb, w, 40, 9, data), -1);  // no such kind
+  JD_SetWallBreak(cb, w, 0, 80, 4, data);
+  JD_DeleteWallBreak(cb, w, 0);
+  Seen seen;
+  JD_ForEachWallBreak(cb, w, &CollectBreak, &seen);
+  EXPECT_EQ(seen.breaks, (std::vector<std::pair<int32_t, double>>{{0, 60}, {1, 80}}));
+}
+
+TEST_F(CatalogueTest, WallHeightsAndThicknessRoundTrip) {
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(100, 0), 20);
+  EXPECT_TRUE(JD_SetWallHeights(cb, w, 0, 2500, 0, 2700));
+  double h[4] = {};
+  JD_GetWallHeights(cb, w, &h[0], &h[1], &h[2], &h[3]);
+  EXPECT_TRUE(JD_SetWallHeights(cb, w, h[0], h[1], h[2], h[3]));
+  JD_GetWallHeights(cb, w, &h[0], &h[1], &h[2], &h[3]);
+  EXPECT_EQ(h[3], 2700);
+  EXPECT_TRUE(JD_SetWallThickness(cb, w, 30));
+  double t = 0;
+  JD_GetWallThickness(cb, w, &t);
+  EXPECT_EQ(t, 30);
+  EXPECT_FALSE(JD_SetWallThickness(cb, w, -1));
+}
+
+TEST_F(CatalogueTest, ComponentRecordReadAndWrittenBackIsUnchanged) {
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(100, 0), 20);
+  auto& components = ydhost::Own(doc().Change(ydhost::Document::IdOf(w)).wall).components;
+  components.resize(2);
+  components[1].fill = -4;
+  components[1].width = 12.5;
+  int16_t count = 0;
+  EXPECT_TRUE(JD_GetNumberOfComponents(cb, w, &count));
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(JD_Routine1077(cb, w, 0, 7.5));
+  EXPECT_TRUE(JD_Routine1406(cb, w, 0, 11));
+  EXPECT_TRUE(JD_Routine1420(cb, w, 0, 3));
+  EXPECT_TRUE(JD_SetComponentFillColors(cb, w, 0, 20, 21));
+  EXPECT_TRUE(JD_Routine1421(cb, w, 0, 1, 2));
+  EXPECT_TRUE(JD_SetComponentPenColors(cb, w, 0, 30, 31, 32, 33));
+  EXPECT_TRUE(JD_Routine1081(cb, w, 0, 4, 5));
+  EXPECT_FALSE(JD_SetComponentFill(cb, w, 2, 1));
+  ydhost::WallComponent before = doc().Get(w)->wall->components[0];
+  // The wall wrapper's order: read every field, write every field back.
+  double width;
+  int32_t v1405, fill;
+  uint8_t v1419, a, b, c, d;
+  int16_t ff, fb, p1, p2, p3, p4;
+  ASSERT_TRUE(JD_Routine1083(cb, w, 0, &width) && JD_Routine1405(cb, w, 0, &v1405) &&
+              JD_Routine1419(cb, w, 0, &v1419) && JD_GetComponentFill(cb, w, 0, &fill) &&
+              JD_GetComponentFillColors(cb, w, 0, &ff, &fb) && JD_Routine1422(cb, w, 0, &a, &b) &&
+              JD_GetComponentPenColors(cb, w, 0, &p1, &p2, &p3, &p4) && JD_Routine1085(cb, w, 0, &c, &d));
+  EXPECT_EQ(width, 7.5);
+  EXPECT_EQ(p4, 33);
+  EXPECT_EQ(c, 4);
+  JD_Routine1077(cb, w, 0, width);
+  JD_Routine1406(cb, w, 0, v1405);
+  JD_Routine1420(cb, w, 0, v1419);
+  JD_SetComponentFill(cb, w, 0, fill);
+  JD_SetComponentFillColors(cb, w, 0, ff, fb);
+  JD_Routine1421(cb, w, 0, a, b);
+  JD_SetComponentPenColors(cb, w, 0, p1, p2, p3, p4);
+  JD_Routine1081(cb, w, 0, c, d);
+  const ydhost::WallComponent& after = doc().Get(w)->wall->components[0];
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.value1405, before.value1405);
+  EXPECT_EQ(after.pens[2], before.pens[2]);
+  EXPECT_EQ(after.sides1085[1], before.sides1085[1]);
+  EXPECT_TRUE(JD_Routine1078(cb, w, 0));
+  EXPECT_TRUE(JD_GetNumberOfComponents(cb, w, &count));
+  EXPECT_EQ(count, 1);
+  int32_t f = 0;
+  EXPECT_TRUE(JD_GetComponentFill(cb, w, 0, &f));
+  EXPECT_EQ(f, -4);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Record and format handlers: small owners of the host objects of the record
+// object factory. Every operation forwards to one slot of the held host
+// object and answers its result unchanged. Field indexes are 1-based.
+#pragma once
+
+#include <cstdint>
+
+#include "RecordObjects.h"
+#include "TXStringFwd.h"
+
+// One field value, owning its host item.
+class TRecordItem {
+ public:
+  TRecordItem(int16_t type, bool flag1, bool flag2);
+  TRecordItem(const TRecordItem& other);
+  TRecordItem& operator=(const TRecordItem& other);
+  virtual ~TRecordItem();
+
+  IHostRecordItem* GetHostItem() const { return fItem; }
+  int16_t GetFieldType() const;
+  bool GetTextValue(TXString& out) const;
+  bool GetValue(double& out) const;
+  bool GetValue(bool& out) const;
+  bool GetPairValue(int32_t& first, int32_t& second) const;
+  bool GetValue(int32_t& out) const;
+  bool GetFormattedValue(TXString& out) const;
+  bool Forward10(void* a, void* b, void* c);
+  bool SetTextValue(const char16_t* units, size_t count);
+  bool SetTextValue(const TXString& text);
+  bool SetValue(double value);
+  bool SetValue(bool value);
+  bool SetPairValue(int32_t first, int32_t second);
+  bool SetValue(int32_t value);
+  bool SetFormattedValue(const TXString& text);
+  bool Forward18(void* a, void* b, void* c);
+  int32_t GetChoiceCount() const;
+  bool GetChoice(int32_t index, TXString& key, TXString& text) const;
+  bool ClearChoices();
+  bool SetChoices(const TXStringArray& keysAndTexts, bool flag);
+
+ private:
+  IHostRecordItem* fItem = nullptr;
+};
+
+// Read access to a format or a record.
+class TFormatBase {
+ public:
+  TFormatBase() = default;
+  explicit TFormatBase(KDObjectHandle format);
+  TFormatBase(const TFormatBase&) = delete;
+  // Copies nothing: the target lets go of what it holds and stays unbound.
+  TFormatBase& operator=(const TFormatBase& other);
+  virtual ~TFormatBase();
+
+  void SetFormatObject(IHostFormatBase* object) { fObject = object; }
+  IHostFormatBase* GetFormatObject() const { return fObject; }
+
+  TXString& GetName(TXString& out);
+  int16_t GetNumFields();
+  bool GetFieldName(int16_t index, TXString& out);
+  int16_t GetFieldIndex(const TXString& name);
+  int16_t GetFieldType(int16_t index);
+  bool Forward6(void* a, void* b, void* c);
+  bool GetFieldFlagPair(int16_t index, bool& first, bool& second);
+  bool SetFieldFlagPair(int16_t index, bool first, bool second);
+  bool Forward9(bool flag);
+  bool Forward11(void* a, void* b, void* c);
+  int16_t Forward12();
+  bool Forward13(void* a, void* b, void* c);
+  bool Forward14(void* a, void* b, void* c);
+  bool Forward15(int32_t value);
+  bool Forward16();
+  bool Forward17(void* a, void* b, void* c);
+  TXString GetDisplayName();
+  bool Forward19(intptr_t value);
+  bool Forward20(int16_t index, TXString& out);
+  bool Forward21(int16_t index, intptr_t value);
+
+ protected:
+  void Unbind();
+  IHostFormatBase* fObject = nullptr;  // borrowed: the object that answers
+  IHostFormat* fOwnFormat = nullptr;   // made by this base, owned
+};
+
+// The record of an object.
+class TRecordHandler : public TFormatBase {
+ public:
+  explicit TRecordHandler(KDObjectHandle record);
+  TRecordHandler(KDObjectHandle object, KDObjectHandle format);
+  TRecordHandler& operator=(const TRecordHandler& other);
+  ~TRecordHandler() override;
+
+  bool GetFieldValue(int16_t index, TRecordItem& item, bool flag = false);
+  bool SetFieldValue(int16_t index, TRecordItem& item, bool flag = false);
+  bool Forward26(void* a, void* b, void* c);
+  // Binds a temporary handler to the record and answers its slot 27.
+  static int32_t Forward27(KDObjectHandle record, intptr_t value);
+
+ private:
+  IHostRecord* fRecord = nullptr;
+};
+
+// A record format with its field definitions and defaults.
+class TFormatHandler : public TFormatBase {
+ public:
+  explicit TFormatHandler(KDObjectHandle format);
+  explicit TFormatHandler(const TXString& name);
+  TFormatHandler(KDObjectHandle object, bool parametricOnly);
+  TFormatHandler& operator=(const TFormatHandler& other);
+  ~TFormatHandler() override;
+
+  bool IsParametricFormat();
+  bool Forward25();
+  int16_t AddField(const TXString& name, TRecordItem& typeAndDefault, bool flag = false);
+  bool DeleteField(int16_t index);
+  bool GetFieldDefault(int16_t index, TRecordItem& out);
+  bool SetFieldDefault(int16_t index, TRecordItem& value);
+  bool DetachRecord(KDObjectHandle object);
+  KDObjectHandle AttachRecord(KDObjectHandle object);
+  bool Forward32(void* a, void* b, void* c);
+  bool Forward34();
+  int16_t Forward35(intptr_t a, intptr_t b, intptr_t c);
+  int16_t Forward36(int16_t index);
+  bool Forward37(int16_t index);
+
+ private:
+  IHostFormat* fFormat = nullptr;
+};

@@ -1,0 +1,153 @@
+// UTF-8 decoding and encoding and case-insensitive comparison of 1 MB of
+// mixed text: TXString against ICU's own conversion and the C library's
+// strcasecmp. A separate program, not a test: run it by hand.
+#include <benchmark/benchmark.h>
+#include <strings.h>
+#include <unicode/ustring.h>
+
+#include <random>
+#include <string>
+
+#include "ModuleLink.h"
+#include "TXString.h"
+
+namespace {
+
+// About 1 MB of UTF-8: mostly ASCII words, with Latin, Greek, CJK and emoji.
+const std::u16string& MixedText() {
+  static const std::u16string text = [] {
+    std::mt19937 rng(7);
+    const std::pair<char32_t, char32_t> ranges[] = {{0x61, 0x7A}, {0x41, 0x5A}, {0x61, 0x7A}, {0x20, 0x20},
+                                                    {0xC0, 0x17F}, {0x391, 0x3C9}, {0x4E00, 0x9FFF},
+                                                    {0x1F300, 0x1F64F}};
+    std::u16string out;
+    size_t bytes = 0;
+    while (bytes < (1 << 20)) {
+      auto [lo, hi] = ranges[rng() % std::size(ranges)];
+      char32_t cp = lo + rng() % (hi - lo + 1);
+      if (cp > 0xFFFF) {
+        out += char16_t(0xD7C0 + (cp >> 10));
+        out += char16_t(0xDC00 + (cp & 0x3FF));
+        bytes += 4;
+      } else {
+        out += char16_t(cp);
+        bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+      }
+    }
+    return out;
+  }();
+  return text;
+}
+
+const std::string& MixedUTF8() {
+  static const std::string utf8 = [] {
+    const std::u16string& text = MixedText();
+    std::string out(text.size() * 3, '\0');
+    int32_t n = 0;
+    UErrorCode e = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), int32_t(out.size()), &n, reinterpret_cast<const UChar*>(text.data()),
+                int32_t(text.size()), &e);
+    out.resize(size_t(n));
+    return out;
+  }();
+  return utf8;
+}
+
+// The same text with the case of every ASCII letter changed.
+std::string Flipped(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z')
+      c = char(c - 32);
+    else if (c >= 'A' && c <= 'Z')
+      c = char(c + 32);
+  }
+  return s;
+}
+
+void DecodeTXString(benchmark::State& state) {
+  ModuleInit(nullptr);
+  const std::string& utf8 = MixedUTF8();
+  TXString s;
+  for (auto _ : state) {
+    s = utf8;
+    benchmark::DoNotOptimize(s.GetData());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * utf8.size()));
+}
+
+void DecodeICU(benchmark::State& state) {
+  const std::string& utf8 = MixedUTF8();
+  std::u16string out(utf8.size(), u'\0');
+  for (auto _ : state) {
+    int32_t n = 0;
+    UErrorCode e = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()), &n, utf8.data(), int32_t(utf8.size()),
+                  &e);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * utf8.size()));
+}
+
+void EncodeTXString(benchmark::State& state) {
+  ModuleInit(nullptr);
+  TXString s(MixedText());
+  for (auto _ : state) benchmark::DoNotOptimize(s.GetCharPtr());
+  state.SetBytesProcessed(int64_t(state.iterations() * MixedUTF8().size()));
+}
+
+void EncodeICU(benchmark::State& state) {
+  const std::u16string& text = MixedText();
+  std::string out(text.size() * 4 + 1, '\0');
+  for (auto _ : state) {
+    int32_t n = 0;
+    UErrorCode e = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), int32_t(out.size()), &n, reinterpret_cast<const UChar*>(text.data()),
+                int32_t(text.size()), &e);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * MixedUTF8().size()));
+}
+
+void CompareNoCaseTXString(benchmark::State& state) {
+  ModuleInit(nullptr);
+  TXString a(MixedUTF8()), b(Flipped(MixedUTF8()));
+  for (auto _ : state) benchmark::DoNotOptimize(a == b);
+  state.SetBytesProcessed(int64_t(state.iterations() * MixedUTF8().size()));
+}
+
+void CompareNoCaseStrcasecmp(benchmark::State& state) {
+  std::string a = MixedUTF8(), b = Flipped(MixedUTF8());
+  for (auto _ : state) benchmark::DoNotOptimize(strcasecmp(a.c_str(), b.c_str()));
+  state.SetBytesProcessed(int64_t(state.iterations() * a.size()));
+}
+
+// Texts that differ in their last letter: the linguistic order has to be
+// worked out, where strcasecmp compares bytes.
+void OrderNoCaseTXString(benchmark::State& state) {
+  ModuleInit(nullptr);
+  std::string other = Flipped(MixedUTF8());
+  other.back() = other.back() == 'z' ? 'y' : 'z';
+  TXString a(MixedUTF8()), b(other);
+  for (auto _ : state) benchmark::DoNotOptimize(a < b);
+  state.SetBytesProcessed(int64_t(state.iterations() * MixedUTF8().size()));
+}
+
+void OrderNoCaseStrcasecmp(benchmark::State& state) {
+  std::string a = MixedUTF8(), b = Flipped(MixedUTF8());
+  b.back() = b.back() == 'z' ? 'y' : 'z';
+  for (auto _ : state) benchmark::DoNotOptimize(strcasecmp(a.c_str(), b.c_str()) < 0);
+  state.SetBytesProcessed(int64_t(state.iterations() * a.size()));
+}
+
+BENCHMARK(DecodeTXString)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeICU)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeTXString)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeICU)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompareNoCaseTXString)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompareNoCaseStrcasecmp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OrderNoCaseTXString)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OrderNoCaseStrcasecmp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+#pragma once
+// The host's call-back object, handed to the graphics engine at
+// initialisation. The GL layer uses its background-context pair; the engine's
+// synchronisation adds what it asks of the host.
+
+namespace Quorv {
+
+class ClientServices {
+public:
+    virtual ~ClientServices() = default;
+    // Whether the host offers a second GL context sharing the main one's objects.
+    virtual bool OffersBackgroundContext() = 0;
+    // false: make the background context current on the calling thread, answering
+    // whether it now is; true: the caller is done, release it from this thread.
+    virtual bool ActivateBackgroundContext(bool release) = 0;
+};
+
+}  // namespace Quorv

@@ -1,0 +1,72 @@
+#include "common/EngineSettings.h"
+
+#include "common/GLSwitches.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Quorv {
+
+namespace GL {
+bool logGLErrors = false;
+bool logGLCalls = false;
+}  // namespace GL
+
+EngineSettings& EngineSettings::Get()
+{
+    static EngineSettings settings;
+    return settings;
+}
+
+EngineSettings::EngineSettings()
+{
+    const char* mesa = std::getenv("QUORV_ADVANCED_ON_MESA");
+    advancedOnMesa = mesa != nullptr && std::strcmp(mesa, "1") == 0;
+}
+
+void EngineSettings::StopLogging()
+{
+    logGLErrors = 0;
+    logGLCalls = 0;
+    logInterfaceCalls = 0;
+    logIndicesRendered = 0;
+    logVerboseVerify = 0;
+    if (logFile.is_open())
+        logFile.close();
+    logFile.clear();
+    diskPath.clear();
+    GL::logGLErrors = false;
+    GL::logGLCalls = false;
+}
+
+bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int32_t glCalls,
+                                  int32_t interfaceCalls, int32_t indicesRendered,
+                                  int32_t verboseVerify)
+{
+    if (path.empty())
+        return false;
+    StopLogging();
+    diskPath = path;
+    logGLErrors = glErrors;
+    logGLCalls = glCalls;
+    logInterfaceCalls = interfaceCalls;
+    logIndicesRendered = indicesRendered;
+    logVerboseVerify = verboseVerify;
+    GL::logGLCalls = glCalls == 1;
+    GL::logGLErrors = glErrors == 1;
+    if (!logFile.is_open())
+        logFile.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    return true;
+}
+
+void EngineSettings::WriteLog(const char* text)
+{
+    if (!logFile.is_open())
+        return;
+    logFile << text;
+    logFile.flush();
+    if (!logFile)
+        logFile.clear();  // a failed write is ignored, the file stays usable
+}
+
+}  // namespace Quorv

@@ -1,0 +1,119 @@
+#pragma once
+// The operation table through which the host drives the graphics engine. The
+// table is binary: the host calls the operations by position, so none may be
+// added, removed or moved. Integer results are 0 when done and 1 when
+// refused or failed; booleans are true when the thing asked for was done or
+// found (DeSerializeScene follows the integer convention).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quorv {
+
+class ClientServices;
+class ICameraProvider;
+class IMaterialsHandler;
+class IMeshDataProvider;
+class IObjectProvider;
+class ISceneHandler;
+class ISceneExportSink;
+class IBackgroundProvider;
+class IOptionsProvider;
+class IConsoleDirectory;
+struct RenderingCapabilities;
+struct RenderOptions;
+struct ClipPlaneSet;
+struct ClipVolume;
+struct DeSerializedCamera;
+
+using SceneKey = uint64_t;
+using ViewKey = uint64_t;
+using UUID = std::array<uint8_t, 16>;
+using EventListener = std::function<void(const void* event)>;
+
+class IGraphicsEngine {
+public:
+    virtual ~IGraphicsEngine() = default;
+    virtual int32_t Initialize(ClientServices* clientServices) = 0;
+    virtual int32_t Deinitialize() = 0;
+    virtual bool NewScene(SceneKey scene) = 0;
+    virtual bool DeleteScene(SceneKey scene) = 0;
+    virtual int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA, int32_t clientB,
+                                const RenderOptions* options, uint16_t flags, SceneKey scene) = 0;
+    virtual bool PreemptiveRenderScene(uint16_t flags, SceneKey scene) = 0;
+    virtual bool TestSceneRay(const double origin[3], const double direction[3], double* distance) = 0;
+    virtual int32_t SerializeScene(const std::string& path) = 0;
+    virtual bool DeSerializeScene(const std::string& path, IMaterialsHandler* materials, ISceneHandler* scene) = 0;
+    virtual int32_t ExportScene(ISceneExportSink* sink) = 0;
+    virtual int32_t ExportScene(IMaterialsHandler* materials, ISceneHandler* scene) = 0;
+    virtual int32_t SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
+                                    int32_t lineWidthAddition) = 0;
+    virtual int32_t RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag, SceneKey scene) = 0;
+    virtual int32_t DeleteUnusedMaterials() = 0;
+    virtual int32_t DeleteMaterial(uint64_t materialKey) = 0;
+    virtual int32_t DeleteMaterialNoChecks(uint64_t materialKey) = 0;
+    virtual int32_t SyncDynamicObject(IObjectProvider* object) = 0;
+    virtual int32_t SyncObject(IObjectProvider* object) = 0;
+    virtual void DeleteObject(uint64_t objectId) = 0;
+    virtual void SyncCrop(IMeshDataProvider* cropMeshes, uint64_t cropKey, uint64_t value) = 0;
+    virtual void ProcessChanges() = 0;
+    virtual int32_t SyncClipPlanes(const ClipPlaneSet* clipPlanes) = 0;
+    virtual int32_t SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion, bool remove) = 0;
+    virtual int32_t SyncScreenCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion, bool remove) = 0;
+    virtual int32_t SyncBackgroundCamera(double left, double right, double bottom, double top, double nearPlane,
+                                         double farPlane, uint64_t unusedA, uint64_t unusedB, void* backgroundKey,
+                                         int32_t mode) = 0;
+    virtual int32_t SyncBackgroundCamera(ICameraProvider* camera, void* backgroundKey, int32_t mode) = 0;
+    virtual int32_t SyncBackground(IBackgroundProvider* background, int32_t replace) = 0;
+    virtual int32_t DeleteBackground(void* backgroundKey) = 0;
+    virtual int32_t SyncOptions(IOptionsProvider* options) = 0;
+    virtual int32_t InitTileRender(const int64_t tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                                   int32_t f, bool flag) = 0;
+    virtual int32_t GetTileRenderData(int64_t tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
+                                      int32_t* e, int32_t* f, bool* flag) = 0;
+    virtual int32_t SyncDepthOffset(double factor, double units) = 0;
+    virtual int32_t SyncClearColor(std::array<float, 4> color) = 0;
+    virtual int32_t SyncClearDepth(double depth) = 0;
+    virtual int32_t SyncHorizonColors() = 0;
+    virtual int32_t SyncClipVolume(const ClipVolume* volume, const void* volumeData, const int32_t first[4],
+                                   const int32_t second[4]) = 0;
+    virtual int32_t GetRenderingCapabilities(RenderingCapabilities** capabilities) = 0;
+    virtual int32_t GetModelBoundingCube(double minimum[3], double maximum[3], SceneKey scene) = 0;
+    virtual int32_t HostSession(int32_t port) = 0;
+    virtual int32_t JoinSession(const char* hostAddress, int32_t port) = 0;
+    virtual int32_t DisconnectSession() = 0;
+    virtual int32_t RunDiagnosticsDialog() = 0;
+    virtual int32_t ReloadShaders() = 0;
+    virtual int32_t NewResource(const std::string& name, const std::vector<char>& bytes) = 0;
+    virtual int32_t LoadResourcesFromDisk() = 0;
+    virtual std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) = 0;
+    virtual void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory) { directory.reset(); }
+    virtual int32_t Idle(bool* idle) = 0;
+    virtual void ChangeLayerVisibility(int32_t layer, int32_t visibility) = 0;
+    virtual void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) = 0;
+    virtual void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA,
+                                                 void* recordB, int32_t* value) = 0;
+    virtual void LoadMaterialsFile(const char* path) = 0;
+    virtual void AddEventListener(const std::string& name, EventListener listener, uint64_t value)
+    {
+        (void)name; (void)value;
+        listener = nullptr;
+    }
+    virtual void RemoveEventListener(const std::string& name, uint64_t value) { (void)name; (void)value; }
+    virtual void DefineProxyObject(const std::string& name, uint64_t value, UUID proxy, UUID object,
+                                   const void* proxyData, bool flag)
+    {
+        (void)name; (void)value; (void)proxy; (void)object; (void)proxyData; (void)flag;
+    }
+    virtual void DeleteProxyObject(const std::string& name, uint64_t value, UUID proxy)
+    {
+        (void)name; (void)value; (void)proxy;
+    }
+};
+
+}  // namespace Quorv

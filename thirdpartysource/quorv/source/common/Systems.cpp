@@ -1,0 +1,27 @@
+#include "common/Systems.h"
+
+#include "common/Verify.h"
+
+namespace Quorv {
+
+Systems::Systems() : fMainThread(std::this_thread::get_id()) {}
+
+IRenderEngine* Systems::GetRenderEngine() const
+{
+    VERIFYMSG("Quorv::Systems::GetRenderEngine", __LINE__, fRenderEngine != nullptr, "renderEngine not available");
+    return fRenderEngine;
+}
+
+ClientServices* Systems::GetClientServices() const
+{
+    VERIFYMSG("Quorv::Systems::GetClientServices", __LINE__, fClientServices != nullptr, "clientServices not available");
+    return fClientServices;
+}
+
+IResourceMgr* Systems::GetResourceMgr() const
+{
+    VERIFYMSG("Quorv::Systems::GetResourceMgr", 40, fResourceMgr != nullptr, "resourceMgr");
+    return fResourceMgr;
+}
+
+}  // namespace Quorv

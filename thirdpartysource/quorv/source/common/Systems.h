@@ -1,0 +1,39 @@
+#pragma once
+// The engine's systems object: the services its parts reach one another by.
+// Created on the host's main thread with the graphics engine.
+
+#include <thread>
+
+namespace Quorv {
+
+class ClientServices;
+class IRenderEngine;
+class IResourceMgr;
+
+class Systems {
+public:
+    Systems();
+
+    IRenderEngine* GetRenderEngine() const;      // reports when unset
+    void SetRenderEngine(IRenderEngine* engine) { fRenderEngine = engine; }
+    ClientServices* GetClientServices() const;   // reports when unset
+    void SetClientServices(ClientServices* services) { fClientServices = services; }
+    IResourceMgr* GetResourceMgr() const;        // reports when unset
+    void SetResourceMgr(IResourceMgr* resources) { fResourceMgr = resources; }
+
+    // The thread that created the object: the host's main thread, owner of the main GL context.
+    std::thread::id MainThreadID() const { return fMainThread; }
+    // True once initialisation found the advanced GL path and a host that offers
+    // a background context; false until then.
+    bool IsBackgroundContextAvailable() const { return fBackgroundContextAvailable; }
+    void SetBackgroundContextAvailable(bool available) { fBackgroundContextAvailable = available; }
+
+private:
+    IRenderEngine* fRenderEngine = nullptr;
+    ClientServices* fClientServices = nullptr;
+    IResourceMgr* fResourceMgr = nullptr;
+    std::thread::id fMainThread;
+    bool fBackgroundContextAvailable = false;
+};
+
+}  // namespace Quorv

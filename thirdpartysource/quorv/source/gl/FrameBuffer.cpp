@@ -1,0 +1,229 @@
+#include "gl/FrameBuffer.h"
+
+#include "common/Verify.h"
+#include "gl/GLWrappers.h"
+#include "gl/ImageTexture.h"
+
+#include <cstdio>
+
+namespace Quorv {
+
+using namespace GL;
+
+namespace {
+GLuint NameOf(const ImageTexture* texture)
+{
+    return texture ? texture->textureName : 0;
+}
+}  // namespace
+
+FrameBuffer::FrameBuffer()
+{
+    GLint value = fMaxDrawBuffers;
+    GetIntegerv(GetParameter::MAX_DRAW_BUFFERS, &value);
+    fMaxDrawBuffers = value;
+    value = fMaxColorAttachments;
+    GetIntegerv(GetParameter::MAX_COLOR_ATTACHMENTS, &value);
+    fMaxColorAttachments = value;
+    fDrawBuffers.emplace_back(static_cast<size_t>(fMaxDrawBuffers), -1);
+    fColorAttachments.emplace_back(static_cast<size_t>(fMaxColorAttachments), nullptr);
+    fDepthAttachments.push_back(nullptr);
+    fStencilAttachments.push_back(nullptr);
+}
+
+FrameBuffer::~FrameBuffer()
+{
+    if (fFBOID != 0)
+        DeleteFramebuffers(1, &fFBOID);
+}
+
+bool FrameBuffer::GenerateFBOID()
+{
+    GenFramebuffers(1, &fFBOID);
+    return VERIFYMSG("Quorv::FrameBuffer::GenerateFBOID", 402, fFBOID != 0, "OpenGL failed to allocate framebuffer");
+}
+
+void FrameBuffer::DeleteFBO()
+{
+    if (fFBOID != 0)
+        DeleteFramebuffers(1, &fFBOID);
+}
+
+bool FrameBuffer::EnableAttachment(uint32_t index, bool enable)
+{
+    if (!VERIFYMSG("Quorv::FrameBuffer::EnableAttachment", 294, index < static_cast<uint32_t>(fMaxDrawBuffers),
+                   "FrameBuffer attachment out of range."))
+        return false;
+    std::vector<int>& top = fDrawBuffers.back();
+    int previous = top[index];
+    top[index] = enable ? static_cast<int>(index) : -1;
+    return previous != -1;
+}
+
+void FrameBuffer::PushAttachments(const std::vector<int>& attachments)
+{
+    std::vector<int> next = fDrawBuffers.back();
+    bool changed = false;
+    for (int j = 0; j < fMaxDrawBuffers; ++j) {
+        bool listed = false;
+        for (int a : attachments)
+            listed = listed || a == j;
+        int value = listed ? j : -1;
+        changed = changed || next[static_cast<size_t>(j)] != value;
+        next[static_cast<size_t>(j)] = value;
+    }
+    fDrawBuffers.push_back(std::move(next));
+    if (changed)
+        ApplyDrawBuffers();
+}
+
+void FrameBuffer::PopAttachments()
+{
+    // The base entry stays: popping it would leave no list to compare with.
+    if (!VERIFYMSG("Quorv::FrameBuffer::PopAttachments", 342, fDrawBuffers.size() >= 2, "fDrawBuffers pop underflow"))
+        return;
+    std::vector<int> popped = fDrawBuffers.back();
+    fDrawBuffers.pop_back();
+    const std::vector<int>& top = fDrawBuffers.back();
+    for (int i = 0; i < fMaxDrawBuffers; ++i) {
+        if (top[static_cast<size_t>(i)] != popped[static_cast<size_t>(i)]) {
+            ApplyDrawBuffers();
+            break;
+        }
+    }
+}
+
+void FrameBuffer::PushFramebufferState()
+{
+    fDrawBuffers.push_back(fDrawBuffers.back());
+    fColorAttachments.push_back(fColorAttachments.back());
+    fDepthAttachments.push_back(fDepthAttachments.back());
+    fStencilAttachments.push_back(fStencilAttachments.back());
+}
+
+void FrameBuffer::PopFramebufferState()
+{
+    // Pops never take the base entries (pushes and pops come in pairs).
+    if (fDrawBuffers.size() > 1)
+        fDrawBuffers.pop_back();
+    if (fColorAttachments.size() > 1)
+        fColorAttachments.pop_back();
+    if (fDepthAttachments.size() > 1)
+        fDepthAttachments.pop_back();
+    if (fStencilAttachments.size() > 1)
+        fStencilAttachments.pop_back();
+}
+
+int FrameBuffer::AttachColor(ImageTexture* texture, uint32_t index)
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D,
+                         NameOf(texture));
+    fColorAttachments.back()[index] = texture;
+    fDrawBuffers.back()[index] = static_cast<int>(index);
+    return 0;
+}
+
+int FrameBuffer::AttachDepth(ImageTexture* texture)
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D,
+                         NameOf(texture));
+    fDepthAttachments.back() = texture;
+    return 0;
+}
+
+int FrameBuffer::AttachStencil(ImageTexture* texture)
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D,
+                         NameOf(texture));
+    fStencilAttachments.back() = texture;
+    return 0;
+}
+
+void FrameBuffer::DetachColor(uint32_t index)
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D, 0);
+    fColorAttachments.back()[index] = nullptr;
+    fDrawBuffers.back()[index] = -1;
+}
+
+void FrameBuffer::DetachDepth()
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    fDepthAttachments.back() = nullptr;
+}
+
+void FrameBuffer::DetachStencil()
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    fStencilAttachments.back() = nullptr;
+}
+
+void FrameBuffer::DetachAll()
+{
+    DetachDepth();
+    DetachStencil();
+    for (uint32_t i = 0; i < fColorAttachments.back().size(); ++i)
+        DetachColor(i);
+}
+
+bool FrameBuffer::IsComplete() const
+{
+    return IsFramebuffer(fFBOID) && CheckFramebufferStatus(FramebufferTarget::FRAMEBUFFER) == FramebufferStatus::COMPLETE;
+}
+
+void FrameBuffer::ApplyDrawBuffers() const
+{
+    const std::vector<int>& top = fDrawBuffers.back();
+    DrawBuffers(static_cast<int>(top.size()), top.data());
+}
+
+namespace GL {
+
+void ClearColor(const FrameBuffer& framebuffer, uint32_t index, float red, float green, float blue, float alpha)
+{
+    GLfloat saved[4] = {0, 0, 0, 0};
+    if (framebuffer.fMaxDrawBuffers == 1) {
+        GetFloatv(GetParameter::COLOR_CLEAR_VALUE, saved);
+        ClearColor(red, green, blue, alpha);
+        Clear(kClearColor);
+        ClearColor(saved[0], saved[1], saved[2], saved[3]);
+        return;
+    }
+    const std::vector<ImageTexture*>& colours = framebuffer.TopColorAttachments();
+    if (index >= colours.size() || colours[index] == nullptr)
+        return;
+    GetFloatv(GetParameter::COLOR_CLEAR_VALUE, saved);
+    ClearColor(red, green, blue, alpha);
+    std::vector<int> only(static_cast<size_t>(framebuffer.fMaxDrawBuffers), -1);
+    if (index < only.size())
+        only[index] = static_cast<int>(index);
+    DrawBuffers(static_cast<int>(only.size()), only.data());
+    Clear(kClearColor);
+    const std::vector<int>& current = framebuffer.TopDrawBuffers();
+    DrawBuffers(static_cast<int>(current.size()), current.data());
+    ClearColor(saved[0], saved[1], saved[2], saved[3]);
+}
+
+void ClearDepth(const FrameBuffer&, const float& depth)
+{
+    GLfloat saved = 1.0f;
+    GetFloatv(GetParameter::DEPTH_CLEAR_VALUE, &saved);
+    ClearDepth(static_cast<double>(depth));
+    Clear(kClearDepth);
+    ClearDepth(static_cast<double>(saved));
+}
+
+void ClearStencil(const FrameBuffer&, const float& value)
+{
+    GLint saved = 0;
+    GetIntegerv(GetParameter::STENCIL_CLEAR_VALUE, &saved);
+    ClearStencil(static_cast<int32_t>(value));
+    if (CheckFramebufferStatus(FramebufferTarget::FRAMEBUFFER) != FramebufferStatus::COMPLETE)
+        std::fprintf(stderr, "bad framebuffer while clearing stencil attachment\n");
+    Clear(kClearStencil);
+    ClearStencil(saved);
+}
+
+}  // namespace GL
+
+}  // namespace Quorv

@@ -1,0 +1,33 @@
+// Template bodies of the state stacks.
+#include "common/Verify.h"
+
+#include <functional>
+
+namespace Quorv {
+
+template <typename T, typename Setter>
+void PushState(GLStateMgr& manager, std::vector<T>& stack, const T& value, Setter setter)
+{
+    if (!VERIFYMSG("Quorv::PushState", 23, !stack.empty(), "Stack should initialize in LoadState"))
+        return;
+    T top = stack.back();
+    stack.push_back(top);
+    std::invoke(setter, manager, value);
+}
+
+template <typename T, typename Setter>
+void PopState(GLStateMgr& manager, std::vector<T>& stack, Setter setter)
+{
+    if (!VERIFYMSG("Quorv::PopState", 35, stack.size() >= 2, "state underflow"))
+        return;
+    T popped = stack.back();
+    stack.pop_back();
+    T below = stack.back();
+    if (popped == below)
+        return;
+    // GL holds the popped value: record it so the setter sees the difference.
+    stack.back() = popped;
+    std::invoke(setter, manager, below);
+}
+
+}  // namespace Quorv

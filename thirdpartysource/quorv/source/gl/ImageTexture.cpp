@@ -1,0 +1,192 @@
+#include "gl/ImageTexture.h"
+
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
+#include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
+#include "gl/RenderingCapabilities.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Quorv {
+
+using namespace GL;
+
+namespace {
+// 4 for 3-byte pixels, else the pixel size up to 8 - the rows of the host's
+// images are laid out that way. A pixel copy whose row size that alignment
+// does not divide would make GL step past each row and read beyond the end of
+// the copy, so such rows take the largest alignment that divides them.
+int UnpackAlignment(int bytesPerPixel, uint64_t rowBytes)
+{
+    int alignment = bytesPerPixel == 3 ? 4 : std::min(bytesPerPixel, 8);
+    while (alignment > 1 && rowBytes % static_cast<uint64_t>(alignment) != 0)
+        alignment /= 2;
+    return alignment;
+}
+}  // namespace
+
+ImageTexture::ImageTexture(Systems* owner_) : owner(owner_)
+{
+    AnalyseTransparency();
+}
+
+void ImageTexture::AnalyseTransparency()
+{
+    if (pixels == nullptr || (format != 2 && format != 4)) {
+        fHasTransparency = false;
+        fMostlyOpaque = true;
+        return;
+    }
+    uint64_t translucent = 0;
+    uint64_t opaque = 0;
+    const uint8_t* base = static_cast<const uint8_t*>(pixels);
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* pixel = base + static_cast<uint64_t>(row) * rowBytes;
+        for (int32_t column = 0; column < width; ++column, pixel += 4) {
+            if (pixel[3] != 255)
+                ++translucent;
+            else
+                ++opaque;
+        }
+    }
+    fHasTransparency = translucent > 0;
+    float ratio = opaque > 0 ? static_cast<float>(translucent) / static_cast<float>(opaque) : 1.0f;
+    fMostlyOpaque = 0.5f >= ratio;
+}
+
+GLStateMgr* ImageTexture::StateMgr() const
+{
+    IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
+    return engine ? engine->GetGLStateMgr() : nullptr;
+}
+
+int64_t* ImageTexture::VideoMemoryTotal() const
+{
+    IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
+    return engine ? engine->GetVideoMemoryTotal() : nullptr;
+}
+
+bool ImageTexture::BindAndUpload(bool immediate)
+{
+    if (externalTextureName != 0) {
+        textureName = externalTextureName;
+        return true;
+    }
+    const RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    const int b = BytesPerPixel(format);
+    GLStateMgr* states = StateMgr();
+    if (textureName == 0)
+        GenTextures(1, &textureName);
+
+    bool pushed = false;
+    if (!immediate) {
+        if (states)
+            pushed = states->PushTextureUnit(0u, this);
+    } else {
+        if (caps.advancedRendering)
+            ActiveTexture(0);
+        BindTexture(TextureTarget::TEXTURE_2D, textureName);
+    }
+
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, minFilter);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, magFilter);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
+
+    if (mipmapped && caps.advancedRendering) {
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, maxLod);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, minLod);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, maxLevel);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_BASE_LEVEL, baseLevel);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::GENERATE_MIPMAP, 1);
+        Hint(HintTarget::GENERATE_MIPMAP_HINT, HintMode::NICEST);
+        if (caps.hasAnisotropicFiltering) {
+            GLfloat anisotropy = 1.0f;
+            GetFloatv(GetParameter::MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+            TexParameterf(TextureTarget::TEXTURE_2D, TextureFloatParameter::TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+        }
+    }
+
+    uploaded = false;
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, pixels);
+    if (immediate)
+        Finish();
+    uploaded = true;
+
+    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(b);
+    if (int64_t* total = VideoMemoryTotal())
+        *total += static_cast<int64_t>(bytes) - static_cast<int64_t>(accountedBytes);
+    accountedBytes = bytes;
+
+    if (!immediate && states && pushed)
+        states->PopTextureUnit(0);
+    return true;
+}
+
+bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
+{
+    if (textureName == 0)
+        return false;
+    if (source == nullptr)
+        source = pixels;
+    if (source == nullptr)
+        return false;
+    GLStateMgr* states = StateMgr();
+    bool pushed = states && states->PushTextureUnit(0u, this);
+    const int b = BytesPerPixel(format);
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, source);
+    if (pushed)
+        states->PopTextureUnit(0);
+    return true;
+}
+
+bool ImageTexture::HasGLTexture() const
+{
+    return textureName != 0 && IsTexture(textureName);
+}
+
+void ImageTexture::Bind() const
+{
+    if (RenderingCapabilities::Instance().advancedRendering)
+        ActiveTexture(0);
+    BindTexture(TextureTarget::TEXTURE_2D, textureName);
+}
+
+void ReleaseImageTexture(ImageTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    if (texture->externalTextureName == 0) {
+        DeleteTextures(1, &texture->textureName);
+        texture->textureName = 0;
+        IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
+        if (int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
+            *total -= static_cast<int64_t>(texture->accountedBytes);
+        texture->accountedBytes = 0;
+    }
+    if (texture->ownsPixels && texture->pixels != nullptr)
+        std::free(texture->pixels);
+    texture->pixels = nullptr;
+    delete texture;
+}
+
+int ReadAttachmentToPixelBuffer(int attachment, GLuint pixelBuffer, int x, int y, int width, int height,
+                                PixelFormat format, PixelType type)
+{
+    if (pixelBuffer == 0)
+        return 1;
+    ReadBuffer(attachment);
+    BindBuffer(BufferTarget::PIXEL_PACK_BUFFER, pixelBuffer);
+    ReadPixels(x, y, width, height, format, type, nullptr);
+    BindBuffer(BufferTarget::PIXEL_PACK_BUFFER, 0);
+    ReadBuffer(-1);
+    return 0;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,89 @@
+#pragma once
+// An image in memory and, once uploaded, the GL texture made from it. The
+// material code creates and fills image textures; the GL routines here bind,
+// upload and release them. The owner is the engine's Systems object, through
+// which the texture reaches the render engine's GL state manager and its
+// video-memory total.
+
+#include "gl/GLEnums.h"
+#include "gl/GLHeaders.h"
+
+#include <cstdint>
+
+namespace Quorv {
+
+class GLStateMgr;
+class Systems;
+
+class ImageTexture {
+public:
+    // An empty texture: no pixels, no GL texture, formats not yet chosen.
+    explicit ImageTexture(Systems* owner);
+    ~ImageTexture() = default;
+    ImageTexture(const ImageTexture&) = delete;
+    ImageTexture& operator=(const ImageTexture&) = delete;
+
+    // Creates the GL texture on first use, binds it on texture unit 0, sets
+    // unpack layout, filters, wrapping and (mipmapped, advanced path) the
+    // level-of-detail parameters, uploads the pixels and books the size in the
+    // owner's video-memory total. With `immediate` false the binding goes
+    // through the state manager and unit 0 is restored afterwards; with it
+    // true the texture stays bound and GL finishes the upload. Always true.
+    bool BindAndUpload(bool immediate);
+    // Uploads pixels (null: the texture's own) into the existing GL texture
+    // without touching its parameters; false without a texture or pixels.
+    bool UploadPixels(const void* pixels, int64_t unusedA = 0, int64_t unusedB = 0);
+    // The GL texture exists and GL confirms the name.
+    bool HasGLTexture() const;
+    // Binds the texture on unit 0 directly, past the state manager's stacks.
+    void Bind() const;
+    // Reruns the transparency analysis (after the pixels changed).
+    void AnalyseTransparency();
+
+    bool HasTransparentPixels() const { return fHasTransparency; }
+    bool MostlyOpaque() const { return fMostlyOpaque; }
+
+    Systems* owner = nullptr;
+    uint64_t rowBytes = 0;
+    int64_t reserved0 = -1;
+    GLuint textureName = 0;
+    GLuint externalTextureName = 0;  // a texture made elsewhere: never deleted here
+    bool ownsPixels = true;
+    int32_t height = 0;
+    int32_t width = 0;
+    int32_t reserved1 = 0;
+    GL::PixelFormat pixelFormat = static_cast<GL::PixelFormat>(15);  // not yet chosen
+    GL::PixelType pixelType = static_cast<GL::PixelType>(9);         // not yet chosen
+    int32_t format = 15;                                             // image format 0 to 14; 15 not yet chosen
+    void* pixels = nullptr;  // freed with std::free when ownsPixels is set
+    GL::TextureEnumValue magFilter = GL::TextureEnumValue::LINEAR;
+    GL::TextureEnumValue minFilter = GL::TextureEnumValue::LINEAR;
+    int32_t maxLod = 0;
+    int32_t minLod = 0;
+    int32_t baseLevel = 0;
+    int32_t maxLevel = 0;
+    bool mipmapped = false;
+    int16_t reserved2 = 0;
+    bool fHasTransparency = false;
+    bool fMostlyOpaque = true;
+    bool uploaded = false;
+    uint64_t accountedBytes = 0;
+    int64_t reserved3 = 0;
+
+private:
+    GLStateMgr* StateMgr() const;
+    int64_t* VideoMemoryTotal() const;
+};
+
+// Releases one image texture: deletes its GL texture (unless it is someone
+// else's) and takes its bytes off the owner's total, frees owned pixels and
+// deletes the object. Null is skipped.
+void ReleaseImageTexture(ImageTexture* texture);
+
+// Copies a rectangle of a colour attachment of the bound read framebuffer
+// into a pixel-pack buffer without waiting (the caller maps it later). Leaves
+// the read buffer at none. 1 when pixelBuffer is 0 (nothing done), else 0.
+int ReadAttachmentToPixelBuffer(int attachment, GLuint pixelBuffer, int x, int y, int width, int height,
+                                GL::PixelFormat format, GL::PixelType type);
+
+}  // namespace Quorv

@@ -1,0 +1,128 @@
+// Capability detection: the decision rules on faked driver strings, and the
+// record this machine's software renderer yields.
+#include "GLTestContext.h"
+
+#include "gl/RenderingCapabilities.h"
+
+namespace {
+
+using namespace Quorv;
+using QuorvTest::GLTest;
+
+class CapabilitiesTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        fSaved = RenderingCapabilities::Instance();
+        fSavedMesa = EngineSettings::Get().advancedOnMesa;
+        RenderingCapabilities::Instance() = RenderingCapabilities{};
+    }
+    void TearDown() override
+    {
+        RenderingCapabilities::Instance() = fSaved;
+        EngineSettings::Get().advancedOnMesa = fSavedMesa;
+        GLTest::TearDown();
+    }
+    RenderingCapabilities fSaved;
+    bool fSavedMesa = false;
+};
+
+const char* kFBO = "GL_ARB_multitexture GL_ARB_framebuffer_object GL_EXT_texture_filter_anisotropic";
+
+TEST_F(CapabilitiesTest, DriverStringRules)
+{
+    struct Case {
+        const char* vendor;
+        const char* version;
+        const char* extensions;
+        bool advancedOnMesa;
+        bool forceBasic;
+        int32_t advanced;
+        int32_t vendorCode;
+    };
+    const Case cases[] = {
+        {"NVIDIA Corporation", "4.6.0 NVIDIA 535", kFBO, false, false, 1, kGPUVendorNVIDIA},
+        {"ATI Technologies NVIDIA", "4.5", kFBO, false, false, 1, kGPUVendorATI},
+        {"Intel", "4.6 Build 31", kFBO, false, false, 1, kGPUVendorIntel},
+        {"Someone", "4.5", kFBO, false, false, 1, -7},
+        {"Mesa/X.org", "4.5 (Compatibility Profile) Mesa 22.3.6", kFBO, false, false, 0, -7},
+        {"Mesa/X.org", "4.5 (Compatibility Profile) Mesa 22.3.6", kFBO, true, false, 1, -7},
+        {"Parallels and Intel", "2.1", kFBO, false, false, 0, kGPUVendorIntel},
+        {"Someone", "2.1 build 1.1.0", kFBO, false, false, 0, -7},
+        {"Someone", "", kFBO, false, false, 1, -7},
+        {"Someone", "4.5", kFBO, true, true, 0, -7},
+    };
+    for (const Case& c : cases) {
+        RenderingCapabilities::Instance() = RenderingCapabilities{};
+        EngineSettings::Get().advancedOnMesa = c.advancedOnMesa;
+        EngineSettings::Get().forceBasicGL = c.forceBasic;
+        int32_t vendor = -7;
+        int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
+        const RenderingCapabilities& caps = RenderingCapabilities::Instance();
+        EXPECT_EQ(answer, c.advanced) << c.vendor << " / " << c.version;
+        EXPECT_EQ(caps.advancedRendering, c.advanced) << c.version;
+        EXPECT_EQ(vendor, c.vendorCode) << c.vendor;
+        EXPECT_EQ(caps.hasFramebufferObjects, !c.forceBasic) << c.version;
+        // The framebuffer test runs on the real context only on the advanced path.
+        EXPECT_EQ(caps.offscreenTargets[0], c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.offscreenTargets[3], caps.offscreenTargets[0]);
+    }
+}
+
+TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow)
+{
+    DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", ""}, nullptr);
+    const RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    EXPECT_EQ(caps.advancedRendering, 1);
+    EXPECT_FALSE(caps.hasFramebufferObjects);
+    EXPECT_FALSE(caps.offscreenTargets[0]);
+
+    DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", kFBO}, nullptr);
+    DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", "GL_ARB_multitexture"}, nullptr);
+    EXPECT_TRUE(caps.hasFramebufferObjects) << "set once, never cleared";
+    EXPECT_TRUE(caps.hasAnisotropicFiltering);
+}
+
+TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSaysOtherwise)
+{
+    int32_t vendor = 0;
+    EngineSettings::Get().advancedOnMesa = false;
+    EXPECT_EQ(DetectRenderingCapabilities(&vendor), 0);
+    const RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
+    EXPECT_TRUE(caps.hasFramebufferObjects);
+    EXPECT_FALSE(caps.offscreenTargets[0]);
+    EXPECT_EQ(caps.countLimit, 8);
+    EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
+
+    EngineSettings::Get().advancedOnMesa = true;
+    EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
+    EXPECT_TRUE(caps.offscreenTargets[0]) << "llvmpipe completes the colour, float and depth-stencil framebuffer";
+    EXPECT_TRUE(caps.hasAnisotropicFiltering);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0) << "the test restores the framebuffer binding";
+}
+
+TEST_F(CapabilitiesTest, AccessorAnswersOneRecordWithItsInitialValues)
+{
+    RenderingCapabilities* first = &RenderingCapabilities::Instance();
+    EXPECT_EQ(first, &RenderingCapabilities::Instance());
+    EXPECT_EQ(first->countLimit, 8);
+    EXPECT_EQ(first->advancedRendering, 0);
+    EXPECT_FALSE(first->hasFramebufferObjects);
+}
+
+TEST_F(CapabilitiesTest, LargestTextureSizeOfTheShadowMapFormat)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    int32_t size = LargestTextureSize(5, GL::PixelFormat::DEPTH_COMPONENT);
+    EXPECT_TRUE(size == maxSize || size == maxSize / 2) << size;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Framebuffer objects on the software renderer: completeness, the draw-buffer
+// stack and the per-attachment clears, read back pixel for pixel.
+#include "GLTestContext.h"
+
+#include "TestRenderEngine.h"
+#include "gl/FrameBuffer.h"
+#include "gl/ImageTexture.h"
+
+namespace {
+
+using namespace Quorv;
+using namespace Quorv::GL;
+using QuorvTest::GLTest;
+using QuorvTest::LogCapture;
+
+// A colour or depth-stencil texture of the given size, made through the wrappers.
+std::unique_ptr<ImageTexture> MakeTarget(Systems* owner, int format, PixelFormat pf, PixelType pt, int size)
+{
+    auto t = std::make_unique<ImageTexture>(owner);
+    t->format = format;
+    t->pixelFormat = pf;
+    t->pixelType = pt;
+    t->width = size;
+    t->height = size;
+    t->magFilter = TextureEnumValue::NEAREST;
+    t->minFilter = TextureEnumValue::NEAREST;
+    t->BindAndUpload(true);
+    return t;
+}
+
+class FrameBufferTest : public GLTest {
+protected:
+    uint64_t CallsDuring(const std::function<void()>& work)
+    {
+        frameStats = FrameStats{};
+        GL::logGLCalls = true;
+        work();
+        GL::logGLCalls = false;
+        uint64_t total = 0;
+        for (const auto& [key, count] : frameStats.callCounts)
+            total += count;
+        return total;
+    }
+    QuorvTest::TestRenderEngine fEngine;
+};
+
+TEST_F(FrameBufferTest, ColourAndDepthStencilTargetsMakeACompleteFramebuffer)
+{
+    FrameBuffer fb;
+    GLint maxDraw = 0;
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS, &maxDraw);
+    EXPECT_EQ(fb.fMaxDrawBuffers, std::min(maxDraw, 16));
+    EXPECT_EQ(fb.TopDrawBuffers(), std::vector<int>(static_cast<size_t>(fb.fMaxDrawBuffers), -1));
+    EXPECT_EQ(fb.fFBOID, 0u);
+    ASSERT_TRUE(fb.GenerateFBOID());
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fb.fFBOID);
+    EXPECT_FALSE(fb.IsComplete()) << "nothing attached";
+
+    auto colour = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 16);
+    auto depth = MakeTarget(&fEngine.systems, 6, PixelFormat::DEPTH_STENCIL, PixelType::UNSIGNED_INT_24_8, 16);
+    fb.AttachColor(colour.get(), 0);
+    fb.AttachDepth(depth.get());
+    fb.AttachStencil(depth.get());
+    fb.ApplyDrawBuffers();
+    EXPECT_TRUE(fb.IsComplete());
+    EXPECT_EQ(fb.TopDrawBuffers()[0], 0);
+    EXPECT_EQ(fb.TopColorAttachments()[0], colour.get());
+
+    fb.DetachAll();
+    EXPECT_EQ(fb.fDepthAttachments.back(), nullptr);
+    EXPECT_EQ(fb.TopDrawBuffers()[0], -1);
+    GLint attached = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+    EXPECT_EQ(attached, 0);
+    UnbindFramebuffer();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameBufferTest, EnableAttachmentAndItsRangeCheck)
+{
+    FrameBuffer fb;
+    LogCapture log;
+    EXPECT_FALSE(fb.EnableAttachment(static_cast<uint32_t>(fb.fMaxDrawBuffers), true));
+    EXPECT_EQ(log.Text(), "FrameBuffer attachment out of range. Quorv::FrameBuffer::EnableAttachment#294\r\n");
+    EXPECT_FALSE(fb.EnableAttachment(1, true)) << "the base list holds -1";
+    EXPECT_EQ(fb.TopDrawBuffers()[1], 1);
+    EXPECT_TRUE(fb.EnableAttachment(1, false));
+    EXPECT_EQ(fb.TopDrawBuffers()[1], -1);
+}
+
+TEST_F(FrameBufferTest, PopAttachmentsAppliesOnlyAChangedList)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fb.fFBOID);
+    EXPECT_EQ(CallsDuring([&] { fb.PushAttachments({}); }), 0u) << "same list as below";
+    EXPECT_EQ(CallsDuring([&] { fb.PopAttachments(); }), 0u);
+    EXPECT_EQ(CallsDuring([&] { fb.PushAttachments({0, 1}); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { fb.PopAttachments(); }), 1u);
+
+    fb.PushFramebufferState();
+    fb.PushAttachments({0});
+    fb.PopAttachments();
+    EXPECT_EQ(fb.fColorAttachments.size(), 2u) << "texture stacks keep their depth";
+    EXPECT_EQ(fb.fDrawBuffers.size(), 2u);
+    fb.PopFramebufferState();
+
+    LogCapture log;
+    fb.PopAttachments();
+    EXPECT_EQ(fb.fDrawBuffers.size(), 1u) << "the base entry stays";
+    EXPECT_EQ(log.Text(), "fDrawBuffers pop underflow Quorv::FrameBuffer::PopAttachments#342\r\n");
+    UnbindFramebuffer();
+    glGetError();
+}
+
+TEST_F(FrameBufferTest, DeleteWithoutNameMakesNoCall)
+{
+    FrameBuffer fb;
+    EXPECT_EQ(CallsDuring([&] { fb.DeleteFBO(); }), 0u);
+}
+
+TEST_F(FrameBufferTest, PerAttachmentClearsTouchOnlyTheirTargetAndRestoreClearValues)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    ASSERT_GE(fb.fMaxDrawBuffers, 2);
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fb.fFBOID);
+    auto first = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    auto second = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    auto depth = MakeTarget(&fEngine.systems, 6, PixelFormat::DEPTH_STENCIL, PixelType::UNSIGNED_INT_24_8, 4);
+    fb.AttachColor(first.get(), 0);
+    fb.AttachColor(second.get(), 1);
+    fb.AttachDepth(depth.get());
+    fb.AttachStencil(depth.get());
+    fb.ApplyDrawBuffers();
+    ASSERT_TRUE(fb.IsComplete());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+
+    GL::ClearColor(fb, 1, 1.0f, 0.0f, 0.0f, 1.0f);
+    uint8_t pixel[4] = {9, 9, 9, 9};
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0) << "attachment 0 untouched";
+    glReadBuffer(GL_COLOR_ATTACHMENT1);
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[1], 0.5f);
+    GLint drawBuffer1 = 0;
+    glGetIntegerv(GL_DRAW_BUFFER1, &drawBuffer1);
+    EXPECT_EQ(drawBuffer1, GL_COLOR_ATTACHMENT1) << "the draw-buffer list is back";
+
+    fb.DetachColor(1);
+    EXPECT_EQ(CallsDuring([&] { GL::ClearColor(fb, 1, 0, 1, 0, 1); }), 0u) << "no texture at that index";
+
+    glClearStencil(5);
+    GL::ClearStencil(fb, 1.9f);
+    uint8_t stencil = 0;
+    glReadPixels(0, 0, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &stencil);
+    EXPECT_EQ(stencil, 1) << "the value is truncated";
+    GLint savedStencil = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &savedStencil);
+    EXPECT_EQ(savedStencil, 5);
+
+    glClearDepth(1.0);
+    GL::ClearDepth(fb, 0.25f);
+    float depthValue = 0;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthValue);
+    EXPECT_NEAR(depthValue, 0.25f, 1e-4);
+    GLfloat savedDepth = 0;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &savedDepth);
+    EXPECT_EQ(savedDepth, 1.0f);
+
+    fb.DetachAll();
+    UnbindFramebuffer();
+    glReadBuffer(GL_BACK);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "GLTestContext.h"
+
+#include "gl/GLLoader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace QuorvTest {
+
+Quorv::Platform::HeadlessGLContext& SharedContext()
+{
+    static std::unique_ptr<Quorv::Platform::HeadlessGLContext> context = [] {
+        std::string error;
+        auto made = Quorv::Platform::HeadlessGLContext::Create(&error);
+        if (!made) {
+            std::fprintf(stderr, "no headless GL context: %s\n", error.c_str());
+            std::abort();
+        }
+        made->MakeCurrent();
+        if (!Quorv::GL::LoadEntryPoints().loaded) {
+            std::fprintf(stderr, "GL entry points could not be loaded\n");
+            std::abort();
+        }
+        return made;
+    }();
+    return *context;
+}
+
+void ResetModuleState()
+{
+    Quorv::EngineSettings& settings = Quorv::EngineSettings::Get();
+    settings.StopLogging();
+    settings.enableVerboseVerify = false;
+    settings.stopVerboseVerify = false;
+    settings.quorvAssert = 0.0;
+    settings.lastAssertTime = 0;
+    settings.forceBasicGL = false;
+    settings.quorvNoOp = false;
+    Quorv::GL::frameStats = Quorv::GL::FrameStats{};
+}
+
+void GLTest::SetUp()
+{
+    SharedContext().MakeCurrent();
+    ResetModuleState();
+    glViewport(0, 0, SharedContext().Width(), SharedContext().Height());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void GLTest::TearDown()
+{
+    ResetModuleState();
+    SharedContext().MakeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+LogCapture::LogCapture(int32_t logGLErrors, int32_t logGLCalls, int32_t logVerboseVerify)
+{
+    char name[] = "/tmp/quorv-log-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0)
+        close(fd);
+    fPath = name;
+    Quorv::EngineSettings::Get().BeginLogging(fPath, logGLErrors, logGLCalls, 0, 0, logVerboseVerify);
+    Quorv::EngineSettings::Get().enableVerboseVerify = true;
+}
+
+LogCapture::~LogCapture()
+{
+    Quorv::EngineSettings::Get().StopLogging();
+    std::remove(fPath.c_str());
+}
+
+std::string LogCapture::Text() const
+{
+    std::ifstream in(fPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace QuorvTest
+
+#include "TestRenderEngine.h"
+#include "gl/RenderingCapabilities.h"
+
+namespace QuorvTest {
+
+AdvancedPath::AdvancedPath(bool on) : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering)
+{
+    Quorv::RenderingCapabilities::Instance().advancedRendering = on ? 1 : 0;
+}
+
+AdvancedPath::~AdvancedPath()
+{
+    Quorv::RenderingCapabilities::Instance().advancedRendering = fSaved;
+}
+
+}  // namespace QuorvTest

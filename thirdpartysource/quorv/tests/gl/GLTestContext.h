@@ -1,0 +1,42 @@
+#pragma once
+// A real headless GL context for the GL layer's tests, and a log capture that
+// reads back what the checks and traces wrote.
+
+#include "common/EngineSettings.h"
+#include "gl/GLWrappers.h"
+#include "platform/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace QuorvTest {
+
+// One context for the whole test program, made current on the main thread.
+Quorv::Platform::HeadlessGLContext& SharedContext();
+
+// Fixture: context current, entry points loaded, settings and statistics back
+// at their load-time state, GL errors drained, before and after each test.
+class GLTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Starts logging to a fresh file with reports enabled; Text() reads it back.
+class LogCapture {
+public:
+    explicit LogCapture(int32_t logGLErrors = 0, int32_t logGLCalls = 0, int32_t logVerboseVerify = 1);
+    ~LogCapture();
+    std::string Text() const;
+    const std::string& Path() const { return fPath; }
+
+private:
+    std::string fPath;
+};
+
+// Restores the settings, switches and frame statistics of a freshly loaded module.
+void ResetModuleState();
+
+}  // namespace QuorvTest

@@ -1,0 +1,66 @@
+// The named-resource table: built-in texts, replacement, exact keys and the
+// disk override.
+#include "gl/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace Quorv;
+
+std::string Text(const std::vector<char>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The test program embeds tests/gl/data/Resources as its built-in texts.
+TEST(Resources, BuiltInTextsAreFoundByExactKeyWithoutTerminator)
+{
+    Resources resources(nullptr);
+    std::vector<char> bytes{'x'};
+    ASSERT_TRUE(resources.GetResource("/GLSL/Sample.frag", bytes));
+    EXPECT_EQ(Text(bytes), "void main() {}\n");
+    EXPECT_FALSE(resources.GetResource("/GLSL/sample.frag", bytes)) << "keys are case-sensitive";
+    EXPECT_TRUE(bytes.empty());
+
+    const char* data = reinterpret_cast<const char*>(0x1);
+    uint64_t size = 77;
+    EXPECT_FALSE(Resources::GetResource("/GLSL/Missing.frag", &data, &size));
+    EXPECT_EQ(size, 77u) << "a miss leaves the outputs as they were";
+    ASSERT_TRUE(Resources::GetResource("/GLSL/Shared.vert", &data, &size));
+    EXPECT_EQ(std::string(data, size), "uniform float u;\n");
+}
+
+TEST(Resources, NewResourceReplacesOrAddsOneKeyOnly)
+{
+    Resources resources(nullptr);
+    resources.NewResource("/GLSL/Added.vert", std::vector<char>{'a', 'b'});
+    resources.NewResource("/GLSL/Added.vert", std::vector<char>{'c'});
+    std::vector<char> bytes;
+    ASSERT_TRUE(resources.GetResource("/GLSL/Added.vert", bytes));
+    EXPECT_EQ(Text(bytes), "c");
+    resources.NewResource("/GLSL/Empty.vert", std::vector<char>{});
+    EXPECT_TRUE(resources.GetResource("/GLSL/Empty.vert", bytes));
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(resources.GetResource("/GLSL/Shared.vert", bytes));
+    EXPECT_EQ(Text(bytes), "uniform float u;\n") << "other keys keep their texts";
+}
+
+TEST(Resources, DiskOverrideKeysFilesByThePathAfterResources)
+{
+    Resources resources(nullptr);
+    const size_t before = Resources::Count();
+    LoadResourcesFromFolder(resources, std::string(YD_TEST_DATA_DIR) + "/disk");
+    std::vector<char> bytes;
+    ASSERT_TRUE(resources.GetResource("/GLSL/Sample.frag", bytes));
+    EXPECT_EQ(Text(bytes), "replaced text\n");
+    ASSERT_TRUE(resources.GetResource("/a", bytes)) << "a slash and one character follow Resources";
+    EXPECT_EQ(Text(bytes), "x");
+    EXPECT_FALSE(resources.GetResource("/GLSL/Empty.frag", bytes)) << "empty files are skipped";
+    EXPECT_FALSE(resources.GetResource("/Loose.frag", bytes));
+    EXPECT_EQ(Resources::Count(), before + 1);
+}
+
+}  // namespace
