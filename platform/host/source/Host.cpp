@@ -380,6 +380,9 @@ void Host::CollectReleased() {
 }
 
 void Host::AddService(const YDIID& id, IYDUnknown* service) { fServices[id] = service; }
+void Host::AddServiceFactory(const YDIID& id, std::function<IYDUnknown*()> make) {
+  fServiceFactories[id] = std::move(make);
+}
 void Host::RemoveService(const YDIID& id) { fServices.erase(id); }
 
 IYDUnknown* Host::Singleton(const Registration& reg) {
@@ -399,6 +402,11 @@ int Host::Query(const YDIID& id, void** out) {
     module->sdk->AddRef();
     *out = static_cast<ISDK*>(module->sdk.get());
     return 0;
+  }
+  auto factory = fServiceFactories.find(id);
+  if (factory != fServiceFactories.end()) {
+    *out = factory->second();
+    return *out ? 0 : 2;
   }
   auto service = fServices.find(id);
   if (service != fServices.end()) {

@@ -191,6 +191,9 @@ class YDHOST_API Host {
   // Services the host offers by identifier (its own, and singletons).
   void AddService(const YDIID& id, IYDUnknown* service);
   void RemoveService(const YDIID& id);
+  // Services of which every query makes a new object (file identifiers, open
+  // files, documents): the caller owns the one reference it gets.
+  void AddServiceFactory(const YDIID& id, std::function<IYDUnknown*()> make);
   int Query(const YDIID& id, void** out);
 
   YCOMOpsTable* OpsTable() { return &fOps; }
@@ -246,6 +249,7 @@ class YDHOST_API Host {
   std::vector<std::unique_ptr<Module>> fModules;
   std::vector<Module*> fScope;
   std::map<YDIID, IYDUnknown*> fServices;
+  std::map<YDIID, std::function<IYDUnknown*()>> fServiceFactories;
   std::map<IYDUnknown*, LiveObject> fLive;
   std::map<YDIID, IYDUnknown*> fSingletons;
   std::vector<IYDUnknown*> fPendingDelete;
