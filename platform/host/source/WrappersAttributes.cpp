@@ -228,15 +228,16 @@ void InstallClasses(SDKHandlers& sdk) {
     if (!cls) return;
     auto t = cls->tagged.find(kClassTag);
     if (t == cls->tagged.end()) return;
-    auto e = t->second.entries.find(kClassTextKey);
-    if (e == t->second.entries.end()) return;
-    SetText(out, std::u16string(reinterpret_cast<const char16_t*>(e->second.data()), e->second.size() / 2));
+    auto e = t->second.items.find(kClassTextKey);
+    if (e == t->second.items.end()) return;
+    const auto& stored = e->second.bytes;
+    SetText(out, std::u16string(reinterpret_cast<const char16_t*>(stored.data()), stored.size() / 2));
   });
   sdk.On<SetClassText>([](KDObjectHandle definition, const TXString& text) {
     Object* cls = ObjOf(definition, {kClassDefNode});
     if (!cls) return;
     std::u16string units = Text(text);
-    auto& bytes = Doc().Change(cls->id).tagged[kClassTag].entries[kClassTextKey];
+    auto& bytes = Doc().Change(cls->id).tagged[kClassTag].items[kClassTextKey].bytes;
     bytes.assign(reinterpret_cast<const uint8_t*>(units.data()),
                  reinterpret_cast<const uint8_t*>(units.data()) + 2 * units.size());
   });

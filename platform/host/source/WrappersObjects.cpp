@@ -41,16 +41,16 @@ bool GetProperty(KDObjectHandle h, int16_t property, void* value) {
   if (!o || !value) return false;
   auto tagged = o->tagged.find(kPropertiesTag);
   if (tagged == o->tagged.end()) return false;
-  auto entry = tagged->second.entries.find(property);
-  if (entry == tagged->second.entries.end() || entry->second.size() != sizeof(TaggedValueRecord)) return false;
-  std::memcpy(value, entry->second.data(), sizeof(TaggedValueRecord));
+  auto entry = tagged->second.items.find(property);
+  if (entry == tagged->second.items.end() || entry->second.bytes.size() != sizeof(TaggedValueRecord)) return false;
+  std::memcpy(value, entry->second.bytes.data(), sizeof(TaggedValueRecord));
   return true;
 }
 bool SetProperty(KDObjectHandle h, int16_t property, const void* value) {
   Object* o = Obj(h);
   if (!o || !value) return false;
   const auto* bytes = static_cast<const uint8_t*>(value);
-  Change(o).tagged[kPropertiesTag].entries[property].assign(bytes, bytes + sizeof(TaggedValueRecord));
+  Change(o).tagged[kPropertiesTag].items[property].bytes.assign(bytes, bytes + sizeof(TaggedValueRecord));
   return true;
 }
 
