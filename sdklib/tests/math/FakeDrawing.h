@@ -1,6 +1,9 @@
 // A small drawing of lines and arcs answered through the host's routine
-// table, for the SDK routines that query and create host objects. The
-// intersections are computed here from the objects' own geometry.
+// table, for what the host stand-in cannot answer yet: object intersections
+// (routine 221), the object flag routine 898 and the line-style and opacity
+// operations of the wide interface. The intersections are computed here from
+// the objects' own geometry. Everything the stand-in can answer is tested
+// against it instead (HostObjectsOnHostTest.cpp).
 #pragma once
 
 #include <cmath>
@@ -13,13 +16,7 @@
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
-
-inline WorldPt P(double x, double y) {
-  WorldPt p;
-  p.x = x;
-  p.y = y;
-  return p;
-}
+#include "PointChecks.h"
 
 class FakeDrawing : public HostFixture {
  public:
@@ -29,7 +26,6 @@ class FakeDrawing : public HostFixture {
     WorldPt centre;
     double rx = 0, ry = 0, start = 0, sweep = 0;
     int fill = -1;
-    int draws = 0;
     // Attributes.
     int lineStyle = 0;
     short weight = 0;
@@ -58,10 +54,6 @@ class FakeDrawing : public HostFixture {
     r.Set<GetObjectBounds>(&Bounds);
     r.Set<GetArcInfo>(&ArcInfo);
     r.Set<SetArcAngles>(&SetAngles);
-    r.Set<CreateArc>(&NewArc);
-    r.Set<CreateLine>(&NewLine);
-    r.Set<DrawObject>(&Draw);
-    r.Set<DrawLine>(&ScreenLine);
     r.Set<SetFillPattern>(&Fill);
     r.Set<GetEndPoints>(&Ends);
     r.Set<GetObjectIntersections>(&Intersections);
@@ -98,15 +90,7 @@ class FakeDrawing : public HostFixture {
     o->sweep = sweep;
     return Add(std::move(o));
   }
-  KDObjectHandle AddOfType(int16_t type) {
-    auto o = std::make_unique<Object>();
-    o->type = type;
-    return Add(std::move(o));
-  }
   Object& Get(KDObjectHandle h) { return *fObjects.at(h); }
-  size_t ObjectCount() const { return fObjects.size(); }
-  int ScreenLines() const { return fScreenLines; }
-  const std::vector<KDObjectHandle>& Order() const { return fOrder; }
 
  private:
   void InstallAttributes() {
@@ -231,15 +215,6 @@ class FakeDrawing : public HostFixture {
       o->sweep = sweep;
     }
   }
-  static KDObjectHandle NewArc(const WorldRect& box, double start, double sweep) {
-    return gCurrent->AddArc((box.left + box.right) / 2, (box.top + box.bottom) / 2, (box.right - box.left) / 2, start,
-                            sweep);
-  }
-  static KDObjectHandle NewLine(const WorldPt& s, const WorldPt& e) { return gCurrent->AddLine(s.x, s.y, e.x, e.y); }
-  static void Draw(KDObjectHandle h, bool) {
-    if (Object* o = Find(h)) ++o->draws;
-  }
-  static void ScreenLine(const WorldPt&, const WorldPt&) { ++gCurrent->fScreenLines; }
   static void Fill(KDObjectHandle h, int pattern) {
     if (Object* o = Find(h)) o->fill = pattern;
   }
@@ -299,5 +274,4 @@ class FakeDrawing : public HostFixture {
   std::map<KDObjectHandle, std::unique_ptr<Object>> fObjects;
   std::vector<KDObjectHandle> fOrder;
   std::map<JDHandle, std::unique_ptr<HandleBlock>> fHandles;
-  int fScreenLines = 0;
 };
