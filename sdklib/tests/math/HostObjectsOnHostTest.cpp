@@ -36,11 +36,6 @@ class OnHost : public ::testing::Test {
     host.SetViolationHandler([](const std::string& what) { ADD_FAILURE() << "host violation: " << what; });
     fSavedSDK = gSDK;
     gSDK = fSDK.get();
-    // The stand-in does not answer object types through the wide interface
-    // yet; this reads them from its document until it does.
-    host.SDK().On<YDFC::SDKOps::GetObjectType>([this](KDObjectHandle h) -> int16_t {
-      return h && host.Doc().IsValid(h) ? host.Doc().Get(h)->type : int16_t(0);
-    });
   }
   ~OnHost() override { gSDK = fSavedSDK; }
 
@@ -52,6 +47,18 @@ class OnHost : public ::testing::Test {
     WorldPt c;
     double rx, ry;
     JD_GetArcInfo(cb, arc, &start, &sweep, &c, &rx, &ry);
+  }
+  KDObjectHandle Polygon(std::initializer_list<WorldPt> pts, bool closed) {
+    const KDObjectHandle p = JD_CreatePolygon(cb);
+    for (const WorldPt& pt : pts) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+    JD_SetPolyClosed(cb, p, closed);
+    return p;
+  }
+  size_t ObjectCount() {
+    size_t n = 0;
+    JD_ForEachObject(
+        cb, 0, [](KDObjectHandle, CallBackBlock*, void* env) { ++*static_cast<size_t*>(env); }, &n);
+    return n;
   }
   const std::vector<ydhost::UIFeedback>& Feedback() { return ydhost::ToolState::Of(host).feedback; }
   size_t Drawn(const std::string& op) {
@@ -126,6 +133,27 @@ TEST_F(HostGeometryOnHost, PointOnALineObject) {
       {nullptr, P(0, 0), false, "no object"},
   };
   for (const PointCase& c : cases) EXPECT_EQ(IsPointOnLineObject(cb, c.p, c.object), c.on) << c.what;
+}
+
+TEST_F(HostGeometryOnHost, VertexNearlyStraight) {
+  // A square with a collinear extra vertex on its bottom edge.
+  const KDObjectHandle square = Polygon({P(0, 0), P(5, 0), P(10, 0), P(10, 10), P(0, 10)}, true);
+  struct Case {
+    int32_t vertex;
+    double limit;
+    bool straight;
+    const char* what;
+  } cases[] = {
+      {2, 1e-6, true, "collinear: straight for any positive limit"},
+      {3, 90, false, "a right angle is no straighter than 90"},
+      {3, 90.001, true, "but straighter than just above 90"},
+      {1, 91, true, "vertex 1 looks back to the last vertex"},
+      {0, 91, true, "vertex 0 is the last vertex"},
+      {6, 89, false, "vertex n + 1 is vertex 1, a corner"},
+      {0, 89, false, "the corner at the last vertex"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsVertexNearlyStraight(cb, square, c.vertex, c.limit), c.straight) << c.what;
 }
 
 TEST_F(HostGeometryOnHost, BezierSubdivisionsDrawOnTheScreenAndIntoTheDrawing) {
@@ -317,6 +345,10 @@ TEST_F(ArcEditorOnHost, PointOnObjectByType) {
   const KDObjectHandle quarter = Arc(0, 0, 10, 0, 90);
   const KDObjectHandle line = JD_CreateLine(cb, P(6, -20), P(6, 20));
   const KDObjectHandle clockwise = Arc(0, 0, 10, 90, -90);
+  const KDObjectHandle rectangle = JD_CreateRectangle(cb, WorldRect{4, 0, 0, 8});
+  const KDObjectHandle polygon = Polygon({P(0, 0), P(10, 1), P(10, 10), P(0, 10)}, false);
+  const KDObjectHandle polyline = JD_ConvertToPolyline(cb, Polygon({P(0, 0), P(10, 0), P(10, 10)}, false), false);
+  ASSERT_EQ(Obj(polyline).type, 21);
   const PointCase cases[] = {
       {line, P(6, 8), true, "on a line"},
       {line, P(6, 30), false, "beyond a line's end"},
@@ -328,8 +360,18 @@ TEST_F(ArcEditorOnHost, PointOnObjectByType) {
       {clockwise, P(8, 6), true, "on a clockwise arc"},
       {JD_CreateOval(cb, WorldRect{4, 0, 0, 8}), P(123, 456), true, "any point of an oval"},
       {JD_CreateLocus(cb, P(1, 1)), P(1, 1), false, "a type not handled"},
+      {rectangle, P(4, 0), true, "on a rectangle's edge"},
+      {rectangle, P(8, 2.5), true, "on its right edge"},
+      {rectangle, P(4, 2), false, "inside a rectangle"},
+      {polygon, P(5, 0.9), true, "less than a unit off a sloped polygon edge"},
+      {polygon, P(5, 7), false, "inside a polygon"},
+      {polygon, P(0, 7.5), false, "on the missing closing edge of an open polygon"},
+      {polyline, P(10, 7), true, "on a polyline"},
+      {polyline, P(20, 7), false, "beyond a polyline"},
   };
+  const size_t objects = ObjectCount();
   for (const PointCase& c : cases) EXPECT_EQ(IsPointOnObject(cb, c.object, c.p), c.on) << c.what;
+  EXPECT_EQ(ObjectCount(), objects) << "the temporary polygons are gone";
   double start, sweep;
   ArcAngles(clockwise, start, sweep);
   EXPECT_EQ(sweep, 90) << "asking about a clockwise arc rewrites it";
