@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "PointChecks.h"
+#include "TaggedValueRecord.h"
 #include "ydfc/math/ArcObjectEditor.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ydhost/Document.h"
@@ -392,4 +394,140 @@ TEST_F(ArcEditorOnHost, TrimRecords) {
   circle.PrepareTrimRecord(P(51, 50), record);
   EXPECT_EQ(record.forwardLimit, 360);
   EXPECT_EQ(record.backwardLimit, -360);
+}
+
+TEST_F(ArcEditorOnHost, TrimLimitsFromTheDrawing) {
+  // The host answers the crossings of the objects themselves, on its
+  // flattened arc: within a few hundredths of the circle.
+  const KDObjectHandle h = Arc(0, 0, 10, 0, 180);
+  JD_CreateLine(cb, P(-6, -20), P(-6, 20));  // ahead of the pick point
+  JD_CreateLine(cb, P(10, -5), P(10, 5));    // through the arc's start
+  JD_CreateLine(cb, P(30, 30), P(40, 40));   // far off
+  const ArcObjectEditor arc(cb, h);
+  WorldPt backward, forward;
+  ASSERT_TRUE(arc.FindTrimLimits(P(0, 10), backward, forward));
+  ExpectPt(forward, -6, 8, 5e-2, "the crossing ahead");
+  ExpectPt(backward, 10, 0, 1e-9, "stays the start: crossings near the ends are ignored");
+  EXPECT_EQ(host.Log().Count("DisposeHandle"), host.Log().Count("GetObjectIntersections"))
+      << "every intersection handle is given back";
+
+  const ArcObjectEditor lonely(cb, Arc(100, 100, 5, 0, 90));
+  EXPECT_FALSE(lonely.FindTrimLimits(P(100, 105), backward, forward)) << "nothing crosses it";
+}
+
+namespace {
+
+TaggedValueRecord ShortRecord(int16_t v) {
+  TaggedValueRecord r;
+  r.type = 1;
+  std::memcpy(r.value, &v, sizeof v);
+  return r;
+}
+
+TaggedValueRecord BoolRecord(bool v) {
+  TaggedValueRecord r;
+  r.type = 0;
+  r.value[0] = v;
+  return r;
+}
+
+}  // namespace
+
+class CopyAttributesOnHost : public OnHost {
+ protected:
+  void SetUp() override {
+    host.Doc().NewClass(u"Rails");
+    railsClass = host.Doc().ClassIndexOf(u"Rails");
+    src = JD_CreateLine(cb, P(0, 0), P(1, 1));
+    dst = JD_CreateLine(cb, P(5, 5), P(6, 6));
+  }
+  void SetVariable(KDObjectHandle h, int16_t number, TaggedValueRecord record) {
+    JD_SetObjectVariable(cb, h, number, &record);
+  }
+  TaggedValueRecord Variable(KDObjectHandle h, int16_t number) {
+    TaggedValueRecord r;
+    r.type = 7;
+    JD_GetObjectVariable(cb, h, number, &r);
+    return r;
+  }
+  int32_t railsClass = 0;
+  KDObjectHandle src = nullptr, dst = nullptr;
+};
+
+TEST_F(CopyAttributesOnHost, EveryAttributeGoesOver) {
+  gSDK->SetLineStyle(src, -3);
+  JD_SetFillPattern(cb, src, 7);
+  JD_SetLineWeight(cb, src, 14);
+  JD_SetColors(cb, src, ColorRecord{1, 2, 3, 4});
+  gSDK->SetObjectOpacity(src, 40, 60);
+  gSDK->SetOpacityFlags(src, false, true);
+  SMarkerStyle marker;
+  marker.style = 9;
+  JD_SetObjEndMarker(cb, src, marker, true);
+  JD_SetObjectClass(cb, src, railsClass);
+  // Pen colours by class: following the class for arrowheads, fills or
+  // weights would show the class's values in place of those set above.
+  JD_SetPenColorByClass(cb, src);
+  SetVariable(src, 697, BoolRecord(true));
+  SetVariable(src, 79, ShortRecord(123));
+  SetVariable(src, 78, ShortRecord(-5));
+  SetVariable(dst, 696, ShortRecord(4));
+
+  CopyObjectAttributes(cb, src, dst);
+  EXPECT_EQ(gSDK->GetLineStyle(dst), -3);
+  EXPECT_EQ(JD_GetFillPattern(cb, dst), 7);
+  EXPECT_EQ(JD_GetLineWeight(cb, dst), 14);
+  ColorRecord colors{};
+  JD_GetColors(cb, dst, &colors);
+  EXPECT_EQ(colors.fillFore, 1);
+  int16_t fill = 0, pen = 0;
+  gSDK->GetObjectOpacity(dst, fill, pen);
+  EXPECT_EQ(fill, 40);
+  EXPECT_EQ(pen, 60);
+  bool first = true, second = false;
+  gSDK->GetOpacityFlags(dst, first, second);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
+  SMarkerStyle end;
+  bool visible = false;
+  JD_GetObjEndMarker(cb, dst, &end, &visible);
+  EXPECT_EQ(end.style, 9);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(JD_GetObjectClass(cb, dst), railsClass);
+  EXPECT_TRUE(JD_GetPenColorByClass(cb, dst));
+  EXPECT_FALSE(JD_GetArrowHeadsByClass(cb, dst));
+  EXPECT_FALSE(JD_GetFillPatternByClass(cb, dst)) << "only what the source follows";
+  EXPECT_EQ(Variable(dst, 697).type, 0);
+  EXPECT_EQ(Variable(dst, 79).type, 1);
+  EXPECT_EQ(Variable(dst, 78).value[0], uint8_t(-5 & 0xFF));
+}
+
+TEST_F(CopyAttributesOnHost, VariablesGoOverOnlyWhenTheKindAllows) {
+  const KDObjectHandle other = JD_CreateLine(cb, P(7, 7), P(8, 8)), plain = JD_CreateLine(cb, P(9, 9), P(1, 0));
+  SetVariable(src, 697, BoolRecord(false));
+  SetVariable(src, 79, ShortRecord(1));
+  SetVariable(dst, 696, ShortRecord(4));
+  SetVariable(other, 696, ShortRecord(6));
+  SetVariable(plain, 696, ShortRecord(5));
+  CopyObjectAttributes(cb, src, dst);
+  EXPECT_EQ(Variable(dst, 79).type, 7) << "kind 4 needs the switch on";
+  CopyObjectAttributes(cb, src, other);
+  EXPECT_EQ(Variable(other, 79).type, 1) << "kind 6 copies regardless";
+  CopyObjectAttributes(cb, src, plain);
+  EXPECT_EQ(Variable(plain, 697).type, 7) << "kind 5 copies no variables";
+
+  SMarkerStyle marker;
+  marker.style = 3;
+  JD_SetObjBeginningMarker(cb, src, marker, false);  // carried, not shown: no markers
+  CopyObjectAttributes(cb, src, plain);
+  SMarkerStyle begin;
+  bool visible = true;
+  JD_GetObjBeginningMarker(cb, plain, &begin, &visible);
+  EXPECT_EQ(begin.style, 0) << "markers only when the source shows them";
+
+  const int16_t before = JD_GetLineWeight(cb, plain);
+  JD_SetLineWeight(cb, src, 99);
+  CopyObjectAttributes(cb, nullptr, plain);
+  CopyObjectAttributes(cb, src, nullptr);
+  EXPECT_EQ(JD_GetLineWeight(cb, plain), before) << "nothing with a null side";
 }
