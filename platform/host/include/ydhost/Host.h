@@ -192,8 +192,10 @@ class YDHOST_API Host {
   void AddService(const YDIID& id, IYDUnknown* service);
   void RemoveService(const YDIID& id);
   // Classes of which every query answers a fresh object, handed out with one
-  // reference that belongs to the caller.
+  // reference that belongs to the caller (file identifiers, open files,
+  // documents). Both names register into the same table.
   void AddFactory(const YDIID& id, std::function<IYDUnknown*()> make) { fFactories[id] = std::move(make); }
+  void AddServiceFactory(const YDIID& id, std::function<IYDUnknown*()> make) { AddFactory(id, std::move(make)); }
   int Query(const YDIID& id, void** out);
 
   YCOMOpsTable* OpsTable() { return &fOps; }
