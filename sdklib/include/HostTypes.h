@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "YDTypes.h"
 
@@ -108,6 +109,37 @@ using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double o
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
 // A call-back the host keeps with its environment until it is released.
 using YDToolCallback = void (*)(void* env);
+// The traversal call-back under the name the geometry code uses.
+using ForEachObjectCallback = YDObjectCallback;
+
+// The intersections of a line with an oval (host routine 213): each point
+// counts only when its flag is set. Laid out on 2-byte boundaries, as the
+// host fills it.
+#pragma pack(push, 2)
+struct LineOvalResult {
+  WorldPt pt1;
+  bool ok1 = false;
+  WorldPt pt2;
+  bool ok2 = false;
+
+  // The points are not aligned for doubles: read and written whole.
+  WorldPt Point1() const { return Read(0); }
+  WorldPt Point2() const { return Read(18); }
+  void SetPoint1(const WorldPt& p) { Write(0, p); }
+  void SetPoint2(const WorldPt& p) { Write(18, p); }
+
+ private:
+  WorldPt Read(size_t offset) const {
+    WorldPt p;
+    std::memcpy(&p, reinterpret_cast<const char*>(this) + offset, sizeof p);
+    return p;
+  }
+  void Write(size_t offset, const WorldPt& p) { std::memcpy(reinterpret_cast<char*>(this) + offset, &p, sizeof p); }
+};
+#pragma pack(pop)
+static_assert(sizeof(LineOvalResult) == 36 && offsetof(LineOvalResult, ok1) == 16 &&
+                  offsetof(LineOvalResult, pt2) == 18 && offsetof(LineOvalResult, ok2) == 34,
+              "line-oval result layout");
 
 struct ShortRect;
 struct LongRect;

@@ -93,7 +93,11 @@ class TXString : public TDebugObject {
   TXString(char c, size_t repeat);
   TXString(unsigned char c, size_t repeat);
   TXString(char16_t c, size_t repeat);
-  ~TXString() override;
+  // Inline, so that the class has no key function: its type information is
+  // then at hand wherever the class is used, the host included.
+  ~TXString() override {
+    if (fNarrow) YDFC::Memory::FreeStringBlock(fNarrow);
+  }
 
   // Assignment; narrow text is UTF-8.
   TXString& operator=(const TXString& other);

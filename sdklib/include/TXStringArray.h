@@ -23,7 +23,7 @@ class TXStringArray {
   TXStringArray& operator=(const TXStringArray& other);
   TXStringArray& operator=(TXStringArray&& other) noexcept;
   TXStringArray& operator=(std::initializer_list<TXString> list);
-  virtual ~TXStringArray();
+  virtual ~TXStringArray() = default;
 
   void SetSize(size_t count);  // new elements are empty
   size_t GetSize() const { return fElements.size(); }

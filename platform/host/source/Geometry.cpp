@@ -1,5 +1,5 @@
-// The host's geometry routines: the intersection of two lines given by two
-// points each.
+// The host's geometry routines that compute without the document: the
+// intersection of two lines, and of a line with an oval.
 #include <cmath>
 
 #include "ydhost/Host.h"
@@ -33,7 +33,47 @@ void LineLineIntersection(const WorldPt& a1, const WorldPt& a2, const WorldPt& b
   }
 }
 
-void Install(Host& host) { host.Routines().Set<YDFC::Routines::Info::LineLineIntersection>(&LineLineIntersection); }
+// Routine 213: the line through *a1 and *a2 against the oval inscribed in the
+// WorldRect *a3, into the LineOvalResult *a4. Points come in the order of
+// the line's direction; a tangent gives one point, a line without length or
+// an oval without width or height none.
+void LineOvalIntersection(void* a1, void* a2, void* a3, void* a4) {
+  const auto& p1 = *static_cast<const WorldPt*>(a1);
+  const auto& p2 = *static_cast<const WorldPt*>(a2);
+  const auto& box = *static_cast<const WorldRect*>(a3);
+  auto& out = *static_cast<LineOvalResult*>(a4);
+  out.ok1 = out.ok2 = false;
+  const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  const double rx = std::fabs(box.right - box.left) / 2, ry = std::fabs(box.top - box.bottom) / 2;
+  if (rx == 0 || ry == 0) return;
+  // In the oval's unit frame the oval is the unit circle.
+  const double ux = (p1.x - cx) / rx, uy = (p1.y - cy) / ry;
+  const double dx = (p2.x - p1.x) / rx, dy = (p2.y - p1.y) / ry;
+  const double a = dx * dx + dy * dy;
+  if (a == 0) return;
+  const double b = 2 * (ux * dx + uy * dy), c = ux * ux + uy * uy - 1;
+  const double disc = b * b - 4 * a * c;
+  if (disc < -1e-12 * (b * b + std::fabs(4 * a * c))) return;
+  const double s = std::sqrt(std::fmax(disc, 0.0));
+  const double t1 = (-b - s) / (2 * a), t2 = (-b + s) / (2 * a);
+  auto at = [&](double t) {
+    WorldPt p;
+    p.x = p1.x + t * (p2.x - p1.x);
+    p.y = p1.y + t * (p2.y - p1.y);
+    return p;
+  };
+  out.SetPoint1(at(t1));
+  out.ok1 = true;
+  if (s > 0) {
+    out.SetPoint2(at(t2));
+    out.ok2 = true;
+  }
+}
+
+void Install(Host& host) {
+  host.Routines().Set<YDFC::Routines::Info::LineLineIntersection>(&LineLineIntersection);
+  host.Routines().Set<YDFC::Routines::Info::Routine213>(&LineOvalIntersection);
+}
 
 HostPart part("geometry", &Install);
 

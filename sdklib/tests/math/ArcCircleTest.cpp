@@ -190,9 +190,9 @@ TEST(PlanVectors, AnglesAndQuadrants) {
     double x, y, rad;
     int quadrant;
   } cases[] = {{0, -1, 3 * kPiRef / 2, 270}, {-1, 0, kPiRef, 180},    {1, -1, 7 * kPiRef / 4, 4}, {0, 0, 0, -1},
-               {0, 5, kPiRef / 2, 90},       {-3, -4, 0, 3},        {1, 1, kPiRef / 4, 1},      {-1, 1, 3 * kPiRef / 4, 2}};
+               {0, 5, kPiRef / 2, 90},       {-3, -4, kPiRef + std::atan(4.0 / 3), 3},        {1, 1, kPiRef / 4, 1},      {-1, 1, 3 * kPiRef / 4, 2}};
   for (const Case& c : cases) {
-    if (c.quadrant != 3) EXPECT_NEAR(VectorAngleRadians(P(c.x, c.y)), c.rad, 1e-15) << c.x << "," << c.y;
+    EXPECT_NEAR(VectorAngleRadians(P(c.x, c.y)), c.rad, 1e-15) << c.x << "," << c.y;
     EXPECT_EQ(VectorQuadrant(P(c.x, c.y)), c.quadrant) << c.x << "," << c.y;
   }
   EXPECT_EQ(AtanAngle(P(0, 0)), 0);

@@ -208,7 +208,9 @@ TEST(HostValues, PolygonRecordsAndQuads) {
   EXPECT_EQ(lq.GetBounds().right, 20);
   ShortQuad sq = ShortQuad::FromLongQuad(lq);
   EXPECT_EQ(sq.size, 30);
-  EXPECT_EQ(reinterpret_cast<ShortPolygon*>(&sq)->PointCount(), 5) << "the size describes five points";
+  std::vector<char> bytes(sizeof sq);
+  std::memcpy(bytes.data(), &sq, sizeof sq);
+  EXPECT_EQ(reinterpret_cast<ShortPolygon*>(bytes.data())->PointCount(), 5) << "the size describes five points";
   EXPECT_EQ(sq.p4.h, sq.p0.h) << "the fifth repeats the first";
   EXPECT_TRUE(sq.IsRect());
   sq.Outset(2);

@@ -23,7 +23,8 @@ TEST(YDPoint3D, ArithmeticEqualityAndTwoDimensionalMixing) {
   EXPECT_EQ(c.x, 0);
   EXPECT_EQ(c.y, 0);
   EXPECT_EQ(c.z, 1);
-  const WorldPt3* h = YDPoint3D(7, 8, 9).AsHostPoint();
+  const YDPoint3D staged(7, 8, 9);
+  const WorldPt3* h = staged.AsHostPoint();
   EXPECT_EQ(h->x, 7);
   EXPECT_EQ(h->z, 9);
 }

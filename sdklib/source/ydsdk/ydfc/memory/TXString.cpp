@@ -119,8 +119,6 @@ TXString::TXString(char c, size_t repeat) : fWide(repeat, char16_t(static_cast<u
 TXString::TXString(unsigned char c, size_t repeat) : fWide(repeat, char16_t(c)) {}
 TXString::TXString(char16_t c, size_t repeat) : fWide(repeat, c) {}
 
-TXString::~TXString() { FreeNarrow(); }
-
 void TXString::FreeNarrow() const {
   if (fNarrow) YDFC::Memory::FreeStringBlock(fNarrow);
   fNarrow = nullptr;

@@ -8,7 +8,6 @@ TXStringArray::TXStringArray(const TXStringArray& other) : fElements(other.fElem
 TXStringArray::TXStringArray(TXStringArray&& other) noexcept : fElements(std::move(other.fElements)) {
   other.fElements.clear();
 }
-TXStringArray::~TXStringArray() = default;
 
 TXStringArray& TXStringArray::operator=(const TXStringArray& other) {
   if (this != &other) fElements = other.fElements;

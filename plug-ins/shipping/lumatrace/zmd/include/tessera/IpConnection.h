@@ -1,0 +1,169 @@
+// The client side of the render-engine connection: starting the engine
+// process, TCP connections on 127.0.0.1 watched by a watchdog thread, the
+// opening handshake and the framing of commands.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "tessera/FilePath.h"
+#include "tessera/String.h"
+#include "tessera/Threads.h"
+
+namespace Tessera {
+
+class BaseContainer;
+
+// Handshake and command ids of the engine protocol.
+constexpr int32_t kHandshakeVersion = 1007;
+constexpr int32_t kCmdDisconnect = 10003;
+constexpr int32_t kCmdAttach = 10021;
+constexpr int32_t kCmdShutdown = 10022;
+constexpr int32_t kCmdServerVersion = 10023;
+constexpr int32_t kCmdServerLevel = 10029;
+
+bool InitNetwork();
+void FreeNetwork();
+bool IsNetworkInitialized();
+uint32_t GetHostAddress();
+void SleepRandom(int32_t minMs, int32_t maxMs);
+// Four dot-separated decimal numbers, optionally ":" and a port (decimal or
+// "0x" hexadecimal); no port means 80, an empty host 127.0.0.1.
+bool ParseIpAddress(const char* text, uint32_t* address, int32_t* port);
+int32_t ParseNumber(const char* text);
+
+class IpConnection : public LibraryObject {
+ public:
+  enum Kind : int32_t { kListening = 0, kIncoming = 1, kOutgoing = 2 };
+
+  static IpConnection* Listen(uint32_t address, int32_t port, BaseThread* owner, int32_t timeout, bool noDelay,
+                              int32_t* code);
+  static IpConnection* Accept(IpConnection* listening, BaseThread* owner, int32_t* code);
+  static IpConnection* Connect(const char* address, BaseThread* owner, int32_t connectTimeout, int32_t idleTimeout,
+                               bool noDelay, int32_t retries, int32_t* code);
+  static void Close(IpConnection** connection);
+  static void Abort(IpConnection* connection);
+
+  int32_t BytesAvailable() const;
+  int64_t Receive(void* buffer, int64_t length);
+  int64_t Send(const void* buffer, int64_t length);
+  void GetLocalAddressText(char* buffer, int32_t size) const;
+  void GetRemoteAddressText(char* buffer, int32_t size) const;
+
+  int32_t GetKind() const { return kind_; }
+  int32_t GetLocalPort() const { return localPort_; }
+  int32_t GetRemotePort() const { return remotePort_; }
+  int32_t GetTimeout() const { return timeout_; }
+  // The watchdog cut the socket (idle, or its owner was asked to stop).
+  bool IsCut() const { return cut_.load() != 0; }
+
+ private:
+  friend class IpKillThread;
+  IpConnection() = default;
+  void Touch();
+  bool IsClosed() const { return socket_ < 0 || IsCut(); }
+  void Cut();
+  static void Link(IpConnection* c);
+  static void Unlink(IpConnection* c);
+
+  int32_t kind_ = kOutgoing;
+  std::atomic<uint32_t> lastActivity_{0};
+  BaseThread* owner_ = nullptr;
+  std::atomic<int> socket_{-1};
+  uint32_t localAddress_ = 0;
+  int32_t localPort_ = 0;
+  uint32_t remoteAddress_ = 0;
+  int32_t remotePort_ = 0;
+  std::atomic<int32_t> timeout_{0};
+  uint8_t noDelay_ = 0;
+  std::atomic<int32_t> cut_{0};
+  IpConnection* prev_ = nullptr;
+  IpConnection* next_ = nullptr;
+};
+
+class IpKillThread : public BaseThread {
+ public:
+  ~IpKillThread() override { End(true); }
+  void Main() override;
+  const char* GetThreadName() const override { return "IpKillThread"; }
+};
+
+class BaseCommunicationThread : public BaseThread {
+ public:
+  ~BaseCommunicationThread() override;
+  const char* GetThreadName() const override { return "BaseCommunicationThread"; }
+  IpConnection* GetConnection() const { return connection_; }
+
+ protected:
+  IpConnection* connection_ = nullptr;
+};
+
+class IpCommunicationThread : public BaseCommunicationThread {
+ public:
+  bool ConnectAndHandshake(const char* address, int32_t clientId, int32_t connectTimeout, int32_t idleTimeout,
+                           int32_t retries);
+  bool Disconnect(bool shutdownServer);
+  void CloseConnection();
+
+  // Framing of commands: the command id, the acceptance byte, the payload
+  // and the completion byte; every number little-endian. Each primitive
+  // closes the connection when it fails.
+  // 0 accepted; 1 refused (only when closeOnRefusal is false: the
+  // connection stays open); 2 failed, connection closed.
+  int32_t SendCommand(int32_t id, bool closeOnRefusal);
+  bool ReadAck();
+  bool SendBool(bool v) { return SendByte(v ? 1 : 0); }
+  bool SendByte(uint8_t v);
+  bool SendInt32(int32_t v);
+  bool SendInt64(int64_t v);
+  bool SendFloat32(float v);
+  bool ReadByte(uint8_t* v);
+  bool ReadInt16(int16_t* v);
+  bool ReadInt32(int32_t* v);
+  bool ReadInt64(int64_t* v);
+  bool SendBytes(const void* data, int64_t length);
+  bool ReadBytes(void* buffer, int64_t length);
+  bool SendString(const String& s);
+  bool ReadString(String* s);
+  bool SendContainer(const BaseContainer& c);
+  bool ReadContainer(BaseContainer* c);
+  bool GetServerVersion(int32_t* version);
+  bool GetServerLevel(int32_t* level);
+
+ private:
+  // Receives `length` bytes into a block that grows only as the bytes
+  // arrive, so that a length announced by the peer cannot make the client
+  // allocate more than it was really sent.
+  uint8_t* ReceiveBlock(int64_t length);
+};
+
+class CheckServerStartedThread : public IpCommunicationThread {
+ public:
+  CheckServerStartedThread(const char* address, int32_t wait);
+  ~CheckServerStartedThread() override;
+  void Main() override;
+  bool result = false;
+
+ private:
+  char* address_ = nullptr;
+  int32_t wait_ = 0;
+};
+
+class ConnectToServerThread : public IpCommunicationThread {
+ public:
+  explicit ConnectToServerThread(const char* address);
+  ~ConnectToServerThread() override;
+  void Main() override;
+  bool result = false;
+
+ private:
+  char* address_ = nullptr;
+};
+
+bool CheckServerStarted(const char* address, int32_t wait);
+bool StartServer(const FilePath& executable, int32_t port, bool skipCheck, int32_t wait, const String& extra);
+bool LaunchProcess(const FilePath& program, const FilePath& arguments);
+bool LaunchWithFile(const FilePath& program, const FilePath& file, bool merge);
+bool LaunchWithArgs(const FilePath& program, const FilePath& first, const String& second);
+
+}  // namespace Tessera

@@ -1,0 +1,216 @@
+// Threads, spin locks, re-entrant locks and byte order.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tessera/DebugStop.h"
+#include "tessera/Threads.h"
+
+using namespace Tessera;
+
+namespace {
+
+// Runs until asked to stop; records what it saw of itself.
+class PollingThread : public BaseThread {
+ public:
+  ~PollingThread() override { End(true); }
+  void Main() override {
+    startedRunning = IsRunning();
+    stopStateInside = IsStopRequested();
+    inside = IsCurrentThread();
+    Wait();  // from the thread itself: returns at once
+    entered = true;
+    while (!IsStopRequested()) SleepMs(1);
+  }
+  std::atomic<bool> entered{false};
+  bool startedRunning = false;
+  int32_t stopStateInside = -1;
+  bool inside = false;
+};
+
+TEST(BaseThreadTest, StopStatesAndWaiting) {
+  InitThreading();
+  PollingThread t;
+  EXPECT_EQ(t.IsStopRequested(), 1);  // never started
+  ASSERT_TRUE(t.Start(true, 0));
+  while (!t.entered) SleepMs(1);
+  EXPECT_TRUE(t.IsRunning());
+  EXPECT_EQ(t.IsStopRequested(), 0);
+  EXPECT_TRUE(t.startedRunning);
+  EXPECT_EQ(t.stopStateInside, 0);
+  EXPECT_TRUE(t.inside);
+  EXPECT_FALSE(t.IsCurrentThread());
+  t.End(true);
+  EXPECT_FALSE(t.IsRunning());
+  EXPECT_EQ(t.IsStopRequested(), 2);
+}
+
+class CountingThread : public BaseThread {
+ public:
+  ~CountingThread() override { End(true); }
+  void Main() override {
+    ++runs;
+    self = GetCurrentBaseThread();
+  }
+  int runs = 0;
+  BaseThread* self = nullptr;
+};
+
+TEST(BaseThreadTest, SynchronousStartRunsMainAndAnswersFalse) {
+  CountingThread t;
+  EXPECT_FALSE(t.Start(false, 0));
+  EXPECT_EQ(t.runs, 1);
+  EXPECT_FALSE(t.IsRunning());
+  EXPECT_EQ(t.IsStopRequested(), 2);
+  // A synchronous thread runs in a thread the library did not start.
+  EXPECT_EQ(t.self, nullptr);
+  ASSERT_TRUE(t.Start(true, 1001));
+  t.Wait();
+  EXPECT_EQ(t.runs, 2);
+  EXPECT_EQ(t.self, &t);
+}
+
+TEST(BaseThreadTest, StartOnARunningThreadEndsItFirst) {
+  PollingThread t;
+  ASSERT_TRUE(t.Start(true, 0));
+  while (!t.entered) SleepMs(1);
+  t.entered = false;
+  ASSERT_TRUE(t.Start(true, 0));  // ends the first run, then starts again
+  while (!t.entered) SleepMs(1);
+  EXPECT_TRUE(t.IsRunning());
+  t.End(true);
+}
+
+TEST(ThreadingStateTest, SleepAndMainThread) {
+  InitThreading();
+  EXPECT_TRUE(IsMainThread());
+  bool other = true;
+  std::thread([&] { other = IsMainThread(); }).join();
+  EXPECT_FALSE(other);
+  SleepMs(-5);
+  EXPECT_EQ(GetCurrentProcessIdent(), static_cast<int32_t>(getpid()));
+}
+
+TEST(RecursiveLockTest, OnlyTheOwnerUnlocks) {
+  RecursiveLock* lock = RecursiveLock::Alloc();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(lock->Unlock());
+  lock->Lock();
+  lock->Lock();
+  EXPECT_EQ(lock->GetOwnerThreadId(), GetCurrentThreadIdent());
+  bool foreign = true;
+  std::thread([&] { foreign = lock->Unlock() || lock->UnlockAll(); }).join();
+  EXPECT_FALSE(foreign);
+  EXPECT_TRUE(lock->Unlock());
+  EXPECT_EQ(lock->GetOwnerThreadId(), GetCurrentThreadIdent());
+  EXPECT_TRUE(lock->Unlock());
+  EXPECT_EQ(lock->GetOwnerThreadId(), 0);
+  lock->Lock();
+  lock->Lock();
+  lock->Lock();
+  EXPECT_TRUE(lock->UnlockAll());
+  EXPECT_EQ(lock->GetOwnerThreadId(), 0);
+  RecursiveLock::Free(lock);
+  EXPECT_EQ(lock, nullptr);
+}
+
+TEST(SpinLockTest, ReadersAndWritersExcludeEachOther) {
+  int32_t word = 0;
+  RWSpinLock::LockRead(&word);
+  RWSpinLock::LockRead(&word);
+  EXPECT_EQ(word, 8);
+  EXPECT_FALSE(RWSpinLock::TryLockWrite(&word));
+  RWSpinLock::UnlockRead(&word);
+  RWSpinLock::UnlockRead(&word);
+  EXPECT_TRUE(RWSpinLock::TryLockWrite(&word));
+  EXPECT_EQ(word, 1);
+  RWSpinLock::UnlockWrite(&word);
+  // A waiting writer (bit 1) still gets the lock.
+  word = 2;
+  EXPECT_TRUE(RWSpinLock::TryLockWrite(&word));
+  RWSpinLock::UnlockWrite(&word);
+}
+
+TEST(SpinLockTest, CountersStayConsistentUnderContention) {
+  int32_t word = 0;
+  int64_t counter = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        RWSpinLock::LockWrite(&word);
+        ++counter;
+        RWSpinLock::UnlockWrite(&word);
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(counter, 8000);
+  EXPECT_EQ(word, 0);
+}
+
+class AlwaysCancelled : public ReentrantLock::Cancel {
+ public:
+  bool IsCancelled() const override { return true; }
+};
+
+TEST(ReentrantLockTest, NestingAndForeignThreads) {
+  ReentrantLock lock;
+  lock.Init();
+  ASSERT_TRUE(lock.Lock());
+  ASSERT_TRUE(lock.Lock());
+  EXPECT_EQ(lock.GetLockCount(), 2);
+  int32_t foreignUnlock = -1;
+  bool foreignLock = true;
+  std::thread([&] {
+    foreignUnlock = lock.Unlock();
+    AlwaysCancelled cancel;
+    foreignLock = lock.Lock(&cancel);
+  }).join();
+  EXPECT_EQ(foreignUnlock, 0);
+  EXPECT_FALSE(foreignLock);
+  EXPECT_EQ(lock.Unlock(), 1);
+  EXPECT_EQ(lock.Unlock(), 0);
+  EXPECT_EQ(lock.GetLockCount(), 0);
+  bool got = false;
+  std::thread([&] {
+    got = lock.TryLock();
+    lock.Unlock();
+  }).join();
+  EXPECT_TRUE(got);
+}
+
+TEST(RWSemaphoreTest, MisuseIsReportedNotFatal) {
+  RWSemaphore sem;
+  const int64_t before = GetDebugStopCount();
+  sem.LockWrite();
+  sem.LockRead();  // the writer may also read
+  sem.UnlockRead();
+  sem.UnlockWrite();
+  EXPECT_EQ(GetDebugStopCount(), before);
+  sem.UnlockRead();  // below zero
+  EXPECT_GT(GetDebugStopCount(), before);
+}
+
+TEST(ByteOrderTest, SwapsAndLittleEndian) {
+  uint8_t b32[4] = {1, 2, 3, 4};
+  SwapBytes32(b32, 1);
+  EXPECT_EQ(b32[0], 4);
+  EXPECT_EQ(b32[3], 1);
+  ToLittleEndian32(b32, 1);
+  EXPECT_EQ(b32[0], 4);
+  uint8_t b16[4] = {1, 2, 3, 4};
+  SwapBytes16(b16, 2);
+  EXPECT_EQ(b16[0], 2);
+  EXPECT_EQ(b16[2], 4);
+  uint8_t b64[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  SwapBytes64(b64, 1);
+  EXPECT_EQ(b64[0], 8);
+  SwapBytes64(b64, 0);
+  EXPECT_EQ(b64[0], 8);
+}
+
+}  // namespace
