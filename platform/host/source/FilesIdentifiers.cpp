@@ -329,8 +329,8 @@ bool SetPathOf(IFolderIdentifier* folder, const fs::path& path) {
 
 namespace {
 void Install(Host& host) {
-  host.AddServiceFactory(IID_IFileIdentifier, [] { return NewFileIdentifier(); });
-  host.AddServiceFactory(IID_IFolderIdentifier, [] { return NewFolderIdentifier(); });
+  host.AddFactory(IID_IFileIdentifier, [] { return NewFileIdentifier(); });
+  host.AddFactory(IID_IFolderIdentifier, [] { return NewFolderIdentifier(); });
 }
 HostPart part("file and folder identifiers", &Install);
 }  // namespace

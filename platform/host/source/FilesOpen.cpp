@@ -193,8 +193,8 @@ class StdFile final : public HostObject<IStdFile> {
 };
 
 void Install(Host& host) {
-  host.AddServiceFactory(IID_IRawOSFile, [] { return static_cast<IYDUnknown*>(new RawFile); });
-  host.AddServiceFactory(IID_IStdFile, [] { return static_cast<IYDUnknown*>(new StdFile); });
+  host.AddFactory(IID_IRawOSFile, [] { return static_cast<IYDUnknown*>(new RawFile); });
+  host.AddFactory(IID_IStdFile, [] { return static_cast<IYDUnknown*>(new StdFile); });
 }
 HostPart part("raw and standard files", &Install);
 

@@ -14,8 +14,13 @@ namespace ydhost {
 namespace {
 Host* gCurrentHost = nullptr;
 
-std::vector<std::pair<const char*, void (*)(Host&)>>& Parts() {
-  static std::vector<std::pair<const char*, void (*)(Host&)>> parts;
+struct PartRow {
+  const char* name;
+  void (*install)(Host&);
+  int phase;
+};
+std::vector<PartRow>& Parts() {
+  static std::vector<PartRow> parts;
   return parts;
 }
 
@@ -95,7 +100,9 @@ void* LookupRoutine(int32_t selector) {
 }
 }  // namespace
 
-HostPart::HostPart(const char* name, void (*install)(Host&)) { Parts().emplace_back(name, install); }
+HostPart::HostPart(const char* name, void (*install)(Host&), int phase) {
+  Parts().push_back(PartRow{name, install, phase});
+}
 
 void CallLog::Add(CallRecord record) { fRecords.push_back(std::move(record)); }
 size_t CallLog::Count(const std::string& name) const {
@@ -148,7 +155,9 @@ Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), f
   fOps.slot9 = &SlotCall9;
   fOps.slot10 = &SlotCall10;
   fOps.slot11 = &SlotCall11;
-  for (auto& [name, install] : Parts()) install(*this);
+  std::vector<PartRow> parts = Parts();
+  std::stable_sort(parts.begin(), parts.end(), [](const PartRow& a, const PartRow& b) { return a.phase < b.phase; });
+  for (const auto& part : parts) part.install(*this);
 }
 
 Host::~Host() {
@@ -243,6 +252,7 @@ int Host::Entry(Module* module, int action, const YDIID& id, IYDUnknown*& object
 void Host::Unload(Module* module) {
   auto it = std::find_if(fModules.begin(), fModules.end(), [&](const auto& m) { return m.get() == module; });
   if (it == fModules.end()) return;
+  for (const auto& listener : std::vector<std::function<void(Module*)>>(fUnloadListeners)) listener(module);
   {
     ModuleScope scope(*this, module);
     // Singletons of the module first: the host drops its reference; an
@@ -380,6 +390,7 @@ void Host::CollectReleased() {
 }
 
 void Host::AddService(const YDIID& id, IYDUnknown* service) { fServices[id] = service; }
+
 void Host::RemoveService(const YDIID& id) { fServices.erase(id); }
 
 IYDUnknown* Host::Singleton(const Registration& reg) {

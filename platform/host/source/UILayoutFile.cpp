@@ -21,10 +21,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "ydhost/Resources.h"
 #include "ydhost/UIOps.h"
 
 namespace ydhost {
@@ -586,16 +586,11 @@ UIDialog* UIModel::CreateFromText(const std::string& text, const std::string& so
 }
 
 int32_t UIModel::CreateFromResource(const std::string& path) {
-  std::string file = ResolveResourcePath(fHost.ResourceRoot(), path);
-  if (file.empty()) {
+  std::string content;
+  if (!Resources().ReadFile(path, content)) {
     fHost.Record("ui", "layout resource not found: " + path);
     return 0;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) return 0;
-  std::string content = text.str();
   // A UTF-8 byte-order mark is not part of the layout.
   if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
   return CreateFromText(content, path)->id;

@@ -172,6 +172,14 @@ UIControl* UIDialog::Add(int32_t control, UIControlKind kind) {
   return c;
 }
 
+namespace {
+bool IsContainer(UIControlKind kind) {
+  return kind == UIControlKind::GroupBox || kind == UIControlKind::CheckBoxGroupBox ||
+         kind == UIControlKind::RadioButtonGroupBox || kind == UIControlKind::TabControl ||
+         kind == UIControlKind::SwapControl;
+}
+}  // namespace
+
 bool UIDialog::PlaceFirst(int32_t control) {
   UIControl* c = Find(control);
   if (!c) {
@@ -187,9 +195,13 @@ bool UIDialog::PlaceFirst(int32_t control) {
 bool UIDialog::PlaceFirstInGroup(int32_t groupID, int32_t control) {
   UIControl* g = Find(groupID);
   UIControl* c = Find(control);
-  if (!g || !c) {
+  if (!g || !c || g == c) {
     Error("first group item " + std::to_string(control) + " of group " + std::to_string(groupID) +
-          ": no such control");
+          (g == c && g ? ": a control is not its own group" : ": no such control"));
+    return false;
+  }
+  if (!IsContainer(g->kind)) {
+    Error("control " + std::to_string(groupID) + " is a " + UIKindName(g->kind) + ", which holds no controls");
     return false;
   }
   c->placement = UIPlacement::FirstInGroup;
@@ -224,12 +236,6 @@ constexpr int32_t kGroupTitle = 18;
 constexpr int32_t kTabRow = 28;
 constexpr int32_t kButtonWidth = 80;
 constexpr int32_t kButtonHeight = 24;
-
-bool IsContainer(UIControlKind kind) {
-  return kind == UIControlKind::GroupBox || kind == UIControlKind::CheckBoxGroupBox ||
-         kind == UIControlKind::RadioButtonGroupBox || kind == UIControlKind::TabControl ||
-         kind == UIControlKind::SwapControl;
-}
 
 // Lays a dialog out from its placement relations. Positions are kept local to
 // the container (the dialog or a group) first, then made absolute.
@@ -584,6 +590,11 @@ void DumpList(const UIListBrowser& list, std::ostream& out) {
   out << "    " << list.columns.size() << " columns, " << list.rows.size() << " rows";
   if (list.sortColumn >= 0) out << ", sorted by " << list.sortColumn << (list.sortDirection ? " descending" : " ascending");
   out << "\n";
+  if (!list.choices.empty()) {
+    out << "    offered";
+    for (const auto& c : list.choices) out << " " << Quote(c);
+    out << "\n";
+  }
   for (size_t i = 0; i < list.columns.size(); ++i) {
     const auto& col = list.columns[i];
     out << "    column " << i << " " << Quote(col.header) << " width " << col.width;

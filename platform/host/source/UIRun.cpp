@@ -6,6 +6,7 @@
 
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIValues.h"
 
 namespace ydhost {
 
@@ -228,6 +229,10 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     return true;
   }
   const auto& a = step.args;
+  auto badNumber = [&](const std::string& word) {
+    fHost.Violation("scripted user: '" + word + "' in step " + step.verb + " is not a number");
+    return false;
+  };
   if (step.verb == "ok" || step.verb == "cancel") {
     int32_t item = step.verb == "ok" ? kUIItemOK : kUIItemCancel;
     UIControl* button = d.Find(item);
@@ -241,12 +246,13 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   }
   if (step.verb == "event") {
     int32_t code = 0, value = 0;
-    if (!ParseInt(a[0], code) || (a.size() > 1 && !ParseInt(a[1], value))) return false;
+    if (!ParseInt(a[0], code)) return badNumber(a[0]);
+    if (a.size() > 1 && !ParseInt(a[1], value)) return badNumber(a[1]);
     Send(run, code, value);
     return true;
   }
   int32_t id = 0;
-  if (!ParseInt(a[0], id)) return false;
+  if (!ParseInt(a[0], id)) return badNumber(a[0]);
   UIControl* c = d.Find(id);
   if (!c) {
     fHost.Violation("scripted user: dialog " + std::to_string(d.id) + " has no control " + a[0]);
@@ -273,7 +279,7 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   std::vector<int32_t> nums;
   for (size_t i = 1; i < a.size() && (step.verb != "lbedit" || i < 3); ++i) {
     int32_t v;
-    if (!ParseInt(a[i], v)) return false;
+    if (!ParseInt(a[i], v)) return badNumber(a[i]);
     nums.push_back(v);
   }
   auto event = [&](int32_t type, int32_t row, int32_t column) {
@@ -372,15 +378,34 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
   return run.result;
 }
 
+// A cell event with a record: a changed value the handler accepts by
+// answering 1 (the host then shows it), or a request for the choices of a
+// cell, which the handler fills into the collection it is handed.
 bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& verb, int32_t row, int32_t column,
                               const std::string& text) {
+  UIListCell& cell = *c.list->Cell(row, column);
   UIListEventRecord record;
   record.kind = verb == "lbedit" ? kUIListValueChange : kUIListChoicesRequest;
   record.control = c.id;
   record.row = row;
   record.column = column;
+  UIText value = FromUtf8(text);
+  std::unique_ptr<CJDBaseDataContainer, void (*)(CJDBaseDataContainer*)> container(
+      verb == "lbedit" ? values::NewStringValueChange(value, cell.text) : values::NewMenuItemCollection(),
+      &values::Delete);
+  record.container = container.get();
+  c.list->event = UIListEvent{record.kind, row, column, true};
   Send(run, kUIEventListBrowser, record.kind, &record, verb);
-  if (verb == "lbedit" && record.result == 1) c.list->Cell(row, column)->text = FromUtf8(text);
+  c.list->event = UIListEvent{};
+  UIEventRecord& sent = run.dialog.events.back();
+  if (verb == "lbedit") {
+    if (record.result == 1) cell.text = value;
+    sent.note += record.result == 1 ? " accepted" : " refused";
+  } else {
+    c.list->choices.clear();
+    for (const auto& t : values::MenuItemTexts(container.get())) c.list->choices.push_back(t);
+    sent.note += " " + std::to_string(c.list->choices.size()) + " choices";
+  }
   return true;
 }
 

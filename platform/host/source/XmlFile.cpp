@@ -234,7 +234,7 @@ class XmlFile final : public HostObject<IXMLFile> {
 };
 
 void Install(Host& host) {
-  host.AddServiceFactory(IID_IXMLFile, [] { return static_cast<IYDUnknown*>(new XmlFile); });
+  host.AddFactory(IID_IXMLFile, [] { return static_cast<IYDUnknown*>(new XmlFile); });
 }
 HostPart part("XML files", &Install);
 

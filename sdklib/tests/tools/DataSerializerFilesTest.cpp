@@ -258,3 +258,20 @@ TEST_F(SerializerFiles, FuzzFixturesGiveAClearAnswer) {
   EXPECT_GT(files, 0u);
 }
 }  // namespace
+
+namespace {
+TEST_F(SerializerFiles, DeepXMLStopsAtTheTreesDepthBound) {
+  InModule([&] {
+    std::string xml = "<MainGroup>";
+    for (int i = 0; i < 100; ++i) xml += "<G>";
+    xml += "<V>1</V>";
+    for (int i = 0; i < 100; ++i) xml += "</G>";
+    xml += "</MainGroup>";
+    YDDataSerializer s;
+    ASSERT_TRUE(s.ReadXMLString(TXString(xml)));
+    size_t depth = 0;
+    for (CGroup* g = s.GetRoot(); g->GetGroupCount(); g = g->GetGroupAt(0)) ++depth;
+    EXPECT_EQ(depth, YDDataSerializer::kMaxDepth - 1);
+  });
+}
+}  // namespace

@@ -139,9 +139,11 @@ using HostRequestHandler = std::function<bool(void* in, void* out)>;
 
 // A part of the host stand-in installs its routines, wide-interface
 // operations, services and requests into every new Host. Parts register
-// themselves with a static HostPart object in their own source file.
+// themselves with a static HostPart object in their own source file. Parts
+// install in the order of their phase; a part of a later phase may wrap a
+// routine an earlier one installed.
 struct YDHOST_API HostPart {
-  HostPart(const char* name, void (*install)(Host&));
+  HostPart(const char* name, void (*install)(Host&), int phase = 0);
 };
 
 // Credits every call made while it lives to the module; the host pushes one
@@ -192,10 +194,8 @@ class YDHOST_API Host {
   void AddService(const YDIID& id, IYDUnknown* service);
   void RemoveService(const YDIID& id);
   // Classes of which every query answers a fresh object, handed out with one
-  // reference that belongs to the caller (file identifiers, open files,
-  // documents). Both names register into the same table.
+  // reference that belongs to the caller.
   void AddFactory(const YDIID& id, std::function<IYDUnknown*()> make) { fFactories[id] = std::move(make); }
-  void AddServiceFactory(const YDIID& id, std::function<IYDUnknown*()> make) { AddFactory(id, std::move(make)); }
   int Query(const YDIID& id, void** out);
 
   YCOMOpsTable* OpsTable() { return &fOps; }
@@ -211,6 +211,9 @@ class YDHOST_API Host {
   // State a host part keeps for this host (its UI model, tool state, ...),
   // under the part's key; released with the host after the modules are gone.
   std::shared_ptr<void>& PartState(const std::string& key) { return fPartStates[key]; }
+  // Called at the start of Unload, so that a part can give back what it holds
+  // of the module's objects before the module goes.
+  void AddUnloadListener(std::function<void(Module*)> listener) { fUnloadListeners.push_back(std::move(listener)); }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
@@ -263,6 +266,7 @@ class YDHOST_API Host {
   std::unique_ptr<Document> fDocument;
   CallBackBlock fHostBlock{};
   std::map<std::string, std::shared_ptr<void>> fPartStates;
+  std::vector<std::function<void(Module*)>> fUnloadListeners;
 };
 
 template <class Interface>

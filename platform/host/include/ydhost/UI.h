@@ -142,6 +142,7 @@ class YDHOST_API UIListBrowser {
   int16_t sortColumn = -1;
   int16_t sortDirection = 0;  // 0 ascending, 1 descending
   UIListEvent event;          // the list-browser event being handled
+  std::vector<UIText> choices;  // what the handler offered at the last choices request
   std::map<int32_t, int64_t> flags;
 
   // Index of the inserted column or row, -1 when the index is out of range.
@@ -361,8 +362,6 @@ class YDHOST_API UIModel {
   int32_t Alert(UIAlert alert);
   const std::vector<UIAlert>& Alerts() const { return fAlerts; }
 
-  // Resource folder names modules announced (host request 3602).
-  std::map<std::string, std::string>& ResourceFolders() { return fResourceFolders; }
   // Creates the dialog on behalf of the current module.
   UIDialog* Adopt(std::unique_ptr<UIDialog> dialog);
 
@@ -384,7 +383,6 @@ class YDHOST_API UIModel {
   std::deque<int32_t> fAnswers;
   std::vector<UIAlert> fAlerts;
   int32_t fDefaultAnswer = kUIItemCancel;
-  std::map<std::string, std::string> fResourceFolders;
 };
 
 // Finds a resource file below root by a path of the resource set: parts

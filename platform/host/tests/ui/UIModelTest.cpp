@@ -161,6 +161,9 @@ TEST_F(UIModelTest, LayoutErrorsFailTheCheck) {
               "SetBelowItem(dialog, 4, 5, 0, 0); SetBelowItem(dialog, 5, 4, 0, 0);",
        "circular"},
       {"{ nothing }", "creates no dialog"},
+      {head + "CreateGroupBox(dialog, 4, 'g', TRUE); SetFirstGroupItem(dialog, 4, 4);", "not its own group"},
+      {head + "CreateCheckBox(dialog, 4, 'a'); CreateCheckBox(dialog, 5, 'b'); SetFirstGroupItem(dialog, 4, 5);",
+       "holds no controls"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -235,17 +238,18 @@ TEST_F(UIModelTest, TheUserCannotReachDisabledOrHiddenControls) {
   uiops::EnableItem(ui(), d.id, 8, false);
   uiops::ShowItem(ui(), d.id, 12, false);
   UIDialogScript script;
-  ASSERT_TRUE(UIModel::ParseSteps("click 8; click 12; set 4 text; set 6 7; ok", script.steps));
+  ASSERT_TRUE(UIModel::ParseSteps("click 8; click 12; set 4 text; set x 1; set 6 7; ok", script.steps));
   ui().QueueScript(script);
   Handler h;
   h.ui = &ui();
   EXPECT_EQ(ui().Run(d.id, &Handler::Callback, &h, u"", true), kUIItemOK);
   EXPECT_FALSE(h.show);
   EXPECT_FALSE(h.imperial);
-  ASSERT_EQ(violations.size(), 3u);
+  ASSERT_EQ(violations.size(), 4u);
   EXPECT_NE(violations[0].find("control 8 of dialog " + std::to_string(d.id) + " is disabled"), std::string::npos);
   EXPECT_NE(violations[1].find("is hidden"), std::string::npos);
   EXPECT_NE(violations[2].find("cannot be changed by the user"), std::string::npos);
+  EXPECT_NE(violations[3].find("'x' in step set is not a number"), std::string::npos);
   EXPECT_EQ(h.count, 7);
 }
 

@@ -8,19 +8,13 @@
 #include "tessera/FilePath.h"
 #include "tessera/GeListNode.h"
 #include "tessera/HyperFile.h"
+#include "zmd_numeric.h"
 #include "tessera/ParamPath.h"
 
 namespace Tessera {
 namespace {
 
 const char kSource[] = "source/zmd_basecontainer";
-
-int32_t SaturatingInt(double f) {
-  if (!(f == f)) return 0;
-  if (f >= 2147483647.0) return 2147483647;
-  if (f <= -2147483648.0) return int32_t(-2147483647 - 1);
-  return static_cast<int32_t>(f);
-}
 
 }  // namespace
 
@@ -247,30 +241,31 @@ void* BaseContainer::GetCustomData(int32_t id, int32_t type) const {
   return (e && e->value.GetStoredType() == type) ? e->value.GetCustomData() : nullptr;
 }
 
+void BaseContainer::Unlink(Entry* prev, Entry* e) {
+  (prev ? prev->next : first_) = e->next;
+  if (last_ == e) last_ = prev;
+  delete e;
+  ++changes_;
+}
+
 bool BaseContainer::RemoveData(int32_t id) {
   if (id < 0) id = -1;
-  Entry* prev = nullptr;
-  for (Entry* e = first_; e; prev = e, e = e->next) {
-    if (e->id != id) continue;
-    (prev ? prev->next : first_) = e->next;
-    if (last_ == e) last_ = prev;
-    delete e;
-    ++changes_;
-    return true;
+  for (Entry *e = first_, *prev = nullptr; e; prev = e, e = e->next) {
+    if (e->id == id) {
+      Unlink(prev, e);
+      return true;
+    }
   }
   return false;
 }
 
 bool BaseContainer::RemoveIndex(int32_t n) {
   if (n < 0) return false;
-  Entry* prev = nullptr;
-  for (Entry* e = first_; e; prev = e, e = e->next, --n) {
-    if (n != 0) continue;
-    (prev ? prev->next : first_) = e->next;
-    if (last_ == e) last_ = prev;
-    delete e;
-    ++changes_;
-    return true;
+  for (Entry *e = first_, *prev = nullptr; e; prev = e, e = e->next, --n) {
+    if (n == 0) {
+      Unlink(prev, e);
+      return true;
+    }
   }
   return false;
 }

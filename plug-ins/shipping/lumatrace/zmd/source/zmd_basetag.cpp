@@ -173,4 +173,30 @@ BaseTag* AllocTag(int32_t type) {
   return tag;
 }
 
+namespace {
+
+bool KeepsOnlyItsContainer(int32_t t) {
+  if ((t >= 5104 && t <= 5107) || (t >= 5109 && t <= 5125) || (t >= 5145 && t <= 5150) || (t >= 5159 && t <= 5190))
+    return true;
+  switch (t) {
+    case 5128: case 5129: case 5131: case 5133: case 5134: case 5136: case 5140: case 5142: case 5143: case 5153:
+    case 1001002: case 1001003: case 1001253: case 1002603: case 1007455: case 1008796: case 1008982:
+    case 1010865: case 1019221: case 1025766: case 100004007:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+NodeData* AllocObjectNodeData(int32_t type, bool* handled, BaseList2D* object) {
+  *handled = true;
+  if (KeepsOnlyItsContainer(type)) return new NodeData();
+  bool known = false;
+  NodeData* data = AppCreateObjectData(type, known, object);
+  *handled = known;
+  return data;
+}
+
 }  // namespace Tessera

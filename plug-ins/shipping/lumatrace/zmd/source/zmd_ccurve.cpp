@@ -28,13 +28,7 @@ BaseTime FineTime(double s) { return BaseTime(s * 2500000.0, 2500000.0); }
 
 }  // namespace
 
-bool AlmostEqual(double a, double b) {
-  int64_t x, y;
-  std::memcpy(&x, &a, 8);
-  std::memcpy(&y, &b, 8);
-  uint64_t d = x > y ? uint64_t(x) - uint64_t(y) : uint64_t(y) - uint64_t(x);
-  return d < 8;
-}
+bool AlmostEqual(double a, double b) { return NearlyEqual(a, b); }
 
 bool AlmostEqualFloat(float a, float b) {
   int32_t x, y;
@@ -213,9 +207,10 @@ BaseTime CCurve::GetEndTime() const {
   return keys_.GetCount() ? keys_.Get(keys_.GetCount() - 1)->GetTime() : BaseTime();
 }
 
-CKey* CCurve::FindNextUnskipped(int32_t start, int32_t* index) const {
+// Walks from a start index in one direction over keys with the skip bit.
+CKey* CCurve::FindUnskipped(int32_t start, int32_t step, int32_t* index) const {
   int32_t i = start;
-  for (; i >= 0 && i < keys_.GetCount(); ++i) {
+  for (; i >= 0 && i < keys_.GetCount(); i += step) {
     CKey* k = keys_.Get(i);
     if (!k) break;
     if (!k->GetBit(kKeyBitSkip)) {
@@ -227,19 +222,8 @@ CKey* CCurve::FindNextUnskipped(int32_t start, int32_t* index) const {
   return nullptr;
 }
 
-CKey* CCurve::FindPrevUnskipped(int32_t start, int32_t* index) const {
-  int32_t i = start;
-  for (; i >= 0 && i < keys_.GetCount(); --i) {
-    CKey* k = keys_.Get(i);
-    if (!k) break;
-    if (!k->GetBit(kKeyBitSkip)) {
-      if (index) *index = i;
-      return k;
-    }
-  }
-  if (index) *index = i;
-  return nullptr;
-}
+CKey* CCurve::FindNextUnskipped(int32_t start, int32_t* index) const { return FindUnskipped(start, 1, index); }
+CKey* CCurve::FindPrevUnskipped(int32_t start, int32_t* index) const { return FindUnskipped(start, -1, index); }
 
 bool CCurve::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   if (!BaseList2D::CopyTo(dest, flags, trans)) return false;
@@ -545,6 +529,41 @@ void CCurve::LimitOvershoot(int32_t index, double* vl, double* vr, const BaseTim
   pass(*vr);
 }
 
+namespace {
+
+// The quarter spans to the neighbours and the slope caps of the length rule.
+struct LengthRule {
+  const CKey* prev = nullptr;
+  const CKey* next = nullptr;
+  double c = 0, f = 0, bL = 0, bR = 0;
+};
+
+LengthRule MakeLengthRule(const CCurve& curve, int32_t index, const CKey* k) {
+  LengthRule r;
+  r.prev = curve.FindPrevUnskipped(index - 1, nullptr);
+  r.next = curve.FindNextUnskipped(index + 1, nullptr);
+  const double t = k->GetTime().ToSeconds();
+  if (r.prev) {
+    r.c = (r.prev->GetTime().ToSeconds() - t) * 0.25;
+    r.bL = r.c != 0 ? 1e5 / r.c : 0;
+    if (k->GetValueLeft() < 0) r.bL = -r.bL;
+  }
+  if (r.next) {
+    r.f = (r.next->GetTime().ToSeconds() - t) * 0.25;
+    r.bR = r.f != 0 ? 1e5 / r.f : 0;
+    if (k->GetValueRight() < 0) r.bR = -r.bR;
+  }
+  if (r.prev && r.next && !k->GetBit(kKeyBitBroken)) {
+    if (r.f > -r.c)
+      r.bL = r.bR;
+    else
+      r.bR = r.bL;
+  }
+  return r;
+}
+
+}  // namespace
+
 void CCurve::CalcLengthRule(int32_t index, double* vl, double* vr, BaseTime* tl, BaseTime* tr) const {
   const CKey* k = GetKey(index);
   if (!k) {
@@ -552,29 +571,9 @@ void CCurve::CalcLengthRule(int32_t index, double* vl, double* vr, BaseTime* tl,
     *tl = *tr = BaseTime();
     return;
   }
-  const CKey* p = FindPrevUnskipped(index - 1, nullptr);
-  const CKey* n = FindNextUnskipped(index + 1, nullptr);
-  const double t = k->GetTime().ToSeconds();
-  double c = 0, f = 0, bL = 0, bR = 0;
-  bool adjustL = false, adjustR = false;
-  if (p) {
-    c = (p->GetTime().ToSeconds() - t) * 0.25;
-    adjustL = std::fabs(c - tl->ToSeconds()) > 4e-7;
-    bL = c != 0 ? 1e5 / c : 0;
-    if (k->GetValueLeft() < 0) bL = -bL;
-  }
-  if (n) {
-    f = (n->GetTime().ToSeconds() - t) * 0.25;
-    adjustR = std::fabs(f - tr->ToSeconds()) > 4e-7;
-    bR = f != 0 ? 1e5 / f : 0;
-    if (k->GetValueRight() < 0) bR = -bR;
-  }
-  if (p && n && !k->GetBit(kKeyBitBroken)) {
-    if (f > -c)
-      bL = bR;
-    else
-      bR = bL;
-  }
+  const LengthRule r = MakeLengthRule(*this, index, k);
+  const bool adjustL = r.prev && std::fabs(r.c - tl->ToSeconds()) > 4e-7;
+  const bool adjustR = r.next && std::fabs(r.f - tr->ToSeconds()) > 4e-7;
   auto side = [](bool adjust, double span, double bound, double* value, BaseTime* time) {
     if (!adjust) return;
     const BaseTime N = FineTime(span);
@@ -588,45 +587,26 @@ void CCurve::CalcLengthRule(int32_t index, double* vl, double* vr, BaseTime* tl,
     }
     *value = std::fabs(bound * span) > std::fabs(g) ? g : bound * span;
   };
-  side(adjustL, c, bL, vl, tl);
-  side(adjustR, f, bR, vr, tr);
+  side(adjustL, r.c, r.bL, vl, tl);
+  side(adjustR, r.f, r.bR, vr, tr);
 }
 
 void CCurve::ApplyLengthRule(int32_t index) {
   CKey* k = GetKey(index);
   if (!k) return;
-  const CKey* p = FindPrevUnskipped(index - 1, nullptr);
-  const CKey* n = FindNextUnskipped(index + 1, nullptr);
-  const double t = k->GetTime().ToSeconds();
-  double c = 0, f = 0, bL = 0, bR = 0;
-  if (p) {
-    c = (p->GetTime().ToSeconds() - t) * 0.25;
-    bL = c != 0 ? 1e5 / c : 0;
-    if (k->GetValueLeft() < 0) bL = -bL;
-  }
-  if (n) {
-    f = (n->GetTime().ToSeconds() - t) * 0.25;
-    bR = f != 0 ? 1e5 / f : 0;
-    if (k->GetValueRight() < 0) bR = -bR;
-  }
-  if (p && n && !k->GetBit(kKeyBitBroken)) {
-    if (f > -c)
-      bL = bR;
-    else
-      bR = bL;
-  }
-  if (p) {
-    const BaseTime nt = FineTime(c);
-    if (!k->SetTimeLeftKeepSlope(this, nt) || std::fabs(k->GetValueLeft()) > std::fabs(bL * c)) {
+  const LengthRule r = MakeLengthRule(*this, index, k);
+  if (r.prev) {
+    const BaseTime nt = FineTime(r.c);
+    if (!k->SetTimeLeftKeepSlope(this, nt) || std::fabs(k->GetValueLeft()) > std::fabs(r.bL * r.c)) {
       k->SetTimeLeft(this, nt);
-      k->SetValueLeft(this, bL * c);
+      k->SetValueLeft(this, r.bL * r.c);
     }
   }
-  if (n) {
-    const BaseTime nt = FineTime(f);
-    if (!k->SetTimeRightKeepSlope(this, nt) || std::fabs(k->GetValueRight()) > std::fabs(bR * f)) {
+  if (r.next) {
+    const BaseTime nt = FineTime(r.f);
+    if (!k->SetTimeRightKeepSlope(this, nt) || std::fabs(k->GetValueRight()) > std::fabs(r.bR * r.f)) {
       k->SetTimeRight(this, nt);
-      k->SetValueRight(this, bR * f);
+      k->SetValueRight(this, r.bR * r.f);
     }
   }
 }

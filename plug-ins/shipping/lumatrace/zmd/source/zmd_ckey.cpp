@@ -149,10 +149,12 @@ void CKey::SetComponentMode(CCurve* curve, int32_t mode, bool propagate) {
 }
 
 bool CKey::IsEqual(const CKey& o) const {
+  // Keys of float tracks carry no data value; two such keys match in it
+  // (two empty typed values alone never compare equal).
+  const bool sameData = (data_.GetType() == kDataEmpty && o.data_.GetType() == kDataEmpty) || data_.IsEqual(o.data_);
   return BaseTime::IsEqual(time_, o.time_) && value_ == o.value_ && valueLeft_ == o.valueLeft_ &&
          valueRight_ == o.valueRight_ && BaseTime::IsEqual(timeLeft_, o.timeLeft_) &&
-         BaseTime::IsEqual(timeRight_, o.timeRight_) && interpolation_ == o.interpolation_ &&
-         data_.IsEqual(o.data_);
+         BaseTime::IsEqual(timeRight_, o.timeRight_) && interpolation_ == o.interpolation_ && sameData;
 }
 
 void CKey::CopyValuesTo(CKey* d, TransArray* trans) const {

@@ -220,16 +220,20 @@ bool FilePath::IsPresetPath() const {
   return StartsWithPreset(path_);
 }
 
-void FilePath::AttachReadMemory(const void* bytes, int64_t n) {
-  if (descriptor_) {
-    if (descriptor_ == &inline_ && inlineShared_) {
-      inline_.blocks = nullptr;
-      inline_.data = nullptr;
-      inlineShared_ = false;
-    } else {
-      descriptor_->ResetMemory();
-    }
+void FilePath::ReleaseDescriptor() {
+  if (!descriptor_) return;
+  if (descriptor_ == &inline_ && inlineShared_) {
+    // A copy's view of another path's memory: dropped, never freed here.
+    inline_.blocks = nullptr;
+    inline_.data = nullptr;
+    inlineShared_ = false;
+  } else {
+    descriptor_->ResetMemory();
   }
+}
+
+void FilePath::AttachReadMemory(const void* bytes, int64_t n) {
+  ReleaseDescriptor();
   descriptor_ = &inline_;
   inline_.flags = MemoryFile::kReadAttached;
   inline_.data = static_cast<const uint8_t*>(bytes);
@@ -237,15 +241,7 @@ void FilePath::AttachReadMemory(const void* bytes, int64_t n) {
 }
 
 void FilePath::AttachWriteMemory(MemoryFile* descriptor) {
-  if (descriptor_) {
-    if (descriptor_ == &inline_ && inlineShared_) {
-      inline_.blocks = nullptr;
-      inline_.data = nullptr;
-      inlineShared_ = false;
-    } else {
-      descriptor_->ResetMemory();
-    }
-  }
+  ReleaseDescriptor();
   descriptor_ = descriptor;
   if (descriptor_) descriptor_->flags = MemoryFile::kWriteTarget | MemoryFile::kOwnsData;
 }

@@ -10,6 +10,7 @@
 #include "tessera/GeData.h"
 #include "tessera/GeListNode.h"
 #include "tessera/HyperFile.h"
+#include "zmd_numeric.h"
 #include "zmd_customdata.h"
 
 namespace Tessera {
@@ -39,13 +40,6 @@ Registry& GetRegistry() {
 
 const int32_t kKeepsRaw[] = {1000486,  1001053,   1009372,   1009617,   1011188,   1011190,   1019870,   1019918,
                              1020497,  180000106, 200000027, 200000044, 200000157, 200000266, 465001521, 465001527};
-
-int32_t SaturatingInt(double f) {
-  if (!(f == f)) return 0;
-  if (f >= 2147483647.0) return 2147483647;
-  if (f <= -2147483648.0) return int32_t(-2147483647 - 1);
-  return static_cast<int32_t>(f);
-}
 
 template <typename T>
 T* Payload(void* p) {

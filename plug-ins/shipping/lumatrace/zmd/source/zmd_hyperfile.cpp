@@ -495,104 +495,75 @@ bool HyperFile::WriteFilename(const FilePath& f) {
 // ---------------------------------------------------------------------------
 // Legacy arrays
 
+bool HyperFile::ReadLegacyCount(uint8_t tag, int32_t* n) {
+  *n = 0;
+  if (!ExpectTag(tag)) return false;
+  if (!file_.ReadInt32(n)) return FileFailed();
+  if (*n < 0) return Fail(kHyperErrFormat);
+  return true;
+}
+
+// The items of a legacy array into a new block, once their stored size is
+// known to fit in what is left of the stream.
+template <typename T, typename ReadItem>
+bool HyperFile::ReadLegacyItems(int32_t items, int32_t storedItemBytes, T** data, int32_t* count, ReadItem read) {
+  if (!CheckLength(int64_t(items) * storedItemBytes)) return false;
+  if (items == 0) return true;
+  auto* block = static_cast<T*>(AllocMemClear(int64_t(items) * int64_t(sizeof(T))));
+  if (!block) return Fail(kFileErrMemory);
+  for (int32_t i = 0; i < items; ++i) {
+    if (!read(block[i])) {
+      FreeMem(block);
+      return error_ ? false : FileFailed();
+    }
+  }
+  *data = block;
+  *count = items;
+  return true;
+}
+
 bool HyperFile::ReadVectorArray(Vector** data, int32_t* count) {
   *data = nullptr;
   *count = 0;
-  if (!ExpectTag(kTagVectorArray)) return false;
   int32_t n = 0;
-  if (!file_.ReadInt32(&n)) return FileFailed();
-  if (n < 0) return Fail(kHyperErrFormat);
-  int32_t vectors = n / 12;
-  if (!CheckLength(int64_t(vectors) * 3 * (single_ ? 4 : 8))) return false;
-  if (vectors == 0) return true;
-  auto* v = static_cast<Vector*>(AllocMemClear(int64_t(vectors) * int64_t(sizeof(Vector))));
-  if (!v) return Fail(kFileErrMemory);
-  for (int32_t i = 0; i < vectors; ++i) {
-    if (!ReadRawFloat(&v[i].x) || !ReadRawFloat(&v[i].y) || !ReadRawFloat(&v[i].z)) {
-      FreeMem(v);
-      return false;
-    }
-  }
-  *data = v;
-  *count = vectors;
-  return true;
+  if (!ReadLegacyCount(kTagVectorArray, &n)) return false;
+  return ReadLegacyItems(n / 12, 3 * (single_ ? 4 : 8), data, count,
+                         [&](Vector& v) { return ReadRawFloat(&v.x) && ReadRawFloat(&v.y) && ReadRawFloat(&v.z); });
 }
 
 bool HyperFile::ReadQuadArray(int32_t** data, int32_t* count) {
   *data = nullptr;
   *count = 0;
-  if (!ExpectTag(kTagQuadArray)) return false;
   int32_t n = 0, form = 0;
-  if (!file_.ReadInt32(&n) || !file_.ReadInt32(&form)) return FileFailed();
-  if (n < 0) return Fail(kHyperErrFormat);
-  int32_t quads = form != 0 ? n / 8 : n / 16;
-  if (!CheckLength(int64_t(quads) * (form != 0 ? 8 : 16))) return false;
-  if (quads == 0) return true;
-  auto* q = static_cast<int32_t*>(AllocMemClear(int64_t(quads) * 16));
-  if (!q) return Fail(kFileErrMemory);
-  for (int32_t i = 0; i < quads * 4; ++i) {
-    bool ok;
-    if (form != 0) {
-      uint16_t u = 0;
-      ok = file_.ReadUInt16(&u);
-      q[i] = u;
-    } else {
-      ok = file_.ReadInt32(&q[i]);
-    }
-    if (!ok) {
-      FreeMem(q);
-      return FileFailed();
-    }
-  }
-  *data = q;
-  *count = quads;
-  return true;
+  if (!ReadLegacyCount(kTagQuadArray, &n)) return false;
+  if (!file_.ReadInt32(&form)) return FileFailed();
+  const int32_t quads = form != 0 ? n / 8 : n / 16;
+  int32_t items = 0;
+  const bool ok = ReadLegacyItems(quads * 4, form != 0 ? 2 : 4, data, &items, [&](int32_t& v) {
+    if (form == 0) return file_.ReadInt32(&v);
+    uint16_t u = 0;
+    const bool read = file_.ReadUInt16(&u);
+    v = u;
+    return read;
+  });
+  *count = items / 4;
+  return ok;
 }
 
 bool HyperFile::ReadUInt16Array(uint16_t** data, int32_t* count) {
   *data = nullptr;
   *count = 0;
-  if (!ExpectTag(kTagUInt16Array)) return false;
   int32_t n = 0;
-  if (!file_.ReadInt32(&n)) return FileFailed();
-  if (n < 0) return Fail(kHyperErrFormat);
-  int32_t k = n / 2;
-  if (!CheckLength(int64_t(k) * 2)) return false;
-  if (k == 0) return true;
-  auto* u = static_cast<uint16_t*>(AllocMemClear(int64_t(k) * 2));
-  if (!u) return Fail(kFileErrMemory);
-  for (int32_t i = 0; i < k; ++i) {
-    if (!file_.ReadUInt16(&u[i])) {
-      FreeMem(u);
-      return FileFailed();
-    }
-  }
-  *data = u;
-  *count = k;
-  return true;
+  if (!ReadLegacyCount(kTagUInt16Array, &n)) return false;
+  return ReadLegacyItems(n / 2, 2, data, count, [&](uint16_t& v) { return file_.ReadUInt16(&v); });
 }
 
 bool HyperFile::ReadFloat32Array(float** data, int32_t* count) {
   *data = nullptr;
   *count = 0;
-  if (!ExpectTag(kTagFloat32Array)) return false;
   int32_t n = 0;
-  if (!file_.ReadInt32(&n)) return FileFailed();
-  if (n < 0) return Fail(kHyperErrFormat);
-  int32_t k = n / 4;
-  if (!CheckLength(int64_t(k) * 4)) return false;
-  if (k == 0) return true;
-  auto* f = static_cast<float*>(AllocMemClear(int64_t(k) * 4));
-  if (!f) return Fail(kFileErrMemory);
-  for (int32_t i = 0; i < k; ++i) {
-    if (!file_.ReadFloat32(&f[i])) {
-      FreeMem(f);
-      return FileFailed();
-    }
-  }
-  *data = f;
-  *count = k;
-  return true;
+  if (!ReadLegacyCount(kTagFloat32Array, &n)) return false;
+  return ReadLegacyItems(n / 4, 4, data, count, [&](float& v) { return file_.ReadFloat32(&v); });
 }
 
 // ---------------------------------------------------------------------------
@@ -654,12 +625,12 @@ bool HyperFile::ReadContainer(BaseContainer* c, bool clearFirst) {
       result = true;
       break;
     }
-    if (clearFirst) {
+    // Without clearing, a read entry replaces the stored one in its place.
+    GeData* stored = clearFirst ? nullptr : c->GetDataPointer(entryId);
+    if (stored)
+      *stored = value;
+    else
       c->InsData(entryId, value);
-    } else {
-      c->RemoveData(entryId);
-      c->InsData(entryId, value);
-    }
   }
   LeaveNesting();
   return result;

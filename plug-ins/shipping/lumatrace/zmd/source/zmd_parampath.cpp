@@ -82,12 +82,8 @@ int32_t ParamPath::GetDepth() const {
 }
 
 void ParamPath::PushLevel(const ParamLevel& level) {
-  auto* n = static_cast<ParamLevel*>(AllocMemClear(int64_t(count_ + 1) * int64_t(sizeof(ParamLevel))));
+  auto* n = static_cast<ParamLevel*>(ReallocMem(levels_, int64_t(count_ + 1) * int64_t(sizeof(ParamLevel))));
   if (!n) return;  // the level is dropped, the path keeps its levels
-  if (levels_) {
-    std::memcpy(n, levels_, sizeof(ParamLevel) * size_t(count_));
-    FreeMem(levels_);
-  }
   n[count_] = level;
   levels_ = n;
   ++count_;

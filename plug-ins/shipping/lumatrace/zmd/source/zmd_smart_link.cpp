@@ -380,29 +380,25 @@ TransEntry* TransArray::GetEntry(GeAliasID id) {
   return e;
 }
 
+GeAliasGoal* TransArray::CurrentRecord(GeAliasID id, TransEntry** entry) {
+  *entry = id != 0 ? GetEntry(id) : nullptr;
+  if (!*entry) return nullptr;
+  GeAliasGoal* r = (*entry)->current.GetAliasRecord();
+  if (!r) DebugStop(__LINE__, kSource);
+  return r;
+}
+
 void TransArray::RegisterGoal(GeAliasID id, GeAliasGoal* record) {
   record->FreeLinks();
-  if (id == 0) return;
-  TransEntry* e = GetEntry(id);
-  if (!e) return;
-  GeAliasGoal* r = e->current.GetAliasRecord();
-  if (!r) {
-    DebugStop(__LINE__, kSource);
-    return;
-  }
-  r->MoveLinksTo(record);
+  TransEntry* e = nullptr;
+  if (GeAliasGoal* r = CurrentRecord(id, &e)) r->MoveLinksTo(record);
 }
 
 void TransArray::TranslateLink(GeAliasID id, BaseLink* link, GeAliasGoal* sourceRecord) {
   link->Clear();
-  if (id == 0) return;
-  TransEntry* e = GetEntry(id);
-  if (!e) return;
-  GeAliasGoal* r = e->current.GetAliasRecord();
-  if (!r) {
-    DebugStop(__LINE__, kSource);
-    return;
-  }
+  TransEntry* e = nullptr;
+  GeAliasGoal* r = CurrentRecord(id, &e);
+  if (!r) return;
   link->AttachToRecord(r);
   if (sourceRecord)
     e->source.AttachToRecord(sourceRecord);

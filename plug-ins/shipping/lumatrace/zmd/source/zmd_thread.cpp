@@ -25,9 +25,17 @@ std::recursive_mutex g_globalLock;
 std::atomic<int32_t> g_startCounter{0};
 
 // Threads that finish wake the waiters of `Wait` at once instead of after
-// the next 100 ms poll.
-std::mutex g_exitMutex;
-std::condition_variable g_exitSignal;
+// the next 100 ms poll. Never destroyed: a detached thread may still signal
+// while the process exits.
+std::mutex& ExitMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::condition_variable& ExitSignal() {
+  static auto* c = new std::condition_variable;
+  return *c;
+}
+std::atomic_ref<void*> Handle(void*& h) { return std::atomic_ref<void*>(h); }
 
 const auto g_timerEpoch = std::chrono::steady_clock::now();
 
@@ -111,8 +119,8 @@ bool BaseThread::IsCurrentThread() const { return LoadWord(running_) == GetCurre
 
 void BaseThread::Wait() {
   if (IsCurrentThread()) return;
-  std::unique_lock<std::mutex> lock(g_exitMutex);
-  while (LoadWord(running_) != 0) g_exitSignal.wait_for(lock, std::chrono::milliseconds(100));
+  std::unique_lock<std::mutex> lock(ExitMutex());
+  while (LoadWord(running_) != 0) ExitSignal().wait_for(lock, std::chrono::milliseconds(100));
 }
 
 void BaseThread::End(bool wait) {
@@ -138,7 +146,7 @@ bool BaseThread::Start(bool asynchronous, int32_t priority) {
     int rc = pthread_create(&tid, &attr, &BaseThread::StartRoutine, this);
     pthread_attr_destroy(&attr);
     if (rc == 0) {
-      handle_ = reinterpret_cast<void*>(tid);
+      Handle(handle_).store(reinterpret_cast<void*>(tid));
       return true;
     }
   } else {
@@ -161,13 +169,13 @@ void* BaseThread::StartRoutine(void* arg) {
   t_currentThread = self;
   self->Main();
   t_currentThread = nullptr;
-  self->handle_ = nullptr;
+  Handle(self->handle_).store(nullptr);
   {
-    std::lock_guard<std::mutex> lock(g_exitMutex);
+    std::lock_guard<std::mutex> lock(ExitMutex());
     Word(&self->running_).exchange(0);
   }
   // The object may be destroyed from here on; only the signal remains.
-  g_exitSignal.notify_all();
+  ExitSignal().notify_all();
   return nullptr;
 }
 

@@ -164,6 +164,8 @@ class CCurve : public BaseList2D {
   void ApplyKeyDefaults(const KeyDefaults& defaults, int32_t index);
 
  private:
+  CKey* FindUnskipped(int32_t start, int32_t step, int32_t* index) const;
+
   GeTempDynArray<CKey> keys_{1, 1};
   RootCKey keyList_;
   CTrack* track_ = nullptr;

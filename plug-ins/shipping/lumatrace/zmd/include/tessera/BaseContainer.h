@@ -97,6 +97,7 @@ class BaseContainer : public LibraryObject {
   void Clear(bool count);
   Entry* FindEntry(int32_t id) const;
   Entry* AppendEntry(int32_t id);
+  void Unlink(Entry* prev, Entry* e);
 
   Entry* first_ = nullptr;
   Entry* last_ = nullptr;

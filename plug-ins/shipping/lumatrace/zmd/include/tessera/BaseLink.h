@@ -142,6 +142,8 @@ class TransArray : public GeTempDynSortSearchArray<TransEntry, GeAliasID> {
 
  private:
   virtual void AfterSort() {}
+  // The record that stands for an id at the moment (null for id 0).
+  GeAliasGoal* CurrentRecord(GeAliasID id, TransEntry** entry);
 };
 
 }  // namespace Tessera

@@ -252,4 +252,9 @@ class BaseTag : public BaseList2D {
 // tags, unknown ids plug-in tags (type 5691 with the id as sub-type).
 BaseTag* AllocTag(int32_t type);
 
+// The node data an object of a type carries. Types that keep only their
+// parameter container get a plain node data here; the others come from the
+// application's factory. `handled` is false for types that carry none.
+NodeData* AllocObjectNodeData(int32_t type, bool* handled, BaseList2D* object);
+
 }  // namespace Tessera

@@ -87,6 +87,7 @@ class FilePath : public LibraryObject {
 
  private:
   void CopyFrom(const FilePath& other);
+  void ReleaseDescriptor();
   int32_t LastSeparator() const;
   int32_t ExtensionDot(bool limited) const;
 

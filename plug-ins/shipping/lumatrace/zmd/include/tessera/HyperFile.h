@@ -216,6 +216,9 @@ class HyperFile : public LibraryObject {
   bool ReadRawFloat(double* v);
   bool WriteRawFloat(double v);
   bool ReadLegacyContainer(BaseContainer* c, bool clearFirst);
+  bool ReadLegacyCount(uint8_t tag, int32_t* n);
+  template <typename T, typename ReadItem>
+  bool ReadLegacyItems(int32_t items, int32_t storedItemBytes, T** data, int32_t* count, ReadItem read);
   void CountRead();
   void CountWritten();
 

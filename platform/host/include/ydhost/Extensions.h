@@ -1,0 +1,159 @@
+// How the host drives the extension kinds of loaded modules: it creates each
+// extension once and keeps it, asks it for event sinks by interface
+// identifier, defines parametric object types from their parameters providers
+// and recalculates their objects, runs tool sessions, menu commands and
+// script functions, and carries named routine calls between modules.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostTypes.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+class ToolSession;
+
+// Answer of the driving calls when no extension serves the request.
+inline constexpr int32_t kNoExtension = -1000;
+
+class YDHOST_API Extensions {
+ public:
+  // One extension class the host has created an object of.
+  struct Entry {
+    Module* module = nullptr;
+    YDIID classID;
+    YDIID kind;
+    Yardlow::Extension::IExtension* extension = nullptr;
+    std::u16string universalName;
+    // Event sinks by identifier, with the one reference the extension gave.
+    std::map<YDIID, Yardlow::Extension::IEventSink*> sinks;
+  };
+
+  // What the parameters provider says of one parameter.
+  struct Parameter {
+    std::u16string name;
+    int32_t fieldType = 0;
+    std::u16string localizedName;
+    std::u16string defaultText;
+    std::vector<std::pair<std::u16string, std::u16string>> choices;  // universal name, display name
+  };
+
+  explicit Extensions(Host& host);
+  ~Extensions();
+  Extensions(const Extensions&) = delete;
+  Extensions& operator=(const Extensions&) = delete;
+  static Extensions& Of(Host& host);
+
+  // The extension of a registered class: created on first use, kept until its
+  // module unloads. Null when the class is unknown or not created.
+  Entry* Extension(const YDIID& classID);
+  // The class of a kind whose extension has this universal name (case ignored).
+  Entry* FindByName(const YDIID& kind, const std::u16string& universalName);
+  std::vector<Entry*> All(const YDIID& kind);
+  // An event sink, asked for once; the host keeps the reference it was given.
+  Yardlow::Extension::IEventSink* EventSink(Entry& entry, const YDIID& iid);
+
+  // Parametric objects. Default texts are the metric ones unless the
+  // document is imperial.
+  bool ReadParameters(Entry& entry, std::vector<Parameter>& out);
+  // The parametric type of a universal name, its fields defined from the
+  // extension's parameters provider the first time (null when none).
+  KDObjectHandle DefineParametric(const std::u16string& universalName);
+  // Places an object of the type and recalculates it.
+  KDObjectHandle PlaceParametric(const std::u16string& universalName, const WorldPt3& location, double rotation);
+  // Removes the object's members and sends recalculation (3); what the
+  // plug-in creates at the top of the active layer meanwhile becomes the
+  // object's members. The plug-in's answer, or kNoExtension.
+  int32_t Recalculate(KDObjectHandle object);
+  // Sends any parametric message to the sink of the object's type.
+  int32_t SendParametric(KDObjectHandle object, Yardlow::Extension::ParametricMessage& message);
+  bool imperial = false;
+
+  // Menu commands: run (3) and the enable query (7) of an item; -1 is the
+  // command itself.
+  int32_t RunMenu(Entry& menu, int32_t item = -1);
+  int32_t MenuState(Entry& menu, int32_t item = -1);
+  std::vector<std::u16string> MenuItems(Entry& menu);
+
+  // Script functions: the library offering a name, and one call with a
+  // block of twelve argument records.
+  bool FindFunction(const std::u16string& name, Entry*& library, size_t& index);
+  bool CallFunction(const std::u16string& name, void* argBlock);
+
+  ToolSession& Tool();
+  Host& GetHost() { return fHost; }
+
+  // Objects a session names ("place ... as frame").
+  std::map<std::string, KDObjectHandle> named;
+
+ private:
+  void ModuleUnloading(Module* module);
+  void Release(Entry& entry);
+
+  Host& fHost;
+  std::vector<std::unique_ptr<Entry>> fEntries;
+  std::set<std::u16string> fDefinedTypes;
+  std::set<ObjectId> fRecalculating;
+  std::unique_ptr<ToolSession> fTool;
+};
+
+// The running tool. The host drives it in this order: Begin sends set-up (3);
+// Mode a mode change (7); Click adds a tool point, sends a click (100) and a
+// draw (103) at that point; Move sets the cursor point and sends a draw (103);
+// Complete sends completion (104) and clears the points; End sends set-down
+// (4). What the tool draws is recorded in the host's tool state; its message
+// texts and mode bar are kept here.
+class YDHOST_API ToolSession {
+ public:
+  struct ModeBarGroup {
+    std::string kind;  // "radio", "value", "check", "button", "edit", "popup"
+    int32_t value = 0;  // 1-based as the host counts
+    std::vector<std::u16string> items;
+  };
+  // The host's built-in tool a default sink drives.
+  struct BuiltInTool {
+    int32_t kind = -1;
+    std::u16string objectName;
+    bool started = false;
+    bool ownModeBar = false;
+  };
+
+  explicit ToolSession(Extensions& extensions) : fExtensions(extensions) {}
+
+  bool Begin(const YDIID& classID);
+  bool Begin(const std::u16string& universalName);
+  bool Running() const { return fEntry != nullptr; }
+  int32_t Mode(int32_t group, int32_t value);
+  int32_t Click(const WorldPt3& point);
+  int32_t Move(const WorldPt3& point);
+  // created: the object the completion produced, when the document got one.
+  int32_t Complete(KDObjectHandle* created = nullptr);
+  int32_t End();
+  // Any tool message, sent to the running tool's sink.
+  int32_t Send(Yardlow::Extension::ToolMessage& message);
+
+  std::vector<std::u16string> messages;  // texts the tool showed, in order
+  std::vector<ModeBarGroup> modeBar;
+  std::map<int32_t, BuiltInTool> builtIn;  // by kind
+  std::vector<int32_t> builtInCalls;       // action codes handed to built-in tools
+  int32_t refreshes = 0;
+
+  // The built-in tools behind the default sinks.
+  int32_t CallDefaultTool(int32_t kind, bool useHostModeBar, Yardlow::Extension::ToolMessage* message);
+
+ private:
+  friend class Extensions;
+  Extensions& fExtensions;
+  Extensions::Entry* fEntry = nullptr;
+};
+
+}  // namespace ydhost

@@ -1,0 +1,135 @@
+// One fuzzing run over the ZMD stream reader: the first byte chooses what
+// to read, the rest is a stream in memory. Whatever was read is written
+// back and read once more, so the writers see what the readers made.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "tessera/Animation.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/BaseList2D.h"
+#include "tessera/GeData.h"
+#include "tessera/HyperFile.h"
+#include "tessera/PluginNode.h"
+
+namespace {
+
+using namespace Tessera;
+
+// The root lists a document reads its elements with.
+class FuzzList : public RootList2D {
+ public:
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override {
+    if (RootList2D::Read(hf, id, level)) return true;
+    auto* e = new BaseList2D(id);
+    return ReadMember(hf, e, true);
+  }
+  bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
+};
+
+struct Target {
+  explicit Target(int kind) : kind(kind) {}
+  int kind;
+  BaseContainer container;
+  FuzzList list;
+  BaseList2D owner{5100};
+  RootTag tags{&owner};
+  PluginNode node;
+  CTrack track;
+  CCurve curve;
+  GeData values[8];
+
+  void Read(HyperFile& hf) {
+    switch (kind) {
+      case 0:
+        hf.ReadContainer(&container, true);
+        break;
+      case 1: {
+        uint8_t tag = 0;
+        int32_t id = 0, level = 0;
+        if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level)) list.Read(&hf, id, level);
+        break;
+      }
+      case 2: {
+        uint8_t tag = 0;
+        int32_t id = 0, level = 0;
+        if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level)) tags.Read(&hf, id, level);
+        break;
+      }
+      case 3:
+        node.ReadNodeChunks(&hf, true);
+        break;
+      case 4:
+        track.ReadNodeChunks(&hf, true);
+        break;
+      case 5:
+        curve.ReadNodeChunks(&hf, true);
+        break;
+      default:
+        for (GeData& v : values)
+          if (!v.Read(&hf)) break;
+        break;
+    }
+  }
+
+  void Write(HyperFile& hf) {
+    switch (kind) {
+      case 0:
+        hf.WriteContainer(container);
+        break;
+      case 1:
+        list.Write(&hf);
+        break;
+      case 2:
+        tags.Write(&hf);
+        break;
+      case 3:
+        node.WriteChunk(&hf, kTypePluginNode);
+        break;
+      case 4:
+        track.WriteChunk(&hf, kTypeTrack);
+        break;
+      case 5:
+        curve.WriteChunk(&hf, 110415);
+        break;
+      default:
+        for (const GeData& v : values) v.Write(&hf);
+        break;
+    }
+  }
+};
+
+int32_t IdentFor(int kind) { return kind == 0 ? 0 : kIdentDocument; }
+
+void ReadFrom(const uint8_t* data, size_t size, Target& target) {
+  FilePath path;
+  path.AttachReadMemory(data, static_cast<int64_t>(size));
+  HyperFile hf;
+  if (hf.Open(IdentFor(target.kind), path, kFileRead)) target.Read(hf);
+  hf.Close();
+}
+
+}  // namespace
+
+int TesseraFuzzOne(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const int kind = data[0] % 7;
+  Target first(kind);
+  ReadFrom(data + 1, size - 1, first);
+
+  MemoryFile memory;
+  FilePath out;
+  out.AttachWriteMemory(&memory);
+  {
+    HyperFile hf;
+    if (hf.Open(IdentFor(kind), out, kFileWrite)) first.Write(hf);
+    hf.Close();
+  }
+  const uint8_t* joined = nullptr;
+  int64_t length = 0;
+  if (memory.JoinBlocks(&joined, &length)) {
+    Target second(kind);
+    ReadFrom(joined, static_cast<size_t>(length), second);
+  }
+  return 0;
+}

@@ -1,0 +1,103 @@
+// Writes a few well-formed streams as the fuzzer's starting corpus: one per
+// kind of reader that the fuzz target drives.
+#include <cstdio>
+#include <string>
+
+#include "tessera/Animation.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/CustomData.h"
+#include "tessera/HyperFile.h"
+#include "tessera/PluginNode.h"
+
+using namespace Tessera;
+
+namespace {
+
+void Save(const std::string& dir, const char* name, uint8_t kind, int32_t ident,
+          void (*body)(HyperFile&)) {
+  MemoryFile memory;
+  FilePath path;
+  path.AttachWriteMemory(&memory);
+  HyperFile hf;
+  if (!hf.Open(ident, path, kFileWrite)) return;
+  body(hf);
+  hf.Close();
+  const uint8_t* data = nullptr;
+  int64_t n = 0;
+  if (!memory.JoinBlocks(&data, &n)) return;
+  if (FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
+    std::fwrite(&kind, 1, 1, f);
+    std::fwrite(data, 1, static_cast<size_t>(n), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  InitCodePageTables();
+  const std::string dir = argv[1];
+  Save(dir, "container", 0, 0, [](HyperFile& hf) {
+    BaseContainer c(3);
+    c.SetString(1, String("name"));
+    c.SetVector(2, Vector(1, 2, 3));
+    BaseContainer sub(9);
+    sub.SetTime(4, BaseTime(1, 25));
+    c.SetContainer(5, sub);
+    ColorProfileData p;
+    p.SetPreset(372);
+    GeData v;
+    v.InitCustom(ColorProfileData::kTypeId, &p);
+    c.SetData(6, v);
+    hf.WriteContainer(c);
+  });
+  Save(dir, "elements", 1, kIdentDocument, [](HyperFile& hf) {
+    BaseList2D e(5100);
+    e.SetName(String("Cube"));
+    e.AddUniqueID(310003000, "abcd", 4);
+    e.GetDataContainer()->SetFloat(903, 2.5);
+    hf.WriteChunkStart(110100, 0);
+    e.WriteChunk(&hf, 5100);
+    hf.WriteChunkEnd();
+  });
+  Save(dir, "tags", 2, kIdentDocument, [](HyperFile& hf) {
+    hf.WriteChunkStart(110100, 0);
+    hf.WriteChunkStart(5691, 0);
+    hf.WriteChunkStart(110064, 2);
+    hf.WriteInt32(1234321);
+    hf.WriteInt32(0);
+    hf.WriteString(String("tag"));
+    hf.WriteFloat(0.5);
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+  });
+  Save(dir, "pluginnode", 3, kIdentDocument, [](HyperFile& hf) {
+    PluginNode n(OMSettings::kId);
+    bool known = false;
+    NodeData* d = CreateNodeDataById(OMSettings::kId, &known);
+    d->SetNode(&n);
+    d->Init(&n);
+    n.SetNodeData(d);
+    n.WriteChunk(&hf, kTypePluginNode);
+  });
+  Save(dir, "track", 4, kIdentDocument, [](HyperFile& hf) {
+    BaseList2D owner(1);
+    CTrack* t = CTrack::CreateForParam(&owner, ParamPath(903), String("t"));
+    owner.AppendTrack(t);
+    CCurve* c = t->GetCurve(0, false);
+    c->AddKey(BaseTime::FromSeconds(0), nullptr)->SetValue(c, 1);
+    c->AddKey(BaseTime::FromSeconds(1), nullptr)->SetValue(c, 2);
+    t->GetCurve(5, true)->AddKey(BaseTime::FromSeconds(2), nullptr);
+    t->WriteChunk(&hf, kTypeTrack);
+  });
+  Save(dir, "values", 6, kIdentDocument, [](HyperFile& hf) {
+    GeData a(int32_t(5)), b(0.5), c(String("s")), d(BaseTime(1, 3));
+    DateTime dt{2019, 5, 4, 12, 0, 0};
+    GeData e;
+    e.InitCustom(DateTimeData::kTypeId, &dt);
+    for (GeData* v : {&a, &b, &c, &d, &e}) v->Write(&hf);
+  });
+  return 0;
+}
