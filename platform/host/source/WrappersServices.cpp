@@ -14,6 +14,7 @@
 #include "TXStringArray.h"
 #include "WrappersHost.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ProvidersWidgets.h"
 
 namespace ydhost {
 namespace {
@@ -160,6 +161,16 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     if (!e || !e->extension) return nullptr;
     ModuleScope scope(*Host::Current(), e->module);
     return e->extension->GetEventSink(iid);
+  }
+  int32_t GetWidgetProvider(int32_t codeRef, int32_t, YDFC::ExtensionSupport::IWidgetProvider** out) override {
+    if (!out) return 1;
+    *out = WidgetListOf(*Host::Current(), codeRef);
+    return *out ? 0 : 1;
+  }
+  int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) override {
+    if (!out) return 1;
+    *out = WidgetListForContext(*Host::Current(), context);
+    return *out ? 0 : 1;
   }
 };
 
