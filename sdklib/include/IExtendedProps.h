@@ -11,6 +11,9 @@
 namespace Yardlow::Extension {
 class IExtension;
 }
+namespace YDFC::ExtensionSupport {
+class IWidgetProvider;
+}
 
 class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
  public:
@@ -22,4 +25,8 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // A counted interface of the extension that defines the format (an event
   // sink or provider by its interface identifier); null when there is none.
   virtual IYDUnknown* QueryFormatExtensionInterface(KDObjectHandle format, const YDIID& iid) = 0;
+  // The object-info widget list of a code reference, or of the context the
+  // host handed a widget message; borrowed, null when there is none.
+  virtual int32_t GetWidgetProvider(int32_t codeRef, int32_t second, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
+  virtual int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
 };

@@ -211,7 +211,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
   }
   if (!o.tagged.empty()) {
     Json tagged = Json::object();
-    for (const auto& [tag, array] : o.tagged) tagged[Tag(tag)] = array.entries.size();
+    for (const auto& [tag, array] : o.tagged) tagged[Tag(tag)] = array.items.size();
     j["tagged data"] = tagged;
   }
   Json members = Json::array();

@@ -102,70 +102,88 @@ int32_t ObjectTag(KDObjectHandle obj) {
   return o && o->tag ? int32_t(o->tag) : 0x20202020;
 }
 
-// Tagged-data arrays: per tag one data type and entries by id.
-bool PrepareTaggedData(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t count, void*) {
-  Object* o = Obj(obj);
-  if (!o) return false;
-  auto& arrays = Change(o).tagged;
-  auto it = arrays.find(tag);
-  if (it == arrays.end() || it->second.dataType != dataType) arrays[tag] = TaggedArray{dataType, {}};
-  return true;
-}
-// Entry sizes by data type; an unknown type keeps 8 bytes.
-size_t EntrySize(int32_t dataType) {
+// Tagged data: items by tag and id, each an array of elements of one type.
+// Element sizes by data type; an unknown type keeps 8 bytes.
+size_t ElementSize(int32_t dataType) {
   switch (dataType) {
-    case 1:  // 32-bit integer
-      return 4;
+    case 1:  // byte
+      return 1;
+    case 2:   // 16-bit word
+    case 13:  // 16-bit integer
+      return 2;
     case 6:  // real
       return 8;
-    case 7:  // 2D point
-      return 16;
-    case 8:  // 3D point
-      return 24;
+    case 7:  // transform matrix
+      return sizeof(TransformMatrix);
+    case 8:   // 32-bit integer
+    case 15:  // integer array
+      return 4;
     default:
       return 8;
   }
 }
-bool GetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const void*, void* value) {
+bool PrepareTaggedData(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t count) {
   Object* o = Obj(obj);
-  if (!o || !value) return false;
-  auto it = o->tagged.find(tag);
-  if (it == o->tagged.end() || it->second.dataType != dataType) return false;
-  auto entry = it->second.entries.find(id);
-  if (entry == it->second.entries.end()) return false;
-  std::memcpy(value, entry->second.data(), entry->second.size());
+  size_t size = ElementSize(dataType);
+  if (!o || count < 0 || size_t(count) > (size_t(1) << 30) / size) return false;
+  TaggedItem& item = Change(o).tagged[tag].items[id];
+  if (item.dataType != dataType) item = TaggedItem{dataType, {}};
+  item.bytes.resize(size_t(count) * size, 0);
   return true;
 }
-bool SetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const void*, const void* value) {
+// The item of a tag, id and type, or null.
+TaggedItem* FindItem(Object* o, OSType tag, int32_t dataType, int32_t id) {
+  auto t = o->tagged.find(tag);
+  if (t == o->tagged.end()) return nullptr;
+  auto it = t->second.items.find(id);
+  return it == t->second.items.end() || it->second.dataType != dataType ? nullptr : &it->second;
+}
+// The address of an element; the caller may write through it, so an open
+// undo event keeps the object as it was.
+uint8_t* Element(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t position) {
   Object* o = Obj(obj);
-  if (!o || !value) return false;
-  auto found = o->tagged.find(tag);
-  if (found == o->tagged.end() || found->second.dataType != dataType) return false;
-  std::vector<uint8_t> bytes(EntrySize(dataType));
-  std::memcpy(bytes.data(), value, bytes.size());
-  Change(o).tagged[tag].entries[id] = std::move(bytes);
+  if (!o || position < 0 || !FindItem(o, tag, dataType, id)) return nullptr;
+  TaggedItem* item = FindItem(&Change(o), tag, dataType, id);
+  size_t size = ElementSize(dataType);
+  if (size_t(position) >= item->bytes.size() / size) return nullptr;
+  return item->bytes.data() + size_t(position) * size;
+}
+bool GetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+                        void** storage) {
+  uint8_t* element = Element(obj, tag, dataType, id, position ? *position : 0);
+  if (!element || !storage) return false;
+  *storage = element;
+  return true;
+}
+bool SetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+                        const void* value) {
+  uint8_t* element = value ? Element(obj, tag, dataType, id, position ? *position : 0) : nullptr;
+  if (!element) return false;
+  std::memcpy(element, value, ElementSize(dataType));
   return true;
 }
 bool RemoveTaggedDataValue(KDObjectHandle obj, int32_t tag, int32_t dataType, int32_t id) {
   Object* o = Obj(obj);
-  if (!o) return false;
-  auto found = o->tagged.find(OSType(tag));
-  if (found == o->tagged.end() || found->second.dataType != dataType || !found->second.entries.count(id)) return false;
-  Change(o).tagged[OSType(tag)].entries.erase(id);
+  if (!o || !FindItem(o, OSType(tag), dataType, id)) return false;
+  Change(o).tagged[OSType(tag)].items.erase(id);
+  if (o->tagged[OSType(tag)].items.empty()) o->tagged.erase(OSType(tag));
   return true;
 }
-bool GetTaggedDataCount(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t, int32_t* count) {
+bool GetTaggedDataCount(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t* count) {
   Object* o = Obj(obj);
-  if (!o) return false;
-  auto it = o->tagged.find(tag);
-  if (it == o->tagged.end() || it->second.dataType != dataType) return false;
-  Put(count, int32_t(it->second.entries.size()));
+  TaggedItem* item = o ? FindItem(o, tag, dataType, id) : nullptr;
+  if (!item) return false;
+  Put(count, int32_t(item->bytes.size() / ElementSize(dataType)));
   return true;
 }
-bool RemoveTaggedData(KDObjectHandle obj, int32_t tag) {
+bool RemoveTaggedData(KDObjectHandle obj, int32_t tag, int32_t id) {
   Object* o = Obj(obj);
-  if (!o || !o->tagged.count(OSType(tag))) return false;
-  Change(o).tagged.erase(OSType(tag));
+  if (!o) return false;
+  auto t = o->tagged.find(OSType(tag));
+  if (t == o->tagged.end() || !t->second.items.count(id)) return false;
+  auto& items = Change(o).tagged[OSType(tag)].items;
+  items.erase(id);
+  if (items.empty()) o->tagged.erase(OSType(tag));
   return true;
 }
 
@@ -335,6 +353,15 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine1246, RemoveTaggedDataValue);
   YD_ROUTINE_SET(host, GetTaggedDataCount, GetTaggedDataCount);
   YD_ROUTINE_SET(host, RemoveTaggedData, RemoveTaggedData);
+  host.SDK().On<YDFC::SDKOps::PrepareTaggedData>(&PrepareTaggedData);
+  host.SDK().On<YDFC::SDKOps::GetTaggedDataValue>(
+      [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t position, void** storage) {
+        return GetTaggedDataValue(obj, tag, type, id, &position, storage);
+      });
+  host.SDK().On<YDFC::SDKOps::SetTaggedDataValue>(
+      [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t position, const void* value) {
+        return SetTaggedDataValue(obj, tag, type, id, &position, value);
+      });
   YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
   YD_ROUTINE_SET(host, SetObjectVariable, SetObjectVariable);
   YD_ROUTINE_SET(host, Routine553, InchesToDocument);

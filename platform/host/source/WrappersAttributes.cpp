@@ -43,7 +43,6 @@ struct OpacityFlags {
 struct Defaults {
   int16_t penPattern = 2;
   uint8_t byteAttr = 0;
-  bool penPatternByClass = false;
 };
 Defaults& DefaultsOf() { return PartStateOf<Defaults>(*Host::Current(), "wrappers.defaults"); }
 
@@ -52,12 +51,9 @@ Attributes& Own(Object* o) { return Change(o).attrs; }
 const Attributes& DocDefaults() { return Doc().State().defaults; }
 Attributes& ChangeDefaults() { return Doc().ChangeState().defaults; }
 
-// Setting an attribute on an object makes it stop following the class.
-void SetColorsOn(Attributes& a, const ColorRecord& colors) {
-  if (colors.fillFore != a.colors.fillFore || colors.fillBack != a.colors.fillBack) a.byClass &= ~kFillColorsByClass;
-  if (colors.penFore != a.colors.penFore || colors.penBack != a.colors.penBack) a.byClass &= ~kPenColorsByClass;
-  a.colors = colors;
-}
+// The wide interface's setters store the object's own values and leave its
+// by-class switches: while a switch is on, the class's value shows.
+void SetColorsOn(Attributes& a, const ColorRecord& colors) { a.colors = colors; }
 
 // Markers: start and end visibility, the style of the start marker, its
 // size in inches; the short size form is thousandths of an inch.
@@ -72,7 +68,6 @@ void WriteMarkers(Attributes& a, bool start, bool end, int32_t style, double inc
   a.endMarker.visible = end;
   a.beginMarker.style.style = a.endMarker.style.style = int16_t(style);
   a.beginMarker.style.size = a.endMarker.style.size = inches;
-  a.byClass &= ~kArrowHeadsByClass;
 }
 
 template <class T>
@@ -99,41 +94,23 @@ void InstallAttributes(SDKHandlers& sdk) {
     return o ? Shown(*o).fillPattern : 0;
   });
   sdk.On<SetFillPattern>([](KDObjectHandle h, int32_t p) {
-    if (Object* o = Obj(h)) {
-      Own(o).fillPattern = p;
-      Own(o).byClass &= ~kFillPatternByClass;
-    }
+    if (Object* o = Obj(h)) Own(o).fillPattern = p;
   });
   sdk.On<GetDefaultFillPattern>([]() -> int32_t { return DocDefaults().fillPattern; });
-  sdk.On<SetDefaultFillPattern>([](int32_t p) {
-    ChangeDefaults().fillPattern = p;
-    ChangeDefaults().byClass &= ~kFillPatternByClass;
-  });
+  sdk.On<SetDefaultFillPattern>([](int32_t p) { ChangeDefaults().fillPattern = p; });
   sdk.On<GetLineStyle>([](KDObjectHandle h) -> int32_t {
     Object* o = Obj(h);
     return o ? Shown(*o).lineType : 0;
   });
   sdk.On<SetLineStyle>([](KDObjectHandle h, int32_t style) {
-    if (Object* o = Obj(h)) {
-      Own(o).lineType = int16_t(style);
-      Own(o).byClass &= ~kLineTypeByClass;
-    }
+    if (Object* o = Obj(h)) Own(o).lineType = int16_t(style);
   });
   sdk.On<GetDefaultLineStyle>([]() -> int32_t { return DocDefaults().lineType; });
-  sdk.On<SetDefaultLineStyle>([](int32_t style) {
-    ChangeDefaults().lineType = int16_t(style);
-    ChangeDefaults().byClass &= ~kLineTypeByClass;
-  });
+  sdk.On<SetDefaultLineStyle>([](int32_t style) { ChangeDefaults().lineType = int16_t(style); });
   sdk.On<GetPenPattern>([](KDObjectHandle h) { return Tagged<int16_t>(h, kPenPattern, DefaultsOf().penPattern); });
-  sdk.On<SetPenPattern>([](KDObjectHandle h, int16_t p) {
-    SetTagged(h, kPenPattern, p);
-    if (Object* o = Obj(h)) Own(o).byClass &= ~kPenPatternByClass;
-  });
+  sdk.On<SetPenPattern>([](KDObjectHandle h, int16_t p) { SetTagged(h, kPenPattern, p); });
   sdk.On<GetDefaultPenPattern>([]() { return DefaultsOf().penPattern; });
-  sdk.On<SetDefaultPenPattern>([](int16_t p) {
-    DefaultsOf().penPattern = p;
-    DefaultsOf().penPatternByClass = false;
-  });
+  sdk.On<SetDefaultPenPattern>([](int16_t p) { DefaultsOf().penPattern = p; });
   sdk.On<GetObjectByteAttr>([](KDObjectHandle h) { return Tagged<uint8_t>(h, kByteAttr, DefaultsOf().byteAttr); });
   sdk.On<SetObjectByteAttr>([](KDObjectHandle h, uint8_t v) { SetTagged(h, kByteAttr, v); });
   sdk.On<GetDefaultByteAttr>([]() { return DefaultsOf().byteAttr; });
@@ -233,6 +210,11 @@ enum ClassKey : int32_t { kClassPenPattern = 1 };
 constexpr int32_t kClassTextKey = 2;
 
 void InstallClasses(SDKHandlers& sdk) {
+  // The stand-in keeps no plug-in styles: no object uses one.
+  sdk.On<GetPluginStyleIndex>([](KDObjectHandle h, int32_t&) {
+    Obj(h);
+    return false;
+  });
   sdk.On<GetDefaultClassIndex>([]() -> int32_t { return 1; });
   sdk.On<GetClassPenPattern>([](int32_t index) -> int32_t {
     Object* cls = Doc().ClassAt(index);
@@ -246,15 +228,16 @@ void InstallClasses(SDKHandlers& sdk) {
     if (!cls) return;
     auto t = cls->tagged.find(kClassTag);
     if (t == cls->tagged.end()) return;
-    auto e = t->second.entries.find(kClassTextKey);
-    if (e == t->second.entries.end()) return;
-    SetText(out, std::u16string(reinterpret_cast<const char16_t*>(e->second.data()), e->second.size() / 2));
+    auto e = t->second.items.find(kClassTextKey);
+    if (e == t->second.items.end()) return;
+    const auto& stored = e->second.bytes;
+    SetText(out, std::u16string(reinterpret_cast<const char16_t*>(stored.data()), stored.size() / 2));
   });
   sdk.On<SetClassText>([](KDObjectHandle definition, const TXString& text) {
     Object* cls = ObjOf(definition, {kClassDefNode});
     if (!cls) return;
     std::u16string units = Text(text);
-    auto& bytes = Doc().Change(cls->id).tagged[kClassTag].entries[kClassTextKey];
+    auto& bytes = Doc().Change(cls->id).tagged[kClassTag].items[kClassTextKey].bytes;
     bytes.assign(reinterpret_cast<const uint8_t*>(units.data()),
                  reinterpret_cast<const uint8_t*>(units.data()) + 2 * units.size());
   });

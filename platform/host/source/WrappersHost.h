@@ -15,14 +15,14 @@ template <class T>
 bool ReadTagged(const Object& o, OSType tag, int32_t key, T& out) {
   auto t = o.tagged.find(tag);
   if (t == o.tagged.end()) return false;
-  auto e = t->second.entries.find(key);
-  if (e == t->second.entries.end() || e->second.size() != sizeof(T)) return false;
-  std::memcpy(&out, e->second.data(), sizeof(T));
+  auto e = t->second.items.find(key);
+  if (e == t->second.items.end() || e->second.bytes.size() != sizeof(T)) return false;
+  std::memcpy(&out, e->second.bytes.data(), sizeof(T));
   return true;
 }
 template <class T>
 void WriteTagged(Document& doc, ObjectId id, OSType tag, int32_t key, const T& value) {
-  auto& bytes = doc.Change(id).tagged[tag].entries[key];
+  auto& bytes = doc.Change(id).tagged[tag].items[key].bytes;
   bytes.resize(sizeof(T));
   std::memcpy(bytes.data(), &value, sizeof(T));
 }

@@ -41,16 +41,16 @@ bool GetProperty(KDObjectHandle h, int16_t property, void* value) {
   if (!o || !value) return false;
   auto tagged = o->tagged.find(kPropertiesTag);
   if (tagged == o->tagged.end()) return false;
-  auto entry = tagged->second.entries.find(property);
-  if (entry == tagged->second.entries.end() || entry->second.size() != sizeof(TaggedValueRecord)) return false;
-  std::memcpy(value, entry->second.data(), sizeof(TaggedValueRecord));
+  auto entry = tagged->second.items.find(property);
+  if (entry == tagged->second.items.end() || entry->second.bytes.size() != sizeof(TaggedValueRecord)) return false;
+  std::memcpy(value, entry->second.bytes.data(), sizeof(TaggedValueRecord));
   return true;
 }
 bool SetProperty(KDObjectHandle h, int16_t property, const void* value) {
   Object* o = Obj(h);
   if (!o || !value) return false;
   const auto* bytes = static_cast<const uint8_t*>(value);
-  Change(o).tagged[kPropertiesTag].entries[property].assign(bytes, bytes + sizeof(TaggedValueRecord));
+  Change(o).tagged[kPropertiesTag].items[property].bytes.assign(bytes, bytes + sizeof(TaggedValueRecord));
   return true;
 }
 
@@ -195,8 +195,11 @@ void Install(Host& host) {
   sdk.On<SetObjectProperty>(&SetProperty);
 
   // Moves, scales and matrices.
+  // Moves and bounds through the routines, which know every kind.
   sdk.On<YDFC::SDKOps::MoveObject>([](KDObjectHandle h, double dx, double dy) {
-    if (Obj(h)) geom::Move(Doc(), Document::IdOf(h), dx, dy, 0);
+    auto move = reinterpret_cast<YDFC::Routines::Info::MoveObject::Fn>(
+        Host::Current()->Routines().Find(YDFC::Routines::Info::MoveObject::selector));
+    if (move) move(h, &dx, &dy);
   });
   sdk.On<YDFC::SDKOps::RotateObject>([](KDObjectHandle& h, const WorldPt& c, double angle) {
     if (Obj(h)) geom::Rotate(Doc(), Document::IdOf(h), c, angle);
@@ -225,9 +228,10 @@ void Install(Host& host) {
     }
   });
   sdk.On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle h, WorldRect& out) {
-    Object* o = Obj(h);
+    auto bounds = reinterpret_cast<YDFC::Routines::Info::GetObjectBounds::Fn>(
+        Host::Current()->Routines().Find(YDFC::Routines::Info::GetObjectBounds::selector));
     WorldRect box;
-    if (o && geom::Bounds(Doc(), *o, box)) out = box;
+    if (bounds && bounds(h, &box)) out = box;
   });
   sdk.On<YDFC::SDKOps::SetObjectBounds>([](KDObjectHandle h, const WorldRect& bounds) {
     auto set = reinterpret_cast<YDFC::Routines::Info::SetObjectBounds::Fn>(
@@ -391,7 +395,8 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wrappers: objects", &Install);
+// After the document's parts, whose routines it wraps.
+HostPart part("wrappers: objects", &Install, 1);
 
 }  // namespace
 }  // namespace ydhost

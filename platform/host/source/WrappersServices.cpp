@@ -14,6 +14,7 @@
 #include "TXStringArray.h"
 #include "WrappersHost.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ProvidersWidgets.h"
 
 namespace ydhost {
 namespace {
@@ -161,6 +162,16 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     ModuleScope scope(*Host::Current(), e->module);
     return e->extension->GetEventSink(iid);
   }
+  int32_t GetWidgetProvider(int32_t codeRef, int32_t, YDFC::ExtensionSupport::IWidgetProvider** out) override {
+    if (!out) return 1;
+    *out = WidgetListOf(*Host::Current(), codeRef);
+    return *out ? 0 : 1;
+  }
+  int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) override {
+    if (!out) return 1;
+    *out = WidgetListForContext(*Host::Current(), context);
+    return *out ? 0 : 1;
+  }
 };
 
 // The choices of a pop-up parameter as the defining plug-in's parameters
@@ -226,7 +237,8 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wrappers: services", &Install);
+// After the text part, whose host variables it keeps answering.
+HostPart part("wrappers: services", &Install, 1);
 
 }  // namespace
 }  // namespace ydhost

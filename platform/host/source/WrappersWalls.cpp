@@ -232,9 +232,8 @@ void InstallUndo(SDKHandlers& sdk) {
   sdk.On<YDFC::SDKOps::RecordObjectBeforeChange>([](KDObjectHandle h) {
     if (Object* o = Obj(h)) Doc().RecordChange(o->id);
   });
-  sdk.On<YDFC::SDKOps::RecordObjectBeforeDelete>([](KDObjectHandle h) {
-    if (Object* o = Obj(h)) Doc().RecordDelete(o->id);
-  });
+  // RecordObjectBeforeDelete is served with the attached data records, which
+  // take object and record handles alike.
 }
 
 // The text a worksheet cell shows; a number without text shows as the

@@ -12,7 +12,7 @@ int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 }  // namespace
 
 void ObjectsTest::SetUp() {
-  fHost = std::make_unique<ydhost::Host>();
+  fHost = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
   fHost->SetStrict(true);
   fHost->SetViolationHandler([this](const std::string& what) {
     violations.push_back(what);

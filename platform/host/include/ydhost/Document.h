@@ -112,9 +112,13 @@ struct Value {
   std::vector<uint8_t> bytes;
 };
 
-struct TaggedArray {
+// Tagged data of one tag: items by id, each an array of elements of one type.
+struct TaggedItem {
   int32_t dataType = 0;
-  std::map<int32_t, std::vector<uint8_t>> entries;
+  std::vector<uint8_t> bytes;
+};
+struct TaggedArray {
+  std::map<int32_t, TaggedItem> items;
 };
 
 struct ClassData {

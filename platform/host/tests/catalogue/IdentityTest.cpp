@@ -31,29 +31,36 @@ TEST_F(CatalogueTest, AuxiliaryListsHoldTypedObjectsAndDataBlocks) {
   EXPECT_EQ(JD_GetAuxOwner(cb, docData), JD_GetDocumentHeader(cb));
 }
 
-TEST_F(CatalogueTest, TaggedDataArraysByTagTypeAndId) {
+TEST_F(CatalogueTest, TaggedDataItemsByTagIdAndType) {
   KDObjectHandle o = JD_CreateLocus(cb, P(0, 0));
   OSType tag = MakeOSType("pdf_");
-  EXPECT_FALSE(JD_SetTaggedDataValue(cb, o, tag, 1, 0, nullptr, nullptr));
-  EXPECT_TRUE(JD_PrepareTaggedData(cb, o, tag, 6, 0, nullptr));
-  struct Entry {
-    int32_t id;
-    double value;
-  };
-  for (Entry e : {Entry{3, 1.5}, Entry{7, -2}}) EXPECT_TRUE(JD_SetTaggedDataValue(cb, o, tag, 6, e.id, nullptr, &e.value));
+  double v = 1.5;
+  EXPECT_FALSE(JD_SetTaggedDataValue(cb, o, tag, 6, 3, nullptr, &v)) << "no item yet";
+  EXPECT_TRUE(JD_PrepareTaggedData(cb, o, tag, 6, 3, 2));
+  int32_t second = 1;
+  v = -2;
+  EXPECT_TRUE(JD_SetTaggedDataValue(cb, o, tag, 6, 3, &second, &v));
   int32_t count = 0;
-  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 6, 0, &count));
+  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 6, 3, &count));
   EXPECT_EQ(count, 2);
-  double v = 0;
-  EXPECT_TRUE(JD_GetTaggedDataValue(cb, o, tag, 6, 7, nullptr, &v));
-  EXPECT_EQ(v, -2);
-  EXPECT_FALSE(JD_GetTaggedDataValue(cb, o, tag, 6, 8, nullptr, &v));
-  EXPECT_FALSE(JD_GetTaggedDataValue(cb, o, tag, 1, 7, nullptr, &v));  // another data type
-  EXPECT_TRUE(JD_Routine1246(cb, o, int32_t(tag), 6, 3));
-  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 6, 0, &count));
-  EXPECT_EQ(count, 1);
-  EXPECT_TRUE(JD_RemoveTaggedData(cb, o, int32_t(tag)));
-  EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 6, 0, &count));
+  void* storage = nullptr;
+  ASSERT_TRUE(JD_GetTaggedDataValue(cb, o, tag, 6, 3, &second, &storage));
+  EXPECT_EQ(*static_cast<double*>(storage), -2);
+  *static_cast<double*>(storage) = 4;  // the element's storage itself
+  ASSERT_TRUE(JD_GetTaggedDataValue(cb, o, tag, 6, 3, nullptr, &storage));
+  EXPECT_EQ(*static_cast<double*>(storage), 0) << "no position: the first element";
+  EXPECT_EQ(static_cast<double*>(storage)[1], 4);
+  int32_t past = 2;
+  EXPECT_FALSE(JD_GetTaggedDataValue(cb, o, tag, 6, 3, &past, &storage));
+  EXPECT_FALSE(JD_GetTaggedDataValue(cb, o, tag, 1, 3, nullptr, &storage));  // another data type
+  EXPECT_TRUE(JD_PrepareTaggedData(cb, o, tag, 1, 4, 5));
+  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 1, 4, &count));
+  EXPECT_EQ(count, 5) << "bytes for type 1";
+  EXPECT_TRUE(JD_Routine1246(cb, o, int32_t(tag), 1, 4));
+  EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 1, 4, &count));
+  EXPECT_TRUE(JD_RemoveTaggedData(cb, o, int32_t(tag), 3));
+  EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 6, 3, &count));
+  EXPECT_FALSE(JD_RemoveTaggedData(cb, o, int32_t(tag), 3));
 }
 
 TEST_F(CatalogueTest, ObjectVariablesTravelAsTaggedValues) {

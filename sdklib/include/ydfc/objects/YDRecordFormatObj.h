@@ -137,7 +137,6 @@ class YDRecordFormatObj : public YDObject {
   static int32_t DetermineKind(const TXString& formatName);
 
  private:
-  friend struct RecordFormatAccess;
   void WriteFieldTextValue(int64_t index, const TXString& text);
   int32_t KindCode() const { return GetIFCKindCode(fKind); }
 

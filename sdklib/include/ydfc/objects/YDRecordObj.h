@@ -90,7 +90,6 @@ class YDRecordObj : public YDObject {
   static void GetAttachedIFCRecords(KDObjectHandle record, std::vector<KDObjectHandle>& out);
 
  private:
-  friend struct RecordAccess;
   void WriteFieldTextValue(int64_t index, const TXString& text);
   int32_t KindCode() const { return YDRecordFormatObj::GetIFCKindCode(fKind); }
 

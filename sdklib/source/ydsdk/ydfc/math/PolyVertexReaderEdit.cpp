@@ -108,13 +108,7 @@ void PolyVertexReader::RemoveDuplicateVertices() {
 
 void PolyVertexReader::RemoveVerticesNear(KDObjectHandle other, double distance) {
   if (!other || !fHandle) return;
-  auto vertexOf = [&](int16_t j) {
-    WorldPt p = Pt(0, 0);
-    int16_t type = 0;
-    double radius = 0;
-    JD_GetPolyVertex(fCallBack, other, j, &p, &type, &radius);
-    return p;
-  };
+  auto vertexOf = [&](int16_t j) { return ReadFull(fCallBack, other, j).pt; };
   int16_t m = JD_GetPolyVertexCount(fCallBack, other);
   for (int16_t j = 1; j <= m;) {
     if (0.8 * std::fabs(distance) > DistanceToOutline(vertexOf(j))) {
@@ -233,13 +227,7 @@ KDObjectHandle PolyVertexReader::CreateOffsetPolygon(double d, bool removeLoops)
 
 void PolyVertexReader::RemoveVerticesInsideOffset(KDObjectHandle other, double d) const {
   if (!other || !fHandle) return;
-  auto vertexOf = [&](int16_t j) {
-    WorldPt p = Pt(0, 0);
-    int16_t type = 0;
-    double radius = 0;
-    JD_GetPolyVertex(fCallBack, other, j, &p, &type, &radius);
-    return p;
-  };
+  auto vertexOf = [&](int16_t j) { return ReadFull(fCallBack, other, j).pt; };
   for (int16_t i = 1; i <= JD_GetPolyVertexCount(fCallBack, other);) {
     WorldPt p = vertexOf(i);
     bool tooClose = false;

@@ -26,13 +26,11 @@ uint64_t HashFieldName(const TXString& name) {
 }
 
 namespace {
-int16_t Field(int64_t index) { return int16_t(uint16_t(index + 1)); }
+int16_t Field(int64_t index) { return FieldOf(index); }
+FieldValues<FormatStore> Values(const YDRecordFormatObj& f) {
+  return FieldValues<FormatStore>(f.GetHandle(), YDRecordFormatObj::GetIFCKindCode(f.GetKind()));
+}
 }  // namespace
-
-// Access to the private helpers for the file-local code below.
-struct RecordFormatAccess {
-  static void WriteText(YDRecordFormatObj& f, int64_t i, const TXString& t) { f.WriteFieldTextValue(i, t); }
-};
 
 YDRecordFormatObj::YDRecordFormatObj(KDObjectHandle format, int32_t kind) : YDObject(format), fKind(kind) {
   if (kind == kRecordKindDetermine) fKind = fHandle ? DetermineKind(GetFormatName()) : kRecordKindOrdinary;
@@ -169,22 +167,7 @@ void YDRecordFormatObj::DeleteFieldByIndex(int64_t index) {
   if (!IsIFCKind()) TFormatHandler(fHandle).DeleteField(Field(index));
 }
 
-int64_t YDRecordFormatObj::GetFieldIndex(const TXString& name) {
-  auto hit = fCache.find(name);
-  if (hit != fCache.end()) return hit->second;
-  int16_t b = TFormatHandler(fHandle).GetFieldIndex(name);
-  int64_t answer = -1;
-  if (IsIFCKind()) {
-    int32_t mapped = -1;
-    ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);
-    if (ifc) ifc->MapFieldIndex(fHandle, b, mapped, KindCode());
-    answer = mapped;
-  } else if (b != 0) {
-    answer = int64_t(b) - 1;
-  }
-  fCache.emplace(name, answer);
-  return answer;
-}
+int64_t YDRecordFormatObj::GetFieldIndex(const TXString& name) { return Values(*this).CachedIndex(fCache, name); }
 int64_t YDRecordFormatObj::GetFieldIndexUncached(const TXString& name) const {
   if (IsIFCKind()) {
     ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);
@@ -241,141 +224,40 @@ bool YDRecordFormatObj::GetFieldStateFlag(int64_t index) const {
   return !IsIFCKind() && TFormatHandler(fHandle).Forward37(Field(index));
 }
 
-// Defaults: the IFC path reads text and converts it; the other path reads
-// the default into an item of the field's type.
-namespace {
-bool ReadIFCText(const YDRecordFormatObj& f, int64_t index, TXString& text) {
-  ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);
-  return ifc && ifc->GetFieldValueText(f.GetHandle(), int32_t(index), text,
-                                       YDRecordFormatObj::GetIFCKindCode(f.GetKind())) == 0;
-}
-// Runs read(item) on the field's default when it could be read.
-template <class Read>
-void ReadDefault(const YDRecordFormatObj& f, int64_t index, Read read) {
-  if (index == -1) return;
-  TFormatHandler handler(f.GetHandle());
-  TRecordItem item(handler.GetFieldType(Field(index)), false, false);
-  if (handler.GetFieldDefault(Field(index), item)) read(item);
-}
-// Reads the default, applies set(item) and writes it back when accepted.
-template <class Set>
-void WriteDefault(const YDRecordFormatObj& f, int64_t index, Set set) {
-  if (index == -1) return;
-  TFormatHandler handler(f.GetHandle());
-  TRecordItem item(handler.GetFieldType(Field(index)), false, false);
-  if (handler.GetFieldDefault(Field(index), item) && set(item)) handler.SetFieldDefault(Field(index), item);
-}
-template <class T>
-void WriteIFC(YDRecordFormatObj& f, int64_t index, const T& value) {
-  ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);
-  int32_t mapped = -1;
-  if (ifc && ifc->MapFieldIndex(f.GetHandle(), int32_t(index), mapped,
-                                YDRecordFormatObj::GetIFCKindCode(f.GetKind())) == 0)
-    RecordFormatAccess::WriteText(f, mapped, TextOf(value));
-}
-}  // namespace
-
-void YDRecordFormatObj::WriteFieldTextValue(int64_t index, const TXString& text) {
-  WriteDefault(*this, index, [&](TRecordItem& item) { return item.SetTextValue(text); });
-}
+// Defaults.
+void YDRecordFormatObj::WriteFieldTextValue(int64_t index, const TXString& text) { Values(*this).WriteText(index, text); }
 
 int32_t YDRecordFormatObj::GetFieldLong(const TXString& name) { return GetFieldLongByIndex(GetFieldIndex(name)); }
-int32_t YDRecordFormatObj::GetFieldLongByIndex(int64_t index) const {
-  int32_t v = 0;
-  if (IsIFCKind()) {
-    TXString text;
-    return ReadIFCText(*this, index, text) ? text.atoi() : 0;
-  }
-  ReadDefault(*this, index, [&](TRecordItem& item) { item.GetValue(v); });
-  return v;
-}
+int32_t YDRecordFormatObj::GetFieldLongByIndex(int64_t index) const { return Values(*this).Long(index); }
 void YDRecordFormatObj::SetFieldLong(const TXString& name, int32_t value) { SetFieldLongByIndex(GetFieldIndex(name), value); }
-void YDRecordFormatObj::SetFieldLongByIndex(int64_t index, int32_t value) {
-  if (IsIFCKind()) return WriteIFC(*this, index, value);
-  WriteDefault(*this, index, [&](TRecordItem& item) { return item.SetValue(value); });
-}
+void YDRecordFormatObj::SetFieldLongByIndex(int64_t index, int32_t value) { Values(*this).SetTyped(index, value); }
 bool YDRecordFormatObj::GetFieldBool(const TXString& name) { return GetFieldBoolByIndex(GetFieldIndex(name)); }
-bool YDRecordFormatObj::GetFieldBoolByIndex(int64_t index) const {
-  bool v = false;
-  if (IsIFCKind()) {
-    TXString text;
-    return ReadIFCText(*this, index, text) && BoolFromText(text);
-  }
-  ReadDefault(*this, index, [&](TRecordItem& item) { item.GetValue(v); });
-  return v;
-}
+bool YDRecordFormatObj::GetFieldBoolByIndex(int64_t index) const { return Values(*this).Bool(index); }
 void YDRecordFormatObj::SetFieldBool(const TXString& name, bool value) { SetFieldBoolByIndex(GetFieldIndex(name), value); }
-void YDRecordFormatObj::SetFieldBoolByIndex(int64_t index, bool value) {
-  if (IsIFCKind()) return WriteIFC(*this, index, value);
-  WriteDefault(*this, index, [&](TRecordItem& item) { return item.SetValue(value); });
-}
+void YDRecordFormatObj::SetFieldBoolByIndex(int64_t index, bool value) { Values(*this).SetTyped(index, value); }
 double YDRecordFormatObj::GetFieldReal(const TXString& name) { return GetFieldRealByIndex(GetFieldIndex(name)); }
-double YDRecordFormatObj::GetFieldRealByIndex(int64_t index) const {
-  double v = 0;
-  if (IsIFCKind()) {
-    TXString text;
-    return ReadIFCText(*this, index, text) ? text.atof() : 0.0;
-  }
-  ReadDefault(*this, index, [&](TRecordItem& item) { item.GetValue(v); });
-  return v;
-}
+double YDRecordFormatObj::GetFieldRealByIndex(int64_t index) const { return Values(*this).Real(index); }
 void YDRecordFormatObj::SetFieldReal(const TXString& name, double value) { SetFieldRealByIndex(GetFieldIndex(name), value); }
-void YDRecordFormatObj::SetFieldRealByIndex(int64_t index, double value) {
-  if (IsIFCKind()) return WriteIFC(*this, index, value);
-  WriteDefault(*this, index, [&](TRecordItem& item) { return item.SetValue(value); });
-}
+void YDRecordFormatObj::SetFieldRealByIndex(int64_t index, double value) { Values(*this).SetTyped(index, value); }
 TXString YDRecordFormatObj::GetFieldTextValue(const TXString& name) { return GetFieldTextValueByIndex(GetFieldIndex(name)); }
-TXString YDRecordFormatObj::GetFieldTextValueByIndex(int64_t index) const {
-  TXString text;
-  if (IsIFCKind()) return ReadIFCText(*this, index, text) ? text : TXString();
-  ReadDefault(*this, index, [&](TRecordItem& item) {
-    if (!item.GetTextValue(text)) text.Clear();
-  });
-  return text;
-}
+TXString YDRecordFormatObj::GetFieldTextValueByIndex(int64_t index) const { return Values(*this).TextValue(index); }
 void YDRecordFormatObj::SetFieldTextValue(const TXString& name, const TXString& value) {
   SetFieldTextValueByIndex(GetFieldIndex(name), value);
 }
 void YDRecordFormatObj::SetFieldTextValueByIndex(int64_t index, const TXString& value) {
-  if (IsIFCKind()) return WriteIFC(*this, index, value);
-  WriteDefault(*this, index, [&](TRecordItem& item) { return item.SetTextValue(value); });
+  Values(*this).SetTextValue(index, value);
 }
 TXString YDRecordFormatObj::GetFieldString(const TXString& name) { return GetFieldStringByIndex(GetFieldIndex(name)); }
-TXString YDRecordFormatObj::GetFieldStringByIndex(int64_t index) const {
-  TXString text;
-  if (IsIFCKind()) return ReadIFCText(*this, index, text) ? text : TXString();
-  if (index == -1) return text;
-  TFormatHandler handler(fHandle);
-  int16_t type = handler.GetFieldType(Field(index));
-  TRecordItem item(type, false, false);
-  bool read = handler.GetFieldDefault(Field(index), item);
-  if (type == kFieldText) {
-    if (!read || !item.GetTextValue(text)) text.Clear();
-  } else {
-    TXString formatted;
-    if (item.GetFormattedValue(formatted)) text = formatted;
-  }
-  return text;
-}
+TXString YDRecordFormatObj::GetFieldStringByIndex(int64_t index) const { return Values(*this).String(index); }
 void YDRecordFormatObj::SetFieldString(const TXString& name, const TXString& value) {
   SetFieldStringByIndex(GetFieldIndex(name), value);
 }
 void YDRecordFormatObj::SetFieldStringByIndex(int64_t index, const TXString& value) {
-  if (IsIFCKind()) {
-    ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);
-    int32_t mapped = -1;
-    if (!ifc || ifc->MapFieldIndex(fHandle, int32_t(index), mapped, KindCode()) != 0) return;
-    index = mapped;
-  }
-  if (index == -1) return;
-  TFormatHandler handler(fHandle);
-  int16_t type = handler.GetFieldType(Field(index));
-  WriteDefault(*this, index, [&](TRecordItem& item) {
-    return type == kFieldText ? item.SetTextValue(value.GetData(), value.GetLength()) : item.SetFormattedValue(value);
-  });
+  Values(*this).SetString(index, value);
 }
 
-// Choices.
+// Choices; localized choices of a parametric format come from the defining
+// plug-in's parameters provider when it answers.
 size_t YDRecordFormatObj::GetFieldChoiceCount(const TXString& name, bool localized) {
   return GetFieldChoiceCountByIndex(GetFieldIndex(name), localized);
 }
@@ -385,9 +267,7 @@ size_t YDRecordFormatObj::GetFieldChoiceCountByIndex(int64_t index, bool localiz
     TXStringArray keys, texts;
     if (ParamsProviderAccess::Choices(fHandle, size_t(index), keys, texts)) return keys.GetSize();
   }
-  size_t count = 0;
-  ReadDefault(*this, index, [&](TRecordItem& item) { count = size_t(std::max(0, item.GetChoiceCount())); });
-  return count;
+  return Values(*this).ChoiceCount(index);
 }
 void YDRecordFormatObj::GetFieldChoice(const TXString& name, size_t i, TXString& key, TXString& text, bool localized) {
   GetFieldChoiceByIndex(GetFieldIndex(name), i, key, text, localized);
@@ -405,7 +285,7 @@ void YDRecordFormatObj::GetFieldChoiceByIndex(int64_t index, size_t i, TXString&
       return;
     }
   }
-  ReadDefault(*this, index, [&](TRecordItem& item) { item.GetChoice(int32_t(i), key, text); });
+  Values(*this).Choice(index, i, key, text);
 }
 void YDRecordFormatObj::GetFieldChoices(const TXString& name, ChoiceList& list, bool localized) {
   GetFieldChoicesByIndex(GetFieldIndex(name), list, localized);
@@ -426,55 +306,28 @@ TXString YDRecordFormatObj::GetFieldChoiceText(const TXString& name, const TXStr
   return TXString();
 }
 void YDRecordFormatObj::ClearFieldChoices(const TXString& name) { ClearFieldChoicesByIndex(GetFieldIndex(name)); }
-void YDRecordFormatObj::ClearFieldChoicesByIndex(int64_t index) {
-  if (IsIFCKind()) return;
-  WriteDefault(*this, index, [](TRecordItem& item) { return item.ClearChoices(); });
-}
+void YDRecordFormatObj::ClearFieldChoicesByIndex(int64_t index) { Values(*this).ClearChoices(index); }
 void YDRecordFormatObj::AddFieldChoice(const TXString& name, const TXString& choice, bool flag) {
   AddFieldChoiceByIndex(GetFieldIndex(name), choice, flag);
 }
 void YDRecordFormatObj::AddFieldChoiceByIndex(int64_t index, const TXString& choice, bool flag) {
-  if (IsIFCKind()) return;
-  WriteDefault(*this, index, [&](TRecordItem& item) { return AddChoice(item, choice, flag); });
+  Values(*this).AddChoiceTo(index, choice, flag);
 }
 
 // Number style and accuracy: the host keeps the pair per field.
-namespace {
-bool ReadStylePair(KDObjectHandle h, int64_t index, bool& style, bool& accuracy) {
-  return TFormatHandler(h).GetFieldFlagPair(Field(index), style, accuracy);
-}
-}  // namespace
 uint8_t YDRecordFormatObj::GetFieldNumStyle(const TXString& name) { return GetFieldNumStyleByIndex(GetFieldIndex(name)); }
-uint8_t YDRecordFormatObj::GetFieldNumStyleByIndex(int64_t index) const {
-  bool style = false, accuracy = false;
-  if (IsIFCKind()) return 0;
-  ReadStylePair(fHandle, index, style, accuracy);
-  return uint8_t(style);
-}
+uint8_t YDRecordFormatObj::GetFieldNumStyleByIndex(int64_t index) const { return Values(*this).StylePart(index, false); }
 uint8_t YDRecordFormatObj::GetFieldAccuracy(const TXString& name) { return GetFieldAccuracyByIndex(GetFieldIndex(name)); }
-uint8_t YDRecordFormatObj::GetFieldAccuracyByIndex(int64_t index) const {
-  bool style = false, accuracy = false;
-  if (IsIFCKind()) return 0;
-  ReadStylePair(fHandle, index, style, accuracy);
-  return uint8_t(accuracy);
-}
+uint8_t YDRecordFormatObj::GetFieldAccuracyByIndex(int64_t index) const { return Values(*this).StylePart(index, true); }
 void YDRecordFormatObj::SetFieldNumStyle(const TXString& name, uint8_t style) {
   SetFieldNumStyleByIndex(GetFieldIndex(name), style);
 }
-void YDRecordFormatObj::SetFieldNumStyleByIndex(int64_t index, uint8_t style) {
-  if (IsIFCKind() || index == -1) return;
-  bool s = false, a = false;
-  ReadStylePair(fHandle, index, s, a);
-  TFormatHandler(fHandle).SetFieldFlagPair(Field(index), style != 0, a);
-}
+void YDRecordFormatObj::SetFieldNumStyleByIndex(int64_t index, uint8_t style) { Values(*this).SetStylePart(index, false, style); }
 void YDRecordFormatObj::SetFieldAccuracy(const TXString& name, uint8_t accuracy) {
   SetFieldAccuracyByIndex(GetFieldIndex(name), accuracy);
 }
 void YDRecordFormatObj::SetFieldAccuracyByIndex(int64_t index, uint8_t accuracy) {
-  if (IsIFCKind() || index == -1) return;
-  bool s = false, a = false;
-  ReadStylePair(fHandle, index, s, a);
-  TFormatHandler(fHandle).SetFieldFlagPair(Field(index), s, accuracy != 0);
+  Values(*this).SetStylePart(index, true, accuracy);
 }
 
 // Static forms.

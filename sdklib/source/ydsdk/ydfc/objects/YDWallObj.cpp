@@ -68,10 +68,12 @@ YDWallObj::YDWallObj(const YDPoint2D& start, const YDPoint2D& end, double thickn
 YDWallObj::YDWallObj(const YDLine2D& line, double thickness) : YDWallObj(line.GetStart(), line.GetEnd(), thickness) {}
 YDWallObj::YDWallObj(const YDPoint2D& start, const YDPoint2D& end, const YDPoint2D& through, double thickness)
     : YDObject(JD_CreateRoundWall(gHostCallBack, HostPt(start), HostPt(end), HostPt(through), thickness)) {}
+// The host's routine takes the wall's start, its end, then the point it
+// passes through: the arc's middle goes last.
 YDWallObj::YDWallObj(const YDArc2D& arc, double thickness) {
   YDPoint2D s, m, e;
   arc.GetStartMidEnd(s, m, e);
-  fHandle = JD_CreateRoundWall(gHostCallBack, HostPt(s), HostPt(m), HostPt(e), thickness);
+  fHandle = JD_CreateRoundWall(gHostCallBack, HostPt(s), HostPt(e), HostPt(m), thickness);
 }
 bool YDWallObj::IsWallObject(KDObjectHandle h) {
   int16_t t = TypeOf(h);

@@ -1,0 +1,141 @@
+// The KX list template, named-entry lists and name/label pairs.
+#include <gtest/gtest.h>
+
+#include "KXTest.h"
+#include "kx/kxarray.h"
+#include "kx/kxparamarray.h"
+#include "kx/kxpsarray.h"
+
+namespace kxtest {
+namespace {
+
+class KXArraysTest : public KXTest {};
+
+std::vector<std::string> Names(kx_ps_array& a) {
+  std::vector<std::string> out;
+  TXString n;
+  for (int i = 0; i < a.size(); ++i) out.push_back(Utf8(a.get_name(i, n)));
+  return out;
+}
+
+TEST_F(KXArraysTest, GrowthInStepsAndTheListsOwnError) {
+  kxarray<int> a;
+  EXPECT_TRUE(a.ensure_capacity(50));
+  EXPECT_EQ(a.capacity(), 100);
+  kxarray<int> b;
+  b.ensure_capacity(150);
+  EXPECT_EQ(b.capacity(), 150);
+  a.ensure_capacity(100);
+  a.ensure_capacity(101);
+  EXPECT_EQ(a.capacity(), 200);
+  const int x = 7;
+  EXPECT_TRUE(a.set_item(5, &x));
+  EXPECT_EQ(a.size(), 6);
+  EXPECT_EQ(*a.item_at(0), 0);
+  a.list_error().set(kKXErrors, 5);
+  EXPECT_FALSE(a.add_item(&x));
+  EXPECT_EQ(a.size(), 6);
+  a.clear_and_reset();
+  EXPECT_TRUE(a.add_item(&x));
+}
+
+TEST_F(KXArraysTest, RemovalSwapsAndSorting) {
+  kx_ps_array a;
+  for (const char* n : {"item10", "b", "item2", "", "a"}) a.add_name(n);
+  a.remove_items(1, 0);
+  a.swap_items(0, 0);
+  a.swap_items(0, a.size());
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"item10", "b", "item2", "", "a"}));
+  a.sort();
+  // Numbers by value, the empty name last.
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"a", "b", "item2", "item10", ""}));
+  a.remove_items(0, 2);
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"item2", "item10", ""}));
+  a.remove_items(1, 50);  // past the end: clamped to the list
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"item2"}));
+  a.list_error().set(kKXErrors, 5);
+  a.add_name("z");
+  EXPECT_EQ(a.size(), 1);
+  a.remove_all();
+  a.add_name("z");
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"z"}));
+}
+
+TEST_F(KXArraysTest, NamedEntries) {
+  kx_ps_array a;
+  a.add_name("-");
+  a.add_name("-");
+  a.add_name("Door");
+  a.add_name("Door");
+  EXPECT_EQ(Names(a), (std::vector<std::string>{"-", "-", "Door"}));
+  a.set_name(5, "five");
+  EXPECT_EQ(a.size(), 6);
+  EXPECT_EQ(Names(a)[4], "");
+  EXPECT_EQ(a.get_value2(-1), -9876);
+  EXPECT_FALSE(a.set_name(-1, "x"));
+  int32_t l = 0, w = 0;
+  a.get_location_of(99, l, w);
+  EXPECT_EQ(l, -1);
+  a.insert_with_name(1, "ins");
+  EXPECT_EQ(Names(a)[1], "ins");
+  EXPECT_EQ(Names(a)[2], "-");
+  a.set_marked(1, true);
+  EXPECT_TRUE(a.is_marked(1));
+
+  kx_ps_array t;
+  t.add_name("Door.txt");
+  t.add_name("Door");
+  EXPECT_EQ(t.find_ignoring_txt("Door"), 0);
+  kx_ps_array u;
+  u.add_name("Door");
+  EXPECT_EQ(u.find_ignoring_txt("Door.TXT"), 0);
+  EXPECT_EQ(u.find_ignoring_txt("Door.Txt"), -1);
+}
+
+TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
+  kx_ps_array a;
+  EXPECT_FALSE(a.build_name_index());
+  for (const char* n : {"Alpha", "alpha", "Beta"}) a.add_name(n);
+  ASSERT_TRUE(a.build_name_index());
+  EXPECT_EQ(a.find("alpha"), 1);
+  EXPECT_EQ(a.find("Gamma"), -1);
+  a.add_name("Gamma");  // invalidates the index; the search goes on linearly
+  EXPECT_FALSE(a.name_index_built());
+  EXPECT_EQ(a.find("Gamma"), 3);
+  a.set_name(3, "Beta");
+  EXPECT_FALSE(a.build_name_index());
+  EXPECT_EQ(a.find_by_name("Beta"), -1);
+
+  kx_string_hash_index index;
+  index.resize(31);
+  EXPECT_EQ(index.bucket_of(TXString("A")), 16);
+  EXPECT_TRUE(index.add_at(3, 1));
+  EXPECT_TRUE(index.add_at(3, 1));
+  EXPECT_EQ(index.chain(3)->m_next, nullptr);
+  EXPECT_FALSE(index.add_at(31, 1));
+}
+
+TEST_F(KXArraysTest, DisplayTextsOfPairs) {
+  kx_param_array p;
+  p.add_pair("R3", "Window");
+  p.add_pair("R2", "Door");
+  p.add_pair("R1", "Door");
+  p.add_pair("", "");
+  EXPECT_EQ(p.size(), 3);
+  p.sort();
+  std::vector<std::string> shown;
+  TXString t;
+  for (int i = 0; i < p.size(); ++i) {
+    p.get_display_text(i, t);
+    shown.push_back(Utf8(t));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Door [R1]", "Door [R2]", "Window"}));
+  EXPECT_EQ(p.find_display_text("Door [R2]"), 1);
+  EXPECT_EQ(p.find_display_text("Window"), 2);
+  EXPECT_EQ(p.find_display_text("Door"), 0);
+  p.get_display_text(3, t);
+  EXPECT_EQ(Utf8(t), " []");
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,102 @@
+// Wide-interface operations of alerts, saved settings, program information,
+// the tick counter, length texts and the document's objects by handle.
+#include <chrono>
+#include <cstdio>
+
+#include "DocRoutines.h"
+#include "HostText.h"
+#include "ISDK.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+#include "ydhost/UI.h"
+
+namespace ydhost {
+namespace {
+
+using namespace YDFC::SDKOps;
+using routines::H;
+using routines::Obj;
+
+struct Clock {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+double DocumentUnitsPerInch(Host& host) {
+  double upi = 25.4;
+  const auto& prefs = host.Doc().State().preferences;
+  auto it = prefs.find(152);
+  if (it != prefs.end() && it->second.size() == sizeof(double)) std::memcpy(&upi, it->second.data(), sizeof(double));
+  return upi;
+}
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<ShowErrorAlert>([&host](const TXString& text, const TXString& advice) {
+    UIModel::Of(host).Alert(UIAlert{"error", {Text(text), Text(advice)}, 0});
+  });
+  sdk.On<ShowAlert>([&host](const TXString& text, const TXString& advice, bool flag, const TXString& b1,
+                            const TXString& b2, const TXString& b3) {
+    UIModel::Of(host).Alert(UIAlert{"inform", {Text(text), Text(advice), Text(b1), Text(b2), Text(b3)}, flag ? 1 : 0});
+  });
+  sdk.On<YDFC::SDKOps::GetSavedSetting>([](const TXString& category, const TXString& name, TXString& value) {
+    std::u16string text;
+    if (!ydhost::GetSavedSetting(Text(category), Text(name), text)) return false;
+    SetText(value, text);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SetSavedSetting>([](const TXString& category, const TXString& name, const TXString& value) {
+    ydhost::SetSavedSetting(Text(category), Text(name), Text(value));
+  });
+  sdk.On<GetProgramInfo>(
+      [](int16_t& number, uint8_t& a, uint8_t& b, uint8_t& c, TXString& text1, TXString& text2) {
+        number = 2500;
+        a = 25;
+        b = 0;
+        c = 0;
+        SetText(text1, u"Yardlow");
+        SetText(text2, u"Yardlow 2025");
+      });
+  sdk.On<GetTickCount>([&host]() {
+    Clock& clock = PartStateOf<Clock>(host, "wide.clock");
+    auto elapsed = std::chrono::steady_clock::now() - clock.start;
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  });
+  // A length in millimetres in the document's units, two decimals.
+  sdk.On<FormatDimension>([&host](double value, TXString& out) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f", value * DocumentUnitsPerInch(host) / 25.4);
+    SetText(out, FromUtf8(text));
+  });
+
+  sdk.On<GetObjectType>([](KDObjectHandle h) -> int16_t {
+    Object* o = Obj(h);
+    return o ? o->type : int16_t(0);
+  });
+  sdk.On<GetDrawingHeader>([&host]() { return H(host.Doc().Header()); });
+  sdk.On<GetObjectDefinition>([&host](KDObjectHandle h) -> KDObjectHandle {
+    Object* o = Obj(h);
+    if (!o || o->type != kSymbolNode || !host.Doc().Find(o->definition)) return nullptr;
+    return H(o->definition);
+  });
+  sdk.On<GetObjectName>([](KDObjectHandle h, TXString& name) {
+    Object* o = Obj(h);
+    SetText(name, o ? o->name : std::u16string());
+  });
+  sdk.On<GetFirstMemberObject>([&host](KDObjectHandle h) -> KDObjectHandle {
+    Object* o = Obj(h);
+    if (!o) return nullptr;
+    // The document's root holds the layers.
+    ObjectId first = o->type == kHeaderNode ? host.Doc().FirstOf(0, ListKind::Layers) : o->links.first;
+    return first ? H(first) : nullptr;
+  });
+  sdk.On<GetNextObject>([](KDObjectHandle h) -> KDObjectHandle {
+    Object* o = Obj(h);
+    return o && o->links.next ? H(o->links.next) : nullptr;
+  });
+}
+
+HostPart part("wide services", &Install);
+
+}  // namespace
+}  // namespace ydhost

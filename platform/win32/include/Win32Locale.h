@@ -1,0 +1,18 @@
+// The Windows locale query the plug-ins call for the user's number format,
+// answered from the user locale of the stand-in system (Win32Text.h).
+#pragma once
+
+#include <cstdint>
+
+using LCID = uint32_t;
+using LCTYPE = uint32_t;
+
+inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+inline constexpr LCTYPE LOCALE_SDECIMAL = 0x000E;
+inline constexpr LCTYPE LOCALE_STHOUSAND = 0x000F;
+
+// The text of one locale item in the ANSI code page, zero-terminated. size 0
+// answers the bytes needed (terminator included); a buffer that is too small
+// or an item the stand-in does not know answers 0.
+int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);

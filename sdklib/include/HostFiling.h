@@ -1,0 +1,223 @@
+// The host's file services: file and folder identifiers, the application's
+// standard folders, raw and line-oriented files, and XML documents. Each
+// counted object comes from the host by interface identifier (services/
+// tools.def) through JD_YDQueryInterface and is released by whoever asked.
+// Every operation answers 0 on success and a host error code otherwise,
+// unless it says otherwise.
+//
+// Paths are texts of the host; the stand-in uses '/' and accepts '\' as a
+// separator on the way in. A folder's full path ends with a separator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "IYDUnknown.h"
+#include "TXString.h"
+
+namespace Yardlow::Filing {
+
+using YDError = int32_t;
+
+// Host error codes.
+enum : YDError {
+  kFilingOK = 0,
+  kFilingNotSet = 1,        // the identifier names nothing yet
+  kFilingNotFound = 2,      // no such file or folder on disk
+  kFilingIOError = 3,       // the disk refused
+  kFilingBadArgument = 4,   // a null, empty or malformed argument
+  kFilingBadData = 5,       // the file's content cannot be read as asked
+  kFilingNotOpen = 6,       // a file operation without an open file
+  kFilingExists = 7,        // the target exists and may not be replaced
+  kFilingUnavailable = 8,   // the service cannot do this here
+};
+
+// The host's file attribute record. The first byte is the read-only flag and
+// the ninth the flag that writing sets; the rest are the host's.
+struct SFileAttributes {
+  bool readOnly = false;    // 0
+  bool hidden = false;      // 1
+  bool system = false;      // 2
+  bool directory = false;   // 3
+  bool reserved4 = false;   // 4
+  bool reserved5 = false;   // 5
+  bool locked = false;      // 6: the file is held by another program
+  bool reserved7 = false;   // 7
+  bool archive = false;     // 8: set when the file is written
+  uint8_t reserved[7] = {};
+  int64_t size = 0;         // bytes
+  int64_t modified = 0;     // seconds since 1970
+};
+static_assert(sizeof(SFileAttributes) == 32 && offsetof(SFileAttributes, archive) == 8, "attribute record layout");
+
+class IFolderIdentifier;
+class IFileIdentifier;
+
+// Implemented by plug-in code for the enumerations; not counted. The host
+// calls OnFolder for each folder and OnFile for each file it meets; an
+// answer of 0 continues the enumeration.
+class YD_EXPORT_TYPE IFolderContentListener {
+ public:
+  virtual ~IFolderContentListener() = default;
+  virtual int32_t OnFolder(IFolderIdentifier* folder, intptr_t value1, intptr_t value2) = 0;
+  virtual int32_t OnFile(IFileIdentifier* file, intptr_t value1, intptr_t value2) = 0;
+};
+
+class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
+ public:
+  virtual YDError Clear() = 0;
+  virtual YDError IsValid(bool& valid) = 0;
+  // The full path of the file (also known as SetFullPath).
+  virtual YDError Set(const TXString& fullPath) = 0;
+  virtual YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) = 0;
+  // The file in a standard folder of the application (or the user's copy).
+  virtual YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) = 0;
+  virtual YDError ExistsOnDisk(bool& exists) = 0;
+  virtual YDError GetFileFullPath(TXString& out) = 0;
+  virtual YDError GetFileName(TXString& out) = 0;
+  virtual YDError GetFileNameWithoutExtension(TXString& out) = 0;
+  // Without the dot.
+  virtual YDError GetFileExtension(TXString& out) = 0;
+  // Replace the last component, keeping the folder.
+  virtual YDError SetFileName(const TXString& name) = 0;
+  virtual YDError SetFileExtension(const TXString& extension) = 0;
+  // A new counted folder identifier of the file's folder.
+  virtual YDError GetFolder(IFolderIdentifier** out) = 0;
+  virtual YDError GetAttributes(SFileAttributes& out) = 0;
+  virtual YDError SetAttributes(const SFileAttributes& attributes) = 0;
+  virtual YDError DeleteOnDisk() = 0;
+  // The file gets the new name in its folder; the identifier keeps its path.
+  virtual YDError RenameOnDisk(const TXString& newName) = 0;
+  virtual YDError DuplicateOnDisk(IFileIdentifier* destination, bool overwrite) = 0;
+  // Hands the file to the program the system opens it with.
+  virtual YDError OpenInDefaultApplication() = 0;
+};
+
+class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
+ public:
+  virtual YDError Clear() = 0;
+  virtual YDError IsValid(bool& valid) = 0;
+  // The folder of a standard folder number and a sub-folder path below it,
+  // in the application's tree or in the user's.
+  virtual YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) = 0;
+  virtual YDError Set(const TXString& fullPath) = 0;
+  virtual YDError SetFromParent(IFolderIdentifier* parent, const TXString& name) = 0;
+  virtual YDError ExistsOnDisk(bool& exists) = 0;
+  virtual YDError GetFullPath(TXString& out) = 0;
+  virtual YDError GetName(TXString& out) = 0;
+  virtual YDError GetParentFolder(IFolderIdentifier** out) = 0;
+  // Calls the listener for every folder and file directly inside, folders
+  // first, each group in name order; recursive also walks the sub-folders.
+  virtual YDError EnumerateContents(IFolderContentListener* listener, bool recursive) = 0;
+  virtual YDError GetAttributes(SFileAttributes& out) = 0;
+  virtual YDError CreateOnDisk() = 0;
+  // Only an empty folder.
+  virtual YDError DeleteOnDisk() = 0;
+  virtual YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool flag) = 0;
+};
+
+// The application's standard folders: each folder specifier names a folder
+// below the application's root and its copy below the user's root.
+class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
+ public:
+  virtual YDError GetFolderName(int32_t folderSpec, TXString& out) = 0;
+  // Enumerates the folder of the specifier and sub-folder in the
+  // application's tree, then in the user's (where it exists).
+  virtual YDError EnumerateFolder(int32_t folderSpec, const TXString& subFolder, bool flag,
+                                  IFolderContentListener* listener) = 0;
+  virtual YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;
+  virtual YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;
+  virtual YDError GetApplicationFolder(IFolderIdentifier* inOut) = 0;
+  virtual YDError GetUserFolder(IFolderIdentifier* inOut) = 0;
+  virtual YDError GetWorkgroupFolderCount(int32_t& count) = 0;
+  virtual YDError GetWorkgroupFolder(int32_t number, IFolderIdentifier* inOut) = 0;
+};
+
+// Bytes of a file at offsets.
+class YD_EXPORT_TYPE IRawOSFile : public IYDUnknown {
+ public:
+  // With write, a missing file is created; replace also empties an existing
+  // one. flag is the host's and ignored here.
+  virtual YDError Open(IFileIdentifier* file, bool read, bool write, bool flag, bool replace) = 0;
+  virtual YDError Close() = 0;
+  virtual YDError GetFileSize(uint64_t& size) = 0;
+  // count in: bytes wanted; out: bytes read.
+  virtual YDError Read(uint64_t offset, uint64_t& count, void* buffer) = 0;
+  virtual YDError Write(uint64_t offset, uint64_t count, const void* buffer) = 0;
+};
+
+// Text encodings of a standard file.
+enum EStdFileEncoding : int32_t {
+  kStdFileEncodingSystem = 0,  // the system's ANSI code page
+  kStdFileEncodingUTF8 = 5,
+  kStdFileEncodingUTF16LE = 6,
+};
+
+// A file read and written as texts, lines and small numbers.
+class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
+ public:
+  // The second flag of the reading open is the host's and ignored here.
+  virtual YDError OpenRead(IFileIdentifier* file, bool flag) = 0;
+  // append: the write position starts at the end.
+  virtual YDError OpenWrite(IFileIdentifier* file, bool append, bool flag) = 0;
+  // Creates or empties the file.
+  virtual YDError OpenNewWrite(IFileIdentifier* file) = 0;
+  virtual YDError Close() = 0;
+  virtual YDError GetEOF(bool& atEnd) = 0;
+  // The text unchanged, without a line end.
+  virtual YDError WriteString(const TXString& text, int32_t flag) = 0;
+  // Reads a byte-order mark at the file's start (when there is one) and sets
+  // the encoding of the reads; encoding in: the one to assume without mark.
+  virtual YDError ReadBOM(int32_t& encoding) = 0;
+  virtual YDError WriteUTF8Marker() = 0;
+  // The next line without its end.
+  virtual YDError ReadStringLine(TXString& out) = 0;
+  virtual YDError WriteStringLine(const TXString& text) = 0;
+  virtual YDError WriteNewLine() = 0;
+};
+
+// A byte buffer plug-in code hands to the XML service; not counted.
+class YD_EXPORT_TYPE IXMLFileIOBuffer {
+ public:
+  virtual ~IXMLFileIOBuffer() = default;
+  virtual YDError GetDataSize(size_t& size) = 0;
+  virtual YDError GetData(void* target, size_t count) = 0;
+  virtual YDError SetData(const void* source, size_t count) = 0;
+};
+
+// An element of an XML document; counted, and valid while its document
+// lives.
+class YD_EXPORT_TYPE IXMLFileNode : public IYDUnknown {
+ public:
+  virtual YDError GetNodeName(TXString& out) = 0;
+  // The element's text.
+  virtual YDError GetNodeValue(TXString& out) = 0;
+  virtual YDError SetNodeValue(const TXString& value) = 0;
+  // Removes the element from its document (not the root).
+  virtual YDError DeleteNode() = 0;
+  // Appends a new child element.
+  virtual YDError AddChildNode(const TXString& name, IXMLFileNode** out) = 0;
+  virtual YDError CreateChildNode(const TXString& name, IXMLFileNode** out) = 0;
+  // The first child element of that name.
+  virtual YDError GetChildNode(const TXString& name, IXMLFileNode** out) = 0;
+  // Nonzero when the element has no child element.
+  virtual YDError GetFirstChildNode(IXMLFileNode** out) = 0;
+  // *out null at the end.
+  virtual YDError GetNextSiblingNode(IXMLFileNode** out) = 0;
+  virtual YDError GetNodeAttributeValue(const TXString& name, TXString& out) = 0;
+  virtual YDError SetNodeAttributeValue(const TXString& name, const TXString& value) = 0;
+};
+
+// An XML document in memory. The reader takes no document type definition
+// and resolves no external entity.
+class YD_EXPORT_TYPE IXMLFile : public IYDUnknown {
+ public:
+  virtual YDError CreateNew(const TXString& rootName) = 0;
+  virtual YDError ReadFile(IFileIdentifier* file) = 0;
+  virtual YDError ReadBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;
+  virtual YDError WriteFile(IFileIdentifier* file, int32_t flag) = 0;
+  virtual YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;
+  virtual YDError GetRootNode(IXMLFileNode** out) = 0;
+};
+
+}  // namespace Yardlow::Filing

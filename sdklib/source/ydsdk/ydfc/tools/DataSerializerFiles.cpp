@@ -1,0 +1,225 @@
+// The serializer's XML, saved-settings and raw-file forms through the host's
+// file services.
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "CFormatString.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "ydfc/tools/DataSerializer.h"
+
+namespace YDFC::Tools {
+
+using namespace Yardlow::Filing;
+using CValue = YDDataSerializer::CValue;
+using CGroup = YDDataSerializer::CGroup;
+
+namespace {
+template <class T>
+YCOMPtr<T> QueryService(const YDIID& id) {
+  YCOMPtr<T> out;
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(id, &raw) == 0 && raw) out.Attach(static_cast<T*>(raw));
+  return out;
+}
+}  // namespace
+
+// --- the text buffer ------------------------------------------------------------
+
+CDataSerializerString::CDataSerializerString() : fTarget(&fOwn) {}
+CDataSerializerString::CDataSerializerString(TXString& target) : fTarget(&target) {}
+
+YDError CDataSerializerString::GetDataSize(size_t& size) {
+  size = fTarget->GetEncodingLength(kTXEncodingUTF8);
+  return kFilingOK;
+}
+YDError CDataSerializerString::GetData(void* target, size_t count) {
+  std::string bytes = fTarget->GetStdString(kTXEncodingUTF8);
+  size_t n = count < bytes.size() ? count : bytes.size();
+  if (target && n) std::memcpy(target, bytes.data(), n);
+  return kFilingOK;
+}
+YDError CDataSerializerString::SetData(const void* source, size_t count) {
+  if (source && count) fOwn += TXString(static_cast<const char*>(source), count, kTXEncodingUTF8);
+  return kFilingOK;
+}
+
+// --- XML ------------------------------------------------------------------------
+
+void YDDataSerializer::WriteGroupToXMLNode(const CGroup& group, IXMLFileNode* node) {
+  for (size_t i = 0; i < group.GetValueCount(); ++i) {
+    const CValue* value = group.GetValueAt(i);
+    if (!value) continue;
+    YCOMPtr<IXMLFileNode> child;
+    if (node->AddChildNode(value->GetName(), &child) == kFilingOK && child) child->SetNodeValue(value->ToText());
+  }
+  for (size_t i = 0; i < group.GetGroupCount(); ++i) {
+    const CGroup* sub = group.GetGroupAt(i);
+    YCOMPtr<IXMLFileNode> child;
+    if (node->AddChildNode(sub->GetName(), &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
+  }
+}
+
+void YDDataSerializer::ReadGroupFromXMLNode(CGroup& group, IXMLFileNode* node, size_t depth) {
+  YCOMPtr<IXMLFileNode> child;
+  if (node->GetFirstChildNode(&child) != kFilingOK) return;
+  while (child) {
+    TXString name;
+    child->GetNodeName(name);
+    std::string utf8 = name.GetStdString(kTXEncodingUTF8);
+    YCOMPtr<IXMLFileNode> grandChild;
+    if (child->GetFirstChildNode(&grandChild) == kFilingOK && grandChild) {
+      // Documents nest as deep as a file may say; the tree stops at the same
+      // depth as the binary form.
+      if (depth + 1 < kMaxDepth) ReadGroupFromXMLNode(*group.AddGroup(0, utf8.c_str()), child.Get(), depth + 1);
+    } else {
+      TXString text;
+      if (child->GetNodeValue(text) == kFilingOK) {
+        CValue value(&fContext);
+        value.SetText(text);
+        value.SetFromText(text);
+        group.AddValue(value, kAppend, utf8.c_str());
+      }
+    }
+    YCOMPtr<IXMLFileNode> next;
+    child->GetNextSiblingNode(&next);
+    child = next;
+  }
+}
+
+bool YDDataSerializer::WriteXMLString(TXString& out) {
+  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  if (!xml || xml->CreateNew(fRoot->GetName()) != kFilingOK) return false;
+  YCOMPtr<IXMLFileNode> root;
+  if (xml->GetRootNode(&root) == kFilingOK && root) WriteGroupToXMLNode(*fRoot, root.Get());
+  CDataSerializerString buffer;
+  if (xml->WriteBuffer(&buffer, 0) != kFilingOK) return false;
+  out = buffer.GetText();
+  return true;
+}
+
+void YDDataSerializer::WriteXMLFile(YCOMPtr<IFileIdentifier> file) {
+  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  if (!xml || xml->CreateNew(fRoot->GetName()) != kFilingOK) return;
+  YCOMPtr<IXMLFileNode> root;
+  if (xml->GetRootNode(&root) == kFilingOK && root) WriteGroupToXMLNode(*fRoot, root.Get());
+  xml->WriteFile(file.Get(), 0);
+}
+
+bool YDDataSerializer::ReadXML(const YCOMPtr<IXMLFile>& xml) {
+  YCOMPtr<IXMLFileNode> root;
+  if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
+  TXString name;
+  root->GetNodeName(name);
+  if (name != fRoot->GetName()) return false;
+  fRoot->Clear();
+  ReadGroupFromXMLNode(*fRoot, root.Get());
+  return true;
+}
+
+bool YDDataSerializer::ReadXMLFile(YCOMPtr<IFileIdentifier> file) {
+  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  if (!xml || xml->ReadFile(file.Get()) != kFilingOK) return false;
+  return ReadXML(xml);
+}
+
+bool YDDataSerializer::ReadXMLString(const TXString& text) {
+  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  TXString source = text;
+  CDataSerializerString buffer(source);
+  if (!xml || xml->ReadBuffer(&buffer, 0) != kFilingOK) return false;
+  return ReadXML(xml);
+}
+
+// --- saved settings -------------------------------------------------------------
+
+namespace {
+// Each group's category: the root's name, then "/" and the sub-group's key,
+// which numbers repeated names from 1.
+template <class Visit>
+void ForEachCategory(CGroup& group, const TXString& category, Visit visit) {
+  visit(group, category);
+  for (size_t i = 0; i < group.GetGroupCount(); ++i) {
+    CGroup* sub = group.GetGroupAt(i);
+    int32_t earlier = 0;
+    for (size_t j = 0; j < i; ++j)
+      if (group.GetGroupAt(j)->GetName() == sub->GetName()) ++earlier;
+    TXString key = sub->GetName();
+    if (earlier) {
+      CFormatString f("%d");
+      f << earlier;
+      key += f.Format();
+    }
+    TXString child = category;
+    child += "/";
+    child += key;
+    ForEachCategory(*sub, child, visit);
+  }
+}
+}  // namespace
+
+void YDDataSerializer::SaveToSettings() {
+  ForEachCategory(*fRoot, fRoot->GetName(), [](CGroup& group, const TXString& category) {
+    for (size_t i = 0; i < group.GetValueCount(); ++i)
+      if (CValue* value = group.GetValueAt(i)) JD_SetSavedSetting(gHostCallBack, category, value->GetName(), value->ToText());
+  });
+}
+
+bool YDDataSerializer::LoadFromSettings() {
+  ForEachCategory(*fRoot, fRoot->GetName(), [](CGroup& group, const TXString& category) {
+    for (size_t i = 0; i < group.GetValueCount(); ++i) {
+      CValue* value = group.GetValueAt(i);
+      if (!value) continue;
+      TXString text;
+      if (!JD_GetSavedSetting(gHostCallBack, category, value->GetName(), text)) continue;
+      bool fromText = value->IsFromText();
+      value->ParseText(text);
+      if (fromText) value->SetFromText(text);
+    }
+  });
+  return true;
+}
+
+// --- raw files ------------------------------------------------------------------
+
+void YDDataSerializer::WriteRawFile(YCOMPtr<IFileIdentifier> file) {
+  YCOMPtr<IRawOSFile> raw = QueryService<IRawOSFile>(IID_IRawOSFile);
+  if (!raw || raw->Open(file.Get(), false, true, false, true) != kFilingOK) return;
+  size_t size = GetSerializedSize();
+  std::vector<uint8_t> buffer;
+  try {
+    buffer.resize(size + 1);
+  } catch (const std::bad_alloc&) {
+    raw->Close();
+    return;
+  }
+  WriteTo(buffer.data());
+  raw->Write(0, size, buffer.data());
+  raw->Close();
+}
+
+bool YDDataSerializer::ReadRawFile(YCOMPtr<IFileIdentifier> file) {
+  YCOMPtr<IRawOSFile> raw = QueryService<IRawOSFile>(IID_IRawOSFile);
+  if (!raw || raw->Open(file.Get(), true, false, false, false) != kFilingOK) return false;
+  uint64_t size = 0;
+  bool ok = false;
+  // A file larger than its 32-bit length field can describe is no tree.
+  if (raw->GetFileSize(size) == kFilingOK && size != UINT64_MAX && size <= UINT32_MAX) {
+    std::vector<uint8_t> buffer;
+    try {
+      buffer.resize(size_t(size) + 1);
+    } catch (const std::bad_alloc&) {
+      raw->Close();
+      return false;
+    }
+    uint64_t count = size;
+    raw->Read(0, count, buffer.data());
+    ok = ReadFrom(buffer.data(), size_t(count));
+  }
+  raw->Close();
+  return ok;
+}
+
+}  // namespace YDFC::Tools

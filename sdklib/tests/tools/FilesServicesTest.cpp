@@ -1,0 +1,219 @@
+// The host's file services as plug-in code reaches them: identifiers, the
+// standard folders of the sandbox, raw and standard files, XML documents.
+#include "ToolsFixture.h"
+
+using namespace Yardlow::Filing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileServices : public ToolsHostTest {};
+
+TEST_F(FileServices, FileIdentifierNamesAndDiskOperations) {
+  InModule([&] {
+    fs::path path = Sandbox() / "dir" / "Plan.v2.txt";
+    WriteFileBytes(path, "abc");
+    auto file = File(path);
+    ASSERT_TRUE(file);
+    TXString text;
+    file->GetFileName(text);
+    EXPECT_EQ(text, "Plan.v2.txt");
+    file->GetFileNameWithoutExtension(text);
+    EXPECT_EQ(text, "Plan.v2");
+    file->GetFileExtension(text);
+    EXPECT_EQ(text, "txt");
+    bool exists = false;
+    EXPECT_EQ(file->ExistsOnDisk(exists), kFilingOK);
+    EXPECT_TRUE(exists);
+    SFileAttributes attributes;
+    ASSERT_EQ(file->GetAttributes(attributes), kFilingOK);
+    EXPECT_EQ(attributes.size, 3);
+    attributes.readOnly = true;
+    EXPECT_EQ(file->SetAttributes(attributes), kFilingOK);
+    file->GetAttributes(attributes);
+    EXPECT_TRUE(attributes.readOnly);
+    attributes.readOnly = false;
+    file->SetAttributes(attributes);
+
+    auto copy = File(Sandbox() / "dir" / "Copy.txt");
+    EXPECT_EQ(file->DuplicateOnDisk(copy.Get(), false), kFilingOK);
+    EXPECT_EQ(file->DuplicateOnDisk(copy.Get(), false), kFilingExists);
+    EXPECT_EQ(copy->RenameOnDisk(TXString("Renamed.txt")), kFilingOK);
+    EXPECT_TRUE(fs::exists(Sandbox() / "dir" / "Renamed.txt"));
+    EXPECT_EQ(copy->RenameOnDisk(TXString("../escape.txt")), kFilingBadArgument);
+    EXPECT_EQ(File(Sandbox() / "dir" / "Renamed.txt")->DeleteOnDisk(), kFilingOK);
+    EXPECT_EQ(File(Sandbox() / "dir" / "Renamed.txt")->DeleteOnDisk(), kFilingNotFound);
+
+    // Backslashes are separators on the way in.
+    auto windows = Query<IFileIdentifier>(IID_IFileIdentifier);
+    windows->Set(TXString((Sandbox().string() + "\\dir\\Plan.v2.txt").c_str()));
+    windows->ExistsOnDisk(exists);
+    EXPECT_TRUE(exists);
+    YCOMPtr<IFolderIdentifier> folder;
+    ASSERT_EQ(windows->GetFolder(&folder), kFilingOK);
+    folder->GetFullPath(text);
+    EXPECT_EQ(text.GetStdString(), (Sandbox() / "dir").string() + "/") << "a folder's path ends with a separator";
+    folder->GetName(text);
+    EXPECT_EQ(text, "dir");
+
+    auto unset = Query<IFileIdentifier>(IID_IFileIdentifier);
+    EXPECT_EQ(unset->GetFileFullPath(text), kFilingNotSet);
+    EXPECT_EQ(unset->Set(TXString("")), kFilingBadArgument);
+  });
+}
+
+// A listener that records what the host reports.
+struct Recorder : IFolderContentListener {
+  std::vector<std::string> seen;
+  int32_t OnFolder(IFolderIdentifier* folder, intptr_t, intptr_t) override {
+    TXString name;
+    folder->GetName(name);
+    seen.push_back("folder " + name.GetStdString());
+    return 0;
+  }
+  int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+    TXString name;
+    file->GetFileName(name);
+    seen.push_back("file " + name.GetStdString());
+    return 0;
+  }
+};
+
+TEST_F(FileServices, StandardFoldersLiveInTheSandbox) {
+  InModule([&] {
+    auto folders = Query<IApplicationFolders>(IID_IApplicationFolders);
+    ASSERT_TRUE(folders);
+    TXString name;
+    folders->GetFolderName(217, name);
+    EXPECT_EQ(name, "Catalogs");
+    folders->GetFolderName(-217, name);
+    EXPECT_EQ(name, "Catalogs") << "a negated specifier names the same folder";
+
+    auto folder = Query<IFolderIdentifier>(IID_IFolderIdentifier);
+    ASSERT_EQ(folder->SetBySpecifier(5, false, TXString("Objects\\Doors")), kFilingOK);
+    TXString path;
+    folder->GetFullPath(path);
+    EXPECT_EQ(path.GetStdString(), (AppRoot() / "Libraries/Objects/Doors/").string());
+    EXPECT_EQ(folder->CreateOnDisk(), kFilingOK);
+    WriteFileBytes(AppRoot() / "Libraries/Objects/b.ydd", "b");
+    WriteFileBytes(AppRoot() / "Libraries/Objects/a.ydd", "a");
+    WriteFileBytes(Sandbox() / "User/Libraries/Objects/user.ydd", "u");
+    folder->SetBySpecifier(5, false, TXString("../../.."));
+    folder->GetFullPath(path);
+    EXPECT_EQ(path.GetStdString(), (AppRoot() / "Libraries/").string()) << "a sub-folder never leaves its folder";
+
+    Recorder recorder;
+    EXPECT_EQ(folders->EnumerateFolder(5, TXString("Objects"), true, &recorder), kFilingOK);
+    EXPECT_EQ(recorder.seen,
+              (std::vector<std::string>{"folder Doors", "file a.ydd", "file b.ydd", "file user.ydd"}));
+
+    auto user = Query<IFolderIdentifier>(IID_IFolderIdentifier);
+    ASSERT_EQ(folders->GetUserFolder(user.Get()), kFilingOK);
+    user->GetFullPath(path);
+    EXPECT_EQ(path.GetStdString(), (Sandbox() / "User/").string());
+    int32_t count = -1;
+    folders->GetWorkgroupFolderCount(count);
+    EXPECT_EQ(count, 0);
+  });
+}
+
+TEST_F(FileServices, RawFileReadsAndWritesAtOffsets) {
+  InModule([&] {
+    auto file = File(Sandbox() / "raw.bin");
+    auto raw = Query<IRawOSFile>(IID_IRawOSFile);
+    EXPECT_EQ(raw->Open(file.Get(), true, false, false, false), kFilingNotFound);
+    ASSERT_EQ(raw->Open(file.Get(), true, true, false, true), kFilingOK);
+    EXPECT_EQ(raw->Write(4, 3, "xyz"), kFilingOK);
+    uint64_t size = 0;
+    raw->GetFileSize(size);
+    EXPECT_EQ(size, 7u);
+    char buffer[16] = {};
+    uint64_t count = 16;
+    EXPECT_EQ(raw->Read(3, count, buffer), kFilingOK);
+    EXPECT_EQ(count, 4u) << "a read stops at the end";
+    EXPECT_EQ(std::string(buffer + 1, 3), "xyz");
+    EXPECT_EQ(raw->Close(), kFilingOK);
+    EXPECT_EQ(raw->Close(), kFilingNotOpen);
+    EXPECT_EQ(raw->GetFileSize(size), kFilingNotOpen);
+  });
+}
+
+TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
+  InModule([&] {
+    fs::path path = Sandbox() / "lines.txt";
+    auto file = File(path);
+    auto out = Query<IStdFile>(IID_IStdFile);
+    ASSERT_EQ(out->OpenNewWrite(file.Get()), kFilingOK);
+    out->WriteUTF8Marker();
+    out->WriteStringLine(TXString(u"caf\u00E9"));
+    out->WriteString(TXString("no end"), 0);
+    out->Close();
+    ASSERT_EQ(out->OpenWrite(file.Get(), true, false), kFilingOK);
+    out->WriteNewLine();
+    out->WriteStringLine(TXString("last"));
+    out->Close();
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF" "caf\xC3\xA9\r\nno end\r\nlast\r\n");
+
+    auto in = Query<IStdFile>(IID_IStdFile);
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    int32_t encoding = kStdFileEncodingSystem;
+    in->ReadBOM(encoding);
+    EXPECT_EQ(encoding, kStdFileEncodingUTF8);
+    std::vector<std::u16string> lines;
+    bool atEnd = false;
+    for (TXString line; in->GetEOF(atEnd) == kFilingOK && !atEnd && in->ReadStringLine(line) == kFilingOK;)
+      lines.push_back(line.GetStdWString());
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"caf\u00E9", u"no end", u"last"}));
+    in->Close();
+
+    // Without a mark the assumed encoding holds: here the system code page.
+    WriteFileBytes(path, "caf\xE9\nx");
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    encoding = kStdFileEncodingSystem;
+    in->ReadBOM(encoding);
+    TXString line;
+    in->ReadStringLine(line);
+    EXPECT_TRUE(line.Equal(TXString(u"caf\u00E9")));
+  });
+}
+
+TEST_F(FileServices, XMLNodesAndAttributes) {
+  InModule([&] {
+    auto xml = Query<IXMLFile>(IID_IXMLFile);
+    EXPECT_EQ(xml->CreateNew(TXString("1bad")), kFilingBadArgument);
+    ASSERT_EQ(xml->CreateNew(TXString("Root")), kFilingOK);
+    YCOMPtr<IXMLFileNode> root, a, b, found;
+    xml->GetRootNode(&root);
+    root->AddChildNode(TXString("A"), &a);
+    a->SetNodeValue(TXString("x < y"));
+    a->SetNodeAttributeValue(TXString("kind"), TXString("\"q\""));
+    root->CreateChildNode(TXString("B"), &b);
+    EXPECT_EQ(root->GetChildNode(TXString("B"), &found), kFilingOK);
+    EXPECT_EQ(found->DeleteNode(), kFilingOK);
+    EXPECT_EQ(root->GetChildNode(TXString("B"), &found), kFilingNotFound);
+    EXPECT_EQ(root->DeleteNode(), kFilingBadArgument);
+    fs::path path = Sandbox() / "doc.xml";
+    ASSERT_EQ(xml->WriteFile(File(path).Get(), 0), kFilingOK);
+    EXPECT_NE(ReadFileBytes(path).find("<A kind=\"&quot;q&quot;\">x &lt; y</A>"), std::string::npos)
+        << ReadFileBytes(path);
+
+    auto again = Query<IXMLFile>(IID_IXMLFile);
+    ASSERT_EQ(again->ReadFile(File(path).Get()), kFilingOK);
+    YCOMPtr<IXMLFileNode> r, first, next;
+    again->GetRootNode(&r);
+    ASSERT_EQ(r->GetFirstChildNode(&first), kFilingOK);
+    TXString text;
+    first->GetNodeValue(text);
+    EXPECT_EQ(text, "x < y");
+    first->GetNodeAttributeValue(TXString("kind"), text);
+    EXPECT_EQ(text, "\"q\"");
+    EXPECT_EQ(first->GetNextSiblingNode(&next), kFilingOK);
+    EXPECT_FALSE(next);
+    EXPECT_NE(first->GetFirstChildNode(&next), kFilingOK) << "a value element has no child element";
+
+    WriteFileBytes(path, "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><r>&e;</r>");
+    EXPECT_EQ(again->ReadFile(File(path).Get()), kFilingBadData) << "no DTD, no external entity";
+  });
+}
+
+}  // namespace
