@@ -150,6 +150,7 @@ TEST_F(KXPrefFilesTest, StoresResolveTheirLocationAndWriteTheCurrentForm) {
   // A second write leaves the document alone.
   Write(Pref(0) / "Rail" / "Rail.ydx", "edited");
   ASSERT_TRUE(rail.open_write(&f).is_ok());
+  kx_datei_schreiben(&f, "second");
   f.close();
   EXPECT_EQ(Read(Pref(0) / "Rail" / "Rail.ydx"), "edited");
 
@@ -163,6 +164,13 @@ TEST_F(KXPrefFilesTest, StoresResolveTheirLocationAndWriteTheCurrentForm) {
   below.get_relative_location(folder, relative);
   EXPECT_EQ(folder, 7);
   EXPECT_EQ(Utf8(relative), "\\a\\b\\N");
+
+  // Read back in its current form, its location searched.
+  kx_settings_store again;
+  again.set_in_kx_pref_folder(-1, "Rail.txt");
+  ASSERT_TRUE(again.open_read(0, -1, true, &f).is_ok());
+  EXPECT_EQ(FirstLine(f), "second");
+  EXPECT_TRUE(again.folder_found());
 
   EXPECT_TRUE(rail.rename("..\\Escape").failed());
   EXPECT_TRUE(fs::exists(Pref(0) / "Rail" / "Rail.txt"));
