@@ -8,6 +8,7 @@
 
 #include <type_traits>
 
+#include "HostResourceLists.h"
 #include "HostRoutines.h"
 #include "IYDUnknown.h"
 #include "YDMacros.h"

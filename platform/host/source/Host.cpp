@@ -390,7 +390,6 @@ void Host::CollectReleased() {
 }
 
 void Host::AddService(const YDIID& id, IYDUnknown* service) { fServices[id] = service; }
-
 void Host::RemoveService(const YDIID& id) { fServices.erase(id); }
 
 IYDUnknown* Host::Singleton(const Registration& reg) {

@@ -25,6 +25,8 @@ inline constexpr uint32_t MB_ERR_INVALID_CHARS = 0x8;
 // WideCharToMultiByte flags.
 inline constexpr uint32_t WC_ERR_INVALID_CHARS = 0x80;
 inline constexpr uint32_t WC_NO_BEST_FIT_CHARS = 0x400;
+// Composes base characters and their combining marks before converting.
+inline constexpr uint32_t WC_COMPOSITECHECK = 0x200;
 
 // GetLastError codes these functions set.
 inline constexpr uint32_t ERROR_SUCCESS = 0;

@@ -325,7 +325,7 @@ int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* src, 
       u_strToUTF8WithSub(dst, dstBytes, &written, U(src), length, 0xFFFD, nullptr, &status);
     if (status == U_INVALID_CHAR_FOUND) return Fail(ERROR_NO_UNICODE_TRANSLATION);
   } else {
-    if (flags & ~WC_NO_BEST_FIT_CHARS) return Fail(ERROR_INVALID_FLAGS);
+    if (flags & ~(WC_NO_BEST_FIT_CHARS | WC_COMPOSITECHECK)) return Fail(ERROR_INVALID_FLAGS);
     UConverter* conv = Converter(cp);
     if (!conv) return Fail(ERROR_INVALID_PARAMETER);
     DefaultCharContext ctx{"?", 1, false};
@@ -337,7 +337,21 @@ int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* src, 
     const void* oldCtx;
     ucnv_setFromUCallBack(conv, &SubstituteDefaultChar, &ctx, &oldCb, &oldCtx, &status);
     status = U_ZERO_ERROR;
-    written = ucnv_fromUChars(conv, dst, dstBytes, U(src), length, &status);
+    std::vector<char16_t> composed;
+    const char16_t* from = src;
+    if (flags & WC_COMPOSITECHECK) {
+      // A base character and its marks become the precomposed character
+      // where one exists, so the code page can hold it.
+      UErrorCode nstatus = U_ZERO_ERROR;
+      const UNormalizer2* nfc = Normalizer(NormalizationC);
+      int32_t need = unorm2_normalize(nfc, U(src), length, nullptr, 0, &nstatus);
+      nstatus = U_ZERO_ERROR;
+      composed.resize(size_t(need) + 1);
+      length = unorm2_normalize(nfc, U(src), length, U(composed.data()), need + 1, &nstatus);
+      if (U_FAILURE(nstatus)) return Fail(ERROR_INVALID_PARAMETER);
+      from = composed.data();
+    }
+    written = ucnv_fromUChars(conv, dst, dstBytes, U(from), length, &status);
     UErrorCode ignore = U_ZERO_ERROR;
     ucnv_setFromUCallBack(conv, oldCb, oldCtx, nullptr, nullptr, &ignore);
     if (usedDefaultChar) *usedDefaultChar = ctx.used ? 1 : 0;

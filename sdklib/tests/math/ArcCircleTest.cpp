@@ -4,6 +4,7 @@
 #include <random>
 
 #include "HostFixture.h"
+#include "PointChecks.h"
 #include "ydfc/math/PlanVectors.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDCircle2D.h"
@@ -11,25 +12,6 @@
 using namespace YDFC::Math;
 
 namespace {
-
-constexpr double kPiRef = 3.14159265358979323846;
-
-WorldPt P(double x, double y) {
-  WorldPt p;
-  p.x = x;
-  p.y = y;
-  return p;
-}
-
-void ExpectPt(const YDPoint2D& p, double x, double y, double tol, const std::string& what = "") {
-  EXPECT_NEAR(p.x, x, tol) << what;
-  EXPECT_NEAR(p.y, y, tol) << what;
-}
-
-void ExpectPt(const WorldPt& p, double x, double y, double tol, const std::string& what = "") {
-  EXPECT_NEAR(p.x, x, tol) << what;
-  EXPECT_NEAR(p.y, y, tol) << what;
-}
 
 }  // namespace
 

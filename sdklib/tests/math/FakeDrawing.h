@@ -1,6 +1,9 @@
 // A small drawing of lines and arcs answered through the host's routine
-// table, for the SDK routines that query and create host objects. The
-// intersections are computed here from the objects' own geometry.
+// table, whose object intersections (routine 221) are those of the arc's
+// whole circle with the line's infinite line. The host stand-in answers only
+// where the objects themselves cross, so the arc editor's searches for
+// crossings beyond an arc's ends are tested here; everything else runs
+// against the stand-in (HostObjectsOnHostTest.cpp).
 #pragma once
 
 #include <cmath>
@@ -11,15 +14,8 @@
 
 #include "HostFixture.h"
 #include "ISDK.h"
-#include "TaggedValueRecord.h"
 #include "ModuleLink.h"
-
-inline WorldPt P(double x, double y) {
-  WorldPt p;
-  p.x = x;
-  p.y = y;
-  return p;
-}
+#include "PointChecks.h"
 
 class FakeDrawing : public HostFixture {
  public:
@@ -28,22 +24,6 @@ class FakeDrawing : public HostFixture {
     WorldPt a, b;  // line ends
     WorldPt centre;
     double rx = 0, ry = 0, start = 0, sweep = 0;
-    int fill = -1;
-    int draws = 0;
-    // Attributes.
-    int lineStyle = 0;
-    short weight = 0;
-    ColorRecord colors;
-    int16_t fillOpacity = 100, penOpacity = 100;
-    bool opacityFlags[2] = {false, false};
-    bool hasMarkers = false;
-    SMarkerStyle markers[2];
-    bool markerVisible[2] = {false, false};
-    int classIndex = 0;
-    // Arrowheads, fill colour, fill pattern, line weight, pen colour and line
-    // type following the class, in routine order.
-    bool byClass[6] = {};
-    std::map<short, TaggedValueRecord> variables;
   };
 
  protected:
@@ -58,18 +38,11 @@ class FakeDrawing : public HostFixture {
     r.Set<GetObjectBounds>(&Bounds);
     r.Set<GetArcInfo>(&ArcInfo);
     r.Set<SetArcAngles>(&SetAngles);
-    r.Set<CreateArc>(&NewArc);
-    r.Set<CreateLine>(&NewLine);
-    r.Set<DrawObject>(&Draw);
-    r.Set<DrawLine>(&ScreenLine);
-    r.Set<SetFillPattern>(&Fill);
     r.Set<GetEndPoints>(&Ends);
     r.Set<GetObjectIntersections>(&Intersections);
     r.Set<GetHandleSize>(&HandleSize);
     r.Set<LockHandle>(&Lock);
     r.Set<DisposeHandle>(&Dispose);
-    r.Set<ForEachObject>(&EachObject);
-    InstallAttributes();
     Host().SDK().On<YDFC::SDKOps::GetObjectType>([this](KDObjectHandle h) -> int16_t {
       auto it = fObjects.find(h);
       return it == fObjects.end() ? int16_t(0) : it->second->type;
@@ -98,103 +71,12 @@ class FakeDrawing : public HostFixture {
     o->sweep = sweep;
     return Add(std::move(o));
   }
-  KDObjectHandle AddOfType(int16_t type) {
-    auto o = std::make_unique<Object>();
-    o->type = type;
-    return Add(std::move(o));
-  }
   Object& Get(KDObjectHandle h) { return *fObjects.at(h); }
-  size_t ObjectCount() const { return fObjects.size(); }
-  int ScreenLines() const { return fScreenLines; }
-  const std::vector<KDObjectHandle>& Order() const { return fOrder; }
 
  private:
-  void InstallAttributes() {
-    using namespace YDFC::Routines::Info;
-    auto& r = Host().Routines();
-    r.Set<GetFillPattern>([](KDObjectHandle h) { return Find(h)->fill; });
-    r.Set<GetLineWeight>([](KDObjectHandle h) { return Find(h)->weight; });
-    r.Set<SetLineWeight>([](KDObjectHandle h, short w) { Find(h)->weight = w; });
-    r.Set<GetColors>([](KDObjectHandle h, ColorRecord* c) {
-      *c = Find(h)->colors;
-      return true;
-    });
-    r.Set<SetColors>([](KDObjectHandle h, ColorRecord c) { Find(h)->colors = c; });
-    r.Set<GetObjectClass>([](KDObjectHandle h) { return Find(h)->classIndex; });
-    r.Set<SetObjectClass>([](KDObjectHandle h, int c) { Find(h)->classIndex = c; });
-    r.Set<Routine898>([](KDObjectHandle h, int kind, void* out) {
-      if (kind != 10) return false;
-      *static_cast<bool*>(out) = Find(h)->hasMarkers;
-      return true;
-    });
-    r.Set<GetObjBeginningMarker>([](KDObjectHandle h, SMarkerStyle* m, bool* v) {
-      *m = Find(h)->markers[0];
-      *v = Find(h)->markerVisible[0];
-      return true;
-    });
-    r.Set<GetObjEndMarker>([](KDObjectHandle h, SMarkerStyle* m, bool* v) {
-      *m = Find(h)->markers[1];
-      *v = Find(h)->markerVisible[1];
-      return true;
-    });
-    r.Set<SetObjBeginningMarker>([](KDObjectHandle h, SMarkerStyle m, bool v) {
-      Find(h)->markers[0] = m;
-      Find(h)->markerVisible[0] = v;
-      return true;
-    });
-    r.Set<SetObjEndMarker>([](KDObjectHandle h, SMarkerStyle m, bool v) {
-      Find(h)->markers[1] = m;
-      Find(h)->markerVisible[1] = v;
-      return true;
-    });
-    r.Set<GetArrowHeadsByClass>([](KDObjectHandle h) { return Find(h)->byClass[0]; });
-    r.Set<GetFillColorByClass>([](KDObjectHandle h) { return Find(h)->byClass[1]; });
-    r.Set<GetFillPatternByClass>([](KDObjectHandle h) { return Find(h)->byClass[2]; });
-    r.Set<GetLineWeightByClass>([](KDObjectHandle h) { return Find(h)->byClass[3]; });
-    r.Set<GetPenColorByClass>([](KDObjectHandle h) { return Find(h)->byClass[4]; });
-    r.Set<GetLineTypeByClass>([](KDObjectHandle h) { return Find(h)->byClass[5]; });
-    r.Set<SetArrowHeadsByClass>([](KDObjectHandle h) { Find(h)->byClass[0] = true; });
-    r.Set<SetFillColorByClass>([](KDObjectHandle h) { Find(h)->byClass[1] = true; });
-    r.Set<SetFillPatternByClass>([](KDObjectHandle h) { Find(h)->byClass[2] = true; });
-    r.Set<SetLineWeightByClass>([](KDObjectHandle h) { Find(h)->byClass[3] = true; });
-    r.Set<SetPenColorByClass>([](KDObjectHandle h) { Find(h)->byClass[4] = true; });
-    r.Set<SetLineTypeByClass>([](KDObjectHandle h) { Find(h)->byClass[5] = true; });
-    r.Set<GetObjectVariable>([](KDObjectHandle h, short v, void* out, bool) {
-      auto& vars = Find(h)->variables;
-      auto it = vars.find(v);
-      if (it == vars.end()) return false;
-      *static_cast<TaggedValueRecord*>(out) = it->second;
-      return true;
-    });
-    r.Set<SetObjectVariable>([](KDObjectHandle h, short v, const void* in, bool) {
-      Find(h)->variables[v] = *static_cast<const TaggedValueRecord*>(in);
-      return true;
-    });
-    auto& sdk = Host().SDK();
-    sdk.On<YDFC::SDKOps::GetLineStyle>([](KDObjectHandle h) { return Find(h)->lineStyle; });
-    sdk.On<YDFC::SDKOps::SetLineStyle>([](KDObjectHandle h, int s) { Find(h)->lineStyle = s; });
-    sdk.On<YDFC::SDKOps::GetObjectOpacity>([](KDObjectHandle h, int16_t& f, int16_t& p) {
-      f = Find(h)->fillOpacity;
-      p = Find(h)->penOpacity;
-    });
-    sdk.On<YDFC::SDKOps::SetObjectOpacity>([](KDObjectHandle h, int16_t f, int16_t p) {
-      Find(h)->fillOpacity = f;
-      Find(h)->penOpacity = p;
-    });
-    sdk.On<YDFC::SDKOps::GetOpacityFlags>([](KDObjectHandle h, bool& a, bool& b) {
-      a = Find(h)->opacityFlags[0];
-      b = Find(h)->opacityFlags[1];
-    });
-    sdk.On<YDFC::SDKOps::SetOpacityFlags>([](KDObjectHandle h, bool a, bool b) {
-      Find(h)->opacityFlags[0] = a;
-      Find(h)->opacityFlags[1] = b;
-    });
-  }
-
   KDObjectHandle Add(std::unique_ptr<Object> o) {
     auto h = reinterpret_cast<KDObjectHandle>(o.get());
     fObjects[h] = std::move(o);
-    fOrder.push_back(h);
     return h;
   }
   static Object* Find(KDObjectHandle h) {
@@ -230,18 +112,6 @@ class FakeDrawing : public HostFixture {
       o->start = start;
       o->sweep = sweep;
     }
-  }
-  static KDObjectHandle NewArc(const WorldRect& box, double start, double sweep) {
-    return gCurrent->AddArc((box.left + box.right) / 2, (box.top + box.bottom) / 2, (box.right - box.left) / 2, start,
-                            sweep);
-  }
-  static KDObjectHandle NewLine(const WorldPt& s, const WorldPt& e) { return gCurrent->AddLine(s.x, s.y, e.x, e.y); }
-  static void Draw(KDObjectHandle h, bool) {
-    if (Object* o = Find(h)) ++o->draws;
-  }
-  static void ScreenLine(const WorldPt&, const WorldPt&) { ++gCurrent->fScreenLines; }
-  static void Fill(KDObjectHandle h, int pattern) {
-    if (Object* o = Find(h)) o->fill = pattern;
   }
   static void Ends(KDObjectHandle h, WorldPt* s, WorldPt* e) {
     if (Object* o = Find(h)) {
@@ -282,11 +152,6 @@ class FakeDrawing : public HostFixture {
     EXPECT_FALSE(it->second->locked) << "disposed while locked";
     gCurrent->fHandles.erase(it);
   }
-  static void EachObject(short, ForEachObjectCallback fn, void* env, CallBackBlock* block) {
-    const std::vector<KDObjectHandle> order = gCurrent->fOrder;
-    for (KDObjectHandle h : order) fn(h, block, env);
-  }
-
   struct HandleBlock {
     std::vector<char> bytes;
     char* master = nullptr;
@@ -297,7 +162,5 @@ class FakeDrawing : public HostFixture {
   std::unique_ptr<ydhost::HostSDK> fSDK;
   ISDK* fSavedSDK = nullptr;
   std::map<KDObjectHandle, std::unique_ptr<Object>> fObjects;
-  std::vector<KDObjectHandle> fOrder;
   std::map<JDHandle, std::unique_ptr<HandleBlock>> fHandles;
-  int fScreenLines = 0;
 };

@@ -8,19 +8,9 @@
 #include "ydfc/math/HexPair.h"
 #include "ydfc/math/HostBox2D.h"
 #include "ydfc/math/HostValues.h"
+#include "PointChecks.h"
 
 using namespace YDFC::Math;
-
-namespace {
-
-WorldPt P(double x, double y) {
-  WorldPt p;
-  p.x = x;
-  p.y = y;
-  return p;
-}
-
-}  // namespace
 
 TEST(HostValues, RoundingAndRanges) {
   EXPECT_EQ(RoundHalfAway(2.5), 3);

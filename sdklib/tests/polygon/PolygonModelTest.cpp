@@ -1,6 +1,7 @@
 // The polygon's data model: construction, copying, comparison, the bounds
 // cache and its lock, vertex editing, the rectangle operations and the
 // exchange with the host's polygon-definition object.
+#include "ModuleLink.h"
 #include "PolygonTestSupport.h"
 #include "ydfc/math/YDPolygon2DRoutines.h"
 #include "ydhost/PolygonDefinition.h"
@@ -261,6 +262,29 @@ TEST_F(HostExchange, ReadingReleasesItsReference) {
   EXPECT_EQ(host->AddRef(), before) << "the by-value reference was released once";
   host->Release();
   EXPECT_GE(TestHost().Log().Count("IPolygonDefinition::GetVertex"), 3u);
+}
+
+TEST_F(HostExchange, EveryQueryAnswersAFreshObjectThatKeepsHeights) {
+  void* first = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IPolygonDefinition, &first), 0);
+  ASSERT_EQ(JD_YDQueryInterface(IID_IPolygonDefinition, &second), 0);
+  IPolyDefRef a(static_cast<IPolygonDefinition*>(static_cast<IYDUnknown*>(first)));
+  IPolyDefRef b(static_cast<IPolygonDefinition*>(static_cast<IYDUnknown*>(second)));
+  EXPECT_NE(a.Get(), b.Get());
+  EXPECT_EQ(ydhost::LivePolygonDefinitions(), fLiveBefore + 2);
+
+  a->AddVertex3D(WorldPt3{1, 2, 3});
+  WorldPt3 pt{};
+  a->GetVertex3D(0, &pt);
+  EXPECT_DOUBLE_EQ(pt.z, 3);
+  WorldPt flat;
+  a->GetVertex(0, &flat);
+  EXPECT_DOUBLE_EQ(flat.x, 1);
+  EXPECT_DOUBLE_EQ(flat.y, 2);
+  uint32_t count = 9;
+  b->GetVertexCount(&count);
+  EXPECT_EQ(count, 0u);
 }
 
 }  // namespace

@@ -106,6 +106,24 @@ std::vector<Shape> Table() {
 
 class Oracle : public ::testing::TestWithParam<Shape> {};
 
+// Random points of the polygon's bounds widened by `below` to the left and
+// bottom and `above` to the right and top.
+class BoundsSampler {
+ public:
+  BoundsSampler(const YDPolygon2D& p, unsigned seed, double below, double above)
+      : fRng(seed),
+        fX(p.GetBoundingBox().GetLeft() - below, p.GetBoundingBox().GetRight() + above),
+        fY(p.GetBoundingBox().GetBottom() - below, p.GetBoundingBox().GetTop() + above) {}
+  YDPoint2D Next() {
+    const double x = fX(fRng);
+    return YDPoint2D(x, fY(fRng));
+  }
+
+ private:
+  std::mt19937 fRng;
+  std::uniform_real_distribution<double> fX, fY;
+};
+
 TEST_P(Oracle, SignedAreaIsTheShoelaceArea) {
   const Shape& s = GetParam();
   EXPECT_NEAR(s.polygon.GetSignedArea(), bg::area(RingOf(s.polygon)), 1e-9) << s.name;
@@ -116,13 +134,10 @@ TEST_P(Oracle, RandomPointsInsideByTheEvenOddRule) {
   const Shape& s = GetParam();
   const BRing ring = RingOf(s.polygon);
   const BLine boundary = BoundaryOf(s.polygon);
-  const auto box = s.polygon.GetBoundingBox();
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> ux(box.GetLeft() - 1, box.GetRight() + 1);
-  std::uniform_real_distribution<double> uy(box.GetBottom() - 1, box.GetTop() + 1);
+  BoundsSampler sample(s.polygon, 7, 1, 1);
   int compared = 0;
   for (int k = 0; k < 600; ++k) {
-    const YDPoint2D p(ux(rng), uy(rng));
+    const YDPoint2D p = sample.Next();
     if (bg::distance(B(p), boundary) < 1e-6) continue;
     const bool expected = bg::within(B(p), ring, bg::strategy::within::crossings_multiply<BPoint>());
     ASSERT_EQ(s.polygon.IsPointInside(p), expected) << s.name << " at " << Text(p);
@@ -148,7 +163,9 @@ TEST_P(Oracle, PointsOnAndBesideTheEdges) {
       EXPECT_TRUE(s.polygon.IsPointOnBoundary(on)) << s.name << " edge " << i;
       // A point 1e-3 to the side: on the boundary for neither.
       const YDPoint2D beside = on + YDPoint2D(-d.y, d.x) * 1e-3;
-      if (bg::distance(B(beside), boundary) > 0.9e-3) EXPECT_FALSE(s.polygon.IsPointOnBoundary(beside)) << s.name;
+      if (bg::distance(B(beside), boundary) > 0.9e-3) {
+        EXPECT_FALSE(s.polygon.IsPointOnBoundary(beside)) << s.name;
+      }
       int32_t found = -1;
       YDPoint2D foot;
       EXPECT_TRUE(s.polygon.FindEdgeNearPoint(on, found, foot)) << s.name;
@@ -214,12 +231,9 @@ TEST_P(Oracle, SelfCrossingsAreBoostsProperCrossings) {
 
 TEST_P(Oracle, SegmentsCrossTheEdgesWhereBoostSays) {
   const Shape& s = GetParam();
-  const auto box = s.polygon.GetBoundingBox();
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> ux(box.GetLeft() - 2, box.GetRight() + 2);
-  std::uniform_real_distribution<double> uy(box.GetBottom() - 2, box.GetTop() + 2);
+  BoundsSampler sample(s.polygon, 3, 2, 2);
   for (int k = 0; k < 40; ++k) {
-    const YDLine2D seg(ux(rng), uy(rng), ux(rng), uy(rng));
+    const YDLine2D seg(sample.Next(), sample.Next());
     std::vector<YDPoint2D> expected;
     for (size_t i = 0; i < s.polygon.GetVertexCount(); ++i) {
       const YDLine2D e = s.polygon.GetSegment(i);
@@ -262,13 +276,11 @@ TEST_P(Oracle, RelationsWithASmallSquare) {
   if (!s.simple) GTEST_SKIP() << "relations are defined for simple outlines";
   const BRing ring = RingOf(s.polygon);
   const BLine boundary = BoundaryOf(s.polygon);
-  const auto box = s.polygon.GetBoundingBox();
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<double> ux(box.GetLeft() - 1.5, box.GetRight() + 0.5);
-  std::uniform_real_distribution<double> uy(box.GetBottom() - 1.5, box.GetTop() + 0.5);
+  BoundsSampler sample(s.polygon, 5, 1.5, 0.5);
   int compared = 0;
   for (int k = 0; k < 200; ++k) {
-    const double x = ux(rng), y = uy(rng), side = 0.7;
+    const YDPoint2D corner = sample.Next();
+    const double x = corner.x, y = corner.y, side = 0.7;
     const YDPolygon2D small = Poly({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}});
     const BRing smallRing = RingOf(small);
     // Touching configurations are judged differently by the two; keep the

@@ -4,6 +4,8 @@
 // passes its call-back block to the host routines it calls.
 #pragma once
 
+#include <cstdint>
+
 #include "HostTypes.h"
 
 namespace YDFC::Math {
@@ -17,6 +19,9 @@ bool IntersectSegmentCircleNearest(CallBackBlock* cb, const WorldPt& centre, dou
 // p lies on a line object: within the box of its ends and less than a radian
 // off its direction. The start point itself counts as on the line.
 bool IsPointOnLineObject(CallBackBlock* cb, const WorldPt& p, KDObjectHandle object);
+// The outline of a polygon object turns at its vertex (1-based, wrapping) by
+// less than maxDegrees.
+bool IsVertexNearlyStraight(CallBackBlock* cb, KDObjectHandle polygon, int32_t vertex, double maxDegrees);
 
 // Copies the graphic attributes of one object to another: line style, fill,
 // line weight, colours, opacity, markers, class, the by-class settings and

@@ -3,9 +3,13 @@
 // negative one clockwise. The sweep is stored as given (720 stays 720).
 #pragma once
 
+#include <cstddef>
+
 #include "ydfc/math/YDPoint2D.h"
 
 namespace YDFC::Math {
+
+class YDPolygon2D;
 
 class YDArc2D {
  public:
@@ -59,7 +63,20 @@ class YDArc2D {
   // On true also the arc length from the start point to pt.
   bool IsPointOnArc(const YDPoint2D& pt, double eps, double& length) const;
 
+  // Appends the arc as exact arc vertices: the start corner, then for each of
+  // (|sweep| / step truncated) + 1 equal pieces the arc vertex at the crossing
+  // of the tangents at its ends (rounded with the arc's radius) and the
+  // piece's end corner. A step that is not positive appends nothing.
+  void AddToPolygon(YDPolygon2D& polygon, double step) const;
+  // Appends the arc as corners only: the interior piece ends, with the start
+  // and end points when withEnds is set. A step that is not positive appends
+  // nothing.
+  void AddToPolygonOpt(YDPolygon2D& polygon, bool withEnds, double step) const;
+
  private:
+  // Pieces of at most step degrees; a sweep that is an exact multiple of the
+  // step still gets one piece more.
+  size_t PieceCount(double step) const;
   // The point turned counter-clockwise about the centre.
   YDPoint2D Turned(const YDPoint2D& p, double radians) const;
   bool OnArc(const YDPoint2D& pt, double eps, double& relative) const;

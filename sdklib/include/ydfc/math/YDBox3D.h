@@ -9,6 +9,7 @@
 
 namespace YDFC::Math {
 
+class YDPolygon2D;
 class YDPolygon3D;
 
 class YDBox3D {
@@ -41,6 +42,8 @@ class YDBox3D {
   // consulted.
   void Unite(double x, double y, double z);
   void Unite(const YDPoint3D& p) { Unite(p.x, p.y, p.z); }
+  // Every vertex point at height z, in vertex order.
+  void Unite(const YDPolygon2D& polygon, double z);
   void Unite(const std::vector<YDPoint2D>& points, double z);
   void Unite(const YDPolygon3D& polygon);
   void Unite(const std::vector<YDPoint3D>& points);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "TXGenericArray.h"
+#include "ydfc/math/IPolygonDefinition.h"
 #include "ydfc/math/YDBox3D.h"
 #include "ydfc/math/YDLine3D.h"
 #include "ydfc/math/YDPoint3D.h"
@@ -12,6 +14,7 @@
 
 namespace YDFC::Math {
 
+class YDPolygon2D;
 class YDTransformMatrix;
 
 class YDPolygon3D {
@@ -26,6 +29,13 @@ class YDPolygon3D {
   YDPolygon3D(const YDPoint3D& p1, const YDPoint3D& p2, const YDPoint3D& p3) { SetTriangle(p1, p2, p3); }
   // Offset, offset + U, offset + V, closed.
   explicit YDPolygon3D(const YDTransformMatrix& matrix) { SetFromMatrix(matrix); }
+  // Reads the host's polygon definition; the reference is consumed (released
+  // and cleared) whatever it held. A null reference leaves the polygon empty
+  // and open.
+  explicit YDPolygon3D(IPolyDefRef& hostPoly) { SetFromHostPoly(hostPoly); }
+  // The vertex points of a 2D polygon at height z, with its closed flag;
+  // vertex kinds and arc radii are dropped.
+  YDPolygon3D(const YDPolygon2D& polygon, double z);
   virtual ~YDPolygon3D() = default;
 
   // Replace the vertices; the closed flag stays.
@@ -36,6 +46,22 @@ class YDPolygon3D {
   // A closed triangle in the plane a*x + b*y + c*z + d = 0.
   void SetFromPlaneEquation(double a, double b, double c, double d);
   void GetPoints(std::vector<YDPoint3D>& points) const;
+  // The same into an array in host memory; raises std::bad_alloc when the
+  // host gives no block.
+  void GetPoints(TXGenericArray<YDPoint3D>& points) const;
+
+  // Host exchange. Both consume the caller's reference: it is released and
+  // cleared in every case, so a caller that reads the object afterwards
+  // passes a copy. Reading a null reference empties the polygon and keeps
+  // the closed flag; writing into one writes nothing.
+  YDPolygon3D& SetFromHostPoly(IPolyDefRef& hostPoly);
+  YDPolygon3D& operator=(IPolyDefRef& hostPoly) { return SetFromHostPoly(hostPoly); }
+  void ExportToHostPoly(IPolyDefRef& hostPoly) const;
+  // As the 2D polygon at height 0, replacing the vertices and the closed flag.
+  void SetFromPolygon2D(const YDPolygon2D& polygon);
+  // Clears the 2D polygon and gives it the plan positions as corners and
+  // this polygon's closed flag.
+  void GetPolygon2D(YDPolygon2D& polygon) const;
 
   size_t GetVertexCount() const { return fVertices.size(); }
   bool HasFewerThanTwoVertices() const { return fVertices.size() < 2; }
@@ -93,6 +119,12 @@ class YDPolygon3D {
   void GetPlaneMatrix(YDTransformMatrix& matrix) const;
   // Positive on the side away from the normal; 0 without a plane.
   double DistanceToPlane(const YDPoint3D& p) const;
+  // The height of the polygon above p along z: of the plane through the
+  // plan-nearest edge and another vertex, minus p.z. Below three vertices, or
+  // when every such plane is vertical, the lowest height of the edges (the
+  // closing one left out) whose plan contains p, not reduced by p.z; 0 when
+  // no edge does.
+  double HeightOffsetAt(const YDPoint3D& p) const;
   bool IsPlanar(double eps) const;
   bool HasThreeDistinctVertices(double distance) const;
   bool FindNextDistinctVertex(size_t index, size_t& out, double eps) const;

@@ -12,6 +12,7 @@
 #include "ydfc/math/HostBox2D.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/PlanVectors.h"
+#include "ydfc/math/PolyVertexReader.h"
 
 namespace YDFC::Math {
 
@@ -20,8 +21,12 @@ using namespace HostOps;
 namespace {
 
 constexpr int16_t kLineObject = 2;
+constexpr int16_t kRectangleObject = 3;
 constexpr int16_t kAnyPointObject = 4;
+constexpr int16_t kPolygonObject = 5;
 constexpr int16_t kArcObject = 6;
+constexpr int16_t kRoundedRectangleObject = 13;
+constexpr int16_t kPolylineObject = 21;
 constexpr short kTrimTraversal = 32;
 
 WorldRect BoxAround(const WorldPt& c, double rx, double ry) { return WorldRect{c.y + ry, c.x - rx, c.y - ry, c.x + rx}; }
@@ -405,10 +410,19 @@ bool IsPointOnObject(CallBackBlock* cb, KDObjectHandle object, const WorldPt& pt
       arc.AnglesToPoint(pt, f, g);
       return arc.GetSweepAngle() > 0 ? f < arc.GetSweepAngle() : arc.GetSweepAngle() < g;
     }
+    case kRectangleObject:
+    case kRoundedRectangleObject:
+    case kPolylineObject: {
+      // On the outline of a temporary polygon of the object.
+      const KDObjectHandle poly = JD_ConvertToPolygon(cb, object, true);
+      if (!poly) return false;
+      const bool on = PolyVertexReader(cb, poly).IsPointOnOutline(pt);
+      JD_DeleteObject(cb, poly, true);
+      return on;
+    }
+    case kPolygonObject:
+      return PolyVertexReader(cb, object).IsPointOnOutline(pt);
     default:
-      // Rectangles (3, 13), polylines (21) and polygons (5) are tested on
-      // their outline by the host polygon reader, which lies outside the
-      // geometry layer; here they answer false like every other type.
       return false;
   }
 }

@@ -1,18 +1,12 @@
 #include "ydfc/math/HexPair.h"
 
+#include "ydfc/ui/TextUtils.h"
+
 namespace YDFC::Math {
 
-namespace {
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 0;
+// A narrow character above 0x7F widens to no digit, so it counts as 0.
+int HexPairToByte(const char* twoChars) {
+  return 16 * HexDigitValue(char16_t(twoChars[0])) + HexDigitValue(char16_t(twoChars[1]));
 }
-
-}  // namespace
-
-int HexPairToByte(const char* twoChars) { return 16 * DigitValue(twoChars[0]) + DigitValue(twoChars[1]); }
 
 }  // namespace YDFC::Math

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/PlanVectors.h"
+#include "ydfc/math/PolyVertexReader.h"
 
 namespace YDFC::Math {
 
@@ -66,6 +67,14 @@ bool IsPointOnLineObject(CallBackBlock* cb, const WorldPt& p, KDObjectHandle obj
   // The start point has no direction of its own; it lies on the line.
   if (WorldPt::IsZero(Sub(p, start))) return true;
   return AngleBetweenVectors(Sub(p, start), Sub(end, start)) < 1;
+}
+
+bool IsVertexNearlyStraight(CallBackBlock* cb, KDObjectHandle polygon, int32_t vertex, double maxDegrees) {
+  const PolyVertexReader reader(cb, polygon);
+  const WorldPt at = reader.GetVertex(vertex);
+  const WorldPt u = Sub(at, reader.GetVertex(vertex + 1));
+  const WorldPt w = Sub(reader.GetVertex(vertex - 1), at);
+  return maxDegrees > AngleBetweenVectors(w, u) * kRadToDeg;
 }
 
 namespace {

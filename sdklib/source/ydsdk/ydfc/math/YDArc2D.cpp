@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ydfc/math/YDPolygon2D.h"
+
 namespace YDFC::Math {
 
 void YDArc2D::Set(const YDPoint2D& center, double radius, double startAngle, double sweepAngle) {
@@ -120,6 +122,36 @@ bool YDArc2D::IsPointOnArc(const YDPoint2D& pt, double eps, double& length) cons
   if (!OnArc(pt, eps, a)) return false;
   length = std::fabs(a * kDegToRad * fRadius);
   return true;
+}
+
+size_t YDArc2D::PieceCount(double step) const { return size_t(std::fabs(fSweepAngle) / step) + 1; }
+
+void YDArc2D::AddToPolygon(YDPolygon2D& polygon, double step) const {
+  if (!(step > 0)) return;
+  const size_t count = PieceCount(step);
+  const double sweep = fSweepAngle * kDegToRad;
+  // Distance from the centre to the tangents' crossing, over the radius.
+  const double h = std::cos(fSweepAngle / double(count) * 0.5 * kDegToRad);
+  polygon.AddVertex(fStartPoint, kVertexCorner, 0);
+  YDPoint2D previous = fStartPoint;
+  for (size_t k = 1; k <= count; ++k) {
+    const YDPoint2D next = k == count ? fEndPoint : Turned(fStartPoint, sweep * double(k) / double(count));
+    const YDPoint2D bisector =
+        ((previous - fCenter).GetNormalized() + (next - fCenter).GetNormalized()).GetNormalized();
+    polygon.AddVertex(fCenter + bisector * (fRadius / h), kVertexArc, fRadius);
+    polygon.AddVertex(next, kVertexCorner, 0);
+    previous = next;
+  }
+}
+
+void YDArc2D::AddToPolygonOpt(YDPolygon2D& polygon, bool withEnds, double step) const {
+  if (!(step > 0)) return;
+  const size_t count = PieceCount(step);
+  const double sweep = fSweepAngle * kDegToRad;
+  if (withEnds) polygon.AddVertex(fStartPoint, kVertexCorner, 0);
+  for (size_t k = 1; k < count; ++k)
+    polygon.AddVertex(Turned(fStartPoint, sweep * double(k) / double(count)), kVertexCorner, 0);
+  if (withEnds) polygon.AddVertex(fEndPoint, kVertexCorner, 0);
 }
 
 }  // namespace YDFC::Math

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
 
 namespace YDFC::Math {
@@ -46,6 +47,10 @@ void YDBox3D::Unite(double x, double y, double z) {
   if (x > fMax.x) fMax.x = x;
   if (y > fMax.y) fMax.y = y;
   if (z > fMax.z) fMax.z = z;
+}
+
+void YDBox3D::Unite(const YDPolygon2D& polygon, double z) {
+  for (const YDPolygon2D::SVertex& v : polygon.GetVertices()) Unite(v.point.x, v.point.y, z);
 }
 
 void YDBox3D::Unite(const std::vector<YDPoint2D>& points, double z) {

@@ -77,6 +77,18 @@ void YDPolygon2D::FlattenCurves(YDPolygon2D& out, bool markCurvePoints, int16_t 
   SwapSplinePoints(work);
 
   const size_t c = work.size();
+  // Room for what the curves will produce, so that a long outline is not
+  // copied again and again as it grows.
+  size_t expected = 1;
+  for (const SExtVertex& v : work) {
+    if (v.type == kVertexBezier || v.type == kVertexCubic)
+      expected += size_t(1) << std::clamp<int>(bezierDepth, 0, 16);
+    else if (v.type == kVertexArc)
+      expected += (size_t(1) << std::clamp<int>(filletDepth, 0, 16)) + 2;
+    else
+      expected += 2;
+  }
+  out.vertices.reserve(expected);
   auto tell = [&](size_t source, size_t start) {
     if (rangeCallback) rangeCallback(source, start, out.vertices.size());
   };

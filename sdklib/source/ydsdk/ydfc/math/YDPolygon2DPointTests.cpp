@@ -24,8 +24,8 @@ inline bool Crosses(double px, double py, const YDPoint2D& a, const YDPoint2D& b
 // a and b; the ellipse lies within its segment's box widened by
 // eps/2 + sqrt(eps (2 L + eps)) / 2 for a segment of length L. The margin
 // below is larger still (the longest edge, twice the width, and room for the
-// rounding of the distances), so only the cheap test differs from the
-// specified one, never the answer.
+// rounding of the distances), so the cheap test saves the full one on far
+// edges and never changes the answer.
 class BoundaryTest {
  public:
   BoundaryTest(const std::vector<YDPolygon2D::SVertex>& vertices, double eps) : fEps(eps) {

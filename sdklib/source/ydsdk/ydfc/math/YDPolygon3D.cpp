@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
 namespace YDFC::Math {
@@ -42,9 +44,58 @@ void YDPolygon3D::SetFromPlaneEquation(double a, double b, double c, double d) {
   SetTriangle(foot, foot + along, foot + YDPoint3D(0, 0, 100));
 }
 
+YDPolygon3D::YDPolygon3D(const YDPolygon2D& polygon, double z) {
+  fVertices.reserve(polygon.GetVertexCount());
+  for (const YDPolygon2D::SVertex& v : polygon.GetVertices()) fVertices.emplace_back(v.point.x, v.point.y, z);
+  fClosed = polygon.IsClosed();
+}
+
+void YDPolygon3D::SetFromPolygon2D(const YDPolygon2D& polygon) { *this = YDPolygon3D(polygon, 0); }
+
+void YDPolygon3D::GetPolygon2D(YDPolygon2D& polygon) const {
+  polygon.Clear();
+  {
+    YDPolygon2D::CLockForEdit lock(polygon);
+    for (const YDPoint3D& v : fVertices) polygon.AddVertex(v.x, v.y, kVertexCorner, 0);
+  }
+  polygon.SetClosed(fClosed);
+}
+
 void YDPolygon3D::GetPoints(std::vector<YDPoint3D>& points) const {
   points.clear();
   points.insert(points.end(), fVertices.begin(), fVertices.end());
+}
+
+void YDPolygon3D::GetPoints(TXGenericArray<YDPoint3D>& points) const {
+  points.Clear();
+  if (!points.Reserve(fVertices.size())) throw std::bad_alloc();
+  for (const YDPoint3D& v : fVertices) points.Append(v);
+}
+
+YDPolygon3D& YDPolygon3D::SetFromHostPoly(IPolyDefRef& hostPoly) {
+  fVertices.clear();
+  if (hostPoly) {
+    uint32_t count = 0;
+    hostPoly->GetVertexCount(&count);
+    fVertices.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      WorldPt3 pt{kUnsetValue, kUnsetValue, kUnsetValue};
+      hostPoly->GetVertex3D(i, &pt);
+      fVertices.emplace_back(pt.x, pt.y, pt.z);
+    }
+    hostPoly->GetClosed(&fClosed);
+  }
+  hostPoly.Reset();
+  return *this;
+}
+
+void YDPolygon3D::ExportToHostPoly(IPolyDefRef& hostPoly) const {
+  if (hostPoly) {
+    hostPoly->Clear();
+    for (const YDPoint3D& v : fVertices) hostPoly->AddVertex3D(*v.AsHostPoint());
+    hostPoly->SetClosed(fClosed);
+  }
+  hostPoly.Reset();
 }
 
 YDPoint3D& YDPolygon3D::GetVertexAt(size_t i, bool wrap) { return fVertices[Wrap(i, wrap)]; }
@@ -269,6 +320,43 @@ double YDPolygon3D::DistanceToPlane(const YDPoint3D& p) const {
   double a, b, c, d;
   if (!GetPlaneEquation(a, b, c, d)) return 0;
   return -(a * p.x + b * p.y + c * p.z + d) / std::sqrt(a * a + b * b + c * c);
+}
+
+double YDPolygon3D::HeightOffsetAt(const YDPoint3D& p) const {
+  const size_t n = fVertices.size();
+  if (n > 2) {
+    // The plane through the edge nearest in plan and the first vertex, going
+    // round from the one before the edge, that makes it not vertical.
+    YDPolygon2D plan;
+    GetPolygon2D(plan);
+    YDPoint2D nearest;
+    double distance = 0;
+    int32_t segment = 0;
+    plan.ClosestPointOnPath(nearest, YDPoint2D(p.x, p.y), distance, segment);
+    const size_t k = size_t(segment) % n, k1 = (k + 1) % n;
+    const size_t first = k == 0 ? 2 % n : k - 1;
+    size_t j = first;
+    do {
+      double a, b, c, d;
+      if (j != k && j != k1 && PlaneFromVertices(k, k1, j, a, b, c, d) &&
+          !MathUtils::IsNearlyEqual(c, 0, kEpsilon3D))
+        return -(c * p.z + b * p.y + a * p.x + d) / c;
+      j = (j + 1) % n;
+    } while (j != first);
+  }
+  // A path or a vertical polygon: the lowest edge over p.
+  const YDPoint2D q(p.x, p.y);
+  bool found = false;
+  double lowest = 0;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const YDPoint3D& a = fVertices[i];
+    const YDPoint3D& b = fVertices[i + 1];
+    if (!q.IsOnSegment(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y), kEpsilon2D)) continue;
+    const double h = YDLine3D(a, b).HeightAtPoint(p);
+    if (!found || h < lowest) lowest = h;
+    found = true;
+  }
+  return lowest;
 }
 
 bool YDPolygon3D::IsPlanar(double eps) const {

@@ -1,0 +1,80 @@
+// The host's object-info widget lists, one per parametric kind (its code
+// reference), as plug-ins fill them through the extended-properties service.
+// Records live as long as their list, so the pointers handed out stay valid.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ydfc/tools/WidgetsProviderInterfaces.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+class YDHOST_API WidgetPopupData final : public YDFC::ExtensionSupport::IWidgetDataPopup {
+ public:
+  void ClearChoices() override;
+  void AddChoice(const TXString& key, const TXString& text) override;
+  std::vector<std::pair<std::u16string, std::u16string>> choices;
+  int clears = 0;
+};
+
+class YDHOST_API WidgetBoundData final : public YDFC::ExtensionSupport::IWidgetDataBound {
+ public:
+  void SetBoundValue(uint32_t value) override { boundValue = value; }
+  void SetBoundFlag(bool flag) override { boundFlag = flag; }
+  uint32_t boundValue = 0;
+  bool boundFlag = false;
+};
+
+struct HostWidget {
+  YDFC::ExtensionSupport::WidgetRecord record;
+  uint32_t id = 0;
+  uint32_t kind = 0;
+  std::u16string name;   // a named widget's name, a parameter widget's parameter
+  std::u16string text;
+  intptr_t values[2] = {0, 0};
+  std::unique_ptr<YDFC::ExtensionSupport::IWidgetData> data;
+};
+
+// Kinds of the widgets the host makes itself.
+constexpr uint32_t kWidgetKindParam = 1;
+constexpr uint32_t kWidgetKindWithValues = 2;
+
+class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvider {
+ public:
+  explicit WidgetList(int32_t codeRef) : fCodeRef(codeRef) {}
+  YDFC::ExtensionSupport::WidgetRecord* GetWidget(uint32_t id) override;
+  YDFC::ExtensionSupport::WidgetRecord* GetWidgetForData(uint32_t id) override { return GetWidget(id); }
+  bool AddWidget(uint32_t id, uint32_t kind, const TXString& text) override;
+  bool AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) override;
+  bool AddWidgetWithValues(uint32_t id, intptr_t value1, intptr_t value2) override;
+  bool AddParamWidget(uint32_t id, const TXString& paramName) override;
+  intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) override;
+  uint32_t GetWidgetIDForKey(const TXString& key) override;
+
+  int32_t CodeRef() const { return fCodeRef; }
+  const std::vector<std::unique_ptr<HostWidget>>& Widgets() const { return fWidgets; }
+  HostWidget* Find(uint32_t id) const;
+  const std::vector<std::vector<intptr_t>>& Forwarded() const { return fForwarded; }
+
+ private:
+  HostWidget* Add(uint32_t id, uint32_t kind, std::u16string name, std::u16string text);
+
+  int32_t fCodeRef;
+  std::vector<std::unique_ptr<HostWidget>> fWidgets;
+  std::map<std::u16string, uint32_t> fKeys;
+  std::vector<std::vector<intptr_t>> fForwarded;
+};
+
+// The widget list of a parametric kind's code reference, made on first
+// request; null for a code reference that names no parametric kind.
+YDHOST_API WidgetList* WidgetListOf(Host& host, int32_t codeRef);
+// The list a host context names; null unless it is one of this host's lists.
+YDHOST_API WidgetList* WidgetListForContext(Host& host, void* context);
+
+}  // namespace ydhost

@@ -1,0 +1,123 @@
+// The host services a self-drawn dialog control paints with: the drawing
+// interface (a context bound to a window's device context or to an offscreen
+// image), the cursor interface, and the host image objects. Positions count
+// the interface's operations from the three of IYDUnknown (position 3 is the
+// first operation here); the positions a caller does not use are reserved.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+
+namespace YDFC::YDUI {
+// An RGB colour of drawing, each component 0-255 in a 16-bit field.
+struct YDCustomCtrlRGB {
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+  bool operator==(const YDCustomCtrlRGB&) const = default;
+};
+}  // namespace YDFC::YDUI
+
+// The two rectangles of an image copy: four 32-bit values, top first.
+struct SImageCopyRect {
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t bottom = 0;
+  int32_t right = 0;
+};
+
+// The host's font record.
+struct SHostFontRecord {
+  TXString faceName;
+  int32_t value = 0;
+  int32_t pixelSize = 0;
+  // bit 0 style flag 2, bit 1 style flag 1, bits 2-4 style flag 3.
+  uint32_t styleBits = 0;
+};
+
+class YD_EXPORT_TYPE IHostDrawing : public IYDUnknown {
+ public:
+  using RGB = YDFC::YDUI::YDCustomCtrlRGB;
+  virtual int32_t BindToWindow(void* window, void* deviceContext) = 0;           // 3
+  virtual int32_t CreateOffscreen(const ShortRect& bounds, int32_t flags) = 0;    // 4
+  virtual int32_t Reserved5() = 0;                                               // 5
+  virtual int32_t Reserved6() = 0;                                               // 6
+  virtual int32_t Reserved7() = 0;                                               // 7
+  virtual int32_t Reserved8() = 0;                                               // 8
+  virtual int32_t FillRect(const ShortRect& rect) = 0;                           // 9
+  virtual int32_t FrameRect(const ShortRect& rect) = 0;                          // 10
+  virtual int32_t SetClipRect(const ShortRect& rect) = 0;                        // 11
+  virtual int32_t Reserved12() = 0;                                              // 12
+  virtual int32_t MeasureText(const TXString& text, int32_t& width) = 0;         // 13
+  virtual int32_t Reserved14() = 0;                                              // 14
+  virtual int32_t DrawText(const TXString& text) = 0;                            // 15
+  virtual int32_t MoveTo(int32_t x, int32_t y) = 0;                              // 16
+  virtual int32_t LineTo(int32_t x, int32_t y) = 0;                              // 17
+  virtual int32_t Reserved18() = 0;                                              // 18
+  // Copies the source rectangle of this context into another one.
+  virtual int32_t CopyImage(const SImageCopyRect& source, IHostDrawing* destination,
+                            const SImageCopyRect& destinationRect, int32_t mode) = 0;  // 19
+  virtual int32_t Reserved20() = 0;                                                  // 20
+  virtual int32_t DrawImageObject(const ShortRect& destination, IYDUnknown* image) = 0;  // 21
+  virtual int32_t Reserved22() = 0;                                                  // 22
+  virtual int32_t Reserved23() = 0;                                                  // 23
+  // 0 on success.
+  virtual int32_t BeginPolygon(void*& polygon) = 0;                        // 24
+  virtual int32_t AddPolygonVertex(void* polygon, const ShortPoint& vertex) = 0;  // 25
+  virtual int32_t EndPolygon(void* polygon) = 0;                           // 26
+  virtual int32_t PaintPolygon(void* polygon) = 0;                         // 27
+  virtual int32_t Reserved28() = 0;                                        // 28
+  virtual int32_t Reserved29() = 0;                                        // 29
+  virtual int32_t SetFont(const SHostFontRecord& font) = 0;                // 30
+  virtual int32_t SetTextValues(double real, uint8_t mode) = 0;            // 31
+  virtual int32_t GetFont(SHostFontRecord& font) = 0;                      // 32
+  virtual int32_t GetTextValues(double& real, int32_t& mode) = 0;          // 33
+  virtual int32_t Reserved34() = 0;                                        // 34
+  virtual int32_t Reserved35() = 0;                                        // 35
+  virtual void* GetNativeDC() = 0;                                         // 36
+  virtual int32_t MeasureText2(const TXString& text, int32_t& width) = 0;  // 37
+  virtual int32_t DrawText2(const TXString& text) = 0;                     // 38
+  virtual int32_t Reserved39() = 0;                                        // 39
+  // Pen and brush in one: width, fore and back colours, pattern.
+  virtual int32_t SetState(double width, const RGB& fore, const RGB& back, int16_t pattern, int16_t extra) = 0;  // 40
+};
+
+// The cursor shown over a control.
+class YD_EXPORT_TYPE IHostCursor : public IYDUnknown {
+ public:
+  virtual int32_t SetCursorFromImage(const TXString& imagePath) = 0;  // 3
+};
+
+// An image the host hands a plug-in (an icon, a resource image).
+class YD_EXPORT_TYPE IHostImageObject : public IYDUnknown {
+ public:
+  virtual int32_t HasImage(bool& out) = 0;                     // 3
+  virtual int32_t GetSize(int32_t& width, int32_t& height) = 0;  // 4
+  virtual int32_t Reserved5() = 0;                             // 5
+  virtual int32_t Reserved6() = 0;                             // 6
+  // With null buffers: the two sizes; with buffers of those sizes: the data.
+  // 0 on success.
+  virtual int32_t GetPixelData(void* buffer1, size_t& size1, void* buffer2, size_t& size2) = 0;  // 7
+  // A native icon handle; 0 on success.
+  virtual int32_t GetIconHandle(void*& icon) = 0;  // 8
+};
+
+// The record a host image is loaded from.
+struct SHostImageData {
+  const void* buffer1 = nullptr;
+  size_t size1 = 0;
+  const void* buffer2 = nullptr;
+  size_t size2 = 0;
+  int32_t format = 0;
+};
+
+// A host image made from pixel data, drawable by the drawing interface.
+class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
+ public:
+  virtual bool IsValid() = 0;                              // 3
+  virtual int32_t Load(const SHostImageData& data) = 0;  // 4: 0 on success
+};

@@ -1,0 +1,32 @@
+// The host's extended-properties service {2257EB99-E08E-480C-88A7-D66B5E2FB386}:
+// from a plug-in object to the extension of the plug-in that defines it.
+// Answers of 0 mean success where an operation answers a code.
+#pragma once
+
+#include <cstdint>
+
+#include "IYDUnknown.h"
+#include "YDTypes.h"
+
+namespace Yardlow::Extension {
+class IExtension;
+}
+namespace YDFC::ExtensionSupport {
+class IWidgetProvider;
+}
+
+class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
+ public:
+  // The code reference of a plug-in object, or of a parametric format.
+  virtual int32_t GetCodeRefID(KDObjectHandle object, int32_t& codeRef) = 0;
+  virtual int32_t GetExtensionIDForCodeRef(int32_t codeRef, int16_t& id) = 0;
+  // Borrowed: the host keeps the extension.
+  virtual Yardlow::Extension::IExtension* GetExtensionByID(int16_t id) = 0;
+  // A counted interface of the extension that defines the format (an event
+  // sink or provider by its interface identifier); null when there is none.
+  virtual IYDUnknown* QueryFormatExtensionInterface(KDObjectHandle format, const YDIID& iid) = 0;
+  // The object-info widget list of a code reference, or of the context the
+  // host handed a widget message; borrowed, null when there is none.
+  virtual int32_t GetWidgetProvider(int32_t codeRef, int32_t second, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
+  virtual int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
+};

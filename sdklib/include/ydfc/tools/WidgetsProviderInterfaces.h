@@ -1,0 +1,70 @@
+// The host's object-info widget list of one plug-in object kind, as the SDK
+// sees it: the list (IWidgetProvider, borrowed, never counted), the host's
+// widget record with the byte positions the SDK reads and writes, and the
+// widget data classes reached from a record by a run-time checked downcast.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "TXStringFwd.h"
+#include "IYDUnknown.h"
+
+namespace YDFC::ExtensionSupport {
+
+class YD_EXPORT_TYPE IWidgetData {
+ public:
+  virtual ~IWidgetData() = default;
+};
+
+// Pop-up widgets.
+class YD_EXPORT_TYPE IWidgetDataPopup : public IWidgetData {
+ public:
+  virtual void ClearChoices() = 0;
+  virtual void AddChoice(const TXString& key, const TXString& text) = 0;
+};
+
+// Bound widgets (kinds 102 and 103).
+class YD_EXPORT_TYPE IWidgetDataBound : public IWidgetData {
+ public:
+  virtual void SetBoundValue(uint32_t value) = 0;
+  virtual void SetBoundFlag(bool flag) = 0;
+};
+
+// The host-side widget record. Only the named positions are the SDK's; the
+// rest is the host's.
+struct WidgetRecord {
+  uint32_t headValue = 0;
+  uint8_t hostReserved1[60] = {};
+  bool flag1 = false;
+  bool flag2 = false;
+  bool flag3 = false;
+  bool flag4 = false;
+  int32_t level = 0;
+  bool flag5 = false;
+  uint8_t hostReserved2[15] = {};
+  IWidgetData* data = nullptr;
+};
+static_assert(offsetof(WidgetRecord, flag1) == 64 && offsetof(WidgetRecord, flag2) == 65 &&
+              offsetof(WidgetRecord, flag3) == 66 && offsetof(WidgetRecord, flag4) == 67 &&
+              offsetof(WidgetRecord, level) == 68 && offsetof(WidgetRecord, flag5) == 72 &&
+              offsetof(WidgetRecord, data) == 88);
+
+// Bound widget kinds the SDK itself adds.
+constexpr uint32_t kWidgetKindBound = 102;
+constexpr uint32_t kWidgetKindBoundParam = 103;
+
+class YD_EXPORT_TYPE IWidgetProvider {
+ public:
+  virtual ~IWidgetProvider() = default;
+  virtual WidgetRecord* GetWidget(uint32_t id) = 0;
+  virtual WidgetRecord* GetWidgetForData(uint32_t id) = 0;
+  virtual bool AddWidget(uint32_t id, uint32_t kind, const TXString& text) = 0;
+  virtual bool AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) = 0;
+  virtual bool AddWidgetWithValues(uint32_t id, intptr_t value1, intptr_t value2) = 0;
+  virtual bool AddParamWidget(uint32_t id, const TXString& paramName) = 0;
+  virtual intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) = 0;
+  virtual uint32_t GetWidgetIDForKey(const TXString& key) = 0;
+};
+
+}  // namespace YDFC::ExtensionSupport

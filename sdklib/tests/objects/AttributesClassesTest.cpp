@@ -1,0 +1,173 @@
+// Object attributes, the document's defaults, classes and pattern values.
+#include <stdexcept>
+
+#include "ObjectsFixture.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/StringConv.h"
+
+using namespace YDFC::YDObjects;
+using YDFC::Tools::CRGBColor;
+
+namespace {
+
+class AttributesTest : public ObjectsTest {
+ protected:
+  KDObjectHandle Box() { return YDPolygon2DObj(YDRectangle2D(0, 10, 10, 0)).GetHandle(); }
+  ColorRecord Colors(KDObjectHandle h) {
+    ColorRecord c;
+    gSDK->GetObjectColors(h, c);
+    return c;
+  }
+};
+
+TEST_F(AttributesTest, AnUnboundAccessorWorksOnTheDocumentDefaults) {
+  KDObjectHandle before = Box();
+  YDObjectAttr defaults;
+  defaults.SetFillNone();
+  defaults.SetPenSolid();
+  defaults.SetFillPatternByClass();
+  EXPECT_TRUE(defaults.IsFillNone());
+  EXPECT_EQ(doc().State().defaults.fillPattern, 0);
+  EXPECT_EQ(doc().State().defaults.lineType, 2);
+  EXPECT_TRUE(defaults.IsFillPatternByClass());
+  // Objects made before keep their own values.
+  EXPECT_FALSE(YDObjectAttr(before).IsFillNone());
+  // The fill points of no object are unset, and the host is not asked.
+  EXPECT_EQ(defaults.GetFillPointA(), YDPoint2D(1e100, 1e100));
+  bool f1 = true, f2 = true;
+  EXPECT_EQ(defaults.QueryAttrEx(0, nullptr, f1, f2), 0);
+  EXPECT_FALSE(f1 || f2);
+}
+
+TEST_F(AttributesTest, SettingOneColourKeepsTheOtherThree) {
+  KDObjectHandle h = Box();
+  ColorRecord before = Colors(h);
+  YDObjectAttr attr(h);
+  attr.SetPenBackColor(CRGBColor(int16_t(7)));
+  ColorRecord after = Colors(h);
+  EXPECT_EQ(after.fillFore, before.fillFore);
+  EXPECT_EQ(after.fillBack, before.fillBack);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(after.penBack, CRGBColor(int16_t(7)).GetColorIndex(true));
+  EXPECT_EQ(attr.GetPenBackColor(), CRGBColor(int16_t(7)));
+}
+
+TEST_F(AttributesTest, SolidFillReachesEveryMemberOfNestedGroups) {
+  YDGroupObj outer, inner;
+  KDObjectHandle a = Box(), b = Box(), c = Box();
+  for (KDObjectHandle h : {a, b, c}) YDObjectAttr(h).SetFillNone();
+  inner.AddObject(b);
+  inner.AddObject(c);
+  outer.AddObject(a);
+  outer.AddObject(inner.GetHandle());
+  YDObjectAttr(outer.GetHandle()).SetFillSolid();
+  for (KDObjectHandle h : {a, b, c}) EXPECT_EQ(gSDK->GetFillPattern(h), 1);
+}
+
+TEST_F(AttributesTest, MarkersInMillimetresAreInchesAtTheHost) {
+  KDObjectHandle h = YDLine2DObj(0, 0, 10, 0).GetHandle();
+  YDObjectAttr attr(h);
+  attr.SetMarkersMM(3, true, false, 2.54);
+  bool start = false, end = true;
+  int32_t style = 0;
+  double inches = 0;
+  gSDK->GetObjectMarkersEx(h, start, end, style, inches);
+  EXPECT_DOUBLE_EQ(inches, 0.1);
+  double mm = 0;
+  EXPECT_EQ(attr.GetMarkersMM(start, end, mm), 3);
+  EXPECT_TRUE(start);
+  EXPECT_FALSE(end);
+  EXPECT_DOUBLE_EQ(mm, 2.54);
+}
+
+TEST_F(AttributesTest, CopyLeavesByClassFlagsThatAreOffAtTheSource) {
+  KDObjectHandle source = Box(), target = Box();
+  YDObjectAttr(target).SetFillColorByClass();
+  YDObjectAttr from(source);
+  from.SetPenColorByClass();
+  from.SetPenPattern(7);
+  from.SetExtraFlag();
+  YDObjectAttr(source).SetFillForeColor(CRGBColor(int16_t(3)));
+  from.CopyTo(target);
+  YDObjectAttr to(target);
+  EXPECT_TRUE(to.IsFillColorByClass());  // kept although the source does not follow
+  EXPECT_TRUE(to.IsPenColorByClass());
+  EXPECT_EQ(to.GetPenPattern(), 7);
+  EXPECT_TRUE(to.GetExtraFlag());
+}
+
+TEST_F(AttributesTest, PatternValuesAndResourceTests) {
+  struct Case {
+    int32_t value;
+    bool isFill, solid, none, resource66;
+  };
+  const Case cases[] = {{0, true, false, true, false},  {1, true, true, false, false}, {2, true, true, false, true},
+                        {2, false, true, false, false}, {1, false, true, false, false}, {-2, true, false, false, true},
+                        {-2, false, false, false, false}};
+  for (const Case& c : cases) {
+    YDPattern p(c.value, c.isFill);
+    EXPECT_EQ(p.GetValue(), c.value);
+    EXPECT_EQ(p.IsSolid(), c.solid) << c.value;
+    EXPECT_EQ(p.IsNone(), c.none) << c.value;
+    if (c.value == -2) EXPECT_EQ(p.IsFillResource66() && p.IsFillResource108(), c.resource66);
+  }
+  YDPattern pen(5, false), fill(5, true);
+  pen.SetSolid();
+  fill.SetSolid();
+  EXPECT_EQ(pen.GetValue(), 2);
+  EXPECT_EQ(fill.GetValue(), 1);
+  EXPECT_FALSE(YDPattern(-2, false).IsPenResource96());
+}
+
+TEST_F(AttributesTest, ClassesByNameAndIndex) {
+  EXPECT_FALSE(YDClass::IsValidClassName(TXString()));
+  YDClass walls(TXString("Walls"));
+  EXPECT_TRUE(walls.IsValid());
+  EXPECT_EQ(walls.GetClassName(), TXString("Walls"));
+  EXPECT_TRUE(YDClass::IsValidClassName(TXString("walls")));
+  EXPECT_EQ(YDClass(TXString("Walls")).GetIndex(), walls.GetIndex());
+  walls.MakeActive();
+  EXPECT_EQ(YDClass::GetActiveClassIndex(), walls.GetIndex());
+
+  YDClassAttr attr = walls.GetClassAttr();
+  ColorRecord before;
+  JD_GetClassColors(cb(), walls.GetIndex(), &before);
+  attr.SetFillBackColor(CRGBColor(int16_t(9)));
+  ColorRecord after;
+  JD_GetClassColors(cb(), walls.GetIndex(), &after);
+  EXPECT_EQ(after.fillFore, before.fillFore);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(after.penBack, before.penBack);
+  EXPECT_EQ(after.fillBack, CRGBColor(int16_t(9)).GetColorIndex(true));
+  attr.SetPenPattern(YDPattern(4, false));
+  EXPECT_EQ(attr.GetPenPattern().GetValue(), 4);
+
+  walls.SetClassText(TXString("Exterior walls"));
+  EXPECT_EQ(walls.GetClassText(), TXString("Exterior walls"));
+
+  KDObjectHandle definition = gSDK->GetObjectByIndex(walls.GetIndex());
+  EXPECT_TRUE(YDClass::IsClassHandle(definition));
+  EXPECT_EQ(YDClass::GetIndexOfHandle(definition), walls.GetIndex());
+  EXPECT_EQ(YDClass::GetIndexOfHandle(YDLayerObj(TXString("Plan")).GetHandle()), 0);
+
+  // An object's class through the wrapper base.
+  YDObject box(Box());
+  box.SetObjectClass(walls);
+  EXPECT_EQ(box.GetObjectClass().GetIndex(), walls.GetIndex());
+}
+
+TEST_F(AttributesTest, ForEachClassVisitsTheDefinitions) {
+  YDClass(TXString("Doors"));
+  YDClass(TXString("Windows"));
+  std::vector<TXString> names;
+  YDClass::ForEachClass(0, [&](const YDClass& c) { names.push_back(c.GetClassName()); }, 0);
+  EXPECT_EQ(names.size(), size_t(YDClass::GetClassCount()));
+  EXPECT_NE(std::find(names.begin(), names.end(), TXString("Windows")), names.end());
+  EXPECT_THROW(YDClass::ForEachClass(0, std::function<void(const YDClass&)>(), 0), std::bad_function_call);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Localized names and choice texts of a parametric object whose plug-in
+// offers a parameters provider, reached through the host's extended-properties
+// and parametric-choice services.
+#include "IExtendedProps.h"
+#include "ObjectsFixture.h"
+#include "TXStringArray.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+using namespace YDFC::YDObjects;
+
+namespace {
+
+class ProvidersTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    std::string error;
+    ASSERT_NE(host().Load(std::string(YD_PLUGIN_DIR) + "/ydextfixture.so", &error), nullptr) << error;
+  }
+};
+
+TEST_F(ProvidersTest, TheProviderNamesParametersAndChoices) {
+  YDParametricObj frame(TXString("FixtureFrame"), YDPoint2D(0, 0), 0);
+  ASSERT_TRUE(frame.IsBound());
+  EXPECT_EQ(frame.GetParamLocalizedName(0), TXString("Number of bars"));
+  EXPECT_EQ(frame.GetParamLocalizedName(1), TXString("Width"));
+
+  TXStringArray universal, display;
+  EXPECT_TRUE(frame.GetParamChoiceUniversalNames(2, universal));
+  ASSERT_EQ(universal.GetSize(), 2u);
+  EXPECT_EQ(universal[0], TXString("Plain"));
+  EXPECT_EQ(universal[1], TXString("Framed"));
+  EXPECT_TRUE(frame.GetParamChoiceDisplayNames(2, display));
+  ASSERT_EQ(display.GetSize(), 2u);
+  EXPECT_EQ(display[1], TXString("With a frame"));
+
+  TXString shown;
+  EXPECT_TRUE(frame.GetChoiceDisplayName(TXString("Style"), TXString("framed"), shown));
+  EXPECT_EQ(shown, TXString("With a frame"));
+  EXPECT_FALSE(frame.GetChoiceDisplayName(TXString("Style"), TXString("Dotted"), shown));
+  EXPECT_EQ(shown, TXString("Dotted"));
+  EXPECT_FALSE(frame.GetChoiceDisplayName(TXString("Width"), TXString("Plain"), shown));  // not a pop-up
+
+  // The record format asks the same provider.
+  YDRecordFormatObj format = frame.GetParamFormatObj();
+  EXPECT_TRUE(format.IsParametricFormat());
+  EXPECT_EQ(format.GetFieldDisplayName(0), TXString("Number of bars"));
+  EXPECT_EQ(format.GetFieldChoiceCount(TXString("Style"), true), 2u);
+  EXPECT_EQ(format.GetFieldChoiceText(TXString("Style"), TXString("PLAIN")), TXString("Plain"));
+  EXPECT_FALSE(format.SetFieldDisplayName(0, TXString("Bars")));  // parametric formats refuse
+}
+
+TEST_F(ProvidersTest, ServiceReferencesAreGivenBack) {
+  YDParametricObj frame(TXString("FixtureFrame"), YDPoint2D(0, 0), 0);
+  frame.GetParamLocalizedName(0);
+  TXStringArray names;
+  frame.GetParamChoiceUniversalNames(2, names);
+  // The host keeps one reference of each service; a balanced user leaves it.
+  void* out = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<ydhost::HostCounted<IExtendedProps>*>(static_cast<IExtendedProps*>(out));
+  EXPECT_EQ(props->RefCount(), 2);
+  props->Release();
+}
+
+}  // namespace
