@@ -195,3 +195,20 @@ TEST_F(KXErrorTest, AChainOfCallsStopsAtTheFirstError) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "kx/kxdebug.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXErrorTest, DeveloperFilesGoToTheFolderOfASetting) {
+  TXString file;
+  kx_debug_file("dlgdebug.txt", file);
+  EXPECT_EQ(Utf8(file), "c:\\kx_scripts_temp\\dlgdebug.txt");
+  gSDK->SetSavedSetting(TXString("KXDiagnostics"), TXString("DebugFolder"), TXString("d:\\diagnostics\\"));
+  kx_debug_file("pidebug.txt", file);
+  EXPECT_EQ(Utf8(file), "d:\\diagnostics\\pidebug.txt");
+}
+
+}  // namespace
+}  // namespace kxtest
