@@ -164,6 +164,8 @@ int64_t Stored(const UIControl& x, int32_t key, int64_t dflt = 0) {
   return it == x.values.end() ? dflt : it->second;
 }
 
+YDFC::Routines::Info::SelectChoice::Fn gSelectChoice = nullptr;
+
 void InstallControls(Host& host) {
   SDKHandlers& sdk = host.SDK();
 
@@ -679,6 +681,18 @@ void InstallControls(Host& host) {
 
   // Thumbnail pop-up items holding values, and removing them all.
   RoutineTable& r = host.Routines();
+  // No item (-1) and select false takes every selection away, as list boxes
+  // are cleared.
+  gSelectChoice = reinterpret_cast<YDFC::Routines::Info::SelectChoice::Fn>(
+      r.Find(YDFC::Routines::Info::SelectChoice::selector));
+  r.Set<YDFC::Routines::Info::SelectChoice>([](int32_t d, int32_t c, int16_t index, bool select) {
+    if (index == -1 && !select) {
+      UIControl* x = C(d, c);
+      if (x && x->IsChoiceControl()) x->selection.clear();
+      return;
+    }
+    if (gSelectChoice) gSelectChoice(d, c, index, select);
+  });
   r.Set<YDFC::Routines::Info::Routine813>([](int32_t d, int32_t c, int32_t value) -> int32_t {
     UIControl* x = OfKind(d, c, UIControlKind::ImagePopup);
     if (!x) return 0;

@@ -28,7 +28,7 @@ struct UITreeItem {
 };
 
 // A tree control: items by ID, the root's children under item -1.
-struct UITree {
+struct YDHOST_API UITree {
   std::map<int32_t, UITreeItem> items;
   std::vector<int32_t> roots;
   int32_t nextID = 1;
@@ -58,7 +58,7 @@ struct UISearchableItem {
 
 // One operation a self-drawn control performed on its drawing context, with
 // its values; Line() gives it as one text line.
-struct UIDrawCommand {
+struct YDHOST_API UIDrawCommand {
   std::string op;
   std::vector<int32_t> values;
   std::vector<double> reals;
@@ -66,7 +66,7 @@ struct UIDrawCommand {
   std::string Line() const;
 };
 
-struct UIDisplayList {
+struct YDHOST_API UIDisplayList {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<UIDrawCommand> commands;

@@ -76,7 +76,8 @@ int32_t GetNearestHueAnchor(float hue) {
 
 int32_t GetColorClassByHue(float hue, float saturation, const YDColorClassThresholds& thresholds) {
   if (saturation < 0 || saturation > 1 || hue < 0 || hue >= 360) return kGrey;
-  const TColorClassTable* table = Find(HueTable(thresholds), GetNearestHueAnchor(hue));
+  const TableList tables = HueTable(thresholds);
+  const TColorClassTable* table = Find(tables, GetNearestHueAnchor(hue));
   if (!table) return kGrey;
   int32_t result = kGrey;
   float best = -1;
@@ -90,7 +91,8 @@ int32_t GetColorClassByHue(float hue, float saturation, const YDColorClassThresh
 
 int32_t AdjustColorClassByValue(int32_t colorClass, float value, const YDColorClassThresholds& thresholds) {
   if (value < 0 || value > 1) return colorClass;
-  const TColorClassTable* table = Find(ValueTable(thresholds), colorClass);
+  const TableList tables = ValueTable(thresholds);
+  const TColorClassTable* table = Find(tables, colorClass);
   if (!table) return colorClass;
   for (const SColorClassStep& step : *table)
     if (step.threshold >= value) return step.colorClass;
