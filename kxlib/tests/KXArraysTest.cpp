@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KXTest.h"
+#include "HostRoutines.h"
 #include "kx/kxarray.h"
 #include "kx/kxparamarray.h"
 #include "kx/kxpsarray.h"
@@ -135,6 +136,25 @@ TEST_F(KXArraysTest, DisplayTextsOfPairs) {
   EXPECT_EQ(p.find_display_text("Door"), 0);
   p.get_display_text(3, t);
   EXPECT_EQ(Utf8(t), " []");
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXArraysTest, NamesOfTheSymbolDefinitionsPlacedInTheDocument) {
+  WorldPt origin;
+  for (const char* def : {"Door", "Chair", "Unused"}) ASSERT_NE(JD_CreateSymbolDefinition(gHostCallBack, def), nullptr);
+  JD_PlaceSymbol(gHostCallBack, "Door", origin, 0);
+  JD_PlaceSymbol(gHostCallBack, "Door", origin, 0);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, JD_PlaceSymbol(gHostCallBack, "Chair", origin, 0), group);
+  kx_ps_array names;
+  names.add_name("stale");
+  names.collect_symbol_names();
+  EXPECT_EQ(Names(names), (std::vector<std::string>{"Chair", "Door"}));
 }
 
 }  // namespace

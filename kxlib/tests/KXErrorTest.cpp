@@ -195,3 +195,54 @@ TEST_F(KXErrorTest, AChainOfCallsStopsAtTheFirstError) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "kx/kxdebug.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXErrorTest, DeveloperFilesGoToTheFolderOfASetting) {
+  TXString file;
+  kx_debug_file("dlgdebug.txt", file);
+  EXPECT_EQ(Utf8(file), "c:\\kx_scripts_temp\\dlgdebug.txt");
+  gSDK->SetSavedSetting(TXString("KXDiagnostics"), TXString("DebugFolder"), TXString("d:\\diagnostics\\"));
+  kx_debug_file("pidebug.txt", file);
+  EXPECT_EQ(Utf8(file), "d:\\diagnostics\\pidebug.txt");
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include <cstring>
+
+#include "kx/kxcorebridge.h"
+#include "kx/kxtipdialog.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXErrorTest, ATipNumberShowsTheCoreLibrarysTipDialogInsteadOfAnAlert) {
+  std::string routine, text;
+  int32_t number = 0;
+  host.SDK().On<YDFC::SDKOps::CallPluginLibrary>([&](const TXString& name, void* block, int32_t) {
+    routine = Utf8(name);
+    auto* table = static_cast<kx_lib_arg_table*>(block);
+    uint64_t address = 0;
+    std::memcpy(&address, table->m_args[1].m_value, sizeof(address));
+    auto* tip = reinterpret_cast<kx_tipp_dialog_par*>(uintptr_t(address));
+    number = tip->m_tip_number;
+    text = Utf8(tip->m_text);
+    table->m_args[2].m_value[0] = 1;
+    return true;
+  });
+  kxerror e(TXString(kKXFileErrors), int16_t(73));
+  e.add_param("f.txt");
+  e.show_as_tip(gHostCallBack, 42);
+  EXPECT_EQ(routine, "KX_Tippdialog");
+  EXPECT_EQ(number, 42);
+  EXPECT_EQ(text, "The file \"f.txt\" could not be opened for reading.");
+  EXPECT_TRUE(Alerts().empty());
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,10 +1,10 @@
 // Comparators of KX lists.
 #include "kx/kxcompare.h"
 
-#include "TextCompare.h"
+#include "ydfc/tools/TextUtilities.h"
 
 int kx_compare_strings(const TXString& a, const TXString& b, bool ascending) {
-  int r = int16_t(CompareTextLogical(a, b, true));
+  int r = int16_t(YDFC::Tools::CompareTextLogical(a, b, true));
   if (r == 0) return 0;
   return ascending ? r : -r;
 }

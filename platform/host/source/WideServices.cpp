@@ -1,5 +1,5 @@
 // Wide-interface operations of alerts, saved settings, program information,
-// the tick counter, length texts and the document's objects by handle.
+// the tick counter, length texts and the document's root.
 #include <chrono>
 #include <cstdio>
 
@@ -16,7 +16,6 @@ namespace {
 
 using namespace YDFC::SDKOps;
 using routines::H;
-using routines::Obj;
 
 struct Clock {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -69,31 +68,7 @@ void Install(Host& host) {
     SetText(out, FromUtf8(text));
   });
 
-  sdk.On<GetObjectType>([](KDObjectHandle h) -> int16_t {
-    Object* o = Obj(h);
-    return o ? o->type : int16_t(0);
-  });
   sdk.On<GetDrawingHeader>([&host]() { return H(host.Doc().Header()); });
-  sdk.On<GetObjectDefinition>([&host](KDObjectHandle h) -> KDObjectHandle {
-    Object* o = Obj(h);
-    if (!o || o->type != kSymbolNode || !host.Doc().Find(o->definition)) return nullptr;
-    return H(o->definition);
-  });
-  sdk.On<GetObjectName>([](KDObjectHandle h, TXString& name) {
-    Object* o = Obj(h);
-    SetText(name, o ? o->name : std::u16string());
-  });
-  sdk.On<GetFirstMemberObject>([&host](KDObjectHandle h) -> KDObjectHandle {
-    Object* o = Obj(h);
-    if (!o) return nullptr;
-    // The document's root holds the layers.
-    ObjectId first = o->type == kHeaderNode ? host.Doc().FirstOf(0, ListKind::Layers) : o->links.first;
-    return first ? H(first) : nullptr;
-  });
-  sdk.On<GetNextObject>([](KDObjectHandle h) -> KDObjectHandle {
-    Object* o = Obj(h);
-    return o && o->links.next ? H(o->links.next) : nullptr;
-  });
 }
 
 HostPart part("wide services", &Install);

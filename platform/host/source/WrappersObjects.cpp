@@ -181,7 +181,9 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::GetNextObject>(&NextOf);
   sdk.On<GetFirstMemberObject>([](KDObjectHandle h) {
     Object* o = Obj(h);
-    return o ? H(o->links.first) : nullptr;
+    if (!o) return KDObjectHandle(nullptr);
+    // The document's root holds the layers.
+    return o->type == kHeaderNode ? H(Doc().FirstOf(0, ListKind::Layers)) : H(o->links.first);
   });
   sdk.On<GetLastMemberObject>([](KDObjectHandle h) {
     Object* o = Obj(h);

@@ -126,6 +126,15 @@ class YDPolygon2D {
   void GetBounds(double& outMinX, double& outMaxX, double& outMinY, double& outMaxY) const;
   YDRectangle2D GetBoundingBox() const;
   YDPoint2D GetBoundsCenter() const;
+  // Extent along and across a reference segment: as a closed rectangle in
+  // drawing coordinates, or as a rectangle in the segment's own frame.
+  void GetOrientedBoundsPoly(const YDLine2D& segment, YDPolygon2D& out) const;
+  void GetOrientedBoundsRect(const YDLine2D& segment, YDRectangle2D& out) const;
+  // The four corners of the extent along a direction and its right-hand
+  // perpendicular, measured from vertex 0; curves are first turned into
+  // corners by the host when asked.
+  void GetBoundsAlongDirection(const YDPoint2D& direction, YDPoint2D& c1, YDPoint2D& c2, YDPoint2D& c3,
+                               YDPoint2D& c4, bool convertCurves) const;
   bool IsLocked() const { return locked; }
 
   // ---- vertex editing ----

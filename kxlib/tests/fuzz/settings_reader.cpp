@@ -1,0 +1,94 @@
+// libFuzzer target: a KX settings file of any bytes, read by every reader
+// of the library's file kinds (typed key-value lines, integer lists,
+// parameter sets, settings stores). Any content must give values or a KX
+// error, never a crash.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ModuleLink.h"
+#include "kx/kxfileid.h"
+#include "kx/kxpreffiles.h"
+#include "kx/kxpsarray.h"
+#include "kx/kxsettingsformat.h"
+#include "kx/kxsettingsstore.h"
+#include "kx/kxstrings.h"
+#include "ydhost/Files.h"
+#include "ydhost/Host.h"
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "kxfuzz"; }
+
+namespace {
+
+int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+
+struct Session {
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(KX_RESOURCE_DIR);
+  ydhost::Module* module = host->Attach("kxfuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
+};
+
+void Put(const std::filesystem::path& file, const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+void ReadKeyValues(CallBackBlock* cb) {
+  kx_file_id file;
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).failed()) return;
+  bool atEnd = false;
+  TXString line, key, value, text;
+  int16_t s16 = 0;
+  int32_t s32 = 0, row[8] = {};
+  uint8_t byte = 0, flags[8] = {};
+  double real = 0;
+  for (int lines = 0; !atEnd && lines < 100000; ++lines) {
+    if (kx_read_line(&file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (!kx_split_key_value(line, u'=', key, value)) continue;
+    kx_read_extversion(key, value, s32) || kx_read_key_int(key, "S", value, s16) ||
+        kx_read_key2_short(key, "Schriftgroesse", "Schriftgr??e", value, s16) ||
+        kx_read_key_ulong(key, "L", value, s32) || kx_read_key_byte(key, "B", value, byte) ||
+        kx_read_key_bool(key, "F", value, byte) || kx_read_key_bool_or_number(key, "G", value, byte) ||
+        kx_read_key_double(key, "R", value, real) || kx_read_key2_double_int(key, "I", "?", value, real) ||
+        kx_read_key_bool_array(key, "A", value, flags, 8) || kx_read_key_int_array(key, "N", value, row, 8) ||
+        kx_read_key_quoted(key, "Q", value, text) || kx_read_key_string(key, "T", value, text);
+    kx_decode_blanks(text);
+  }
+  file.close();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Session session;
+  ydhost::ModuleScope scope(*session.host, session.module);
+  gHostCallBack = &session.module->block;
+  const std::filesystem::path pref = ydhost::StandardFolder(*session.host, 15, true, u"") / "KX Extensions";
+  Put(pref / "Railings" / "fuzz.txt", data, size);
+  Put(pref / "KX Dialog Settings.txt", data, size);
+  Put(pref / "Parameter Sets" / "KX Parameter Sets.txt", data, size);
+  Put(pref / "Store" / "Store.txt", data, size);
+
+  ReadKeyValues(gHostCallBack);
+
+  kxerror error;
+  int32_t version = 0, values[16] = {}, count = 16;
+  kx_read_int_list_file(error, gHostCallBack, -1, 2, version, values, count);
+
+  kx_ps_array sets;
+  sets.read_file(gHostCallBack, 2, 3);
+
+  kx_settings_store store;
+  store.set_in_kx_pref_folder(-1, TXString("Store"));
+  kx_file_id file;
+  if (store.open_read(0, -1, false, &file).is_ok()) file.close();
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The host's file and folder choosers. Nothing waits for a person: each run
+// takes the next queued answer; a run without one is cancelled (a violation
+// in strict mode). Every run is kept for tests and dumps.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+struct ChooserAnswer {
+  bool confirmed = false;
+  std::vector<std::filesystem::path> chosen;  // files, or one folder
+};
+
+struct ChooserRun {
+  std::string kind;  // "open", "save", "folder"
+  std::u16string title, prompt, defaultName;
+  std::filesystem::path defaultFolder;
+  bool firstSwitch = false, secondSwitch = false;
+  bool showsAllFiles = false;
+  std::vector<std::pair<std::u16string, std::u16string>> filters;  // type, label
+  bool answered = true;
+  ChooserAnswer answer;
+};
+
+YDHOST_API void QueueChooserAnswer(Host& host, ChooserAnswer answer);
+YDHOST_API const std::vector<ChooserRun>& ChooserRuns(Host& host);
+
+}  // namespace ydhost

@@ -1,0 +1,43 @@
+// The host's file and folder choosers (services/choosers.def holds their
+// identifiers). Each query gives a new counted chooser; it is set up, run
+// once and asked for what the user chose. Results are host error codes
+// (HostFiling.h), 0 on success; the runs answer 0 when the user confirmed.
+#pragma once
+
+#include <cstdint>
+
+#include "HostFiling.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+
+namespace Yardlow::Filing {
+
+class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
+ public:
+  virtual YDError SetTitle(const TXString& title) = 0;
+  virtual YDError SetDefaultFileName(const TXString& name) = 0;
+  virtual YDError SetDefaultFolder(IFolderIdentifier* folder) = 0;
+  // Two switches whose meaning is the host's.
+  virtual YDError SetFirstSwitch(bool on) = 0;
+  virtual YDError SetSecondSwitch(bool on) = 0;
+  virtual YDError GetSelectedFileCount(int32_t& count) = 0;
+  // A new counted identifier of the chosen file at the index.
+  virtual YDError GetSelectedFileName(int32_t index, IFileIdentifier** out) = 0;
+  virtual YDError ClearFilters() = 0;
+  virtual YDError ShowAllFiles() = 0;
+  // type: an extension such as "txt"; label: what the user sees.
+  virtual YDError AddFilter(const TXString& type, const TXString& label) = 0;
+  virtual YDError RunOpenDialog() = 0;
+  virtual YDError RunSaveDialog() = 0;
+};
+
+class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {
+ public:
+  virtual YDError SetTitle(const TXString& title) = 0;
+  virtual YDError SetPrompt(const TXString& prompt) = 0;
+  // Points the caller's identifier at the chosen folder.
+  virtual YDError GetSelectedPath(IFolderIdentifier* inOut) = 0;
+  virtual YDError Run() = 0;
+};
+
+}  // namespace Yardlow::Filing
