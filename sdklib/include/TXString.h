@@ -253,7 +253,7 @@ class TXString : public TDebugObject {
   static bool IsWhitespace(char16_t unit);
   static bool IsPunctuation(char16_t unit);
 
-  // The system's wide print of one conversion specification with one 32-bit
+  // The system's wide print of one conversion directive with one 32-bit
   // value (CFormatString.h holds the formatter).
   static TXString FormatOne(const TXString& spec, uint32_t value);
 

@@ -8,11 +8,6 @@ namespace {
 std::u16string Units(const TXString& t) { return std::u16string(t.GetData(), t.GetLength()); }
 }  // namespace
 
-// This library carries the SDK's value code, which asks for the module's
-// version and resource folder; it is no plug-in and answers for none.
-extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
-const char* GetPluginResourceFolder() { return ""; }
-
 namespace ydhost::values {
 
 CJDBaseDataContainer* NewStringValueChange(const std::u16string& first, const std::u16string& second) {

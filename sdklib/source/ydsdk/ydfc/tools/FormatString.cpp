@@ -6,7 +6,7 @@
 
 namespace {
 
-// The conversion letters that complete a specification; a letter matches in
+// The conversion letters that complete a directive; a letter matches in
 // either case, so %C and %S complete one as %c and %s do.
 constexpr char16_t kConversionChars[] = u"diuoxXfFeEgGaAcspn";
 
@@ -240,7 +240,7 @@ TXString CFormatString::Format() {
       }
       continue;
     }
-    // A blank, a second percent sign or the end cut the specification: what
+    // A blank, a second percent sign or the end cut the directive: what
     // was collected is kept as written and the cutting unit is dropped.
     if (u == 0 || u == u' ' || u == u'%') {
       fResult += spec;

@@ -51,7 +51,7 @@ int ReadNumber(const char16_t* s, size_t n, size_t& i) {
   return int(v);
 }
 
-// False when the specification is not one the print understands, or asks
+// False when the directive is not one the print understands, or asks
 // for a value the argument list does not hold ('*').
 bool Parse(const char16_t* s, size_t n, Spec& spec) {
   size_t i = 0;

@@ -5,7 +5,7 @@
 // double is read as its bits, as the runtime reads the integer register).
 // Conversions that would read memory through the value (%s, %S, %n) and
 // widths or precisions given by '*' are refused: the print answers the
-// specification unchanged. The answer holds at most 1023 units and ends
+// directive unchanged. The answer holds at most 1023 units and ends
 // before the first zero unit.
 #pragma once
 
