@@ -1,8 +1,10 @@
 // The host's IFC support service {E2B50992-BE66-46A8-AA5E-48756374B462}: it
 // tells IFC record formats apart from ordinary ones and serves their fields
-// as text. Kind codes: 1, 2 and 3 for the three IFC record kinds, 0 none.
-// Answers of 0 mean success where an operation answers a code. Field indexes
-// are 0-based.
+// as text, and it serves the IFC data of objects: the entity, its entries
+// (groups of attributes) and the attached property sets with their values.
+// Kind codes: 1, 2 and 3 for the three IFC record kinds, 0 none. Answers of 0
+// mean success where an operation answers a code. Field indexes are 0-based,
+// property-set positions 1-based.
 #pragma once
 
 #include <cstdint>
@@ -28,4 +30,24 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   virtual int32_t GetFieldValueText(KDObjectHandle formatOrRecord, int32_t index, TXString& out, int32_t kindCode) = 0;
   // The raw field that holds field `index` of the IFC view.
   virtual int32_t MapFieldIndex(KDObjectHandle formatOrRecord, int32_t index, int32_t& out, int32_t kindCode) = 0;
+
+  // The IFC data of an object.
+  virtual int32_t IFC_GetIFCEntity(KDObjectHandle object, TXString& entity) = 0;
+  // An attribute of the object's entity as text, with its value type.
+  virtual int32_t IFC_GetEntityProp(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type) = 0;
+  virtual int32_t IFC_GetNumAttachedPsets(KDObjectHandle object, int16_t& count) = 0;
+  virtual int32_t IFC_GetAttachedPsetName(KDObjectHandle object, int16_t position, TXString& name) = 0;
+  virtual int32_t IFC_GetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
+                                  int16_t& type) = 0;
+  // The object's name as its IFC data give it.
+  virtual int32_t IFC_GetIFCName(KDObjectHandle object, TXString& name) = 0;
+  // The entries of an entity and the fields of an entry.
+  virtual int32_t IFC_GetEntryCount(const TXString& entity, int32_t& count) = 0;
+  virtual int32_t IFC_GetEntryName(const TXString& entity, int32_t index, TXString& name) = 0;
+  virtual int32_t IFC_GetEntryFieldCount(const TXString& entry, int32_t& count) = 0;
+  virtual int32_t IFC_GetEntryFieldName(const TXString& entry, int32_t index, TXString& name) = 0;
+  // The property names of a property set, in order.
+  virtual int32_t IFC_GetPsetPropNames(const TXString& pset, TXStringArray& names) = 0;
+  // Whether a property set is one the user defined.
+  virtual int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) = 0;
 };

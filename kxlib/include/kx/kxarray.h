@@ -66,7 +66,8 @@ class kxarray {
     m_items.clear();
     m_error.reset_code();
   }
-  virtual void spare1() {}
+  // Hands the entries to the diagnostic output under a title; empty here.
+  virtual void dump(const TXString& /*title*/) {}
   virtual int compare(const T* a, const T* b) { return 0; }
   virtual int spare3() { return 0; }
   virtual void spare4() {}

@@ -1,5 +1,6 @@
 // The KX diagnostic output. Developer lines handed to it are dropped: nothing
-// reaches a file, a console or a window.
+// reaches a file, a console or a window. A sink can be set (tests do) to see
+// the lines; none is set unless someone sets one.
 #pragma once
 
 #include "TXString.h"
@@ -7,6 +8,13 @@
 struct CallBackBlock;
 
 void kx_debug_output(const TXString& text);
+// The trace of the units object and other KX code; the same output.
+void kx_debug_trace(const TXString& text);
+
+// Receives every line of the diagnostic output while it is set; null (the
+// default) drops them. The context is handed back unchanged.
+using kx_debug_sink = void (*)(const TXString& text, void* context);
+void kx_set_debug_sink(kx_debug_sink sink, void* context);
 
 // The folder that the KX library's developer files go to. It is the host's
 // saved setting "KXDiagnostics"/"DebugFolder" in the KX path form; without

@@ -1,14 +1,29 @@
 // The KX library's developer diagnostics: names of parameter types, number
-// styles and views, small text helpers, and the hooks through which KX code
-// traces its progress or dumps a dialog. The hooks do nothing; lines they
-// would write go to the diagnostic output (kxdebug.h), which drops them.
+// styles and views, small text helpers, the hooks through which KX code
+// traces its progress or dumps a dialog, formatters of record formats,
+// colours, handles and IFC data, debug marks drawn into the document, and the
+// host-variable presets. The hooks do nothing; lines the dumps write go to
+// the diagnostic output (kxdebug.h), which drops them.
 #pragma once
 
 #include <cstdint>
 
 #include "TXString.h"
+#include "HostTypes.h"
+#include "YDTypes.h"
 
 struct CallBackBlock;
+class IIFCSupport;
+class IYDUnknown;
+class TFormatHandler;
+class TXStringArray;
+namespace YDFC::Math {
+class YDLine2D;
+}
+namespace YDFC::Tools {
+class CRGBColor;
+class YDStyleSupport;
+}  // namespace YDFC::Tools
 
 // The record the dialog-dump hook receives.
 struct kx_dump_options {
@@ -46,3 +61,75 @@ void kx_blank_code6(char* out /* 7 bytes */);
 bool kx_is_special_char(uint8_t c);
 // A length-prefixed string holding a special character.
 bool kx_has_special_chars(const uint8_t* pascal);
+
+// ---- formatters and dumps ----
+// The format's name, flags and field count, the style legend, then one entry
+// per field while the text stays below the limit (entries that do not fit
+// are left out, shorter later ones still go in).
+void kx_dump_record_format(TFormatHandler* format, TXString& out, int16_t limit);
+// Packed colour indices: fill foreground in bits 0-15, fill background
+// 16-31, pen foreground 32-47, pen background 48-63. The text lists pen
+// foreground, pen background, fill foreground and fill background.
+void kx_dump_object_colors(CallBackBlock* cb, uint64_t packed, TXString& out);
+// One labelled colour appended: its name, or its index and RGB.
+void kx_dump_color_entry(CallBackBlock* cb, int16_t index, const TXString& label, const TXString& separator,
+                         TXString& out);
+// The document's colours to the colour list's dump.
+void kx_dump_document_colors(bool userColorsOnly);
+// "Handle = ..., Type = <...> (...)" with the object's text or plug-in name,
+// its name (together at most 30 characters) and its UUID.
+void kx_describe_handle(KDObjectHandle object, TXString& out);
+// One line to the diagnostic output: the value and type of a property.
+void kx_dump_ifc_property(KDObjectHandle object, IIFCSupport* ifc, const TXString& pset, const TXString& prop);
+// The object's IFC entity, its entries and property sets, line by line.
+void kx_dump_ifc_object(KDObjectHandle object);
+
+// ---- debug marks in the drawing ----
+// A locus at the point and the text beside it, in colour 16383.
+void kx_debug_draw_label(const WorldPt& point, const char* utf8);
+// A line in the pen colour, labelled at its middle and optionally "S" and
+// "E" at its ends.
+void kx_debug_draw_line(const YDFC::Math::YDLine2D& line, const YDFC::Tools::CRGBColor& pen, const char* label,
+                        bool endLabels);
+
+// ---- host-variable presets ----
+// Member 1 to 14: one host call (slot 873 or routine 209), then host
+// variable 406 written inside the bracket of variable 9871.
+void kx_host_preset(int32_t member);
+void kx_host_preset_1();
+void kx_host_preset_2();
+void kx_host_preset_3();
+void kx_host_preset_4();
+void kx_host_preset_5();
+void kx_host_preset_6();
+void kx_host_preset_7();
+void kx_host_preset_8();
+void kx_host_preset_9();
+void kx_host_preset_10();
+void kx_host_preset_11();
+void kx_host_preset_12();
+void kx_host_preset_13();
+void kx_host_preset_14();
+
+// ---- small routines of the toolkit ----
+void kx_init_number_pair(int32_t& number, int64_t& value);
+struct kx_trace_buffer {
+  char m_text[256];
+  int16_t m_capacity;
+  int16_t m_used;
+  int32_t m_flags;
+};
+// Text zeroed, capacity 20, the rest 0.
+void kx_trace_buffer_init(kx_trace_buffer& buffer);
+void kx_delete_string_array(TXStringArray*& array);
+// Releases the counted interface of a holder and clears the holder.
+template <class T>
+void kx_release_holder(T*& holder) {
+  if (holder) holder->Release();
+  holder = nullptr;
+}
+int32_t kx_debug_query12();
+bool kx_debug_query_false();
+// The parameter name padded to 60 characters, then "ByStyle   " or
+// "ByInstance   ", or " --- Key doesn't exist --- ".
+void kx_style_param_line(const YDFC::Tools::YDStyleSupport* style, const TXString& name, TXString& out);

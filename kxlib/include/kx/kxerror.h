@@ -108,6 +108,8 @@ class kxerror {
   void add_param(const char* text) { add_param(TXString(text)); }
   // The document's length text of a value in millimetres.
   void add_param_length(double value);
+  // The same through the KX length value; "???" for the undefined marker.
+  void add_param_measure(double value);
   void add_param_text_by_code(int32_t fileCode, int32_t number);
   void add_param_text_by_number(const TXString& file, int32_t number);
   void add_param_text(const TXString& file, const TXString& name);

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "CFormatString.h"
 #include "HostFiling.h"
 #include "TXString.h"
 #include "kx/kxerror.h"
 #include "kx/kxfilepath.h"
+#include "kx/kxformat.h"
 #include "kx/kxpsarray.h"
 
 struct CallBackBlock;
@@ -136,11 +136,3 @@ void kx_add_visible_name(void* ignored, const TXString& name, kx_ps_array** hold
 bool kx_folder_attribute_flag(Yardlow::Filing::IFolderIdentifier** holder);
 bool kx_file_attribute_flag(Yardlow::Filing::IFileIdentifier** holder);
 
-// The format expanded with the arguments in order.
-template <class... A>
-TXString& kx_format(TXString& out, const TXString& format, const A&... args) {
-  CFormatString formatter(format);
-  (formatter << ... << args);
-  out = formatter.Format();
-  return out;
-}

@@ -29,3 +29,6 @@ void kx_int_to_string(int32_t value, TXString& out);
 
 // Millimetres to mils.
 double kx_mm_to_mils(const double& value);
+// Inches and millimetres; the undefined marker stays -9876.
+double kx_inch_to_mm(const double& value);
+double kx_mm_to_inch(const double& value);

@@ -31,3 +31,6 @@ int32_t kx_string_to_int(const TXString& text) { return text.IsEmpty() ? kx_miss
 void kx_int_to_string(int32_t value, TXString& out) { out = TXString::FromInt64(value); }
 
 double kx_mm_to_mils(const double& value) { return value / 0.0254; }
+
+double kx_inch_to_mm(const double& value) { return kx_is_undefined(value) ? -9876.0 : value * 25.4; }
+double kx_mm_to_inch(const double& value) { return kx_is_undefined(value) ? -9876.0 : value / 25.4; }

@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "TXStringArray.h"
 #include "kx/kxcompare.h"
+#include "kx/kxcoord.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjecttypes.h"
@@ -191,6 +192,13 @@ void kxerror::add_param_length(double value) {
   if (m_params.count() >= kxerror_params::kSlots) return;
   TXString text;
   if (gSDK) gSDK->FormatDimension(value, text);
+  m_params.add_string(text);
+}
+
+void kxerror::add_param_measure(double value) {
+  if (m_params.count() >= kxerror_params::kSlots) return;
+  TXString text("???");
+  if (kx_is_defined(value)) kx_format_coord(gHostCallBack, value, text);
   m_params.add_string(text);
 }
 

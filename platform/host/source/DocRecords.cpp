@@ -217,11 +217,13 @@ class FormatAccess : public Interface {
   bool Forward6(void*, void*, void*) override { return HostItem::Unknown("format slot 6"); }
   bool Forward9(bool) override { return HostItem::Unknown("format slot 9"); }
   bool Forward11(void*, void*, void*) override { return HostItem::Unknown("format slot 11"); }
-  int16_t Forward12() override { return int16_t(HostItem::Unknown("format slot 12")); }
+  // The version of a parametric format, -1 for any other.
+  int16_t Forward12() override { return Format() && Format()->parametric ? Format()->version : int16_t(-1); }
   bool Forward13(void*, void*, void*) override { return HostItem::Unknown("format slot 13"); }
   bool Forward14(void*, void*, void*) override { return HostItem::Unknown("format slot 14"); }
   bool Forward15(int32_t) override { return HostItem::Unknown("format slot 15"); }
-  bool Forward16() override { return HostItem::Unknown("format slot 16"); }
+  // The hidden flag.
+  bool Forward16() override { return Format() && Format()->hidden; }
   bool Forward17(void*, void*, void*) override { return HostItem::Unknown("format slot 17"); }
   bool Forward19(intptr_t) override { return HostItem::Unknown("format slot 19"); }
   bool Forward20(int16_t, TXString&) override { return HostItem::Unknown("format slot 20"); }

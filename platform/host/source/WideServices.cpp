@@ -1,7 +1,6 @@
 // Wide-interface operations of alerts, saved settings, program information,
-// the tick counter, length texts and the document's root.
+// the tick counter and the document's root (length texts: Units.cpp).
 #include <chrono>
-#include <cstdio>
 
 #include "DocRoutines.h"
 #include "HostText.h"
@@ -20,14 +19,6 @@ using routines::H;
 struct Clock {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
-
-double DocumentUnitsPerInch(Host& host) {
-  double upi = 25.4;
-  const auto& prefs = host.Doc().State().preferences;
-  auto it = prefs.find(152);
-  if (it != prefs.end() && it->second.size() == sizeof(double)) std::memcpy(&upi, it->second.data(), sizeof(double));
-  return upi;
-}
 
 void Install(Host& host) {
   auto& sdk = host.SDK();
@@ -61,13 +52,6 @@ void Install(Host& host) {
     auto elapsed = std::chrono::steady_clock::now() - clock.start;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   });
-  // A length in millimetres in the document's units, two decimals.
-  sdk.On<FormatDimension>([&host](double value, TXString& out) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.2f", value * DocumentUnitsPerInch(host) / 25.4);
-    SetText(out, FromUtf8(text));
-  });
-
   sdk.On<GetDrawingHeader>([&host]() { return H(host.Doc().Header()); });
 }
 

@@ -1,5 +1,6 @@
 // Host services the object wrappers ask for, in the form they use them: the
-// IFC support service, the extended-properties service (from a plug-in
+// IFC support service (IFC record formats, and the IFC data of objects), the
+// extended-properties service (from a plug-in
 // object to the extension that defines it), the parametric-choice service,
 // and the numbered host variables the wrappers set and read.
 #include <cmath>
@@ -110,6 +111,125 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     if (!b.base || index < 0 || index >= b.base->GetNumFields()) return 1;
     out = index;
     return 0;
+  }
+
+  // The IFC data of an object are records attached to it: its entity is the
+  // first record whose format is an entity format ("Ifc..."), with one entry
+  // (the entity's own attribute list); its property sets are the other
+  // attached records, standard ones named "Pset_...", any other a set the
+  // user defined.
+  int32_t IFC_GetIFCEntity(KDObjectHandle object, TXString& entity) override {
+    Object* r = EntityRecord(object);
+    if (!r) return 1;
+    SetText(entity, Doc().Find(r->definition)->name);
+    return 0;
+  }
+  int32_t IFC_GetEntityProp(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type) override {
+    return FieldOf(EntityRecord(object), name, value, type);
+  }
+  int32_t IFC_GetNumAttachedPsets(KDObjectHandle object, int16_t& count) override {
+    if (!Obj(object)) return 1;
+    count = int16_t(Psets(object).size());
+    return 0;
+  }
+  int32_t IFC_GetAttachedPsetName(KDObjectHandle object, int16_t position, TXString& name) override {
+    std::vector<Object*> sets = Psets(object);
+    if (position < 1 || size_t(position) > sets.size()) return 1;
+    SetText(name, Doc().Find(sets[size_t(position - 1)]->definition)->name);
+    return 0;
+  }
+  int32_t IFC_GetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
+                          int16_t& type) override {
+    for (Object* r : Psets(object))
+      if (FoldCase(Doc().Find(r->definition)->name) == FoldCase(Text(pset))) return FieldOf(r, prop, value, type);
+    return 1;
+  }
+  int32_t IFC_GetIFCName(KDObjectHandle object, TXString& name) override {
+    Object* o = Obj(object);
+    if (!o) return 1;
+    int16_t type = 0;
+    if (FieldOf(EntityRecord(object), TXString("Name"), name, type) != 0) SetText(name, o->name);
+    return 0;
+  }
+  int32_t IFC_GetEntryCount(const TXString& entity, int32_t& count) override {
+    if (!FormatNamed(entity)) return 1;
+    count = 1;
+    return 0;
+  }
+  int32_t IFC_GetEntryName(const TXString& entity, int32_t index, TXString& name) override {
+    Object* f = FormatNamed(entity);
+    if (!f || index != 0) return 1;
+    SetText(name, f->name);
+    return 0;
+  }
+  int32_t IFC_GetEntryFieldCount(const TXString& entry, int32_t& count) override {
+    Object* f = FormatNamed(entry);
+    if (!f) return 1;
+    count = int32_t(f->format->fields.size());
+    return 0;
+  }
+  int32_t IFC_GetEntryFieldName(const TXString& entry, int32_t index, TXString& name) override {
+    Object* f = FormatNamed(entry);
+    if (!f || index < 0 || size_t(index) >= f->format->fields.size()) return 1;
+    SetText(name, f->format->fields[size_t(index)].name);
+    return 0;
+  }
+  int32_t IFC_GetPsetPropNames(const TXString& pset, TXStringArray& names) override {
+    Object* f = FormatNamed(pset);
+    if (!f) return 1;
+    names.Clear();
+    TXString text;
+    for (const FieldDef& field : f->format->fields) {
+      SetText(text, field.name);
+      names.Append(text);
+    }
+    return 0;
+  }
+  int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) override {
+    Object* f = FormatNamed(pset);
+    if (!f) return 1;
+    custom = IFCKindOfName(f->name) != 2;
+    return 0;
+  }
+
+ private:
+  static Object* FormatNamed(const TXString& name) {
+    Object* f = Doc().Find(Doc().FindNamed(Text(name)));
+    return f && f->type == kFormatNode && f->format ? f : nullptr;
+  }
+  static std::vector<Object*> Records(KDObjectHandle object) {
+    std::vector<Object*> out;
+    Object* o = Obj(object);
+    if (!o) return out;
+    for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+      Object* r = Doc().Find(id);
+      Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
+      if (f && f->type == kFormatNode) out.push_back(r);
+    }
+    return out;
+  }
+  static Object* EntityRecord(KDObjectHandle object) {
+    for (Object* r : Records(object))
+      if (IFCKindOfName(Doc().Find(r->definition)->name) == 1) return r;
+    return nullptr;
+  }
+  static std::vector<Object*> Psets(KDObjectHandle object) {
+    std::vector<Object*> out;
+    Object* entity = EntityRecord(object);
+    for (Object* r : Records(object))
+      if (r != entity && IFCKindOfName(Doc().Find(r->definition)->name) != 3) out.push_back(r);
+    return out;
+  }
+  // A field of a record by name (case ignored): its text and its type.
+  int32_t FieldOf(Object* record, const TXString& name, TXString& value, int16_t& type) {
+    if (!record) return 1;
+    const FormatData* f = Doc().Find(record->definition)->format.get();
+    for (size_t i = 0; f && i < f->fields.size(); ++i)
+      if (FoldCase(f->fields[i].name) == FoldCase(Text(name))) {
+        type = f->fields[i].defaultValue.type;
+        return GetFieldValueText(H(record), int32_t(i), value, 0);
+      }
+    return 1;
   }
 };
 

@@ -135,6 +135,8 @@ class StringConvHost : public ExtensionTest {
  protected:
   void SetUp() override {
     ExtensionTest::SetUp();
+    // The units objects come from the test alone.
+    host->RemoveFactory(IID_IUnits);
     host->SDK().On<YDFC::SDKOps::GetHostVariable>([this](int16_t number, void* value) -> bool {
       if (texts.count(number)) {
         *static_cast<TXString*>(value) = TXString(texts[number].c_str());

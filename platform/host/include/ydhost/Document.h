@@ -208,6 +208,8 @@ struct FieldDef {
 struct FormatData {
   std::vector<FieldDef> fields;
   bool parametric = false;
+  bool hidden = false;        // not offered in the record lists
+  int16_t version = 0;        // of a parametric format's parameters
   std::set<int16_t> hiddenParams, disabledParams, flaggedParams;
 };
 
@@ -283,6 +285,7 @@ struct DocState {
   WorldPt userOrigin{};
   bool hostState175 = true;
   std::map<int16_t, std::vector<uint8_t>> preferences;
+  std::map<int16_t, std::u16string> textVariables;  // numbered program variables that hold texts
 };
 
 // One step of an open undo event and what reverts it.

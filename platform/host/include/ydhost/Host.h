@@ -196,6 +196,7 @@ class YDHOST_API Host {
   // Classes of which every query answers a fresh object, handed out with one
   // reference that belongs to the caller.
   void AddFactory(const YDIID& id, std::function<IYDUnknown*()> make) { fFactories[id] = std::move(make); }
+  void RemoveFactory(const YDIID& id) { fFactories.erase(id); }
   int Query(const YDIID& id, void** out);
 
   YCOMOpsTable* OpsTable() { return &fOps; }
