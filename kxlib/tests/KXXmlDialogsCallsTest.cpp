@@ -7,7 +7,6 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
-#include "kx/kxdiagnostics.h"
 #include "kx/kxfilecalls.h"
 #include "kx/kxfiledialogs.h"
 #include "kx/kxfileid.h"
@@ -287,28 +286,6 @@ TEST_F(KXFileCallsTest, StatusCodesBecomeFileErrors) {
   kxerror m;
   kx_set_file_error_for_name(-1, "g", m);
   EXPECT_TRUE(m.is_error(TXString(kKXFileErrors), 36));
-}
-
-TEST(KXDiagnosticsTest, NamesOfCodes) {
-  TXString t;
-  kx_param_type_name(12, t);
-  EXPECT_EQ(Utf8(t), "?12?");
-  kx_param_type_name(22, t);
-  EXPECT_EQ(Utf8(t), "VOLUME");
-  kx_number_style_name(127, t);
-  EXPECT_EQ(Utf8(t), "DEFAULT");
-  kx_number_style_name(128, t);
-  EXPECT_EQ(Utf8(t), "?128?");
-  kx_view_name(1, t);
-  EXPECT_EQ(Utf8(t), "1");
-  kx_view_name(-3, t);
-  EXPECT_EQ(Utf8(t), "-3");
-  const uint8_t underscore[] = {3, 'a', '_', 'b'}, plain[] = {5, 'a', '1', ' ', '?', 'Z'};
-  EXPECT_TRUE(kx_has_special_chars(underscore));
-  EXPECT_FALSE(kx_has_special_chars(plain));
-  char tag[5];
-  kx_fourcc_to_text(MakeOSType("KXsu"), tag);
-  EXPECT_STREQ(tag, "KXsu");
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // KX colours and the document's colour table.
 #include "kx/kxcolors.h"
 
-#include "HostRoutines.h"
-#include "ModuleLink.h"
+#include "files/KXFileSupport.h"
 #include "kx/kxcompare.h"
 
 using YDFC::Math::ColorValue;
@@ -10,28 +9,12 @@ using YDFC::Math::ColorValue;
 namespace {
 
 // The host's colour table for one use, released afterwards.
-class ColorTable {
- public:
-  ColorTable() {
-    void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IHostColorTable, &out) == 0) fTable = static_cast<IHostColorTable*>(out);
-  }
-  ~ColorTable() {
-    if (fTable) fTable->Release();
-  }
-  ColorTable(const ColorTable&) = delete;
-  ColorTable& operator=(const ColorTable&) = delete;
-  IHostColorTable* operator->() const { return fTable; }
-  explicit operator bool() const { return fTable != nullptr; }
-  // The number of entries, -1 when it cannot be read.
-  int32_t Count() const {
-    int32_t count = 0;
-    return fTable && fTable->GetColorCount(count) == 0 ? count : -1;
-  }
-
- private:
-  IHostColorTable* fTable = nullptr;
-};
+YCOMPtr<IHostColorTable> Table() { return kxfiles::Query<IHostColorTable>(IID_IHostColorTable); }
+// The number of entries, -1 when it cannot be read.
+int32_t CountOf(const YCOMPtr<IHostColorTable>& table) {
+  int32_t count = 0;
+  return table && table->GetColorCount(count) == 0 ? count : -1;
+}
 
 ColorValue FromCMYK(const HostColorRecord& r) {
   ColorValue v;
@@ -102,8 +85,8 @@ int kx_color::compare(const kx_color* other, int32_t kind) const {
 }
 
 bool kx_color::load_from_table(int16_t index) {
-  ColorTable table;
-  int32_t count = table.Count();
+  YCOMPtr<IHostColorTable> table = Table();
+  int32_t count = CountOf(table);
   if (count < 0 || uint16_t(index) >= count) return false;
   HostColorRecord record;
   if (table->GetColorRecord(index, record) != 0) return false;
@@ -132,8 +115,8 @@ void kx_color_array::copy_from(const kx_color_array& source) {
 }
 
 kx_color_array* kx_get_document_colors(CallBackBlock*, bool onlyFlagged) {
-  ColorTable table;
-  int32_t count = table.Count();
+  YCOMPtr<IHostColorTable> table = Table();
+  int32_t count = CountOf(table);
   if (count <= 0) return nullptr;
   auto* colors = new kx_color_array;
   colors->reset();
@@ -153,8 +136,8 @@ kx_color_array* kx_get_flagged_document_colors() { return kx_get_document_colors
 
 bool kx_get_table_color_record(CallBackBlock*, int16_t index, HostColorRecord& out) {
   out = HostColorRecord();
-  ColorTable table;
-  int32_t count = table.Count();
+  YCOMPtr<IHostColorTable> table = Table();
+  int32_t count = CountOf(table);
   if (index < 0 || index >= count) return false;
   return table->GetColorRecord(index, out) == 0;
 }

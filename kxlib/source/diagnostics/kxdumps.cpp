@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "TXStringArray.h"
+#include "files/KXFileSupport.h"
 #include "kx/kxcolors.h"
 #include "kx/kxcompare.h"
 #include "kx/kxdebug.h"
@@ -34,22 +35,6 @@ constexpr size_t kTypeNameLimit = 254;
 TXString T(const char* utf8) { return TXString(utf8); }
 
 void Send(const TXString& line) { kx_debug_output(line); }
-
-// The IFC service for one dump, released when it ends.
-class IFCService {
- public:
-  IFCService() {
-    void* out = nullptr;
-    if (JD_YDQueryInterface(IID_IIFCSupport, &out) == 0) fIFC = static_cast<IIFCSupport*>(out);
-  }
-  ~IFCService() { kx_release_holder(fIFC); }
-  IFCService(const IFCService&) = delete;
-  IFCService& operator=(const IFCService&) = delete;
-  IIFCSupport* Get() const { return fIFC; }
-
- private:
-  IIFCSupport* fIFC = nullptr;
-};
 
 }  // namespace
 
@@ -152,7 +137,7 @@ void kx_dump_ifc_property(KDObjectHandle object, IIFCSupport* ifc, const TXStrin
 }
 
 void kx_dump_ifc_object(KDObjectHandle object) {
-  IFCService service;
+  YCOMPtr<IIFCSupport> service = kxfiles::Query<IIFCSupport>(IID_IIFCSupport);
   IIFCSupport* ifc = service.Get();
   if (!object || !ifc) return;
   TXString entity, line;
