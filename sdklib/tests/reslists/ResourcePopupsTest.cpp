@@ -308,5 +308,19 @@ TEST_F(ImagePopupTest, EventsPickItemsAndSwitchCategories) {
   EXPECT_EQ(list.GetSelectedCategory().index, 1u);
 }
 
+TEST_F(ImagePopupTest, ChoosingACategoryWithoutAnyListSelectsNothing) {
+  int hooks = 0;
+  list.AddCustomAction(TXString("Browse..."), [&hooks](YDFC::Tools::YDResourceList&) { ++hooks; });
+  ASSERT_TRUE(list.AttachImagePopup(dialog, kControl));
+  ASSERT_EQ(Texts(Control().imageCategories.names), (Names_{"Hardware", "   Handles", "empty.ydres", "Browse..."}));
+  CategoryEvent chosen{1, 0, 3};
+  ASSERT_TRUE(list.OnImagePopupEvent(dialog.GetDialogID(), -kControl, &chosen));
+  EXPECT_TRUE(list.GetFlatList().empty());
+  EXPECT_TRUE(Control().imageItems.empty());
+  EXPECT_EQ(Control().imageSelected, 0);
+  EXPECT_TRUE(list.GetCurrentName().IsEmpty());
+  EXPECT_EQ(hooks, 0) << "an action's hook has no list to see";
+}
+
 }  // namespace
 }  // namespace reslists
