@@ -1,8 +1,14 @@
 // What the host's resource-list operations of the wide interface take: the
-// import question call-back and the open-document record.
+// import question call-back, the open-document record and the arrays the host
+// fills (HostResourcePopups.h holds the records themselves).
 #pragma once
 
 #include <cstdint>
+
+template <class T>
+class TXGenericArray;
+template <class T>
+class YCOMPtr;
 
 namespace Yardlow {
 namespace Filing {

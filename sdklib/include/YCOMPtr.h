@@ -4,6 +4,7 @@
 // Attach, a borrowed pointer is shared with a new reference by assignment.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "IYDUnknown.h"
@@ -25,7 +26,7 @@ class YCOMPtr {
     return *this;
   }
   YCOMPtr& operator=(YCOMPtr&& other) noexcept {
-    if (this != &other) {
+    if (this != std::addressof(other)) {
       Reset();
       fPtr = std::exchange(other.fPtr, nullptr);
     }

@@ -1,7 +1,8 @@
 // The host's resource lists: numbered lists of the named resources of one
 // object type, collected from the active document, from the content folders
 // of a folder specifier (application tree, then user tree), from one
-// resource file, or from an open document. A resource file is a text file of
+// resource file, or from an open document (ResourcePopups.h keeps the list of
+// open documents). A resource file is a text file of
 // lines "<object type>\t<name>[\t<folder>]"; '#' starts a comment line.
 // List IDs count up from 1 per host; an unknown ID answers the empty value.
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "HostText.h"
 #include "ISDK.h"
 #include "ydhost/Files.h"
+#include "ydhost/ResourcePopups.h"
 #include "ydhost/Resources.h"
 
 namespace ydhost {
@@ -143,8 +145,17 @@ void Install(Host& host) {
     if (!p.empty()) ReadResourceFile(p, type, entries);
     return NewList(std::move(entries), count);
   });
-  // The stand-in keeps one document open, so no other document has resources.
-  sdk.On<BuildResourceListFromOpenFile>([](int16_t, int64_t, int32_t& count) { return NewList({}, count); });
+  // An open document is a resource file; the active one is the host's own.
+  sdk.On<BuildResourceListFromOpenFile>([](int16_t type, int64_t reference, int32_t& count) {
+    std::vector<Entry> entries;
+    if (const OpenDocument* d = ResourcePopups::Of(*Host::Current()).FindOpenDocument(reference)) {
+      if (d->active)
+        entries = DocumentResources(type);
+      else
+        ReadResourceFile(d->path, type, entries);
+    }
+    return NewList(std::move(entries), count);
+  });
   sdk.On<DeleteResourceList>([](int32_t id) {
     if (State().lists.erase(id))
       ++State().deleted;

@@ -612,6 +612,31 @@ void DumpList(const UIListBrowser& list, std::ostream& out) {
     out << "\n";
   }
 }
+// The category menu and the items of an image pop-up that a categorised
+// resource list filled; the selected item is marked.
+void DumpImageRows(const UIControl& c, std::ostream& out) {
+  const UIImageCategories& menu = c.imageCategories;
+  if (menu.ready) {
+    out << "    categories " << Quote(menu.title) << ":";
+    for (size_t i = 0; i < menu.names.size(); ++i)
+      out << " " << Quote(menu.names[i]) << (int64_t(i) == menu.shown ? "*" : "");
+    out << "\n";
+  }
+  if (c.imageRows.size() != c.imageItems.size() || c.imageRows.empty()) return;
+  out << "    items:";
+  for (size_t i = 0; i < c.imageRows.size(); ++i) {
+    const UIImageItem& row = c.imageRows[i];
+    out << " ";
+    if (row.separator)
+      out << "[" << Quote(row.text) << "]";
+    else if (row.listID)
+      out << Quote(row.text) << "@" << row.listID << ":" << row.index;
+    else
+      out << c.imageItems[i];
+    if (int32_t(i) + 1 == c.imageSelected) out << "*";
+  }
+  out << "\n";
+}
 }  // namespace
 
 void UIModel::Dump(const UIDialog& d, std::ostream& out) const {
@@ -666,6 +691,7 @@ void UIModel::Dump(const UIDialog& d, std::ostream& out) const {
     if (!c.help.empty()) out << " help " << Quote(c.help);
     out << "\n";
     if (c.list) DumpList(*c.list, out);
+    if (c.kind == UIControlKind::ImagePopup) DumpImageRows(c, out);
   }
   if (!d.events.empty()) {
     out << "  events:";

@@ -1,18 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "HostRoutines.h"
-#include "ISDK.h"
-#include "ModuleLink.h"
-#include "TXString.h"
+#include "ReslistsFixture.h"
 #include "ydfc/tools/ResourceList.h"
-#include "ydhost/Document.h"
-#include "ydhost/Files.h"
-#include "ydhost/Host.h"
 
 namespace ydhost {
 size_t LiveResourceLists();
@@ -21,41 +9,15 @@ size_t DeletedResourceLists();
 
 using YDFC::Tools::YDResourceList;
 
-YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
-const char* GetPluginResourceFolder() { return "reslisttests"; }
-
 namespace {
 
-int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  return 0;
-}
-
-class ResourceListTest : public ::testing::Test {
+class ResourceListTest : public reslists::ResListHostTest {
  protected:
   void SetUp() override {
-    host = std::make_unique<ydhost::Host>();
-    host->SetStrict(true);
-    host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-    module = host->Attach("reslisttests", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    gHostCallBack = &module->block;
-    scope = std::make_unique<ydhost::ModuleScope>(*host, module);
-    for (const char* name : {"  Door One ", "Window", "Door Two"}) host->Doc().NewResource(ydhost::kSymDefNode, std::u16string(name, name + std::strlen(name)));
+    ResListHostTest::SetUp();
+    for (const char* name : {"  Door One ", "Window", "Door Two"})
+      host->Doc().NewResource(ydhost::kSymDefNode, ydhost::FromUtf8(name));
   }
-  void TearDown() override {
-    scope.reset();
-    host->UnloadAll();
-    host.reset();
-    gHostCallBack = nullptr;
-    gYCOMOps = nullptr;
-    gSDK = nullptr;
-    EXPECT_TRUE(violations.empty()) << violations.front();
-  }
-  std::unique_ptr<ydhost::Host> host;
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::vector<std::string> violations;
 };
 
 TEST_F(ResourceListTest, CopiesShareOneHostListDeletedOnce) {

@@ -176,6 +176,23 @@ static_assert(offsetof(UIListEventRecord, control) == 4 && offsetof(UIListEventR
                   offsetof(UIListEventRecord, result) == 48,
               "list-browser event record layout");
 
+// An item of an image pop-up that a categorised resource list filled: an
+// entry of a host resource list, or a separator showing its text.
+struct UIImageItem {
+  int32_t listID = 0;
+  int32_t index = 0;  // 1-based entry of the list
+  bool separator = false;
+  UIText text;  // the separator's text, or the entry's name
+};
+
+// The category menu of an image pop-up.
+struct UIImageCategories {
+  bool ready = false;  // set up for categories
+  UIText title;
+  std::vector<UIText> names;
+  int64_t shown = -1;  // menu position shown
+};
+
 struct UIAlignment {
   char edge = 'R';  // 'L'eft, 'R'ight, 'B'ottom
   int16_t group = 0;
@@ -217,6 +234,8 @@ class YDHOST_API UIControl {
   int32_t selectedPane = 0;         // index into panes
   std::vector<int32_t> imageItems;  // image pop-up items (1-based for callers)
   int16_t imageSelected = 0;
+  std::vector<UIImageItem> imageRows;  // what each item shows, beside imageItems
+  UIImageCategories imageCategories;
   std::unique_ptr<UIListBrowser> list;
   std::map<int32_t, int64_t> values;  // open-meaning routines, by setter selector
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CFormatString.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "ModuleLink.h"
@@ -15,16 +16,6 @@ namespace YDFC::Tools {
 using namespace Yardlow::Filing;
 using CValue = YDDataSerializer::CValue;
 using CGroup = YDDataSerializer::CGroup;
-
-namespace {
-template <class T>
-YCOMPtr<T> QueryService(const YDIID& id) {
-  YCOMPtr<T> out;
-  void* raw = nullptr;
-  if (JD_YDQueryInterface(id, &raw) == 0 && raw) out.Attach(static_cast<T*>(raw));
-  return out;
-}
-}  // namespace
 
 // --- the text buffer ------------------------------------------------------------
 
@@ -90,7 +81,7 @@ void YDDataSerializer::ReadGroupFromXMLNode(CGroup& group, IXMLFileNode* node, s
 }
 
 bool YDDataSerializer::WriteXMLString(TXString& out) {
-  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || xml->CreateNew(fRoot->GetName()) != kFilingOK) return false;
   YCOMPtr<IXMLFileNode> root;
   if (xml->GetRootNode(&root) == kFilingOK && root) WriteGroupToXMLNode(*fRoot, root.Get());
@@ -101,7 +92,7 @@ bool YDDataSerializer::WriteXMLString(TXString& out) {
 }
 
 void YDDataSerializer::WriteXMLFile(YCOMPtr<IFileIdentifier> file) {
-  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || xml->CreateNew(fRoot->GetName()) != kFilingOK) return;
   YCOMPtr<IXMLFileNode> root;
   if (xml->GetRootNode(&root) == kFilingOK && root) WriteGroupToXMLNode(*fRoot, root.Get());
@@ -120,13 +111,13 @@ bool YDDataSerializer::ReadXML(const YCOMPtr<IXMLFile>& xml) {
 }
 
 bool YDDataSerializer::ReadXMLFile(YCOMPtr<IFileIdentifier> file) {
-  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || xml->ReadFile(file.Get()) != kFilingOK) return false;
   return ReadXML(xml);
 }
 
 bool YDDataSerializer::ReadXMLString(const TXString& text) {
-  YCOMPtr<IXMLFile> xml = QueryService<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   TXString source = text;
   CDataSerializerString buffer(source);
   if (!xml || xml->ReadBuffer(&buffer, 0) != kFilingOK) return false;
@@ -185,7 +176,7 @@ bool YDDataSerializer::LoadFromSettings() {
 // --- raw files ------------------------------------------------------------------
 
 void YDDataSerializer::WriteRawFile(YCOMPtr<IFileIdentifier> file) {
-  YCOMPtr<IRawOSFile> raw = QueryService<IRawOSFile>(IID_IRawOSFile);
+  YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file.Get(), false, true, false, true) != kFilingOK) return;
   size_t size = GetSerializedSize();
   std::vector<uint8_t> buffer;
@@ -201,7 +192,7 @@ void YDDataSerializer::WriteRawFile(YCOMPtr<IFileIdentifier> file) {
 }
 
 bool YDDataSerializer::ReadRawFile(YCOMPtr<IFileIdentifier> file) {
-  YCOMPtr<IRawOSFile> raw = QueryService<IRawOSFile>(IID_IRawOSFile);
+  YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file.Get(), true, false, false, false) != kFilingOK) return false;
   uint64_t size = 0;
   bool ok = false;
