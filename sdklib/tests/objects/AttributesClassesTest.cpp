@@ -113,7 +113,7 @@ TEST_F(AttributesTest, PatternValuesAndResourceTests) {
     EXPECT_EQ(p.GetValue(), c.value);
     EXPECT_EQ(p.IsSolid(), c.solid) << c.value;
     EXPECT_EQ(p.IsNone(), c.none) << c.value;
-    if (c.value == -2) EXPECT_EQ(p.IsFillResource66() && p.IsFillResource108(), c.resource66);
+    if (c.value == -2) { EXPECT_EQ(p.IsFillResource66() && p.IsFillResource108(), c.resource66); }
   }
   YDPattern pen(5, false), fill(5, true);
   pen.SetSolid();

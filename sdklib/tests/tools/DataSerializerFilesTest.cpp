@@ -89,8 +89,9 @@ TEST_F(SerializerFiles, XMLFileIsWellFormedAndReadsBack) {
                         "sys.exit(0 if r.tag == 'Settings' and r.find('Layer/Real').text == '2.250000' else 1)\" " +
                         path.string();
   EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(path);
-  if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
     EXPECT_EQ(std::system(("xmllint --noout " + path.string()).c_str()), 0);
+  }
   InModule([&] {
     YDDataSerializer back("settings");  // the root's name compares ignoring case
     ASSERT_TRUE(back.ReadXMLFile(File(path)));
@@ -118,7 +119,7 @@ TEST_F(SerializerFiles, XMLReadingRefusesOtherRootsAndUnsafeDocuments) {
       YDDataSerializer t("MainGroup");
       t.GetRoot()->AddValue(CValue(&t.GetContext(), int32_t(1)), YDDataSerializer::kAppend, "Keep");
       EXPECT_EQ(t.ReadXMLString(TXString(k.xml)), k.read) << k.xml;
-      if (!k.read) EXPECT_NE(t.GetRoot()->FindValue(0, "Keep"), nullptr) << "a failed read keeps the tree";
+      if (!k.read) { EXPECT_NE(t.GetRoot()->FindValue(0, "Keep"), nullptr) << "a failed read keeps the tree"; }
     }
     YDDataSerializer t("MainGroup");
     ASSERT_TRUE(t.ReadXMLString(TXString("<MainGroup><A>1</A><Empty/></MainGroup>")));
@@ -248,7 +249,7 @@ TEST_F(SerializerFiles, FuzzFixturesGiveAClearAnswer) {
         if (std::string(target) == "serializer_binary") {
           std::vector<uint8_t> exact(bytes.begin(), bytes.end());
           bool read = s.ReadFrom(exact.data(), exact.size());
-          if (!read) EXPECT_EQ(s.GetGroupCount(), 0u) << entry.path();
+          if (!read) { EXPECT_EQ(s.GetGroupCount(), 0u) << entry.path(); }
         } else {
           s.ReadXMLString(TXString(bytes.data(), bytes.size(), kTXEncodingUTF8));
         }

@@ -79,7 +79,7 @@ TEST_F(SimpleSerializer, EveryKindRoundTripsThroughTheRecord) {
     }
     for (bool load : {false, true}) {
       YDDataSerializerSimple s(object, kTag);
-      if (load) ASSERT_TRUE(s.Load());
+      if (load) { ASSERT_TRUE(s.Load()); }
       EXPECT_TRUE(s.GetBool(p, 0, false));
       EXPECT_EQ(s.GetInt8(p, 1, 0), -3);
       EXPECT_EQ(s.GetUInt8(p, 2, 0), 250);

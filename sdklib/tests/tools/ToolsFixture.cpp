@@ -35,7 +35,7 @@ void ToolsHostTest::TearDown() {
   gSDK = nullptr;
   EXPECT_TRUE(violations.empty()) << violations.front();
   EXPECT_EQ(ydhost::LiveFileObjects(), liveBefore) << "file objects not released";
-  if (!sandbox.empty()) EXPECT_FALSE(std::filesystem::exists(sandbox)) << "the sandbox goes with its host";
+  if (!sandbox.empty()) { EXPECT_FALSE(std::filesystem::exists(sandbox)) << "the sandbox goes with its host"; }
 }
 
 YCOMPtr<Yardlow::Filing::IFileIdentifier> ToolsHostTest::File(const std::filesystem::path& path) {
