@@ -26,7 +26,7 @@ Records& RecordsOf() { return PartStateOf<Records>(*Host::Current(), "doc.attach
 
 template <class Info>
 typename Info::Fn Routine() {
-  return reinterpret_cast<typename Info::Fn>(Host::Current()->Routines().Find(Info::selector));
+  return Host::Current()->Routines().Get<Info>();
 }
 
 // The node of a record handle, or 0 for anything else.

@@ -374,7 +374,7 @@ void ResetWrapped(KDObjectHandle object) {
 
 template <class Info>
 typename Info::Fn Wrap(Host& host, typename Info::Fn wrapper) {
-  auto previous = reinterpret_cast<typename Info::Fn>(host.Routines().Find(Info::selector));
+  auto previous = host.Routines().Get<Info>();
   if (previous) host.Routines().Set<Info>(wrapper);
   return previous;
 }

@@ -25,12 +25,6 @@ std::u16string Wide(const std::string& s) { return FromUtf8(s); }
 
 Extensions& Ext(Session& s) { return Extensions::Of(s.host); }
 
-bool Number(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == 0;
-}
-
 // Optional trailing "as <label>".
 std::string LabelOf(const std::vector<std::string>& args, size_t& count) {
   count = args.size();
@@ -45,7 +39,7 @@ bool Point(const std::vector<std::string>& args, size_t from, size_t count, Worl
   double v[3] = {0, 0, 0};
   if (count < from + 2) return false;
   for (size_t i = from; i < count && i < from + 3; ++i)
-    if (!Number(args[i], v[i - from])) return false;
+    if (!ParseNumber(args[i], v[i - from])) return false;
   out = WorldPt3{v[0], v[1], v[2]};
   return true;
 }
@@ -130,7 +124,7 @@ int CmdPlace(Session& s, const std::vector<std::string>& args) {
   std::string label = LabelOf(args, count);
   WorldPt3 at{};
   double rotation = 0;
-  if (count < 3 || !Point(args, 1, 3, at) || (count > 3 && !Number(args[3], rotation))) {
+  if (count < 3 || !Point(args, 1, 3, at) || (count > 3 && !ParseNumber(args[3], rotation))) {
     s.Fail("usage: place <universal name> <x> <y> [rotation] [as <label>]");
     return 1;
   }
@@ -192,7 +186,7 @@ bool RequireTool(Session& s) {
 
 int CmdToolMode(Session& s, const std::vector<std::string>& args) {
   double g, v;
-  if (args.size() != 2 || !Number(args[0], g) || !Number(args[1], v)) {
+  if (args.size() != 2 || !ParseNumber(args[0], g) || !ParseNumber(args[1], v)) {
     s.Fail("usage: tool-mode <group> <value>");
     return 1;
   }
@@ -257,7 +251,7 @@ int CmdToolLog(Session& s, const std::vector<std::string>&) {
 
 Extensions::Entry* Menu(Session& s, const std::vector<std::string>& args, int32_t& item, const char* usage) {
   double n = -1;
-  if (args.empty() || args.size() > 2 || (args.size() == 2 && !Number(args[1], n))) {
+  if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseNumber(args[1], n))) {
     s.Fail(usage);
     return nullptr;
   }
@@ -315,7 +309,7 @@ bool BuildArguments(Session& s, IExtensionYSFunctions& lib, size_t index, const 
       char comma;
       in >> v[0] >> comma >> v[1];
       if (type != 9) in >> comma >> v[2];
-    } else if (type != 18 && type != 22 && type != 25 && !Number(w, v[0])) {
+    } else if (type != 18 && type != 22 && type != 25 && !ParseNumber(w, v[0])) {
       s.Fail("argument " + name + " is not a number: " + w);
       return false;
     }

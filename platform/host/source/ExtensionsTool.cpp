@@ -154,12 +154,6 @@ using namespace YDFC::SDKOps;
 
 ToolSession& Session() { return Extensions::Of(*Host::Current()).Tool(); }
 
-std::vector<std::u16string> Items(const TXStringArray& array) {
-  std::vector<std::u16string> items;
-  for (size_t i = 0; i < array.GetSize(); ++i) items.push_back(Text(array.GetAt(i)));
-  return items;
-}
-
 // A new group of the mode bar; the answer is its 1-based number.
 int32_t AddGroup(const char* kind, int32_t value, std::vector<std::u16string> items) {
   auto& bar = Session().modeBar;
@@ -189,10 +183,10 @@ void Install(Host& host) {
   });
   sdk.On<RefreshModeBar>([]() -> int32_t { return ++Session().refreshes; });
   sdk.On<AddModeBarRadioGroup>([](int16_t initial, const TXStringArray& images, int32_t) -> int32_t {
-    return AddGroup("radio", initial, Items(images));
+    return AddGroup("radio", initial, Texts(images));
   });
   sdk.On<AddModeBarValueGroup>([](int16_t initial, const TXStringArray& choices, int32_t) -> int32_t {
-    return AddGroup("value", initial, Items(choices));
+    return AddGroup("value", initial, Texts(choices));
   });
   sdk.On<AddModeBarCheckButton>([](bool initial, const TXString& image, const TXString&) -> int32_t {
     return AddGroup("check", initial ? 1 : 0, {Text(image)});

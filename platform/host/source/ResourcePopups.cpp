@@ -5,7 +5,6 @@
 // the lists and answers and print what was shown.
 #include "ydhost/ResourcePopups.h"
 
-#include <cstdlib>
 #include <ostream>
 
 #include "DocRoutines.h"
@@ -42,12 +41,6 @@ ResourcePopups& Popups() { return ResourcePopups::Of(*Host::Current()); }
 UIControl* FindControl(int32_t dialog, int32_t control) {
   UIDialog* d = UIModel::Of(*Host::Current()).Find(dialog);
   return d ? d->Find(control) : nullptr;
-}
-
-std::vector<std::u16string> Texts(const TXStringArray& array) {
-  std::vector<std::u16string> out;
-  for (size_t i = 0; i < array.GetSize(); ++i) out.push_back(Text(array.GetAt(i)));
-  return out;
 }
 
 // The image pop-up control of a live dialog; null (and a violation) when the
@@ -221,22 +214,16 @@ HostPart part("resource pop-ups", &Install, 2);
 
 // --- Session commands ------------------------------------------------------------
 
-bool Integer(const std::string& text, int64_t& out) {
-  char* end = nullptr;
-  out = std::strtoll(text.c_str(), &end, 10);
-  return !text.empty() && *end == 0;
-}
-
 // open-files clear | add <path> <reference> [active] | list
 int CmdOpenFiles(Session& s, const std::vector<std::string>& args) {
   ResourcePopups& p = ResourcePopups::Of(s.host);
-  int64_t reference = 0;
+  int32_t reference = 0;
   if (args.size() == 1 && args[0] == "clear") {
     p.SetOpenDocuments({});
-  } else if ((args.size() == 3 || args.size() == 4) && args[0] == "add" && Integer(args[2], reference) &&
+  } else if ((args.size() == 3 || args.size() == 4) && args[0] == "add" && ParseInteger(args[2], reference) &&
              (args.size() == 3 || args[3] == "active")) {
     std::vector<OpenDocument> docs = p.OpenDocuments();
-    docs.push_back(OpenDocument{fs::path(args[1]), int32_t(reference), args.size() == 4});
+    docs.push_back(OpenDocument{fs::path(args[1]), reference, args.size() == 4});
     p.SetOpenDocuments(std::move(docs));
   } else if (args.size() == 1 && args[0] == "list") {
     for (const OpenDocument& d : p.OpenDocuments())
@@ -270,12 +257,12 @@ int CmdPopupAnswer(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   for (const auto& a : args) {
-    int64_t n = 0;
-    if (!Integer(a, n) || n < INT32_MIN || n > INT32_MAX) {
+    int32_t n = 0;
+    if (!ParseInteger(a, n)) {
       s.Fail("pop-up answers are numbers");
       return 1;
     }
-    ResourcePopups::Of(s.host).answers.push_back(int32_t(n));
+    ResourcePopups::Of(s.host).answers.push_back(n);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "ydhost/Session.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +22,21 @@ std::map<std::string, CommandRow>& Commands() {
 
 SessionCommand::SessionCommand(const char* name, const char* usage, SessionCommandFn fn) {
   Commands()[name] = CommandRow{usage, fn};
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == 0;
+}
+
+bool ParseInteger(const std::string& text, int32_t& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  out = int32_t(v);
+  return true;
 }
 
 std::vector<std::string> SplitWords(const std::string& line) {

@@ -20,15 +20,6 @@ struct UIModel::RunState {
 
 namespace {
 
-bool ParseInt(const std::string& text, int32_t& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  out = int32_t(v);
-  return true;
-}
-
 bool ParseBool(const std::string& text, bool current, bool& out) {
   if (text == "1" || text == "true" || text == "on") {
     out = true;
@@ -47,7 +38,7 @@ bool ParseInts(const std::string& text, std::vector<int32_t>& out) {
   std::stringstream in(text);
   for (std::string part; std::getline(in, part, ',');) {
     int32_t v;
-    if (!ParseInt(part, v)) return false;
+    if (!ParseInteger(part, v)) return false;
     out.push_back(v);
   }
   return !out.empty();
@@ -173,12 +164,12 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
     }
     case UIControlKind::TabControl:
     case UIControlKind::SwapControl:
-      if (!ParseInt(value, n) || n < 0 || n >= int32_t(c.panes.size())) return refuse("no pane " + value);
+      if (!ParseInteger(value, n) || n < 0 || n >= int32_t(c.panes.size())) return refuse("no pane " + value);
       c.selectedPane = n;
       eventValue = n;
       break;
     case UIControlKind::ImagePopup:
-      if (!ParseInt(value, n) || n < 1 || n > int32_t(c.imageItems.size())) return refuse("no item " + value);
+      if (!ParseInteger(value, n) || n < 1 || n > int32_t(c.imageItems.size())) return refuse("no item " + value);
       c.imageSelected = int16_t(n);
       eventValue = n;
       break;
@@ -203,7 +194,7 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
     case UIControlKind::Slider:
     case UIControlKind::Custom:
     case UIControlKind::Generic:
-      if (!ParseInt(value, n)) return refuse("'" + value + "' is not a number");
+      if (!ParseInteger(value, n)) return refuse("'" + value + "' is not a number");
       if (c.kind == UIControlKind::ColorPopup) c.colorIndex = int16_t(n);
       if (c.kind == UIControlKind::LineWeightPopup) c.lineWeight = int16_t(n);
       if (c.kind == UIControlKind::LineStylePopup) c.lineStyle = n;
@@ -246,13 +237,13 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   }
   if (step.verb == "event") {
     int32_t code = 0, value = 0;
-    if (!ParseInt(a[0], code)) return badNumber(a[0]);
-    if (a.size() > 1 && !ParseInt(a[1], value)) return badNumber(a[1]);
+    if (!ParseInteger(a[0], code)) return badNumber(a[0]);
+    if (a.size() > 1 && !ParseInteger(a[1], value)) return badNumber(a[1]);
     Send(run, code, value);
     return true;
   }
   int32_t id = 0;
-  if (!ParseInt(a[0], id)) return badNumber(a[0]);
+  if (!ParseInteger(a[0], id)) return badNumber(a[0]);
   UIControl* c = d.Find(id);
   if (!c) {
     fHost.Violation("scripted user: dialog " + std::to_string(d.id) + " has no control " + a[0]);
@@ -279,7 +270,7 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   std::vector<int32_t> nums;
   for (size_t i = 1; i < a.size() && (step.verb != "lbedit" || i < 3); ++i) {
     int32_t v;
-    if (!ParseInt(a[i], v)) return badNumber(a[i]);
+    if (!ParseInteger(a[i], v)) return badNumber(a[i]);
     nums.push_back(v);
   }
   auto event = [&](int32_t type, int32_t row, int32_t column) {

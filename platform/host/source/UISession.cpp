@@ -29,25 +29,11 @@ std::string Join(const std::vector<std::string>& words, size_t from) {
   return line;
 }
 
-bool Number(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == 0;
-}
-
-bool Integer(const std::string& text, int32_t& out) {
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  out = int32_t(v);
-  return true;
-}
-
 UIDialog* DialogArg(Session& s, const std::string& which) {
   UIModel& ui = UIModel::Of(s.host);
   if (which == "last") return ui.Last();
   int32_t id = 0;
-  return Integer(which, id) ? ui.Find(id) : nullptr;
+  return ParseInteger(which, id) ? ui.Find(id) : nullptr;
 }
 
 // dialog-script [for NAME] STEP; STEP; ...
@@ -74,7 +60,7 @@ int CmdAlertAnswer(Session& s, const std::vector<std::string>& args) {
   }
   for (const auto& a : args) {
     int32_t n;
-    if (!Integer(a, n)) {
+    if (!ParseInteger(a, n)) {
       s.Fail("alert answers are numbers");
       return 1;
     }
@@ -141,7 +127,7 @@ int CmdDialogDump(Session& s, const std::vector<std::string>& args) {
 
 int CmdWorksheet(Session& s, const std::vector<std::string>& args) {
   int32_t rows, columns;
-  if (args.size() != 3 || !Integer(args[1], rows) || !Integer(args[2], columns) || rows < 0 || columns < 0 ||
+  if (args.size() != 3 || !ParseInteger(args[1], rows) || !ParseInteger(args[2], columns) || rows < 0 || columns < 0 ||
       rows > INT16_MAX || columns > INT16_MAX) {
     s.Fail("usage: worksheet <name> <rows> <columns>");
     return 1;
@@ -154,7 +140,7 @@ int CmdCell(Session& s, const std::vector<std::string>& args) {
   int32_t row, column;
   Worksheets& sheets = Worksheets::Of(s.host);
   KDObjectHandle sheet = args.size() == 4 ? sheets.FindByName(args[0]) : nullptr;
-  if (!sheet || !Integer(args[1], row) || !Integer(args[2], column)) {
+  if (!sheet || !ParseInteger(args[1], row) || !ParseInteger(args[2], column)) {
     s.Fail("usage: cell <worksheet> <row> <column> <content>");
     return 1;
   }
@@ -170,7 +156,7 @@ int CmdCellValue(Session& s, const std::vector<std::string>& args) {
   double value;
   Worksheets& sheets = Worksheets::Of(s.host);
   KDObjectHandle sheet = args.size() == 4 ? sheets.FindByName(args[0]) : nullptr;
-  if (!sheet || !Integer(args[1], row) || !Integer(args[2], column) || !Number(args[3], value) ||
+  if (!sheet || !ParseInteger(args[1], row) || !ParseInteger(args[2], column) || !ParseNumber(args[3], value) ||
       !sheets.StoreValue(sheet, int16_t(row), int16_t(column), value)) {
     s.Fail("usage: cell-value <worksheet> <row> <column> <number>");
     return 1;
@@ -192,7 +178,7 @@ int CmdWorksheetDump(Session& s, const std::vector<std::string>& args) {
 bool Point(const std::vector<std::string>& args, WorldPt3& p) {
   if (args.size() != 2 && args.size() != 3) return false;
   p = WorldPt3{};
-  return Number(args[0], p.x) && Number(args[1], p.y) && (args.size() == 2 || Number(args[2], p.z));
+  return ParseNumber(args[0], p.x) && ParseNumber(args[1], p.y) && (args.size() == 2 || ParseNumber(args[2], p.z));
 }
 
 int CmdToolPoint(Session& s, const std::vector<std::string>& args) {
@@ -218,7 +204,7 @@ int CmdToolCurrent(Session& s, const std::vector<std::string>& args) {
 
 int CmdToolStatus(Session& s, const std::vector<std::string>& args) {
   int32_t selector, value;
-  if (args.size() != 2 || !Integer(args[0], selector) || !Integer(args[1], value)) {
+  if (args.size() != 2 || !ParseInteger(args[0], selector) || !ParseInteger(args[1], value)) {
     s.Fail("usage: tool-status <routine> <value>");
     return 1;
   }

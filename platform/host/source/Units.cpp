@@ -26,7 +26,10 @@
 namespace ydhost {
 namespace {
 
-std::atomic<size_t> gLive{0};
+std::atomic<int64_t>& LiveUnits() {
+  static std::atomic<int64_t> live{0};
+  return live;
+}
 
 // Number kinds of the formatter that are not lengths.
 constexpr uint8_t kKindArea = 11;
@@ -110,26 +113,8 @@ Settings SettingsOf(IYDUnknown* units) {
   return u ? FromUnits(*u) : FromDocument();
 }
 
-class HostUnits final : public IUnits {
+class HostUnits final : public HostFresh<IUnits, LiveUnits> {
  public:
-  HostUnits() { ++gLive; }
-  ~HostUnits() override { --gLive; }
-  HostUnits(const HostUnits&) = delete;
-  HostUnits& operator=(const HostUnits&) = delete;
-
-  uint32_t AddRef() override { return uint32_t(++fCount); }
-  uint32_t Release() override {
-    int32_t now = --fCount;
-    if (now > 0) return uint32_t(now);
-    if (now < 0) {
-      fCount = 0;
-      if (Host* host = Host::Current()) host->Violation("units object released below zero");
-      return 0;
-    }
-    delete this;
-    return 0;
-  }
-
   void SetUnitCodes(int16_t length, int16_t area, int16_t volume) override {
     s.codes[0] = length, s.codes[1] = area, s.codes[2] = volume;
   }
@@ -198,7 +183,6 @@ class HostUnits final : public IUnits {
   void SetAngleUnitCode(int16_t code) override { s.angleCode = code; }
 
  private:
-  std::atomic<int32_t> fCount{1};
   Settings s;
 };
 
@@ -219,6 +203,6 @@ HostPart part("units", &Install);
 
 }  // namespace
 
-size_t LiveUnitsObjects() { return gLive.load(); }
+size_t LiveUnitsObjects() { return size_t(LiveUnits().load()); }
 
 }  // namespace ydhost

@@ -20,7 +20,7 @@ namespace R = YDFC::Routines::Info;
 // The routine this host installed for a catalogue row.
 template <class Info>
 typename Info::Fn Routine() {
-  return reinterpret_cast<typename Info::Fn>(Host::Current()->Routines().Find(Info::selector));
+  return Host::Current()->Routines().Get<Info>();
 }
 
 // An object's UUID: fixed for its id, so it stays the same while the

@@ -172,7 +172,7 @@ void MoveObject3D(KDObjectHandle h, double* dx, double* dy, double* dz) {
 
 template <class I>
 typename I::Fn Previous(Host& host) {
-  return reinterpret_cast<typename I::Fn>(host.Routines().Find(I::selector));
+  return host.Routines().Get<I>();
 }
 
 void Install(Host& host) {

@@ -21,30 +21,7 @@ namespace ydhost {
 YDHOST_API std::atomic<int64_t>& LiveFileObjects();
 
 template <class Interface>
-class HostObject : public Interface {
- public:
-  HostObject() { ++LiveFileObjects(); }
-  ~HostObject() override { --LiveFileObjects(); }
-  HostObject(const HostObject&) = delete;
-  HostObject& operator=(const HostObject&) = delete;
-  uint32_t AddRef() override { return uint32_t(++fCount); }
-  uint32_t Release() override {
-    int32_t now = --fCount;
-    if (now == 0) {
-      delete this;
-      return 0;
-    }
-    if (now < 0) {
-      fCount = 0;
-      if (Host* host = Host::Current()) host->Violation("host file object released below zero");
-      return 0;
-    }
-    return uint32_t(now);
-  }
-
- private:
-  std::atomic<int32_t> fCount{1};
-};
+using HostObject = HostFresh<Interface, LiveFileObjects>;
 
 struct FolderRoots {
   std::filesystem::path application;

@@ -61,6 +61,23 @@ class HostCounted : public Interface {
   std::atomic<int32_t> fCount{1};
 };
 
+// A fresh object the host hands out with one reference that belongs to the
+// caller; the last release deletes it. Each kind keeps a count of its live
+// objects (Live), so a test can see that every reference came back.
+template <class Interface, std::atomic<int64_t>& (*Live)()>
+class HostFresh : public Interface {
+ public:
+  HostFresh() { ++Live(); }
+  ~HostFresh() override { --Live(); }
+  HostFresh(const HostFresh&) = delete;
+  HostFresh& operator=(const HostFresh&) = delete;
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override;
+
+ private:
+  std::atomic<int32_t> fCount{1};
+};
+
 struct Module;
 
 struct Registration {
@@ -91,6 +108,12 @@ class YDHOST_API RoutineTable {
   template <class Info>
   void Set(typename Info::Fn fn) {
     SetRaw(Info::selector, reinterpret_cast<void*>(fn));
+  }
+  // The entry installed for a catalogue row, typed as the row says; null
+  // when none is.
+  template <class Info>
+  typename Info::Fn Get() const {
+    return reinterpret_cast<typename Info::Fn>(Find(Info::selector));
   }
   void SetRaw(int32_t selector, void* entry) { fEntries[selector] = entry; }
   void Remove(int32_t selector) { fEntries.erase(selector); }
@@ -277,6 +300,21 @@ uint32_t HostCounted<Interface>::Release() {
     if (Host* host = Host::Current()) host->Violation("host object released below the host's own reference");
     fCount = 1;
     return 1;
+  }
+  return uint32_t(now);
+}
+
+template <class Interface, std::atomic<int64_t>& (*Live)()>
+uint32_t HostFresh<Interface, Live>::Release() {
+  int32_t now = --fCount;
+  if (now == 0) {
+    delete this;
+    return 0;
+  }
+  if (now < 0) {
+    fCount = 0;
+    if (Host* host = Host::Current()) host->Violation("host object released below zero");
+    return 0;
   }
   return uint32_t(now);
 }

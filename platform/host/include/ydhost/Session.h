@@ -3,6 +3,7 @@
 // a static SessionCommand object, so each part of the host adds its own.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -41,5 +42,9 @@ struct YDHOST_API SessionCommand {
 // Prints what a module registered: one line per class.
 YDHOST_API void PrintModule(const Module& module, std::ostream& out);
 YDHOST_API std::vector<std::string> SplitWords(const std::string& line);
+// A whole argument as a number; false for an empty text, trailing characters
+// or an integer outside 32 bits.
+YDHOST_API bool ParseNumber(const std::string& text, double& out);
+YDHOST_API bool ParseInteger(const std::string& text, int32_t& out);
 
 }  // namespace ydhost
