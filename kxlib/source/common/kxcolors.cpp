@@ -1,7 +1,7 @@
 // KX colours and the document's colour table.
 #include "kx/kxcolors.h"
 
-#include "files/KXFileSupport.h"
+#include "HostQuery.h"
 #include "kx/kxcompare.h"
 
 using YDFC::Math::ColorValue;
@@ -9,7 +9,7 @@ using YDFC::Math::ColorValue;
 namespace {
 
 // The host's colour table for one use, released afterwards.
-YCOMPtr<IHostColorTable> Table() { return kxfiles::Query<IHostColorTable>(IID_IHostColorTable); }
+YCOMPtr<IHostColorTable> Table() { return QueryHostInterface<IHostColorTable>(IID_IHostColorTable); }
 // The number of entries, -1 when it cannot be read.
 int32_t CountOf(const YCOMPtr<IHostColorTable>& table) {
   int32_t count = 0;

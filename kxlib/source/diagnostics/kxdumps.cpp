@@ -3,13 +3,13 @@
 // the diagnostics toolkit.
 #include <cstring>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
 #include "IIFCSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "TXStringArray.h"
-#include "files/KXFileSupport.h"
 #include "kx/kxcolors.h"
 #include "kx/kxcompare.h"
 #include "kx/kxdebug.h"
@@ -137,7 +137,7 @@ void kx_dump_ifc_property(KDObjectHandle object, IIFCSupport* ifc, const TXStrin
 }
 
 void kx_dump_ifc_object(KDObjectHandle object) {
-  YCOMPtr<IIFCSupport> service = kxfiles::Query<IIFCSupport>(IID_IIFCSupport);
+  YCOMPtr<IIFCSupport> service = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
   IIFCSupport* ifc = service.Get();
   if (!object || !ifc) return;
   TXString entity, line;

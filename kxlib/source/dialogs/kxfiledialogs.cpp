@@ -113,7 +113,7 @@ kxerror RunFileChooser(KXStandardFileReply& reply, const kx_file_dialog_request&
   reply.reset();
   reply.set_flags(false, false, false, false);
   YCOMPtr<IFileIdentifier> file = NewFileId();
-  YCOMPtr<IFileChooserDialog> chooser = Query<IFileChooserDialog>(IID_IFileChooserDialog);
+  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!file || !chooser) return FileError(81, routine, "f && d");
   chooser->SetTitle(request.m_title);
   chooser->SetDefaultFileName(request.m_default_name);
@@ -172,7 +172,7 @@ kxerror KXStandardFileReply::get_from_load_folder_dialog(CallBackBlock*, const k
   reset();
   set_flags(false, false, true, false);
   YCOMPtr<IFolderIdentifier> folder = NewFolderId();
-  YCOMPtr<IFolderChooserDialog> chooser = Query<IFolderChooserDialog>(IID_IFolderChooserDialog);
+  YCOMPtr<IFolderChooserDialog> chooser = QueryHostInterface<IFolderChooserDialog>(IID_IFolderChooserDialog);
   if (!folder || !chooser) return FileError(81, routine, "f && d");
   chooser->SetTitle(request.m_title);
   chooser->SetPrompt(request.m_prompt);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "HostFiling.h"
+#include "HostQuery.h"
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "TXString.h"
@@ -13,21 +14,14 @@
 
 namespace kxfiles {
 
-// A new counted host object, or an empty pointer.
-template <class T>
-YCOMPtr<T> Query(const YDIID& id) {
-  YCOMPtr<T> p;
-  if (JD_YDQueryInterface(id, p.AsOut()) != 0) p.Reset();
-  return p;
-}
 inline YCOMPtr<Yardlow::Filing::IFileIdentifier> NewFileId() {
-  return Query<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  return QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
 }
 inline YCOMPtr<Yardlow::Filing::IFolderIdentifier> NewFolderId() {
-  return Query<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  return QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
 }
 inline YCOMPtr<Yardlow::Filing::IApplicationFolders> AppFolders() {
-  return Query<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+  return QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
 }
 
 // A host result code as its name in a parameter.

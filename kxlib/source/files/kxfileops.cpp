@@ -213,7 +213,7 @@ kxerror kx_file_path::get_file_size_in_bytes(CallBackBlock* cb, int32_t& size) c
   const char* routine = "kx_file_path::get_file_size_in_bytes";
   size = 0;
   YCOMPtr<IFileIdentifier> id = NewFileId();
-  YCOMPtr<IRawOSFile> raw = Query<IRawOSFile>(IID_IRawOSFile);
+  YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!id || !raw) return FileError(81, routine, "f, os_ff");
   if (!exists(cb)) return FileError(79, routine, m_text);
   kxerror error = get_yd_file_identifier(cb, id.Get());

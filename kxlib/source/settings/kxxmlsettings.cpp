@@ -276,7 +276,7 @@ kxerror infos_aktion_immer_dialog_aus_settings_datei_loeschen(CallBackBlock* ctx
   kx_file_path settings;
   kxerror error = settings.get_saved_settings_dialog_file(ctx);
   if (error.failed()) return error;
-  YCOMPtr<IXMLFile> document = Query<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IXMLFile> document = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   YCOMPtr<IFileIdentifier> file = NewFileId();
   if (!document || !file) return FileError(81, routine, "f / f_xml");
   error = settings.get_yd_file_identifier(ctx, file.Get());

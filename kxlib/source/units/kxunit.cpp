@@ -24,25 +24,29 @@ kxunit::kxunit(const kxunit& other) : m_flag(other.m_flag) {
 
 kxunit::~kxunit() { kx_release_interface(m_units); }
 
-bool kxunit::connect() {
-  if (m_units) return true;
+namespace {
+// Makes sure the holder has the host's units interface: 0 when it does, else
+// the query's failure code (2 when the host answered success without one).
+int32_t hold_units(IUnits*& holder) {
+  if (holder) return 0;
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IUnits, &out) != 0 || !out) return false;
-  m_units = static_cast<IUnits*>(out);
-  return true;
+  int32_t result = JD_YDQueryInterface(IID_IUnits, &out);
+  if (result != 0) return result;
+  if (!out) return 2;
+  holder = static_cast<IUnits*>(out);
+  return 0;
 }
+}  // namespace
+
+bool kxunit::connect() { return hold_units(m_units) == 0; }
 
 void kxunit::load_document_units(CallBackBlock*) {
   if (connect()) m_units->LoadFromDocument();
 }
 
 int32_t kxunit::pass_through() {
-  if (m_units) return m_units->QueryState();
-  void* out = nullptr;
-  int32_t result = JD_YDQueryInterface(IID_IUnits, &out);
-  if (result != 0 || !out) return result != 0 ? result : 2;
-  m_units = static_cast<IUnits*>(out);
-  return m_units->QueryState();
+  int32_t result = hold_units(m_units);
+  return result == 0 ? m_units->QueryState() : result;
 }
 
 void kxunit::assign_from(IUnits*& other) {
