@@ -85,11 +85,8 @@ int kx_color::compare(const kx_color* other, int32_t kind) const {
 }
 
 bool kx_color::load_from_table(int16_t index) {
-  YCOMPtr<IHostColorTable> table = Table();
-  int32_t count = CountOf(table);
-  if (count < 0 || uint16_t(index) >= count) return false;
   HostColorRecord record;
-  if (table->GetColorRecord(index, record) != 0) return false;
+  if (!kx_get_table_color_record(gHostCallBack, index, record)) return false;
   assign_from_host_record(record);
   m_index = index;
   m_in_table = true;

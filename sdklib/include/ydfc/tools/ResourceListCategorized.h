@@ -214,6 +214,9 @@ class YDResourceListCategorized {
   void RedirectHeaders();
   void BuildFlatList(const SDefinition& definition);
   void ClearSelection();
+  // Locates a row (-1: the current name) and takes the located entry's list
+  // name as the current name; false when no row is there.
+  bool LocateAndTakeName(int64_t row);
 
   // The pull-down pop-up; show answers the host's row for a description.
   using ShowFn = std::function<int32_t(Yardlow::SShowPullDownResourcePopup&, const TXString& title,
@@ -224,6 +227,7 @@ class YDResourceListCategorized {
   TXString CurrentLabel() const;
 
   // The image pop-up.
+  void SendCategoryMenu(int32_t dialogID, int32_t controlID);
   void FillImageItems(int32_t dialogID, int32_t controlID);
   // Selects the current name's row (item 1 when no entry knows it); row is
   // the row found, 0 when none; answers the host's answer.

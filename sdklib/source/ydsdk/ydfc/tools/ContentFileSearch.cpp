@@ -63,10 +63,19 @@ CContentFileSearchContext<D, F>::CContentFileSearchContext(int32_t objectType, i
 }
 
 template <class D, class F>
-CContentFileSearchContext<D, F>::~CContentFileSearchContext() {
-  fChildren.clear();
-  fDefinition = D();
-}
+CContentFileSearchContext<D, F>::CContentFileSearchContext(const CContentFileSearchContext& parent, D& start)
+    : fObjectType(parent.fObjectType),
+      fFolderSpec(parent.fFolderSpec),
+      fSubFolder(parent.fSubFolder),
+      fKind(parent.fKind),
+      fHasDefinition(true),
+      fDefinition(std::move(start)),
+      fApplicationPath(parent.fApplicationPath),
+      fUserPath(parent.fUserPath),
+      fFolderName(parent.fFolderName) {}
+
+template <class D, class F>
+CContentFileSearchContext<D, F>::~CContentFileSearchContext() = default;
 
 template <class D, class F>
 bool CContentFileSearchContext<D, F>::Search() {
@@ -115,7 +124,7 @@ int32_t CContentFileSearchContext<D, F>::OnFolder(IFolderIdentifier* folder, int
       return 0;
     }
   }
-  auto child = std::make_unique<CContentFileSearchContext>(fObjectType, fFolderSpec, fSubFolder, fKind, &definition);
+  std::unique_ptr<CContentFileSearchContext> child(new CContentFileSearchContext(*this, definition));
   folder->EnumerateContents(child.get(), false);
   if (!child->fChildren.empty() || !child->fDefinition.files.empty()) fChildren.push_back(std::move(child));
   return 0;
@@ -152,8 +161,7 @@ int32_t CContentFileSearchContext<D, F>::OnFile(IFileIdentifier* file, intptr_t,
   definition.files.push_back(std::move(group));
   definition.selectable = true;
   definition.depth = GetDepth(path) + 1;
-  fChildren.push_back(
-      std::make_unique<CContentFileSearchContext>(fObjectType, fFolderSpec, fSubFolder, fKind, &definition));
+  fChildren.emplace_back(new CContentFileSearchContext(*this, definition));
   return 0;
 }
 

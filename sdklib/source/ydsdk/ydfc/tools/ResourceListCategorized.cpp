@@ -78,10 +78,7 @@ void YDResourceListCategorized::CopyFrom(const YDResourceListCategorized& other)
   fShownCategory = other.fShownCategory;
 }
 
-YDResourceListCategorized::~YDResourceListCategorized() {
-  fFlatList.clear();
-  for (auto& group : fGroups) group.clear();
-}
+YDResourceListCategorized::~YDResourceListCategorized() = default;
 
 void YDResourceListCategorized::SetTitle(const TXString& title) { fTitle = title; }
 
@@ -356,6 +353,14 @@ void YDResourceListCategorized::BuildFlatList(const SDefinition& d) {
     for (SListEntry& e : fFlatList)
       if (e.header.IsEmpty()) d.listHook(e.list);
   }
+}
+
+bool YDResourceListCategorized::LocateAndTakeName(int64_t row) {
+  if (!Locate(row)) return false;
+  TXString name;
+  fFlatList[fSelectedEntry].list.GetResourceText2(fSelectedIndex, name);
+  fCurrentName = name;
+  return true;
 }
 
 bool YDResourceListCategorized::Locate(int64_t position) {

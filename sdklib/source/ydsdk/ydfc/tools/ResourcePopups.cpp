@@ -87,10 +87,8 @@ bool YDResourceListCategorized::RunPullDown(const ShowFn& show, int32_t modeBarG
     if (row == -1) {
       fExtraChosen = true;
       fCurrentName.Clear();
-    } else if (Locate(row)) {
-      TXString name;
-      fFlatList[fSelectedEntry].list.GetResourceText2(fSelectedIndex, name);
-      fCurrentName = name;
+    } else {
+      LocateAndTakeName(row);
     }
     if (modeBarGroup >= 0 && gSDK) gSDK->SetModeBarResourcePopupItem(int16_t(modeBarGroup + 1), CurrentLabel(), 0);
     return true;
@@ -131,6 +129,11 @@ bool YDResourceListCategorized::ShowPopupThroughInterface(Yardlow::IPullDownReso
 
 // --- Image pop-up controls --------------------------------------------------------
 
+void YDResourceListCategorized::SendCategoryMenu(int32_t dialogID, int32_t controlID) {
+  if (gSDK)
+    gSDK->SetImagePopupCategories(dialogID, controlID, fTitle, fCategoryNames, int64_t(fShownCategory.position));
+}
+
 void YDResourceListCategorized::FillImageItems(int32_t dialogID, int32_t controlID) {
   if (!gSDK) return;
   gSDK->RemoveAllImagePopupItems(dialogID, controlID);
@@ -170,8 +173,7 @@ bool YDResourceListCategorized::AttachImagePopup(int32_t dialogID, int32_t contr
   if (gSDK) gSDK->InitImagePopupCategories(dialogID, controlID);
   Refresh();
   fShownCategory = PositionInRefs() ? fCategoryRefs[fSelectedCategory.position] : SCategoryRef{kCurrentDocument, 0, 0};
-  if (gSDK)
-    gSDK->SetImagePopupCategories(dialogID, controlID, fTitle, fCategoryNames, int64_t(fShownCategory.position));
+  SendCategoryMenu(dialogID, controlID);
   FillImageItems(dialogID, controlID);
   int64_t row = 0;
   SelectImageItem(dialogID, controlID, row);
@@ -198,19 +200,14 @@ bool YDResourceListCategorized::OnItemChosen(int32_t dialogID, int32_t controlID
   fSelectedCategory = fShownCategory;
   SelectCategory(fSelectedCategory);
   int32_t r = gSDK ? gSDK->GetImagePopupSelectedIndex(dialogID, controlID) : 0;
-  if (r > 0 ? Locate(r - 1) : Locate(-1)) {
-    TXString name;
-    fFlatList[fSelectedEntry].list.GetResourceText2(fSelectedIndex, name);
-    fCurrentName = name;
-  }
+  LocateAndTakeName(r > 0 ? r - 1 : -1);
   return true;
 }
 
 bool YDResourceListCategorized::OnCategoriesRefresh(int32_t dialogID, int32_t controlID) {
   Refresh();
   if (PositionInRefs()) fShownCategory = fCategoryRefs[fSelectedCategory.position];
-  if (gSDK)
-    gSDK->SetImagePopupCategories(dialogID, controlID, fTitle, fCategoryNames, int64_t(fShownCategory.position));
+  SendCategoryMenu(dialogID, controlID);
   FillImageItems(dialogID, controlID);
   int64_t row = 0;
   SelectImageItem(dialogID, controlID, row);
@@ -222,8 +219,7 @@ bool YDResourceListCategorized::OnCategoryChosen(int32_t dialogID, int32_t contr
     fShownCategory = fCategoryRefs[fSelectedCategory.position];
     SelectCategory(fShownCategory);
   }
-  if (gSDK)
-    gSDK->SetImagePopupCategories(dialogID, controlID, fTitle, fCategoryNames, int64_t(fShownCategory.position));
+  SendCategoryMenu(dialogID, controlID);
   FillImageItems(dialogID, controlID);
   // A category without any resource list shows as empty as one whose list
   // came back empty.
