@@ -1,0 +1,119 @@
+// Attached data records: a data node with a four-character tag in the
+// owner's auxiliary list, whose bytes live in a host memory handle. The
+// handle is what the wide interface hands out, so a plug-in reaches the bytes
+// through it and the memory routines know its size; the first 84 bytes are
+// the host's record header.
+#include <cstring>
+#include <map>
+
+#include "document/Routines.h"
+#include "ISDK.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace YDFC::Routines;
+
+constexpr size_t kRecordHeader = 84;
+
+struct Records {
+  std::map<ObjectId, JDHandle> handles;
+  std::map<JDHandle, ObjectId> nodes;
+};
+Records& RecordsOf() { return PartStateOf<Records>(*Host::Current(), "doc.attached"); }
+
+template <class Info>
+typename Info::Fn Routine() {
+  return Host::Current()->Routines().Get<Info>();
+}
+
+// The node of a record handle, or 0 for anything else.
+ObjectId NodeOf(KDObjectHandle record) {
+  auto& r = RecordsOf();
+  auto it = r.nodes.find(reinterpret_cast<JDHandle>(record));
+  return it == r.nodes.end() || !Doc().Find(it->second) ? 0 : it->second;
+}
+
+// A document handle for either kind of handle.
+KDObjectHandle DocHandle(KDObjectHandle object) {
+  ObjectId node = NodeOf(object);
+  return node ? H(node) : object;
+}
+
+JDHandle HandleFor(ObjectId node, size_t bytes) {
+  auto& r = RecordsOf();
+  auto it = r.handles.find(node);
+  if (it != r.handles.end()) return it->second;
+  // A node the host copied with its owner starts as an empty record.
+  JDHandle h = Routine<Info::NewHandle>()(bytes < kRecordHeader ? kRecordHeader : bytes);
+  if (!h) return nullptr;
+  std::memset(*reinterpret_cast<void**>(h), 0, bytes < kRecordHeader ? kRecordHeader : bytes);
+  r.handles[node] = h;
+  r.nodes[h] = node;
+  return h;
+}
+
+KDObjectHandle FindAttachedData(KDObjectHandle object, int32_t tag) {
+  Object* o = Obj(DocHandle(object));
+  if (!o) return nullptr;
+  for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+    Object* a = Doc().Find(id);
+    if (a->type == kDataNode && a->tag == OSType(tag)) return reinterpret_cast<KDObjectHandle>(HandleFor(id, 0));
+  }
+  return nullptr;
+}
+
+KDObjectHandle CreateAttachedData(KDObjectHandle object, int32_t tag, size_t size) {
+  Object* o = Obj(DocHandle(object));
+  if (!o || size < kRecordHeader || size > (size_t(1) << 30)) return nullptr;
+  ObjectId owner = o->id;
+  Object& node = Doc().NewObject(kDataNode, 0);
+  Doc().Unlink(node.id);
+  node.tag = OSType(tag);
+  Doc().LinkAtEnd(node.id, owner, ListKind::Aux);
+  return reinterpret_cast<KDObjectHandle>(HandleFor(node.id, size));
+}
+
+void Forget(ObjectId node) {
+  auto& r = RecordsOf();
+  auto it = r.handles.find(node);
+  if (it == r.handles.end()) return;
+  Routine<Info::DisposeHandle>()(it->second);
+  r.nodes.erase(it->second);
+  r.handles.erase(it);
+}
+
+void DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
+  ObjectId node = NodeOf(record);
+  Object* o = Obj(DocHandle(owner));
+  if (!node || !o) return;
+  Object* n = Doc().Find(node);
+  if (n->links.list != ListKind::Aux || n->links.owner != o->id) return;
+  Doc().Delete(node);
+  Forget(node);
+}
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::FindAttachedData>(&FindAttachedData);
+  sdk.On<YDFC::SDKOps::CreateAttachedData>(&CreateAttachedData);
+  sdk.On<YDFC::SDKOps::DeleteAttachedData>(&DeleteAttachedData);
+  // The undo operations take object handles and record handles alike; an
+  // undone deletion brings the record back with its bytes.
+  sdk.On<YDFC::SDKOps::RecordObjectBeforeDelete>(
+      [](KDObjectHandle object) { return Routine<Info::RecordObjectBeforeDelete>()(DocHandle(object)); });
+  sdk.On<YDFC::SDKOps::DeleteObject>([](KDObjectHandle object, bool withUndo) {
+    ObjectId node = NodeOf(object);
+    Routine<Info::DeleteObject>()(DocHandle(object), withUndo);
+    if (node && !withUndo) Forget(node);
+  });
+  sdk.On<YDFC::SDKOps::RecordNewObjectForUndo>(
+      [](KDObjectHandle object) { return Routine<Info::RecordNewObjectForUndo>()(DocHandle(object)); });
+}
+
+HostPart part("attached data records", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,280 @@
+// The wide-interface operations on the attributes of objects and of the
+// document's defaults, and on classes. Attributes the document's attribute
+// record has no field for (pen pattern, the 8-bit attribute, the extra flag,
+// fill mapping points) are kept in the object's tagged data; their defaults
+// with the host.
+#include <cmath>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "document/WrapperHelpers.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+using namespace wrappers;
+using namespace YDFC::SDKOps;
+
+constexpr OSType kAttrTag = MakeOSType("ydAT");
+enum AttrKey : int32_t {
+  kPenPattern = 1,
+  kByteAttr,
+  kExtraFlag,
+  kFillPointA,
+  kFillPointB,
+  kFillPointC,
+  kAttrEx,
+  kOpacity,
+  kOpacityFlags
+};
+// The pen pattern follows the class: a switch beside the record's own.
+constexpr uint8_t kPenPatternByClass = 64;
+
+struct AttrEx {
+  int16_t a = 0, b = 0, c = 0;
+  bool flag1 = false, flag2 = false;
+};
+struct Opacity {
+  int16_t fill = 100, pen = 100;
+};
+struct OpacityFlags {
+  bool first = false, second = false;
+};
+struct Defaults {
+  int16_t penPattern = 2;
+  uint8_t byteAttr = 0;
+};
+Defaults& DefaultsOf() { return PartStateOf<Defaults>(*Host::Current(), "wrappers.defaults"); }
+
+Attributes Shown(const Object& o) { return Doc().EffectiveAttributes(o); }
+Attributes& Own(Object* o) { return Change(o).attrs; }
+const Attributes& DocDefaults() { return Doc().State().defaults; }
+Attributes& ChangeDefaults() { return Doc().ChangeState().defaults; }
+
+// The wide interface's setters store the object's own values and leave its
+// by-class switches: while a switch is on, the class's value shows.
+void SetColorsOn(Attributes& a, const ColorRecord& colors) { a.colors = colors; }
+
+// Markers: start and end visibility, the style of the start marker, its
+// size in inches; the short size form is thousandths of an inch.
+void ReadMarkers(const Attributes& a, bool& start, bool& end, int32_t& style, double& inches) {
+  start = a.beginMarker.visible;
+  end = a.endMarker.visible;
+  style = a.beginMarker.style.style;
+  inches = a.beginMarker.style.size;
+}
+void WriteMarkers(Attributes& a, bool start, bool end, int32_t style, double inches) {
+  a.beginMarker.visible = start;
+  a.endMarker.visible = end;
+  a.beginMarker.style.style = a.endMarker.style.style = int16_t(style);
+  a.beginMarker.style.size = a.endMarker.style.size = inches;
+}
+
+template <class T>
+void SetTagged(KDObjectHandle h, int32_t key, const T& value) {
+  if (Object* o = Obj(h)) WriteTagged(Doc(), o->id, kAttrTag, key, value);
+}
+template <class T>
+T Tagged(KDObjectHandle h, int32_t key, T fallback) {
+  Object* o = Obj(h);
+  return o ? TaggedOr(*o, kAttrTag, key, fallback) : fallback;
+}
+
+void InstallAttributes(SDKHandlers& sdk) {
+  sdk.On<GetObjectColors>([](KDObjectHandle h, ColorRecord& out) {
+    if (Object* o = Obj(h)) out = Shown(*o).colors;
+  });
+  sdk.On<SetObjectColors>([](KDObjectHandle h, const ColorRecord& c) {
+    if (Object* o = Obj(h)) SetColorsOn(Own(o), c);
+  });
+  sdk.On<GetDefaultColors>([](ColorRecord& out) { out = DocDefaults().colors; });
+  sdk.On<SetDefaultColors>([](const ColorRecord& c) { SetColorsOn(ChangeDefaults(), c); });
+  sdk.On<GetFillPattern>([](KDObjectHandle h) -> int32_t {
+    Object* o = Obj(h);
+    return o ? Shown(*o).fillPattern : 0;
+  });
+  sdk.On<SetFillPattern>([](KDObjectHandle h, int32_t p) {
+    if (Object* o = Obj(h)) Own(o).fillPattern = p;
+  });
+  sdk.On<GetDefaultFillPattern>([]() -> int32_t { return DocDefaults().fillPattern; });
+  sdk.On<SetDefaultFillPattern>([](int32_t p) { ChangeDefaults().fillPattern = p; });
+  sdk.On<GetLineStyle>([](KDObjectHandle h) -> int32_t {
+    Object* o = Obj(h);
+    return o ? Shown(*o).lineType : 0;
+  });
+  sdk.On<SetLineStyle>([](KDObjectHandle h, int32_t style) {
+    if (Object* o = Obj(h)) Own(o).lineType = int16_t(style);
+  });
+  sdk.On<GetDefaultLineStyle>([]() -> int32_t { return DocDefaults().lineType; });
+  sdk.On<SetDefaultLineStyle>([](int32_t style) { ChangeDefaults().lineType = int16_t(style); });
+  sdk.On<GetPenPattern>([](KDObjectHandle h) { return Tagged<int16_t>(h, kPenPattern, DefaultsOf().penPattern); });
+  sdk.On<SetPenPattern>([](KDObjectHandle h, int16_t p) { SetTagged(h, kPenPattern, p); });
+  sdk.On<GetDefaultPenPattern>([]() { return DefaultsOf().penPattern; });
+  sdk.On<SetDefaultPenPattern>([](int16_t p) { DefaultsOf().penPattern = p; });
+  sdk.On<GetObjectByteAttr>([](KDObjectHandle h) { return Tagged<uint8_t>(h, kByteAttr, DefaultsOf().byteAttr); });
+  sdk.On<SetObjectByteAttr>([](KDObjectHandle h, uint8_t v) { SetTagged(h, kByteAttr, v); });
+  sdk.On<GetDefaultByteAttr>([]() { return DefaultsOf().byteAttr; });
+  sdk.On<SetDefaultByteAttr>([](uint8_t v) { DefaultsOf().byteAttr = v; });
+
+  sdk.On<GetObjectMarkers>([](KDObjectHandle h, bool& start, bool& end, int32_t& style, void* size) {
+    Object* o = Obj(h);
+    if (!o) return;
+    double inches = 0;
+    ReadMarkers(Shown(*o), start, end, style, inches);
+    if (size) *static_cast<int16_t*>(size) = int16_t(std::lround(inches * 1000));
+  });
+  sdk.On<GetDefaultMarkers>([](bool& start, bool& end, int32_t& style, void* size) {
+    double inches = 0;
+    ReadMarkers(DocDefaults(), start, end, style, inches);
+    if (size) *static_cast<int16_t*>(size) = int16_t(std::lround(inches * 1000));
+  });
+  sdk.On<GetObjectMarkersEx>([](KDObjectHandle h, bool& start, bool& end, int32_t& style, double& inches) {
+    if (Object* o = Obj(h)) ReadMarkers(Shown(*o), start, end, style, inches);
+  });
+  sdk.On<GetDefaultMarkersEx>([](bool& start, bool& end, int32_t& style, double& inches) {
+    ReadMarkers(DocDefaults(), start, end, style, inches);
+  });
+  sdk.On<SetObjectMarkers>([](KDObjectHandle h, bool start, bool end, int32_t style, int16_t size) {
+    if (Object* o = Obj(h)) WriteMarkers(Own(o), start, end, style, size / 1000.0);
+  });
+  sdk.On<SetDefaultMarkers>([](bool start, bool end, int32_t style, int16_t size) {
+    WriteMarkers(ChangeDefaults(), start, end, style, size / 1000.0);
+  });
+  sdk.On<SetObjectMarkersEx>([](KDObjectHandle h, bool start, bool end, int32_t style, double inches) {
+    if (Object* o = Obj(h)) WriteMarkers(Own(o), start, end, style, inches);
+  });
+  sdk.On<SetDefaultMarkersEx>([](bool start, bool end, int32_t style, double inches) {
+    WriteMarkers(ChangeDefaults(), start, end, style, inches);
+  });
+
+  // Following the class.
+#define YD_BY_CLASS_OPS(Name, Bit)                                                                    \
+  sdk.On<Is##Name##ByClass>([](KDObjectHandle h) {                                                    \
+    Object* o = Obj(h);                                                                               \
+    return o && (o->attrs.byClass & (Bit));                                                           \
+  });                                                                                                 \
+  sdk.On<Set##Name##ByClass>([](KDObjectHandle h) {                                                   \
+    if (Object* o = Obj(h)) Own(o).byClass |= (Bit);                                                  \
+  });                                                                                                 \
+  sdk.On<IsDefault##Name##ByClass>([]() { return (DocDefaults().byClass & (Bit)) != 0; });           \
+  sdk.On<SetDefault##Name##ByClass>([]() { ChangeDefaults().byClass |= (Bit); });
+  YD_BY_CLASS_OPS(FillColor, kFillColorsByClass)
+  YD_BY_CLASS_OPS(PenColor, kPenColorsByClass)
+  YD_BY_CLASS_OPS(FillPattern, kFillPatternByClass)
+  YD_BY_CLASS_OPS(PenPattern, kPenPatternByClass)
+  YD_BY_CLASS_OPS(LineStyle, kLineTypeByClass)
+  YD_BY_CLASS_OPS(Markers, kArrowHeadsByClass)
+#undef YD_BY_CLASS_OPS
+
+  // Object-only attributes.
+  sdk.On<GetObjectExtraFlag>([](KDObjectHandle h) { return Tagged<bool>(h, kExtraFlag, false); });
+  sdk.On<SetObjectExtraFlag>([](KDObjectHandle h) { SetTagged(h, kExtraFlag, true); });
+  sdk.On<GetObjectFillPointA>([](KDObjectHandle h, WorldPt& out) { out = Tagged<WorldPt>(h, kFillPointA, out); });
+  sdk.On<GetObjectFillPointB>([](KDObjectHandle h, WorldPt& out) { out = Tagged<WorldPt>(h, kFillPointB, out); });
+  sdk.On<GetObjectFillPointC>([](KDObjectHandle h, WorldPt& out) { out = Tagged<WorldPt>(h, kFillPointC, out); });
+  sdk.On<SetObjectFillPointA>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointA, p); });
+  sdk.On<SetObjectFillPointB>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointB, p); });
+  sdk.On<SetObjectFillPointC>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointC, p); });
+  sdk.On<GetObjectFillPoints>([](KDObjectHandle h, WorldPt& a, WorldPt& b, WorldPt& c) {
+    a = Tagged<WorldPt>(h, kFillPointA, a);
+    b = Tagged<WorldPt>(h, kFillPointB, b);
+    c = Tagged<WorldPt>(h, kFillPointC, c);
+  });
+  sdk.On<QueryObjectAttrEx>([](KDObjectHandle h, int16_t& result, int32_t, void*, bool& f1, bool& f2) {
+    AttrEx ex = Tagged<AttrEx>(h, kAttrEx, AttrEx{});
+    result = ex.a, f1 = ex.flag1, f2 = ex.flag2;
+  });
+  sdk.On<SetObjectAttrEx>([](KDObjectHandle h, int16_t a, int16_t b, int16_t c, bool f1, bool f2) {
+    SetTagged(h, kAttrEx, AttrEx{a, b, c, f1, f2});
+  });
+  sdk.On<GetObjectOpacity>([](KDObjectHandle h, int16_t& fill, int16_t& pen) {
+    if (!Obj(h)) return;
+    Opacity o = Tagged<Opacity>(h, kOpacity, Opacity{});
+    fill = o.fill, pen = o.pen;
+  });
+  sdk.On<SetObjectOpacity>([](KDObjectHandle h, int16_t fill, int16_t pen) { SetTagged(h, kOpacity, Opacity{fill, pen}); });
+  sdk.On<GetOpacityFlags>([](KDObjectHandle h, bool& first, bool& second) {
+    if (!Obj(h)) return;
+    OpacityFlags f = Tagged<OpacityFlags>(h, kOpacityFlags, OpacityFlags{});
+    first = f.first, second = f.second;
+  });
+  sdk.On<SetOpacityFlags>([](KDObjectHandle h, bool first, bool second) {
+    SetTagged(h, kOpacityFlags, OpacityFlags{first, second});
+  });
+}
+
+// Classes: a class index is the position of its definition (type 94) in
+// the document's class list.
+constexpr OSType kClassTag = MakeOSType("ydCL");
+enum ClassKey : int32_t { kClassPenPattern = 1 };
+constexpr int32_t kClassTextKey = 2;
+
+void InstallClasses(SDKHandlers& sdk) {
+  // The stand-in keeps no plug-in styles: no object uses one.
+  sdk.On<GetPluginStyleIndex>([](KDObjectHandle h, int32_t&) {
+    Obj(h);
+    return false;
+  });
+  sdk.On<GetDefaultClassIndex>([]() -> int32_t { return 1; });
+  sdk.On<GetClassPenPattern>([](int32_t index) -> int32_t {
+    Object* cls = Doc().ClassAt(index);
+    return cls ? TaggedOr<int32_t>(*cls, kClassTag, kClassPenPattern, 2) : 0;
+  });
+  sdk.On<SetClassPenPattern>([](int32_t index, int32_t pattern) {
+    if (Object* cls = Doc().ClassAt(index)) WriteTagged(Doc(), cls->id, kClassTag, kClassPenPattern, pattern);
+  });
+  sdk.On<GetClassText>([](TXString& out, KDObjectHandle definition) {
+    Object* cls = ObjOf(definition, {kClassDefNode});
+    if (!cls) return;
+    auto t = cls->tagged.find(kClassTag);
+    if (t == cls->tagged.end()) return;
+    auto e = t->second.items.find(kClassTextKey);
+    if (e == t->second.items.end()) return;
+    const auto& stored = e->second.bytes;
+    SetText(out, std::u16string(reinterpret_cast<const char16_t*>(stored.data()), stored.size() / 2));
+  });
+  sdk.On<SetClassText>([](KDObjectHandle definition, const TXString& text) {
+    Object* cls = ObjOf(definition, {kClassDefNode});
+    if (!cls) return;
+    std::u16string units = Text(text);
+    auto& bytes = Doc().Change(cls->id).tagged[kClassTag].items[kClassTextKey].bytes;
+    bytes.assign(reinterpret_cast<const uint8_t*>(units.data()),
+                 reinterpret_cast<const uint8_t*>(units.data()) + 2 * units.size());
+  });
+  // Requests the host answers nothing for.
+  sdk.On<ClassQueryA>([](int32_t, int64_t, int64_t) -> int64_t { return 0; });
+  sdk.On<ClassQueryB>([](int64_t, int64_t, int64_t) -> int64_t { return 0; });
+  // Answers the number of class definitions visited.
+  sdk.On<ForEachClass>([](uint8_t, void (*fn)(KDObjectHandle, void*), void* env, int64_t) -> int64_t {
+    if (!fn) return 0;
+    std::vector<ObjectId> classes = Doc().State().classes;
+    int64_t n = 0;
+    for (ObjectId id : classes)
+      if (Doc().Find(id)) {
+        fn(H(id), env);
+        ++n;
+      }
+    return n;
+  });
+}
+
+// Boolean properties of an object: 10 tells whether it carries line-end
+// markers.
+bool GetObjectFlag(KDObjectHandle h, int32_t which, void* out) {
+  Object* o = Obj(h);
+  if (!o || !out || which != 10) return false;
+  Attributes a = Shown(*o);
+  *static_cast<bool*>(out) = a.beginMarker.visible || a.endMarker.visible;
+  return true;
+}
+
+void Install(Host& host) {
+  YD_ROUTINE_SET(host, Routine898, GetObjectFlag);
+  InstallAttributes(host.SDK());
+  InstallClasses(host.SDK());
+}
+
+HostPart part("wrappers: attributes and classes", &Install);
+
+}  // namespace
+}  // namespace ydhost

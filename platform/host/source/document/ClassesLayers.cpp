@@ -1,0 +1,155 @@
+// Host routines on classes, layers, colours and the document's view state.
+#include <cmath>
+
+#include "document/Routines.h"
+
+namespace ydhost {
+
+// The document's colour table: 0 white, 255 black, between them a 6x6x6
+// colour cube and a grey ramp; 256 and 257 are white and black again.
+RGBColor PaletteColor(int index) {
+  auto c16 = [](int v) { return uint16_t(v * 257); };
+  if (index <= 0 || index == 256) return RGBColor{65535, 65535, 65535};
+  if (index >= 255) return RGBColor{0, 0, 0};
+  if (index <= 216) {
+    int i = index - 1;
+    return RGBColor{c16(51 * (i / 36)), c16(51 * (i / 6 % 6)), c16(51 * (i % 6))};
+  }
+  int grey = 255 - (index - 216) * 255 / 39;  // 217..254 from light to dark
+  return RGBColor{c16(grey), c16(grey), c16(grey)};
+}
+namespace {
+using namespace routines;
+
+bool IsValidClassIndex(int32_t index) { return Doc().ClassAt(index) != nullptr; }
+int32_t GetNoneClassIndex() { return 1; }
+int32_t GetGuidesClass() { return Doc().ClassIndexOf(u"Guides"); }
+bool GetClassVisibility(int32_t index) {
+  Object* c = Doc().ClassAt(index);
+  return c && c->classData && c->classData->visible;
+}
+void SetClassVisibility(int32_t index, bool visible) {
+  if (Object* c = Doc().ClassAt(index)) Own(Doc().Change(c->id).classData).visible = visible;
+}
+
+// Layers.
+Object* Layer(KDObjectHandle h) { return ObjOf(h, {kLayerNode}); }
+KDObjectHandle GetActiveLayer() { return H(Doc().State().activeLayer); }
+void SetActiveLayer(KDObjectHandle layer) {
+  if (Object* l = Layer(layer)) Doc().ChangeState().activeLayer = l->id;
+}
+void GetLayerScale(KDObjectHandle layer, double* scale) {
+  Object* l = Layer(layer);
+  if (l && l->layer) Put(scale, l->layer->scale);
+}
+void SetLayerScale(KDObjectHandle layer, double scale) {
+  Object* l = Layer(layer);
+  if (l && std::isfinite(scale) && scale > 0) Own(Change(l).layer).scale = scale;
+}
+void SetLayerView(KDObjectHandle layer, int16_t view, bool flag1, bool flag2) {
+  if (Object* l = Layer(layer)) {
+    LayerData& d = Own(Change(l).layer);
+    d.view = view;
+    d.viewFlag1 = flag1;
+    d.viewFlag2 = flag2;
+  }
+}
+int16_t GetLayerView(KDObjectHandle layer) {
+  Object* l = Layer(layer);
+  return l && l->layer ? l->layer->view : -1;
+}
+bool GetLayerPoint(KDObjectHandle layer, WorldPt* pt) {
+  Object* l = Layer(layer);
+  if (!l || !l->layer) return false;
+  Put(pt, l->layer->point);
+  return true;
+}
+bool SetLayerPoint(KDObjectHandle layer, const WorldPt& pt) {
+  Object* l = Layer(layer);
+  if (!l) return false;
+  Own(Change(l).layer).point = pt;
+  return true;
+}
+// Matrices of objects and layers.
+void GetObjectMatrix(KDObjectHandle obj, TransformMatrix* m) {
+  Object* o = Obj(obj);
+  if (!o) return;
+  Put(m, o->type == kLayerNode && o->layer ? o->layer->matrix : o->matrix);
+}
+void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
+  Object* o = Obj(obj);
+  if (!o) return;
+  if (o->type == kLayerNode)
+    Own(Change(o).layer).matrix = m;
+  else
+    Change(o).matrix = m;
+}
+
+// The view and the user origin.
+void GetViewRect(WorldRect* rect) { Put(rect, Doc().State().viewRect); }
+void SetViewRect(const WorldRect& rect) { Doc().ChangeState().viewRect = rect; }
+bool GetUserOrigin(WorldPt* origin) {
+  Put(origin, Doc().State().userOrigin);
+  return true;
+}
+
+// Selected objects of the active layer.
+int32_t GetSelectionCount() {
+  Document& doc = Doc();
+  int32_t count = 0;
+  for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members)) count += doc.Find(id)->selected;
+  return count;
+}
+
+void ColorIndexToRGB(int16_t index, RGBColor* rgb) {
+  if (index >= 0 && index <= 257) Put(rgb, PaletteColor(index));
+}
+void RGBToColorIndex(const RGBColor& rgb, int16_t* index) {
+  double best = 1e300;
+  int16_t found = 0;
+  for (int i = 0; i <= 255; ++i) {
+    RGBColor c = PaletteColor(i);
+    double dr = double(c.red) - rgb.red, dg = double(c.green) - rgb.green, db = double(c.blue) - rgb.blue;
+    double d = dr * dr + dg * dg + db * db;
+    if (d < best) best = d, found = int16_t(i);
+  }
+  Put(index, found);
+}
+
+// Actions after a batch of changes: the stand-in draws nothing, so they only
+// count in the call log.
+void AfterBatch() {}
+// Told after a layer was deleted (the object may be null).
+void AfterLayerChange(KDObjectHandle) {}
+
+void Install(Host& host) {
+  YD_ROUTINE_SET(host, IsValidClassIndex, IsValidClassIndex);
+  YD_ROUTINE_SET(host, GetNoneClassIndex, GetNoneClassIndex);
+  YD_ROUTINE_SET(host, GetGuidesClass, GetGuidesClass);
+  YD_ROUTINE_SET(host, GetClassVisibility, GetClassVisibility);
+  YD_ROUTINE_SET(host, SetClassVisibility, SetClassVisibility);
+  YD_ROUTINE_SET(host, GetActiveLayer, GetActiveLayer);
+  YD_ROUTINE_SET(host, SetActiveLayer, SetActiveLayer);
+  YD_ROUTINE_SET(host, GetLayerScale, GetLayerScale);
+  YD_ROUTINE_SET(host, SetLayerScale, SetLayerScale);
+  YD_ROUTINE_SET(host, SetLayerView, SetLayerView);
+  YD_ROUTINE_SET(host, GetLayerView, GetLayerView);
+  YD_ROUTINE_SET(host, Routine887, GetLayerPoint);
+  YD_ROUTINE_SET(host, Routine888, SetLayerPoint);
+  YD_ROUTINE_SET(host, GetObjectMatrix, GetObjectMatrix);
+  YD_ROUTINE_SET(host, SetObjectMatrix, SetObjectMatrix);
+  YD_ROUTINE_SET(host, GetViewRect, GetViewRect);
+  YD_ROUTINE_SET(host, SetViewRect, SetViewRect);
+  YD_ROUTINE_SET(host, GetUserOrigin, GetUserOrigin);
+  YD_ROUTINE_SET(host, GetSelectionCount, GetSelectionCount);
+  YD_ROUTINE_SET(host, ColorIndexToRGB, ColorIndexToRGB);
+  YD_ROUTINE_SET(host, RGBToColorIndex, RGBToColorIndex);
+  YD_ROUTINE_SET(host, Routine29, AfterBatch);
+  YD_ROUTINE_SET(host, Routine325, AfterBatch);
+  YD_ROUTINE_SET(host, Routine1088, AfterLayerChange);
+}
+
+HostPart part("document classes and layers", &Install);
+
+}  // namespace
+}  // namespace ydhost

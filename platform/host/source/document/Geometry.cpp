@@ -1,0 +1,408 @@
+#include "document/Geometry.h"
+
+#include <algorithm>
+#include <boost/geometry.hpp>
+#include <cfloat>
+#include <cmath>
+
+namespace ydhost::geom {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BLine = bg::model::linestring<BPoint>;
+using BRing = bg::model::ring<BPoint, false>;  // counter-clockwise
+
+namespace {
+
+// Vertex types of polygons and polylines: 0 corner, 1 and 2 curve control
+// points (drawn as a smooth curve through the midpoints of their edges),
+// 3 and 4 arc vertices (a fillet of the vertex's radius; 0 is the largest
+// that fits between the neighbouring edges).
+enum : int16_t { kCorner = 0, kBezier = 1, kCubic = 2, kArcVertex = 3, kRadiusVertex = 4 };
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+WorldPt Mid(const WorldPt& a, const WorldPt& b) { return Pt((a.x + b.x) / 2, (a.y + b.y) / 2); }
+double Len(double x, double y) { return std::hypot(x, y); }
+
+void AddArc(std::vector<WorldPt>& out, WorldPt c, double rx, double ry, double startDeg, double sweepDeg,
+            double rotationDeg, int resolution) {
+  int n = std::max(2, int(std::ceil(std::fabs(sweepDeg) / 360.0 * resolution)));
+  double rot = rotationDeg * kDegToRad, cr = std::cos(rot), sr = std::sin(rot);
+  for (int i = 0; i <= n; ++i) {
+    double a = (startDeg + sweepDeg * i / n) * kDegToRad;
+    double x = rx * std::cos(a), y = ry * std::sin(a);
+    out.push_back(Pt(c.x + x * cr - y * sr, c.y + x * sr + y * cr));
+  }
+}
+
+void AddFillet(std::vector<WorldPt>& out, const WorldPt& a, const WorldPt& p, const WorldPt& b, double radius,
+               int resolution) {
+  double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+  double lu = Len(ux, uy), lv = Len(vx, vy);
+  if (lu < 1e-12 || lv < 1e-12) {
+    out.push_back(p);
+    return;
+  }
+  ux /= lu, uy /= lu, vx /= lv, vy /= lv;
+  double cosAngle = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
+  double half = std::acos(cosAngle) / 2;
+  if (half < 1e-9 || half > kPi / 2 - 1e-9) {  // straight on or folded back
+    out.push_back(p);
+    return;
+  }
+  double maxT = std::min(lu, lv) / 2;
+  double t = radius > 0 ? std::min(radius / std::tan(half), maxT) : maxT;
+  double r = t * std::tan(half);
+  double bx = ux + vx, by = uy + vy, lb = Len(bx, by);
+  WorldPt c = Pt(p.x + bx / lb * r / std::sin(half), p.y + by / lb * r / std::sin(half));
+  WorldPt t1 = Pt(p.x + ux * t, p.y + uy * t), t2 = Pt(p.x + vx * t, p.y + vy * t);
+  double a1 = std::atan2(t1.y - c.y, t1.x - c.x), a2 = std::atan2(t2.y - c.y, t2.x - c.x);
+  double sweep = a2 - a1;
+  while (sweep > kPi) sweep -= 2 * kPi;
+  while (sweep < -kPi) sweep += 2 * kPi;
+  AddArc(out, c, r, r, a1 / kDegToRad, sweep / kDegToRad, 0, resolution);
+}
+
+void AddCurve(std::vector<WorldPt>& out, const WorldPt& from, const WorldPt& control, const WorldPt& to,
+              int resolution) {
+  int n = std::max(2, resolution / 8);
+  for (int i = 0; i <= n; ++i) {
+    double t = double(i) / n, s = 1 - t;
+    out.push_back(Pt(s * s * from.x + 2 * s * t * control.x + t * t * to.x,
+                     s * s * from.y + 2 * s * t * control.y + t * t * to.y));
+  }
+}
+
+std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool closed, int resolution) {
+  std::vector<WorldPt> out;
+  size_t n = verts.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Vertex& v = verts[i];
+    bool ends = !closed && (i == 0 || i + 1 == n);
+    if (v.type == kCorner || ends || n < 3) {
+      out.push_back(v.pt);
+      continue;
+    }
+    const WorldPt& prev = verts[(i + n - 1) % n].pt;
+    const WorldPt& next = verts[(i + 1) % n].pt;
+    if (v.type == kBezier || v.type == kCubic)
+      AddCurve(out, Mid(prev, v.pt), v.pt, Mid(v.pt, next), resolution);
+    else
+      AddFillet(out, prev, v.pt, next, v.radius, resolution);
+  }
+  return out;
+}
+
+WorldPt Rotated(const WorldPt& p, const WorldPt& c, double deg) {
+  double a = deg * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+  double x = p.x - c.x, y = p.y - c.y;
+  return Pt(c.x + x * ca - y * sa, c.y + x * sa + y * ca);
+}
+
+std::vector<WorldPt> WallOutline(const WorldPt& a, const WorldPt& b, double thickness) {
+  double dx = b.x - a.x, dy = b.y - a.y, l = Len(dx, dy);
+  if (l < 1e-12) return {};
+  double nx = -dy / l * thickness / 2, ny = dx / l * thickness / 2;
+  return {Pt(a.x + nx, a.y + ny), Pt(a.x - nx, a.y - ny), Pt(b.x - nx, b.y - ny), Pt(b.x + nx, b.y + ny)};
+}
+
+}  // namespace
+
+WorldPt Center(const WorldRect& box) { return Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2); }
+
+WorldRect BoxAround(const WorldPt& c, double rx, double ry) {
+  WorldRect r;
+  r.top = c.y + ry;
+  r.bottom = c.y - ry;
+  r.left = c.x - rx;
+  r.right = c.x + rx;
+  return r;
+}
+
+bool Circumcircle(const WorldPt& a, const WorldPt& b, const WorldPt& c, WorldPt& center, double& radius) {
+  double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+  if (std::fabs(d) < 1e-12) return false;
+  double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+  center = Pt((a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+              (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d);
+  radius = Len(a.x - center.x, a.y - center.y);
+  return true;
+}
+
+void Include(WorldRect& box, const WorldPt& pt, bool& any) {
+  if (!any) {
+    box.top = box.bottom = pt.y;
+    box.left = box.right = pt.x;
+    any = true;
+    return;
+  }
+  box.top = std::max(box.top, pt.y);
+  box.bottom = std::min(box.bottom, pt.y);
+  box.left = std::min(box.left, pt.x);
+  box.right = std::max(box.right, pt.x);
+}
+
+TransformMatrix PlacementMatrix(const ObjectData& o) {
+  TransformMatrix m;
+  double a = o.rotation * kDegToRad;
+  m.mat[0][0] = std::cos(a);
+  m.mat[0][1] = std::sin(a);
+  m.mat[1][0] = -std::sin(a);
+  m.mat[1][1] = std::cos(a);
+  m.mat[3][0] = o.location.x;
+  m.mat[3][1] = o.location.y;
+  m.mat[3][2] = o.location.z;
+  return m;
+}
+
+WorldPt Place(const ObjectData& o, const WorldPt& p) {
+  WorldPt r = Rotated(p, Pt(0, 0), o.rotation);
+  return Pt(r.x + o.location.x, r.y + o.location.y);
+}
+
+Path Outline(const Document& doc, const Object& o, int resolution) {
+  Path path;
+  resolution = std::max(4, resolution);
+  switch (o.type) {
+    case kLineNode:
+      for (const auto& v : o.verts) path.points.push_back(v.pt);
+      break;
+    case kPolygonNode:
+    case kPolylineNode:
+      path.closed = o.closed && o.verts.size() > 2;
+      path.points = FlattenVertices(o.verts, path.closed, resolution);
+      break;
+    case kPoly3DNode:
+      for (const auto& p : o.verts3) path.points.push_back(Pt(p.x, p.y));
+      path.closed = o.closed;
+      break;
+    case kBoxNode: {
+      WorldPt c = Center(o.box);
+      for (WorldPt p : {Pt(o.box.left, o.box.bottom), Pt(o.box.right, o.box.bottom), Pt(o.box.right, o.box.top),
+                        Pt(o.box.left, o.box.top)})
+        path.points.push_back(Rotated(p, c, o.rotation));
+      path.closed = true;
+      break;
+    }
+    case kOvalNode:
+    case kArcNode: {
+      double rx = (o.box.right - o.box.left) / 2, ry = (o.box.top - o.box.bottom) / 2;
+      bool full = o.type == kOvalNode || std::fabs(o.sweepAngle) >= 360 - 1e-9;
+      AddArc(path.points, Center(o.box), rx, ry, full ? 0 : o.startAngle, full ? 360 : o.sweepAngle, o.rotation,
+             resolution);
+      if (full) path.points.pop_back();
+      path.closed = full;
+      break;
+    }
+    case kWallNode:
+      if (o.verts.size() == 2 && o.wall) {
+        path.points = WallOutline(o.verts[0].pt, o.verts[1].pt, o.wall->thickness);
+        path.closed = !path.points.empty();
+      }
+      break;
+    case kRoundWallNode:
+      if (o.verts.size() == 2 && o.wall) {
+        WorldPt c;
+        double r;
+        if (!Circumcircle(o.verts[0].pt, o.wall->through, o.verts[1].pt, c, r)) {
+          path.points = WallOutline(o.verts[0].pt, o.verts[1].pt, o.wall->thickness);
+        } else {
+          auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) / kDegToRad; };
+          double a0 = angle(o.verts[0].pt), at = angle(o.wall->through), a1 = angle(o.verts[1].pt);
+          auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+          double sweep = ccw(a0, a1);
+          if (ccw(a0, at) > sweep) sweep -= 360;  // the wall runs clockwise through the middle point
+          double h = o.wall->thickness / 2;
+          AddArc(path.points, c, r + h, r + h, a0, sweep, 0, resolution);
+          std::vector<WorldPt> inner;
+          AddArc(inner, c, std::max(r - h, 0.0), std::max(r - h, 0.0), a0, sweep, 0, resolution);
+          path.points.insert(path.points.end(), inner.rbegin(), inner.rend());
+        }
+        path.closed = true;
+      }
+      break;
+    default:
+      break;
+  }
+  (void)doc;
+  return path;
+}
+
+namespace {
+bool MembersBounds(const Document& doc, ObjectId owner, WorldRect& box, bool& any, const ObjectData* placed) {
+  for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
+    const Object* m = doc.Find(id);
+    WorldRect b;
+    if (!m || !Bounds(doc, *m, b)) continue;
+    if (placed) {
+      for (WorldPt p : {Pt(b.left, b.bottom), Pt(b.right, b.bottom), Pt(b.right, b.top), Pt(b.left, b.top)})
+        Include(box, Place(*placed, p), any);
+    } else {
+      Include(box, Pt(b.left, b.top), any);
+      Include(box, Pt(b.right, b.bottom), any);
+    }
+  }
+  return any;
+}
+}  // namespace
+
+bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
+  bool any = false;
+  switch (o.type) {
+    case kLocusNode:
+    case kLocus3DNode:
+      Include(box, Pt(o.location.x, o.location.y), any);
+      return true;
+    case kTextNode: {
+      double size = o.text && !o.text->runs.empty() ? o.text->runs[0].size : 10.0;
+      double width = 0.6 * size * double(o.text ? o.text->chars.size() : 0);
+      WorldPt at = Pt(o.location.x, o.location.y);
+      for (WorldPt p : {at, Pt(at.x + width, at.y), Pt(at.x + width, at.y - size), Pt(at.x, at.y - size)})
+        Include(box, Rotated(p, at, o.text ? o.text->angle : 0), any);
+      return true;
+    }
+    case kSymbolNode:
+      return o.definition && MembersBounds(doc, o.definition, box, any, &o);
+    case kParametricNode:
+      return MembersBounds(doc, o.id, box, any, &o);
+    case kGroupNode:
+    case kSymDefNode:
+    case kLayerNode:
+    case kExtrudeNode:
+    case kCSGTreeNode:
+      return MembersBounds(doc, o.id, box, any, nullptr);
+    default:
+      break;
+  }
+  Path path = Outline(doc, o);
+  for (const auto& p : path.points) Include(box, p, any);
+  if (o.type == kArcNode && !path.points.empty() && path.points.size() < 2) return false;
+  return any;
+}
+
+bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
+  WorldRect box;
+  double zmin = 0, zmax = 0;
+  bool any = false;
+  if (o.type == kPoly3DNode) {
+    for (const auto& p : o.verts3) {
+      if (!any) {
+        cube = WorldCube{p.x, p.y, p.z, p.x, p.y, p.z};
+        any = true;
+      }
+      cube.maxX = std::max(cube.maxX, p.x), cube.maxY = std::max(cube.maxY, p.y), cube.maxZ = std::max(cube.maxZ, p.z);
+      cube.minX = std::min(cube.minX, p.x), cube.minY = std::min(cube.minY, p.y), cube.minZ = std::min(cube.minZ, p.z);
+    }
+    return any;
+  }
+  if (!Bounds(doc, o, box)) return false;
+  if (o.type == kExtrudeNode) {
+    zmin = std::min(o.bottom, o.top), zmax = std::max(o.bottom, o.top);
+  } else if (o.type == kLocus3DNode || o.type == kSymbolNode || o.type == kParametricNode) {
+    zmin = zmax = o.location.z;
+  } else if ((o.type == kWallNode || o.type == kRoundWallNode) && o.wall) {
+    zmin = std::min({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
+    zmax = std::max({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
+  } else if (o.type == kGroupNode || o.type == kCSGTreeNode || o.type == kLayerNode) {
+    bool anyZ = false;
+    for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
+      WorldCube c;
+      if (!doc.Find(id) || !Cube(doc, *doc.Find(id), c)) continue;
+      zmin = anyZ ? std::min(zmin, c.minZ) : c.minZ;
+      zmax = anyZ ? std::max(zmax, c.maxZ) : c.maxZ;
+      anyZ = true;
+    }
+  }
+  cube = WorldCube{box.right, box.top, zmax, box.left, box.bottom, zmin};
+  return true;
+}
+
+double Area(const Document& doc, const Object& o) {
+  Path path = Outline(doc, o);
+  if (!path.closed || path.points.size() < 3) return 0;
+  BRing ring;
+  for (const auto& p : path.points) ring.push_back(BPoint(p.x, p.y));
+  bg::correct(ring);
+  return std::fabs(bg::area(ring));
+}
+
+bool Distance(const Document& doc, const Object& o, const WorldPt& pt, double& distance) {
+  Path path = Outline(doc, o);
+  if (path.points.empty()) return false;
+  BLine line;
+  for (const auto& p : path.points) line.push_back(BPoint(p.x, p.y));
+  if (path.closed) line.push_back(line.front());
+  distance = line.size() == 1 ? bg::distance(BPoint(pt.x, pt.y), line.front()) : bg::distance(BPoint(pt.x, pt.y), line);
+  return true;
+}
+
+bool Inside(const Document& doc, const Object& o, const WorldPt& pt) {
+  Path path = Outline(doc, o);
+  if (!path.closed || path.points.size() < 3) return false;
+  BRing ring;
+  for (const auto& p : path.points) ring.push_back(BPoint(p.x, p.y));
+  bg::correct(ring);
+  return bg::within(BPoint(pt.x, pt.y), ring);
+}
+
+void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
+  Object* found = doc.Find(id);
+  if (!found) return;
+  Object& o = doc.Change(id);
+  for (auto& v : o.verts) v.pt.x += dx, v.pt.y += dy;
+  for (auto& p : o.verts3) p.x += dx, p.y += dy, p.z += dz;
+  o.box.left += dx, o.box.right += dx, o.box.top += dy, o.box.bottom += dy;
+  o.location.x += dx, o.location.y += dy, o.location.z += dz;
+  o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
+  if (o.wall) {
+    WallData& w = Own(o.wall);
+    w.through.x += dx, w.through.y += dy;
+    for (double& h : w.heights) h += dz;
+  }
+  if (o.type == kExtrudeNode) o.bottom += dz, o.top += dz;
+  if (o.curve)
+    for (auto& piece : Own(o.curve))
+      for (auto& p : piece.points) p.x += dx, p.y += dy, p.z += dz;
+  // Symbols and parametric objects carry their content in their own frame.
+  if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode)
+    for (ObjectId m : doc.ListOf(id, ListKind::Members)) Move(doc, m, dx, dy, dz);
+}
+
+void Rotate(Document& doc, ObjectId id, const WorldPt& c, double deg) {
+  if (!doc.Find(id)) return;
+  Object& o = doc.Change(id);
+  for (auto& v : o.verts) v.pt = Rotated(v.pt, c, deg);
+  for (auto& p : o.verts3) {
+    WorldPt r = Rotated(Pt(p.x, p.y), c, deg);
+    p.x = r.x, p.y = r.y;
+  }
+  WorldPt loc = Rotated(Pt(o.location.x, o.location.y), c, deg);
+  o.location.x = loc.x, o.location.y = loc.y;
+  if (o.type == kBoxNode || o.type == kOvalNode || o.type == kArcNode) {
+    WorldPt center = Rotated(Center(o.box), c, deg);
+    double rx = (o.box.right - o.box.left) / 2, ry = (o.box.top - o.box.bottom) / 2;
+    o.box = BoxAround(center, rx, ry);
+    if (o.type == kArcNode && std::fabs(rx - ry) < 1e-12)
+      o.startAngle = std::fmod(o.startAngle + deg, 360.0);
+    else
+      o.rotation = std::fmod(o.rotation + deg, 360.0);
+  } else if (o.type == kSymbolNode || o.type == kParametricNode || o.type == kTextNode) {
+    if (o.type == kTextNode && o.text)
+      Own(o.text).angle = std::fmod(o.text->angle + deg, 360.0);
+    else
+      o.rotation = std::fmod(o.rotation + deg, 360.0);
+  }
+  if (o.wall) {
+    WallData& w = Own(o.wall);
+    w.through = Rotated(w.through, c, deg);
+  }
+  if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode)
+    for (ObjectId m : doc.ListOf(id, ListKind::Members)) Rotate(doc, m, c, deg);
+}
+
+}  // namespace ydhost::geom

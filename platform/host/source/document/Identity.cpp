@@ -1,0 +1,389 @@
+// Host routines on what an object is and carries: definition, class, the
+// locked, selected and visible states, auxiliary lists, tagged data blocks
+// and arrays, numbered object variables, and the unit conversions.
+#include <cmath>
+#include <cstring>
+
+#include "document/Routines.h"
+#include "document/Values.h"
+#include "text/HostText.h"
+#include "HostUnits.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+
+KDObjectHandle GetDefinition(KDObjectHandle instance) {
+  Object* o = Obj(instance);
+  return o ? H(o->definition) : nullptr;
+}
+int32_t GetObjectClass(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o ? o->classIndex : 0;
+}
+void SetObjectClass(KDObjectHandle obj, int32_t index) {
+  Object* o = Obj(obj);
+  if (o && Doc().ClassAt(index)) Change(o).classIndex = index;
+}
+bool IsObjectLocked(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o && o->locked;
+}
+bool IsObjectSelected(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o && o->selected;
+}
+bool IsObjectVisible(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o && o->visible;
+}
+void SetObjectLocked(KDObjectHandle obj, bool locked) {
+  if (Object* o = Obj(obj)) Change(o).locked = locked;
+}
+void SetObjectSelected(KDObjectHandle obj, bool selected) {
+  if (Object* o = Obj(obj)) Change(o).selected = selected;
+}
+void SetObjectVisible(KDObjectHandle obj, bool visible) {
+  if (Object* o = Obj(obj)) Change(o).visible = visible;
+}
+
+// Auxiliary lists. An object is in one list at a time: attaching takes it
+// out of wherever it was.
+void AttachAuxObject(KDObjectHandle aux, KDObjectHandle owner) {
+  Object* a = Obj(aux);
+  Object* o = Obj(owner);
+  if (a && o && a != o) Doc().LinkAtEnd(a->id, o->id, ListKind::Aux);
+}
+void DetachAuxObject(KDObjectHandle aux, KDObjectHandle owner) {
+  Object* a = Obj(aux);
+  Object* o = Obj(owner);
+  if (a && o && a->links.list == ListKind::Aux && a->links.owner == o->id) Doc().Unlink(a->id);
+}
+KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
+  Object* o = Obj(owner);
+  return o ? H(o->links.auxFirst) : nullptr;
+}
+KDObjectHandle FindNextAuxObject(KDObjectHandle from, int16_t type) {
+  Document& doc = Doc();
+  for (Object* o = Obj(from); o; o = doc.Find(o->links.next))
+    if (o->type == type) return H(o);
+  return nullptr;
+}
+KDObjectHandle FindAuxObject(KDObjectHandle owner, int16_t type) {
+  Object* o = Obj(owner);
+  return o && o->links.auxFirst ? FindNextAuxObject(H(o->links.auxFirst), type) : nullptr;
+}
+KDObjectHandle FindTaggedAuxData(KDObjectHandle owner, OSType tag) {
+  Document& doc = Doc();
+  Object* o = owner ? Obj(owner) : doc.Find(doc.Header());
+  if (!o) return nullptr;
+  for (ObjectId id : doc.ListOf(o->id, ListKind::Aux)) {
+    Object* a = doc.Find(id);
+    if (a->type == kDataNode && a->tag == tag) return H(id);
+  }
+  return nullptr;
+}
+// A null owner puts the block on the document header.
+KDObjectHandle NewTaggedAuxData(KDObjectHandle owner, OSType tag, size_t bytes) {
+  Document& doc = Doc();
+  Object* o = owner ? Obj(owner) : doc.Find(doc.Header());
+  if (!o || bytes > (size_t(1) << 30)) return nullptr;
+  ObjectId ownerId = o->id;
+  Object& block = doc.NewObject(kDataNode, 0);
+  doc.Unlink(block.id);
+  block.tag = tag;
+  block.data.assign(bytes, 0);
+  doc.LinkAtEnd(block.id, ownerId, ListKind::Aux);
+  return H(block.id);
+}
+// The four-character code of a data block or user data object.
+int32_t ObjectTag(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o && o->tag ? int32_t(o->tag) : 0x20202020;
+}
+
+// Tagged data: items by tag and id, each an array of elements of one type.
+// Element sizes by data type; an unknown type keeps 8 bytes.
+size_t ElementSize(int32_t dataType) {
+  switch (dataType) {
+    case 1:  // byte
+      return 1;
+    case 2:   // 16-bit word
+    case 13:  // 16-bit integer
+      return 2;
+    case 6:  // real
+      return 8;
+    case 7:  // transform matrix
+      return sizeof(TransformMatrix);
+    case 8:   // 32-bit integer
+    case 15:  // integer array
+      return 4;
+    default:
+      return 8;
+  }
+}
+bool PrepareTaggedData(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t count) {
+  Object* o = Obj(obj);
+  size_t size = ElementSize(dataType);
+  if (!o || count < 0 || size_t(count) > (size_t(1) << 30) / size) return false;
+  TaggedItem& item = Change(o).tagged[tag].items[id];
+  if (item.dataType != dataType) item = TaggedItem{dataType, {}};
+  item.bytes.resize(size_t(count) * size, 0);
+  return true;
+}
+// The item of a tag, id and type, or null.
+TaggedItem* FindItem(Object* o, OSType tag, int32_t dataType, int32_t id) {
+  auto t = o->tagged.find(tag);
+  if (t == o->tagged.end()) return nullptr;
+  auto it = t->second.items.find(id);
+  return it == t->second.items.end() || it->second.dataType != dataType ? nullptr : &it->second;
+}
+// The address of an element; the caller may write through it, so an open
+// undo event keeps the object as it was.
+uint8_t* Element(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t position) {
+  Object* o = Obj(obj);
+  if (!o || position < 0 || !FindItem(o, tag, dataType, id)) return nullptr;
+  TaggedItem* item = FindItem(&Change(o), tag, dataType, id);
+  size_t size = ElementSize(dataType);
+  if (size_t(position) >= item->bytes.size() / size) return nullptr;
+  return item->bytes.data() + size_t(position) * size;
+}
+bool GetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+                        void** storage) {
+  uint8_t* element = Element(obj, tag, dataType, id, position ? *position : 0);
+  if (!element || !storage) return false;
+  *storage = element;
+  return true;
+}
+bool SetTaggedDataValue(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+                        const void* value) {
+  uint8_t* element = value ? Element(obj, tag, dataType, id, position ? *position : 0) : nullptr;
+  if (!element) return false;
+  std::memcpy(element, value, ElementSize(dataType));
+  return true;
+}
+bool RemoveTaggedDataValue(KDObjectHandle obj, int32_t tag, int32_t dataType, int32_t id) {
+  Object* o = Obj(obj);
+  if (!o || !FindItem(o, OSType(tag), dataType, id)) return false;
+  Change(o).tagged[OSType(tag)].items.erase(id);
+  if (o->tagged[OSType(tag)].items.empty()) o->tagged.erase(OSType(tag));
+  return true;
+}
+bool GetTaggedDataCount(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, int32_t* count) {
+  Object* o = Obj(obj);
+  TaggedItem* item = o ? FindItem(o, tag, dataType, id) : nullptr;
+  if (!item) return false;
+  Put(count, int32_t(item->bytes.size() / ElementSize(dataType)));
+  return true;
+}
+bool RemoveTaggedData(KDObjectHandle obj, int32_t tag, int32_t id) {
+  Object* o = Obj(obj);
+  if (!o) return false;
+  auto t = o->tagged.find(OSType(tag));
+  if (t == o->tagged.end() || !t->second.items.count(id)) return false;
+  auto& items = Change(o).tagged[OSType(tag)].items;
+  items.erase(id);
+  if (items.empty()) o->tagged.erase(OSType(tag));
+  return true;
+}
+
+// Object variables through tagged value records: the host's own variables
+// answer from the model, every other number keeps what was written to it.
+struct DerivedVariable {
+  int16_t number;
+  int32_t code;
+  bool (*get)(const Object&, TaggedValueRecord&);
+  bool (*set)(Object&, const TaggedValueRecord&);
+};
+const DerivedVariable kDerived[] = {
+    // Layer type: 1 design layer, 2 sheet layer.
+    {154, kTaggedShort,
+     [](const Object& o, TaggedValueRecord& v) { return o.layer && values::Set(v, kTaggedShort, int16_t(o.layer->layerType)); },
+     [](Object& o, const TaggedValueRecord& v) {
+       int16_t t;
+       if (o.type != kLayerNode || !values::GetShort(v, t)) return false;
+       Own(o.layer).layerType = t;
+       return true;
+     }},
+    // Layer scale, also the scale of a viewport's drawing.
+    {1003, kTaggedReal,
+     [](const Object& o, TaggedValueRecord& v) { return o.layer && values::Set(v, kTaggedReal, double(o.layer->scale)); },
+     [](Object& o, const TaggedValueRecord& v) {
+       double s;
+       if (!o.layer || !values::GetReal(v, s)) return false;
+       Own(o.layer).scale = s;
+       return true;
+     }},
+    // Font index, size and style of a text's first character.
+    {28, kTaggedShort,
+     [](const Object& o, TaggedValueRecord& v) { return o.text && values::Set(v, kTaggedShort, int16_t(o.text->defaults.font)); },
+     [](Object& o, const TaggedValueRecord& v) {
+       int16_t f;
+       if (!o.text || !values::GetShort(v, f)) return false;
+       TextData& t = Own(o.text);
+       t.defaults.font = f;
+       for (auto& r : t.runs) r.font = f;
+       return true;
+     }},
+    {17, kTaggedReal,
+     [](const Object& o, TaggedValueRecord& v) { return o.text && values::Set(v, kTaggedReal, double(o.text->defaults.size)); },
+     [](Object& o, const TaggedValueRecord& v) {
+       double s;
+       if (!o.text || !values::GetReal(v, s)) return false;
+       TextData& t = Own(o.text);
+       t.defaults.size = s;
+       for (auto& r : t.runs) r.size = s;
+       return true;
+     }},
+    {19, kTaggedByte,
+     [](const Object& o, TaggedValueRecord& v) { return o.text && values::Set(v, kTaggedByte, uint8_t(o.text->defaults.style)); },
+     [](Object& o, const TaggedValueRecord& v) {
+       uint8_t s;
+       if (!o.text || !values::GetByte(v, s)) return false;
+       TextData& t = Own(o.text);
+       t.defaults.style = s;
+       for (auto& r : t.runs) r.style = s;
+       return true;
+     }},
+};
+
+bool GetObjectVariable(KDObjectHandle obj, int16_t number, void* value, bool) {
+  Object* o = Obj(obj);
+  if (!o || !value) return false;
+  auto* record = static_cast<TaggedValueRecord*>(value);
+  for (const auto& d : kDerived)
+    if (d.number == number) return d.get(*o, *record);
+  auto it = o->variables.find(number);
+  if (it == o->variables.end()) return false;
+  values::Load(*record, it->second);
+  return true;
+}
+bool SetObjectVariable(KDObjectHandle obj, int16_t number, const void* value, bool) {
+  Object* o = Obj(obj);
+  if (!o || !value) return false;
+  const auto* record = static_cast<const TaggedValueRecord*>(value);
+  for (const auto& d : kDerived)
+    if (d.number == number) {
+      Object copy = *o;
+      if (!d.set(copy, *record)) return false;
+      static_cast<ObjectData&>(Change(o)) = static_cast<ObjectData&>(copy);
+      return true;
+    }
+  Value stored;
+  if (!values::Store(*record, stored)) return false;
+  Change(o).variables[number] = std::move(stored);
+  return true;
+}
+
+// Conversions. The document counts in millimetres; lengths in inches and
+// in points (1/72 inch, for sizes of texts and line thicknesses) convert
+// through its units per inch. The frame shown
+// to the user is the document's own (the user origin is applied by callers).
+double UnitsPerInch() {
+  double upi = 25.4;
+  const auto& prefs = Doc().State().preferences;
+  auto it = prefs.find(152);
+  if (it != prefs.end() && it->second.size() == sizeof(double)) std::memcpy(&upi, it->second.data(), sizeof(double));
+  return upi;
+}
+void InchesToDocument(double value, double* result) { Put(result, value * UnitsPerInch()); }
+void DocumentToInches(double value, double* result) { Put(result, value / UnitsPerInch()); }
+void DocumentToInchesByAddress(double* value, double* result) {
+  if (value) DocumentToInches(*value, result);
+}
+void DocumentToShown(double* value, double* result) {
+  if (value) Put(result, *value);
+}
+void DocumentToShownResult(double* value, double* result) { DocumentToShown(value, result); }
+void DocumentToInchesResult(double* value, double* result) { DocumentToInchesByAddress(value, result); }
+double PointsToDocument(const double& points) { return points / 72.0 * UnitsPerInch(); }
+double DocumentToPoints(double* value) { return value ? *value / UnitsPerInch() * 72.0 : 0; }
+bool DocumentToWholePoints(double* value, int16_t* result) {
+  if (!value) return false;
+  double points = std::round(DocumentToPoints(value));
+  if (!std::isfinite(points) || points < INT16_MIN || points > INT16_MAX) return false;
+  Put(result, int16_t(points));
+  return true;
+}
+// Screen measures in document units at the current view: kind 1 is one
+// pixel of a 96 dpi screen, kind 3 one typographic point, both at the active
+// layer's scale.
+void ScreenMeasure(int16_t kind, double* value) {
+  Document& doc = Doc();
+  const Object* layer = doc.Find(doc.State().activeLayer);
+  double scale = layer && layer->layer ? layer->layer->scale : 1.0;
+  if (kind == 1)
+    Put(value, UnitsPerInch() / 96.0 * scale);
+  else if (kind == 3)
+    Put(value, UnitsPerInch() / 72.0 * scale);
+}
+void SameFrame(WorldPt*) {}
+void GetUnits(void* record) {
+  if (!record) return;
+  auto* units = static_cast<HostUnitsRecord*>(record);
+  double upi = UnitsPerInch();
+  SetText(units->name, u"mm");
+  units->unitLengthMM = 25.4 / upi;
+  units->unitsPerFoot = 12 * upi;
+  units->unitsPerInch = upi;
+}
+
+void Install(Host& host) {
+  YD_ROUTINE_SET(host, GetDefinition, GetDefinition);
+  YD_ROUTINE_SET(host, GetObjectClass, GetObjectClass);
+  YD_ROUTINE_SET(host, SetObjectClass, SetObjectClass);
+  YD_ROUTINE_SET(host, IsObjectLocked, IsObjectLocked);
+  YD_ROUTINE_SET(host, IsObjectSelected, IsObjectSelected);
+  YD_ROUTINE_SET(host, IsObjectVisible, IsObjectVisible);
+  YD_ROUTINE_SET(host, SetObjectLocked, SetObjectLocked);
+  YD_ROUTINE_SET(host, SetObjectSelected, SetObjectSelected);
+  YD_ROUTINE_SET(host, SetObjectVisible, SetObjectVisible);
+  YD_ROUTINE_SET(host, AttachAuxObject, AttachAuxObject);
+  YD_ROUTINE_SET(host, RemoveAuxObject, DetachAuxObject);
+  YD_ROUTINE_SET(host, DetachAuxObject, DetachAuxObject);
+  YD_ROUTINE_SET(host, FirstAuxObject, FirstAuxObject);
+  YD_ROUTINE_SET(host, FindAuxObject, FindAuxObject);
+  YD_ROUTINE_SET(host, FindNextAuxObject, FindNextAuxObject);
+  YD_ROUTINE_SET(host, FindTaggedAuxData, FindTaggedAuxData);
+  YD_ROUTINE_SET(host, NewTaggedAuxData, NewTaggedAuxData);
+  YD_ROUTINE_SET(host, Routine138, ObjectTag);
+  YD_ROUTINE_SET(host, PrepareTaggedData, PrepareTaggedData);
+  YD_ROUTINE_SET(host, GetTaggedDataValue, GetTaggedDataValue);
+  YD_ROUTINE_SET(host, SetTaggedDataValue, SetTaggedDataValue);
+  YD_ROUTINE_SET(host, Routine1246, RemoveTaggedDataValue);
+  YD_ROUTINE_SET(host, GetTaggedDataCount, GetTaggedDataCount);
+  YD_ROUTINE_SET(host, RemoveTaggedData, RemoveTaggedData);
+  host.SDK().On<YDFC::SDKOps::PrepareTaggedData>(&PrepareTaggedData);
+  host.SDK().On<YDFC::SDKOps::GetTaggedDataValue>(
+      [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t position, void** storage) {
+        return GetTaggedDataValue(obj, tag, type, id, &position, storage);
+      });
+  host.SDK().On<YDFC::SDKOps::SetTaggedDataValue>(
+      [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t position, const void* value) {
+        return SetTaggedDataValue(obj, tag, type, id, &position, value);
+      });
+  YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
+  YD_ROUTINE_SET(host, SetObjectVariable, SetObjectVariable);
+  YD_ROUTINE_SET(host, Routine553, InchesToDocument);
+  YD_ROUTINE_SET(host, Routine570, InchesToDocument);
+  YD_ROUTINE_SET(host, Routine551, InchesToDocument);
+  YD_ROUTINE_SET(host, Routine552, DocumentToInches);
+  YD_ROUTINE_SET(host, Routine102, DocumentToInchesByAddress);
+  YD_ROUTINE_SET(host, Routine102Result, DocumentToInchesResult);
+  YD_ROUTINE_SET(host, Routine82, DocumentToShown);
+  YD_ROUTINE_SET(host, Routine82Result, DocumentToShownResult);
+  YD_ROUTINE_SET(host, Routine700, PointsToDocument);
+  YD_ROUTINE_SET(host, Routine699, DocumentToPoints);
+  YD_ROUTINE_SET(host, Routine189, DocumentToWholePoints);
+  YD_ROUTINE_SET(host, Routine188, ScreenMeasure);
+  YD_ROUTINE_SET(host, ConvertPointToUserFrame, SameFrame);
+  YD_ROUTINE_SET(host, ConvertPointFromUserFrame, SameFrame);
+  YD_ROUTINE_SET(host, Routine1377, SameFrame);
+  YD_ROUTINE_SET(host, Routine1378, SameFrame);
+  YD_ROUTINE_SET(host, GetUnits, GetUnits);
+}
+
+HostPart part("document identity", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,141 @@
+// Host routines on the document's object lists and undo events.
+#include "document/Routines.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+
+bool IsContainer(const Object* o) {
+  return o && (o->type == kLayerNode || o->type == kGroupNode || o->type == kSymDefNode ||
+               o->type == kExtrudeNode || o->type == kCSGTreeNode || o->type == kParametricNode);
+}
+bool Inside(ObjectId id, ObjectId container) {
+  Document& doc = Doc();
+  for (ObjectId at = container; at; at = doc.Find(at) ? doc.Find(at)->links.owner : 0)
+    if (at == id) return true;
+  return false;
+}
+
+// Moves an object to the end of a container; an object never goes into
+// itself or into something it contains.
+void AddObjectToContainer(KDObjectHandle obj, KDObjectHandle container) {
+  Object* o = Obj(obj);
+  Object* c = Obj(container);
+  if (!o || !IsContainer(c) || Inside(o->id, c->id) || o->type == kLayerNode) return;
+  Doc().LinkAtEnd(o->id, c->id, ListKind::Members);
+}
+// Whether an object may be placed beside another one in that one's list:
+// layers only among layers, and never into something the object contains.
+bool CanPlaceBeside(const Object* o, const Object* r) {
+  if (!o || !r || o == r || r->links.list == ListKind::None || Inside(o->id, r->links.owner)) return false;
+  return (o->type == kLayerNode) == (r->links.list == ListKind::Layers);
+}
+// Places an object right after another one, in that one's list.
+void PlaceAfter(KDObjectHandle obj, KDObjectHandle ref) {
+  Object* o = Obj(obj);
+  Object* r = Obj(ref);
+  if (CanPlaceBeside(o, r)) Doc().LinkAfter(o->id, r->id);
+}
+// Places an object right before another one.
+void PlaceBefore(KDObjectHandle obj, KDObjectHandle ref) {
+  Object* o = Obj(obj);
+  Object* r = Obj(ref);
+  if (!CanPlaceBeside(o, r)) return;
+  Document& doc = Doc();
+  ObjectId before = r->links.prev;
+  ObjectId owner = r->links.owner;
+  ListKind list = r->links.list;
+  if (before == o->id) return;
+  doc.Unlink(o->id);
+  if (before)
+    doc.LinkAfter(o->id, before);
+  else {
+    // At the front: link at the end, then move every other member behind it.
+    ObjectId first = doc.FirstOf(owner, list);
+    doc.LinkAtEnd(o->id, owner, list);
+    for (ObjectId id = first; id && id != o->id;) {
+      ObjectId next = doc.Find(id)->links.next;
+      doc.LinkAtEnd(id, owner, list);
+      id = next;
+    }
+  }
+}
+
+KDObjectHandle GetAuxOwner(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o && o->links.list == ListKind::Aux ? H(o->links.owner) : nullptr;
+}
+KDObjectHandle GetParentObject(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o && o->links.list == ListKind::Members ? H(o->links.owner) : nullptr;
+}
+KDObjectHandle FirstMemberObject(KDObjectHandle container) {
+  Object* c = Obj(container);
+  return c ? H(c->links.first) : nullptr;
+}
+KDObjectHandle LastMemberObject(KDObjectHandle container) {
+  Object* c = Obj(container);
+  return c ? H(c->links.last) : nullptr;
+}
+KDObjectHandle NextObject(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o ? H(o->links.next) : nullptr;
+}
+KDObjectHandle PrevObject(KDObjectHandle obj) {
+  Object* o = Obj(obj);
+  return o ? H(o->links.prev) : nullptr;
+}
+KDObjectHandle GetDocumentHeader() { return H(Doc().Header()); }
+
+// Deleting with undo expects the object to have been recorded first.
+void DeleteObject(KDObjectHandle obj, bool withUndo) {
+  Object* o = Obj(obj);
+  if (!o) return;
+  Document& doc = Doc();
+  if (withUndo && doc.EventOpen() && !doc.RecordedForDelete(o->id))
+    Host::Current()->Violation("object deleted with undo without JD_RecordObjectBeforeDelete");
+  if (o->type == kLayerNode && doc.ListOf(0, ListKind::Layers).size() == 1) return;  // a document keeps a layer
+  doc.Delete(o->id);
+}
+
+bool RecordNewObjectForUndo(KDObjectHandle obj) { return Obj(obj) && Doc().RecordNew(Document::IdOf(obj)); }
+bool RecordObjectBeforeDelete(KDObjectHandle obj) { return Obj(obj) && Doc().RecordDelete(Document::IdOf(obj)); }
+bool RecordObjectBeforeChange(KDObjectHandle obj) { return Obj(obj) && Doc().RecordChange(Document::IdOf(obj)); }
+void BeginUndoEvent(int16_t mode) { Doc().BeginUndoEvent(mode); }
+bool EndUndoEvent() { return Doc().EndUndoEvent(); }
+void EndPreviousUndoEvent() { Doc().EndUndoEvent(); }
+void UndoAndDiscardEvent() { Doc().UndoAndDiscardEvent(); }
+
+// The host's on/off state that callers switch off around batches.
+bool GetHostState() { return Doc().State().hostState175; }
+void SetHostState(bool on) {
+  if (Doc().State().hostState175 != on) Doc().ChangeState().hostState175 = on;
+}
+
+void Install(Host& host) {
+  YD_ROUTINE_SET(host, AddObjectToContainer, AddObjectToContainer);
+  YD_ROUTINE_SET(host, Routine111, PlaceAfter);
+  YD_ROUTINE_SET(host, Routine110, PlaceBefore);
+  YD_ROUTINE_SET(host, GetAuxOwner, GetAuxOwner);
+  YD_ROUTINE_SET(host, GetParentObject, GetParentObject);
+  YD_ROUTINE_SET(host, FirstMemberObject, FirstMemberObject);
+  YD_ROUTINE_SET(host, LastMemberObject, LastMemberObject);
+  YD_ROUTINE_SET(host, NextObject, NextObject);
+  YD_ROUTINE_SET(host, PrevObject, PrevObject);
+  YD_ROUTINE_SET(host, GetDocumentHeader, GetDocumentHeader);
+  YD_ROUTINE_SET(host, DeleteObject, DeleteObject);
+  YD_ROUTINE_SET(host, RecordNewObjectForUndo, RecordNewObjectForUndo);
+  YD_ROUTINE_SET(host, RecordObjectBeforeDelete, RecordObjectBeforeDelete);
+  YD_ROUTINE_SET(host, RecordObjectBeforeChange, RecordObjectBeforeChange);
+  YD_ROUTINE_SET(host, BeginUndoEvent, BeginUndoEvent);
+  YD_ROUTINE_SET(host, EndUndoEvent, EndUndoEvent);
+  YD_ROUTINE_SET(host, EndPreviousUndoEvent, EndPreviousUndoEvent);
+  YD_ROUTINE_SET(host, UndoAndDiscardEvent, UndoAndDiscardEvent);
+  YD_ROUTINE_SET(host, Routine175, GetHostState);
+  YD_ROUTINE_SET(host, Routine174, SetHostState);
+}
+
+HostPart part("document lists", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,659 @@
+// Host routines on object geometry, creation, movement, conversion and
+// traversal.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "document/Geometry.h"
+#include "document/Routines.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}); }
+Object* Path3D(KDObjectHandle h) { return ObjOf(h, {kPoly3DNode}); }
+
+// 2D vertices, 1-based at the boundary.
+void AddPolyVertex(KDObjectHandle poly, const WorldPt& pt, int32_t type, double* radius, bool visible) {
+  if (Object* o = Path2D(poly)) Change(o).verts.push_back(Vertex{pt, radius ? *radius : 0, int16_t(type), visible});
+}
+void InsertPolyVertex(KDObjectHandle poly, const WorldPt& pt, int16_t before, int32_t type, double* radius,
+                      bool visible) {
+  Object* o = Path2D(poly);
+  if (!o) return;
+  auto& verts = Change(o).verts;
+  size_t at = before < 1 ? 0 : std::min(size_t(before - 1), verts.size());
+  verts.insert(verts.begin() + long(at), Vertex{pt, radius ? *radius : 0, int16_t(type), visible});
+}
+void SetPolyVertex(KDObjectHandle poly, int16_t index, const WorldPt& pt, int32_t type, double* radius,
+                   bool visible) {
+  Object* o = Path2D(poly);
+  if (!o || index < 1 || size_t(index) > o->verts.size()) return;
+  Change(o).verts[size_t(index - 1)] = Vertex{pt, radius ? *radius : 0, int16_t(type), visible};
+}
+void GetPolyVertex(KDObjectHandle poly, int16_t index, WorldPt* pt, int16_t* type, double* radius) {
+  Object* o = Path2D(poly);
+  if (!o || index < 1 || size_t(index) > o->verts.size()) return;
+  const Vertex& v = o->verts[size_t(index - 1)];
+  Put(pt, v.pt);
+  Put(type, v.type);
+  Put(radius, v.radius);
+}
+void GetPolyVertexPoint(KDObjectHandle poly, int16_t index, WorldPt* pt, void* type, void* radius) {
+  GetPolyVertex(poly, index, pt, static_cast<int16_t*>(type), static_cast<double*>(radius));
+}
+int16_t GetPolyVertexCount(KDObjectHandle poly) {
+  if (Object* o = Path2D(poly)) return int16_t(std::min<size_t>(o->verts.size(), INT16_MAX));
+  if (Object* o = Path3D(poly)) return int16_t(std::min<size_t>(o->verts3.size(), INT16_MAX));
+  return 0;
+}
+void DeletePolyVertex(KDObjectHandle poly, int16_t index) {
+  Object* o = Path2D(poly);
+  if (o && index >= 1 && size_t(index) <= o->verts.size()) {
+    auto& verts = Change(o).verts;
+    verts.erase(verts.begin() + index - 1);
+  } else if ((o = Path3D(poly)) && index >= 1 && size_t(index) <= o->verts3.size()) {
+    auto& verts = Change(o).verts3;
+    verts.erase(verts.begin() + index - 1);
+  }
+}
+bool GetPolyClosed(KDObjectHandle poly) {
+  Object* o = ObjOf(poly, {kPolygonNode, kPolylineNode, kPoly3DNode});
+  return o && o->closed;
+}
+void SetPolyClosed(KDObjectHandle poly, bool closed) {
+  if (Object* o = ObjOf(poly, {kPolygonNode, kPolylineNode, kPoly3DNode})) Change(o).closed = closed;
+}
+
+// 3D polygons, 1-based.
+void Add3DPolyVertex(KDObjectHandle poly, const WorldPt3& pt, bool last, bool) {
+  if (Object* o = Path3D(poly)) Change(o).verts3.push_back(pt);
+}
+void Get3DPolyVertex(KDObjectHandle poly, int16_t index, WorldPt3* pt, bool) {
+  Object* o = Path3D(poly);
+  if (o && index >= 1 && size_t(index) <= o->verts3.size()) Put(pt, o->verts3[size_t(index - 1)]);
+}
+void Insert3DPolyVertex(KDObjectHandle poly, const WorldPt3& pt, int16_t index, bool, bool) {
+  Object* o = Path3D(poly);
+  if (!o) return;
+  auto& verts = Change(o).verts3;
+  size_t at = index < 1 ? 0 : std::min(size_t(index - 1), verts.size());
+  verts.insert(verts.begin() + long(at), pt);
+}
+void Set3DPolyVertex(KDObjectHandle poly, int16_t index, const WorldPt3& pt, bool, bool) {
+  Object* o = Path3D(poly);
+  if (o && index >= 1 && size_t(index) <= o->verts3.size()) Change(o).verts3[size_t(index - 1)] = pt;
+}
+
+// Arcs keep the box of their ellipse; angles in degrees, counter-clockwise.
+void GetArcInfo(KDObjectHandle arc, double* start, double* sweep, WorldPt* center, double* rx, double* ry) {
+  Object* o = ObjOf(arc, {kArcNode, kOvalNode});
+  if (!o) return;
+  Put(start, o->type == kOvalNode ? 0.0 : o->startAngle);
+  Put(sweep, o->type == kOvalNode ? 360.0 : o->sweepAngle);
+  Put(center, geom::Center(o->box));
+  Put(rx, (o->box.right - o->box.left) / 2);
+  Put(ry, (o->box.top - o->box.bottom) / 2);
+}
+void SetArcAngles(KDObjectHandle arc, double start, double sweep) {
+  if (Object* o = ObjOf(arc, {kArcNode})) {
+    Object& c = Change(o);
+    c.startAngle = std::fmod(start, 360.0);
+    c.sweepAngle = std::clamp(sweep, -360.0, 360.0);
+  }
+}
+
+// End points of linear objects: lines and walls.
+void GetEndPoints(KDObjectHandle obj, WorldPt* start, WorldPt* end) {
+  Object* o = ObjOf(obj, {kLineNode, kWallNode, kRoundWallNode, kParametricNode});
+  if (!o) return;
+  if (o->type == kParametricNode) {
+    Put(start, geom::Place(*o, Pt(0, 0)));
+    Put(end, geom::Place(*o, o->verts.empty() ? Pt(0, 0) : o->verts.back().pt));
+    return;
+  }
+  if (o->verts.size() < 2) return;
+  Put(start, o->verts.front().pt);
+  Put(end, o->verts.back().pt);
+}
+void SetEndPoints(KDObjectHandle obj, const WorldPt& start, const WorldPt& end) {
+  Object* o = ObjOf(obj, {kLineNode, kWallNode, kRoundWallNode, kParametricNode});
+  if (!o) return;
+  Object& c = Change(o);
+  if (o->type == kParametricNode) {
+    // A line-based parametric object sits at its start and points at its end.
+    c.location.x = start.x, c.location.y = start.y;
+    c.rotation = std::atan2(end.y - start.y, end.x - start.x) / geom::kDegToRad;
+    double length = std::hypot(end.x - start.x, end.y - start.y);
+    c.verts = {Vertex{Pt(length, 0)}};
+    return;
+  }
+  c.verts.resize(2);
+  c.verts[0].pt = start;
+  c.verts[1].pt = end;
+}
+
+void GetLocusPosition(KDObjectHandle locus, WorldPt* pt) {
+  if (Object* o = ObjOf(locus, {kLocusNode, kLocus3DNode})) Put(pt, Pt(o->location.x, o->location.y));
+}
+void SetLocusPosition(KDObjectHandle locus, const WorldPt& pt) {
+  if (Object* o = ObjOf(locus, {kLocusNode, kLocus3DNode})) {
+    Object& c = Change(o);
+    c.location.x = pt.x, c.location.y = pt.y;
+  }
+}
+void GetLocus3DPosition(KDObjectHandle locus, WorldPt3* pt, bool) {
+  if (Object* o = ObjOf(locus, {kLocusNode, kLocus3DNode})) Put(pt, o->location);
+}
+void SetLocus3DPosition(KDObjectHandle locus, const WorldPt3& pt, bool) {
+  if (Object* o = ObjOf(locus, {kLocus3DNode})) Change(o).location = pt;
+}
+
+void GetExtrudeValues(KDObjectHandle extrude, double* bottom, double* top) {
+  if (Object* o = ObjOf(extrude, {kExtrudeNode})) {
+    Put(bottom, o->bottom);
+    Put(top, o->top);
+  }
+}
+void SetExtrudeValues(KDObjectHandle extrude, double* bottom, double* top) {
+  if (Object* o = ObjOf(extrude, {kExtrudeNode})) {
+    Object& c = Change(o);
+    if (bottom) c.bottom = *bottom;
+    if (top) c.top = *top;
+  }
+}
+
+// Symbols and parametric objects: the matrix of their placement; every
+// other object keeps the matrix it was given.
+void GetEntityMatrix(KDObjectHandle obj, TransformMatrix* m, bool) {
+  Object* o = Obj(obj);
+  if (!o) return;
+  Put(m, o->type == kSymbolNode || o->type == kParametricNode ? geom::PlacementMatrix(*o) : o->matrix);
+}
+void SetEntityMatrix(KDObjectHandle obj, const TransformMatrix& m, bool) {
+  Object* o = Obj(obj);
+  if (!o) return;
+  Object& c = Change(o);
+  if (o->type == kSymbolNode || o->type == kParametricNode) {
+    c.location = WorldPt3{m.mat[3][0], m.mat[3][1], m.mat[3][2]};
+    c.rotation = std::atan2(m.mat[0][1], m.mat[0][0]) / geom::kDegToRad;
+  } else {
+    c.matrix = m;
+  }
+}
+
+bool GetObjectBounds(KDObjectHandle obj, WorldRect* bounds) {
+  Object* o = Obj(obj);
+  WorldRect box;
+  if (!o || !geom::Bounds(Doc(), *o, box)) return false;
+  Put(bounds, box);
+  return true;
+}
+void GetObjectCube(KDObjectHandle obj, WorldCube* cube, bool) {
+  Object* o = Obj(obj);
+  WorldCube c;
+  if (o && geom::Cube(Doc(), *o, c)) Put(cube, c);
+}
+// Box-shaped objects take the box; a rotated box keeps its rotation.
+void SetObjectBounds(KDObjectHandle obj, const WorldRect& bounds) {
+  if (Object* o = ObjOf(obj, {kBoxNode, kOvalNode, kArcNode})) {
+    WorldRect box = bounds;
+    if (box.top < box.bottom) std::swap(box.top, box.bottom);
+    if (box.right < box.left) std::swap(box.left, box.right);
+    Change(o).box = box;
+  }
+}
+// The size value of an object: the area of its closed outline.
+void GetObjectMeasure(KDObjectHandle obj, double* value) {
+  if (Object* o = Obj(obj)) Put(value, geom::Area(Doc(), *o));
+}
+// Corners 1 to 4 of a box: bottom-left, bottom-right, top-right, top-left.
+void GetObjectCorner(KDObjectHandle obj, int16_t corner, WorldPt* pt) {
+  Object* o = ObjOf(obj, {kBoxNode});
+  if (!o || corner < 1 || corner > 4) return;
+  geom::Path outline = geom::Outline(Doc(), *o);
+  Put(pt, outline.points[size_t(corner - 1)]);
+}
+
+// Curves: objects with pieces of their own, and any other path object as one
+// piece of its flattened points, with the length along the path as the
+// piece's values.
+std::vector<CurvePiece> PiecesOf(const Object& o) {
+  if (o.curve) return *o.curve;
+  geom::Path path = geom::Outline(Doc(), o);
+  if (path.points.empty()) return {};
+  if (path.closed) path.points.push_back(path.points.front());
+  CurvePiece piece;
+  double along = 0;
+  for (size_t i = 0; i < path.points.size(); ++i) {
+    if (i) along += std::hypot(path.points[i].x - path.points[i - 1].x, path.points[i].y - path.points[i - 1].y);
+    piece.points.push_back(WorldPt3{path.points[i].x, path.points[i].y, 0});
+    piece.values.push_back(along);
+  }
+  if (o.type == kPoly3DNode)
+    for (size_t i = 0; i < piece.points.size(); ++i) piece.points[i].z = o.verts3[i % o.verts3.size()].z;
+  return {piece};
+}
+int32_t GetCurvePieceCount(KDObjectHandle curve) {
+  Object* o = Obj(curve);
+  return o ? int32_t(PiecesOf(*o).size()) : 0;
+}
+int32_t GetCurvePointCount(KDObjectHandle curve, int32_t piece) {
+  Object* o = Obj(curve);
+  if (!o) return 0;
+  auto pieces = PiecesOf(*o);
+  return piece >= 0 && size_t(piece) < pieces.size() ? int32_t(pieces[size_t(piece)].points.size()) : 0;
+}
+bool GetCurvePoint(KDObjectHandle curve, int32_t piece, int32_t index, WorldPt3* pt, bool) {
+  Object* o = Obj(curve);
+  if (!o) return false;
+  auto pieces = PiecesOf(*o);
+  if (piece < 0 || size_t(piece) >= pieces.size() || index < 0 || size_t(index) >= pieces[size_t(piece)].points.size())
+    return false;
+  Put(pt, pieces[size_t(piece)].points[size_t(index)]);
+  return true;
+}
+bool SetCurvePoint(KDObjectHandle curve, int32_t piece, int32_t index, WorldPt3 pt, bool) {
+  Object* o = Obj(curve);
+  if (!o || !o->curve || piece < 0 || size_t(piece) >= o->curve->size() || index < 0 ||
+      size_t(index) >= (*o->curve)[size_t(piece)].points.size())
+    return false;
+  Own(Change(o).curve)[size_t(piece)].points[size_t(index)] = pt;
+  return true;
+}
+int32_t GetCurveValueCount(KDObjectHandle curve, int32_t piece) {
+  Object* o = Obj(curve);
+  if (!o) return 0;
+  auto pieces = PiecesOf(*o);
+  return piece >= 0 && size_t(piece) < pieces.size() ? int32_t(pieces[size_t(piece)].values.size()) : 0;
+}
+bool GetCurveValue(KDObjectHandle curve, int32_t piece, int32_t index, double* value) {
+  Object* o = Obj(curve);
+  if (!o) return false;
+  auto pieces = PiecesOf(*o);
+  if (piece < 0 || size_t(piece) >= pieces.size() || index < 0 || size_t(index) >= pieces[size_t(piece)].values.size())
+    return false;
+  Put(value, pieces[size_t(piece)].values[size_t(index)]);
+  return true;
+}
+
+// Creation: new objects go to the end of the active layer.
+KDObjectHandle CreatePolygon() { return H(&Doc().NewObject(kPolygonNode)); }
+KDObjectHandle Create3DPolygon() { return H(&Doc().NewObject(kPoly3DNode)); }
+KDObjectHandle CreateGroup() { return H(&Doc().NewObject(kGroupNode)); }
+KDObjectHandle CreateLine(const WorldPt& start, const WorldPt& end) {
+  Object& o = Doc().NewObject(kLineNode);
+  o.verts = {Vertex{start}, Vertex{end}};
+  return H(&o);
+}
+KDObjectHandle CreateLocus(const WorldPt& pt) {
+  Object& o = Doc().NewObject(kLocusNode);
+  o.location = WorldPt3{pt.x, pt.y, 0};
+  return H(&o);
+}
+KDObjectHandle CreateLocus3D(const WorldPt3& pt, bool) {
+  Object& o = Doc().NewObject(kLocus3DNode);
+  o.location = pt;
+  return H(&o);
+}
+WorldRect Normalized(WorldRect box) {
+  if (box.top < box.bottom) std::swap(box.top, box.bottom);
+  if (box.right < box.left) std::swap(box.left, box.right);
+  return box;
+}
+KDObjectHandle CreateBoxLike(int16_t type, const WorldRect& box) {
+  Object& o = Doc().NewObject(type);
+  o.box = Normalized(box);
+  return H(&o);
+}
+KDObjectHandle CreateRectangle(const WorldRect& box) { return CreateBoxLike(kBoxNode, box); }
+KDObjectHandle CreateOval(const WorldRect& box) { return CreateBoxLike(kOvalNode, box); }
+KDObjectHandle CreateArc(const WorldRect& box, double start, double sweep) {
+  Object& o = Doc().NewObject(kArcNode);
+  o.box = Normalized(box);
+  o.startAngle = std::fmod(start, 360.0);
+  o.sweepAngle = std::clamp(sweep, -360.0, 360.0);
+  return H(&o);
+}
+KDObjectHandle CreateExtrude(double* bottom, double* top) {
+  Object& o = Doc().NewObject(kExtrudeNode);
+  o.bottom = bottom ? *bottom : 0;
+  o.top = top ? *top : 0;
+  return H(&o);
+}
+KDObjectHandle CreateWall(const WorldPt& start, const WorldPt& end, double* thickness) {
+  Object& o = Doc().NewObject(kWallNode);
+  o.verts = {Vertex{start}, Vertex{end}};
+  Own(o.wall).thickness = thickness ? *thickness : 0;
+  return H(&o);
+}
+KDObjectHandle CreateRoundWall(const WorldPt& start, const WorldPt& end, const WorldPt& through, double* thickness) {
+  Object& o = Doc().NewObject(kRoundWallNode);
+  o.verts = {Vertex{start}, Vertex{end}};
+  WallData& w = Own(o.wall);
+  w.thickness = thickness ? *thickness : 0;
+  w.through = through;
+  return H(&o);
+}
+
+// Solid operations keep their operands: the result is a solid (CSG tree)
+// whose members are copies of the two solids; the originals stay.
+int16_t SolidOperation(int16_t op, KDObjectHandle a, KDObjectHandle b, KDObjectHandle* result) {
+  Object* oa = Obj(a);
+  Object* ob = Obj(b);
+  if (!oa || !ob || !result || a == b) return 1;
+  Document& doc = Doc();
+  Object& solid = doc.NewObject(kCSGTreeNode);
+  ObjectId id = solid.id;
+  Own(solid.solid).operation = op;
+  for (KDObjectHandle operand : {a, b}) {
+    Object* copy = doc.Duplicate(Document::IdOf(operand));
+    if (copy) doc.LinkAtEnd(copy->id, id, ListKind::Members);
+  }
+  *result = H(id);
+  return 0;
+}
+int16_t AddSolid(KDObjectHandle a, KDObjectHandle b, KDObjectHandle* r) { return SolidOperation(0, a, b, r); }
+int16_t IntersectSolid(KDObjectHandle a, KDObjectHandle b, KDObjectHandle* r) { return SolidOperation(1, a, b, r); }
+int16_t SubtractSolid(KDObjectHandle a, KDObjectHandle b, KDObjectHandle* r) { return SolidOperation(2, a, b, r); }
+
+// Movement.
+void MoveObject(KDObjectHandle obj, double* dx, double* dy) {
+  if (Obj(obj) && dx && dy) geom::Move(Doc(), Document::IdOf(obj), *dx, *dy, 0);
+}
+void MoveObject3D(KDObjectHandle obj, double* dx, double* dy, double* dz) {
+  if (Obj(obj) && dx && dy && dz) geom::Move(Doc(), Document::IdOf(obj), *dx, *dy, *dz);
+}
+void RotateObject(KDObjectHandle obj, const WorldPt& center, double angle) {
+  if (Obj(obj)) geom::Rotate(Doc(), Document::IdOf(obj), center, angle);
+}
+// Regeneration: the stand-in keeps its geometry current at every change, so
+// a reset only checks the handle; parametric objects are regenerated by the
+// plug-ins that own them.
+void ResetObject(KDObjectHandle obj) { Obj(obj); }
+int16_t ObjectStatus(KDObjectHandle obj) { return Obj(obj) ? 0 : -3; }
+
+KDObjectHandle FirstSelectedObject() {
+  Document& doc = Doc();
+  for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members))
+    if (doc.Find(id)->selected) return H(id);
+  return nullptr;
+}
+
+// Conversion into a new polygon or polyline placed after the object, with
+// the object's class and attributes.
+KDObjectHandle ConvertTo(KDObjectHandle obj, int16_t type, int resolution) {
+  Object* o = Obj(obj);
+  if (!o) return nullptr;
+  Document& doc = Doc();
+  geom::Path path = geom::Outline(doc, *o, resolution);
+  if (path.points.size() < 2) return nullptr;
+  ObjectId source = o->id;
+  Object& result = doc.NewObject(type);
+  ObjectId id = result.id;
+  result.classIndex = o->classIndex;
+  result.attrs = o->attrs;
+  for (const auto& p : path.points) result.verts.push_back(Vertex{p});
+  result.closed = path.closed;
+  if (doc.Find(source)->links.list != ListKind::None) doc.LinkAfter(id, source);
+  return H(id);
+}
+KDObjectHandle ConvertToPolygon(KDObjectHandle obj, bool) { return ConvertTo(obj, kPolygonNode, geom::kDefaultResolution); }
+KDObjectHandle ConvertToPolygonRes(KDObjectHandle obj, bool, int16_t resolution) {
+  return ConvertTo(obj, kPolygonNode, resolution > 0 ? resolution : geom::kDefaultResolution);
+}
+KDObjectHandle ConvertToPolyline(KDObjectHandle obj, bool) { return ConvertTo(obj, kPolylineNode, geom::kDefaultResolution); }
+
+KDObjectHandle DuplicateObject(KDObjectHandle obj) {
+  if (!Obj(obj)) return nullptr;
+  return H(Doc().Duplicate(Document::IdOf(obj)));
+}
+
+// Distance from a point to the object's outline.
+bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
+  Object* o = Obj(obj);
+  double d = 0;
+  if (!o || !geom::Distance(Doc(), *o, pt, d)) return false;
+  Put(value, d);
+  return true;
+}
+
+// Path-based parametric objects keep their path and profile as tagged groups
+// in their auxiliary list.
+constexpr OSType kPathGroupTag = MakeOSType("patg");
+constexpr OSType kProfileGroupTag = MakeOSType("prog");
+Object* TaggedGroup(ObjectId owner, OSType tag) {
+  Document& doc = Doc();
+  for (ObjectId id : doc.ListOf(owner, ListKind::Aux)) {
+    Object* a = doc.Find(id);
+    if (a->type == kGroupNode && a->tag == tag) return a;
+  }
+  return nullptr;
+}
+KDObjectHandle GetCustomObjectPath(KDObjectHandle obj) {
+  Object* o = ObjOf(obj, {kParametricNode});
+  Object* group = o ? TaggedGroup(o->id, kPathGroupTag) : nullptr;
+  return group ? H(group->links.first) : nullptr;
+}
+KDObjectHandle GetCustomObjectProfileGroup(KDObjectHandle obj, int) {
+  Object* o = ObjOf(obj, {kParametricNode});
+  return H(o ? TaggedGroup(o->id, kProfileGroupTag) : nullptr);
+}
+// The path object moves into the object's path group, replacing the old path.
+bool SetCustomObjectPath(KDObjectHandle obj, KDObjectHandle path) {
+  Object* o = ObjOf(obj, {kParametricNode});
+  Object* p = Obj(path);
+  if (!o || !p || p == o) return false;
+  Document& doc = Doc();
+  ObjectId owner = o->id, pathId = p->id;
+  Object* group = TaggedGroup(owner, kPathGroupTag);
+  if (!group) {
+    group = &doc.NewObject(kGroupNode, 0);
+    doc.Unlink(group->id);
+    group->tag = kPathGroupTag;
+    doc.LinkAtEnd(group->id, owner, ListKind::Aux);
+  }
+  ObjectId groupId = group->id;
+  for (ObjectId old : doc.ListOf(groupId, ListKind::Members))
+    if (old != pathId) doc.Delete(old);
+  doc.LinkAtEnd(pathId, groupId, ListKind::Members);
+  return true;
+}
+// The profile group itself replaces the old one.
+bool SetCustomObjectProfileGroup(KDObjectHandle obj, KDObjectHandle profile) {
+  Object* o = ObjOf(obj, {kParametricNode});
+  Object* g = ObjOf(profile, {kGroupNode});
+  if (!o || !g) return false;
+  Document& doc = Doc();
+  ObjectId owner = o->id, groupId = g->id;
+  if (Object* old = TaggedGroup(owner, kProfileGroupTag))
+    if (old->id != groupId) doc.Delete(old->id);
+  doc.Change(groupId).tag = kProfileGroupTag;
+  doc.LinkAtEnd(groupId, owner, ListKind::Aux);
+  return true;
+}
+
+// The parametric object that owns a group held by nothing: the aux owner of
+// the group, when that is a parametric object or a viewport.
+KDObjectHandle GetGroupOwnerObject(KDObjectHandle group) {
+  Object* g = ObjOf(group, {kGroupNode});
+  if (!g || g->links.list != ListKind::Aux) return nullptr;
+  return H(g->links.owner);
+}
+
+// Traversal. Options: the low three bits choose the objects (0, 6 and 7
+// every object; 1 and 5 the selected; 2 the visible; 3 the unlocked; 4 the
+// visible and unlocked); 32 descends into groups, 128 visits the contents of
+// symbol definitions as well. Every layer is walked.
+bool Chosen(const Object& o, int filter) {
+  switch (filter) {
+    case 1:
+    case 5:
+      return o.selected;
+    case 2:
+      return o.visible;
+    case 3:
+      return !o.locked;
+    case 4:
+      return o.visible && !o.locked;
+    default:
+      return true;
+  }
+}
+void WalkMembers(ObjectId owner, int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
+  Document& doc = Doc();
+  // The list is read before the calls: a call-back may delete what it gets.
+  for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
+    Object* o = doc.Find(id);
+    if (!o) continue;
+    bool group = o->type == kGroupNode;
+    if (Chosen(*o, options & 7)) fn(H(id), block, env);
+    if (group && (options & 32) && doc.Find(id)) WalkMembers(id, options, fn, env, block);
+  }
+}
+void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
+  if (!fn) return;
+  Document& doc = Doc();
+  for (ObjectId layer : doc.ListOf(0, ListKind::Layers)) WalkMembers(layer, options, fn, env, block);
+  if (options & 128)
+    for (ObjectId res : doc.ListOf(0, ListKind::Resources))
+      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, fn, env, block);
+}
+void ForEachLayer(YDObjectCallback fn, void* env, CallBackBlock* block) {
+  if (!fn) return;
+  for (ObjectId layer : Doc().ListOf(0, ListKind::Layers)) fn(H(layer), block, env);
+}
+
+// Parameter states of parametric objects, 1-based parameter numbers, kept
+// on the object's format: hidden (771), disabled (772) and a flag (1097).
+void SetParamState(KDObjectHandle obj, int16_t parameter, bool flag, std::set<int16_t> FormatData::*which) {
+  Object* o = ObjOf(obj, {kParametricNode});
+  if (!o) return;
+  Object* format = Doc().Find(o->definition);
+  if (!format) return;
+  auto& set = Own(Doc().Change(format->id).format).*which;
+  if (flag)
+    set.insert(parameter);
+  else
+    set.erase(parameter);
+}
+void SetParameterHidden(KDObjectHandle obj, int16_t p, bool flag) { SetParamState(obj, p, flag, &FormatData::hiddenParams); }
+void SetParameterDisabled(KDObjectHandle obj, int16_t p, bool flag) {
+  SetParamState(obj, p, flag, &FormatData::disabledParams);
+}
+bool SetParameterFlag(KDObjectHandle obj, int16_t p, bool flag) {
+  Object* o = ObjOf(obj, {kParametricNode});
+  if (!o || !Doc().Find(o->definition)) return false;
+  SetParamState(obj, p, flag, &FormatData::flaggedParams);
+  return true;
+}
+
+// Properties of plug-in object types and tools set while the host
+// initialises them; kept by the host for whoever asks.
+std::map<std::pair<int32_t, int32_t>, int32_t>& TypeProperties() {
+  static std::map<std::pair<int32_t, int32_t>, int32_t> properties;
+  return properties;
+}
+bool SetObjectTypeProperty(int32_t type, int32_t property, bool value) {
+  TypeProperties()[{type, property}] = value;
+  return true;
+}
+bool SetObjectTypePropertyChar(int32_t type, int32_t property, char value) {
+  TypeProperties()[{type, property}] = value;
+  return true;
+}
+
+bool UndoEventHasChanges() { return Doc().OpenEventHasChanges(); }
+
+void Install(Host& host) {
+  YD_ROUTINE_SET(host, AddPolyVertex, AddPolyVertex);
+  YD_ROUTINE_SET(host, InsertPolyVertex, InsertPolyVertex);
+  YD_ROUTINE_SET(host, SetPolyVertex, SetPolyVertex);
+  YD_ROUTINE_SET(host, GetPolyVertex, GetPolyVertex);
+  YD_ROUTINE_SET(host, Routine217, GetPolyVertexPoint);
+  YD_ROUTINE_SET(host, GetPolyVertexCount, GetPolyVertexCount);
+  YD_ROUTINE_SET(host, DeletePolyVertex, DeletePolyVertex);
+  YD_ROUTINE_SET(host, GetPolyClosed, GetPolyClosed);
+  YD_ROUTINE_SET(host, SetPolyClosed, SetPolyClosed);
+  YD_ROUTINE_SET(host, Add3DPolyVertex, Add3DPolyVertex);
+  YD_ROUTINE_SET(host, Get3DPolyVertex, Get3DPolyVertex);
+  YD_ROUTINE_SET(host, Insert3DPolyVertex, Insert3DPolyVertex);
+  YD_ROUTINE_SET(host, Set3DPolyVertex, Set3DPolyVertex);
+  YD_ROUTINE_SET(host, GetArcInfo, GetArcInfo);
+  YD_ROUTINE_SET(host, SetArcAngles, SetArcAngles);
+  YD_ROUTINE_SET(host, GetEndPoints, GetEndPoints);
+  YD_ROUTINE_SET(host, SetEndPoints, SetEndPoints);
+  YD_ROUTINE_SET(host, GetLocusPosition, GetLocusPosition);
+  YD_ROUTINE_SET(host, SetLocusPosition, SetLocusPosition);
+  YD_ROUTINE_SET(host, GetLocus3DPosition, GetLocus3DPosition);
+  YD_ROUTINE_SET(host, SetLocus3DPosition, SetLocus3DPosition);
+  YD_ROUTINE_SET(host, GetExtrudeValues, GetExtrudeValues);
+  YD_ROUTINE_SET(host, SetExtrudeValues, SetExtrudeValues);
+  YD_ROUTINE_SET(host, GetEntityMatrix, GetEntityMatrix);
+  YD_ROUTINE_SET(host, SetEntityMatrix, SetEntityMatrix);
+  YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBounds);
+  YD_ROUTINE_SET(host, GetObjectCube, GetObjectCube);
+  YD_ROUTINE_SET(host, SetObjectBounds, SetObjectBounds);
+  YD_ROUTINE_SET(host, Routine282, GetObjectMeasure);
+  YD_ROUTINE_SET(host, GetObjectCorner, GetObjectCorner);
+  YD_ROUTINE_SET(host, GetCurvePieceCount, GetCurvePieceCount);
+  YD_ROUTINE_SET(host, GetCurvePointCount, GetCurvePointCount);
+  YD_ROUTINE_SET(host, GetCurvePoint, GetCurvePoint);
+  YD_ROUTINE_SET(host, SetCurvePoint, SetCurvePoint);
+  YD_ROUTINE_SET(host, Routine689, GetCurveValueCount);
+  YD_ROUTINE_SET(host, Routine691, GetCurveValue);
+  YD_ROUTINE_SET(host, CreatePolygon, CreatePolygon);
+  YD_ROUTINE_SET(host, Create3DPolygon, Create3DPolygon);
+  YD_ROUTINE_SET(host, CreateGroup, CreateGroup);
+  YD_ROUTINE_SET(host, CreateLine, CreateLine);
+  YD_ROUTINE_SET(host, CreateLocus, CreateLocus);
+  YD_ROUTINE_SET(host, CreateLocus3D, CreateLocus3D);
+  YD_ROUTINE_SET(host, CreateRectangle, CreateRectangle);
+  YD_ROUTINE_SET(host, CreateOval, CreateOval);
+  YD_ROUTINE_SET(host, CreateArc, CreateArc);
+  YD_ROUTINE_SET(host, CreateExtrude, CreateExtrude);
+  YD_ROUTINE_SET(host, CreateWall, CreateWall);
+  YD_ROUTINE_SET(host, CreateRoundWall, CreateRoundWall);
+  YD_ROUTINE_SET(host, AddSolid, AddSolid);
+  YD_ROUTINE_SET(host, Routine342, IntersectSolid);
+  YD_ROUTINE_SET(host, Routine341, SubtractSolid);
+  YD_ROUTINE_SET(host, MoveObject, MoveObject);
+  YD_ROUTINE_SET(host, MoveObject3D, MoveObject3D);
+  YD_ROUTINE_SET(host, RotateObject, RotateObject);
+  YD_ROUTINE_SET(host, ResetObject, ResetObject);
+  YD_ROUTINE_SET(host, Routine305, ObjectStatus);
+  YD_ROUTINE_SET(host, FirstSelectedObject, FirstSelectedObject);
+  YD_ROUTINE_SET(host, ConvertToPolygon, ConvertToPolygon);
+  YD_ROUTINE_SET(host, ConvertToPolygonRes, ConvertToPolygonRes);
+  YD_ROUTINE_SET(host, ConvertToPolyline, ConvertToPolyline);
+  YD_ROUTINE_SET(host, Routine344, ConvertToPolyline);
+  YD_ROUTINE_SET(host, Routine821, ConvertToPolyline);
+  YD_ROUTINE_SET(host, DuplicateObject, DuplicateObject);
+  YD_ROUTINE_SET(host, Routine829, PointDistance);
+  YD_ROUTINE_SET(host, GetCustomObjectPath, GetCustomObjectPath);
+  YD_ROUTINE_SET(host, GetCustomObjectProfileGroup, GetCustomObjectProfileGroup);
+  YD_ROUTINE_SET(host, SetCustomObjectPath, SetCustomObjectPath);
+  YD_ROUTINE_SET(host, SetCustomObjectProfileGroup, SetCustomObjectProfileGroup);
+  YD_ROUTINE_SET(host, GetGroupOwnerObject, GetGroupOwnerObject);
+  YD_ROUTINE_SET(host, ForEachObject, ForEachObject);
+  YD_ROUTINE_SET(host, ForEachLayer, ForEachLayer);
+  YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
+  YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);
+  YD_ROUTINE_SET(host, Routine1097, SetParameterFlag);
+  YD_ROUTINE_SET(host, SetObjectTypeProperty, SetObjectTypeProperty);
+  YD_ROUTINE_SET(host, SetObjectTypePropertyChar, SetObjectTypePropertyChar);
+  YD_ROUTINE_SET(host, Routine617, UndoEventHasChanges);
+}
+
+HostPart part("document objects", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,442 @@
+// The record object factory: record formats (node type 47) with their field
+// definitions and defaults, records (48) in the auxiliary lists of objects,
+// and field values.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "document/Routines.h"
+#include "document/Values.h"
+#include "text/HostText.h"
+#include "RecordObjects.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+
+using values::Kind;
+using values::KindOf;
+
+std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::string Narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
+  return out;
+}
+std::u16string Formatted(const FieldValue& v) {
+  char buffer[64];
+  switch (KindOf(v.type)) {
+    case Kind::Long:
+      return Ascii(std::to_string(v.integer));
+    case Kind::Bool:
+      return v.boolean ? u"True" : u"False";
+    case Kind::Real:
+      std::snprintf(buffer, sizeof buffer, "%.15g", v.real);
+      return Ascii(buffer);
+    case Kind::Pair:
+      return Ascii(std::to_string(v.pair[0]) + ", " + std::to_string(v.pair[1]));
+    default:
+      return v.text;
+  }
+}
+// Parses text for the value's type; false (and no change) when it does not.
+bool ParseInto(FieldValue& v, const std::u16string& text) {
+  std::string s = Narrow(text);
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  auto rest = [&] { return std::string(end).find_first_not_of(' ') == std::string::npos; };
+  switch (KindOf(v.type)) {
+    case Kind::Long: {
+      long n = std::strtol(begin, &end, 10);
+      if (end == begin || !rest() || n < INT32_MIN || n > INT32_MAX) return false;
+      v.integer = int32_t(n);
+      return true;
+    }
+    case Kind::Bool: {
+      std::u16string f = FoldCase(text);
+      if (f == u"true" || f == u"yes" || f == u"1")
+        v.boolean = true;
+      else if (f == u"false" || f == u"no" || f == u"0")
+        v.boolean = false;
+      else
+        return false;
+      return true;
+    }
+    case Kind::Real: {
+      double d = std::strtod(begin, &end);
+      if (end == begin || !rest() || !std::isfinite(d)) return false;
+      v.real = d;
+      return true;
+    }
+    case Kind::Pair: {
+      int a = 0, b = 0;
+      if (std::sscanf(begin, "%d , %d", &a, &b) != 2) return false;
+      v.pair[0] = a, v.pair[1] = b;
+      return true;
+    }
+    default:
+      v.text = text;
+      return true;
+  }
+}
+
+class HostItem final : public IHostRecordItem {
+ public:
+  FieldValue value;
+  std::vector<std::pair<std::u16string, std::u16string>> choices;
+
+  void Init(int16_t type, bool, bool) override {
+    value = FieldValue{};
+    value.type = type;
+    choices.clear();
+  }
+  void CopyFrom(const IHostRecordItem* other) override {
+    if (auto* o = static_cast<const HostItem*>(other)) {
+      value = o->value;
+      choices = o->choices;
+    }
+  }
+  int16_t GetFieldType() const override { return value.type; }
+  bool GetTextValue(TXString& out) const override {
+    if (KindOf(value.type) != Kind::Text && KindOf(value.type) != Kind::Formatted) return false;
+    SetText(out, value.text);
+    return true;
+  }
+  bool GetReal(double& out) const override { return Read(Kind::Real, out, value.real); }
+  bool GetBool(bool& out) const override { return Read(Kind::Bool, out, value.boolean); }
+  bool GetLong(int32_t& out) const override { return Read(Kind::Long, out, value.integer); }
+  bool GetPair(int32_t& first, int32_t& second) const override {
+    if (KindOf(value.type) != Kind::Pair) return false;
+    first = value.pair[0], second = value.pair[1];
+    return true;
+  }
+  bool GetFormattedValue(TXString& out) const override {
+    SetText(out, Formatted(value));
+    return true;
+  }
+  bool SetTextUnits(const char16_t* units, size_t count) override {
+    if (!units || (KindOf(value.type) != Kind::Text && KindOf(value.type) != Kind::Formatted)) return false;
+    value.text.assign(units, count);
+    return true;
+  }
+  bool SetTextValue(const TXString& text) override { return SetTextUnits(text.GetData(), text.GetLength()); }
+  bool SetReal(double v) override { return Write(Kind::Real, value.real, v); }
+  bool SetBool(bool v) override { return Write(Kind::Bool, value.boolean, v); }
+  bool SetLong(int32_t v) override { return Write(Kind::Long, value.integer, v); }
+  bool SetPair(int32_t first, int32_t second) override {
+    if (KindOf(value.type) != Kind::Pair) return false;
+    value.pair[0] = first, value.pair[1] = second;
+    return true;
+  }
+  bool SetFormattedValue(const TXString& text) override { return ParseInto(value, Text(text)); }
+  bool Forward10(void*, void*, void*) override { return Unknown("record item slot 10"); }
+  bool Forward18(void*, void*, void*) override { return Unknown("record item slot 18"); }
+  int32_t GetChoiceCount() const override { return int32_t(choices.size()); }
+  bool GetChoice(int32_t index, TXString& key, TXString& text) const override {
+    if (index < 0 || size_t(index) >= choices.size()) return false;
+    SetText(key, choices[size_t(index)].first);
+    SetText(text, choices[size_t(index)].second);
+    return true;
+  }
+  bool ClearChoices() override {
+    choices.clear();
+    return true;
+  }
+  bool SetChoices(const TXStringArray&, bool) override { return Unknown("record item choices from a string array"); }
+
+  static bool Unknown(const char* what) {
+    Host::Current()->Unimplemented(what);
+    return false;
+  }
+
+ private:
+  template <class T>
+  bool Read(Kind kind, T& out, const T& v) const {
+    if (KindOf(value.type) != kind) return false;
+    out = v;
+    return true;
+  }
+  template <class T>
+  bool Write(Kind kind, T& field, const T& v) {
+    if (KindOf(value.type) != kind) return false;
+    field = v;
+    return true;
+  }
+};
+
+// What formats and records answer alike, through the format they use.
+template <class Interface>
+class FormatAccess : public Interface {
+ public:
+  ObjectId bound = 0;
+
+  virtual Object* FormatObject() const = 0;
+  const FormatData* Format() const {
+    Object* f = FormatObject();
+    return f ? f->format.get() : nullptr;
+  }
+  const FieldDef* Field(int16_t index) const {
+    const FormatData* f = Format();
+    return f && index >= 1 && size_t(index) <= f->fields.size() ? &f->fields[size_t(index - 1)] : nullptr;
+  }
+  FieldDef* ChangeField(int16_t index) {
+    if (!Field(index)) return nullptr;
+    return &Own(Doc().Change(FormatObject()->id).format).fields[size_t(index - 1)];
+  }
+
+  TXString& GetName(TXString& out) override {
+    if (Object* f = FormatObject()) SetText(out, f->name);
+    return out;
+  }
+  int16_t GetNumFields() override { return Format() ? int16_t(Format()->fields.size()) : 0; }
+  bool GetFieldName(int16_t index, TXString& out) override {
+    const FieldDef* f = Field(index);
+    if (f) SetText(out, f->name);
+    return f;
+  }
+  int16_t GetFieldIndex(const TXString& name) override {
+    const FormatData* f = Format();
+    std::u16string folded = FoldCase(Text(name));
+    for (size_t i = 0; f && i < f->fields.size(); ++i)
+      if (FoldCase(f->fields[i].name) == folded) return int16_t(i + 1);
+    return 0;
+  }
+  int16_t GetFieldType(int16_t index) override { return Field(index) ? Field(index)->defaultValue.type : 0; }
+  bool GetFieldFlagPair(int16_t index, bool& first, bool& second) override {
+    const FieldDef* f = Field(index);
+    if (f) first = f->flag1, second = f->flag2;
+    return f;
+  }
+  bool SetFieldFlagPair(int16_t index, bool first, bool second) override {
+    FieldDef* f = ChangeField(index);
+    if (f) f->flag1 = first, f->flag2 = second;
+    return f;
+  }
+  bool IsParametricFormat() override { return Format() && Format()->parametric; }
+  void GetDisplayName(TXString& out) override { GetName(out); }
+  bool Forward6(void*, void*, void*) override { return HostItem::Unknown("format slot 6"); }
+  bool Forward9(bool) override { return HostItem::Unknown("format slot 9"); }
+  bool Forward11(void*, void*, void*) override { return HostItem::Unknown("format slot 11"); }
+  // The version of a parametric format, -1 for any other.
+  int16_t Forward12() override { return Format() && Format()->parametric ? Format()->version : int16_t(-1); }
+  bool Forward13(void*, void*, void*) override { return HostItem::Unknown("format slot 13"); }
+  bool Forward14(void*, void*, void*) override { return HostItem::Unknown("format slot 14"); }
+  bool Forward15(int32_t) override { return HostItem::Unknown("format slot 15"); }
+  // The hidden flag.
+  bool Forward16() override { return Format() && Format()->hidden; }
+  bool Forward17(void*, void*, void*) override { return HostItem::Unknown("format slot 17"); }
+  bool Forward19(intptr_t) override { return HostItem::Unknown("format slot 19"); }
+  bool Forward20(int16_t, TXString&) override { return HostItem::Unknown("format slot 20"); }
+  bool Forward21(int16_t, intptr_t) override { return HostItem::Unknown("format slot 21"); }
+};
+
+Object* RecordOf(ObjectId owner, ObjectId format) {
+  Document& doc = Doc();
+  for (ObjectId id : doc.ListOf(owner, ListKind::Aux)) {
+    Object* a = doc.Find(id);
+    if (a->type == kRecordNode && a->definition == format) return a;
+  }
+  return nullptr;
+}
+
+class HostFormat final : public FormatAccess<IHostFormat> {
+ public:
+  Object* FormatObject() const override {
+    Object* f = Doc().Find(bound);
+    return f && f->type == kFormatNode ? f : nullptr;
+  }
+  bool BindByHandle(KDObjectHandle format) override {
+    Object* f = ObjOf(format, {kFormatNode});
+    bound = f ? f->id : 0;
+    return f;
+  }
+  // Finds the format of this name, or makes it when the name is free.
+  bool BindByName(const TXString& name) override {
+    Document& doc = Doc();
+    std::u16string n = Text(name);
+    Object* f = doc.Find(doc.FindNamed(n));
+    if (!f && !n.empty()) {
+      f = &doc.NewResource(kFormatNode, n);
+      Own(f->format);
+    }
+    bound = f && f->type == kFormatNode ? f->id : 0;
+    return bound != 0;
+  }
+  // The format of an object: a format itself, a record's or a parametric
+  // object's definition, or the format of the first record on the object.
+  bool BindToObject(KDObjectHandle object, bool parametricOnly) override {
+    Object* o = Obj(object);
+    bound = 0;
+    if (!o) return false;
+    Document& doc = Doc();
+    if (o->type == kFormatNode)
+      bound = o->id;
+    else if (o->type == kRecordNode || o->type == kParametricNode)
+      bound = o->definition;
+    else if (Object* r = doc.Find(o->links.auxFirst ? o->links.auxFirst : 0))
+      for (; r; r = doc.Find(r->links.next))
+        if (r->type == kRecordNode) {
+          bound = r->definition;
+          break;
+        }
+    if (parametricOnly && !IsParametricFormat()) bound = 0;
+    return bound != 0;
+  }
+  int16_t AddField(const TXString& name, IHostRecordItem* item, bool) override {
+    Object* f = FormatObject();
+    std::u16string n = Text(name);
+    if (!f || n.empty() || !item || GetFieldIndex(name) > 0) return 0;
+    auto* source = static_cast<HostItem*>(item);
+    Document& doc = Doc();
+    FormatData& data = Own(doc.Change(f->id).format);
+    data.fields.push_back(FieldDef{n, source->value, false, false, source->choices});
+    for (const auto& slot : AllRecords()) Own(doc.Change(slot).record).values.push_back(source->value);
+    return int16_t(data.fields.size());
+  }
+  bool DeleteField(int16_t index) override {
+    if (!Field(index)) return false;
+    Document& doc = Doc();
+    auto& fields = Own(doc.Change(bound).format).fields;
+    fields.erase(fields.begin() + index - 1);
+    for (ObjectId r : AllRecords()) {
+      auto& values = Own(doc.Change(r).record).values;
+      if (size_t(index) <= values.size()) values.erase(values.begin() + index - 1);
+    }
+    return true;
+  }
+  bool GetFieldDefault(int16_t index, IHostRecordItem* out) override {
+    const FieldDef* f = Field(index);
+    if (!f || !out) return false;
+    auto* item = static_cast<HostItem*>(out);
+    item->value = f->defaultValue;
+    item->choices = f->choices;
+    return true;
+  }
+  bool SetFieldDefault(int16_t index, IHostRecordItem* value) override {
+    auto* item = static_cast<HostItem*>(value);
+    if (!item || !Field(index) || item->value.type != Field(index)->defaultValue.type) return false;
+    ChangeField(index)->defaultValue = item->value;
+    return true;
+  }
+  bool DetachRecord(KDObjectHandle object) override {
+    Object* o = Obj(object);
+    Object* r = o && bound ? RecordOf(o->id, bound) : nullptr;
+    if (!r) return false;
+    Doc().Delete(r->id);
+    return true;
+  }
+  KDObjectHandle AttachRecord(KDObjectHandle object) override {
+    Object* o = Obj(object);
+    Object* f = FormatObject();
+    if (!o || !f || o->type == kFormatNode || o->type == kRecordNode) return nullptr;
+    if (Object* r = RecordOf(o->id, f->id)) return H(r);
+    Document& doc = Doc();
+    ObjectId owner = o->id, formatId = f->id;
+    Object& record = doc.NewObject(kRecordNode, 0);
+    doc.Unlink(record.id);
+    record.definition = formatId;
+    for (const auto& field : doc.Find(formatId)->format->fields) Own(record.record).values.push_back(field.defaultValue);
+    Own(record.record);
+    doc.LinkAtEnd(record.id, owner, ListKind::Aux);
+    return H(record.id);
+  }
+  bool Forward25() override { return HostItem::Unknown("format slot 25"); }
+  bool Forward32(void*, void*, void*) override { return HostItem::Unknown("format slot 32"); }
+  bool Forward33() override { return HostItem::Unknown("format slot 33"); }
+  bool Forward34() override { return HostItem::Unknown("format slot 34"); }
+  int16_t Forward35(intptr_t, intptr_t, intptr_t) override { return int16_t(HostItem::Unknown("format slot 35")); }
+  int16_t Forward36(int16_t) override { return int16_t(HostItem::Unknown("format slot 36")); }
+  bool Forward37(int16_t) override { return HostItem::Unknown("format slot 37"); }
+
+ private:
+  std::vector<ObjectId> AllRecords() const {
+    std::vector<ObjectId> records;
+    Document& doc = Doc();
+    for (size_t id = 1;; ++id) {
+      if (id >= doc.SlotCount()) break;
+      const Object* o = doc.Find(ObjectId(id));
+      if (o && o->type == kRecordNode && o->definition == bound) records.push_back(o->id);
+    }
+    return records;
+  }
+};
+
+class HostRecord final : public FormatAccess<IHostRecord> {
+ public:
+  Object* Record() const {
+    Object* r = Doc().Find(bound);
+    return r && r->type == kRecordNode ? r : nullptr;
+  }
+  Object* FormatObject() const override {
+    Object* r = Record();
+    Object* f = r ? Doc().Find(r->definition) : nullptr;
+    return f && f->type == kFormatNode ? f : nullptr;
+  }
+  bool BindByHandle(KDObjectHandle record) override {
+    Object* r = ObjOf(record, {kRecordNode});
+    bound = r ? r->id : 0;
+    return r;
+  }
+  bool BindToRecordOf(KDObjectHandle object, KDObjectHandle format) override {
+    Object* o = Obj(object);
+    Object* f = ObjOf(format, {kFormatNode});
+    Object* r = o && f ? RecordOf(o->id, f->id) : nullptr;
+    bound = r ? r->id : 0;
+    return r;
+  }
+  bool GetFieldValue(int16_t index, IHostRecordItem* out, bool) override {
+    Object* r = Record();
+    const FieldDef* f = Field(index);
+    if (!r || !f || !out || !r->record || size_t(index) > r->record->values.size()) return false;
+    auto* item = static_cast<HostItem*>(out);
+    item->value = r->record->values[size_t(index - 1)];
+    item->choices = f->choices;
+    return true;
+  }
+  bool SetFieldValue(int16_t index, IHostRecordItem* value, bool) override {
+    Object* r = Record();
+    const FieldDef* f = Field(index);
+    auto* item = static_cast<HostItem*>(value);
+    if (!r || !f || !item || !r->record || size_t(index) > r->record->values.size() ||
+        item->value.type != f->defaultValue.type)
+      return false;
+    Own(Doc().Change(r->id).record).values[size_t(index - 1)] = item->value;
+    return true;
+  }
+  bool Forward26(void*, void*, void*) override { return HostItem::Unknown("record slot 26"); }
+  int32_t Forward27(intptr_t) override { return int32_t(HostItem::Unknown("record slot 27")); }
+};
+
+class Factory final : public HostCounted<IRecordObjectFactory> {
+ public:
+  bool CreateFormat(IHostFormat** out) override { return Make<HostFormat>(out); }
+  bool CreateRecord(IHostRecord** out) override { return Make<HostRecord>(out); }
+  bool CreateItem(IHostRecordItem** out) override { return Make<HostItem>(out); }
+  void ReleaseFormat(IHostFormat** object) override { Free(object); }
+  void ReleaseRecord(IHostRecord** object) override { Free(object); }
+  void ReleaseItem(IHostRecordItem** object) override { Free(object); }
+
+ private:
+  template <class T, class I>
+  static bool Make(I** out) {
+    if (!out) return false;
+    *out = new T;
+    return true;
+  }
+  template <class I>
+  static void Free(I** object) {
+    if (!object) return;
+    delete *object;
+    *object = nullptr;
+  }
+};
+
+void Install(Host& host) {
+  static Factory factory;
+  host.AddService(IID_IRecordObjectFactory, &factory);
+}
+
+HostPart part("record object factory", &Install);
+
+}  // namespace
+}  // namespace ydhost

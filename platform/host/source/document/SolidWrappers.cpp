@@ -1,0 +1,193 @@
+// The geometry of extrudes and solids as the host computes it: an extrude is
+// its profile between its two heights, placed by its entity matrix; a solid
+// is the boolean operation it records on copies of its two operands, placed
+// by its own matrix. Bounds and cubes of both come from that geometry
+// (triangle meshes and their booleans through CGAL), and moving one moves
+// its placement only, its content staying in its own frame.
+#define CGAL_DISABLE_GMP 1
+#define CGAL_NO_GMP 1
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/bbox.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+#include "document/Geometry.h"
+#include "document/Routines.h"
+#include "document/WrapperHelpers.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+namespace PMP = CGAL::Polygon_mesh_processing;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point3 = Kernel::Point_3;
+using Mesh = CGAL::Surface_mesh<Point3>;
+namespace Info = YDFC::Routines::Info;
+
+Point3 Place(const TransformMatrix& m, double x, double y, double z) {
+  return Point3(x * m.mat[0][0] + y * m.mat[1][0] + z * m.mat[2][0] + m.mat[3][0],
+                x * m.mat[0][1] + y * m.mat[1][1] + z * m.mat[2][1] + m.mat[3][1],
+                x * m.mat[0][2] + y * m.mat[1][2] + z * m.mat[2][2] + m.mat[3][2]);
+}
+
+// The closed outline of the extrude's profile, counter-clockwise.
+std::vector<WorldPt> ProfileOf(const Document& doc, const Object& extrude) {
+  for (ObjectId id : doc.ListOf(extrude.id, ListKind::Members)) {
+    const Object* m = doc.Find(id);
+    if (!m) continue;
+    geom::Path path = geom::Outline(doc, *m);
+    if (path.points.size() < 3) continue;
+    double area = 0;
+    for (size_t i = 0, n = path.points.size(); i < n; ++i) {
+      const WorldPt &a = path.points[i], &b = path.points[(i + 1) % n];
+      area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(path.points.begin(), path.points.end());
+    if (area != 0) return path.points;
+  }
+  return {};
+}
+
+std::optional<Mesh> Prism(const Document& doc, const Object& extrude) {
+  std::vector<WorldPt> ring = ProfileOf(doc, extrude);
+  double z0 = std::min(extrude.bottom, extrude.top), z1 = std::max(extrude.bottom, extrude.top);
+  if (ring.size() < 3 || z1 - z0 <= 0) return std::nullopt;
+  Mesh mesh;
+  const size_t n = ring.size();
+  std::vector<Mesh::Vertex_index> low, high;
+  for (const WorldPt& p : ring) {
+    low.push_back(mesh.add_vertex(Place(extrude.matrix, p.x, p.y, z0)));
+    high.push_back(mesh.add_vertex(Place(extrude.matrix, p.x, p.y, z1)));
+  }
+  std::vector<Mesh::Vertex_index> bottom(low.rbegin(), low.rend());
+  mesh.add_face(bottom);
+  mesh.add_face(high);
+  for (size_t i = 0; i < n; ++i) mesh.add_face(low[i], low[(i + 1) % n], high[(i + 1) % n], high[i]);
+  PMP::triangulate_faces(mesh);
+  return mesh;
+}
+
+void Transform(Mesh& mesh, const TransformMatrix& m) {
+  for (auto v : mesh.vertices()) {
+    const Point3& p = mesh.point(v);
+    mesh.point(v) = Place(m, p.x(), p.y(), p.z());
+  }
+}
+
+std::optional<Mesh> Geometry(const Document& doc, const Object& o);
+
+std::optional<Mesh> Boolean(const Document& doc, const Object& solid) {
+  std::vector<ObjectId> operands = doc.ListOf(solid.id, ListKind::Members);
+  if (operands.size() != 2 || !solid.solid) return std::nullopt;
+  const Object* a = doc.Find(operands[0]);
+  const Object* b = doc.Find(operands[1]);
+  std::optional<Mesh> ma = a ? Geometry(doc, *a) : std::nullopt;
+  std::optional<Mesh> mb = b ? Geometry(doc, *b) : std::nullopt;
+  int16_t op = solid.solid->operation;
+  // An empty operand: a union is the other one, a difference the first.
+  if (!ma || !mb) {
+    if (op == 0) return ma ? ma : mb;
+    if (op == 2) return ma;
+    return std::nullopt;
+  }
+  Mesh result;
+  bool ok = false;
+  try {
+    switch (op) {
+      case 0:
+        ok = PMP::corefine_and_compute_union(*ma, *mb, result);
+        break;
+      case 1:
+        ok = PMP::corefine_and_compute_intersection(*ma, *mb, result);
+        break;
+      default:
+        ok = PMP::corefine_and_compute_difference(*ma, *mb, result);
+        break;
+    }
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok || result.number_of_faces() == 0) return std::nullopt;
+  Transform(result, solid.matrix);
+  return result;
+}
+
+std::optional<Mesh> Geometry(const Document& doc, const Object& o) {
+  if (o.type == kExtrudeNode) return Prism(doc, o);
+  if (o.type == kCSGTreeNode) return Boolean(doc, o);
+  return std::nullopt;
+}
+
+bool IsSolidLike(const Object* o) { return o && (o->type == kExtrudeNode || o->type == kCSGTreeNode); }
+
+Info::GetObjectCube::Fn gCube = nullptr;
+Info::GetObjectBounds::Fn gBounds = nullptr;
+Info::MoveObject::Fn gMove = nullptr;
+Info::MoveObject3D::Fn gMove3D = nullptr;
+
+void GetObjectCube(KDObjectHandle h, WorldCube* cube, bool flag) {
+  Object* o = Obj(h);
+  if (!IsSolidLike(o)) {
+    if (gCube) gCube(h, cube, flag);
+    return;
+  }
+  std::optional<Mesh> mesh = Geometry(Doc(), *o);
+  if (!mesh || mesh->number_of_vertices() == 0) return;
+  CGAL::Bbox_3 box = PMP::bbox(*mesh);
+  Put(cube, WorldCube{box.xmax(), box.ymax(), box.zmax(), box.xmin(), box.ymin(), box.zmin()});
+}
+bool GetObjectBounds(KDObjectHandle h, WorldRect* bounds) {
+  Object* o = Obj(h);
+  if (!IsSolidLike(o)) return gBounds && gBounds(h, bounds);
+  std::optional<Mesh> mesh = Geometry(Doc(), *o);
+  if (!mesh || mesh->number_of_vertices() == 0) return false;
+  CGAL::Bbox_3 box = PMP::bbox(*mesh);
+  Put(bounds, WorldRect{box.ymax(), box.xmin(), box.ymin(), box.xmax()});
+  return true;
+}
+void MovePlacement(Object* o, double dx, double dy, double dz) {
+  TransformMatrix& m = Change(o).matrix;
+  m.mat[3][0] += dx, m.mat[3][1] += dy, m.mat[3][2] += dz;
+}
+void MoveObject(KDObjectHandle h, double* dx, double* dy) {
+  Object* o = Obj(h);
+  if (IsSolidLike(o) && dx && dy)
+    MovePlacement(o, *dx, *dy, 0);
+  else if (gMove)
+    gMove(h, dx, dy);
+}
+void MoveObject3D(KDObjectHandle h, double* dx, double* dy, double* dz) {
+  Object* o = Obj(h);
+  if (IsSolidLike(o) && dx && dy && dz)
+    MovePlacement(o, *dx, *dy, *dz);
+  else if (gMove3D)
+    gMove3D(h, dx, dy, dz);
+}
+
+template <class I>
+typename I::Fn Previous(Host& host) {
+  return host.Routines().Get<I>();
+}
+
+void Install(Host& host) {
+  gCube = Previous<Info::GetObjectCube>(host);
+  gBounds = Previous<Info::GetObjectBounds>(host);
+  gMove = Previous<Info::MoveObject>(host);
+  gMove3D = Previous<Info::MoveObject3D>(host);
+  YD_ROUTINE_SET(host, GetObjectCube, GetObjectCube);
+  YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBounds);
+  YD_ROUTINE_SET(host, MoveObject, MoveObject);
+  YD_ROUTINE_SET(host, MoveObject3D, MoveObject3D);
+}
+
+// After the document's parts, whose routines it wraps.
+HostPart part("wrappers: solids", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

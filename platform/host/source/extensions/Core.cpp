@@ -1,0 +1,397 @@
+// The extension objects the host keeps, their event sinks, and parametric
+// object types and recalculation.
+#include "text/HostText.h"
+#include "RecordObjects.h"
+#include "TXString.h"
+#include "TXStringArray.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Extensions.h"
+
+namespace ydhost {
+
+using namespace Yardlow::Extension;
+
+namespace {
+
+// A provider handed out with a reference of its own, given back when done.
+template <class Interface>
+class ProviderRef {
+ public:
+  ProviderRef(Host& host, Extensions::Entry& entry, const YDIID& iid) : fHost(host), fModule(entry.module) {
+    ModuleScope scope(fHost, fModule);
+    fSink = entry.extension->GetEventSink(iid);
+    fProvider = dynamic_cast<Interface*>(fSink);
+  }
+  ~ProviderRef() {
+    if (!fSink) return;
+    ModuleScope scope(fHost, fModule);
+    fSink->Release();
+  }
+  ProviderRef(const ProviderRef&) = delete;
+  ProviderRef& operator=(const ProviderRef&) = delete;
+  Interface* operator->() const { return fProvider; }
+  explicit operator bool() const { return fProvider != nullptr; }
+
+ private:
+  Host& fHost;
+  Module* fModule;
+  IEventSink* fSink = nullptr;
+  Interface* fProvider = nullptr;
+};
+
+std::u16string FromArray(const TXStringArray& a, size_t i) { return i < a.GetSize() ? Text(a.GetAt(i)) : u""; }
+
+}  // namespace
+
+Extensions::Extensions(Host& host) : fHost(host) {
+  fHost.AddUnloadListener([this](Module* module) { ModuleUnloading(module); });
+}
+
+Extensions::~Extensions() = default;
+
+Extensions& Extensions::Of(Host& host) {
+  auto& slot = host.PartState("extensions");
+  if (!slot) slot = std::make_shared<Extensions>(host);
+  return *static_cast<Extensions*>(slot.get());
+}
+
+ToolSession& Extensions::Tool() {
+  if (!fTool) fTool = std::make_unique<ToolSession>(*this);
+  return *fTool;
+}
+
+Extensions::Entry* Extensions::Extension(const YDIID& classID) {
+  for (const auto& e : fEntries)
+    if (e->classID == classID) return e.get();
+  const Registration* reg = fHost.FindRegistration(classID);
+  if (!reg || reg->provider) return nullptr;
+  Module* module = reg->module;
+  YDIID kind = reg->kind;
+  // The host keeps the reference the creation gives it.
+  IYDUnknown* object = fHost.CreateExtension(classID);
+  if (!object) return nullptr;
+  auto* extension = dynamic_cast<IExtension*>(object);
+  if (!extension) {
+    fHost.Violation("class " + GuidText(classID) + " of " + module->name + " is not an extension");
+    ModuleScope scope(fHost, module);
+    object->Release();
+    return nullptr;
+  }
+  auto entry = std::make_unique<Entry>();
+  entry->module = module;
+  entry->classID = classID;
+  entry->kind = kind;
+  entry->extension = extension;
+  {
+    ModuleScope scope(fHost, module);
+    entry->universalName = Text(extension->GetUniversalName());
+  }
+  fEntries.push_back(std::move(entry));
+  return fEntries.back().get();
+}
+
+std::vector<Extensions::Entry*> Extensions::All(const YDIID& kind) {
+  std::vector<Entry*> all;
+  for (const auto& reg : fHost.Registrations())
+    if (!reg.provider && reg.kind == kind)
+      if (Entry* e = Extension(reg.classID)) all.push_back(e);
+  return all;
+}
+
+Extensions::Entry* Extensions::FindByName(const YDIID& kind, const std::u16string& universalName) {
+  const std::u16string wanted = FoldCase(universalName);
+  for (Entry* e : All(kind))
+    if (FoldCase(e->universalName) == wanted) return e;
+  return nullptr;
+}
+
+IEventSink* Extensions::EventSink(Entry& entry, const YDIID& iid) {
+  auto found = entry.sinks.find(iid);
+  if (found != entry.sinks.end()) return found->second;
+  IEventSink* sink;
+  {
+    ModuleScope scope(fHost, entry.module);
+    sink = entry.extension->GetEventSink(iid);
+  }
+  if (sink) entry.sinks[iid] = sink;
+  return sink;
+}
+
+void Extensions::Release(Entry& entry) {
+  ModuleScope scope(fHost, entry.module);
+  // The sinks first: each gives back its own reference on the extension.
+  for (auto& [iid, sink] : entry.sinks) sink->Release();
+  entry.sinks.clear();
+  entry.extension->Release();
+  entry.extension = nullptr;
+}
+
+void Extensions::ModuleUnloading(Module* module) {
+  if (fTool && fTool->fEntry && fTool->fEntry->module == module) fTool->End();
+  for (auto it = fEntries.begin(); it != fEntries.end();) {
+    if ((*it)->module == module) {
+      Release(**it);
+      it = fEntries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Parametric objects.
+
+bool Extensions::ReadParameters(Entry& entry, std::vector<Parameter>& out) {
+  out.clear();
+  ProviderRef<IParametricParamsProvider> provider(fHost, entry, IID_IParametricParamsProvider);
+  if (!provider) return false;
+  ModuleScope scope(fHost, entry.module);
+  const size_t count = provider->GetParameterCount();
+  for (size_t i = 0; i < count; ++i) {
+    Parameter p;
+    TXString name, defaultText;
+    provider->GetParameterInfo(i, name, p.fieldType);
+    p.name = Text(name);
+    p.localizedName = Text(provider->GetParameterLocalizedName(i));
+    if (imperial)
+      provider->GetParameterDefaultImperial(i, defaultText);
+    else
+      provider->GetParameterDefaultMetric(i, defaultText);
+    p.defaultText = Text(defaultText);
+    TXStringArray universal, display;
+    provider->GetParameterChoices(i, universal, display);
+    for (size_t c = 0; c < universal.GetSize(); ++c) p.choices.emplace_back(FromArray(universal, c), FromArray(display, c));
+    out.push_back(std::move(p));
+  }
+  return true;
+}
+
+namespace {
+
+using DefineFn = YDFC::Routines::Info::DefineCustomObject::Fn;
+using CreateFn = YDFC::Routines::Info::CreateCustomObject::Fn;
+using CreateMatrixFn = YDFC::Routines::Info::CreateCustomObjectWithMatrix::Fn;
+using CreatePathFn = YDFC::Routines::Info::Routine658::Fn;
+using ResetFn = YDFC::Routines::Info::ResetObject::Fn;
+
+// The document's own routines, which the extension part wraps.
+struct DocumentRoutines {
+  DefineFn define = nullptr;
+  CreateFn create = nullptr;
+  CreateMatrixFn createWithMatrix = nullptr;
+  CreatePathFn createOnPath = nullptr;
+  ResetFn reset = nullptr;
+};
+
+DocumentRoutines& Previous(Host& host) {
+  auto& slot = host.PartState("extensions.document-routines");
+  if (!slot) slot = std::make_shared<DocumentRoutines>();
+  return *static_cast<DocumentRoutines*>(slot.get());
+}
+
+// Fills an empty parametric format with the parameters of the extension of
+// that universal name, through the host's record object factory.
+void DefineFields(Host& host, KDObjectHandle format, const std::vector<Extensions::Parameter>& params) {
+  void* out = nullptr;
+  if (host.Query(IID_IRecordObjectFactory, &out) != 0 || !out) return;
+  auto* factory = static_cast<IRecordObjectFactory*>(out);
+  IHostFormat* handler = nullptr;
+  if (factory->CreateFormat(&handler) && handler && handler->BindByHandle(format)) {
+    Document& doc = host.Doc();
+    for (const auto& p : params) {
+      IHostRecordItem* item = nullptr;
+      if (!factory->CreateItem(&item) || !item) continue;
+      item->Init(int16_t(p.fieldType), false, false);
+      item->SetFormattedValue(TXString(p.defaultText));
+      int16_t index = handler->AddField(TXString(p.name), item, false);
+      factory->ReleaseItem(&item);
+      if (index <= 0 || p.choices.empty()) continue;
+      auto& fields = Own(doc.Change(Document::IdOf(format)).format).fields;
+      if (size_t(index) <= fields.size()) fields[size_t(index) - 1].choices = p.choices;
+    }
+  }
+  if (handler) factory->ReleaseFormat(&handler);
+  factory->Release();
+}
+
+}  // namespace
+
+KDObjectHandle Extensions::DefineParametric(const std::u16string& universalName) {
+  DefineFn define = Previous(fHost).define;
+  if (!define) return nullptr;
+  KDObjectHandle format = define(TXString(universalName), 0);
+  if (!format) return nullptr;
+  const std::u16string key = FoldCase(universalName);
+  if (fDefinedTypes.count(key)) return format;
+  Entry* entry = FindByName(IID_ExtensionKindParametric, universalName);
+  if (!entry) return format;
+  fDefinedTypes.insert(key);
+  Object* f = fHost.Doc().Get(format);
+  // A type the document already knows keeps its fields.
+  if (f && f->format && !f->format->fields.empty()) return format;
+  std::vector<Parameter> params;
+  if (ReadParameters(*entry, params)) DefineFields(fHost, format, params);
+  return format;
+}
+
+KDObjectHandle Extensions::PlaceParametric(const std::u16string& universalName, const WorldPt3& location,
+                                           double rotation) {
+  if (!DefineParametric(universalName)) return nullptr;
+  auto create = reinterpret_cast<CreateFn>(fHost.Routines().Find(YDFC::Routines::Info::CreateCustomObject::selector));
+  if (!create) return nullptr;
+  return create(TXString(universalName), WorldPt{location.y, location.x}, rotation, true);
+}
+
+int32_t Extensions::SendParametric(KDObjectHandle object, ParametricMessage& message) {
+  Document& doc = fHost.Doc();
+  Object* o = doc.Get(object);
+  if (!o || o->type != kParametricNode) return kNoExtension;
+  Object* format = doc.Find(o->definition);
+  Entry* entry = format ? FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+  if (!entry) return kNoExtension;
+  auto* sink = dynamic_cast<IParametricEventSink*>(EventSink(*entry, IID_IParametricEventSink));
+  if (!sink) return kNoExtension;
+  ModuleScope scope(fHost, entry->module);
+  return sink->Event(&message);
+}
+
+int32_t Extensions::Recalculate(KDObjectHandle object) {
+  Document& doc = fHost.Doc();
+  Object* o = doc.Get(object);
+  if (!o || o->type != kParametricNode) return kNoExtension;
+  const ObjectId id = o->id;
+  // An object that asks for its own recalculation while it is being
+  // recalculated is left to the running one.
+  if (fRecalculating.count(id)) return 0;
+  fRecalculating.insert(id);
+  for (ObjectId member : doc.ListOf(id, ListKind::Members)) doc.Delete(member);
+  const ObjectId firstNew = ObjectId(doc.SlotCount());
+  ParametricMessage message(3, object);
+  int32_t answer = SendParametric(object, message);
+  if (doc.Find(id)) {
+    const ObjectId layer = doc.State().activeLayer;
+    for (ObjectId n = firstNew; n < doc.SlotCount(); ++n) {
+      Object* made = doc.Find(n);
+      if (!made || made->links.list != ListKind::Members || made->links.owner != layer) continue;
+      doc.Unlink(n);
+      doc.LinkAtEnd(n, id, ListKind::Members);
+    }
+  }
+  fRecalculating.erase(id);
+  return answer;
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands and script functions.
+
+int32_t Extensions::RunMenu(Entry& menu, int32_t item) {
+  auto* sink = dynamic_cast<IMenuEventSink*>(EventSink(menu, IID_IMenuEventSink));
+  if (!sink) return kNoExtension;
+  MenuChunkInfo message(3, item);
+  ModuleScope scope(fHost, menu.module);
+  return sink->Event(&message);
+}
+
+int32_t Extensions::MenuState(Entry& menu, int32_t item) {
+  auto* sink = dynamic_cast<IMenuEventSink*>(EventSink(menu, IID_IMenuEventSink));
+  if (!sink) return kNoExtension;
+  MenuChunkInfo message(7, item);
+  ModuleScope scope(fHost, menu.module);
+  return sink->Event(&message);
+}
+
+std::vector<std::u16string> Extensions::MenuItems(Entry& menu) {
+  std::vector<std::u16string> items;
+  ProviderRef<IMenuChunkProvider> chunk(fHost, menu, IID_IMenuChunkProvider);
+  if (!chunk) return items;
+  ModuleScope scope(fHost, menu.module);
+  for (size_t i = 0; i < chunk->GetItemCount(); ++i) items.push_back(Text(chunk->GetItemName(i)));
+  return items;
+}
+
+bool Extensions::FindFunction(const std::u16string& name, Entry*& library, size_t& index) {
+  for (Entry* e : All(IID_ExtensionKindScriptFunctions)) {
+    auto* functions = dynamic_cast<IExtensionYSFunctions*>(e->extension);
+    if (!functions) continue;
+    ModuleScope scope(fHost, e->module);
+    const size_t count = functions->GetFunctionCount();
+    for (size_t i = 0; i < count; ++i) {
+      if (Text(functions->GetFunctionName(i)) != name) continue;
+      library = e;
+      index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Extensions::CallFunction(const std::u16string& name, void* argBlock) {
+  Entry* library = nullptr;
+  size_t index = 0;
+  if (!argBlock || !FindFunction(name, library, index)) return false;
+  auto* sink = dynamic_cast<IYSFunctionsEventSink*>(EventSink(*library, IID_IYSFunctionsEventSink));
+  if (!sink) return false;
+  ModuleScope scope(fHost, library->module);
+  sink->Execute(int32_t(index), argBlock);
+  return true;
+}
+
+namespace {
+
+// The document's creation routines, wrapped: a type is defined from its
+// extension's parameters, and a new object is recalculated at once.
+KDObjectHandle DefineWrapped(const TXString& universalName, uint8_t) {
+  return Extensions::Of(*Host::Current()).DefineParametric(Text(universalName));
+}
+
+KDObjectHandle Recalculated(KDObjectHandle object) {
+  if (object) Extensions::Of(*Host::Current()).Recalculate(object);
+  return object;
+}
+
+KDObjectHandle CreateWrapped(const TXString& name, const WorldPt& location, double rotation, bool flag) {
+  CreateFn create = Previous(*Host::Current()).create;
+  return create ? Recalculated(create(name, location, rotation, flag)) : nullptr;
+}
+
+KDObjectHandle CreateWithMatrixWrapped(const TXString& name, const TransformMatrix& matrix, bool flag) {
+  CreateMatrixFn create = Previous(*Host::Current()).createWithMatrix;
+  return create ? Recalculated(create(name, matrix, flag)) : nullptr;
+}
+
+KDObjectHandle CreateOnPathWrapped(const TXString& name, void* second, void* third, bool flag) {
+  CreatePathFn create = Previous(*Host::Current()).createOnPath;
+  return create ? Recalculated(create(name, second, third, flag)) : nullptr;
+}
+
+// A reset regenerates a parametric object.
+void ResetWrapped(KDObjectHandle object) {
+  ResetFn reset = Previous(*Host::Current()).reset;
+  if (reset) reset(object);
+  Object* o = object ? Host::Current()->Doc().Get(object) : nullptr;
+  if (o && o->type == kParametricNode) Extensions::Of(*Host::Current()).Recalculate(object);
+}
+
+template <class Info>
+typename Info::Fn Wrap(Host& host, typename Info::Fn wrapper) {
+  auto previous = host.Routines().Get<Info>();
+  if (previous) host.Routines().Set<Info>(wrapper);
+  return previous;
+}
+
+void Install(Host& host) {
+  using namespace YDFC::Routines::Info;
+  Extensions::Of(host);
+  DocumentRoutines& previous = Previous(host);
+  previous.define = Wrap<DefineCustomObject>(host, &DefineWrapped);
+  previous.create = Wrap<CreateCustomObject>(host, &CreateWrapped);
+  previous.createWithMatrix = Wrap<CreateCustomObjectWithMatrix>(host, &CreateWithMatrixWrapped);
+  previous.createOnPath = Wrap<Routine658>(host, &CreateOnPathWrapped);
+  previous.reset = Wrap<ResetObject>(host, &ResetWrapped);
+}
+
+// After the document's parts, whose routines it wraps.
+HostPart part("extensions", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

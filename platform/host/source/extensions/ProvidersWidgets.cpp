@@ -1,0 +1,117 @@
+// Widget lists of the object-info palette. A parameter widget of a pop-up
+// parameter and the bound kinds carry widget data; other widgets carry none.
+// Widget keys are texts; the list numbers a key it has not met from 1000 up.
+#include "ydhost/ProvidersWidgets.h"
+
+#include "text/HostText.h"
+#include "RecordObjects.h"
+#include "ydhost/Document.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+using namespace YDFC::ExtensionSupport;
+
+namespace {
+constexpr uint32_t kFirstKeyID = 1000;
+
+struct WidgetLists {
+  std::map<int32_t, std::unique_ptr<WidgetList>> lists;
+};
+WidgetLists& Lists(Host& host) { return PartStateOf<WidgetLists>(host, "providers.widgets"); }
+
+const Object* ParametricFormat(Host& host, int32_t codeRef) {
+  if (codeRef <= 0) return nullptr;
+  const Object* o = host.Doc().Find(ObjectId(codeRef));
+  return o && o->type == kFormatNode && o->format && o->format->parametric ? o : nullptr;
+}
+}  // namespace
+
+void WidgetPopupData::ClearChoices() {
+  choices.clear();
+  ++clears;
+}
+void WidgetPopupData::AddChoice(const TXString& key, const TXString& text) { choices.emplace_back(Text(key), Text(text)); }
+
+HostWidget* WidgetList::Find(uint32_t id) const {
+  for (const auto& w : fWidgets)
+    if (w->id == id) return w.get();
+  return nullptr;
+}
+
+WidgetRecord* WidgetList::GetWidget(uint32_t id) {
+  HostWidget* w = Find(id);
+  return w ? &w->record : nullptr;
+}
+
+// A second widget of one id is refused.
+HostWidget* WidgetList::Add(uint32_t id, uint32_t kind, std::u16string name, std::u16string text) {
+  if (id == 0 || Find(id)) return nullptr;
+  auto w = std::make_unique<HostWidget>();
+  w->id = id;
+  w->kind = kind;
+  w->name = std::move(name);
+  w->text = std::move(text);
+  w->record.headValue = id;
+  if (kind == kWidgetKindBound || kind == kWidgetKindBoundParam) w->data = std::make_unique<WidgetBoundData>();
+  w->record.data = w->data.get();
+  fWidgets.push_back(std::move(w));
+  return fWidgets.back().get();
+}
+
+bool WidgetList::AddWidget(uint32_t id, uint32_t kind, const TXString& text) { return Add(id, kind, u"", Text(text)); }
+
+bool WidgetList::AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) {
+  return Add(id, kind, Text(name), Text(text));
+}
+
+bool WidgetList::AddWidgetWithValues(uint32_t id, intptr_t value1, intptr_t value2) {
+  HostWidget* w = Add(id, kWidgetKindWithValues, u"", u"");
+  if (!w) return false;
+  w->values[0] = value1;
+  w->values[1] = value2;
+  return true;
+}
+
+bool WidgetList::AddParamWidget(uint32_t id, const TXString& paramName) {
+  Host* host = Host::Current();
+  const Object* format = host ? ParametricFormat(*host, fCodeRef) : nullptr;
+  if (!format) return false;
+  const FieldDef* field = nullptr;
+  for (const FieldDef& f : format->format->fields)
+    if (TXString(f.name.c_str()) == paramName) field = &f;
+  if (!field) return false;
+  HostWidget* w = Add(id, kWidgetKindParam, field->name, u"");
+  if (!w) return false;
+  if (field->defaultValue.type == kFieldPopup) {
+    w->data = std::make_unique<WidgetPopupData>();
+    w->record.data = w->data.get();
+  }
+  return true;
+}
+
+intptr_t WidgetList::ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) {
+  fForwarded.push_back({value1, value2, value3});
+  return 0;
+}
+
+uint32_t WidgetList::GetWidgetIDForKey(const TXString& key) {
+  if (key.IsEmpty()) return 0;
+  auto [it, added] = fKeys.emplace(Text(key), uint32_t(kFirstKeyID + fKeys.size()));
+  return it->second;
+}
+
+WidgetList* WidgetListOf(Host& host, int32_t codeRef) {
+  if (!ParametricFormat(host, codeRef)) return nullptr;
+  auto& slot = Lists(host).lists[codeRef];
+  if (!slot) slot = std::make_unique<WidgetList>(codeRef);
+  return slot.get();
+}
+
+WidgetList* WidgetListForContext(Host& host, void* context) {
+  // The context is compared, never followed, until it is known to be a list.
+  for (auto& [codeRef, list] : Lists(host).lists)
+    if (static_cast<void*>(list.get()) == context) return list.get();
+  return nullptr;
+}
+
+}  // namespace ydhost

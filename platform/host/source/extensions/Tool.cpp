@@ -1,0 +1,215 @@
+// Tool sessions: the running tool, its message texts and mode bar, and the
+// host's built-in tools behind the default sinks. Points and feedback are the
+// host's tool state.
+#include <cmath>
+
+#include "text/HostText.h"
+#include "TXString.h"
+#include "TXStringArray.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+
+using namespace Yardlow::Extension;
+
+bool ToolSession::Begin(const YDIID& classID) {
+  if (Running()) End();
+  Extensions::Entry* entry = fExtensions.Extension(classID);
+  if (!entry || entry->kind != IID_ExtensionKindTool) return false;
+  if (!dynamic_cast<IToolEventSink*>(fExtensions.EventSink(*entry, IID_IToolEventSink))) return false;
+  ToolState::Of(fExtensions.GetHost()).Reset();
+  messages.clear();
+  modeBar.clear();
+  fEntry = entry;
+  ToolSetupMessage setup(3);
+  if (Send(setup) == -1) {
+    // The tool refused to start.
+    fEntry = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool ToolSession::Begin(const std::u16string& universalName) {
+  Extensions::Entry* entry = fExtensions.FindByName(IID_ExtensionKindTool, universalName);
+  return entry && Begin(entry->classID);
+}
+
+int32_t ToolSession::Send(ToolMessage& message) {
+  if (!fEntry) return kNoExtension;
+  auto* sink = dynamic_cast<IToolEventSink*>(fExtensions.EventSink(*fEntry, IID_IToolEventSink));
+  if (!sink) return kNoExtension;
+  ModuleScope scope(fExtensions.GetHost(), fEntry->module);
+  return sink->Event(&message);
+}
+
+int32_t ToolSession::Mode(int32_t group, int32_t value) {
+  if (group >= 1 && size_t(group) <= modeBar.size()) modeBar[size_t(group) - 1].value = value;
+  ToolModeMessage mode(7);
+  mode.fGroup = group;
+  mode.fValue32 = value;
+  return Send(mode);
+}
+
+int32_t ToolSession::Click(const WorldPt3& point) {
+  if (!fEntry) return kNoExtension;
+  ToolState::Of(fExtensions.GetHost()).AddPoint(point);
+  ToolMessage click(100);
+  int32_t answer = Send(click);
+  ToolMessage draw(103);
+  Send(draw);
+  return answer;
+}
+
+int32_t ToolSession::Move(const WorldPt3& point) {
+  if (!fEntry) return kNoExtension;
+  ToolState::Of(fExtensions.GetHost()).SetCurrentPoint(point);
+  ToolMessage draw(103);
+  return Send(draw);
+}
+
+int32_t ToolSession::Complete(KDObjectHandle* created) {
+  if (!fEntry) return kNoExtension;
+  Host& host = fExtensions.GetHost();
+  Document& doc = host.Doc();
+  const ObjectId firstNew = ObjectId(doc.SlotCount());
+  ToolCompleteMessage complete(104);
+  int32_t answer = Send(complete);
+  if (created) {
+    *created = nullptr;
+    if (complete.fObject && doc.IsValid(reinterpret_cast<KDObjectHandle>(complete.fObject))) {
+      *created = reinterpret_cast<KDObjectHandle>(complete.fObject);
+    } else {
+      // Otherwise the last object the completion put at the top of the layer.
+      for (ObjectId n = firstNew; n < doc.SlotCount(); ++n) {
+        Object* o = doc.Find(n);
+        if (o && o->links.list == ListKind::Members && o->links.owner == doc.State().activeLayer)
+          *created = Document::HandleOf(n);
+      }
+    }
+  }
+  ToolState::Of(host).ClearPoints();
+  return answer;
+}
+
+int32_t ToolSession::End() {
+  if (!fEntry) return kNoExtension;
+  ToolSetupMessage setDown(4);
+  int32_t answer = Send(setDown);
+  fEntry = nullptr;
+  return answer;
+}
+
+// The built-in tools: a point tool completes from one click, the others from
+// two or more. Completion creates an object of the type the start message
+// named at the first click (the line tool turned towards the second).
+int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMessage* message) {
+  if (!message) return 0;
+  Host& host = fExtensions.GetHost();
+  builtInCalls.push_back(message->fAction);
+  BuiltInTool& tool = builtIn[kind];
+  tool.kind = kind;
+  ToolState& state = ToolState::Of(host);
+  switch (message->fAction) {
+    case -1:
+      if (auto* start = dynamic_cast<ToolInitMessage*>(message)) tool.objectName = Text(start->fObjectName);
+      tool.started = true;
+      tool.ownModeBar = !useHostModeBar;
+      return 0;
+    case -2:
+      tool.started = false;
+      return 0;
+    case 103:
+      if (!state.points.empty() && state.hasCurrent) {
+        UIFeedback line;
+        line.op = "line3d";
+        line.points = {state.points.back(), state.current};
+        state.feedback.push_back(line);
+      }
+      return 0;
+    case 104:
+    case -104: {
+      auto* complete = dynamic_cast<ToolCompleteMessage*>(message);
+      const size_t needed = kind == kDefaultToolPoint ? 1 : 2;
+      if (!complete || state.points.size() < needed || tool.objectName.empty()) return 0;
+      const WorldPt3& first = state.points[0];
+      double rotation = 0;
+      if (kind == kDefaultToolLine) {
+        const WorldPt3& second = state.points[1];
+        rotation = std::atan2(second.y - first.y, second.x - first.x) * 180 / M_PI;
+      }
+      complete->fObject = int64_t(fExtensions.PlaceParametric(tool.objectName, first, rotation));
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+using namespace YDFC::SDKOps;
+
+ToolSession& Session() { return Extensions::Of(*Host::Current()).Tool(); }
+
+// A new group of the mode bar; the answer is its 1-based number.
+int32_t AddGroup(const char* kind, int32_t value, std::vector<std::u16string> items) {
+  auto& bar = Session().modeBar;
+  bar.push_back(ToolSession::ModeBarGroup{kind, value, std::move(items)});
+  return int32_t(bar.size());
+}
+
+ToolSession::ModeBarGroup* Group(int16_t group) {
+  auto& bar = Session().modeBar;
+  return group >= 1 && size_t(group) <= bar.size() ? &bar[size_t(group) - 1] : nullptr;
+}
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<SetToolMessage>([](const TXString& text) { Session().messages.push_back(Text(text)); });
+  sdk.On<CallDefaultTool>([](int32_t kind, bool useHostModeBar, void* message, void** toolState) -> int32_t {
+    return Session().CallDefaultTool(kind, useHostModeBar, static_cast<ToolMessage*>(message));
+  });
+  sdk.On<AddHotSpot>([](int16_t, const WorldPt3*, const TXString&, const TXString&, int32_t) -> int64_t {
+    return ToolState::Of(*Host::Current()).AddHotSpot();
+  });
+  sdk.On<QueryToolPoint3D>([](bool& flag, WorldPt3& point, int32_t) -> int32_t {
+    ToolState& state = ToolState::Of(*Host::Current());
+    flag = state.hasCurrent;
+    if (state.hasCurrent) point = state.current;
+    return state.hasCurrent ? 1 : 0;
+  });
+  sdk.On<RefreshModeBar>([]() -> int32_t { return ++Session().refreshes; });
+  sdk.On<AddModeBarRadioGroup>([](int16_t initial, const TXStringArray& images, int32_t) -> int32_t {
+    return AddGroup("radio", initial, Texts(images));
+  });
+  sdk.On<AddModeBarValueGroup>([](int16_t initial, const TXStringArray& choices, int32_t) -> int32_t {
+    return AddGroup("value", initial, Texts(choices));
+  });
+  sdk.On<AddModeBarCheckButton>([](bool initial, const TXString& image, const TXString&) -> int32_t {
+    return AddGroup("check", initial ? 1 : 0, {Text(image)});
+  });
+  sdk.On<AddModeBarButton>([](const TXString& image, const TXString& tip, int32_t) -> int32_t {
+    return AddGroup("button", 0, {Text(image), Text(tip)});
+  });
+  sdk.On<AddModeBarEditText>([](const TXString& label, const TXString& text, int32_t) -> int32_t {
+    return AddGroup("edit", 0, {Text(label), Text(text)});
+  });
+  sdk.On<SetModeBarText>([](int16_t group, const TXString& text) -> int32_t {
+    ToolSession::ModeBarGroup* g = Group(group);
+    if (!g) return 0;
+    g->items = {Text(text)};
+    return 1;
+  });
+  sdk.On<GetModeBarText>([](TXString& out, int16_t group) {
+    ToolSession::ModeBarGroup* g = Group(group);
+    if (g && !g->items.empty()) SetText(out, g->items.back());
+  });
+}
+
+HostPart part("extension tools", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,146 @@
+// The application's standard folders in a sandbox of each host: an
+// application root, a user root and (when set) a workgroup root.
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace fs = std::filesystem;
+using namespace Yardlow::Filing;
+
+namespace {
+
+struct FolderState {
+  FolderRoots roots;
+  bool made = false;
+  ~FolderState() { RemoveSandbox(); }
+  void RemoveSandbox() {
+    if (roots.sandbox.empty()) return;
+    std::error_code ec;
+    fs::remove_all(roots.sandbox, ec);
+    roots.sandbox.clear();
+  }
+};
+
+FolderState& StateOf(Host& host) {
+  FolderState& state = PartStateOf<FolderState>(host, "files.folders");
+  if (!state.made) {
+    state.made = true;
+    std::string pattern = (fs::temp_directory_path() / "ydhost-XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) {
+      state.roots.sandbox = made;
+      state.roots.application = state.roots.sandbox / "Application";
+      state.roots.user = state.roots.sandbox / "User";
+      std::error_code ec;
+      fs::create_directories(state.roots.application, ec);
+      fs::create_directories(state.roots.user, ec);
+    }
+  }
+  return state;
+}
+
+fs::path RootOf(Host& host, bool inUserFolder) {
+  const FolderRoots& r = Roots(host);
+  return inUserFolder ? r.user : r.application;
+}
+
+class ApplicationFolders final : public HostCounted<IApplicationFolders> {
+ public:
+  YDError GetFolderName(int32_t folderSpec, TXString& out) override {
+    SetText(out, FromUtf8(StandardFolderName(folderSpec)));
+    return kFilingOK;
+  }
+  YDError EnumerateFolder(int32_t folderSpec, const TXString& subFolder, bool, IFolderContentListener* listener) override {
+    Host* host = Host::Current();
+    if (!host || !listener) return kFilingBadArgument;
+    bool any = false;
+    for (bool user : {false, true}) {
+      std::error_code ec;
+      fs::path dir = StandardFolder(*host, folderSpec, user, Text(subFolder));
+      if (!fs::is_directory(dir, ec)) continue;
+      any = true;
+      IFolderIdentifier* folder = NewFolderIdentifier(dir);
+      folder->EnumerateContents(listener, false);
+      folder->Release();
+    }
+    return any ? kFilingOK : kFilingNotFound;
+  }
+  YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) override {
+    return SetTo(inOut, folderSpec, true);
+  }
+  YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) override {
+    return SetTo(inOut, folderSpec, false);
+  }
+  YDError GetApplicationFolder(IFolderIdentifier* inOut) override { return SetPath(inOut, Roots(*Host::Current()).application); }
+  YDError GetUserFolder(IFolderIdentifier* inOut) override { return SetPath(inOut, Roots(*Host::Current()).user); }
+  YDError GetWorkgroupFolderCount(int32_t& count) override {
+    count = Roots(*Host::Current()).workgroup.empty() ? 0 : 1;
+    return kFilingOK;
+  }
+  YDError GetWorkgroupFolder(int32_t number, IFolderIdentifier* inOut) override {
+    const FolderRoots& r = Roots(*Host::Current());
+    if (number != 1 || r.workgroup.empty()) return kFilingNotFound;
+    return SetPath(inOut, r.workgroup);
+  }
+
+ private:
+  static YDError SetTo(IFolderIdentifier* inOut, int32_t folderSpec, bool user) {
+    if (!inOut) return kFilingBadArgument;
+    return SetPath(inOut, StandardFolder(*Host::Current(), folderSpec, user, u""));
+  }
+  static YDError SetPath(IFolderIdentifier* inOut, const fs::path& p) {
+    if (!inOut || p.empty()) return kFilingBadArgument;
+    // Only the host's own identifiers can be pointed at a folder here.
+    return SetPathOf(inOut, p) ? kFilingOK : kFilingBadArgument;
+  }
+};
+
+void Install(Host& host) {
+  static ApplicationFolders folders;
+  host.AddService(IID_IApplicationFolders, &folders);
+}
+HostPart part("application folders", &Install);
+
+}  // namespace
+
+const FolderRoots& Roots(Host& host) { return StateOf(host).roots; }
+
+void SetRoots(Host& host, const fs::path& application, const fs::path& user, const fs::path& workgroup) {
+  FolderState& state = StateOf(host);
+  state.RemoveSandbox();
+  state.roots.application = application;
+  state.roots.user = user;
+  state.roots.workgroup = workgroup;
+  std::error_code ec;
+  for (const fs::path& p : {application, user, workgroup})
+    if (!p.empty()) fs::create_directories(p, ec);
+}
+
+std::string StandardFolderName(int32_t folderSpec) {
+  static const std::map<int32_t, std::string> names = {
+      {1, "Settings"},  {2, "Plug-ins"},   {3, "Workspaces"}, {4, "Templates"},  {5, "Libraries"},
+      {6, "Textures"},  {7, "Symbols"},    {8, "Objects"},    {9, "Favorites"}, {10, "Help"},
+      {217, "Catalogs"}};
+  int32_t n = folderSpec < 0 ? -folderSpec : folderSpec;
+  auto it = names.find(n);
+  return it != names.end() ? it->second : "Standard" + std::to_string(n);
+}
+
+fs::path StandardFolder(Host& host, int32_t folderSpec, bool inUserFolder, const std::u16string& subFolder) {
+  fs::path dir = RootOf(host, inUserFolder) / StandardFolderName(folderSpec);
+  fs::path sub = DiskPath(subFolder).relative_path();
+  // A sub-folder never leaves the standard folder.
+  for (const auto& part : sub)
+    if (part == "..") return dir;
+  return sub.empty() ? dir : dir / sub;
+}
+
+}  // namespace ydhost

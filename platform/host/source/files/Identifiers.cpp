@@ -1,0 +1,338 @@
+// File and folder identifiers: a path each, and what the disk says about it.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+
+namespace ydhost {
+namespace fs = std::filesystem;
+using namespace Yardlow::Filing;
+
+namespace {
+
+std::u16string PathText(const fs::path& p) { return FromUtf8(p.generic_string()); }
+
+// A folder path without its trailing separators (the root stays "/").
+fs::path FolderPath(fs::path p) {
+  std::string s = p.generic_string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return fs::path(s);
+}
+
+YDError AttributesOf(const fs::path& p, SFileAttributes& out) {
+  struct stat st{};
+  if (p.empty()) return kFilingNotSet;
+  if (::stat(p.c_str(), &st) != 0) return kFilingNotFound;
+  out = SFileAttributes{};
+  out.readOnly = (st.st_mode & S_IWUSR) == 0;
+  out.directory = S_ISDIR(st.st_mode);
+  out.archive = !out.directory;
+  out.size = int64_t(st.st_size);
+  out.modified = int64_t(st.st_mtime);
+  return kFilingOK;
+}
+
+YDError SetReadOnly(const fs::path& p, bool readOnly) {
+  std::error_code ec;
+  fs::permissions(p, fs::perms::owner_write, readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
+  return ec ? kFilingIOError : kFilingOK;
+}
+
+class FolderIdentifier;
+
+class FileIdentifier final : public HostObject<IFileIdentifier> {
+ public:
+  explicit FileIdentifier(fs::path p) : fPath(std::move(p)) {}
+  const fs::path& Path() const { return fPath; }
+  void SetPath(fs::path p) { fPath = std::move(p); }
+
+  YDError Clear() override {
+    fPath.clear();
+    return kFilingOK;
+  }
+  YDError IsValid(bool& valid) override {
+    valid = !fPath.empty() && !fPath.filename().empty();
+    return kFilingOK;
+  }
+  YDError Set(const TXString& fullPath) override {
+    fs::path p = DiskPath(Text(fullPath));
+    if (p.empty() || p.filename().empty()) return kFilingBadArgument;
+    fPath = p;
+    return kFilingOK;
+  }
+  YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) override {
+    fs::path dir = PathOf(folder);
+    fs::path name = DiskPath(Text(fileName));
+    if (dir.empty() || name.empty()) return kFilingBadArgument;
+    fPath = dir / name;
+    return kFilingOK;
+  }
+  YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) override {
+    Host* host = Host::Current();
+    fs::path rel = DiskPath(Text(relativePath));
+    if (!host || rel.empty()) return kFilingBadArgument;
+    fPath = StandardFolder(*host, folderSpec, inUserFolder, u"") / rel.relative_path();
+    return kFilingOK;
+  }
+  YDError ExistsOnDisk(bool& exists) override {
+    if (fPath.empty()) return kFilingNotSet;
+    std::error_code ec;
+    exists = fs::is_regular_file(fPath, ec);
+    return kFilingOK;
+  }
+  YDError GetFileFullPath(TXString& out) override { return Put(out, PathText(fPath)); }
+  YDError GetFileName(TXString& out) override { return Put(out, PathText(fPath.filename())); }
+  YDError GetFileNameWithoutExtension(TXString& out) override { return Put(out, PathText(fPath.stem())); }
+  YDError GetFileExtension(TXString& out) override {
+    std::string ext = fPath.extension().generic_string();
+    if (!ext.empty()) ext.erase(0, 1);
+    return Put(out, FromUtf8(ext));
+  }
+  YDError SetFileName(const TXString& name) override {
+    fs::path n = DiskPath(Text(name));
+    if (fPath.empty()) return kFilingNotSet;
+    if (n.empty() || n.has_parent_path()) return kFilingBadArgument;
+    fPath.replace_filename(n);
+    return kFilingOK;
+  }
+  YDError SetFileExtension(const TXString& extension) override {
+    if (fPath.empty()) return kFilingNotSet;
+    std::string ext = ToUtf8(Text(extension));
+    if (!ext.empty() && ext[0] != '.') ext.insert(0, ".");
+    fPath.replace_extension(ext);
+    return kFilingOK;
+  }
+  YDError GetFolder(IFolderIdentifier** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    if (fPath.empty()) return kFilingNotSet;
+    *out = NewFolderIdentifier(fPath.parent_path());
+    return kFilingOK;
+  }
+  YDError GetAttributes(SFileAttributes& out) override { return AttributesOf(fPath, out); }
+  YDError SetAttributes(const SFileAttributes& attributes) override {
+    bool exists = false;
+    if (ExistsOnDisk(exists) != kFilingOK || !exists) return kFilingNotFound;
+    return SetReadOnly(fPath, attributes.readOnly);
+  }
+  YDError DeleteOnDisk() override {
+    std::error_code ec;
+    if (fPath.empty()) return kFilingNotSet;
+    if (!fs::is_regular_file(fPath, ec)) return kFilingNotFound;
+    return fs::remove(fPath, ec) && !ec ? kFilingOK : kFilingIOError;
+  }
+  YDError RenameOnDisk(const TXString& newName) override {
+    fs::path n = DiskPath(Text(newName));
+    std::error_code ec;
+    if (fPath.empty()) return kFilingNotSet;
+    if (n.empty() || n.has_parent_path()) return kFilingBadArgument;
+    if (!fs::is_regular_file(fPath, ec)) return kFilingNotFound;
+    fs::path target = fPath.parent_path() / n;
+    if (fs::exists(target, ec)) return kFilingExists;
+    fs::rename(fPath, target, ec);
+    return ec ? kFilingIOError : kFilingOK;
+  }
+  YDError DuplicateOnDisk(IFileIdentifier* destination, bool overwrite) override {
+    fs::path target = PathOf(destination);
+    std::error_code ec;
+    if (fPath.empty() || target.empty()) return kFilingBadArgument;
+    if (!fs::is_regular_file(fPath, ec)) return kFilingNotFound;
+    if (!overwrite && fs::exists(target, ec)) return kFilingExists;
+    fs::copy_file(fPath, target, fs::copy_options::overwrite_existing, ec);
+    return ec ? kFilingIOError : kFilingOK;
+  }
+  YDError OpenInDefaultApplication() override {
+    // Nothing is started from the stand-in; the request is logged.
+    Host* host = Host::Current();
+    if (!host || fPath.empty()) return kFilingNotSet;
+    host->Record("files", "open in default application: " + fPath.generic_string());
+    return kFilingOK;
+  }
+
+ private:
+  YDError Put(TXString& out, const std::u16string& text) {
+    if (fPath.empty()) return kFilingNotSet;
+    SetText(out, text);
+    return kFilingOK;
+  }
+  fs::path fPath;
+};
+
+class FolderIdentifier final : public HostObject<IFolderIdentifier> {
+ public:
+  explicit FolderIdentifier(fs::path p) : fPath(p.empty() ? p : FolderPath(std::move(p))) {}
+  const fs::path& Path() const { return fPath; }
+  void SetPath(fs::path p) { fPath = p.empty() ? p : FolderPath(std::move(p)); }
+
+  YDError Clear() override {
+    fPath.clear();
+    return kFilingOK;
+  }
+  YDError IsValid(bool& valid) override {
+    valid = !fPath.empty();
+    return kFilingOK;
+  }
+  YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) override {
+    Host* host = Host::Current();
+    if (!host) return kFilingUnavailable;
+    fPath = FolderPath(StandardFolder(*host, folderSpec, inUserFolder, Text(subFolder)));
+    return kFilingOK;
+  }
+  YDError Set(const TXString& fullPath) override {
+    fs::path p = DiskPath(Text(fullPath));
+    if (p.empty()) return kFilingBadArgument;
+    fPath = FolderPath(p);
+    return kFilingOK;
+  }
+  YDError SetFromParent(IFolderIdentifier* parent, const TXString& name) override {
+    fs::path dir = PathOf(parent), n = DiskPath(Text(name));
+    if (dir.empty() || n.empty()) return kFilingBadArgument;
+    fPath = FolderPath(dir / n);
+    return kFilingOK;
+  }
+  YDError ExistsOnDisk(bool& exists) override {
+    if (fPath.empty()) return kFilingNotSet;
+    std::error_code ec;
+    exists = fs::is_directory(fPath, ec);
+    return kFilingOK;
+  }
+  YDError GetFullPath(TXString& out) override {
+    if (fPath.empty()) return kFilingNotSet;
+    SetText(out, FolderText(fPath));
+    return kFilingOK;
+  }
+  YDError GetName(TXString& out) override {
+    if (fPath.empty()) return kFilingNotSet;
+    SetText(out, PathText(fPath.filename()));
+    return kFilingOK;
+  }
+  YDError GetParentFolder(IFolderIdentifier** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    if (fPath.empty() || !fPath.has_parent_path() || fPath.parent_path() == fPath) return kFilingNotFound;
+    *out = NewFolderIdentifier(fPath.parent_path());
+    return kFilingOK;
+  }
+  YDError EnumerateContents(IFolderContentListener* listener, bool recursive) override {
+    if (!listener) return kFilingBadArgument;
+    if (fPath.empty()) return kFilingNotSet;
+    std::error_code ec;
+    if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
+    return Enumerate(fPath, listener, recursive, 0);
+  }
+  YDError GetAttributes(SFileAttributes& out) override { return AttributesOf(fPath, out); }
+  YDError CreateOnDisk() override {
+    std::error_code ec;
+    if (fPath.empty()) return kFilingNotSet;
+    fs::create_directories(fPath, ec);
+    return ec || !fs::is_directory(fPath, ec) ? kFilingIOError : kFilingOK;
+  }
+  YDError DeleteOnDisk() override {
+    std::error_code ec;
+    if (fPath.empty()) return kFilingNotSet;
+    if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
+    return fs::remove(fPath, ec) && !ec ? kFilingOK : kFilingIOError;
+  }
+  YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool) override {
+    fs::path target = PathOf(destination);
+    std::error_code ec;
+    if (fPath.empty() || target.empty()) return kFilingBadArgument;
+    if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
+    if (!overwrite && fs::exists(target, ec)) return kFilingExists;
+    fs::copy(fPath, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return ec ? kFilingIOError : kFilingOK;
+  }
+
+ private:
+  // Folders first, then files, each in name order; links are not followed
+  // into folders, so a loop of links cannot make the walk endless.
+  static YDError Enumerate(const fs::path& dir, IFolderContentListener* listener, bool recursive, int depth) {
+    constexpr int kMaxDepth = 64;
+    std::vector<fs::path> folders, files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        folders.push_back(it->path());
+      else if (it->is_regular_file(ec))
+        files.push_back(it->path());
+    }
+    if (ec) return kFilingIOError;
+    std::sort(folders.begin(), folders.end());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : folders) {
+      IFolderIdentifier* folder = NewFolderIdentifier(f);
+      int32_t answer = listener->OnFolder(folder, 0, 0);
+      folder->Release();
+      if (answer != 0) return kFilingOK;
+      if (recursive && depth < kMaxDepth) Enumerate(f, listener, true, depth + 1);
+    }
+    for (const auto& f : files) {
+      IFileIdentifier* file = NewFileIdentifier(f);
+      int32_t answer = listener->OnFile(file, 0, 0);
+      file->Release();
+      if (answer != 0) return kFilingOK;
+    }
+    return kFilingOK;
+  }
+
+  fs::path fPath;
+};
+
+
+}  // namespace
+
+std::atomic<int64_t>& LiveFileObjects() {
+  static std::atomic<int64_t> live{0};
+  return live;
+}
+
+fs::path DiskPath(const std::u16string& text) {
+  std::string s = ToUtf8(text);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  return fs::path(s);
+}
+
+std::u16string FolderText(const fs::path& folder) {
+  std::string s = folder.generic_string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return FromUtf8(s);
+}
+
+IFileIdentifier* NewFileIdentifier(const fs::path& path) { return new FileIdentifier(path); }
+IFolderIdentifier* NewFolderIdentifier(const fs::path& path) { return new FolderIdentifier(path); }
+
+fs::path PathOf(IFileIdentifier* file) {
+  if (auto* f = dynamic_cast<FileIdentifier*>(file)) return f->Path();
+  return {};
+}
+fs::path PathOf(IFolderIdentifier* folder) {
+  if (auto* f = dynamic_cast<FolderIdentifier*>(folder)) return f->Path();
+  return {};
+}
+
+bool SetPathOf(IFileIdentifier* file, const fs::path& path) {
+  auto* f = dynamic_cast<FileIdentifier*>(file);
+  if (f) f->SetPath(path);
+  return f != nullptr;
+}
+bool SetPathOf(IFolderIdentifier* folder, const fs::path& path) {
+  auto* f = dynamic_cast<FolderIdentifier*>(folder);
+  if (f) f->SetPath(path);
+  return f != nullptr;
+}
+
+namespace {
+void Install(Host& host) {
+  host.AddFactory(IID_IFileIdentifier, [] { return NewFileIdentifier(); });
+  host.AddFactory(IID_IFolderIdentifier, [] { return NewFolderIdentifier(); });
+}
+HostPart part("file and folder identifiers", &Install);
+}  // namespace
+
+}  // namespace ydhost

@@ -1,0 +1,202 @@
+// Open files: bytes at offsets (the raw file) and texts and lines (the
+// standard file).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "text/HostText.h"
+#include "Win32Text.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+
+namespace ydhost {
+namespace fs = std::filesystem;
+using namespace Yardlow::Filing;
+
+namespace {
+
+class RawFile final : public HostObject<IRawOSFile> {
+ public:
+  ~RawFile() override { Close(); }
+  YDError Open(IFileIdentifier* file, bool read, bool write, bool, bool replace) override {
+    fs::path p = PathOf(file);
+    if (p.empty() || (!read && !write)) return kFilingBadArgument;
+    if (fFd >= 0) return kFilingExists;
+    int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    if (write) flags |= O_CREAT | (replace ? O_TRUNC : 0);
+    fFd = ::open(p.c_str(), flags | O_CLOEXEC, 0644);
+    if (fFd < 0) return errno == ENOENT ? kFilingNotFound : kFilingIOError;
+    struct stat st{};
+    if (::fstat(fFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      Close();
+      return kFilingBadArgument;
+    }
+    return kFilingOK;
+  }
+  YDError Close() override {
+    if (fFd < 0) return kFilingNotOpen;
+    ::close(fFd);
+    fFd = -1;
+    return kFilingOK;
+  }
+  YDError GetFileSize(uint64_t& size) override {
+    struct stat st{};
+    if (fFd < 0) return kFilingNotOpen;
+    if (::fstat(fFd, &st) != 0) return kFilingIOError;
+    size = uint64_t(st.st_size);
+    return kFilingOK;
+  }
+  YDError Read(uint64_t offset, uint64_t& count, void* buffer) override {
+    if (fFd < 0) return kFilingNotOpen;
+    if (!buffer && count) return kFilingBadArgument;
+    uint64_t done = 0;
+    while (done < count) {
+      ssize_t n = ::pread(fFd, static_cast<char*>(buffer) + done, size_t(count - done), off_t(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return kFilingIOError;
+      if (n == 0) break;
+      done += uint64_t(n);
+    }
+    count = done;
+    return kFilingOK;
+  }
+  YDError Write(uint64_t offset, uint64_t count, const void* buffer) override {
+    if (fFd < 0) return kFilingNotOpen;
+    if (!buffer && count) return kFilingBadArgument;
+    uint64_t done = 0;
+    while (done < count) {
+      ssize_t n = ::pwrite(fFd, static_cast<const char*>(buffer) + done, size_t(count - done), off_t(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return kFilingIOError;
+      done += uint64_t(n);
+    }
+    return kFilingOK;
+  }
+
+ private:
+  int fFd = -1;
+};
+
+// Reads a whole file into memory at open; writes go straight to the file.
+class StdFile final : public HostObject<IStdFile> {
+ public:
+  ~StdFile() override { Close(); }
+  YDError OpenRead(IFileIdentifier* file, bool) override {
+    fs::path p = PathOf(file);
+    if (p.empty()) return kFilingBadArgument;
+    if (IsOpen()) return kFilingExists;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return kFilingNotFound;
+    fData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fPos = 0;
+    fReading = true;
+    fEncoding = kStdFileEncodingUTF8;
+    return kFilingOK;
+  }
+  YDError OpenWrite(IFileIdentifier* file, bool append, bool) override {
+    return OpenOut(file, append ? std::ios::app : std::ios::trunc);
+  }
+  YDError OpenNewWrite(IFileIdentifier* file) override { return OpenOut(file, std::ios::trunc); }
+  YDError Close() override {
+    if (!IsOpen()) return kFilingNotOpen;
+    fOut.close();
+    fReading = false;
+    fData.clear();
+    fPos = 0;
+    return kFilingOK;
+  }
+  YDError GetEOF(bool& atEnd) override {
+    if (!IsOpen()) return kFilingNotOpen;
+    atEnd = !fReading || fPos >= fData.size();
+    return kFilingOK;
+  }
+  YDError WriteString(const TXString& text, int32_t) override { return Out(ToUtf8(Text(text))); }
+  YDError ReadBOM(int32_t& encoding) override {
+    if (!fReading) return kFilingNotOpen;
+    if (fPos == 0 && fData.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      fPos = 3;
+      encoding = kStdFileEncodingUTF8;
+    } else if (fPos == 0 && fData.compare(0, 2, "\xFF\xFE") == 0) {
+      fPos = 2;
+      encoding = kStdFileEncodingUTF16LE;
+    }
+    fEncoding = encoding;
+    return kFilingOK;
+  }
+  YDError WriteUTF8Marker() override { return Out("\xEF\xBB\xBF"); }
+  YDError ReadStringLine(TXString& out) override {
+    if (!fReading) return kFilingNotOpen;
+    if (fPos >= fData.size()) return kFilingNotFound;
+    std::u16string line = fEncoding == kStdFileEncodingUTF16LE ? LineUTF16() : Decode(LineBytes());
+    SetText(out, line);
+    return kFilingOK;
+  }
+  YDError WriteStringLine(const TXString& text) override { return Out(ToUtf8(Text(text)) + "\r\n"); }
+  YDError WriteNewLine() override { return Out("\r\n"); }
+
+ private:
+  bool IsOpen() const { return fReading || fOut.is_open(); }
+  YDError OpenOut(IFileIdentifier* file, std::ios::openmode mode) {
+    fs::path p = PathOf(file);
+    if (p.empty()) return kFilingBadArgument;
+    if (IsOpen()) return kFilingExists;
+    fOut.open(p, std::ios::binary | std::ios::out | mode);
+    return fOut ? kFilingOK : kFilingIOError;
+  }
+  YDError Out(const std::string& bytes) {
+    if (!fOut.is_open()) return kFilingNotOpen;
+    fOut.write(bytes.data(), std::streamsize(bytes.size()));
+    return fOut ? kFilingOK : kFilingIOError;
+  }
+  // The bytes up to a line end (LF, CR LF or CR), which is passed over.
+  std::string LineBytes() {
+    size_t end = fData.find_first_of("\r\n", fPos);
+    std::string line = fData.substr(fPos, end == std::string::npos ? std::string::npos : end - fPos);
+    fPos = end == std::string::npos ? fData.size() : end + 1;
+    if (end != std::string::npos && fData[end] == '\r' && fPos < fData.size() && fData[fPos] == '\n') ++fPos;
+    return line;
+  }
+  std::u16string LineUTF16() {
+    std::u16string line;
+    while (fPos + 1 < fData.size()) {
+      char16_t u = char16_t(uint8_t(fData[fPos]) | (uint8_t(fData[fPos + 1]) << 8));
+      fPos += 2;
+      if (u == u'\n') break;
+      if (u == u'\r') {
+        if (fPos + 1 < fData.size() && fData[fPos] == '\n' && fData[fPos + 1] == 0) fPos += 2;
+        break;
+      }
+      line += u;
+    }
+    if (fPos + 1 >= fData.size()) fPos = fData.size();
+    return line;
+  }
+  std::u16string Decode(const std::string& bytes) const {
+    if (fEncoding != kStdFileEncodingSystem) return FromUtf8(bytes);
+    int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::u16string out(size_t(n > 0 ? n : 0), u'\0');
+    if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), out.data(), n);
+    return out;
+  }
+
+  std::ofstream fOut;
+  bool fReading = false;
+  std::string fData;
+  size_t fPos = 0;
+  int32_t fEncoding = kStdFileEncodingUTF8;
+};
+
+void Install(Host& host) {
+  host.AddFactory(IID_IRawOSFile, [] { return static_cast<IYDUnknown*>(new RawFile); });
+  host.AddFactory(IID_IStdFile, [] { return static_cast<IYDUnknown*>(new StdFile); });
+}
+HostPart part("raw and standard files", &Install);
+
+}  // namespace
+}  // namespace ydhost

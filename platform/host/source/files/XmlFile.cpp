@@ -1,0 +1,242 @@
+// XML documents over libxml2. Documents come from files and plug-in buffers,
+// so the reader loads no DTD, resolves no entity, reaches no network, and
+// refuses a document that carries a document type definition at all.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+
+namespace ydhost {
+namespace fs = std::filesystem;
+using namespace Yardlow::Filing;
+
+namespace {
+
+// The document of an IXMLFile and of every node handed out from it: nodes
+// keep it alive, and removed elements stay allocated until it goes.
+struct XmlDoc {
+  xmlDocPtr doc = nullptr;
+  std::vector<xmlNodePtr> removed;
+  ~XmlDoc() {
+    for (xmlNodePtr n : removed) xmlFreeNode(n);
+    if (doc) xmlFreeDoc(doc);
+  }
+};
+using DocRef = std::shared_ptr<XmlDoc>;
+
+std::string Utf8(const TXString& text) { return ToUtf8(Text(text)); }
+const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+std::u16string FromX(const xmlChar* s) { return s ? FromUtf8(reinterpret_cast<const char*>(s)) : std::u16string(); }
+
+bool ValidName(const std::string& name) { return !name.empty() && xmlValidateName(X(name), 0) == 0; }
+
+xmlNodePtr NextElement(xmlNodePtr n) {
+  while (n && n->type != XML_ELEMENT_NODE) n = n->next;
+  return n;
+}
+
+class Node final : public HostObject<IXMLFileNode> {
+ public:
+  Node(DocRef doc, xmlNodePtr node) : fDoc(std::move(doc)), fNode(node) {}
+
+  YDError GetNodeName(TXString& out) override {
+    SetText(out, FromX(fNode->name));
+    return kFilingOK;
+  }
+  // The element's own text: its text and CDATA children, joined.
+  YDError GetNodeValue(TXString& out) override {
+    std::string value;
+    for (xmlNodePtr c = fNode->children; c; c = c->next)
+      if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+        value += reinterpret_cast<const char*>(c->content);
+    SetText(out, FromUtf8(value));
+    return kFilingOK;
+  }
+  YDError SetNodeValue(const TXString& value) override {
+    for (xmlNodePtr c = fNode->children; c;) {
+      xmlNodePtr next = c->next;
+      if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+        xmlUnlinkNode(c);
+        xmlFreeNode(c);
+      }
+      c = next;
+    }
+    std::string text = Utf8(value);
+    if (!text.empty()) {
+      // A text node keeps the characters as they are; the writer escapes them.
+      xmlNodePtr t = xmlNewDocTextLen(fDoc->doc, X(text), int(text.size()));
+      if (!t) return kFilingIOError;
+      if (fNode->children)
+        xmlAddPrevSibling(fNode->children, t);
+      else
+        xmlAddChild(fNode, t);
+    }
+    return kFilingOK;
+  }
+  YDError DeleteNode() override {
+    if (fNode == xmlDocGetRootElement(fDoc->doc) || !fNode->parent) return kFilingBadArgument;
+    xmlUnlinkNode(fNode);
+    fDoc->removed.push_back(fNode);
+    return kFilingOK;
+  }
+  YDError AddChildNode(const TXString& name, IXMLFileNode** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    std::string n = Utf8(name);
+    if (!ValidName(n)) return kFilingBadArgument;
+    xmlNodePtr child = xmlNewDocNode(fDoc->doc, nullptr, X(n), nullptr);
+    if (!child || !xmlAddChild(fNode, child)) return kFilingIOError;
+    *out = new Node(fDoc, child);
+    return kFilingOK;
+  }
+  YDError CreateChildNode(const TXString& name, IXMLFileNode** out) override { return AddChildNode(name, out); }
+  YDError GetChildNode(const TXString& name, IXMLFileNode** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    std::string n = Utf8(name);
+    for (xmlNodePtr c = NextElement(fNode->children); c; c = NextElement(c->next))
+      if (xmlStrEqual(c->name, X(n))) {
+        *out = new Node(fDoc, c);
+        return kFilingOK;
+      }
+    return kFilingNotFound;
+  }
+  YDError GetFirstChildNode(IXMLFileNode** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    xmlNodePtr c = NextElement(fNode->children);
+    if (!c) return kFilingNotFound;
+    *out = new Node(fDoc, c);
+    return kFilingOK;
+  }
+  YDError GetNextSiblingNode(IXMLFileNode** out) override {
+    if (!out) return kFilingBadArgument;
+    xmlNodePtr c = fNode->parent ? NextElement(fNode->next) : nullptr;
+    *out = c ? new Node(fDoc, c) : nullptr;
+    return kFilingOK;
+  }
+  YDError GetNodeAttributeValue(const TXString& name, TXString& out) override {
+    xmlChar* v = xmlGetProp(fNode, X(Utf8(name)));
+    if (!v) return kFilingNotFound;
+    SetText(out, FromX(v));
+    xmlFree(v);
+    return kFilingOK;
+  }
+  YDError SetNodeAttributeValue(const TXString& name, const TXString& value) override {
+    std::string n = Utf8(name);
+    if (!ValidName(n)) return kFilingBadArgument;
+    return xmlSetProp(fNode, X(n), X(Utf8(value))) ? kFilingOK : kFilingIOError;
+  }
+
+ private:
+  DocRef fDoc;
+  xmlNodePtr fNode;
+};
+
+// Parses bytes; a document with a DTD, an unresolved reference or a syntax
+// error is refused.
+YDError Parse(const std::string& bytes, DocRef& out) {
+  if (bytes.empty() || bytes.size() > size_t(1) << 30) return kFilingBadData;
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr, options);
+  if (!doc) return kFilingBadData;
+  auto ref = std::make_shared<XmlDoc>();
+  ref->doc = doc;
+  if (doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc)) return kFilingBadData;
+  out = std::move(ref);
+  return kFilingOK;
+}
+
+class XmlFile final : public HostObject<IXMLFile> {
+ public:
+  YDError CreateNew(const TXString& rootName) override {
+    std::string n = Utf8(rootName);
+    if (!ValidName(n)) return kFilingBadArgument;
+    auto ref = std::make_shared<XmlDoc>();
+    ref->doc = xmlNewDoc(X("1.0"));
+    if (!ref->doc) return kFilingIOError;
+    xmlNodePtr root = xmlNewDocNode(ref->doc, nullptr, X(n), nullptr);
+    if (!root) return kFilingIOError;
+    xmlDocSetRootElement(ref->doc, root);
+    fDoc = std::move(ref);
+    return kFilingOK;
+  }
+  YDError ReadFile(IFileIdentifier* file) override {
+    fs::path p = PathOf(file);
+    if (p.empty()) return kFilingBadArgument;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return kFilingNotFound;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Adopt(bytes);
+  }
+  YDError ReadBuffer(IXMLFileIOBuffer* buffer, int32_t) override {
+    if (!buffer) return kFilingBadArgument;
+    size_t size = 0;
+    if (YDError e = buffer->GetDataSize(size)) return e;
+    if (size == 0 || size > size_t(1) << 30) return kFilingBadData;
+    std::string bytes(size, '\0');
+    if (YDError e = buffer->GetData(bytes.data(), size)) return e;
+    return Adopt(bytes);
+  }
+  YDError WriteFile(IFileIdentifier* file, int32_t) override {
+    fs::path p = PathOf(file);
+    std::string bytes;
+    if (p.empty()) return kFilingBadArgument;
+    if (YDError e = Dump(bytes)) return e;
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return out ? kFilingOK : kFilingIOError;
+  }
+  YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t) override {
+    std::string bytes;
+    if (!buffer) return kFilingBadArgument;
+    if (YDError e = Dump(bytes)) return e;
+    return buffer->SetData(bytes.data(), bytes.size());
+  }
+  YDError GetRootNode(IXMLFileNode** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    xmlNodePtr root = fDoc ? xmlDocGetRootElement(fDoc->doc) : nullptr;
+    if (!root) return kFilingNotSet;
+    *out = new Node(fDoc, root);
+    return kFilingOK;
+  }
+
+ private:
+  YDError Adopt(const std::string& bytes) {
+    DocRef parsed;
+    if (YDError e = Parse(bytes, parsed)) return e;
+    fDoc = std::move(parsed);
+    return kFilingOK;
+  }
+  YDError Dump(std::string& out) const {
+    if (!fDoc) return kFilingNotSet;
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(fDoc->doc, &mem, &size, "UTF-8", 1);
+    if (!mem) return kFilingIOError;
+    out.assign(reinterpret_cast<const char*>(mem), size_t(size));
+    xmlFree(mem);
+    return kFilingOK;
+  }
+
+  DocRef fDoc;
+};
+
+void Install(Host& host) {
+  host.AddFactory(IID_IXMLFile, [] { return static_cast<IYDUnknown*>(new XmlFile); });
+}
+HostPart part("XML files", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,71 @@
+// The colour table of the document as the host's colour-table service
+// ({2D13C2D0-7C96-11DB-9FE1-0800200C9A66}) serves it: the 258 entries of the
+// document palette as CMYK records. The pure colours of the cube have names;
+// entries 256 and 257 (white and black once more) are not offered in the
+// colour menu, which their flag 0 tells.
+#include <algorithm>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "IHostColorTable.h"
+#include "ydfc/math/ColorValue.h"
+
+namespace ydhost {
+namespace {
+
+constexpr int16_t kColorCount = 258;
+
+const char16_t* NameOf(int index) {
+  switch (index) {
+    case 0: return u"White";
+    case 255: return u"Black";
+    case 181: return u"Red";
+    case 31: return u"Green";
+    case 6: return u"Blue";
+    case 211: return u"Yellow";
+    case 36: return u"Cyan";
+    case 186: return u"Magenta";
+    default: return u"";
+  }
+}
+
+void ToCMYK(const RGBColor& rgb, HostColorRecord& out) {
+  YDFC::Math::RGBToCMYK(rgb.red / 65535.f, rgb.green / 65535.f, rgb.blue / 65535.f, out.c, out.m, out.y, out.k);
+}
+
+class ColorTable final : public HostCounted<IHostColorTable> {
+ public:
+  int32_t FindColorIndex(const HostColorRecord& color, int16_t& index) override {
+    float r, g, b;
+    YDFC::Math::CMYKToRGB(color.c, color.m, color.y, color.k, r, g, b);
+    double best = 1e300;
+    for (int i = 0; i < kColorCount; ++i) {
+      RGBColor c = PaletteColor(i);
+      double dr = c.red / 65535.0 - r, dg = c.green / 65535.0 - g, db = c.blue / 65535.0 - b;
+      double d = dr * dr + dg * dg + db * db;
+      if (d < best - 1e-12) best = d, index = int16_t(i);
+    }
+    return 0;
+  }
+  int32_t GetColorRecord(const int16_t& index, HostColorRecord& out) override {
+    if (index < 0 || index >= kColorCount) return 1;
+    ToCMYK(PaletteColor(index), out);
+    SetText(out.name, NameOf(index));
+    out.flag = index < 256 ? 1 : 0;
+    return 0;
+  }
+  int32_t GetColorCount(int32_t& count) override {
+    count = kColorCount;
+    return 0;
+  }
+};
+
+void Install(Host& host) {
+  static ColorTable table;
+  host.AddService(IID_IHostColorTable, &table);
+}
+
+HostPart part("colour table", &Install);
+
+}  // namespace
+}  // namespace ydhost

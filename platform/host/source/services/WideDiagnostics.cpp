@@ -1,0 +1,67 @@
+// Wide-interface operations of the KX diagnostics and the units object:
+// loci, lines, selection, character colours and colour-table RGB go to the
+// document routines of the same meaning; the text and the UUID of an
+// object; the beep, the object option and the host call of the
+// host-variable presets, which the stand-in only checks (the call log
+// records each of them).
+#include <cstdio>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ISDK.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace YDFC::SDKOps;
+namespace R = YDFC::Routines::Info;
+
+// The routine this host installed for a catalogue row.
+template <class Info>
+typename Info::Fn Routine() {
+  return Host::Current()->Routines().Get<Info>();
+}
+
+// An object's UUID: fixed for its id, so it stays the same while the
+// document lives.
+std::u16string UuidOf(const Object& o) {
+  char text[48];
+  std::snprintf(text, sizeof(text), "{%08X-59A4-4D1B-8C6E-%012X}", unsigned(o.id), unsigned(o.type));
+  return FromUtf8(text);
+}
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<CreateLocus>([](const WorldPt& location) {
+    auto f = Routine<R::CreateLocus>();
+    return f ? f(location) : nullptr;
+  });
+  sdk.On<CreateLine>([](const WorldPt& start, const WorldPt& end) {
+    auto f = Routine<R::CreateLine>();
+    return f ? f(start, end) : nullptr;
+  });
+  sdk.On<SetObjectSelected>([](KDObjectHandle h, bool select) {
+    if (auto f = Routine<R::SetObjectSelected>()) f(h, select);
+  });
+  sdk.On<SetTextCharColor>([](KDObjectHandle text, int32_t first, int32_t count, int16_t color) {
+    if (auto f = Routine<R::SetTextColor>()) f(text, first, count, color);
+  });
+  sdk.On<GetColorRGB>([](int16_t index, RGBColor& out, bool) {
+    if (auto f = Routine<R::ColorIndexToRGB>()) f(index, &out);
+  });
+  sdk.On<GetTextObjectString>([](KDObjectHandle h, TXString& out) {
+    if (Object* t = ObjOf(h, {kTextNode}); t && t->text) SetText(out, t->text->chars);
+  });
+  sdk.On<GetObjectUuid>([](KDObjectHandle h, TXString& out) {
+    if (Object* o = Obj(h)) SetText(out, UuidOf(*o));
+  });
+  sdk.On<SetObjectOption>([](KDObjectHandle h, int32_t) { Obj(h); });
+  sdk.On<Beep>([](int16_t) {});
+  sdk.On<Slot873>([]() {});
+}
+
+HostPart part("wide: diagnostics", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,61 @@
+// Wide-interface operations of alerts, saved settings, program information,
+// the tick counter and the document's root (length texts: Units.cpp).
+#include <chrono>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ISDK.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+#include "ydhost/UI.h"
+
+namespace ydhost {
+namespace {
+
+using namespace YDFC::SDKOps;
+using routines::H;
+
+struct Clock {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<ShowErrorAlert>([&host](const TXString& text, const TXString& advice) {
+    UIModel::Of(host).Alert(UIAlert{"error", {Text(text), Text(advice)}, 0});
+  });
+  sdk.On<ShowAlert>([&host](const TXString& text, const TXString& advice, bool flag, const TXString& b1,
+                            const TXString& b2, const TXString& b3) {
+    UIModel::Of(host).Alert(UIAlert{"inform", {Text(text), Text(advice), Text(b1), Text(b2), Text(b3)}, flag ? 1 : 0});
+  });
+  sdk.On<YDFC::SDKOps::GetSavedSetting>([](const TXString& category, const TXString& name, TXString& value) {
+    std::u16string text;
+    if (!ydhost::GetSavedSetting(Text(category), Text(name), text)) return false;
+    SetText(value, text);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SetSavedSetting>([](const TXString& category, const TXString& name, const TXString& value) {
+    ydhost::SetSavedSetting(Text(category), Text(name), Text(value));
+  });
+  sdk.On<GetProgramInfo>(
+      [](int16_t& number, uint8_t& a, uint8_t& b, uint8_t& c, TXString& text1, TXString& text2) {
+        number = 2500;
+        a = 25;
+        b = 0;
+        c = 0;
+        SetText(text1, u"Yardlow");
+        SetText(text2, u"Yardlow 2025");
+      });
+  sdk.On<GetTickCount>([&host]() {
+    Clock& clock = PartStateOf<Clock>(host, "wide.clock");
+    auto elapsed = std::chrono::steady_clock::now() - clock.start;
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  });
+  sdk.On<GetDrawingHeader>([&host]() { return H(host.Doc().Header()); });
+}
+
+HostPart part("wide services", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,364 @@
+// Host services the object wrappers ask for, in the form they use them: the
+// IFC support service (IFC record formats, and the IFC data of objects), the
+// extended-properties service (from a plug-in
+// object to the extension that defines it), the parametric-choice service,
+// and the numbered host variables the wrappers set and read.
+#include <cmath>
+#include <map>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "IExtendedProps.h"
+#include "IIFCSupport.h"
+#include "IParametricChoiceService.h"
+#include "RecordObjects.h"
+#include "TXStringArray.h"
+#include "document/WrapperHelpers.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ProvidersWidgets.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+using Yardlow::Extension::IExtension;
+
+// IFC record kinds by the naming of IFC data: entity records ("Ifc..."),
+// property sets ("Pset_...") and quantity sets ("Qto_..."). Their fields are
+// the format's own fields, in order, read as the record shows them.
+int32_t IFCKindOfName(const std::u16string& name) {
+  auto starts = [&](const std::u16string& prefix) { return name.compare(0, prefix.size(), prefix) == 0; };
+  if (starts(u"Ifc")) return 1;
+  if (starts(u"Pset_")) return 2;
+  if (starts(u"Qto_")) return 3;
+  return 0;
+}
+
+IRecordObjectFactory* Factory() {
+  void* out = nullptr;
+  Host::Current()->Query(IID_IRecordObjectFactory, &out);
+  auto* factory = static_cast<IRecordObjectFactory*>(out);
+  if (factory) factory->Release();  // the host keeps the factory alive
+  return factory;
+}
+// The format object of a format or record handle, bound through the host's
+// record object factory so that texts read as the record handlers show them.
+struct Bound {
+  IHostFormat* format = nullptr;
+  IHostRecord* record = nullptr;
+  IHostFormatBase* base = nullptr;
+  explicit Bound(KDObjectHandle h) {
+    IRecordObjectFactory* f = Factory();
+    Object* o = Obj(h);
+    if (!f || !o) return;
+    if (o->type == kRecordNode && f->CreateRecord(&record) && record->BindByHandle(h)) base = record;
+    if (o->type == kFormatNode && f->CreateFormat(&format) && format->BindByHandle(h)) base = format;
+  }
+  ~Bound() {
+    IRecordObjectFactory* f = Factory();
+    if (f && format) f->ReleaseFormat(&format);
+    if (f && record) f->ReleaseRecord(&record);
+  }
+  int16_t Field(int32_t index) const { return int16_t(index + 1); }
+};
+
+class IFCSupport final : public HostCounted<IIFCSupport> {
+ public:
+  int32_t GetFormatKind(const TXString& formatName, int32_t& kind) override {
+    kind = IFCKindOfName(Text(formatName));
+    return 0;
+  }
+  int32_t GetFormatIFCName(KDObjectHandle format, TXString& out) override {
+    Object* f = ObjOf(format, {kFormatNode});
+    if (!f || !IFCKindOfName(f->name)) return 1;
+    SetText(out, f->name);
+    return 0;
+  }
+  void GetFormatDisplayName(KDObjectHandle h, TXString& out, int32_t) override {
+    Bound b(h);
+    if (b.base) b.base->GetName(out);
+  }
+  int32_t GetFieldCount(KDObjectHandle h, int32_t) override {
+    Bound b(h);
+    return b.base ? b.base->GetNumFields() : 0;
+  }
+  int32_t GetFieldIndex(KDObjectHandle h, const TXString& name, int32_t) override {
+    Bound b(h);
+    return b.base ? int32_t(b.base->GetFieldIndex(name)) - 1 : -1;
+  }
+  void GetFieldName(KDObjectHandle h, int32_t index, TXString& out, int32_t) override {
+    Bound b(h);
+    if (b.base) b.base->GetFieldName(b.Field(index), out);
+  }
+  int16_t GetFieldType(KDObjectHandle h, int32_t index, int32_t) override {
+    Bound b(h);
+    return b.base ? b.base->GetFieldType(b.Field(index)) : int16_t(0);
+  }
+  int32_t GetFieldValueText(KDObjectHandle h, int32_t index, TXString& out, int32_t) override {
+    Bound b(h);
+    IRecordObjectFactory* f = Factory();
+    if (!b.base || !f) return 1;
+    IHostRecordItem* item = nullptr;
+    if (!f->CreateItem(&item)) return 1;
+    item->Init(b.base->GetFieldType(b.Field(index)), false, false);
+    bool read = b.record ? b.record->GetFieldValue(b.Field(index), item, false)
+                         : b.format->GetFieldDefault(b.Field(index), item);
+    bool ok = read && item->GetFormattedValue(out);
+    f->ReleaseItem(&item);
+    return ok ? 0 : 1;
+  }
+  int32_t MapFieldIndex(KDObjectHandle h, int32_t index, int32_t& out, int32_t) override {
+    Bound b(h);
+    if (!b.base || index < 0 || index >= b.base->GetNumFields()) return 1;
+    out = index;
+    return 0;
+  }
+
+  // The IFC data of an object are records attached to it: its entity is the
+  // first record whose format is an entity format ("Ifc..."), with one entry
+  // (the entity's own attribute list); its property sets are the other
+  // attached records, standard ones named "Pset_...", any other a set the
+  // user defined.
+  int32_t IFC_GetIFCEntity(KDObjectHandle object, TXString& entity) override {
+    Object* r = EntityRecord(object);
+    if (!r) return 1;
+    SetText(entity, Doc().Find(r->definition)->name);
+    return 0;
+  }
+  int32_t IFC_GetEntityProp(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type) override {
+    return FieldOf(EntityRecord(object), name, value, type);
+  }
+  int32_t IFC_GetNumAttachedPsets(KDObjectHandle object, int16_t& count) override {
+    if (!Obj(object)) return 1;
+    count = int16_t(Psets(object).size());
+    return 0;
+  }
+  int32_t IFC_GetAttachedPsetName(KDObjectHandle object, int16_t position, TXString& name) override {
+    std::vector<Object*> sets = Psets(object);
+    if (position < 1 || size_t(position) > sets.size()) return 1;
+    SetText(name, Doc().Find(sets[size_t(position - 1)]->definition)->name);
+    return 0;
+  }
+  int32_t IFC_GetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
+                          int16_t& type) override {
+    for (Object* r : Psets(object))
+      if (FoldCase(Doc().Find(r->definition)->name) == FoldCase(Text(pset))) return FieldOf(r, prop, value, type);
+    return 1;
+  }
+  int32_t IFC_GetIFCName(KDObjectHandle object, TXString& name) override {
+    Object* o = Obj(object);
+    if (!o) return 1;
+    int16_t type = 0;
+    if (FieldOf(EntityRecord(object), TXString("Name"), name, type) != 0) SetText(name, o->name);
+    return 0;
+  }
+  int32_t IFC_GetEntryCount(const TXString& entity, int32_t& count) override {
+    if (!FormatNamed(entity)) return 1;
+    count = 1;
+    return 0;
+  }
+  int32_t IFC_GetEntryName(const TXString& entity, int32_t index, TXString& name) override {
+    Object* f = FormatNamed(entity);
+    if (!f || index != 0) return 1;
+    SetText(name, f->name);
+    return 0;
+  }
+  int32_t IFC_GetEntryFieldCount(const TXString& entry, int32_t& count) override {
+    Object* f = FormatNamed(entry);
+    if (!f) return 1;
+    count = int32_t(f->format->fields.size());
+    return 0;
+  }
+  int32_t IFC_GetEntryFieldName(const TXString& entry, int32_t index, TXString& name) override {
+    Object* f = FormatNamed(entry);
+    if (!f || index < 0 || size_t(index) >= f->format->fields.size()) return 1;
+    SetText(name, f->format->fields[size_t(index)].name);
+    return 0;
+  }
+  int32_t IFC_GetPsetPropNames(const TXString& pset, TXStringArray& names) override {
+    Object* f = FormatNamed(pset);
+    if (!f) return 1;
+    names.Clear();
+    TXString text;
+    for (const FieldDef& field : f->format->fields) {
+      SetText(text, field.name);
+      names.Append(text);
+    }
+    return 0;
+  }
+  int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) override {
+    Object* f = FormatNamed(pset);
+    if (!f) return 1;
+    custom = IFCKindOfName(f->name) != 2;
+    return 0;
+  }
+
+ private:
+  static Object* FormatNamed(const TXString& name) {
+    Object* f = Doc().Find(Doc().FindNamed(Text(name)));
+    return f && f->type == kFormatNode && f->format ? f : nullptr;
+  }
+  static std::vector<Object*> Records(KDObjectHandle object) {
+    std::vector<Object*> out;
+    Object* o = Obj(object);
+    if (!o) return out;
+    for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+      Object* r = Doc().Find(id);
+      Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
+      if (f && f->type == kFormatNode) out.push_back(r);
+    }
+    return out;
+  }
+  static Object* EntityRecord(KDObjectHandle object) {
+    for (Object* r : Records(object))
+      if (IFCKindOfName(Doc().Find(r->definition)->name) == 1) return r;
+    return nullptr;
+  }
+  static std::vector<Object*> Psets(KDObjectHandle object) {
+    std::vector<Object*> out;
+    Object* entity = EntityRecord(object);
+    for (Object* r : Records(object))
+      if (r != entity && IFCKindOfName(Doc().Find(r->definition)->name) != 3) out.push_back(r);
+    return out;
+  }
+  // A field of a record by name (case ignored): its text and its type.
+  int32_t FieldOf(Object* record, const TXString& name, TXString& value, int16_t& type) {
+    if (!record) return 1;
+    const FormatData* f = Doc().Find(record->definition)->format.get();
+    for (size_t i = 0; f && i < f->fields.size(); ++i)
+      if (FoldCase(f->fields[i].name) == FoldCase(Text(name))) {
+        type = f->fields[i].defaultValue.type;
+        return GetFieldValueText(H(record), int32_t(i), value, 0);
+      }
+    return 1;
+  }
+};
+
+// Extensions are numbered in the order the service first meets them; a
+// code reference is the parametric format's object id.
+struct ExtensionTable {
+  std::vector<Extensions::Entry*> entries;
+  int16_t IdOf(Extensions::Entry* e) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i] == e) return int16_t(i + 1);
+    entries.push_back(e);
+    return int16_t(entries.size());
+  }
+  Extensions::Entry* Find(int16_t id) { return id >= 1 && size_t(id) <= entries.size() ? entries[size_t(id - 1)] : nullptr; }
+};
+ExtensionTable& Table() { return PartStateOf<ExtensionTable>(*Host::Current(), "wrappers.extensions"); }
+Object* FormatOf(KDObjectHandle h) {
+  Object* o = Obj(h);
+  if (!o) return nullptr;
+  if (o->type == kFormatNode) return o;
+  if (o->type == kParametricNode) return Doc().Find(o->definition);
+  return nullptr;
+}
+Extensions::Entry* EntryOfFormat(const Object* format) {
+  if (!format || !format->format || !format->format->parametric) return nullptr;
+  return Extensions::Of(*Host::Current()).FindByName(IID_ExtensionKindParametric, format->name);
+}
+
+class ExtendedProps final : public HostCounted<IExtendedProps> {
+ public:
+  int32_t GetCodeRefID(KDObjectHandle object, int32_t& codeRef) override {
+    Object* f = FormatOf(object);
+    if (!f) return 1;
+    codeRef = int32_t(f->id);
+    return 0;
+  }
+  int32_t GetExtensionIDForCodeRef(int32_t codeRef, int16_t& id) override {
+    Extensions::Entry* e = codeRef > 0 ? EntryOfFormat(Doc().Find(ObjectId(codeRef))) : nullptr;
+    if (!e) return 1;
+    id = Table().IdOf(e);
+    return 0;
+  }
+  IExtension* GetExtensionByID(int16_t id) override {
+    Extensions::Entry* e = Table().Find(id);
+    return e ? e->extension : nullptr;
+  }
+  IYDUnknown* QueryFormatExtensionInterface(KDObjectHandle format, const YDIID& iid) override {
+    Extensions::Entry* e = EntryOfFormat(FormatOf(format));
+    if (!e || !e->extension) return nullptr;
+    ModuleScope scope(*Host::Current(), e->module);
+    return e->extension->GetEventSink(iid);
+  }
+  int32_t GetWidgetProvider(int32_t codeRef, int32_t, YDFC::ExtensionSupport::IWidgetProvider** out) override {
+    if (!out) return 1;
+    *out = WidgetListOf(*Host::Current(), codeRef);
+    return *out ? 0 : 1;
+  }
+  int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) override {
+    if (!out) return 1;
+    *out = WidgetListForContext(*Host::Current(), context);
+    return *out ? 0 : 1;
+  }
+};
+
+// The choices of a pop-up parameter as the defining plug-in's parameters
+// provider states them.
+class ParametricChoices final : public HostCounted<IParametricChoiceService> {
+ public:
+  bool GetChoices(int16_t extensionID, size_t paramIndex, TXStringArray& out, bool localized) override {
+    Extensions::Entry* e = Table().Find(extensionID);
+    std::vector<Extensions::Parameter> params;
+    if (!e || !Extensions::Of(*Host::Current()).ReadParameters(*e, params) || paramIndex >= params.size()) return false;
+    out.Clear();
+    for (const auto& [universal, display] : params[paramIndex].choices) {
+      TXString text;
+      if (!localized) {
+        SetText(text, universal);
+        out.Append(text);
+      }
+      SetText(text, display);
+      out.Append(text);
+    }
+    return true;
+  }
+};
+
+// Numbered host variables: the wrappers set and read some (the wall's
+// footprint switches, the dark background); the variables the host part
+// before this one answers keep their handler.
+struct Variables {
+  std::map<int16_t, std::vector<uint8_t>> values;
+};
+constexpr int16_t kWidth1 = 1;
+
+void Install(Host& host) {
+  static IFCSupport ifc;
+  static ExtendedProps props;
+  static ParametricChoices choices;
+  host.AddService(IID_IIFCSupport, &ifc);
+  host.AddService(IID_IExtendedProps, &props);
+  host.AddService(IID_IParametricChoiceService, &choices);
+
+  SDKHandlers& sdk = host.SDK();
+  const auto* previous = sdk.Get<YDFC::SDKOps::SetHostVariable>();
+  SDKHandlers::Handler<YDFC::SDKOps::SetHostVariable> before;
+  if (previous) before = *previous;
+  sdk.On<YDFC::SDKOps::SetHostVariable>([before, &host](short number, const void* value) {
+    // The footprint switches are flags of one byte.
+    if (number == 9872 || number == 550) {
+      if (!value) return false;
+      auto& bytes = PartStateOf<Variables>(host, "wrappers.variables").values[number];
+      bytes.assign(static_cast<const uint8_t*>(value), static_cast<const uint8_t*>(value) + kWidth1);
+      return true;
+    }
+    return before ? before(number, value) : false;
+  });
+  // Variables the host does not keep answer false, leaving the caller's
+  // preset: the dark background (16) is off.
+  sdk.On<YDFC::SDKOps::GetHostVariable>([&host](int16_t number, void* value) {
+    auto& values = PartStateOf<Variables>(host, "wrappers.variables").values;
+    auto it = values.find(number);
+    if (it == values.end() || !value) return false;
+    std::memcpy(value, it->second.data(), it->second.size());
+    return true;
+  });
+}
+
+// After the text part, whose host variables it keeps answering.
+HostPart part("wrappers: services", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

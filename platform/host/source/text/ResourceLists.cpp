@@ -1,0 +1,206 @@
+// The host's resource lists: numbered lists of the named resources of one
+// object type, collected from the active document, from the content folders
+// of a folder specifier (application tree, then user tree), from one
+// resource file, or from an open document (ResourcePopups.h keeps the list of
+// open documents). A resource file is a text file of
+// lines "<object type>\t<name>[\t<folder>]"; '#' starts a comment line.
+// List IDs count up from 1 per host; an unknown ID answers the empty value.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ISDK.h"
+#include "ydhost/Files.h"
+#include "ydhost/ResourcePopups.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+namespace fs = std::filesystem;
+using namespace routines;
+
+struct Entry {
+  ObjectId object = 0;  // a document resource; 0 for one in a file
+  std::u16string name;
+  std::u16string folder;
+  int16_t type = 0;
+};
+struct ListState {
+  std::map<int32_t, std::vector<Entry>> lists;
+  int32_t lastID = 0;
+  size_t deleted = 0;
+};
+ListState& State() { return PartStateOf<ListState>(*Host::Current(), "resource.lists"); }
+
+std::vector<Entry>* ListOf(int32_t id) {
+  auto& lists = State().lists;
+  auto it = lists.find(id);
+  return it == lists.end() ? nullptr : &it->second;
+}
+Entry* EntryOf(int32_t id, int32_t index1) {
+  std::vector<Entry>* l = ListOf(id);
+  return l && index1 >= 1 && size_t(index1) <= l->size() ? &(*l)[size_t(index1 - 1)] : nullptr;
+}
+
+int32_t NewList(std::vector<Entry> entries, int32_t& count) {
+  ListState& s = State();
+  count = int32_t(entries.size());
+  s.lists[++s.lastID] = std::move(entries);
+  return s.lastID;
+}
+
+// Lines longer than this, or files with more entries, are cut off there.
+constexpr size_t kMaxLine = 1024;
+constexpr size_t kMaxEntries = 100000;
+
+void ReadResourceFile(const fs::path& path, int16_t type, std::vector<Entry>& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (out.size() < kMaxEntries && std::getline(in, line)) {
+    if (line.size() > kMaxLine) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    char* end = nullptr;
+    long t = std::strtol(line.c_str(), &end, 10);
+    if (end != line.c_str() + tab || t != type) continue;
+    std::string rest = line.substr(tab + 1), folder;
+    size_t tab2 = rest.find('\t');
+    if (tab2 != std::string::npos) {
+      folder = rest.substr(tab2 + 1);
+      rest.resize(tab2);
+    }
+    if (rest.empty()) continue;
+    out.push_back(Entry{0, FromUtf8(rest), FromUtf8(folder), type});
+  }
+}
+
+std::u16string FolderNameOf(const Object& o) {
+  Object* owner = o.links.list == ListKind::Members ? Doc().Find(o.links.owner) : nullptr;
+  return owner && owner->type == 92 ? owner->name : std::u16string();
+}
+
+void CollectDocument(ObjectId owner, ListKind list, int16_t type, std::vector<Entry>& out) {
+  for (ObjectId id : Doc().ListOf(owner, list)) {
+    Object* o = Doc().Find(id);
+    if (!o) continue;
+    if (o->type == type) out.push_back(Entry{id, o->name, FolderNameOf(*o), type});
+    if (o->type == 92 || o->type == 54) CollectDocument(id, ListKind::Members, type, out);
+  }
+}
+
+std::vector<Entry> DocumentResources(int16_t type) {
+  std::vector<Entry> out;
+  CollectDocument(0, ListKind::Resources, type, out);
+  // The resource root and its folders hang off the header.
+  if (Doc().Header()) CollectDocument(Doc().Header(), ListKind::Aux, type, out);
+  return out;
+}
+
+int32_t Build(int16_t type, int32_t folderSpec, const TXString& subFolder, int32_t& count) {
+  if (folderSpec == 0 && subFolder.IsEmpty()) return NewList(DocumentResources(type), count);
+  std::vector<Entry> entries;
+  for (bool user : {false, true}) {
+    fs::path dir = StandardFolder(*Host::Current(), folderSpec, user, Text(subFolder));
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) continue;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      if (e.is_regular_file(ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) ReadResourceFile(f, type, entries);
+  }
+  return NewList(std::move(entries), count);
+}
+
+KDObjectHandle Import(int32_t id, int32_t index1, Yardlow::ImportResourceCallback callBack, void* context) {
+  Entry* e = EntryOf(id, index1);
+  if (!e) return nullptr;
+  if (e->object && Doc().Find(e->object)) return H(e->object);
+  if (ObjectId existing = Doc().FindNamed(e->name)) {
+    // A name conflict: the caller decides; 0 keeps the document's resource.
+    int32_t answer = callBack ? callBack(1, context) : 0;
+    if (answer == 0) return H(existing);
+    std::u16string name;
+    for (int n = 2; name.empty() || Doc().FindNamed(name); ++n) name = e->name + u"-" + FromUtf8(std::to_string(n));
+    return H(&Doc().NewResource(e->type, name));
+  }
+  return H(&Doc().NewResource(e->type, e->name));
+}
+
+void Install(Host& host) {
+  using namespace YDFC::SDKOps;
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<BuildResourceList>(&Build);
+  sdk.On<BuildResourceListEx>(&Build);
+  sdk.On<BuildResourceListFromFile>([](int16_t type, Yardlow::Filing::IFileIdentifier* file, int32_t& count) {
+    std::vector<Entry> entries;
+    fs::path p = file ? PathOf(file) : fs::path();
+    if (!p.empty()) ReadResourceFile(p, type, entries);
+    return NewList(std::move(entries), count);
+  });
+  // An open document is a resource file; the active one is the host's own.
+  sdk.On<BuildResourceListFromOpenFile>([](int16_t type, int64_t reference, int32_t& count) {
+    std::vector<Entry> entries;
+    if (const OpenDocument* d = ResourcePopups::Of(*Host::Current()).FindOpenDocument(reference)) {
+      if (d->active)
+        entries = DocumentResources(type);
+      else
+        ReadResourceFile(d->path, type, entries);
+    }
+    return NewList(std::move(entries), count);
+  });
+  sdk.On<DeleteResourceList>([](int32_t id) {
+    if (State().lists.erase(id))
+      ++State().deleted;
+    else if (Host* h = Host::Current())
+      h->Violation("DeleteResourceList of an unknown list " + std::to_string(id));
+  });
+  sdk.On<GetResourceListCount>([](int32_t id) -> int32_t {
+    std::vector<Entry>* l = ListOf(id);
+    return l ? int32_t(l->size()) : 0;
+  });
+  sdk.On<GetResourceListItem>([](int32_t id, int32_t index) -> KDObjectHandle {
+    Entry* e = EntryOf(id, index);
+    return e && e->object && Doc().Find(e->object) ? H(e->object) : nullptr;
+  });
+  sdk.On<GetResourceListItemObjectName>([](int32_t id, int32_t index, TXString& out) {
+    if (Entry* e = EntryOf(id, index)) SetText(out, e->object && Doc().Find(e->object) ? Doc().Find(e->object)->name : e->name);
+  });
+  sdk.On<GetResourceListItemName>([](int32_t id, int32_t index, TXString& out) {
+    if (Entry* e = EntryOf(id, index)) SetText(out, e->name);
+  });
+  sdk.On<GetResourceListItemFolderName>([](int32_t id, int32_t index, TXString& out) {
+    if (Entry* e = EntryOf(id, index)) SetText(out, e->folder);
+  });
+  sdk.On<AddResourceToList>([](int32_t id, KDObjectHandle h) -> int32_t {
+    std::vector<Entry>* l = ListOf(id);
+    Object* o = Obj(h);
+    if (!l || !o) return 0;
+    l->push_back(Entry{o->id, o->name, FolderNameOf(*o), o->type});
+    return int32_t(l->size());
+  });
+  sdk.On<DeleteResourceListItem>([](int32_t id, int32_t index) -> int32_t {
+    std::vector<Entry>* l = ListOf(id);
+    if (!EntryOf(id, index)) return 0;
+    l->erase(l->begin() + (index - 1));
+    return 1;
+  });
+  sdk.On<ImportResourceListItem>([](int32_t id, int32_t index) { return Import(id, index, nullptr, nullptr); });
+  sdk.On<ImportResourceFromList>(&Import);
+}
+HostPart part("resource lists", &Install);
+
+}  // namespace
+
+// Lists the current host holds, and lists deleted so far (tests).
+YDHOST_API size_t LiveResourceLists() { return State().lists.size(); }
+YDHOST_API size_t DeletedResourceLists() { return State().deleted; }
+
+}  // namespace ydhost

@@ -1,0 +1,135 @@
+// File and folder choosers answered from a queue.
+#include "ydhost/Choosers.h"
+
+#include "HostChoosers.h"
+#include "text/HostText.h"
+#include "ydhost/Files.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+
+using namespace Yardlow::Filing;
+
+struct ChooserState {
+  std::deque<ChooserAnswer> answers;
+  std::vector<ChooserRun> runs;
+};
+ChooserState& State(Host& host) { return PartStateOf<ChooserState>(host, "ui.choosers"); }
+
+// Takes the next answer for a run that the chooser has set up.
+const ChooserRun& TakeAnswer(ChooserRun run) {
+  Host& host = *Host::Current();
+  ChooserState& state = State(host);
+  if (!state.answers.empty()) {
+    run.answer = state.answers.front();
+    state.answers.pop_front();
+  } else {
+    run.answered = false;
+    if (host.Strict()) host.Violation("a " + run.kind + " chooser ran with no answer queued");
+  }
+  state.runs.push_back(std::move(run));
+  return state.runs.back();
+}
+
+class FileChooser final : public HostObject<IFileChooserDialog> {
+ public:
+  YDError SetTitle(const TXString& title) override { return Keep(fRun.title, title); }
+  YDError SetDefaultFileName(const TXString& name) override { return Keep(fRun.defaultName, name); }
+  YDError SetDefaultFolder(IFolderIdentifier* folder) override {
+    fRun.defaultFolder = PathOf(folder);
+    return fRun.defaultFolder.empty() ? kFilingBadArgument : kFilingOK;
+  }
+  YDError SetFirstSwitch(bool on) override {
+    fRun.firstSwitch = on;
+    return kFilingOK;
+  }
+  YDError SetSecondSwitch(bool on) override {
+    fRun.secondSwitch = on;
+    return kFilingOK;
+  }
+  YDError GetSelectedFileCount(int32_t& count) override {
+    if (!fDone) return kFilingNotSet;
+    count = int32_t(fChosen.size());
+    return kFilingOK;
+  }
+  YDError GetSelectedFileName(int32_t index, IFileIdentifier** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    if (!fDone || index < 0 || size_t(index) >= fChosen.size()) return kFilingNotFound;
+    *out = NewFileIdentifier(fChosen[size_t(index)]);
+    return kFilingOK;
+  }
+  YDError ClearFilters() override {
+    fRun.filters.clear();
+    fRun.showsAllFiles = false;
+    return kFilingOK;
+  }
+  YDError ShowAllFiles() override {
+    fRun.showsAllFiles = true;
+    return kFilingOK;
+  }
+  YDError AddFilter(const TXString& type, const TXString& label) override {
+    fRun.filters.emplace_back(Text(type), Text(label));
+    return kFilingOK;
+  }
+  YDError RunOpenDialog() override { return Go("open"); }
+  YDError RunSaveDialog() override { return Go("save"); }
+
+ private:
+  static YDError Keep(std::u16string& field, const TXString& text) {
+    field = Text(text);
+    return kFilingOK;
+  }
+  YDError Go(const char* kind) {
+    fRun.kind = kind;
+    const ChooserRun& done = TakeAnswer(fRun);
+    fDone = true;
+    fChosen = done.answer.confirmed ? done.answer.chosen : std::vector<std::filesystem::path>{};
+    return done.answer.confirmed ? kFilingOK : kFilingNotSet;
+  }
+
+  ChooserRun fRun;
+  bool fDone = false;
+  std::vector<std::filesystem::path> fChosen;
+};
+
+class FolderChooser final : public HostObject<IFolderChooserDialog> {
+ public:
+  YDError SetTitle(const TXString& title) override {
+    fRun.title = Text(title);
+    return kFilingOK;
+  }
+  YDError SetPrompt(const TXString& prompt) override {
+    fRun.prompt = Text(prompt);
+    return kFilingOK;
+  }
+  YDError GetSelectedPath(IFolderIdentifier* inOut) override {
+    if (!inOut) return kFilingBadArgument;
+    if (fChosen.empty()) return kFilingNotSet;
+    return SetPathOf(inOut, fChosen) ? kFilingOK : kFilingBadArgument;
+  }
+  YDError Run() override {
+    fRun.kind = "folder";
+    const ChooserRun& done = TakeAnswer(fRun);
+    if (done.answer.confirmed && !done.answer.chosen.empty()) fChosen = done.answer.chosen.front();
+    return done.answer.confirmed ? kFilingOK : kFilingNotSet;
+  }
+
+ private:
+  ChooserRun fRun;
+  std::filesystem::path fChosen;
+};
+
+void Install(Host& host) {
+  host.AddFactory(IID_IFileChooserDialog, [] { return static_cast<IYDUnknown*>(new FileChooser); });
+  host.AddFactory(IID_IFolderChooserDialog, [] { return static_cast<IYDUnknown*>(new FolderChooser); });
+}
+HostPart part("choosers", &Install);
+
+}  // namespace
+
+void QueueChooserAnswer(Host& host, ChooserAnswer answer) { State(host).answers.push_back(std::move(answer)); }
+const std::vector<ChooserRun>& ChooserRuns(Host& host) { return State(host).runs; }
+
+}  // namespace ydhost

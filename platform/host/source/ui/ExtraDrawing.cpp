@@ -1,0 +1,309 @@
+// Self-drawn controls on the host side: the native windows of dialogs and
+// their custom controls, the drawing interface that records what a control
+// draws as a display list, the cursor interface and host images.
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "HostDrawing.h"
+#include "text/HostText.h"
+#include "ydhost/UIExtra.h"
+#include "ydhost/UIOps.h"
+
+namespace ydhost {
+
+// ---- display lists ----
+
+std::string UIDrawCommand::Line() const {
+  std::ostringstream out;
+  out << op;
+  for (double r : reals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, " %g", r);
+    out << buffer;
+  }
+  for (int32_t v : values) out << ' ' << v;
+  if (!text.empty() || op == "text" || op == "text2" || op == "font") out << " \"" << ToUtf8(text) << '"';
+  return out.str();
+}
+
+std::string UIDisplayList::Text() const {
+  std::string all;
+  for (const auto& c : commands) all += c.Line() + "\n";
+  return all;
+}
+
+int32_t MeasureDrawnText(const UIText& text, int32_t pixelSize) {
+  return int32_t(text.size()) * std::max(1, pixelSize * 6 / 10);
+}
+
+UIDisplayList& UIExtra::DrawingFor(HWND window) { return fDrawings[window]; }
+
+const UIDisplayList* UIExtra::Drawing(HWND window) const {
+  auto it = fDrawings.find(window);
+  return it == fDrawings.end() ? nullptr : &it->second;
+}
+
+// ---- windows ----
+
+HWND UIExtra::DialogWindow(int32_t dialog) {
+  UIDialog* d = UIModel::Of(fHost).Find(dialog);
+  if (!d) return nullptr;
+  HWND& window = fDialogWindows[dialog];
+  if (!window) {
+    d->Layout();
+    window = CreateWindowExW(0, u"#32770", d->title.c_str(), WS_POPUP | WS_VISIBLE, d->left, d->top, d->Width(),
+                             d->Height(), nullptr, nullptr, nullptr, nullptr);
+  }
+  if (!window) return nullptr;
+  // One child window per self-drawn control, placed where the layout put it.
+  for (const auto& c : d->controls) {
+    if (c->kind != UIControlKind::Custom || GetDlgItem(window, c->id)) continue;
+    const UIRect& r = c->rect;
+    CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, r.left, r.top, r.Width(), r.Height(), window,
+                    reinterpret_cast<HMENU>(intptr_t(c->id)), nullptr, nullptr);
+  }
+  return window;
+}
+
+HWND UIExtra::ControlWindow(int32_t dialog, int32_t control) { return GetDlgItem(DialogWindow(dialog), control); }
+
+namespace {
+
+UIExtra& Extra() { return UIExtra::Of(*Host::Current()); }
+
+// A counted object handed out by a query: the caller owns its one reference.
+template <class Interface>
+class Owned : public Interface {
+ public:
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override {
+    int32_t now = --fCount;
+    if (now == 0) delete this;
+    return uint32_t(now < 0 ? 0 : now);
+  }
+
+ private:
+  std::atomic<int32_t> fCount{1};
+};
+
+class HostImage : public Owned<IHostImage> {
+ public:
+  bool IsValid() override { return fValid; }
+  int32_t Load(const SHostImageData& data) override {
+    fValid = data.buffer1 && data.size1 > 0;
+    fBytes = data.size1 + data.size2;
+    return fValid ? 0 : 1;
+  }
+  size_t Bytes() const { return fBytes; }
+
+ private:
+  bool fValid = false;
+  size_t fBytes = 0;
+};
+
+class HostDrawing : public Owned<IHostDrawing> {
+ public:
+  int32_t BindToWindow(void* window, void* dc) override {
+    auto w = static_cast<HWND>(window);
+    if (!IsWindow(w) || !dc) return 1;
+    fDC = dc;
+    fList = &Extra().DrawingFor(w);
+    fList->commands.clear();
+    RECT r;
+    GetClientRect(w, &r);
+    fList->width = r.right - r.left;
+    fList->height = r.bottom - r.top;
+    return 0;
+  }
+  int32_t CreateOffscreen(const ShortRect& bounds, int32_t) override {
+    if (bounds.IsEmpty()) return 1;
+    auto list = std::make_shared<UIDisplayList>();
+    list->width = bounds.right - bounds.left;
+    list->height = bounds.bottom - bounds.top;
+    Extra().Offscreen().push_back(list);
+    fOffscreen = list;
+    fList = list.get();
+    return 0;
+  }
+  int32_t Reserved5() override { return 0; }
+  int32_t Reserved6() override { return 0; }
+  int32_t Reserved7() override { return 0; }
+  int32_t Reserved8() override { return 0; }
+  int32_t FillRect(const ShortRect& r) override { return Rect("fill", r); }
+  int32_t FrameRect(const ShortRect& r) override { return Rect("frame", r); }
+  int32_t SetClipRect(const ShortRect& r) override { return Rect("clip", r); }
+  int32_t Reserved12() override { return 0; }
+  int32_t MeasureText(const TXString& text, int32_t& width) override {
+    width = MeasureDrawnText(Text(text), fFontSize);
+    return 0;
+  }
+  int32_t Reserved14() override { return 0; }
+  int32_t DrawText(const TXString& text) override { return Record("text", {}, {}, Text(text)); }
+  int32_t MoveTo(int32_t x, int32_t y) override { return Record("move", {x, y}); }
+  int32_t LineTo(int32_t x, int32_t y) override { return Record("line", {x, y}); }
+  int32_t Reserved18() override { return 0; }
+  int32_t CopyImage(const SImageCopyRect& s, IHostDrawing* destination, const SImageCopyRect& d,
+                    int32_t mode) override {
+    auto* target = dynamic_cast<HostDrawing*>(destination);
+    if (!target) return 1;
+    return target->Record("copy", {s.top, s.left, s.bottom, s.right, d.top, d.left, d.bottom, d.right, mode});
+  }
+  int32_t Reserved20() override { return 0; }
+  int32_t DrawImageObject(const ShortRect& r, IYDUnknown* image) override {
+    auto* host = dynamic_cast<HostImage*>(image);
+    return Record("image", {r.top, r.left, r.bottom, r.right, int32_t(host ? host->Bytes() : 0)});
+  }
+  int32_t Reserved22() override { return 0; }
+  int32_t Reserved23() override { return 0; }
+  int32_t BeginPolygon(void*& polygon) override {
+    if (!fList) return 1;
+    fPolygons.emplace_back();
+    polygon = reinterpret_cast<void*>(fPolygons.size());
+    return 0;
+  }
+  int32_t AddPolygonVertex(void* polygon, const ShortPoint& v) override {
+    std::vector<int32_t>* p = Polygon(polygon);
+    if (!p) return 1;
+    p->push_back(v.h);
+    p->push_back(v.v);
+    return 0;
+  }
+  int32_t EndPolygon(void* polygon) override {
+    std::vector<int32_t>* p = Polygon(polygon);
+    if (!p) return 1;
+    p->clear();
+    return 0;
+  }
+  int32_t PaintPolygon(void* polygon) override {
+    std::vector<int32_t>* p = Polygon(polygon);
+    if (!p) return 1;
+    return Record("polygon", *p);
+  }
+  int32_t Reserved28() override { return 0; }
+  int32_t Reserved29() override { return 0; }
+  int32_t SetFont(const SHostFontRecord& font) override {
+    fFontFace = Text(font.faceName);
+    fFontSize = font.pixelSize;
+    fFontBits = font.styleBits;
+    return Record("font", {font.value, font.pixelSize, int32_t(font.styleBits)}, {}, fFontFace);
+  }
+  int32_t SetTextValues(double real, uint8_t mode) override {
+    fTextReal = real;
+    fTextMode = mode;
+    return Record("textvalues", {mode}, {real});
+  }
+  int32_t GetFont(SHostFontRecord& font) override {
+    if (!fFontFace.empty()) {
+      SetText(font.faceName, fFontFace);
+      font.pixelSize = fFontSize;
+      font.styleBits = fFontBits;
+    }
+    return 0;
+  }
+  int32_t GetTextValues(double& real, int32_t& mode) override {
+    real = fTextReal;
+    mode = fTextMode;
+    return 0;
+  }
+  int32_t Reserved34() override { return 0; }
+  int32_t Reserved35() override { return 0; }
+  void* GetNativeDC() override { return fDC; }
+  int32_t MeasureText2(const TXString& text, int32_t& width) override { return MeasureText(text, width); }
+  int32_t DrawText2(const TXString& text) override { return Record("text2", {}, {}, Text(text)); }
+  int32_t Reserved39() override { return 0; }
+  int32_t SetState(double width, const RGB& fore, const RGB& back, int16_t pattern, int16_t extra) override {
+    return Record("state", {fore.red, fore.green, fore.blue, back.red, back.green, back.blue, pattern, extra},
+                  {width});
+  }
+
+  // The list a drawing object records into (also of objects drawn into it).
+  int32_t Record(const std::string& op, std::vector<int32_t> values, std::vector<double> reals = {},
+                 const UIText& text = {}) {
+    if (!fList) return 1;
+    fList->commands.push_back(UIDrawCommand{op, std::move(values), std::move(reals), text});
+    return 0;
+  }
+
+ private:
+  int32_t Rect(const char* op, const ShortRect& r) { return Record(op, {r.top, r.left, r.bottom, r.right}); }
+  std::vector<int32_t>* Polygon(void* handle) {
+    size_t n = reinterpret_cast<size_t>(handle);
+    return n >= 1 && n <= fPolygons.size() ? &fPolygons[n - 1] : nullptr;
+  }
+
+  UIDisplayList* fList = nullptr;
+  std::shared_ptr<UIDisplayList> fOffscreen;
+  void* fDC = nullptr;
+  std::vector<std::vector<int32_t>> fPolygons;
+  UIText fFontFace;
+  int32_t fFontSize = 12;
+  uint32_t fFontBits = 0;
+  double fTextReal = 0;
+  int32_t fTextMode = 0;
+};
+
+class HostCursor : public HostCounted<IHostCursor> {
+ public:
+  int32_t SetCursorFromImage(const TXString& path) override {
+    Extra().Cursors().push_back(Text(path));
+    return 0;
+  }
+};
+
+// The routines that a self-drawn control's window depends on, wrapping what
+// the dialog routines do: creation keeps the pixel size, the window query
+// makes the windows, a refresh repaints at once.
+YDFC::Routines::Info::CreateCustomControl::Fn gCreateCustom = nullptr;
+YDFC::Routines::Info::RefreshItem::Fn gRefresh = nullptr;
+
+void CreateCustomControlR(int32_t d, int32_t c, int16_t width, int16_t height) {
+  if (gCreateCustom) gCreateCustom(d, c, width, height);
+  if (UIDialog* dialog = UIModel::Of(*Host::Current()).Live(d))
+    if (UIControl* x = dialog->Find(c)) {
+      x->explicitWidth = width;
+      x->explicitHeight = height;
+    }
+}
+
+void* GetControlWindowR(int32_t d, int32_t c, void*) {
+  if (!UIModel::Of(*Host::Current()).Live(d)) return nullptr;
+  return Extra().DialogWindow(d);
+}
+
+bool RefreshItemR(int32_t d, int32_t c) {
+  bool known = gRefresh ? gRefresh(d, c) : false;
+  UIDialog* dialog = UIModel::Of(*Host::Current()).Find(d);
+  UIControl* x = dialog ? dialog->Find(c) : nullptr;
+  if (known && x && x->kind == UIControlKind::Custom)
+    if (HWND w = Extra().ControlWindow(d, c)) SendMessageW(w, WM_PAINT, 0, 0);
+  return known;
+}
+
+void InstallDrawing(Host& host) {
+  namespace Info = YDFC::Routines::Info;
+  RoutineTable& r = host.Routines();
+  gCreateCustom = reinterpret_cast<Info::CreateCustomControl::Fn>(r.Find(Info::CreateCustomControl::selector));
+  gRefresh = reinterpret_cast<Info::RefreshItem::Fn>(r.Find(Info::RefreshItem::selector));
+  r.Set<Info::CreateCustomControl>(&CreateCustomControlR);
+  r.Set<Info::RefreshItem>(&RefreshItemR);
+  r.Set<Info::GetControlWindow>(&GetControlWindowR);
+  host.AddFactory(IID_IHostDrawing, [] { return static_cast<IYDUnknown*>(new HostDrawing); });
+  host.AddFactory(IID_IHostImage, [] { return static_cast<IYDUnknown*>(new HostImage); });
+  auto cursor = std::make_shared<HostCursor>();
+  host.PartState("ui cursor") = cursor;
+  host.AddService(IID_IHostCursor, cursor.get());
+  host.SDK().On<YDFC::SDKOps::DrawObjectIntoContext>(
+      [](IYDUnknown* drawing, int32_t index, const ShortRect* rect, int16_t a, int16_t b, void*) {
+        auto* target = dynamic_cast<HostDrawing*>(drawing);
+        if (!target || !rect) return;
+        target->Record("object", {index, rect->top, rect->left, rect->bottom, rect->right, a, b});
+      });
+}
+
+HostPart part("ui extra drawing", &InstallDrawing, 1);
+
+}  // namespace
+
+}  // namespace ydhost

@@ -1,0 +1,34 @@
+// Plug-in object styles on the host side: the internal index of a named
+// style, and the folder of its catalogues (the catalogue folder of the
+// application, below it one folder per style named after the style).
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+
+void InstallStyles(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetIndexByName>([&host](const TXString& name, int32_t& index) {
+    ObjectId id = Doc().FindNamed(Text(name));
+    if (!id) return false;
+    // The same index the wide interface answers for the object itself.
+    const auto* internal = host.SDK().Get<YDFC::SDKOps::GetObjectInternalIndex>();
+    index = internal ? (*internal)(H(id)) : int32_t(id);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::GetCatalogFolder>([](KDObjectHandle style, int32_t&, TXString& subFolder) {
+    Object* o = Obj(style);
+    if (!o) return false;
+    SetText(subFolder, u"Catalogs/" + o->name);
+    return true;
+  });
+}
+
+HostPart part("ui extra styles", &InstallStyles, 1);
+
+}  // namespace
+}  // namespace ydhost
