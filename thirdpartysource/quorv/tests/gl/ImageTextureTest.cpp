@@ -85,6 +85,40 @@ TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
     }
 }
 
+// A new upload lays its rows out as the texture's own, whatever unpack state
+// the GL was left in.
+TEST_F(ImageTextureTest, UploadPixelsSetsItsOwnUnpackLayout)
+{
+    struct Case {
+        int format;
+        PixelFormat pixelFormat;
+        GLenum readFormat;
+        int bytes;
+    };
+    const Case cases[] = {{2, PixelFormat::RGBA, GL_RGBA, 4}, {1, PixelFormat::RGB, GL_RGB, 3},
+                          {0, PixelFormat::RED, GL_RED, 1}};
+    for (const Case& c : cases) {
+        const int width = 5, height = 3;
+        const uint64_t rowBytes = static_cast<uint64_t>(width * c.bytes + 3 * c.bytes);  // three pixels of padding
+        auto t = Make(c.format, c.pixelFormat, width, height, rowBytes);
+        ASSERT_TRUE(t->BindAndUpload(false));
+        std::vector<uint8_t> other(fPixels.size());
+        for (size_t i = 0; i < other.size(); ++i)
+            other[i] = static_cast<uint8_t>(i * 13 + 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+        ASSERT_TRUE(t->UploadPixels(other.data()));
+        std::vector<uint8_t> back = ReadBack(*t, c.readFormat, c.bytes);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width * c.bytes; ++x)
+                ASSERT_EQ(back[static_cast<size_t>(y * width * c.bytes + x)],
+                          other[static_cast<size_t>(y * rowBytes + x)])
+                    << "format " << c.format << " row " << y << " byte " << x;
+        GLuint name = t->textureName;
+        glDeleteTextures(1, &name);
+    }
+}
+
 TEST_F(ImageTextureTest, UnpackLayoutOfAlignedRows)
 {
     struct Case {
