@@ -50,18 +50,20 @@ protected:
     std::vector<uint8_t> fPixels;
 };
 
+// The texture formats with their GL read-back format and bytes per pixel.
+struct FormatCase {
+    int format;
+    PixelFormat pixelFormat;
+    GLenum readFormat;
+    int bytes;
+};
+const FormatCase kFormats[] = {{2, PixelFormat::RGBA, GL_RGBA, 4}, {1, PixelFormat::RGB, GL_RGB, 3},
+                               {4, PixelFormat::BGRA, GL_BGRA, 4}, {3, PixelFormat::BGR, GL_BGR, 3},
+                               {0, PixelFormat::RED, GL_RED, 1}};
+
 TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
 {
-    struct Case {
-        int format;
-        PixelFormat pixelFormat;
-        GLenum readFormat;
-        int bytes;
-    };
-    const Case cases[] = {{2, PixelFormat::RGBA, GL_RGBA, 4}, {1, PixelFormat::RGB, GL_RGB, 3},
-                          {4, PixelFormat::BGRA, GL_BGRA, 4}, {3, PixelFormat::BGR, GL_BGR, 3},
-                          {0, PixelFormat::RED, GL_RED, 1}};
-    for (const Case& c : cases) {
+    for (const FormatCase& c : kFormats) {
         const int width = 5, height = 3;
         const uint64_t rowBytes = static_cast<uint64_t>(width * c.bytes + 2 * c.bytes);  // two pixels of padding
         auto t = Make(c.format, c.pixelFormat, width, height, rowBytes);
@@ -89,15 +91,7 @@ TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
 // the GL was left in.
 TEST_F(ImageTextureTest, UploadPixelsSetsItsOwnUnpackLayout)
 {
-    struct Case {
-        int format;
-        PixelFormat pixelFormat;
-        GLenum readFormat;
-        int bytes;
-    };
-    const Case cases[] = {{2, PixelFormat::RGBA, GL_RGBA, 4}, {1, PixelFormat::RGB, GL_RGB, 3},
-                          {0, PixelFormat::RED, GL_RED, 1}};
-    for (const Case& c : cases) {
+    for (const FormatCase& c : kFormats) {
         const int width = 5, height = 3;
         const uint64_t rowBytes = static_cast<uint64_t>(width * c.bytes + 3 * c.bytes);  // three pixels of padding
         auto t = Make(c.format, c.pixelFormat, width, height, rowBytes);
