@@ -106,6 +106,19 @@ TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
   EXPECT_EQ(v.seen, (std::vector<KDObjectHandle>{a, plain}));
 }
 
+// The box of a text hangs below its anchor, as wide as its characters (0.6
+// of each one's size) and as high as the largest.
+TEST_F(CatalogueTest, ATextsBoxHangsBelowItsAnchor) {
+  KDObjectHandle text = JD_CreateText(cb, TXString("Stair"), P(5, 15), false, 0);
+  JD_SetTextSize(cb, text, 1, 1, 20);
+  WorldRect box{};
+  JD_GetObjectBounds(cb, text, &box);
+  EXPECT_DOUBLE_EQ(box.top, 15);
+  EXPECT_DOUBLE_EQ(box.bottom, -5);
+  EXPECT_DOUBLE_EQ(box.left, 5);
+  EXPECT_DOUBLE_EQ(box.right, 5 + 0.6 * (4 * 10 + 20));
+}
+
 KDObjectHandle ClassHandle(Document& doc, int32_t index) { return Document::HandleOf(doc.ClassAt(index)->id); }
 
 TEST_F(CatalogueTest, DeletingAClassObjectMovesItsObjectsToNoneAndKeepsNone) {

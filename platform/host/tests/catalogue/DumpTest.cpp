@@ -43,6 +43,16 @@ void BuildShowcase(CallBackBlock* cb, ydhost::Document& doc) {
   JD_SetActiveLayer(cb, JD_GetLayerByName(cb, TXString("Layer-1")));
   KDObjectHandle room = JD_GetNamedObject(cb, TXString("Room"));
   JD_SetPolyVertexVisible(cb, room, 2, false);  // the edge from (40, 30) to (0, 30)
+  doc.Change(ydhost::Document::IdOf(room)).attrs.colors.fillFore = 60;  // filled whole all the same
+  // A rounded corner: half its arc lies on the hidden edge that starts there.
+  KDObjectHandle tab = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, tab, P(50, 31), 0, 0, true);
+  JD_AddPolyVertex(cb, tab, P(65, 31), 0, 0, true);
+  JD_AddPolyVertex(cb, tab, P(65, 38), 3, 4, true);
+  JD_AddPolyVertex(cb, tab, P(50, 38), 0, 0, true);
+  JD_SetPolyClosed(cb, tab, true);
+  JD_SetPolyVertexVisible(cb, tab, 2, false);
+  JD_SetLineWeight(cb, tab, 30);
   KDObjectHandle text = JD_CreateText(cb, TXString("Bath"), P(45, 28), false, 0);
   JD_SetTextSize(cb, text, 0, 1, 6);
   JD_SetTextColor(cb, text, 1, 2, 5);
@@ -56,6 +66,9 @@ void BuildShowcase(CallBackBlock* cb, ydhost::Document& doc) {
   peak[8] = 1;
   JD_AddWallBreak(cb, wall, 10, 3, peak);
   JD_AddWallBreak(cb, wall, 30, 3, peak);
+  // A round wall bulging down, with a break a quarter along its arc.
+  KDObjectHandle round = JD_CreateRoundWall(cb, P(45, -8), P(65, -8), P(55, -14), 1.5);
+  JD_AddWallBreak(cb, round, 7, 3, peak);
   KDObjectHandle arrow = JD_CreateLine(cb, P(45, 0), P(65, 0));
   JD_SetArrowHeads(cb, arrow, 2, 8, 0, true, false);
   SMarkerStyle marker;
