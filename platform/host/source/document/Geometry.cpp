@@ -102,7 +102,7 @@ std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool clos
     owner.resize(out.size(), i);
   }
   if (shown && std::any_of(verts.begin(), verts.end(), [](const Vertex& v) { return !v.visible; })) {
-    shown->assign(out.size(), true);
+    shown->resize(out.size());
     for (size_t k = 0; k < out.size(); ++k) {
       size_t i = owner[k];
       size_t next = k + 1 < out.size() ? owner[k + 1] : owner[0] + n;

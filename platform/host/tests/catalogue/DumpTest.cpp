@@ -143,7 +143,7 @@ Raster ReadPng(const std::filesystem::path& file) {
 }
 
 // The plan view rendered by librsvg must look like the reference picture: at
-// most one pixel in two thousand may differ by more than a quarter of the
+// most one pixel in ten thousand may differ by more than a quarter of the
 // colour range (anti-aliasing and font hinting), so a missing, added, moved
 // or recoloured shape fails.
 TEST_F(CatalogueTest, SvgPlanViewRendersLikeTheReferencePicture) {
@@ -168,7 +168,7 @@ TEST_F(CatalogueTest, SvgPlanViewRendersLikeTheReferencePicture) {
     differing += worst > 64;
   }
   size_t pixels = actual.rgba.size() / 4;
-  EXPECT_LE(differing * 2000, pixels) << differing << " of " << pixels << " pixels differ; see " << png;
+  EXPECT_LE(differing * 10000, pixels) << differing << " of " << pixels << " pixels differ; see " << png;
 }
 
 // The plan's own rules, which a picture comparison shows only as pixels.
