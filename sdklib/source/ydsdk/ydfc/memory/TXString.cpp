@@ -428,6 +428,50 @@ size_t TXString::DecodeUTF8(const char* bytes, size_t count, char16_t* out) {
   return n;
 }
 
+size_t TXString::EncodeUTF8(const char16_t* units, size_t count, char* bytes) {
+  auto* out = reinterpret_cast<unsigned char*>(bytes);
+  size_t i = 0, n = 0;
+  while (i < count) {
+    const char16_t u = units[i];
+    if (u < 0x80) {
+      if (u == 0) break;
+      // Runs of plain ASCII go four units at a time, up to a NUL unit.
+      while (i + 4 <= count) {
+        uint64_t word;
+        std::memcpy(&word, units + i, 8);
+        if (word & 0xFF80FF80FF80FF80ull) break;
+        if ((word - 0x0001000100010001ull) & ~word & 0x8000800080008000ull) break;
+        for (int k = 0; k < 4; ++k) out[n + k] = static_cast<unsigned char>(units[i + k]);
+        n += 4;
+        i += 4;
+      }
+      while (i < count && units[i] < 0x80 && units[i] != 0) out[n++] = static_cast<unsigned char>(units[i++]);
+      continue;
+    }
+    if (u < 0x800) {
+      out[n++] = static_cast<unsigned char>(0xC0 | (u >> 6));
+      out[n++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
+      out[n++] = static_cast<unsigned char>(0xF0 | (cp >> 18));
+      out[n++] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+      out[n++] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+      out[n++] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+      i += 2;
+    } else {
+      // A surrogate without its partner becomes U+FFFD.
+      const char16_t c = (u >= 0xD800 && u <= 0xDFFF) ? char16_t(0xFFFD) : u;
+      out[n++] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      out[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      out[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      ++i;
+    }
+  }
+  out[n] = 0;
+  return n;
+}
+
 TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncoding encoding) {
   if (count == 0 || !bytes || bytes[0] == 0) {
     fWide.clear();
@@ -463,7 +507,11 @@ bool TXString::PrepareCharBuffer(TXStringEncoding encoding) const {
     if (!fNarrow) return false;
     fNarrowCapacity = int32_t(needed);
   }
-  const char* replacement = IsUTF8CodePage(codePage) ? nullptr : "?";
+  if (IsUTF8CodePage(codePage)) {
+    EncodeUTF8(fWide.c_str(), fWide.size(), fNarrow);
+    return true;
+  }
+  const char* replacement = "?";
   int n = WideCharToMultiByte(codePage, 0, fWide.c_str(), -1, fNarrow, int(needed), replacement, nullptr);
   if (n <= 0) fNarrow[0] = 0;
   return true;
