@@ -42,7 +42,7 @@ def main(rows_file, folder):
             results[program] = load(folder, program)
         got = results[program]
         if peer == "-":
-            name, _, counter = ours.partition(":")
+            name, _, counter = ours.rpartition(":")
             b = got.get(name)
             value = b.get(counter) if b else None
             table.append((what, "%.3g %s" % (value * 1e6, "µs") if value is not None else "missing", "-", "-"))

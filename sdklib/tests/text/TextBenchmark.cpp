@@ -147,20 +147,20 @@ std::u16string Wide(const std::string& utf8) {
 
 void CompareNoCaseICU(benchmark::State& state) {
   const std::u16string a = Wide(MixedUTF8()), b = Wide(Flipped(MixedUTF8()));
-  for (auto _ : state)
+  for (auto _ : state) {
+    UErrorCode e = U_ZERO_ERROR;
     benchmark::DoNotOptimize(u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), int32_t(a.size()),
                                               reinterpret_cast<const UChar*>(b.data()), int32_t(b.size()),
-                                              U_FOLD_CASE_DEFAULT, nullptr) == 0);
+                                              U_FOLD_CASE_DEFAULT, &e) == 0);
+  }
   state.SetBytesProcessed(int64_t(state.iterations() * MixedUTF8().size()));
 }
 
-// Texts that differ in their last letter: the linguistic order has to be
-// worked out, where strcasecmp compares bytes.
+// Texts that differ in their last letter: the order has to be worked out to
+// the end.
 void OrderNoCaseTXString(benchmark::State& state) {
   ModuleInit(nullptr);
-  std::string other = Flipped(MixedUTF8());
-  other.back() = other.back() == 'z' ? 'y' : 'z';
-  TXString a(MixedUTF8()), b(other);
+  TXString a(MixedUTF8() + "y"), b(Flipped(MixedUTF8()) + "z");
   for (auto _ : state) benchmark::DoNotOptimize(a < b);
   state.SetBytesProcessed(int64_t(state.iterations() * MixedUTF8().size()));
 }
@@ -168,9 +168,7 @@ void OrderNoCaseTXString(benchmark::State& state) {
 // The order of the same texts by an ICU collator that ignores case (the
 // secondary strength), as the SDK's order of texts does.
 void OrderNoCaseICU(benchmark::State& state) {
-  std::string other = Flipped(MixedUTF8());
-  other.back() = other.back() == 'z' ? 'y' : 'z';
-  const std::u16string a = Wide(MixedUTF8()), b = Wide(other);
+  const std::u16string a = Wide(MixedUTF8() + "y"), b = Wide(Flipped(MixedUTF8()) + "z");
   UErrorCode e = U_ZERO_ERROR;
   UCollator* collator = ucol_open("", &e);
   ucol_setStrength(collator, UCOL_SECONDARY);

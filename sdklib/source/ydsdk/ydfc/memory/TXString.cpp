@@ -428,48 +428,37 @@ size_t TXString::DecodeUTF8(const char* bytes, size_t count, char16_t* out) {
   return n;
 }
 
-size_t TXString::EncodeUTF8(const char16_t* units, size_t count, char* bytes) {
+size_t TXString::EncodeUTF8(const char16_t* units, size_t count, char* bytes, size_t capacity) {
+  if (capacity == 0) return 0;
   auto* out = reinterpret_cast<unsigned char*>(bytes);
   size_t i = 0, n = 0;
-  while (i < count) {
-    const char16_t u = units[i];
-    if (u < 0x80) {
-      if (u == 0) break;
-      // Runs of plain ASCII go four units at a time, up to a NUL unit.
-      while (i + 4 <= count) {
-        uint64_t word;
-        std::memcpy(&word, units + i, 8);
-        if (word & 0xFF80FF80FF80FF80ull) break;
-        if ((word - 0x0001000100010001ull) & ~word & 0x8000800080008000ull) break;
-        for (int k = 0; k < 4; ++k) out[n + k] = static_cast<unsigned char>(units[i + k]);
-        n += 4;
-        i += 4;
-      }
-      while (i < count && units[i] < 0x80 && units[i] != 0) out[n++] = static_cast<unsigned char>(units[i++]);
-      continue;
-    }
-    if (u < 0x800) {
-      out[n++] = static_cast<unsigned char>(0xC0 | (u >> 6));
-      out[n++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
-      ++i;
-    } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
-      out[n++] = static_cast<unsigned char>(0xF0 | (cp >> 18));
-      out[n++] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
-      out[n++] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-      out[n++] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-      i += 2;
-    } else {
-      // A surrogate without its partner becomes U+FFFD.
-      const char16_t c = (u >= 0xD800 && u <= 0xDFFF) ? char16_t(0xFFFD) : u;
-      out[n++] = static_cast<unsigned char>(0xE0 | (c >> 12));
-      out[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      out[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      ++i;
-    }
+  // The plain ASCII at the start (most drawing texts are nothing else) goes
+  // eight units at a time, up to a NUL unit.
+  while (i + 8 <= count && n + 8 < capacity) {
+    uint64_t w0, w1;
+    std::memcpy(&w0, units + i, 8);
+    std::memcpy(&w1, units + i + 4, 8);
+    if ((w0 | w1) & 0xFF80FF80FF80FF80ull) break;
+    if (((w0 - 0x0001000100010001ull) & ~w0) & 0x8000800080008000ull) break;
+    if (((w1 - 0x0001000100010001ull) & ~w1) & 0x8000800080008000ull) break;
+    for (int k = 0; k < 8; ++k) out[n + k] = static_cast<unsigned char>(units[i + k]);
+    n += 8;
+    i += 8;
   }
-  out[n] = 0;
-  return n;
+  while (i < count && units[i] != 0 && units[i] < 0x80 && n + 1 < capacity) out[n++] = static_cast<unsigned char>(units[i++]);
+  if (i == count || units[i] == 0 || n + 1 >= capacity) {
+    out[n] = 0;
+    return n;
+  }
+  // The rest by the system's full rules (a surrogate without its partner
+  // becomes U+FFFD), up to the terminating NUL.
+  const int rest = WideCharToMultiByte(CP_UTF8, 0, units + i, -1, bytes + n, int(std::min<size_t>(capacity - n, INT_MAX)),
+                                       nullptr, nullptr);
+  if (rest <= 0) {
+    out[n] = 0;
+    return n;
+  }
+  return n + size_t(rest) - 1;
 }
 
 TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncoding encoding) {
@@ -508,7 +497,7 @@ bool TXString::PrepareCharBuffer(TXStringEncoding encoding) const {
     fNarrowCapacity = int32_t(needed);
   }
   if (IsUTF8CodePage(codePage)) {
-    EncodeUTF8(fWide.c_str(), fWide.size(), fNarrow);
+    EncodeUTF8(fWide.c_str(), fWide.size(), fNarrow, size_t(needed));
     return true;
   }
   const char* replacement = "?";
