@@ -338,6 +338,12 @@ bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
     default:
       break;
   }
+  // An outline of corners only is bounded by its vertices: no path is built.
+  if ((o.type == kPolygonNode || o.type == kPolylineNode) &&
+      std::all_of(o.verts.begin(), o.verts.end(), [](const Vertex& v) { return v.type == kCorner; })) {
+    for (const auto& v : o.verts) Include(box, v.pt, any);
+    return any;
+  }
   Path path = Outline(doc, o);
   for (const auto& p : path.points) Include(box, p, any);
   if (o.type == kArcNode && !path.points.empty() && path.points.size() < 2) return false;
