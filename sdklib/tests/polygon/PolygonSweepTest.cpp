@@ -114,5 +114,45 @@ TEST(SelfCrossingSweep, LargeCoordinatesFarFromTheOrigin) {
   }
 }
 
+// Whether any edge of one polygon meets any edge of the other, by the walk of
+// every pair.
+bool AnyEdgesMeet(const YDPolygon2D& a, const YDPolygon2D& b) {
+  auto edges = [](const YDPolygon2D& p) {
+    const size_t n = p.GetVertexCount();
+    return (p.IsClosed() || n == 0) ? n : n - 1;
+  };
+  for (size_t k = 0; k < edges(b); ++k)
+    for (size_t j = 0; j < edges(a); ++j) {
+      YDPoint2D x;
+      const YDLine2D ea = a.GetSegment(j);
+      if (b.GetSegment(k).IntersectSegments(ea.GetStart(), ea.GetEnd(), x)) return true;
+    }
+  return false;
+}
+
+TEST(EdgesIntersectSweep, PairsOfOutlinesMeetWhereTheFullWalkSays) {
+  // Small random outlines placed near each other: touching, crossing, apart,
+  // one inside the other; open and closed; and grid outlines whose edges lie
+  // on each other.
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(-5, 5);
+  std::uniform_int_distribution<int> g(0, 3);
+  int meeting = 0, apart = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<YDPoint2D> pa, pb;
+    const bool grid = round % 3 == 0;
+    const double shift = (round % 7) * 1.5;
+    for (int i = 0; i < 3 + round % 9; ++i) pa.emplace_back(grid ? g(rng) : u(rng), grid ? g(rng) : u(rng));
+    for (int i = 0; i < 3 + round % 5; ++i)
+      pb.emplace_back((grid ? g(rng) : 0.3 * u(rng)) + shift, grid ? g(rng) : 0.3 * u(rng));
+    const YDPolygon2D a = PolyOf(pa, round % 4 != 0), b = PolyOf(pb, round % 5 != 0);
+    const bool want = AnyEdgesMeet(a, b);
+    (want ? meeting : apart)++;
+    EXPECT_EQ(a.EdgesIntersect(b, 1e-7), want) << "round " << round;
+  }
+  EXPECT_GT(meeting, 50);
+  EXPECT_GT(apart, 50);
+}
+
 }  // namespace
 }  // namespace polytest

@@ -21,6 +21,17 @@ inline bool IsFinite(const Box& b) {
   return std::isfinite(b.minX) && std::isfinite(b.maxX) && std::isfinite(b.minY) && std::isfinite(b.maxY);
 }
 
+// The box of the segment s-t widened so that no pair of segments outside
+// each other's widened boxes can pass the line-intersection tests: those
+// accept parameters up to kEpsilon2D beyond either end, box filters have a
+// tolerance of their own of the same size, and rounding adds a few units of
+// the coordinates' magnitude.
+inline Box Widened(double minX, double maxX, double minY, double maxY) {
+  const double magnitude = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
+  const double w = 1e-6 * ((maxX - minX) + (maxY - minY)) + 1e-6 + 1e-12 * magnitude;
+  return {minX - w, maxX + w, minY - w, maxY + w};
+}
+
 // Calls fn(a, b) once for every pair of boxes that meet (a and b in no
 // particular order); fn answers true to stop. Answers false without a call
 // when a box is not finite, where the sort would have no order: the caller

@@ -50,12 +50,8 @@ SelfEdges LayoutOf(const YDPolygon2D& copy) {
   return e;
 }
 
-// The box of every edge, widened so that no pair of edges outside each
-// other's widened boxes can pass the crossing tests below: the line
-// intersection accepts parameters up to kEpsilon2D beyond either end, the
-// box filter has its own tolerance, and rounding adds a few units of the
-// coordinates' magnitude. The last edge of a repeated closing point takes
-// both of its end points.
+// The widened box of every edge; the last edge of a repeated closing point
+// takes both of its end points.
 std::vector<Sweep::Box> EdgeBoxes(const YDPolygon2D& copy, const SelfEdges& e) {
   std::vector<Sweep::Box> boxes;
   boxes.reserve(e.edges);
@@ -66,9 +62,7 @@ std::vector<Sweep::Box> EdgeBoxes(const YDPolygon2D& copy, const SelfEdges& e) {
     const YDPoint2D& u = (e.repeatedClose && (m + 1) % e.n == e.n - 1) ? v[0].point : t;
     const double minX = std::min({s.x, t.x, u.x}), maxX = std::max({s.x, t.x, u.x});
     const double minY = std::min({s.y, t.y, u.y}), maxY = std::max({s.y, t.y, u.y});
-    const double magnitude = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-    const double w = 1e-6 * ((maxX - minX) + (maxY - minY)) + 1e-6 + 1e-12 * magnitude;
-    boxes.push_back({minX - w, maxX + w, minY - w, maxY + w});
+    boxes.push_back(Sweep::Widened(minX, maxX, minY, maxY));
   }
   return boxes;
 }
