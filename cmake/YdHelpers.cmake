@@ -8,7 +8,8 @@
 #   RESOURCES is copied to ${YD_RESOURCE_DIR}/<folder> (folder defaults to name).
 #
 # yd_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS ...])
-#   A GoogleTest binary registered with CTest.
+#   A GoogleTest binary registered with CTest. The label "threads" marks a
+#   test that starts threads or opens sockets: the tsan preset runs those.
 #
 # yd_add_fuzzer(): see YdFuzz.cmake.
 
@@ -85,5 +86,21 @@ function(yd_add_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  # Tests that start threads or open sockets carry the label "threads": the
+  # tsan preset builds them alone (target threaded_tests) and runs them.
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY YD_THREADED_TESTS ${name})
+    get_property(deferred GLOBAL PROPERTY YD_THREADED_TESTS_DEFERRED)
+    if(NOT deferred)
+      set_property(GLOBAL PROPERTY YD_THREADED_TESTS_DEFERRED ON)
+      cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL yd_add_threaded_tests_target)
+    endif()
+  endif()
+endfunction()
+
+function(yd_add_threaded_tests_target)
+  get_property(tests GLOBAL PROPERTY YD_THREADED_TESTS)
+  add_custom_target(threaded_tests)
+  add_dependencies(threaded_tests ${tests})
 endfunction()
 include(YdFuzz)
