@@ -15,6 +15,16 @@
 
 set(YD_DEFAULT_PLUGIN_EXPORTS plugin_module_main plugin_module_ver plugin_module_deinit)
 
+# Calls <function> once, after every folder of the tree has been configured
+# (for what collects the registrations of all folders).
+function(yd_call_once_configured function)
+  get_property(queued GLOBAL PROPERTY YD_QUEUED_${function})
+  if(NOT queued)
+    set_property(GLOBAL PROPERTY YD_QUEUED_${function} ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ${function})
+  endif()
+endfunction()
+
 function(yd_write_version_script out)
   set(body "{\n  global:\n")
   foreach(sym IN LISTS ARGN)
@@ -90,11 +100,7 @@ function(yd_add_test name)
   # tsan preset builds them alone (target threaded_tests) and runs them.
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY YD_THREADED_TESTS ${name})
-    get_property(deferred GLOBAL PROPERTY YD_THREADED_TESTS_DEFERRED)
-    if(NOT deferred)
-      set_property(GLOBAL PROPERTY YD_THREADED_TESTS_DEFERRED ON)
-      cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL yd_add_threaded_tests_target)
-    endif()
+    yd_call_once_configured(yd_add_threaded_tests_target)
   endif()
 endfunction()
 
