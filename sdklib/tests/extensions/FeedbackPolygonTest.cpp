@@ -1,5 +1,6 @@
 // The draw provider's outline flattened into the chords the host records.
 // Curve points are checked against the plain formulas of the curves.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -85,6 +86,19 @@ TEST_F(FeedbackPolygon, CornersAndOpenEndsDrawStraightChords) {
   ExpectConnected(square);
   EXPECT_EQ(square.back().x2, 0);
   EXPECT_EQ(square.back().y2, 0);
+
+  // A closed list whose ends are a Bézier vertex drops its first copy and
+  // rounds the closing corner too: no chord reaches that corner.
+  auto rounded = Drawn(Draw([](CDrawProvider& d) {
+    d.AddBezierVertex(YDPoint2D(0, 0));
+    for (auto p : {YDPoint2D(10, 0), YDPoint2D(10, 10), YDPoint2D(0, 10)}) d.AddCornerVertex(p);
+    d.AddBezierVertex(YDPoint2D(0, 0));
+    d.DrawPolygon();
+  }));
+  ASSERT_GT(rounded.size(), 3u);
+  double nearest = 1e9;
+  for (const auto& c : rounded) nearest = std::min({nearest, std::hypot(c.x1, c.y1), std::hypot(c.x2, c.y2)});
+  EXPECT_GT(nearest, 0.1);
 
   // Vertices without a draw call draw nothing; a single vertex neither.
   EXPECT_TRUE(Draw([](CDrawProvider& d) { d.AddCornerVertex(YDPoint2D(1, 1)); d.AddCornerVertex(YDPoint2D(2, 2)); }).empty());

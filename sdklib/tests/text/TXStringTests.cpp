@@ -357,6 +357,9 @@ TEST_F(TXStringTest, NarrowCopiesRespectTheirBuffers) {
   EXPECT_EQ(s.CopyIntoPascal(pascal, 4), pascal + 1);
   EXPECT_EQ(pascal[0], 3);
   EXPECT_EQ(s.CopyIntoPascal(nullptr, 4), nullptr);
+  unsigned char longPascal[300];
+  TXString(std::string(300, 'a')).CopyIntoPascal(longPascal, sizeof longPascal);
+  EXPECT_EQ(longPascal[0], 255);  // a length byte holds at most 255, whatever the buffer
   char16_t units[4];
   s.CopyInto(units, 4);
   EXPECT_EQ(std::u16string(units), u"h\xE9l");
