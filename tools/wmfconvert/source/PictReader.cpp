@@ -211,8 +211,8 @@ int16_t OpPixPat(int skip) {
       uint8_t bits[8];
       if (!ReadBytes(gPict.in, bits, 8)) return kShortData;
       std::memcpy(gPict.penPat, bits, 8);
-      gPict.bg = uint32_t(palette[2] << 16 | palette[1] << 8 | palette[0]);
-      gPict.fg = uint32_t(palette[6] << 16 | palette[5] << 8 | palette[4]);
+      gPict.bg = uint32_t(palette[0] << 16 | palette[1] << 8 | palette[2]);
+      gPict.fg = uint32_t(palette[4] << 16 | palette[5] << 8 | palette[6]);
       gPict.fgRed = palette[6];
       gPict.fgGreen = palette[5];
       gPict.fgBlue = palette[4];
@@ -583,6 +583,8 @@ uint16_t CurrentOpcode() { return gCurrentOpcode; }
 void ResetReaderState() {
   PictState& p = gPict;
   p.version = 1;
+  // An empty clip of an earlier picture must not drop this picture's text.
+  p.clipEmpty = false;
   p.originH = p.originV = 0;
   p.penH = p.penV = 1;
   p.penMode = 0;

@@ -22,7 +22,7 @@ struct PictState {
   int version = 1;
   int16_t frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
   int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-  bool clipEmpty = false;  // not reset
+  bool clipEmpty = false;
   int16_t originH = 0, originV = 0;
   int16_t penH = 1, penV = 1;
   uint16_t penMode = 0;
