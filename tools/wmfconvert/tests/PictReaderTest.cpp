@@ -642,7 +642,7 @@ TEST(PictProgress, HookStopsReadingAndKeepsSymbols) {
   calls = 0;
   ConvOptions o{};
   o.flags = kFlagNoPreamble;
-  o.progressEnd = 100;
+  o.progressEnd = 30000;  // every opcode read moves the value
   // NOP, Version and HeaderOp come first, then the rectangles.
   o.progress = [](int16_t) -> int16_t { return ++calls >= 6 ? 1 : 0; };
   Pict p(2);
