@@ -5,6 +5,7 @@
 //   wmfconvert_driver pict2wmf <in.pict> <out.wmf>
 //   wmfconvert_driver wmf2pict <in.wmf> <out.pict>
 //   wmfconvert_driver genwmf <out.wmf> [--no-text]
+//   wmfconvert_driver genimages <out.wmf> [--rle]
 //   wmfconvert_driver check <in.wmf>
 //   wmfconvert_driver symbols <in.pict>
 #include <dlfcn.h>
@@ -167,6 +168,57 @@ int Generate(const char* out, bool text) {
   return rc == 0 && !gFailed ? 0 : 1;
 }
 
+// A metafile of device-independent bitmaps blitted at their own size: a
+// 24-bit one and an 8-bit one (run-length coded when rle is set).
+int GenerateImages(const char* out, bool rle) {
+  WMFTRACK* wt = nullptr;
+  WMFHANDLES* wht = nullptr;
+  if (wmf_start(out, 1 << 20, 1 << 16, &wt) || wmf_htable_create(128, 128, &wht)) return 2;
+  U_PAIRF* size = U_PAIRF_set(2.0f, 1.0f);
+  wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(size, 72)), wt, 1);
+  std::free(size);
+  Append(wt, U_WMRSETWINDOWORG_set(point16_set(0, 0)));
+  Append(wt, U_WMRSETWINDOWEXT_set(point16_set(144, 72)));
+  // The clip gives the picture its frame: the whole window.
+  Append(wt, U_WMRINTERSECTCLIPRECT_set(U_RECT16_set(point16_set(0, 0), point16_set(144, 72))));
+  const int w = 72, h = 72;  // two images side by side fill the window
+  std::vector<uint8_t> px(size_t(w) * 3 * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(size_t(y) * w + x) * 3];
+      p[0] = uint8_t(x * 3);          // blue
+      p[1] = uint8_t(y * 3);          // green
+      p[2] = uint8_t(255 - x * 3);    // red
+    }
+  U_BITMAPINFOHEADER bh = bitmapinfoheader_set(w, h, 1, 24, U_BI_RGB, uint32_t(px.size()), 0, 0, 0, 0);
+  U_BITMAPINFO* bi = bitmapinfo_set(bh, nullptr);
+  Append(wt, U_WMRDIBBITBLT_set(point16_set(0, 0), point16_set(w, h), point16_set(0, 0), U_SRCCOPY, bi,
+                                uint32_t(px.size()), reinterpret_cast<const char*>(px.data())));
+  std::free(bi);
+  U_RGBQUAD pal[4] = {rgbquad_set(255, 0, 0, 0), rgbquad_set(0, 160, 0, 0), rgbquad_set(0, 0, 255, 0),
+                      rgbquad_set(255, 255, 0, 0)};
+  std::vector<uint8_t> idx;
+  for (int y = 0; y < h; ++y) {
+    if (rle) {
+      idx.insert(idx.end(), {36, uint8_t(y / 18), 36, uint8_t(3 - y / 18), 0, 0});
+    } else {
+      for (int x = 0; x < w; ++x) idx.push_back(uint8_t(x < 36 ? y / 18 : 3 - y / 18));
+    }
+  }
+  if (rle) idx.insert(idx.end(), {0, 1});
+  U_BITMAPINFOHEADER ih = bitmapinfoheader_set(w, h, 1, 8, rle ? U_BI_RLE8 : U_BI_RGB, uint32_t(idx.size()), 0, 0, 4, 0);
+  U_BITMAPINFO* ii = bitmapinfo_set(ih, pal);
+  Append(wt, U_WMRDIBBITBLT_set(point16_set(72, 0), point16_set(w, h), point16_set(0, 0), U_SRCCOPY, ii,
+                                uint32_t(idx.size()), reinterpret_cast<const char*>(idx.data())));
+  std::free(ii);
+  Append(wt, U_WMREOF_set());
+  int rc = wmf_finish(wt);
+  wmf_free(&wt);
+  wmf_htable_free(&wht);
+  std::printf("generated %s\n", out);
+  return rc == 0 && !gFailed ? 0 : 1;
+}
+
 // Every record parses with libuemf's reader of its kind.
 int Check(const char* in) {
   std::vector<char> m = ReadAll(in);
@@ -267,6 +319,8 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "wmf2pict") == 0) return Run("KOVSavePICT", argv[2], argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "genwmf") == 0)
     return Generate(argv[2], !(argc >= 4 && std::strcmp(argv[3], "--no-text") == 0));
+  if (argc >= 3 && std::strcmp(argv[1], "genimages") == 0)
+    return GenerateImages(argv[2], argc >= 4 && std::strcmp(argv[3], "--rle") == 0);
   if (argc >= 3 && std::strcmp(argv[1], "check") == 0) return Check(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "symbols") == 0) return Symbols(argv[2]);
   std::fprintf(stderr, "usage: %s pict2wmf|wmf2pict <in> <out> | genwmf <out> | check <in> | symbols <in>\n",
