@@ -26,16 +26,6 @@ struct Dib {
   bool reverse = false;
 };
 
-int ColourCount(const BmpInfoHeader& h) {
-  if (h.used) return int(std::min<uint32_t>(h.used, 256));
-  switch (h.bits) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
-  }
-}
-
 long RecordLeft() { return std::max<long>(0, gWmf.recordEnd - StreamTell(gWmf.in)); }
 
 // Reads the information header from the stream; 8 when it is not there or
@@ -50,7 +40,7 @@ int16_t ReadDibHeader(Dib* d, bool blitRowBytes) {
       i.planes > 4)
     return kShortData;
   if (i.bits != 1 && i.bits != 4 && i.bits != 8 && i.bits != 16 && i.bits != 24 && i.bits != 32) return kShortData;
-  d->colours = ColourCount(i);
+  d->colours = PaletteEntryCount(i);
   uint32_t raw;
   if (blitRowBytes && i.bits == 16) raw = uint32_t(i.width) * 2;
   else if (blitRowBytes && i.bits == 24) raw = uint32_t(i.width) * 3;
@@ -392,7 +382,7 @@ int16_t RecDibPatternBrush() {
   uint8_t h[40];
   if (!PBytes(h, 40)) return kShortData;
   BmpInfoHeader info = GetInfoHeader(h);
-  int colours = ColourCount(info);
+  int colours = PaletteEntryCount(info);
   uint64_t rowBytes = ((uint64_t(info.bits) * uint64_t(std::max(0, info.width)) + 7) / 8 * info.planes + 3) & ~3ull;
   uint64_t image = info.imageSize ? info.imageSize : uint64_t(std::abs(int64_t(info.height))) * rowBytes;
   if (size_t(colours) * 4 + image > PRemaining()) {
