@@ -42,7 +42,7 @@ void Le16(std::vector<uint8_t>& b, uint16_t v) {
 std::vector<uint8_t> ShapesWmf() {
   static std::vector<uint8_t> data = [] {
     std::vector<uint8_t> b;
-    uint16_t head[9] = {1, 9, 0x0300, 0, 0, 1, 0, 0, 0};
+    uint16_t head[9] = {1, 9, 0x0300, 0, 0, 1, 10, 0, 0};  // size patched below; largest record 10 words
     for (uint16_t v : head) Le16(b, v);
     auto rec = [&](uint16_t f, std::vector<uint16_t> p) {
       uint32_t w = uint32_t(3 + p.size());
@@ -61,6 +61,8 @@ std::vector<uint8_t> ShapesWmf() {
       else rec(0x0324, {3, x, y, uint16_t(x + 40), y, x, uint16_t(y + 40)});
     }
     rec(0, {});
+    uint32_t words = uint32_t(b.size() / 2);
+    std::memcpy(&b[6], &words, 4);
     return b;
   }();
   return data;
