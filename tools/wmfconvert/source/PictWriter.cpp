@@ -754,8 +754,10 @@ int16_t KindComment(ConvSymbol* s) {
 }
 
 int16_t KindClip(ConvSymbol* s) {
-  int32_t l = std::min(s->left, s->right), r = std::max(s->left, s->right);
-  int32_t t = std::min(s->top, s->bottom), b = std::max(s->top, s->bottom);
+  // Copies: the symbol's fields are packed and must not be bound to references.
+  int32_t L = s->left, R = s->right, T = s->top, B = s->bottom;
+  int32_t l = std::min(L, R), r = std::max(L, R);
+  int32_t t = std::min(T, B), b = std::max(T, B);
   gW.clipSeen = true;
   return Op(0x01) && W16(10) && Rect(l, t, r, b) ? 0 : Fail();
 }
@@ -803,10 +805,11 @@ void Extend(const ConvSymbol* s) {
       gW.started = true;
       return;
     }
-    gW.left = std::min(gW.left, s->left);
-    gW.top = std::min(gW.top, s->top);
-    gW.right = std::max(gW.right, s->right);
-    gW.bottom = std::max(gW.bottom, s->bottom);
+    int32_t l = s->left, t = s->top, r = s->right, b = s->bottom;
+    gW.left = std::min(gW.left, l);
+    gW.top = std::min(gW.top, t);
+    gW.right = std::max(gW.right, r);
+    gW.bottom = std::max(gW.bottom, b);
   };
   if (s->kind == kClip) {
     if (!gW.clipBounds) gW.started = false;

@@ -263,11 +263,16 @@ void Box(ConvSymbol* s, int32_t x, int32_t y, int32_t w, int32_t h, bool map, bo
     s->right = r;
     s->bottom = b;
   }
-  if (s->bottom < s->top) {
-    std::swap(s->top, s->bottom);
+  int32_t t = s->top, b = s->bottom, l = s->left, r = s->right;
+  if (b < t) {
+    s->top = b;
+    s->bottom = t;
     if (reverse) *reverse = true;
   }
-  if (s->right < s->left) std::swap(s->left, s->right);
+  if (r < l) {
+    s->left = r;
+    s->right = l;
+  }
   s->anchorX = int16_t(s->left);
   s->anchorY = int16_t(s->top);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 #include <atomic>
 #include <fstream>
@@ -132,6 +133,29 @@ TEST(Exports, ReferenceFormsAndNames) {
   EXPECT_EQ(Lib().load(&mem, reinterpret_cast<const ConvFileRef*>(longName.c_str()), nullptr), kBadDestination);
   EXPECT_EQ(Lib().isMyFile(longName.c_str()), 0);
   GlobalFree(reinterpret_cast<ConvMemoryRef*>(&mem)->block);
+}
+
+TEST(Exports, AttachedFileStaysOpenAndIsReadFromItsBase) {
+  std::string path = TempPath("attached.bin");
+  Bytes file(100, 0xEE);
+  Bytes sample = SamplePict();
+  file.insert(file.end(), sample.begin(), sample.end());
+  WriteFile(path, file);
+  int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ConvFileRef src{};
+  src.bytes[1] = 'p';
+  uint32_t base = 100;
+  int64_t descriptor = fd;
+  std::memcpy(src.bytes + 2 + 4, &base, 4);
+  std::memcpy(src.bytes + 2 + 8, &descriptor, 8);
+  ConvFileRef dst = EmptyMemoryRef();
+  EXPECT_EQ(Lib().load(&src, &dst, nullptr), 0);
+  Bytes m = RefBytes(dst);
+  EXPECT_EQ(LE32(m, 0), 0x9AC6CDD7u);
+  EXPECT_NE(fcntl(fd, F_GETFD), -1);  // the caller's file is not closed
+  close(fd);
+  unlink(path.c_str());
 }
 
 TEST(Exports, MemoryConversionWithProgressInTwoHalves) {

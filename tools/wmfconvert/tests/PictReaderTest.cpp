@@ -53,10 +53,10 @@ TEST(PictHeader, FrameSymbolAndMissingEnd) {
   EXPECT_EQ(r.status, 0);
   ASSERT_EQ(r.list.size(), 2u);
   EXPECT_EQ(r.list[0]->kind, kFrame);
-  EXPECT_EQ(r.list[0]->left, 20);
-  EXPECT_EQ(r.list[0]->top, 10);
-  EXPECT_EQ(r.list[0]->right, 220);
-  EXPECT_EQ(r.list[0]->bottom, 110);
+  EXPECT_EQ(+r.list[0]->left, 20);
+  EXPECT_EQ(+r.list[0]->top, 10);
+  EXPECT_EQ(+r.list[0]->right, 220);
+  EXPECT_EQ(+r.list[0]->bottom, 110);
   EXPECT_EQ(gConv.boundsRight, 221);
   EXPECT_EQ(gConv.boundsBottom, 111);
   EXPECT_EQ(r.list[1]->kind, kRectangle);
@@ -92,15 +92,15 @@ TEST(PictRects, PenAndFillRules) {
     ReadPict r(p.b);
     auto s = r.Of(c.kind);
     ASSERT_EQ(s.size(), 1u) << c.name;
-    EXPECT_EQ(s[0]->left, c.l) << c.name;
-    EXPECT_EQ(s[0]->top, c.t) << c.name;
-    EXPECT_EQ(s[0]->right, c.r) << c.name;
-    EXPECT_EQ(s[0]->bottom, c.b) << c.name;
+    EXPECT_EQ(+s[0]->left, c.l) << c.name;
+    EXPECT_EQ(+s[0]->top, c.t) << c.name;
+    EXPECT_EQ(+s[0]->right, c.r) << c.name;
+    EXPECT_EQ(+s[0]->bottom, c.b) << c.name;
     EXPECT_EQ(s[0]->verb, c.verb) << c.name;
     EXPECT_EQ(s[0]->style, c.style) << c.name;
     EXPECT_EQ(s[0]->fillStyle, c.fill) << c.name;
     if (c.framePen >= 0) EXPECT_EQ(s[0]->framePenWidth, c.framePen) << c.name;
-    EXPECT_EQ(Get<int32_t>(s[0], off::kShapeLeft), s[0]->left) << c.name;
+    EXPECT_EQ(Get<int32_t>(s[0], off::kShapeLeft), +s[0]->left) << c.name;
   }
   // FrameRect with a pen of 0 x 0 makes nothing.
   Pict p(2);
@@ -176,8 +176,8 @@ TEST(PictRects, SameOpcodes) {
     EXPECT_EQ(s[0]->style, 0);
     EXPECT_EQ(s[0]->framePenWidth, 2);
     EXPECT_EQ(s[0]->fillStyle, 64);
-    EXPECT_EQ(s[0]->top, 1);  // pen height above 1 insets the box
-    EXPECT_EQ(s[0]->left, 0);  // pen width not above 4 leaves it
+    EXPECT_EQ(+s[0]->top, 1);  // pen height above 1 insets the box
+    EXPECT_EQ(+s[0]->left, 0);  // pen width not above 4 leaves it
   }
   {
     // PaintSameRect without a last rectangle makes one with verb 6.
@@ -218,8 +218,8 @@ TEST(PictLines, FormsAndOrigin) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(Get<uint32_t>(lines[0], off::kLineStart), Packed(20, 10));  // lines keep the points read
   EXPECT_EQ(Get<uint32_t>(lines[0], off::kLineEnd), Packed(40, 30));
-  EXPECT_EQ(lines[0]->left, 20);
-  EXPECT_EQ(lines[0]->bottom, 30);
+  EXPECT_EQ(+lines[0]->left, 20);
+  EXPECT_EQ(+lines[0]->bottom, 30);
   EXPECT_EQ(lines[0]->verb, 3);
   EXPECT_EQ(lines[0]->framePenWidth, 1);  // the pen size itself
   EXPECT_EQ(Get<uint32_t>(lines[1], off::kLineStart), Packed(40, 30));
@@ -229,8 +229,8 @@ TEST(PictLines, FormsAndOrigin) {
   EXPECT_EQ(Get<uint32_t>(lines[3], off::kLineEnd), Packed(2, 3));
   auto rects = r.Of(kRectangle);
   ASSERT_EQ(rects.size(), 1u);
-  EXPECT_EQ(rects[0]->left, 5);
-  EXPECT_EQ(rects[0]->top, 3);
+  EXPECT_EQ(+rects[0]->left, 5);
+  EXPECT_EQ(+rects[0]->top, 3);
 }
 
 TEST(PictLines, PolySmoothCommentHidesLines) {
@@ -277,8 +277,8 @@ TEST(PictPolygons, PointsOwnedAndBoxWidened) {
   ASSERT_EQ(pts.size(), 3u);
   EXPECT_EQ(pts[2].x, 40 - 1);
   EXPECT_EQ(pts[2].y, 30 - 2);
-  EXPECT_EQ(polys[0]->left, -1 - 1);  // bounding rectangle minus origin, widened by 1
-  EXPECT_EQ(polys[0]->right, 39 + 1);
+  EXPECT_EQ(+polys[0]->left, -1 - 1);  // bounding rectangle minus origin, widened by 1
+  EXPECT_EQ(+polys[0]->right, 39 + 1);
 }
 
 TEST(PictClip, RegionRules) {
@@ -288,8 +288,8 @@ TEST(PictClip, RegionRules) {
     ReadPict r(p.b);
     auto c = r.Of(kClip);
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c[0]->right, 201);  // clipped to the frame
-    EXPECT_EQ(c[0]->bottom, 101);
+    EXPECT_EQ(+c[0]->right, 201);  // clipped to the frame
+    EXPECT_EQ(+c[0]->bottom, 101);
   }
   {
     Pict p(2);
@@ -327,7 +327,7 @@ TEST(PictOpcodes, ReservedOpcodesSkipByTheirRule) {
     ReadPict r(p.b);
     auto s = r.Of(kRectangle);
     ASSERT_EQ(s.size(), 1u) << std::hex << c.op;
-    EXPECT_EQ(s[0]->left, 2) << std::hex << c.op;
+    EXPECT_EQ(+s[0]->left, 2) << std::hex << c.op;
   }
   EXPECT_EQ(MapReservedOpcode(0x0BFE), 0x0200);
   EXPECT_EQ(MapReservedOpcode(0x0BFF), 0x0BFF);
@@ -374,7 +374,7 @@ TEST(PictText, FontsAndLabels) {
   EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[0], off::kFontName)), "helvetica");
   EXPECT_EQ(labels[0]->anchorX, 10);
   EXPECT_EQ(labels[0]->anchorY, 50 - 12);
-  EXPECT_EQ(labels[0]->bottom, 50);
+  EXPECT_EQ(+labels[0]->bottom, 50);
   EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[1], off::kFontName)), "Futur");
   EXPECT_EQ(labels[1]->anchorX, 10 + 255);  // dh is unsigned
   EXPECT_EQ(labels[2]->style, 1 | 8);
@@ -447,7 +447,7 @@ TEST(PictImages, OneBitRowsUnpackedAndPacked) {
     EXPECT_EQ(Get<int16_t>(bm[0], off::kBits), 1);
     EXPECT_EQ(Get<int16_t>(bm[0], off::kRowBytes), 8);
     EXPECT_EQ(Get<uint32_t>(bm[0], off::kRop), 0xCC0020u);  // srcCopy of a bit map
-    EXPECT_EQ(bm[0]->left, 20);
+    EXPECT_EQ(+bm[0]->left, 20);
     Locked l(Get<HGLOBAL>(bm[0], off::kImage));
     ASSERT_EQ(l.size(), 62u + 16u);
     EXPECT_EQ(l.data()[0], 'B');
@@ -594,9 +594,9 @@ TEST(PictImages, CompressedRawImagesAndTheFallbackThatFollows) {
     ASSERT_EQ(bm.size(), 2u);  // a 1-bit fallback is kept, hidden
     EXPECT_EQ(Get<int32_t>(bm[0], off::kHidden), 0);
     EXPECT_EQ(Get<int32_t>(bm[1], off::kHidden), 1);
-    EXPECT_EQ(bm[0]->left, 7);
-    EXPECT_EQ(bm[0]->top, 9);
-    EXPECT_EQ(bm[0]->right, 9);
+    EXPECT_EQ(+bm[0]->left, 7);
+    EXPECT_EQ(+bm[0]->top, 9);
+    EXPECT_EQ(+bm[0]->right, 9);
     Locked l(Get<HGLOBAL>(bm[0], off::kImage));
     EXPECT_EQ(l.data()[54 + 2], 255);  // red of pixel 0 as blue-green-red
     EXPECT_EQ(r.Of(kRectangle).size(), 1u);
@@ -633,8 +633,8 @@ TEST(PictPixPat, TwoColourPatternSetsPenAndColours) {
   auto s = r.Of(kRectangle);
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0]->penPattern[0], 0x81);
-  EXPECT_EQ(s[0]->fgColour, 0xFF0000u);
-  EXPECT_EQ(s[0]->bkColour, 0x0000FFu);
+  EXPECT_EQ(+s[0]->fgColour, 0xFF0000u);
+  EXPECT_EQ(+s[0]->bkColour, 0x0000FFu);
 }
 
 TEST(PictProgress, HookStopsReadingAndKeepsSymbols) {

@@ -105,7 +105,7 @@ TEST(WmfFraming, UnknownRecordsAndEmptyParameters) {
   ReadWmf r(m.b);
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.Of(kRectangle).size(), 1u);
-  EXPECT_EQ(r.Of(kRectangle)[0]->left, 1);
+  EXPECT_EQ(+r.Of(kRectangle)[0]->left, 1);
   EXPECT_EQ(RecordWords(0x02FB), 28);
   EXPECT_EQ(RecordWords(0x0548), 0);
 }
@@ -123,12 +123,12 @@ TEST(WmfMapping, WindowOrientationAndScale) {
   EXPECT_EQ(gWmf.orientation, 1);
   auto rects = r.Of(kRectangle);
   ASSERT_EQ(rects.size(), 2u);
-  EXPECT_EQ(rects[0]->left, 100);
-  EXPECT_EQ(rects[0]->top, -300);
-  EXPECT_EQ(rects[0]->bottom, -100);
-  EXPECT_EQ(rects[1]->left, 50);
-  EXPECT_EQ(rects[1]->right, 100);
-  EXPECT_EQ(rects[1]->top, -150);
+  EXPECT_EQ(+rects[0]->left, 100);
+  EXPECT_EQ(+rects[0]->top, -300);
+  EXPECT_EQ(+rects[0]->bottom, -100);
+  EXPECT_EQ(+rects[1]->left, 50);
+  EXPECT_EQ(+rects[1]->right, 100);
+  EXPECT_EQ(+rects[1]->top, -150);
 }
 
 TEST(WmfObjects, PensBrushesFontsAndSlots) {
@@ -239,7 +239,7 @@ TEST(WmfDrawing, LinesPolygonsAndText) {
   EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[1], off::kText)), "abc");
   EXPECT_EQ(Get<uint8_t>(labels[1], off::kHasAdvances), 1);
   EXPECT_EQ(Get<int16_t>(labels[1], off::kCharExtra), 10);  // 32 / 3
-  EXPECT_EQ(labels[1]->right - labels[1]->left, 32);
+  EXPECT_EQ(+labels[1]->right - +labels[1]->left, 32);
 }
 
 TEST(WmfDrawing, TextWithoutAFontEndsTheConversion) {
@@ -264,12 +264,12 @@ TEST(WmfDrawing, ArcsAndClip) {
   EXPECT_EQ(Get<int16_t>(arcs[0], off::kArcStartX), 50);
   EXPECT_EQ(Get<int16_t>(arcs[0], off::kArcEndX), 100);
   EXPECT_EQ(Get<int32_t>(arcs[0], off::kArcRight), 100);
-  EXPECT_EQ(arcs[0]->left, 50);
-  EXPECT_EQ(arcs[0]->top, 0);
+  EXPECT_EQ(+arcs[0]->left, 50);
+  EXPECT_EQ(+arcs[0]->top, 0);
   auto clips = r.Of(kClip);
   ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0]->left, 10);
-  EXPECT_EQ(clips[0]->bottom, 20);
+  EXPECT_EQ(+clips[0]->left, 10);
+  EXPECT_EQ(+clips[0]->bottom, 20);
   auto comments = r.Of(kComment);
   ASSERT_EQ(comments.size(), 1u);
   EXPECT_EQ(comments[0]->penColour, 3u);
@@ -308,7 +308,7 @@ TEST(WmfBitmaps, MemoryAndTemporaryFileStorage) {
   auto bm = r->Of(kBitmap);
   ASSERT_EQ(bm.size(), 2u);
   EXPECT_EQ(bm[0]->style, kStorageMemory);
-  EXPECT_LT(bm[0]->top, bm[0]->bottom);
+  EXPECT_LT(+bm[0]->top, +bm[0]->bottom);
   EXPECT_EQ(Get<int16_t>(bm[0], off::kPaletteCount), 2);
   {
     Locked l(Get<HGLOBAL>(bm[0], off::kImage));

@@ -420,18 +420,18 @@ TEST(RoundTrip, PictToWmfToPictKeepsKindsAndBoxes) {
   EXPECT_EQ(third.Of(kLine).size(), 1u);
   EXPECT_EQ(third.Of(kClosedPolygon).size(), 1u);
   auto r0 = first.Of(kRectangle)[0], r1 = third.Of(kRectangle)[0];
-  EXPECT_EQ(r1->left, r0->left);
-  EXPECT_EQ(r1->top, r0->top);
-  EXPECT_EQ(r1->right, r0->right);
-  EXPECT_EQ(r1->bottom, r0->bottom);
+  EXPECT_EQ(+r1->left, +r0->left);
+  EXPECT_EQ(+r1->top, +r0->top);
+  EXPECT_EQ(+r1->right, +r0->right);
+  EXPECT_EQ(+r1->bottom, +r0->bottom);
   EXPECT_EQ(r1->fillColour, r0->fillColour);
   auto o0 = first.Of(kEllipse)[0], o1 = third.Of(kEllipse)[0];
-  EXPECT_EQ(o1->left, o0->left);
-  EXPECT_EQ(o1->bottom, o0->bottom);
+  EXPECT_EQ(+o1->left, +o0->left);
+  EXPECT_EQ(+o1->bottom, +o0->bottom);
   auto l0 = first.Of(kLine)[0], l1 = third.Of(kLine)[0];
   EXPECT_EQ(Get<uint32_t>(l1, off::kLineStart), Get<uint32_t>(l0, off::kLineStart));
   EXPECT_EQ(Get<uint32_t>(l1, off::kLineEnd), Get<uint32_t>(l0, off::kLineEnd));
   auto p0 = first.Of(kClosedPolygon)[0], p1 = third.Of(kClosedPolygon)[0];
-  EXPECT_EQ(p1->left, p0->left);
-  EXPECT_EQ(p1->right, p0->right);
+  EXPECT_EQ(+p1->left, +p0->left);
+  EXPECT_EQ(+p1->right, +p0->right);
 }
