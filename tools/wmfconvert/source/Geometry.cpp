@@ -11,6 +11,20 @@ namespace wmfconv {
 
 GeometryState gGeo;
 
+int32_t TruncTo32(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return int32_t(v);
+}
+
+int16_t TruncTo16(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 32767.0) return 32767;
+  if (v <= -32768.0) return -32768;
+  return int16_t(v);
+}
+
 namespace {
 
 constexpr float kPi = 3.14159f;
@@ -19,15 +33,15 @@ void Rotate(int32_t* x, int32_t* y, int16_t angle) {
   float t = (float(angle) / 1800.0f) * kPi;
   float s = std::sin(t), c = std::cos(t);
   float dx = float(*x), dy = float(*y);
-  *x = int32_t(std::trunc(dy * s + dx * c));
-  *y = int32_t(std::trunc(dy * c - dx * s));
+  *x = TruncTo32(dy * s + dx * c);
+  *y = TruncTo32(dy * c - dx * s);
 }
 
 void GroupStep(int32_t* x, int32_t* y, const GroupEntry& g) {
   if (g.symbol->angle > 0) Rotate(x, y, g.symbol->angle);
   if (gGeo.groupScaling) {
-    *x = int32_t(std::trunc(float(*x) * g.sx)) + g.symbol->anchorX;
-    *y = int32_t(std::trunc(float(*y) * g.sy)) + g.symbol->anchorY;
+    *x = TruncTo32(float(*x) * g.sx) + g.symbol->anchorX;
+    *y = TruncTo32(float(*y) * g.sy) + g.symbol->anchorY;
   }
 }
 
@@ -36,11 +50,11 @@ void OwnScale(int32_t* x, int32_t* y, const ConvSymbol* s) {
   if (!gGeo.groupScaling) return;
   if (s->extraWidth) {
     float sx = GroupScale(s->right - s->left, s->extraWidth);
-    *x = int32_t(std::trunc(float(*x) * sx)) + s->anchorX;
+    *x = TruncTo32(float(*x) * sx) + s->anchorX;
   }
   if (s->extraHeight) {
     float sy = GroupScale(s->bottom - s->top, s->extraHeight);
-    *y = int32_t(std::trunc(float(*y) * sy)) + s->anchorY;
+    *y = TruncTo32(float(*y) * sy) + s->anchorY;
   }
 }
 
@@ -82,10 +96,10 @@ void RectChain(int32_t r[4], const ConvSymbol* s) {
   auto group = [&](const GroupEntry& g) {
     corners(g.symbol->angle);
     if (gGeo.groupScaling) {
-      r[0] = int32_t(std::trunc(float(r[0]) * g.sx)) + g.symbol->anchorX;
-      r[2] = int32_t(std::trunc(float(r[2]) * g.sx)) + g.symbol->anchorX;
-      r[1] = int32_t(std::trunc(float(r[1]) * g.sy)) + g.symbol->anchorY;
-      r[3] = int32_t(std::trunc(float(r[3]) * g.sy)) + g.symbol->anchorY;
+      r[0] = TruncTo32(float(r[0]) * g.sx) + g.symbol->anchorX;
+      r[2] = TruncTo32(float(r[2]) * g.sx) + g.symbol->anchorX;
+      r[1] = TruncTo32(float(r[1]) * g.sy) + g.symbol->anchorY;
+      r[3] = TruncTo32(float(r[3]) * g.sy) + g.symbol->anchorY;
     }
   };
   for (auto it = gGeo.paths.rbegin(); it != gGeo.paths.rend(); ++it) group(*it);
@@ -300,10 +314,10 @@ void TransformRect(int32_t r[4], ConvSymbol* s) {
 void MapTextFrame(int32_t box[4]) {
   if (!gGeo.groupScaling) return;
   auto step = [&](const GroupEntry& g) {
-    box[0] = int32_t(std::trunc(float(box[0]) * g.sx)) + g.symbol->left;
-    box[2] = int32_t(std::trunc(float(box[2]) * g.sx)) + g.symbol->left;
-    box[1] = int32_t(std::trunc(float(box[1]) * g.sy)) + g.symbol->top;
-    box[3] = int32_t(std::trunc(float(box[3]) * g.sy)) + g.symbol->top;
+    box[0] = TruncTo32(float(box[0]) * g.sx) + g.symbol->left;
+    box[2] = TruncTo32(float(box[2]) * g.sx) + g.symbol->left;
+    box[1] = TruncTo32(float(box[1]) * g.sy) + g.symbol->top;
+    box[3] = TruncTo32(float(box[3]) * g.sy) + g.symbol->top;
   };
   for (auto it = gGeo.paths.rbegin(); it != gGeo.paths.rend(); ++it) step(*it);
   for (auto it = gGeo.composites.rbegin(); it != gGeo.composites.rend(); ++it) step(*it);
@@ -312,8 +326,8 @@ void MapTextFrame(int32_t box[4]) {
 void MapTextPoint(int32_t* x, int32_t* y) {
   if (!gGeo.groupScaling) return;
   auto step = [&](const GroupEntry& g) {
-    *x = int32_t(std::trunc(float(*x) * g.sx)) + g.symbol->anchorX;
-    *y = int32_t(std::trunc(float(*y) * g.sy)) + g.symbol->anchorY;
+    *x = TruncTo32(float(*x) * g.sx) + g.symbol->anchorX;
+    *y = TruncTo32(float(*y) * g.sy) + g.symbol->anchorY;
   };
   for (auto it = gGeo.paths.rbegin(); it != gGeo.paths.rend(); ++it) step(*it);
   for (auto it = gGeo.composites.rbegin(); it != gGeo.composites.rend(); ++it) step(*it);
@@ -324,8 +338,8 @@ int32_t EllipseHalfWidth(int32_t y, int32_t rx, int32_t ry, int32_t cy) {
   double d = double(y - cy);
   double f = (1.0 - d * d / (double(ry) * ry)) * double(rx) * rx;
   if (f == 0) return 0;
-  if (f > 0) return int32_t(std::trunc(std::sqrt(f)));
-  return -int32_t(std::trunc(std::sqrt(-f)));
+  if (f > 0) return TruncTo32(std::sqrt(f));
+  return -TruncTo32(std::sqrt(-f));
 }
 
 int16_t ArcToPoints(ConvSymbol* s) { return ArcPoints(s, false); }
@@ -373,7 +387,7 @@ int16_t FlattenBezier(ConvSymbol* s) {
       double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
       double x = b0 * q[0].x + b1 * q[1].x + b2 * q[2].x + b3 * q[3].x;
       double y = b0 * q[0].y + b1 * q[1].y + b2 * q[2].y + b3 * q[3].y;
-      out.push_back({int16_t(std::trunc(x)), int16_t(std::trunc(y))});
+      out.push_back({TruncTo16(x), TruncTo16(y)});
     }
   }
   HGLOBAL b = NewPointBlock(out);
@@ -449,7 +463,7 @@ int16_t FlattenParabola(ConvSymbol* s) {
           break;
         }
       }
-      out[size_t(i)] = {int16_t(std::trunc(x)), int16_t(std::trunc(y))};
+      out[size_t(i)] = {TruncTo16(x), TruncTo16(y)};
     }
   }
   HGLOBAL b = NewPointBlock(out);

@@ -11,6 +11,11 @@
 
 namespace wmfconv {
 
+// A floating-point coordinate as a whole number toward zero, held to the
+// range of its target (NaN gives 0).
+int32_t TruncTo32(double v);
+int16_t TruncTo16(double v);
+
 struct GroupEntry {
   ConvSymbol* symbol;
   float sx, sy;

@@ -66,8 +66,8 @@ bool W16(uint16_t v) { return WriteBE16(gW.out, v); }
 bool W32(uint32_t v) { return WriteBE32(gW.out, v); }
 bool Op(uint16_t op) { return W16(op); }
 
-int16_t SX(int32_t x) { return int16_t(std::trunc(x / gW.hs)); }
-int16_t SY(int32_t y) { return int16_t(std::trunc(y / gW.vs)); }
+int16_t SX(int32_t x) { return TruncTo16(x / gW.hs); }
+int16_t SY(int32_t y) { return TruncTo16(y / gW.vs); }
 
 bool NoPen(const ConvSymbol* s) { return (s->style & 0x0F) == 5; }
 
@@ -234,7 +234,7 @@ int32_t QdAngle(int32_t dx, int32_t dy, int32_t rx, int32_t ry) {
     else if (ry < rx) fy = fy * rx / ry;
   }
   double h = std::atan(fx / fy) * 180.0 / 3.1415926;
-  int32_t hi = int32_t(h);
+  int32_t hi = TruncTo32(h);
   return dy < 0 ? ((360 - hi) % 360 + 360) % 360 : ((180 - hi) % 360 + 360) % 360;
 }
 
@@ -469,13 +469,13 @@ int16_t KindLabel(ConvSymbol* s) {
   }
   if (text.size() > 255) text.resize(255);
   double hsc = LevelScale(true), vsc = LevelScale(false);
-  int32_t height = int32_t(Get<int16_t>(s, off::kTextSize) * vsc / gW.vs);
-  int32_t width = int32_t(Get<int16_t>(s, off::kTextWidth) * hsc / gW.hs);
+  int32_t height = TruncTo16(Get<int16_t>(s, off::kTextSize) * vsc / gW.vs);
+  int32_t width = TruncTo16(Get<int16_t>(s, off::kTextWidth) * hsc / gW.hs);
   int32_t caps = 0;
   for (char c : text)
     if (c >= 'A' && c <= 'Z') ++caps;
   int32_t w = height != 0 ? int32_t(std::abs(height) * 0.425) : std::abs(width);
-  int32_t estimate = int32_t(std::max(w, 1) * (int32_t(text.size()) + caps / 4) * std::max(hsc, vsc));
+  int32_t estimate = TruncTo32(std::max(w, 1) * double(int32_t(text.size()) + caps / 4) * std::max(hsc, vsc));
   int32_t size = std::max(std::abs(height), std::abs(width));
   if (int16_t st = PnSize(0, 0)) return st;
   if (int16_t st = RgbFg(s->penColour)) return st;
@@ -534,10 +534,10 @@ int16_t KindLabel(ConvSymbol* s) {
   }
   FreeBlock(tb);
   Set<HGLOBAL>(s, off::kText, nullptr);
-  s->top = int32_t(py * gW.vs) - size;
-  s->bottom = int32_t(py * gW.vs) + 2;
-  s->left = int32_t(px * gW.hs);
-  s->right = s->left + estimate;
+  s->top = TruncTo32(py * gW.vs) - size;
+  s->bottom = TruncTo32(py * gW.vs) + 2;
+  s->left = TruncTo32(px * gW.hs);
+  s->right = TruncTo32(double(s->left) + estimate);
   return 0;
 }
 

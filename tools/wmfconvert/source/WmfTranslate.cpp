@@ -324,7 +324,7 @@ int16_t WriteLabel(ConvSymbol* s) {
   int32_t F = std::max(W, 1) * (len + caps / 4);
   if (s->angle) {
     double a = s->angle / 1800.0 * 3.14159;
-    int32_t F2 = int32_t(E * std::sin(a) + F * std::cos(a)), E2 = int32_t(F * std::sin(a) - E * std::cos(a));
+    int32_t F2 = TruncTo32(E * std::sin(a) + F * std::cos(a)), E2 = TruncTo32(F * std::sin(a) - E * std::cos(a));
     F = F2;
     E = E2;
   }
