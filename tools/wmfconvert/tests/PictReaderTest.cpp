@@ -100,6 +100,7 @@ TEST(PictRects, PenAndFillRules) {
     EXPECT_EQ(s[0]->style, c.style) << c.name;
     EXPECT_EQ(s[0]->fillStyle, c.fill) << c.name;
     if (c.framePen >= 0) EXPECT_EQ(s[0]->framePenWidth, c.framePen) << c.name;
+    if (c.framePen >= 0) EXPECT_EQ(s[0]->framePenHeight, c.framePen) << c.name;
     EXPECT_EQ(Get<int32_t>(s[0], off::kShapeLeft), +s[0]->left) << c.name;
   }
   // FrameRect with a pen of 0 x 0 makes nothing.
@@ -451,6 +452,9 @@ TEST(PictImages, OneBitRowsUnpackedAndPacked) {
     Locked l(Get<HGLOBAL>(bm[0], off::kImage));
     ASSERT_EQ(l.size(), 62u + 16u);
     EXPECT_EQ(l.data()[0], 'B');
+    uint32_t image;
+    std::memcpy(&image, l.data() + 14 + 20, 4);
+    EXPECT_EQ(image, 16u);  // the info header's image size
     EXPECT_EQ(l.data()[62], 0x0F);      // bottom row first
     EXPECT_EQ(l.data()[62 + 8], 0xFF);  // the top row last
   }

@@ -140,6 +140,28 @@ TEST(Stream, FilePagesCarryWritesAcrossPageBoundsAndBackwards) {
   unlink(path.c_str());
 }
 
+TEST(Stream, FileReadAcrossPagesLoadsEachPage) {
+  std::string path = TempPath("read.bin");
+  Bytes data(70000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 13 + 1);
+  {
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), long(data.size()));
+  }
+  ConvStream* s = StreamOpen(reinterpret_cast<const ConvFileRef*>(path.c_str()), "rb");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(StreamSeek(s, 65530, 0), 0);  // the third page, which ends the file
+  uint8_t tail[10];
+  EXPECT_EQ(StreamRead(tail, 1, 10, s), 10);
+  EXPECT_EQ(0, std::memcmp(tail, &data[65530], 10));
+  ASSERT_EQ(StreamSeek(s, 32760, 0), 0);  // across the first page's end
+  uint8_t mid[20];
+  EXPECT_EQ(StreamRead(mid, 1, 20, s), 20);
+  EXPECT_EQ(0, std::memcmp(mid, &data[32760], 20));
+  StreamClose(s);
+  unlink(path.c_str());
+}
+
 TEST(Stream, ModesAndMissingFiles) {
   ConvFileRef ref = EmptyMemoryRef();
   EXPECT_EQ(StreamOpen(&ref, "xyz"), nullptr);

@@ -364,6 +364,21 @@ TEST(PictWriter, RectanglesFontsAndPolygons) {
   EXPECT_STREQ(written, "helvetica");
 }
 
+TEST(PictWriter, HatchedFillsBecomePatterns) {
+  Wmf m(false);
+  m.Rec(0x02FC, {2, 0x00FF, 0, 3});  // hatched brush, hatch 3
+  m.Rec(0x012D, {0});
+  m.Rec(0x041B, {20, 30, 10, 10});
+  m.End();
+  ReadWmf r(m.b);
+  ASSERT_EQ(r.status, 0);
+  ConvOptions o{};
+  o.flags = kFlagNoPreamble;
+  Bytes pict = ToPict(r.head, &o);
+  const Bytes seq = {0x00, 0x09, 0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77, 0x00, 0x31};
+  EXPECT_NE(std::search(pict.begin(), pict.end(), seq.begin(), seq.end()), pict.end());
+}
+
 TEST(PictWriter, OpenPolygonOfOnePoint) {
   List l;
   ConvSymbol* s = l.Add(kOpenPolygon);
