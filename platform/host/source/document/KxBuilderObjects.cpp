@@ -4,10 +4,10 @@
 // traits, and result codes of the solid operations.
 //
 // Result codes of the solid union and subtraction (routines 340 and 341):
-// 0 success; 1 a missing or repeated operand; 2 an operand that is neither
-// an extrude nor a solid; 4 an operand without volume; 5 an operation whose
-// result has no volume (the result is then not kept). The KX library shows
-// them as its errors 44 to 52.
+// 0 success; 2 an operand that encloses no volume (an open or flat
+// profile); 3 a missing, repeated or non-solid operand (neither an extrude
+// nor a solid); 20 an operation whose result has no volume (the result is
+// then not kept). The KX library shows them as its errors 44 to 52.
 #include <cmath>
 #include <cstring>
 
@@ -55,16 +55,15 @@ int16_t Checked(Info::AddSolid::Fn operation, KDObjectHandle a, KDObjectHandle b
   if (result) *result = nullptr;
   Object* oa = Obj(a);
   Object* ob = Obj(b);
-  if (!oa || !ob || !result || a == b || !operation) return 1;
-  if (!SolidLike(oa) || !SolidLike(ob)) return 2;
+  if (!oa || !ob || !result || a == b || !operation || !SolidLike(oa) || !SolidLike(ob)) return 3;
   Document& doc = Doc();
-  if (!SolidHasVolume(doc, oa->id) || !SolidHasVolume(doc, ob->id)) return 4;
+  if (!SolidHasVolume(doc, oa->id) || !SolidHasVolume(doc, ob->id)) return 2;
   int16_t code = operation(a, b, result);
-  if (code != 0 || !*result) return code ? code : int16_t(1);
+  if (code != 0 || !*result) return code ? code : int16_t(3);
   if (!SolidHasVolume(doc, Document::IdOf(*result))) {
     doc.Delete(Document::IdOf(*result));
     *result = nullptr;
-    return 5;
+    return 20;
   }
   return 0;
 }
