@@ -47,6 +47,35 @@ bool LoadValue(const Object* o, int16_t number, T& out) {
 
 bool SolidLike(const Object* o) { return o && (o->type == kExtrudeNode || o->type == kCSGTreeNode); }
 
+// The four corners of an object's box, turned with a text: top-left,
+// top-right, bottom-right, bottom-left.
+Info::GetObjectBounds::Fn gBounds = nullptr;
+bool BoxCorners(KDObjectHandle h, void* extent) {
+  Object* o = Obj(h);
+  auto* corners = static_cast<WorldPt*>(extent);
+  if (!o || !corners) return false;
+  auto pt = [](double x, double y) {
+    WorldPt p;
+    p.x = x, p.y = y;
+    return p;
+  };
+  if (o->type == kTextNode) {
+    double size = (o->text && !o->text->runs.empty()) ? o->text->runs[0].size : 10;
+    double width = 0.6 * size * double(o->text ? o->text->chars.size() : 0);
+    double a = (o->text ? o->text->angle : 0) * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    const WorldPt at = pt(o->location.x, o->location.y);
+    const WorldPt local[4] = {pt(0, 0), pt(width, 0), pt(width, -size), pt(0, -size)};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = pt(at.x + local[i].x * c - local[i].y * s, at.y + local[i].x * s + local[i].y * c);
+    return true;
+  }
+  WorldRect b;
+  if (!gBounds || !gBounds(h, &b)) return false;
+  corners[0] = pt(b.left, b.top), corners[1] = pt(b.right, b.top);
+  corners[2] = pt(b.right, b.bottom), corners[3] = pt(b.left, b.bottom);
+  return true;
+}
+
 Info::AddSolid::Fn gUnite = nullptr;
 Info::Routine341::Fn gSubtract = nullptr;
 Info::GetCustomObjectProfileGroup::Fn gProfileGroup = nullptr;
@@ -76,6 +105,8 @@ void Install(Host& host) {
   gUnite = host.Routines().Get<Info::AddSolid>();
   gSubtract = host.Routines().Get<Info::Routine341>();
   gProfileGroup = host.Routines().Get<Info::GetCustomObjectProfileGroup>();
+  gBounds = host.Routines().Get<Info::GetObjectBounds>();
+  YD_ROUTINE_SET(host, Routine1254, BoxCorners);
   YD_ROUTINE_SET(host, AddSolid, Unite);
   YD_ROUTINE_SET(host, Routine341, Subtract);
 
@@ -94,14 +125,14 @@ void Install(Host& host) {
     return true;
   });
   // A text without a fixed width is as wide as its characters at its size
-  // (0.6 of the size per character, in points of 1/72 inch as millimetres).
+  // (0.6 of the size per character, as the host's text bounds measure it).
   sdk.On<GetTextWidth>([](KDObjectHandle h, double& width) {
     Object* o = ObjOf(h, {kTextNode});
     if (!o) return false;
     if (LoadValue(o, kTextWidthVariable, width)) return true;
     double size = (o->text && !o->text->runs.empty()) ? o->text->runs[0].size : 12;
     size_t chars = o->text ? o->text->chars.size() : 0;
-    width = double(chars) * size * 0.6 * 25.4 / 72;
+    width = double(chars) * size * 0.6;
     return true;
   });
   sdk.On<SetTextWidth>([](KDObjectHandle h, double width) {
