@@ -87,3 +87,14 @@ bool kx_accept();
 void kx_switch_on();
 void kx_switch_off();
 int16_t kx_switch_value();
+
+// The 8-bit value of a 16-bit colour channel, 0 to 255.
+void kx_color_16_to_8(uint16_t& channel);
+// The ratio left : right of a scale factor ("1" : "50" for 50).
+void kx_scale_ratio_texts(double factor, TXString& left, TXString& right);
+// False only when both coordinates are the undefined marker.
+bool kx_point_has_value(const WorldPt& p);
+// Each of four 32-bit words of 16 bytes reversed in place.
+void kx_swap_word_bytes(void* bytes);
+void kx_append_short(int16_t capacity, int16_t value, int16_t* values, int16_t& count);
+void kx_init_one_zero(int64_t& first, int64_t& second);

@@ -42,3 +42,16 @@ void kx_mark_3d(KDObjectHandle h, bool value);
 bool kx_mark_3d_enabled();
 // The host colour index of a 16-bit RGB colour.
 int16_t kx_rgb_to_color_index(CallBackBlock* cb, uint16_t red, uint16_t green, uint16_t blue);
+
+// The object when it is a text, else the first text among its members,
+// depth first; null when none.
+KDObjectHandle kx_find_text_object(KDObjectHandle h);
+// Object variable 702 written with value where it differs, on the object
+// and its members, for the 3D types of kx_mark_3d.
+void kx_set_flag_702_deep(KDObjectHandle h, bool value);
+// Colour indices 256 and 257 exchanged in an object's four colours (not in
+// groups, symbol definitions and plug-in objects).
+void kx_swap_colors_256_257(KDObjectHandle h);
+// The union of the solids among a group's members (two, three, or halves
+// united recursively through two temporary groups); null for fewer than two.
+KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t depth);

@@ -156,3 +156,46 @@ bool kx_accept() { return true; }
 void kx_switch_on() { gSwitch = 1; }
 void kx_switch_off() { gSwitch = 0; }
 int16_t kx_switch_value() { return gSwitch; }
+
+void kx_color_16_to_8(uint16_t& channel) {
+  double x = (double(channel) + 1) * 256 / 65536 - 1;
+  int32_t r = kx_round(x);
+  if (r == kx_missing_value) r = 0;
+  channel = uint16_t(r < 0 ? 0 : (r > 255 ? 255 : r));
+}
+
+void kx_scale_ratio_texts(double f, TXString& left, TXString& right) {
+  auto text = [](double v) {
+    int32_t r = kx_round(v);
+    if (kx_is_equal(v, double(r))) return TXString::FromInt64(r);
+    return TXString::FromDouble(v, 3, true);
+  };
+  if (f > 1.00001) {
+    left = "1";
+    right = text(f);
+  } else if (f > 1e-17 && f < 0.9999) {
+    left = text(1 / f);
+    right = "1";
+  } else {
+    left = right = "1";
+  }
+}
+
+bool kx_point_has_value(const WorldPt& p) { return !(kx_is_undefined(p.x) && kx_is_undefined(p.y)); }
+
+void kx_swap_word_bytes(void* bytes) {
+  if (!bytes) return;
+  auto* b = static_cast<uint8_t*>(bytes);
+  for (int w = 0; w < 4; ++w) std::swap(b[w * 4], b[w * 4 + 3]), std::swap(b[w * 4 + 1], b[w * 4 + 2]);
+}
+
+void kx_append_short(int16_t capacity, int16_t value, int16_t* values, int16_t& count) {
+  if (!values || count < 0 || count >= capacity) return;
+  values[count] = value;
+  ++count;
+}
+
+void kx_init_one_zero(int64_t& first, int64_t& second) {
+  first = 1;
+  second = 0;
+}

@@ -1,6 +1,8 @@
 // Creation helpers of host objects.
 #include "kx/kxobjects.h"
 
+#include <vector>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -148,3 +150,78 @@ void kx_mark_3d(KDObjectHandle h, bool value) {
 }
 
 bool kx_mark_3d_enabled() { return gMark3D; }
+
+namespace {
+bool IsThreeDType(int16_t type) {
+  switch (type) {
+    case 24:
+    case 34:
+    case 38:
+    case 40:
+    case 84:
+    case 95:
+    case 113:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+KDObjectHandle kx_find_text_object(KDObjectHandle h) {
+  if (!h || !gSDK) return nullptr;
+  if (gSDK->GetObjectType(h) == 10) return h;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m))
+    if (KDObjectHandle t = kx_find_text_object(m)) return t;
+  return nullptr;
+}
+
+void kx_set_flag_702_deep(KDObjectHandle h, bool value) {
+  if (!h || !gSDK) return;
+  if (IsThreeDType(gSDK->GetObjectType(h)) && kx_get_object_variable_bool(gHostCallBack, h, 702) != value)
+    kx_set_object_variable_bool(gHostCallBack, h, 702, value);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) kx_set_flag_702_deep(m, value);
+}
+
+void kx_swap_colors_256_257(KDObjectHandle h) {
+  if (!h || !gSDK) return;
+  int16_t type = gSDK->GetObjectType(h);
+  if (type == 0 || type == 11 || type == 16 || type == 86) return;
+  ColorRecord c;
+  gSDK->GetObjectColors(h, c);
+  bool changed = false;
+  for (uint16_t* v : {&c.fillFore, &c.fillBack, &c.penFore, &c.penBack}) {
+    if (*v == 256 || *v == 257) {
+      *v = *v == 256 ? 257 : 256;
+      changed = true;
+    }
+  }
+  if (changed) gSDK->SetObjectColors(h, c);
+}
+
+KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t depth) {
+  if (!group || !gSDK) return nullptr;
+  CallBackBlock* c = Cb(cb);
+  std::vector<KDObjectHandle> solids;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 84) solids.push_back(m);
+  if (solids.size() < 2) return nullptr;
+  KDObjectHandle result = nullptr;
+  if (solids.size() <= 3) {
+    if (JD_AddSolid(c, solids[0], solids[1], &result) != 0) return nullptr;
+    if (solids.size() == 3) {
+      KDObjectHandle both = result;
+      result = nullptr;
+      if (JD_AddSolid(c, both, solids[2], &result) != 0) return nullptr;
+    }
+    return result;
+  }
+  KDObjectHandle first = JD_CreateGroup(c), second = JD_CreateGroup(c);
+  size_t half = solids.size() / 2;
+  for (size_t i = 0; i < solids.size(); ++i) JD_AddObjectToContainer(c, solids[i], i < half ? first : second);
+  KDObjectHandle a = kx_unite_solids(cb, first, depth + 1), b = kx_unite_solids(cb, second, depth + 1);
+  if (a && b && JD_AddSolid(c, a, b, &result) != 0) result = nullptr;
+  JD_DeleteObject(c, first, true);
+  JD_DeleteObject(c, second, true);
+  return result;
+}
