@@ -21,6 +21,7 @@
 #include "YDTypes.h"
 #include "kx/kxaxisrotation.h"
 #include "kx/kxerror.h"
+#include "kx/kxtextobjects.h"
 #include "kx/kxwp3array.h"
 
 struct CallBackBlock;
@@ -128,6 +129,11 @@ class pio_erzeugen_par {
   KDObjectHandle add_locus3d(CallBackBlock* cb, KDObjectHandle container, double x, double y, double z,
                              kxerror& err);
   kxerror add_locus3d_marked(CallBackBlock* cb, KDObjectHandle container, double x, double y, double z, bool flag);
+  // The text objects of a plain or composite text at the record's position
+  // (converted for the call); the first text object made, or null.
+  KDObjectHandle add_text_objects(CallBackBlock* cb, const TXString* text, textobjekt_parameter* par, kxerror& err);
+  KDObjectHandle add_complex_text_objects(CallBackBlock* cb, const se_complex_string* text, textobjekt_parameter* par,
+                                          kxerror& err);
   KDObjectHandle add_error_text(CallBackBlock* cb, KDObjectHandle container, double x, double y, kxerror shown);
 
   // Extrudes, bodies and solid operations.

@@ -107,6 +107,32 @@ kxerror pio_erzeugen_par::add_locus3d_marked(CallBackBlock* cb, KDObjectHandle c
   return result;
 }
 
+KDObjectHandle pio_erzeugen_par::add_complex_text_objects(CallBackBlock* cb, const se_complex_string* text,
+                                                          textobjekt_parameter* par, kxerror& err) {
+  if (!text || !par || err.failed()) return nullptr;
+  WorldPt saved = par->m_position;
+  par->m_position = to_host_point(saved);
+  kxerror e = textobjekte_erzeugen(cb, *text, *par);
+  par->m_position = saved;
+  if (e.failed()) {
+    err = e;
+    return nullptr;
+  }
+  return par->get_objekt(0);
+}
+
+KDObjectHandle pio_erzeugen_par::add_text_objects(CallBackBlock* cb, const TXString* text, textobjekt_parameter* par,
+                                                  kxerror& err) {
+  if (!text || !par || err.failed()) return nullptr;
+  se_complex_string complex;
+  kxerror e = complex.append_text(*text);
+  if (e.failed()) {
+    err = e;
+    return nullptr;
+  }
+  return add_complex_text_objects(cb, &complex, par, err);
+}
+
 KDObjectHandle pio_erzeugen_par::add_error_text(CallBackBlock* cb, KDObjectHandle container, double x, double y,
                                                 kxerror shown) {
   if (!container || kx_is_undefined(x) || kx_is_undefined(y) || shown.is_ok()) return nullptr;

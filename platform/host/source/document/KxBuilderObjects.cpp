@@ -76,6 +76,26 @@ bool BoxCorners(KDObjectHandle h, void* extent) {
   return true;
 }
 
+// Routine 250 replaces the whole text of a text object by the UTF-16 units
+// of a memory handle (the count is not used); false for a null handle or a
+// non-text object.
+Info::InsertTextCharacters::Fn gInsertChars = nullptr;
+Info::DeleteTextCharacters::Fn gDeleteChars = nullptr;
+bool SetTextFromHandle(KDObjectHandle h, int32_t, JDHandle chars) {
+  Object* o = ObjOf(h, {kTextNode});
+  if (!o || !chars || !gInsertChars || !gDeleteChars) return false;
+  const auto* units = static_cast<const char16_t*>(*reinterpret_cast<void**>(chars));
+  size_t bytes = 0;
+  if (auto size = Host::Current()->Routines().Get<Info::GetHandleSize>()) size(chars, &bytes);
+  if (!units && bytes) return false;
+  std::u16string text(units, units + bytes / 2);
+  while (!text.empty() && text.back() == 0) text.pop_back();
+  int32_t old = o->text ? int32_t(o->text->chars.size()) : 0;
+  if (!gInsertChars(h, old, TXString(text), 0)) return false;
+  gDeleteChars(h, 0, old);
+  return true;
+}
+
 Info::AddSolid::Fn gUnite = nullptr;
 Info::Routine341::Fn gSubtract = nullptr;
 Info::GetCustomObjectProfileGroup::Fn gProfileGroup = nullptr;
@@ -107,6 +127,9 @@ void Install(Host& host) {
   gProfileGroup = host.Routines().Get<Info::GetCustomObjectProfileGroup>();
   gBounds = host.Routines().Get<Info::GetObjectBounds>();
   YD_ROUTINE_SET(host, Routine1254, BoxCorners);
+  gInsertChars = host.Routines().Get<Info::InsertTextCharacters>();
+  gDeleteChars = host.Routines().Get<Info::DeleteTextCharacters>();
+  YD_ROUTINE_SET(host, SetTextFromHandle, SetTextFromHandle);
   YD_ROUTINE_SET(host, AddSolid, Unite);
   YD_ROUTINE_SET(host, Routine341, Subtract);
 
