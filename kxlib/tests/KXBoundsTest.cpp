@@ -96,3 +96,34 @@ TEST_F(KXBoundsTest, DuplicateVerticesKeepTheirFirstOccurrence) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "kx/kxobjecttypes.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXBoundsTest, TypeTraitsSubtypesAndDeepTests) {
+  KDObjectHandle circle = JD_CreateArc(cb(), WorldRect{1, -1, -1, 1}, 0, 360);
+  KDObjectHandle arc = JD_CreateArc(cb(), WorldRect{1, -1, -1, 1}, 0, 90);
+  int16_t sub = 0;
+  EXPECT_EQ(kx_get_object_type_and_subtype(cb(), circle, sub), 6);
+  EXPECT_EQ(sub, 2);
+  kx_get_object_type_and_subtype(cb(), arc, sub);
+  EXPECT_EQ(sub, 1);
+  EXPECT_EQ(kx_get_object_type_and_subtype(cb(), nullptr, sub), -9876);
+  EXPECT_EQ(sub, -9876);
+  TXString name;
+  kx_get_object_subtype_name(cb(), 6, 2, name);
+  EXPECT_EQ(Utf8(name), "circle");
+  EXPECT_TRUE(kx_is_wall_type(89));
+  EXPECT_FALSE(kx_is_wall_type(71));
+  // A group holding an arc converts to a polygon; an empty group does not.
+  KDObjectHandle group = JD_CreateGroup(cb());
+  EXPECT_FALSE(kx_object_is_polygon_convertible_deep(cb(), group));
+  JD_AddObjectToContainer(cb(), arc, group);
+  EXPECT_TRUE(kx_object_is_polygon_convertible_deep(cb(), group));
+  EXPECT_FALSE(kx_object_is_polygon_convertible_deep(cb(), nullptr));
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -320,3 +320,34 @@ TEST(KXNumeric, RoundingAndFlags) {
 }
 
 }  // namespace
+
+#include "kx/kxcompare.h"
+
+namespace {
+
+TEST(KXComparators, DirectionsAndSmallRecords) {
+  EXPECT_EQ(kx_compare_reals(1.0, 1.0 + 1e-11, true), 0);
+  EXPECT_EQ(kx_compare_reals(1.0, 2.0, true), -1);
+  EXPECT_EQ(kx_compare_reals(1.0, 2.0, false), 1);
+  EXPECT_EQ(kx_compare_bools(true, false, true), -1);
+  EXPECT_EQ(kx_compare_bools(true, false, false), 1);
+  EXPECT_EQ(kx_compare_bools(false, false, false), 0);
+  EXPECT_EQ(kx_compare_ints(3, 2, true), 1);
+  EXPECT_EQ(kx_compare_ints(3, 2, false), -1);
+  EXPECT_LT(kx_compare_strings(TXString("item 2"), TXString("item 10"), true), 0);
+  EXPECT_GT(kx_compare_strings(TXString(""), TXString("a"), true), 0);
+  kx_int_point p;
+  EXPECT_EQ(p.a, -9876);
+  p.a = 1, p.b = 256;
+  p.reverse_bytes();
+  EXPECT_EQ(p.a, 16777216);
+  EXPECT_EQ(p.b, 65536);
+  p.reverse_bytes();
+  EXPECT_EQ(p.a, 1);
+  kx_int_rect r;
+  r.v[2] = 2;
+  r.reset();
+  EXPECT_EQ(r.v[2], -9876);
+}
+
+}  // namespace

@@ -126,31 +126,6 @@ void kx_create_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt
   kx_place_error_text(cb, error, position, container, out);
 }
 
-void kx_mark_3d(KDObjectHandle h, bool value) {
-  if (!h) {
-    gMark3D = true;
-    return;
-  }
-  if (!gMark3D || !gSDK) return;
-  int16_t type = gSDK->GetObjectType(h);
-  switch (type) {
-    case 24:
-    case 34:
-    case 38:
-    case 40:
-    case 84:
-    case 95:
-    case 113:
-      kx_set_object_variable_bool(gHostCallBack, h, 702, value);
-      break;
-    default:
-      break;
-  }
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) kx_mark_3d(m, value);
-}
-
-bool kx_mark_3d_enabled() { return gMark3D; }
-
 namespace {
 bool IsThreeDType(int16_t type) {
   switch (type) {
@@ -167,6 +142,19 @@ bool IsThreeDType(int16_t type) {
   }
 }
 }  // namespace
+
+void kx_mark_3d(KDObjectHandle h, bool value) {
+  if (!h) {
+    gMark3D = true;
+    return;
+  }
+  if (!gMark3D || !gSDK) return;
+  if (IsThreeDType(gSDK->GetObjectType(h))) kx_set_object_variable_bool(gHostCallBack, h, 702, value);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) kx_mark_3d(m, value);
+}
+
+bool kx_mark_3d_enabled() { return gMark3D; }
+
 
 KDObjectHandle kx_find_text_object(KDObjectHandle h) {
   if (!h || !gSDK) return nullptr;

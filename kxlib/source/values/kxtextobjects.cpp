@@ -25,8 +25,22 @@ WorldRect Bounds(KDObjectHandle h) {
 }
 bool Empty(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
 
+// Every superscript character of a text object with a size above 0 grows to
+// its size * percent * 0.015.
+void ScaleSuperscriptSizes(CallBackBlock* c, KDObjectHandle t, double percent) {
+  if (!(percent > 0) || !IsText(t)) return;
+  double f = percent * 0.01 * 1.5;
+  for (int32_t i = 0, n = JD_GetTextLength(c, t); i < n; ++i) {
+    uint8_t style = 0;
+    double size = 0;
+    JD_GetTextStyle(c, t, i, &style);
+    JD_GetTextSize(c, t, i, &size);
+    if ((style & kSuperscriptStyle) && size > 0) JD_SetTextSize(c, t, i, 1, size * f);
+  }
+}
+
 // Superscript flags of the composite text styled into the object, sizes
-// scaled by percent * 0.015.
+// scaled as above.
 void StyleSuperscript(CallBackBlock* c, KDObjectHandle t, const se_complex_string& text, double percent) {
   int32_t n = std::min(JD_GetTextLength(c, t), int32_t(2000));
   for (int32_t i = 0; i < n; ++i) {
@@ -36,15 +50,7 @@ void StyleSuperscript(CallBackBlock* c, KDObjectHandle t, const se_complex_strin
     JD_SetTextStyle(c, t, i, 1, 0);
     JD_SetTextStyle(c, t, i, 1, uint8_t(style | kSuperscriptStyle));
   }
-  if (!(percent > 0) || !IsText(t)) return;
-  double f = percent * 0.01 * 1.5;
-  for (int32_t i = 0; i < n; ++i) {
-    uint8_t style = 0;
-    double size = 0;
-    JD_GetTextStyle(c, t, i, &style);
-    JD_GetTextSize(c, t, i, &size);
-    if ((style & kSuperscriptStyle) && size > 0) JD_SetTextSize(c, t, i, 1, size * f);
-  }
+  ScaleSuperscriptSizes(c, t, percent);
 }
 
 void ScaleAll(CallBackBlock* c, KDObjectHandle t, double percent) {
@@ -196,16 +202,7 @@ void textobjekt_parameter::add_objekt(KDObjectHandle h) {
   if (m_anzahl_objekte < kMaxObjects) m_objekte[m_anzahl_objekte++] = h;
 }
 void textobjekt_parameter::scale_superscript(CallBackBlock* cb, KDObjectHandle text) const {
-  if (!IsText(text) || !(m_prozent_hochgestellt > 0)) return;
-  CallBackBlock* c = Cb(cb);
-  double f = m_prozent_hochgestellt * 0.01 * 1.5;
-  for (int32_t i = 0, n = JD_GetTextLength(c, text); i < n; ++i) {
-    uint8_t style = 0;
-    double size = 0;
-    JD_GetTextStyle(c, text, i, &style);
-    JD_GetTextSize(c, text, i, &size);
-    if ((style & kSuperscriptStyle) && size > 0) JD_SetTextSize(c, text, i, 1, size * f);
-  }
+  ScaleSuperscriptSizes(Cb(cb), text, m_prozent_hochgestellt);
 }
 void textobjekt_parameter::align_block(CallBackBlock* cb) {
   if (!m_block_ausrichten || m_anzahl_objekte <= 1) return;
