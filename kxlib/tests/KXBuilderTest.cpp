@@ -394,6 +394,20 @@ TEST_F(KXBuilderTest, ExtrudesCubesAndBodies) {
   EXPECT_EQ(Members(faces).size(), 6u);
   b.cube_as_faces = false;
 
+  // A trapezoid prism: six faces; with equal edges the box's faces.
+  KDObjectHandle trapezoid = b.add_group(cb(), container, err);
+  b.add_trapezoid_prism_faces(cb(), trapezoid, 0, 4, 0, 1, 3, 2, 0, 1, nullptr, err);
+  auto tf = Members(trapezoid);
+  ASSERT_EQ(tf.size(), 6u);
+  EXPECT_EQ(tf[0]->verts3[1].x, 1);  // the slanted side from xa1 to xa2
+  EXPECT_EQ(tf[0]->verts3[1].y, 2);
+  EXPECT_EQ(tf[1]->verts3[1].x, 3);
+  KDObjectHandle boxLike = b.add_group(cb(), container, err);
+  b.add_trapezoid_prism_faces(cb(), boxLike, 0, 4, 0, 0, 4, 2, 0, 1, nullptr, err);
+  ASSERT_EQ(Members(boxLike).size(), 6u);
+  EXPECT_EQ(Members(boxLike)[0]->verts3[0].x, 0);  // side x = x1 first
+  EXPECT_EQ(Members(boxLike)[0]->verts3[1].y, 2);
+
   // A box body along y from 0 to 2 occupies y from 0 to 2 after the turn.
   b.bodies_to_solids = false;
   const WorldPt profile[4] = {P(0, 0), P(1, 0), P(1, 1), P(0, 1)};

@@ -20,6 +20,7 @@
 #include "kx/kxobjects.h"
 #include "kx/kxplatform.h"
 #include "kx/kxstrings.h"
+#include "kx/kxunit.h"
 #include "kx/kxvalueformat.h"
 #include "ydhost/Document.h"
 
@@ -324,6 +325,24 @@ TEST_F(KXHostValuesTest, TypedVariablesUndoNamesAndObjects) {
   EXPECT_TRUE(kx_color_lookup_suspended());
   kx_resume_color_lookup();
   EXPECT_FALSE(kx_color_lookup_suspended());
+
+  // Lengths in document units with the host's default precision (2):
+  // millimetres, then inches once the document's unit is the inch.
+  TXString length;
+  kx_format_length(cb, 25.4, length, false);
+  EXPECT_EQ(U(length), "25.40");
+  kx_format_length(cb, -1, length, false);
+  EXPECT_EQ(U(length), "");
+  kx_format_length(cb, -1e-11, length, false);
+  EXPECT_FALSE(length.IsEmpty());
+  {
+    kxunit inch;
+    inch.load_document_units();
+    inch.set_units_per_inch(1.0);
+    inch.set_primary_unit(cb, true);
+  }
+  kx_format_length(cb, 25.4, length, false);
+  EXPECT_EQ(U(length), "1.00");
 
   TXString forty(std::string(40, 'u'));
   kx_begin_undo_text(forty);

@@ -312,6 +312,11 @@ TEST(KXNumeric, RoundingAndFlags) {
   char dst[4] = {'a', 'b', 'c', 'd'};
   EXPECT_EQ(kx_memmove(nullptr, dst, 2), dst);
   EXPECT_EQ(dst[0], 'a');
+  uint8_t words[16];
+  for (int k = 0; k < 16; ++k) words[k] = uint8_t(k);
+  kx_swap_word_bytes(words);
+  const uint8_t swapped[16] = {3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(words[k], swapped[k]) << k;
   int16_t values[5] = {1, 2, 3, 4, 5};
   kx_reverse_shorts(values, 5);
   EXPECT_EQ(values[0], 5);

@@ -44,6 +44,13 @@ TEST(KX3D, HorizontalPerpendicularAndCommonNormal) {
   kx_common_normal(Q(0, 1, 0), Q(1, 0, 0), n);
   EXPECT_EQ(n.z, 1);
   EXPECT_EQ(n.x, 0);
+  // A horizontal normal keeps the sign of the first usable choice.
+  kx_common_normal(Q(1, 0, 0), Q(0, 0, 1), n);
+  EXPECT_EQ(n.x, 0);
+  EXPECT_EQ(n.y, 1);
+  EXPECT_EQ(n.z, 0);
+  EXPECT_EQ(kx_distance_3d(Q(1, 2, 3), Q(1, 2, 7)), 4);
+  EXPECT_EQ(kx_distance_3d(Q(0, 0, 0), Q(2, 3, 6)), 7);
   kx_common_normal(Q(1, 2, 3), Q(-2, -4, -6), n);
   EXPECT_EQ(n.x, -9876);
   EXPECT_EQ(n.z, -9876);

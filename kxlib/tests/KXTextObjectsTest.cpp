@@ -89,6 +89,17 @@ TEST(KXComplexString, LimitRunsAndReplacement) {
   EXPECT_EQ(near.length(), 1999);
   EXPECT_EQ(U(near.text()).substr(0, 2), "qq");
   EXPECT_EQ(area.find(TXString("12"), 2), 1);
+  // One character with its flag copied; the target is padded to reach it.
+  se_complex_string copy;
+  copy.set_char_from(&area, 3, 0);
+  EXPECT_EQ(U(copy.text()), "2");
+  EXPECT_EQ(copy.flag_at(0), 1);
+  copy.set_char_from(&area, 0, 2);
+  EXPECT_EQ(copy.length(), 3);
+  EXPECT_EQ(copy.text().GetAt(int64_t(1)), char16_t(0));
+  EXPECT_EQ(copy.flag_at(2), 0);
+  copy.set_char_from(&area, 0, 2000);
+  EXPECT_EQ(copy.length(), 3);
   EXPECT_EQ(area.find(TXString(""), 2), -1);
 }
 

@@ -146,6 +146,13 @@ class pio_erzeugen_par {
                           const kx_axis_rotation* placement, kxerror& err);
   void add_box_faces(CallBackBlock* cb, KDObjectHandle container, const WorldPt3& c1, const WorldPt3& c2,
                      const kx_axis_rotation* placement, kxerror& err);
+  // A trapezoid in plan (edge y1 from xa1 to xb1, edge y2 from xa2 to xb2)
+  // between two heights, as six faces; a box when the two edges agree.
+  void add_trapezoid_prism_faces(CallBackBlock* cb, KDObjectHandle container, double xa1, double xb1, double y1,
+                                 double xa2, double xb2, double y2, double z1, double z2,
+                                 const kx_axis_rotation* placement, kxerror& err);
+  KDObjectHandle add_box_body_y(CallBackBlock* cb, KDObjectHandle container, const WorldPt& c1, const WorldPt& c2,
+                                double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
   KDObjectHandle add_box_body(CallBackBlock* cb, KDObjectHandle container, const WorldPt& c1, const WorldPt& c2,
                               double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
   KDObjectHandle add_prism_body(CallBackBlock* cb, KDObjectHandle container, const WorldPt* points, int32_t count,

@@ -111,6 +111,36 @@ void pio_erzeugen_par::add_box_faces(CallBackBlock* cb, KDObjectHandle container
     if (err.is_ok()) add_polygon3d(cb, container, face, 4, true, placement, err);
 }
 
+void pio_erzeugen_par::add_trapezoid_prism_faces(CallBackBlock* cb, KDObjectHandle container, double xa1,
+                                                 double xb1, double y1, double xa2, double xb2, double y2, double z1,
+                                                 double z2, const kx_axis_rotation* placement, kxerror& err) {
+  if (Zero(xa1 - xa2) && Zero(xb1 - xb2)) {
+    add_box_faces(cb, container, WorldPt3{xa1, y1, z1}, WorldPt3{xb1, y2, z2}, placement, err);
+    return;
+  }
+  if (err.failed() || !container) return;
+  if (y1 > y2) std::swap(y1, y2);
+  if (z1 > z2) std::swap(z1, z2);
+  if (xa1 > xb1) std::swap(xa1, xb1);
+  if (xa2 > xb2) std::swap(xa2, xb2);
+  const WorldPt3 faces[6][4] = {
+      {{xa1, y1, z1}, {xa2, y2, z1}, {xa2, y2, z2}, {xa1, y1, z2}},
+      {{xb1, y1, z1}, {xb2, y2, z1}, {xb2, y2, z2}, {xb1, y1, z2}},
+      {{xa1, y1, z1}, {xb1, y1, z1}, {xb2, y2, z1}, {xa2, y2, z1}},
+      {{xa1, y1, z2}, {xb1, y1, z2}, {xb2, y2, z2}, {xa2, y2, z2}},
+      {{xa1, y1, z1}, {xa1, y1, z2}, {xb1, y1, z2}, {xb1, y1, z1}},
+      {{xa2, y2, z1}, {xa2, y2, z2}, {xb2, y2, z2}, {xb2, y2, z1}}};
+  for (const auto& face : faces)
+    if (err.is_ok()) add_polygon3d(cb, container, face, 4, true, placement, err);
+}
+
+KDObjectHandle pio_erzeugen_par::add_box_body_y(CallBackBlock* cb, KDObjectHandle container, const WorldPt& c1,
+                                                const WorldPt& c2, double h1, double h2,
+                                                const kx_axis_rotation* placement, kxerror& err) {
+  const WorldPt corners[4] = {c1, kx_point(c2.x, c1.y), c2, kx_point(c1.x, c2.y)};
+  return add_prism_body_y(cb, container, corners, 4, h1, h2, placement, err);
+}
+
 KDObjectHandle pio_erzeugen_par::add_prism_body(CallBackBlock* cb, KDObjectHandle container, const WorldPt* points,
                                                 int32_t count, double h1, double h2,
                                                 const kx_axis_rotation* placement, kxerror& err) {
