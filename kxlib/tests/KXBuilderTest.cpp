@@ -417,6 +417,12 @@ TEST_F(KXBuilderTest, ExtrudesCubesAndBodies) {
   EXPECT_NEAR(box.minY, 0, 1e-9);
   EXPECT_NEAR(box.maxY, 2, 1e-9);
   EXPECT_NEAR(box.maxZ, 1, 1e-9);
+  // A box body along x from 3 to 7 starts at x = 3 and is 4 long.
+  KDObjectHandle alongX = b.add_box_body_x(cb(), container, P(0, 0), P(1, 2), 3, 7, nullptr, err);
+  ASSERT_NE(alongX, nullptr);
+  JD_GetObjectCube(cb(), alongX, &box);
+  EXPECT_NEAR(box.minX, 3, 1e-9);
+  EXPECT_NEAR(box.maxX - box.minX, 4, 1e-9);
   EXPECT_TRUE(err.is_ok());
 }
 

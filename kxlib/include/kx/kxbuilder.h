@@ -162,6 +162,13 @@ class pio_erzeugen_par {
                                    kxerror& err);
   KDObjectHandle add_prism_body_y(CallBackBlock* cb, KDObjectHandle container, const WorldPt* points, int32_t count,
                                   double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
+  // Bodies along x: the profile's x and y are the body's y and z, from
+  // height 1 to height 2 along x.
+  KDObjectHandle add_box_body_x(CallBackBlock* cb, KDObjectHandle container, const WorldPt& c1, const WorldPt& c2,
+                                double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
+  KDObjectHandle add_prism_body_x(CallBackBlock* cb, KDObjectHandle container, const WorldPt* points, int32_t count,
+                                  double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
+  void lay_along_x(CallBackBlock* cb, KDObjectHandle body, double h1, double h2, double minX, double minY) const;
   void tilt_upright(CallBackBlock* cb, KDObjectHandle body) const;
   void apply_placement(CallBackBlock* cb, KDObjectHandle h, const kx_axis_rotation* placement,
                        const kxerror& err) const;

@@ -174,6 +174,38 @@ KDObjectHandle pio_erzeugen_par::add_prism_body_y(CallBackBlock* cb, KDObjectHan
   return bodies_to_solids ? convert_to_solid(cb, body, err) : body;
 }
 
+KDObjectHandle pio_erzeugen_par::add_prism_body_x(CallBackBlock* cb, KDObjectHandle container,
+                                                  const WorldPt* points, int32_t count, double h1, double h2,
+                                                  const kx_axis_rotation* placement, kxerror& err) {
+  KDObjectHandle body = add_prism(cb, container, points, count, -h1, -h2, true, err);
+  if (!body) return nullptr;
+  double minX = points[0].x, minY = points[0].y;
+  for (int32_t i = 1; i < count; ++i) minX = std::min(minX, points[i].x), minY = std::min(minY, points[i].y);
+  lay_along_x(cb, body, h1, h2, minX, minY);
+  apply_placement(cb, body, placement, err);
+  return bodies_to_solids ? convert_to_solid(cb, body, err) : body;
+}
+
+KDObjectHandle pio_erzeugen_par::add_box_body_x(CallBackBlock* cb, KDObjectHandle container, const WorldPt& c1,
+                                                const WorldPt& c2, double h1, double h2,
+                                                const kx_axis_rotation* placement, kxerror& err) {
+  const WorldPt corners[4] = {c1, kx_point(c2.x, c1.y), c2, kx_point(c1.x, c2.y)};
+  return add_prism_body_x(cb, container, corners, 4, h1, h2, placement, err);
+}
+
+void pio_erzeugen_par::lay_along_x(CallBackBlock* cb, KDObjectHandle body, double h1, double h2, double minX,
+                                   double minY) const {
+  if (!body || !gSDK) return;
+  double g = convert(minX + origin_y), l = convert(minY + origin_z);
+  double o = convert(h1 + origin_x), w = convert(h2 + origin_x);
+  Rotate(body, 2, 90, WorldPt3{g, 0, w});
+  Rotate(body, 1, 90, WorldPt3{0, l, w});
+  JD_ResetObject(Cb(cb), body);
+  WorldCube cube{};
+  JD_GetObjectCube(Cb(cb), body, &cube);
+  JD_MoveObject3D(Cb(cb), body, o - cube.minX, g - l, l - w);
+}
+
 void pio_erzeugen_par::tilt_upright(CallBackBlock*, KDObjectHandle body) const {
   if (body) Rotate(body, 1, 90, WorldPt3{0, 0, 0});
 }
