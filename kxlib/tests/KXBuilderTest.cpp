@@ -485,6 +485,21 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   kxerror bad;
   EXPECT_EQ(b.unite_solids(cb(), g, a, line, bad), nullptr);
   EXPECT_EQ(Describe(bad), E(50) + "|3");
+  // Merging: the partner is the first other extrude or solid of the tag,
+  // never the new body itself.
+  KDObjectHandle m = b.add_group(cb(), g, err);
+  KDObjectHandle body = b.add_box_body(cb(), m, P(0, 0), P(1, 1), 0, 1, nullptr, err);
+  KDObjectHandle partner = b.add_box_body(cb(), m, P(0.5, 0), P(2, 1), 0, 1, nullptr, err);
+  gSDK->SetObjectTag(body, 5);
+  gSDK->SetObjectTag(partner, 5);
+  kxerror merged;
+  KDObjectHandle joined = b.merge_with_tagged_solid(cb(), body, m, 5, merged);
+  EXPECT_TRUE(merged.is_ok()) << Describe(merged);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(O(joined)->type, kCSGTreeNode);
+  EXPECT_EQ(gSDK->GetObjectTag(joined), 5);
+  JD_GetObjectCube(cb(), joined, &box);
+  EXPECT_NEAR(box.maxX, 2, 1e-9);
   // A union whose first object is the last of its container is added.
   KDObjectHandle last = b.add_box_body(cb(), g, P(5, 5), P(6, 6), 0, 1, nullptr, err);
   KDObjectHandle tail = b.unite_solids(cb(), g, last, c, err);

@@ -176,6 +176,7 @@ TEST(KXConversions, FixedFactorsAndRounding) {
   EXPECT_EQ(kx_mils_to_points(7), 1);
   EXPECT_EQ(kx_mils_to_points(0), 0);
   EXPECT_EQ(kx_points_to_mils(1), 14);
+  EXPECT_EQ(kx_mils_to_points(1000), 72);
   EXPECT_EQ(kx_line_weight_to_points(20000, false), 800);
   EXPECT_EQ(kx_line_weight_to_points(0, false), 0);
   EXPECT_EQ(kx_divide_by_1000(-9876), -9876);

@@ -85,6 +85,15 @@ TEST(KXPlane, DegreeRadianConversions) {
   double n = -725;
   kx_normalize_deg_signed(n);
   EXPECT_EQ(n, -5);
+  n = 360;
+  kx_normalize_deg_signed(n);
+  EXPECT_EQ(n, 0);
+  n = -360;
+  kx_normalize_deg_signed(n);
+  EXPECT_EQ(n, -360);
+  EXPECT_EQ(kx_angle_difference_deg(10, 350), 20);
+  EXPECT_EQ(kx_angle_difference_deg(0, 180), 180);
+  EXPECT_EQ(kx_angle_difference_deg(0, 181), 179);
 }
 
 TEST(KXPlane, PolarPointsAndRotations) {

@@ -198,6 +198,11 @@ TEST(KX3D, ClosestPointsAndPlanes) {
   EXPECT_EQ(a.y, 0);
   EXPECT_EQ(a.z, 0);
   EXPECT_EQ(b.y, 1);
+  // |C.x| = |C.y| > |C.z|: y is the coordinate set to 0 (z would divide by 0).
+  ASSERT_EQ(wp3_planes_intersection(Q(0, 0, 2), Q(0, 0, 1), Q(3, 0, 0), Q(1, 1, 0), a, b), 2);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(a.x, 3);
+  EXPECT_EQ(a.z, 2);
   EXPECT_EQ(wp3_planes_intersection(Q(0, 0, 0), Q(0, 0, 1), Q(0, 0, 1), Q(0, 0, 1), a, b), 0);
   EXPECT_EQ(wp3_planes_intersection(Q(0, 0, 0), Q(0, 0, 1), Q(5, 3, 0), Q(0, 0, 2), a, b), 1);
 
@@ -338,6 +343,13 @@ TEST(KXPointLists, CleanUpAndTrimming) {
   wp3_array exact = {Q(0, 0, 0), Q(10, 0, 10)};
   wp3_array_cut_start_at_line(P(4, -1), P(4, 1), 4, exact);
   EXPECT_EQ(exact[0].x, 0);
+  // A crossing on a later segment drops the points before it.
+  wp3_array later = {Q(0, 0, 0), Q(2, 0, 0), Q(10, 0, 8)};
+  wp3_array_cut_start_at_line(P(4, -1), P(4, 1), 0, later);
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[0].x, 4);
+  EXPECT_EQ(later[0].z, 2);
+  EXPECT_EQ(later[1].x, 10);
   wp3_array tail = {Q(0, 0, 0), Q(5, 0, 0), Q(10, 0, 0)};
   wp3_array_cut_end_at_line(P(7, -1), P(7, 1), 0, tail);
   ASSERT_EQ(tail.size(), 3u);
