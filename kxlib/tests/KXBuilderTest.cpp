@@ -466,8 +466,11 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   EXPECT_NEAR(box.minX, 0, 1e-9);
   EXPECT_NEAR(box.maxX, 3, 1e-9);
 
-  // Subtraction: a missing second object leaves the first untouched.
+  // Subtraction: a missing second object leaves the first untouched; a
+  // missing first one gives nothing.
   EXPECT_EQ(b.subtract_solids(cb(), g, a, nullptr, err), a);
+  EXPECT_EQ(b.subtract_solids(cb(), g, nullptr, c, err), nullptr);
+  EXPECT_TRUE(err.is_ok());
   KDObjectHandle cut = b.subtract_solids(cb(), g, a, c, err);
   ASSERT_NE(cut, nullptr);
   JD_GetObjectCube(cb(), cut, &box);

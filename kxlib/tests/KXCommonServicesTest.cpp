@@ -345,6 +345,14 @@ TEST_F(KXHostValuesTest, TypedVariablesUndoNamesAndObjects) {
   kx_format_length(cb, 25.4, length, false);
   EXPECT_EQ(U(length), "1.00");
 
+  bool ok = true;
+  EXPECT_TRUE(kx_get_object_property_text_ok(cb, line, 77, ok).IsEmpty());
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(kx_set_object_property_text(cb, line, 77, TXString("label")));
+  EXPECT_EQ(U(kx_get_object_property_text_ok(cb, line, 77, ok)), "label");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(kx_unite_solids(cb, nullptr, 0), nullptr);
+
   TXString forty(std::string(40, 'u'));
   kx_begin_undo_text(forty);
   JD_CreateLocus(cb, WorldPt{0, 0});

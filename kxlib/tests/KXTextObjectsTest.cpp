@@ -99,7 +99,12 @@ TEST(KXComplexString, LimitRunsAndReplacement) {
   EXPECT_EQ(copy.text().GetAt(int64_t(1)), char16_t(0));
   EXPECT_EQ(copy.flag_at(2), 0);
   copy.set_char_from(&area, 0, 2000);
+  copy.set_char_from(&area, 2000, 1);
+  copy.set_char_from(nullptr, 0, 1);
   EXPECT_EQ(copy.length(), 3);
+  EXPECT_EQ(copy.text().GetAt(int64_t(1)), char16_t(0));
+  copy.ersetzen_an_position_und_laenge(0, 1, nullptr);
+  EXPECT_EQ(U(copy.text()).substr(0, 1), "2");
   EXPECT_EQ(area.find(TXString(""), 2), -1);
 }
 
