@@ -503,6 +503,14 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   EXPECT_EQ(gSDK->GetObjectTag(joined), 5);
   JD_GetObjectCube(cb(), joined, &box);
   EXPECT_NEAR(box.maxX, 2, 1e-9);
+  // Cutting an extrude by a profile replaces its profile.
+  KDObjectHandle cutGroup = b.add_group(cb(), g, err);
+  KDObjectHandle slab = b.add_box_body(cb(), cutGroup, P(0, 0), P(4, 4), 0, 1, nullptr, err);
+  const WorldPt tri[3] = {P(0, 0), P(4, 0), P(0, 4)};
+  EXPECT_EQ(b.cut_profile(cb(), slab, tri, 3, 0, 1, nullptr, err), slab);
+  ASSERT_EQ(Members(slab).size(), 1u);
+  EXPECT_EQ(Members(slab)[0]->verts.size(), 3u);
+  EXPECT_EQ(b.cut_profile(cb(), slab, tri, 0, 0, 1, nullptr, err), slab);
   // A union whose first object is the last of its container is added.
   KDObjectHandle last = b.add_box_body(cb(), g, P(5, 5), P(6, 6), 0, 1, nullptr, err);
   KDObjectHandle tail = b.unite_solids(cb(), g, last, c, err);

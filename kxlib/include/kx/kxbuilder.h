@@ -183,6 +183,13 @@ class pio_erzeugen_par {
   KDObjectHandle merge_with_tagged_solid(CallBackBlock* cb, KDObjectHandle body, KDObjectHandle container,
                                          int32_t tag, kxerror& err);
 
+  // Cuts an object by a profile: an extrude takes the closed polygon of the
+  // points as its new profile; any other object loses a prism body along y
+  // of the profile between the heights. The object itself when nothing is
+  // done.
+  KDObjectHandle cut_profile(CallBackBlock* cb, KDObjectHandle object, const WorldPt* points, int32_t count,
+                             double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
+
   int16_t input_units;
   kxerror error;
   double origin_x, origin_y, origin_z;

@@ -1,6 +1,7 @@
 // The object builder's extrudes, bodies and solid operations.
 #include <algorithm>
 #include <cfloat>
+#include <vector>
 
 #include "ISDK.h"
 #include "KXBuilderSupport.h"
@@ -370,4 +371,32 @@ KDObjectHandle pio_erzeugen_par::merge_with_tagged_solid(CallBackBlock* cb, KDOb
   mark_3d(result);
   gSDK->SetObjectTag(result, tag);
   return result;
+}
+
+KDObjectHandle pio_erzeugen_par::cut_profile(CallBackBlock* cb, KDObjectHandle object, const WorldPt* points,
+                                             int32_t count, double h1, double h2, const kx_axis_rotation* placement,
+                                             kxerror& err) {
+  if (!object || !points || count <= 0 || err.failed() || !gSDK) return object;
+  CallBackBlock* c = Cb(cb);
+  KDObjectHandle parent = JD_GetParentObject(c, object);
+  if (!parent) return object;
+  if (TypeOf(object) == kExtrudeType) {
+    KDObjectHandle profile = add_polygon(cb, parent, points, count, true, err);
+    if (!profile) return object;
+    // The new profile replaces every member the extrude had.
+    std::vector<KDObjectHandle> old;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) old.push_back(m);
+    for (KDObjectHandle m : old) gSDK->DeleteObject(m, false);
+    JD_AddObjectToContainer(c, profile, object);
+    JD_ResetObject(c, object);
+    return object;
+  }
+  KDObjectHandle body = add_prism_body_y(cb, parent, points, count, h1, h2, placement, err);
+  if (!body) return object;
+  KDObjectHandle neighbour = gSDK->GetNeighbourObject(object);
+  KDObjectHandle result = nullptr;
+  int16_t code = JD_Routine341(c, object, body, &result);
+  err.set_kx_error_44_52(code);
+  if (!result || code != 0) return nullptr;
+  return place_solid(cb, parent, result, neighbour, object, body);
 }
