@@ -30,9 +30,14 @@ void SprinklerTest::TearDown() {
 
 fs::path SprinklerTest::SettingsFolder() const { return ydhost::StandardFolder(*host, 198, false, u""); }
 
+// The fixture catalogues sit in folders named after the standard folder
+// numbers of their definitions.
 void SprinklerTest::CopyCatalogues() {
-  fs::create_directories(SettingsFolder());
-  fs::copy(fs::path(YD_TEST_DATA_DIR) / "catalog", SettingsFolder(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  for (const fs::directory_entry& folder : fs::directory_iterator(fs::path(YD_TEST_DATA_DIR) / "catalog")) {
+    fs::path target = ydhost::StandardFolder(*host, std::stoi(folder.path().filename().string()), false, u"");
+    fs::create_directories(target);
+    fs::copy(folder.path(), target, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
 }
 
 Irrigation::Data::CIrrigationUnitsImpl& SprinklerTest::Units() {
