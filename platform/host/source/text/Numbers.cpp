@@ -200,7 +200,8 @@ bool ParseStyle(int16_t style, const TXString& text, double& value) {
       ok = Decimal(s, v);
       break;
     default:
-      ok = Decimal(s, v);
+      // Plain and general numbers; a common fraction ("3/4") reads too.
+      ok = Fraction(s, v);
       break;
   }
   if (ok) value = v;
