@@ -5,6 +5,7 @@
 #include "SprinklerFixture.h"
 #include "data/DataController.h"
 #include "data/DataOutlet.h"
+#include "data/DataOutletSearchContext.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(OutletRecordsTest, TheRotorCatalogueDrivesTheNozzleAndItsTable) {
     ICatalog* rotors = GetCatalog(kCatalogOutletRotors);
     ASSERT_NE(rotors, nullptr);
     const auto& catalogRows = rotors->GetContent()->GetRows();
-    ASSERT_EQ(catalogRows.size(), 2u);
+    ASSERT_EQ(catalogRows.size(), 4u);
     o.WriteNozzleValues(catalogRows[0]);
     EXPECT_EQ(o.GetText("Nozzle Model").GetStdString(), "R5-90");
     EXPECT_EQ(o.GetText("Nozzle Manufacturer").GetStdString(), "Acme");
@@ -202,6 +203,45 @@ TEST_F(OutletRecordsTest, TheRotorCatalogueDrivesTheNozzleAndItsTable) {
     fresh.ReadCatalogValues(nozzle, body);
     EXPECT_EQ(nozzle.size(), 7u);
     EXPECT_TRUE(body.empty());  // rotors have no body
+  });
+}
+
+TEST_F(OutletRecordsTest, TheSearchContextSnapsToWhatTheSeriesOffers) {
+  using Key = CDataOutletSearchContext::SSearchKey;
+  AsModule([&] {
+    CDataOutlet o(outlet);
+    o.SetType(CDataOutlet::kRotor);
+    o.SetText("Nozzle Manufacturer", "Acme");
+    o.SetText("Nozzle Series", "R5");
+    CDataOutletSearchContext context;
+    ASSERT_TRUE(context.Initialize(outlet));
+    EXPECT_TRUE(context.HasArcKeys());
+    EXPECT_FALSE(context.HasStripKeys());
+    for (auto [dragged, snapped] : {std::pair{4000.0, 4600.0}, {4600.0, 4600.0}, {6000.0, 5500.0}, {-4000.0, -4600.0},
+                                    {100.0, 3700.0}})
+      EXPECT_DOUBLE_EQ(context.SnapRadius(dragged, nullptr), snapped) << dragged;
+    EXPECT_DOUBLE_EQ(context.SnapArc(100, nullptr), 180);
+    Key ninety = Key::Single(90);
+    EXPECT_DOUBLE_EQ(context.SnapRadius(5000, &ninety), 3700);  // only the radii of arc 90
+    const CatalogRow* row = context.FindRow(Key::Single(4600), Key::Single(180));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ((*row)[2].GetStdString(), "R5-180");
+    EXPECT_EQ(context.FindRow(Key::Single(4600), Key::Single(90)), nullptr);
+    std::vector<std::string> arcs;
+    context.ListArcs(nullptr, [&](const TXString& text, const Key&) { arcs.push_back(text.GetStdString()); });
+    EXPECT_EQ(arcs.size(), 3u);
+    std::vector<std::string> radii;
+    context.ListRadii(&ninety, [&](const TXString& text, const Key&) { radii.push_back(text.GetStdString()); });
+    EXPECT_EQ(radii, (std::vector<std::string>{"3.7 m"}));
+
+    o.SetText("Nozzle Series", "R6");
+    CDataOutletSearchContext range;
+    ASSERT_TRUE(range.Initialize(outlet));
+    EXPECT_DOUBLE_EQ(range.SnapRadius(3000, nullptr), 3000);  // inside the offered range
+    EXPECT_DOUBLE_EQ(range.SnapRadius(1000, nullptr), 2400);
+    o.SetType(CDataOutlet::kEmitter);
+    CDataOutletSearchContext none;
+    EXPECT_FALSE(none.Initialize(outlet));
   });
 }
 

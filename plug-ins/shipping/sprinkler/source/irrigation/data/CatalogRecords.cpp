@@ -18,13 +18,7 @@ void SelectRowByKey(ICatalog* catalog, const TXString& key, Tools::CStoredParamP
   ICatalogContent* content = catalog->GetContent();
   if (!schema || !content) return;
   const std::vector<CatalogRow>& rows = content->GetRows();
-  int64_t column = -1;
-  for (const SCatalogColumn& c : schema->GetColumns()) {
-    if (c.keyMark) {
-      column = c.index;
-      break;
-    }
-  }
+  int64_t column = FirstKeyColumn(*schema);
   if (column >= 0) {
     for (const CatalogRow& row : rows) {
       if (size_t(column) < row.size() && row[size_t(column)] == key) {
@@ -102,6 +96,46 @@ void SizeChoices(const std::vector<SPipeSizeRow>& sizes, std::vector<std::pair<d
     if (units) units->FormatValue(kUnitDimSize, r.size, text, true);
     out.emplace_back(r.size, text);
   }
+}
+
+int64_t FirstKeyColumn(ICatalogSchema& schema) {
+  for (const SCatalogColumn& c : schema.GetColumns())
+    if (c.keyMark) return c.index;
+  return -1;
+}
+
+std::vector<SLossRow> ReadLossTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog) {
+  std::vector<SLossRow> rows;
+  ReadPerformanceTable(record, parameter, catalog,
+                       [&rows](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
+                         int32_t uf = 0, up = 0;
+                         data.GetFlowUnit("Flow", uf);
+                         data.GetPressureUnit("Pressure Loss", up);
+                         rows.push_back({units.ParseFlow(uf, GetMemberText(row, "Flow", "0")),
+                                         units.ParsePressure(up, GetMemberText(row, "Pressure Loss", "0"))});
+                       });
+  std::stable_sort(rows.begin(), rows.end(), [](const SLossRow& a, const SLossRow& b) { return a.flow < b.flow; });
+  return rows;
+}
+
+double LossAtFlow(const std::vector<SLossRow>& rows, double flow) {
+  LookupSpan span = FindSpan(rows, flow, [](const SLossRow& r) { return r.flow; });
+  if (span.upper >= 0) return span.Mix(rows, [](const SLossRow& r) { return r.loss; });
+  return rows.back().loss;
+}
+
+void CopyAllParameters(Tools::CStoredParamProvider& target, KDObjectHandle other) {
+  YDFC::Tools::CGenericParamProvider from(other);
+  int32_t count = from.GetParamCount();
+  for (int32_t i = 0; i < count; ++i) {
+    TXString name = from.GetParamName(i);
+    target.SetParamString(name, from.GetParamString(name));
+  }
+}
+
+double CapToRegulated(bool regulates, double regulated, double pressure) {
+  if (regulates && regulated > 0 && !IsNearlyZero(regulated)) return std::min(regulated, pressure);
+  return pressure;
 }
 
 bool ShouldReset(bool calculationPending) {

@@ -53,6 +53,25 @@ double SnapSize(const std::vector<SPipeSizeRow>& sizes, double size);
 // The sizes with their texts in the current size unit.
 void SizeChoices(const std::vector<SPipeSizeRow>& sizes, std::vector<std::pair<double, TXString>>& out);
 
+// The first column with the key mark, -1 for none.
+int64_t FirstKeyColumn(ICatalogSchema& schema);
+
+// A loss table row: pressure loss at a flow.
+struct SLossRow {
+  double flow = 0;
+  double loss = 0;
+};
+// The rows of a loss table ("Flow", "Pressure Loss"), sorted by flow.
+std::vector<SLossRow> ReadLossTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog);
+// The loss at a flow by the lookup rule (the last row's beyond the table).
+double LossAtFlow(const std::vector<SLossRow>& rows, double flow);
+
+// Every parameter of another object, as text, into a record.
+void CopyAllParameters(Tools::CStoredParamProvider& target, KDObjectHandle other);
+
+// A pressure capped at a regulated pressure when one is set (above zero).
+double CapToRegulated(bool regulates, double regulated, double pressure);
+
 // Whether the automatic calculation would refill values that a reset clears.
 bool ShouldReset(bool calculationPending);
 

@@ -56,12 +56,7 @@ void CDataOutlet::WriteCatalogValues(const CatalogRow& nozzle, const CatalogRow&
 void CDataOutlet::WriteNozzleValues(const CatalogRow& nozzle) { Data::WriteCatalogValues(NozzleCatalog(), nozzle, *this); }
 
 void CDataOutlet::CopyParametersFrom(KDObjectHandle other) {
-  YDFC::Tools::CGenericParamProvider from(other);
-  int32_t count = from.GetParamCount();
-  for (int32_t i = 0; i < count; ++i) {
-    TXString name = from.GetParamName(i);
-    SetParamString(name, from.GetParamString(name));
-  }
+  CopyAllParameters(*this, other);
   fLoaded = false;
 }
 

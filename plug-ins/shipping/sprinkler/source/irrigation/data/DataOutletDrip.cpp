@@ -41,12 +41,7 @@ void CDataOutletDrip::ReadCatalogValues(CatalogRow& row) { Data::ReadCatalogValu
 void CDataOutletDrip::WriteCatalogValues(const CatalogRow& row) { Data::WriteCatalogValues(DripCatalog(), row, *this); }
 
 void CDataOutletDrip::CopyParametersFrom(KDObjectHandle other) {
-  YDFC::Tools::CGenericParamProvider from(other);
-  int32_t count = from.GetParamCount();
-  for (int32_t i = 0; i < count; ++i) {
-    TXString name = from.GetParamName(i);
-    SetParamString(name, from.GetParamString(name));
-  }
+  CopyAllParameters(*this, other);
   fPerformanceLoaded = false;
 }
 

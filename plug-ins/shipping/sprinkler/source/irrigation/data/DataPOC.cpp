@@ -25,20 +25,7 @@ void CDataPOC::LoadPerformance() {
   if (fTablesLoaded) return;
   fTablesLoaded = true;
   fPipeSizes = ReadPipeSizes(*this, PipeCatalog());
-  fMeterLosses.clear();
-  TXString meter = GetText("Water Meter Performance");
-  if (!meter.IsEmpty()) {
-    ReadPerformanceTable(*this, "Water Meter Performance", MeterCatalog(),
-                         [this](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
-                           int32_t uf = 0, up = 0;
-                           data.GetFlowUnit("Flow", uf);
-                           data.GetPressureUnit("Pressure Loss", up);
-                           fMeterLosses.push_back({units.ParseFlow(uf, GetMemberText(row, "Flow", "0")),
-                                                   units.ParsePressure(up, GetMemberText(row, "Pressure Loss", "0"))});
-                         });
-  }
-  std::stable_sort(fMeterLosses.begin(), fMeterLosses.end(),
-                   [](const SMeterLossRow& a, const SMeterLossRow& b) { return a.flow < b.flow; });
+  fMeterLosses = ReadLossTable(*this, "Water Meter Performance", MeterCatalog());
 }
 
 void CDataPOC::SelectCatalogRecords() {
@@ -48,13 +35,7 @@ void CDataPOC::SelectCatalogRecords() {
   double size = GetReal("Water Meter Size");
   ICatalogSchema* schema = meter->GetSchema();
   const std::vector<CatalogRow>& rows = meter->GetContent()->GetRows();
-  int64_t column = -1;
-  for (const SCatalogColumn& c : schema->GetColumns()) {
-    if (c.keyMark) {
-      column = c.index;
-      break;
-    }
-  }
+  int64_t column = FirstKeyColumn(*schema);
   if (column >= 0) {
     for (const CatalogRow& row : rows) {
       if (size_t(column) >= row.size()) continue;

@@ -13,10 +13,7 @@ namespace Irrigation::Data {
 class CDataPOC : public Tools::CStoredParamProvider {
  public:
   using SPipeSizeRow = Data::SPipeSizeRow;
-  struct SMeterLossRow {
-    double flow = 0;
-    double loss = 0;
-  };
+  using SMeterLossRow = SLossRow;
   explicit CDataPOC(KDObjectHandle object);
   ~CDataPOC() override;
 

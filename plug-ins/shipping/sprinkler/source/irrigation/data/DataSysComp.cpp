@@ -8,12 +8,6 @@
 
 namespace Irrigation::Data {
 
-double LossAtFlow(const std::vector<SLossRow>& rows, double flow) {
-  LookupSpan span = FindSpan(rows, flow, [](const SLossRow& r) { return r.flow; });
-  if (span.upper >= 0) return span.Mix(rows, [](const SLossRow& r) { return r.loss; });
-  return rows.back().loss;
-}
-
 int32_t CDataSysComp::KindOf(const TXString& type) {
   static const char* const kTypes[] = {"Backflow Preventer", "Flow Sensor", "Pressure Regulator", "Valve Box"};
   for (int32_t k = 0; k < 4; ++k)
@@ -93,16 +87,7 @@ bool CDataSysComp::SelectCatalogRecordBySize(double size) {
 void CDataSysComp::LoadPerformance() {
   if (fTableLoaded) return;
   fTableLoaded = true;
-  fLosses.clear();
-  ReadPerformanceTable(*this, "Performance", Catalog(),
-                       [this](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
-                         int32_t uf = 0, up = 0;
-                         data.GetFlowUnit("Flow", uf);
-                         data.GetPressureUnit("Pressure Loss", up);
-                         fLosses.push_back({units.ParseFlow(uf, GetMemberText(row, "Flow", "0")),
-                                            units.ParsePressure(up, GetMemberText(row, "Pressure Loss", "0"))});
-                       });
-  std::stable_sort(fLosses.begin(), fLosses.end(), [](const SLossRow& a, const SLossRow& b) { return a.flow < b.flow; });
+  fLosses = ReadLossTable(*this, "Performance", Catalog());
 }
 
 bool CDataSysComp::HasPerformance() {
@@ -124,9 +109,8 @@ bool CDataSysComp::GetRegulatedPressure(double& pressure) {
 
 double CDataSysComp::Capped(double pressure) {
   double regulated = 0;
-  if (GetRegulatedPressure(regulated) && regulated > 0 && !IsNearlyZero(regulated))
-    return std::min(regulated, pressure);
-  return pressure;
+  bool regulates = GetRegulatedPressure(regulated);
+  return CapToRegulated(regulates, regulated, pressure);
 }
 
 void CDataSysComp::ResetDesign(bool calculationPending) {

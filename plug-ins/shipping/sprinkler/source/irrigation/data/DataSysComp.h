@@ -10,14 +10,6 @@
 
 namespace Irrigation::Data {
 
-// A loss table row: pressure loss at a flow.
-struct SLossRow {
-  double flow = 0;
-  double loss = 0;
-};
-// The loss at a flow by the lookup rule (the last row's beyond the table).
-double LossAtFlow(const std::vector<SLossRow>& rows, double flow);
-
 class CDataSysComp : public Tools::CStoredParamProvider {
  public:
   using SLossRow = Data::SLossRow;

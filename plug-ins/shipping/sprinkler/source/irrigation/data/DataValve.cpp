@@ -144,9 +144,8 @@ bool CDataValve::GetRegulatedPressure(double& pressure) {
 
 double CDataValve::Capped(double pressure) {
   double regulated = 0;
-  if (GetRegulatedPressure(regulated) && regulated > 0 && !IsNearlyZero(regulated))
-    return std::min(regulated, pressure);
-  return pressure;
+  bool regulates = GetRegulatedPressure(regulated);
+  return CapToRegulated(regulates, regulated, pressure);
 }
 
 void CDataValve::ResetDesign(bool calculationPending) {
