@@ -351,6 +351,30 @@ TEST_F(UnitsServiceTest, TheDocumentKeepsUnitSelectionsAndSettings) {
   });
 }
 
+TEST_F(UnitsServiceTest, AnImperialDocumentGetsTheImperialDefaultsAndCustomCopies) {
+  CIrrigationUnitsImpl& u = Units();
+  AsModule([&] {
+    double inch = 1.0;
+    ASSERT_TRUE(gSDK->SetHostVariable(152, &inch));
+    int32_t size = -1, flow = -1, pressure = -1;
+    u.GetSizeUnit(size);
+    u.GetFlowUnit(flow);
+    u.GetPressureUnit(pressure);
+    EXPECT_EQ(size, 2);
+    EXPECT_EQ(flow, 1);
+    EXPECT_EQ(pressure, 1);
+    // The empty custom slot takes a copy of the chosen unit.
+    const CUnitDef& custom = u.GetCustomUnit(kUnitFlow);
+    EXPECT_EQ(custom.name.GetStdString(), "gpm");
+    EXPECT_TRUE(custom.isCustom);
+    EXPECT_EQ(u.GetCustomUnit(kUnitReal).name.GetLength(), 0u);  // a kind without a slot
+    TXString out;
+    u.FormatValue(kUnitPressure, 310.264, out, true);
+    EXPECT_EQ(out.GetStdString(), "45 psi");
+    EXPECT_NEAR(u.ParseValue(kUnitPressure, "45"), 310.26407819257624, 1e-9);
+  });
+}
+
 TEST_F(UnitsServiceTest, AStoredUnitIsMatchedByFactorAndADamagedIndexIsRefused) {
   CIrrigationUnitsImpl& u = Units();
   AsModule([&] {
