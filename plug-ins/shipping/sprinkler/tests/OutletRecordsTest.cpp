@@ -68,6 +68,45 @@ TEST_F(OutletRecordsTest, TypeArcsRadiiAndCoverage) {
   });
 }
 
+TEST_F(OutletRecordsTest, CoverageControlPointsOfArcsAndStrips) {
+  AsModule([&] {
+    CDataOutlet o(outlet);
+    o.SetBool("Show Coverage", true);
+    o.SetText("Nozzle Arc Pattern", "Arc");
+    o.SetReal("Radius", 2);
+    o.SetLong("Radius Reduct", 0);
+    o.SetReal("Nozzle Arc", 90);
+    auto points = o.GetCoverageControlPoints();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[0].x, 2000, 1e-9);
+    EXPECT_NEAR(points[0].y, 0, 1e-9);
+    EXPECT_NEAR(points[1].x, 0, 1e-9);
+    EXPECT_NEAR(points[1].y, 2000, 1e-9);
+    EXPECT_NEAR(points[2].x, 2000 * std::sqrt(0.5), 1e-9);
+    EXPECT_EQ(points[2].id, 3);
+    EXPECT_EQ(o.GetControlPointIndex().at(2), 2);  // the map's second entry is rewritten
+    struct Strip {
+      const char* pattern;
+      double x, y;
+    } strips[] = {{"Strip Left", 1000, 3000}, {"Strip Right", -1000, 3000}, {"Strip Side", 500, 3000},
+                  {"Strip Center", 500, 1500}, {"Strip End", 1000, 1500}};
+    o.SetReal("Radius", 1);
+    o.SetReal("Radius2", 3);
+    for (const Strip& s : strips) {
+      o.SetText("Nozzle Arc Pattern", s.pattern);
+      points = o.GetCoverageControlPoints();
+      ASSERT_EQ(points.size(), 2u);
+      EXPECT_DOUBLE_EQ(points[0].x, s.x) << s.pattern;
+      EXPECT_DOUBLE_EQ(points[1].y, s.y) << s.pattern;
+      EXPECT_EQ(points[0].id, 4);
+      EXPECT_EQ(points[1].id, 5);
+    }
+    o.SetReal("Nozzle Arc", 0);
+    o.SetText("Nozzle Arc Pattern", "Arc");
+    EXPECT_TRUE(o.GetCoverageControlPoints().empty());
+  });
+}
+
 TEST_F(OutletRecordsTest, TheNozzleTableIsSortedByArcThenPressure) {
   AsModule([&] {
     CDataOutlet setup(outlet);

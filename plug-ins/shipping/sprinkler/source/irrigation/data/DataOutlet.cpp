@@ -8,6 +8,7 @@
 #include "TXResourceString.h"
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "ydfc/math/YDArc2D.h"
 
 namespace Irrigation::Data {
 
@@ -130,6 +131,32 @@ int32_t CDataOutlet::GetCoverageKind() {
   auto positive = [](double v) { return v > 0 && !IsNearlyZero(v); };
   if (GetArcPatternKind() > 0) return int32_t(positive(r)) + int32_t(positive(r2));
   return positive(r) && positive(GetNormalizedArc()) ? 3 : 0;
+}
+
+std::vector<CDataOutlet::SControlPoint> CDataOutlet::GetCoverageControlPoints() {
+  std::vector<SControlPoint> points;
+  if (GetCoverageKind() <= 0) return points;
+  int32_t strip = GetArcPatternKind();
+  if (strip > 0) {
+    double w = 0, l = 0;
+    GetEffectiveRadii(true, w, l);
+    double x = strip == 2 ? -w : strip == 3 || strip == 4 ? w / 2 : w;
+    double y = strip == 4 || strip == 5 ? l / 2 : l;
+    points.push_back({0, x, 0, 4});
+    points.push_back({1, 0, y, 5});
+    fControlPointIndex[1] = 0;
+    fControlPointIndex[2] = 1;
+    return points;
+  }
+  YDFC::Math::YDArc2D arc(YDFC::Math::YDPoint2D(0, 0), GetEffectiveRadius(true), 0, GetNormalizedArc());
+  YDFC::Math::YDPoint2D middle = arc.GetMidPoint();
+  points.push_back({0, arc.GetStartPt().x, arc.GetStartPt().y, 1});
+  points.push_back({1, arc.GetEndPt().x, arc.GetEndPt().y, 2});
+  points.push_back({2, middle.x, middle.y, 3});
+  fControlPointIndex[1] = 0;
+  fControlPointIndex[2] = 1;
+  fControlPointIndex[2] = 2;
+  return points;
 }
 
 // The nozzle table ------------------------------------------------------

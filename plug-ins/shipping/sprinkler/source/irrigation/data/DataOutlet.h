@@ -40,6 +40,16 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   void GetEffectiveRadii(bool design, double& radius, double& radius2);
   void UpgradeParameters();
   int32_t GetCoverageKind();
+  // The coverage control points in the object's coordinates (mm), each with
+  // its slot and control-point id (1 start, 2 end, 3 middle of the arc; 4
+  // width, 5 length of a strip); none when the coverage kind is 0. The
+  // control-point map is filled as the points are placed.
+  struct SControlPoint {
+    int32_t slot;
+    double x, y;
+    int32_t id;
+  };
+  std::vector<SControlPoint> GetCoverageControlPoints();
 
   // The nozzle table.
   void LoadPerformance();
