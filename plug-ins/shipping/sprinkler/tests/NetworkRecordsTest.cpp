@@ -207,6 +207,19 @@ TEST_F(NetworkRecordsTest, MeterMaxFlowByLossAndItsFailures) {
   });
 }
 
+TEST_F(NetworkRecordsTest, TheMeterRecordIsChosenByASingleSizeValue) {
+  KDObjectHandle h = MakeObject("IrrigationPOC", gPOCParamDefs);
+  AsModule([&] {
+    CDataPOC poc(h);
+    poc.SetReal("Water Meter Size", 25);
+    poc.SelectCatalogRecords();
+    EXPECT_EQ(poc.GetText("Comment").GetStdString(), "twenty-five");  // the pair 25-32 is passed over
+    poc.SetReal("Water Meter Size", 40);
+    poc.SelectCatalogRecords();
+    EXPECT_EQ(poc.GetText("Comment").GetStdString(), "twenty");  // no match: the first row
+  });
+}
+
 TEST_F(NetworkRecordsTest, SystemComponentLossesRegulationAndSizeSelection) {
   KDObjectHandle h = MakeObject("IrrigationSysComps", gSysCompsParamDefs);
   AsModule([&] {
@@ -256,19 +269,29 @@ TEST_F(NetworkRecordsTest, SystemComponentLossesRegulationAndSizeSelection) {
 TEST_F(NetworkRecordsTest, ValveLossesRegulationAndResetGuards) {
   KDObjectHandle h = MakeObject("IrrigationValve", gValveParamDefs);
   AsModule([&] {
+    const char* setupText =
+        R"({"data":[{"Configuration":"globe","Control":"flow","Flow":"40","Pressure Loss":"30"},)"
+        R"({"Configuration":"Globe","Control":"Flow","Flow":"20","Pressure Loss":"10"}]})";
     {
       CDataValve setup(h);
       setup.SetText("Valve Type", "Control");
       setup.SetText("Configuration", "Globe");
       setup.SetText("Control", "Flow");
-      setup.SetText("Performance",
-                    R"({"data":[{"Configuration":"globe","Control":"flow","Flow":"40","Pressure Loss":"30"},)"
-                    R"({"Configuration":"Globe","Control":"Flow","Flow":"20","Pressure Loss":"10"}]})");
+      setup.SetText("Performance", setupText);
       setup.SetBool("Pressure Regulation", true);
       setup.SetReal("Regulated Pressure", 280);
     }
     CDataValve valve(h);
     EXPECT_EQ(valve.GetValveKind(), 0);
+    EXPECT_TRUE(valve.HasPerformance());
+    {
+      // A record reads its table once: a later change of the text through
+      // another record is not seen by it.
+      CDataValve other(h);
+      other.SetText("Performance", "");
+      EXPECT_TRUE(valve.HasPerformance());
+      other.SetText("Performance", setupText);
+    }
     for (auto [q, loss] : {std::pair{10.0, 5.0}, {30.0, 20.0}, {50.0, 30.0}})
       EXPECT_DOUBLE_EQ(valve.GetPressureLossAtFlow(q), loss) << q;
     valve.SetCalculatedHydraulics(400, 350, 30);

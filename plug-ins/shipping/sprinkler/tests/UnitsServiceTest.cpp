@@ -395,6 +395,12 @@ TEST_F(UnitsServiceTest, AStoredUnitIsMatchedByFactorAndADamagedIndexIsRefused) 
       data.SetBytes8(size, 1, uint64_t(1) << 40);
       data.SetText(size, 2, "huge");
       data.SetDouble(size, 4, 2.0);
+      // A pressure unit of the user's own in the custom slot.
+      YDFC::Tools::YDDataSerializerSimple::Path pressure{4096, kUnitPressure};
+      data.SetInt32(pressure, 0, 3);
+      data.SetBytes8(pressure, 1, 3);
+      data.SetText(pressure, 2, "kgf/cm2");
+      data.SetDouble(pressure, 4, 0.0101972);
       data.Save(false);
     }
     u.ReloadDocumentSettings();
@@ -403,6 +409,10 @@ TEST_F(UnitsServiceTest, AStoredUnitIsMatchedByFactorAndADamagedIndexIsRefused) 
     u.GetSizeUnit(unit);
     EXPECT_EQ(unit, 0);
     EXPECT_LT(u.GetUnitGroup(kUnitDimSize).units.size(), 8u);
+    u.GetPressureUnit(unit);
+    EXPECT_EQ(unit, 3);  // the custom slot restored from the document
+    EXPECT_EQ(Utf8(u.GetPressureUnitName(3)), "kgf/cm2");
+    EXPECT_EQ(u.GetPrecision(kUnitPressure), 3);
   });
 }
 
