@@ -1,6 +1,7 @@
 // Wide-interface operations that measure objects and describe them, the
 // current date and time as text (from the host's clock, which a session or
-// test may fix), and the number parser of the number styles.
+// test may fix), the number parsers of the number styles, areas and volumes,
+// and the display precisions of the document's measures.
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -69,6 +70,14 @@ bool PlainNumber(const TXString& text, double& out) {
   return true;
 }
 
+// Areas and volumes are read as plain numbers in the document's units.
+bool Parse(const TXString& text, double* out) {
+  double v = 0;
+  if (!PlainNumber(text, v)) return false;
+  Put(out, v);
+  return true;
+}
+
 // Number style 5 reads dimensions and 6 angles as the document's routines
 // do; every other style reads a plain number.
 bool StringToNumber(uint8_t style, const TXString& text, double* value) {
@@ -127,6 +136,15 @@ void Install(Host& host) {
     SetText(out, Formatted(tm, pattern));
   });
   YD_ROUTINE_SET(host, StringToNumber, StringToNumber);
+  sdk.On<YDFC::SDKOps::ParseAreaText>([](const TXString& text, double* out) { return Parse(text, out); });
+  sdk.On<YDFC::SDKOps::ParseVolumeText>([](const TXString& text, double* out) { return Parse(text, out); });
+  // The display precision of lengths, areas and volumes (16-bit numbers).
+  auto& prefs = host.Doc().ChangeState().preferences;
+  for (int16_t number : {int16_t(172), int16_t(179), int16_t(183)}) {
+    if (prefs.count(number)) continue;
+    int16_t decimals = 2;
+    prefs[number].assign(reinterpret_cast<uint8_t*>(&decimals), reinterpret_cast<uint8_t*>(&decimals) + 2);
+  }
 }
 
 HostPart part("measures and dates", &Install);

@@ -121,9 +121,9 @@ void SetValue(FieldValue& v, const std::string& text) {
   }
 }
 
-// record <label> <format> <field> <text|integer|boolean|real|length|area|volume|angle|popup> <value>
+// record <label> <format> <field> <text|integer|boolean|real|length|area|volume|angle|popup> <value...>
 int CmdRecord(Session& s, const std::vector<std::string>& args) {
-  KDObjectHandle owner = args.size() == 5 ? Labelled(s, args[0]) : nullptr;
+  KDObjectHandle owner = args.size() >= 5 ? Labelled(s, args[0]) : nullptr;
   if (!owner) {
     s.Fail("usage: record <label> <format> <field> <type> <value>");
     return 1;
@@ -162,7 +162,9 @@ int CmdRecord(Session& s, const std::vector<std::string>& args) {
   }
   auto& values = Own(record->record).values;
   while (values.size() < fields.size()) values.push_back(fields[values.size()].defaultValue);
-  SetValue(values[index], args[4]);
+  std::string value = args[4];
+  for (size_t i = 5; i < args.size(); ++i) value += " " + args[i];
+  SetValue(values[index], value);
   s.out << "record " << args[1] << "." << args[2] << " on " << args[0] << "\n";
   return 0;
 }

@@ -72,7 +72,7 @@ double RoundForDisplay(double x, int32_t unitClass, int32_t precision) {
     if (unitClass == kPlainClass) {
       precision = 1;
     } else {
-      int32_t value = 1;
+      int16_t value = 1;
       JD_GetPreference(gHostCallBack, preference, &value);
       precision = value;
     }

@@ -153,10 +153,14 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
       }
     }
   }
-  if (!object && !record && searchDocument) {
-    KDObjectHandle named = YDObject::GetNamedObject(out.formatName);
-    if (named) record = YDRecordObj::FindRecordByFormatName(named, out.formatName);
-  }
+  // Without an object: the record of a named object, or the format itself.
+  // A text given in place of the stored value is read by the format's field
+  // even though no document record is searched for it.
+  bool overridden = !fOverrideText.IsEmpty();
+  KDObjectHandle named =
+      !object && !record && (searchDocument || overridden) ? YDObject::GetNamedObject(out.formatName) : nullptr;
+  bool namedIsFormat = named && YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(named);
+  if (named && !namedIsFormat && searchDocument) record = YDRecordObj::FindRecordByFormatName(named, out.formatName);
   if (record) {
     if (fForEvaluator) flags[1] = 1;
     YDRecordObj rec(record, YDFC::YDObjects::kRecordKindOrdinary);
@@ -184,19 +188,17 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
     }
     return true;
   }
-  // Parameters of plug-in object types stand in the document as formats of
-  // the type's name: a format without a record tells the field's type.
-  if (!object && searchDocument) {
-    KDObjectHandle format = YDFC::YDObjects::YDRecordFormatObj::GetRecordFormatHandle(out.formatName);
-    if (format) {
-      YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
-      int64_t index = f.GetFieldIndex(out.fieldName);
-      if (index >= 0) {
-        out.valueText = fOverrideText;
-        out.fieldType = f.GetFieldTypeByIndex(index);
-        out.record = nullptr;
-        return true;
-      }
+  // Without an object, a format of the document (a plug-in object type's
+  // parameters among them) holds the field: its type and default value.
+  if (namedIsFormat) {
+    YDFC::YDObjects::YDRecordFormatObj f(named, YDFC::YDObjects::kRecordKindOrdinary);
+    int64_t index = f.GetFieldIndex(out.fieldName);
+    if (index >= 0) {
+      out.fieldType = f.GetFieldTypeByIndex(index);
+      out.valueText = fOverrideText.IsEmpty() ? f.GetFieldStringByIndex(index) : fOverrideText;
+      out.real = IsNumericFieldType(out.fieldType) ? f.GetFieldRealByIndex(index) : 0;
+      out.record = nullptr;
+      return true;
     }
   }
   return false;
