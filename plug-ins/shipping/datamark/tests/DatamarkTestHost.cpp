@@ -1,5 +1,6 @@
 #include "DatamarkTestHost.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "ydhost/Document.h"
@@ -48,4 +49,15 @@ KDObjectHandle DatamarkHostTest::Labelled(const std::string& label) {
   auto& named = ydhost::Extensions::Of(*host).named;
   auto it = named.find(label);
   return it == named.end() ? nullptr : it->second;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
 }

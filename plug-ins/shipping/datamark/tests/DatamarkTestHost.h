@@ -31,4 +31,6 @@ class DatamarkHostTest : public ::testing::Test {
 };
 
 std::string Utf8(const TXString& text);
+// What a shell command writes to its standard output.
+std::string CommandOutput(const std::string& command);
 TXString Wide(const std::u16string& text);

@@ -13,17 +13,6 @@ using namespace Datamark::Formula;
 
 namespace {
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
 std::u16string FromHex(const std::string& hex) {
   std::u16string s;
   for (size_t i = 0; i + 4 <= hex.size(); i += 4) s.push_back(char16_t(std::stoul(hex.substr(i, 4), nullptr, 16)));
@@ -41,7 +30,7 @@ std::string Ours(const std::u16string& definition) {
 }
 
 void Compare(int seed, int count, int maxLength) {
-  std::string output = Run("node '" DATAMARK_NODE_SCRIPT "' " + std::to_string(seed) + " " + std::to_string(count) + " " +
+  std::string output = CommandOutput("node '" DATAMARK_NODE_SCRIPT "' " + std::to_string(seed) + " " + std::to_string(count) + " " +
                            std::to_string(maxLength) + " 2>&1");
   std::istringstream lines(output);
   std::string line;
