@@ -6,7 +6,7 @@
 #include "ModuleLink.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/HostNumbers.h"
-#include "datamark/utilities/ObjectComponents.h"
+#include "datamark/utilities/FieldReferences.h"
 
 namespace Datamark::Formula {
 
@@ -66,7 +66,9 @@ bool CFormulaParserHelper::ResolveIfcProperty(KDObjectHandle object, bool search
   if (object) {
     if (gSDK)
       if (KDObjectHandle associated = gSDK->GetAssociatedObject(object)) object = associated;
-    TXString objectEntity = Utilities::GetIfcEntityName(object);
+    TXString objectEntity;
+    bool secondSource = false;
+    Utilities::GetIfcEntityName(object, objectEntity, secondSource);
     if (objectEntity.IsEmpty() || !(objectEntity.EqualNoCase(entity) || entity.EqualNoCase(kAnyEntity))) return false;
     IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
     if (!ifc) return false;

@@ -8,6 +8,7 @@
 #include "TXResourceString.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/HostNumbers.h"
+#include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ObjectComponents.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -28,9 +29,7 @@ bool IsNumericFieldType(int32_t type) { return type >= 0 && type < 32 && ((0x708
 
 bool IsLengthType(int32_t type) { return type == 7 || type == 10 || type == 11 || type == 15; }
 
-struct NoCaseLess {
-  bool operator()(const TXString& a, const TXString& b) const { return a.CompareNoCase(b) < 0; }
-};
+using Utilities::NoCaseLess;
 
 const std::map<TXString, int32_t, NoCaseLess>& SpaceFieldTypes() {
   static const std::map<TXString, int32_t, NoCaseLess> table = {

@@ -1,5 +1,4 @@
-// The parts of an object a tag reads from: members that carry records, and
-// the object's IFC entity.
+// The parts of an object a tag reads from: members that carry records.
 #pragma once
 
 #include "HostTypes.h"
@@ -10,7 +9,5 @@ namespace Datamark::Utilities {
 // Whether a record field missing on the object is looked for on its members,
 // one member per evaluation pass: groups are such containers.
 bool IsComponentContainer(KDObjectHandle object);
-// The object's IFC entity name, empty when it has none.
-TXString GetIfcEntityName(KDObjectHandle object);
 
 }  // namespace Datamark::Utilities

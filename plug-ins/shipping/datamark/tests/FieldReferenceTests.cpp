@@ -1,0 +1,122 @@
+// The field reference scan: what the definitions of a tag's texts refer to,
+// and whether the references agree on one object.
+#include <gtest/gtest.h>
+
+#include "DatamarkTestHost.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/FieldReferences.h"
+#include "ydhost/Document.h"
+
+using namespace Datamark::Utilities;
+
+namespace {
+
+std::string Names(const NameSet& set) {
+  std::string out;
+  for (const TXString& n : set) out += (out.empty() ? "" : ",") + Utf8(n);
+  return out;
+}
+
+class FieldReferenceTest : public DatamarkHostTest {
+ protected:
+  CFieldReferences Scan(const char* definition, bool checkRecords = false) {
+    CFieldReferences refs;
+    ScanFieldDefinition(refs, TXString(definition), checkRecords);
+    return refs;
+  }
+  KDObjectHandle LinkedText(ydhost::ObjectId container, const char* formula, bool enabled, bool calculated) {
+    ydhost::Object& text = host->Doc().NewObject(ydhost::kTextNode, container);
+    KDObjectHandle h = ydhost::Document::HandleOf(text.id);
+    Datamark::Interfaces::CDatamarkText link(h);
+    link.SetEnabled(enabled);
+    link.SetCalculated(calculated);
+    link.SetFormula(TXString(formula));
+    link.Save();
+    return h;
+  }
+};
+
+TEST_F(FieldReferenceTest, SortsReferencesByTheirShape) {
+  CFieldReferences r = Scan("#IfcWall#.#Pset_WallCommon#.#FireRating# #ifcwall#.#IFCWALL#.#Name# #Room#.#Name#");
+  EXPECT_EQ(Names(r.ifcEntities), "IfcWall");
+  EXPECT_EQ(Names(r.ifcPropertySets), "Pset_WallCommon");
+  EXPECT_EQ(Names(r.recordFormats), "Room");
+  CFieldReferences codes = Scan("#L# #sheet# #INC_INT_1_1_1# #AREA##INC_UC_A_1_A# x #N#");
+  EXPECT_EQ(Names(codes.objectCodes), "#AREA#,#L#,#N#");
+  EXPECT_EQ(Names(codes.documentCodes), "#sheet#");
+  EXPECT_EQ(Names(codes.incrementTexts), "#INC_INT_1_1_1#,#INC_UC_A_1_A#");
+  // Names differing in case are one; the first stays.
+  EXPECT_EQ(Names(Scan("#Room#.#A# #ROOM#.#B#").recordFormats), "Room");
+  EXPECT_TRUE(Scan("").recordFormats.empty());
+}
+
+TEST_F(FieldReferenceTest, CheckedRecordFormatsMustExist) {
+  Session("rect a 0 0 1 1");
+  Session("record a Room Name text x");
+  EXPECT_EQ(Names(Scan("#Room#.#Name# #Nope#.#Name#", true).recordFormats), "Room");
+  EXPECT_EQ(Names(Scan("#Room#.#Name# #Nope#.#Name#", false).recordFormats), "Nope,Room");
+}
+
+TEST_F(FieldReferenceTest, CollectsFromNestedGroupsOfLinkedTexts) {
+  ydhost::Object& outer = host->Doc().NewObject(ydhost::kGroupNode);
+  ydhost::Object& inner = host->Doc().NewObject(ydhost::kGroupNode, outer.id);
+  ydhost::ObjectId outerId = outer.id, innerId = inner.id;
+  LinkedText(outerId, "#Room#.#Name#", true, true);
+  LinkedText(innerId, "#IfcSpace#.#Pset_SpaceCommon#.#Reference#", true, true);
+  LinkedText(outerId, "#Ignored#.#Field#", false, true);   // not a field
+  LinkedText(innerId, "#Typed#.#Field#", true, false);     // entered by the user
+  CFieldReferences refs;
+  refs.objectCodes.insert(TXString("#stale#"));
+  CollectFieldReferences(ydhost::Document::HandleOf(outerId), false, refs);
+  EXPECT_EQ(Names(refs.recordFormats), "Room");
+  EXPECT_EQ(Names(refs.ifcEntities), "IfcSpace");
+  EXPECT_EQ(Names(refs.ifcPropertySets), "Pset_SpaceCommon");
+  EXPECT_TRUE(refs.objectCodes.empty());
+  // Anything else is no tag: nothing is scanned.
+  Session("rect a 0 0 1 1");
+  CollectFieldReferences(Labelled("a"), false, refs);
+  EXPECT_TRUE(refs.recordFormats.empty());
+}
+
+TEST_F(FieldReferenceTest, CommonIfcEntity) {
+  CFieldReferences one = Scan("#IfcWall#.#IfcWall#.#Name#");
+  EXPECT_EQ(Utf8(GetCommonIfcEntity(one)), "IfcWall");
+  CFieldReferences any = Scan("#AnyIFCEntity#.#Pset_WallCommon#.#FireRating# #IfcWall#.#IfcWall#.#Name#");
+  EXPECT_EQ(Utf8(GetCommonIfcEntity(any)), "IfcWall");
+  EXPECT_FALSE(HasIncompatibleReferences(any));
+  CFieldReferences missing = Scan("#AnyIFCEntity#.#Pset_SlabCommon#.#FireRating# #IfcWall#.#IfcWall#.#Name#");
+  EXPECT_TRUE(GetCommonIfcEntity(missing).IsEmpty());
+  EXPECT_TRUE(HasIncompatibleReferences(missing));
+  CFieldReferences two = Scan("#IfcWall#.#IfcWall#.#Name# #IfcSlab#.#IfcSlab#.#Name#");
+  EXPECT_TRUE(GetCommonIfcEntity(two).IsEmpty());
+  EXPECT_TRUE(HasIncompatibleReferences(two));
+  EXPECT_EQ(Utf8(IncompatibleReferencesText(two, TXString("Conflict:\n%s"))), "Conflict:\n\u25CF Slab, Wall;");
+  CFieldReferences types;
+  types.objectTypes = {TXString("Door"), TXString("Window")};
+  EXPECT_TRUE(HasIncompatibleReferences(types));
+  EXPECT_EQ(Utf8(GetSingleObjectType(types)), "");
+  types.ifcEntities = two.ifcEntities;
+  EXPECT_EQ(Utf8(IncompatibleReferencesText(types, TXString("%s"))), "\u25CF Slab, Wall;\n\u25CF Door, Window;");
+  types.objectTypes.erase(TXString("Window"));
+  EXPECT_EQ(Utf8(GetSingleObjectType(types)), "Door");
+}
+
+TEST_F(FieldReferenceTest, IfcEntityNameOfAnObject) {
+  Session("rect a 0 0 1 1");
+  Session("record a IfcSpace Name text K");
+  TXString name("kept");
+  bool second = true;
+  EXPECT_TRUE(GetIfcEntityName(Labelled("a"), name, second));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Utf8(name), "IfcSpace");
+  Session("rect b 0 0 1 1");
+  TXString none("kept");
+  EXPECT_FALSE(GetIfcEntityName(Labelled("b"), none, second));
+  EXPECT_EQ(Utf8(none), "kept");
+  EXPECT_FALSE(GetIfcEntityName(nullptr, none, second));
+  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(TXString("ifcspace"))), "Space");
+  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(TXString("anyifcentity"))), "Any IFC Entity");
+  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(TXString("IfcUnknown"))), "IfcUnknown");
+}
+
+}  // namespace
