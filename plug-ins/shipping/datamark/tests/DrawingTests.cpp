@@ -8,6 +8,7 @@
 #include "DatamarkTestHost.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/formulaparser.h"
+#include "datamark/utilities/PlanesAndScales.h"
 
 using namespace Datamark::Formula;
 
@@ -128,6 +129,8 @@ TEST_F(DrawingTest, ObjectAndGeneralFunctions) {
   EXPECT_EQ(Text("#MMDDYY# #DDMMYY# #HHMM# #HHMMSS#"), "12/19/25 19/12/25 08:00 08:00:00");
   EXPECT_EQ(Text("#SCALE#"), "1:1");
   EXPECT_EQ(Text("#SCALE#", nullptr), "1:");
+  Datamark::Utilities::SetObjectScale(Labelled("tag"), 50);
+  EXPECT_EQ(Text("#SCALE#"), "1:50");
   // Codes with neither tag nor object: empty texts.
   EXPECT_EQ(Text("[#L#][#N#]", nullptr), "[][]");
   Session("describe room A room to cook in");

@@ -120,3 +120,36 @@ TEST_F(FieldReferenceTest, IfcEntityNameOfAnObject) {
 }
 
 }  // namespace
+
+// Planes, layers and scales of objects on design layers.
+#include "datamark/utilities/PlanesAndScales.h"
+
+namespace {
+
+TEST_F(FieldReferenceTest, ScalesAndLayersOfObjects) {
+  Session("rect a 0 0 1 1");
+  Session("rect b 2 0 3 1");
+  Session("group g a");
+  KDObjectHandle a = Labelled("a"), g = Labelled("g");
+  KDObjectHandle layer = GetEnclosingLayer(a);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(GetEnclosingLayer(g), layer);
+  EXPECT_EQ(GetEnclosingLayer(layer), nullptr);
+  EXPECT_EQ(GetEnclosingLayer(nullptr), nullptr);
+  EXPECT_EQ(GetAnnotationViewport(a), nullptr);
+  EXPECT_FALSE(IsViewportAnnotationGroup(g));
+  EXPECT_DOUBLE_EQ(GetObjectScale(a), 1);
+  SetObjectScale(a, 50);
+  EXPECT_DOUBLE_EQ(GetObjectScale(Labelled("b")), 50);  // the layer's scale
+  EXPECT_DOUBLE_EQ(GetObjectScale(nullptr), 50);        // the active layer's
+  EXPECT_FALSE(IsSelectedOrInSelected(a));
+  YDFC::Math::YDTransformMatrix m;
+  m.SetWVector(1e-14, 0, 1);
+  EXPECT_TRUE(IsHorizontalPlaneMatrix(m));
+  m.SetWVector(1e-12, 0, 1);
+  EXPECT_FALSE(IsHorizontalPlaneMatrix(m));
+  m.SetWVector(0, -1e-12, 1);
+  EXPECT_FALSE(IsHorizontalPlaneMatrix(m));
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/HostNumbers.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -310,9 +311,7 @@ CFormulaValue Scale(const CFunctionRequest& r) {
   CFormulaValue v;
   v.text = "1:";
   if (!r.tagObject) return v;
-  double scale = 1;
-  KDObjectHandle layer = YDObject(r.tagObject).GetParentLayer();
-  if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+  double scale = Utilities::GetObjectScale(r.tagObject);
   int16_t precision = HostNumbers::Variable<int16_t>(169, 0);
   v.kind = eTextValue;
   v.text += HostNumbers::FormatNumber(0, precision, scale);
@@ -336,8 +335,9 @@ CFormulaValue SheetNumber(const CFunctionRequest& r) {
   return layer ? TextValue(YDLayerObj(layer).GetLayerName()) : CFormulaValue();
 }
 
-// Viewports that hold annotations are not kept by this host: no viewport is
-// found, so the drawing title and number do not apply.
+// The drawing title and number are view properties of the viewport whose
+// annotations hold the tag; viewports and their views are not built yet, so
+// the two codes do not apply.
 CFormulaValue Drawing(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
   return CFormulaValue();

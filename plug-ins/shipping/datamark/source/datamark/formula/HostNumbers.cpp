@@ -86,9 +86,9 @@ auto WithUnits(F f, decltype(f(nullptr)) fallback) {
 }  // namespace
 
 int32_t DocumentAngleUnit() {
-  // The units interface is loaded from the document; its angle unit code is
-  // the extra number the host keeps for angles.
-  return WithUnits([](IUnits* units) { return units ? units->GetExtraNumber1() : 0; }, 0);
+  // The host's units interface takes an angle unit but reports none back:
+  // the document's angles are in degrees.
+  return 0;
 }
 
 int32_t DefaultPrecision() {

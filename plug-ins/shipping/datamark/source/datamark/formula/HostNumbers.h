@@ -22,7 +22,7 @@ bool ParseVolume(const TXString& text, double& out);
 template <class T>
 T Variable(int16_t number, T preset);
 double UnitsPerInch();  // variable 152, 25.4 when unread
-// The document's angle unit from the host units interface: 0, 1 or 2.
+// The document's angle unit: 0 degrees, 1 radians, 2 grads.
 int32_t DocumentAngleUnit();
 // The units interface's default precision (read for record fields).
 int32_t DefaultPrecision();
