@@ -103,6 +103,20 @@ TEST_F(DrawingTest, DimensionedFieldsTakePartInArithmetic) {
   EXPECT_TRUE(seats.quantity.documentUnits);
 }
 
+TEST_F(DrawingTest, SpaceAreasAreAreaValues) {
+  Session("record room Space Area real 1290.32");
+  CFormulaParser parser(CFormulaLexer(TXString("#Space#.#Area# * 2")), Labelled("tag"));
+  parser.GetText();
+  EXPECT_EQ(parser.GetNumericResult().kind, eArea);
+  EXPECT_DOUBLE_EQ(parser.GetNumericResult().value, 2580.64);
+}
+
+// Only the format named exactly "Space" has the fixed field types.
+TEST_F(DrawingTest, AFormatNamedSpaceInAnotherCaseIsOrdinary) {
+  Session("record room SPACE Area text wide");
+  EXPECT_EQ(Text("#SPACE#.#Area#"), "wide");
+}
+
 TEST_F(DrawingTest, IfcPropertiesDirectAndInPropertySets) {
   EXPECT_EQ(Text("#IfcSpace#.#IfcSpace#.#LongName#"), "Big kitchen");
   EXPECT_EQ(Text("#IfcSpace#.#Pset_SpaceCommon#.#Reference#"), "R-117");

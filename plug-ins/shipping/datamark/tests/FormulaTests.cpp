@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{u"-5", "-5", false, 0}, EvalCase{u"Total: -5", "Total: -5", false, 0},
                       EvalCase{u"(2 + 3", "(2 + 3", false, 0}, EvalCase{u"2 + 3)", "2 + 3)", false, 0},
                       EvalCase{u"1 + 2 3", "1 + 2 3", false, 0}, EvalCase{u"1 + 2 apples", "3 apples", false, 0},
+                      // White space after a run is rendered as text.
+                      EvalCase{u"1 + 2 #x#", "3 ", false, 0},
                       EvalCase{u"12.5 * 2", "25", true, 25}, EvalCase{u"#abc", "abc", false, 0},
                       EvalCase{u"a#b#c", "ac", false, 0}, EvalCase{u"", "", false, 0},
                       EvalCase{u"1 + 2 = 3", "3 = 3", false, 0}, EvalCase{u"1/0", "inf", true, INFINITY},

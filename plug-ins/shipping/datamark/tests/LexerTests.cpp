@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // White space of the script engine: no-break space, the space
         // separators, the byte-order mark and the two line separators.
         LexCase{u"a\u00A0\u2003\u3000\uFEFF\u2028\u2029b", "b:a|w:\u00A0\u2003\u3000\uFEFF\u2028\u2029|b:b"},
+        LexCase{u"a\u2000\u200A\u1680b", "b:a|w:\u2000\u200A\u1680|b:b"},
         // Not white space: the zero-width space and the Mongolian vowel separator.
         LexCase{u"a\u200Bb\u180Ec", "b:a\u200Bb\u180Ec"},
         LexCase{u"#abc", "b:#abc"},
