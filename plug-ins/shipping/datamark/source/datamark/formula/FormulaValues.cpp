@@ -36,6 +36,19 @@ CQuantity BothValid(const CQuantity& a, const CQuantity& b) {
   return q;
 }
 
+// A product or quotient of two dimensions: a new dimension in document units.
+CQuantity NewDimension(const CQuantity& left, const CQuantity& right, QuantityKind kind, double value) {
+  CQuantity q = BothValid(left, right);
+  q.kind = kind;
+  q.value = value;
+  q.documentUnits = true;
+  q.unit = 0;
+  q.precision = std::max(left.precision, right.precision);
+  q.showUnitMark = left.showUnitMark || right.showUnitMark;
+  q.style = 0;
+  return q;
+}
+
 }  // namespace
 
 const UnitRow& UnitAt(int32_t unit) { return kUnits[unit - 1]; }
@@ -143,15 +156,7 @@ CQuantity CQuantity::Multiply(const CQuantity& right) const {
       result = eVolume;
     else
       return CQuantity();
-    CQuantity q = BothValid(*this, right);
-    q.kind = result;
-    q.value = value * right.value;
-    q.documentUnits = true;
-    q.unit = 0;
-    q.precision = std::max(precision, right.precision);
-    q.showUnitMark = showUnitMark || right.showUnitMark;
-    q.style = 0;
-    return q;
+    return NewDimension(*this, right, result, value * right.value);
   }
   if (kind != eScalar) {
     CQuantity q = BothValid(*this, right);
@@ -208,15 +213,7 @@ CQuantity CQuantity::Divide(const CQuantity& right) const {
     result = eArea;
   else
     return CQuantity();
-  CQuantity q = BothValid(*this, right);
-  q.kind = result;
-  q.value = value / right.value;
-  q.documentUnits = true;
-  q.unit = 0;
-  q.precision = std::max(precision, right.precision);
-  q.showUnitMark = showUnitMark || right.showUnitMark;
-  q.style = 0;
-  return q;
+  return NewDimension(*this, right, result, value / right.value);
 }
 
 TXString CQuantity::ToText() const {
