@@ -138,6 +138,8 @@ TEST_F(DrawingTest, ObjectAndGeneralFunctions) {
   EXPECT_EQ(Text("#L#"), "Layer-1");
   EXPECT_EQ(Text("#l#"), "Layer-1");
   EXPECT_EQ(Text("#WALLTHICK#"), "0");
+  // The scripting engine's measures of the box, back in millimetres.
+  EXPECT_EQ(Text("#HLENGTH# x #HWIDTH#"), "4000 x 2500");
   EXPECT_EQ(Text("#SYMBOL#"), "");
   Session("clock 1766131200");  // 2025-12-19 08:00:00 UTC
   EXPECT_EQ(Text("#MMDDYY# #DDMMYY# #HHMM# #HHMMSS#"), "12/19/25 19/12/25 08:00 08:00:00");

@@ -7,6 +7,7 @@
 #include "CFormatString.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "IYardscript.h"
 #include "ModuleLink.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/HostNumbers.h"
@@ -257,9 +258,18 @@ double Center(KDObjectHandle h, bool&) {
   return Box(h).Center(Axis) - OriginCorrection(Axis);
 }
 
-// The scripting engine's measures are not served by this host: the finisher's
-// 0 stands.
-double ScriptMeasure(KDObjectHandle, bool&) { return 0; }
+// The scripting engine's length, width or height in document units; without
+// the engine the finisher's 0 stands.
+template <int32_t Routine>
+double ScriptMeasure(KDObjectHandle h, bool&) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(Yardlow::IID_IYardscript, &out) != 0 || !out) return 0;
+  auto* script = static_cast<Yardlow::IYardscript*>(out);
+  double v = 0;
+  script->CallObjectNumberRoutine(Routine, h, v);
+  script->Release();
+  return v * 25.4 / HostNumbers::UnitsPerInch();
+}
 
 double WallThickness(KDObjectHandle h, bool& applies) {
   applies = IsWall(h);
@@ -364,9 +374,9 @@ const ObjectEvaluator kObjectEvaluators[] = {
     &Numeric<&Center<0>, false>,
     &Numeric<&Center<1>, false>,
     &Numeric<&Center<2>, false>,
-    &Numeric<&ScriptMeasure, false>,
-    &Numeric<&ScriptMeasure, false>,
-    &Numeric<&ScriptMeasure, false>,
+    &Numeric<&ScriptMeasure<192>, false>,
+    &Numeric<&ScriptMeasure<198>, false>,
+    &Numeric<&ScriptMeasure<189>, false>,
     &Numeric<&WallThickness, false>,
     &Numeric<&WallAverageHeight, false>,
     &Numeric<&WallOverallHeight, false>,
