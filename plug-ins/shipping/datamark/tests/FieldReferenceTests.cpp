@@ -5,6 +5,7 @@
 #include "DatamarkTestHost.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldReferences.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "ydhost/Document.h"
 
 using namespace Datamark::Utilities;
@@ -114,9 +115,77 @@ TEST_F(FieldReferenceTest, IfcEntityNameOfAnObject) {
   EXPECT_FALSE(GetIfcEntityName(Labelled("b"), none, second));
   EXPECT_EQ(Utf8(none), "kept");
   EXPECT_FALSE(GetIfcEntityName(nullptr, none, second));
-  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(TXString("ifcspace"))), "Space");
-  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(TXString("anyifcentity"))), "Any IFC Entity");
-  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(TXString("IfcUnknown"))), "IfcUnknown");
+}
+
+TEST_F(FieldReferenceTest, IfcDisplayNames) {
+  IfcNameTable table;
+  LoadIfcNameTable(table);
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(table, TXString("ifcspace"))), "Space");
+  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(table, TXString("anyifcentity"))), "Any IFC Entity");
+  EXPECT_EQ(Utf8(GetIfcEntityDisplayName(table, TXString("IfcUnknown"))), "IfcUnknown");
+  // A property set named like its entity is the entity itself.
+  EXPECT_EQ(Utf8(GetIfcPropertySetDisplayName(table, TXString("IfcWall"), TXString("IFCWALL"))), "Wall");
+  EXPECT_EQ(Utf8(GetIfcPropertySetDisplayName(table, TXString("IfcWall"), TXString("Pset_WallCommon"))), "Wall Common");
+  // Any entity: the first that has the set.
+  EXPECT_EQ(Utf8(GetIfcPropertySetDisplayName(table, TXString("AnyIFCEntity"), TXString("Pset_SlabCommon"))),
+            "Slab Common");
+  EXPECT_EQ(Utf8(GetIfcPropertySetDisplayName(table, TXString("IfcWall"), TXString("Pset_SlabCommon"))),
+            "Pset_SlabCommon");
+  EXPECT_EQ(Utf8(GetIfcPropertyDisplayName(table, TXString("IfcWall"), TXString("Pset_WallCommon"), TXString("isexternal"))),
+            "Is External");
+  EXPECT_EQ(Utf8(GetIfcPropertyDisplayName(table, TXString("IfcDoor"), TXString("IfcDoor"), TXString("OverallWidth"))),
+            "Overall Width");
+  EXPECT_EQ(Utf8(GetIfcPropertyDisplayName(table, TXString("IfcDoor"), TXString("IfcDoor"), TXString("Nope"))), "Nope");
+}
+
+TEST_F(FieldReferenceTest, RecordsAndIfcNamesOfObjects) {
+  Session("rect a 0 0 1 1");
+  Session("record a A F text x");
+  Session("record a C F text y");
+  Session("rect b 0 0 1 1");
+  Session("record b B F text z");
+  Session("record b IfcSpace Name text K");
+  Session("record b Pset_SpaceCommon Reference text R");
+  // A second record of format A on the same object.
+  ydhost::Document& doc = host->Doc();
+  ydhost::Object* first = nullptr;
+  for (ydhost::ObjectId id : doc.ListOf(ydhost::Document::IdOf(Labelled("a")), ydhost::ListKind::Aux))
+    if (doc.Find(id)->type == ydhost::kRecordNode && !first) first = doc.Find(id);
+  ASSERT_NE(first, nullptr);
+  ydhost::ObjectId format = first->definition;
+  ydhost::Object& again = doc.NewObject(ydhost::kRecordNode);
+  ydhost::ObjectId againId = again.id;
+  doc.Unlink(againId);
+  doc.LinkAtEnd(againId, ydhost::Document::IdOf(Labelled("a")), ydhost::ListKind::Aux);
+  doc.Find(againId)->definition = format;
+
+  NameSet wanted{TXString("a"), TXString("B")};
+  int32_t count = 0;
+  TakeAttachedRecords(Labelled("a"), wanted, count);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Names(wanted), "B");
+  Session("group g a b");
+  TakeMembersAttachedRecords(Labelled("g"), wanted, count);
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(wanted.empty());
+
+  NameMap records;
+  CollectRecordNames(Labelled("g"), records);
+  std::string all;
+  for (const auto& [name, _] : records) all += Utf8(name) + ",";
+  EXPECT_EQ(all, "A,B,C,IfcSpace,Pset_SpaceCommon,");
+  NameMap entities, sets;
+  CollectIfcNames(Labelled("b"), entities, sets);
+  ASSERT_EQ(entities.size(), 1u);
+  EXPECT_EQ(Utf8(entities.begin()->first), "IfcSpace");
+  // The host counts every other record of an IFC object as a property set.
+  std::string setNames;
+  for (const auto& [name, _] : sets) setNames += Utf8(name) + ",";
+  EXPECT_EQ(setNames, "B,Pset_SpaceCommon,");
+  NameMap none, noSets;
+  CollectIfcNames(Labelled("a"), none, noSets);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "CFormatString.h"
 #include "HostRoutines.h"
 #include "IIFCSupport.h"
-#include "IIFCSupportHidden.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
@@ -37,17 +37,6 @@ bool IsDatamark(KDObjectHandle h) {
   if (TypeOf(h) != kParametricType || !gSDK) return false;
   int32_t kind = 0;
   return gSDK->GetObjectProperty(h, kObjectKindProperty, &kind) && kind == kDatamarkKind;
-}
-
-std::vector<IfcEntityDefinition> IfcDefinitions() {
-  std::vector<IfcEntityDefinition> definitions;
-  void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) == 0 && out) {
-    auto* hidden = static_cast<IIFCSupportHidden*>(out);
-    hidden->GetDefinitions(definitions, 2);
-    hidden->Release();
-  }
-  return definitions;
 }
 
 void AppendLine(TXString& list, const NameSet& names) {
@@ -167,7 +156,8 @@ TXString GetCommonIfcEntity(const CFieldReferences& refs) {
   else
     return TXString();
   // The entity must offer every property set referenced.
-  std::vector<IfcEntityDefinition> definitions = IfcDefinitions();
+  IfcNameTable definitions;
+  LoadIfcNameTable(definitions);
   const IfcEntityDefinition* found = nullptr;
   for (const auto& e : definitions)
     if (e.name.EqualNoCase(entity)) found = &e;
@@ -186,19 +176,13 @@ bool HasIncompatibleReferences(const CFieldReferences& refs) {
   return GetCommonIfcEntity(refs).IsEmpty();
 }
 
-TXString GetIfcEntityDisplayName(const TXString& entity) {
-  if (entity.EqualNoCase(TXString("AnyIFCEntity")))
-    return TXModuleStringResource("DlgDefineTagField", "kAnyIFCEntity", 1);
-  for (const auto& e : IfcDefinitions())
-    if (e.name.EqualNoCase(entity)) return e.displayName;
-  return entity;
-}
-
 TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString& format) {
   TXString list;
   if (refs.ifcEntities.size() > 1) {
+    IfcNameTable table;
+    LoadIfcNameTable(table);
     NameSet names;
-    for (const TXString& e : refs.ifcEntities) names.insert(GetIfcEntityDisplayName(e));
+    for (const TXString& e : refs.ifcEntities) names.insert(GetIfcEntityDisplayName(table, e));
     AppendLine(list, names);
   }
   if (refs.objectTypes.size() > 1) {

@@ -40,7 +40,5 @@ TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString
 void ShowIncompatibleReferences(const CFieldReferences& refs, const TXString& format);
 TXString StripIfcEntityDecoration(const TXString& text);
 bool GetIfcEntityName(KDObjectHandle object, TXString& out, bool& outSecondSource);
-// The display name of an IFC entity in the host's schema names.
-TXString GetIfcEntityDisplayName(const TXString& entity);
 
 }  // namespace Datamark::Utilities
