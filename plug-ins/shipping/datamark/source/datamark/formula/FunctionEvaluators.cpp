@@ -1,0 +1,430 @@
+// What each function code reads from the tagged object, the tag or the
+// document. Every evaluator starts from a fresh value and reports nothing: a
+// code that does not apply leaves the value without kind.
+#include <cmath>
+#include <cstdlib>
+
+#include "CFormatString.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "IYardscript.h"
+#include "ModuleLink.h"
+#include "datamark/formula/FunctionCodes.h"
+#include "datamark/formula/HostNumbers.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace Datamark::Formula::Evaluators {
+
+namespace {
+
+using YDFC::Tools::YDStringConv;
+using YDFC::YDObjects::YDClass;
+using YDFC::YDObjects::YDLayerObj;
+using YDFC::YDObjects::YDObject;
+
+// Host object types the evaluators tell apart.
+enum : int16_t {
+  kLineType = 2,
+  kRectangleType = 3,
+  kPolygonType = 5,
+  kSymbolType = 15,
+  kPolylineType = 21,
+  kPolygon3DType = 25,
+  kWallType = 68,
+  kRoundWallType = 89,
+  kParametricType = 86,
+  kLayerKindSheet = 2,
+};
+
+int16_t TypeOf(KDObjectHandle h) { return h ? YDObject(h).GetType() : int16_t(0); }
+bool IsWall(KDObjectHandle h) {
+  int16_t t = TypeOf(h);
+  return t == kWallType || t == kRoundWallType;
+}
+
+TXString ObjectName(KDObjectHandle h) {
+  TXString name;
+  if (gSDK && h) gSDK->GetObjectName(h, name);
+  return name;
+}
+
+TXString Description(KDObjectHandle h) {
+  TXString text;
+  if (gSDK && h) gSDK->GetObjectDescription(h, text);
+  return text;
+}
+
+CFormulaValue TextValue(const TXString& text) {
+  CFormulaValue v;
+  v.kind = eTextValue;
+  v.text = text;
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Text object functions
+
+template <TXString (*Compute)(KDObjectHandle)>
+CFormulaValue Always(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  return TextValue(Compute(r.taggedObject));
+}
+
+TXString LayerName(KDObjectHandle h) {
+  KDObjectHandle layer = h ? YDObject(h).GetParentLayer() : nullptr;
+  return layer ? YDLayerObj(layer).GetLayerName() : TXString();
+}
+TXString ClassName(KDObjectHandle h) { return h ? YDObject(h).GetObjectClass().GetClassName() : TXString(); }
+TXString LayerDescription(KDObjectHandle h) {
+  KDObjectHandle layer = h ? YDObject(h).GetParentLayer() : nullptr;
+  return layer ? Description(layer) : TXString();
+}
+// A class's description is the text of its definition.
+TXString ClassDescription(KDObjectHandle h) {
+  if (!h) return TXString();
+  YDClass cls = YDObject(h).GetObjectClass();
+  return cls.IsValid() ? cls.GetClassText() : TXString();
+}
+TXString Name(KDObjectHandle h) { return ObjectName(h); }
+
+CFormulaValue Story(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  CFormulaValue v;
+  if (!r.taggedObject) return v;
+  KDObjectHandle layer = YDObject(r.taggedObject).GetParentLayer();
+  KDObjectHandle story = layer && gSDK ? gSDK->GetLayerStory(layer) : nullptr;
+  return TextValue(ObjectName(story));
+}
+
+CFormulaValue Symbol(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  CFormulaValue v;
+  if (TypeOf(r.taggedObject) != kSymbolType || !gSDK) return v;
+  return TextValue(ObjectName(gSDK->GetObjectDefinition(r.taggedObject)));
+}
+
+CFormulaValue ObjectStyle(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  CFormulaValue v;
+  if (TypeOf(r.taggedObject) != kParametricType || !gSDK) return v;
+  int32_t index = 0;
+  bool found = gSDK->GetPluginStyleIndex(r.taggedObject, index) && index != 0;
+  if (!found) {
+    KDObjectHandle associated = gSDK->GetAssociatedObject(r.taggedObject);
+    found = associated && gSDK->GetPluginStyleIndex(associated, index) && index != 0;
+  }
+  if (!found) return v;
+  return TextValue(ObjectName(gSDK->GetObjectByIndex(index)));
+}
+
+// ---------------------------------------------------------------------------
+// Numeric object functions
+
+void FinishArea(const CFunctionRequest& r, double v, CFormulaValue& value) {
+  if (r.overrideText.IsEmpty()) {
+    value.real = v;
+    value.text = YDStringConv(v).GetAreaText(false);
+    value.quantity.style = 11;
+    value.quantity.kind = eArea;
+    value.quantity.value = v;
+  } else {
+    double parsed = 0;
+    if (HostNumbers::ParseArea(r.overrideText, parsed)) {
+      value.real = parsed;
+      value.kind = eRealValue;
+      value.text = YDStringConv(parsed).GetAreaText(false);
+      value.quantity.style = 11;
+      value.quantity.kind = eArea;
+      value.quantity.value = parsed;
+    }
+  }
+  value.quantity.valid = true;
+  double n = value.kind == eRealValue ? value.real : double(value.integer);
+  value.displayedReal = RoundForDisplay(n, kAreaClass, -1);
+  value.hasDisplayedReal = true;
+}
+
+void FinishLength(const CFunctionRequest& r, double v, CFormulaValue& value) {
+  if (r.overrideText.IsEmpty()) {
+    value.real = v;
+    value.text = YDStringConv(v).GetDimensionText();
+    value.quantity.kind = eLength;
+    value.quantity.value = v;
+    value.quantity.style = 5;
+  } else {
+    double parsed = 0;
+    if (HostNumbers::ParseDimension(r.overrideText, parsed)) {
+      value.real = parsed;
+      value.kind = eRealValue;
+      value.text = HostNumbers::FormatDimension(parsed);
+      value.quantity.kind = eLength;
+      value.quantity.value = parsed;
+      value.quantity.style = 5;
+    }
+  }
+  value.quantity.valid = true;
+  value.hasDisplayedReal = true;
+  value.displayedReal = RoundForDisplay(value.real, kLengthClass, -1);
+}
+
+// The box preset so that an answer the host leaves out is invalid.
+struct Box {
+  WorldCube cube{-kNotSetReal, -kNotSetReal, -kNotSetReal, kNotSetReal, kNotSetReal, kNotSetReal};
+  bool valid = false;
+  explicit Box(KDObjectHandle h) {
+    JD_GetObjectCube(gHostCallBack, h, &cube);
+    valid = cube.maxX >= cube.minX && cube.maxY >= cube.minY && cube.maxZ >= cube.minZ;
+  }
+  double Extent(int axis) const {
+    if (!valid) return 0;
+    return axis == 0 ? cube.maxX - cube.minX : axis == 1 ? cube.maxY - cube.minY : cube.maxZ - cube.minZ;
+  }
+  double Center(int axis) const {
+    if (!valid) return 0;
+    return axis == 0 ? (cube.maxX + cube.minX) / 2 : axis == 1 ? (cube.maxY + cube.minY) / 2 : (cube.maxZ + cube.minZ) / 2;
+  }
+};
+
+// The user origin's two doubles: X results subtract the second, Y the first.
+WorldPt UserOrigin() {
+  WorldPt origin{1e100, 1e100};
+  JD_GetUserOrigin(gHostCallBack, &origin);
+  return origin;
+}
+double OriginCorrection(int axis) {
+  if (axis == 2) return 0;
+  WorldPt o = UserOrigin();
+  return axis == 0 ? o.x : o.y;
+}
+
+using Measure = double (*)(KDObjectHandle, bool& applies);
+
+template <Measure M, bool IsArea>
+CFormulaValue Numeric(const CFunctionRequest& r) {
+  CFormulaValue value;
+  double v = 0;
+  if (r.taggedObject) {
+    bool applies = true;
+    v = M(r.taggedObject, applies);
+    if (applies) value.kind = eRealValue;
+  }
+  if (IsArea)
+    FinishArea(r, v, value);
+  else
+    FinishLength(r, v, value);
+  return value;
+}
+
+double SurfaceArea(KDObjectHandle h, bool&) {
+  return YDStringConv::UnscaleAreaByUnitFactor(gSDK ? gSDK->GetObjectSurfaceArea(h) : 0);
+}
+double Area(KDObjectHandle h, bool&) { return gSDK ? gSDK->GetObjectArea(h) : 0; }
+double Perimeter(KDObjectHandle h, bool&) { return gSDK ? gSDK->GetObjectPerimeter(h) : 0; }
+
+template <int Axis>
+double InsertionPoint(KDObjectHandle h, bool&) {
+  int16_t type = TypeOf(h);
+  double v;
+  if (type == kParametricType || type == kSymbolType) {
+    TransformMatrix m;
+    JD_GetObjectMatrix(gHostCallBack, h, &m);
+    v = m.mat[3][Axis];
+  } else if (IsWall(h) && Axis < 2) {
+    YDFC::Math::YDPoint2D start = YDFC::YDObjects::YDWallObj(h).GetStartPoint();
+    v = Axis == 0 ? start.x : start.y;
+  } else if (IsWall(h)) {
+    double h1 = 0, h2 = 0, h3 = 0, h4 = 0;
+    JD_GetWallHeights(gHostCallBack, h, &h1, &h2, &h3, &h4);
+    v = h2;
+  } else {
+    v = Box(h).Center(Axis);
+  }
+  return v - OriginCorrection(Axis);
+}
+
+template <int Axis>
+double Extent(KDObjectHandle h, bool&) {
+  return Box(h).Extent(Axis);
+}
+
+template <int Axis>
+double Center(KDObjectHandle h, bool&) {
+  return Box(h).Center(Axis) - OriginCorrection(Axis);
+}
+
+// The scripting engine's length, width or height in document units; without
+// the engine the finisher's 0 stands.
+template <int32_t Routine>
+double ScriptMeasure(KDObjectHandle h, bool&) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(Yardlow::IID_IYardscript, &out) != 0 || !out) return 0;
+  auto* script = static_cast<Yardlow::IYardscript*>(out);
+  double v = 0;
+  script->CallObjectNumberRoutine(Routine, h, v);
+  script->Release();
+  return v * 25.4 / HostNumbers::UnitsPerInch();
+}
+
+double WallThickness(KDObjectHandle h, bool& applies) {
+  applies = IsWall(h);
+  double t = 0;
+  if (applies) JD_GetWallThickness(gHostCallBack, h, &t);
+  return t;
+}
+double WallAverageHeight(KDObjectHandle h, bool& applies) {
+  applies = IsWall(h);
+  double a = 0, b = 0, c = 0, d = 0;
+  if (applies) JD_GetWallHeights(gHostCallBack, h, &a, &b, &c, &d);
+  return (a - b + c - d) / 2;
+}
+// The overall heights are the highest top and the lowest bottom of the two ends.
+double WallOverallHeight(KDObjectHandle h, bool& applies) {
+  applies = IsWall(h);
+  double a = 0, b = 0, c = 0, d = 0;
+  if (applies) JD_GetWallHeights(gHostCallBack, h, &a, &b, &c, &d);
+  return std::max(a, c) - std::min(b, d);
+}
+
+// ---------------------------------------------------------------------------
+// General functions: they read the tag, never the tagged object.
+
+template <int16_t Format>
+CFormulaValue DateTime(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  TXString text;
+  if (gSDK) gSDK->GetDateTimeText(text, Format);
+  return TextValue(text);
+}
+
+template <int16_t Style>
+CFormulaValue Date(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  TXString text;
+  if (gSDK) gSDK->GetDateText(text, Style, 0);
+  return TextValue(text);
+}
+
+// The document's file name and path are not kept by this host: both stay empty.
+CFormulaValue FileName(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  return TextValue(TXString());
+}
+
+CFormulaValue Scale(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  CFormulaValue v;
+  v.text = "1:";
+  if (!r.tagObject) return v;
+  double scale = Utilities::GetObjectScale(r.tagObject);
+  int16_t precision = HostNumbers::Variable<int16_t>(169, 0);
+  v.kind = eTextValue;
+  v.text += HostNumbers::FormatNumber(0, precision, scale);
+  return v;
+}
+
+KDObjectHandle SheetLayer(KDObjectHandle tag) {
+  KDObjectHandle layer = tag ? YDObject(tag).GetParentLayer() : nullptr;
+  return layer && YDLayerObj(layer).GetLayerType() == kLayerKindSheet ? layer : nullptr;
+}
+
+CFormulaValue SheetTitle(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  KDObjectHandle layer = SheetLayer(r.tagObject);
+  return layer ? TextValue(Description(layer)) : CFormulaValue();
+}
+
+CFormulaValue SheetNumber(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  KDObjectHandle layer = SheetLayer(r.tagObject);
+  return layer ? TextValue(YDLayerObj(layer).GetLayerName()) : CFormulaValue();
+}
+
+// The drawing title and number are view properties of the viewport whose
+// annotations hold the tag; viewports and their views are not built yet, so
+// the two codes do not apply.
+CFormulaValue Drawing(const CFunctionRequest& r) {
+  if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  return CFormulaValue();
+}
+
+const ObjectEvaluator kObjectEvaluators[] = {
+    &Always<&LayerName>,
+    &Always<&ClassName>,
+    &Always<&LayerDescription>,
+    &Always<&ClassDescription>,
+    &Story,
+    &Always<&Name>,
+    &Symbol,
+    &ObjectStyle,
+    &Numeric<&SurfaceArea, true>,
+    &Numeric<&Area, true>,
+    &Numeric<&Perimeter, false>,
+    &Numeric<&InsertionPoint<0>, false>,
+    &Numeric<&InsertionPoint<1>, false>,
+    &Numeric<&InsertionPoint<2>, false>,
+    &Numeric<&Extent<0>, false>,
+    &Numeric<&Extent<1>, false>,
+    &Numeric<&Extent<2>, false>,
+    &Numeric<&Center<0>, false>,
+    &Numeric<&Center<1>, false>,
+    &Numeric<&Center<2>, false>,
+    &Numeric<&ScriptMeasure<192>, false>,
+    &Numeric<&ScriptMeasure<198>, false>,
+    &Numeric<&ScriptMeasure<189>, false>,
+    &Numeric<&WallThickness, false>,
+    &Numeric<&WallAverageHeight, false>,
+    &Numeric<&WallOverallHeight, false>,
+};
+static_assert(std::size(kObjectEvaluators) == 26);
+
+const ObjectEvaluator kGeneralEvaluators[] = {
+    &FileName,          &FileName,       &DateTime<1>, &DateTime<3>, &Date<2>,     &Date<1>,        &Date<0>,
+    &DateTime<10>,      &DateTime<11>,   &Scale,       &SheetTitle,  &SheetNumber, &Drawing,        &Drawing,
+};
+static_assert(std::size(kGeneralEvaluators) == 14);
+
+TXString SequenceValue(const TXString& code) {
+  int64_t last = code.ReverseFind(u'_');
+  return last < 0 ? code : code.Mid(size_t(last) + 1);
+}
+
+}  // namespace
+
+ObjectEvaluator ForObjectCode(size_t row) { return kObjectEvaluators[row]; }
+ObjectEvaluator ForGeneralCode(size_t row) { return kGeneralEvaluators[row]; }
+
+CFormulaValue IntegerIncrement(const CFunctionRequest& r, const TXString& code) {
+  CFormulaValue v;
+  v.kind = eIntegerValue;
+  if (r.overrideText.IsEmpty()) {
+    v.text = SequenceValue(code);
+    v.integer = v.text.atoi();
+  } else {
+    double parsed = 0;
+    if (!HostNumbers::ParseNumber(0, r.overrideText, parsed)) return v;
+    v.integer = r.overrideText.atoi();
+    CFormatString format(TXString("%d"));
+    format << int(v.integer);
+    v.text = format.Format();
+    v.quantity.valid = true;
+  }
+  v.quantity.kind = eScalar;
+  v.quantity.value = double(v.integer);
+  v.quantity.style = 0;
+  return v;
+}
+
+CFormulaValue LetterIncrement(const CFunctionRequest& r, const TXString& code) {
+  CFormulaValue v;
+  v.kind = eTextValue;
+  v.text = r.overrideText.IsEmpty() ? SequenceValue(code) : r.overrideText;
+  return v;
+}
+
+}  // namespace Datamark::Formula::Evaluators

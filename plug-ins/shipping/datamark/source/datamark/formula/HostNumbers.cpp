@@ -1,0 +1,98 @@
+#include "datamark/formula/HostNumbers.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "IUnits.h"
+#include "ModuleLink.h"
+
+namespace Datamark::Formula::HostNumbers {
+
+bool ParseNumber(uint8_t style, const TXString& text, double& out) {
+  double value = 0;
+  if (!JD_StringToNumber(gHostCallBack, style, text, &value)) return false;
+  out = value;
+  return true;
+}
+
+TXString FormatNumber(uint8_t style, int16_t precision, double value) {
+  TXString out;
+  JD_FormatNumber(gHostCallBack, style, uint8_t(precision), 0, value, out);
+  return out;
+}
+
+bool ParseDimension(const TXString& text, double& out) {
+  double value = 0;
+  if (!JD_DimensionTextToNumber(gHostCallBack, text, &value)) return false;
+  out = value;
+  return true;
+}
+
+TXString FormatDimension(double value) {
+  TXString out;
+  if (gSDK) gSDK->FormatDimension(value, out);
+  return out;
+}
+
+bool ParseAngle(const TXString& text, double& out) {
+  double value = 0;
+  if (!JD_AngleTextToNumber(gHostCallBack, text, &value)) return false;
+  out = value;
+  return true;
+}
+
+TXString FormatAngle(double value) {
+  TXString out;
+  JD_NumberToAngleText(gHostCallBack, value, out);
+  return out;
+}
+
+bool ParseArea(const TXString& text, double& out) {
+  double value = 0;
+  if (!gSDK || !gSDK->ParseAreaText(text, &value)) return false;
+  out = value;
+  return true;
+}
+
+bool ParseVolume(const TXString& text, double& out) {
+  double value = 0;
+  if (!gSDK || !gSDK->ParseVolumeText(text, &value)) return false;
+  out = value;
+  return true;
+}
+
+template <class T>
+T Variable(int16_t number, T preset) {
+  T value = preset;
+  if (gSDK) gSDK->GetHostVariable(number, &value);
+  return value;
+}
+template int16_t Variable<int16_t>(int16_t, int16_t);
+template int32_t Variable<int32_t>(int16_t, int32_t);
+template double Variable<double>(int16_t, double);
+template uint8_t Variable<uint8_t>(int16_t, uint8_t);
+
+double UnitsPerInch() { return Variable<double>(152, 25.4); }
+
+namespace {
+template <class F>
+auto WithUnits(F f, decltype(f(nullptr)) fallback) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IUnits, &out) != 0 || !out) return fallback;
+  auto* units = static_cast<IUnits*>(out);
+  auto answer = f(units);
+  units->Release();
+  return answer;
+}
+}  // namespace
+
+int32_t DocumentAngleUnit() {
+  // The host's units interface takes an angle unit but reports none back:
+  // the document's angles are in degrees.
+  return 0;
+}
+
+int32_t DefaultPrecision() {
+  return WithUnits([](IUnits* units) { return units ? units->GetSetting162() : 0; }, 0);
+}
+
+}  // namespace Datamark::Formula::HostNumbers

@@ -1,0 +1,30 @@
+// The host's number texts as the formula engine uses them: parsing and
+// formatting plain numbers in a number style, dimensions, angles, areas and
+// volumes, each one host call.
+#pragma once
+
+#include <cstdint>
+
+#include "TXString.h"
+
+namespace Datamark::Formula::HostNumbers {
+
+bool ParseNumber(uint8_t style, const TXString& text, double& out);
+TXString FormatNumber(uint8_t style, int16_t precision, double value);
+bool ParseDimension(const TXString& text, double& out);
+TXString FormatDimension(double value);
+bool ParseAngle(const TXString& text, double& out);
+TXString FormatAngle(double value);
+bool ParseArea(const TXString& text, double& out);
+bool ParseVolume(const TXString& text, double& out);
+
+// A numbered host variable, preset so that an unread variable keeps it.
+template <class T>
+T Variable(int16_t number, T preset);
+double UnitsPerInch();  // variable 152, 25.4 when unread
+// The document's angle unit: 0 degrees, 1 radians, 2 grads.
+int32_t DocumentAngleUnit();
+// The units interface's default precision (read for record fields).
+int32_t DefaultPrecision();
+
+}  // namespace Datamark::Formula::HostNumbers

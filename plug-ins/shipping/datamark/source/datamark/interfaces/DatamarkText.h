@@ -1,0 +1,58 @@
+// The text link of one tag text: whether the text is a field of the tag,
+// calculated from a formula or entered by the user, and the user's value
+// with its data type and choices; stored on the text object as the tagged
+// record 'tidt'.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "HostTypes.h"
+#include "TXString.h"
+
+namespace Datamark::Interfaces {
+
+inline constexpr int32_t kTextLinkTag = 0x74696474;  // 'tidt'
+
+enum FieldDataType : int32_t { eTextField = 0, eIntegerField = 1, eBooleanField = 2, eRealField = 3, ePopupField = 4 };
+
+class CDatamarkText {
+ public:
+  explicit CDatamarkText(KDObjectHandle textObject);
+  virtual ~CDatamarkText() = default;
+
+  void Load();
+  void Save();
+
+  bool IsEnabled() const { return fEnabled; }
+  void SetEnabled(bool on) { fEnabled = on; }
+  bool IsCalculated() const { return fCalculated; }
+  void SetCalculated(bool on) { fCalculated = on; }
+  TXString GetFormula() const { return fFormula; }
+  void SetFormula(const TXString& formula) { fFormula = formula; }
+  TXString GetValue() const { return fValue; }
+  void SetValue(const TXString& value) { fValue = value; }
+  int32_t GetDataType() const { return fDataType; }
+  void SetDataType(int32_t type) { fDataType = type; }
+  uint8_t GetFieldStyle() const { return fFieldStyle; }
+  void SetFieldStyle(uint8_t style) { fFieldStyle = style; }
+  uint8_t GetFieldAccuracy() const { return fFieldAccuracy; }
+  void SetFieldAccuracy(uint8_t accuracy) { fFieldAccuracy = accuracy; }
+  std::vector<TXString> GetChoices() const { return fChoices; }
+  void SetChoices(const std::vector<TXString>& choices) { fChoices = choices; }
+
+  bool HasIncrementingValue() const;
+
+ private:
+  KDObjectHandle fText;
+  bool fEnabled = false;
+  TXString fFormula;
+  bool fCalculated = true;
+  int32_t fDataType = eTextField;
+  uint8_t fFieldStyle = 0;
+  uint8_t fFieldAccuracy = 0;
+  TXString fValue;
+  std::vector<TXString> fChoices;
+};
+
+}  // namespace Datamark::Interfaces

@@ -1,0 +1,225 @@
+#include "datamark/utilities/FieldReferences.h"
+
+#include <vector>
+
+#include "CFormatString.h"
+#include "HostRoutines.h"
+#include "IIFCSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "datamark/formula/FunctionCodes.h"
+#include "datamark/formula/formulalexer.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/ObjectComponents.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+
+namespace Datamark::Utilities {
+
+namespace {
+
+using namespace Formula;
+
+enum : int16_t { kTextType = 10, kGroupType = 11, kFormatType = 47, kParametricType = 86 };
+constexpr int16_t kObjectKindProperty = 1165;
+constexpr int32_t kDatamarkKind = 599;
+
+const char16_t* const kDocumentCodes[] = {u"#SHEET#", u"#SHEETNUM#", u"#DRAWING#", u"#DRAWNUM#"};
+
+TXString WithoutEnds(const TXString& text) {
+  return text.GetLength() >= 2 ? text.Mid(1, text.GetLength() - 2) : TXString();
+}
+
+int16_t TypeOf(KDObjectHandle h) { return h ? YDFC::YDObjects::YDObject(h).GetType() : int16_t(0); }
+
+bool IsDatamark(KDObjectHandle h) {
+  if (TypeOf(h) != kParametricType || !gSDK) return false;
+  int32_t kind = 0;
+  return gSDK->GetObjectProperty(h, kObjectKindProperty, &kind) && kind == kDatamarkKind;
+}
+
+void AppendLine(TXString& list, const NameSet& names) {
+  if (!list.IsEmpty()) list += "\n";
+  list += char16_t(0x25CF);
+  for (const TXString& n : names) {
+    list += " ";
+    list += n;
+    list += ",";
+  }
+  list.DeleteLast();
+  list += ";";
+}
+
+}  // namespace
+
+void CFieldReferences::Clear() {
+  for (NameSet* s : {&objectTypes, &recordFormats, &ifcEntities, &ifcPropertySets, &objectCodes, &documentCodes,
+                     &incrementTexts})
+    s->clear();
+}
+
+bool IsKnownObjectType(const TXString& name) {
+  KDObjectHandle format = YDFC::YDObjects::YDRecordFormatObj::GetRecordFormatHandle(name);
+  return format && YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).IsParametricFormat();
+}
+
+void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, bool checkRecords) {
+  if (definition.IsEmpty()) return;
+  CFormulaLexer lexer(definition);
+  TokenList t = lexer.GetTokens();
+  auto kind = [&](size_t i) { return i < t.size() ? t[i].GetType() : eWhiteSpace; };
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t[i].GetType() != eID) {
+      ++i;
+      continue;
+    }
+    bool pair = kind(i + 1) == eAccessor && kind(i + 2) == eID;
+    if (pair && kind(i + 3) == eAccessor && kind(i + 4) == eID) {
+      TXString first = WithoutEnds(t[i].Text()), second = WithoutEnds(t[i + 2].Text());
+      refs.ifcEntities.insert(first);
+      if (!second.EqualNoCase(first)) refs.ifcPropertySets.insert(second);
+      i += 5;
+    } else if (pair) {
+      TXString first = WithoutEnds(t[i].Text());
+      if (!refs.objectTypes.count(first)) {
+        if (IsKnownObjectType(first)) {
+          refs.objectTypes.insert(first);
+        } else if (!checkRecords) {
+          refs.recordFormats.insert(first);
+        } else {
+          KDObjectHandle named = YDFC::YDObjects::YDObject::GetNamedObject(first);
+          if (named && TypeOf(named) == kFormatType) refs.recordFormats.insert(first);
+        }
+      }
+      i += 3;
+    } else {
+      const TXString& id = t[i].Text();
+      if (IsObjectFunctionCode(id)) refs.objectCodes.insert(id);
+      for (const char16_t* code : kDocumentCodes)
+        if (id.EqualNoCase(TXString(code))) refs.documentCodes.insert(id);
+      if (ContainsIncrementingCode(id)) refs.incrementTexts.insert(id);
+      ++i;
+    }
+  }
+}
+
+void CollectReferencesInGroup(CFieldReferences& refs, KDObjectHandle container, bool checkRecords) {
+  if (!gSDK) return;
+  // Nested groups are walked with a stack of their own, not by recursion.
+  std::vector<KDObjectHandle> pending{container};
+  while (!pending.empty()) {
+    KDObjectHandle group = pending.back();
+    pending.pop_back();
+    std::vector<KDObjectHandle> nested;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+      int16_t type = TypeOf(m);
+      if (type == kGroupType) {
+        nested.push_back(m);
+      } else if (type == kTextType) {
+        Interfaces::CDatamarkText link(m);
+        if (link.IsEnabled() && link.IsCalculated()) ScanFieldDefinition(refs, link.GetFormula(), checkRecords);
+      }
+    }
+    pending.insert(pending.end(), nested.rbegin(), nested.rend());
+  }
+}
+
+void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldReferences& out) {
+  out.Clear();
+  KDObjectHandle group = nullptr;
+  if (TypeOf(object) == kGroupType)
+    group = object;
+  else if (IsDatamark(object))
+    group = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
+  // Tag styles keep their layout in their first member's profile group only
+  // when the style holds the layout; styles are not served by this host yet.
+  if (group) CollectReferencesInGroup(out, group, checkRecords);
+}
+
+TXString GetSingleObjectType(const CFieldReferences& refs) {
+  return refs.objectTypes.size() == 1 ? *refs.objectTypes.begin() : TXString();
+}
+
+TXString GetCommonIfcEntity(const CFieldReferences& refs) {
+  if (refs.ifcEntities.size() == 1) return *refs.ifcEntities.begin();
+  if (refs.ifcEntities.size() != 2) return TXString();
+  const TXString any("AnyIFCEntity");
+  auto it = refs.ifcEntities.begin();
+  TXString a = *it, b = *++it;
+  TXString entity;
+  if (a.EqualNoCase(any))
+    entity = b;
+  else if (b.EqualNoCase(any))
+    entity = a;
+  else
+    return TXString();
+  // The entity must offer every property set referenced.
+  IfcNameTable definitions;
+  LoadIfcNameTable(definitions);
+  const IfcEntityDefinition* found = nullptr;
+  for (const auto& e : definitions)
+    if (e.name.EqualNoCase(entity)) found = &e;
+  if (!found) return TXString();
+  for (const TXString& set : refs.ifcPropertySets) {
+    bool offered = false;
+    for (const auto& s : found->propertySets) offered = offered || s.name.EqualNoCase(set);
+    if (!offered) return TXString();
+  }
+  return entity;
+}
+
+bool HasIncompatibleReferences(const CFieldReferences& refs) {
+  if (refs.objectTypes.size() > 1) return true;
+  if (refs.ifcEntities.size() < 2) return false;
+  return GetCommonIfcEntity(refs).IsEmpty();
+}
+
+TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString& format) {
+  TXString list;
+  if (refs.ifcEntities.size() > 1) {
+    IfcNameTable table;
+    LoadIfcNameTable(table);
+    NameSet names;
+    for (const TXString& e : refs.ifcEntities) names.insert(GetIfcEntityDisplayName(table, e));
+    AppendLine(list, names);
+  }
+  if (refs.objectTypes.size() > 1) {
+    NameSet names(refs.objectTypes.begin(), refs.objectTypes.end());
+    AppendLine(list, names);
+  }
+  CFormatString text(format);
+  text << list;
+  return text.Format();
+}
+
+void ShowIncompatibleReferences(const CFieldReferences& refs, const TXString& format) {
+  if (gSDK) gSDK->ShowAlert(IncompatibleReferencesText(refs, format), TXString(), false, TXString(), TXString(), TXString());
+}
+
+TXString StripIfcEntityDecoration(const TXString& text) {
+  TXString out = text;
+  TXString word = TXResourceString("IFCLibrary/Strings/11910 *", "3", 1).GetText();
+  if (word.IsEmpty()) return out;
+  TXString marker("<");
+  marker += word;
+  if (out.Find(marker) < 0) return out;
+  int64_t blank = out.Find(u' ');
+  out = blank < 0 ? TXString() : out.Mid(size_t(blank) + 1);
+  int64_t close = out.Find(u'>');
+  if (close >= 0) out.Delete(size_t(close), 1);
+  return out;
+}
+
+bool GetIfcEntityName(KDObjectHandle object, TXString& out, bool& outSecondSource) {
+  outSecondSource = false;
+  IIFCSupport* ifc = object ? QueryCachedInterface_E2B50992(&gIFCSupport) : nullptr;
+  if (!ifc) return false;
+  TXString name;
+  bool ok = ifc->IFC_GetIFCEntity(object, name) == 0;
+  if (ok && !name.IsEmpty()) out = StripIfcEntityDecoration(name);
+  return ok;
+}
+
+}  // namespace Datamark::Utilities

@@ -1,0 +1,44 @@
+// Which data the fields of a tag, a tag style or a group refer to: plug-in
+// object types, record formats, IFC entities and property sets, legacy codes
+// and incrementing values; whether they agree on one object; and the IFC
+// entity name of an object.
+#pragma once
+
+#include <set>
+
+#include "HostTypes.h"
+#include "TXString.h"
+
+namespace Datamark::Utilities {
+
+struct NoCaseLess {
+  bool operator()(const TXString& a, const TXString& b) const { return a.CompareNoCase(b) < 0; }
+};
+using NameSet = std::set<TXString, NoCaseLess>;
+
+struct CFieldReferences {
+  NameSet objectTypes;
+  NameSet recordFormats;
+  NameSet ifcEntities;
+  NameSet ifcPropertySets;
+  NameSet objectCodes;
+  NameSet documentCodes;
+  NameSet incrementTexts;
+  void Clear();
+};
+
+void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldReferences& out);
+void CollectReferencesInGroup(CFieldReferences& refs, KDObjectHandle container, bool checkRecords);
+void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, bool checkRecords);
+// A plug-in object type of the document: a parametric format of that name.
+bool IsKnownObjectType(const TXString& name);
+TXString GetSingleObjectType(const CFieldReferences& refs);
+TXString GetCommonIfcEntity(const CFieldReferences& refs);
+bool HasIncompatibleReferences(const CFieldReferences& refs);
+// The alert text listing the contradicting names ("%s" of the format).
+TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString& format);
+void ShowIncompatibleReferences(const CFieldReferences& refs, const TXString& format);
+TXString StripIfcEntityDecoration(const TXString& text);
+bool GetIfcEntityName(KDObjectHandle object, TXString& out, bool& outSecondSource);
+
+}  // namespace Datamark::Utilities

@@ -1,0 +1,7 @@
+#include "datamark/utilities/FieldRelations.h"
+
+namespace Datamark::Utilities {
+
+bool AcceptsRelationTarget(KDObjectHandle, KDObjectHandle, const Formula::TokenList&) { return false; }
+
+}  // namespace Datamark::Utilities

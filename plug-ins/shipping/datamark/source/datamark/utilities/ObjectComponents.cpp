@@ -1,0 +1,126 @@
+#include "datamark/utilities/ObjectComponents.h"
+
+#include "HostRoutines.h"
+#include "IIFCSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDRecordObj.h"
+
+namespace Datamark::Utilities {
+
+namespace {
+
+constexpr int16_t kGroupType = 11;
+constexpr int16_t kRecordType = 48;
+
+const TXString kAnyEntity("AnyIFCEntity");
+
+template <class F>
+void ForEachRecord(KDObjectHandle object, F f) {
+  if (!object) return;
+  for (KDObjectHandle a = YDFC::YDObjects::YDObject(object).GetFirstAuxObject(); a;
+       a = YDFC::YDObjects::YDObject(a).GetNextObject())
+    if (YDFC::YDObjects::YDObject(a).GetType() == kRecordType)
+      f(YDFC::YDObjects::YDRecordObj(a, YDFC::YDObjects::kRecordKindOrdinary).GetFormatName());
+}
+
+template <class F>
+void ForEachMember(KDObjectHandle object, F f) {
+  if (!object || !gSDK) return;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) f(m);
+}
+
+bool Matches(const IfcEntityDefinition& e, const TXString& entity) {
+  return entity.EqualNoCase(kAnyEntity) || e.name.EqualNoCase(entity);
+}
+
+}  // namespace
+
+bool IsComponentContainer(KDObjectHandle object) {
+  return object && YDFC::YDObjects::YDObject(object).GetType() == kGroupType;
+}
+
+void CollectAttachedRecordNames(KDObjectHandle object, NameMap& names) {
+  ForEachRecord(object, [&](const TXString& format) { names.emplace(format, uint8_t(1)); });
+}
+
+void CollectRecordNames(KDObjectHandle object, NameMap& names) {
+  CollectAttachedRecordNames(object, names);
+  if (IsComponentContainer(object)) ForEachMember(object, [&](KDObjectHandle m) { CollectAttachedRecordNames(m, names); });
+}
+
+void CollectIfcNames(KDObjectHandle object, NameMap& entities, NameMap& propertySets) {
+  IIFCSupport* ifc = object ? QueryCachedInterface_E2B50992(&gIFCSupport) : nullptr;
+  if (!ifc) return;
+  TXString entity;
+  bool second = false;
+  if (!GetIfcEntityName(object, entity, second) || entity.IsEmpty()) return;
+  entities.emplace(entity, uint8_t(1));
+  int16_t count = 0;
+  if (ifc->IFC_GetNumAttachedPsets(object, count) != 0) return;
+  for (int16_t i = 1; i <= count; ++i) {
+    TXString name;
+    if (ifc->IFC_GetAttachedPsetName(object, i, name) == 0) propertySets.emplace(name, uint8_t(count));
+  }
+}
+
+void TakeAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t& count) {
+  ForEachRecord(object, [&](const TXString& format) {
+    auto it = wanted.find(format);
+    if (it == wanted.end() || !YDFC::YDObjects::YDObject::GetDefinitionHandle(format)) return;
+    ++count;
+    wanted.erase(it);
+  });
+}
+
+void TakeMembersAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t& count) {
+  ForEachMember(object, [&](KDObjectHandle m) { TakeAttachedRecords(m, wanted, count); });
+}
+
+void LoadIfcNameTable(IfcNameTable& table) {
+  table.clear();
+  if (!QueryCachedInterface_E2B50992(&gIFCSupport)) return;
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return;
+  auto* hidden = static_cast<IIFCSupportHidden*>(out);
+  hidden->GetDefinitions(table, 2);
+  hidden->Release();
+}
+
+TXString GetIfcEntityDisplayName(const IfcNameTable& table, const TXString& entity) {
+  if (entity.EqualNoCase(kAnyEntity)) return TXModuleStringResource("DlgDefineTagField", "kAnyIFCEntity", 1);
+  for (const auto& e : table)
+    if (e.name.EqualNoCase(entity)) return e.displayName;
+  return entity;
+}
+
+TXString GetIfcPropertySetDisplayName(const IfcNameTable& table, const TXString& entity, const TXString& propertySet) {
+  for (const auto& e : table) {
+    if (!Matches(e, entity)) continue;
+    if (propertySet.EqualNoCase(e.name)) return e.displayName;
+    for (const auto& s : e.propertySets)
+      if (s.name.EqualNoCase(propertySet)) return s.displayName;
+  }
+  return propertySet;
+}
+
+TXString GetIfcPropertyDisplayName(const IfcNameTable& table, const TXString& entity, const TXString& propertySet,
+                                   const TXString& property) {
+  auto lastOf = [&](const std::vector<IfcPropertyDefinition>& list) {
+    TXString found = property;
+    for (const auto& p : list)
+      if (p.name.EqualNoCase(property)) found = p.displayName;
+    return found;
+  };
+  for (const auto& e : table) {
+    if (!Matches(e, entity)) continue;
+    if (propertySet.EqualNoCase(e.name)) return lastOf(e.properties);
+    for (const auto& s : e.propertySets)
+      if (s.name.EqualNoCase(propertySet)) return lastOf(s.properties);
+  }
+  return property;
+}
+
+}  // namespace Datamark::Utilities

@@ -1,0 +1,173 @@
+// datamark.so loaded by the host stand-in: registration, and the
+// data-parameter service asked as the host asks it, on a small drawing.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "IDataParamsHelper.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+
+namespace {
+
+using Yardlow::DataParamValue;
+using Yardlow::IDataParamsHelper;
+
+std::string Utf8(const TXString& t) { return ydhost::ToUtf8(std::u16string(t.GetData(), t.GetLength())); }
+
+class DataParamsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+    host->SetStrict(true);
+    host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    std::string error;
+    module = host->Load(std::string(YD_PLUGIN_DIR) + "/datamark.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+    for (const char* line : {"rect room 0 0 4000 2500", "record room Room Name text Kitchen",
+                             "record room Room Seats integer 6", "record room Room Height length 2600",
+                             "record room IfcSpace Name text K-01", "record room IfcSpace LongName text Big kitchen",
+                             "record room Pset_SpaceCommon Reference text R-117",
+                             "record room Pset_SpaceCommon GrossPlannedArea real 10.5", "rect other 0 0 10 20",
+                             "record other Room Name text Hall", "rect bare 0 0 1 1"})
+      Run(line);
+    void* out = nullptr;
+    ASSERT_EQ(host->Query(IID_IDataParamsHelper, &out), 0);
+    service = static_cast<IDataParamsHelper*>(out);
+    scope = std::make_unique<ydhost::ModuleScope>(*host, module);
+  }
+  void TearDown() override {
+    if (service) service->Release();
+    scope.reset();
+    host->UnloadAll();
+    host.reset();
+    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+  }
+  void Run(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, YD_PLUGIN_DIR, ".");
+    ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+  }
+  KDObjectHandle Object(const std::string& label) { return ydhost::Extensions::Of(*host).named[label]; }
+  bool Choose(const char* a, const char* b = "", const char* c = "") {
+    return service->ChooseParameter(TXString(a), TXString(b), TXString(c));
+  }
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  IDataParamsHelper* service = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+};
+
+TEST_F(DataParamsTest, RegistersOnlyTheDataParameterService) {
+  ASSERT_EQ(module->registrations.size(), 1u);
+  EXPECT_EQ(module->registrations[0].classID, IID_IDataParamsHelper);
+  EXPECT_TRUE(module->registrations[0].provider);
+}
+
+TEST_F(DataParamsTest, ReadsRecordFieldsFromEachObject) {
+  ASSERT_TRUE(Choose("Room", "Name"));
+  EXPECT_EQ(service->GetValueType(), 1);
+  DataParamValue v = service->GetValue(Object("room"));
+  EXPECT_EQ(v.type, 1);
+  EXPECT_EQ(Utf8(v.text), "Kitchen");
+  std::vector<DataParamValue> values{DataParamValue{}};
+  service->GetValues({Object("room"), Object("other")}, values);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(Utf8(values[1].text), "Hall");
+
+  ASSERT_TRUE(service->SetRecordField(TXString("Room"), TXString("Seats")));
+  EXPECT_EQ(service->GetValueType(), 2);
+  DataParamValue seats = service->GetValue(Object("room"));
+  EXPECT_EQ(seats.type, 2);
+  EXPECT_EQ(seats.integer, 6);
+  // A record the object does not carry: the default record.
+  DataParamValue none = service->GetValue(Object("bare"));
+  EXPECT_EQ(none.type, 0);
+  EXPECT_TRUE(none.text.IsEmpty());
+
+  ASSERT_TRUE(Choose("Room", "Height"));
+  EXPECT_EQ(service->GetValueType(), 3);
+  DataParamValue h = service->GetValue(Object("room"));
+  EXPECT_EQ(h.type, 3);
+  EXPECT_DOUBLE_EQ(h.real, 2600);
+  EXPECT_DOUBLE_EQ(h.displayedReal, 2600);
+  // A text read as the field's raw value.
+  DataParamValue typed = service->GetValueOfText(TXString("3 m"));
+  EXPECT_EQ(typed.type, 3);
+  EXPECT_DOUBLE_EQ(typed.real, 3000);
+  // The override is gone afterwards.
+  EXPECT_DOUBLE_EQ(service->GetValue(Object("room")).real, 2600);
+  DataParamValue asText{3, TXString(), 0, 1250.0};
+  EXPECT_EQ(Utf8(service->GetValueText(asText)), "1250");
+  EXPECT_DOUBLE_EQ(asText.displayedReal, 1250);
+}
+
+TEST_F(DataParamsTest, ChoosesIfcPropertiesDirectOrInAPropertySet) {
+  ASSERT_TRUE(Choose("IfcSpace", "IfcSpace", "LongName"));
+  EXPECT_EQ(Utf8(service->GetValue(Object("room")).text), "Big kitchen");
+  ASSERT_TRUE(Choose("IfcSpace", "Pset_SpaceCommon", "Reference"));
+  EXPECT_EQ(Utf8(service->GetValue(Object("room")).text), "R-117");
+  ASSERT_TRUE(service->SetIFCPropertySetProperty(TXString("IfcSpace"), TXString("Pset_SpaceCommon"),
+                                                 TXString("GrossPlannedArea")));
+  EXPECT_EQ(service->GetValueType(), 3);
+  DataParamValue area = service->GetValue(Object("room"));
+  EXPECT_EQ(area.type, 3);
+  EXPECT_DOUBLE_EQ(area.real, 10.5);
+  ASSERT_TRUE(service->SetIFCProperty(TXString("IfcSpace"), TXString("Name")));
+  EXPECT_EQ(Utf8(service->GetValue(Object("room")).text), "K-01");
+  // Entity and property set swapped: no such datum in the schema.
+  EXPECT_FALSE(Choose("Pset_SpaceCommon", "IfcSpace", "Reference"));
+}
+
+TEST_F(DataParamsTest, ChoosesFunctionCodes) {
+  ASSERT_TRUE(Choose("AREA"));
+  EXPECT_EQ(service->GetValueType(), 3);
+  DataParamValue area = service->GetValue(Object("room"));
+  EXPECT_EQ(area.type, 3);
+  EXPECT_DOUBLE_EQ(area.real, 4000.0 * 2500.0);
+  ASSERT_TRUE(service->SetFunction(TXString("L")));
+  EXPECT_EQ(service->GetFunctionIndex(), 1);
+  EXPECT_EQ(Utf8(service->GetValue(Object("room")).text), "Layer-1");
+  ASSERT_TRUE(service->SetFunction(TXString("XCTR")));
+  EXPECT_EQ(service->GetFunctionIndex(), 10);
+  EXPECT_DOUBLE_EQ(service->GetValue(Object("room")).real, 2000);
+  ASSERT_TRUE(service->SetFunction(TXString("DATELONG")));
+  EXPECT_EQ(service->GetFunctionIndex(), 13);
+  ASSERT_TRUE(service->SetFunction(TXString("zctr")));
+  EXPECT_EQ(service->GetFunctionIndex(), 13);  // the table is looked up by exact text
+  EXPECT_FALSE(Choose("NOSUCHCODE"));
+}
+
+TEST_F(DataParamsTest, AFailedChoiceLeavesNoDatum) {
+  ASSERT_TRUE(Choose("Room", "Name"));
+  EXPECT_FALSE(Choose("Room", "NoSuchField"));
+  EXPECT_EQ(service->GetValueType(), 0);
+  DataParamValue v = service->GetValue(Object("room"));
+  EXPECT_EQ(v.type, 0);
+  EXPECT_TRUE(v.text.IsEmpty());
+  EXPECT_EQ(v.displayedReal, 1.7976931348623157e308);
+  EXPECT_EQ(service->GetFunctionIndex(), 0);
+  DataParamValue in{2, TXString("7"), 7, 0};
+  EXPECT_TRUE(service->GetValueText(in).IsEmpty());
+  EXPECT_EQ(service->GetValueOfText(TXString("7")).type, 0);
+  ASSERT_TRUE(Choose("Room", "Name"));
+  service->Clear();
+  EXPECT_EQ(service->GetValueType(), 0);
+}
+
+TEST_F(DataParamsTest, ValueTextOfAnEmptyRecordAsksNoResolver) {
+  ASSERT_TRUE(Choose("Room", "Seats"));
+  size_t before = host->Log().Records().size();
+  DataParamValue empty;
+  EXPECT_TRUE(service->GetValueText(empty).IsEmpty());
+  EXPECT_EQ(host->Log().Records().size(), before);
+  DataParamValue seven{2, TXString("7"), 7, 0};
+  EXPECT_EQ(Utf8(service->GetValueText(seven)), "7");
+  EXPECT_GT(host->Log().Records().size(), before);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The resolvers and the evaluator on a small drawing of the host stand-in:
+// record fields, IFC properties, object and general functions, and a group
+// whose members carry the record.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "DatamarkTestHost.h"
+#include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/formula/formulaparser.h"
+#include "datamark/utilities/PlanesAndScales.h"
+
+using namespace Datamark::Formula;
+
+namespace {
+
+// Tags and the objects they stand on, as the tag object would tell them.
+std::map<KDObjectHandle, KDObjectHandle> gTagged;
+KDObjectHandle TaggedOf(KDObjectHandle tag) {
+  auto it = gTagged.find(tag);
+  return it == gTagged.end() ? nullptr : it->second;
+}
+
+class DrawingTest : public DatamarkHostTest {
+ protected:
+  void SetUp() override {
+    DatamarkHostTest::SetUp();
+    CFormulaParser::SetTaggedObjectFinder(&TaggedOf);
+    Session("rect room 0 0 4000 2500");
+    Session("rect tag 5000 0 5100 100");
+    gTagged = {{Labelled("tag"), Labelled("room")}};
+    Session("record room Room Name text Kitchen");
+    Session("record room Room Seats integer 6");
+    Session("record room Room Height length 2600");
+    Session("record room Room Open boolean yes");
+    Session("record room Room Floor area 10000000");
+    Session("record room IfcSpace Name text K-01");
+    Session("record room IfcSpace LongName text Big kitchen");
+    Session("record room Pset_SpaceCommon Reference text R-117");
+    Session("record room Pset_SpaceCommon GrossPlannedArea real 10.5");
+    Session("record room Pset_SpaceCommon OccupancyNumber integer 4");
+    Session("record room Qto_SpaceBaseQuantities Height real 2750");
+  }
+  // The text of a definition evaluated for a tag standing on the object.
+  std::string Text(const std::string& definition, KDObjectHandle tag) {
+    CFormulaParser parser(CFormulaLexer(TXString(definition.c_str())), tag);
+    return Utf8(parser.GetText());
+  }
+  std::string Text(const std::string& definition) { return Text(definition, Labelled("tag")); }
+  void TearDown() override {
+    CFormulaParser::SetTaggedObjectFinder(nullptr);
+    gTagged.clear();
+    DatamarkHostTest::TearDown();
+  }
+};
+
+TEST_F(DrawingTest, RecordFieldsByType) {
+  EXPECT_EQ(Text("#Room#.#Name#"), "Kitchen");
+  EXPECT_EQ(Text("#room#.#name#"), "Kitchen");  // names ignore case
+  EXPECT_EQ(Text("Seats: #Room#.#Seats#"), "Seats: 6");
+  EXPECT_EQ(Text("#Room#.#Seats# * 2"), "12");
+  EXPECT_EQ(Text("#Room#.#Missing#"), "");
+  EXPECT_EQ(Text("#NoSuchRecord#.#Name#!"), "!");
+  EXPECT_EQ(Text("#Room#.#Open#"), "True");
+}
+
+TEST_F(DrawingTest, DimensionedFieldsTakePartInArithmetic) {
+  // A length times a length is an area, shown as the document shows areas.
+  CFormulaParser product(CFormulaLexer(TXString("#Room#.#Height# * #Room#.#Height#")), Labelled("tag"));
+  product.GetText();
+  CQuantity q = product.GetNumericResult();
+  EXPECT_TRUE(q.valid);
+  EXPECT_EQ(q.kind, eArea);
+  EXPECT_DOUBLE_EQ(q.value, 2600.0 * 2600.0);
+  // A length plus an area is shown as written, operands formatted.
+  CFormulaParser mixed(CFormulaLexer(TXString("#Room#.#Height# + #Room#.#Floor#")), Labelled("tag"));
+  std::string text = Utf8(mixed.GetText());
+  EXPECT_NE(text.find("+"), std::string::npos) << text;
+  EXPECT_FALSE(mixed.GetNumericResult().valid);
+  // A unit format gives the length its unit, precision and mark.
+  CFormulaLexer lexer(TXString("#Room#.#Height##mm_2_1#"));
+  CFormulaElement element = lexer.GetElements(nullptr, nullptr)[0];
+  CFormulaParser single(element, Labelled("tag"));
+  uint8_t flags[2] = {0, 0};
+  CFormulaValue v = single.EvaluateReference(element, 1, flags);
+  EXPECT_EQ(v.quantity.kind, eLength);
+  EXPECT_EQ(v.quantity.unit, 7);
+  EXPECT_EQ(v.quantity.precision, 2);
+  EXPECT_TRUE(v.quantity.showUnitMark);
+  EXPECT_FALSE(v.quantity.documentUnits);
+  EXPECT_FALSE(single.GetText().IsEmpty());
+  // Without one: document units.
+  CFormulaLexer plainLexer(TXString("#Room#.#Height#"));
+  CFormulaElement plainElement = plainLexer.GetElements(nullptr, nullptr)[0];
+  CFormulaValue p = CFormulaParser(plainElement, Labelled("tag")).EvaluateReference(plainElement, 1, flags);
+  EXPECT_EQ(p.quantity.unit, 0);
+  EXPECT_TRUE(p.quantity.documentUnits);
+  // A scalar keeps its own format whatever the unit format says.
+  CFormulaLexer seatsLexer(TXString("#Room#.#Seats##mm_2_1#"));
+  CFormulaElement seatsElement = seatsLexer.GetElements(nullptr, nullptr)[0];
+  CFormulaValue seats = CFormulaParser(seatsElement, Labelled("tag")).EvaluateReference(seatsElement, 1, flags);
+  EXPECT_EQ(seats.quantity.unit, 0);
+  EXPECT_TRUE(seats.quantity.documentUnits);
+}
+
+TEST_F(DrawingTest, SpaceAreasAreAreaValues) {
+  Session("record room Space Area real 1290.32");
+  CFormulaParser parser(CFormulaLexer(TXString("#Space#.#Area# * 2")), Labelled("tag"));
+  parser.GetText();
+  EXPECT_EQ(parser.GetNumericResult().kind, eArea);
+  EXPECT_DOUBLE_EQ(parser.GetNumericResult().value, 2580.64);
+}
+
+// Only the format named exactly "Space" has the fixed field types.
+TEST_F(DrawingTest, AFormatNamedSpaceInAnotherCaseIsOrdinary) {
+  Session("record room SPACE Area text wide");
+  EXPECT_EQ(Text("#SPACE#.#Area#"), "wide");
+}
+
+TEST_F(DrawingTest, IfcPropertiesDirectAndInPropertySets) {
+  EXPECT_EQ(Text("#IfcSpace#.#IfcSpace#.#LongName#"), "Big kitchen");
+  EXPECT_EQ(Text("#IfcSpace#.#Pset_SpaceCommon#.#Reference#"), "R-117");
+  EXPECT_EQ(Text("#AnyIFCEntity#.#Pset_SpaceCommon#.#Reference#"), "R-117");
+  EXPECT_EQ(Text("#anyifcentity#.#Pset_SpaceCommon#.#Reference#"), "R-117");
+  // Another entity than the object's gives nothing, though the property exists.
+  EXPECT_EQ(Text("#IfcWall#.#Pset_SpaceCommon#.#Reference#"), "");
+  // Typed by the schema: a real and an integer take part in arithmetic.
+  EXPECT_EQ(Text("#IfcSpace#.#Pset_SpaceCommon#.#OccupancyNumber# + 1"), "5");
+}
+
+TEST_F(DrawingTest, ObjectAndGeneralFunctions) {
+  EXPECT_EQ(Text("#AREA#"), Text("#Room#.#Floor#"));
+  // Without a tagged object the tag itself stands in.
+  EXPECT_EQ(Text("#ΔX#", Labelled("room")), "4000");
+  EXPECT_EQ(Text("#ΔX# x #ΔY#"), "4000 x 2500");
+  EXPECT_EQ(Text("#XCTR#, #YCTR#"), "2000, 1250");
+  EXPECT_EQ(Text("#XCTR#/#YCTR#"), "1.6");  // arithmetic between references
+  EXPECT_EQ(Text("#L#"), "Layer-1");
+  EXPECT_EQ(Text("#l#"), "Layer-1");
+  EXPECT_EQ(Text("#WALLTHICK#"), "0");
+  // The scripting engine's measures of the box, back in millimetres.
+  EXPECT_EQ(Text("#HLENGTH# x #HWIDTH#"), "4000 x 2500");
+  EXPECT_EQ(Text("#SYMBOL#"), "");
+  Session("clock 1766131200");  // 2025-12-19 08:00:00 UTC
+  EXPECT_EQ(Text("#MMDDYY# #DDMMYY# #HHMM# #HHMMSS#"), "12/19/25 19/12/25 08:00 08:00:00");
+  EXPECT_EQ(Text("#SCALE#"), "1:1");
+  EXPECT_EQ(Text("#SCALE#", nullptr), "1:");
+  Datamark::Utilities::SetObjectScale(Labelled("tag"), 50);
+  EXPECT_EQ(Text("#SCALE#"), "1:50");
+  // Codes with neither tag nor object: empty texts.
+  EXPECT_EQ(Text("[#L#][#N#]", nullptr), "[][]");
+  Session("describe room A room to cook in");
+  EXPECT_EQ(Text("[#N#][#LD#]"), "[][]");
+}
+
+TEST_F(DrawingTest, GroupGivesOneLinePerMember) {
+  Session("rect a 0 0 10 10");
+  Session("record a Tag Mark text A1");
+  Session("rect b 20 0 30 10");
+  Session("rect c 40 0 50 10");
+  Session("record c Tag Mark text C3");
+  Session("group g a b c");
+  gTagged[Labelled("tag")] = Labelled("g");
+  EXPECT_EQ(Text("Mark #Tag#.#Mark#"), "Mark A1\rMark C3");
+  EXPECT_EQ(Text("no references"), "no references");
+  // A record on the group itself is read once.
+  Session("record g Tag Mark text G");
+  EXPECT_EQ(Text("#Tag#.#Mark#"), "G");
+}
+
+TEST_F(DrawingTest, ResolverValidatesWithoutAnObject) {
+  CFormulaParserHelper field(TXString("Room"), TXString("Seats"), eRecordFieldMode);
+  EXPECT_TRUE(field.Validate());
+  EXPECT_EQ(field.GetValueKind(), 1);
+  CFormulaParserHelper height(TXString("Room"), TXString("Height"), eRecordFieldMode);
+  EXPECT_EQ(height.GetValueKind(), 2);
+  CFormulaParserHelper missing(TXString("Room"), TXString("Nope"), eRecordFieldMode);
+  EXPECT_FALSE(missing.Validate());
+  CFormulaParserHelper ifc(TXString("IfcSpace"), TXString("Qto_SpaceBaseQuantities"), TXString("Height"));
+  EXPECT_TRUE(ifc.Validate());
+  EXPECT_EQ(ifc.GetValueKind(), 2);
+  CFormulaParserHelper notInSchema(TXString("IfcSpace"), TXString("Pset_SpaceCommon"), TXString("Colour"));
+  EXPECT_FALSE(notInSchema.Validate());
+  EXPECT_EQ(notInSchema.GetValueKind(), 0);
+  CFormulaParserHelper empty(TXString(""), TXString("x"), eRecordFieldMode);
+  EXPECT_FALSE(empty.Validate());
+  EXPECT_EQ(empty.GetValueKind(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// The host's IFC schema names {010983E5-443E-4D6B-9B80-9EF215138751}: the
+// entities of the schema with their property sets and properties, each
+// property with its IFC value type (2, 5 real; 3, 6 Boolean; 4 integer;
+// 7 text; 8 enumeration; 256 length).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "IYDUnknown.h"
+#include "TXString.h"
+#include "HostServices.h"
+#include "YDTypes.h"
+
+struct IfcPropertyDefinition {
+  TXString name;
+  TXString displayName;
+  int16_t valueType = 7;
+};
+struct IfcPropertySetDefinition {
+  TXString name;
+  TXString displayName;
+  std::vector<IfcPropertyDefinition> properties;
+};
+struct IfcEntityDefinition {
+  TXString name;
+  TXString displayName;
+  std::vector<IfcPropertySetDefinition> propertySets;
+  std::vector<IfcPropertyDefinition> properties;  // the entity's own attributes
+};
+
+class YD_EXPORT_TYPE IIFCSupportHidden : public IYDUnknown {
+ public:
+  // Fills the entity definitions of a schema (selector 2: the names of the
+  // current schema).
+  virtual void GetDefinitions(std::vector<IfcEntityDefinition>& out, int16_t selector) = 0;
+};
