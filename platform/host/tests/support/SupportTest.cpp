@@ -1,0 +1,316 @@
+// The host's shared mechanisms as a plug-in meets them: library files with
+// content, settings that outlast a host run, object-type properties per host,
+// and the folder and file services.
+#include "SupportTest.h"
+
+#include <fstream>
+
+#include "text/SettingsFile.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/Resources.h"
+#include "ydhost/TypeProperties.h"
+
+namespace {
+
+using namespace ydhost;
+using support::HostRun;
+using support::TempFolder;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A symbol "Post" of two members: a square of class "Rails" (red fill)
+// carrying a record of format "Part", and a placed symbol "Cap" of one
+// locus.
+void BuildPost(Document& doc) {
+  ObjectId rails = doc.NewClass(u"Rails");
+  Own(doc.Change(rails).classData).attrs.colors.fillFore = 23;
+  Object& format = doc.NewResource(kFormatNode, u"Part");
+  FieldDef field;
+  field.name = u"Code";
+  field.defaultValue.type = 4;  // text
+  field.defaultValue.text = u"none";
+  Own(format.format).fields.push_back(field);
+  ObjectId formatId = format.id;
+
+  ObjectId cap = doc.NewResource(kSymDefNode, u"Cap").id;
+  doc.NewObject(kLocusNode, cap).location = WorldPt3{1, 2, 0};
+  ObjectId post = doc.NewResource(kSymDefNode, u"Post").id;
+  Object& square = doc.NewObject(kPolygonNode, post);
+  square.classIndex = doc.ClassIndexOf(u"Rails");
+  square.closed = true;
+  for (WorldPt p : {WorldPt{0, 0}, WorldPt{10, 0}, WorldPt{10, 10}, WorldPt{0, 10}}) square.verts.push_back(Vertex{p});
+  ObjectId squareId = square.id;
+  Object& record = doc.NewObject(kRecordNode, 0);
+  ObjectId recordId = record.id;
+  doc.Unlink(recordId);
+  doc.LinkAtEnd(recordId, squareId, ListKind::Aux);
+  Object& r = doc.Change(recordId);
+  r.definition = formatId;
+  FieldValue value = field.defaultValue;
+  value.text = u"P-7 \"north\"";
+  Own(r.record).values.push_back(value);
+  Object& placed = doc.NewObject(kSymbolNode, post);
+  placed.definition = cap;
+  placed.location = WorldPt3{5, 5, 0};
+}
+
+const Object* Named(Document& doc, const std::u16string& name) { return doc.Find(doc.FindNamed(name)); }
+
+TEST(LibraryFiles, ASymbolExportedWithItsContentIsImportedAndPlacedByTheNextHost) {
+  TempFolder root;
+  const fs::path library = root.path / "Posts.ydlib";
+  {
+    HostRun run(root.path);
+    BuildPost(run.Doc());
+    EXPECT_NE(run.Run("function Support_Export Post " + library.string() + " 0").find("result=1"), std::string::npos);
+  }
+  ASSERT_TRUE(IsLibraryFile(library));
+  HostRun run(root.path);
+  Document& doc = run.Doc();
+  EXPECT_EQ(doc.FindNamed(u"Post"), 0u);
+  EXPECT_NE(run.Run("function Support_Import " + library.string() + " Post 30 40").find("result=1"), std::string::npos)
+      << LastLibraryError(*run.host);
+
+  const Object* post = Named(doc, u"Post");
+  ASSERT_TRUE(post && post->type == kSymDefNode);
+  std::vector<ObjectId> members = doc.ListOf(post->id, ListKind::Members);
+  ASSERT_EQ(members.size(), 2u);
+  const Object* square = doc.Find(members[0]);
+  ASSERT_EQ(square->type, kPolygonNode);
+  ASSERT_EQ(square->verts.size(), 4u);
+  EXPECT_EQ(square->verts[2].pt.x, 10);
+  EXPECT_TRUE(square->closed);
+  // The class came along with its attributes.
+  const Object* cls = doc.ClassAt(square->classIndex);
+  ASSERT_TRUE(cls);
+  EXPECT_EQ(cls->name, u"Rails");
+  EXPECT_EQ(cls->classData->attrs.colors.fillFore, 23);
+  // The record, with its format.
+  std::vector<ObjectId> aux = doc.ListOf(square->id, ListKind::Aux);
+  ASSERT_EQ(aux.size(), 1u);
+  const Object* record = doc.Find(aux[0]);
+  ASSERT_EQ(record->type, kRecordNode);
+  const Object* format = doc.Find(record->definition);
+  ASSERT_TRUE(format && format->name == u"Part");
+  ASSERT_EQ(record->record->values.size(), 1u);
+  EXPECT_EQ(record->record->values[0].text, u"P-7 \"north\"");
+  // The nested symbol's definition was copied too.
+  const Object* inner = doc.Find(members[1]);
+  ASSERT_EQ(inner->type, kSymbolNode);
+  const Object* cap = doc.Find(inner->definition);
+  ASSERT_TRUE(cap && cap->name == u"Cap" && cap->type == kSymDefNode);
+  ASSERT_EQ(doc.ListOf(cap->id, ListKind::Members).size(), 1u);
+  EXPECT_EQ(doc.Find(doc.ListOf(cap->id, ListKind::Members)[0])->location.y, 2);
+  // The symbol was placed.
+  std::vector<ObjectId> onLayer = doc.ListOf(doc.State().activeLayer, ListKind::Members);
+  ASSERT_EQ(onLayer.size(), 1u);
+  const Object* placed = doc.Find(onLayer[0]);
+  EXPECT_EQ(placed->type, kSymbolNode);
+  EXPECT_EQ(placed->definition, post->id);
+  EXPECT_EQ(placed->location.x, 30);
+  EXPECT_EQ(placed->location.y, 40);
+}
+
+TEST(LibraryFiles, AResourceInTheFileIsReplacedOnlyWhenThePluginSaysSo) {
+  TempFolder root;
+  const fs::path library = root.path / "Posts.ydlib";
+  HostRun run(root.path);
+  BuildPost(run.Doc());
+  ASSERT_NE(run.Run("function Support_Export Post " + library.string() + " 0").find("result=1"), std::string::npos);
+  ASSERT_NE(run.Run("function Support_Export Cap " + library.string() + " 0").find("result=0"), std::string::npos)
+      << "Cap came along with Post";
+  const std::string before = ReadAll(library);
+  // The square grows; a second export without leave to replace keeps the file.
+  Document& doc = run.Doc();
+  ObjectId square = doc.ListOf(doc.FindNamed(u"Post"), ListKind::Members)[0];
+  doc.Change(square).verts[2].pt.x = 99;
+  EXPECT_NE(run.Run("function Support_Export Post " + library.string() + " 0").find("result=0"), std::string::npos);
+  EXPECT_EQ(ReadAll(library), before);
+  EXPECT_NE(LastLibraryError(*run.host).find("already"), std::string::npos) << LastLibraryError(*run.host);
+  EXPECT_NE(run.Run("function Support_Export Post " + library.string() + " 1").find("result=1"), std::string::npos);
+  Document back;
+  std::string error;
+  ASSERT_TRUE(LoadLibraryFile(library, back, error)) << error;
+  ObjectId copied = back.ListOf(back.FindNamed(u"Post"), ListKind::Members)[0];
+  EXPECT_EQ(back.Find(copied)->verts[2].pt.x, 99);
+  EXPECT_NE(back.FindNamed(u"Cap"), 0u);  // the rest of the library stays
+  EXPECT_FALSE(fs::exists(library.string() + ".tmp"));
+}
+
+TEST(LibraryFiles, AFileThatIsNotALibraryIsNeverWritten) {
+  TempFolder root;
+  const fs::path names = root.path / "names.txt";
+  std::ofstream(names) << "16\tPost\n";
+  HostRun run(root.path);
+  BuildPost(run.Doc());
+  EXPECT_NE(run.Run("function Support_Export Post " + names.string() + " 1").find("result=0"), std::string::npos);
+  EXPECT_EQ(ReadAll(names), "16\tPost\n");
+}
+
+TEST(LibraryFiles, AMalformedOrTruncatedLibraryImportsNothing) {
+  TempFolder root;
+  const fs::path library = root.path / "Posts.ydlib";
+  {
+    HostRun run(root.path);
+    BuildPost(run.Doc());
+    ASSERT_NE(run.Run("function Support_Export Post " + library.string() + " 0").find("result=1"), std::string::npos);
+  }
+  const std::string whole = ReadAll(library);
+  for (size_t cut : {whole.size() / 2, whole.size() - 3}) {
+    std::ofstream(library, std::ios::trunc) << whole.substr(0, cut);
+    HostRun run(root.path);
+    const size_t objects = run.Doc().Size();
+    EXPECT_NE(run.Run("function Support_Import " + library.string() + " Post 0 0").find("result=0"), std::string::npos);
+    EXPECT_EQ(run.Doc().Size(), objects) << "cut at " << cut;
+    EXPECT_EQ(run.Doc().FindNamed(u"Post"), 0u);
+    EXPECT_FALSE(LastLibraryError(*run.host).empty());
+  }
+}
+
+TEST(LibraryFiles, ANameTakenInTheDocumentKeepsTheDocumentsResource) {
+  TempFolder root;
+  const fs::path library = root.path / "Posts.ydlib";
+  {
+    HostRun run(root.path);
+    BuildPost(run.Doc());
+    ASSERT_NE(run.Run("function Support_Export Post " + library.string() + " 0").find("result=1"), std::string::npos);
+  }
+  HostRun run(root.path);
+  ObjectId own = run.Doc().NewResource(kSymDefNode, u"Post").id;
+  EXPECT_NE(run.Run("function Support_Import " + library.string() + " Post 0 0").find("result=1"), std::string::npos);
+  EXPECT_EQ(run.Doc().FindNamed(u"Post"), own);
+  EXPECT_TRUE(run.Doc().ListOf(own, ListKind::Members).empty());
+  EXPECT_EQ(run.Doc().FindNamed(u"Cap"), 0u);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(SavedSettings, WhatOneHostRunWritesTheNextReads) {
+  TempFolder root;
+  const std::u16string tricky = u"line one\nline \"two\"\ttab \\ back";
+  {
+    HostRun run(root.path);
+    SetSavedSetting(u"Support", u"Tricky", tricky);
+    run.Run("setting Support Plain \"a value\"");
+  }
+  EXPECT_TRUE(fs::exists(root.path / "User" / "Settings" / "SavedSettings.txt"));
+  std::u16string value;
+  {
+    HostRun run(root.path);
+    ASSERT_TRUE(GetSavedSetting(u"support", u"tricky", value));
+    EXPECT_EQ(value, tricky);
+    EXPECT_NE(run.Run("setting Support Plain").find(": a value"), std::string::npos);
+  }
+  // A host of its own folders starts without them.
+  HostRun other;
+  EXPECT_FALSE(GetSavedSetting(u"Support", u"Plain", value));
+}
+
+TEST(SavedSettings, AFileCutShortOrOfAnotherVersionIsReadAsFarAsItIsValid) {
+  struct Case {
+    const char* text;
+    size_t read;
+  } cases[] = {
+      {"ydhost saved settings 1\na\tb\tone\nc\td\ttwo\n", 2},
+      {"ydhost saved settings 1\na\tb\tone\nc\td\ttw", 1},                 // cut inside the last line
+      {"ydhost saved settings 1\na\tb\tone\nc\td\n e\tf\tthree\n", 1},    // a line of two fields ends it
+      {"ydhost saved settings 1\na\tb\tbad \\q escape\nc\td\ttwo\n", 0},  // an unknown escape
+      {"ydhost saved settings 7\na\tb\tone\nx\n", 1},                     // another version
+      {"a\tb\tone\n", 1},                                                   // no header
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    SavedSettings out;
+    EXPECT_EQ(ParseSettings(c.text, out), c.read) << c.text;
+    EXPECT_EQ(out.size(), c.read) << c.text;
+    if (c.read) EXPECT_EQ((out[{u"a", u"b"}]), u"one") << c.text;
+  }
+  SavedSettings all{{{u"k", u"n"}, u"\\n is not a line break\r\n"}};
+  SavedSettings back;
+  ASSERT_EQ(ParseSettings(FormatSettings(all), back), 1u);
+  EXPECT_EQ(back, all);
+}
+
+TEST(SavedSettings, ACutShortFileKeepsTheDefaultsOfWhatItLost) {
+  TempFolder root;
+  fs::create_directories(root.path / "User" / "Settings");
+  std::ofstream(root.path / "User" / "Settings" / "SavedSettings.txt") << "ydhost saved settings 1\nS\tkept\tyes\nS\tlost\tha";
+  HostRun run(root.path);
+  EXPECT_NE(run.Run("setting S kept").find(": yes"), std::string::npos);
+  EXPECT_NE(run.Run("setting S lost").find(": none"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(TypeProperties, EachHostKeepsItsOwn) {
+  {
+    HostRun first;
+    first.Run("function Support_TypeProperty 7 5 1 0");
+    first.Run("function Support_TypeProperty 7 1 2 1");
+    int32_t value = -1;
+    ASSERT_TRUE(ObjectTypeProperty(*first.host, 7, 5, value));
+    EXPECT_EQ(value, 1);
+    ASSERT_TRUE(ObjectTypeProperty(*first.host, 7, 1, value));
+    EXPECT_EQ(value, 2);
+    EXPECT_NE(first.Run("type-properties").find("type 7 property 1 = 2"), std::string::npos);
+  }
+  HostRun second;
+  int32_t value = -1;
+  EXPECT_FALSE(ObjectTypeProperty(*second.host, 7, 5, value));
+  EXPECT_TRUE(ObjectTypeProperties(*second.host).empty());
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Folders, ATreeIsDeletedWithALinkOutOfTheSandboxLeftAlone) {
+  TempFolder outside;
+  std::ofstream(outside.path / "keep.txt") << "keep";
+  HostRun run;
+  const fs::path tree = Roots(*run.host).user / "Tree";
+  fs::create_directories(tree / "a" / "b");
+  std::ofstream(tree / "a" / "b" / "file.txt") << "x";
+  fs::create_directory_symlink(outside.path, tree / "a" / "out");
+  fs::create_symlink(outside.path / "keep.txt", tree / "link.txt");
+  EXPECT_NE(run.Run("function Support_DeleteFolder " + tree.string()).find("result=0"), std::string::npos);
+  EXPECT_FALSE(fs::exists(tree));
+  EXPECT_TRUE(fs::exists(outside.path / "keep.txt"));
+  EXPECT_EQ(ReadAll(outside.path / "keep.txt"), "keep");
+}
+
+TEST(Folders, AFolderWithContentsOutsideTheSandboxIsNotDeleted) {
+  TempFolder outside;
+  fs::create_directories(outside.path / "full");
+  std::ofstream(outside.path / "full" / "keep.txt") << "keep";
+  fs::create_directories(outside.path / "empty");
+  HostRun run;
+  EXPECT_NE(run.Run("function Support_DeleteFolder " + (outside.path / "full").string()).find("result=8"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(outside.path / "full" / "keep.txt"));
+  // A link inside the sandbox to that folder goes as a link.
+  const fs::path link = Roots(*run.host).user / "ToOutside";
+  fs::create_directory_symlink(outside.path / "full", link);
+  EXPECT_NE(run.Run("function Support_DeleteFolder " + link.string()).find("result=0"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  EXPECT_TRUE(fs::exists(outside.path / "full" / "keep.txt"));
+  // An empty folder is deleted as before.
+  EXPECT_NE(run.Run("function Support_DeleteFolder " + (outside.path / "empty").string()).find("result=0"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(outside.path / "empty"));
+}
+
+TEST(Files, TheStandardFileRefusesAFolder) {
+  HostRun run;
+  const fs::path folder = Roots(*run.host).user / "Folder";
+  fs::create_directories(folder);
+  std::ofstream(Roots(*run.host).user / "file.txt") << "text";
+  EXPECT_NE(run.Run("function Support_OpenFile " + folder.string()).find("result=4"), std::string::npos);
+  EXPECT_NE(run.Run("function Support_OpenFile " + (Roots(*run.host).user / "file.txt").string()).find("result=0"),
+            std::string::npos);
+}
+
+}  // namespace
