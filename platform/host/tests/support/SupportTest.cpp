@@ -314,3 +314,44 @@ TEST(Files, TheStandardFileRefusesAFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModeBar, AToolsModeBarIsSetUpClickedAndReadBack) {
+  HostRun run;
+  run.Run("tool SupportModeTool");
+  EXPECT_EQ(run.Run("modebar"),
+            "1 radio value=2 \"A\" \"B\" \"C\"\n2 check value=0 \"Check\"\n3 button value=0 \"Push\" \"Push it\"\n"
+            "4 edit value=0 \"Width\" \"100\"\n5 value value=1 \"Small\" \"Large\"\n");
+  auto last = [&] {
+    std::u16string value;
+    GetSavedSetting(u"SupportTool", u"Last", value);
+    return ToUtf8(value);
+  };
+  run.Run("modebar choose 1 3");
+  EXPECT_EQ(last(), "0 2 C");
+  run.Run("modebar click 2");
+  EXPECT_EQ(last(), "1 0 Check");
+  run.Run("modebar click 2");
+  EXPECT_EQ(last(), "1 -1 Check");
+  run.Run("modebar choose 5 2");
+  EXPECT_EQ(last(), "4 1 Large");
+  run.Run("modebar edit 4 250");
+  std::u16string width;
+  ASSERT_TRUE(GetSavedSetting(u"SupportTool", u"Width", width));
+  EXPECT_EQ(width, u"250");
+  run.Run("modebar click 3");
+  EXPECT_EQ(last(), "2 0 Push it");  // pressed while the tool hears of it
+  const std::string calls = run.Run("modebar calls");
+  EXPECT_EQ(calls, "tool call A 7 8 null\ntool record 1 data 2\nhost call A 3 4 null\n");
+  // The numbered routines see the same values.
+  auto get = run.host->Routines().Get<YDFC::Routines::Info::GetModeBarGroupValue>();
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get(1), 3);
+  EXPECT_NE(run.session->RunLine("modebar choose 1 4"), 0);  // no fourth image
+  EXPECT_NE(run.session->RunLine("modebar edit 2 x"), 0);    // not an edit field
+  run.Run("tool-end");
+  EXPECT_NE(run.session->RunLine("modebar click 3"), 0);
+}
+
+}  // namespace
