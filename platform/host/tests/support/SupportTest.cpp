@@ -10,6 +10,9 @@
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
 #include "ydhost/TypeProperties.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ISDK.h"
+#include "ObjectUpdateSupport.h"
 
 namespace {
 
@@ -352,6 +355,93 @@ TEST(ModeBar, AToolsModeBarIsSetUpClickedAndReadBack) {
   EXPECT_NE(run.session->RunLine("modebar edit 2 x"), 0);    // not an edit field
   run.Run("tool-end");
   EXPECT_NE(run.session->RunLine("modebar click 3"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string UpdateLogSetting() {
+  std::u16string log;
+  GetSavedSetting(u"SupportUpdate", u"Log", log);
+  return ToUtf8(log);
+}
+
+// A watched object: a parametric object of the type "Watched".
+ObjectId Watched(Document& doc, const std::u16string& name) {
+  ObjectId format = doc.FindNamed(u"Watched");
+  if (!format) {
+    Object& f = doc.NewResource(kFormatNode, u"Watched");
+    Own(f.format).parametric = true;
+    format = f.id;
+  }
+  Object& o = doc.NewObject(kParametricNode);
+  o.definition = format;
+  doc.SetName(o.id, name);
+  return o.id;
+}
+
+TEST(ObjectUpdates, AWatchedObjectsChangeIsToldAfterTheCallThatMadeIt) {
+  // The support registers when the module is loaded.
+  HostRun run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"Watched"); });
+  ObjectId tag = Watched(run.Doc(), u"tag");
+  ObjectId plain = run.Doc().NewObject(kLocusNode).id;
+  run.Doc().SetName(plain, u"plain");
+  EXPECT_EQ(run.Run("update-log"), "");
+  // The first change creates and initialises the support, which then hears of it.
+  run.Run("move tag 3 4");
+  EXPECT_EQ(UpdateLogSetting(), "change 1 1 3,4 object");
+  EXPECT_EQ(run.Run("update-log"), "init ydsupport_fixture: 0\nchange ydsupport_fixture: object " + std::to_string(tag) + " kind 1\n");
+  // An object of a type nobody watches is not told.
+  run.Run("move plain 1 1");
+  EXPECT_EQ(UpdateLogSetting(), "change 1 1 3,4 object");
+  // A link from the plain object to the watched one: its changes reach the
+  // watched object as notices.
+  run.Run("link plain 36 tag");
+  run.Run("move plain 2 0");
+  EXPECT_EQ(UpdateLogSetting(), "change 1 1 3,4 object; notice 1 1 2,0 object");
+  run.Run("notify DOCC 7");
+  run.Run("notify AFTE 1");  // not subscribed
+  EXPECT_EQ(UpdateLogSetting(), "change 1 1 3,4 object; notice 1 1 2,0 object; note DOCC 7");
+  EXPECT_EQ(run.Doc().Find(tag)->location.x, 3);
+}
+
+TEST(ObjectUpdates, LinksOfKinds36And37ReadBackThroughTheWideInterface) {
+  HostRun run;
+  ObjectId object = run.Doc().NewObject(kLocusNode).id;
+  ObjectId tag = run.Doc().NewObject(kLocusNode).id;
+  ObjectId other = run.Doc().NewObject(kLocusNode).id;
+  run.Doc().SetName(object, u"object");
+  run.Doc().SetName(tag, u"tag");
+  run.Doc().SetName(other, u"other");
+  run.Run("link tag 12 other");
+  run.Run("link tag 37 object");
+  run.Run("link object 36 tag");
+  ISDK* sdk = run.module->sdk.get();
+  ModuleScope scope(*run.host, run.module);
+  ASSERT_EQ(sdk->GetObjectLinkCount(Document::HandleOf(tag)), 2);
+  int16_t kind = 0;
+  int32_t second = -1;
+  EXPECT_EQ(sdk->GetObjectLink(Document::HandleOf(tag), 1, kind, second), Document::HandleOf(object));
+  EXPECT_EQ(kind, 37);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(sdk->GetObjectLink(Document::HandleOf(tag), 2, kind, second), nullptr);
+  EXPECT_EQ(kind, 0);
+  // A linked object that is gone answers null, its link stays readable.
+  run.Doc().Delete(object);
+  EXPECT_EQ(sdk->GetObjectLink(Document::HandleOf(tag), 1, kind, second), nullptr);
+  EXPECT_EQ(kind, 37);
+  // The service adds a link once and removes it.
+  void* out = nullptr;
+  ASSERT_EQ(run.host->Query(IID_IObjectLinkSupport, &out), 0);
+  auto* links = static_cast<Yardlow::Extension::IObjectLinkSupport*>(out);
+  EXPECT_TRUE(links->AddLink(Document::HandleOf(other), 36, Document::HandleOf(tag)));
+  EXPECT_TRUE(links->AddLink(Document::HandleOf(other), 36, Document::HandleOf(tag)));
+  EXPECT_EQ(sdk->GetObjectLinkCount(Document::HandleOf(other)), 1);
+  EXPECT_TRUE(links->RemoveLink(Document::HandleOf(other), 36, Document::HandleOf(tag)));
+  EXPECT_FALSE(links->RemoveLink(Document::HandleOf(other), 36, Document::HandleOf(tag)));
+  EXPECT_EQ(sdk->GetObjectLinkCount(Document::HandleOf(other)), 0);
+  links->Release();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,11 +22,12 @@ class HostRun {
  public:
   // A host whose application and user roots are under root (so that two
   // runs share them), or in a sandbox of its own when root is empty.
-  explicit HostRun(const std::filesystem::path& root = {}) {
+  explicit HostRun(const std::filesystem::path& root = {}, std::function<void(ydhost::Host&)> beforeLoad = {}) {
     host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
     host->SetStrict(true);
     host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
     if (!root.empty()) ydhost::SetRoots(*host, root / "Application", root / "User");
+    if (beforeLoad) beforeLoad(*host);
     std::string error;
     module = host->Load(std::string(YD_PLUGIN_DIR) + "/ydsupport_fixture.so", &error);
     EXPECT_NE(module, nullptr) << error;
