@@ -11,6 +11,8 @@
 #include "ydhost/Resources.h"
 #include "ydhost/TypeProperties.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Providers.h"
+#include "ydhost/Extensions.h"
 #include "ISDK.h"
 #include "ObjectUpdateSupport.h"
 
@@ -442,6 +444,85 @@ TEST(ObjectUpdates, LinksOfKinds36And37ReadBackThroughTheWideInterface) {
   EXPECT_FALSE(links->RemoveLink(Document::HandleOf(other), 36, Document::HandleOf(tag)));
   EXPECT_EQ(sdk->GetObjectLinkCount(Document::HandleOf(other)), 0);
   links->Release();
+}
+
+}  // namespace
+
+namespace {
+
+double Length(HostRun& run, ObjectId bar) {
+  const Object* o = run.Doc().Find(bar);
+  const Object* format = run.Doc().Find(o->definition);
+  const Object* record = nullptr;
+  for (ObjectId a : run.Doc().ListOf(bar, ListKind::Aux))
+    if (run.Doc().Find(a)->type == kRecordNode && run.Doc().Find(a)->definition == o->definition) record = run.Doc().Find(a);
+  if (!record || !format) return -1;
+  for (size_t i = 0; i < format->format->fields.size(); ++i)
+    if (format->format->fields[i].name == u"Length") return record->record->values[i].real;
+  return -1;
+}
+
+// The bar's one line: from its origin along x.
+double LineLength(HostRun& run, ObjectId bar) {
+  std::vector<ObjectId> members = run.Doc().ListOf(bar, ListKind::Members);
+  if (members.size() != 1) return -1;
+  const Object* line = run.Doc().Find(members[0]);
+  return line->verts.size() == 2 ? line->verts[1].pt.x - line->verts[0].pt.x : -1;
+}
+
+struct BarRun {
+  BarRun() : run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"SupportBar"); }) {
+    run.Run("place SupportBar 10 20 as bar");
+    bar = Document::IdOf(Extensions::Of(*run.host).named["bar"]);
+  }
+  HostRun run;
+  ObjectId bar = 0;
+};
+
+TEST(Providers, AShapePaneEditChangesTheObjectsRecord) {
+  BarRun b;
+  EXPECT_EQ(Length(b.run, b.bar), 100);
+  EXPECT_EQ(b.run.Run("pane bar"), "widget 1 kind 1 \"\" for Length\nwidget 2 kind 12 \"Double it\"\n");
+  EXPECT_EQ(b.run.Run("pane bar edit 1 40"), "pane bar widget 1: changed, regenerated\n");
+  EXPECT_EQ(Length(b.run, b.bar), 40);
+  EXPECT_EQ(LineLength(b.run, b.bar), 40);
+  b.run.Run("pane bar edit 2 x");
+  EXPECT_EQ(Length(b.run, b.bar), 80);
+  EXPECT_EQ(LineLength(b.run, b.bar), 80);
+  EXPECT_NE(b.run.session->RunLine("pane bar edit 9 1"), 0);
+  // The update support watching the bar heard of each change.
+  EXPECT_NE(UpdateLogSetting().find("change 1 6 2 object"), std::string::npos) << UpdateLogSetting();
+}
+
+TEST(Providers, AControlPointDragChangesTheObjectsRecord) {
+  BarRun b;
+  const std::vector<ControlPoint>* points = ControlPoints(*b.run.host, b.bar);
+  ASSERT_TRUE(points && points->size() == 1);
+  EXPECT_EQ((*points)[0].position.x, 100);
+  EXPECT_EQ((*points)[0].clientID, 1);
+  // In world coordinates: the bar stands at (10, 20).
+  b.run.Run("control-point bar 0 70 20");
+  EXPECT_EQ(Length(b.run, b.bar), 60);
+  EXPECT_EQ(LineLength(b.run, b.bar), 60);
+  EXPECT_EQ((*ControlPoints(*b.run.host, b.bar))[0].position.x, 60);
+  EXPECT_NE(b.run.session->RunLine("control-point bar 1 0 0"), 0);
+}
+
+TEST(Providers, AReshapeByItsHotSpotChangesTheObjectsRecord) {
+  BarRun b;
+  b.run.Run("reshape bar 1 35 20 0");
+  EXPECT_EQ(Length(b.run, b.bar), 25);
+  EXPECT_EQ(LineLength(b.run, b.bar), 25);
+  EXPECT_TRUE(HotSpots(*b.run.host).empty());  // the reshape took its hot spot back
+  EXPECT_NE(b.run.session->RunLine("reshape bar 2 0 0"), 0);  // it offers one
+  EXPECT_EQ(Length(b.run, b.bar), 25);
+}
+
+TEST(Providers, TheLeaderLineReadsAndMovesTheObject) {
+  BarRun b;
+  EXPECT_EQ(b.run.Run("leader bar"), "origin (10,20)\nshoulder none\nleader end (110,20)\n");
+  b.run.Run("leader bar origin 0 5");
+  EXPECT_EQ(b.run.Run("leader bar"), "origin (0,5)\nshoulder none\nleader end (100,5)\n");
 }
 
 }  // namespace
