@@ -20,6 +20,11 @@ struct ObjectLink {
   bool operator==(const ObjectLink&) const = default;
 };
 
+class Session;
+// The object a session names: a label it gave ("place ... as <label>") or an
+// object's name; 0 when none.
+YDHOST_API ObjectId SessionObject(Session& session, const std::string& label);
+
 YDHOST_API void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset);
 // detail: 2 for a regeneration, 0 for another change of shape or place.
 YDHOST_API void ReportObjectChanged(Host& host, ObjectId object, int32_t detail);

@@ -11,6 +11,7 @@
 
 #include "document/Values.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/Files.h"
 #include "ydhost/Resources.h"
 
 namespace ydhost {
@@ -566,27 +567,7 @@ bool IsLibraryFile(const std::filesystem::path& path) {
 }
 
 bool WriteLibraryFile(const std::filesystem::path& path, const Document& doc, std::string& error) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << DumpJson(doc);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp.string();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFileContent(path, DumpJson(doc), &error);
 }
 
 namespace {

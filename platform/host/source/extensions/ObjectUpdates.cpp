@@ -367,12 +367,7 @@ HostPart part("object updates", &Install, 3);
 // ---------------------------------------------------------------------------
 // Session commands.
 
-ObjectId Named(Session& s, const std::string& label) {
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(label);
-  if (it != named.end()) return Document::IdOf(it->second);
-  return s.host.Doc().FindNamed(FromUtf8(label));
-}
+ObjectId Named(Session& s, const std::string& label) { return SessionObject(s, label); }
 
 // link <from> <kind> <to>: what the link service does for a module.
 int CmdLink(Session& s, const std::vector<std::string>& args) {
@@ -443,6 +438,13 @@ SessionCommand notifyCmd("notify", "notify <code> [data]", &CmdNotify);
 SessionCommand updateLogCmd("update-log", "update-log", &CmdUpdateLog);
 
 }  // namespace
+
+ObjectId SessionObject(Session& s, const std::string& label) {
+  auto& named = Extensions::Of(s.host).named;
+  auto it = named.find(label);
+  if (it != named.end()) return Document::IdOf(it->second);
+  return s.host.Doc().FindNamed(FromUtf8(label));
+}
 
 void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset) {
   if (object) State(host).pending.push_back(PendingChange{object, kObjChangeMoved, offset, 0});

@@ -324,12 +324,7 @@ bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3
 
 namespace {
 
-ObjectId Named(Session& s, const std::string& label) {
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(label);
-  if (it != named.end()) return Document::IdOf(it->second);
-  return s.host.Doc().FindNamed(FromUtf8(label));
-}
+ObjectId Named(Session& s, const std::string& label) { return SessionObject(s, label); }
 
 bool Point(const std::vector<std::string>& args, size_t from, WorldPt3& p) {
   if (args.size() != from + 2 && args.size() != from + 3) return false;

@@ -5,6 +5,7 @@
 // host run (the saved settings live in the user root).
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "ydhost/Files.h"
@@ -61,6 +62,27 @@ Yardlow::Filing::YDError DeleteFolderTree(Host& host, const fs::path& folder) {
   // remove_all removes a link inside the tree as a link.
   fs::remove_all(folder, ec);
   return ec ? kFilingIOError : kFilingOK;
+}
+
+bool ReplaceFileContent(const fs::path& path, const std::string& content, std::string* error) {
+  fs::path temp = path;
+  temp += ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.flush();
+    if (!out) {
+      if (error) *error = "cannot write " + temp.string();
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (!ec) return true;
+  if (error) *error = "cannot replace " + path.string() + ": " + ec.message();
+  fs::remove(temp, ec);
+  return false;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 
 namespace ydhost {
 namespace {
@@ -96,21 +97,7 @@ std::string FormatSettings(const SavedSettings& settings) {
 bool WriteSettingsFile(const std::filesystem::path& file, const SavedSettings& settings) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << FormatSettings(settings);
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temp, ec);
-  return false;
+  return ReplaceFileContent(file, FormatSettings(settings));
 }
 
 }  // namespace ydhost
