@@ -39,7 +39,12 @@ bool InsideRoots(Host& host, const fs::path& path) {
   fs::path p = Located(path);
   if (p.empty()) return false;
   const FolderRoots& roots = Roots(host);
-  for (const fs::path* root : {&roots.sandbox, &roots.application, &roots.user, &roots.workgroup})
+  const fs::path* all[] = {&roots.sandbox, &roots.application, &roots.user, &roots.workgroup};
+  // A root is no folder inside the roots, even where it lies below another.
+  std::error_code ec;
+  for (const fs::path* root : all)
+    if (!root->empty() && fs::weakly_canonical(*root, ec) == p) return false;
+  for (const fs::path* root : all)
     if (Below(p, *root)) return true;
   return false;
 }

@@ -281,6 +281,10 @@ TEST(Folders, ATreeIsDeletedWithALinkOutOfTheSandboxLeftAlone) {
   std::ofstream(tree / "a" / "b" / "file.txt") << "x";
   fs::create_directory_symlink(outside.path, tree / "a" / "out");
   fs::create_symlink(outside.path / "keep.txt", tree / "link.txt");
+  // The user root itself is no folder a plug-in deletes.
+  EXPECT_NE(run.Run("function Support_DeleteFolder " + Roots(*run.host).user.string()).find("result=8"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(tree / "a" / "b" / "file.txt"));
   EXPECT_NE(run.Run("function Support_DeleteFolder " + tree.string()).find("result=0"), std::string::npos);
   EXPECT_FALSE(fs::exists(tree));
   EXPECT_TRUE(fs::exists(outside.path / "keep.txt"));
