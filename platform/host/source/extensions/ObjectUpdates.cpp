@@ -271,6 +271,8 @@ void Deliver(Host& host) {
 
 void Forget(Host& host, Module* module) {
   UpdateState& state = State(host);
+  // A going module gets no new support.
+  for (const Registration& reg : module->registrations) state.tried.insert({module, reg.classID});
   for (auto it = state.supports.begin(); it != state.supports.end();) {
     if ((*it)->module != module) {
       ++it;
