@@ -7,8 +7,10 @@
 #   version script that exports only the entry points (or the EXPORTS given).
 #   RESOURCES is copied to ${YD_RESOURCE_DIR}/<folder> (folder defaults to name).
 #
-# yd_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# yd_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS ...])
 #   A GoogleTest binary registered with CTest.
+#
+# yd_add_fuzzer(): see YdFuzz.cmake.
 
 set(YD_DEFAULT_PLUGIN_EXPORTS plugin_module_main plugin_module_ver plugin_module_deinit)
 
@@ -84,3 +86,4 @@ function(yd_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+include(YdFuzz)

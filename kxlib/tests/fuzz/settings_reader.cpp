@@ -69,6 +69,10 @@ void ReadKeyValues(CallBackBlock* cb) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Session session;
+  // The host is set up once; its call log would grow by every call of every
+  // input, and that growth alone makes libFuzzer run a full leak check after
+  // each input.
+  session.host->Log().Clear();
   ydhost::ModuleScope scope(*session.host, session.module);
   gHostCallBack = &session.module->block;
   const std::filesystem::path pref = ydhost::StandardFolder(*session.host, 15, true, u"") / "KX Extensions";

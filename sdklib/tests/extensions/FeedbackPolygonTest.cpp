@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "ExtensionTestHost.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDLine2D.h"
+#include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 #include "ydhost/UIToolState.h"
@@ -183,6 +186,51 @@ TEST_F(FeedbackPolygon, TransformedOutlineDrawsThreeDimensionalChords) {
   EXPECT_EQ(state.feedback[0].points[0].x, 5);
   EXPECT_EQ(state.feedback[0].points[1].x, 15);
   EXPECT_EQ(state.feedback[0].points[1].z, 7);
+}
+
+// Each drawing call of the provider against what the host recorded of its
+// routine: which routine, the points and the values it was given.
+TEST_F(FeedbackPolygon, EachDrawingCallReachesItsRoutineWithItsValues) {
+  using YDFC::Math::YDArc2D;
+  using YDFC::Math::YDLine2D;
+  using YDFC::Math::YDRectangle2D;
+  struct Case {
+    const char* what;
+    void (*call)(CDrawProvider&);
+    const char* op;
+    std::vector<std::pair<double, double>> points;  // x, y
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"arc", [](CDrawProvider& d) { d.DrawArc(YDArc2D(YDPoint2D(10, 20), 5, 30, 90)); }, "point129", {{5, 15}},
+       {30, 90}},
+      {"rectangle", [](CDrawProvider& d) { d.DrawRect(YDRectangle2D(YDPoint2D(1, 4), YDPoint2D(8, 2))); }, "rect44", {},
+       {4, 1, 2, 8}},
+      {"oval", [](CDrawProvider& d) { d.DrawOval(YDRectangle2D(YDPoint2D(-6, 3), YDPoint2D(6, -3))); }, "rect187", {},
+       {3, -6, -3, 6}},
+      {"line", [](CDrawProvider& d) { d.DrawLine(YDLine2D(YDPoint2D(1, 2), YDPoint2D(3, 4))); }, "line",
+       {{1, 2}, {3, 4}}, {}},
+      {"routine A", [](CDrawProvider& d) { d.RoutineA(); }, "op652", {}, {}},
+      {"routine B", [](CDrawProvider& d) { d.RoutineB(); }, "op650", {}, {}},
+      {"routine C", [](CDrawProvider& d) { d.RoutineC(); }, "op651", {}, {}},
+  };
+  ydhost::ToolState& state = ydhost::ToolState::Of(*host);
+  for (const Case& c : cases) {
+    state.feedback.clear();
+    AsModule([&] {
+      CDrawProvider d;
+      c.call(d);
+    });
+    ASSERT_EQ(state.feedback.size(), 1u) << c.what;
+    const ydhost::UIFeedback& f = state.feedback[0];
+    EXPECT_EQ(f.op, c.op) << c.what;
+    ASSERT_EQ(f.points.size(), c.points.size()) << c.what;
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_DOUBLE_EQ(f.points[i].x, c.points[i].first) << c.what << " point " << i;
+      EXPECT_DOUBLE_EQ(f.points[i].y, c.points[i].second) << c.what << " point " << i;
+    }
+    EXPECT_EQ(f.values, c.values) << c.what;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Session session;
+  // The host is set up once; its call log would grow by every call of every
+  // input, and that growth alone makes libFuzzer run a full leak check after
+  // each input.
+  session.host->Log().Clear();
   ydhost::ModuleScope scope(*session.host, session.module);
   gHostCallBack = &session.module->block;
   YDDataSerializer s;

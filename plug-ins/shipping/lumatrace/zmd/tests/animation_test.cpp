@@ -49,6 +49,25 @@ TEST_F(AnimationTest, KeyTangentParameters) {
   EXPECT_EQ(v.GetTime(), S(1));
 }
 
+// Each preset written through its parameter reads back as itself; a key
+// off the presets reads as custom (4).
+TEST_F(AnimationTest, TangentPresetsReadBackThroughTheirParameter) {
+  for (int32_t preset : {1, 2, 3}) {
+    CCurve c;
+    CKey* k = c.AddKey(S(1), nullptr);
+    ASSERT_TRUE(k->SetParameter(ParamPath(1247), GeData(preset))) << preset;
+    GeData v;
+    ASSERT_TRUE(k->GetParameter(ParamPath(1247), &v)) << preset;
+    EXPECT_EQ(v.GetIntValue(), preset);
+    EXPECT_EQ(k->GetTangentPreset(), preset);
+  }
+  CCurve c;
+  CKey* k = c.AddKey(S(1), nullptr);
+  k->SetParameter(ParamPath(1247), GeData(int32_t(3)));
+  k->SetParameter(ParamPath(915), GeData(int32_t(1)));  // broken tangents leave the preset
+  EXPECT_EQ(k->GetTangentPreset(), 4);
+}
+
 TEST_F(AnimationTest, KeyTimeParameterMovesOnlyToFreeTimes) {
   CCurve c;
   Fill(c, {{0, 1}, {1, 2}, {2, 3}}, 2);

@@ -1,0 +1,89 @@
+# Fuzz targets: one way to build and run every reader's fuzzer.
+#
+# yd_add_fuzzer(<name> SOURCES ... [LIBS ...] [DEFINITIONS ...]
+#               [INCLUDES ...] CORPUS <dir> [MAX_LEN <bytes>]
+#               [SEED_PROGRAM <target>])
+#   <name> is a libFuzzer target: its sources define LLVMFuzzerTestOneInput
+#   (and may define LLVMFuzzerInitialize). CORPUS is the folder of kept inputs
+#   in the source tree: the seeds and every input a fuzzer once failed on.
+#   SEED_PROGRAM names an executable target that writes further seeds into the
+#   folder given as its one argument.
+#
+#   In a fuzz build (YD_FUZZ, the "fuzz" preset, clang) every library of the
+#   tree is compiled with the fuzzer's coverage (-fsanitize=fuzzer-no-link)
+#   and with ASan and UBSan, and <name> links libFuzzer's driver, so the
+#   fuzzer steers by the branches of the code under test, not only of the
+#   target's own file. scripts/fuzz builds and runs every registered target;
+#   it finds them in ${CMAKE_BINARY_DIR}/fuzz-targets.tsv.
+#
+#   In any other build <name> links a small replay driver instead and CTest
+#   runs it over CORPUS (test fuzz_replay_<name>, label "fuzz"), so the kept
+#   inputs are read again on every test run, under the sanitizers in the asan
+#   preset.
+
+option(YD_FUZZ "Build the fuzz targets with libFuzzer and the code under test with the fuzzer's coverage" OFF)
+
+if(YD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "YD_FUZZ needs clang (libFuzzer): use the \"fuzz\" preset")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(YD_FUZZ_REPLAY_SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/FuzzReplay.cpp)
+
+function(yd_write_fuzz_manifest)
+  get_property(rows GLOBAL PROPERTY YD_FUZZ_ROWS)
+  set(body "# name\tbinary\tcorpus\tmax_len\tseed_program\n")
+  foreach(row IN LISTS rows)
+    string(APPEND body "${row}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.tsv CONTENT "${body}")
+endfunction()
+
+function(yd_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;MAX_LEN;SEED_PROGRAM" "SOURCES;LIBS;DEFINITIONS;INCLUDES" ${ARGN})
+  if(NOT F_CORPUS)
+    message(FATAL_ERROR "yd_add_fuzzer(${name}): CORPUS <dir> is required")
+  endif()
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT IS_DIRECTORY ${corpus})
+    message(FATAL_ERROR "yd_add_fuzzer(${name}): corpus folder ${corpus} does not exist")
+  endif()
+  if(NOT F_MAX_LEN)
+    set(F_MAX_LEN 4096)
+  endif()
+
+  if(YD_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${F_SOURCES} ${YD_FUZZ_REPLAY_SOURCE})
+    add_test(NAME fuzz_replay_${name} COMMAND ${name} ${corpus})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS fuzz)
+  endif()
+  target_link_libraries(${name} PRIVATE Threads::Threads ${F_LIBS})
+  if(F_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${F_DEFINITIONS})
+  endif()
+  if(F_INCLUDES)
+    target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  endif()
+
+  set(seed_bin "")
+  if(F_SEED_PROGRAM)
+    add_dependencies(${name} ${F_SEED_PROGRAM})
+    set(seed_bin "$<TARGET_FILE:${F_SEED_PROGRAM}>")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY YD_FUZZ_ROWS
+    "${name}\t$<TARGET_FILE:${name}>\t${corpus}\t${F_MAX_LEN}\t${seed_bin}")
+
+  # The manifest is written once, after every folder has registered its targets.
+  get_property(deferred GLOBAL PROPERTY YD_FUZZ_MANIFEST_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY YD_FUZZ_MANIFEST_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL yd_write_fuzz_manifest)
+  endif()
+endfunction()
