@@ -276,6 +276,10 @@ class YDHOST_API Host {
   // Called at the start of Unload, so that a part can give back what it holds
   // of the module's objects before the module goes.
   void AddUnloadListener(std::function<void(Module*)> listener) { fUnloadListeners.push_back(std::move(listener)); }
+  // Called each time the outermost call into the modules has returned (after
+  // released objects were collected): where the host does what it owes the
+  // modules after their changes and before it draws again.
+  void AddIdleListener(std::function<void()> listener) { fIdleListeners.push_back(std::move(listener)); }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
@@ -333,6 +337,8 @@ class YDHOST_API Host {
   CallBackBlock fHostBlock{};
   std::map<std::string, std::shared_ptr<void>> fPartStates;
   std::vector<std::function<void(Module*)>> fUnloadListeners;
+  std::vector<std::function<void()>> fIdleListeners;
+  bool fIdle = false;
 };
 
 template <class Interface>

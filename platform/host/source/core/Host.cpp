@@ -212,7 +212,12 @@ ModuleScope::~ModuleScope() { fHost.PopScope(); }
 
 void Host::PopScope() {
   fScope.pop_back();
-  if (fScope.empty()) CollectReleased();
+  if (!fScope.empty()) return;
+  CollectReleased();
+  if (fIdle) return;
+  fIdle = true;
+  for (size_t i = 0; i < fIdleListeners.size(); ++i) fIdleListeners[i]();
+  fIdle = false;
 }
 
 Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {

@@ -573,21 +573,6 @@ bool SetParameterFlag(KDObjectHandle obj, int16_t p, bool flag) {
   return true;
 }
 
-// Properties of plug-in object types and tools set while the host
-// initialises them; kept by the host for whoever asks.
-std::map<std::pair<int32_t, int32_t>, int32_t>& TypeProperties() {
-  static std::map<std::pair<int32_t, int32_t>, int32_t> properties;
-  return properties;
-}
-bool SetObjectTypeProperty(int32_t type, int32_t property, bool value) {
-  TypeProperties()[{type, property}] = value;
-  return true;
-}
-bool SetObjectTypePropertyChar(int32_t type, int32_t property, char value) {
-  TypeProperties()[{type, property}] = value;
-  return true;
-}
-
 bool UndoEventHasChanges() { return Doc().OpenEventHasChanges(); }
 
 void Install(Host& host) {
@@ -665,8 +650,6 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
   YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);
   YD_ROUTINE_SET(host, Routine1097, SetParameterFlag);
-  YD_ROUTINE_SET(host, SetObjectTypeProperty, SetObjectTypeProperty);
-  YD_ROUTINE_SET(host, SetObjectTypePropertyChar, SetObjectTypePropertyChar);
   YD_ROUTINE_SET(host, Routine617, UndoEventHasChanges);
 }
 
