@@ -320,6 +320,17 @@ TEST(WmfBitmaps, MemoryAndTemporaryFileStorage) {
   std::string path = BlockText(Get<HGLOBAL>(bm[1], off::kImage));
   EXPECT_NE(path.find("/pct"), std::string::npos);
   EXPECT_EQ(access(path.c_str(), F_OK), 0);
+  {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    Bytes file(200);
+    file.resize(std::fread(file.data(), 1, file.size(), f));
+    std::fclose(f);
+    ASSERT_EQ(file.size(), 54u + 8u);  // file header, info header, one padded row
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(LE32(file, 2), 62u);   // file size
+    EXPECT_EQ(LE32(file, 10), 54u);  // pixel data offset
+  }
   delete r;
   EXPECT_EQ(access(path.c_str(), F_OK), -1);
 }

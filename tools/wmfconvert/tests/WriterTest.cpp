@@ -208,6 +208,15 @@ TEST(WmfWriter, LabelsFontsAndPadding) {
   Bytes m2 = ToWmf(l.head(), &o);
   auto recs = Records(m2);
   EXPECT_EQ(int16_t(LE16(m2, recs[1].offset + 8)), 10);  // window width = extents width
+  // Aligned at the bottom: the box spans the text height on both sides of the anchor.
+  Set<uint8_t>(s, off::kAlign, 8);
+  Set<HGLOBAL>(s, off::kText, CopyTextBlock("Ab", 2));
+  s->left = s->right = 100;
+  s->top = s->bottom = 50;
+  Bytes m3 = ToWmf(l.head(), &o);
+  auto recs3 = Records(m3);
+  EXPECT_EQ(int16_t(LE16(m3, recs3[0].offset + 6)), 50 - 12);  // window origin y = top
+  EXPECT_EQ(int16_t(LE16(m3, recs3[1].offset + 6)), 24);       // window height
 }
 
 TEST(WmfWriter, BitmapsCarryTheirPalette) {
