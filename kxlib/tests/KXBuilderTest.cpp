@@ -519,3 +519,40 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "ydfc/objects/YDWallObj.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
+  KDObjectHandle wall = JD_CreateWall(cb(), kx_point(0, 0), kx_point(100, 0), 10);
+  Object& pio = doc().NewObject(kParametricNode);
+  doc().LinkAtEnd(pio.id, Document::IdOf(wall), ListKind::Members);
+  KDObjectHandle opening = Document::HandleOf(pio.id);
+  YDFC::YDObjects::WallBreakRecord brk;
+  brk.offset = 50;
+  brk.SetObject(opening);
+  YDFC::YDObjects::YDWallObj(wall).AddSymbolBreak(brk);
+
+  kxerror shown(kKXErrors, 78);
+  KDObjectHandle text = nullptr;
+  kx_place_error_text(cb(), shown, kx_point(0, 0), opening, text);
+  ASSERT_NE(text, nullptr);
+  WorldRect box;
+  gSDK->GetObjectBounds(text, box);
+  // room = min(50, 50) x 0.75 x 2 = 75
+  EXPECT_NEAR(box.right - box.left, 75, 1e-6);
+
+  // Outside a wall the text keeps its size.
+  KDObjectHandle free = b.add_group(cb(), container, err);
+  KDObjectHandle plain = nullptr;
+  kx_place_error_text(cb(), shown, kx_point(0, 0), free, plain);
+  gSDK->GetObjectBounds(plain, box);
+  EXPECT_GT(box.right - box.left, 75);
+  kx_place_error_text(cb(), kxerror(), kx_point(0, 0), free, plain);
+  EXPECT_EQ(plain, nullptr);
+}
+
+}  // namespace
+}  // namespace kxtest
