@@ -211,6 +211,23 @@ TEST_F(KXBuilderTest, ThreeDPolygonsSegmentsAndFaces) {
   EXPECT_EQ(O(second)->verts3.size(), 3u);
   EXPECT_EQ(O(second)->verts3[2].z, 1);  // (P0, P1, P2)
   EXPECT_EQ(O(face)->verts3[0].z, 1);    // (P2, P3, P0)
+  // A long sloped band out of one plane is split: the ends beyond the
+  // perpendiculars become triangles, the middle a face of its own.
+  b.split_sloped_bands = true;
+  KDObjectHandle bandGroup = b.add_group(cb(), container, err);
+  KDObjectHandle middle = nullptr, end = nullptr;
+  KDObjectHandle start = b.add_face_3d(cb(), bandGroup,
+                                       wp3_array{{0, 0, 0}, {10, 0, 1}, {11.5, 1, 1}, {0.5, 1, 0}}, true, nullptr,
+                                       err, &second, &middle, &end);
+  b.split_sloped_bands = false;
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(middle, nullptr);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(O(start)->verts3.size(), 3u);
+  EXPECT_EQ(O(end)->verts3.size(), 3u);
+  EXPECT_EQ(O(start)->verts3[1].x, 0.5);  // cut where the perpendicular through P3 meets P0-P1
+  EXPECT_EQ(Members(bandGroup).size(), 4u);
+  EXPECT_TRUE(err.is_ok());
   // Planar: one polygon.
   KDObjectHandle flat = b.add_face_3d(cb(), container, wp3_array{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true,
                                       nullptr, err, &second);
