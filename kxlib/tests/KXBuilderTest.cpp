@@ -440,6 +440,11 @@ TEST_F(KXBuilderTest, ExtrudesCubesAndBodies) {
   JD_GetObjectCube(cb(), alongX, &box);
   EXPECT_NEAR(box.minX, 3, 1e-9);
   EXPECT_NEAR(box.maxX - box.minX, 4, 1e-9);
+  KDObjectHandle rod = b.add_cylinder_body_x(cb(), container, P(0, 0), 0.5, 1, 3, nullptr, err);
+  ASSERT_NE(rod, nullptr);
+  JD_GetObjectCube(cb(), rod, &box);
+  EXPECT_NEAR(box.minX, 1, 1e-9);
+  EXPECT_NEAR(box.maxX - box.minX, 2, 1e-9);
   EXPECT_TRUE(err.is_ok());
 }
 
