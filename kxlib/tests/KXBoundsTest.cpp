@@ -127,3 +127,40 @@ TEST_F(KXBoundsTest, TypeTraitsSubtypesAndDeepTests) {
 
 }  // namespace
 }  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXBoundsTest, LayerTextsAndNameLookups) {
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 1));
+  TXString text;
+  kx_get_layer_name_of_object(cb(), line, text, true);
+  EXPECT_EQ(Utf8(text), "Layer-1");
+  kx_get_layer_name_of_object(cb(), nullptr, text, true);
+  EXPECT_TRUE(text.IsEmpty());
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb(), TXString("Baluster"));
+  KDObjectHandle inDef = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 0));
+  JD_AddObjectToContainer(cb(), inDef, def);
+  kx_get_layer_name_of_object(cb(), inDef, text, true);
+  EXPECT_EQ(Utf8(text), "Baluster");
+  kx_get_layer_name_of_object(cb(), inDef, text, false);
+  EXPECT_EQ(Utf8(text), "no layer");
+  kx_get_layer_caption_of_object(cb(), line, text);
+  EXPECT_EQ(Utf8(text), "design layer");
+  kx_get_layer_related_text_2(cb(), text);
+  EXPECT_EQ(Utf8(text), "active layer");
+  EXPECT_EQ(kx_get_layer_by_name(cb(), TXString("")), nullptr);
+  EXPECT_NE(kx_get_layer_by_name(cb(), TXString("Layer-1")), nullptr);
+
+  EXPECT_FALSE(kx_object_name_exists(cb(), TXString("")));
+  EXPECT_FALSE(kx_object_name_exists(cb(), TXString("Rail")));
+  JD_SetObjectName(cb(), line, TXString("Rail"));
+  EXPECT_TRUE(kx_object_name_exists(cb(), TXString("Rail")));
+  EXPECT_FALSE(kx_object_name_exists(cb(), TXString("rail")));  // exact
+  EXPECT_EQ(kx_find_selected_object(cb()), nullptr);
+  JD_SetObjectSelected(cb(), line, true);
+  EXPECT_EQ(kx_find_selected_object(cb()), line);
+}
+
+}  // namespace
+}  // namespace kxtest

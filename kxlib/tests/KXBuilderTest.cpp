@@ -211,6 +211,23 @@ TEST_F(KXBuilderTest, ThreeDPolygonsSegmentsAndFaces) {
   EXPECT_EQ(O(second)->verts3.size(), 3u);
   EXPECT_EQ(O(second)->verts3[2].z, 1);  // (P0, P1, P2)
   EXPECT_EQ(O(face)->verts3[0].z, 1);    // (P2, P3, P0)
+  // A long sloped band out of one plane is split: the ends beyond the
+  // perpendiculars become triangles, the middle a face of its own.
+  b.split_sloped_bands = true;
+  KDObjectHandle bandGroup = b.add_group(cb(), container, err);
+  KDObjectHandle middle = nullptr, end = nullptr;
+  KDObjectHandle start = b.add_face_3d(cb(), bandGroup,
+                                       wp3_array{{0, 0, 0}, {10, 0, 1}, {11.5, 1, 1}, {0.5, 1, 0}}, true, nullptr,
+                                       err, &second, &middle, &end);
+  b.split_sloped_bands = false;
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(middle, nullptr);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(O(start)->verts3.size(), 3u);
+  EXPECT_EQ(O(end)->verts3.size(), 3u);
+  EXPECT_EQ(O(start)->verts3[1].x, 0.5);  // cut where the perpendicular through P3 meets P0-P1
+  EXPECT_EQ(Members(bandGroup).size(), 4u);
+  EXPECT_TRUE(err.is_ok());
   // Planar: one polygon.
   KDObjectHandle flat = b.add_face_3d(cb(), container, wp3_array{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true,
                                       nullptr, err, &second);
@@ -423,6 +440,11 @@ TEST_F(KXBuilderTest, ExtrudesCubesAndBodies) {
   JD_GetObjectCube(cb(), alongX, &box);
   EXPECT_NEAR(box.minX, 3, 1e-9);
   EXPECT_NEAR(box.maxX - box.minX, 4, 1e-9);
+  KDObjectHandle rod = b.add_cylinder_body_x(cb(), container, P(0, 0), 0.5, 1, 3, nullptr, err);
+  ASSERT_NE(rod, nullptr);
+  JD_GetObjectCube(cb(), rod, &box);
+  EXPECT_NEAR(box.minX, 1, 1e-9);
+  EXPECT_NEAR(box.maxX - box.minX, 2, 1e-9);
   EXPECT_TRUE(err.is_ok());
 }
 
@@ -515,6 +537,43 @@ TEST_F(KXBuilderTest, SolidsUnionSubtractionAndConversion) {
   KDObjectHandle last = b.add_box_body(cb(), g, P(5, 5), P(6, 6), 0, 1, nullptr, err);
   KDObjectHandle tail = b.unite_solids(cb(), g, last, c, err);
   EXPECT_EQ(Document::HandleOf(Members(g).back()->id), tail);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include "ydfc/objects/YDWallObj.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
+  KDObjectHandle wall = JD_CreateWall(cb(), kx_point(0, 0), kx_point(100, 0), 10);
+  Object& pio = doc().NewObject(kParametricNode);
+  doc().LinkAtEnd(pio.id, Document::IdOf(wall), ListKind::Members);
+  KDObjectHandle opening = Document::HandleOf(pio.id);
+  YDFC::YDObjects::WallBreakRecord brk;
+  brk.offset = 50;
+  brk.SetObject(opening);
+  YDFC::YDObjects::YDWallObj(wall).AddSymbolBreak(brk);
+
+  kxerror shown(kKXErrors, 78);
+  KDObjectHandle text = nullptr;
+  kx_place_error_text(cb(), shown, kx_point(0, 0), opening, text);
+  ASSERT_NE(text, nullptr);
+  WorldRect box;
+  gSDK->GetObjectBounds(text, box);
+  // room = min(50, 50) x 0.75 x 2 = 75
+  EXPECT_NEAR(box.right - box.left, 75, 1e-6);
+
+  // Outside a wall the text keeps its size.
+  KDObjectHandle free = b.add_group(cb(), container, err);
+  KDObjectHandle plain = nullptr;
+  kx_place_error_text(cb(), shown, kx_point(0, 0), free, plain);
+  gSDK->GetObjectBounds(plain, box);
+  EXPECT_GT(box.right - box.left, 75);
+  kx_place_error_text(cb(), kxerror(), kx_point(0, 0), free, plain);
+  EXPECT_EQ(plain, nullptr);
 }
 
 }  // namespace

@@ -168,6 +168,9 @@ class pio_erzeugen_par {
                                 double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
   KDObjectHandle add_prism_body_x(CallBackBlock* cb, KDObjectHandle container, const WorldPt* points, int32_t count,
                                   double h1, double h2, const kx_axis_rotation* placement, kxerror& err);
+  KDObjectHandle add_cylinder_body_x(CallBackBlock* cb, KDObjectHandle container, const WorldPt& centre,
+                                     double radius, double h1, double h2, const kx_axis_rotation* placement,
+                                     kxerror& err);
   void lay_along_x(CallBackBlock* cb, KDObjectHandle body, double h1, double h2, double minX, double minY) const;
   void tilt_upright(CallBackBlock* cb, KDObjectHandle body) const;
   void apply_placement(CallBackBlock* cb, KDObjectHandle h, const kx_axis_rotation* placement,

@@ -48,3 +48,19 @@ bool kx_object_has_trait_16_deep(CallBackBlock* ctx, KDObjectHandle object);
 bool kx_object_traits_deep(CallBackBlock* ctx, KDObjectHandle object, bool& convertible, bool& trait16);
 // Empty, then the host's name of the object.
 void kx_get_object_name(CallBackBlock* ctx, KDObjectHandle object, TXString& out);
+
+// The layer an object lies on (climbing its containers); with symbols, a
+// symbol definition met first names it instead; text 1 of the layer texts
+// when there is none. Empty for a null handle.
+void kx_get_layer_name_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out, bool symbols);
+// "no layer" without a layer, else the layer's caption: its text property
+// 159 for a layer of kind 2 (object variable 154), else "design layer".
+void kx_get_layer_caption_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out);
+void kx_get_layer_caption(CallBackBlock* ctx, KDObjectHandle layer, TXString& out);
+void kx_get_layer_related_text_2(CallBackBlock* ctx, TXString& out);
+void kx_get_layer_related_text_3(CallBackBlock* ctx, TXString& out);
+KDObjectHandle kx_get_layer_by_name(CallBackBlock* ctx, const TXString& name);
+// Some object of the document has exactly that name.
+bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name);
+// The last selected object met walking the document, or null.
+KDObjectHandle kx_find_selected_object(CallBackBlock* ctx);

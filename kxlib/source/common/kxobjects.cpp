@@ -1,6 +1,8 @@
 // Creation helpers of host objects.
 #include "kx/kxobjects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -9,6 +11,7 @@
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
+#include "ydfc/objects/YDWallObj.h"
 
 namespace {
 
@@ -86,6 +89,56 @@ int16_t kx_rgb_to_color_index(CallBackBlock* cb, uint16_t red, uint16_t green, u
   return index;
 }
 
+namespace {
+
+// An error text inside an opening of a wall is shrunk to the room to the
+// nearer end of the wall, so that it does not spill far over it.
+void FitIntoWall(CallBackBlock* c, KDObjectHandle text, KDObjectHandle container) {
+  if (!gSDK || !container) return;
+  int16_t type = gSDK->GetObjectType(container);
+  if (type == 68 || type == 89) return;  // a wall itself holds no opening
+  KDObjectHandle opening = (type == 86 || type == 16) ? container : nullptr;
+  KDObjectHandle wall = nullptr;
+  for (KDObjectHandle at = JD_GetParentObject(c, container); at; at = JD_GetParentObject(c, at)) {
+    int16_t t = gSDK->GetObjectType(at);
+    if (t == 68 || t == 89) {
+      wall = at;
+      break;
+    }
+    if (t == 31) break;
+    if (t == 16 || t == 86) opening = at;
+  }
+  if (!wall || !opening) return;
+  YDFC::YDObjects::YDWallObj w(wall);
+  double offset = -9876;
+  YDFC::YDObjects::WallSymbolBreaks breaks;
+  w.GetBreaks(breaks);
+  for (const auto& b : breaks)
+    if (b.GetObject() == opening) offset = b.offset;
+  double length = 0;
+  if (gSDK->GetObjectType(wall) == 89) {
+    length = std::fabs(w.GetArc(false).GetArcLength());
+  } else {
+    YDFC::Math::YDPoint2D a, b;
+    w.GetEndPoints(a, b);
+    length = std::hypot(b.x - a.x, b.y - a.y);
+  }
+  if (!(length > 0) || offset < 0) return;
+  double room = std::min(offset, length - offset);
+  if (!(room > 0)) room = 5.0;
+  room = room * 0.75 * 2;
+  WorldRect box;
+  gSDK->GetObjectBounds(text, box);
+  double width = box.right >= box.left ? box.right - box.left : 0;
+  if (width > room && room > 0) {
+    WorldPt centre;
+    centre.x = (box.left + box.right) / 2, centre.y = (box.top + box.bottom) / 2;
+    gSDK->ScaleObject(text, centre, room / width, room / width);
+  }
+}
+
+}  // namespace
+
 void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
                          KDObjectHandle& out) {
   out = nullptr;
@@ -117,6 +170,7 @@ void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt&
     JD_MoveObject(c, h, -width / 2, height / 2);
     if (gSDK) gSDK->SetFillPattern(h, 0);
     out = h;
+    FitIntoWall(c, h, container);
   }
   JD_SetDefaultColors(c, saved);
 }

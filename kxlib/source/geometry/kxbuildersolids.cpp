@@ -194,6 +194,16 @@ KDObjectHandle pio_erzeugen_par::add_box_body_x(CallBackBlock* cb, KDObjectHandl
   return add_prism_body_x(cb, container, corners, 4, h1, h2, placement, err);
 }
 
+KDObjectHandle pio_erzeugen_par::add_cylinder_body_x(CallBackBlock* cb, KDObjectHandle container,
+                                                     const WorldPt& centre, double radius, double h1, double h2,
+                                                     const kx_axis_rotation* placement, kxerror& err) {
+  KDObjectHandle body = add_cylinder(cb, container, centre, radius, -h1, -h2, err);
+  if (!body) return nullptr;
+  lay_along_x(cb, body, h1, h2, centre.x, centre.y);
+  apply_placement(cb, body, placement, err);
+  return bodies_to_solids ? convert_to_solid(cb, body, err) : body;
+}
+
 void pio_erzeugen_par::lay_along_x(CallBackBlock* cb, KDObjectHandle body, double h1, double h2, double minX,
                                    double minY) const {
   if (!body || !gSDK) return;

@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "kx/kxerror.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxstringfiles.h"
 
 namespace {
@@ -160,4 +161,98 @@ bool kx_object_traits_deep(CallBackBlock* ctx, KDObjectHandle object, bool& conv
 void kx_get_object_name(CallBackBlock*, KDObjectHandle object, TXString& out) {
   out.Clear();
   if (object && gSDK) gSDK->GetObjectName(object, out);
+}
+
+namespace {
+
+constexpr const char* kLayerTexts = "RUZovededIzedodizu1/Strings/14504 kKXLayerRelatedMiscStrings.ydstrings";
+CallBackBlock* Ctx(CallBackBlock* ctx) { return ctx ? ctx : gHostCallBack; }
+
+KDObjectHandle LayerOf(CallBackBlock* ctx, KDObjectHandle object, bool symbols, KDObjectHandle* definition) {
+  for (KDObjectHandle at = object; at && gSDK; at = JD_GetParentObject(Ctx(ctx), at)) {
+    int16_t type = gSDK->GetObjectType(at);
+    if (type == 31) return at;
+    if (symbols && type == 16 && definition) {
+      *definition = at;
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void CaptionOfLayer(CallBackBlock* ctx, KDObjectHandle layer, TXString& out) {
+  if (kx_get_object_variable_short(Ctx(ctx), layer, 154) == 2)
+    kx_get_object_property_text(Ctx(ctx), layer, 159, out);
+  else
+    kx_get_string_nr(ctx, out, TXString(kLayerTexts), 4);
+}
+
+struct NameSearch {
+  const TXString* name;
+  bool found = false;
+  KDObjectHandle selected = nullptr;
+};
+
+}  // namespace
+
+void kx_get_layer_name_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out, bool symbols) {
+  out.Clear();
+  if (!object) return;
+  KDObjectHandle definition = nullptr;
+  KDObjectHandle layer = LayerOf(ctx, object, symbols, &definition);
+  if (definition || layer)
+    gSDK->GetObjectName(definition ? definition : layer, out);
+  else
+    kx_get_string_nr(ctx, out, TXString(kLayerTexts), 1);
+}
+
+void kx_get_layer_caption_of_object(CallBackBlock* ctx, KDObjectHandle object, TXString& out) {
+  out.Clear();
+  KDObjectHandle layer = object ? LayerOf(ctx, object, false, nullptr) : nullptr;
+  if (!layer)
+    kx_get_string_nr(ctx, out, TXString(kLayerTexts), 1);
+  else
+    CaptionOfLayer(ctx, layer, out);
+}
+
+void kx_get_layer_caption(CallBackBlock* ctx, KDObjectHandle layer, TXString& out) {
+  out.Clear();
+  if (layer && gSDK && gSDK->GetObjectType(layer) == 31) CaptionOfLayer(ctx, layer, out);
+}
+
+void kx_get_layer_related_text_2(CallBackBlock* ctx, TXString& out) {
+  kx_get_string_or_empty_nr(ctx, out, TXString(kLayerTexts), 2);
+}
+void kx_get_layer_related_text_3(CallBackBlock* ctx, TXString& out) {
+  kx_get_string_or_empty_nr(ctx, out, TXString(kLayerTexts), 3);
+}
+
+KDObjectHandle kx_get_layer_by_name(CallBackBlock* ctx, const TXString& name) {
+  return name.IsEmpty() ? nullptr : JD_GetLayerByName(Ctx(ctx), name);
+}
+
+bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name) {
+  if (name.IsEmpty() || !gSDK) return false;
+  NameSearch search{&name};
+  JD_ForEachObject(
+      Ctx(ctx), 0,
+      [](KDObjectHandle h, CallBackBlock*, void* env) {
+        auto* s = static_cast<NameSearch*>(env);
+        TXString own;
+        gSDK->GetObjectName(h, own);
+        if (own.Equal(*s->name)) s->found = true;
+      },
+      &search);
+  return search.found;
+}
+
+KDObjectHandle kx_find_selected_object(CallBackBlock* ctx) {
+  NameSearch search{nullptr};
+  JD_ForEachObject(
+      Ctx(ctx), 0,
+      [](KDObjectHandle h, CallBackBlock* block, void* env) {
+        if (JD_IsObjectSelected(block ? block : gHostCallBack, h)) static_cast<NameSearch*>(env)->selected = h;
+      },
+      &search);
+  return search.selected;
 }

@@ -54,6 +54,13 @@ void ScaleAbout(KDObjectHandle h, const WorldPt& c, double sx, double sy, double
   scale(loc);
   o.location.x = loc.x, o.location.y = loc.y, o.location.z = cz + (o.location.z - cz) * sz;
   if (o.wall) scale(Own(o.wall).through);
+  // A text grows with its characters.
+  if (o.type == kTextNode && o.text) {
+    TextData& t = Own(o.text);
+    double f = std::sqrt(std::fabs(sx * sy));
+    for (TextRun& run : t.runs) run.size *= f;
+    t.defaults.size *= f;
+  }
   if (o.type == kExtrudeNode) o.bottom = cz + (o.bottom - cz) * sz, o.top = cz + (o.top - cz) * sz;
   if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode)
     for (ObjectId m : doc.ListOf(id, ListKind::Members)) ScaleAbout(Document::HandleOf(m), c, sx, sy, sz, cz);
