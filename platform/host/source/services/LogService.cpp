@@ -1,5 +1,5 @@
-// The host's log service: it keeps what the modules send, prints it as it
-// arrives when a session asks for it ("log on"), and lists it ("log").
+// The host's log service: it keeps what the modules send; a session lists it
+// ("log").
 #include <iostream>
 #include <sstream>
 
@@ -41,21 +41,13 @@ class LogService : public HostCounted<ILogService> {
   explicit LogService(Host& host) : fHost(host) {}
   void LogText(uint16_t channel, uint8_t level, const char* text) override {
     HostLogLine line{fHost.CurrentModuleName(), channel, level, text ? text : ""};
-    if (fEcho) *fEcho << "log " << line.module << " [" << channel << "/" << int(level) << "] " << line.text << "\n";
     HostLog(fHost).lines.push_back(std::move(line));
   }
   void LogRecord(uint16_t channel, const ::LogRecord& record) override {
     HostLogEntry entry{fHost.CurrentModuleName(), channel, {}};
     for (const auto& [name, value] : record) entry.fields.push_back({name.GetStdString(), value.GetKind(), Describe(value)});
-    if (fEcho) {
-      *fEcho << "log " << entry.module << " [" << channel << "]";
-      for (const HostLogField& f : entry.fields) *fEcho << " " << f.name << "=" << f.value;
-      *fEcho << "\n";
-    }
     HostLog(fHost).entries.push_back(std::move(entry));
   }
-  std::ostream* fEcho = nullptr;
-
  private:
   Host& fHost;
 };
@@ -72,17 +64,8 @@ void Install(Host& host) {
 
 HostPart part("log service", &Install);
 
-// log [on|off]: lists what was logged, or echoes it as it arrives.
-int CmdLog(Session& s, const std::vector<std::string>& args) {
-  LogService* service = PartStateOf<Holder>(s.host, "services.log.service").service.get();
-  if (!args.empty()) {
-    if (args[0] != "on" && args[0] != "off") {
-      s.Fail("usage: log [on|off]");
-      return 1;
-    }
-    if (service) service->fEcho = args[0] == "on" ? &s.out : nullptr;
-    return 0;
-  }
+// log: lists what the modules logged, lines first.
+int CmdLog(Session& s, const std::vector<std::string>&) {
   const HostLogState& log = HostLog(s.host);
   for (const HostLogLine& l : log.lines)
     s.out << "log " << l.module << " [" << l.channel << "/" << int(l.level) << "] " << l.text << "\n";
@@ -94,7 +77,7 @@ int CmdLog(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-SessionCommand logCmd("log", "log [on|off]", &CmdLog);
+SessionCommand logCmd("log", "log", &CmdLog);
 
 }  // namespace
 

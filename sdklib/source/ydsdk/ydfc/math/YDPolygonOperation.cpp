@@ -300,33 +300,14 @@ int64_t InsertAfter(YDPolygonOperation::SNodeList& list, int64_t at, const YDPoi
 }
 }  // namespace
 
-void YDPolygonOperation::InsertCrossingsStrict(SNodeList& list, int64_t& count) const {
-  if (list.head < 0 || !fOperand) return;
-  const YDPolygon2D& b = *fOperand;
-  const size_t edges = EdgeCount(b);
-  int64_t cur = list.head;
-  do {
-    if (list.nodes[size_t(cur)].next < 0) break;
-    for (size_t k = 0; k < edges; ++k) {
-      const YDPoint2D p1 = list.nodes[size_t(cur)].point;
-      const YDPoint2D p2 = list.nodes[size_t(list.nodes[size_t(cur)].next)].point;
-      const YDPoint2D& q1 = b.GetVertexAt(k);
-      const YDPoint2D& q2 = b.GetVertexAt(k + 1, true);
-      bool parallel = false;
-      double x = 0, y = 0, t = 0, u = 0;
-      IntersectLineParams2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, parallel, x, y, t, u, kEps);
-      if (parallel || !(t > 0 && t < 1 && u > 0 && u < 1)) continue;
-      const YDPoint2D at(x, y);
-      if (Distance(at, p1) <= kNodeEps || Distance(at, p2) <= kNodeEps || Distance(at, q1) <= kNodeEps ||
-          Distance(at, q2) <= kNodeEps)
-        continue;
-      InsertAfter(list, cur, at, count, false);
-    }
-    cur = list.nodes[size_t(cur)].next;
-  } while (cur >= 0 && cur != list.head);
-}
-
-void YDPolygonOperation::InsertCrossingsLoose(SNodeList& list, const YDPolygon2D& cutter, int64_t& count) {
+namespace {
+// Walks every edge of the list against every cutter edge; crossing(p1, p2,
+// q1, q2, at) answers whether to insert a node at the point. After an
+// insertion the edge ends at the new node; restart tests that shortened edge
+// again from the first cutter edge.
+template <class Crossing>
+void InsertCrossings(YDPolygonOperation::SNodeList& list, const YDPolygon2D& cutter, int64_t& count,
+                     bool copyVisibility, bool restart, Crossing crossing) {
   if (list.head < 0) return;
   const size_t edges = EdgeCount(cutter);
   int64_t cur = list.head;
@@ -335,19 +316,43 @@ void YDPolygonOperation::InsertCrossingsLoose(SNodeList& list, const YDPolygon2D
     for (size_t k = 0; k < edges; ++k) {
       const YDPoint2D p1 = list.nodes[size_t(cur)].point;
       const YDPoint2D p2 = list.nodes[size_t(list.nodes[size_t(cur)].next)].point;
-      const YDPoint2D& q1 = cutter.GetVertexAt(k);
-      const YDPoint2D& q2 = cutter.GetVertexAt(k + 1, true);
-      double x = 0, y = 0;
-      bool parallel = false, onFirst = false, onSecond = false;
-      IntersectLines2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, x, y, parallel, onFirst, onSecond, kEps);
-      if (parallel || !onFirst || !onSecond) continue;
-      const YDPoint2D at(x, y);
-      if (Distance(at, p1) <= kNodeEps || Distance(at, p2) <= kNodeEps) continue;
-      InsertAfter(list, cur, at, count, true);
-      k = size_t(-1);  // the shortened edge is tested again from the first cutter edge
+      YDPoint2D at;
+      if (!crossing(p1, p2, cutter.GetVertexAt(k), cutter.GetVertexAt(k + 1, true), at)) continue;
+      InsertAfter(list, cur, at, count, copyVisibility);
+      if (restart) k = size_t(-1);
     }
     cur = list.nodes[size_t(cur)].next;
   } while (cur >= 0 && cur != list.head);
+}
+}  // namespace
+
+// Strict: inside both segments, and farther than 1e-4 from all four ends.
+void YDPolygonOperation::InsertCrossingsStrict(SNodeList& list, int64_t& count) const {
+  if (!fOperand) return;
+  InsertCrossings(list, *fOperand, count, false, false,
+                  [](const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& q1, const YDPoint2D& q2, YDPoint2D& at) {
+                    bool parallel = false;
+                    double x = 0, y = 0, t = 0, u = 0;
+                    IntersectLineParams2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, parallel, x, y, t, u, kEps);
+                    if (parallel || !(t > 0 && t < 1 && u > 0 && u < 1)) return false;
+                    at = YDPoint2D(x, y);
+                    return Distance(at, p1) > kNodeEps && Distance(at, p2) > kNodeEps && Distance(at, q1) > kNodeEps &&
+                           Distance(at, q2) > kNodeEps;
+                  });
+}
+
+// Loose: on both segments, and farther than 1e-4 from the list edge's ends.
+void YDPolygonOperation::InsertCrossingsLoose(SNodeList& list, const YDPolygon2D& cutter, int64_t& count) {
+  InsertCrossings(list, cutter, count, true, true,
+                  [](const YDPoint2D& p1, const YDPoint2D& p2, const YDPoint2D& q1, const YDPoint2D& q2, YDPoint2D& at) {
+                    double x = 0, y = 0;
+                    bool parallel = false, onFirst = false, onSecond = false;
+                    IntersectLines2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, x, y, parallel, onFirst, onSecond,
+                                     kEps);
+                    if (parallel || !onFirst || !onSecond) return false;
+                    at = YDPoint2D(x, y);
+                    return Distance(at, p1) > kNodeEps && Distance(at, p2) > kNodeEps;
+                  });
 }
 
 void YDPolygonOperation::Classify(SNodeList& list) const {
