@@ -7,6 +7,7 @@
 #include "data/DataPipe.h"
 #include "data/Hydraulics.h"
 #include "data/Warnings.h"
+#include "tools/ConfigValues.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -51,6 +52,21 @@ TEST_F(RecordsTest, EighteenDefinitionsAreRegisteredInOrder) {
     EXPECT_EQ(d->layout, 277);
     EXPECT_EQ(d->flag, 1);
   }
+}
+
+TEST_F(RecordsTest, ConfigurationStringsNameTheCatalogueFiles) {
+  AsModule([&] {
+    const Irrigation::Tools::CConfigValues& catalog = Irrigation::Tools::GetConfigurationCatalogPath();
+    EXPECT_EQ(&catalog, &Irrigation::Tools::GetConfigurationCatalogPath());  // one shared instance
+    EXPECT_EQ(catalog.GetPath().GetStdString(), "sprinkler/Strings/ConfigurationCatalog.ydstrings");
+    TXString value;
+    catalog.GetValue(value, "CatalogDefPipe:file");
+    EXPECT_EQ(value.GetStdString(), "Pipes.txt");
+    catalog.GetValue(value, "NoSuchKey");
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_EQ(Irrigation::Tools::GetConfigurationContentPath().GetPath().GetStdString(),
+              "sprinkler/Strings/ConfigurationContent.ydstrings");
+  });
 }
 
 TEST_F(RecordsTest, ThePipeRecordTakesItsCatalogueRecordAndSizes) {
