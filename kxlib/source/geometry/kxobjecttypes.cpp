@@ -15,6 +15,10 @@
 
 namespace {
 
+// The traversal option of a walk over every object of the document, hidden
+// ones included.
+constexpr int16_t kEveryObject = 6;
+
 constexpr const char* kHostObjectNames = "Yardlow/Strings/4501 Localized Object Names.ydstrings";
 
 // Object variable 172 as a short; -9876 when the host gives none.
@@ -235,7 +239,7 @@ bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name) {
   if (name.IsEmpty() || !gSDK) return false;
   NameSearch search{&name};
   JD_ForEachObject(
-      Ctx(ctx), 0,
+      Ctx(ctx), kEveryObject,
       [](KDObjectHandle h, CallBackBlock*, void* env) {
         auto* s = static_cast<NameSearch*>(env);
         TXString own;
@@ -249,7 +253,7 @@ bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name) {
 KDObjectHandle kx_find_selected_object(CallBackBlock* ctx) {
   NameSearch search{nullptr};
   JD_ForEachObject(
-      Ctx(ctx), 0,
+      Ctx(ctx), kEveryObject,
       [](KDObjectHandle h, CallBackBlock* block, void* env) {
         if (JD_IsObjectSelected(block ? block : gHostCallBack, h)) static_cast<NameSearch*>(env)->selected = h;
       },
