@@ -81,9 +81,5 @@ function(yd_add_fuzzer name)
     "${name}\t$<TARGET_FILE:${name}>\t${corpus}\t${F_MAX_LEN}\t${seed_bin}")
 
   # The manifest is written once, after every folder has registered its targets.
-  get_property(deferred GLOBAL PROPERTY YD_FUZZ_MANIFEST_DEFERRED)
-  if(NOT deferred)
-    set_property(GLOBAL PROPERTY YD_FUZZ_MANIFEST_DEFERRED ON)
-    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL yd_write_fuzz_manifest)
-  endif()
+  yd_call_once_configured(yd_write_fuzz_manifest)
 endfunction()

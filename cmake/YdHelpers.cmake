@@ -8,11 +8,22 @@
 #   RESOURCES is copied to ${YD_RESOURCE_DIR}/<folder> (folder defaults to name).
 #
 # yd_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS ...])
-#   A GoogleTest binary registered with CTest.
+#   A GoogleTest binary registered with CTest. The label "threads" marks a
+#   test that starts threads or opens sockets: the tsan preset runs those.
 #
 # yd_add_fuzzer(): see YdFuzz.cmake.
 
 set(YD_DEFAULT_PLUGIN_EXPORTS plugin_module_main plugin_module_ver plugin_module_deinit)
+
+# Calls <function> once, after every folder of the tree has been configured
+# (for what collects the registrations of all folders).
+function(yd_call_once_configured function)
+  get_property(queued GLOBAL PROPERTY YD_QUEUED_${function})
+  if(NOT queued)
+    set_property(GLOBAL PROPERTY YD_QUEUED_${function} ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ${function})
+  endif()
+endfunction()
 
 function(yd_write_version_script out)
   set(body "{\n  global:\n")
@@ -85,5 +96,17 @@ function(yd_add_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  # Tests that start threads or open sockets carry the label "threads": the
+  # tsan preset builds them alone (target threaded_tests) and runs them.
+  if("threads" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY YD_THREADED_TESTS ${name})
+    yd_call_once_configured(yd_add_threaded_tests_target)
+  endif()
+endfunction()
+
+function(yd_add_threaded_tests_target)
+  get_property(tests GLOBAL PROPERTY YD_THREADED_TESTS)
+  add_custom_target(threaded_tests)
+  add_dependencies(threaded_tests ${tests})
 endfunction()
 include(YdFuzz)

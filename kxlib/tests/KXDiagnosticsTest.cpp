@@ -108,11 +108,12 @@ TEST_F(KXDiagnosticsTest, RecordFormatKeepsHeaderAndLegendAndFitsWhatItCan) {
   d.parametric = true;
   d.version = 3;
   d.hidden = true;
-  d.fields[0].flag1 = true;  // number style 1, accuracy 0
+  d.fields[0].numStyle = 1;  // both bytes are shown as they are
+  d.fields[0].accuracy = 3;
   TFormatHandler format(Document::HandleOf(id));
   const std::string header =
       "   Name = <Tür>, Hidden = J, PIO = 1 (Vers 3), #Felder = 3 ## (FieldStyle (#), NumStyle (#), Accuracy):  ***";
-  const std::string first = "REAL   (3), FIXDEC (1), 0 **  <Breite der Öffnung> ";
+  const std::string first = "REAL   (3), FIXDEC (1), 3 **  <Breite der Öffnung> ";
   const std::string third = "BOOL   (2), GENERAL (0), 0 **  <B> ";
 
   TXString out;

@@ -138,6 +138,13 @@ TEST_F(KXErrorTest, MessagesComeFromTheLibrarysStringFiles) {
   plain.get_message(whole);
   EXPECT_EQ(Utf8(whole), "The file \"x.txt\" could not be opened for reading.");
 
+  // Only the first four parameters go into the parts; ^4 stays empty.
+  kxerror range(TXString(kKXErrors), int16_t(71));
+  for (const char* p : {"Height", "12", "0", "10", "12"}) range.add_param(p);
+  TXString rangeMessage, rangeAdvice;
+  range.get_message_parts(rangeMessage, rangeAdvice);
+  EXPECT_EQ(Utf8(rangeMessage), "Height: the value 12 must lie between 0 and 10; it is .");
+
   e.show(gHostCallBack);
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0].kind, "inform");
@@ -191,6 +198,14 @@ TEST_F(KXErrorTest, AChainOfCallsStopsAtTheFirstError) {
   kx_write_int_list_file(e, gHostCallBack, -1, 1, 1, nullptr, 0);
   EXPECT_TRUE(e.equals(&kept));
   EXPECT_FALSE(fs::exists(Pref(0) / "KX General Settings.txt"));
+
+  // The plain quoted writer alone writes whatever the error holds, and the
+  // write's result replaces the error.
+  kx_file_id quoted;
+  ASSERT_TRUE(kx_open_pref_file_write(gHostCallBack, -1, TXString("quoted.txt"), &quoted).is_ok());
+  kx_write_key_quoted(&quoted, TXString("q"), TXString("Q"), e);
+  quoted.close();
+  EXPECT_TRUE(e.is_ok()) << Describe(e);
 }
 
 }  // namespace

@@ -132,6 +132,21 @@ TEST_F(KXFilePathTest, LocationCodesOutsideTheThreeAreErrors) {
   EXPECT_EQ(Utf8(reset.text()), "");
 }
 
+TEST_F(KXFilePathTest, AHostFolderThatCannotBeFoundIsReportedByItsRoot) {
+  failStandardFolders = true;
+  const std::string file = kKXFileErrors;
+  const struct {
+    int location;
+    std::string expected;
+  } cases[] = {{0, file + "|58|kx_file_path::get_from_standard_folder|15|" + std::to_string(Yardlow::Filing::kFilingNotFound)},
+               {1, file + "|59|kx_file_path::get_from_standard_folder|15|" + std::to_string(Yardlow::Filing::kFilingNotFound)}};
+  for (const auto& c : cases) {
+    kx_file_path p{TXString("before")};
+    EXPECT_EQ(Describe(p.get_from_standard_folder(gHostCallBack, c.location, -1, 15)), c.expected) << c.location;
+    EXPECT_EQ(Utf8(p.text()), "") << c.location;
+  }
+}
+
 TEST_F(KXFilePathTest, RelativePathOfAStandardFolderCutsTheUserFoldersLength) {
   TXString relative;
   ASSERT_TRUE(get_standard_folder_relative_path(gHostCallBack, 15, relative).is_ok());

@@ -151,15 +151,30 @@ TEST_F(KXFilesTest, RenamesKeepThePathTextAndFolderRenamesReportAnUndeletableOld
   EXPECT_FALSE(fs::exists(dir / "empty"));
   EXPECT_TRUE(fs::is_directory(dir / "moved"));
 
-  // The host deletes only empty folders: the copy is made and the old folder
-  // stays, reported after the parameters of the failed deletion.
+  // A folder with contents inside the host's folders is deleted whole, so it
+  // moves with its contents.
   Write(dir / "full" / "inside.txt", "i");
   kx_file_path full = In("full");
-  kxerror e = full.rename_folder(gHostCallBack, "copied");
-  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|93|kx_file_path::delete_folder|IFolderIdentifier:DeleteOnDisk|3|full|copied|" +
-                             Utf8(full.text()));
-  EXPECT_TRUE(fs::exists(dir / "full" / "inside.txt"));
+  EXPECT_TRUE(full.rename_folder(gHostCallBack, "copied").is_ok());
+  EXPECT_FALSE(fs::exists(dir / "full"));
   EXPECT_TRUE(fs::exists(dir / "copied" / "inside.txt"));
+}
+
+TEST_F(KXFilesTest, AFolderRenameReportsAnOldFolderTheHostWillNotDelete) {
+  // Outside the host's folders a folder with contents is not deleted: the
+  // copy is made and the old folder stays, reported after the parameters of
+  // the failed deletion.
+  std::string pattern = (fs::temp_directory_path() / "kxfiles-XXXXXX").string();
+  const fs::path outside = ::mkdtemp(pattern.data());
+  Write(outside / "full" / "inside.txt", "i");
+  kx_file_path full(KX(outside / "full"));
+  kxerror e = full.rename_folder(gHostCallBack, "copied");
+  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|93|kx_file_path::delete_folder|IFolderIdentifier:DeleteOnDisk|8|full|copied|" +
+                             Utf8(full.text()));
+  EXPECT_TRUE(fs::exists(outside / "full" / "inside.txt"));
+  EXPECT_TRUE(fs::exists(outside / "copied" / "inside.txt"));
+  std::error_code ec;
+  fs::remove_all(outside, ec);
 }
 
 TEST_F(KXFilesTest, SizesAndAttributes) {

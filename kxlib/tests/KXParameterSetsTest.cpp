@@ -162,8 +162,16 @@ TEST_F(KXParameterSetsTest, TheFirstPlaceThatHoldsANameWins) {
   EXPECT_EQ(std::vector<std::string>(entries.begin() + 2, entries.end()),
             (std::vector<std::string>{"B.txt:3:2:1", "C.txt:3:1:-1", "Folder set:2:1:-1"}));
   kx_file_path path;
-  ASSERT_TRUE(sets.get_file_path_read(gHostCallBack, "B.txt", &path).is_ok());
-  EXPECT_EQ(Utf8(path.text()), Utf8(KX(Sets(2, 1) / "B.txt")));
+  // Each set is read from the place that holds it: the user's, a workgroup's
+  // or, when only it has the name, the application's.
+  const struct {
+    const char* name;
+    fs::path place;
+  } reads[] = {{"A.txt", Sets(0)}, {"B.txt", Sets(2, 1)}, {"C.txt", Sets(1)}};
+  for (const auto& r : reads) {
+    ASSERT_TRUE(sets.get_file_path_read(gHostCallBack, r.name, &path).is_ok()) << r.name;
+    EXPECT_EQ(Utf8(path.text()), Utf8(KX(r.place / r.name))) << r.name;
+  }
 
   // Once the user's copy is gone the application's shows through.
   ASSERT_TRUE(sets.delete_entry(gHostCallBack, "A.txt").is_ok());

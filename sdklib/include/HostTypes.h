@@ -9,6 +9,8 @@
 #include "YDTypes.h"
 
 struct YCOMOpsTable;
+// The record of one field of a tool's custom data bar (CustomBarItem.h).
+struct SCustomBarItem;
 
 // The host's 2D point: stored y first, then x.
 struct WorldPt {

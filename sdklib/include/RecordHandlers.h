@@ -61,8 +61,8 @@ class TFormatBase {
   int16_t GetFieldIndex(const TXString& name);
   int16_t GetFieldType(int16_t index);
   bool Forward6(void* a, void* b, void* c);
-  bool GetFieldFlagPair(int16_t index, bool& first, bool& second);
-  bool SetFieldFlagPair(int16_t index, bool first, bool second);
+  bool GetFieldFlagPair(int16_t index, uint8_t& first, uint8_t& second);
+  bool SetFieldFlagPair(int16_t index, uint8_t first, uint8_t second);
   bool Forward9(bool flag);
   bool Forward11(void* a, void* b, void* c);
   int16_t Forward12();

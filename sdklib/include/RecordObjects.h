@@ -77,8 +77,9 @@ class YD_EXPORT_TYPE IHostFormatBase {
   virtual int16_t GetFieldIndex(const TXString& name) = 0;                     // 4
   virtual int16_t GetFieldType(int16_t index) = 0;                             // 5
   virtual bool Forward6(void* a, void* b, void* c) = 0;                        // 6
-  virtual bool GetFieldFlagPair(int16_t index, bool& first, bool& second) = 0; // 7
-  virtual bool SetFieldFlagPair(int16_t index, bool first, bool second) = 0;   // 8
+  // The field's two style bytes: number style and accuracy.
+  virtual bool GetFieldFlagPair(int16_t index, uint8_t& first, uint8_t& second) = 0;  // 7
+  virtual bool SetFieldFlagPair(int16_t index, uint8_t first, uint8_t second) = 0;    // 8
   virtual bool Forward9(bool flag) = 0;                                        // 9
   virtual bool IsParametricFormat() = 0;                                       // 10
   virtual bool Forward11(void* a, void* b, void* c) = 0;                       // 11

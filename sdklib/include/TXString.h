@@ -196,6 +196,11 @@ class TXString : public TDebugObject {
   // The SDK's UTF-8 decoder; out has room for count units. Answers the number
   // of units written. Bad and cut-off bytes become "?".
   static size_t DecodeUTF8(const char* bytes, size_t count, char16_t* out);
+  // NUL-terminated UTF-16 units (count of them before the terminator) up to
+  // the first NUL as UTF-8, with U+FFFD for a surrogate without its partner,
+  // into out of capacity bytes (three a unit and one more hold any text);
+  // writes the terminator and answers the count of bytes before it.
+  static size_t EncodeUTF8(const char16_t* units, size_t count, char* out, size_t capacity);
 
   // Surrogate clean-up.
   TXString& DropTrailingHighSurrogate();

@@ -1,9 +1,45 @@
-// The separators of the user's number format.
+// The separators of the user's number format, undo events named by KX
+// texts, the text of a text object, the rules for file names KX dialogs
+// accept, and the escapes of message texts.
 #pragma once
 
+#include <cstdint>
+
 #include "TXString.h"
+#include "YDTypes.h"
+
+class kxerror;
+struct CallBackBlock;
 
 // The user locale's decimal separator; when the system cannot tell, the
 // separator the document's length texts use, else ','.
 void kx_get_decimal_separator(char16_t& out);
 char16_t kx_decimal_separator();
+
+// The first character of the user locale's thousands separator; ','.
+char16_t kx_get_thousands_separator();
+
+// Undo events: opened with mode 21 and named (cut to 28 characters).
+void kx_begin_undo(int32_t fileCode, int32_t index);
+void kx_begin_undo_nr(const TXString& file, int32_t index);
+void kx_begin_undo_by_name(const TXString& file, const TXString& name);
+void kx_begin_undo_text(const TXString& name);
+void kx_name_undo_event(const TXString& name);
+bool kx_end_undo();
+
+// Empty unless the object is a text.
+void kx_get_text_block_text(KDObjectHandle h, TXString& out);
+void kx_get_text_block_text(CallBackBlock* cb, KDObjectHandle h, TXString& out);
+
+// The nine characters file names cannot hold: * \ : " < > ? / |
+const TXString& kx_illegal_filename_chars();
+bool kx_filename_char_is_legal(char16_t c, kxerror* error = nullptr);
+// Not empty, not starting with '-' or '.', no illegal character.
+bool kx_filename_is_valid(const TXString& name, kxerror* error = nullptr);
+// Every illegal character becomes '_'.
+void kx_make_filename_legal(TXString& name);
+
+// Backslash-n becomes a blank; the text ends before a backslash-#.
+void kx_resolve_line_escapes(TXString& text);
+// Every percent sign doubled; cut to 999998 units.
+void kx_double_percent_signs(TXString& text);

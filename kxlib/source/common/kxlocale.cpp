@@ -1,7 +1,10 @@
 // The user's decimal separator.
 #include "kx/kxlocale.h"
 
+#include "HostRoutines.h"
 #include "ISDK.h"
+#include "kx/kxerror.h"
+#include "kx/kxstringfiles.h"
 #include "ModuleLink.h"
 #include "Win32Locale.h"
 
@@ -31,4 +34,98 @@ char16_t kx_decimal_separator() {
   char16_t separator = u',';
   kx_get_decimal_separator(separator);
   return separator;
+}
+
+char16_t kx_get_thousands_separator() {
+  char buffer[4] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, buffer, int(sizeof(buffer))) > 0)
+    return char16_t(int16_t(static_cast<signed char>(buffer[0])));
+  return u',';
+}
+
+void kx_name_undo_event(const TXString& name) {
+  TXString cut = name;
+  if (cut.GetLength() > 28) cut.Truncate(28);
+  JD_NameUndoEvent(gHostCallBack, cut);
+}
+void kx_begin_undo_text(const TXString& name) {
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  kx_name_undo_event(name);
+}
+void kx_begin_undo(int32_t fileCode, int32_t index) {
+  TXString name;
+  kx_get_string_ids(gHostCallBack, name, int16_t(fileCode), int16_t(index));
+  kx_begin_undo_text(name);
+}
+void kx_begin_undo_nr(const TXString& file, int32_t index) {
+  TXString name;
+  kx_get_string_nr(gHostCallBack, name, file, int16_t(index));
+  kx_begin_undo_text(name);
+}
+void kx_begin_undo_by_name(const TXString& file, const TXString& key) {
+  TXString name;
+  kx_get_string(gHostCallBack, name, file, key);
+  kx_begin_undo_text(name);
+}
+bool kx_end_undo() { return gSDK && JD_EndUndoEvent(gHostCallBack); }
+
+void kx_get_text_block_text(KDObjectHandle h, TXString& out) {
+  out.Clear();
+  if (h && gSDK && gSDK->GetObjectType(h) == 10) gSDK->GetTextString(out, h);
+}
+void kx_get_text_block_text(CallBackBlock*, KDObjectHandle h, TXString& out) { kx_get_text_block_text(h, out); }
+
+const TXString& kx_illegal_filename_chars() {
+  static const TXString chars(u"*\\:\"<>?/|");
+  return chars;
+}
+bool kx_filename_char_is_legal(char16_t c, kxerror* error) {
+  if (kx_illegal_filename_chars().Find(c) < 0) return true;
+  if (error) {
+    error->set(TXString(kKXFileErrors), TXString("k_filename_contains_illegal_characters"));
+    error->add_param(kx_illegal_filename_chars());
+  }
+  return false;
+}
+bool kx_filename_is_valid(const TXString& name, kxerror* error) {
+  if (error) error->reset_code();
+  if (name.IsEmpty()) {
+    if (error) error->set(TXString(kKXFileErrors), TXString("k_filename_must_not_be_empty"));
+    return false;
+  }
+  char16_t first = name.GetAt(size_t(0));
+  if (first == u'-' || first == u'.') {
+    if (error) error->set(TXString(kKXFileErrors), TXString("k_filename_must_not_begin_with_minus_or_dot"));
+    return false;
+  }
+  for (size_t i = 0; i < name.GetLength(); ++i)
+    if (!kx_filename_char_is_legal(name.GetAt(i), error)) return false;
+  return true;
+}
+void kx_make_filename_legal(TXString& name) {
+  for (size_t i = 0; i < name.GetLength(); ++i)
+    if (kx_illegal_filename_chars().Find(name.GetAt(i)) >= 0) name.SetAt(i, u'_');
+}
+
+void kx_resolve_line_escapes(TXString& text) {
+  TXString out;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    char16_t c = text.GetAt(i);
+    if (c == u'\\' && i + 1 < text.GetLength()) {
+      char16_t next = text.GetAt(i + 1);
+      if (next == u'#') break;
+      if (next == u'n') {
+        out += TXString(u' ', 1);
+        ++i;
+        continue;
+      }
+    }
+    out += TXString(c, 1);
+  }
+  text = out;
+}
+void kx_double_percent_signs(TXString& text) {
+  if (text.IsEmpty()) return;
+  text.Replace(TXString("%"), TXString("%%"));
+  if (text.GetLength() > 999998) text.Truncate(999998);
 }

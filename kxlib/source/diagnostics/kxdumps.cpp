@@ -54,15 +54,14 @@ void kx_dump_record_format(TFormatHandler* format, TXString& out, int16_t limit)
   TXString typeName, styleName, fieldName, entry;
   for (int16_t i = 1; i <= fields; ++i) {
     int16_t type = format->GetFieldType(i);
-    bool style = false, accuracy = false;
-    if (!format->GetFieldFlagPair(i, style, accuracy)) continue;
-    uint8_t s = style ? 1 : 0;
+    uint8_t s = 0, accuracy = 0;
+    if (!format->GetFieldFlagPair(i, s, accuracy)) continue;
     kx_param_type_name(type, typeName);
     kx_number_style_name(s, styleName);
     fieldName.Clear();
     format->GetFieldName(i, fieldName);
     kx_format_with(entry, T("%s (%d), %s (%d), %d **  <%s> "), typeName, int32_t(type), styleName, int32_t(s),
-                   int32_t(accuracy ? 1 : 0), fieldName);
+                   int32_t(accuracy), fieldName);
     if (length + entry.GetLength() < size_t(limit < 0 ? 0 : limit)) {
       out += entry;
       length += entry.GetLength();

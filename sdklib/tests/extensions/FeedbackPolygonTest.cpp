@@ -1,9 +1,13 @@
 // The draw provider's outline flattened into the chords the host records.
 // Curve points are checked against the plain formulas of the curves.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "ExtensionTestHost.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDLine2D.h"
+#include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 #include "ydhost/UIToolState.h"
@@ -82,6 +86,19 @@ TEST_F(FeedbackPolygon, CornersAndOpenEndsDrawStraightChords) {
   ExpectConnected(square);
   EXPECT_EQ(square.back().x2, 0);
   EXPECT_EQ(square.back().y2, 0);
+
+  // A closed list whose ends are a Bézier vertex drops its first copy and
+  // rounds the closing corner too: no chord reaches that corner.
+  auto rounded = Drawn(Draw([](CDrawProvider& d) {
+    d.AddBezierVertex(YDPoint2D(0, 0));
+    for (auto p : {YDPoint2D(10, 0), YDPoint2D(10, 10), YDPoint2D(0, 10)}) d.AddCornerVertex(p);
+    d.AddBezierVertex(YDPoint2D(0, 0));
+    d.DrawPolygon();
+  }));
+  ASSERT_GT(rounded.size(), 3u);
+  double nearest = 1e9;
+  for (const auto& c : rounded) nearest = std::min({nearest, std::hypot(c.x1, c.y1), std::hypot(c.x2, c.y2)});
+  EXPECT_GT(nearest, 0.1);
 
   // Vertices without a draw call draw nothing; a single vertex neither.
   EXPECT_TRUE(Draw([](CDrawProvider& d) { d.AddCornerVertex(YDPoint2D(1, 1)); d.AddCornerVertex(YDPoint2D(2, 2)); }).empty());
@@ -183,6 +200,51 @@ TEST_F(FeedbackPolygon, TransformedOutlineDrawsThreeDimensionalChords) {
   EXPECT_EQ(state.feedback[0].points[0].x, 5);
   EXPECT_EQ(state.feedback[0].points[1].x, 15);
   EXPECT_EQ(state.feedback[0].points[1].z, 7);
+}
+
+// Each drawing call of the provider against what the host recorded of its
+// routine: which routine, the points and the values it was given.
+TEST_F(FeedbackPolygon, EachDrawingCallReachesItsRoutineWithItsValues) {
+  using YDFC::Math::YDArc2D;
+  using YDFC::Math::YDLine2D;
+  using YDFC::Math::YDRectangle2D;
+  struct Case {
+    const char* what;
+    void (*call)(CDrawProvider&);
+    const char* op;
+    std::vector<std::pair<double, double>> points;  // x, y
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"arc", [](CDrawProvider& d) { d.DrawArc(YDArc2D(YDPoint2D(10, 20), 5, 30, 90)); }, "point129", {{5, 15}},
+       {30, 90}},
+      {"rectangle", [](CDrawProvider& d) { d.DrawRect(YDRectangle2D(YDPoint2D(1, 4), YDPoint2D(8, 2))); }, "rect44", {},
+       {4, 1, 2, 8}},
+      {"oval", [](CDrawProvider& d) { d.DrawOval(YDRectangle2D(YDPoint2D(-6, 3), YDPoint2D(6, -3))); }, "rect187", {},
+       {3, -6, -3, 6}},
+      {"line", [](CDrawProvider& d) { d.DrawLine(YDLine2D(YDPoint2D(1, 2), YDPoint2D(3, 4))); }, "line",
+       {{1, 2}, {3, 4}}, {}},
+      {"routine A", [](CDrawProvider& d) { d.RoutineA(); }, "op652", {}, {}},
+      {"routine B", [](CDrawProvider& d) { d.RoutineB(); }, "op650", {}, {}},
+      {"routine C", [](CDrawProvider& d) { d.RoutineC(); }, "op651", {}, {}},
+  };
+  ydhost::ToolState& state = ydhost::ToolState::Of(*host);
+  for (const Case& c : cases) {
+    state.feedback.clear();
+    AsModule([&] {
+      CDrawProvider d;
+      c.call(d);
+    });
+    ASSERT_EQ(state.feedback.size(), 1u) << c.what;
+    const ydhost::UIFeedback& f = state.feedback[0];
+    EXPECT_EQ(f.op, c.op) << c.what;
+    ASSERT_EQ(f.points.size(), c.points.size()) << c.what;
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_DOUBLE_EQ(f.points[i].x, c.points[i].first) << c.what << " point " << i;
+      EXPECT_DOUBLE_EQ(f.points[i].y, c.points[i].second) << c.what << " point " << i;
+    }
+    EXPECT_EQ(f.values, c.values) << c.what;
+  }
 }
 
 }  // namespace

@@ -235,6 +235,11 @@ TEST(PlanVectors, PointInShapes) {
   EXPECT_TRUE(IsPointInEllipseRect(P(0, 0), r, 0));
   EXPECT_TRUE(IsPointInEllipseRect(P(2, 0), r, 1e-12));
   EXPECT_FALSE(IsPointInEllipseRect(P(1.9, 0.9), r, 0));
+  const WorldRect off{6, 8, 4, 12};  // centred on (10, 5), radii 2 and 1
+  EXPECT_TRUE(IsPointInEllipseRect(P(10, 5), off, 0));
+  EXPECT_TRUE(IsPointInEllipseRect(P(12, 5), off, 1e-12));
+  EXPECT_FALSE(IsPointInEllipseRect(P(11.9, 5.9), off, 0));
+  EXPECT_FALSE(IsPointInEllipseRect(P(0, 0), off, 0));
   EXPECT_TRUE(IsPointInTriangleBySides(P(0, 0), P(0, 0), P(4, 0), P(0, 4)));
   EXPECT_TRUE(IsPointInTriangleBySides(P(1, 1), P(0, 0), P(4, 0), P(0, 4)));
   EXPECT_FALSE(IsPointInTriangleBySides(P(3, 3), P(0, 0), P(4, 0), P(0, 4)));

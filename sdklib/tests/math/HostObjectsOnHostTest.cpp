@@ -58,8 +58,8 @@ class OnHost : public ::testing::Test {
   }
   size_t ObjectCount() {
     size_t n = 0;
-    JD_ForEachObject(
-        cb, 0, [](KDObjectHandle, CallBackBlock*, void* env) { ++*static_cast<size_t*>(env); }, &n);
+    JD_ForEachObject(  // 6: every object of the document
+        cb, 6, [](KDObjectHandle, CallBackBlock*, void* env) { ++*static_cast<size_t*>(env); }, &n);
     return n;
   }
   const std::vector<ydhost::UIFeedback>& Feedback() { return ydhost::ToolState::Of(host).feedback; }
@@ -399,10 +399,13 @@ TEST_F(ArcEditorOnHost, TrimRecords) {
 TEST_F(ArcEditorOnHost, TrimLimitsFromTheDrawing) {
   // The host answers the crossings of the objects themselves, on its
   // flattened arc: within a few hundredths of the circle.
+  // The trim traversal visits the selection: the objects to trim against.
   const KDObjectHandle h = Arc(0, 0, 10, 0, 180);
-  JD_CreateLine(cb, P(-6, -20), P(-6, 20));  // ahead of the pick point
-  JD_CreateLine(cb, P(10, -5), P(10, 5));    // through the arc's start
-  JD_CreateLine(cb, P(30, 30), P(40, 40));   // far off
+  for (KDObjectHandle line : {JD_CreateLine(cb, P(-6, -20), P(-6, 20)),  // ahead of the pick point
+                              JD_CreateLine(cb, P(10, -5), P(10, 5)),    // through the arc's start
+                              JD_CreateLine(cb, P(30, 30), P(40, 40))})  // far off
+    JD_SetObjectSelected(cb, line, true);
+  JD_CreateLine(cb, P(-4, -20), P(-4, 20));  // not selected: not a limit
   const ArcObjectEditor arc(cb, h);
   WorldPt backward, forward;
   ASSERT_TRUE(arc.FindTrimLimits(P(0, 10), backward, forward));

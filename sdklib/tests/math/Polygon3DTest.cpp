@@ -35,6 +35,24 @@ TEST(YDBox3D, UniteAndStrictTests) {
   EXPECT_FALSE(cube.IsDisjoint(right));
   EXPECT_TRUE(cube.IsDisjoint(gap));
   EXPECT_FALSE(cube.IsDisjoint(gap, 1));
+  // A gap of 0.5 on either side along each axis separates; a tolerance of 1
+  // closes it.
+  const struct {
+    const char* what;
+    YDBox3D box;
+  } gaps[] = {{"x above", YDBox3D(YDPoint3D(10.5, 0, 0), YDPoint3D(20, 10, 10))},
+              {"x below", YDBox3D(YDPoint3D(-9, 0, 0), YDPoint3D(-0.5, 10, 10))},
+              {"y above", YDBox3D(YDPoint3D(0, 10.5, 0), YDPoint3D(10, 20, 10))},
+              {"y below", YDBox3D(YDPoint3D(0, -9, 0), YDPoint3D(10, -0.5, 10))},
+              {"z above", YDBox3D(YDPoint3D(0, 0, 10.5), YDPoint3D(10, 10, 20))},
+              {"z below", YDBox3D(YDPoint3D(0, 0, -9), YDPoint3D(10, 10, -0.5))}};
+  for (const auto& g : gaps) {
+    EXPECT_TRUE(cube.IsDisjoint(g.box)) << g.what;
+    EXPECT_TRUE(g.box.IsDisjoint(cube)) << g.what;
+    EXPECT_TRUE(cube.IsDisjoint(g.box, 0.25)) << g.what;
+    EXPECT_FALSE(cube.IsDisjoint(g.box, 1)) << g.what;
+    EXPECT_FALSE(g.box.IsDisjoint(cube, 1)) << g.what;
+  }
   EXPECT_TRUE(cube.Contains(YDBox3D(YDPoint3D(-0.5, 0, 0), YDPoint3D(5, 5, 5)), 1));
   YDBox3D far(YDPoint3D(5, 5, 5), YDPoint3D(6, 6, 6));
   far.Unite(YDBox3D());

@@ -299,8 +299,10 @@ TEST_F(ReaderTest, SplittingAtTwoPointsInsertsTheFirstIntoTheSource) {
 
 TEST_F(ReaderTest, NeighbourCrossingsOfTheDrawingAlongTheOutline) {
   KDObjectHandle path = HostPolygon({{0, 0}, {100, 0}}, false);
-  // Crossing lines at 20, 40 and 70 along the path.
-  for (double x : {20.0, 40.0, 70.0}) JD_CreateLine(cb(), Pt(x, -5), Pt(x, 5));
+  // Selected crossing lines at 20, 40 and 70 along the path; the search
+  // traversal visits the selection, so the line at 45 does not count.
+  for (double x : {20.0, 40.0, 70.0}) JD_SetObjectSelected(cb(), JD_CreateLine(cb(), Pt(x, -5), Pt(x, 5)), true);
+  JD_CreateLine(cb(), Pt(45, -5), Pt(45, 5));
   PolyVertexReader reader(cb(), path);
   WorldPt before, after;
   EXPECT_TRUE(reader.FindNeighbourIntersections(Pt(50, 0), before, after));

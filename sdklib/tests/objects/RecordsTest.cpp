@@ -74,6 +74,17 @@ TEST_F(RecordsTest, RecordsHoldValuesOfTheirFormat) {
 }
 
 TEST_F(RecordsTest, ACopiedRecordGoesBehindTheObjectsLastRecord) {
+  // This host attaches at the front of the auxiliary list, so the copy only
+  // ends behind the last record when the wrapper moves it there.
+  host().Routines().Set<YDFC::Routines::Info::AttachAuxObject>(+[](KDObjectHandle aux, KDObjectHandle owner) {
+    ydhost::Document& d = ydhost::Host::Current()->Doc();
+    ydhost::ObjectId a = ydhost::Document::IdOf(aux), o = ydhost::Document::IdOf(owner);
+    if (!d.Find(a) || !d.Find(o) || a == o) return;
+    std::vector<ydhost::ObjectId> rest = d.ListOf(o, ydhost::ListKind::Aux);
+    d.LinkAtEnd(a, o, ydhost::ListKind::Aux);
+    for (ydhost::ObjectId id : rest)
+      if (id != a) d.LinkAtEnd(id, o, ydhost::ListKind::Aux);
+  });
   YDRecordFormatObj a = Format("First"), b = Format("Second"), c = Format("Third");
   for (YDRecordFormatObj* f : {&a, &b, &c}) f->AddFieldInteger(TXString("N"), 1);
   KDObjectHandle line = Line();
@@ -89,6 +100,7 @@ TEST_F(RecordsTest, ACopiedRecordGoesBehindTheObjectsLastRecord) {
   ASSERT_NE(rc, nullptr);
   EXPECT_EQ(JD_NextObject(cb(), rb), rc);
   EXPECT_EQ(JD_NextObject(cb(), ra), rb);
+  EXPECT_EQ(JD_NextObject(cb(), rc), nullptr);
   EXPECT_EQ(YDRecordObj(rc, 0).GetFieldLong(TXString("N")), 42);  // a copy of the format's record
   EXPECT_EQ(YDRecordObj(KDObjectHandle(nullptr), line, false, 0).GetHandle(), nullptr);  // no format
 }

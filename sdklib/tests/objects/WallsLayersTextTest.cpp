@@ -116,13 +116,21 @@ TEST_F(WallsTest, ATopProfileSetsTheEndsAndAddsPeaks) {
 }
 
 TEST_F(WallsTest, ABottomVertexAboveTheTopBecomesAPeakJustBelowIt) {
-  YDWallObj wall = Straight();
-  wall.SetBottomProfile(Profile({{0, 0, 0}, {500, 0, 2600}, {1000, 0, 0}}), false);
-  WallPeakBreaks peaks;
-  wall.GetBreaks(peaks);
-  ASSERT_EQ(peaks.size(), 1u);
-  EXPECT_FALSE(peaks[0].IsTopPeak());
-  EXPECT_NEAR(peaks[0].GetPeakHeight(), 2499.999, 1e-9);
+  // Without top peaks the top runs straight between the end heights.
+  const struct {
+    double startTop, endTop, offset, peak;
+  } cases[] = {{2500, 2500, 500, 2499.999}, {2000, 3000, 500, 2499.999}, {2000, 3000, 250, 2249.999},
+               {3000, 2000, 250, 2749.999}};
+  for (const auto& c : cases) {
+    YDWallObj wall = Straight();
+    wall.SetHeights(c.startTop, 0, c.endTop, 0);
+    wall.SetBottomProfile(Profile({{0, 0, 0}, {c.offset, 0, 3600}, {1000, 0, 0}}), false);
+    WallPeakBreaks peaks;
+    wall.GetBreaks(peaks);
+    ASSERT_EQ(peaks.size(), 1u) << c.startTop << " " << c.offset;
+    EXPECT_FALSE(peaks[0].IsTopPeak());
+    EXPECT_NEAR(peaks[0].GetPeakHeight(), c.peak, 1e-9) << c.startTop << " " << c.offset;
+  }
 }
 
 TEST_F(WallsTest, ComponentsAreReadAndWrittenWhole) {

@@ -100,6 +100,22 @@ std::vector<Shape> Table() {
   t.push_back({"flattened circle", Flattened(Poly({{0, 0, 3, 2}, {4, 0, 3, 2}, {4, 4, 3, 2}, {0, 4, 3, 2}})), true, false});
   t.push_back({"flattened rounded rectangle",
                Flattened(Poly({{0, 0, 3, 1}, {6, 0, 3, 1}, {6, 3, 3, 1}, {0, 3, 3, 1}})), true, false});
+  // Where a sweep over the edges' boxes most easily goes wrong: boxes of
+  // zero width, collinear edges lying over each other, edges that meet only
+  // at shared end points, and an edge that crosses another at a vertex.
+  t.push_back({"crossing verticals", Poly({{0, 0}, {2, 0}, {2, 4}, {1, 4}, {1, -1}, {3, -1}, {3, 3}, {0, 3}}), false});
+  t.push_back({"collinear overlaps",
+               Poly({{0, 0}, {6, 0}, {6, 1}, {4, 1}, {4, 0}, {2, 0}, {2, -2}, {5, -2}, {5, 2}, {0, 2}}), false});
+  t.push_back({"sawtooth on one line", PolyOf([] {
+                 std::vector<YDPoint2D> pts;
+                 for (int i = 0; i < 12; ++i) pts.emplace_back(i % 2 ? 10.0 - i * 0.5 : i * 0.5, 0);
+                 pts.emplace_back(3, 4);
+                 pts.emplace_back(3, -4);
+                 return pts;
+               }()),
+               false});
+  t.push_back({"figure eight through a vertex", Poly({{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}}), false});
+  t.push_back({"crossing at a vertex", Poly({{0, 0}, {4, 0}, {4, 2}, {2, 0}, {2, -2}, {0, -2}}), false});
   t.push_back({"flattened Bezier lens", Flattened(Poly({{0, 0}, {3, 3, 1}, {6, 0}, {3, -3, 1}})), true, false});
   return t;
 }

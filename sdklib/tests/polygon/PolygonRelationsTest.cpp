@@ -105,6 +105,7 @@ TEST(PolygonPoints, CyclicComparison) {
   YDPolygon2D sq = UnitSquare();
   YDPolygon2D rotated = Poly({{1, 1}, {0, 1}, {0, 0}, {1, 0}});
   EXPECT_TRUE(sq.IsSameCyclic(rotated, false));
+  EXPECT_TRUE(sq.IsSameCyclic(UnitSquare(), false));  // the match at vertex 0 counts too
   YDPolygon2D reversed = sq;
   reversed.Reverse(false);
   EXPECT_FALSE(sq.IsSameCyclic(reversed, false));

@@ -127,6 +127,7 @@ TEST_F(FormatTest, WalksTheFormatAsTheSDKDoes) {
       {"width is not applied to a text", Formatted("[%5s]", "ab"), "[ab]"},
       {"a character to %s", Formatted("%s", u'x'), "x"},
       {"a character to %C", Formatted("%C", 'y'), "y"},
+      {"a character to %S", Formatted("%S", u'z'), "z"},
       {"a character to %d", Formatted("%d", 'A'), "65"},
       {"a text to %d", Formatted("%d", "text"), "text"},
       {"a 16-bit text", Formatted("%s|%s", u"wide", TXString("tx")), "wide|tx"},

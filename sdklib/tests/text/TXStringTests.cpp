@@ -135,6 +135,33 @@ TEST_F(TXStringTest, SplitSurrogatesEncodeAsTheSystemDoes) {
   }
 }
 
+TEST_F(TXStringTest, AnyUnitsEncodeAsICUWithSubstitution) {
+  // Random units from every class, lone surrogates and NUL units among them,
+  // in runs of every length around the encoder's four-unit steps: the bytes
+  // are ICU's (U+FFFD for a lone surrogate), up to the first NUL.
+  std::mt19937 rng(17);
+  const char16_t pick[] = {u'a', u'Z', u' ', u'\x7F', u'\x80', u'\x7FF', u'\x800', u'\xFFFF',
+                           u'\xD83D', u'\xDE00', u'\xDBFF', u'\xDC00', u'\0'};
+  for (int round = 0; round < 400; ++round) {
+    std::u16string units;
+    const size_t length = 1 + rng() % 23;
+    for (size_t i = 0; i < length; ++i) {
+      // Mostly ASCII, so that the runs are long enough for the fast steps.
+      const unsigned r = rng() % 40;
+      units += r < 27 ? pick[r % 3] : pick[r % std::size(pick)];
+    }
+    TXString s(units.c_str(), units.size(), 1);
+    const std::u16string upToNul = units.substr(0, units.find(u'\0'));
+    std::string want(upToNul.size() * 3 + 1, '\0');
+    int32_t n = 0;
+    UErrorCode e = U_ZERO_ERROR;
+    u_strToUTF8WithSub(want.data(), int32_t(want.size()), &n, reinterpret_cast<const UChar*>(upToNul.data()),
+                       int32_t(upToNul.size()), 0xFFFD, nullptr, &e);
+    want.resize(size_t(n));
+    EXPECT_EQ(std::string(s.GetCharPtr()), want) << Hex(units);
+  }
+}
+
 TEST_F(TXStringTest, CodePagesAgreeWithIconv) {
   // The ANSI code page (1252) and the Mac code page, byte by byte, against
   // the C library's tables; where the system's tables differ from those, the
@@ -330,6 +357,9 @@ TEST_F(TXStringTest, NarrowCopiesRespectTheirBuffers) {
   EXPECT_EQ(s.CopyIntoPascal(pascal, 4), pascal + 1);
   EXPECT_EQ(pascal[0], 3);
   EXPECT_EQ(s.CopyIntoPascal(nullptr, 4), nullptr);
+  unsigned char longPascal[300];
+  TXString(std::string(300, 'a')).CopyIntoPascal(longPascal, sizeof longPascal);
+  EXPECT_EQ(longPascal[0], 255);  // a length byte holds at most 255, whatever the buffer
   char16_t units[4];
   s.CopyInto(units, 4);
   EXPECT_EQ(std::u16string(units), u"h\xE9l");

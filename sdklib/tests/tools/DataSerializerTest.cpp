@@ -244,6 +244,12 @@ TEST(DataSerializer, DetectsReversedByteOrder) {
   EXPECT_EQ(s.GetContext().byteOrder, 0);
   EXPECT_EQ(s.GetRoot()->FindValue(0)->GetUInt16(), 0x1234);
   EXPECT_EQ(s.GetRoot()->FindValue(1)->GetDouble(), 2.5);
+  // While the order is still unknown a double takes the reading with the
+  // smaller whole part; 0.5 and its reversed bytes (a tiny denormal) both
+  // have none, and the tie keeps the stored reading.
+  YDFC::Tools::YDDataSerializerContext undecided;
+  undecided.byteOrder = -1;
+  EXPECT_EQ(CValue(&undecided, 0.5).GetDouble(), 0.5);
 
   // A fresh serializer takes the same bytes as little-endian and fails on
   // the huge total.

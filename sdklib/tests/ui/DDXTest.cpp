@@ -440,17 +440,27 @@ TEST_F(DDXTest, BlackAndWhiteSwapWhileThePreferenceIsOn) {
   RGBColor nearBlack{0, 0, 1};
   JD_RGBToColorIndex(gHostCallBack, nearBlack, &nearIndex);
   ASSERT_NE(blackIndex, whiteIndex);
-  for (auto [variable, expectShown] : {std::pair{black, whiteIndex}, std::pair{white, blackIndex}}) {
-    RGBColor color = variable;
+  // The palette index the control shows for the variable; the variable
+  // holds what came back from the control.
+  auto shownFor = [&](RGBColor& color) {
     CodeDialog d;
     d.build = [](CodeDialog& self) { self.GetColorPopupCtrlByID(10)->CreateControl(&self); };
     d.bind = [&](CodeDialog& self) { self.AddDDX_ColorPopup(10, &color, true); };
     int16_t shown = -1;
     Script({Call([&](ydhost::UIDialog& dialog) { shown = dialog.Find(10)->colorIndex; }), Step("ok")});
     d.RunDialogLayout(TXString("Fixture"));
-    EXPECT_EQ(shown, expectShown);
+    return shown;
+  };
+  for (auto [variable, expectShown] : {std::pair{black, whiteIndex}, std::pair{white, blackIndex}}) {
+    RGBColor color = variable;
+    EXPECT_EQ(shownFor(color), expectShown);
     EXPECT_EQ(Rgb(color), Rgb(variable));  // and back again on the way out
   }
+  RGBColor color = nearBlack;
+  EXPECT_EQ(shownFor(color), nearIndex);  // only pure black and white are swapped
+  host.Doc().ChangeState().preferences[16] = {0};
+  color = black;
+  EXPECT_EQ(shownFor(color), blackIndex);  // the preference off: no swap
   ExpectNoViolations();
 }
 

@@ -90,6 +90,19 @@ TEST_F(ListBrowserTest, SelectionWalks) {
   list->SetRowsSelected({1, 3}, true);
   EXPECT_EQ(list->GetFirstSelectedRow(), 1);
   EXPECT_EQ(list->GetLastSelectedRow(), 3);
+  // The first and the last row count, and no selection answers -1.
+  const struct {
+    std::vector<int16_t> selected;
+    int16_t first, last;
+  } ends[] = {{{4}, 4, 4}, {{0}, 0, 0}, {{0, 4}, 0, 4}, {{}, -1, -1}};
+  for (const auto& c : ends) {
+    list->DeselectAllRows();
+    if (!c.selected.empty()) list->SetRowsSelected(c.selected, true);
+    EXPECT_EQ(list->GetFirstSelectedRow(), c.first) << c.selected.size();
+    EXPECT_EQ(list->GetLastSelectedRow(), c.last) << c.selected.size();
+  }
+  list->DeselectAllRows();
+  list->SetRowsSelected({1, 3}, true);
   std::vector<size_t> rows;
   EXPECT_TRUE(list->GetSelectedRows(rows));
   EXPECT_EQ(rows, (std::vector<size_t>{1, 3}));

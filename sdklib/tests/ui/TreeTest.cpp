@@ -56,6 +56,9 @@ TEST_F(TreeTest, ItemsGoAfterTheLastChildOrFirst) {
   EXPECT_FALSE(YDTreeCtrlItem().InsertItem(TXString("x")).IsValid());
   c.Remove();
   EXPECT_EQ(Children(*tree), (std::vector<std::string>{"first", "A", "B", "D"}));
+  // A transferred item lands after its target, under the target's parent.
+  tree->TransferItem(*tree, tree->GetChild(2), child);
+  EXPECT_EQ(Children(a), (std::vector<std::string>{"a1", "B"}));
   ExpectNoViolations();
 }
 

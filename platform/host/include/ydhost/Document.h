@@ -181,11 +181,14 @@ struct WallBreak {
 };
 
 struct WallData {
+  // A wall's thickness is a finite length, 0 or more, whoever sets it.
+  static bool ValidThickness(double t) { return t >= 0 && t <= 1e300; }
   double thickness = 0;
   WorldPt through{};  // round walls
   double heights[4] = {0, 0, 0, 0};
   std::vector<WallBreak> breaks;
   std::vector<WallComponent> components;
+  int64_t value = 0;  // the wall value plug-ins write and read back unchanged
 };
 
 // The value of a record field; which member holds it follows the type.
@@ -201,7 +204,7 @@ struct FieldValue {
 struct FieldDef {
   std::u16string name;
   FieldValue defaultValue;
-  bool flag1 = false, flag2 = false;
+  uint8_t numStyle = 0, accuracy = 0;  // number style code and accuracy
   std::vector<std::pair<std::u16string, std::u16string>> choices;  // key, display text
 };
 
@@ -349,6 +352,9 @@ class YDHOST_API Document {
   // none. SetName answers false when another object holds the name.
   ObjectId FindNamed(const std::u16string& name) const;
   bool SetName(ObjectId id, const std::u16string& name);
+  // The first of stem-2, stem-3, … that no object holds; a trailing "-N" of
+  // the name is not part of the stem.
+  std::u16string FreeNameLike(const std::u16string& name) const;
 
   // Classes by index (1 is "None").
   Object* ClassAt(int32_t index) const;

@@ -37,6 +37,18 @@ YDHOST_API const FolderRoots& Roots(Host& host);
 YDHOST_API void SetRoots(Host& host, const std::filesystem::path& application, const std::filesystem::path& user,
                          const std::filesystem::path& workgroup = {});
 
+// Whether a path lies inside the host's roots (or its sandbox). The last
+// component is not resolved, so a link inside the roots counts as inside
+// whatever it points to.
+YDHOST_API bool InsideRoots(Host& host, const std::filesystem::path& path);
+// Deletes a folder and its contents. A folder with contents is deleted only
+// inside the host's roots; links inside are removed as links, never followed.
+YDHOST_API Yardlow::Filing::YDError DeleteFolderTree(Host& host, const std::filesystem::path& folder);
+
+// Replaces a file's content through a temporary file beside it and a
+// rename, so that a failed write leaves the old file as it was.
+YDHOST_API bool ReplaceFileContent(const std::filesystem::path& path, const std::string& content, std::string* error = nullptr);
+
 // The name of a standard folder below the roots ("Standard<n>" for numbers
 // the host does not name); negative numbers name the same folder.
 YDHOST_API std::string StandardFolderName(int32_t folderSpec);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,16 +37,44 @@ struct CallRecord {
   int32_t selector = -1;
 };
 
+// The log keeps fixed-size entries without texts of their own: module,
+// channel and name are numbers into a table of the texts seen, a routine's
+// name is looked up from its selector, and fixed names are kept as pointers.
+// The records are spelled out only when read, so logging a call costs no
+// allocation.
 class YDHOST_API CallLog {
  public:
   void Add(CallRecord record);
-  const std::vector<CallRecord>& Records() const { return fRecords; }
+  void Add(const std::string& module, const std::string& channel, const std::string& name, int32_t selector);
+  // A call whose channel and name are texts that live as long as the program
+  // (literals and the catalogues' names).
+  void AddFixed(const std::string& module, const char* channel, const char* name, int32_t selector);
+  // A numbered routine, named after its selector when the log is read.
+  void AddRoutine(const std::string& module, int32_t selector);
+  const std::vector<CallRecord>& Records() const;
+  size_t Size() const { return fEntries.size(); }
   size_t Count(const std::string& name) const;
   size_t Count(const std::string& module, const std::string& name) const;
-  void Clear() { fRecords.clear(); }
+  void Clear();
 
  private:
-  std::vector<CallRecord> fRecords;
+  static constexpr uint32_t kNoText = UINT32_MAX;
+  struct Entry {
+    uint32_t module;
+    uint32_t channel;  // a text number, or kNoText with fixedChannel
+    uint32_t name;     // a text number, or kNoText with fixedName (or the selector's name)
+    int32_t selector;
+    const char* fixedChannel;
+    const char* fixedName;
+  };
+  uint32_t Intern(const std::string& text);
+  uint32_t ModuleText(const std::string& module);
+  // A deque grows without moving what it holds.
+  std::deque<Entry> fEntries;
+  std::vector<std::string> fTexts;
+  std::map<std::string, uint32_t, std::less<>> fTextIds;
+  uint32_t fLastModule = kNoText;
+  mutable std::vector<CallRecord> fRecords;
 };
 
 // A counted object the host owns. The host holds one reference itself, so a
@@ -115,16 +144,25 @@ class YDHOST_API RoutineTable {
   typename Info::Fn Get() const {
     return reinterpret_cast<typename Info::Fn>(Find(Info::selector));
   }
-  void SetRaw(int32_t selector, void* entry) { fEntries[selector] = entry; }
-  void Remove(int32_t selector) { fEntries.erase(selector); }
-  void* Find(int32_t selector) const;
+  void SetRaw(int32_t selector, void* entry);
+  void Remove(int32_t selector);
+  // Every call of a plug-in looks here: the catalogue's selectors index a
+  // flat table, others (none today) a map.
+  void* Find(int32_t selector) const {
+    if (selector >= 0 && size_t(selector) < fDirect.size()) return fDirect[size_t(selector)];
+    return FindOther(selector);
+  }
   bool Has(int32_t selector) const { return Find(selector) != nullptr; }
-  size_t Size() const { return fEntries.size(); }
+  size_t Size() const { return fCount; }
   // The stub name of a selector as the catalogue knows it.
   static std::string StubName(int32_t selector);
 
  private:
-  std::map<int32_t, void*> fEntries;
+  static constexpr int32_t kDirectLimit = 1 << 16;
+  void* FindOther(int32_t selector) const;
+  std::vector<void*> fDirect;
+  std::map<int32_t, void*> fOthers;
+  size_t fCount = 0;
 };
 
 template <class Fn>
@@ -238,11 +276,19 @@ class YDHOST_API Host {
   // Called at the start of Unload, so that a part can give back what it holds
   // of the module's objects before the module goes.
   void AddUnloadListener(std::function<void(Module*)> listener) { fUnloadListeners.push_back(std::move(listener)); }
+  // Called each time the outermost call into the modules has returned (after
+  // released objects were collected): where the host does what it owes the
+  // modules after their changes and before it draws again.
+  void AddIdleListener(std::function<void()> listener) { fIdleListeners.push_back(std::move(listener)); }
 
   // The module currently being driven (innermost), or null.
   Module* CurrentModule() const { return fScope.empty() ? nullptr : fScope.back(); }
   std::string CurrentModuleName() const;
   void Record(const std::string& channel, const std::string& name, int32_t selector = -1);
+  // A call whose channel and name are texts that live as long as the program.
+  void RecordFixed(const char* channel, const char* name, int32_t selector = -1);
+  // The name of the module being driven ("host" when none is).
+  const std::string& CallerName() const;
 
   // Strict mode: a call to anything the stand-in does not implement, an
   // invalid handle, or an unbalanced reference is a violation; in strict mode
@@ -291,6 +337,8 @@ class YDHOST_API Host {
   CallBackBlock fHostBlock{};
   std::map<std::string, std::shared_ptr<void>> fPartStates;
   std::vector<std::function<void(Module*)>> fUnloadListeners;
+  std::vector<std::function<void()>> fIdleListeners;
+  bool fIdle = false;
 };
 
 template <class Interface>

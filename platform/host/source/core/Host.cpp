@@ -27,7 +27,7 @@ std::vector<PartRow>& Parts() {
 // Operations-table slots; all answers come from the current host.
 int SlotRegisterProvider(void* moduleInfo, const YDIID& classID, bool flag) {
   Host* host = Host::Current();
-  host->Record("ops", "RegisterProvider", 0);
+  host->RecordFixed("ops", "RegisterProvider", 0);
   return host->OnRegisterExtension(moduleInfo, classID, YDIID{}, true);
 }
 int SlotQueryInterface(const YDIID& id, void** out) {
@@ -40,12 +40,12 @@ void SlotNotifyReleased(IYDUnknown* object) {
 }
 int SlotRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool flag) {
   Host* host = Host::Current();
-  host->Record("ops", "RegisterExtension", 3);
+  host->RecordFixed("ops", "RegisterExtension", 3);
   return host->OnRegisterExtension(moduleInfo, classID, kind, false);
 }
 int32_t SlotGetRegisteredClassCount(const YDIID& kind) {
   Host* host = Host::Current();
-  host->Record("ops", "GetRegisteredClassCount", 4);
+  host->RecordFixed("ops", "GetRegisteredClassCount", 4);
   int32_t count = 0;
   for (const auto& reg : host->Registrations())
     if (reg.kind == kind) ++count;
@@ -53,7 +53,7 @@ int32_t SlotGetRegisteredClassCount(const YDIID& kind) {
 }
 void SlotGetRegisteredClassAt(const YDIID& kind, int32_t index, YDIID* out) {
   Host* host = Host::Current();
-  host->Record("ops", "GetRegisteredClassAt", 5);
+  host->RecordFixed("ops", "GetRegisteredClassAt", 5);
   int32_t i = 0;
   for (const auto& reg : host->Registrations()) {
     if (reg.kind != kind) continue;
@@ -64,14 +64,14 @@ void SlotGetRegisteredClassAt(const YDIID& kind, int32_t index, YDIID* out) {
   }
 }
 int SlotCall8(void* pointer, intptr_t value) {
-  Host::Current()->Record("ops", "Slot8", 8);
+  Host::Current()->RecordFixed("ops", "Slot8", 8);
   return 1;
 }
-void SlotCall9(intptr_t value) { Host::Current()->Record("ops", "Slot9", 9); }
+void SlotCall9(intptr_t value) { Host::Current()->RecordFixed("ops", "Slot9", 9); }
 // The text the host keeps for a registered class: the path of its module.
 size_t SlotCall10(const YDIID& classID, char* buffer, size_t size) {
   Host* host = Host::Current();
-  host->Record("ops", "Slot10", 10);
+  host->RecordFixed("ops", "Slot10", 10);
   const Registration* reg = host->FindRegistration(classID);
   if (!reg) return 0;
   const std::string& text = reg->module->path;
@@ -83,7 +83,7 @@ size_t SlotCall10(const YDIID& classID, char* buffer, size_t size) {
   return text.size();
 }
 int SlotCall11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
-  Host::Current()->Record("ops", "Slot11", 11);
+  Host::Current()->RecordFixed("ops", "Slot11", 11);
   if (a.invoke) a.invoke(a.context);
   if (b.invoke) b.invoke(b.context);
   return 0;
@@ -92,10 +92,10 @@ int SlotCall11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
 void* LookupRoutine(int32_t selector) {
   Host* host = Host::Current();
   if (!host) return nullptr;
-  std::string name = RoutineTable::StubName(selector);
-  host->Record("routine", name, selector);
+  host->Log().AddRoutine(host->CallerName(), selector);
   void* entry = host->Routines().Find(selector);
-  if (!entry) host->Unimplemented("host routine " + std::to_string(selector) + " (" + name + ")");
+  if (!entry)
+    host->Unimplemented("host routine " + std::to_string(selector) + " (" + RoutineTable::StubName(selector) + ")");
   return entry;
 }
 }  // namespace
@@ -104,18 +104,92 @@ HostPart::HostPart(const char* name, void (*install)(Host&), int phase) {
   Parts().push_back(PartRow{name, install, phase});
 }
 
-void CallLog::Add(CallRecord record) { fRecords.push_back(std::move(record)); }
+uint32_t CallLog::Intern(const std::string& text) {
+  auto it = fTextIds.find(text);
+  if (it != fTextIds.end()) return it->second;
+  const uint32_t id = uint32_t(fTexts.size());
+  fTexts.push_back(text);
+  fTextIds.emplace(text, id);
+  return id;
+}
+
+// The module of consecutive calls is nearly always the same one.
+uint32_t CallLog::ModuleText(const std::string& module) {
+  if (fLastModule == kNoText || fTexts[fLastModule] != module) fLastModule = Intern(module);
+  return fLastModule;
+}
+
+void CallLog::Add(CallRecord record) { Add(record.module, record.channel, record.name, record.selector); }
+
+void CallLog::Add(const std::string& module, const std::string& channel, const std::string& name, int32_t selector) {
+  fEntries.push_back(Entry{ModuleText(module), Intern(channel), Intern(name), selector, nullptr, nullptr});
+}
+
+void CallLog::AddFixed(const std::string& module, const char* channel, const char* name, int32_t selector) {
+  fEntries.push_back(Entry{ModuleText(module), kNoText, kNoText, selector, channel, name});
+}
+
+void CallLog::AddRoutine(const std::string& module, int32_t selector) {
+  AddFixed(module, "routine", nullptr, selector);
+}
+
+const std::vector<CallRecord>& CallLog::Records() const {
+  for (size_t i = fRecords.size(); i < fEntries.size(); ++i) {
+    const Entry& e = fEntries[i];
+    CallRecord r;
+    r.module = fTexts[e.module];
+    r.channel = e.channel != kNoText ? fTexts[e.channel] : std::string(e.fixedChannel);
+    if (e.name != kNoText)
+      r.name = fTexts[e.name];
+    else
+      r.name = e.fixedName ? std::string(e.fixedName) : RoutineTable::StubName(e.selector);
+    r.selector = e.selector;
+    fRecords.push_back(std::move(r));
+  }
+  return fRecords;
+}
+
+void CallLog::Clear() {
+  fEntries.clear();
+  fRecords.clear();
+}
+
 size_t CallLog::Count(const std::string& name) const {
-  return size_t(std::count_if(fRecords.begin(), fRecords.end(), [&](const CallRecord& r) { return r.name == name; }));
+  const auto& records = Records();
+  return size_t(std::count_if(records.begin(), records.end(), [&](const CallRecord& r) { return r.name == name; }));
 }
 size_t CallLog::Count(const std::string& module, const std::string& name) const {
-  return size_t(std::count_if(fRecords.begin(), fRecords.end(),
+  const auto& records = Records();
+  return size_t(std::count_if(records.begin(), records.end(),
                               [&](const CallRecord& r) { return r.module == module && r.name == name; }));
 }
 
-void* RoutineTable::Find(int32_t selector) const {
-  auto it = fEntries.find(selector);
-  return it == fEntries.end() ? nullptr : it->second;
+void RoutineTable::SetRaw(int32_t selector, void* entry) {
+  if (!entry) {
+    Remove(selector);
+    return;
+  }
+  if (selector >= 0 && selector < kDirectLimit) {
+    if (size_t(selector) >= fDirect.size()) fDirect.resize(size_t(selector) + 1, nullptr);
+    if (!fDirect[size_t(selector)]) ++fCount;
+    fDirect[size_t(selector)] = entry;
+    return;
+  }
+  if (fOthers.insert_or_assign(selector, entry).second) ++fCount;
+}
+
+void RoutineTable::Remove(int32_t selector) {
+  if (selector >= 0 && size_t(selector) < fDirect.size()) {
+    if (fDirect[size_t(selector)]) --fCount;
+    fDirect[size_t(selector)] = nullptr;
+    return;
+  }
+  fCount -= fOthers.erase(selector);
+}
+
+void* RoutineTable::FindOther(int32_t selector) const {
+  auto it = fOthers.find(selector);
+  return it == fOthers.end() ? nullptr : it->second;
 }
 
 std::string RoutineTable::StubName(int32_t selector) {
@@ -138,7 +212,12 @@ ModuleScope::~ModuleScope() { fHost.PopScope(); }
 
 void Host::PopScope() {
   fScope.pop_back();
-  if (fScope.empty()) CollectReleased();
+  if (!fScope.empty()) return;
+  CollectReleased();
+  if (fIdle) return;
+  fIdle = true;
+  for (size_t i = 0; i < fIdleListeners.size(); ++i) fIdleListeners[i]();
+  fIdle = false;
 }
 
 Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {
@@ -169,13 +248,20 @@ Host* Host::Current() { return gCurrentHost; }
 
 Document& Host::Doc() { return *fDocument; }
 
-std::string Host::CurrentModuleName() const {
+std::string Host::CurrentModuleName() const { return CallerName(); }
+
+const std::string& Host::CallerName() const {
+  static const std::string kHost = "host";
   Module* m = CurrentModule();
-  return m ? m->name : std::string("host");
+  return m ? m->name : kHost;
 }
 
 void Host::Record(const std::string& channel, const std::string& name, int32_t selector) {
-  fLog.Add(CallRecord{CurrentModuleName(), channel, name, selector});
+  fLog.Add(CallerName(), channel, name, selector);
+}
+
+void Host::RecordFixed(const char* channel, const char* name, int32_t selector) {
+  fLog.AddFixed(CallerName(), channel, name, selector);
 }
 
 void Host::Violation(const std::string& what) {

@@ -7,7 +7,7 @@ namespace ydhost {
 #define YD_ISDK(slot, name, tag, R, dflt, params, args)                         \
   R HostSDK::name params {                                                      \
     ModuleScope scope(fHost, fModule);                                          \
-    fHost.Record("isdk", YDFC::SDKOps::tag::opName, slot);                        \
+    fHost.RecordFixed("isdk", YDFC::SDKOps::tag::opName, slot);                      \
     if (auto* handler = fHost.SDK().Get<YDFC::SDKOps::tag>()) return (*handler) args; \
     fHost.Unimplemented(YDFC::SDKOps::tag::opName);                               \
     return YDFC::Routines::Id<R>(dflt);                                         \

@@ -262,6 +262,13 @@ int CmdViolations(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// Every command any part of the host registered, with its arguments.
+int CmdHelp(Session& s, const std::vector<std::string>&) {
+  for (const auto& [name, row] : Commands()) s.out << "  " << row.usage << "\n";
+  return 0;
+}
+
+SessionCommand helpCmd("help", "help", &CmdHelp);
 SessionCommand echoCmd("echo", "echo <text>", &CmdEcho);
 SessionCommand loadCmd("load", "load <module>|*", &CmdLoad);
 SessionCommand modulesCmd("modules", "modules", &CmdModules);

@@ -39,7 +39,8 @@ Document::Document() {
   Own(Find(fState.classes[0])->classData);
   fState.activeLayer = NewLayer(u"Layer-1").id;
   static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
-      {11, {0}}, {16, {0}}, {92, {0}}, {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}}, {251, {2, 0}}};
+      {11, {0}},     {16, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
+      {251, {2, 0}}, {82, {1, 0}},  {83, {1, 0}}};  // 82, 83: justification and alignment of new texts
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
@@ -279,6 +280,9 @@ Object* Document::Duplicate(ObjectId id) {
   ObjectId copy = Allocate(source->type);
   static_cast<ObjectData&>(*Find(copy)) = static_cast<const ObjectData&>(*Find(id));
   Find(copy)->name.clear();  // names stay unique
+  // A layer is known by its name: the copy takes the first free one of the
+  // original's stem ("Layer-1" gives "Layer-2", "Plan" gives "Plan-2").
+  if (Find(copy)->type == kLayerNode) SetName(copy, FreeNameLike(Find(id)->name));
   if (Find(id)->links.list != ListKind::None) LinkAfter(copy, id);
   CopyTree(id, copy);
   return Find(copy);
@@ -286,6 +290,16 @@ Object* Document::Duplicate(ObjectId id) {
 
 void Document::Delete(ObjectId id) {
   if (!Find(id) || id == fHeader) return;
+  // A class goes through the class table, which keeps "None" and moves the
+  // class's objects to it.
+  if (Find(id)->type == kClassDefNode) {
+    auto slot = std::find(fState.classes.begin(), fState.classes.end(), id);
+    if (slot != fState.classes.end()) {
+      auto index = int32_t(slot - fState.classes.begin() + 1);
+      if (index > 1) DeleteClass(index);
+      return;
+    }
+  }
   for (ListKind list : {ListKind::Members, ListKind::Aux})
     for (ObjectId child : ListOf(id, list)) Delete(child);
   if (Find(id)->type == kLayerNode && fState.activeLayer == id) {
@@ -296,6 +310,18 @@ void Document::Delete(ObjectId id) {
   }
   UnlinkRaw(id);
   Free(id);
+}
+
+std::u16string Document::FreeNameLike(const std::u16string& name) const {
+  std::u16string stem = name;
+  size_t digits = stem.size();
+  while (digits > 0 && stem[digits - 1] >= u'0' && stem[digits - 1] <= u'9') --digits;
+  if (digits > 0 && digits < stem.size() && stem[digits - 1] == u'-') stem.resize(digits - 1);
+  for (unsigned n = 2;; ++n) {
+    std::string number = std::to_string(n);
+    std::u16string candidate = stem + u'-' + std::u16string(number.begin(), number.end());
+    if (!FindNamed(candidate)) return candidate;
+  }
 }
 
 ObjectId Document::FindNamed(const std::u16string& name) const {

@@ -52,15 +52,43 @@ Json Pt(const WorldPt& p) { return Json::array({p.x, p.y}); }
 Json Pt3(const WorldPt3& p) { return Json::array({p.x, p.y, p.z}); }
 Json Box(const WorldRect& r) { return Json{{"top", r.top}, {"left", r.left}, {"bottom", r.bottom}, {"right", r.right}}; }
 
+Json Marker(const MarkerSetting& m) {
+  return Json{{"style", m.style.style}, {"angle", m.style.angle}, {"size", m.style.size}, {"width", m.style.width}};
+}
 Json Attrs(const Attributes& a) {
   Json j;
   j["colors"] = Json::array({a.colors.fillFore, a.colors.fillBack, a.colors.penFore, a.colors.penBack});
   j["fill"] = a.fillPattern;
   j["line weight"] = a.lineWeight;
+  if (a.lineType) j["line type"] = a.lineType;
+  if (a.arrows.style || a.arrows.size || a.arrows.value3 || a.arrows.flag1 || a.arrows.flag2)
+    j["arrowheads"] = Json{{"style", a.arrows.style}, {"size", a.arrows.size}, {"value 3", a.arrows.value3},
+                           {"flags", Json::array({a.arrows.flag1, a.arrows.flag2})}};
   if (a.byClass) j["by class"] = a.byClass;
-  if (a.beginMarker.visible) j["begin marker"] = a.beginMarker.style.style;
-  if (a.endMarker.visible) j["end marker"] = a.endMarker.style.style;
+  if (a.beginMarker.visible) j["begin marker"] = Marker(a.beginMarker);
+  if (a.endMarker.visible) j["end marker"] = Marker(a.endMarker);
   return j;
+}
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  for (uint8_t b : bytes) s += digits[b >> 4], s += digits[b & 15];
+  return s;
+}
+// Characters of one style as runs: first character, count, style.
+Json TextRuns(const TextData& t) {
+  Json runs = Json::array();
+  for (size_t i = 0; i < t.runs.size();) {
+    const TextRun& r = t.runs[i];
+    size_t end = i + 1;
+    while (end < t.runs.size() && t.runs[end].font == r.font && t.runs[end].size == r.size &&
+           t.runs[end].style == r.style && t.runs[end].color == r.color)
+      ++end;
+    runs.push_back(Json{{"from", i}, {"count", end - i}, {"font", r.font}, {"size", r.size}, {"style", r.style},
+                        {"color", r.color}});
+    i = end;
+  }
+  return runs;
 }
 
 Json Value(const FieldValue& v) {
@@ -88,8 +116,12 @@ Json ObjectJson(const Document& doc, const Object& o) {
   if (drawn) {
     const Object* cls = doc.ClassAt(o.classIndex);
     j["class"] = cls ? ToUtf8(cls->name) : "";
+    // As stored where they differ from the defaults, and as shown where the
+    // class changes what is stored.
     Json attrs = Attrs(o.attrs);
-    if (attrs != Attrs(doc.State().defaults)) j["attributes"] = attrs;  // only where they differ
+    if (attrs != Attrs(doc.State().defaults)) j["attributes"] = attrs;
+    Json shown = Attrs(doc.EffectiveAttributes(o));
+    if (shown != attrs) j["shown attributes"] = shown;
     if (o.selected) j["selected"] = true;
     if (o.locked) j["locked"] = true;
     if (!o.visible) j["visible"] = false;
@@ -106,6 +138,10 @@ Json ObjectJson(const Document& doc, const Object& o) {
       }
       j["vertices"] = verts;
       if (o.type != kLineNode) j["closed"] = o.closed;
+      Json hidden = Json::array();  // 0-based vertices whose edge is hidden
+      for (size_t i = 0; i < o.verts.size(); ++i)
+        if (!o.verts[i].visible) hidden.push_back(i);
+      if (!hidden.empty()) j["hidden edges"] = hidden;
       break;
     }
     case kPoly3DNode: {
@@ -135,6 +171,10 @@ Json ObjectJson(const Document& doc, const Object& o) {
         j["text"] = ToUtf8(o.text->chars);
         if (!o.text->runs.empty()) j["size"] = o.text->runs[0].size;
         if (o.text->angle) j["angle"] = o.text->angle;
+        if (o.text->flip) j["flip"] = o.text->flip;
+        j["justification"] = o.text->justification;
+        j["vertical alignment"] = o.text->verticalAlignment;
+        j["runs"] = TextRuns(*o.text);
       }
       break;
     case kSymbolNode:
@@ -158,9 +198,11 @@ Json ObjectJson(const Document& doc, const Object& o) {
         j["heights"] = Json::array({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
         if (!o.wall->breaks.empty()) {
           Json breaks = Json::array();
-          for (const auto& b : o.wall->breaks) breaks.push_back(Json{{"offset", b.offset}, {"kind", b.kind}});
+          for (const auto& b : o.wall->breaks)
+            breaks.push_back(Json{{"offset", b.offset}, {"kind", b.kind}, {"data", Hex(b.data)}});
           j["breaks"] = breaks;
         }
+        if (o.wall->value) j["wall value"] = o.wall->value;
         if (!o.wall->components.empty()) {
           Json comps = Json::array();
           for (const auto& c : o.wall->components) comps.push_back(Json{{"name", ToUtf8(c.name)}, {"width", c.width}});
@@ -175,6 +217,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (o.classData) {
         j["attributes"] = Attrs(o.classData->attrs);
         j["use attributes"] = o.classData->useAttributes;
+        j["visible"] = o.classData->visible;
       }
       break;
     case kFormatNode:
@@ -182,7 +225,11 @@ Json ObjectJson(const Document& doc, const Object& o) {
         if (o.format->parametric) j["parametric"] = true;
         Json fields = Json::array();
         for (const auto& f : o.format->fields)
-          fields.push_back(Json{{"name", ToUtf8(f.name)}, {"type", f.defaultValue.type}, {"default", Value(f.defaultValue)}});
+          fields.push_back(Json{{"name", ToUtf8(f.name)},
+                                {"type", f.defaultValue.type},
+                                {"default", Value(f.defaultValue)},
+                                {"number style", f.numStyle},
+                                {"accuracy", f.accuracy}});
         j["fields"] = fields;
       }
       break;
@@ -223,10 +270,18 @@ Json ObjectJson(const Document& doc, const Object& o) {
   return j;
 }
 
-// SVG: document y up, so the drawing is mirrored into screen y.
+// SVG: document y up, so the drawing is mirrored into screen y. The picture
+// has a fixed width in pixels; lines and marks that would be thinner or
+// smaller than a pixel at that scale keep a fixed size on the screen, so
+// that nothing the document holds vanishes from the plan.
+constexpr double kSvgWidthPx = 800;
+constexpr double kHairlinePx = 1;
+constexpr double kLocusMarkPx = 4;
+
 struct Svg {
-  explicit Svg(const Document& d) : doc(d) {}
+  Svg(const Document& d, double unitsPerPx) : doc(d), px(unitsPerPx) {}
   const Document& doc;
+  double px;  // document units per pixel
   std::ostringstream out;
   int indent = 1;
 
@@ -241,11 +296,14 @@ struct Svg {
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red >> 8, c.green >> 8, c.blue >> 8);
     return buffer;
   }
-  std::string Style(const Object& o, bool closed) {
+  std::string Stroke(const Attributes& a) const {
+    return "stroke=\"" + Color(a.colors.penFore) + "\" stroke-width=\"" +
+           Num(std::max(kHairlinePx * px, a.lineWeight * 0.0254)) + "\"";
+  }
+  std::string Style(const Object& o, bool closed) const {
     Attributes a = doc.EffectiveAttributes(o);
     std::string fill = closed && a.fillPattern != 0 ? Color(a.colors.fillFore) : "none";
-    return "fill=\"" + fill + "\" stroke=\"" + Color(a.colors.penFore) + "\" stroke-width=\"" +
-           Num(std::max(0.05, a.lineWeight * 0.0254)) + "\"";
+    return "fill=\"" + fill + "\" " + Stroke(a);
   }
   void Line(const std::string& s) { out << std::string(size_t(indent) * 2, ' ') << s << "\n"; }
   static std::string Escape(const std::string& s) {
@@ -253,12 +311,52 @@ struct Svg {
     for (char c : s) r += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
     return r;
   }
+  static std::string Pt(const WorldPt& p) { return Num(p.x) + " " + Num(p.y); }
 
   void Members(ObjectId owner) {
     for (ObjectId id : doc.ListOf(owner, ListKind::Members)) Draw(*doc.Find(id));
   }
+  // The text's box is the one its bounds use: top-left at the anchor, the
+  // baseline at 0.8 of the height below it, stretched to the box's width.
+  void Text(const Object& o, const std::string& id) {
+    if (!o.text) return;
+    geom::TextExtent e = geom::TextBox(o);
+    if (e.width <= 0) return;
+    Line("<text" + id + " transform=\"translate(" + Num(o.location.x) + " " + Num(o.location.y) + ") rotate(" +
+         Num(o.text->angle) + ") scale(1 -1)\" y=\"" + Num(0.8 * e.height) + "\" font-family=\"sans-serif\" font-size=\"" +
+         Num(e.height) + "\" textLength=\"" + Num(e.width) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
+         Color(doc.EffectiveAttributes(o).colors.penFore) + "\">" + Runs(*o.text) + "</text>");
+  }
+  // Characters of one size and colour go into one span.
+  static std::string Runs(const TextData& t) {
+    if (t.runs.size() != t.chars.size()) return Escape(ToUtf8(t.chars));
+    std::string out;
+    for (size_t i = 0; i < t.runs.size();) {
+      size_t end = i + 1;
+      while (end < t.runs.size() && t.runs[end].size == t.runs[i].size && t.runs[end].color == t.runs[i].color) ++end;
+      out += "<tspan font-size=\"" + Num(t.runs[i].size) + "\" fill=\"" + Color(t.runs[i].color) + "\">" +
+             Escape(ToUtf8(t.chars.substr(i, end - i))) + "</tspan>";
+      i = end;
+    }
+    return out;
+  }
+  // A break shows as a line across the wall at its offset.
+  void Breaks(const Object& o) {
+    if (!o.wall) return;
+    for (size_t i = 0; i < o.wall->breaks.size(); ++i) {
+      const WallBreak& b = o.wall->breaks[i];
+      WorldPt at, across;
+      if (!geom::WallPoint(o, b.offset, at, across)) continue;
+      double h = std::max(o.wall->thickness / 2, kLocusMarkPx * px);
+      WorldPt p{at.y - across.y * h, at.x - across.x * h}, q{at.y + across.y * h, at.x + across.x * h};
+      Line("<path id=\"o" + std::to_string(o.id) + "-break" + std::to_string(i + 1) + "\" data-kind=\"" +
+           std::to_string(b.kind) + "\" d=\"M" + Pt(p) + " L" + Pt(q) + "\" fill=\"none\" " +
+           Stroke(doc.EffectiveAttributes(o)) + "/>");
+    }
+  }
   void Draw(const Object& o) {
-    if (!o.visible) return;
+    const Object* cls = doc.ClassAt(o.classIndex);
+    if (!o.visible || (cls && cls->classData && !cls->classData->visible)) return;
     std::string id = " id=\"o" + std::to_string(o.id) + "\"";
     switch (o.type) {
       case kGroupNode:
@@ -280,17 +378,12 @@ struct Svg {
         Line("</g>");
         return;
       }
-      case kTextNode: {
-        if (!o.text) return;
-        double size = o.text->runs.empty() ? o.text->defaults.size : o.text->runs[0].size;
-        Line("<text" + id + " transform=\"translate(" + Num(o.location.x) + " " + Num(o.location.y) + ") rotate(" +
-             Num(o.text->angle) + ") scale(1 -1)\" font-size=\"" + Num(size) + "\" fill=\"" +
-             Color(doc.EffectiveAttributes(o).colors.penFore) + "\">" + Escape(ToUtf8(o.text->chars)) + "</text>");
+      case kTextNode:
+        Text(o, id);
         return;
-      }
       case kLocusNode:
       case kLocus3DNode: {
-        double x = o.location.x, y = o.location.y, s = 1;
+        double x = o.location.x, y = o.location.y, s = kLocusMarkPx * px;
         Line("<path" + id + " d=\"M" + Num(x - s) + " " + Num(y) + "H" + Num(x + s) + "M" + Num(x) + " " + Num(y - s) +
              "V" + Num(y + s) + "\" " + Style(o, false) + "/>");
         return;
@@ -299,10 +392,31 @@ struct Svg {
         geom::Path path = geom::Outline(doc, o);
         if (path.points.size() < 2) return;
         std::string d;
-        for (size_t i = 0; i < path.points.size(); ++i)
-          d += (i ? " L" : "M") + Num(path.points[i].x) + " " + Num(path.points[i].y);
+        for (size_t i = 0; i < path.points.size(); ++i) d += (i ? " L" : "M") + Pt(path.points[i]);
         if (path.closed) d += " Z";
-        Line("<path" + id + " d=\"" + d + "\" " + Style(o, path.closed) + "/>");
+        if (path.shown.empty()) {
+          Line("<path" + id + " d=\"" + d + "\" " + Style(o, path.closed) + "/>");
+        } else {
+          // Hidden edges: the area is filled whole, only the shown edges are
+          // stroked.
+          Attributes a = doc.EffectiveAttributes(o);
+          std::string edges;
+          size_t n = path.points.size(), segments = path.closed ? n : n - 1;
+          for (size_t i = 0; i < segments; ++i) {
+            if (!path.shown[i]) continue;
+            bool joined = i > 0 && path.shown[i - 1];
+            if (!joined) edges += (edges.empty() ? "M" : " M") + Pt(path.points[i]);
+            edges += " L" + Pt(path.points[(i + 1) % n]);
+          }
+          Line("<g" + id + ">");
+          ++indent;
+          if (path.closed && a.fillPattern != 0)
+            Line("<path d=\"" + d + "\" fill=\"" + Color(a.colors.fillFore) + "\" stroke=\"none\"/>");
+          if (!edges.empty()) Line("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(a) + "/>");
+          --indent;
+          Line("</g>");
+        }
+        if (o.type == kWallNode || o.type == kRoundWallNode) Breaks(o);
       }
     }
   }
@@ -369,6 +483,7 @@ std::string DumpJson(const Document& doc) {
   const Object* cls = doc.ClassAt(doc.State().activeClass);
   j["active class"] = cls ? ToUtf8(cls->name) : "";
   j["defaults"] = Attrs(doc.State().defaults);
+  j["view"] = Box(doc.State().viewRect);
   Json layers = Json::array();
   for (ObjectId id : doc.ListOf(0, ListKind::Layers)) layers.push_back(ObjectJson(doc, *doc.Find(id)));
   j["layers"] = layers;
@@ -396,10 +511,14 @@ std::string DumpSvg(const Document& doc) {
   }
   if (!any) all = WorldRect{10, 0, 0, 10};
   double margin = std::max({all.right - all.left, all.top - all.bottom, 1.0}) * 0.05;
-  Svg svg(doc);
   double w = all.right - all.left + 2 * margin, h = all.top - all.bottom + 2 * margin;
-  svg.out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" << Svg::Num(all.left - margin) << " "
+  double unitsPerPx = w / kSvgWidthPx;
+  Svg svg(doc, unitsPerPx);
+  svg.out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Svg::Num(kSvgWidthPx) << "\" height=\""
+          << Svg::Num(std::ceil(h / unitsPerPx)) << "\" viewBox=\"" << Svg::Num(all.left - margin) << " "
           << Svg::Num(-all.top - margin) << " " << Svg::Num(w) << " " << Svg::Num(h) << "\">\n";
+  svg.out << "  <rect x=\"" << Svg::Num(all.left - margin) << "\" y=\"" << Svg::Num(-all.top - margin)
+          << "\" width=\"" << Svg::Num(w) << "\" height=\"" << Svg::Num(h) << "\" fill=\"#ffffff\"/>\n";
   svg.out << "  <g transform=\"scale(1 -1)\">\n";
   for (ObjectId id : doc.ListOf(0, ListKind::Layers)) {
     const Object& layer = *doc.Find(id);

@@ -78,22 +78,46 @@ void AddCurve(std::vector<WorldPt>& out, const WorldPt& from, const WorldPt& con
   }
 }
 
-std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool closed, int resolution) {
+// The flattened points of the vertices. `shown` gets, per segment, the
+// visibility of the edge it lies on: the points that stand for vertex i lie
+// half on the edge that ends there and half on the edge that starts there.
+std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool closed, int resolution,
+                                     std::vector<bool>* shown = nullptr) {
   std::vector<WorldPt> out;
+  std::vector<size_t> owner;  // the vertex each point stands for
   size_t n = verts.size();
   for (size_t i = 0; i < n; ++i) {
     const Vertex& v = verts[i];
     bool ends = !closed && (i == 0 || i + 1 == n);
     if (v.type == kCorner || ends || n < 3) {
       out.push_back(v.pt);
-      continue;
+    } else {
+      const WorldPt& prev = verts[(i + n - 1) % n].pt;
+      const WorldPt& next = verts[(i + 1) % n].pt;
+      if (v.type == kBezier || v.type == kCubic)
+        AddCurve(out, Mid(prev, v.pt), v.pt, Mid(v.pt, next), resolution);
+      else
+        AddFillet(out, prev, v.pt, next, v.radius, resolution);
     }
-    const WorldPt& prev = verts[(i + n - 1) % n].pt;
-    const WorldPt& next = verts[(i + 1) % n].pt;
-    if (v.type == kBezier || v.type == kCubic)
-      AddCurve(out, Mid(prev, v.pt), v.pt, Mid(v.pt, next), resolution);
-    else
-      AddFillet(out, prev, v.pt, next, v.radius, resolution);
+    owner.resize(out.size(), i);
+  }
+  if (shown && std::any_of(verts.begin(), verts.end(), [](const Vertex& v) { return !v.visible; })) {
+    shown->resize(out.size());
+    for (size_t k = 0; k < out.size(); ++k) {
+      size_t i = owner[k];
+      size_t next = k + 1 < out.size() ? owner[k + 1] : owner[0] + n;
+      if (next != i) {
+        (*shown)[k] = verts[i].visible;  // from the last point of vertex i on
+        continue;
+      }
+      // Inside the points of one curved vertex: the first half belongs to
+      // the edge that ends at it.
+      size_t first = k, last = k;
+      while (first > 0 && owner[first - 1] == i) --first;
+      while (last + 1 < out.size() && owner[last + 1] == i) ++last;
+      bool before = k - first < (last - first) / 2.0;
+      (*shown)[k] = before ? verts[(i + n - 1) % n].visible : verts[i].visible;
+    }
   }
   return out;
 }
@@ -175,7 +199,7 @@ Path Outline(const Document& doc, const Object& o, int resolution) {
     case kPolygonNode:
     case kPolylineNode:
       path.closed = o.closed && o.verts.size() > 2;
-      path.points = FlattenVertices(o.verts, path.closed, resolution);
+      path.points = FlattenVertices(o.verts, path.closed, resolution, &path.shown);
       break;
     case kPoly3DNode:
       for (const auto& p : o.verts3) path.points.push_back(Pt(p.x, p.y));
@@ -251,6 +275,42 @@ bool MembersBounds(const Document& doc, ObjectId owner, WorldRect& box, bool& an
 }
 }  // namespace
 
+bool WallPoint(const Object& o, double offset, WorldPt& at, WorldPt& across) {
+  if (o.verts.size() != 2 || !o.wall) return false;
+  const WorldPt& a = o.verts[0].pt;
+  const WorldPt& b = o.verts[1].pt;
+  WorldPt c;
+  double r;
+  if (o.type == kRoundWallNode && Circumcircle(a, o.wall->through, b, c, r)) {
+    auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) / kDegToRad; };
+    double a0 = angle(a), at0 = angle(o.wall->through), a1 = angle(b);
+    auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+    double sign = ccw(a0, at0) > ccw(a0, a1) ? -1 : 1;
+    double t = (a0 + sign * offset / r / kDegToRad) * kDegToRad;
+    across = Pt(std::cos(t), std::sin(t));
+    at = Pt(c.x + r * across.x, c.y + r * across.y);
+    return true;
+  }
+  double dx = b.x - a.x, dy = b.y - a.y, l = Len(dx, dy);
+  if (l < 1e-12) return false;
+  at = Pt(a.x + dx / l * offset, a.y + dy / l * offset);
+  across = Pt(-dy / l, dx / l);
+  return true;
+}
+
+TextExtent TextBox(const Object& o) {
+  TextExtent e;
+  if (!o.text || o.text->runs.empty()) {
+    e.height = o.text ? o.text->defaults.size : 10.0;
+    return e;
+  }
+  for (const TextRun& run : o.text->runs) {
+    e.width += 0.6 * run.size;
+    e.height = std::max(e.height, run.size);
+  }
+  return e;
+}
+
 bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
   bool any = false;
   switch (o.type) {
@@ -259,10 +319,9 @@ bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
       Include(box, Pt(o.location.x, o.location.y), any);
       return true;
     case kTextNode: {
-      double size = o.text && !o.text->runs.empty() ? o.text->runs[0].size : 10.0;
-      double width = 0.6 * size * double(o.text ? o.text->chars.size() : 0);
+      TextExtent e = TextBox(o);
       WorldPt at = Pt(o.location.x, o.location.y);
-      for (WorldPt p : {at, Pt(at.x + width, at.y), Pt(at.x + width, at.y - size), Pt(at.x, at.y - size)})
+      for (WorldPt p : {at, Pt(at.x + e.width, at.y), Pt(at.x + e.width, at.y - e.height), Pt(at.x, at.y - e.height)})
         Include(box, Rotated(p, at, o.text ? o.text->angle : 0), any);
       return true;
     }
@@ -278,6 +337,12 @@ bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
       return MembersBounds(doc, o.id, box, any, nullptr);
     default:
       break;
+  }
+  // An outline of corners only is bounded by its vertices: no path is built.
+  if ((o.type == kPolygonNode || o.type == kPolylineNode) &&
+      std::all_of(o.verts.begin(), o.verts.end(), [](const Vertex& v) { return v.type == kCorner; })) {
+    for (const auto& v : o.verts) Include(box, v.pt, any);
+    return any;
   }
   Path path = Outline(doc, o);
   for (const auto& p : path.points) Include(box, p, any);

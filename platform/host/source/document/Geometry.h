@@ -15,6 +15,9 @@ constexpr int kDefaultResolution = 64;  // segments of a full circle
 struct Path {
   std::vector<WorldPt> points;
   bool closed = false;
+  // Whether the segment from point i to the next one shows; empty when every
+  // segment does. Polygons and polylines hide the edges of hidden vertices.
+  std::vector<bool> shown;
 };
 
 // The outline of an object in document coordinates, curves flattened with
@@ -49,5 +52,18 @@ WorldRect BoxAround(const WorldPt& center, double rx, double ry);
 bool Circumcircle(const WorldPt& a, const WorldPt& b, const WorldPt& c, WorldPt& center, double& radius);
 
 void Include(WorldRect& box, const WorldPt& pt, bool& any);
+
+// The point of a wall's centre line at an offset from its start (along the
+// arc of a round wall) and the unit vector across the wall there; false for
+// a wall without length.
+bool WallPoint(const Object& wall, double offset, WorldPt& at, WorldPt& across);
+
+// A text object's box before its rotation: its top-left corner is the
+// anchor; each character is 0.6 of its size wide, the box as high as the
+// largest character. Bounds and the plan view both use it.
+struct TextExtent {
+  double width = 0, height = 0;
+};
+TextExtent TextBox(const Object& text);
 
 }  // namespace ydhost::geom

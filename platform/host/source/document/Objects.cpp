@@ -21,23 +21,29 @@ WorldPt Pt(double x, double y) {
 Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}); }
 Object* Path3D(KDObjectHandle h) { return ObjOf(h, {kPoly3DNode}); }
 
-// 2D vertices, 1-based at the boundary.
-void AddPolyVertex(KDObjectHandle poly, const WorldPt& pt, int32_t type, double* radius, bool visible) {
-  if (Object* o = Path2D(poly)) Change(o).verts.push_back(Vertex{pt, radius ? *radius : 0, int16_t(type), visible});
+// 2D vertices, 1-based at the boundary. The last argument of the three
+// writers asks the host to bring the object up to date at once; the
+// stand-in keeps its geometry current at every change, so it needs nothing
+// more. It is not the edge's visibility: a new vertex shows its edge, and a
+// replaced vertex keeps the visibility it had (JD_SetPolyVertexVisible
+// changes it).
+void AddPolyVertex(KDObjectHandle poly, const WorldPt& pt, int32_t type, double* radius, bool /*update*/) {
+  if (Object* o = Path2D(poly)) Change(o).verts.push_back(Vertex{pt, radius ? *radius : 0, int16_t(type), true});
 }
 void InsertPolyVertex(KDObjectHandle poly, const WorldPt& pt, int16_t before, int32_t type, double* radius,
-                      bool visible) {
+                      bool /*update*/) {
   Object* o = Path2D(poly);
   if (!o) return;
   auto& verts = Change(o).verts;
   size_t at = before < 1 ? 0 : std::min(size_t(before - 1), verts.size());
-  verts.insert(verts.begin() + long(at), Vertex{pt, radius ? *radius : 0, int16_t(type), visible});
+  verts.insert(verts.begin() + long(at), Vertex{pt, radius ? *radius : 0, int16_t(type), true});
 }
 void SetPolyVertex(KDObjectHandle poly, int16_t index, const WorldPt& pt, int32_t type, double* radius,
-                   bool visible) {
+                   bool /*update*/) {
   Object* o = Path2D(poly);
   if (!o || index < 1 || size_t(index) > o->verts.size()) return;
-  Change(o).verts[size_t(index - 1)] = Vertex{pt, radius ? *radius : 0, int16_t(type), visible};
+  Vertex& v = Change(o).verts[size_t(index - 1)];
+  v = Vertex{pt, radius ? *radius : 0, int16_t(type), v.visible};
 }
 void GetPolyVertex(KDObjectHandle poly, int16_t index, WorldPt* pt, int16_t* type, double* radius) {
   Object* o = Path2D(poly);
@@ -329,13 +335,16 @@ KDObjectHandle CreateExtrude(double* bottom, double* top) {
   o.top = top ? *top : 0;
   return H(&o);
 }
+// A thickness that JD_SetWallThickness refuses makes no wall either.
 KDObjectHandle CreateWall(const WorldPt& start, const WorldPt& end, double* thickness) {
+  if (thickness && !WallData::ValidThickness(*thickness)) return nullptr;
   Object& o = Doc().NewObject(kWallNode);
   o.verts = {Vertex{start}, Vertex{end}};
   Own(o.wall).thickness = thickness ? *thickness : 0;
   return H(&o);
 }
 KDObjectHandle CreateRoundWall(const WorldPt& start, const WorldPt& end, const WorldPt& through, double* thickness) {
+  if (thickness && !WallData::ValidThickness(*thickness)) return nullptr;
   Object& o = Doc().NewObject(kRoundWallNode);
   o.verts = {Vertex{start}, Vertex{end}};
   WallData& w = Own(o.wall);
@@ -489,43 +498,51 @@ KDObjectHandle GetGroupOwnerObject(KDObjectHandle group) {
   return H(g->links.owner);
 }
 
-// Traversal. Options: the low three bits choose the objects (0, 6 and 7
-// every object; 1 and 5 the selected; 2 the visible; 3 the unlocked; 4 the
-// visible and unlocked); 32 descends into groups, 128 visits the contents of
-// symbol definitions as well. Every layer is walked.
-bool Chosen(const Object& o, int filter) {
-  switch (filter) {
-    case 1:
-    case 5:
-      return o.selected;
-    case 2:
-      return o.visible;
-    case 3:
-      return !o.locked;
-    case 4:
-      return o.visible && !o.locked;
-    default:
-      return true;
-  }
+// Traversal. Each bit of the options has one meaning (docs/architecture.md
+// has the table):
+//   1   editable objects only: locked ones are left out
+//   2   the whole document; without it only the selected objects
+//   4   hidden objects too (hidden themselves or by their class)
+//   32  into groups: a group's members follow the group
+//   128 the contents of symbol definitions as well
+// 64 and 256 change nothing here. Every layer is walked. A member of a group
+// counts as selected or locked when an enclosing group is.
+namespace traverse {
+constexpr int16_t kEditable = 1, kWholeDocument = 2, kHiddenToo = 4, kIntoGroups = 32, kSymbolDefinitions = 128;
 }
-void WalkMembers(ObjectId owner, int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
+struct Inherited {
+  bool selected = false, locked = false;
+};
+bool Shown(const Document& doc, const Object& o) {
+  const Object* cls = doc.ClassAt(o.classIndex);
+  return o.visible && !(cls && cls->classData && !cls->classData->visible);
+}
+bool Chosen(const Document& doc, const Object& o, int16_t options, const Inherited& from) {
+  if (!(options & traverse::kWholeDocument) && !(o.selected || from.selected)) return false;
+  if ((options & traverse::kEditable) && (o.locked || from.locked)) return false;
+  if (!(options & traverse::kHiddenToo) && !Shown(doc, o)) return false;
+  return true;
+}
+void WalkMembers(ObjectId owner, int16_t options, const Inherited& from, YDObjectCallback fn, void* env,
+                 CallBackBlock* block) {
   Document& doc = Doc();
   // The list is read before the calls: a call-back may delete what it gets.
   for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
     Object* o = doc.Find(id);
     if (!o) continue;
     bool group = o->type == kGroupNode;
-    if (Chosen(*o, options & 7)) fn(H(id), block, env);
-    if (group && (options & 32) && doc.Find(id)) WalkMembers(id, options, fn, env, block);
+    Inherited inner{from.selected || o->selected, from.locked || o->locked};
+    if (Chosen(doc, *o, options, from)) fn(H(id), block, env);
+    if (group && (options & traverse::kIntoGroups) && doc.Find(id)) WalkMembers(id, options, inner, fn, env, block);
   }
 }
 void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
   Document& doc = Doc();
-  for (ObjectId layer : doc.ListOf(0, ListKind::Layers)) WalkMembers(layer, options, fn, env, block);
-  if (options & 128)
+  for (ObjectId layer : doc.ListOf(0, ListKind::Layers)) WalkMembers(layer, options, {}, fn, env, block);
+  if (options & traverse::kSymbolDefinitions)
     for (ObjectId res : doc.ListOf(0, ListKind::Resources))
-      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, fn, env, block);
+      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
 }
 void ForEachLayer(YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
@@ -553,21 +570,6 @@ bool SetParameterFlag(KDObjectHandle obj, int16_t p, bool flag) {
   Object* o = ObjOf(obj, {kParametricNode});
   if (!o || !Doc().Find(o->definition)) return false;
   SetParamState(obj, p, flag, &FormatData::flaggedParams);
-  return true;
-}
-
-// Properties of plug-in object types and tools set while the host
-// initialises them; kept by the host for whoever asks.
-std::map<std::pair<int32_t, int32_t>, int32_t>& TypeProperties() {
-  static std::map<std::pair<int32_t, int32_t>, int32_t> properties;
-  return properties;
-}
-bool SetObjectTypeProperty(int32_t type, int32_t property, bool value) {
-  TypeProperties()[{type, property}] = value;
-  return true;
-}
-bool SetObjectTypePropertyChar(int32_t type, int32_t property, char value) {
-  TypeProperties()[{type, property}] = value;
   return true;
 }
 
@@ -648,8 +650,6 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
   YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);
   YD_ROUTINE_SET(host, Routine1097, SetParameterFlag);
-  YD_ROUTINE_SET(host, SetObjectTypeProperty, SetObjectTypeProperty);
-  YD_ROUTINE_SET(host, SetObjectTypePropertyChar, SetObjectTypePropertyChar);
   YD_ROUTINE_SET(host, Routine617, UndoEventHasChanges);
 }
 

@@ -202,14 +202,14 @@ class FormatAccess : public Interface {
     return 0;
   }
   int16_t GetFieldType(int16_t index) override { return Field(index) ? Field(index)->defaultValue.type : 0; }
-  bool GetFieldFlagPair(int16_t index, bool& first, bool& second) override {
+  bool GetFieldFlagPair(int16_t index, uint8_t& first, uint8_t& second) override {
     const FieldDef* f = Field(index);
-    if (f) first = f->flag1, second = f->flag2;
+    if (f) first = f->numStyle, second = f->accuracy;
     return f;
   }
-  bool SetFieldFlagPair(int16_t index, bool first, bool second) override {
+  bool SetFieldFlagPair(int16_t index, uint8_t first, uint8_t second) override {
     FieldDef* f = ChangeField(index);
-    if (f) f->flag1 = first, f->flag2 = second;
+    if (f) f->numStyle = first, f->accuracy = second;
     return f;
   }
   bool IsParametricFormat() override { return Format() && Format()->parametric; }

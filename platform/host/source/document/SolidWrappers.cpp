@@ -19,6 +19,7 @@
 
 #include "document/Geometry.h"
 #include "document/Routines.h"
+#include "document/SolidMeshes.h"
 #include "document/WrapperHelpers.h"
 
 namespace ydhost {
@@ -84,6 +85,13 @@ std::optional<Mesh> Geometry(const Document& doc, const Object& o);
 
 std::optional<Mesh> Boolean(const Document& doc, const Object& solid) {
   std::vector<ObjectId> operands = doc.ListOf(solid.id, ListKind::Members);
+  // A solid of one operand (made from an extrude) is that operand placed.
+  if (operands.size() == 1 && solid.solid) {
+    const Object* a = doc.Find(operands[0]);
+    std::optional<Mesh> m = a ? Geometry(doc, *a) : std::nullopt;
+    if (m) Transform(*m, solid.matrix);
+    return m;
+  }
   if (operands.size() != 2 || !solid.solid) return std::nullopt;
   const Object* a = doc.Find(operands[0]);
   const Object* b = doc.Find(operands[1]);
@@ -169,6 +177,17 @@ void MoveObject3D(KDObjectHandle h, double* dx, double* dy, double* dz) {
   else if (gMove3D)
     gMove3D(h, dx, dy, dz);
 }
+
+}  // namespace
+
+bool SolidHasVolume(const Document& doc, ObjectId id) {
+  const Object* o = doc.Find(id);
+  if (!IsSolidLike(o)) return false;
+  std::optional<Mesh> mesh = Geometry(doc, *o);
+  return mesh && mesh->number_of_faces() > 0;
+}
+
+namespace {
 
 template <class I>
 typename I::Fn Previous(Host& host) {

@@ -17,9 +17,16 @@ void GetWallThickness(KDObjectHandle wall, double* thickness) {
 }
 bool SetWallThickness(KDObjectHandle wall, double* thickness) {
   Object* w = Wall(wall);
-  if (!w || !thickness || !(*thickness >= 0)) return false;
+  if (!w || !thickness || !WallData::ValidThickness(*thickness)) return false;
   ChangeWall(w).thickness = *thickness;
   return true;
+}
+void SetWallValue(KDObjectHandle wall, int64_t value) {
+  if (Object* w = Wall(wall)) ChangeWall(w).value = value;
+}
+void GetWallValue(KDObjectHandle wall, int64_t* value) {
+  Object* w = Wall(wall);
+  if (w) Put(value, w->wall ? w->wall->value : int64_t(0));
 }
 void GetWallHeights(KDObjectHandle wall, double* h1, double* h2, double* h3, double* h4) {
   Object* w = Wall(wall);
@@ -203,6 +210,8 @@ void* GetFrontWindow() { return nullptr; }
 void Install(Host& host) {
   YD_ROUTINE_SET(host, GetWallThickness, GetWallThickness);
   YD_ROUTINE_SET(host, SetWallThickness, SetWallThickness);
+  YD_ROUTINE_SET(host, SetWallValue, SetWallValue);
+  YD_ROUTINE_SET(host, GetWallValue, GetWallValue);
   YD_ROUTINE_SET(host, GetWallHeights, GetWallHeights);
   YD_ROUTINE_SET(host, SetWallHeights, SetWallHeights);
   YD_ROUTINE_SET(host, AddWallBreak, AddWallBreak);

@@ -237,7 +237,7 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
     std::error_code ec;
     if (fPath.empty()) return kFilingNotSet;
     if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
-    return fs::remove(fPath, ec) && !ec ? kFilingOK : kFilingIOError;
+    return DeleteFolderTree(*Host::Current(), fPath);
   }
   YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool) override {
     fs::path target = PathOf(destination);

@@ -91,6 +91,9 @@ class StdFile final : public HostObject<IStdFile> {
     fs::path p = PathOf(file);
     if (p.empty()) return kFilingBadArgument;
     if (IsOpen()) return kFilingExists;
+    // A folder opens as a stream that reads nothing: refuse it.
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return kFilingBadArgument;
     std::ifstream in(p, std::ios::binary);
     if (!in) return kFilingNotFound;
     fData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -146,6 +149,8 @@ class StdFile final : public HostObject<IStdFile> {
     fs::path p = PathOf(file);
     if (p.empty()) return kFilingBadArgument;
     if (IsOpen()) return kFilingExists;
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return kFilingBadArgument;
     fOut.open(p, std::ios::binary | std::ios::out | mode);
     return fOut ? kFilingOK : kFilingIOError;
   }

@@ -2,8 +2,10 @@
 // object type, collected from the active document, from the content folders
 // of a folder specifier (application tree, then user tree), from one
 // resource file, or from an open document (ResourcePopups.h keeps the list of
-// open documents). A resource file is a text file of
-// lines "<object type>\t<name>[\t<folder>]"; '#' starts a comment line.
+// open documents). A resource file is a library document (LibraryFiles.h),
+// whose resources are imported with their content, or a text file of lines
+// "<object type>\t<name>[\t<folder>]" ('#' starts a comment line) that names
+// empty resources.
 // List IDs count up from 1 per host; an unknown ID answers the empty value.
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "text/HostText.h"
 #include "ISDK.h"
 #include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/ResourcePopups.h"
 #include "ydhost/Resources.h"
 
@@ -29,6 +32,7 @@ struct Entry {
   std::u16string name;
   std::u16string folder;
   int16_t type = 0;
+  fs::path library;  // the library document it comes from, if any
 };
 struct ListState {
   std::map<int32_t, std::vector<Entry>> lists;
@@ -59,6 +63,17 @@ constexpr size_t kMaxLine = 1024;
 constexpr size_t kMaxEntries = 100000;
 
 void ReadResourceFile(const fs::path& path, int16_t type, std::vector<Entry>& out) {
+  if (IsLibraryFile(path)) {
+    Document library;
+    std::string error;
+    if (!LoadLibraryFile(path, library, error)) {
+      SetLibraryError(*Host::Current(), error);
+      return;
+    }
+    for (const LibraryEntry& e : LibraryResources(library, type))
+      if (out.size() < kMaxEntries) out.push_back(Entry{0, e.name, e.folder, type, path});
+    return;
+  }
   std::ifstream in(path, std::ios::binary);
   std::string line;
   while (out.size() < kMaxEntries && std::getline(in, line)) {
@@ -119,6 +134,26 @@ int32_t Build(int16_t type, int32_t folderSpec, const TXString& subFolder, int32
   return NewList(std::move(entries), count);
 }
 
+// The entry's resource under a name: copied with its content from its
+// library document, or a new empty one. A library that no longer reads
+// imports nothing.
+KDObjectHandle Make(const Entry& e, const std::u16string& name) {
+  if (e.library.empty()) return H(&Doc().NewResource(e.type, name));
+  Document library;
+  std::string error;
+  if (!LoadLibraryFile(e.library, library, error)) {
+    SetLibraryError(*Host::Current(), error);
+    return nullptr;
+  }
+  for (const LibraryEntry& found : LibraryResources(library, e.type))
+    if (found.name == e.name) {
+      SetLibraryError(*Host::Current(), {});
+      return H(CopyResource(library, found.object, Doc(), name));
+    }
+  SetLibraryError(*Host::Current(), ToUtf8(e.name) + " is no longer in " + e.library.filename().string());
+  return nullptr;
+}
+
 KDObjectHandle Import(int32_t id, int32_t index1, Yardlow::ImportResourceCallback callBack, void* context) {
   Entry* e = EntryOf(id, index1);
   if (!e) return nullptr;
@@ -129,9 +164,9 @@ KDObjectHandle Import(int32_t id, int32_t index1, Yardlow::ImportResourceCallbac
     if (answer == 0) return H(existing);
     std::u16string name;
     for (int n = 2; name.empty() || Doc().FindNamed(name); ++n) name = e->name + u"-" + FromUtf8(std::to_string(n));
-    return H(&Doc().NewResource(e->type, name));
+    return Make(*e, name);
   }
-  return H(&Doc().NewResource(e->type, e->name));
+  return Make(*e, e->name);
 }
 
 void Install(Host& host) {

@@ -1,7 +1,12 @@
 // Saved settings per category and name, the wide interface's host request,
-// sounds, and the ANSI code page setting.
+// sounds, and the ANSI code page setting. Saved settings last: they live in
+// the settings file of the host's user folder, read at the first use and
+// written whole after each change (text/SettingsFile.h).
 #include <cstring>
 #include <map>
+
+#include "text/SettingsFile.h"
+#include "ydhost/Files.h"
 
 #include "text/HostText.h"
 #include "ISDK.h"
@@ -17,8 +22,25 @@ namespace {
 using namespace YDFC::Routines;
 
 
-using Settings = std::map<std::pair<std::u16string, std::u16string>, std::u16string>;
-Settings& SettingsOf() { return PartStateOf<Settings>(*Host::Current(), "text.settings"); }
+struct SettingsState {
+  SavedSettings values;
+  std::filesystem::path file;  // where they were read from
+};
+// The settings of the current host, read again when its user folder moved.
+SettingsState& StateOf() {
+  Host& host = *Host::Current();
+  SettingsState& state = PartStateOf<SettingsState>(host, "text.settings");
+  std::filesystem::path file = SettingsFilePath(Roots(host).user);
+  if (state.file != file) {
+    state.file = file;
+    state.values.clear();
+    SavedSettings read;
+    ReadSettingsFile(file, read);
+    // Names are found without case.
+    for (auto& [key, value] : read) state.values[{FoldCase(key.first), FoldCase(key.second)}] = std::move(value);
+  }
+  return state;
+}
 
 bool GetSetting(const TXString& category, const TXString& name, TXString& value) {
   std::u16string text;
@@ -92,7 +114,7 @@ SessionCommand codePageCmd("codepage", "codepage <number>", &CmdCodePage);
 }  // namespace
 
 bool GetSavedSetting(const std::u16string& category, const std::u16string& name, std::u16string& value) {
-  Settings& settings = SettingsOf();
+  SavedSettings& settings = StateOf().values;
   auto it = settings.find({FoldCase(category), FoldCase(name)});
   if (it == settings.end()) return false;
   value = it->second;
@@ -100,9 +122,12 @@ bool GetSavedSetting(const std::u16string& category, const std::u16string& name,
 }
 
 void SetSavedSetting(const std::u16string& category, const std::u16string& name, const std::u16string& value) {
-  SettingsOf()[{FoldCase(category), FoldCase(name)}] = value;
+  SettingsState& state = StateOf();
+  state.values[{FoldCase(category), FoldCase(name)}] = value;
+  if (!state.file.empty() && !WriteSettingsFile(state.file, state.values))
+    Host::Current()->Record("settings", "cannot write " + state.file.string());
 }
 
-size_t SavedSettingCount() { return SettingsOf().size(); }
+size_t SavedSettingCount() { return StateOf().values.size(); }
 
 }  // namespace ydhost

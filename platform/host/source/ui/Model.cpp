@@ -578,6 +578,14 @@ std::string ResolveResourcePath(const std::string& root, const std::string& path
     std::sort(found.begin(), found.end());
     at = found.front();
   }
+  // A symbolic link in the tree may point anywhere: what it lands on must
+  // still lie inside the resource root, as for "..".
+  const fs::path realRoot = fs::canonical(root, ec);
+  if (ec) return {};
+  const fs::path real = fs::canonical(at, ec);
+  if (ec) return {};
+  const fs::path inside = real.lexically_relative(realRoot);
+  if (inside.empty() || *inside.begin() == "..") return {};
   return at.string();
 }
 

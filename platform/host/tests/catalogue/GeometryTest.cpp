@@ -166,6 +166,11 @@ TEST_F(CatalogueTest, SolidOperationsMakeANewSolidOfCopies) {
   KDObjectHandle a = JD_CreateExtrude(cb, 0, 1);
   KDObjectHandle b = JD_CreateExtrude(cb, 0, 2);
   KDObjectHandle result = nullptr;
+  // Without profiles the extrudes enclose no volume: code 2, no result.
+  EXPECT_EQ(JD_AddSolid(cb, a, b, &result), 2);
+  EXPECT_EQ(result, nullptr);
+  JD_AddObjectToContainer(cb, MakeSquare(cb), a);
+  JD_AddObjectToContainer(cb, MakeSquare(cb), b);
   EXPECT_EQ(JD_AddSolid(cb, a, b, &result), 0);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(obj(result)->type, 84);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "ydhost/DocDump.h"
 
 namespace {
 
@@ -50,7 +51,10 @@ TEST_F(CatalogueTest, ForEachObjectChoosesByOptions) {
     int16_t options;
     std::vector<KDObjectHandle> expected;
   };
-  const Case cases[] = {{0, {a, g}}, {6, {a, g}}, {32, {a, g, inside}}, {5, {a}}, {3, {a}}, {35, {a, inside}}};
+  // 2: the whole document, else the selection; 1: editable only (a locked
+  // group locks its members); 4: hidden objects too; 32: into groups.
+  const Case cases[] = {{0, {a}},  {6, {a, g}}, {38, {a, g, inside}}, {32, {a}},
+                        {5, {a}},  {3, {a}},    {35, {a}},            {34, {a, g, inside}}};
   for (const auto& c : cases) {
     Visit v;
     JD_ForEachObject(cb, c.options, &Collect, &v);
@@ -102,43 +106,27 @@ const UndoCase kUndo[] = {
      }},
 };
 
-std::string Snapshot(ydhost::Document& doc, KDObjectHandle layer) {
-  std::string s;
-  std::vector<ydhost::ObjectId> stack{ydhost::Document::IdOf(layer)};
-  while (!stack.empty()) {
-    ydhost::ObjectId id = stack.back();
-    stack.pop_back();
-    const ydhost::Object* o = doc.Find(id);
-    s += std::to_string(id) + ":" + std::to_string(o->type) + ":" + std::to_string(o->attrs.lineWeight) + ":" +
-         std::to_string(o->closed) + ":" + std::to_string(o->verts.size()) + "[";
-    for (const auto& v : o->verts) s += std::to_string(v.pt.x) + "," + std::to_string(v.pt.y) + ";";
-    s += "]";
-    for (auto list : {ydhost::ListKind::Members, ydhost::ListKind::Aux})
-      for (auto child : doc.ListOf(id, list)) stack.push_back(child);
-  }
-  s += " weight " + std::to_string(doc.State().defaults.lineWeight) + " view " + std::to_string(doc.State().viewRect.top);
-  return s;
-}
+// The whole document as its dump shows it.
+std::string Snapshot(ydhost::Document& doc) { return ydhost::DumpJson(doc); }
 
 TEST_F(CatalogueTest, UndoRevertsEverythingTheEventDid) {
   for (const auto& c : kUndo) {
     SCOPED_TRACE(c.what);
-    KDObjectHandle layer = JD_GetActiveLayer(cb);
     KDObjectHandle p = JD_CreatePolygon(cb);
     for (WorldPt pt : {P(0, 0), P(4, 0), P(4, 4)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
     JD_SetPolyClosed(cb, p, true);
     KDObjectHandle g = JD_CreateGroup(cb);
     JD_AddObjectToContainer(cb, JD_CreateLocus(cb, P(1, 1)), g);
-    std::string before = Snapshot(doc(), layer);
+    std::string before = Snapshot(doc());
     size_t count = doc().Size();
 
     JD_EndPreviousUndoEvent(cb);
     JD_BeginUndoEvent(cb, 21);
     c.change(cb, p, g);
     EXPECT_TRUE(JD_EndUndoEvent(cb));
-    EXPECT_NE(Snapshot(doc(), layer), before);
+    EXPECT_NE(Snapshot(doc()), before);
     ASSERT_TRUE(doc().Undo());
-    EXPECT_EQ(Snapshot(doc(), layer), before);
+    EXPECT_EQ(Snapshot(doc()), before);
     EXPECT_EQ(doc().Size(), count);
     EXPECT_TRUE(doc().IsValid(p));
     EXPECT_TRUE(doc().IsValid(g));

@@ -267,7 +267,7 @@ TEST(HostSessionScript, LoadsListsCreatesAndUnloads) {
     ydhost::Session session(host, out, YD_PLUGIN_DIR, fs::temp_directory_path().string());
     for (const char* line : {"load ydfixture", "modules", "create {5A1D0001-7E57-4F1C-9A01-0000000000A2} as obj",
                              "query {5A1D0001-7E57-4F1C-9A01-0000000000C1}", "release obj", "create-each",
-                             "unload ydfixture"})
+                             "unload ydfixture", "help"})
       ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
     EXPECT_NE(session.RunLine("frobnicate"), 0);
   }
@@ -276,6 +276,7 @@ TEST(HostSessionScript, LoadsListsCreatesAndUnloads) {
   EXPECT_NE(text.find("provider  {5A1D0001-7E57-4F1C-9A01-0000000000B1}"), std::string::npos);
   EXPECT_NE(text.find("query {5A1D0001-7E57-4F1C-9A01-0000000000C1}: found"), std::string::npos);
   EXPECT_NE(text.find("released obj (1 deleted so far)"), std::string::npos);
+  EXPECT_NE(text.find("  create <class GUID> [as <name>]\n  create-each\n"), std::string::npos) << "help lists usages";
   EXPECT_EQ(host.LiveExtensionCount(), 0u);
   EXPECT_TRUE(host.Violations().empty());
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "UITestSupport.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -198,6 +200,22 @@ TEST_F(UIModelTest, ResourcePathsAreFoundIgnoringCaseAndStayInsideTheRoot) {
     else
       EXPECT_EQ(found, "");
   }
+
+  // Symbolic links are followed only while they land inside the root.
+  const fs::path tree = fs::temp_directory_path() / ("yd-resource-links-" + std::to_string(::getpid()));
+  fs::remove_all(tree);
+  fs::create_directories(tree / "root" / "Set");
+  fs::create_directories(tree / "outside");
+  std::ofstream(tree / "root" / "Set" / "inside.txt") << "in";
+  std::ofstream(tree / "outside" / "secret.txt") << "out";
+  fs::create_symlink("inside.txt", tree / "root" / "Set" / "alias.txt");
+  fs::create_symlink(tree / "outside" / "secret.txt", tree / "root" / "Set" / "secret.txt");
+  fs::create_directory_symlink(tree / "outside", tree / "root" / "Away");
+  const std::string root = (tree / "root").string();
+  EXPECT_EQ(ResolveResourcePath(root, "Set/alias.txt"), root + "/Set/alias.txt");
+  EXPECT_EQ(ResolveResourcePath(root, "Set/secret.txt"), "");
+  EXPECT_EQ(ResolveResourcePath(root, "Away/secret.txt"), "");
+  fs::remove_all(tree);
 }
 
 TEST_F(UIModelTest, ScriptedUserChangesControlsAndAnHandlerKeepsTheDialogOpen) {

@@ -119,10 +119,10 @@ int16_t TFormatBase::GetFieldType(int16_t index) {
 bool TFormatBase::Forward6(void* a, void* b, void* c) {
   return Call(fObject, false, [&](auto* o) { return o->Forward6(a, b, c); });
 }
-bool TFormatBase::GetFieldFlagPair(int16_t index, bool& first, bool& second) {
+bool TFormatBase::GetFieldFlagPair(int16_t index, uint8_t& first, uint8_t& second) {
   return Call(fObject, false, [&](auto* o) { return o->GetFieldFlagPair(index, first, second); });
 }
-bool TFormatBase::SetFieldFlagPair(int16_t index, bool first, bool second) {
+bool TFormatBase::SetFieldFlagPair(int16_t index, uint8_t first, uint8_t second) {
   return Call(fObject, false, [&](auto* o) { return o->SetFieldFlagPair(index, first, second); });
 }
 bool TFormatBase::Forward9(bool flag) { return Call(fObject, false, [&](auto* o) { return o->Forward9(flag); }); }

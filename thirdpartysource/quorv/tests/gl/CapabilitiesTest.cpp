@@ -121,7 +121,9 @@ TEST_F(CapabilitiesTest, LargestTextureSizeOfTheShadowMapFormat)
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     int32_t size = LargestTextureSize(5, GL::PixelFormat::DEPTH_COMPONENT);
-    EXPECT_TRUE(size == maxSize || size == maxSize / 2) << size;
+    // The software renderer the tests run on takes a depth texture of its
+    // largest size, so that size is the answer (half of it only on refusal).
+    EXPECT_EQ(size, maxSize);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -113,13 +113,14 @@ TEST_P(GLStateMgrTest, BlendFunctionSetterFollowsThePath)
 {
     GLStateMgr& s = *fStates;
     const BlendFuncState f{BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::ONE,
-                           BlendFactor::ONE_MINUS_SRC_ALPHA};
+                           BlendFactor::ZERO};
     CallsDuring([&] { PushState(s, s.fBlendFunc, f, &GLStateMgr::SetBlendFunc); });
     EXPECT_EQ(Calls("Quorv::GL::BlendFuncSeparate"), GetParam() ? 1u : 0u);
     EXPECT_EQ(Calls("Quorv::GL::BlendFunc"), GetParam() ? 0u : 1u);
     GLint dstAlpha = 0;
     glGetIntegerv(GL_BLEND_DST_ALPHA, &dstAlpha);
-    EXPECT_EQ(dstAlpha, GetParam() ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA);
+    // Only the separate form sets the alpha factor apart from the colour's.
+    EXPECT_EQ(dstAlpha, GetParam() ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA);
     PopState(s, s.fBlendFunc, &GLStateMgr::SetBlendFunc);
 }
 
@@ -204,6 +205,9 @@ TEST_P(GLStateMgrTest, ClipPlanesAreManagedOnTheAdvancedPathOnly)
     s.PopClipping(2);
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE2));
     EXPECT_EQ(s.fClipPlanes[2].size(), 1u);
+    GLdouble restored[4] = {9, 9, 9, 9};
+    glGetClipPlane(GL_CLIP_PLANE2, restored);
+    EXPECT_EQ(restored[2], 0.0) << "the pop puts back the equation below";
     if (GetParam()) {
         LogCapture log;
         s.PopClipping(2);

@@ -46,8 +46,24 @@ void GLTest::SetUp()
     SharedContext().MakeCurrent();
     ResetModuleState();
     glViewport(0, 0, SharedContext().Width(), SharedContext().Height());
+    ResetPixelStore();
     while (glGetError() != GL_NO_ERROR) {
     }
+}
+
+void ResetPixelStore()
+{
+    // GL's initial pixel-store state, so that no test sees another's layout.
+    for (GLenum rows : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_IMAGE_HEIGHT,
+                        GL_UNPACK_SKIP_IMAGES, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS,
+                        GL_PACK_IMAGE_HEIGHT, GL_PACK_SKIP_IMAGES})
+        glPixelStorei(rows, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
 }
 
 void GLTest::TearDown()

@@ -36,6 +36,9 @@ private:
     std::string fPath;
 };
 
+// Sets every pixel-store parameter back to GL's initial value.
+void ResetPixelStore();
+
 // Restores the settings, switches and frame statistics of a freshly loaded module.
 void ResetModuleState();
 

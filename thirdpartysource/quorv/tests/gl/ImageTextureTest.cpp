@@ -50,18 +50,20 @@ protected:
     std::vector<uint8_t> fPixels;
 };
 
+// The texture formats with their GL read-back format and bytes per pixel.
+struct FormatCase {
+    int format;
+    PixelFormat pixelFormat;
+    GLenum readFormat;
+    int bytes;
+};
+const FormatCase kFormats[] = {{2, PixelFormat::RGBA, GL_RGBA, 4}, {1, PixelFormat::RGB, GL_RGB, 3},
+                               {4, PixelFormat::BGRA, GL_BGRA, 4}, {3, PixelFormat::BGR, GL_BGR, 3},
+                               {0, PixelFormat::RED, GL_RED, 1}};
+
 TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
 {
-    struct Case {
-        int format;
-        PixelFormat pixelFormat;
-        GLenum readFormat;
-        int bytes;
-    };
-    const Case cases[] = {{2, PixelFormat::RGBA, GL_RGBA, 4}, {1, PixelFormat::RGB, GL_RGB, 3},
-                          {4, PixelFormat::BGRA, GL_BGRA, 4}, {3, PixelFormat::BGR, GL_BGR, 3},
-                          {0, PixelFormat::RED, GL_RED, 1}};
-    for (const Case& c : cases) {
+    for (const FormatCase& c : kFormats) {
         const int width = 5, height = 3;
         const uint64_t rowBytes = static_cast<uint64_t>(width * c.bytes + 2 * c.bytes);  // two pixels of padding
         auto t = Make(c.format, c.pixelFormat, width, height, rowBytes);
@@ -80,6 +82,32 @@ TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
         EXPECT_EQ(rowLength, width + 2);
         // Rows of 21 bytes (3-byte pixels) are not 4-aligned: GL must not step 24.
         EXPECT_EQ(alignment, c.bytes == 3 ? 1 : c.bytes);
+        GLuint name = t->textureName;
+        glDeleteTextures(1, &name);
+    }
+}
+
+// A new upload lays its rows out as the texture's own, whatever unpack state
+// the GL was left in.
+TEST_F(ImageTextureTest, UploadPixelsSetsItsOwnUnpackLayout)
+{
+    for (const FormatCase& c : kFormats) {
+        const int width = 5, height = 3;
+        const uint64_t rowBytes = static_cast<uint64_t>(width * c.bytes + 3 * c.bytes);  // three pixels of padding
+        auto t = Make(c.format, c.pixelFormat, width, height, rowBytes);
+        ASSERT_TRUE(t->BindAndUpload(false));
+        std::vector<uint8_t> other(fPixels.size());
+        for (size_t i = 0; i < other.size(); ++i)
+            other[i] = static_cast<uint8_t>(i * 13 + 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+        ASSERT_TRUE(t->UploadPixels(other.data()));
+        std::vector<uint8_t> back = ReadBack(*t, c.readFormat, c.bytes);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width * c.bytes; ++x)
+                ASSERT_EQ(back[static_cast<size_t>(y * width * c.bytes + x)],
+                          other[static_cast<size_t>(y * rowBytes + x)])
+                    << "format " << c.format << " row " << y << " byte " << x;
         GLuint name = t->textureName;
         glDeleteTextures(1, &name);
     }

@@ -496,12 +496,15 @@ void CCurve::LimitOvershoot(int32_t index, double* vl, double* vr, const BaseTim
   const CKey* p = FindPrevUnskipped(index - 1, nullptr);
   const CKey* n = FindNextUnskipped(index + 1, nullptr);
   if (!p && !n) return;
+  // At an end key the handle that points past the end is left as it is; the
+  // one towards the only neighbour is flattened so the curve cannot overshoot
+  // the end value.
   if (!p) {
-    *vl = 0;
+    *vr = 0;
     return;
   }
   if (!n) {
-    *vr = 0;
+    *vl = 0;
     return;
   }
   const double d1 = p->GetValue() - k->GetValue();

@@ -49,6 +49,25 @@ TEST_F(AnimationTest, KeyTangentParameters) {
   EXPECT_EQ(v.GetTime(), S(1));
 }
 
+// Each preset written through its parameter reads back as itself; a key
+// off the presets reads as custom (4).
+TEST_F(AnimationTest, TangentPresetsReadBackThroughTheirParameter) {
+  for (int32_t preset : {1, 2, 3}) {
+    CCurve c;
+    CKey* k = c.AddKey(S(1), nullptr);
+    ASSERT_TRUE(k->SetParameter(ParamPath(1247), GeData(preset))) << preset;
+    GeData v;
+    ASSERT_TRUE(k->GetParameter(ParamPath(1247), &v)) << preset;
+    EXPECT_EQ(v.GetIntValue(), preset);
+    EXPECT_EQ(k->GetTangentPreset(), preset);
+  }
+  CCurve c;
+  CKey* k = c.AddKey(S(1), nullptr);
+  k->SetParameter(ParamPath(1247), GeData(int32_t(3)));
+  k->SetParameter(ParamPath(915), GeData(int32_t(1)));  // broken tangents leave the preset
+  EXPECT_EQ(k->GetTangentPreset(), 4);
+}
+
 TEST_F(AnimationTest, KeyTimeParameterMovesOnlyToFreeTimes) {
   CCurve c;
   Fill(c, {{0, 1}, {1, 2}, {2, 3}}, 2);
@@ -215,6 +234,32 @@ TEST_F(AnimationTest, AutomaticClampedAndLimitedTangents) {
   EXPECT_EQ(b, 0);
   ASSERT_TRUE(top->SetParameter(ParamPath(919), GeData(int32_t(0))));  // automatic off: handles stored
   EXPECT_FALSE(top->GetBit(kKeyBitAuto));
+}
+
+TEST_F(AnimationTest, OvershootLimitFlattensTheEndHandleTowardsTheNeighbourAndScalesByOnePointThree) {
+  CCurve c;
+  Fill(c, {{0, 0}, {1, 1}, {2, 2}}, 1);
+  struct Case {
+    int32_t index;
+    double vl, vr;      // handles in
+    double outL, outR;  // handles out
+  };
+  // The limit factor is the single-precision 1.3.
+  const double f = 1.2999999523162842;
+  const Case cases[] = {
+      {0, -1, 1, -1, 0},  // first key: only a next key, the right handle is flattened
+      {2, -1, 1, 0, 1},   // last key: only a previous key, the left handle is flattened
+      // Middle key, d1 = -1 and d2 = 1: the left handle -1 reaches past the
+      // previous key once scaled by the factor, so both shrink by 1 / factor.
+      {1, -1, 0.5, -1 / f, 0.5 / f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.index);
+    double vl = k.vl, vr = k.vr;
+    c.LimitOvershoot(k.index, &vl, &vr, c.GetKey(k.index)->GetTimeLeft(), c.GetKey(k.index)->GetTimeRight());
+    EXPECT_DOUBLE_EQ(vl, k.outL);
+    EXPECT_DOUBLE_EQ(vr, k.outR);
+  }
 }
 
 TEST_F(AnimationTest, ShapeKeepingInsertion) {

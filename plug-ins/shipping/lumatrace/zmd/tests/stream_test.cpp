@@ -290,6 +290,23 @@ TEST(StreamChunkTest, SkippingALegacyQuadArray) {
   EXPECT_EQ(after, 5);
 }
 
+// In double-precision files of version 11924 or lower a legacy array of n
+// bytes stands for n / 44 records of 84 bytes.
+TEST(StreamChunkTest, SkippingALegacyArrayOfAnOldFile) {
+  Bytes legacy = {0x88, 0, 0, 0, 44};
+  legacy.insert(legacy.end(), 84, 0);
+  const Bytes header = {'Y', 'Z', 'M', 'D', 0, 0, 0, 0};
+  Bytes s = Concat(header, Concat(Bytes{1, 0, 0, 0, 9, 0, 0, 0, 0}, Concat(legacy, Bytes{2, 0x0F, 0, 0, 0, 5})));
+  ReadStream in(s);
+  uint8_t tag;
+  int32_t id, level, after = 0;
+  ASSERT_TRUE(in.opened);
+  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+  ASSERT_TRUE(in.hf.SkipChunk());
+  EXPECT_TRUE(in.hf.ReadInt32(&after));
+  EXPECT_EQ(after, 5);
+}
+
 TEST(StreamChunkTest, RestOfChunkIsKeptByteForByte) {
   Bytes inner = Body(WriteStream(0, [](HyperFile& hf) {
     hf.WriteInt32(7);

@@ -30,10 +30,19 @@ void FlattenForDistance(const YDPolygon2D& source, YDPolygon2D& out) {
 double YDPolygon2D::GetSignedArea() const {
   const size_t n = vertices.size();
   if (n < 3) return 0;
-  double area = 0;
-  const YDPoint2D& p0 = vertices[0].point;
-  for (size_t i = 1; i + 1 < n; ++i) area += SignedTriangleArea2D(p0, vertices[i].point, vertices[i + 1].point);
-  return area;
+  // The fan of triangles from the first vertex, in one pass: each vertex is
+  // read once, relative to the first (which keeps the products small), and
+  // the halving is done once at the end (exact, being a power of two).
+  const double x0 = vertices[0].point.x, y0 = vertices[0].point.y;
+  double px = vertices[1].point.x - x0, py = vertices[1].point.y - y0;
+  double twice = 0;
+  for (size_t i = 2; i < n; ++i) {
+    const double qx = vertices[i].point.x - x0, qy = vertices[i].point.y - y0;
+    twice += px * qy - qx * py;
+    px = qx;
+    py = qy;
+  }
+  return twice / 2;
 }
 
 bool YDPolygon2D::IsClockwise() const { return GetSignedArea() <= 0; }

@@ -2,6 +2,14 @@
 // whether a path crosses itself.
 #include "ydfc/math/YDPolygon2D.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "SegmentSweep.h"
+
 namespace YDFC::Math {
 
 namespace {
@@ -42,31 +50,74 @@ SelfEdges LayoutOf(const YDPolygon2D& copy) {
   return e;
 }
 
-// Runs fn(k, j, m, X) for every counted crossing of edge k (vertex k to j)
-// with a non-adjacent edge m; fn answers true to stop.
+// The widened box of every edge; the last edge of a repeated closing point
+// takes both of its end points.
+std::vector<Sweep::Box> EdgeBoxes(const YDPolygon2D& copy, const SelfEdges& e) {
+  std::vector<Sweep::Box> boxes;
+  boxes.reserve(e.edges);
+  const auto& v = copy.GetVertices();
+  for (size_t m = 0; m < e.edges; ++m) {
+    const YDPoint2D& s = v[m].point;
+    const YDPoint2D& t = v[(m + 1) % e.n].point;
+    const YDPoint2D& u = (e.repeatedClose && (m + 1) % e.n == e.n - 1) ? v[0].point : t;
+    const double minX = std::min({s.x, t.x, u.x}), maxX = std::max({s.x, t.x, u.x});
+    const double minY = std::min({s.y, t.y, u.y}), maxY = std::max({s.y, t.y, u.y});
+    boxes.push_back(Sweep::Widened(minX, maxX, minY, maxY));
+  }
+  return boxes;
+}
+
+// Runs fn(X) for every counted crossing of edge k (vertex k to j) with a
+// non-adjacent edge m, in the order of k, then m; fn answers true to stop.
+// Only the pairs of edges whose widened boxes meet are tested; when fn needs
+// the crossings in that order (ordered), they are gathered first.
 template <class Fn>
-void ForEachSelfCrossing(const YDPolygon2D& copy, bool inclusive, bool boxFilter, Fn fn) {
+void ForEachSelfCrossing(const YDPolygon2D& copy, bool inclusive, bool boxFilter, bool ordered, Fn fn) {
   const SelfEdges e = LayoutOf(copy);
   if (e.edges == 0) return;
   const size_t n = e.n;
   auto at = [&](size_t i) -> const YDPoint2D& { return copy.GetVertices()[i].point; };
-  for (size_t k = 0; k < e.edges; ++k) {
+  // The crossing of edge k with edge m, when it counts.
+  auto crossing = [&](size_t k, size_t m, YDPoint2D& x) {
     size_t j = (k + 1) % n;
     if (e.repeatedClose && j == n - 1) j = 0;
     const size_t p = k > 0 ? k - 1 : (e.repeatedClose ? n - 2 : n - 1);
+    if (m == k || m == p || m == j) return false;
     const YDLine2D edgeK(at(k), at(j));
-    const YDRectangle2D boxK = edgeK.GetBoundingBox();
-    for (size_t m = 0; m < e.edges; ++m) {
-      if (m == k || m == p || m == j) continue;
-      const YDPoint2D& ms = at(m);
-      const YDPoint2D& me = at((m + 1) % n);
-      if (boxFilter && boxK.IsDisjoint(YDRectangle2D(ms.x, me.x, ms.y, me.y), kSameTolerance)) continue;
+    const YDPoint2D& ms = at(m);
+    const YDPoint2D& me = at((m + 1) % n);
+    if (boxFilter && edgeK.GetBoundingBox().IsDisjoint(YDRectangle2D(ms.x, me.x, ms.y, me.y), kSameTolerance))
+      return false;
+    if (!edgeK.IntersectSegments(ms, me, x)) return false;
+    return CountsOnSegment(at(k), at(j), x, inclusive) && CountsOnSegment(ms, me, x, inclusive);
+  };
+  struct Hit {
+    size_t k, m;
+    YDPoint2D x;
+  };
+  std::vector<Hit> hits;
+  // Both orders of a pair are tested, as the full walk does: the computed
+  // crossing may differ in its last bits between them.
+  auto pair = [&](size_t a, size_t b) {
+    for (const auto& [k, m] : {std::pair{a, b}, std::pair{b, a}}) {
       YDPoint2D x;
-      if (!edgeK.IntersectSegments(ms, me, x)) continue;
-      if (CountsOnSegment(at(k), at(j), x, inclusive) && CountsOnSegment(ms, me, x, inclusive) && fn(x))
-        return;
+      if (!crossing(k, m, x)) continue;
+      if (!ordered) {
+        if (fn(x)) return true;
+      } else {
+        hits.push_back({k, m, x});
+      }
     }
+    return false;
+  };
+  if (!Sweep::ForEachMeetingPair(EdgeBoxes(copy, e), pair)) {
+    for (size_t k = 0; k < e.edges; ++k)
+      for (size_t m = k + 1; m < e.edges; ++m)
+        if (pair(k, m)) return;
   }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.k != b.k ? a.k < b.k : a.m < b.m; });
+  for (const Hit& h : hits)
+    if (fn(h.x)) return;
 }
 
 YDPolygon2D CleanedCopy(const YDPolygon2D& source) {
@@ -232,7 +283,7 @@ bool YDPolygon2D::FindTurnBackwardPoints(size_t i, YDPoint2D& b, YDPoint2D& c) c
 bool YDPolygon2D::IsSelfIntersecting(bool inclusive) const {
   const YDPolygon2D copy = CleanedCopy(*this);
   bool found = false;
-  ForEachSelfCrossing(copy, inclusive, false, [&](const YDPoint2D&) { return found = true; });
+  ForEachSelfCrossing(copy, inclusive, false, false, [&](const YDPoint2D&) { return found = true; });
   return found;
 }
 
@@ -240,7 +291,7 @@ bool YDPolygon2D::GetSelfIntersections(std::vector<YDPoint2D>& points, bool incl
   points.clear();
   const YDPolygon2D copy = CleanedCopy(*this);
   bool found = false;
-  ForEachSelfCrossing(copy, inclusive, true, [&](const YDPoint2D& x) {
+  ForEachSelfCrossing(copy, inclusive, true, true, [&](const YDPoint2D& x) {
     found = true;
     for (const YDPoint2D& known : points)
       if (known == x) return false;

@@ -5,6 +5,12 @@
 #include "ydfc/math/LineIntersection2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "SegmentSweep.h"
+
 namespace YDFC::Math {
 
 namespace {
@@ -26,13 +32,30 @@ bool YDPolygon2D::EdgesIntersect(const YDPolygon2D& other, double eps) const {
   if (vertices.empty() || other.vertices.empty()) return false;
   const size_t mine = PathEdgeCount();
   const size_t theirs = other.PathEdgeCount();
-  for (size_t k = 0; k < theirs; ++k) {
-    const YDLine2D edgeB = other.GetSegment(k);
-    for (size_t j = 0; j < mine; ++j) {
-      YDPoint2D x;
-      if (edgeB.IntersectSegments(vertices[j].point, vertices[EdgeEnd(j)].point, x)) return true;
-    }
-  }
+  auto meet = [&](size_t k, size_t j) {
+    YDPoint2D x;
+    return other.GetSegment(k).IntersectSegments(vertices[j].point, vertices[EdgeEnd(j)].point, x);
+  };
+  // Only edges whose widened boxes meet can intersect: the edges of both
+  // polygons are swept together, and only pairs of one edge of each are
+  // tested.
+  std::vector<Sweep::Box> boxes;
+  boxes.reserve(mine + theirs);
+  auto add = [&](const YDPoint2D& s, const YDPoint2D& t) {
+    boxes.push_back(Sweep::Widened(std::min(s.x, t.x), std::max(s.x, t.x), std::min(s.y, t.y), std::max(s.y, t.y)));
+  };
+  for (size_t j = 0; j < mine; ++j) add(vertices[j].point, vertices[EdgeEnd(j)].point);
+  for (size_t k = 0; k < theirs; ++k) add(other.vertices[k].point, other.vertices[other.EdgeEnd(k)].point);
+  bool found = false;
+  const bool swept = mine + theirs <= UINT32_MAX && Sweep::ForEachMeetingPair(boxes, [&](size_t a, size_t b) {
+    if ((a < mine) == (b < mine)) return false;
+    const size_t j = a < mine ? a : b, k = (a < mine ? b : a) - mine;
+    return found = meet(k, j);
+  });
+  if (swept) return found;
+  for (size_t k = 0; k < theirs; ++k)
+    for (size_t j = 0; j < mine; ++j)
+      if (meet(k, j)) return true;
   return false;
 }
 

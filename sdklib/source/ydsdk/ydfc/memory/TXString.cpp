@@ -428,6 +428,39 @@ size_t TXString::DecodeUTF8(const char* bytes, size_t count, char16_t* out) {
   return n;
 }
 
+size_t TXString::EncodeUTF8(const char16_t* units, size_t count, char* bytes, size_t capacity) {
+  if (capacity == 0) return 0;
+  auto* out = reinterpret_cast<unsigned char*>(bytes);
+  size_t i = 0, n = 0;
+  // The plain ASCII at the start (most drawing texts are nothing else) goes
+  // eight units at a time, up to a NUL unit.
+  while (i + 8 <= count && n + 8 < capacity) {
+    uint64_t w0, w1;
+    std::memcpy(&w0, units + i, 8);
+    std::memcpy(&w1, units + i + 4, 8);
+    if ((w0 | w1) & 0xFF80FF80FF80FF80ull) break;
+    if (((w0 - 0x0001000100010001ull) & ~w0) & 0x8000800080008000ull) break;
+    if (((w1 - 0x0001000100010001ull) & ~w1) & 0x8000800080008000ull) break;
+    for (int k = 0; k < 8; ++k) out[n + k] = static_cast<unsigned char>(units[i + k]);
+    n += 8;
+    i += 8;
+  }
+  while (i < count && units[i] != 0 && units[i] < 0x80 && n + 1 < capacity) out[n++] = static_cast<unsigned char>(units[i++]);
+  if (i == count || units[i] == 0 || n + 1 >= capacity) {
+    out[n] = 0;
+    return n;
+  }
+  // The rest by the system's full rules (a surrogate without its partner
+  // becomes U+FFFD), up to the terminating NUL.
+  const int rest = WideCharToMultiByte(CP_UTF8, 0, units + i, -1, bytes + n, int(std::min<size_t>(capacity - n, INT_MAX)),
+                                       nullptr, nullptr);
+  if (rest <= 0) {
+    out[n] = 0;
+    return n;
+  }
+  return n + size_t(rest) - 1;
+}
+
 TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncoding encoding) {
   if (count == 0 || !bytes || bytes[0] == 0) {
     fWide.clear();
@@ -463,7 +496,11 @@ bool TXString::PrepareCharBuffer(TXStringEncoding encoding) const {
     if (!fNarrow) return false;
     fNarrowCapacity = int32_t(needed);
   }
-  const char* replacement = IsUTF8CodePage(codePage) ? nullptr : "?";
+  if (IsUTF8CodePage(codePage)) {
+    EncodeUTF8(fWide.c_str(), fWide.size(), fNarrow, size_t(needed));
+    return true;
+  }
+  const char* replacement = "?";
   int n = WideCharToMultiByte(codePage, 0, fWide.c_str(), -1, fNarrow, int(needed), replacement, nullptr);
   if (n <= 0) fNarrow[0] = 0;
   return true;

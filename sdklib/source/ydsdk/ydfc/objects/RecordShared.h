@@ -207,16 +207,16 @@ class FieldValues {
   // Number style (the pair's first) and accuracy (its second).
   uint8_t StylePart(int64_t index, bool accuracy) const {
     if (IsIFC()) return 0;
-    bool s = false, a = false;
+    uint8_t s = 0, a = 0;
     Store(fHandle).base().GetFieldFlagPair(FieldOf(index), s, a);
-    return uint8_t(accuracy ? a : s);
+    return accuracy ? a : s;
   }
   void SetStylePart(int64_t index, bool accuracy, uint8_t value) const {
     if (IsIFC() || index == -1) return;
-    bool s = false, a = false;
+    uint8_t s = 0, a = 0;
     Store store(fHandle);
     store.base().GetFieldFlagPair(FieldOf(index), s, a);
-    (accuracy ? a : s) = value != 0;
+    (accuracy ? a : s) = value;
     store.base().SetFieldFlagPair(FieldOf(index), s, a);
   }
 

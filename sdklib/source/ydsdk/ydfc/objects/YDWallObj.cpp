@@ -334,16 +334,8 @@ double YDWallObj::GetThickness() const {
   return t;
 }
 bool YDWallObj::SetThickness(double thickness) { return JD_SetWallThickness(gHostCallBack, fHandle, thickness); }
-// The host's routine 828 answers no value in its catalogue row, so the read
-// can only hand back what the host does not answer; 826 takes the value in
-// its pointer-sized argument.
-int64_t YDWallObj::GetWallValue() const {
-  JD_Routine828(gHostCallBack, fHandle);
-  return 0;
-}
-void YDWallObj::SetWallValue(int64_t value) {
-  JD_Routine826(gHostCallBack, fHandle, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
-}
+int64_t YDWallObj::GetWallValue() const { return JD_GetWallValue(gHostCallBack, fHandle); }
+void YDWallObj::SetWallValue(int64_t value) { JD_SetWallValue(gHostCallBack, fHandle, value); }
 int16_t YDWallObj::GetComponentCount() const {
   int16_t count = 0;
   JD_GetNumberOfComponents(gHostCallBack, fHandle, &count);

@@ -1,0 +1,46 @@
+// Lengths between millimetres, inches, metres, mils and points, lengths in
+// document units, the document's line-weight table, and points between the
+// host's internal and user coordinates. "Guarded" conversions give -9876 for
+// the undefined marker; the others convert it like any number.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+
+struct CallBackBlock;
+
+double kx_mm_per_point();
+double kx_inch_to_mm_checked(const double& v);  // guarded
+double kx_divide_by_1000(const double& v);      // guarded
+double kx_identity(const double& v);            // guarded (the marker stays)
+double kx_identity_unchecked(double v);
+double kx_mils_to_mm(double v);
+double kx_inch_to_metre(double v);  // the marker is returned unchanged
+double kx_metre_to_inch(double v);
+// Whole points of a weight in mils: below 1 gives 0, at least 1 otherwise.
+int32_t kx_mils_to_points(int32_t mils);
+int32_t kx_points_to_mils(int32_t points);
+int32_t kx_points_real_to_mils(const double& points);
+// In place through the document's units object; small values stay.
+void kx_mm_to_document_length(CallBackBlock* doc, double& v);
+void kx_mm3_to_document_volume(CallBackBlock* doc, double& v);
+
+// Line weights in mils; the host's own table is not used here (the flag is
+// kept for the callers): mils * 0.0254 mm, mils * 0.072 points (at most
+// 800; a result not above 0 becomes 1; below 1 mil gives 0).
+double kx_line_weight_to_mm(int32_t mils, bool byHost);
+double kx_line_weight_to_points(int32_t mils, bool byHost);
+// The document's line-weight table (preference 51, read while preference
+// 87 is at most 100), 0-based index or 1-based number.
+int16_t kx_table_weight_preference(CallBackBlock* doc);
+int32_t kx_table_weight_points(CallBackBlock* doc, int16_t index);
+double kx_table_weight_mm(CallBackBlock* doc, int16_t index);
+int32_t kx_table_weight_mils(CallBackBlock* doc, int16_t number);
+int32_t kx_weight_or_table_mils(CallBackBlock* doc, int16_t weight, int16_t number);
+int32_t kx_weight_or_table_points(CallBackBlock* doc, int16_t weight, int16_t number);
+
+// Between internal and user coordinates; with the flag the user origin is
+// taken off (or put back).
+void kx_to_user_point(CallBackBlock* doc, WorldPt& p, bool subtractOrigin);
+void kx_from_user_point(CallBackBlock* doc, WorldPt& p, bool addOrigin);

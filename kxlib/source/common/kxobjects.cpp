@@ -1,0 +1,215 @@
+// Creation helpers of host objects.
+#include "kx/kxobjects.h"
+
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxerror.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+bool gMark3D = false;
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+}  // namespace
+
+void kx_reset_object(CallBackBlock* cb, KDObjectHandle h) {
+  if (h) JD_ResetObject(Cb(cb), h);
+}
+
+KDObjectHandle kx_create_rect_polygon(CallBackBlock* cb, const WorldRect& r, bool reset) {
+  CallBackBlock* c = Cb(cb);
+  KDObjectHandle poly = JD_CreatePolygon(c);
+  if (!poly) return nullptr;
+  JD_SetPolyClosed(c, poly, true);
+  for (const WorldPt& p : {Pt(r.left, r.top), Pt(r.right, r.top), Pt(r.right, r.bottom), Pt(r.left, r.bottom)})
+    JD_AddPolyVertex(c, poly, p, 0, 0, true);
+  JD_SetPolyClosed(c, poly, true);
+  if (reset) JD_ResetObject(c, poly);
+  return poly;
+}
+
+KDObjectHandle kx_create_arc(CallBackBlock* cb, const WorldPt& centre, double radius, double start, double sweep) {
+  WorldRect box{centre.y + radius, centre.x - radius, centre.y - radius, centre.x + radius};
+  return JD_CreateArc(Cb(cb), box, start, sweep);
+}
+
+void kx_text_anchor(int32_t kind, int16_t& justification, int16_t& alignment) {
+  if (kind < 1 || kind > 9) {
+    justification = 1;
+    alignment = 1;
+    return;
+  }
+  justification = int16_t((kind - 1) % 3 + 1);
+  static const int16_t kRows[3] = {1, 3, 5};
+  alignment = kRows[(kind - 1) / 3];
+}
+
+KDObjectHandle kx_create_text(CallBackBlock* cb, const TXString& text, const WorldPt& location, int32_t anchor,
+                              KDObjectHandle container) {
+  CallBackBlock* c = Cb(cb);
+  int16_t justification = 1, alignment = 1;
+  kx_text_anchor(anchor, justification, alignment);
+  // The host's defaults for new texts follow the wanted anchor while the
+  // text is made, and come back afterwards.
+  int16_t oldJustification = kx_get_preference_short(c, 82), oldAlignment = kx_get_preference_short(c, 83);
+  bool setJustification = oldJustification != justification, setAlignment = oldAlignment != alignment;
+  if (setJustification) JD_SetPreference(c, 82, &justification);
+  if (setAlignment) JD_SetPreference(c, 83, &alignment);
+  KDObjectHandle h = JD_CreateText(c, text, location, false, 0);
+  if (h) {
+    JD_SetTextJustification(c, h, justification);
+    JD_SetTextVerticalAlignment(c, h, alignment);
+    if (container) JD_AddObjectToContainer(c, h, container);
+  }
+  if (setJustification) JD_SetPreference(c, 82, &oldJustification);
+  if (setAlignment) JD_SetPreference(c, 83, &oldAlignment);
+  return h;
+}
+
+int16_t kx_rgb_to_color_index(CallBackBlock* cb, uint16_t red, uint16_t green, uint16_t blue) {
+  RGBColor rgb;
+  rgb.red = red, rgb.green = green, rgb.blue = blue;
+  int16_t index = 0;
+  JD_RGBToColorIndex(Cb(cb), rgb, &index);
+  return index;
+}
+
+void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
+                         KDObjectHandle& out) {
+  out = nullptr;
+  if (!container || error.is_ok() || !kx_point_is_defined(position)) return;
+  CallBackBlock* c = Cb(cb);
+  TXString text;
+  error.get_message(text);
+  ColorRecord saved;
+  JD_GetDefaultColors(c, &saved);
+  ColorRecord red = saved;
+  auto index = uint16_t(kx_rgb_to_color_index(c, 65535, 16383, 16383));
+  red.penFore = index;
+  red.fillFore = index;
+  JD_SetDefaultColors(c, red);
+  KDObjectHandle h = JD_CreateText(c, text, position, false, 0);
+  if (h) {
+    JD_AddObjectToContainer(c, h, container);
+    JD_Routine543(c, h, true);
+    JD_Routine541(c, h, 100.0);
+    auto length = int32_t(text.GetLength());
+    JD_SetTextSize(c, h, 0, length, 12.0);
+    JD_SetTextStyle(c, h, 0, length, 0);
+    JD_SetTextVerticalAlignment(c, h, 1);
+    JD_SetTextJustification(c, h, 1);
+    WorldRect box;
+    if (gSDK) gSDK->GetObjectBounds(h, box);
+    double width = box.right >= box.left ? box.right - box.left : 0;
+    double height = box.top >= box.bottom ? box.top - box.bottom : 0;
+    JD_MoveObject(c, h, -width / 2, height / 2);
+    if (gSDK) gSDK->SetFillPattern(h, 0);
+    out = h;
+  }
+  JD_SetDefaultColors(c, saved);
+}
+
+void kx_create_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt& position, KDObjectHandle container,
+                          KDObjectHandle& out) {
+  kx_place_error_text(cb, error, position, container, out);
+}
+
+namespace {
+bool IsThreeDType(int16_t type) {
+  switch (type) {
+    case 24:
+    case 34:
+    case 38:
+    case 40:
+    case 84:
+    case 95:
+    case 113:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void kx_mark_3d(KDObjectHandle h, bool value) {
+  if (!h) {
+    gMark3D = true;
+    return;
+  }
+  if (!gMark3D || !gSDK) return;
+  if (IsThreeDType(gSDK->GetObjectType(h))) kx_set_object_variable_bool(gHostCallBack, h, 702, value);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) kx_mark_3d(m, value);
+}
+
+bool kx_mark_3d_enabled() { return gMark3D; }
+
+
+KDObjectHandle kx_find_text_object(KDObjectHandle h) {
+  if (!h || !gSDK) return nullptr;
+  if (gSDK->GetObjectType(h) == 10) return h;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m))
+    if (KDObjectHandle t = kx_find_text_object(m)) return t;
+  return nullptr;
+}
+
+void kx_set_flag_702_deep(KDObjectHandle h, bool value) {
+  if (!h || !gSDK) return;
+  if (IsThreeDType(gSDK->GetObjectType(h)) && kx_get_object_variable_bool(gHostCallBack, h, 702) != value)
+    kx_set_object_variable_bool(gHostCallBack, h, 702, value);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) kx_set_flag_702_deep(m, value);
+}
+
+void kx_swap_colors_256_257(KDObjectHandle h) {
+  if (!h || !gSDK) return;
+  int16_t type = gSDK->GetObjectType(h);
+  if (type == 0 || type == 11 || type == 16 || type == 86) return;
+  ColorRecord c;
+  gSDK->GetObjectColors(h, c);
+  bool changed = false;
+  for (uint16_t* v : {&c.fillFore, &c.fillBack, &c.penFore, &c.penBack}) {
+    if (*v == 256 || *v == 257) {
+      *v = *v == 256 ? 257 : 256;
+      changed = true;
+    }
+  }
+  if (changed) gSDK->SetObjectColors(h, c);
+}
+
+KDObjectHandle kx_unite_solids(CallBackBlock* cb, KDObjectHandle group, int32_t depth) {
+  if (!group || !gSDK) return nullptr;
+  CallBackBlock* c = Cb(cb);
+  std::vector<KDObjectHandle> solids;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 84) solids.push_back(m);
+  if (solids.size() < 2) return nullptr;
+  KDObjectHandle result = nullptr;
+  if (solids.size() <= 3) {
+    if (JD_AddSolid(c, solids[0], solids[1], &result) != 0) return nullptr;
+    if (solids.size() == 3) {
+      KDObjectHandle both = result;
+      result = nullptr;
+      if (JD_AddSolid(c, both, solids[2], &result) != 0) return nullptr;
+    }
+    return result;
+  }
+  KDObjectHandle first = JD_CreateGroup(c), second = JD_CreateGroup(c);
+  size_t half = solids.size() / 2;
+  for (size_t i = 0; i < solids.size(); ++i) JD_AddObjectToContainer(c, solids[i], i < half ? first : second);
+  KDObjectHandle a = kx_unite_solids(cb, first, depth + 1), b = kx_unite_solids(cb, second, depth + 1);
+  if (a && b && JD_AddSolid(c, a, b, &result) != 0) result = nullptr;
+  JD_DeleteObject(c, first, true);
+  JD_DeleteObject(c, second, true);
+  return result;
+}

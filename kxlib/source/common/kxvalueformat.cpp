@@ -1,0 +1,153 @@
+// Number texts with decimals, separators and the document's zero settings.
+#include "kx/kxvalueformat.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxlocale.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxunit.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+void ReplaceSeparators(TXString& text, char16_t separator) {
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (text.GetAt(i) == u',' || text.GetAt(i) == u'.') text.SetAt(i, separator);
+}
+
+bool HostFlag(int16_t number) {
+  uint8_t value = 0;
+  return gSDK && gSDK->GetHostVariable(number, &value) && value != 0;
+}
+
+}  // namespace
+
+void kx_format_real(double value, TXString& out, int16_t decimals, const int16_t& decimal) {
+  out.Clear();
+  if (kx_is_undefined(value)) return;
+  if (decimals != 0)
+    out = TXString::FromDouble(value, decimals, true);
+  else if (value > -2147483647.0 && value < 2147483647.0)
+    out = TXString::FromInt64(kx_round(value));
+  else
+    out = TXString::FromDouble(value, 0, true);
+  ReplaceSeparators(out, char16_t(decimal));
+}
+
+void kx_format_number(double value, TXString& out, int16_t decimals, const int16_t& decimal) {
+  kx_format_real(value, out, decimals, decimal);
+}
+
+void kx_strip_leading_zero(int16_t decimal, TXString& text) {
+  auto c = char16_t(decimal);
+  if (c == u' ') return;
+  size_t first = (text.GetLength() > 0 && text.GetAt(size_t(0)) == u'-') ? 1 : 0;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    char16_t ch = text.GetAt(i);
+    if (ch == c) {
+      if (i > first) text.Delete(first, i - first);
+      return;
+    }
+    if (ch != u'-' && ch != u'0') return;
+  }
+}
+
+void kx_round_number_text(TXString& text, int32_t decimals, bool keepSuffix, bool leadingZero, bool trailingZeros) {
+  char16_t separator = 0;
+  TXString q = text;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    char16_t c = text.GetAt(i);
+    if (c == u',' || c == u'.') separator = c;
+    if (c == u',') q.SetAt(i, u'.');
+  }
+  size_t m = 0;
+  bool found = false;
+  for (size_t i = q.GetLength(); i-- > 0;) {
+    char16_t c = q.GetAt(i);
+    if (IsDigit(c) || c == u'.') {
+      m = i + 1;
+      found = true;
+      break;
+    }
+  }
+  TXString numeric = found ? q.Left(m) : q;
+  TXString suffix = found ? q.Mid(m) : TXString();
+  if (separator == 0 || decimals > 19) {
+    if (!keepSuffix && !suffix.IsEmpty()) text = text.Left(m);
+    return;
+  }
+  double x = numeric.atof();
+  TXString r;
+  kx_format_real(x, r, int16_t(decimals), int16_t(separator));
+  size_t len = r.GetLength();
+  if (len >= 2 && r.GetAt(len - 1) == u'0') {
+    size_t o = len - 1;
+    while (o > 1 && r.GetAt(o - 1) == u'0') --o;
+    bool keep = trailingZeros;
+    for (size_t i = o + 1; !keep && i < numeric.GetLength(); ++i)
+      if (numeric.GetAt(i) != u'0') keep = true;
+    if (!keep) {
+      char16_t before = r.GetAt(o - 1);
+      r.Truncate(before == u'.' || before == u',' ? o - 1 : o);
+    }
+  }
+  if (!leadingZero) kx_strip_leading_zero(int16_t(separator), r);
+  ReplaceSeparators(r, separator);
+  if (keepSuffix && !suffix.IsEmpty()) r += suffix;
+  text = r;
+}
+
+void kx_round_number_text_doc(CallBackBlock*, TXString& text, int32_t decimals, bool keepSuffix) {
+  kx_round_number_text(text, decimals, keepSuffix, HostFlag(164), HostFlag(165));
+}
+
+void kx_apply_number_display(CallBackBlock* cb, TXString& text, int16_t decimals, int16_t keepSuffix) {
+  kx_round_number_text_doc(cb, text, decimals, keepSuffix != 0);
+}
+
+TXString kx_real_to_text(double value, int32_t decimals) {
+  TXString text = TXString::FromDouble(value, 30, true);
+  int64_t dot = text.ReverseFind(u'.');
+  if (dot >= 0) text.SetAt(size_t(dot), kx_decimal_separator());
+  kx_round_number_text(text, decimals, false, true, false);
+  return text;
+}
+
+double kx_parse_number(const TXString& text) {
+  TXString copy = text;
+  if (copy.IsEmpty()) return -9876.0;
+  int64_t first = -1, last = -1;
+  for (size_t i = 0; i < copy.GetLength(); ++i)
+    if (copy.GetAt(i) != u' ') {
+      if (first < 0) first = int64_t(i);
+      last = int64_t(i);
+    }
+  if (first < 0) return -9876.0;
+  bool digit = false;
+  for (int64_t i = first; i <= last; ++i) digit = digit || IsDigit(copy.GetAt(i));
+  if (!digit) return -9876.0;
+  for (size_t i = 0; i < copy.GetLength(); ++i)
+    if (copy.GetAt(i) == u',') copy.SetAt(i, u'.');
+  return copy.atof();
+}
+
+bool kx_is_expression(const TXString& text) {
+  bool seenNonBlank = false;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    char16_t c = text.GetAt(i);
+    if (c == u'*' || c == u'+' || c == u'/' || c == u':') return true;
+    if (c == u'-' && seenNonBlank) return true;
+    if (c != u' ') seenNonBlank = true;
+  }
+  return false;
+}
+
+void kx_format_length(CallBackBlock*, double value, TXString& out, bool useFirstPrecision) {
+  out.Clear();
+  if (!(kx_is_equal(value, 0) || value > 0)) return;
+  kxunit units;
+  units.load_document_units();
+  if (useFirstPrecision) units.mirror_unit_settings();
+  units.format_dimension(value, out);
+}

@@ -1,0 +1,129 @@
+// Object bounds through the host: by the host's box, by a text's turned
+// corners, and computed type by type; duplicate vertices removed in place.
+#include <cmath>
+
+#include "KXTest.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxbounds.h"
+#include "kx/kxgeom2d.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+using namespace ydhost;
+
+class KXBoundsTest : public KXTest {
+ protected:
+  CallBackBlock* cb() { return gHostCallBack; }
+  Document& doc() { return host.Doc(); }
+  KDObjectHandle Polygon(std::initializer_list<WorldPt> pts) {
+    KDObjectHandle p = JD_CreatePolygon(cb());
+    for (const WorldPt& q : pts) JD_AddPolyVertex(cb(), p, q, 0, 0, true);
+    return p;
+  }
+};
+
+TEST_F(KXBoundsTest, HostBoxTextCornersAndComputedBoxes) {
+  WorldRect box{1, 1, 1, 1};
+  EXPECT_FALSE(kx_get_object_bounds(cb(), nullptr, box, true));
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.right, 0);
+
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(4, -2));
+  ASSERT_TRUE(kx_object_bounds_by_type(cb(), line, box));
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.bottom, -2);
+  EXPECT_EQ(box.right, 4);
+
+  // A text turned by 45 degrees: the box around its turned corners.
+  KDObjectHandle text = JD_CreateText(cb(), TXString("ABCD"), kx_point(0, 0), false, 0);
+  JD_SetTextOrientation(cb(), text, 45, 0);
+  ASSERT_TRUE(kx_get_object_bounds(cb(), text, box, false));
+  Object* t = doc().Get(text);
+  double size = t->text->runs.empty() ? t->text->defaults.size : t->text->runs[0].size;
+  double w = 0.6 * size * 4, s = std::sqrt(0.5);
+  // Corners (0,0), (w,0), (w,-size), (0,-size) turned by 45 degrees.
+  EXPECT_NEAR(box.right, (w + size) * s, 1e-9);
+  EXPECT_NEAR(box.top, w * s, 1e-9);
+  EXPECT_NEAR(box.left, 0, 1e-9);
+  EXPECT_NEAR(box.bottom, -size * s, 1e-9);
+
+  // A group of a line and an empty polygon: the polygon is skipped.
+  KDObjectHandle group = JD_CreateGroup(cb());
+  JD_AddObjectToContainer(cb(), JD_CreateLine(cb(), kx_point(1, 1), kx_point(3, 5)), group);
+  JD_AddObjectToContainer(cb(), JD_CreatePolygon(cb()), group);
+  ASSERT_TRUE(kx_object_bounds_by_type(cb(), group, box));
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.top, 5);
+  KDObjectHandle empty = JD_CreateGroup(cb());
+  EXPECT_FALSE(kx_object_bounds_by_type(cb(), empty, box));
+
+  WorldRect r{-1, 1, 1, -1};  // invalid: becomes the point
+  kx_rect_extend(r, kx_point(2, 3));
+  EXPECT_EQ(r.left, 2);
+  EXPECT_EQ(r.top, 3);
+  kx_rect_extend(r, kx_point(-1, 0));
+  EXPECT_EQ(r.left, -1);
+  EXPECT_EQ(r.bottom, 0);
+
+  // Without the preference the computed flag changes nothing.
+  TransformMatrix m;
+  m.mat[3][0] = 5;
+  kx_apply_layer_matrix(cb(), m);
+  EXPECT_EQ(m.mat[3][0], 5);
+}
+
+TEST_F(KXBoundsTest, DuplicateVerticesKeepTheirFirstOccurrence) {
+  KDObjectHandle p = Polygon({kx_point(0, 0), kx_point(5, 0), kx_point(5, 5), kx_point(0, 5e-9), kx_point(5, 5)});
+  kx_remove_duplicate_vertices(p);
+  ASSERT_EQ(gSDK->GetVertexCount(p), 3);
+  KDObjectHandle q3 = JD_Create3DPolygon(cb());
+  gSDK->Add3DVertex(q3, WorldPt3{0, 0, 0}, false);
+  gSDK->Add3DVertex(q3, WorldPt3{1, 0, 0}, false);
+  gSDK->Add3DVertex(q3, WorldPt3{0, 0, 1e-10}, false);  // apart in height by 1e-10: kept
+  gSDK->Add3DVertex(q3, WorldPt3{1, 0, 5e-11}, false);  // within 1e-10: removed
+  kx_remove_duplicate_vertices(q3);
+  EXPECT_EQ(gSDK->GetVertexCount(q3), 3);
+  size_t resets = host.Log().Count("JD_ResetObject");
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 1));
+  kx_remove_duplicate_vertices(line);
+  EXPECT_EQ(host.Log().Count("JD_ResetObject"), resets + 1);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include "kx/kxobjecttypes.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXBoundsTest, TypeTraitsSubtypesAndDeepTests) {
+  KDObjectHandle circle = JD_CreateArc(cb(), WorldRect{1, -1, -1, 1}, 0, 360);
+  KDObjectHandle arc = JD_CreateArc(cb(), WorldRect{1, -1, -1, 1}, 0, 90);
+  int16_t sub = 0;
+  EXPECT_EQ(kx_get_object_type_and_subtype(cb(), circle, sub), 6);
+  EXPECT_EQ(sub, 2);
+  kx_get_object_type_and_subtype(cb(), arc, sub);
+  EXPECT_EQ(sub, 1);
+  EXPECT_EQ(kx_get_object_type_and_subtype(cb(), nullptr, sub), -9876);
+  EXPECT_EQ(sub, -9876);
+  TXString name;
+  kx_get_object_subtype_name(cb(), 6, 2, name);
+  EXPECT_EQ(Utf8(name), "circle");
+  EXPECT_TRUE(kx_is_wall_type(89));
+  EXPECT_FALSE(kx_is_wall_type(71));
+  // A group holding an arc converts to a polygon; an empty group does not.
+  KDObjectHandle group = JD_CreateGroup(cb());
+  EXPECT_FALSE(kx_object_is_polygon_convertible_deep(cb(), group));
+  JD_AddObjectToContainer(cb(), arc, group);
+  EXPECT_TRUE(kx_object_is_polygon_convertible_deep(cb(), group));
+  EXPECT_FALSE(kx_object_is_polygon_convertible_deep(cb(), nullptr));
+}
+
+}  // namespace
+}  // namespace kxtest

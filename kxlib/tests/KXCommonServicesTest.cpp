@@ -1,0 +1,378 @@
+// The small common services of the KX library: string utilities, number
+// texts, unit and line-weight conversions, code page and byte order
+// (checked against iconv), locale separators (checked against glibc's
+// locales), file-name rules, undo names and typed host values.
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "Win32Text.h"
+#include "kx/kxconversions.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxlocale.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+#include "kx/kxplatform.h"
+#include "kx/kxstrings.h"
+#include "kx/kxunit.h"
+#include "kx/kxvalueformat.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+std::string U(const TXString& t) { return Utf8(t); }
+
+TEST(KXStrings, ReplacingListsAndBlanks) {
+  TXString s("ABC abc");
+  kx_replace_text(s, TXString("b"), TXString("x"));
+  EXPECT_EQ(U(s), "AxC axc");
+  TXString e("ABC abc");
+  kx_replace_all_exact(e, TXString("b"), TXString("x"));
+  EXPECT_EQ(U(e), "ABC axc");
+  TXString o("aaaa");
+  kx_replace_all_exact(o, TXString("aa"), TXString("b"));
+  EXPECT_EQ(U(o), "bb");
+  EXPECT_FALSE(kx_lacks_text(TXString("Hello"), TXString("hello"), false));
+  EXPECT_TRUE(kx_lacks_text(TXString("Hello"), TXString("hello"), true));
+  EXPECT_TRUE(kx_lacks_text(TXString("Hello"), TXString(""), false));
+  EXPECT_FALSE(kx_lacks_text(TXString("Hello"), TXString("ell"), true));
+
+  TXString list("a, bc");
+  kx_append_to_list(TXString("bc"), 100, list);
+  EXPECT_EQ(U(list), "a, bc");
+  kx_append_to_list(TXString("b"), 100, list);
+  EXPECT_EQ(U(list), "a, bc, b");
+  kx_append_to_list(TXString("long"), 9, list);  // past max: the ellipsis
+  EXPECT_EQ(U(list), "a, bc, b\u2026");
+  kx_append_to_list(TXString("more"), 9, list);  // only once
+  EXPECT_EQ(U(list), "a, bc, b\u2026");
+
+  TXString blanks("  ab ");
+  kx_encode_blanks(blanks);
+  EXPECT_EQ(U(blanks), "ab#2#1");
+  kx_decode_blanks(blanks);
+  EXPECT_EQ(U(blanks), "  ab ");
+  TXString bad("ab#x#1");
+  kx_decode_blanks(bad);
+  EXPECT_EQ(U(bad), "ab#x#1");
+
+  TXString two;
+  kx_two_digit_number(0, two);
+  EXPECT_EQ(U(two), "01");
+  kx_two_digit_number(9, two);
+  EXPECT_EQ(U(two), "10");
+  kx_two_digit_number(-1, two);
+  EXPECT_EQ(U(two), "");
+  EXPECT_EQ(kx_parse_hash_number(TXString("#3#")), 2);
+  EXPECT_EQ(kx_parse_hash_number(TXString("#0#")), -1);
+  EXPECT_EQ(kx_parse_hash_number(TXString("#12345#")), -1);
+  EXPECT_FALSE(kx_has_txt_extension(TXString(".txt")));
+  EXPECT_FALSE(kx_has_txt_extension(TXString("a.Txt")));
+  EXPECT_TRUE(kx_has_txt_extension(TXString("a.TXT")));
+  TXString group("Label [PLACEHOLDER 1] end");
+  kx_remove_placeholders(group);
+  EXPECT_EQ(U(group), "Label  end");
+  TXString range("abcdef");
+  kx_replace_range(TXString("XY"), 1, 3, range);
+  EXPECT_EQ(U(range), "aXYef");
+  int16_t v = 3;
+  EXPECT_EQ(kx_swap_value(3, 7, v), 3);
+  EXPECT_EQ(v, 7);
+  EXPECT_TRUE(kx_is_umlaut(u'\u00DF'));
+  EXPECT_FALSE(kx_is_umlaut(u'a'));
+}
+
+TEST(KXStrings, PascalAndCStringsKeepTheirLimits) {
+  unsigned char p[256];
+  TXString long300(std::string(300, 'x'));
+  EXPECT_FALSE(kx_to_pstring_truncated(long300, p));
+  std::string got(reinterpret_cast<char*>(p + 1), p[0]);
+  EXPECT_EQ(got, std::string(238, 'x') + "  !!truncated!!");
+  EXPECT_TRUE(kx_to_pstring_truncated(TXString("abc"), p));
+  EXPECT_EQ(p[0], 3);
+  kx_to_pstring(TXString(std::string(254, 'y')), p);
+  EXPECT_EQ(p[0], 0);  // 254 units or more give an empty string
+  unsigned char q[256] = {3, 'a', 'b', 'c'};
+  kx_pstr_append_cstr(q, "de");
+  EXPECT_EQ(q[0], 5);
+  std::string big(300, 'z');
+  kx_pstr_append_cstr(q, big.c_str());
+  EXPECT_EQ(q[0], 5);  // would not fit: nothing
+  char c[8] = "ab";
+  kx_cstr_append_n(c, 8, "cdefghij");
+  EXPECT_STREQ(c, "abcdef");  // positions up to n - 3
+  char d[6];
+  kx_cstr_copy_n(d, 6, "abcdefgh");
+  EXPECT_STREQ(d, "abc");
+  char e[4];
+  kx_string_to_cstr_n(TXString("abcdef"), e, 4);
+  EXPECT_STREQ(e, "ab");  // the copy is given size - 1 bytes, terminator included
+  TXString t;
+  kx_pstring_to_string(q, t);
+  EXPECT_EQ(U(t), "abcde");
+}
+
+TEST(KXNumberTexts, FormattingRoundingAndParsing) {
+  TXString out;
+  const int16_t comma = u',', point = u'.';
+  kx_format_real(2.5, out, 0, point);
+  EXPECT_EQ(U(out), "3");
+  kx_format_real(-2.5, out, 0, point);
+  EXPECT_EQ(U(out), "-2");
+  kx_format_real(3.14159, out, 2, comma);
+  EXPECT_EQ(U(out), "3,14");
+  kx_format_real(-9876, out, 2, comma);
+  EXPECT_EQ(U(out), "");
+  struct {
+    const char* in;
+    int decimals;
+    bool keep, leading;
+    const char* out;
+  } rounds[] = {{"1.004 m", 2, true, true, "1.00 m"}, {"1.000 m", 2, true, true, "1 m"},
+                {"2,50", 1, true, true, "2,5"},       {"12 m", 2, true, true, "12 m"},
+                {"12 m", 2, false, true, "12"},      {"0.5", 1, true, false, ".5"},
+                {"-0.5", 1, true, false, "-.5"},     {"10.5", 1, true, false, "10.5"}};
+  for (auto& r : rounds) {
+    TXString text(r.in);
+    kx_round_number_text(text, r.decimals, r.keep, r.leading, false);
+    EXPECT_EQ(U(text), r.out) << r.in;
+  }
+  EXPECT_EQ(kx_parse_number(TXString("twelve")), -9876);
+  EXPECT_EQ(kx_parse_number(TXString("3,5")), 3.5);
+  EXPECT_EQ(kx_parse_number(TXString("   ")), -9876);
+  EXPECT_FALSE(kx_is_expression(TXString("-5")));
+  for (const char* x : {"5-2", "3*4", "1:50"}) EXPECT_TRUE(kx_is_expression(TXString(x))) << x;
+  TXString l, r;
+  kx_scale_ratio_texts(50, l, r);
+  EXPECT_EQ(U(l) + ":" + U(r), "1:50");
+  kx_scale_ratio_texts(0.02, l, r);
+  EXPECT_EQ(U(l) + ":" + U(r), "50:1");
+  kx_scale_ratio_texts(2.5, l, r);
+  EXPECT_EQ(U(l) + ":" + U(r), "1:2.500");
+  kx_scale_ratio_texts(0.4, l, r);
+  EXPECT_EQ(U(l) + ":" + U(r), "2.500:1");
+  kx_scale_ratio_texts(1, l, r);
+  EXPECT_EQ(U(l) + ":" + U(r), "1:1");
+  uint16_t ch = 65535;
+  kx_color_16_to_8(ch);
+  EXPECT_EQ(ch, 255);
+  ch = 32768;
+  kx_color_16_to_8(ch);
+  EXPECT_EQ(ch, 127);
+  ch = 0;
+  kx_color_16_to_8(ch);
+  EXPECT_EQ(ch, 0);
+}
+
+TEST(KXConversions, FixedFactorsAndRounding) {
+  EXPECT_EQ(kx_mils_to_points(14), 1);
+  EXPECT_EQ(kx_mils_to_points(7), 1);
+  EXPECT_EQ(kx_mils_to_points(0), 0);
+  EXPECT_EQ(kx_points_to_mils(1), 14);
+  EXPECT_EQ(kx_mils_to_points(1000), 72);
+  EXPECT_EQ(kx_line_weight_to_points(20000, false), 800);
+  EXPECT_EQ(kx_line_weight_to_points(0, false), 0);
+  EXPECT_EQ(kx_divide_by_1000(-9876), -9876);
+  EXPECT_EQ(kx_divide_by_1000(1500), 1.5);
+  EXPECT_EQ(kx_inch_to_metre(-9876), -9876);
+  EXPECT_DOUBLE_EQ(kx_inch_to_metre(1), 0.0254);
+}
+
+TEST(KXPlatform, CodePageAndByteOrderAgainstIconv) {
+  const char* saved = std::getenv(YDWin32::kAnsiCodePageVariable);
+  std::string keep = saved ? saved : "";
+  YDWin32::SetAnsiCodePage(1252);
+  EXPECT_TRUE(kx_is_cp1252_special(130));
+  EXPECT_FALSE(kx_is_cp1252_special(160));
+  EXPECT_TRUE(kx_is_cp1252_special(244));
+  EXPECT_FALSE(kx_is_cp1252_special(245));
+  // The system bytes of a text are the ones iconv gives for CP1252.
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5 \xE2\x80\x93 Ma\xC3\x9F";
+  std::string ours;
+  ASSERT_TRUE(kx_utf8_to_system_bytes(TXString(text), ours));
+  iconv_t cd = iconv_open("CP1252", "UTF-8");
+  ASSERT_NE(cd, (iconv_t)-1);
+  std::string in = text;
+  std::string expect(64, '\0');
+  char* ip = in.data();
+  char* op = expect.data();
+  size_t il = in.size(), ol = expect.size();
+  ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), size_t(-1));
+  expect.resize(expect.size() - ol);
+  iconv_close(cd);
+  EXPECT_EQ(ours, expect);
+  // Read back as UTF-8, non-ASCII bytes become '?'; ASCII stays.
+  TXString s(text);
+  ASSERT_TRUE(kx_utf8_to_system_codepage(s));
+  EXPECT_EQ(U(s).substr(0, 2), "Gr");
+  TXString tooLong(std::string(2000, 'a'));
+  EXPECT_FALSE(kx_utf8_to_system_codepage(tooLong));
+  YDWin32::SetAnsiCodePage(1250);
+  EXPECT_FALSE(kx_is_cp1252_special(130));
+  if (keep.empty())
+    unsetenv(YDWin32::kAnsiCodePageVariable);
+  else
+    setenv(YDWin32::kAnsiCodePageVariable, keep.c_str(), 1);
+
+  // Big-endian 16-bit units are the swapped little-endian ones (iconv).
+  std::u16string units = u"K\u00E4se";
+  std::string le(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+  for (size_t i = 0; i < le.size(); i += 2) kx_swap_bytes_2(&le[i]);
+  iconv_t be = iconv_open("UTF-16BE", "UTF-8");
+  std::string src = "K\xC3\xA4se", dst(16, '\0');
+  char* sp = src.data();
+  char* dp = dst.data();
+  size_t sl = src.size(), dl = dst.size();
+  ASSERT_NE(iconv(be, &sp, &sl, &dp, &dl), size_t(-1));
+  dst.resize(dst.size() - dl);
+  iconv_close(be);
+  EXPECT_EQ(le, dst);
+
+  double pair[2] = {1.5, -2.25}, copy[2] = {1.5, -2.25};
+  kx_swap_bytes_2x8(pair);
+  auto* a = reinterpret_cast<uint8_t*>(pair);
+  auto* b = reinterpret_cast<uint8_t*>(copy);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(a[i], b[7 - i]);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(a[8 + i], b[15 - i]);
+  uint8_t ext[10];
+  for (double v : {1.0, -3.75, 1e300, 0.1}) {
+    kx_double_to_extended_be(ext, v);
+    EXPECT_EQ(kx_extended_be_to_double(ext), v);
+  }
+  kx_double_to_extended_be(ext, 1.0);
+  EXPECT_EQ(ext[0], 0x3F);  // sign and exponent first: 16383 = 0x3FFF
+  EXPECT_EQ(ext[1], 0xFF);
+  EXPECT_EQ(ext[2], 0x80);
+  TXString date;
+  kx_local_date_text(3, date);
+  EXPECT_EQ(U(date), "Illegal Format 3");
+  kx_local_date_text(-1, date);
+  EXPECT_EQ(U(date), "Illegal Format -1");
+  TXString font;
+  kx_default_font_name(2, font);
+  EXPECT_EQ(U(font), "Arial");
+  kx_default_font_name(7, font);
+  EXPECT_EQ(U(font), "MS UI Gothic");
+}
+
+TEST(KXLocale, SeparatorsAgainstGlibcLocales) {
+  const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
+  std::string keep = saved ? saved : "";
+  int checked = 0;
+  for (const char* name : {"en_US", "de_DE", "it_IT", "es_ES", "nl_NL", "en_GB", "pt_BR"}) {
+    std::string glibcName = std::string(name) + ".UTF-8";
+    locale_t loc = newlocale(LC_NUMERIC_MASK, glibcName.c_str(), (locale_t)0);
+    if (!loc) continue;
+    std::string radix = nl_langinfo_l(RADIXCHAR, loc), thousands = nl_langinfo_l(THOUSEP, loc);
+    freelocale(loc);
+    setenv(YDWin32::kUserLocaleVariable, name, 1);
+    char16_t decimal = 0;
+    kx_get_decimal_separator(decimal);
+    EXPECT_EQ(std::string(1, char(decimal)), radix) << name;
+    if (thousands.size() == 1) EXPECT_EQ(std::string(1, char(kx_get_thousands_separator())), thousands) << name;
+    ++checked;
+  }
+  if (keep.empty())
+    unsetenv(YDWin32::kUserLocaleVariable);
+  else
+    setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
+  EXPECT_GE(checked, 3) << "glibc locales (locales-all) are missing";
+}
+
+TEST(KXLocale, FileNamesAndEscapes) {
+  kxerror err;
+  EXPECT_FALSE(kx_filename_is_valid(TXString("-name"), &err));
+  EXPECT_EQ(Describe(err), std::string(kKXFileErrors) + "|k_filename_must_not_begin_with_minus_or_dot");
+  EXPECT_FALSE(kx_filename_is_valid(TXString("a:b"), &err));
+  EXPECT_EQ(Describe(err), std::string(kKXFileErrors) + "|k_filename_contains_illegal_characters|*\\:\"<>?/|");
+  EXPECT_TRUE(kx_filename_is_valid(TXString("Rail 2 final"), &err));
+  EXPECT_TRUE(err.is_ok());
+  EXPECT_FALSE(kx_filename_is_valid(TXString(""), nullptr));
+  TXString legal("-a/b|c");
+  kx_make_filename_legal(legal);
+  EXPECT_EQ(U(legal), "-a_b_c");
+  TXString esc("A\\nB\\#C");
+  kx_resolve_line_escapes(esc);
+  EXPECT_EQ(U(esc), "A B");
+  TXString pct("5%");
+  kx_double_percent_signs(pct);
+  EXPECT_EQ(U(pct), "5%%");
+}
+
+class KXHostValuesTest : public KXTest {};
+
+TEST_F(KXHostValuesTest, TypedVariablesUndoNamesAndObjects) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle line = JD_CreateLine(cb, WorldPt{0, 0}, WorldPt{1, 1});
+  ASSERT_TRUE(kx_set_object_variable_real(cb, line, 1500, 2.5));
+  EXPECT_EQ(kx_get_object_variable_real(cb, line, 1500), 2.5);
+  // A real read as a short fails with the marker, not a converted number.
+  EXPECT_EQ(kx_get_object_variable_short(cb, line, 1500), -9876);
+  WorldRect r = kx_get_object_variable_rect(cb, line, 1500);
+  EXPECT_EQ(r.top, -9876);
+  EXPECT_EQ(r.right, -9876);
+  EXPECT_EQ(kx_get_object_variable_char(cb, line, 1500), 63);
+  EXPECT_EQ(kx_get_object_variable_byte(cb, line, 1500), 255);
+  EXPECT_EQ(kx_set_length_scale(0), 0);
+  EXPECT_EQ(kx_get_length_scale(), 1.0);
+  kx_suspend_color_lookup();
+  EXPECT_TRUE(kx_color_lookup_suspended());
+  kx_resume_color_lookup();
+  EXPECT_FALSE(kx_color_lookup_suspended());
+
+  // Lengths in document units with the host's default precision (2):
+  // millimetres, then inches once the document's unit is the inch.
+  TXString length;
+  kx_format_length(cb, 25.4, length, false);
+  EXPECT_EQ(U(length), "25.40");
+  kx_format_length(cb, -1, length, false);
+  EXPECT_EQ(U(length), "");
+  kx_format_length(cb, -1e-11, length, false);
+  EXPECT_FALSE(length.IsEmpty());
+  {
+    kxunit inch;
+    inch.load_document_units();
+    inch.set_units_per_inch(1.0);
+    inch.set_primary_unit(cb, true);
+  }
+  kx_format_length(cb, 25.4, length, false);
+  EXPECT_EQ(U(length), "1.00");
+
+  bool ok = true;
+  EXPECT_TRUE(kx_get_object_property_text_ok(cb, line, 77, ok).IsEmpty());
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(kx_set_object_property_text(cb, line, 77, TXString("label")));
+  EXPECT_EQ(U(kx_get_object_property_text_ok(cb, line, 77, ok)), "label");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(kx_unite_solids(cb, nullptr, 0), nullptr);
+
+  TXString forty(std::string(40, 'u'));
+  kx_begin_undo_text(forty);
+  JD_CreateLocus(cb, WorldPt{0, 0});
+  EXPECT_TRUE(kx_end_undo());
+  ASSERT_NE(host.Doc().LastEvent(), nullptr);
+  EXPECT_EQ(host.Doc().LastEvent()->name, std::u16string(28, u'u'));
+
+  KDObjectHandle group = JD_CreateGroup(cb);
+  KDObjectHandle inner = JD_CreateGroup(cb);
+  JD_AddObjectToContainer(cb, inner, group);
+  KDObjectHandle text = JD_CreateText(cb, TXString("deep"), WorldPt{0, 0}, false, 0);
+  JD_AddObjectToContainer(cb, text, inner);
+  EXPECT_EQ(kx_find_text_object(group), text);
+  EXPECT_EQ(kx_find_text_object(line), nullptr);
+  TXString got;
+  kx_get_text_block_text(text, got);
+  EXPECT_EQ(U(got), "deep");
+  kx_get_text_block_text(line, got);
+  EXPECT_TRUE(got.IsEmpty());
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,243 @@
+// Composite texts (plain and superscript characters, the 1999-unit limit,
+// runs, replacement) and the text objects made from them in the host's
+// document: replacement of an object's text, a memory handle's characters,
+// anchored placement, one object per run and the superscript styling.
+#include <cstring>
+#include <string>
+
+#include "HostRoutines.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxbuilder.h"
+#include "kx/kxcomplexstring.h"
+#include "kx/kxtextobjects.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+using namespace ydhost;
+
+std::string U(const TXString& t) { return Utf8(t); }
+std::string E(int n) { return std::string(kKXErrors) + "|" + std::to_string(n); }
+
+TEST(KXComplexString, LimitRunsAndReplacement) {
+  se_complex_string full(TXString(std::string(2000, 'a')));
+  EXPECT_EQ(U(full.text()), "string too long: " + std::string(255, 'a'));
+  se_complex_string fits(TXString(std::string(1999, 'a')));
+  EXPECT_EQ(fits.length(), 1999);
+  kxerror e = fits.append_text(TXString("b"));
+  EXPECT_EQ(Describe(e), E(59) + "|1999");
+  EXPECT_EQ(fits.length(), 1999);
+
+  se_complex_string exact(TXString(std::string(1995, 'a')));
+  se_string part;
+  part.set(TXString("1234"), TXString("2"));
+  e = exact.append(&part);
+  EXPECT_EQ(Describe(e), E(59) + "|1999");
+  EXPECT_EQ(exact.length(), 1999);  // the plain part stays
+  EXPECT_FALSE(exact.has_superscript());
+  EXPECT_EQ(Describe(exact.append(nullptr)), E(55) + "|se_complex_string::append|s");
+
+  se_complex_string area;
+  area.append_text(TXString("m"));
+  area.append_text(TXString("12"));
+  area.append_superscript(TXString("2"));
+  EXPECT_EQ(area.run_count(), 2);
+  TXString run;
+  bool sup = true;
+  area.get_run(0, run, sup);
+  EXPECT_EQ(U(run), "m12");
+  EXPECT_FALSE(sup);
+  area.get_run(1, run, sup);
+  EXPECT_EQ(U(run), "2");
+  EXPECT_TRUE(sup);
+  area.get_run(2, run, sup);
+  EXPECT_TRUE(run.IsEmpty());
+  EXPECT_FALSE(sup);
+
+  se_complex_string longRun(TXString(std::string(300, 'x')));
+  TXString joined;
+  longRun.joined_text(joined);
+  EXPECT_EQ(joined.GetLength(), 254u);
+  EXPECT_FALSE(longRun.contains(TXString(std::string(499, 'x'))));
+  EXPECT_TRUE(longRun.contains(TXString(std::string(298, 'x'))));
+
+  // A replacement that holds the search text runs exactly 101 times.
+  se_complex_string grow(TXString("a"));
+  se_string aa;
+  aa.set(TXString("aa"), TXString(""));
+  grow.replace_all(TXString("a"), &aa);
+  EXPECT_EQ(grow.length(), 102);
+
+  // Shortening leaves plain flags behind the new end.
+  se_complex_string shrink;
+  shrink.append_text(TXString("ab"));
+  shrink.append_superscript(TXString("cd"));
+  se_string x;
+  x.set(TXString("X"), TXString(""));
+  shrink.ersetzen_an_position_und_laenge(1, 3, &x);
+  EXPECT_EQ(U(shrink.text()), "aX");
+  shrink.append_text(TXString("z"));
+  EXPECT_EQ(shrink.flag_at(2), 0);
+  EXPECT_EQ(shrink.run_count(), 1);
+  // One that would reach 2000 units changes nothing.
+  se_complex_string near(TXString(std::string(1999, 'q')));
+  se_string more;
+  more.set(TXString("12"), TXString(""));
+  near.ersetzen_an_position_und_laenge(0, 1, &more);
+  EXPECT_EQ(near.length(), 1999);
+  EXPECT_EQ(U(near.text()).substr(0, 2), "qq");
+  EXPECT_EQ(area.find(TXString("12"), 2), 1);
+  // One character with its flag copied; the target is padded to reach it.
+  se_complex_string copy;
+  copy.set_char_from(&area, 3, 0);
+  EXPECT_EQ(U(copy.text()), "2");
+  EXPECT_EQ(copy.flag_at(0), 1);
+  copy.set_char_from(&area, 0, 2);
+  EXPECT_EQ(copy.length(), 3);
+  EXPECT_EQ(copy.text().GetAt(int64_t(1)), char16_t(0));
+  EXPECT_EQ(copy.flag_at(2), 0);
+  copy.set_char_from(&area, 0, 2000);
+  copy.set_char_from(&area, 2000, 1);
+  copy.set_char_from(nullptr, 0, 1);
+  EXPECT_EQ(copy.length(), 3);
+  EXPECT_EQ(copy.text().GetAt(int64_t(1)), char16_t(0));
+  copy.ersetzen_an_position_und_laenge(0, 1, nullptr);
+  EXPECT_EQ(U(copy.text()).substr(0, 1), "2");
+  EXPECT_EQ(area.find(TXString(""), 2), -1);
+}
+
+class KXTextObjectsTest : public KXTest {
+ protected:
+  CallBackBlock* cb() { return gHostCallBack; }
+  Object* O(KDObjectHandle h) { return host.Doc().Get(h); }
+  KDObjectHandle Text(const char* s) { return JD_CreateText(cb(), TXString(s), WorldPt{0, 0}, false, 0); }
+};
+
+TEST_F(KXTextObjectsTest, ReplacingAnObjectsText) {
+  KDObjectHandle t = Text("old");
+  kxerror err;
+  text_durch_cs_ersetzen(err, cb(), t, TXString(""), 0);
+  EXPECT_TRUE(err.is_ok());
+  EXPECT_EQ(O(t)->text->chars, u" ");  // never an empty text object
+  text_durch_ps_ersetzen(err, cb(), t, TXString("new"), 0);
+  EXPECT_EQ(O(t)->text->chars, u"new");
+  KDObjectHandle none = nullptr;
+  text_durch_ps_ersetzen(err, cb(), none, TXString("x"), 0);
+  EXPECT_EQ(Describe(err), E(55) + "|text_durch_ps_ersetzen|h");
+  KDObjectHandle line = JD_CreateLine(cb(), WorldPt{0, 0}, WorldPt{1, 1});
+  text_durch_ps_ersetzen(err, cb(), line, TXString("x"), 0);
+  EXPECT_EQ(Describe(err), E(56));
+
+  // A memory handle's characters: the new text survives whatever the host
+  // does with the position.
+  const std::u16string chars = u"Handrail";
+  JDHandle h = JD_NewHandle(cb(), chars.size() * 2);
+  std::memcpy(*reinterpret_cast<void**>(h), chars.data(), chars.size() * 2);
+  KDObjectHandle target = Text("12345678");
+  text_durch_handle_ersetzen(err, cb(), target, h, 5);
+  EXPECT_TRUE(err.is_ok());
+  EXPECT_EQ(O(target)->text->chars, chars);
+  text_durch_handle_ersetzen(err, cb(), target, nullptr, 0);
+  EXPECT_EQ(Describe(err), E(55) + "|text_durch_handle_ersetzen|paus");
+  JD_DisposeHandle(cb(), h);
+
+  // Anchor 9 puts the box's bottom right on the point; 0 acts as 1.
+  KDObjectHandle a = Text("Post");
+  WorldPt p;
+  p.x = 100, p.y = 50;
+  text_an_punkt_setzen(cb(), a, 9, p);
+  WorldRect b;
+  gSDK->GetObjectBounds(a, b);
+  EXPECT_NEAR(b.right, 100, 1e-9);
+  EXPECT_NEAR(b.bottom, 50, 1e-9);
+  text_an_punkt_setzen(cb(), a, 0, p);
+  gSDK->GetObjectBounds(a, b);
+  EXPECT_NEAR(b.left, 100, 1e-9);
+  EXPECT_NEAR(b.top, 50, 1e-9);
+  EXPECT_EQ(O(a)->text->justification, 1);
+}
+
+TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
+  se_complex_string area;
+  area.append_text(TXString("12.5 m"));
+  area.append_superscript(TXString("2"));
+  area.append_text(TXString(" net"));
+  KDObjectHandle group = JD_CreateGroup(cb());
+  textobjekt_parameter par(group, nullptr, WorldPt{0, 0}, 1);
+  par.set_hochgestellt_im_text(false);
+  ASSERT_TRUE(textobjekte_erzeugen(cb(), area, par).is_ok());
+  ASSERT_EQ(par.get_anzahl_objekte(), 3);
+  WorldRect r0, r1, r2;
+  gSDK->GetObjectBounds(par.get_objekt(0), r0);
+  gSDK->GetObjectBounds(par.get_objekt(1), r1);
+  gSDK->GetObjectBounds(par.get_objekt(2), r2);
+  // The superscript sits at half the first object's height, the third on
+  // the first one's bottom line, each after the one before.
+  EXPECT_NEAR(r1.bottom, r0.bottom + (r0.top - r0.bottom) / 2, 1e-9);
+  EXPECT_NEAR(r1.left, r0.right, 1e-9);
+  EXPECT_NEAR(r2.bottom, r0.bottom, 1e-9);
+  EXPECT_NEAR(r2.left, r1.right, 1e-9);
+
+  // With a line break every run goes into one object, the superscript
+  // character styled.
+  se_complex_string broken;
+  broken.append_text(TXString("a\rb"));
+  broken.append_superscript(TXString("2"));
+  textobjekt_parameter one(group, nullptr, WorldPt{0, 0}, 1);
+  one.set_hochgestellt_im_text(false);
+  ASSERT_TRUE(textobjekte_erzeugen(cb(), broken, one).is_ok());
+  ASSERT_EQ(one.get_anzahl_objekte(), 1);
+  uint8_t style = 0;
+  JD_GetTextStyle(cb(), one.get_objekt(0), 3, &style);
+  EXPECT_TRUE(style & 0x20);
+  JD_GetTextStyle(cb(), one.get_objekt(0), 0, &style);
+  EXPECT_FALSE(style & 0x20);
+
+  // A prefix and a suffix are written around the text and come back.
+  textobjekt_parameter framed(group, nullptr, WorldPt{0, 0}, 1);
+  framed.set_texts(TXString("A = "), TXString(" !"));
+  ASSERT_TRUE(textobjekte_erzeugen(cb(), area, framed).is_ok());
+  EXPECT_EQ(O(framed.get_objekt(0))->text->chars, u"A = 12.5 m2 net !");
+  TXString pre, post;
+  framed.get_texts(pre, post);
+  EXPECT_EQ(U(pre), "A = ");
+
+  // An se_string into an existing object, superscript as its own objects.
+  KDObjectHandle dim = Text("x");
+  textobjekt_parameter rep(dim, nullptr);
+  rep.set_hochgestellt_im_text(false);
+  rep.set_texts(TXString(""), TXString(" net"));
+  se_string s;
+  s.set(TXString("4 m"), TXString("2"));
+  ASSERT_TRUE(textobjekt_ersetzen(cb(), s, &rep).is_ok());
+  EXPECT_EQ(O(dim)->text->chars, u"4 m");
+  ASSERT_NE(rep.get_obj_hochgestellt(), nullptr);
+  EXPECT_EQ(O(rep.get_obj_hochgestellt())->text->chars, u"2");
+  ASSERT_NE(rep.get_obj_nachgestellt(), nullptr);
+  EXPECT_EQ(O(rep.get_obj_nachgestellt())->text->chars, u" net");
+  se_string plain;
+  plain.set(TXString("7"), TXString(""));
+  textobjekt_parameter none(dim, nullptr);
+  none.set_hochgestellt_im_text(false);
+  ASSERT_TRUE(textobjekt_ersetzen(cb(), plain, &none).is_ok());
+  EXPECT_EQ(none.get_obj_hochgestellt(), nullptr);
+  EXPECT_EQ(none.get_obj_nachgestellt(), nullptr);
+
+  // Through the builder: the record's position is converted for the call.
+  pio_erzeugen_par b;
+  textobjekt_parameter at(group, nullptr, WorldPt{0, 0}, 1);
+  at.m_position.x = 1.5;
+  kxerror err;
+  KDObjectHandle first = b.add_text_objects(cb(), nullptr, &at, err);
+  EXPECT_EQ(first, nullptr);
+  TXString label("L");
+  first = b.add_text_objects(cb(), &label, &at, err);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(O(first)->location.x, 1500);
+  EXPECT_EQ(at.m_position.x, 1.5);
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,38 @@
+// Object links and the object-update protocol as the host's other parts and
+// the tests see them: changes of objects are reported here and reach the
+// modules' update supports once the outermost call into the modules has
+// returned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+struct ObjectLink {
+  ObjectId from = 0;
+  int16_t kind = 0;
+  ObjectId to = 0;
+  bool operator==(const ObjectLink&) const = default;
+};
+
+class Session;
+// The object a session names: a label it gave ("place ... as <label>") or an
+// object's name; 0 when none.
+YDHOST_API ObjectId SessionObject(Session& session, const std::string& label);
+
+YDHOST_API void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset);
+// detail: 2 for a regeneration, 0 for another change of shape or place.
+YDHOST_API void ReportObjectChanged(Host& host, ObjectId object, int32_t detail);
+YDHOST_API void ReportNotification(Host& host, uint32_t code, intptr_t data);
+YDHOST_API const std::vector<ObjectLink>& ObjectLinks(Host& host);
+// What the supports were told, one line each: "init <module>: <answer>",
+// "change <module>: object <id> kind <k>", "notice ... after object <id>",
+// "notification <module>: <code>".
+YDHOST_API const std::vector<std::string>& UpdateLog(Host& host);
+
+}  // namespace ydhost

@@ -1,0 +1,48 @@
+// The host's progress displays as the modules drove them: the progress bar
+// with its text, and every progress dialog with its title, bar, lines and
+// refreshes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+struct InfoBarRecord {
+  bool shown = false;
+  std::u16string text;
+  uint16_t total = 0;
+  uint16_t position = 0;
+  int begins = 0;
+  int ends = 0;
+  std::vector<uint16_t> updates;  // the position of every update, in order
+};
+
+struct ProgressDialogRecord {
+  std::u16string title;
+  int32_t style = 0;
+  bool styleSet = false;
+  bool canCancel = false;
+  uint16_t maximum = 0;
+  int32_t position = 0;  // the sum of the advances
+  std::vector<std::pair<uint16_t, uint16_t>> advances;  // delta, previous position
+  std::u16string lines[3];
+  std::vector<std::u16string> shownLines;  // "<n>:<text>" in the order they were passed
+  int updates = 0;
+  bool ended = false;
+};
+
+struct ProgressState {
+  InfoBarRecord bar;
+  std::vector<std::shared_ptr<ProgressDialogRecord>> dialogs;  // in the order they were handed out
+  bool cancelled = false;  // what the dialogs answer when asked
+};
+
+YDHOST_API ProgressState& Progress(Host& host);
+
+}  // namespace ydhost

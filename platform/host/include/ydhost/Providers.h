@@ -1,0 +1,51 @@
+// The providers of plug-in objects as the host drives them (shape pane, 3D
+// reshape, control-point handles, leader lines), the hot spots with what they
+// were added with, and the custom control points objects keep.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+struct HotSpot {
+  int64_t id = 0;
+  int16_t kind = 0;
+  WorldPt3 location{};
+  std::u16string cursor;
+  std::u16string tip;
+};
+
+struct ControlPoint {
+  WorldPt3 position{};  // in the object's own frame
+  bool visible = true;
+  int32_t clientID = 0;
+  bool placed = false;
+};
+
+YDHOST_API const std::map<int64_t, HotSpot>& HotSpots(Host& host);
+// The object's control points by index from 0; null when it has none.
+YDHOST_API const std::vector<ControlPoint>* ControlPoints(Host& host, ObjectId object);
+
+// The pane's widgets built (once per kind), the object activated and the
+// widgets updated for it.
+YDHOST_API bool ShowShapePane(Host& host, ObjectId object, std::string* error = nullptr);
+// The user changes a widget: 2 when the pane took it and the object was
+// regenerated, 1 when taken, 0 when not taken, -1 on error.
+YDHOST_API int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value,
+                                 std::string* error = nullptr);
+// The user grabs the reshape's n-th hot spot (from 1) and drops it at a point.
+YDHOST_API bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& to,
+                                 std::string* error = nullptr);
+// The user drags a control point (from 0) to a point: the handles provider
+// takes it, or the host places the point and regenerates the object.
+YDHOST_API bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3& to,
+                                 std::string* error = nullptr);
+
+}  // namespace ydhost

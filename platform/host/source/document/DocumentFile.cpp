@@ -1,0 +1,43 @@
+// The active document's file and the bulk-read switch.
+#include "ydhost/DocumentFile.h"
+
+#include "HostFiling.h"
+#include "ISDK.h"
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+
+DocumentFileState& DocumentFile(Host& host) { return PartStateOf<DocumentFileState>(host, "document.file"); }
+
+namespace {
+
+constexpr short kBulkReadRequest = 6036;
+
+void Install(Host& host) {
+  host.SDK().On<YDFC::SDKOps::GetActiveDocument>([&host](Yardlow::Filing::IFileIdentifier* file, bool& untitled) {
+    if (!file) return false;
+    DocumentFileState& state = DocumentFile(host);
+    std::u16string path = state.path;
+    if (path.empty()) path = FromUtf8((Roots(host).user / "Untitled.ydd").string());
+    TXString text;
+    SetText(text, path);
+    untitled = state.untitled;
+    return file->Set(text) == 0;
+  });
+  host.Requests()[kBulkReadRequest] = [&host](void* in, void*) {
+    if (!in) return false;
+    DocumentFileState& state = DocumentFile(host);
+    bool on = *static_cast<const bool*>(in);
+    if (on != state.bulkRead) ++state.bulkReadSwitches;
+    state.bulkRead = on;
+    return true;
+  };
+}
+
+HostPart part("document file", &Install);
+
+}  // namespace
+}  // namespace ydhost

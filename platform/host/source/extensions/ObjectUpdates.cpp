@@ -1,0 +1,461 @@
+// Object links and the object-update support protocol: the host keeps the
+// links between objects, creates the modules' update supports and
+// initialises them, collects the changes the modules and the scripted user
+// make to objects, and once the outermost call into the modules has
+// returned (before it draws again) tells each support of the changes of the
+// objects it watches, of the objects linked to them and of the document
+// notifications it subscribed to.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ISDK.h"
+#include "ObjectUpdateSupport.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace Yardlow::Extension;
+using namespace routines;
+
+struct Support {
+  Module* module = nullptr;
+  YDIID classID;
+  IObjUpdateSupport* object = nullptr;
+  std::set<int16_t> watched;
+  std::set<uint32_t> notifications;
+};
+
+struct PendingChange {
+  ObjectId object;
+  int32_t kind;
+  WorldPt3 offset;
+  int32_t detail;
+};
+
+struct UpdateState {
+  std::vector<ObjectLink> links;
+  std::map<std::u16string, int16_t> typeCodes;  // folded universal name -> code
+  std::vector<std::unique_ptr<Support>> supports;
+  std::set<std::pair<Module*, YDIID>> tried;  // kept after an unload, so a going module gets no new one
+  std::vector<PendingChange> pending;
+  std::vector<std::pair<uint32_t, intptr_t>> notices;
+  std::vector<std::string> log;
+  bool listening = false;
+};
+UpdateState& State(Host& host) { return PartStateOf<UpdateState>(host, "extensions.object-updates"); }
+
+int16_t CodeOfName(Host& host, const std::u16string& name) {
+  if (name.empty()) return 0;
+  auto& codes = State(host).typeCodes;
+  auto [it, made] = codes.emplace(FoldCase(name), int16_t(0));
+  if (made) it->second = int16_t(codes.size());
+  return it->second;
+}
+
+// The type code of an object: its plug-in type's, 0 for the host's own kinds.
+int16_t CodeOfObject(Host& host, const Object& o) {
+  if (o.type != kParametricNode) return 0;
+  const Object* format = host.Doc().Find(o.definition);
+  return format ? CodeOfName(host, format->name) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The links.
+
+class LinkSupport final : public HostCounted<IObjectLinkSupport> {
+ public:
+  bool AddLink(KDObjectHandle from, int16_t kind, KDObjectHandle to) override {
+    Object* a = Obj(from);
+    Object* b = Obj(to);
+    if (!a || !b) return false;
+    auto& links = State(*Host::Current()).links;
+    ObjectLink link{a->id, kind, b->id};
+    if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
+    return true;
+  }
+  bool RemoveLink(KDObjectHandle from, int16_t kind, KDObjectHandle to) override {
+    auto& links = State(*Host::Current()).links;
+    ObjectLink link{Document::IdOf(from), kind, Document::IdOf(to)};
+    auto it = std::find(links.begin(), links.end(), link);
+    if (it == links.end()) return false;
+    links.erase(it);
+    return true;
+  }
+};
+
+std::vector<ObjectLink> LinksFrom(Host& host, ObjectId from) {
+  std::vector<ObjectLink> out;
+  for (const ObjectLink& l : State(host).links)
+    if (l.from == from) out.push_back(l);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The host objects the supports are handed.
+
+void Unused(const char* what) { Host::Current()->Unimplemented(std::string("object update: ") + what); }
+
+class RegistrationContext final : public IObjUpdateRegistration {
+ public:
+  RegistrationContext(Host& host, Support& support) : fHost(host), fSupport(support) {}
+  int32_t Slot0() override { return Unused("registration slot 0"), 0; }
+  int16_t WatchObjectType(const TXString& name) override {
+    int16_t code = CodeOfName(fHost, Text(name));
+    if (code) fSupport.watched.insert(code);
+    return code;
+  }
+  int32_t Slot2() override { return Unused("registration slot 2"), 0; }
+  int16_t GetObjectTypeCode(const TXString& name) override { return CodeOfName(fHost, Text(name)); }
+  int32_t Slot4() override { return Unused("registration slot 4"), 0; }
+  int32_t Slot5() override { return Unused("registration slot 5"), 0; }
+  int32_t Slot6() override { return Unused("registration slot 6"), 0; }
+  void SubscribeNotification(uint32_t code) override { fSupport.notifications.insert(code); }
+#define YD_UNUSED_SLOT(n) \
+  int32_t Slot##n() override { return Unused("registration slot " #n), 0; }
+  YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11) YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13)
+  YD_UNUSED_SLOT(14) YD_UNUSED_SLOT(15) YD_UNUSED_SLOT(16) YD_UNUSED_SLOT(17) YD_UNUSED_SLOT(18) YD_UNUSED_SLOT(19)
+  YD_UNUSED_SLOT(20) YD_UNUSED_SLOT(21) YD_UNUSED_SLOT(22)
+#undef YD_UNUSED_SLOT
+  int32_t EndRegistration() override { return 0; }
+
+ private:
+  Host& fHost;
+  Support& fSupport;
+};
+
+class ChangeContext final : public IObjUpdateChangeContext {
+ public:
+  ChangeContext(ObjectId object, int16_t type) : fObject(object), fType(type) {}
+#define YD_UNUSED_SLOT(n) \
+  int32_t Slot##n() override { return Unused("change context slot " #n), 0; }
+  YD_UNUSED_SLOT(0) YD_UNUSED_SLOT(1) YD_UNUSED_SLOT(2) YD_UNUSED_SLOT(3) YD_UNUSED_SLOT(4) YD_UNUSED_SLOT(5)
+  YD_UNUSED_SLOT(6) YD_UNUSED_SLOT(7) YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10)
+#undef YD_UNUSED_SLOT
+  KDObjectHandle GetObject() override { return Document::HandleOf(fObject); }
+  int16_t GetObjectType() override { return fType; }
+
+ private:
+  ObjectId fObject;
+  int16_t fType;
+};
+
+class Notification final : public IObjUpdateNotification {
+ public:
+  Notification(uint32_t code, intptr_t data) : fCode(code), fData(data) {}
+#define YD_UNUSED_SLOT(n) \
+  int32_t Slot##n() override { return Unused("notification slot " #n), 0; }
+  YD_UNUSED_SLOT(0) YD_UNUSED_SLOT(1) YD_UNUSED_SLOT(2) YD_UNUSED_SLOT(3) YD_UNUSED_SLOT(4) YD_UNUSED_SLOT(5)
+  YD_UNUSED_SLOT(6) YD_UNUSED_SLOT(7) YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11)
+  YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13) YD_UNUSED_SLOT(14) YD_UNUSED_SLOT(15) YD_UNUSED_SLOT(16)
+#undef YD_UNUSED_SLOT
+  void GetNotification(uint32_t& code, intptr_t& data) override {
+    code = fCode;
+    data = fData;
+  }
+
+ private:
+  uint32_t fCode;
+  intptr_t fData;
+};
+
+std::string Code4(uint32_t code) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += char((code >> shift) & 0xFF);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Creating the supports and delivering.
+
+void CreateSupports(Host& host) {
+  UpdateState& state = State(host);
+  for (const Registration& reg : host.Registrations()) {
+    if (reg.kind != IID_ExtensionKindObjectUpdate || state.tried.count({reg.module, reg.classID})) continue;
+    state.tried.insert({reg.module, reg.classID});
+    IYDUnknown* object = host.CreateExtension(reg.classID);
+    if (!object) continue;
+    auto* update = dynamic_cast<IObjUpdateSupport*>(object);
+    if (!update) {
+      host.Violation("class " + GuidText(reg.classID) + " of " + reg.module->name + " is no object-update support");
+      ModuleScope scope(host, reg.module);
+      object->Release();
+      continue;
+    }
+    auto support = std::make_unique<Support>();
+    support->module = reg.module;
+    support->classID = reg.classID;
+    support->object = update;
+    RegistrationContext context(host, *support);
+    int32_t answer;
+    {
+      ModuleScope scope(host, reg.module);
+      answer = update->Init(&context);
+    }
+    state.log.push_back("init " + reg.module->name + ": " + std::to_string(answer));
+    state.supports.push_back(std::move(support));
+  }
+}
+
+void Deliver(Host& host) {
+  UpdateState& state = State(host);
+  CreateSupports(host);
+  if (state.supports.empty()) {
+    state.pending.clear();
+    state.notices.clear();
+    return;
+  }
+  std::vector<PendingChange> changes;
+  changes.swap(state.pending);
+  std::vector<std::pair<uint32_t, intptr_t>> notices;
+  notices.swap(state.notices);
+  Document& doc = host.Doc();
+  // One notice per object and kind: the moves of one call add up.
+  std::vector<PendingChange> merged;
+  for (const PendingChange& c : changes) {
+    auto same = std::find_if(merged.begin(), merged.end(),
+                             [&](const PendingChange& m) { return m.object == c.object && m.kind == c.kind; });
+    if (same == merged.end()) {
+      merged.push_back(c);
+    } else {
+      same->offset.x += c.offset.x;
+      same->offset.y += c.offset.y;
+      same->offset.z += c.offset.z;
+    }
+  }
+  auto send = [&](Support& s, ObjectId target, const PendingChange& c, bool notice) {
+    const Object* o = doc.Find(target);
+    if (!o) return;
+    int16_t code = CodeOfObject(host, *o);
+    if (!code || !s.watched.count(code)) return;
+    ChangeContext context(target, code);
+    ObjUpdateChange change;
+    change.kind = c.kind;
+    change.data = c.kind == kObjChangeMoved ? static_cast<const void*>(&c.offset) : &c.detail;
+    {
+      ModuleScope scope(host, s.module);
+      if (notice)
+        s.object->OnObjectNotice(&context, change);
+      else
+        s.object->OnObjectChange(&context, change);
+    }
+    state.log.push_back(std::string(notice ? "notice " : "change ") + s.module->name + ": object " +
+                        std::to_string(target) + " kind " + std::to_string(c.kind) +
+                        (notice ? " after object " + std::to_string(c.object) : ""));
+  };
+  for (const PendingChange& c : merged) {
+    if (!doc.Find(c.object)) continue;
+    for (auto& s : state.supports) send(*s, c.object, c, false);
+    for (const ObjectLink& link : LinksFrom(host, c.object))
+      for (auto& s : state.supports) send(*s, link.to, c, true);
+  }
+  for (const auto& [code, data] : notices)
+    for (auto& s : state.supports) {
+      if (!s->notifications.count(code)) continue;
+      Notification n(code, data);
+      {
+        ModuleScope scope(host, s->module);
+        s->object->OnNotification(&n);
+      }
+      state.log.push_back("notification " + s->module->name + ": " + Code4(code));
+    }
+}
+
+void Forget(Host& host, Module* module) {
+  UpdateState& state = State(host);
+  // A going module gets no new support.
+  for (const Registration& reg : module->registrations) state.tried.insert({module, reg.classID});
+  for (auto it = state.supports.begin(); it != state.supports.end();) {
+    if ((*it)->module != module) {
+      ++it;
+      continue;
+    }
+    {
+      ModuleScope scope(host, module);
+      (*it)->object->Release();
+    }
+    it = state.supports.erase(it);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The routines that change objects report the change.
+
+template <class Info, class Fn = typename Info::Fn>
+struct Reporting;
+template <class Info, class R, class... A>
+struct Reporting<Info, R (*)(KDObjectHandle, A...)> {
+  static inline R (*before)(KDObjectHandle, A...) = nullptr;
+  static inline void (*report)(KDObjectHandle, A...) = nullptr;
+  static R Call(KDObjectHandle object, A... args) {
+    if constexpr (std::is_void_v<R>) {
+      before(object, args...);
+      report(object, args...);
+    } else {
+      R answer = before(object, args...);
+      report(object, args...);
+      return answer;
+    }
+  }
+  static void Install(Host& host, void (*reportWith)(KDObjectHandle, A...)) {
+    auto existing = host.Routines().Get<Info>();
+    if (!existing) return;
+    if (!before) before = existing;
+    report = reportWith;
+    host.Routines().Set<Info>(&Call);
+  }
+};
+
+void Moved(KDObjectHandle object, double dx, double dy, double dz) {
+  if (Host* host = Host::Current()) ReportObjectMoved(*host, Document::IdOf(object), WorldPt3{dx, dy, dz});
+}
+
+void Install(Host& host) {
+  static LinkSupport links;
+  host.AddService(IID_IObjectLinkSupport, &links);
+  using namespace YDFC::SDKOps;
+  host.SDK().On<GetObjectLinkCount>([](KDObjectHandle object) -> int16_t {
+    Object* o = Obj(object);
+    return o ? int16_t(std::min<size_t>(LinksFrom(*Host::Current(), o->id).size(), INT16_MAX)) : 0;
+  });
+  host.SDK().On<GetObjectLink>([](KDObjectHandle object, int16_t index, int16_t& kind, int32_t& second) -> KDObjectHandle {
+    kind = 0;
+    second = 0;
+    Object* o = Obj(object);
+    if (!o || index < 0) return nullptr;
+    std::vector<ObjectLink> all = LinksFrom(*Host::Current(), o->id);
+    if (size_t(index) >= all.size()) return nullptr;
+    kind = all[size_t(index)].kind;
+    return Doc().Find(all[size_t(index)].to) ? Document::HandleOf(all[size_t(index)].to) : nullptr;
+  });
+  using namespace YDFC::Routines;
+  Reporting<Info::MoveObject>::Install(host, [](KDObjectHandle o, double* dx, double* dy) {
+    Moved(o, dx ? *dx : 0, dy ? *dy : 0, 0);
+  });
+  Reporting<Info::MoveObject3D>::Install(host, [](KDObjectHandle o, double* dx, double* dy, double* dz) {
+    Moved(o, dx ? *dx : 0, dy ? *dy : 0, dz ? *dz : 0);
+  });
+  Reporting<Info::ResetObject>::Install(host, [](KDObjectHandle o) {
+    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 2);
+  });
+  Reporting<Info::RotateObject>::Install(host, [](KDObjectHandle o, const WorldPt&, double) {
+    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 0);
+  });
+  Reporting<Info::SetEntityMatrix>::Install(host, [](KDObjectHandle o, const TransformMatrix&, bool) {
+    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 0);
+  });
+  UpdateState& state = State(host);
+  if (!state.listening) {
+    state.listening = true;
+    Host* h = &host;
+    host.AddIdleListener([h]() {
+      // The supports are made when there is first something to tell.
+      UpdateState& s = State(*h);
+      if (!s.pending.empty() || !s.notices.empty()) Deliver(*h);
+    });
+    host.AddUnloadListener([h](Module* module) { Forget(*h, module); });
+  }
+}
+HostPart part("object updates", &Install, 3);
+
+// ---------------------------------------------------------------------------
+// Session commands.
+
+ObjectId Named(Session& s, const std::string& label) { return SessionObject(s, label); }
+
+// link <from> <kind> <to>: what the link service does for a module.
+int CmdLink(Session& s, const std::vector<std::string>& args) {
+  int32_t kind = 0;
+  if (args.size() != 3 || !ParseInteger(args[1], kind)) {
+    s.Fail("usage: link <from> <kind> <to>");
+    return 1;
+  }
+  ObjectId from = Named(s, args[0]), to = Named(s, args[2]);
+  if (!from || !to) {
+    s.Fail("link: no object named " + (from ? args[2] : args[0]));
+    return 1;
+  }
+  ObjectLink link{from, int16_t(kind), to};
+  auto& links = State(s.host).links;
+  if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
+  s.out << "linked " << args[0] << " " << kind << " " << args[2] << "\n";
+  return 0;
+}
+
+// move <object> <dx> <dy> [dz]: the scripted user drags an object.
+int CmdMove(Session& s, const std::vector<std::string>& args) {
+  double dx = 0, dy = 0, dz = 0;
+  if ((args.size() != 3 && args.size() != 4) || !ParseNumber(args[1], dx) || !ParseNumber(args[2], dy) ||
+      (args.size() == 4 && !ParseNumber(args[3], dz))) {
+    s.Fail("usage: move <object> <dx> <dy> [dz]");
+    return 1;
+  }
+  ObjectId id = Named(s, args[0]);
+  if (!id) {
+    s.Fail("move: no object named " + args[0]);
+    return 1;
+  }
+  ModuleScope scope(s.host, nullptr);
+  auto move = s.host.Routines().Get<YDFC::Routines::Info::MoveObject3D>();
+  if (!move) {
+    s.Fail("move: the host cannot move objects");
+    return 1;
+  }
+  move(Document::HandleOf(id), &dx, &dy, &dz);
+  s.out << "moved " << args[0] << "\n";
+  return 0;
+}
+
+// notify <code> [data]: a document notification ('DOCC', ...).
+int CmdNotify(Session& s, const std::vector<std::string>& args) {
+  int32_t data = 0;
+  if (args.empty() || args.size() > 2 || args[0].size() != 4 || (args.size() == 2 && !ParseInteger(args[1], data))) {
+    s.Fail("usage: notify <four-character code> [data]");
+    return 1;
+  }
+  uint32_t code = 0;
+  for (char c : args[0]) code = (code << 8) | uint8_t(c);
+  ModuleScope scope(s.host, nullptr);
+  ReportNotification(s.host, code, data);
+  return 0;
+}
+
+// update-log: what the supports were told, in order.
+int CmdUpdateLog(Session& s, const std::vector<std::string>&) {
+  for (const auto& line : UpdateLog(s.host)) s.out << line << "\n";
+  return 0;
+}
+
+SessionCommand linkCmd("link", "link <from> <kind> <to>", &CmdLink);
+SessionCommand moveCmd("move", "move <object> <dx> <dy> [dz]", &CmdMove);
+SessionCommand notifyCmd("notify", "notify <code> [data]", &CmdNotify);
+SessionCommand updateLogCmd("update-log", "update-log", &CmdUpdateLog);
+
+}  // namespace
+
+ObjectId SessionObject(Session& s, const std::string& label) {
+  auto& named = Extensions::Of(s.host).named;
+  auto it = named.find(label);
+  if (it != named.end()) return Document::IdOf(it->second);
+  return s.host.Doc().FindNamed(FromUtf8(label));
+}
+
+void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset) {
+  if (object) State(host).pending.push_back(PendingChange{object, kObjChangeMoved, offset, 0});
+}
+void ReportObjectChanged(Host& host, ObjectId object, int32_t detail) {
+  if (object) State(host).pending.push_back(PendingChange{object, kObjChangeReshaped, WorldPt3{}, detail});
+}
+void ReportNotification(Host& host, uint32_t code, intptr_t data) { State(host).notices.emplace_back(code, data); }
+const std::vector<ObjectLink>& ObjectLinks(Host& host) { return State(host).links; }
+const std::vector<std::string>& UpdateLog(Host& host) { return State(host).log; }
+
+}  // namespace ydhost

@@ -1,0 +1,458 @@
+// The providers of plug-in objects as the host drives them for the scripted
+// user: the shape pane (its widgets built, shown and edited), the 3D reshape
+// (a hot spot grabbed and dragged to a point), the control-point handles (a
+// custom control point dragged, left to the provider when it takes the drag),
+// and the leader line; beside them the hot spots' details and the custom
+// control points the objects keep.
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ISDK.h"
+#include "ObjectProviders.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+namespace {
+
+using namespace Yardlow::Extension;
+using namespace routines;
+
+struct ProviderState {
+  std::map<int64_t, HotSpot> hotSpots;
+  int64_t active = 0;
+  std::map<ObjectId, std::vector<ControlPoint>> controlPoints;
+};
+ProviderState& State(Host& host) { return PartStateOf<ProviderState>(host, "extensions.providers"); }
+
+std::vector<ControlPoint>* PointsOf(KDObjectHandle object) {
+  Object* o = Obj(object);
+  if (!o) return nullptr;
+  return &State(*Host::Current()).controlPoints[o->id];
+}
+ControlPoint* PointOf(KDObjectHandle object, int32_t index) {
+  std::vector<ControlPoint>* points = PointsOf(object);
+  return points && index >= 0 && size_t(index) < points->size() ? &(*points)[size_t(index)] : nullptr;
+}
+void Reserve(KDObjectHandle object, int16_t count) {
+  if (std::vector<ControlPoint>* points = PointsOf(object)) points->assign(size_t(std::max<int16_t>(count, 0)), {});
+}
+void Place(KDObjectHandle object, int32_t index, const WorldPt3& point, bool visible, int32_t clientID) {
+  if (ControlPoint* p = PointOf(object, index)) *p = ControlPoint{point, visible, clientID, true};
+}
+
+void Install(Host& host) {
+  using namespace YDFC::SDKOps;
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<CreateCustomControlPoints>([](KDObjectHandle o, int16_t count, int32_t, int32_t) { Reserve(o, count); });
+  sdk.On<InitControlPoints>([](KDObjectHandle o, int16_t count, int32_t, int32_t) {
+    if (!Obj(o)) return false;
+    Reserve(o, count);
+    return true;
+  });
+  sdk.On<RemoveCustomControlPoints>([](KDObjectHandle o) {
+    if (Object* obj = Obj(o)) State(*Host::Current()).controlPoints.erase(obj->id);
+  });
+  sdk.On<ClearControlPoints>([](KDObjectHandle o) {
+    if (Object* obj = Obj(o)) State(*Host::Current()).controlPoints.erase(obj->id);
+  });
+  sdk.On<SetCustomControlPoint>([](KDObjectHandle o, int32_t index, const WorldPt3& p, bool, bool hidden, int32_t id) {
+    Place(o, index, p, !hidden, id);
+  });
+  sdk.On<SetControlPoint>([](KDObjectHandle o, int32_t index, const WorldPt3& p, bool shown, bool hidden, int32_t id) {
+    Place(o, index, p, shown && !hidden, id);
+  });
+  sdk.On<GetCustomControlPoint>([](KDObjectHandle o, int32_t index, WorldPt3& out, int32_t, int32_t, int32_t* id) {
+    ControlPoint* p = PointOf(o, index);
+    if (!p || !p->placed) return false;
+    out = p->position;
+    if (id) *id = p->clientID;
+    return true;
+  });
+  sdk.On<GetActiveHotSpot>([]() -> int64_t { return State(*Host::Current()).active; });
+  sdk.On<GetCursorPoint3D>([](WorldPt3& point) {
+    ToolState& tool = ToolState::Of(*Host::Current());
+    if (tool.hasCurrent) point = tool.current;
+    return tool.hasCurrent;
+  });
+  // The hot spots keep what they were added with.
+  if (const auto* add = sdk.Get<AddHotSpot>()) {
+    auto before = *add;
+    sdk.On<AddHotSpot>([before](int16_t kind, const WorldPt3* at, const TXString& cursor, const TXString& tip,
+                                int32_t reserved) -> int64_t {
+      int64_t id = before(kind, at, cursor, tip, reserved);
+      if (id) State(*Host::Current()).hotSpots[id] = HotSpot{id, kind, at ? *at : WorldPt3{}, Text(cursor), Text(tip)};
+      return id;
+    });
+  }
+  if (auto remove = host.Routines().Get<YDFC::Routines::Info::DeleteHotSpot>()) {
+    static YDFC::Routines::Info::DeleteHotSpot::Fn removeBefore = nullptr;
+    if (!removeBefore) removeBefore = remove;
+    host.Routines().Set<YDFC::Routines::Info::DeleteHotSpot>([](int64_t id) {
+      removeBefore(id);
+      State(*Host::Current()).hotSpots.erase(id);
+    });
+  }
+}
+HostPart part("object providers", &Install, 3);
+
+// ---------------------------------------------------------------------------
+// Finding an object's provider.
+
+Extensions::Entry* ExtensionOf(Host& host, ObjectId id) {
+  const Object* o = host.Doc().Find(id);
+  if (!o || o->type != kParametricNode) return nullptr;
+  const Object* format = host.Doc().Find(o->definition);
+  return format ? Extensions::Of(host).FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+}
+
+template <class Provider>
+Provider* ProviderOf(Host& host, ObjectId id, const YDIID& iid, Extensions::Entry** entry = nullptr) {
+  Extensions::Entry* e = ExtensionOf(host, id);
+  if (!e) return nullptr;
+  if (entry) *entry = e;
+  return dynamic_cast<Provider*>(Extensions::Of(host).EventSink(*e, iid));
+}
+
+// ---------------------------------------------------------------------------
+// The shape pane's host objects.
+
+class PaneValue final : public IShapePaneValue {
+ public:
+  explicit PaneValue(std::u16string text) : fText(std::move(text)) {}
+  int32_t GetSelectedChoice() override {
+    int32_t n = 0;
+    return ParseInteger(ToUtf8(fText), n) ? n : -1;
+  }
+  bool GetBool() override { return fText == u"true" || fText == u"1"; }
+  void SetBool(bool value) override { fText = value ? u"true" : u"false"; }
+  void GetText(TXString& out) override { SetText(out, fText); }
+  void SetText(const TXString& text) override { fText = Text(text); }
+  void GetSliderText(TXString& out) override { SetText(out, fText); }
+  void SetSliderRange(int32_t& minimum, int32_t& maximum, int32_t& step) override {
+    range = {minimum, maximum, step};
+  }
+  void SetSliderText(const TXString& text) override { fText = Text(text); }
+  void SetSliderPosition(double p) override { position = p; }
+  const std::u16string& Value() const { return fText; }
+  std::vector<int32_t> range;
+  double position = 0;
+
+ private:
+  static void SetText(TXString& out, const std::u16string& text) { ydhost::SetText(out, text); }
+  std::u16string fText;
+};
+
+class PaneAccess final : public IShapePaneAccess {
+ public:
+  explicit PaneAccess(WidgetList* list) : fList(list) {}
+  int32_t Slot0() override {
+    Host::Current()->Unimplemented("shape pane access slot 0");
+    return 0;
+  }
+  YDFC::ExtensionSupport::IWidgetProvider* GetWidgetProvider() override { return fList; }
+
+ private:
+  WidgetList* fList;
+};
+
+IExtendedProps* Props(Host& host) {
+  void* out = nullptr;
+  return host.Query(IID_IExtendedProps, &out) == 0 ? static_cast<IExtendedProps*>(out) : nullptr;
+}
+
+WidgetList* ListOf(Host& host, ObjectId id, int32_t& codeRef) {
+  IExtendedProps* props = Props(host);
+  if (!props) return nullptr;
+  codeRef = 0;
+  props->GetCodeRefID(Document::HandleOf(id), codeRef);
+  props->Release();
+  return WidgetListOf(host, codeRef);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+const std::map<int64_t, HotSpot>& HotSpots(Host& host) { return State(host).hotSpots; }
+const std::vector<ControlPoint>* ControlPoints(Host& host, ObjectId object) {
+  auto& all = State(host).controlPoints;
+  auto it = all.find(object);
+  return it == all.end() ? nullptr : &it->second;
+}
+
+bool ShowShapePane(Host& host, ObjectId object, std::string* error) {
+  Extensions::Entry* entry = nullptr;
+  auto* pane = ProviderOf<IProviderShapePane>(host, object, IID_IProviderShapePane, &entry);
+  int32_t codeRef = 0;
+  WidgetList* list = pane ? ListOf(host, object, codeRef) : nullptr;
+  if (!pane || !list) {
+    if (error) *error = pane ? "the object's kind has no widget list" : "the object has no shape pane";
+    return false;
+  }
+  IExtendedProps* props = Props(host);
+  const uint8_t activation[6] = {};
+  {
+    ModuleScope scope(host, entry->module);
+    if (list->Widgets().empty()) pane->InitWidgets(codeRef, props);
+    pane->Activate(Document::HandleOf(object), activation);
+    pane->UpdateWidgets(list);
+  }
+  if (props) props->Release();
+  return true;
+}
+
+int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value, std::string* error) {
+  if (!ShowShapePane(host, object, error)) return -1;
+  Extensions::Entry* entry = nullptr;
+  auto* pane = ProviderOf<IProviderShapePane>(host, object, IID_IProviderShapePane, &entry);
+  int32_t codeRef = 0;
+  WidgetList* list = ListOf(host, object, codeRef);
+  if (!list->Find(widgetID)) {
+    if (error) *error = "no widget " + std::to_string(widgetID);
+    return -1;
+  }
+  PaneValue v(value);
+  PaneAccess access(list);
+  bool regenerate = false, rebuild = false, handled;
+  {
+    ModuleScope scope(host, entry->module);
+    ShapePaneWidgetEvent event;
+    event.query = false;
+    event.object = Document::HandleOf(object);
+    event.access = &access;
+    event.value = &v;
+    event.widgetID = widgetID;
+    handled = pane->OnWidgetEvent(event);
+    if (!handled) {
+      ShapePaneWidgetChange change;
+      change.value = &v;
+      change.widgetID = widgetID;
+      handled = pane->OnWidgetChange(change, regenerate, rebuild);
+    } else {
+      regenerate = true;
+    }
+  }
+  if (handled && regenerate) {
+    Extensions::Of(host).Recalculate(Document::HandleOf(object));
+    ReportObjectChanged(host, object, 2);
+  }
+  return handled ? (regenerate ? 2 : 1) : 0;
+}
+
+bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& to, std::string* error) {
+  Extensions::Entry* entry = nullptr;
+  auto* reshape = ProviderOf<IProviderReshape3D>(host, object, IID_IProviderReshape3D, &entry);
+  if (!reshape) {
+    if (error) *error = "the object has no 3D reshape";
+    return false;
+  }
+  ProviderState& state = State(host);
+  ToolState& tool = ToolState::Of(host);
+  tool.ClearPoints();
+  const int64_t firstNew = state.hotSpots.empty() ? 1 : state.hotSpots.rbegin()->first + 1;
+  ModuleScope scope(host, entry->module);
+  reshape->Activate(false, Document::HandleOf(object));
+  std::vector<const HotSpot*> added;
+  for (const auto& [id, h] : state.hotSpots)
+    if (id >= firstNew) added.push_back(&h);
+  if (spot < 1 || spot > added.size()) {
+    reshape->Deactivate();
+    if (error) *error = "the reshape offers " + std::to_string(added.size()) + " hot spots";
+    return false;
+  }
+  const HotSpot grabbed = *added[spot - 1];
+  state.active = grabbed.id;
+  tool.SetCurrentPoint(grabbed.location);
+  tool.AddPoint(grabbed.location);
+  reshape->OnMouseDown();
+  tool.SetCurrentPoint(to);
+  reshape->OnMouseMove();
+  tool.AddPoint(to);
+  bool done = reshape->OnComplete();
+  reshape->EndInteraction();
+  reshape->Deactivate();
+  state.active = 0;
+  tool.ClearPoints();
+  if (!done && error) *error = "the reshape refused the point";
+  if (done) ReportObjectChanged(host, object, 0);
+  return done;
+}
+
+bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3& to, std::string* error) {
+  const Object* o = host.Doc().Find(object);
+  std::vector<ControlPoint>* points = o ? &State(host).controlPoints[object] : nullptr;
+  if (!points || index < 0 || size_t(index) >= points->size() || !(*points)[size_t(index)].placed) {
+    if (error) *error = "the object has no control point " + std::to_string(index);
+    return false;
+  }
+  Extensions::Entry* entry = nullptr;
+  auto* handles = ProviderOf<IProviderCursorHandles>(host, object, IID_IProviderCursorHandles, &entry);
+  ToolState& tool = ToolState::Of(host);
+  CursorHandleMessage message;
+  message.object = Document::HandleOf(object);
+  message.clientID = (*points)[size_t(index)].clientID;
+  message.cursor = to;
+  bool taken = false;
+  if (handles) {
+    ModuleScope scope(host, entry->module);
+    tool.SetCurrentPoint(to);
+    handles->StartDrag(message);
+    handles->TrackDrag(message);
+    taken = handles->CompleteDrag(message);
+  }
+  if (!taken) {
+    // The host moves the point itself, into the object's frame (placement
+    // and rotation about z), and regenerates the object.
+    double a = -o->rotation * M_PI / 180;
+    double dx = to.x - o->location.x, dy = to.y - o->location.y;
+    ControlPoint& p = (*points)[size_t(index)];
+    p.position = WorldPt3{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a), to.z - o->location.z};
+    Extensions::Of(host).Recalculate(Document::HandleOf(object));
+  }
+  ReportObjectChanged(host, object, 2);
+  return true;
+}
+
+namespace {
+
+ObjectId Named(Session& s, const std::string& label) { return SessionObject(s, label); }
+
+bool Point(const std::vector<std::string>& args, size_t from, WorldPt3& p) {
+  if (args.size() != from + 2 && args.size() != from + 3) return false;
+  p = WorldPt3{};
+  return ParseNumber(args[from], p.x) && ParseNumber(args[from + 1], p.y) &&
+         (args.size() == from + 2 || ParseNumber(args[from + 2], p.z));
+}
+
+// pane <object> [edit <widget id> <value>]: shows the object's shape pane, or
+// the scripted user edits one widget.
+int CmdPane(Session& s, const std::vector<std::string>& args) {
+  int32_t widget = 0;
+  if ((args.size() != 1 && args.size() != 4) || (args.size() == 4 && (args[1] != "edit" || !ParseInteger(args[2], widget)))) {
+    s.Fail("usage: pane <object> [edit <widget id> <value>]");
+    return 1;
+  }
+  ObjectId id = Named(s, args[0]);
+  std::string error;
+  if (args.size() == 4) {
+    int32_t answer = EditShapePane(s.host, id, uint32_t(widget), FromUtf8(args[3]), &error);
+    if (answer < 0) {
+      s.Fail("pane: " + error);
+      return 1;
+    }
+    s.out << "pane " << args[0] << " widget " << widget << ": "
+          << (answer == 2 ? "changed, regenerated" : answer == 1 ? "changed" : "not taken") << "\n";
+    return 0;
+  }
+  if (!ShowShapePane(s.host, id, &error)) {
+    s.Fail("pane: " + error);
+    return 1;
+  }
+  int32_t codeRef = 0;
+  for (const auto& w : ListOf(s.host, id, codeRef)->Widgets())
+    s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
+          << (w->name.empty() ? "" : " for " + ToUtf8(w->name)) << "\n";
+  return 0;
+}
+
+// reshape <object> <hot spot> <x> <y> [z]: grabs the object's n-th reshape
+// hot spot (from 1) and drops it at the point.
+int CmdReshape(Session& s, const std::vector<std::string>& args) {
+  int32_t spot = 0;
+  WorldPt3 to;
+  if (args.size() < 4 || !ParseInteger(args[1], spot) || !Point(args, 2, to)) {
+    s.Fail("usage: reshape <object> <hot spot> <x> <y> [z]");
+    return 1;
+  }
+  std::string error;
+  if (!ReshapeByHotSpot(s.host, Named(s, args[0]), size_t(std::max(spot, 0)), to, &error)) {
+    s.Fail("reshape: " + error);
+    return 1;
+  }
+  s.out << "reshaped " << args[0] << "\n";
+  return 0;
+}
+
+// control-point <object> <index> <x> <y> [z]: drags a custom control point
+// (from 0) to the point.
+int CmdControlPoint(Session& s, const std::vector<std::string>& args) {
+  int32_t index = 0;
+  WorldPt3 to;
+  if (args.size() < 4 || !ParseInteger(args[1], index) || !Point(args, 2, to)) {
+    s.Fail("usage: control-point <object> <index> <x> <y> [z]");
+    return 1;
+  }
+  std::string error;
+  if (!DragControlPoint(s.host, Named(s, args[0]), index, to, &error)) {
+    s.Fail("control-point: " + error);
+    return 1;
+  }
+  s.out << "dragged control point " << index << " of " << args[0] << "\n";
+  return 0;
+}
+
+// hot-spots: the hot spots the tools and providers show.
+int CmdHotSpots(Session& s, const std::vector<std::string>&) {
+  for (const auto& [id, h] : HotSpots(s.host))
+    s.out << "hot spot " << id << " kind " << h.kind << " at (" << h.location.x << "," << h.location.y << ","
+          << h.location.z << ") \"" << ToUtf8(h.cursor) << "\"\n";
+  return 0;
+}
+
+// leader <object> [origin|shoulder <x> <y>]: reads the leader line's points,
+// or moves one.
+int CmdLeader(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 && args.size() != 4) {
+    s.Fail("usage: leader <object> [origin|shoulder <x> <y>]");
+    return 1;
+  }
+  ObjectId id = Named(s, args[0]);
+  Extensions::Entry* entry = nullptr;
+  auto* leader = ProviderOf<ILeaderLineProvider>(s.host, id, IID_ILeaderLineProvider, &entry);
+  if (!leader) {
+    s.Fail("leader: the object has no leader line");
+    return 1;
+  }
+  KDObjectHandle h = Document::HandleOf(id);
+  ModuleScope scope(s.host, entry->module);
+  if (args.size() == 4) {
+    WorldPt p;
+    if (!ParseNumber(args[2], p.x) || !ParseNumber(args[3], p.y) || (args[1] != "origin" && args[1] != "shoulder")) {
+      s.Fail("usage: leader <object> [origin|shoulder <x> <y>]");
+      return 1;
+    }
+    int32_t answer = args[1] == "origin" ? leader->SetTagOrigin(h, p) : leader->SetShoulderEnd(h, p);
+    s.out << "leader " << args[1] << ": " << answer << "\n";
+    if (answer == 0) ReportObjectChanged(s.host, id, 0);
+    return 0;
+  }
+  auto show = [&](const char* what, int32_t (ILeaderLineProvider::*get)(KDObjectHandle, WorldPt&)) {
+    WorldPt p;
+    if ((leader->*get)(h, p) == 0)
+      s.out << what << " (" << p.x << "," << p.y << ")\n";
+    else
+      s.out << what << " none\n";
+  };
+  show("origin", &ILeaderLineProvider::GetTagOrigin);
+  show("shoulder", &ILeaderLineProvider::GetShoulderEnd);
+  show("leader end", &ILeaderLineProvider::GetLeaderEnd);
+  return 0;
+}
+
+SessionCommand paneCmd("pane", "pane <object> [edit <widget id> <value>]", &CmdPane);
+SessionCommand reshapeCmd("reshape", "reshape <object> <hot spot> <x> <y> [z]", &CmdReshape);
+SessionCommand controlPointCmd("control-point", "control-point <object> <index> <x> <y> [z]", &CmdControlPoint);
+SessionCommand hotSpotsCmd("hot-spots", "hot-spots", &CmdHotSpots);
+SessionCommand leaderCmd("leader", "leader <object> [origin|shoulder <x> <y>]", &CmdLeader);
+
+}  // namespace
+}  // namespace ydhost

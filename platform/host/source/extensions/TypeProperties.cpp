@@ -1,0 +1,56 @@
+// Properties of plug-in object types and tools, set while the host
+// initialises them (routines 872 and 873), kept per host for whoever asks.
+#include "ydhost/TypeProperties.h"
+
+#include <string>
+
+#include "document/Routines.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+TypeProperties& Of(Host& host) { return PartStateOf<TypeProperties>(host, "extensions.type-properties"); }
+
+bool SetObjectTypeProperty(int32_t type, int32_t property, bool value) {
+  Of(*Host::Current())[{type, property}] = value ? 1 : 0;
+  return true;
+}
+bool SetObjectTypePropertyChar(int32_t type, int32_t property, char value) {
+  Of(*Host::Current())[{type, property}] = int32_t(static_cast<signed char>(value));
+  return true;
+}
+
+void Install(Host& host) {
+  YD_ROUTINE_SET(host, SetObjectTypeProperty, SetObjectTypeProperty);
+  YD_ROUTINE_SET(host, SetObjectTypePropertyChar, SetObjectTypePropertyChar);
+}
+HostPart part("object type properties", &Install);
+
+// type-properties: every property set so far, one "type property value" a line.
+int CmdTypeProperties(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: type-properties");
+    return 1;
+  }
+  for (const auto& [key, value] : Of(s.host))
+    s.out << "type " << key.first << " property " << key.second << " = " << value << "\n";
+  return 0;
+}
+SessionCommand typePropertiesCmd("type-properties", "type-properties  the object-type properties set so far",
+                                 &CmdTypeProperties);
+
+}  // namespace
+
+const TypeProperties& ObjectTypeProperties(Host& host) { return Of(host); }
+
+bool ObjectTypeProperty(Host& host, int32_t type, int32_t property, int32_t& value) {
+  const TypeProperties& all = Of(host);
+  auto it = all.find({type, property});
+  if (it == all.end()) return false;
+  value = it->second;
+  return true;
+}
+
+}  // namespace ydhost

@@ -1,0 +1,388 @@
+// The host's product catalogue service (IDataCatalog). A registered
+// definition gets a catalogue whose file the service finds in the
+// definition's standard folder, under the name the module's catalogue
+// resolver gives for the definition's key. A file is UTF-16 LE text with a
+// byte-order mark (UTF-8 is taken as well), one row per line, fields
+// separated by tabs; the first line names the columns:
+//
+//   Name[;k][;m][;o][;u<q><n>][;=Parameter]
+//
+// k marks the key column, m a column that matches catalogue rows with
+// performance rows, o an optional column; u gives the quantity (p pressure,
+// f flow, d distance, s size, v velocity) and the unit index n in which the
+// cells are written; =Parameter names the record parameter the column fills
+// (the column's own name by default, none for a bare "=").
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IDataCatalog.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Lower(std::u16string s) {
+  for (char16_t& c : s)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  return s;
+}
+std::string Narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
+  return out;
+}
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// Internal units per unit of each quantity, by unit index: kPa, L/min, m,
+// mm, m/s.
+double UnitFactor(int32_t quantity, int32_t unit) {
+  static const std::vector<double> kFactors[] = {
+      {1},
+      {1.0, 6.894757293168361, 100.0},
+      {1.0, 3.785411784, 1000.0 / 60.0},
+      {1.0, 0.3048},
+      {1.0, 10.0, 25.4},
+      {1.0, 0.3048},
+  };
+  if (quantity < 0 || quantity > 5) return 1;
+  const auto& f = kFactors[quantity];
+  return unit >= 0 && size_t(unit) < f.size() ? f[size_t(unit)] : 1.0;
+}
+
+// The text of a file: UTF-16 LE after its mark, UTF-8 otherwise.
+std::u16string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::u16string text;
+  if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+  } else {
+    text = Wide(bytes);
+  }
+  return text;
+}
+
+std::vector<std::vector<std::u16string>> SplitLines(const std::u16string& text) {
+  std::vector<std::vector<std::u16string>> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) end = text.size();
+    std::u16string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    start = end + 1;
+    if (line.empty()) continue;
+    std::vector<std::u16string> fields;
+    size_t f = 0;
+    for (;;) {
+      size_t tab = line.find(u'\t', f);
+      fields.push_back(line.substr(f, tab == std::u16string::npos ? std::u16string::npos : tab - f));
+      if (tab == std::u16string::npos) break;
+      f = tab + 1;
+    }
+    lines.push_back(std::move(fields));
+  }
+  return lines;
+}
+
+SCatalogColumn ParseHeader(const std::u16string& field, int64_t index) {
+  SCatalogColumn c;
+  c.index = index;
+  std::vector<std::u16string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t semi = field.find(u';', start);
+    parts.push_back(field.substr(start, semi == std::u16string::npos ? std::u16string::npos : semi - start));
+    if (semi == std::u16string::npos) break;
+    start = semi + 1;
+  }
+  c.name = TXString(parts[0]);
+  c.parameter = c.name;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const std::u16string& p = parts[i];
+    if (p == u"k") {
+      c.keyMark = true;
+    } else if (p == u"m") {
+      c.performanceKey = true;
+    } else if (p == u"o") {
+      c.optional = true;
+    } else if (p.size() >= 3 && p[0] == u'u') {
+      static const std::u16string kQuantities = u" pfdsv";
+      size_t q = kQuantities.find(p[1]);
+      if (q != std::u16string::npos && q > 0) c.quantity = int32_t(q);
+      c.unit = std::atoi(Narrow(p.substr(2)).c_str());
+    } else if (!p.empty() && p[0] == u'=') {
+      c.parameter = TXString(p.substr(1));
+    }
+  }
+  return c;
+}
+
+bool ParseNumber(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  while (end && *end == ' ') ++end;
+  return end && *end == 0 && std::isfinite(v);
+}
+
+class HostCatalog;
+
+struct CatalogState {
+  CatalogTextResolver content, catalog;
+  CatalogInfoResolver info;
+  std::map<const SCatalogDef*, std::unique_ptr<HostCatalog>> catalogs;
+};
+CatalogState& StateOf(Host& host) { return PartStateOf<CatalogState>(host, "services.catalog"); }
+
+class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalogContent {
+ public:
+  HostCatalog(Host& host, const SCatalogDef& def, const CatalogState& state) : fHost(host) {
+    if (def.performanceData) fPerformance = std::make_unique<HostCatalog>(host, *def.performanceData, state);
+    fPerformanceParam = def.performanceParam;
+    if (def.key.IsEmpty() || !state.catalog) return;
+    std::u16string file = Text(state.catalog(def.key));
+    if (file.empty() || file.find(u"..") != std::u16string::npos) return;
+    for (bool user : {true, false}) {
+      fs::path path = StandardFolder(host, def.folder, user, u"") / DiskPath(file).filename();
+      if (fs::exists(path)) {
+        Load(path);
+        break;
+      }
+    }
+  }
+
+  // ICatalog
+  ICatalog* GetPerformanceCatalog() override { return fPerformance.get(); }
+  ICatalogSchema* GetSchema() override { return this; }
+  ICatalogContent* GetContent() override { return this; }
+  void GetPressureUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
+  void GetFlowUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
+  void GetDistanceUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
+  void GetSizeUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
+  void GetVelocityUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
+  void ReadRecordValues(CatalogRow& values, YDFC::Tools::CParamProviderAbstract& record) override {
+    values.assign(fColumns.size(), TXString());
+    for (const SCatalogColumn& c : fColumns)
+      if (!c.parameter.IsEmpty()) values[size_t(c.index)] = record.GetParamString(c.parameter);
+  }
+  void WriteRecordValues(const CatalogRow& values, YDFC::Tools::CParamProviderAbstract& record) override {
+    for (const SCatalogColumn& c : fColumns)
+      if (!c.parameter.IsEmpty() && size_t(c.index) < values.size())
+        record.SetParamString(c.parameter, values[size_t(c.index)]);
+    if (fPerformance && !fPerformanceParam.IsEmpty())
+      record.SetParamTextValue(fPerformanceParam, TXString(fPerformance->TableFor(*this, values)));
+  }
+  KDObjectHandle GetSymbolDefinition(const TXString& name, const TXString&) override { return Named(name); }
+  KDObjectHandle GetArcSymbol(const TXString& name, int32_t) override { return Named(name); }
+  KDObjectHandle ImportArcSymbol(const TXString& name, int32_t, bool, const TXString&) override {
+    return Named(name);
+  }
+  KDObjectHandle ImportPatternSymbol(const TXString&, const TXString&, const TXString& pattern) override {
+    return Named(pattern);
+  }
+  KDObjectHandle ImportSymbol(const TXString& name, const TXString&) override { return Named(name); }
+  bool AcceptsResource(void*, const TXString&) override { return false; }
+
+  // ICatalogSchema
+  const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }
+  int64_t FindColumn(const TXString& name) override {
+    for (const SCatalogColumn& c : fColumns)
+      if (c.name == name) return c.index;
+    return -1;
+  }
+  bool ParseValuePair(const TXString& cell, int32_t, int64_t column, bool& isPair, double& first,
+                      double& second) override {
+    if (column < 0 || size_t(column) >= fColumns.size()) return false;
+    const SCatalogColumn& c = fColumns[size_t(column)];
+    std::string s = Narrow(Text(cell));
+    size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+    if (b == std::string::npos) return false;
+    s = s.substr(b, e - b + 1);
+    double factor = UnitFactor(c.quantity, c.unit);
+    double a = 0, z = 0;
+    if (ParseNumber(s, a)) {
+      isPair = false;
+      first = second = a * factor;
+      return true;
+    }
+    for (size_t split = 1; split < s.size(); ++split) {
+      char ch = s[split];
+      if (ch != '-' && ch != 'x' && ch != 'X') continue;
+      if (ch == '-' && (s[split - 1] == 'e' || s[split - 1] == 'E')) continue;
+      if (ParseNumber(s.substr(0, split), a) && ParseNumber(s.substr(split + 1), z)) {
+        isPair = true;
+        first = a * factor;
+        second = z * factor;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // ICatalogContent
+  const std::vector<CatalogRow>& GetRows() override { return fRows; }
+
+  // The rows whose cells match the criteria.
+  void Find(std::vector<CatalogRow>& out, const CatalogCriteria& criteria) {
+    out.clear();
+    for (const CatalogRow& row : fRows) {
+      bool all = true;
+      for (const auto& [column, pattern] : criteria) {
+        int64_t i = FindColumn(column);
+        if (i < 0 || size_t(i) >= row.size() || !Compare(row[size_t(i)], pattern)) {
+          all = false;
+          break;
+        }
+      }
+      if (all) out.push_back(row);
+    }
+  }
+
+  static bool Compare(const TXString& text, const TXString& pattern) {
+    std::u16string t = Lower(Text(text)), p = Lower(Text(pattern));
+    size_t ti = 0, pi = 0, star = std::u16string::npos, mark = 0;
+    while (ti < t.size()) {
+      if (pi < p.size() && (p[pi] == u'?' || p[pi] == t[ti])) {
+        ++ti;
+        ++pi;
+      } else if (pi < p.size() && p[pi] == u'*') {
+        star = pi++;
+        mark = ti;
+      } else if (star != std::u16string::npos) {
+        pi = star + 1;
+        ti = ++mark;
+      } else {
+        return false;
+      }
+    }
+    while (pi < p.size() && p[pi] == u'*') ++pi;
+    return pi == p.size();
+  }
+
+ private:
+  void Load(const fs::path& path) {
+    auto lines = SplitLines(ReadText(path));
+    if (lines.empty()) return;
+    for (size_t i = 0; i < lines[0].size(); ++i) fColumns.push_back(ParseHeader(lines[0][i], int64_t(i)));
+    for (size_t l = 1; l < lines.size(); ++l) {
+      CatalogRow row;
+      for (size_t i = 0; i < fColumns.size(); ++i) row.push_back(i < lines[l].size() ? TXString(lines[l][i]) : TXString());
+      fRows.push_back(std::move(row));
+    }
+  }
+  int32_t UnitOf(const TXString& column) {
+    int64_t i = FindColumn(column);
+    return i < 0 ? 0 : fColumns[size_t(i)].unit;
+  }
+  static std::string Escaped(const std::u16string& s) {
+    std::string out;
+    for (char16_t c : s) {
+      if (c == u'"' || c == u'\\') out += '\\';
+      if (c < 0x20) continue;
+      out += c < 0x80 ? char(c) : '?';
+    }
+    return out;
+  }
+  // The performance table of a catalogue row: the performance rows whose
+  // matching columns equal the row's cells of the same name.
+  std::string TableFor(HostCatalog& parent, const CatalogRow& values) {
+    std::string json = "{\"data\":[";
+    bool firstRow = true;
+    for (const CatalogRow& row : fRows) {
+      bool match = true;
+      for (const SCatalogColumn& c : fColumns) {
+        if (!c.performanceKey) continue;
+        int64_t pi = parent.FindColumn(c.name);
+        if (pi < 0 || size_t(pi) >= values.size() || size_t(c.index) >= row.size() ||
+            !(values[size_t(pi)] == row[size_t(c.index)])) {
+          match = false;
+          break;
+        }
+      }
+      if (!match) continue;
+      json += firstRow ? "{" : ",{";
+      firstRow = false;
+      bool firstCell = true;
+      for (const SCatalogColumn& c : fColumns) {
+        if (c.performanceKey) continue;
+        json += firstCell ? "" : ",";
+        firstCell = false;
+        json += "\"" + Escaped(Text(c.name)) + "\":\"" + Escaped(Text(row[size_t(c.index)])) + "\"";
+      }
+      json += "}";
+    }
+    return json + "]}";
+  }
+  KDObjectHandle Named(const TXString& name) {
+    if (name.IsEmpty()) return nullptr;
+    Document& doc = fHost.Doc();
+    Object* o = doc.Find(doc.FindNamed(Text(name)));
+    return o && o->type == kSymDefNode ? Document::HandleOf(o->id) : nullptr;
+  }
+
+  Host& fHost;
+  std::unique_ptr<HostCatalog> fPerformance;
+  TXString fPerformanceParam;
+  std::vector<SCatalogColumn> fColumns;
+  std::vector<CatalogRow> fRows;
+};
+
+class DataCatalogService final : public HostCounted<IDataCatalog> {
+ public:
+  explicit DataCatalogService(Host& host) : fHost(host) {}
+  void SetNameResolvers(const CatalogTextResolver* content, const CatalogTextResolver* catalog,
+                        const CatalogInfoResolver* info) override {
+    CatalogState& s = StateOf(fHost);
+    s.content = content ? *content : CatalogTextResolver();
+    s.catalog = catalog ? *catalog : CatalogTextResolver();
+    s.info = info ? *info : CatalogInfoResolver();
+  }
+  void RegisterCatalog(SCatalogDef* definition) override {
+    if (!definition) return;
+    CatalogState& s = StateOf(fHost);
+    auto& slot = s.catalogs[definition];
+    slot = std::make_unique<HostCatalog>(fHost, *definition, s);
+    definition->catalog = slot.get();
+    fHost.Record("service", "IDataCatalog::RegisterCatalog");
+  }
+  void FindRows(ICatalog* catalog, std::vector<CatalogRow>& rows, const CatalogCriteria& criteria) override {
+    rows.clear();
+    if (auto* c = dynamic_cast<HostCatalog*>(catalog)) c->Find(rows, criteria);
+  }
+  bool ComparePattern(const TXString& text, const TXString& pattern) override {
+    return HostCatalog::Compare(text, pattern);
+  }
+  void ResolveSymbolName(const TXString& name, TXString& resolved, TXString& extra) override {
+    resolved = name;
+    extra.Clear();
+  }
+
+ private:
+  Host& fHost;
+};
+
+void Install(Host& host) {
+  auto& service = PartStateOf<std::unique_ptr<DataCatalogService>>(host, "services.catalog.service");
+  service = std::make_unique<DataCatalogService>(host);
+  host.AddService(IID_IDataCatalog, service.get());
+}
+
+HostPart part("data catalogue", &Install);
+
+}  // namespace
+}  // namespace ydhost

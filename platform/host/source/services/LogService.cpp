@@ -1,0 +1,103 @@
+// The host's log service: it keeps what the modules send, prints it as it
+// arrives when a session asks for it ("log on"), and lists it ("log").
+#include <iostream>
+#include <sstream>
+
+#include "ILogService.h"
+#include "ydhost/HostLog.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+
+
+namespace {
+
+std::string Describe(const LogValue& v) {
+  std::ostringstream out;
+  switch (v.GetKind()) {
+    case LogValue::kText:
+      return v.GetText().GetStdString();
+    case LogValue::kNone:
+      return "";
+    case LogValue::kBool:
+      return v.GetBool() ? "true" : "false";
+    case LogValue::kInt64:
+    case LogValue::kInt64B:
+      out << v.GetInt64();
+      break;
+    case LogValue::kReal:
+      out << v.GetReal();
+      break;
+    default:
+      out << v.GetInt32();
+      break;
+  }
+  return out.str();
+}
+
+class LogService : public HostCounted<ILogService> {
+ public:
+  explicit LogService(Host& host) : fHost(host) {}
+  void LogText(uint16_t channel, uint8_t level, const char* text) override {
+    HostLogLine line{fHost.CurrentModuleName(), channel, level, text ? text : ""};
+    if (fEcho) *fEcho << "log " << line.module << " [" << channel << "/" << int(level) << "] " << line.text << "\n";
+    HostLog(fHost).lines.push_back(std::move(line));
+  }
+  void LogRecord(uint16_t channel, const ::LogRecord& record) override {
+    HostLogEntry entry{fHost.CurrentModuleName(), channel, {}};
+    for (const auto& [name, value] : record) entry.fields.push_back({name.GetStdString(), value.GetKind(), Describe(value)});
+    if (fEcho) {
+      *fEcho << "log " << entry.module << " [" << channel << "]";
+      for (const HostLogField& f : entry.fields) *fEcho << " " << f.name << "=" << f.value;
+      *fEcho << "\n";
+    }
+    HostLog(fHost).entries.push_back(std::move(entry));
+  }
+  std::ostream* fEcho = nullptr;
+
+ private:
+  Host& fHost;
+};
+
+struct Holder {
+  std::unique_ptr<LogService> service;
+};
+
+void Install(Host& host) {
+  Holder& holder = PartStateOf<Holder>(host, "services.log.service");
+  holder.service = std::make_unique<LogService>(host);
+  host.AddService(IID_ILogService, holder.service.get());
+}
+
+HostPart part("log service", &Install);
+
+// log [on|off]: lists what was logged, or echoes it as it arrives.
+int CmdLog(Session& s, const std::vector<std::string>& args) {
+  LogService* service = PartStateOf<Holder>(s.host, "services.log.service").service.get();
+  if (!args.empty()) {
+    if (args[0] != "on" && args[0] != "off") {
+      s.Fail("usage: log [on|off]");
+      return 1;
+    }
+    if (service) service->fEcho = args[0] == "on" ? &s.out : nullptr;
+    return 0;
+  }
+  const HostLogState& log = HostLog(s.host);
+  for (const HostLogLine& l : log.lines)
+    s.out << "log " << l.module << " [" << l.channel << "/" << int(l.level) << "] " << l.text << "\n";
+  for (const HostLogEntry& e : log.entries) {
+    s.out << "log " << e.module << " [" << e.channel << "]";
+    for (const HostLogField& f : e.fields) s.out << " " << f.name << "=" << f.value;
+    s.out << "\n";
+  }
+  return 0;
+}
+
+SessionCommand logCmd("log", "log [on|off]", &CmdLog);
+
+}  // namespace
+
+HostLogState& HostLog(Host& host) { return PartStateOf<HostLogState>(host, "services.log"); }
+
+}  // namespace ydhost

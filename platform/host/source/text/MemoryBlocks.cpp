@@ -1,0 +1,24 @@
+// The wide interface's plain memory blocks: the same allocator, and the same
+// accounting, as the numbered routines 503 and 504.
+#include "ISDK.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+namespace {
+
+using namespace YDFC::Routines;
+
+void Install(Host& host) {
+  host.SDK().On<YDFC::SDKOps::AllocateMemory>([&host](size_t bytes) -> void* {
+    auto allocate = host.Routines().Get<Info::AllocateMemory>();
+    return allocate ? allocate(bytes) : nullptr;
+  });
+  host.SDK().On<YDFC::SDKOps::FreeMemory>([&host](void* block) {
+    if (auto free = host.Routines().Get<Info::FreeMemory>()) free(block);
+  });
+}
+
+HostPart part("memory-blocks", &Install);
+
+}  // namespace
+}  // namespace ydhost

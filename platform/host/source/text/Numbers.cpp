@@ -1,0 +1,280 @@
+// Numbers as texts in the host's number styles, and the host's number
+// parser (routine 367), which also evaluates plain arithmetic: numbers,
+// + - * /, unary signs and parentheses. It is a calculator, not a script
+// engine: no names, no calls, nothing but those characters is accepted.
+#include <cmath>
+#include <cstdio>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "services/ProgramVariables.h"
+#include "text/HostText.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+namespace {
+
+// Narrow ASCII form of a text; false for anything else (the degree sign
+// becomes 'd').
+bool Narrow(const TXString& text, std::string& out) {
+  out.clear();
+  for (char16_t c : Text(text)) {
+    if (c == 0xB0)
+      out += 'd';
+    else if (c < 0x80)
+      out += char(c);
+    else
+      return false;
+  }
+  size_t b = out.find_first_not_of(" \t");
+  size_t e = out.find_last_not_of(" \t");
+  out = b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
+  return true;
+}
+
+std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::string Fixed(double value, int decimals, bool trim) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string s = buffer;
+  if (trim && s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// A decimal number that fills [p, end): sign, digits, point, exponent.
+bool Decimal(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+// "3", "1/2", "3 1/2", "-3 1/2".
+bool Fraction(const std::string& s, double& v) {
+  if (Decimal(s, v)) return true;
+  size_t slash = s.find('/');
+  if (slash == std::string::npos) return false;
+  std::string left = s.substr(0, slash), right = s.substr(slash + 1);
+  double whole = 0, num = 0, den = 0;
+  size_t space = left.find_last_of(' ');
+  bool negative = false;
+  if (space != std::string::npos) {
+    if (!Decimal(left.substr(0, left.find_first_of(' ')), whole)) return false;
+    left = left.substr(space + 1);
+    negative = whole < 0 || s[0] == '-';
+  } else if (!left.empty() && left[0] == '-') {
+    negative = true;
+    left = left.substr(1);
+  }
+  if (!Decimal(left, num) || !Decimal(right, den) || den == 0 || num < 0 || den < 0) return false;
+  v = std::fabs(whole) + num / den;
+  if (negative) v = -v;
+  return std::isfinite(v);
+}
+
+// A length with an optional unit mark, in millimetres; without a mark the
+// number is in the document's length unit.
+bool Dimension(const std::string& s, double& v) {
+  static const struct {
+    const char* mark;
+    double mm;
+  } kMarks[] = {{"mm", 1}, {"cm", 10}, {"m", 1000}, {"in", 25.4}, {"\"", 25.4}, {"ft", 304.8}, {"'", 304.8}};
+  for (const auto& m : kMarks) {
+    size_t n = std::strlen(m.mark);
+    if (s.size() > n && s.compare(s.size() - n, n, m.mark) == 0) {
+      std::string number = s.substr(0, s.size() - n);
+      number.erase(number.find_last_not_of(' ') + 1);
+      if (!Fraction(number, v)) return false;
+      v *= m.mm;
+      return true;
+    }
+  }
+  if (!Fraction(s, v)) return false;
+  double perInch = ProgramNumber(152);
+  if (!(perInch > 0)) perInch = 25.4;
+  v = v / perInch * 25.4;
+  return true;
+}
+
+// The calculator of routine 367.
+class Calculator {
+ public:
+  explicit Calculator(const std::string& s) : fText(s) {}
+  bool Run(double& out) {
+    double v = 0;
+    if (!Sum(v, 0)) return false;
+    Skip();
+    if (fPos != fText.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+  void Skip() {
+    while (fPos < fText.size() && fText[fPos] == ' ') ++fPos;
+  }
+  bool Sum(double& v, int depth) {
+    if (!Product(v, depth)) return false;
+    for (;;) {
+      Skip();
+      if (fPos >= fText.size() || (fText[fPos] != '+' && fText[fPos] != '-')) return true;
+      char op = fText[fPos++];
+      double r = 0;
+      if (!Product(r, depth)) return false;
+      v = op == '+' ? v + r : v - r;
+    }
+  }
+  bool Product(double& v, int depth) {
+    if (!Unary(v, depth)) return false;
+    for (;;) {
+      Skip();
+      if (fPos >= fText.size() || (fText[fPos] != '*' && fText[fPos] != '/')) return true;
+      char op = fText[fPos++];
+      double r = 0;
+      if (!Unary(r, depth)) return false;
+      if (op == '/' && r == 0) return false;
+      v = op == '*' ? v * r : v / r;
+    }
+  }
+  bool Unary(double& v, int depth) {
+    if (depth > kMaxDepth) return false;
+    Skip();
+    if (fPos < fText.size() && (fText[fPos] == '-' || fText[fPos] == '+')) {
+      char op = fText[fPos++];
+      if (!Unary(v, depth + 1)) return false;
+      if (op == '-') v = -v;
+      return true;
+    }
+    if (fPos < fText.size() && fText[fPos] == '(') {
+      ++fPos;
+      if (!Sum(v, depth + 1)) return false;
+      Skip();
+      if (fPos >= fText.size() || fText[fPos] != ')') return false;
+      ++fPos;
+      return true;
+    }
+    size_t start = fPos;
+    while (fPos < fText.size() && (std::isdigit(static_cast<unsigned char>(fText[fPos])) || fText[fPos] == '.')) ++fPos;
+    if (fPos < fText.size() && (fText[fPos] == 'e' || fText[fPos] == 'E')) {
+      size_t save = fPos++;
+      if (fPos < fText.size() && (fText[fPos] == '+' || fText[fPos] == '-')) ++fPos;
+      size_t digits = fPos;
+      while (fPos < fText.size() && std::isdigit(static_cast<unsigned char>(fText[fPos]))) ++fPos;
+      if (fPos == digits) fPos = save;
+    }
+    return fPos > start && Decimal(fText.substr(start, fPos - start), v);
+  }
+
+  const std::string& fText;
+  size_t fPos = 0;
+};
+
+bool ParseStyle(int16_t style, const TXString& text, double& value) {
+  std::string s;
+  if (!Narrow(text, s) || s.empty()) return false;
+  double v = 0;
+  bool ok = false;
+  switch (style) {
+    case 4:
+      ok = Fraction(s, v);
+      break;
+    case 5:
+      ok = Dimension(s, v);
+      break;
+    case 6:
+      if (!s.empty() && s.back() == 'd') s.pop_back();
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+      ok = Decimal(s, v);
+      break;
+    default:
+      // Plain and general numbers; a common fraction ("3/4") reads too.
+      ok = Fraction(s, v);
+      break;
+  }
+  if (ok) value = v;
+  return ok;
+}
+
+// A common fraction of denominator up to 64 when the value is one.
+std::string FractionText(double value) {
+  double magnitude = std::fabs(value);
+  double whole = std::floor(magnitude);
+  double part = magnitude - whole;
+  for (int den : {2, 3, 4, 8, 16, 32, 64}) {
+    double num = std::round(part * den);
+    if (num > 0 && num < den && std::fabs(part - num / den) < 1e-6) {
+      std::string s = value < 0 ? "-" : "";
+      if (whole > 0) s += Fixed(whole, 0, false) + " ";
+      return s + Fixed(num, 0, false) + "/" + std::to_string(den);
+    }
+  }
+  return Fixed(value, 6, true);
+}
+
+void FormatStyle(int16_t style, int16_t precision, int16_t, double value, TXString& out) {
+  int p = precision < 0 ? 0 : (precision > 15 ? 15 : precision);
+  std::string s;
+  if (std::isnan(value)) {
+    s = "NaN";
+  } else if (std::isinf(value)) {
+    s = value < 0 ? "-Inf" : "Inf";
+  } else {
+    switch (style) {
+      case 0:
+        s = Fixed(value, 0, false);
+        break;
+      case 4:
+        s = FractionText(value);
+        break;
+      case 6: {
+        // The precision is a format code: p + 4 gives p decimals; 1 to 3
+        // whole degrees.
+        int decimals = precision >= 4 ? precision - 4 : 0;
+        s = Fixed(value, decimals > 15 ? 15 : decimals, false) + "d";
+        SetText(out, Ascii(s.substr(0, s.size() - 1)) + u"\u00B0");
+        return;
+      }
+      default:
+        s = Fixed(value, p, true);
+        break;
+    }
+  }
+  SetText(out, Ascii(s));
+}
+
+bool StringToNumber(uint8_t style, const TXString& text, double* value) {
+  double v = 0;
+  bool ok;
+  if (style == 0) {
+    std::string s;
+    ok = Narrow(text, s) && !s.empty() && Calculator(s).Run(v);
+  } else {
+    ok = ParseStyle(style, text, v);
+  }
+  if (ok && value) *value = v;
+  return ok;
+}
+
+void Install(Host& host) {
+  host.Routines().Set<YDFC::Routines::Info::StringToNumber>(&StringToNumber);
+  host.SDK().On<YDFC::SDKOps::FormatNumber>(&FormatStyle);
+  host.SDK().On<YDFC::SDKOps::ParseNumber>(&ParseStyle);
+}
+
+HostPart part("numbers", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,229 @@
+// Document routines whose rules plug-ins meet in everyday use: vertex
+// visibility, which objects a traversal visits, deleting classes, wall
+// thickness and values, copies of layers, number styles of record fields.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "Fixture.h"
+#include "ModuleLink.h"
+#include "RecordHandlers.h"
+#include "TXString.h"
+#include "ydhost/DocDump.h"
+
+namespace {
+
+using ydhost::Document;
+using ydhost::Object;
+
+std::vector<bool> Visibility(CallBackBlock* cb, KDObjectHandle poly) {
+  std::vector<bool> out;
+  for (int16_t i = 0; i < JD_GetPolyVertexCount(cb, poly); ++i) {
+    bool v = false;
+    JD_GetPolyVertexVisible(cb, poly, i, &v);
+    out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(CatalogueTest, NewVerticesShowTheirEdgeAndAReplacedOneKeepsItsVisibility) {
+  KDObjectHandle p = JD_CreatePolygon(cb);
+  // Neither value of the last argument hides an edge.
+  JD_AddPolyVertex(cb, p, P(0, 0), 0, 0, false);
+  JD_AddPolyVertex(cb, p, P(10, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, p, P(10, 10), 0, 0, false);
+  JD_InsertPolyVertex(cb, p, P(5, -5), 2, 0, 0, false);
+  EXPECT_EQ(Visibility(cb, p), (std::vector<bool>{true, true, true, true}));
+
+  JD_SetPolyVertexVisible(cb, p, 1, false);
+  for (bool update : {true, false}) {
+    JD_SetPolyVertex(cb, p, 2, P(6, -6), 3, 1.5, update);
+    EXPECT_EQ(Visibility(cb, p), (std::vector<bool>{true, false, true, true})) << update;
+  }
+  WorldPt pt;
+  int16_t type = 0;
+  double radius = 0;
+  JD_GetPolyVertex(cb, p, 2, &pt, &type, &radius);
+  EXPECT_EQ(pt.x, 6);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(radius, 1.5);
+}
+
+struct Visit {
+  std::vector<KDObjectHandle> seen;
+};
+void Collect(KDObjectHandle h, CallBackBlock*, void* env) { static_cast<Visit*>(env)->seen.push_back(h); }
+
+// One meaning per bit: 1 editable only, 2 the whole document (else the
+// selection), 4 hidden objects too, 32 into groups, 128 symbol definitions.
+TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
+  KDObjectHandle a = JD_CreateLocus(cb, P(0, 0));         // selected
+  KDObjectHandle locked = JD_CreateLocus(cb, P(1, 0));    // selected, locked
+  KDObjectHandle hidden = JD_CreateLocus(cb, P(2, 0));    // hidden
+  KDObjectHandle inClass = JD_CreateLocus(cb, P(3, 0));   // in a hidden class
+  KDObjectHandle g = JD_CreateGroup(cb);                  // selected group
+  KDObjectHandle member = JD_CreateLocus(cb, P(4, 4));
+  JD_AddObjectToContainer(cb, member, g);
+  KDObjectHandle plain = JD_CreateLocus(cb, P(5, 0));
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Def"));
+  KDObjectHandle inDef = JD_CreateLocus(cb, P(6, 0));
+  JD_AddObjectToContainer(cb, inDef, def);
+  for (KDObjectHandle s : {a, locked, g}) JD_SetObjectSelected(cb, s, true);
+  JD_SetObjectLocked(cb, locked, true);
+  JD_SetObjectVisible(cb, hidden, false);
+  int32_t shy = JD_GetClassByName(cb, TXString("Shy"));
+  JD_SetObjectClass(cb, inClass, shy);
+  Own(doc().Change(doc().ClassAt(shy)->id).classData).visible = false;
+
+  struct Case {
+    int16_t options;
+    std::vector<KDObjectHandle> expected;
+  };
+  const Case cases[] = {
+      {0, {a, locked, g}},                                  // the selection
+      {1, {a, g}},                                          // the selection, editable
+      {33, {a, g, member}},                                 // and into the selected group
+      {37, {a, g, member}},                                 // hidden objects too: none selected
+      {64, {a, locked, g}},                                 // 64 changes nothing
+      {192, {a, locked, g}},                                // no selected object in a definition
+      {2, {a, locked, g, plain}},                           // the whole document, shown only
+      {3, {a, g, plain}},                                   // shown and editable
+      {6, {a, locked, hidden, inClass, g, plain}},          // every object
+      {38, {a, locked, hidden, inClass, g, member, plain}}, // every object, into groups
+      {35, {a, g, member, plain}},                          // shown, editable, into groups
+      {134, {a, locked, hidden, inClass, g, plain, inDef}}, // and the definitions' contents
+      {326, {a, locked, hidden, inClass, g, plain}},
+  };
+  for (const auto& c : cases) {
+    Visit v;
+    JD_ForEachObject(cb, c.options, &Collect, &v);
+    EXPECT_EQ(v.seen, c.expected) << "options " << c.options;
+  }
+  // A locked group locks its members for the editable traversals.
+  JD_SetObjectLocked(cb, g, true);
+  Visit v;
+  JD_ForEachObject(cb, 35, &Collect, &v);
+  EXPECT_EQ(v.seen, (std::vector<KDObjectHandle>{a, plain}));
+}
+
+// The box of a text hangs below its anchor, as wide as its characters (0.6
+// of each one's size) and as high as the largest.
+TEST_F(CatalogueTest, ATextsBoxHangsBelowItsAnchor) {
+  KDObjectHandle text = JD_CreateText(cb, TXString("Stair"), P(5, 15), false, 0);
+  JD_SetTextSize(cb, text, 1, 1, 20);
+  WorldRect box{};
+  JD_GetObjectBounds(cb, text, &box);
+  EXPECT_DOUBLE_EQ(box.top, 15);
+  EXPECT_DOUBLE_EQ(box.bottom, -5);
+  EXPECT_DOUBLE_EQ(box.left, 5);
+  EXPECT_DOUBLE_EQ(box.right, 5 + 0.6 * (4 * 10 + 20));
+}
+
+KDObjectHandle ClassHandle(Document& doc, int32_t index) { return Document::HandleOf(doc.ClassAt(index)->id); }
+
+TEST_F(CatalogueTest, DeletingAClassObjectMovesItsObjectsToNoneAndKeepsNone) {
+  int32_t walls = JD_GetClassByName(cb, TXString("Walls"));
+  KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  JD_SetObjectClass(cb, line, walls);
+  JD_SetActiveClass(cb, walls);
+  JD_DeleteObject(cb, ClassHandle(doc(), walls), false);
+  EXPECT_EQ(doc().ClassAt(walls), nullptr);
+  EXPECT_EQ(JD_GetObjectClass(cb, line), 1);
+  EXPECT_EQ(JD_GetActiveClass(cb), 1);
+  int32_t again = JD_GetClassByName(cb, TXString("Walls"));  // made anew on asking
+  EXPECT_GT(again, walls);
+  EXPECT_EQ(again, JD_GetClassCount(cb));
+
+  // "None" stays, whoever asks.
+  JD_DeleteObject(cb, ClassHandle(doc(), 1), false);
+  ASSERT_NE(doc().ClassAt(1), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(doc().ClassAt(1)->name), "None");
+  EXPECT_NE(ydhost::DumpJson(doc()).find("\"class\": \"None\""), std::string::npos);
+}
+
+TEST_F(CatalogueTest, AWallThicknessIsAFiniteLengthWhoeverSetsIt) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double thickness;
+    bool valid;
+  } cases[] = {{0, true}, {12.5, true}, {-0.001, false}, {nan, false}, {inf, false}, {-inf, false}};
+  KDObjectHandle kept = JD_CreateWall(cb, P(0, 0), P(10, 0), 3);
+  ASSERT_NE(kept, nullptr);
+  for (const auto& c : cases) {
+    KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(10, 0), c.thickness);
+    KDObjectHandle r = JD_CreateRoundWall(cb, P(0, 0), P(10, 0), P(5, 3), c.thickness);
+    EXPECT_EQ(w != nullptr, c.valid) << c.thickness;
+    EXPECT_EQ(r != nullptr, c.valid) << c.thickness;
+    EXPECT_EQ(JD_SetWallThickness(cb, kept, c.thickness), c.valid) << c.thickness;
+    if (c.valid) {
+      double t = -1;
+      JD_GetWallThickness(cb, kept, &t);
+      EXPECT_EQ(t, c.thickness);
+    }
+  }
+}
+
+TEST_F(CatalogueTest, AWallValueTravelsUnchanged) {
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(10, 0), 3);
+  EXPECT_EQ(JD_GetWallValue(cb, w), 0);
+  for (int64_t value : {int64_t(0x123456789ABCDEF0), int64_t(-2), INT64_MIN, int64_t(0)}) {
+    JD_SetWallValue(cb, w, value);
+    EXPECT_EQ(JD_GetWallValue(cb, w), value);
+  }
+  JD_SetWallValue(cb, w, 77);
+  EXPECT_NE(ydhost::DumpJson(doc()).find("\"wall value\": 77"), std::string::npos);
+}
+
+TEST_F(CatalogueTest, ACopyOfALayerTakesTheFirstFreeNameOfItsStem) {
+  KDObjectHandle first = JD_GetActiveLayer(cb);
+  JD_CreateLocus(cb, P(1, 1));
+  KDObjectHandle plan = JD_CreateLayer(cb, TXString("Plan"), 1);
+  JD_CreateLayer(cb, TXString("Layer-3"), 1);
+  const struct {
+    KDObjectHandle layer;
+    const char* name;
+  } cases[] = {{first, "Layer-2"}, {first, "Layer-4"}, {plan, "Plan-2"}, {plan, "Plan-3"}};
+  for (const auto& c : cases) {
+    KDObjectHandle copy = JD_DuplicateObject(cb, c.layer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ydhost::ToUtf8(obj(copy)->name), c.name);
+    EXPECT_EQ(JD_GetLayerByName(cb, TXString(c.name)), copy);
+  }
+  // The copy holds copies of the original's objects.
+  KDObjectHandle copy = JD_GetLayerByName(cb, TXString("Layer-2"));
+  ASSERT_NE(JD_FirstMemberObject(cb, copy), nullptr);
+  EXPECT_NE(JD_FirstMemberObject(cb, copy), JD_FirstMemberObject(cb, first));
+}
+
+// The record handlers reach the host's record object factory through the
+// operations table.
+class FieldStyleTest : public CatalogueTest {
+ protected:
+  FieldStyleTest() { gYCOMOps = host.OpsTable(); }
+  ~FieldStyleTest() override {
+    plugin_module_deinit();
+    gYCOMOps = nullptr;
+  }
+};
+
+TEST_F(FieldStyleTest, NumberStyleAndAccuracyAreBytes) {
+  TFormatHandler handler(TXString("Sizes"));
+  ASSERT_NE(handler.GetFormatObject(), nullptr);
+  TRecordItem real(3, false, false);
+  ASSERT_GT(handler.AddField(TXString("Width"), real), 0);
+  const struct {
+    uint8_t style, accuracy;
+  } cases[] = {{0, 0}, {7, 3}, {127, 16}, {10, 255}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(handler.SetFieldFlagPair(1, c.style, c.accuracy));
+    uint8_t style = 99, accuracy = 99;
+    ASSERT_TRUE(handler.GetFieldFlagPair(1, style, accuracy));
+    EXPECT_EQ(style, c.style);
+    EXPECT_EQ(accuracy, c.accuracy);
+  }
+  uint8_t style = 99, accuracy = 99;
+  EXPECT_FALSE(handler.GetFieldFlagPair(2, style, accuracy));  // no such field
+  EXPECT_EQ(style, 99);
+}
+
+}  // namespace

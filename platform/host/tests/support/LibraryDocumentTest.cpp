@@ -1,0 +1,117 @@
+// The library document reader: what the dump writes reads back to the same
+// document, and bad documents are refused with a reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ydhost/DocDump.h"
+#include "ydhost/LibraryFiles.h"
+
+namespace {
+
+using namespace ydhost;
+
+TEST(LibraryDocument, TheDumpReadsBackToTheSameDump) {
+  Document doc;
+  ObjectId cls = doc.NewClass(u"Walls");
+  Own(doc.Change(cls).classData).attrs.lineWeight = 35;
+  doc.Change(cls).classData->useAttributes = true;
+  ObjectId def = doc.NewResource(kSymDefNode, u"Chair").id;
+  Object& box = doc.NewObject(kBoxNode, def);
+  box.box = WorldRect{10, 0, 0, 20};
+  box.classIndex = doc.ClassIndexOf(u"Walls");
+  box.attrs.colors.penFore = 5;
+  Object& text = doc.NewObject(kTextNode, def);
+  Own(text.text).chars = u"Seat \"A\"";
+  text.text->runs.assign(text.text->chars.size(), text.text->defaults);
+  ObjectId folder = doc.NewResource(kFolderNode, u"Furniture").id;
+  ObjectId inFolder = doc.NewResource(kSymDefNode, u"Table").id;
+  doc.LinkAtEnd(inFolder, folder, ListKind::Members);
+  Object& arc = doc.NewObject(kArcNode, inFolder);
+  arc.box = WorldRect{1, -1, -1, 1};
+  arc.startAngle = 30;
+  arc.sweepAngle = 90;
+  Object& placed = doc.NewObject(kSymbolNode);
+  placed.definition = def;
+  placed.location = WorldPt3{3, 4, 0};
+  placed.rotation = 45;
+  doc.NewLayer(u"Second");
+
+  const std::string dump = DumpJson(doc);
+  Document back;
+  std::string error;
+  ASSERT_TRUE(ReadLibraryDocument(dump, back, error)) << error;
+  EXPECT_EQ(DumpJson(back), dump);
+  std::vector<LibraryEntry> symbols = LibraryResources(back, kSymDefNode);
+  ASSERT_EQ(symbols.size(), 2u);
+  EXPECT_EQ(symbols[0].name, u"Chair");
+  EXPECT_EQ(symbols[1].name, u"Table");
+  EXPECT_EQ(symbols[1].folder, u"Furniture");
+}
+
+TEST(LibraryDocument, BadDocumentsAreRefusedWithAReason) {
+  const std::string deep = [] {
+    std::string s = R"({"resources": [{"type": "kSymDefNode", "name": "D", "members": [)";
+    for (int i = 0; i < 100; ++i) s += R"({"type": "kGroupNode", "members": [)";
+    s += R"({"type": "kLocusNode", "at": [0, 0, 0]})";
+    for (int i = 0; i < 100; ++i) s += "]}";
+    return s + "]}]}";
+  }();
+  struct Case {
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {R"({"resources": [{"type": "kSymDefNode", "name": "A")", "not well-formed"},
+      {R"([1, 2])", "JSON object"},
+      {R"({"resources": [{"type": "kNoSuchNode", "name": "A"}]})", "unknown object type"},
+      {R"({"resources": [{"type": "kSymDefNode"}]})", "without a name"},
+      {R"({"resources": [{"type": "kSymDefNode", "name": "A"}, {"type": "kSymDefNode", "name": "a"}]})", "taken"},
+      {R"({"layers": [{"type": "kLayerNode", "name": "L", "members": [{"type": "kSymbolNode", "definition": "Nope"}]}]})",
+       "unknown definition"},
+      {R"({"layers": [{"type": "kLayerNode", "name": "L", "members": [{"type": "kLineNode", "vertices": [[0, 0]]}]}]})",
+       "two vertices"},
+      {R"({"layers": [{"type": "kLayerNode", "name": "L", "members": [{"type": "kLocusNode", "class": "Ghost"}]}]})",
+       "unknown class"},
+      {R"({"resources": [{"type": "kFormatNode", "name": "F", "fields": [{"name": "n", "type": 1, "default": 0}]},
+          {"type": "kSymDefNode", "name": "S", "aux": [{"type": "kRecordNode", "format": "F", "values": {"m": 2}}]}]})",
+       "not in its format"},
+      {R"({"resources": [{"type": "kFormatNode", "name": "F", "fields": [{"name": "n", "type": 1, "default": "x"}]}]})",
+       "integer"},
+      {R"({"layers": [{"type": "kLayerNode", "name": "L", "members": [{"type": "kLocusNode", "at": [0, 1e999, 0]}]}]})",
+       "not well-formed"},
+      {R"({"layers": [{"type": "kLayerNode", "name": "L", "members": [{"type": "kLayerNode", "name": "M"}]}]})",
+       "inside another"},
+      {R"({"active layer": "Nowhere"})", "no such layer"},
+      {deep, "nested too deeply"},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    std::string error;
+    EXPECT_FALSE(ReadLibraryDocument(c.text, doc, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << "\n" << error;
+  }
+}
+
+TEST(LibraryDocument, ACopyTakesTheTargetsResourcesOfTheSameName) {
+  Document from, to;
+  ObjectId cap = from.NewResource(kSymDefNode, u"Cap").id;
+  from.NewObject(kLocusNode, cap);
+  ObjectId post = from.NewResource(kSymDefNode, u"Post").id;
+  from.NewObject(kSymbolNode, post).definition = cap;
+  ObjectId theirs = to.NewResource(kSymDefNode, u"Cap").id;
+  ObjectId copy = CopyResource(from, post, to);
+  ASSERT_NE(copy, 0u);
+  ObjectId member = to.ListOf(copy, ListKind::Members)[0];
+  EXPECT_EQ(to.Find(member)->definition, theirs);
+  EXPECT_TRUE(to.ListOf(theirs, ListKind::Members).empty());
+  // A name the target holds is refused.
+  EXPECT_EQ(CopyResource(from, post, to), 0u);
+  // A symbol placing itself is copied once.
+  ObjectId loop = from.NewResource(kSymDefNode, u"Loop").id;
+  from.NewObject(kSymbolNode, loop).definition = loop;
+  ObjectId loopCopy = CopyResource(from, loop, to);
+  ASSERT_NE(loopCopy, 0u);
+  EXPECT_EQ(to.Find(to.ListOf(loopCopy, ListKind::Members)[0])->definition, loopCopy);
+}
+
+}  // namespace

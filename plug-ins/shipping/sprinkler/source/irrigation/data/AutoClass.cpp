@@ -1,0 +1,195 @@
+#include "data/AutoClass.h"
+
+#include <algorithm>
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "data/IrrigationUnits.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/tools/AutoClass.h"
+#include "ydfc/tools/ResourceList.h"
+#include "ISDK.h"
+
+namespace Irrigation::Data {
+
+namespace {
+
+const char* const kKindKeys[kAutoClassKindCount] = {
+    "UnivName_Controller",          "UnivName_Hydrozone",         "UnivName_IrrigationDesignZone",
+    "UnivName_OutletDripLine",      "UnivName_OutletDripNozzle",  "UnivName_OutletRotor",
+    "UnivName_OutletSpray",         "UnivName_OutletCoverageDesign", "UnivName_OutletCoverageCalc",
+    "UnivName_PipeDripTubing",      "UnivName_PipeLateral",       "UnivName_PipeMain",
+    "UnivName_PipeSleeve",          "UnivName_PointOfConnection", "UnivName_SystemComponent",
+    "UnivName_Valve",               "UnivName_ReportInfoDesign",  "UnivName_ReportInfoCalculated"};
+
+TXString Localised(const char* key) {
+  TXString name = TXModuleStringResource("ClassNames", key, 2);
+  return name.IsEmpty() ? TXString(key) : name;
+}
+
+const char* const kLevelKeys[5] = {"UnivName_CoverageAnalysis0", "UnivName_CoverageAnalysis1",
+                                   "UnivName_CoverageAnalysis2", "UnivName_CoverageAnalysis3",
+                                   "UnivName_CoverageAnalysis4"};
+
+using YDFC::YDObjects::YDClass;
+
+int32_t ActiveClass() { return JD_GetActiveClass(gHostCallBack); }
+
+}  // namespace
+
+TXString GetDefaultKindClassName(int32_t kind) {
+  if (kind >= 0 && kind < kAutoClassKindCount) return Localised(kKindKeys[kind]);
+  int32_t active = JD_GetActiveClass(gHostCallBack);
+  return YDFC::YDObjects::YDClass(active).GetClassName();
+}
+
+TXString GetCoverageLevelClassName(int32_t level) {
+  if (level < 0) level = 0;
+  if (level > 4) level = 4;
+  return Localised(kLevelKeys[level]);
+}
+
+bool CIrrigationUnitsImpl::GetKindClassEnabled(int32_t kind) {
+  SyncWithDocument(false, false);
+  auto it = fClassSettings.find(kind);
+  if (it == fClassSettings.end()) {
+    fClassSettings[kind] = {true, GetDefaultKindClassName(kind)};
+    return true;
+  }
+  return it->second.enabled;
+}
+
+TXString CIrrigationUnitsImpl::GetKindClassName(int32_t kind) {
+  SyncWithDocument(false, false);
+  auto it = fClassSettings.find(kind);
+  if (it == fClassSettings.end()) {
+    TXString name = GetDefaultKindClassName(kind);
+    fClassSettings[kind] = {true, name};
+    return name;
+  }
+  return it->second.name;
+}
+
+void CIrrigationUnitsImpl::SetKindClassEnabled(int32_t kind, bool enabled) { fClassSettings[kind].enabled = enabled; }
+
+void CIrrigationUnitsImpl::SetKindClassName(int32_t kind, const TXString& name) { fClassSettings[kind].name = name; }
+
+TXString CIrrigationUnitsImpl::GetCoverageClassName(int32_t level) {
+  SyncWithDocument(false, false);
+  if (level < 0 || level > 4) level = 4;
+  if (fCoverageClassNames[level].IsEmpty()) fCoverageClassNames[level] = GetCoverageLevelClassName(level);
+  return fCoverageClassNames[level];
+}
+
+void CIrrigationUnitsImpl::SetCoverageClassName(int32_t level, const TXString& name) {
+  if (level >= 0 && level <= 4) fCoverageClassNames[level] = name;
+}
+
+}  // namespace Irrigation::Data
+
+namespace Irrigation::Data {
+
+CAutomatricClass::CAutomatricClass() = default;
+
+bool CAutomatricClass::KindPair(int32_t kind, SClassPair& pair) {
+  if (kind < 0 || kind >= kAutoClassKindCount) return false;
+  pair = {kKindKeys[kind], Localised(kKindKeys[kind])};
+  return true;
+}
+
+CAutomatricClass::SClassPair CAutomatricClass::LevelPair(int32_t level) {
+  if (level < 0) level = 0;
+  if (level > 4) level = 4;
+  return {kLevelKeys[level], Localised(kLevelKeys[level])};
+}
+
+bool CAutomatricClass::ClassExists(const SClassPair& pair) { return YDClass::IsValidClassName(pair.name); }
+
+int32_t CAutomatricClass::GetOrCreateClass(const SClassPair& pair, const TXString& preferred) {
+  TXString name = preferred.IsEmpty() ? pair.name : preferred;
+  if (YDClass::IsValidClassName(name)) return YDClass::GetClassIndex(name);
+  YDFC::Tools::YDResourceList list;
+  list.Build(94, 198, TXString(), true);
+  int64_t index = list.FindIndexByName(pair.key, -1);
+  if (index < 0) index = list.FindIndexByName(pair.name, -1);
+  if (index >= 0) {
+    KDObjectHandle imported = list.CallForResource(index, 2);
+    int32_t classIndex = imported && gSDK ? gSDK->GetObjectInternalIndex(imported) : 0;
+    if (YDClass::IsValidClassIndex(classIndex)) {
+      JD_SetObjectName(gHostCallBack, imported, name);
+      if (classIndex != 0) return classIndex;
+    }
+  }
+  return YDClass(name).GetIndex();
+}
+
+void CAutomatricClass::Classify(KDObjectHandle object, int32_t index) {
+  if (!object || !YDClass::IsValidClassIndex(index)) return;
+  YDClass c(index);
+  bool useAttributes = c.GetUseAttributes();
+  TXString name = c.GetClassName();
+  bool classed = useAttributes ? YDFC::Tools::AutoClassObjectChecked(object, name)
+                               : YDFC::Tools::AutoClassObject(object, name);
+  if (classed) return;
+  YDFC::YDObjects::YDObject(object).SetObjectClass(c);
+  if (useAttributes) YDFC::Tools::ApplyClassAttributes(object);
+}
+
+void CAutomatricClass::ApplyKindClass(KDObjectHandle object, int32_t kind) {
+  if (!object) return;
+  CUnitsServiceRef units;
+  if (!units) return;
+  units->SyncWithDocument(false, false);
+  if (!units->HasKindClassSetting(kind)) {
+    units->SetKindClassEnabled(kind, true);
+    units->SetKindClassName(kind, GetDefaultKindClassName(kind));
+  } else if (!units->GetKindClassEnabled(kind)) {
+    return;
+  }
+  TXString name = units->GetKindClassName(kind);
+  if (!fSuffix.IsEmpty()) name = name + TXString("-") + fSuffix;
+  int32_t index = YDClass::GetClassIndex(name);
+  if (index == -1 || !YDClass::IsValidClassIndex(index)) {
+    SClassPair pair;
+    index = KindPair(kind, pair) ? GetOrCreateClass(pair, name) : ActiveClass();
+  }
+  Classify(object, index);
+}
+
+void CAutomatricClass::ApplyCoverageClass(KDObjectHandle object, int32_t level) {
+  CUnitsServiceRef units;
+  if (!units) return;
+  units->SyncWithDocument(false, false);
+  int32_t slot = level >= 0 && level <= 3 ? level : 4;
+  TXString name = units->GetCoverageClassName(slot);
+  int32_t index;
+  if (name.IsEmpty() || !YDClass::IsValidClassName(name))
+    index = GetOrCreateClass(LevelPair(std::min(std::max(level, 0), 4)), TXString());
+  else
+    index = YDClass::GetClassIndex(name);
+  if (object) Classify(object, index);
+}
+
+void CAutomatricClass::SetClassPairVisibility(bool designed, int32_t a, int32_t b) {
+  SClassPair pa, pb;
+  int32_t ca = KindPair(a, pa) ? GetOrCreateClass(pa, TXString()) : ActiveClass();
+  int32_t cb = KindPair(b, pb) ? GetOrCreateClass(pb, TXString()) : ActiveClass();
+  int16_t va = JD_Routine963(gHostCallBack, ca), vb = JD_Routine963(gHostCallBack, cb);
+  if (designed) {
+    JD_Routine964(gHostCallBack, cb, -1);
+    if (va == -1) JD_Routine964(gHostCallBack, ca, vb == va ? int16_t(0) : vb);
+  } else {
+    JD_Routine964(gHostCallBack, ca, -1);
+    if (vb == -1) JD_Routine964(gHostCallBack, cb, va == vb ? int16_t(0) : va);
+  }
+}
+
+void CAutomatricClass::InitClassPairVisibility(bool designed, int32_t a, int32_t b) {
+  SClassPair pa, pb;
+  if (!KindPair(a, pa) || !KindPair(b, pb)) return;
+  if (!ClassExists(pa) || !ClassExists(pb)) SetClassPairVisibility(designed, a, b);
+}
+
+}  // namespace Irrigation::Data

@@ -1,0 +1,78 @@
+// What the records share of their catalogues: moving catalogue values in and
+// out of a record, choosing a catalogue row by its key column, reading a
+// performance table with the units of its performance-data catalogue, and
+// the size tables of pipes.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "IDataCatalog.h"
+#include "TXString.h"
+#include "data/CatalogDefs.h"
+#include "data/IrrigationUnits.h"
+#include "data/Performance.h"
+#include "tools/StoredParamProvider.h"
+
+namespace Irrigation::Data {
+
+void ReadCatalogValues(ICatalog* catalog, CatalogRow& row, Tools::CStoredParamProvider& record);
+void WriteCatalogValues(ICatalog* catalog, const CatalogRow& row, Tools::CStoredParamProvider& record);
+
+// Writes the first row whose cell in the first key-mark column equals the
+// text (ignoring case); without such a row or column, the first row of a
+// non-empty catalogue.
+void SelectRowByKey(ICatalog* catalog, const TXString& key, Tools::CStoredParamProvider& record);
+
+// Reads the table text of a parameter and hands each element of its "data"
+// to the reader with the performance-data catalogue and the units service;
+// nothing when the text is absent or invalid, or the catalogue, its
+// performance-data catalogue or the units service is missing.
+using PerformanceRowReader = std::function<void(const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units)>;
+void ReadPerformanceTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog,
+                          const PerformanceRowReader& reader);
+
+// A row of a pipe's size table, in millimetres.
+struct SPipeSizeRow {
+  double size = 0;
+  double insideDiameter = 0;
+  double outsideDiameter = 0;
+};
+
+// The rows of a pipe performance table ("Size", "Avg ID", "Pipe OD"), sorted
+// by size.
+std::vector<SPipeSizeRow> ReadPipeSizes(Tools::CStoredParamProvider& record, ICatalog* catalog);
+// The diameters of a nominal size, interpolated in the table (from zero
+// below its first size; the last row's beyond it); the size itself with no
+// table, for a zero diameter, and an outside diameter never below the inside.
+std::pair<double, double> DiametersForSize(const std::vector<SPipeSizeRow>& sizes, double size);
+// A size moved onto the table: unchanged when it is one of its sizes or the
+// table is empty, the first size when below it, the largest size otherwise.
+double SnapSize(const std::vector<SPipeSizeRow>& sizes, double size);
+// The sizes with their texts in the current size unit.
+void SizeChoices(const std::vector<SPipeSizeRow>& sizes, std::vector<std::pair<double, TXString>>& out);
+
+// The first column with the key mark, -1 for none.
+int64_t FirstKeyColumn(ICatalogSchema& schema);
+
+// A loss table row: pressure loss at a flow.
+struct SLossRow {
+  double flow = 0;
+  double loss = 0;
+};
+// The rows of a loss table ("Flow", "Pressure Loss"), sorted by flow.
+std::vector<SLossRow> ReadLossTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog);
+// The loss at a flow by the lookup rule (the last row's beyond the table).
+double LossAtFlow(const std::vector<SLossRow>& rows, double flow);
+
+// Every parameter of another object, as text, into a record.
+void CopyAllParameters(Tools::CStoredParamProvider& target, KDObjectHandle other);
+
+// A pressure capped at a regulated pressure when one is set (above zero).
+double CapToRegulated(bool regulates, double regulated, double pressure);
+
+// Whether the automatic calculation would refill values that a reset clears.
+bool ShouldReset(bool calculationPending);
+
+}  // namespace Irrigation::Data

@@ -1,0 +1,86 @@
+// The record of an outlet (spray, rotor or emitter head): its type and
+// catalogues, symbol, effective radii, coverage, and its nozzle performance
+// table with the hydraulics on it.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "data/CatalogRecords.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Irrigation::Data {
+
+class CDataOutlet : public Tools::CStoredParamProvider {
+ public:
+  enum EType : int32_t { kSpray = 0, kRotor = 1, kEmitter = 2 };
+  struct SPerformanceRow {
+    double arc = 0;
+    double pressure = 0;
+    double flow = 0;
+    bool radiusIsPair = false;
+    double radius = 0;
+    double radius2 = 0;
+    double precipitationTri = 0;
+    double precipitationRect = 0;
+  };
+
+  explicit CDataOutlet(KDObjectHandle object);
+  ~CDataOutlet() override;
+
+  int32_t GetType() const { return fType; }
+  void SetType(int32_t type);
+  void ReadCatalogValues(CatalogRow& nozzle, CatalogRow& body);
+  void WriteCatalogValues(const CatalogRow& nozzle, const CatalogRow& body);
+  void WriteNozzleValues(const CatalogRow& nozzle);
+  void CopyParametersFrom(KDObjectHandle other);
+  KDObjectHandle GetSymbolDefinition(const TXString& symbolName);
+  int32_t GetArcPatternKind();
+  double GetEffectiveRadius(bool design);
+  void GetEffectiveRadii(bool design, double& radius, double& radius2);
+  void UpgradeParameters();
+  int32_t GetCoverageKind();
+  // The coverage control points in the object's coordinates (mm), each with
+  // its slot and control-point id (1 start, 2 end, 3 middle of the arc; 4
+  // width, 5 length of a strip); none when the coverage kind is 0. The
+  // control-point map is filled as the points are placed.
+  struct SControlPoint {
+    int32_t slot;
+    double x, y;
+    int32_t id;
+  };
+  std::vector<SControlPoint> GetCoverageControlPoints();
+
+  // The nozzle table.
+  void LoadPerformance();
+  bool HasPerformance();
+  const std::vector<SPerformanceRow>& GetRows() {
+    LoadPerformance();
+    return fRows;
+  }
+  double GetNormalizedArc();
+  void SetRadiusAndArc(double radius, double arc);
+  void SetStripSize(int32_t kind, double width, double length);
+  void GetPerformanceAtPressure(double pressure, bool useOwnValues, double& flow, double& radius, double& radius2);
+  void UpdateDesignFromPressure();
+  void SetCalculatedPressure(double pressure);
+  void ResetCalculated(bool keep);
+  void BuildDefaultPerformance(std::vector<CatalogRow>& rows);
+
+  const std::map<int32_t, int32_t>& GetControlPointIndex() const { return fControlPointIndex; }
+
+ private:
+  ICatalog* NozzleCatalog() const;
+  bool UsesRow(const SPerformanceRow& row, double arc) const;
+
+  YDFC::YDObjects::YDObject fObject;
+  int32_t fType = kSpray;
+  bool fLoaded = false;
+  std::vector<SPerformanceRow> fRows;
+  std::map<int32_t, int32_t> fControlPointIndex;
+};
+
+// The type number of a "Type" text: "Rotor" 1, "Emitter" 2, anything else 0.
+int32_t OutletTypeOf(const TXString& type);
+
+}  // namespace Irrigation::Data

@@ -1,0 +1,162 @@
+#include "data/DataPipe.h"
+
+#include "data/Hydraulics.h"
+
+namespace Irrigation::Data {
+
+namespace {
+// The sizing-list test: passes without a list, with an empty one, or when
+// the list holds a value clearly below the row's inside diameter.
+bool PassesSizingList(const std::vector<double>* list, double insideDiameter) {
+  if (!list || list->empty()) return true;
+  for (double v : *list)
+    if (ClearlyBelow(v, insideDiameter)) return true;
+  return false;
+}
+}  // namespace
+
+CDataPipe::CDataPipe(KDObjectHandle object) : CStoredParamProvider(object), fObject(object) {
+  fIsDripTubing = GetText("Type") == "Drip Tubing";
+}
+
+CDataPipe::~CDataPipe() = default;
+
+ICatalog* CDataPipe::Catalog() const { return GetCatalog(fIsDripTubing ? kCatalogPipeDrip : kCatalogPipe); }
+
+void CDataPipe::LoadPerformance() {
+  if (fSizesLoaded) return;
+  fSizesLoaded = true;
+  fSizes = ReadPipeSizes(*this, Catalog());
+}
+
+void CDataPipe::SelectCatalogRecord() { SelectRowByKey(Catalog(), GetText("Pipe Type"), *this); }
+
+void CDataPipe::ReadCatalogValues(CatalogRow& row) { Data::ReadCatalogValues(Catalog(), row, *this); }
+
+void CDataPipe::WriteCatalogValues(const CatalogRow& row) { Data::WriteCatalogValues(Catalog(), row, *this); }
+
+void CDataPipe::CopyFromObject(CDataPipe& target, KDObjectHandle source) {
+  CDataPipe from(source);
+  CatalogRow row;
+  from.ReadCatalogValues(row);
+  target.WriteCatalogValues(row);
+  from.CopyBool(target, "Use Default Pipe Type");
+  from.CopyReal(target, "Pipe Size");
+  from.CopyReal(target, "Inside Diameter");
+  from.CopyReal(target, "Outside Diameter");
+  from.CopyText(target, "Comment");
+  from.CopyBool(target, "Non-potable");
+}
+
+void CDataPipe::GetSizeChoices(std::vector<std::pair<double, TXString>>& out) {
+  LoadPerformance();
+  SizeChoices(fSizes, out);
+}
+
+void CDataPipe::SnapPipeSize() {
+  double s = GetReal("Pipe Size");
+  double snapped = SnapSize(fSizes, s);
+  if (snapped != s) SetReal("Pipe Size", snapped);
+}
+
+double CDataPipe::FindInsideDiameterAtLeast(double diameter) {
+  LoadPerformance();
+  for (const SPerformanceRow& r : fSizes)
+    if (r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter)) return r.insideDiameter;
+  return diameter;
+}
+
+void CDataPipe::TakeRow(const SPerformanceRow& row) {
+  SetReal("Pipe Size", row.size);
+  SetReal("Inside Diameter", row.insideDiameter);
+  SetReal("Outside Diameter", row.outsideDiameter);
+}
+
+bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList) {
+  LoadPerformance();
+  bool reached = false;
+  for (const SPerformanceRow& r : fSizes) {
+    if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
+    if (PassesSizingList(sizingList, r.insideDiameter)) {
+      TakeRow(r);
+      return true;
+    }
+    reached = true;
+  }
+  if (!fSizes.empty()) TakeRow(fSizes.back());
+  return false;
+}
+
+bool CDataPipe::SelectNextLargerSize(double diameter, const std::vector<double>* sizingList) {
+  LoadPerformance();
+  bool past = false;
+  for (const SPerformanceRow& r : fSizes) {
+    if (!past) {
+      if (DoublesAreNearlyEqual(r.insideDiameter, diameter)) {
+        past = true;
+        continue;
+      }
+      if (r.insideDiameter < diameter) continue;
+    }
+    if (PassesSizingList(sizingList, r.insideDiameter)) {
+      TakeRow(r);
+      return true;
+    }
+    past = true;
+  }
+  return false;
+}
+
+void CDataPipe::UpdateDiametersFromSize() {
+  LoadPerformance();
+  auto [id, od] = DiametersForSize(fSizes, GetReal("Pipe Size"));
+  SetReal("Inside Diameter", id);
+  SetReal("Outside Diameter", od);
+}
+
+void CDataPipe::UpdateElevationChange() {
+  double e = CalcElevationPressureChange(GetReal("Ending Elevation") - GetReal("Starting Elevation"));
+  SetReal("Elev Pressure Change", e);
+  SetReal("Calc Elev Pressure Change", e);
+}
+
+void CDataPipe::SetDesignHydraulics(double inputPressure, double flow) {
+  double length = GetReal("Length"), d = GetReal("Inside Diameter"), c = GetReal("Pipe Coefficient");
+  double v = CalcVelocity(flow, d);
+  double f = CalcFrictionLoss(flow, d, length, c);
+  SetReal("Input Pressure", inputPressure);
+  SetReal("Output Pressure", inputPressure - f);
+  SetReal("Flow", flow);
+  SetReal("Velocity", v);
+  SetReal("Friction Pressure Loss", f);
+}
+
+void CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow) {
+  double length = GetReal("Length"), d = GetReal("Inside Diameter"), c = GetReal("Pipe Coefficient");
+  double v = CalcVelocity(flow, d);
+  double f = CalcFrictionLoss(flow, d, length, c);
+  double e = CalcElevationPressureChange(GetReal("Ending Elevation") - GetReal("Starting Elevation"));
+  SetReal("Calc Input Pressure", inputPressure);
+  SetReal("Calc Output Pressure", inputPressure - f);
+  SetReal("Calc Flow", flow);
+  SetReal("Calc Velocity", v);
+  SetReal("Calc Friction Pressure Loss", f);
+  SetReal("Calc Elev Pressure Change", e);
+}
+
+void CDataPipe::ResetDesign(bool calculationPending) {
+  if (!ShouldReset(calculationPending)) return;
+  for (const char* name : {"Input Pressure", "Output Pressure", "Flow", "Velocity", "Friction Pressure Loss"})
+    SetReal(name, 0);
+}
+
+void CDataPipe::ResetCalculated(bool calculationPending) {
+  if (!ShouldReset(calculationPending)) return;
+  for (const char* name : {"Calc Output Pressure", "Calc Velocity", "Calc Friction Pressure Loss"}) SetReal(name, 0);
+  if (!GetBool("__InputUnConnectedPipe")) {
+    SetReal("Calc Input Pressure", 0);
+    SetReal("Calc Flow", 0);
+  }
+}
+
+}  // namespace Irrigation::Data

@@ -1,0 +1,52 @@
+// The record of one pipe: its catalogue record and size table, sizing, and
+// its design and calculated hydraulics.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "data/CatalogRecords.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Irrigation::Data {
+
+class CDataPipe : public Tools::CStoredParamProvider {
+ public:
+  using SPerformanceRow = SPipeSizeRow;
+  explicit CDataPipe(KDObjectHandle object);
+  ~CDataPipe() override;
+
+  bool IsDripTubing() const { return fIsDripTubing; }
+  void LoadPerformance();
+  const std::vector<SPerformanceRow>& GetSizes() {
+    LoadPerformance();
+    return fSizes;
+  }
+  void SelectCatalogRecord();
+  void ReadCatalogValues(CatalogRow& row);
+  void WriteCatalogValues(const CatalogRow& row);
+  static void CopyFromObject(CDataPipe& target, KDObjectHandle source);
+  void GetSizeChoices(std::vector<std::pair<double, TXString>>& out);
+  void SnapPipeSize();
+  double FindInsideDiameterAtLeast(double diameter);
+  bool SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList);
+  bool SelectNextLargerSize(double diameter, const std::vector<double>* sizingList);
+  void SetVersion() { SetLong("__Version", 1); }
+  void UpdateDiametersFromSize();
+  void UpdateElevationChange();
+  void SetDesignHydraulics(double inputPressure, double flow);
+  void SetCalculatedHydraulics(double inputPressure, double flow);
+  void ResetDesign(bool calculationPending);
+  void ResetCalculated(bool calculationPending);
+
+ private:
+  ICatalog* Catalog() const;
+  void TakeRow(const SPerformanceRow& row);
+
+  YDFC::YDObjects::YDObject fObject;
+  bool fIsDripTubing = false;
+  bool fSizesLoaded = false;
+  std::vector<SPerformanceRow> fSizes;
+};
+
+}  // namespace Irrigation::Data

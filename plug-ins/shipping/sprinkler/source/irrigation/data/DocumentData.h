@@ -1,0 +1,20 @@
+// The translator through which the host converts the texts of the
+// irrigation document data ('irsx') of older documents.
+#pragma once
+
+#include "IYDUnknown.h"
+#include "ydfc/tools/DataSerializerTranslate.h"
+
+namespace Irrigation::Data {
+
+class CDocumentIrrigationTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
+ public:
+  CDocumentIrrigationTranslate() = default;
+  explicit CDocumentIrrigationTranslate(CallBackBlock*) {}
+  void GetTranslatedTags(std::vector<int32_t>& tags) override;
+  int32_t GetTranslationMode(int32_t tag) override;
+  void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
+  void ReleaseOwner() override;
+};
+
+}  // namespace Irrigation::Data

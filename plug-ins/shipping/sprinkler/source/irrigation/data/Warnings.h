@@ -1,0 +1,42 @@
+// The warnings the network calculation stores on network objects, in their
+// hidden text parameter "__Warnings" ("4;9;" for the kinds 4 and 9).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TXString.h"
+#include "YDTypes.h"
+
+namespace Irrigation::Data {
+
+enum class EWarning : int32_t {
+  UnexpectedObjectOnTheMainLoop = 1,
+  UnexpectedObjectOnTheLateralLoop = 2,
+  ObjectNotConnectedToNetwork = 3,
+  Designed_ExcessVelocity = 4,
+  Designed_ExceedMaxPressure = 5,
+  Designed_ExceedMinPressure = 6,
+  Designed_ExceedMaxFlow = 7,
+  Designed_ExceedMinFlow = 8,
+  Calculated_ExcessVelocity = 9,
+  Calculated_ExceedMaxPressure = 10,
+  Calculated_ExceedMinPressure = 11,
+  Calculated_ExceedMaxFlow = 12,
+  Calculated_ExceedMinFlow = 13,
+  Calculated_ExceedMaxPipeLength = 14,
+};
+
+bool HasObjectWarnings(KDObjectHandle object);
+void ClearObjectWarnings(KDObjectHandle object);
+void SetObjectWarnings(KDObjectHandle object, const std::vector<int32_t>& kinds);
+void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds);
+
+// The warning rows of the object-info panes; only the text look-up lives
+// here.
+class CShapePaneWidgetWarning {
+ public:
+  static TXString GetWarningText(int32_t kind);
+};
+
+}  // namespace Irrigation::Data

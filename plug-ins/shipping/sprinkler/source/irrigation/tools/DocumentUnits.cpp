@@ -1,0 +1,42 @@
+#include "tools/DocumentUnits.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+
+namespace Irrigation::Tools {
+
+namespace {
+double UnitsPerInch(double fallback) {
+  double v = fallback;
+  if (!gSDK || !gSDK->GetHostVariable(152, &v)) return fallback;
+  return v;
+}
+}  // namespace
+
+bool IsDocumentMetric() {
+  double perInch = UnitsPerInch(1.0);
+  for (double metric : {0.000254, 0.00254, 0.0254, 0.254, 2.54, 25.4, 254.0})
+    if (std::fabs(perInch - metric) <= 1e-4) return true;
+  return false;
+}
+
+double MillimetresToDocumentUnit(double millimetres) {
+  double v = millimetres * UnitsPerInch(25.4) / 25.4;
+  int16_t kind = 0;
+  if (gSDK && gSDK->GetHostVariable(151, &kind) && kind == 2) v /= 12.0;
+  return v;
+}
+
+}  // namespace Irrigation::Tools
+
+namespace YDStringConv {
+double GetDimension(const TXString& text) {
+  if (text.IsEmpty()) return 0;
+  double v = 0;
+  if (!JD_DimensionTextToNumber(gHostCallBack, text, &v)) return 0;
+  return v;
+}
+}  // namespace YDStringConv

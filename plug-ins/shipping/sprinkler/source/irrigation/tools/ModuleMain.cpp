@@ -1,0 +1,81 @@
+// The module entry of the irrigation library: the classes it registers with
+// the host, their creation and deletion.
+#include <new>
+
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "data/DocumentData.h"
+#include "data/IrrigationUnits.h"
+
+namespace {
+
+using Irrigation::Data::CDocumentIrrigationTranslate;
+using Irrigation::Data::CIrrigationUnitsImpl;
+
+struct ClassRow {
+  const YDIID* classID;
+  const YDIID* kind;  // null: the provider of a service
+  IYDUnknown* (*create)(CallBackBlock*);
+  bool (*destroy)(IYDUnknown*);
+};
+
+template <class T>
+IYDUnknown* Create(CallBackBlock* block) {
+  return new (std::nothrow) T(block);
+}
+
+template <class T>
+bool Destroy(IYDUnknown* object) {
+  T* typed = dynamic_cast<T*>(object);
+  if (!typed) return false;
+  delete typed;
+  return true;
+}
+
+constexpr YDIID kDocumentTranslateClass = YDIID::FromString("{545CD12B-A674-46D3-B0A5-DA631871135C}");
+
+const ClassRow kClasses[] = {
+    {&IID_IIrrigationUnits, nullptr, &Create<CIrrigationUnitsImpl>, &Destroy<CIrrigationUnitsImpl>},
+    {&kDocumentTranslateClass, &IID_ExtensionKindDataTranslate, &Create<CDocumentIrrigationTranslate>,
+     &Destroy<CDocumentIrrigationTranslate>},
+};
+
+}  // namespace
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "sprinkler"; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  switch (action) {
+    case kYDActionRegister:
+      for (const ClassRow& row : kClasses) {
+        if (row.kind)
+          RegisterExtension(*row.classID, *row.kind, moduleInfo, true);
+        else
+          RegisterProvider(*row.classID, moduleInfo, true);
+      }
+      return 0;
+    case kYDActionCreate:
+      for (const ClassRow& row : kClasses) {
+        if (*row.classID != iid) continue;
+        IYDUnknown* made = row.create(block);
+        if (!made) return kYDEntryFailed;
+        inOut = made;
+        return 0;
+      }
+      return kYDEntryFailed;
+    case kYDActionDelete:
+      for (const ClassRow& row : kClasses) {
+        if (*row.classID != iid) continue;
+        if (!row.destroy(inOut)) return kYDEntryFailed;
+        inOut = nullptr;
+        return 0;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}

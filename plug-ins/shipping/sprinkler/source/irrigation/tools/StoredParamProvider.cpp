@@ -1,0 +1,154 @@
+#include "tools/StoredParamProvider.h"
+
+#include <cmath>
+
+namespace Irrigation::Tools {
+
+CStoredParamProvider::CStoredParamProvider(KDObjectHandle object) : CGenericParamProvider(object) {}
+
+CStoredParamProvider::~CStoredParamProvider() { fStore.clear(); }
+
+CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {
+  switch (type) {
+    case 1:
+      return Field::Integer;
+    case 2:
+      return Field::Boolean;
+    case 3:
+    case 7:
+    case 10:
+    case 11:
+    case 20:
+    case 21:
+    case 22:
+      return Field::Real;
+    case 4:
+    case 8:
+    case 9:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+      return Field::Text;
+    default:
+      return Field::None;
+  }
+}
+
+CStoredParamProvider::Entry* CStoredParamProvider::Find(const char* name) {
+  auto it = fStore.find(TXString(name));
+  return it == fStore.end() ? nullptr : &it->second;
+}
+
+CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) { return fStore[TXString(name)]; }
+
+int32_t CStoredParamProvider::GetLong(const char* name) {
+  if (!fStored) return GetParamLong(name);
+  Entry* e = Find(name);
+  return e ? e->current.integer : 0;
+}
+void CStoredParamProvider::SetLong(const char* name, int32_t value) {
+  if (!fStored) return SetParamLong(name, value);
+  Make(name).current.integer = value;
+}
+bool CStoredParamProvider::GetBool(const char* name) {
+  if (!fStored) return GetParamBool(name);
+  Entry* e = Find(name);
+  return e ? e->current.boolean : false;
+}
+void CStoredParamProvider::SetBool(const char* name, bool value) {
+  if (!fStored) return SetParamBool(name, value);
+  Make(name).current.boolean = value;
+}
+double CStoredParamProvider::GetReal(const char* name) {
+  if (!fStored) return GetParamReal(name);
+  Entry* e = Find(name);
+  return e ? e->current.real : 0.0;
+}
+void CStoredParamProvider::SetReal(const char* name, double value) {
+  if (!fStored) return SetParamReal(name, value);
+  Make(name).current.real = value;
+}
+TXString CStoredParamProvider::GetText(const char* name) {
+  if (!fStored) return GetParamTextValue(name);
+  Entry* e = Find(name);
+  return e ? e->current.text : TXString();
+}
+void CStoredParamProvider::SetText(const char* name, const TXString& value) {
+  if (!fStored) return SetParamTextValue(name, value);
+  Make(name).current.text = value;
+}
+
+void CStoredParamProvider::StoreAll() {
+  fStore.clear();
+  int32_t count = GetParamCount();
+  for (int32_t i = 0; i < count; ++i) {
+    Value v;
+    v.type = GetParamTypeByIndex(i);
+    switch (FieldOf(v.type)) {
+      case Field::Integer:
+        v.integer = GetParamLongByIndex(i);
+        break;
+      case Field::Boolean:
+        v.boolean = GetParamBoolByIndex(i);
+        break;
+      case Field::Real:
+        v.real = GetParamRealByIndex(i);
+        break;
+      case Field::Text:
+        v.text = GetParamTextValueByIndex(i);
+        break;
+      case Field::None:
+        break;
+    }
+    Entry& e = fStore[GetParamName(i)];
+    e.read = v;
+    e.current = v;
+  }
+  fStored = true;
+}
+
+void CStoredParamProvider::ApplyStored() {
+  if (!fStored) return;
+  for (auto& [name, e] : fStore) {
+    switch (FieldOf(e.current.type)) {
+      case Field::Integer:
+        if (e.current.integer != e.read.integer) SetParamLong(name, e.current.integer);
+        break;
+      case Field::Boolean:
+        if (e.current.boolean != e.read.boolean) SetParamBool(name, e.current.boolean);
+        break;
+      case Field::Real:
+        // A NaN on either side counts as a change.
+        if (!(e.current.real == e.read.real)) SetParamReal(name, e.current.real);
+        break;
+      case Field::Text:
+        if (!e.current.text.EqualNoCase(e.read.text)) SetParamTextValue(name, e.current.text);
+        break;
+      case Field::None:
+        break;
+    }
+  }
+}
+
+void CStoredParamProvider::ClearStored() {
+  fStored = false;
+  fStore.clear();
+}
+
+void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {
+  target.SetParamBool(name, GetParamBool(name));
+}
+void CStoredParamProvider::CopyReal(YDFC::Tools::CParamProviderAbstract& target, const char* name) {
+  target.SetParamReal(name, GetParamReal(name));
+}
+void CStoredParamProvider::CopyText(YDFC::Tools::CParamProviderAbstract& target, const char* name) {
+  target.SetParamTextValue(name, GetParamTextValue(name));
+}
+void CStoredParamProvider::CopyLong(YDFC::Tools::CParamProviderAbstract& source,
+                                    YDFC::Tools::CParamProviderAbstract& target, const char* name) {
+  target.SetParamLong(name, source.GetParamLong(name));
+}
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,63 @@
+// The parameter access of every irrigation record: the generic provider of
+// one host object, plus a store. After StoreAll every read and write of the
+// eight accessors below goes to an in-memory copy of the object's
+// parameters; ApplyStored writes back only the values that changed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "TXString.h"
+#include "ydfc/tools/ParamProvider.h"
+
+namespace Irrigation::Tools {
+
+class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
+ public:
+  explicit CStoredParamProvider(KDObjectHandle object);
+  ~CStoredParamProvider() override;
+
+  virtual int32_t GetLong(const char* name);
+  virtual void SetLong(const char* name, int32_t value);
+  virtual bool GetBool(const char* name);
+  virtual void SetBool(const char* name, bool value);
+  virtual double GetReal(const char* name);
+  virtual void SetReal(const char* name, double value);
+  virtual TXString GetText(const char* name);
+  virtual void SetText(const char* name, const TXString& value);
+
+  void StoreAll();
+  void ApplyStored();
+  void ClearStored();
+  bool IsStored() const { return fStored; }
+
+  // One named parameter from this object (never from the store) to a target
+  // provider.
+  void CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name);
+  void CopyReal(YDFC::Tools::CParamProviderAbstract& target, const char* name);
+  void CopyText(YDFC::Tools::CParamProviderAbstract& target, const char* name);
+  static void CopyLong(YDFC::Tools::CParamProviderAbstract& source, YDFC::Tools::CParamProviderAbstract& target,
+                       const char* name);
+
+ private:
+  struct Value {
+    int32_t type = 0;
+    int32_t integer = 0;
+    bool boolean = false;
+    double real = 0;
+    TXString text;
+  };
+  struct Entry {
+    Value read;
+    Value current;
+  };
+  enum class Field { None, Integer, Boolean, Real, Text };
+  static Field FieldOf(int32_t type);
+  Entry* Find(const char* name);
+  Entry& Make(const char* name);
+
+  bool fStored = false;
+  std::map<TXString, Entry> fStore;  // names ignore case
+};
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,323 @@
+// Records over real parametric objects of the host stand-in, with the
+// fixture catalogues registered through the host's catalogue service.
+#include <cmath>
+
+#include "SprinklerFixture.h"
+#include "data/CatalogDefs.h"
+#include "data/DataPipe.h"
+#include "data/Hydraulics.h"
+#include "data/Warnings.h"
+#include "tools/StoredParamProvider.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace {
+
+using namespace Irrigation::Data;
+using Irrigation::Tools::CStoredParamProvider;
+
+class RecordsTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    Units();
+  }
+  KDObjectHandle Pipe(const char* type = "Lateral") {
+    KDObjectHandle h = MakeObject("IrrigationPipe", gPipeParamDefs);
+    AsModule([&] {
+      YDFC::YDObjects::YDParametricObj(h).SetParamTextValue("Type", type);
+    });
+    return h;
+  }
+};
+
+TEST_F(RecordsTest, EighteenDefinitionsAreRegisteredInOrder) {
+  EXPECT_EQ(host->Log().Count("IDataCatalog::RegisterCatalog"), 18u);
+  for (int i = 0; i < kCatalogDefCount; ++i)
+    EXPECT_NE(GetCatalog(ECatalogDef(i)), nullptr) << GetCatalogDef(ECatalogDef(i)).key.GetStdString();
+  const SCatalogDef& poc = GetCatalogDef(kCatalogPOCSymbols);
+  EXPECT_TRUE(poc.key.IsEmpty());
+  EXPECT_EQ(poc.folder, 287);
+  EXPECT_EQ(poc.symbolsFile.GetStdString(), "Symbols File - POC");
+  // Performance-data definitions are reached through their parents only.
+  const SCatalogDef& pipe = GetCatalogDef(kCatalogPipe);
+  ASSERT_NE(pipe.performanceData, nullptr);
+  EXPECT_EQ(pipe.performanceData->catalog, nullptr);
+  EXPECT_EQ(pipe.performanceData->key.GetStdString(), "CatalogDefPipePerformanceData:file");
+  EXPECT_NE(pipe.catalog->GetPerformanceCatalog(), nullptr);
+  EXPECT_EQ(GetCatalogDef(kCatalogController).performanceData, nullptr);
+  EXPECT_EQ(GetCatalogDef(kCatalogSysCompValveBox).performanceData, nullptr);
+  for (const SCatalogDef* d = &GetCatalogDef(kCatalogPipe); d <= &GetCatalogDef(kCatalogWaterMeter); ++d) {
+    EXPECT_EQ(d->layout, 277);
+    EXPECT_EQ(d->flag, 1);
+  }
+}
+
+TEST_F(RecordsTest, ThePipeRecordTakesItsCatalogueRecordAndSizes) {
+  KDObjectHandle h = Pipe();
+  AsModule([&] {
+    CDataPipe pipe(h);
+    EXPECT_FALSE(pipe.IsDripTubing());
+    pipe.SetText("Pipe Type", "pvc class 200");
+    pipe.SelectCatalogRecord();
+    EXPECT_EQ(pipe.GetReal("Pipe Coefficient"), 150);
+    EXPECT_EQ(pipe.GetText("Pipe Performance").GetStdString(),
+              R"({"data":[{"Size":"25","Avg ID":"27","Pipe OD":"32"},{"Size":"20","Avg ID":"22","Pipe OD":"26"},)"
+              R"({"Size":"32","Avg ID":"35","Pipe OD":"40"}]})");
+    EXPECT_EQ(pipe.GetText("Comment").GetStdString(), "");  // a column without a parameter
+    CDataPipe fresh(h);  // the table as the catalogue wrote it, sorted by size
+    const auto& sizes = fresh.GetSizes();
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0].size, 20);
+    EXPECT_EQ(sizes[1].insideDiameter, 27);
+    EXPECT_EQ(sizes[2].outsideDiameter, 40);
+    std::vector<std::pair<double, TXString>> choices;
+    fresh.GetSizeChoices(choices);
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_EQ(choices[2].second.GetStdString(), "32 mm");
+    struct Snap {
+      double size, snapped;
+    } snaps[] = {{25, 25}, {10, 20}, {21, 32}, {27, 32}, {40, 32}};
+    for (const Snap& s : snaps) {
+      fresh.SetReal("Pipe Size", s.size);
+      fresh.SnapPipeSize();
+      EXPECT_EQ(fresh.GetReal("Pipe Size"), s.snapped) << s.size;
+    }
+    struct Diameters {
+      double size, id, od;
+    } diameters[] = {{22.5, 24.5, 29}, {10, 11, 13}, {40, 35, 40}, {25, 27, 32}};
+    for (const Diameters& d : diameters) {
+      fresh.SetReal("Pipe Size", d.size);
+      fresh.UpdateDiametersFromSize();
+      EXPECT_NEAR(fresh.GetReal("Inside Diameter"), d.id, 1e-12) << d.size;
+      EXPECT_NEAR(fresh.GetReal("Outside Diameter"), d.od, 1e-12) << d.size;
+    }
+    EXPECT_EQ(fresh.FindInsideDiameterAtLeast(23), 27);
+    EXPECT_EQ(fresh.FindInsideDiameterAtLeast(50), 50);
+  });
+}
+
+TEST_F(RecordsTest, SizingByDiameterAndTheSizingList) {
+  KDObjectHandle h = Pipe();
+  AsModule([&] {
+    CDataPipe setup(h);
+    setup.SetText("Pipe Type", "PVC Class 200");
+    setup.SelectCatalogRecord();
+    struct Case {
+      double diameter;
+      std::vector<double> list;
+      bool useList;
+      bool result;
+      double size;
+    } cases[] = {{24, {}, false, true, 25}, {24, {25}, true, true, 25}, {24, {32}, true, true, 32},
+                 {24, {40}, true, false, 32}};
+    for (const Case& c : cases) {
+      CDataPipe pipe(h);
+      pipe.SetReal("Pipe Size", 0);
+      EXPECT_EQ(pipe.SelectSizeForDiameter(c.diameter, c.useList ? &c.list : nullptr), c.result);
+      EXPECT_EQ(pipe.GetReal("Pipe Size"), c.size);
+    }
+    CDataPipe pipe(h);
+    pipe.SetReal("Pipe Size", 1);
+    EXPECT_TRUE(pipe.SelectNextLargerSize(27, nullptr));
+    EXPECT_EQ(pipe.GetReal("Pipe Size"), 32);
+    pipe.SetReal("Pipe Size", 1);
+    std::vector<double> forty{40};
+    EXPECT_FALSE(pipe.SelectNextLargerSize(27, &forty));
+    EXPECT_FALSE(pipe.SelectNextLargerSize(35, nullptr));
+    EXPECT_EQ(pipe.GetReal("Pipe Size"), 1);
+  });
+}
+
+TEST_F(RecordsTest, DripTubingReadsSizesInTheCatalogueUnit) {
+  KDObjectHandle h = Pipe("drip tubing");
+  AsModule([&] {
+    CDataPipe pipe(h);
+    EXPECT_TRUE(pipe.IsDripTubing());
+    pipe.SelectCatalogRecord();  // an unknown type falls back to the first record
+    CDataPipe fresh(h);
+    const auto& sizes = fresh.GetSizes();
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].size, 12.7, 1e-12);
+    EXPECT_NEAR(sizes[0].insideDiameter, 15.24, 1e-12);
+    EXPECT_EQ(fresh.GetReal("Pipe Coefficient"), 140);
+  });
+}
+
+TEST_F(RecordsTest, BadOrMissingTablesLeaveTheSizeAsDiameters) {
+  for (const char* text : {"", " ", "not json", R"({"data":"x"})", R"({"data":[1]})"}) {
+    KDObjectHandle h = Pipe();
+    AsModule([&] {
+      CDataPipe pipe(h);
+      pipe.SetText("Pipe Performance", text);
+      pipe.SetReal("Pipe Size", 25);
+      pipe.UpdateDiametersFromSize();
+      EXPECT_EQ(pipe.GetReal("Inside Diameter"), 25) << text;
+      EXPECT_EQ(pipe.GetReal("Outside Diameter"), 25) << text;
+    });
+  }
+}
+
+TEST_F(RecordsTest, PipeHydraulicsDesignAndCalculated) {
+  KDObjectHandle h = Pipe();
+  AsModule([&] {
+    CDataPipe pipe(h);
+    pipe.SetReal("Length", 10000);
+    pipe.SetReal("Inside Diameter", 20);
+    pipe.SetReal("Pipe Coefficient", 150);
+    pipe.SetReal("Starting Elevation", 0);
+    pipe.SetReal("Ending Elevation", 1000);
+    pipe.SetDesignHydraulics(300, 10);
+    double f = CalcFrictionLoss(10, 20, 10000, 150);
+    EXPECT_NEAR(pipe.GetReal("Friction Pressure Loss"), 1.85962, 1e-5);
+    EXPECT_DOUBLE_EQ(pipe.GetReal("Output Pressure"), 300 - f);  // without the elevation change
+    EXPECT_NEAR(pipe.GetReal("Velocity"), 0.530391, 1e-6);
+    EXPECT_EQ(pipe.GetReal("Elev Pressure Change"), 0);
+    pipe.SetCalculatedHydraulics(300, 10);
+    EXPECT_DOUBLE_EQ(pipe.GetReal("Calc Output Pressure"), 300 - f);
+    EXPECT_DOUBLE_EQ(pipe.GetReal("Calc Elev Pressure Change"), -9.794717541240146);
+    pipe.UpdateElevationChange();
+    EXPECT_DOUBLE_EQ(pipe.GetReal("Elev Pressure Change"), -9.794717541240146);
+    // Resets: the unconnected input keeps its calculated pressure and flow.
+    pipe.SetBool("__InputUnConnectedPipe", true);
+    pipe.ResetCalculated(false);
+    EXPECT_EQ(pipe.GetReal("Calc Input Pressure"), 300);
+    EXPECT_EQ(pipe.GetReal("Calc Velocity"), 0);
+    pipe.ResetDesign(true);  // a calculation is pending: nothing changes
+    EXPECT_EQ(pipe.GetReal("Input Pressure"), 300);
+    pipe.ResetDesign(false);
+    EXPECT_EQ(pipe.GetReal("Input Pressure"), 0);
+    Units().SetAutoCalculation(false);
+    pipe.SetBool("__InputUnConnectedPipe", false);
+    pipe.ResetCalculated(false);
+    EXPECT_EQ(pipe.GetReal("Calc Input Pressure"), 300);
+  });
+}
+
+TEST_F(RecordsTest, CopyFromObjectTakesTheCatalogueChoiceAndSixParameters) {
+  KDObjectHandle from = Pipe();
+  KDObjectHandle to = Pipe();
+  AsModule([&] {
+    CDataPipe source(from);
+    source.SetText("Pipe Type", "PE 100");
+    source.SelectCatalogRecord();
+    source.SetReal("Pipe Size", 16);
+    source.SetText("Comment", "north bed");
+    source.SetText("Type", "Main");
+    CDataPipe target(to);
+    CDataPipe::CopyFromObject(target, from);
+    EXPECT_EQ(target.GetText("Pipe Type").GetStdString(), "PE 100");
+    EXPECT_EQ(target.GetReal("Pipe Coefficient"), 140);
+    EXPECT_EQ(target.GetReal("Pipe Size"), 16);
+    EXPECT_EQ(target.GetText("Comment").GetStdString(), "north bed");
+    EXPECT_EQ(target.GetText("Type").GetStdString(), "Lateral");
+  });
+}
+
+TEST_F(RecordsTest, WarningsAreStoredAsKindsWithSemicolons) {
+  KDObjectHandle h = Pipe();
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj object(h);
+    EXPECT_FALSE(HasObjectWarnings(h));
+    SetObjectWarnings(h, {9, 4, 9});
+    EXPECT_EQ(object.GetParamTextValue("__Warnings").GetStdString(), "9;4;9;");
+    std::vector<int32_t> kinds;
+    GetObjectWarnings(h, kinds);
+    EXPECT_EQ(kinds, (std::vector<int32_t>{9, 4, 9}));
+    SetObjectWarnings(h, {});
+    EXPECT_EQ(object.GetParamTextValue("__Warnings").GetStdString(), "9;4;9;");
+    struct Case {
+      const char* text;
+      std::vector<int32_t> kinds;
+    } cases[] = {{"4;;9", {4, 0, 9}}, {"x;3", {0, 3}}, {"15;-1;2", {2}}, {"12", {12}}, {"", {}}, {";", {0}}};
+    for (const Case& c : cases) {
+      object.SetParamTextValue("__Warnings", c.text);
+      GetObjectWarnings(h, kinds);
+      EXPECT_EQ(kinds, c.kinds) << c.text;
+    }
+    object.SetParamTextValue("__Warnings", ";");
+    EXPECT_TRUE(HasObjectWarnings(h));
+    ClearObjectWarnings(h);
+    EXPECT_FALSE(HasObjectWarnings(h));
+    KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
+    SetObjectWarnings(locus, {3});
+    GetObjectWarnings(locus, kinds);
+    EXPECT_TRUE(kinds.empty());
+    EXPECT_FALSE(HasObjectWarnings(locus));
+    EXPECT_EQ(CShapePaneWidgetWarning::GetWarningText(14).GetStdString(), "Line longer than the pressure allows");
+    for (int k : {0, 15, -3}) EXPECT_EQ(CShapePaneWidgetWarning::GetWarningText(k).GetStdString(), "Irrigation warning");
+  });
+}
+
+TEST_F(RecordsTest, TheStoreKeepsChangesUntilApplied) {
+  KDObjectHandle h = Pipe();
+  AsModule([&] {
+    CStoredParamProvider record(h);
+    record.SetText("Pipe Type", "PVC");
+    record.SetReal("Length", 5);
+    record.SetReal("Inside Diameter", 1);
+    record.StoreAll();
+    EXPECT_EQ(record.GetReal("Missing"), 0.0);
+    record.SetReal("Missing", 3);  // an entry the apply ignores
+    record.SetText("pipe type", "pvc");  // a change of letter case alone
+    record.SetReal("LENGTH", 5);
+    record.SetReal("Inside Diameter", 22);
+    YDFC::YDObjects::YDParametricObj object(h);
+    EXPECT_EQ(object.GetParamReal("Inside Diameter"), 1);
+    CStoredParamProvider other(h);
+    record.CopyReal(other, "Inside Diameter");  // copies read the object, not the store
+    record.ApplyStored();
+    EXPECT_EQ(object.GetParamReal("Inside Diameter"), 22);
+    EXPECT_EQ(object.GetParamTextValue("Pipe Type").GetStdString(), "PVC");
+    record.ClearStored();
+    EXPECT_EQ(record.GetReal("Inside Diameter"), 22);
+    record.StoreAll();
+    record.SetReal("Length", 9);
+    record.ClearStored();
+    EXPECT_EQ(record.GetReal("Length"), 5);
+  });
+}
+
+TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
+  struct Table {
+    const SParamDef* defs;
+    size_t count;
+    size_t expected;
+  } tables[] = {{gControllerParamDefs, gControllerParamDefsCount, 21}, {gOutletParamDefs, gOutletParamDefsCount, 58},
+                {gOutletDripParamDefs, gOutletDripParamDefsCount, 46}, {gPipeParamDefs, gPipeParamDefsCount, 48},
+                {gPOCParamDefs, gPOCParamDefsCount, 45},               {gSysCompsParamDefs, gSysCompsParamDefsCount, 47},
+                {gValveParamDefs, gValveParamDefsCount, 50},           {gZoneDesignParamDefs, gZoneDesignParamDefsCount, 16},
+                {gZoneHydroParamDefs, gZoneHydroParamDefsCount, 16},   {gTagLabelParamDefs, gTagLabelParamDefsCount, 12}};
+  for (const Table& t : tables) {
+    size_t n = 0;
+    while (!t.defs[n].universalName.IsEmpty()) ++n;
+    EXPECT_EQ(n, t.expected);
+    EXPECT_EQ(n, t.count);
+    EXPECT_EQ(t.defs[n].fieldType, 0);
+    for (size_t i = 0; i < n; ++i) {
+      const SParamDef& d = t.defs[i];
+      bool internal = d.universalName.GetLength() >= 3 && d.universalName.Left(2).Equal("__");
+      if (internal) {
+        EXPECT_STREQ(d.key, "") << d.universalName.GetStdString();
+      }
+      EXPECT_EQ(d.choiceListID != 0, d.fieldType == Yardlow::Extension::kFieldPopUp) << d.universalName.GetStdString();
+    }
+  }
+  EXPECT_EQ(gOutletParamDefs[57].universalName.GetStdString(), "Body Performance");
+  EXPECT_EQ(gOutletParamDefs[22].defaultImperial.GetStdString(), "310.264");
+  EXPECT_EQ(gOutletParamDefs[22].defaultMetric.GetStdString(), "310");
+  EXPECT_EQ(gPipeParamDefs[0].universalName.GetStdString(), "__Version");
+  // The outlet's three lists stand apart and in order.
+  int16_t last = 0;
+  size_t perList[3] = {};
+  for (const SParamChoiceDef* c = gOutletChoiceDefs; c->choiceListID != 0; ++c) {
+    EXPECT_GE(c->choiceListID, last);
+    last = c->choiceListID;
+    ++perList[c->choiceListID - 128];
+  }
+  EXPECT_EQ(perList[0], 3u);
+  EXPECT_EQ(perList[1], 6u);
+  EXPECT_EQ(perList[2], 3u);
+}
+
+}  // namespace

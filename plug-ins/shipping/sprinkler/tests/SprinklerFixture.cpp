@@ -1,0 +1,81 @@
+#include "SprinklerFixture.h"
+
+#include "HostRoutines.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Files.h"
+
+namespace fs = std::filesystem;
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block);
+
+void SprinklerTest::SetUp() {
+  host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  host->SetStrict(true);
+  host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+  module = host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
+  ASSERT_TRUE(module->registered);
+}
+
+void SprinklerTest::TearDown() {
+  if (units) {
+    ydhost::ModuleScope scope(*host, module);
+    units->Release();
+    units = nullptr;
+  }
+  host->UnloadAll();
+  host.reset();
+  for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+}
+
+fs::path SprinklerTest::SettingsFolder() const { return ydhost::StandardFolder(*host, 198, false, u""); }
+
+// The fixture catalogues sit in folders named after the standard folder
+// numbers of their definitions.
+void SprinklerTest::CopyCatalogues() {
+  for (const fs::directory_entry& folder : fs::directory_iterator(fs::path(YD_TEST_DATA_DIR) / "catalog")) {
+    fs::path target = ydhost::StandardFolder(*host, std::stoi(folder.path().filename().string()), false, u"");
+    fs::create_directories(target);
+    fs::copy(folder.path(), target, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
+Irrigation::Data::CIrrigationUnitsImpl& SprinklerTest::Units() {
+  if (!units) {
+    if (catalogues) CopyCatalogues();
+    units = AsModule([] { return Irrigation::Data::QueryUnitsService(); });
+  }
+  EXPECT_NE(units, nullptr);
+  return *units;
+}
+
+KDObjectHandle SprinklerTest::MakeObject(const char* universalName, const Irrigation::Data::SParamDef* table) {
+  using namespace Yardlow::Extension;
+  return AsModule([&] {
+    TXString name(universalName);
+    KDObjectHandle type = JD_DefineCustomObject(gHostCallBack, name, 0);
+    YDFC::YDObjects::YDRecordFormatObj format(type, 1);
+    if (format.GetFieldCount() == 0) {
+      for (const Irrigation::Data::SParamDef* p = table; !p->universalName.IsEmpty(); ++p) {
+        const TXString& d = p->defaultMetric;
+        switch (p->fieldType) {
+          case kFieldLongInt:
+            format.AddFieldInteger(p->universalName, d.atoi());
+            break;
+          case kFieldBoolean:
+            format.AddFieldBoolean(p->universalName, d == "true");
+            break;
+          case kFieldText:
+          case kFieldPopUp:
+            format.AddFieldText(p->universalName, d);
+            break;
+          default:
+            format.AddFieldReal(p->universalName, d.atof());
+            break;
+        }
+      }
+    }
+    WorldPt at{0, 0};
+    return JD_CreateCustomObject(gHostCallBack, name, at, 0);
+  });
+}

@@ -1,0 +1,45 @@
+// The irrigation code driven through the host stand-in: this test program is
+// the irrigation module itself (it links the module's objects and its entry),
+// attached to a host whose standard folders hold the shipped files and the
+// fixture catalogues.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IDataCatalog.h"
+#include "ModuleLink.h"
+#include "data/IrrigationUnits.h"
+#include "data/ParamDefs.h"
+#include "ydhost/Host.h"
+
+class SprinklerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs f as code of the irrigation module.
+  template <class F>
+  auto AsModule(F f) {
+    ydhost::ModuleScope scope(*host, module);
+    return f();
+  }
+  // The units service as the module's code reaches it; released in TearDown.
+  Irrigation::Data::CIrrigationUnitsImpl& Units();
+  // The folder 198 of the application tree (before the service exists).
+  std::filesystem::path SettingsFolder() const;
+  void CopyCatalogues();
+  // A parametric object whose parameters follow a parameter table (metric
+  // defaults); the type is defined on first use.
+  KDObjectHandle MakeObject(const char* universalName, const Irrigation::Data::SParamDef* table);
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  Irrigation::Data::CIrrigationUnitsImpl* units = nullptr;
+  std::vector<std::string> violations;
+  bool catalogues = false;  // copy the fixture catalogues before the service starts
+};

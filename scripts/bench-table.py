@@ -1,0 +1,64 @@
+"""Prints the benchmark table of scripts/bench from the programs' JSON output.
+
+Each row of the rows file is: program, our benchmark, the peer's benchmark
+(or "-" when there is no peer), what is measured; tab-separated. A row whose
+peer is "-" names a counter of ours to print instead of a ratio
+("name:counter").
+"""
+import json
+import os
+import sys
+
+
+def load(folder, program):
+    with open(os.path.join(folder, program + ".json")) as f:
+        data = json.load(f)
+    return {b["name"]: b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+
+
+def time_us(b):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+
+def text(us):
+    if us >= 1e6:
+        return "%.3g s" % (us / 1e6)
+    if us >= 1e3:
+        return "%.3g ms" % (us / 1e3)
+    return "%.3g µs" % us
+
+
+def main(rows_file, folder):
+    results = {}
+    table = []
+    for line in open(rows_file):
+        line = line.split("#", 1)[0].rstrip("\n")
+        cols = line.split("\t")
+        if len(cols) < 4:
+            continue
+        program, ours, peer, what = cols[:4]
+        if program not in results:
+            results[program] = load(folder, program)
+        got = results[program]
+        if peer == "-":
+            name, _, counter = ours.rpartition(":")
+            b = got.get(name)
+            value = b.get(counter) if b else None
+            table.append((what, "%.3g %s" % (value * 1e6, "µs") if value is not None else "missing", "-", "-"))
+            continue
+        a, b = got.get(ours), got.get(peer)
+        if not a or not b:
+            table.append((what, "missing" if not a else text(time_us(a)), "missing" if not b else text(time_us(b)), "-"))
+            continue
+        table.append((what, text(time_us(a)), text(time_us(b)), "%.2f" % (time_us(a) / time_us(b))))
+    header = ("path", "ours", "peer", "ours / peer")
+    widths = [max(len(r[i]) for r in table + [header]) for i in range(4)]
+    print(" | ".join(h.ljust(w) for h, w in zip(header, widths)))
+    print("-+-".join("-" * w for w in widths))
+    for r in table:
+        print(" | ".join(c.ljust(w) for c, w in zip(r, widths)))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])

@@ -1,0 +1,39 @@
+// The host's progress displays: the progress bar with its line of text (one
+// service) and the progress dialog (a fresh object per query).
+#pragma once
+
+#include <cstdint>
+
+#include "HostServices.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+#include "YDMacros.h"
+
+class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
+ public:
+  virtual void Reserved3() = 0;
+  virtual void Begin(const TXString& text, uint16_t total) = 0;
+  virtual void Update(uint16_t position, const TXString& text) = 0;
+  virtual void Reserved6() = 0;
+  virtual void Reserved7() = 0;
+  virtual void Reserved8() = 0;
+  virtual void End() = 0;
+};
+
+class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
+ public:
+  virtual void SetTitle(const TXString& title) = 0;
+  virtual void SetStyle(int32_t style) = 0;
+  virtual void End() = 0;
+  virtual void SetCanCancel(bool canCancel) = 0;
+  // 100 normally, 65535 for an indeterminate bar.
+  virtual void SetBarMaximum(uint16_t maximum) = 0;
+  virtual void SetTextLine1(const TXString& text) = 0;
+  virtual void SetTextLine2(const TXString& text) = 0;
+  virtual void SetTextLine3(const TXString& text) = 0;
+  virtual void IsCancelled(bool& cancelled) = 0;
+  // Refreshes the display and lets the host process input.
+  virtual void Update() = 0;
+  // Moves the bar by delta; previous is the position before, when known.
+  virtual void Advance(uint16_t delta, uint16_t previous) = 0;
+};

@@ -1,0 +1,160 @@
+// Providers that a plug-in object's extension hands the host by interface
+// identifier (through its GetEventSink), and the host objects they are given:
+// the object-info shape pane, the 3D reshape with hot spots, the control-point
+// handles and the leader line. Each is an event sink, so the extension's cache
+// of sinks keeps it. Operations a provider does not need keep the defaults
+// here (nothing, false, 0 or an empty text); slots keep their order.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "IExtendedProps.h"
+#include "TXString.h"
+#include "YDTypes.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/tools/WidgetsProviderInterfaces.h"
+
+namespace Yardlow::Extension {
+
+inline constexpr YDIID IID_IProviderShapePane = YDIID::FromString("{452F49A5-AEC3-4CE7-BFAF-114C569BB4D0}");
+inline constexpr YDIID IID_IProviderReshape3D = YDIID::FromString("{B9E1E261-B7CB-4A0E-8170-6E26F2663CF5}");
+inline constexpr YDIID IID_IProviderCursorHandles = YDIID::FromString("{88311AB9-9F69-4093-9AB1-6D9F00DAD543}");
+inline constexpr YDIID IID_ILeaderLineProvider = YDIID::FromString("{722371A4-4B98-4067-B2CF-FCADD10A5BBE}");
+
+// ---------------------------------------------------------------------------
+// Shape pane.
+
+// The value of one widget as the host shows it or the user set it.
+class IShapePaneValue {
+ public:
+  virtual int32_t GetSelectedChoice() = 0;
+  virtual bool GetBool() = 0;
+  virtual void SetBool(bool value) = 0;
+  virtual void GetText(TXString& out) = 0;
+  virtual void SetText(const TXString& text) = 0;
+  virtual void GetSliderText(TXString& out) = 0;
+  virtual void SetSliderRange(int32_t& minimum, int32_t& maximum, int32_t& step) = 0;
+  virtual void SetSliderText(const TXString& text) = 0;
+  virtual void SetSliderPosition(double position) = 0;
+
+ protected:
+  ~IShapePaneValue() = default;
+};
+
+// The host's access object of a widget event: its second operation yields
+// the widget list.
+class IShapePaneAccess {
+ public:
+  virtual int32_t Slot0() = 0;
+  virtual YDFC::ExtensionSupport::IWidgetProvider* GetWidgetProvider() = 0;
+
+ protected:
+  ~IShapePaneAccess() = default;
+};
+
+// A widget was changed by the user: the widget id is the second field.
+struct ShapePaneWidgetChange {
+  IShapePaneValue* value = nullptr;
+  uint32_t widgetID = 0;
+  int32_t valueIndex = 0;
+};
+
+// The host asks for a widget's value to show (query true), or tells of a
+// user's change (query false).
+struct ShapePaneWidgetEvent {
+  bool query = false;
+  KDObjectHandle object = nullptr;
+  KDObjectHandle record = nullptr;
+  IShapePaneAccess* access = nullptr;
+  IShapePaneValue* value = nullptr;
+  int32_t valueIndex = 0;
+  uint32_t widgetID = 0;
+};
+
+class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
+ public:
+  // The pane's widgets of an object type, once per type.
+  virtual void InitWidgets(int32_t objectType, IExtendedProps* props) {}
+  // activation: six bytes of the host's.
+  virtual void Activate(KDObjectHandle object, const uint8_t* activation) {}
+  virtual void Deactivate() {}
+  // Before the pane shows the object: widgets shown, hidden, enabled.
+  virtual void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {}
+  // first: the object is to be regenerated; second: the pane is to be rebuilt.
+  virtual bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) { return false; }
+  virtual bool OnWidgetEvent(const ShapePaneWidgetEvent& event) { return false; }
+  virtual void GetPaneText(TXString& out) {}
+};
+
+// ---------------------------------------------------------------------------
+// 3D reshape.
+
+// A data-bar event: the kind follows three 64-bit fields of the host's.
+struct Reshape3DBarEvent {
+  int64_t reserved[3] = {0, 0, 0};
+  int32_t kind = 0;  // 1 label, 2 nothing, 3 show value, 4 field edited, 5 field cleared
+  void* fieldData = nullptr;
+};
+
+class YD_EXPORT_TYPE IProviderReshape3D : public IEventSink {
+ public:
+  virtual bool OptionQuery() { return false; }
+  virtual void Activate(bool namesOnly, KDObjectHandle object) {}
+  virtual void Deactivate() {}
+  virtual bool EndInteraction() { return false; }
+  virtual void Slot4() {}
+  virtual int32_t GetOptions() { return 0; }
+  virtual void Slot6() {}
+  virtual void Slot7() {}
+  virtual void Slot8() {}
+  virtual void Slot9() {}
+  virtual void OnCustomBarEvent(const Reshape3DBarEvent& event) {}
+  virtual void OnMouseDown() {}
+  virtual void Slot12() {}
+  virtual bool OnMouseMove() { return false; }
+  virtual bool OnComplete() { return false; }
+  virtual void Slot15() {}
+  virtual void Slot16() {}
+};
+
+// ---------------------------------------------------------------------------
+// Control-point handles.
+
+// The handle a message is about: the object, the control point's client id
+// (its 1-based number unless the object named it) and where the cursor is.
+struct CursorHandleMessage {
+  KDObjectHandle object = nullptr;
+  int32_t clientID = 0;
+  WorldPt3 cursor{};
+};
+
+class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
+ public:
+  virtual bool IsSpecialHandle(const CursorHandleMessage& message) { return false; }
+  virtual void GetHelpText(const CursorHandleMessage& message, TXString& out) {}
+  virtual void GetSecondText(const CursorHandleMessage& message, TXString& out) {}
+  virtual void GetImage(const CursorHandleMessage& message, TXString& image, int32_t& flags) {}
+  virtual bool DefaultQuery(const CursorHandleMessage& message) { return true; }
+  // Each answers true when the provider handled the drag; the host then
+  // leaves the control point to it.
+  virtual bool StartDrag(const CursorHandleMessage& message) { return false; }
+  virtual bool CompleteDrag(const CursorHandleMessage& message) { return false; }
+  virtual bool TrackDrag(const CursorHandleMessage& message) { return false; }
+  virtual void Slot8() {}
+  virtual void CancelDrag(const CursorHandleMessage& message) {}
+};
+
+// ---------------------------------------------------------------------------
+// Leader lines: 0 when done, 1 when the object has no such point.
+
+class YD_EXPORT_TYPE ILeaderLineProvider : public IEventSink {
+ public:
+  virtual int32_t GetTagOrigin(KDObjectHandle tag, WorldPt& out) { return 1; }
+  virtual int32_t SetTagOrigin(KDObjectHandle tag, const WorldPt& point) { return 1; }
+  virtual int32_t GetShoulderEnd(KDObjectHandle tag, WorldPt& out) { return 1; }
+  virtual int32_t SetShoulderEnd(KDObjectHandle tag, const WorldPt& point) { return 1; }
+  virtual int32_t GetLeaderEnd(KDObjectHandle tag, WorldPt& out) { return 1; }
+};
+
+}  // namespace Yardlow::Extension

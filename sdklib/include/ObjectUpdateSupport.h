@@ -1,0 +1,145 @@
+// Object links and the object-update support protocol.
+//
+// IObjectLinkSupport (host service IID_IObjectLinkSupport) keeps directed,
+// numbered-kind links between document objects; ISDK::GetObjectLinkCount and
+// ISDK::GetObjectLink read them.
+//
+// An object-update support (an extension of kind
+// IID_ExtensionKindObjectUpdate) is created by the host once its module is
+// registered and initialised with a registration context: it names the
+// object types whose changes it wants to hear of and the document
+// notifications it subscribes to. After a call into the modules changed such
+// objects, and before the host draws again, the host sends each change
+// (OnObjectChange), each change of an object linked to one of them
+// (OnObjectNotice, with the linked object as the context's object) and each
+// subscribed notification (OnNotification).
+//
+// The host objects handed to the support are not counted; their operations
+// sit in fixed slots, and the slots without a use here keep their places.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+#include "YDTypes.h"
+
+namespace Yardlow::Extension {
+
+class YD_EXPORT_TYPE IObjectLinkSupport : public IYDUnknown {
+ public:
+  // Adds the link from -> to of that kind (once); false for a bad handle.
+  virtual bool AddLink(KDObjectHandle from, int16_t kind, KDObjectHandle to) = 0;
+  // Removes it; false when there is none.
+  virtual bool RemoveLink(KDObjectHandle from, int16_t kind, KDObjectHandle to) = 0;
+};
+
+// The kinds of change the host sends.
+enum : int32_t {
+  kObjChangeMoved = 1,     // data: the move vector (const WorldPt3*)
+  kObjChangeReshaped = 6,  // data: a 32-bit detail (const int32_t*), 2 for a regeneration
+};
+
+struct ObjUpdateChange {
+  int32_t kind = 0;
+  const void* data = nullptr;
+};
+
+class IObjUpdateRegistration {
+ public:
+  virtual int32_t Slot0() = 0;
+  // The changes of objects of this plug-in object type go to the support;
+  // answers the type's code (0 for an unknown type).
+  virtual int16_t WatchObjectType(const TXString& universalName) = 0;
+  virtual int32_t Slot2() = 0;
+  // The type's code, without watching it.
+  virtual int16_t GetObjectTypeCode(const TXString& universalName) = 0;
+  virtual int32_t Slot4() = 0;
+  virtual int32_t Slot5() = 0;
+  virtual int32_t Slot6() = 0;
+  // A four-character document notification ('DOCC', 'AFTE', ...).
+  virtual void SubscribeNotification(uint32_t code) = 0;
+  virtual int32_t Slot8() = 0;
+  virtual int32_t Slot9() = 0;
+  virtual int32_t Slot10() = 0;
+  virtual int32_t Slot11() = 0;
+  virtual int32_t Slot12() = 0;
+  virtual int32_t Slot13() = 0;
+  virtual int32_t Slot14() = 0;
+  virtual int32_t Slot15() = 0;
+  virtual int32_t Slot16() = 0;
+  virtual int32_t Slot17() = 0;
+  virtual int32_t Slot18() = 0;
+  virtual int32_t Slot19() = 0;
+  virtual int32_t Slot20() = 0;
+  virtual int32_t Slot21() = 0;
+  virtual int32_t Slot22() = 0;
+  // Ends the registration: 0 when it holds.
+  virtual int32_t EndRegistration() = 0;
+
+ protected:
+  ~IObjUpdateRegistration() = default;
+};
+
+class IObjUpdateChangeContext {
+ public:
+  virtual int32_t Slot0() = 0;
+  virtual int32_t Slot1() = 0;
+  virtual int32_t Slot2() = 0;
+  virtual int32_t Slot3() = 0;
+  virtual int32_t Slot4() = 0;
+  virtual int32_t Slot5() = 0;
+  virtual int32_t Slot6() = 0;
+  virtual int32_t Slot7() = 0;
+  virtual int32_t Slot8() = 0;
+  virtual int32_t Slot9() = 0;
+  virtual int32_t Slot10() = 0;
+  virtual KDObjectHandle GetObject() = 0;
+  virtual int16_t GetObjectType() = 0;
+
+ protected:
+  ~IObjUpdateChangeContext() = default;
+};
+
+class IObjUpdateNotification {
+ public:
+  virtual int32_t Slot0() = 0;
+  virtual int32_t Slot1() = 0;
+  virtual int32_t Slot2() = 0;
+  virtual int32_t Slot3() = 0;
+  virtual int32_t Slot4() = 0;
+  virtual int32_t Slot5() = 0;
+  virtual int32_t Slot6() = 0;
+  virtual int32_t Slot7() = 0;
+  virtual int32_t Slot8() = 0;
+  virtual int32_t Slot9() = 0;
+  virtual int32_t Slot10() = 0;
+  virtual int32_t Slot11() = 0;
+  virtual int32_t Slot12() = 0;
+  virtual int32_t Slot13() = 0;
+  virtual int32_t Slot14() = 0;
+  virtual int32_t Slot15() = 0;
+  virtual int32_t Slot16() = 0;
+  // The notification's four-character code and its data word.
+  virtual void GetNotification(uint32_t& code, intptr_t& data) = 0;
+
+ protected:
+  ~IObjUpdateNotification() = default;
+};
+
+class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
+ public:
+  virtual int32_t Init(IObjUpdateRegistration* context) = 0;
+  virtual void OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) = 0;
+  virtual void OnObjectNotice(IObjUpdateChangeContext* context, const ObjUpdateChange& change) = 0;
+  virtual int32_t Slot6() { return 0; }
+  virtual void OnNotification(IObjUpdateNotification* notification) = 0;
+  virtual int32_t OnClipAction(void* data) { return 0; }
+  virtual bool Slot9() { return false; }
+  virtual bool PrepareToolForStyle(void* resource, TXString& toolName) { return false; }
+  virtual bool Slot11() { return false; }
+  virtual void Slot12() {}
+};
+
+}  // namespace Yardlow::Extension

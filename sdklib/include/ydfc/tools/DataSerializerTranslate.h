@@ -1,0 +1,43 @@
+// A translator of a module's tagged document data: the host asks it which
+// record tags it handles and, for records in translation mode 1, hands it the
+// loaded data of each record so that it converts its stored texts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "IYDSingletonUnknown.h"
+#include "TXString.h"
+#include "YDTypes.h"
+
+namespace YDFC::Tools {
+
+class YDDataSerializerSimple;
+
+class YD_EXPORT_TYPE IDataSerializerTranslate : public IYDSingletonUnknown {
+ public:
+  virtual void GetTranslatedTags(std::vector<int32_t>& tags) = 0;
+  // 1: the host translates the tag's records through TranslateData.
+  virtual int32_t GetTranslationMode(int32_t tag) = 0;
+  virtual void TranslateData(int32_t tag, YDDataSerializerSimple& data) = 0;
+  // Operations of the other translation modes; a mode-1 translator keeps
+  // these defaults.
+  virtual void BeginTranslation(KDObjectHandle) {}
+  virtual bool GetTranslatedNames(int32_t, int32_t, int32_t, std::vector<TXString>& names) {
+    names.clear();
+    return false;
+  }
+  virtual bool GetTranslatedValues(int32_t, int32_t, int32_t, std::vector<TXString>& values) {
+    values.clear();
+    return false;
+  }
+  virtual int32_t GetTranslatedCount(int32_t) { return 0; }
+  virtual void TranslateObject(KDObjectHandle) {}
+  virtual bool TranslateBytes(int32_t, void*, size_t) { return false; }
+  virtual void EndTranslation(KDObjectHandle) {}
+  virtual int32_t GetTranslationVersion() { return 0; }
+  virtual bool NeedsTranslation(KDObjectHandle) { return false; }
+  virtual void ReleaseOwner() = 0;
+};
+
+}  // namespace YDFC::Tools

@@ -1,0 +1,63 @@
+// A 16-byte object UUID in text order, with its text forms, generation,
+// order and hash; and an index of the UUIDs of the active document's objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+#include "TXString.h"
+
+namespace YDFC::Tools {
+
+class ObjectUuid {
+ public:
+  ObjectUuid() = default;
+  void Clear();
+  // Takes 32 hexadecimal digits, optionally in the 8-4-4-4-12 grouping with
+  // dashes and optionally in braces, in either case. Any other text is
+  // refused: false, and the value is left as it was.
+  bool FromText(const TXString& text);
+  // 36 lower-case characters in the 8-4-4-4-12 grouping, no braces.
+  TXString ToText() const;
+  // A new random UUID; false (value unchanged) when none could be made.
+  bool Generate();
+  bool IsNull() const;
+  bool operator==(const ObjectUuid& other) const;
+  bool operator!=(const ObjectUuid& other) const { return !(*this == other); }
+  bool operator<(const ObjectUuid& other) const;
+  uint64_t Hash() const;
+  const uint8_t* Bytes() const { return fBytes; }
+  uint8_t* Bytes() { return fBytes; }
+
+  struct Hasher {
+    size_t operator()(const ObjectUuid& u) const { return size_t(u.Hash()); }
+  };
+
+ private:
+  uint8_t fBytes[16] = {};
+};
+static_assert(sizeof(ObjectUuid) == 16);
+
+extern const ObjectUuid kNullUuid;
+
+// A snapshot of the UUIDs of the active document's objects.
+class DocumentUuidIndex {
+ public:
+  DocumentUuidIndex();
+  // Texts that are not UUIDs are not inserted and never contained.
+  void Insert(const TXString& text);
+  bool Contains(const TXString& text) const;
+  void Erase(const TXString& text);
+  // Whether the active document is still the one the index was built for
+  // (paths compared without regard to case).
+  bool IsActiveDocument() const;
+  size_t GetSize() const { return fSet.size(); }
+  const TXString& GetDocumentPath() const { return fPath; }
+
+ private:
+  std::unordered_set<ObjectUuid, ObjectUuid::Hasher> fSet;
+  TXString fPath;
+};
+
+}  // namespace YDFC::Tools

@@ -1,0 +1,94 @@
+// The two standard interactions of commands that keep named sets of
+// settings: naming and saving a new set, and renaming and deleting existing
+// ones. The manager keeps nothing itself: the caller's functions say whether
+// a name is taken and save, rename or delete a set; the manager runs the
+// dialogs (layouts and texts from the host's own resources), validates the
+// names, asks the confirmations and reports failures.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "TXString.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace YDFC::YDUI {
+
+// One change the user made in the manage dialog.
+struct SSettingsSetChange {
+  static constexpr int32_t kRename = 2;
+  static constexpr int32_t kDelete = 3;
+  TXString name;
+  int32_t kind = 0;
+  TXString newName;  // empty for a deletion
+};
+
+class CSavedSettingsManager {
+ public:
+  using NameTest = std::function<bool(const TXString&)>;
+  using SaveFunction = std::function<bool(const TXString&)>;
+  using RenameFunction = std::function<bool(const TXString& oldName, const TXString& newName)>;
+  using DeleteFunction = std::function<bool(const TXString&)>;
+
+  CSavedSettingsManager() = default;
+  virtual ~CSavedSettingsManager() = default;
+
+  void SaveSettings(NameTest exists, SaveFunction save);
+  void ManageSets(const std::vector<TXString>& names, RenameFunction rename, DeleteFunction remove,
+                  const std::vector<TXString>& secondColumn, const TXString& secondColumnTitle);
+
+  // The name dialog: one field.
+  class CSaveSettingsDefaultDlg : public YDDialog {
+   public:
+    CSaveSettingsDefaultDlg();
+    ~CSaveSettingsDefaultDlg() override = default;
+    void SetSettingsName(const TXString& name) { fInitialName = fEnteredName = name; }
+    TXString GetSettingsName() const;
+    void OnInitializeContent() override;
+    void OnUpdateUI() override {}
+    void OnDDXInitialize() override;
+    void SetDialogTitle(const TXString& title) override { fTitle = title; }
+    bool CreateDialogLayout() override;
+    DEFINE_EVENT_DISPATH_MAP
+
+   private:
+    TXString fInitialName;
+    TXString fUnused;
+    TXString fTitle;
+    TXString fEnteredName;
+  };
+
+  // The list of sets with rename and delete buttons.
+  class CManageSetsDefaultDlg : public YDDialog {
+   public:
+    CManageSetsDefaultDlg();
+    ~CManageSetsDefaultDlg() override = default;
+    void SetSetNames(const std::vector<TXString>& names) { fNames = names; }
+    void SetSecondColumnValues(const std::vector<TXString>& values) { fValues = values; }
+    void SetSecondColumnTitle(const TXString& title) { fSecondTitle = title; }
+    void GetChanges(std::vector<SSettingsSetChange>& out) const { out = fChanges; }
+    const std::vector<TXString>& GetSetNames() const { return fNames; }
+    void RefreshList();
+    void OnInitializeContent() override;
+    void OnUpdateUI() override;
+    void OnDDXInitialize() override {}
+    bool CreateDialogLayout() override;
+    DEFINE_EVENT_DISPATH_MAP
+
+   protected:
+    void OnRenameButton(TControlID id, YDDialogEventArgs& args);
+    void OnDeleteButton(TControlID id, YDDialogEventArgs& args);
+
+   private:
+    void FillRows();
+    bool SelectedNames(std::vector<TXString>& out);
+
+    std::vector<TXString> fNames;
+    std::vector<TXString> fValues;
+    TXString fSecondTitle;
+    std::vector<SSettingsSetChange> fChanges;
+  };
+};
+
+}  // namespace YDFC::YDUI

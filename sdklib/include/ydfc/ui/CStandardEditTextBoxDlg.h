@@ -1,0 +1,119 @@
+// The ready-made dialog that asks for one value: a prompt line and, by kind,
+// a text field, an integer, a real, angle or dimension field, or two or three
+// labelled number fields. Construct it, set flags, labels or values, run it
+// with RunDialogLayout and read the result when the run answers 1 (OK).
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace YDFC::YDUI {
+
+class CStandardEditTextBoxDlg : public YDDialog {
+ public:
+  enum EKind : int32_t {
+    kText = 0,
+    kReal = 1,
+    kInteger = 2,
+    kAngle = 3,
+    kTwoAngles = 4,
+    kThreeAngles = 5,
+    kTwoReals = 6,
+    kThreeReals = 7,
+    kDimension = 8,
+  };
+  enum : TControlID {
+    kPrompt = 4,
+    kTextField = 5,
+    kNumberField = 6,
+    kIntegerField = 7,
+    kGroupField1 = 8,
+    kGroupField2 = 9,
+    kGroupField3 = 10,
+    kGroupLabel1 = 11,
+    kGroupLabel2 = 12,
+    kGroupLabel3 = 13,
+  };
+
+  CStandardEditTextBoxDlg(const TXString& title, const TXString& prompt, const TXString& initialText,
+                          const TXString& okText, const TXString& cancelText);
+  CStandardEditTextBoxDlg(const TXString& title, const TXString& prompt, const TXString& initialText,
+                          uint64_t widthChars, uint64_t heightLines, const TXString& okText,
+                          const TXString& cancelText);
+  CStandardEditTextBoxDlg(const TXString& title, const TXString& prompt, const int32_t& kind,
+                          const TXString& okText, const TXString& cancelText);
+  ~CStandardEditTextBoxDlg() override;
+
+  void SetReadOnly(bool readOnly) { fReadOnly = readOnly; }
+  void SetAllowEmpty(bool allowEmpty) { fAllowEmpty = allowEmpty; }
+  void SetLabels(const TXString& label1, const TXString& label2, const TXString& label3);
+
+  void SetValue(double v) { fValues[0].real = v; }
+  void SetValue1(double v) { fValues[0].real = v; }
+  double GetValue() const { return fValues[0].real; }
+  double GetValue1() const { return fValues[0].real; }
+  // The integer of the integer kind lives in the low 32 bits of value 1.
+  void SetIntValue(int32_t v) { fValues[0].integer = v; }
+  int32_t GetIntValue() const { return fValues[0].integer; }
+  void SetValues(const WorldPt& point) { SetValues(point.x, point.y); }
+  void SetValues(const WorldPt3& point) { SetValues(point.x, point.y, point.z); }
+  void SetValues(double v1, double v2, double v3) {
+    fValues[0].real = v1, fValues[1].real = v2, fValues[2].real = v3;
+  }
+  void SetValues(double v1, double v2) { SetValues(v1, v2, 0.0); }
+  void GetValues(double& v1, double& v2) const { v1 = fValues[0].real, v2 = fValues[1].real; }
+  void GetValues(double& v1, double& v2, double& v3) const {
+    v1 = fValues[0].real, v2 = fValues[1].real, v3 = fValues[2].real;
+  }
+  Math::YDPoint2D GetPoint2D() const { return Math::YDPoint2D(fValues[0].real, fValues[1].real); }
+  Math::YDPoint3D GetPoint3D() const { return Math::YDPoint3D(fValues[0].real, fValues[1].real, fValues[2].real); }
+  TXString GetText() const { return fResultText; }
+  int32_t GetKind() const { return fKind; }
+
+  void OnSetUpEvent() override;
+  void OnUpdateUI() override;
+  void OnDDXInitialize() override;
+  bool CreateDialogLayout() override;
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ protected:
+  void OnTextFieldChanged(TControlID id, YDDialogEventArgs& args);
+
+ private:
+  union Value {
+    double real;
+    int32_t integer;
+  };
+  void Init(const TXString& title, const TXString& prompt, const TXString& okText, const TXString& cancelText);
+  bool CreateGroupLayout(size_t count, int16_t editType);
+  bool FieldHasValue(TControlID id) const;
+  int16_t EditType() const;
+
+  YDStaticTextCtrl fPromptCtrl{kPrompt};
+  YDEditTextCtrl fTextCtrl{kTextField};
+  YDEditRealCtrl fNumberCtrl{kNumberField};
+  YDEditIntegerCtrl fIntegerCtrl{kIntegerField};
+  YDEditRealCtrl fGroup1Ctrl{kGroupField1}, fGroup2Ctrl{kGroupField2}, fGroup3Ctrl{kGroupField3};
+  YDStaticTextCtrl fLabel1Ctrl{kGroupLabel1}, fLabel2Ctrl{kGroupLabel2}, fLabel3Ctrl{kGroupLabel3};
+  YDEditRealCtrl* fGroupCtrls[3] = {&fGroup1Ctrl, &fGroup2Ctrl, &fGroup3Ctrl};
+  YDStaticTextCtrl* fLabelCtrls[3] = {&fLabel1Ctrl, &fLabel2Ctrl, &fLabel3Ctrl};
+
+  bool fReadOnly = false;
+  bool fAllowEmpty = false;
+  TXString fTitle, fPrompt, fOKText, fCancelText, fInitialText;
+  TXString fLabels[3];
+  uint64_t fWidth = 35;
+  uint64_t fHeight = 1;
+  int32_t fKind = kText;
+  TXString fResultText;
+  Value fValues[3] = {{0.0}, {0.0}, {0.0}};
+};
+
+}  // namespace YDFC::YDUI

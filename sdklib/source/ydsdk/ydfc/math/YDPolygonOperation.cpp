@@ -1,0 +1,772 @@
+// Polygon operations: the area operations over Clipper with their shortcuts,
+// hole linking, and the node-list clipping of outlines and polylines.
+#include "ydfc/math/YDPolygonOperation.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ydfc/math/LineIntersection2D.h"
+#include "ydfc/math/MathUtils.h"
+
+namespace YDFC::Math {
+
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+
+constexpr double kEps = 1e-7;
+constexpr double kNodeEps = 1e-4;
+// Clipper's full range is about 4.6e18; stay a little inside it.
+constexpr double kRangeLimit = 4.0e18;
+
+bool ToPath(const YDPolygon2D& p, double dx, double dy, Path& out) {
+  out.clear();
+  out.reserve(p.GetVertexCount());
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) {
+    const YDPoint2D& v = p.GetVertexAt(i);
+    double x = (v.x - dx) * YDPolygonOperation::kScale, y = (v.y - dy) * YDPolygonOperation::kScale;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kRangeLimit || std::fabs(y) > kRangeLimit)
+      return false;
+    out.emplace_back(cInt(std::llround(x)), cInt(std::llround(y)));
+  }
+  return true;
+}
+
+YDPolygon2D FromPath(const Path& path, double dx, double dy) {
+  YDPolygon2D p;
+  {
+    YDPolygon2D::CLockForEdit lock(p);
+    for (const IntPoint& q : path)
+      p.AddVertex(double(q.X) / YDPolygonOperation::kScale + dx, double(q.Y) / YDPolygonOperation::kScale + dy);
+  }
+  p.SetClosed(true);
+  return p;
+}
+
+// Is q strictly inside the triangle a, b, c (either orientation)?
+bool InTriangle(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& q) {
+  auto cross = [](const IntPoint& o, const IntPoint& u, const IntPoint& v) {
+    return (long double)(u.X - o.X) * (long double)(v.Y - o.Y) - (long double)(u.Y - o.Y) * (long double)(v.X - o.X);
+  };
+  long double d1 = cross(a, b, q), d2 = cross(b, c, q), d3 = cross(c, a, q);
+  return (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
+}
+
+// Links a hole into the ring: a zero-width bridge from the hole's rightmost
+// vertex M along the ray to +x, to the ring vertex it can see (the end of the
+// first edge the ray meets, or the ring vertex inside the triangle of M, the
+// meeting point and that end that lies closest to M).
+void LinkHole(Path& ring, const Path& hole) {
+  if (hole.empty() || ring.empty()) return;
+  size_t m = 0;
+  for (size_t i = 1; i < hole.size(); ++i)
+    if (hole[i].X > hole[m].X || (hole[i].X == hole[m].X && hole[i].Y < hole[m].Y)) m = i;
+  const IntPoint M = hole[m];
+  long double bestX = 0;
+  size_t bestEdge = ring.size();
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const IntPoint& a = ring[i];
+    const IntPoint& b = ring[(i + 1) % ring.size()];
+    if ((a.Y > M.Y) == (b.Y > M.Y)) continue;  // does not straddle the ray's line
+    long double t = (long double)(M.Y - a.Y) / (long double)(b.Y - a.Y);
+    long double x = a.X + t * (long double)(b.X - a.X);
+    if (x < M.X) continue;
+    if (bestEdge == ring.size() || x < bestX) bestX = x, bestEdge = i;
+  }
+  size_t p = 0;
+  if (bestEdge == ring.size()) {
+    // No edge to the right (cannot happen for a proper hole): the nearest vertex.
+    long double best = -1;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      long double dx = ring[i].X - M.X, dy = ring[i].Y - M.Y, d = dx * dx + dy * dy;
+      if (best < 0 || d < best) best = d, p = i;
+    }
+  } else {
+    size_t a = bestEdge, b = (bestEdge + 1) % ring.size();
+    p = ring[a].X >= ring[b].X ? a : b;
+    IntPoint I(cInt(std::llround(double(bestX))), M.Y);
+    if (!(ring[p].X == I.X && ring[p].Y == I.Y)) {
+      long double best = -1;
+      size_t chosen = p;
+      for (size_t i = 0; i < ring.size(); ++i) {
+        if (i == p || !InTriangle(M, I, ring[p], ring[i])) continue;
+        long double dx = ring[i].X - M.X, dy = ring[i].Y - M.Y, d = dx * dx + dy * dy;
+        if (best < 0 || d < best) best = d, chosen = i;
+      }
+      p = chosen;
+    }
+  }
+  Path linked;
+  linked.reserve(ring.size() + hole.size() + 2);
+  linked.insert(linked.end(), ring.begin(), ring.begin() + long(p) + 1);
+  for (size_t k = 0; k <= hole.size(); ++k) linked.push_back(hole[(m + k) % hole.size()]);
+  linked.push_back(ring[p]);
+  linked.insert(linked.end(), ring.begin() + long(p) + 1, ring.end());
+  ring.swap(linked);
+}
+
+cInt MaxX(const Path& p) {
+  cInt x = p.empty() ? 0 : p[0].X;
+  for (const IntPoint& q : p) x = std::max(x, q.X);
+  return x;
+}
+
+// An outer ring with its holes linked in, then the islands inside its holes.
+void Collect(const ClipperLib::PolyNode& outer, double dx, double dy, std::vector<YDPolygon2D>& out) {
+  Path ring = outer.Contour;
+  std::vector<const ClipperLib::PolyNode*> holes(outer.Childs.begin(), outer.Childs.end());
+  std::sort(holes.begin(), holes.end(), [](const ClipperLib::PolyNode* a, const ClipperLib::PolyNode* b) {
+    return MaxX(a->Contour) > MaxX(b->Contour);
+  });
+  for (const ClipperLib::PolyNode* h : holes) LinkHole(ring, h->Contour);
+  if (ring.size() >= 3) out.push_back(FromPath(ring, dx, dy));
+  for (const ClipperLib::PolyNode* h : holes)
+    for (const ClipperLib::PolyNode* island : h->Childs) Collect(*island, dx, dy, out);
+}
+
+double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+double InterpolateZ(const YDPoint2D& p1, double z1, const YDPoint2D& p2, double z2, const YDPoint2D& at) {
+  double h = Distance(p1, p2);
+  if (h < kEps) return std::min(z1, z2);
+  double d = Distance(p1, at);
+  return z1 <= z2 ? z1 + (z2 - z1) * d / h : z2 + (z1 - z2) * (h - d) / h;
+}
+
+size_t EdgeCount(const YDPolygon2D& p) {
+  size_t n = p.GetVertexCount();
+  return p.IsClosed() ? n : (n ? n - 1 : 0);
+}
+
+}  // namespace
+
+YDPolygonOperation::YDPolygonOperation(const YDPolygon2D* operand) : fOperand(operand) { fPiece.SetClosed(false); }
+YDPolygonOperation::~YDPolygonOperation() = default;
+
+// ---- the engine ----
+
+bool YDPolygonOperation::RunEngine(EOp op, const YDPolygon2D& a, const YDPolygon2D& b,
+                                   std::vector<YDPolygon2D>& out, bool recentre) {
+  if (a.GetVertexCount() < 2 || b.GetVertexCount() < 2) return false;
+  double dx = 0, dy = 0;
+  if (recentre) {
+    YDPoint2D c = b.GetVertexCentroid();
+    if (std::hypot(c.x, c.y) > kFarFromOrigin) dx = c.x, dy = c.y;
+  }
+  Path pa, pb;
+  if (!ToPath(a, dx, dy, pa) || !ToPath(b, dx, dy, pb)) return false;
+  ClipperLib::ClipType type = ClipperLib::ctUnion;
+  switch (op) {
+    case EOp::Union: type = ClipperLib::ctUnion; break;
+    case EOp::Intersect: type = ClipperLib::ctIntersection; break;
+    case EOp::Xor: type = ClipperLib::ctXor; break;
+    case EOp::AMinusB:
+    case EOp::BMinusA: type = ClipperLib::ctDifference; break;
+  }
+  // B minus A is A minus B with the operands swapped.
+  if (op == EOp::BMinusA) std::swap(pa, pb);
+  ClipperLib::PolyTree tree;
+  try {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(pa, ClipperLib::ptSubject, true);
+    clipper.AddPath(pb, ClipperLib::ptClip, true);
+    if (!clipper.Execute(type, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd)) return false;
+  } catch (...) {
+    return false;
+  }
+  out.clear();
+  for (const ClipperLib::PolyNode* outer : tree.Childs) Collect(*outer, dx, dy, out);
+  return true;
+}
+
+bool YDPolygonOperation::Union(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  return fOperand && RunEngine(EOp::Union, a, *fOperand, out, false);
+}
+bool YDPolygonOperation::ExclusiveOr(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  return fOperand && RunEngine(EOp::Xor, a, *fOperand, out, false);
+}
+bool YDPolygonOperation::SubtractFromOperand(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  return fOperand && RunEngine(EOp::BMinusA, a, *fOperand, out, false);
+}
+bool YDPolygonOperation::UnionChecked(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool& disjoint,
+                                      bool& operandInside) {
+  return Checked(ECheck::Union, a, out, disjoint, &operandInside);
+}
+bool YDPolygonOperation::Intersect(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  bool disjoint;
+  return Checked(ECheck::Intersect, a, out, disjoint, nullptr);
+}
+bool YDPolygonOperation::IntersectChecked(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool& disjoint) {
+  return Checked(ECheck::Intersect, a, out, disjoint, nullptr);
+}
+bool YDPolygonOperation::Subtract(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  bool disjoint;
+  return Checked(ECheck::Subtract, a, out, disjoint, nullptr);
+}
+bool YDPolygonOperation::SubtractChecked(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool& disjoint) {
+  return Checked(ECheck::Subtract, a, out, disjoint, nullptr);
+}
+
+bool YDPolygonOperation::Checked(ECheck kind, const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool& disjoint,
+                                 bool* operandInside) {
+  disjoint = true;
+  if (operandInside) *operandInside = false;
+  if (!fOperand || a.GetVertexCount() < 2 || fOperand->GetVertexCount() < 2) return false;
+  const YDPolygon2D& b = *fOperand;
+  const EOp op = kind == ECheck::Union ? EOp::Union : kind == ECheck::Intersect ? EOp::Intersect : EOp::AMinusB;
+
+  bool apart = true;
+  if (b.EdgesCross(a, apart, kNodeEps)) {
+    disjoint = apart;
+    return RunEngine(op, a, b, out, true);
+  }
+  disjoint = apart;
+  if (apart) {
+    if (kind == ECheck::Subtract) out.push_back(a);
+    return true;
+  }
+  disjoint = true;
+  if (a.GetVertexCount() <= 2 || b.GetVertexCount() <= 2) {
+    if (kind == ECheck::Subtract) out.push_back(a);
+    return true;
+  }
+  const size_t n = std::max(a.GetVertexCount(), b.GetVertexCount());
+  for (size_t i = 0; i < n; ++i) {
+    if (i < a.GetVertexCount() && b.IsPointInside(a.GetVertexAt(i), kEps)) {
+      disjoint = false;
+      if (kind == ECheck::Union) out.push_back(b);
+      if (kind == ECheck::Intersect) out.push_back(a);
+      return true;
+    }
+    if (i < b.GetVertexCount() && a.IsPointInside(b.GetVertexAt(i), kEps)) {
+      disjoint = false;
+      if (kind == ECheck::Union) {
+        out.push_back(a);
+        if (operandInside) *operandInside = true;
+        return true;
+      }
+      if (kind == ECheck::Intersect) {
+        out.push_back(b);
+        return true;
+      }
+      return RunEngine(op, a, b, out, true);  // the operand becomes a hole
+    }
+  }
+  if (kind == ECheck::Subtract) out.push_back(a);
+  return true;
+}
+
+// ---- node lists ----
+
+YDPolygonOperation::SNodeList YDPolygonOperation::BuildNodeList(const YDPolygon2D& polygon) {
+  SNodeList list;
+  const size_t n = polygon.GetVertexCount();
+  if (n == 0) return list;
+  list.nodes.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    SVertexNode& node = list.nodes[i];
+    node.index = int64_t(i);
+    node.point = polygon.GetVertexAt(i);
+    node.vertexType = polygon.GetVertexType(i);
+    node.arcRadius = node.vertexType == kVertexArc ? polygon.GetArcRadius(i) : 0;
+    node.visible = polygon.GetVertexVisible(i);
+    node.next = i + 1 < n ? int64_t(i + 1) : (polygon.IsClosed() ? 0 : -1);
+  }
+  list.head = 0;
+  return list;
+}
+
+namespace {
+int64_t InsertAfter(YDPolygonOperation::SNodeList& list, int64_t at, const YDPoint2D& point, int64_t& count,
+                    bool copyVisibility) {
+  YDPolygonOperation::SVertexNode node;
+  const YDPolygonOperation::SVertexNode& from = list.nodes[size_t(at)];
+  const YDPolygonOperation::SVertexNode& to = list.nodes[size_t(from.next)];
+  node.index = count++;
+  node.inserted = 1;
+  node.onBoundary = 1;
+  node.point = point;
+  node.z = InterpolateZ(from.point, from.z, to.point, to.z, point);
+  node.visible = copyVisibility ? from.visible : true;
+  node.next = from.next;
+  list.nodes.push_back(node);
+  int64_t id = int64_t(list.nodes.size() - 1);
+  list.nodes[size_t(at)].next = id;
+  return id;
+}
+}  // namespace
+
+void YDPolygonOperation::InsertCrossingsStrict(SNodeList& list, int64_t& count) const {
+  if (list.head < 0 || !fOperand) return;
+  const YDPolygon2D& b = *fOperand;
+  const size_t edges = EdgeCount(b);
+  int64_t cur = list.head;
+  do {
+    if (list.nodes[size_t(cur)].next < 0) break;
+    for (size_t k = 0; k < edges; ++k) {
+      const YDPoint2D p1 = list.nodes[size_t(cur)].point;
+      const YDPoint2D p2 = list.nodes[size_t(list.nodes[size_t(cur)].next)].point;
+      const YDPoint2D& q1 = b.GetVertexAt(k);
+      const YDPoint2D& q2 = b.GetVertexAt(k + 1, true);
+      bool parallel = false;
+      double x = 0, y = 0, t = 0, u = 0;
+      IntersectLineParams2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, parallel, x, y, t, u, kEps);
+      if (parallel || !(t > 0 && t < 1 && u > 0 && u < 1)) continue;
+      const YDPoint2D at(x, y);
+      if (Distance(at, p1) <= kNodeEps || Distance(at, p2) <= kNodeEps || Distance(at, q1) <= kNodeEps ||
+          Distance(at, q2) <= kNodeEps)
+        continue;
+      InsertAfter(list, cur, at, count, false);
+    }
+    cur = list.nodes[size_t(cur)].next;
+  } while (cur >= 0 && cur != list.head);
+}
+
+void YDPolygonOperation::InsertCrossingsLoose(SNodeList& list, const YDPolygon2D& cutter, int64_t& count) {
+  if (list.head < 0) return;
+  const size_t edges = EdgeCount(cutter);
+  int64_t cur = list.head;
+  do {
+    if (list.nodes[size_t(cur)].next < 0) break;
+    for (size_t k = 0; k < edges; ++k) {
+      const YDPoint2D p1 = list.nodes[size_t(cur)].point;
+      const YDPoint2D p2 = list.nodes[size_t(list.nodes[size_t(cur)].next)].point;
+      const YDPoint2D& q1 = cutter.GetVertexAt(k);
+      const YDPoint2D& q2 = cutter.GetVertexAt(k + 1, true);
+      double x = 0, y = 0;
+      bool parallel = false, onFirst = false, onSecond = false;
+      IntersectLines2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, x, y, parallel, onFirst, onSecond, kEps);
+      if (parallel || !onFirst || !onSecond) continue;
+      const YDPoint2D at(x, y);
+      if (Distance(at, p1) <= kNodeEps || Distance(at, p2) <= kNodeEps) continue;
+      InsertAfter(list, cur, at, count, true);
+      k = size_t(-1);  // the shortened edge is tested again from the first cutter edge
+    }
+    cur = list.nodes[size_t(cur)].next;
+  } while (cur >= 0 && cur != list.head);
+}
+
+void YDPolygonOperation::Classify(SNodeList& list) const {
+  for (SVertexNode& node : list.nodes) {
+    if (node.onBoundary || node.inside) continue;
+    bool onBoundary = false, inside = false;
+    fOperand->ClassifyPoint(node.point, onBoundary, inside, kNodeEps);
+    node.onBoundary = onBoundary ? 1 : 0;
+    node.inside = !onBoundary && inside ? 1 : 0;
+  }
+}
+
+void YDPolygonOperation::AddNodeVertex(const SVertexNode& node) {
+  fPiece.AddVertex(node.point, node.vertexType, node.arcRadius);
+}
+
+void YDPolygonOperation::FinishPiece(bool closed) {
+  if (fOutput && fPiece.GetVertexCount() > 1) {
+    fPiece.SetClosed(closed);
+    fOutput->push_back(fPiece);
+  }
+  fPiece.Clear();
+  fPiece.SetClosed(false);
+}
+
+void YDPolygonOperation::CollectInsideRuns(SNodeList& list) {
+  if (list.head < 0) return;
+  for (;;) {
+    int64_t start = -1, s = list.head;
+    do {
+      const SVertexNode& n = list.nodes[size_t(s)];
+      bool nextIn = n.next >= 0 && (list.nodes[size_t(n.next)].onBoundary || list.nodes[size_t(n.next)].inside);
+      if (n.inside || (n.onBoundary && nextIn)) {
+        start = s;
+        break;
+      }
+      s = n.next;
+    } while (s >= 0 && s != list.head);
+    if (start < 0) return;
+    int64_t cur = start;
+    bool closed = false;
+    while (list.nodes[size_t(cur)].onBoundary || list.nodes[size_t(cur)].inside) {
+      SVertexNode& n = list.nodes[size_t(cur)];
+      AddNodeVertex(n);
+      bool boundary = n.onBoundary;
+      n.onBoundary = n.inside = 0;
+      if (boundary && cur != start) break;
+      if (n.next < 0) break;
+      cur = n.next;
+      if (cur == start) {
+        closed = true;
+        break;
+      }
+    }
+    FinishPiece(closed);
+  }
+}
+
+void YDPolygonOperation::CollectOutsideRuns(SNodeList& list) {
+  if (list.head < 0) return;
+  int64_t start = list.head;
+  for (;;) {
+    int64_t cur = start;
+    bool closed = false;
+    while (!list.nodes[size_t(cur)].inside) {
+      SVertexNode& n = list.nodes[size_t(cur)];
+      AddNodeVertex(n);
+      bool boundary = n.onBoundary;
+      if (cur == list.head)
+        n.onBoundary = 1;
+      else
+        n.inside = 1;
+      if (boundary && cur != start) break;
+      if (n.next < 0) break;
+      cur = n.next;
+      if (cur == start) {
+        closed = true;
+        break;
+      }
+    }
+    FinishPiece(closed);
+    const int64_t from = cur;
+    int64_t s = cur, found = -1;
+    do {
+      const SVertexNode& n = list.nodes[size_t(s)];
+      bool free = !n.onBoundary && !n.inside;
+      bool freeNext = n.next >= 0 && !list.nodes[size_t(n.next)].onBoundary && !list.nodes[size_t(n.next)].inside;
+      if (free || (n.onBoundary && !n.inside && freeNext)) {
+        found = s;
+        break;
+      }
+      s = n.next;
+    } while (s >= 0 && s != from);
+    if (found < 0) return;
+    start = found;
+  }
+}
+
+bool YDPolygonOperation::Clip(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool inside) {
+  if (!fOperand || a.GetVertexCount() == 0) return !out.empty();
+  SNodeList list = BuildNodeList(a);
+  int64_t count = int64_t(a.GetVertexCount());
+  if (inside)
+    InsertCrossingsStrict(list, count);
+  else
+    InsertCrossingsLoose(list, *fOperand, count);
+  Classify(list);
+  fOutput = &out;
+  fPiece.Clear();
+  fPiece.SetClosed(false);
+  if (inside)
+    CollectInsideRuns(list);
+  else
+    CollectOutsideRuns(list);
+  fOutput = nullptr;
+  return !out.empty();
+}
+
+bool YDPolygonOperation::ClipInside(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) { return Clip(a, out, true); }
+bool YDPolygonOperation::ClipOutside(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  return Clip(a, out, false);
+}
+
+bool YDPolygonOperation::ClipInsideChecked(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  if (!fOperand || a.GetVertexCount() == 0 || fOperand->GetVertexCount() < 2) return false;
+  const YDPolygon2D& b = *fOperand;
+  bool apart = true;
+  if (b.EdgesCross(a, apart)) return ClipInside(a, out);
+  if (!apart && a.GetVertexCount() > 2 && b.GetVertexCount() > 2) {
+    const size_t n = std::max(a.GetVertexCount(), b.GetVertexCount());
+    for (size_t i = 0; i < n; ++i) {
+      if (i < a.GetVertexCount() && b.IsPointInside(a.GetVertexAt(i), kEps)) {
+        out.push_back(a);
+        break;
+      }
+      if (i < b.GetVertexCount() && a.IsPointInside(b.GetVertexAt(i), kEps)) break;
+    }
+  }
+  return !out.empty();
+}
+
+bool YDPolygonOperation::ClipOutsideChecked(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
+  if (!fOperand || a.GetVertexCount() == 0 || fOperand->GetVertexCount() < 2) return false;
+  const YDPolygon2D& b = *fOperand;
+  bool apart = true;
+  if (b.EdgesCross(a, apart)) return ClipOutside(a, out);
+  bool whole = true;
+  if (!apart) {
+    const size_t n = std::max(a.GetVertexCount(), b.GetVertexCount());
+    for (size_t i = 0; i < n; ++i) {
+      if (i < a.GetVertexCount() && b.IsPointInside(a.GetVertexAt(i), kEps)) {
+        whole = false;
+        break;
+      }
+      if (i < b.GetVertexCount() && a.IsPointInside(b.GetVertexAt(i), kEps)) break;
+    }
+  }
+  if (whole) out.push_back(a);
+  return !out.empty();
+}
+
+// ---- one-shot operations ----
+
+bool YDPolygonOperation::IntersectPolygons(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
+                                           const YDPolygon2D& b) {
+  YDPolygonOperation op(&b);
+  bool disjoint;
+  return op.IntersectChecked(a, out, disjoint);
+}
+
+bool YDPolygonOperation::UnionToPolygon(YDPolygon2D& out, const YDPolygon2D& a, const YDPolygon2D& b) {
+  out.Clear();
+  std::vector<YDPolygon2D> result;
+  if (!RunEngine(EOp::Union, a, b, result, false)) return false;
+  if (!result.empty()) out = result.front();
+  return true;
+}
+
+bool YDPolygonOperation::SubtractPolygons(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
+                                          const YDPolygon2D& b) {
+  return RunEngine(EOp::AMinusB, a, b, out, false);
+}
+
+bool YDPolygonOperation::ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
+                                            const YDPolygon2D& b) {
+  YDPolygonOperation op(&b);
+  return op.ClipInside(a, out);
+}
+
+bool YDPolygonOperation::SmoothenPolygon(YDPolygon2D& out, const YDPolygon2D& a, double value) {
+  out.Clear();
+  if (a.GetVertexCount() < 2 || !std::isfinite(value) || value < 0) return false;
+  Path path;
+  if (!ToPath(a, 0, 0, path)) return false;
+  ClipperLib::CleanPolygon(path, value * kScale);
+  if (path.size() < 3) return false;
+  out = FromPath(path, 0, 0);
+  return true;
+}
+
+bool YDPolygonOperation::OutlinesCross(const YDPolygon2D& a, const YDPolygon2D& b) {
+  const size_t na = a.GetVertexCount(), nb = b.GetVertexCount();
+  if (na == 0 || nb == 0) return false;
+  for (size_t i = 0; i < na; ++i) {
+    const YDPoint2D& p1 = a.GetVertexAt(i);
+    const YDPoint2D& p2 = a.GetVertexAt(i + 1, true);
+    for (size_t k = 0; k < nb; ++k) {
+      const YDPoint2D& q1 = b.GetVertexAt(k);
+      const YDPoint2D& q2 = b.GetVertexAt(k + 1, true);
+      double x, y;
+      bool parallel = false, onFirst = false, onSecond = false;
+      IntersectLines2D(p1.x, p1.y, p2.x, p2.y, q1.x, q1.y, q2.x, q2.y, x, y, parallel, onFirst, onSecond, kNodeEps);
+      if (!parallel && onFirst && onSecond) return true;
+    }
+  }
+  return false;
+}
+
+// ---- outlines cut by sets ----
+
+void YDPolygonOperation::SplitOutline(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
+                                      const std::vector<YDPolygon2D>& set) {
+  if (set.empty() || polygon.GetVertexCount() == 0) return;
+  SNodeList list = BuildNodeList(polygon);
+  int64_t count = int64_t(polygon.GetVertexCount());
+  for (const YDPolygon2D& cutter : set) InsertCrossingsLoose(list, cutter, count);
+  out.clear();
+  YDPolygon2D piece;
+  piece.SetClosed(false);
+  auto flush = [&]() {
+    // A single point is no piece of an outline.
+    if (piece.GetVertexCount() > 1) {
+      piece.SetClosed(false);
+      out.push_back(piece);
+    }
+    piece.Clear();
+    piece.SetClosed(false);
+  };
+  auto add = [&](const SVertexNode& n) { piece.AddVertex(n.point, n.vertexType, n.arcRadius); };
+  add(list.nodes[size_t(list.head)]);
+  int64_t prev = list.head;
+  int64_t cur = list.nodes[size_t(prev)].next;
+  while (cur >= 0 && cur != list.head) {
+    const SVertexNode& p = list.nodes[size_t(prev)];
+    const SVertexNode& n = list.nodes[size_t(cur)];
+    bool split = !p.visible;
+    if (!split) {
+      YDPoint2D mid((p.point.x + n.point.x) / 2, (p.point.y + n.point.y) / 2);
+      for (const YDPolygon2D& cutter : set)
+        if (cutter.IsPointInside(mid, kEps)) {
+          split = true;
+          break;
+        }
+    }
+    if (split) flush();
+    add(n);
+    if (n.next == list.head) {
+      // The closing edge, tested like the others.
+      const SVertexNode& h = list.nodes[size_t(list.head)];
+      bool closeSplit = !n.visible;
+      YDPoint2D mid((n.point.x + h.point.x) / 2, (n.point.y + h.point.y) / 2);
+      for (const YDPolygon2D& cutter : set)
+        if (!closeSplit && cutter.IsPointInside(mid, kEps)) closeSplit = true;
+      if (!closeSplit) add(h);
+      break;
+    }
+    prev = cur;
+    cur = n.next;
+  }
+  flush();
+}
+
+namespace {
+enum class ESetOp { ClipOutside, Subtract, Intersect, Union };
+
+bool ApplyToPieces(ESetOp kind, std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
+                   const std::vector<YDPolygon2D>& set) {
+  out.clear();
+  out.push_back(polygon);
+  if (polygon.GetVertexCount() == 0 || set.empty()) return false;
+  bool replacedAny = false;
+  for (const YDPolygon2D& operand : set) {
+    YDPolygonOperation op(&operand);
+    size_t end = out.size();
+    size_t i = 0;
+    while (i < end) {
+      std::vector<YDPolygon2D> result;
+      bool replace = false;
+      bool disjoint = true, inside = false;
+      switch (kind) {
+        case ESetOp::ClipOutside:
+          replace = op.ClipOutsideChecked(out[i], result);
+          break;
+        case ESetOp::Subtract:
+          replace = op.SubtractChecked(out[i], result, disjoint) && !disjoint;
+          break;
+        case ESetOp::Intersect:
+          replace = op.IntersectChecked(out[i], result, disjoint) && !disjoint;
+          break;
+        case ESetOp::Union:
+          replace = op.UnionChecked(out[i], result, disjoint, inside) && !disjoint && !inside;
+          break;
+      }
+      if (!replace) {
+        ++i;
+        continue;
+      }
+      out.erase(out.begin() + long(i));
+      --end;
+      out.insert(out.end(), result.begin(), result.end());
+      replacedAny = true;
+    }
+  }
+  return replacedAny;
+}
+}  // namespace
+
+void YDPolygonOperation::ClipOutsideAll(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
+                                        const std::vector<YDPolygon2D>& set) {
+  ApplyToPieces(ESetOp::ClipOutside, out, polygon, set);
+}
+bool YDPolygonOperation::SubtractAll(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
+                                     const std::vector<YDPolygon2D>& set) {
+  return ApplyToPieces(ESetOp::Subtract, out, polygon, set);
+}
+bool YDPolygonOperation::IntersectAll(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
+                                      const std::vector<YDPolygon2D>& set) {
+  return ApplyToPieces(ESetOp::Intersect, out, polygon, set);
+}
+bool YDPolygonOperation::UnionAll(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
+                                  const std::vector<YDPolygon2D>& set) {
+  return ApplyToPieces(ESetOp::Union, out, polygon, set);
+}
+
+// ---- self-intersecting outlines ----
+
+void YDPolygonOperation::SplitSelfIntersecting(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon) {
+  out.clear();
+  YDPolygon2D copy = polygon;
+  copy.RemoveDuplicateVertices(kEps);
+  const size_t n = copy.GetVertexCount();
+  if (!copy.IsClosed() || n < 4) {
+    out.push_back(copy);
+    return;
+  }
+  // The outline with every self-crossing inserted on both of its edges, in
+  // order along each edge.
+  std::vector<YDPoint2D> walk;
+  bool crossed = false;
+  for (size_t i = 0; i < n; ++i) {
+    const YDPoint2D& a1 = copy.GetVertexAt(i);
+    const YDPoint2D& a2 = copy.GetVertexAt(i + 1, true);
+    std::vector<std::pair<double, YDPoint2D>> on;
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i || j == (i + 1) % n || (j + 1) % n == i) continue;
+      const YDPoint2D& b1 = copy.GetVertexAt(j);
+      const YDPoint2D& b2 = copy.GetVertexAt(j + 1, true);
+      double x, y;
+      bool parallel = false, onFirst = false, onSecond = false;
+      IntersectLines2D(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, x, y, parallel, onFirst, onSecond, kEps);
+      if (parallel || !onFirst || !onSecond) continue;
+      YDPoint2D at(x, y);
+      on.emplace_back(DistanceSquared2D(a1.x, a1.y, x, y), at);
+    }
+    std::sort(on.begin(), on.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    walk.push_back(a1);
+    for (const auto& c : on) {
+      if (Distance(c.second, a1) < kEps || Distance(c.second, a2) < kEps) continue;  // at a vertex: no new point
+      walk.push_back(c.second);
+      crossed = true;
+    }
+  }
+  if (!crossed) {
+    out.push_back(copy);
+    return;
+  }
+  // Each crossing is met twice; meeting it again closes a loop, which is taken
+  // off the walk.
+  std::vector<YDPoint2D> stack;
+  std::vector<YDPolygon2D> loops;
+  auto emit = [&](size_t from) {
+    YDPolygon2D loop;
+    for (size_t k = from; k < stack.size(); ++k) loop.AddVertex(stack[k]);
+    loop.SetClosed(true);
+    loops.push_back(loop);
+    stack.resize(from + 1);
+  };
+  for (const YDPoint2D& p : walk) {
+    size_t found = stack.size();
+    for (size_t k = 0; k < stack.size(); ++k)
+      if (Distance(stack[k], p) < kEps) {
+        found = k;
+        break;
+      }
+    if (found < stack.size())
+      emit(found);
+    else
+      stack.push_back(p);
+  }
+  if (!stack.empty()) emit(0);
+  for (YDPolygon2D& loop : loops) {
+    if (!loop.HasThreeDistinctVertices(kEps)) continue;
+    bool known = false;
+    for (const YDPolygon2D& have : out)
+      if (have.IsSameCyclic(loop, true)) known = true;
+    if (!known) out.push_back(loop);
+  }
+}
+
+void YDPolygonOperation::JoinTouchingPieces(std::vector<YDPolygon2D>& pieces, bool vertexData) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    size_t k = i + 1;
+    while (k < pieces.size()) {
+      if (pieces[i].JoinOpenPolygon(pieces[k], kEps, vertexData))
+        pieces.erase(pieces.begin() + long(k));
+      else
+        ++k;
+    }
+  }
+}
+
+}  // namespace YDFC::Math

@@ -1,0 +1,96 @@
+// The generic file logger.
+#include "ydfc/tools/CGenericLogger.h"
+
+#include <ctime>
+#include <mutex>
+
+#include "HostQuery.h"
+
+namespace YDFC::Tools {
+
+namespace {
+
+// One lock for the lines and file writes of every logger of the module.
+std::mutex gLogFileMutex;
+
+// A plain file name: no folder part, no way up, not empty.
+bool IsPlainFileName(const TXString& name) {
+  if (name.IsEmpty() || name == "." || name == "..") return false;
+  for (size_t i = 0; i < name.GetLength(); ++i) {
+    char16_t c = name.GetAt(i);
+    if (c == u'/' || c == u'\\' || c == u':' || c == 0) return false;
+  }
+  return true;
+}
+
+TXString TimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  // asctime's form: "Thu Dec 17 01:09:16 2026", without the line break.
+  std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+  TXString stamp(text);
+  stamp.Replace(TXString("\n"), TXString(), false);
+  return stamp;
+}
+
+}  // namespace
+
+CGenericLogger::CGenericLogger(int32_t folderKind, const TXString& fileName) : fPrefix("PythonScript: ") {
+  YCOMPtr<Yardlow::Filing::IFolderIdentifier> folder =
+      QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  if (folder && folder->SetBySpecifier(folderKind, true, TXString()) == 0)
+    Init(folder.Get(), fileName);
+}
+
+CGenericLogger::CGenericLogger(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName)
+    : fPrefix("PythonScript: ") {
+  Init(folder, fileName);
+}
+
+void CGenericLogger::Init(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName) {
+  if (!folder || !IsPlainFileName(fileName)) return;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->SetInFolder(folder, fileName) == 0) fFile = file;
+}
+
+CGenericLogger::~CGenericLogger() {
+  Flush();
+  fContext.clear();
+  fFile.Reset();
+}
+
+void CGenericLogger::AddLine(const TXString& text) {
+  TXString line = TimeStamp() + TXString(" ");
+  if (!fContext.empty()) line += fContext.back();
+  line += text;
+  std::lock_guard<std::mutex> lock(gLogFileMutex);
+  fLines.Append(line);
+}
+
+void CGenericLogger::WriteStdOut(const char* text) {
+  AddLine(fPrefix + TXString("StdOut: ") + TXString(text ? text : ""));
+}
+
+void CGenericLogger::WriteStdErr(const char* text) {
+  AddLine(fPrefix + TXString("StdErr: ") + TXString(text ? text : ""));
+  fHasErrorOutput = true;
+}
+
+void CGenericLogger::LogException(const std::exception& e) { AddLine(TXString("EXCEPTION: ") + TXString(e.what())); }
+
+void CGenericLogger::Flush() {
+  std::lock_guard<std::mutex> lock(gLogFileMutex);
+  if (fFile) {
+    YCOMPtr<Yardlow::Filing::IStdFile> out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
+    if (out && out->OpenWrite(fFile.Get(), true, false) == 0) {
+      for (size_t i = 0; i < fLines.GetSize(); ++i) out->WriteStringLine(fLines.GetAt(i));
+      out->Close();
+    }
+  }
+  fLines.Clear();
+}
+
+}  // namespace YDFC::Tools

@@ -1,0 +1,181 @@
+// The progress dialog wrapper.
+#include "ydfc/tools/CProgressDlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostQuery.h"
+#include "ISDK.h"
+
+namespace YDFC::Tools {
+
+namespace {
+// One refresh budget for every progress dialog of the module.
+uint32_t gLastRefresh = 0;
+
+uint32_t Now() { return gSDK ? gSDK->GetTickCount() : 0; }
+
+int32_t RangeTarget(int32_t count, int32_t steps, double share) {
+  if (steps <= 0) return 0;
+  double t = double(count) / double(steps) * share;
+  return std::isfinite(t) && t > 0 ? int32_t(std::min(t, 65535.0)) : 0;
+}
+}  // namespace
+
+void CProgressDlg::ResetRefreshClock() { gLastRefresh = 0; }
+
+void CProgressDlg::OpenNow(const TXString& title, bool canCancel, bool indeterminate) {
+  fTitle = title;
+  fCanCancel = canCancel;
+  if (indeterminate) fIndeterminate = true;
+  if (fDialog) {
+    fDialog->End();
+    fDialog.Reset();
+  }
+  fOpenPending = false;
+  fDialog = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (!fDialog) return;
+  fDialog->SetStyle(fStyle);
+  fDialog->SetTitle(fTitle);
+  fDialog->SetCanCancel(fCanCancel);
+  fDialog->SetBarMaximum(indeterminate ? 65535 : 100);
+}
+
+void CProgressDlg::Open(const TXString& title, bool canCancel) { OpenNow(title, canCancel, false); }
+void CProgressDlg::OpenIndeterminate(const TXString& title, bool canCancel) { OpenNow(title, canCancel, true); }
+
+void CProgressDlg::OpenDelayed(const TXString& title, bool canCancel, int32_t delayMs) {
+  fTitle = title;
+  fCanCancel = canCancel;
+  fDelay = delayMs;
+  fOpenPending = true;
+  fDelayStart = 0;
+}
+
+void CProgressDlg::OpenIndeterminateDelayed(const TXString& title, bool canCancel, int32_t delayMs) {
+  fIndeterminate = true;
+  OpenDelayed(title, canCancel, delayMs);
+}
+
+void CProgressDlg::Close() {
+  if (!fDialog) return;
+  fDialog->End();
+  fDialog.Reset();
+}
+
+void CProgressDlg::CheckPendingOpen() {
+  if (!fOpenPending) return;
+  uint32_t now = Now();
+  if (fDelayStart == 0) fDelayStart = now;
+  if (fDelayStart + uint32_t(fDelay) >= now) return;
+  if (!fDialog) {
+    fDialog = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+    if (fDialog) {
+      fDialog->SetTitle(fTitle);
+      fDialog->SetCanCancel(fCanCancel);
+      if (fIndeterminate) {
+        fDialog->SetBarMaximum(65535);
+      } else {
+        fDialog->SetBarMaximum(100);
+        if (fPosition) fDialog->Advance(fPosition, 0);
+      }
+      fDialog->Update();
+      for (size_t i = 0; i < 3; ++i)
+        if (!fLines[i].text.IsEmpty()) {
+          SendLine(i);
+          fLines[i].sent = true;
+          fLines[i].pending = false;
+        }
+    }
+  }
+  fOpenPending = false;
+  fDelayStart = now;
+}
+
+void CProgressDlg::SendLine(size_t index) {
+  if (!fDialog) return;
+  if (index == 0) fDialog->SetTextLine1(fLines[0].text);
+  if (index == 1) fDialog->SetTextLine2(fLines[1].text);
+  if (index == 2) fDialog->SetTextLine3(fLines[2].text);
+}
+
+void CProgressDlg::SetLine(size_t index, const TXString& text) {
+  Line& line = fLines[index];
+  line.text = text;
+  if (!fDialog) return;
+  if (!line.sent) {
+    line.sent = true;
+    SendLine(index);
+  } else {
+    line.pending = true;
+  }
+}
+
+bool CProgressDlg::IsCancelled() {
+  if (!fDialog) return false;
+  bool cancelled = false;
+  fDialog->IsCancelled(cancelled);
+  return cancelled;
+}
+
+void CProgressDlg::FinishRange() {
+  if (!fRangeActive) return;
+  // Steps counted past the announced ones do not push the bar past the share.
+  int32_t target = RangeTarget(std::min(fRangeCount, fRangeSteps), fRangeSteps, fRangeShare);
+  if (fPosition < target) {
+    CheckPendingOpen();
+    if (fDialog) {
+      if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition), fPosition);
+      fDialog->Update();
+    }
+  }
+  fRangeShare = 0;
+  fRangeSteps = 0;
+  fRangeCount = 0;
+  fPosition = 0;
+  fRangeActive = false;
+}
+
+void CProgressDlg::BeginRange(double share, int32_t steps) {
+  FinishRange();
+  if (share >= 0) fRangeShare = share;
+  if (steps > 0) fRangeSteps = steps;
+  fRangeCount = 0;
+  fPosition = 0;
+  fRangeActive = true;
+  CheckPendingOpen();
+}
+
+void CProgressDlg::EndRange() {
+  CheckPendingOpen();
+  FinishRange();
+}
+
+void CProgressDlg::Increment(int32_t n) {
+  CheckPendingOpen();
+  fRangeCount += n;
+  if (!fDialog) return;
+  uint32_t now = Now();
+  uint32_t interval = fIndeterminate ? 500 : 1000;
+  if (gLastRefresh == 0) gLastRefresh = now;
+  if (gLastRefresh + interval >= now) return;
+  fDialog->Update();
+  gLastRefresh = now;
+  for (size_t i = 0; i < 3; ++i)
+    if (fLines[i].pending) {
+      SendLine(i);
+      fLines[i].pending = false;
+    }
+  if (fRangeCount > fRangeSteps) return;
+  int32_t target = RangeTarget(fRangeCount, fRangeSteps, fRangeShare);
+  if (target > fPosition) {
+    if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition), fPosition);
+    fPosition = uint16_t(target);
+  }
+}
+
+void CProgressDlg::Refresh() {
+  if (fDialog) fDialog->Update();
+}
+
+}  // namespace YDFC::Tools

@@ -1,0 +1,175 @@
+#include "ydfc/tools/XMLPathReader.h"
+
+#include <vector>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+
+namespace YDFC::Tools {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+struct Step {
+  TXString name;
+  int64_t index = 0;        // the n-th element of the name
+  TXString attribute;       // with [$attr='value']: the attribute and value
+  TXString attributeValue;
+  bool byAttribute = false;
+};
+
+// Splits "A/B[2]/C[$type='x']" into steps; false for a malformed path.
+bool ParseSteps(const TXString& path, std::vector<Step>& steps, TXString& finalAttribute) {
+  steps.clear();
+  finalAttribute.Clear();
+  size_t i = 0, n = path.GetLength();
+  while (i < n) {
+    size_t end = i;
+    int depth = 0;
+    while (end < n && (depth > 0 || path.GetAt(end) != u'/')) {
+      if (path.GetAt(end) == u'[') ++depth;
+      if (path.GetAt(end) == u']') --depth;
+      ++end;
+    }
+    TXString part = path.Mid(i, end - i);
+    i = end + 1;
+    if (part.IsEmpty()) continue;
+    if (part.GetAt(size_t(0)) == u'$') {
+      if (i < n) return false;  // an attribute ends the path
+      finalAttribute = part.Mid(1);
+      return true;
+    }
+    Step step;
+    int64_t open = part.Find(u'[');
+    if (open < 0) {
+      step.name = part;
+    } else {
+      if (part.GetLast() != u']') return false;
+      step.name = part.Left(size_t(open));
+      TXString inside = part.Mid(size_t(open) + 1, part.GetLength() - size_t(open) - 2);
+      if (!inside.IsEmpty() && inside.GetAt(size_t(0)) == u'$') {
+        int64_t eq = inside.Find(u'=');
+        if (eq < 0) return false;
+        step.byAttribute = true;
+        step.attribute = inside.Mid(1, size_t(eq) - 1);
+        TXString value = inside.Mid(size_t(eq) + 1);
+        if (value.GetLength() >= 2 && (value.GetAt(size_t(0)) == u'\'' || value.GetAt(size_t(0)) == u'"'))
+          value = value.Mid(1, value.GetLength() - 2);
+        step.attributeValue = value;
+      } else {
+        for (size_t k = 0; k < inside.GetLength(); ++k)
+          if (inside.GetAt(k) < u'0' || inside.GetAt(k) > u'9') return false;
+        if (inside.IsEmpty() || inside.GetLength() > 9) return false;
+        step.index = inside.atoi();
+      }
+    }
+    if (step.name.IsEmpty()) return false;
+    steps.push_back(step);
+  }
+  return true;
+}
+
+bool Matches(IXMLFileNode* node, const Step& step, int64_t& seen) {
+  TXString name;
+  if (node->GetNodeName(name) != kFilingOK || !name.Equal(step.name)) return false;
+  if (step.byAttribute) {
+    TXString value;
+    return node->GetNodeAttributeValue(step.attribute, value) == kFilingOK && value.Equal(step.attributeValue);
+  }
+  return seen++ == step.index;
+}
+
+}  // namespace
+
+bool CXMLPathReader::Open(int32_t folderSpec, const TXString& fileName) {
+  fXML.Reset();
+  fRoot.Reset();
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!file) return false;
+  bool found = false;
+  for (bool user : {true, false}) {
+    bool exists = false;
+    if (file->SetInStandardFolder(folderSpec, user, fileName) == kFilingOK && file->ExistsOnDisk(exists) == kFilingOK &&
+        exists) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) return false;
+  fXML = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!fXML) return false;
+  fXML->ReadFile(file.Get());
+  fXML->GetRootNode(&fRoot);
+  return true;
+}
+
+bool CXMLPathReader::Resolve(IXMLFileNode* start, const TXString& path, YCOMPtr<IXMLFileNode>& node,
+                             TXString& attribute) {
+  std::vector<Step> steps;
+  if (!start || !ParseSteps(path, steps, attribute)) return false;
+  YCOMPtr<IXMLFileNode> current(start);
+  for (const Step& step : steps) {
+    YCOMPtr<IXMLFileNode> child;
+    current->GetFirstChildNode(&child);
+    int64_t seen = 0;
+    while (child && !Matches(child.Get(), step, seen)) {
+      YCOMPtr<IXMLFileNode> next;
+      child->GetNextSiblingNode(&next);
+      child = next;
+    }
+    if (!child) return false;
+    current = child;
+  }
+  node = current;
+  return true;
+}
+
+bool CXMLPathReader::FindNode(const TXString& path, YCOMPtr<IXMLFileNode>& out) {
+  if (!fRoot) return false;
+  // An absolute path names the root element first.
+  int64_t slash = path.Find(u'/');
+  TXString first = slash < 0 ? path : path.Left(size_t(slash));
+  TXString rootName;
+  fRoot->GetNodeName(rootName);
+  std::vector<Step> steps;
+  TXString attribute;
+  if (!ParseSteps(first, steps, attribute) || steps.size() != 1 || !steps[0].name.Equal(rootName) ||
+      steps[0].index != 0)
+    return false;
+  if (slash < 0) {
+    out = fRoot;
+    return true;
+  }
+  YCOMPtr<IXMLFileNode> node;
+  if (!Resolve(fRoot.Get(), path.Mid(size_t(slash) + 1), node, attribute) || !attribute.IsEmpty()) return false;
+  out = node;
+  return true;
+}
+
+TXString CXMLPathReader::GetNodeValue(IXMLFileNode* node, const TXString& path, const TXString& defaultValue) {
+  YCOMPtr<IXMLFileNode> target;
+  TXString attribute;
+  if (!Resolve(node, path, target, attribute)) return defaultValue;
+  TXString value;
+  YDError e = attribute.IsEmpty() ? target->GetNodeValue(value) : target->GetNodeAttributeValue(attribute, value);
+  return e == kFilingOK ? value : defaultValue;
+}
+
+TXString CXMLPathReader::GetValue(const TXString& path, const TXString& defaultValue) {
+  if (!fRoot) return defaultValue;
+  int64_t slash = path.Find(u'/');
+  if (slash < 0) return defaultValue;
+  TXString rootName;
+  fRoot->GetNodeName(rootName);
+  if (!path.Left(size_t(slash)).Equal(rootName)) return defaultValue;
+  return GetNodeValue(fRoot.Get(), path.Mid(size_t(slash) + 1), defaultValue);
+}
+
+bool CXMLPathReader::GetNodeAttribute(IXMLFileNode* node, const TXString& attribute, TXString& out) {
+  if (!node || attribute.IsEmpty()) return false;
+  TXString name = attribute.GetAt(size_t(0)) == u'$' ? attribute.Mid(1) : attribute;
+  return node->GetNodeAttributeValue(name, out) == kFilingOK;
+}
+
+}  // namespace YDFC::Tools

@@ -1,0 +1,79 @@
+// The wrappers over host routines whose values once got lost on the way:
+// polygon edge visibility, the 64-bit wall value, the number style and
+// accuracy bytes of record fields.
+#include <cstdint>
+
+#include "ObjectsFixture.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDWallObj.h"
+
+using namespace YDFC::YDObjects;
+using YDFC::Math::YDPolygon2D;
+
+namespace {
+
+class HostRoutineUseTest : public ObjectsTest {};
+
+std::vector<bool> Edges(const YDPolygon2D& p) {
+  std::vector<bool> out;
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) out.push_back(p.GetVertexVisible(i));
+  return out;
+}
+
+TEST_F(HostRoutineUseTest, AVisibleClosedPolygonReadsBackVisibleAndItsCopyStaysClosed) {
+  YDPolygon2D square;
+  square.AddVertex(0, 0);
+  square.AddVertex(10, 0);
+  square.AddVertex(10, 10, YDFC::Math::kVertexArc, 2);
+  square.AddVertex(0, 10, YDFC::Math::kVertexBezier);
+  square.SetClosed(true);
+  YDPolygon2DObj obj(square);
+  YDPolygon2D back;
+  obj.GetPolygon(back);
+  EXPECT_EQ(Edges(back), (std::vector<bool>{true, true, true, true}));
+  EXPECT_TRUE(back.IsClosed());
+
+  // Written again, the copy is a closed, filled outline like the first.
+  YDPolygon2DObj copy(back);
+  YDPolygon2D again;
+  copy.GetPolygon(again);
+  EXPECT_TRUE(again.IsClosed());
+  EXPECT_TRUE(copy.IsClosed());
+  EXPECT_EQ(Edges(again), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(again.GetVertexCount(), 4u);
+
+  // Rewriting the vertices keeps a hidden edge hidden.
+  copy.SetVertexVisible(1, false);
+  copy.SetPolygon(again);
+  EXPECT_FALSE(copy.GetVertexVisible(1));
+  EXPECT_TRUE(copy.GetVertexVisible(2));
+}
+
+TEST_F(HostRoutineUseTest, TheWallValueIsPassedUnchanged) {
+  YDWallObj wall(YDPoint2D(0, 0), YDPoint2D(100, 0), 10);
+  EXPECT_EQ(wall.GetWallValue(), 0);
+  for (int64_t value : {int64_t(0x0102030405060708), int64_t(-1), INT64_MAX, int64_t(5)}) {
+    wall.SetWallValue(value);
+    EXPECT_EQ(wall.GetWallValue(), value);
+  }
+}
+
+TEST_F(HostRoutineUseTest, NumberStyleAndAccuracyKeepTheirWholeByteAndEachOther) {
+  YDRecordFormatObj format(TXString("Sizes"), kRecordKindDetermine);
+  format.AddFieldReal(TXString("Width"), 1.5);
+  const TXString width("Width");
+  format.SetFieldNumStyle(width, 7);
+  format.SetFieldAccuracy(width, 3);
+  EXPECT_EQ(format.GetFieldNumStyle(width), 7);
+  EXPECT_EQ(format.GetFieldAccuracy(width), 3);
+  format.SetFieldNumStyle(width, 127);  // the default style; the accuracy stays
+  EXPECT_EQ(format.GetFieldNumStyle(width), 127);
+  EXPECT_EQ(format.GetFieldAccuracy(width), 3);
+  format.SetFieldAccuracy(width, 16);  // and the style stays
+  EXPECT_EQ(format.GetFieldNumStyle(width), 127);
+  EXPECT_EQ(format.GetFieldAccuracy(width), 16);
+}
+
+}  // namespace

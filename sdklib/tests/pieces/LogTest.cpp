@@ -1,0 +1,233 @@
+// The log front end against the host's log service (lines cut at 1,023
+// characters, entry fields and their order, channel sets, the scope timer)
+// and the file logger (time-stamped lines, appended on flush, plain file names
+// only, whole lines from several threads).
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "PiecesTest.h"
+#include "ydfc/tools/CGenericLogger.h"
+#include "ydfc/tools/LogFrontEnd.h"
+#include "ydhost/Files.h"
+#include "ydhost/HostLog.h"
+
+namespace piecestest {
+namespace {
+
+using namespace YDFC::Tools;
+
+class LogTest : public PiecesTest {
+ protected:
+  ydhost::HostLogState& Log() { return ydhost::HostLog(host); }
+  std::vector<std::string> FileLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();  // the host writes CR LF line ends
+      lines.push_back(l);
+    }
+    return lines;
+  }
+  std::filesystem::path Folder(int32_t kind) {
+    std::filesystem::path p = ydhost::StandardFolder(host, kind, true, u"");
+    std::filesystem::create_directories(p);
+    return p;
+  }
+};
+
+TEST_F(LogTest, FormattedLinesAreCutAt1023) {
+  struct Case {
+    size_t length;
+    int sent;
+  };
+  for (Case c : {Case{0, 0}, Case{5, 5}, Case{1023, 1023}, Case{1024, 1023}, Case{5000, 1023}}) {
+    Log().lines.clear();
+    std::string text(c.length, 'a');
+    if (c.length) text.back() = 'z';
+    EXPECT_EQ(LogFormat1(7, "%s", text.c_str()), c.sent) << c.length;
+    if (c.sent == 0) {
+      EXPECT_TRUE(Log().lines.empty());
+      continue;
+    }
+    ASSERT_EQ(Log().lines.size(), 1u);
+    EXPECT_EQ(Log().lines[0].channel, 7);
+    EXPECT_EQ(Log().lines[0].level, 1);
+    EXPECT_EQ(Log().lines[0].text, text.substr(0, size_t(c.sent)));
+  }
+  LogFormat0(3, "n=%d", 42);
+  EXPECT_EQ(Log().lines.back().text, "n=42");
+  EXPECT_EQ(Log().lines.back().level, 0);
+  LogText0(4, "plain");
+  EXPECT_EQ(Log().lines.back().text, "plain");
+
+  LogTimer(9, 0.5, "%s", "load");
+  EXPECT_EQ(Log().lines.back().text, "TIMER: 0.500000 sec | load");
+  EXPECT_EQ(Log().lines.back().level, 1);
+
+  // Without a log service nothing is sent; the length still comes back.
+  host.RemoveService(IID_ILogService);
+  size_t before = Log().lines.size();
+  EXPECT_EQ(LogFormat1(1, "%s", "gone"), 4);
+  EXPECT_EQ(Log().lines.size(), before);
+}
+
+TEST_F(LogTest, EntriesCarryTheirFields) {
+  SendLogEntry(2, 2, TXString("GIS"), TXString("failed"));
+  SendTimedLogEntry(2, 5, 1.25, TXString("GIS"), TXString("slow"));
+  SendLogEntryF(2, -1, TXString("GIS"), "%d tiles", 12);
+  ASSERT_EQ(Log().entries.size(), 3u);
+  const ydhost::HostLogEntry& error = Log().entries[0];
+  EXPECT_EQ(error.Find("cat")->value, "GIS");
+  EXPECT_EQ(error.Find("type")->value, "ERROR");
+  EXPECT_EQ(error.Find("message")->value, "failed");
+  EXPECT_EQ(error.Find("timing"), nullptr);
+  const ydhost::HostLogEntry& timed = Log().entries[1];
+  EXPECT_EQ(timed.Find("type")->value, "INFO");
+  ASSERT_NE(timed.Find("timing"), nullptr);
+  EXPECT_EQ(timed.Find("timing")->kind, 9);
+  EXPECT_EQ(timed.Find("timing")->value, "1.25");
+  EXPECT_EQ(Log().entries[2].Find("type")->value, "INFO");
+  EXPECT_EQ(Log().entries[2].Find("message")->value, "12 tiles");
+  EXPECT_EQ(Utf8(LogTypeName(1)), "WARN");
+
+  // A caller's field keeps its value whatever its case, and comes once.
+  LogRecord own;
+  own.emplace(TXString("Type"), LogValue(TXString("CUSTOM")));
+  own.emplace(TXString("count"), LogValue(int32_t(3)));
+  SendLogFields(4, 2, TXString("Net"), own);
+  const ydhost::HostLogEntry& fields = Log().entries.back();
+  ASSERT_EQ(fields.fields.size(), 3u);
+  EXPECT_EQ(fields.fields[0].name, "cat");  // ordered without regard to case
+  EXPECT_EQ(fields.fields[1].name, "count");
+  EXPECT_EQ(fields.fields[2].name, "Type");
+  EXPECT_EQ(fields.fields[2].value, "CUSTOM");
+  EXPECT_EQ(fields.Find("message"), nullptr);
+
+  LogChannel channel{TXString("Tiles"), 11, 1};
+  channel.LogF("%s!", "hello");
+  EXPECT_EQ(Log().entries.back().channel, 11);
+  EXPECT_EQ(Log().entries.back().Find("type")->value, "WARN");
+  EXPECT_EQ(Log().entries.back().Find("message")->value, "hello!");
+  channel.LogTimedFields(2.0, LogRecord{});
+  EXPECT_EQ(Log().entries.back().Find("timing")->value, "2");
+}
+
+TEST_F(LogTest, ChannelSetsAndOneOf) {
+  LogChannelSet set(0, 31, 32, 2047, 2048);
+  for (uint16_t c : {0, 31, 32, 2047}) EXPECT_TRUE(set.Contains(c)) << c;
+  for (uint16_t c : {1, 30, 33, 2046, 2048, 65535}) EXPECT_FALSE(set.Contains(c)) << c;
+  set.Add(2048);
+  EXPECT_FALSE(set.Contains(2048));
+  LogChannelSet other(31, 100);
+  LogChannelSet both;
+  both.Assign(set);
+  both.AddAll(other);
+  EXPECT_TRUE(both.Contains(100));
+  both.RemoveAll(other);
+  EXPECT_FALSE(both.Contains(31));
+  EXPECT_TRUE(both.Contains(32));
+  both.Remove(32);
+  EXPECT_FALSE(both.Contains(32));
+  both.Clear();
+  EXPECT_FALSE(both.Contains(0));
+
+  EXPECT_TRUE(IsOneOf(5, 1, 5, 9, 0));
+  EXPECT_FALSE(IsOneOf(9, 1, 5, 0, 9));  // nothing after the closing 0 counts
+  EXPECT_FALSE(IsOneOf(3, 0));
+}
+
+TEST_F(LogTest, StopwatchAndScopeTimer) {
+  PerfCounter a;
+  StartPerfCounter(a);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  PerfCounter b;
+  StartPerfCounter(b);
+  double between = SecondsBetween(a, b);
+  EXPECT_GE(between, 0.019);
+  EXPECT_LT(between, 5.0);
+  double elapsed = ElapsedSeconds(a, true);
+  EXPECT_GE(elapsed, between);
+  EXPECT_LT(ElapsedSeconds(a, false), elapsed);  // restarted
+
+  static const char* kText = "scope";
+  size_t before = Log().lines.size();
+  { LogScopeTimer quick(5, kText, 1000.0); }
+  EXPECT_EQ(Log().lines.size(), before);
+  { LogScopeTimer always(5, kText, -1.0); }
+  ASSERT_EQ(Log().lines.size(), before + 1);
+  EXPECT_TRUE(std::regex_match(Log().lines.back().text, std::regex("TIMER: [0-9]+\\.[0-9]{6} sec \\| scope")))
+      << Log().lines.back().text;
+}
+
+TEST_F(LogTest, FileLoggerAppendsStampedLinesOnFlush) {
+  std::filesystem::path file = Folder(3) / "GeoOnlineLog.txt";
+  {
+    CGenericLogger logger(3, TXString("GeoOnlineLog.txt"));
+    ASSERT_TRUE(logger.HasFile());
+    logger.AddLine(TXString("first"));
+    logger.WriteStdOut("out text");
+    EXPECT_FALSE(logger.HasErrorOutput());
+    logger.WriteStdErr("err text");
+    EXPECT_TRUE(logger.HasErrorOutput());
+    logger.LogException(std::runtime_error("broken"));
+    EXPECT_FALSE(std::filesystem::exists(file));  // nothing on disk before the flush
+    logger.Flush();
+    EXPECT_TRUE(logger.HasErrorOutput());
+    logger.Flush();  // no lines: the file stays as it is
+    logger.AddLine(TXString("last"));
+  }  // the destructor flushes
+  std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::regex stamp("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4} (.*)");
+  const char* texts[] = {"first", "PythonScript: StdOut: out text", "PythonScript: StdErr: err text",
+                         "EXCEPTION: broken", "last"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[i], m, stamp)) << lines[i];
+    EXPECT_EQ(m[1].str(), texts[i]);
+  }
+  {
+    CGenericLogger again(3, TXString("GeoOnlineLog.txt"));
+    again.AddLine(TXString("next run"));
+  }
+  EXPECT_EQ(FileLines(file).size(), 6u);  // appended after the earlier runs
+}
+
+TEST_F(LogTest, FileLoggerStaysInItsFolder) {
+  std::filesystem::path folder = Folder(3);
+  for (const char* name : {"../escape.txt", "sub/inner.txt", "..", "", "C:\\x.txt", "..\\up.txt"}) {
+    CGenericLogger logger(3, TXString(name));
+    EXPECT_FALSE(logger.HasFile()) << name;
+    logger.AddLine(TXString("never written"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST_F(LogTest, TwoLoggersOnOneFileFromTwoThreadsWriteWholeLines) {
+  std::filesystem::path file = Folder(3) / "Shared.txt";
+  constexpr int kLines = 300;
+  {
+    CGenericLogger a(3, TXString("Shared.txt")), b(3, TXString("Shared.txt"));
+    auto work = [](CGenericLogger* logger, char mark) {
+      for (int i = 0; i < kLines; ++i) {
+        logger->AddLine(TXString(std::string(40, mark) + std::to_string(i)));
+        if (i % 50 == 49) logger->Flush();
+      }
+    };
+    std::thread ta(work, &a, 'a'), tb(work, &b, 'b');
+    ta.join();
+    tb.join();
+  }
+  std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), size_t(2 * kLines));
+  const std::regex whole(".* (a{40}|b{40})[0-9]+");
+  for (const std::string& l : lines) EXPECT_TRUE(std::regex_match(l, whole)) << l;
+}
+
+}  // namespace
+}  // namespace piecestest

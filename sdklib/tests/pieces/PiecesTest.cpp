@@ -1,0 +1,35 @@
+// What every plug-in supplies, and the fixture of the framework-piece tests.
+#include "PiecesTest.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "SDKPiecesTest"; }
+
+namespace piecestest {
+
+namespace {
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+}  // namespace
+
+void PiecesTest::SetUp() {
+  host.SetStrict(true);
+  host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+  module = host.Attach("sdkpiecestest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  scope = std::make_unique<ydhost::ModuleScope>(host, module);
+}
+
+void PiecesTest::TearDown() {
+  ExpectNoViolations();
+  scope.reset();
+}
+
+ydhost::UIStep PiecesTest::Step(const std::string& text) {
+  std::vector<ydhost::UIStep> steps;
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps(text, steps, &error)) << error;
+  return steps.empty() ? ydhost::UIStep{} : steps.front();
+}
+
+}  // namespace piecestest

@@ -1,0 +1,135 @@
+// Object UUIDs: text forms against libuuid's parser and printer, strict
+// refusal of malformed texts, order and hash; the UUID index of a document.
+#include <uuid/uuid.h>
+
+#include <set>
+
+#include "PiecesTest.h"
+#include "ydfc/tools/ObjectUuid.h"
+#include "ydhost/Document.h"
+#include "ydhost/DocumentFile.h"
+
+namespace piecestest {
+namespace {
+
+using YDFC::Tools::DocumentUuidIndex;
+using YDFC::Tools::kNullUuid;
+using YDFC::Tools::ObjectUuid;
+
+class UuidTest : public PiecesTest {};
+
+TEST_F(UuidTest, TextFormsAgreeWithLibuuid) {
+  EXPECT_EQ(Utf8(kNullUuid.ToText()), "00000000-0000-0000-0000-000000000000");
+  EXPECT_TRUE(kNullUuid.IsNull());
+  for (int i = 0; i < 200; ++i) {
+    ObjectUuid u;
+    ASSERT_TRUE(u.Generate());
+    EXPECT_FALSE(u.IsNull());
+    char printed[37];
+    uuid_unparse_lower(u.Bytes(), printed);
+    EXPECT_EQ(Utf8(u.ToText()), printed);
+    uuid_t parsed;
+    ASSERT_EQ(uuid_parse(Utf8(u.ToText()).c_str(), parsed), 0);
+    EXPECT_EQ(std::memcmp(parsed, u.Bytes(), 16), 0);
+    // Upper case, braces, no dashes: the same bytes.
+    char upper[37];
+    uuid_unparse_upper(u.Bytes(), upper);
+    std::string plain;
+    for (char c : std::string(upper))
+      if (c != '-') plain += c;
+    for (const std::string& form : {std::string(upper), "{" + std::string(upper) + "}", plain, "{" + plain + "}"}) {
+      ObjectUuid back;
+      ASSERT_TRUE(back.FromText(TXString(form))) << form;
+      EXPECT_EQ(back, u) << form;
+    }
+  }
+  ObjectUuid a, b;
+  a.Generate();
+  b.Generate();
+  EXPECT_NE(a, b);
+}
+
+TEST_F(UuidTest, MalformedTextsAreRefusedWhole) {
+  ObjectUuid kept;
+  ASSERT_TRUE(kept.FromText(TXString("{6EEF7E80-90F8-11DB-B606-0800200C9A66}")));
+  const ObjectUuid before = kept;
+  const char* bad[] = {
+      "",
+      "6eef7e80",                                  // short
+      "6eef7e8090f811dbb6060800200c9a6",          // 31 digits
+      "6eef7e8090f811dbb6060800200c9a661",        // 33 digits
+      "6eef7e80-90f8-11db-b606-0800200c9a6g",     // not a digit
+      "6eef7e8-090f8-11db-b606-0800200c9a66",     // dash out of place
+      "{6eef7e80-90f8-11db-b606-0800200c9a66",    // one brace
+      "(6eef7e80-90f8-11db-b606-0800200c9a66)",   // other brackets
+      "6eef7e80 90f8 11db b606 0800200c9a66",     // blanks
+      "{{6eef7e80-90f8-11db-b606-0800200c9a66}}",
+  };
+  for (const char* text : bad) {
+    EXPECT_FALSE(kept.FromText(TXString(text))) << text;
+    EXPECT_EQ(kept, before) << text;
+    uuid_t parsed;
+    if (std::strlen(text) == 36) EXPECT_NE(uuid_parse(text, parsed), 0) << text;  // libuuid refuses them too
+  }
+}
+
+TEST_F(UuidTest, OrderAndHash) {
+  ObjectUuid low, high;
+  ASSERT_TRUE(low.FromText(TXString("7f000000000000000000000000000000")));
+  ASSERT_TRUE(high.FromText(TXString("80000000000000000000000000000000")));
+  EXPECT_TRUE(low < high);  // bytes compare unsigned
+  EXPECT_FALSE(high < low);
+  EXPECT_FALSE(low < low);
+  EXPECT_EQ(kNullUuid.Hash(), [] {
+    uint64_t h = 17;
+    for (int i = 0; i < 16; ++i) h *= 19;
+    return h;
+  }());
+  ObjectUuid one;
+  ASSERT_TRUE(one.FromText(TXString("00000000000000000000000000000001")));
+  EXPECT_EQ(one.Hash(), kNullUuid.Hash() + 1);
+  std::set<ObjectUuid> ordered{high, low, one};
+  EXPECT_EQ(*ordered.begin(), one);
+  one.Clear();
+  EXPECT_TRUE(one.IsNull());
+}
+
+TEST_F(UuidTest, IndexOfTheActiveDocument) {
+  ydhost::Document& doc = host.Doc();
+  std::vector<std::string> uuids;
+  for (int i = 0; i < 5; ++i) {
+    ydhost::Object& o = doc.NewObject(5);  // rectangles on the active layer
+    TXString text;
+    gSDK->GetObjectUuid(ydhost::Document::HandleOf(o.id), text);
+    uuids.push_back(Utf8(text));
+  }
+  ydhost::DocumentFile(host).path = u"/projects/Site Plan.ydd";
+  DocumentUuidIndex index;
+  EXPECT_EQ(ydhost::DocumentFile(host).bulkReadSwitches, 2);  // on around the walk, then off
+  EXPECT_FALSE(ydhost::DocumentFile(host).bulkRead);
+  for (const std::string& u : uuids) {
+    EXPECT_TRUE(index.Contains(TXString(u))) << u;
+    std::string bare;
+    for (char c : u)
+      if (c != '-' && c != '{' && c != '}') bare += c;
+    EXPECT_TRUE(index.Contains(TXString(bare))) << bare;
+  }
+  ObjectUuid fresh;
+  fresh.Generate();
+  EXPECT_FALSE(index.Contains(fresh.ToText()));
+  index.Insert(fresh.ToText());
+  EXPECT_TRUE(index.Contains(fresh.ToText()));
+  index.Erase(TXString(uuids[0]));
+  EXPECT_FALSE(index.Contains(TXString(uuids[0])));
+  index.Insert(TXString("not a uuid"));
+  EXPECT_FALSE(index.Contains(TXString("not a uuid")));
+
+  EXPECT_TRUE(index.IsActiveDocument());
+  ydhost::DocumentFile(host).path = u"/PROJECTS/site plan.YDD";
+  EXPECT_TRUE(index.IsActiveDocument());  // only the case differs
+  ydhost::DocumentFile(host).path = u"/projects/Other.ydd";
+  EXPECT_FALSE(index.IsActiveDocument());
+}
+
+}  // namespace
+}  // namespace piecestest

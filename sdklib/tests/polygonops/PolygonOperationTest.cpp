@@ -1,0 +1,331 @@
+// The polygon operations' rules: shortcuts for disjoint and nested pairs,
+// pairs far from the origin, curves as corners, holes linked into their outer
+// ring, coordinates out of range, clipping by node lists, outlines split by
+// sets, self-intersecting outlines, set operations and joins.
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "PolyOpSupport.h"
+
+namespace polyoptest {
+namespace {
+
+std::string Points(const YDPolygon2D& p) {
+  std::string s;
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%g,%g", i ? " " : "", p.GetVertexAt(i).x, p.GetVertexAt(i).y);
+    s += text;
+  }
+  return s;
+}
+
+TEST(PolygonOperation, ShortcutsAndEngineByCase) {
+  const YDPolygon2D big = Square(0, 0, 10), small = Square(3, 3, 2), apart = Square(20, 0, 2),
+                    crossing = Square(8, 8, 4);
+  struct Case {
+    const char* what;
+    YDPolygon2D a, b;
+    double unionArea, intersectArea, aMinusB;
+    bool disjoint;
+  };
+  const Case cases[] = {
+      {"disjoint", big, apart, 0, 0, 100, true},  // shortcut answers: nothing, nothing, A
+      {"small in big", small, big, 100, 4, 0, false},
+      {"big around small", big, small, 100, 4, 96, false},
+      {"crossing", big, crossing, 100 + 16 - 4, 4, 96, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    YDPolygonOperation op(&c.b);
+    std::vector<YDPolygon2D> u, i, d;
+    bool disjoint = false, inside = true;
+    ASSERT_TRUE(op.UnionChecked(c.a, u, disjoint, inside));
+    EXPECT_EQ(disjoint, c.disjoint);
+    EXPECT_NEAR(TotalArea(u), c.unionArea, 1e-9);
+    ASSERT_TRUE(op.IntersectChecked(c.a, i, disjoint));
+    EXPECT_NEAR(TotalArea(i), c.intersectArea, 1e-9);
+    ASSERT_TRUE(op.SubtractChecked(c.a, d, disjoint));
+    EXPECT_NEAR(TotalArea(d), c.aMinusB, 1e-9);
+  }
+  // The nested shortcuts hand back the polygons themselves.
+  YDPolygonOperation aroundSmall(&small);
+  std::vector<YDPolygon2D> out;
+  bool disjoint, inside;
+  ASSERT_TRUE(aroundSmall.UnionChecked(big, out, disjoint, inside));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0] == big);
+  EXPECT_TRUE(inside);
+  YDPolygonOperation onBig(&big);
+  out.clear();
+  ASSERT_TRUE(onBig.IntersectChecked(small, out, disjoint));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0] == small);
+  // The shortcuts append; the engine clears first.
+  std::vector<YDPolygon2D> kept{apart};
+  YDPolygonOperation onApart(&apart);
+  ASSERT_TRUE(onApart.SubtractChecked(big, kept, disjoint));
+  EXPECT_EQ(kept.size(), 2u);
+  kept = {apart};
+  YDPolygonOperation onCrossing(&crossing);
+  ASSERT_TRUE(onCrossing.Union(big, kept));
+  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_NEAR(TotalArea(kept), 112, 1e-9);
+}
+
+TEST(PolygonOperation, OtherEngineOperations) {
+  const YDPolygon2D a = Square(0, 0, 10), b = Square(5, 5, 10);
+  YDPolygonOperation op(&b);
+  std::vector<YDPolygon2D> out;
+  ASSERT_TRUE(op.ExclusiveOr(a, out));
+  EXPECT_NEAR(TotalArea(out), 200 - 2 * 25, 1e-9);
+  ASSERT_TRUE(op.SubtractFromOperand(a, out));
+  EXPECT_NEAR(TotalArea(out), 75, 1e-9);
+  EXPECT_TRUE(InsideAny(out, {14, 14}));
+  EXPECT_FALSE(InsideAny(out, {1, 1}));
+  ASSERT_TRUE(op.Subtract(a, out));
+  EXPECT_TRUE(InsideAny(out, {1, 1}));
+  ASSERT_TRUE(op.Intersect(a, out));
+  EXPECT_NEAR(TotalArea(out), 25, 1e-9);
+
+  YDPolygon2D one;
+  EXPECT_TRUE(YDPolygonOperation::UnionToPolygon(one, a, b));
+  EXPECT_NEAR(Area(one), 175, 1e-9);
+  EXPECT_TRUE(YDPolygonOperation::SubtractPolygons(out, a, b));
+  EXPECT_NEAR(TotalArea(out), 75, 1e-9);
+  EXPECT_TRUE(YDPolygonOperation::IntersectPolygons(out, a, b));
+  EXPECT_NEAR(TotalArea(out), 25, 1e-9);
+
+  // Too few vertices: false, output untouched.
+  YDPolygon2D dot = Closed({{1, 1}});
+  std::vector<YDPolygon2D> untouched{a};
+  EXPECT_FALSE(op.Union(dot, untouched));
+  bool disjoint = false;
+  EXPECT_FALSE(op.SubtractChecked(dot, untouched, disjoint));
+  EXPECT_EQ(untouched.size(), 1u);
+}
+
+TEST(PolygonOperation, HolesComeBackLinkedIntoTheOuterRing) {
+  const YDPolygon2D big = Square(0, 0, 10);
+  std::vector<YDPolygon2D> holes{Square(2, 2, 2), Square(6, 6, 2), Square(6, 2, 1)};
+  std::vector<YDPolygon2D> out;
+  ASSERT_TRUE(YDPolygonOperation::SubtractAll(out, big, holes));
+  ASSERT_EQ(out.size(), 1u);  // one ring
+  EXPECT_NEAR(Area(out[0]), 100 - 4 - 4 - 1, 1e-9);
+  EXPECT_FALSE(InsideAny(out, {3, 3}));
+  EXPECT_FALSE(InsideAny(out, {7, 7}));
+  EXPECT_FALSE(InsideAny(out, {6.5, 2.5}));
+  EXPECT_TRUE(InsideAny(out, {5, 5}));
+  EXPECT_TRUE(InsideAny(out, {9, 1}));
+  for (size_t i = 0; i < out[0].GetVertexCount(); ++i) EXPECT_EQ(out[0].GetVertexType(i), 0);
+
+  // An island inside a hole is a ring of its own.
+  YDPolygon2D frame;
+  ASSERT_TRUE(YDPolygonOperation::SubtractPolygons(out, big, Square(2, 2, 6)));
+  frame = out[0];
+  const YDPolygon2D islandSquare = Square(4, 4, 2);
+  YDPolygonOperation island(&islandSquare);
+  std::vector<YDPolygon2D> both;
+  ASSERT_TRUE(island.Union(frame, both));
+  EXPECT_EQ(both.size(), 2u);
+  EXPECT_NEAR(TotalArea(both), 64 + 4, 1e-9);
+  EXPECT_TRUE(InsideAny(both, {5, 5}));
+  EXPECT_FALSE(InsideAny(both, {3, 3}));
+}
+
+TEST(PolygonOperation, FarFromTheOriginAndOutOfRange) {
+  const double far = 5e8;
+  const YDPolygon2D a = Square(far, far, 10), b = Square(far + 5, far + 5, 10);
+  const YDPolygon2D nearA = Square(0, 0, 10), nearB = Square(5, 5, 10);
+  YDPolygonOperation farOp(&b), nearOp(&nearB);
+  std::vector<YDPolygon2D> farOut, nearOut;
+  bool disjoint, inside;
+  ASSERT_TRUE(farOp.UnionChecked(a, farOut, disjoint, inside));
+  ASSERT_TRUE(nearOp.UnionChecked(nearA, nearOut, disjoint, inside));
+  ASSERT_EQ(farOut.size(), nearOut.size());
+  for (size_t i = 0; i < farOut.size(); ++i) {
+    YDPolygon2D moved = nearOut[i];
+    moved.MoveBy(far, far);
+    EXPECT_TRUE(moved.IsSameCyclic(farOut[i], false));
+  }
+  // Areas are measured back near the origin, where the shoelace sum is exact.
+  auto nearArea = [far](std::vector<YDPolygon2D> ps) {
+    for (YDPolygon2D& p : ps) p.MoveBy(-far, -far);
+    return TotalArea(ps);
+  };
+  ASSERT_TRUE(farOp.IntersectChecked(a, farOut, disjoint));
+  EXPECT_NEAR(nearArea(farOut), 25, 1e-6);
+  ASSERT_TRUE(farOp.SubtractChecked(a, farOut, disjoint));
+  EXPECT_NEAR(nearArea(farOut), 75, 1e-6);
+
+  // Without the move the engine cannot take them: false, nothing appended.
+  std::vector<YDPolygon2D> untouched{nearA};
+  EXPECT_FALSE(farOp.Union(a, untouched));
+  EXPECT_EQ(untouched.size(), 1u);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (const YDPolygon2D& bad : {Closed({{0, 0}, {nan, 1}, {1, 1}}), Closed({{0, 0}, {inf, 1}, {1, 1}}),
+                                 Closed({{0, 0}, {1e9, 1}, {1, 5}})}) {
+    YDPolygonOperation op(&nearA);
+    EXPECT_FALSE(op.Union(bad, untouched));
+    EXPECT_FALSE(op.ExclusiveOr(bad, untouched));
+    EXPECT_EQ(untouched.size(), 1u);
+  }
+}
+
+TEST(PolygonOperation, CurvesCountAsCorners) {
+  YDPolygon2D arc;
+  arc.AddVertex(0, 0);
+  arc.AddVertex(10, 0, YDFC::Math::kVertexArc, 3);
+  arc.AddVertex(10, 10);
+  arc.AddVertex(0, 10);
+  arc.SetClosed(true);
+  const YDPolygon2D other = Square(5, 5, 10);
+  YDPolygonOperation op(&other);
+  std::vector<YDPolygon2D> out;
+  ASSERT_TRUE(op.Union(arc, out));
+  EXPECT_NEAR(TotalArea(out), 175, 1e-9);  // the arc vertex as a sharp corner
+  for (const YDPolygon2D& p : out)
+    for (size_t i = 0; i < p.GetVertexCount(); ++i) {
+      EXPECT_EQ(p.GetVertexType(i), 0);
+      EXPECT_EQ(p.GetArcRadius(i), 0);
+    }
+}
+
+TEST(PolygonOperation, ClippingByNodeLists) {
+  const YDPolygon2D square = Square(0, 0, 10);
+  YDPolygonOperation op(&square);
+  struct Case {
+    const char* what;
+    YDPolygon2D a;
+    size_t insidePieces, outsidePieces;
+    double firstInsideX;  // x of the first vertex of the first inside piece
+  };
+  const Case cases[] = {
+      {"enters once", Open({{-5, 5}, {5, 5}}), 1, 1, 0},
+      {"crosses through", Open({{-5, 5}, {15, 5}}), 1, 2, 0},
+      {"runs outside", Open({{-5, 20}, {15, 20}}), 0, 1, 0},
+      {"runs inside", Open({{2, 5}, {8, 5}}), 1, 0, 2},
+      {"crossing near a segment end", Open({{-5, 5}, {0.00005, 5}}), 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<YDPolygon2D> in, out;
+    op.ClipInside(c.a, in);
+    op.ClipOutside(c.a, out);
+    ASSERT_EQ(in.size(), c.insidePieces);
+    EXPECT_EQ(out.size(), c.outsidePieces);
+    if (!in.empty()) {
+      EXPECT_NEAR(in[0].GetVertexAt(0).x, c.firstInsideX, 1e-9);
+      EXPECT_FALSE(in[0].IsClosed());
+    }
+  }
+  // The line entering once: one piece from the crossing to the inner end.
+  std::vector<YDPolygon2D> in;
+  ASSERT_TRUE(YDPolygonOperation::ClipPolylineInside(in, Open({{-5, 5}, {5, 5}}), square));
+  ASSERT_EQ(in[0].GetVertexCount(), 2u);
+  EXPECT_NEAR(in[0].GetVertexAt(1).x, 5, 1e-12);
+  EXPECT_NEAR(in[0].GetVertexAt(0).y, 5, 1e-12);
+
+  // A closed outline wholly inside comes back closed; the checked forms
+  // take shortcuts without crossings.
+  std::vector<YDPolygon2D> whole;
+  op.ClipInside(Square(2, 2, 2), whole);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_TRUE(whole[0].IsClosed());
+  std::vector<YDPolygon2D> checked;
+  EXPECT_TRUE(op.ClipInsideChecked(Square(2, 2, 2), checked));
+  EXPECT_EQ(checked.size(), 1u);
+  checked.clear();
+  EXPECT_FALSE(op.ClipOutsideChecked(Square(2, 2, 2), checked));
+  EXPECT_TRUE(op.ClipOutsideChecked(Square(20, 20, 2), checked));
+  checked.clear();
+  const YDPolygon2D smallSquare = Square(2, 2, 2);
+  YDPolygonOperation onSmall(&smallSquare);
+  EXPECT_FALSE(onSmall.ClipInsideChecked(square, checked));  // the operand inside A: nothing of A lies inside
+  EXPECT_TRUE(onSmall.ClipOutsideChecked(square, checked));
+  EXPECT_FALSE(op.ClipInsideChecked(YDPolygon2D(), checked));
+
+  // Outside of a square crossing the clip square: an L of the outline.
+  std::vector<YDPolygon2D> outer;
+  op.ClipOutside(Square(5, 5, 10), outer);
+  double length = 0;
+  for (const YDPolygon2D& p : outer)
+    for (size_t i = 0; i + 1 < p.GetVertexCount(); ++i)
+      length += std::hypot(p.GetVertexAt(i + 1).x - p.GetVertexAt(i).x, p.GetVertexAt(i + 1).y - p.GetVertexAt(i).y);
+  EXPECT_NEAR(length, 30, 1e-9);
+}
+
+TEST(PolygonOperation, OutlineSplitBySets) {
+  YDPolygon2D square = Square(0, 0, 10);  // P Q R S
+  square.SetVertexVisible(1, false);      // the edge from Q to R is hidden
+  std::vector<YDPolygon2D> out;
+  YDPolygonOperation::SplitOutline(out, square, {Square(100, 100, 1)});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(Points(out[0]), "0,0 10,0");
+  EXPECT_EQ(Points(out[1]), "10,10 0,10 0,0");
+  EXPECT_FALSE(out[0].IsClosed() || out[1].IsClosed());
+
+  // A polygon of the set over the bottom edge takes its middle out.
+  YDPolygon2D visible = Square(0, 0, 10);
+  YDPolygonOperation::SplitOutline(out, visible, {Square(4, -1, 2)});
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(Points(out[0]), "0,0 4,0");
+  EXPECT_EQ(Points(out[1]), "6,0 10,0 10,10 0,10 0,0");  // back at the head
+
+  std::vector<YDPolygon2D> untouched{visible};
+  YDPolygonOperation::SplitOutline(untouched, visible, {});
+  EXPECT_EQ(untouched.size(), 1u);
+  EXPECT_TRUE(YDPolygonOperation::OutlinesCross(visible, Square(5, 5, 10)));
+  EXPECT_FALSE(YDPolygonOperation::OutlinesCross(visible, Square(2, 2, 2)));
+  EXPECT_FALSE(YDPolygonOperation::OutlinesCross(YDPolygon2D(), visible));
+}
+
+TEST(PolygonOperation, FigureEightSplitsIntoItsTwoLoops) {
+  std::vector<YDPolygon2D> out;
+  YDPolygonOperation::SplitSelfIntersecting(out, Closed({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[0].IsSameCyclic(Closed({{1, 1}, {2, 2}, {2, 0}}), true));
+  EXPECT_TRUE(out[1].IsSameCyclic(Closed({{0, 0}, {1, 1}, {0, 2}}), true));
+  // A simple outline comes back as it is; an open one too.
+  YDPolygonOperation::SplitSelfIntersecting(out, Square(0, 0, 1));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0] == Square(0, 0, 1));
+  // Four loops of a twisted strip: two end triangles, two squares between.
+  YDPolygonOperation::SplitSelfIntersecting(out, Closed({{0, 0}, {2, 2}, {4, 0}, {6, 2}, {6, 0}, {4, 2}, {2, 0}, {0, 2}}));
+  EXPECT_EQ(out.size(), 4u);
+  EXPECT_NEAR(TotalArea(out), 1 + 2 + 2 + 1, 1e-9);
+}
+
+TEST(PolygonOperation, SetOperationsAndJoins) {
+  const YDPolygon2D base = Square(0, 0, 10);
+  std::vector<YDPolygon2D> out;
+  EXPECT_TRUE(YDPolygonOperation::UnionAll(out, base, {Square(8, 0, 4), Square(50, 50, 1), Square(11, 0, 4)}));
+  EXPECT_NEAR(TotalArea(out), 100 + 16 - 8 + 16 - 4, 1e-9);
+  EXPECT_FALSE(YDPolygonOperation::UnionAll(out, base, {Square(50, 50, 1)}));
+  ASSERT_EQ(out.size(), 1u);  // untouched pieces stay
+  EXPECT_TRUE(YDPolygonOperation::IntersectAll(out, base, {Square(5, 5, 10)}));
+  EXPECT_NEAR(TotalArea(out), 25, 1e-9);
+  EXPECT_FALSE(YDPolygonOperation::IntersectAll(out, base, {Square(50, 50, 1)}));
+  EXPECT_NEAR(TotalArea(out), 100, 1e-9);  // a piece the operand does not touch stays
+  EXPECT_FALSE(YDPolygonOperation::SubtractAll(out, YDPolygon2D(), {base}));
+  YDPolygonOperation::ClipOutsideAll(out, Open({{-5, 5}, {15, 5}}), {base});
+  EXPECT_EQ(out.size(), 2u);
+
+  std::vector<YDPolygon2D> pieces{Open({{0, 0}, {1, 0}}), Open({{5, 5}, {6, 6}}), Open({{2, 0}, {1, 0}}),
+                                  Open({{2, 0}, {3, 1}})};
+  YDPolygonOperation::JoinTouchingPieces(pieces, false);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].GetVertexCount(), 4u);
+}
+
+TEST(PolygonOperation, SmoothingRemovesDetailBelowTheDistance) {
+  YDPolygon2D jagged = Closed({{0, 0}, {5, 0.001}, {10, 0}, {10, 10}, {5, 10.5}, {0, 10}});
+  YDPolygon2D out;
+  ASSERT_TRUE(YDPolygonOperation::SmoothenPolygon(out, jagged, 0.01));
+  EXPECT_EQ(out.GetVertexCount(), 5u);  // the 0.001 bump goes, the 0.5 one stays
+  EXPECT_FALSE(YDPolygonOperation::SmoothenPolygon(out, Closed({{0, 0}}), 1));
+}
+
+}  // namespace
+}  // namespace polyoptest
