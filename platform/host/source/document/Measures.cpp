@@ -1,7 +1,7 @@
 // Wide-interface operations that measure objects and describe them, the
 // current date and time as text (from the host's clock, which a session or
-// test may fix), the number parsers of the number styles, areas and volumes,
-// and the display precisions of the document's measures.
+// test may fix), the parsers of areas and volumes, and the display
+// precisions of the document's measures.
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -78,22 +78,6 @@ bool Parse(const TXString& text, double* out) {
   return true;
 }
 
-// Number style 5 reads dimensions and 6 angles as the document's routines
-// do; every other style reads a plain number.
-bool StringToNumber(uint8_t style, const TXString& text, double* value) {
-  Host* host = Host::Current();
-  if (style == 5 || style == 6) {
-    void* entry = host->Routines().Find(style == 5 ? YDFC::Routines::Info::DimensionTextToNumber::selector
-                                                   : YDFC::Routines::Info::AngleTextToNumber::selector);
-    if (!entry) return false;
-    return reinterpret_cast<bool (*)(const TXString&, double*)>(entry)(text, value);
-  }
-  double v = 0;
-  if (!PlainNumber(text, v)) return false;
-  Put(value, v);
-  return true;
-}
-
 void Install(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectArea>([](KDObjectHandle h) -> double {
@@ -135,7 +119,6 @@ void Install(Host& host) {
     const char* pattern = style == 0 ? "%A, %B %d, %Y" : style == 1 ? "%b %d, %Y" : "%m/%d/%Y";
     SetText(out, Formatted(tm, pattern));
   });
-  YD_ROUTINE_SET(host, StringToNumber, StringToNumber);
   sdk.On<YDFC::SDKOps::ParseAreaText>([](const TXString& text, double* out) { return Parse(text, out); });
   sdk.On<YDFC::SDKOps::ParseVolumeText>([](const TXString& text, double* out) { return Parse(text, out); });
   // The display precision of lengths, areas and volumes (16-bit numbers).

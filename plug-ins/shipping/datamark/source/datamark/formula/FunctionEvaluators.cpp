@@ -322,7 +322,7 @@ CFormulaValue Scale(const CFunctionRequest& r) {
   v.text = "1:";
   if (!r.tagObject) return v;
   double scale = Utilities::GetObjectScale(r.tagObject);
-  int16_t precision = HostNumbers::Variable<int16_t>(169, 0);
+  int16_t precision = int16_t(HostNumbers::Variable<int32_t>(169, 0));
   v.kind = eTextValue;
   v.text += HostNumbers::FormatNumber(0, precision, scale);
   return v;

@@ -96,7 +96,7 @@ bool CFormulaParserHelper::GetIfcPropertyValue(KDObjectHandle object, CFormulaVa
     case 5:
       value.kind = eRealValue;
       if (HostNumbers::ParseNumber(0, T, parsed)) {
-        int16_t precision = HostNumbers::Variable<int16_t>(169, 0);
+        int16_t precision = int16_t(HostNumbers::Variable<int32_t>(169, 0));
         value.real = parsed;
         value.text = HostNumbers::FormatNumber(0, precision, parsed);
         value.quantity.value = parsed;
@@ -151,7 +151,7 @@ TXString CFormulaParserHelper::FormatIfcPropertyValue(CFormulaValue& value) {
       return FormatIntegerText(TXString("%d"), TruncateToInt(n));
     case 2:
     case 5:
-      return HostNumbers::FormatNumber(0, HostNumbers::Variable<int16_t>(169, 0), n);
+      return HostNumbers::FormatNumber(0, int16_t(HostNumbers::Variable<int32_t>(169, 0)), n);
     case 256:
       value.displayedReal = RoundForDisplay(n, kLengthClass, -1);
       return HostNumbers::FormatDimension(n);
