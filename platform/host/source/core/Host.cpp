@@ -368,12 +368,15 @@ void Host::Unload(Module* module) {
   }
   CollectReleased();
   SweepFreshProviders(module);
+  // Each object leaves the table before its deletion, which may sweep it.
   for (auto l = fLive.begin(); l != fLive.end();) {
     if (l->second.module == module) {
       Violation("extension object of " + module->name + " still referenced at unload");
       IYDUnknown* object = l->first;
-      Entry(module, kYDActionDelete, l->second.classID, object);
-      l = fLive.erase(l);
+      YDIID classID = l->second.classID;
+      fLive.erase(l);
+      Entry(module, kYDActionDelete, classID, object);
+      l = fLive.begin();
     } else {
       ++l;
     }

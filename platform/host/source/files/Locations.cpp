@@ -38,6 +38,12 @@ YDError FileInLocation(int32_t location, const TXString& fileName, IFileIdentifi
     return kFilingNotSet;
   std::error_code ec;
   fs::create_directories(folder, ec);
+  // The application ships a default workspace; the host's resources hold it.
+  if (location == kLocationDefaultWorkspace && !fs::exists(folder / DiskPath(name), ec) &&
+      !host->ResourceRoot().empty()) {
+    fs::path shipped = fs::path(host->ResourceRoot()) / "Yardlow" / DiskPath(name);
+    if (fs::is_regular_file(shipped, ec)) fs::copy_file(shipped, folder / DiskPath(name), ec);
+  }
   *out = NewFileIdentifier(folder / DiskPath(name));
   return *out ? kFilingOK : kFilingIOError;
 }
