@@ -16,6 +16,28 @@ WSResult SetUniversalName(IXMLFileNode* node, const TXString& name);
 WSResult GetUniversalName(IXMLFileNode* node, int32_t& status, TXString& name);
 }  // namespace WSOps
 
+// The naming operations of menu items, menu chunks and tools.
+template <class I>
+class TUniversalItem : public CWorkspaceBase<I> {
+ public:
+  using CWorkspaceBase<I>::CWorkspaceBase;
+  WSResult GetName(TXString& name) override {
+    return this->Frame([&]() -> WSResult { return WSOps::GetName(this->fNode, this->fStatus, name); });
+  }
+  WSResult SetUniversalName(const TXString& name) override {
+    return this->ItemFrame([&]() { return WSOps::SetUniversalName(this->fNode, name); });
+  }
+  WSResult GetUniversalName(TXString& name) override {
+    return this->ItemFrame([&]() { return WSOps::GetUniversalName(this->fNode, this->fStatus, name); });
+  }
+  WSResult SetResourceManagerID(int16_t id) override {
+    return this->ItemFrame([&]() { return WSOps::SetResourceManagerID(this->fNode, id); });
+  }
+  WSResult GetResourceManagerID(int16_t& id) override {
+    return this->ItemFrame([&]() { return WSOps::GetResourceManagerID(this->fNode, this->fStatus, id); });
+  }
+};
+
 class CWorkspaceMenuBar final : public CWorkspaceBase<IWorkspaceMenuBar> {
  public:
   using CWorkspaceBase::CWorkspaceBase;
@@ -41,14 +63,9 @@ class CWorkspaceMenu final : public CWorkspaceBase<IWorkspaceMenu> {
   WSResult AddReference(IYDUnknown* entry, bool insert, int16_t index);
 };
 
-class CWorkspaceMenuItem final : public CWorkspaceBase<IWorkspaceMenuItem> {
+class CWorkspaceMenuItem final : public TUniversalItem<IWorkspaceMenuItem> {
  public:
-  using CWorkspaceBase::CWorkspaceBase;
-  WSResult GetName(TXString& name) override;
-  WSResult SetUniversalName(const TXString& name) override;
-  WSResult GetUniversalName(TXString& name) override;
-  WSResult SetResourceManagerID(int16_t id) override;
-  WSResult GetResourceManagerID(int16_t& id) override;
+  using TUniversalItem::TUniversalItem;
   WSResult SetShortcut(char key, uint32_t modifiers) override;
   WSResult RemoveShortcut() override;
   WSResult GetShortcut(char& key, int32_t& modifiers) override;
@@ -57,14 +74,9 @@ class CWorkspaceMenuItem final : public CWorkspaceBase<IWorkspaceMenuItem> {
   WSResult RemoveShortcutAndSubmenu();
 };
 
-class CWorkspaceMenuChunk final : public CWorkspaceBase<IWorkspaceMenuChunk> {
+class CWorkspaceMenuChunk final : public TUniversalItem<IWorkspaceMenuChunk> {
  public:
-  using CWorkspaceBase::CWorkspaceBase;
-  WSResult GetName(TXString& name) override;
-  WSResult SetUniversalName(const TXString& name) override;
-  WSResult GetUniversalName(TXString& name) override;
-  WSResult SetResourceManagerID(int16_t id) override;
-  WSResult GetResourceManagerID(int16_t& id) override;
+  using TUniversalItem::TUniversalItem;
   WSResult GetChunkType(int32_t& type) override;
   WSResult AddChunkItem(const TXString& text, bool hasShortcut, char key, uint32_t modifiers) override;
   WSResult RemoveAllChunkItems() override;
@@ -80,14 +92,9 @@ class CWorkspaceMenuChunk final : public CWorkspaceBase<IWorkspaceMenuChunk> {
   WSResult AtChunkItem(int16_t index, Work&& work);
 };
 
-class CWorkspaceTool final : public CWorkspaceBase<IWorkspaceTool> {
+class CWorkspaceTool final : public TUniversalItem<IWorkspaceTool> {
  public:
-  using CWorkspaceBase::CWorkspaceBase;
-  WSResult GetName(TXString& name) override;
-  WSResult SetUniversalName(const TXString& name) override;
-  WSResult GetUniversalName(TXString& name) override;
-  WSResult SetResourceManagerID(int16_t id) override;
-  WSResult GetResourceManagerID(int16_t& id) override;
+  using TUniversalItem::TUniversalItem;
   WSResult SetShortcut(char key, uint32_t modifiers) override;
   WSResult RemoveShortcut() override;
   WSResult GetShortcut(char& key, int32_t& modifiers) override;

@@ -206,21 +206,6 @@ WSResult CWorkspaceMenu::GetItem(int16_t index, IYDUnknown** inOutEntry, int32_t
 
 // ---- menu item
 
-WSResult CWorkspaceMenuItem::GetName(TXString& name) {
-  return Frame([&]() -> WSResult { return WSOps::GetName(fNode, fStatus, name); });
-}
-WSResult CWorkspaceMenuItem::SetUniversalName(const TXString& name) {
-  return ItemFrame([&]() { return WSOps::SetUniversalName(fNode, name); });
-}
-WSResult CWorkspaceMenuItem::GetUniversalName(TXString& name) {
-  return ItemFrame([&]() { return WSOps::GetUniversalName(fNode, fStatus, name); });
-}
-WSResult CWorkspaceMenuItem::SetResourceManagerID(int16_t id) {
-  return ItemFrame([&]() { return WSOps::SetResourceManagerID(fNode, id); });
-}
-WSResult CWorkspaceMenuItem::GetResourceManagerID(int16_t& id) {
-  return ItemFrame([&]() { return WSOps::GetResourceManagerID(fNode, fStatus, id); });
-}
 
 WSResult CWorkspaceMenuItem::RemoveShortcutAndSubmenu() {
   return Frame([&]() -> WSResult {
@@ -320,21 +305,6 @@ WSResult CWorkspaceMenuItem::GetSubmenu(IWorkspaceMenu** inOutMenu) {
 
 // ---- menu chunk
 
-WSResult CWorkspaceMenuChunk::GetName(TXString& name) {
-  return Frame([&]() -> WSResult { return WSOps::GetName(fNode, fStatus, name); });
-}
-WSResult CWorkspaceMenuChunk::SetUniversalName(const TXString& name) {
-  return ItemFrame([&]() { return WSOps::SetUniversalName(fNode, name); });
-}
-WSResult CWorkspaceMenuChunk::GetUniversalName(TXString& name) {
-  return ItemFrame([&]() { return WSOps::GetUniversalName(fNode, fStatus, name); });
-}
-WSResult CWorkspaceMenuChunk::SetResourceManagerID(int16_t id) {
-  return ItemFrame([&]() { return WSOps::SetResourceManagerID(fNode, id); });
-}
-WSResult CWorkspaceMenuChunk::GetResourceManagerID(int16_t& id) {
-  return ItemFrame([&]() { return WSOps::GetResourceManagerID(fNode, fStatus, id); });
-}
 
 WSResult CWorkspaceMenuChunk::GetChunkType(int32_t& type) {
   return ItemFrame([&]() -> WSResult {

@@ -9,21 +9,6 @@ using namespace WSKeys;
 
 // ---- tool
 
-WSResult CWorkspaceTool::GetName(TXString& name) {
-  return Frame([&]() -> WSResult { return WSOps::GetName(fNode, fStatus, name); });
-}
-WSResult CWorkspaceTool::SetUniversalName(const TXString& name) {
-  return ItemFrame([&]() { return WSOps::SetUniversalName(fNode, name); });
-}
-WSResult CWorkspaceTool::GetUniversalName(TXString& name) {
-  return ItemFrame([&]() { return WSOps::GetUniversalName(fNode, fStatus, name); });
-}
-WSResult CWorkspaceTool::SetResourceManagerID(int16_t id) {
-  return ItemFrame([&]() { return WSOps::SetResourceManagerID(fNode, id); });
-}
-WSResult CWorkspaceTool::GetResourceManagerID(int16_t& id) {
-  return ItemFrame([&]() { return WSOps::GetResourceManagerID(fNode, fStatus, id); });
-}
 WSResult CWorkspaceTool::SetShortcut(char key, uint32_t modifiers) {
   return ItemFrame([&]() -> WSResult {
     NodePtr shortcut;
