@@ -260,9 +260,13 @@ class Node final : public HostObject<IXMLFileNode> {
     if (!current || current->fDoc != fDoc) return Failed(kFilingBadArgument);
     xmlNodePtr c = current->fNode->parent ? NextElement(current->fNode->next) : nullptr;
     if (!c) return Missing(kFilingNotFound);
+    // The element passed in may be this one: nothing of it is used after
+    // its release.
+    DocRef doc = fDoc;
+    doc->lastError = 0;
     (*inOut)->Release();
-    *inOut = new Node(fDoc, c);
-    return Done();
+    *inOut = new Node(std::move(doc), c);
+    return kFilingOK;
   }
 
  private:
