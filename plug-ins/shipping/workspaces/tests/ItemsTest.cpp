@@ -76,9 +76,9 @@ TEST_F(ItemsTest, MenusItemsAndChunks) {
   EXPECT_EQ(got->GetName(name), 0u);
   EXPECT_EQ(name.GetStdString(), "m.File");
   // Display names decode their escapes.
-  EXPECT_EQ(menu->SetDisplayName(TXString("A_x20B_x2dC_xZZ_x4")), 0u);
+  EXPECT_EQ(menu->SetDisplayName(TXString("A_x20B_x2dC_xZZ_x39_x4")), 0u);
   EXPECT_EQ(got->GetDisplayName(name), 0u);
-  EXPECT_EQ(name.GetStdString(), "A B-C_xZZ_x4");
+  EXPECT_EQ(name.GetStdString(), "A B-C_xZZ9_x4");
 }
 
 TEST_F(ItemsTest, MenuItemShortcutAndSubmenuReplaceEachOther) {
@@ -248,7 +248,18 @@ TEST_F(ItemsTest, CopyPaletteLayoutBringsPositionsAndRectangle) {
   Ref<IWorkspaceAttributesPalette> a;
   ASSERT_EQ(other->GetAttributesPalette(&a), 0u);
   a->SetPosition(11, 22);
+  a->SetSize(33, 44);
   a->SetZoomState(false);
+  // A torn-off tool palette of the source whose tool set this file has is
+  // created here, with the source's settings and its first tool set.
+  Ref<IWorkspaceToolSet> sourceSet, ownSet;
+  Ref<IWorkspaceToolPalette> sourcePalette;
+  ASSERT_EQ(other->CreateToolSet(TXString("Shared"), &sourceSet), 0u);
+  ASSERT_EQ(other->CreateToolPalette(TXString("Shared"), &sourcePalette), 0u);
+  sourcePalette->AddToolSet(sourceSet.p);
+  sourcePalette->SetTearOffToolPaletteStatus(true);
+  sourcePalette->SetToolViewStyle(7);
+  ASSERT_EQ(file->CreateToolSet(TXString("Shared"), &ownSet), 0u);
   other->SetApplicationOrMonitorRect(1, 2, 3, 4);
   EXPECT_EQ(file->CopyPaletteLayout(other.p), 0u);
   Ref<IWorkspaceAttributesPalette> b;
@@ -260,6 +271,17 @@ TEST_F(ItemsTest, CopyPaletteLayoutBringsPositionsAndRectangle) {
   EXPECT_EQ(x, 11);
   EXPECT_EQ(y, 22);
   EXPECT_FALSE(zoom);
+  int16_t w = 0, h = 0;
+  b->GetSize(w, h);
+  EXPECT_EQ(w, 33);
+  EXPECT_EQ(h, 44);
+  Ref<IWorkspaceToolPalette> copied;
+  ASSERT_EQ(file->GetToolPalette(TXString("Shared"), &copied), 0u);
+  int16_t style = 0, sets = 0;
+  copied->GetToolViewStyle(style);
+  EXPECT_EQ(style, 7);
+  EXPECT_EQ(copied->GetToolSetCount(sets), 0u);
+  EXPECT_EQ(sets, 1);
   int16_t r[4] = {};
   file->GetApplicationOrMonitorRect(r[0], r[1], r[2], r[3]);
   EXPECT_EQ(r[0], 1);
