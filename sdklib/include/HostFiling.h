@@ -131,7 +131,20 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   virtual YDError GetUserFolder(IFolderIdentifier* inOut) = 0;
   virtual YDError GetWorkgroupFolderCount(int32_t& count) = 0;
   virtual YDError GetWorkgroupFolder(int32_t number, IFolderIdentifier* inOut) = 0;
+  // Locations of single files: kLocationUserWorkspaces, the user's workspace
+  // folder, and kLocationDefaultWorkspace, the folder of the default
+  // workspace in the application's root. A new counted identity of the file.
+  // Folder services without locations answer kFilingUnavailable.
+  virtual YDError GetFileInLocation(int32_t location, const TXString& fileName, IFileIdentifier** out) {
+    if (out) *out = nullptr;
+    return kFilingUnavailable;
+  }
+  // A new file has appeared in the location.
+  virtual YDError NotifyNewFileInLocation(int32_t location) { return kFilingUnavailable; }
 };
+
+inline constexpr int32_t kLocationUserWorkspaces = 4;
+inline constexpr int32_t kLocationDefaultWorkspace = 182;
 
 // Bytes of a file at offsets.
 class YD_EXPORT_TYPE IRawOSFile : public IYDUnknown {
@@ -206,7 +219,36 @@ class YD_EXPORT_TYPE IXMLFileNode : public IYDUnknown {
   virtual YDError GetNextSiblingNode(IXMLFileNode** out) = 0;
   virtual YDError GetNodeAttributeValue(const TXString& name, TXString& out) = 0;
   virtual YDError SetNodeAttributeValue(const TXString& name, const TXString& value) = 0;
+  // The operations below record the document's last error, which GetLastError
+  // answers: kXMLLastErrorMissing when the element, attribute or child looked
+  // for does not exist, kXMLLastErrorFailed for another failure, 0 after a
+  // success.
+  virtual YDError GetParentNode(IXMLFileNode** out) = 0;
+  virtual YDError DeleteNodeAttribute(const TXString& name) = 0;
+  // Bytes kept as the element's content; count in: the buffer's size, out:
+  // the bytes copied (with a null buffer: the bytes stored).
+  virtual YDError GetNodeBinaryValue(void* buffer, size_t& count) = 0;
+  virtual YDError SetNodeBinaryValue(const void* data, size_t count) = 0;
+  // A walk over the child elements that may delete the current one after it
+  // fetched the next: the element passed in is replaced by its next sibling
+  // and not released (the caller holds it).
+  virtual YDError GetFirstChildNodeForRemoval(IXMLFileNode** out) = 0;
+  virtual YDError GetNextChildNodeForRemoval(IXMLFileNode** inOut) = 0;
+  // The first child element of that name; kXMLChildMissing when none.
+  virtual YDError FindChildNode(const TXString& name, IXMLFileNode** out) = 0;
+  virtual YDError GetLastError(int32_t& code) = 0;
+  // A new child element before the child element at position (from 0); a
+  // position past the last or below 0 appends.
+  virtual YDError InsertChildNode(const TXString& name, int16_t position, IXMLFileNode** out) = 0;
+  // Moves to the next sibling element in place: the element passed in is
+  // released; fails (last error missing) after the last, leaving it.
+  virtual YDError StepToNextSibling(IXMLFileNode** inOut) = 0;
 };
+
+// Codes of the node operations above.
+inline constexpr YDError kXMLChildMissing = 105;
+inline constexpr int32_t kXMLLastErrorMissing = 6;
+inline constexpr int32_t kXMLLastErrorFailed = 3;
 
 // An XML document in memory. The reader takes no document type definition
 // and resolves no external entity.

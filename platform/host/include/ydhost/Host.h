@@ -258,6 +258,10 @@ class YDHOST_API Host {
   // reference that belongs to the caller.
   void AddFactory(const YDIID& id, std::function<IYDUnknown*()> make) { fFactories[id] = std::move(make); }
   void RemoveFactory(const YDIID& id) { fFactories.erase(id); }
+  // Provider interfaces of which every query creates a new object of the
+  // module (item objects that count references but never tell the host): the
+  // host destroys each through -5 once its count is back at zero.
+  void AddFreshProvider(const YDIID& id) { fFreshProviders.push_back(id); }
   int Query(const YDIID& id, void** out);
 
   YCOMOpsTable* OpsTable() { return &fOps; }
@@ -310,6 +314,7 @@ class YDHOST_API Host {
     Module* module;
     YDIID classID;
     bool releaseNoticed = false;
+    bool fresh = false;  // a fresh provider object, swept at count zero
   };
   void PopScope();
   Module* Adopt(std::unique_ptr<Module> module);
@@ -326,6 +331,8 @@ class YDHOST_API Host {
   std::map<YDIID, IYDUnknown*> fServices;
   std::map<YDIID, std::function<IYDUnknown*()>> fFactories;
   std::map<IYDUnknown*, LiveObject> fLive;
+  std::vector<YDIID> fFreshProviders;
+  void SweepFreshProviders(Module* only);
   std::map<YDIID, IYDUnknown*> fSingletons;
   std::vector<IYDUnknown*> fPendingDelete;
   size_t fDeleted = 0;

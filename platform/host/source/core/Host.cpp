@@ -372,12 +372,16 @@ void Host::Unload(Module* module) {
     Entry(module, kYDActionShutDown, YDIID{}, none);
   }
   CollectReleased();
+  SweepFreshProviders(module);
+  // Each object leaves the table before its deletion, which may sweep it.
   for (auto l = fLive.begin(); l != fLive.end();) {
     if (l->second.module == module) {
       Violation("extension object of " + module->name + " still referenced at unload");
       IYDUnknown* object = l->first;
-      Entry(module, kYDActionDelete, l->second.classID, object);
-      l = fLive.erase(l);
+      YDIID classID = l->second.classID;
+      fLive.erase(l);
+      Entry(module, kYDActionDelete, classID, object);
+      l = fLive.begin();
     } else {
       ++l;
     }
@@ -458,9 +462,31 @@ void Host::OnNotifyReleased(IYDUnknown* object) {
   fPendingDelete.push_back(object);
 }
 
+// A fresh provider object whose count is zero is held by nobody: probing the
+// count with one reference and giving it back tells it.
+void Host::SweepFreshProviders(Module* only) {
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = fLive.begin(); it != fLive.end(); ++it) {
+      if (!it->second.fresh || (only && it->second.module != only)) continue;
+      IYDUnknown* object = it->first;
+      uint32_t probe = object->AddRef();
+      object->Release();
+      if (probe != 1) continue;
+      LiveObject live = it->second;
+      fLive.erase(it);
+      Entry(live.module, kYDActionDelete, live.classID, object);
+      ++fDeleted;
+      again = true;  // its destruction may have freed others
+      break;
+    }
+  }
+}
+
 void Host::CollectReleased() {
   if (fCollecting) return;
   fCollecting = true;
+  SweepFreshProviders(nullptr);
   while (!fPendingDelete.empty()) {
     IYDUnknown* object = fPendingDelete.front();
     fPendingDelete.erase(fPendingDelete.begin());
@@ -519,7 +545,12 @@ int Host::Query(const YDIID& id, void** out) {
   }
   if (!reg) return 2;
   IYDUnknown* object = nullptr;
-  if (reg->provider || reg->classID != id) {
+  bool fresh = reg->provider && reg->classID == id &&
+               std::find(fFreshProviders.begin(), fFreshProviders.end(), id) != fFreshProviders.end();
+  if (fresh) {
+    object = CreateExtension(reg->classID);
+    if (object) fLive[object].fresh = true;
+  } else if (reg->provider || reg->classID != id) {
     object = Singleton(*reg);
     if (object) object->AddRef();
   } else {

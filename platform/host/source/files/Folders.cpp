@@ -11,6 +11,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
+#include "files/Locations.h"
 
 namespace ydhost {
 namespace fs = std::filesystem;
@@ -101,6 +102,11 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     // Only the host's own identifiers can be pointed at a folder here.
     return SetPathOf(inOut, p) ? kFilingOK : kFilingBadArgument;
   }
+  // The locations of single files (files/Locations.cpp).
+  YDError GetFileInLocation(int32_t location, const TXString& fileName, IFileIdentifier** out) override {
+    return FileInLocation(location, fileName, out);
+  }
+  YDError NotifyNewFileInLocation(int32_t location) override { return NotifyNewFileIn(location); }
 };
 
 void Install(Host& host) {

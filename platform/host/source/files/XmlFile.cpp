@@ -5,6 +5,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,7 @@ namespace {
 struct XmlDoc {
   xmlDocPtr doc = nullptr;
   std::vector<xmlNodePtr> removed;
+  int32_t lastError = 0;  // of the last node operation that records it
   ~XmlDoc() {
     for (xmlNodePtr n : removed) xmlFreeNode(n);
     if (doc) xmlFreeDoc(doc);
@@ -43,6 +46,46 @@ bool ValidName(const std::string& name) { return !name.empty() && xmlValidateNam
 xmlNodePtr NextElement(xmlNodePtr n) {
   while (n && n->type != XML_ELEMENT_NODE) n = n->next;
   return n;
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string EncodeBase64(const uint8_t* data, size_t count) {
+  std::string out;
+  out.reserve((count + 2) / 3 * 4);
+  for (size_t i = 0; i < count; i += 3) {
+    uint32_t v = uint32_t(data[i]) << 16;
+    if (i + 1 < count) v |= uint32_t(data[i + 1]) << 8;
+    if (i + 2 < count) v |= data[i + 2];
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += i + 1 < count ? kBase64[(v >> 6) & 63] : '=';
+    out += i + 2 < count ? kBase64[v & 63] : '=';
+  }
+  return out;
+}
+
+// Blanks between the groups are skipped; any other stray character refuses.
+bool DecodeBase64(const std::string& text, std::vector<uint8_t>& out) {
+  uint32_t v = 0;
+  int bits = 0;
+  bool padded = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    if (c == '=') {
+      padded = true;
+      continue;
+    }
+    const char* at = std::strchr(kBase64, c);
+    if (padded || c == 0 || !at) return false;
+    v = (v << 6) | uint32_t(at - kBase64);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(uint8_t(v >> bits));
+    }
+  }
+  return true;
 }
 
 class Node final : public HostObject<IXMLFileNode> {
@@ -115,22 +158,23 @@ class Node final : public HostObject<IXMLFileNode> {
     if (!out) return kFilingBadArgument;
     *out = nullptr;
     xmlNodePtr c = NextElement(fNode->children);
-    if (!c) return kFilingNotFound;
+    if (!c) return Missing(kFilingNotFound);
     *out = new Node(fDoc, c);
-    return kFilingOK;
+    return Done();
   }
   YDError GetNextSiblingNode(IXMLFileNode** out) override {
     if (!out) return kFilingBadArgument;
     xmlNodePtr c = fNode->parent ? NextElement(fNode->next) : nullptr;
     *out = c ? new Node(fDoc, c) : nullptr;
+    fDoc->lastError = c ? 0 : kXMLLastErrorMissing;
     return kFilingOK;
   }
   YDError GetNodeAttributeValue(const TXString& name, TXString& out) override {
     xmlChar* v = xmlGetProp(fNode, X(Utf8(name)));
-    if (!v) return kFilingNotFound;
+    if (!v) return Missing(kFilingNotFound);
     SetText(out, FromX(v));
     xmlFree(v);
-    return kFilingOK;
+    return Done();
   }
   YDError SetNodeAttributeValue(const TXString& name, const TXString& value) override {
     std::string n = Utf8(name);
@@ -138,7 +182,107 @@ class Node final : public HostObject<IXMLFileNode> {
     return xmlSetProp(fNode, X(n), X(Utf8(value))) ? kFilingOK : kFilingIOError;
   }
 
+  YDError GetParentNode(IXMLFileNode** out) override {
+    if (!out) return Failed(kFilingBadArgument);
+    *out = nullptr;
+    xmlNodePtr p = fNode->parent;
+    if (!p || p->type != XML_ELEMENT_NODE) return Missing(kFilingNotFound);
+    *out = new Node(fDoc, p);
+    return Done();
+  }
+  YDError DeleteNodeAttribute(const TXString& name) override {
+    xmlAttrPtr a = xmlHasProp(fNode, X(Utf8(name)));
+    if (!a) return Missing(kFilingNotFound);
+    return xmlRemoveProp(a) == 0 ? Done() : Failed(kFilingIOError);
+  }
+  // Bytes are kept as base64 text, so the document stays well-formed.
+  YDError GetNodeBinaryValue(void* buffer, size_t& count) override {
+    TXString text;
+    GetNodeValue(text);
+    std::vector<uint8_t> bytes;
+    if (!DecodeBase64(Utf8(text), bytes)) return Failed(kFilingBadData);
+    if (!buffer) {
+      count = bytes.size();
+      return Done();
+    }
+    count = std::min(count, bytes.size());
+    std::copy_n(bytes.data(), count, static_cast<uint8_t*>(buffer));
+    return Done();
+  }
+  YDError SetNodeBinaryValue(const void* data, size_t count) override {
+    if (!data && count) return Failed(kFilingBadArgument);
+    if (count > size_t(1) << 28) return Failed(kFilingBadArgument);
+    SetNodeValue(TXString(EncodeBase64(static_cast<const uint8_t*>(data), count)));
+    return Done();
+  }
+  YDError GetFirstChildNodeForRemoval(IXMLFileNode** out) override {
+    YDError e = GetFirstChildNode(out);
+    return e ? Missing(e) : Done();
+  }
+  YDError GetNextChildNodeForRemoval(IXMLFileNode** inOut) override {
+    if (!inOut || !*inOut) return Failed(kFilingBadArgument);
+    auto* current = dynamic_cast<Node*>(*inOut);
+    if (!current || current->fDoc != fDoc || current->fNode->parent != fNode) return Failed(kFilingBadArgument);
+    xmlNodePtr c = NextElement(current->fNode->next);
+    *inOut = nullptr;
+    if (!c) return Missing(kFilingNotFound);
+    *inOut = new Node(fDoc, c);
+    return Done();
+  }
+  YDError FindChildNode(const TXString& name, IXMLFileNode** out) override {
+    if (!out) return Failed(kFilingBadArgument);
+    YDError e = GetChildNode(name, out);
+    return e ? Missing(kXMLChildMissing) : Done();
+  }
+  YDError GetLastError(int32_t& code) override {
+    code = fDoc->lastError;
+    return kFilingOK;
+  }
+  YDError InsertChildNode(const TXString& name, int16_t position, IXMLFileNode** out) override {
+    if (!out) return Failed(kFilingBadArgument);
+    *out = nullptr;
+    std::string n = Utf8(name);
+    if (!ValidName(n)) return Failed(kFilingBadArgument);
+    xmlNodePtr before = position >= 0 ? NextElement(fNode->children) : nullptr;
+    for (int16_t i = 0; before && i < position; ++i) before = NextElement(before->next);
+    xmlNodePtr child = xmlNewDocNode(fDoc->doc, nullptr, X(n), nullptr);
+    if (!child) return Failed(kFilingIOError);
+    if (!(before ? xmlAddPrevSibling(before, child) : xmlAddChild(fNode, child))) {
+      xmlFreeNode(child);
+      return Failed(kFilingIOError);
+    }
+    *out = new Node(fDoc, child);
+    return Done();
+  }
+  YDError StepToNextSibling(IXMLFileNode** inOut) override {
+    if (!inOut || !*inOut) return Failed(kFilingBadArgument);
+    auto* current = dynamic_cast<Node*>(*inOut);
+    if (!current || current->fDoc != fDoc) return Failed(kFilingBadArgument);
+    xmlNodePtr c = current->fNode->parent ? NextElement(current->fNode->next) : nullptr;
+    if (!c) return Missing(kFilingNotFound);
+    // The element passed in may be this one: nothing of it is used after
+    // its release.
+    DocRef doc = fDoc;
+    doc->lastError = 0;
+    (*inOut)->Release();
+    *inOut = new Node(std::move(doc), c);
+    return kFilingOK;
+  }
+
  private:
+  YDError Done() {
+    fDoc->lastError = 0;
+    return kFilingOK;
+  }
+  YDError Missing(YDError answer) {
+    fDoc->lastError = kXMLLastErrorMissing;
+    return answer;
+  }
+  YDError Failed(YDError answer) {
+    fDoc->lastError = kXMLLastErrorFailed;
+    return answer;
+  }
+
   DocRef fDoc;
   xmlNodePtr fNode;
 };

@@ -1,0 +1,167 @@
+#include <sys/stat.h>
+
+#include "WorkspacesFixture.h"
+
+namespace {
+const char* kSmall = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Small.ydw><Version>3</Version><ApplicationOrMonitorRect><Ycoord>5</Ycoord><Xcoord>6</Xcoord></ApplicationOrMonitorRect></Small.ydw>
+)";
+}
+
+TEST_F(WorkspacesTest, CreateNewBuildsTheStartingDocument) {
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  ASSERT_TRUE(file);
+  bool open = true;
+  EXPECT_EQ(file->IsOpen(open), 0u);
+  EXPECT_FALSE(open);
+  ASSERT_EQ(file->CreateNew(TXString("My Space.ydw")), 0u);
+  file->IsOpen(open);
+  EXPECT_TRUE(open);
+  int32_t version = 0;
+  EXPECT_EQ(file->GetVersion(version), 0u);
+  EXPECT_EQ(version, 4);
+  int16_t y = -1, x = -1, w = -1, h = -1;
+  EXPECT_EQ(file->GetApplicationOrMonitorRect(y, x, w, h), 0u);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  // Every built-in palette and both context menus are there.
+  Ref<IWorkspaceAttributesPalette> attributes;
+  Ref<IWorkspaceSizeablePalette> constraints, message, plane;
+  Ref<IWorkspaceObjectInfoPalette> info;
+  Ref<IWorkspaceNavigationPalette> nav;
+  Ref<IWorkspaceVisualizationPalette> vis;
+  Ref<IWorkspaceResourceManagerPalette> rm;
+  Ref<IWorkspaceMenu> doc, obj;
+  EXPECT_EQ(file->GetAttributesPalette(&attributes), 0u);
+  EXPECT_EQ(file->GetConstraintsPalette(&constraints), 0u);
+  EXPECT_EQ(file->GetMessagePalette(&message), 0u);
+  EXPECT_EQ(file->GetWorkingPlanePalette(&plane), 0u);
+  EXPECT_EQ(file->GetObjectInfoPalette(&info), 0u);
+  EXPECT_EQ(file->GetNavigationPalette(&nav), 0u);
+  EXPECT_EQ(file->GetVisualizationPalette(&vis), 0u);
+  EXPECT_EQ(file->GetResourceManagerPalette(&rm), 0u);
+  EXPECT_EQ(file->GetDocumentContextMenu(&doc), 0u);
+  EXPECT_EQ(file->GetObjectContextMenu(&obj), 0u);
+  bool zoom = false;
+  EXPECT_EQ(attributes->GetZoomState(zoom), 0u);
+  EXPECT_TRUE(zoom);
+  int16_t offset = 0, width = 0, height = 0;
+  EXPECT_EQ(info->GetSeparatorOneOffset(offset), 0u);
+  EXPECT_EQ(offset, 25);
+  EXPECT_EQ(plane->GetSize(width, height), 0u);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(height, 200);
+  // Nothing is on disk before Save; Save with an empty name writes it and
+  // tells the folder service once.
+  EXPECT_FALSE(std::filesystem::exists(UserFolder() / "My Space.ydw"));
+  EXPECT_EQ(file->Save(TXString()), 0u);
+  EXPECT_TRUE(std::filesystem::exists(UserFolder() / "My Space.ydw"));
+  EXPECT_EQ(host->Log().Count("NewFileInLocation 4"), 1u);
+  EXPECT_EQ(file->Save(TXString()), 0u);
+  EXPECT_EQ(host->Log().Count("NewFileInLocation 4"), 1u);
+  // Creating over the open document changes nothing, status untouched.
+  EXPECT_EQ(file->CreateNew(TXString("Other.ydw")), 1u);
+  EXPECT_EQ(StatusOf(file.p), 0);
+  // The root element carries the stored form of the name.
+  std::ifstream in(UserFolder() / "My Space.ydw");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<My_x20Space.ydw>"), std::string::npos);
+}
+
+TEST_F(WorkspacesTest, FileLifecycleCases) {
+  WriteUserFile("Small.ydw", kSmall);
+  {
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    EXPECT_EQ(file->CreateNew(TXString("Small.ydw")), 1u);
+    EXPECT_EQ(StatusOf(file.p), 5);
+    bool open = true;
+    file->IsOpen(open);
+    EXPECT_FALSE(open);
+    int32_t v = 0;
+    EXPECT_EQ(file->GetVersion(v), 1u);
+    EXPECT_EQ(StatusOf(file.p), 3);
+  }
+  {
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    ASSERT_EQ(file->Open(TXString("Small.ydw"), 0), 0u);
+    EXPECT_EQ(file->Open(TXString("Small.ydw"), 0), 0u);
+    EXPECT_EQ(file->Open(TXString("Other.ydw"), 0), 1u);
+    EXPECT_EQ(StatusOf(file.p), 4);
+    int16_t y = 9, x = 9, w = 9, h = 9;
+    EXPECT_EQ(file->GetApplicationOrMonitorRect(y, x, w, h), 105u);
+    EXPECT_EQ(StatusOf(file.p), 10);
+    EXPECT_EQ(y, 5);
+    EXPECT_EQ(x, 6);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    TXString data("junk");
+    EXPECT_EQ(file->GetWindowsOSData(data), 0u);
+    EXPECT_TRUE(data.IsEmpty());
+    // A new name writes that file and tells the folder service once.
+    EXPECT_EQ(file->Save(TXString("Copy.ydw")), 0u);
+    EXPECT_EQ(file->Save(TXString("Copy.ydw")), 0u);
+    EXPECT_EQ(host->Log().Count("NewFileInLocation 4"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Copy.ydw"));
+    EXPECT_EQ(file->Close(), 0u);
+    EXPECT_EQ(file->Close(), 1u);
+    EXPECT_EQ(StatusOf(file.p), 3);
+  }
+  {
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    EXPECT_EQ(file->Open(TXString("Missing.ydw"), 0), 1u);
+    EXPECT_EQ(StatusOf(file.p), 6);
+  }
+}
+
+TEST_F(WorkspacesTest, WriteProtectedFileOpensOnlyForReading) {
+  WriteUserFile("Locked.ydw", kSmall);
+  ::chmod((UserFolder() / "Locked.ydw").c_str(), 0444);
+  const struct {
+    int32_t mode;
+    WSResult result;
+    int32_t status;
+  } rows[] = {{0, 0, 0}, {1, 1, 8}, {2, 1, 8}, {3, 1, 8}};
+  for (const auto& row : rows) {
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    EXPECT_EQ(file->Open(TXString("Locked.ydw"), row.mode), row.result) << row.mode;
+    EXPECT_EQ(StatusOf(file.p), row.status) << row.mode;
+  }
+  ::chmod((UserFolder() / "Locked.ydw").c_str(), 0644);
+}
+
+TEST_F(WorkspacesTest, NamesThatLeaveTheWorkspaceFolderAreRefused) {
+  for (const char* name : {"../evil.ydw", "sub/evil.ydw", "sub\\evil.ydw", "C:evil.ydw", ".."}) {
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    EXPECT_EQ(file->CreateNew(TXString(name)), 1u) << name;
+    EXPECT_EQ(StatusOf(file.p), 6) << name;
+    EXPECT_EQ(file->Open(TXString(name), 0), 1u) << name;
+    EXPECT_EQ(StatusOf(file.p), 6) << name;
+  }
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  ASSERT_EQ(file->CreateNew(TXString("Fine.ydw")), 0u);
+  EXPECT_EQ(file->Save(TXString("../evil.ydw")), 1u);
+  EXPECT_EQ(StatusOf(file.p), 6);
+  EXPECT_FALSE(std::filesystem::exists(root / "User" / "evil.ydw"));
+}
+
+TEST_F(WorkspacesTest, EmptyNameOpensTheDefaultWorkspace) {
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  ASSERT_EQ(file->Open(TXString(), 1), 0u);
+  int32_t version = 0;
+  EXPECT_EQ(file->GetVersion(version), 0u);
+  EXPECT_EQ(version, 4);
+  // A second empty-name open: the open file's name is not empty.
+  EXPECT_EQ(file->Open(TXString(), 0), 1u);
+  EXPECT_EQ(StatusOf(file.p), 4);
+  EXPECT_TRUE(std::filesystem::exists(root / "Application" / "Default.ydw"));
+}

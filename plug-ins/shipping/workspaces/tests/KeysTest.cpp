@@ -1,0 +1,70 @@
+#include "WorkspacesFixture.h"
+
+TEST_F(WorkspacesTest, KeyBindingsPackedStorageAndDefaults) {
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  ASSERT_EQ(file->Open(TXString(), 0), 0u);  // the shipped default: packed keys only
+  uint8_t code = 0;
+  EXPECT_EQ(file->GetMiscellaneousKey(3, code), 0u);
+  EXPECT_EQ(code, 0x15);
+  EXPECT_EQ(file->GetConstraintsKey(5, code), 0u);
+  EXPECT_EQ(code, 0x05);
+  // Indexes 9 to 16 fall back on their defaults, with status 1.
+  const uint8_t defaults[8] = {0x06, 0x2C, 0x32, 0x2A, 0x0B, 0x26, 0x28, 0x2E};
+  for (int32_t i = 9; i <= 16; ++i) {
+    EXPECT_EQ(file->GetMiscellaneousKey(i, code), 0u) << i;
+    EXPECT_EQ(code, defaults[i - 9]) << i;
+    EXPECT_EQ(StatusOf(file.p), 1) << i;
+  }
+  // Per-entry storage wins and converts a packed document.
+  MiscellaneousKeys misc{};
+  ConstraintKeys constraints{};
+  ASSERT_EQ(file->GetKeys(misc, constraints), 0u);
+  EXPECT_EQ(misc[8], 0x19);
+  ASSERT_EQ(file->SetKeys(misc, constraints), 0u);
+  EXPECT_EQ(file->SetMiscellaneousKey(16, 0x2E), 0u);
+  EXPECT_EQ(file->SetMiscellaneousKey(3, 0x22), 0u);
+  EXPECT_EQ(file->GetMiscellaneousKey(3, code), 0u);
+  EXPECT_EQ(code, 0x22);
+  EXPECT_EQ(file->GetMiscellaneousKey(16, code), 0u);
+  EXPECT_EQ(code, 0x2E);
+  EXPECT_EQ(StatusOf(file.p), 0);
+}
+
+TEST_F(WorkspacesTest, MissingConstraintSectionsAnswerTheLookup) {
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  ASSERT_EQ(file->CreateNew(TXString("Keys.ydw")), 0u);
+  uint8_t code = 0x77;
+  EXPECT_EQ(file->GetConstraintsKey(5, code), 105u);
+  EXPECT_EQ(StatusOf(file.p), 10);
+  EXPECT_EQ(code, 0x77);
+}
+
+TEST_F(WorkspacesTest, KeyCodesAndKeyTexts) {
+  Ref<IWorkspaceFile> file;
+  NewFile(file);
+  const struct {
+    uint8_t mac;
+    WSResult result;
+    uint8_t windows;
+    bool keypad;
+    const char* text;
+  } rows[] = {
+      {0x06, 0, 0x5A, false, "Z"}, {0x7A, 0, 0x70, true, "F1"}, {0x6F, 0, 0x7B, true, "F12"},
+      {0x52, 0, 0x60, true, "0"},  {0x45, 0, 0x6B, true, "+"},  {0x2C, 0, 0xBF, false, "/"},
+      {0x00, 0, 0x41, false, "A"}, {0xFF, 1, 0, false, "keep"}, {0x34, 1, 0, false, "keep"},
+  };
+  for (const auto& row : rows) {
+    uint8_t windows = 0;
+    bool keypad = true;
+    EXPECT_EQ(file->ConvertKeyCode(row.mac, windows, keypad), row.result) << int(row.mac);
+    if (row.result == 0) {
+      EXPECT_EQ(windows, row.windows) << int(row.mac);
+      EXPECT_EQ(keypad, row.keypad) << int(row.mac);
+    }
+    TXString text("keep");
+    EXPECT_EQ(file->GetKeyText(row.mac, text), 0u);
+    EXPECT_EQ(text.GetStdString(), row.text) << int(row.mac);
+  }
+}
