@@ -56,6 +56,9 @@ KDObjectHandle GroupOfTag(KDObjectHandle) { return TheDrawing().group; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace Datamark::Formula;
   Drawing& d = TheDrawing();
+  // The host's call log would grow by every input, and that growth alone
+  // makes libFuzzer run a full leak check after each one.
+  d.host->Log().Clear();
   ydhost::ModuleScope scope(*d.host, d.module);
   if (size < 1) return 0;
   std::u16string units;
