@@ -8,6 +8,7 @@
 #include "tessera/Animation.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/BaseObject.h"
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -37,6 +38,7 @@ struct Target {
   PluginNode node;
   CTrack track;
   CCurve curve;
+  RootObject objects;
   GeData values[8];
 
   void Read(HyperFile& hf) {
@@ -65,6 +67,13 @@ struct Target {
       case 5:
         curve.ReadNodeChunks(&hf, true);
         break;
+      case 7: {
+        uint8_t tag = 0;
+        int32_t id = 0, level = 0;
+        if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level))
+          objects.Read(&hf, id, level);
+        break;
+      }
       default:
         for (GeData& v : values)
           if (!v.Read(&hf)) break;
@@ -92,6 +101,9 @@ struct Target {
       case 5:
         curve.WriteChunk(&hf, 110415);
         break;
+      case 7:
+        objects.Write(&hf);
+        break;
       default:
         for (const GeData& v : values) v.Write(&hf);
         break;
@@ -113,7 +125,7 @@ void ReadFrom(const uint8_t* data, size_t size, Target& target) {
 
 int TesseraFuzzOne(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int kind = data[0] % 7;
+  const int kind = data[0] % 8;
   Target first(kind);
   ReadFrom(data + 1, size - 1, first);
 

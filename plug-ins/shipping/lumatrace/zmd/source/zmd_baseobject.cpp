@@ -449,21 +449,6 @@ bool BaseObject::GetParameter(const ParamPath& id, GeData* out) {
   }
 }
 
-bool BaseObject::SetVectorParameter(int32_t id, int32_t component, const Vector& value) {
-  switch (id) {
-    case 903: return SetRelativePosition(value);
-    case 904: return SetRelativeRotation(value);
-    case 905: return SetRelativeScale(value);
-    case 917: return SetFrozenPosition(value);
-    case 918: return SetFrozenRotation(value);
-    case 919: return SetFrozenScale(value);
-    case 925: return SetAbsolutePosition(value);
-    case 926: return SetAbsoluteRotation(value);
-    case 927: return SetAbsoluteScale(value);
-    default: return false;
-  }
-}
-
 bool BaseObject::SetParameter(const ParamPath& id, const GeData& value) {
   const int32_t first = id.GetLevel(0).id;
   const int32_t second = id.GetLevel(1).id;

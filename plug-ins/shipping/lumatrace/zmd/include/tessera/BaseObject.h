@@ -23,6 +23,8 @@ class BaseList4D : public BaseList2D {
 class RootObject : public RootList2D {
  public:
   using RootList2D::RootList2D;
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
 };
 
 struct ObjectColorProperties {
@@ -58,7 +60,9 @@ class BaseObject : public BaseList4D {
   BaseObject& operator=(const BaseObject&) = delete;
 
   bool IsInstanceOf(int32_t type) const override;
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   int32_t GetClassType() const override { return ObjectIds::kClassObject; }
+  bool Write(HyperFile* hf) override;
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   bool GetParameter(const ParamPath& id, GeData* out) override;
   bool SetParameter(const ParamPath& id, const GeData& value) override;
@@ -141,10 +145,20 @@ class BaseObject : public BaseList4D {
   void SetDeformCache(RootObject* list);
   void SetCache(RootObject* list);
 
+  // The checksum of the geometry as the data container keeps it (1020800)
+  // against the current geometry.
+  bool IsGeometryDirty();
+  // The complement of the running CRC-32 over the point and polygon arrays;
+  // 0 for objects that are not polygon objects.
+  int32_t ComputeGeometryChecksum();
+
   int32_t GetStoredType() const { return storedType_; }
   void SetStoredType(int32_t t) { storedType_ = t; }
 
  protected:
+  // Advances the running checksum over the point array, then the polygon
+  // array; objects without geometry leave it unchanged.
+  virtual uint32_t UpdateGeometryChecksum(uint32_t running) const { return running; }
   bool IsProtected() const { return FindTag(ObjectIds::kTypeProtectionTag, 0) != nullptr; }
 
  private:
@@ -152,7 +166,9 @@ class BaseObject : public BaseList4D {
   void UpdateAbsolutePosition();
   void UpdateAbsoluteScale();
   void UpdateAbsoluteRotation();
-  bool SetVectorParameter(int32_t id, int32_t component, const Vector& value);
+  bool ReadTransformChunk(HyperFile* hf, int32_t level);
+  bool ReadCacheList(HyperFile* hf, RootObject** list);
+  bool ReadPluginChunk(HyperFile* hf, int32_t level);
 
   Matrix localMatrix_;
   uint8_t localMatrixDirty_ = 1;
