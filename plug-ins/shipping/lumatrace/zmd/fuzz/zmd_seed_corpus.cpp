@@ -7,6 +7,7 @@
 #include "tessera/Animation.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
+#include "tessera/BaseSelect.h"
 #include "tessera/CustomData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -117,6 +118,13 @@ int main(int argc, char** argv) {
     plugin->SetRawBlock(bytes, 4, 2);
     list.InsertLast(plugin);
     list.Write(&hf);
+  });
+  Save(dir, "selection", 8, kIdentDocument, [](HyperFile& hf) {
+    BaseSelect s;
+    s.SelectAll(2, 9);
+    s.Select(20);
+    s.Write(&hf);
+    s.WriteRanges(&hf);
   });
   return 0;
 }
