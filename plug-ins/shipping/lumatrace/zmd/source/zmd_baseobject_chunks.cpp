@@ -221,16 +221,21 @@ bool BaseObject::ReadTransformChunk(HyperFile* hf, int32_t level) {
       relToAbs();
     }
   };
-  auto readCaches = [&] { return ReadCacheList(hf, &deformCache_) && ReadCacheList(hf, &cache_); };
-
-  if (hf->IsVersionBefore7500()) {
-    hf->ReadContainer(GetDataContainer(), false);
+  // Both older layouts begin with the relative values and two matrices, the
+  // second of which marks mirrored axes.
+  auto readOldHead = [&] {
     ReadKeep(hf, &relativePosition_);
     ReadKeep(hf, &relativeScale_);
     ReadKeep(hf, &relativeRotation_);
     ReadKeep(hf, &ignored);
     ReadKeep(hf, &mirror);
     ApplyMirrorSigns(mirror, &relativeScale_);
+  };
+  auto readCaches = [&] { return ReadCacheList(hf, &deformCache_) && ReadCacheList(hf, &cache_); };
+
+  if (hf->IsVersionBefore7500()) {
+    hf->ReadContainer(GetDataContainer(), false);
+    readOldHead();
     String name;
     if (hf->ReadString(&name)) SetName(name);
     if (level >= 1) {
@@ -241,12 +246,7 @@ bool BaseObject::ReadTransformChunk(HyperFile* hf, int32_t level) {
     relToAbs();
     rotMatrix_ = AnglesToMatrix(relativeRotation_, 6);
   } else if (hf->IsVersionBefore11600()) {
-    ReadKeep(hf, &relativePosition_);
-    ReadKeep(hf, &relativeScale_);
-    ReadKeep(hf, &relativeRotation_);
-    ReadKeep(hf, &ignored);
-    ReadKeep(hf, &mirror);
-    ApplyMirrorSigns(mirror, &relativeScale_);
+    readOldHead();
     ReadKeep(hf, &editorMode_);
     ReadKeep(hf, &renderMode_);
     ReadKeep(hf, &disabled_);
