@@ -173,6 +173,10 @@ TEST(SelectionTest, SetAlgebra) {
   EXPECT_EQ(clone, nullptr);
   b.Select(7);
   EXPECT_FALSE(a.IsEqual(&b));
+  // Copying onto itself keeps the set.
+  EXPECT_TRUE(a.CopyTo(&a));
+  EXPECT_EQ(RangesOf(a), (Ranges{{1, 2}, {4, 4}}));
+  EXPECT_FALSE(a.CopyTo(nullptr));
 }
 
 TEST(SelectionTest, ChunkFormAndLevels) {
