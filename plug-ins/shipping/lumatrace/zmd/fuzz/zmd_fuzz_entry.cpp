@@ -8,6 +8,8 @@
 #include "tessera/Animation.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/BaseObject.h"
+#include "tessera/BaseSelect.h"
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -37,6 +39,8 @@ struct Target {
   PluginNode node;
   CTrack track;
   CCurve curve;
+  RootObject objects;
+  BaseSelect selection;
   GeData values[8];
 
   void Read(HyperFile& hf) {
@@ -65,6 +69,29 @@ struct Target {
       case 5:
         curve.ReadNodeChunks(&hf, true);
         break;
+      case 7: {
+        uint8_t tag = 0;
+        int32_t id = 0, level = 0;
+        if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level))
+          objects.Read(&hf, id, level);
+        break;
+      }
+      case 8: {
+        uint8_t tag = 0;
+        int32_t id = 0, level = 0;
+        if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level) &&
+            selection.Read(&hf, id, level)) {
+          // Walk the set operations over what was read.
+          BaseSelect other;
+          other.SelectAll(3, 40);
+          selection.ToggleAll(0, 50);
+          selection.Merge(&other);
+          selection.Intersect(&other);
+          selection.Subtract(&other);
+        }
+        selection.ReadRanges(&hf);
+        break;
+      }
       default:
         for (GeData& v : values)
           if (!v.Read(&hf)) break;
@@ -92,6 +119,13 @@ struct Target {
       case 5:
         curve.WriteChunk(&hf, 110415);
         break;
+      case 7:
+        objects.Write(&hf);
+        break;
+      case 8:
+        selection.Write(&hf);
+        selection.WriteRanges(&hf);
+        break;
       default:
         for (const GeData& v : values) v.Write(&hf);
         break;
@@ -113,7 +147,7 @@ void ReadFrom(const uint8_t* data, size_t size, Target& target) {
 
 int TesseraFuzzOne(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int kind = data[0] % 7;
+  const int kind = data[0] % 9;
   Target first(kind);
   ReadFrom(data + 1, size - 1, first);
 

@@ -1,10 +1,13 @@
 // Writes a few well-formed streams as the fuzzer's starting corpus: one per
 // kind of reader that the fuzz target drives.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tessera/Animation.h"
 #include "tessera/BaseContainer.h"
+#include "tessera/BaseObject.h"
+#include "tessera/BaseSelect.h"
 #include "tessera/CustomData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -98,6 +101,30 @@ int main(int argc, char** argv) {
     GeData e;
     e.InitCustom(DateTimeData::kTypeId, &dt);
     for (GeData* v : {&a, &b, &c, &d, &e}) v->Write(&hf);
+  });
+  Save(dir, "objects", 7, kIdentDocument, [](HyperFile& hf) {
+    RootObject list;
+    auto* o = new BaseObject(5140);
+    list.InsertLast(o);
+    o->SetFrozenPosition({1, 2, 3});
+    o->SetRelativeRotation({0.1, 0.2, 0.3});
+    o->SetRotationOrder(2);
+    o->CreateTag(5612);
+    GeListNode::InsertAsLastChild(new BaseObject(), o);
+    auto* plugin = new BaseObject(1099999);
+    static const uint8_t kept[] = {1, 2, 3, 4};
+    auto* bytes = static_cast<uint8_t*>(AllocMem(4));
+    if (bytes) std::memcpy(bytes, kept, 4);
+    plugin->SetRawBlock(bytes, 4, 2);
+    list.InsertLast(plugin);
+    list.Write(&hf);
+  });
+  Save(dir, "selection", 8, kIdentDocument, [](HyperFile& hf) {
+    BaseSelect s;
+    s.SelectAll(2, 9);
+    s.Select(20);
+    s.Write(&hf);
+    s.WriteRanges(&hf);
   });
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
+#include "zmd_nodedata_chunk.h"
 
 namespace Tessera {
 namespace {
@@ -67,29 +68,7 @@ bool BaseTag::Read(HyperFile* hf, int32_t id, int32_t level) {
   DestroyNodeData(this);
   bool known = false;
   NodeData* data = AppCreateTagData(subType, known, this);
-  SetNodeData(data);
-  if (!data) {
-    if (known) return false;
-    if (hf->IsVersionBefore11600()) {
-      hf->SkipChunk();
-      return true;
-    }
-    void* bytes = nullptr;
-    int64_t n = 0;
-    if (!hf->ReadRestOfChunk(&bytes, &n, true)) return false;
-    SetRawBlock(static_cast<uint8_t*>(bytes), n, level);
-    return true;
-  }
-  // Parameters read earlier in the file win over the defaults of Init.
-  BaseContainer saved(*GetDataContainer());
-  data->SetNode(this);
-  if (!data->Init(this)) return false;
-  GetDataContainer()->FlushAll();
-  GetDataContainer()->MergeContainer(saved);
-  data->SetNode(this);
-  if (known && !data->ReadData(hf, kChunkNodeData, level)) return false;
-  hf->SkipChunk();
-  return true;
+  return ReadNodeDataChunkBody(hf, this, data, known, level, level);
 }
 
 bool BaseTag::Write(HyperFile* hf) {
@@ -148,6 +127,17 @@ GeListNode* BaseTag::GetClone(int32_t flags, TransArray* trans) {
     return nullptr;
   }
   return t;
+}
+
+int32_t BaseTag::GetInfo() const {
+  switch (GetType()) {
+    case 5613: case 5637: return 5;
+    case 5616: return 7;
+    case 5671: case 5673: case 5674: case 5682: case 5701: case 431000045: return 3;
+    case 5711: return 1;
+    case 1016641: return 16;
+    default: return 0;
+  }
 }
 
 BaseTag* AllocTag(int32_t type) {

@@ -238,6 +238,8 @@ class BaseTag : public BaseList2D {
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
   int32_t GetRealType() const override { return BaseList2D::GetType(); }
+  // Bit 2: an object may carry several tags of this kind.
+  int32_t GetInfo() const override;
   virtual bool CopyExtra(BaseTag* dest, int32_t flags, TransArray* trans) { return true; }
 
   BaseList2D* GetOwningObject() const { return host_; }

@@ -184,6 +184,11 @@ class Crc64 {
   uint64_t reg_;
 };
 
+// A running CRC-32 (reflected, polynomial 0xEDB88320, start all ones)
+// advanced over bytes; the complement of the running value is the standard
+// CRC-32 of the bytes.
+uint32_t CrcUpdate(uint32_t crc, const void* bytes, int64_t count);
+
 struct TimeStamp {
   uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   void SetToNow();
