@@ -142,14 +142,17 @@ int16_t DecodeRleToTempFile(ConvSymbol* s, const Dib& d) {
     return true;
   };
   auto put = [&](uint8_t v) {
-    if (x < 0 || x >= d.info.width) {
+    // The row holds what the header's row size says, which a damaged
+    // header can make smaller than its width: nothing is put past it.
+    const size_t at = eight ? size_t(x) : size_t(x) / 2;
+    if (x < 0 || x >= d.info.width || at >= row.size()) {
       ++x;
       return;
     }
     if (eight) {
-      row[size_t(x)] = v;
+      row[at] = v;
     } else {
-      uint8_t& b = row[size_t(x) / 2];
+      uint8_t& b = row[at];
       b = (x & 1) ? uint8_t((b & 0xF0) | (v & 0x0F)) : uint8_t((b & 0x0F) | (v << 4));
     }
     ++x;

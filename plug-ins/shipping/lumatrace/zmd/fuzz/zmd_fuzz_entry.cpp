@@ -16,6 +16,14 @@
 
 namespace {
 
+// A selection whose last selected index is small enough for the byte-array
+// set operations to run quickly.
+bool SmallExtent(const Tessera::BaseSelect& s) {
+  const int32_t n = s.GetRangeCount();
+  int32_t first = 0, last = -1;
+  return n == 0 || (s.GetRange(n - 1, &first, &last) && last < (1 << 20));
+}
+
 using namespace Tessera;
 
 // The root lists a document reads its elements with.
@@ -80,8 +88,10 @@ struct Target {
         uint8_t tag = 0;
         int32_t id = 0, level = 0;
         if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level) &&
-            selection.Read(&hf, id, level)) {
-          // Walk the set operations over what was read.
+            selection.Read(&hf, id, level) && SmallExtent(selection)) {
+          // Walk the set operations over what was read. They work on a byte
+          // per index, so a selection reaching far (a legitimate one too)
+          // costs its extent in time and memory: those are left out here.
           BaseSelect other;
           other.SelectAll(3, 40);
           selection.ToggleAll(0, 50);
