@@ -1,16 +1,16 @@
 // The custom data bar and hot spots against the host's bars: creation and
 // removal, the shown bar, read-modify-write of single fields, field locks
 // with the lock variables, and hot spots re-registered on change.
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
 #include "ydhost/CustomBars.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using namespace YDFC::ExtensionSupport;
 
-class CustomBarTest : public PiecesTest {
+class CustomBarTest : public ToolkitTest {
  protected:
   ydhost::CustomBarState& Bars() { return ydhost::CustomBars(host); }
   size_t Calls(const char* op) { return host.Log().Count(op); }
@@ -170,4 +170,4 @@ TEST_F(CustomBarTest, HotSpotsRegisterAndReregister) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

@@ -4,19 +4,19 @@
 
 #include <set>
 
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/tools/ObjectUuid.h"
 #include "ydhost/Document.h"
 #include "ydhost/DocumentFile.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using YDFC::Tools::DocumentUuidIndex;
 using YDFC::Tools::kNullUuid;
 using YDFC::Tools::ObjectUuid;
 
-class UuidTest : public PiecesTest {};
+class UuidTest : public ToolkitTest {};
 
 TEST_F(UuidTest, TextFormsAgreeWithLibuuid) {
   EXPECT_EQ(Utf8(kNullUuid.ToText()), "00000000-0000-0000-0000-000000000000");
@@ -132,4 +132,4 @@ TEST_F(UuidTest, IndexOfTheActiveDocument) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

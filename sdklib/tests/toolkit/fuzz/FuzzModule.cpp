@@ -2,4 +2,4 @@
 #include "ModuleLink.h"
 
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
-const char* GetPluginResourceFolder() { return "piecesfuzz"; }
+const char* GetPluginResourceFolder() { return "toolkitfuzz"; }

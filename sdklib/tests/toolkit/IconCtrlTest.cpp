@@ -1,11 +1,11 @@
 // The standard icon control in a dialog built from code, with and without
 // the host's routine.
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDDialog.h"
 #include "ydfc/ui/YDStadanrdIconCtrl.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using namespace YDFC::YDUI;
@@ -28,7 +28,7 @@ class IconDialog : public YDDialog {
   bool created = false;
 };
 
-class IconCtrlTest : public PiecesTest {};
+class IconCtrlTest : public ToolkitTest {};
 
 TEST_F(IconCtrlTest, ShowsTheHostIcon) {
   YDStadanrdIconCtrl unused(9);  // never created: nothing beyond the base
@@ -57,4 +57,4 @@ TEST_F(IconCtrlTest, WithoutTheHostRoutineStillAnswersTrue) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

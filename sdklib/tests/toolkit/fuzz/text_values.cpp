@@ -1,4 +1,4 @@
-// Fuzz target of the texts the framework pieces parse: UUID texts (accepted
+// Fuzz target of the texts the toolkit classes parse: UUID texts (accepted
 // whole or refused, never half-read) and variant texts by every kind. The
 // first byte picks the variant kind, the rest is the text.
 #include <cstddef>

@@ -1,15 +1,15 @@
 // The standard edit-text box driven by the scripted user: every kind with
 // good and bad input, OK kept off while a field is empty or unreadable,
 // read-only and allow-empty, default labels and their width, bad kinds.
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using YDFC::YDUI::CStandardEditTextBoxDlg;
 
-class EditTextBoxTest : public PiecesTest {
+class EditTextBoxTest : public ToolkitTest {
  protected:
   // The enabled state of OK after each scripted step that asks for it.
   ydhost::UIStep RecordOK(std::vector<bool>& into) {
@@ -162,4 +162,4 @@ TEST_F(EditTextBoxTest, KindsOutsideTheRangeDoNotOpen) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

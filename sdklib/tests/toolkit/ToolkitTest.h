@@ -1,6 +1,6 @@
-// The fixture of the framework-piece tests: this program is the module (it
+// The fixture of the toolkit tests: this program is the module (it
 // links the SDK) and drives the host stand-in in the same process, in strict
-// mode, so what a piece asks of the host is checked and its dialogs run
+// mode, so what a class asks of the host is checked and its dialogs run
 // through the host's scripted user.
 #pragma once
 
@@ -18,11 +18,11 @@
 #include "ydhost/Host.h"
 #include "ydhost/UI.h"
 
-namespace piecestest {
+namespace toolkittest {
 
 inline std::string Utf8(const TXString& t) { return t.GetStdString(); }
 
-class PiecesTest : public ::testing::Test {
+class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -51,4 +51,4 @@ class PiecesTest : public ::testing::Test {
   std::vector<std::string> violations;
 };
 
-}  // namespace piecestest
+}  // namespace toolkittest

@@ -1,20 +1,20 @@
 // The progress bar wrapper, the stepper's shares (nested ones included) and
 // the progress dialog with its ranges, delayed opening and throttled
 // refreshes on a clock the test moves.
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/tools/CInfoBar.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydhost/Progress.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using namespace YDFC::Tools;
 
-class ProgressTest : public PiecesTest {
+class ProgressTest : public ToolkitTest {
  protected:
   void SetUp() override {
-    PiecesTest::SetUp();
+    ToolkitTest::SetUp();
     host.SDK().On<YDFC::SDKOps::GetTickCount>([this]() { return now; });
     CProgressDlg::ResetRefreshClock();
   }
@@ -233,4 +233,4 @@ TEST_F(ProgressTest, IndeterminateNeverAdvances) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

@@ -9,18 +9,18 @@
 #include <string>
 #include <thread>
 
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/tools/CGenericLogger.h"
 #include "ydfc/tools/LogFrontEnd.h"
 #include "ydhost/Files.h"
 #include "ydhost/HostLog.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using namespace YDFC::Tools;
 
-class LogTest : public PiecesTest {
+class LogTest : public ToolkitTest {
  protected:
   ydhost::HostLogState& Log() { return ydhost::HostLog(host); }
   std::vector<std::string> FileLines(const std::filesystem::path& path) {
@@ -230,4 +230,4 @@ TEST_F(LogTest, TwoLoggersOnOneFileFromTwoThreadsWriteWholeLines) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

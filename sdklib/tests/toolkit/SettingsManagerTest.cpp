@@ -1,15 +1,15 @@
 // The saved-settings manager driven by the scripted user: default names,
 // name validation, the replace question, failing saves; renaming and
 // deleting sets in the manage dialog, applied only on OK.
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/ui/CSavedSettingsManager.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
 using YDFC::YDUI::CSavedSettingsManager;
 
-class SettingsManagerTest : public PiecesTest {
+class SettingsManagerTest : public ToolkitTest {
  protected:
   // The texts of the alerts shown so far, first text each.
   std::vector<std::string> AlertTexts() {
@@ -129,4 +129,4 @@ TEST_F(SettingsManagerTest, CancelCallsNothingAndFailuresAreReported) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest

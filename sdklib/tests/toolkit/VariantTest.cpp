@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "PiecesTest.h"
+#include "ToolkitTest.h"
 #include "ydfc/tools/YDVariant.h"
 #include "ydhost/Resources.h"
 
-namespace piecestest {
+namespace toolkittest {
 namespace {
 
-class VariantTest : public PiecesTest {};
+class VariantTest : public ToolkitTest {};
 
 TEST_F(VariantTest, KindsAndConversions) {
   struct Case {
@@ -234,4 +234,4 @@ TEST_F(VariantTest, RealTextsMatchTheCLibrary) {
 }
 
 }  // namespace
-}  // namespace piecestest
+}  // namespace toolkittest
