@@ -104,10 +104,10 @@ void ReadAttrs(const Json& j, Attributes& a) {
   if (!j.is_object()) Fail("attributes: an object was expected");
   if (const Json* c = Member(j, "colors")) {
     if (!c->is_array() || c->size() != 4) Fail("colors: four colour indexes were expected");
-    a.colors.fillFore = Int<int16_t>((*c)[0], "colors");
-    a.colors.fillBack = Int<int16_t>((*c)[1], "colors");
-    a.colors.penFore = Int<int16_t>((*c)[2], "colors");
-    a.colors.penBack = Int<int16_t>((*c)[3], "colors");
+    a.colors.fillFore = Int<uint16_t>((*c)[0], "colors");
+    a.colors.fillBack = Int<uint16_t>((*c)[1], "colors");
+    a.colors.penFore = Int<uint16_t>((*c)[2], "colors");
+    a.colors.penBack = Int<uint16_t>((*c)[3], "colors");
   }
   if (const Json* v = Member(j, "fill")) a.fillPattern = Int<int32_t>(*v, "fill");
   if (const Json* v = Member(j, "line weight")) a.lineWeight = Int<int16_t>(*v, "line weight");

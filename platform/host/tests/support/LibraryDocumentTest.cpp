@@ -21,6 +21,7 @@ TEST(LibraryDocument, TheDumpReadsBackToTheSameDump) {
   box.box = WorldRect{10, 0, 0, 20};
   box.classIndex = doc.ClassIndexOf(u"Walls");
   box.attrs.colors.penFore = 5;
+  box.attrs.colors.fillBack = 65535;  // colour indexes are unsigned 16-bit
   Object& text = doc.NewObject(kTextNode, def);
   Own(text.text).chars = u"Seat \"A\"";
   text.text->runs.assign(text.text->chars.size(), text.text->defaults);
@@ -82,6 +83,8 @@ TEST(LibraryDocument, BadDocumentsAreRefusedWithAReason) {
       {R"({"layers": [{"type": "kLayerNode", "name": "L", "members": [{"type": "kLayerNode", "name": "M"}]}]})",
        "inside another"},
       {R"({"active layer": "Nowhere"})", "no such layer"},
+      {R"({"defaults": {"colors": [0, -255, 255, 0]}})", "colors: out of range"},
+      {R"({"defaults": {"colors": [0, 65536, 255, 0]}})", "colors: out of range"},
       {deep, "nested too deeply"},
   };
   for (const Case& c : cases) {
