@@ -115,6 +115,13 @@ struct SHostImageData {
   int32_t format = 0;
 };
 
+// An image the host loads from a file, drawable by the drawing interface.
+class YD_EXPORT_TYPE IHostFileImage : public IYDUnknown {
+ public:
+  virtual int32_t LoadFromFile(const TXString& path) = 0;                // 3: 0 on success
+  virtual int32_t GetImageSize(int16_t& width, int16_t& height) = 0;  // 4: 0 on success
+};
+
 // A host image made from pixel data, drawable by the drawing interface.
 class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
  public:

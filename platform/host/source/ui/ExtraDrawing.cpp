@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include <stb/stb_image.h>
+
 #include "HostDrawing.h"
 #include "text/HostText.h"
+#include "ydhost/Files.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/UIOps.h"
 
@@ -103,6 +106,35 @@ class HostImage : public Owned<IHostImage> {
   size_t fBytes = 0;
 };
 
+// An image file: loading reads its pixel size (any format stb_image knows);
+// drawing records the file.
+class HostFileImage : public Owned<IHostFileImage> {
+ public:
+  int32_t LoadFromFile(const TXString& path) override {
+    fPath.clear();
+    fWidth = fHeight = 0;
+    int width = 0, height = 0, channels = 0;
+    const std::string disk = DiskPath(Text(path)).string();
+    if (!stbi_info(disk.c_str(), &width, &height, &channels)) return 1;
+    if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) return 1;
+    fPath = Text(path);
+    fWidth = int16_t(width);
+    fHeight = int16_t(height);
+    return 0;
+  }
+  int32_t GetImageSize(int16_t& width, int16_t& height) override {
+    if (fPath.empty()) return 1;
+    width = fWidth;
+    height = fHeight;
+    return 0;
+  }
+  const UIText& Path() const { return fPath; }
+
+ private:
+  UIText fPath;
+  int16_t fWidth = 0, fHeight = 0;
+};
+
 class HostDrawing : public Owned<IHostDrawing> {
  public:
   int32_t BindToWindow(void* window, void* dc) override {
@@ -152,6 +184,7 @@ class HostDrawing : public Owned<IHostDrawing> {
   }
   int32_t Reserved20() override { return 0; }
   int32_t DrawImageObject(const ShortRect& r, IYDUnknown* image) override {
+    if (auto* file = dynamic_cast<HostFileImage*>(image)) return Record("image", {r.top, r.left, r.bottom, r.right}, {}, file->Path());
     auto* host = dynamic_cast<HostImage*>(image);
     return Record("image", {r.top, r.left, r.bottom, r.right, int32_t(host ? host->Bytes() : 0)});
   }
@@ -291,6 +324,7 @@ void InstallDrawing(Host& host) {
   r.Set<Info::GetControlWindow>(&GetControlWindowR);
   host.AddFactory(IID_IHostDrawing, [] { return static_cast<IYDUnknown*>(new HostDrawing); });
   host.AddFactory(IID_IHostImage, [] { return static_cast<IYDUnknown*>(new HostImage); });
+  host.AddFactory(IID_IHostFileImage, [] { return static_cast<IYDUnknown*>(new HostFileImage); });
   auto cursor = std::make_shared<HostCursor>();
   host.PartState("ui cursor") = cursor;
   host.AddService(IID_IHostCursor, cursor.get());

@@ -175,6 +175,7 @@ class YDCustomCtrlDC {
   void DrawObject(int32_t objectIndex, const ShortRect& rect, void* extra, int16_t a, int16_t b);
   void DrawIcon(const ShortPoint& point, IHostImageObject* image);
   void DrawHostImage(const ShortRect& destination, IHostImageObject* image);
+  void DrawFileImage(const ShortRect& destination, IHostFileImage* image);
 
   void ApplyPen();
   void ApplyPenColor(const YDCustomCtrlRGB& color);

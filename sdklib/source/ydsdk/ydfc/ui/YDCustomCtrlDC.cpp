@@ -301,6 +301,10 @@ void YDCustomCtrlDC::DrawIcon(const ShortPoint& point, IHostImageObject* image) 
   DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, point.h, point.v, 0, 0, DST_ICON);
 }
 
+void YDCustomCtrlDC::DrawFileImage(const ShortRect& destination, IHostFileImage* image) {
+  if (fDrawing && image) fDrawing->DrawImageObject(Shifted(destination), image);
+}
+
 void YDCustomCtrlDC::DrawHostImage(const ShortRect& destination, IHostImageObject* image) {
   if (!fDrawing || !image) return;
   bool has = false;
