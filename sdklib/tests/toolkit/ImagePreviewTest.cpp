@@ -158,6 +158,13 @@ TEST_F(ImagePreviewTest, AMessageIsWrappedIntoCentredLines) {
   EXPECT_NE(drawn.find("move 41 34\ntext \"yet\""), std::string::npos) << drawn;
   EXPECT_NE(drawn.find("200 200 200"), std::string::npos) << drawn;  // style 1 is grey
   EXPECT_EQ(drawn.find("\nimage "), std::string::npos);
+
+  // At the bound: "abcde" 30 + 54 + 18 is 102, not below a 102-pixel width.
+  PreviewDialog bound(102, 60);
+  RunAndPaint(bound, [&] { bound.preview.SetMessage(TXString("abcd efgh abcde"), 0); });
+  ASSERT_EQ(bound.preview.GetLines().size(), 2u);
+  EXPECT_EQ(Utf8(bound.preview.GetLines()[0].first), "abcd efgh");
+  EXPECT_EQ(bound.preview.GetLines()[0].second, 54);
 }
 
 TEST_F(ImagePreviewTest, LongWordsAndTallTextStartAtTheEdge) {
