@@ -299,37 +299,23 @@ bool ProfileRead(void* p, HyperFile* hf, int32_t level) {
 
 bool DateCopy(const void* s, void* d, TransArray*) { return DateTimeData::Copy(s, d); }
 
-CustomDataType MakeType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
-                        bool (*copy)(const void*, void*, TransArray*), int32_t (*compare)(const void*, const void*),
-                        bool (*write)(const void*, HyperFile*), bool (*read)(void*, HyperFile*, int32_t)) {
-  CustomDataType t;
-  t.id = id;
-  t.level = level;
-  t.create = create;
-  t.free = free;
-  t.copy = copy;
-  t.compare = compare;
-  t.write = write;
-  t.read = read;
-  return t;
-}
 
 }  // namespace
 
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count) {
   static const CustomDataType types[] = {
       [] {
-        CustomDataType t = MakeType(DateTimeData::kTypeId, 0, DateTimeData::Alloc, DateTimeData::Free, DateCopy,
+        CustomDataType t = MakeCustomDataType(DateTimeData::kTypeId, 0, DateTimeData::Alloc, DateTimeData::Free, DateCopy,
                                     DateTimeData::Compare, DateTimeData::Write, DateTimeData::Read);
         t.getSub = DateTimeData::GetSubParameter;
         t.setSub = DateTimeData::SetSubParameter;
         return t;
       }(),
-      MakeType(IntPairFlagData::kTypeId, 0, CreateOf<IntPairFlagData>, FreeOf<IntPairFlagData>, PairCopy,
+      MakeCustomDataType(IntPairFlagData::kTypeId, 0, CreateOf<IntPairFlagData>, FreeOf<IntPairFlagData>, PairCopy,
                PairCompare, PairWrite, PairRead),
-      MakeType(ContainerData::kTypeId, 0, CreateOf<ContainerData>, FreeOf<ContainerData>, ContainerCopy,
+      MakeCustomDataType(ContainerData::kTypeId, 0, CreateOf<ContainerData>, FreeOf<ContainerData>, ContainerCopy,
                ContainerCompare, ContainerWrite, ContainerRead),
-      MakeType(ColorProfileData::kTypeId, 2, CreateOf<ColorProfileData>, FreeOf<ColorProfileData>, ProfileCopy,
+      MakeCustomDataType(ColorProfileData::kTypeId, 2, CreateOf<ColorProfileData>, FreeOf<ColorProfileData>, ProfileCopy,
                ProfileCompare, ProfileWrite, ProfileRead),
   };
   *count = static_cast<int32_t>(sizeof types / sizeof types[0]);
