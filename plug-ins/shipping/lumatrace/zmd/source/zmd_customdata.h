@@ -8,6 +8,8 @@ namespace Tessera {
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count);
 // The real-number array and the range value.
 const CustomDataType* RangeCustomDataTypes(int32_t* count);
+// The cell table.
+const CustomDataType* CellTableCustomDataTypes(int32_t* count);
 
 inline CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
                                          bool (*copy)(const void*, void*, TransArray*),

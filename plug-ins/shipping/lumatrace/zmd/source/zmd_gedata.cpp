@@ -30,8 +30,10 @@ struct Registry {
     int32_t n = 0;
     const CustomDataType* builtins = BuiltinCustomDataTypes(&n);
     for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = builtins[i];
-    const CustomDataType* ranges = RangeCustomDataTypes(&n);
-    for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = ranges[i];
+    for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes}) {
+      const CustomDataType* more = rows(&n);
+      for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = more[i];
+    }
   }
 };
 

@@ -15,6 +15,7 @@ class BaseDocument;
 class BaseContainer;
 class GeData;
 class TransArray;
+class SelectionData;
 
 // Four ASCII characters as the int32 the header stores them as.
 constexpr int32_t MakeIdent(char a, char b, char c, char d) {
@@ -153,6 +154,9 @@ class HyperFile : public LibraryObject {
   bool WriteContainer(const BaseContainer& c);
   bool ReadArray(void* data, int32_t elementType, int32_t stride, int32_t count);
   bool WriteArray(const void* data, int32_t elementType, int32_t stride, int32_t count);
+  // A selection as one int32 array of its ranges (first, last per range).
+  bool ReadSelection(SelectionData* selection);
+  bool WriteSelection(const SelectionData& selection);
 
   // Reads the next tag byte, whatever it is (false at an error or the end).
   bool ReadChunkStart(uint8_t* tag);
@@ -217,6 +221,7 @@ class HyperFile : public LibraryObject {
   bool WriteRawFloat(double v);
   bool ReadLegacyContainer(BaseContainer* c, bool clearFirst);
   bool ReadLegacyCount(uint8_t tag, int32_t* n);
+  bool ReadArrayHeader(uint8_t* storedType, int64_t* length);
   template <typename T, typename ReadItem>
   bool ReadLegacyItems(int32_t items, int32_t storedItemBytes, T** data, int32_t* count, ReadItem read);
   void CountRead();
