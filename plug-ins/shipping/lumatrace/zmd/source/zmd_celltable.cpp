@@ -44,27 +44,27 @@ bool ReadColors(HyperFile* hf, Vector* c1, Vector* c2, int32_t* m1, int32_t* m2)
   return hf->ReadVector(c1) && hf->ReadVector(c2) && hf->ReadInt32(m1) && hf->ReadInt32(m2);
 }
 
-bool CopyPairs(const CellBlock<CellTablePair>& from, CellBlock<CellTablePair>& to) {
+bool CopyPairs(const OwnedBlock<CellTablePair>& from, OwnedBlock<CellTablePair>& to) {
   if (!to.Resize(from.GetCount())) return false;
   for (int32_t i = 0; i < from.GetCount(); ++i) *to.At(i) = *from.At(i);
   return true;
 }
 
-bool SamePairs(const CellBlock<CellTablePair>& a, const CellBlock<CellTablePair>& b) {
+bool SamePairs(const OwnedBlock<CellTablePair>& a, const OwnedBlock<CellTablePair>& b) {
   if (a.GetCount() != b.GetCount()) return false;
   for (int32_t i = 0; i < a.GetCount(); ++i)
     if (a.At(i)->first != b.At(i)->first || a.At(i)->second != b.At(i)->second) return false;
   return true;
 }
 
-bool WritePairs(HyperFile* hf, const CellBlock<CellTablePair>& pairs) {
+bool WritePairs(HyperFile* hf, const OwnedBlock<CellTablePair>& pairs) {
   if (!hf->WriteInt32(pairs.GetCount())) return false;
   for (int32_t i = 0; i < pairs.GetCount(); ++i)
     if (!hf->WriteInt32(pairs.At(i)->first) || !hf->WriteInt32(pairs.At(i)->second)) return false;
   return true;
 }
 
-bool ReadPairs(HyperFile* hf, CellBlock<CellTablePair>& pairs) {
+bool ReadPairs(HyperFile* hf, OwnedBlock<CellTablePair>& pairs) {
   pairs.Free();
   int32_t n = 0;
   if (!hf->ReadInt32(&n) || n < 0) return false;

@@ -10,6 +10,8 @@ const CustomDataType* BuiltinCustomDataTypes(int32_t* count);
 const CustomDataType* RangeCustomDataTypes(int32_t* count);
 // The cell table.
 const CustomDataType* CellTableCustomDataTypes(int32_t* count);
+// The item list and the selectable item list.
+const CustomDataType* ItemListCustomDataTypes(int32_t* count);
 
 inline CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
                                          bool (*copy)(const void*, void*, TransArray*),

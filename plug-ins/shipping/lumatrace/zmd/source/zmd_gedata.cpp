@@ -30,7 +30,7 @@ struct Registry {
     int32_t n = 0;
     const CustomDataType* builtins = BuiltinCustomDataTypes(&n);
     for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = builtins[i];
-    for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes}) {
+    for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes}) {
       const CustomDataType* more = rows(&n);
       for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = more[i];
     }
