@@ -8,9 +8,12 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "tessera/BaseSelect.h"
+#include "tessera/CellTableData.h"
 #include "tessera/CustomData.h"
 #include "tessera/HyperFile.h"
+#include "tessera/ItemListValue.h"
 #include "tessera/PluginNode.h"
+#include "tessera/RangeData.h"
 
 using namespace Tessera;
 
@@ -53,6 +56,41 @@ int main(int argc, char** argv) {
     GeData v;
     v.InitCustom(ColorProfileData::kTypeId, &p);
     c.SetData(6, v);
+    hf.WriteContainer(c);
+  });
+  Save(dir, "value-types", 0, 0, [](HyperFile& hf) {
+    // A container of the list, range and table values.
+    BaseContainer c(4);
+    GeData v;
+    RealArrayData* reals = RealArrayCreate();
+    reals->Append(1.5, 4, true);
+    v.InitCustom(kRealArrayTypeId, reals);
+    c.SetData(1, v);
+    RealArrayFree(reals);
+    RangeData range;
+    range.Init();
+    range.SetRangeCount(3);
+    v.InitCustom(RangeData::kTypeId, &range);
+    c.SetData(2, v);
+    CellTableData table;
+    table.Init();
+    const int32_t row = table.AddRow(1, GeData(int32_t(2)), 0, 0);
+    table.AddCell(row, 3, GeData(int32_t(2)), 8);
+    BaseSelect rows;
+    rows.Select(0);
+    table.SetRowSelection(&rows);
+    v.InitCustom(CellTableData::kTypeId, &table);
+    c.SetData(3, v);
+    ItemListValue items;
+    items.AddItem(4, String("a"), GeData(1.0));
+    v.InitCustom(ItemListValue::kTypeId, &items);
+    c.SetData(4, v);
+    SelectableItemListValue selectable;
+    selectable.Init();
+    selectable.AddItem(5, String("b"), GeData(int32_t(6)));
+    selectable.SetCurrentIndex(0);
+    v.InitCustom(SelectableItemListValue::kTypeId, &selectable);
+    c.SetData(5, v);
     hf.WriteContainer(c);
   });
   Save(dir, "elements", 1, kIdentDocument, [](HyperFile& hf) {
