@@ -12,6 +12,8 @@ const CustomDataType* RangeCustomDataTypes(int32_t* count);
 const CustomDataType* CellTableCustomDataTypes(int32_t* count);
 // The item list and the selectable item list.
 const CustomDataType* ItemListCustomDataTypes(int32_t* count);
+// The item tree.
+const CustomDataType* ItemTreeCustomDataTypes(int32_t* count);
 
 inline CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
                                          bool (*copy)(const void*, void*, TransArray*),

@@ -49,7 +49,7 @@ class ItemListBase {
 
   int32_t mode_ = 0;
   int32_t index_ = -1;  // selected (item list) or current (selectable list)
-  OwnedBlock<ListItem> items_;
+  OwnedBlock<ListItem, BlockGrowth::kRecord> items_;
 };
 
 class ItemListValue : public ItemListBase {

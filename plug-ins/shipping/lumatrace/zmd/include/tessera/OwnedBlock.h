@@ -10,9 +10,17 @@
 
 namespace Tessera {
 
-// An owned block of elements: grows by doubling from 8, an explicit resize
-// reserves exactly the count asked for.
-template <typename T>
+enum class BlockGrowth {
+  // Doubling, from 8.
+  kDouble,
+  // To (capacity + 1) * 3 / 2 rounded up to a multiple of 16, as the
+  // library's record arrays grow.
+  kRecord,
+};
+
+// An owned block of elements; an explicit resize reserves exactly the count
+// asked for.
+template <typename T, BlockGrowth kGrowth = BlockGrowth::kDouble>
 class OwnedBlock {
  public:
   OwnedBlock() = default;
@@ -26,7 +34,7 @@ class OwnedBlock {
 
   // A new default element at the end, or null when the block cannot grow.
   T* Append() {
-    if (count_ == capacity_ && !Reallocate(capacity_ == 0 ? 8 : int64_t(capacity_) * 2)) return nullptr;
+    if (count_ == capacity_ && !Reallocate(NextCapacity())) return nullptr;
     return ::new (&items_[count_++]) T();
   }
   bool Resize(int32_t n) {
@@ -64,6 +72,10 @@ class OwnedBlock {
   }
 
  private:
+  int64_t NextCapacity() const {
+    if (kGrowth == BlockGrowth::kDouble) return capacity_ == 0 ? 8 : int64_t(capacity_) * 2;
+    return ((int64_t(capacity_) + 1) * 3 / 2 + 15) / 16 * 16;
+  }
   // Elements hold owned memory, so they move by their own move hook.
   static void MoveInto(T& to, T& from) { to.TakeFrom(from); }
   bool Reallocate(int64_t capacity) {
