@@ -57,6 +57,16 @@ bool SamePairs(const OwnedBlock<CellTablePair>& a, const OwnedBlock<CellTablePai
   return true;
 }
 
+// The same selected count and the same ranges.
+bool SameSelection(const PagedSelect& a, const PagedSelect& b) {
+  if (a.GetCount() != b.GetCount() || a.GetRangeCount() != b.GetRangeCount()) return false;
+  int32_t pa = 0, pb = 0, af = 0, al = 0, bf = 0, bl = 0;
+  while (a.GetNextRange(&pa, &af, &al)) {
+    if (!b.GetNextRange(&pb, &bf, &bl) || af != bf || al != bl) return false;
+  }
+  return true;
+}
+
 bool WritePairs(HyperFile* hf, const OwnedBlock<CellTablePair>& pairs) {
   if (!hf->WriteInt32(pairs.GetCount())) return false;
   for (int32_t i = 0; i < pairs.GetCount(); ++i)
@@ -351,19 +361,19 @@ void CellTableData::SetCursor(int32_t first, int32_t second) {
 bool CellTableData::SetRowSelection(const BaseSelect* selection) {
   ++changeCount_;
   if (!selection) {
-    rowSelection_.Clear();
+    rowSelection_.DeselectAll();
     return true;
   }
-  return rowSelection_.CopyFromBaseSelect(selection);
+  return rowSelection_.FromBaseSelect(selection);
 }
 
 bool CellTableData::SetCellSelection(const BaseSelect* selection) {
   ++changeCount_;
   if (!selection) {
-    cellSelection_.Clear();
+    cellSelection_.DeselectAll();
     return true;
   }
-  return cellSelection_.CopyFromBaseSelect(selection);
+  return cellSelection_.FromBaseSelect(selection);
 }
 
 // ---- value operations ----
@@ -420,9 +430,7 @@ bool CellTableData::Differs(const CellTableData& o) const {
     return true;
   if (!settings_.IsEqual(o.settings_)) return true;
   if ((link_ ? link_->GetTarget() : nullptr) != (o.link_ ? o.link_->GetTarget() : nullptr)) return true;
-  if (rowSelection_.GetCount() != o.rowSelection_.GetCount() || !rowSelection_.IsEqual(o.rowSelection_) ||
-      cellSelection_.GetCount() != o.cellSelection_.GetCount() || !cellSelection_.IsEqual(o.cellSelection_))
-    return true;
+  if (!SameSelection(rowSelection_, o.rowSelection_) || !SameSelection(cellSelection_, o.cellSelection_)) return true;
   for (int32_t i = 0; i < rows_.GetCount(); ++i) {
     const CellTableRow& a = *rows_.At(i);
     const CellTableRow& b = *o.rows_.At(i);
@@ -449,7 +457,7 @@ bool CellTableData::Write(HyperFile* hf) const {
   if (!hf->WriteInt32(cursor1_) || !hf->WriteInt32(cursor0_) || !hf->WriteInt32(anchor1_) ||
       !hf->WriteInt32(anchor0_))
     return false;
-  if (!hf->WriteSelection(rowSelection_) || !hf->WriteSelection(cellSelection_)) return false;
+  if (!hf->WritePagedSelect(rowSelection_) || !hf->WritePagedSelect(cellSelection_)) return false;
   for (int32_t i = 0; i < rows_.GetCount(); ++i) {
     const CellTableRow& r = *rows_.At(i);
     if (!hf->WriteInt32(r.id) || !hf->WriteInt32(r.flags) ||
@@ -479,7 +487,7 @@ bool CellTableData::Read(HyperFile* hf, int32_t level) {
   if (!hf->ReadInt32(&cursor1_) || !hf->ReadInt32(&cursor0_) || !hf->ReadInt32(&anchor1_) ||
       !hf->ReadInt32(&anchor0_))
     return false;
-  if (!hf->ReadSelection(&rowSelection_) || !hf->ReadSelection(&cellSelection_)) return false;
+  if (!hf->ReadPagedSelect(&rowSelection_) || !hf->ReadPagedSelect(&cellSelection_)) return false;
   if (rowCount < 0) return false;
   rows_.Free();
   for (int32_t i = 0; i < rowCount; ++i) {

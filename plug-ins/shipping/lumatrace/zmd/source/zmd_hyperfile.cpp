@@ -789,30 +789,23 @@ bool HyperFile::WriteArray(const void* data, int32_t type, int32_t stride, int32
   return true;
 }
 
-// The array value's element type and byte length, in the layout of the
-// file's version.
-bool HyperFile::ReadArrayHeader(uint8_t* storedType, int64_t* length) {
+bool HyperFile::ReadArray(void* data, int32_t type, int32_t stride, int32_t count) {
   if (!ExpectTag(kTagArray)) return false;
+  uint8_t storedType = 0;
+  int64_t length = 0;
   if (version_ <= 11903) {
     int32_t n = 0;
-    if (!file_.ReadUChar(storedType) || !file_.ReadInt32(&n)) return FileFailed();
-    *length = n;
+    if (!file_.ReadUChar(&storedType) || !file_.ReadInt32(&n)) return FileFailed();
+    length = n;
   } else {
     int32_t m = 0;
-    if (!file_.ReadInt32(&m) || !file_.ReadUChar(storedType)) return FileFailed();
+    if (!file_.ReadInt32(&m) || !file_.ReadUChar(&storedType)) return FileFailed();
     if (m != 0) {
-      *length = int64_t(m) - 1;
-    } else if (!file_.ReadInt64(length)) {
+      length = int64_t(m) - 1;
+    } else if (!file_.ReadInt64(&length)) {
       return FileFailed();
     }
   }
-  return true;
-}
-
-bool HyperFile::ReadArray(void* data, int32_t type, int32_t stride, int32_t count) {
-  uint8_t storedType = 0;
-  int64_t length = 0;
-  if (!ReadArrayHeader(&storedType, &length)) return false;
   int32_t storedSize = storedType <= kArrayFloat64 ? ElementSize(storedType) : 0;
   if (storedSize == 0 || length < 0 || length % storedSize != 0 || length / storedSize != count)
     return Fail(kHyperErrFormat);

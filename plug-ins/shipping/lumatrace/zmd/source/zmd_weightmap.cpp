@@ -502,7 +502,7 @@ bool WeightMap::CopyTo(WeightMap* d) const {
 bool WeightMap::Write(HyperFile* hf) const {
   ReadGuard g(&lock_);
   if (!ranges_.Write(hf) || !present_.Write(hf)) return false;
-  return !weights_ || WriteUInt16Values(hf, weights_, ranges_.GetTotal());
+  return !weights_ || hf->WriteInt16Values(weights_, ranges_.GetTotal());
 }
 
 bool WeightMap::Read(HyperFile* hf) {
@@ -515,18 +515,21 @@ bool WeightMap::Read(HyperFile* hf) {
   const int32_t total = ranges_.GetTotal();
   if (total == 0) return true;
   if (hf->IsVersionBefore11600()) {
-    void* block = nullptr;
-    int64_t size = 0;
-    if (!hf->ReadMemory(&block, &size) || size != int64_t(total) * 2) {
-      if (block) FreeMem(block);
+    int16_t* values = nullptr;
+    int32_t n = 0;
+    const bool ok = hf->ReadLegacyInt16Block(&values, &n);
+    weights_ = reinterpret_cast<uint16_t*>(values);
+    if (!ok || n != total) {
       Free();
       return false;
     }
-    weights_ = static_cast<uint16_t*>(block);
     return true;
   }
   int32_t n = 0;
-  if (!ReadUInt16Values(hf, &weights_, &n) || n != total) {
+  int16_t* values = nullptr;
+  const bool ok = hf->ReadInt16Values(&values, &n);
+  weights_ = reinterpret_cast<uint16_t*>(values);
+  if (!ok || n != total) {
     Free();
     return false;
   }

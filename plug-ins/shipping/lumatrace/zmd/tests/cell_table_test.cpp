@@ -310,38 +310,5 @@ TEST(CellTableTest, TheStoredFormAtEachLevel) {
   EXPECT_FALSE(fresh.t.Read(&shortIn.hf, 3));
 }
 
-TEST(CellTableTest, SelectionsAreStoredAsOneArrayAndCheckedWhenRead) {
-  SelectionData sel;
-  BaseSelect ranges;
-  ranges.SelectAll(2, 4);
-  ranges.Select(8);
-  ASSERT_TRUE(sel.CopyFromBaseSelect(&ranges));
-  Bytes s = WriteStream(0, [&](HyperFile& hf) { EXPECT_TRUE(hf.WriteSelection(sel)); });
-  // The array: tag 140, its byte length + 1, the int32 element type, 2 4 8 8.
-  const Bytes body = Body(s);
-  ASSERT_GE(body.size(), 6u);
-  EXPECT_EQ(body[0], 140);
-  EXPECT_EQ(body[5], kArrayInt32);
-  ReadStream in(s);
-  SelectionData back;
-  ASSERT_TRUE(in.hf.ReadSelection(&back));
-  EXPECT_TRUE(back.IsEqual(sel));
-  EXPECT_EQ(back.GetCount(), 4);
-  int32_t i = 0, first = 0, last = 0;
-  ASSERT_TRUE(back.NextRange(&i, &first, &last));
-  EXPECT_EQ(first, 2);
-  EXPECT_EQ(last, 4);
-  ASSERT_TRUE(back.NextRange(&i, &first, &last));
-  EXPECT_EQ(first, 8);
-  EXPECT_FALSE(back.NextRange(&i, &first, &last));
-
-  for (std::vector<int32_t> bad : {std::vector<int32_t>{5, 6, 1, 2}, {3, 2}, {-1, 4}, {1, 2, 3, 4}}) {
-    Bytes w = WriteStream(0, [&](HyperFile& hf) { hf.WriteArray(bad.data(), kArrayInt32, 4, int32_t(bad.size())); });
-    ReadStream r(w);
-    SelectionData x;
-    EXPECT_FALSE(r.hf.ReadSelection(&x)) << bad[0] << " " << bad[1];
-  }
-}
-
 }  // namespace
 }  // namespace tessera_test

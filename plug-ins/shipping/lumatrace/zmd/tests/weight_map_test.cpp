@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "tessera/BitArray.h"
+#include "tessera/BitArrays.h"
 #include "tessera/WeightMap.h"
 
 namespace tessera_test {
@@ -167,10 +167,10 @@ TEST(WeightMapTest, CopiesAndTheStoredForm) {
       hf.WriteInt32(0);
       hf.WriteInt32(int32_t(entries.size() / 3));
       hf.WriteArray(entries.data(), kArrayInt32, 4, int32_t(entries.size()));
-      BitArray present;
+      DynamicBitArray present;
       present.Write(&hf);
       std::vector<uint16_t> w(size_t(weights), 1);
-      WriteUInt16Values(&hf, w.data(), weights);
+      hf.WriteInt16Values(w.data(), weights);
     });
   };
   struct Bad {
@@ -193,42 +193,6 @@ TEST(WeightMapTest, CopiesAndTheStoredForm) {
   ReadStream r(good);
   WeightMap fine;
   EXPECT_TRUE(fine.Read(&r.hf));
-}
-
-TEST(BitArrayTest, SetClearAndTheStoredFormChecked) {
-  BitArray bits;
-  EXPECT_FALSE(bits.IsSet(0));
-  ASSERT_TRUE(bits.Set(70));
-  ASSERT_TRUE(bits.Set(3));
-  EXPECT_TRUE(bits.IsSet(70));
-  EXPECT_EQ(bits.GetSetCount(), 2u);
-  EXPECT_EQ(bits.GetHighest(), 70);
-  bits.Clear(70);
-  EXPECT_EQ(bits.GetHighest(), 3);
-  EXPECT_FALSE(bits.IsSet(70));
-  EXPECT_FALSE(bits.IsSet(-1));
-  ASSERT_TRUE(bits.Set(200));
-  Bytes s = WriteStream(0, [&](HyperFile& hf) { EXPECT_TRUE(bits.Write(&hf)); });
-  ReadStream in(s);
-  BitArray back;
-  ASSERT_TRUE(back.Read(&in.hf));
-  EXPECT_TRUE(back.IsSet(200));
-  EXPECT_TRUE(back.IsSet(3));
-  EXPECT_EQ(back.GetSetCount(), 2u);
-  // A header claiming a higher bit than the words hold is refused.
-  Bytes lie = WriteStream(0, [](HyperFile& hf) {
-    hf.WriteUInt32(64);
-    hf.WriteUInt32(1);
-    hf.WriteUInt32(1);
-    hf.WriteUInt32(1);
-    hf.WriteInt32(5000);
-    const uint32_t word = 1;
-    WriteUInt32Values(&hf, &word, 1);
-  });
-  ReadStream bad(lie);
-  BitArray refused;
-  EXPECT_FALSE(refused.Read(&bad.hf));
-  EXPECT_FALSE(refused.IsSet(4000));
 }
 
 TEST(WeightMapTest, ReadersBesideAWriter) {

@@ -12,7 +12,7 @@
 #include "tessera/Math.h"
 #include "tessera/Memory.h"
 #include "tessera/OwnedBlock.h"
-#include "tessera/SelectionData.h"
+#include "tessera/PagedSelect.h"
 
 namespace Tessera {
 
@@ -111,10 +111,10 @@ class CellTableData {
     *second = cursor1_;
   }
   void SetCursor(int32_t first, int32_t second);
-  bool GetRowSelection(BaseSelect* out) const { return rowSelection_.CopyToBaseSelect(out); }
+  bool GetRowSelection(BaseSelect* out) const { return rowSelection_.ToBaseSelect(out); }
   bool SetRowSelection(const BaseSelect* selection);
   int32_t GetRowSelectionCount() const { return rowSelection_.GetCount(); }
-  bool GetCellSelection(BaseSelect* out) const { return cellSelection_.CopyToBaseSelect(out); }
+  bool GetCellSelection(BaseSelect* out) const { return cellSelection_.ToBaseSelect(out); }
   bool SetCellSelection(const BaseSelect* selection);
   int32_t GetCellSelectionCount() const { return cellSelection_.GetCount(); }
   BaseContainer* GetSettings() { return &settings_; }
@@ -145,7 +145,7 @@ class CellTableData {
   int32_t changeCount_ = 0;
   int32_t tableFlags_ = 0;
   int32_t cursor0_ = -1, cursor1_ = -1, anchor0_ = -1, anchor1_ = -1;
-  SelectionData rowSelection_, cellSelection_;
+  PagedSelect rowSelection_, cellSelection_;
   BaseContainer settings_;
   BaseLink* link_ = nullptr;
 };

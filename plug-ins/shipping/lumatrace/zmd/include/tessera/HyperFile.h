@@ -15,7 +15,8 @@ class BaseDocument;
 class BaseContainer;
 class GeData;
 class TransArray;
-class SelectionData;
+class PagedSelect;
+struct Vector;
 
 // Four ASCII characters as the int32 the header stores them as.
 constexpr int32_t MakeIdent(char a, char b, char c, char d) {
@@ -154,9 +155,31 @@ class HyperFile : public LibraryObject {
   bool WriteContainer(const BaseContainer& c);
   bool ReadArray(void* data, int32_t elementType, int32_t stride, int32_t count);
   bool WriteArray(const void* data, int32_t elementType, int32_t stride, int32_t count);
-  // A selection as one int32 array of its ranges (first, last per range).
-  bool ReadSelection(SelectionData* selection);
-  bool WriteSelection(const SelectionData& selection);
+  // Counted arrays of numbers: int32 n (0 alone without values), then the
+  // typed array; vectors as three arrays, all x, all y, all z. Readers
+  // allocate the array (released with FreeMem; none for a count of 0);
+  // vectors and doubles of files older than 11600 come as blocks of singles.
+  bool WriteInt32Pair(int32_t a, int32_t b);
+  bool ReadInt32Pair(int32_t* a, int32_t* b);
+  bool WriteVectors(const Vector* values, int32_t count);
+  bool ReadVectors(Vector** values, int32_t* count);
+  bool WriteDoubles(const double* values, int32_t count);
+  bool ReadDoubles(double** values, int32_t* count);
+  bool WriteSingles(const float* values, int32_t count);
+  bool ReadSingles(float** values, int32_t* count);
+  bool WriteByteValues(const uint8_t* values, int32_t count);
+  bool ReadByteValues(uint8_t** values, int32_t* count);
+  bool WriteInt32Values(const int32_t* values, int32_t count);
+  bool ReadInt32Values(int32_t** values, int32_t* count);
+  bool WriteInt16Values(const int16_t* values, int32_t count);
+  bool WriteInt16Values(const uint16_t* values, int32_t count);
+  bool ReadInt16Values(int16_t** values, int32_t* count);
+  // Blocks of little-endian words in files older than 11600.
+  bool ReadLegacyInt32Block(int32_t** values, int32_t* count);
+  bool ReadLegacyInt16Block(int16_t** values, int32_t* count);
+  // A paged selection as the int32 values of its ranges (first, last, ...).
+  bool WritePagedSelect(const PagedSelect& selection);
+  bool ReadPagedSelect(PagedSelect* selection);
 
   // Reads the next tag byte, whatever it is (false at an error or the end).
   bool ReadChunkStart(uint8_t* tag);
@@ -221,7 +244,6 @@ class HyperFile : public LibraryObject {
   bool WriteRawFloat(double v);
   bool ReadLegacyContainer(BaseContainer* c, bool clearFirst);
   bool ReadLegacyCount(uint8_t tag, int32_t* n);
-  bool ReadArrayHeader(uint8_t* storedType, int64_t* length);
   template <typename T, typename ReadItem>
   bool ReadLegacyItems(int32_t items, int32_t storedItemBytes, T** data, int32_t* count, ReadItem read);
   void CountRead();

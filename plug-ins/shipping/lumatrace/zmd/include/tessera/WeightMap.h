@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "tessera/BitArray.h"
+#include "tessera/BitArrays.h"
 
 namespace Tessera {
 
@@ -104,7 +104,7 @@ class WeightMap {
   bool Read(HyperFile* hf);
 
   const IndexRangeList& GetRanges() const { return ranges_; }
-  const BitArray& GetPresent() const { return present_; }
+  const DynamicBitArray& GetPresent() const { return present_; }
 
  private:
   template <typename T>
@@ -117,7 +117,7 @@ class WeightMap {
   bool OpenLocked(int32_t count, bool fullRange);
   bool CloseLocked(bool apply);
 
-  BitArray present_;
+  DynamicBitArray present_;
   IndexRangeList ranges_;
   uint16_t* weights_ = nullptr;
   mutable int32_t lock_ = 0;
