@@ -6,8 +6,12 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "HostRoutines.h"
 #include "KXTest.h"
@@ -307,6 +311,36 @@ TEST(KXLocale, FileNamesAndEscapes) {
 }
 
 class KXHostValuesTest : public KXTest {};
+
+TEST_F(KXHostValuesTest, DebugLinesAreAppendedToTheChosenFile) {
+  // The fixed paths resolve below the working folder here: run in a fresh one.
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path sandbox =
+      std::filesystem::temp_directory_path() / ("kx-debug-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(sandbox / "c:" / "kx_scripts_temp");
+  std::filesystem::current_path(sandbox);
+  auto read = [&](const char* name) {
+    std::ifstream in(sandbox / "c:" / "kx_scripts_temp" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  kx_write_debug_line(TXString("first\n"));
+  kx_write_debug_line(TXString("no end "));
+  kx_write_debug_line(TXString("second\r"));
+  kx_write_debug_line(TXString(""));
+  kx_write_debug_line(TXString("\n"));  // an empty line
+  EXPECT_EQ(read("pidebug.txt"), "first\r\nno end second\r\n\r\n");  // the host ends lines with CR LF
+  kx_debug_file_switch() = 1;
+  kx_write_debug_line(TXString("dialog\n"));
+  kx_debug_file_switch() = 0;
+  EXPECT_EQ(read("dlgdebug.txt"), "dialog\r\n");
+  EXPECT_EQ(read("pidebug.txt"), "first\r\nno end second\r\n\r\n");  // the host ends lines with CR LF
+  // Without the folder nothing is written, and nothing fails.
+  std::filesystem::remove_all(sandbox / "c:");
+  kx_write_debug_line(TXString("lost\n"));
+  EXPECT_FALSE(std::filesystem::exists(sandbox / "c:"));
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(sandbox);
+}
 
 TEST_F(KXHostValuesTest, TypedVariablesUndoNamesAndObjects) {
   CallBackBlock* cb = gHostCallBack;

@@ -43,3 +43,12 @@ void kx_make_filename_legal(TXString& name);
 void kx_resolve_line_escapes(TXString& text);
 // Every percent sign doubled; cut to 999998 units.
 void kx_double_percent_signs(TXString& text);
+
+// KX debug files: "c:\\kx_scripts_temp\\pidebug.txt", or
+// "c:\\kx_scripts_temp\\dlgdebug.txt" while the switch word holds 1 (the
+// dialog-debug command sets it while it runs).
+int16_t& kx_debug_file_switch();
+// Appends the text to the chosen debug file: a text ending in a line feed or
+// carriage return as a line without that character, any other as it is.
+// Fails silently; an empty text writes nothing.
+void kx_write_debug_line(const TXString& text);

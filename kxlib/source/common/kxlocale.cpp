@@ -1,7 +1,10 @@
 // The user's decimal separator.
 #include "kx/kxlocale.h"
 
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "kx/kxerror.h"
 #include "kx/kxstringfiles.h"
@@ -128,4 +131,36 @@ void kx_double_percent_signs(TXString& text) {
   if (text.IsEmpty()) return;
   text.Replace(TXString("%"), TXString("%%"));
   if (text.GetLength() > 999998) text.Truncate(999998);
+}
+
+int16_t& kx_debug_file_switch() {
+  static int16_t word = 0;
+  return word;
+}
+
+void kx_write_debug_line(const TXString& text) {
+  if (text.IsEmpty()) return;
+  const char* path = kx_debug_file_switch() == 1 ? "c:\\kx_scripts_temp\\dlgdebug.txt"
+                                                  : "c:\\kx_scripts_temp\\pidebug.txt";
+  auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  auto out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
+  if (!file || !out) return;
+  file->Set(TXString(path));
+  bool exists = false;
+  file->ExistsOnDisk(exists);
+  // An existing file is written on at its end, a missing one created.
+  if ((exists ? out->OpenWrite(file.Get(), true, false) : out->OpenNewWrite(file.Get())) != 0) return;
+  const size_t n = text.GetLength();
+  const char16_t last = text.GetAt(n - 1);
+  if (last == u'\n' || last == u'\r') {
+    TXString line = text;
+    line.Truncate(n - 1);
+    if (line.IsEmpty())
+      out->WriteNewLine();
+    else
+      out->WriteStringLine(line);
+  } else {
+    out->WriteString(text, 0);
+  }
+  out->Close();
 }
