@@ -103,6 +103,19 @@ TEST(KXStrings, PascalAndCStringsKeepTheirLimits) {
   EXPECT_EQ(p[0], 3);
   kx_to_pstring(TXString(std::string(254, 'y')), p);
   EXPECT_EQ(p[0], 0);  // 254 units or more give an empty string
+  // Recoding: Mac Roman 0x8A (a umlaut) becomes the two UTF-8 bytes C3 A4;
+  // UTF-8 is left alone; a string of 254 units is emptied.
+  unsigned char mac[256] = {3, 'a', 0x8A, 'b'};
+  kx_recode_pstring(mac, kTXEncodingMac);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(mac + 1), mac[0]), "a\xC3\xA4" "b");
+  unsigned char utf8[256] = {2, 0xC3, 0xA4};
+  kx_recode_pstring(utf8, kTXEncodingUTF8);
+  EXPECT_EQ(utf8[0], 2);
+  unsigned char full[256];
+  full[0] = 254;
+  std::memset(full + 1, 'w', 254);
+  kx_recode_pstring(full, kTXEncodingMac);
+  EXPECT_EQ(full[0], 0);
   unsigned char q[256] = {3, 'a', 'b', 'c'};
   kx_pstr_append_cstr(q, "de");
   EXPECT_EQ(q[0], 5);

@@ -69,6 +69,9 @@ void kx_cstr_to_string(const char* t, TXString& s);
 void kx_string_from_pstring(TXString& s, const unsigned char* t);
 void kx_pstring_to_string(const unsigned char* t, TXString& s);
 void kx_to_pstring(const TXString& s, unsigned char* out);
+// A Pascal string in another encoding rewritten as UTF-8; emptied when it
+// has 254 units or more. UTF-8 (3) is left as it is.
+void kx_recode_pstring(unsigned char* buffer, int32_t encoding);
 void kx_string_to_pstring(unsigned char* out, const TXString& s);
 // False when the text had to be cut (238 units and "  !!truncated!!").
 bool kx_to_pstring_truncated(const TXString& s, unsigned char* out);

@@ -221,6 +221,13 @@ void kx_to_pstring(const TXString& s, unsigned char* out) {
   out[0] = 0;
   if (s.GetLength() < 254) s.CopyIntoPascal(out, 255, kTXEncodingUTF8);
 }
+void kx_recode_pstring(unsigned char* buffer, int32_t encoding) {
+  if (!buffer || encoding == kTXEncodingUTF8) return;
+  // Read in the given encoding, written back as UTF-8 (or emptied, as
+  // kx_to_pstring does, when it would not fit).
+  const TXString text(buffer, static_cast<TXStringEncoding>(encoding));
+  kx_to_pstring(text, buffer);
+}
 void kx_string_to_pstring(unsigned char* out, const TXString& s) {
   if (out) s.CopyIntoPascal(out, 255, kTXEncodingUTF8);
 }
