@@ -97,6 +97,7 @@ TEST_F(KXBoundsTest, DuplicateVerticesKeepTheirFirstOccurrence) {
 }  // namespace
 }  // namespace kxtest
 
+#include "kx/kxhostvars.h"
 #include "kx/kxobjecttypes.h"
 
 namespace kxtest {
@@ -130,6 +131,48 @@ TEST_F(KXBoundsTest, TypeTraitsSubtypesAndDeepTests) {
 
 namespace kxtest {
 namespace {
+
+TEST_F(KXBoundsTest, VariableEightHundredIndexedHandlesAndTheLayerScope) {
+  Object& pio = doc().NewObject(kParametricNode);
+  KDObjectHandle plugin = Document::HandleOf(pio.id);
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 1));
+  EXPECT_FALSE(kx_object_variable_800(plugin));
+  ASSERT_TRUE(kx_set_object_variable_bool(cb(), plugin, 800, true));
+  ASSERT_TRUE(kx_set_object_variable_bool(cb(), line, 800, true));
+  EXPECT_TRUE(kx_object_variable_800(plugin));
+  EXPECT_FALSE(kx_object_variable_800(line));  // only plug-in objects
+  EXPECT_FALSE(kx_object_variable_800(nullptr));
+
+  kx_indexed_handle entry;
+  EXPECT_EQ(entry.index, -1);
+  entry.set(line, 4);
+  EXPECT_EQ(entry.handle, line);
+  EXPECT_EQ(entry.index, 4);
+  entry.reset();
+  EXPECT_EQ(entry.handle, nullptr);
+  EXPECT_EQ(entry.index, -1);
+
+  KDObjectHandle first = JD_GetActiveLayer(cb());
+  KDObjectHandle second = Document::HandleOf(doc().NewLayer(u"Second").id);
+  kx_layer_units_scope scope;
+  EXPECT_EQ(scope.scale(), 1.0);
+  scope.activate_layer(cb(), second);
+  EXPECT_EQ(JD_GetActiveLayer(cb()), second);
+  EXPECT_EQ(scope.previous_layer(), first);
+  EXPECT_EQ(scope.scale(), 1000);
+  // Millimetre documents: 25.4 units per inch / 0.0254 / 1000 = 1.
+  EXPECT_NEAR(scope.units_per_mm(), 1.0, 1e-12);
+  scope.activate_layer(cb(), second);  // the same layer: nothing
+  EXPECT_EQ(scope.previous_layer(), first);
+  scope.restore_layer(cb());
+  EXPECT_EQ(JD_GetActiveLayer(cb()), first);
+  scope.reset();
+  EXPECT_EQ(scope.layer(), nullptr);
+  EXPECT_EQ(scope.units_per_mm(), 1.0);
+  scope.activate_layer(cb(), nullptr);  // no layer: nothing made active
+  EXPECT_EQ(JD_GetActiveLayer(cb()), first);
+  EXPECT_EQ(scope.scale(), 1.0);
+}
 
 TEST_F(KXBoundsTest, LayerTextsAndNameLookups) {
   KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 1));

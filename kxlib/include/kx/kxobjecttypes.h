@@ -64,3 +64,43 @@ KDObjectHandle kx_get_layer_by_name(CallBackBlock* ctx, const TXString& name);
 bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name);
 // The last selected object met walking the document, or null.
 KDObjectHandle kx_find_selected_object(CallBackBlock* ctx);
+
+// For a plug-in object (86) its object variable 800 read as a boolean;
+// false for every other object.
+bool kx_object_variable_800(KDObjectHandle object);
+
+// An index with the handle it belongs to.
+struct kx_indexed_handle {
+  int32_t index = -1;
+  KDObjectHandle handle = nullptr;
+  void set(KDObjectHandle h, int32_t i) {
+    handle = h;
+    index = i;
+  }
+  void reset() {
+    index = -1;
+    handle = nullptr;
+  }
+};
+
+// Makes a layer active for a while, with the scale and document units per
+// millimetre of work on it; restore_layer makes the previous layer active
+// again.
+class kx_layer_units_scope {
+ public:
+  void activate_layer(CallBackBlock* ctx, KDObjectHandle layer);
+  void update_factors(CallBackBlock* ctx);
+  void restore_layer(CallBackBlock* ctx);
+  void reset() { *this = kx_layer_units_scope(); }
+
+  KDObjectHandle layer() const { return layer_; }
+  KDObjectHandle previous_layer() const { return previous_; }
+  double scale() const { return scale_; }
+  double units_per_mm() const { return unitsPerMm_; }
+
+ private:
+  KDObjectHandle layer_ = nullptr;
+  KDObjectHandle previous_ = nullptr;
+  double scale_ = 1.0;
+  double unitsPerMm_ = 1.0;
+};

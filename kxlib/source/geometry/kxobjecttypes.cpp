@@ -2,6 +2,7 @@
 #include "kx/kxobjecttypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "CFormatString.h"
@@ -11,7 +12,9 @@
 #include "TaggedValueRecord.h"
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxunit.h"
 
 namespace {
 
@@ -259,4 +262,30 @@ KDObjectHandle kx_find_selected_object(CallBackBlock* ctx) {
       },
       &search);
   return search.selected;
+}
+
+bool kx_object_variable_800(KDObjectHandle object) {
+  if (!object || !gSDK || gSDK->GetObjectType(object) != 86) return false;
+  return kx_get_object_variable_bool(gHostCallBack, object, 800);
+}
+
+void kx_layer_units_scope::activate_layer(CallBackBlock* ctx, KDObjectHandle layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  previous_ = JD_GetActiveLayer(ctx);
+  if (!layer) return;
+  if (previous_ != layer) JD_SetActiveLayer(ctx, layer);
+  update_factors(ctx);
+}
+
+void kx_layer_units_scope::update_factors(CallBackBlock* ctx) {
+  scale_ = kx_scale_by_1000(1.0);
+  if (std::fabs(scale_) < 1e-10) return;
+  kxunit units;
+  units.load_document_units(ctx);
+  unitsPerMm_ = units.get_units_per_inch() / 0.0254 * (1 / scale_);
+}
+
+void kx_layer_units_scope::restore_layer(CallBackBlock* ctx) {
+  if (previous_ && previous_ != JD_GetActiveLayer(ctx)) JD_SetActiveLayer(ctx, previous_);
 }
