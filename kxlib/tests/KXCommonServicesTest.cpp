@@ -325,6 +325,57 @@ TEST(KXLocale, FileNamesAndEscapes) {
 
 class KXHostValuesTest : public KXTest {};
 
+TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
+  CallBackBlock* cb = gHostCallBack;
+  TXString text;
+  kx_format_area(cb, -1, text, false);
+  EXPECT_TRUE(text.IsEmpty());
+  kx_format_area(cb, 2.5, text, false);
+  EXPECT_FALSE(text.IsEmpty());
+  // Metres in the millimetre document: 1.25 m is 1250.
+  kx_format_metres(cb, 1.25, text);
+  EXPECT_EQ(U(text).rfind("1250", 0), 0u) << U(text);
+  TXString second;
+  kx_format_metres_choice(cb, 1.25, false, second);
+  TXString alsoSecond;
+  kx_format_metres_second(cb, 1.25, alsoSecond);
+  EXPECT_EQ(U(second), U(alsoSecond));
+
+  // The first preference of a differing pair takes the second's value for
+  // the call and gets its own back afterwards; equal pairs are not written.
+  kx_set_host_variable_short(162, 1, true);
+  kx_set_host_variable_short(169, 3, true);
+  kx_set_host_variable_short(171, 2, true);
+  kx_set_host_variable_short(172, 2, true);
+  ASSERT_EQ(kx_get_preference_short(cb, 169), 3);
+  std::vector<std::pair<int16_t, int16_t>> writes;  // number, short value
+  int16_t during162 = 0;
+  auto previous = *host.SDK().Get<YDFC::SDKOps::SetHostVariable>();
+  host.SDK().On<YDFC::SDKOps::SetHostVariable>([&](short number, const void* value) {
+    writes.emplace_back(number, number == 9871 ? int16_t(*static_cast<const uint8_t*>(value))
+                                               : *static_cast<const int16_t*>(value));
+    return previous(number, value);
+  });
+  auto format = *host.SDK().Get<YDFC::SDKOps::FormatDimension>();
+  host.SDK().On<YDFC::SDKOps::FormatDimension>([&](double v, TXString& out) {
+    during162 = kx_get_preference_short(cb, 162);
+    format(v, out);
+  });
+  kx_format_dimension_alt_units(cb, 12.5, text);
+  EXPECT_FALSE(text.IsEmpty());
+  EXPECT_EQ(during162, 3);  // the second's value while formatting
+  EXPECT_EQ(kx_get_preference_short(cb, 162), 1);
+  EXPECT_EQ(kx_get_preference_short(cb, 171), 2);
+  // 162 set to 3 and back to 1, each inside the 9871 bracket; 171 untouched.
+  EXPECT_EQ(writes, (std::vector<std::pair<int16_t, int16_t>>{
+                        {9871, 1}, {162, 3}, {9871, 0}, {9871, 1}, {162, 1}, {9871, 0}}));
+  writes.clear();
+  kx_format_dimension_alt_dual(cb, 12.5, text);  // always both, equal or not
+  ASSERT_EQ(writes.size(), 12u);
+  EXPECT_EQ(writes[1].first, 212);
+  EXPECT_EQ(writes[4].first, 221);
+}
+
 TEST_F(KXHostValuesTest, DebugLinesAreAppendedToTheChosenFile) {
   // The fixed paths resolve below the working folder here: run in a fresh one.
   const std::filesystem::path here = std::filesystem::current_path();

@@ -30,3 +30,15 @@ bool kx_is_expression(const TXString& text);
 // Lengths in document units through the host's dimension formatter; a
 // negative length gives an empty text.
 void kx_format_length(CallBackBlock* cb, double value, TXString& out, bool useFirstPrecision);
+// Areas in the document's area unit and precision; negative gives empty.
+void kx_format_area(CallBackBlock* cb, double value, TXString& out, bool useFirstPrecision);
+// Lengths given in metres, in document units with the first or the second
+// precision.
+void kx_format_metres(CallBackBlock* cb, double metres, TXString& out);
+void kx_format_metres_second(CallBackBlock* cb, double metres, TXString& out);
+void kx_format_metres_choice(CallBackBlock* cb, double metres, bool first, TXString& out);
+// The host's dimension text while the preference pairs (162, 169),
+// (171, 172), (188, 189) that differ have their first taken from the second;
+// the dual form sets 212 from 219 and 221 from 222. Restored afterwards.
+void kx_format_dimension_alt_units(CallBackBlock* cb, double value, TXString& out);
+void kx_format_dimension_alt_dual(CallBackBlock* cb, double value, TXString& out);

@@ -1,8 +1,14 @@
 // Number texts with decimals, separators and the document's zero settings.
 #include "kx/kxvalueformat.h"
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxcoord.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxunit.h"
@@ -150,4 +156,58 @@ void kx_format_length(CallBackBlock*, double value, TXString& out, bool useFirst
   units.load_document_units();
   if (useFirstPrecision) units.mirror_unit_settings();
   units.format_dimension(value, out);
+}
+
+void kx_format_area(CallBackBlock*, double value, TXString& out, bool useFirstPrecision) {
+  out.Clear();
+  if (value < 0) return;
+  kxunit units;
+  units.load_document_units();
+  if (useFirstPrecision) units.mirror_unit_settings();
+  units.select_area_unit();
+  units.format_value(out, value, 11);
+}
+
+void kx_format_metres_choice(CallBackBlock* cb, double metres, bool first, TXString& out) {
+  out.Clear();
+  KXXCoord length;
+  length.set_metres(metres);
+  length.snap_integral();
+  length.format(cb, first, out);
+}
+void kx_format_metres(CallBackBlock* cb, double metres, TXString& out) { kx_format_metres_choice(cb, metres, true, out); }
+void kx_format_metres_second(CallBackBlock* cb, double metres, TXString& out) {
+  kx_format_metres_choice(cb, metres, false, out);
+}
+
+namespace {
+
+// Formats with some preferences changed for the while, each written (and
+// put back) through the bracket of variable 9871.
+void FormatWithPreferences(CallBackBlock* cb, double value, TXString& out,
+                           std::initializer_list<std::pair<int16_t, int16_t>> pairs, bool always) {
+  struct Changed {
+    int16_t preference;
+    int16_t old;
+  };
+  std::vector<Changed> changed;
+  for (auto [first, second] : pairs) {
+    const int16_t a = kx_get_preference_short(cb, first), b = kx_get_preference_short(cb, second);
+    if (!always && a == b) continue;
+    kx_set_host_variable_short(first, b, true);
+    changed.push_back({first, a});
+  }
+  out.Clear();
+  if (gSDK) gSDK->FormatDimension(value, out);
+  for (const Changed& c : changed) kx_set_host_variable_short(c.preference, c.old, true);
+}
+
+}  // namespace
+
+void kx_format_dimension_alt_units(CallBackBlock* cb, double value, TXString& out) {
+  FormatWithPreferences(cb, value, out, {{162, 169}, {171, 172}, {188, 189}}, false);
+}
+
+void kx_format_dimension_alt_dual(CallBackBlock* cb, double value, TXString& out) {
+  FormatWithPreferences(cb, value, out, {{212, 219}, {221, 222}}, true);
 }

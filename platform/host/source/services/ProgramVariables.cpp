@@ -36,6 +36,8 @@ constexpr ProgramVariable kVariables[] = {
     {180, K::Real, 16387.064, nullptr, 8},    // volume units per cubic inch
     {182, K::Text, 0, u"mm\u00B3", 0},        // volume unit mark
     {183, K::Int32, 2, nullptr, 4},           // volume precision
+    {188, K::Int32, 0, nullptr, 4},
+    {189, K::Int32, 0, nullptr, 4},
     {191, K::Bool, 0, nullptr, 1},
     {193, K::Int32, 2, nullptr, 4},
     {194, K::Int32, 2, nullptr, 4},
@@ -47,6 +49,8 @@ constexpr ProgramVariable kVariables[] = {
     {215, K::Bool, 1, nullptr, 1},
     {218, K::Bool, 0, nullptr, 1},
     {219, K::Int32, 2, nullptr, 4},
+    {221, K::Int32, 0, nullptr, 4},
+    {222, K::Int32, 0, nullptr, 4},
     {223, K::Bool, 0, nullptr, 1},
     {227, K::Bool, 0, nullptr, 1},
     {406, K::Int64, 0, nullptr, 8},
