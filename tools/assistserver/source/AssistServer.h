@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,20 @@ class CDataIODevice : public IDataIO {
 
  private:
   QIODevice* device_;
+};
+
+// Carries tasks into another thread (see RunIn in Server.cpp); deletes
+// itself once it has run them.
+class TaskPump : public QObject {
+  Q_OBJECT
+ public:
+  void Push(std::function<void()> task);
+ public slots:
+  void drain();
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
 };
 
 class MainCommandExecutor : public QObject {

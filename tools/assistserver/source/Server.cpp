@@ -3,9 +3,21 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <cstring>
+#include <future>
 #include <new>
 
 #include "AssistServer.h"
+
+// Qt orders the delivery of an event before the slot runs; the thread
+// checker cannot see that inside Qt, so it is told.
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#define YD_HANDED_OVER(p) __tsan_release(p)
+#define YD_TAKEN_OVER(p) __tsan_acquire(p)
+#else
+#define YD_HANDED_OVER(p) ((void)(p))
+#define YD_TAKEN_OVER(p) ((void)(p))
+#endif
 
 namespace YardlowAssistant::Server {
 
@@ -21,18 +33,52 @@ std::string NewToken() {
 }
 
 // Runs f in the thread of object and waits for it; false when it could not
-// be delivered.
+// be delivered. The task travels through a queue of our own under a mutex
+// and its end is a promise, so every hand-over between the host's thread
+// and the serving thread is one the thread checker sees; Qt only wakes the
+// serving thread.
 template <typename F>
 bool RunIn(QObject* object, F f) {
-  if (object->thread() == QThread::currentThread()) {
+  QThread* target = object->thread();
+  if (target == QThread::currentThread()) {
     f();
     return true;
   }
-  if (!object->thread()->isRunning()) return false;
-  return QMetaObject::invokeMethod(object, f, Qt::BlockingQueuedConnection);
+  if (!target->isRunning()) return false;
+  std::promise<void> done;
+  std::future<void> ready = done.get_future();
+  auto* pump = new TaskPump;
+  pump->Push([&] {
+    f();
+    done.set_value();
+  });
+  pump->moveToThread(target);
+  YD_HANDED_OVER(pump);
+  if (!QMetaObject::invokeMethod(pump, "drain", Qt::QueuedConnection)) {
+    delete pump;
+    return false;
+  }
+  ready.wait();
+  return true;
 }
 
 }  // namespace
+
+void TaskPump::Push(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tasks_.push_back(std::move(task));
+}
+
+void TaskPump::drain() {
+  YD_TAKEN_OVER(this);
+  std::deque<std::function<void()>> tasks;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks.swap(tasks_);
+  }
+  for (auto& t : tasks) t();
+  delete this;
+}
 
 MainCommandExecutor::MainCommandExecutor() { qRegisterMetaType<SocketWorker*>("YardlowAssistant::Server::SocketWorker*"); }
 
@@ -240,8 +286,7 @@ void CServerApp::Shutdown() {
     // The application comes back to this thread before its thread ends, so
     // both are released here once nothing runs in them.
     QThread* here = QThread::currentThread();
-    if (t->isRunning())
-      QMetaObject::invokeMethod(app, [app, here] { app->moveToThread(here); }, Qt::BlockingQueuedConnection);
+    RunIn(app, [app, here] { app->moveToThread(here); });
     disconnect(t, nullptr, t, nullptr);
     t->quit();
     t->wait();
