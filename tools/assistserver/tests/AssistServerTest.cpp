@@ -297,6 +297,21 @@ TEST(Addresses, LocalIPv4AddressesLastInterfaceFirst) {
   EXPECT_EQ(CopyOut("192.168.1.10", buffer, 0), 12u);
 }
 
+TEST(Application, OneApplicationHeldAtATime) {
+  CServerApp& holder = CServerApp::Instance();
+  QCoreApplication* app = holder.Application();
+  ASSERT_NE(app, nullptr);
+  EXPECT_TRUE(holder.ownsApplication);
+  EXPECT_EQ(QThread::currentThread()->objectName().toStdString(), "Qt-Plugin Event Loop");
+  EXPECT_NE(app->thread(), QThread::currentThread());  // served by the library's own thread
+  holder.CreateApplication();
+  EXPECT_EQ(holder.Application(), app);
+  holder.SetApplication(reinterpret_cast<QCoreApplication*>(0x1234));
+  EXPECT_EQ(holder.Application(), app);
+  EXPECT_EQ(holder.Exec(), 0);
+  holder.ProcessEvents();
+}
+
 TEST(Tokens, RandomPerStartUnlessConfigured) {
   IServer* s = NewServer();
   EXPECT_EQ(Token(s), "");

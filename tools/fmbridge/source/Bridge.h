@@ -87,8 +87,9 @@ std::string CatalogFolderResult(const std::string& moduleFolder);
 bool MatchHostWindow(const char* title);
 bool ActivateHostWindow();
 
-// Strings resources behind LoadStringW.
-int LoadResourceString(uint32_t id, char16_t* buffer, int capacity);
+// The module's string resources, read as the system call reads them (the
+// table is compiled in; instance names the module and is not needed).
+int LoadStringW(void* instance, uint32_t id, char16_t* buffer, int capacity);
 
 // The exchange pass.
 struct ImageParameter {

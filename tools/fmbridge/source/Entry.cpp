@@ -20,7 +20,7 @@ FMQuadChar* PluginId() { return Fm(FM_QuadChar_Constructor2, 'Y', 'a', 'r', 'd')
 // the first "(".
 void LoadFunctionText(uint32_t id, FMText* text, bool cut) {
   char16_t buffer[1024] = {};
-  LoadResourceString(id, buffer, 1024);
+  LoadStringW(CallRecord() ? reinterpret_cast<void*>(CallRecord()->instanceID) : nullptr, id, buffer, 1024);
   Fm(FM_Text_AssignUnicode, text, reinterpret_cast<const uint16_t*>(buffer));
   if (!cut) return;
   OwnText paren(Fm(FM_Text_Constructor1));
@@ -163,10 +163,10 @@ void GetPluginString(FMX_ExternCallStruct* record) {
   if (!buffer || capacity <= 0) return;
   switch (record->parm1) {
     case 128:
-      LoadResourceString(1, buffer, capacity);
+      LoadStringW(reinterpret_cast<void*>(record->instanceID), 1, buffer, capacity);
       break;
     case 129:
-      LoadResourceString(2, buffer, capacity);
+      LoadStringW(reinterpret_cast<void*>(record->instanceID), 2, buffer, capacity);
       break;
     case 131: {
       static const char16_t kOptions[] = u"Yard1nnYnnn";  // 11 characters and the zero

@@ -29,7 +29,7 @@ constexpr StringResource kStrings[] = {
 
 // Copies at most capacity - 1 characters and a terminating zero; answers
 // the number of characters copied (0 for an unknown id, with an empty text).
-int LoadResourceString(uint32_t id, char16_t* buffer, int capacity) {
+int LoadStringW(void* instance, uint32_t id, char16_t* buffer, int capacity) {
   if (!buffer || capacity <= 0) return 0;
   buffer[0] = 0;
   for (const StringResource& s : kStrings) {

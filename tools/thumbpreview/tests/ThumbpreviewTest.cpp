@@ -421,6 +421,54 @@ TEST_F(Preview, NoPictureShowsTheMessage) {
   EXPECT_EQ(ops[1].rect.right, 300);
 }
 
+// A site that offers the frame interface and counts accelerators.
+class Site : public IPreviewHandlerFrame {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || (offersFrame && iid == IID_IPreviewHandlerFrame)) {
+      *out = static_cast<IPreviewHandlerFrame*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++count; }
+  ULONG Release() override { return --count; }
+  HRESULT GetWindowContext(void*) override { return E_NOTIMPL; }
+  HRESULT TranslateAccelerator(MSG*) override {
+    ++accelerators;
+    return S_OK;
+  }
+  bool offersFrame = true;
+  ULONG count = 0;
+  int accelerators = 0;
+};
+
+TEST_F(Preview, SiteAndFrame) {
+  IObjectWithSite* withSite = nullptr;
+  handler->QueryInterface(IID_IObjectWithSite, reinterpret_cast<void**>(&withSite));
+  void* out = reinterpret_cast<void*>(0x1);
+  EXPECT_EQ(withSite->GetSite(IID_IUnknown, &out), E_FAIL);
+  EXPECT_EQ(out, nullptr);
+  Site site;
+  EXPECT_EQ(withSite->SetSite(&site), S_OK);
+  EXPECT_EQ(site.count, 2u);  // the site and its frame
+  MSG m;
+  EXPECT_EQ(handler->TranslateAccelerator(&m), S_OK);
+  EXPECT_EQ(site.accelerators, 1);
+  ASSERT_EQ(withSite->GetSite(IID_IUnknown, &out), S_OK);
+  static_cast<IUnknown*>(out)->Release();
+  Site plain;
+  plain.offersFrame = false;
+  withSite->SetSite(&plain);
+  EXPECT_EQ(site.count, 0u);
+  EXPECT_EQ(handler->TranslateAccelerator(&m), S_FALSE);
+  withSite->SetSite(nullptr);
+  EXPECT_EQ(plain.count, 0u);
+  withSite->Release();
+}
+
 TEST(Registration, ScriptsAndNotification) {
   ydwin32::RegClear();
   ydwin32::ClearChangeNotices();
