@@ -148,6 +148,7 @@ inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD SS_NOTIFY = 0x00000100;
 inline constexpr int CW_USEDEFAULT = int(0x80000000);
 inline constexpr int GWLP_WNDPROC = -4;
+inline constexpr int GWLP_USERDATA = -21;
 inline constexpr int GWLP_ID = -12;
 inline constexpr int GWL_STYLE = -16;
 
@@ -182,7 +183,51 @@ inline constexpr int LOGPIXELSY = 90;
 inline constexpr UINT DST_ICON = 0x0003;
 inline constexpr int WHEEL_DELTA = 120;
 
+using ATOM = uint16_t;
+struct WNDCLASSW {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0;
+  HINSTANCE hInstance = nullptr;
+  HICON hIcon = nullptr;
+  void* hCursor = nullptr;
+  HBRUSH hbrBackground = nullptr;
+  LPCWSTR lpszMenuName = nullptr;
+  LPCWSTR lpszClassName = nullptr;
+};
+// What WM_CREATE's lParam points to.
+struct CREATESTRUCTW {
+  void* lpCreateParams = nullptr;
+  HINSTANCE hInstance = nullptr;
+  HMENU hMenu = nullptr;
+  HWND hwndParent = nullptr;
+  int cy = 0;
+  int cx = 0;
+  int y = 0;
+  int x = 0;
+  LONG style = 0;
+  LPCWSTR lpszName = nullptr;
+  LPCWSTR lpszClass = nullptr;
+  DWORD dwExStyle = 0;
+};
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+inline constexpr UINT WM_SIZING = 532;
+inline constexpr DWORD WS_EX_COMPOSITED = 0x02000000;
+
 // The calls.
+// Window classes: a window made with a registered class name gets the
+// class's procedure.
+YDWIN32_API ATOM RegisterClassW(const WNDCLASSW* windowClass);
+YDWIN32_API BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+YDWIN32_API BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+YDWIN32_API BOOL ShowWindow(HWND window, int command);
+YDWIN32_API HWND SetParent(HWND window, HWND parent);
 YDWIN32_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                                  int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 YDWIN32_API BOOL DestroyWindow(HWND window);

@@ -18,6 +18,7 @@ struct HWND__ {
   HWND parent = nullptr;
   int id = 0;
   WNDPROC procedure = nullptr;
+  LONG_PTR userData = 0;
   std::vector<HWND> children;
   ydwin32::ToolTipState tip;
 };
@@ -40,6 +41,7 @@ struct WindowState {
   HWND focus = nullptr;
   std::set<std::u16string> failing;
   std::vector<ydwin32::DrawStateCall> drawStates;
+  std::map<std::u16string, WNDPROC> classes;  // registered window classes
 };
 
 WindowState& State() {
@@ -112,7 +114,7 @@ HWND Deepest(HWND w, POINT screen) {
 }  // namespace
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE, void*) {
+                     int height, HWND parent, HMENU menu, HINSTANCE, void* param) {
   WindowState& s = State();
   std::u16string cls = className ? className : u"";
   if (s.failing.count(cls)) return nullptr;
@@ -131,14 +133,26 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   w->parent = parent;
   // A child's menu argument is its control ID.
   if (style & WS_CHILD) w->id = int(reinterpret_cast<intptr_t>(menu));
-  w->procedure = cls == TOOLTIPS_CLASSW ? &ToolTipProcedure : &DefWindowProcW;
+  auto registered = s.classes.find(cls);
+  w->procedure = cls == TOOLTIPS_CLASSW          ? &ToolTipProcedure
+                 : registered != s.classes.end() ? registered->second
+                                                 : &DefWindowProcW;
   if (cls == TOOLTIPS_CLASSW) {
     w->tip.exists = true;
     s.toolTips.push_back(w);
   }
   if (parent) parent->children.push_back(w);
   s.windows.insert(w);
-  SendMessageW(w, WM_CREATE, 0, 0);
+  CREATESTRUCTW create;
+  create.lpCreateParams = param;
+  create.hwndParent = parent;
+  create.cx = width;
+  create.cy = height;
+  create.x = x;
+  create.y = y;
+  create.style = LONG(style);
+  create.dwExStyle = exStyle;
+  SendMessageW(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
   return w;
 }
 
@@ -187,6 +201,8 @@ LONG_PTR GetWindowLongPtrW(HWND w, int index) {
       return LONG_PTR(w->style);
     case GWLP_ID:
       return w->id;
+    case GWLP_USERDATA:
+      return w->userData;
     default:
       return 0;
   }
@@ -204,6 +220,9 @@ LONG_PTR SetWindowLongPtrW(HWND w, int index, LONG_PTR value) {
       break;
     case GWLP_ID:
       w->id = int(value);
+      break;
+    case GWLP_USERDATA:
+      w->userData = value;
       break;
     default:
       return 0;
@@ -362,3 +381,51 @@ void DestroyAllWindows() {
 }
 
 }  // namespace ydwin32
+
+ATOM RegisterClassW(const WNDCLASSW* windowClass) {
+  if (!windowClass || !windowClass->lpszClassName) return 0;
+  auto& classes = State().classes;
+  std::u16string name = windowClass->lpszClassName;
+  if (classes.count(name)) return 0;  // the class exists already
+  classes[name] = windowClass->lpfnWndProc ? windowClass->lpfnWndProc : &DefWindowProcW;
+  return ATOM(classes.size());
+}
+
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+  if (!className) return FALSE;
+  return State().classes.erase(std::u16string(className)) ? TRUE : FALSE;
+}
+
+BOOL SetWindowPos(HWND w, HWND, int x, int y, int cx, int cy, UINT flags) {
+  if (!Valid(w)) return FALSE;
+  RECT& r = w->rect;
+  if (!(flags & SWP_NOMOVE)) {
+    LONG width = r.right - r.left, height = r.bottom - r.top;
+    r = RECT{x, y, x + width, y + height};
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    r.right = r.left + cx;
+    r.bottom = r.top + cy;
+  }
+  return TRUE;
+}
+
+BOOL ShowWindow(HWND w, int command) {
+  if (!Valid(w)) return FALSE;
+  BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  if (command == SW_HIDE) w->style &= ~WS_VISIBLE;
+  else w->style |= WS_VISIBLE;
+  return was;
+}
+
+HWND SetParent(HWND w, HWND parent) {
+  if (!Valid(w) || (parent && !Valid(parent))) return nullptr;
+  HWND old = w->parent;
+  if (old) {
+    auto& siblings = old->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+  }
+  w->parent = parent;
+  if (parent) parent->children.push_back(w);
+  return old;
+}

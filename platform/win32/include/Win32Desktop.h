@@ -1,0 +1,25 @@
+// The top-level windows of other programs on the desktop, as a program that
+// looks for them sees them: a list a test or a driver sets, enumerated in
+// its order, with narrow titles and a foreground switch that can refuse.
+#pragma once
+
+#include <string>
+
+#include "Win32Window.h"
+
+using WNDENUMPROC = BOOL (*)(HWND window, LPARAM data);
+
+YDWIN32_API BOOL EnumWindows(WNDENUMPROC callback, LPARAM data);
+YDWIN32_API int GetWindowTextA(HWND window, char* text, int capacity);
+YDWIN32_API BOOL SetForegroundWindow(HWND window);
+YDWIN32_API HWND GetForegroundWindow();
+
+namespace ydwin32 {
+// Adds a top-level window of another program with this title; the newest
+// window is enumerated last.
+YDWIN32_API HWND AddDesktopWindow(const std::string& title);
+// Removes every such window and clears the foreground.
+YDWIN32_API void ClearDesktopWindows();
+// While set, SetForegroundWindow answers FALSE.
+YDWIN32_API void RefuseForeground(bool refuse);
+}  // namespace ydwin32

@@ -1,0 +1,334 @@
+// The server object, the application holder, the command executor and the
+// library's one export.
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <cstring>
+#include <future>
+#include <new>
+
+#include "AssistServer.h"
+
+// Qt orders the delivery of an event before the slot runs; the thread
+// checker cannot see that inside Qt, so it is told.
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#define YD_HANDED_OVER(p) __tsan_release(p)
+#define YD_TAKEN_OVER(p) __tsan_acquire(p)
+#else
+#define YD_HANDED_OVER(p) ((void)(p))
+#define YD_TAKEN_OVER(p) ((void)(p))
+#endif
+
+namespace YardlowAssistant::Server {
+
+namespace {
+
+constexpr quint16 kDefaultPort = 8090;
+
+std::string NewToken() {
+  static const char* hex = "0123456789abcdef";
+  std::string t;
+  for (int i = 0; i < 32; ++i) t.push_back(hex[QRandomGenerator::system()->bounded(16)]);
+  return t;
+}
+
+// Runs f in the thread of object and waits for it; false when it could not
+// be delivered. The task travels through a queue of our own under a mutex
+// and its end is a promise, so every hand-over between the host's thread
+// and the serving thread is one the thread checker sees; Qt only wakes the
+// serving thread.
+template <typename F>
+bool RunIn(QObject* object, F f) {
+  QThread* target = object->thread();
+  if (target == QThread::currentThread()) {
+    f();
+    return true;
+  }
+  if (!target->isRunning()) return false;
+  std::promise<void> done;
+  std::future<void> ready = done.get_future();
+  auto* pump = new TaskPump;
+  pump->Push([&] {
+    f();
+    done.set_value();
+  });
+  pump->moveToThread(target);
+  YD_HANDED_OVER(pump);
+  if (!QMetaObject::invokeMethod(pump, "drain", Qt::QueuedConnection)) {
+    delete pump;
+    return false;
+  }
+  ready.wait();
+  return true;
+}
+
+}  // namespace
+
+void TaskPump::Push(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tasks_.push_back(std::move(task));
+}
+
+void TaskPump::drain() {
+  YD_TAKEN_OVER(this);
+  std::deque<std::function<void()>> tasks;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks.swap(tasks_);
+  }
+  for (auto& t : tasks) t();
+  delete this;
+}
+
+MainCommandExecutor::MainCommandExecutor() { qRegisterMetaType<SocketWorker*>("YardlowAssistant::Server::SocketWorker*"); }
+
+MainCommandExecutor::~MainCommandExecutor() { Stop(); }
+
+void MainCommandExecutor::executeCommand(QString request) {
+  std::lock_guard<std::recursive_mutex> lock(listeners->Lock());
+  message.request = request;
+  for (IMessageListener* listener : listeners->Current()) {
+    message.ResetReply();
+    if (listener) listener->OnMessage(&message);
+  }
+  message.EndDispatch();
+}
+
+int MainCommandExecutor::Start(int port) {
+  if (!server) server = new TCPServer(this);
+  if (server->isListening()) server->close();
+  delete server6;
+  server6 = nullptr;
+  bool any;
+  {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    any = anyAddress;
+    token = fixedToken.empty() ? NewToken() : fixedToken;
+    listening = false;
+  }
+  // Loopback unless the host asked for every address.
+  QHostAddress address = any ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
+  quint16 wanted = port == 0 ? kDefaultPort : quint16(port);
+  if (!server->listen(address, wanted) && !server->listen(address, 0)) return 0;
+  bool six = false;
+  if (!any) {
+    server6 = new TCPServer(this);
+    six = server6->listen(QHostAddress(QHostAddress::LocalHostIPv6), server->serverPort());
+    if (!six) {
+      delete server6;
+      server6 = nullptr;
+    }
+  }
+  std::lock_guard<std::mutex> lock(stateMutex);
+  listening = true;
+  boundAddress = server->serverAddress();
+  boundIPv6 = six;
+  return server->serverPort();
+}
+
+void MainCommandExecutor::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    listening = false;
+  }
+  delete server6;
+  server6 = nullptr;
+  delete server;
+  server = nullptr;
+}
+
+CServer::CServer() : executor(new MainCommandExecutor) {
+  // Moved at once when an application is held, so that Start may come from
+  // any of the host's threads.
+  if (QCoreApplication* app = CServerApp::Instance().Application()) executor->moveToThread(app->thread());
+}
+
+CServer::~CServer() {
+  // The executor and its servers live in the serving thread: they go there.
+  MainCommandExecutor* e = executor;
+  if (!RunIn(e, [e] { delete e; })) delete e;
+}
+
+uint32_t CServer::AddRef() { return uint32_t(refCount.fetch_add(1) + 1); }
+
+uint32_t CServer::Release() {
+  int32_t now = refCount.load();
+  while (now > 0 && !refCount.compare_exchange_weak(now, now - 1)) {
+  }
+  if (now > 0) --now;
+  if (now == 0) delete this;
+  return uint32_t(now);
+}
+
+bool CServer::IsRunning() {
+  std::lock_guard<std::mutex> lock(executor->stateMutex);
+  return executor->listening;
+}
+
+int32_t CServer::Start(int32_t port) {
+  QCoreApplication* app = CServerApp::Instance().Application();
+  if (!app) return 0;  // nothing to serve on
+  if (executor->thread() != app->thread()) {
+    if (executor->thread() != QThread::currentThread()) return 0;
+    executor->moveToThread(app->thread());
+  }
+  int result = port;
+  bool done = RunIn(executor, [this, port, &result] { result = executor->Start(port); });
+  return done ? result : port;
+}
+
+bool CServer::Stop() {
+  return RunIn(executor, [this] { executor->Stop(); });
+}
+
+void CServer::AddListener(IMessageListener* listener) { executor->listeners->Add(listener); }
+
+int32_t CServer::RemoveListener(IMessageListener* listener) { return executor->listeners->Remove(listener); }
+
+size_t CServer::GetAddresses(char* buffer, size_t length) {
+  bool listening, six;
+  QHostAddress address;
+  {
+    std::lock_guard<std::mutex> lock(executor->stateMutex);
+    listening = executor->listening;
+    address = executor->boundAddress;
+    six = executor->boundIPv6;
+  }
+  if (!listening) {
+    if (buffer && length) buffer[0] = 0;
+    return 0;
+  }
+  QList<QHostAddress> list;
+  if (address == QHostAddress(QHostAddress::Any)) list = CollectLocalIPv4Addresses();
+  else list.append(address);
+  if (six) list.append(QHostAddress(QHostAddress::LocalHostIPv6));
+  QStringList texts;
+  for (const QHostAddress& a : list) texts.append(a.toString());
+  return CopyOut(texts.join("; ").toUtf8(), buffer, length);
+}
+
+size_t CServer::GetToken(char* buffer, size_t length) {
+  std::string token;
+  {
+    std::lock_guard<std::mutex> lock(executor->stateMutex);
+    token = executor->listening ? executor->token : std::string();
+  }
+  if (token.empty() && buffer && length) buffer[0] = 0;
+  return CopyOut(QByteArray::fromStdString(token), buffer, length);
+}
+
+void CServer::SetOptions(const char* token, bool anyAddress) {
+  std::lock_guard<std::mutex> lock(executor->stateMutex);
+  executor->fixedToken = token ? token : "";
+  executor->anyAddress = anyAddress;
+}
+
+CServerApp& CServerApp::Instance() {
+  static CServerApp app;
+  return app;
+}
+
+uint32_t CServerApp::AddRef() { return uint32_t(refCount.fetch_add(1) + 1); }
+
+uint32_t CServerApp::Release() {
+  int32_t now = refCount.load();
+  while (now > 0 && !refCount.compare_exchange_weak(now, now - 1)) {
+  }
+  return uint32_t(now > 0 ? now - 1 : 0);
+}
+
+QCoreApplication* CServerApp::Application() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return application;
+}
+
+void CServerApp::SetApplication(QCoreApplication* app) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (application) return;
+  application = app;
+  ownsApplication = false;
+}
+
+void CServerApp::CreateApplication() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (application) return;
+  // The library's loop thread runs Qt's own event dispatcher: the GLib one
+  // does not serve an application object that moves to another thread.
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  static int argc = 1;
+  static char arg0[] = "app";
+  static char* argv[] = {arg0, nullptr};
+  application = new QCoreApplication(argc, argv);
+  application->thread()->setObjectName("Qt-Plugin Event Loop");
+  ownsApplication = true;
+  thread = new QThread;
+  application->moveToThread(thread);
+  connect(thread, SIGNAL(started()), this, SLOT(OnExec()));
+  connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
+  thread->start(QThread::InheritPriority);
+}
+
+void CServerApp::Shutdown() {
+  QCoreApplication* app;
+  QThread* t;
+  bool owns;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    app = application;
+    t = thread;
+    owns = ownsApplication;
+    application = nullptr;
+    thread = nullptr;
+    ownsApplication = false;
+  }
+  if (!app) return;
+  if (owns && t) {
+    // The application comes back to this thread before its thread ends, so
+    // both are released here once nothing runs in them.
+    QThread* here = QThread::currentThread();
+    RunIn(app, [app, here] { app->moveToThread(here); });
+    disconnect(t, nullptr, t, nullptr);
+    t->quit();
+    t->wait();
+    delete t;
+  }
+  QCoreApplication::quit();
+  if (owns) delete app;
+}
+
+void CServerApp::ProcessEvents() {
+  if (Application()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int32_t CServerApp::Exec() {
+  QCoreApplication* app = Application();
+  if (app) QMetaObject::invokeMethod(app, "exec", Qt::QueuedConnection);
+  return 0;
+}
+
+void CServerApp::OnExec() { Exec(); }
+
+}  // namespace YardlowAssistant::Server
+
+using namespace YardlowAssistant::Server;
+
+extern "C" __attribute__((visibility("default"))) int32_t YardlowAssistantServer_YDQueryInterface(const YDIID* id,
+                                                                                                   void** out) {
+  if (!out) return 15;
+  if (!id) return 5;
+  auto same = [](const YDIID& a, const YDIID& b) { return std::memcmp(&a, &b, sizeof(YDIID)) == 0; };
+  if (same(*id, kIID_IServer)) {
+    CServer* server = new (std::nothrow) CServer;
+    if (!server) return 1;
+    server->AddRef();
+    *out = static_cast<IServer*>(server);
+    return 0;
+  }
+  if (same(*id, kIID_IServerApp)) {
+    CServerApp& app = CServerApp::Instance();
+    app.AddRef();
+    *out = static_cast<IServerApp*>(&app);
+    return 0;
+  }
+  return 5;
+}

@@ -1,0 +1,525 @@
+// The assistant server driven as the host drives it: the export, the
+// application thread, Start and Stop from the host's thread, and TCP clients
+// on loopback speaking the wire format.
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AssistServer.h"
+
+using namespace YardlowAssistant::Server;
+
+namespace {
+
+// A loopback TCP client.
+class Client {
+ public:
+  explicit Client(uint16_t port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~Client() { close(fd_); }
+  bool connected() const { return connected_; }
+  void Send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  // Reads until n bytes have come or the wait ends.
+  std::string Read(size_t n, int ms = 3000) {
+    std::string got;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (got.size() < n) {
+      int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+      if (left <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, left) <= 0) break;
+      char buffer[65536];
+      ssize_t r = recv(fd_, buffer, std::min(sizeof buffer, n - got.size()), 0);
+      if (r <= 0) {
+        closed_ = true;
+        break;
+      }
+      got.append(buffer, size_t(r));
+    }
+    return got;
+  }
+  // Whether the server closed the connection within the wait.
+  bool ClosedByPeer(int ms = 3000) {
+    Read(1u << 30, ms);
+    return closed_;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+
+std::string Ok(const std::string& id) { return "{\"requestID\":\"" + id + "\",\"res\":\"ok\"}\n\r\n"; }
+
+// A host listener that records what it saw and can answer.
+class Listener : public IMessageListener, public IDataSender {
+ public:
+  void OnMessage(IMessage* message) override {
+    size_t length = 0;
+    message->GetRequest(nullptr, &length);
+    std::string text(length, '\0');
+    if (length) message->GetRequest(text.data(), &length);
+    std::lock_guard<std::mutex> lock(mutex);
+    seen.push_back(text);
+    if (!reply.empty()) message->SetReply(reply.c_str(), -1);
+    if (!data.empty()) message->SetDataSender(this, 42);
+    cv.notify_all();
+  }
+  void SendData(IDataIO* device, int32_t tag) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    tags.push_back(tag);
+    device->write(data.c_str());
+  }
+  std::vector<std::string> Seen() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return seen;
+  }
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<std::string> seen;
+  std::vector<int32_t> tags;
+  std::string reply;
+  std::string data;
+};
+
+// The application with its own event-loop thread, for the whole program.
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { CServerApp::Instance().CreateApplication(); }
+  void TearDown() override { CServerApp::Instance().Shutdown(); }
+};
+const auto* gEnv = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+IServer* NewServer() {
+  void* out = nullptr;
+  EXPECT_EQ(YardlowAssistantServer_YDQueryInterface(&kIID_IServer, &out), 0);
+  return static_cast<IServer*>(out);
+}
+
+std::string Token(IServer* s) {
+  size_t n = s->GetToken(nullptr, 0);
+  std::string t(n, '\0');
+  s->GetToken(t.data(), n);
+  return t;
+}
+
+std::string Addresses(IServer* s) {
+  size_t n = s->GetAddresses(nullptr, 0);
+  std::string t(n, '\0');
+  if (n) s->GetAddresses(t.data(), n);
+  return t;
+}
+
+// A started server on a free loopback port with a fixed token, and one
+// authenticated client.
+class Served : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = NewServer();
+    server->SetOptions("secret-token", false);
+    port = uint16_t(server->Start(20000 + (getpid() % 20000)));
+    ASSERT_NE(port, 0);
+    ASSERT_TRUE(server->IsRunning());
+  }
+  void TearDown() override {
+    EXPECT_TRUE(server->Stop());
+    EXPECT_FALSE(server->IsRunning());
+    EXPECT_EQ(server->Release(), 0u);
+    SetKeySink(nullptr);
+  }
+  std::unique_ptr<Client> Connect() {
+    auto c = std::make_unique<Client>(port);
+    EXPECT_TRUE(c->connected());
+    c->Send("{\"cmd\":\"ping\",\"requestID\":\"hello\",\"token\":\"secret-token\"}\r\n\r\n");
+    EXPECT_EQ(c->Read(Ok("hello").size()), Ok("hello"));
+    return c;
+  }
+  // Waits until the listener has seen n requests.
+  static void WaitSeen(Listener& l, size_t n) {
+    std::unique_lock<std::mutex> lock(l.mutex);
+    l.cv.wait_for(lock, std::chrono::seconds(3), [&] { return l.seen.size() >= n; });
+  }
+  IServer* server = nullptr;
+  uint16_t port = 0;
+};
+
+TEST(Export, Codes) {
+  EXPECT_EQ(YardlowAssistantServer_YDQueryInterface(&kIID_IServer, nullptr), 15);
+  void* out = reinterpret_cast<void*>(0x1234);
+  YDIID other = YDIID::FromString("{00000000-0000-0000-0000-000000000001}");
+  EXPECT_EQ(YardlowAssistantServer_YDQueryInterface(&other, &out), 5);
+  EXPECT_EQ(out, reinterpret_cast<void*>(0x1234));
+
+  IServer* a = NewServer();
+  IServer* b = NewServer();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->AddRef(), 2u);
+  EXPECT_EQ(a->Release(), 1u);
+  EXPECT_EQ(a->Release(), 0u);  // deleted
+  EXPECT_EQ(b->Release(), 0u);
+
+  void* p1 = nullptr;
+  void* p2 = nullptr;
+  ASSERT_EQ(YardlowAssistantServer_YDQueryInterface(&kIID_IServerApp, &p1), 0);
+  uint32_t count = static_cast<IServerApp*>(p1)->AddRef();
+  static_cast<IServerApp*>(p1)->Release();
+  ASSERT_EQ(YardlowAssistantServer_YDQueryInterface(&kIID_IServerApp, &p2), 0);
+  EXPECT_EQ(p1, p2);
+  EXPECT_EQ(static_cast<IServerApp*>(p2)->AddRef(), count + 1);
+  // The holder is never deleted, whatever its count.
+  for (int i = 0; i < 10; ++i) static_cast<IServerApp*>(p2)->Release();
+  EXPECT_EQ(static_cast<IServerApp*>(p2)->Release(), 0u);
+  EXPECT_EQ(static_cast<IServerApp*>(p2)->AddRef(), 1u);
+  static_cast<IServerApp*>(p2)->Release();
+  // The interface part is what the export hands out.
+  CServer* s = new CServer;
+  EXPECT_EQ(s->qt_metacast("IServer"), static_cast<void*>(static_cast<IServer*>(s)));
+  s->AddRef();
+  s->Release();
+}
+
+TEST(Export, TheLibraryExportsOnlyTheQuery) {
+  void* lib = dlopen(ASSISTSERVER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  auto query = reinterpret_cast<int32_t (*)(const YDIID*, void**)>(dlsym(lib, "YardlowAssistantServer_YDQueryInterface"));
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(dlsym(lib, "_ZN16YardlowAssistant6Server7CServer5StartEi"), nullptr);
+  EXPECT_EQ(query(&kIID_IServer, nullptr), 15);
+  void* out = nullptr;
+  ASSERT_EQ(query(&kIID_IServer, &out), 0);
+  EXPECT_EQ(static_cast<IServer*>(out)->Release(), 0u);
+  dlclose(lib);
+}
+
+// Whether a loopback port can be bound right now.
+bool PortFree(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return ok;
+}
+
+TEST(StartStop, PortsAndFallback) {
+  IServer* s = NewServer();
+  EXPECT_EQ(Addresses(s), "");
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(s->GetAddresses(buffer, 4), 0u);
+  EXPECT_EQ(buffer[0], '\0');
+  if (PortFree(8090)) {
+    EXPECT_EQ(s->Start(0), 8090);
+    EXPECT_TRUE(s->IsRunning());
+    // 8090 held by the first server: the second listens where the system says.
+    IServer* second = NewServer();
+    int32_t other = second->Start(0);
+    EXPECT_NE(other, 0);
+    EXPECT_NE(other, 8090);
+    EXPECT_TRUE(second->IsRunning());
+    EXPECT_TRUE(second->Stop());
+    second->Release();
+  }
+  // Only the low 16 bits of the port count.
+  if (PortFree(4464)) EXPECT_EQ(s->Start(70000), 4464);
+  EXPECT_TRUE(s->IsRunning());
+  std::string addresses = Addresses(s);
+  EXPECT_THAT(addresses, ::testing::AnyOf("127.0.0.1", "127.0.0.1; ::1"));
+  EXPECT_TRUE(s->Stop());
+  EXPECT_FALSE(s->IsRunning());
+  EXPECT_EQ(Addresses(s), "");
+  s->Release();
+}
+
+TEST(StartStop, FromManyHostThreads) {
+  IServer* s = NewServer();
+  std::vector<std::thread> threads;
+  std::atomic<int> started{0};
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&, i] {
+      for (int k = 0; k < 5; ++k) {
+        if (s->Start(0 + 30000 + i * 10 + k) != 0) ++started;
+        s->IsRunning();
+        Addresses(s);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(started.load(), 20);
+  EXPECT_TRUE(s->IsRunning());
+  std::thread([&] { EXPECT_TRUE(s->Stop()); }).join();
+  EXPECT_FALSE(s->IsRunning());
+  s->Release();
+}
+
+TEST(Addresses, LocalIPv4AddressesLastInterfaceFirst) {
+  InterfaceInfo a{true, false, {QHostAddress("10.0.0.1"), QHostAddress("fe80::1")}};
+  InterfaceInfo b{true, false, {QHostAddress("192.168.1.10")}};
+  InterfaceInfo lo{true, true, {QHostAddress("127.0.0.1")}};
+  InterfaceInfo down{false, false, {QHostAddress("172.16.0.1")}};
+  SetInterfaceSource([&] { return QList<InterfaceInfo>{a, lo, b, down}; });
+  QStringList texts;
+  for (const QHostAddress& h : CollectLocalIPv4Addresses()) texts.append(h.toString());
+  EXPECT_EQ(texts.join("; ").toStdString(), "192.168.1.10; 10.0.0.1");
+  SetInterfaceSource([&] { return QList<InterfaceInfo>{lo, down}; });
+  ASSERT_EQ(CollectLocalIPv4Addresses().size(), 1);
+  EXPECT_EQ(CollectLocalIPv4Addresses().front().toString().toStdString(), "127.0.0.1");
+  SetInterfaceSource(nullptr);
+
+  char buffer[8];
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(CopyOut("192.168.1.10", buffer, 5), 5u);
+  EXPECT_EQ(std::string(buffer, 6), "192.1#");
+  EXPECT_EQ(CopyOut("192.168.1.10", nullptr, 5), 12u);
+  EXPECT_EQ(CopyOut("192.168.1.10", buffer, 0), 12u);
+}
+
+TEST(Application, OneApplicationHeldAtATime) {
+  CServerApp& holder = CServerApp::Instance();
+  QCoreApplication* app = holder.Application();
+  ASSERT_NE(app, nullptr);
+  EXPECT_TRUE(holder.ownsApplication);
+  EXPECT_EQ(QThread::currentThread()->objectName().toStdString(), "Qt-Plugin Event Loop");
+  EXPECT_NE(app->thread(), QThread::currentThread());  // served by the library's own thread
+  holder.CreateApplication();
+  EXPECT_EQ(holder.Application(), app);
+  holder.SetApplication(reinterpret_cast<QCoreApplication*>(0x1234));
+  EXPECT_EQ(holder.Application(), app);
+  EXPECT_EQ(holder.Exec(), 0);
+  holder.ProcessEvents();
+}
+
+TEST(Tokens, RandomPerStartUnlessConfigured) {
+  IServer* s = NewServer();
+  EXPECT_EQ(Token(s), "");
+  ASSERT_NE(s->Start(0), 0);
+  std::string first = Token(s);
+  EXPECT_EQ(first.size(), 32u);
+  ASSERT_NE(s->Start(0), 0);
+  EXPECT_NE(Token(s), first);
+  s->SetOptions("fixed", false);
+  ASSERT_NE(s->Start(0), 0);
+  EXPECT_EQ(Token(s), "fixed");
+  s->Stop();
+  EXPECT_EQ(Token(s), "");
+  s->Release();
+}
+
+TEST_F(Served, ConnectionsWithoutTheTokenAreClosed) {
+  for (const char* first : {"{\"cmd\":\"ping\"}", "{\"cmd\":\"ping\",\"token\":\"secret-tokeN\"}",
+                            "{\"cmd\":\"ping\",\"token\":\"secret\"}", "{\"cmd\":\"ping\",\"token\":7}",
+                            "secret-token", ""}) {
+    Client c(port);
+    ASSERT_TRUE(c.connected());
+    c.Send(std::string(first) + "\r\n\r\n{\"cmd\":\"ping\",\"token\":\"secret-token\"}\r\n\r\n");
+    EXPECT_TRUE(c.ClosedByPeer()) << first;
+  }
+  Listener l;
+  server->AddListener(&l);
+  Client c(port);
+  c.Send("{\"token\":\"wrong\",\"x\":1}\r\n\r\n");
+  EXPECT_TRUE(c.ClosedByPeer());
+  EXPECT_TRUE(l.Seen().empty());
+  server->RemoveListener(&l);
+}
+
+TEST_F(Served, PingReplies) {
+  auto c = Connect();
+  c->Send("{\"cmd\":\"ping\",\"requestID\":\"7\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("7").size()), Ok("7"));
+  c->Send("{\"cmd\":\"ping\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("default").size()), Ok("default"));
+  c->Send("{\"cmd\":\"ping\",\"requestID\":null}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("").size()), Ok(""));
+  // Two in one segment, then one split over three.
+  c->Send("{\"cmd\":\"ping\",\"requestID\":\"a\"}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"b\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(2 * Ok("a").size()), Ok("a") + Ok("b"));
+  c->Send("{\"cmd\":\"pi");
+  EXPECT_EQ(c->Read(1, 200), "");
+  c->Send("ng\",\"requestID\":\"c\"}\r\n");
+  EXPECT_EQ(c->Read(1, 200), "");
+  c->Send("\r\n");
+  EXPECT_EQ(c->Read(Ok("c").size()), Ok("c"));
+  // Comments are accepted.
+  c->Send("{\"cmd\":\"ping\", /* note */ \"requestID\":\"d\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("d").size()), Ok("d"));
+}
+
+TEST_F(Served, EscapePressesTheKey) {
+  std::mutex m;
+  std::vector<std::pair<uint16_t, bool>> keys;
+  SetKeySink([&](uint16_t vk, bool down) {
+    std::lock_guard<std::mutex> lock(m);
+    keys.emplace_back(vk, down);
+  });
+  auto c = Connect();
+  c->Send("{\"cmd\":\"escape\",\"requestID\":\"e\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("e").size()), Ok("e"));
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
+}
+
+TEST_F(Served, OrdinaryRequestsGoToTheConnectionsListeners) {
+  Listener first, second;
+  first.reply = "one";
+  second.reply = "two";
+  second.data = "+data";
+  server->AddListener(&first);
+  server->AddListener(&second);
+  auto c = Connect();
+  c->Send("{\"cmd\":\"Ping\",\"requestID\":\"x\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(11), "onetwo+data");
+  EXPECT_EQ(first.Seen(), (std::vector<std::string>{"{\"cmd\":\"Ping\",\"requestID\":\"x\"}"}));
+  EXPECT_EQ(second.tags, (std::vector<int32_t>{42}));
+  // Plain text and an empty request reach the listeners unchanged.
+  first.reply = second.reply = second.data = "";
+  c->Send("not json at all\r\n\r\n\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"s\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("s").size()), Ok("s"));
+  EXPECT_THAT(first.Seen(), ::testing::ElementsAre(::testing::_, "not json at all", ""));
+  // UICommand false-like values leave the request to the connection.
+  c->Send("{\"UICommand\":0}\r\n\r\n{\"UICommand\":\"\"}\r\n\r\n{\"UICommand\":[]}\r\n\r\n");
+  WaitSeen(first, 6);
+  EXPECT_EQ(first.Seen().size(), 6u);
+  server->RemoveListener(&first);
+  server->RemoveListener(&second);
+}
+
+TEST_F(Served, UICommandsGoToTheExecutorsCurrentListeners) {
+  auto c = Connect();
+  Listener late;
+  late.reply = "never sent";
+  server->AddListener(&late);  // after the connection was accepted
+  c->Send("{\"cmd\":\"ordinary\"}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"1\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("1").size()), Ok("1"));
+  EXPECT_TRUE(late.Seen().empty());
+  c->Send("{\"cmd\":\"zoom\",\"UICommand\":true,\"requestID\":\"u\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("u").size()), Ok("u"));
+  EXPECT_EQ(late.Seen(), (std::vector<std::string>{"{\"cmd\":\"zoom\",\"UICommand\":true,\"requestID\":\"u\"}"}));
+  c->Send("{\"cmd\":\"ping\",\"requestID\":\"2\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("2").size() + 5, 500), Ok("2"));
+  server->RemoveListener(&late);
+}
+
+TEST_F(Served, RemoveListenerReachesEveryConnection) {
+  Listener l;
+  server->AddListener(&l);
+  server->AddListener(&l);
+  auto a = Connect();
+  auto b = Connect();
+  a->Send("{\"n\":1}\r\n\r\n");
+  WaitSeen(l, 2);
+  EXPECT_EQ(l.Seen().size(), 2u);  // listed twice: called twice
+  EXPECT_EQ(server->RemoveListener(&l), 2);
+  EXPECT_EQ(server->RemoveListener(&l), 0);
+  a->Send("{\"n\":2}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"a\"}\r\n\r\n");
+  b->Send("{\"n\":3}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"b\"}\r\n\r\n");
+  EXPECT_EQ(a->Read(Ok("a").size()), Ok("a"));
+  EXPECT_EQ(b->Read(Ok("b").size()), Ok("b"));
+  EXPECT_EQ(l.Seen().size(), 2u);
+}
+
+TEST_F(Served, NoListenersNoAnswer) {
+  auto c = Connect();
+  c->Send("{\"cmd\":\"other\"}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"z\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("z").size() + 1, 500), Ok("z"));
+}
+
+TEST_F(Served, PendingBytesAreCapped) {
+  auto c = Connect();
+  std::string chunk(64 * 1024, 'a');
+  for (int i = 0; i < 16; ++i) c->Send(chunk);
+  // Exactly at the cap: still read; the separator ends that request.
+  c->Send("\r\n\r\n{\"cmd\":\"ping\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("default").size()), Ok("default"));
+  auto d = Connect();
+  for (int i = 0; i < 17; ++i) d->Send(chunk);
+  EXPECT_TRUE(d->ClosedByPeer());
+}
+
+TEST_F(Served, PeerClientInPython) {
+  std::string cmd = std::string("/usr/bin/python3 ") + ASSIST_PEER_CLIENT + " " + std::to_string(port) + " secret-token";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST(Message, GetRequest) {
+  CMessage m;
+  size_t length = 99;
+  EXPECT_FALSE(m.GetRequest(nullptr, &length));
+  EXPECT_EQ(length, 99u);
+  m.request = "abc";
+  EXPECT_TRUE(m.GetRequest(nullptr, &length));
+  EXPECT_EQ(length, 3u);
+  char buffer[10];
+  std::memset(buffer, '#', sizeof buffer);
+  length = 3;
+  EXPECT_TRUE(m.GetRequest(buffer, &length));
+  EXPECT_EQ(std::string(buffer, 4), "abc#");
+  std::memset(buffer, '#', sizeof buffer);
+  length = 2;
+  EXPECT_TRUE(m.GetRequest(buffer, &length));
+  EXPECT_EQ(std::string(buffer, 3), "ab#");
+  EXPECT_EQ(length, 2u);
+  std::memset(buffer, '#', sizeof buffer);
+  length = 10;
+  EXPECT_TRUE(m.GetRequest(buffer, &length));
+  EXPECT_EQ(length, 3u);
+  EXPECT_EQ(buffer[0], '#');
+  m.request = QString::fromUtf8("\xC3\xA9t\xC3\xA9");
+  EXPECT_TRUE(m.GetRequest(nullptr, &length));
+  EXPECT_EQ(length, 5u);
+  m.EndDispatch();
+  length = 7;
+  EXPECT_TRUE(m.GetRequest(buffer, &length));
+  EXPECT_EQ(length, 0u);
+
+  EXPECT_TRUE(m.SetReply("first\0ignored", -1));
+  EXPECT_EQ(m.reply.toStdString(), "first");
+  EXPECT_TRUE(m.SetReply("second", 3));
+  EXPECT_EQ(m.reply.toStdString(), "sec");
+  m.ResetReply();
+  EXPECT_TRUE(m.reply.isNull());
+}
+
+TEST(DataDevice, Forwards) {
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  CDataIODevice d(&buffer);
+  EXPECT_EQ(d.write("hello"), 5);
+  EXPECT_EQ(d.write("xyz\0w", 5), 5);
+  EXPECT_EQ(d.size(), 10);
+  EXPECT_TRUE(d.seekByte(200));
+  EXPECT_EQ(d.pos(), 200);
+  EXPECT_TRUE(d.seek(1));
+  char c = 0;
+  EXPECT_TRUE(d.getChar(&c));
+  EXPECT_EQ(c, 'e');
+  char two[3] = {};
+  EXPECT_EQ(d.peek(two, 2), 2);
+  EXPECT_EQ(std::string(two), "ll");
+  EXPECT_FALSE(d.isSequential());
+}
+
+}  // namespace
