@@ -303,11 +303,23 @@ bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3
   message.cursor = to;
   bool taken = false;
   if (handles) {
+    // The drag's clicks: where the control point was (0) and where it is
+    // dropped (1).
+    const ControlPoint& grabbed = (*points)[size_t(index)];
+    const double a = o->rotation * M_PI / 180;
+    WorldPt3 from{o->location.x + grabbed.position.x * std::cos(a) - grabbed.position.y * std::sin(a),
+                  o->location.y + grabbed.position.x * std::sin(a) + grabbed.position.y * std::cos(a),
+                  o->location.z + grabbed.position.z};
     ModuleScope scope(host, entry->module);
+    tool.ClearPoints();
+    tool.AddPoint(from);
     tool.SetCurrentPoint(to);
     handles->StartDrag(message);
     handles->TrackDrag(message);
+    tool.AddPoint(to);
     taken = handles->CompleteDrag(message);
+    tool.ClearPoints();
+    if (taken) Extensions::Of(host).Recalculate(Document::HandleOf(object));
   }
   if (!taken) {
     // The host moves the point itself, into the object's frame (placement
