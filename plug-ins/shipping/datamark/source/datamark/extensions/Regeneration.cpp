@@ -61,7 +61,7 @@ void SetVariable(int16_t number, bool on) {
 
 // Host list 2103 holds the texts of the boolean values: 6 "True", 7 "False".
 TXString BooleanText(const TXString& value) {
-  return TXIndexedResourceString(2103, value == "True" ? 6 : 7, 1).GetText();
+  return TXIndexedResourceString(2103, value.Equal(TXString("True")) ? 6 : 7, 1).GetText();
 }
 
 struct Placement {
@@ -293,8 +293,11 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
         const YDPoint2D centre = P * 0.5 - N * ((side ? -1.0 : 1.0) * h);
         const double a0 = AngleOf(YDPoint2D(0, 0) - centre);
         double sweep = AngleOf(P - centre) - a0;
-        while (sweep > 180 || NearlyEqual(sweep, 180)) sweep -= 360;
-        while (sweep < -180 || NearlyEqual(sweep, -180)) sweep += 360;
+        // Into (-180, 180]: one turn at most, and a half turn is taken as -180.
+        if (sweep > 180 || NearlyEqual(sweep, 180))
+          sweep -= 360;
+        else if (sweep < -180 || NearlyEqual(sweep, -180))
+          sweep += 360;
         WorldRect box;
         box.left = centre.x - R;
         box.right = centre.x + R;

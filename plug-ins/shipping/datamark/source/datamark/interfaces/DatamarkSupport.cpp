@@ -52,7 +52,7 @@ void CollectTag(KDObjectHandle h, CallBackBlock*, void* env) {
 
 TXString UserValueText(int32_t dataType, const TXString& value) {
   if (dataType != eBooleanField) return value;
-  return TXIndexedResourceString(2103, value == "True" ? 6 : 7, 1).GetText();
+  return TXIndexedResourceString(2103, value.Equal(TXString("True")) ? 6 : 7, 1).GetText();
 }
 
 void CDatamarkSupport::UpdateTagForObjectChange(KDObjectHandle tag, bool isMove, WorldPt3& offset, bool keepWithObject) {
@@ -271,7 +271,7 @@ void CDatamarkTextLinkSupport::SetFieldValue(KDObjectHandle text, const TXString
   CDatamarkText link(text);
   if (!link.IsEnabled() || link.IsCalculated()) return;
   if (link.GetDataType() == eBooleanField)
-    link.SetValue(TXString(value == TXIndexedResourceString(2103, 6, 1).GetText() ? "True" : "False"));
+    link.SetValue(TXString(value.Equal(TXIndexedResourceString(2103, 6, 1).GetText()) ? "True" : "False"));
   else
     link.SetValue(value);
   link.Save();

@@ -10,6 +10,7 @@
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "datamark/data/AssociatedObj.h"
+#include "datamark/tool/OutlineHit.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
 namespace Datamark {
@@ -62,6 +63,34 @@ TXString ToolText(const char* key) { return TXString(TXModuleStringResource(Data
 
 void Alert(const char* text, const char* advice) {
   if (gSDK) gSDK->ShowAlert(ToolText(text), advice ? ToolText(advice) : TXString(), true, TXString(), TXString(), TXString());
+}
+
+struct Eligible {
+  const Data::CTagData* data = nullptr;
+  std::vector<KDObjectHandle> objects;
+};
+
+// Objects that the placing scope accepts: valid with the data check and not
+// a data tag themselves.
+void CollectEligible(KDObjectHandle h, CallBackBlock*, void* env) {
+  auto* e = static_cast<Eligible*>(env);
+  if (Data::IsDatamark(h)) return;
+  if (CAssociatedObj(h).IsValid(*e->data, true, false)) e->objects.push_back(h);
+}
+
+std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
+  Eligible e;
+  e.data = &data;
+  // The shown objects of the active layer's document.
+  JD_ForEachObject(gHostCallBack, 2, &CollectEligible, &e);
+  return e.objects;
+}
+
+// The corners of an object's bounds, for the outline hit test.
+std::vector<YDPoint2D> Corners(KDObjectHandle h) {
+  WorldRect b;
+  if (!JD_GetObjectBounds(gHostCallBack, h, &b)) return {};
+  return {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
 }
 
 }  // namespace
@@ -233,6 +262,15 @@ void CToolDatamark_EventSink::OnEvent100() {
   } else if (contentMode == 2) {
     KDObjectHandle picked = PickAt(last);
     if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false)) {
+      // The outlines of the eligible objects, first hull that holds the point.
+      picked = nullptr;
+      for (KDObjectHandle e : EligibleObjects(fTagData))
+        if (HullContains(ConvexHull(Corners(e)), YDPoint2D(last.x, last.y), 1e-13)) {
+          picked = e;
+          break;
+        }
+    }
+    if (!picked) {
       Restart(true);
       return;
     }
@@ -309,13 +347,41 @@ void CToolDatamark_EventSink::OnComplete() {
   const bool twoPoint = useLeader || placement == 1;
   const int32_t tagIndex = leaderDirection == 1 && twoPoint && clicks > 1 ? 1 : 0;
   if (gSDK) gSDK->ClearHighlight();
-  if (contentMode == 1 || contentMode == 2) {
+  if (contentMode == 2) {
+    if (fTarget && fTargetLocked) {
+      // One tag per eligible object, at the offsets, leader length and angle
+      // of the definition record.
+      KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+      YDParametricObj source(format);
+      const double xOffset = source.IsBound() ? source.GetParamReal("X Offset") : 0;
+      const double yOffset = source.IsBound() ? source.GetParamReal("Y Offset") : 0;
+      const double length = source.IsBound() ? source.GetParamReal("Leader Length") : 30;
+      const double angle = (source.IsBound() ? source.GetParamReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
+      for (KDObjectHandle e : EligibleObjects(fTagData)) {
+        YDPoint3D reference;
+        CAssociatedObj(e).GetLocation(reference, YDTransformMatrix(), false);
+        const YDPoint3D end = reference + YDPoint3D(xOffset, yOffset, 0);
+        YDPoint3D at = end;
+        if (useLeader) at += YDPoint3D(length * std::cos(angle), length * std::sin(angle), 0);
+        KDObjectHandle h = CreateTag(at, 0);
+        if (!h) continue;
+        CObjDatamark tag(h);
+        const YDPoint3D offset = end - reference;
+        tag.SetParamReal("__RefOffsetX", offset.x);
+        tag.SetParamReal("__RefOffsetY", offset.y);
+        tag.SetParamReal("__RefOffsetZ", offset.z);
+        gSDK->RecordObjectBeforeChange(e);
+        Data::LinkTagToObject(e, h);
+        YDObject::ResetObject(h);
+      }
+    }
+  } else if (contentMode == 1) {
     if (fTarget && fTargetLocked) {
       gSDK->RecordObjectBeforeChange(fTarget);
       const YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
       YDPoint3D reference;
       CAssociatedObj(fTarget).GetLocation(reference, YDTransformMatrix(), false);
-      const YDPoint3D offset = contentMode == 1 ? fTargetPoint - reference : YDPoint3D(0, 0, 0);
+      const YDPoint3D offset = fTargetPoint - reference;
       KDObjectHandle h = CreateTag(tagPoint, 0);
       if (h) {
         CObjDatamark tag(h);
