@@ -80,12 +80,39 @@ bool Taggable(int16_t type) {
 }
 
 // The object under a point: the last-drawn object of the active layer whose
-// outline contains the point or passes within the pick radius of it.
+// outline contains the point or passes within the pick radius of it; a
+// group or a plug-in object is under the point when one of its members is
+// (a plug-in object's members are drawn in its frame).
 constexpr double kPickRadius = 1.0;
+
+WorldPt LocalPoint(const Object& o, const WorldPt& at) {
+  if (o.type != kParametricNode) return at;
+  TransformMatrix placement = geom::PlacementMatrix(o);
+  double dx = at.x - placement.mat[3][0], dy = at.y - placement.mat[3][1];
+  WorldPt local;
+  local.x = dx * placement.mat[0][0] + dy * placement.mat[0][1];
+  local.y = dx * placement.mat[1][0] + dy * placement.mat[1][1];
+  return local;
+}
+
+// The member under the point (the last drawn), or 0.
+ObjectId MemberUnder(const Document& doc, const Object& o, const WorldPt& at);
+
 bool Under(const Document& doc, const Object& o, const WorldPt& at) {
+  if (o.type == kGroupNode || o.type == kParametricNode) return MemberUnder(doc, o, at) != 0;
   if (geom::Inside(doc, o, at)) return true;
   double d = 0;
   return geom::Distance(doc, o, at, d) && d <= kPickRadius;
+}
+
+ObjectId MemberUnder(const Document& doc, const Object& o, const WorldPt& at) {
+  const WorldPt local = LocalPoint(o, at);
+  std::vector<ObjectId> members = doc.ListOf(o.id, ListKind::Members);
+  for (auto m = members.rbegin(); m != members.rend(); ++m) {
+    const Object* mo = doc.Find(*m);
+    if (mo && mo->visible && Under(doc, *mo, local)) return *m;
+  }
+  return 0;
 }
 
 class PickService final : public HostCounted<IPickService> {
@@ -103,22 +130,9 @@ class PickService final : public HostCounted<IPickService> {
       if (!o || !o->visible || !Under(doc, *o, at)) continue;
       out.hit = Document::HandleOf(*it);
       if (searchInner && (o->type == kGroupNode || o->type == kParametricNode)) {
-        std::vector<ObjectId> inner = doc.ListOf(*it, ListKind::Members);
-        for (auto m = inner.rbegin(); m != inner.rend(); ++m) {
-          const Object* mo = doc.Find(*m);
-          // Members of a plug-in object are drawn in its frame.
-          WorldPt local = at;
-          if (o->type == kParametricNode) {
-            TransformMatrix placement = geom::PlacementMatrix(*o);
-            double dx = at.x - placement.mat[3][0], dy = at.y - placement.mat[3][1];
-            local.x = dx * placement.mat[0][0] + dy * placement.mat[0][1];
-            local.y = dx * placement.mat[1][0] + dy * placement.mat[1][1];
-          }
-          if (mo && Under(doc, *mo, local)) {
-            out.inner = Document::HandleOf(*m);
-            out.inContainer = out.innerFound = true;
-            break;
-          }
+        if (ObjectId inner = MemberUnder(doc, *o, at)) {
+          out.inner = Document::HandleOf(inner);
+          out.inContainer = out.innerFound = true;
         }
       }
       State(host).log.push_back("pick (" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");

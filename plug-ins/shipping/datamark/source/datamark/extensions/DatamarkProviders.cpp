@@ -331,9 +331,101 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
 // ---------------------------------------------------------------------------
 // Shape pane: widgets of the leader and scaling parameters.
 
+// The widget records' flags as the pane sets them: enabled, shown, and the
+// mark of a value its style fixes.
+void SetState(YDFC::ExtensionSupport::IWidgetProvider* widgets, uint32_t id, bool enabled, bool shown) {
+  if (auto* record = widgets ? widgets->GetWidget(id) : nullptr) {
+    record->flag1 = enabled;
+    record->flag2 = shown;
+  }
+}
+
 class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
  public:
   using CProvider::CProvider;
+
+  void InitWidgets(int32_t, IExtendedProps*) override {}
+  void Activate(KDObjectHandle object, const uint8_t*) override { fObject = object; }
+  void Deactivate() override { fObject = nullptr; }
+
+  void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) override {
+    if (!widgets) return;
+    if (!widgets->GetWidget(1)) {
+      // Created once per object type, in the order 1, 2-10, 14-17, 12, 13.
+      widgets->AddWidget(1, 12, ObjectText("Settings"));
+      const char* params[] = {"Use Leader", "Leader Type", "Shoulder Length", "Leader Radius", "Leader/Shoulder Class",
+                              "Horizontal Position", "Move Behaviour", "Allow Mult Att Points", "Align to Walls"};
+      for (uint32_t i = 0; i < 9; ++i) widgets->AddParamWidget(2 + i, TXString(params[i]));
+      const char* scaling[] = {"Scaling", "Scale Text", "X Scale", "Y Scale"};
+      for (uint32_t i = 0; i < 4; ++i) widgets->AddParamWidget(14 + i, TXString(scaling[i]));
+      widgets->AddNamedWidget(12, 12, TXString("__Edit Tag Layout"), ObjectText("EditLayout"));
+      widgets->AddWidget(13, 12, ObjectText("EditData"));
+    }
+    if (!Data::IsDatamark(fObject)) return;
+    CObjDatamark d(fObject);
+    const int32_t selected = JD_GetSelectionCount(gHostCallBack);
+    const bool one = selected <= 1;
+    const bool u = d.GetParamBool("Use Leader");
+    const bool arc = d.GetParamString("Leader Type") == "Arc";
+    const TXString scaling = d.GetParamString("Scaling");
+    const bool sym = scaling == "Symmetric", asym = scaling == "Asymmetric";
+    SetState(widgets, 1, one, true);
+    SetState(widgets, 2, true, true);
+    for (uint32_t id : {3u, 4u, 6u, 7u, 8u, 9u}) SetState(widgets, id, u, true);
+    SetState(widgets, 5, u && arc, true);
+    // Walls are aligned to only in plan contexts, which this host has none of.
+    SetState(widgets, 10, false, true);
+    SetState(widgets, 12, one, true);
+    SetState(widgets, 13, one && HasEditableData(fObject), true);
+    SetState(widgets, 14, true, true);
+    SetState(widgets, 15, true, sym || asym);
+    SetState(widgets, 16, true, sym || asym);
+    SetState(widgets, 17, true, asym);
+    fXScaleLabel = ObjectText(sym ? "Factor" : "XScale");
+  }
+
+  bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
+    regenerate = rebuild = true;
+    if (!Data::IsDatamark(fObject)) {
+      regenerate = rebuild = false;
+      return true;
+    }
+    switch (change.widgetID) {
+      case 1:
+        // The settings dialog comes with the tag's dialogs: cancelled.
+        regenerate = rebuild = false;
+        break;
+      case 12:
+        EditTagLayout(fObject);
+        regenerate = false;
+        break;
+      case 13:
+        if (!EditTagData(fObject)) regenerate = rebuild = false;
+        break;
+      case 16:
+      case 17: {
+        TXString text;
+        if (change.value) change.value->GetText(text);
+        double v = 0;
+        if (!text.ToDouble(v) || v <= 0) {
+          regenerate = rebuild = false;
+          break;
+        }
+        CObjDatamark(fObject).SetParamReal(change.widgetID == 16 ? "X Scale" : "Y Scale", v);
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  }
+
+  const TXString& XScaleLabel() const { return fXScaleLabel; }
+
+ private:
+  static TXString ObjectText(const char* key) { return TXString(TXModuleStringResource(Data::kObjectStrings, key, 1)); }
+  KDObjectHandle fObject = nullptr;
+  TXString fXScaleLabel;
 };
 
 }  // namespace

@@ -68,8 +68,6 @@ int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
   return EditTag(GetCurrentObject(), GetSpecialEditID() == 0) ? 0 : -5;
 }
 
-// The tag's layout has fields whose data the user edits (user-entered
-// values, not formulas).
 bool HasEditableData(KDObjectHandle tag) {
   KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
   std::vector<KDObjectHandle> pending{layout};
