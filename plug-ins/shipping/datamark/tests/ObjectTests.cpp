@@ -15,7 +15,9 @@
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "IExtendedProps.h"
 #include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 
 namespace {
 
@@ -256,6 +258,39 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   YDPoint3D origin = Datamark::Data::MatrixOf(tag).GetOffset();
   EXPECT_DOUBLE_EQ(origin.x, 6100);
   EXPECT_DOUBLE_EQ(origin.y, 3100);
+}
+
+TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
+  KDObjectHandle tag = TagTheRoom();
+  Session("pane tag");
+  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"\" for X Scale"), std::string::npos);
+  EXPECT_NE(sessionOutput.find("widget 1 kind 12 \"Settings...\""), std::string::npos);
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  props->GetCodeRefID(tag, codeRef);
+  props->Release();
+  ydhost::WidgetList* widgets = ydhost::WidgetListOf(*host, codeRef);
+  ASSERT_NE(widgets, nullptr);
+  // flag1: enabled, flag2: shown.
+  auto state = [&](uint32_t id) {
+    auto* r = widgets->GetWidget(id);
+    return r ? std::make_pair(r->flag1, r->flag2) : std::make_pair(false, false);
+  };
+  EXPECT_EQ(state(15), std::make_pair(true, false)) << "Scaling None hides the scales";
+  EXPECT_EQ(state(5), std::make_pair(false, true)) << "no arc, no radius";
+  CObjDatamark(tag).SetParamString("Scaling", "Symmetric");
+  Session("pane tag");
+  EXPECT_EQ(state(16), std::make_pair(true, true));
+  EXPECT_EQ(state(17), std::make_pair(true, false));
+  // A scale of zero or below is refused; a positive one is stored.
+  Session("pane tag edit 16 -1");
+  EXPECT_NE(sessionOutput.find("pane tag widget 16: changed\n"), std::string::npos);
+  EXPECT_DOUBLE_EQ(CObjDatamark(tag).GetParamReal("X Scale"), 2);
+  Session("pane tag edit 16 3");
+  EXPECT_NE(sessionOutput.find("pane tag widget 16: changed, regenerated"), std::string::npos);
+  EXPECT_DOUBLE_EQ(CObjDatamark(tag).GetParamReal("X Scale"), 3);
 }
 
 TEST_F(DatamarkObjectTest, MoveBracketStoresTheFirstOffsetAndMovesOnce) {

@@ -316,7 +316,7 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
  public:
   using CProvider::CProvider;
   void GetExitText(int32_t index, TXString& out) override {
-    out = TXString(TXModuleStringResource(Data::kObjectStrings, index == 0 ? "ExitTagLayout" : "ExitTagLayoutCancel", 1));
+    out = TXString(TXModuleStringResource(Data::kObjectStrings, index == 0 ? "ExitEditGeometryStr0" : index == 1 ? "ExitEditGeometryStr1" : "ExitEditGeometryStr2", 1));
   }
   // The placeholder locus of an empty layout goes once the user draws in it.
   void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override {
@@ -381,7 +381,6 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     SetState(widgets, 15, true, sym || asym);
     SetState(widgets, 16, true, sym || asym);
     SetState(widgets, 17, true, asym);
-    fXScaleLabel = ObjectText(sym ? "Factor" : "XScale");
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
@@ -420,12 +419,9 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     return true;
   }
 
-  const TXString& XScaleLabel() const { return fXScaleLabel; }
-
  private:
   static TXString ObjectText(const char* key) { return TXString(TXModuleStringResource(Data::kObjectStrings, key, 1)); }
   KDObjectHandle fObject = nullptr;
-  TXString fXScaleLabel;
 };
 
 }  // namespace
