@@ -18,6 +18,7 @@
 #include "IExtendedProps.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -249,8 +250,15 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   EXPECT_DOUBLE_EQ(d.GetParamReal("__Bezier Length Factor 1"), 1);
   // The leader end dropped on another object ties the tag to it.
   Session("rect hall 0 3000 3000 5000");
+  ydhost::ToolState::Of(*host).feedback.clear();
   Session("control-point tag 1 1500 4000");
   EXPECT_EQ(TaggedOf(tag), Labelled("hall"));
+  // While dragging, the leader ran from the cursor to the tag origin.
+  const auto& feedback = ydhost::ToolState::Of(*host).feedback;
+  ASSERT_EQ(feedback.size(), 1u);
+  EXPECT_EQ(feedback[0].op, "line3d");
+  EXPECT_DOUBLE_EQ(feedback[0].points.at(0).x, 1500);
+  EXPECT_DOUBLE_EQ(feedback[0].points.at(1).x, 6000);
   EXPECT_TRUE(LinksOf(Labelled("room")).empty());
   EXPECT_DOUBLE_EQ(d.GetParamReal("__RefOffsetX"), 0);
   // The tag origin moves the tag.

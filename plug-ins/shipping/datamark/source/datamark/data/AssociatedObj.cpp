@@ -19,7 +19,6 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
-int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
 KDObjectHandle ParentOf(KDObjectHandle h) { return h ? JD_GetParentObject(gHostCallBack, h) : nullptr; }
 bool IsWall(int16_t type) { return type == kWallType || type == kRoundWallType; }
 const TXString kAnyEntity("AnyIFCEntity");

@@ -39,8 +39,6 @@ enum : int32_t {
 const YDDataSerializerSimple::Path kComponentPath{0x1000, -1};
 constexpr size_t kComponentKey = 0;
 
-int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
-
 Yardlow::Extension::IObjectLinkSupport* LinkSupport() {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IObjectLinkSupport, &out) != 0 || !out) return nullptr;
@@ -154,6 +152,20 @@ bool CTagData::NeedsNothing() const {
 
 void CollectFieldRequirements(KDObjectHandle tagOrStyle, CTagData& out) {
   Utilities::CollectFieldReferences(tagOrStyle, true, out);
+}
+
+int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
+
+std::vector<KDObjectHandle> TagsLinkedTo(KDObjectHandle object) {
+  std::vector<KDObjectHandle> tags;
+  const int16_t count = object && gSDK ? gSDK->GetObjectLinkCount(object) : int16_t(0);
+  for (int16_t i = 0; i < count; ++i) {
+    int16_t kind = 0;
+    int32_t second = 0;
+    KDObjectHandle other = gSDK->GetObjectLink(object, i, kind, second);
+    if (kind == kLinkObjectToTag && IsDatamark(other)) tags.push_back(other);
+  }
+  return tags;
 }
 
 bool IsDatamark(KDObjectHandle h) { return YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, kDatamarkTypeID); }

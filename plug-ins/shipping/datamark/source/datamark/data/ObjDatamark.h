@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "HostTypes.h"
 #include "TXString.h"
@@ -61,6 +62,11 @@ class CTagData : public Utilities::CFieldReferences {
 // The requirements of a tag's layout (or of a group); the data check looks
 // record formats up in the document.
 void CollectFieldRequirements(KDObjectHandle tagOrStyle, CTagData& out);
+
+// The host type of an object; 0 for null.
+int16_t TypeOf(KDObjectHandle h);
+// The data tags linked to an object (kind 36), in link order.
+std::vector<KDObjectHandle> TagsLinkedTo(KDObjectHandle object);
 
 // A data tag: a plug-in object whose type identifier is 599.
 bool IsDatamark(KDObjectHandle h);

@@ -110,11 +110,12 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     return true;
   }
   bool TrackDrag(const CursorHandleMessage& m) override {
-    if (m.clientID != 1 && m.clientID != 6) return true;
     CObjDatamark d(m.object);
-    KDObjectHandle current = d.GetAssociatedObject(nullptr, false, false);
     WorldPt3 at{1e100, 1e100, 1e100};
     gSDK->GetCurrentPoint3D(at);
+    DrawFeedback(m, at);
+    if (m.clientID != 1 && m.clientID != 6) return true;
+    KDObjectHandle current = d.GetAssociatedObject(nullptr, false, false);
     PickResult hit;
     fCandidate = nullptr;
     if (fPick && fPick->PickObject(at, true, hit) && hit.hit) {
@@ -193,6 +194,30 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     fCandidate = nullptr;
     return true;
   }
+  // The leader and shoulder as they would run with the cursor where it is.
+  static void DrawFeedback(const CursorHandleMessage& m, const WorldPt3& at) {
+    CObjDatamark d(m.object);
+    YDPoint3D reference;
+    KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
+    const YDTransformMatrix matrix = MatrixOf(m.object);
+    const YDPoint3D origin = matrix.GetOffset(), end = d.GetLeaderEnd(tagged, reference);
+    auto line = [](const YDPoint3D& a, const YDPoint3D& b) {
+      JD_DrawLine3D(gHostCallBack, WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
+    };
+    const YDPoint3D cursor(at);
+    const bool leader = d.GetParamBool("Use Leader");
+    if (m.clientID == 2) {
+      if (leader) line(cursor, end);
+      const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(m.object);
+      const bool left = ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, cursor.x);
+      if (leader && !IsZero(L)) line(cursor, cursor + YDPoint3D(left ? -L : L, 0, 0));
+    } else if (m.clientID == 3) {
+      line(cursor, origin);
+    } else if ((m.clientID == 1 || m.clientID == 6) && leader) {
+      line(cursor, origin);
+    }
+  }
+
   void CancelDrag(const CursorHandleMessage&) override {
     if (gSDK) gSDK->ClearHighlight();
     fCandidate = nullptr;

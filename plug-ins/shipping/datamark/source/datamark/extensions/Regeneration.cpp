@@ -24,6 +24,7 @@ namespace Datamark {
 
 using Data::CAssociatedObj;
 using Data::CObjDatamark;
+using Data::TypeOf;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPoint3D;
 using YDFC::Math::YDTransformMatrix;
@@ -34,7 +35,6 @@ namespace {
 constexpr OSType kEmptyLayoutTag = 0x746C6463;  // 'tldc'
 constexpr double kPi = 3.14159265358979323846;
 
-int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
 
 WorldPt Pt(double x, double y) {
   WorldPt p;

@@ -137,16 +137,8 @@ bool CDatamarkSupport::CanBeTagged(KDObjectHandle object) { return Data::IsTagga
 
 void CDatamarkSupport::UpdateTaggedTags(KDObjectHandle object) {
   if (!object || !CanBeTagged(object)) return;
-  const int16_t count = gSDK->GetObjectLinkCount(object);
-  std::vector<KDObjectHandle> tags;
-  for (int16_t i = 0; i < count; ++i) {
-    int16_t kind = 0;
-    int32_t second = 0;
-    KDObjectHandle other = gSDK->GetObjectLink(object, i, kind, second);
-    if (kind == Data::kLinkObjectToTag && Data::IsDatamark(other)) tags.push_back(other);
-  }
   WorldPt3 none{};
-  for (KDObjectHandle tag : tags) UpdateTagForObjectChange(tag, false, none, false);
+  for (KDObjectHandle tag : Data::TagsLinkedTo(object)) UpdateTagForObjectChange(tag, false, none, false);
 }
 
 bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Extension::TagTextPair>& out) {
@@ -184,13 +176,7 @@ bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Exte
 bool CDatamarkSupport::GetTagsOfObject(KDObjectHandle object, std::vector<KDObjectHandle>& out) {
   out.clear();
   if (!object) return false;
-  const int16_t count = gSDK->GetObjectLinkCount(object);
-  for (int16_t i = 0; i < count; ++i) {
-    int16_t kind = 0;
-    int32_t second = 0;
-    KDObjectHandle other = gSDK->GetObjectLink(object, i, kind, second);
-    if (kind == Data::kLinkObjectToTag && Data::IsDatamark(other)) out.push_back(other);
-  }
+  out = Data::TagsLinkedTo(object);
   return true;
 }
 
