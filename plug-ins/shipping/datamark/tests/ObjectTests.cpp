@@ -13,6 +13,7 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "IExtendedProps.h"
@@ -266,6 +267,33 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   YDPoint3D origin = Datamark::Data::MatrixOf(tag).GetOffset();
   EXPECT_DOUBLE_EQ(origin.x, 6100);
   EXPECT_DOUBLE_EQ(origin.y, 3100);
+}
+
+TEST_F(DatamarkObjectTest, MirroringATagWithLeaderTurnsItInstead) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  auto send = [&](const TransformMatrix& m) {
+    Yardlow::Extension::ObjectCommand command(42, tag);
+    command.fCommandType = 1;
+    command.fCommand = reinterpret_cast<int64_t>(&m);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    return ydhost::Extensions::Of(*host).SendParametric(tag, command);
+  };
+  // A turn is no mirror: the host does it.
+  TransformMatrix turn{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+  EXPECT_EQ(send(turn), 0);
+  EXPECT_DOUBLE_EQ(Datamark::Data::MatrixOf(tag).GetOffset().x, 100);
+  // Mirrored about the y axis: the tag moves, stays unmirrored, and its
+  // leader end follows the mirror.
+  TransformMatrix mirror{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  EXPECT_EQ(send(mirror), -8);
+  const auto m = Datamark::Data::MatrixOf(tag);
+  EXPECT_DOUBLE_EQ(m.GetOffset().x, -100);
+  EXPECT_DOUBLE_EQ(m.GetOffset().y, 100);
+  EXPECT_FALSE(m.IsSingularOrMirrored());
+  EXPECT_NEAR(m.GetUVector().x, 1, 1e-12);
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("__LeaderEndX"), -6, 1e-9);
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("__LeaderEndY"), 8, 1e-9);
 }
 
 TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {

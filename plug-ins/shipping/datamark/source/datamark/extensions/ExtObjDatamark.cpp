@@ -10,11 +10,14 @@
 #include "datamark/interfaces/DatamarkText.h"
 #include "TXResourceString.h"
 
+#include <cmath>
 #include <vector>
 
 namespace Datamark {
 
 using Data::CObjDatamark;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
 using namespace Yardlow::Extension;
 using YDFC::ExtensionSupport::kParametricHandled;
 
@@ -141,12 +144,35 @@ void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
   JD_EndUndoEvent(gHostCallBack);
 }
 
-int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t) {
-  // Mirroring: the tag stays unmirrored (the regeneration draws it on the
-  // side its leader asks for); the host mirrors untagged shapes itself.
-  CObjDatamark tag(GetCurrentObject());
+// Mirroring (the command carries the host's transform matrix): a tag with a
+// leader stays unmirrored and only turns, by 0 or 180 degrees, so its texts
+// keep reading; the host mirrors every other tag itself.
+int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
+  KDObjectHandle h = GetCurrentObject();
+  CObjDatamark tag(h);
   tag.SetParamBool("__Was Rotated From OIP", false);
-  return -2;
+  const auto* transform = reinterpret_cast<const TransformMatrix*>(command);
+  if (!transform) return -2;
+  const YDTransformMatrix mirror(*transform);
+  if (!mirror.IsSingularOrMirrored() || !tag.GetParamBool("Use Leader")) return -2;
+  const YDTransformMatrix before = Data::MatrixOf(h);
+  const YDTransformMatrix combined = before * mirror;
+  double flip = 0;
+  if (tag.GetParamString("Horizontal Position") == "Auto" && !tag.GetAssociatedObject(nullptr, false, false)) {
+    // Does the leader end change sides of the origin?
+    const YDPoint3D end(tag.GetParamReal("__LeaderEndX"), tag.GetParamReal("__LeaderEndY"), 0);
+    const YDPoint3D endBefore = before.TransformPoint(end), endAfter = combined.TransformPoint(end);
+    const bool rightBefore = endBefore.x > before.GetOffset().x, rightAfter = endAfter.x > combined.GetOffset().x;
+    flip = rightBefore == rightAfter ? 0 : 180;
+  }
+  const YDPoint3D u = combined.GetUVector();
+  const double angle = std::atan2(u.y, u.x) * 180 / 3.14159265358979323846;
+  YDTransformMatrix turned;
+  turned.SetRotationAboutAxis(flip - angle, YDPoint3D(0, 0, 1));
+  turned.SetOffset(combined.GetOffset());
+  Data::SetMatrixOf(h, turned);
+  if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::CarryLeaderEnd(h, combined, turned);
+  return 0;
 }
 
 bool CObjDatamark_EventSink::GetStyleFolder(TXString& folder) {
