@@ -71,6 +71,34 @@ TEST_F(AssociationTest, ValidityTable) {
   EXPECT_FALSE(CAssociatedObj(nullptr).IsValid(formats, true, true));
 }
 
+TEST_F(AssociationTest, ParameterTableOfTheTag) {
+  const auto* params = Datamark::Data::DatamarkParams();
+  size_t count = 0, visible = 0;
+  const YDFC::ExtensionSupport::ParamEntryByName* cut = nullptr;
+  for (; !params[count].universalName.IsEmpty(); ++count) {
+    if (params[count].file) ++visible;
+    if (params[count].universalName.Equal(TXString("__RefWallCenterOffse"))) cut = &params[count];
+  }
+  EXPECT_EQ(count, 57u);
+  EXPECT_EQ(visible, 21u);
+  EXPECT_EQ(Utf8(params[0].universalName), "Use Leader");
+  // Stored files carry this name, cut after "Offse".
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->universalName.GetLength(), 20u);
+  // The imperial lengths carry the inch mark; the version is 2400.
+  EXPECT_EQ(Utf8(params[2].defaultImperial), "0.5905\"");
+  EXPECT_EQ(Utf8(params[2].defaultMetric), "15mm");
+  EXPECT_EQ(Utf8(params[11].defaultImperial), "1.1811\"");
+  EXPECT_EQ(Utf8(params[39].universalName), "__Version");
+  EXPECT_EQ(Utf8(params[39].defaultMetric), "2400");
+  // Six choice lists, 128 to 133, in order.
+  const auto* choices = Datamark::Data::DatamarkChoices();
+  std::vector<int16_t> lists;
+  for (size_t i = 0; choices[i].choiceListID; ++i)
+    if (lists.empty() || lists.back() != choices[i].choiceListID) lists.push_back(choices[i].choiceListID);
+  EXPECT_EQ(lists, (std::vector<int16_t>{128, 129, 130, 131, 132, 133}));
+}
+
 TEST_F(AssociationTest, LockedObjectsKeepOnlyTagsThatNeedNothing) {
   YDFC::YDObjects::YDObject(Labelled("bare")).SetLocked(true);
   CTagData none;
