@@ -441,6 +441,17 @@ TEST_F(DatamarkObjectTest, ScriptFunctionMovesTheAssociation) {
   EXPECT_NE(sessionOutput.find("DT_UpdateTaggedTags result=true"), std::string::npos);
 }
 
+TEST_F(DatamarkObjectTest, TheFirstLiveLinkOfKind37NamesTheTaggedObject) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label",
+                           "rect ghost 0 0 1 1", "rect hall 0 3000 3000 5000", "link label 12 room",
+                           "link label 37 ghost", "link label 37 hall"})
+    Session(line);
+  KDObjectHandle label = Labelled("label");
+  EXPECT_EQ(TaggedOf(label), Labelled("ghost"));
+  YDFC::YDObjects::YDObject::DeleteObject(Labelled("ghost"), false);
+  EXPECT_EQ(TaggedOf(label), Labelled("hall"));
+}
+
 TEST_F(DatamarkObjectTest, LostObjectsLeaveAnUnassociatedTag) {
   KDObjectHandle tag = TagTheRoom();
   // A component that is gone: no component, but the linked object stays.
