@@ -424,7 +424,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
         regenerate = false;
         break;
       case 13:
-        if (!EditTagData(fObject)) regenerate = rebuild = false;
+        if (!EditDatamarkData(fObject)) regenerate = rebuild = false;
         break;
       case 16:
       case 17: {

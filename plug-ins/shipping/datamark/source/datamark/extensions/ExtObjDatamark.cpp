@@ -68,7 +68,7 @@ int32_t CObjDatamark_EventSink::OnInitProperties(int32_t) {
 }
 
 int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
-  return EditTag(GetCurrentObject(), GetSpecialEditID() == 0) ? 0 : -5;
+  return EditDatamark(GetCurrentObject(), GetSpecialEditID() == 0) ? 0 : -5;
 }
 
 bool HasEditableData(KDObjectHandle tag) {
@@ -88,7 +88,7 @@ bool HasEditableData(KDObjectHandle tag) {
   return false;
 }
 
-bool EditTagData(KDObjectHandle tag) {
+bool EditDatamarkData(KDObjectHandle tag) {
   if (!HasEditableData(tag)) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());
@@ -99,9 +99,9 @@ bool EditTagData(KDObjectHandle tag) {
   return false;
 }
 
-bool EditTag(KDObjectHandle tag, bool askAgain) {
+bool EditDatamark(KDObjectHandle tag, bool askAgain) {
   (void)askAgain;
-  return EditTagData(tag);
+  return EditDatamarkData(tag);
 }
 
 void EditTagLayout(KDObjectHandle tag) {
@@ -136,7 +136,7 @@ void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
   // Editing the data: a cancelled dialog leaves no trace.
   JD_EndUndoEvent(gHostCallBack);
   JD_BeginUndoEvent(gHostCallBack, 21);
-  if (!EditTagData(tag)) {
+  if (!EditDatamarkData(tag)) {
     JD_UndoAndDiscardEvent(gHostCallBack);
     return;
   }

@@ -63,10 +63,10 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
 
 // The edit flows of the tag that open the next dialogs; each answers
 // "cancelled" until those dialogs exist.
-bool EditTagData(KDObjectHandle tag);
+bool EditDatamarkData(KDObjectHandle tag);
 // The tag's layout has fields whose value the user edits.
 bool HasEditableData(KDObjectHandle tag);
-bool EditTag(KDObjectHandle tag, bool askAgain);
+bool EditDatamark(KDObjectHandle tag, bool askAgain);
 // Enters the tag's profile group for editing (the layout).
 void EditTagLayout(KDObjectHandle tag);
 
