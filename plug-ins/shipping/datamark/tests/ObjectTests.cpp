@@ -14,6 +14,8 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "HostRoutines.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "IExtendedProps.h"
@@ -236,6 +238,30 @@ TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
     Regenerate(tag);
     EXPECT_EQ(BodyText(tag), shown) << value;
   }
+}
+
+TEST_F(DatamarkObjectTest, TextsOfABodyOnTheLeftSwapTheirJustification) {
+  // The leader end to the right: the shoulder and the body go left.
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as tag", "tool-end"})
+    Session(line);
+  KDObjectHandle text = AddLayoutText("name");
+  JD_Routine541(gHostCallBack, text, 40);
+  Session("exit-group");
+  KDObjectHandle tag = Labelled("tag");
+  ydhost::Object* placed = nullptr;
+  for (ydhost::Object* m : Members(tag))
+    if (m->type == ydhost::kGroupNode) placed = Members(ydhost::Document::HandleOf(m->id)).at(0);
+  ASSERT_NE(placed, nullptr);
+  YDFC::YDObjects::YDTextBlockObj block(ydhost::Document::HandleOf(placed->id));
+  EXPECT_EQ(block.GetJustification(), 3);
+  // At the shoulder end (-15, 0), moved by its width.
+  EXPECT_DOUBLE_EQ(block.GetTextOrigin().x, -15 + 40);
+  // A text the host fixes keeps its justification.
+  JD_Routine543(gHostCallBack, Labelled("name"), true);
+  Regenerate(tag);
+  for (ydhost::Object* m : Members(tag))
+    if (m->type == ydhost::kGroupNode) placed = Members(ydhost::Document::HandleOf(m->id)).at(0);
+  EXPECT_EQ(YDFC::YDObjects::YDTextBlockObj(ydhost::Document::HandleOf(placed->id)).GetJustification(), 1);
 }
 
 TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {

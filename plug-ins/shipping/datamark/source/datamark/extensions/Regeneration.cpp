@@ -124,13 +124,21 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
     }
     if (p.shoulderLeft) MirrorX(d);
     YDObject(d).MoveObject(p.shoulderEnd + shift);
-    if (type == Data::kTextType) FillText(d, p);
-    if (type == Data::kTextType && p.useLeader && p.shoulderLeft) {
-      // Texts keep reading left to right on a mirrored body.
-      MirrorX(d);
+    if (type == Data::kTextType) {
+      FillText(d, p);
+      // On a body mirrored to the left, a left- or right-justified text
+      // swaps its justification and moves by its width, so that it keeps
+      // its side of the body.
+      bool fixed = false;
+      JD_Routine544(gHostCallBack, d, &fixed);
       YDFC::YDObjects::YDTextBlockObj block(d);
-      YDPoint2D origin = block.GetTextOrigin();
-      block.SetTextOrigin(YDPoint2D(2 * p.shoulderEnd.x - origin.x, origin.y));
+      const int16_t justification = block.GetJustification();
+      if (p.useLeader && p.shoulderLeft && !fixed && (justification & ~2) != 0 && (justification == 1 || justification == 3)) {
+        double width = 0;
+        JD_GetTextString(gHostCallBack, d, &width);
+        block.SetJustification(justification == 1 ? 3 : 1);
+        YDObject(d).MoveObject(YDPoint2D(justification == 1 ? width : -width, 0));
+      }
     }
     if (type == Data::kLocusType) {
       // Object property 1400: the attachment point stays in the body.
