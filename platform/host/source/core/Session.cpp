@@ -84,8 +84,19 @@ std::string Session::ResolvePlugin(const std::string& name) const {
   return inDir.string();
 }
 
+// A comment starts with a '#' outside quotes at the start of the line or
+// after a blank, so quoted texts (field formulas) may hold '#'.
+static std::string WithoutComment(const std::string& raw) {
+  bool quoted = false;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '"') quoted = !quoted;
+    if (raw[i] == '#' && !quoted && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) return raw.substr(0, i);
+  }
+  return raw;
+}
+
 int Session::RunLine(const std::string& raw) {
-  std::string line = raw.substr(0, raw.find('#'));
+  std::string line = WithoutComment(raw);
   auto words = SplitWords(line);
   if (words.empty()) return 0;
   auto it = Commands().find(words[0]);

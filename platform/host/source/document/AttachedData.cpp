@@ -5,6 +5,7 @@
 // the host's record header.
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "document/Routines.h"
 #include "ISDK.h"
@@ -114,6 +115,41 @@ void Install(Host& host) {
 }
 
 HostPart part("attached data records", &Install);
+
+// A duplicate keeps the bytes of its attached records (and of its members'
+// records): the copy's data nodes stand where the original's stand, in the
+// same order.
+void CopyRecordBytes(ObjectId from, ObjectId to) {
+  Document& doc = Doc();
+  auto& r = RecordsOf();
+  for (ListKind list : {ListKind::Members, ListKind::Aux}) {
+    std::vector<ObjectId> a = doc.ListOf(from, list), b = doc.ListOf(to, list);
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const Object* source = doc.Find(a[i]);
+      auto it = r.handles.find(a[i]);
+      if (source && source->type == kDataNode && it != r.handles.end()) {
+        size_t bytes = 0;
+        Routine<Info::GetHandleSize>()(it->second, &bytes);
+        JDHandle copy = HandleFor(b[i], bytes);
+        if (copy) std::memcpy(*reinterpret_cast<void**>(copy), *reinterpret_cast<void**>(it->second), bytes);
+      }
+      CopyRecordBytes(a[i], b[i]);
+    }
+  }
+}
+
+Info::DuplicateObject::Fn gDuplicateBefore = nullptr;
+KDObjectHandle DuplicateKeepingRecords(KDObjectHandle object) {
+  KDObjectHandle copy = gDuplicateBefore ? gDuplicateBefore(object) : nullptr;
+  if (copy && Obj(object)) CopyRecordBytes(Document::IdOf(object), Document::IdOf(copy));
+  return copy;
+}
+
+void InstallDuplicate(Host& host) {
+  gDuplicateBefore = host.Routines().Get<Info::DuplicateObject>();
+  if (gDuplicateBefore) host.Routines().Set<Info::DuplicateObject>(&DuplicateKeepingRecords);
+}
+HostPart duplicatePart("attached data records of duplicates", &InstallDuplicate, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,19 @@ Json ObjectJson(const Document& doc, const Object& o) {
     Json tagged = Json::object();
     for (const auto& [tag, array] : o.tagged) tagged[Tag(tag)] = array.items.size();
     j["tagged data"] = tagged;
+  }
+  // The object links it starts (kept as its tagged array 'olnk').
+  if (auto links = o.tagged.find(MakeOSType("olnk")); links != o.tagged.end()) {
+    Json out = Json::array();
+    for (const auto& [index, item] : links->second.items) {
+      int16_t kind = 0;
+      ObjectId to = 0;
+      if (item.bytes.size() != sizeof kind + sizeof to) continue;
+      std::memcpy(&kind, item.bytes.data(), sizeof kind);
+      std::memcpy(&to, item.bytes.data() + sizeof kind, sizeof to);
+      out.push_back(Json{{"kind", kind}, {"to", to}});
+    }
+    j["links"] = out;
   }
   Json members = Json::array();
   for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) members.push_back(ObjectJson(doc, *doc.Find(id)));

@@ -6,6 +6,7 @@
 // objects it watches, of the objects linked to them and of the document
 // notifications it subscribed to.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -42,7 +43,7 @@ struct PendingChange {
 };
 
 struct UpdateState {
-  std::vector<ObjectLink> links;
+  std::vector<ObjectLink> allLinks;  // what ObjectLinks last collected
   std::map<std::u16string, int16_t> typeCodes;  // folded universal name -> code
   std::vector<std::unique_ptr<Support>> supports;
   std::set<std::pair<Module*, YDIID>> tried;  // kept after an unload, so a going module gets no new one
@@ -71,33 +72,76 @@ int16_t CodeOfObject(Host& host, const Object& o) {
 // ---------------------------------------------------------------------------
 // The links.
 
+// The links of an object live in the document, on the object they start
+// from (its tagged array 'olnk', one item per link in the order they were
+// made: the kind, then the object at the other end), so that undo reverts
+// them, they go with a deleted object and the dumps show them.
+constexpr OSType kLinksTag = MakeOSType("olnk");
+
+ObjectLink LinkOf(ObjectId from, const TaggedItem& item) {
+  ObjectLink link{from, 0, 0};
+  if (item.bytes.size() == sizeof(int16_t) + sizeof(ObjectId)) {
+    std::memcpy(&link.kind, item.bytes.data(), sizeof(int16_t));
+    std::memcpy(&link.to, item.bytes.data() + sizeof(int16_t), sizeof(ObjectId));
+  }
+  return link;
+}
+
+std::vector<ObjectLink> LinksFrom(Host& host, ObjectId from) {
+  std::vector<ObjectLink> out;
+  const Object* o = host.Doc().Find(from);
+  if (!o) return out;
+  auto tagged = o->tagged.find(kLinksTag);
+  if (tagged == o->tagged.end()) return out;
+  for (const auto& [index, item] : tagged->second.items) out.push_back(LinkOf(from, item));
+  return out;
+}
+
+bool AddObjectLink(Host& host, ObjectId from, int16_t kind, ObjectId to) {
+  Document& doc = host.Doc();
+  if (!doc.Find(from) || !doc.Find(to)) return false;
+  for (const ObjectLink& l : LinksFrom(host, from))
+    if (l.kind == kind && l.to == to) return true;
+  auto& items = doc.Change(from).tagged[kLinksTag].items;
+  const int32_t next = items.empty() ? 0 : items.rbegin()->first + 1;
+  TaggedItem item;
+  item.bytes.resize(sizeof(int16_t) + sizeof(ObjectId));
+  std::memcpy(item.bytes.data(), &kind, sizeof(int16_t));
+  std::memcpy(item.bytes.data() + sizeof(int16_t), &to, sizeof(ObjectId));
+  items[next] = std::move(item);
+  return true;
+}
+
+bool RemoveObjectLink(Host& host, ObjectId from, int16_t kind, ObjectId to) {
+  Document& doc = host.Doc();
+  const Object* o = doc.Find(from);
+  if (!o) return false;
+  auto tagged = o->tagged.find(kLinksTag);
+  if (tagged == o->tagged.end()) return false;
+  for (const auto& [index, item] : tagged->second.items) {
+    ObjectLink l = LinkOf(from, item);
+    if (l.kind != kind || l.to != to) continue;
+    const int32_t key = index;
+    Object& changed = doc.Change(from);
+    changed.tagged[kLinksTag].items.erase(key);
+    if (changed.tagged[kLinksTag].items.empty()) changed.tagged.erase(kLinksTag);
+    return true;
+  }
+  return false;
+}
+
 class LinkSupport final : public HostCounted<IObjectLinkSupport> {
  public:
   bool AddLink(KDObjectHandle from, int16_t kind, KDObjectHandle to) override {
     Object* a = Obj(from);
     Object* b = Obj(to);
     if (!a || !b) return false;
-    auto& links = State(*Host::Current()).links;
-    ObjectLink link{a->id, kind, b->id};
-    if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
-    return true;
+    return AddObjectLink(*Host::Current(), a->id, kind, b->id);
   }
   bool RemoveLink(KDObjectHandle from, int16_t kind, KDObjectHandle to) override {
-    auto& links = State(*Host::Current()).links;
-    ObjectLink link{Document::IdOf(from), kind, Document::IdOf(to)};
-    auto it = std::find(links.begin(), links.end(), link);
-    if (it == links.end()) return false;
-    links.erase(it);
-    return true;
+    return RemoveObjectLink(*Host::Current(), Document::IdOf(from), kind, Document::IdOf(to));
   }
 };
-
-std::vector<ObjectLink> LinksFrom(Host& host, ObjectId from) {
-  std::vector<ObjectLink> out;
-  for (const ObjectLink& l : State(host).links)
-    if (l.from == from) out.push_back(l);
-  return out;
-}
 
 // ---------------------------------------------------------------------------
 // The host objects the supports are handed.
@@ -383,9 +427,7 @@ int CmdLink(Session& s, const std::vector<std::string>& args) {
     s.Fail("link: no object named " + (from ? args[2] : args[0]));
     return 1;
   }
-  ObjectLink link{from, int16_t(kind), to};
-  auto& links = State(s.host).links;
-  if (std::find(links.begin(), links.end(), link) == links.end()) links.push_back(link);
+  AddObjectLink(s.host, from, int16_t(kind), to);
   s.out << "linked " << args[0] << " " << kind << " " << args[2] << "\n";
   return 0;
 }
@@ -455,7 +497,15 @@ void ReportObjectChanged(Host& host, ObjectId object, int32_t detail) {
   if (object) State(host).pending.push_back(PendingChange{object, kObjChangeReshaped, WorldPt3{}, detail});
 }
 void ReportNotification(Host& host, uint32_t code, intptr_t data) { State(host).notices.emplace_back(code, data); }
-const std::vector<ObjectLink>& ObjectLinks(Host& host) { return State(host).links; }
+const std::vector<ObjectLink>& ObjectLinks(Host& host) {
+  auto& all = State(host).allLinks;
+  all.clear();
+  const Document& doc = host.Doc();
+  for (ObjectId id = 1; id < ObjectId(doc.SlotCount()); ++id)
+    if (doc.Find(id))
+      for (const ObjectLink& l : LinksFrom(host, id)) all.push_back(l);
+  return all;
+}
 const std::vector<std::string>& UpdateLog(Host& host) { return State(host).log; }
 
 }  // namespace ydhost

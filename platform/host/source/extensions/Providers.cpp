@@ -303,11 +303,23 @@ bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3
   message.cursor = to;
   bool taken = false;
   if (handles) {
+    // The drag's clicks: where the control point was (0) and where it is
+    // dropped (1).
+    const ControlPoint& grabbed = (*points)[size_t(index)];
+    const double a = o->rotation * M_PI / 180;
+    WorldPt3 from{o->location.x + grabbed.position.x * std::cos(a) - grabbed.position.y * std::sin(a),
+                  o->location.y + grabbed.position.x * std::sin(a) + grabbed.position.y * std::cos(a),
+                  o->location.z + grabbed.position.z};
     ModuleScope scope(host, entry->module);
+    tool.ClearPoints();
+    tool.AddPoint(from);
     tool.SetCurrentPoint(to);
     handles->StartDrag(message);
     handles->TrackDrag(message);
+    tool.AddPoint(to);
     taken = handles->CompleteDrag(message);
+    tool.ClearPoints();
+    if (taken) Extensions::Of(host).Recalculate(Document::HandleOf(object));
   }
   if (!taken) {
     // The host moves the point itself, into the object's frame (placement
@@ -408,6 +420,27 @@ int CmdHotSpots(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// control-points <object>: the custom control points the object keeps (in
+// its own frame), with their client ids and whether they show.
+int CmdControlPoints(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: control-points <object>");
+    return 1;
+  }
+  const std::vector<ControlPoint>* points = ControlPoints(s.host, Named(s, args[0]));
+  if (!points) {
+    s.out << "no control points\n";
+    return 0;
+  }
+  for (size_t i = 0; i < points->size(); ++i) {
+    const ControlPoint& p = (*points)[i];
+    if (!p.placed) continue;
+    s.out << "control point " << i << " id " << p.clientID << " at (" << p.position.x << "," << p.position.y << ","
+          << p.position.z << ")" << (p.visible ? "" : " hidden") << "\n";
+  }
+  return 0;
+}
+
 // leader <object> [origin|shoulder <x> <y>]: reads the leader line's points,
 // or moves one.
 int CmdLeader(Session& s, const std::vector<std::string>& args) {
@@ -452,6 +485,7 @@ SessionCommand paneCmd("pane", "pane <object> [edit <widget id> <value>]", &CmdP
 SessionCommand reshapeCmd("reshape", "reshape <object> <hot spot> <x> <y> [z]", &CmdReshape);
 SessionCommand controlPointCmd("control-point", "control-point <object> <index> <x> <y> [z]", &CmdControlPoint);
 SessionCommand hotSpotsCmd("hot-spots", "hot-spots", &CmdHotSpots);
+SessionCommand controlPointsCmd("control-points", "control-points <object>", &CmdControlPoints);
 SessionCommand leaderCmd("leader", "leader <object> [origin|shoulder <x> <y>]", &CmdLeader);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // data-parameter service asked as the host asks it, on a small drawing.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 
 #include "IDataParamsHelper.h"
@@ -62,10 +63,25 @@ class DataParamsTest : public ::testing::Test {
   std::vector<std::string> violations;
 };
 
-TEST_F(DataParamsTest, RegistersOnlyTheDataParameterService) {
-  ASSERT_EQ(module->registrations.size(), 1u);
-  EXPECT_EQ(module->registrations[0].classID, IID_IDataParamsHelper);
-  EXPECT_TRUE(module->registrations[0].provider);
+TEST_F(DataParamsTest, RegistersItsClassesInOrder) {
+  // The tool, the tag object and the script functions are extensions; the
+  // three services are providers.
+  const struct {
+    YDIID id;
+    bool provider;
+  } expected[] = {
+      {YDIID::FromString("{95AF9142-6FA6-4F73-BEC5-250607BD044C}"), false},
+      {YDIID::FromString("{2C6C9317-686B-4E91-8F2E-DDCA18BD1E8D}"), false},
+      {YDIID::FromString("{AA4DCFC0-3005-4A66-85A6-C37702CF28E8}"), false},
+      {IID_IDatamarkSupport, true},
+      {YDIID::FromString("{B78547E0-FB92-4C2A-AEAF-4FC86825281D}"), true},
+      {IID_IDataParamsHelper, true},
+  };
+  ASSERT_EQ(module->registrations.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(module->registrations[i].classID, expected[i].id) << i;
+    EXPECT_EQ(module->registrations[i].provider, expected[i].provider) << i;
+  }
 }
 
 TEST_F(DataParamsTest, ReadsRecordFieldsFromEachObject) {

@@ -13,6 +13,7 @@
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/ObjectComponents.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace Datamark::Utilities {
@@ -22,7 +23,6 @@ namespace {
 using namespace Formula;
 
 enum : int16_t { kTextType = 10, kGroupType = 11, kFormatType = 47, kParametricType = 86 };
-constexpr int16_t kObjectKindProperty = 1165;
 constexpr int32_t kDatamarkKind = 599;
 
 const char16_t* const kDocumentCodes[] = {u"#SHEET#", u"#SHEETNUM#", u"#DRAWING#", u"#DRAWNUM#"};
@@ -33,10 +33,9 @@ TXString WithoutEnds(const TXString& text) {
 
 int16_t TypeOf(KDObjectHandle h) { return h ? YDFC::YDObjects::YDObject(h).GetType() : int16_t(0); }
 
+// The property arrives as a whole value record, never into a bare integer.
 bool IsDatamark(KDObjectHandle h) {
-  if (TypeOf(h) != kParametricType || !gSDK) return false;
-  int32_t kind = 0;
-  return gSDK->GetObjectProperty(h, kObjectKindProperty, &kind) && kind == kDatamarkKind;
+  return TypeOf(h) == kParametricType && YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, kDatamarkKind);
 }
 
 void AppendLine(TXString& list, const NameSet& names) {

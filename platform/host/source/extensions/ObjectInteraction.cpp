@@ -1,0 +1,394 @@
+// What the host offers plug-in objects and tools that point at other
+// objects: the pick service (the object under a point, and the member under
+// it inside a container), the highlight of objects the user may pick, the
+// clicked and current points of the running interaction, the modifier keys,
+// editing a group in place (a plug-in object's profile group), context-menu
+// items, the binding of texts to the shapes they label, the capability bits
+// of object types and the type identifiers of the plug-in object types the
+// host knows (object property 1165). `ydhost run` commands drive them.
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "HostServices.h"
+#include "IDatamarkTextLinkSupport.h"
+#include "IPickService.h"
+#include "ISDK.h"
+#include "IProviderSpecialGroups.h"
+#include "TaggedValueRecord.h"
+#include "document/Geometry.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace Yardlow::Extension;
+
+struct Binding {
+  ObjectId text = 0, shape = 0;
+  WorldPt anchor{};
+};
+
+struct InteractionState {
+  std::vector<ObjectId> highlighted;
+  std::vector<Binding> bindings;
+  std::vector<std::pair<std::u16string, std::u16string>> menu;  // text, command
+  ObjectId editedGroup = 0;
+  ObjectId editedOwner = 0;
+  int32_t modifierKeys = 0;
+  std::vector<std::string> log;
+};
+InteractionState& State(Host& host) { return PartStateOf<InteractionState>(host, "extensions.object-interaction"); }
+
+// The type identifiers of the plug-in object types this host knows.
+struct TypeID {
+  const char16_t* universalName;
+  int16_t id;
+};
+constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599}};
+
+int16_t TypeIDOf(Host& host, const Object& o) {
+  if (o.type != kParametricNode) return 0;
+  const Object* format = host.Doc().Find(o.definition);
+  if (!format) return 0;
+  for (const TypeID& t : kTypeIDs)
+    if (FoldCase(format->name) == FoldCase(t.universalName)) return t.id;
+  return 0;
+}
+
+// Objects of these kinds are not drawn objects: nothing can be tagged on them.
+bool Taggable(int16_t type) {
+  switch (type) {
+    case 0:
+    case kLayerNode:
+    case kHeaderNode:
+    case kFormatNode:
+    case kRecordNode:
+    case kSymDefNode:
+    case kClassDefNode:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The object under a point: the last-drawn object of the active layer whose
+// outline contains the point or passes within the pick radius of it; a
+// group or a plug-in object is under the point when one of its members is
+// (a plug-in object's members are drawn in its frame).
+constexpr double kPickRadius = 1.0;
+
+WorldPt LocalPoint(const Object& o, const WorldPt& at) {
+  if (o.type != kParametricNode) return at;
+  TransformMatrix placement = geom::PlacementMatrix(o);
+  double dx = at.x - placement.mat[3][0], dy = at.y - placement.mat[3][1];
+  WorldPt local;
+  local.x = dx * placement.mat[0][0] + dy * placement.mat[0][1];
+  local.y = dx * placement.mat[1][0] + dy * placement.mat[1][1];
+  return local;
+}
+
+// The member under the point (the last drawn), or 0.
+ObjectId MemberUnder(const Document& doc, const Object& o, const WorldPt& at);
+
+bool Under(const Document& doc, const Object& o, const WorldPt& at) {
+  if (o.type == kGroupNode || o.type == kParametricNode) return MemberUnder(doc, o, at) != 0;
+  if (geom::Inside(doc, o, at)) return true;
+  double d = 0;
+  return geom::Distance(doc, o, at, d) && d <= kPickRadius;
+}
+
+ObjectId MemberUnder(const Document& doc, const Object& o, const WorldPt& at) {
+  const WorldPt local = LocalPoint(o, at);
+  std::vector<ObjectId> members = doc.ListOf(o.id, ListKind::Members);
+  for (auto m = members.rbegin(); m != members.rend(); ++m) {
+    const Object* mo = doc.Find(*m);
+    if (mo && mo->visible && Under(doc, *mo, local)) return *m;
+  }
+  return 0;
+}
+
+class PickService final : public HostCounted<IPickService> {
+ public:
+  bool PickObject(const WorldPt3& point, bool searchInner, PickResult& out) override {
+    out = PickResult{};
+    Host& host = *Host::Current();
+    Document& doc = host.Doc();
+    WorldPt at;
+    at.x = point.x;
+    at.y = point.y;
+    std::vector<ObjectId> members = doc.ListOf(doc.State().activeLayer, ListKind::Members);
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+      const Object* o = doc.Find(*it);
+      if (!o || !o->visible || !Under(doc, *o, at)) continue;
+      out.hit = Document::HandleOf(*it);
+      if (searchInner && (o->type == kGroupNode || o->type == kParametricNode)) {
+        if (ObjectId inner = MemberUnder(doc, *o, at)) {
+          out.inner = Document::HandleOf(inner);
+          out.inContainer = out.innerFound = true;
+        }
+      }
+      State(host).log.push_back("pick (" + std::to_string(point.x) + "," + std::to_string(point.y) + ")");
+      return true;
+    }
+    return false;
+  }
+};
+
+void Install(Host& host) {
+  using namespace YDFC::SDKOps;
+  SDKHandlers& sdk = host.SDK();
+  static PickService pick;
+  host.AddService(IID_IPickService, &pick);
+  sdk.On<GetObjectTypeCapability>([](int16_t type) -> int32_t { return Taggable(type) ? 1 : 0; });
+  sdk.On<BindTextToShape>([](KDObjectHandle text, KDObjectHandle shape, const WorldPt& anchor) {
+    if (!Obj(text) || !Obj(shape)) return;
+    State(*Host::Current()).bindings.push_back(Binding{Document::IdOf(text), Document::IdOf(shape), anchor});
+  });
+  sdk.On<IsUndoEventOpen>([]() { return Doc().EventOpen(); });
+  sdk.On<GetClickedPoint3D>([](int16_t index, WorldPt3& out) {
+    ToolState& tool = ToolState::Of(*Host::Current());
+    if (index < 0 || size_t(index) >= tool.points.size()) return false;
+    out = tool.points[size_t(index)];
+    return true;
+  });
+  sdk.On<GetCurrentPoint3D>([](WorldPt3& out) {
+    ToolState& tool = ToolState::Of(*Host::Current());
+    if (tool.hasCurrent) out = tool.current;
+    return tool.hasCurrent;
+  });
+  sdk.On<ClearHighlight>([]() { State(*Host::Current()).highlighted.clear(); });
+  sdk.On<HighlightObject>([](KDObjectHandle object) {
+    if (Obj(object)) State(*Host::Current()).highlighted.push_back(Document::IdOf(object));
+  });
+  sdk.On<EnterGroup>([](KDObjectHandle group) {
+    Object* g = ObjOf(group, {kGroupNode});
+    if (!g) return false;
+    InteractionState& state = State(*Host::Current());
+    state.editedGroup = g->id;
+    state.editedOwner = g->links.list == ListKind::Aux ? g->links.owner : 0;
+    return true;
+  });
+  sdk.On<ExitGroup>([]() {
+    InteractionState& state = State(*Host::Current());
+    state.editedGroup = state.editedOwner = 0;
+  });
+  sdk.On<AddContextMenuItem>([](void*, const TXString& text, const TXString& command) {
+    State(*Host::Current()).menu.emplace_back(Text(text), Text(command));
+  });
+  sdk.On<GetModifierKeys>([]() { return State(*Host::Current()).modifierKeys; });
+  sdk.On<EnableModeBarGroup>([](int32_t group, bool enabled) {
+    State(*Host::Current()).log.push_back("mode bar group " + std::to_string(group) + (enabled ? " on" : " off"));
+  });
+  sdk.On<SetToolHelpText>([](const TXString& mode, const TXString&) {
+    State(*Host::Current()).log.push_back("tool help " + ToUtf8(Text(mode)));
+  });
+  // Object property 1165: the type identifier of a plug-in object.
+  if (const auto* previous = sdk.Get<GetObjectProperty>()) {
+    auto before = *previous;
+    sdk.On<GetObjectProperty>([before](KDObjectHandle h, int16_t property, void* value) {
+      if (property == 1165 && value) {
+        Host& host = *Host::Current();
+        const Object* o = host.Doc().IsValid(h) ? host.Doc().Get(h) : nullptr;
+        if (o && o->type == kParametricNode) {
+          TaggedValueRecord r;
+          r.type = kTaggedShort;
+          const int16_t id = TypeIDOf(host, *o);
+          std::memcpy(r.value, &id, sizeof id);
+          std::memcpy(value, &r, sizeof r);
+          return true;
+        }
+      }
+      return before(h, property, value);
+    });
+  }
+}
+HostPart part("object interaction", &Install, 3);
+
+// ---------------------------------------------------------------------------
+// Session commands.
+
+KDObjectHandle Labelled(Session& s, const std::string& label) {
+  auto& named = Extensions::Of(s.host).named;
+  auto it = named.find(label);
+  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
+}
+
+Extensions::Entry* ExtensionOf(Host& host, KDObjectHandle object) {
+  const Object* o = host.Doc().IsValid(object) ? host.Doc().Get(object) : nullptr;
+  const Object* format = o && o->type == kParametricNode ? host.Doc().Find(o->definition) : nullptr;
+  return format ? Extensions::Of(host).FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+}
+
+// context-menu <object> [<item>]: the object's context menu is built; with
+// an item (from 0) the scripted user chooses it.
+int CmdContextMenu(Session& s, const std::vector<std::string>& args) {
+  int32_t item = -1;
+  KDObjectHandle object = args.empty() ? nullptr : Labelled(s, args[0]);
+  if (!object || args.size() > 2 || (args.size() == 2 && !ParseInteger(args[1], item))) {
+    s.Fail("usage: context-menu <object> [<item>]");
+    return 1;
+  }
+  InteractionState& state = State(s.host);
+  state.menu.clear();
+  ObjectContextMenuEvent build(45, object);
+  int menu = 0;
+  build.fContextMenu = &menu;
+  Extensions::Of(s.host).SendParametric(object, build);
+  for (size_t i = 0; i < state.menu.size(); ++i)
+    s.out << "menu item " << i << " \"" << ToUtf8(state.menu[i].first) << "\" (" << ToUtf8(state.menu[i].second) << ")\n";
+  if (item >= 0) {
+    if (size_t(item) >= state.menu.size()) {
+      s.Fail("context-menu: no item " + std::to_string(item));
+      return 1;
+    }
+    ObjectContextMenuEvent run(46, object);
+    run.fReserved = item;
+    run.fContextMenu = &menu;
+    Extensions::Of(s.host).SendParametric(object, run);
+    s.out << "chose " << ToUtf8(state.menu[size_t(item)].second) << "\n";
+  }
+  return 0;
+}
+
+IProviderSpecialGroups* SpecialGroupsOf(Session& s, ObjectId owner, Extensions::Entry** entry) {
+  KDObjectHandle h = Document::HandleOf(owner);
+  *entry = ExtensionOf(s.host, h);
+  if (!*entry) return nullptr;
+  return dynamic_cast<IProviderSpecialGroups*>(Extensions::Of(s.host).EventSink(**entry, IID_IProviderSpecialGroups));
+}
+
+// edit-group: which group is being edited; the owner's special-groups
+// provider hears that it was entered.
+int CmdEditedGroup(Session& s, const std::vector<std::string>&) {
+  InteractionState& state = State(s.host);
+  if (!state.editedGroup) {
+    s.out << "editing no group\n";
+    return 0;
+  }
+  s.out << "editing group " << state.editedGroup << " of object " << state.editedOwner << "\n";
+  Extensions::Entry* entry = nullptr;
+  if (IProviderSpecialGroups* groups = SpecialGroupsOf(s, state.editedOwner, &entry)) {
+    ModuleScope scope(s.host, entry->module);
+    groups->OnEnterGroup(Document::HandleOf(state.editedOwner), Document::HandleOf(state.editedGroup));
+  }
+  return 0;
+}
+
+// exit-group: leaves the edited group; its owner is regenerated.
+int CmdExitGroup(Session& s, const std::vector<std::string>&) {
+  InteractionState& state = State(s.host);
+  if (!state.editedGroup) {
+    s.Fail("exit-group: no group is being edited");
+    return 1;
+  }
+  const ObjectId owner = state.editedOwner, group = state.editedGroup;
+  state.editedGroup = state.editedOwner = 0;
+  Extensions::Entry* entry = nullptr;
+  if (IProviderSpecialGroups* groups = owner ? SpecialGroupsOf(s, owner, &entry) : nullptr) {
+    ModuleScope scope(s.host, entry->module);
+    groups->OnExitGroup(Document::HandleOf(owner), Document::HandleOf(group));
+  }
+  if (owner) Extensions::Of(s.host).Recalculate(Document::HandleOf(owner));
+  s.out << "left group " << group << "\n";
+  return 0;
+}
+
+// text <label> <x> <y> <text...>: a text object at the point, in the group
+// being edited when there is one.
+int CmdText(Session& s, const std::vector<std::string>& args) {
+  double x = 0, y = 0;
+  if (args.size() < 4 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y)) {
+    s.Fail("usage: text <label> <x> <y> <text>");
+    return 1;
+  }
+  std::string content = args[3];
+  for (size_t i = 4; i < args.size(); ++i) content += " " + args[i];
+  auto create = s.host.Routines().Get<YDFC::Routines::Info::CreateText>();
+  WorldPt at;
+  at.x = x;
+  at.y = y;
+  double value = 0;
+  KDObjectHandle text = create ? create(TXString(FromUtf8(content)), at, false, &value) : nullptr;
+  if (!text) {
+    s.Fail("text: the host made no text");
+    return 1;
+  }
+  Document& doc = s.host.Doc();
+  if (ObjectId group = State(s.host).editedGroup; group && doc.Find(group)) {
+    doc.Unlink(Document::IdOf(text));
+    doc.LinkAtEnd(Document::IdOf(text), group, ListKind::Members);
+  }
+  Extensions::Of(s.host).named[args[0]] = text;
+  s.out << "text " << args[0] << "\n";
+  return 0;
+}
+
+// text-link <text> [<formula>]: the text palette of a text inside a data tag
+// (the tag's text-link service): shows whether it is a field and its
+// formula or value, or makes it a field computed from the formula.
+int CmdTextLink(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle text = args.empty() ? nullptr : Labelled(s, args[0]);
+  if (!text) {
+    s.Fail("usage: text-link <text> [<formula>]");
+    return 1;
+  }
+  const Registration* reg = s.host.FindRegistration(IID_IDatamarkTextLinkSupport);
+  void* out = nullptr;
+  if (!reg || s.host.Query(IID_IDatamarkTextLinkSupport, &out) != 0 || !out) {
+    s.Fail("text-link: no module offers the text-link service");
+    return 1;
+  }
+  auto* links = static_cast<IDatamarkTextLinkSupport*>(out);
+  ModuleScope scope(s.host, reg->module);
+  if (args.size() > 1) {
+    std::string formula = args[1];
+    for (size_t i = 2; i < args.size(); ++i) formula += " " + args[i];
+    links->SetFieldFormula(text, TXString(FromUtf8(formula)));
+  }
+  s.out << "text " << args[0] << (links->IsInDatamark(text) ? " in a data tag" : " outside data tags")
+        << (links->IsTextLinked(text) ? ", linked" : ", not linked") << ", formula \""
+        << ToUtf8(Text(links->GetFieldFormula(text))) << "\", value \"" << ToUtf8(Text(links->GetFieldValue(text)))
+        << "\"\n";
+  links->Release();
+  return 0;
+}
+
+// modifier-keys <bits>: the keys the scripted user holds.
+int CmdModifierKeys(Session& s, const std::vector<std::string>& args) {
+  int32_t keys = 0;
+  if (args.size() != 1 || !ParseInteger(args[0], keys)) {
+    s.Fail("usage: modifier-keys <bits>");
+    return 1;
+  }
+  State(s.host).modifierKeys = keys;
+  return 0;
+}
+
+// interaction: highlights, text bindings and the other calls seen so far.
+int CmdInteraction(Session& s, const std::vector<std::string>&) {
+  InteractionState& state = State(s.host);
+  for (ObjectId id : state.highlighted) s.out << "highlighted " << id << "\n";
+  for (const Binding& b : state.bindings)
+    s.out << "text " << b.text << " bound to " << b.shape << " at (" << b.anchor.x << "," << b.anchor.y << ")\n";
+  for (const std::string& line : state.log) s.out << line << "\n";
+  return 0;
+}
+
+SessionCommand contextMenuCmd("context-menu", "context-menu <object> [<item>]", &CmdContextMenu);
+SessionCommand editedGroupCmd("edit-group", "edit-group  the group being edited", &CmdEditedGroup);
+SessionCommand exitGroupCmd("exit-group", "exit-group", &CmdExitGroup);
+SessionCommand textCmd("text", "text <label> <x> <y> <text>", &CmdText);
+SessionCommand textLinkCmd("text-link", "text-link <text> [<formula>]", &CmdTextLink);
+SessionCommand modifierKeysCmd("modifier-keys", "modifier-keys <bits>", &CmdModifierKeys);
+SessionCommand interactionCmd("interaction", "interaction", &CmdInteraction);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,183 @@
+#include "datamark/extensions/ExtObjDatamark.h"
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IExtendedProps.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/extensions/DatamarkProviders.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "TXResourceString.h"
+
+#include <cmath>
+#include <vector>
+
+namespace Datamark {
+
+using Data::CObjDatamark;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using namespace Yardlow::Extension;
+using YDFC::ExtensionSupport::kParametricHandled;
+
+CExtObjDatamark::CExtObjDatamark(CallBackBlock* block)
+    : YDExtensionParametric(block, Data::DatamarkDefinition(), Data::DatamarkParams(), Data::DatamarkChoices()),
+      fName(Data::kDatamarkName) {}
+
+IParametricEventSink* CExtObjDatamark::CreateEventSink(IYDUnknown* owner) { return new CObjDatamark_EventSink(owner); }
+
+void CExtObjDatamark::CreateProvider() {
+  const YDIID& iid = GetRequestedProviderID();
+  IEventSink* provider = CreateDatamarkProvider(iid, this);
+  if (provider) SetProducedProvider(provider);
+}
+
+bool NearlyEqual(double a, double b) {
+  const double e = 1e-13;
+  double aa = a < 0 ? -a : a, ab = b < 0 ? -b : b;
+  double d = a - b < 0 ? b - a : a - b;
+  if (aa <= e || ab <= e) return d <= e;
+  return d <= e * (aa > ab ? aa : ab);
+}
+
+bool ShoulderLeft(const TXString& position, double leaderEndX, double originX) {
+  if (position == "Left") return true;
+  if (position == "Auto") return Greater(leaderEndX, originX);
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers.
+
+int32_t CObjDatamark_EventSink::OnRecalculate() { return Regenerate(GetCurrentObject()); }
+
+int32_t CObjDatamark_EventSink::OnInitProperties(int32_t) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t type = 0;
+  props->GetCodeRefID(GetCurrentObject(), type);
+  props->Release();
+  for (int32_t p : {49, 2, 70, 7, 44, 65, 47, 21, 13}) JD_SetObjectTypeProperty(gHostCallBack, type, p, true);
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 46, 39);
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 3, 1);
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 3);
+  for (int32_t p : {72, 23, 84}) JD_SetObjectTypeProperty(gHostCallBack, type, p, true);
+  return 0;
+}
+
+int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
+  return EditDatamark(GetCurrentObject(), GetSpecialEditID() == 0) ? 0 : -5;
+}
+
+bool HasEditableData(KDObjectHandle tag) {
+  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  std::vector<KDObjectHandle> pending{layout};
+  while (!pending.empty()) {
+    KDObjectHandle group = pending.back();
+    pending.pop_back();
+    for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
+      int16_t type = gSDK->GetObjectType(m);
+      if (type == Data::kGroupType) pending.push_back(m);
+      if (type != Data::kTextType) continue;
+      Interfaces::CDatamarkText link(m);
+      if (link.IsEnabled() && !link.IsCalculated()) return true;
+    }
+  }
+  return false;
+}
+
+bool EditDatamarkData(KDObjectHandle tag) {
+  if (!HasEditableData(tag)) {
+    gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
+                    TXString(), TXString(), TXString());
+    return false;
+  }
+  // The edit-tag-data dialog comes with the tag's dialogs: until then the
+  // user cancels it.
+  return false;
+}
+
+bool EditDatamark(KDObjectHandle tag, bool askAgain) {
+  (void)askAgain;
+  return EditDatamarkData(tag);
+}
+
+void EditTagLayout(KDObjectHandle tag) {
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  if (profile) gSDK->EnterGroup(profile);
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+void CObjDatamark_EventSink::OnContextMenu45(void* menu) {
+  fCommands.clear();
+  KDObjectHandle tag = GetCurrentObject();
+  int32_t index = 0;
+  if (HasEditableData(tag)) {
+    gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagData", 1)), TXString("EditTagData"));
+    fCommands[index++] = 0;
+  }
+  // Without plug-in styles the layout may always be edited.
+  gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagLayout", 1)), TXString("EditTagLayout"));
+  fCommands[index++] = 1;
+}
+
+void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
+  const int32_t item = message ? int32_t(message->fReserved) : 0;
+  auto it = fCommands.find(item);
+  const int32_t command = it == fCommands.end() ? 0 : it->second;
+  KDObjectHandle tag = GetCurrentObject();
+  if (command == 1) {
+    EditTagLayout(tag);
+    return;
+  }
+  // Editing the data: a cancelled dialog leaves no trace.
+  JD_EndUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  if (!EditDatamarkData(tag)) {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    return;
+  }
+  YDFC::YDObjects::YDObject::ResetObject(tag);
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+// Mirroring (the command carries the host's transform matrix): a tag with a
+// leader stays unmirrored and only turns, by 0 or 180 degrees, so its texts
+// keep reading; the host mirrors every other tag itself.
+int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
+  KDObjectHandle h = GetCurrentObject();
+  CObjDatamark tag(h);
+  tag.SetParamBool("__Was Rotated From OIP", false);
+  const auto* transform = reinterpret_cast<const TransformMatrix*>(command);
+  if (!transform) return -2;
+  const YDTransformMatrix mirror(*transform);
+  if (!mirror.IsSingularOrMirrored() || !tag.GetParamBool("Use Leader")) return -2;
+  const YDTransformMatrix before = Data::MatrixOf(h);
+  const YDTransformMatrix combined = before * mirror;
+  double flip = 0;
+  if (tag.GetParamString("Horizontal Position") == "Auto" && !tag.GetAssociatedObject(nullptr, false, false)) {
+    // Does the leader end change sides of the origin?
+    const YDPoint3D end(tag.GetParamReal("__LeaderEndX"), tag.GetParamReal("__LeaderEndY"), 0);
+    const YDPoint3D endBefore = before.TransformPoint(end), endAfter = combined.TransformPoint(end);
+    const bool rightBefore = endBefore.x > before.GetOffset().x, rightAfter = endAfter.x > combined.GetOffset().x;
+    flip = rightBefore == rightAfter ? 0 : 180;
+  }
+  const YDPoint3D u = combined.GetUVector();
+  const double angle = std::atan2(u.y, u.x) * 180 / 3.14159265358979323846;
+  YDTransformMatrix turned;
+  turned.SetRotationAboutAxis(flip - angle, YDPoint3D(0, 0, 1));
+  turned.SetOffset(combined.GetOffset());
+  Data::SetMatrixOf(h, turned);
+  if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::CarryLeaderEnd(h, combined, turned);
+  return 0;
+}
+
+bool CObjDatamark_EventSink::GetStyleFolder(TXString& folder) {
+  folder = TXString(TXModuleStringResource(Data::kObjectStrings, "StyleFolderName", 1));
+  return true;
+}
+
+}  // namespace Datamark

@@ -1,0 +1,73 @@
+// The data tag's parametric extension and its event sink: the host creates
+// the extension through the module entry, asks it for the sink and for six
+// providers (shape pane, control points, special groups, leader line,
+// alignment rectangle, select-similar key); the sink regenerates the tag.
+#pragma once
+
+#include <map>
+
+#include "TXString.h"
+#include "datamark/data/ObjDatamark.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
+
+namespace Datamark {
+
+inline constexpr YDIID kExtObjDatamarkClass = YDIID::FromString("{2C6C9317-686B-4E91-8F2E-DDCA18BD1E8D}");
+
+class CExtObjDatamark : public YDFC::ExtensionSupport::YDExtensionParametric {
+ public:
+  explicit CExtObjDatamark(CallBackBlock* block);
+  const TXString& GetUniversalName() override { return fName; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
+
+ private:
+  TXString fName;
+};
+
+// Nearly equal within 1e-13, relative above it.
+bool NearlyEqual(double a, double b);
+inline bool Greater(double a, double b) { return a > b && !NearlyEqual(a, b); }
+inline bool IsZero(double v) { return v <= 1e-13 && v >= -1e-13; }
+
+// Whether the shoulder lies to the left of the origin: "Left", or "Auto"
+// with the leader end to the right of the origin.
+bool ShoulderLeft(const TXString& horizontalPosition, double leaderEndX, double originX);
+
+class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
+ public:
+  using YDParametric_EventSink::YDParametric_EventSink;
+
+  int32_t OnRecalculate() override;
+  int32_t OnInitProperties(int32_t id) override;
+  int32_t OnSpecialEditDefault() override;
+  void OnContextMenu45(void* menu) override;
+  void OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) override;
+  int32_t OnObjectCommand(int64_t command) override;
+  bool GetStyleFolder(TXString& folder) override;
+
+  // Regeneration steps that the providers share.
+  static int32_t Regenerate(KDObjectHandle tag);
+  static KDObjectHandle BuildTagBody(KDObjectHandle tag, const YDFC::Math::YDPoint2D& shoulderEnd,
+                                     const YDFC::Math::YDPoint2D& leaderEnd, bool useLeader, bool shoulderLeft,
+                                     bool unmirror, double scale, bool styleMode, bool& tagTouched);
+  static void StoreLeaderEnd(KDObjectHandle tag);
+  static void StoreTagReference(KDObjectHandle tag);
+
+  // The context-menu commands: 0 edit tag data, 1 edit tag layout.
+  std::map<int32_t, int32_t> fCommands;
+};
+
+// The edit flows of the tag that open the next dialogs; each answers
+// "cancelled" until those dialogs exist.
+bool EditDatamarkData(KDObjectHandle tag);
+// The tag's layout has fields whose value the user edits.
+bool HasEditableData(KDObjectHandle tag);
+bool EditDatamark(KDObjectHandle tag, bool askAgain);
+// Enters the tag's profile group for editing (the layout).
+void EditTagLayout(KDObjectHandle tag);
+
+}  // namespace Datamark

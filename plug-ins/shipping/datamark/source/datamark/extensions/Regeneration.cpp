@@ -1,0 +1,413 @@
+// The regeneration of a data tag: leader (line, arc or Bezier curve) with
+// its marker, shoulder, the body placed from the layout (the profile group)
+// with every field filled by the formula engine, the six control points,
+// and the values the other operations read back.
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "TaggedValueRecord.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/formula/formulaparser.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+
+namespace Datamark {
+
+using Data::CAssociatedObj;
+using Data::CObjDatamark;
+using Data::TypeOf;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+
+namespace {
+
+constexpr OSType kEmptyLayoutTag = 0x746C6463;  // 'tldc'
+constexpr double kPi = 3.14159265358979323846;
+
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+WorldPt Pt(const YDPoint2D& p) { return Pt(p.x, p.y); }
+
+double AngleOf(const YDPoint2D& v) { return std::atan2(v.y, v.x) * 180 / kPi; }
+
+void SetClassAndFollowClass(const TXString& className, KDObjectHandle h) {
+  if (!h) return;
+  if (!className.IsEmpty()) {
+    int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(className);
+    if (index > 0) JD_SetObjectClass(gHostCallBack, h, index);
+  }
+  YDObject(h).GetObjectAttr().SetFillNone();
+}
+
+void SetVariable(int16_t number, bool on) {
+  if (gSDK) gSDK->SetHostVariable(number, &on);
+}
+
+// Host list 2103 holds the texts of the boolean values: 6 "True", 7 "False".
+TXString BooleanText(const TXString& value) {
+  return TXIndexedResourceString(2103, value.Equal(TXString("True")) ? 6 : 7, 1).GetText();
+}
+
+struct Placement {
+  YDPoint2D shoulderEnd;
+  double scale = 1, sx = 1, sy = 1;
+  bool shoulderLeft = false, styleMode = false, scaleText = false, useLeader = true;
+  TXString scaling;
+  KDObjectHandle tag = nullptr;
+  bool* touched = nullptr;
+};
+
+void MirrorX(KDObjectHandle h) {
+  YDTransformMatrix m(-1, 1, 1);
+  YDObject(h).TransformObject(m);
+}
+
+// Fills a tag text from its field: the formula's result or the user's value,
+// in the formatting of the text it replaces.
+void FillText(KDObjectHandle text, const Placement& p) {
+  Interfaces::CDatamarkText link(text);
+  if (!link.IsEnabled() || p.styleMode) return;
+  TXString value;
+  if (link.IsCalculated()) {
+    Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
+    value = parser.GetText();
+  } else {
+    value = link.GetDataType() == Interfaces::eBooleanField ? BooleanText(link.GetValue()) : link.GetValue();
+  }
+  YDFC::YDObjects::YDTextBlockObj block(text);
+  const int32_t before = block.GetCharCount();
+  block.AddText(value);
+  if (before > 0) block.DeleteChars(0, before);
+}
+
+KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::vector<std::pair<KDObjectHandle, bool>>& attachments) {
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  if (!group) return nullptr;
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(layout); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+  for (KDObjectHandle m : members) {
+    const int16_t type = TypeOf(m);
+    if (type == 0 || type == 90) continue;
+    if (type == Data::kGroupType) {
+      KDObjectHandle inner = PlaceLayoutGroup(m, p, attachments);
+      if (!inner) continue;
+      std::vector<KDObjectHandle> placed;
+      for (KDObjectHandle i = gSDK->GetFirstMemberObject(inner); i; i = gSDK->GetNextObject(i)) placed.push_back(i);
+      for (KDObjectHandle i : placed) JD_AddObjectToContainer(gHostCallBack, i, group);
+      YDObject::DeleteObject(inner, false);
+      continue;
+    }
+    KDObjectHandle d = JD_DuplicateObject(gHostCallBack, m);
+    if (!d) continue;
+    YDPoint2D shift;
+    if (!NearlyEqual(p.sx, 1) || !NearlyEqual(p.sy, 1)) {
+      if (type == Data::kTextType && !p.scaleText)
+        YDObject(d).ScaleObject(YDPoint2D(0, 0), p.scale, p.scale);
+      else
+        YDObject(d).ScaleObject(YDPoint2D(0, 0), p.sx, p.sy);
+    }
+    if (p.shoulderLeft) MirrorX(d);
+    YDObject(d).MoveObject(p.shoulderEnd + shift);
+    if (type == Data::kTextType) {
+      FillText(d, p);
+      // On a body mirrored to the left, a left- or right-justified text
+      // swaps its justification and moves by its width, so that it keeps
+      // its side of the body.
+      bool fixed = false;
+      JD_Routine544(gHostCallBack, d, &fixed);
+      YDFC::YDObjects::YDTextBlockObj block(d);
+      const int16_t justification = block.GetJustification();
+      if (p.useLeader && p.shoulderLeft && !fixed && (justification & ~2) != 0 && (justification == 1 || justification == 3)) {
+        double width = 0;
+        JD_GetTextString(gHostCallBack, d, &width);
+        block.SetJustification(justification == 1 ? 3 : 1);
+        YDObject(d).MoveObject(YDPoint2D(justification == 1 ? width : -width, 0));
+      }
+    }
+    if (type == Data::kLocusType) {
+      // Object property 1400: the attachment point stays in the body.
+      TaggedValueRecord v;
+      const bool stays = gSDK->GetObjectProperty(d, 1400, &v) && v.type == kTaggedBool && v.value[0] != 0;
+      attachments.emplace_back(d, !stays);
+      if (!stays) continue;
+    }
+    JD_AddObjectToContainer(gHostCallBack, d, group);
+  }
+  if (!gSDK->GetFirstMemberObject(group)) {
+    YDObject::DeleteObject(group, false);
+    return nullptr;
+  }
+  return group;
+}
+
+// The tag's layout; an empty layout is made once (one locus marked 'tldc').
+KDObjectHandle LayoutOf(KDObjectHandle tag) {
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  if (profile) return profile;
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, Pt(0, 0));
+  if (!group || !locus) return nullptr;
+  const uint8_t mark = 49;
+  gSDK->PrepareTaggedData(locus, kEmptyLayoutTag, 1, 0, 1);
+  gSDK->SetTaggedDataValue(locus, kEmptyLayoutTag, 1, 0, 0, &mark);
+  JD_AddObjectToContainer(gHostCallBack, locus, group);
+  JD_SetCustomObjectProfileGroup(gHostCallBack, tag, group);
+  return JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+}
+
+}  // namespace
+
+KDObjectHandle CObjDatamark_EventSink::BuildTagBody(KDObjectHandle tag, const YDPoint2D& shoulderEnd,
+                                                    const YDPoint2D& leaderEnd, bool useLeader, bool shoulderLeft,
+                                                    bool unmirror, double scale, bool styleMode, bool& tagTouched) {
+  CObjDatamark d(tag);
+  KDObjectHandle layout = LayoutOf(tag);
+  if (!layout) {
+    if (!useLeader) JD_CreateLocus(gHostCallBack, Pt(0, 0));
+    return nullptr;
+  }
+  Placement p;
+  p.tag = tag;
+  p.shoulderEnd = shoulderEnd;
+  p.scale = scale;
+  p.shoulderLeft = shoulderLeft;
+  p.styleMode = styleMode;
+  p.useLeader = useLeader;
+  p.touched = &tagTouched;
+  p.scaling = d.GetParamString("Scaling");
+  if (!p.scaling.EqualNoCase(TXString("None"))) {
+    p.sx = d.GetParamReal("X Scale") * scale;
+    p.sy = (p.scaling.EqualNoCase(TXString("Asymmetric")) ? d.GetParamReal("Y Scale") : d.GetParamReal("X Scale")) * scale;
+    p.scaleText = d.GetParamBool("Scale Text");
+  } else {
+    p.sx = p.sy = scale;
+  }
+  SetVariable(9871, true);
+  std::vector<std::pair<KDObjectHandle, bool>> attachments;
+  KDObjectHandle body = PlaceLayoutGroup(layout, p, attachments);
+  SetVariable(9871, false);
+  if (body && useLeader && d.GetParamBool("Allow Mult Att Points") && !attachments.empty()) {
+    // The attachment point nearest the leader end; the first of equals wins.
+    size_t best = 0;
+    double bestDistance = 0;
+    for (size_t i = 0; i < attachments.size(); ++i) {
+      WorldPt at;
+      JD_GetLocusPosition(gHostCallBack, attachments[i].first, &at);
+      double dist = std::hypot(at.x - leaderEnd.x, at.y - leaderEnd.y);
+      if (i == 0 || bestDistance > dist) {
+        best = i;
+        bestDistance = dist;
+      }
+    }
+    WorldPt at;
+    JD_GetLocusPosition(gHostCallBack, attachments[best].first, &at);
+    YDObject(body).MoveObject(shoulderEnd - YDPoint2D(at.x, at.y));
+  }
+  if (body && unmirror) MirrorX(body);
+  for (const auto& [locus, drop] : attachments)
+    if (drop) YDObject::DeleteObject(locus, false);
+  if (!body && !useLeader) JD_CreateLocus(gHostCallBack, Pt(0, 0));
+  return body;
+}
+
+void CObjDatamark_EventSink::StoreLeaderEnd(KDObjectHandle tag) {
+  CObjDatamark d(tag);
+  YDPoint3D reference;
+  KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
+  if (tagged) {
+    YDTransformMatrix m;
+    d.GetMatrix(m);
+    YDPoint3D local = m.InverseTransformPoint(d.GetLeaderEnd(tagged, reference));
+    d.SetParamReal("__LeaderEndX", local.x);
+    d.SetParamReal("__LeaderEndY", local.y);
+    return;
+  }
+  for (const char* name : {"__RefOffsetX", "__RefOffsetY", "__RefOffsetZ", "__RefWallOffset", "__RefOffsetFromWall"})
+    d.SetParamReal(name, 0);
+  d.SetParamBool("__IsRefWallLeftSide", false);
+}
+
+void CObjDatamark_EventSink::StoreTagReference(KDObjectHandle tag) {
+  CObjDatamark d(tag);
+  YDPoint3D reference;
+  if (!d.GetAssociatedObject(&reference, false, false)) return;
+  YDTransformMatrix m;
+  d.GetMatrix(m);
+  YDPoint3D origin = m.GetOffset();
+  d.SetParamReal("__RefCenterX", origin.x - reference.x);
+  d.SetParamReal("__RefCenterY", origin.y - reference.y);
+  d.SetParamReal("__RefCenterZ", origin.z - reference.z);
+}
+
+int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
+  if (!tag || !gSDK) return 0;
+  CObjDatamark d(tag);
+  d.SetParamBool("__Was Rotated From OIP", false);
+
+  YDPoint3D reference;
+  KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
+  YDTransformMatrix m;
+  d.GetMatrix(m);
+  const bool mirrored = m.IsSingularOrMirrored();
+  YDPoint3D endWorld = d.GetLeaderEnd(tagged, reference);
+  YDPoint3D endLocal = m.InverseTransformPoint(endWorld);
+  const YDPoint2D P(endLocal.x, endLocal.y);
+  const YDPoint3D origin = m.GetOffset();
+
+  const double S = Data::GetTagDrawingScale(tag);
+  const double L = d.GetParamReal("Shoulder Length") * S;
+  const bool styleMode = Data::IsTagInStyleDefinition(tag);
+  const bool useLeader = !styleMode && d.GetParamBool("Use Leader");
+  const TXString leaderClass = d.GetParamString("Leader/Shoulder Class");
+
+  YDPoint2D bezier1, bezier2;
+  const bool isBezier = useLeader && d.GetParamString("Leader Type") != "Line" && d.GetParamString("Leader Type") != "Arc";
+  if (useLeader) {
+    const TXString type = d.GetParamString("Leader Type");
+    const double c = std::hypot(P.x, P.y);
+    KDObjectHandle leader = nullptr;
+    bool markerAtStart = false;
+    if (type == "Line") {
+      if (!IsZero(c)) leader = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(P));
+    } else if (type == "Arc") {
+      double stored = d.GetParamReal("Leader Radius");
+      double R = std::fabs(stored);
+      const bool negative = stored < 0 && !IsZero(stored);
+      if (c > R) {
+        d.SetParamReal("Leader Radius", negative ? -c : c);
+        R = c;
+      }
+      const bool right = Greater(endWorld.x, origin.x), up = Greater(endWorld.y, origin.y);
+      const bool side = negative ^ right ^ up;
+      if (!IsZero(c)) {
+        const double h = std::sqrt(std::max(R * R - c * c / 4, 0.0));
+        const YDPoint2D N(P.y / c, -P.x / c);
+        const YDPoint2D centre = P * 0.5 - N * ((side ? -1.0 : 1.0) * h);
+        const double a0 = AngleOf(YDPoint2D(0, 0) - centre);
+        double sweep = AngleOf(P - centre) - a0;
+        // Into (-180, 180]: one turn at most, and a half turn is taken as -180.
+        if (sweep > 180 || NearlyEqual(sweep, 180))
+          sweep -= 360;
+        else if (sweep < -180 || NearlyEqual(sweep, -180))
+          sweep += 360;
+        WorldRect box;
+        box.left = centre.x - R;
+        box.right = centre.x + R;
+        box.top = centre.y + R;
+        box.bottom = centre.y - R;
+        leader = JD_CreateArc(gHostCallBack, box, a0, sweep);
+      }
+      markerAtStart = !side;
+    } else {
+      double f1 = d.GetParamReal("__Bezier Length Factor 1"), f2 = d.GetParamReal("__Bezier Length Factor 2");
+      auto outside = [](double f) { return (f < 0 && !IsZero(f)) || Greater(f, 1); };
+      if (outside(f1)) d.SetParamReal("__Bezier Length Factor 1", f1 = 0.75);
+      if (outside(f2)) d.SetParamReal("__Bezier Length Factor 2", f2 = 0.25);
+      double o1 = d.GetParamReal("__Bezier Offset1"), o2 = d.GetParamReal("__Bezier Offset2");
+      if (IsZero(o1)) d.SetParamReal("__Bezier Offset1", o1 = 0.25 * c);
+      if (IsZero(o2)) d.SetParamReal("__Bezier Offset2", o2 = -0.25 * c);
+      const YDPoint2D U = IsZero(c) ? YDPoint2D(1, 0) : P / c;
+      const YDPoint2D N(U.y, -U.x);
+      bezier1 = U * (f1 * c) + N * o1;
+      bezier2 = U * (f2 * c) + N * o2;
+      leader = JD_CreatePolygon(gHostCallBack);
+      if (leader) {
+        JD_AddPolyVertex(gHostCallBack, leader, Pt(0, 0), YDFC::Math::kVertexCorner, 0, false);
+        JD_AddPolyVertex(gHostCallBack, leader, Pt(bezier1), YDFC::Math::kVertexBezier, 0, false);
+        JD_AddPolyVertex(gHostCallBack, leader, Pt(bezier2), YDFC::Math::kVertexBezier, 0, false);
+        JD_AddPolyVertex(gHostCallBack, leader, Pt(P), YDFC::Math::kVertexCorner, 0, true);
+        JD_SetPolyClosed(gHostCallBack, leader, false);
+      }
+    }
+    if (leader) {
+      SMarkerStyle marker;
+      marker.style = int16_t(d.GetParamLong("__Marker Style"));
+      marker.angle = uint8_t(d.GetParamLong("__Marker Angle"));
+      marker.size = d.GetParamReal("__Marker Size");
+      marker.width = d.GetParamReal("__Marker Width");
+      marker.thicknessBasis = uint8_t(d.GetParamLong("__Marker Thickness Basis"));
+      marker.thickness = d.GetParamReal("__Marker Thickness");
+      const bool visible = d.GetParamBool("Use Marker");
+      if (markerAtStart)
+        JD_SetObjBeginningMarker(gHostCallBack, leader, marker, visible);
+      else
+        JD_SetObjEndMarker(gHostCallBack, leader, marker, visible);
+      SetClassAndFollowClass(leaderClass, leader);
+    }
+  }
+
+  bool left = false;
+  YDPoint2D C(0, 0);
+  if (useLeader) {
+    left = ShoulderLeft(d.GetParamString("Horizontal Position"), endWorld.x, origin.x);
+    C = YDPoint2D(L * (left ? -1 : 1), 0);
+    KDObjectHandle shoulder = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(C));
+    SetClassAndFollowClass(leaderClass, shoulder);
+  }
+
+  if (tagged && gSDK->IsUndoEventOpen()) gSDK->RecordObjectBeforeChange(tagged);
+  bool touched = false;
+  KDObjectHandle body = BuildTagBody(tag, C, P, useLeader, left, mirrored && useLeader, S, styleMode, touched);
+  if (body && tagged && touched) YDObject::ResetObject(tagged);
+
+  // Texts are bound to the shapes they label, at the shoulder end.
+  if (body) {
+    std::vector<KDObjectHandle> texts, shapes;
+    for (KDObjectHandle mm = gSDK->GetFirstMemberObject(body); mm; mm = gSDK->GetNextObject(mm))
+      (TypeOf(mm) == Data::kTextType ? texts : shapes).push_back(mm);
+    for (KDObjectHandle t : texts)
+      for (KDObjectHandle s : shapes) gSDK->BindTextToShape(t, s, Pt(C));
+  }
+
+  StoreLeaderEnd(tag);
+
+  // The association check: the warning point shows while it fails.
+  Data::CTagData data;
+  Data::CollectFieldRequirements(tag, data);
+  KDObjectHandle checked = d.GetAssociatedObject(nullptr, false, true);
+  bool valid = CAssociatedObj(checked).IsValidIncludingTag(data, tag, true, true);
+  if (!tagged && data.HasConflicts()) valid = false;
+
+  const YDPoint2D endPoint = useLeader ? P : YDPoint2D(0, 0);
+  const bool shoulderLocked = false;  // no tag style fixes the shoulder here
+  struct Point {
+    int32_t id;
+    YDPoint2D at;
+    bool hidden;
+  };
+  const Point points[6] = {
+      {6, endPoint, valid},
+      {1, endPoint, !valid && !useLeader},
+      {3, C, !useLeader || shoulderLocked},
+      {4, bezier1, !isBezier},
+      {5, bezier2, !isBezier},
+      {2, YDPoint2D(0, 0), !useLeader && valid},
+  };
+  gSDK->RemoveCustomControlPoints(tag);
+  gSDK->CreateCustomControlPoints(tag, 6, 0, 0);
+  for (int32_t i = 0; i < 6; ++i) {
+    WorldPt3 at{points[i].at.x, points[i].at.y, 0};
+    gSDK->SetCustomControlPoint(tag, i, at, false, points[i].hidden, points[i].id);
+  }
+  d.SetParamLong("__Version", 2400);
+  StoreTagReference(tag);
+  return 0;
+}
+
+}  // namespace Datamark

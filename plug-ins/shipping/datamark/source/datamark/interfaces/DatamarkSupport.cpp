@@ -1,0 +1,266 @@
+#include "datamark/interfaces/DatamarkSupport.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/formula/formulaparser.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+
+namespace Datamark::Interfaces {
+
+using Data::CObjDatamark;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+
+namespace {
+
+constexpr int16_t kTraverseEverything = 166;
+
+bool Near(const WorldPt3& v) { return std::fabs(v.x) <= 1e-7 && std::fabs(v.y) <= 1e-7 && std::fabs(v.z) <= 1e-7; }
+
+void MoveNow(KDObjectHandle tag, const WorldPt3& by) {
+  JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
+}
+
+void ClearMoveParameters(KDObjectHandle tag) {
+  CObjDatamark d(tag);
+  for (const char* flag : {"__Was Moved", "__Is For Updating", "__Is For Moving"}) d.SetParamBool(flag, false);
+  for (const char* offset : {"__MoveOffsetX", "__MoveOffsetY", "__MoveOffsetZ"}) d.SetParamReal(offset, 0);
+}
+
+// The host's modifier keys: a bit other than bit 0 of the low byte held.
+bool IsNoModifierKeyDown() {
+  const int32_t keys = gSDK ? gSDK->GetModifierKeys() : 0;
+  return (keys & 0xFE) == 0;
+}
+
+struct Walk {
+  std::vector<KDObjectHandle> tags;
+};
+void CollectTag(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (Data::IsDatamark(h)) static_cast<Walk*>(env)->tags.push_back(h);
+}
+
+}  // namespace
+
+TXString UserValueText(int32_t dataType, const TXString& value) {
+  if (dataType != eBooleanField) return value;
+  return TXIndexedResourceString(2103, value.Equal(TXString("True")) ? 6 : 7, 1).GetText();
+}
+
+void CDatamarkSupport::UpdateTagForObjectChange(KDObjectHandle tag, bool isMove, WorldPt3& offset, bool keepWithObject) {
+  if (!Data::IsDatamark(tag)) return;
+  CObjDatamark d(tag);
+  if (!isMove) {
+    if (!KeepTagAtReference(tag)) YDObject::ResetObject(tag);
+    return;
+  }
+  if (fIdle || d.GetParamBool("__Was Moved") || Near(offset)) return;
+  const bool entire = d.GetParamString("Move Behaviour").EqualNoCase(TXString("Entire Tag"));
+  if (!entire && d.GetParamBool("Use Leader") && !IsNoModifierKeyDown() && !keepWithObject) {
+    if (fEnding)
+      YDObject::ResetObject(tag);
+    else
+      d.SetParamBool("__Is For Updating", true);
+    fMoved = true;
+    return;
+  }
+  // The offset within the tag's working plane (the plan here).
+  WorldPt3 by{offset.x, offset.y, 0};
+  if (fEnding) {
+    d.SetParamBool("__Was Moved", true);
+    MoveNow(tag, by);
+  } else if (!d.GetParamBool("__Is For Moving")) {
+    d.SetParamBool("__Is For Moving", true);
+    d.SetParamReal("__MoveOffsetX", by.x);
+    d.SetParamReal("__MoveOffsetY", by.y);
+    d.SetParamReal("__MoveOffsetZ", by.z);
+  }
+  fMoved = true;
+}
+
+bool CDatamarkSupport::KeepTagAtReference(KDObjectHandle tag) {
+  CObjDatamark d(tag);
+  YDPoint3D reference;
+  KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
+  if (!tagged || d.GetParamBool("Use Leader")) return false;
+  const int16_t type = gSDK->GetObjectType(tagged);
+  if (type != Data::kParametricType && type != Data::kSymbolType && type != Data::kWallType) return false;
+  if (type == Data::kParametricType &&
+      YDFC::YDObjects::YDParametricObj(tagged).GetParametricName().EqualNoCase(TXString("Slab")))
+    return false;
+  const YDPoint3D wanted =
+      reference + YDPoint3D(d.GetParamReal("__RefCenterX"), d.GetParamReal("__RefCenterY"), d.GetParamReal("__RefCenterZ"));
+  YDTransformMatrix m;
+  d.GetMatrix(m);
+  const YDPoint3D origin = m.GetOffset();
+  WorldPt3 by{wanted.x - origin.x, wanted.y - origin.y, 0};
+  if (Near(WorldPt3{by.x, by.y, wanted.z - origin.z})) return false;
+  Yardlow::Extension::IDatamarkSupport* shared = QueryCachedInterface_94FEF6A6(&gDatamarkSupport);
+  if (shared) shared->BeginMultipleMove();
+  MoveNow(tag, by);
+  if (shared) shared->EndMultipleMove();
+  return true;
+}
+
+void CDatamarkSupport::EndMultipleMove() {
+  fEnding = true;
+  if (fMoved) {
+    Walk walk;
+    JD_ForEachObject(gHostCallBack, kTraverseEverything, &CollectTag, &walk);
+    for (KDObjectHandle tag : walk.tags) {
+      CObjDatamark d(tag);
+      if (d.GetParamBool("__Is For Moving") && !d.GetParamBool("__Was Moved")) {
+        WorldPt3 by{d.GetParamReal("__MoveOffsetX"), d.GetParamReal("__MoveOffsetY"), d.GetParamReal("__MoveOffsetZ")};
+        if (!Near(by)) {
+          MoveNow(tag, by);
+          d.SetParamBool("__Was Moved", true);
+        }
+      } else if (d.GetParamBool("__Is For Updating")) {
+        YDObject::ResetObject(tag);
+      }
+    }
+    for (KDObjectHandle tag : walk.tags) ClearMoveParameters(tag);
+  }
+  fMoved = fEnding = false;
+  fIdle = true;
+}
+
+bool CDatamarkSupport::CanBeTagged(KDObjectHandle object) { return Data::IsTaggableObject(object); }
+
+void CDatamarkSupport::UpdateTaggedTags(KDObjectHandle object) {
+  if (!object || !CanBeTagged(object)) return;
+  WorldPt3 none{};
+  for (KDObjectHandle tag : Data::TagsLinkedTo(object)) UpdateTagForObjectChange(tag, false, none, false);
+}
+
+bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Extension::TagTextPair>& out) {
+  if (!YDFC::YDObjects::YDParametricObj::IsParametricOfName(tag, TXString(Data::kDatamarkName))) return false;
+  out.clear();
+  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  std::vector<KDObjectHandle> order;
+  // Members in order, nested groups walked at their place.
+  std::vector<KDObjectHandle> stack;
+  for (KDObjectHandle m = layout ? gSDK->GetLastMemberObject(layout) : nullptr; m; m = YDObject(m).GetPrevObject())
+    stack.push_back(m);
+  while (!stack.empty()) {
+    KDObjectHandle m = stack.back();
+    stack.pop_back();
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == Data::kGroupType) {
+      for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
+      continue;
+    }
+    if (type != Data::kTextType) continue;
+    CDatamarkText link(m);
+    if (!link.IsEnabled()) continue;
+    TXString value;
+    if (link.IsCalculated()) {
+      Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), tag);
+      value = parser.GetText();
+    } else {
+      value = UserValueText(link.GetDataType(), link.GetValue());
+    }
+    out.emplace_back(YDFC::YDObjects::YDTextBlockObj(m).GetText(), value);
+  }
+  return true;
+}
+
+bool CDatamarkSupport::GetTagsOfObject(KDObjectHandle object, std::vector<KDObjectHandle>& out) {
+  out.clear();
+  if (!object) return false;
+  out = Data::TagsLinkedTo(object);
+  return true;
+}
+
+bool CDatamarkSupport::AssociateWithObject(KDObjectHandle tag, KDObjectHandle object) {
+  if (!CanBeTagged(object)) return false;
+  KDObjectHandle current = CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
+  gSDK->RecordObjectBeforeChange(tag);
+  gSDK->RecordObjectBeforeChange(object);
+  if (current) {
+    gSDK->RecordObjectBeforeChange(current);
+    Data::UnlinkTagFromObject(current, tag);
+  }
+  Data::LinkTagToObject(object, tag);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The text-link service.
+
+namespace {
+const char* const kPaletteStrings = "TextInDatamark";
+TXString PaletteText(const char* key) { return TXString(TXModuleStringResource(kPaletteStrings, key, 1)); }
+}  // namespace
+
+void CDatamarkTextLinkSupport::GetPaletteLabels(TXString& separator, TXString& checkBox, TXString& button) {
+  separator = PaletteText("TextOIPSeparator");
+  checkBox = PaletteText("TextOIPChekBox");
+  button = PaletteText("TextOIPButton");
+}
+
+TXString CDatamarkTextLinkSupport::GetPaletteTitle(bool plural) {
+  return PaletteText(plural ? "TextOIPTitlePlural" : "TextOIPTitle");
+}
+
+bool CDatamarkTextLinkSupport::IsTextLinked(KDObjectHandle text) { return CDatamarkText(text).IsEnabled(); }
+
+void CDatamarkTextLinkSupport::SetTextLinked(KDObjectHandle text, bool linked) {
+  CDatamarkText link(text);
+  link.SetEnabled(linked);
+  link.Save();
+}
+
+bool CDatamarkTextLinkSupport::IsInDatamark(KDObjectHandle object) {
+  for (KDObjectHandle p = object ? JD_GetParentObject(gHostCallBack, object) : nullptr; p;
+       p = JD_GetParentObject(gHostCallBack, p)) {
+    if (gSDK->GetObjectType(p) == Data::kParametricType) return Data::IsDatamark(p);
+    // A profile group belongs to its object through the auxiliary list.
+    if (KDObjectHandle owner = JD_GetGroupOwnerObject(gHostCallBack, p)) return Data::IsDatamark(owner);
+  }
+  return false;
+}
+
+void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
+  // The define-field dialog comes with the tag's dialogs: until then the
+  // user cancels it, which changes nothing.
+}
+
+TXString CDatamarkTextLinkSupport::GetFieldFormula(KDObjectHandle text) {
+  CDatamarkText link(text);
+  return link.IsEnabled() && link.IsCalculated() ? link.GetFormula() : TXString();
+}
+
+void CDatamarkTextLinkSupport::SetFieldFormula(KDObjectHandle text, const TXString& formula) {
+  CDatamarkText link(text);
+  link.SetEnabled(true);
+  link.SetCalculated(true);
+  link.SetFormula(formula);
+  link.Save();
+}
+
+TXString CDatamarkTextLinkSupport::GetFieldValue(KDObjectHandle text) {
+  CDatamarkText link(text);
+  if (!link.IsEnabled() || link.IsCalculated()) return TXString();
+  return UserValueText(link.GetDataType(), link.GetValue());
+}
+
+void CDatamarkTextLinkSupport::SetFieldValue(KDObjectHandle text, const TXString& value) {
+  CDatamarkText link(text);
+  if (!link.IsEnabled() || link.IsCalculated()) return;
+  if (link.GetDataType() == eBooleanField)
+    link.SetValue(TXString(value.Equal(TXIndexedResourceString(2103, 6, 1).GetText()) ? "True" : "False"));
+  else
+    link.SetValue(value);
+  link.Save();
+}
+
+}  // namespace Datamark::Interfaces

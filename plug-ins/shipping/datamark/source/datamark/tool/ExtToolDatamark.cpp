@@ -1,0 +1,418 @@
+#include "datamark/tool/ExtToolDatamark.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IPickService.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "TXStringArray.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/tool/OutlineHit.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
+
+namespace Datamark {
+
+using Data::CAssociatedObj;
+using Data::CObjDatamark;
+using namespace YDFC::ExtensionSupport;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+const ToolDefinitionByName kToolDefinition{
+    0,
+    Data::kDatamarkName,
+    {1, 0, 0, 1, 1, 0, 1, 1},
+    nullptr,
+    nullptr,
+    0,
+    0,
+    1,
+    900,
+    Data::kToolStrings,
+    "Title",
+    Data::kToolStrings,
+    "Category",
+    Data::kToolStrings,
+    "Help",
+    24,
+    0,
+    0,
+    "Datamark",
+    "Datamark/Images/ExtToolDatamark.png",
+    nullptr,
+};
+
+// Module-wide state of the tool, shared by every sink.
+struct ToolState {
+  bool candidatesStale = true;
+  bool builtInViewport = false;
+  bool active = false;
+  bool styleChanged = false;
+};
+ToolState gTool;
+
+TXString ToolText(const char* key) { return TXString(TXModuleStringResource(Data::kToolStrings, key, 1)); }
+
+void Alert(const char* text, const char* advice) {
+  if (gSDK) gSDK->ShowAlert(ToolText(text), advice ? ToolText(advice) : TXString(), true, TXString(), TXString(), TXString());
+}
+
+struct Eligible {
+  const Data::CTagData* data = nullptr;
+  std::vector<KDObjectHandle> objects;
+};
+
+// Objects that the placing scope accepts: valid with the data check and not
+// a data tag themselves.
+void CollectEligible(KDObjectHandle h, CallBackBlock*, void* env) {
+  auto* e = static_cast<Eligible*>(env);
+  if (Data::IsDatamark(h)) return;
+  if (CAssociatedObj(h).IsValid(*e->data, true, false)) e->objects.push_back(h);
+}
+
+std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
+  Eligible e;
+  e.data = &data;
+  // The shown objects of the active layer's document.
+  JD_ForEachObject(gHostCallBack, 2, &CollectEligible, &e);
+  return e.objects;
+}
+
+// The corners of an object's bounds, for the outline hit test.
+std::vector<YDPoint2D> Corners(KDObjectHandle h) {
+  WorldRect b;
+  if (!JD_GetObjectBounds(gHostCallBack, h, &b)) return {};
+  return {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+}
+
+}  // namespace
+
+CExtToolDatamark::CExtToolDatamark(CallBackBlock* block) : YDExtensionTool(block, kToolDefinition), fName("Data Tag Tool") {}
+
+Yardlow::Extension::IToolEventSink* CExtToolDatamark::CreateEventSink(IYDUnknown* owner) {
+  return new CToolDatamark_EventSink(owner);
+}
+
+CToolDatamark_EventSink::CToolDatamark_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IPickService, &out) == 0) fPick = static_cast<Yardlow::Extension::IPickService*>(out);
+}
+
+CToolDatamark_EventSink::~CToolDatamark_EventSink() {
+  if (fPick) fPick->Release();
+}
+
+void CToolDatamark_EventSink::InvalidateCandidates(bool stale) {
+  gTool.candidatesStale = stale;
+  gTool.builtInViewport = false;
+}
+bool CToolDatamark_EventSink::IsToolActive() { return gTool.active; }
+void CToolDatamark_EventSink::InvalidateStyle() { gTool.styleChanged = true; }
+
+void CToolDatamark_EventSink::OnInitProperties(IToolPropertiesProvider* provider) {
+  if (provider) SetResult(provider->SetProperty(6, true) ? 1 : 0);
+}
+
+void CToolDatamark_EventSink::ReadPreferences(YDParametricObj& source) {
+  useLeader = source.GetParamBool("Use Leader");
+  shoulderLength = source.GetParamReal("Shoulder Length");
+  const TXString position = source.GetParamString("Horizontal Position");
+  if (position.EqualNoCase(TXString("Left")))
+    horizontalPosition = 0;
+  else if (position.EqualNoCase(TXString("Right")))
+    horizontalPosition = 1;
+  else if (position.EqualNoCase(TXString("Auto")))
+    horizontalPosition = 2;
+  alignToWalls = source.GetParamBool("Align to Walls");
+  wallAlignment = source.GetParamString("Wall Alignment");
+  alwaysEditData = source.GetParamBool("Always Display ETD Dialog");
+  scaling = source.GetParamString("Scaling");
+  xScale = scaling.EqualNoCase(TXString("None")) ? 1.0 : source.GetParamReal("X Scale");
+  yScale = scaling.EqualNoCase(TXString("Asymmetric")) ? source.GetParamReal("Y Scale") : xScale;
+}
+
+bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  YDTool_EventSink::OnSetup(restore, provider);
+  if (provider) {
+    provider->AddResourcePopup(ToolText("ToolMode_Content"), nullptr, 0);
+    TXStringArray content, place, direction;
+    for (const char* image : {"Datamark/Images/ExtToolDatamark_ModeaLabel.png",
+                              "Datamark/Images/ExtToolDatamark_ModeaSelectSingleObject.png",
+                              "Datamark/Images/ExtToolDatamark_ModecSelectEligibleObjects.png"})
+      content.Append(TXString(image));
+    for (const char* image : {"Datamark/Images/ExtToolDatamark_SinglePointMode.png",
+                              "Datamark/Images/ExtToolDatamark_TwoPointsMode.png"})
+      place.Append(TXString(image));
+    for (const char* image : {"Yardlow/ModeViewBar/Callout_Mode1.png", "Yardlow/ModeViewBar/Callout_Mode2.png"})
+      direction.Append(TXString(image));
+    provider->AddRadioGroup(int16_t(contentMode), content, 0);
+    provider->AddRadioGroup(int16_t(placement), place, 0);
+    provider->AddRadioGroup(int16_t(leaderDirection), direction, 0);
+    provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), ToolText("ToolMode_Preferences_Help"), 0);
+  }
+  // The preferences are the defaults of new tags: the definition record of
+  // "Data Tag" when the document has it.
+  KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+  if (format) {
+    YDParametricObj source(format);
+    if (source.IsBound()) ReadPreferences(source);
+  } else {
+    useLeader = true;
+    shoulderLength = 15;
+    horizontalPosition = 2;
+    alignToWalls = false;
+    wallAlignment = "Center Line";
+    alwaysEditData = false;
+    scaling = "None";
+    xScale = yScale = 1.0;
+  }
+  // No tag style is active in this host: the tag data is empty.
+  fTagData.Clear();
+  gTool.candidatesStale = true;
+  gTool.active = true;
+  gTool.builtInViewport = false;
+  UpdateGroupStates();
+  return true;
+}
+
+void CToolDatamark_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) {
+  if (gSDK) gSDK->ClearHighlight();
+  gTool.active = false;
+}
+
+void CToolDatamark_EventSink::UpdateGroupStates() {
+  // Groups 2 (placement) and 3 (leader direction), 1-based on the host.
+  const bool placementOn = contentMode == 1 && !useLeader;
+  const bool directionOn = contentMode != 2 && (useLeader || (contentMode == 1 && placement == 1));
+  gSDK->EnableModeBarGroup(3, placementOn);
+  gSDK->EnableModeBarGroup(4, directionOn);
+  static const char* const kModes[] = {"ToolMode_LabelMode", "ToolMode_SingleObjectMode", "ToolMode_EligibleObjectsMode"};
+  if (contentMode >= 0 && contentMode <= 2 && gSDK) gSDK->SetToolHelpText(ToolText(kModes[contentMode]), TXString());
+}
+
+void CToolDatamark_EventSink::OnGetCursor(TXString& cursor) {
+  const int32_t clicks = GetToolPointCount();
+  const TXString cross("Yardlow/Cursors/SmallCrosshair.png"), eye("Yardlow/Cursors/BullsEye.png");
+  if (contentMode == 0)
+    cursor = cross;
+  else if (contentMode == 2)
+    cursor = eye;
+  else if (leaderDirection == 1 || (!useLeader && placement == 0))
+    cursor = clicks == 0 ? eye : cross;
+  else
+    cursor = clicks == 0 ? cross : eye;
+}
+
+int32_t CToolDatamark_EventSink::OnGetStatus(IToolStatusProvider*) {
+  const int32_t clicks = GetToolPointCount();
+  if (clicks <= 0 && contentMode >= 0 && contentMode <= 2) return 5;
+  if (contentMode == 0) return useLeader && clicks == 1 ? 6 : 8;
+  if (contentMode == 1) return fTarget && fTargetLocked ? 8 : 6;
+  if (contentMode == 2) return fTarget && fTargetLocked ? 8 : 9;
+  return 9;
+}
+
+KDObjectHandle CToolDatamark_EventSink::PickAt(const YDPoint3D& point) {
+  if (!fPick) return nullptr;
+  Yardlow::Extension::PickResult hit;
+  WorldPt3 at{point.x, point.y, point.z};
+  if (!fPick->PickObject(at, true, hit) || !hit.hit) return nullptr;
+  KDObjectHandle target = Data::ChooseTaggedObject(hit.hit, hit.innerFound ? hit.inner : nullptr);
+  if (hit.temporary) YDObject::DeleteObject(hit.temporary, false);
+  return target;
+}
+
+bool CToolDatamark_EventSink::IsValidTarget(KDObjectHandle object) {
+  // The active style's data (none here) with both checks off.
+  return object && CAssociatedObj(object).IsValidIncludingTag(fTagData, nullptr, false, false);
+}
+
+void CToolDatamark_EventSink::Restart(bool alert) {
+  if (alert && gSDK)
+    gSDK->ShowAlert(ToolText("NoEligibleObjectSelected"), TXString(), true, TXString(), TXString(), TXString());
+  ClearToolPoints();
+  fTarget = nullptr;
+  fTargetLocked = false;
+}
+
+void CToolDatamark_EventSink::OnEvent100() {
+  const int32_t clicks = GetToolPointCount();
+  if (clicks <= 0) return;
+  const YDPoint3D last = GetToolPoint3D(clicks - 1, false);
+  if (contentMode == 1) {
+    const bool counting = (useLeader || placement == 1) ? (leaderDirection == 1 ? clicks == 1 : clicks >= 2) : true;
+    if (!counting) return;
+    KDObjectHandle picked = PickAt(last);
+    if (!picked) {
+      Restart(true);
+      return;
+    }
+    if (!IsValidTarget(picked)) return;  // ignored without alert
+    fTarget = picked;
+    fTargetPoint = last;
+    fTargetLocked = true;
+  } else if (contentMode == 2) {
+    KDObjectHandle picked = PickAt(last);
+    if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false)) {
+      // The outlines of the eligible objects, first hull that holds the point.
+      picked = nullptr;
+      for (KDObjectHandle e : EligibleObjects(fTagData))
+        if (HullContains(ConvexHull(Corners(e)), YDPoint2D(last.x, last.y), 1e-13)) {
+          picked = e;
+          break;
+        }
+    }
+    if (!picked) {
+      Restart(true);
+      return;
+    }
+    fTarget = picked;
+    fTargetPoint = last;
+    fTargetLocked = true;
+    InvalidateCandidates(true);
+  }
+}
+
+void CToolDatamark_EventSink::OnPointRemoved(bool flag) {
+  if (contentMode == 0 || !flag) return;
+  if (gSDK) gSDK->ClearHighlight();
+  fTarget = nullptr;
+  fTargetLocked = false;
+  InvalidateCandidates(true);
+}
+
+void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
+  const int32_t previous = contentMode;
+  if (gSDK) gSDK->ClearHighlight();
+  InvalidateCandidates(true);
+  if (group == 1) {
+    const int32_t mode = int32_t(low);
+    const bool conflicts = fTagData.HasConflicts();
+    if (mode == 0) {
+      // A label needs no target only when the style's fields need nothing.
+      if (!CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, nullptr, true, true)) {
+        Alert("ToolMode_ObjectAssociationAlert", "ToolMode_ObjectAssociationAdvice");
+        if (conflicts) fManyTypes = true;
+        if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(previous + 1));
+      } else {
+        contentMode = 0;
+      }
+    } else if (mode == 1 || mode == 2) {
+      bool accepted = true;
+      if (fTagData.recordFormats.empty() && fTagData.objectCodes.empty()) {
+        if (!conflicts && fTagData.GetValidPIOName().IsEmpty() && fTagData.GetValidIFCEntity().IsEmpty()) {
+          if (mode == 2) {
+            Alert("ToolMode_NoObjectAssociationAlert", "ToolMode_NoObjectAssociationAdvice");
+            if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(previous + 1));
+            accepted = false;
+          }
+        } else if (!conflicts || fManyTypes) {
+          fManyTypes = false;
+        } else {
+          Utilities::ShowIncompatibleReferences(fTagData, ToolText("ToolMode_ManyObjectAssociationsAlert"));
+        }
+      }
+      if (accepted) contentMode = mode;
+    }
+  } else if (group == 2) {
+    placement = int32_t(low);
+  } else if (group == 3) {
+    leaderDirection = int32_t(low);
+  }
+  UpdateGroupStates();
+}
+
+KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double angle) {
+  CObjDatamark tag(TXString(Data::kDatamarkName), YDPoint2D(at.x, at.y), angle);
+  KDObjectHandle h = tag.GetHandle();
+  if (!h) return nullptr;
+  tag.SetParamReal("Shoulder Length", shoulderLength);
+  return h;
+}
+
+void CToolDatamark_EventSink::OnComplete() {
+  JD_EndUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+  YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
+  const int32_t clicks = GetToolPointCount();
+  const bool twoPoint = useLeader || placement == 1;
+  const int32_t tagIndex = leaderDirection == 1 && twoPoint && clicks > 1 ? 1 : 0;
+  if (gSDK) gSDK->ClearHighlight();
+  if (contentMode == 2) {
+    if (fTarget && fTargetLocked) {
+      // One tag per eligible object, at the offsets, leader length and angle
+      // of the definition record.
+      KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+      YDParametricObj source(format);
+      const double xOffset = source.IsBound() ? source.GetParamReal("X Offset") : 0;
+      const double yOffset = source.IsBound() ? source.GetParamReal("Y Offset") : 0;
+      const double length = source.IsBound() ? source.GetParamReal("Leader Length") : 30;
+      const double angle = (source.IsBound() ? source.GetParamReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
+      for (KDObjectHandle e : EligibleObjects(fTagData)) {
+        YDPoint3D reference;
+        CAssociatedObj(e).GetLocation(reference, YDTransformMatrix(), false);
+        const YDPoint3D end = reference + YDPoint3D(xOffset, yOffset, 0);
+        YDPoint3D at = end;
+        if (useLeader) at += YDPoint3D(length * std::cos(angle), length * std::sin(angle), 0);
+        KDObjectHandle h = CreateTag(at, 0);
+        if (!h) continue;
+        CObjDatamark tag(h);
+        const YDPoint3D offset = end - reference;
+        tag.SetParamReal("__RefOffsetX", offset.x);
+        tag.SetParamReal("__RefOffsetY", offset.y);
+        tag.SetParamReal("__RefOffsetZ", offset.z);
+        gSDK->RecordObjectBeforeChange(e);
+        Data::LinkTagToObject(e, h);
+        YDObject::ResetObject(h);
+      }
+    }
+  } else if (contentMode == 1) {
+    if (fTarget && fTargetLocked) {
+      gSDK->RecordObjectBeforeChange(fTarget);
+      const YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
+      YDPoint3D reference;
+      CAssociatedObj(fTarget).GetLocation(reference, YDTransformMatrix(), false);
+      const YDPoint3D offset = fTargetPoint - reference;
+      KDObjectHandle h = CreateTag(tagPoint, 0);
+      if (h) {
+        CObjDatamark tag(h);
+        tag.SetParamReal("__RefOffsetX", offset.x);
+        tag.SetParamReal("__RefOffsetY", offset.y);
+        tag.SetParamReal("__RefOffsetZ", offset.z);
+        tag.SetParamBool("__IsCompensateAngleUsed", false);
+        tag.SetParamBool("__IsBubbleFlipped", false);
+        Data::LinkTagToObject(fTarget, h);
+        YDObject::ResetObject(h);
+      }
+    }
+  } else {
+    const YDPoint3D tagPoint = GetToolPoint3D(tagIndex, tagIndex == clicks);
+    const int32_t endIndex = clicks > 1 && twoPoint ? 1 - tagIndex : 0;
+    const YDPoint3D end = GetToolPoint3D(endIndex, false);
+    KDObjectHandle h = CreateTag(tagPoint, 0);
+    if (h) {
+      CObjDatamark tag(h);
+      YDTransformMatrix m;
+      tag.GetMatrix(m);
+      const YDPoint3D local = m.InverseTransformPoint(end);
+      tag.SetParamReal("__LeaderEndX", local.x);
+      tag.SetParamReal("__LeaderEndY", local.y);
+      YDObject::ResetObject(h);
+    }
+  }
+  fTarget = nullptr;
+  fTargetLocked = false;
+  InvalidateCandidates(true);
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+}  // namespace Datamark

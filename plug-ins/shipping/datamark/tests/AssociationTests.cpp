@@ -1,0 +1,197 @@
+// Whether an object may carry a tag whose fields need certain data, where
+// the tag's reference lies on it, letter sequences of incrementing values,
+// and the outline hit test of the tag tool (against Boost.Geometry).
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <random>
+
+#include "DatamarkTestHost.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/data/LettersIndexData.h"
+#include "datamark/tool/OutlineHit.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace {
+
+using Datamark::Data::CAssociatedObj;
+using Datamark::Data::CTagData;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+
+class AssociationTest : public DatamarkHostTest {
+ protected:
+  void SetUp() override {
+    DatamarkHostTest::SetUp();
+    Session("rect room 0 0 4000 2500");
+    Session("record room Room Name text Kitchen");
+    Session("rect bare 5000 0 6000 1000");
+  }
+  bool Valid(const CTagData& data, const char* label, bool checkData, bool allowNone) {
+    return CAssociatedObj(Labelled(label)).IsValid(data, checkData, allowNone);
+  }
+};
+
+TEST_F(AssociationTest, ValidityTable) {
+  CTagData none;
+  CTagData formats;
+  formats.recordFormats.insert(TXString("Room"));
+  CTagData twoTypes;
+  twoTypes.objectTypes.insert(TXString("Door"));
+  twoTypes.objectTypes.insert(TXString("Window"));
+  CTagData objectCode;
+  objectCode.objectCodes.insert(TXString("#AREA#"));
+  const struct {
+    const char* name;
+    const CTagData& data;
+    const char* object;
+    bool checkData, allowNone, expected;
+  } cases[] = {
+      {"needs nothing", none, "bare", true, false, true},
+      {"format present", formats, "room", true, false, true},
+      {"format missing", formats, "bare", false, false, false},
+      {"format missing, checked", formats, "bare", true, false, false},
+      // A tag whose fields need nothing may stay on anything when asked so.
+      {"format missing, none needed allowed", formats, "bare", true, true, false},
+      {"two object types conflict", twoTypes, "room", false, true, false},
+      {"an object function on any object", objectCode, "bare", true, false, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Valid(c.data, c.object, c.checkData, c.allowNone), c.expected) << c.name;
+  // Format names are compared without case.
+  CTagData lower;
+  lower.recordFormats.insert(TXString("ROOM"));
+  EXPECT_TRUE(Valid(lower, "room", true, false));
+  EXPECT_TRUE(CAssociatedObj(Labelled("room")).IsValidIncludingTag(lower, nullptr, true, false));
+  EXPECT_FALSE(CAssociatedObj(Labelled("bare")).IsValidIncludingTag(lower, nullptr, true, false));
+  // A null object fails every test and leaves only the fallback.
+  EXPECT_TRUE(CAssociatedObj(nullptr).IsValid(none, true, true));
+  EXPECT_FALSE(CAssociatedObj(nullptr).IsValid(none, true, false));
+  EXPECT_FALSE(CAssociatedObj(nullptr).IsValid(formats, true, true));
+}
+
+TEST_F(AssociationTest, ParameterTableOfTheTag) {
+  const auto* params = Datamark::Data::DatamarkParams();
+  size_t count = 0, visible = 0;
+  const YDFC::ExtensionSupport::ParamEntryByName* cut = nullptr;
+  for (; !params[count].universalName.IsEmpty(); ++count) {
+    if (params[count].file) ++visible;
+    if (params[count].universalName.Equal(TXString("__RefWallCenterOffse"))) cut = &params[count];
+  }
+  EXPECT_EQ(count, 57u);
+  EXPECT_EQ(visible, 21u);
+  EXPECT_EQ(Utf8(params[0].universalName), "Use Leader");
+  // Stored files carry this name, cut after "Offse".
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->universalName.GetLength(), 20u);
+  // The imperial lengths carry the inch mark; the version is 2400.
+  EXPECT_EQ(Utf8(params[2].defaultImperial), "0.5905\"");
+  EXPECT_EQ(Utf8(params[2].defaultMetric), "15mm");
+  EXPECT_EQ(Utf8(params[11].defaultImperial), "1.1811\"");
+  EXPECT_EQ(Utf8(params[39].universalName), "__Version");
+  EXPECT_EQ(Utf8(params[39].defaultMetric), "2400");
+  // Six choice lists, 128 to 133, in order.
+  const auto* choices = Datamark::Data::DatamarkChoices();
+  std::vector<int16_t> lists;
+  for (size_t i = 0; choices[i].choiceListID; ++i)
+    if (lists.empty() || lists.back() != choices[i].choiceListID) lists.push_back(choices[i].choiceListID);
+  EXPECT_EQ(lists, (std::vector<int16_t>{128, 129, 130, 131, 132, 133}));
+}
+
+TEST_F(AssociationTest, LockedObjectsKeepOnlyTagsThatNeedNothing) {
+  YDFC::YDObjects::YDObject(Labelled("bare")).SetLocked(true);
+  CTagData none;
+  EXPECT_TRUE(CAssociatedObj(Labelled("bare")).IsLocked());
+  EXPECT_FALSE(Valid(none, "bare", true, false));
+  EXPECT_TRUE(Valid(none, "bare", true, true));
+  EXPECT_FALSE(CAssociatedObj(Labelled("room")).IsLocked());
+}
+
+TEST_F(AssociationTest, LocationIsTheBoxCentreAndWallMembersAreTagged) {
+  YDPoint3D at;
+  CAssociatedObj(Labelled("room")).GetLocation(at, YDFC::Math::YDTransformMatrix(), false);
+  EXPECT_DOUBLE_EQ(at.x, 2000);
+  EXPECT_DOUBLE_EQ(at.y, 1250);
+  YDFC::Math::YDTransformMatrix shift(YDPoint3D(10, 20, 0));
+  CAssociatedObj(Labelled("room")).GetLocation(at, shift, false);
+  EXPECT_DOUBLE_EQ(at.x, 2010);
+  EXPECT_DOUBLE_EQ(at.y, 1270);
+  KDObjectHandle room = Labelled("room"), bare = Labelled("bare");
+  EXPECT_EQ(Datamark::Data::ChooseTaggedObject(room, nullptr), room);
+  EXPECT_EQ(Datamark::Data::ChooseTaggedObject(room, room), room);
+  // Not inserted in a wall: the object picked first is tagged.
+  EXPECT_EQ(Datamark::Data::ChooseTaggedObject(room, bare), room);
+}
+
+TEST_F(AssociationTest, LetterSequencesAreBijectiveNumbersWithinThirtyTwoBits) {
+  Datamark::Data::CLettersIndexData letters;
+  letters.SetAlphabet(TXString(), false);
+  letters.SetAlphabet(TXString(), true);
+  const struct {
+    const char* text;
+    int32_t number;
+  } table[] = {{"a", 1}, {"z", 26}, {"aa", 27}, {"az", 52}, {"ba", 53}, {"fxshrxw", 2147483647}};
+  for (const auto& t : table) {
+    EXPECT_EQ(letters.IndexOf(TXString(t.text), false), t.number) << t.text;
+    EXPECT_EQ(Utf8(letters.LettersOf(t.number, false)), t.text) << t.number;
+  }
+  EXPECT_EQ(Utf8(letters.LettersOf(703, true)), "AAA");
+  EXPECT_EQ(Utf8(letters.LettersOf(0, true)), " ");
+  // One past 32 bits, and far beyond, are no numbers.
+  EXPECT_EQ(letters.IndexOf(TXString("fxshrxx"), false), 0);
+  EXPECT_EQ(letters.IndexOf(TXString("zzzzzzzzzzzzzzzzzzzz"), false), 0);
+  // Case and foreign characters.
+  EXPECT_EQ(letters.IndexOf(TXString("A"), false), 0);
+  EXPECT_EQ(letters.IndexOf(TXString("a1"), false), 0);
+  EXPECT_EQ(letters.IndexOf(TXString(""), false), 0);
+  EXPECT_TRUE(letters.IsLetterSequence(TXString("AB"), true));
+  // A resource alphabet of its own.
+  letters.SetAlphabet(TXString("xyz"), false);
+  EXPECT_EQ(letters.IndexOf(TXString("xx"), false), 4);
+  EXPECT_EQ(Utf8(letters.LettersOf(4, false)), "xx");
+  EXPECT_TRUE(Datamark::Data::IsDigits(TXString("0123")));
+  EXPECT_FALSE(Datamark::Data::IsDigits(TXString("")));
+  EXPECT_FALSE(Datamark::Data::IsDigits(TXString("12a")));
+}
+
+// The tool's outline hull against Boost.Geometry's convex hull of the same
+// corner points: the same vertices, up to their order.
+TEST_F(AssociationTest, OutlineHullAgreesWithBoostGeometry) {
+  namespace bg = boost::geometry;
+  using BPoint = bg::model::d2::point_xy<double>;
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> coordinate(-50, 50);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<YDPoint2D> points;
+    bg::model::multi_point<BPoint> cloud;
+    const int n = 4 + round % 6;
+    for (int i = 0; i < n; ++i) {
+      YDPoint2D p(coordinate(random), coordinate(random));
+      points.push_back(p);
+      bg::append(cloud, BPoint(p.x, p.y));
+    }
+    bg::model::polygon<BPoint> hull;
+    bg::convex_hull(cloud, hull);
+    std::vector<std::pair<double, double>> expected, ours;
+    for (const BPoint& p : hull.outer()) expected.emplace_back(p.x(), p.y());
+    if (expected.size() > 1 && expected.front() == expected.back()) expected.pop_back();
+    for (const YDPoint2D& p : Datamark::ConvexHull(points)) ours.emplace_back(p.x, p.y);
+    std::sort(expected.begin(), expected.end());
+    std::sort(ours.begin(), ours.end());
+    EXPECT_EQ(ours, expected) << "round " << round;
+  }
+}
+
+TEST_F(AssociationTest, OutlineHitInsideOnAndOutside) {
+  std::vector<YDPoint2D> hull = Datamark::ConvexHull({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {5, 2}});
+  ASSERT_EQ(hull.size(), 4u);
+  EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(5, 2), 1e-13));
+  EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(10, 5), 1e-13));
+  EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(0, 2.5), 1e-13));
+  EXPECT_FALSE(Datamark::HullContains(hull, YDPoint2D(10.001, 2), 1e-13));
+  EXPECT_FALSE(Datamark::HullContains(hull, YDPoint2D(-1, -1), 1e-13));
+  EXPECT_FALSE(Datamark::HullContains({}, YDPoint2D(0, 0), 1e-13));
+}
+
+}  // namespace

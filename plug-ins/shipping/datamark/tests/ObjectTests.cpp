@@ -1,0 +1,498 @@
+// The data tag object, its tool, providers, services and script functions,
+// with datamark.so loaded into the host stand-in beside this test module:
+// the tests drive the plug-in through session lines as the host does and
+// read the tags back through the SDK.
+#include <cmath>
+#include <sstream>
+
+#include "DatamarkTestHost.h"
+#include "HostServices.h"
+#include "IDatamarkSupport.h"
+#include "IDatamarkTextLinkSupport.h"
+#include "ISDK.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "HostRoutines.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "IExtendedProps.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using Datamark::Data::CObjDatamark;
+using Datamark::Interfaces::CDatamarkText;
+using YDFC::Math::YDPoint3D;
+
+constexpr const char* kTool = "tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}";
+
+class DatamarkObjectTest : public DatamarkHostTest {
+ protected:
+  void SetUp() override {
+    DatamarkHostTest::SetUp();
+    std::string error;
+    datamark = host->Load(std::string(YD_PLUGIN_DIR) + "/datamark.so", &error);
+    ASSERT_NE(datamark, nullptr) << error;
+    Session("rect room 0 0 4000 2500");
+    Session("record room Room Name text Kitchen");
+  }
+  // One tag on the room in single-object mode: the tag at (6000, 3000), the
+  // leader end where the room was clicked, (2000, 1250).
+  KDObjectHandle TagTheRoom() {
+    for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 3000", "tool-click 2000 1250",
+                             "tool-complete as tag", "tool-end"})
+      Session(line);
+    return Labelled("tag");
+  }
+  // A layout text of the tag, linked to the formula or holding a value.
+  KDObjectHandle AddLayoutText(const std::string& label) {
+    for (std::string line : {std::string("context-menu tag 0"), std::string("edit-group"), "text " + label + " 0 0 X"})
+      Session(line);
+    return Labelled(label);
+  }
+  template <class Interface>
+  Interface* Service(const YDIID& id) {
+    void* out = nullptr;
+    return host->Query(id, &out) == 0 ? static_cast<Interface*>(out) : nullptr;
+  }
+  KDObjectHandle TaggedOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, false); }
+  std::vector<std::pair<int16_t, KDObjectHandle>> LinksOf(KDObjectHandle h) {
+    std::vector<std::pair<int16_t, KDObjectHandle>> out;
+    for (int16_t i = 0; i < gSDK->GetObjectLinkCount(h); ++i) {
+      int16_t kind = 0;
+      int32_t second = 0;
+      KDObjectHandle other = gSDK->GetObjectLink(h, i, kind, second);
+      out.emplace_back(kind, other);
+    }
+    return out;
+  }
+  const ydhost::ControlPoint& Point(KDObjectHandle tag, size_t i) {
+    return ydhost::ControlPoints(*host, ydhost::Document::IdOf(tag))->at(i);
+  }
+  // The members of the tag's placed body (its group member), in order.
+  std::vector<ydhost::Object*> Members(KDObjectHandle container) {
+    std::vector<ydhost::Object*> out;
+    for (ydhost::ObjectId id : host->Doc().ListOf(ydhost::Document::IdOf(container), ydhost::ListKind::Members))
+      out.push_back(host->Doc().Find(id));
+    return out;
+  }
+  std::string BodyText(KDObjectHandle tag) {
+    for (ydhost::Object* m : Members(tag))
+      if (m->type == ydhost::kGroupNode)
+        for (ydhost::Object* t : Members(ydhost::Document::HandleOf(m->id)))
+          if (t->type == ydhost::kTextNode && t->text) return ydhost::ToUtf8(t->text->chars);
+    return "";
+  }
+  void Regenerate(KDObjectHandle tag) {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(tag);
+  }
+
+  ydhost::Module* datamark = nullptr;
+};
+
+TEST_F(DatamarkObjectTest, SingleObjectModeTagsThePickedObjectBothWays) {
+  KDObjectHandle tag = TagTheRoom();
+  ASSERT_NE(tag, nullptr);
+  KDObjectHandle room = Labelled("room");
+  EXPECT_TRUE(Datamark::Data::IsDatamark(tag));
+  EXPECT_FALSE(Datamark::Data::IsDatamark(room));
+  // Kind 36 from the object to its tag, kind 37 back.
+  ASSERT_EQ(LinksOf(room).size(), 1u);
+  EXPECT_EQ(LinksOf(room)[0], std::make_pair(int16_t(36), tag));
+  ASSERT_EQ(LinksOf(tag).size(), 1u);
+  EXPECT_EQ(LinksOf(tag)[0], std::make_pair(int16_t(37), room));
+  CObjDatamark d(tag);
+  // The room's reference is the centre of its box, where it was clicked.
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__RefOffsetX"), 0);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__LeaderEndX"), -4000);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__LeaderEndY"), -1750);
+  EXPECT_EQ(d.GetParamLong("__Version"), 2400);
+  EXPECT_FALSE(d.GetParamBool("__Was Rotated From OIP"));
+  // Six control points: warning, leader end, shoulder end, two Bezier
+  // controls, origin; the warning hides while the association holds.
+  const int32_t ids[6] = {6, 1, 3, 4, 5, 2};
+  const bool shown[6] = {false, true, true, false, false, true};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(Point(tag, i).clientID, ids[i]) << i;
+    EXPECT_EQ(Point(tag, i).visible, shown[i]) << i;
+  }
+  EXPECT_DOUBLE_EQ(Point(tag, 1).position.x, -4000);
+  EXPECT_DOUBLE_EQ(Point(tag, 1).position.y, -1750);
+  // The leader end lies right of nothing: the shoulder (15 long) runs right.
+  EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
+  std::vector<ydhost::Object*> members = Members(tag);
+  ASSERT_GE(members.size(), 2u);
+  EXPECT_EQ(members[0]->type, ydhost::kLineNode);
+  EXPECT_DOUBLE_EQ(members[0]->verts.at(1).pt.x, -4000);
+  EXPECT_DOUBLE_EQ(members[1]->verts.at(1).pt.x, 15);
+}
+
+TEST_F(DatamarkObjectTest, ClickSequencesOfEachMode) {
+  // Single object: a second click on empty space is refused and restarts.
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 3000", "tool-click 9000 9000", "alerts"}) Session(line);
+  EXPECT_NE(sessionOutput.find("Click an object that the tag can describe."), std::string::npos);
+  Session("tool-complete as none");
+  EXPECT_EQ(Labelled("none"), nullptr);
+  // Label mode: the tag ties to nothing and keeps its leader end itself.
+  for (const char* line : {"tool-mode 2 1", "tool-click 100 100", "tool-click 106 108", "tool-complete as label"})
+    Session(line);
+  KDObjectHandle label = Labelled("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(TaggedOf(label), nullptr);
+  EXPECT_DOUBLE_EQ(CObjDatamark(label).GetParamReal("__LeaderEndX"), 6);
+  EXPECT_DOUBLE_EQ(CObjDatamark(label).GetParamReal("__LeaderEndY"), 8);
+  Session("tool-end");
+}
+
+TEST_F(DatamarkObjectTest, ModesTheStyleCannotServeAreRefused) {
+  for (const char* line : {kTool, "tool-mode 2 3", "alerts"}) Session(line);
+  // A style whose fields read nothing of an object cannot tag "eligible"
+  // objects; single-object mode stays.
+  EXPECT_NE(sessionOutput.find("The fields of this style read no data of an object."), std::string::npos);
+  for (const char* line : {"tool-click 6000 3000", "tool-click 2000 1250", "tool-complete as tag"}) Session(line);
+  ASSERT_NE(Labelled("tag"), nullptr);
+  EXPECT_EQ(TaggedOf(Labelled("tag")), nullptr) << "label mode stayed active";
+}
+
+TEST_F(DatamarkObjectTest, UndoRemovesTheNewTagAndItsLinks) {
+  KDObjectHandle tag = TagTheRoom();
+  ASSERT_NE(tag, nullptr);
+  Session("undo");
+  EXPECT_FALSE(host->Doc().IsValid(tag));
+  EXPECT_TRUE(LinksOf(Labelled("room")).empty());
+}
+
+TEST_F(DatamarkObjectTest, BezierFactorsOutsideTheLeaderAreReplacedAndStored) {
+  KDObjectHandle tag = TagTheRoom();
+  CObjDatamark d(tag);
+  d.SetParamString("Leader Type", "Bezier");
+  d.SetParamReal("__Bezier Length Factor 1", 1.5);
+  d.SetParamReal("__Bezier Length Factor 2", -0.2);
+  Regenerate(tag);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__Bezier Length Factor 1"), 0.75);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__Bezier Length Factor 2"), 0.25);
+  const double c = std::hypot(4000.0, 1750.0);
+  EXPECT_NEAR(d.GetParamReal("__Bezier Offset1"), 0.25 * c, 1e-9);
+  EXPECT_NEAR(d.GetParamReal("__Bezier Offset2"), -0.25 * c, 1e-9);
+  // The controls: 0.75 and 0.25 along the leader, a quarter of it aside.
+  EXPECT_NEAR(Point(tag, 3).position.x, -3437.5, 1e-9);
+  EXPECT_NEAR(Point(tag, 3).position.y, -312.5, 1e-9);
+  EXPECT_NEAR(Point(tag, 4).position.x, -562.5, 1e-9);
+  EXPECT_NEAR(Point(tag, 4).position.y, -1437.5, 1e-9);
+  EXPECT_TRUE(Point(tag, 3).visible);
+  ydhost::Object* leader = Members(tag).at(0);
+  EXPECT_EQ(leader->type, ydhost::kPolygonNode);
+  EXPECT_FALSE(leader->closed);
+  // Factors inside the leader stay.
+  d.SetParamReal("__Bezier Length Factor 1", 0.5);
+  Regenerate(tag);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__Bezier Length Factor 1"), 0.5);
+}
+
+TEST_F(DatamarkObjectTest, ArcLeaderShorterThanItsChordTakesTheChord) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  CObjDatamark d(tag);
+  for (double radius : {4.0, -4.0}) {
+    d.SetParamString("Leader Type", "Arc");
+    d.SetParamReal("Leader Radius", radius);
+    Regenerate(tag);
+    EXPECT_DOUBLE_EQ(d.GetParamReal("Leader Radius"), radius < 0 ? -10 : 10);
+    ydhost::Object* arc = Members(tag).at(0);
+    ASSERT_EQ(arc->type, ydhost::kArcNode);
+    // A radius equal to the chord: a 60-degree arc of radius 10.
+    EXPECT_NEAR(std::fabs(arc->sweepAngle), 60, 1e-9);
+    EXPECT_NEAR(arc->box.right - arc->box.left, 20, 1e-9);
+  }
+}
+
+TEST_F(DatamarkObjectTest, AutoPutsTheShoulderAwayFromTheLeaderEnd) {
+  // The leader end to the right of the tag: the shoulder runs left.
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, -15);
+  CObjDatamark(tag).SetParamString("Horizontal Position", "Right");
+  Regenerate(tag);
+  EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
+}
+
+TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
+  KDObjectHandle tag = TagTheRoom();
+  AddLayoutText("name");
+  Session("text-link name \"#Room#.#Name#\"");
+  Session("exit-group");
+  EXPECT_EQ(BodyText(tag), "Kitchen");
+  // A boolean value shows the host's words: "True" exactly is true.
+  for (const auto& [value, shown] : {std::pair<const char*, const char*>{"True", "True"}, {"true", "False"}}) {
+    CDatamarkText link(Labelled("name"));
+    link.SetCalculated(false);
+    link.SetDataType(Datamark::Interfaces::eBooleanField);
+    link.SetValue(TXString(value));
+    link.Save();
+    Regenerate(tag);
+    EXPECT_EQ(BodyText(tag), shown) << value;
+  }
+}
+
+TEST_F(DatamarkObjectTest, TextsOfABodyOnTheLeftSwapTheirJustification) {
+  // The leader end to the right: the shoulder and the body go left.
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as tag", "tool-end"})
+    Session(line);
+  KDObjectHandle text = AddLayoutText("name");
+  JD_Routine541(gHostCallBack, text, 40);
+  Session("exit-group");
+  KDObjectHandle tag = Labelled("tag");
+  ydhost::Object* placed = nullptr;
+  for (ydhost::Object* m : Members(tag))
+    if (m->type == ydhost::kGroupNode) placed = Members(ydhost::Document::HandleOf(m->id)).at(0);
+  ASSERT_NE(placed, nullptr);
+  YDFC::YDObjects::YDTextBlockObj block(ydhost::Document::HandleOf(placed->id));
+  EXPECT_EQ(block.GetJustification(), 3);
+  // At the shoulder end (-15, 0), moved by its width.
+  EXPECT_DOUBLE_EQ(block.GetTextOrigin().x, -15 + 40);
+  // A text the host fixes keeps its justification.
+  JD_Routine543(gHostCallBack, Labelled("name"), true);
+  Regenerate(tag);
+  for (ydhost::Object* m : Members(tag))
+    if (m->type == ydhost::kGroupNode) placed = Members(ydhost::Document::HandleOf(m->id)).at(0);
+  EXPECT_EQ(YDFC::YDObjects::YDTextBlockObj(ydhost::Document::HandleOf(placed->id)).GetJustification(), 1);
+}
+
+TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
+  KDObjectHandle tag = TagTheRoom();
+  CObjDatamark d(tag);
+  // The shoulder end: its length follows the cursor.
+  Session("control-point tag 2 6030 3000");
+  EXPECT_DOUBLE_EQ(d.GetParamReal("Shoulder Length"), 30);
+  // A Bezier control released beyond the leader end stores factor 1.
+  d.SetParamString("Leader Type", "Bezier");
+  Regenerate(tag);
+  Session("control-point tag 3 0 375");
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__Bezier Length Factor 1"), 1);
+  // The leader end dropped on another object ties the tag to it.
+  Session("rect hall 0 3000 3000 5000");
+  ydhost::ToolState::Of(*host).feedback.clear();
+  Session("control-point tag 1 1500 4000");
+  EXPECT_EQ(TaggedOf(tag), Labelled("hall"));
+  // While dragging, the leader ran from the cursor to the tag origin.
+  const auto& feedback = ydhost::ToolState::Of(*host).feedback;
+  ASSERT_EQ(feedback.size(), 1u);
+  EXPECT_EQ(feedback[0].op, "line3d");
+  EXPECT_DOUBLE_EQ(feedback[0].points.at(0).x, 1500);
+  EXPECT_DOUBLE_EQ(feedback[0].points.at(1).x, 6000);
+  EXPECT_TRUE(LinksOf(Labelled("room")).empty());
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__RefOffsetX"), 0);
+  // The tag origin moves the tag.
+  Session("control-point tag 5 6100 3100");
+  YDPoint3D origin = Datamark::Data::MatrixOf(tag).GetOffset();
+  EXPECT_DOUBLE_EQ(origin.x, 6100);
+  EXPECT_DOUBLE_EQ(origin.y, 3100);
+}
+
+TEST_F(DatamarkObjectTest, MirroringATagWithLeaderTurnsItInstead) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  auto send = [&](const TransformMatrix& m) {
+    Yardlow::Extension::ObjectCommand command(42, tag);
+    command.fCommandType = 1;
+    command.fCommand = reinterpret_cast<int64_t>(&m);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    return ydhost::Extensions::Of(*host).SendParametric(tag, command);
+  };
+  // A turn is no mirror: the host does it.
+  TransformMatrix turn{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+  EXPECT_EQ(send(turn), 0);
+  EXPECT_DOUBLE_EQ(Datamark::Data::MatrixOf(tag).GetOffset().x, 100);
+  // Mirrored about the y axis: the tag moves, stays unmirrored, and its
+  // leader end follows the mirror.
+  TransformMatrix mirror{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  EXPECT_EQ(send(mirror), -8);
+  const auto m = Datamark::Data::MatrixOf(tag);
+  EXPECT_DOUBLE_EQ(m.GetOffset().x, -100);
+  EXPECT_DOUBLE_EQ(m.GetOffset().y, 100);
+  EXPECT_FALSE(m.IsSingularOrMirrored());
+  EXPECT_NEAR(m.GetUVector().x, 1, 1e-12);
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("__LeaderEndX"), -6, 1e-9);
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("__LeaderEndY"), 8, 1e-9);
+}
+
+TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
+  KDObjectHandle tag = TagTheRoom();
+  Session("pane tag");
+  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"\" for X Scale"), std::string::npos);
+  EXPECT_NE(sessionOutput.find("widget 1 kind 12 \"Settings...\""), std::string::npos);
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  props->GetCodeRefID(tag, codeRef);
+  props->Release();
+  ydhost::WidgetList* widgets = ydhost::WidgetListOf(*host, codeRef);
+  ASSERT_NE(widgets, nullptr);
+  // flag1: enabled, flag2: shown.
+  auto state = [&](uint32_t id) {
+    auto* r = widgets->GetWidget(id);
+    return r ? std::make_pair(r->flag1, r->flag2) : std::make_pair(false, false);
+  };
+  EXPECT_EQ(state(15), std::make_pair(true, false)) << "Scaling None hides the scales";
+  EXPECT_EQ(state(5), std::make_pair(false, true)) << "no arc, no radius";
+  CObjDatamark(tag).SetParamString("Scaling", "Symmetric");
+  Session("pane tag");
+  EXPECT_EQ(state(16), std::make_pair(true, true));
+  EXPECT_EQ(state(17), std::make_pair(true, false));
+  // A scale of zero or below is refused; a positive one is stored.
+  Session("pane tag edit 16 -1");
+  EXPECT_NE(sessionOutput.find("pane tag widget 16: changed\n"), std::string::npos);
+  EXPECT_DOUBLE_EQ(CObjDatamark(tag).GetParamReal("X Scale"), 2);
+  Session("pane tag edit 16 3");
+  EXPECT_NE(sessionOutput.find("pane tag widget 16: changed, regenerated"), std::string::npos);
+  EXPECT_DOUBLE_EQ(CObjDatamark(tag).GetParamReal("X Scale"), 3);
+}
+
+TEST_F(DatamarkObjectTest, MoveBracketStoresTheFirstOffsetAndMovesOnce) {
+  KDObjectHandle tag = TagTheRoom();
+  auto* support = Service<Yardlow::Extension::IDatamarkSupport>(IID_IDatamarkSupport);
+  ASSERT_NE(support, nullptr);
+  CObjDatamark d(tag);
+  WorldPt3 first{10, 0, 0}, second{20, 0, 0};
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    // Idle: nothing at all.
+    support->UpdateTagForObjectChange(tag, true, first, false);
+  }
+  EXPECT_FALSE(d.GetParamBool("__Is For Moving"));
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->BeginMultipleMove();
+    EXPECT_FALSE(support->IsMultipleMoveIdle());
+    support->UpdateTagForObjectChange(tag, true, first, false);
+    support->UpdateTagForObjectChange(tag, true, second, false);
+  }
+  EXPECT_TRUE(d.GetParamBool("__Is For Moving"));
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__MoveOffsetX"), 10);
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->EndMultipleMove();
+    EXPECT_TRUE(support->IsMultipleMoveIdle());
+  }
+  EXPECT_DOUBLE_EQ(Datamark::Data::MatrixOf(tag).GetOffset().x, 6010);
+  for (const char* flag : {"__Was Moved", "__Is For Updating", "__Is For Moving"}) EXPECT_FALSE(d.GetParamBool(flag)) << flag;
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__MoveOffsetX"), 0);
+  support->Release();
+}
+
+TEST_F(DatamarkObjectTest, ServiceListsTagsAndTexts) {
+  KDObjectHandle tag = TagTheRoom();
+  AddLayoutText("name");
+  Session("text-link name \"#Room#.#Name#\"");
+  Session("exit-group");
+  auto* support = Service<Yardlow::Extension::IDatamarkSupport>(IID_IDatamarkSupport);
+  ASSERT_NE(support, nullptr);
+  ydhost::ModuleScope scope(*host, datamark);
+  std::vector<KDObjectHandle> tags{nullptr};
+  EXPECT_FALSE(support->GetTagsOfObject(nullptr, tags));
+  EXPECT_TRUE(tags.empty());
+  ASSERT_TRUE(support->GetTagsOfObject(Labelled("room"), tags));
+  EXPECT_EQ(tags, std::vector<KDObjectHandle>{tag});
+  std::vector<Yardlow::Extension::TagTextPair> texts;
+  EXPECT_FALSE(support->GetTagTexts(Labelled("room"), texts));
+  ASSERT_TRUE(support->GetTagTexts(tag, texts));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(Utf8(texts[0].first), "X");
+  EXPECT_EQ(Utf8(texts[0].second), "Kitchen");
+  support->Release();
+}
+
+TEST_F(DatamarkObjectTest, TextLinkSlots) {
+  Session("text loose 0 0 X");
+  KDObjectHandle text = Labelled("loose");
+  auto* links = Service<Yardlow::Extension::IDatamarkTextLinkSupport>(IID_IDatamarkTextLinkSupport);
+  ASSERT_NE(links, nullptr);
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    EXPECT_FALSE(links->IsInDatamark(text));
+    // A formula makes a linked, calculated field and keeps the rest.
+    CDatamarkText before(text);
+    before.SetDataType(3);
+    before.SetValue(TXString("7"));
+    before.Save();
+    links->SetFieldFormula(text, TXString("#Room#.#Name#"));
+    EXPECT_TRUE(links->IsTextLinked(text));
+    EXPECT_EQ(Utf8(links->GetFieldFormula(text)), "#Room#.#Name#");
+    // A calculated field takes no value and shows none.
+    links->SetFieldValue(text, TXString("9"));
+    EXPECT_EQ(Utf8(links->GetFieldValue(text)), "");
+  }
+  CDatamarkText after(text);
+  EXPECT_EQ(Utf8(after.GetValue()), "7");
+  EXPECT_EQ(after.GetDataType(), 3);
+  after.SetCalculated(false);
+  after.SetDataType(Datamark::Interfaces::eBooleanField);
+  after.SetValue(TXString("true"));
+  after.Save();
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    EXPECT_EQ(Utf8(links->GetFieldValue(text)), "False");
+    links->SetFieldValue(text, TXString("True"));
+    EXPECT_EQ(Utf8(links->GetFieldValue(text)), "True");
+    links->SetTextLinked(text, false);
+    EXPECT_FALSE(links->IsTextLinked(text));
+    EXPECT_EQ(Utf8(links->GetFieldFormula(text)), "");
+  }
+  links->Release();
+}
+
+TEST_F(DatamarkObjectTest, ScriptFunctionMovesTheAssociation) {
+  KDObjectHandle tag = TagTheRoom();
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  // Handles swapped: an ordinary object is no tag.
+  Session("function DT_AssociateWithObj room hall");
+  EXPECT_NE(sessionOutput.find("DT_AssociateWithObj result=false"), std::string::npos);
+  EXPECT_EQ(TaggedOf(tag), Labelled("room"));
+  Session("function DT_AssociateWithObj tag hall");
+  EXPECT_NE(sessionOutput.find("DT_AssociateWithObj result=true"), std::string::npos);
+  EXPECT_EQ(TaggedOf(tag), Labelled("hall"));
+  EXPECT_TRUE(LinksOf(Labelled("room")).empty());
+  ASSERT_EQ(LinksOf(tag).size(), 1u);
+  Session("function DT_EndMultipleMove");
+  EXPECT_NE(sessionOutput.find("DT_EndMultipleMove result=true"), std::string::npos);
+  Session("function DT_UpdateTaggedTags hall");
+  EXPECT_NE(sessionOutput.find("DT_UpdateTaggedTags result=true"), std::string::npos);
+}
+
+TEST_F(DatamarkObjectTest, TheFirstLiveLinkOfKind37NamesTheTaggedObject) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label",
+                           "rect ghost 0 0 1 1", "rect hall 0 3000 3000 5000", "link label 12 room",
+                           "link label 37 ghost", "link label 37 hall"})
+    Session(line);
+  KDObjectHandle label = Labelled("label");
+  EXPECT_EQ(TaggedOf(label), Labelled("ghost"));
+  YDFC::YDObjects::YDObject::DeleteObject(Labelled("ghost"), false);
+  EXPECT_EQ(TaggedOf(label), Labelled("hall"));
+}
+
+TEST_F(DatamarkObjectTest, LostObjectsLeaveAnUnassociatedTag) {
+  KDObjectHandle tag = TagTheRoom();
+  // A component that is gone: no component, but the linked object stays.
+  CObjDatamark d(tag);
+  d.SetComponentID(42);
+  EXPECT_EQ(d.GetAssociatedObject(nullptr, false, true), nullptr);
+  EXPECT_EQ(d.GetAssociatedObject(nullptr, false, false), Labelled("room"));
+  // The tagged object deleted: the link dangles, the tag keeps its leader.
+  YDFC::YDObjects::YDObject::DeleteObject(Labelled("room"), false);
+  EXPECT_EQ(TaggedOf(tag), nullptr);
+  Regenerate(tag);
+  EXPECT_DOUBLE_EQ(Point(tag, 1).position.x, -4000);
+  EXPECT_DOUBLE_EQ(Point(tag, 1).position.y, -1750);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__RefOffsetX"), 0);
+  EXPECT_EQ(d.GetParamLong("__Version"), 2400);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The host's pick service {E8CAE7A6-F063-41E8-A60C-4F6F05325FB9}: the object
+// under a point of the drawing, and, when the point lies on a member of a
+// container (a group, a plug-in object), that member.
+#pragma once
+
+#include "HostTypes.h"
+#include "IYDUnknown.h"
+#include "YDTypes.h"
+
+namespace Yardlow::Extension {
+
+struct PickResult {
+  KDObjectHandle hit = nullptr;        // the top-level object under the point
+  KDObjectHandle inner = nullptr;      // the member under the point, when searched
+  KDObjectHandle temporary = nullptr;  // a copy the caller deletes; none from this host
+  bool inContainer = false;            // the point lies on a member of the hit
+  bool innerFound = false;             // inner names that member
+};
+
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 below.
+class YD_EXPORT_TYPE IPickService : public IYDUnknown {
+ public:
+  // False when nothing lies under the point (within the host's pick radius).
+  virtual bool PickObject(const WorldPt3& point, bool searchInner, PickResult& out) = 0;
+};
+
+}  // namespace Yardlow::Extension
