@@ -230,6 +230,8 @@ int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) 
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  // Previews are small: full colour resolution costs little and keeps edges.
+  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
   for (int32_t y = 0; y < height_; ++y) {
     for (int32_t x = 0; x < width_; ++x) {

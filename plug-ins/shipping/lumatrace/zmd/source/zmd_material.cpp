@@ -184,7 +184,10 @@ bool Material::SetParameter(const ParamPath& id, const GeData& value) {
   const int32_t first = id.GetLevel(0).id;
   const int32_t channel = EnableChannelOf(first);
   if (channel >= 0) {
-    enabled_[first == 2010 ? 9 : channel] = value.GetIntValue() != 0 ? 1 : 0;
+    if (first == 2010)
+      enabled_[9] = 1;
+    else
+      enabled_[channel] = value.GetIntValue() != 0 ? 1 : 0;
     return true;
   }
   if (!IsDirectId(first) && IsReflectionParameter(id) && reflections_) reflections_->SetLayerParameter(id, value);
@@ -240,7 +243,11 @@ bool Material::ReadChannelChunk(HyperFile* hf, int32_t) {
     channels_[i].ReadNodeChunks(hf, true);
   }
   hf->SkipChunk();
-  ApplyVersionFixes(version);
+  // Our writer stamps its files 13000, yet the fixes below reach up to 16027:
+  // a material that brings its layer value with it was written by a reader
+  // of layers, so the fixes for the files before layers are not for it.
+  const ReflectionLayersData* layers = reflections_ ? reflections_->GetData() : nullptr;
+  ApplyVersionFixes(layers && layers->loaded ? (version > 16027 ? version : 16027) : version);
   return true;
 }
 
