@@ -247,6 +247,7 @@ bool Material::ReadChannelChunk(HyperFile* hf, int32_t) {
   // a material that brings its layer value with it was written by a reader
   // of layers, so the fixes for the files before layers are not for it.
   const ReflectionLayersData* layers = reflections_ ? reflections_->GetData() : nullptr;
+  if (reflections_ && !layers) reflections_->EnsureLayerValue();
   ApplyVersionFixes(layers && layers->loaded ? (version > 16027 ? version : 16027) : version);
   return true;
 }
@@ -320,6 +321,7 @@ bool Material::ReadLegacyRecord(HyperFile* hf, int32_t level) {
   if (level > 1) ReadInto<bool>(hf, c, 1002, &HyperFile::ReadBool);
   if (level > 2) hf->ReadContainer(c, false);
   if (level > 3) ReadInto<bool>(hf, c, 1027, &HyperFile::ReadBool);
+  if (reflections_) reflections_->EnsureLayerValue();
   hf->SkipChunk();
   return true;
 }

@@ -607,16 +607,29 @@ void MaterialReflections::InitDefaultLayers(Material* material) {
   material_ = material;
   container_ = material ? material->GetDataContainer() : nullptr;
   if (!container_) return;
+  MakeDefaultLayers(false);
+}
+
+void MaterialReflections::EnsureLayerValue() {
+  if (container_ && !GetData()) MakeDefaultLayers(true);
+}
+
+void MaterialReflections::MakeDefaultLayers(bool keepSettings) {
   GeData value;
   if (!value.InitCustomEmpty(ReflectionIds::kLayersValueType)) return;
   container_->SetData(ReflectionIds::kLayersParam, value);
-  container_->SetBool(33008, false);
-  container_->SetInt32(33023, 0);
-  container_->SetFloat(32944, 1.0);
-  container_->SetFloat(32960, 1.0);
-  container_->SetBool(32976, false);
-  container_->SetInt32(33010, 2);
+  // A container read from a file keeps the settings it brought.
+  auto setting = [&](int32_t id, const GeData& v) {
+    if (!keepSettings || container_->FindIndex(id) < 0) container_->SetData(id, v);
+  };
+  setting(33008, GeData(int32_t(0)));
+  setting(33023, GeData(int32_t(0)));
+  setting(32944, GeData(1.0));
+  setting(32960, GeData(1.0));
+  setting(32976, GeData(int32_t(0)));
+  setting(33010, GeData(int32_t(2)));
   ReflectionLayersData* d = GetData();
+  Material* material = material_;
   if (!d) return;
   BaseDocument* doc = material->GetDocument();
   if (XReflectionLayer* t = d->list.AddLayer(doc, container_, ++d->nextLayerId, false)) {

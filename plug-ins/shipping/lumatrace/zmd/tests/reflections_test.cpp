@@ -481,6 +481,7 @@ TEST(TesseraTextureTag, ObjectWithTextureTagAndMaterialWriteReadWrite) {
   BaseObject cube(5140);
   cube.SetName(String("Cube"));
   auto* tag = static_cast<TextureTag*>(cube.CreateTag(5616));
+  tag->SetName(String("Texture"));
   tag->SetMaterial(&mat);
   tag->SetScale(Vector(3, 3, 3));
   EXPECT_EQ(tag->GetMaterial(), &mat);

@@ -151,6 +151,9 @@ class MaterialReflections {
   virtual ~MaterialReflections() = default;
 
   void InitDefaultLayers(Material* material);
+  // A material read from a file without a layer value gets the default
+  // layers back, so that its old channels can be converted onto them.
+  void EnsureLayerValue();
   XReflectionLayer* AddLayer();
   XReflectionLayer* GetLayerById(int32_t id) const;
   XReflectionLayer* GetLayerByIndex(int32_t index) const;
@@ -170,6 +173,8 @@ class MaterialReflections {
   ReflectionLayersData* GetData() const;
 
  private:
+  void MakeDefaultLayers(bool keepSettings);
+
   Material* material_ = nullptr;
   BaseContainer* container_ = nullptr;
   int32_t spareValue_ = 0;
