@@ -6,5 +6,9 @@
 namespace Tessera {
 
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count);
+// The value types of materials and shaders: gradients (1000481) and
+// reflection layer lists (1031184).
+CustomDataType GradientCustomType();
+CustomDataType ReflectionLayersCustomType();
 
 }  // namespace Tessera

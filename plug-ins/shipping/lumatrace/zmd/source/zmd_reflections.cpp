@@ -11,6 +11,7 @@
 #include "tessera/Material.h"
 #include "tessera/ParamPath.h"
 #include "tessera/Reflections.h"
+#include "zmd_customdata.h"
 
 namespace Tessera {
 namespace {
@@ -268,20 +269,17 @@ bool LayersRead(void* p, HyperFile* hf, int32_t) {
 
 }  // namespace
 
-void RegisterReflectionLayersType() {
-  static const bool done = [] {
-    CustomDataType t;
-    t.id = ReflectionIds::kLayersValueType;
-    t.level = ReflectionIds::kListLevel;
-    t.create = LayersCreate;
-    t.free = LayersFree;
-    t.copy = LayersCopy;
-    t.compare = LayersCompare;
-    t.write = LayersWrite;
-    t.read = LayersRead;
-    return RegisterCustomDataType(t);
-  }();
-  (void)done;
+CustomDataType ReflectionLayersCustomType() {
+  CustomDataType t;
+  t.id = ReflectionIds::kLayersValueType;
+  t.level = ReflectionIds::kListLevel;
+  t.create = LayersCreate;
+  t.free = LayersFree;
+  t.copy = LayersCopy;
+  t.compare = LayersCompare;
+  t.write = LayersWrite;
+  t.read = LayersRead;
+  return t;
 }
 
 // ---------------------------------------------------------------------------
@@ -603,7 +601,6 @@ bool XReflectionLayers::Read(HyperFile* hf) {
 ReflectionLayersData* MaterialReflections::GetData() const { return LayersIn(container_); }
 
 void MaterialReflections::InitDefaultLayers(Material* material) {
-  RegisterReflectionLayersType();
   material_ = material;
   container_ = material ? material->GetDataContainer() : nullptr;
   if (!container_) return;

@@ -143,9 +143,6 @@ struct ReflectionLayersData {
   int32_t nextLayerId = 2;
 };
 
-// Registers value type 1031184 with the typed value (done once, on first use).
-void RegisterReflectionLayersType();
-
 class MaterialReflections {
  public:
   virtual ~MaterialReflections() = default;
