@@ -10,5 +10,7 @@ const CustomDataType* BuiltinCustomDataTypes(int32_t* count);
 // reflection layer lists (1031184).
 CustomDataType GradientCustomType();
 CustomDataType ReflectionLayersCustomType();
+// The blend layer stack of layered shaders (1011131).
+CustomDataType BlendLayersCustomType();
 
 }  // namespace Tessera

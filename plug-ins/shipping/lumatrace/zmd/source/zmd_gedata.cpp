@@ -32,6 +32,7 @@ struct Registry {
     for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = builtins[i];
     types[count++] = GradientCustomType();
     types[count++] = ReflectionLayersCustomType();
+    types[count++] = BlendLayersCustomType();
   }
 };
 
