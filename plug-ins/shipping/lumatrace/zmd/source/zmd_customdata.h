@@ -12,5 +12,7 @@ CustomDataType GradientCustomType();
 CustomDataType ReflectionLayersCustomType();
 // The blend layer stack of layered shaders (1011131).
 CustomDataType BlendLayersCustomType();
+// The spline value (1009060) and the node preview value (1011153).
+CustomDataType SplineCustomType();
 
 }  // namespace Tessera

@@ -33,6 +33,7 @@ struct Registry {
     types[count++] = GradientCustomType();
     types[count++] = ReflectionLayersCustomType();
     types[count++] = BlendLayersCustomType();
+    types[count++] = SplineCustomType();
   }
 };
 
