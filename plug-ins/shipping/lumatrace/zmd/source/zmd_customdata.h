@@ -14,5 +14,6 @@ CustomDataType ReflectionLayersCustomType();
 CustomDataType BlendLayersCustomType();
 // The spline value (1009060) and the node preview value (1011153).
 CustomDataType SplineCustomType();
+CustomDataType NodePreviewCustomType();
 
 }  // namespace Tessera

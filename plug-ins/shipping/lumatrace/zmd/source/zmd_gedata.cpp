@@ -34,6 +34,7 @@ struct Registry {
     types[count++] = ReflectionLayersCustomType();
     types[count++] = BlendLayersCustomType();
     types[count++] = SplineCustomType();
+    types[count++] = NodePreviewCustomType();
   }
 };
 

@@ -175,8 +175,9 @@ bool Material::GetParameter(const ParamPath& id, GeData* out) {
     return true;
   }
   const bool ok = BaseMaterial::GetParameter(id, out);
-  if (reflections_ && first >= 524288 && first <= 589823 && ReflectionLayerParamOffset(first) == 183)
-    reflections_->GetLayerParameter(id, out);
+  const int32_t offset = ReflectionLayerParamOffset(first);
+  if (reflections_ && first >= 524288 && first <= 589823 && (offset == 183 || offset == 3))
+    return reflections_->GetLayerParameter(id, out) && (ok || offset == 3);
   return ok;
 }
 

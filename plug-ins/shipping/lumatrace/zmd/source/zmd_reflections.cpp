@@ -9,6 +9,7 @@
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/Material.h"
+#include "tessera/NodePreview.h"
 #include "tessera/ParamPath.h"
 #include "tessera/Reflections.h"
 #include "zmd_customdata.h"
@@ -886,7 +887,25 @@ bool MaterialReflections::GetLayerParameter(const ParamPath& path, GeData* out) 
   const int32_t pid = path.GetLevel(0).id;
   XReflectionLayer* l = GetLayerById(ReflectionLayerIdFromParam(pid));
   if (!l) return true;
-  if (ReflectionLayerParamOffset(pid) == 183) out->SetInt(l->HasFlag(ReflectionIds::kFlagMirror183) ? 1 : 0);
+  const int32_t offset = ReflectionLayerParamOffset(pid);
+  if (offset == 183) out->SetInt(l->HasFlag(ReflectionIds::kFlagMirror183) ? 1 : 0);
+  if (offset == 3 && container_) {
+    // The layer's preview is made on demand and shown through the material.
+    const int32_t at = ReflectionLayerParamBase(pid) + 3;
+    const bool existed = container_->GetData(at).GetType() == NodePreviewIds::kTypeId;
+    if (!existed) {
+      GeData fresh;
+      if (!fresh.InitCustomEmpty(NodePreviewIds::kTypeId)) return false;
+      container_->SetData(at, fresh);
+    }
+    *out = container_->GetData(at);
+    auto* preview = static_cast<NodePreviewValue*>(out->GetCustomData());
+    if (!preview) return false;
+    if (!existed) preview->displayKind = 999;
+    preview->sceneKind = 2002;
+    preview->secondIndex = l->id;
+    if (!preview->SetNodeSourceB(material_, l->changeCount)) return false;
+  }
   return true;
 }
 
@@ -897,6 +916,8 @@ bool MaterialReflections::SetLayerParameter(const ParamPath& path, const GeData&
   const int32_t o = ReflectionLayerParamOffset(pid), b = ReflectionLayerParamBase(pid);
   ++l->changeCount;
   auto in = [o](int32_t lo, int32_t hi) { return o >= lo && o <= hi; };
+  if (o == 3 && value.GetType() == NodePreviewIds::kTypeId)
+    static_cast<const NodePreviewValue*>(value.GetCustomData())->CopySettingsInto(container_, b + 3);
   if (o == 16 || in(32, 34) || o == 36 || o == 37) ++l->shapeChanges;
   if (o == 106 || o == 107) {
     ++l->changes106;
