@@ -523,6 +523,8 @@ bool SplineValue::SetKnotParameter(const ParamPath& path, const GeData& value, i
 
 Vector SplineValue::Evaluate(double x, bool slope) const {
   if (count_ == 0) return Vector(x, 0, 0);
+  // In cubic mode the whole curve, its ends included, is the cubic one.
+  if (cubicMode) return EvaluateCubic(x, slope);
   const CustomSplineKnot& first = knots_[0];
   const CustomSplineKnot& last = knots_[count_ - 1];
   if (x < first.position.x) return slope ? Vector(0, 0, 0) : first.position;
@@ -534,7 +536,6 @@ Vector SplineValue::Evaluate(double x, bool slope) const {
       break;
     }
   if (i < 0) return first.position;
-  if (cubicMode) return EvaluateCubic(x, slope);
   const CustomSplineKnot& a = knots_[i];
   const CustomSplineKnot& b = knots_[i + 1];
   if (a.interpolation == 2) return EvaluateCubic(x, slope);
