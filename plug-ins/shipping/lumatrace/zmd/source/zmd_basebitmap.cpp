@@ -34,6 +34,19 @@ struct JpegError {
 
 void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void OnJpegMessage(j_common_ptr) {}
+// A warning (level -1) is damaged data, such as an image cut short: the
+// decoder would invent the missing rows, so it counts as an error here.
+void OnJpegWarning(j_common_ptr info, int level) {
+  if (level < 0) OnJpegError(info);
+}
+
+// Pixels a stored image of `size` bytes may claim: JPEG spends some bits on
+// every block even of a flat picture, so a header that promises far more
+// pixels than its data can carry is not decoded into a huge allocation.
+int64_t MaxPixelsFor(int64_t size) {
+  const int64_t byData = size * 512;
+  return byData > (int64_t(1) << 22) ? byData : (int64_t(1) << 22);
+}
 
 }  // namespace
 
@@ -166,6 +179,7 @@ int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
     FreeContents();
     return BitmapResult::kSizeOrContent;
   }
+  err.mgr.emit_message = OnJpegWarning;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, static_cast<const unsigned char*>(bytes), static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
@@ -173,6 +187,7 @@ int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
   jpeg_start_decompress(&info);
   const int32_t w = static_cast<int32_t>(info.output_width), h = static_cast<int32_t>(info.output_height);
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || info.output_components != 3 ||
+      int64_t(w) * h > MaxPixelsFor(size) ||
       Init(w, h, 24, 2, 0) != BitmapResult::kOk) {
     jpeg_destroy_decompress(&info);
     FreeContents();

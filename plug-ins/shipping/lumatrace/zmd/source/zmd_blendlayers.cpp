@@ -122,11 +122,15 @@ bool ValueWrite(const void* p, HyperFile* hf) {
   const auto* d = static_cast<const BlendLayersData*>(p);
   return d->stack.Write(hf, BlendIds::kStackLevel) && hf->WriteInt32(d->setting);
 }
+void RepairLayerIds(CBlendLayers* stack, CBlendLayers* top, int32_t* next);
+
 bool ValueRead(void* p, HyperFile* hf, int32_t) {
   auto* d = static_cast<BlendLayersData*>(p);
   if (!d->stack.Read(hf, true)) return false;
   int32_t setting = 0;
   if (hf->ReadInt32(&setting)) d->setting = setting;
+  int32_t next = d->stack.GetMaxLayerId();
+  RepairLayerIds(&d->stack, &d->stack, &next);
   return true;
 }
 
@@ -144,22 +148,8 @@ void RepairLayerIds(CBlendLayers* stack, CBlendLayers* top, int32_t* next) {
 }  // namespace
 
 CustomDataType BlendLayersCustomType() {
-  CustomDataType t;
-  t.id = BlendIds::kValueType;
-  t.level = 2;
-  t.create = ValueCreate;
-  t.free = ValueFree;
-  t.copy = ValueCopy;
-  t.compare = ValueCompare;
-  t.write = ValueWrite;
-  t.read = [](void* p, HyperFile* hf, int32_t level) {
-    if (!ValueRead(p, hf, level)) return false;
-    auto* d = static_cast<BlendLayersData*>(p);
-    int32_t next = d->stack.GetMaxLayerId();
-    RepairLayerIds(&d->stack, &d->stack, &next);
-    return true;
-  };
-  return t;
+  return MakeCustomDataType(BlendIds::kValueType, 2, ValueCreate, ValueFree, ValueCopy, ValueCompare, ValueWrite,
+                            ValueRead);
 }
 
 // ---------------------------------------------------------------------------

@@ -316,6 +316,13 @@ CustomDataType MakeType(int32_t id, int32_t level, void* (*create)(), void (*fre
 
 }  // namespace
 
+CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
+                                  bool (*copy)(const void*, void*, TransArray*),
+                                  int32_t (*compare)(const void*, const void*),
+                                  bool (*write)(const void*, HyperFile*), bool (*read)(void*, HyperFile*, int32_t)) {
+  return MakeType(id, level, create, free, copy, compare, write, read);
+}
+
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count) {
   static const CustomDataType types[] = {
       [] {

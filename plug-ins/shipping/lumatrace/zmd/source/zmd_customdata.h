@@ -6,6 +6,11 @@
 namespace Tessera {
 
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count);
+// One row of the type table.
+CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
+                                  bool (*copy)(const void*, void*, TransArray*),
+                                  int32_t (*compare)(const void*, const void*),
+                                  bool (*write)(const void*, HyperFile*), bool (*read)(void*, HyperFile*, int32_t));
 // The value types of materials and shaders: gradients (1000481) and
 // reflection layer lists (1031184).
 CustomDataType GradientCustomType();

@@ -384,6 +384,21 @@ bool GradientData::SetParameter(int32_t id, const GeData& value) {
   }
 }
 
+GradientKnot* GradientData::FindDescKnot(int32_t a, GradientData** owner, int32_t* component) {
+  GradientData* g = this;
+  if (a >= kAlphaBase + 1) {
+    g = alpha_;
+    a -= kAlphaBase;
+  }
+  if (!g || a < 10000) return nullptr;
+  const int32_t index = (a - 10000) / 100;
+  *component = (a - 10000) % 100;
+  *owner = g;
+  for (int64_t i = 0; i < g->count_; ++i)
+    if (g->knots_[i].index == index) return &g->knots_[i];
+  return nullptr;
+}
+
 bool GradientData::GetDescParameter(const ParamPath& id, GeData* out, int32_t* flags) const {
   if (flags) *flags |= 2;
   int32_t a = id.GetLevel(0).id;
@@ -391,17 +406,11 @@ bool GradientData::GetDescParameter(const ParamPath& id, GeData* out, int32_t* f
     out->InitCustom(kTypeId, this);
     return true;
   }
-  const GradientData* g = this;
-  if (a >= kAlphaBase + 1) {
-    g = alpha_;
-    a -= kAlphaBase;
-    if (!g) return true;
-  }
-  if (a < 10000) return true;
-  const int32_t index = (a - 10000) / 100, component = (a - 10000) % 100;
-  for (int64_t i = 0; i < g->count_; ++i) {
-    const GradientKnot& k = g->knots_[i];
-    if (k.index != index) continue;
+  int32_t component = 0;
+  GradientData* g = nullptr;
+  const GradientKnot* found = const_cast<GradientData*>(this)->FindDescKnot(a, &g, &component);
+  if (found) {
+    const GradientKnot& k = *found;
     const Vector colour = g->alphaMode_ ? Vector(1, 1, 1) : k.colour;
     switch (component) {
       case 0:
@@ -418,7 +427,6 @@ bool GradientData::GetDescParameter(const ParamPath& id, GeData* out, int32_t* f
       case 4: out->SetInt(k.interpolation); break;
       default: break;
     }
-    break;
   }
   return true;
 }
@@ -432,17 +440,10 @@ bool GradientData::SetDescParameter(const ParamPath& id, const GeData& value, in
       CopyFrom(src);
     return true;
   }
-  GradientData* g = this;
-  if (a >= kAlphaBase + 1) {
-    g = alpha_;
-    a -= kAlphaBase;
-    if (!g) return true;
-  }
-  if (a < 10000) return true;
-  const int32_t index = (a - 10000) / 100, component = (a - 10000) % 100;
-  for (int64_t i = 0; i < g->count_; ++i) {
-    GradientKnot& k = g->knots_[i];
-    if (k.index != index) continue;
+  int32_t component = 0;
+  GradientData* g = nullptr;
+  if (GradientKnot* found = FindDescKnot(a, &g, &component)) {
+    GradientKnot& k = *found;
     switch (component) {
       case 0: {
         Vector c = k.colour;
@@ -466,7 +467,6 @@ bool GradientData::SetDescParameter(const ParamPath& id, const GeData& value, in
       case 4: k.interpolation = value.GetIntValue(); break;
       default: break;
     }
-    break;
   }
   return true;
 }
@@ -565,16 +565,8 @@ bool GradientRead(void* p, HyperFile* hf, int32_t level) { return static_cast<Gr
 }  // namespace
 
 CustomDataType GradientCustomType() {
-  CustomDataType t;
-  t.id = GradientData::kTypeId;
-  t.level = 1;
-  t.create = GradientCreate;
-  t.free = GradientFree;
-  t.copy = GradientCopy;
-  t.compare = GradientCompare;
-  t.write = GradientWrite;
-  t.read = GradientRead;
-  return t;
+  return MakeCustomDataType(GradientData::kTypeId, 1, GradientCreate, GradientFree, GradientCopy, GradientCompare,
+                            GradientWrite, GradientRead);
 }
 
 // ---------------------------------------------------------------------------

@@ -33,16 +33,8 @@ bool Read(void* p, HyperFile* hf, int32_t level) { return static_cast<NodePrevie
 }  // namespace
 
 CustomDataType NodePreviewCustomType() {
-  CustomDataType t;
-  t.id = NodePreviewIds::kTypeId;
-  t.level = NodePreviewIds::kStoredLevel;
-  t.create = Create;
-  t.free = Release;
-  t.copy = Copy;
-  t.compare = Compare;
-  t.write = Write;
-  t.read = Read;
-  return t;
+  return MakeCustomDataType(NodePreviewIds::kTypeId, NodePreviewIds::kStoredLevel, Create, Release, Copy, Compare, Write,
+                            Read);
 }
 
 NodePreviewValue* NodePreviewValue::Alloc() { return HeapNew<NodePreviewValue>(); }

@@ -271,16 +271,8 @@ bool LayersRead(void* p, HyperFile* hf, int32_t) {
 }  // namespace
 
 CustomDataType ReflectionLayersCustomType() {
-  CustomDataType t;
-  t.id = ReflectionIds::kLayersValueType;
-  t.level = ReflectionIds::kListLevel;
-  t.create = LayersCreate;
-  t.free = LayersFree;
-  t.copy = LayersCopy;
-  t.compare = LayersCompare;
-  t.write = LayersWrite;
-  t.read = LayersRead;
-  return t;
+  return MakeCustomDataType(ReflectionIds::kLayersValueType, ReflectionIds::kListLevel, LayersCreate, LayersFree,
+                            LayersCopy, LayersCompare, LayersWrite, LayersRead);
 }
 
 // ---------------------------------------------------------------------------

@@ -64,16 +64,7 @@ bool Read(void* p, HyperFile* hf, int32_t level) { return static_cast<SplineValu
 }  // namespace
 
 CustomDataType SplineCustomType() {
-  CustomDataType t;
-  t.id = kTypeId;
-  t.level = kStoredLevel;
-  t.create = Create;
-  t.free = Release;
-  t.copy = Copy;
-  t.compare = Differs;
-  t.write = Write;
-  t.read = Read;
-  return t;
+  return MakeCustomDataType(kTypeId, kStoredLevel, Create, Release, Copy, Differs, Write, Read);
 }
 
 // ---------------------------------------------------------------------------

@@ -123,6 +123,18 @@ TEST(TesseraBitmap, JpegRoundTripStaysCloseAndGarbageDoesNotDecode) {
   const uint8_t junk[] = {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};
   EXPECT_EQ(bad.DecodeJpeg(junk, sizeof junk), -2);
   EXPECT_FALSE(bad.HasStore());
+  // A header that claims 60000 x 60000 pixels over a few hundred bytes, and
+  // an image cut off after its header, do not decode.
+  Bytes patched(jpeg, jpeg + n);
+  for (size_t i = 0; i + 8 < patched.size(); ++i)
+    if (patched[i] == 0xFF && patched[i + 1] == 0xC0) {
+      patched[i + 5] = patched[i + 7] = 0xEA;
+      patched[i + 6] = patched[i + 8] = 0x60;
+      break;
+    }
+  EXPECT_EQ(bad.DecodeJpeg(patched.data(), int64_t(patched.size())), -2);
+  EXPECT_EQ(bad.DecodeJpeg(jpeg, n * 2 / 3), -2);
+  EXPECT_EQ(back.DecodeJpeg(jpeg, n), 1);
   FreeMem(jpeg);
   EXPECT_EQ(a.Load(FilePath("x.bmp"), 1103, 0), -3);
 }

@@ -446,7 +446,9 @@ TEST(TesseraNodePreview, StoredLevels) {
     EXPECT_EQ(rp->secondIndex, -1);
     EXPECT_EQ(rp->displayKind, c.display) << c.level;
     EXPECT_EQ(rp->sceneKind, c.scene) << c.level;
-    if (c.level < 4) EXPECT_EQ(rp->text.GetLength(), 0);
+    if (c.level < 4) {
+      EXPECT_EQ(rp->text.GetLength(), 0);
+    }
   }
 }
 
@@ -466,4 +468,28 @@ TEST(TesseraNodePreview, ReflectionLayerPreviewThroughTheMaterial) {
   const GeData& stored = m.GetDataContainer()->GetData(id);
   ASSERT_EQ(stored.GetType(), NodePreviewIds::kTypeId);
   EXPECT_EQ(static_cast<NodePreviewValue*>(stored.GetCustomData())->sceneKind, 2000);
+}
+
+// Values of these types in files written before were kept raw by the core;
+// they now load as values and write back the same bytes.
+TEST(TesseraSurfaceValues, FormerlyRawValuesLoadAndWriteBackTheSameBytes) {
+  BaseContainer c;
+  const int32_t types[] = {1000481, 1009060, 1011131, 1011153, 1031184};
+  for (int32_t i = 0; i < 5; ++i) {
+    GeData v;
+    ASSERT_TRUE(v.InitCustomEmpty(types[i])) << types[i];
+    c.SetData(100 + i, v);
+  }
+  static_cast<SplineValue*>(c.GetData(101).GetCustomData())->MakeSine(4);
+  Material m;
+  c.SetData(104, m.GetDataContainer()->GetData(32928));
+  const Bytes first = tessera_test::WriteStream(0, [&](HyperFile& hf) { hf.WriteContainer(c); });
+  tessera_test::ReadStream in(first);
+  BaseContainer back;
+  ASSERT_TRUE(in.hf.ReadContainer(&back, true));
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(back.GetData(100 + i).GetStoredType(), types[i]) << types[i];
+    EXPECT_NE(back.GetData(100 + i).GetCustomData(), nullptr) << types[i];
+  }
+  ExpectSameBytes(tessera_test::WriteStream(0, [&](HyperFile& hf) { hf.WriteContainer(back); }), first);
 }

@@ -75,6 +75,9 @@ class GradientData {
   bool UsesExponential() const { return usesExp_ != 0; }
 
  private:
+  // The knot a description id names (its owner is this ramp or the alpha
+  // ramp) and the component it addresses.
+  GradientKnot* FindDescKnot(int32_t id, GradientData** owner, int32_t* component);
   bool Reserve(int64_t n, GradientKnot** data, int64_t* capacity) const;
   bool Append(const GradientKnot& k);
 
