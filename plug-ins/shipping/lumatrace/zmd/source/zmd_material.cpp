@@ -162,6 +162,12 @@ BaseChannel* Material::GetChannel(int32_t index) {
   return &channels_[0];
 }
 
+XReflectionLayer* Material::AddReflectionLayer() { return reflections_ ? reflections_->AddLayer() : nullptr; }
+
+void Material::TrimReflectionLayers() {
+  if (reflections_) reflections_->RemoveAllLayers();
+}
+
 bool Material::IsReflectionParameter(const ParamPath& id) const {
   const int32_t first = id.GetLevel(0).id;
   return (first >= 32768 && first <= 33024) || (first >= 524288 && first <= 589823);

@@ -219,6 +219,24 @@ ReflectionLayersData* LayersIn(const BaseContainer* c) {
 // ---------------------------------------------------------------------------
 // The custom value
 
+// Layer ids name parameter blocks: an id from a file outside the blocks the
+// material addresses, or one that repeats, gets the next free id; the
+// counter never falls behind the ids in use.
+void RepairLayerIds(ReflectionLayersData* d) {
+  int32_t top = 0;
+  for (int32_t i = 0; i < d->list.GetCount(); ++i) {
+    const int32_t id = d->list.GetLayer(i)->id;
+    if (id >= 0 && id <= ReflectionIds::kMaxLayerId && id > top) top = id;
+  }
+  if (d->nextLayerId < top || d->nextLayerId > ReflectionIds::kMaxLayerId) d->nextLayerId = top;
+  for (int32_t i = 0; i < d->list.GetCount(); ++i) {
+    XReflectionLayer* l = d->list.GetLayer(i);
+    bool clash = l->id < 0 || l->id > ReflectionIds::kMaxLayerId;
+    for (int32_t j = 0; j < i && !clash; ++j) clash = d->list.GetLayer(j)->id == l->id;
+    if (clash) l->id = d->nextLayerId < ReflectionIds::kMaxLayerId ? ++d->nextLayerId : 0;
+  }
+}
+
 void* LayersCreate() { return HeapNew<ReflectionLayersData>(); }
 void LayersFree(void* p) {
   auto* d = static_cast<ReflectionLayersData*>(p);
@@ -264,6 +282,7 @@ bool LayersRead(void* p, HyperFile* hf, int32_t) {
   hf->ReadFloat(&ignored);
   bool ignoredBool = false;
   hf->ReadBool(&ignoredBool);
+  RepairLayerIds(d);
   d->loaded = 1;
   return true;
 }
@@ -640,7 +659,8 @@ void MaterialReflections::MakeDefaultLayers(bool keepSettings) {
 
 XReflectionLayer* MaterialReflections::AddLayer() {
   ReflectionLayersData* d = GetData();
-  if (!d || d->list.GetCount() >= ReflectionIds::kMaxLayers) return nullptr;
+  if (!d || d->list.GetCount() >= ReflectionIds::kMaxLayers || d->nextLayerId >= ReflectionIds::kMaxLayerId)
+    return nullptr;
   ++d->nextLayerId;
   return d->list.AddLayer(material_->GetDocument(), container_, d->nextLayerId, false);
 }

@@ -84,6 +84,14 @@ TEST(TesseraReflections, AddingStopsAtSixteenLayers) {
   EXPECT_EQ(r->GetData()->nextLayerId, next);
   r->RemoveAllLayers();
   EXPECT_EQ(Names(r), " * Transparency *|");
+  // The render bridge's forms of the same operations.
+  Material fresh;
+  fresh.TrimReflectionLayers();
+  EXPECT_EQ(fresh.GetReflections()->GetLayerCount(), 0);
+  XReflectionLayer* added = fresh.AddReflectionLayer();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->id, 5);
+  EXPECT_EQ(fresh.GetReflections()->GetLayerByIndex(0), added);
 }
 
 TEST(TesseraReflections, LayerValueTravelsThroughTheFile) {
@@ -509,4 +517,37 @@ TEST(TesseraTextureTag, ObjectWithTextureTagAndMaterialWriteReadWrite) {
   ASSERT_NE(tag2, nullptr);
   EXPECT_EQ(tag2->GetScale(), Vector(3, 3, 3));
   ExpectSameBytes(write(mat2, cube2), first);
+}
+
+TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
+  // A layer list as a damaged file could hold it: an id far outside the
+  // blocks, a repeated id and a counter behind them.
+  const Bytes b = tessera_test::WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(1031184);
+    hf.WriteChunkStart(0, 10);
+    hf.WriteInt32(3);
+    hf.WriteInt32(10);
+    for (int32_t id : {4, 4, 99999999}) {
+      hf.WriteString(String("L"));
+      hf.WriteInt32(id);
+      hf.WriteInt32(2);
+      hf.WriteInt32(0);
+    }
+    hf.WriteBool(true);
+    hf.WriteInt32(1);
+    hf.WriteFloat(1);
+    hf.WriteFloat(1);
+    hf.WriteBool(false);
+    hf.WriteChunkEnd();
+  });
+  tessera_test::ReadStream in(b);
+  GeData v;
+  ASSERT_TRUE(in.hf.ReadTypedValue(&v));
+  auto* d = static_cast<ReflectionLayersData*>(v.GetCustomData());
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->list.GetCount(), 3);
+  EXPECT_EQ(d->list.GetLayer(0)->id, 4);
+  EXPECT_EQ(d->list.GetLayer(1)->id, 5);
+  EXPECT_EQ(d->list.GetLayer(2)->id, 6);
+  EXPECT_EQ(d->nextLayerId, 6);
 }

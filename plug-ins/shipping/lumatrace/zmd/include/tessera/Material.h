@@ -10,6 +10,7 @@
 namespace Tessera {
 
 class MaterialReflections;
+class XReflectionLayer;
 
 namespace MaterialIds {
 constexpr int32_t kClassMaterial = 5702;
@@ -114,7 +115,13 @@ class Material : public BaseMaterial {
   bool IsChannelEnabled(int32_t index) const;
   void EnableChannel(int32_t index, int32_t value);
   BaseChannel* GetChannel(int32_t index);
+  bool GetChannelState(int32_t index) const { return IsChannelEnabled(index); }
+  void SetChannelState(int32_t index, bool on) { EnableChannel(index, on ? 1 : 0); }
   MaterialReflections* GetReflections() { return reflections_; }
+  // The render bridge's layer operations: a new layer on top of the stack
+  // (null when 16 exist), and removal of every ordinary layer.
+  XReflectionLayer* AddReflectionLayer();
+  void TrimReflectionLayers();
 
  private:
   bool ReadChannelChunk(HyperFile* hf, int32_t level);
