@@ -223,6 +223,17 @@ TEST(TesseraReflections, ParametersSetThroughTheMaterial) {
   EXPECT_EQ(c->GetInt32(b + 17), 3);
   EXPECT_EQ(l->shapeChanges, 1);
 
+  // Each offset group counts its own changes.
+  const int32_t a0 = l->changesA, b0 = l->changesB, r0 = l->changes106;
+  m.SetParameter(ParamPath(b + 112), GeData(0.5));
+  EXPECT_EQ(l->changesA, a0 + 1);
+  EXPECT_EQ(l->changesB, b0);
+  m.SetParameter(ParamPath(b + 128), GeData(0.5));
+  EXPECT_EQ(l->changesB, b0 + 1);
+  m.SetParameter(ParamPath(b + 106), GeData(0.5));
+  EXPECT_EQ(l->changes106, r0 + 1);
+  EXPECT_EQ(l->changesA, a0 + 2);
+  EXPECT_EQ(l->changesB, b0 + 2);
   m.SetParameter(ParamPath(b + 183), GeData(int32_t(1)));
   EXPECT_TRUE(l->HasFlag(ReflectionIds::kFlagMirror183));
   GeData v;
@@ -323,6 +334,12 @@ TEST(TesseraReflections, OldChannelsBecomeLayersAndAreExportedBack) {
   EXPECT_TRUE(m.IsChannelEnabled(8));
   r->RestoreChannelStates();
   EXPECT_FALSE(m.IsChannelEnabled(8));
+  // A specular layer of kind 1 exports its roughness values and 1134 = 1.
+  m.GetDataContainer()->SetInt32(Block(spec) + 16, 1);
+  m.GetDataContainer()->SetFloat(Block(spec) + 33, 0.3);
+  r->ExportLayersToChannels(m.GetDataContainer(), false);
+  EXPECT_EQ(c->GetInt32(1134), 1);
+  EXPECT_EQ(c->GetFloat(1137), 0.3);
 }
 
 TEST(TesseraReflections, ConversionLimitsTheRoughnessByTheSampleBounds) {

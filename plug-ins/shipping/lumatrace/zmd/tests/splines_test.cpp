@@ -129,6 +129,17 @@ TEST(TesseraSpline, DamagedCountsAndRepeatedIdsFromFiles) {
   tessera_test::ReadStream in(huge);
   GeData r;
   EXPECT_FALSE(in.hf.ReadTypedValue(&r));
+  // Two knots promised, one stored: the read fails.
+  const Bytes shortKnots = OldSpline(1, 13000, [](HyperFile& hf) {
+    hf.WriteInt32(2);
+    hf.WriteFloat(1.0);
+    hf.WriteBool(true);
+    hf.WriteVector(Vector(0, 0, 0));
+    for (int i = 0; i < 8; ++i) hf.WriteInt32(0);
+  });
+  tessera_test::ReadStream sin(shortKnots);
+  GeData sv;
+  EXPECT_FALSE(sin.hf.ReadTypedValue(&sv));
 
   GeData v;
   v.InitCustomEmpty(SplineIds::kTypeId);
