@@ -716,6 +716,14 @@ void MaterialReflections::RemoveAllLayers() {
   }
 }
 
+int32_t MaterialReflections::CollectLinks(BaseList2D** out, int32_t capacity) const {
+  ReflectionLayersData* d = GetData();
+  int32_t n = 0;
+  for (int32_t i = 0; d && i < d->list.GetCount(); ++i)
+    n += d->list.GetLayer(i)->CollectLinks(container_, out + n, capacity - n);
+  return n;
+}
+
 XReflectionLayers* MaterialReflections::FindDominantLayers(int32_t* r, int32_t* s) const {
   *r = *s = -1;
   ReflectionLayersData* d = GetData();

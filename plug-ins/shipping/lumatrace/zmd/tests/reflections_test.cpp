@@ -536,6 +536,21 @@ TEST(TesseraTextureTag, ObjectWithTextureTagAndMaterialWriteReadWrite) {
   ExpectSameBytes(write(mat2, cube2), first);
 }
 
+TEST(TesseraReflections, LinksOfTheLayersAreCollectedInOrder) {
+  Material m;
+  XReflectionLayer* top = m.GetReflections()->GetLayerByIndex(0);
+  XReflectionLayer* t = m.GetReflections()->GetTransparencyLayer();
+  BaseList2D* colour = CreateLinkedElement(&m, Block(top) + 67, 5833);
+  BaseList2D* mask = CreateLinkedElement(&m, Block(top) + 83, 5833);
+  BaseList2D* other = CreateLinkedElement(&m, Block(t) + 40, 5833);
+  BaseList2D* found[8] = {};
+  ASSERT_EQ(m.GetReflections()->CollectLinks(found, 8), 3);
+  EXPECT_EQ(found[0], colour);
+  EXPECT_EQ(found[1], mask);
+  EXPECT_EQ(found[2], other);
+  EXPECT_EQ(m.GetReflections()->CollectLinks(found, 1), 1);
+}
+
 TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
   // A layer list as a damaged file could hold it: an id far outside the
   // blocks, a repeated id and a counter behind them.

@@ -162,6 +162,9 @@ class MaterialReflections {
   void RemoveLayerByIndex(int32_t index);
   void RemoveAllLayers();
   XReflectionLayers* FindDominantLayers(int32_t* reflection, int32_t* specular) const;
+  // The elements every layer's link parameters resolve to, in index order;
+  // answers how many were stored (at most `capacity`).
+  int32_t CollectLinks(BaseList2D** out, int32_t capacity) const;
   void ConvertChannelsToLayers(BaseContainer* c, bool postRead, int32_t version);
   void ExportLayersToChannels(BaseContainer* c, bool flag);
   void RestoreChannelStates();
