@@ -12,7 +12,10 @@
 #include "tessera/BaseSelect.h"
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
+#include "tessera/Layer.h"
+#include "tessera/Material.h"
 #include "tessera/PluginNode.h"
+#include "tessera/TextureTag.h"
 
 namespace {
 
@@ -37,6 +40,25 @@ class FuzzList : public RootList2D {
   bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
 };
 
+// Materials, shaders, layers and texture tags by their member chunk ids.
+class FuzzSurfaceList : public RootList2D {
+ public:
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override {
+    if (RootList2D::Read(hf, id, level)) return true;
+    BaseList2D* e = nullptr;
+    switch (id) {
+      case 5703: e = new Material(); break;
+      case 5705: e = new BaseMaterial(5705, -1); break;
+      case 5707: e = new BaseShader(5707); break;
+      case 5616: e = new TextureTag(); break;
+      case 100004801: e = new LayerObject(); break;
+      default: return false;
+    }
+    return ReadMember(hf, e, true);
+  }
+  bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
+};
+
 struct Target {
   explicit Target(int kind) : kind(kind) {}
   int kind;
@@ -49,6 +71,7 @@ struct Target {
   CCurve curve;
   RootObject objects;
   BaseSelect selection;
+  FuzzSurfaceList surfaces;
   GeData values[8];
 
   void Read(HyperFile& hf) {
@@ -102,6 +125,13 @@ struct Target {
         selection.ReadRanges(&hf);
         break;
       }
+      case 9: {
+        uint8_t tag = 0;
+        int32_t id = 0, level = 0;
+        if (hf.ReadChunkStart(&tag) && tag == kTagChunkStart && hf.ReadChunkIds(&id, &level))
+          surfaces.Read(&hf, id, level);
+        break;
+      }
       default:
         for (GeData& v : values)
           if (!v.Read(&hf)) break;
@@ -136,6 +166,9 @@ struct Target {
         selection.Write(&hf);
         selection.WriteRanges(&hf);
         break;
+      case 9:
+        surfaces.Write(&hf);
+        break;
       default:
         for (const GeData& v : values) v.Write(&hf);
         break;
@@ -157,7 +190,7 @@ void ReadFrom(const uint8_t* data, size_t size, Target& target) {
 
 int TesseraFuzzOne(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int kind = data[0] % 9;
+  const int kind = data[0] % 10;
   Target first(kind);
   ReadFrom(data + 1, size - 1, first);
 

@@ -10,10 +10,18 @@
 #include "tessera/BaseSelect.h"
 #include "tessera/CellTableData.h"
 #include "tessera/CustomData.h"
+#include "tessera/BlendLayers.h"
+#include "tessera/Gradient.h"
 #include "tessera/HyperFile.h"
 #include "tessera/ItemListValue.h"
+#include "tessera/Layer.h"
+#include "tessera/Material.h"
+#include "tessera/NodePreview.h"
 #include "tessera/PluginNode.h"
 #include "tessera/RangeData.h"
+#include "tessera/Reflections.h"
+#include "tessera/Spline.h"
+#include "tessera/TextureTag.h"
 
 using namespace Tessera;
 
@@ -163,6 +171,48 @@ int main(int argc, char** argv) {
     s.Select(20);
     s.Write(&hf);
     s.WriteRanges(&hf);
+  });
+  Save(dir, "surfaces", 9, kIdentDocument, [](HyperFile& hf) {
+    // A list of a standard material with a preview, a shader and an extra
+    // reflection layer, a plug-in material, a layer and a texture tag.
+    class Surfaces : public RootList2D {
+     public:
+      bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
+    } list;
+    auto* m = new Material();
+    m->GetPreview()->Init(4, 3, 24, 2, 0);
+    m->GetPreview()->SetPixel(1, 1, 200, 10, 30);
+    GetOrCreateBitmapShader(m, 8000, String("wood.jpg"));
+    m->GetReflections()->AddLayer();
+    list.InsertLast(m);
+    auto* plugin = new BaseMaterial(5705, 1011117);
+    const uint8_t extra[] = {1, 2};
+    plugin->SetExtraData(extra, 2, nullptr, 0);
+    list.InsertLast(plugin);
+    auto* layer = new LayerObject();
+    GeListNode::InsertAsLastChild(new LayerObject(), layer);
+    list.InsertLast(layer);
+    auto* tag = new TextureTag();
+    tag->SetMaterial(m);
+    list.InsertLast(tag);
+    list.Write(&hf);
+  });
+  Save(dir, "surface-values", 6, kIdentDocument, [](HyperFile& hf) {
+    GeData gradient, spline, blend, preview;
+    gradient.InitCustomEmpty(GradientData::kTypeId);
+    auto* g = static_cast<GradientData*>(gradient.GetCustomData());
+    g->InsertKnot(GradientKnot());
+    g->CreateAlphaGradient()->InsertKnot(GradientKnot());
+    spline.InitCustomEmpty(SplineIds::kTypeId);
+    static_cast<SplineValue*>(spline.GetCustomData())->MakeBounce(5);
+    blend.InitCustomEmpty(BlendIds::kValueType);
+    auto* stack = &static_cast<BlendLayersData*>(blend.GetCustomData())->stack;
+    static_cast<BlendFolder*>(stack->AddLayer(BlendIds::kFolder, 1, true))
+        ->children.AddLayer(BlendIds::kColorize, 2, true);
+    stack->AddLayer(BlendIds::kTransform, 3, true);
+    stack->AddLayer(BlendIds::kShader, 4, true);
+    preview.InitCustomEmpty(NodePreviewIds::kTypeId);
+    for (GeData* v : {&gradient, &spline, &blend, &preview}) v->Write(&hf);
   });
   return 0;
 }

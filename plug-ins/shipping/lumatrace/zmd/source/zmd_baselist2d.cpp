@@ -708,15 +708,6 @@ bool BaseList2D::GetUniqueIDIndex(int32_t index, int32_t* appId, const uint8_t**
   return true;
 }
 
-GeListNode* BaseShader::GetClone(int32_t flags, TransArray* trans) {
-  auto* s = new BaseShader(GetType());
-  if (!s) return nullptr;
-  if (!CopyTo(s, flags, trans)) {
-    DeleteObj(s);
-    return nullptr;
-  }
-  return s;
-}
 
 // ---------------------------------------------------------------------------
 // User parameters

@@ -9,6 +9,7 @@
 #include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
 #include "tessera/ParamPath.h"
+#include "tessera/TextureTag.h"
 
 namespace Tessera {
 namespace {
@@ -520,6 +521,7 @@ BaseTag* BaseObject::CreateTag(int32_t type, BaseTag* pred) {
   if (!tag) return nullptr;
   InsertTag(tag, pred);
   tag->SetDocument(GetDocument());
+  if (type == TextureTagIds::kType) ApplyTextureTagDefaults(static_cast<TextureTag*>(tag), GetType());
   return tag;
 }
 

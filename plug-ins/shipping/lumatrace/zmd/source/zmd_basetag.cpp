@@ -6,6 +6,7 @@
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
+#include "tessera/TextureTag.h"
 #include "zmd_nodedata_chunk.h"
 
 namespace Tessera {
@@ -141,6 +142,7 @@ int32_t BaseTag::GetInfo() const {
 }
 
 BaseTag* AllocTag(int32_t type) {
+  if (type == TextureTagIds::kType) return new TextureTag();
   if (IsPlainTagType(type) || IsDedicatedTagType(type)) {
     auto* tag = new BaseTag(type, -1);
     if (tag && type == 5676) {

@@ -299,8 +299,23 @@ bool ProfileRead(void* p, HyperFile* hf, int32_t level) {
 
 bool DateCopy(const void* s, void* d, TransArray*) { return DateTimeData::Copy(s, d); }
 
-
 }  // namespace
+
+CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
+                                  bool (*copy)(const void*, void*, TransArray*),
+                                  int32_t (*compare)(const void*, const void*),
+                                  bool (*write)(const void*, HyperFile*), bool (*read)(void*, HyperFile*, int32_t)) {
+  CustomDataType t;
+  t.id = id;
+  t.level = level;
+  t.create = create;
+  t.free = free;
+  t.copy = copy;
+  t.compare = compare;
+  t.write = write;
+  t.read = read;
+  return t;
+}
 
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count) {
   static const CustomDataType types[] = {

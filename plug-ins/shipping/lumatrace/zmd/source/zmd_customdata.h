@@ -6,6 +6,20 @@
 namespace Tessera {
 
 const CustomDataType* BuiltinCustomDataTypes(int32_t* count);
+// One row of the type table.
+CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
+                                  bool (*copy)(const void*, void*, TransArray*),
+                                  int32_t (*compare)(const void*, const void*),
+                                  bool (*write)(const void*, HyperFile*), bool (*read)(void*, HyperFile*, int32_t));
+// The value types of materials and shaders: gradients (1000481) and
+// reflection layer lists (1031184).
+CustomDataType GradientCustomType();
+CustomDataType ReflectionLayersCustomType();
+// The blend layer stack of layered shaders (1011131).
+CustomDataType BlendLayersCustomType();
+// The spline value (1009060) and the node preview value (1011153).
+CustomDataType SplineCustomType();
+CustomDataType NodePreviewCustomType();
 // The real-number array and the range value.
 const CustomDataType* RangeCustomDataTypes(int32_t* count);
 // The cell table.
@@ -15,21 +29,5 @@ const CustomDataType* ItemListCustomDataTypes(int32_t* count);
 // The item tree.
 const CustomDataType* ItemTreeCustomDataTypes(int32_t* count);
 
-inline CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
-                                         bool (*copy)(const void*, void*, TransArray*),
-                                         int32_t (*compare)(const void*, const void*),
-                                         bool (*write)(const void*, HyperFile*),
-                                         bool (*read)(void*, HyperFile*, int32_t)) {
-  CustomDataType t;
-  t.id = id;
-  t.level = level;
-  t.create = create;
-  t.free = free;
-  t.copy = copy;
-  t.compare = compare;
-  t.write = write;
-  t.read = read;
-  return t;
-}
 
 }  // namespace Tessera

@@ -30,6 +30,11 @@ struct Registry {
     int32_t n = 0;
     const CustomDataType* builtins = BuiltinCustomDataTypes(&n);
     for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = builtins[i];
+    types[count++] = GradientCustomType();
+    types[count++] = ReflectionLayersCustomType();
+    types[count++] = BlendLayersCustomType();
+    types[count++] = SplineCustomType();
+    types[count++] = NodePreviewCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,
                       ItemTreeCustomDataTypes}) {
       const CustomDataType* more = rows(&n);

@@ -5,26 +5,12 @@
 #include <functional>
 
 #include "tessera/HyperFile.h"
+#include "tessera/ShellSort.h"
 #include "zmd_customdata.h"
 
 namespace Tessera {
 
 namespace {
-
-// Shell sort with the gaps 1, 4, 13, 40 ... (h -> 3h + 1), the first gap
-// above count / 9 first, as the library sorts its records.
-template <typename T, typename Less>
-void ShellSort(T* items, int32_t count, Less less) {
-  int64_t gap = 1;
-  while (gap <= count / 9) gap = 3 * gap + 1;
-  for (; gap > 0; gap /= 3)
-    for (int64_t i = gap; i < count; ++i) {
-      T item = items[i];
-      int64_t j = i;
-      for (; j >= gap && less(item, items[j - gap]); j -= gap) items[j] = items[j - gap];
-      items[j] = item;
-    }
-}
 
 // Depth first: a node before its children, children before the next sibling.
 void Walk(ItemTreeNode* first, const std::function<void(ItemTreeNode*)>& visit) {

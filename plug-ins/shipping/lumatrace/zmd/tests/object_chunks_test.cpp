@@ -83,7 +83,9 @@ TEST_F(ObjectChunkTest, CurrentLayoutRoundTripKeepsEveryField) {
   child->SetRelativePosition({-1, 0, 0});
   GeListNode::InsertAsLastChild(child, o);
   o->CreateTag(5612);
-  o->CreateTag(5616);
+  // A texture tag read without a name is named "Texture": name it so the
+  // second write can match the first.
+  o->CreateTag(5616)->SetName(String("Texture"));
 
   const Bytes first = WriteObjects(list);
   RootObject back;

@@ -180,14 +180,61 @@ class BaseList2D : public GeListNode {
   NodeData* nodeData_ = nullptr;
 };
 
-// A shader element as the shader lists hold it.
-class BaseShader : public BaseList2D {
+// The base of the elements that have children of their own (objects,
+// shaders, layers); the child list is the node's own.
+class BaseList4D : public BaseList2D {
  public:
-  explicit BaseShader(int32_t type = 5707) : BaseList2D(type) {}
-  int32_t GetClassType() const override { return 5707; }
-  bool IsInstanceOf(int32_t type) const override { return type == 5707 || BaseList2D::IsInstanceOf(type); }
-  GeListNode* GetClone(int32_t flags, TransArray* trans) override;
+  explicit BaseList4D(int32_t type = 0) : BaseList2D(type) {}
+  BaseList2D* GetFirstChildElement() const { return static_cast<BaseList2D*>(GetFirstChild()); }
+  BaseList2D* GetLastChildElement() const {
+    return GetChildList() ? static_cast<BaseList2D*>(GetChildList()->GetLast()) : nullptr;
+  }
 };
+
+namespace ShaderIds {
+constexpr int32_t kClassShader = 5707;
+constexpr int32_t kTypeBitmapShader = 5833;
+constexpr int32_t kChunkNodeData = 110064;
+constexpr int32_t kChunkChildren = 110100;
+constexpr int32_t kFileName = 1000;
+}  // namespace ShaderIds
+
+// A node of a shader tree: a shader kind (or a plug-in kind under the stored
+// type 5707), its parameters and its child shaders.
+class BaseShader : public BaseList4D {
+ public:
+  explicit BaseShader(int32_t type = ShaderIds::kTypeBitmapShader);
+  bool IsInstanceOf(int32_t type) const override;
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
+  int32_t GetType() const override;
+  int32_t GetClassType() const override { return ShaderIds::kClassShader; }
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  GeListNode* GetClone(int32_t flags, TransArray* trans) override;
+  int32_t GetRealType() const override { return BaseList2D::GetType(); }
+
+  static void Free(BaseShader*& shader) { DeleteObj(shader); }
+  BaseShader* GetNext() const { return static_cast<BaseShader*>(GeListNode::GetNext()); }
+  BaseShader* GetPrevious() const { return static_cast<BaseShader*>(GeListNode::GetPrevious()); }
+  BaseShader* GetDown() const { return static_cast<BaseShader*>(GetFirstChild()); }
+  BaseShader* GetDownLast() const { return static_cast<BaseShader*>(GetLastChildElement()); }
+  int32_t GetPluginType() const { return GetSubType(); }
+
+  // The file name of a bitmap shader (5833); other kinds have none.
+  String GetFileName() const;
+  void SetFileName(const String& name);
+  bool HasFileName() const;
+
+ private:
+  bool EnsureChildList();
+};
+
+// A new shader of a type: plug-in kinds are stored as 5707 with the kind as
+// sub-type; the application's shader node data is attached when it has one.
+BaseShader* AllocShaderByType(int32_t type);
+
+// Whether the parameters of two shader trees agree, following shader links.
+bool CompareShaderContainers(const BaseList2D* a, const BaseList2D* b);
 
 // The operations on an element's user-parameter container.
 namespace UserParams {

@@ -13,12 +13,6 @@ namespace Tessera {
 
 class BaseObject;
 
-// The base of the elements that have children of their own.
-class BaseList4D : public BaseList2D {
- public:
-  explicit BaseList4D(int32_t type = 0) : BaseList2D(type) {}
-};
-
 // The child list of an object: its members are objects.
 class RootObject : public RootList2D {
  public:

@@ -1,0 +1,187 @@
+// Reflection layers of materials: one layer with its parameter block in the
+// material's container, the layer list and its custom value (1031184), and
+// the manager that gives materials their default layers, converts the old
+// reflection and specular channels and exports the dominant layers back.
+#pragma once
+
+#include <cstdint>
+
+#include "tessera/BaseContainer.h"
+#include "tessera/Math.h"
+#include "tessera/String.h"
+
+namespace Tessera {
+
+class BaseDocument;
+class BaseList2D;
+class BaseLink;
+class GeData;
+class HyperFile;
+class Material;
+class ParamPath;
+class XReflectionLayers;
+
+namespace ReflectionIds {
+constexpr int32_t kLayersValueType = 1031184;
+constexpr int32_t kLayersParam = 32928;
+constexpr int32_t kMaxLayers = 16;
+constexpr int32_t kListLevel = 10;
+constexpr int32_t kFirstBlock = 524288;
+// The material's parameters reach the blocks of layer ids 0 to 127.
+constexpr int32_t kMaxLayerId = 127;
+// Layer flags.
+constexpr uint32_t kFlagActive = 2;
+constexpr uint32_t kFlagTransparency = 8;
+constexpr uint32_t kFlagMirror183 = 16;
+}  // namespace ReflectionIds
+
+inline int32_t ReflectionLayerParamOffset(int32_t id) { return id & 511; }
+inline int32_t ReflectionLayerIdFromParam(int32_t id) { return (id - ReflectionIds::kFirstBlock) >> 9; }
+inline int32_t ReflectionLayerParamBase(int32_t id) { return id & ~511; }
+inline int32_t ReflectionLayerBlock(int32_t layerId) { return (1024 + layerId) * 512; }
+
+// Direction 1 encodes linear values to sRGB, 2 decodes; others pass through.
+Vector ConvertSrgb(const Vector& colour, int32_t direction);
+Vector MixLayerColor(const Vector& texture, const Vector& base, int32_t mode, double strength);
+double GetRefractionPresetIor(int32_t preset);
+
+class ReflectionLayer {
+ public:
+  virtual ~ReflectionLayer() = default;
+  String name;
+  int32_t id = 0;
+  uint32_t flags = ReflectionIds::kFlagActive;
+  XReflectionLayers* owner = nullptr;
+};
+
+class XReflectionLayer : public ReflectionLayer {
+ public:
+  static XReflectionLayer* Alloc();
+  static void Free(XReflectionLayer*& layer);
+
+  String GetName() const { return name; }
+  String GetDisplayName() const;
+  double GetMaskBrightness(const BaseContainer* c) const;
+  int32_t GetBlendMode(const BaseContainer* c) const;
+
+  bool InitParameters(BaseDocument* doc, BaseContainer* c);
+  void ApplyModelPreset(BaseContainer* c, BaseDocument* doc, int32_t preset);
+
+  bool HasFlag(uint32_t bits) const { return (flags & bits) != 0; }
+  void SetFlags(uint32_t bits);
+  void ClearFlags(uint32_t bits);
+  void ChangeFlags(uint32_t bits, bool on) { on ? SetFlags(bits) : ClearFlags(bits); }
+
+  // Copies the layer into `dest` of the list `destList`; parameters travel
+  // from the block of this layer in `src` to the block of `dest` in `dst`.
+  bool CopyTo(XReflectionLayers* destList, XReflectionLayer* dest, BaseList2D* src, BaseList2D* dst, bool copyId,
+              bool copyNames, bool uniqueName, bool copyParameters) const;
+  static void CopyParameter(BaseList2D* src, BaseList2D* dst, int32_t srcBase, int32_t dstBase, int32_t offset);
+  bool Read(HyperFile* hf, int32_t level);
+  bool Write(HyperFile* hf) const;
+  // True when the layers differ.
+  bool Compare(const XReflectionLayer& other) const;
+  void RemoveAllTracks(BaseContainer* c, BaseList2D* material) const;
+  void RemoveParameterTracks(BaseContainer* c, BaseList2D* material, int32_t id) const;
+  // The elements the layer's link parameters resolve to, appended.
+  int32_t CollectLinks(const BaseContainer* c, BaseList2D** out, int32_t capacity) const;
+
+  String altName;
+  int32_t mark1 = -1;
+  int32_t mark2 = -1;
+  int32_t changeCount = 0;
+  int32_t shapeChanges = 0;
+  int32_t changes106 = 0;
+  int32_t changesA = 0;
+  int32_t changesB = 0;
+  int32_t changes177 = 0;
+  int32_t presetChanges = 0;
+
+ private:
+  int32_t scratchModel_ = 0;
+  double scratch196_[3] = {};
+  double scratch208_[4] = {1, 1, 1, 1};
+  double scratch224_[5] = {};
+  Vector scratchColours_[4];
+};
+
+// The ordered layer stack; index 0 is the top layer.
+class XReflectionLayers {
+ public:
+  XReflectionLayers() = default;
+  XReflectionLayers(const XReflectionLayers&) = delete;
+  XReflectionLayers& operator=(const XReflectionLayers&) = delete;
+  ~XReflectionLayers() { FreeAll(); }
+
+  XReflectionLayer* AddLayer(BaseDocument* doc, BaseContainer* c, int32_t id, bool append);
+  void RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer);
+  bool RemoveLayerAt(int32_t index);
+  XReflectionLayer* GetLayer(int32_t index) const {
+    return index >= 0 && index < count_ ? layers_[index] : nullptr;
+  }
+  int32_t GetCount() const { return count_; }
+  XReflectionLayer* FindTransparencyLayer() const;
+  void FreeAll();
+  bool CopyTo(XReflectionLayers* dest, BaseList2D* src, BaseList2D* dst) const;
+  // 0 when equal, 1 when different.
+  int32_t IsEqual(const XReflectionLayers* other) const;
+  bool Write(HyperFile* hf) const;
+  bool Read(HyperFile* hf);
+
+ private:
+  bool InsertAt(int32_t index, XReflectionLayer* layer);
+
+  XReflectionLayer** layers_ = nullptr;
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+};
+
+// The payload of custom value 1031184.
+struct ReflectionLayersData {
+  XReflectionLayers list;
+  uint8_t storedFlag = 1;
+  uint8_t loaded = 0;
+  uint8_t converted = 0;
+  int32_t nextLayerId = 2;
+};
+
+class MaterialReflections {
+ public:
+  virtual ~MaterialReflections() = default;
+
+  void InitDefaultLayers(Material* material);
+  // A material read from a file without a layer value gets the default
+  // layers back, so that its old channels can be converted onto them.
+  void EnsureLayerValue();
+  XReflectionLayer* AddLayer();
+  XReflectionLayer* GetLayerById(int32_t id) const;
+  XReflectionLayer* GetLayerByIndex(int32_t index) const;
+  XReflectionLayer* GetTransparencyLayer() const;
+  int32_t GetLayerCount() const;
+  void RemoveLayerById(int32_t id);
+  void RemoveLayerByIndex(int32_t index);
+  void RemoveAllLayers();
+  XReflectionLayers* FindDominantLayers(int32_t* reflection, int32_t* specular) const;
+  // The elements every layer's link parameters resolve to, in index order;
+  // answers how many were stored (at most `capacity`).
+  int32_t CollectLinks(BaseList2D** out, int32_t capacity) const;
+  void ConvertChannelsToLayers(BaseContainer* c, bool postRead, int32_t version);
+  void ExportLayersToChannels(BaseContainer* c, bool flag);
+  void RestoreChannelStates();
+  bool GetLayerParameter(const ParamPath& path, GeData* out);
+  bool SetLayerParameter(const ParamPath& path, const GeData& value);
+  void MigrateParameter(int32_t source, int32_t destination, bool keepLinks, bool scale, double factor);
+  int32_t GetSpareValue() const { return spareValue_; }
+  ReflectionLayersData* GetData() const;
+
+ private:
+  void MakeDefaultLayers(bool keepSettings);
+
+  Material* material_ = nullptr;
+  BaseContainer* container_ = nullptr;
+  int32_t spareValue_ = 0;
+  uint8_t savedReflectionState_ = 0;
+  uint8_t savedSpecularState_ = 0;
+};
+
+}  // namespace Tessera

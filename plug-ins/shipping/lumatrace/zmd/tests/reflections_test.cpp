@@ -1,0 +1,585 @@
+// Reflection layers of the standard material, and the texture tag.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MaterialSupport.h"
+#include "tessera/Animation.h"
+#include "tessera/BaseObject.h"
+#include "tessera/GeData.h"
+#include "tessera/Material.h"
+#include "tessera/ParamPath.h"
+#include "tessera/Reflections.h"
+#include "tessera/TextureTag.h"
+
+using namespace Tessera;
+using tessera_test::Bytes;
+using tessera_test::ElementStream;
+using tessera_test::ExpectSameBytes;
+using tessera_test::ReadElement;
+using tessera_test::WriteElement;
+
+namespace {
+
+int32_t Block(const XReflectionLayer* l) { return ReflectionLayerBlock(l->id); }
+
+std::string Names(MaterialReflections* r) {
+  std::string out;
+  ReflectionLayersData* d = r->GetData();
+  for (int32_t i = 0; i < d->list.GetCount(); ++i) {
+    const String& n = d->list.GetLayer(i)->name;
+    for (int32_t k = 0; k < n.GetLength(); ++k) out += char(n.GetAt(k));
+    out += "|";
+  }
+  return out;
+}
+
+// The IEC 61966-2-1 transfer functions as the standard prints them.
+double IecEncode(double l) { return l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055; }
+double IecDecode(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+
+}  // namespace
+
+TEST(TesseraReflections, NewMaterialHasSpecularAboveTransparency) {
+  Material m;
+  MaterialReflections* r = m.GetReflections();
+  EXPECT_EQ(Names(r), "Default Specular| * Transparency *|");
+  EXPECT_EQ(r->GetLayerCount(), 1);
+  XReflectionLayer* spec = r->GetLayerByIndex(0);
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(spec->id, 4);
+  EXPECT_EQ(r->GetLayerByIndex(1), nullptr);
+  XReflectionLayer* t = r->GetTransparencyLayer();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->id, 3);
+  EXPECT_EQ(t->flags, 10u);
+  const BaseContainer* c = m.GetDataContainer();
+  EXPECT_EQ(c->GetInt32(Block(spec) + 16), 1);
+  EXPECT_EQ(c->GetInt32(Block(spec) + 17), 3);
+  EXPECT_EQ(c->GetFloat(Block(spec) + 32), 0.5);
+  EXPECT_EQ(c->GetFloat(Block(spec) + 36), 0.0);
+  EXPECT_EQ(c->GetFloat(Block(t) + 37), 0.0);
+  EXPECT_EQ(c->GetFloat(Block(t) + 150), 1.35);
+  EXPECT_EQ(c->GetInt32(Block(t) + 193), 1);
+  EXPECT_EQ(c->GetInt32(Block(t) + 194), 5);
+  EXPECT_EQ(c->GetInt32(33010), 2);
+  // Preset colours are stored sRGB-encoded.
+  EXPECT_NEAR(c->GetVector(Block(t) + 235).x, IecEncode(0.35359), 1e-12);
+  r->RemoveLayerById(3);
+  EXPECT_EQ(r->GetTransparencyLayer(), t);
+}
+
+TEST(TesseraReflections, AddingStopsAtSixteenLayers) {
+  Material m;
+  MaterialReflections* r = m.GetReflections();
+  XReflectionLayer* first = r->AddLayer();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->id, 5);
+  EXPECT_EQ(r->GetLayerByIndex(0), first);
+  EXPECT_EQ(first->name, String("Layer 1"));
+  for (int32_t i = 3; i < 16; ++i) ASSERT_NE(r->AddLayer(), nullptr) << i;
+  EXPECT_EQ(r->GetData()->list.GetCount(), 16);
+  const int32_t next = r->GetData()->nextLayerId;
+  EXPECT_EQ(r->AddLayer(), nullptr);
+  EXPECT_EQ(r->GetData()->nextLayerId, next);
+  r->RemoveAllLayers();
+  EXPECT_EQ(Names(r), " * Transparency *|");
+  // The render bridge's forms of the same operations.
+  Material fresh;
+  fresh.TrimReflectionLayers();
+  EXPECT_EQ(fresh.GetReflections()->GetLayerCount(), 0);
+  XReflectionLayer* added = fresh.AddReflectionLayer();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->id, 5);
+  EXPECT_EQ(fresh.GetReflections()->GetLayerByIndex(0), added);
+}
+
+TEST(TesseraReflections, LayerValueTravelsThroughTheFile) {
+  Material m;
+  m.SetName(String("Chrome"));
+  XReflectionLayer* l = m.GetReflections()->AddLayer();
+  l->name = String("Glossy");
+  m.GetDataContainer()->SetFloat(Block(l) + 36, 0.25);
+  const Bytes first = WriteElement(m, 5703);
+  Material back;
+  ASSERT_TRUE(ReadElement(first, back));
+  MaterialReflections* r = back.GetReflections();
+  EXPECT_EQ(Names(r), "Glossy|Default Specular| * Transparency *|");
+  EXPECT_EQ(r->GetData()->loaded, 1);
+  EXPECT_EQ(r->GetData()->nextLayerId, 5);
+  EXPECT_EQ(back.GetDataContainer()->GetFloat(Block(l) + 36), 0.25);
+  ExpectSameBytes(WriteElement(back, 5703), first);
+  // Values compare by their flags, counter and layers: only the loaded flag
+  // tells these two apart.
+  EXPECT_FALSE(m.GetDataContainer()->GetData(32928) == back.GetDataContainer()->GetData(32928));
+  m.GetReflections()->GetData()->loaded = 1;
+  EXPECT_TRUE(m.GetDataContainer()->GetData(32928) == back.GetDataContainer()->GetData(32928));
+  back.GetReflections()->GetLayerByIndex(0)->flags |= 32;
+  EXPECT_FALSE(m.GetDataContainer()->GetData(32928) == back.GetDataContainer()->GetData(32928));
+}
+
+TEST(TesseraReflections, StoredListChecksCountsAndLevels) {
+  auto valueStream = [](int32_t count, int32_t level) {
+    return tessera_test::WriteStream(0, [&](HyperFile& hf) {
+      hf.WriteInt32(count);
+      hf.WriteInt32(level);
+      for (int32_t i = 0; i < count && i < 2; ++i) {
+        hf.WriteString(String("L"));
+        hf.WriteInt32(3 + i);
+        hf.WriteInt32(2);
+        hf.WriteInt32(0);
+      }
+    });
+  };
+  struct Case {
+    int32_t count, level;
+    bool ok;
+    int32_t layers;
+  } cases[] = {{0, 10, true, 0}, {2, 10, true, 2}, {2, 9, false, 1}, {17, 10, false, 0}, {-1, 10, false, 0}};
+  for (const Case& c : cases) {
+    const Bytes b = valueStream(c.count, c.level);
+    tessera_test::ReadStream in(b);
+    XReflectionLayers list;
+    EXPECT_EQ(list.Read(&in.hf), c.ok) << c.count << " " << c.level;
+    EXPECT_EQ(list.GetCount(), c.layers) << c.count << " " << c.level;
+  }
+  XReflectionLayer layer;
+  tessera_test::ReadStream in(valueStream(1, 10));
+  EXPECT_FALSE(layer.Read(&in.hf, 9));
+}
+
+TEST(TesseraReflections, UniqueNamesAndDisplayNames) {
+  XReflectionLayers list;
+  list.AddLayer(nullptr, nullptr, 3, true)->name = String("Layer 1");
+  list.AddLayer(nullptr, nullptr, 4, true)->name = String("Glossy 2");
+  XReflectionLayer source;
+  source.name = String("Layer 7");
+  XReflectionLayer dest;
+  ASSERT_TRUE(source.CopyTo(&list, &dest, nullptr, nullptr, false, true, true, false));
+  EXPECT_EQ(dest.name, String("Layer 3"));
+  EXPECT_EQ(dest.altName, String("Layer 3"));
+
+  XReflectionLayers other;
+  other.AddLayer(nullptr, nullptr, 3, true)->name = String("Layer 1");
+  source.name = String("12");
+  ASSERT_TRUE(source.CopyTo(&other, &dest, nullptr, nullptr, false, true, true, false));
+  EXPECT_EQ(dest.name, String("2"));
+
+  // New layers take the first number no layer holds.
+  XReflectionLayers named;
+  named.AddLayer(nullptr, nullptr, 3, true)->name = String("Layer 2");
+  EXPECT_EQ(named.AddLayer(nullptr, nullptr, 4, true)->name, String("Layer 1"));
+  EXPECT_EQ(named.AddLayer(nullptr, nullptr, 5, false)->name, String("Layer 3"));
+  EXPECT_EQ(named.GetLayer(0)->id, 5);
+
+  XReflectionLayer unnamed;
+  unnamed.id = 5;
+  EXPECT_EQ(unnamed.GetDisplayName(), String("Layer 2"));
+}
+
+TEST(TesseraReflections, ColourHelpersAndPresets) {
+  for (double x : {0.0, 0.001, 0.0031308, 0.0031309, 0.01, 0.18, 0.5, 0.99, 1.0}) {
+    EXPECT_NEAR(ConvertSrgb(Vector(x, x, x), 1).y, IecEncode(x), 1e-12) << x;
+    EXPECT_NEAR(ConvertSrgb(Vector(x, x, x), 2).z, IecDecode(x), 1e-12) << x;
+    EXPECT_NEAR(ConvertSrgb(ConvertSrgb(Vector(x, x, x), 1), 2).x, x, 1e-12) << x;
+  }
+  EXPECT_NEAR(ConvertSrgb(Vector(0.0031308, 0, 0), 1).x, 0.040449936, 1e-9);
+  EXPECT_EQ(ConvertSrgb(Vector(-0.5, 0, 0), 1).x, -0.5);
+  EXPECT_EQ(ConvertSrgb(Vector(0.3, 0, 0), 3).x, 0.3);
+  const Vector mixed = MixLayerColor(Vector(1, 1, 1), Vector(0.25, 0.5, 1), 2, 1.0);
+  EXPECT_EQ(mixed, Vector(0.75, 0.5, 0));
+  EXPECT_EQ(MixLayerColor(Vector(1, 1, 1), Vector(0.25, 0.5, 1), 0, 0.5), Vector(0.625, 0.75, 1));
+  EXPECT_EQ(MixLayerColor(Vector(1, 1, 1), Vector(0.25, 0.5, 1), 9, 0.5), Vector(0.25, 0.5, 1));
+  EXPECT_EQ(GetRefractionPresetIor(3), 2.417);
+  EXPECT_EQ(GetRefractionPresetIor(17), 1.356);
+  EXPECT_EQ(GetRefractionPresetIor(0), 1.0);
+  EXPECT_EQ(GetRefractionPresetIor(18), 1.0);
+}
+
+TEST(TesseraReflections, ParametersSetThroughTheMaterial) {
+  Material m;
+  XReflectionLayer* l = m.GetReflections()->AddLayer();
+  const int32_t b = Block(l);
+  BaseContainer* c = m.GetDataContainer();
+  m.SetParameter(ParamPath(b + 146), GeData(int32_t(3)));
+  EXPECT_EQ(c->GetFloat(b + 150), 2.417);
+  m.SetParameter(ParamPath(b + 150), GeData(1.5));
+  EXPECT_EQ(c->GetInt32(b + 146), 0);
+  EXPECT_EQ(c->GetFloat(b + 150), 1.5);
+  m.SetParameter(ParamPath(b + 146), GeData(int32_t(0)));
+  EXPECT_EQ(c->GetFloat(b + 150), 1.0);
+
+  m.SetParameter(ParamPath(b + 193), GeData(int32_t(2)));
+  EXPECT_EQ(c->GetInt32(b + 194), 0);
+  EXPECT_EQ(c->GetFloat(b + 224), 0.8);
+  EXPECT_NEAR(c->GetVector(b + 235).z, IecEncode(0.75), 1e-12);
+  const int32_t presets = l->presetChanges;
+  m.SetParameter(ParamPath(b + 232), GeData(Vector(0, 0, 0)));
+  EXPECT_EQ(c->GetInt32(b + 193), 0);
+  EXPECT_EQ(l->presetChanges, presets);
+
+  c->SetInt32(b + 17, 2);
+  m.SetParameter(ParamPath(b + 16), GeData(int32_t(10)));
+  EXPECT_EQ(c->GetInt32(b + 17), 3);
+  EXPECT_EQ(l->shapeChanges, 1);
+
+  // Each offset group counts its own changes.
+  const int32_t a0 = l->changesA, b0 = l->changesB, r0 = l->changes106;
+  m.SetParameter(ParamPath(b + 112), GeData(0.5));
+  EXPECT_EQ(l->changesA, a0 + 1);
+  EXPECT_EQ(l->changesB, b0);
+  m.SetParameter(ParamPath(b + 128), GeData(0.5));
+  EXPECT_EQ(l->changesB, b0 + 1);
+  m.SetParameter(ParamPath(b + 106), GeData(0.5));
+  EXPECT_EQ(l->changes106, r0 + 1);
+  EXPECT_EQ(l->changesA, a0 + 2);
+  EXPECT_EQ(l->changesB, b0 + 2);
+  m.SetParameter(ParamPath(b + 183), GeData(int32_t(1)));
+  EXPECT_TRUE(l->HasFlag(ReflectionIds::kFlagMirror183));
+  GeData v;
+  m.GetParameter(ParamPath(b + 183), &v);
+  EXPECT_EQ(v.GetIntValue(), 1);
+  const int32_t before = l->changeCount;
+  l->SetFlags(4);
+  EXPECT_EQ(l->changeCount, before);
+  l->ClearFlags(ReflectionIds::kFlagActive);
+  EXPECT_EQ(l->changeCount, before + 1);
+}
+
+TEST(TesseraReflections, DominantLayersKeepTheHigherOneOnTies) {
+  Material m;
+  MaterialReflections* r = m.GetReflections();
+  r->RemoveAllLayers();
+  XReflectionLayer* lower = r->AddLayer();
+  XReflectionLayer* upper = r->AddLayer();
+  BaseContainer* c = m.GetDataContainer();
+  for (XReflectionLayer* l : {lower, upper}) {
+    c->SetInt32(Block(l) + 20, 1);
+    c->SetFloat(Block(l) + 36, 0.5);
+    c->SetFloat(Block(l) + 37, 0.0);
+  }
+  int32_t refl = 0, spec = 0;
+  r->FindDominantLayers(&refl, &spec);
+  EXPECT_EQ(refl, 0);
+  EXPECT_EQ(spec, -1);
+  // A mask that covers everything leaves no energy for the layers below.
+  c->SetInt32(Block(upper) + 20, 0);
+  c->SetFloat(Block(lower) + 36, 0.9);
+  r->FindDominantLayers(&refl, &spec);
+  EXPECT_EQ(refl, 0);
+  c->SetFloat(Block(upper) + 82, 0.5);
+  r->FindDominantLayers(&refl, &spec);
+  EXPECT_EQ(refl, 1);
+  c->SetInt32(Block(upper) + 16, 8);
+  c->SetFloat(Block(upper) + 82, 1.0);
+  r->FindDominantLayers(&refl, &spec);
+  EXPECT_EQ(refl, -1);
+}
+
+TEST(TesseraReflections, OldChannelsBecomeLayersAndAreExportedBack) {
+  // A material of version 15000 without a layer value: reflection and
+  // specular channels on.
+  Material source;
+  source.GetDataContainer()->RemoveData(32928);
+  BaseContainer* sc = source.GetDataContainer();
+  sc->SetVector(2500, Vector(0.2, 0.4, 0.6));
+  sc->SetFloat(2501, 0.8);
+  sc->SetInt32(1132, 32);
+  sc->SetInt32(1133, 64);
+  sc->SetVector(3100, Vector(1, 0.5, 0));
+  sc->SetFloat(1017, 0.4);
+  sc->SetInt32(1018, 1);
+  sc->SetInt32(1134, 0);
+  source.EnableChannel(8, 1);
+  CTrack* track = CTrack::CreateForParam(&source, ParamPath(2501), String());
+  ASSERT_NE(track, nullptr);
+  source.InsertTrackSorted(track);
+  const Bytes old = tessera_test::WithVersion(WriteElement(source, 5703), 15000);
+
+  Material m;
+  ASSERT_TRUE(ReadElement(old, m));
+  MaterialReflections* r = m.GetReflections();
+  EXPECT_EQ(Names(r), "Default Specular|Default Reflection| * Transparency *|");
+  const BaseContainer* c = m.GetDataContainer();
+  XReflectionLayer* refl = r->GetLayerByIndex(1);
+  XReflectionLayer* spec = r->GetLayerByIndex(0);
+  EXPECT_EQ(c->GetVector(Block(refl) + 65), Vector(0.2, 0.4, 0.6));
+  EXPECT_EQ(c->GetFloat(Block(refl) + 66), 0.8);
+  EXPECT_EQ(c->GetInt32(Block(refl) + 16), 0);
+  EXPECT_EQ(c->GetFloat(Block(refl) + 186), 5.0);
+  EXPECT_EQ(c->GetVector(Block(spec) + 65), Vector(1, 0.5, 0));
+  EXPECT_EQ(c->GetFloat(Block(spec) + 37), 0.4);
+  EXPECT_EQ(c->GetInt32(Block(spec) + 16), 10);
+  EXPECT_EQ(c->GetInt32(Block(spec) + 17), 4);
+  EXPECT_TRUE(c->GetBool(Block(spec) + 19));
+  EXPECT_TRUE(spec->HasFlag(1) && spec->HasFlag(4));
+  EXPECT_TRUE(m.IsChannelEnabled(3));
+  EXPECT_FALSE(m.IsChannelEnabled(8));
+  // The brightness track followed its value onto the layer.
+  ParamLevel lv;
+  lv.id = Block(refl) + 66;
+  lv.dataType = track->GetParamId().GetLevel(0).dataType;
+  EXPECT_NE(m.FindTrack(ParamPath(lv)), nullptr);
+
+  // Exported back: the dominant reflection layer's colour and scaled
+  // brightness land in the reflection channel.
+  m.GetDataContainer()->SetFloat(Block(refl) + 36, 0.5);
+  m.GetDataContainer()->SetFloat(2501, 0.0);
+  r->ExportLayersToChannels(m.GetDataContainer(), false);
+  EXPECT_EQ(c->GetVector(2500), Vector(0.2, 0.4, 0.6));
+  EXPECT_NEAR(c->GetFloat(2501), 0.4, 1e-12);
+  EXPECT_EQ(c->GetVector(3100), Vector(1, 0.5, 0));
+  EXPECT_EQ(c->GetInt32(1134), 0);
+  EXPECT_EQ(c->GetInt32(1018), 1);
+  EXPECT_TRUE(m.IsChannelEnabled(8));
+  r->RestoreChannelStates();
+  EXPECT_FALSE(m.IsChannelEnabled(8));
+  // A specular layer of kind 1 exports its roughness values and 1134 = 1.
+  m.GetDataContainer()->SetInt32(Block(spec) + 16, 1);
+  m.GetDataContainer()->SetFloat(Block(spec) + 33, 0.3);
+  r->ExportLayersToChannels(m.GetDataContainer(), false);
+  EXPECT_EQ(c->GetInt32(1134), 1);
+  EXPECT_EQ(c->GetFloat(1137), 0.3);
+}
+
+TEST(TesseraReflections, ConversionLimitsTheRoughnessByTheSampleBounds) {
+  struct Case {
+    int32_t lo, hi;
+    double expected;
+  } cases[] = {{4, 64, 4.0}, {32, 64, 5.0}, {2, 8, 3.0}};
+  for (const Case& k : cases) {
+    Material source;
+    source.GetDataContainer()->RemoveData(32928);
+    source.GetDataContainer()->SetInt32(1132, k.lo);
+    source.GetDataContainer()->SetInt32(1133, k.hi);
+    Material m;
+    ASSERT_TRUE(ReadElement(tessera_test::WithVersion(WriteElement(source, 5703), 15000), m));
+    XReflectionLayer* refl = m.GetReflections()->GetLayerByIndex(0);
+    ASSERT_NE(refl, nullptr);
+    EXPECT_EQ(refl->name, String("Default Reflection"));
+    EXPECT_NEAR(m.GetDataContainer()->GetFloat(Block(refl) + 186), k.expected, 1e-12) << k.lo;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Texture tag
+
+TEST(TesseraTextureTag, DefaultsLengthsAndPresets) {
+  TextureTag t;
+  GeData v;
+  ASSERT_TRUE(t.GetParameter(ParamPath(1014), &v));
+  EXPECT_EQ(v.GetFloat(), 1.0);
+  t.GetParameter(ParamPath(10000), &v);
+  EXPECT_EQ(v.GetIntValue(), 2);
+  t.GetParameter(ParamPath(10001), &v);
+  EXPECT_EQ(v.GetIntValue(), 1);
+  const Matrix m = t.GetLocalMatrix();
+  EXPECT_EQ(m.v1, Vector(100, 0, 0));
+  EXPECT_EQ(m.v3, Vector(0, 0, 100));
+  EXPECT_EQ(m.off, Vector(0, 0, 0));
+  EXPECT_EQ(t.GetInfo() & 2, 2);
+
+  t.SetParameter(ParamPath(1014), GeData(0.25));
+  EXPECT_EQ(t.GetDataContainer()->GetFloat(1002), 4.0);
+  t.SetParameter(ParamPath(1014), GeData(0.0));
+  EXPECT_EQ(t.GetDataContainer()->GetFloat(1002), 4.0);
+  t.GetDataContainer()->SetFloat(1003, 1e-8);
+  t.GetParameter(ParamPath(1015), &v);
+  EXPECT_EQ(v.GetFloat(), 0.0);
+
+  t.SetParameter(ParamPath(10000), GeData(int32_t(3)));
+  EXPECT_EQ(t.GetDataContainer()->GetFloat(1018), 1.7777777777777777);
+  t.SetParameter(ParamPath(10000), GeData(int32_t(9)));
+  EXPECT_EQ(t.GetDataContainer()->GetFloat(1018), 1.7777777777777777);
+  struct Case {
+    double value;
+    int32_t index;
+  } cases[] = {{1.8515, 6}, {1.4, 0}, {2.3888888, 7}, {1.0009, 1}, {1.0011, 0}};
+  for (const Case& c : cases) {
+    t.GetDataContainer()->SetFloat(1018, c.value);
+    t.GetParameter(ParamPath(10000), &v);
+    EXPECT_EQ(v.GetIntValue(), c.index) << c.value;
+  }
+}
+
+TEST(TesseraTextureTag, PlacementMatrix) {
+  TextureTag t;
+  t.GetLocalMatrix();
+  t.SetScale(Vector(2, 2, 2));
+  EXPECT_FALSE(t.IsMatrixValid());
+  Matrix m = t.GetLocalMatrix();
+  EXPECT_NEAR(Length(m.v1), 2, 1e-12);
+  EXPECT_NEAR(Length(m.v2), 2, 1e-12);
+  t.SetParameter(ParamPath(1011), GeData(Vector(1, 2, 3)));
+  EXPECT_EQ(t.GetLocalMatrix().off, Vector(1, 2, 3));
+
+  // A rotation survives the matrix round trip.
+  t.SetRot(Vector(0.3, -0.2, 0.1));
+  t.SetScale(Vector(3, 4, 5));
+  const Matrix r = t.GetLocalMatrix();
+  TextureTag u;
+  u.SetLocalMatrix(r);
+  EXPECT_NEAR(u.GetScale().y, 4, 1e-9);
+  EXPECT_NEAR(u.GetRot().x, 0.3, 1e-9);
+  EXPECT_NEAR(u.GetRot().y, -0.2, 1e-9);
+
+  Matrix zero;
+  zero.v2 = Vector(0, 0, 0);
+  u.SetLocalMatrix(zero);
+  EXPECT_EQ(u.GetScale(), Vector(1, 0, 1));
+  Matrix none;
+  none.v1 = none.v2 = none.v3 = Vector(0, 0, 0);
+  u.SetLocalMatrix(none);
+  EXPECT_EQ(u.GetRot(), Vector(0, 0, 0));
+}
+
+TEST(TesseraTextureTag, DefaultsByObjectType) {
+  BaseObject floor(5104), sky(5105), other(5100);
+  auto* f = static_cast<TextureTag*>(floor.CreateTag(5616));
+  ASSERT_NE(dynamic_cast<TextureTag*>(static_cast<BaseTag*>(f)), nullptr);
+  EXPECT_EQ(f->GetDataContainer()->GetInt32(1004), 2);
+  EXPECT_EQ(f->GetRot(), Vector(0, -1.5707963267948966, 0));
+  auto* s = static_cast<TextureTag*>(sky.CreateTag(5616));
+  EXPECT_EQ(s->GetScale(), Vector(500, 500, 500));
+  other.CreateTag(5616);
+  other.CreateTag(5616);
+  int32_t count = 0;
+  for (BaseTag* t = other.GetFirstTag(); t; t = static_cast<BaseTag*>(t->GetNext())) ++count;
+  EXPECT_EQ(count, 2);
+}
+
+TEST(TesseraTextureTag, OldChunkFlipsMirroredAxesAndNamesTheTag) {
+  Matrix mirror;
+  mirror.v2 = Vector(0, -1, 0);
+  const Bytes b = ElementStream(5616, 11000, [&](HyperFile& hf) {
+    hf.WriteChunkStart(110010, 6);
+    hf.WriteVector(Vector(1, 2, 3));
+    hf.WriteVector(Vector(10, 20, 30));
+    hf.WriteVector(Vector(0, 0, 0));
+    hf.WriteMatrix(Matrix());
+    hf.WriteMatrix(mirror);
+    for (int i = 0; i < 4; ++i) hf.WriteFloat(0.5 * i);
+    hf.WriteBool(false);
+    hf.WriteBool(true);
+    hf.WriteBool(true);
+    hf.WriteInt32(3);
+    hf.WriteInt32(7);
+    hf.WriteInt32(0);
+    hf.WriteInt32(0);
+    hf.WriteString(String("uv"));
+    hf.WriteBool(false);
+    BaseLink().Write(&hf);
+    BaseLink().Write(&hf);
+    hf.WriteInt32(16);
+    hf.WriteInt32(9);
+    hf.WriteFloat(0);
+    hf.WriteFloat(0);
+    hf.WriteBool(false);
+    hf.WriteChunkEnd();
+  });
+  TextureTag t;
+  int32_t error = 1;
+  ASSERT_TRUE(ReadElement(b, t, &error));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(t.GetScale(), Vector(10, -20, 30));
+  EXPECT_EQ(t.GetPos(), Vector(1, 2, 3));
+  const BaseContainer* c = t.GetDataContainer();
+  EXPECT_EQ(c->GetFloat(1003), 1.5);
+  EXPECT_FALSE(c->GetBool(1007));
+  EXPECT_EQ(c->GetInt32(1004), 3);
+  EXPECT_EQ(c->GetString(1006), String("uv"));
+  EXPECT_NEAR(c->GetFloat(1018), 16.0 / 9.0, 1e-15);
+  EXPECT_EQ(c->GetFloat(1020), 1.0);
+  EXPECT_FALSE(c->GetBool(1200));
+
+  // A tag read from its base chunk without a name is named "Texture".
+  TextureTag unnamed;
+  TextureTag back;
+  ASSERT_TRUE(ReadElement(WriteElement(unnamed, 5616), back));
+  EXPECT_EQ(back.GetName(), String("Texture"));
+}
+
+TEST(TesseraTextureTag, ObjectWithTextureTagAndMaterialWriteReadWrite) {
+  // The material and the object go into one stream, as a document writes them.
+  Material mat;
+  mat.SetName(String("Slate"));
+  BaseObject cube(5140);
+  cube.SetName(String("Cube"));
+  auto* tag = static_cast<TextureTag*>(cube.CreateTag(5616));
+  tag->SetName(String("Texture"));
+  tag->SetMaterial(&mat);
+  tag->SetScale(Vector(3, 3, 3));
+  EXPECT_EQ(tag->GetMaterial(), &mat);
+  auto write = [](BaseList2D& a, BaseList2D& b) {
+    return tessera_test::WriteStream(0, [&](HyperFile& hf) {
+      hf.WriteChunkStart(5703, 0);
+      a.Write(&hf);
+      hf.WriteChunkEnd();
+      hf.WriteChunkStart(5140, 0);
+      b.Write(&hf);
+      hf.WriteChunkEnd();
+    });
+  };
+  const Bytes first = write(mat, cube);
+  tessera_test::ReadStream in(first);
+  Material mat2;
+  BaseObject cube2(5140);
+  for (BaseList2D* e : {static_cast<BaseList2D*>(&mat2), static_cast<BaseList2D*>(&cube2)}) {
+    uint8_t t = 0;
+    int32_t id = 0, level = 0;
+    ASSERT_TRUE(in.hf.ReadChunkStart(&t) && in.hf.ReadChunkIds(&id, &level));
+    ASSERT_TRUE(e->ReadChunks(&in.hf, true));
+  }
+  auto* tag2 = dynamic_cast<TextureTag*>(cube2.FindTag(5616));
+  ASSERT_NE(tag2, nullptr);
+  EXPECT_EQ(tag2->GetScale(), Vector(3, 3, 3));
+  ExpectSameBytes(write(mat2, cube2), first);
+}
+
+TEST(TesseraReflections, LinksOfTheLayersAreCollectedInOrder) {
+  Material m;
+  XReflectionLayer* top = m.GetReflections()->GetLayerByIndex(0);
+  XReflectionLayer* t = m.GetReflections()->GetTransparencyLayer();
+  BaseList2D* colour = CreateLinkedElement(&m, Block(top) + 67, 5833);
+  BaseList2D* mask = CreateLinkedElement(&m, Block(top) + 83, 5833);
+  BaseList2D* other = CreateLinkedElement(&m, Block(t) + 40, 5833);
+  BaseList2D* found[8] = {};
+  ASSERT_EQ(m.GetReflections()->CollectLinks(found, 8), 3);
+  EXPECT_EQ(found[0], colour);
+  EXPECT_EQ(found[1], mask);
+  EXPECT_EQ(found[2], other);
+  EXPECT_EQ(m.GetReflections()->CollectLinks(found, 1), 1);
+}
+
+TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
+  // A layer list as a damaged file could hold it: an id far outside the
+  // blocks, a repeated id and a counter behind them.
+  const Bytes b = tessera_test::WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(1031184);
+    hf.WriteChunkStart(0, 10);
+    hf.WriteInt32(3);
+    hf.WriteInt32(10);
+    for (int32_t id : {4, 4, 99999999}) {
+      hf.WriteString(String("L"));
+      hf.WriteInt32(id);
+      hf.WriteInt32(2);
+      hf.WriteInt32(0);
+    }
+    hf.WriteBool(true);
+    hf.WriteInt32(1);
+    hf.WriteFloat(1);
+    hf.WriteFloat(1);
+    hf.WriteBool(false);
+    hf.WriteChunkEnd();
+  });
+  tessera_test::ReadStream in(b);
+  GeData v;
+  ASSERT_TRUE(in.hf.ReadTypedValue(&v));
+  auto* d = static_cast<ReflectionLayersData*>(v.GetCustomData());
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->list.GetCount(), 3);
+  EXPECT_EQ(d->list.GetLayer(0)->id, 4);
+  EXPECT_EQ(d->list.GetLayer(1)->id, 5);
+  EXPECT_EQ(d->list.GetLayer(2)->id, 6);
+  EXPECT_EQ(d->nextLayerId, 6);
+}
