@@ -40,7 +40,9 @@ Document::Document() {
   fState.activeLayer = NewLayer(u"Layer-1").id;
   static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
       {11, {0}},     {16, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
-      {251, {2, 0}}, {82, {1, 0}},  {83, {1, 0}}};  // 82, 83: justification and alignment of new texts
+      {251, {2, 0}}, {82, {1, 0}},  {83, {1, 0}},
+      {29, {1}},     {30, {1}},     {31, {1}},     {32, {1}}};  // 82, 83: justification and alignment of new texts;
+  // 29 to 32: the spelling checker checks capitalised, all-capital, mixed-case words and words with digits
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

@@ -1,0 +1,219 @@
+// spellcheck.so loaded by the host stand-in and driven as the host drives it:
+// the menu command over text blocks with a scripted user, in filter and
+// selection mode, its dialogs, corrections with their character attributes,
+// the user dictionary, and the one undo event.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "ClxWriter.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpellcheckPlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() / ("spellcheck-plugin-" + std::string(info->name()) + "-" +
+                                        std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Application" / "Help");
+    fs::create_directories(root / "User" / "Help");
+    host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+    host->SetStrict(true);
+    host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    std::string error;
+    module = host->Load(std::string(YD_PLUGIN_DIR) + "/spellcheck.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+    Run("folders " + (root / "Application").string() + " " + (root / "User").string());
+  }
+  void TearDown() override {
+    host->UnloadAll();
+    host.reset();
+    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+    fs::remove_all(root);
+  }
+  void Lexicon(const std::vector<std::u16string>& words, const std::string& name = "English.clx",
+               std::uint16_t language = 0x616D) {
+    clxtest::ClxOptions o;
+    o.language = language;
+    clxtest::WriteFile((root / "Application" / "Help" / name).string(), clxtest::BuildClx(words, o));
+  }
+  void StandardLexicon() {
+    Lexicon({u"the", u"The", u"quick", u"brown", u"fox", u"jumped", u"jumps", u"over", u"lazy", u"dog", u"again",
+             u"said", u"to", u"a", u"cat", u"sat"});
+  }
+  std::string Run(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, YD_PLUGIN_DIR, root.string());
+    EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+    return out.str();
+  }
+  std::string Text(const std::string& label) {
+    KDObjectHandle h = ydhost::Extensions::Of(*host).named[label];
+    ydhost::Object* o = host->Doc().Get(h);
+    return o && o->text ? ydhost::ToUtf8(o->text->chars) : "<none>";
+  }
+  const ydhost::TextData& TextData(const std::string& label) {
+    return *host->Doc().Get(ydhost::Extensions::Of(*host).named[label])->text;
+  }
+  // The help names of the dialogs that ran, in creation order.
+  std::vector<std::string> DialogsRun() {
+    std::vector<std::string> out;
+    for (const auto& d : ydhost::UIModel::Of(*host).Dialogs())
+      if (d->runs > 0) out.push_back(ydhost::ToUtf8(std::u16string(d->context.begin(), d->context.end())));
+    return out;
+  }
+  std::string UserDictionary() {
+    std::ifstream f(root / "User" / "Help" / "User Dictionary.txt", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {}), text;
+    for (std::size_t i = 1; i < bytes.size(); i += 2) text.push_back(bytes[i]);
+    return text;
+  }
+
+  fs::path root;
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+};
+
+TEST_F(SpellcheckPlugin, RegistersOneMenuCommand) {
+  ASSERT_EQ(module->registrations.size(), 1u);
+  EXPECT_EQ(module->registrations[0].classID, YDIID::FromString("{94AD667D-53ED-4066-9860-5D8991088180}"));
+  EXPECT_NE(Run("extensions").find("Spellcheck"), std::string::npos);
+}
+
+TEST_F(SpellcheckPlugin, FilterRunCorrectsTextsAndKeepsAttributes) {
+  StandardLexicon();
+  Run("text first 0 0 Teh quick brown fox jumpd over the lazy dog.");
+  Run("text-style first 20 5 1");  // "jumpd" in bold
+  Run("text second 0 -20 The fox jumpd again, said Yardlow to Qwzx.");
+  Run("dialog-script for SpellCheckFilter ok");
+  // Teh: typed; jumpd: change all (the first suggestion); Yardlow: added; Qwzx: ignored.
+  Run("dialog-script for SpellCheck set 13 The; click 1; click 3; click 6; click 4");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(Text("first"), "The quick brown fox jumped over the lazy dog.");
+  EXPECT_EQ(Text("second"), "The fox jumped again, said Yardlow to Qwzx.");
+  const auto& d = TextData("first");
+  for (std::size_t i = 0; i < d.runs.size(); ++i)
+    EXPECT_EQ(d.runs[i].style, (i >= 20 && i < 26) ? 1 : 0) << "character " << i;
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"SpellCheckFilter", "SpellCheck", "CreateFinished"}));
+  EXPECT_NE(UserDictionary().find("Yardlow\ti\n"), std::string::npos) << UserDictionary();
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+  // The filter choice is remembered.
+  EXPECT_NE(Run("setting SpellingCheckFilter TextBlockCheck").find("1"), std::string::npos);
+  // One undo event brings every text back.
+  Run("undo");
+  EXPECT_EQ(Text("first"), "Teh quick brown fox jumpd over the lazy dog.");
+  EXPECT_EQ(Text("second"), "The fox jumpd again, said Yardlow to Qwzx.");
+}
+
+TEST_F(SpellcheckPlugin, AddedWordsAreKnownInTheNextRun) {
+  StandardLexicon();
+  Run("text first 0 0 Yardlow sat");
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for SpellCheck click 6");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  // The second run finds nothing: no spelling dialog, only the closing message.
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"SpellCheckFilter", "SpellCheck", "CreateFinished",
+                                                     "SpellCheckFilter", "CreateFinished"}));
+}
+
+TEST_F(SpellcheckPlugin, IgnoreAllHoldsForTheRunOnly) {
+  StandardLexicon();
+  Run("text first 0 0 Zorp sat Zorp");
+  Run("text second 0 -20 Zorp");
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for SpellCheck click 5");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  // A new run asks again.
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for SpellCheck click 4; click 4; click 4");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+  EXPECT_EQ(Text("first"), "Zorp sat Zorp");
+}
+
+TEST_F(SpellcheckPlugin, SelectionModeChecksOnlyTheSelection) {
+  StandardLexicon();
+  Run("text first 0 0 Teh cat");
+  Run("text second 0 -20 Teh dog");
+  Run("select second");
+  Run("dialog-script for SpellCheck set 13 The; click 1");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(Text("first"), "Teh cat");
+  EXPECT_EQ(Text("second"), "The dog");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"SpellCheck", "CreateFinished"}));
+}
+
+TEST_F(SpellcheckPlugin, CancelPaths) {
+  StandardLexicon();
+  Run("text first 0 0 Teh cat jumpd");
+  // Cancelling the filter: no message, no undo event, nothing changed.
+  Run("dialog-script for SpellCheckFilter cancel");
+  Run("menu Spellcheck");
+  EXPECT_EQ(DialogsRun(), std::vector<std::string>{"SpellCheckFilter"});
+  // Cancelling the spelling dialog keeps what was corrected and shows no closing message.
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for SpellCheck set 13 The; click 1; cancel");
+  Run("menu Spellcheck");
+  EXPECT_EQ(Text("first"), "The cat jumpd");
+  EXPECT_EQ(DialogsRun(),
+            (std::vector<std::string>{"SpellCheckFilter", "SpellCheckFilter", "SpellCheck"}));
+  Run("undo");
+  EXPECT_EQ(Text("first"), "Teh cat jumpd");
+}
+
+TEST_F(SpellcheckPlugin, EmptiedReplacementDeletesTheWord) {
+  StandardLexicon();
+  Run("text first 0 0 the cat xxzq sat");
+  Run("dialog-script for SpellCheckFilter ok");
+  // An empty text in the edit field (the session's own syntax has no empty word).
+  ydhost::UIDialogScript script;
+  script.match = "SpellCheck";
+  script.steps.push_back(ydhost::UIStep{"set", {"13", ""}});
+  script.steps.push_back(ydhost::UIStep{"click", {"1"}});
+  ydhost::UIModel::Of(*host).QueueScript(script);
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(Text("first"), "the cat sat");
+}
+
+TEST_F(SpellcheckPlugin, NoLanguageLexiconSaysSo) {
+  Run("text first 0 0 Teh cat");
+  Run("dialog-script for CreateDictionaryError ok");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"CreateDictionaryError", "CreateFinished"}));
+  EXPECT_EQ(Text("first"), "Teh cat");
+}
+
+TEST_F(SpellcheckPlugin, EveryLanguageLexiconIsConsulted) {
+  Lexicon({u"the", u"cat"}, "English.clx");
+  Lexicon({u"Haus", u"Garten", u"tür", u"zaun"}, "German.CLX", 0x6765);
+  Run("text first 0 0 the cat Haus Haustür Gartenzaun");  // compounds are accepted with a German lexicon
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"SpellCheckFilter", "CreateFinished"}));
+}
+
+}  // namespace
