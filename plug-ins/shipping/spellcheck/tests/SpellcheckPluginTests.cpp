@@ -10,6 +10,10 @@
 #include <sstream>
 
 #include "ClxWriter.h"
+#include "HostRoutines.h"
+#include "TXString.h"
+#include "TaggedValueRecord.h"
+#include "ydhost/UIWorksheets.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -189,8 +193,8 @@ TEST_F(SpellcheckPlugin, EmptiedReplacementDeletesTheWord) {
   // An empty text in the edit field (the session's own syntax has no empty word).
   ydhost::UIDialogScript script;
   script.match = "SpellCheck";
-  script.steps.push_back(ydhost::UIStep{"set", {"13", ""}});
-  script.steps.push_back(ydhost::UIStep{"click", {"1"}});
+  script.steps.push_back(ydhost::UIStep{"set", {"13", ""}, nullptr});
+  script.steps.push_back(ydhost::UIStep{"click", {"1"}, nullptr});
   ydhost::UIModel::Of(*host).QueueScript(script);
   Run("dialog-script for CreateFinished ok");
   Run("menu Spellcheck");
@@ -214,6 +218,53 @@ TEST_F(SpellcheckPlugin, EveryLanguageLexiconIsConsulted) {
   Run("dialog-script for CreateFinished ok");
   Run("menu Spellcheck");
   EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"SpellCheckFilter", "CreateFinished"}));
+}
+
+}  // namespace
+
+namespace {
+
+void SetVariableText(ydhost::Host& host, KDObjectHandle h, int16_t number, const TXString& text) {
+  TaggedValueRecord value;
+  value.SetText(text);
+  auto fn = reinterpret_cast<YDFC::Routines::Info::SetObjectVariable::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::SetObjectVariable::selector));
+  ASSERT_TRUE(fn(h, number, &value, true));
+}
+
+std::string VariableText(ydhost::Host& host, KDObjectHandle h, int16_t number) {
+  TaggedValueRecord value;
+  auto fn = reinterpret_cast<YDFC::Routines::Info::GetObjectVariable::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::GetObjectVariable::selector));
+  TXString text;
+  if (fn(h, number, &value, true)) value.GetText(text);
+  return ydhost::ToUtf8(std::u16string(text.GetData(), text.GetLength()));
+}
+
+TEST_F(SpellcheckPlugin, WorksheetTextsInOrderAndWrittenBack) {
+  Lexicon({u"the", u"The", u"header", u"jumped", u"jumps", u"cat", u"dog", u"sat"});
+  Run("worksheet Sheet 2 2");
+  Run("cell Sheet 1 1 \"jumpd cat\"");
+  Run("cell Sheet 1 2 42");
+  Run("cell Sheet 2 1 =A1");
+  Run("cell Sheet 2 2 \"the dgo sat\"");
+  KDObjectHandle ws = ydhost::Worksheets::Of(*host).FindByName("Sheet");
+  ASSERT_NE(ws, nullptr);
+  SetVariableText(*host, ws, 80, TXString("Teh header"));
+  // Only worksheets.
+  Run("dialog-script for SpellCheckFilter set 10 0; set 11 0; set 12 0; set 13 1; set 14 0; ok");
+  // Variable 80, then the cells in row-major order.
+  Run("dialog-script for SpellCheck set 13 The; click 1; click 1; set 13 dog; click 1");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(VariableText(*host, ws, 80), "The header");
+  auto cell = [&](int16_t r, int16_t c) {
+    const ydhost::UIWorksheetCell* x = ydhost::Worksheets::Of(*host).Cell(ws, r, c);
+    return x ? ydhost::ToUtf8(x->text) : std::string("<none>");
+  };
+  EXPECT_EQ(cell(1, 1), "jumped cat");
+  EXPECT_EQ(cell(2, 2), "the dog sat");
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
 }
 
 }  // namespace

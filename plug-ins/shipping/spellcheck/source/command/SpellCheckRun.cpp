@@ -15,6 +15,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "HostTypes.h"
 #include "RecordHandlers.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
@@ -393,6 +394,69 @@ void OpenStreamOn(SpellCheckRun& run, const TXString& text, int32_t capacity) {
   run.stream = SpellOpenTextStr(run.context, text, int(text.GetLength()), capacity, 1);
 }
 
+TXString VariableText(KDObjectHandle worksheet, int16_t number) {
+  TaggedValueRecord value;
+  TXString text;
+  if (JD_GetObjectVariable(gHostCallBack, worksheet, number, &value)) value.GetText(text);
+  return text;
+}
+
+TXString CellText(KDObjectHandle worksheet, int16_t row, int16_t column) {
+  TXString text;
+  JD_GetWorksheetCellString(gHostCallBack, worksheet, WorksheetCell{row, column}, text);
+  return text;
+}
+
+// From the current cell on, in row-major order: the first cell the host
+// counts as text that is not empty becomes current. False when none is left.
+bool NextCellText(SpellCheckRun& run, TXString& text) {
+  int16_t rows = 0, columns = 0;
+  JD_GetWorksheetSize(gHostCallBack, run.currentObject, &rows, &columns);
+  for (int16_t r = run.cell[0]; r >= 1 && r <= rows; ++r) {
+    for (int16_t c = (r == run.cell[0] ? run.cell[1] : int16_t(1)); c >= 1 && c <= columns; ++c) {
+      text = CellText(run.currentObject, r, c);
+      if (!JD_IsWorksheetCellText(gHostCallBack, run.currentObject, WorksheetCell{r, c})) continue;
+      ++run.worksheetStage;
+      if (!text.IsEmpty()) {
+        run.cell[0] = r;
+        run.cell[1] = c;
+        return true;
+      }
+    }
+  }
+  run.cell[0] = int16_t(rows + 1);
+  run.cell[1] = 1;
+  return false;
+}
+
+// The worksheet's next text: variable 80, variable 81, then its cells.
+bool LoadWorksheet(SpellCheckRun& run) {
+  TXString text;
+  if (run.worksheetStage == -1) {
+    run.cell[0] = run.cell[1] = 1;
+    run.worksheetStage = 0;
+    text = VariableText(run.currentObject, 80);
+    if (!text.IsEmpty()) {
+      run.textKind = kSpellVariable80;
+      OpenStreamOn(run, text, 4 * int32_t(text.GetLength()) + 2);
+      return run.stream >= 0;
+    }
+  }
+  if (run.worksheetStage == 0) {
+    run.worksheetStage = 1;
+    text = VariableText(run.currentObject, 81);
+    if (!text.IsEmpty()) {
+      run.textKind = kSpellVariable81;
+      OpenStreamOn(run, text, 4 * int32_t(text.GetLength()) + 2);
+      return run.stream >= 0;
+    }
+  }
+  run.textKind = kSpellWorksheetCell;
+  if (!NextCellText(run, text)) text = TXString();
+  OpenStreamOn(run, text, text.IsEmpty() ? 5 : 4 * int32_t(text.GetLength()) + 2);
+  return run.stream >= 0;
+}
+
 bool LoadCurrent(SpellCheckRun& run, bool recordUndo) {
   if (run.currentIndex != 0) {
     run.textBuffer = TXString();
@@ -430,6 +494,7 @@ bool LoadCurrent(SpellCheckRun& run, bool recordUndo) {
     }
     return run.stream >= 0;
   }
+  if (type == kWorksheet) return LoadWorksheet(run);
   return false;
 }
 
@@ -450,6 +515,29 @@ bool MoveOn(SpellCheckRun& run) {
         return run.stream >= 0;
       }
     run.fieldIndex = -1;
+  }
+  if (run.textKind == kSpellVariable80 || run.textKind == kSpellVariable81) {
+    if (run.stream >= 0) SpellCloseText(run.context, run.stream);
+    run.stream = -1;
+    run.wordsPassed = 0;
+    return LoadWorksheet(run);
+  }
+  if (run.textKind == kSpellWorksheetCell) {
+    int16_t rows = 0, columns = 0;
+    JD_GetWorksheetSize(gHostCallBack, run.currentObject, &rows, &columns);
+    TXString text;
+    if (run.worksheetStage <= int32_t(rows) * columns) {
+      // Walk on from the cell after the current one.
+      if (++run.cell[1] > columns) run.cell[1] = 1, ++run.cell[0];
+      if (NextCellText(run, text)) {
+        if (run.stream >= 0) SpellCloseText(run.context, run.stream);
+        run.stream = -1;
+        run.wordsPassed = 0;
+        OpenStreamOn(run, text, 4 * int32_t(text.GetLength()) + 2);
+        return run.stream >= 0;
+      }
+    }
+    run.worksheetStage = -1;
   }
   ++run.currentIndex;
   if (run.currentIndex >= run.checkList.count) return false;
@@ -528,6 +616,17 @@ void WriteRecordField(SpellCheckRun& run, const TXString& text) {
   handler.SetFieldValue(int16_t(run.fieldIndex), item);
 }
 
+void WriteWorksheetText(SpellCheckRun& run, const TXString& text) {
+  if (run.textKind == kSpellWorksheetCell) {
+    WorksheetCell at{run.cell[0], run.cell[1]};
+    gSDK->SetWorksheetCellString(run.currentObject, at, at, text);
+  } else if (run.textKind == kSpellVariable80 || run.textKind == kSpellVariable81) {
+    TaggedValueRecord value;
+    value.SetText(text);
+    JD_SetObjectVariable(gHostCallBack, run.currentObject, run.textKind == kSpellVariable80 ? 80 : 81, &value);
+  }
+}
+
 void ReplaceCurrentWord(SpellCheckRun& run, const TXString& replacement) {
   const int oldLength = int(run.currentWordText.GetLength());
   int length = 0, position = 0;
@@ -568,6 +667,9 @@ void ReplaceCurrentWord(SpellCheckRun& run, const TXString& replacement) {
     SpellGetTextStr(run.context, run.stream, text, length + 1);
     WriteRecordField(run, text);
     SyncBuffer(run);
+  } else {
+    SyncBuffer(run);
+    WriteWorksheetText(run, run.textBuffer);
   }
 }
 
@@ -603,6 +705,18 @@ void DeleteCurrentWord(SpellCheckRun& run) {
       if (!text.IsEmpty() && text[0] == u' ') text = TXString(text.GetData() + 1);
     }
     WriteRecordField(run, text);
+  } else {
+    int words = 0;
+    SpellGetTextInfo(run.context, run.stream, nullptr, nullptr, nullptr, &words);
+    TXString text;
+    SpellDeleteCurrentWord(run.context, run.stream, nullptr, 0);
+    if (words > 1) {
+      int length = 0;
+      SpellGetTextInfo(run.context, run.stream, &length, nullptr, nullptr, nullptr);
+      SpellGetTextStr(run.context, run.stream, text, length + 1);
+      if (!text.IsEmpty() && text[0] == u' ') text = TXString(text.GetData() + 1);
+    }
+    WriteWorksheetText(run, text);
   }
   if (run.wordsPassed > 0) --run.wordsPassed;
 }
@@ -633,7 +747,26 @@ void RefreshContext(SpellCheckRun& run) {
       if (cutBack) line += TXString(".");
     }
   } else {
-    caption = Str(4);
+    auto cut = [](const TXString& name, size_t max) {
+      if (name.GetLength() <= max) return name;
+      TXString out(name.GetData(), max, 0);
+      out += TXString(".");
+      return out;
+    };
+    TXString name;
+    if (run.textKind == kSpellRecordField) {
+      TRecordHandler handler(run.currentObject);
+      TXString format, field;
+      handler.GetName(format);
+      handler.GetFieldName(int16_t(run.fieldIndex), field);
+      caption = Str(4) + TXString(" \"") + cut(format, 10) + TXString("\", ") + Str(8) + TXString(" \"") +
+                cut(field, 10) + TXString("\":");
+    } else {
+      gSDK->GetObjectName(run.currentObject, name);
+      bool cellText = run.textKind == kSpellWorksheetCell;
+      caption = Str(cellText ? 5 : run.textKind == kSpellVariable80 ? 6 : 7) + TXString(" \"") +
+                cut(name, cellText ? 27 : 20) + TXString("\":");
+    }
     int n = std::min(position + 40, length + 1);
     TXString text;
     SpellGetTextStr(run.context, run.stream, text, n);

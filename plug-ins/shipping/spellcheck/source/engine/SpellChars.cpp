@@ -32,9 +32,7 @@ bool InTable(const char16_t (&table)[N], char16_t c) {
   return std::binary_search(table, table + N, c);
 }
 
-}  // namespace
-
-int SpellCharClass(char16_t c) {
+int ClassOf(char16_t c) {
   if (const SpellLetterRow* row = FindLetter(c)) return row->flags | 0x01;
   if (InTable(kSpellDigits, c)) return 0x02;
   if (InTable(kSpellPunctuation, c)) return 0x04;
@@ -42,14 +40,14 @@ int SpellCharClass(char16_t c) {
   return 0;
 }
 
-char16_t SpellToUpper(char16_t c) {
+char16_t UpperOf(char16_t c) {
   const SpellLetterRow* row = FindLetter(c);
   if (!row) return c;
   if (row->flags & 0x20) return c;
   return row->partner ? row->partner : c;
 }
 
-char16_t SpellToLower(char16_t c) {
+char16_t LowerOf(char16_t c) {
   const SpellLetterRow* row = FindLetter(c);
   if (!row) return c;
   if (row->flags & 0x10) return c;
@@ -57,10 +55,36 @@ char16_t SpellToLower(char16_t c) {
   return row->other ? row->other : c;
 }
 
-char16_t SpellBaseLetter(char16_t c) {
+char16_t BaseOf(char16_t c) {
   const SpellLetterRow* row = FindLetter(c);
   return (row && row->base) ? row->base : c;
 }
+
+// The answers for the first 256 code units, looked up once: the scores and
+// the word check ask for these far more than for any other.
+struct Latin1 {
+  unsigned char cls[256];
+  char16_t upper[256], lower[256], base[256];
+  Latin1() {
+    for (int c = 0; c < 256; ++c) {
+      cls[c] = static_cast<unsigned char>(ClassOf(char16_t(c)));
+      upper[c] = UpperOf(char16_t(c));
+      lower[c] = LowerOf(char16_t(c));
+      base[c] = BaseOf(char16_t(c));
+    }
+  }
+};
+const Latin1& Fast() {
+  static const Latin1 table;
+  return table;
+}
+
+}  // namespace
+
+int SpellCharClass(char16_t c) { return c < 256 ? Fast().cls[c] : ClassOf(c); }
+char16_t SpellToUpper(char16_t c) { return c < 256 ? Fast().upper[c] : UpperOf(c); }
+char16_t SpellToLower(char16_t c) { return c < 256 ? Fast().lower[c] : LowerOf(c); }
+char16_t SpellBaseLetter(char16_t c) { return c < 256 ? Fast().base[c] : BaseOf(c); }
 
 char16_t SpellNextVariant(char16_t base, char16_t c) {
   const SpellLetterRow* row = FindLetter(c);
