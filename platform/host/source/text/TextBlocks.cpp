@@ -73,6 +73,23 @@ int CmdSelect(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// label <label> <resource name>: a label for a named resource (a record
+// format, a worksheet, a symbol definition), so later commands can name it
+int CmdLabel(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    s.Fail("usage: label <label> <resource name>");
+    return 1;
+  }
+  ObjectId id = s.host.Doc().FindNamed(FromUtf8(args[1]));
+  if (!id) {
+    s.Fail("no resource \"" + args[1] + "\"");
+    return 1;
+  }
+  Named(s)[args[0]] = H(id);
+  s.out << "label " << args[0] << ": " << args[1] << "\n";
+  return 0;
+}
+
 void Install(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetTextBlockText>([](KDObjectHandle h, TXString& out) {
     Object* t = ObjOf(h, {kTextNode});
@@ -83,6 +100,7 @@ void Install(Host& host) {
 HostPart part("text blocks", &Install);
 SessionCommand textCmd("text", "text <label> <x> <y> <text>", &CmdText);
 SessionCommand textStyleCmd("text-style", "text-style <label> <start> <count> <style>", &CmdTextStyle);
+SessionCommand labelCmd("label", "label <label> <resource name>", &CmdLabel);
 SessionCommand selectCmd("select", "select <label>... | select none", &CmdSelect);
 
 }  // namespace

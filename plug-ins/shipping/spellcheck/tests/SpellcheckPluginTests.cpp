@@ -268,3 +268,29 @@ TEST_F(SpellcheckPlugin, WorksheetTextsInOrderAndWrittenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpellcheckPlugin, DefaultRecordFieldsOneAfterAnother) {
+  StandardLexicon();
+  Run("rect room 0 0 4000 2500");
+  Run("record room Room Note text \"Teh kitchen\"");  // a record of a plain object is not checked
+  Run("label roomformat Room");
+  Run("record roomformat Room Note text \"Teh cat\"");
+  Run("record roomformat Room Seats integer 6");
+  Run("record roomformat Room Remark text \"a dgo sat\"");
+  Run("dialog-script for SpellCheckFilter set 10 0; set 11 0; set 12 1; set 13 0; set 14 0; ok");
+  Run("dialog-script for SpellCheck set 13 The; click 1; set 13 dog; click 1");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  std::ostringstream json;
+  Run("dump-json rec.json");
+  std::ifstream f(root / "rec.json");
+  std::string dump((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(dump.find("\"Note\": \"Teh kitchen\""), std::string::npos);
+  EXPECT_NE(dump.find("\"Note\": \"The cat\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Remark\": \"a dog sat\""), std::string::npos);
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+}
+
+}  // namespace
