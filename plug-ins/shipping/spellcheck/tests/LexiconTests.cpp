@@ -128,6 +128,7 @@ TEST_F(EngineTest, TextLexiconFileForms) {
       {"code itself", "#LID 26226\nchat\n", 0x6672, {{"chat", 'i', ""}}},
       {"not a number", "#LID abc\nword\n", 0, {{"word", 'i', ""}}},
       {"negative", "#LID -5\nword\n", -5, {{"word", 'i', ""}}},
+      {"nine characters of number", "#LID 0000000001036\nword\n", 0, {{"word", 'i', ""}}},
       {"tags", "#LID 30840\nteh\tAthe\nbad\te\nok\ti\nrecieve\tcreceive\n", 0x7878,
        {{"teh", 'A', "the"}, {"bad", 'e', ""}, {"ok", 'i', ""}, {"recieve", 'c', "receive"}}},
       {"comments and blanks", "#LID 1033\n\n# note\nword\n", 0x616D, {{"word", 'i', ""}}},
@@ -168,6 +169,12 @@ TEST_F(EngineTest, LongLinesAreReadInPieces) {
   EXPECT_EQ(SpellLookupWord(ctx, lex, U(std::string(60, 'x')).c_str(), r, 64), 'A');
   EXPECT_EQ(N(r), std::string(17, 'y'));
   EXPECT_EQ(SpellLookupWord(ctx, lex, U(std::string(13, 'y')).c_str(), r, 64), 'i');
+  // A replacement keeps at most 63 characters.
+  std::ofstream(Path("rep.txt"), std::ios::binary) << Utf16Be("#LID 1033\nw\tA" + std::string(76, 'r') + "\n");
+  short rep = SpellOpenLexicon(ctx, Path("rep.txt").c_str(), 0);
+  char16_t big[128];
+  EXPECT_EQ(SpellLookupWord(ctx, rep, u"w", big, 128), 'A');
+  EXPECT_EQ(N(big), std::string(63, 'r'));
 }
 
 TEST_F(EngineTest, PlainListIsWrittenBackAsBareWords) {
@@ -337,6 +344,14 @@ TEST_F(EngineTest, CompressedBlockPointingOutsideTheDataIsRefused) {
   EXPECT_EQ(SpellOpenLexicon(ctx, Path("bad.clx").c_str(), 0), SPELL_ERR_MALFORMED);
 }
 
+TEST_F(EngineTest, CompressedWordsLongerThanTheEngineTakesAreNotCut) {
+  const std::string longWord(70, 'q');
+  ASSERT_GE(Clx({"qqqa", longWord, "zebra"}), 0);
+  EXPECT_EQ(SpellLookupWord(ctx, 0, u"qqqa", nullptr, 0), 'i');
+  EXPECT_EQ(SpellLookupWord(ctx, 0, U(longWord.substr(0, 63)).c_str(), nullptr, 0), SPELL_ERR_NOT_FOUND);
+  EXPECT_EQ(SpellLookupWord(ctx, 0, u"zebra", nullptr, 0), 'i');
+}
+
 TEST_F(EngineTest, CompressedTableIndexOutOfRangeIsNotFollowed) {
   // One block "abc" whose word ends with code 5 (table 1 string 3) while the
   // table holds one string: the entry is never decoded past its buffer.
@@ -354,6 +369,11 @@ TEST_F(EngineTest, CompressedTableIndexOutOfRangeIsNotFollowed) {
   ASSERT_GE(lex, 0);
   EXPECT_EQ(SpellLookupWord(ctx, lex, u"abcd", nullptr, 0), SPELL_ERR_NOT_FOUND);
   EXPECT_EQ(SpellLookupWord(ctx, lex, u"abcds", nullptr, 0), SPELL_ERR_NOT_FOUND);
+  file[file.size() - 1] = 0x03;  // string 1: one past the last
+  clxtest::WriteFile(Path("idx1.clx"), file);
+  short past = SpellOpenLexicon(ctx, Path("idx1.clx").c_str(), 0);
+  EXPECT_EQ(SpellLookupWord(ctx, past, u"abcd", nullptr, 0), SPELL_ERR_NOT_FOUND);
+  EXPECT_EQ(SpellLookupWord(ctx, past, u"abcds", nullptr, 0), SPELL_ERR_NOT_FOUND);
   // The same block with code 2 (string 0) is read.
   file[file.size() - 1] = 0x02;
   clxtest::WriteFile(Path("idx2.clx"), file);
