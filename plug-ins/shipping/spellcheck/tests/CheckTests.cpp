@@ -271,7 +271,7 @@ TEST_F(EngineTest, SuggestionListBoundsAndOutput) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0], "aaaa");
   EXPECT_EQ(list[1], "aaab");
-  char16_t out[10];
+  char16_t out[16];
   short sc[4];
   EXPECT_EQ(SpellSuggest(ctx, u"aaax", 60, out, 10, sc, 4), SPELL_ERR_RANGE);
   EXPECT_EQ(N(out), "aaaa");  // one suggestion fits with its terminator and the final one

@@ -69,11 +69,20 @@ TEST_F(HunspellPeer, AcceptsTheListedWordsAndAgreesOnTypos) {
   ASSERT_EQ(typos.size(), 2000u);
   int agree = 0, oursFlag = 0, theirsFlag = 0, oursTop5 = 0, theirsTop5 = 0;
   double oursSeconds = 0, theirsSeconds = 0;
+  // Under the sanitizers the suggestions are compared on a tenth of the typos.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::size_t suggested = 200;
+#else
+  const std::size_t suggested = typos.size();
+#endif
+  int asked = 0;
   for (const auto& t : typos) {
     bool ours = !OursAccepts(t.typo), theirs = !hunspell->spell(t.typo);
     agree += ours == theirs;
     oursFlag += ours;
     theirsFlag += theirs;
+    if (std::size_t(asked) >= suggested) continue;
+    ++asked;
     auto t0 = std::chrono::steady_clock::now();
     if (InFirstFive(OurSuggestions(t.typo), t.intended)) ++oursTop5;
     auto t1 = std::chrono::steady_clock::now();
@@ -86,17 +95,18 @@ TEST_F(HunspellPeer, AcceptsTheListedWordsAndAgreesOnTypos) {
   std::snprintf(report, sizeof report,
                 "words accepted: ours %zu/%zu, Hunspell %zu/%zu\n"
                 "typos flagged: ours %d/2000, Hunspell %d/2000, agreement %.1f%%\n"
-                "intended word in the first five suggestions: ours %.1f%%, Hunspell %.1f%%\n"
-                "suggestion time for the 2,000 typos: ours %.1f s, Hunspell %.1f s\n",
+                "intended word in the first five suggestions (%d typos): ours %.1f%%, Hunspell %.1f%%\n"
+                "suggestion time for those typos: ours %.1f s, Hunspell %.1f s\n",
                 sample.size() - oursRejected, sample.size(), sample.size() - theirsRejected, sample.size(), oursFlag,
-                theirsFlag, agree / 20.0, oursTop5 / 20.0, theirsTop5 / 20.0, oursSeconds, theirsSeconds);
+                theirsFlag, agree / 20.0, asked, 100.0 * oursTop5 / asked, 100.0 * theirsTop5 / asked, oursSeconds,
+                theirsSeconds);
   std::printf("%s", report);
   std::ofstream(std::string(YD_BINARY_DIR) + "/spellcheck-peer.txt") << report;
   // Typos that are no words are flagged by both; the suggestions find most
   // intended words within five.
   EXPECT_GE(agree, 1960);
   EXPECT_GE(oursFlag, 1960);
-  EXPECT_GE(oursTop5, 1200);
+  EXPECT_GE(oursTop5 * 10, asked * 9);
 }
 
 }  // namespace

@@ -294,3 +294,28 @@ TEST_F(SpellcheckPlugin, DefaultRecordFieldsOneAfterAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// More objects than the check list holds: the run checks the first 32,767
+// and tells the user how many it left out before its closing message.
+TEST_F(SpellcheckPlugin, ObjectsBeyondTheListAreReported) {
+  StandardLexicon();
+  for (int i = 0; i < 32767 + 3; ++i) {
+    ydhost::Object& t = host->Doc().NewObject(ydhost::kTextNode);
+    ydhost::TextData& d = ydhost::Own(t.text);
+    d.chars = u"cat";
+    d.runs.assign(d.chars.size(), d.defaults);
+  }
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  const auto& alerts = ydhost::UIModel::Of(*host).Alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  ASSERT_FALSE(alerts[0].texts.empty());
+  const std::string text = ydhost::ToUtf8(alerts[0].texts[0]);
+  EXPECT_EQ(text.substr(text.size() - 2), " 3") << text;
+  EXPECT_EQ(DialogsRun(), (std::vector<std::string>{"SpellCheckFilter", "CreateFinished"}));
+}
+
+}  // namespace
