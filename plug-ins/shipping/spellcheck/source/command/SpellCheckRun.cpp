@@ -282,6 +282,19 @@ void AddDefinition(SpellCheckRun& run, KDObjectHandle h) {
   if (def && SpellListIndexOf(run.definitionList, def) < 0) SpellListAppend(run.definitionList, def);
 }
 
+enum class RecordOwner { None, Symbol, Plugin };
+
+// The records of a symbol instance or of a plug-in object (not inside another
+// one), which then joins the reset list.
+RecordOwner TakeOwnerRecords(SpellCheckRun& run, KDObjectHandle h, int16_t type) {
+  if ((type != kSymbol && type != kPlugin) || InsidePluginObject(h)) return RecordOwner::None;
+  TakeRecords(run, h);
+  SpellListAppend(run.resetList, h);
+  if (type == kPlugin) return RecordOwner::Plugin;
+  run.inSymbol = true;
+  return RecordOwner::Symbol;
+}
+
 void FilterVisit(KDObjectHandle h, CallBackBlock*, void* env) {
   auto& run = *static_cast<SpellCheckRun*>(env);
   const int16_t type = TypeOf(h);
@@ -299,19 +312,9 @@ void FilterVisit(KDObjectHandle h, CallBackBlock*, void* env) {
         SpellListAppend(run.resetList, h);
     }
   }
-  if (HasRecord(h) && run.filter[2]) {
-    if (type == kSymbol && !InsidePluginObject(h)) {
-      TakeRecords(run, h);
-      SpellListAppend(run.resetList, h);
-      run.inSymbol = true;
-    } else if (type == kPlugin && !InsidePluginObject(h)) {
-      TakeRecords(run, h);
-      SpellListAppend(run.resetList, h);
-      return;
-    } else {
-      return;
-    }
-  }
+  // With the record filter, an object with records other than a symbol
+  // instance ends here, and so does a plug-in object once its records are in.
+  if (HasRecord(h) && run.filter[2] && TakeOwnerRecords(run, h, type) != RecordOwner::Symbol) return;
   if (type == kSymbol && run.filter[1] && !InsidePluginObject(h)) {
     TakeDefinitionText(run, h);
     SpellListAppend(run.resetList, h);
@@ -327,17 +330,7 @@ void SelectionVisit(KDObjectHandle h, CallBackBlock*, void* env) {
   }
   if (JD_IsObjectLocked(gHostCallBack, h)) return;
   if (type == kText && !InSymbolDefinition(h) && !InsidePluginObject(h)) SpellListAppend(run.checkList, h);
-  if (HasRecord(h)) {
-    if (type == kSymbol && !InsidePluginObject(h)) {
-      TakeRecords(run, h);
-      SpellListAppend(run.resetList, h);
-      run.inSymbol = true;
-    } else if (type == kPlugin && !InsidePluginObject(h)) {
-      TakeRecords(run, h);
-      SpellListAppend(run.resetList, h);
-      return;
-    }
-  }
+  if (HasRecord(h) && TakeOwnerRecords(run, h, type) == RecordOwner::Plugin) return;
   if (type == kWorksheetImage) SpellListAppend(run.checkList, JD_GetDefinition(gHostCallBack, h));
   if (type == kSymbol && !InsidePluginObject(h)) {
     TakeDefinitionText(run, h);

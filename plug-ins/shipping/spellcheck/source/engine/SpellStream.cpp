@@ -253,17 +253,26 @@ short SpellNextWord(short context, short stream) {
   return 0;
 }
 
+// The word extracted from the stream's position: its length counted from the
+// position (never past the text's end), and the text's length.
+static short CurrentSpan(const SpellTextStream& s, int& length, int& len) {
+  length = SpellLength(s.text);
+  const int pos = s.position;
+  if (pos < 0 || pos > length) return SPELL_ERR_RANGE;
+  char16_t word[kSpellWordMax];
+  len = SpellExtractWord(s.text, pos, word, kSpellWordMax);
+  if (len < 0) return SPELL_ERR_NOT_FOUND;
+  if (pos + len > length) len = length - pos;
+  return 0;
+}
+
 short SpellReplaceWord(short context, short stream, const char16_t* text) {
   StreamRef r = Resolve(context, stream);
   if (r.error) return r.error;
   char16_t* t = r.s->text;
-  const int length = SpellLength(t);
   const int pos = r.s->position;
-  if (pos < 0 || pos > length) return SPELL_ERR_RANGE;
-  char16_t word[kSpellWordMax];
-  int len = SpellExtractWord(t, pos, word, kSpellWordMax);
-  if (len < 0) return SPELL_ERR_NOT_FOUND;
-  if (pos + len > length) len = length - pos;
+  int length = 0, len = 0;
+  if (short rc = CurrentSpan(*r.s, length, len)) return rc;
   const int insert = SpellLength(text);
   const int newLength = length - len + insert;
   if (newLength >= r.s->capacity) return SPELL_ERR_RANGE;
@@ -276,14 +285,10 @@ short SpellDeleteCurrentWord(short context, short stream, char16_t* deleted, sho
   StreamRef r = Resolve(context, stream);
   if (r.error) return r.error;
   char16_t* t = r.s->text;
-  const int length = SpellLength(t);
   const int pos = r.s->position;
-  if (pos < 0 || pos > length) return SPELL_ERR_RANGE;
-  char16_t word[kSpellWordMax];
-  int len = SpellExtractWord(t, pos, word, kSpellWordMax);
-  if (len < 0) return SPELL_ERR_NOT_FOUND;
-  int end = pos + len;
-  if (end > length) end = length;
+  int length = 0, len = 0;
+  if (short rc = CurrentSpan(*r.s, length, len)) return rc;
+  const int end = pos + len;
   int s = pos;
   while (s > 0 && SpellIsSpace(t[s - 1])) --s;
   if (deleted && capacity > 0) SpellCopyN(deleted, t + s, end - s, capacity);
