@@ -130,7 +130,7 @@ void Install(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<GetWorksheetSize>(&GetWorksheetSizeR);
   r.Set<GetWorksheetCellValue>(&GetWorksheetCellValueR);
-  r.Set<Routine721>(&IsWorksheetCellTextR);
+  r.Set<IsWorksheetCellText>(&IsWorksheetCellTextR);
 }
 
 HostPart part("worksheets", &Install);

@@ -1,0 +1,51 @@
+// The document header's auxiliary object of type 57 whose members are the
+// document's resources (record formats, worksheets, folders, ...): callers
+// that walk the resources find it with FindAuxObject(header, 57) and walk it
+// with FirstMemberObject and NextObject. The node is made the first time it
+// is asked for; its members are the resource list itself.
+#include "document/Routines.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+namespace Info = YDFC::Routines::Info;
+
+constexpr OSType kResourceListTag = 0x72736C73;  // 'rsls'
+
+Info::FindAuxObject::Fn gFindAux = nullptr;
+Info::FirstMemberObject::Fn gFirstMember = nullptr;
+
+bool IsResourceNode(const Object* o) { return o && o->type == kDataNode && o->tag == kResourceListTag; }
+
+KDObjectHandle FindAuxObject(KDObjectHandle owner, int16_t type) {
+  KDObjectHandle found = gFindAux ? gFindAux(owner, type) : nullptr;
+  Document& doc = Doc();
+  if (type != kDataNode || !owner || Document::IdOf(owner) != doc.Header()) return found;
+  if (found && IsResourceNode(Obj(found))) return found;
+  for (ObjectId id : doc.ListOf(doc.Header(), ListKind::Aux))
+    if (IsResourceNode(doc.Find(id))) return H(id);
+  Object& node = doc.NewObject(kDataNode, 0);
+  node.tag = kResourceListTag;
+  doc.Unlink(node.id);
+  doc.LinkAtEnd(node.id, doc.Header(), ListKind::Aux);
+  return H(node.id);
+}
+
+KDObjectHandle FirstMemberObject(KDObjectHandle container) {
+  Object* c = Obj(container);
+  if (IsResourceNode(c)) return H(Doc().FirstOf(0, ListKind::Resources));
+  return gFirstMember ? gFirstMember(container) : nullptr;
+}
+
+void Install(Host& host) {
+  gFindAux = reinterpret_cast<Info::FindAuxObject::Fn>(host.Routines().Find(Info::FindAuxObject::selector));
+  gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
+  host.Routines().Set<Info::FindAuxObject>(&FindAuxObject);
+  host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
+}
+
+HostPart part("resource list node", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost
