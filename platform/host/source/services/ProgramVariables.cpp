@@ -19,6 +19,8 @@ using K = VariableKind;
 // host's (a mode it is told about, and the flag KX code raises around its
 // writes).
 constexpr ProgramVariable kVariables[] = {
+    {82, K::Int32, 1, nullptr, 2},            // justification of new texts
+    {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
     {152, K::Real, 25.4, nullptr, 8},         // length units per inch
     {154, K::Text, 0, u"mm", 0},              // length unit mark
     {162, K::Int32, 2, nullptr, 2},           // first length precision
