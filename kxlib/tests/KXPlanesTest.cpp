@@ -149,3 +149,26 @@ TEST_F(KXPlanesTest, ThePreferenceOverrideRestoresWhatItChanged) {
 
 }  // namespace
 }  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// The text style of new texts is one value, read as host variable 58 and
+// written as preference 58 (or the other way round).
+TEST_F(KXPlanesTest, TheDefaultTextStyleIsOneValueBehindBothChannels) {
+  uint8_t style = 5;
+  ASSERT_TRUE(JD_SetPreference(gHostCallBack, 58, &style));
+  uint8_t read[4] = {99, 99, 99, 99};
+  ASSERT_TRUE(gSDK->GetHostVariable(58, read));
+  EXPECT_EQ(read[0], 5);
+  EXPECT_EQ(read[1], 99);  // one byte, nothing past it
+  style = 3;
+  ASSERT_TRUE(gSDK->SetHostVariable(58, &style));
+  uint8_t pref[4] = {99, 99, 99, 99};
+  ASSERT_TRUE(JD_GetPreference(gHostCallBack, 58, pref));
+  EXPECT_EQ(pref[0], 3);
+  EXPECT_EQ(pref[1], 99);
+}
+
+}  // namespace
+}  // namespace kxtest

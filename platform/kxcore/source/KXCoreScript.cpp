@@ -192,7 +192,7 @@ void Script::Apply(const std::string& routine, const Answer& answer, PluginLibra
 std::string Describe(const std::string& routine, const PluginLibraryValueRecord* table) {
   int last = -1;
   for (int i = 0; i < 11; ++i)
-    if (table[i].type != 1) last = i;
+    if (table[i].type != 1 && table[i].type != 0) last = i;  // both mark an unused entry
   std::ostringstream out;
   out << routine;
   for (int i = 0; i <= last; ++i) {
@@ -201,6 +201,7 @@ std::string Describe(const std::string& routine, const PluginLibraryValueRecord*
     int32_t v = 0;
     std::memcpy(&v, &e.value, sizeof(v));
     switch (e.type) {
+      case 0:
       case 1:
         out << "-";
         break;

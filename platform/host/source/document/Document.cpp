@@ -39,7 +39,7 @@ Document::Document() {
   Own(Find(fState.classes[0])->classData);
   fState.activeLayer = NewLayer(u"Layer-1").id;
   static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
-      {11, {0}},     {16, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
+      {11, {0}},     {16, {0}},     {58, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
       {251, {2, 0}}, {82, {1, 0}},  {83, {1, 0}}};  // 82, 83: justification and alignment of new texts
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
