@@ -53,6 +53,7 @@ class KXCoreTest : public KXTest {
     // Creating an object can move the others: ids, not references.
     ObjectId object = doc.NewObject(ydhost::kParametricNode).id;
     doc.Change(object).selected = selected;
+    doc.Change(object).definition = format;
     ObjectId record = doc.NewObject(ydhost::kRecordNode).id;
     doc.Unlink(record);
     doc.LinkAtEnd(record, object, ydhost::ListKind::Aux);
@@ -426,6 +427,18 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{1, 1});
   EXPECT_FALSE(kx_find_parametric_record(gHostCallBack, line, record, format));
   EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
+
+  // The code reference of the type; a plain line is no plug-in object.
+  kxerror e;
+  int32_t codeRef = 0;
+  get_pio_code_ref(e, gHostCallBack, door, codeRef);
+  EXPECT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(codeRef, int32_t(ydhost::Document::IdOf(format)));
+  get_pio_code_ref(e, gHostCallBack, line, codeRef);
+  EXPECT_EQ(codeRef, -1);
+  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|55|get_pio_code_ref|pio_instance|no PIO");
+  get_pio_code_ref(e, gHostCallBack, nullptr, codeRef);
+  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|55|get_pio_code_ref|pio_instance|NULL");
 
   TXString universal, localized;
   int32_t version = 0;

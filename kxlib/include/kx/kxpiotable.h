@@ -39,3 +39,9 @@ bool kx_find_parametric_record(CallBackBlock* cb, KDObjectHandle object, KDObjec
 // when the format is not there); false outside 1 to 45.
 bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& universalName, TXString& localizedName,
                                int32_t& version);
+
+class kxerror;
+// The host's code reference of a plug-in object's type (-1 first); error 55
+// of the file-related strings for a null handle or no plug-in object, 81
+// without the extended-properties service, 62 when the host refuses.
+void get_pio_code_ref(kxerror& error, CallBackBlock* cb, KDObjectHandle object, int32_t& codeRef);

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "kx/kxerror.h"
 #include "kx/kxpio.h"
 #include "kx/kxstringfiles.h"
 
@@ -161,4 +164,33 @@ bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& univ
   kx_get_string_nr(cb, localizedName, TXString("RUZovededIzedodizu1/Strings/14546 kKXLocalizedNamesOfPIOs.ydstrings"),
                    int16_t(number));
   return !universalName.IsEmpty();
+}
+
+void get_pio_code_ref(kxerror& error, CallBackBlock* cb, KDObjectHandle object, int32_t& codeRef) {
+  error.clear();
+  codeRef = -1;
+  const TXString routine("get_pio_code_ref");
+  if (!object || !gSDK || gSDK->GetObjectType(object) != 86) {
+    error.set(TXString(kKXFileErrors), int16_t(55));
+    error.add_param(routine);
+    error.add_param("pio_instance");
+    error.add_param(object ? "no PIO" : "NULL");
+    return;
+  }
+  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
+  if (!props) {
+    error.set(TXString(kKXFileErrors), int16_t(81));
+    error.add_param(routine);
+    error.add_param("pExtProps");
+    return;
+  }
+  int32_t value = -1;
+  if (int32_t answer = props->GetCodeRefID(object, value); answer != 0) {
+    error.set(TXString(kKXFileErrors), int16_t(62));
+    error.add_param(routine);
+    error.add_param("pExtProps->GetCodeRefID");
+    error.add_param(answer);
+    return;
+  }
+  codeRef = value;
 }
