@@ -9,6 +9,7 @@
 
 #include "ISDK.h"
 #include "KXTest.h"
+#include "ydhost/ColorPalettes.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "kx/kxcolors.h"
@@ -159,8 +160,9 @@ TEST_F(KXDiagnosticsTest, DocumentColourTable) {
   EXPECT_EQ(r, 65535);
   EXPECT_EQ(g, 0);
 
-  // Sorting by name puts the named colours first, in name order.
-  all->set_sort_kind(2);
+  // Sorting by name puts the named colours first, in name order. Table
+  // colours sort by the host's palette sort kind.
+  ydhost::SetPaletteSortKind(host, 2);
   all->sort();
   EXPECT_EQ(Utf8(all->item_at(0)->get_name()), "Black");
   EXPECT_EQ(Utf8(all->item_at(7)->get_name()), "Yellow");

@@ -79,3 +79,36 @@ kx_color_array* kx_get_flagged_document_colors();
 bool kx_get_table_color_record(CallBackBlock* cb, int16_t index, HostColorRecord& out);
 // The entry's name; empty when it has none or does not exist.
 void kx_get_table_color_name(CallBackBlock* cb, int16_t index, TXString& out);
+
+// ---- palettes, table look-ups and conversions ----
+
+class kx_ps_array;
+
+namespace Yardlow::UI {
+// Takes the colours the host's palette service hands over into a list of its
+// own.
+class CKXColorReceiver;
+}  // namespace Yardlow::UI
+
+// The colours of a named palette; an empty list when the host does not know
+// the palette, null for an empty name. The caller deletes the list.
+kx_color_array* kx_get_palette_colors(CallBackBlock* cb, const TXString& palette);
+// One entry per palette in the host's order (empty without the service).
+kx_ps_array* kx_get_palette_names();
+// The table index of a colour: 0 unless the host finds one; with host
+// preference 16 on, 256 and 257 trade places. True when the host answered.
+bool kx_find_color_index_cmyk(CallBackBlock* cb, double c, double m, double y, double k, const TXString& name,
+                              int16_t& index);
+// Components clamped into 0..65535 (0..255) first.
+bool kx_find_color_index_rgb16(CallBackBlock* cb, int32_t r, int32_t g, int32_t b, const TXString& name,
+                               int16_t& index);
+bool kx_find_color_index_rgb8(CallBackBlock* cb, int32_t r, int32_t g, int32_t b, const TXString& name,
+                              int16_t& index);
+// 0 for a null record or a failed look-up.
+int16_t kx_color_index_of_record(CallBackBlock* cb, const HostColorRecord* record);
+
+void kx_rgb8_to_cmyk(uint8_t r, uint8_t g, uint8_t b, float& c, float& m, float& y, float& k);
+void kx_rgb16_to_cmyk(uint16_t r, uint16_t g, uint16_t b, float& c, float& m, float& y, float& k);
+// The outputs (0 first), the blue component also the result.
+int32_t kx_cmyk_to_rgb8(double c, double m, double y, double k, int32_t& r, int32_t& g, int32_t& b);
+int32_t kx_cmyk_to_rgb16(double c, double m, double y, double k, int32_t& r, int32_t& g, int32_t& b);

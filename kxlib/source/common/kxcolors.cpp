@@ -93,11 +93,6 @@ bool kx_color::load_from_table(int16_t index) {
   return true;
 }
 
-int kx_color_array::compare(const kx_color* a, const kx_color* b) {
-  if (!a || !b) return 0;
-  return a->compare(b, m_sort_kind);
-}
-
 void kx_color_array::reset() {
   clear();
   m_error.reset_code();

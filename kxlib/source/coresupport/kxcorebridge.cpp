@@ -45,6 +45,22 @@ void kx_lib_arg::set_record(void* record) {
   std::memcpy(m_value, &address, sizeof(address));
 }
 
+void kx_lib_arg::set_text(int16_t type, const TXString& text) {
+  m_type = type;
+  m_text = text;
+}
+
+void kx_lib_arg::set_handle(int16_t type, KDObjectHandle handle) {
+  m_type = type;
+  std::memcpy(m_value, &handle, sizeof(handle));
+}
+
+KDObjectHandle kx_lib_arg::get_handle() const {
+  KDObjectHandle handle;
+  std::memcpy(&handle, m_value, sizeof(handle));
+  return handle;
+}
+
 int32_t kx_lib_arg::get_int() const {
   int32_t value;
   std::memcpy(&value, m_value, sizeof(value));

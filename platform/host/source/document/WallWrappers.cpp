@@ -134,11 +134,7 @@ void InstallWalls(SDKHandlers& sdk) {
 
 void InstallLayers(Host& host) {
   SDKHandlers& sdk = host.SDK();
-  // Every layer stands on its own: no story holds it.
-  sdk.On<GetLayerStory>([](KDObjectHandle layer) -> KDObjectHandle {
-    ObjOf(layer, {kLayerNode});
-    return nullptr;
-  });
+  // A layer's story: document/Stories.cpp.
   // Elevation and thickness: read (1000, 1001) into a double and written
   // (1002, 1003) from one, the layer as input.
   auto layerValue = [&host](int32_t key, bool write) {

@@ -19,6 +19,9 @@ using K = VariableKind;
 // host's (a mode it is told about, and the flag KX code raises around its
 // writes).
 constexpr ProgramVariable kVariables[] = {
+    {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58
+    {82, K::Int32, 1, nullptr, 2},            // justification of new texts
+    {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
     {152, K::Real, 25.4, nullptr, 8},         // length units per inch
     {154, K::Text, 0, u"mm", 0},              // length unit mark
     {162, K::Int32, 2, nullptr, 2},           // first length precision
@@ -120,6 +123,7 @@ namespace {
 bool Write(const ProgramVariable& v, const void* value) {
   switch (v.kind) {
     case K::Bool: SetProgramNumber(v.number, *static_cast<const uint8_t*>(value)); break;
+    case K::Byte: SetProgramNumber(v.number, *static_cast<const uint8_t*>(value)); break;
     case K::Int32: SetProgramNumber(v.number, *static_cast<const int32_t*>(value)); break;
     case K::Int64: SetProgramNumber(v.number, double(*static_cast<const int64_t*>(value))); break;
     case K::Real: SetProgramNumber(v.number, *static_cast<const double*>(value)); break;
@@ -132,6 +136,7 @@ bool Read(const ProgramVariable& v, void* value) {
   double n = ProgramNumber(v.number);
   switch (v.kind) {
     case K::Bool: *static_cast<uint8_t*>(value) = n != 0; break;
+    case K::Byte: *static_cast<uint8_t*>(value) = uint8_t(int64_t(n)); break;
     case K::Int32: *static_cast<int32_t*>(value) = int32_t(n); break;
     case K::Int64: *static_cast<int64_t*>(value) = int64_t(n); break;
     case K::Real: *static_cast<double*>(value) = n; break;

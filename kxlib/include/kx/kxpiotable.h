@@ -1,0 +1,47 @@
+// The KX plug-in object table: the KX object ids of the parametric objects
+// KX code knows, with their universal names, creation by id or name, the
+// tests whether a handle is one of them, and the look-ups of their
+// parametric records, localized names and format versions.
+#pragma once
+
+#include <cstdint>
+
+#include "TXString.h"
+#include "YDTypes.h"
+
+struct CallBackBlock;
+
+inline constexpr int32_t kKXPioIdCount = 45;
+
+// out cleared, then the name; "???Unknown PIO-ID <id>???" outside the table.
+void kx_get_pio_universal_name(int32_t id, TXString& out);
+void kx_get_pio_universal_name_of(int32_t id, TXString& out);
+// out emptied, then the name when id > 0.
+void kx_get_kx_pio_universal_name(int32_t id, TXString& out);
+
+KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix);
+KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatrix);
+KDObjectHandle kx_create_pio_at_origin(int32_t id);
+KDObjectHandle kx_create_pio_at_origin_by_name(const TXString& universalName, bool flag);
+
+// A plug-in object of the KX object id's name (false for id < 1).
+bool kx_is_kx_pio(KDObjectHandle object, int32_t id);
+bool kx_is_kx_pio_1(KDObjectHandle object);
+bool kx_is_kx_pio_2(KDObjectHandle object);
+// The selection state of every plug-in object of that name below the handle
+// set again.
+void kx_reselect_pios_named(const TXString& name, KDObjectHandle root);
+
+// The first record attached to the object whose format is parametric.
+bool kx_find_parametric_record(CallBackBlock* cb, KDObjectHandle object, KDObjectHandle& record,
+                               KDObjectHandle& format);
+// Names of a KX object id and the version of its format in the document (-1
+// when the format is not there); false outside 1 to 45.
+bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& universalName, TXString& localizedName,
+                               int32_t& version);
+
+class kxerror;
+// The host's code reference of a plug-in object's type (-1 first); error 55
+// of the file-related strings for a null handle or no plug-in object, 81
+// without the extended-properties service, 62 when the host refuses.
+void get_pio_code_ref(kxerror& error, CallBackBlock* cb, KDObjectHandle object, int32_t& codeRef);

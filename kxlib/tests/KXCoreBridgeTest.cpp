@@ -1,0 +1,458 @@
+// The KX core library's routines through the host: missing (nothing offers
+// them), then with the stand-in kxcore loaded, confirming and cancelling as
+// its answer queues say; every call's table compared in the module's call log.
+#include <memory>
+#include <sstream>
+
+#include "KXTest.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxalerts.h"
+#include "kx/kxcorebridge.h"
+#include "kx/kxpiotable.h"
+#include "kx/kxsymbolchooser.h"
+#include "kx/kxtipdialog.h"
+#include "ydhost/Document.h"
+#include "ydhost/Session.h"
+
+namespace kxtest {
+namespace {
+
+using ydhost::Object;
+using ydhost::ObjectId;
+
+class KXCoreTest : public KXTest {
+ protected:
+  ~KXCoreTest() override { session.reset(); }
+
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  void LoadCore() {
+    session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+    ASSERT_EQ(session->RunLine("load kxcore"), 0) << out.str();
+  }
+  void Answer(const std::string& line) {
+    ASSERT_EQ(session->RunLine("kxcore-answer " + line), 0) << session->lastError;
+  }
+  // The calls since the last look, one a line.
+  std::string Calls() {
+    out.str("");
+    EXPECT_EQ(session->RunLine("kxcore-calls clear"), 0);
+    return out.str();
+  }
+  std::string AlertText(size_t i, size_t text = 0) { return ydhost::ToUtf8(Alerts().at(i).texts.at(text)); }
+  // A plug-in object of the universal name in the active layer.
+  KDObjectHandle Pio(const std::u16string& name, bool selected) {
+    ydhost::Document& doc = host.Doc();
+    ObjectId format = doc.FindNamed(name);
+    if (!format) {
+      Object& f = doc.NewResource(ydhost::kFormatNode, name);
+      ydhost::Own(f.format).parametric = true;
+      format = f.id;
+    }
+    // Creating an object can move the others: ids, not references.
+    ObjectId object = doc.NewObject(ydhost::kParametricNode).id;
+    doc.Change(object).selected = selected;
+    doc.Change(object).definition = format;
+    ObjectId record = doc.NewObject(ydhost::kRecordNode).id;
+    doc.Unlink(record);
+    doc.LinkAtEnd(record, object, ydhost::ListKind::Aux);
+    doc.Change(record).definition = format;
+    return ydhost::Document::HandleOf(object);
+  }
+
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+};
+
+TEST_F(KXCoreTest, WithoutTheLibraryEveryRoutineReportsItMissingAndAnswersItsFailureValue) {
+  int32_t value = 5;
+  bool found = true;
+  kx_get_variable_long(gHostCallBack, 7, value, found);
+  EXPECT_EQ(value, -9876);
+  EXPECT_FALSE(found);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(AlertText(0), "The routine KX_GetVariableLong of the KX core library could not be run.");
+  EXPECT_NE(AlertText(0, 1).find("installed in the folder"), std::string::npos);
+
+  // The dialogs that let their callers go on answer true with the values passed.
+  int32_t style = 3;
+  EXPECT_TRUE(kx_font_style_dialog(gHostCallBack, 1, TXString("help"), style));
+  EXPECT_EQ(style, 3);
+  int16_t thickness = 0;
+  EXPECT_TRUE(kx_line_thickness_dialog(gHostCallBack, 12, thickness));
+  EXPECT_EQ(thickness, 12);
+  EXPECT_TRUE(kx_scale_threshold_dialog(gHostCallBack));
+
+  // The alarm's copy is not written back.
+  kx_alarm_dialog_par alarm;
+  alarm.set(TXString("T"), TXString("Text"), TXString("B1"), TXString("B2"), 0);
+  alarm.set_with_check(true);
+  EXPECT_TRUE(kx_alarm_dialog(gHostCallBack, &alarm));
+  EXPECT_EQ(Utf8(alarm.m_text), "Text");
+
+  kx_yes_no_always_par question;
+  EXPECT_FALSE(question.show(gHostCallBack));
+  EXPECT_TRUE(question.failed());
+  EXPECT_TRUE(question.yes_or_failed());
+  EXPECT_FALSE(question.always());
+
+  kx_tipp_dialog_par tip;
+  EXPECT_FALSE(tip.show(gHostCallBack));
+  EXPECT_TRUE(tip.failed());
+  EXPECT_FALSE(tip.answer());
+
+  // The special units dialog names no routine and has its own text; the
+  // origin name has text 13.
+  size_t before = Alerts().size();
+  EXPECT_FALSE(kx_special_units_dialog(gHostCallBack));
+  ASSERT_EQ(Alerts().size(), before + 1);
+  EXPECT_EQ(AlertText(before), "The special units dialog of the KX core library could not be opened.");
+  TXString origin("kept");
+  EXPECT_FALSE(kx_get_current_origin_name(origin));
+  EXPECT_EQ(Utf8(origin), "kept");
+  EXPECT_EQ(AlertText(before + 1), "The name of the current origin could not be read from the KX core library.");
+  // A text number below 1 shows text 2.
+  kx_show_missing_library_message(gHostCallBack, TXString("KX_Other"), -1);
+  EXPECT_EQ(AlertText(before + 2), "The routine KX_Other of the KX core library could not be run.");
+
+  // The manager and the debug menu say nothing.
+  before = Alerts().size();
+  EXPECT_FALSE(kx_klassen_ebenen_manager());
+  kx_enable_debug_menu();
+  EXPECT_EQ(Alerts().size(), before);
+}
+
+TEST_F(KXCoreTest, TheHostsOwnAlertServesWhenNoCheckBoxIsAsked) {
+  LoadCore();
+  kx_alarm_dialog_par alarm;
+  alarm.set(TXString(), TXString("Only this\\nand the advice"), TXString("OK"), TXString(), 0);
+  EXPECT_TRUE(kx_alarm_dialog(gHostCallBack, &alarm));
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].kind, "inform");
+  EXPECT_EQ(AlertText(0), "Only this");
+  EXPECT_EQ(AlertText(0, 1), "and the advice");
+
+  // With a second button: a question, true only for the first.
+  alarm.set(TXString(), TXString("Go on?"), TXString("Go"), TXString("Stop"), 0);
+  UI().QueueAnswer(1);
+  EXPECT_TRUE(kx_alarm_dialog(gHostCallBack, &alarm));
+  UI().QueueAnswer(2);
+  EXPECT_FALSE(kx_alarm_dialog(gHostCallBack, &alarm));
+  EXPECT_EQ(AlertText(1, 2), "Go");
+  EXPECT_EQ(AlertText(1, 3), "Stop");
+
+  // Kinds 1 and 2 of the message dialog too; kind 3 goes to the library.
+  kx_message_dialog(gHostCallBack, 2, TXString("a"), TXString("b"), TXString("c"), TXString("d"), TXString("e"));
+  EXPECT_EQ(AlertText(3), "b");
+  EXPECT_EQ(AlertText(3, 1), "c");
+  kx_message_dialog(gHostCallBack, 1, TXString("a"), TXString("b"), TXString("c"), TXString("d"), TXString("e"));
+  EXPECT_EQ(AlertText(4, 1), "");
+  EXPECT_EQ(Calls(), "");
+  kx_message_dialog(gHostCallBack, 3, TXString("a"), TXString("b"), TXString("c"), TXString("d"), TXString("e"));
+  EXPECT_EQ(Calls(), "KX_MessageDialog 0=3 1=\"a\" 2=\"b\" 3=\"c\" 4=\"d\" 5=\"e\"\n");
+}
+
+TEST_F(KXCoreTest, ConfirmingAndCancellingComeFromTheQueuesAndEditTheRecords) {
+  LoadCore();
+  // The generic alert with a check box goes to the library, which ticks it.
+  Answer("KX_AlarmDialog yes int@284=3");
+  bool check = false;
+  EXPECT_TRUE(kx_generic_alert(gHostCallBack, TXString("Title"), TXString("Delete?"), true, &check));
+  EXPECT_TRUE(check);
+  // Swapped: generic text 2 ("No") on the first button; confirming it is no.
+  Answer("KX_AlarmDialog yes");
+  EXPECT_FALSE(kx_generic_alert_swapped(gHostCallBack, TXString("Title"), TXString("Keep?"), true, &check));
+  Answer("KX_AlarmDialog no");
+  EXPECT_TRUE(kx_generic_alert_swapped(gHostCallBack, TXString("Title"), TXString("Keep?"), true, &check));
+
+  // Yes, no or always.
+  Answer("KX_YesNoAlwaysdialog yes byte@741=1");
+  kx_yes_no_always_par question;
+  question.set_texts(TXString("Replace?"), TXString());
+  EXPECT_TRUE(question.show(gHostCallBack));
+  EXPECT_TRUE(question.always());
+  EXPECT_EQ(question.button(), 1);
+  Answer("KX_YesNoAlwaysdialog no");
+  question.init();
+  question.set_texts(TXString("Replace?"), TXString());
+  EXPECT_FALSE(question.show(gHostCallBack));
+  EXPECT_TRUE(question.failed());
+  EXPECT_FALSE(question.always());
+
+  // The chooser writes the chosen name back.
+  host.Doc().NewLayer(u"Bench");
+  Answer("KX_Sym12Dialog yes text@8=Bench");
+  KDObjectHandle chosen = kx_choose_symbol(gHostCallBack, 3, TXString());
+  EXPECT_EQ(chosen, JD_GetNamedObject(gHostCallBack, TXString("Bench")));
+  Answer("KX_Sym12Dialog no text@8=Bench");
+  EXPECT_EQ(kx_choose_symbol(gHostCallBack), nullptr);
+
+  // Entries read back: out integers and texts.
+  Answer("KX_LineThicknessDialog yes arg0=25");
+  int16_t thickness = 0;
+  EXPECT_TRUE(kx_line_thickness_dialog(gHostCallBack, 12, thickness));
+  EXPECT_EQ(thickness, 25);
+  Answer("KX_LineThicknessDialog no arg0=30");
+  EXPECT_FALSE(kx_line_thickness_dialog(gHostCallBack, 12, thickness));
+  EXPECT_EQ(thickness, 12);
+  Answer("KX_GetRecordField yes arg2=Width \"arg3=2 m\"");
+  TXString a("a"), b("b");
+  EXPECT_TRUE(kx_get_record_field(gHostCallBack, TXString("Rail.Width"), true, true, a, b));
+  EXPECT_EQ(Utf8(a), "Width");
+  EXPECT_EQ(Utf8(b), "2 m");
+
+  EXPECT_EQ(Calls(),
+            "KX_AlarmDialog 0=3 1=record 2=flag text=\"Delete?\" -> yes\n"
+            "KX_AlarmDialog 0=3 1=record 2=flag text=\"Keep?\" -> yes\n"
+            "KX_AlarmDialog 0=3 1=record 2=flag text=\"Keep?\" -> no\n"
+            "KX_YesNoAlwaysdialog 0=3 1=record 2=flag text=\"Replace?\" -> yes\n"
+            "KX_YesNoAlwaysdialog 0=3 1=record 2=flag text=\"Replace?\" -> no\n"
+            "KX_Sym12Dialog 0=4 1=2 2=record 3=flag -> yes\n"
+            "KX_Sym12Dialog 0=4 1=2 2=record 3=flag -> no\n"
+            "KX_LineThicknessDialog 0=&12 1=flag -> yes\n"
+            "KX_LineThicknessDialog 0=&12 1=flag -> no\n"
+            "KX_GetRecordField 0=\"Rail.Width\" 1=3 2=&\"a\" 3=&\"b\" 4=flag -> yes\n");
+}
+
+TEST_F(KXCoreTest, TheLibraryKeepsItsNumberedVariables) {
+  LoadCore();
+  bool done = false, found = true;
+  int32_t value = 0;
+  kx_get_variable_long(gHostCallBack, 8, value, found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(value, -9876);
+  kx_set_variable_long(gHostCallBack, 8, 42, done);
+  EXPECT_TRUE(done);
+  kx_get_variable_long(gHostCallBack, 8, value, found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(value, 42);
+  TXString text("old");
+  kx_set_variable_str255(gHostCallBack, 8, TXString(std::string(300, 'x')), done);
+  kx_get_variable_str255(gHostCallBack, 8, text, found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(text.GetLength(), 255u);
+  // A queued refusal wins over the store.
+  Answer("KX_GetVariableLong no");
+  kx_get_variable_long(gHostCallBack, 8, value, found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(value, -9876);
+  EXPECT_EQ(Calls(),
+            "KX_GetVariableLong 0=8 1=&-9876 2=flag -> no\n"
+            "KX_SetVariableLong 0=8 1=42 2=flag -> yes\n"
+            "KX_GetVariableLong 0=8 1=&-9876 2=flag -> yes\n"
+            "KX_SetVariableStr255 0=8 1=\"" + std::string(300, 'x') + "\" 2=flag -> yes\n"
+            "KX_GetVariableStr255 0=8 1=&\"\" 2=flag -> yes\n"
+            "KX_GetVariableLong 0=8 1=&-9876 2=flag -> no\n");
+}
+
+TEST_F(KXCoreTest, AnUnqueuedDialogAsksTheScriptedUserAndStrictModeReportsAMissingAnswer) {
+  LoadCore();
+  kx_tipp_dialog_par tip;
+  tip.set_texts(TXString("A tip"), TXString());
+  UI().QueueAnswer(1);
+  EXPECT_TRUE(tip.show(gHostCallBack));
+  EXPECT_EQ(AlertText(0), "KX_Tippdialog: A tip");
+
+  std::vector<std::string> seen;
+  host.SetViolationHandler([&](const std::string& what) { seen.push_back(what); });
+  tip.init();
+  EXPECT_FALSE(tip.show(gHostCallBack));
+  EXPECT_TRUE(tip.failed());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("KX_Tippdialog"), std::string::npos);
+  EXPECT_EQ(Calls(), "KX_Tippdialog 0=5 1=record 2=flag text=\"A tip\" -> yes (asked)\n"
+                     "KX_Tippdialog 0=5 1=record 2=flag -> no (asked)\n");
+}
+
+TEST_F(KXCoreTest, RecordEditsOutsideTheRecordOrOnTheWrongEntryAreRefused) {
+  LoadCore();
+  EXPECT_NE(session->RunLine("kxcore-answer KX_AlarmDialog maybe"), 0);
+  EXPECT_NE(session->RunLine("kxcore-answer KX_AlarmDialog yes size=3"), 0);
+  // Parsed, but refused at the call; the edit inside the record is made.
+  Answer("KX_AlarmDialog yes text@9=x text@408=x byte@407=1 arg1=5");
+  kx_alarm_dialog_par alarm;
+  alarm.set_with_check(true);
+  EXPECT_TRUE(kx_alarm_dialog(gHostCallBack, &alarm));
+  EXPECT_EQ(alarm.m_zero[7], 1);
+  std::string calls = Calls();
+  EXPECT_NE(calls.find("edit refused: a text at offset 9"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("edit refused: offset 408 outside the record"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("edit refused: entry 1 of type 36"), std::string::npos) << calls;
+}
+
+TEST_F(KXCoreTest, TheVersionQuestionIsOnlyAskedForPluginObjects) {
+  LoadCore();
+  KDObjectHandle window = Pio(u"Window KX", false);
+  Answer("KX_IsLatestVersionOfPIO yes");
+  EXPECT_TRUE(kx_is_latest_version_of_pio_3(gHostCallBack, window));
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  EXPECT_FALSE(kx_is_latest_version_of_pio(gHostCallBack, layer, 3));
+  EXPECT_EQ(Calls(), "KX_IsLatestVersionOfPIO 0=object 1=3 2=flag -> yes\n");
+  EXPECT_TRUE(Alerts().empty());
+}
+
+// ---- the question about every selected object of one kind ----
+
+TEST_F(KXCoreTest, TheSelectionQuestionCountsObjectsOfItsKind) {
+  LoadCore();
+  kx_selection_question q;
+  q.set_kx_object_id(3);  // "Window KX"
+  KDObjectHandle one = Pio(u"Window KX", true);
+  Pio(u"Door KX", true);
+  Pio(u"Window KX", false);
+  q.ask(gHostCallBack);
+  EXPECT_EQ(q.m_count, 1);
+  EXPECT_TRUE(q.apply());
+  EXPECT_FALSE(q.apply_to_all());
+  EXPECT_TRUE(Alerts().empty());
+
+  // The current object counts once even when it is not selected.
+  KDObjectHandle current = Pio(u"Window KX", false);
+  q.set_current(current);
+  EXPECT_EQ(q.count(), 2);
+  q.set_current(one);
+  EXPECT_EQ(q.count(), 1);
+
+  Pio(u"Window KX", true);
+  Pio(u"Window KX", true);
+  q.set_current(nullptr);
+  UI().QueueAnswer(1);
+  q.ask(gHostCallBack);
+  EXPECT_EQ(q.m_count, 3);
+  EXPECT_TRUE(q.apply_to_all());
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(AlertText(0), "Apply the change to all 3 selected Windows?");
+  EXPECT_EQ(AlertText(0, 2), "Yes");
+  UI().QueueAnswer(2);
+  q.ask(gHostCallBack);
+  EXPECT_FALSE(q.apply_to_all());
+  EXPECT_FALSE(q.apply());
+}
+
+// ---- the retirement warning ----
+
+TEST(KXRetirement, TheTipNumberHashesTheUniversalName) {
+  struct Case {
+    const char* key;
+    int32_t number;
+  } cases[] = {{"", 100000}, {"abc", 100000}, {"abcd", 100004}, {"abcdef", 100317}, {"ABCDEF", 100317}};
+  for (const Case& c : cases) EXPECT_EQ(kx_retirement_tip_number(TXString(c.key)), c.number) << c.key;
+  // Eight values: after four pairs the weight doubles (not used further).
+  // v = 0..7 for "xyzabcdefgh": h = 100011 + 7*1 + 0*102 + 6*139 + 1*240 + 5*277 + 2*378 + 4*415 + 3*516.
+  EXPECT_EQ(kx_retirement_tip_number(TXString("xyzabcdefgh")), 100011 + 7 + 0 + 6 * 139 + 240 + 5 * 277 + 2 * 378 + 4 * 415 + 3 * 516);
+}
+
+TEST_F(KXCoreTest, TheRetirementWarningTellsTheLevelAndTheLink) {
+  struct Case {
+    const char* key;
+    const char* display;
+    int32_t level;
+    const char* text;
+    const char* advice;
+    const char* link;
+  } cases[] = {
+      {"Taperextrude", "Taper Extrude\u2026", 1, "The object \"Taper Extrude\" will be retired in a coming version.",
+       "It can still be used, but new projects should do without it.", ""},
+      {"Pathextrude", "Path Extrude...", 3, "The object \"Path Extrude\" will be retired in a coming version.",
+       "It will be removed in the next version. Click the button for more information.",
+       "https://help.example.invalid/retired/pathextrude"},
+      {"Legend KX", "Legend.\u2026", 4, "The object \"Legend.\" will be retired in a coming version.",
+       "error: unknown level", ""},
+      {"Unknown KX", "Other", 0, "The object \"Other\" will be retired in a coming version.", "error: unknown level",
+       ""},
+  };
+  for (const Case& c : cases) {
+    kx_tipp_dialog_par tip;
+    tip.set_key(TXString(c.key));
+    tip.set_display_name(TXString(c.display));
+    tip.m_text3 = TXString("stale");
+    kx_retirement_warning(gHostCallBack, tip);
+    EXPECT_EQ(tip.m_tip_number, kx_retirement_tip_number(TXString(c.key)));
+    EXPECT_EQ(tip.m_ints[0], c.level) << c.key;
+    EXPECT_EQ(Utf8(tip.m_text), c.text) << c.key;
+    EXPECT_EQ(Utf8(tip.m_advice), c.advice) << c.key;
+    EXPECT_EQ(Utf8(tip.m_link), c.link) << c.key;
+    EXPECT_TRUE(tip.m_text3.IsEmpty());
+  }
+  // Shown through the core library, which confirms it.
+  LoadCore();
+  Answer("KX_Tippdialog yes byte@912=1");
+  kx_tipp_dialog_par tip;
+  tip.set_key(TXString("Pathextrude"));
+  tip.set_display_name(TXString("Path Extrude"));
+  kx_retirement_warning(gHostCallBack, tip);
+  EXPECT_TRUE(tip.show_linked(TXString("Path Extrude"), TXString(), TXString()));
+  EXPECT_TRUE(tip.has_link());
+  EXPECT_TRUE(tip.answer());
+  EXPECT_EQ(Calls(),
+            "KX_Tippdialog 0=5 1=record 2=flag text=\"The object \"Path Extrude\" will be retired in a coming "
+            "version.\" -> yes\n");
+}
+
+// ---- the KX object table ----
+
+TEST(KXPioTable, IdsNameTheirTypesAndUnknownIdsAFormat) {
+  TXString name("earlier");
+  kx_get_pio_universal_name(39, name);
+  EXPECT_EQ(Utf8(name), "balustrade");
+  TXString a, b;
+  kx_get_pio_universal_name(16, a);
+  kx_get_pio_universal_name(26, b);
+  EXPECT_EQ(Utf8(a), "Break Opening KX");
+  EXPECT_EQ(Utf8(a), Utf8(b));
+  for (int32_t id : {0, 21, 46, -3}) {
+    kx_get_pio_universal_name(id, name);
+    EXPECT_EQ(Utf8(name), "???Unknown PIO-ID " + std::to_string(id) + "???");
+  }
+  kx_get_kx_pio_universal_name(0, name);
+  EXPECT_TRUE(name.IsEmpty());
+  kx_get_pio_universal_name(45, name);
+  EXPECT_EQ(Utf8(name), "Ramp KX");
+  kx_get_pio_universal_name(1, name);
+  EXPECT_EQ(Utf8(name), "Taperextrude");
+}
+
+TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
+  KDObjectHandle door = Pio(u"Door KX", false);
+  EXPECT_TRUE(kx_is_kx_pio(door, 4));
+  EXPECT_FALSE(kx_is_kx_pio(door, 3));
+  EXPECT_FALSE(kx_is_kx_pio(door, 0));
+  EXPECT_FALSE(kx_is_kx_pio(nullptr, 4));
+
+  // The parametric record among the object's records.
+  KDObjectHandle record = nullptr, format = nullptr;
+  ASSERT_TRUE(kx_find_parametric_record(gHostCallBack, door, record, format));
+  EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{1, 1});
+  EXPECT_FALSE(kx_find_parametric_record(gHostCallBack, line, record, format));
+  EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
+
+  // The code reference of the type; a plain line is no plug-in object.
+  kxerror e;
+  int32_t codeRef = 0;
+  get_pio_code_ref(e, gHostCallBack, door, codeRef);
+  EXPECT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(codeRef, int32_t(ydhost::Document::IdOf(format)));
+  get_pio_code_ref(e, gHostCallBack, line, codeRef);
+  EXPECT_EQ(codeRef, -1);
+  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|55|get_pio_code_ref|pio_instance|no PIO");
+  get_pio_code_ref(e, gHostCallBack, nullptr, codeRef);
+  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|55|get_pio_code_ref|pio_instance|NULL");
+
+  TXString universal, localized;
+  int32_t version = 0;
+  EXPECT_TRUE(kx_get_pio_localized_name(gHostCallBack, 39, universal, localized, version));
+  EXPECT_EQ(Utf8(universal), "balustrade");
+  EXPECT_EQ(Utf8(localized), "Railings");
+  EXPECT_EQ(version, -1);
+  for (int32_t n : {0, 46}) {
+    version = 0;
+    EXPECT_FALSE(kx_get_pio_localized_name(gHostCallBack, n, universal, localized, version));
+    EXPECT_TRUE(universal.IsEmpty() && localized.IsEmpty());
+    EXPECT_EQ(version, -1);
+  }
+}
+
+}  // namespace
+}  // namespace kxtest

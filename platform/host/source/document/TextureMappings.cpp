@@ -1,0 +1,36 @@
+// Texture mapping records of object parts, kept as the plug-in handed them.
+#include <cstring>
+#include <map>
+
+#include "document/Routines.h"
+#include "ISDK.h"
+#include "ydhost/Resources.h"
+#include "ydhost/TextureMappings.h"
+
+namespace ydhost {
+namespace {
+
+constexpr size_t kMappingSize = 152;
+using Mappings = std::map<std::pair<ObjectId, int16_t>, std::vector<uint8_t>>;
+
+void Install(Host& host) {
+  host.SDK().On<YDFC::SDKOps::ApplyTextureMapping>([](KDObjectHandle object, int16_t part, const void* mapping) {
+    Object* o = routines::Obj(object);
+    if (!o || !mapping) return;
+    std::vector<uint8_t> bytes(kMappingSize);
+    std::memcpy(bytes.data(), mapping, kMappingSize);
+    PartStateOf<Mappings>(*Host::Current(), "document.texture-mappings")[{o->id, part}] = bytes;
+  });
+}
+
+HostPart part("texture mappings", &Install);
+
+}  // namespace
+
+const std::vector<uint8_t>* TextureMappingOf(Host& host, ObjectId object, int16_t part) {
+  auto& all = PartStateOf<Mappings>(host, "document.texture-mappings");
+  auto it = all.find({object, part});
+  return it == all.end() ? nullptr : &it->second;
+}
+
+}  // namespace ydhost
