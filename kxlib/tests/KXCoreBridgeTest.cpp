@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
 #include "kx/kxcorebridge.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxtipdialog.h"
@@ -411,6 +412,22 @@ TEST(KXPioTable, IdsNameTheirTypesAndUnknownIdsAFormat) {
   EXPECT_EQ(Utf8(name), "Ramp KX");
   kx_get_pio_universal_name(1, name);
   EXPECT_EQ(Utf8(name), "Taperextrude");
+}
+
+TEST_F(KXCoreTest, TheKXObjectIdAsSubtype) {
+  int16_t subtype = 0;
+  KDObjectHandle door = Pio(u"Door KX", false);
+  EXPECT_EQ(kx_get_object_type_and_subtype_ex(gHostCallBack, door, subtype, true), 86);
+  EXPECT_EQ(subtype, 4);
+  EXPECT_EQ(kx_get_object_type_and_subtype_ex(gHostCallBack, door, subtype, false), 86);
+  EXPECT_EQ(subtype, -9876);
+  // Two ids share this name: the first one found.
+  KDObjectHandle opening = Pio(u"Break Opening KX", false);
+  kx_get_object_type_and_subtype_ex(gHostCallBack, opening, subtype, true);
+  EXPECT_EQ(subtype, 16);
+  KDObjectHandle other = Pio(u"door kx", false);  // case counts
+  kx_get_object_type_and_subtype_ex(gHostCallBack, other, subtype, true);
+  EXPECT_EQ(subtype, -9876);
 }
 
 TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {

@@ -30,6 +30,9 @@ void kx_get_kind71_subtype_name_of_object(CallBackBlock* ctx, KDObjectHandle obj
 // The type code; subtype -9876 except arcs (2 a full circle, else 1) and
 // type 71 (object variable 172). A null handle answers -9876.
 int16_t kx_get_object_type_and_subtype(CallBackBlock* ctx, KDObjectHandle object, int16_t& subtype);
+// The same; with the flag a plug-in object's subtype becomes the first KX
+// object id (1 to 45) whose universal name equals its name exactly.
+int16_t kx_get_object_type_and_subtype_ex(CallBackBlock* ctx, KDObjectHandle object, int16_t& subtype, bool kxId);
 
 // Traits of host types (the host's bit set).
 uint32_t kx_type_traits(int16_t type);

@@ -13,6 +13,8 @@
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxpio.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxunit.h"
 
@@ -288,4 +290,20 @@ void kx_layer_units_scope::update_factors(CallBackBlock* ctx) {
 
 void kx_layer_units_scope::restore_layer(CallBackBlock* ctx) {
   if (previous_ && previous_ != JD_GetActiveLayer(ctx)) JD_SetActiveLayer(ctx, previous_);
+}
+
+int16_t kx_get_object_type_and_subtype_ex(CallBackBlock* ctx, KDObjectHandle object, int16_t& subtype, bool kxId) {
+  const int16_t type = kx_get_object_type_and_subtype(ctx, object, subtype);
+  if (type != 86 || !kxId) return type;
+  TXString name;
+  if (!kx_get_pio_name(object, name)) return type;
+  for (int32_t id = 1; id <= kKXPioIdCount; ++id) {
+    TXString universal;
+    kx_get_kx_pio_universal_name(id, universal);
+    if (universal.Equal(name)) {
+      subtype = int16_t(id);
+      break;
+    }
+  }
+  return type;
 }
