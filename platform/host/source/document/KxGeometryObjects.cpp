@@ -1,10 +1,19 @@
 // What the KX geometry asks of the host beyond the document's routines: the
 // orientation of a polygon and whether a point lies inside it, both over the
-// polygon's corners (curve vertices count as corners).
+// polygon's corners (curve vertices count as corners); the arc of a round
+// wall; quarter arcs (node 12: the box of the quarter ellipse and its
+// quadrant) and rounded rectangles (node 13: the box and the two corner
+// values), whose extra values live among the object variables under
+// numbers the host keeps for itself.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "HostRoutines.h"
+#include "document/Geometry.h"
 #include "document/Routines.h"
+#include "ydhost/KxGeometryObjects.h"
 
 namespace ydhost {
 namespace {
@@ -41,7 +50,70 @@ bool Inside(const WorldPt& p, const std::vector<Vertex>& v) {
   return in;
 }
 
+namespace Info = YDFC::Routines::Info;
+
+double Variable(const Object* o, int16_t number) {
+  auto it = o->variables.find(number);
+  double v = 0;
+  if (it != o->variables.end() && it->second.bytes.size() == sizeof(double))
+    std::memcpy(&v, it->second.bytes.data(), sizeof(double));
+  return v;
+}
+
+Info::GetArcInfo::Fn gArcInfo = nullptr;
+Info::GetObjectBounds::Fn gBounds = nullptr;
+
+// A round wall's arc: the circle through its ends and middle point, from
+// its start, signed by the way it runs through the middle point.
+void GetArcInfoR(KDObjectHandle h, double* start, double* sweep, WorldPt* centre, double* rx, double* ry) {
+  Object* o = ObjOf(h, {kRoundWallNode});
+  if (!o) {
+    if (gArcInfo) gArcInfo(h, start, sweep, centre, rx, ry);
+    return;
+  }
+  WorldPt c;
+  double r = 0;
+  if (o->verts.size() != 2 || !o->wall || !geom::Circumcircle(o->verts[0].pt, o->wall->through, o->verts[1].pt, c, r))
+    return;
+  auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) / geom::kDegToRad; };
+  auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+  double a0 = angle(o->verts[0].pt), a1 = angle(o->verts[1].pt), at = angle(o->wall->through);
+  double s = ccw(a0, a1);
+  if (ccw(a0, at) > s) s -= 360;
+  Put(start, std::fmod(a0 + 360, 360));
+  Put(sweep, s);
+  Put(centre, c);
+  Put(rx, r);
+  Put(ry, r);
+}
+
+bool GetObjectBoundsR(KDObjectHandle h, WorldRect* box) {
+  if (Object* o = ObjOf(h, {kx_geometry::kQuarterArcNode, kx_geometry::kRoundRectNode})) {
+    Put(box, o->box);
+    return true;
+  }
+  return gBounds && gBounds(h, box);
+}
+
+int16_t GetQuarterArcQuadrant(KDObjectHandle h) {
+  Object* o = ObjOf(h, {kx_geometry::kQuarterArcNode});
+  return o ? int16_t(Variable(o, kx_geometry::kQuadrantVariable)) : int16_t(0);
+}
+
+void GetRoundRectDiameters(KDObjectHandle h, double* horizontal, double* vertical) {
+  Object* o = ObjOf(h, {kx_geometry::kRoundRectNode});
+  if (!o) return;
+  Put(horizontal, Variable(o, kx_geometry::kCornerXVariable));
+  Put(vertical, Variable(o, kx_geometry::kCornerYVariable));
+}
+
 void Install(Host& host) {
+  gArcInfo = host.Routines().Get<Info::GetArcInfo>();
+  gBounds = host.Routines().Get<Info::GetObjectBounds>();
+  YD_ROUTINE_SET(host, GetArcInfo, GetArcInfoR);
+  YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBoundsR);
+  YD_ROUTINE_SET(host, GetQuarterArcQuadrant, GetQuarterArcQuadrant);
+  YD_ROUTINE_SET(host, GetRoundRectDiameters, GetRoundRectDiameters);
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetPolygonOrientation>([](KDObjectHandle h) -> int16_t {
     const std::vector<Vertex>* v = Outline(h);
@@ -55,7 +127,35 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("kx geometry objects", &Install);
+// After the document's routines, which it wraps.
+HostPart part("kx geometry objects", &Install, 3);
+
+void Store(Object& o, int16_t number, double value) {
+  Value v;
+  v.code = 0;
+  v.bytes.resize(sizeof(double));
+  std::memcpy(v.bytes.data(), &value, sizeof(double));
+  o.variables[number] = std::move(v);
+}
 
 }  // namespace
+
+namespace kx_geometry {
+
+KDObjectHandle CreateQuarterArc(const WorldRect& box, int16_t quadrant) {
+  Object& o = Doc().NewObject(kQuarterArcNode);
+  o.box = box;
+  Store(o, kQuadrantVariable, quadrant);
+  return H(&o);
+}
+
+KDObjectHandle CreateRoundRect(const WorldRect& box, double horizontal, double vertical) {
+  Object& o = Doc().NewObject(kRoundRectNode);
+  o.box = box;
+  Store(o, kCornerXVariable, horizontal);
+  Store(o, kCornerYVariable, vertical);
+  return H(&o);
+}
+
+}  // namespace kx_geometry
 }  // namespace ydhost
