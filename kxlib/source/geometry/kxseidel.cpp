@@ -101,8 +101,13 @@ query_node& Seidel::Q(int32_t q) {
   return fNodes[size_t(q)];
 }
 
+// Entries are cleared as they are handed out, which leaves every entry of a
+// run as the cleared tables would.
 int32_t Seidel::new_node() {
-  if (fNextNode <= kNodeSlots - 1) return fNextNode++;
+  if (fNextNode <= kNodeSlots - 1) {
+    fNodes[size_t(fNextNode)] = query_node{};
+    return fNextNode++;
+  }
   fFailed = true;
   return -1;
 }
@@ -110,6 +115,7 @@ int32_t Seidel::new_node() {
 int32_t Seidel::new_trapezoid() {
   if (fNextTrapezoid <= kTrapezoidSlots - 1) {
     trapezoid_rec& t = fTrapezoids[size_t(fNextTrapezoid)];
+    t = trapezoid_rec{};
     t.left_edge = t.right_edge = -1;
     t.status = 1;
     return fNextTrapezoid++;
@@ -197,8 +203,6 @@ int32_t Seidel::locate_point(const WorldPt& p, const WorldPt& other, int32_t sta
 
 int32_t Seidel::start_structure(int32_t s) {
   fNextNode = fNextTrapezoid = 1;
-  std::fill(fTrapezoids.begin(), fTrapezoids.end(), trapezoid_rec{});
-  std::fill(fNodes.begin(), fNodes.end(), query_node{});
   segment_rec& g = fSegments[size_t(s)];
   int32_t r1 = new_node(), r2 = new_node(), r3 = new_node(), r4 = new_node(), r5 = new_node(), r6 = new_node(),
           r7 = new_node();
@@ -615,6 +619,8 @@ int32_t Seidel::cut_monotone_piece(int32_t m, int32_t a, int32_t b) {
   int32_t p = va.link_at[ip], q = vb.link_at[iq];
   int32_t i = ++fLinkCount, j = ++fLinkCount;
   chain_link &li = fLinks[size_t(i)], &lj = fLinks[size_t(j)];
+  li = chain_link{};
+  lj = chain_link{};
   li.vertex = a;
   lj.vertex = b;
   li.succ = fLinks[size_t(p)].succ;
@@ -638,9 +644,11 @@ int32_t Seidel::cut_monotone_piece(int32_t m, int32_t a, int32_t b) {
 }
 
 int32_t Seidel::split_into_monotone(int32_t n) {
-  std::fill(fVertices.begin(), fVertices.end(), vertex_rec{});
-  std::fill(fVisited.begin(), fVisited.end(), 0);
-  std::fill(fLinks.begin(), fLinks.end(), chain_link{});
+  // Only the entries this run can reach: vertices and links 1..n (later
+  // links are set when made), the trapezoids handed out, the pieces.
+  std::fill(fVertices.begin(), fVertices.begin() + n + 1, vertex_rec{});
+  std::fill(fVisited.begin(), fVisited.begin() + fNextTrapezoid, 0);
+  std::fill(fLinks.begin(), fLinks.begin() + n + 1, chain_link{});
   std::fill(fPieceStart.begin(), fPieceStart.end(), 0);
   int32_t start = -1;
   for (int32_t t = 1; t < fNextTrapezoid && t < kTrapezoidSlots; ++t)

@@ -107,6 +107,50 @@ void GetRoundRectDiameters(KDObjectHandle h, double* horizontal, double* vertica
   Put(vertical, Variable(o, kx_geometry::kCornerYVariable));
 }
 
+// Reflection about the line through a and b.
+WorldPt Reflect(const WorldPt& p, const WorldPt& a, const WorldPt& b) {
+  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  if (l2 == 0) return p;
+  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
+  WorldPt foot;
+  foot.x = a.x + t * dx;
+  foot.y = a.y + t * dy;
+  WorldPt r;
+  r.x = 2 * foot.x - p.x;
+  r.y = 2 * foot.y - p.y;
+  return r;
+}
+
+// Every point the object keeps, reflected; boxes stay axis-parallel (the
+// KX code mirrors about vertical and horizontal lines only); members of
+// groups with them.
+void MirrorData(Document& doc, ObjectId id, const WorldPt& a, const WorldPt& b) {
+  if (!doc.Find(id)) return;
+  Object& o = doc.Change(id);
+  for (auto& v : o.verts) v.pt = Reflect(v.pt, a, b);
+  for (auto& p : o.verts3) {
+    WorldPt q;
+    q.x = p.x, q.y = p.y;
+    q = Reflect(q, a, b);
+    p.x = q.x, p.y = q.y;
+  }
+  WorldPt c1, c2;
+  c1.x = o.box.left, c1.y = o.box.top;
+  c2.x = o.box.right, c2.y = o.box.bottom;
+  c1 = Reflect(c1, a, b), c2 = Reflect(c2, a, b);
+  o.box = WorldRect{std::max(c1.y, c2.y), std::min(c1.x, c2.x), std::min(c1.y, c2.y), std::max(c1.x, c2.x)};
+  WorldPt l;
+  l.x = o.location.x, l.y = o.location.y;
+  l = Reflect(l, a, b);
+  o.location.x = l.x, o.location.y = l.y;
+  if (o.wall) {
+    WallData& w = Own(o.wall);
+    w.through = Reflect(w.through, a, b);
+  }
+  if (o.type == kGroupNode)
+    for (ObjectId m : doc.ListOf(id, ListKind::Members)) MirrorData(doc, m, a, b);
+}
+
 void Install(Host& host) {
   gArcInfo = host.Routines().Get<Info::GetArcInfo>();
   gBounds = host.Routines().Get<Info::GetObjectBounds>();
@@ -120,6 +164,30 @@ void Install(Host& host) {
     if (!v) return 0;
     double area = SignedArea(*v);
     return area < 0 ? -1 : area > 0 ? 1 : 0;
+  });
+  sdk.On<GetPlanarRef>([](KDObjectHandle) -> int32_t { return 0; });
+  sdk.On<GetContainerOfType>([](KDObjectHandle h, int16_t type) -> KDObjectHandle {
+    Object* o = Obj(h);
+    for (int guard = 0; o && guard < 1000; ++guard) {
+      if (o->links.list != ListKind::Members && o->links.list != ListKind::Layers) return nullptr;
+      Object* owner = o->links.list == ListKind::Members ? Doc().Find(o->links.owner) : nullptr;
+      if (!owner) return nullptr;
+      if (owner->type == type) return H(owner);
+      o = owner;
+    }
+    return nullptr;
+  });
+  sdk.On<MirrorObject2D>([](KDObjectHandle h, bool duplicate, const WorldPt& a, const WorldPt& b) -> KDObjectHandle {
+    Object* o = Obj(h);
+    if (!o) return nullptr;
+    KDObjectHandle target = h;
+    if (duplicate) {
+      auto dup = Host::Current()->Routines().Get<Info::DuplicateObject>();
+      target = dup ? dup(h) : nullptr;
+      if (!target) return nullptr;
+    }
+    MirrorData(Doc(), Document::IdOf(target), a, b);
+    return target;
   });
   sdk.On<IsPointInPolygon>([](const WorldPt& p, KDObjectHandle h) {
     const std::vector<Vertex>* v = Outline(h);
