@@ -238,6 +238,64 @@ TEST_F(KXTriangulationTest, VerticalPlaneAndMatchingHeights) {
     for (const WorldPt3& c : tri.triangles->item_at(i)->corner_3d) EXPECT_NEAR(c.z, c.y / 10, 1e-12);
 }
 
+// The ear and quadrilateral methods on small outlines: every area counted
+// once, each triangle inside, in either direction of the outline.
+TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
+  struct Case {
+    std::string name;
+    std::vector<WorldPt> pts;
+    size_t triangles;
+  } cases[] = {{"square", {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}, 2},
+               {"pentagon", {P(0, 0), P(10, 0), P(12, 6), P(5, 11), P(-2, 6)}, 3},
+               {"hexagon", Convex(6), 4},
+               {"L", {P(0, 0), P(6, 0), P(6, 2), P(2, 2), P(2, 6), P(0, 6)}, 4},
+               {"arrow", {P(0, 0), P(10, 5), P(0, 10), P(3, 5)}, 2},
+               {"star", Star(5), 8},
+               {"comb", Comb(3), 12}};
+  using Method = bool (poly_triangulator::*)(KDObjectHandle, int32_t&, int32_t&);
+  struct Named {
+    const char* name;
+    Method method;
+  } methods[] = {{"ears", &poly_triangulator::triangulate_by_ears}, {"quads", &poly_triangulator::triangulate_by_quads}};
+  for (const Named& m : methods)
+    for (const Case& c : cases)
+      for (bool clockwise : {false, true}) {
+        std::string name = std::string(m.name) + " " + c.name + (clockwise ? " (cw)" : "");
+        std::vector<WorldPt> pts = c.pts;
+        if (clockwise) pts.assign(c.pts.rbegin(), c.pts.rend());
+        KDObjectHandle h = Polygon(pts);
+        KDObjectHandle layer = JD_GetActiveLayer(cb());
+        size_t before = 0;
+        for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++before;
+        int32_t ok = 0, bad = 0;
+        ASSERT_TRUE((tri.*m.method)(h, ok, bad)) << name;
+        EXPECT_EQ(ok, 1) << name;
+        EXPECT_EQ(bad, 0) << name;
+        CGAL::Polygon_2<K> poly;
+        for (const WorldPt& p : c.pts) poly.push_back(K::Point_2(p.x, p.y));
+        K::FT sum = 0;
+        EXPECT_EQ(size_t(tri.triangles->size()), c.pts.size() - 2) << name;
+        for (int i = 0; i < tri.triangles->size(); ++i) {
+          const trian_poly& t = *tri.triangles->item_at(i);
+          EXPECT_TRUE(t.is_2d);
+          K::Point_2 a(t.corner_2d[0].x, t.corner_2d[0].y), b(t.corner_2d[1].x, t.corner_2d[1].y),
+              d(t.corner_2d[2].x, t.corner_2d[2].y);
+          sum += CGAL::abs(CGAL::area(a, b, d));
+          EXPECT_EQ(poly.bounded_side(CGAL::centroid(a, b, d)), CGAL::ON_BOUNDED_SIDE) << name << " " << i;
+        }
+        EXPECT_LT(std::fabs(CGAL::to_double((sum - CGAL::abs(poly.area())) / poly.area())), 1e-9) << name;
+        // Working copies and scratch objects are gone; the source is as it was.
+        size_t after = 0;
+        for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++after;
+        EXPECT_EQ(after, before) << name;
+        EXPECT_EQ(gSDK->GetVertexCount(h), int16_t(pts.size())) << name;
+      }
+  int32_t ok = 0, bad = 0;
+  EXPECT_FALSE(tri.triangulate_by_ears(Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}), ok, bad));
+  EXPECT_FALSE(tri.triangulate_by_quads(Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}), ok, bad));
+  EXPECT_EQ(bad, 2);
+}
+
 TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
   poly_koords_array a;
   EXPECT_EQ(a.projection, 1);

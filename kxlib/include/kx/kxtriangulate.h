@@ -78,6 +78,25 @@ class poly_triangulator {
   // Polygons (5) and 3D polygons (25) only. Refused outlines (crossing
   // edges, more than 9,999 vertices, a table overflow) count a failure.
   bool triangulate_polygon(KDObjectHandle object, int32_t& successes, int32_t& failures);
+  // Ears cut next to reflex corners, the convex rest by Delaunay; the
+  // quadrilateral method where no ear can be cut.
+  bool triangulate_by_ears(KDObjectHandle object, int32_t& successes, int32_t& failures);
+  // Quadrilaterals cut off a working copy and split along a diagonal. A
+  // pass that can cut nothing, even a single triangle, ends in a failure.
+  bool triangulate_by_quads(KDObjectHandle object, int32_t& successes, int32_t& failures);
+
+  // The steps of the two methods, on the coordinate array's points P(k).
+  bool diagonal_inside(KDObjectHandle polygon, const WorldPt& a, const WorldPt& b) const;
+  bool quad_is_clockwise(int i0, int i1, int i2, int i3) const;
+  bool quad_acceptable(KDObjectHandle work, int j) const;
+  bool diagonal_crosses_outline(int j, const WorldPt* outline, int count) const;
+  KDObjectHandle cut_quad(KDObjectHandle work, int j);
+  void split_quad(KDObjectHandle quad, bool both);
+  bool cut_single_triangle(KDObjectHandle work);
+  bool find_reflex_vertex(bool clockwise, const std::vector<WorldPt>& points, int& out) const;
+  int cut_ear_near(KDObjectHandle work, int r, const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3);
+  void triangulate_convex_rest(KDObjectHandle work, const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3,
+                               int16_t projection);
 
   poly_koords_array* koords = nullptr;
   trian_poly_array* triangles = nullptr;
@@ -92,6 +111,15 @@ class poly_triangulator {
   bool triangulate_outline(const WorldPt* points, int32_t n, std::vector<std::array<int32_t, 3>>& out);
 
  private:
+  WorldPt P(int k) const;
+  bool is_3d() const { return fType == 25; }
+  void refill_from(KDObjectHandle h);
+  void add_record(const poly_koords* a, const poly_koords* b, const poly_koords* c);
+  void add_record_from_object(KDObjectHandle h);
+  double missing_coordinate(const WorldPt& q, const std::vector<WorldPt3>& p3, int16_t projection) const;
+  KDObjectHandle scratch_polygon(const std::vector<WorldPt>& points) const;
+
   std::unique_ptr<kxtri::Seidel> fSeidel;
+  int16_t fType = 0;
   std::minstd_rand fRandom;
 };

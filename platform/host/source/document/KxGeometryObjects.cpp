@@ -34,7 +34,7 @@ double SignedArea(const std::vector<Vertex>& v) {
   return area / 2;
 }
 
-// Even-odd crossings; a point on an edge is outside.
+// Even-odd crossings; a point on an edge or a corner counts as inside.
 bool Inside(const WorldPt& p, const std::vector<Vertex>& v) {
   size_t n = v.size();
   if (n < 3) return false;
@@ -44,7 +44,7 @@ bool Inside(const WorldPt& p, const std::vector<Vertex>& v) {
     double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
     bool between = (p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) &&
                     p.y <= std::max(a.y, b.y));
-    if (cross == 0 && between) return false;
+    if (cross == 0 && between) return true;
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
   }
   return in;
