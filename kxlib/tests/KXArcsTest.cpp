@@ -89,12 +89,13 @@ TEST_F(KXArcsTest, OvalsQuarterArcsAndRoundWalls) {
   EXPECT_NEAR(w.sweep, 180, 1e-9);
   EXPECT_FALSE(w.reversed);
   EXPECT_NEAR(w.radius_x, 10, 1e-9);
-  // Through the lower half: clockwise, read from the other end.
+  // Through the lower half: the host reports the arc counter-clockwise,
+  // from the wall's end.
   KDObjectHandle lower = JD_CreateRoundWall(cb(), P(10, 0), P(-10, 0), P(0, -10), 1);
   w.read_object(cb(), lower);
   EXPECT_NEAR(w.start, 180, 1e-9);
   EXPECT_NEAR(w.sweep, 180, 1e-9);
-  EXPECT_TRUE(w.reversed);
+  EXPECT_NEAR(w.centre.y, 0, 1e-9);
 
   // Another type only clears reversed.
   w.read_object(cb(), JD_CreateLine(cb(), P(0, 0), P(1, 0)));

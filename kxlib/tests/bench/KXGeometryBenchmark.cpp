@@ -1,6 +1,7 @@
 // The KX geometry against its peers, in one run: triangulation by
-// trapezoids against CGAL's constrained Delaunay triangulation of the same
-// outline (100, 1,000 and 9,999 vertices), Delaunay triangulation against
+// trapezoids and by ears (a host polygon: the ear method works on copies
+// in the document) against CGAL's constrained Delaunay triangulation of the
+// same outline (100, 1,000 and 9,999 vertices), Delaunay triangulation against
 // CGAL's (10^3 and 10^4 points), and offsets of 10^4-vertex polylines
 // against Clipper's miter offset. Run by hand (scripts/bench), not by ctest.
 #include <benchmark/benchmark.h>
@@ -13,19 +14,43 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "kx/kxdelaunay.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxoffset.h"
 #include "kx/kxtriangulate.h"
+#include "ydhost/Host.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "kxgeometrybench"; }
 
 namespace {
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+// A host with this program as its module, for the methods that work on
+// host objects.
+struct Session {
+  Session() : host(YD_RESOURCE_DIR) {
+    module = host.Attach("kxgeometrybench", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+  }
+  ~Session() {
+    scope.reset();
+    host.UnloadAll();
+  }
+  ydhost::Host host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+};
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 
@@ -60,6 +85,24 @@ void BM_Trapezoids_KX(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Trapezoids_KX)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
+
+void BM_Ears_KX(benchmark::State& state) {
+  std::vector<WorldPt> outline = Star(int(state.range(0)));
+  Session s;
+  KDObjectHandle polygon = JD_CreatePolygon(gHostCallBack);
+  for (const WorldPt& p : outline) JD_AddPolyVertex(gHostCallBack, polygon, p, 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, polygon, true);
+  poly_triangulator tri;
+  for (auto _ : state) {
+    int32_t ok = 0, bad = 0;
+    tri.triangulate_by_ears(polygon, ok, bad);
+    benchmark::DoNotOptimize(tri.triangles->size());
+  }
+}
+// Each ear tests its diagonal against the whole outline: 9,999 vertices
+// take about a minute, so one iteration.
+BENCHMARK(BM_Ears_KX)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ears_KX)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Trapezoids_CGAL(benchmark::State& state) {
   std::vector<WorldPt> outline = Star(int(state.range(0)));

@@ -1,7 +1,6 @@
 // What the KX geometry asks of the host beyond the document's routines: the
 // orientation of a polygon and whether a point lies inside it, both over the
-// polygon's corners (curve vertices count as corners); the arc of a round
-// wall; quarter arcs (node 12: the box of the quarter ellipse and its
+// polygon's corners (curve vertices count as corners); quarter arcs (node 12: the box of the quarter ellipse and its
 // quadrant) and rounded rectangles (node 13: the box and the two corner
 // values), whose extra values live among the object variables under
 // numbers the host keeps for itself.
@@ -60,32 +59,7 @@ double Variable(const Object* o, int16_t number) {
   return v;
 }
 
-Info::GetArcInfo::Fn gArcInfo = nullptr;
 Info::GetObjectBounds::Fn gBounds = nullptr;
-
-// A round wall's arc: the circle through its ends and middle point, from
-// its start, signed by the way it runs through the middle point.
-void GetArcInfoR(KDObjectHandle h, double* start, double* sweep, WorldPt* centre, double* rx, double* ry) {
-  Object* o = ObjOf(h, {kRoundWallNode});
-  if (!o) {
-    if (gArcInfo) gArcInfo(h, start, sweep, centre, rx, ry);
-    return;
-  }
-  WorldPt c;
-  double r = 0;
-  if (o->verts.size() != 2 || !o->wall || !geom::Circumcircle(o->verts[0].pt, o->wall->through, o->verts[1].pt, c, r))
-    return;
-  auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) / geom::kDegToRad; };
-  auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
-  double a0 = angle(o->verts[0].pt), a1 = angle(o->verts[1].pt), at = angle(o->wall->through);
-  double s = ccw(a0, a1);
-  if (ccw(a0, at) > s) s -= 360;
-  Put(start, std::fmod(a0 + 360, 360));
-  Put(sweep, s);
-  Put(centre, c);
-  Put(rx, r);
-  Put(ry, r);
-}
 
 bool GetObjectBoundsR(KDObjectHandle h, WorldRect* box) {
   if (Object* o = ObjOf(h, {kx_geometry::kQuarterArcNode, kx_geometry::kRoundRectNode})) {
@@ -152,9 +126,7 @@ void MirrorData(Document& doc, ObjectId id, const WorldPt& a, const WorldPt& b) 
 }
 
 void Install(Host& host) {
-  gArcInfo = host.Routines().Get<Info::GetArcInfo>();
   gBounds = host.Routines().Get<Info::GetObjectBounds>();
-  YD_ROUTINE_SET(host, GetArcInfo, GetArcInfoR);
   YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBoundsR);
   YD_ROUTINE_SET(host, GetQuarterArcQuadrant, GetQuarterArcQuadrant);
   YD_ROUTINE_SET(host, GetRoundRectDiameters, GetRoundRectDiameters);
