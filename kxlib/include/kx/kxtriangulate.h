@@ -112,6 +112,7 @@ class poly_triangulator {
 
  private:
   WorldPt P(int k) const;
+  bool start_run(KDObjectHandle object, int32_t& failures);
   bool is_3d() const { return fType == 25; }
   void refill_from(KDObjectHandle h);
   void add_record(const poly_koords* a, const poly_koords* b, const poly_koords* c);

@@ -13,6 +13,10 @@
 
 namespace kxtri {
 
+// The library's nearly-equal test: relative 1e-13, absolute near zero.
+bool Near(double a, double b);
+inline bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) && Near(p.y, q.y); }
+
 // Edges and vertices are numbered 1..n; entry 0 of every table is unused.
 inline constexpr int32_t kMaxVertices = 9999;
 inline constexpr int32_t kNodeSlots = 80000;

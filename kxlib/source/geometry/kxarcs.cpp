@@ -30,6 +30,19 @@ void Snap(double& v) {
     v = 0;
 }
 
+// Whether a vertex of the polyline has one of the two types.
+bool HasVertexType(CallBackBlock* cb, KDObjectHandle h, int16_t a, int16_t b) {
+  int16_t n = JD_GetPolyVertexCount(cb, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p;
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(cb, h, i, &p, &type, &radius);
+    if (type == a || type == b) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void kx_arc_extent::reset() {
@@ -219,17 +232,8 @@ bool kx_object_is_circular(CallBackBlock* cb, KDObjectHandle h) {
       JD_GetRoundRectDiameters(cb, h, &horizontal, &vertical);
       return kx_is_equal(horizontal, vertical);
     }
-    case kPolyline: {
-      int16_t n = JD_GetPolyVertexCount(cb, h);
-      for (int16_t i = 1; i <= n; ++i) {
-        WorldPt p;
-        int16_t type = 0;
-        double radius = 0;
-        JD_GetPolyVertex(cb, h, i, &p, &type, &radius);
-        if (type == 3 || type == 4) return true;
-      }
-      return false;
-    }
+    case kPolyline:
+      return HasVertexType(cb, h, 3, 4);
     default:
       return false;
   }
@@ -238,14 +242,5 @@ bool kx_object_is_circular(CallBackBlock* cb, KDObjectHandle h) {
 bool kx_object_has_curves(CallBackBlock* cb, KDObjectHandle h) {
   if (!h) return false;
   if (kx_object_is_circular(cb, h)) return true;
-  if (TypeOf(h) != kPolyline) return false;
-  int16_t n = JD_GetPolyVertexCount(cb, h);
-  for (int16_t i = 1; i <= n; ++i) {
-    WorldPt p;
-    int16_t type = 0;
-    double radius = 0;
-    JD_GetPolyVertex(cb, h, i, &p, &type, &radius);
-    if (type == 1 || type == 2) return true;
-  }
-  return false;
+  return TypeOf(h) == kPolyline && HasVertexType(cb, h, 1, 2);
 }

@@ -9,6 +9,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "KXSeidel.h"
 #include "ModuleLink.h"
 #include "kx/kxdelaunay.h"
 #include "kx/kxgeom2d.h"
@@ -19,12 +20,7 @@ namespace {
 
 constexpr int16_t kPolygon = 5, kPolygon3D = 25;
 
-bool Near(double a, double b) {
-  double fa = std::fabs(a), fb = std::fabs(b);
-  if (fa <= 1e-13 || fb <= 1e-13) return std::fabs(a - b) <= 1e-13;
-  return std::fabs(a - b) <= 1e-13 * std::max(fa, fb);
-}
-bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) && Near(p.y, q.y); }
+using kxtri::NearPt;
 
 int16_t Count(KDObjectHandle h) { return h ? gSDK->GetVertexCount(h) : int16_t(0); }
 
@@ -228,7 +224,9 @@ bool poly_triangulator::cut_single_triangle(KDObjectHandle e) {
   return cut;
 }
 
-bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& successes, int32_t& failures) {
+// Polygons and 3D polygons of at most 9,999 vertices, read into new arrays;
+// more vertices count a failure.
+bool poly_triangulator::start_run(KDObjectHandle object, int32_t& failures) {
   if (!object || !gSDK) return false;
   fType = gSDK->GetObjectType(object);
   if (fType != kPolygon && fType != kPolygon3D) return false;
@@ -237,7 +235,11 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
     ++failures;
     return false;
   }
-  fill_from_object(object);
+  return fill_from_object(object);
+}
+
+bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& successes, int32_t& failures) {
+  if (!start_run(object, failures)) return false;
   int n = koords->size();
   status = 1;
   choose_projection();
@@ -390,15 +392,7 @@ void poly_triangulator::triangulate_convex_rest(KDObjectHandle, const std::vecto
 }
 
 bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& successes, int32_t& failures) {
-  if (!object || !gSDK) return false;
-  fType = gSDK->GetObjectType(object);
-  if (fType != kPolygon && fType != kPolygon3D) return false;
-  create_arrays();
-  if (Count(object) > kx_triangulation_max_vertices) {
-    ++failures;
-    return false;
-  }
-  fill_from_object(object);
+  if (!start_run(object, failures)) return false;
   int n = koords->size();
   choose_projection();
   int16_t projection = koords->projection;

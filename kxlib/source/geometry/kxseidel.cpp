@@ -4,6 +4,7 @@
 #include "KXSeidel.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace kxtri {
@@ -39,6 +40,12 @@ int32_t PhaseEnd(int32_t n, int32_t h) {
 }
 
 }  // namespace
+
+bool Near(double a, double b) {
+  double fa = std::fabs(a), fb = std::fabs(b);
+  if (fa <= 1e-13 || fb <= 1e-13) return std::fabs(a - b) <= 1e-13;
+  return std::fabs(a - b) <= 1e-13 * std::max(fa, fb);
+}
 
 bool Seidel::above(const WorldPt& p, const WorldPt& q) {
   return p.y > q.y + kEps || (Level(p.y, q.y) && p.x > q.x);
@@ -426,56 +433,38 @@ bool Seidel::insert_segment(int32_t segnum) {
     };
 
     bool atBottom = equal(T(t).bottom, T(tlast).bottom) && bottomTriangle;
+    // One trapezoid below, through the field below: t and tn become its
+    // upper neighbours, or at a bottom triangle one of them does.
+    auto oneBelow = [&](int32_t trapezoid_rec::*below) {
+      upperSide();
+      if (atBottom) {
+        if (triangleEdge > 0 && point_left_of_segment(triangleEdge, upper)) {
+          T(T(t).*below).up1 = t;
+          T(tn).down1 = T(tn).down2 = -1;
+        } else {
+          T(T(tn).*below).up2 = tn;
+          T(t).down1 = T(t).down2 = -1;
+        }
+      } else {
+        trapezoid_rec& d = T(T(t).*below);
+        if (d.up1 > 0 && d.up2 > 0) {
+          if (d.up1 == t) {
+            d.saved_up = d.up2;
+            d.saved_side = kLeft;
+          } else {
+            d.saved_up = d.up1;
+            d.saved_side = kRight;
+          }
+        }
+        d.up1 = t;
+        d.up2 = tn;
+      }
+      t = T(t).*below;
+    };
     if (T(t).down1 > 0 && T(t).down2 <= 0) {
-      upperSide();
-      if (atBottom) {
-        if (triangleEdge > 0 && point_left_of_segment(triangleEdge, upper)) {
-          T(T(t).down1).up1 = t;
-          T(tn).down1 = T(tn).down2 = -1;
-        } else {
-          T(T(tn).down1).up2 = tn;
-          T(t).down1 = T(t).down2 = -1;
-        }
-      } else {
-        trapezoid_rec& d = T(T(t).down1);
-        if (d.up1 > 0 && d.up2 > 0) {
-          if (d.up1 == t) {
-            d.saved_up = d.up2;
-            d.saved_side = kLeft;
-          } else {
-            d.saved_up = d.up1;
-            d.saved_side = kRight;
-          }
-        }
-        d.up1 = t;
-        d.up2 = tn;
-      }
-      t = T(t).down1;
+      oneBelow(&trapezoid_rec::down1);
     } else if (T(t).down1 <= 0 && T(t).down2 > 0) {
-      upperSide();
-      if (atBottom) {
-        if (triangleEdge > 0 && point_left_of_segment(triangleEdge, upper)) {
-          T(T(t).down2).up1 = t;
-          T(tn).down1 = T(tn).down2 = -1;
-        } else {
-          T(T(tn).down2).up2 = tn;
-          T(t).down1 = T(t).down2 = -1;
-        }
-      } else {
-        trapezoid_rec& d = T(T(t).down2);
-        if (d.up1 > 0 && d.up2 > 0) {
-          if (d.up1 == t) {
-            d.saved_up = d.up2;
-            d.saved_side = kLeft;
-          } else {
-            d.saved_up = d.up1;
-            d.saved_side = kRight;
-          }
-        }
-        d.up1 = t;
-        d.up2 = tn;
-      }
-      t = T(t).down2;
+      oneBelow(&trapezoid_rec::down2);
     } else {
       bool entersDown1;
       const WorldPt bottom = T(t).bottom;

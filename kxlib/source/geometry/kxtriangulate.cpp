@@ -20,13 +20,7 @@ constexpr int16_t kLine = 2, kRect = 3, kPolygon = 5, kPolyline = 21, kPolygon3D
 
 WorldPt Pt(double x, double y) { return kx_point(x, y); }
 
-// The library's nearly-equal test: relative 1e-13, absolute near zero.
-bool Near(double a, double b) {
-  double fa = std::fabs(a), fb = std::fabs(b);
-  if (fa <= 1e-13 || fb <= 1e-13) return std::fabs(a - b) <= 1e-13;
-  return std::fabs(a - b) <= 1e-13 * std::max(fa, fb);
-}
-bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) && Near(p.y, q.y); }
+using kxtri::NearPt;
 
 }  // namespace
 
