@@ -16,6 +16,9 @@ namespace kxtri {
 // The library's nearly-equal test: relative 1e-13, absolute near zero.
 bool Near(double a, double b);
 inline bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) && Near(p.y, q.y); }
+// Whether a-b crosses an edge of the closed outline within both; edges
+// that share an end with a-b (nearly equal) are passed over.
+bool CrossesOutline(const WorldPt& a, const WorldPt& b, const WorldPt* outline, int32_t m);
 
 // Edges and vertices are numbered 1..n; entry 0 of every table is unused.
 inline constexpr int32_t kMaxVertices = 9999;

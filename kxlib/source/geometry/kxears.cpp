@@ -20,7 +20,6 @@ namespace {
 
 constexpr int16_t kPolygon = 5, kPolygon3D = 25;
 
-using kxtri::NearPt;
 
 int16_t Count(KDObjectHandle h) { return h ? gSDK->GetVertexCount(h) : int16_t(0); }
 
@@ -123,16 +122,7 @@ bool poly_triangulator::quad_is_clockwise(int i0, int i1, int i2, int i3) const 
 bool poly_triangulator::diagonal_crosses_outline(int j, const WorldPt* outline, int m) const {
   int n = koords->size();
   if (j + 3 > n) return true;
-  WorldPt a = P(j), b = P(j + 3 == n ? 0 : j + 3);
-  for (int i = 0; i < m; ++i) {
-    const WorldPt &c = outline[i], &d = outline[(i + 1) % m];
-    if (NearPt(a, c) || NearPt(a, d) || NearPt(b, c) || NearPt(b, d)) continue;
-    bool parallel = false, within = false;
-    WorldPt p;
-    kx_line_intersection_2d(a, b, c, d, parallel, within, p);
-    if (!parallel && within) return true;
-  }
-  return false;
+  return kxtri::CrossesOutline(P(j), P(j + 3 == n ? 0 : j + 3), outline, m);
 }
 
 bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {

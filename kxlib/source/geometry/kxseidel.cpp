@@ -3,6 +3,8 @@
 // triangulation of each piece.
 #include "KXSeidel.h"
 
+#include "kx/kxlines.h"
+
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -45,6 +47,18 @@ bool Near(double a, double b) {
   double fa = std::fabs(a), fb = std::fabs(b);
   if (fa <= 1e-13 || fb <= 1e-13) return std::fabs(a - b) <= 1e-13;
   return std::fabs(a - b) <= 1e-13 * std::max(fa, fb);
+}
+
+bool CrossesOutline(const WorldPt& a, const WorldPt& b, const WorldPt* outline, int32_t m) {
+  for (int32_t i = 0; i < m; ++i) {
+    const WorldPt &c = outline[i], &d = outline[(i + 1) % m];
+    if (NearPt(a, c) || NearPt(a, d) || NearPt(b, c) || NearPt(b, d)) continue;
+    bool parallel = false, within = false;
+    WorldPt p;
+    kx_line_intersection_2d(a, b, c, d, parallel, within, p);
+    if (!parallel && within) return true;
+  }
+  return false;
 }
 
 bool Seidel::above(const WorldPt& p, const WorldPt& q) {

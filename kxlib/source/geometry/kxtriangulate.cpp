@@ -20,7 +20,6 @@ constexpr int16_t kLine = 2, kRect = 3, kPolygon = 5, kPolyline = 21, kPolygon3D
 
 WorldPt Pt(double x, double y) { return kx_point(x, y); }
 
-using kxtri::NearPt;
 
 }  // namespace
 
@@ -177,17 +176,8 @@ void poly_triangulator::choose_projection() {
 
 bool poly_triangulator::polygon_self_intersects(KDObjectHandle, const WorldPt* points, int32_t count) const {
   if (!points || count < 3) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    const WorldPt &a = points[i], &b = points[(i + 1) % count];
-    for (int32_t j = 0; j < count; ++j) {
-      const WorldPt &c = points[j], &d = points[(j + 1) % count];
-      if (NearPt(a, c) || NearPt(a, d) || NearPt(b, c) || NearPt(b, d)) continue;
-      bool parallel = false, within = false;
-      WorldPt p;
-      kx_line_intersection_2d(a, b, c, d, parallel, within, p);
-      if (!parallel && within) return true;
-    }
-  }
+  for (int32_t i = 0; i < count; ++i)
+    if (kxtri::CrossesOutline(points[i], points[(i + 1) % count], points, count)) return true;
   return false;
 }
 
