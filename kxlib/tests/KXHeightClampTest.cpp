@@ -100,10 +100,18 @@ TEST(KXHeightClamp, InsertionRefusals) {
   EXPECT_EQ(pts[1].x, 0.5);
   wp3_array_insert_after(pts, -1, Q(-1, 0, 0));
   EXPECT_EQ(pts[0].x, -1);
-  WorldPt3 buf[3] = {Q(0, 0, 0), Q(1, 0, 0), Q(2, 0, 0)};
+  WorldPt3 buf[4] = {Q(0, 0, 0), Q(1, 0, 0), Q(2, 0, 0)};
   int32_t count = 3;
   wp3_array_insert_after(buf, count, 3, 0, Q(0.5, 0, 0));
   EXPECT_EQ(count, 3);
+  // The buffer form refuses a repeat of either neighbour too.
+  wp3_array_insert_after(buf, count, 4, 0, Q(1, 0, 5e-11));
+  wp3_array_insert_after(buf, count, 4, 1, Q(1, 0, 0));
+  EXPECT_EQ(count, 3);
+  wp3_array_insert_after(buf, count, 4, -1, Q(-1, 0, 0));
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(buf[0].x, -1);
+  EXPECT_EQ(buf[3].x, 2);
 
   // A full buffer ends the clamp after the iteration; the vertex whose
   // crossing was refused is on the limit already.
