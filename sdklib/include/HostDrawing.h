@@ -86,10 +86,11 @@ class YD_EXPORT_TYPE IHostDrawing : public IYDUnknown {
   virtual int32_t SetState(double width, const RGB& fore, const RGB& back, int16_t pattern, int16_t extra) = 0;  // 40
 };
 
-// The cursor shown over a control.
+// The cursor shown over a control, and the cursor image a tool asks for.
 class YD_EXPORT_TYPE IHostCursor : public IYDUnknown {
  public:
   virtual int32_t SetCursorFromImage(const TXString& imagePath) = 0;  // 3
+  virtual int32_t SetCursorImage(const TXString& imageSpec) = 0;      // 4
 };
 
 // An image the host hands a plug-in (an icon, a resource image).

@@ -4,6 +4,8 @@
 // host preferences 82 and 83, undone when it ends.
 #pragma once
 
+#include "kx/kxmirror.h"
+
 #include <cstdint>
 
 #include "HostTypes.h"
@@ -30,14 +32,10 @@ struct kx_ebene {
   bool intersect(const kx_ebene* other, WorldPt3& a, WorldPt3& b, bool& same) const;
 };
 
-// Mirrors about the vertical line at x and/or the horizontal line at y
-// (undefined values leave that axis): the entity matrix, and the box.
-void kx_mirror_3d(kxerror& error, CallBackBlock* cb, KDObjectHandle object, double x, double y);
+// Mirrors the box of an object about the vertical line at x and/or the
+// horizontal line at y (undefined values leave that axis); the entity-matrix
+// and angle mirrors are in kx/kxmirror.h.
 void kx_mirror_box(kxerror& error, CallBackBlock* cb, KDObjectHandle object, double x, double y);
-// Angles in degrees, in place; -9876 stays.
-void kx_mirror_angle_vertical(double& angle);
-void kx_mirror_angle_horizontal(double& angle);
-
 // Deletes every object inside the container whose object variable 701 reads
 // true, looking into the members of the others.
 void kx_delete_marked(CallBackBlock* cb, KDObjectHandle container);

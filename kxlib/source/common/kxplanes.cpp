@@ -32,11 +32,6 @@ const WorldPt3 kUndefinedPoint{kUndefined, kUndefined, kUndefined};
 bool Defined(double v) { return !kx_is_undefined(v); }
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-10; }
 
-void Normalise(double& angle) {
-  while (angle > 360) angle -= 360;
-  while (angle < 0) angle += 360;
-}
-
 }  // namespace
 
 double kx_ebene::height_at(double x, double y) const {
@@ -78,21 +73,6 @@ bool kx_ebene::intersect(const kx_ebene* other, WorldPt3& a, WorldPt3& b, bool& 
   return result == 2;
 }
 
-void kx_mirror_3d(kxerror& error, CallBackBlock* cb, KDObjectHandle object, double x, double y) {
-  if (!object) return;
-  auto mirror = [&](double at, double sx, double sy, bool alongX) {
-    if (at != 0) JD_MoveObject3D(gHostCallBack, object, alongX ? -at : 0, alongX ? 0 : -at, 0);
-    YDFC::YDObjects::YDObject o(object);
-    YDFC::Math::YDTransformMatrix m;
-    o.GetEntityMatrix(m);
-    m = m * YDFC::Math::YDTransformMatrix(sx, sy, 1);
-    o.SetEntityMatrix(m);
-    if (at != 0) JD_MoveObject3D(gHostCallBack, object, alongX ? at : 0, alongX ? 0 : at, 0);
-  };
-  if (Defined(x)) mirror(x, -1, 1, true);
-  if (Defined(y)) mirror(y, 1, -1, false);
-}
-
 void kx_mirror_box(kxerror& error, CallBackBlock* cb, KDObjectHandle object, double x, double y) {
   WorldRect box{};
   if (!object || !kx_get_object_bounds(cb, object, box, false)) return;
@@ -112,30 +92,6 @@ void kx_mirror_box(kxerror& error, CallBackBlock* cb, KDObjectHandle object, dou
   mirrored.bottom = std::fmin(y1, y2);
   JD_SetObjectBounds(gHostCallBack, object, mirrored);
   JD_ResetObject(gHostCallBack, object);
-}
-
-void kx_mirror_angle_vertical(double& angle) {
-  if (kx_is_undefined(angle)) return;
-  Normalise(angle);
-  if (Near(angle, 0) || Near(angle, 360))
-    angle = 180;
-  else if (Near(angle, 180))
-    angle = 0;
-  else if (angle > 0 && angle < 180)
-    angle = 180 - angle;
-  else
-    angle = 540 - angle;
-}
-
-void kx_mirror_angle_horizontal(double& angle) {
-  if (kx_is_undefined(angle)) return;
-  Normalise(angle);
-  if (Near(angle, 90))
-    angle = 270;
-  else if (Near(angle, 270))
-    angle = 90;
-  else if (!Near(angle, 0) && !Near(angle, 180))
-    angle = 360 - angle;
 }
 
 void kx_delete_marked(CallBackBlock* cb, KDObjectHandle container) {

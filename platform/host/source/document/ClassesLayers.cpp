@@ -1,6 +1,7 @@
 // Host routines on classes, layers, colours and the document's view state.
 #include <cmath>
 
+#include "document/Geometry.h"
 #include "document/Routines.h"
 
 namespace ydhost {
@@ -74,7 +75,11 @@ bool SetLayerPoint(KDObjectHandle layer, const WorldPt& pt) {
 void GetObjectMatrix(KDObjectHandle obj, TransformMatrix* m) {
   Object* o = Obj(obj);
   if (!o) return;
-  Put(m, o->type == kLayerNode && o->layer ? o->layer->matrix : o->matrix);
+  // A symbol or a plug-in object is placed by its location and turn.
+  if (o->type == kSymbolNode || o->type == kParametricNode)
+    Put(m, geom::PlacementMatrix(*o));
+  else
+    Put(m, o->type == kLayerNode && o->layer ? o->layer->matrix : o->matrix);
 }
 void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
   Object* o = Obj(obj);

@@ -283,6 +283,10 @@ class HostCursor : public HostCounted<IHostCursor> {
     Extra().Cursors().push_back(Text(path));
     return 0;
   }
+  int32_t SetCursorImage(const TXString& spec) override {
+    Extra().Cursors().push_back(Text(spec));
+    return 0;
+  }
 };
 
 // The routines that a self-drawn control's window depends on, wrapping what

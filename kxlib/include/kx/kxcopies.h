@@ -1,0 +1,18 @@
+// Copies of the pieces of symbols, symbol definitions and plug-in objects
+// into new, independent groups, and the removal of locked members from a
+// group. Each copy is a new deselected group of duplicates (the source is
+// left untouched), placed by the caller; null when nothing was copied.
+#pragma once
+
+#include "YDTypes.h"
+
+struct CallBackBlock;
+
+KDObjectHandle kx_symbol_definition_to_group(CallBackBlock* cb, KDObjectHandle definition, bool skipLocked);
+// A parametric object (with the flag) at the object's top-left corner, or a
+// symbol's definition at the symbol's insertion point (its turn is not
+// applied).
+KDObjectHandle kx_object_contents_to_group(CallBackBlock* cb, KDObjectHandle object, bool parametric);
+KDObjectHandle kx_symbol_to_group(CallBackBlock* cb, KDObjectHandle object);
+KDObjectHandle kx_parametric_to_group(CallBackBlock* cb, KDObjectHandle object, bool computedBounds);
+void kx_delete_locked_members(KDObjectHandle group);

@@ -1,0 +1,138 @@
+// The trapezoidation of a simple polygon by randomized incremental
+// insertion of its edges, with its point-location graph, and the monotone
+// pieces cut from it and their triangles. Private to the triangulation.
+// All tables live on the heap and are sized once per context; every limit
+// of the tables ends the run with a failure, never an index out of range.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "HostTypes.h"
+
+namespace kxtri {
+
+// The library's nearly-equal test: relative 1e-13, absolute near zero.
+bool Near(double a, double b);
+inline bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) && Near(p.y, q.y); }
+// Whether a-b crosses an edge of the closed outline within both; edges
+// that share an end with a-b (nearly equal) are passed over.
+bool CrossesOutline(const WorldPt& a, const WorldPt& b, const WorldPt* outline, int32_t m);
+
+// Edges and vertices are numbered 1..n; entry 0 of every table is unused.
+inline constexpr int32_t kMaxVertices = 9999;
+inline constexpr int32_t kNodeSlots = 80000;
+inline constexpr int32_t kTrapezoidSlots = 40000;
+inline constexpr int32_t kLinkSlots = 40000;
+inline constexpr int32_t kPieceSlots = 10000;
+inline constexpr int32_t kStackSlots = 10000;
+
+struct segment_rec {
+  WorldPt from, to;
+  int32_t inserted = 0;
+  int32_t from_root = 0, to_root = 0;
+};
+
+struct trapezoid_rec {
+  int32_t left_edge = 0, right_edge = 0;
+  WorldPt top, bottom;
+  int32_t up1 = 0, up2 = 0, down1 = 0, down2 = 0;
+  int32_t leaf = 0;
+  int32_t saved_up = 0, saved_side = 0;
+  int32_t status = 0;
+};
+
+struct query_node {
+  int32_t kind = 0;  // 1 edge, 2 height, 3 leaf
+  int32_t edge = 0;
+  WorldPt point;
+  int32_t trapezoid = 0;
+  int32_t parent = 0, lo_child = 0, hi_child = 0;
+};
+
+struct vertex_rec {
+  WorldPt pt;
+  int32_t next_vertex[4] = {0, 0, 0, 0};
+  int32_t link_at[4] = {0, 0, 0, 0};
+  int32_t used = 0;
+};
+
+struct chain_link {
+  int32_t vertex = 0, succ = 0, pred = 0;
+  bool done = false;
+};
+
+struct triangle {
+  int32_t v[3];
+};
+
+class Seidel {
+ public:
+  Seidel();
+
+  // Segment i runs from points[i - 1] to points[i] (the last back to the
+  // first); the outline must run counter-clockwise in (x, y). False when
+  // n is outside 3..9999 or a table overflowed; the triangles (vertex
+  // numbers 1..n) are in triangles() either way.
+  bool run(const WorldPt* points, int32_t n, std::minstd_rand& random);
+  const std::vector<triangle>& triangles() const { return fTriangles; }
+  // After run: inside a valid trapezoid bounded by two edges whose right
+  // edge points upward. p as (x, y).
+  bool point_inside(const WorldPt& p) const;
+
+  // The steps, public for the front end's own order of calls.
+  void load(const WorldPt* points, int32_t n);
+  void shuffle_segments(int32_t n, std::minstd_rand& random);
+  bool build_trapezoids(int32_t n);
+  int32_t split_into_monotone(int32_t n);
+  bool triangulate_monotone_pieces(int32_t pieces);
+  bool failed() const { return fFailed; }
+
+  static bool above(const WorldPt& p, const WorldPt& q);
+  static bool above_or_level(const WorldPt& p, const WorldPt& q);
+  static bool below(const WorldPt& p, const WorldPt& q);
+  static bool equal(const WorldPt& p, const WorldPt& q);
+  static double pseudo_angle(const WorldPt& p0, const WorldPt& next, const WorldPt& p1);
+
+ private:
+  int32_t new_node();
+  int32_t new_trapezoid();
+  int32_t start_structure(int32_t s);
+  bool insert_segment(int32_t s);
+  void merge_split_trapezoids(int32_t s, int32_t first, int32_t last, int side);
+  int32_t locate_point(const WorldPt& p, const WorldPt& other, int32_t start) const;
+  bool point_left_of_segment(int32_t s, const WorldPt& p) const;
+  void refresh_roots(int32_t s);
+  int32_t prev_segment(int32_t s) const { return s == 1 ? fCount : s - 1; }
+  int32_t next_segment(int32_t s) const { return s % fCount + 1; }
+  bool inside(int32_t t) const;
+  bool walk_trapezoids(int32_t piece, int32_t t, int32_t from, int32_t dir);
+  int32_t cut_monotone_piece(int32_t piece, int32_t a, int32_t b);
+  bool triangulate_monotone_piece(int32_t top, int side);
+  // Bounds-checked table access: a bad number sets the failure and answers
+  // a scratch entry.
+  trapezoid_rec& T(int32_t t);
+  query_node& Q(int32_t q);
+  const trapezoid_rec& T(int32_t t) const;
+
+  std::vector<segment_rec> fSegments;
+  std::vector<trapezoid_rec> fTrapezoids;
+  std::vector<query_node> fNodes;
+  std::vector<int32_t> fOrder;
+  std::vector<vertex_rec> fVertices;
+  std::vector<chain_link> fLinks;
+  std::vector<int32_t> fPieceStart;
+  std::vector<uint8_t> fVisited;
+  std::vector<triangle> fTriangles;
+  std::vector<int32_t> fStack;
+  trapezoid_rec fScratchTrapezoid;
+  query_node fScratchNode;
+  int32_t fCount = 0;
+  int32_t fNextNode = 1, fNextTrapezoid = 1, fOrderPos = 1;
+  int32_t fLinkCount = 0, fPieceCount = 0;
+  int32_t fRoot = 0;
+  mutable bool fFailed = false;
+};
+
+}  // namespace kxtri

@@ -1,0 +1,463 @@
+// Triangulation by ears and by quadrilaterals: working copies of the polygon
+// in the document lose a corner (or two) per cut, each cut written as a
+// triangle record; the convex rest of the ear method goes to the Delaunay
+// triangulation.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXSeidel.h"
+#include "ModuleLink.h"
+#include "kx/kxdelaunay.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
+#include "kx/kxtriangulate.h"
+
+namespace {
+
+constexpr int16_t kPolygon = 5, kPolygon3D = 25;
+
+
+int16_t Count(KDObjectHandle h) { return h ? gSDK->GetVertexCount(h) : int16_t(0); }
+
+void DeleteWithUndo(KDObjectHandle h) {
+  if (!h) return;
+  gSDK->RecordObjectBeforeDelete(h);
+  gSDK->DeleteObject(h, true);
+}
+
+}  // namespace
+
+WorldPt poly_triangulator::P(int k) const {
+  WorldPt p = kx_point(0, 0);
+  if (koords) koords->point_2d(k, p);
+  return p;
+}
+
+KDObjectHandle poly_triangulator::scratch_polygon(const std::vector<WorldPt>& points) const {
+  KDObjectHandle s = JD_CreatePolygon(gHostCallBack);
+  if (!s) return nullptr;
+  for (const WorldPt& p : points) JD_AddPolyVertex(gHostCallBack, s, p, 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, s, true);
+  return s;
+}
+
+void poly_triangulator::refill_from(KDObjectHandle h) {
+  int16_t projection = koords->projection;
+  koords->clear_and_reset();
+  koords->projection = projection;
+  int16_t n = Count(h);
+  for (int16_t i = 1; i <= n; ++i) {
+    poly_koords r;
+    r.vertex_index = i;
+    if (is_3d()) {
+      gSDK->GetVertex(h, i, r.pt);
+    } else {
+      WorldPt p;
+      int16_t kind = 0;
+      double radius = 0;
+      gSDK->GetPolylineVertex(h, i, p, kind, radius);
+      r.pt = WorldPt3{p.x, p.y, 0};
+      r.vertex_type = kind;
+      r.arc_radius = radius;
+    }
+    koords->add_item(&r);
+  }
+}
+
+void poly_triangulator::add_record(const poly_koords* a, const poly_koords* b, const poly_koords* c) {
+  if (!a || !b || !c) return;
+  trian_poly t;
+  t.is_2d = !is_3d();
+  const poly_koords* corners[3] = {a, b, c};
+  for (int k = 0; k < 3; ++k) {
+    const WorldPt3& p = corners[k]->pt;
+    t.corner_2d[k] = is_3d() ? kx_point(0, 0) : kx_point(p.x, p.y);
+    t.corner_3d[k] = is_3d() ? p : WorldPt3{0, 0, 0};
+  }
+  triangles->add_item(&t);
+}
+
+void poly_triangulator::add_record_from_object(KDObjectHandle h) {
+  trian_poly t;
+  t.is_2d = !is_3d();
+  for (int16_t k = 0; k < 3; ++k) {
+    if (is_3d()) {
+      gSDK->GetVertex(h, int16_t(k + 1), t.corner_3d[k]);
+      t.corner_2d[k] = kx_point(0, 0);
+    } else {
+      int16_t kind = 0;
+      double radius = 0;
+      gSDK->GetPolylineVertex(h, int16_t(k + 1), t.corner_2d[k], kind, radius);
+      t.corner_3d[k] = WorldPt3{0, 0, 0};
+    }
+  }
+  triangles->add_item(&t);
+}
+
+bool poly_triangulator::diagonal_inside(KDObjectHandle polygon, const WorldPt& a, const WorldPt& b) const {
+  double length = kx_points_equal_tol(a, b, 0) ? 0 : kx_distance_2d(a, b);
+  double c = 0, s = 0;
+  kx_unit_vector(kx_direction_angle(a, b), c, s);
+  bool inside = false;
+  double d = length;
+  for (int i = 0; i < 70; ++i) {
+    d -= length / 70;
+    inside = gSDK->IsPointInPolygon(kx_point(a.x + d * c, a.y + d * s), polygon);
+    if (!inside) break;
+  }
+  return inside;
+}
+
+bool poly_triangulator::quad_is_clockwise(int i0, int i1, int i2, int i3) const {
+  WorldPt p[4] = {P(i0), P(i1), P(i2), P(i3)};
+  double area = 0;
+  for (int k = 0; k < 4; ++k) area += p[k].x * p[(k + 1) % 4].y - p[(k + 1) % 4].x * p[k].y;
+  return area / 2 < 0;
+}
+
+bool poly_triangulator::diagonal_crosses_outline(int j, const WorldPt* outline, int m) const {
+  int n = koords->size();
+  if (j + 3 > n) return true;
+  return kxtri::CrossesOutline(P(j), P(j + 3 == n ? 0 : j + 3), outline, m);
+}
+
+bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
+  int n = koords->size();
+  if (n == 0) n = Count(work);
+  if (n < 4) return false;
+  int prev = j == 0 ? n - 1 : j - 1;
+  int last = j + 3 == n ? 0 : j + 3;
+  WorldPt d = P(last);
+  bool turn = quad_is_clockwise(j, j + 1, j + 2, last);
+  double m = kx_swept_angle_deg(turn, P(j), P(prev), P(j + 1));
+  double t = kx_swept_angle_deg(turn, P(j), P(prev), d);
+  double u = kx_swept_angle_deg(turn, P(j), d, P(j + 1));
+  double w = t + u;
+  if (w > 360) w -= 360;
+  if (!(u <= m && std::fabs(m - w) < 1e-10)) return false;
+  std::vector<WorldPt> all;
+  for (int k = 0; k < n; ++k) all.push_back(P(k));
+  KDObjectHandle s = scratch_polygon(all);
+  if (!s) return false;
+  WorldPt mid = kx_point((P(j).x + d.x) / 2, (P(j).y + d.y) / 2);
+  bool inside = gSDK->IsPointInPolygon(mid, s);
+  gSDK->DeleteObject(s, false);
+  return inside;
+}
+
+KDObjectHandle poly_triangulator::cut_quad(KDObjectHandle e, int j) {
+  int n = koords->size();
+  KDObjectHandle parent = JD_GetParentObject(gHostCallBack, e);
+  KDObjectHandle t = JD_DuplicateObject(gHostCallBack, e);
+  if (!t) return nullptr;
+  gSDK->SetObjectSelected(t, false);
+  gSDK->RecordObjectBeforeChange(e);
+  for (int16_t v = Count(t); v >= 5; --v) gSDK->DeleteVertex(t, v);
+  const int records[4] = {j, j + 1, j + 2, j + 3 == n ? 0 : j + 3};
+  for (int16_t k = 0; k < 4; ++k) {
+    const WorldPt3& p = koords->item_at(records[k])->pt;
+    if (is_3d())
+      gSDK->SetVertex(t, int16_t(k + 1), p, true);
+    else
+      gSDK->SetPolylineVertex(t, int16_t(k + 1), kx_point(p.x, p.y), 0, 0, true);
+  }
+  gSDK->DeleteVertex(e, int16_t(j + 2));
+  gSDK->DeleteVertex(e, int16_t(j + 2));
+  if (parent) JD_AddObjectToContainer(gHostCallBack, t, parent);
+  gSDK->RecordNewObjectForUndo(t);
+  return t;
+}
+
+void poly_triangulator::split_quad(KDObjectHandle t, bool both) {
+  if (koords->size() != 4) return;
+  bool turn = quad_is_clockwise(0, 1, 2, 3);
+  int corner = 0;
+  double best = -1;
+  for (int k = 0; k < 4; ++k) {
+    double a = kx_swept_angle_deg(turn, P(k), P((k + 3) % 4), P((k + 1) % 4));
+    if (a > best) best = a, corner = k;
+  }
+  if (best < 180) {
+    double d02 = kx_points_equal(P(0), P(2)) ? 0 : kx_distance_2d(P(0), P(2));
+    double d13 = kx_points_equal(P(1), P(3)) ? 0 : kx_distance_2d(P(1), P(3));
+    corner = d02 < d13 ? 0 : 1;
+  }
+  gSDK->RecordObjectBeforeChange(t);
+  gSDK->DeleteVertex(t, int16_t(corner == 3 ? 1 : corner + 2));
+  auto r = [&](int k) { return koords->item_at(k % 4); };
+  add_record(r(corner), r(corner + 1), r(corner + 2));
+  if (both) add_record_from_object(t);
+}
+
+bool poly_triangulator::cut_single_triangle(KDObjectHandle e) {
+  int n = koords->size();
+  std::vector<WorldPt> all;
+  for (int k = 0; k < n; ++k) all.push_back(P(k));
+  KDObjectHandle s = scratch_polygon(all);
+  if (!s) return false;
+  bool cut = false;
+  for (int i = 0; i < n && !cut; ++i) {
+    WorldPt b = P(i + 2 < n ? i + 2 : 0);
+    JD_SetPolyClosed(gHostCallBack, s, true);
+    if (!diagonal_inside(s, P(i), b)) continue;
+    int middle = (i + 1) % n;
+    add_record(koords->item_at(i), koords->item_at(middle), koords->item_at((i + 2) % n));
+    gSDK->RecordObjectBeforeChange(e);
+    gSDK->DeleteVertex(e, int16_t(middle + 1));
+    cut = true;
+  }
+  gSDK->DeleteObject(s, false);
+  return cut;
+}
+
+// Polygons and 3D polygons of at most 9,999 vertices, read into new arrays;
+// more vertices count a failure.
+bool poly_triangulator::start_run(KDObjectHandle object, int32_t& failures) {
+  if (!object || !gSDK) return false;
+  fType = gSDK->GetObjectType(object);
+  if (fType != kPolygon && fType != kPolygon3D) return false;
+  create_arrays();
+  if (Count(object) > kx_triangulation_max_vertices) {
+    ++failures;
+    return false;
+  }
+  return fill_from_object(object);
+}
+
+bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& successes, int32_t& failures) {
+  if (!start_run(object, failures)) return false;
+  int n = koords->size();
+  status = 1;
+  choose_projection();
+  std::vector<WorldPt> outline;
+  for (int k = 0; k < n; ++k) outline.push_back(P(k));
+  if (n < 3 || polygon_self_intersects(object, outline.data(), n)) {
+    status = 0;
+    ++failures;
+    return false;
+  }
+  KDObjectHandle e = JD_DuplicateObject(gHostCallBack, object);
+  if (!e) {
+    ++failures;
+    return false;
+  }
+  gSDK->RecordNewObjectForUndo(e);
+  int u = n;
+  bool cutNothing = false;
+  while (u > 4) {
+    if (cutNothing) {
+      // Neither a quadrilateral nor a triangle can be cut: no progress.
+      if (!cut_single_triangle(e)) {
+        DeleteWithUndo(e);
+        status = 0;
+        ++failures;
+        return false;
+      }
+      refill_from(e);
+      outline.clear();
+      for (int k = 0; k < koords->size(); ++k) outline.push_back(P(k));
+      u = Count(e);
+      if (u <= 4) break;
+    }
+    cutNothing = true;
+    int count = int(outline.size());
+    for (int j = 0; j < count; ++j) {
+      if (diagonal_crosses_outline(j, outline.data(), count) || !quad_acceptable(e, j)) continue;
+      KDObjectHandle t = cut_quad(e, j);
+      if (Count(t) == 4) {
+        refill_from(t);
+        split_quad(t, false);
+      }
+      if (Count(t) == 3) {
+        add_record_from_object(t);
+        DeleteWithUndo(t);
+      }
+      refill_from(e);
+      u = Count(e);
+      cutNothing = false;
+      break;
+    }
+  }
+  // A remainder of four is split in two, one of three is the last triangle:
+  // never both, so no triangle comes out twice, and a single-triangle cut
+  // that changed the parity loses nothing.
+  if (Count(e) == 4) {
+    refill_from(e);
+    split_quad(e, true);
+  } else if (Count(e) == 3) {
+    add_record_from_object(e);
+  }
+  DeleteWithUndo(e);
+  ++successes;
+  return true;
+}
+
+bool poly_triangulator::find_reflex_vertex(bool clockwise, const std::vector<WorldPt>& p, int& out) const {
+  int n = int(p.size());
+  for (int j = 0; j < n; ++j) {
+    int v = j + 1 == n ? 0 : j + 1;
+    int pred = j, succ = (j + 2) % n;
+    if (kx_swept_angle_deg(clockwise, p[size_t(v)], p[size_t(pred)], p[size_t(succ)]) > 180) {
+      out = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+int poly_triangulator::cut_ear_near(KDObjectHandle h, int r, const std::vector<WorldPt>& p2,
+                                    const std::vector<WorldPt3>& p3) {
+  int n = int(p2.size());
+  if (n < 3) return -1;
+  KDObjectHandle s = scratch_polygon(p2);
+  if (!s) return -1;
+  auto at = [&](int k) { return ((k % n) + n) % n; };
+  const int candidates[3][3] = {{at(r - 2), at(r), at(r - 1)}, {at(r - 1), at(r + 1), at(r)}, {at(r), at(r + 2), at(r + 1)}};
+  for (const auto& c : candidates) {
+    if (!diagonal_inside(s, p2[size_t(c[0])], p2[size_t(c[1])])) continue;
+    trian_poly t;
+    t.is_2d = !is_3d();
+    if (!is_3d()) {
+      KDObjectHandle tri = scratch_polygon({p2[size_t(c[0])], p2[size_t(c[1])], p2[size_t(c[2])]});
+      if (tri) {
+        gSDK->RecordNewObjectForUndo(tri);
+        if (std::fabs(gSDK->GetObjectArea(tri)) > 0) {
+          for (int k = 0; k < 3; ++k) t.corner_2d[k] = p2[size_t(c[k])], t.corner_3d[k] = WorldPt3{0, 0, 0};
+          triangles->add_item(&t);
+        }
+        DeleteWithUndo(tri);
+      }
+    } else {
+      for (int k = 0; k < 3; ++k) t.corner_3d[k] = p3[size_t(c[k])], t.corner_2d[k] = kx_point(0, 0);
+      triangles->add_item(&t);
+    }
+    gSDK->DeleteObject(s, false);
+    return c[2];
+  }
+  gSDK->DeleteObject(s, false);
+  (void)h;
+  return -1;
+}
+
+double poly_triangulator::missing_coordinate(const WorldPt& q, const std::vector<WorldPt3>& p3,
+                                             int16_t projection) const {
+  double missing = 0;
+  for (const WorldPt3& p : p3) {
+    double a = projection == 2 ? p.z : p.x, b = projection == 3 ? p.z : p.y;
+    if (std::fabs(a - q.x) < 1e-8 && std::fabs(b - q.y) < 1e-8) missing = projection == 1 ? p.z : projection == 2 ? p.x : p.y;
+  }
+  return missing;
+}
+
+void poly_triangulator::triangulate_convex_rest(KDObjectHandle, const std::vector<WorldPt>& p2,
+                                                const std::vector<WorldPt3>& p3, int16_t projection) {
+  int n = int(p2.size());
+  std::vector<WorldPt3> pts(size_t(n) + 3);
+  for (int i = 0; i < n; ++i) pts[size_t(i)] = WorldPt3{p2[size_t(i)].x, p2[size_t(i)].y, 0};
+  std::qsort(pts.data(), size_t(n), sizeof(WorldPt3), &kx_compare_double);
+  std::vector<kx_triangle_indices> tris(size_t(2 * n + 1));
+  int32_t count = 0;
+  if (kx_delaunay_triangulate(n, pts.data(), tris.data(), int32_t(tris.size()), count) != 0) return;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t v[3] = {tris[size_t(i)].first, tris[size_t(i)].second, tris[size_t(i)].third};
+    trian_poly t;
+    t.is_2d = !is_3d();
+    for (int k = 0; k < 3; ++k) {
+      WorldPt q = kx_point(pts[size_t(v[k])].x, pts[size_t(v[k])].y);
+      if (!is_3d()) {
+        t.corner_2d[k] = q;
+        t.corner_3d[k] = WorldPt3{0, 0, 0};
+      } else {
+        double m = missing_coordinate(q, p3, projection);
+        t.corner_3d[k] = projection == 1 ? WorldPt3{q.x, q.y, m} : projection == 2 ? WorldPt3{m, q.y, q.x} : WorldPt3{q.x, m, q.y};
+        t.corner_2d[k] = kx_point(0, 0);
+      }
+    }
+    triangles->add_item(&t);
+  }
+}
+
+bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& successes, int32_t& failures) {
+  if (!start_run(object, failures)) return false;
+  int n = koords->size();
+  choose_projection();
+  int16_t projection = koords->projection;
+  std::vector<WorldPt> p2;
+  std::vector<WorldPt3> p3;
+  for (int i = 0; i < n; ++i) p2.push_back(P(i)), p3.push_back(koords->item_at(i)->pt);
+  if (n == 3) {
+    status = 0;
+    return true;
+  }
+  if (n < 3 || polygon_self_intersects(object, p2.data(), n)) {
+    status = 0;
+    ++failures;
+    return false;
+  }
+  int16_t orientation = 0;
+  if (KDObjectHandle s = scratch_polygon(p2)) {
+    orientation = gSDK->GetPolygonOrientation(s);
+    gSDK->DeleteObject(s, false);
+  }
+  bool reversed = orientation == -1;
+  auto refill_lists = [&]() {
+    p2.clear();
+    p3.clear();
+    for (int i = 0; i < koords->size(); ++i) p2.push_back(P(i)), p3.push_back(koords->item_at(i)->pt);
+  };
+  if (reversed) {
+    // Counter-clockwise from here on; the 2D points keep the projection.
+    std::reverse(p3.begin(), p3.end());
+    koords->clear_and_reset();
+    koords->projection = projection;
+    for (const WorldPt3& p : p3) {
+      poly_koords r;
+      r.pt = p;
+      koords->add_item(&r);
+    }
+    refill_lists();
+  }
+  int r = 0;
+  if (find_reflex_vertex(false, p2, r)) {
+    KDObjectHandle h = JD_DuplicateObject(gHostCallBack, object);
+    if (!h) {
+      ++failures;
+      return false;
+    }
+    // The working copy runs the way the lists do.
+    if (reversed)
+      for (int i = 0; i < n; ++i) {
+        if (is_3d())
+          gSDK->SetVertex(h, int16_t(i + 1), p3[size_t(i)], true);
+        else
+          gSDK->SetPolylineVertex(h, int16_t(i + 1), kx_point(p3[size_t(i)].x, p3[size_t(i)].y), 0, 0, true);
+      }
+    do {
+      int k = cut_ear_near(h, r, p2, p3);
+      if (k < 0) {
+        bool done = Count(h) <= 2;
+        DeleteWithUndo(h);
+        if (done) {
+          ++successes;
+          return true;
+        }
+        triangles->clear_and_reset();
+        return triangulate_by_quads(object, successes, failures);
+      }
+      gSDK->DeleteVertex(h, int16_t(k + 1));
+      koords->remove_items(k, 1);
+      if (koords->size() < 3) break;
+      refill_lists();
+    } while (find_reflex_vertex(false, p2, r));
+    if (koords->size() >= 3) triangulate_convex_rest(h, p2, p3, projection);
+    DeleteWithUndo(h);
+  } else {
+    triangulate_convex_rest(object, p2, p3, projection);
+  }
+  ++successes;
+  return true;
+}

@@ -1,0 +1,149 @@
+// The Delaunay triangulation of point sets: the rule's small cases, the
+// refusal of a set the caller's buffer cannot hold, and random sets in
+// general position against CGAL's Delaunay triangulation.
+#include <gtest/gtest.h>
+
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "kx/kxdelaunay.h"
+
+namespace {
+
+using Tri = std::array<int32_t, 3>;
+
+std::set<Tri> Triangles(const std::vector<kx_triangle_indices>& t, int32_t count) {
+  std::set<Tri> out;
+  for (int32_t i = 0; i < count; ++i) {
+    Tri k = {t[size_t(i)].first, t[size_t(i)].second, t[size_t(i)].third};
+    std::sort(k.begin(), k.end());
+    out.insert(k);
+  }
+  return out;
+}
+
+std::vector<WorldPt3> Sorted(std::vector<WorldPt3> pts) {
+  std::qsort(pts.data(), pts.size(), sizeof(WorldPt3), &kx_compare_double);
+  pts.resize(pts.size() + 3);
+  return pts;
+}
+
+TEST(KXDelaunay, SmallSets) {
+  std::vector<WorldPt3> square = Sorted({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+  std::vector<kx_triangle_indices> tri(9);
+  int32_t count = -1;
+  ASSERT_EQ(kx_delaunay_triangulate(4, square.data(), tri.data(), 9, count), 0);
+  EXPECT_EQ(count, 2);
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t v : {tri[size_t(i)].first, tri[size_t(i)].second, tri[size_t(i)].third}) {
+      EXPECT_GE(v, 0);
+      EXPECT_LT(v, 4);
+    }
+  // The enclosing triangle's corners are written behind the points.
+  EXPECT_NE(square[4].x, 0);
+  EXPECT_EQ(square[5].x, 0.5);
+  EXPECT_EQ(square[5].y, 0.5 + 20);
+
+  // Three points on one horizontal: no triangle.
+  std::vector<WorldPt3> flat = Sorted({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  ASSERT_EQ(kx_delaunay_triangulate(3, flat.data(), tri.data(), 9, count), 0);
+  EXPECT_EQ(count, 0);
+  std::vector<WorldPt3> one = Sorted({{3, 4, 0}});
+  ASSERT_EQ(kx_delaunay_triangulate(1, one.data(), tri.data(), 9, count), 0);
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(kx_delaunay_triangulate(0, one.data(), tri.data(), 9, count), 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(KXDelaunay, CircumcircleTest) {
+  double cx, cy, r;
+  // On the circle counts as inside.
+  EXPECT_TRUE(kx_circumcircle_test(1, 1, 0, 0, 1, 0, 0, 1, cx, cy, r));
+  EXPECT_DOUBLE_EQ(cx, 0.5);
+  EXPECT_DOUBLE_EQ(cy, 0.5);
+  EXPECT_FALSE(kx_circumcircle_test(1.01, 1.01, 0, 0, 1, 0, 0, 1, cx, cy, r));
+  EXPECT_TRUE(kx_circumcircle_test(0.5, 0.5, 0, 0, 1, 0, 0, 1, cx, cy, r));
+  EXPECT_FALSE(kx_circumcircle_test(0.5, 0, 0, 0, 1, 1e-7, 2, 0, cx, cy, r));
+  double v = 3;
+  kx_clamp_unit(&v);
+  EXPECT_EQ(v, 1);
+  v = -1.5;
+  kx_clamp_unit(&v);
+  EXPECT_EQ(v, -1);
+  double a = 1, b = 2;
+  EXPECT_EQ(kx_compare_double(&a, &b), -1);
+  EXPECT_EQ(kx_compare_double(&b, &a), 1);
+  EXPECT_EQ(kx_compare_double(&a, &a), 0);
+  for (int i = 0; i < 100; ++i) {
+    int32_t k = kx_random_below(7);
+    EXPECT_GE(k, 0);
+    EXPECT_LT(k, 7);
+  }
+}
+
+TEST(KXDelaunay, RefusesWhatTheBufferCannotHold) {
+  std::vector<WorldPt3> pts = Sorted({{0, 0, 0}, {1, 0.2, 0}, {0.4, 1, 0}, {2, 2, 0}});
+  std::vector<kx_triangle_indices> tri(9);
+  int32_t count = 5;
+  // 2n + 1 = 9 slots are needed.
+  EXPECT_EQ(kx_delaunay_triangulate(4, pts.data(), tri.data(), 8, count), -1);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(kx_delaunay_triangulate(4, pts.data(), nullptr, 9, count), -1);
+  std::vector<WorldPt3> many(size_t(kx_delaunay_max_points) + 4);
+  std::vector<kx_triangle_indices> big(size_t(2 * (kx_delaunay_max_points + 1) + 1));
+  EXPECT_EQ(kx_delaunay_triangulate(kx_delaunay_max_points + 1, many.data(), big.data(), int32_t(big.size()), count),
+            -1);
+}
+
+TEST(KXDelaunay, RandomSetsMatchCGAL) {
+  using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+  using Vb = CGAL::Triangulation_vertex_base_with_info_2<int32_t, K>;
+  using DT = CGAL::Delaunay_triangulation_2<K, CGAL::Triangulation_data_structure_2<Vb>>;
+  std::mt19937 gen(145);
+  std::uniform_real_distribution<double> coord(0, 1000);
+  for (int n : {4, 10, 50, 300, 1000}) {
+    std::vector<WorldPt3> pts;
+    for (int i = 0; i < n; ++i) pts.push_back({coord(gen), coord(gen), 0});
+    pts = Sorted(pts);
+    std::vector<kx_triangle_indices> tri(size_t(2 * n + 1));
+    int32_t count = 0;
+    ASSERT_EQ(kx_delaunay_triangulate(n, pts.data(), tri.data(), 2 * n + 1, count), 0);
+    std::set<Tri> ours = Triangles(tri, count);
+
+    std::vector<std::pair<K::Point_2, int32_t>> input;
+    for (int i = 0; i < n; ++i) input.push_back({K::Point_2(pts[size_t(i)].x, pts[size_t(i)].y), i});
+    DT dt(input.begin(), input.end());
+    std::set<Tri> theirs, inner;
+    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f) {
+      Tri k = {f->vertex(0)->info(), f->vertex(1)->info(), f->vertex(2)->info()};
+      std::sort(k.begin(), k.end());
+      theirs.insert(k);
+      // A triangle whose circle holds no corner of the enclosing triangle is
+      // Delaunay with those corners added, so the sweep must find it.
+      bool clear = true;
+      for (int c = n; c < n + 3; ++c)
+        clear = clear && CGAL::side_of_bounded_circle(f->vertex(0)->point(), f->vertex(1)->point(),
+                                                      f->vertex(2)->point(),
+                                                      K::Point_2(pts[size_t(c)].x, pts[size_t(c)].y)) ==
+                             CGAL::ON_UNBOUNDED_SIDE;
+      if (clear) inner.insert(k);
+    }
+    // Every triangle is CGAL's, and every one of CGAL's that the finite
+    // enclosing triangle leaves alone is there. (Flat triangles at the hull
+    // whose circle reaches a corner of the enclosing triangle can be
+    // missing: the enclosing triangle is finite.)
+    for (const Tri& t : ours) EXPECT_TRUE(theirs.count(t)) << n;
+    for (const Tri& t : inner) EXPECT_TRUE(ours.count(t)) << n;
+    EXPECT_GT(inner.size(), theirs.size() * 9 / 10) << n;
+  }
+}
+
+}  // namespace

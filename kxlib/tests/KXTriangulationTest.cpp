@@ -1,0 +1,336 @@
+// Triangulation of host polygons by trapezoids and monotone pieces: one
+// table of outlines checked by invariants (n - 2 triangles, areas summing to
+// the polygon's exact area, every triangle inside and none flipped), the
+// refusals, and the 3D forms whose dropped coordinate comes back.
+#include <gtest/gtest.h>
+
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/Polygon_2.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxtriangulate.h"
+
+namespace kxtest {
+namespace {
+
+using K = CGAL::Exact_predicates_exact_constructions_kernel;
+WorldPt P(double x, double y) { return kx_point(x, y); }
+
+std::vector<WorldPt> Convex(int n) {
+  std::vector<WorldPt> p;
+  for (int i = 0; i < n; ++i) p.push_back(P(50 * std::cos(2 * kx_pi * i / n), 30 * std::sin(2 * kx_pi * i / n)));
+  return p;
+}
+std::vector<WorldPt> Star(int spikes) {
+  std::vector<WorldPt> p;
+  for (int i = 0; i < 2 * spikes; ++i) {
+    double r = i % 2 ? 4 : 20, a = kx_pi * i / spikes;
+    p.push_back(P(r * std::cos(a), r * std::sin(a)));
+  }
+  return p;
+}
+// Teeth hanging down from a bar: many reflex corners at equal heights.
+std::vector<WorldPt> Comb(int teeth) {
+  std::vector<WorldPt> p = {P(0, 10), P(0, 0)};
+  for (int i = 0; i < teeth; ++i) {
+    double x = 2.0 * i;
+    p.push_back(P(x + 1, 0));
+    p.push_back(P(x + 1, 8));
+    p.push_back(P(x + 2, 8));
+    p.push_back(P(x + 2, 0));
+  }
+  p.back() = P(2.0 * teeth + 1, 0);
+  p.push_back(P(2.0 * teeth + 1, 10));
+  return p;
+}
+// A thick spiral arm: outer curve out, inner curve back.
+std::vector<WorldPt> Spiral(int steps) {
+  std::vector<WorldPt> outer, inner;
+  for (int i = 0; i < steps; ++i) {
+    double a = 0.25 * i, r = 2 + 1.2 * a;
+    outer.push_back(P(r * std::cos(a), r * std::sin(a)));
+    inner.push_back(P((r - 1) * std::cos(a), (r - 1) * std::sin(a)));
+  }
+  std::vector<WorldPt> p(outer);
+  for (auto it = inner.rbegin(); it != inner.rend(); ++it) p.push_back(*it);
+  // Counter-clockwise in (x, y): the spiral above winds outwards clockwise
+  // around its own band, so reverse it.
+  return std::vector<WorldPt>(p.rbegin(), p.rend());
+}
+std::vector<WorldPt> CollinearRuns() {
+  std::vector<WorldPt> p;
+  for (int i = 0; i <= 10; ++i) p.push_back(P(i, 0));
+  for (int i = 1; i <= 5; ++i) p.push_back(P(10, i));
+  for (int i = 9; i >= 5; --i) p.push_back(P(i, 5));
+  p.push_back(P(5, 10));
+  p.push_back(P(0, 10));
+  for (int i = 9; i >= 1; --i) p.push_back(P(0, i));
+  return p;
+}
+
+class KXTriangulationTest : public KXTest {
+ protected:
+  CallBackBlock* cb() { return gHostCallBack; }
+  // New objects go into the active layer.
+  KDObjectHandle Polygon(const std::vector<WorldPt>& pts) {
+    KDObjectHandle h = JD_CreatePolygon(cb());
+    for (const WorldPt& p : pts) JD_AddPolyVertex(cb(), h, p, 0, 0, true);
+    JD_SetPolyClosed(cb(), h, true);
+    return h;
+  }
+  KDObjectHandle Polygon3D(const std::vector<WorldPt3>& pts) {
+    KDObjectHandle h = JD_Create3DPolygon(cb());
+    for (const WorldPt3& p : pts) gSDK->Add3DVertex(h, p, true);
+    return h;
+  }
+  // The invariants of a triangulation of the outline.
+  void Check(const std::string& name, const std::vector<WorldPt>& outline, const trian_poly_array& tris) {
+    CGAL::Polygon_2<K> poly;
+    for (const WorldPt& p : outline) poly.push_back(K::Point_2(p.x, p.y));
+    K::FT exact = CGAL::abs(poly.area());
+    ASSERT_EQ(tris.size(), int(outline.size()) - 2) << name;
+    K::FT sum = 0;
+    for (int i = 0; i < tris.size(); ++i) {
+      const trian_poly& t = *tris.item_at(i);
+      ASSERT_TRUE(t.is_2d) << name;
+      K::Point_2 a(t.corner_2d[0].x, t.corner_2d[0].y), b(t.corner_2d[1].x, t.corner_2d[1].y),
+          c(t.corner_2d[2].x, t.corner_2d[2].y);
+      K::FT area = CGAL::area(a, b, c);
+      // Counter-clockwise (or flat at a collinear run); never flipped.
+      EXPECT_GE(CGAL::to_double(area), 0) << name << " triangle " << i;
+      sum += CGAL::abs(area);
+      if (area > 0) {
+        K::Point_2 centroid = CGAL::centroid(a, b, c);
+        EXPECT_EQ(poly.bounded_side(centroid), CGAL::ON_BOUNDED_SIDE) << name << " triangle " << i;
+      }
+    }
+    // Overlaps or gaps would make the absolute areas differ from the area.
+    double rel = std::fabs(CGAL::to_double((sum - exact) / exact));
+    EXPECT_LT(rel, 1e-9) << name;
+  }
+  poly_triangulator tri;
+};
+
+TEST_F(KXTriangulationTest, TableOfOutlinesByInvariants) {
+  struct Case {
+    std::string name;
+    std::vector<WorldPt> pts;
+  } cases[] = {{"convex", Convex(40)},        {"star", Star(12)},       {"comb", Comb(15)},
+               {"spiral", Spiral(60)},        {"collinear runs", CollinearRuns()},
+               {"square", {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}},
+               {"L", {P(0, 0), P(6, 0), P(6, 2), P(2, 2), P(2, 6), P(0, 6)}}};
+  for (const Case& c : cases) {
+    for (bool clockwise : {false, true}) {
+      std::vector<WorldPt> pts = c.pts;
+      if (clockwise) pts.assign(c.pts.rbegin(), c.pts.rend());
+      int32_t ok = 0, bad = 0;
+      KDObjectHandle h = Polygon(pts);
+      ASSERT_TRUE(tri.triangulate_polygon(h, ok, bad)) << c.name;
+      EXPECT_EQ(ok, 1);
+      EXPECT_EQ(bad, 0);
+      Check(c.name + (clockwise ? " (cw)" : ""), c.pts, *tri.triangles);
+    }
+  }
+}
+
+TEST_F(KXTriangulationTest, ManyRandomStarsAndTheLargestOutline) {
+  std::minstd_rand gen(7);
+  std::uniform_real_distribution<double> unit(0.2, 1);
+  for (int k = 0; k < 30; ++k) {
+    int n = 4 + k * 13;
+    std::vector<WorldPt> pts;
+    for (int i = 0; i < n; ++i) {
+      double a = 2 * kx_pi * i / n, r = 100 * unit(gen);
+      pts.push_back(P(r * std::cos(a), r * std::sin(a)));
+    }
+    std::vector<std::array<int32_t, 3>> out;
+    ASSERT_TRUE(tri.triangulate_outline(pts.data(), n, out)) << n;
+    ASSERT_EQ(int(out.size()), n - 2) << n;
+    std::set<std::array<int32_t, 3>> unique;
+    for (auto t : out) {
+      std::sort(t.begin(), t.end());
+      EXPECT_TRUE(unique.insert(t).second) << "repeated triangle at n = " << n;
+    }
+  }
+  std::vector<WorldPt> big = Convex(kx_triangulation_max_vertices);
+  std::vector<std::array<int32_t, 3>> out;
+  ASSERT_TRUE(tri.triangulate_outline(big.data(), int32_t(big.size()), out));
+  EXPECT_EQ(int(out.size()), kx_triangulation_max_vertices - 2);
+}
+
+TEST_F(KXTriangulationTest, Refusals) {
+  int32_t ok = 0, bad = 0;
+  // A figure eight: two edges cross.
+  KDObjectHandle eight = Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)});
+  EXPECT_FALSE(tri.triangulate_polygon(eight, ok, bad));
+  EXPECT_EQ(bad, 1);
+  EXPECT_EQ(tri.triangles->size(), 0);
+  EXPECT_EQ(tri.koords->size(), 4);
+
+  // 10,000 vertices are refused before anything is read.
+  KDObjectHandle huge = Polygon(Convex(10000));
+  EXPECT_FALSE(tri.triangulate_polygon(huge, ok, bad));
+  EXPECT_EQ(bad, 2);
+  EXPECT_EQ(tri.koords->size(), 0);
+  std::vector<WorldPt> big = Convex(10000);
+  std::vector<std::array<int32_t, 3>> out;
+  EXPECT_FALSE(tri.triangulate_outline(big.data(), 10000, out));
+
+  // Not a polygon: nothing counted.
+  KDObjectHandle line = JD_CreateLine(cb(), P(0, 0), P(1, 1));
+  EXPECT_FALSE(tri.triangulate_polygon(line, ok, bad));
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(bad, 2);
+
+  // A triangle: true, no records, nothing counted.
+  EXPECT_TRUE(tri.triangulate_polygon(Polygon({P(0, 0), P(1, 0), P(0, 1)}), ok, bad));
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(tri.triangles->size(), 0);
+  // Repeated points are removed from the object first.
+  KDObjectHandle repeated = Polygon({P(0, 0), P(0, 0), P(4, 0), P(4, 4), P(4, 4), P(0, 4)});
+  EXPECT_TRUE(tri.triangulate_polygon(repeated, ok, bad));
+  EXPECT_EQ(gSDK->GetVertexCount(repeated), 4);
+  EXPECT_EQ(tri.triangles->size(), 2);
+  // Collinear outline (no area): refused as crossing edges overlap, or
+  // gives no triangle; never a crash or a hang.
+  tri.triangulate_polygon(Polygon({P(0, 0), P(1, 0), P(2, 0), P(3, 0)}), ok, bad);
+}
+
+TEST_F(KXTriangulationTest, VerticalPlaneAndMatchingHeights) {
+  // A 3D polygon in the plane x = 7: projected onto (z, y), x comes back.
+  std::vector<WorldPt3> pts = {{7, 0, 0}, {7, 10, 0}, {7, 10, 5}, {7, 5, 2}, {7, 0, 5}};
+  int32_t ok = 0, bad = 0;
+  ASSERT_TRUE(tri.triangulate_polygon(Polygon3D(pts), ok, bad));
+  EXPECT_EQ(tri.koords->projection, 2);
+  ASSERT_EQ(tri.triangles->size(), 3);
+  double area = 0;
+  for (int i = 0; i < 3; ++i) {
+    const trian_poly& t = *tri.triangles->item_at(i);
+    EXPECT_FALSE(t.is_2d);
+    for (const WorldPt3& c : t.corner_3d) EXPECT_EQ(c.x, 7);
+    for (const WorldPt& c : t.corner_2d) EXPECT_EQ(c.x, 0);
+    const WorldPt3 &a = t.corner_3d[0], &b = t.corner_3d[1], &c = t.corner_3d[2];
+    area += std::fabs((b.y - a.y) * (c.z - a.z) - (c.y - a.y) * (b.z - a.z)) / 2;
+  }
+  EXPECT_NEAR(area, 35, 1e-9);
+  // The plane y = 3: projection 3, y comes back.
+  std::vector<WorldPt3> side = {{0, 3, 0}, {4, 3, 0}, {4, 3, 4}, {0, 3, 4}};
+  ASSERT_TRUE(tri.triangulate_polygon(Polygon3D(side), ok, bad));
+  EXPECT_EQ(tri.koords->projection, 3);
+  ASSERT_EQ(tri.triangles->size(), 2);
+  for (int i = 0; i < 2; ++i)
+    for (const WorldPt3& c : tri.triangles->item_at(i)->corner_3d) EXPECT_EQ(c.y, 3);
+  // A tilted plane keeps plan projection and takes z from the vertices.
+  std::vector<WorldPt3> roof = {{0, 0, 0}, {10, 0, 0}, {10, 10, 1}, {0, 10, 1}};
+  ASSERT_TRUE(tri.triangulate_polygon(Polygon3D(roof), ok, bad));
+  EXPECT_EQ(tri.koords->projection, 1);
+  for (int i = 0; i < tri.triangles->size(); ++i)
+    for (const WorldPt3& c : tri.triangles->item_at(i)->corner_3d) EXPECT_NEAR(c.z, c.y / 10, 1e-12);
+}
+
+// The ear and quadrilateral methods on small outlines: every area counted
+// once, each triangle inside, in either direction of the outline.
+TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
+  struct Case {
+    std::string name;
+    std::vector<WorldPt> pts;
+    size_t triangles;
+  } cases[] = {{"square", {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}, 2},
+               {"pentagon", {P(0, 0), P(10, 0), P(12, 6), P(5, 11), P(-2, 6)}, 3},
+               {"hexagon", Convex(6), 4},
+               {"L", {P(0, 0), P(6, 0), P(6, 2), P(2, 2), P(2, 6), P(0, 6)}, 4},
+               {"arrow", {P(0, 0), P(10, 5), P(0, 10), P(3, 5)}, 2},
+               {"star", Star(5), 8},
+               {"comb", Comb(3), 12}};
+  using Method = bool (poly_triangulator::*)(KDObjectHandle, int32_t&, int32_t&);
+  struct Named {
+    const char* name;
+    Method method;
+  } methods[] = {{"ears", &poly_triangulator::triangulate_by_ears}, {"quads", &poly_triangulator::triangulate_by_quads}};
+  for (const Named& m : methods)
+    for (const Case& c : cases)
+      for (bool clockwise : {false, true}) {
+        std::string name = std::string(m.name) + " " + c.name + (clockwise ? " (cw)" : "");
+        std::vector<WorldPt> pts = c.pts;
+        if (clockwise) pts.assign(c.pts.rbegin(), c.pts.rend());
+        KDObjectHandle h = Polygon(pts);
+        KDObjectHandle layer = JD_GetActiveLayer(cb());
+        size_t before = 0;
+        for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++before;
+        int32_t ok = 0, bad = 0;
+        ASSERT_TRUE((tri.*m.method)(h, ok, bad)) << name;
+        EXPECT_EQ(ok, 1) << name;
+        EXPECT_EQ(bad, 0) << name;
+        CGAL::Polygon_2<K> poly;
+        for (const WorldPt& p : c.pts) poly.push_back(K::Point_2(p.x, p.y));
+        K::FT sum = 0;
+        EXPECT_EQ(size_t(tri.triangles->size()), c.pts.size() - 2) << name;
+        for (int i = 0; i < tri.triangles->size(); ++i) {
+          const trian_poly& t = *tri.triangles->item_at(i);
+          EXPECT_TRUE(t.is_2d);
+          K::Point_2 a(t.corner_2d[0].x, t.corner_2d[0].y), b(t.corner_2d[1].x, t.corner_2d[1].y),
+              d(t.corner_2d[2].x, t.corner_2d[2].y);
+          sum += CGAL::abs(CGAL::area(a, b, d));
+          EXPECT_EQ(poly.bounded_side(CGAL::centroid(a, b, d)), CGAL::ON_BOUNDED_SIDE) << name << " " << i;
+        }
+        EXPECT_LT(std::fabs(CGAL::to_double((sum - CGAL::abs(poly.area())) / poly.area())), 1e-9) << name;
+        // Working copies and scratch objects are gone; the source is as it was.
+        size_t after = 0;
+        for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++after;
+        EXPECT_EQ(after, before) << name;
+        EXPECT_EQ(gSDK->GetVertexCount(h), int16_t(pts.size())) << name;
+      }
+  int32_t ok = 0, bad = 0;
+  EXPECT_FALSE(tri.triangulate_by_ears(Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}), ok, bad));
+  EXPECT_FALSE(tri.triangulate_by_quads(Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}), ok, bad));
+  EXPECT_EQ(bad, 2);
+}
+
+TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
+  poly_koords_array a;
+  EXPECT_EQ(a.projection, 1);
+  poly_koords r;
+  EXPECT_EQ(r.pt.x, 1e100);
+  r.vertex_index = 4, r.vertex_type = 3, r.arc_radius = 2.5;
+  a.set_item(0, &r);
+  ASSERT_TRUE(a.set_point(0, WorldPt3{1, 2, 3}));
+  EXPECT_EQ(a.item_at(0)->vertex_type, 3);
+  EXPECT_EQ(a.item_at(0)->arc_radius, 2.5);
+  ASSERT_TRUE(a.set_point(3, WorldPt3{4, 5, 6}));
+  EXPECT_EQ(a.size(), 4);
+  EXPECT_EQ(a.item_at(2)->pt.x, 1e100);
+  EXPECT_EQ(a.item_at(2)->vertex_index, 0);
+  EXPECT_FALSE(a.set_point(-1, WorldPt3{}));
+  WorldPt p;
+  a.projection = 2;
+  ASSERT_TRUE(a.point_2d(0, p));
+  EXPECT_EQ(p.x, 3);
+  EXPECT_EQ(p.y, 2);
+  a.projection = 3;
+  ASSERT_TRUE(a.point_2d(0, p));
+  EXPECT_EQ(p.x, 1);
+  EXPECT_EQ(p.y, 3);
+  for (int16_t bad : {int16_t(0), int16_t(4)}) {
+    a.projection = bad;
+    EXPECT_FALSE(a.point_2d(0, p));
+    EXPECT_EQ(p.x, 0);
+  }
+  a.swap_items(0, 3);
+  EXPECT_EQ(a.item_at(3)->vertex_index, 4);
+  trian_poly t;
+  EXPECT_EQ(t.corner_3d[2].z, 1e100);
+  EXPECT_FALSE(t.is_2d);
+}
+
+}  // namespace
+}  // namespace kxtest
