@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "document/Geometry.h"
+#include "document/MeshDump.h"
 #include "document/Values.h"
 #include "ydhost/Session.h"
 
@@ -254,6 +255,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (o.tag) j["tag"] = Tag(o.tag);
       break;
     default:
+      MeshDumpJson(doc, o, j);
       break;
   }
   if (!o.tagged.empty()) {
