@@ -48,29 +48,28 @@ void Install(Host& host) {
 HostPart part("edit permission", &Install);
 
 int CmdEditPermission(Session& s, const std::vector<std::string>& args) {
-  if (args.size() != 2 || (args[1] != "allow" && args[1] != "deny")) {
+  if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {
     s.Fail("usage: edit-permission allow|deny");
     return 1;
   }
-  Permission(s.host).allowed = args[1] == "allow";
+  Permission(s.host).allowed = args[0] == "allow";
   return 0;
 }
 SessionCommand editPermissionCmd("edit-permission", "edit-permission allow|deny", &CmdEditPermission);
 
-// A path relative to the session's folder of data: the plug-in folder's
-// parent holds the build, so the session names files as given.
+// Paths relative to the folder the session runs in.
 int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
   ChooserAnswer answer;
-  if (args.size() == 2 && args[1] == "cancel") {
+  if (args.size() == 1 && args[0] == "cancel") {
     QueueChooserAnswer(s.host, answer);
     return 0;
   }
-  if (args.size() < 2) {
+  if (args.empty()) {
     s.Fail("usage: choose-file <path>... | choose-file cancel");
     return 1;
   }
   answer.confirmed = true;
-  for (size_t i = 1; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size(); ++i) {
     std::filesystem::path p = DiskPath(FromUtf8(args[i]));
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(p, error);
