@@ -49,6 +49,7 @@ YDHOST_API const MeshData* MeshOf(const Object& mesh);
 struct ImageInfo {
   uint32_t width = 0, height = 0;
   std::string format;  // "png", "jpeg"
+  std::string file;    // the name of the file it was read from
 };
 YDHOST_API bool ImageOf(const Object& image, ImageInfo& out);
 // Reads the size of a PNG or JPEG file, decoding it whole so that a damaged

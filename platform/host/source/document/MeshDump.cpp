@@ -23,7 +23,8 @@ bool MeshDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& 
   using Json = nlohmann::ordered_json;
   if (o.type == kImageNode) {
     ImageInfo info;
-    if (ImageOf(o, info)) j["image"] = Json{{"format", info.format}, {"width", info.width}, {"height", info.height}};
+    if (ImageOf(o, info))
+      j["image"] = Json{{"file", info.file}, {"format", info.format}, {"width", info.width}, {"height", info.height}};
     return true;
   }
   if (o.type != kMeshNode) return false;

@@ -1,7 +1,8 @@
 // Images read from files (ISDK::ImportImageFile): PNG through libpng and
 // JPEG through libjpeg, each decoded whole so that a damaged file gives no
-// image. The image is a resource of type 14 named after the file; it keeps
-// its size and format (shown in the dump), not its pixels.
+// image. The image is an unnamed resource of type 14 (names are the
+// textures'); it keeps its size, format and file name (shown in the dump),
+// not its pixels.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -113,15 +114,13 @@ KDObjectHandle HostImportImageFile(Yardlow::Filing::IFileIdentifier* file) {
   std::filesystem::path path = PathOf(file);
   ImageInfo info;
   if (path.empty() || !ReadImageFile(path.string(), info)) return nullptr;
-  Document& doc = Doc();
-  std::u16string stem = FromUtf8(path.filename().string());
-  std::u16string name = doc.FindNamed(stem) ? doc.FreeNameLike(stem) : stem;
-  Object& image = doc.NewResource(kImageNode, name);
+  Object& image = Doc().NewResource(kImageNode, u"");
   TaggedItem& item = image.tagged[kImageTag].items[1];
   item.dataType = 1;
   uint32_t size[2] = {info.width, info.height};
   item.bytes.assign(reinterpret_cast<uint8_t*>(size), reinterpret_cast<uint8_t*>(size) + sizeof size);
-  image.data.assign(info.format.begin(), info.format.end());
+  std::string described = info.format + "\n" + path.filename().string();
+  image.data.assign(described.begin(), described.end());
   return H(&image);
 }
 
@@ -151,7 +150,10 @@ bool ImageOf(const Object& image, ImageInfo& out) {
   std::memcpy(size, item->second.bytes.data(), sizeof size);
   out.width = size[0];
   out.height = size[1];
-  out.format.assign(image.data.begin(), image.data.end());
+  std::string described(image.data.begin(), image.data.end());
+  size_t line = described.find('\n');
+  out.format = described.substr(0, line);
+  out.file = line == std::string::npos ? std::string() : described.substr(line + 1);
   return true;
 }
 
