@@ -12,25 +12,16 @@
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "objimport/importer/ObjImporter.h"
-#include "ydhost/Host.h"
+#include "../ImportWorld.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
 
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-
-struct World {
-  World() : host(YD_BENCH_RESOURCE_DIR) {
-    module = host.Attach("objbench", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-    folder = std::filesystem::temp_directory_path() / ("obj-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    // A grid of 708 x 708 vertices: 1,000,000 triangles (and a few).
+// The host, and a grid of 708 x 708 vertices: 1,000,000 triangles (and a few).
+struct World : corestagetest::ImportWorld {
+  World() : ImportWorld(YD_BENCH_RESOURCE_DIR, "obj-bench") {
     synthesized = (folder / "grid.obj").string();
     std::ofstream out(synthesized);
     const int n = 708;
@@ -42,14 +33,6 @@ struct World {
         out << "f " << a << ' ' << b << ' ' << d << "\nf " << a << ' ' << d << ' ' << c << '\n';
       }
   }
-  ~World() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-  ydhost::Host host;
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::filesystem::path folder;
   std::string synthesized;
 };
 World& TheWorld() {

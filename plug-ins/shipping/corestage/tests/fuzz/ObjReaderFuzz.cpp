@@ -7,47 +7,25 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "objimport/importer/ObjImporter.h"
-#include "ydhost/Host.h"
+#include "../ImportWorld.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-
-struct World {
-  World() : host(YD_FUZZ_RESOURCE_DIR) {
-    module = host.Attach("objfuzz", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-    folder = std::filesystem::temp_directory_path() / ("obj-reader-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  ~World() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-  }
-  ydhost::Host host;
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::filesystem::path folder;
-};
-World& TheWorld() {
-  static World world;
+corestagetest::ImportWorld& TheWorld() {
+  static corestagetest::ImportWorld world(YD_FUZZ_RESOURCE_DIR, "obj-reader-fuzz");
   return world;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  World& w = TheWorld();
+  corestagetest::ImportWorld& w = TheWorld();
   std::string input(reinterpret_cast<const char*>(data), size);
   std::string obj = input, mtl;
   size_t split = input.find("\n#MTL\n");

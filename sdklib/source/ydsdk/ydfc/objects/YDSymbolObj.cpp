@@ -8,25 +8,13 @@ namespace YDFC::YDObjects {
 using namespace detail;
 
 namespace {
-// A scale property: preset to "nothing delivered", taken only with the tag
-// the caller expects.
-bool ReadProperty(KDObjectHandle h, int16_t property, int32_t expectedTag, TaggedValueRecord& out) {
-  out = TaggedValueRecord{};
-  out.type = kTaggedLong;
-  if (!YD_SDK(false, GetObjectProperty(h, property, &out))) return false;
-  return out.type == expectedTag;
-}
 bool WriteReal(KDObjectHandle h, int16_t property, double value) {
-  TaggedValueRecord v;
-  std::memcpy(v.value, &value, sizeof value);
-  v.type = kTaggedReal;
+  TaggedValueRecord v = RecordOf(kTaggedReal, value);
   return YD_SDK(false, SetObjectProperty(h, property, &v));
 }
 double RealProperty(KDObjectHandle h, int16_t property) {
   TaggedValueRecord v;
-  double value = 0;
-  if (ReadProperty(h, property, kTaggedReal, v)) std::memcpy(&value, v.value, sizeof value);
-  return value;
+  return ReadProperty(h, property, v) ? RealOf(v) : 0.0;
 }
 }  // namespace
 
@@ -57,17 +45,13 @@ YDSymbolObj::YDSymbolObj(KDObjectHandle definition, const YDTransformMatrix& mat
 
 KDObjectHandle YDSymbolObj::GetDefinition() const { return JD_GetDefinition(gHostCallBack, fHandle); }
 
+// Read as a 16-bit value, or 1 when the host answers none.
 int16_t YDSymbolObj::GetScaleMode() const {
   TaggedValueRecord v;
-  if (!ReadProperty(fHandle, kPropScaleMode, kTaggedShort, v)) return 1;
-  int16_t mode = 1;
-  std::memcpy(&mode, v.value, sizeof mode);
-  return mode;
+  return ReadProperty(fHandle, kPropScaleMode, v) && v.type == kTaggedShort ? ValueOf<int16_t>(v) : int16_t(1);
 }
 bool YDSymbolObj::SetScaleMode(int16_t mode) {
-  TaggedValueRecord v;
-  std::memcpy(v.value, &mode, sizeof mode);
-  v.type = kTaggedShort;
+  TaggedValueRecord v = RecordOf(kTaggedShort, mode);
   return YD_SDK(false, SetObjectProperty(fHandle, kPropScaleMode, &v));
 }
 double YDSymbolObj::GetScaleX() const { return RealProperty(fHandle, kPropScaleX); }

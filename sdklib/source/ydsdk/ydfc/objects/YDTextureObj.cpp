@@ -6,15 +6,6 @@
 namespace YDFC::YDObjects {
 using namespace detail;
 
-namespace {
-// A property preset to "nothing delivered"; true when the host answered with
-// the expected tag.
-bool ReadTagged(KDObjectHandle h, int16_t property, int32_t tag, TaggedValueRecord& v) {
-  v = TaggedValueRecord{};
-  v.type = kTaggedLong;
-  return YD_SDK(false, GetObjectProperty(h, property, &v)) && v.type == tag;
-}
-}  // namespace
 
 YDTextureObj::YDTextureObj(const TXString& name) : YDObject(YD_SDK(KDObjectHandle(nullptr), CreateTexture())) {
   // The host may refuse the name; the texture keeps whatever name it has.
@@ -32,14 +23,10 @@ bool YDTextureObj::SetName(const TXString& name) { return JD_SetObjectName(gHost
 
 double YDTextureObj::GetSize() const {
   TaggedValueRecord v;
-  double size = 0;
-  if (ReadTagged(fHandle, kPropSize, kTaggedReal, v)) std::memcpy(&size, v.value, sizeof size);
-  return size;
+  return ReadProperty(fHandle, kPropSize, v) ? RealOf(v) : 0.0;
 }
 bool YDTextureObj::SetSize(double size) {
-  TaggedValueRecord v;
-  std::memcpy(v.value, &size, sizeof size);
-  v.type = kTaggedReal;
+  TaggedValueRecord v = RecordOf(kTaggedReal, size);
   return YD_SDK(false, SetObjectProperty(fHandle, kPropSize, &v));
 }
 
@@ -49,9 +36,7 @@ double YDTextureObj::GetAspectRatio() const {
   if (!image) return 1.0;
   auto value = [&](int16_t property) {
     TaggedValueRecord v;
-    int32_t n = 0;
-    if (ReadTagged(image, property, kTaggedLong, v)) std::memcpy(&n, v.value, sizeof n);
-    return double(n);
+    return ReadProperty(image, property, v) && v.type == kTaggedLong ? double(ValueOf<int32_t>(v)) : 0.0;
   };
   double width = value(kPropImageWidth), height = value(kPropImageHeight);
   // An image without a width has no ratio to give.
