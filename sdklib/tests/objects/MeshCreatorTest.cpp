@@ -187,27 +187,60 @@ TEST_F(MeshCreatorTest, MeshObjectDataInterfaces) {
   EXPECT_FALSE(YDMeshObj::IsMeshObject(JD_GetActiveLayer(cb())));
 }
 
+// A data interface asked for later starts from the mesh's content, also
+// after an undo took back what another interface committed.
+TEST_F(MeshCreatorTest, DataInterfaceStartsFromTheContentAfterUndo) {
+  YDMeshCreator c;
+  Quad(c, UV(0, 0), P3(0, 0, 0));
+  c.Create(false);
+  KDObjectHandle mesh = c.GetCreatedMeshes()[0];
+  auto addFace = [&] {
+    YDMeshObj m(mesh);
+    IMeshObjectData* d = nullptr;
+    m.GetMeshData(d);
+    ASSERT_NE(d, nullptr);
+    TXGenericArray<uint64_t> f(10);
+    f.Append(0);
+    f.Append(1);
+    f.Append(2);
+    gSDK->AddMeshFace(mesh, f);
+    EXPECT_TRUE(d->Commit(true));
+    d->Release();
+  };
+  JD_BeginUndoEvent(cb(), 21);
+  addFace();
+  JD_EndUndoEvent(cb());
+  EXPECT_EQ(Mesh(mesh).faces.size(), 3u);
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_EQ(Mesh(mesh).faces.size(), 2u);
+  addFace();
+  EXPECT_EQ(Mesh(mesh).faces.size(), 3u);  // not 4: the undone face is gone
+}
+
+// Pentagons: 209,515 of them hold exactly 1,047,575 vertices, which is not
+// yet past the limit; the next face takes the mesh past it and closes it.
 TEST_F(MeshCreatorTest, SplitsAboveTheVertexLimit) {
   YDMeshCreator c;
-  const size_t triangles = 400000;
-  for (size_t i = 0; i < triangles; ++i) {
-    uint64_t a = c.AddVertex(P3(double(i), 0, 0), UV(0, 0), P3(0, 0, 0));
-    uint64_t b = c.AddVertex(P3(double(i), 1, 0), UV(0, 0), P3(0, 0, 0));
-    uint64_t d = c.AddVertex(P3(double(i), 0, 1), UV(0, 0), P3(0, 0, 0));
-    c.AddTriangle(a, b, d, YDMeshCreator::kNoMaterial);
+  const size_t faces = 210000, corners = 5;
+  for (size_t i = 0; i < faces; ++i) {
+    c.BeginFace();
+    for (size_t k = 0; k < corners; ++k) c.AddFaceVertex(c.AddVertex(P3(double(i), double(k), 0), UV(0, 0), P3(0, 0, 0)));
+    c.EndFace();
   }
   c.Create(false);
   ASSERT_EQ(c.GetCreatedMeshes().size(), 2u);
-  // The first mesh is closed after the face that takes it past 1047575.
-  const size_t first = YDMeshCreator::kSplitLocal / 3 + 1;
+  const size_t first = YDMeshCreator::kSplitLocal / corners + 1;
+  ASSERT_EQ(first, 209516u);
   const ydhost::MeshData& m1 = Mesh(c.GetCreatedMeshes()[0]);
   const ydhost::MeshData& m2 = Mesh(c.GetCreatedMeshes()[1]);
   EXPECT_EQ(m1.faces.size(), first);
-  EXPECT_EQ(m1.vertices.size(), 3 * first);
-  EXPECT_EQ(m2.faces.size(), triangles - first);
-  EXPECT_EQ(m2.vertices.size(), 3 * (triangles - first));
+  EXPECT_EQ(m1.vertices.size(), corners * first);
+  EXPECT_EQ(m2.faces.size(), faces - first);
+  EXPECT_EQ(m2.vertices.size(), corners * (faces - first));
   EXPECT_EQ(m2.indices[0], 0u);  // numbered anew
   EXPECT_EQ(m2.vertices[0].x, double(first));
+  EXPECT_EQ(m2.faces[0].part, 3u);  // parts given again to the new mesh
+  ASSERT_EQ(m2.parts.size(), 4u);
 }
 
 }  // namespace

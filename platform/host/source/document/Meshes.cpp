@@ -35,10 +35,13 @@ struct MeshState {
 };
 MeshState& State() { return PartStateOf<MeshState>(*Host::Current(), "document.meshes"); }
 
-// The working copy of a mesh object, made from its content when none exists.
-std::shared_ptr<WorkingMesh> Working(ObjectId mesh, bool fresh) {
+// The working copy of a mesh object: empty for a new mesh, else made from
+// the mesh's content when none exists or when reload asks for it and no data
+// interface holds the copy (a new interface starts from what the mesh holds,
+// whatever undo did since).
+std::shared_ptr<WorkingMesh> Working(ObjectId mesh, bool fresh, bool reload = false) {
   auto& slot = State().working[mesh];
-  if (!slot || fresh) {
+  if (!slot || fresh || (reload && slot.use_count() == 1)) {
     slot = std::make_shared<WorkingMesh>();
     const Object* o = Doc().Find(mesh);
     if (!fresh && o && o->mesh) {
@@ -148,7 +151,7 @@ bool HostGetMeshData(KDObjectHandle h, IMeshObjectData** out) {
   *out = nullptr;
   Object* o = ObjOf(h, {kMeshNode});
   if (!o) return false;
-  *out = new MeshObjectData(o->id, Working(o->id, false));
+  *out = new MeshObjectData(o->id, Working(o->id, false, true));
   return true;
 }
 
@@ -165,7 +168,8 @@ KDObjectHandle HostAddMeshFace(KDObjectHandle h, const TXGenericArray<uint64_t>&
   face.count = uint32_t(d.indices.size() - face.first);
   d.faces.push_back(face);
   Document& doc = Doc();
-  if (!work->faceHandle || !doc.Find(work->faceHandle)) {
+  const Object* current = work->faceHandle ? doc.Find(work->faceHandle) : nullptr;
+  if (!current || current->type != kMeshFaceNode || current->definition != meshId) {
     Object& f = doc.NewObject(kMeshFaceNode);
     doc.Unlink(f.id);
     f.definition = meshId;

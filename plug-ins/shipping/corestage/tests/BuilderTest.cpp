@@ -186,6 +186,21 @@ TEST_F(BuilderTest, IndicesScaleOriginAndObjects) {
   EXPECT_EQ(ydhost::Notices(host).redraws, 1);
 }
 
+// Relative indices count back from the vertices read before the face, as
+// the OBJ format has it, not from the end of the file's lists.
+TEST_F(BuilderTest, RelativeIndicesCountBackFromTheFace) {
+  CImporter importer(options);
+  std::string obj = "v 1 0 0\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\nv 4 0 0\nv 5 0 0\nv 6 0 0\ng late\nf -1 -2 -3\n";
+  ASSERT_EQ(importer.ReadObjFile(TXString(Write("rel.obj", obj))), kObjNoMaterials);
+  importer.CreateMeshes();
+  const ydhost::MeshData& m = Mesh(All(ydhost::kMeshNode)[0]);
+  ASSERT_EQ(m.vertices.size(), 6u);
+  EXPECT_EQ(m.vertices[0].x, 1);  // the first face: vertices 1, 2, 3
+  EXPECT_EQ(m.vertices[2].x, 3);
+  EXPECT_EQ(m.vertices[3].x, 6);  // the second: 6, 5, 4
+  EXPECT_EQ(m.vertices[5].x, 4);
+}
+
 TEST_F(BuilderTest, UsableNormals) {
   struct Case {
     const char* normals;
