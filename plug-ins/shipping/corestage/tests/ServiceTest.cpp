@@ -22,8 +22,11 @@ class ServiceTest : public CorestageTest {
     service->AddRef();
     crate = (std::filesystem::path(YD_TEST_DATA_DIR) / "crate" / "crate.obj").string();
   }
+  // The host destroys a service object through the module entry once its
+  // count is back at zero; here the test does.
   void TearDown() override {
     service->Release();
+    delete service;
     CorestageTest::TearDown();
   }
   int32_t WithDialog(const std::string& path) {
