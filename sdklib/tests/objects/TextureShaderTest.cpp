@@ -103,10 +103,15 @@ TEST_F(TextureShaderTest, EveryClassCreatesSetsAndReadsBack) {
     for (size_t i = 3; i < values.size(); ++i) {
       std::string name = ydhost::ToUtf8(format->format->fields[i].name);
       int n = int(i + 1);
-      if (name.rfind("Int", 0) == 0) EXPECT_EQ(values[i].integer, 1000 + n) << name;
-      if (name.rfind("Real", 0) == 0) EXPECT_EQ(values[i].real, n + 0.25) << name;
-      if (name.rfind("Bool", 0) == 0) EXPECT_TRUE(values[i].boolean) << name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == "blue") EXPECT_EQ(values[i].integer, 200) << name;
+      if (name.rfind("Int", 0) == 0) {
+        EXPECT_EQ(values[i].integer, 1000 + n) << name;
+      } else if (name.rfind("Real", 0) == 0) {
+        EXPECT_EQ(values[i].real, n + 0.25) << name;
+      } else if (name.rfind("Bool", 0) == 0) {
+        EXPECT_TRUE(values[i].boolean) << name;
+      } else if (name.size() > 4 && name.substr(name.size() - 4) == "blue") {
+        EXPECT_EQ(values[i].integer, 200) << name;
+      }
     }
     total += params;
   }
