@@ -100,6 +100,8 @@ TEST_F(ServiceTest, NoMaterialsAskForAnImage) {
   const auto& runs = ydhost::ChooserRuns(host);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(ydhost::ToUtf8(runs[1].title), "Choose an image for the faces");
+  ASSERT_EQ(runs[1].filters.size(), 1u);  // the extensions of every format the host reads
+  EXPECT_EQ(ydhost::ToUtf8(runs[1].filters[0].first), "png;jpg;jpeg;jpe");
   ASSERT_EQ(All(ydhost::kTextureNode).size(), 1u);
   EXPECT_EQ(ydhost::ToUtf8(All(ydhost::kTextureNode)[0]->name), "photo.png");
   EXPECT_TRUE(All(ydhost::kMeshNode).empty());
