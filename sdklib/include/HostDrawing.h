@@ -129,3 +129,13 @@ class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
   virtual bool IsValid() = 0;                              // 3
   virtual int32_t Load(const SHostImageData& data) = 0;  // 4: 0 on success
 };
+
+// The same service as the list of image file formats the host reads and
+// writes. Formats are numbered by the host; 0 answers success.
+class YD_EXPORT_TYPE IImageFileFormats : public IHostImage {
+ public:
+  virtual int32_t GetFormatCount(bool forImport, int32_t& count) = 0;                    // 5
+  virtual int32_t GetFormat(bool forImport, int32_t index, int32_t& format) = 0;         // 6
+  // The file extensions of a format without dots, separated by ';'.
+  virtual int32_t GetFormatExtensions(int32_t format, TXString& extensions) = 0;         // 7
+};

@@ -19,6 +19,9 @@ class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
   virtual void Reserved8() = 0;
   virtual void End() = 0;
 };
+// The same service under the name the progress classes' callers know.
+using IInfoBar = IInfoBarService;
+inline constexpr YDIID IID_IInfoBar = IID_IInfoBarService;
 
 class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
  public:

@@ -10,6 +10,7 @@
 
 #include "HostResourceLists.h"
 #include "HostRoutines.h"
+#include "IMeshObjectData.h"
 #include "IYDUnknown.h"
 #include "YDMacros.h"
 

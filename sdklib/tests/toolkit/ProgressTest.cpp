@@ -234,3 +234,33 @@ TEST_F(ProgressTest, IndeterminateNeverAdvances) {
 
 }  // namespace
 }  // namespace toolkittest
+
+namespace toolkittest {
+namespace {
+
+// The second set of names of the same operations: one host update for the
+// remaining steps, and the shares answered instead of shown.
+TEST_F(ProgressTest, StepperFinishAndShareNames) {
+  CInfoBar bar;
+  bar.Start(TXString("s"), 100);
+  CProgressStepper stepper(bar, 100, 3);
+  stepper.Step();
+  EXPECT_EQ(bar.GetPosition(), 33);
+  size_t updates = Bar().updates.size();
+  stepper.Finish();
+  EXPECT_EQ(bar.GetPosition(), 99);
+  EXPECT_EQ(Bar().updates.size(), updates + 1);
+
+  CProgressStepper outer(bar, 100, 1000);  // group size 10, share 1
+  CProgressStepper inner(outer, 2);
+  EXPECT_EQ(inner.CurrentStepShare(), 0.0);  // the parent is not at the end of its group
+  for (int i = 0; i < 9; ++i) outer.StepShare();
+  EXPECT_EQ(outer.CurrentStepShare(), 1.0);
+  EXPECT_EQ(outer.StepShare(), 1.0);
+  EXPECT_EQ(outer.StepShare(), 0.0);
+  bar.End();
+  EXPECT_FALSE(Bar().shown);
+}
+
+}  // namespace
+}  // namespace toolkittest

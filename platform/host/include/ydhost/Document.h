@@ -225,6 +225,8 @@ struct CurvePiece {
   std::vector<double> values;
 };
 
+struct MeshData;  // ydhost/Meshes.h
+
 struct SolidData {
   int16_t operation = 0;  // 0 union, 1 intersection, 2 subtraction
 };
@@ -258,6 +260,7 @@ struct ObjectData {
   std::shared_ptr<RecordData> record;
   std::shared_ptr<std::vector<CurvePiece>> curve;
   std::shared_ptr<SolidData> solid;
+  std::shared_ptr<MeshData> mesh;
   std::map<OSType, TaggedArray> tagged;
   std::map<int16_t, Value> variables;
 };

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "document/Geometry.h"
+#include "document/MeshDump.h"
 #include "document/Values.h"
 #include "ydhost/Session.h"
 
@@ -255,6 +256,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (o.tag) j["tag"] = Tag(o.tag);
       break;
     default:
+      MeshDumpJson(doc, o, j);
       break;
   }
   if (!o.tagged.empty()) {

@@ -11,6 +11,7 @@
 #include "HostDrawing.h"
 #include "text/HostText.h"
 #include "ydhost/Files.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/UIOps.h"
 
@@ -91,9 +92,17 @@ class Owned : public Interface {
   std::atomic<int32_t> fCount{1};
 };
 
-class HostImage : public Owned<IHostImage> {
+class HostImage : public Owned<IImageFileFormats> {
  public:
   bool IsValid() override { return fValid; }
+  // The list of image file formats (files/ImageImport.cpp).
+  int32_t GetFormatCount(bool forImport, int32_t& count) override { return ImageFormatCount(forImport, count); }
+  int32_t GetFormat(bool forImport, int32_t index, int32_t& format) override {
+    return ImageFormatAt(forImport, index, format);
+  }
+  int32_t GetFormatExtensions(int32_t format, TXString& extensions) override {
+    return ImageFormatExtensions(format, extensions);
+  }
   int32_t Load(const SHostImageData& data) override {
     fValid = data.buffer1 && data.size1 > 0;
     fBytes = data.size1 + data.size2;

@@ -25,7 +25,10 @@ class CInfoBar {
   void Advance(uint16_t n);
   // Moves by the whole part of total x percent / 100; always updates.
   void AdvanceByPercent(uint16_t percent);
+  void AdvancePercent(uint16_t percent) { AdvanceByPercent(percent); }
+  // Shows the bar full, then takes it away.
   void Finish();
+  void End() { Finish(); }
   TXString GetText() const { return fText; }
   uint16_t GetPosition() const { return fPosition; }
   uint16_t GetTotal() const { return fTotal; }
@@ -45,12 +48,20 @@ class CProgressStepper {
   CProgressStepper(CInfoBar* bar, double range, uint64_t steps);
   // One step of the parent, subdivided.
   CProgressStepper(CProgressStepper* parent, uint64_t steps);
+  CProgressStepper(CInfoBar& bar, double range, uint64_t steps) : CProgressStepper(&bar, range, steps) {}
+  CProgressStepper(CProgressStepper& parent, uint64_t steps) : CProgressStepper(&parent, steps) {}
   virtual ~CProgressStepper() = default;
 
   void Step();
+  // Every remaining step at once, with one host update for their sum.
   void StepRemaining();
+  void Finish() { StepRemaining(); }
+  // Without counting a step: the share the next step would add.
   double PeekStepAmount() const;
+  double CurrentStepShare() const { return PeekStepAmount(); }
+  // Counts a step and answers the share it would have added to the bar.
   double TakeStepAmount();
+  double StepShare() { return TakeStepAmount(); }
 
   double GetShare() const { return fShare; }
   int64_t GetGroupSize() const { return fGroupSize; }

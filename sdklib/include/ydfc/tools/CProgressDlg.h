@@ -27,6 +27,8 @@ class CProgressDlg {
   void SetTextLine1(const TXString& text) { SetLine(0, text); }
   void SetTextLine2(const TXString& text) { SetLine(1, text); }
   void SetText(const TXString& text) { SetLine(2, text); }
+  void SetTopText(const TXString& text) { SetLine(0, text); }
+  void SetBottomText(const TXString& text) { SetLine(1, text); }
   bool IsCancelled();
   void BeginRange(double share, int32_t steps);
   void EndRange();

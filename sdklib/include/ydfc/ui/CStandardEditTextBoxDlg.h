@@ -75,6 +75,13 @@ class CStandardEditTextBoxDlg : public YDDialog {
   Math::YDPoint3D GetPoint3D() const { return Math::YDPoint3D(fValues[0].real, fValues[1].real, fValues[2].real); }
   TXString GetText() const { return fResultText; }
   int32_t GetKind() const { return fKind; }
+  // The same values under the names of the other callers.
+  void SetRealValue(double v) { SetValue(v); }
+  double GetRealValue() const { return GetValue(); }
+  void SetIntegerValue(int32_t v) { SetIntValue(v); }
+  int32_t GetIntegerValue() const { return GetIntValue(); }
+  void SetPoint2D(const Math::YDPoint2D& p) { SetValues(p.x, p.y); }
+  void SetPoint3D(const Math::YDPoint3D& p) { SetValues(p.x, p.y, p.z); }
 
   void OnSetUpEvent() override;
   void OnUpdateUI() override;

@@ -1,0 +1,81 @@
+// Meshes, textures and images of the host's document: what a mesh object
+// (type 40) holds once its data interface committed it, the shader records of
+// textures (type 97) and the images (type 14) read from files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TXString.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+enum : int16_t {
+  kImageNode = 14,
+  kMeshNode = 40,
+  // The face a mesh's latest AddMeshFace answered; never linked into a list.
+  kMeshFaceNode = 46,
+  kTextureBitmapNode = 93,
+  kTextureNode = 97,
+  kImageObjectNode = 119,
+};
+
+struct MeshFace {
+  uint64_t first = 0;  // into MeshData::indices
+  uint32_t count = 0;
+  uint64_t part = 3;
+  bool hasColors = false;
+  ColorRecord colors{};
+};
+
+struct MeshData {
+  std::vector<WorldPt3> vertices;
+  std::vector<WorldPt> uvs;        // empty, or one per vertex
+  std::vector<WorldPt3> normals;   // empty, or one per vertex
+  std::vector<uint64_t> indices;   // the faces' vertex indices in a row
+  std::vector<MeshFace> faces;
+  std::vector<int32_t> parts;      // texture internal index per part
+  int16_t smoothing = 1;
+  double creaseAngle = 50.0;
+};
+
+// The committed content of a mesh object; null for other objects.
+YDHOST_API const MeshData* MeshOf(const Object& mesh);
+
+// An image read from a file: its size and where it came from.
+struct ImageInfo {
+  uint32_t width = 0, height = 0;
+  std::string format;  // "png", "jpeg"
+  std::string file;    // the name of the file it was read from
+};
+YDHOST_API bool ImageOf(const Object& image, ImageInfo& out);
+// Reads the size of a PNG or JPEG file, decoding it whole so that a damaged
+// file is refused; false when it is neither or cannot be read.
+YDHOST_API bool ReadImageFile(const std::string& path, ImageInfo& out);
+
+// The image file formats the host reads (the same for import and export):
+// 0 on success.
+YDHOST_API int32_t ImageFormatCount(bool forImport, int32_t& count);
+YDHOST_API int32_t ImageFormatAt(bool forImport, int32_t index, int32_t& format);
+YDHOST_API int32_t ImageFormatExtensions(int32_t format, TXString& extensions);
+
+// The record format name of shader records of a kind and type.
+YDHOST_API std::u16string ShaderFormatName(int32_t kind, int32_t type);
+
+// The edit permission service's answer (allowed unless set otherwise) and
+// the layers it was asked for.
+YDHOST_API void SetEditPermission(Host& host, bool allowed);
+YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host);
+
+// What the importers told the host: resources changed, redraws, after-undo
+// notifications.
+struct ImportNotices {
+  std::vector<int32_t> changedResources;
+  int redraws = 0, afterUndo = 0;
+};
+YDHOST_API const ImportNotices& Notices(Host& host);
+
+}  // namespace ydhost

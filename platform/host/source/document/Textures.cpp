@@ -1,0 +1,225 @@
+// Textures (type 97) and their shader records: a texture holds at most one
+// record per shader kind, attached to it; each record is of a record format
+// "Shader <kind>-<type>" (hidden from the record lists) whose fields follow
+// the SDK's shader table: kind, type, a reserved field, then the type's
+// parameters (a colour takes three integer fields). Texture bitmaps (93) take
+// over an image (14) and carry an image object (119) with its size. Also the
+// notifications the importers send (resource changed, redraw, after undo).
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "ISDK.h"
+#include "RecordObjects.h"
+#include "TaggedValueRecord.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+using namespace routines;
+
+enum : int16_t { kShaderKindField = 1, kShaderTypeField = 2 };
+
+// Field types of a shader record, from the SDK's table.
+struct ShaderLayout {
+  int32_t kind = 0, type = 0;
+  std::vector<std::pair<std::u16string, int16_t>> fields;  // name, field type
+};
+const std::map<std::pair<int32_t, int32_t>, ShaderLayout>& Layouts() {
+  static const auto layouts = [] {
+    std::map<std::pair<int32_t, int32_t>, ShaderLayout> all;
+    ShaderLayout* current = nullptr;
+    auto put = [&](int field, const std::u16string& name, int16_t type) {
+      auto& f = current->fields;
+      while (f.size() < size_t(field)) f.emplace_back(u"field " + FromUtf8(std::to_string(f.size() + 1)), kFieldInteger);
+      f[size_t(field - 1)] = {name, type};
+    };
+#define YD_SHADER_CLASS(name, k, t)  \
+  current = &all[{k, t}];            \
+  current->kind = k;                 \
+  current->type = t;                 \
+  put(1, u"kind", kFieldInteger);    \
+  put(2, u"type", kFieldInteger);    \
+  put(3, u"reserved", kFieldInteger);
+#define YD_SHADER_PARAM_Int(n) put(n, u"Int" #n, kFieldInteger);
+#define YD_SHADER_PARAM_Real(n) put(n, u"Real" #n, kFieldReal);
+#define YD_SHADER_PARAM_Bool(n) put(n, u"Bool" #n, kFieldBoolean);
+#define YD_SHADER_PARAM_Color(n)          \
+  put(n, u"Color" #n " red", kFieldInteger);     \
+  put(n + 1, u"Color" #n " green", kFieldInteger); \
+  put(n + 2, u"Color" #n " blue", kFieldInteger);
+#define YD_SHADER_PARAM(name, kind, field) YD_SHADER_PARAM_##kind(field)
+#define YD_SHADER_IMAGE(name)
+#define YD_SHADER_IMAGE_SOURCE(name)
+#define YD_SHADER_END(name)
+#include "ydfc/objects/TextureShaders.def"
+#undef YD_SHADER_CLASS
+#undef YD_SHADER_PARAM
+#undef YD_SHADER_PARAM_Int
+#undef YD_SHADER_PARAM_Real
+#undef YD_SHADER_PARAM_Bool
+#undef YD_SHADER_PARAM_Color
+#undef YD_SHADER_IMAGE
+#undef YD_SHADER_IMAGE_SOURCE
+#undef YD_SHADER_END
+    return all;
+  }();
+  return layouts;
+}
+
+FieldValue Zero(int16_t type) {
+  FieldValue v;
+  v.type = type;
+  return v;
+}
+
+// The format of a kind and type, made on first use.
+Object* ShaderFormat(const ShaderLayout& layout) {
+  Document& doc = Doc();
+  std::u16string name = ShaderFormatName(layout.kind, layout.type);
+  if (Object* f = doc.Find(doc.FindNamed(name)); f && f->type == kFormatNode) return f;
+  Object& f = doc.NewResource(kFormatNode, name);
+  FormatData& data = Own(f.format);
+  data.hidden = true;
+  for (const auto& [fieldName, type] : layout.fields) data.fields.push_back(FieldDef{fieldName, Zero(type), 0, 0, {}});
+  return &f;
+}
+
+// The shader record of a kind attached to a texture.
+Object* RecordOfKind(const Object& texture, int32_t kind) {
+  Document& doc = Doc();
+  for (ObjectId id : doc.ListOf(texture.id, ListKind::Aux)) {
+    Object* r = doc.Find(id);
+    if (!r || r->type != kRecordNode || !r->record || r->record->values.empty()) continue;
+    const Object* f = doc.Find(r->definition);
+    if (!f || f->name.rfind(u"Shader ", 0) != 0) continue;
+    if (r->record->values[0].integer == kind) return r;
+  }
+  return nullptr;
+}
+
+KDObjectHandle HostCreateTexture() {
+  Document& doc = Doc();
+  std::u16string name = doc.FindNamed(u"Texture") ? doc.FreeNameLike(u"Texture") : u"Texture";
+  return H(&doc.NewResource(kTextureNode, name));
+}
+
+KDObjectHandle HostGetShaderRecord(KDObjectHandle texture, int32_t kind) {
+  Object* t = ObjOf(texture, {kTextureNode});
+  return t ? H(RecordOfKind(*t, kind)) : nullptr;
+}
+
+// A new record replaces the texture's record of the same kind.
+KDObjectHandle HostCreateShaderRecord(KDObjectHandle texture, int32_t kind, int32_t type) {
+  Object* t = ObjOf(texture, {kTextureNode});
+  auto layout = Layouts().find({kind, type});
+  if (!t || layout == Layouts().end()) return nullptr;
+  ObjectId textureId = t->id;
+  Document& doc = Doc();
+  if (Object* old = RecordOfKind(*t, kind)) doc.Delete(old->id);
+  ObjectId formatId = ShaderFormat(layout->second)->id;
+  Object& record = doc.NewObject(kRecordNode, 0);
+  doc.Unlink(record.id);
+  record.definition = formatId;
+  RecordData& values = Own(record.record);
+  for (const auto& field : doc.Find(formatId)->format->fields) values.values.push_back(field.defaultValue);
+  values.values[kShaderKindField - 1].integer = kind;
+  values.values[kShaderTypeField - 1].integer = type;
+  ObjectId recordId = record.id;
+  doc.LinkAtEnd(recordId, textureId, ListKind::Aux);
+  return H(recordId);
+}
+
+void WriteLong(ObjectId id, int16_t property, int32_t value) {
+  TaggedValueRecord v;
+  std::memcpy(v.value, &value, sizeof value);
+  v.type = kTaggedLong;
+  Host::Current()->SDK().Get<YDFC::SDKOps::SetObjectProperty>()->operator()(H(id), property, &v);
+}
+
+// A bitmap holding the image, with an image object that knows its size.
+KDObjectHandle BitmapFor(ObjectId imageId) {
+  Document& doc = Doc();
+  ImageInfo info;
+  if (!ImageOf(*doc.Find(imageId), info)) return nullptr;
+  Object& bitmap = doc.NewObject(kTextureBitmapNode, 0);
+  doc.Unlink(bitmap.id);
+  ObjectId bitmapId = bitmap.id;
+  doc.LinkAtEnd(imageId, bitmapId, ListKind::Aux);
+  Object& imageObject = doc.NewObject(kImageObjectNode, 0);
+  ObjectId imageObjectId = imageObject.id;
+  doc.LinkAtEnd(imageObjectId, bitmapId, ListKind::Aux);
+  WriteLong(imageObjectId, 534, int32_t(info.width));
+  WriteLong(imageObjectId, 535, int32_t(info.height));
+  return H(bitmapId);
+}
+
+KDObjectHandle HostCreateTextureBitmap(KDObjectHandle image) {
+  Object* i = ObjOf(image, {kImageNode});
+  return i ? BitmapFor(i->id) : nullptr;
+}
+// From an image (copied) or from another bitmap's image (copied).
+KDObjectHandle HostCreateTextureBitmapFromSource(KDObjectHandle source) {
+  Object* s = ObjOf(source, {kImageNode, kTextureBitmapNode});
+  if (!s) return nullptr;
+  Document& doc = Doc();
+  ObjectId imageId = s->id;
+  if (s->type == kTextureBitmapNode) {
+    imageId = 0;
+    for (ObjectId id : doc.ListOf(s->id, ListKind::Aux))
+      if (doc.Find(id)->type == kImageNode) imageId = id;
+    if (!imageId) return nullptr;
+  }
+  Object* copy = doc.Duplicate(imageId);
+  if (!copy) return nullptr;
+  ObjectId copyId = copy->id;
+  doc.Unlink(copyId);
+  return BitmapFor(copyId);
+}
+
+using TextureState = ImportNotices;
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  using namespace YDFC::SDKOps;
+  sdk.On<CreateTexture>(&HostCreateTexture);
+  sdk.On<GetShaderRecord>(&HostGetShaderRecord);
+  sdk.On<CreateShaderRecord>(&HostCreateShaderRecord);
+  sdk.On<CreateTextureBitmap>(&HostCreateTextureBitmap);
+  sdk.On<CreateTextureBitmapFromSource>(&HostCreateTextureBitmapFromSource);
+  sdk.On<PrepareImageObject>([](KDObjectHandle h) {
+    if (Object* o = ObjOf(h, {kImageObjectNode})) Change(o).variables[1].code = 1;  // prepared
+  });
+  sdk.On<YDFC::SDKOps::AttachAuxObject>([](KDObjectHandle object, KDObjectHandle owner) {
+    auto attach = reinterpret_cast<YDFC::Routines::Info::AttachAuxObject::Fn>(
+        Host::Current()->Routines().Find(YDFC::Routines::Info::AttachAuxObject::selector));
+    if (attach) attach(object, owner);
+  });
+  sdk.On<ApplyTexture>([](KDObjectHandle object, int32_t texture, int16_t part) {
+    if (auto* set = Host::Current()->SDK().Get<SetObjectTextureRef>()) (*set)(object, texture, part);
+  });
+  sdk.On<NotifyResourceChanged>([](int32_t index) {
+    PartStateOf<TextureState>(*Host::Current(), "document.textures").changedResources.push_back(index);
+  });
+  sdk.On<RedrawRect>([](const WorldRect&) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").redraws; });
+  sdk.On<NotifyAfterUndoEvent>([](bool) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").afterUndo; });
+  // The check before a shader record is read: 0 lets it be read.
+  host.Requests()[2004] = [](void*, void* out) {
+    if (out) *static_cast<int32_t*>(out) = 0;
+    return true;
+  };
+}
+HostPart part("document textures", &Install, 2);
+
+}  // namespace
+
+const ImportNotices& Notices(Host& host) { return PartStateOf<ImportNotices>(host, "document.textures"); }
+
+std::u16string ShaderFormatName(int32_t kind, int32_t type) {
+  return FromUtf8("Shader " + std::to_string(kind) + "-" + std::to_string(type));
+}
+
+}  // namespace ydhost

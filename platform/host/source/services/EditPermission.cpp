@@ -1,0 +1,89 @@
+// The edit permission the importers ask before they change the active
+// layer, and the session commands around imports: edit-permission sets the
+// answer, choose-file queues answers of the file chooser, and
+// import-notices prints what the importers told the host.
+#include <memory>
+#include <vector>
+
+#include "IEditPermission.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Files.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+struct PermissionState {
+  bool allowed = true;
+  std::vector<ObjectId> asked;  // the layers asked for, in order
+};
+PermissionState& Permission(Host& host) { return PartStateOf<PermissionState>(host, "services.edit permission"); }
+
+class EditPermission final : public HostCounted<IEditPermission> {
+ public:
+  explicit EditPermission(Host& host) : fHost(host) {}
+  bool CanModifyLayer(KDObjectHandle layer, bool, bool) override {
+    PermissionState& state = Permission(fHost);
+    state.asked.push_back(Document::IdOf(layer));
+    return state.allowed && fHost.Doc().IsValid(layer);
+  }
+
+ private:
+  Host& fHost;
+};
+
+struct Holder {
+  std::unique_ptr<EditPermission> service;
+};
+
+void Install(Host& host) {
+  Holder& holder = PartStateOf<Holder>(host, "services.edit permission.holder");
+  holder.service = std::make_unique<EditPermission>(host);
+  host.AddService(IID_IEditPermission, holder.service.get());
+}
+HostPart part("edit permission", &Install);
+
+int CmdEditPermission(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {
+    s.Fail("usage: edit-permission allow|deny");
+    return 1;
+  }
+  Permission(s.host).allowed = args[0] == "allow";
+  return 0;
+}
+SessionCommand editPermissionCmd("edit-permission", "edit-permission allow|deny", &CmdEditPermission);
+
+// Paths relative to the folder the session runs in.
+int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
+  ChooserAnswer answer;
+  if (args.size() == 1 && args[0] == "cancel") {
+    QueueChooserAnswer(s.host, answer);
+    return 0;
+  }
+  if (args.empty()) {
+    s.Fail("usage: choose-file <path>... | choose-file cancel");
+    return 1;
+  }
+  answer.confirmed = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::filesystem::path p = DiskPath(FromUtf8(args[i]));
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(p, error);
+    answer.chosen.push_back(error ? p : absolute);
+  }
+  QueueChooserAnswer(s.host, answer);
+  return 0;
+}
+SessionCommand chooseFileCmd("choose-file", "choose-file <path>... | choose-file cancel  answers the next file chooser",
+                             &CmdChooseFile);
+
+}  // namespace
+
+YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host) { return Permission(host).asked; }
+YDHOST_API void SetEditPermission(Host& host, bool allowed) { Permission(host).allowed = allowed; }
+
+}  // namespace ydhost

@@ -1,0 +1,79 @@
+// The base-edition library's entry: the table of the classes it offers, in
+// the order the host registers them and tests their identifiers.
+#include <new>
+#include <typeinfo>
+
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "objimport/ObjImportService.h"
+
+namespace {
+
+struct ClassRow {
+  YDIID classID;
+  const YDIID* kind;  // null: a service, registered as a provider
+  IYDUnknown* (*create)(CallBackBlock* block);
+  bool (*owns)(IYDUnknown* object);
+};
+
+template <class T>
+IYDUnknown* Create(CallBackBlock* block) {
+  return new (std::nothrow) T(block);
+}
+template <class T>
+bool Owns(IYDUnknown* object) {
+  return object && dynamic_cast<T*>(object) != nullptr;
+}
+
+// Rows of the commands that are not built yet join in their place.
+const ClassRow kClasses[] = {
+    {YDIID::FromString("{D3B7130C-D2D7-470B-9BAD-1F8FD16D599D}"), &IID_ExtensionKindMenu,
+     &Create<ObjImport::CExtMenuObjImport>, &Owns<ObjImport::CExtMenuObjImport>},
+    {YDIID::FromString("{58F756CA-903E-4D9E-9C92-3C844BEAEE7D}"), nullptr, &Create<ObjImport::CObjImportImpl>,
+     &Owns<ObjImport::CObjImportImpl>},
+};
+
+bool SameID(const YDIID& a, const YDIID& b) { return a == b; }
+
+}  // namespace
+
+const char* GetPluginResourceFolder() { return "Corestage"; }
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  ModuleInit(block);
+  int result = 0;
+  switch (action) {
+    case kYDActionRegister:
+      for (const ClassRow& row : kClasses) {
+        if (row.kind)
+          RegisterExtension(row.classID, *row.kind, moduleInfo, true);
+        else
+          RegisterProvider(row.classID, moduleInfo, true);
+      }
+      break;
+    case kYDActionCreate:
+      for (const ClassRow& row : kClasses) {
+        if (!SameID(row.classID, iid)) continue;
+        inOut = row.create(block);
+        if (!inOut || result != 0) result = kYDEntryFailed;
+      }
+      break;
+    case kYDActionDelete:
+      for (const ClassRow& row : kClasses) {
+        if (!SameID(row.classID, iid)) continue;
+        if (row.owns(inOut)) {
+          delete inOut;
+          if (result != 0) result = kYDEntryFailed;
+        } else {
+          result = kYDEntryFailed;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return result;
+}

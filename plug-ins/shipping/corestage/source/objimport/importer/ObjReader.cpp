@@ -1,0 +1,457 @@
+// The OBJ and MTL reader. Line based and forgiving: a statement it does not
+// know is skipped. Lines are read whole, however long; numbers that overflow
+// saturate; a UTF-16 file imports nothing.
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "TXResourceString.h"
+#include "objimport/importer/ObjImporter.h"
+
+namespace ObjImport::ImportProcess {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+
+namespace {
+
+constexpr const char* kSeparators = " \t\n\r";
+constexpr const char* kValueSeparators = " \t";
+// Bytes read between two progress steps when the file's size is unknown.
+constexpr uint64_t kDefaultStep = 10240;
+
+// C atof, with values beyond the doubles held at the largest double.
+double ToReal(const char* text) {
+  double v = std::strtod(text, nullptr);
+  if (std::isnan(v)) return 0;
+  if (v > DBL_MAX) return DBL_MAX;
+  if (v < -DBL_MAX) return -DBL_MAX;
+  return v;
+}
+// C atoi, saturating at the 32-bit bounds.
+int32_t ToInt(const char* text, const char** end = nullptr) {
+  char* stop = nullptr;
+  long long v = std::strtoll(text, &stop, 10);
+  if (end) *end = stop;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return int32_t(v);
+}
+
+struct Token {
+  std::string text;
+  size_t start = 0;  // position in the line
+};
+std::vector<Token> Split(const std::string& line, const char* separators, size_t from = 0) {
+  std::vector<Token> tokens;
+  size_t i = from;
+  while (i < line.size()) {
+    i = line.find_first_not_of(separators, i);
+    if (i == std::string::npos) break;
+    size_t end = line.find_first_of(separators, i);
+    if (end == std::string::npos) end = line.size();
+    tokens.push_back(Token{line.substr(i, end - i), i});
+    i = end;
+  }
+  return tokens;
+}
+
+void RemoveLastLineEnd(std::string& s) {
+  size_t lf = s.rfind('\n');
+  if (lf != std::string::npos) s.erase(lf, 1);
+  size_t cr = s.rfind('\r');
+  if (cr != std::string::npos) s.erase(cr, 1);
+}
+void TrimRight(std::string& s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+}
+void TrimLeft(std::string& s) {
+  size_t i = s.find_first_not_of(" \t");
+  s.erase(0, i == std::string::npos ? s.size() : i);
+}
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TXString Text(const char* key) { return TXModuleStringResource("CObjImport", key, 0); }
+
+bool FileExists(Yardlow::Filing::IFileIdentifier* file, const TXString& path) {
+  bool exists = false;
+  return file && file->Set(path) == 0 && file->ExistsOnDisk(exists) == 0 && exists;
+}
+
+}  // namespace
+
+std::string DiskPathText(const TXString& path) {
+  std::string p = path.GetStdString();
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+int ClassifyTextureOption(const char* token) {
+  if (!token) return 0;
+  static const char* const kOne[] = {"-imfchan", "-texres", "-clamp", "-cc", "-blendv", "-blendu"};
+  for (const char* o : kOne)
+    if (std::strcmp(token, o) == 0) return 1;
+  if (std::strcmp(token, "-mm") == 0) return 2;
+  if (std::strcmp(token, "-o") == 0 || std::strcmp(token, "-s") == 0 || std::strcmp(token, "-t") == 0) return 3;
+  return 0;
+}
+
+// One line of the file being read, with its tokens.
+struct CImporter::Line {
+  std::string text;
+  std::vector<Token> tokens;
+};
+
+// Whole lines of a file, counted towards the progress display.
+class CImporter::LineReader {
+ public:
+  LineReader(std::ifstream& in, CImporter* progressOwner, uint64_t step)
+      : fIn(in), fOwner(progressOwner), fStep(step) {}
+  bool Next(std::string& line) {
+    if (!std::getline(fIn, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end reads as LF
+    if (fOwner) {
+      fCount += line.size() + 1;
+      if (fCount > fStep) {
+        fOwner->fProgress.Increment(1);
+        fCount = 0;
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::ifstream& fIn;
+  CImporter* fOwner;
+  uint64_t fStep;
+  uint64_t fCount = 0;
+};
+
+CImporter::CImporter(const Data::COptions& options) : fOptions(options) {}
+
+void CImporter::OpenProgress(const TXString& bottomText, const char* meterKey) {
+  fProgress.Open(Text("importOBJ_ProgressDialog"), false);
+  fProgress.SetText(Text(meterKey));
+  fProgress.SetBottomText(bottomText);
+  fProgress.SetTopText(TXString());
+}
+
+// v and vn: up to three values; a value that begins with a backslash is
+// taken from the first token of the next line, whose other tokens go on.
+void CImporter::ReadPoint(Line& line, LineReader& reader, std::vector<YDPoint3D>& into) {
+  double v[3] = {0, 0, 0};
+  size_t n = 0;
+  std::vector<Token> tokens(line.tokens.begin() + 1, line.tokens.end());
+  for (size_t i = 0; i < tokens.size() && n < 3;) {
+    if (tokens[i].text[0] == '\\') {
+      std::string next;
+      if (!reader.Next(next)) break;
+      tokens = Split(next, kSeparators);
+      i = 0;
+      continue;
+    }
+    v[n++] = ToReal(tokens[i].text.c_str());
+    ++i;
+  }
+  into.emplace_back(v[0], v[1], v[2]);
+}
+
+void CImporter::ParseFaceCorner(const char* token, SObjFace& face) {
+  if (!token || token[0] == '/' || !std::strchr(token, '/')) return;  // no slash: no corner
+  const char* p = token;
+  const char* end = nullptr;
+  int32_t vertex = ToInt(p, &end);
+  if (end == p || *end != '/') return;  // no number before the slash
+  p = end + 1;
+  if (*p == '/') {  // vertex//normal
+    int32_t normal = ToInt(p + 1, &end);
+    if (end == p + 1 || *end) return;
+    face.vertexIndices.push_back(vertex);
+    face.normalIndices.push_back(normal);
+  } else {
+    int32_t texCoord = ToInt(p, &end);
+    if (end == p) return;
+    if (*end == '/') {  // vertex/texture/normal
+      const char* q = end + 1;
+      int32_t normal = ToInt(q, &end);
+      if (end == q || *end) return;
+      face.vertexIndices.push_back(vertex);
+      face.texCoordIndices.push_back(texCoord);
+      face.normalIndices.push_back(normal);
+    } else {
+      if (*end) return;
+      face.vertexIndices.push_back(vertex);
+      face.texCoordIndices.push_back(texCoord);
+    }
+  }
+  ++face.corners;
+}
+
+void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& material, const TXString& group) {
+  SObjFace face;
+  face.material = material;
+  face.group = group;
+  face.vertexBase = fVertices.size();
+  face.texCoordBase = fTexCoords.size();
+  face.normalBase = fNormals.size();
+  if (line.tokens.size() < 2) return;
+  bool slashForm = line.tokens[1].text.find('/') != std::string::npos;
+  std::vector<Token> tokens(line.tokens.begin() + 1, line.tokens.end());
+  for (size_t i = 0; i < tokens.size();) {
+    const std::string& t = tokens[i].text;
+    if (!slashForm) {
+      face.vertexIndices.push_back(ToInt(t.c_str()));
+      ++face.corners;
+      ++i;
+      continue;
+    }
+    if (t[0] == '\\') {
+      std::string next;
+      if (!reader.Next(next)) break;
+      tokens = Split(next, kSeparators);
+      i = 0;
+      continue;
+    }
+    ParseFaceCorner(t.c_str(), face);
+    ++i;
+  }
+  if (face.corners < 3) return;
+  if (!group.IsEmpty() && !face.vertexIndices.empty() && face.vertexIndices[0] < 0) {
+    auto g = fGroups.find(group);
+    if (g != fGroups.end()) g->second = SGroupCounts{fNormals.size(), fTexCoords.size(), fVertices.size()};
+  }
+  fFaces.push_back(std::move(face));
+}
+
+EObjReadResult CImporter::ReadObjFile(const TXString& path) {
+  std::string diskPath = DiskPathText(path);
+  std::ifstream in(diskPath, std::ios::binary);
+  if (!in) return kObjNothingToImport;
+  // A file in UTF-16 is no OBJ file this reader can take.
+  unsigned char bom[2] = {0, 0};
+  in.read(reinterpret_cast<char*>(bom), 2);
+  if ((bom[0] == 0xFE && bom[1] == 0xFF) || (bom[0] == 0xFF && bom[1] == 0xFE)) return kObjNothingToImport;
+  in.clear();
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0);
+  uint64_t step = size > 0 ? uint64_t(size) / 100 : kDefaultStep;
+
+  OpenProgress(path, "importOBJ_ProgressDialog_import");
+  fProgress.BeginRange(100, 100);
+  LineReader reader(in, this, step);
+  TXString material, group;
+  bool usemtlSeen = false;
+  int32_t libraryResult = kObjRead;
+  Line line;
+  while (reader.Next(line.text)) {
+    line.tokens = Split(line.text, kSeparators);
+    if (line.tokens.empty() || line.tokens[0].text[0] == '#') continue;
+    const std::string& keyword = line.tokens[0].text;
+    bool named = line.tokens.size() > 1;
+    if (keyword == "v") {
+      ReadPoint(line, reader, fVertices);
+    } else if (keyword == "vn") {
+      ReadPoint(line, reader, fNormals);
+    } else if (keyword == "vt") {
+      double uv[2] = {0, 0};
+      for (size_t i = 1; i < line.tokens.size() && i <= 2; ++i) uv[i - 1] = ToReal(line.tokens[i].text.c_str());
+      fTexCoords.emplace_back(uv[0], uv[1]);
+    } else if (keyword == "f") {
+      ReadFace(line, reader, material, group);
+    } else if (keyword == "o") {
+      if (named) fObjectStarts.push_back(SObjectStart{TXString(line.tokens[1].text), fFaces.size()});
+    } else if (keyword == "g") {
+      if (named) {
+        group = TXString(line.tokens[1].text);
+        fGroups.emplace(group, SGroupCounts{fNormals.size(), fTexCoords.size(), fVertices.size()});
+      }
+    } else if (keyword == "usemtl") {
+      if (named) {
+        auto m = fMaterials.find(TXString(line.tokens[1].text));
+        material = m != fMaterials.end() ? m->first : TXString();
+        usemtlSeen = true;
+      }
+    } else if (keyword == "mtllib") {
+      if (!named) continue;
+      // The name runs to the first ".mtl" of the line, so names may hold blanks.
+      size_t ext = Lower(line.text).find(".mtl");
+      int32_t r = kObjLibraryMissing;
+      if (ext != std::string::npos && ext + 4 > line.tokens[1].start) {
+        std::string name = line.text.substr(line.tokens[1].start, ext + 4 - line.tokens[1].start);
+        RemoveLastLineEnd(name);
+        r = ReadMtlFile(TXString(name), path);
+      }
+      if (r != kObjRead) libraryResult = r;
+    }
+  }
+  fProgress.EndRange();
+  fProgress.Close();
+
+  if (fFaces.empty()) return kObjNothingToImport;
+  int32_t result = libraryResult;
+  if (fMaterials.empty()) {
+    if (!usemtlSeen && fTexCoords.size() >= 3 && result != kObjLibraryMissing)
+      result = kObjAskForTexture;
+    else if (result != kObjLibraryMissing)
+      result = kObjNoMaterials;
+  }
+  return EObjReadResult(result);
+}
+
+// The texture file name of a map statement, cut out of the raw line; the
+// multiplier of a bump statement's -bm option when there is one.
+static bool CutTextureName(const std::string& line, const std::vector<Token>& tokens, bool bump, std::string& name,
+                           double& bumpMultiplier) {
+  size_t lastBackslash = line.rfind('\\'), lastSlash = line.rfind('/');
+  if (lastBackslash != std::string::npos) {
+    name = line.substr(lastBackslash + 1);
+  } else if (lastSlash != std::string::npos) {
+    name = line.substr(lastSlash + 1);
+  } else {
+    size_t i = 1;
+    for (; i < tokens.size();) {
+      const char* t = tokens[i].text.c_str();
+      if (bump && std::strcmp(t, "-bm") == 0) {
+        if (i + 1 < tokens.size()) {
+          double m = ToReal(tokens[i + 1].text.c_str());
+          if (m > 0) bumpMultiplier = m;
+        }
+        i += 2;
+        continue;
+      }
+      int n = ClassifyTextureOption(t);
+      if (n == 0) break;
+      i += size_t(n) + 1;
+    }
+    if (i >= tokens.size()) return false;
+    name = line.substr(tokens[i].start);
+  }
+  RemoveLastLineEnd(name);
+  TrimRight(name);
+  if (bump) {
+    size_t option = name.find("-bm");
+    if (option != std::string::npos) {
+      double m = ToReal(name.c_str() + option + 3);
+      if (m > 0) bumpMultiplier = m;
+      name.erase(option);
+      TrimRight(name);
+    }
+  }
+  return true;
+}
+
+// A diffuse or dissolve map: found by the name cut out, or else by the whole
+// text after the keyword with '\' separators; 4 when neither exists.
+int32_t CImporter::LookUpTexture(const std::string& line, size_t afterKeyword, TXString& name) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (FileExists(file.Get(), fLibraryFolder + name)) return kObjRead;
+  std::string candidate = afterKeyword + 1 < line.size() ? line.substr(afterKeyword + 1) : std::string();
+  TrimLeft(candidate);
+  for (char& c : candidate)
+    if (c == '/') c = '\\';
+  RemoveLastLineEnd(candidate);
+  if (!candidate.empty() && FileExists(file.Get(), fLibraryFolder + TXString(candidate))) {
+    name = TXString(candidate);
+    return kObjRead;
+  }
+  return kObjTextureMissing;
+}
+
+int32_t CImporter::ReadMtlFile(const TXString& libraryName, const TXString& objPath) {
+  TXString folder;
+  {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    Yardlow::Filing::IFolderIdentifier* parent = nullptr;
+    if (file && file->Set(objPath) == 0 && file->GetFolder(&parent) == 0 && parent) parent->GetFullPath(folder);
+    if (parent) parent->Release();
+  }
+  std::string libraryPath = (folder + libraryName).GetStdString();
+  TrimRight(libraryPath);
+  std::ifstream in(DiskPathText(TXString(libraryPath)), std::ios::binary);
+  if (!in) return kObjLibraryMissing;
+
+  int32_t result = kObjRead;
+  SObjMaterial open;
+  bool isOpen = false;
+  auto store = [&] {
+    if (isOpen && !open.name.IsEmpty()) fMaterials.emplace(open.name, open);  // the first definition wins
+  };
+  LineReader reader(in, nullptr, 0);
+  std::string line;
+  while (reader.Next(line)) {
+    fLibraryFolder = folder;
+    std::vector<Token> first = Split(line, kSeparators);
+    if (first.empty() || first[0].text == "#" || first[0].text == "//") continue;
+    const std::string& keyword = first[0].text;
+    std::vector<Token> tokens = Split(line, kValueSeparators);
+    size_t afterKeyword = first[0].start + keyword.size();
+    auto values = [&](double* out, size_t max) {
+      size_t n = 0;
+      for (size_t i = 1; i < tokens.size() && n < max; ++i) out[n++] = ToReal(tokens[i].text.c_str());
+      return n;
+    };
+    if (keyword == "newmtl") {
+      if (first.size() < 2) continue;
+      store();
+      open = SObjMaterial{};
+      open.name = TXString(first[1].text);
+      isOpen = true;
+      continue;
+    }
+    if (!isOpen) continue;
+    if (keyword == "Kd" || keyword == "Ks") {
+      double c[3];
+      size_t n = values(c, 3);
+      if (n == 0) continue;
+      if (n == 1) c[1] = c[2] = c[0];
+      if (n == 2) c[2] = c[1];
+      double* target = keyword == "Kd" ? open.diffuse : open.specular;
+      for (int i = 0; i < 3; ++i) target[i] = c[i];
+    } else if (keyword == "Ns") {
+      double v;
+      if (values(&v, 1)) open.shininess = v;
+    } else if (keyword == "d") {
+      double v;
+      if (values(&v, 1) && v >= 0 && v < 1) open.dissolve = v;
+    } else if (keyword == "Tr") {
+      double v;
+      if (values(&v, 1) && open.dissolve < 0 && v > 0 && v < 1) open.dissolve = 1 - v;
+    } else if (keyword == "map_Kd" || keyword == "map_Ks" || keyword == "map_d" || keyword == "map_bump" ||
+               keyword == "bump") {
+      bool bump = keyword == "map_bump" || keyword == "bump";
+      std::string name;
+      double multiplier = open.bumpMultiplier;
+      if (!CutTextureName(line, tokens, bump, name, multiplier)) continue;
+      TXString text(name);
+      if (keyword == "map_Kd" || keyword == "map_d") {
+        if (LookUpTexture(line, afterKeyword, text) != kObjRead) result = kObjTextureMissing;
+      }
+      if (keyword == "map_Kd") open.diffuseMap = text;
+      if (keyword == "map_Ks") open.specularMap = text;
+      if (keyword == "map_d") open.dissolveMap = text;
+      if (bump) {
+        open.bumpMap = text;
+        open.bumpMultiplier = multiplier;
+      }
+    }
+    // Ka, Ni, sharpness, r, illum, map_Ka and every other keyword: no effect.
+  }
+  store();
+  return result;
+}
+
+}  // namespace ObjImport::ImportProcess

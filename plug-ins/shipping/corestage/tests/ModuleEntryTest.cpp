@@ -1,0 +1,75 @@
+// The real corestage.so loaded by the host: its registration table and the
+// creation and destruction of its classes by identifier.
+#include <gtest/gtest.h>
+
+#include "HostServices.h"
+#include "ydhost/Host.h"
+
+namespace {
+
+const YDIID kMenuClass = YDIID::FromString("{D3B7130C-D2D7-470B-9BAD-1F8FD16D599D}");
+const YDIID kServiceClass = YDIID::FromString("{58F756CA-903E-4D9E-9C92-3C844BEAEE7D}");
+
+class ModuleEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    std::string error;
+    module = host.Load(std::string(YD_PLUGIN_DIR) + "/corestage.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+  }
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+};
+
+TEST_F(ModuleEntryTest, RegistersItsRowsInOrder) {
+  ASSERT_EQ(module->version(), 2500);
+  const auto& regs = module->registrations;
+  ASSERT_EQ(regs.size(), 2u);
+  EXPECT_EQ(regs[0].classID, kMenuClass);
+  EXPECT_EQ(regs[0].kind, IID_ExtensionKindMenu);
+  EXPECT_FALSE(regs[0].provider);
+  EXPECT_EQ(regs[1].classID, kServiceClass);
+  EXPECT_TRUE(regs[1].provider);
+  EXPECT_TRUE(violations.empty());
+}
+
+TEST_F(ModuleEntryTest, CreatesAndDeletesByIdentifier) {
+  struct Case {
+    const char* what;
+    int action;
+    YDIID id;
+    bool passObject;  // hand in an object the module made (the menu command)
+    int result;
+    bool objectAfter;
+  };
+  IYDUnknown* menu = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kMenuClass, menu), 0);
+  ASSERT_NE(menu, nullptr);
+  IYDUnknown* service = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kServiceClass, service), 0);
+  ASSERT_NE(service, nullptr);
+  const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+  const Case cases[] = {
+      {"unknown class", -4, unknown, false, 0, false},
+      {"delete with another class", -5, kServiceClass, true, 12, true},
+      {"delete nothing", -5, kMenuClass, false, 12, false},
+      {"start-up", -1, unknown, false, 0, false},
+      {"shut down", -2, unknown, false, 0, false},
+      {"other", 7, unknown, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IYDUnknown* inOut = c.passObject ? menu : nullptr;
+    EXPECT_EQ(host.Entry(module, c.action, c.id, inOut), c.result);
+    EXPECT_EQ(inOut != nullptr, c.objectAfter);  // never cleared, never made
+  }
+  IYDUnknown* m = menu;
+  EXPECT_EQ(host.Entry(module, -5, kMenuClass, m), 0);
+  IYDUnknown* s = service;
+  EXPECT_EQ(host.Entry(module, -5, kServiceClass, s), 0);
+}
+
+}  // namespace

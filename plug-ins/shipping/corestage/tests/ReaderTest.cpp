@@ -1,0 +1,211 @@
+// The OBJ and MTL reader over small inline files: statements, face forms,
+// relative indices, libraries, texture names and the result codes.
+#include <cfloat>
+#include <climits>
+
+#include "CorestageTest.h"
+#include "ydhost/Progress.h"
+
+namespace corestagetest {
+namespace {
+
+using namespace ObjImport::ImportProcess;
+
+class ReaderTest : public CorestageTest {
+ protected:
+  EObjReadResult Read(const std::string& obj, CImporter& importer, const std::string& name = "model.obj") {
+    return importer.ReadObjFile(TXString(Write(name, obj)));
+  }
+  ObjImport::Data::COptions options;
+};
+
+constexpr const char* kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+
+TEST_F(ReaderTest, ResultCodes) {
+  struct Case {
+    const char* what;
+    std::string obj;
+    EObjReadResult result;
+  } cases[] = {
+      {"comments only", "# one\n# two\n", kObjNothingToImport},
+      {"two corners", std::string(kTriangle) + "f 1 2\n", kObjNothingToImport},
+      {"no materials, two vt", std::string(kTriangle) + "vt 0 0\nvt 1 0\nf 1 2 3\n", kObjNoMaterials},
+      {"no materials, three vt", std::string(kTriangle) + "vt 0 0\nvt 1 0\nvt 1 1\nf 1 2 3\n", kObjAskForTexture},
+      {"usemtl without table", std::string(kTriangle) + "vt 0 0\nvt 1 0\nvt 1 1\nusemtl x\nf 1 2 3\n",
+       kObjNoMaterials},
+      {"library missing", std::string(kTriangle) + "vt 0 0\nvt 1 0\nvt 1 1\nmtllib none.mtl\nf 1 2 3\n",
+       kObjLibraryMissing},
+      {"mtllib without .mtl", std::string(kTriangle) + "mtllib library\nf 1 2 3\n", kObjLibraryMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CImporter importer(options);
+    EXPECT_EQ(Read(c.obj, importer), c.result);
+  }
+  CImporter missing(options);
+  EXPECT_EQ(missing.ReadObjFile(TXString((folder / "absent.obj").string())), kObjNothingToImport);
+}
+
+TEST_F(ReaderTest, FacesInEveryForm) {
+  CImporter importer(options);
+  std::string obj = std::string(kTriangle) + "v 1 1 0\n" +
+                    "f 1 2 3 4\n"          // plain, four corners
+                    "f 1/1 2 3/3\n"        // slash form: the middle corner is dropped
+                    "f 1//4 2//5 3//6\n"   // vertex and normal
+                    "f 1/7/8 2/9/10 3/11/12\n"
+                    "f 1/x 2/2 3/3 4/4\n"  // a corner whose index is no number is dropped
+                    "f\n";
+  ASSERT_EQ(Read(obj, importer), kObjNoMaterials);
+  const auto& faces = importer.GetFaces();
+  ASSERT_EQ(faces.size(), 4u);
+  EXPECT_EQ(faces[0].corners, 4u);
+  EXPECT_EQ(faces[0].vertexIndices, (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(faces[1].vertexIndices, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(faces[1].normalIndices, (std::vector<int32_t>{4, 5, 6}));
+  EXPECT_TRUE(faces[1].texCoordIndices.empty());
+  EXPECT_EQ(faces[2].texCoordIndices, (std::vector<int32_t>{7, 9, 11}));
+  EXPECT_EQ(faces[2].normalIndices, (std::vector<int32_t>{8, 10, 12}));
+  EXPECT_EQ(faces[3].vertexIndices, (std::vector<int32_t>{2, 3, 4}));
+}
+
+TEST_F(ReaderTest, PointsAndContinuations) {
+  CImporter importer(options);
+  std::string obj = "v 1 2\nv 1 2 \\\n7.5\nv 1e999 -1e999 nan 9\nvt 0.25\nvn 0 0\nf 1 2 3\n";
+  Read(obj, importer);
+  const auto& v = importer.GetVertices();
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0].z, 0);
+  EXPECT_EQ(v[1].z, 7.5);
+  EXPECT_EQ(v[2].x, DBL_MAX);  // numbers beyond the doubles saturate
+  EXPECT_EQ(v[2].y, -DBL_MAX);
+  EXPECT_EQ(v[2].z, 0);
+  ASSERT_EQ(importer.GetTexCoords().size(), 1u);
+  EXPECT_EQ(importer.GetTexCoords()[0].x, 0.25);
+  EXPECT_EQ(importer.GetTexCoords()[0].y, 0);
+  ASSERT_EQ(importer.GetNormals().size(), 1u);
+}
+
+TEST_F(ReaderTest, IndicesSaturateAndLongLinesStayWhole) {
+  CImporter importer(options);
+  std::string longFace = "f 1 2 3";
+  while (longFace.size() < 12000) longFace += " 1";
+  std::string obj = std::string(kTriangle) + "f 99999999999 -99999999999 3\n" + longFace + "\n";
+  Read(obj, importer);
+  const auto& faces = importer.GetFaces();
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_EQ(faces[0].vertexIndices[0], INT32_MAX);
+  EXPECT_EQ(faces[0].vertexIndices[1], INT32_MIN);
+  EXPECT_EQ(faces[1].corners, (longFace.size() - 1) / 2);  // one face, not several
+}
+
+TEST_F(ReaderTest, ObjectsGroupsAndMaterialNames) {
+  Write("lib.mtl", "newmtl Wood\nKd 1 0 0\nnewmtl wood\nKd 0 1 0\nnewmtl Stone\nKd 0.5\n");
+  CImporter importer(options);
+  std::string obj = std::string("mtllib lib.mtl\n") + kTriangle +
+                    "o\ng\no First\ng walls roof\nusemtl WOOD\nf 1 2 3\nusemtl nothing\nf 1 2 3\n"
+                    "usemtl stone\ng\nf 1 2 3\n";
+  ASSERT_EQ(Read(obj, importer), kObjRead);
+  ASSERT_EQ(importer.GetObjectStarts().size(), 1u);
+  EXPECT_EQ(importer.GetObjectStarts()[0].name.GetStdString(), "First");
+  EXPECT_EQ(importer.GetGroups().size(), 1u);
+  EXPECT_EQ(importer.GetGroups().begin()->first.GetStdString(), "walls");
+  ASSERT_EQ(importer.GetMaterials().size(), 2u);  // Wood and wood are one name: the first stays
+  EXPECT_EQ(importer.GetMaterials().at(TXString("wood")).diffuse[0], 1.0);
+  EXPECT_EQ(importer.GetMaterials().at(TXString("stone")).diffuse[2], 0.5);
+  const auto& faces = importer.GetFaces();
+  EXPECT_EQ(faces[0].material.GetStdString(), "Wood");  // the key as stored
+  EXPECT_TRUE(faces[1].material.IsEmpty());
+  EXPECT_EQ(faces[2].material.GetStdString(), "Stone");
+  EXPECT_EQ(faces[2].group.GetStdString(), "walls");  // g without a name changes nothing
+}
+
+TEST_F(ReaderTest, MaterialValues) {
+  Write("my lib.MTL",
+        "# values\nnewmtl a\nKd 0.5\nKs 0.1 0.2\nNs 40\nd 1\nTr 0.25\nd 0.5\n"
+        "newmtl b\nTr 0.6\nd 1.5\nKa 1 1 1\nillum 2\n"
+        "newmtl c\nd 0.3\nTr 0.9\n"
+        "Kd 0.9 0.9 0.9\n"
+        "newmtl\n");
+  CImporter importer(options);
+  ASSERT_EQ(Read(std::string("mtllib my lib.MTL\n") + kTriangle + "f 1 2 3\n", importer), kObjRead);
+  const auto& m = importer.GetMaterials();
+  ASSERT_EQ(m.size(), 3u);
+  const SObjMaterial& a = m.at(TXString("a"));
+  EXPECT_EQ(a.diffuse[1], 0.5);
+  EXPECT_EQ(a.specular[0], 0.1);
+  EXPECT_EQ(a.specular[2], 0.2);
+  EXPECT_EQ(a.shininess, 40);
+  EXPECT_EQ(a.dissolve, 0.5);  // d 1 absent, Tr 0.25 gave 0.75, d 0.5 replaced it
+  EXPECT_NEAR(m.at(TXString("b")).dissolve, 0.4, 1e-12);
+  EXPECT_EQ(m.at(TXString("c")).dissolve, 0.3);  // Tr only while absent
+  EXPECT_EQ(m.at(TXString("c")).diffuse[0], 0.9);
+  EXPECT_FALSE(m.at(TXString("b")).HasDiffuse());
+}
+
+TEST_F(ReaderTest, TextureNamesAndLookUp) {
+  Write("my wood.png", "x");
+  Write("tex/sub.png", "x");
+  Write("b.png", "x");
+  Write("lib.mtl",
+        "newmtl opts\nmap_Kd -s 1 1 1 -o 0 0 0 my wood.png\n"
+        "newmtl sub\nmap_Kd tex/sub.png\nmap_d tex\\sub.png\n"
+        "newmtl bumpBefore\nbump -bm 0.3 b.png\n"
+        "newmtl bumpAfter\nmap_bump b.png -bm 0.3\n"
+        "newmtl spec\nmap_Ks -clamp on tex/spec.png\n"
+        "newmtl optionsOnly\nmap_Kd -mm 0 1\n");
+  CImporter importer(options);
+  ASSERT_EQ(Read(std::string("mtllib lib.mtl\n") + kTriangle + "f 1 2 3\n", importer), kObjRead);
+  const auto& m = importer.GetMaterials();
+  EXPECT_EQ(m.at(TXString("opts")).diffuseMap.GetStdString(), "my wood.png");
+  // A map in a subfolder is found by the candidate with backslashes, which
+  // reaches the disk through the host's path mapping.
+  EXPECT_EQ(m.at(TXString("sub")).diffuseMap.GetStdString(), "tex\\sub.png");
+  EXPECT_EQ(m.at(TXString("sub")).dissolveMap.GetStdString(), "tex\\sub.png");
+  EXPECT_EQ(m.at(TXString("bumpBefore")).bumpMap.GetStdString(), "b.png");
+  EXPECT_NEAR(m.at(TXString("bumpBefore")).bumpMultiplier, 0.3, 1e-12);
+  EXPECT_EQ(m.at(TXString("bumpAfter")).bumpMap.GetStdString(), "b.png");
+  EXPECT_NEAR(m.at(TXString("bumpAfter")).bumpMultiplier, 0.3, 1e-12);
+  EXPECT_EQ(m.at(TXString("spec")).specularMap.GetStdString(), "spec.png");  // bare name, not looked up
+  EXPECT_TRUE(m.at(TXString("optionsOnly")).diffuseMap.IsEmpty());
+  EXPECT_EQ(ClassifyTextureOption("-mm"), 2);
+  EXPECT_EQ(ClassifyTextureOption("-t"), 3);
+  EXPECT_EQ(ClassifyTextureOption("-blendu"), 1);
+  EXPECT_EQ(ClassifyTextureOption("-bm"), 0);
+  EXPECT_EQ(ClassifyTextureOption("-S"), 0);
+
+  Write("missing.mtl", "newmtl gone\nmap_Kd nowhere.png\n");
+  CImporter missing(options);
+  EXPECT_EQ(Read(std::string("mtllib missing.mtl\n") + kTriangle + "f 1 2 3\n", missing, "m2.obj"),
+            kObjTextureMissing);
+}
+
+TEST_F(ReaderTest, Utf16FileImportsNothing) {
+  CImporter be(options), le(options);
+  std::string obj = std::string(kTriangle) + "f 1 2 3\n";
+  std::string utf16be = "\xFE\xFF", utf16le = "\xFF\xFE";
+  for (char c : obj) {
+    utf16be += '\0';
+    utf16be += c;
+    utf16le += c;
+    utf16le += '\0';
+  }
+  EXPECT_EQ(Read(utf16be, be, "be.obj"), kObjNothingToImport);
+  EXPECT_EQ(Read(utf16le, le, "le.obj"), kObjNothingToImport);
+  EXPECT_TRUE(be.GetVertices().empty());
+}
+
+TEST_F(ReaderTest, ProgressFollowsTheBytesRead) {
+  std::string obj;
+  for (int i = 0; i < 400; ++i) obj += "v " + std::to_string(i) + " 0 0\n";
+  obj += "f 1 2 3\n";
+  CImporter importer(options);
+  Read(obj, importer);
+  const auto& dialogs = ydhost::Progress(host).dialogs;
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_TRUE(dialogs.back()->ended);
+  EXPECT_EQ(ydhost::ToUtf8(dialogs.back()->title), "Importing OBJ");
+  EXPECT_EQ(ydhost::ToUtf8(dialogs.back()->lines[1]), (folder / "model.obj").string());
+}
+
+}  // namespace
+}  // namespace corestagetest

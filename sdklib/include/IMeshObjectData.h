@@ -1,0 +1,39 @@
+// The data interface of one host mesh object (type 40), handed out by
+// ISDK::CreateMesh and ISDK::GetMeshData with a reference for the caller. The
+// interface fills a working copy of the mesh: vertices with their texture
+// coordinates and normals, the smoothing, the parts (one texture each) and
+// the part of every face; faces themselves are added with ISDK::AddMeshFace.
+// Commit checks the working copy and makes it the mesh's content; the Clear
+// operations empty the working copy only.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "IYDUnknown.h"
+#include "YDMacros.h"
+
+template <class T>
+class TXGenericArray;
+namespace Yardlow::Filing {
+class IFileIdentifier;
+}
+
+class YD_EXPORT_TYPE IMeshObjectData : public IYDUnknown {
+ public:
+  // False when the working copy is no complete mesh (no vertices, or a face
+  // naming a vertex that was never set).
+  virtual bool Commit(bool finish) = 0;
+  virtual void ClearVertices() = 0;
+  virtual void SetVertex(uint64_t index, const WorldPt3& position) = 0;
+  virtual void SetUVCoord(uint64_t index, const WorldPt& uv) = 0;
+  virtual void SetNormal(uint64_t index, const WorldPt3& normal) = 0;
+  virtual void ClearVertexAttributes() = 0;
+  // 0 none, 1 the document's setting, 2 by crease angle, 3 the vertex normals.
+  virtual void SetMeshSmoothing(int16_t code) = 0;
+  virtual void SetCreaseAngle(double degrees) = 0;
+  virtual void ClearFaces() = 0;
+  virtual void SetFacePart(uint64_t face, uint64_t part) = 0;
+  virtual void ClearParts() = 0;
+  virtual uint64_t AddPart(const int32_t& textureIndex) = 0;
+};

@@ -1,0 +1,108 @@
+// The symbol-instance wrapper: placing, wrapping, the definition, scale
+// properties and the instance-of test.
+#include "ObjectsFixture.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
+
+using namespace YDFC::YDObjects;
+
+namespace {
+
+class SymbolObjTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    chair = YDSymbolDefObj(TXString("Chair")).GetHandle();
+    table = YDSymbolDefObj(TXString("Table")).GetHandle();
+  }
+  KDObjectHandle chair = nullptr, table = nullptr;
+};
+
+TEST_F(SymbolObjTest, PlacesByNameDefinitionAndHandle) {
+  YDSymbolObj byName(TXString("Chair"), YDPoint2D(100, 50), 90);
+  YDSymbolObj byDef(YDSymbolDefObj(table), YDPoint2D(7, 8), 0);
+  YDSymbolObj byHandle(chair, YDPoint2D(-3, 4), 45);
+  struct Case {
+    const YDSymbolObj* s;
+    KDObjectHandle def;
+    double x, y, angle;
+  } cases[] = {{&byName, chair, 100, 50, 90}, {&byDef, table, 7, 8, 0}, {&byHandle, chair, -3, 4, 45}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.s->GetHandle(), nullptr);
+    ydhost::Object* o = obj(c.s->GetHandle());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->type, ydhost::kSymbolNode);
+    EXPECT_EQ(c.s->GetDefinition(), c.def);
+    EXPECT_DOUBLE_EQ(o->location.x, c.x);
+    EXPECT_DOUBLE_EQ(o->location.y, c.y);
+    EXPECT_DOUBLE_EQ(o->rotation, c.angle);
+  }
+  // A name or a handle that is no definition places nothing.
+  EXPECT_EQ(YDSymbolObj(TXString("Nothing"), YDPoint2D(0, 0), 0).GetHandle(), nullptr);
+  EXPECT_EQ(YDSymbolObj(KDObjectHandle(nullptr), YDPoint2D(0, 0), 0).GetHandle(), nullptr);
+}
+
+TEST_F(SymbolObjTest, PlacesWithMatrixAtTheOrigin) {
+  YDTransformMatrix m;
+  m.SetOffset(10, 20, 30);
+  YDSymbolObj s(YDSymbolDefObj(chair), m);
+  ASSERT_NE(s.GetHandle(), nullptr);
+  ydhost::Object* o = obj(s.GetHandle());
+  EXPECT_DOUBLE_EQ(o->location.x, 0);
+  EXPECT_DOUBLE_EQ(o->rotation, 0);
+  TransformMatrix back{};
+  gSDK->GetObjectMatrix(s.GetHandle(), back);
+  EXPECT_TRUE(YDTransformMatrix(back) == m);
+}
+
+TEST_F(SymbolObjTest, ScalePropertiesAndDefaults) {
+  YDSymbolObj s(TXString("Chair"), YDPoint2D(0, 0), 0);
+  EXPECT_EQ(s.GetScaleMode(), 1);  // nothing stored yet
+  EXPECT_EQ(s.GetScaleX(), 0.0);
+  EXPECT_TRUE(s.SetScaleMode(2));
+  EXPECT_TRUE(s.SetScaleX(1.5));
+  EXPECT_TRUE(s.SetScaleY(-2.25));
+  EXPECT_TRUE(s.SetScaleZ(3));
+  EXPECT_EQ(s.GetScaleMode(), 2);
+  EXPECT_EQ(s.GetScaleX(), 1.5);
+  EXPECT_EQ(s.GetScaleY(), -2.25);
+  TaggedValueRecord z;
+  ASSERT_TRUE(gSDK->GetObjectProperty(s.GetHandle(), YDSymbolObj::kPropScaleZ, &z));
+  EXPECT_EQ(z.type, kTaggedReal);
+  // A property the host answers with another tag reads as the default.
+  TaggedValueRecord wrong;
+  wrong.type = kTaggedLong;
+  wrong.value[0] = 9;
+  ASSERT_TRUE(gSDK->SetObjectProperty(s.GetHandle(), YDSymbolObj::kPropScaleMode, &wrong));
+  ASSERT_TRUE(gSDK->SetObjectProperty(s.GetHandle(), YDSymbolObj::kPropScaleX, &wrong));
+  EXPECT_EQ(s.GetScaleMode(), 1);
+  EXPECT_EQ(s.GetScaleX(), 0.0);
+}
+
+TEST_F(SymbolObjTest, InstanceOfComparesTheDefinitions) {
+  YDSymbolObj s(TXString("Chair"), YDPoint2D(0, 0), 0);
+  EXPECT_TRUE(YDSymbolObj::IsSymbolObject(s.GetHandle()));
+  EXPECT_TRUE(YDSymbolObj::IsSymbolInstanceOf(s.GetHandle(), TXString("chair")));  // names ignore case
+  EXPECT_FALSE(YDSymbolObj::IsSymbolInstanceOf(s.GetHandle(), TXString("Table")));
+  EXPECT_FALSE(YDSymbolObj::IsSymbolInstanceOf(s.GetHandle(), TXString("Nothing")));
+  // A definition is no instance, and a name that is no definition does not match.
+  EXPECT_FALSE(YDSymbolObj::IsSymbolObject(chair));
+  host().Log().Clear();
+  EXPECT_FALSE(YDSymbolObj::IsSymbolInstanceOf(chair, TXString("Chair")));
+  EXPECT_EQ(host().Log().Count("GetNamedObject"), 0u);  // decided by the type alone
+}
+
+TEST_F(SymbolObjTest, WrappersNeverDeleteTheInstance) {
+  KDObjectHandle h;
+  {
+    YDSymbolObj s(TXString("Chair"), YDPoint2D(0, 0), 0);
+    h = s.GetHandle();
+    YDSymbolObj wrap(h);
+    YDSymbolObj copy(wrap);
+    EXPECT_EQ(copy.GetHandle(), h);
+  }
+  EXPECT_NE(obj(h), nullptr);
+}
+
+}  // namespace
