@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ConstructionGroup.h"
+#include "EdgesConfiguration.h"
 #include "Material.h"
 #include "ShelvingFixture.h"
 #include "StoredObjects.h"
@@ -404,4 +405,24 @@ TEST_F(ShelvingTest, UnknownCoveringThicknessesEndAsZeroWithoutAName) {
   EXPECT_EQ(m.Details().covering1Thickness, 0);
   EXPECT_TRUE(m.Details().covering1Name.IsEmpty());
   EXPECT_EQ(m.Details().covering2Name.GetStdString(), "Known");
+}
+
+TEST_F(ShelvingTest, EdgesConfigurationFactories) {
+  using F = std::vector<int16_t>;
+  EdgesConfiguration plain;
+  EdgesConfigurationContiniousUnitshelf through;
+  EXPECT_EQ(plain.PanelEdges().Flags(), (F{1, 0, 0, 0}));
+  EXPECT_EQ(through.PanelEdges().Flags(), (F{1, 1, 0, 1}));
+  EXPECT_EQ(plain.FrontMemberEdges().Flags(), (F{1, 0, 1, 0}));
+  EXPECT_EQ(through.FrontMemberEdges().Flags(), (F{1, 1, 1, 1}));
+  EXPECT_EQ(plain.PlinthEdges().Flags(), (F{0, 1, 1, 1}));
+  EXPECT_EQ(plain.ScribeEdges().Flags(), (F{0, 1, 1, 1}));
+  EXPECT_EQ(through.AllEdges().Flags(), (F{1, 1, 1, 1}));
+  EXPECT_EQ(through.NoEdgesAlias().Flags(), (F{0, 0, 0, 0}));
+  EXPECT_EQ(plain.FrontEdgeOnlyAlias().Flags(), (F{1, 0, 0, 0}));
+  EXPECT_TRUE(plain.Uniform(0, 1).Flags().empty());
+  EXPECT_EQ(plain.Uniform(3, 1).Flags(), (F{1, 1, 1}));
+  EXPECT_EQ(plain.Uniform(2, 0x101).Flags(), (F{1, 1}));  // the flag as a byte
+  EdgesConfiguration copy = through;  // a plain configuration now
+  EXPECT_EQ(copy.PanelEdges().Flags(), (F{1, 0, 0, 0}));
 }
