@@ -120,6 +120,21 @@ class YD_EXPORT_TYPE IViewDependentCabinets : public IYDUnknown {
   virtual uint32_t CabinetWithViewDimensions(KDObjectHandle object) = 0;  // 3
 };
 
+// The host's textures: whether a resource of a kind (2: texture) exists.
+class YD_EXPORT_TYPE ITextureService : public IYDUnknown {
+ public:
+  YD_RESERVED_SLOT(3)
+  virtual int32_t ResourceExists(int32_t kind, const TXString& name) = 0;  // 4
+};
+
+// The material module's catalogue; the furniture module asks it only for
+// the thickness of a covering by name (0 for a covering it does not know).
+class YD_EXPORT_TYPE IMaterialCatalogue : public IYDUnknown {
+ public:
+  YD_RESERVED_SLOT(3) YD_RESERVED_SLOT(4) YD_RESERVED_SLOT(5) YD_RESERVED_SLOT(6)
+  virtual double CoveringThickness(const TXString& coveringName) = 0;  // 7
+};
+
 // Asked for by its presence alone.
 class YD_EXPORT_TYPE IShapePaneAvailability : public IYDUnknown {};
 

@@ -15,7 +15,10 @@ namespace ydhost::companions {
 // The service names: PartNaming, CustomParts, CustomPartLists,
 // CustomPartAnnouncement, CustomPartData, RecordNameStore, PartDataTracking,
 // CabinetNotification, JobData, NCPartData, ViewDependentCabinets,
-// ShapePaneAvailability; "all" for every one. False for an unknown name.
+// ShapePaneAvailability, and the services the host and the material module
+// offer beside them: TextureService (answered from the document's texture
+// resources) and MaterialCatalogue (covering thicknesses from the script,
+// "MaterialCatalogue.7.<covering name>"); "all" for every one. False for an unknown name.
 YDHOST_API bool Enable(Host& host, const std::string& name);
 YDHOST_API bool Disable(Host& host, const std::string& name);
 YDHOST_API void SetAnswer(Host& host, const std::string& key, const std::string& value);

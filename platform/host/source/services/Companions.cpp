@@ -3,12 +3,14 @@
 // and a service the session did not enable is absent.
 #include "ydhost/Companions.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "HostServices.h"
 #include "IFurnitureCompanions.h"
+#include "ydhost/Document.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -188,6 +190,30 @@ class ViewDependentCabinets final : public Companion<IViewDependentCabinets> {
   uint32_t CabinetWithViewDimensions(KDObjectHandle o) override { return Log("ViewDependentCabinets.3", o), 0; }
 };
 
+// Texture resources of the document: a named object of the texture type.
+class TextureService final : public Companion<ITextureService> {
+ public:
+  int32_t ResourceExists(int32_t kind, const TXString& name) override {
+    Log("TextureService.4", kind, name);
+    Host* host = Host::Current();
+    if (!host || kind != 2) return 0;
+    Object* o = host->Doc().Find(host->Doc().FindNamed(std::u16string(name.GetData(), name.GetLength())));
+    return o && o->type == kTextureType ? 1 : 0;
+  }
+  static constexpr int16_t kTextureType = 97;
+};
+
+// Covering thicknesses from the script: "MaterialCatalogue.7.<name>".
+class MaterialCatalogue final : public Companion<IMaterialCatalogue> {
+ public:
+  double CoveringThickness(const TXString& name) override {
+    Log("MaterialCatalogue.7", name);
+    std::string key = "MaterialCatalogue.7." + name.GetStdString();
+    std::string text = Answer(key.c_str());
+    return text.empty() ? 0 : std::atof(text.c_str());
+  }
+};
+
 class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {};
 
 struct Kind {
@@ -213,6 +239,8 @@ const std::vector<Kind>& Kinds() {
       {"NCPartData", IID_INCPartData, &Make<NCPartData>},
       {"ViewDependentCabinets", IID_IViewDependentCabinets, &Make<ViewDependentCabinets>},
       {"ShapePaneAvailability", IID_IShapePaneAvailability, &Make<ShapePaneAvailability>},
+      {"TextureService", IID_ITextureService, &Make<TextureService>},
+      {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
   };
   return kinds;
 }

@@ -1,6 +1,7 @@
 // The companion services absent (every step a no-op) and present (calls
 // recorded in order, answers from the script), with references balanced.
 #include "CompanionServices.h"
+#include "Material.h"
 #include "ShelvingFixture.h"
 #include "ydhost/Companions.h"
 
@@ -39,4 +40,37 @@ TEST_F(ShelvingTest, PresentCompanionsRecordTheCallsAndAnswerFromTheScript) {
   EXPECT_FALSE(companions::Enable(host(), "NoSuchService"));
   companions::Disable(host(), "all");
   EXPECT_FALSE(CompanionAvailable(IID_IJobData));
+}
+
+TEST_F(ShelvingTest, CoveringThicknessesComeFromTheCatalogue) {
+  companions::Enable(host(), "MaterialCatalogue");
+  companions::SetAnswer(host(), "MaterialCatalogue.7.Veneer", "0.6");
+  MaterialData data;
+  data.details.covering1Name = TXString("Veneer");
+  data.details.covering2Name = TXString("Unknown");
+  Material m(data);
+  EXPECT_EQ(m.Details().covering1Thickness, 0.6);
+  EXPECT_EQ(m.Details().covering1Name.GetStdString(), "Veneer");
+  EXPECT_EQ(m.Details().covering2Thickness, 0);
+  EXPECT_TRUE(m.Details().covering2Name.IsEmpty());
+  EXPECT_EQ(companions::Calls(host()),
+            (std::vector<std::string>{"MaterialCatalogue.7 \"Veneer\"", "MaterialCatalogue.7 \"Unknown\""}));
+}
+
+TEST_F(ShelvingTest, NamedTexturesAreCheckedAgainstTheDocument) {
+  MaterialTextures t;
+  t.Slot(0) = {2, TXString("Oak")};
+  t.Slot(5) = {2, TXString("Gloss")};
+  t.Slot(1) = {1, TXString("Other")};
+  MaterialTextures without = t;
+  without.ValidateNamedTextures(7, 8);  // no service: every mode 2 falls back
+  EXPECT_EQ(without.Slot(0).mode, 7);
+  EXPECT_EQ(without.Slot(5).mode, 8);
+  EXPECT_EQ(without.Slot(5).name.GetStdString(), "Gloss");
+  EXPECT_EQ(without.Slot(1).mode, 1);
+  companions::Enable(host(), "TextureService");
+  doc().NewResource(97, u"Oak");
+  t.ValidateNamedTextures(7, 8);
+  EXPECT_EQ(t.Slot(0).mode, 2);
+  EXPECT_EQ(t.Slot(5).mode, 8);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CompanionServices.h"
+
 namespace Shelving {
 namespace {
 constexpr int kMergeOrder[] = {0, 1, 2, 4, 5, 6, 3};
@@ -94,6 +96,18 @@ void MaterialTextures::Read(YDDataObjectReader& r) {
     fSlots[i].name = name;
     fSlots[i].mode = mode;
   }
+}
+
+bool MaterialTextures::TextureExists(const TXString& name) {
+  int32_t exists = 0;
+  WithCompanion<Yardlow::Furniture::ITextureService>(
+      IID_ITextureService, [&](Yardlow::Furniture::ITextureService& s) { exists = s.ResourceExists(2, name); });
+  return exists != 0;
+}
+
+void MaterialTextures::ValidateNamedTextures(int32_t lowerFallback, int32_t upperFallback) {
+  for (int i = 0; i < kSlots; ++i)
+    if (fSlots[i].mode == 2 && !TextureExists(fSlots[i].name)) fSlots[i].mode = i <= 3 ? lowerFallback : upperFallback;
 }
 
 void MaterialTextures::ClearIfNoExtent(int slot, double a, double b) {
@@ -258,7 +272,12 @@ bool Material::operator==(const Material& other) const {
   return fDetails == other.fDetails && fTextures == other.fTextures;
 }
 
-double Material::LookupCoveringThickness(const TXString&) { return 0; }
+double Material::LookupCoveringThickness(const TXString& name) {
+  double thickness = 0;
+  WithCompanion<Yardlow::Furniture::IMaterialCatalogue>(
+      IID_IMaterialCatalogue, [&](Yardlow::Furniture::IMaterialCatalogue& s) { thickness = s.CoveringThickness(name); });
+  return thickness;
+}
 
 void Material::ResolveCoveringThicknesses() {
   for (auto [name, thickness] : {std::pair{&fDetails.covering1Name, &fDetails.covering1Thickness},

@@ -49,6 +49,10 @@ class MaterialTextures {
   // Slots 4 to 6 only from streams of version 4 or more.
   void Read(YDDataObjectReader& r);
   void ClearIfNoExtent(int slot, double a, double b);
+  // Slots of mode 2 whose texture the document lacks (or every one, without
+  // the texture service) take the fallback mode; names stay.
+  void ValidateNamedTextures(int32_t lowerFallback, int32_t upperFallback);
+  static bool TextureExists(const TXString& name);
   void ChooseFinishing(TXString& name, int32_t& mode) const;
   void ChooseOuterLayer(TXString& name, int32_t& mode) const;
   void ChooseFirstCovering(TXString& name, int32_t& mode) const;
@@ -126,9 +130,9 @@ class Material : public YDNamedDataObject {
   void Merge(const Material& other);
   void Apply(const Material& other);
   bool operator==(const Material& other) const;
-  // A covering thickness of -99 is looked up by its name; the catalogue of
-  // coverings is another module's service, and without it the thickness is
-  // 0 and the name cleared.
+  // A covering thickness of -99 is looked up by its name in the material
+  // module's catalogue; a thickness of 0 (also without the catalogue) clears
+  // the name.
   void ResolveCoveringThicknesses();
   static double LookupCoveringThickness(const TXString& name);
   std::ostream& Dump(std::ostream& out) const;
