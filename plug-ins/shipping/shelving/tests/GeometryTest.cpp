@@ -1,41 +1,17 @@
 // The furniture outline type, placements and placed outlines; point and
 // overlap queries against Boost.Geometry.
-#define BOOST_GEOMETRY_NO_ROBUSTNESS
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/multi/geometries/multi_polygon.hpp>
-
-#include <cmath>
-
+#include "BoostReference.h"
 #include "Geometry.h"
 #include "ShelvingFixture.h"
 
 using namespace Shelving;
-namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BPolygon = bg::model::polygon<BPoint, false, false>;
-using BMulti = bg::model::multi_polygon<BPolygon>;
+using namespace shelving_test;
 
 namespace {
 RJPolygon2D Poly(std::vector<std::pair<double, double>> pts) {
   RJPolygon2D p;
   for (auto [x, y] : pts) p.AddVertex(x, y);
   return p;
-}
-RJPolygon2D Star(int n, double cx, double cy, double r0, double r1, double turn) {
-  RJPolygon2D p;
-  for (int i = 0; i < 2 * n; ++i) {
-    double a = turn + M_PI * i / n, r = i % 2 ? r1 : r0;
-    p.AddVertex(cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  return p;
-}
-BPolygon ToBoost(const YDPolygon2D& p) {
-  BPolygon b;
-  for (size_t i = 0; i < p.GetVertexCount(); ++i) b.outer().push_back(BPoint(p.GetVertexAt(i).x, p.GetVertexAt(i).y));
-  bg::correct(b);
-  return b;
 }
 }  // namespace
 
