@@ -426,3 +426,40 @@ TEST_F(ShelvingTest, EdgesConfigurationFactories) {
   EdgesConfiguration copy = through;  // a plain configuration now
   EXPECT_EQ(copy.PanelEdges().Flags(), (F{1, 0, 0, 0}));
 }
+
+TEST_F(ShelvingTest, SixteenBitArraysAndSlotRulesOfMerges) {
+  std::vector<int16_t> values = {1, -2, 0x7FFF};
+  YDDataObjectSizer sizer;
+  WriteInt16Array(sizer, values);
+  EXPECT_EQ(sizer.GetSize(), 8u);
+  std::vector<uint8_t> bytes(8);
+  YDDataObjectWriter writer(bytes.data(), bytes.data() + bytes.size());
+  WriteInt16Array(writer, values);
+  EXPECT_EQ(bytes, Bytes({0, 3, 0, 1, 0xFF, 0xFE, 0x7F, 0xFF}));
+  std::vector<int16_t> read = {9, 9, 9, 9, 9};
+  YDDataObjectReader reader(bytes.data(), bytes.data() + bytes.size());
+  ReadInt16Array(reader, read);
+  EXPECT_EQ(read, values);
+  EXPECT_EQ(reader.Remaining(), 0u);
+  EXPECT_FALSE(reader.Failed());
+  // A count past the end: what was there is read, then the read stops.
+  std::vector<uint8_t> cut = Bytes({0, 3, 0, 1});
+  YDDataObjectReader short_(cut.data(), cut.data() + cut.size());
+  ReadInt16Array(short_, read);
+  EXPECT_TRUE(short_.Failed());
+  EXPECT_EQ(read, std::vector<int16_t>{1});
+
+  // Equal thicknesses survive a merge; a slot marked only by its mode is not applied.
+  Material a(18.0), b(18.0);
+  a.Merge(b);
+  EXPECT_EQ(a.Details().boardThickness, 18);
+  EXPECT_EQ(a.Details().covering1Thickness, 0);
+  MaterialTextures source, target;
+  source.Slot(4) = {-1, TXString("Lacquer")};
+  target.Slot(4) = {2, TXString("Oil")};
+  target.ApplyMerged(source);
+  EXPECT_EQ(target.Slot(4).name.GetStdString(), "Oil");
+  source.Slot(4) = {2, TXString("Lacquer")};
+  target.ApplyMerged(source);
+  EXPECT_EQ(target.Slot(4).name.GetStdString(), "Lacquer");
+}
