@@ -16,3 +16,8 @@ inline constexpr LCTYPE LOCALE_STHOUSAND = 0x000F;
 // answers the bytes needed (terminator included); a buffer that is too small
 // or an item the stand-in does not know answers 0.
 int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
+
+// The identifier of the user locale (primary language in the low 10 bits,
+// sublanguage in the next 6): ICU's identifier of the stand-in system's user
+// locale; 0x0409 (English, United States) when ICU knows none for it.
+LCID GetUserDefaultLCID();

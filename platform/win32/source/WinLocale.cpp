@@ -1,6 +1,7 @@
 // Locale items from ICU's number symbols of the user locale.
 #include "Win32Locale.h"
 
+#include <unicode/uloc.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
 
@@ -45,4 +46,9 @@ int GetLocaleInfoA(LCID, LCTYPE type, char* data, int size) {
   }
   std::memcpy(data, narrow, size_t(needed));
   return needed;
+}
+
+LCID GetUserDefaultLCID() {
+  uint32_t id = uloc_getLCID(YDWin32::UserLocale());
+  return id ? LCID(id) : LCID(0x0409);
 }

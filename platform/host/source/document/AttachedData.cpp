@@ -66,6 +66,17 @@ KDObjectHandle FindAttachedData(KDObjectHandle object, int32_t tag) {
   return nullptr;
 }
 
+// The first record of the tag at or after an object of an attached list.
+KDObjectHandle FindAttachedDataFrom(KDObjectHandle from, int32_t tag) {
+  Object* o = Obj(DocHandle(from));
+  if (!o || o->links.list != ListKind::Aux) return nullptr;
+  for (ObjectId id = o->id; id; id = Doc().Find(id)->links.next) {
+    Object* a = Doc().Find(id);
+    if (a->type == kDataNode && a->tag == OSType(tag)) return reinterpret_cast<KDObjectHandle>(HandleFor(id, 0));
+  }
+  return nullptr;
+}
+
 KDObjectHandle CreateAttachedData(KDObjectHandle object, int32_t tag, size_t size) {
   Object* o = Obj(DocHandle(object));
   if (!o || size < kRecordHeader || size > (size_t(1) << 30)) return nullptr;
@@ -101,6 +112,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::FindAttachedData>(&FindAttachedData);
   sdk.On<YDFC::SDKOps::CreateAttachedData>(&CreateAttachedData);
   sdk.On<YDFC::SDKOps::DeleteAttachedData>(&DeleteAttachedData);
+  sdk.On<YDFC::SDKOps::FindAttachedDataFrom>(&FindAttachedDataFrom);
   // The undo operations take object handles and record handles alike; an
   // undone deletion brings the record back with its bytes.
   sdk.On<YDFC::SDKOps::RecordObjectBeforeDelete>(
@@ -150,6 +162,16 @@ void InstallDuplicate(Host& host) {
   if (gDuplicateBefore) host.Routines().Set<Info::DuplicateObject>(&DuplicateKeepingRecords);
 }
 HostPart duplicatePart("attached data records of duplicates", &InstallDuplicate, 2);
+
+// Walks of an attached list go on from a record handle as from the node.
+void InstallWalk(Host& host) {
+  auto& sdk = host.SDK();
+  const auto* next = sdk.Get<YDFC::SDKOps::GetNextObject>();
+  if (!next) return;
+  auto inner = *next;
+  sdk.On<YDFC::SDKOps::GetNextObject>([inner](KDObjectHandle h) { return inner(DocHandle(h)); });
+}
+HostPart walkPart("attached data records: list walks", &InstallWalk, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -197,6 +197,12 @@ void Install(Host& host) {
       [](uint8_t kind, uint8_t, uint8_t, double value, IYDUnknown* units, TXString& out) {
         SetText(out, FormatNumber(kind, value, SettingsOf(units)));
       });
+  // A plain number in the document's precision, without a unit mark, in
+  // every style the stand-in knows.
+  sdk.On<YDFC::SDKOps::FormatNumberStyled>([](double value, int16_t, TXString& out) {
+    SetText(out, Number(value, FromDocument().s169));
+    return true;
+  });
 }
 
 HostPart part("units", &Install);

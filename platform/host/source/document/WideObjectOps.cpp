@@ -1,0 +1,35 @@
+// Wide-interface forms of object-tree, undo and class routines: each
+// forwards to the host's numbered routine of the same name, so both paths
+// share one implementation.
+#include "ISDK.h"
+#include "document/Routines.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+namespace {
+
+using namespace YDFC::Routines;
+
+template <class Info>
+typename Info::Fn Routine() {
+  return Host::Current()->Routines().Get<Info>();
+}
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetParentObject>([](KDObjectHandle h) { return Routine<Info::GetParentObject>()(h); });
+  sdk.On<YDFC::SDKOps::ResetObject>([](KDObjectHandle h) { Routine<Info::ResetObject>()(h); });
+  sdk.On<YDFC::SDKOps::BeginUndoEvent>([](int16_t mode) { Routine<Info::BeginUndoEvent>()(mode); });
+  sdk.On<YDFC::SDKOps::NameUndoEvent>([](const TXString& name) { Routine<Info::NameUndoEvent>()(name); });
+  sdk.On<YDFC::SDKOps::EndUndoEvent>([]() { return Routine<Info::EndUndoEvent>()(); });
+  sdk.On<YDFC::SDKOps::SetObjectClass>(
+      [](KDObjectHandle h, int32_t index) { Routine<Info::SetObjectClass>()(h, index); });
+  sdk.On<YDFC::SDKOps::ForEachObject>([](int16_t options, YDObjectCallback callback, void* env) {
+    Routine<Info::ForEachObject>()(options, callback, env, nullptr);
+  });
+}
+
+HostPart part("wide object operations", &Install, 2);
+
+}  // namespace
+}  // namespace ydhost

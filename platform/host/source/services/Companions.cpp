@@ -1,0 +1,300 @@
+// Recording stand-ins of the furniture module's companion services: each
+// call is logged with its arguments, answers come from a per-host script,
+// and a service the session did not enable is absent.
+#include "ydhost/Companions.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "HostServices.h"
+#include "IFurnitureCompanions.h"
+#include "ydhost/Document.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost::companions {
+namespace {
+
+using namespace Yardlow::Furniture;
+
+struct State {
+  std::map<std::string, std::string> answers;
+  std::vector<std::string> calls;
+  std::map<std::string, std::shared_ptr<IYDUnknown>> enabled;
+};
+State& StateOf(Host& host) { return PartStateOf<State>(host, "companions"); }
+
+std::string Arg(const TXString& t) { return "\"" + t.GetStdString() + "\""; }
+std::string Arg(const TXStringArray& list) {
+  std::string out = "[";
+  for (size_t i = 0; i < list.GetSize(); ++i) out += (i ? ", " : "") + Arg(list[i]);
+  return out + "]";
+}
+std::string Arg(KDObjectHandle h) { return h ? "object" : "null"; }
+std::string Arg(const void* p) { return p ? "data" : "null"; }
+std::string Arg(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+std::string Arg(int32_t v) { return std::to_string(v); }
+std::string Arg(bool v) { return v ? "true" : "false"; }
+
+template <class... A>
+void Log(const char* call, const A&... args) {
+  Host* host = Host::Current();
+  if (!host) return;
+  std::string text = call;
+  std::string sep = " ";
+  ((text += sep + Arg(args), sep = ", "), ...);
+  StateOf(*host).calls.push_back(text);
+  host->Record("companion", text);
+}
+
+std::string Answer(const char* key) {
+  Host* host = Host::Current();
+  if (!host) return {};
+  auto& answers = StateOf(*host).answers;
+  auto it = answers.find(key);
+  return it == answers.end() ? std::string() : it->second;
+}
+bool Yes(const char* key) { return Answer(key) == "true"; }
+
+// The host keeps the first reference; a query hands out more.
+template <class I>
+class Companion : public I {
+ public:
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override { return uint32_t(--fCount); }
+
+ private:
+  int32_t fCount = 1;
+};
+
+class PartNaming final : public Companion<IPartNaming> {
+ public:
+  uint32_t GetPartName(KDObjectHandle o, const void* d, TXString& name) override {
+    Log("PartNaming.3", o, d);
+    name = TXString(Answer("PartNaming.3").c_str());
+    return 0;
+  }
+  uint32_t RenamePart(void* p, const void* d, int32_t flags) override {
+    Log("PartNaming.4", p, d, flags);
+    return 0;
+  }
+  uint32_t SetPartObjectName(KDObjectHandle o, const TXString& name) override {
+    Log("PartNaming.6", o, name);
+    return 0;
+  }
+  uint32_t GetUniqueName(KDObjectHandle o, TXString& name) override {
+    Log("PartNaming.7", o);
+    name = TXString(Answer("PartNaming.7").c_str());
+    return 0;
+  }
+  uint32_t FillUniqueNameData(const TXString& part, void* record) override {
+    Log("PartNaming.8", part, record);
+    return 0;
+  }
+};
+
+class CustomParts final : public Companion<ICustomParts> {
+ public:
+  uint32_t AnnounceCopiedOrMoved(KDObjectHandle o) override { return Log("CustomParts.3", o), 0; }
+  uint32_t CustomPartCreated(KDObjectHandle o) override { return Log("CustomParts.4", o), 0; }
+  uint32_t CustomPartMoved(KDObjectHandle o, const void* t) override { return Log("CustomParts.5", o, t), 0; }
+  uint32_t Forward(void* a, void* b) override { return Log("CustomParts.6", a, b), 0; }
+  uint32_t ObjectsDeleted(const void* w) override { return Log("CustomParts.7", w), 0; }
+  uint32_t EditBatch(bool open) override { return Log("CustomParts.8", open), 0; }
+  bool NamesNewParts() override { return Log("CustomParts.9"), Yes("CustomParts.9"); }
+  uint32_t PartNamed(const void* p) override { return Log("CustomParts.10", p), 0; }
+  uint32_t AttachedToSymbolDefinition(KDObjectHandle o) override { return Log("CustomParts.11", o), 0; }
+};
+
+class CustomPartLists final : public Companion<ICustomPartLists> {
+ public:
+  uint32_t PartsChanged(const void* p) override { return Log("CustomPartLists.3", p), 0; }
+  uint32_t PartsOfObject(void* p) override { return Log("CustomPartLists.4", p), 0; }
+  uint32_t PartsWithSlaves(void* p, const void* s) override { return Log("CustomPartLists.5", p, s), 0; }
+  bool ClaimsObject(KDObjectHandle o, const void* c) override {
+    return Log("CustomPartLists.6", o, c), Yes("CustomPartLists.6");
+  }
+};
+
+class CustomPartAnnouncement final : public Companion<ICustomPartAnnouncement> {
+ public:
+  uint32_t Announce(KDObjectHandle o) override { return Log("CustomPartAnnouncement.3", o), 0; }
+};
+
+class CustomPartData final : public Companion<ICustomPartData> {
+ public:
+  uint32_t TrackAgain(const void* p) override { return Log("CustomPartData.3", p), 0; }
+  uint32_t Refreshed(const void* p) override { return Log("CustomPartData.4", p), 0; }
+};
+
+class RecordNameStore final : public Companion<IRecordNameStore> {
+ public:
+  uint32_t StoreName(const void* r, const TXString& name) override { return Log("RecordNameStore.4", r, name), 0; }
+  uint32_t UserNameReplacesStored(const TXString& name, bool& replaces) override {
+    Log("RecordNameStore.5", name);
+    replaces = Yes("RecordNameStore.5");
+    return 0;
+  }
+};
+
+class PartDataTracking final : public Companion<IPartDataTracking> {
+ public:
+  uint32_t OpenRecords(const TXStringArray& keys, JDHandle values) override {
+    return Log("PartDataTracking.28", keys, static_cast<const void*>(values)), 0;
+  }
+  uint32_t SetText(const TXString& k, int32_t z, const TXString& f, const TXString& v) override {
+    return Log("PartDataTracking.29", k, z, f, v), 0;
+  }
+  uint32_t SetReal(const TXString& k, int32_t z, const TXString& f, double v) override {
+    return Log("PartDataTracking.30", k, z, f, v), 0;
+  }
+  uint32_t SetInteger(const TXString& k, int32_t z, const TXString& f, int32_t v) override {
+    return Log("PartDataTracking.31", k, z, f, v), 0;
+  }
+  uint32_t RemoveRecords(const TXStringArray& keys) override { return Log("PartDataTracking.36", keys), 0; }
+  uint32_t CloseRecords() override { return Log("PartDataTracking.37"), 0; }
+  uint32_t RemoveDeleted(const TXStringArray& keys) override { return Log("PartDataTracking.38", keys), 0; }
+  uint32_t Recalculating(const TXStringArray& ids) override { return Log("PartDataTracking.45", ids), 0; }
+};
+
+class CabinetNotification final : public Companion<ICabinetNotification> {
+ public:
+  uint32_t RegisterListener(void* l) override { return Log("CabinetNotification.4", static_cast<const void*>(l)), 0; }
+  uint32_t ObjectChanged() override { return Log("CabinetNotification.8"), 0; }
+  uint32_t BatchStarts() override { return Log("CabinetNotification.9"), 0; }
+  uint32_t RecordsUpdated() override { return Log("CabinetNotification.10"), 0; }
+  bool TrackingActive() override { return Log("CabinetNotification.12"), Yes("CabinetNotification.12"); }
+};
+
+class JobData final : public Companion<IJobData> {
+ public:
+  TXString ProjectIdentifier(KDObjectHandle o) override { return Log("JobData.3", o), TXString(Answer("JobData.3").c_str()); }
+  TXString SecondStatus(KDObjectHandle o) override { return Log("JobData.4", o), TXString(Answer("JobData.4").c_str()); }
+  TXString PositionNumber(KDObjectHandle o) override { return Log("JobData.5", o), TXString(Answer("JobData.5").c_str()); }
+  TXString FourthStatus(KDObjectHandle o) override { return Log("JobData.6", o), TXString(Answer("JobData.6").c_str()); }
+};
+
+class NCPartData final : public Companion<INCPartData> {
+ public:
+  uint32_t ReportPart(KDObjectHandle p, const void* r) override { return Log("NCPartData.3", p, r), 0; }
+};
+
+class ViewDependentCabinets final : public Companion<IViewDependentCabinets> {
+ public:
+  uint32_t CabinetWithViewDimensions(KDObjectHandle o) override { return Log("ViewDependentCabinets.3", o), 0; }
+};
+
+// Texture resources of the document: a named object of the texture type.
+class TextureService final : public Companion<ITextureService> {
+ public:
+  int32_t ResourceExists(int32_t kind, const TXString& name) override {
+    Log("TextureService.4", kind, name);
+    Host* host = Host::Current();
+    if (!host || kind != 2) return 0;
+    Object* o = host->Doc().Find(host->Doc().FindNamed(std::u16string(name.GetData(), name.GetLength())));
+    return o && o->type == kTextureType ? 1 : 0;
+  }
+  static constexpr int16_t kTextureType = 97;
+};
+
+// Covering thicknesses from the script: "MaterialCatalogue.7.<name>".
+class MaterialCatalogue final : public Companion<IMaterialCatalogue> {
+ public:
+  double CoveringThickness(const TXString& name) override {
+    Log("MaterialCatalogue.7", name);
+    std::string key = "MaterialCatalogue.7." + name.GetStdString();
+    std::string text = Answer(key.c_str());
+    return text.empty() ? 0 : std::atof(text.c_str());
+  }
+};
+
+class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {};
+
+struct Kind {
+  const char* name;
+  YDIID id;
+  std::shared_ptr<IYDUnknown> (*make)();
+};
+template <class T>
+std::shared_ptr<IYDUnknown> Make() {
+  return std::make_shared<T>();
+}
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds = {
+      {"PartNaming", IID_IPartNaming, &Make<PartNaming>},
+      {"CustomParts", IID_ICustomParts, &Make<CustomParts>},
+      {"CustomPartLists", IID_ICustomPartLists, &Make<CustomPartLists>},
+      {"CustomPartAnnouncement", IID_ICustomPartAnnouncement, &Make<CustomPartAnnouncement>},
+      {"CustomPartData", IID_ICustomPartData, &Make<CustomPartData>},
+      {"RecordNameStore", IID_IRecordNameStore, &Make<RecordNameStore>},
+      {"PartDataTracking", IID_IPartDataTracking, &Make<PartDataTracking>},
+      {"CabinetNotification", IID_ICabinetNotification, &Make<CabinetNotification>},
+      {"JobData", IID_IJobData, &Make<JobData>},
+      {"NCPartData", IID_INCPartData, &Make<NCPartData>},
+      {"ViewDependentCabinets", IID_IViewDependentCabinets, &Make<ViewDependentCabinets>},
+      {"ShapePaneAvailability", IID_IShapePaneAvailability, &Make<ShapePaneAvailability>},
+      {"TextureService", IID_ITextureService, &Make<TextureService>},
+      {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
+  };
+  return kinds;
+}
+
+int CompanionCommand(Session& session, const std::vector<std::string>& args) {
+  if (args.size() >= 2 && args[0] == "enable") return Enable(session.host, args[1]) ? 0 : (session.Fail("unknown companion " + args[1]), 1);
+  if (args.size() >= 2 && args[0] == "disable") return Disable(session.host, args[1]) ? 0 : (session.Fail("unknown companion " + args[1]), 1);
+  if (args.size() >= 2 && args[0] == "answer") {
+    std::string value;
+    for (size_t i = 2; i < args.size(); ++i) value += (i > 2 ? " " : "") + args[i];
+    SetAnswer(session.host, args[1], value);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "calls") {
+    for (const std::string& call : Calls(session.host)) session.out << "companion " << call << "\n";
+    return 0;
+  }
+  session.Fail("usage: companion enable|disable NAME|all, companion answer Service.slot TEXT, companion calls");
+  return 1;
+}
+SessionCommand command("companion", "companion enable|disable NAME|all | answer Service.slot TEXT | calls",
+                       &CompanionCommand);
+
+}  // namespace
+
+bool Enable(Host& host, const std::string& name) {
+  bool any = false;
+  for (const Kind& k : Kinds()) {
+    if (name != "all" && name != k.name) continue;
+    any = true;
+    auto& slot = StateOf(host).enabled[k.name];
+    if (slot) continue;
+    slot = k.make();
+    host.AddService(k.id, slot.get());
+  }
+  return any;
+}
+
+bool Disable(Host& host, const std::string& name) {
+  bool any = false;
+  for (const Kind& k : Kinds()) {
+    if (name != "all" && name != k.name) continue;
+    any = true;
+    auto& enabled = StateOf(host).enabled;
+    auto it = enabled.find(k.name);
+    if (it == enabled.end()) continue;
+    host.RemoveService(k.id);
+    enabled.erase(it);
+  }
+  return any;
+}
+
+void SetAnswer(Host& host, const std::string& key, const std::string& value) { StateOf(host).answers[key] = value; }
+std::vector<std::string> Calls(Host& host) { return StateOf(host).calls; }
+void ClearCalls(Host& host) { StateOf(host).calls.clear(); }
+
+}  // namespace ydhost::companions

@@ -1,0 +1,450 @@
+#include "DataObject.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Trace.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+
+namespace Shelving {
+
+const char* const kUnsupportedEncodingMessage =
+    "Unsupported encoding! In Brantwick, we had MacEncoded streams in the past and now we want UTF-8 encoded ones!";
+
+namespace {
+
+void CheckEncoding(int encoding) {
+  if (encoding != kStreamMacRoman && encoding != kStreamUTF8) throw std::logic_error(kUnsupportedEncodingMessage);
+}
+
+std::string Encoded(const TXString& text, int encoding) {
+  CheckEncoding(encoding);
+  return text.GetStdString(TXStringEncoding(encoding));
+}
+
+// The name of a tag for the trace: its four characters.
+std::string TagText(uint32_t tag) {
+  char t[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+  for (char& c : t)
+    if (c && (c < 0x20 || c > 0x7E)) c = '?';
+  return t;
+}
+
+}  // namespace
+
+void Swap2(void* bytes) {
+  auto* b = static_cast<uint8_t*>(bytes);
+  std::swap(b[0], b[1]);
+}
+void Swap4(void* bytes) {
+  auto* b = static_cast<uint8_t*>(bytes);
+  std::swap(b[0], b[3]);
+  std::swap(b[1], b[2]);
+}
+void Swap8(void* bytes) {
+  auto* b = static_cast<uint8_t*>(bytes);
+  for (int i = 0; i < 4; ++i) std::swap(b[i], b[7 - i]);
+}
+void SwapDouble(void* bytes) { Swap8(bytes); }
+
+// --- sizer and writer ------------------------------------------------------
+
+void YDDataObjectSizer::WriteString(const TXString& text, int encoding) { fSize += 4 + Encoded(text, encoding).size(); }
+
+void YDDataObjectWriter::Put(const void* bytes, size_t count) {
+  if (fOverflow || !fPos || size_t(fEnd - fPos) < count) {
+    fOverflow = true;
+    return;
+  }
+  std::memcpy(fPos, bytes, count);
+  fPos += count;
+}
+
+void YDDataObjectWriter::WriteDouble(double value) {
+  uint8_t b[8];
+  std::memcpy(b, &value, 8);
+  SwapDouble(b);
+  Put(b, 8);
+}
+void YDDataObjectWriter::WriteInt16(int value) {
+  uint16_t v = uint16_t(value);
+  uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
+  Put(b, 2);
+}
+void YDDataObjectWriter::WriteInt32(int value) {
+  uint32_t v = uint32_t(value);
+  uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+  Put(b, 4);
+}
+void YDDataObjectWriter::WriteInt64(uint64_t value) {
+  uint8_t b[8];
+  for (int i = 0; i < 8; ++i) b[i] = uint8_t(value >> (56 - 8 * i));
+  Put(b, 8);
+}
+void YDDataObjectWriter::WriteString(const TXString& text, int encoding) {
+  std::string bytes = Encoded(text, encoding);
+  // Length and text go in together or not at all.
+  if (fOverflow || !fPos || size_t(fEnd - fPos) < 4 + bytes.size()) {
+    fOverflow = true;
+    return;
+  }
+  WriteInt32(int(uint32_t(bytes.size())));
+  Put(bytes.data(), bytes.size());
+}
+
+// --- reader ------------------------------------------------------------------
+
+void YDDataObjectReader::Fail() {
+  if (!fFailed) Trace(3, "YDDataObjectReader: the stream ends early or is malformed at byte %zu of %zu", Offset(),
+                      size_t(fEnd - fBegin));
+  fFailed = true;
+}
+
+bool YDDataObjectReader::Take(void* out, size_t count) {
+  if (fFailed) return false;
+  if (Remaining() < count) {
+    Fail();
+    return false;
+  }
+  std::memcpy(out, fPos, count);
+  fPos += count;
+  return true;
+}
+
+void YDDataObjectReader::ReadDouble(double& out) {
+  uint8_t b[8];
+  if (!Take(b, 8)) return;
+  SwapDouble(b);
+  std::memcpy(&out, b, 8);
+}
+void YDDataObjectReader::ReadInt16(int16_t& out) {
+  uint8_t b[2];
+  if (Take(b, 2)) out = int16_t(uint16_t((b[0] << 8) | b[1]));
+}
+void YDDataObjectReader::ReadInt32(int32_t& out) {
+  uint8_t b[4];
+  if (Take(b, 4)) out = int32_t((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3]);
+}
+void YDDataObjectReader::ReadInt64(uint64_t& out) {
+  uint8_t b[8];
+  if (!Take(b, 8)) return;
+  uint64_t v = 0;
+  for (uint8_t byte : b) v = (v << 8) | byte;
+  out = v;
+}
+void YDDataObjectReader::ReadCount(int64_t& out) {
+  int32_t raw = 0;
+  const uint8_t* start = fPos;
+  if (fFailed) return;
+  ReadInt32(raw);
+  if (fFailed) return;
+  int64_t count = raw;  // sign-extended
+  if (count < 0 || uint64_t(count) > Remaining()) {
+    fPos = start;
+    Fail();
+    return;
+  }
+  out = count;
+}
+void YDDataObjectReader::ReadBool(uint8_t& out) { Take(&out, 1); }
+void YDDataObjectReader::ReadBool(bool& out) {
+  uint8_t b;
+  if (Take(&b, 1)) out = b != 0;
+}
+void YDDataObjectReader::ReadByte(uint8_t& out) { Take(&out, 1); }
+void YDDataObjectReader::ReadString(TXString& out, int encoding) {
+  CheckEncoding(encoding);
+  if (fFailed) return;
+  const uint8_t* start = fPos;
+  int32_t length = 0;
+  ReadInt32(length);
+  if (fFailed) return;
+  if (length < 0 || size_t(length) > Remaining()) {
+    fPos = start;
+    Fail();
+    return;
+  }
+  out.AssignEncoded(reinterpret_cast<const char*>(fPos), size_t(length), TXStringEncoding(encoding));
+  fPos += length;
+}
+void YDDataObjectReader::StepBack() {
+  if (!fFailed && fPos - fBegin >= 4) fPos -= 4;
+}
+
+// --- composite values ----------------------------------------------------------
+
+void WriteHostPoint2D(YDDataObjectStreamer& s, const WorldPt& p) {
+  s.WriteDouble(p.x);
+  s.WriteDouble(p.y);
+}
+void ReadHostPoint2D(YDDataObjectReader& r, WorldPt& p) {
+  r.ReadDouble(p.x);
+  r.ReadDouble(p.y);
+}
+void WritePoint3D(YDDataObjectStreamer& s, const YDFC::Math::YDPoint3D& p) {
+  s.WriteDouble(p.x);
+  s.WriteDouble(p.y);
+  s.WriteDouble(p.z);
+}
+void ReadPoint3D(YDDataObjectReader& r, YDFC::Math::YDPoint3D& p) {
+  r.ReadDouble(p.x);
+  r.ReadDouble(p.y);
+  r.ReadDouble(p.z);
+}
+void WriteMatrix(YDDataObjectStreamer& s, const YDFC::Math::YDTransformMatrix& m) {
+  for (const auto& row : m.GetHostMatrix()->mat)
+    for (double v : row) s.WriteDouble(v);
+}
+void ReadMatrix(YDDataObjectReader& r, YDFC::Math::YDTransformMatrix& m) {
+  for (auto& row : m.GetHostMatrix()->mat)
+    for (double& v : row) r.ReadDouble(v);
+}
+void WriteStringArray(YDDataObjectStreamer& s, const TXStringArray& list, int encoding) {
+  s.WriteCount(list.GetSize());
+  for (const TXString& t : list) s.WriteString(t, encoding);
+}
+void ReadStringArray(YDDataObjectReader& r, TXStringArray& list, int encoding) {
+  int64_t count = 0;
+  r.ReadCount(count);
+  if (r.Failed()) return;
+  list.SetSize(size_t(count));
+  for (int64_t i = 0; i < count && !r.Failed(); ++i) r.ReadString(list[size_t(i)], encoding);
+}
+void WriteStringVector(YDDataObjectStreamer& s, const std::vector<TXString>& list) {
+  s.WriteCount(list.size());
+  for (const TXString& t : list) s.WriteString(t, kStreamMacRoman);
+}
+void ReadStringVector(YDDataObjectReader& r, std::vector<TXString>& list, int encoding) {
+  int64_t count = 0;
+  r.ReadCount(count);
+  for (int64_t i = 0; i < count && !r.Failed(); ++i) {
+    TXString t;
+    r.ReadString(t, encoding);
+    if (!r.Failed()) list.push_back(t);
+  }
+}
+void WriteInt16Array(YDDataObjectStreamer& s, const std::vector<int16_t>& values) {
+  s.WriteInt16(int(values.size()));
+  for (int16_t v : values) s.WriteInt16(v);
+}
+void ReadInt16Array(YDDataObjectReader& r, std::vector<int16_t>& values) {
+  constexpr size_t kLimit = 32767;
+  int16_t count = 0;
+  r.ReadInt16(count);
+  if (r.Failed()) return;
+  values.clear();
+  for (int i = 0; i < count && !r.Failed(); ++i) {
+    int16_t v = 0;
+    r.ReadInt16(v);
+    if (!r.Failed() && values.size() < kLimit) values.push_back(v);
+  }
+}
+void WriteTextMap(YDDataObjectStreamer& s, const std::map<TXString, TXString>& map) {
+  s.WriteCount(map.size());
+  for (const auto& [key, value] : map) {
+    s.WriteString(key, kStreamMacRoman);
+    s.WriteString(value, kStreamMacRoman);
+  }
+}
+void ReadTextMap(YDDataObjectReader& r, std::map<TXString, TXString>& map) {
+  int64_t count = 0;
+  r.ReadCount(count);
+  for (int64_t i = 0; i < count && !r.Failed(); ++i) {
+    TXString key, value;
+    r.ReadString(key, kStreamMacRoman);
+    r.ReadString(value, kStreamMacRoman);
+    if (!r.Failed()) map[key] = value;  // a later entry of the same key wins
+  }
+}
+
+// --- records -------------------------------------------------------------------
+
+uint8_t* RecordBytes(KDObjectHandle record) { return record ? *reinterpret_cast<uint8_t**>(record) : nullptr; }
+
+size_t RecordSize(KDObjectHandle record) {
+  size_t bytes = 0;
+  if (record && gSDK) gSDK->GetObjectMemorySize(record, bytes);
+  return bytes;
+}
+
+namespace {
+// A reader over a record's stream area; an area too small for a header is
+// an empty one.
+YDDataObjectReader ReaderOn(KDObjectHandle record) {
+  uint8_t* bytes = RecordBytes(record);
+  size_t size = RecordSize(record);
+  if (!bytes || size < kRecordHeaderSize) return YDDataObjectReader(nullptr, nullptr);
+  return YDDataObjectReader(bytes + kRecordHeaderSize, bytes + size);
+}
+}  // namespace
+
+void YDNamedDataObject::ReadVersion(YDDataObjectReader& reader, int32_t& out) {
+  int32_t version = 0;
+  reader.ReadInt32(version);
+  if (version <= 0) {
+    version = 0;
+    reader.StepBack();
+  }
+  out = version;
+  reader.SetVersion(version);
+}
+
+TXString YDNamedDataObject::ReadHeader(YDDataObjectReader& reader) {
+  int32_t version = 0;
+  ReadVersion(reader, version);
+  TXString name;
+  reader.ReadString(name, kStreamMacRoman);
+  return name;
+}
+
+TXString YDNamedDataObject::ReadRecordName(KDObjectHandle record) const {
+  YDDataObjectReader reader = ReaderOn(record);
+  return ReadHeader(reader);
+}
+
+void YDNamedDataObject::Write(YDDataObjectStreamer& streamer) {
+  streamer.WriteInt32(GetVersion());
+  streamer.WriteString(fName, kStreamMacRoman);
+  WriteFields(streamer);
+}
+
+bool YDNamedDataObject::Read(YDDataObjectReader& reader) {
+  int32_t version = fStoredVersion;
+  reader.ReadInt32(version);
+  if (reader.Failed()) return false;
+  if (version <= 0) {
+    version = 0;
+    reader.StepBack();
+  }
+  fStoredVersion = version;
+  reader.SetVersion(version);
+  reader.ReadString(fName, kStreamMacRoman);
+  if (reader.Failed()) return false;
+  ReadFields(reader);
+  if (reader.Failed()) {
+    Trace(3, "YDNamedDataObject: record '%s' of tag '%s' ends early; the fields not read keep their values",
+          fName.GetCharPtr(), TagText(fTag).c_str());
+    return false;
+  }
+  return true;
+}
+
+KDObjectHandle YDNamedDataObject::FindDataBlob(KDObjectHandle owner, KDObjectHandle after) const {
+  if (!owner || !gSDK) return nullptr;
+  KDObjectHandle record = nullptr;
+  if (after) {
+    KDObjectHandle next = gSDK->GetNextObject(after);
+    record = next ? gSDK->FindAttachedDataFrom(next, int32_t(fTag)) : nullptr;
+  } else {
+    record = gSDK->FindAttachedData(owner, int32_t(fTag));
+  }
+  while (record) {
+    if (ReadRecordName(record) == fName) return record;
+    KDObjectHandle next = gSDK->GetNextObject(record);
+    if (!next) return nullptr;
+    record = gSDK->FindAttachedDataFrom(next, int32_t(fTag));
+  }
+  return nullptr;
+}
+
+bool YDNamedDataObject::LoadFromRecord(KDObjectHandle record) {
+  if (!record) return false;
+  fRecordSize = RecordSize(record);
+  YDDataObjectReader reader = ReaderOn(record);
+  bool whole = Read(reader);
+  fRecordSize = 0;
+  return whole;
+}
+
+void YDNamedDataObject::LoadFromObject(KDObjectHandle owner) { LoadFromObjectChecked(owner); }
+
+bool YDNamedDataObject::LoadFromObjectChecked(KDObjectHandle owner) { return LoadFromRecord(FindDataBlob(owner)); }
+
+KDObjectHandle YDNamedDataObject::RemoveFromObject(KDObjectHandle owner) {
+  KDObjectHandle record = FindDataBlob(owner);
+  if (!record) return nullptr;
+  if (fUndo) gSDK->RecordObjectBeforeDelete(record);
+  gSDK->DeleteAttachedData(record, owner);
+  return record;
+}
+
+void YDNamedDataObject::RemoveAllFromObject(KDObjectHandle owner) {
+  while (RemoveFromObject(owner)) {
+  }
+}
+
+void YDNamedDataObject::AttachToObject(KDObjectHandle owner) {
+  if (!owner || !gSDK) return;
+  YDDataObjectSizer sizer;
+  Write(sizer);
+  uint64_t size = sizer.GetSize();
+  KDObjectHandle record = gSDK->CreateAttachedData(owner, int32_t(fTag), size_t(size + kRecordHeaderSize));
+  if (!record) return;
+  if (fUndo) gSDK->RecordNewObjectForUndo(record);
+  uint8_t* bytes = RecordBytes(record);
+  YDDataObjectWriter writer(bytes + kRecordHeaderSize, bytes + RecordSize(record));
+  Write(writer);
+}
+
+void YDNamedDataObject::SaveToObject(KDObjectHandle owner) {
+  if (!owner) return;
+  RemoveFromObject(owner);
+  AttachToObject(owner);
+}
+
+bool YDNamedDataObject::WriteInPlace(KDObjectHandle record) {
+  uint8_t* bytes = RecordBytes(record);
+  size_t size = RecordSize(record);
+  if (!bytes || size < kRecordHeaderSize || GetStreamSize() > size - kRecordHeaderSize) return false;
+  YDDataObjectWriter writer(bytes + kRecordHeaderSize, bytes + size);
+  Write(writer);
+  return !writer.Overflowed();
+}
+
+void YDNamedDataObject::SaveInPlace(KDObjectHandle owner) {
+  KDObjectHandle record = FindDataBlob(owner);
+  if (record && WriteInPlace(record)) return;
+  // No record, or one too short for the new stream: a new one of the exact size.
+  SaveToObject(owner);
+}
+
+uint64_t YDNamedDataObject::GetStreamSize() {
+  YDDataObjectSizer sizer;
+  Write(sizer);
+  return sizer.GetSize();
+}
+
+bool YDNamedDataObject::ExistsFrom(KDObjectHandle owner, uint32_t firstTag) const {
+  if (!owner || !gSDK) return false;
+  KDObjectHandle start = gSDK->FindAttachedData(owner, int32_t(firstTag));
+  if (!start) return false;
+  KDObjectHandle record = gSDK->FindAttachedDataFrom(start, int32_t(fTag));
+  while (record) {
+    if (ReadRecordName(record) == fName) return true;
+    KDObjectHandle next = gSDK->GetNextObject(record);
+    record = next ? gSDK->FindAttachedDataFrom(next, int32_t(fTag)) : nullptr;
+  }
+  return false;
+}
+
+TXString NumberedMarker::Name() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d", int(fIndex));
+  return TXString(text);
+}
+void NumberedMarker::CreateOn(KDObjectHandle owner) const { EmptyNamedDataObject(Name(), fTag).SaveToObject(owner); }
+void NumberedMarker::LoadFrom(KDObjectHandle owner) const { EmptyNamedDataObject(Name(), fTag).LoadFromObject(owner); }
+KDObjectHandle NumberedMarker::FindOn(KDObjectHandle owner) const {
+  return EmptyNamedDataObject(Name(), fTag).FindDataBlob(owner);
+}
+
+TXString FormatDouble(double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%lf", value);
+  return TXString(text);
+}
+
+}  // namespace Shelving

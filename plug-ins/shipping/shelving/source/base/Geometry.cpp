@@ -1,0 +1,448 @@
+#include "Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PolygonClipping.h"
+#include "Trace.h"
+
+namespace Shelving {
+
+using YDFC::Math::kVertexArc;
+using YDFC::Math::kVertexCorner;
+using YDFC::Math::kVertexRadius;
+
+namespace RJCompare {
+bool Equal(double a, double b, double eps) {
+  if (std::fabs(a) <= eps || std::fabs(b) <= eps) return std::fabs(a - b) <= eps;
+  return std::fabs(a - b) <= std::max(std::fabs(a), std::fabs(b)) * eps;
+}
+bool IsZero(double a, double eps) { return std::fabs(a) <= eps; }
+}  // namespace RJCompare
+
+namespace {
+YDPoint2D Unit(const YDPoint2D& from, const YDPoint2D& to) {
+  YDPoint2D d(to.x - from.x, to.y - from.y);
+  double length = std::hypot(d.x, d.y);
+  if (RJCompare::IsZero(length, 1e-6)) return YDPoint2D(0, 0);
+  return YDPoint2D(d.x / length, d.y / length);
+}
+double Squared(const YDPoint2D& a, const YDPoint2D& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+}  // namespace
+
+RJPolygon2D RJPolygon2D::MakeRectangle(double x1, double x2, double y1, double y2) {
+  RJPolygon2D p;
+  p.AddVertex(x1, y1);
+  p.AddVertex(x2, y1);
+  p.AddVertex(x2, y2);
+  p.AddVertex(x1, y2);
+  return p;
+}
+
+RJPolygon2D RJPolygon2D::MakeRectangleAtOrigin(double width, double height) {
+  RJPolygon2D p;
+  p.AddVertex(width, 0);
+  p.AddVertex(0, 0);
+  p.AddVertex(0, height);
+  p.AddVertex(width, height);
+  return p;
+}
+
+double RJPolygon2D::GetVertexRadius(size_t i) const {
+  int32_t kind = GetVertexType(i);
+  return kind == kVertexArc || kind == kVertexRadius ? GetArcRadius(i) : 0;
+}
+
+RJPolygon2D RJPolygon2D::CopyWithoutRepeatedCorners(const YDPolygon2D& source) {
+  RJPolygon2D out;
+  RJPolygon2D src(source);
+  for (size_t i = 0; i < src.GetVertexCount(); ++i) {
+    bool add = i == 0 || !(src.GetVertexAt(i) == src.GetVertexAt(i - 1)) || src.GetVertexType(i) != kVertexCorner ||
+               src.GetVertexType(i - 1) != kVertexCorner;
+    if (add) out.AddVertex(src.GetVertexAt(i), src.GetVertexType(i), src.GetVertexRadius(i));
+  }
+  out.SetClosed(source.IsClosed());
+  return out;
+}
+
+RJPolygon2D RJPolygon2D::CopyHead(size_t count) const {
+  RJPolygon2D out;
+  for (size_t i = 0; i < count && i < GetVertexCount(); ++i) {
+    out.AddVertex(GetVertexAt(i), GetVertexType(i), GetVertexRadius(i));
+    out.SetVertexVisible(out.GetVertexCount() - 1, GetVertexVisible(i));
+  }
+  return out;
+}
+
+RJPolygon2D RJPolygon2D::CopyTail(size_t index) const {
+  RJPolygon2D out;
+  for (size_t i = index; i < GetVertexCount(); ++i) {
+    out.AddVertex(GetVertexAt(i), GetVertexType(i), GetVertexRadius(i));
+    out.SetVertexVisible(out.GetVertexCount() - 1, GetVertexVisible(i));
+  }
+  return out;
+}
+
+void RJPolygon2D::AppendVertices(const YDPolygon2D& source) {
+  RJPolygon2D src(source);
+  for (size_t i = 0; i < src.GetVertexCount(); ++i) {
+    AddVertex(src.GetVertexAt(i), src.GetVertexType(i), src.GetVertexRadius(i));
+    SetVertexVisible(GetVertexCount() - 1, src.GetVertexVisible(i));
+  }
+}
+
+void RJPolygon2D::Assign(const YDPolygon2D& source) {
+  Clear();
+  AppendVertices(source);
+}
+
+void RJPolygon2D::AppendPath(YDPolygon2D& dst, const YDPolygon2D& src) {
+  RJPolygon2D s(src);
+  if (s.GetVertexCount() == 0) return;
+  size_t n = dst.GetVertexCount();
+  if (n == 0 || !(dst.GetVertexAt(n - 1) == s.GetVertexAt(0)))
+    dst.AddVertex(s.GetVertexAt(0), s.GetVertexType(0), s.GetVertexRadius(0));
+  for (size_t i = 1; i < s.GetVertexCount(); ++i) dst.AddVertex(s.GetVertexAt(i), s.GetVertexType(i), s.GetVertexRadius(i));
+}
+
+bool RJPolygon2D::AllVerticesOfKind(int32_t kind) const { return CountVerticesOfKind(kind) == GetVertexCount(); }
+
+size_t RJPolygon2D::CountVerticesOfKind(int32_t kind) const {
+  size_t n = 0;
+  for (size_t i = 0; i < GetVertexCount(); ++i) n += GetVertexType(i) == kind;
+  return n;
+}
+
+void RJPolygon2D::RemoveVerticesOfKind(int32_t kind) {
+  for (size_t i = GetVertexCount(); i-- > 0;)
+    if (GetVertexType(i) == kind) RemoveVertex(i);
+}
+
+size_t RJPolygon2D::IndexOfFirstCorner() const {
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (GetVertexType(i) == kVertexCorner) return i;
+  return 0;
+}
+
+bool RJPolygon2D::AllVisible() const {
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (!GetVertexVisible(i)) return false;
+  return true;
+}
+
+bool RJPolygon2D::NoneVisible() const {
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (GetVertexVisible(i)) return false;
+  return true;
+}
+
+std::vector<int64_t> RJPolygon2D::HiddenVertexIndices() const {
+  std::vector<int64_t> out;
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (!GetVertexVisible(i)) out.push_back(int64_t(i));
+  return out;
+}
+
+int64_t RJPolygon2D::NextIndex(size_t i) const {
+  if (i + 1 < GetVertexCount()) return int64_t(i + 1);
+  return IsClosed() ? 0 : -1;
+}
+
+size_t RJPolygon2D::PreviousIndex(size_t i) const { return i == 0 ? GetVertexCount() - 1 : i - 1; }
+
+bool RJPolygon2D::HasVertexAt(const YDPoint2D& point) const {
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (GetVertexAt(i) == point) return true;
+  return false;
+}
+
+size_t RJPolygon2D::NearestVertexIndex(const YDPoint2D& point) const {
+  if (GetVertexCount() == 0) return 0;
+  size_t best = 0;
+  double d = Squared(GetVertexAt(0), point);
+  for (size_t i = 1; i < GetVertexCount(); ++i) {
+    double di = Squared(GetVertexAt(i), point);
+    if (di < d && !RJCompare::Equal(di, d, 1e-13)) {
+      best = i;
+      d = di;
+    }
+  }
+  return best;
+}
+
+YDPoint2D RJPolygon2D::NearestVertex(const YDPoint2D& point) const {
+  return GetVertexCount() ? GetVertexAt(NearestVertexIndex(point)) : YDPoint2D(0, 0);
+}
+
+YDPoint2D RJPolygon2D::VertexNearestBoundsCorner() const {
+  if (GetVertexCount() == 0) return YDPoint2D(0, 0);
+  YDRectangle2D box = GetBoundingBox();
+  return NearestVertex(YDPoint2D(box.GetLeft(), box.GetBottom()));
+}
+
+bool RJPolygon2D::SameVertices(const YDPolygon2D& other) const {
+  RJPolygon2D o(other);
+  if (GetVertexCount() != o.GetVertexCount()) return false;
+  for (size_t i = 0; i < GetVertexCount(); ++i) {
+    if (!(GetVertexAt(i) == o.GetVertexAt(i)) || GetVertexType(i) != o.GetVertexType(i)) return false;
+    if (GetVertexType(i) == kVertexArc && GetArcRadius(i) != o.GetArcRadius(i)) return false;
+  }
+  return true;
+}
+
+YDPoint2D RJPolygon2D::EdgeDirection(size_t i) const {
+  int64_t next = NextIndex(i);
+  if (next < 0) return YDPoint2D(0, 0);
+  return Unit(GetVertexAt(i), GetVertexAt(size_t(next)));
+}
+
+bool RJPolygon2D::IsDegenerate() const {
+  size_t n = GetVertexCount();
+  if (n < 2) return false;
+  YDPoint2D reference(0, 0);
+  bool found = false;
+  for (size_t i = 0; i < n && !found; ++i) {
+    YDLine2D e = GetSegment(i);
+    if (!RJCompare::IsZero(e.GetLength(), 1e-6)) {
+      reference = Unit(e.GetStart(), e.GetEnd());
+      found = true;
+    }
+  }
+  if (!found) return true;
+  for (size_t i = 0; i < n; ++i) {
+    YDLine2D e = GetSegment(i);
+    YDPoint2D d = Unit(e.GetStart(), e.GetEnd());
+    bool zero = d.x == 0 && d.y == 0;
+    bool same = d == reference, opposite = d == YDPoint2D(-reference.x, -reference.y);
+    if (!zero && !same && !opposite) return false;
+  }
+  return true;
+}
+
+bool RJPolygon2D::SelfIntersects() const {
+  RJPolygon2D p(*this);
+  size_t n = p.GetVertexCount();
+  if (n > 1 && p.GetVertexAt(n - 1) == p.GetVertexAt(0)) p.RemoveVertex(--n);
+  size_t edges = p.IsClosed() ? n : (n ? n - 1 : 0);
+  for (size_t i = 0; i < edges; ++i)
+    for (size_t j = 0; j < edges; ++j) {
+      size_t before = (i + n - 1) % n, after = (i + 1) % n;
+      if (j == i || j == before || j == after) continue;
+      YDPoint2D hit;
+      if (p.GetSegment(i).IntersectSegments(p.GetSegment(j), hit)) return true;
+    }
+  return false;
+}
+
+bool RJPolygon2D::LineCrossesInterior(const YDLine2D& line) const {
+  std::vector<YDPoint2D> points;
+  IntersectWithLine(line, 1e-6, points);
+  if (points.size() >= 3) return true;
+  if (points.size() != 2) return false;
+  YDPoint2D a = points.front(), b = points.back();
+  double length = std::hypot(b.x - a.x, b.y - a.y);
+  if (length <= 0.2) return false;
+  YDPoint2D d((b.x - a.x) / length * 0.1, (b.y - a.y) / length * 0.1);
+  YDPoint2D pa(a.x + d.x, a.y + d.y), pb(b.x - d.x, b.y - d.y);
+  return !IsPointOnBoundary(pa, 1e-13) || !IsPointOnBoundary(pb, 1e-13);
+}
+
+bool RJPolygon2D::Overlaps(const RJPolygon2D& other) const {
+  auto interiorInside = [](const RJPolygon2D& a, const RJPolygon2D& b) {
+    if (a.IsDegenerate()) return false;
+    YDPoint2D p;
+    return a.FindInteriorPoint(p, 1e-6) && b.IsPointInside(p, 1e-13);
+  };
+  if (interiorInside(*this, other) || interiorInside(other, *this)) return true;
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (other.IsPointInside(GetVertexAt(i), 1e-6)) return true;
+  for (size_t i = 0; i < other.GetVertexCount(); ++i)
+    if (IsPointInside(other.GetVertexAt(i), 1e-6)) return true;
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (other.LineCrossesInterior(GetSegment(i))) return true;
+  return false;
+}
+
+bool RJPolygon2D::BoundsTouch(const YDPolygon2D& other) const {
+  if (GetVertexCount() < 2 || other.GetVertexCount() < 2) return false;
+  YDRectangle2D mine = GetBoundingBox(), theirs = other.GetBoundingBox();
+  if (mine.IsDisjoint(theirs)) return false;
+  size_t edges = IsClosed() ? GetVertexCount() : GetVertexCount() - 1;
+  for (size_t i = 0; i < edges; ++i)
+    if (!GetSegment(i).GetBoundingBox().IsDisjoint(theirs)) return true;
+  return mine.Contains(theirs);
+}
+
+bool RJPolygon2D::ContainsPoint(const YDPoint2D& point) const {
+  if (IsPointInsideExact(point.x, point.y)) return true;
+  if (AllCornerVertices()) return false;
+  YDPolygon2D flat;
+  FlattenCurves(flat, false, 8, 0.5, 5, nullptr, 8);
+  return flat.IsPointInsideExact(point.x, point.y);
+}
+
+bool RJPolygon2D::IsRectangle() const {
+  if (GetVertexCount() != 4 || !AllCornerVertices()) return false;
+  auto d = [this](size_t a, size_t b) { return GetVertexAt(a).DistanceTo(GetVertexAt(b)); };
+  return RJCompare::Equal(d(0, 2), d(1, 3), 1e-4) && RJCompare::Equal(d(0, 1), d(2, 3), 1e-4) &&
+         RJCompare::Equal(d(1, 2), d(0, 3), 1e-4);
+}
+
+void RJPolygon2D::RotateStart(size_t k) {
+  RJPolygon2D tail = CopyTail(k), head = CopyHead(k);
+  Clear();
+  AppendVertices(tail);
+  AppendVertices(head);
+}
+
+void RJPolygon2D::StartAtFirstCorner() {
+  if (GetVertexCount() == 0 || GetVertexType(0) == kVertexCorner) return;
+  for (size_t i = 1; i < GetVertexCount(); ++i)
+    if (GetVertexType(i) == kVertexCorner) {
+      RotateStart(i);
+      return;
+    }
+}
+
+void RJPolygon2D::MakeClockwise() {
+  if (!IsClockwise()) Reverse(true);
+}
+
+void RJPolygon2D::CutTo(const YDRectangle2D& box) {
+  RJPolygon2D rect;
+  rect.AddVertex(box.GetLeft(), box.GetBottom());
+  rect.AddVertex(box.GetLeft(), box.GetTop());
+  rect.AddVertex(box.GetRight(), box.GetTop());
+  rect.AddVertex(box.GetRight(), box.GetBottom());
+  *this = RJPolygon2D(IntersectPolygons(*this, rect));
+}
+
+void RJPolygon2D::CutTop(double w) {
+  if (!RJCompare::IsPositive(w, 1e-6)) return;
+  YDRectangle2D b = GetBoundingBox();
+  CutTo(YDRectangle2D(b.GetLeft(), b.GetRight(), b.GetTop() - w, b.GetBottom()));
+}
+void RJPolygon2D::CutBottom(double w) {
+  if (!RJCompare::IsPositive(w, 1e-6)) return;
+  YDRectangle2D b = GetBoundingBox();
+  CutTo(YDRectangle2D(b.GetLeft(), b.GetRight(), b.GetTop(), b.GetBottom() + w));
+}
+void RJPolygon2D::CutLeft(double w) {
+  if (!RJCompare::IsPositive(w, 1e-6)) return;
+  YDRectangle2D b = GetBoundingBox();
+  CutTo(YDRectangle2D(b.GetLeft() + w, b.GetRight(), b.GetTop(), b.GetBottom()));
+}
+void RJPolygon2D::CutRight(double w) {
+  if (!RJCompare::IsPositive(w, 1e-6)) return;
+  YDRectangle2D b = GetBoundingBox();
+  CutTo(YDRectangle2D(b.GetLeft(), b.GetRight() - w, b.GetTop(), b.GetBottom()));
+}
+
+void RJPolygon2D::Inspect() const {
+  Trace(4, "RJPolygon2D::Inspect()");
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    Trace(4, "(%f, %f) Visible: %d", GetVertexAt(i).x, GetVertexAt(i).y, GetVertexVisible(i) ? 1 : 0);
+}
+
+// --- matrices ---------------------------------------------------------------------------
+
+RJTransformMatrix RJTransformMatrix::Zero() {
+  RJTransformMatrix m;
+  YDPoint3D zero(0, 0, 0);
+  m.SetUVector(zero);
+  m.SetVVector(zero);
+  m.SetWVector(zero);
+  m.SetOffset(zero);
+  return m;
+}
+
+bool RJTransformMatrix::IsZero() const {
+  YDPoint3D zero(0, 0, 0);
+  return GetOffset() == zero && GetUVector() == zero && GetVVector() == zero && GetWVector() == zero;
+}
+
+void RJTransformMatrix::ResetRotation() {
+  SetUVector(1, 0, 0);
+  SetVVector(0, 1, 0);
+  SetWVector(0, 0, 1);
+}
+
+RJTransformMatrix RJTransformMatrix::Relative(const YDTransformMatrix& a, const YDTransformMatrix& b) {
+  YDTransformMatrix m = a;
+  m *= b.GetInverse();
+  return RJTransformMatrix(m);
+}
+
+bool RJTransformMatrix::IsPlanTransform() const {
+  YDPoint3D u = GetUVector(), v = GetVVector(), w = GetWVector(), o = GetOffset();
+  return std::fabs(u.z) <= 1e-6 && std::fabs(v.z) <= 1e-6 && std::fabs(w.x) <= 1e-6 && std::fabs(w.y) <= 1e-6 &&
+         std::fabs(std::fabs(w.z) - 1) < 1e-6 && std::fabs(o.z) < 1e-5;
+}
+
+bool RJTransformMatrix::IsWDownwards() const { return RJCompare::Equal(GetWVector().z, -1, 1e-6); }
+
+bool RJTransformMatrix::IsMirrored() const {
+  YDPoint3D u = GetUVector(), v = GetVVector(), w = GetWVector();
+  YDPoint3D c(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+  return c.x * w.x + c.y * w.y + c.z * w.z < 0;
+}
+
+double RJTransformMatrix::Get2DRotationDeg() const {
+  if (!IsPlanTransform()) Trace(4, "%s", "Getting 2D Rotation from a 3D-Matrix. Intended?");
+  YDPoint3D u = GetUVector();
+  if (RJCompare::IsZero(u.x, 1e-13) && RJCompare::IsZero(u.y, 1e-13)) return 0;
+  return std::atan2(u.y, u.x) * 57.29577951308232;
+}
+
+bool RJTransformMatrix::IsPerpendicularToU(const YDPoint3D& v) const {
+  YDPoint3D u = GetUVector();
+  return std::fabs(v.x * u.x + v.y * u.y + v.z * u.z) <= 1e-6;
+}
+bool RJTransformMatrix::IsPerpendicularToV(const YDPoint3D& v) const {
+  YDPoint3D u = GetVVector();
+  return std::fabs(v.x * u.x + v.y * u.y + v.z * u.z) <= 1e-6;
+}
+
+// --- placed outlines ---------------------------------------------------------------------
+
+RJPolygon2D Path2DGeometry::GetPathIn(const YDTransformMatrix& frame) const {
+  YDTransformMatrix m = fMatrix;
+  m *= frame.GetInverse();
+  RJPolygon2D out = fPath;
+  out.TransformBy2D(m);
+  return out;
+}
+
+std::vector<YDLine2D> Path2DGeometry::GetEdges() const {
+  std::vector<YDLine2D> edges;
+  for (size_t i = 0; i < fPath.GetVertexCount(); ++i) edges.push_back(fPath.GetSegment(i));
+  return edges;
+}
+
+bool Path2DGeometry::IsValid() const { return fPath.HasThreeDistinctVertices(1e-6) && !fPath.IsDegenerate(); }
+
+void Path2DGeometry::AnchorAtLowerLeft() {
+  YDPoint2D v = fPath.VertexNearestBoundsCorner();
+  fMatrix.TranslateLocal(v.x, v.y, 0);
+  fPath.MoveBy(-v.x, -v.y);
+}
+
+void MakeRectangleOutline(YDPolygon2D& out, const YDPoint2D& p1, const YDPoint2D& p2) {
+  out.Clear();
+  out.AddVertex(p1);
+  out.AddVertex(p1.x, p2.y);
+  out.AddVertex(p2);
+  out.AddVertex(p2.x, p1.y);
+}
+void MakeRectangleOutline(YDPolygon2D& out, double x1, double y1, double x2, double y2) {
+  MakeRectangleOutline(out, YDPoint2D(x1, y1), YDPoint2D(x2, y2));
+}
+void MakeRectangleOutlineReversed(YDPolygon2D& out, const YDPoint2D& p1, const YDPoint2D& p2) {
+  out.Clear();
+  out.AddVertex(p1);
+  out.AddVertex(p2.x, p1.y);
+  out.AddVertex(p2);
+  out.AddVertex(p1.x, p2.y);
+}
+
+}  // namespace Shelving

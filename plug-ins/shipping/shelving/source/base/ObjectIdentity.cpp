@@ -1,0 +1,137 @@
+#include "ObjectIdentity.h"
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "IUUIDLookup.h"
+#include "ModuleLink.h"
+#include "Trace.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/NumberUtils.h"
+
+namespace Shelving {
+
+TXString NewUUIDText() {
+  YDFC::Tools::YDUUID uuid;
+  YDFC::Tools::NewUUID(uuid);
+  TXString text = YDFC::Tools::UUIDToText(uuid, true);
+  // Upper-case digits, whatever the formatter gives.
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (text[i] >= u'a' && text[i] <= u'f') text.SetAt(i, char16_t(text[i] - u'a' + u'A'));
+  return text;
+}
+
+ObjectWithID::ObjectWithID() : YDNamedDataObject(kObjectWithIDTag), fUUID(NewUUIDText()) {}
+ObjectWithID::ObjectWithID(const TXString& uuid) : YDNamedDataObject(kObjectWithIDTag), fUUID(uuid) {
+  fHandle = Resolve();
+}
+ObjectWithID::ObjectWithID(KDObjectHandle handle) : YDNamedDataObject(kObjectWithIDTag), fHandle(handle) {}
+ObjectWithID::ObjectWithID(KDObjectHandle handle, const TXString& uuid)
+    : YDNamedDataObject(kObjectWithIDTag), fHandle(handle), fUUID(uuid) {}
+
+KDObjectHandle ObjectWithID::Resolve() const {
+  KDObjectHandle found = nullptr;
+  if (fUUID.IsEmpty()) return nullptr;
+  if (auto lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup)) lookup->FindObjectByUUID(fUUID, &found);
+  return found;
+}
+
+KDObjectHandle ObjectWithID::GetHandle() {
+  if (!fHandle) fHandle = Resolve();
+  return fHandle;
+}
+
+void ObjectWithID::Refresh() { fHandle = Resolve(); }
+
+KDObjectHandle ObjectWithID::GetContainer() {
+  KDObjectHandle h = GetHandle();
+  if (!h) return nullptr;
+  // Only an object inside some container has a layer to report.
+  if (!YDFC::YDObjects::YDObject(h).GetParentObject()) return nullptr;
+  return YDFC::YDObjects::YDObject(h).GetParentLayer();
+}
+
+TXString ObjectWithID::GetUUIDOfObject(KDObjectHandle h) { return UUIDOfObject(h); }
+
+void ObjectWithID::Dump(const TXString& prefix) const {
+  Trace(4, "%sObjectWithID %s (%p)", prefix.GetCharPtr(), fUUID.GetCharPtr(), static_cast<void*>(fHandle));
+}
+
+TXString UUIDOfObject(KDObjectHandle h) {
+  ObjectWithID identity(h, TXString());
+  identity.LoadIdentity();
+  return identity.GetUUID();
+}
+
+void RenewIdentity(IYDObjectWithID& object) { object.SetUUID(NewUUIDText()); }
+
+bool IsPluginObjectOfAnyName(KDObjectHandle object, const TXStringArray& names) {
+  if (!object || !YDFC::YDObjects::YDParametricObj::IsParametricObject(object)) return false;
+  for (const TXString& name : names)
+    if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(object, name)) return true;
+  return false;
+}
+
+PluginObjectList IdentitiesOf(KDObjectHandle handle) { return IdentitiesOf(std::vector<KDObjectHandle>{handle}); }
+
+PluginObjectList IdentitiesOf(const std::vector<KDObjectHandle>& handles) {
+  PluginObjectList out;
+  for (KDObjectHandle h : handles) {
+    auto* identity = new ObjectWithID(h);
+    identity->LoadIdentity();
+    out.push_back(identity);
+  }
+  return out;
+}
+
+PluginObjectList CopyIdentities(const PluginObjectList& objects) {
+  PluginObjectList out;
+  for (IYDPluginObject* o : objects) {
+    auto* identity = new ObjectWithID(o->GetHandle(), o->GetUUID());
+    identity->LoadIdentity();
+    out.push_back(identity);
+  }
+  return out;
+}
+
+void DeleteIdentities(PluginObjectList& objects) {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) delete *it;
+  objects.clear();
+  objects.shrink_to_fit();
+}
+
+KDObjectHandle DataObjectOwner::GetContainer() {
+  return fObject.GetHandle() ? fObject.GetParentObject() : nullptr;
+}
+
+bool DataObjectOwner::HasAttachedData(uint32_t tag) const {
+  return fObject.GetHandle() && gSDK && gSDK->FindAttachedData(fObject.GetHandle(), int32_t(tag));
+}
+
+TXString MapValueOf(const TextMap& map, const TXString& key) {
+  auto it = map.find(key);
+  return it == map.end() ? TXString(kNoValueFound) : it->second;
+}
+
+TXStringArray MapKeys(const TextMap& map) {
+  TXStringArray keys;
+  for (const auto& entry : map) keys.Append(entry.first);
+  return keys;
+}
+
+TXString MapKeyOfValue(const TextMap& map, const TXString& value) {
+  for (const auto& [key, v] : map)
+    if (v == value) return key;
+  return TXString(kNoKeyFound);
+}
+
+void MapReplaceValue(TextMap& map, const TXString& oldValue, const TXString& newValue) {
+  for (auto& entry : map)
+    if (entry.second == oldValue) {
+      entry.second = newValue;
+      return;
+    }
+}
+
+}  // namespace Shelving

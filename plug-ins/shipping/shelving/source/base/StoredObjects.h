@@ -1,0 +1,143 @@
+// The furniture base library's smaller stored classes: NC program infos,
+// the master names of dependent (slave) objects, the registry of construction
+// parts and the fitting-type marker of fitting groups.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include "ConstructionGroup.h"
+#include "DataObject.h"
+
+namespace Shelving {
+
+inline constexpr uint32_t kNCProgramInfoTag = FourCC("RJNP");
+inline constexpr uint32_t kCabinetNCProgramInfosTag = FourCC("RJNI");
+inline constexpr uint32_t kSlaveMasterNamesTag = FourCC("RJCF");
+inline constexpr uint32_t kSlaveObjectTag = FourCC("RJCX");
+inline constexpr uint32_t kConstructionPartsTag = FourCC("RJCG");
+inline constexpr uint32_t kFittingsTypeTag = FourCC("RJFO");
+
+std::map<int32_t, TXString> EmptyProgramTexts();
+
+class NCProgramInfo : public YDNamedDataObject {
+ public:
+  NCProgramInfo() : YDNamedDataObject(kNCProgramInfoTag), fTexts(EmptyProgramTexts()) {}
+  void WriteFields(YDDataObjectStreamer& s) override;
+  void ReadFields(YDDataObjectReader& r) override;
+  void SetProgramText(int32_t key, const TXString& text) { fTexts[key] = text; }
+  TXString GetProgramText(int32_t key) const;
+  const std::map<int32_t, TXString>& Texts() const { return fTexts; }
+
+ private:
+  std::map<int32_t, TXString> fTexts;
+};
+
+class CabinetNCProgramInfos : public YDNamedDataObject {
+ public:
+  CabinetNCProgramInfos() : YDNamedDataObject(kCabinetNCProgramInfosTag) {}
+  void WriteFields(YDDataObjectStreamer& s) override;
+  void ReadFields(YDDataObjectReader& r) override;
+  std::map<TXString, NCProgramInfo>& Infos() { return fInfos; }
+
+ private:
+  std::map<TXString, NCProgramInfo> fInfos;
+};
+
+class CabinetSlaveMasterNames : public YDNamedDataObject {
+ public:
+  CabinetSlaveMasterNames() : YDNamedDataObject(kSlaveMasterNamesTag) {}
+  explicit CabinetSlaveMasterNames(const TXStringArray& names)
+      : YDNamedDataObject(kSlaveMasterNamesTag), fNames(names) {}
+  CabinetSlaveMasterNames(const TXString& first, const TXString& second)
+      : YDNamedDataObject(kSlaveMasterNamesTag), fNames{first, second} {}
+  void WriteFields(YDDataObjectStreamer& s) override { WriteStringArray(s, fNames, kStreamMacRoman); }
+  // Version 1 streams hold exactly two names; later ones a count first.
+  void ReadFields(YDDataObjectReader& r) override;
+  int GetVersion() const override { return 2; }
+  void ReadNameList(YDDataObjectReader& r);
+  void ReadNamePair(YDDataObjectReader& r);
+  TXStringArray GetMasterNames() const { return fNames; }
+  TXString GetFirstMasterName() const { return fNames.GetSize() ? fNames[0] : TXString(); }
+  void AddMasterName(const TXString& name) { fNames.Append(name); }
+  // The same names in the same order, compared without case.
+  bool operator==(const CabinetSlaveMasterNames& other) const;
+
+ private:
+  TXStringArray fNames;
+};
+
+// A dependent object and the parts it belongs to. Only the handle is in its
+// own stream; the names live in the slave's 'RJCF' record.
+class CabinetSlaveObject : public YDNamedDataObject {
+ public:
+  CabinetSlaveObject() : YDNamedDataObject(kSlaveObjectTag) {}
+  CabinetSlaveObject(KDObjectHandle h, const TXStringArray& names)
+      : YDNamedDataObject(kSlaveObjectTag), fHandle(h), fNames(names) {}
+  CabinetSlaveObject(KDObjectHandle h, const TXString& name)
+      : YDNamedDataObject(kSlaveObjectTag), fHandle(h), fNames(name, TXString()) {}
+  CabinetSlaveObject(KDObjectHandle h, const TXString& first, const TXString& second)
+      : YDNamedDataObject(kSlaveObjectTag), fHandle(h), fNames(first, second) {}
+  void WriteFields(YDDataObjectStreamer& s) override { s.WriteSize(uint64_t(reinterpret_cast<uintptr_t>(fHandle))); }
+  void ReadFields(YDDataObjectReader& r) override;
+  KDObjectHandle GetHandle() const { return fHandle; }
+  TXStringArray GetMasterNames() const { return fNames.GetMasterNames(); }
+  TXString GetFirstMasterName() const { return fNames.GetFirstMasterName(); }
+  void AddMasterName(const TXString& name) { fNames.AddMasterName(name); }
+  bool SameObject(const CabinetSlaveObject& other) const { return fHandle == other.fHandle; }
+  static CabinetSlaveObject SlaveOf(KDObjectHandle h);
+
+ private:
+  KDObjectHandle fHandle = nullptr;
+  CabinetSlaveMasterNames fNames;
+};
+
+struct ConstructionPart {
+  TXString name;
+  ConstructionGroup group;
+};
+
+class ConstructionParts : public YDNamedDataObject {
+ public:
+  ConstructionParts() : YDNamedDataObject(kConstructionPartsTag) {}
+  void WriteFields(YDDataObjectStreamer& s) override;
+  void ReadFields(YDDataObjectReader& r) override;
+  ConstructionGroup GetGroup(const TXString& key) const;
+  TXString GetName(const TXString& key) const;
+  ConstructionPart GetPart(const TXString& key) const;
+  void SetGroup(const TXString& key, const ConstructionGroup& group);
+  void SetName(const TXString& key, const TXString& name);
+  TXString FindKeyByName(const TXString& name) const;
+  TXStringArray GetNames() const;
+  std::vector<ConstructionGroup> GetGroups() const;
+  std::vector<ConstructionGroup> GetBoardGroups() const;
+  bool HasKey(const TXString& key) const { return fParts.count(key) != 0; }
+  size_t Count() const { return fParts.size(); }
+
+ private:
+  std::map<TXString, ConstructionPart> fParts;
+};
+
+class FittingsTypeObject : public YDNamedDataObject {
+ public:
+  explicit FittingsTypeObject(int32_t type = 6) : YDNamedDataObject(kFittingsTypeTag), fFittingType(type) {}
+  void WriteFields(YDDataObjectStreamer& s) override { s.WriteInt32(fFittingType); }
+  void ReadFields(YDDataObjectReader& r) override { r.ReadInt32(fFittingType); }
+  int32_t GetFittingType() const { return fFittingType; }
+  void SetFittingType(int32_t type) { fFittingType = type; }
+
+ private:
+  int32_t fFittingType;
+};
+
+// The class code of a fitting type's standard class, -1 for none.
+int32_t StandardClassCodeOfFitting(int32_t fittingType);
+const std::vector<int32_t>& ClassedFittingTypes();
+bool IsFittingGroup(KDObjectHandle h);
+bool HasFittingType(KDObjectHandle h, int32_t type);
+bool IsFittingType12(KDObjectHandle h);
+bool IsFittingType20(KDObjectHandle h);
+void SaveFittingType(KDObjectHandle h, int32_t type);
+
+}  // namespace Shelving

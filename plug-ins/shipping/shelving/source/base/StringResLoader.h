@@ -1,0 +1,78 @@
+// Every user-visible text of the module comes from its numbered string lists
+// (folder "shelving", lists 11000 to 11101), read by list id and 1-based
+// index through a loader. Shared loaders come from a module-wide factory that
+// the module entry releases at the end of every call it receives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "TXString.h"
+
+namespace Shelving {
+
+class IStringResLoader {
+ public:
+  virtual ~IStringResLoader() = default;
+  virtual TXString LoadString(int16_t index) const = 0;
+  virtual bool HasListId(uint16_t) const { return false; }
+};
+
+class StringResLoader : public IStringResLoader {
+ public:
+  explicit StringResLoader(uint16_t listId, uint16_t overrideListId = 0)
+      : fListId(listId), fOverrideListId(overrideListId) {}
+  // The override list first, then the loader's own; empty when neither has
+  // the index.
+  TXString LoadString(int16_t index) const override;
+  bool HasListId(uint16_t listId) const override { return listId == fListId; }
+  uint16_t ListId() const { return fListId; }
+  uint16_t OverrideListId() const { return fOverrideListId; }
+  // The shared loader of a list; the caller does not own it, and it lives
+  // until the factory is released.
+  static IStringResLoader* GetLoader(uint16_t listId, uint16_t overrideListId = 0);
+
+ private:
+  uint16_t fListId;
+  uint16_t fOverrideListId;
+};
+
+class StringResLoaderFactory {
+ public:
+  static StringResLoaderFactory& Instance();
+  static void Release();
+  IStringResLoader* Find(uint16_t listId) const;
+  IStringResLoader* Add(std::unique_ptr<IStringResLoader> loader);
+  size_t Count() const { return fLoaders.size(); }
+
+ private:
+  std::vector<std::unique_ptr<IStringResLoader>> fLoaders;
+};
+
+#define SHELVING_LOADER(name, id) \
+  class name : public StringResLoader { \
+   public: \
+    name() : StringResLoader(id) {} \
+  };
+SHELVING_LOADER(PluginObjectParameterStringResLoader, 11001)
+SHELVING_LOADER(UndoStringResLoader, 11003)
+SHELVING_LOADER(ContextualHelpStringResLoader, 11004)
+SHELVING_LOADER(FurnitureSettingsDialogStringResLoader, 11005)
+SHELVING_LOADER(AlertDialogStringResLoader, 11038)
+SHELVING_LOADER(EnterUniqueNameStringResLoader, 11051)
+SHELVING_LOADER(AboutVavediDavadavStringResLoader, 11070)
+SHELVING_LOADER(FrontGapDialogStringResLoader, 11071)
+SHELVING_LOADER(FrontGapDialogHelpTextStringResLoader, 11072)
+SHELVING_LOADER(ViewDependentDimensionsDialogStringResLoader, 11100)
+SHELVING_LOADER(ViewDependentDimensionsDialogHelpTextStringResLoader, 11101)
+#undef SHELVING_LOADER
+
+// The custom-defaults dialog's loader: its own list 11037 behind the
+// override list its creator gives.
+class SaveCustomDefaultsStringResLoader : public StringResLoader {
+ public:
+  explicit SaveCustomDefaultsStringResLoader(uint16_t overrideListId = 0) : StringResLoader(11037, overrideListId) {}
+};
+
+}  // namespace Shelving

@@ -1,0 +1,211 @@
+// The furniture outline type, placements and placed outlines; point and
+// overlap queries against Boost.Geometry.
+#include "BoostReference.h"
+#include "Geometry.h"
+#include "ShelvingFixture.h"
+
+using namespace Shelving;
+using namespace shelving_test;
+
+namespace {
+RJPolygon2D Poly(std::vector<std::pair<double, double>> pts) {
+  RJPolygon2D p;
+  for (auto [x, y] : pts) p.AddVertex(x, y);
+  return p;
+}
+}  // namespace
+
+TEST_F(ShelvingTest, TolerantComparisons) {
+  struct Case {
+    double a, b, eps;
+    bool equal;
+  } cases[] = {{0, 1e-13, 1e-13, true},   {0, 2e-13, 1e-13, false}, {1e6, 1e6 + 1e-6, 1e-13, false},
+               {1e6, 1e6 + 1e-8, 1e-13, true}, {1, 1 + 1e-14, 1e-13, true}, {-5e-14, 5e-14, 1e-13, true},
+               {100, 100.01, 1e-4, true}, {100, 100.02, 1e-4, false}};
+  for (const Case& c : cases) EXPECT_EQ(RJCompare::Equal(c.a, c.b, c.eps), c.equal) << c.a << " " << c.b;
+  EXPECT_TRUE(RJCompare::Less(1, 2, 1e-6));
+  EXPECT_FALSE(RJCompare::Less(1, 1 + 1e-9, 1e-6));
+  EXPECT_TRUE(RJCompare::LessOrEqual(1 + 1e-9, 1, 1e-6));
+  EXPECT_TRUE(RJCompare::Greater(2, 1, 1e-6));
+  EXPECT_TRUE(RJCompare::GreaterOrEqual(1, 1 + 1e-9, 1e-6));
+  EXPECT_TRUE(RJCompare::IsZero(-1e-7, 1e-6));
+  EXPECT_TRUE(RJCompare::IsNegative(-1e-5, 1e-6));
+  EXPECT_FALSE(RJCompare::IsPositive(1e-7, 1e-6));
+}
+
+TEST_F(ShelvingTest, RectangleBuildersAndStartRotation) {
+  RJPolygon2D r = RJPolygon2D::MakeRectangleAtOrigin(600, 400);
+  ASSERT_EQ(r.GetVertexCount(), 4u);
+  EXPECT_EQ(r.GetVertexAt(0), YDPoint2D(600, 0));
+  EXPECT_EQ(r.GetVertexAt(1), YDPoint2D(0, 0));
+  EXPECT_EQ(r.GetVertexAt(3), YDPoint2D(600, 400));
+  EXPECT_TRUE(r.IsClosed());
+  EXPECT_TRUE(r.IsClockwise());
+  EXPECT_TRUE(r.IsRectangle());
+  RJPolygon2D q = RJPolygon2D::MakeRectangle(0, 2, 0, 1);
+  q.SetVertexVisible(1, false);
+  q.RotateStart(2);
+  EXPECT_EQ(q.GetVertexAt(0), YDPoint2D(2, 1));
+  EXPECT_EQ(q.GetVertexAt(2), YDPoint2D(0, 0));
+  EXPECT_FALSE(q.GetVertexVisible(3));
+  EXPECT_TRUE(q.IsClosed());
+  EXPECT_FALSE(Poly({{0, 0}, {2, 0}, {2, 1}, {0, 1.5}}).IsRectangle());
+  YDPolygon2D outline;
+  MakeRectangleOutline(outline, YDPoint2D(0, 0), YDPoint2D(2, 1));
+  EXPECT_EQ(outline.GetVertexAt(1), YDPoint2D(0, 1));
+  EXPECT_EQ(outline.GetVertexAt(3), YDPoint2D(2, 0));
+  MakeRectangleOutlineReversed(outline, YDPoint2D(0, 0), YDPoint2D(2, 1));
+  EXPECT_EQ(outline.GetVertexAt(1), YDPoint2D(2, 0));
+  EXPECT_EQ(outline.GetVertexAt(3), YDPoint2D(0, 1));
+}
+
+TEST_F(ShelvingTest, DegenerateOutlines) {
+  EXPECT_TRUE(Poly({{0, 0}, {1, 1}, {3, 3}}).IsDegenerate());
+  EXPECT_TRUE(Poly({{1, 1}, {1, 1}, {1, 1}}).IsDegenerate());
+  EXPECT_FALSE(Poly({{0, 0}, {1, 0}, {0, 1}}).IsDegenerate());
+  EXPECT_FALSE(Poly({{0, 0}}).IsDegenerate());
+  EXPECT_TRUE(Poly({{0, 0}, {2, 0}, {2, 0}, {1, 0}}).IsDegenerate());
+}
+
+TEST_F(ShelvingTest, OverlapCases) {
+  RJPolygon2D a = RJPolygon2D::MakeRectangle(0, 2, 0, 2);
+  EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(10, 12, 0, 2)));
+  EXPECT_TRUE(a.Overlaps(RJPolygon2D::MakeRectangle(1, 3, 1, 3)));
+  EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, 0, 2)));  // sharing an edge only
+  // A cross: no vertex of either inside the other, the edges cross.
+  EXPECT_TRUE(RJPolygon2D::MakeRectangle(-5, 5, -1, 1).Overlaps(RJPolygon2D::MakeRectangle(-1, 1, -5, 5)));
+  EXPECT_TRUE(a.BoundsTouch(RJPolygon2D::MakeRectangle(2, 4, 0, 2)));
+  EXPECT_FALSE(a.BoundsTouch(RJPolygon2D::MakeRectangle(2.5, 4, 0, 2)));
+  EXPECT_TRUE(RJPolygon2D::MakeRectangle(-9, 9, -9, 9).BoundsTouch(a));
+  EXPECT_FALSE(a.BoundsTouch(Poly({{1, 1}})));
+}
+
+TEST_F(ShelvingTest, QueriesAgreeWithBoostGeometryOnTwentyPairs) {
+  for (int k = 0; k < 20; ++k) {
+    RJPolygon2D a = Star(4 + k % 6, 0, 0, 9 + k, 3 + k % 4, 0.2 * k);
+    RJPolygon2D b = Star(3 + k % 5, 6 + 1.7 * k, -1 + 0.25 * k, 7 + 0.4 * k, 4, 0.31 * k);
+    BMulti common;
+    bg::intersection(ToBoost(a), ToBoost(b), common);
+    bool boostOverlaps = bg::area(common) > 1e-9;
+    EXPECT_EQ(a.Overlaps(b), boostOverlaps) << k;
+    EXPECT_EQ(b.Overlaps(a), boostOverlaps) << k;
+    for (int s = 0; s < 25; ++s) {
+      YDPoint2D p(-20 + 1.7 * s + 0.13 * k, -15 + 1.3 * s - 0.07 * k);
+      EXPECT_EQ(a.ContainsPoint(p), bg::within(BPoint(p.x, p.y), ToBoost(a))) << k << " " << s;
+    }
+  }
+}
+
+TEST_F(ShelvingTest, VertexQueries) {
+  RJPolygon2D p = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  EXPECT_EQ(p.NearestVertexIndex(YDPoint2D(2, -1)), 0u);  // tie: the lower index
+  EXPECT_EQ(p.NearestVertexIndex(YDPoint2D(3.9, 3)), 2u);
+  EXPECT_EQ(p.VertexNearestBoundsCorner(), YDPoint2D(0, 0));
+  EXPECT_EQ(RJPolygon2D().VertexNearestBoundsCorner(), YDPoint2D(0, 0));
+  EXPECT_EQ(p.NextIndex(3), 0);
+  p.SetClosed(false);
+  EXPECT_EQ(p.NextIndex(3), -1);
+  EXPECT_EQ(p.PreviousIndex(0), 3u);
+  EXPECT_TRUE(p.HasVertexAt(YDPoint2D(4, 4 + 1e-9)));
+  RJPolygon2D arcs;
+  arcs.AddVertex(0, 0);
+  arcs.AddVertex(1, 0, YDFC::Math::kVertexArc, 0.5);
+  arcs.AddVertex(1, 1, YDFC::Math::kVertexArc, 0.5);
+  arcs.AddVertex(0, 1);
+  EXPECT_EQ(arcs.CountVerticesOfKind(YDFC::Math::kVertexArc), 2u);
+  EXPECT_FALSE(arcs.AllCornerVertices());
+  EXPECT_TRUE(RJPolygon2D().AllCornerVertices());
+  arcs.RemoveVerticesOfKind(YDFC::Math::kVertexArc);
+  EXPECT_EQ(arcs.GetVertexCount(), 2u);
+  EXPECT_TRUE(arcs.AllCornerVertices());
+  RJPolygon2D repeated = Poly({{0, 0}, {0, 0}, {1, 0}, {1, 1}});
+  repeated.SetVertexVisible(3, false);
+  RJPolygon2D cleaned = RJPolygon2D::CopyWithoutRepeatedCorners(repeated);
+  EXPECT_EQ(cleaned.GetVertexCount(), 3u);
+  EXPECT_TRUE(cleaned.GetVertexVisible(2));  // visibility is not copied
+  RJPolygon2D path = Poly({{0, 0}, {1, 0}});
+  RJPolygon2D::AppendPath(path, Poly({{1, 0}, {2, 0}, {3, 0}}));
+  EXPECT_EQ(path.GetVertexCount(), 4u);
+  EXPECT_EQ(p.HiddenVertexIndices().size(), 1u);  // open: the last edge's vertex is hidden
+}
+
+TEST_F(ShelvingTest, CutsAndClockwise) {
+  RJPolygon2D p = RJPolygon2D::MakeRectangle(0, 10, 0, 4);
+  RJPolygon2D same = p;
+  same.CutTop(0);
+  same.CutTop(-5);
+  EXPECT_TRUE(same.SameVertices(p));
+  RJPolygon2D top = p;
+  top.CutTop(1);
+  EXPECT_NEAR(top.GetBoundingBox().GetTop(), 3, 1e-12);
+  RJPolygon2D left = p;
+  left.CutLeft(2.5);
+  EXPECT_NEAR(left.GetBoundingBox().GetLeft(), 2.5, 1e-12);
+  RJPolygon2D right = p;
+  right.CutRight(10);
+  EXPECT_EQ(right.GetVertexCount(), 0u);
+  RJPolygon2D bottom = p;
+  bottom.CutBottom(1);
+  EXPECT_NEAR(std::fabs(bottom.GetSignedArea()), 30, 1e-12);
+  RJPolygon2D ccw = RJPolygon2D::MakeRectangle(0, 1, 0, 1);
+  EXPECT_FALSE(ccw.IsClockwise());
+  ccw.MakeClockwise();
+  EXPECT_TRUE(ccw.IsClockwise());
+  EXPECT_TRUE(Poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}}).SelfIntersects());
+  EXPECT_FALSE(p.SelfIntersects());
+  p.Inspect();
+  EXPECT_EQ(trace[0], "RJPolygon2D::Inspect()");
+  EXPECT_EQ(trace[2], "(0.000000, 0.000000) Visible: 1");
+}
+
+TEST_F(ShelvingTest, PlacementQueries) {
+  RJTransformMatrix id;
+  EXPECT_TRUE(id.IsIdentity());
+  EXPECT_EQ(id.Get2DRotationDeg(), 0);
+  RJTransformMatrix turned;
+  turned.RotateLocalZ(90);
+  EXPECT_NEAR(turned.Get2DRotationDeg(), 90, 1e-9);
+  EXPECT_TRUE(trace.empty());
+  RJTransformMatrix down(YDPoint3D(1, 0, 0), YDPoint3D(0, 1, 0), YDPoint3D(0, 0, -1), true);
+  EXPECT_TRUE(down.IsPlanTransform());
+  EXPECT_TRUE(down.IsWDownwards());
+  EXPECT_TRUE(down.IsMirrored());
+  EXPECT_FALSE(id.IsMirrored());
+  RJTransformMatrix up(YDPoint3D(0, 0, 1), YDPoint3D(0, 1, 0), YDPoint3D(-1, 0, 0), true);
+  EXPECT_EQ(up.Get2DRotationDeg(), 0);
+  ASSERT_EQ(trace.size(), 2u);
+  EXPECT_EQ(trace[0], "Getting 2D Rotation from a 3D-Matrix. Intended?");
+  EXPECT_TRUE(RJTransformMatrix::Zero().IsZero());
+  EXPECT_FALSE(id.IsZero());
+  RJTransformMatrix moved;
+  moved.SetOffset(5, 6, 7);
+  moved.RotateLocalZ(30);
+  RJTransformMatrix rel = RJTransformMatrix::Relative(moved, moved);
+  EXPECT_TRUE(rel.IsIdentity());
+  moved.ResetRotation();
+  EXPECT_EQ(moved.GetOffset(), YDPoint3D(5, 6, 7));
+  EXPECT_EQ(moved.GetUVector(), YDPoint3D(1, 0, 0));
+  moved.NegateV();
+  EXPECT_EQ(moved.GetVVector(), YDPoint3D(0, -1, 0));
+  EXPECT_TRUE(moved.IsPerpendicularToU(YDPoint3D(0, 3, 1)));
+  EXPECT_FALSE(moved.IsPerpendicularToV(YDPoint3D(0, 3, 1)));
+}
+
+TEST_F(ShelvingTest, PlacedOutlines) {
+  RJTransformMatrix m;
+  m.SetOffset(100, 50, 0);
+  m.RotateLocalZ(90);
+  Path2DGeometry g(RJPolygon2D::MakeRectangle(3, 5, 2, 4), m);
+  EXPECT_TRUE(g.GetPathIn(m).SameVertices(g.GetPath()));
+  EXPECT_TRUE(g.IsValid());
+  EXPECT_FALSE(Path2DGeometry(Poly({{0, 0}, {1, 1}, {2, 2}}), m).IsValid());
+  std::vector<YDPoint2D> before;
+  for (size_t i = 0; i < 4; ++i) before.push_back(m.TransformPoint2D(g.GetPath().GetVertexAt(i)));
+  g.AnchorAtLowerLeft();
+  EXPECT_EQ(g.GetPath().VertexNearestBoundsCorner(), YDPoint2D(0, 0));
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g.GetMatrix().TransformPoint2D(g.GetPath().GetVertexAt(i)), before[i]) << i;
+  EXPECT_EQ(g.GetEdges().size(), 4u);
+  Path2DGeometry other(RJPolygon2D::MakeRectangle(0, 1, 0, 1), RJTransformMatrix());
+  EXPECT_FALSE(g.Overlaps(other));
+  EXPECT_TRUE(g.Equals(g));
+}

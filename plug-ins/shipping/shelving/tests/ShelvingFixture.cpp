@@ -1,0 +1,65 @@
+#include "ShelvingFixture.h"
+
+#include "DataObject.h"
+#include "StringResLoader.h"
+#include "Trace.h"
+#include "Win32Debug.h"
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "shelving"; }
+
+namespace {
+int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+}  // namespace
+
+void ShelvingTest::SetUp() {
+  fHost = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  fHost->SetStrict(true);
+  fHost->SetViolationHandler([this](const std::string& what) {
+    violations.push_back(what);
+    if (failOnViolation) ADD_FAILURE() << "host violation: " << what;
+  });
+  fHost->Attach("shelving", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  YDWin32::SetDebugOutputSink([this](const char* text) { trace.emplace_back(text); });
+  Shelving::SetTraceLevel(Shelving::kDefaultTraceLevel);
+}
+
+void ShelvingTest::TearDown() {
+  YDWin32::SetDebugOutputSink({});
+  Shelving::StringResLoaderFactory::Release();
+  fHost->UnloadAll();
+  fHost.reset();
+  gSDK = nullptr;
+  gHostCallBack = nullptr;
+  gYCOMOps = nullptr;
+}
+
+KDObjectHandle ShelvingTest::NewOwner() {
+  WorldPt p;
+  return JD_CreateLocus(gHostCallBack, p);
+}
+
+std::vector<uint32_t> ShelvingTest::AuxTags(KDObjectHandle owner) {
+  std::vector<uint32_t> tags;
+  ydhost::Object* o = doc().Get(owner);
+  if (!o) return tags;
+  for (ydhost::ObjectId id : doc().ListOf(o->id, ydhost::ListKind::Aux)) tags.push_back(doc().Find(id)->tag);
+  return tags;
+}
+
+std::vector<uint8_t> ShelvingTest::StreamOf(KDObjectHandle record) {
+  uint8_t* bytes = Shelving::RecordBytes(record);
+  size_t size = Shelving::RecordSize(record);
+  if (!bytes || size < Shelving::kRecordHeaderSize) return {};
+  return std::vector<uint8_t>(bytes + Shelving::kRecordHeaderSize, bytes + size);
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<uint8_t> out;
+  for (int v : values) out.push_back(uint8_t(v));
+  return out;
+}

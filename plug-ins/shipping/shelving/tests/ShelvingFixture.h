@@ -1,0 +1,40 @@
+// A fresh host stand-in for every test, in strict mode, with this test
+// program attached as the furniture module, and the trace read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXString.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+class ShelvingTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ydhost::Host& host() { return *fHost; }
+  ydhost::Document& doc() { return fHost->Doc(); }
+  // A new object of the document (a 2D locus) to own records.
+  KDObjectHandle NewOwner();
+  // The tags of the owner's attached list, in order.
+  std::vector<uint32_t> AuxTags(KDObjectHandle owner);
+  // The stream bytes of a record (after the header).
+  std::vector<uint8_t> StreamOf(KDObjectHandle record);
+
+  std::vector<std::string> trace;  // every text sent to the debugger output
+  std::vector<std::string> violations;
+  bool failOnViolation = true;
+
+ private:
+  std::unique_ptr<ydhost::Host> fHost;
+};
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values);
