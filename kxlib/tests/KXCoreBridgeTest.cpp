@@ -425,8 +425,8 @@ TEST_F(KXCoreTest, TheKXObjectIdAsSubtype) {
   KDObjectHandle opening = Pio(u"Break Opening KX", false);
   kx_get_object_type_and_subtype_ex(gHostCallBack, opening, subtype, true);
   EXPECT_EQ(subtype, 16);
-  KDObjectHandle other = Pio(u"door kx", false);  // case counts
-  kx_get_object_type_and_subtype_ex(gHostCallBack, other, subtype, true);
+  KDObjectHandle other = Pio(u"Shelf", false);  // no KX object
+  EXPECT_EQ(kx_get_object_type_and_subtype_ex(gHostCallBack, other, subtype, true), 86);
   EXPECT_EQ(subtype, -9876);
 }
 

@@ -1,6 +1,7 @@
 #include "ydhost/Session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,12 @@ std::map<std::string, CommandRow>& Commands() {
 }  // namespace
 
 SessionCommand::SessionCommand(const char* name, const char* usage, SessionCommandFn fn) {
-  Commands()[name] = CommandRow{usage, fn};
+  // One command per name: a second registration would silently win or lose
+  // by the order the parts are linked in.
+  if (!Commands().emplace(name, CommandRow{usage, fn}).second) {
+    std::fprintf(stderr, "ydhost: the session command \"%s\" is registered twice\n", name);
+    std::abort();
+  }
 }
 
 bool ParseNumber(const std::string& text, double& out) {

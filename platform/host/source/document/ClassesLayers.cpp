@@ -75,10 +75,19 @@ bool SetLayerPoint(KDObjectHandle layer, const WorldPt& pt) {
 void GetObjectMatrix(KDObjectHandle obj, TransformMatrix* m) {
   Object* o = Obj(obj);
   if (!o) return;
-  // A symbol or a plug-in object is placed by its location and turn.
-  if (o->type == kSymbolNode || o->type == kParametricNode)
-    Put(m, geom::PlacementMatrix(*o));
-  else
+  // A symbol or a plug-in object is placed by its location and turn, after
+  // the matrix of its own (set when it was placed by a matrix).
+  if (o->type == kSymbolNode || o->type == kParametricNode) {
+    const TransformMatrix place = geom::PlacementMatrix(*o);
+    TransformMatrix total{};
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) {
+        double v = r == 3 ? place.mat[3][c] : 0;
+        for (int k = 0; k < 3; ++k) v += o->matrix.mat[r][k] * place.mat[k][c];
+        total.mat[r][c] = v;
+      }
+    Put(m, total);
+  } else
     Put(m, o->type == kLayerNode && o->layer ? o->layer->matrix : o->matrix);
 }
 void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {

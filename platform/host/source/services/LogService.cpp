@@ -64,7 +64,7 @@ void Install(Host& host) {
 
 HostPart part("log service", &Install);
 
-// log: lists what the modules logged, lines first.
+// logged: lists what the modules logged, lines first (log counts the host calls).
 int CmdLog(Session& s, const std::vector<std::string>&) {
   const HostLogState& log = HostLog(s.host);
   for (const HostLogLine& l : log.lines)
@@ -77,7 +77,7 @@ int CmdLog(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
-SessionCommand logCmd("log", "log", &CmdLog);
+SessionCommand loggedCmd("logged", "logged", &CmdLog);
 
 }  // namespace
 

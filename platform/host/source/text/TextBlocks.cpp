@@ -22,25 +22,6 @@ Object* Labelled(Session& s, const std::string& label, int16_t type = 0) {
   return (!type || (o && o->type == type)) ? o : nullptr;
 }
 
-// text <label> <x> <y> <words...>: a text block at a point
-int CmdText(Session& s, const std::vector<std::string>& args) {
-  double x = 0, y = 0;
-  if (args.size() < 4 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y)) {
-    s.Fail("usage: text <label> <x> <y> <text>");
-    return 1;
-  }
-  std::string content;
-  for (size_t i = 3; i < args.size(); ++i) content += (i > 3 ? " " : "") + args[i];
-  Object& t = s.host.Doc().NewObject(kTextNode);
-  TextData& d = Own(t.text);
-  d.chars = FromUtf8(content);
-  d.runs.assign(d.chars.size(), d.defaults);
-  t.location = WorldPt3{x, y, 0};
-  Named(s)[args[0]] = H(&t);
-  s.out << "text " << args[0] << ": " << content << "\n";
-  return 0;
-}
-
 // text-style <label> <start> <count> <style>: the style bits of characters
 int CmdTextStyle(Session& s, const std::vector<std::string>& args) {
   double start = 0, count = 0, style = 0;
@@ -98,7 +79,6 @@ void Install(Host& host) {
 }
 
 HostPart part("text blocks", &Install);
-SessionCommand textCmd("text", "text <label> <x> <y> <text>", &CmdText);
 SessionCommand textStyleCmd("text-style", "text-style <label> <start> <count> <style>", &CmdTextStyle);
 SessionCommand labelCmd("label", "label <label> <resource name>", &CmdLabel);
 SessionCommand selectCmd("select", "select <label>... | select none", &CmdSelect);
