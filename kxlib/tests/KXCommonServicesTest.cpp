@@ -343,17 +343,17 @@ TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
 
   // The first preference of a differing pair takes the second's value for
   // the call and gets its own back afterwards; equal pairs are not written.
-  kx_set_host_variable_short(162, 1, true);
-  kx_set_host_variable_short(169, 3, true);
-  kx_set_host_variable_short(171, 2, true);
-  kx_set_host_variable_short(172, 2, true);
+  kx_set_host_variable_int(162, 1, true);
+  kx_set_host_variable_int(169, 3, true);
+  kx_set_host_variable_int(171, 2, true);
+  kx_set_host_variable_int(172, 2, true);
   ASSERT_EQ(kx_get_preference_short(cb, 169), 3);
   std::vector<std::pair<int16_t, int16_t>> writes;  // number, short value
   int16_t during162 = 0;
   auto previous = *host.SDK().Get<YDFC::SDKOps::SetHostVariable>();
   host.SDK().On<YDFC::SDKOps::SetHostVariable>([&](short number, const void* value) {
     writes.emplace_back(number, number == 9871 ? int16_t(*static_cast<const uint8_t*>(value))
-                                               : *static_cast<const int16_t*>(value));
+                                               : int16_t(*static_cast<const int32_t*>(value)));
     return previous(number, value);
   });
   auto format = *host.SDK().Get<YDFC::SDKOps::FormatDimension>();

@@ -194,12 +194,13 @@ void FormatWithPreferences(CallBackBlock* cb, double value, TXString& out,
   for (auto [first, second] : pairs) {
     const int16_t a = kx_get_preference_short(cb, first), b = kx_get_preference_short(cb, second);
     if (!always && a == b) continue;
-    kx_set_host_variable_short(first, b, true);
+    // The host keeps these as 32-bit numbers: written as such.
+    kx_set_host_variable_int(first, b, true);
     changed.push_back({first, a});
   }
   out.Clear();
   if (gSDK) gSDK->FormatDimension(value, out);
-  for (const Changed& c : changed) kx_set_host_variable_short(c.preference, c.old, true);
+  for (const Changed& c : changed) kx_set_host_variable_int(c.preference, c.old, true);
 }
 
 }  // namespace

@@ -205,7 +205,9 @@ TEST(TesseraBlendLayers, InsertDetachAndDelete) {
   EXPECT_EQ(d->owner, &s);
   ASSERT_TRUE(s.InsertLayer(d, a, 0));
   EXPECT_EQ(Kinds(s), ":785");
-  EXPECT_FALSE(s.InsertLayer(CBlendLayers::AllocElement(BlendIds::kClamp), a, 1));
+  BlendLayer* refused = CBlendLayers::AllocElement(BlendIds::kClamp);
+  EXPECT_FALSE(s.InsertLayer(refused, a, 1));
+  HeapDelete(refused);  // a refused layer stays the caller's
   BlendLayer* folder = s.InsertNew(BlendIds::kFolder, 1);
   BlendLayer* inner = CBlendLayers::AllocElement(BlendIds::kHueSaturation);
   ASSERT_TRUE(s.InsertLayer(inner, folder, 1));
