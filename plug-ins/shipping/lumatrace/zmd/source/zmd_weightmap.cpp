@@ -49,13 +49,14 @@ int32_t IndexRangeList::Search(int32_t index, bool* found) const {
 }
 
 bool IndexRangeList::Find(int32_t index, Entry* entry) {
-  if (cursor_ >= 0 && cursor_ < count_ && items_[cursor_].first <= index && index <= items_[cursor_].last) {
-    if (entry) *entry = items_[cursor_];
+  const int32_t c = cursor_.load(std::memory_order_relaxed);
+  if (c >= 0 && c < count_ && items_[c].first <= index && index <= items_[c].last) {
+    if (entry) *entry = items_[c];
     return true;
   }
   bool found = false;
   const int32_t at = Search(index, &found);
-  cursor_ = at >= count_ ? 0 : at;
+  cursor_.store(at >= count_ ? 0 : at, std::memory_order_relaxed);
   if (found && entry) *entry = items_[at];
   return found;
 }
@@ -103,7 +104,7 @@ void IndexRangeList::Erase(int32_t at) {
   std::memmove(items_ + at, items_ + at + 1, size_t(count_ - at - 1) * sizeof(Entry));
   --count_;
   if (capacity_ > 4 && capacity_ >= 2 * count_) Reserve(std::max(capacity_ / 2, count_));
-  if (cursor_ >= count_) cursor_ = 0;
+  if (cursor_.load(std::memory_order_relaxed) >= count_) cursor_.store(0, std::memory_order_relaxed);
 }
 
 bool IndexRangeList::Add(int32_t index) {
@@ -160,17 +161,19 @@ bool IndexRangeList::CopyTo(IndexRangeList* d) const {
   if (count_ > 0) std::memcpy(d->items_, items_, size_t(count_) * sizeof(Entry));
   d->count_ = count_;
   d->total_ = total_;
-  d->cursor_ = cursor_;
+  d->cursor_.store(cursor_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   return true;
 }
 
 void IndexRangeList::Clear() {
   if (items_) FreeMem(items_);
-  capacity_ = count_ = total_ = cursor_ = 0;
+  capacity_ = count_ = total_ = 0;
+  cursor_.store(0, std::memory_order_relaxed);
 }
 
 bool IndexRangeList::Write(HyperFile* hf) const {
-  if (!hf->WriteInt32(total_) || !hf->WriteInt32(cursor_) || !hf->WriteInt32(count_)) return false;
+  if (!hf->WriteInt32(total_) || !hf->WriteInt32(cursor_.load(std::memory_order_relaxed)) || !hf->WriteInt32(count_))
+    return false;
   return count_ == 0 || hf->WriteArray(items_, kArrayInt32, sizeof(int32_t), count_ * 3);
 }
 
@@ -205,7 +208,7 @@ bool IndexRangeList::Read(HyperFile* hf) {
   if (sum != total) return false;
   count_ = count;
   total_ = total;
-  cursor_ = cursor >= 0 && cursor < count ? cursor : 0;
+  cursor_.store(cursor >= 0 && cursor < count ? cursor : 0, std::memory_order_relaxed);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // several threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "tessera/BitArrays.h"
@@ -58,7 +59,9 @@ class IndexRangeList {
   int32_t capacity_ = 0;
   int32_t count_ = 0;
   int32_t total_ = 0;
-  int32_t cursor_ = 0;
+  // The range last found: a hint that readers under the shared lock update
+  // side by side, so it is atomic; every use checks it first.
+  std::atomic<int32_t> cursor_{0};
   bool failed_ = false;
 };
 
