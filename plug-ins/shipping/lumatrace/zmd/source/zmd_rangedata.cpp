@@ -5,19 +5,18 @@
 #include <cstring>
 
 #include "tessera/HyperFile.h"
+#include "tessera/OwnedBlock.h"
 #include "zmd_customdata.h"
 
 namespace Tessera {
 
 namespace {
 
-// Appending grows the capacity to (capacity + added) * 3 / 2, rounded up to
-// a multiple of 16.
+// Appending grows the capacity as the record arrays grow.
 template <typename T>
 bool AppendGrowing(CDynArray<T>& array, const T& value) {
   if (array.GetCount() >= array.GetCapacity()) {
-    int64_t target = (int64_t(array.GetCapacity()) + 1) * 3 / 2;
-    target = (target + 15) / 16 * 16;
+    const int64_t target = RecordGrowthCapacity(array.GetCapacity());
     if (!array.Grow(int32_t(target - array.GetCount()), 0, true)) return false;
   }
   return array.Append(value, 1, true);

@@ -10,6 +10,10 @@
 
 namespace Tessera {
 
+// The library's record arrays grow, when full, to (capacity + 1) * 3 / 2
+// rounded up to a multiple of 16.
+inline int64_t RecordGrowthCapacity(int64_t capacity) { return ((capacity + 1) * 3 / 2 + 15) / 16 * 16; }
+
 enum class BlockGrowth {
   // Doubling, from 8.
   kDouble,
@@ -74,7 +78,7 @@ class OwnedBlock {
  private:
   int64_t NextCapacity() const {
     if (kGrowth == BlockGrowth::kDouble) return capacity_ == 0 ? 8 : int64_t(capacity_) * 2;
-    return ((int64_t(capacity_) + 1) * 3 / 2 + 15) / 16 * 16;
+    return RecordGrowthCapacity(capacity_);
   }
   // Elements hold owned memory, so they move by their own move hook.
   static void MoveInto(T& to, T& from) { to.TakeFrom(from); }
