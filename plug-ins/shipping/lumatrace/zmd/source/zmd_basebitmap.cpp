@@ -1,4 +1,6 @@
-// The library's image and its JPEG coder (libjpeg, on memory).
+// The library's image, its channels, and the BMP and JPEG coders it loads
+// and saves files through (JPEG over libjpeg, on memory).
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseFile.h"
 #include "tessera/DebugStop.h"
+#include "tessera/DrawPort.h"
 #include "tessera/FilePath.h"
 #include "tessera/Memory.h"
 
@@ -19,10 +22,17 @@ namespace {
 const char kSource[] = "source/zmd_basebitmap";
 constexpr int32_t kMaxSide = 128000;
 
-int32_t ColorModeFor(int32_t mode, int32_t depth) {
-  if (mode == 1) return depth == 16 ? 18 : depth == 32 ? 34 : 2;
-  if (depth == 48) return 20;
-  if (depth == 96) return 36;
+int32_t ColorModeFor(const DrawPort& store) {
+  if (store.IsGrey()) {
+    if (store.bits == 8) return 2;
+    if (store.bits == 16) return 18;
+    if (store.bits == 32) return 34;
+  } else {
+    if (store.bits == 24 || store.bits == 32) return 4;
+    if (store.bits == 48) return 20;
+    if (store.bits == 96) return 36;
+  }
+  DebugStop(__LINE__, kSource);
   return 4;
 }
 
@@ -48,180 +58,22 @@ int64_t MaxPixelsFor(int64_t size) {
   return byData > (int64_t(1) << 22) ? byData : (int64_t(1) << 22);
 }
 
-}  // namespace
+struct JpegOptions {
+  int32_t quality;
+  bool grey;
+  bool floatDct;
+  bool fullChroma;
+};
 
-BaseBitmap* BaseBitmap::Alloc() {
-  void* p = AllocMemClear(sizeof(BaseBitmap));
-  return p ? new (p) BaseBitmap() : nullptr;
-}
-
-void BaseBitmap::Free(BaseBitmap*& bitmap) {
-  if (!bitmap) return;
-  bitmap->~BaseBitmap();
-  FreeMem(bitmap);
-}
-
-void BaseBitmap::FreeContents() {
-  if (pixels_) FreeMem(pixels_);
-  if (raw_) FreeMem(raw_);
-  rawSize_ = 0;
-  width_ = height_ = depth_ = storeMode_ = colorMode_ = 0;
-}
-
-int32_t BaseBitmap::InitWithFlags(int32_t width, int32_t height, int32_t depth, int32_t flags) {
-  const int32_t mode = (flags & 2) ? 3 : (flags & 1) ? 1 : 2;
-  return Init(width, height, depth, mode, 0);
-}
-
-int32_t BaseBitmap::Init(int32_t width, int32_t height, int32_t depth, int32_t mode, int32_t) {
-  FreeContents();
-  if (width < 1) width = 1;
-  if (height < 1) height = 1;
-  if (width > kMaxSide || height > kMaxSide) return BitmapResult::kSizeOrContent;
-  if (!((depth >= 1 && depth <= 32) || depth == 48 || depth == 96)) {
-    DebugStop(__LINE__, kSource);
-    depth = 16;
-  }
-  // Grey stores hold 8, 16 or 32 bits; colour stores 24, 32, 48 or 96.
-  if (mode == 1) {
-    if (depth != 8 && depth != 16 && depth != 32) return BitmapResult::kMemoryOrFormat;
-  } else if (mode == 2) {
-    if (depth != 24 && depth != 32 && depth != 48 && depth != 96) {
-      DebugStop(__LINE__, kSource);
-      depth = 24;
-    }
-  } else {
-    return BitmapResult::kMemoryOrFormat;
-  }
-  const int64_t count = int64_t(width) * height * (mode == 1 ? 1 : 3);
-  pixels_ = static_cast<uint16_t*>(AllocMemClear(count * int64_t(sizeof(uint16_t))));
-  if (!pixels_) return BitmapResult::kMemoryOrFormat;
-  width_ = width;
-  height_ = height;
-  depth_ = depth;
-  storeMode_ = mode;
-  colorMode_ = ColorModeFor(mode, depth);
-  return BitmapResult::kOk;
-}
-
-int32_t BaseBitmap::SetRawData(const void* bytes, int64_t size) {
-  FreeContents();
-  if (!bytes) return BitmapResult::kNoSource;
-  if (size <= 0) return BitmapResult::kOk;
-  raw_ = static_cast<uint8_t*>(AllocMem(size));
-  if (!raw_) return BitmapResult::kMemoryOrFormat;
-  std::memcpy(raw_, bytes, static_cast<size_t>(size));
-  rawSize_ = size;
-  return BitmapResult::kOk;
-}
-
-bool BaseBitmap::SetPixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b) {
-  if (!InRange(x, y)) return false;
-  uint16_t* p = pixels_ + Index(x, y);
-  if (storeMode_ == 1) {
-    p[0] = static_cast<uint16_t>(r);
-  } else {
-    p[0] = static_cast<uint16_t>(r);
-    p[1] = static_cast<uint16_t>(g);
-    p[2] = static_cast<uint16_t>(b);
-  }
-  return true;
-}
-
-void BaseBitmap::GetPixel(int32_t x, int32_t y, uint16_t* r, uint16_t* g, uint16_t* b) const {
-  if (!InRange(x, y)) return;
-  const uint16_t* p = pixels_ + Index(x, y);
-  *r = p[0];
-  *g = storeMode_ == 1 ? p[0] : p[1];
-  *b = storeMode_ == 1 ? p[0] : p[2];
-}
-
-Vector BaseBitmap::GetPixelVector(int32_t x, int32_t y) const {
-  if (!pixels_) return Vector(0, 0, 0);
-  uint16_t r = 0, g = 0, b = 0;
-  GetPixel(x, y, &r, &g, &b);
-  return Vector(r / 255.0, g / 255.0, b / 255.0);
-}
-
-bool BaseBitmap::CopyTo(BaseBitmap* dest) const {
-  if (!dest) return false;
-  if (dest == this) return true;
-  if (raw_ && rawSize_ > 0) return dest->SetRawData(raw_, rawSize_) == BitmapResult::kOk;
-  if (!pixels_) {
-    dest->FreeContents();
-    return true;
-  }
-  if (dest->Init(width_, height_, depth_, storeMode_, 0) != BitmapResult::kOk) return false;
-  std::memcpy(dest->pixels_, pixels_, static_cast<size_t>(int64_t(width_) * height_ * Components() * 2));
-  return true;
-}
-
-BaseBitmap* BaseBitmap::GetClone() const {
-  BaseBitmap* b = Alloc();
-  if (!b) return nullptr;
-  if (!CopyTo(b)) Free(b);
-  return b;
-}
-
-int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
-  if (!bytes) return BitmapResult::kNoSource;
-  if (size <= 0 || size > 0x7fffffff) return BitmapResult::kSizeOrContent;
-  jpeg_decompress_struct info;
-  JpegError err;
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  err.mgr.output_message = OnJpegMessage;
-  // Changed after setjmp, so kept in memory for the error path.
-  uint8_t* volatile row = nullptr;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&info);
-    if (uint8_t* r = row) FreeMem(r);
-    FreeContents();
-    return BitmapResult::kSizeOrContent;
-  }
-  err.mgr.emit_message = OnJpegWarning;
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, static_cast<const unsigned char*>(bytes), static_cast<unsigned long>(size));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  const int32_t w = static_cast<int32_t>(info.output_width), h = static_cast<int32_t>(info.output_height);
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || info.output_components != 3 ||
-      int64_t(w) * h > MaxPixelsFor(size) ||
-      Init(w, h, 24, 2, 0) != BitmapResult::kOk) {
-    jpeg_destroy_decompress(&info);
-    FreeContents();
-    return BitmapResult::kSizeOrContent;
-  }
-  row = static_cast<uint8_t*>(AllocMem(int64_t(w) * 3));
-  uint8_t* line = row;
-  if (!line) {
-    jpeg_destroy_decompress(&info);
-    FreeContents();
-    return BitmapResult::kMemoryOrFormat;
-  }
-  while (info.output_scanline < info.output_height) {
-    const int32_t y = static_cast<int32_t>(info.output_scanline);
-    JSAMPROW rows[1] = {line};
-    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-    uint16_t* dst = pixels_ + Index(0, y);
-    for (int64_t i = 0; i < int64_t(w) * 3; ++i) dst[i] = line[i];
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  row = nullptr;
-  FreeMem(line);
-  return BitmapResult::kOk;
-}
-
-int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) const {
+// Encodes the bitmap's pixels, read as 8-bit grey or RGB, into a block the
+// caller frees with FreeMem.
+int32_t EncodeJpegBlock(const BaseBitmap& bitmap, const JpegOptions& options, uint8_t** bytes, int64_t* size) {
   *bytes = nullptr;
   *size = 0;
-  if (!pixels_ || width_ < 1 || height_ < 1) return BitmapResult::kNoSource;
-  if (quality < 0) quality = 0;
-  if (quality > 100) quality = 100;
-  // 16-bit components are written with their high byte.
-  const int32_t shift = (colorMode_ & 16) ? 8 : 0;
+  const int32_t width = bitmap.GetWidth(), height = bitmap.GetHeight();
+  if (!bitmap.HasStore() || width < 1 || height < 1) return BitmapResult::kNoSource;
+  const int32_t quality = std::clamp(options.quality, 0, 100);
+  const int32_t components = options.grey ? 1 : 3;
   jpeg_compress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -229,7 +81,7 @@ int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) 
   err.mgr.output_message = OnJpegMessage;
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
-  uint8_t* row = static_cast<uint8_t*>(AllocMem(int64_t(width_) * 3));
+  uint8_t* row = static_cast<uint8_t*>(AllocMem(int64_t(width) * components));
   if (!row) return BitmapResult::kMemoryOrFormat;
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&info);
@@ -239,24 +91,18 @@ int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) 
   }
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, &out, &outSize);
-  info.image_width = static_cast<JDIMENSION>(width_);
-  info.image_height = static_cast<JDIMENSION>(height_);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = components;
+  info.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
-  // Previews are small: full colour resolution costs little and keeps edges.
-  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  if (options.floatDct) info.dct_method = JDCT_FLOAT;
+  if (options.fullChroma)
+    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
-  for (int32_t y = 0; y < height_; ++y) {
-    for (int32_t x = 0; x < width_; ++x) {
-      uint16_t r = 0, g = 0, b = 0;
-      GetPixel(x, y, &r, &g, &b);
-      auto clamp = [shift](uint16_t v) { return static_cast<uint8_t>((v >> shift) > 255 ? 255 : (v >> shift)); };
-      row[x * 3] = clamp(r);
-      row[x * 3 + 1] = clamp(g);
-      row[x * 3 + 2] = clamp(b);
-    }
+  for (int32_t y = 0; y < height; ++y) {
+    bitmap.GetPixelRun(0, y, width, row, components, options.grey ? PixelLayout::kGrey8 : PixelLayout::kRgb8, 0);
     JSAMPROW rows[1] = {row};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -276,33 +122,645 @@ int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) 
   return BitmapResult::kOk;
 }
 
-int32_t BaseBitmap::Load(const FilePath& path, int32_t format, int32_t) {
-  if (format != BitmapFormat::kJpeg) return BitmapResult::kMemoryOrFormat;
+// A whole file (or memory file) in one block the caller frees with FreeMem;
+// -1 when it cannot be opened, -4 when it cannot be read.
+int32_t ReadWholeFile(const FilePath& path, uint8_t** bytes, int64_t* size) {
+  *bytes = nullptr;
+  *size = 0;
   BaseFile file;
-  if (!file.Open(path, kFileRead, kBigEndian)) return BitmapResult::kNoSource;
+  if (!file.Open(path, kFileRead, kLittleEndian)) return BitmapResult::kCannotOpen;
   const int64_t n = file.GetLength();
-  if (n <= 0) return BitmapResult::kSizeOrContent;
-  uint8_t* bytes = static_cast<uint8_t*>(AllocMem(n));
-  if (!bytes) return BitmapResult::kMemoryOrFormat;
-  const bool ok = file.ReadBytes(bytes, n, false) == n;
+  if (n <= 0) return BitmapResult::kUnreadableOrUnwritable;
+  uint8_t* block = static_cast<uint8_t*>(AllocMem(n));
+  if (!block) return BitmapResult::kMemoryOrFormat;
+  if (file.ReadBytes(block, n, false) != n) {
+    FreeMem(block);
+    return BitmapResult::kUnreadableOrUnwritable;
+  }
   file.Close();
-  const int32_t result = ok ? DecodeJpeg(bytes, n) : BitmapResult::kSizeOrContent;
+  *bytes = block;
+  *size = n;
+  return BitmapResult::kOk;
+}
+
+int32_t WriteWholeFile(const FilePath& path, const uint8_t* bytes, int64_t size) {
+  BaseFile file;
+  if (!file.Open(path, kFileWrite, kLittleEndian)) return BitmapResult::kUnreadableOrUnwritable;
+  bool ok = file.WriteBytes(bytes, size);
+  ok = file.Close() && ok;
+  return ok ? BitmapResult::kOk : BitmapResult::kUnreadableOrUnwritable;
+}
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+int32_t Le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)); }
+void Put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* p, int32_t v) {
+  const uint32_t u = uint32_t(v);
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(u >> (8 * i));
+}
+
+template <typename T>
+T* MakeCoder() {
+  void* p = AllocMemClear(sizeof(T));
+  return p ? ::new (p) T() : nullptr;
+}
+template <typename T>
+void DropCoder(T*& coder) {
+  HeapDelete(coder);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The bitmap
+
+BaseBitmap* BaseBitmap::Alloc() {
+  void* p = AllocMemClear(sizeof(BaseBitmap));
+  return p ? new (p) BaseBitmap() : nullptr;
+}
+
+void BaseBitmap::Free(BaseBitmap*& bitmap) {
+  if (!bitmap) return;
+  bitmap->~BaseBitmap();
+  FreeMem(bitmap);
+}
+
+void BaseBitmap::DestroySlot(int32_t i) {
+  Free(slots_[i].channel);
+  slots_[i].internal = false;
+}
+
+void BaseBitmap::FreeContents() {
+  for (int32_t i = 0; i < 4; ++i) DestroySlot(i);
+  DeleteObj(store_);
+  if (raw_) FreeMem(raw_);
+  rawSize_ = 0;
+  colorMode_ = 0;
+}
+
+int32_t BaseBitmap::GetWidth() const { return store_ ? store_->width : 0; }
+int32_t BaseBitmap::GetHeight() const { return store_ ? store_->height : 0; }
+int32_t BaseBitmap::GetDepth() const { return store_ ? store_->bits : 0; }
+
+bool BaseBitmap::InRange(int32_t x, int32_t y) const {
+  return store_ && x >= 0 && y >= 0 && x < store_->width && y < store_->height;
+}
+
+bool BaseBitmap::RunInRange(int32_t x, int32_t y, int32_t count) const {
+  return count > 0 && InRange(x, y) && int64_t(x) + count - 1 < store_->width;
+}
+
+int32_t BaseBitmap::InitWithFlags(int32_t width, int32_t height, int32_t depth, int32_t flags) {
+  const int32_t mode = (flags & 2) ? 3 : (flags & 1) ? 1 : 2;
+  return Init(width, height, depth, mode, 0);
+}
+
+int32_t BaseBitmap::Init(int32_t width, int32_t height, int32_t depth, int32_t mode, int32_t storeFlags) {
+  FreeContents();
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  if (width > kMaxSide || height > kMaxSide) return BitmapResult::kSizeOrContent;
+  if (!((depth >= 1 && depth <= 32) || depth == 48 || depth == 96)) {
+    DebugStop(__LINE__, kSource);
+    depth = 16;
+  }
+  store_ = DrawPort::Create(mode, depth, storeFlags);
+  if (!store_) return BitmapResult::kMemoryOrFormat;
+  store_->owner = this;
+  if (store_->Init(width, height) != 1) {
+    DeleteObj(store_);
+    return BitmapResult::kMemoryOrFormat;
+  }
+  colorMode_ = ColorModeFor(*store_);
+  return BitmapResult::kOk;
+}
+
+int32_t BaseBitmap::SetRawData(const void* bytes, int64_t size) {
+  FreeContents();
+  if (!bytes) return BitmapResult::kNoSource;
+  if (size <= 0) return BitmapResult::kOk;
+  raw_ = static_cast<uint8_t*>(AllocMem(size));
+  if (!raw_) return BitmapResult::kMemoryOrFormat;
+  std::memcpy(raw_, bytes, static_cast<size_t>(size));
+  rawSize_ = size;
+  return BitmapResult::kOk;
+}
+
+bool BaseBitmap::SetPixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b) {
+  if (!InRange(x, y)) return false;
+  store_->SetPixel(x, y, r, g, b, 255);
+  return true;
+}
+
+void BaseBitmap::GetPixel(int32_t x, int32_t y, uint16_t* r, uint16_t* g, uint16_t* b) const {
+  if (!InRange(x, y)) return;
+  store_->GetPixel(x, y, r, g, b);
+}
+
+Vector BaseBitmap::GetPixelVector(int32_t x, int32_t y) const {
+  if (!InRange(x, y)) return Vector(0, 0, 0);
+  return store_->GetPixelVector(x, y);
+}
+
+bool BaseBitmap::SetPixelRun(int32_t x, int32_t y, int32_t count, const void* buffer, int32_t increment,
+                             int32_t sourceMode, int32_t flags) {
+  if (!RunInRange(x, y, count)) return false;
+  return store_->SetPixelRun(x, y, count, buffer, increment, sourceMode, flags);
+}
+
+void BaseBitmap::GetPixelRun(int32_t x, int32_t y, int32_t count, void* buffer, int32_t increment, int32_t destMode,
+                             int32_t flags) const {
+  if (!RunInRange(x, y, count)) return;
+  store_->GetPixelRun(x, y, count, buffer, increment, destMode, flags);
+}
+
+bool BaseBitmap::SetLine(int32_t y, const void* buffer, int32_t depth) {
+  if (!store_ || store_->width < 1 || y < 0 || y >= store_->height) return false;
+  return store_->SetRow(y, buffer, depth);
+}
+
+// Channels follow the main image's component size.
+int32_t BaseBitmap::ChannelDepth() const {
+  if (!store_) return 8;
+  const int32_t bits = store_->bits;
+  if (bits == 48 || (store_->IsGrey() && bits == 16)) return 16;
+  if (bits == 96 || (store_->IsGrey() && bits == 32)) return 32;
+  return 8;
+}
+
+bool BaseBitmap::SetAlphaPixel(BaseBitmap* channel, int32_t x, int32_t y, int32_t value) {
+  if (!channel || !store_ || !channel->InRange(x, y)) return false;
+  channel->store_->SetPixel(x, y, value, value, value, value);
+  return true;
+}
+
+void BaseBitmap::GetAlphaPixel(const BaseBitmap* channel, int32_t x, int32_t y, uint16_t* value) const {
+  if (!channel) return;
+  if (!channel->InRange(x, y)) {
+    *value = 0;
+    return;
+  }
+  uint16_t g = 0, b = 0;
+  channel->store_->GetPixel(x, y, value, &g, &b);
+}
+
+bool BaseBitmap::SetAlphaPixelRun(int32_t x, int32_t y, int32_t count, const void* buffer, int32_t increment,
+                                  BaseBitmap* channel) {
+  if (!store_ || !channel || !channel->store_) return false;
+  return channel->SetPixelRun(x, y, count, buffer, increment, PixelLayout::kGrey8, 0);
+}
+
+void BaseBitmap::GetAlphaPixelRun(int32_t x, int32_t y, int32_t count, void* buffer, int32_t increment,
+                                  const BaseBitmap* channel) const {
+  if (!store_ || !channel) return;
+  channel->GetPixelRun(x, y, count, buffer, increment, PixelLayout::kGrey8, 0);
+}
+
+BaseBitmap* BaseBitmap::AddChannel(bool internal) {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (slots_[i].channel) continue;
+    BaseBitmap* channel = Alloc();
+    if (!channel) return nullptr;
+    if (channel->Init(GetWidth(), GetHeight(), ChannelDepth(), 1, 0) != BitmapResult::kOk) {
+      Free(channel);
+      return nullptr;
+    }
+    slots_[i].channel = channel;
+    slots_[i].internal = internal;
+    return channel;
+  }
+  return nullptr;
+}
+
+void BaseBitmap::RemoveChannel(BaseBitmap* channel) {
+  if (!channel) return;
+  for (int32_t i = 0; i < 4; ++i)
+    if (slots_[i].channel == channel) DestroySlot(i);
+}
+
+BaseBitmap* BaseBitmap::GetInternalChannel() const {
+  for (const ChannelSlot& s : slots_)
+    if (s.channel && s.internal) return s.channel;
+  for (const ChannelSlot& s : slots_)
+    if (s.channel) return s.channel;
+  return nullptr;
+}
+
+int32_t BaseBitmap::GetChannelCount() const {
+  int32_t n = 0;
+  for (const ChannelSlot& s : slots_) n += s.channel ? 1 : 0;
+  return n;
+}
+
+BaseBitmap* BaseBitmap::GetChannelByIndex(int32_t n) const {
+  for (const ChannelSlot& s : slots_) {
+    if (!s.channel) continue;
+    if (n-- == 0) return s.channel;
+  }
+  return nullptr;
+}
+
+bool BaseBitmap::CopyTo(BaseBitmap* dest) const {
+  if (!dest) return false;
+  if (dest == this) return true;
+  if (raw_ && rawSize_ > 0) return dest->SetRawData(raw_, rawSize_) == BitmapResult::kOk;
+  if (store_) {
+    if (dest->Init(store_->width, store_->height, store_->bits, store_->mode, 0) != BitmapResult::kOk) return false;
+    if (!store_->CopyInto(dest->store_)) return false;
+  } else {
+    dest->FreeContents();
+    return true;
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    dest->slots_[i].internal = slots_[i].internal;
+    if (!slots_[i].channel) continue;
+    if (!dest->slots_[i].channel) dest->slots_[i].channel = Alloc();
+    if (!dest->slots_[i].channel || !slots_[i].channel->CopyTo(dest->slots_[i].channel)) return false;
+  }
+  return true;
+}
+
+BaseBitmap* BaseBitmap::GetClone() const {
+  BaseBitmap* b = Alloc();
+  if (!b) return nullptr;
+  if (!CopyTo(b)) Free(b);
+  return b;
+}
+
+bool BaseBitmap::CopyRegionTo(BaseBitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height,
+                              bool destReady) const {
+  if (!dest || dest == this || !store_ || store_->bits < 24 || x < 0 || y < 0 || width < 1 || height < 1 ||
+      int64_t(store_->width) < int64_t(x) + width || int64_t(store_->height) < int64_t(y) + height)
+    return false;
+  if (destReady) {
+    if (!dest->store_ || dest->store_->bits < 24 || dest->store_->width != width || dest->store_->height != height)
+      return false;
+  } else if (dest->InitWithFlags(width, height, 24, 0) != BitmapResult::kOk) {
+    return false;
+  }
+  uint8_t* row = static_cast<uint8_t*>(AllocMem(int64_t(width) * 3));
+  if (!row) return false;
+  for (int32_t i = 0; i < height; ++i) {
+    GetPixelRun(x, y + i, width, row, 3, PixelLayout::kRgb8, 0);
+    dest->SetPixelRun(0, i, width, row, 3, PixelLayout::kRgb8, 0);
+  }
+  if (const BaseBitmap* alpha = GetInternalChannel()) {
+    BaseBitmap* target = nullptr;
+    if (destReady) {
+      target = dest->GetInternalChannel();
+    } else {
+      dest->slots_[0].internal = true;
+      target = Alloc();
+      if (target && target->Init(width, height, 8, 1, 0) != BitmapResult::kOk) Free(target);
+      dest->slots_[0].channel = target;
+    }
+    if (!target) {
+      FreeMem(row);
+      return false;
+    }
+    for (int32_t i = 0; i < height; ++i) {
+      GetAlphaPixelRun(x, y + i, width, row, 1, alpha);
+      dest->SetAlphaPixelRun(0, i, width, row, 1, target);
+    }
+  }
+  FreeMem(row);
+  return true;
+}
+
+void BaseBitmap::ScaleInto(BaseBitmap* dest, int32_t intensity, bool smooth, bool fit, bool channelPass) const {
+  if (!store_ || !dest || dest == this) return;
+  if (dest->GetWidth() == store_->width && dest->GetHeight() == store_->height && intensity == 256) {
+    CopyTo(dest);
+    return;
+  }
+  if (!dest->store_) return;
+  store_->ScaleInto(dest->store_, intensity, smooth, fit, !channelPass);
+  for (int32_t i = 0; i < 4; ++i) {
+    dest->slots_[i].internal = slots_[i].internal;
+    if (!slots_[i].channel) {
+      dest->DestroySlot(i);
+      dest->slots_[i].internal = slots_[i].internal;
+      continue;
+    }
+    if (!dest->slots_[i].channel) {
+      BaseBitmap* fresh = Alloc();
+      if (!fresh || fresh->Init(dest->GetWidth(), dest->GetHeight(), 8, 1, 0) != BitmapResult::kOk) {
+        Free(fresh);
+        return;
+      }
+      dest->slots_[i].channel = fresh;
+    }
+    slots_[i].channel->ScaleInto(dest->slots_[i].channel, intensity, smooth, fit, true);
+  }
+}
+
+int32_t BaseBitmap::Load(const FilePath& path, int32_t format, int32_t frame) {
+  BitmapLoaderData* loader = nullptr;
+  if (format == BitmapFormat::kBmp) loader = MakeCoder<BmpLoader>();
+  else if (format == BitmapFormat::kJpeg) loader = MakeCoder<JpgLoader>();
+  if (!loader) return BitmapResult::kMemoryOrFormat;
+  const int32_t result = loader->Load(path, this, frame);
+  DropCoder(loader);
+  return result;
+}
+
+int32_t BaseBitmap::Save(const FilePath& path, int32_t format, const BaseContainer* settings, int32_t flags) const {
+  BitmapSaverData* saver = nullptr;
+  if (format == BitmapFormat::kBmp) saver = MakeCoder<BmpSaver>();
+  else if (format == BitmapFormat::kJpeg) saver = MakeCoder<JpgSaver>();
+  if (!saver) return BitmapResult::kMemoryOrFormat;
+  const int32_t result = saver->Save(path, this, settings, flags);
+  DropCoder(saver);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// JPEG
+
+int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
+  if (!bytes) return BitmapResult::kNoSource;
+  if (size <= 0 || size > 0x7fffffff) return BitmapResult::kSizeOrContent;
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  err.mgr.output_message = OnJpegMessage;
+  // Changed after setjmp, so kept in memory for the error path.
+  uint8_t* volatile row = nullptr;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    if (uint8_t* r = row) FreeMem(r);
+    FreeContents();
+    return BitmapResult::kMemoryOrFormat;
+  }
+  err.mgr.emit_message = OnJpegWarning;
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, static_cast<const unsigned char*>(bytes), static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  const bool grey = info.num_components == 1;
+  if (info.num_components != 1 && info.num_components != 3) {
+    jpeg_destroy_decompress(&info);
+    FreeContents();
+    return BitmapResult::kSizeOrContent;
+  }
+  info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_start_decompress(&info);
+  const int32_t w = static_cast<int32_t>(info.output_width), h = static_cast<int32_t>(info.output_height);
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > MaxPixelsFor(size) ||
+      Init(w, h, grey ? 8 : 24, grey ? 1 : 2, 0) != BitmapResult::kOk) {
+    jpeg_destroy_decompress(&info);
+    FreeContents();
+    return BitmapResult::kSizeOrContent;
+  }
+  const int32_t components = grey ? 1 : 3;
+  row = static_cast<uint8_t*>(AllocMem(int64_t(w) * components));
+  uint8_t* line = row;
+  if (!line) {
+    jpeg_destroy_decompress(&info);
+    FreeContents();
+    return BitmapResult::kMemoryOrFormat;
+  }
+  while (info.output_scanline < info.output_height) {
+    const int32_t y = static_cast<int32_t>(info.output_scanline);
+    JSAMPROW rows[1] = {line};
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+    SetLine(y, line, grey ? 8 : 24);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  row = nullptr;
+  FreeMem(line);
+  return BitmapResult::kOk;
+}
+
+int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) const {
+  // Previews are small: full colour resolution costs little and keeps edges.
+  return EncodeJpegBlock(*this, {quality, false, false, true}, bytes, size);
+}
+
+bool JpgLoader::Identify(const FilePath&, const uint8_t* bytes, int32_t count) const {
+  if (!bytes || count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+  int32_t at = 2;
+  for (int32_t segment = 0; segment < 3 && at < count; ++segment) {
+    if (bytes[at] != 0xFF) return false;
+    if (at + 1 >= count) break;
+    const uint8_t marker = bytes[at + 1];
+    if (marker == 0xD9) break;
+    if (at + 3 >= count) break;
+    const int32_t length = (bytes[at + 2] << 8) | bytes[at + 3];
+    if (length < 2) return false;
+    at += 2 + length;
+  }
+  return true;
+}
+
+int32_t JpgLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
+  if (!bitmap) return BitmapResult::kNoSource;
+  uint8_t* bytes = nullptr;
+  int64_t size = 0;
+  const int32_t read = ReadWholeFile(path, &bytes, &size);
+  if (read != BitmapResult::kOk) return read == BitmapResult::kUnreadableOrUnwritable ? BitmapResult::kMemoryOrFormat : read;
+  const int32_t result = bitmap->DecodeJpeg(bytes, size);
   FreeMem(bytes);
   return result;
 }
 
-int32_t BaseBitmap::Save(const FilePath& path, int32_t format, const BaseContainer* settings, int32_t) const {
-  if (format != BitmapFormat::kJpeg) return BitmapResult::kMemoryOrFormat;
-  const int32_t quality = settings ? settings->GetInt32(BitmapFormat::kJpegQuality, 100) : 100;
+int32_t JpgSaver::Save(const FilePath& path, const BaseBitmap* bitmap, const BaseContainer* settings, int32_t flags) {
+  if (!bitmap) return BitmapResult::kNoSource;
+  if (bitmap->GetWidth() > GetMaxResolution() || bitmap->GetHeight() > GetMaxResolution()) return BitmapResult::kTooLarge;
+  const int32_t quality = settings ? settings->GetInt32(BitmapFormat::kJpegQuality, 95) : 95;
   uint8_t* bytes = nullptr;
   int64_t n = 0;
-  const int32_t r = EncodeJpeg(quality, &bytes, &n);
+  const int32_t r = EncodeJpegBlock(*bitmap, {quality, (flags & BitmapFormat::kSaveGrey) != 0, true, false}, &bytes, &n);
   if (r != BitmapResult::kOk) return r;
-  BaseFile file;
-  bool ok = file.Open(path, kFileWrite, kBigEndian) && file.WriteBytes(bytes, n);
-  ok = file.Close() && ok;
+  const int32_t written = WriteWholeFile(path, bytes, n);
   FreeMem(bytes);
-  return ok ? BitmapResult::kOk : BitmapResult::kNoSource;
+  return written;
+}
+
+// ---------------------------------------------------------------------------
+// BMP
+
+namespace {
+
+constexpr int32_t kBmpHeader = 14;
+constexpr int32_t kInfoHeader = 40;
+
+// Run-length pixels (4 or 8 bits through the palette) into 24-bit rows,
+// bottom-up; pixels the data skips stay black. False when the data ends
+// before its end marker.
+bool DecodeRunLength(const uint8_t* data, int64_t size, int32_t bits, const uint8_t* palette, int32_t colours,
+                     int32_t width, int32_t height, uint8_t* rgb) {
+  int64_t at = 0;
+  int32_t x = 0, row = 0;  // row 0 is the file's first (the picture's bottom)
+  auto put = [&](int32_t index) {
+    if (x < width && row < height) {
+      uint8_t* p = rgb + (int64_t(row) * width + x) * 3;
+      if (index < colours) {
+        p[0] = palette[index * 4 + 2];
+        p[1] = palette[index * 4 + 1];
+        p[2] = palette[index * 4];
+      }
+    }
+    ++x;
+  };
+  while (at + 1 < size) {
+    const uint8_t count = data[at], value = data[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int32_t i = 0; i < count; ++i)
+        put(bits == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++row;
+    } else if (value == 1) {  // end of picture
+      return true;
+    } else if (value == 2) {  // move
+      if (at + 1 >= size) return false;
+      x += data[at];
+      row += data[at + 1];
+      at += 2;
+    } else {  // a literal run, padded to 16 bits
+      const int64_t bytes = bits == 8 ? value : (value + 1) / 2;
+      if (at + bytes > size) return false;
+      for (int32_t i = 0; i < value; ++i)
+        put(bits == 8 ? data[at + i] : (i % 2 == 0 ? data[at + i / 2] >> 4 : data[at + i / 2] & 15));
+      at += bytes + (bytes & 1);
+    }
+    if (row >= height) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool BmpLoader::Identify(const FilePath&, const uint8_t* bytes, int32_t count) const {
+  return bytes && count >= 18 && bytes[0] == 'B' && bytes[1] == 'M' && Le32(bytes + 14) == kInfoHeader;
+}
+
+int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
+  if (!bitmap) return BitmapResult::kNoSource;
+  uint8_t* file = nullptr;
+  int64_t size = 0;
+  int32_t result = ReadWholeFile(path, &file, &size);
+  if (result != BitmapResult::kOk) return result;
+  auto finish = [&](int32_t r) {
+    FreeMem(file);
+    if (r != BitmapResult::kOk) bitmap->FreeContents();
+    return r;
+  };
+  if (size < kBmpHeader + kInfoHeader || Le16(file) != 19778) return finish(BitmapResult::kSizeOrContent);
+  const int64_t offset = uint32_t(Le32(file + 10));
+  const uint8_t* info = file + kBmpHeader;
+  const int32_t infoSize = Le32(info);
+  const int32_t width = Le32(info + 4);
+  const int64_t rawHeight = Le32(info + 8);
+  const int32_t bits = Le16(info + 14);
+  const int32_t compression = Le32(info + 16);
+  const int32_t coloursUsed = Le32(info + 32);
+  const bool topDown = rawHeight < 0;
+  const int64_t height64 = topDown ? -rawHeight : rawHeight;
+  const bool plain = compression == 0 && (bits == 24 || bits == 32);
+  const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+  if (infoSize < kInfoHeader || width < 1 || height64 < 1 || (!plain && !runs) || (runs && topDown))
+    return finish(BitmapResult::kSizeOrContent);
+  if (width > kMaxSide || height64 > kMaxSide) return finish(BitmapResult::kSizeOrContent);
+  const int32_t height = static_cast<int32_t>(height64);
+  if (offset < kBmpHeader + kInfoHeader || offset > size) return finish(BitmapResult::kUnreadableOrUnwritable);
+
+  result = bitmap->Init(width, height, 24, 2, 0);
+  if (result != BitmapResult::kOk) return finish(result);
+  const int64_t rgbBytes = int64_t(width) * 3;
+  if (plain) {
+    const int32_t pixelBytes = bits / 8;
+    const int64_t rowBytes = ((int64_t(width) * bits + 31) / 32) * 4;
+    if (offset + rowBytes * height > size) return finish(BitmapResult::kUnreadableOrUnwritable);
+    BaseBitmap* alpha = nullptr;
+    if (bits == 32 && !(alpha = bitmap->AddChannel(true))) return finish(BitmapResult::kMemoryOrFormat);
+    uint8_t* rgb = static_cast<uint8_t*>(AllocMem(rgbBytes));
+    uint8_t* a = static_cast<uint8_t*>(AllocMem(width));
+    if (!rgb || !a) {
+      if (rgb) FreeMem(rgb);
+      if (a) FreeMem(a);
+      return finish(BitmapResult::kMemoryOrFormat);
+    }
+    for (int32_t r = 0; r < height; ++r) {
+      const uint8_t* src = file + offset + rowBytes * r;
+      const int32_t y = topDown ? r : height - 1 - r;
+      for (int32_t x = 0; x < width; ++x) {
+        rgb[x * 3] = src[x * pixelBytes + 2];
+        rgb[x * 3 + 1] = src[x * pixelBytes + 1];
+        rgb[x * 3 + 2] = src[x * pixelBytes];
+        if (alpha) a[x] = src[x * pixelBytes + 3];
+      }
+      bitmap->SetLine(y, rgb, 24);
+      if (alpha) bitmap->SetAlphaPixelRun(0, y, width, a, 1, alpha);
+    }
+    FreeMem(rgb);
+    FreeMem(a);
+    return finish(BitmapResult::kOk);
+  }
+  // Run-length: a palette after the info header.
+  const int32_t maxColours = 1 << bits;
+  const int32_t colours = coloursUsed > 0 && coloursUsed < maxColours ? coloursUsed : maxColours;
+  const int64_t paletteAt = kBmpHeader + int64_t(uint32_t(infoSize));
+  if (paletteAt + int64_t(colours) * 4 > offset) return finish(BitmapResult::kUnreadableOrUnwritable);
+  uint8_t* rgb = static_cast<uint8_t*>(AllocMemClear(rgbBytes * height));
+  if (!rgb) return finish(BitmapResult::kMemoryOrFormat);
+  const bool ok = DecodeRunLength(file + offset, size - offset, bits, file + paletteAt, colours, width, height, rgb);
+  if (ok)
+    for (int32_t r = 0; r < height; ++r) bitmap->SetLine(height - 1 - r, rgb + rgbBytes * r, 24);
+  FreeMem(rgb);
+  return finish(ok ? BitmapResult::kOk : BitmapResult::kUnreadableOrUnwritable);
+}
+
+int32_t BmpSaver::Save(const FilePath& path, const BaseBitmap* bitmap, const BaseContainer* settings, int32_t) {
+  if (!bitmap || !bitmap->HasStore()) return BitmapResult::kNoSource;
+  const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
+  if (width > GetMaxResolution() || height > GetMaxResolution()) return BitmapResult::kTooLarge;
+  const int64_t rowBytes = ((int64_t(width) * 24 + 31) / 32) * 4;
+  const int64_t imageBytes = rowBytes * height;
+  const int64_t total = imageBytes + kBmpHeader + kInfoHeader;
+  uint8_t* out = static_cast<uint8_t*>(AllocMemClear(total));
+  uint8_t* rgb = static_cast<uint8_t*>(AllocMem(int64_t(width) * 3));
+  if (!out || !rgb) {
+    if (out) FreeMem(out);
+    if (rgb) FreeMem(rgb);
+    return BitmapResult::kMemoryOrFormat;
+  }
+  const int32_t dpi = settings ? settings->GetInt32(BitmapFormat::kBmpDpi, 72) : 72;
+  const int32_t resolution = static_cast<int32_t>(int64_t(dpi) * 11808 / 300);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out + 2, static_cast<int32_t>(total));
+  Put32(out + 10, kBmpHeader + kInfoHeader);
+  uint8_t* info = out + kBmpHeader;
+  Put32(info, kInfoHeader);
+  Put32(info + 4, width);
+  Put32(info + 8, height);
+  Put16(info + 12, 1);
+  Put16(info + 14, 24);
+  Put32(info + 20, static_cast<int32_t>(imageBytes));
+  Put32(info + 24, resolution);
+  Put32(info + 28, resolution);
+  for (int32_t r = 0; r < height; ++r) {
+    bitmap->GetPixelRun(0, height - 1 - r, width, rgb, 3, PixelLayout::kRgb8, 0);
+    uint8_t* dst = out + kBmpHeader + kInfoHeader + rowBytes * r;
+    for (int32_t x = 0; x < width; ++x) {
+      dst[x * 3] = rgb[x * 3 + 2];
+      dst[x * 3 + 1] = rgb[x * 3 + 1];
+      dst[x * 3 + 2] = rgb[x * 3];
+    }
+  }
+  FreeMem(rgb);
+  const int32_t written = WriteWholeFile(path, out, total);
+  FreeMem(out);
+  return written;
 }
 
 }  // namespace Tessera
