@@ -4,6 +4,7 @@
 
 #include "tessera/BaseList2D.h"
 #include "tessera/DebugStop.h"
+#include "tessera/GeometryTags.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
 #include "tessera/TextureTag.h"
@@ -26,9 +27,9 @@ bool IsPlainTagType(int32_t t) {
   }
 }
 
-// Types whose data classes (points, polygons, selections, UVWs, normals,
-// display, compositing, texture, vertex maps and colours) are built by the
-// parts that own them; until then they are plain tags of their type.
+// Types whose data classes (selections, display, compositing, vertex maps
+// and colours) are built by the parts that own them; until then they are
+// plain tags of their type. Geometry and texture tags have classes.
 bool IsDedicatedTagType(int32_t t) {
   switch (t) {
     case 5600: case 5604: case 5613: case 5616: case 5617: case 5637: case 5671: case 5672:
@@ -142,7 +143,16 @@ int32_t BaseTag::GetInfo() const {
 }
 
 BaseTag* AllocTag(int32_t type) {
-  if (type == TextureTagIds::kType) return new TextureTag();
+  switch (type) {
+    case TextureTagIds::kType: return new TextureTag();
+    case GeometryTagIds::kPoint: return new PointTag();
+    case GeometryTagIds::kPolygon: return new PolygonTag();
+    case GeometryTagIds::kSegment: return new SegmentTag();
+    case GeometryTagIds::kTangent: return new TangentTag();
+    case GeometryTagIds::kUVW: return new UVWTag();
+    case GeometryTagIds::kNormal: return new NormalTag();
+    default: break;
+  }
   if (IsPlainTagType(type) || IsDedicatedTagType(type)) {
     auto* tag = new BaseTag(type, -1);
     if (tag && type == 5676) {
