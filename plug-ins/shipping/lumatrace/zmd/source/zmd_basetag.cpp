@@ -5,6 +5,7 @@
 #include "tessera/BaseList2D.h"
 #include "tessera/DebugStop.h"
 #include "tessera/GeometryTags.h"
+#include "tessera/PolygonObject.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
 #include "tessera/TextureTag.h"
@@ -195,6 +196,7 @@ bool KeepsOnlyItsContainer(int32_t t) {
 NodeData* AllocObjectNodeData(int32_t type, bool* handled, BaseList2D* object) {
   *handled = true;
   if (KeepsOnlyItsContainer(type)) return new NodeData();
+  if (NodeData* geometry = AllocPointObjectData(type)) return geometry;
   bool known = false;
   NodeData* data = AppCreateObjectData(type, known, object);
   *handled = known;

@@ -152,7 +152,7 @@ class BaseObject : public BaseList4D {
  protected:
   // Advances the running checksum over the point array, then the polygon
   // array; objects without geometry leave it unchanged.
-  virtual uint32_t UpdateGeometryChecksum(uint32_t running) const { return running; }
+  virtual uint32_t UpdateGeometryChecksum(uint32_t running) const;
   bool IsProtected() const { return FindTag(ObjectIds::kTypeProtectionTag, 0) != nullptr; }
 
  private:

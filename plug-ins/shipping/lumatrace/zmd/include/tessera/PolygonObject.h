@@ -1,0 +1,153 @@
+// Point, spline and polygon objects: their geometry lives in tags, their
+// selections and n-gons in the node data that objects of these types carry.
+#pragma once
+
+#include <cstdint>
+
+#include "tessera/BaseObject.h"
+#include "tessera/BaseSelect.h"
+#include "tessera/GeometryTags.h"
+#include "tessera/PolygonNormals.h"
+
+namespace Tessera {
+
+namespace PointObjectIds {
+constexpr int32_t kPointObject = 5156;
+constexpr int32_t kSpline = 5101;
+constexpr int32_t kPolygonObject = 5100;
+constexpr int32_t kPolygonData = 1001091;
+constexpr int32_t kNgonChunk = 110133;
+// Copy flag: leave the destination's n-gons alone.
+constexpr int32_t kCopyNoNgons = 0x800;
+constexpr int32_t kMaxSplinePoints = 100000000;
+}  // namespace PointObjectIds
+
+// The n-gons of a polygon object: per n-gon the numbers of its edges.
+class NgonStore : public LibraryObject {
+ public:
+  struct Ngon {
+    int32_t count = 0;
+    uint32_t* edges = nullptr;
+  };
+  ~NgonStore() { Release(); }
+  int32_t GetCount() const { return count_; }
+  const Ngon* GetNgons() const { return ngons_; }
+  // Below 1 releases the entries; new entries are empty.
+  bool Resize(int32_t count);
+  bool SetEdges(int32_t index, const uint32_t* edges, int32_t count);
+  bool CopyTo(NgonStore* dest) const;
+  void Release();
+  bool Write(HyperFile* hf) const;
+  bool Read(HyperFile* hf);
+
+ private:
+  Ngon* ngons_ = nullptr;
+  int32_t count_ = 0;
+};
+
+class PointObjectData : public NodeData {
+ public:
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  int32_t GetObjectType() const override { return PointObjectIds::kPointObject; }
+  bool Resize(int32_t pointCount);
+  BaseSelect* GetPointSelection() { return &points_[0]; }
+  BaseSelect* GetPointSelection2() { return &points_[1]; }
+
+ protected:
+  static bool ReadSelection(HyperFile* hf, BaseSelect* selection);
+  static bool WriteSelection(HyperFile* hf, int32_t id, const BaseSelect& selection);
+  BaseObject* Owner() const;
+
+ private:
+  BaseSelect points_[2];
+};
+
+class PolygonObjectData : public PointObjectData {
+ public:
+  ~PolygonObjectData() override;
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  int32_t GetObjectType() const override { return PointObjectIds::kPolygonData; }
+  // A negative count leaves that part alone.
+  bool Resize(int32_t pointCount, int32_t polygonCount, int32_t ngonCount);
+  // Selections 1 to 5 (the fifth holds the phong-break sides).
+  BaseSelect* GetPolygonSelection(int32_t n) { return n >= 1 && n <= 5 ? &polygons_[n - 1] : nullptr; }
+  NgonStore* GetNgonStore();
+  NgonStore* PeekNgonStore() const { return ngons_; }
+
+ private:
+  BaseSelect polygons_[5];
+  NgonStore* ngons_ = nullptr;
+};
+
+// The node data the library makes for point objects (5101, 5108, 5137) and
+// polygon objects (5100); null for other types.
+NodeData* AllocPointObjectData(int32_t type);
+
+class PointObject : public BaseObject {
+ public:
+  PointObject() : PointObject(PointObjectIds::kPointObject) {}
+  bool IsInstanceOf(int32_t type) const override;
+  int32_t GetRealType() const override { return GetType(); }
+
+  const Vector* GetPoints() const;
+  Vector* GetPointsWritable();
+  int32_t GetPointCount() const;
+  bool ResizePoints(int32_t count);
+  BaseSelect* GetPointSelection() const;
+  BaseSelect* GetPointSelection2() const;
+
+ protected:
+  explicit PointObject(int32_t type);
+  PointTag* GetPointTag() const;
+};
+
+class SplineObject : public PointObject {
+ public:
+  SplineObject();
+  bool IsInstanceOf(int32_t type) const override;
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
+
+  int32_t GetSplineKind() const;
+  bool SetSplineKind(int32_t kind);
+  int32_t GetSplineMode() const;
+  void SetSplineMode(int32_t mode);
+  bool GetSplineFlag() const;
+  void SetSplineFlag(bool on);
+  bool ResizeSpline(int32_t pointCount, int32_t segmentCount);
+  const Segment* GetSegments() const;
+  int32_t GetSegmentCount() const;
+  const Tangent* GetTangents() const;
+  int32_t GetTangentCount() const;
+};
+
+class PolygonObject : public PointObject {
+ public:
+  PolygonObject();
+  bool IsInstanceOf(int32_t type) const override;
+  int32_t GetRealType() const override { return PointObjectIds::kPolygonData; }
+
+  const CPolygon* GetPolygons() const;
+  CPolygon* GetPolygonsWritable();
+  int32_t GetPolygonCount() const;
+  bool ResizeMesh(int32_t pointCount, int32_t polygonCount) { return ResizeMesh(pointCount, polygonCount, -1); }
+  bool ResizeMesh(int32_t pointCount, int32_t polygonCount, int32_t ngonCount);
+  int32_t GetNgonCount() const;
+  NgonStore* GetMeshNgons();
+  UVWTag* AddUVWTag();
+  BaseSelect* GetPolygonSelection(int32_t n) const;
+  // Four normals per polygon, or null (no phong tag, no polygons, no memory).
+  Vector32* CalcCornerNormals() const;
+  static PolygonObject* ToPolygonObject(BaseObject* object) { return static_cast<PolygonObject*>(object); }
+};
+
+SplineObject* AllocSpline(int32_t pointCount, int32_t kind);
+void FreeSpline(SplineObject*& spline);
+PolygonObject* AllocPolygonObject(int32_t pointCount, int32_t polygonCount);
+void FreePolygonObject(PolygonObject*& object);
+
+}  // namespace Tessera

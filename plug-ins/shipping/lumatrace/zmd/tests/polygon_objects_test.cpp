@@ -1,0 +1,338 @@
+// Point, spline and polygon objects with their node data, selections and
+// n-gons; corner normals by face, by smoothing and within a limit angle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "MaterialSupport.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/PolygonObject.h"
+
+using namespace Tessera;
+using tessera_test::Bytes;
+using tessera_test::Contains;
+using tessera_test::ReadElement;
+using tessera_test::WriteElement;
+
+namespace {
+
+Bytes ChunkStart(int32_t id, uint8_t level = 0) {
+  return {1, uint8_t(uint32_t(id) >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id), 0, 0, 0, level};
+}
+
+void ExpectNear(const Vector32& v, float x, float y, float z, const char* what) {
+  EXPECT_NEAR(v.x, x, 1e-6) << what;
+  EXPECT_NEAR(v.y, y, 1e-6) << what;
+  EXPECT_NEAR(v.z, z, 1e-6) << what;
+}
+
+// Two triangles along the x axis, one in the xy plane and one in the xz
+// plane: 90 degrees between them.
+PolygonObject* Hinge() {
+  PolygonObject* o = AllocPolygonObject(4, 2);
+  Vector* p = o->GetPointsWritable();
+  p[1] = Vector(1, 0, 0);
+  p[2] = Vector(0, 1, 0);
+  p[3] = Vector(0, 0, 1);
+  CPolygon* q = o->GetPolygonsWritable();
+  q[0] = {0, 1, 2, 2};
+  q[1] = {1, 0, 3, 3};
+  return o;
+}
+
+BaseContainer* Phong(PolygonObject* o, bool limited, double degrees, bool breaks) {
+  BaseTag* phong = o->CreateTag(GeometryTagIds::kPhong);
+  BaseContainer* c = phong->GetDataContainer();
+  c->SetBool(1001, limited);
+  c->SetFloat(1002, degrees * M_PI / 180.0);
+  c->SetBool(1003, breaks);
+  return c;
+}
+
+}  // namespace
+
+TEST(TesseraPointObjects, TypesAndInstances) {
+  struct Case {
+    BaseObject* o;
+    int32_t type, real;
+    bool is5156, is5101, is5100;
+  } cases[] = {
+      {new PointObject(), 5156, 5156, true, false, false},
+      {new SplineObject(), 5101, 5101, true, true, false},
+      {new PolygonObject(), 5100, 1001091, true, false, true},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(c.o->GetType(), c.type);
+    EXPECT_EQ(c.o->GetRealType(), c.real);
+    EXPECT_TRUE(c.o->IsInstanceOf(5155));
+    EXPECT_EQ(c.o->IsInstanceOf(5156), c.is5156);
+    EXPECT_EQ(c.o->IsInstanceOf(5101), c.is5101);
+    EXPECT_EQ(c.o->IsInstanceOf(5100), c.is5100);
+    EXPECT_FALSE(c.o->IsInstanceOf(5102));
+    DeleteObj(c.o);
+  }
+  SplineObject s;
+  const BaseContainer* c = s.GetDataContainer();
+  EXPECT_EQ(c->GetInt32(1001), 3);
+  EXPECT_EQ(c->GetInt32(1003), 8);
+  EXPECT_DOUBLE_EQ(c->GetFloat(1004), 5 * M_PI / 180);
+  EXPECT_EQ(c->GetFloat(1005), 5.0);
+  // A bare point object carries no node data: its resizes fail.
+  PointObject p;
+  EXPECT_FALSE(p.ResizePoints(3));
+  EXPECT_EQ(p.GetPointSelection(), nullptr);
+}
+
+TEST(TesseraSplines, KindsTangentsSegmentsAndNames) {
+  EXPECT_EQ(AllocSpline(100000001, 0), nullptr);
+  SplineObject* s = AllocSpline(0, 2);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->FindTag(GeometryTagIds::kTangent), nullptr);
+  EXPECT_EQ(s->GetTangentCount(), 0);
+  FreeSpline(s);
+  EXPECT_EQ(s, nullptr);
+
+  s = AllocSpline(2, 2);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetPointCount(), 2);
+  EXPECT_EQ(s->GetTangentCount(), 2);
+  EXPECT_EQ(s->GetSplineKind(), 0);  // fewer than three points
+  ASSERT_TRUE(s->ResizeSpline(3, 0));
+  EXPECT_EQ(s->GetSplineKind(), 2);
+  EXPECT_EQ(s->GetTangentCount(), 3);
+  ASSERT_TRUE(s->SetSplineKind(4));
+  ASSERT_TRUE(s->ResizeSpline(1, 0));
+  EXPECT_EQ(s->GetSplineKind(), 4);
+  ASSERT_TRUE(s->SetSplineKind(3));
+  EXPECT_EQ(s->FindTag(GeometryTagIds::kTangent), nullptr);
+  ASSERT_TRUE(s->ResizeSpline(10, 2));
+  EXPECT_EQ(s->GetSegmentCount(), 2);
+  EXPECT_EQ(s->GetPointCount(), 10);
+  ASSERT_TRUE(s->ResizeSpline(10, 0));
+  EXPECT_EQ(s->FindTag(GeometryTagIds::kSegment), nullptr);
+  EXPECT_EQ(s->GetSegments(), nullptr);
+  s->SetSplineMode(1);
+  s->SetSplineFlag(true);
+  EXPECT_EQ(s->GetSplineMode(), 1);
+  EXPECT_TRUE(s->GetSplineFlag());
+
+  // Read without a name, a spline is called "Spline".
+  SplineObject back;
+  ASSERT_TRUE(ReadElement(WriteElement(*s, 5101), back));
+  EXPECT_EQ(back.GetName(), String("Spline"));
+  FreeSpline(s);
+}
+
+TEST(TesseraPolygonObjects, MeshResizeUVWsAndNgons) {
+  PolygonObject* o = AllocPolygonObject(4, 1);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(o->GetPointCount(), 4);
+  ASSERT_EQ(o->GetPolygonCount(), 1);
+  EXPECT_EQ(o->GetPoints()[3], Vector(0, 0, 0));
+  EXPECT_EQ(o->GetPolygons()[0].d, 0);
+  o->GetPolygonsWritable()[0] = {0, 1, 2, 3};
+  UVWTag* uvw = o->AddUVWTag();
+  ASSERT_NE(uvw, nullptr);
+  EXPECT_EQ(uvw->GetEntryCount(), 1);
+  UVWTag* second = o->AddUVWTag();
+  ASSERT_NE(second, nullptr);
+  BaseTag* normals = o->CreateTag(GeometryTagIds::kNormal);
+  static_cast<NormalTag*>(normals)->Resize(1);
+  ASSERT_TRUE(o->ResizeMesh(4, 2));
+  EXPECT_EQ(o->GetPolygons()[0].d, 3);
+  EXPECT_EQ(o->GetPolygons()[1].b, 0);
+  EXPECT_EQ(uvw->GetEntryCount(), 2);
+  EXPECT_EQ(second->GetEntryCount(), 2);
+  EXPECT_EQ(static_cast<NormalTag*>(normals)->GetEntryCount(), 2);
+
+  // Negative counts leave their part alone; no polygon tag and q = 0 ends
+  // before the n-gons.
+  PolygonObject* bare = new PolygonObject();
+  EXPECT_TRUE(bare->ResizeMesh(-1, 0, 5));
+  EXPECT_EQ(bare->GetNgonCount(), 0);
+  EXPECT_TRUE(bare->ResizeMesh(10, -1, -1));
+  EXPECT_EQ(bare->GetPointCount(), 10);
+  EXPECT_EQ(bare->FindTag(GeometryTagIds::kPolygon), nullptr);
+  EXPECT_TRUE(bare->ResizeMesh(-1, 3, 2));
+  EXPECT_EQ(bare->GetNgonCount(), 2);
+  EXPECT_TRUE(bare->ResizeMesh(-1, -1, 7));
+  EXPECT_EQ(bare->GetNgonCount(), 2);  // an existing store is not resized
+  EXPECT_TRUE(bare->ResizeMesh(-1, -1, 0));
+  EXPECT_EQ(bare->GetNgonCount(), 0);
+  ASSERT_NE(bare->GetMeshNgons(), nullptr);
+  DeleteObj(bare);
+  PolygonObject* freed = o;
+  FreePolygonObject(freed);
+  EXPECT_EQ(freed, nullptr);
+}
+
+TEST(TesseraPolygonObjects, SelectionsAndNgonsOnTheStreamAndInCopies) {
+  PolygonObject* o = AllocPolygonObject(5, 2);
+  o->GetPolygonsWritable()[1] = {1, 2, 3, 4};
+  const Bytes empty = WriteElement(*o, 5100);
+  for (int32_t id : {110117, 110118, 110119, 110120, 110128, 110129, 110132})
+    EXPECT_FALSE(Contains(empty, ChunkStart(id))) << id;
+  EXPECT_FALSE(Contains(empty, ChunkStart(110133, 1)));
+
+  o->GetPointSelection()->Select(4);
+  o->GetPointSelection2()->SelectAll(0, 2);
+  o->GetPolygonSelection(1)->Select(1);
+  o->GetPolygonSelection(5)->SelectAll(4, 6);
+  NgonStore* ngons = o->GetMeshNgons();
+  ASSERT_TRUE(ngons->Resize(1));
+  const uint32_t edges[3] = {4, 5, 9};
+  ASSERT_TRUE(ngons->SetEdges(0, edges, 3));
+  const Bytes full = WriteElement(*o, 5100);
+  for (int32_t id : {110117, 110118, 110119, 110132}) EXPECT_TRUE(Contains(full, ChunkStart(id))) << id;
+  EXPECT_TRUE(Contains(full, ChunkStart(110133, 1)));
+  EXPECT_FALSE(Contains(full, ChunkStart(110120)));
+
+  PolygonObject back;
+  ASSERT_TRUE(ReadElement(full, back));
+  EXPECT_EQ(back.GetPolygonCount(), 2);
+  EXPECT_EQ(back.GetPolygons()[1].d, 4);
+  EXPECT_TRUE(back.GetPointSelection()->IsSelected(4));
+  EXPECT_TRUE(back.GetPointSelection2()->IsSelected(2));
+  EXPECT_TRUE(back.GetPolygonSelection(5)->IsSelected(6));
+  EXPECT_FALSE(back.GetPolygonSelection(5)->IsSelected(7));
+  ASSERT_EQ(back.GetNgonCount(), 1);
+  EXPECT_EQ(back.GetMeshNgons()->GetNgons()[0].count, 3);
+  EXPECT_EQ(back.GetMeshNgons()->GetNgons()[0].edges[2], 9u);
+
+  // Copies take the selections and n-gons, unless told to leave n-gons.
+  PolygonObject copy;
+  ASSERT_TRUE(o->CopyTo(&copy, 0, nullptr));
+  EXPECT_TRUE(copy.GetPolygonSelection(1)->IsSelected(1));
+  EXPECT_EQ(copy.GetNgonCount(), 1);
+  auto* source = static_cast<PolygonObjectData*>(o->GetNodeData());
+  PolygonObjectData kept;
+  ASSERT_TRUE(kept.GetNgonStore()->Resize(3));
+  ASSERT_TRUE(source->CopyTo(&kept, PointObjectIds::kCopyNoNgons, nullptr));
+  EXPECT_EQ(kept.PeekNgonStore()->GetCount(), 3);
+  EXPECT_TRUE(kept.GetPointSelection()->IsSelected(4));
+  ASSERT_TRUE(source->CopyTo(&kept, 0, nullptr));
+  EXPECT_EQ(kept.PeekNgonStore()->GetCount(), 1);
+
+  // A selection chunk that holds only its end reads as empty.
+  auto* data = static_cast<PolygonObjectData*>(back.GetNodeData());
+  const Bytes endOnly = tessera_test::ElementStream(5100, 13000, [](HyperFile& hf) {
+    hf.WriteChunkStart(110119, 0);
+    hf.WriteChunkEnd();
+  });
+  ASSERT_TRUE(ReadElement(endOnly, back));
+  EXPECT_EQ(data->GetPolygonSelection(1)->GetRangeCount(), 0);
+  DeleteObj(o);
+}
+
+TEST(TesseraCornerNormals, FacesCornersAndTheSmoothPaths) {
+  // No phong tag, no normals (even with a normal tag); no polygons, no faces.
+  PolygonObject* o = Hinge();
+  o->CreateTag(GeometryTagIds::kNormal);
+  EXPECT_EQ(o->CalcCornerNormals(), nullptr);
+  EXPECT_EQ(CalcFaceNormals(o->GetPoints(), o->GetPolygons(), 0), nullptr);
+  DeleteObj(o);
+
+  // A flat quadrangle smoothed everywhere: (0, 0, 1) at all four corners.
+  PolygonObject* quad = AllocPolygonObject(4, 1);
+  Vector* p = quad->GetPointsWritable();
+  p[1] = Vector(1, 0, 0);
+  p[2] = Vector(1, 1, 0);
+  p[3] = Vector(0, 1, 0);
+  quad->GetPolygonsWritable()[0] = {0, 1, 2, 3};
+  Phong(quad, false, 0, false);
+  Vector32* n = quad->CalcCornerNormals();
+  ASSERT_NE(n, nullptr);
+  for (int k = 0; k < 4; ++k) ExpectNear(n[k], 0, 0, 1, "quad corner");
+  FreeMem(n);
+  DeleteObj(quad);
+
+  // Face normals: four in the single-precision block, the fifth in the tail;
+  // a degenerate polygon gives (0, 0, 0); the closing vector is zero.
+  const Vector pts[5] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 2, 0}};
+  const CPolygon polys[5] = {{0, 1, 2, 2}, {0, 2, 3, 3}, {0, 0, 1, 1}, {0, 1, 4, 2}, {0, 3, 1, 1}};
+  Vector32* f = CalcFaceNormals(pts, polys, 5);
+  ASSERT_NE(f, nullptr);
+  ExpectNear(f[0], 0, 0, 1, "block triangle");
+  ExpectNear(f[1], 1, 0, 0, "block triangle 2");
+  ExpectNear(f[2], 0, 0, 0, "degenerate");
+  ExpectNear(f[3], 0, 0, 1, "block quad");
+  ExpectNear(f[4], 0, 1, 0, "tail triangle");
+  ExpectNear(f[5], 0, 0, 0, "closing");
+  FreeMem(f);
+
+  // The point-to-corner index lists each point's corners from the highest
+  // polygon down and leaves out polygons with a repeated index.
+  int32_t start[6] = {}, corners[20] = {};
+  BuildPointCorners(start, corners, 5, polys, 5);
+  EXPECT_EQ(start[0], -1);
+  // Point 0 is corner 0 of polygons 4, 3, 1, 0 (polygon 2 is degenerate).
+  ASSERT_EQ(start[1] - start[0], 4);
+  EXPECT_EQ(corners[start[0] + 1], 16);
+  EXPECT_EQ(corners[start[0] + 2], 12);
+  EXPECT_EQ(corners[start[0] + 4], 0);
+  EXPECT_EQ(start[5] - start[4], 1);  // point 4: one corner, of polygon 3
+
+  // A triangle's fourth corner stays zero in both smoothing paths; a
+  // degenerate polygon adds to the smoothed points but gets nothing in the
+  // angle path.
+  Vector32* smooth = CalcSmoothNormals(5, polys, 5, f = CalcFaceNormals(pts, polys, 5));
+  ASSERT_NE(smooth, nullptr);
+  ExpectNear(smooth[3], 0, 0, 0, "fourth corner");
+  EXPECT_GT(std::fabs(smooth[8].x) + std::fabs(smooth[8].y) + std::fabs(smooth[8].z), 0.5f);
+  Vector32* angle = CalcAngleNormals(5, polys, 5, f, 0.5f, nullptr);
+  ASSERT_NE(angle, nullptr);
+  for (int k = 8; k < 12; ++k) ExpectNear(angle[k], 0, 0, 0, "degenerate corner");
+  ExpectNear(angle[3], 0, 0, 0, "fourth corner");
+  FreeMem(smooth);
+  FreeMem(angle);
+  FreeMem(f);
+  EXPECT_EQ(CalcAngleNormals(5, polys, 0, nullptr, 0.5f, nullptr), nullptr);
+}
+
+TEST(TesseraCornerNormals, LimitAngleAndBreakSides) {
+  const float r = float(1 / std::sqrt(2.0));
+  struct Case {
+    double degrees;
+    bool breakOnShared;
+    bool smoothed;
+  } cases[] = {{89, false, false}, {91, false, true}, {91, true, false}};
+  for (const Case& c : cases) {
+    PolygonObject* o = Hinge();
+    Phong(o, true, c.degrees, true);
+    if (c.breakOnShared) o->GetPolygonSelection(5)->Select(0);  // side 0 of the first triangle
+    Vector32* n = o->CalcCornerNormals();
+    ASSERT_NE(n, nullptr);
+    // Corners at the shared points 0 and 1: polygon 0 corners 0, 1 and
+    // polygon 1 corners 0, 1.
+    for (int corner : {0, 1, 4, 5}) {
+      if (c.smoothed) {
+        ExpectNear(n[corner], 0, r, r, "smoothed");
+      } else if (corner < 4) {
+        ExpectNear(n[corner], 0, 0, 1, "own face");
+      } else {
+        ExpectNear(n[corner], 0, 1, 0, "own face");
+      }
+    }
+    // The far corners keep their own faces either way.
+    ExpectNear(n[2], 0, 0, 1, "far corner");
+    ExpectNear(n[6], 0, 1, 0, "far corner");
+    ExpectNear(n[3], 0, 0, 0, "fourth corner");
+    FreeMem(n);
+    DeleteObj(o);
+  }
+  // A normal tag wins over the phong settings.
+  PolygonObject* o = Hinge();
+  Phong(o, true, 91, false);
+  auto* tag = static_cast<NormalTag*>(o->CreateTag(GeometryTagIds::kNormal));
+  ASSERT_TRUE(tag->Resize(1));
+  NormalTag::SetEntry(tag->GetEntriesWritable(), 0, NormalCorners(Vector(1, 0, 0), Vector(0, -1, 0), Vector(0, 0, 0.5)));
+  Vector32* n = o->CalcCornerNormals();
+  ASSERT_NE(n, nullptr);
+  ExpectNear(n[0], 1, 0, 0, "tag");
+  ExpectNear(n[1], 0, -1, 0, "tag");
+  ExpectNear(n[2], 0, 0, 0.5f, "tag");
+  ExpectNear(n[4], 0, 0, 0, "beyond the tag");
+  FreeMem(n);
+  DeleteObj(o);
+}
