@@ -58,22 +58,16 @@ int64_t MaxPixelsFor(int64_t size) {
   return byData > (int64_t(1) << 22) ? byData : (int64_t(1) << 22);
 }
 
-struct JpegOptions {
-  int32_t quality;
-  bool grey;
-  bool floatDct;
-  bool fullChroma;
-};
-
-// Encodes the bitmap's pixels, read as 8-bit grey or RGB, into a block the
-// caller frees with FreeMem.
-int32_t EncodeJpegBlock(const BaseBitmap& bitmap, const JpegOptions& options, uint8_t** bytes, int64_t* size) {
+// Encodes the bitmap as a baseline JPEG of the given quality (float DCT),
+// one component when grey, into a block the caller frees with FreeMem.
+// Colour rows are dithered to 8 bits; grey rows are converted plainly.
+int32_t EncodeJpegBlock(const BaseBitmap& bitmap, int32_t quality, bool grey, uint8_t** bytes, int64_t* size) {
   *bytes = nullptr;
   *size = 0;
   const int32_t width = bitmap.GetWidth(), height = bitmap.GetHeight();
   if (!bitmap.HasStore() || width < 1 || height < 1) return BitmapResult::kNoSource;
-  const int32_t quality = std::clamp(options.quality, 0, 100);
-  const int32_t components = options.grey ? 1 : 3;
+  quality = std::clamp(quality, 0, 100);
+  const int32_t components = grey ? 1 : 3;
   jpeg_compress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -94,15 +88,15 @@ int32_t EncodeJpegBlock(const BaseBitmap& bitmap, const JpegOptions& options, ui
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = components;
-  info.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
-  if (options.floatDct) info.dct_method = JDCT_FLOAT;
-  if (options.fullChroma)
-    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  info.dct_method = JDCT_FLOAT;
   jpeg_start_compress(&info, TRUE);
-  for (int32_t y = 0; y < height; ++y) {
-    bitmap.GetPixelRun(0, y, width, row, components, options.grey ? PixelLayout::kGrey8 : PixelLayout::kRgb8, 0);
+  while (info.next_scanline < info.image_height) {
+    const int32_t y = static_cast<int32_t>(info.next_scanline);
+    if (grey) bitmap.GetPixelRun(0, y, width, row, 1, ColorMode::kGrey, 0);
+    else bitmap.GetPixelRun(0, y, width, row, 3, ColorMode::kRgb, ColorMode::kDither);
     JSAMPROW rows[1] = {row};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -227,7 +221,8 @@ int32_t BaseBitmap::Init(int32_t width, int32_t height, int32_t depth, int32_t m
     DebugStop(__LINE__, kSource);
     depth = 16;
   }
-  store_ = DrawPort::Create(mode, depth, storeFlags);
+  (void)storeFlags;
+  store_ = DrawPort::Create(mode, depth);
   if (!store_) return BitmapResult::kMemoryOrFormat;
   store_->owner = this;
   if (store_->Init(width, height) != 1) {
@@ -251,18 +246,23 @@ int32_t BaseBitmap::SetRawData(const void* bytes, int64_t size) {
 
 bool BaseBitmap::SetPixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b) {
   if (!InRange(x, y)) return false;
-  store_->SetPixel(x, y, r, g, b, 255);
+  store_->SetPixel(x, y, r, g, b, r);
   return true;
 }
 
 void BaseBitmap::GetPixel(int32_t x, int32_t y, uint16_t* r, uint16_t* g, uint16_t* b) const {
   if (!InRange(x, y)) return;
-  store_->GetPixel(x, y, r, g, b);
+  int16_t sr = 0, sg = 0, sb = 0;
+  store_->GetPixel(x, y, &sr, &sg, &sb);
+  *r = uint16_t(sr);
+  *g = uint16_t(sg);
+  *b = uint16_t(sb);
 }
 
 Vector BaseBitmap::GetPixelVector(int32_t x, int32_t y) const {
   if (!InRange(x, y)) return Vector(0, 0, 0);
-  return store_->GetPixelVector(x, y);
+  const Vector32 v = store_->GetPixelVector(x, y);
+  return Vector(v.x / 255.0, v.y / 255.0, v.z / 255.0);
 }
 
 bool BaseBitmap::SetPixelRun(int32_t x, int32_t y, int32_t count, const void* buffer, int32_t increment,
@@ -279,7 +279,7 @@ void BaseBitmap::GetPixelRun(int32_t x, int32_t y, int32_t count, void* buffer, 
 
 bool BaseBitmap::SetLine(int32_t y, const void* buffer, int32_t depth) {
   if (!store_ || store_->width < 1 || y < 0 || y >= store_->height) return false;
-  return store_->SetRow(y, buffer, depth);
+  return store_->SetLine(y, buffer, depth);
 }
 
 // Channels follow the main image's component size.
@@ -303,20 +303,21 @@ void BaseBitmap::GetAlphaPixel(const BaseBitmap* channel, int32_t x, int32_t y, 
     *value = 0;
     return;
   }
-  uint16_t g = 0, b = 0;
-  channel->store_->GetPixel(x, y, value, &g, &b);
+  int16_t r = 0, g = 0, b = 0;
+  channel->store_->GetPixel(x, y, &r, &g, &b);
+  *value = uint16_t(r);
 }
 
 bool BaseBitmap::SetAlphaPixelRun(int32_t x, int32_t y, int32_t count, const void* buffer, int32_t increment,
                                   BaseBitmap* channel) {
   if (!store_ || !channel || !channel->store_) return false;
-  return channel->SetPixelRun(x, y, count, buffer, increment, PixelLayout::kGrey8, 0);
+  return channel->SetPixelRun(x, y, count, buffer, increment, ColorMode::kGrey, 0);
 }
 
 void BaseBitmap::GetAlphaPixelRun(int32_t x, int32_t y, int32_t count, void* buffer, int32_t increment,
                                   const BaseBitmap* channel) const {
   if (!store_ || !channel) return;
-  channel->GetPixelRun(x, y, count, buffer, increment, PixelLayout::kGrey8, 0);
+  channel->GetPixelRun(x, y, count, buffer, increment, ColorMode::kGrey, 0);
 }
 
 BaseBitmap* BaseBitmap::AddChannel(bool internal) {
@@ -368,8 +369,8 @@ bool BaseBitmap::CopyTo(BaseBitmap* dest) const {
   if (dest == this) return true;
   if (raw_ && rawSize_ > 0) return dest->SetRawData(raw_, rawSize_) == BitmapResult::kOk;
   if (store_) {
-    if (dest->Init(store_->width, store_->height, store_->bits, store_->mode, 0) != BitmapResult::kOk) return false;
-    if (!store_->CopyInto(dest->store_)) return false;
+    if (dest->Init(store_->width, store_->height, store_->bits, store_->type, 0) != BitmapResult::kOk) return false;
+    if (!store_->CopyTo(dest->store_)) return false;
   } else {
     dest->FreeContents();
     return true;
@@ -404,8 +405,8 @@ bool BaseBitmap::CopyRegionTo(BaseBitmap* dest, int32_t x, int32_t y, int32_t wi
   uint8_t* row = static_cast<uint8_t*>(AllocMem(int64_t(width) * 3));
   if (!row) return false;
   for (int32_t i = 0; i < height; ++i) {
-    GetPixelRun(x, y + i, width, row, 3, PixelLayout::kRgb8, 0);
-    dest->SetPixelRun(0, i, width, row, 3, PixelLayout::kRgb8, 0);
+    GetPixelRun(x, y + i, width, row, 3, ColorMode::kRgb, 0);
+    dest->SetPixelRun(0, i, width, row, 3, ColorMode::kRgb, 0);
   }
   if (const BaseBitmap* alpha = GetInternalChannel()) {
     BaseBitmap* target = nullptr;
@@ -437,7 +438,9 @@ void BaseBitmap::ScaleInto(BaseBitmap* dest, int32_t intensity, bool smooth, boo
     return;
   }
   if (!dest->store_) return;
-  store_->ScaleInto(dest->store_, intensity, smooth, fit, !channelPass);
+  // The store has no use for the channel-pass value.
+  (void)channelPass;
+  store_->ScaleTo(dest->store_, intensity, smooth, !fit);
   for (int32_t i = 0; i < 4; ++i) {
     dest->slots_[i].internal = slots_[i].internal;
     if (!slots_[i].channel) {
@@ -482,7 +485,7 @@ int32_t BaseBitmap::Save(const FilePath& path, int32_t format, const BaseContain
 
 int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
   if (!bytes) return BitmapResult::kNoSource;
-  if (size <= 0 || size > 0x7fffffff) return BitmapResult::kSizeOrContent;
+  if (size <= 0 || size > 0x7fffffff) return BitmapResult::kMemoryOrFormat;
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -493,41 +496,37 @@ int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     if (uint8_t* r = row) FreeMem(r);
-    FreeContents();
     return BitmapResult::kMemoryOrFormat;
   }
-  err.mgr.emit_message = OnJpegWarning;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, static_cast<const unsigned char*>(bytes), static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  const bool grey = info.num_components == 1;
-  if (info.num_components != 1 && info.num_components != 3) {
+  jpeg_calc_output_dimensions(&info);
+  const int32_t components = info.output_components;
+  if (components != 1 && components != 3) {
     jpeg_destroy_decompress(&info);
-    FreeContents();
     return BitmapResult::kSizeOrContent;
   }
-  info.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_start_decompress(&info);
   const int32_t w = static_cast<int32_t>(info.output_width), h = static_cast<int32_t>(info.output_height);
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > MaxPixelsFor(size) ||
-      Init(w, h, grey ? 8 : 24, grey ? 1 : 2, 0) != BitmapResult::kOk) {
+  // A header that promises far more pixels than its bytes can carry gets no
+  // bitmap of that size.
+  if (int64_t(w) * h > MaxPixelsFor(size) || Init(w, h, components * 8, components == 1 ? 1 : 2, 0) != BitmapResult::kOk) {
     jpeg_destroy_decompress(&info);
-    FreeContents();
-    return BitmapResult::kSizeOrContent;
+    return BitmapResult::kMemoryOrFormat;
   }
-  const int32_t components = grey ? 1 : 3;
   row = static_cast<uint8_t*>(AllocMem(int64_t(w) * components));
   uint8_t* line = row;
   if (!line) {
     jpeg_destroy_decompress(&info);
-    FreeContents();
     return BitmapResult::kMemoryOrFormat;
   }
+  // A stream cut short is not an error: the decoder ends it and fills the
+  // missing rows itself.
+  jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
-    const int32_t y = static_cast<int32_t>(info.output_scanline);
     JSAMPROW rows[1] = {line};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-    SetLine(y, line, grey ? 8 : 24);
+    SetLine(static_cast<int32_t>(info.output_scanline) - 1, line, components * 8);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -537,44 +536,41 @@ int32_t BaseBitmap::DecodeJpeg(const void* bytes, int64_t size) {
 }
 
 int32_t BaseBitmap::EncodeJpeg(int32_t quality, uint8_t** bytes, int64_t* size) const {
-  // Previews are small: full colour resolution costs little and keeps edges.
-  return EncodeJpegBlock(*this, {quality, false, false, true}, bytes, size);
+  return EncodeJpegBlock(*this, quality, false, bytes, size);
 }
 
 bool JpgLoader::Identify(const FilePath&, const uint8_t* bytes, int32_t count) const {
   if (!bytes || count < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
   int32_t at = 2;
-  for (int32_t segment = 0; segment < 3 && at < count; ++segment) {
+  for (int32_t seen = 0; count - at >= 4;) {
     if (bytes[at] != 0xFF) return false;
-    if (at + 1 >= count) break;
-    const uint8_t marker = bytes[at + 1];
-    if (marker == 0xD9) break;
-    if (at + 3 >= count) break;
-    const int32_t length = (bytes[at + 2] << 8) | bytes[at + 3];
-    if (length < 2) return false;
-    at += 2 + length;
+    if (bytes[at + 1] == 0xD9) return true;
+    if (++seen == 3) return true;
+    at += ((bytes[at + 2] << 8) | bytes[at + 3]) + 2;
   }
   return true;
 }
 
 int32_t JpgLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
-  if (!bitmap) return BitmapResult::kNoSource;
+  if (!bitmap) return BitmapResult::kMemoryOrFormat;
   uint8_t* bytes = nullptr;
   int64_t size = 0;
   const int32_t read = ReadWholeFile(path, &bytes, &size);
-  if (read != BitmapResult::kOk) return read == BitmapResult::kUnreadableOrUnwritable ? BitmapResult::kMemoryOrFormat : read;
+  if (read == BitmapResult::kCannotOpen) return read;
+  // An empty or unreadable file is the decoder's empty-input error.
+  if (read != BitmapResult::kOk) return BitmapResult::kMemoryOrFormat;
   const int32_t result = bitmap->DecodeJpeg(bytes, size);
   FreeMem(bytes);
   return result;
 }
 
 int32_t JpgSaver::Save(const FilePath& path, const BaseBitmap* bitmap, const BaseContainer* settings, int32_t flags) {
-  if (!bitmap) return BitmapResult::kNoSource;
+  if (!bitmap) return BitmapResult::kMemoryOrFormat;
   if (bitmap->GetWidth() > GetMaxResolution() || bitmap->GetHeight() > GetMaxResolution()) return BitmapResult::kTooLarge;
   const int32_t quality = settings ? settings->GetInt32(BitmapFormat::kJpegQuality, 95) : 95;
   uint8_t* bytes = nullptr;
   int64_t n = 0;
-  const int32_t r = EncodeJpegBlock(*bitmap, {quality, (flags & BitmapFormat::kSaveGrey) != 0, true, false}, &bytes, &n);
+  const int32_t r = EncodeJpegBlock(*bitmap, quality, (flags & BitmapFormat::kSaveGrey) != 0, &bytes, &n);
   if (r != BitmapResult::kOk) return r;
   const int32_t written = WriteWholeFile(path, bytes, n);
   FreeMem(bytes);
@@ -589,53 +585,35 @@ namespace {
 constexpr int32_t kBmpHeader = 14;
 constexpr int32_t kInfoHeader = 40;
 
-// Run-length pixels (4 or 8 bits through the palette) into 24-bit rows,
-// bottom-up; pixels the data skips stay black. False when the data ends
-// before its end marker.
-bool DecodeRunLength(const uint8_t* data, int64_t size, int32_t bits, const uint8_t* palette, int32_t colours,
-                     int32_t width, int32_t height, uint8_t* rgb) {
+// Reads a file held in memory front to back; a read past its end marks the
+// file as failed, as a file's error state does.
+struct ByteReader {
+  const uint8_t* data;
+  int64_t size;
   int64_t at = 0;
-  int32_t x = 0, row = 0;  // row 0 is the file's first (the picture's bottom)
-  auto put = [&](int32_t index) {
-    if (x < width && row < height) {
-      uint8_t* p = rgb + (int64_t(row) * width + x) * 3;
-      if (index < colours) {
-        p[0] = palette[index * 4 + 2];
-        p[1] = palette[index * 4 + 1];
-        p[2] = palette[index * 4];
-      }
+  bool failed = false;
+  bool Read(void* out, int64_t n) {
+    if (n < 0 || at + n > size) {
+      failed = true;
+      at = size;
+      return false;
     }
-    ++x;
-  };
-  while (at + 1 < size) {
-    const uint8_t count = data[at], value = data[at + 1];
-    at += 2;
-    if (count > 0) {
-      for (int32_t i = 0; i < count; ++i)
-        put(bits == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
-      continue;
-    }
-    if (value == 0) {  // end of line
-      x = 0;
-      ++row;
-    } else if (value == 1) {  // end of picture
-      return true;
-    } else if (value == 2) {  // move
-      if (at + 1 >= size) return false;
-      x += data[at];
-      row += data[at + 1];
-      at += 2;
-    } else {  // a literal run, padded to 16 bits
-      const int64_t bytes = bits == 8 ? value : (value + 1) / 2;
-      if (at + bytes > size) return false;
-      for (int32_t i = 0; i < value; ++i)
-        put(bits == 8 ? data[at + i] : (i % 2 == 0 ? data[at + i / 2] >> 4 : data[at + i / 2] & 15));
-      at += bytes + (bytes & 1);
-    }
-    if (row >= height) return true;
+    std::memcpy(out, data + at, size_t(n));
+    at += n;
+    return true;
   }
-  return false;
-}
+  uint32_t U32() {
+    uint8_t b[4] = {0, 0, 0, 0};
+    Read(b, 4);
+    return Le32u(b);
+  }
+  uint16_t U16() {
+    uint8_t b[2] = {0, 0};
+    Read(b, 2);
+    return Le16(b);
+  }
+  static uint32_t Le32u(const uint8_t* p) { return uint32_t(Le32(p)); }
+};
 
 }  // namespace
 
@@ -644,99 +622,98 @@ bool BmpLoader::Identify(const FilePath&, const uint8_t* bytes, int32_t count) c
 }
 
 int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
-  if (!bitmap) return BitmapResult::kNoSource;
+  if (!bitmap) return BitmapResult::kMemoryOrFormat;
   uint8_t* file = nullptr;
   int64_t size = 0;
-  int32_t result = ReadWholeFile(path, &file, &size);
-  if (result != BitmapResult::kOk) return result;
-  auto finish = [&](int32_t r) {
-    FreeMem(file);
-    if (r != BitmapResult::kOk) bitmap->FreeContents();
+  const int32_t opened = ReadWholeFile(path, &file, &size);
+  if (opened == BitmapResult::kCannotOpen || opened == BitmapResult::kMemoryOrFormat) return opened;
+  ByteReader in{file, opened == BitmapResult::kOk ? size : 0};
+  auto done = [&](int32_t r) {
+    if (file) FreeMem(file);
     return r;
   };
-  if (size < kBmpHeader + kInfoHeader || Le16(file) != 19778) return finish(BitmapResult::kSizeOrContent);
-  const int64_t offset = uint32_t(Le32(file + 10));
-  const uint8_t* info = file + kBmpHeader;
-  const int32_t infoSize = Le32(info);
-  const int32_t width = Le32(info + 4);
-  const int64_t rawHeight = Le32(info + 8);
-  const int32_t bits = Le16(info + 14);
-  const int32_t compression = Le32(info + 16);
-  const int32_t coloursUsed = Le32(info + 32);
-  const bool topDown = rawHeight < 0;
-  const int64_t height64 = topDown ? -rawHeight : rawHeight;
-  const bool plain = compression == 0 && (bits == 24 || bits == 32);
-  const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-  if (infoSize < kInfoHeader || width < 1 || height64 < 1 || (!plain && !runs) || (runs && topDown))
-    return finish(BitmapResult::kSizeOrContent);
-  if (width > kMaxSide || height64 > kMaxSide) return finish(BitmapResult::kSizeOrContent);
-  const int32_t height = static_cast<int32_t>(height64);
-  if (offset < kBmpHeader + kInfoHeader || offset > size) return finish(BitmapResult::kUnreadableOrUnwritable);
-
-  result = bitmap->Init(width, height, 24, 2, 0);
-  if (result != BitmapResult::kOk) return finish(result);
-  const int64_t rgbBytes = int64_t(width) * 3;
-  if (plain) {
-    const int32_t pixelBytes = bits / 8;
-    const int64_t rowBytes = ((int64_t(width) * bits + 31) / 32) * 4;
-    if (offset + rowBytes * height > size) return finish(BitmapResult::kUnreadableOrUnwritable);
-    BaseBitmap* alpha = nullptr;
-    if (bits == 32 && !(alpha = bitmap->AddChannel(true))) return finish(BitmapResult::kMemoryOrFormat);
-    uint8_t* rgb = static_cast<uint8_t*>(AllocMem(rgbBytes));
-    uint8_t* a = static_cast<uint8_t*>(AllocMem(width));
-    if (!rgb || !a) {
-      if (rgb) FreeMem(rgb);
-      if (a) FreeMem(a);
-      return finish(BitmapResult::kMemoryOrFormat);
+  const uint16_t magic = in.U16();
+  const uint32_t fileSize = in.U32();
+  in.U16();
+  in.U16();
+  const uint32_t offset = in.U32();
+  if (magic != 0x4D42) return done(in.failed ? BitmapResult::kUnreadableOrUnwritable : BitmapResult::kSizeOrContent);
+  const uint32_t infoSize = in.U32();
+  const int32_t width = int32_t(in.U32());
+  const int32_t height = int32_t(in.U32());
+  in.U16();
+  const int32_t bits = in.U16();
+  const uint32_t compression = in.U32();
+  const uint32_t imageSize = in.U32();
+  for (int i = 0; i < 4; ++i) in.U32();
+  if (in.failed) return done(BitmapResult::kUnreadableOrUnwritable);
+  if (infoSize != uint32_t(kInfoHeader) || (bits != 24 && bits != 32)) return done(BitmapResult::kSizeOrContent);
+  if (compression > 2) return done(BitmapResult::kSizeOrContent);
+  const int64_t absWidth = width < 0 ? -int64_t(width) : width, absHeight = height < 0 ? -int64_t(height) : height;
+  if (absWidth > kMaxSide || absHeight > kMaxSide ||
+      bitmap->Init(int32_t(absWidth), int32_t(absHeight), 24, 2, 0) != BitmapResult::kOk)
+    return done(BitmapResult::kMemoryOrFormat);
+  BaseBitmap* alpha = nullptr;
+  if (bits == 32 && !(alpha = bitmap->AddChannel(true))) return done(BitmapResult::kMemoryOrFormat);
+  if (offset != 0) in.at = std::min<int64_t>(offset, in.size);
+  const int32_t rows = int32_t(absHeight);
+  auto rowY = [&](int32_t i) { return height > 0 ? rows - 1 - i : i; };
+  // The row length follows the signed width, as the file states it.
+  const int64_t rowLength = ((int64_t(bits) * width + 31) / 32) * 4;
+  if (compression == 0) {
+    uint8_t* row = rowLength > 0 ? static_cast<uint8_t*>(AllocMem(rowLength)) : nullptr;
+    uint8_t* alphaRow = bits == 32 ? static_cast<uint8_t*>(AllocMem(std::max<int64_t>(absWidth, 1))) : nullptr;
+    if (!row || (bits == 32 && !alphaRow)) {
+      if (row) FreeMem(row);
+      if (alphaRow) FreeMem(alphaRow);
+      return done(BitmapResult::kMemoryOrFormat);
     }
-    for (int32_t r = 0; r < height; ++r) {
-      const uint8_t* src = file + offset + rowBytes * r;
-      const int32_t y = topDown ? r : height - 1 - r;
-      for (int32_t x = 0; x < width; ++x) {
-        rgb[x * 3] = src[x * pixelBytes + 2];
-        rgb[x * 3 + 1] = src[x * pixelBytes + 1];
-        rgb[x * 3 + 2] = src[x * pixelBytes];
-        if (alpha) a[x] = src[x * pixelBytes + 3];
+    for (int32_t i = 0; i < rows; ++i) {
+      if (!in.Read(row, rowLength)) break;
+      if (bits == 24) {
+        for (int64_t x = 0; x < absWidth; ++x) std::swap(row[x * 3], row[x * 3 + 2]);
+      } else {
+        for (int64_t x = 0; x < absWidth; ++x) {
+          const uint8_t b = row[x * 4], g = row[x * 4 + 1], r = row[x * 4 + 2], a = row[x * 4 + 3];
+          row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+          alphaRow[x] = a;
+        }
       }
-      bitmap->SetLine(y, rgb, 24);
-      if (alpha) bitmap->SetAlphaPixelRun(0, y, width, a, 1, alpha);
+      bitmap->SetLine(rowY(i), row, 24);
+      if (alpha) alpha->SetPixelRun(0, rowY(i), int32_t(absWidth), alphaRow, 1, ColorMode::kGrey, 0);
     }
-    FreeMem(rgb);
-    FreeMem(a);
-    return finish(BitmapResult::kOk);
+    FreeMem(row);
+    if (alphaRow) FreeMem(alphaRow);
+  } else {
+    // Run-length compression does not apply to these depths: the block is
+    // read but not decoded, and the picture stays black.
+    const int64_t block = std::min<int64_t>(imageSize, int64_t(fileSize) - int64_t(offset));
+    uint8_t* data = block > 0 ? static_cast<uint8_t*>(AllocMem(block)) : nullptr;
+    uint8_t* row = rowLength > 0 ? static_cast<uint8_t*>(AllocMemClear(rowLength)) : nullptr;
+    const bool ok = (block <= 0 || (data && in.Read(data, block))) && row;
+    if (data) FreeMem(data);
+    if (!ok) {
+      if (row) FreeMem(row);
+      return done(BitmapResult::kMemoryOrFormat);
+    }
+    for (int32_t i = 0; i < rows; ++i) bitmap->SetLine(rowY(i), row, bits);
+    FreeMem(row);
   }
-  // Run-length: a palette after the info header.
-  const int32_t maxColours = 1 << bits;
-  const int32_t colours = coloursUsed > 0 && coloursUsed < maxColours ? coloursUsed : maxColours;
-  const int64_t paletteAt = kBmpHeader + int64_t(uint32_t(infoSize));
-  if (paletteAt + int64_t(colours) * 4 > offset) return finish(BitmapResult::kUnreadableOrUnwritable);
-  uint8_t* rgb = static_cast<uint8_t*>(AllocMemClear(rgbBytes * height));
-  if (!rgb) return finish(BitmapResult::kMemoryOrFormat);
-  const bool ok = DecodeRunLength(file + offset, size - offset, bits, file + paletteAt, colours, width, height, rgb);
-  if (ok)
-    for (int32_t r = 0; r < height; ++r) bitmap->SetLine(height - 1 - r, rgb + rgbBytes * r, 24);
-  FreeMem(rgb);
-  return finish(ok ? BitmapResult::kOk : BitmapResult::kUnreadableOrUnwritable);
+  return done(in.failed ? BitmapResult::kUnreadableOrUnwritable : BitmapResult::kOk);
 }
 
 int32_t BmpSaver::Save(const FilePath& path, const BaseBitmap* bitmap, const BaseContainer* settings, int32_t) {
-  if (!bitmap || !bitmap->HasStore()) return BitmapResult::kNoSource;
+  if (!bitmap) return BitmapResult::kMemoryOrFormat;
   const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
   if (width > GetMaxResolution() || height > GetMaxResolution()) return BitmapResult::kTooLarge;
-  const int64_t rowBytes = ((int64_t(width) * 24 + 31) / 32) * 4;
-  const int64_t imageBytes = rowBytes * height;
+  const int64_t rowLength = (int64_t(width) * 3 + 3) / 4 * 4;
+  const int64_t imageBytes = rowLength * height;
   const int64_t total = imageBytes + kBmpHeader + kInfoHeader;
   uint8_t* out = static_cast<uint8_t*>(AllocMemClear(total));
-  uint8_t* rgb = static_cast<uint8_t*>(AllocMem(int64_t(width) * 3));
-  if (!out || !rgb) {
-    if (out) FreeMem(out);
-    if (rgb) FreeMem(rgb);
-    return BitmapResult::kMemoryOrFormat;
-  }
+  if (!out) return BitmapResult::kMemoryOrFormat;
   const int32_t dpi = settings ? settings->GetInt32(BitmapFormat::kBmpDpi, 72) : 72;
   const int32_t resolution = static_cast<int32_t>(int64_t(dpi) * 11808 / 300);
-  out[0] = 'B';
-  out[1] = 'M';
+  Put16(out, 0x4D42);
   Put32(out + 2, static_cast<int32_t>(total));
   Put32(out + 10, kBmpHeader + kInfoHeader);
   uint8_t* info = out + kBmpHeader;
@@ -749,15 +726,10 @@ int32_t BmpSaver::Save(const FilePath& path, const BaseBitmap* bitmap, const Bas
   Put32(info + 24, resolution);
   Put32(info + 28, resolution);
   for (int32_t r = 0; r < height; ++r) {
-    bitmap->GetPixelRun(0, height - 1 - r, width, rgb, 3, PixelLayout::kRgb8, 0);
-    uint8_t* dst = out + kBmpHeader + kInfoHeader + rowBytes * r;
-    for (int32_t x = 0; x < width; ++x) {
-      dst[x * 3] = rgb[x * 3 + 2];
-      dst[x * 3 + 1] = rgb[x * 3 + 1];
-      dst[x * 3 + 2] = rgb[x * 3];
-    }
+    uint8_t* dst = out + kBmpHeader + kInfoHeader + rowLength * r;
+    bitmap->GetPixelRun(0, height - 1 - r, width, dst, 3, ColorMode::kRgb, ColorMode::kDither);
+    for (int32_t x = 0; x < width; ++x) std::swap(dst[x * 3], dst[x * 3 + 2]);
   }
-  FreeMem(rgb);
   const int32_t written = WriteWholeFile(path, out, total);
   FreeMem(out);
   return written;

@@ -35,10 +35,17 @@ bool ResizeArray(T** data, int32_t* count, int32_t newCount) {
   return true;
 }
 
+// The destination's block is released and, when the source has elements,
+// made anew for them.
 template <typename T>
-bool CopyArray(const T* source, int32_t count, T** data, int32_t* destCount) {
-  if (!ResizeArray(data, destCount, count)) return false;
-  if (count > 0) std::memcpy(*data, source, size_t(count) * sizeof(T));
+bool ReplaceArray(const T* source, int32_t count, T** data, int32_t* destCount) {
+  if (*data) FreeMem(*data);
+  *destCount = 0;
+  if (!source || count <= 0) return true;
+  *data = static_cast<T*>(AllocMem(int64_t(count) * int64_t(sizeof(T))));
+  if (!*data) return false;
+  std::memcpy(*data, source, size_t(count) * sizeof(T));
+  *destCount = count;
   return true;
 }
 
@@ -101,7 +108,9 @@ bool PointTag::Resize(int32_t count) { return ResizeArray(&points_, &count_, cou
 
 bool PointTag::CopyExtra(BaseTag* dest, int32_t, TransArray*) {
   auto* d = dynamic_cast<PointTag*>(dest);
-  return d && CopyArray(points_, count_, &d->points_, &d->count_);
+  if (!d || !d->Resize(count_)) return false;
+  if (count_ > 0) std::memcpy(d->points_, points_, size_t(count_) * sizeof(Vector));
+  return true;
 }
 
 bool PointTag::Write(HyperFile* hf) {
@@ -112,28 +121,35 @@ bool PointTag::Write(HyperFile* hf) {
 bool PointTag::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (BaseTag::Read(hf, id, level)) return true;
   if (id != GeometryTagIds::kPoint) return false;
-  Vector* read = nullptr;
-  int32_t n = 0;
-  bool ok;
-  if (hf->GetFileVersion() > 11924) {
-    ok = hf->ReadInt32(&n);
-    if (ok && n > 0) {
-      ok = FitsInStream(hf, n, 3) && (read = static_cast<Vector*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Vector)))));
-      if (!ok) hf->SetError(kFileErrMemory);
-      ok = ok && hf->ReadArray(&read[0].x, kArrayNativeFloat, sizeof(Vector), n) &&
-           hf->ReadArray(&read[0].y, kArrayNativeFloat, sizeof(Vector), n) &&
-           hf->ReadArray(&read[0].z, kArrayNativeFloat, sizeof(Vector), n);
+  if (level >= 0) {
+    if (hf->GetFileVersion() > 11924) {
+      int32_t n = 0;
+      if (!hf->ReadInt32(&n)) return false;
+      // A count of 0 or less keeps the points there are.
+      if (n > 0) {
+        Vector* read = FitsInStream(hf, n, 3) ? static_cast<Vector*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Vector))))
+                                              : nullptr;
+        if (!read) {
+          hf->SetError(kFileErrMemory);
+          return false;
+        }
+        if (points_) FreeMem(points_);
+        points_ = read;
+        count_ = n;
+        if (!hf->ReadArray(&read[0].x, kArrayNativeFloat, sizeof(Vector), n) ||
+            !hf->ReadArray(&read[0].y, kArrayNativeFloat, sizeof(Vector), n) ||
+            !hf->ReadArray(&read[0].z, kArrayNativeFloat, sizeof(Vector), n))
+          return false;
+      }
+    } else {
+      Vector* read = nullptr;
+      int32_t n = 0;
+      if (!hf->ReadVectorArray(&read, &n)) return false;
+      if (points_) FreeMem(points_);
+      points_ = read;
+      count_ = read ? n : 0;
     }
-  } else {
-    ok = hf->ReadVectorArray(&read, &n);
   }
-  if (!ok) {
-    if (read) FreeMem(read);
-    return false;
-  }
-  if (points_) FreeMem(points_);
-  points_ = read;
-  count_ = read ? n : 0;
   hf->SkipChunk();
   return true;
 }
@@ -147,9 +163,13 @@ PolygonTag::~PolygonTag() {
 
 bool PolygonTag::Resize(int32_t count) { return count <= 0 || ResizeArray(&polygons_, &count_, count); }
 
+// An empty source leaves the destination's polygons in place (its resize
+// to 0 changes nothing).
 bool PolygonTag::CopyExtra(BaseTag* dest, int32_t, TransArray*) {
   auto* d = dynamic_cast<PolygonTag*>(dest);
-  return d && CopyArray(polygons_, count_, &d->polygons_, &d->count_);
+  if (!d || !d->Resize(count_)) return false;
+  if (count_ > 0) std::memcpy(d->polygons_, polygons_, size_t(count_) * sizeof(CPolygon));
+  return true;
 }
 
 bool PolygonTag::Write(HyperFile* hf) {
@@ -165,33 +185,39 @@ bool PolygonTag::Write(HyperFile* hf) {
 bool PolygonTag::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (BaseTag::Read(hf, id, level)) return true;
   if (id != GeometryTagIds::kPolygon) return false;
-  CPolygon* read = nullptr;
-  int32_t n = 0;
-  bool ok;
-  if (hf->GetFileVersion() > 11924) {
-    ok = hf->ReadInt32(&n);
-    if (ok && n > 0) {
-      ok = FitsInStream(hf, n, 16) &&
-           (read = static_cast<CPolygon*>(AllocMemClear(int64_t(n) * int64_t(sizeof(CPolygon)))));
-      if (!ok) hf->SetError(kFileErrMemory);
-      ok = ok && hf->ReadArray(&read[0].a, kArrayInt32, sizeof(CPolygon), n) &&
-           hf->ReadArray(&read[0].b, kArrayInt32, sizeof(CPolygon), n) &&
-           hf->ReadArray(&read[0].c, kArrayInt32, sizeof(CPolygon), n) &&
-           hf->ReadArray(&read[0].d, kArrayInt32, sizeof(CPolygon), n);
+  if (level >= 0) {
+    if (hf->GetFileVersion() > 11924) {
+      int32_t n = 0;
+      if (!hf->ReadInt32(&n)) return false;
+      if (n > 0) {
+        CPolygon* read = FitsInStream(hf, n, 16)
+                             ? static_cast<CPolygon*>(AllocMemClear(int64_t(n) * int64_t(sizeof(CPolygon))))
+                             : nullptr;
+        if (!read) {
+          hf->SetError(kFileErrMemory);
+          return false;
+        }
+        if (polygons_) FreeMem(polygons_);
+        polygons_ = read;
+        count_ = n;
+        if (!hf->ReadArray(&read[0].a, kArrayInt32, sizeof(CPolygon), n) ||
+            !hf->ReadArray(&read[0].b, kArrayInt32, sizeof(CPolygon), n) ||
+            !hf->ReadArray(&read[0].c, kArrayInt32, sizeof(CPolygon), n) ||
+            !hf->ReadArray(&read[0].d, kArrayInt32, sizeof(CPolygon), n))
+          return false;
+      }
+    } else {
+      // Old files: the tag empties first, then the legacy block fills it.
+      if (polygons_) FreeMem(polygons_);
+      count_ = 0;
+      int32_t* quads = nullptr;
+      int32_t n = 0;
+      if (!hf->ReadQuadArray(&quads, &n)) return false;
+      static_assert(sizeof(CPolygon) == 4 * sizeof(int32_t), "a polygon is four indexes");
+      polygons_ = reinterpret_cast<CPolygon*>(quads);
+      count_ = quads ? n : 0;
     }
-  } else {
-    int32_t* quads = nullptr;
-    ok = hf->ReadQuadArray(&quads, &n);
-    static_assert(sizeof(CPolygon) == 4 * sizeof(int32_t), "a polygon is four indexes");
-    read = reinterpret_cast<CPolygon*>(quads);
   }
-  if (!ok) {
-    if (read) FreeMem(read);
-    return false;
-  }
-  if (polygons_) FreeMem(polygons_);
-  polygons_ = read;
-  count_ = read ? n : 0;
   hf->SkipChunk();
   return true;
 }
@@ -211,7 +237,37 @@ bool SegmentTag::Resize(int32_t pointCount, int32_t segmentCount) {
 
 bool SegmentTag::CopyExtra(BaseTag* dest, int32_t, TransArray*) {
   auto* d = dynamic_cast<SegmentTag*>(dest);
-  return d && CopyArray(segments_, count_, &d->segments_, &d->count_);
+  return d && ReplaceArray(segments_, count_, &d->segments_, &d->count_);
+}
+
+bool SegmentTag::Write(HyperFile* hf) {
+  if (!BaseTag::Write(hf) || !hf->WriteChunkStart(GeometryTagIds::kSegment, 0) || !hf->WriteInt32(count_)) return false;
+  for (int32_t i = 0; i < count_; ++i)
+    if (!hf->WriteInt32(segments_[i].count) || !hf->WriteBool(segments_[i].closed)) return false;
+  return hf->WriteChunkEnd();
+}
+
+bool SegmentTag::Read(HyperFile* hf, int32_t id, int32_t level) {
+  if (BaseTag::Read(hf, id, level)) return true;
+  if (id != GeometryTagIds::kSegment) return false;
+  if (level >= 0) {
+    int32_t n = 0;
+    if (!hf->ReadInt32(&n)) return false;
+    if (segments_) FreeMem(segments_);
+    count_ = 0;
+    if (n > 0) {
+      // A segment takes at least seven bytes of the stream (two tagged values).
+      if (!FitsInStream(hf, n, 7) || !(segments_ = static_cast<Segment*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Segment)))))) {
+        hf->SetError(kFileErrMemory);
+        return false;
+      }
+      count_ = n;
+      for (int32_t i = 0; i < n; ++i)
+        if (!hf->ReadInt32(&segments_[i].count) || !hf->ReadBool(&segments_[i].closed)) return false;
+    }
+  }
+  hf->SkipChunk();
+  return true;
 }
 
 TangentTag::~TangentTag() {
@@ -220,9 +276,44 @@ TangentTag::~TangentTag() {
 
 bool TangentTag::Resize(int32_t count) { return ResizeArray(&tangents_, &count_, count); }
 
+bool TangentTag::Allocate(int32_t count) {
+  if (tangents_) FreeMem(tangents_);
+  count_ = 0;
+  if (count <= 0) return true;
+  tangents_ = static_cast<Tangent*>(AllocMemClear(int64_t(count) * int64_t(sizeof(Tangent))));
+  if (!tangents_) return false;
+  count_ = count;
+  return true;
+}
+
 bool TangentTag::CopyExtra(BaseTag* dest, int32_t, TransArray*) {
   auto* d = dynamic_cast<TangentTag*>(dest);
-  return d && CopyArray(tangents_, count_, &d->tangents_, &d->count_);
+  return d && ReplaceArray(tangents_, count_, &d->tangents_, &d->count_);
+}
+
+bool TangentTag::Write(HyperFile* hf) {
+  if (!BaseTag::Write(hf) || !hf->WriteChunkStart(GeometryTagIds::kTangent, 0) || !hf->WriteInt32(count_)) return false;
+  for (int32_t i = 0; i < count_; ++i)
+    if (!hf->WriteVector(tangents_[i].left) || !hf->WriteVector(tangents_[i].right)) return false;
+  return hf->WriteChunkEnd();
+}
+
+bool TangentTag::Read(HyperFile* hf, int32_t id, int32_t level) {
+  if (BaseTag::Read(hf, id, level)) return true;
+  if (id != GeometryTagIds::kTangent) return false;
+  if (level >= 0) {
+    int32_t n = 0;
+    if (!hf->ReadInt32(&n)) return false;
+    // A tangent takes at least two tagged vectors of the stream.
+    if ((n > 0 && !FitsInStream(hf, n, 2 * 13)) || !Allocate(n) || (n > 0 && !tangents_)) {
+      hf->SetError(kFileErrMemory);
+      return false;
+    }
+    for (int32_t i = 0; i < count_; ++i)
+      if (!hf->ReadVector(&tangents_[i].left) || !hf->ReadVector(&tangents_[i].right)) return false;
+  }
+  hf->SkipChunk();
+  return true;
 }
 
 // ---------------------------------------------------------------------------

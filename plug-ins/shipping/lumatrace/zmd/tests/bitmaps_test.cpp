@@ -101,44 +101,139 @@ Bytes BmpHeader(int32_t width, int32_t height, int32_t bits, int32_t compression
 
 TEST(TesseraDrawPort, LayoutsRowsAndDepths) {
   struct Case {
-    int32_t mode, bits, width, rowBytes;
+    int32_t type, bits, width, rowBytes;
     bool made;
   } cases[] = {
       {1, 8, 3, 4, true},   {1, 16, 3, 8, true},  {1, 32, 3, 12, true}, {1, 24, 3, 0, false},
-      {2, 24, 3, 12, true}, {2, 32, 3, 12, true}, {2, 48, 3, 20, true}, {2, 96, 3, 36, true},
+      {2, 24, 5, 16, true}, {2, 32, 3, 12, true}, {2, 48, 3, 20, true}, {2, 96, 3, 36, true},
   };
   for (const Case& c : cases) {
-    DrawPort* p = DrawPort::Create(c.mode, c.bits, 0);
-    ASSERT_EQ(p != nullptr, c.made) << c.mode << "/" << c.bits;
+    DrawPort* p = DrawPort::Create(c.type, c.bits);
+    ASSERT_EQ(p != nullptr, c.made) << c.type << "/" << c.bits;
     if (!p) continue;
     ASSERT_EQ(p->Init(c.width, 2), 1);
-    EXPECT_EQ(p->bytesPerRow, c.rowBytes) << c.bits;
+    EXPECT_EQ(p->bytesPerLine, c.rowBytes) << c.bits;
     DeleteObj(p);
   }
-  // Another colour depth becomes 24 bits; mode 4 is kept as 2; mode 3 makes
-  // a store that refuses to allocate.
-  DrawPort* p = DrawPort::Create(4, 16, 0);
+  // Another RGB depth becomes 24 bits; type 4 is kept as 2; type 3 makes a
+  // store that refuses to allocate; sizes below 1 become 1.
+  DrawPort* p = DrawPort::Create(4, 16);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->bits, 24);
-  EXPECT_EQ(p->mode, 2);
+  EXPECT_EQ(p->type, 2);
+  ASSERT_EQ(p->Init(0, 0), 1);
+  EXPECT_EQ(p->width, 1);
   DeleteObj(p);
-  p = DrawPort::Create(3, 24, 0);
+  p = DrawPort::Create(3, 24);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Init(2, 2), -3);
+  EXPECT_EQ(p->buffer, nullptr);
   DeleteObj(p);
 
-  // Rows are stored bottom-up: the top row lives at the end of the buffer.
-  BaseBitmap b;
-  ASSERT_EQ(b.Init(2, 3, 24, 2, 0), 1);
-  b.SetPixel(1, 0, 10, 20, 30);
-  const DrawPort* s = b.GetStore();
-  const uint8_t* top = s->buffer + 2 * s->bytesPerRow + 3;
-  EXPECT_EQ(top[0], 10);
-  EXPECT_EQ(top[1], 20);
-  EXPECT_EQ(top[2], 30);
-  EXPECT_EQ(b.GetDepth(), 24);
-  EXPECT_EQ(b.InitWithFlags(2, 2, 8, 1), 1);
-  EXPECT_EQ(b.GetColorMode(), 2);
+  // RGB 24 is stored bottom-up, grey 8 top-down; RGB 32 as B, G, R, alpha.
+  BaseBitmap rgb, grey, wide;
+  ASSERT_EQ(rgb.Init(2, 4, 24, 2, 0), 1);
+  rgb.SetPixel(0, 0, 10, 20, 30);
+  const DrawPort* s = rgb.GetStore();
+  EXPECT_EQ(s->buffer[3 * s->bytesPerLine], 10);
+  EXPECT_EQ(s->buffer[3 * s->bytesPerLine + 2], 30);
+  ASSERT_EQ(grey.Init(3, 4, 8, 1, 0), 1);
+  grey.SetPixel(0, 0, 77, 0, 0);
+  EXPECT_EQ(grey.GetStore()->buffer[0], 77);
+  ASSERT_EQ(wide.Init(1, 1, 32, 2, 0), 1);
+  wide.SetPixel(0, 0, 10, 20, 30);
+  const uint8_t* w = wide.GetStore()->buffer;
+  EXPECT_EQ(w[0], 30);
+  EXPECT_EQ(w[1], 20);
+  EXPECT_EQ(w[2], 10);
+  EXPECT_EQ(w[3], 0);
+}
+
+TEST(TesseraDrawPort, ChannelScalesOfTheDeepStores) {
+  uint16_t word = 0;
+  BaseBitmap rgbw;
+  ASSERT_EQ(rgbw.Init(1, 1, 48, 2, 0), 1);
+  rgbw.SetPixel(0, 0, 255, 1, 0);
+  std::memcpy(&word, rgbw.GetStore()->buffer, 2);
+  EXPECT_EQ(word, 65280);  // shifted by 8, not times 257
+  EXPECT_TRUE(Same(PixelOf(rgbw, 0, 0), {255, 1, 0}));
+  word = 65535;
+  std::memcpy(rgbw.GetStore()->buffer, &word, 2);
+  EXPECT_FLOAT_EQ(rgbw.GetStore()->GetPixelVector(0, 0).x, 255.0f);
+
+  BaseBitmap greyw;
+  ASSERT_EQ(greyw.Init(1, 1, 16, 1, 0), 1);
+  greyw.SetPixel(0, 0, 255, 0, 0);
+  std::memcpy(&word, greyw.GetStore()->buffer, 2);
+  EXPECT_EQ(word, 65535);
+
+  BaseBitmap rgbf;
+  ASSERT_EQ(rgbf.Init(4, 1, 96, 2, 0), 1);
+  const float values[4] = {0.5f, 1.0f, 1.7f, -0.2f};
+  const int expected[4] = {127, 255, 255, 0};
+  for (int i = 0; i < 4; ++i) {
+    std::memcpy(rgbf.GetStore()->buffer + i * 12, &values[i], 4);
+    EXPECT_EQ(PixelOf(rgbf, i, 0).r, expected[i]) << values[i];
+  }
+  // The bitmap's vector is the store's divided by 255.
+  EXPECT_NEAR(rgbf.GetPixelVector(0, 0).x, 0.5, 1e-7);
+}
+
+TEST(TesseraDrawPort, ConversionsBetweenColourModes) {
+  uint8_t out[16] = {};
+  // 16-bit grey 32896 to 8 bits, with and without dithering: 128 either way.
+  const uint16_t g16 = 32896;
+  ASSERT_TRUE(ConvertPixelRun(1, &g16, 2, 18, out, 1, 2, -1, 0));
+  EXPECT_EQ(out[0], 128);
+  ASSERT_TRUE(ConvertPixelRun(1, &g16, 2, 18, out, 1, 2, 0, 0));
+  EXPECT_EQ(out[0], 128);
+  // Float to 8 bits: trunc(v x 255.001), clamped.
+  const float f[3] = {1.0f, 1.5f, -0.2f};
+  ASSERT_TRUE(ConvertPixelRun(3, f, 4, 34, out, 1, 2, -1, 0));
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(out[1], 255);
+  EXPECT_EQ(out[2], 0);
+  // RGB (30, 60, 91) as grey is the integer mean; with alpha it leads.
+  const uint8_t rgb[3] = {30, 60, 91};
+  ASSERT_TRUE(ConvertPixelRun(1, rgb, 3, 4, out, 1, 2, -1, 0));
+  EXPECT_EQ(out[0], 60);
+  ASSERT_TRUE(ConvertPixelRun(1, rgb, 3, 4, out, 4, 5, -1, 0));
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(out[1], 30);
+  EXPECT_EQ(out[3], 91);
+  // Alpha premultiplies into RGB: (c x alpha) >> 8.
+  const uint8_t argb[4] = {128, 200, 100, 50};
+  ASSERT_TRUE(ConvertPixelRun(1, argb, 4, 5, out, 3, 4, -1, 0));
+  EXPECT_EQ(out[0], 100);
+  EXPECT_EQ(out[1], 50);
+  EXPECT_EQ(out[2], 25);
+  // 8 bits widen by 257, and into floats by 1/255.
+  const uint8_t full = 255, one = 1;
+  uint16_t w = 0;
+  ASSERT_TRUE(ConvertPixelRun(1, &full, 1, 2, &w, 2, 18, -1, 0));
+  EXPECT_EQ(w, 65535);
+  float fl = 0;
+  ASSERT_TRUE(ConvertPixelRun(1, &one, 1, 2, &fl, 4, 34, -1, 0));
+  EXPECT_FLOAT_EQ(fl, 1.0f / 255);
+  // Grey into alpha-grey gets a full alpha; alpha alone into RGB repeats.
+  ASSERT_TRUE(ConvertPixelRun(1, &one, 1, 2, out, 2, 3, -1, 0));
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(out[1], 1);
+  ASSERT_TRUE(ConvertPixelRun(1, &one, 1, 1, out, 3, 4, -1, 0));
+  EXPECT_EQ(out[2], 1);
+  // Unsupported pairs write nothing.
+  out[0] = 9;
+  EXPECT_FALSE(ConvertPixelRun(1, &one, 1, 1, out, 1, 1, -1, 0));
+  EXPECT_FALSE(ConvertPixelRun(1, &one, 1, 8, out, 1, 2, -1, 0));
+  EXPECT_FALSE(ConvertPixelRun(1, &one, 1, 2, out, 1, 6, -1, 0));
+  EXPECT_EQ(out[0], 9);
+
+  // Dithering 16-bit 0x8080 + 128 (q = 128.5): thresholds 1/64 and 32/64
+  // round up at column 0 and not at column 1.
+  const uint16_t half[2] = {uint16_t(128 * 257 + 128), uint16_t(128 * 257 + 128)};
+  ASSERT_TRUE(ConvertPixelRun(2, half, 2, 18, out, 1, 2, 0, 0));
+  EXPECT_EQ(out[0], 129);
+  EXPECT_EQ(out[1], 128);
 }
 
 TEST(TesseraBitmap, PixelRunsConvertLayoutsAndKeepTheirBounds) {
@@ -146,46 +241,44 @@ TEST(TesseraBitmap, PixelRunsConvertLayoutsAndKeepTheirBounds) {
   ASSERT_EQ(b.Init(4, 2, 24, 2, 0), 1);
   const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
   // The last column may be the run's end; one past it refuses the run.
-  EXPECT_TRUE(b.SetPixelRun(0, 1, 4, rgb, 3, PixelLayout::kRgb8, 0));
-  EXPECT_FALSE(b.SetPixelRun(1, 1, 4, rgb, 3, PixelLayout::kRgb8, 0));
-  EXPECT_FALSE(b.SetPixelRun(0, 2, 1, rgb, 3, PixelLayout::kRgb8, 0));
-  EXPECT_FALSE(b.SetPixelRun(0, 0, 0, rgb, 3, PixelLayout::kRgb8, 0));
+  EXPECT_TRUE(b.SetPixelRun(0, 1, 4, rgb, 3, ColorMode::kRgb, 0));
+  EXPECT_FALSE(b.SetPixelRun(1, 1, 4, rgb, 3, ColorMode::kRgb, 0));
+  EXPECT_FALSE(b.SetPixelRun(0, 2, 1, rgb, 3, ColorMode::kRgb, 0));
+  EXPECT_FALSE(b.SetPixelRun(0, 0, 0, rgb, 3, ColorMode::kRgb, 0));
   EXPECT_TRUE(Same(PixelOf(b, 1, 1), {0, 255, 0}));
   EXPECT_TRUE(Same(PixelOf(b, 3, 1), {9, 9, 9}));
   EXPECT_TRUE(Same(PixelOf(b, 0, 0), {0, 0, 0}));
 
-  // Read back as grey (Rec. 601 weights) and as 16-bit components, with a
-  // buffer step larger than a pixel.
+  // Read back as grey (the mean) and with alpha first, with a buffer step
+  // larger than a pixel.
   uint8_t grey[4] = {7, 7, 7, 7};
-  b.GetPixelRun(0, 1, 3, grey, 1, PixelLayout::kGrey8, 0);
-  EXPECT_EQ(grey[0], 76);
-  EXPECT_EQ(grey[1], 150);
-  EXPECT_EQ(grey[2], 29);
+  b.GetPixelRun(0, 1, 3, grey, 1, ColorMode::kGrey, 0);
+  EXPECT_EQ(grey[0], 85);
   EXPECT_EQ(grey[3], 7);
+  uint8_t withAlpha[12] = {};
+  b.GetPixelRun(0, 1, 2, withAlpha, 6, ColorMode::kAlphaRgb, 0);
+  EXPECT_EQ(withAlpha[0], 255);
+  EXPECT_EQ(withAlpha[1], 255);
+  EXPECT_EQ(withAlpha[6], 255);
+  EXPECT_EQ(withAlpha[8], 255);
   uint16_t wide[8] = {};
-  b.GetPixelRun(0, 1, 2, wide, 8, PixelLayout::kRgb16, 0);
+  b.GetPixelRun(0, 1, 2, wide, 8, ColorMode::kRgb16, 0);
   EXPECT_EQ(wide[0], 65535);
-  EXPECT_EQ(wide[1], 0);
-  EXPECT_EQ(wide[4], 0);
   EXPECT_EQ(wide[5], 65535);
   // A run out of range leaves the buffer alone.
   uint8_t untouched[3] = {1, 2, 3};
-  b.GetPixelRun(2, 0, 3, untouched, 3, PixelLayout::kRgb8, 0);
+  b.GetPixelRun(2, 0, 3, untouched, 3, ColorMode::kRgb, 0);
   EXPECT_EQ(untouched[0], 1);
 
-  // 16-bit and float stores take their own ranges and give vectors of 0 to 1.
-  BaseBitmap deep;
-  ASSERT_EQ(deep.Init(1, 1, 48, 2, 0), 1);
-  const uint8_t full[3] = {255, 128, 0};
-  ASSERT_TRUE(deep.SetPixelRun(0, 0, 1, full, 3, PixelLayout::kRgb8, 0));
-  EXPECT_TRUE(Same(PixelOf(deep, 0, 0), {65535, 32896, 0}));
-  BaseBitmap real;
-  ASSERT_EQ(real.Init(1, 1, 96, 2, 0), 1);
-  real.SetPixel(0, 0, 255, 51, 0);
-  const Vector v = real.GetPixelVector(0, 0);
-  EXPECT_NEAR(v.x, 1.0, 1e-6);
-  EXPECT_NEAR(v.y, 0.2, 1e-6);
-  EXPECT_EQ(real.GetPixelVector(1, 0).x, 0.0);
+  // A long converted run goes through in chunks and arrives whole.
+  BaseBitmap longRow;
+  ASSERT_EQ(longRow.Init(300, 1, 24, 2, 0), 1);
+  std::vector<uint8_t> greys(300);
+  for (int i = 0; i < 300; ++i) greys[i] = uint8_t(i);
+  ASSERT_TRUE(longRow.SetPixelRun(0, 0, 300, greys.data(), 1, ColorMode::kGrey, 0));
+  EXPECT_TRUE(Same(PixelOf(longRow, 127, 0), {127, 127, 127}));
+  EXPECT_TRUE(Same(PixelOf(longRow, 128, 0), {128, 128, 128}));
+  EXPECT_TRUE(Same(PixelOf(longRow, 299, 0), {43, 43, 43}));
 }
 
 TEST(TesseraBitmap, ChannelsSlotsDepthsAndTheInternalOne) {
@@ -285,7 +378,7 @@ TEST(TesseraBitmap, ScalingCopiesAtTheSameSizeAndResamplesOtherwise) {
   BaseBitmap src;
   PaintGrid(src, 4, 4);
   BaseBitmap* ch = src.AddChannel(true);
-  src.SetAlphaPixel(ch, 1, 1, 90);
+  src.SetAlphaPixel(ch, 0, 0, 90);
 
   BaseBitmap same;
   ASSERT_EQ(same.Init(4, 4, 24, 2, 0), 1);
@@ -293,40 +386,60 @@ TEST(TesseraBitmap, ScalingCopiesAtTheSameSizeAndResamplesOtherwise) {
   EXPECT_TRUE(Same(PixelOf(same, 3, 2), PixelOf(src, 3, 2)));
   ASSERT_EQ(same.GetChannelCount(), 1);
 
-  // A third of the size without smoothing takes the centre pixel of each
-  // 3 x 3 block; intensity 128 halves it.
-  BaseBitmap big6;
-  PaintGrid(big6, 6, 6);
-  big6.AddChannel(true);
+  // 200 x 100 into 100 x 100. Stretched: each destination pixel takes
+  // source column 2x and row y; fitted: rows 0-24 and 75-99 are black and
+  // row 25 shows source row 0.
+  BaseBitmap big;
+  PaintGrid(big, 200, 100);
+  BaseBitmap out;
+  ASSERT_EQ(out.Init(100, 100, 24, 2, 0), 1);
+  big.ScaleInto(&out, 256, false, false, false);
+  EXPECT_TRUE(Same(PixelOf(out, 7, 9), PixelOf(big, 14, 9)));
+  EXPECT_TRUE(Same(PixelOf(out, 99, 99), PixelOf(big, 198, 99)));
+  ASSERT_EQ(out.Init(100, 100, 24, 2, 0), 1);
+  out.SetPixel(50, 10, 1, 2, 3);
+  big.ScaleInto(&out, 256, false, true, false);
+  for (int32_t y : {0, 24, 75, 99}) EXPECT_TRUE(Same(PixelOf(out, 50, y), {0, 0, 0})) << y;
+  EXPECT_TRUE(Same(PixelOf(out, 50, 10), {0, 0, 0}));
+  EXPECT_TRUE(Same(PixelOf(out, 10, 25), PixelOf(big, 20, 0)));
+  EXPECT_TRUE(Same(PixelOf(out, 10, 74), PixelOf(big, 20, 98)));
+
+  // Filtering averages over a block whose size follows the shrink factor.
+  BaseBitmap quad, one;
+  ASSERT_EQ(quad.Init(2, 2, 24, 2, 0), 1);
+  quad.SetPixel(0, 0, 100, 0, 0);
+  quad.SetPixel(1, 0, 0, 0, 0);
+  quad.SetPixel(0, 1, 3, 0, 0);
+  quad.SetPixel(1, 1, 200, 0, 0);
+  ASSERT_EQ(one.Init(1, 1, 24, 2, 0), 1);
+  // Half the size is level 2: eight samples, those past the edge clamped.
+  quad.ScaleInto(&one, 256, true, false, false);
+  EXPECT_EQ(PixelOf(one, 0, 0).r, (100 + 0 + 3 + 200 + 0 + 200 + 3 + 200) >> 3);
+  quad.ScaleInto(&one, 256, false, false, false);
+  EXPECT_EQ(PixelOf(one, 0, 0).r, 100);
+  // Two thirds is level 1: a 2 x 2 block, the row below clamped.
+  BaseBitmap row3, row2;
+  ASSERT_EQ(row3.Init(3, 1, 24, 2, 0), 1);
+  row3.SetPixel(0, 0, 100, 0, 0);
+  row3.SetPixel(1, 0, 3, 0, 0);
+  ASSERT_EQ(row2.Init(2, 1, 24, 2, 0), 1);
+  row3.ScaleInto(&row2, 256, true, true, false);
+  EXPECT_EQ(PixelOf(row2, 0, 0).r, (100 + 3 + 100 + 3) >> 2);
+
+  // Brightness 512 doubles and clamps at 255; channels follow, and a
+  // destination channel where the source has none is removed.
   BaseBitmap half;
   ASSERT_EQ(half.Init(2, 2, 24, 2, 0), 1);
   half.AddChannel(false);
-  half.AddChannel(false);  // slot 1: the source has none there, so it goes
-  big6.ScaleInto(&half, 128, false, false, false);
-  const Rgb s = PixelOf(big6, 4, 4), h = PixelOf(half, 1, 1);
-  EXPECT_EQ(h.r, (s.r + 1) / 2);
-  EXPECT_EQ(h.g, (s.g + 1) / 2);
+  half.AddChannel(false);
+  src.ScaleInto(&half, 512, false, false, false);
+  const Rgb s = PixelOf(src, 2, 2), h = PixelOf(half, 1, 1);
+  EXPECT_EQ(h.r, std::min(255, s.r * 2));
+  EXPECT_EQ(h.g, std::min(255, s.g * 2));
   EXPECT_EQ(half.GetChannelCount(), 1);
-  // Fitting a 4 x 2 picture into 4 x 4 centres it between black bands.
-  BaseBitmap wide;
-  PaintGrid(wide, 4, 2);
-  BaseBitmap square;
-  ASSERT_EQ(square.Init(4, 4, 24, 2, 0), 1);
-  square.SetPixel(0, 0, 50, 50, 50);
-  wide.ScaleInto(&square, 256, false, true, false);
-  EXPECT_TRUE(Same(PixelOf(square, 0, 0), {0, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(square, 3, 3), {0, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(square, 2, 1), PixelOf(wide, 2, 0)));
-  EXPECT_TRUE(Same(PixelOf(square, 2, 2), PixelOf(wide, 2, 1)));
-  // A smooth upscale of a flat picture stays flat.
-  BaseBitmap flat, big;
-  ASSERT_EQ(flat.Init(2, 2, 24, 2, 0), 1);
-  for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 2; ++x) flat.SetPixel(x, y, 100, 150, 200);
-  ASSERT_EQ(big.Init(7, 5, 24, 2, 0), 1);
-  flat.ScaleInto(&big, 256, true, false, false);
-  EXPECT_TRUE(Same(PixelOf(big, 6, 4), {100, 150, 200}));
-  EXPECT_TRUE(Same(PixelOf(big, 3, 2), {100, 150, 200}));
+  uint16_t a = 0;
+  half.GetAlphaPixel(half.GetInternalChannel(), 0, 0, &a);
+  EXPECT_EQ(a, 180);  // the alpha doubled too
 }
 
 TEST(TesseraBitmapFiles, IdentifyByFirstBytes) {
@@ -335,15 +448,21 @@ TEST(TesseraBitmapFiles, IdentifyByFirstBytes) {
   const FilePath none;
   Bytes header = BmpHeader(1, 1, 24, 0, {});
   EXPECT_TRUE(bmp.Identify(none, header.data(), 18));
-  header[14] = 108;
+  header[14] = 12;
   EXPECT_FALSE(bmp.Identify(none, header.data(), 18));
   EXPECT_FALSE(bmp.Identify(none, header.data(), 10));
-  const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0xFF, 0xDB, 0x00, 0x02, 0xFF, 0xC0};
-  EXPECT_TRUE(jpg.Identify(none, jpeg, sizeof jpeg));
-  const uint8_t broken[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0x12, 0xDB};
-  EXPECT_FALSE(jpg.Identify(none, broken, sizeof broken));
-  const uint8_t ended[] = {0xFF, 0xD8, 0xFF, 0xD9, 0x33};
-  EXPECT_TRUE(jpg.Identify(none, ended, sizeof ended));
+  struct Probe {
+    Bytes bytes;
+    bool jpeg;
+  } probes[] = {
+      {{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0xFF, 0xDB, 0x00, 0x02, 0xFF, 0xC0, 0, 2}, true},
+      {{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0x12, 0xDB, 0, 0}, false},  // no marker where stated
+      {{0xFF, 0xD8, 0x00, 0x10, 0, 0}, false},
+      {{0xFF, 0xD8, 0x12, 0x34, 0x56}, true},  // fewer than four bytes after the start
+      {{0xFF, 0xD8, 0xFF, 0xD9, 0x33, 0x44}, true},
+      {{0xFF, 0xD9}, false},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(jpg.Identify(none, p.bytes.data(), int32_t(p.bytes.size())), p.jpeg);
   EXPECT_FALSE(jpg.Identify(none, header.data(), 18));
   EXPECT_EQ(bmp.GetLoaderId(), 1102);
   EXPECT_EQ(jpg.GetLoaderId(), 1104);
@@ -379,18 +498,36 @@ TEST(TesseraBitmapFiles, BmpWrittenHereReadsInPillowAndBack) {
   ASSERT_EQ(back.Load(FilePath(path.c_str()), BitmapFormat::kBmp, 0), 1);
   for (int32_t y = 0; y < 3; ++y)
     for (int32_t x = 0; x < 5; ++x) EXPECT_TRUE(Same(PixelOf(back, x, y), PixelOf(b, x, y)));
-  // The default resolution is 72 dpi.
-  ASSERT_EQ(b.Save(FilePath(path.c_str()), BitmapFormat::kBmp, nullptr, 0), 1);
+  // A 3 x 2 picture: rows of 9 bytes and 3 zeros, 78 bytes, 72 dpi default.
+  BaseBitmap small;
+  PaintGrid(small, 3, 2);
+  ASSERT_EQ(small.Save(FilePath(path.c_str()), BitmapFormat::kBmp, nullptr, 0), 1);
   const Bytes plain = ReadFile(path);
+  ASSERT_EQ(plain.size(), 78u);
+  EXPECT_EQ(plain[2], 78);
   EXPECT_EQ(plain[38] | (plain[39] << 8), 2833);  // 72 x 11808 / 300, in whole numbers
+  EXPECT_EQ(plain[54 + 9] | plain[54 + 10] | plain[54 + 11], 0);
+  // A 16-bit picture is dithered down to 8 bits on the way out.
+  BaseBitmap deep;
+  ASSERT_EQ(deep.Init(2, 1, 48, 2, 0), 1);
+  const uint16_t values[6] = {uint16_t(100 * 257 + 200), 0, 0, uint16_t(100 * 257 + 200), 0, 0};
+  ASSERT_TRUE(deep.SetPixelRun(0, 0, 2, values, 6, ColorMode::kRgb16, 0));
+  ASSERT_EQ(deep.Save(FilePath(path.c_str()), BitmapFormat::kBmp, nullptr, 0), 1);
+  const Bytes dithered = ReadFile(path);
+  EXPECT_EQ(dithered[54 + 2], 101);  // red of pixel 0: column 0, threshold 1/64
+  EXPECT_EQ(dithered[54 + 5], 101);  // pixel 1 red sits at column 1 + 0... dithered as well
+
   BaseBitmap tooWide;
   ASSERT_EQ(tooWide.Init(32001, 1, 24, 2, 0), 1);
-  EXPECT_EQ(tooWide.Save(FilePath(path.c_str()), BitmapFormat::kBmp, nullptr, 0), -7);
+  const std::string never = TempDir() + "/never.bmp";
+  EXPECT_EQ(tooWide.Save(FilePath(never.c_str()), BitmapFormat::kBmp, nullptr, 0), -7);
+  EXPECT_TRUE(ReadFile(never).empty());
   EXPECT_EQ(b.Save(FilePath((TempDir() + "/no/such/dir/x.bmp").c_str()), BitmapFormat::kBmp, nullptr, 0), -4);
   EXPECT_EQ(b.Save(FilePath(path.c_str()), 1103, nullptr, 0), -3);
+  EXPECT_EQ(b.Load(FilePath(path.c_str()), 1103, 0), -3);
 }
 
-TEST(TesseraBitmapFiles, BmpFromPillowWithAlphaTopDownAndRunLength) {
+TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   const std::string dir = TempDir();
   const std::string out = Python(
       "from PIL import Image\n"
@@ -409,88 +546,70 @@ TEST(TesseraBitmapFiles, BmpFromPillowWithAlphaTopDownAndRunLength) {
   uint16_t v = 0;
   a.GetAlphaPixel(a.GetInternalChannel(), 1, 1, &v);
   EXPECT_EQ(v, 50);
-  BaseBitmap rgb;
-  ASSERT_EQ(rgb.Load(FilePath((dir + "/rgb.bmp").c_str()), BitmapFormat::kBmp, 0), 1);
-  EXPECT_TRUE(Same(PixelOf(rgb, 1, 0), {0, 255, 0}));
-  EXPECT_EQ(rgb.GetChannelCount(), 0);
 
-  // The same file stored top-down: negative height, rows in reading order.
-  Bytes down = ReadFile(dir + "/rgb.bmp");
-  ASSERT_GE(down.size(), 54u + 24);
-  const size_t offset = down[10] | (down[11] << 8);
+  // A hand-made 32-bit pixel B, G, R, A = 10, 20, 30, 40.
+  Bytes one = BmpHeader(1, 1, 32, 0, {});
+  for (uint8_t c : {10, 20, 30, 40}) one.push_back(c);
+  BaseBitmap px;
+  ASSERT_EQ(LoadBytes(px, one, BitmapFormat::kBmp), 1);
+  EXPECT_TRUE(Same(PixelOf(px, 0, 0), {30, 20, 10}));
+  px.GetAlphaPixel(px.GetInternalChannel(), 0, 0, &v);
+  EXPECT_EQ(v, 40);
+
+  // Height 2: the first file row is row 1; height -2: it is row 0.
+  Bytes up = ReadFile(dir + "/rgb.bmp");
+  ASSERT_GE(up.size(), 54u + 24);
+  BaseBitmap bu;
+  ASSERT_EQ(LoadBytes(bu, up, BitmapFormat::kBmp), 1);
+  EXPECT_TRUE(Same(PixelOf(bu, 0, 0), {255, 0, 0}));
+  const size_t offset = up[10] | (up[11] << 8);
+  Bytes down = up;
   Put32(down, 22, -2);
-  Bytes rows(down.begin() + offset, down.begin() + offset + 24);
-  std::copy(rows.begin() + 12, rows.begin() + 24, down.begin() + offset);
-  std::copy(rows.begin(), rows.begin() + 12, down.begin() + offset + 12);
-  BaseBitmap td;
-  ASSERT_EQ(LoadBytes(td, down, BitmapFormat::kBmp), 1);
-  EXPECT_TRUE(Same(PixelOf(td, 0, 0), {255, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(td, 2, 1), {7, 8, 9}));
+  BaseBitmap bd;
+  ASSERT_EQ(LoadBytes(bd, down, BitmapFormat::kBmp), 1);
+  EXPECT_TRUE(Same(PixelOf(bd, 0, 0), {1, 2, 3}));  // the file's first row
+  EXPECT_TRUE(Same(PixelOf(bd, 0, 1), {255, 0, 0}));
+  EXPECT_EQ(up[offset], 3);  // the file's first row is the picture's bottom
 
-  // Run-length, 8 bits: bottom row "2 x colour 1, literal 0 2 2, 1 x colour
-  // 1"; top row "3 x colour 2, 3 x colour 0"; read by Pillow too (whose reader here
-  // mistakes the move escape, so the move is checked on 4 bits below).
-  const Bytes palette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};  // BGRx: black, red, green
-  Bytes rle8 = BmpHeader(6, 2, 8, 1, palette);
-  const Bytes runs8 = {2, 1, 0, 3, 0, 2, 2, 0, 1, 1, 0, 0, 3, 2, 3, 0, 0, 1};
-  rle8.insert(rle8.end(), runs8.begin(), runs8.end());
-  Put32(rle8, 2, int32_t(rle8.size()));
-  WriteFile(dir + "/rle8.bmp", rle8);
-  BaseBitmap r8;
-  ASSERT_EQ(r8.Load(FilePath((dir + "/rle8.bmp").c_str()), BitmapFormat::kBmp, 0), 1);
-  const std::string pil = Python(
-      "from PIL import Image\nim = Image.open('" + dir + "/rle8.bmp').convert('RGB')\n"
-      "print(' '.join('%d,%d,%d' % im.getpixel((x, y)) for y in range(2) for x in range(6)))\n");
-  std::string ours;
-  for (int32_t y = 0; y < 2; ++y)
-    for (int32_t x = 0; x < 6; ++x) {
-      const Rgb p = PixelOf(r8, x, y);
-      ours += (ours.empty() ? "" : " ") + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-    }
-  EXPECT_EQ(ours + "\n", pil);
-  EXPECT_TRUE(Same(PixelOf(r8, 0, 1), {255, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(r8, 2, 0), {0, 255, 0}));
-  EXPECT_TRUE(Same(PixelOf(r8, 2, 1), {0, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(r8, 4, 1), {0, 255, 0}));
-  EXPECT_TRUE(Same(PixelOf(r8, 5, 1), {255, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(r8, 3, 0), {0, 0, 0}));
+  // Run-length compression at these depths is read but not decoded: black.
+  Bytes runs = BmpHeader(2, 1, 24, 1, {});
+  Put32(runs, 34, 8);
+  for (int i = 0; i < 8; ++i) runs.push_back(0x77);
+  Put32(runs, 2, int32_t(runs.size()));
+  BaseBitmap black;
+  ASSERT_EQ(LoadBytes(black, runs, BitmapFormat::kBmp), 1);
+  EXPECT_TRUE(Same(PixelOf(black, 1, 0), {0, 0, 0}));
 
-  // Run-length, 4 bits: one row "2 pixels alternating 1, 2, move right 1,
-  // 1 pixel of 1".
-  Bytes rle4 = BmpHeader(4, 1, 4, 2, palette);
-  const Bytes runs4 = {2, 0x12, 0, 2, 1, 0, 1, 0x10, 0, 1};
-  rle4.insert(rle4.end(), runs4.begin(), runs4.end());
-  BaseBitmap r4;
-  ASSERT_EQ(LoadBytes(r4, rle4, BitmapFormat::kBmp), 1);
-  EXPECT_TRUE(Same(PixelOf(r4, 0, 0), {255, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(r4, 1, 0), {0, 255, 0}));
-  EXPECT_TRUE(Same(PixelOf(r4, 2, 0), {0, 0, 0}));
-  EXPECT_TRUE(Same(PixelOf(r4, 3, 0), {255, 0, 0}));
-
-  // What is refused, and with which answer.
-  Bytes badSig = rle4;
-  badSig[0] = 'X';
+  Bytes v4 = BmpHeader(1, 1, 24, 0, {});
+  Put32(v4, 14, 108);
+  Bytes eight = BmpHeader(1, 1, 8, 0, {});
+  Bytes sixteen = BmpHeader(1, 1, 16, 0, {});
   Bytes bitfields = BmpHeader(1, 1, 32, 3, {});
-  bitfields.resize(bitfields.size() + 4);
-  Bytes rle24 = BmpHeader(1, 1, 24, 1, {});
-  Bytes cut = ReadFile(dir + "/rgb.bmp");
+  Bytes badSig = BmpHeader(1, 1, 24, 0, {});
+  badSig[0] = 'X';
+  Bytes negative = BmpHeader(-2, 1, 24, 0, {});
+  negative.resize(negative.size() + 8);
+  Bytes cut = up;
   cut.resize(cut.size() - 5);
-  Bytes rleCut = rle8;
-  rleCut.resize(rleCut.size() - 2);  // no end-of-picture marker
-  Bytes huge = BmpHeader(200000, 1, 24, 0, {});
-  Bytes minHeight = BmpHeader(1, int32_t(0x80000000), 24, 0, {});
   struct Bad {
     const char* what;
     Bytes bytes;
     int32_t result;
-  } bad[] = {{"signature", badSig, -2}, {"bit fields", bitfields, -2}, {"24-bit runs", rle24, -2},
-             {"cut rows", cut, -4},     {"cut runs", rleCut, -4},       {"huge", huge, -2},
-             {"min height", minHeight, -2}};
+    bool initialised;
+  } bad[] = {{"header 108", v4, -2, false},      {"8 bits", eight, -2, false},
+             {"16 bits", sixteen, -2, false},    {"compression 3", bitfields, -2, false},
+             {"signature", badSig, -2, false},   {"negative width", negative, -3, true},
+             {"cut rows", cut, -4, true}};
   for (const Bad& c : bad) {
     BaseBitmap x;
     EXPECT_EQ(LoadBytes(x, c.bytes, BitmapFormat::kBmp), c.result) << c.what;
-    EXPECT_FALSE(x.HasStore()) << c.what;
+    EXPECT_EQ(x.HasStore(), c.initialised) << c.what;
   }
+  // What the cut file held before its end is there; the rest is black.
+  BaseBitmap partial;
+  LoadBytes(partial, cut, BitmapFormat::kBmp);
+  EXPECT_TRUE(Same(PixelOf(partial, 0, 1), {1, 2, 3}));
+  EXPECT_TRUE(Same(PixelOf(partial, 2, 0), {0, 0, 0}));
   BaseBitmap missing;
   EXPECT_EQ(missing.Load(FilePath((dir + "/missing.bmp").c_str()), BitmapFormat::kBmp, 0), -1);
 }
@@ -508,8 +627,11 @@ TEST(TesseraBitmapFiles, JpegGreyColourQualityAndLimits) {
   EXPECT_EQ(g.GetColorMode(), 2);
   EXPECT_EQ(g.GetDepth(), 8);
   EXPECT_NEAR(PixelOf(g, 5, 3).r, 90, 1);
+  // Four components are refused and leave the bitmap as it was.
   BaseBitmap c;
+  PaintGrid(c, 2, 2);
   EXPECT_EQ(c.Load(FilePath((dir + "/cmyk.jpg").c_str()), BitmapFormat::kJpeg, 0), -2);
+  EXPECT_EQ(c.GetWidth(), 2);
   EXPECT_EQ(c.Load(FilePath((dir + "/none.jpg").c_str()), BitmapFormat::kJpeg, 0), -1);
 
   // The saver's grey flag, and its default quality of 95.
@@ -528,6 +650,17 @@ TEST(TesseraBitmapFiles, JpegGreyColourQualityAndLimits) {
   EXPECT_EQ(ReadFile(d), ReadFile(e));
   EXPECT_NE(ReadFile(d), ReadFile(f));
   EXPECT_EQ(Python("from PIL import Image\nim = Image.open('" + d + "')\nprint(im.mode, im.size)\n"), "RGB (16, 16)\n");
+  // A file cut short inside its scan still decodes: the decoder ends it.
+  Bytes whole = ReadFile(f);
+  size_t scan = 0;
+  for (size_t i = 0; i + 1 < whole.size(); ++i)
+    if (whole[i] == 0xFF && whole[i + 1] == 0xDA) scan = i;
+  ASSERT_GT(scan, 0u);
+  whole.resize(scan + (whole.size() - scan) / 2);
+  BaseBitmap shortened;
+  EXPECT_EQ(LoadBytes(shortened, whole, BitmapFormat::kJpeg), 1);
+  EXPECT_EQ(shortened.GetWidth(), 16);
+
   BaseBitmap wide;
   ASSERT_EQ(wide.Init(1, 65001, 24, 2, 0), 1);
   EXPECT_EQ(wide.Save(FilePath(d.c_str()), BitmapFormat::kJpeg, nullptr, 0), -7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "MaterialSupport.h"
@@ -282,4 +283,88 @@ TEST(TesseraGeometryTags, PointsPolygonsSegmentsAndTangents) {
   ASSERT_TRUE(tg.Resize(5));
   EXPECT_EQ(tg.GetTangents()[3].right, Vector(0, 0, 1));
   EXPECT_EQ(tg.GetCount(), 5);
+}
+
+TEST(TesseraGeometryTags, StoredFormsAndTheirReadingRules) {
+  // Two points: chunk 5600 at level 0, the count, then all x, all y, all z.
+  PointTag p;
+  ASSERT_TRUE(p.Resize(2));
+  p.GetPointsWritable()[0] = Vector(1, 2, 3);
+  p.GetPointsWritable()[1] = Vector(4, 5, 6);
+  const Bytes written = WriteElement(p, 5600);
+  const Bytes chunk = {1, 0, 0, 0x15, 0xE0, 0, 0, 0, 0};
+  // The element chunk has the same id; the tag's own chunk is the second.
+  auto at = std::search(written.begin(), written.end(), chunk.begin(), chunk.end());
+  ASSERT_NE(at, written.end());
+  at = std::search(at + 1, written.end(), chunk.begin(), chunk.end());
+  ASSERT_NE(at, written.end());
+  const Bytes count2 = {0x0F, 0, 0, 0, 2};
+  EXPECT_TRUE(std::equal(count2.begin(), count2.end(), at + 9));
+  // The first array holds the two x values (1 and 4) as 64-bit floats.
+  const Bytes x1 = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, x4 = {0x40, 0x10, 0, 0, 0, 0, 0, 0};
+  auto first = std::search(at, written.end(), x1.begin(), x1.end());
+  ASSERT_NE(first, written.end());
+  EXPECT_TRUE(std::equal(x4.begin(), x4.end(), first + 8));
+
+  // A count of 0 keeps the points there are; a negative level reads nothing.
+  const Bytes zero = ElementStream(5600, 13000, [](HyperFile& hf) {
+    hf.WriteChunkStart(5600, 0);
+    hf.WriteInt32(0);
+    hf.WriteChunkEnd();
+  });
+  ASSERT_TRUE(ReadElement(zero, p));
+  EXPECT_EQ(p.GetCount(), 2);
+  const Bytes skipped = ElementStream(5604, 13000, [](HyperFile& hf) {
+    hf.WriteChunkStart(5604, -1);
+    hf.WriteInt32(3);
+    hf.WriteChunkEnd();
+  });
+  PolygonTag q;
+  ASSERT_TRUE(q.Resize(1));
+  ASSERT_TRUE(ReadElement(skipped, q));
+  EXPECT_EQ(q.GetCount(), 1);
+  // A polygon chunk of an old file empties the tag before its block.
+  const Bytes old = ElementStream(5604, 11924, [](HyperFile& hf) {
+    hf.WriteChunkStart(5604, 0);
+    const Bytes empty = {134, 0, 0, 0, 0, 0, 0, 0, 0};  // no bytes, form word 0
+    hf.WriteRawBytes(empty.data(), int64_t(empty.size()), true);
+    hf.WriteChunkEnd();
+  });
+  ASSERT_TRUE(ReadElement(old, q));
+  EXPECT_EQ(q.GetCount(), 0);
+
+  // Segments and tangents keep their own forms.
+  SegmentTag s;
+  EXPECT_FALSE(s.Resize(0, 0));
+  ASSERT_TRUE(s.Resize(5, 2));
+  s.GetSegmentsWritable()[1] = {4, true};
+  EXPECT_TRUE(s.Resize(5, -1));
+  EXPECT_EQ(s.GetCount(), 2);
+  SegmentTag sb;
+  ASSERT_TRUE(ReadElement(WriteElement(s, 5672), sb));
+  ASSERT_EQ(sb.GetCount(), 2);
+  EXPECT_EQ(sb.GetSegments()[1].count, 4);
+  EXPECT_TRUE(sb.GetSegments()[1].closed);
+  EXPECT_FALSE(sb.GetSegments()[0].closed);
+
+  TangentTag t;
+  ASSERT_TRUE(t.Resize(3));
+  t.GetTangentsWritable()[2] = {Vector(1, 0, 0), Vector(0, -2, 0)};
+  TangentTag tb;
+  ASSERT_TRUE(ReadElement(WriteElement(t, 5617), tb));
+  ASSERT_EQ(tb.GetCount(), 3);
+  EXPECT_EQ(tb.GetTangents()[2].right, Vector(0, -2, 0));
+  // Copying an empty tangent tag onto one with tangents leaves none;
+  // allocating drops the old ones.
+  TangentTag empty, ten;
+  ASSERT_TRUE(ten.Resize(10));
+  ASSERT_TRUE(empty.CopyTo(&ten, 0, nullptr));
+  EXPECT_EQ(ten.GetCount(), 0);
+  ASSERT_TRUE(t.Allocate(4));
+  EXPECT_EQ(t.GetTangents()[2].left, Vector(0, 0, 0));
+  // Copying an empty polygon tag keeps the destination's polygons.
+  PolygonTag none, kept;
+  ASSERT_TRUE(kept.Resize(2));
+  ASSERT_TRUE(none.CopyTo(&kept, 0, nullptr));
+  EXPECT_EQ(kept.GetCount(), 2);
 }

@@ -77,7 +77,7 @@ class BaseBitmap {
   bool HasStore() const { return store_ != nullptr; }
   DrawPort* GetStore() const { return store_; }
 
-  // Components are 0 to 255 for 8-bit layouts, 0 to 65535 for 16-bit ones.
+  // Channel values 0 to 255 in every layout (16-bit and float stores scale).
   bool SetPixel(int32_t x, int32_t y, int32_t r, int32_t g, int32_t b);
   void GetPixel(int32_t x, int32_t y, uint16_t* r, uint16_t* g, uint16_t* b) const;
   Vector GetPixelVector(int32_t x, int32_t y) const;

@@ -29,7 +29,7 @@ struct CPolygon {
 
 struct Segment {
   int32_t count = 0;
-  int32_t closed = 0;
+  bool closed = false;
 };
 
 struct Tangent {
@@ -89,6 +89,8 @@ class SegmentTag : public BaseTag {
   Segment* GetSegmentsWritable() { return segments_; }
   // False when both counts are below 1; a segment count of -1 keeps all.
   bool Resize(int32_t pointCount, int32_t segmentCount);
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
   bool CopyExtra(BaseTag* dest, int32_t flags, TransArray* trans) override;
 
  private:
@@ -104,6 +106,10 @@ class TangentTag : public BaseTag {
   const Tangent* GetTangents() const { return tangents_; }
   Tangent* GetTangentsWritable() { return tangents_; }
   bool Resize(int32_t count);
+  // A fresh zeroed block; the old tangents are not kept.
+  bool Allocate(int32_t count);
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
   bool CopyExtra(BaseTag* dest, int32_t flags, TransArray* trans) override;
 
  private:
