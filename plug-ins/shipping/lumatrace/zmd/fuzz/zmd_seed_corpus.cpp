@@ -7,6 +7,7 @@
 #include "tessera/Animation.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
+#include "tessera/PolygonObject.h"
 #include "tessera/BaseSelect.h"
 #include "tessera/CellTableData.h"
 #include "tessera/CustomData.h"
@@ -163,6 +164,32 @@ int main(int argc, char** argv) {
     if (bytes) std::memcpy(bytes, kept, 4);
     plugin->SetRawBlock(bytes, 4, 2);
     list.InsertLast(plugin);
+    list.Write(&hf);
+  });
+  Save(dir, "mesh", 7, kIdentDocument, [](HyperFile& hf) {
+    // A polygon object with every geometry tag, selections and an n-gon.
+    RootObject list;
+    PolygonObject* mesh = AllocPolygonObject(4, 2);
+    if (!mesh) return;
+    list.InsertLast(mesh);
+    Vector* p = mesh->GetPointsWritable();
+    p[1] = Vector(1, 0, 0);
+    p[2] = Vector(1, 1, 0);
+    p[3] = Vector(0, 1, 0);
+    mesh->GetPolygonsWritable()[0] = {0, 1, 2, 2};
+    mesh->GetPolygonsWritable()[1] = {0, 2, 3, 3};
+    if (UVWTag* uvw = mesh->AddUVWTag())
+      UVWTag::SetEntry(uvw->GetEntriesWritable(), 1, UVWCorners(Vector(0.5, 0.25, 1), Vector(1, 0, 0), Vector()));
+    if (auto* normals = static_cast<NormalTag*>(mesh->CreateTag(GeometryTagIds::kNormal))) normals->Resize(2);
+    mesh->GetPointSelection()->Select(2);
+    mesh->GetPolygonSelection(5)->SelectAll(1, 3);
+    const int32_t both[2] = {0, 1}, outline[4] = {0, 1, 2, 3};
+    if (NgonList* ngons = mesh->GetMeshNgons()) ngons->BuildNgon(both, 2, outline, 4, mesh->GetPolygons(), nullptr, 0, nullptr, 0);
+    SplineObject* spline = AllocSpline(3, 2);
+    if (spline) {
+      spline->ResizeSpline(3, 1);
+      list.InsertLast(spline);
+    }
     list.Write(&hf);
   });
   Save(dir, "selection", 8, kIdentDocument, [](HyperFile& hf) {

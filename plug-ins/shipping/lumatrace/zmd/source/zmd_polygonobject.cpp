@@ -28,104 +28,6 @@ T* FirstTag(const BaseObject* o, int32_t type) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// N-gons
-
-void NgonStore::Release() {
-  for (int32_t i = 0; i < count_; ++i)
-    if (ngons_[i].edges) FreeMem(ngons_[i].edges);
-  if (ngons_) FreeMem(ngons_);
-  count_ = 0;
-}
-
-bool NgonStore::Resize(int32_t count) {
-  if (count < 1) {
-    Release();
-    return true;
-  }
-  auto* fresh = static_cast<Ngon*>(AllocMemClear(int64_t(count) * int64_t(sizeof(Ngon))));
-  if (!fresh) return false;
-  const int32_t kept = std::min(count, count_);
-  if (ngons_) std::memcpy(fresh, ngons_, size_t(kept) * sizeof(Ngon));
-  for (int32_t i = kept; i < count_; ++i)
-    if (ngons_[i].edges) FreeMem(ngons_[i].edges);
-  if (ngons_) FreeMem(ngons_);
-  ngons_ = fresh;
-  count_ = count;
-  return true;
-}
-
-bool NgonStore::SetEdges(int32_t index, const uint32_t* edges, int32_t count) {
-  if (index < 0 || index >= count_ || count < 0 || (count > 0 && !edges)) return false;
-  uint32_t* copy = nullptr;
-  if (count > 0) {
-    copy = static_cast<uint32_t*>(AllocMem(int64_t(count) * 4));
-    if (!copy) return false;
-    std::memcpy(copy, edges, size_t(count) * 4);
-  }
-  if (ngons_[index].edges) FreeMem(ngons_[index].edges);
-  ngons_[index].edges = copy;
-  ngons_[index].count = count;
-  return true;
-}
-
-bool NgonStore::CopyTo(NgonStore* dest) const {
-  if (!dest || dest == this) return dest != nullptr;
-  dest->Release();
-  if (!dest->Resize(count_)) return false;
-  for (int32_t i = 0; i < count_; ++i)
-    if (!dest->SetEdges(i, ngons_[i].edges, ngons_[i].count)) return false;
-  return true;
-}
-
-bool NgonStore::Write(HyperFile* hf) const {
-  if (count_ <= 0) return true;
-  if (!hf->WriteChunkStart(PointObjectIds::kNgonChunk, 1) || !hf->WriteInt32(count_)) return false;
-  for (int32_t i = 0; i < count_; ++i) {
-    if (!hf->WriteInt32(ngons_[i].count)) return false;
-    for (int32_t e = 0; e < ngons_[i].count; ++e)
-      if (!hf->WriteUInt32(ngons_[i].edges[e])) return false;
-  }
-  return hf->WriteChunkEnd();
-}
-
-bool NgonStore::Read(HyperFile* hf) {
-  int32_t n = 0;
-  if (!hf->ReadInt32(&n) || n < 0) return false;
-  // Every n-gon takes at least its count in the stream.
-  if (int64_t(n) * 5 > hf->GetRemaining()) {
-    hf->SetError(kFileErrMemory);
-    return false;
-  }
-  Release();
-  if (!Resize(n)) {
-    hf->SetError(kFileErrMemory);
-    return false;
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    int32_t edges = 0;
-    if (!hf->ReadInt32(&edges) || edges < 0 || int64_t(edges) * 5 > hf->GetRemaining()) {
-      Release();
-      return false;
-    }
-    if (edges == 0) continue;
-    auto* list = static_cast<uint32_t*>(AllocMem(int64_t(edges) * 4));
-    if (!list) {
-      Release();
-      hf->SetError(kFileErrMemory);
-      return false;
-    }
-    ngons_[i].edges = list;
-    ngons_[i].count = edges;
-    for (int32_t e = 0; e < edges; ++e)
-      if (!hf->ReadUInt32(&list[e])) {
-        Release();
-        return false;
-      }
-  }
-  return true;
-}
-
-// ---------------------------------------------------------------------------
 // Node data
 
 NodeData* AllocPointObjectData(int32_t type) {
@@ -199,10 +101,10 @@ bool PointObjectData::Resize(int32_t n) {
   return tag->Resize(n);
 }
 
-PolygonObjectData::~PolygonObjectData() { HeapDelete(ngons_); }
+PolygonObjectData::~PolygonObjectData() { NgonList::Free(ngons_); }
 
-NgonStore* PolygonObjectData::GetNgonStore() {
-  if (!ngons_) ngons_ = HeapNew<NgonStore>();
+NgonList* PolygonObjectData::GetNgonStore() {
+  if (!ngons_) ngons_ = NgonList::Alloc();
   return ngons_;
 }
 
@@ -218,13 +120,11 @@ bool PolygonObjectData::ReadData(HyperFile* hf, int32_t id, int32_t level) {
   for (int32_t i = 0; i < 5; ++i)
     if (id == kSelectionChunks[2 + i]) return ReadSelection(hf, &polygons_[i]);
   if (id != PointObjectIds::kNgonChunk) return false;
-  if (!ngons_ && (!(ngons_ = HeapNew<NgonStore>()) || !ngons_->Resize(1))) {
+  if (!ngons_ && (!(ngons_ = NgonList::Alloc()) || !ngons_->Resize(1))) {
     hf->SetError(kFileErrMemory);
     return false;
   }
-  if (!ngons_->Read(hf)) return false;
-  hf->SkipChunk();
-  return true;
+  return ngons_->Read(hf, id, level);
 }
 
 bool PolygonObjectData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
@@ -234,7 +134,7 @@ bool PolygonObjectData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* tr
   for (int32_t i = 0; i < 5; ++i)
     if (!polygons_[i].CopyTo(&d->polygons_[i])) return false;
   if (!(flags & PointObjectIds::kCopyNoNgons) && ngons_ && ngons_->GetCount() > 0) {
-    NgonStore* target = d->GetNgonStore();
+    NgonList* target = d->GetNgonStore();
     if (!target || !ngons_->CopyTo(target)) return false;
   }
   return true;
@@ -267,10 +167,10 @@ bool PolygonObjectData::Resize(int32_t p, int32_t q, int32_t g) {
   }
   if (!ngons_) {
     if (g <= 0) return true;
-    ngons_ = HeapNew<NgonStore>();
+    ngons_ = NgonList::Alloc();
     return ngons_ && ngons_->Resize(g);
   }
-  if (g < 1) HeapDelete(ngons_);
+  if (g < 1) NgonList::Free(ngons_);
   return true;
 }
 
@@ -447,7 +347,7 @@ int32_t PolygonObject::GetNgonCount() const {
   return data && data->PeekNgonStore() ? data->PeekNgonStore()->GetCount() : 0;
 }
 
-NgonStore* PolygonObject::GetMeshNgons() {
+NgonList* PolygonObject::GetMeshNgons() {
   auto* data = dynamic_cast<PolygonObjectData*>(GetNodeData());
   if (!data) {
     DebugStop(__LINE__, kSource);

@@ -179,10 +179,9 @@ TEST(TesseraPolygonObjects, SelectionsAndNgonsOnTheStreamAndInCopies) {
   o->GetPointSelection2()->SelectAll(0, 2);
   o->GetPolygonSelection(1)->Select(1);
   o->GetPolygonSelection(5)->SelectAll(4, 6);
-  NgonStore* ngons = o->GetMeshNgons();
-  ASSERT_TRUE(ngons->Resize(1));
+  NgonList* ngons = o->GetMeshNgons();
   const uint32_t edges[3] = {4, 5, 9};
-  ASSERT_TRUE(ngons->SetEdges(0, edges, 3));
+  ASSERT_TRUE(ngons->Append(edges, 3));
   const Bytes full = WriteElement(*o, 5100);
   for (int32_t id : {110117, 110118, 110119, 110132}) EXPECT_TRUE(Contains(full, ChunkStart(id))) << id;
   EXPECT_TRUE(Contains(full, ChunkStart(110133, 1)));
@@ -197,8 +196,8 @@ TEST(TesseraPolygonObjects, SelectionsAndNgonsOnTheStreamAndInCopies) {
   EXPECT_TRUE(back.GetPolygonSelection(5)->IsSelected(6));
   EXPECT_FALSE(back.GetPolygonSelection(5)->IsSelected(7));
   ASSERT_EQ(back.GetNgonCount(), 1);
-  EXPECT_EQ(back.GetMeshNgons()->GetNgons()[0].count, 3);
-  EXPECT_EQ(back.GetMeshNgons()->GetNgons()[0].edges[2], 9u);
+  EXPECT_EQ(back.GetMeshNgons()->GetRecords()[0].count, 3);
+  EXPECT_EQ(back.GetMeshNgons()->GetRecords()[0].entries[2], 9u);
 
   // Copies take the selections and n-gons, unless told to leave n-gons.
   PolygonObject copy;

@@ -7,6 +7,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/BaseSelect.h"
 #include "tessera/GeometryTags.h"
+#include "tessera/Ngons.h"
 #include "tessera/PolygonNormals.h"
 
 namespace Tessera {
@@ -21,29 +22,6 @@ constexpr int32_t kNgonChunk = 110133;
 constexpr int32_t kCopyNoNgons = 0x800;
 constexpr int32_t kMaxSplinePoints = 100000000;
 }  // namespace PointObjectIds
-
-// The n-gons of a polygon object: per n-gon the numbers of its edges.
-class NgonStore : public LibraryObject {
- public:
-  struct Ngon {
-    int32_t count = 0;
-    uint32_t* edges = nullptr;
-  };
-  ~NgonStore() { Release(); }
-  int32_t GetCount() const { return count_; }
-  const Ngon* GetNgons() const { return ngons_; }
-  // Below 1 releases the entries; new entries are empty.
-  bool Resize(int32_t count);
-  bool SetEdges(int32_t index, const uint32_t* edges, int32_t count);
-  bool CopyTo(NgonStore* dest) const;
-  void Release();
-  bool Write(HyperFile* hf) const;
-  bool Read(HyperFile* hf);
-
- private:
-  Ngon* ngons_ = nullptr;
-  int32_t count_ = 0;
-};
 
 class PointObjectData : public NodeData {
  public:
@@ -75,12 +53,13 @@ class PolygonObjectData : public PointObjectData {
   bool Resize(int32_t pointCount, int32_t polygonCount, int32_t ngonCount);
   // Selections 1 to 5 (the fifth holds the phong-break sides).
   BaseSelect* GetPolygonSelection(int32_t n) { return n >= 1 && n <= 5 ? &polygons_[n - 1] : nullptr; }
-  NgonStore* GetNgonStore();
-  NgonStore* PeekNgonStore() const { return ngons_; }
+  // The n-gon list, made empty when missing (null when memory is short).
+  NgonList* GetNgonStore();
+  NgonList* PeekNgonStore() const { return ngons_; }
 
  private:
   BaseSelect polygons_[5];
-  NgonStore* ngons_ = nullptr;
+  NgonList* ngons_ = nullptr;
 };
 
 // The node data the library makes for point objects (5101, 5108, 5137) and
@@ -137,7 +116,7 @@ class PolygonObject : public PointObject {
   bool ResizeMesh(int32_t pointCount, int32_t polygonCount) { return ResizeMesh(pointCount, polygonCount, -1); }
   bool ResizeMesh(int32_t pointCount, int32_t polygonCount, int32_t ngonCount);
   int32_t GetNgonCount() const;
-  NgonStore* GetMeshNgons();
+  NgonList* GetMeshNgons();
   UVWTag* AddUVWTag();
   BaseSelect* GetPolygonSelection(int32_t n) const;
   // Four normals per polygon, or null (no phong tag, no polygons, no memory).
