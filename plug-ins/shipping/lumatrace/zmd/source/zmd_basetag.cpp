@@ -6,6 +6,7 @@
 #include "tessera/DebugStop.h"
 #include "tessera/GeometryTags.h"
 #include "tessera/PolygonObject.h"
+#include "tessera/TagKinds.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
 #include "tessera/TextureTag.h"
@@ -28,9 +29,8 @@ bool IsPlainTagType(int32_t t) {
   }
 }
 
-// Types whose data classes (selections, display, compositing, vertex maps
-// and colours) are built by the parts that own them; until then they are
-// plain tags of their type. Geometry and texture tags have classes.
+// Types with data classes of their own (made by AllocTag below); the list
+// also keeps them from being taken for plug-in tags.
 bool IsDedicatedTagType(int32_t t) {
   switch (t) {
     case 5600: case 5604: case 5613: case 5616: case 5617: case 5637: case 5671: case 5672:
@@ -152,6 +152,13 @@ BaseTag* AllocTag(int32_t type) {
     case GeometryTagIds::kTangent: return new TangentTag();
     case GeometryTagIds::kUVW: return new UVWTag();
     case GeometryTagIds::kNormal: return new NormalTag();
+    case TagKindIds::kVertexMap: return new VertexMapTag();
+    case TagKindIds::kVertexColor: return new VertexColorTag();
+    case TagKindIds::kSelectionPolygons:
+    case TagKindIds::kSelectionPoints:
+    case TagKindIds::kSelectionEdges: return new SelectionTag(type);
+    case TagKindIds::kDisplay: return new DisplayTag();
+    case TagKindIds::kCompositing: return new CompositingTag();
     default: break;
   }
   if (IsPlainTagType(type) || IsDedicatedTagType(type)) {

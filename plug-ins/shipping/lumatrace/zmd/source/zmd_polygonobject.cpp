@@ -9,6 +9,7 @@
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PolygonObject.h"
+#include "tessera/TagKinds.h"
 #include "tessera/Tools.h"
 
 namespace Tessera {
@@ -96,9 +97,16 @@ bool PointObjectData::Resize(int32_t n) {
     if (!tag) return false;
     owner->InsertTag(tag);
   }
-  // Vertex maps and colours follow the point count once they have classes
-  // of their own; until then they are plain tags without data to resize.
-  return tag->Resize(n);
+  if (!tag->Resize(n)) return false;
+  // Per-point tags follow the point count.
+  for (BaseTag* t = owner->GetFirstTag(); t; t = static_cast<BaseTag*>(t->GetNext())) {
+    if (auto* map = dynamic_cast<VertexMapTag*>(t)) {
+      if (!map->Resize(n)) return false;
+    } else if (auto* colours = dynamic_cast<VertexColorTag*>(t)) {
+      if (!colours->Resize(n, colours->IsPerPointMode() ? 16 : 64)) return false;
+    }
+  }
+  return true;
 }
 
 PolygonObjectData::~PolygonObjectData() { NgonList::Free(ngons_); }
