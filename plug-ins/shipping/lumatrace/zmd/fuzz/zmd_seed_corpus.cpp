@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     mesh->GetPointSelection()->Select(2);
     mesh->GetPolygonSelection(5)->SelectAll(1, 3);
     const int32_t both[2] = {0, 1}, outline[4] = {0, 1, 2, 3};
-    if (NgonList* ngons = mesh->GetMeshNgons()) ngons->BuildNgon(both, 2, outline, 4, mesh->GetPolygons(), nullptr, 0, nullptr, 0);
+    if (NgonList* ngons = mesh->GetMeshNgons()) ngons->BuildNgon(both, 2, outline, 4, mesh->GetPolygons(), mesh->GetPolygonCount(), nullptr, 0, nullptr, 0);
     SplineObject* spline = AllocSpline(3, 2);
     if (spline) {
       spline->ResizeSpline(3, 1);

@@ -650,6 +650,10 @@ int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
   if (infoSize != uint32_t(kInfoHeader) || (bits != 24 && bits != 32)) return done(BitmapResult::kSizeOrContent);
   if (compression > 2) return done(BitmapResult::kSizeOrContent);
   const int64_t absWidth = width < 0 ? -int64_t(width) : width, absHeight = height < 0 ? -int64_t(height) : height;
+  // A header may claim a picture far larger than the file holds: the pixels
+  // are bounded by what the data could cover (a cut file still loads).
+  const int64_t available = std::max<int64_t>(0, in.size - (offset != 0 ? int64_t(offset) : in.at));
+  if (absWidth * absHeight > std::max<int64_t>(int64_t(1) << 22, available * 8)) return done(BitmapResult::kMemoryOrFormat);
   if (absWidth > kMaxSide || absHeight > kMaxSide ||
       bitmap->Init(int32_t(absWidth), int32_t(absHeight), 24, 2, 0) != BitmapResult::kOk)
     return done(BitmapResult::kMemoryOrFormat);

@@ -230,8 +230,12 @@ bool AddPolygonEdges(EdgeArray* edges, const CPolygon& p, int32_t i) {
 }  // namespace
 
 int32_t NgonList::BuildNgon(const int32_t* P, int32_t np, const int32_t* Q, int32_t nq, const CPolygon* polygons,
-                            const int32_t* H, int32_t nh, const int32_t* S, int32_t ns) {
+                            int32_t polygonCount, const int32_t* H, int32_t nh, const int32_t* S, int32_t ns) {
   if (!P || !Q || np <= 0 || nq < 1 || !polygons) return -1;
+  for (int32_t i = 0; i < np; ++i)
+    if (P[i] < 0 || P[i] >= polygonCount) return -1;
+  for (int32_t i = 0; H && i < nh; ++i)
+    if (H[i] < 0 || H[i] >= polygonCount) return -1;
   uint8_t* selected = nullptr;
   int32_t maxPolygon = 0;
   for (int32_t i = 0; i < np; ++i) maxPolygon = std::max(maxPolygon, P[i]);

@@ -35,6 +35,11 @@ Vector NormalizeDouble(const Vector& v) {
 
 bool IsQuad(const CPolygon& p) { return p.c != p.d; }
 
+bool NamesKnownPoints(const CPolygon& p, int32_t pointCount) {
+  auto in = [pointCount](int32_t i) { return i >= 0 && i < pointCount; };
+  return in(p.a) && in(p.b) && in(p.c) && in(p.d);
+}
+
 bool Usable(const CPolygon& p) {
   if (p.a == p.b || p.a == p.c || p.b == p.c) return false;
   return !IsQuad(p) || (p.d != p.a && p.d != p.b);
@@ -73,8 +78,8 @@ Vector32 GetNormalized(const Vector32& v) {
   return {v.x / length, v.y / length, v.z / length};
 }
 
-Vector32* CalcFaceNormals(const Vector* points, const CPolygon* polygons, int32_t count) {
-  if (count < 1 || !points || !polygons) return nullptr;
+Vector32* CalcFaceNormals(const Vector* points, int32_t pointCount, const CPolygon* polygons, int32_t count) {
+  if (count < 1 || !polygons || (!points && pointCount > 0)) return nullptr;
   auto* out = static_cast<Vector32*>(AllocMemClear(int64_t(count + 1) * int64_t(sizeof(Vector32))));
   if (!out) return nullptr;
   int32_t i = 0;
@@ -83,6 +88,10 @@ Vector32* CalcFaceNormals(const Vector* points, const CPolygon* polygons, int32_
     for (int32_t j = 0; j < 4; ++j) anyQuad = anyQuad || IsQuad(polygons[i + j]);
     for (int32_t j = 0; j < 4; ++j) {
       const CPolygon& p = polygons[i + j];
+      if (!NamesKnownPoints(p, pointCount)) {
+        out[i + j] = {0, 0, 0};
+        continue;
+      }
       const Vector32 a = ToSingle(points[p.a]), b = ToSingle(points[p.b]), c = ToSingle(points[p.c]);
       const Vector32 t1 = NormalizeBlock(Cross(Sub(b, a), Sub(c, a)));
       if (!anyQuad) {
@@ -96,6 +105,7 @@ Vector32* CalcFaceNormals(const Vector* points, const CPolygon* polygons, int32_
   }
   for (; i < count; ++i) {
     const CPolygon& p = polygons[i];
+    if (!NamesKnownPoints(p, pointCount)) continue;
     const Vector a = points[p.a], b = points[p.b], c = points[p.c];
     Vector n = NormalizeDouble(Tessera::Cross(b - a, c - a));
     if (IsQuad(p)) n = NormalizeDouble(n + NormalizeDouble(Tessera::Cross(c - a, points[p.d] - a)));
@@ -108,7 +118,7 @@ void BuildPointCorners(int32_t* start, int32_t* corners, int32_t pointCount, con
                        int32_t polygonCount) {
   for (int32_t i = 0; i < polygonCount; ++i) {
     const CPolygon& p = polygons[i];
-    if (!Usable(p)) continue;
+    if (!Usable(p) || !NamesKnownPoints(p, pointCount)) continue;
     const int32_t n = IsQuad(p) ? 4 : 3;
     for (int32_t k = 0; k < n; ++k) ++start[CornerPoint(p, k)];
   }
@@ -120,7 +130,7 @@ void BuildPointCorners(int32_t* start, int32_t* corners, int32_t pointCount, con
   start[pointCount] = pointCount > 0 ? start[pointCount - 1] : -1;
   for (int32_t i = 0; i < polygonCount; ++i) {
     const CPolygon& p = polygons[i];
-    if (!Usable(p)) continue;
+    if (!Usable(p) || !NamesKnownPoints(p, pointCount)) continue;
     const int32_t n = IsQuad(p) ? 4 : 3;
     for (int32_t k = 0; k < n; ++k) {
       const int32_t point = CornerPoint(p, k);
@@ -142,6 +152,7 @@ Vector32* CalcSmoothNormals(int32_t pointCount, const CPolygon* polygons, int32_
   }
   for (int32_t i = 0; i < polygonCount; ++i) {
     const CPolygon& p = polygons[i];
+    if (!NamesKnownPoints(p, pointCount)) continue;
     const int32_t n = IsQuad(p) ? 4 : 3;
     for (int32_t k = 0; k < n; ++k) {
       Vector32& v = pointNormals[CornerPoint(p, k)];
@@ -151,6 +162,7 @@ Vector32* CalcSmoothNormals(int32_t pointCount, const CPolygon* polygons, int32_
   for (int32_t q = 0; q < pointCount; ++q) pointNormals[q] = GetNormalized(pointNormals[q]);
   for (int32_t i = 0; i < polygonCount; ++i) {
     const CPolygon& p = polygons[i];
+    if (!NamesKnownPoints(p, pointCount)) continue;
     const int32_t n = IsQuad(p) ? 4 : 3;
     for (int32_t k = 0; k < n; ++k) out[4 * i + k] = pointNormals[CornerPoint(p, k)];
   }

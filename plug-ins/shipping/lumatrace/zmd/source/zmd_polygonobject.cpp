@@ -386,7 +386,7 @@ Vector32* PolygonObject::CalcCornerNormals() const {
   if (!phong) return nullptr;
   const int32_t count = GetPolygonCount();
   const CPolygon* polygons = GetPolygons();
-  Vector32* faces = CalcFaceNormals(GetPoints(), polygons, count);
+  Vector32* faces = CalcFaceNormals(GetPoints(), GetPointCount(), polygons, count);
   if (!faces) return nullptr;
   Vector32* out = nullptr;
   if (auto* normals = FirstTag<NormalTag>(this, GeometryTagIds::kNormal)) {

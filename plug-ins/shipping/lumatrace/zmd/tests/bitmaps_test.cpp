@@ -591,6 +591,9 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   negative.resize(negative.size() + 8);
   Bytes cut = up;
   cut.resize(cut.size() - 5);
+  // A header claiming 30000 x 30000 pixels over a few bytes gets no bitmap.
+  Bytes claims = BmpHeader(30000, 30000, 24, 0, {});
+  claims.resize(claims.size() + 64);
   struct Bad {
     const char* what;
     Bytes bytes;
@@ -599,7 +602,7 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   } bad[] = {{"header 108", v4, -2, false},      {"8 bits", eight, -2, false},
              {"16 bits", sixteen, -2, false},    {"compression 3", bitfields, -2, false},
              {"signature", badSig, -2, false},   {"negative width", negative, -3, true},
-             {"cut rows", cut, -4, true}};
+             {"cut rows", cut, -4, true},        {"claims far more", claims, -3, false}};
   for (const Bad& c : bad) {
     BaseBitmap x;
     EXPECT_EQ(LoadBytes(x, c.bytes, BitmapFormat::kBmp), c.result) << c.what;

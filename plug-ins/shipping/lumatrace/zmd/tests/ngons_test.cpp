@@ -114,7 +114,7 @@ TEST(TesseraNgons, BuildFromPolygonsAndTheirOutline) {
   const CPolygon polygons[3] = {{0, 1, 2, 2}, {0, 2, 3, 3}, {5, 6, 7, 7}};
   NgonList list;
   const int32_t both[2] = {0, 1}, outline[4] = {0, 1, 2, 3};
-  ASSERT_EQ(list.BuildNgon(both, 2, outline, 4, polygons, nullptr, 0, nullptr, 0), 0);
+  ASSERT_EQ(list.BuildNgon(both, 2, outline, 4, polygons, 3, nullptr, 0, nullptr, 0), 0);
   const NgonEdgeList& r = list.GetRecords()[0];
   ASSERT_EQ(r.count, 4);
   EXPECT_EQ(r.entries[0], 0u);
@@ -124,14 +124,16 @@ TEST(TesseraNgons, BuildFromPolygonsAndTheirOutline) {
 
   // A polygon that gives no outline edge is listed as inside the n-gon.
   const int32_t three[3] = {0, 1, 2};
-  ASSERT_EQ(list.BuildNgon(three, 3, outline, 4, polygons, nullptr, 0, nullptr, 0), 1);
+  ASSERT_EQ(list.BuildNgon(three, 3, outline, 4, polygons, 3, nullptr, 0, nullptr, 0), 1);
   const NgonEdgeList& withInner = list.GetRecords()[1];
   ASSERT_EQ(withInner.count, 5);
   EXPECT_EQ(withInner.entries[4], 8u | NgonCode::kInner);
 
   // No edge from 1 to 3: no n-gon and no record.
   const int32_t broken[4] = {0, 1, 3, 2};
-  EXPECT_EQ(list.BuildNgon(both, 2, broken, 4, polygons, nullptr, 0, nullptr, 0), -1);
-  EXPECT_EQ(list.BuildNgon(both, 0, outline, 4, polygons, nullptr, 0, nullptr, 0), -1);
+  EXPECT_EQ(list.BuildNgon(both, 2, broken, 4, polygons, 3, nullptr, 0, nullptr, 0), -1);
+  EXPECT_EQ(list.BuildNgon(both, 0, outline, 4, polygons, 3, nullptr, 0, nullptr, 0), -1);
+  const int32_t unknown[2] = {0, 3};
+  EXPECT_EQ(list.BuildNgon(unknown, 2, outline, 4, polygons, 3, nullptr, 0, nullptr, 0), -1);
   EXPECT_EQ(list.GetCount(), 2);
 }

@@ -229,7 +229,7 @@ TEST(TesseraCornerNormals, FacesCornersAndTheSmoothPaths) {
   PolygonObject* o = Hinge();
   o->CreateTag(GeometryTagIds::kNormal);
   EXPECT_EQ(o->CalcCornerNormals(), nullptr);
-  EXPECT_EQ(CalcFaceNormals(o->GetPoints(), o->GetPolygons(), 0), nullptr);
+  EXPECT_EQ(CalcFaceNormals(o->GetPoints(), o->GetPointCount(), o->GetPolygons(), 0), nullptr);
   DeleteObj(o);
 
   // A flat quadrangle smoothed everywhere: (0, 0, 1) at all four corners.
@@ -250,7 +250,7 @@ TEST(TesseraCornerNormals, FacesCornersAndTheSmoothPaths) {
   // a degenerate polygon gives (0, 0, 0); the closing vector is zero.
   const Vector pts[5] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {2, 2, 0}};
   const CPolygon polys[5] = {{0, 1, 2, 2}, {0, 2, 3, 3}, {0, 0, 1, 1}, {0, 1, 4, 2}, {0, 3, 1, 1}};
-  Vector32* f = CalcFaceNormals(pts, polys, 5);
+  Vector32* f = CalcFaceNormals(pts, 5, polys, 5);
   ASSERT_NE(f, nullptr);
   ExpectNear(f[0], 0, 0, 1, "block triangle");
   ExpectNear(f[1], 1, 0, 0, "block triangle 2");
@@ -275,7 +275,7 @@ TEST(TesseraCornerNormals, FacesCornersAndTheSmoothPaths) {
   // A triangle's fourth corner stays zero in both smoothing paths; a
   // degenerate polygon adds to the smoothed points but gets nothing in the
   // angle path.
-  Vector32* smooth = CalcSmoothNormals(5, polys, 5, f = CalcFaceNormals(pts, polys, 5));
+  Vector32* smooth = CalcSmoothNormals(5, polys, 5, f = CalcFaceNormals(pts, 5, polys, 5));
   ASSERT_NE(smooth, nullptr);
   ExpectNear(smooth[3], 0, 0, 0, "fourth corner");
   EXPECT_GT(std::fabs(smooth[8].x) + std::fabs(smooth[8].y) + std::fabs(smooth[8].z), 0.5f);
@@ -287,6 +287,21 @@ TEST(TesseraCornerNormals, FacesCornersAndTheSmoothPaths) {
   FreeMem(angle);
   FreeMem(f);
   EXPECT_EQ(CalcAngleNormals(5, polys, 0, nullptr, 0.5f, nullptr), nullptr);
+}
+
+TEST(TesseraCornerNormals, PolygonsNamingUnknownPointsAreLeftOut) {
+  // A polygon tag from a file may name points the object does not have.
+  for (bool limited : {false, true}) {
+    PolygonObject* o = Hinge();
+    o->GetPolygonsWritable()[1] = {1, 0, 99, 99};
+    Phong(o, limited, 91, false);
+    Vector32* n = o->CalcCornerNormals();
+    ASSERT_NE(n, nullptr);
+    for (int k = 4; k < 8; ++k) ExpectNear(n[k], 0, 0, 0, "unknown point");
+    ExpectNear(n[0], 0, 0, 1, "the other polygon alone");
+    FreeMem(n);
+    DeleteObj(o);
+  }
 }
 
 TEST(TesseraCornerNormals, LimitAngleAndBreakSides) {

@@ -71,10 +71,11 @@ class NgonList : public LibraryObject {
   bool Read(HyperFile* hf, int32_t id, int32_t level);
 
   // A record from the polygons `polygons` whose outline runs through the
-  // points `outline` (and a hole through `holeOutline`); its index, or -1.
+  // points `outline` (and a hole through `holeOutline`); its index, or -1,
+  // also for a polygon index outside the object's `polygonArrayCount`.
   int32_t BuildNgon(const int32_t* polygons, int32_t polygonCount, const int32_t* outline, int32_t outlineCount,
-                    const CPolygon* polygonArray, const int32_t* holes, int32_t holeCount, const int32_t* holeOutline,
-                    int32_t holeOutlineCount);
+                    const CPolygon* polygonArray, int32_t polygonArrayCount, const int32_t* holes, int32_t holeCount,
+                    const int32_t* holeOutline, int32_t holeOutlineCount);
 
  private:
   NgonEdgeList* records_ = nullptr;

@@ -17,7 +17,9 @@ Vector32 GetNormalized(const Vector32& v);
 
 // One normal per polygon and a closing (0, 0, 0); null for a count below 1
 // or when memory is short. The caller frees the array with FreeMem.
-Vector32* CalcFaceNormals(const Vector* points, const CPolygon* polygons, int32_t polygonCount);
+// Polygons come from files: one that names a point outside the point count
+// gets (0, 0, 0) here and takes no part in the corner paths below.
+Vector32* CalcFaceNormals(const Vector* points, int32_t pointCount, const CPolygon* polygons, int32_t polygonCount);
 
 // Fills the zeroed arrays: start (points + 1 entries) and corners
 // (4 x polygons). The corners of point p are corners[start[p] + 1] to
