@@ -344,14 +344,15 @@ bool BaseMaterial::Read(HyperFile* hf, int32_t id, int32_t level) {
   }
   String name;
   if (hf->ReadString(&name) && hf->IsVersionBefore7500()) SetName(name);
-  void* image = nullptr;
-  int64_t imageSize = 0;
-  if (hf->ReadImage(&image, &imageSize) && image && imageSize > 0) {
-    // A preview that does not decode is dropped: the material itself is
-    // intact, and losing a scene over its thumbnail helps nobody.
-    if (preview_.DecodeJpeg(image, imageSize) != BitmapResult::kOk) preview_.FreeContents();
+  // The preview arrives as stored bytes and is decoded from memory. A
+  // preview that does not decode is dropped: the material itself is intact,
+  // and losing a scene over its thumbnail helps nobody.
+  BaseBitmap stored;
+  if (hf->ReadImage(&stored) && stored.GetRawSize() > 0) {
+    FilePath bytes;
+    bytes.AttachReadMemory(stored.GetRawData(), stored.GetRawSize());
+    if (preview_.Load(bytes, BitmapFormat::kJpeg, 0) != BitmapResult::kOk) preview_.FreeContents();
   }
-  if (image) FreeMem(image);
   for (int k = 0; k < 2; ++k) {
     void* ignored = nullptr;
     int64_t n = 0;
@@ -402,20 +403,9 @@ bool BaseMaterial::Write(HyperFile* hf) {
   }
   if (!hf->WriteChunkStart(MaterialIds::kChunkMaterial, GetChunkLevel()) || !hf->WriteString(GetName()))
     return false;
-  uint8_t* jpeg = nullptr;
-  int64_t jpegSize = 0;
-  bool ok;
-  if (preview_.GetRawSize() > 0) {
-    ok = hf->WriteImage(preview_.GetRawData(), preview_.GetRawSize());
-  } else {
-    BaseContainer settings;
-    settings.SetInt32(BitmapFormat::kJpegQuality, 100);
-    if (preview_.HasStore() &&
-        preview_.EncodeJpeg(settings.GetInt32(BitmapFormat::kJpegQuality), &jpeg, &jpegSize) != BitmapResult::kOk)
-      DebugStop(__LINE__, kSource);
-    ok = hf->WriteImage(jpeg, jpegSize);
-    if (jpeg) FreeMem(jpeg);
-  }
+  BaseContainer settings;
+  settings.SetInt32(BitmapFormat::kJpegQuality, 100);
+  const bool ok = hf->WriteImage(&preview_, BitmapFormat::kJpeg, &settings, 24);
   if (!ok || !hf->WriteImage(nullptr, 0) || !hf->WriteImage(nullptr, 0) || !hf->WriteBool(false)) return false;
   hf->WriteBool(hasExtraData_);
   if (hasExtraData_) {

@@ -14,6 +14,7 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/DrawPort.h"
 #include "tessera/FilePath.h"
+#include "tessera/HyperFile.h"
 
 using namespace Tessera;
 using Bytes = std::vector<uint8_t>;
@@ -668,4 +669,47 @@ TEST(TesseraBitmapFiles, JpegGreyColourQualityAndLimits) {
   ASSERT_EQ(wide.Init(1, 65001, 24, 2, 0), 1);
   EXPECT_EQ(wide.Save(FilePath(d.c_str()), BitmapFormat::kJpeg, nullptr, 0), -7);
   EXPECT_EQ(b.Save(FilePath((dir + "/no/such/x.jpg").c_str()), BitmapFormat::kJpeg, nullptr, 0), -4);
+}
+
+TEST(TesseraBitmapFiles, ImageValuesOnTheStream) {
+  BaseBitmap picture, raw, none;
+  PaintGrid(picture, 3, 2);
+  const uint8_t bytes[3] = {7, 8, 9};
+  ASSERT_EQ(raw.SetRawData(bytes, 3), 1);
+  MemoryFile memory;
+  FilePath path;
+  path.AttachWriteMemory(&memory);
+  HyperFile out;
+  ASSERT_TRUE(out.Open(0, path, kFileWrite));
+  ASSERT_TRUE(out.WriteImage(&picture, BitmapFormat::kBmp, nullptr, 24));
+  ASSERT_TRUE(out.WriteImage(&raw, BitmapFormat::kBmp, nullptr, 24));
+  ASSERT_TRUE(out.WriteImage(&none, BitmapFormat::kBmp, nullptr, 24));
+  ASSERT_TRUE(out.WriteImage(static_cast<const BaseBitmap*>(nullptr), BitmapFormat::kBmp, nullptr, 24));
+  out.Close();
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  ASSERT_TRUE(memory.JoinBlocks(&data, &size));
+  FilePath in;
+  in.AttachReadMemory(data, size);
+  HyperFile hf;
+  ASSERT_TRUE(hf.Open(0, in, kFileRead));
+  // A picture arrives as its saved file; stored bytes as they were; the
+  // empty values leave the bitmap alone.
+  BaseBitmap a, b, c;
+  ASSERT_TRUE(hf.ReadImage(&a));
+  ASSERT_EQ(a.GetRawSize(), 78);
+  EXPECT_EQ(a.GetRawData()[0], 'B');
+  FilePath saved;
+  saved.AttachReadMemory(a.GetRawData(), a.GetRawSize());
+  BaseBitmap decoded;
+  ASSERT_EQ(decoded.Load(saved, BitmapFormat::kBmp, 0), 1);
+  EXPECT_TRUE(Same(PixelOf(decoded, 2, 1), PixelOf(picture, 2, 1)));
+  ASSERT_TRUE(hf.ReadImage(&b));
+  EXPECT_EQ(b.GetRawSize(), 3);
+  PaintGrid(c, 1, 1);
+  ASSERT_TRUE(hf.ReadImage(&c));
+  EXPECT_TRUE(c.HasStore());
+  ASSERT_TRUE(hf.ReadImage(&c));
+  EXPECT_TRUE(c.HasStore());
+  EXPECT_EQ(hf.GetError(), 0);
 }

@@ -15,6 +15,7 @@ class BaseDocument;
 class BaseContainer;
 class GeData;
 class TransArray;
+class BaseBitmap;
 class PagedSelect;
 struct Vector;
 
@@ -145,9 +146,14 @@ class HyperFile : public LibraryObject {
   bool ReadQuadArray(int32_t** data, int32_t* count);
   bool ReadUInt16Array(uint16_t** data, int32_t* count);
   bool ReadFloat32Array(float** data, int32_t* count);
-  // Encoded images; without a bitmap class here the bytes pass through.
+  // Encoded images as bytes.
   bool ReadImage(void** data, int64_t* size);
   bool WriteImage(const void* data, int64_t size);
+  // Image values with bitmaps: read bytes become the bitmap's stored data
+  // (nothing changes for an empty value); a bitmap with pixels is written
+  // saved in `format`, one with stored data as those bytes, else empty.
+  bool ReadImage(BaseBitmap* bitmap);
+  bool WriteImage(const BaseBitmap* bitmap, int32_t format, const BaseContainer* settings, int32_t bits);
 
   bool ReadTypedValue(GeData* v);
   bool WriteTypedValue(const GeData& v);

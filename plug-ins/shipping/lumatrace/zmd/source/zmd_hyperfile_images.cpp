@@ -1,0 +1,35 @@
+// Image values of the stream with bitmaps on either side.
+#include "tessera/BaseBitmap.h"
+#include "tessera/BaseFile.h"
+#include "tessera/FilePath.h"
+#include "tessera/HyperFile.h"
+#include "tessera/Memory.h"
+
+namespace Tessera {
+
+bool HyperFile::ReadImage(BaseBitmap* bitmap) {
+  void* bytes = nullptr;
+  int64_t size = 0;
+  if (!ReadImage(&bytes, &size)) return false;
+  if (!bytes || size == 0) return true;
+  const bool taken = bitmap && bitmap->SetRawData(bytes, size) == BitmapResult::kOk;
+  FreeMem(bytes);
+  if (!taken) SetError(kFileErrMemory);
+  return taken;
+}
+
+bool HyperFile::WriteImage(const BaseBitmap* bitmap, int32_t format, const BaseContainer* settings, int32_t) {
+  if (!bitmap) return WriteImage(nullptr, 0);
+  if (bitmap->GetRawSize() > 0) return WriteImage(bitmap->GetRawData(), bitmap->GetRawSize());
+  if (!bitmap->HasStore()) return WriteImage(nullptr, 0);
+  MemoryFile memory;
+  FilePath target;
+  target.AttachWriteMemory(&memory);
+  if (bitmap->Save(target, format, settings, 0) != BitmapResult::kOk) return WriteImage(nullptr, 0);
+  const uint8_t* joined = nullptr;
+  int64_t size = 0;
+  if (!memory.JoinBlocks(&joined, &size)) return WriteImage(nullptr, 0);
+  return WriteImage(joined, size);
+}
+
+}  // namespace Tessera
