@@ -5,6 +5,7 @@
 
 #include "tessera/BaseContainer.h"
 #include "tessera/CustomData.h"
+#include "tessera/GeometryTags.h"
 #include "tessera/HyperFile.h"
 #include "zmd_customdata.h"
 
@@ -299,6 +300,80 @@ bool ProfileRead(void* p, HyperFile* hf, int32_t level) {
 
 bool DateCopy(const void* s, void* d, TransArray*) { return DateTimeData::Copy(s, d); }
 
+// Spline tags kept as values.
+template <bool Segmented>
+void* SplineTagsCreate() {
+  auto* v = HeapNew<SplineTagsData>();
+  if (!v) return nullptr;
+  v->segmented = Segmented;
+  v->points = static_cast<PointTag*>(AllocTag(GeometryTagIds::kPoint));
+  v->tangents = static_cast<TangentTag*>(AllocTag(GeometryTagIds::kTangent));
+  if (Segmented) v->segments = static_cast<SegmentTag*>(AllocTag(GeometryTagIds::kSegment));
+  if (!v->points || !v->tangents || (Segmented && !v->segments)) {
+    DeleteObj(v->points);
+    DeleteObj(v->tangents);
+    DeleteObj(v->segments);
+    HeapDelete(v);
+    return nullptr;
+  }
+  return v;
+}
+void SplineTagsFree(void* p) {
+  auto* v = static_cast<SplineTagsData*>(p);
+  if (!v) return;
+  DeleteObj(v->points);
+  DeleteObj(v->tangents);
+  DeleteObj(v->segments);
+  HeapDelete(v);
+}
+bool SplineTagsCopy(const void* s, void* d, TransArray* trans) {
+  const auto* src = static_cast<const SplineTagsData*>(s);
+  auto* dst = static_cast<SplineTagsData*>(d);
+  if (!src || !dst || !src->points || !src->tangents || !dst->points || !dst->tangents) return false;
+  if (src->segmented && (!src->segments || !dst->segments)) return false;
+  return src->points->CopyTo(dst->points, 0, trans) && src->tangents->CopyTo(dst->tangents, 0, trans) &&
+         (!src->segmented || src->segments->CopyTo(dst->segments, 0, trans));
+}
+template <typename Tag, typename Item, typename Same>
+bool TagsDiffer(const Tag* a, const Tag* b, const Item* (Tag::*items)() const, Same same) {
+  if (!a || !b) return (a == nullptr) != (b == nullptr);
+  if (a->GetCount() != b->GetCount()) return true;
+  const Item* x = (a->*items)();
+  const Item* y = (b->*items)();
+  for (int32_t i = 0; i < a->GetCount(); ++i)
+    if (!same(x[i], y[i])) return true;
+  return false;
+}
+bool SameBits(const Vector& a, const Vector& b) { return std::memcmp(&a, &b, sizeof(Vector)) == 0; }
+int32_t SplineTagsCompare(const void* a, const void* b) {
+  if (!a || !b) return 0;
+  const auto* x = static_cast<const SplineTagsData*>(a);
+  const auto* y = static_cast<const SplineTagsData*>(b);
+  if (TagsDiffer(x->points, y->points, &PointTag::GetPoints, SameBits)) return 1;
+  if (TagsDiffer(x->tangents, y->tangents, &TangentTag::GetTangents,
+                 [](const Tangent& p, const Tangent& q) { return SameBits(p.left, q.left) && SameBits(p.right, q.right); }))
+    return 1;
+  if (x->segmented && TagsDiffer(x->segments, y->segments, &SegmentTag::GetSegments,
+                                 [](const Segment& p, const Segment& q) { return p.count == q.count && p.closed == q.closed; }))
+    return 1;
+  return 0;
+}
+bool SplineTagsWrite(const void* p, HyperFile* hf) {
+  const auto* v = static_cast<const SplineTagsData*>(p);
+  BaseTag* tags[3] = {v->points, v->tangents, v->segmented ? v->segments : nullptr};
+  for (BaseTag* t : tags)
+    if (t) t->WriteChunk(hf, t->GetType());
+  return true;
+}
+bool SplineTagsRead(void* p, HyperFile* hf, int32_t level) {
+  auto* v = static_cast<SplineTagsData*>(p);
+  if (level < 0) return true;
+  BaseTag* tags[3] = {v->points, v->tangents, v->segmented ? v->segments : nullptr};
+  for (BaseTag* t : tags)
+    if (t) t->ReadNodeChunks(hf, true);
+  return true;
+}
+
 }  // namespace
 
 CustomDataType MakeCustomDataType(int32_t id, int32_t level, void* (*create)(), void (*free)(void*),
@@ -332,6 +407,10 @@ const CustomDataType* BuiltinCustomDataTypes(int32_t* count) {
                ContainerCompare, ContainerWrite, ContainerRead),
       MakeCustomDataType(ColorProfileData::kTypeId, 2, CreateOf<ColorProfileData>, FreeOf<ColorProfileData>, ProfileCopy,
                ProfileCompare, ProfileWrite, ProfileRead),
+      MakeCustomDataType(SplineTagsData::kTypeId, 0, SplineTagsCreate<false>, SplineTagsFree, SplineTagsCopy,
+               SplineTagsCompare, SplineTagsWrite, SplineTagsRead),
+      MakeCustomDataType(SplineTagsData::kSegmentedTypeId, 0, SplineTagsCreate<true>, SplineTagsFree, SplineTagsCopy,
+               SplineTagsCompare, SplineTagsWrite, SplineTagsRead),
   };
   *count = static_cast<int32_t>(sizeof types / sizeof types[0]);
   return types;

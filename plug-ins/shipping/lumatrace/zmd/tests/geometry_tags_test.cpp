@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "MaterialSupport.h"
+#include "tessera/CustomData.h"
 #include "tessera/GeData.h"
 #include "tessera/GeometryTags.h"
 #include "tessera/ParamPath.h"
@@ -367,4 +368,47 @@ TEST(TesseraGeometryTags, StoredFormsAndTheirReadingRules) {
   ASSERT_TRUE(kept.Resize(2));
   ASSERT_TRUE(none.CopyTo(&kept, 0, nullptr));
   EXPECT_EQ(kept.GetCount(), 2);
+}
+
+TEST(TesseraGeometryTags, SplineTagsAsValues) {
+  for (int32_t type : {SplineTagsData::kTypeId, SplineTagsData::kSegmentedTypeId}) {
+    GeData v;
+    ASSERT_TRUE(v.InitCustomEmpty(type)) << type;
+    auto* data = static_cast<SplineTagsData*>(v.GetCustomData());
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->points, nullptr);
+    ASSERT_NE(data->tangents, nullptr);
+    EXPECT_EQ(data->segments != nullptr, type == SplineTagsData::kSegmentedTypeId);
+    ASSERT_TRUE(data->points->Resize(2));
+    data->points->GetPointsWritable()[1] = Vector(0, 3, 0);
+    ASSERT_TRUE(data->tangents->Resize(2));
+    data->tangents->GetTangentsWritable()[0].right = Vector(1, 0, 0);
+    if (data->segments) {
+      ASSERT_TRUE(data->segments->Resize(2, 1));
+      data->segments->GetSegmentsWritable()[0] = {2, true};
+    }
+    // Through the stream and back as one typed value.
+    const Bytes s = tessera_test::WriteStream(0, [&](HyperFile& hf) { hf.WriteTypedValue(v); });
+    tessera_test::ReadStream in(s);
+    ASSERT_TRUE(in.opened);
+    GeData back;
+    ASSERT_TRUE(in.hf.ReadTypedValue(&back)) << type;
+    auto* read = static_cast<SplineTagsData*>(back.GetCustomData());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->points->GetCount(), 2);
+    EXPECT_EQ(read->points->GetPoints()[1], Vector(0, 3, 0));
+    EXPECT_EQ(read->tangents->GetTangents()[0].right, Vector(1, 0, 0));
+    if (data->segments) EXPECT_TRUE(read->segments->GetSegments()[0].closed);
+    EXPECT_TRUE(back == v);
+    // Tangents that differ in count make the values differ; copies are equal.
+    GeData copy(v);
+    EXPECT_TRUE(copy == v);
+    ASSERT_TRUE(read->tangents->Resize(3));
+    EXPECT_FALSE(back == v);
+    if (data->segments) {
+      GeData other(v);
+      static_cast<SplineTagsData*>(other.GetCustomData())->segments->GetSegmentsWritable()[0].closed = false;
+      EXPECT_FALSE(other == v);
+    }
+  }
 }

@@ -9,6 +9,10 @@
 
 namespace Tessera {
 
+class PointTag;
+class TangentTag;
+class SegmentTag;
+
 // Type 1009369: two integers and a flag, stored second value first.
 struct IntPairFlagData {
   static constexpr int32_t kTypeId = 1009369;
@@ -39,5 +43,22 @@ struct ColorProfileData {
   void SetPreset(int32_t preset);
   void Release();
 };
+
+// Types 100004811 and 1029123: the point and tangent tags of a spline kept
+// as a value, the second also with its segment tag. The value owns them.
+struct SplineTagsData {
+  static constexpr int32_t kTypeId = 100004811;
+  static constexpr int32_t kSegmentedTypeId = 1029123;
+  PointTag* points = nullptr;
+  TangentTag* tangents = nullptr;
+  SegmentTag* segments = nullptr;  // the segmented form only
+  bool segmented = false;
+  void GetTags(PointTag** p, TangentTag** t, SegmentTag** s) const {
+    if (p) *p = points;
+    if (t) *t = tangents;
+    if (s) *s = segments;
+  }
+};
+using SegmentedSplineTagsData = SplineTagsData;
 
 }  // namespace Tessera
