@@ -1,0 +1,23 @@
+// Clearing the selection: every selected object of the document is
+// deselected (each change recorded for undo as any other).
+#include "ISDK.h"
+#include "document/Routines.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+
+void Install(Host& host) {
+  using namespace YDFC::SDKOps;
+  host.SDK().On<DeselectAllObjects>([]() {
+    Document& doc = Doc();
+    for (ObjectId id = 1; id < doc.SlotCount(); ++id)
+      if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
+  });
+}
+
+HostPart part("selection clearing", &Install);
+
+}  // namespace
+}  // namespace ydhost
