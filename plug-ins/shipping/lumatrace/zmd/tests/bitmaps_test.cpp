@@ -46,7 +46,7 @@ std::string TempDir() {
   return dir ? dir : "/tmp";
 }
 
-std::string Run(const std::string& command) {
+std::string RunCommand(const std::string& command) {
   std::string out;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return out;
@@ -59,7 +59,7 @@ std::string Run(const std::string& command) {
 std::string Python(const std::string& program) {
   const std::string file = TempDir() + "/p.py";
   std::ofstream(file) << program;
-  return Run("/usr/bin/python3 '" + file + "' 2>&1");
+  return RunCommand("/usr/bin/python3 '" + file + "' 2>&1");
 }
 
 Bytes ReadFile(const std::string& path) {
@@ -712,4 +712,57 @@ TEST(TesseraBitmapFiles, ImageValuesOnTheStream) {
   ASSERT_TRUE(hf.ReadImage(&c));
   EXPECT_TRUE(c.HasStore());
   EXPECT_EQ(hf.GetError(), 0);
+}
+
+TEST(TesseraBitmapFiles, BmpAgainstImageMagickAndNetpbm) {
+  const std::string dir = TempDir();
+  // A 5 x 3 picture as a binary PPM, the peers' common ground.
+  BaseBitmap b;
+  PaintGrid(b, 5, 3);
+  Bytes ppm = {'P', '6', '\n', '5', ' ', '3', '\n', '2', '5', '5', '\n'};
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 5; ++x) {
+      const Rgb p = PixelOf(b, x, y);
+      ppm.push_back(uint8_t(p.r));
+      ppm.push_back(uint8_t(p.g));
+      ppm.push_back(uint8_t(p.b));
+    }
+  WriteFile(dir + "/grid.ppm", ppm);
+  // Ours, read by both peers, gives the same pixels.
+  ASSERT_EQ(b.Save(FilePath((dir + "/ours.bmp").c_str()), BitmapFormat::kBmp, nullptr, 0), 1);
+  RunCommand("bmptopnm '" + dir + "/ours.bmp' > '" + dir + "/netpbm.ppm' 2>/dev/null");
+  RunCommand("/usr/bin/convert '" + dir + "/ours.bmp' '" + dir + "/magick.ppm'");
+  EXPECT_EQ(ReadFile(dir + "/netpbm.ppm"), ppm);
+  EXPECT_EQ(ReadFile(dir + "/magick.ppm"), ppm);
+  // Theirs, read here.
+  RunCommand("ppmtobmp -bpp=24 '" + dir + "/grid.ppm' > '" + dir + "/netpbm.bmp' 2>/dev/null");
+  RunCommand("/usr/bin/convert '" + dir + "/grid.ppm' 'BMP3:" + dir + "/magick.bmp'");
+  for (const char* name : {"/netpbm.bmp", "/magick.bmp"}) {
+    BaseBitmap theirs;
+    ASSERT_EQ(theirs.Load(FilePath((dir + name).c_str()), BitmapFormat::kBmp, 0), 1) << name;
+    ASSERT_EQ(theirs.GetWidth(), 5) << name;
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 5; ++x) EXPECT_TRUE(Same(PixelOf(theirs, x, y), PixelOf(b, x, y))) << name << x << y;
+  }
+}
+
+TEST(TesseraBitmapFiles, JpegFromPillowWithinAMeanErrorOfItsSource) {
+  const std::string dir = TempDir();
+  const std::string out = Python(
+      "from PIL import Image\n"
+      "im = Image.new('RGB', (32, 32))\n"
+      "im.putdata([(x * 8, y * 8, 128) for y in range(32) for x in range(32)])\n"
+      "im.save('" + dir + "/smooth.jpg', quality=92)\n"
+      "print('ok')\n");
+  ASSERT_EQ(out, "ok\n");
+  BaseBitmap theirs;
+  ASSERT_EQ(theirs.Load(FilePath((dir + "/smooth.jpg").c_str()), BitmapFormat::kJpeg, 0), 1);
+  ASSERT_EQ(theirs.GetColorMode(), 4);
+  double sum = 0;
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const Rgb p = PixelOf(theirs, x, y);
+      sum += std::abs(p.r - x * 8) + std::abs(p.g - y * 8) + std::abs(p.b - 128);
+    }
+  EXPECT_LT(sum / (32 * 32 * 3), 2.0);
 }

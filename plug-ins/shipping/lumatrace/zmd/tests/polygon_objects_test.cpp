@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "MaterialSupport.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/PolygonObject.h"
+#include "tessera/TagKinds.h"
 
 using namespace Tessera;
 using tessera_test::Bytes;
@@ -348,5 +351,97 @@ TEST(TesseraCornerNormals, LimitAngleAndBreakSides) {
   ExpectNear(n[2], 0, 0, 0.5f, "tag");
   ExpectNear(n[4], 0, 0, 0, "beyond the tag");
   FreeMem(n);
+  DeleteObj(o);
+}
+
+TEST(TesseraPolygonObjects, AMeshWithEveryTagKindWritesBackByteForByte) {
+  PolygonObject* o = Hinge();
+  o->SetName(String("Hinge"));
+  Phong(o, true, 60, true);
+  UVWTag* uvw = o->AddUVWTag();
+  uvw->SetName(String("UVW"));  // an unnamed one is named so when read
+  UVWTag::SetEntry(uvw->GetEntriesWritable(), 1, UVWCorners(Vector(0.5, 0.25, 1), Vector(0.25, 0.75, 0), Vector()));
+  auto* normals = static_cast<NormalTag*>(o->CreateTag(GeometryTagIds::kNormal));
+  normals->Resize(2);
+  NormalTag::SetEntry(normals->GetEntriesWritable(), 0, NormalCorners(Vector(0, 0, 1), Vector(0, 1, 0), Vector()));
+  auto* map = static_cast<VertexMapTag*>(o->CreateTag(TagKindIds::kVertexMap));
+  map->Resize(4);
+  map->GetDataWritable()[3] = 0.5f;
+  auto* colours = static_cast<VertexColorTag*>(o->CreateTag(TagKindIds::kVertexColor));
+  colours->Resize(4, 16);
+  colours->GetData()[5] = 0.25f;
+  static_cast<SelectionTag*>(o->CreateTag(TagKindIds::kSelectionPoints))->GetSelection()->SelectAll(1, 2);
+  o->CreateTag(TagKindIds::kDisplay);
+  auto* comp = o->CreateTag(TagKindIds::kCompositing);
+  comp->GetDataContainer()->SetInt32(1157, 4242);  // the clock, fixed for the comparison
+  o->GetPolygonSelection(5)->Select(0);
+  const int32_t both[2] = {0, 1}, outline[4] = {0, 1, 2, 3};
+  ASSERT_EQ(o->GetMeshNgons()->BuildNgon(both, 2, outline, 4, o->GetPolygons(), 2, nullptr, 0, nullptr, 0), -1);
+  const uint32_t codes[2] = {1, 5};
+  o->GetMeshNgons()->Append(codes, 2);
+  auto* plugin = o->CreateTag(1099998);  // a plug-in tag without a class: kept raw
+  (void)plugin;
+
+  const Bytes first = WriteElement(*o, 5100);
+  PolygonObject back;
+  ASSERT_TRUE(ReadElement(first, back));
+  tessera_test::ExpectSameBytes(WriteElement(back, 5100), first);
+  // The tree read back holds every kind with its data.
+  EXPECT_EQ(back.GetName(), String("Hinge"));
+  EXPECT_EQ(back.GetPolygons()[1].c, 3);
+  ASSERT_NE(dynamic_cast<UVWTag*>(back.FindTag(GeometryTagIds::kUVW)), nullptr);
+  EXPECT_EQ(std::memcmp(static_cast<UVWTag*>(back.FindTag(GeometryTagIds::kUVW))->GetEntries(), uvw->GetEntries(), 64), 0);
+  EXPECT_EQ(static_cast<VertexMapTag*>(back.FindTag(TagKindIds::kVertexMap))->GetData()[3], 0.5f);
+  EXPECT_EQ(static_cast<VertexColorTag*>(back.FindTag(TagKindIds::kVertexColor))->GetData()[5], 0.25f);
+  EXPECT_TRUE(static_cast<SelectionTag*>(back.FindTag(TagKindIds::kSelectionPoints))->GetSelection()->IsSelected(2));
+  EXPECT_TRUE(back.GetPolygonSelection(5)->IsSelected(0));
+  EXPECT_EQ(back.GetNgonCount(), 1);
+  EXPECT_NE(back.FindTag(1099998), nullptr);
+  Vector32* a = o->CalcCornerNormals();
+  Vector32* b = back.CalcCornerNormals();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(std::memcmp(a, b, 8 * sizeof(Vector32)), 0);
+  FreeMem(a);
+  FreeMem(b);
+  DeleteObj(o);
+}
+
+TEST(TesseraCornerNormals, SmoothNormalsAgreeWithADoubleReference) {
+  // A bumpy grid of quadrangles, smoothed everywhere: each corner's normal
+  // is the normalised sum of the face normals at its point.
+  const int32_t n = 9;
+  PolygonObject* o = AllocPolygonObject((n + 1) * (n + 1), n * n);
+  Vector* p = o->GetPointsWritable();
+  for (int32_t y = 0; y <= n; ++y)
+    for (int32_t x = 0; x <= n; ++x) p[y * (n + 1) + x] = Vector(x, y, 0.3 * std::sin(x * 1.3) * std::cos(y * 0.7));
+  CPolygon* q = o->GetPolygonsWritable();
+  for (int32_t y = 0; y < n; ++y)
+    for (int32_t x = 0; x < n; ++x) {
+      const int32_t i = y * (n + 1) + x;
+      q[y * n + x] = {i, i + 1, i + n + 2, i + n + 1};
+    }
+  Phong(o, false, 0, false);
+  Vector32* got = o->CalcCornerNormals();
+  ASSERT_NE(got, nullptr);
+  auto unit = [](Vector v) { return v * (1.0 / Length(v)); };
+  std::vector<Vector> sums(size_t((n + 1) * (n + 1)));
+  for (int32_t i = 0; i < n * n; ++i) {
+    const Vector a = p[q[i].a], b = p[q[i].b], c = p[q[i].c], d = p[q[i].d];
+    const Vector face = unit(unit(Cross(b - a, c - a)) + unit(Cross(c - a, d - a)));
+    for (int32_t k : {q[i].a, q[i].b, q[i].c, q[i].d}) sums[size_t(k)] = sums[size_t(k)] + face;
+  }
+  double worst = 0;
+  for (int32_t i = 0; i < n * n; ++i) {
+    const int32_t corners[4] = {q[i].a, q[i].b, q[i].c, q[i].d};
+    for (int32_t k = 0; k < 4; ++k) {
+      const Vector want = unit(sums[size_t(corners[k])]);
+      const Vector32& g = got[4 * i + k];
+      const double dot = std::clamp(Dot(want, unit(Vector(g.x, g.y, g.z))), -1.0, 1.0);
+      worst = std::max(worst, std::acos(dot));
+    }
+  }
+  EXPECT_LT(worst, 1e-5);
+  FreeMem(got);
   DeleteObj(o);
 }
