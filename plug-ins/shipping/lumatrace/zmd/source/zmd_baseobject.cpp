@@ -624,7 +624,7 @@ bool BaseObject::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
 }
 
 GeListNode* BaseObject::GetClone(int32_t flags, TransArray* trans) {
-  auto* clone = new BaseObject(BaseList2D::GetType());
+  BaseObject* clone = AllocListElementByType(BaseList2D::GetType());
   if (!clone) return nullptr;
   for (GeListNode* t = clone->tags_.GetFirst(); t;) {
     GeListNode* next = t->GetNext();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tessera/BaseObject.h"
+#include "tessera/PolygonObject.h"
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -65,7 +66,10 @@ void ApplyMirrorSigns(const Matrix& m, Vector* scale) {
 
 bool RootObject::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
-  return ReadMember(hf, new BaseObject(id), true);
+  // A member stored under the polygon objects' real type is made one of the
+  // class, so that the polygon object it becomes is one in the language too.
+  if (id == PointObjectIds::kPolygonData) return ReadMember(hf, new PolygonObject(), true);
+  return ReadMember(hf, AllocListElementByType(id), true);
 }
 
 bool RootObject::Write(HyperFile* hf) { return WriteMembers(hf, false); }

@@ -427,6 +427,37 @@ void FreePolygonObject(PolygonObject*& object) {
   DeleteObj(object);
 }
 
+BaseObject* AllocListElementByType(int32_t type) {
+  BaseObject* o = nullptr;
+  switch (type) {
+    case PointObjectIds::kPolygonObject: o = new PolygonObject(); break;
+    case PointObjectIds::kSpline:
+    case 5137: o = new SplineObject(); break;
+    case ObjectIds::kTypePluginObject:
+    case PointObjectIds::kPolygonData:
+    case 440000200:
+      o = new BaseObject(type);
+      if (o) o->SetStoredType(type);
+      return o;
+    default: o = new BaseObject(type); break;
+  }
+  if (!o) return nullptr;
+  // The point classes bring their node data; the others ask the table.
+  NodeData* data = o->GetNodeData();
+  if (!data) {
+    bool known = false;
+    data = AllocObjectNodeData(type, &known, o);
+    if (!data) {
+      if (known) DeleteObj(o);
+      return o;
+    }
+    data->SetNode(o);
+    o->SetNodeData(data);
+  }
+  if (!data->Init(o)) DeleteObj(o);
+  return o;
+}
+
 uint32_t BaseObject::UpdateGeometryChecksum(uint32_t running) const {
   if (auto* points = FirstTag<PointTag>(this, GeometryTagIds::kPoint); points && points->GetPoints())
     running = CrcUpdate(running, points->GetPoints(), int64_t(points->GetCount()) * 24);

@@ -445,3 +445,53 @@ TEST(TesseraCornerNormals, SmoothNormalsAgreeWithADoubleReference) {
   FreeMem(got);
   DeleteObj(o);
 }
+
+TEST(TesseraPointObjects, AllocationByTypeAndObjectsReadFromStreams) {
+  struct Case {
+    int32_t type, gotType, realType;
+    bool nodeData;
+  } cases[] = {{5100, 5100, 1001091, true}, {5137, 5101, 5101, true}, {5101, 5101, 5101, true},
+               {1001091, 1001091, 1001091, false}, {999, 999, 5154, false}, {5154, 5154, 5154, false}};
+  for (const Case& c : cases) {
+    BaseObject* o = AllocListElementByType(c.type);
+    ASSERT_NE(o, nullptr) << c.type;
+    EXPECT_EQ(o->GetType(), c.gotType) << c.type;
+    EXPECT_EQ(o->GetRealType(), c.realType) << c.type;
+    EXPECT_EQ(o->GetNodeData() != nullptr, c.nodeData) << c.type;
+    DeleteObj(o);
+  }
+  BaseObject* made = AllocListElementByType(5100);
+  EXPECT_NE(dynamic_cast<PolygonObject*>(made), nullptr);
+  DeleteObj(made);
+  made = AllocListElementByType(999);
+  EXPECT_EQ(PolygonObject::ToPolygonObject(made), nullptr);
+  DeleteObj(made);
+
+  // A list member stored under the polygon objects' real type (1001091)
+  // comes back a polygon object of the class, and so does its clone.
+  RootObject list;
+  PolygonObject* mesh = Hinge();
+  list.InsertLast(mesh);
+  const Bytes stream = tessera_test::WriteStream(0, [&](HyperFile& hf) { list.Write(&hf); });
+  tessera_test::ReadStream in(stream);
+  ASSERT_TRUE(in.opened);
+  RootObject back;
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+  ASSERT_TRUE(back.Read(&in.hf, id, level));
+  auto* member = static_cast<BaseObject*>(back.GetFirst());
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->GetType(), 5100);
+  EXPECT_EQ(member->GetRealType(), 1001091);
+  ASSERT_NE(dynamic_cast<PolygonObjectData*>(member->GetNodeData()), nullptr);
+  PolygonObject* read = PolygonObject::ToPolygonObject(member);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetPolygonCount(), 2);
+  EXPECT_EQ(read->GetPoints()[3], Vector(0, 0, 1));
+  GeListNode* clone = read->GetClone(0, nullptr);
+  auto* copy = dynamic_cast<PolygonObject*>(clone);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPolygons()[1].c, 3);
+  DeleteObj(clone);
+}

@@ -195,4 +195,9 @@ class BaseObject : public BaseList4D {
   int32_t storedType_ = ObjectIds::kTypePluginObject;
 };
 
+// A new object of the class its type id names (polygon objects, splines, or
+// a plain object) with the node data its type carries, initialised; null
+// when memory runs out or the node data does not initialise.
+BaseObject* AllocListElementByType(int32_t type);
+
 }  // namespace Tessera

@@ -121,7 +121,8 @@ class PolygonObject : public PointObject {
   BaseSelect* GetPolygonSelection(int32_t n) const;
   // Four normals per polygon, or null (no phong tag, no polygons, no memory).
   Vector32* CalcCornerNormals() const;
-  static PolygonObject* ToPolygonObject(BaseObject* object) { return static_cast<PolygonObject*>(object); }
+  // The typed view of an object that is a polygon object; null for others.
+  static PolygonObject* ToPolygonObject(BaseObject* object) { return dynamic_cast<PolygonObject*>(object); }
 };
 
 SplineObject* AllocSpline(int32_t pointCount, int32_t kind);
