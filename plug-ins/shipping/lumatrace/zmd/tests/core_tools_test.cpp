@@ -320,3 +320,17 @@ TEST(DynamicObjectArrayTest, CountBeyondTheDataFails) {
 }
 
 }  // namespace
+
+TEST(TesseraTypeNames, TableAndUnknownIds) {
+  EXPECT_STREQ(Tessera::GetTypeName(5100), "Polygon Object");
+  EXPECT_STREQ(Tessera::GetTypeName(0), "Unknown Blend Layer");
+  EXPECT_STREQ(Tessera::GetTypeName(10), "Transform Blend Layer");
+  EXPECT_STREQ(Tessera::GetTypeName(5107), "Unknown Type");
+  EXPECT_STREQ(Tessera::GetTypeName(11), "Unknown Type");
+  EXPECT_STREQ(Tessera::GetTypeName(431000045), "Vertex Color Tag");
+  EXPECT_STREQ(Tessera::GetTypeName(465000404), "Kestrane Tag");
+  // Material kinds, and only they, end with a line feed.
+  EXPECT_STREQ(Tessera::GetTypeName(5703), "Zenmotion Material\n");
+  EXPECT_STREQ(Tessera::GetTypeName(1028461), "Meadowry Material\n");
+  EXPECT_STREQ(Tessera::GetTypeName(1011123), "Layer Shader");
+}

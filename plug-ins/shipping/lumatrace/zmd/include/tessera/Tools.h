@@ -204,4 +204,8 @@ String GetLibraryName();
 // kind 0 creation, 1 last write, 2 last access.
 bool GetFileTime(const FilePath& path, int32_t kind, TimeStamp* out);
 
+// The readable English name of an element type id; "Unknown Type" for ids
+// the table does not hold. The texts are static.
+const char* GetTypeName(int32_t type);
+
 }  // namespace Tessera
