@@ -139,8 +139,16 @@ bool WritePng(const RawImage& image, const std::string& path)
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < size_t(image.width) * image.height * size_t(channels))
         return false;
+    // Stored as the colour type asked for, never converted to a smaller one
+    // (palette, grey) that a reader expecting RGB or RGBA would not take.
+    lodepng::State state;
+    state.encoder.auto_convert = 0;
+    state.info_raw.colortype = type;
+    state.info_raw.bitdepth = 8;
+    state.info_png.color.colortype = type;
+    state.info_png.color.bitdepth = 8;
     std::vector<unsigned char> png;
-    if (lodepng::encode(png, image.pixels.data(), unsigned(image.width), unsigned(image.height), type, 8) != 0)
+    if (lodepng::encode(png, image.pixels.data(), unsigned(image.width), unsigned(image.height), state) != 0)
         return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
