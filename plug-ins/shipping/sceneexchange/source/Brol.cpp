@@ -110,6 +110,27 @@ bool ReadU64(std::istream& s, uint64_t& value)
     return true;
 }
 
+// Reads a JSON stream's file and hands each element of its array to the
+// reader; 5 when it does not parse or a member has the wrong type. A file
+// that does not open is skipped.
+template <class Each>
+int32_t ReadJsonStream(const std::string& file, Each each)
+{
+    bool opened = false;
+    const std::string text = ReadFile(file, opened);
+    if (!opened) return kBrolDone;
+    Json::Value root;
+    if (!ParseJson(text, root)) return kBrolBadJson;
+    if (!root.isArray()) return kBrolDone;
+    try {
+        for (const Json::Value& record : root)
+            if (!each(record)) break;
+    } catch (const Json::Exception&) {
+        return kBrolBadJson;
+    }
+    return kBrolDone;
+}
+
 }  // namespace
 
 TransferTimeouts ReadTransferTimeouts()
@@ -333,20 +354,11 @@ int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler,
                 while (ReadMaterialBinary(stream, materials)) {
                 }
         } else {
-            bool opened = false;
-            const std::string text = ReadFile(materialsFile, opened);
-            if (opened) {
-                Json::Value root;
-                if (!ParseJson(text, root)) {
-                    code = kBrolBadJson;
-                } else if (root.isArray()) {
-                    try {
-                        for (const Json::Value& record : root) ReadMaterialJson(record, folder, materials);
-                    } catch (const Json::Exception&) {
-                        code = kBrolBadJson;
-                    }
-                }
-            }
+            const int32_t read = ReadJsonStream(materialsFile, [&](const Json::Value& record) {
+                ReadMaterialJson(record, folder, materials);
+                return true;
+            });
+            if (read != kBrolDone) code = read;
         }
         SerializedMaterialProvider provider(std::move(materials));
 
@@ -354,27 +366,15 @@ int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler,
         int32_t delivered = 0;
         auto more = [&] { return objectLimit < 0 || delivered < objectLimit; };
         if (LayoutIndex() == 2) {
-            bool opened = false;
-            const std::string text = ReadFile(sceneFile, opened);
-            if (opened) {
-                Json::Value root;
-                std::istringstream none;
-                if (!ParseJson(text, root)) {
-                    code = kBrolBadJson;
-                } else if (root.isArray()) {
-                    try {
-                        for (const Json::Value& record : root) {
-                            if (!more()) break;
-                            std::unique_ptr<BrolObjectProvider> object =
-                                ReadObjectRecordJson(record, &provider, &none);
-                            if (handler) handler->AddObject(object.get());
-                            ++delivered;
-                        }
-                    } catch (const Json::Exception&) {
-                        code = kBrolBadJson;
-                    }
-                }
-            }
+            std::istringstream none;
+            const int32_t read = ReadJsonStream(sceneFile, [&](const Json::Value& record) {
+                if (!more()) return false;
+                std::unique_ptr<BrolObjectProvider> object = ReadObjectRecordJson(record, &provider, &none);
+                if (handler) handler->AddObject(object.get());
+                ++delivered;
+                return true;
+            });
+            if (read != kBrolDone) code = read;
         } else {
             std::ifstream stream(sceneFile, std::ios::binary);
             while (stream && stream.good() && more()) {
@@ -388,23 +388,12 @@ int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler,
 
     if (cameras || customOnly) {
         if (cameras) {
-            bool opened = false;
-            const std::string text = ReadFile(folder + ".ydcameras", opened);
-            if (opened) {
-                Json::Value root;
-                if (!ParseJson(text, root)) {
-                    code = kBrolBadJson;
-                } else if (root.isArray()) {
-                    try {
-                        for (const Json::Value& record : root) {
-                            std::unique_ptr<BrolCameraProvider> camera = ReadCameraJson(record);
-                            if (handler) handler->AddCamera(camera.get());
-                        }
-                    } catch (const Json::Exception&) {
-                        code = kBrolBadJson;
-                    }
-                }
-            }
+            const int32_t read = ReadJsonStream(DiskPath(folder + ".ydcameras"), [&](const Json::Value& record) {
+                std::unique_ptr<BrolCameraProvider> camera = ReadCameraJson(record);
+                if (handler) handler->AddCamera(camera.get());
+                return true;
+            });
+            if (read != kBrolDone) code = read;
         }
         std::ifstream stream(DiskPath(folder + ".ydcustom"), std::ios::binary);
         if (stream) {

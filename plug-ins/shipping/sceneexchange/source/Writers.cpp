@@ -26,25 +26,20 @@ std::string DiskPath(const std::string& path)
     return out;
 }
 
-std::string CompactJson(const Json::Value& value)
+namespace {
+std::string WriteJson(const Json::Value& value, const char* indentation)
 {
     Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
+    builder["indentation"] = indentation;
     builder["precision"] = 17;
     builder["precisionType"] = "significant";
     builder["emitUTF8"] = true;
     return Json::writeString(builder, value);
 }
+}  // namespace
 
-std::string IndentedJson(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "\t";
-    builder["precision"] = 17;
-    builder["precisionType"] = "significant";
-    builder["emitUTF8"] = true;
-    return Json::writeString(builder, value);
-}
+std::string CompactJson(const Json::Value& value) { return WriteJson(value, ""); }
+std::string IndentedJson(const Json::Value& value) { return WriteJson(value, "\t"); }
 
 namespace {
 
