@@ -140,6 +140,7 @@ class RoundTrip : public Exchange, public ::testing::WithParamInterface<int32_t>
 TEST_P(RoundTrip, SceneComesBackInItsVersion) {
   const int32_t version = GetParam();
   Options().versionIndex = version;
+  Options().writeNormals = version == 1;  // the text layout's normals lines too
   fixture::Source source;
   Scene(source);
   ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
@@ -343,6 +344,55 @@ TEST_F(Exchange, TexturesAreStoredByTheirRules) {
       std::memcpy(&colorAt, e.data.data() + 20, 4);
       EXPECT_EQ(colorAt, 28);
     }
+}
+
+// With the preparation option an import turns prepared textures back: red and
+// blue change places, an alpha of 0 throughout becomes opaque, and the mask
+// comes from the alpha channel.
+TEST_F(Exchange, PreparedTexturesAreTurnedBackOnImport) {
+  RawImage png;
+  png.width = 4;
+  png.height = 4;
+  png.bytesPerPixel = 4;
+  for (int p = 0; p < 16; ++p) png.pixels.insert(png.pixels.end(), {10, 20, 30, 0});
+  ASSERT_TRUE(WritePng(png, folder + "T_1.png"));
+  png.pixels.clear();
+  for (int p = 0; p < 16; ++p) png.pixels.insert(png.pixels.end(), {10, 20, 30, uint8_t(p)});
+  ASSERT_TRUE(WritePng(png, folder + "T_2.png"));
+  Json::Value root;
+  ASSERT_TRUE(ParseJson(R"([{"materialID":1,"hasColorTex":true,"texName":"T_1.png","colorBytesPerPixel":4,
+                             "colorBytesPerRow":16},
+                            {"materialID":2,"hasColorTex":true,"texName":"T_2.png","colorBytesPerPixel":4,
+                             "colorBytesPerRow":16,"hasMaskTex":true},
+                            {"materialID":3,"hasColorTex":true,"texName":"T_2.png","colorBytesPerPixel":4,
+                             "colorBytesPerRow":64}])",
+                        root));
+  for (bool prepare : {false, true}) {
+    Options().prepareTextures = prepare;
+    MaterialMap map;
+    for (const Json::Value& v : root) ReadMaterialJson(v, folder, map);
+    SerializedMaterialProvider provider(std::move(map));
+    TextureImage t;
+    ASSERT_TRUE(provider.SetMaterial(1));
+    ASSERT_TRUE(provider.GetColorTexture(t));
+    const auto* px = static_cast<const uint8_t*>(t.pixels);
+    EXPECT_EQ(px[0], prepare ? 30 : 10);
+    EXPECT_EQ(px[2], prepare ? 10 : 30);
+    EXPECT_EQ(px[15 * 4 + 3], prepare ? 255 : 0);
+    EXPECT_EQ(t.bytesPerRow, 16);
+    const void* mask = nullptr;
+    int32_t w = 0, h = 0, bpp = 0, row = 0;
+    EXPECT_FALSE(provider.GetMaskTexture(mask, w, h, bpp, row));
+    EXPECT_EQ(mask, nullptr);
+    ASSERT_TRUE(provider.SetMaterial(2));
+    ASSERT_TRUE(provider.GetMaskTexture(mask, w, h, bpp, row));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(bpp, 1);
+    EXPECT_EQ(static_cast<const uint8_t*>(mask)[5], 5);
+    // Rows longer than the decoded pixels would let a consumer read past them.
+    ASSERT_TRUE(provider.SetMaterial(3));
+    EXPECT_FALSE(provider.GetColorTexture(t));
+  }
 }
 
 TEST_F(Exchange, ResultCodes) {
@@ -590,6 +640,12 @@ TEST(Readers, TypeErrorsAndCamerasAndMaterials) {
   EXPECT_DOUBLE_EQ(m[5], 1);
   EXPECT_DOUBLE_EQ(m[10], 1);
   EXPECT_DOUBLE_EQ(m[14], -5);
+  // Looking from (3, 4, 0) at the origin with z up.
+  camera->eye[0] = 3, camera->eye[1] = 4, camera->eye[2] = 0;
+  camera->up[0] = 0, camera->up[1] = 0, camera->up[2] = 7;
+  camera->GetViewMatrix(m);
+  const double view[16] = {-0.8, 0, 0.6, 0, 0.6, 0, 0.8, 0, 0, 1, 0, 0, 0, 0, -5, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], view[i], 1e-12) << i;
   camera->GetProjectionMatrix(m);
   EXPECT_DOUBLE_EQ(m[0], 1);
   EXPECT_DOUBLE_EQ(m[5], 0.5);

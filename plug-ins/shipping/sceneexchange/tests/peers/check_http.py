@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -29,6 +30,8 @@ class Handler(BaseHTTPRequestHandler):
         return STATUS.get(self.path.strip("/").split("/")[0])
 
     def do_PUT(self):
+        if self.path.startswith("/slow/"):
+            time.sleep(4)
         body = b""
         if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
             while True:
@@ -100,5 +103,12 @@ for name in ("missing", "broken", "file"):
     c.expect(dump["code"] == 2, f"{name}: download code {dump['code']}")
 c.expect("escaped.brol?http://x: failed" in log, "a file URL is not uploaded to:\n" + log)
 c.expect(not os.path.exists(os.path.join(out, "escaped.brol")), "nothing was written through file://")
+# The transfer time-out is a saved setting of the module.
+started = time.monotonic()
+log = run_session(ydhost, plugins, os.path.join(out, "slow"), scene + [
+    "setting Sceneexchange TransferTimeout 1",
+    f"exchange-export {base}/slow/a.brol version 2"], env)
+c.expect(f"exchange-export {base}/slow/a.brol: failed" in log, "a transfer past its time-out fails:\n" + log)
+c.expect(time.monotonic() - started < 3.5, "the time-out of the setting cut the transfer short")
 server.shutdown()
 c.done()
