@@ -2,11 +2,20 @@
 // parts of the stand-in.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "ydhost/Document.h"
 
 namespace ydhost {
 
 // The object is an extrude or a solid whose geometry encloses a volume.
 bool SolidHasVolume(const Document& doc, ObjectId id);
+
+// The triangles of an extrude or a solid in world coordinates (three vertex
+// indices per triangle, outward facing); false for other objects and for a
+// solid without volume.
+bool SolidTriangles(const Document& doc, ObjectId id, std::vector<WorldPt3>& vertices,
+                    std::vector<uint32_t>& triangles);
 
 }  // namespace ydhost

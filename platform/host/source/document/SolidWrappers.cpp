@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "document/Geometry.h"
@@ -185,6 +186,24 @@ bool SolidHasVolume(const Document& doc, ObjectId id) {
   if (!IsSolidLike(o)) return false;
   std::optional<Mesh> mesh = Geometry(doc, *o);
   return mesh && mesh->number_of_faces() > 0;
+}
+
+bool SolidTriangles(const Document& doc, ObjectId id, std::vector<WorldPt3>& vertices,
+                    std::vector<uint32_t>& triangles) {
+  const Object* o = doc.Find(id);
+  if (!IsSolidLike(o)) return false;
+  std::optional<Mesh> mesh = Geometry(doc, *o);
+  if (!mesh || mesh->number_of_faces() == 0) return false;
+  PMP::triangulate_faces(*mesh);
+  std::map<Mesh::Vertex_index, uint32_t> index;
+  for (auto v : mesh->vertices()) {
+    const Point3& p = mesh->point(v);
+    index[v] = uint32_t(vertices.size());
+    vertices.push_back(WorldPt3{p.x(), p.y(), p.z()});
+  }
+  for (auto f : mesh->faces())
+    for (auto v : CGAL::vertices_around_face(mesh->halfedge(f), *mesh)) triangles.push_back(index[v]);
+  return true;
 }
 
 namespace {

@@ -1,0 +1,745 @@
+// The exchange's streams, writers, readers and archive, driven in this
+// process: scenes go out through the archive driver and come back through
+// the import, in each format version.
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Brol.h"
+#include "ExchangeOptions.h"
+#include "ModuleLink.h"
+#include "Readers.h"
+#include "SceneFixture.h"
+#include "StreamFormat.h"
+#include "Textures.h"
+#include "Writers.h"
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Sceneexchange"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Quorv;
+using fixture::Mesh;
+
+struct Entry {
+  std::string name, comment;
+  std::string data;
+};
+
+std::vector<Entry> Entries(const std::string& path) {
+  std::vector<Entry> out;
+  unzFile z = unzOpen64(path.c_str());
+  if (!z) return out;
+  for (int rc = unzGoToFirstFile(z); rc == UNZ_OK; rc = unzGoToNextFile(z)) {
+    unz_file_info64 info{};
+    char name[512], comment[512];
+    unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, comment, sizeof comment);
+    Entry e{name, comment, {}};
+    unzOpenCurrentFile(z);
+    char buffer[4096];
+    for (int n; (n = unzReadCurrentFile(z, buffer, sizeof buffer)) > 0;) e.data.append(buffer, size_t(n));
+    unzCloseCurrentFile(z);
+    out.push_back(e);
+  }
+  unzClose(z);
+  return out;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class Exchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options() = ExchangeOptions{};
+    folder = (fs::path(YD_BINARY_DIR) / "sceneexchange-tests" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                 .string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    folder += "/";
+  }
+  std::string Archive() const { return folder + "scene.brol"; }
+  std::string folder;
+};
+
+Mesh Solid(uint64_t material, std::array<float, 4> fill) {
+  Mesh m;
+  m.type = kMeshSolid;
+  m.vertices = {{0, 0, 0}, {1.23456789, 2.5e-7, 1e-40}, {123456.789, -4.5, 3}, {0.1, 0.2, 0.3}};
+  m.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  m.indices = {0, 1, 2, 0, 2, 3};
+  m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  m.material = material;
+  m.fill = fill;
+  return m;
+}
+
+fixture::Object& AddMeshObject(fixture::Source& s, uint64_t id, std::vector<Mesh> meshes, int32_t kind = 0,
+                               uint32_t indexBase = 0) {
+  fixture::Object& o = s.Add();
+  o.id = id;
+  auto list = std::make_unique<fixture::MeshList>();
+  list->meshes = std::move(meshes);
+  list->planar = kind == 2;
+  list->indexBase = indexBase;
+  o.providers[kind] = std::move(list);
+  return o;
+}
+
+// Five objects: a solid with three placements, two solids sharing a host
+// material, a planar mesh under index 2 with line weight 0, a wire, a light.
+void Scene(fixture::Source& s) {
+  fixture::Object& a = AddMeshObject(s, 0xA1, {Solid(7, {1, 0, 0, 1})});
+  static const double kMoved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+  ObjectInstance i1, i2, i3;
+  i1.visID = 11, i1.vis = 2, i1.visOverride = 1;
+  i2.visID = 12, i2.vis = 1, i2.transform = kMoved;
+  i3.visID = 13, i3.layerID = 99, i3.vis = 0;
+  a.instances = {i1, i2, i3};
+  AddMeshObject(s, 0xB2, {Solid(7, {1, 0, 0, 1}), Solid(7, {0, 1, 0, 1})});
+  Mesh planar = Solid(0, {0, 0, 0, 0});
+  planar.type = kMeshPlanar;
+  planar.lineWeight = 0;
+  planar.flags = 129;
+  planar.frame = {0.5f, 0.5f, 0.5f, 1};
+  AddMeshObject(s, 0xC3, {planar}, 2, 2);
+  Mesh wire;
+  wire.type = kMeshWire;
+  wire.vertices = {{0, 0, 0}, {5, 0, 0}};
+  wire.indices = {0, 1};
+  wire.lineWeight = 0.25f;
+  wire.hasFill = false;
+  AddMeshObject(s, 0xD4, {wire});
+  fixture::Object& light = s.Add();
+  light.id = 0xE5;
+  light.light = std::make_unique<fixture::Light>();
+  s.cameras.emplace_back();
+  s.custom.emplace_back("first", "xyz");
+  s.custom.emplace_back("second", std::string("a\0b\0", 4));
+}
+
+void ExpectNear(double expected, double actual) {
+  EXPECT_LE(std::fabs(expected - actual), 1e-5 * std::fabs(expected) + 1e-30) << expected << " vs " << actual;
+}
+
+class RoundTrip : public Exchange, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(RoundTrip, SceneComesBackInItsVersion) {
+  const int32_t version = GetParam();
+  Options().versionIndex = version;
+  Options().writeNormals = version == 1;  // the text layout's normals lines too
+  fixture::Source source;
+  Scene(source);
+  ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+  EXPECT_EQ(source.order, "OCSBF");
+
+  std::vector<Entry> entries = Entries(Archive());
+  std::vector<std::string> names;
+  for (const Entry& e : entries) {
+    names.push_back(e.name);
+    EXPECT_EQ(e.comment, version == 0 ? "version 0.1" : version == 1 ? "version 0.2" : "version 0.3");
+    ASSERT_FALSE(e.data.empty());
+    EXPECT_EQ(e.data.back(), '\0') << e.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{".ydcameras", ".ydcustom", ".ydmaterials", ".ydscene"}));
+  // The packed stream files are gone from the archive folder.
+  EXPECT_FALSE(fs::exists(folder + ".ydscene"));
+
+  Options().versionIndex = 77;
+  fixture::Receiver r;
+  ASSERT_EQ(Brol::ReadArchive(Archive(), &r, -1, -1), 0);
+  EXPECT_EQ(Options().versionIndex, version);
+  ASSERT_EQ(r.objects.size(), 5u);
+
+  const fixture::ObjectCopy& a = r.objects[0];
+  EXPECT_EQ(a.id, 0xA1u);
+  EXPECT_TRUE(a.occluder);
+  ASSERT_EQ(a.meshes.size(), 1u);
+  const Mesh sent = Solid(7, {1, 0, 0, 1});
+  ASSERT_EQ(a.meshes[0].vertices.size(), sent.vertices.size());
+  for (size_t i = 0; i < sent.vertices.size(); ++i)
+    for (int k = 0; k < 3; ++k) ExpectNear(sent.vertices[i][k], a.meshes[0].vertices[i][k]);
+  // 1e-40 is written as 0 in the text layout only.
+  if (version < 2) EXPECT_EQ(a.meshes[0].vertices[1][2], 0.0);
+  else EXPECT_GT(a.meshes[0].vertices[1][2], 0.0);
+  EXPECT_EQ(a.meshes[0].indices, sent.indices);
+  EXPECT_EQ(a.meshes[0].index, -1);
+  ASSERT_EQ(a.instances.size(), 3u);
+  EXPECT_EQ(a.instances[0].vis, version < 2 ? 3 : 2);  // the override shows as 3 in the text layout only
+  EXPECT_EQ(a.transforms[1][12], 10);
+  EXPECT_EQ(a.transforms[1][14], 30);
+  EXPECT_EQ(a.transforms[0][12], 0);
+  EXPECT_EQ(a.transforms[0][0], 1);
+  EXPECT_EQ(a.instances[2].layerID, 99u);
+  EXPECT_EQ(a.instances[2].flags, 128);
+  EXPECT_NE(a.instances[0].transform, a.instances[1].transform);
+
+  // Host material 7 in red is index 1 wherever it appears; in green index 2.
+  EXPECT_EQ(a.meshes[0].material, 1u);
+  ASSERT_EQ(r.objects[1].meshes.size(), 2u);
+  EXPECT_EQ(r.objects[1].meshes[0].material, 1u);
+  EXPECT_EQ(r.objects[1].meshes[1].material, 2u);
+
+  const fixture::ObjectCopy& c = r.objects[2];
+  ASSERT_EQ(c.meshes.size(), 1u);
+  EXPECT_EQ(c.meshes[0].type, kMeshPlanar);
+  EXPECT_EQ(c.meshes[0].index, 2);
+  EXPECT_FLOAT_EQ(c.meshes[0].lineWeight, 0.001f);
+  EXPECT_EQ(c.meshes[0].flags, 320);  // flag bit 0 made it 320 on delivery
+  EXPECT_FLOAT_EQ(c.meshes[0].color[0], 0.5f);
+
+  const fixture::ObjectCopy& d = r.objects[3];
+  ASSERT_EQ(d.meshes.size(), 1u);
+  EXPECT_EQ(d.meshes[0].type, kMeshWire);
+  EXPECT_FLOAT_EQ(d.meshes[0].lineWeight, 0.25f);
+
+  const fixture::ObjectCopy& e = r.objects[4];
+  EXPECT_TRUE(e.light);
+  EXPECT_TRUE(e.meshes.empty());
+  EXPECT_EQ(e.lightType, 2);
+  EXPECT_EQ(e.attenuation, 3);
+  ExpectNear(300.125, e.lightPosition[2]);
+  ExpectNear(-2.25, e.lightPosition[1]);
+  EXPECT_FLOAT_EQ(e.lightColor[1], 0.8f);
+
+  ASSERT_EQ(r.cameras.size(), 1u);
+  EXPECT_EQ(r.cameras[0][0], 1);
+  EXPECT_EQ(r.cameras[0][2], 3);
+  EXPECT_EQ(r.cameras[0][3], 1);
+  EXPECT_EQ(r.cameras[0][4], 12.5);
+  ASSERT_EQ(r.custom.size(), 2u);
+  EXPECT_EQ(r.custom[1].first, "second");
+  EXPECT_EQ(r.custom[1].second, std::string("a\0b\0", 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RoundTrip, ::testing::Values(0, 1, 2));
+
+// Materials of one export share their indices: the materials stream holds
+// one record per (host material, colour).
+TEST_F(Exchange, MaterialsStreamHoldsOneRecordPerColour) {
+  for (int32_t version : {0, 2}) {
+    Options().versionIndex = version;
+    fixture::Source source;
+    Scene(source);
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+    std::string materials;
+    for (const Entry& e : Entries(Archive()))
+      if (e.name == ".ydmaterials") materials = e.data.substr(0, e.data.size() - 1);
+    fs::remove(Archive());
+    MaterialMap map;
+    if (version == 0) {
+      std::istringstream stream(materials);
+      int records = 0;
+      while (ReadMaterialBinary(stream, map)) ++records;
+      EXPECT_EQ(records, 2);
+      EXPECT_EQ(materials.size(), 56u);  // two 28-byte headers, no textures
+    } else {
+      Json::Value root;
+      ASSERT_TRUE(ParseJson(materials, root));
+      ASSERT_EQ(root.size(), 2u);
+      EXPECT_EQ(root[1]["materialID"].asInt(), 2);
+      EXPECT_EQ(root[1]["originalMatID"].asInt(), 7);
+      EXPECT_FLOAT_EQ(root[1]["color"]["g"].asFloat(), 1.0f);
+      EXPECT_FALSE(root[1]["hasColorTex"].asBool());
+    }
+  }
+}
+
+TEST(TexturePreparation, SidesRoundToPowersOfTwoAndAreLimited) {
+  struct Case {
+    int32_t w, h;
+    bool limited;
+    int32_t ew, eh;
+  } cases[] = {{300, 100, true, 256, 128},   {1000, 1000, true, 256, 256}, {1000, 1000, false, 1024, 1024},
+               {2000, 500, true, 256, 64},   {2000, 500, false, 2048, 512}, {48, 49, true, 32, 64},
+               {1536, 1537, false, 1024, 2048}, {10, 400, true, 16, 256}};
+  for (const Case& c : cases) {
+    int32_t w = 0, h = 0;
+    PreparedSize(c.w, c.h, c.limited, w, h);
+    EXPECT_EQ(w, c.ew) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.eh) << c.w << "x" << c.h;
+  }
+}
+
+TEST(TexturePreparation, SwapsChannelsFixesAlphaAndMergesMask) {
+  // 2 by 1 RGBA with alpha 0 throughout: red and blue swap, alpha becomes 255.
+  std::vector<uint8_t> px = {10, 20, 30, 0, 40, 50, 60, 0, 0, 0};  // rows padded to 10 bytes
+  PixelView image{px.data(), 2, 1, 4, 10};
+  RawImage out;
+  ASSERT_TRUE(PrepareTexture(image, nullptr, true, out));
+  ASSERT_EQ(out.width, 32);
+  ASSERT_EQ(out.height, 32);
+  EXPECT_EQ(out.pixels[0], 30);
+  EXPECT_EQ(out.pixels[2], 10);
+  EXPECT_EQ(out.pixels[3], 255);
+  EXPECT_EQ(out.pixels[16 * 4 + 0], 60);  // the right half comes from the second pixel
+  // An RGB image with a 1-byte mask becomes RGBA with the mask as alpha.
+  std::vector<uint8_t> rgb = {1, 2, 3, 4, 5, 6};
+  std::vector<uint8_t> mask = {7, 9};
+  PixelView rgbView{rgb.data(), 2, 1, 3, 6}, maskView{mask.data(), 2, 1, 1, 2};
+  ASSERT_TRUE(PrepareTexture(rgbView, &maskView, true, out));
+  EXPECT_EQ(out.bytesPerPixel, 4);
+  EXPECT_EQ(out.pixels[3], 7);
+  EXPECT_EQ(out.pixels[31 * 4 + 3], 9);
+  EXPECT_EQ(out.pixels[0], 3);
+}
+
+// A textured material: the image entry, its size, and what the import decodes.
+TEST_F(Exchange, TexturesAreStoredByTheirRules) {
+  struct Case {
+    int32_t version;
+    int32_t width, height;
+    bool prepare;
+    int32_t storedWidth;  // 0: no image entry
+  } cases[] = {{2, 300, 100, true, 256}, {2, 300, 100, false, 300}, {1, 2, 2, false, 0}, {2, 4, 1, false, 4}};
+  for (const Case& c : cases) {
+    Options() = ExchangeOptions{};
+    Options().versionIndex = c.version;
+    Options().prepareTextures = c.prepare;
+    fixture::Source source;
+    fixture::Material m;
+    m.width = c.width;
+    m.height = c.height;
+    m.texture.assign(size_t(c.width) * c.height * 4, 128);
+    m.hasTextures = true;
+    source.materials.list[8] = m;
+    AddMeshObject(source, 1, {Solid(8, {1, 1, 1, 1})});
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+    bool found = false;
+    for (const Entry& e : Entries(Archive())) found = found || e.name == "T_1.png";
+    EXPECT_EQ(found, c.storedWidth != 0) << c.width;
+    fixture::Receiver r;
+    EXPECT_EQ(Brol::ReadArchive(Archive(), &r, -1, -1), 5);  // no cameras: the empty stream does not parse
+    ASSERT_EQ(r.objects.size(), 1u);
+    EXPECT_EQ(r.objects[0].meshes[0].hasTexture, c.storedWidth != 0);
+    EXPECT_EQ(r.objects[0].meshes[0].textureWidth, c.storedWidth);
+    fs::remove(Archive());
+  }
+  // The binary layout embeds even a 2 by 2 texture.
+  Options() = ExchangeOptions{};
+  fixture::Source source;
+  fixture::Material m;
+  m.width = m.height = 2;
+  m.texture.assign(16, 9);
+  source.materials.list[8] = m;
+  AddMeshObject(source, 1, {Solid(8, {1, 1, 1, 1})});
+  ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+  for (const Entry& e : Entries(Archive()))
+    if (e.name == ".ydmaterials") {
+      ASSERT_EQ(e.data.size(), 28u + 16u + 16u + 1u);
+      int32_t colorAt;
+      std::memcpy(&colorAt, e.data.data() + 20, 4);
+      EXPECT_EQ(colorAt, 28);
+    }
+}
+
+// With the preparation option an import turns prepared textures back: red and
+// blue change places, an alpha of 0 throughout becomes opaque, and the mask
+// comes from the alpha channel.
+TEST_F(Exchange, PreparedTexturesAreTurnedBackOnImport) {
+  RawImage png;
+  png.width = 4;
+  png.height = 4;
+  png.bytesPerPixel = 4;
+  for (int p = 0; p < 16; ++p) png.pixels.insert(png.pixels.end(), {10, 20, 30, 0});
+  ASSERT_TRUE(WritePng(png, folder + "T_1.png"));
+  png.pixels.clear();
+  for (int p = 0; p < 16; ++p) png.pixels.insert(png.pixels.end(), {10, 20, 30, uint8_t(p)});
+  ASSERT_TRUE(WritePng(png, folder + "T_2.png"));
+  Json::Value root;
+  ASSERT_TRUE(ParseJson(R"([{"materialID":1,"hasColorTex":true,"texName":"T_1.png","colorBytesPerPixel":4,
+                             "colorBytesPerRow":16},
+                            {"materialID":2,"hasColorTex":true,"texName":"T_2.png","colorBytesPerPixel":4,
+                             "colorBytesPerRow":16,"hasMaskTex":true},
+                            {"materialID":3,"hasColorTex":true,"texName":"T_2.png","colorBytesPerPixel":4,
+                             "colorBytesPerRow":64}])",
+                        root));
+  for (bool prepare : {false, true}) {
+    Options().prepareTextures = prepare;
+    MaterialMap map;
+    for (const Json::Value& v : root) ReadMaterialJson(v, folder, map);
+    SerializedMaterialProvider provider(std::move(map));
+    TextureImage t;
+    ASSERT_TRUE(provider.SetMaterial(1));
+    ASSERT_TRUE(provider.GetColorTexture(t));
+    const auto* px = static_cast<const uint8_t*>(t.pixels);
+    EXPECT_EQ(px[0], prepare ? 30 : 10);
+    EXPECT_EQ(px[2], prepare ? 10 : 30);
+    EXPECT_EQ(px[15 * 4 + 3], prepare ? 255 : 0);
+    EXPECT_EQ(t.bytesPerRow, 16);
+    const void* mask = nullptr;
+    int32_t w = 0, h = 0, bpp = 0, row = 0;
+    EXPECT_FALSE(provider.GetMaskTexture(mask, w, h, bpp, row));
+    EXPECT_EQ(mask, nullptr);
+    ASSERT_TRUE(provider.SetMaterial(2));
+    ASSERT_TRUE(provider.GetMaskTexture(mask, w, h, bpp, row));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(bpp, 1);
+    EXPECT_EQ(static_cast<const uint8_t*>(mask)[5], 5);
+    // Rows longer than the decoded pixels would let a consumer read past them.
+    ASSERT_TRUE(provider.SetMaterial(3));
+    EXPECT_FALSE(provider.GetColorTexture(t));
+  }
+}
+
+TEST_F(Exchange, ResultCodes) {
+  // Not a zip archive.
+  std::ofstream(Archive()) << "PK but not really";
+  EXPECT_EQ(Brol::ReadArchive(Archive(), nullptr, -1, -1), 3);
+  fs::remove(Archive());
+  // A target in a folder that does not exist writes nothing and says so.
+  fixture::Source source;
+  Scene(source);
+  EXPECT_EQ(Brol().Export(folder + "missing/scene.brol", &source), 7);
+  EXPECT_FALSE(fs::exists(folder + "missing"));
+  // A target whose folder part is a file is unusable: nothing happens.
+  std::ofstream(folder + "file") << "x";
+  EXPECT_EQ(Brol().Export(folder + "file/scene.brol", &source), 0);
+  EXPECT_EQ(Brol().Import(folder + "file/scene.brol", nullptr), 0);
+  EXPECT_EQ(Slurp(folder + "file"), "x");
+  // An empty cameras stream is not JSON: 5, after the objects and with the custom streams.
+  fixture::Source noCameras;
+  Scene(noCameras);
+  noCameras.cameras.clear();
+  Options().versionIndex = 2;
+  ASSERT_EQ(Brol().Export(Archive(), &noCameras), 0);
+  fixture::Receiver r;
+  EXPECT_EQ(Brol().Import(Archive(), &r), 5);
+  EXPECT_EQ(r.objects.size(), 5u);
+  EXPECT_EQ(r.custom.size(), 2u);
+}
+
+TEST_F(Exchange, SecondExportAppendsAndItsFilesWin) {
+  Options().versionIndex = 2;
+  fixture::Source one, two;
+  AddMeshObject(one, 1, {Solid(0, {1, 1, 1, 1})});
+  one.cameras.emplace_back();
+  Scene(two);
+  ASSERT_EQ(Brol().Export(Archive(), &one), 0);
+  ASSERT_EQ(Brol().Export(Archive(), &two), 0);
+  std::vector<Entry> entries = Entries(Archive());
+  ASSERT_EQ(entries.size(), 8u);
+  EXPECT_EQ(entries[0].name, entries[4].name);
+  fixture::Receiver r;
+  EXPECT_EQ(Brol().Import(Archive(), &r), 0);
+  EXPECT_EQ(r.objects.size(), 5u);
+}
+
+TEST_F(Exchange, ImportLimits) {
+  Options().versionIndex = 1;
+  fixture::Source source;
+  Scene(source);
+  ASSERT_EQ(Brol().Export(Archive(), &source), 0);
+  struct Case {
+    int32_t objects, custom;
+    size_t expectObjects, expectCameras, expectCustom;
+    bool camerasExtracted;
+  } cases[] = {{0, -1, 0, 0, 0, false}, {2, -1, 2, 0, 0, false}, {-1, -1, 5, 1, 2, true}, {0, 1, 0, 0, 1, false}};
+  for (const Case& c : cases) {
+    fs::remove(folder + ".ydcameras");
+    fs::remove(folder + ".ydcustom");
+    fixture::Receiver r;
+    Brol b;
+    int32_t code = c.custom > 0 ? b.ImportCustomStreams(Archive(), &r, c.custom) : b.Import(Archive(), &r, c.objects);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(r.objects.size(), c.expectObjects) << c.objects << " " << c.custom;
+    EXPECT_EQ(r.cameras.size(), c.expectCameras);
+    EXPECT_EQ(r.custom.size(), c.expectCustom);
+    EXPECT_EQ(fs::exists(folder + ".ydcameras"), c.camerasExtracted);
+  }
+}
+
+// Any index outside 0 to 2 writes the version 0.2 layout under "version 0.0",
+// so the archive reads back.
+TEST_F(Exchange, VersionOutsideTheThreeWritesTheSecondLayout) {
+  for (int32_t version : {3, 9, -1}) {
+    Options().versionIndex = version;
+    fixture::Source source;
+    Scene(source);
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+    std::vector<Entry> entries = Entries(Archive());
+    EXPECT_EQ(entries[0].comment, "version 0.0");
+    EXPECT_EQ(entries[3].data.rfind("ObjectBegin", 0), 0u);
+    EXPECT_EQ(entries[2].data.rfind("[", 0), 0u);
+    fixture::Receiver r;
+    EXPECT_EQ(Brol::ReadArchive(Archive(), &r, -1, -1), 0);
+    EXPECT_EQ(r.objects.size(), 5u);
+    EXPECT_EQ(Options().versionIndex, 1);
+    fs::remove(Archive());
+  }
+}
+
+TEST_F(Exchange, CustomFilesAndBackgrounds) {
+  struct Case {
+    int16_t kind;
+    int colors;
+    std::vector<std::string> images;
+  } cases[] = {{2, 1, {"bkrndImg.png"}},
+               {3, 2, {"bkrndImg.png"}},
+               {3, 1, {}},
+               {4, 0, {}},
+               {5, 0, {"ny.png", "px.png", "py.png", "nz.png", "pz.png"}},  // nx.png's buffer is too small
+               {7, 2, {}}};
+  for (const Case& c : cases) {
+    std::ofstream(folder + "extra.txt") << "beside the archive";
+    fixture::Source source;
+    source.background.kind = c.kind;
+    source.background.colors = c.colors;
+    source.files = {"extra.txt", "../escape.txt", "sub/x.txt", "missing.txt"};
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+    std::vector<std::string> names;
+    for (const Entry& e : Entries(Archive()))
+      if (e.name[0] != '.') names.push_back(e.name);
+    std::vector<std::string> expected = c.images;
+    expected.push_back("extra.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << c.kind;
+    EXPECT_EQ(source.background.emptied, c.kind == 4);
+    // The custom file was packed and deleted.
+    EXPECT_FALSE(fs::exists(folder + "extra.txt"));
+    if (c.kind == 2) {
+      // The import puts it back as it was.
+      EXPECT_EQ(Brol::ReadArchive(Archive(), nullptr, 0, -1), 0);
+      EXPECT_EQ(Slurp(folder + "extra.txt"), "beside the archive");
+      std::vector<uint8_t> pixels;
+      int32_t w = 0, h = 0;
+      ASSERT_TRUE(ReadPng(folder + "bkrndImg.png", 4, pixels, w, h));
+      EXPECT_EQ(w, 512);
+      EXPECT_EQ(h, 512);
+      EXPECT_EQ(pixels[0], 255);  // one red colour from top to bottom
+      EXPECT_EQ(pixels[size_t(511) * 512 * 4 + 2], 0);
+    }
+    fs::remove(Archive());
+  }
+}
+
+TEST(Gradient, RunsFromTheFirstColourAtTheBottom) {
+  float first[3] = {1, 0, 0}, second[3] = {0, 0, 1};
+  RawImage g = Gradient(first, second);
+  // Bottom row: t = 0, all first colour; top row: t = 511/512.
+  EXPECT_EQ(g.pixels[size_t(511) * 512 * 4 + 0], 255);
+  EXPECT_EQ(g.pixels[size_t(511) * 512 * 4 + 2], 0);
+  EXPECT_EQ(g.pixels[0], int((1 - 511.0 / 512) * 255));
+  EXPECT_EQ(g.pixels[2], int(511.0 / 512 * 255));
+  EXPECT_EQ(g.pixels[3], 255);
+}
+
+TEST(Readers, JsonObjectMeshesByTheirNames) {
+  const char* text = R"({"objectId":"00000000DEADBEEF","isOccluder":true,"autoScaleSize":2,
+    "light":{"isLightPresent":false},
+    "meshes":{"1":{"4294967295":{"meshType":0,"flags":128,"vertices":"0,0,0,1,0,0,1,1,0,","faces":"0,1,2,",
+                                  "objFillColor":"0.5,0.5,0.5,1","materialID":3},
+                   "0":{"meshType":2,"flags":576,"vertices":"0,0,0,2,0,0,","materialIDPlanar":4,
+                        "materialType":7,"origin":"1,0","iAxisPt":"2,0","jAxisPt":"0,4"}},
+              "0":{"7":{"meshType":2,"flags":129,"vertices":"0,0,0,","lineWeight":0.5},
+                   "abc":{"meshType":2,"flags":1,"vertices":"3,3,3,"},
+                   "5":{"meshType":1,"flags":2,"vertices":"0,0,0,1,1,1,","lineWeight":0}}},
+    "instance":[{"visID":1},{"visID":2},{"visID":3,"transform":"2,0,0,0,0,2,0,0,0,0,2,0,5,6,7,1,"}]})";
+  Json::Value root;
+  ASSERT_TRUE(ParseJson(text, root));
+  auto o = ReadObjectRecordJson(root, nullptr, nullptr);
+  EXPECT_EQ(o->identity, 0xDEADBEEFu);
+  EXPECT_EQ(o->GetMeshDataProvider(5), nullptr);  // kind 5 only after kind 0
+  IMeshDataProvider* solid = o->GetMeshDataProvider(0);
+  ASSERT_NE(solid, nullptr);
+  EXPECT_EQ(o->GetMeshDataProvider(5), solid);
+  ASSERT_EQ(o->ordinary.size(), 1u);
+  EXPECT_EQ(o->ordinary.begin()->first, 3);
+  EXPECT_EQ(o->ordinary[3][0].flags, 128 | 0x400);  // a solid of an auto-scaled object
+  // Indexed meshes: "7", "abc" (index 0), "0" in member-name order of groups "0" then "1".
+  std::vector<int32_t> indices;
+  for (auto& [material, list] : o->indexed)
+    for (auto& [index, mesh] : list) indices.push_back(index);
+  EXPECT_EQ(indices.size(), 4u);
+  fixture::Receiver r;
+  fixture::ObjectCopy copy;
+  r.current = &copy;
+  o->GetMeshDataProvider(2)->ProvideMeshes(&r);
+  // Flags 576 are never delivered; flag bit 0 becomes 320 and stays.
+  auto flags = [&copy] {
+    std::map<int64_t, int32_t> byIndex;
+    for (const fixture::MeshCopy& m : copy.meshes) byIndex[m.index] = m.flags;
+    return byIndex;
+  };
+  ASSERT_EQ(copy.meshes.size(), 3u);
+  EXPECT_EQ(flags(), (std::map<int64_t, int32_t>{{0, 320}, {5, 2}, {7, 320}}));
+  copy.meshes.clear();
+  o->GetMeshDataProvider(2)->ProvideMeshes(&r);
+  EXPECT_EQ(flags(), (std::map<int64_t, int32_t>{{0, 320}, {5, 2}, {7, 320}}));
+  // The planar mesh of material 4 (type 7) got its uvs from the axes.
+  SerializedMeshDataBrol* planar = o->indexed[4][0].second;
+  ASSERT_EQ(planar->uvs.size(), 2u);
+  EXPECT_FLOAT_EQ(planar->uvs[1][0], 0.5f);  // (2 - 1) * 2 / 4
+  EXPECT_FLOAT_EQ(planar->uvs[1][1], 0.0f);
+  ASSERT_EQ(o->instances.size(), 3u);
+  EXPECT_EQ(o->instances[2].transform[12], 5);
+  EXPECT_EQ(o->instances[0].transform[0], 1);
+  EXPECT_NE(o->instances[0].transform, o->instances[1].transform);
+}
+
+TEST(Readers, WireframeProviderSkipsMeshesWithoutWeight) {
+  auto o = std::make_unique<BrolObjectProvider>(nullptr, nullptr);
+  SerializedMeshDataBrol thin, wide;
+  thin.meshType = wide.meshType = kMeshWire;
+  thin.vertices = wide.vertices = {{0, 0, 0}, {1, 1, 1}};
+  wide.lineWeight = 0.5f;
+  o->AddMesh(UINT32_MAX, thin);
+  o->AddMesh(UINT32_MAX, wide);
+  fixture::Receiver r;
+  fixture::ObjectCopy all, wires;
+  r.current = &all;
+  o->GetMeshDataProvider(0)->ProvideMeshes(&r);
+  r.current = &wires;
+  o->GetMeshDataProvider(1)->ProvideMeshes(&r);
+  EXPECT_EQ(all.meshes.size(), 2u);
+  ASSERT_EQ(wires.meshes.size(), 1u);
+  EXPECT_FLOAT_EQ(wires.meshes[0].lineWeight, 0.5f);
+}
+
+TEST(Readers, LightObjectHasNoMeshes) {
+  Json::Value root;
+  ASSERT_TRUE(ParseJson(R"({"light":{"isLightPresent":true,"type":1,"color":"1,0.5"},"meshes":{"0":{"0":{}}}})", root));
+  auto o = ReadObjectRecordJson(root, nullptr, nullptr);
+  ASSERT_NE(o->GetLightProvider(), nullptr);
+  float c[4];
+  o->GetLightProvider()->GetLightColor(c);
+  EXPECT_EQ(c[1], 0.5f);
+  EXPECT_EQ(c[2], 0.0f);  // a short colour string is padded with zeros
+  for (int32_t kind : {0, 1, 2, 5}) EXPECT_EQ(o->GetMeshDataProvider(kind), nullptr);
+}
+
+TEST(Readers, TypeErrorsAndCamerasAndMaterials) {
+  Json::Value root;
+  ASSERT_TRUE(ParseJson(R"({"isOccluder":"yes"})", root));
+  EXPECT_THROW(ReadObjectRecordJson(root, nullptr, nullptr), Json::Exception);
+  ASSERT_TRUE(ParseJson(R"({"Projection":"perspective","eyeLoc":{"x":0,"y":0,"z":5},"UpVec":{"y":1},
+                            "NearFar":{"x":1,"y":3},"LatBounds":{"x":-1,"y":1,"z":-2,"w":2},
+                            "ViewportSize":{"z":640.7,"w":1e30}})", root));
+  auto camera = ReadCameraJson(root);
+  EXPECT_EQ(camera->GetProjectionKind(), 0);
+  int32_t size[4];
+  camera->GetViewportSize(size);
+  EXPECT_EQ(size[2], 640);
+  EXPECT_EQ(size[3], 0);  // outside the ints: no value
+  double m[16];
+  camera->GetViewMatrix(m);
+  EXPECT_DOUBLE_EQ(m[0], 1);
+  EXPECT_DOUBLE_EQ(m[5], 1);
+  EXPECT_DOUBLE_EQ(m[10], 1);
+  EXPECT_DOUBLE_EQ(m[14], -5);
+  // Looking from (3, 4, 0) at the origin with z up.
+  camera->eye[0] = 3, camera->eye[1] = 4, camera->eye[2] = 0;
+  camera->up[0] = 0, camera->up[1] = 0, camera->up[2] = 7;
+  camera->GetViewMatrix(m);
+  const double view[16] = {-0.8, 0, 0.6, 0, 0.6, 0, 0.8, 0, 0, 1, 0, 0, 0, 0, -5, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], view[i], 1e-12) << i;
+  camera->GetProjectionMatrix(m);
+  EXPECT_DOUBLE_EQ(m[0], 1);
+  EXPECT_DOUBLE_EQ(m[5], 0.5);
+  EXPECT_DOUBLE_EQ(m[10], -2);
+  EXPECT_DOUBLE_EQ(m[11], -1);
+  EXPECT_DOUBLE_EQ(m[14], -3);
+  // Two records of one index: the later is kept; index 0 is not kept.
+  MaterialMap map;
+  ASSERT_TRUE(ParseJson(R"([{"materialID":4,"opacity":0.25},{"materialID":4,"opacity":0.75},{"materialID":0}])", root));
+  for (const Json::Value& v : root) ReadMaterialJson(v, "", map);
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_FLOAT_EQ(map[4]->opacity, 0.75f);
+  SerializedMaterialProvider provider(std::move(map));
+  EXPECT_TRUE(provider.SetMaterial(9));
+  EXPECT_FLOAT_EQ(provider.GetOpacity(), 1.0f);
+  float rgb[3] = {7, 7, 7};
+  EXPECT_FALSE(provider.GetColor(rgb));
+  EXPECT_EQ(rgb[0], 7);
+}
+
+// The binary materials reader refuses sizes that do not fit what is there.
+TEST(Readers, BinaryMaterialBlocksAreChecked) {
+  auto record = [](int32_t width, int32_t height, int32_t size, int32_t bpp, size_t pixels, int32_t colorAt = 28) {
+    std::string r;
+    auto put = [&r](int32_t v) { r.append(reinterpret_cast<const char*>(&v), 4); };
+    put(5);
+    for (int i = 0; i < 4; ++i) put(0);
+    put(colorAt);
+    put(0);
+    put(width);
+    put(height);
+    put(size);
+    r += char(bpp);
+    r.append(3, '\0');
+    r.append(pixels, 'x');
+    return r;
+  };
+  struct Case {
+    std::string data;
+    bool read, texture;
+  } cases[] = {
+      {record(2, 2, 16, 4, 16), true, true},
+      {record(2, 2, 16, 4, 10), false, false},     // data cut short
+      {record(2, 2, 1 << 30, 4, 16), false, false},  // size beyond the stream
+      {record(4, 4, 16, 4, 16), true, false},       // rows too short for their pixels
+      {record(0, 2, 16, 4, 16), true, false},       // zero width
+      {record(2, 2, 16, 4, 16, 4), false, false},   // block inside the header
+      {record(2, 2, 16, 4, 16, -100), false, false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream stream(c.data);
+    MaterialMap map;
+    EXPECT_EQ(ReadMaterialBinary(stream, map), c.read);
+    EXPECT_EQ(map.count(5) && map[5]->hasColorTexture, c.texture);
+  }
+}
+
+TEST(Readers, CustomStreamLengthsAreCheckedBeforeAllocating) {
+  auto u64 = [](uint64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); };
+  struct Case {
+    std::string data;
+    size_t records;
+  } cases[] = {
+      {u64(1) + "a" + u64(2) + "bc" + u64(0) + u64(0), 2},
+      {u64(1) + "a" + u64(uint64_t(1) << 62), 0},
+      {u64(~uint64_t(0)), 0},
+      {u64(1) + "a" + u64(3) + "bc", 0},
+      {u64(1) + "a" + u64(2) + "bc" + "xyz", 1},
+  };
+  for (const Case& c : cases) {
+    std::istringstream stream(c.data);
+    fixture::Receiver r;
+    EXPECT_EQ(Brol::ReadCustomStreams(stream, &r, -1), 0);
+    EXPECT_EQ(r.custom.size(), c.records);
+  }
+}
+
+TEST(StreamFormat, NumbersAndPackedStrings) {
+  EXPECT_EQ(Num(1.23456789), "1.23457");
+  EXPECT_EQ(Num(123456.789), "123457");
+  EXPECT_EQ(Num(1234567.0), "1.23457e+06");
+  EXPECT_EQ(Num(0.0001), "0.0001");
+  EXPECT_EQ(Num(0.00001), "1e-05");
+  EXPECT_EQ(NumSmall(1e-40), "0");
+  EXPECT_EQ(NumSmall(-2e-38), "-2e-38");
+  EXPECT_EQ(PointerForm(reinterpret_cast<void*>(uintptr_t(0xABC))), "0000000000000ABC");
+  const double m[2] = {1, 0.5};
+  EXPECT_EQ(JoinNumbers(m, 2, false), "1,0.5");
+  EXPECT_EQ(JoinNumbers(m, 2, true), "1,0.5,");
+  EXPECT_EQ(SplitNumberList("1,2,"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(SplitNumberList("").empty());
+  EXPECT_EQ(ParseNumberList("1,x,3"), (std::vector<double>{1, 0, 3}));
+  EXPECT_TRUE(IsPlainEntryName(".ydscene"));
+  for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "C:x", "/abs"}) EXPECT_FALSE(IsPlainEntryName(bad)) << bad;
+}
+
+}  // namespace
