@@ -1,0 +1,33 @@
+// What program runs ask of the document: the user origin, page lengths as
+// drawing lengths at the active layer's scale, and clearing the selection.
+#include "ISDK.h"
+#include "document/Routines.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+
+void Install(Host& host) {
+  using namespace YDFC::SDKOps;
+  host.SDK().On<GetUserOrigin>([](WorldPt& origin) { origin = Doc().State().userOrigin; });
+  host.SDK().On<SetUserOrigin>([](const WorldPt& origin) { Doc().ChangeState().userOrigin = origin; });
+  // Millimetres of the drawing that a length of the page covers.
+  host.SDK().On<PageToWorldLength>([](double pageInches) -> double {
+    const Object* layer = Doc().Find(Doc().State().activeLayer);
+    const double scale = layer && layer->layer && layer->layer->scale > 0 ? layer->layer->scale : 1;
+    return pageInches * 25.4 * scale;
+  });
+  host.SDK().On<DeselectAllObjects>([]() {
+    Document& doc = Doc();
+    for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
+      const Object* o = doc.Find(id);
+      if (o && o->selected) doc.Change(id).selected = false;
+    }
+  });
+}
+
+HostPart part("scripting document support", &Install);
+
+}  // namespace
+}  // namespace ydhost

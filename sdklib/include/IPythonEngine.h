@@ -1,0 +1,90 @@
+// The host's Python engine and the two host services the visual-scripting
+// module asks beside it: the node service (node identifiers and handles,
+// group editing, type changes) and the path resolver of missing folders.
+// Slot numbers are part of the boundary: the placeholders keep them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "HostFiling.h"
+#include "HostServices.h"
+#include "HostTypes.h"
+#include "IPythonLogger.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+#include "YDTypes.h"
+
+
+namespace Yardlow::Scripting {
+
+using Yardlow::Filing::YDError;
+
+
+// Slots: 0 destructor, 1 AddRef, 2 Release, 16 program, 17 search folder,
+// 22 run. A run may start another one from inside (a script function that
+// runs a script): each run keeps its own program and logger.
+class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
+ public:
+  virtual YDError Unused3() = 0;
+  virtual YDError Unused4() = 0;
+  virtual YDError Unused5() = 0;
+  virtual YDError Unused6() = 0;
+  virtual YDError Unused7() = 0;
+  virtual YDError Unused8() = 0;
+  virtual YDError Unused9() = 0;
+  virtual YDError Unused10() = 0;
+  virtual YDError Unused11() = 0;
+  virtual YDError Unused12() = 0;
+  virtual YDError Unused13() = 0;
+  virtual YDError Unused14() = 0;
+  virtual YDError Unused15() = 0;
+  // The program the next run takes (the two numbers are 0).
+  virtual YDError SetProgram(const TXString& program, int32_t first, int32_t second) = 0;
+  // A folder searched by imports; a folder already searched is not added again.
+  virtual YDError AddSearchFolder(const TXString& folder) = 0;
+  virtual YDError Unused18() = 0;
+  virtual YDError Unused19() = 0;
+  virtual YDError Unused20() = 0;
+  virtual YDError Unused21() = 0;
+  // Runs the program set last; every write of the program to its output or
+  // error stream goes to the logger as one piece. 0 when it ran (also when
+  // the program failed: the failure is in the error pieces).
+  virtual YDError Run(IPythonLogger* logger) = 0;
+};
+
+// Slots: 3 identifier of a node, 4 node of an identifier, 5 objects at a
+// point, 6 enter a group, 7 change the parametric type, 22 and 23 hand-over.
+class YD_EXPORT_TYPE IScriptNodeService : public IYDUnknown {
+ public:
+  virtual int32_t GetNodeID(KDObjectHandle node) = 0;
+  virtual KDObjectHandle GetNodeHandle(int32_t id) = 0;
+  virtual void GetObjectsAt(const WorldPt& point, std::vector<KDObjectHandle>& out) = 0;
+  virtual bool EnterGroup(KDObjectHandle group) = 0;
+  virtual bool ChangeParametricType(KDObjectHandle object, const TXString& universalName) = 0;
+  virtual void Unused8() = 0;
+  virtual void Unused9() = 0;
+  virtual void Unused10() = 0;
+  virtual void Unused11() = 0;
+  virtual void Unused12() = 0;
+  virtual void Unused13() = 0;
+  virtual void Unused14() = 0;
+  virtual void Unused15() = 0;
+  virtual void Unused16() = 0;
+  virtual void Unused17() = 0;
+  virtual void Unused18() = 0;
+  virtual void Unused19() = 0;
+  virtual void Unused20() = 0;
+  virtual void Unused21() = 0;
+  virtual void HandOverGroup(KDObjectHandle group) = 0;
+  virtual void HandOver(intptr_t first, intptr_t second, intptr_t third) = 0;
+};
+
+// Slot 3: makes a folder identifier that names a folder missing on disk name
+// the folder the host uses in its place.
+class YD_EXPORT_TYPE IPathResolver : public IYDUnknown {
+ public:
+  virtual YDError Resolve(Yardlow::Filing::IFolderIdentifier* folder) = 0;
+};
+
+}  // namespace Yardlow::Scripting
