@@ -372,3 +372,38 @@ TEST_F(NodeTest, SystemExitEndsOnlyTheProgram) {
   EXPECT_TRUE(warn.GetErrorText().IsEmpty()) << S(warn.GetErrorText());
   EXPECT_NE(S(warn.GetOutputText()).find("careful"), std::string::npos);
 }
+
+TEST_F(NodeTest, SaveAsPythonScriptWritesTheExportProgram) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  const std::string path = testing::TempDir() + "threadle-network.py";
+  std::remove(path.c_str());
+  Session("choose-file " + path);
+  Session("context-menu number 1");
+  const std::string written = ReadFile(path);
+  EXPECT_NE(written.find("Threadle.execution_mode = Threadle.ExecutionType.Export \n"), std::string::npos);
+  CNodeDataAccessorContext scope;
+  EXPECT_NE(written.find("class " + S(CNodeParam(number).GetUniqueName()) + ": \n"), std::string::npos) << written;
+  std::remove(path.c_str());
+}
+
+TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  int32_t id = 0;
+  {
+    CNodeDataAccessorContext scope;
+    id = CNodeDataAccessorContext::GetNodeID(number);
+  }
+  Data::CPyExecuteScript run;
+  run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(id) +
+                        ")\nprint(h == ys.Thrdl_GetNodeHandle(" + std::to_string(id) +
+                        "), h is not None, ys.Thrdl_GetNodeHandle(0))\n"
+                        "print(ys.Threadle_LinkObject(None, h), ys.Thrdl_GetValSize(h, 0) == '')\n"
+                        "ys.Thrdl_ClearData(3)\n")
+                           .c_str()));
+  EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  EXPECT_EQ(S(run.GetOutputText()), "True True None\nFalse True\n");
+  // A short argument outside 16 bits is refused, not cut.
+  Data::CPyExecuteScript wide;
+  wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));
+  EXPECT_NE(S(wide.GetErrorText()).find("OverflowError"), std::string::npos);
+}

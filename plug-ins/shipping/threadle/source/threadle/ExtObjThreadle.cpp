@@ -1,6 +1,9 @@
 #include "threadle/ExtObjThreadle.h"
 
+#include "HostChoosers.h"
+#include "HostFiling.h"
 #include "HostServices.h"
+#include "threadle/data/HostQuery.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -180,6 +183,28 @@ void CThreadleNode_EventSink::OnContextMenu46(Yardlow::Extension::ObjectContextM
   RunCommand(fCommands[size_t(item)]);
 }
 
+// The network's program in Export mode into a file the user chooses; a
+// missing service, a cancelled chooser or a failed write end it quietly.
+void SaveAsPythonScript(KDObjectHandle node) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileChooserDialog> chooser = QueryHost<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  chooser->SetTitle(ThreadleString("SaveAsPythonScriptDialogTitle"));
+  chooser->ClearFilters();
+  chooser->AddFilter(TXString("py"), TXString("Python Script Files"));
+  int32_t count = 0;
+  if (chooser->RunSaveDialog() != 0 || chooser->GetSelectedFileCount(count) != 0 || count < 1) return;
+  IFileIdentifier* chosen = nullptr;
+  if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return;
+  YCOMPtr<IFileIdentifier> file;
+  file.Attach(chosen);
+  YCOMPtr<IStdFile> out = QueryHost<IStdFile>(IID_IStdFile);
+  if (!out || out->OpenWrite(file.Get(), false, true) != 0) return;
+  Controller::CNodeParamExecution start(node);
+  out->WriteString(start.ExportProgramText(), 0);
+  out->Close();
+}
+
 void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
@@ -195,9 +220,12 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
       for (KDObjectHandle h : collector.m_nodes) gSDK->SetObjectSelected(h, true);
       break;
     }
+    case NodeCommand::Save:
+      SaveAsPythonScript(node);
+      break;
     default:
-      // Editing, saving, wrapping and converting are not offered by this
-      // build's commands yet.
+      // Editing, wrapping and converting are not offered by this build's
+      // commands yet.
       break;
   }
 }
