@@ -4,6 +4,7 @@
 // wires by cursor events, context menus and injection cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ISDK.h"
@@ -171,7 +172,7 @@ TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
   const std::string controls = Param(n, "NodeDef_OIPControls");
   EXPECT_EQ(controls,
             "{\"data\":[{\"varName\":\"number\",\"text\":\"Number\",\"type\":3,\"description\":\"\",\"valueType\":3,"
-            "\"value\":1000.0,\"minvalueType\":3,\"minvalue\":0.0,\"maxvalueType\":3,\"maxvalue\":0.0}]}");
+            "\"value\":40.0,\"minvalueType\":3,\"minvalue\":0.0,\"maxvalueType\":3,\"maxvalue\":0.0}]}");
   Data::CNodeDefinition read(nullptr);
   ASSERT_TRUE(read.ReadControls(TXString(
       "{\"data\":[{\"varName\":\"v\",\"text\":\"V\",\"type\":1,\"valueType\":2,\"value\":7.9},"
@@ -215,7 +216,7 @@ TEST_F(NodeTest, ProgramOfASmallNetworkCompiles) {
                          ".Params.width.value, " + numberName + ".Params.value )\n"),
             std::string::npos)
       << program;
-  EXPECT_NE(program.find("\t" + numberName + ".Params.number.value = 1000.000000 \n"), std::string::npos);
+  EXPECT_NE(program.find("\t" + numberName + ".Params.number.value = 40.000000 \n"), std::string::npos);
   EXPECT_NE(program.find("\t\tfor p0 in p0List:\n"), std::string::npos);
   EXPECT_NE(program.find("except Threadle.ThreadleError: \n\tpass \n"), std::string::npos);
   // CPython compiles it.
@@ -244,8 +245,8 @@ TEST_F(NodeTest, NetworkRunMakesLinksAndUndoes) {
   EXPECT_EQ(gSDK->GetObjectType(made), 3);
   WorldRect bounds{};
   gSDK->GetObjectBounds(made, bounds);
-  EXPECT_DOUBLE_EQ(bounds.right - bounds.left, 1000);  // the number's value as the width
-  EXPECT_DOUBLE_EQ(bounds.top - bounds.bottom, 500);
+  EXPECT_DOUBLE_EQ(bounds.right - bounds.left, 40);  // the number's value as the width
+  EXPECT_DOUBLE_EQ(bounds.top - bounds.bottom, 20);
   EXPECT_EQ(Param(number, "LinkedObj"), "");  // the number links nothing
   EXPECT_EQ(CountOfType(*host, 11), groupsBefore + 1);
   Session("undo");
@@ -406,4 +407,96 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   Data::CPyExecuteScript wide;
   wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));
   EXPECT_NE(S(wide.GetErrorText()).find("OverflowError"), std::string::npos);
+}
+
+TEST_F(NodeTest, WalksVisitUpstreamFirstAndEndInCycles) {
+  KDObjectHandle a = PlaceNode("a", 0, 0, "Number.py");
+  KDObjectHandle b = PlaceNode("b", 100, 0, "Add.py");
+  KDObjectHandle c = PlaceNode("c", 200, 0, "Print.py");
+  KDObjectHandle lonely = PlaceNode("lonely", 0, 100, "Number.py");
+  CNodeDataAccessorContext scope;
+  ASSERT_TRUE(Controller::ConnectPorts(a, 0, b, 0));
+  ASSERT_TRUE(Controller::ConnectPorts(b, 0, c, 0));
+  for (KDObjectHandle start : {a, b, c}) {
+    Controller::CGraphCollector collector;
+    CNodeParamExecution node(start);
+    node.ResetTraversal();
+    node.Traverse(collector);
+    EXPECT_EQ(collector.m_nodes, (std::vector<KDObjectHandle>{a, b, c}));
+  }
+  // A cycle: b's output also feeds its own second input through a second Add.
+  KDObjectHandle d = PlaceNode("d", 100, 100, "Add.py");
+  ASSERT_TRUE(Controller::ConnectPorts(b, 0, d, 0));
+  ASSERT_TRUE(Controller::ConnectPorts(d, 0, b, 1));
+  Controller::CGraphCollector collector;
+  CNodeParamExecution node(c);
+  node.ResetTraversal();
+  node.Traverse(collector);
+  std::vector<KDObjectHandle> sorted = collector.m_nodes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // each once
+  EXPECT_EQ(collector.m_nodes.size(), 4u);
+  EXPECT_EQ(std::count(collector.m_nodes.begin(), collector.m_nodes.end(), lonely), 0);
+  for (KDObjectHandle h : collector.m_nodes) {
+    CNodeParam view(h);
+    EXPECT_LE(view.GetParamLong(TXString("TraversalLoops")), view.GetDefaultTraversalLoops() + 1);
+  }
+}
+
+TEST_F(NodeTest, CallBlocksByPortShape) {
+  auto script = [](const std::string& ports) {
+    return "\tclass Params:\n\t\tthis = Threadle.Node('Shape')\n" + ports + "\tdef RunNode(self):\n\t\tpass\n";
+  };
+  KDObjectHandle none = PlaceNodeWithScript("none", 0, 0, script(""));
+  KDObjectHandle one = PlaceNodeWithScript("one", 0, 100, script("\t\ta = Threadle.InPort('A')\n"));
+  KDObjectHandle three = PlaceNodeWithScript(
+      "three", 0, 200,
+      script("\t\ta = Threadle.InPort('A')\n\t\tb = Threadle.InPort('B')\n\t\tc = Threadle.InPort('C')\n"
+             "\t\to = Threadle.OutPort('O')\n"));
+  CNodeDataAccessorContext scope;
+  const std::string noPorts = S(CNodeParamExecution(none).EmitRunCall(1, false, false));
+  EXPECT_EQ(noPorts.rfind("\tif Threadle.execution_mode != Threadle.ExecutionType.PIOExecute and ", 0), 0u) << noPorts;
+  EXPECT_EQ(noPorts.find("else:"), std::string::npos);
+  EXPECT_NE(noPorts.find("\tys.BeginGroup()\n"), std::string::npos);
+  EXPECT_EQ(noPorts.substr(noPorts.size() - 74), std::string(73, '#') + "\n");
+  // Inside a wrapper the grouping and linking lines are left out.
+  const std::string wrapped = S(CNodeParamExecution(none).EmitRunCall(1, false, true));
+  EXPECT_EQ(wrapped.find("ys.BeginGroup()"), std::string::npos);
+  EXPECT_EQ(wrapped.find("ys.Threadle_LinkObject("), std::string::npos);
+  const std::string oneInput = S(CNodeParamExecution(one).EmitRunCall(1, false, false));
+  EXPECT_NE(oneInput.find(" in p0List:\n"), std::string::npos);
+  EXPECT_EQ(oneInput.find(" in zip("), std::string::npos);
+  EXPECT_EQ(oneInput.find("else:\n"), std::string::npos);  // no outputs: no blocked branch
+  // An output wired to an input index the target does not have gives no merge.
+  {
+    CNodeParam source(three);
+    source.GetOutputPorts()[0].links.push_back({CNodeParam(one).GetNodeID(), 5, 0, 0});
+  }
+  const std::string threeInputs = S(CNodeParamExecution(three).EmitRunCall(1, false, false));
+  EXPECT_NE(threeInputs.find("\t\tfor p0, p1, p2 in zip(p0List, p1List, p2List): \n"), std::string::npos)
+      << threeInputs;
+  EXPECT_EQ(threeInputs.find("OutputMerge( " + S(CNodeParam(one).GetUniqueName())), std::string::npos);
+  EXPECT_NE(threeInputs.find("\telse:\n\t\t" + S(CNodeParam(three).GetUniqueName()) + ".Params.o.blocked = True\n"),
+            std::string::npos)
+      << threeInputs;
+}
+
+TEST_F(NodeTest, ProgramHeadersByMode) {
+  const char* imports = "import Threadle \nimport math \nimport operator \n";
+  struct Case {
+    int32_t mode;
+    std::string modeLines;
+  } cases[] = {
+      {1, "Threadle.execution_mode = Threadle.ExecutionType.Execute \n"},
+      {2, "Threadle.execution_mode = Threadle.ExecutionType.PIOExecute \nThreadle.parametric_handle = 0 \n"},
+      {3, "Threadle.execution_mode = Threadle.ExecutionType.Export \n"},
+      {0, ""},
+      {4, ""},
+  };
+  for (const auto& c : cases) {
+    Controller::CGraphExecutor executor(c.mode, nullptr);
+    EXPECT_EQ(S(executor.GetProgramText()), imports + c.modeLines) << c.mode;
+    executor.FinishProgram();
+    EXPECT_NE(S(executor.GetProgramText()).find("\nexcept Threadle.ThreadleError: \n\tpass \n"), std::string::npos);
+  }
 }

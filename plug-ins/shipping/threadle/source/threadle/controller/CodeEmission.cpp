@@ -120,25 +120,34 @@ TXString CNodeParamExecution::EmitLiftedParams(int k, bool lifted) {
   return text;
 }
 
-TXString CNodeParamExecution::EmitRunCall(int k0, bool lifted, bool inWrapper) {
-  TXString text;
+// The guard on blocked inputs and the connected inputs marked; answers the
+// depth of the lines inside the guard.
+int CNodeParamExecution::EmitBlockedGuard(TXString& text, int k0) {
   const TXString N = GetUniqueName();
   const auto& inputs = GetInputPorts();
-  const auto& outputs = GetOutputPorts();
-  const size_t n = inputs.size();
   int k = k0;
-  if (n > 0) {
+  if (!inputs.empty()) {
     text += T(k0) + TXString("if");
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < inputs.size(); ++i) {
       if (i > 0) text += " and";
       text += TXString(" not ") + N + TXString(".Params.") + Ident(inputs[i].name) + TXString(".blocked");
     }
     text += ":\n";
     k = k0 + 1;
   }
-  const TXString D = T(k);
   for (const auto& p : inputs)
-    if (!p.links.empty()) text += D + N + TXString(".Params.") + Ident(p.name) + TXString(".SetConnected( True )\n");
+    if (!p.links.empty()) text += T(k) + N + TXString(".Params.") + Ident(p.name) + TXString(".SetConnected( True )\n");
+  return k;
+}
+
+TXString CNodeParamExecution::EmitRunCall(int k0, bool lifted, bool inWrapper) {
+  TXString text;
+  const TXString N = GetUniqueName();
+  const auto& inputs = GetInputPorts();
+  const auto& outputs = GetOutputPorts();
+  const size_t n = inputs.size();
+  const int k = EmitBlockedGuard(text, k0);
+  const TXString D = T(k);
   for (const auto& p : outputs)
     if (!p.links.empty()) text += D + N + TXString(".Params.") + Ident(p.name) + TXString(".SetConnected( True )\n");
   if (!inWrapper) {
@@ -244,19 +253,8 @@ TXString CNodeParamExecution::EmitMethodCall(int k0, bool lifted) {
   const TXString N = GetUniqueName();
   const auto& inputs = GetInputPorts();
   const size_t n = inputs.size();
-  int k = k0;
-  if (n > 0) {
-    text += T(k0) + TXString("if");
-    for (size_t i = 0; i < n; ++i) {
-      if (i > 0) text += " and";
-      text += TXString(" not ") + N + TXString(".Params.") + Ident(inputs[i].name) + TXString(".blocked");
-    }
-    text += ":\n";
-    k = k0 + 1;
-  }
+  const int k = EmitBlockedGuard(text, k0);
   const TXString D = T(k);
-  for (const auto& p : inputs)
-    if (!p.links.empty()) text += D + N + TXString(".Params.") + Ident(p.name) + TXString(".SetConnected( True )\n");
   text += EmitLiftedParams(k, lifted && !GetControls().empty());
   text += D + N + TXString(".") + Ident(MethodName) + TXString("(") + N + TXString(") \n");
   if (n > 0) {

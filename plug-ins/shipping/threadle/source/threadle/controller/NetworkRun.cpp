@@ -146,21 +146,25 @@ bool CNodeParamExecution::RunNetwork(KDObjectHandle node, bool withUndo, bool si
         if (h && gSDK->GetObjectType(h) != 0) DeleteWithUndo(h);
     objects.clear();
     groups.clear();
-    CGraphCollector collector;
-    start.ResetTraversal();
-    start.Traverse(collector);
-    for (KDObjectHandle h : collector.m_nodes) {
-      const TXString linked = YDParametricObj(h).GetParamString(TXString("LinkedObj"));
-      KDObjectHandle object = linked.IsEmpty() ? nullptr : gSDK->GetNamedObject(linked);
-      if (!object) continue;
-      if (IsDisposableLinkedObject(object))
-        DeleteWithUndo(object);
-      else
-        gSDK->ResetObject(object);
-    }
+    start.RefreshLinkedResults();
   }
   if (withUndo) gSDK->EndUndoEvent();
   return result;
+}
+
+void CNodeParamExecution::RefreshLinkedResults() {
+  CGraphCollector collector;
+  ResetTraversal();
+  Traverse(collector);
+  for (KDObjectHandle h : collector.m_nodes) {
+    const TXString linked = YDParametricObj(h).GetParamString(TXString("LinkedObj"));
+    KDObjectHandle object = linked.IsEmpty() ? nullptr : gSDK->GetNamedObject(linked);
+    if (!object) continue;
+    if (IsDisposableLinkedObject(object))
+      DeleteWithUndo(object);
+    else
+      gSDK->ResetObject(object);
+  }
 }
 
 bool IsDisposableLinkedObject(KDObjectHandle h) {
@@ -206,18 +210,7 @@ bool CNodeParamExecution::RunNodeMethod(const Data::SOIPControl& button, bool wi
     for (KDObjectHandle h : objects)
       if (h) DeleteWithUndo(h);
   }
-  CGraphCollector collector;
-  ResetTraversal();
-  Traverse(collector);
-  for (KDObjectHandle h : collector.m_nodes) {
-    const TXString linked = YDParametricObj(h).GetParamString(TXString("LinkedObj"));
-    KDObjectHandle object = linked.IsEmpty() ? nullptr : gSDK->GetNamedObject(linked);
-    if (!object) continue;
-    if (IsDisposableLinkedObject(object))
-      DeleteWithUndo(object);
-    else
-      gSDK->ResetObject(object);
-  }
+  RefreshLinkedResults();
   gSDK->SetObjectSelected(GetHandle(), true);
   if (withUndo) gSDK->EndUndoEvent();
   return true;

@@ -51,6 +51,10 @@ class CNodeParamExecution : public CNodeParam {
 
  private:
   TXString EmitLiftedParams(int k, bool lifted);
+  int EmitBlockedGuard(TXString& text, int k0);
+  // After a run: each linked result of the network refreshed, or deleted
+  // when it holds nothing of its own.
+  void RefreshLinkedResults();
 };
 
 bool IsDisposableLinkedObject(KDObjectHandle h);

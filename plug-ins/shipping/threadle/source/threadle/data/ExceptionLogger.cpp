@@ -43,17 +43,24 @@ bool GetDebugTarget(KDObjectHandle& node, int64_t& port) {
   return node != nullptr;
 }
 
-std::vector<TXString> SplitErrorLines(const TXString& text) {
-  std::vector<TXString> lines;
+namespace {
+
+// Pieces of a text cut at every separator; an empty last piece is dropped.
+std::vector<TXString> SplitAt(const TXString& text, char16_t separator) {
+  std::vector<TXString> pieces;
   size_t start = 0;
   for (size_t i = 0; i < text.GetLength(); ++i)
-    if (text[i] == u'\n') {
-      lines.push_back(text.Mid(start, i - start));
+    if (text[i] == separator) {
+      pieces.push_back(text.Mid(start, i - start));
       start = i + 1;
     }
-  if (start < text.GetLength()) lines.push_back(text.Mid(start));
-  return lines;
+  if (start < text.GetLength()) pieces.push_back(text.Mid(start));
+  return pieces;
 }
+
+}  // namespace
+
+std::vector<TXString> SplitErrorLines(const TXString& text) { return SplitAt(text, u'\n'); }
 
 int64_t DigitsNumber(const TXString& text) {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -78,17 +85,7 @@ TXString FileNameOf(const TXString& piece) {
   return name;
 }
 
-std::vector<TXString> CommaPieces(const TXString& line) {
-  std::vector<TXString> pieces;
-  size_t start = 0;
-  for (size_t i = 0; i < line.GetLength(); ++i)
-    if (line[i] == u',') {
-      pieces.push_back(line.Mid(start, i - start));
-      start = i + 1;
-    }
-  if (start < line.GetLength()) pieces.push_back(line.Mid(start));
-  return pieces;
-}
+std::vector<TXString> CommaPieces(const TXString& line) { return SplitAt(line, u','); }
 
 SExceptLine RecordOf(const TXString& line) {
   SExceptLine record;
