@@ -51,6 +51,11 @@ double MiddleLabelWidth(const Ports& ports, const Data::CNodeDefinition&, double
   return w;
 }
 
+// A port is labelled with the localized name its definition gives.
+TXString PortLabel(const std::vector<Data::SPortDefinition>& definitions, size_t index, const TXString& name) {
+  return index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+}
+
 }  // namespace
 
 bool CNodeParamRegeneration::ComputeNodeSize() {
@@ -147,7 +152,7 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   for (size_t i = 0; i < inputs.size(); ++i) {
     const auto p = GetInputPortLocalPoint(i);
     Marker(p.x, p.y, r);
-    Text(inputs[i].name, p.x + 2 * r, p.y, 0.2 * b, 1);
+    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + 2 * r, p.y, 0.2 * b, 1);
   }
   auto& outputs = GetOutputPorts();
   YDFC::Math::YDTransformMatrix own;
@@ -155,7 +160,7 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto p = GetOutputPortLocalPoint(i);
     Marker(p.x, p.y, r);
-    Text(outputs[i].name, p.x - 2 * r, p.y, 0.2 * b, 3);
+    Text(PortLabel(GetDefinition().GetOutputPorts(), i, outputs[i].name), p.x - 2 * r, p.y, 0.2 * b, 3);
     if (valueCounts && i < GetDefinition().GetOutputPorts().size()) {
       const int32_t count = GetDefinition().GetOutputPorts()[i].valSize;
       if (count >= 0) {
