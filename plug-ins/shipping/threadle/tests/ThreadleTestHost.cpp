@@ -87,3 +87,7 @@ KDObjectHandle ThreadleHostTest::PlaceNodeWithScript(const std::string& label, d
   Session("recalc " + label);
   return node;
 }
+
+// The host's Python interpreter lives as long as the process and is never
+// finalized, so what it holds at exit is not a leak of the module.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\n"; }
