@@ -1,0 +1,27 @@
+// What program runs ask of the document: the user origin and page lengths as
+// drawing lengths at the active layer's scale (clearing the selection is
+// document/SelectionClearing.cpp).
+#include "ISDK.h"
+#include "document/Routines.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+
+void Install(Host& host) {
+  using namespace YDFC::SDKOps;
+  host.SDK().On<GetUserOrigin>([](WorldPt& origin) { origin = Doc().State().userOrigin; });
+  host.SDK().On<SetUserOrigin>([](const WorldPt& origin) { Doc().ChangeState().userOrigin = origin; });
+  // Millimetres of the drawing that a length of the page covers.
+  host.SDK().On<PageToWorldLength>([](double pageInches) -> double {
+    const Object* layer = Doc().Find(Doc().State().activeLayer);
+    const double scale = layer && layer->layer && layer->layer->scale > 0 ? layer->layer->scale : 1;
+    return pageInches * 25.4 * scale;
+  });
+}
+
+HostPart part("scripting document support", &Install);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,558 @@
+// The host's Python engine on embedded CPython: a program set by one call,
+// search folders added by another, and a run that hands every write of the
+// program to its output or error stream to the caller's logger as one piece.
+// Programs see the host through the module `ys`: the view, layer and group
+// calls, a few object creators, and every script function a module
+// registered, its arguments marshalled by the parameter types it declared.
+// Runs nest (a script function may run a script): each keeps its program and
+// logger. SystemExit ends a program, never the host; warnings are output.
+#include <Python.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "IPythonEngine.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using Yardlow::Scripting::IPythonLogger;
+using Yardlow::Filing::YDError;
+using namespace YDFC::ExtensionSupport;
+
+// What the programs of one host set of the view and layers, and the group
+// that BeginGroup opened.
+struct ScriptState {
+  double view[6] = {0, 0, 0, 0, 0, 0};
+  int32_t projection = 0;
+  int32_t renderMode = 0;
+  std::vector<ObjectId> groupStarts;  // the newest object id when a group began
+  ObjectId newest = 0;                // the object LNewObj answers
+};
+
+ScriptState& State() {
+  auto& slot = Host::Current()->PartState("python engine");
+  if (!slot) slot = std::make_shared<ScriptState>();
+  return *static_cast<ScriptState*>(slot.get());
+}
+
+std::vector<IPythonLogger*>& Loggers() {
+  static std::vector<IPythonLogger*> loggers;
+  return loggers;
+}
+
+PyObject* HandleObject(KDObjectHandle h) {
+  if (!h) Py_RETURN_NONE;
+  return PyLong_FromUnsignedLongLong(uint64_t(reinterpret_cast<uintptr_t>(h)));
+}
+
+bool ToHandle(PyObject* o, KDObjectHandle& out) {
+  if (o == Py_None) {
+    out = nullptr;
+    return true;
+  }
+  if (!PyLong_Check(o)) {
+    PyErr_SetString(PyExc_TypeError, "an object handle must be an integer or None");
+    return false;
+  }
+  const unsigned long long v = PyLong_AsUnsignedLongLong(o);
+  if (PyErr_Occurred()) return false;
+  out = reinterpret_cast<KDObjectHandle>(uintptr_t(v));
+  return true;
+}
+
+void Write(PyObject* args, bool error) {
+  const char* text = nullptr;
+  if (!PyArg_ParseTuple(args, "s", &text)) return;
+  if (Loggers().empty() || !text || !*text) return;
+  if (error)
+    Loggers().back()->WriteStdErr(text);
+  else
+    Loggers().back()->WriteStdOut(text);
+}
+
+PyObject* YsOut(PyObject*, PyObject* args) {
+  Write(args, false);
+  if (PyErr_Occurred()) return nullptr;
+  Py_RETURN_NONE;
+}
+PyObject* YsErr(PyObject*, PyObject* args) {
+  Write(args, true);
+  if (PyErr_Occurred()) return nullptr;
+  Py_RETURN_NONE;
+}
+
+// An object the program made: the newest one, and a member of the group a
+// BeginGroup opened (the group takes them at EndGroup).
+PyObject* Made(KDObjectHandle h) {
+  if (h) State().newest = Document::IdOf(h);
+  return HandleObject(h);
+}
+
+PyObject* YsGetView(PyObject*, PyObject*) {
+  const double* v = State().view;
+  return Py_BuildValue("(ddd(ddd))", v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+PyObject* YsSetView(PyObject*, PyObject* args) {
+  double v[6];
+  if (!PyArg_ParseTuple(args, "dddddd", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5])) return nullptr;
+  std::memcpy(State().view, v, sizeof v);
+  Host::Current()->RecordFixed("python", "SetView");
+  Py_RETURN_NONE;
+}
+PyObject* YsActLayer(PyObject*, PyObject*) {
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::GetActiveLayer>();
+  return HandleObject(fn ? fn() : nullptr);
+}
+PyObject* YsGetProjection(PyObject*, PyObject* args) {
+  PyObject* layer = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &layer)) return nullptr;
+  return PyLong_FromLong(State().projection);
+}
+PyObject* YsGetLayerRenderMode(PyObject*, PyObject* args) {
+  PyObject* layer = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &layer)) return nullptr;
+  return PyLong_FromLong(State().renderMode);
+}
+PyObject* YsProjection(PyObject*, PyObject* args) {
+  int projection = 0, mode = 0;
+  double a, b, c, d, e;
+  if (!PyArg_ParseTuple(args, "iiddddd", &projection, &mode, &a, &b, &c, &d, &e)) return nullptr;
+  State().projection = projection;
+  State().renderMode = mode;
+  Py_RETURN_NONE;
+}
+PyObject* YsSetLayerRenderMode(PyObject*, PyObject* args) {
+  PyObject* layer = nullptr;
+  int mode = 0, first = 0, second = 0;
+  if (!PyArg_ParseTuple(args, "Oipp", &layer, &mode, &first, &second)) return nullptr;
+  State().renderMode = mode;
+  Py_RETURN_NONE;
+}
+
+PyObject* YsBeginGroup(PyObject*, PyObject*) {
+  State().groupStarts.push_back(ObjectId(Doc().SlotCount()));
+  Py_RETURN_NONE;
+}
+
+// The objects made since the matching BeginGroup that still sit at the top of
+// the container new objects go into become the members of a new group.
+PyObject* YsEndGroup(PyObject*, PyObject*) {
+  ScriptState& state = State();
+  if (state.groupStarts.empty()) Py_RETURN_NONE;
+  const ObjectId start = state.groupStarts.back();
+  state.groupStarts.pop_back();
+  auto create = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateGroup>();
+  std::vector<ObjectId> members;
+  for (ObjectId id = start; id < Doc().SlotCount(); ++id) {
+    const Object* o = Doc().Find(id);
+    if (o && o->type != kRecordNode && o->links.list == ListKind::Members) members.push_back(id);
+  }
+  // Only the outermost objects: a member of a new object goes with its owner.
+  std::vector<ObjectId> top;
+  for (ObjectId id : members) {
+    const Object* o = Doc().Find(id);
+    if (o->links.owner >= start && Doc().Find(o->links.owner)) continue;
+    top.push_back(id);
+  }
+  if (top.empty() || !create) Py_RETURN_NONE;
+  KDObjectHandle group = create();
+  Object* g = group ? Doc().Get(group) : nullptr;
+  if (!g) Py_RETURN_NONE;
+  for (ObjectId id : top) {
+    Doc().RecordChange(id);
+    Doc().Unlink(id);
+    Doc().LinkAtEnd(id, g->id, ListKind::Members);
+  }
+  state.newest = g->id;
+  Py_RETURN_NONE;
+}
+
+PyObject* YsLNewObj(PyObject*, PyObject*) {
+  const ObjectId id = State().newest;
+  return HandleObject(id && Doc().Find(id) ? H(id) : nullptr);
+}
+
+PyObject* YsLocus(PyObject*, PyObject* args) {
+  double x, y;
+  if (!PyArg_ParseTuple(args, "dd", &x, &y)) return nullptr;
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateLocus>();
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return Made(fn ? fn(p) : nullptr);
+}
+PyObject* YsLine(PyObject*, PyObject* args) {
+  double x1, y1, x2, y2;
+  if (!PyArg_ParseTuple(args, "dddd", &x1, &y1, &x2, &y2)) return nullptr;
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateLine>();
+  WorldPt a, b;
+  a.x = x1, a.y = y1, b.x = x2, b.y = y2;
+  return Made(fn ? fn(a, b) : nullptr);
+}
+PyObject* YsRect(PyObject*, PyObject* args) {
+  double x1, y1, x2, y2;
+  if (!PyArg_ParseTuple(args, "dddd", &x1, &y1, &x2, &y2)) return nullptr;
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateRectangle>();
+  WorldRect r{std::max(y1, y2), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2)};
+  return Made(fn ? fn(r) : nullptr);
+}
+PyObject* YsCreateText(PyObject*, PyObject* args) {
+  const char* text = nullptr;
+  double x, y;
+  if (!PyArg_ParseTuple(args, "sdd", &text, &x, &y)) return nullptr;
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateText>();
+  WorldPt p;
+  p.x = x, p.y = y;
+  return Made(fn ? fn(TXString(text), p, false, 0) : nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Registered script functions.
+
+struct FunctionShape {
+  std::vector<std::pair<std::string, int16_t>> params;
+  int16_t result = 0;  // 0: no result
+};
+
+bool ShapeOf(const std::u16string& name, FunctionShape& shape) {
+  Extensions& ext = Extensions::Of(*Host::Current());
+  Extensions::Entry* library = nullptr;
+  size_t index = 0;
+  if (!ext.FindFunction(name, library, index)) return false;
+  auto* functions = dynamic_cast<Yardlow::Extension::IExtensionYSFunctions*>(library->extension);
+  if (!functions) return false;
+  ModuleScope scope(*Host::Current(), library->module);
+  const bool hasResult = functions->GetFunctionHasResult(index);
+  const size_t count = functions->GetParameterCount(index);
+  for (size_t p = 0; p < count; ++p) {
+    const std::string pname = ToUtf8(Text(functions->GetParameterName(index, p)));
+    const int16_t type = functions->GetParameterType(index, p);
+    if (hasResult && p + 1 == count)
+      shape.result = type;
+    else
+      shape.params.emplace_back(pname, type);
+  }
+  return true;
+}
+
+// Numbers of a list, as 64-bit reals (element type 5).
+struct DataList {
+  std::vector<double> values;
+};
+
+bool SetArgument(YDPluginLibraryArgument& a, int16_t type, PyObject* value, DataList& list) {
+  PluginLibraryValueRecord* r = a.GetRecord();
+  switch (type) {
+    case kArgShort: {
+      const long v = PyLong_AsLong(value);
+      if (PyErr_Occurred()) return false;
+      if (v < -32768 || v > 32767) {
+        PyErr_SetString(PyExc_OverflowError, "a short integer argument is out of range");
+        return false;
+      }
+      a.SetShort(int16_t(v));
+      return true;
+    }
+    case kArgLong: {
+      const long v = PyLong_AsLong(value);
+      if (PyErr_Occurred()) return false;
+      a.SetLong(int32_t(v));
+      return true;
+    }
+    case kArgReal:
+    case kArgReal7:
+    case kArgReal8: {
+      const double v = PyFloat_AsDouble(value);
+      if (PyErr_Occurred()) return false;
+      r->type = type;
+      r->value.real = v;
+      return true;
+    }
+    case kArgBool:
+      a.SetBool(PyObject_IsTrue(value) == 1);
+      return true;
+    case kArgString:
+    case kArgText: {
+      PyObject* s = PyObject_Str(value);
+      if (!s) return false;
+      const char* utf8 = PyUnicode_AsUTF8(s);
+      TXString text(utf8 ? utf8 : "");
+      Py_DECREF(s);
+      if (type == kArgString)
+        a.SetString(text);
+      else
+        a.SetText(text);
+      return true;
+    }
+    case kArgHandle: {
+      KDObjectHandle h = nullptr;
+      if (!ToHandle(value, h)) return false;
+      a.SetHandle(h);
+      return true;
+    }
+    case kArgDataRecord: {
+      PyObject* seq = PySequence_Fast(value, "a data record argument must be a list of numbers");
+      if (!seq) return false;
+      const Py_ssize_t n = PySequence_Fast_GET_SIZE(seq);
+      for (Py_ssize_t i = 0; i < n; ++i) {
+        const double v = PyFloat_AsDouble(PySequence_Fast_GET_ITEM(seq, i));
+        if (PyErr_Occurred()) {
+          Py_DECREF(seq);
+          return false;
+        }
+        list.values.push_back(v);
+      }
+      Py_DECREF(seq);
+      r->type = kArgDataRecord;
+      r->value.data.word = 5;
+      r->value.data.first = 0;
+      r->value.data.second = int32_t(list.values.size());
+      r->value.data.pointer1 = list.values.data();
+      // The record's second pointer carries the byte size of the elements.
+      r->value.data.pointer2 = reinterpret_cast<void*>(uintptr_t(list.values.size() * sizeof(double)));
+      return true;
+    }
+    default:
+      PyErr_Format(PyExc_TypeError, "parameter type %d cannot be passed from a script", int(type));
+      return false;
+  }
+}
+
+PyObject* CallRegistered(PyObject* self, PyObject* args) {
+  const char* utf8 = PyUnicode_AsUTF8(self);
+  if (!utf8) return nullptr;
+  const std::u16string name = Text(TXString(utf8));
+  FunctionShape shape;
+  if (!ShapeOf(name, shape)) {
+    PyErr_Format(PyExc_AttributeError, "no script function %s", utf8);
+    return nullptr;
+  }
+  const Py_ssize_t given = PyTuple_Size(args);
+  if (size_t(given) != shape.params.size()) {
+    PyErr_Format(PyExc_TypeError, "%s takes %d arguments (%d given)", utf8, int(shape.params.size()), int(given));
+    return nullptr;
+  }
+  YDPluginLibraryArgTable table;
+  std::vector<DataList> lists(shape.params.size());
+  for (size_t i = 0; i < shape.params.size(); ++i)
+    if (!SetArgument(table.GetArgument(int(i)), shape.params[i].second, PyTuple_GetItem(args, Py_ssize_t(i)), lists[i]))
+      return nullptr;
+  if (shape.result) table.GetResult().GetRecord()->type = shape.result;
+  Host::Current()->Record("python", "ys." + std::string(utf8));
+  if (!Extensions::Of(*Host::Current()).CallFunction(name, table.GetData())) {
+    PyErr_Format(PyExc_RuntimeError, "script function %s could not be called", utf8);
+    return nullptr;
+  }
+  if (PyErr_Occurred()) return nullptr;
+  YDPluginLibraryArgument& result = table.GetResult();
+  switch (shape.result) {
+    case 0:
+      Py_RETURN_NONE;
+    case kArgBool:
+    case kArgBoolOut:
+      return PyBool_FromLong(result.GetBool());
+    case kArgHandle:
+    case kArgHandleOut:
+      return HandleObject(result.GetHandle());
+    case kArgString:
+    case kArgStringOut:
+    case kArgText:
+    case kArgTextOut:
+      return PyUnicode_FromString(ToUtf8(Text(result.GetRecord()->text)).c_str());
+    case kArgShort:
+    case kArgShortOut:
+      return PyLong_FromLong(result.GetShort());
+    case kArgLong:
+    case kArgLongOut:
+      return PyLong_FromLong(result.GetLong());
+    case kArgReal:
+    case kArgRealOut:
+      return PyFloat_FromDouble(result.GetReal());
+    default:
+      Py_RETURN_NONE;
+  }
+}
+
+PyMethodDef gRegisteredDef = {"registered", &CallRegistered, METH_VARARGS, nullptr};
+
+// Module attribute look-up (PEP 562): a registered script function.
+PyObject* YsGetAttr(PyObject*, PyObject* args) {
+  const char* name = nullptr;
+  if (!PyArg_ParseTuple(args, "s", &name)) return nullptr;
+  FunctionShape shape;
+  if (!Host::Current() || name[0] == '_' || !ShapeOf(Text(TXString(name)), shape)) {
+    PyErr_Format(PyExc_AttributeError, "module 'ys' has no attribute '%s'", name);
+    return nullptr;
+  }
+  PyObject* self = PyUnicode_FromString(name);
+  PyObject* fn = PyCFunction_New(&gRegisteredDef, self);
+  Py_DECREF(self);
+  return fn;
+}
+
+PyMethodDef gYsMethods[] = {
+    {"_out", &YsOut, METH_VARARGS, nullptr},
+    {"_err", &YsErr, METH_VARARGS, nullptr},
+    {"__getattr__", &YsGetAttr, METH_VARARGS, nullptr},
+    {"GetView", &YsGetView, METH_NOARGS, nullptr},
+    {"SetView", &YsSetView, METH_VARARGS, nullptr},
+    {"ActLayer", &YsActLayer, METH_NOARGS, nullptr},
+    {"GetProjection", &YsGetProjection, METH_VARARGS, nullptr},
+    {"GetLayerRenderMode", &YsGetLayerRenderMode, METH_VARARGS, nullptr},
+    {"Projection", &YsProjection, METH_VARARGS, nullptr},
+    {"SetLayerRenderMode", &YsSetLayerRenderMode, METH_VARARGS, nullptr},
+    {"BeginGroup", &YsBeginGroup, METH_NOARGS, nullptr},
+    {"EndGroup", &YsEndGroup, METH_NOARGS, nullptr},
+    {"LNewObj", &YsLNewObj, METH_NOARGS, nullptr},
+    {"Locus", &YsLocus, METH_VARARGS, nullptr},
+    {"Line", &YsLine, METH_VARARGS, nullptr},
+    {"Rect", &YsRect, METH_VARARGS, nullptr},
+    {"CreateText", &YsCreateText, METH_VARARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef gYsModule = {PyModuleDef_HEAD_INIT, "ys", nullptr, -1, gYsMethods, nullptr, nullptr, nullptr, nullptr};
+
+PyObject* InitYs() { return PyModule_Create(&gYsModule); }
+
+// The streams and the warning display every run writes through.
+const char* kPrelude = R"(import sys, warnings, ys
+class _YsStream:
+    def __init__(self, write):
+        self._write = write
+    def write(self, text):
+        if text:
+            self._write(str(text))
+        return len(text)
+    def flush(self):
+        pass
+    def isatty(self):
+        return False
+sys.stdout = _YsStream(ys._out)
+sys.stderr = _YsStream(ys._err)
+def _ys_showwarning(message, category, filename, lineno, file=None, line=None):
+    ys._out(warnings.formatwarning(message, category, filename, lineno, line))
+warnings.showwarning = _ys_showwarning
+)";
+
+// One interpreter for the process, started on first use; the thread that
+// runs a program takes the interpreter's lock for the run.
+void StartInterpreter() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  PyImport_AppendInittab("ys", &InitYs);
+  PyConfig config;
+  PyConfig_InitIsolatedConfig(&config);
+  config.install_signal_handlers = 0;
+  config.write_bytecode = 0;
+  Py_InitializeFromConfig(&config);
+  PyConfig_Clear(&config);
+  PyRun_SimpleString(kPrelude);
+  PyEval_SaveThread();
+}
+
+class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine> {
+ public:
+  YDError Unused3() override { return Unused(3); }
+  YDError Unused4() override { return Unused(4); }
+  YDError Unused5() override { return Unused(5); }
+  YDError Unused6() override { return Unused(6); }
+  YDError Unused7() override { return Unused(7); }
+  YDError Unused8() override { return Unused(8); }
+  YDError Unused9() override { return Unused(9); }
+  YDError Unused10() override { return Unused(10); }
+  YDError Unused11() override { return Unused(11); }
+  YDError Unused12() override { return Unused(12); }
+  YDError Unused13() override { return Unused(13); }
+  YDError Unused14() override { return Unused(14); }
+  YDError Unused15() override { return Unused(15); }
+  YDError Unused18() override { return Unused(18); }
+  YDError Unused19() override { return Unused(19); }
+  YDError Unused20() override { return Unused(20); }
+  YDError Unused21() override { return Unused(21); }
+
+  YDError SetProgram(const TXString& program, int32_t, int32_t) override {
+    Host::Current()->RecordFixed("service", "IPythonEngine program");
+    fProgram = ToUtf8(Text(program));
+    return 0;
+  }
+
+  YDError AddSearchFolder(const TXString& folder) override {
+    Host::Current()->RecordFixed("service", "IPythonEngine search folder");
+    std::string path = ToUtf8(Text(folder));
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    StartInterpreter();
+    PyGILState_STATE gil = PyGILState_Ensure();
+    PyObject* sysPath = PySys_GetObject("path");
+    PyObject* item = PyUnicode_FromString(path.c_str());
+    if (sysPath && item && PySequence_Contains(sysPath, item) == 0) PyList_Insert(sysPath, 0, item);
+    Py_XDECREF(item);
+    PyErr_Clear();
+    PyGILState_Release(gil);
+    return 0;
+  }
+
+  YDError Run(IPythonLogger* logger) override {
+    Host::Current()->RecordFixed("service", "IPythonEngine run");
+    const std::string program = fProgram;
+    fProgram.clear();
+    StartInterpreter();
+    PyGILState_STATE gil = PyGILState_Ensure();
+    Loggers().push_back(logger);
+    // Every run imports the run-time package anew, from the file on disk.
+    PyObject* modules = PyImport_GetModuleDict();
+    if (PyDict_GetItemString(modules, "Threadle")) PyDict_DelItemString(modules, "Threadle");
+    PyObject* globals = PyDict_New();
+    PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
+    PyObject* name = PyUnicode_FromString("__main__");
+    PyDict_SetItemString(globals, "__name__", name);
+    Py_DECREF(name);
+    // Programs use the host's module without importing it.
+    if (PyObject* ys = PyImport_ImportModule("ys")) {
+      PyDict_SetItemString(globals, "ys", ys);
+      Py_DECREF(ys);
+    }
+    PyObject* result = PyRun_String(program.c_str(), Py_file_input, globals, globals);
+    if (!result) {
+      if (PyErr_ExceptionMatches(PyExc_SystemExit))
+        PyErr_Clear();
+      else
+        PyErr_Print();
+    }
+    Py_XDECREF(result);
+    PyDict_Clear(globals);
+    Py_DECREF(globals);
+    PyErr_Clear();
+    Loggers().pop_back();
+    PyGILState_Release(gil);
+    return 0;
+  }
+
+ private:
+  static YDError Unused(int slot) {
+    Host::Current()->Unimplemented("IPythonEngine slot " + std::to_string(slot));
+    return -1;
+  }
+  std::string fProgram;
+};
+
+void Install(Host& host) {
+  static PythonEngine engine;
+  host.AddService(IID_IPythonEngine, &engine);
+}
+
+HostPart part("python engine", &Install);
+
+}  // namespace
+}  // namespace ydhost

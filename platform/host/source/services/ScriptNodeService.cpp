@@ -1,0 +1,209 @@
+// The node service of the visual-scripting objects: a node's identifier is
+// its internal index in the document; the path resolver answers folders the
+// host keeps elsewhere; and the session commands that give a node its script
+// and set a parameter of a parametric object.
+#include <fstream>
+#include <sstream>
+
+#include "IPythonEngine.h"
+#include "document/Geometry.h"
+#include "ydfc/pluginsupport/ParametricCursorMessage.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using Yardlow::Filing::YDError;
+
+class ScriptNodeService final : public HostCounted<Yardlow::Scripting::IScriptNodeService> {
+ public:
+  int32_t GetNodeID(KDObjectHandle node) override {
+    Host::Current()->RecordFixed("service", "IScriptNodeService GetNodeID");
+    Object* o = Obj(node);
+    return o && o->type == kParametricNode ? int32_t(o->id) : 0;
+  }
+  KDObjectHandle GetNodeHandle(int32_t id) override {
+    Host::Current()->RecordFixed("service", "IScriptNodeService GetNodeHandle");
+    if (id <= 0) return nullptr;
+    const Object* o = Doc().Find(ObjectId(id));
+    return o && o->type == kParametricNode ? H(o) : nullptr;
+  }
+  // The parametric objects of the active layer whose box holds the point,
+  // the last drawn first.
+  void GetObjectsAt(const WorldPt& point, std::vector<KDObjectHandle>& out) override {
+    Host::Current()->RecordFixed("service", "IScriptNodeService GetObjectsAt");
+    Document& doc = Doc();
+    const Object* layer = doc.Find(doc.State().activeLayer);
+    if (!layer) return;
+    std::vector<KDObjectHandle> found;
+    for (ObjectId id = layer->links.first; id; id = doc.Find(id)->links.next) {
+      const Object* o = doc.Find(id);
+      WorldCube cube;
+      if (o->type != kParametricNode || !geom::Cube(doc, *o, cube)) continue;
+      if (point.x >= cube.minX && point.x <= cube.maxX && point.y >= cube.minY && point.y <= cube.maxY)
+        found.push_back(H(o));
+    }
+    out.insert(out.end(), found.rbegin(), found.rend());
+  }
+  bool EnterGroup(KDObjectHandle) override {
+    Host::Current()->Unimplemented("IScriptNodeService EnterGroup");
+    return false;
+  }
+  bool ChangeParametricType(KDObjectHandle, const TXString&) override {
+    Host::Current()->Unimplemented("IScriptNodeService ChangeParametricType");
+    return false;
+  }
+  void Unused8() override { Unused(8); }
+  void Unused9() override { Unused(9); }
+  void Unused10() override { Unused(10); }
+  void Unused11() override { Unused(11); }
+  void Unused12() override { Unused(12); }
+  void Unused13() override { Unused(13); }
+  void Unused14() override { Unused(14); }
+  void Unused15() override { Unused(15); }
+  void Unused16() override { Unused(16); }
+  void Unused17() override { Unused(17); }
+  void Unused18() override { Unused(18); }
+  void Unused19() override { Unused(19); }
+  void Unused20() override { Unused(20); }
+  void Unused21() override { Unused(21); }
+  // The host has nothing to do with a group handed over before a run.
+  void HandOverGroup(KDObjectHandle) override { Host::Current()->RecordFixed("service", "IScriptNodeService HandOverGroup"); }
+  void HandOver(intptr_t, intptr_t, intptr_t) override { Unused(23); }
+
+ private:
+  static void Unused(int slot) { Host::Current()->Unimplemented("IScriptNodeService slot " + std::to_string(slot)); }
+};
+
+// The host keeps no folder elsewhere: a missing folder stays as it is named.
+class PathResolver final : public HostCounted<Yardlow::Scripting::IPathResolver> {
+ public:
+  YDError Resolve(Yardlow::Filing::IFolderIdentifier*) override {
+    Host::Current()->RecordFixed("service", "IPathResolver Resolve");
+    return 0;
+  }
+};
+
+void Install(Host& host) {
+  static ScriptNodeService nodes;
+  static PathResolver resolver;
+  host.AddService(IID_IScriptNodeService, &nodes);
+  host.AddService(IID_IPathResolver, &resolver);
+}
+
+HostPart part("script node service", &Install);
+
+// ---------------------------------------------------------------------------
+// Session commands.
+
+KDObjectHandle Labelled(Session& s, const std::string& label) {
+  auto& named = Extensions::Of(s.host).named;
+  auto it = named.find(label);
+  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
+}
+
+// The parameter record of a parametric object and the index of a named field.
+FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16string& name) {
+  Document& doc = host.Doc();
+  Object* o = doc.IsValid(object) ? doc.Get(object) : nullptr;
+  if (!o || o->type != kParametricNode) return nullptr;
+  for (ObjectId a = o->links.auxFirst; a; a = doc.Find(a)->links.next) {
+    Object* record = doc.Find(a);
+    if (!record || record->type != kRecordNode || !record->record) continue;
+    const Object* format = doc.Find(record->definition);
+    if (!format || !format->format || !format->format->parametric) continue;
+    const auto& fields = format->format->fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].name != name) continue;
+      Object& changed = doc.Change(record->id);
+      auto& values = Own(changed.record).values;
+      if (values.size() <= i) values.resize(fields.size());
+      return &values[i];
+    }
+  }
+  return nullptr;
+}
+
+bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, const std::string& value) {
+  FieldValue* field = ParameterField(s.host, object, Text(TXString(name.c_str())));
+  if (!field) {
+    s.Fail("no parameter " + name);
+    return false;
+  }
+  const std::u16string text = Text(TXString(value.c_str()));
+  field->text = text;
+  double number = 0;
+  if (ParseNumber(value, number)) {
+    field->real = number;
+    field->integer = int32_t(number);
+  }
+  field->boolean = value == "true" || value == "True" || value == "1";
+  return true;
+}
+
+// param <object> <name> <value>: sets a parameter of a parametric object and
+// recalculates it.
+int CmdParam(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 3 ? Labelled(s, args[0]) : nullptr;
+  if (!object) {
+    s.Fail("usage: param <object> <name> <value>");
+    return 1;
+  }
+  if (!SetParameter(s, object, args[1], args[2])) return 1;
+  Extensions::Of(s.host).Recalculate(object);
+  s.out << "param " << args[0] << " " << args[1] << " = " << args[2] << "\n";
+  return 0;
+}
+
+// param-file <object> <name> <file>: sets a text parameter to the content of
+// a file (relative paths from the session's folder) and recalculates.
+int CmdParamFile(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 3 ? Labelled(s, args[0]) : nullptr;
+  if (!object) {
+    s.Fail("usage: param-file <object> <name> <file>");
+    return 1;
+  }
+  // A path inside the host's resources (a module's library) or the file system.
+  std::ifstream in(s.host.ResourceRoot() + "/" + args[2], std::ios::binary);
+  if (!in) in.open(args[2], std::ios::binary);
+  if (!in) {
+    s.Fail("param-file: cannot read " + args[2]);
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!SetParameter(s, object, args[1], text.str())) return 1;
+  Extensions::Of(s.host).Recalculate(object);
+  s.out << "param " << args[0] << " " << args[1] << " from " << args[2] << "\n";
+  return 0;
+}
+
+// cursor-event <object> <code> [<control point id>]: a control-point drag
+// event (36 begin, 37 drop, 38 track, 39 hover, 40 end) sent to the object's
+// extension; the cursor is the tool's current point (tool-current).
+int CmdCursorEvent(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() >= 2 ? Labelled(s, args[0]) : nullptr;
+  int32_t code = 0, id = 0;
+  if (!object || args.size() > 3 || !ParseInteger(args[1], code) || code < 36 || code > 40 ||
+      (args.size() == 3 && !ParseInteger(args[2], id))) {
+    s.Fail("usage: cursor-event <object> <code 36..40> [<control point id>]");
+    return 1;
+  }
+  Yardlow::Extension::ParametricCursorMessage message(code, object);
+  message.fControlPointID = id;
+  const int32_t answer = Extensions::Of(s.host).SendParametric(object, message);
+  s.out << "cursor-event " << args[0] << " " << code << " answered " << answer << "\n";
+  return 0;
+}
+
+SessionCommand cursorEventCmd("cursor-event", "cursor-event <object> <code> [<control point id>]", &CmdCursorEvent);
+SessionCommand paramCmd("param", "param <object> <name> <value>", &CmdParam);
+SessionCommand paramFileCmd("param-file", "param-file <object> <name> <file>", &CmdParamFile);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,233 @@
+#include "threadle/ExtObjThreadle.h"
+
+#include "HostChoosers.h"
+#include "HostFiling.h"
+#include "HostServices.h"
+#include "threadle/data/HostQuery.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/ScriptText.h"
+#include "ydfc/pluginsupport/ParametricCursorMessage.h"
+
+namespace Threadle {
+
+using namespace YDFC::ExtensionSupport;
+
+namespace {
+
+// Field types: 1 integer, 2 boolean, 3 real, 4 text, 14 the second text kind.
+#define ROW(name, type, value) {TXString(name), "", "", TXString(value), TXString(value), type, 0}
+const ParamEntryByName kParams[] = {
+    ROW("NodeType", 4, "NodeType"),
+    ROW("NodeLocalizedType", 4, ""),
+    ROW("NodeHelp", 4, ""),
+    ROW("NodeName", 4, ""),
+    ROW("ListAbsorb", 2, "false"),
+    ROW("NumPortsIn", 1, "2"),
+    ROW("NumPortsOut", 1, "1"),
+    ROW("NodeHeight", 3, ""),
+    ROW("NodeWidth", 3, ""),
+    ROW("PosWasX", 3, ""),
+    ROW("PosWasY", 3, ""),
+    ROW("TraversalDone", 2, "false"),
+    ROW("TraversalLoops", 1, "0"),
+    ROW("EmitCode", 14, ""),
+    ROW("LinkedObj", 4, ""),
+    ROW("NodeDef_OIPControls", 4, ""),
+    ROW("NodeDef_DataPorts", 4, ""),
+    ROW("ParametricWrapper", 2, "false"),
+    ROW("__version", 1, ""),
+    ROW("DoRecalc", 2, "true"),
+    ROW("menuScript", 4, ""),
+    ROW("NeedSelection", 2, "false"),
+    ROW("EditWrapDescription", 2, "false"),
+    ROW("__Refreshed", 2, "false"),
+    ROW("__ScaleChanged", 2, "false"),
+    ROW("__CurrentScale", 3, "0"),
+    ROW("__ControlPoints2D", 4, ""),
+    ROW("__ObjectLabel", 4, ""),
+    ROW("NodeChartData", 4, ""),
+    ROW("IsChart", 2, "false"),
+    ROW("__Duplicated", 2, "false"),
+    ROW("NumCharts", 1, "0"),
+    {TXString(), nullptr, nullptr, TXString(), TXString(), 0, 0},
+};
+#undef ROW
+
+const ChoiceEntryByName kChoices[] = {
+    {129, TXString("choice1"), "", ""}, {129, TXString("choice2"), "", ""}, {129, TXString("choice3"), "", ""},
+    {129, TXString("choice4"), "", ""}, {0, TXString(), nullptr, nullptr},
+};
+
+const ParametricDefinitionByName kDefinitions[] = {
+    {"Threadle", "node_name", 50, true, true, false, false, false, false},
+    {"Threadle", "object2D_name", 30, false, true, true, true, true, true},
+    {"Threadle", "object3D_name", 40, false, true, true, true, true, true},
+};
+
+const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
+
+TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
+
+}  // namespace
+
+const ParamEntryByName* NodeParameterTable() { return kParams; }
+size_t NodeParameterCount() { return sizeof kParams / sizeof kParams[0] - 1; }
+
+CExtObjThreadleBase::CExtObjThreadleBase(CallBackBlock* block, NodeKind kind)
+    : YDExtensionParametric(block, kDefinitions[int(kind)], kParams, kChoices), fKind(kind) {}
+
+CExtObjThreadleBase::~CExtObjThreadleBase() = default;
+
+const TXString& CExtObjThreadleBase::GetUniversalName() {
+  fName = kNames[int(fKind)];
+  return fName;
+}
+
+Yardlow::Extension::IParametricEventSink* CExtObjThreadleBase::CreateEventSink(IYDUnknown* owner) {
+  return new CThreadleNode_EventSink(owner);
+}
+
+// The shape pane, special groups, align-box and cursor-handle providers are
+// not offered yet: every pending identifier yields no provider.
+void CExtObjThreadleBase::CreateProvider() {}
+
+// ---------------------------------------------------------------------------
+// The event sink.
+
+int32_t CThreadleNode_EventSink::OnRecalculate() {
+  KDObjectHandle node = GetCurrentObject();
+  Data::CNodeDataAccessorContext scope;
+  YDFC::YDObjects::YDParametricObj param(node);
+  // A script handed to the node from outside is a changed script: it goes
+  // into the node's record and the node's definition is read from it anew.
+  if (!param.GetParamString(TXString("EmitCode")).IsEmpty()) {
+    TXString script;
+    GetNodeScript(node, script);
+    Data::SNodeData fallback(nullptr);
+    Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
+  }
+  if (param.GetParamLong(TXString("__version")) < 2500) param.SetParamLong(TXString("__version"), 2500);
+  if (param.GetParamBool(TXString("ParametricWrapper"))) {
+    Controller::CNodeParamExecution::RunNetwork(node, false, false);
+  } else {
+    Controller::CNodeParamRegeneration regeneration(node);
+    regeneration.Regenerate(GetDebugLevel() > 0, true);
+    param.SetParamLong(TXString("__version"), 2500);
+  }
+  param.SetParamBool(TXString("__Refreshed"), true);
+  return 0;
+}
+
+int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMessage* message) {
+  if (!message || !gSDK) return 0;
+  auto* cursor = dynamic_cast<Yardlow::Extension::ParametricCursorMessage*>(message);
+  const int32_t id = cursor ? cursor->fControlPointID : 0;
+  Data::CNodeDataAccessorContext scope;
+  Controller::CNodeParamRegeneration node(GetCurrentObject());
+  switch (message->fAction) {
+    case 36: return node.BeginPortEdit();
+    case 37: return node.DropControlPoint(id);
+    case 38: return node.TrackControlPoint(id);
+    case 39: return -8;
+    case 40: return node.FinishPortEdit();
+    default: return 0;
+  }
+}
+
+void CThreadleNode_EventSink::OnContextMenu45(void* menu) {
+  fCommands.clear();
+  if (!menu || !gSDK) return;
+  KDObjectHandle node = GetCurrentObject();
+  Data::CNodeDataAccessorContext scope;
+  Controller::CNodeParam param(node);
+  const bool wrapped = HasWrappedNetwork(node);
+  const bool object = wrapped && param.GetParamBool(TXString("ParametricWrapper"));
+  const bool isolated = param.HasNoLinks();
+  const bool single = JD_GetSelectionCount(gHostCallBack) == 1;
+  struct Item {
+    const char* key;
+    const char* command;
+    NodeCommand id;
+    bool offered;
+  };
+  const Item items[] = {
+      {"ContextMenu_Edit_Script", "EditScript", NodeCommand::EditScript, single},
+      {"ContextMenu_Edit_Wrapper_Description", "EditDescription", NodeCommand::EditDescription,
+       single && wrapped && !object},
+      {"ContextMenu_Edit_Control_Geo", "EditControlGeometry", NodeCommand::EditControlGeometry, object},
+      {"ContextMenu_RenameObject", "RenameThreadleObject", NodeCommand::Rename, object},
+      {"ContextMenu_ConvertToWrapper", "ConvertToWrapperNode", NodeCommand::ConvertToWrapper, object},
+      {"ContextMenu_Run", "RunThreadleScript", NodeCommand::Run, !object},
+      {"ContextMenu_Select", "SelectThreadleNetwork", NodeCommand::Select, !object && !isolated},
+      {"ContextMenu_Save", "SaveThreadlePython", NodeCommand::Save, !object},
+      {"ContextMenu_Wrap", "WrapThreadleScript", NodeCommand::Wrap, !object && (!wrapped || !isolated)},
+      {"ContextMenu_Unwrap", "UnwrapThreadleScript", NodeCommand::Unwrap, wrapped && !object && isolated},
+      {"ContextMenu_ConvertToMenuCommand", "ConvertToMenuCommand", NodeCommand::ConvertToMenuCommand,
+       wrapped && !object && isolated},
+      {"ContextMenu_ConvertToObj", "ConvertToObjectNode", NodeCommand::ConvertToObject, wrapped && !object && isolated},
+  };
+  for (const Item& item : items) {
+    if (!item.offered) continue;
+    gSDK->AddContextMenuItem(menu, ThreadleString(item.key), TXString(item.command));
+    fCommands.push_back(item.id);
+  }
+}
+
+void CThreadleNode_EventSink::OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) {
+  const int64_t item = message ? message->fReserved : -1;
+  if (item < 0 || size_t(item) >= fCommands.size()) return;
+  RunCommand(fCommands[size_t(item)]);
+}
+
+// The network's program in Export mode into a file the user chooses; a
+// missing service, a cancelled chooser or a failed write end it quietly.
+void SaveAsPythonScript(KDObjectHandle node) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileChooserDialog> chooser = QueryHost<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  chooser->SetTitle(ThreadleString("SaveAsPythonScriptDialogTitle"));
+  chooser->ClearFilters();
+  chooser->AddFilter(TXString("py"), TXString("Python Script Files"));
+  int32_t count = 0;
+  if (chooser->RunSaveDialog() != 0 || chooser->GetSelectedFileCount(count) != 0 || count < 1) return;
+  IFileIdentifier* chosen = nullptr;
+  if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return;
+  YCOMPtr<IFileIdentifier> file;
+  file.Attach(chosen);
+  YCOMPtr<IStdFile> out = QueryHost<IStdFile>(IID_IStdFile);
+  if (!out || out->OpenWrite(file.Get(), false, true) != 0) return;
+  Controller::CNodeParamExecution start(node);
+  out->WriteString(start.ExportProgramText(), 0);
+  out->Close();
+}
+
+void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
+  KDObjectHandle node = GetCurrentObject();
+  Data::CNodeDataAccessorContext scope;
+  switch (command) {
+    case NodeCommand::Run:
+      Controller::CNodeParamExecution::RunNetwork(node, true, false);
+      break;
+    case NodeCommand::Select: {
+      Controller::CNodeParamExecution start(node);
+      Controller::CGraphCollector collector;
+      start.ResetTraversal();
+      start.Traverse(collector);
+      for (KDObjectHandle h : collector.m_nodes) gSDK->SetObjectSelected(h, true);
+      break;
+    }
+    case NodeCommand::Save:
+      SaveAsPythonScript(node);
+      break;
+    default:
+      // Editing, wrapping and converting are not offered by this build's
+      // commands yet.
+      break;
+  }
+}
+
+}  // namespace Threadle

@@ -1,0 +1,88 @@
+// The three node object extensions (a network node, a 2D and a 3D object
+// node): one parameter table, one choice table and one event sink, differing
+// in their definition record and the providers they hand out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TXString.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
+
+namespace Threadle {
+
+inline constexpr YDIID kExtObjThreadleNodeClass = YDIID::FromString("{6D819F32-3A10-42C5-9DE3-FCB53212EA07}");
+inline constexpr YDIID kExtObjThreadleObj2DClass = YDIID::FromString("{FD0DA0C5-DA6D-4D1E-ACD7-4B23746C22C1}");
+inline constexpr YDIID kExtObjThreadleObj3DClass = YDIID::FromString("{D4707DBA-271A-444E-917E-EE97BBD4D8B8}");
+
+enum class NodeKind { Node, Object2D, Object3D };
+
+// The shared parameter table (32 rows and the end row).
+const YDFC::ExtensionSupport::ParamEntryByName* NodeParameterTable();
+size_t NodeParameterCount();
+
+class CExtObjThreadleBase : public YDFC::ExtensionSupport::YDExtensionParametric {
+ public:
+  CExtObjThreadleBase(CallBackBlock* block, NodeKind kind);
+  ~CExtObjThreadleBase() override;
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
+  NodeKind GetKind() const { return fKind; }
+
+ private:
+  NodeKind fKind;
+  TXString fName;
+};
+
+class CExtObjThreadleNode : public CExtObjThreadleBase {
+ public:
+  explicit CExtObjThreadleNode(CallBackBlock* block) : CExtObjThreadleBase(block, NodeKind::Node) {}
+};
+class CExtObjThreadleObj2D : public CExtObjThreadleBase {
+ public:
+  explicit CExtObjThreadleObj2D(CallBackBlock* block) : CExtObjThreadleBase(block, NodeKind::Object2D) {}
+};
+class CExtObjThreadleObj3D : public CExtObjThreadleBase {
+ public:
+  explicit CExtObjThreadleObj3D(CallBackBlock* block) : CExtObjThreadleBase(block, NodeKind::Object3D) {}
+};
+
+// The context-menu commands in the order of the menu.
+enum class NodeCommand : int32_t {
+  EditScript,
+  EditDescription,
+  EditControlGeometry,
+  Rename,
+  ConvertToWrapper,
+  Run,
+  Select,
+  Save,
+  Wrap,
+  Unwrap,
+  ConvertToMenuCommand,
+  ConvertToObject,
+};
+
+class CThreadleNode_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
+ public:
+  using YDParametric_EventSink::YDParametric_EventSink;
+
+  int32_t OnRecalculate() override;
+  int32_t OnSpecialEditDefault() override { return -4; }
+  TXString GetToolName() override { return TXString(); }
+  int32_t OnObjectEvent(Yardlow::Extension::ParametricMessage* message) override;
+  void OnContextMenu45(void* menu) override;
+  void OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) override;
+
+  // The commands the last menu build offered, by item index.
+  const std::vector<NodeCommand>& GetMenuCommands() const { return fCommands; }
+  void RunCommand(NodeCommand command);
+
+ private:
+  std::vector<NodeCommand> fCommands;
+};
+
+}  // namespace Threadle

@@ -1,0 +1,75 @@
+#include "threadle/ModuleEntry.h"
+
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "threadle/ExtObjThreadle.h"
+#include "threadle/YSFuncs.h"
+#include "threadle/data/PyExecuteScript.h"
+
+namespace Threadle {
+
+namespace {
+
+struct ClassRow {
+  const YDIID* classID;
+  const YDIID* kind;
+  IYDUnknown* (*create)(CallBackBlock*);
+  bool (*owns)(IYDUnknown*);
+};
+
+template <class T>
+bool Owns(IYDUnknown* object) {
+  return dynamic_cast<T*>(object) != nullptr;
+}
+
+// In registration order. The node tool, the document update support, the
+// stored-data translator, the dynamic menu command and the content-update
+// system test are not part of this build.
+const ClassRow kClasses[] = {
+    {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
+    {&kExtObjThreadleObj2DClass, &IID_ExtensionKindParametric,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj2D(b); }, &Owns<CExtObjThreadleObj2D>},
+    {&kExtObjThreadleObj3DClass, &IID_ExtensionKindParametric,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj3D(b); }, &Owns<CExtObjThreadleObj3D>},
+    {&kExtYSFuncsClass, &IID_ExtensionKindScriptFunctions,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtYSFuncs(b); }, &Owns<CExtYSFuncs>},
+};
+
+}  // namespace
+
+int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  switch (action) {
+    case kYDActionRegister:
+      for (const ClassRow& row : kClasses) RegisterExtension(*row.classID, *row.kind, moduleInfo, true);
+      return 0;
+    case kYDActionCreate:
+      for (const ClassRow& row : kClasses) {
+        if (*row.classID != iid) continue;
+        inOut = row.create(block);
+        return inOut ? 0 : kYDEntryFailed;
+      }
+      return kYDEntryFailed;
+    case kYDActionDelete:
+      for (const ClassRow& row : kClasses) {
+        if (*row.classID != iid) continue;
+        if (!row.owns(inOut)) return kYDEntryFailed;
+        delete inOut;
+        inOut = nullptr;
+        return 0;
+      }
+      return 0;
+    case kYDActionStartUp:
+      return 32;
+    case kYDActionShutDown:
+      // The engine cached for the runs goes back before the module unloads.
+      Data::ReleaseCachedEngine();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace Threadle

@@ -1,0 +1,286 @@
+#include "threadle/YSFuncs.h"
+
+#include <cstring>
+
+#include "HostServices.h"
+#include "IPythonEngine.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/data/PyExecuteScript.h"
+#include "threadle/data/ScriptText.h"
+
+namespace Threadle {
+
+using namespace YDFC::ExtensionSupport;
+
+namespace {
+
+// Codes: 1 short, 5 real, 8 real of the third kind, 16 bool, 18 string,
+// 22 text, 25 handle, 26 handle out, 49 data record.
+const SFunctionDef kFunctions[] = {
+    {"Threadle_LinkObject", "", "", 0, 0, 1, {{"hNode", 25}, {"hObj", 25}, {"RETURN", 16}, {nullptr, 0}}},
+    {"Threadle_DisposeObj", "", "", 0, 0, 0, {{"hObj", 25}, {nullptr, 0}}},
+    {"Thrdl_OIPCtrlRegStr", "", "", 0, 0, 0,
+     {{"varName", 18}, {"text", 18}, {"type", 1}, {"value", 22}, {"description", 22}, {nullptr, 0}}},
+    {"Thrdl_OIPCtrlRegInt", "", "", 0, 0, 0,
+     {{"varName", 18}, {"text", 18}, {"type", 1}, {"value", 1}, {"description", 22}, {nullptr, 0}}},
+    {"Thrdl_OIPCtrlRegReal", "", "", 0, 0, 0,
+     {{"varName", 18}, {"text", 18}, {"type", 1}, {"value", 5}, {"description", 22}, {nullptr, 0}}},
+    {"Thrdl_OIPCtrlRegPup", "", "", 0, 0, 0,
+     {{"varName", 18}, {"text", 18}, {"type", 1}, {"value", 22}, {"choices", 22}, {"description", 22}, {nullptr, 0}}},
+    {"Thrdl_NodeDefinition", "", "", 0, 0, 0,
+     {{"name", 18}, {"localizedName", 18}, {"help", 22}, {"listAbsorb", 16}, {nullptr, 0}}},
+    {"Thrdl_PortDefinition", "", "", 0, 0, 0,
+     {{"input", 16}, {"name", 18}, {"locName", 18}, {"description", 22}, {nullptr, 0}}},
+    {"Thrdl_PortValueSz", "", "", 0, 0, 0, {{"h", 25}, {"input", 16}, {"port", 1}, {"valueCnt", 1}, {nullptr, 0}}},
+    {"Threadle_SetDebug", "", "", 0, 0, 0, {{"level", 1}, {nullptr, 0}}},
+    {"Thrdl_DbgReportAdd", "", "", 0, 0, 0, {{"str", 22}, {nullptr, 0}}},
+    {"Thrdl_DbgReportShow", "", "", 0, 0, 0, {{"h", 25}, {"port", 1}, {"blocked", 16}, {nullptr, 0}}},
+    {"Thrdl_GetNodeHandle", "", "", 0, 0, 1, {{"id", 1}, {"RETURN", 26}, {nullptr, 0}}},
+    {"Thrdl_ExceptAdd", "", "", 0, 0, 0,
+     {{"file", 22}, {"lineNum", 1}, {"func", 22}, {"lineTxt", 22}, {nullptr, 0}}},
+    {"Thrdl_ExportLocalizeFile", "", "", 0, 0, 0, {{"folderFullPath", 18}, {nullptr, 0}}},
+    {"Thrdl_RefreshNodeDef", "", "", 0, 0, 0, {{"handle", 25}, {nullptr, 0}}},
+    {"Thrdl_ExceptReport", "", "", 0, 0, 0, {{"exceptValue", 22}, {nullptr, 0}}},
+    {"Thrdl_OIPCtrlRegSlid", "", "", 0, 0, 0,
+     {{"varName", 18}, {"text", 18}, {"type", 1}, {"value", 5}, {"description", 22}, {"minValue", 5},
+      {"maxValue", 5}, {nullptr, 0}}},
+    {"Thrdl_ExportNodeScriptInFile", "", "", 0, 0, 0, {{"folderFullPath", 18}, {nullptr, 0}}},
+    {"Thrdl_DbgReportAdd2", "", "", 0, 0, 0, {{"h", 25}, {"port", 1}, {"str", 22}, {nullptr, 0}}},
+    {"Thrdl_OIPCtrlModifyValue", "", "", 0, 0, 0,
+     {{"varName", 18}, {"text", 18}, {"type", 1}, {"value", 22}, {"description", 22}, {nullptr, 0}}},
+    {"Thrdl_ControlPoint", "", "", 0, 0, 0,
+     {{"hObj", 25}, {"coordX", 8}, {"coordY", 8}, {"coordZ", 8}, {"Is2DOnly", 16}, {nullptr, 0}}},
+    {"Thrdl_SetParamBool", "", "", 0, 0, 0, {{"handle", 25}, {"paramname", 18}, {"paramvalue", 16}, {nullptr, 0}}},
+    {"Thrdl_PlotIt", "charts", "", 0, 0, 1,
+     {{"h", 25}, {"chartType", 18}, {"sizing", 49}, {"colors", 49}, {"RETURN", 26}, {nullptr, 0}}},
+    {"Thrdl_SetDataFrame", "", "", 0, 0, 0, {{"h", 25}, {"category", 18}, {"row", 49}, {nullptr, 0}}},
+    {"Thrdl_SerieAdd", "", "", 0, 0, 0, {{"serieName", 18}, {nullptr, 0}}},
+    {"Thrdl_ClearData", "", "", 0, 0, 0, {{"data", 1}, {nullptr, 0}}},
+    {"Thrdl_ChartConfiguration", "", "", 0, 0, 0, {{"handle", 25}, {"chartType", 18}, {nullptr, 0}}},
+    {"Thrdl_GetValSize", "", "", 0, 0, 1, {{"handle", 25}, {"port", 1}, {"RETURN", 18}, {nullptr, 0}}},
+    {nullptr, nullptr, nullptr, 0, 0, 0, {{nullptr, 0}}},
+};
+
+int32_t Short(YDPluginLibraryArgTable& t, int i) { return int32_t(t.GetArgument(i).GetShort()); }
+
+Data::SOIPControlCallbackData ControlData(YDPluginLibraryArgTable& t) {
+  Data::SOIPControlCallbackData d;
+  d.varName = t.GetArgument(0).GetString();
+  d.text = t.GetArgument(1).GetString();
+  d.type = Short(t, 2);
+  return d;
+}
+
+}  // namespace
+
+std::vector<double> ReadNumberList(YDPluginLibraryArgument& argument) {
+  std::vector<double> out;
+  if (argument.GetType() != kArgDataRecord) return out;
+  const uint16_t type = argument.GetDataRecordWord();
+  const int32_t count = argument.GetDataRecordSecond();
+  void* second = nullptr;
+  const uint8_t* data = static_cast<const uint8_t*>(argument.GetDataRecordPointers(&second));
+  const uint64_t size = uint64_t(reinterpret_cast<uintptr_t>(second));
+  if (!data || count <= 0 || size == 0) return out;
+  const uint64_t stride = size / uint64_t(count);
+  const uint64_t width = type == 1 ? 2 : type == 3 ? 4 : type == 5 ? 8 : 0;
+  // Elements of another type are skipped; a stride too short for the
+  // element's width reads nothing.
+  if (width == 0 || stride < width) return out;
+  for (uint64_t i = 0; i < uint64_t(count) && (i + 1) * stride <= size; ++i) {
+    const uint8_t* p = data + i * stride;
+    if (type == 1) {
+      int16_t v;
+      std::memcpy(&v, p, 2);
+      out.push_back(v);
+    } else if (type == 3) {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      out.push_back(v);
+    } else {
+      double v;
+      std::memcpy(&v, p, 8);
+      out.push_back(v);
+    }
+  }
+  return out;
+}
+
+CExtYSFuncs::CExtYSFuncs(CallBackBlock* block) : YDExtensionYSFunctions(block, kFunctions), fName("CExtYSFuncs") {
+  // The package is in place before any script of the host imports it.
+  InstallThreadleModule();
+}
+
+Yardlow::Extension::IYSFunctionsEventSink* CExtYSFuncs::CreateEventSink(IYDUnknown* owner) {
+  return new YDYSFunctions_EventSink(owner);
+}
+
+void CExtYSFuncs::RegisterRoutines() {
+  if (auto* sink = dynamic_cast<YDYSFunctions_EventSink*>(GetCachedSink())) sink->AddRoutines(new CMyYSRoutines, false);
+}
+
+CMyYSRoutines::~CMyYSRoutines() {
+  fDebugLines.clear();
+  fExceptLines.clear();
+  fFrames.clear();
+  fSeries.Clear();
+}
+
+void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
+  if (index < 0 || size_t(index) >= sizeof kFunctions / sizeof kFunctions[0] - 1) return;
+  const char* name = kFunctions[index].name;
+  Data::RunSlots& slots = Data::Slots();
+  auto is = [name](const char* n) { return std::strcmp(name, n) == 0; };
+  if (is("Threadle_LinkObject")) {
+    KDObjectHandle node = t.GetArgument(0).GetHandle(), object = t.GetArgument(1).GetHandle();
+    bool linked = false;
+    if (node && object && IsNodeObject(node)) {
+      Data::CNodeDataAccessorContext scope;
+      linked = Controller::CNodeParamExecution(node).LinkObject(object);
+    }
+    t.GetResult().SetBool(linked);
+  } else if (is("Threadle_DisposeObj")) {
+    KDObjectHandle object = t.GetArgument(0).GetHandle();
+    if (slots.lazyDispose) {
+      slots.lazyDispose(object);
+    } else if (object && gSDK) {
+      gSDK->RecordObjectBeforeDelete(object);
+      gSDK->DeleteObject(object, true);
+    }
+  } else if (is("Thrdl_OIPCtrlRegStr") || is("Thrdl_OIPCtrlRegInt") || is("Thrdl_OIPCtrlRegReal") ||
+             is("Thrdl_OIPCtrlRegPup") || is("Thrdl_OIPCtrlRegSlid")) {
+    if (!slots.oipControl) return;
+    Data::SOIPControlCallbackData d = ControlData(t);
+    if (is("Thrdl_OIPCtrlRegStr") || is("Thrdl_OIPCtrlRegPup"))
+      d.value = YDVariant(t.GetArgument(3).GetText());
+    else if (is("Thrdl_OIPCtrlRegInt"))
+      d.value = YDVariant(t.GetArgument(3).GetShort());
+    else
+      d.value = YDVariant(t.GetArgument(3).GetReal());
+    if (is("Thrdl_OIPCtrlRegPup")) {
+      d.choices = t.GetArgument(4).GetText();
+      d.description = t.GetArgument(5).GetText();
+    } else {
+      d.description = t.GetArgument(4).GetText();
+    }
+    if (is("Thrdl_OIPCtrlRegSlid")) {
+      d.minValue = YDVariant(t.GetArgument(5).GetReal());
+      d.maxValue = YDVariant(t.GetArgument(6).GetReal());
+    }
+    slots.oipControl(d);
+  } else if (is("Thrdl_OIPCtrlModifyValue")) {
+    if (!slots.oipModifyValue) return;
+    Data::SOIPControlCallbackData d = ControlData(t);
+    d.value = YDVariant(t.GetArgument(3).GetText());
+    d.description = t.GetArgument(4).GetText();
+    slots.oipModifyValue(d);
+  } else if (is("Thrdl_NodeDefinition")) {
+    if (slots.nodeDefinition)
+      slots.nodeDefinition(t.GetArgument(0).GetString(), t.GetArgument(1).GetString(), t.GetArgument(2).GetText(),
+                           t.GetArgument(3).GetBool());
+  } else if (is("Thrdl_PortDefinition")) {
+    if (slots.dataPort)
+      slots.dataPort(t.GetArgument(0).GetBool(), t.GetArgument(1).GetString(), t.GetArgument(2).GetString(),
+                     t.GetArgument(3).GetText());
+  } else if (is("Thrdl_PortValueSz")) {
+    if (slots.portValueSize)
+      slots.portValueSize(t.GetArgument(0).GetHandle(), t.GetArgument(1).GetBool(), Short(t, 2), Short(t, 3));
+  } else if (is("Threadle_SetDebug")) {
+    TXString level;
+    level << int64_t(Short(t, 0));
+    SetThreadleSetting("DebugLevel", level);
+  } else if (is("Thrdl_DbgReportAdd")) {
+    if (slots.debugReport) fDebugLines.push_back(t.GetArgument(0).GetText());
+  } else if (is("Thrdl_DbgReportShow")) {
+    if (!slots.debugReport) return;
+    const std::vector<TXString> lines = std::move(fDebugLines);
+    fDebugLines.clear();
+    slots.debugReport(t.GetArgument(0).GetHandle(), Short(t, 1), lines, t.GetArgument(2).GetBool());
+  } else if (is("Thrdl_GetNodeHandle")) {
+    const int32_t id = Short(t, 0);
+    KDObjectHandle h = nullptr;
+    if (id != 0) {
+      void* out = nullptr;
+      if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
+        auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+        h = service->GetNodeHandle(id);
+        service->Release();
+      }
+      if (!IsNodeObject(h)) h = nullptr;
+    }
+    t.GetResult().SetHandle(h);
+  } else if (is("Thrdl_ExceptAdd")) {
+    Data::SExceptLine line;
+    line.file = t.GetArgument(0).GetText();
+    line.lineNumber = Short(t, 1);
+    line.function = t.GetArgument(2).GetText();
+    line.lineText = t.GetArgument(3).GetText();
+    fExceptLines.push_back(line);
+  } else if (is("Thrdl_ExceptReport")) {
+    if (!slots.exception || fExceptLines.empty()) return;
+    const std::vector<Data::SExceptLine> lines = std::move(fExceptLines);
+    fExceptLines.clear();
+    slots.exception(t.GetArgument(0).GetText(), lines);
+  } else if (is("Thrdl_RefreshNodeDef")) {
+    KDObjectHandle node = t.GetArgument(0).GetHandle();
+    if (!IsNodeObject(node)) return;
+    Data::CNodeDataAccessorContext scope;
+    Data::SNodeData fallback(nullptr);
+    Data::CNodeDefinition& definition = Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node);
+    definition.Rebuild();
+    if (gSDK) gSDK->ResetObject(node);
+  } else if (is("Thrdl_DbgReportAdd2")) {
+    if (slots.debugCache) slots.debugCache(t.GetArgument(0).GetHandle(), Short(t, 1), t.GetArgument(2).GetText());
+  } else if (is("Thrdl_ControlPoint")) {
+    if (!slots.controlPoint) return;
+    Data::SControlPoint point;
+    point.hObj = t.GetArgument(0).GetHandle();
+    point.coordX = t.GetArgument(1).GetReal8();
+    point.coordY = t.GetArgument(2).GetReal8();
+    point.coordZ = t.GetArgument(3).GetReal8();
+    point.is2DOnly = t.GetArgument(4).GetBool();
+    slots.controlPoint(point);
+  } else if (is("Thrdl_SetParamBool")) {
+    KDObjectHandle h = t.GetArgument(0).GetHandle();
+    if (h) YDFC::YDObjects::YDParametricObj(h).SetParamBool(t.GetArgument(1).GetString(), t.GetArgument(2).GetBool());
+  } else if (is("Thrdl_SetDataFrame")) {
+    SChartDataFrame frame;
+    frame.node = t.GetArgument(0).GetHandle();
+    frame.category = t.GetArgument(1).GetString();
+    frame.row = ReadNumberList(t.GetArgument(2));
+    fFrames.push_back(std::move(frame));
+  } else if (is("Thrdl_SerieAdd")) {
+    fSeries.Append(t.GetArgument(0).GetString());
+  } else if (is("Thrdl_ClearData")) {
+    const int32_t which = Short(t, 0);
+    if (which == 1) fSeries.Clear();
+    if (which == 2) fFrames.clear();
+  } else if (is("Thrdl_GetValSize")) {
+    KDObjectHandle node = t.GetArgument(0).GetHandle();
+    const int32_t port = Short(t, 1);
+    TXString sizes;
+    if (IsNodeObject(node) && gSDK) {
+      Data::CNodeDataAccessorContext scope;
+      Controller::CNodeParam param(node);
+      if (port >= 0 && size_t(port) < param.GetInputPorts().size()) {
+        for (const Data::SInputLink& link : param.GetInputPorts()[size_t(port)].links) {
+          KDObjectHandle up = gSDK->GetObjectByIndex(link.sourceNodeID);
+          Data::SNodeData fallback(nullptr);
+          int32_t size = 0;
+          if (up && IsNodeObject(up))
+            size = Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, up).GetPortValueSize(false, link.sourceOutput);
+          sizes << int64_t(size);
+          sizes += ",";
+        }
+        if (!sizes.IsEmpty()) sizes.DeleteLast();
+      }
+    }
+    t.GetResult().SetString(sizes);
+  }
+  // Thrdl_PlotIt, Thrdl_ChartConfiguration and the two content exports
+  // belong to the charts and content tools, which this build does not hold.
+}
+
+}  // namespace Threadle

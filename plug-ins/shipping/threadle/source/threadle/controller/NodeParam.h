@@ -1,0 +1,86 @@
+// Node identity and the short-lived view of one node object: its ports and
+// definition (from the node-data cache), its box, port positions, its name
+// in the generated program and the layer-scale bookkeeping.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TXString.h"
+#include "YDTypes.h"
+#include "threadle/data/NodeDataAccessor.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDRectangle2D.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/YDVariant.h"
+
+namespace Threadle {
+
+inline constexpr int16_t kNodeObjectType = 86;
+
+bool IsNodeObject(KDObjectHandle h);
+bool HasWrappedNetwork(KDObjectHandle h);
+bool IsWrapperNode(KDObjectHandle h);
+bool GetNodeScript(KDObjectHandle node, TXString& text);
+void SetNodeScript(KDObjectHandle node, const TXString& text);
+// Whether the node carries its script record.
+bool HasScriptRecord(KDObjectHandle node);
+
+}  // namespace Threadle
+
+namespace Threadle::Controller {
+
+struct SInnerNode {
+  KDObjectHandle node = nullptr;
+  int32_t id = 0;
+  int32_t words[3] = {0, 0, 0};
+};
+
+class CNodeParam : public YDFC::YDObjects::YDParametricObj {
+ public:
+  explicit CNodeParam(KDObjectHandle node);
+  ~CNodeParam() override = default;
+
+  int32_t GetNodeID() const { return fNodeID; }
+  YDFC::Math::YDRectangle2D GetObjectBounds() override;
+  std::vector<Data::SInputPort>& GetInputPorts() { return fPorts->GetInputPorts(); }
+  std::vector<Data::SOutputPort>& GetOutputPorts() { return fPorts->GetOutputPorts(); }
+  std::vector<Data::SOIPControl>& GetControls() { return fDefinition->GetControls(); }
+  Data::CNodeDefinition& GetDefinition() { return *fDefinition; }
+  void SetControlValue(size_t index, const YDVariant& value);
+  bool IsInputLinked(size_t index);
+  bool HasNoLinks();
+  int32_t GetDefaultTraversalLoops();
+  YDFC::Math::YDPoint2D GetInputPortLocalPoint(size_t index);
+  YDFC::Math::YDPoint2D GetOutputPortLocalPoint(size_t index);
+  YDFC::Math::YDPoint2D GetInputPortPoint(size_t index);
+  YDFC::Math::YDPoint2D GetOutputPortPoint(size_t index);
+  TXString GetUniqueName();
+  bool IsChartNode();
+  bool GetNodeScript(TXString& text) { return Threadle::GetNodeScript(GetHandle(), text); }
+  void SetNodeScript(const TXString& text) { Threadle::SetNodeScript(GetHandle(), text); }
+  void SaveDataPorts() { fPorts->Save(); }
+  void ResetInputNodes();
+  bool IsPullingInnerValues() const { return fPullingInnerValues; }
+  void SetPullingInnerValues(const bool& pulling) { fPullingInnerValues = pulling; }
+  double GetBaseUnit() const { return fBaseUnit; }
+  double GetRowPitch() const { return fRowPitch; }
+  double GetWidth() const { return fWidth; }
+  double GetHeight() const { return fHeight; }
+  std::vector<SInnerNode>& GetInnerNodes() { return fInnerNodes; }
+
+ protected:
+  Data::SNodeData fFallback;
+  Data::CDataPorts* fPorts;
+  Data::CNodeDefinition* fDefinition;
+  std::vector<SInnerNode> fInnerNodes;
+  int32_t fNodeID = 0;
+  double fWidth = 0, fHeight = 0;
+  double fBaseUnit = 10, fRowPitch = 6;
+  bool fPullingInnerValues = false;
+
+ private:
+  YDFC::Math::YDPoint2D PortLocal(size_t index, size_t count, double x) const;
+};
+
+}  // namespace Threadle::Controller

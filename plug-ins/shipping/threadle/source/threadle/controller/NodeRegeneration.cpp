@@ -1,0 +1,315 @@
+#include "threadle/controller/NodeRegeneration.h"
+
+#include <algorithm>
+#include <map>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "HostServices.h"
+#include "IPythonEngine.h"
+#include "ModuleLink.h"
+#include "threadle/data/HostQuery.h"
+#include <cmath>
+#include "ydfc/math/YDTransformMatrix.h"
+
+namespace Threadle::Controller {
+
+namespace {
+
+// Text widths are estimated from the count of characters at a size.
+double TextWidth(const TXString& text, double size) { return 0.6 * size * double(text.GetLength()); }
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification) {
+  KDObjectHandle t = JD_CreateText(gHostCallBack, text, Pt(x, y), false, 0);
+  if (!t) return nullptr;
+  JD_SetTextSize(gHostCallBack, t, 0, int32_t(text.GetLength()), size);
+  JD_SetTextJustification(gHostCallBack, t, justification);
+  JD_SetTextVerticalAlignment(gHostCallBack, t, 3);
+  return t;
+}
+
+void Marker(double x, double y, double r) {
+  WorldRect box{y + r, x - r, y - r, x + r};
+  JD_CreateOval(gHostCallBack, box);
+}
+
+// The middle label(s) of a side: with an odd count n only n/2, with an even
+// count n/2 - 1 and n/2.
+template <class Ports>
+double MiddleLabelWidth(const Ports& ports, const Data::CNodeDefinition&, double size) {
+  const size_t n = ports.size();
+  if (n == 0) return 0;
+  double w = TextWidth(ports[n / 2].name, size);
+  if (n % 2 == 0) w = std::max(w, TextWidth(ports[n / 2 - 1].name, size));
+  return w;
+}
+
+// A port is labelled with the localized name its definition gives.
+TXString PortLabel(const std::vector<Data::SPortDefinition>& definitions, size_t index, const TXString& name) {
+  return index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+}
+
+}  // namespace
+
+bool CNodeParamRegeneration::ComputeNodeSize() {
+  const double b = fBaseUnit;
+  const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
+                                                                         : GetDefinition().GetNodeLocalizedType();
+  const TXString name = GetParamString(TXString("NodeName"));
+  const double titleSize = name.IsEmpty() ? 0.3 * b : 0.2 * b;
+  const double ht = 0.3 * b, hn = name.IsEmpty() ? 0 : 0.3 * b;
+  const double T = std::max(TextWidth(title, titleSize), TextWidth(name, 0.3 * b));
+  const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
+  const double H = std::max(double(rows) * 0.6 * b, ht + hn + 0.15 * b);
+  const double L = std::max(MiddleLabelWidth(GetInputPorts(), GetDefinition(), 0.2 * b),
+                            MiddleLabelWidth(GetOutputPorts(), GetDefinition(), 0.2 * b));
+  const double W = 2 * L + T + 0.4 * b + 0.15 * b;
+  SetParamReal(TXString("NodeHeight"), H);
+  SetParamReal(TXString("NodeWidth"), W);
+  fHeight = H;
+  fWidth = W;
+  return true;
+}
+
+bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
+  Data::CNodeDefinition& definition = GetDefinition();
+  auto& inputs = GetInputPorts();
+  auto& outputs = GetOutputPorts();
+  bool changed = false;
+  // Inputs: a port of the definition takes the wires of the stored port of
+  // its name; wires of dropped ports are removed from their source too.
+  std::vector<Data::SInputPort> newInputs;
+  for (const Data::SPortDefinition& d : definition.GetInputPorts()) {
+    Data::SInputPort port;
+    port.name = d.name;
+    for (const auto& old : inputs)
+      if (old.name == d.name) port.links = old.links;
+    newInputs.push_back(std::move(port));
+  }
+  std::vector<Data::SOutputPort> newOutputs;
+  for (const Data::SPortDefinition& d : definition.GetOutputPorts()) {
+    Data::SOutputPort port;
+    port.name = d.name;
+    for (const auto& old : outputs)
+      if (old.name == d.name) port.links = old.links;
+    newOutputs.push_back(std::move(port));
+  }
+  auto sameInputs = [&] {
+    if (newInputs.size() != inputs.size()) return false;
+    for (size_t i = 0; i < inputs.size(); ++i)
+      if (inputs[i].name.GetStdString() != newInputs[i].name.GetStdString() ||
+          inputs[i].links.size() != newInputs[i].links.size())
+        return false;
+    return true;
+  };
+  auto sameOutputs = [&] {
+    if (newOutputs.size() != outputs.size()) return false;
+    for (size_t i = 0; i < outputs.size(); ++i)
+      if (outputs[i].name.GetStdString() != newOutputs[i].name.GetStdString() ||
+          outputs[i].links.size() != newOutputs[i].links.size())
+        return false;
+    return true;
+  };
+  if (!sameInputs()) {
+    inputs = std::move(newInputs);
+    changed = true;
+  }
+  if (!sameOutputs()) {
+    outputs = std::move(newOutputs);
+    changed = true;
+  }
+  if (changed) SaveDataPorts();
+  return changed;
+}
+
+void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
+  UpdatePortsFromDefinition();
+  ComputeNodeSize();
+  if (draw) Draw(valueCounts);
+}
+
+void CNodeParamRegeneration::Draw(bool valueCounts) {
+  const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
+  WorldRect body{H, 0, 0, W};
+  JD_CreateRectangle(gHostCallBack, body);
+  const TXString name = GetParamString(TXString("NodeName"));
+  const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
+                                                                         : GetDefinition().GetNodeLocalizedType();
+  if (name.IsEmpty()) {
+    Text(title, W / 2, H / 2, 0.3 * b, 2);
+  } else {
+    Text(name, W / 2, H / 2 + 0.15 * b, 0.3 * b, 2);
+    Text(title, W / 2, H / 2 - 0.15 * b, 0.2 * b, 2);
+  }
+  auto& inputs = GetInputPorts();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const auto p = GetInputPortLocalPoint(i);
+    Marker(p.x, p.y, r);
+    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + 2 * r, p.y, 0.2 * b, 1);
+  }
+  auto& outputs = GetOutputPorts();
+  YDFC::Math::YDTransformMatrix own;
+  GetEntityMatrix(own);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const auto p = GetOutputPortLocalPoint(i);
+    Marker(p.x, p.y, r);
+    Text(PortLabel(GetDefinition().GetOutputPorts(), i, outputs[i].name), p.x - 2 * r, p.y, 0.2 * b, 3);
+    if (valueCounts && i < GetDefinition().GetOutputPorts().size()) {
+      const int32_t count = GetDefinition().GetOutputPorts()[i].valSize;
+      if (count >= 0) {
+        TXString t;
+        t << int64_t(count);
+        Text(t, p.x + 2 * r, p.y + r, 0.2 * b, 1);
+      }
+    }
+    for (Data::SOutputLink& link : outputs[i].links) {
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (target && IsNodeObject(target) && link.targetInput >= 0) {
+        CNodeParam downstream(target);
+        if (size_t(link.targetInput) < downstream.GetInputPorts().size()) {
+          const auto end = own.InverseTransformPoint2D(downstream.GetInputPortPoint(size_t(link.targetInput)));
+          link.endX = end.x;
+          link.endY = end.y;
+        }
+      }
+      JD_CreateLine(gHostCallBack, Pt(p.x, p.y), Pt(link.endX, link.endY));
+    }
+  }
+}
+
+namespace {
+bool gUndoClosed = false;
+}  // namespace
+
+int32_t CNodeParamRegeneration::BeginPortEdit() {
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(TXString("Edit Threadle Port"));
+  gSDK->RecordObjectBeforeChange(GetHandle());
+  gUndoClosed = false;
+  return -8;
+}
+
+int32_t CNodeParamRegeneration::TrackControlPoint(int32_t) { return -8; }
+
+int32_t CNodeParamRegeneration::FinishPortEdit() {
+  if (!gUndoClosed) {
+    gSDK->EndUndoEvent();
+    gUndoClosed = true;
+  }
+  return -8;
+}
+
+bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId,
+                                             uint8_t sourcePort) {
+  YDFC::Math::YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const auto local = m.InverseTransformPoint2D(point);
+  auto& inputs = GetInputPorts();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const auto p = GetInputPortLocalPoint(i);
+    const double dx = p.x - local.x, dy = p.y - local.y;
+    if (std::sqrt(dx * dx + dy * dy) > 1.1 * 0.15 * fBaseUnit) continue;
+    gSDK->RecordObjectBeforeChange(GetHandle());
+    point = GetInputPortPoint(i);
+    portIndex = int32_t(i);
+    inputs[i].links.push_back({sourceId, sourcePort});
+    SaveDataPorts();
+    return true;
+  }
+  return false;
+}
+
+int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
+  const int32_t p = (id >> 8) - 1;
+  const int32_t k = (id & 0xFF) == 0xFF ? -1 : (id & 0xFF) - 1;
+  auto& outputs = GetOutputPorts();
+  if (p < 0 || size_t(p) >= outputs.size()) return FinishPortEdit();
+  auto& links = outputs[size_t(p)].links;
+  if (k != -1 && k < int32_t(links.size())) {
+    const Data::SOutputLink& old = links[size_t(k)];
+    KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(old.targetNodeID);
+    if (target && IsNodeObject(target)) {
+      gSDK->RecordObjectBeforeChange(target);
+      CNodeParam downstream(target);
+      auto& inputs = downstream.GetInputPorts();
+      if (old.targetInput >= 0 && size_t(old.targetInput) < inputs.size()) {
+        auto& in = inputs[size_t(old.targetInput)].links;
+        for (auto it = in.begin(); it != in.end(); ++it)
+          if (it->sourceNodeID == GetNodeID()) {
+            in.erase(it);
+            break;
+          }
+      }
+      downstream.SaveDataPorts();
+      gSDK->ResetObject(target);
+    }
+  }
+  WorldPt3 cursor{};
+  gSDK->GetCursorPoint3D(cursor);
+  std::vector<KDObjectHandle> candidates;
+  if (YCOMPtr<Yardlow::Scripting::IScriptNodeService> service =
+          QueryHost<Yardlow::Scripting::IScriptNodeService>(IID_IScriptNodeService)) {
+    WorldPt at;
+    at.x = cursor.x;
+    at.y = cursor.y;
+    service->GetObjectsAt(at, candidates);
+  }
+  bool hit = false;
+  for (KDObjectHandle candidate : candidates) {
+    if (candidate == GetHandle() || !IsNodeObject(candidate)) continue;
+    CNodeParamRegeneration target(candidate);
+    YDFC::Math::YDPoint2D point(cursor.x, cursor.y);
+    int32_t index = 0;
+    if (!target.FindInputPortAt(point, index, GetNodeID(), uint8_t(p))) continue;
+    YDFC::Math::YDTransformMatrix m;
+    GetEntityMatrix(m);
+    const auto local = m.InverseTransformPoint2D(point);
+    Data::SOutputLink link;
+    link.targetNodeID = target.GetNodeID();
+    link.targetInput = index;
+    link.endX = local.x;
+    link.endY = local.y;
+    if (k != -1 && k < int32_t(links.size()))
+      links[size_t(k)] = link;
+    else
+      links.push_back(link);
+    gSDK->ResetObject(candidate);
+    hit = true;
+    break;
+  }
+  if (!hit && k != -1 && k < int32_t(links.size())) links.erase(links.begin() + k);
+  SaveDataPorts();
+  ResetObject();
+  return FinishPortEdit();
+}
+
+bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to, size_t input) {
+  if (!IsNodeObject(from) || !IsNodeObject(to) || from == to) return false;
+  CNodeParam source(from), target(to);
+  if (output >= source.GetOutputPorts().size() || input >= target.GetInputPorts().size()) return false;
+  for (const auto& link : source.GetOutputPorts()[output].links)
+    if (link.targetNodeID == target.GetNodeID() && size_t(link.targetInput) == input) return false;
+  Data::SOutputLink out;
+  out.targetNodeID = target.GetNodeID();
+  out.targetInput = int32_t(input);
+  const auto end = target.GetInputPortPoint(input);
+  YDFC::Math::YDTransformMatrix own;
+  source.GetEntityMatrix(own);
+  const auto local = own.InverseTransformPoint2D(end);
+  out.endX = local.x;
+  out.endY = local.y;
+  source.GetOutputPorts()[output].links.push_back(out);
+  target.GetInputPorts()[input].links.push_back({source.GetNodeID(), uint8_t(output)});
+  source.SaveDataPorts();
+  target.SaveDataPorts();
+  return true;
+}
+
+}  // namespace Threadle::Controller

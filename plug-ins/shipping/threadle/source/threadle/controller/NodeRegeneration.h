@@ -1,0 +1,43 @@
+// A node drawn inside its parametric object: the body, the title and name,
+// one marker and label per port, the wires from its outputs, and the value
+// counts of the last run; and the node's ports kept in step with its
+// definition, keeping the wires of ports whose names stay.
+#pragma once
+
+#include "threadle/controller/NetworkRun.h"
+
+namespace Threadle::Controller {
+
+class CNodeParamRegeneration : public CNodeParamExecution {
+ public:
+  explicit CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {}
+
+  // Ports follow the definition, the size is measured and stored, and the
+  // node's drawing is made anew.
+  void Regenerate(bool valueCounts, bool draw);
+  // "NodeWidth" and "NodeHeight" from the title and the port rows.
+  bool ComputeNodeSize();
+  // The ports of the definition, by name: wires of a port that keeps its
+  // name stay, every other wire goes (also from the node at its other end).
+  bool UpdatePortsFromDefinition();
+
+  // Wire editing by the control points of the output ports (identifier
+  // ((port + 1) << 8) | 0xFF) and of the wire ends (low byte: wire + 1).
+  int32_t BeginPortEdit();
+  int32_t TrackControlPoint(int32_t id);
+  int32_t DropControlPoint(int32_t id);
+  int32_t FinishPortEdit();
+  // On the candidate target: the input port under the point (within 1.1
+  // marker radii) takes the wire from (sourceId, sourcePort).
+  bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
+
+ private:
+  void Draw(bool valueCounts);
+};
+
+// A wire from an output port of one node to an input port of another,
+// recorded on both nodes. False when a port does not exist or the wire is
+// there already.
+bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to, size_t input);
+
+}  // namespace Threadle::Controller

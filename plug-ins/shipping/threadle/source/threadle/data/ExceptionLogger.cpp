@@ -1,0 +1,207 @@
+#include "threadle/data/ExceptionLogger.h"
+
+#include <limits>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/tools/TaggedData.h"
+
+namespace Threadle::Data {
+
+void CThreadleExceptionLogger::GetErrorText(TXString& out) const {
+  for (const TXString& piece : fErrors) out += piece;
+}
+
+void CThreadleExceptionLogger::GetOutputText(TXString& out) const {
+  for (const TXString& piece : fOutput) out += piece;
+}
+
+namespace {
+KDObjectHandle gDebugNode = nullptr;
+int64_t gDebugPort = -1;
+}  // namespace
+
+CNodeDebugContext::CNodeDebugContext(KDObjectHandle node, int64_t port) {
+  gDebugNode = node;
+  gDebugPort = port;
+}
+
+CNodeDebugContext::~CNodeDebugContext() {
+  gDebugNode = nullptr;
+  gDebugPort = -1;
+}
+
+}  // namespace Threadle::Data
+
+namespace Threadle {
+
+using Data::SExceptLine;
+
+bool GetDebugTarget(KDObjectHandle& node, int64_t& port) {
+  node = Data::gDebugNode;
+  port = Data::gDebugPort;
+  return node != nullptr;
+}
+
+namespace {
+
+// Pieces of a text cut at every separator; an empty last piece is dropped.
+std::vector<TXString> SplitAt(const TXString& text, char16_t separator) {
+  std::vector<TXString> pieces;
+  size_t start = 0;
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (text[i] == separator) {
+      pieces.push_back(text.Mid(start, i - start));
+      start = i + 1;
+    }
+  if (start < text.GetLength()) pieces.push_back(text.Mid(start));
+  return pieces;
+}
+
+}  // namespace
+
+std::vector<TXString> SplitErrorLines(const TXString& text) { return SplitAt(text, u'\n'); }
+
+int64_t DigitsNumber(const TXString& text) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  int64_t n = 0;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text[i];
+    if (c < u'0' || c > u'9') continue;
+    const int digit = c - u'0';
+    n = n > (kMax - digit) / 10 ? kMax : n * 10 + digit;
+  }
+  return n;
+}
+
+namespace {
+
+TXString FileNameOf(const TXString& piece) {
+  const int64_t at = piece.Find(TXString("File"));
+  if (at < 0) return TXString();
+  if (size_t(at) + 6 > piece.GetLength()) return TXString();
+  TXString name = piece.Mid(size_t(at) + 6);
+  if (!name.IsEmpty()) name.DeleteLast();
+  return name;
+}
+
+std::vector<TXString> CommaPieces(const TXString& line) { return SplitAt(line, u','); }
+
+SExceptLine RecordOf(const TXString& line) {
+  SExceptLine record;
+  record.function = "none";
+  record.lineText = "n/a";
+  const std::vector<TXString> pieces = CommaPieces(line);
+  if (pieces.size() > 0) record.file = FileNameOf(pieces[0]);
+  if (pieces.size() > 1) record.lineNumber = DigitsNumber(pieces[1]);
+  if (pieces.size() > 2) record.function = pieces[2];
+  return record;
+}
+
+}  // namespace
+
+void ParseSyntaxErrorText(const TXString& text, TXString& message, std::vector<SExceptLine>& lines) {
+  const std::vector<TXString> split = SplitErrorLines(text);
+  message = split.empty() ? TXString() : split.back();
+  SExceptLine record;
+  record.function = "none";
+  record.lineText = "n/a";
+  if (!split.empty()) {
+    const std::vector<TXString> pieces = CommaPieces(split[0]);
+    if (pieces.size() > 0) record.file = FileNameOf(pieces[0]);
+    if (pieces.size() > 1) record.lineNumber = DigitsNumber(pieces[1]);
+  }
+  if (text.Find(TXString("IndentationError:")) >= 0) record.lineNumber -= 1;
+  lines.push_back(record);
+}
+
+void ParseTracebackText(const TXString& text, TXString& message, std::vector<SExceptLine>& lines) {
+  const std::vector<TXString> split = SplitErrorLines(text);
+  message = split.empty() ? TXString() : split.back();
+  for (size_t i = 1; i + 1 < split.size(); ++i) {
+    TXString line = split[i];
+    line += ",";
+    lines.push_back(RecordOf(line));
+  }
+}
+
+void ParseErrorLineText(const TXString& text, TXString& message, std::vector<SExceptLine>& lines) {
+  const std::vector<TXString> split = SplitErrorLines(text);
+  message = TXString();
+  if (split.empty()) return;
+  if (split[0].Find(TXString("Error")) >= 0) {
+    message = split[0];
+    return;
+  }
+  TXString line = split[0];
+  line += ",";
+  lines.push_back(RecordOf(line));
+}
+
+namespace {
+constexpr OSType kNumeTag = 'NUME';
+constexpr OSType kTdcaTag = 'TDCA';
+
+KDObjectHandle Header() { return gSDK ? gSDK->GetDrawingHeader() : nullptr; }
+
+void RemoveEntries(YDFC::Tools::CTaggedDataContainer& c, int32_t count) {
+  for (int32_t id = 1; id <= 3 * count + 3; ++id) c.RemoveTag(id);
+}
+}  // namespace
+
+void SaveDebugValues(const DebugValueMap& values) {
+  using namespace YDFC::Tools;
+  KDObjectHandle header = Header();
+  if (!header) return;
+  CTaggedDataContainer nume(header, kNumeTag), tdca(header, kTdcaTag);
+  const int32_t old = nume.GetTag(kTaggedDataInt32, 4).GetInt32At(0);
+  RemoveEntries(tdca, std::max(old, 0));
+  nume.RemoveTag(4);
+  nume.CreateInt32Tag(4, 1).SetInt32At(0, int32_t(values.size()));
+  int32_t i = 0;
+  for (const auto& [key, texts] : values) {
+    tdca.CreateArrayTag(3 * i + 3, 1).SetArrayInt(0, key.first);
+    tdca.CreateInt32Tag(3 * i + 1, 1).SetInt32At(0, key.second);
+    TXString joined;
+    for (const TXString& t : texts) {
+      joined += t;
+      joined += "\t";
+    }
+    tdca.CreateTextTag(3 * i + 2, joined);
+    ++i;
+  }
+}
+
+void LoadDebugValues(DebugValueMap& values) {
+  using namespace YDFC::Tools;
+  values.clear();
+  KDObjectHandle header = Header();
+  if (!header) return;
+  CTaggedDataContainer nume(header, kNumeTag), tdca(header, kTdcaTag);
+  const int32_t n = nume.GetTag(kTaggedDataInt32, 4).GetInt32At(0);
+  for (int32_t i = 0; i < n && i < 1 << 20; ++i) {
+    const int32_t node = tdca.GetTag(kTaggedDataIntArray, 3 * i + 3).GetArrayInt(0);
+    const int16_t port = int16_t(tdca.GetTag(kTaggedDataInt32, 3 * i + 1).GetInt32At(0));
+    const TXString text = tdca.GetTag(kTaggedDataByte, 3 * i + 2).GetText();
+    std::vector<TXString> list;
+    size_t start = 0;
+    for (size_t k = 0; k < text.GetLength(); ++k)
+      if (text[k] == u'\t') {
+        list.push_back(text.Mid(start, k - start));
+        start = k + 1;
+      }
+    values[{node, port}] = list;
+  }
+}
+
+void ClearDebugValues() {
+  using namespace YDFC::Tools;
+  KDObjectHandle header = Header();
+  if (!header) return;
+  CTaggedDataContainer nume(header, kNumeTag), tdca(header, kTdcaTag);
+  const int32_t old = nume.GetTag(kTaggedDataInt32, 4).GetInt32At(0);
+  RemoveEntries(tdca, std::max(old, 0));
+  nume.RemoveTag(4);
+}
+
+}  // namespace Threadle

@@ -1,0 +1,27 @@
+// JSON objects of the node parameters (definitions, control points, chart
+// configurations) to text and back. Members keep their order; texts cross
+// the boundary as UTF-16 and are UTF-8 inside the JSON value.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "TXString.h"
+
+namespace Threadle {
+
+using Json = nlohmann::ordered_json;
+
+// Texts longer than this, or nested deeper than kMaxJsonDepth, are refused.
+inline constexpr size_t kMaxJsonText = 16u << 20;
+inline constexpr int kMaxJsonDepth = 64;
+
+// False, with the value left as it was, when the text is not one JSON value
+// within the bounds.
+bool ReadJsonText(const TXString& text, Json& out);
+TXString WriteJsonText(const Json& value);
+
+// UTF-8 of a value (empty when it is no string) and back.
+TXString JsonString(const Json& value);
+Json JsonOf(const TXString& text);
+
+}  // namespace Threadle

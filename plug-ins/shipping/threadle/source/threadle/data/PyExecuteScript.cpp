@@ -1,0 +1,160 @@
+#include "threadle/data/PyExecuteScript.h"
+
+#include "HostFiling.h"
+#include "HostServices.h"
+#include "IPythonEngine.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "threadle/data/ExceptionLogger.h"
+#include "threadle/data/HostQuery.h"
+
+namespace Threadle {
+
+namespace {
+
+using namespace Yardlow::Filing;
+
+Yardlow::Scripting::IPythonEngine* gEngine = nullptr;
+
+}  // namespace
+TXString& ModuleFilePath() {
+  static TXString path;
+  return path;
+}
+TXString& ModuleFolderPath() {
+  static TXString path;
+  return path;
+}
+
+namespace {
+TXString FullPathOf(IFolderIdentifier* folder) {
+  TXString path;
+  if (folder) folder->GetFullPath(path);
+  return path;
+}
+
+}  // namespace
+
+const TXString& GetThreadleModuleFolder() { return ModuleFolderPath(); }
+
+void InstallThreadleModule() {
+  YCOMPtr<IFileIdentifier> file = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+  if (!file) return;
+  if (ModuleFilePath().IsEmpty()) {
+    if (file->SetInStandardFolder(2, true, TXString("Threadle/Threadle.py")) != 0) return;
+    file->GetFileFullPath(ModuleFilePath());
+    IFolderIdentifier* folder = nullptr;
+    if (file->GetFolder(&folder) == 0 && folder) {
+      ModuleFolderPath() = FullPathOf(folder);
+      bool exists = false;
+      if (folder->ExistsOnDisk(exists) != 0 || !exists) folder->CreateOnDisk();
+      folder->Release();
+    }
+  } else if (file->Set(ModuleFilePath()) != 0) {
+    return;
+  }
+  TXResourceString resource("Threadle/Scripts/Threadle.py");
+  const char* bytes = resource.GetData();
+  const size_t size = resource.GetSize();
+  if (!bytes) return;
+  // The package is written beside its place and takes it only when whole.
+  YCOMPtr<IFileIdentifier> temporary = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+  YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
+  if (!temporary || !raw) return;
+  if (temporary->Set(ModuleFilePath() + TXString(".tmp")) != 0) return;
+  bool leftOver = false;
+  if (temporary->ExistsOnDisk(leftOver) == 0 && leftOver) temporary->DeleteOnDisk();
+  if (raw->Open(temporary.Get(), false, true, false, true) != 0) return;
+  const bool written = raw->Write(0, size, bytes) == 0;
+  const bool closed = raw->Close() == 0;
+  if (!written || !closed) {
+    temporary->DeleteOnDisk();
+    return;
+  }
+  bool exists = false;
+  if (file->ExistsOnDisk(exists) == 0 && exists) file->DeleteOnDisk();
+  temporary->RenameOnDisk(TXString("Threadle.py"));
+}
+
+namespace Data {
+
+UserOriginScope::UserOriginScope() {
+  if (!gSDK) return;
+  WorldPt origin;
+  origin.x = fX;
+  origin.y = fY;
+  gSDK->GetUserOrigin(origin);
+  fX = origin.x;
+  fY = origin.y;
+  gSDK->SetUserOrigin(WorldPt{});
+}
+
+UserOriginScope::~UserOriginScope() {
+  if (!gSDK) return;
+  WorldPt origin;
+  origin.x = fX;
+  origin.y = fY;
+  gSDK->SetUserOrigin(origin);
+}
+
+void ReleaseCachedEngine() {
+  if (gEngine) gEngine->Release();
+  gEngine = nullptr;
+  // The paths name folders of the host that goes away with the module.
+  ModuleFilePath() = TXString();
+  ModuleFolderPath() = TXString();
+}
+
+void CPyExecuteScript::Execute(const TXString& program) {
+  CThreadleExceptionLogger logger;
+  if (!gEngine) {
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IPythonEngine, &out) == 0) gEngine = static_cast<Yardlow::Scripting::IPythonEngine*>(out);
+  }
+  if (!gEngine) return;
+  InstallThreadleModule();
+  gEngine->SetProgram(program, 0, 0);
+  gEngine->AddSearchFolder(ModuleFolderPath());
+  SetUpSearchPaths();
+  {
+    UserOriginScope origin;
+    gEngine->Run(&logger);
+  }
+  logger.GetErrorText(fError);
+  logger.GetOutputText(fOutput);
+}
+
+void CPyExecuteScript::SetUpSearchPaths() {
+  if (fSearchPaths.IsEmpty()) {
+    auto folder = [](int32_t kind, bool user, const TXString& sub, TXString& out) {
+      YCOMPtr<IFolderIdentifier> f = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
+      if (!f || f->SetBySpecifier(kind, user, sub) != 0) return false;
+      return f->GetFullPath(out) == 0;
+    };
+    TXString userRoot;
+    if (YCOMPtr<IApplicationFolders> folders = QueryHost<IApplicationFolders>(IID_IApplicationFolders)) {
+      YCOMPtr<IFolderIdentifier> f = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
+      if (f && folders->GetUserFolder(f.Get()) == 0) f->GetFullPath(userRoot);
+    }
+    TXString home;
+    if (folder(1, false, TXString("Python35"), home)) {
+      fSearchPaths.Append(home + TXString("DLLs"));
+      fSearchPaths.Append(home + TXString("Lib"));
+      fSearchPaths.Append(home + TXString("Lib\\tkinter"));
+      fSearchPaths.Append(home + TXString("Lib\\site-packages"));
+      if (!userRoot.IsEmpty()) fSearchPaths.Append(userRoot + TXString("Python Externals"));
+      fSearchPaths.Append(home + TXString("Libs"));
+      fSearchPaths.Append(home + TXString("Scripts"));
+      fSearchPaths.Append(home);
+    }
+    TXString path;
+    if (folder(2, false, TXString(), path)) fSearchPaths.Append(path);
+    if (folder(2, true, TXString(), path)) fSearchPaths.Append(path);
+  }
+  if (gEngine)
+    for (size_t i = 0; i < fSearchPaths.GetSize(); ++i) gEngine->AddSearchFolder(fSearchPaths[i]);
+}
+
+}  // namespace Data
+}  // namespace Threadle

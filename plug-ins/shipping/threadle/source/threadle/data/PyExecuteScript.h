@@ -1,0 +1,58 @@
+// One program run in the host's Python engine: the run-time package written
+// beside the other search folders, the user origin at the document's own for
+// the run, and the output and error texts the engine reported.
+#pragma once
+
+#include "TXString.h"
+#include "TXStringArray.h"
+
+namespace Threadle::Data {
+
+class CPyExecuteScript {
+ public:
+  CPyExecuteScript() = default;
+  virtual ~CPyExecuteScript() = default;
+  CPyExecuteScript(const CPyExecuteScript&) = delete;
+  CPyExecuteScript& operator=(const CPyExecuteScript&) = delete;
+
+  // Without an engine nothing runs and both texts stay empty.
+  void Execute(const TXString& program);
+  void SetUpSearchPaths();
+  const TXString& GetErrorText() const { return fError; }
+  const TXString& GetOutputText() const { return fOutput; }
+  void ClearErrorText() { fError.Clear(); }
+  void ClearOutputText() { fOutput.Clear(); }
+  const TXStringArray& GetSearchPaths() const { return fSearchPaths; }
+
+ private:
+  TXString fError;
+  TXString fOutput;
+  TXStringArray fSearchPaths;
+};
+
+// Sets the user origin to (0,0) while it lives.
+class UserOriginScope {
+ public:
+  UserOriginScope();
+  ~UserOriginScope();
+  UserOriginScope(const UserOriginScope&) = delete;
+  UserOriginScope& operator=(const UserOriginScope&) = delete;
+
+ private:
+  double fX = 1e100, fY = 1e100;
+};
+
+// Releases the cached engine (module unload).
+void ReleaseCachedEngine();
+
+}  // namespace Threadle::Data
+
+namespace Threadle {
+
+// Writes "Threadle/Threadle.py" below the user's search folder from the
+// module's resource, through a temporary file that replaces the old one only
+// once it is written whole.
+void InstallThreadleModule();
+const TXString& GetThreadleModuleFolder();
+
+}  // namespace Threadle

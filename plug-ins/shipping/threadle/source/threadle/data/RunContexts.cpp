@@ -1,0 +1,10 @@
+#include "threadle/data/RunContexts.h"
+
+namespace Threadle::Data {
+
+RunSlots& Slots() {
+  static RunSlots slots;
+  return slots;
+}
+
+}  // namespace Threadle::Data

@@ -1,0 +1,502 @@
+// Node objects driven through the host: parameters, identity, unique names,
+// script records, port stores, definitions from NodeDef runs, programs of
+// small networks, network runs with undo, errors mapped to script lines,
+// wires by cursor events, context menus and injection cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ISDK.h"
+#include "ThreadleTestHost.h"
+#include "threadle/ExtObjThreadle.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/ExceptionLogger.h"
+#include "threadle/data/JsonText.h"
+#include "threadle/data/PyExecuteScript.h"
+#include "threadle/data/ScriptText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+using namespace Threadle;
+using Controller::CNodeParam;
+using Controller::CNodeParamExecution;
+using Data::CNodeDataAccessorContext;
+
+namespace {
+
+std::string S(const TXString& t) { return Utf8(t); }
+
+std::string Param(KDObjectHandle node, const char* name) {
+  return S(YDFC::YDObjects::YDParametricObj(node).GetParamString(TXString(name)));
+}
+
+// The objects of the document's active layer of one host type.
+size_t CountOfType(ydhost::Host& host, int16_t type) {
+  size_t n = 0;
+  ydhost::Document& doc = host.Doc();
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id))
+      if (o->type == type && o->links.list == ydhost::ListKind::Members) ++n;
+  return n;
+}
+
+}  // namespace
+
+class NodeTest : public ThreadleHostTest {};
+
+TEST_F(NodeTest, NewNodeHasTheParameterTable) {
+  EXPECT_EQ(NodeParameterCount(), 32u);
+  Session("place ThreadleNode 0 0 as n");
+  KDObjectHandle n = Labelled("n");
+  ASSERT_TRUE(n);
+  YDFC::YDObjects::YDParametricObj p(n);
+  EXPECT_EQ(p.GetParamCount(), 32u);
+  EXPECT_EQ(Param(n, "NodeType"), "NodeType");
+  EXPECT_TRUE(p.GetParamBool(TXString("DoRecalc")));
+  EXPECT_EQ(p.GetParamLong(TXString("TraversalLoops")), 0);
+  EXPECT_EQ(Param(n, "NodeName"), "");
+  EXPECT_EQ(S(p.GetParamName(0)), "NodeType");
+  EXPECT_EQ(S(p.GetParamName(31)), "NumCharts");
+  EXPECT_TRUE(IsNodeObject(n));
+  EXPECT_FALSE(IsWrapperNode(n));
+  EXPECT_FALSE(HasWrappedNetwork(n));
+}
+
+TEST_F(NodeTest, ScriptRecordAndEmitCode) {
+  Session("place ThreadleNode 0 0 as n");
+  KDObjectHandle n = Labelled("n");
+  TXString text;
+  EXPECT_FALSE(GetNodeScript(n, text));
+  SetNodeScript(n, TXString("old"));
+  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString("new \xe2\x82\xac"));
+  ASSERT_TRUE(GetNodeScript(n, text));
+  EXPECT_EQ(S(text), "new \xe2\x82\xac");
+  EXPECT_EQ(Param(n, "EmitCode"), "");
+  ASSERT_TRUE(GetNodeScript(n, text));
+  EXPECT_EQ(S(text), "new \xe2\x82\xac");
+  // One record: 84 + 2 x (length + 1) bytes.
+  KDObjectHandle record = gSDK->FindAttachedData(n, 'TPSC');
+  size_t bytes = 0;
+  gSDK->GetObjectMemorySize(record, bytes);
+  EXPECT_EQ(bytes, 84u + 2u * (5u + 1u));
+  EXPECT_FALSE(gSDK->FindAttachedDataFrom(gSDK->GetNextObject(record), 'TPSC'));
+}
+
+TEST_F(NodeTest, UniqueNamesAreIdentifiers) {
+  Session("place ThreadleNode 0 0 as n");
+  KDObjectHandle n = Labelled("n");
+  CNodeDataAccessorContext scope;
+  const int32_t id = CNodeDataAccessorContext::GetNodeID(n);
+  ASSERT_GT(id, 0);
+  const std::string suffix = "_" + std::to_string(id);
+  struct Case {
+    const char* name;
+    const char* type;
+    std::string unique;
+  } cases[] = {{"3 my node", "", "my_node" + suffix},
+               {"", "Add-Point", "Add_Point" + suffix},
+               {"#x", "", "Xx" + suffix},
+               {"42", "", "X42" + suffix},
+               {"a\")\nimport os #", "", "a___import_os___" + std::to_string(id)}};
+  for (const auto& c : cases) {
+    YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("NodeName"), TXString(c.name));
+    if (*c.type) YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("NodeType"), TXString(c.type));
+    EXPECT_EQ(S(CNodeParam(n).GetUniqueName()), c.unique) << c.name;
+  }
+}
+
+TEST_F(NodeTest, PortStoreRoundTrip) {
+  Session("place ThreadleNode 0 0 as n");
+  KDObjectHandle n = Labelled("n");
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsIn"), 2);
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsOut"), 1);
+  {
+    Data::CDataPorts ports(n);
+    ASSERT_EQ(ports.GetInputPorts().size(), 2u);  // two unnamed ports, nothing stored
+    ASSERT_EQ(ports.GetOutputPorts().size(), 1u);
+    ports.GetInputPorts()[0].name = "a";
+    ports.GetInputPorts()[0].links = {{7, 2}, {-1, 0}};
+    ports.GetOutputPorts()[0].name = "out";
+    ports.GetOutputPorts()[0].links = {{9, 300, 1.5, -2.5}};
+    ports.Save();
+  }
+  Data::CDataPorts back(n);
+  ASSERT_EQ(back.GetInputPorts().size(), 2u);
+  EXPECT_EQ(S(back.GetInputPorts()[0].name), "a");
+  ASSERT_EQ(back.GetInputPorts()[0].links.size(), 1u);  // the -1 link is dropped
+  EXPECT_EQ(back.GetInputPorts()[0].links[0].sourceNodeID, 7);
+  EXPECT_EQ(back.GetInputPorts()[0].links[0].sourceOutput, 2);
+  EXPECT_TRUE(back.GetInputPorts()[1].links.empty());
+  const Data::SOutputLink& out = back.GetOutputPorts()[0].links.at(0);
+  EXPECT_EQ(out.targetNodeID, 9);
+  EXPECT_EQ(out.targetInput, 44);  // 300 in 8 bits
+  EXPECT_DOUBLE_EQ(out.endX, 1.5);
+  EXPECT_DOUBLE_EQ(out.endY, -2.5);
+  back.GetOutputPorts().clear();
+  back.Save();
+  EXPECT_EQ(YDFC::YDObjects::YDParametricObj(n).GetParamLong(TXString("NumPortsOut")), 0);
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsIn"), 3);
+  Data::CDataPorts three(n);
+  ASSERT_EQ(three.GetInputPorts().size(), 3u);
+  EXPECT_EQ(S(three.GetInputPorts()[2].name), "");
+}
+
+TEST_F(NodeTest, DefinitionFromNodeDefRun) {
+  KDObjectHandle n = PlaceNode("add", 0, 0, "Add.py");
+  ASSERT_TRUE(n);
+  // A script handed to the node from outside gives it a fresh definition.
+  EXPECT_EQ(Param(n, "NodeType"), "Add");
+  EXPECT_EQ(Param(n, "NodeLocalizedType"), "Add");  // the string table's text
+  const std::string ports = Param(n, "NodeDef_DataPorts");
+  EXPECT_EQ(ports,
+            "{\"data\":[{\"name\":\"a\",\"locName\":\"A\",\"valSize\":-1,\"description\":\"first number\",\"input\":1},"
+            "{\"name\":\"b\",\"locName\":\"B\",\"valSize\":-1,\"description\":\"second number\",\"input\":1},"
+            "{\"name\":\"sum\",\"locName\":\"Sum\",\"valSize\":-1,\"description\":\"\",\"input\":0}]}");
+  // Python's reader takes it, with the members in this order.
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin); "
+                          "print([list(e) for e in d['data']][0])\"",
+                          ports),
+            "['name', 'locName', 'valSize', 'description', 'input']\n");
+  // The ports of the node follow the definition.
+  CNodeDataAccessorContext scope;
+  CNodeParam node(n);
+  ASSERT_EQ(node.GetInputPorts().size(), 2u);
+  EXPECT_EQ(S(node.GetInputPorts()[1].name), "b");
+  ASSERT_EQ(node.GetOutputPorts().size(), 1u);
+}
+
+TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
+  KDObjectHandle n = PlaceNode("number", 0, 0, "Number.py");
+  const std::string controls = Param(n, "NodeDef_OIPControls");
+  EXPECT_EQ(controls,
+            "{\"data\":[{\"varName\":\"number\",\"text\":\"Number\",\"type\":3,\"description\":\"\",\"valueType\":3,"
+            "\"value\":40.0,\"minvalueType\":3,\"minvalue\":0.0,\"maxvalueType\":3,\"maxvalue\":0.0}]}");
+  Data::CNodeDefinition read(nullptr);
+  ASSERT_TRUE(read.ReadControls(TXString(
+      "{\"data\":[{\"varName\":\"v\",\"text\":\"V\",\"type\":1,\"valueType\":2,\"value\":7.9},"
+      "{\"varName\":\"b\",\"text\":\"B\",\"type\":2,\"valueType\":5,\"value\":3},"
+      "{\"varName\":\"x\",\"text\":\"\",\"type\":8,\"valueType\":6,\"value\":\"dropped\"}]}")));
+  ASSERT_EQ(read.GetControls().size(), 2u);
+  EXPECT_EQ(read.GetControls()[0].value.GetType(), 1);
+  EXPECT_EQ(read.GetControls()[0].value.GetAsInteger(), 7);
+  EXPECT_TRUE(read.GetControls()[1].value.GetAsBool());
+  EXPECT_NE(S(read.WriteControls()).find("\"valueType\":1,\"value\":7"), std::string::npos);
+  EXPECT_FALSE(read.ReadControls(TXString("{\"data\": [")));
+  // A script that fails in its definition run leaves the ports as they were.
+  SetNodeScript(n, TXString("\tclass Params:\n\t\tthis = Threadle.Node('Broken')\n\t\traise ValueError('no')\n"));
+  Session("dialog-script for ThreadleException cancel");
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam(n).GetDefinition().Rebuild();
+  }
+  EXPECT_EQ(Param(n, "NodeDef_OIPControls"), controls);
+}
+
+TEST_F(NodeTest, ProgramOfASmallNetworkCompiles) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
+  CNodeDataAccessorContext scope;
+  ASSERT_TRUE(Controller::ConnectPorts(number, 0, rect, 0));
+  // Started from the rectangle, the number comes first.
+  const std::string program = S(CNodeParamExecution(rect).ExportProgramText());
+  const std::string numberName = S(CNodeParam(number).GetUniqueName());
+  const std::string rectName = S(CNodeParam(rect).GetUniqueName());
+  const size_t numberClass = program.find("class " + numberName + ": \n");
+  const size_t rectClass = program.find("class " + rectName + ": \n");
+  ASSERT_NE(numberClass, std::string::npos) << program;
+  ASSERT_NE(rectClass, std::string::npos);
+  EXPECT_LT(numberClass, rectClass);
+  EXPECT_EQ(program.rfind("import Threadle \nimport math \nimport operator \n"
+                          "Threadle.execution_mode = Threadle.ExecutionType.Export \n",
+                          0),
+            0u);
+  EXPECT_NE(program.find("\t" + rectName + ".Params.width.value = Threadle.OutputMerge( " + rectName +
+                         ".Params.width.value, " + numberName + ".Params.value )\n"),
+            std::string::npos)
+      << program;
+  EXPECT_NE(program.find("\t" + numberName + ".Params.number.value = 40.000000 \n"), std::string::npos);
+  EXPECT_NE(program.find("\t\tfor p0 in p0List:\n"), std::string::npos);
+  EXPECT_NE(program.find("except Threadle.ThreadleError: \n\tpass \n"), std::string::npos);
+  // CPython compiles it.
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys; compile(sys.stdin.read(), '<string>', 'exec'); print('ok')\" 2>&1",
+                          program),
+            "ok\n");
+}
+
+TEST_F(NodeTest, NetworkRunMakesLinksAndUndoes) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, rect, 0));
+  }
+  const size_t groupsBefore = CountOfType(*host, 11);
+  ASSERT_TRUE(CNodeParamExecution::RunNetwork(rect, true, false));
+  // The rectangle node grouped what it made and linked the group.
+  const std::string linked = Param(rect, "LinkedObj");
+  ASSERT_FALSE(linked.empty());
+  KDObjectHandle result = gSDK->GetNamedObject(TXString(linked.c_str()));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(gSDK->GetObjectType(result), 11);
+  KDObjectHandle made = gSDK->GetFirstMemberObject(result);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(gSDK->GetObjectType(made), 3);
+  WorldRect bounds{};
+  gSDK->GetObjectBounds(made, bounds);
+  EXPECT_DOUBLE_EQ(bounds.right - bounds.left, 40);  // the number's value as the width
+  EXPECT_DOUBLE_EQ(bounds.top - bounds.bottom, 20);
+  EXPECT_EQ(Param(number, "LinkedObj"), "");  // the number links nothing
+  EXPECT_EQ(CountOfType(*host, 11), groupsBefore + 1);
+  Session("undo");
+  EXPECT_EQ(CountOfType(*host, 11), groupsBefore);
+  EXPECT_EQ(Param(rect, "LinkedObj"), "");
+}
+
+TEST_F(NodeTest, ErrorsMapToScriptLines) {
+  KDObjectHandle n = PlaceNodeWithScript(
+      "bad", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Bad')\n\t\tout = Threadle.OutPort('Out')\n\tdef RunNode(self):\n"
+      "\t\tx = 1\n\t\tself.Params.out.value = x / 0\n");
+  ASSERT_TRUE(n);
+  CNodeDataAccessorContext scope;
+  Controller::CGraphExecutor executor(Controller::kExecute, n);
+  CNodeParamExecution node(n);
+  node.ResetTraversal();
+  node.Traverse(executor);
+  executor.FinishProgram();
+  // The failing line is the script's sixth line: the report counts the lines
+  // of the node's own script, not of the program.
+  Data::CPyExecuteScript run;
+  run.Execute(executor.GetProgramText());
+  ASSERT_FALSE(run.GetErrorText().IsEmpty());
+  TXString message;
+  std::vector<Data::SExceptLine> lines;
+  ParseTracebackText(run.GetErrorText(), message, lines);
+  EXPECT_EQ(S(message), "ZeroDivisionError: division by zero");
+  Data::SScriptCodeMap& map = executor.GetCodeMap();
+  std::vector<KDObjectHandle> nodes;
+  const std::string report = S(BuildExceptionReport(map, lines, nodes));
+  EXPECT_NE(report.find("Line: 6\n  self.Params.out.value = x / 0"), std::string::npos) << report;
+  EXPECT_EQ(report.rfind("File: none", 0), 0u) << report;
+  ASSERT_FALSE(nodes.empty());
+  EXPECT_EQ(nodes[0], n);
+}
+
+TEST_F(NodeTest, WiresByCursorEvents) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
+  YDFC::Math::YDPoint2D input;
+  {
+    CNodeDataAccessorContext scope;
+    input = CNodeParam(rect).GetInputPortPoint(0);
+  }
+  Session("tool-current " + std::to_string(input.x) + " " + std::to_string(input.y));
+  Session("cursor-event number 36");
+  Session("cursor-event number 37 511");
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam source(number), target(rect);
+    ASSERT_EQ(source.GetOutputPorts()[0].links.size(), 1u);
+    EXPECT_EQ(source.GetOutputPorts()[0].links[0].targetNodeID, target.GetNodeID());
+    ASSERT_EQ(target.GetInputPorts()[0].links.size(), 1u);
+    EXPECT_EQ(target.GetInputPorts()[0].links[0].sourceNodeID, source.GetNodeID());
+  }
+  // Dropping the wire's end (wire 0: low byte 1) where no port is removes it
+  // from both nodes.
+  Session("tool-current -5000 -5000");
+  Session("cursor-event number 36");
+  Session("cursor-event number 37 257");
+  CNodeDataAccessorContext scope;
+  EXPECT_TRUE(CNodeParam(number).GetOutputPorts()[0].links.empty());
+  EXPECT_TRUE(CNodeParam(rect).GetInputPorts()[0].links.empty());
+}
+
+TEST_F(NodeTest, ContextMenuPerNodeKind) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  PlaceNode("rect", 4000, 0, "Rectangle.py");
+  Session("select none");
+  sessionOutput.clear();
+  Session("context-menu number");
+  EXPECT_EQ(sessionOutput,
+            "menu item 0 \"Run\" (RunThreadleScript)\nmenu item 1 \"Save as Python Script\" (SaveThreadlePython)\n"
+            "menu item 2 \"Wrap Network\" (WrapThreadleScript)\n");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, Labelled("rect"), 0));
+  }
+  Session("select number");
+  sessionOutput.clear();
+  Session("context-menu number");
+  EXPECT_EQ(sessionOutput,
+            "menu item 0 \"Edit Script\" (EditScript)\nmenu item 1 \"Run\" (RunThreadleScript)\n"
+            "menu item 2 \"Select Network\" (SelectThreadleNetwork)\n"
+            "menu item 3 \"Save as Python Script\" (SaveThreadlePython)\nmenu item 4 \"Wrap Network\" (WrapThreadleScript)\n");
+  Session("context-menu number 2");
+  EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(Labelled("rect")));
+}
+
+TEST_F(NodeTest, DocumentTextStaysData) {
+  // A text control whose value holds quotes, a line break and code.
+  KDObjectHandle n = PlaceNodeWithScript(
+      "echo", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Echo', linksObjects=False)\n\t\ttext = Threadle.OIPText('Text', '')\n"
+      "\tdef RunNode(self):\n\t\tprint(repr(self.Params.text.value))\n");
+  const TXString evil("\" + str(__import__('os').getpid()) + \"\\\nraise SystemExit\n");
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam node(n);
+    ASSERT_EQ(node.GetControls().size(), 1u);
+    node.SetControlValue(0, YDVariant(evil));
+  }
+  CNodeDataAccessorContext scope;
+  Controller::CGraphExecutor executor(Controller::kExecute, n);
+  CNodeParamExecution node(n);
+  node.ResetTraversal();
+  node.Traverse(executor);
+  executor.FinishProgram();
+  Data::CPyExecuteScript run;
+  run.Execute(executor.GetProgramText());
+  EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  const std::string printed = S(run.GetOutputText());
+  EXPECT_EQ(printed, "'\" + str(__import__(\\'os\\').getpid()) + \"\\\\\\nraise SystemExit\\n'\n");
+}
+
+TEST_F(NodeTest, SystemExitEndsOnlyTheProgram) {
+  Data::CPyExecuteScript run;
+  run.Execute(TXString("print('before')\nraise SystemExit(3)\nprint('after')\n"));
+  EXPECT_EQ(S(run.GetOutputText()), "before\n");
+  EXPECT_TRUE(run.GetErrorText().IsEmpty());
+  Data::CPyExecuteScript warn;
+  warn.Execute(TXString("import warnings\nwarnings.warn('careful')\n"));
+  EXPECT_TRUE(warn.GetErrorText().IsEmpty()) << S(warn.GetErrorText());
+  EXPECT_NE(S(warn.GetOutputText()).find("careful"), std::string::npos);
+}
+
+TEST_F(NodeTest, SaveAsPythonScriptWritesTheExportProgram) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  const std::string path = testing::TempDir() + "threadle-network.py";
+  std::remove(path.c_str());
+  Session("choose-file " + path);
+  Session("context-menu number 1");
+  const std::string written = ReadFile(path);
+  EXPECT_NE(written.find("Threadle.execution_mode = Threadle.ExecutionType.Export \n"), std::string::npos);
+  CNodeDataAccessorContext scope;
+  EXPECT_NE(written.find("class " + S(CNodeParam(number).GetUniqueName()) + ": \n"), std::string::npos) << written;
+  std::remove(path.c_str());
+}
+
+TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  int32_t id = 0;
+  {
+    CNodeDataAccessorContext scope;
+    id = CNodeDataAccessorContext::GetNodeID(number);
+  }
+  Data::CPyExecuteScript run;
+  run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(id) +
+                        ")\nprint(h == ys.Thrdl_GetNodeHandle(" + std::to_string(id) +
+                        "), h is not None, ys.Thrdl_GetNodeHandle(0))\n"
+                        "print(ys.Threadle_LinkObject(None, h), ys.Thrdl_GetValSize(h, 0) == '')\n"
+                        "ys.Thrdl_ClearData(3)\n")
+                           .c_str()));
+  EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  EXPECT_EQ(S(run.GetOutputText()), "True True None\nFalse True\n");
+  // A short argument outside 16 bits is refused, not cut.
+  Data::CPyExecuteScript wide;
+  wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));
+  EXPECT_NE(S(wide.GetErrorText()).find("OverflowError"), std::string::npos);
+}
+
+TEST_F(NodeTest, WalksVisitUpstreamFirstAndEndInCycles) {
+  KDObjectHandle a = PlaceNode("a", 0, 0, "Number.py");
+  KDObjectHandle b = PlaceNode("b", 100, 0, "Add.py");
+  KDObjectHandle c = PlaceNode("c", 200, 0, "Print.py");
+  KDObjectHandle lonely = PlaceNode("lonely", 0, 100, "Number.py");
+  CNodeDataAccessorContext scope;
+  ASSERT_TRUE(Controller::ConnectPorts(a, 0, b, 0));
+  ASSERT_TRUE(Controller::ConnectPorts(b, 0, c, 0));
+  for (KDObjectHandle start : {a, b, c}) {
+    Controller::CGraphCollector collector;
+    CNodeParamExecution node(start);
+    node.ResetTraversal();
+    node.Traverse(collector);
+    EXPECT_EQ(collector.m_nodes, (std::vector<KDObjectHandle>{a, b, c}));
+  }
+  // A cycle: b's output also feeds its own second input through a second Add.
+  KDObjectHandle d = PlaceNode("d", 100, 100, "Add.py");
+  ASSERT_TRUE(Controller::ConnectPorts(b, 0, d, 0));
+  ASSERT_TRUE(Controller::ConnectPorts(d, 0, b, 1));
+  Controller::CGraphCollector collector;
+  CNodeParamExecution node(c);
+  node.ResetTraversal();
+  node.Traverse(collector);
+  std::vector<KDObjectHandle> sorted = collector.m_nodes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // each once
+  EXPECT_EQ(collector.m_nodes.size(), 4u);
+  EXPECT_EQ(std::count(collector.m_nodes.begin(), collector.m_nodes.end(), lonely), 0);
+  for (KDObjectHandle h : collector.m_nodes) {
+    CNodeParam view(h);
+    EXPECT_LE(view.GetParamLong(TXString("TraversalLoops")), view.GetDefaultTraversalLoops() + 1);
+  }
+}
+
+TEST_F(NodeTest, CallBlocksByPortShape) {
+  auto script = [](const std::string& ports) {
+    return "\tclass Params:\n\t\tthis = Threadle.Node('Shape')\n" + ports + "\tdef RunNode(self):\n\t\tpass\n";
+  };
+  KDObjectHandle none = PlaceNodeWithScript("none", 0, 0, script(""));
+  KDObjectHandle one = PlaceNodeWithScript("one", 0, 100, script("\t\ta = Threadle.InPort('A')\n"));
+  KDObjectHandle three = PlaceNodeWithScript(
+      "three", 0, 200,
+      script("\t\ta = Threadle.InPort('A')\n\t\tb = Threadle.InPort('B')\n\t\tc = Threadle.InPort('C')\n"
+             "\t\to = Threadle.OutPort('O')\n"));
+  CNodeDataAccessorContext scope;
+  const std::string noPorts = S(CNodeParamExecution(none).EmitRunCall(1, false, false));
+  EXPECT_EQ(noPorts.rfind("\tif Threadle.execution_mode != Threadle.ExecutionType.PIOExecute and ", 0), 0u) << noPorts;
+  EXPECT_EQ(noPorts.find("else:"), std::string::npos);
+  EXPECT_NE(noPorts.find("\tys.BeginGroup()\n"), std::string::npos);
+  EXPECT_EQ(noPorts.substr(noPorts.size() - 74), std::string(73, '#') + "\n");
+  // Inside a wrapper the grouping and linking lines are left out.
+  const std::string wrapped = S(CNodeParamExecution(none).EmitRunCall(1, false, true));
+  EXPECT_EQ(wrapped.find("ys.BeginGroup()"), std::string::npos);
+  EXPECT_EQ(wrapped.find("ys.Threadle_LinkObject("), std::string::npos);
+  const std::string oneInput = S(CNodeParamExecution(one).EmitRunCall(1, false, false));
+  EXPECT_NE(oneInput.find(" in p0List:\n"), std::string::npos);
+  EXPECT_EQ(oneInput.find(" in zip("), std::string::npos);
+  EXPECT_EQ(oneInput.find("else:\n"), std::string::npos);  // no outputs: no blocked branch
+  // An output wired to an input index the target does not have gives no merge.
+  {
+    CNodeParam source(three);
+    source.GetOutputPorts()[0].links.push_back({CNodeParam(one).GetNodeID(), 5, 0, 0});
+  }
+  const std::string threeInputs = S(CNodeParamExecution(three).EmitRunCall(1, false, false));
+  EXPECT_NE(threeInputs.find("\t\tfor p0, p1, p2 in zip(p0List, p1List, p2List): \n"), std::string::npos)
+      << threeInputs;
+  EXPECT_EQ(threeInputs.find("OutputMerge( " + S(CNodeParam(one).GetUniqueName())), std::string::npos);
+  EXPECT_NE(threeInputs.find("\telse:\n\t\t" + S(CNodeParam(three).GetUniqueName()) + ".Params.o.blocked = True\n"),
+            std::string::npos)
+      << threeInputs;
+}
+
+TEST_F(NodeTest, ProgramHeadersByMode) {
+  const char* imports = "import Threadle \nimport math \nimport operator \n";
+  struct Case {
+    int32_t mode;
+    std::string modeLines;
+  } cases[] = {
+      {1, "Threadle.execution_mode = Threadle.ExecutionType.Execute \n"},
+      {2, "Threadle.execution_mode = Threadle.ExecutionType.PIOExecute \nThreadle.parametric_handle = 0 \n"},
+      {3, "Threadle.execution_mode = Threadle.ExecutionType.Export \n"},
+      {0, ""},
+      {4, ""},
+  };
+  for (const auto& c : cases) {
+    Controller::CGraphExecutor executor(c.mode, nullptr);
+    EXPECT_EQ(S(executor.GetProgramText()), imports + c.modeLines) << c.mode;
+    executor.FinishProgram();
+    EXPECT_NE(S(executor.GetProgramText()).find("\nexcept Threadle.ThreadleError: \n\tpass \n"), std::string::npos);
+  }
+}

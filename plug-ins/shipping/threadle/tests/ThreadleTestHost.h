@@ -1,0 +1,38 @@
+// This test program attached to the host stand-in as the module itself, so
+// that the module's code linked into it calls the host as the plug-in does:
+// every test runs inside a call into the module and fails on a violation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModuleLink.h"
+#include "TXString.h"
+#include "ydhost/Host.h"
+
+class ThreadleHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs session lines against the test's host; the output is kept.
+  void Session(const std::string& line);
+  KDObjectHandle Labelled(const std::string& label);
+  // A node placed with the script of a library file (or the given text).
+  KDObjectHandle PlaceNode(const std::string& label, double x, double y, const std::string& libraryFile);
+  KDObjectHandle PlaceNodeWithScript(const std::string& label, double x, double y, const std::string& script);
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+  std::string sessionOutput;
+};
+
+std::string Utf8(const TXString& text);
+std::string ReadFile(const std::string& path);
+// What a command writes to its standard output (stdin from a text).
+std::string CommandOutput(const std::string& command, const std::string& input = "");

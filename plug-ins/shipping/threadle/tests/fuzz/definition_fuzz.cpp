@@ -1,0 +1,65 @@
+// libFuzzer target: a stored node definition of any bytes read as the
+// controls and as the ports text, written back and read again; and the same
+// bytes read as the number list of a data-record argument of any element
+// type, count and byte size. Any input must give lists, never a crash.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ModuleLink.h"
+#include "threadle/YSFuncs.h"
+#include "threadle/data/NodeDefinition.h"
+#include "ydhost/Host.h"
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Threadle"; }
+
+namespace {
+
+int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+
+struct Module {
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(THREADLE_RESOURCE_DIR);
+  ydhost::Module* module = host->Attach("threadlefuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Module m;
+  ydhost::ModuleScope scope(*m.host, m.module);
+  const TXString text(reinterpret_cast<const char*>(data), size);
+  Threadle::Data::CNodeDefinition definition(nullptr);
+  if (definition.ReadControls(text)) {
+    Threadle::Data::CNodeDefinition again(nullptr);
+    if (!again.ReadControls(definition.WriteControls())) __builtin_trap();
+    if (again.GetControls().size() != definition.GetControls().size()) __builtin_trap();
+  }
+  if (definition.ReadPorts(text)) {
+    Threadle::Data::CNodeDefinition again(nullptr);
+    if (!again.ReadPorts(definition.WritePorts())) __builtin_trap();
+  }
+  // A data record over the input: element type and count from its first bytes.
+  if (size >= 8) {
+    YDFC::ExtensionSupport::PluginLibraryValueRecord record;
+    record.type = YDFC::ExtensionSupport::kArgDataRecord;
+    uint16_t type;
+    int32_t count;
+    std::memcpy(&type, data, 2);
+    std::memcpy(&count, data + 2, 4);
+    record.value.data.word = uint16_t(type % 8);
+    record.value.data.second = count;
+    record.value.data.pointer1 = const_cast<uint8_t*>(data + 8);
+    record.value.data.pointer2 = reinterpret_cast<void*>(uintptr_t(size - 8));
+    YDFC::ExtensionSupport::YDPluginLibraryArgument argument(&record);
+    const std::vector<double> numbers = Threadle::ReadNumberList(argument);
+    if (numbers.size() > size) __builtin_trap();
+  }
+  m.host->Log().Clear();
+  return 0;
+}
