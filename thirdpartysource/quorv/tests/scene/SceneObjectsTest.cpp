@@ -2,11 +2,13 @@
 
 #include "common/EngineSettings.h"
 #include "geometryengine/CageAdornments.h"
+#include "geometryengine/RenderSorts.h"
 #include "geometryengine/ShaderFill.h"
 #include "graphicsengine/Material.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <set>
 
@@ -280,4 +282,44 @@ TEST_F(SceneObjectsTest, CageAttributesTakeTheInterfaceValues)
     EXPECT_FLOAT_EQ(custom.fCageAlpha, 0.25f);
     EXPECT_DOUBLE_EQ(custom.fSelectionP1[2], 3.0);
     EXPECT_FLOAT_EQ(custom.fEdgeFactor, 0.3f);
+}
+
+TEST_F(SceneObjectsTest, OpaqueSortsOrderByFlagBitsThenBacking)
+{
+    Mesh plain, b200, b400, both;
+    b200.fFlags = 0x200;
+    b400.fFlags = 0x400;
+    both.fFlags = 0x600;
+    BatchBacking* low = reinterpret_cast<BatchBacking*>(0x1000);
+    BatchBacking* high = reinterpret_cast<BatchBacking*>(0x2000);
+    std::vector<RenderableObject> items(6);
+    items[0].fMesh = &both, items[0].fBacking = low;
+    items[1].fMesh = &b400, items[1].fBacking = low;
+    items[2].fMesh = &plain, items[2].fBacking = high;
+    items[3].fMesh = &b200, items[3].fBacking = low;
+    items[4].fMesh = &plain, items[4].fBacking = low;
+    items[5].fMesh = &b200, items[5].fBacking = high;
+    std::sort(items.begin(), items.end(), RenderableObject::OpaqueRenderSort());
+    std::vector<std::pair<const Mesh*, const BatchBacking*>> order;
+    for (const RenderableObject& item : items)
+        order.emplace_back(item.fMesh, item.fBacking);
+    EXPECT_EQ(order, (std::vector<std::pair<const Mesh*, const BatchBacking*>>{
+                         {&plain, low}, {&plain, high}, {&b200, low}, {&b200, high}, {&b400, low}, {&both, low}}));
+
+    DrawList2DData a, b;
+    a.fMesh = b.fMesh = &b200;
+    a.fBacking = b.fBacking = low;
+    DrawList2DData::OpaqueRenderSort sort2D;
+    EXPECT_FALSE(sort2D(a, b));
+    EXPECT_FALSE(sort2D(b, a)) << "equal items: neither first";
+    a.fMesh = &both;
+    b.fMesh = &b400;
+    EXPECT_TRUE(sort2D(b, a)) << "0x600 goes after 0x400 alone";
+
+    LogCapture log;
+    a.fMesh = b.fMesh = &plain;
+    a.fBacking = nullptr;
+    EXPECT_TRUE(sort2D(a, b)) << "a null backing sorts first";
+    EXPECT_NE(log.Text().find("missing batch backing!  sort will fail. Quorv::DrawList2DData::OpaqueRenderSort"),
+              std::string::npos);
 }

@@ -206,7 +206,11 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     manager.fOrderPosted = false;
     manager.fLastOrderTime = -1e9;  // long ago
     manager.fCamera = host.camera;
-    manager.UpdateOrder(1.0);
+    // The update gives up when a pool lock is busy; it is called again, as
+    // the engine does on its next update.
+    for (int tries = 0; tries < 1000 && !manager.fOrderPosted; ++tries)
+        manager.UpdateOrder(1.0);
+    ASSERT_TRUE(manager.fOrderPosted);
     manager.Resume();
     manager.WaitForAll();
     std::vector<uint64_t> order;
@@ -222,7 +226,8 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     manager.fOrderPosted = false;
     manager.fLastOrderTime = -1e9;
     host.camera.fViewMatrix[12] = 5;
-    manager.UpdateOrder(1.0);  // due now: posts; the camera change re-arms
+    for (int tries = 0; tries < 1000 && manager.fCamera.fViewMatrix[12] != 5; ++tries)
+        manager.UpdateOrder(1.0);  // due now: posts; the camera change re-arms
     EXPECT_FALSE(manager.fOrderPosted);
     EXPECT_EQ(manager.fCamera.fViewMatrix[12], 5.0);
     manager.Resume();
