@@ -538,8 +538,11 @@ bool VBOManager::WriteEntities(const MemBlock* block, uint64_t entity, const voi
     return true;
 }
 
+void LinkSceneDataSelfTests();
+
 bool RunVBOManagerChurn(uint32_t seed)
 {
+    LinkSceneDataSelfTests();
     VBOManager manager(nullptr, 40, 10, 1000000);
     std::vector<MemBlock*> blocks(100000, nullptr);
     std::mt19937 random(seed);

@@ -133,3 +133,17 @@ TEST(EngineExceptions, BadAllocBecomesAMemoryExceptionAtItsLine)
     }
     FAIL() << "no memory exception";
 }
+
+namespace Quorv {
+void TestIndexRanges();
+}
+
+TEST(EngineSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
+{
+    EngineSettings& s = EngineSettings::Get();
+    ASSERT_TRUE(s.testRegistry.count("TestIndexRanges"));
+    ASSERT_TRUE(s.testRegistry.count("TestVBOManager"));
+    const int32_t before = s.testFailureCount;
+    EXPECT_EQ(s.RunTests({"TestIndexRanges", "TestVBOManager"}), 0);
+    EXPECT_EQ(s.testFailureCount, before);
+}
