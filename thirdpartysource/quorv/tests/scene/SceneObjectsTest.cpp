@@ -210,6 +210,8 @@ TEST_F(SceneObjectsTest, CageCornersGiveEveryTriangleEachCodeOnce)
         {{0, 1, 2}, 3, 3},
         {{0, 1, 2, 2, 1, 3}, 4, 4},
         {{0, 1, 2, 0, 1, 3, 2, 3, 4}, 5, 6},
+        // A triangle of three code-1 vertices: the first duplicate takes code 0.
+        {{0, 1, 2, 3, 4, 5, 1, 4, 6}, 7, 9},
     };
     for (const Case& c : cases) {
         DetailLevel level = MakeLevel(c.vertices, 0);

@@ -227,6 +227,13 @@ TEST_F(VBOManagerTest, FitPrefersTheSecondLargestFreeBlockWhenItIsBigEnough)
     ASSERT_EQ(Spans(manager), (std::vector<Span>{{0, 100, true}, {100, 10, false}, {110, 50, true},
                                                   {160, rest, false}}));
     EXPECT_TRUE(manager.Fragmented());
+    {
+        // Exactly the second-largest block's size still prefers it.
+        MemBlock* fifty = nullptr;
+        ASSERT_TRUE(manager.Insert(uint64_t(50), fifty));
+        EXPECT_EQ(fifty->fBlockOffset, 110u);
+        ASSERT_TRUE(manager.Delete(fifty));
+    }
     MemBlock* forty = nullptr;
     ASSERT_TRUE(manager.Insert(uint64_t(40), forty));
     EXPECT_EQ(forty->fBlockOffset, 110u) << "the 50-entity block is big enough";
@@ -266,6 +273,12 @@ TEST_F(VBOManagerTest, ZeroSizeAndMisalignedInsertionsLeaveTheManagerAlone)
 
 TEST_F(VBOManagerTest, TheMaximumStopsGrowth)
 {
+    {
+        VBOManager small(nullptr, 4, 100, 1000);
+        MemBlock* block = nullptr;
+        ASSERT_TRUE(small.Insert(uint64_t(10), block));
+        EXPECT_EQ(small.EntitiesAllocated(), 100u) << "(0 + 10) * 2 = 20, raised to the minimum";
+    }
     VBOManager manager(nullptr, 4, 10, 100);
     MemBlock* block = nullptr;
     ASSERT_TRUE(manager.Insert(uint64_t(60), block));
