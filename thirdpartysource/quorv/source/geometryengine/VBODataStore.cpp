@@ -111,20 +111,17 @@ bool VBODataStore::IsMapped()
 void VBODataStore::CreateBuffers()
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
-    if (fFrontBuffer == 0) {
-        GL::GenBuffers(1, &fFrontBuffer);
-        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, fFrontBuffer);
+    auto create = [this](GLuint& name, uint64_t& size) {
+        if (name != 0)
+            return;
+        GL::GenBuffers(1, &name);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, name);
         GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, 1, nullptr, GL::BufferUsage::STATIC_DRAW);
         AddVRAM(1);
-        fFrontSize = 1;
-    }
-    if (fBackBuffer == 0) {
-        GL::GenBuffers(1, &fBackBuffer);
-        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, fBackBuffer);
-        GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, 1, nullptr, GL::BufferUsage::STATIC_DRAW);
-        AddVRAM(1);
-        fBackSize = 1;
-    }
+        size = 1;
+    };
+    create(fFrontBuffer, fFrontSize);
+    create(fBackBuffer, fBackSize);
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
 }
 
@@ -237,18 +234,16 @@ void VBODataStore::Release()
     // Deleting the back buffer ends its mapping: no stale address survives.
     GuardedExchange(&fIsMapped, 0u, fMappedLock);
     fMapped = nullptr;
-    if (fFrontBuffer != 0) {
-        GL::DeleteBuffers(1, &fFrontBuffer);
-        AddVRAM(-static_cast<int64_t>(fFrontSize));
-        fFrontBuffer = 0;
-        fFrontSize = 0;
-    }
-    if (fBackBuffer != 0) {
-        GL::DeleteBuffers(1, &fBackBuffer);
-        AddVRAM(-static_cast<int64_t>(fBackSize));
-        fBackBuffer = 0;
-        fBackSize = 0;
-    }
+    auto release = [this](GLuint& name, uint64_t& size) {
+        if (name == 0)
+            return;
+        GL::DeleteBuffers(1, &name);
+        AddVRAM(-static_cast<int64_t>(size));
+        name = 0;
+        size = 0;
+    };
+    release(fFrontBuffer, fFrontSize);
+    release(fBackBuffer, fBackSize);
 }
 
 }  // namespace Quorv

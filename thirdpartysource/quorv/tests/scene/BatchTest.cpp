@@ -43,14 +43,6 @@ protected:
     TestRenderEngine engine;
 };
 
-std::vector<uint8_t> ReadBack(GLuint buffer, uint64_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), bytes.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return bytes;
-}
 
 std::vector<uint8_t> RamCopy(VBOManager& manager)
 {

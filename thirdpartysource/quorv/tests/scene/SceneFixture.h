@@ -16,6 +16,16 @@
 
 namespace QuorvTest {
 
+// The bytes of a GL buffer, read back from the context.
+inline std::vector<uint8_t> ReadBack(GLuint buffer, uint64_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), bytes.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return bytes;
+}
+
 // A level of `vertices` vertices along x (spacing 1) and `triangles` triangles.
 inline Quorv::DetailLevel MakeLevel(uint32_t vertices, uint32_t triangles, double x0 = 0.0)
 {

@@ -1,8 +1,7 @@
 #include "geometryengine/VBODataStore.h"
 #include "geometryengine/VBOManager.h"
 
-#include "../gl/GLTestContext.h"
-#include "../gl/TestRenderEngine.h"
+#include "SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +12,11 @@
 
 using namespace Quorv;
 using QuorvTest::GLTest;
+using QuorvTest::ReadBack;
 using QuorvTest::LogCapture;
 
 namespace {
 
-// The bytes of a GL buffer, read back from the context.
-std::vector<uint8_t> ReadBack(GLuint buffer, uint64_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), bytes.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return bytes;
-}
 
 GLint BufferSize(GLuint buffer)
 {
