@@ -156,7 +156,16 @@ bool BatchBacking::AllocateMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t
     const uint64_t indexCount = StoredIndexCount(mesh, detail.fIndices.size());
     detail.fStoredIndexCount = indexCount;
     MemBlock* indices = nullptr;
-    if (!fIndices.Insert(indexCount, indices)) {
+    bool inserted = false;
+    try {
+        inserted = fIndices.Insert(indexCount, indices);
+    } catch (...) {
+        // No level is left half-allocated: the vertex block goes back too.
+        detail.fStoredIndexCount = 0;
+        fVertices.Delete(vertices);
+        throw;
+    }
+    if (!inserted) {
         detail.fStoredIndexCount = 0;
         fVertices.Delete(vertices);
         return false;

@@ -3,6 +3,8 @@
 
 #include "SceneFixture.h"
 
+#include "common/EngineExceptions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -456,4 +458,28 @@ TEST_F(VBOManagerTest, PublishedBuffersEqualTheRamCopy)
 TEST(VBOManagerSelfTest, ChurnEndsWithEverythingFree)
 {
     EXPECT_TRUE(RunVBOManagerChurn(1));
+}
+
+TEST_F(VBOManagerTest, AFailedAllocationRaisesTheMemoryExceptionAndChangesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stops the process instead of failing the allocation";
+#else
+    VBOManager manager(nullptr, 80, 100, 0xFFFFFFFFu);
+    MemBlock* block = nullptr;
+    ASSERT_TRUE(manager.Insert(uint64_t(10), block));
+    MemBlock* huge = reinterpret_cast<MemBlock*>(1);
+    try {
+        // 2^31 vertices of 80 bytes: far more than the machine has.
+        manager.Insert(uint64_t(1) << 31, huge);
+        FAIL() << "no exception";
+    } catch (const Quorv_MemoryException& e) {
+        EXPECT_NE(std::string(e.what()).find(" issued an out of memory exception"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("VBOManager.cpp"), std::string::npos);
+    }
+    EXPECT_EQ(huge, nullptr);
+    EXPECT_EQ(manager.EntitiesAllocated(), 100u);
+    EXPECT_EQ(manager.DataStore().DataSize(), 8000u);
+    EXPECT_TRUE(manager.VerifyData(true, true, true, true));
+#endif
 }
