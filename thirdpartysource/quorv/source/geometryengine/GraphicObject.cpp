@@ -479,4 +479,46 @@ void ForEachSolidMeshInstance(std::map<uint64_t, GraphicObject>& objects,
                     visit(mesh, instance, instance.RenderData(mesh));
 }
 
+std::function<bool(Mesh*)> CollectMaterialsVisitor(std::set<uint64_t>& materials)
+{
+    return [&materials](Mesh* mesh) {
+        const int64_t id = mesh->MaterialID();
+        if (id != -1)
+            materials.insert(static_cast<uint64_t>(id));
+        return true;
+    };
+}
+
+std::function<bool(Mesh*)> CollectPairsVisitor(InstanceMetaData& instance,
+                                               std::vector<std::pair<Mesh*, InstanceMetaData*>>& pairs)
+{
+    return [&instance, &pairs](Mesh* mesh) {
+        if (instance.HasRenderData(*mesh) && instance.RenderData(*mesh)->fOctNode)
+            pairs.emplace_back(mesh, &instance);
+        return true;
+    };
+}
+
+std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bool& found, std::set<void*>& nodes)
+{
+    return [&instance, &found, &nodes](Mesh* mesh) {
+        if (instance.HasRenderData(*mesh)) {
+            if (void* node = instance.RenderData(*mesh)->fOctNode) {
+                found = true;
+                nodes.insert(node);
+            }
+        }
+        return true;
+    };
+}
+
+void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level)
+{
+    ForEachSolidMeshInstance(objects, [level](Mesh& mesh, InstanceMetaData& instance, RenderData* rd) {
+        if (rd->fBatch && !mesh.fDetailLevels.empty())
+            rd->fBatch->SetDetailLevelForCamera(mesh, instance, 0,
+                                                std::min<uint64_t>(level, mesh.fDetailLevels.size() - 1));
+    });
+}
+
 }  // namespace Quorv

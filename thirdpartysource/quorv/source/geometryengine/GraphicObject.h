@@ -208,6 +208,18 @@ public:
     std::map<TessellateGeometryJob*, std::shared_ptr<TessellateGeometryJob>> fTessellationJobs;
 };
 
+// Per-mesh visitors the engine core runs over an object with ForEachMesh;
+// each answers true (go on).
+// The material identifiers of the object's meshes (material, else planar fill material).
+std::function<bool(Mesh*)> CollectMaterialsVisitor(std::set<uint64_t>& materials);
+// (mesh, instance) for every mesh whose render data of the instance has an octnode.
+std::function<bool(Mesh*)> CollectPairsVisitor(InstanceMetaData& instance,
+                                               std::vector<std::pair<Mesh*, InstanceMetaData*>>& pairs);
+// The octnodes of the instance's render data; `found` is set when there is one.
+std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bool& found, std::set<void*>& nodes);
+// Shows every batched solid mesh at min(level, last level) for camera 0.
+void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level);
+
 // Every solid mesh of every object with every instance that has render data for it.
 void ForEachSolidMeshInstance(std::map<uint64_t, GraphicObject>& objects,
                               const std::function<void(Mesh&, InstanceMetaData&, RenderData*)>& visit);

@@ -516,3 +516,30 @@ TEST_F(BatchTest, SetDetailLevelIgnoresLevelsNotHeldAndInvisibleInstances)
     EXPECT_TRUE(s.Drawn(4).empty()) << "but never drawn";
     EXPECT_TRUE(s.Drawn(kNullKey).empty());
 }
+
+TEST_F(BatchTest, ForcingADetailLevelShowsItForCameraZeroCutToTheLastLevel)
+{
+    std::map<uint64_t, GraphicObject> objects;
+    GraphicObject& object = objects.try_emplace(1).first->second;
+    object.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1), MakeLevel(4, 2)}));
+    Mesh& mesh = object.fSolid[0];
+    std::array<double, 16> transform = Translation(0, 0, 0);
+    InstanceMetaData added;
+    added.fTransformPtr = transform.data();
+    InstanceMetaData& instance = object.AddInstance(InstanceMapKey{}, added);
+    BatchBacking backing(&engine.systems, 0);
+    backing.AllocateMesh(mesh, instance, 0);
+    backing.AllocateMesh(mesh, instance, 1);
+    {
+        Batch batch(&engine.systems);
+        batch.Instantiate(mesh, instance, -1);
+        batch.InsertMesh(mesh, instance, 0);
+        batch.InsertMesh(mesh, instance, 1);
+        instance.RenderData(mesh)->SetLevelReady(1, true);
+        ForceDetailLevel(objects, 9);
+        EXPECT_EQ(instance.RenderData(mesh)->GetCameraDetailLevel(0), 1) << "9 is cut to the last level";
+        batch.RemoveMesh(mesh, instance, 0);
+        batch.RemoveMesh(mesh, instance, 1);
+    }
+    backing.Batches().clear();
+}

@@ -325,3 +325,39 @@ TEST_F(SceneObjectsTest, OpaqueSortsOrderByFlagBitsThenBacking)
     EXPECT_NE(log.Text().find("missing batch backing!  sort will fail. Quorv::DrawList2DData::OpaqueRenderSort"),
               std::string::npos);
 }
+
+TEST_F(SceneObjectsTest, VisitorsCollectMaterialsPairsAndOctnodes)
+{
+    SceneObject scene;
+    Material material;
+    material.fID = 77;
+    Material fillMaterial;
+    fillMaterial.fID = 78;
+    Mesh textured = MakeMesh({MakeLevel(3, 1)});
+    textured.fMaterialRecord = &material;
+    scene.object.AddMesh(kSolidClass, textured);
+    Mesh planar = MakeMesh({MakeLevel(3, 1)});
+    planar.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+    planar.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+    planar.fPlanarAttributes->fFill->fMaterial = &fillMaterial;
+    scene.object.AddMesh(kPlanarClass, planar);
+    scene.object.AddMesh(kWireClass, MakeMesh({MakeLevel(3, 1)}));
+    std::set<uint64_t> materials;
+    scene.object.ForEachMesh(CollectMaterialsVisitor(materials));
+    EXPECT_EQ(materials, (std::set<uint64_t>{77, 78}));
+
+    InstanceMetaData& instance = scene.AddInstance(Translation(0, 0, 0));
+    int node = 0;
+    instance.RenderData(scene.object.fPlanar[0])->fOctNode = &node;
+    instance.RenderData(scene.object.fWire[0]);  // render data without a node
+    std::vector<std::pair<Mesh*, InstanceMetaData*>> pairs;
+    scene.object.ForEachMesh(CollectPairsVisitor(instance, pairs));
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].first, &scene.object.fPlanar[0]);
+    bool found = false;
+    std::set<void*> nodes;
+    scene.object.ForEachMesh(CollectOctNodesVisitor(instance, found, nodes));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(nodes, std::set<void*>{&node});
+    instance.RenderData(scene.object.fPlanar[0])->fOctNode = nullptr;
+}
