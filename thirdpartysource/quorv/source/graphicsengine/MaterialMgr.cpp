@@ -1,6 +1,7 @@
 #include "graphicsengine/MaterialMgr.h"
 
 #include "common/EngineExceptions.h"
+#include "common/IBackgroundProvider.h"
 #include "common/SceneProviders.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
@@ -293,6 +294,113 @@ size_t MaterialMgr::UploadPendingTextures()
                 texture->BindAndUpload(false);
     }
     return pending.size();
+}
+
+namespace {
+
+// A texture over a copy of a background image, uploaded at once.
+ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundImage& image, int32_t formatCode)
+{
+    if (!image.pixels || image.width <= 0 || image.height <= 0)
+        return nullptr;
+    const uint64_t rowBytes = static_cast<uint64_t>(
+        image.rowBytes > 0 ? image.rowBytes : image.width * std::max(image.bytesPerPixel, 1));
+    void* copy = CopyPixels(image.pixels, rowBytes * static_cast<uint64_t>(image.height));
+    const bool floats = image.bytesPerPixel == 16;
+    auto* texture = new ImageTexture(owner, id, copy, image.width, image.height, image.bytesPerPixel, rowBytes,
+                                     floats ? 0 : 2, floats ? 2 : formatCode, true, true);
+    if (floats)
+        texture->format = 12;
+    return texture;
+}
+
+void SkyFace(ImageTexture* texture)
+{
+    SetMipmaps(*texture, GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR);
+    texture->BindAndUpload(false);
+    texture->SetWrap(2, 2);
+}
+
+}  // namespace
+
+BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
+{
+    if (!provider)
+        return nullptr;
+    auto record = std::make_unique<BackgroundData>();
+    provider->GetColor1(record->fColor1);
+    provider->GetColor2(record->fColor2);
+    provider->GetID(record->fID);
+    if (!provider->GetTypeEx(record->fType))
+        provider->GetType(record->fType);
+    provider->GetQuadVars(record->fQuadVars);
+    switch (record->fType) {
+    case 4: {
+        BackgroundImage image;
+        bool found = provider->GetRawImage(image);
+        if (found)
+            image.rgbOrder = false;
+        else
+            found = provider->GetImage(image);
+        if (found) {
+            record->fImage = BackgroundTexture(fOwner, record->fID, image, FormatCode(image.bytesPerPixel, image.rgbOrder));
+            if (record->fImage)
+                record->fImage->BindAndUpload(false);
+        }
+        break;
+    }
+    case 5:
+    case 6: GenerateSkyboxTextures(provider, *record); break;
+    case 7:
+        record->fDirty |= 1;
+        VERIFYMSG("Quorv::MaterialMgr::CreateBackground", __LINE__,
+                  provider->GetHorizonColors(record->fHorizonColorTop1, record->fHorizonColorTop2,
+                                             record->fHorizonColorBottom1, record->fHorizonColorBottom2),
+                  "HorizonParameters required");
+        break;
+    default: break;
+    }
+    BackgroundData* result = record.get();
+    std::lock_guard<std::mutex> lock(fLock);
+    fBackgrounds[result->fID] = std::move(record);
+    return result;
+}
+
+void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)
+{
+    std::vector<uint8_t> faces[6];
+    int32_t averages[18] = {};
+    int32_t width = 0, height = 0, bytesPerPixel = 0, rowBytes = 0;
+    if (provider->GetSkyBoxParameters(faces, averages, width, height, bytesPerPixel, rowBytes)) {
+        std::memcpy(record.fSkyAvgColors, averages, sizeof averages);
+        const int32_t format = bytesPerPixel == 1 ? 0 : bytesPerPixel == 3 ? 3 : bytesPerPixel == 4 ? 4 : 2;
+        for (int i = 0; i < 6; ++i) {
+            if (faces[i].empty())
+                continue;
+            BackgroundImage image{faces[i].data(), width, height, bytesPerPixel, rowBytes, false};
+            // A face list shorter than its size says is not read past its end.
+            const uint64_t needed = static_cast<uint64_t>(rowBytes > 0 ? rowBytes : width * bytesPerPixel) *
+                                    static_cast<uint64_t>(std::max(height, 0));
+            if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, faces[i].size() >= needed,
+                           "sky face too small"))
+                continue;
+            if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, image, format)))
+                SkyFace(record.fSkyImages[i]);
+        }
+        return;
+    }
+    BackgroundImage images[6];
+    if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, provider->GetSkyImages(images),
+                   "GetSkyImages or SkyBoxParameters required"))
+        return;
+    for (int i = 0; i < 6; ++i) {
+        if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, images[i].pixels != nullptr,
+                       "pixels must be allcoated"))
+            continue;
+        if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, images[i],
+                                                      FormatCode(images[i].bytesPerPixel, images[i].rgbOrder))))
+            SkyFace(record.fSkyImages[i]);
+    }
 }
 
 }  // namespace Quorv

@@ -14,6 +14,7 @@
 
 namespace Quorv {
 
+class IBackgroundProvider;
 class IMaterialProvider;
 class ImageTexture;
 class Systems;
@@ -84,6 +85,10 @@ public:
 
     // Creates and registers the material once; nothing for a known id or no provider.
     void CreateMaterial(uint64_t id, const float defaultColor[4], IMaterialProvider* provider);
+    // Creates a background record and registers it under its identifier,
+    // replacing an earlier one (on the GL thread: images are uploaded at once).
+    BackgroundData* CreateBackground(IBackgroundProvider* provider);
+    void GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record);
     // On the GL thread: uploads the textures of materials made elsewhere.
     size_t UploadPendingTextures();
     std::shared_ptr<Material> Find(uint64_t id);

@@ -1,5 +1,6 @@
 #include "graphicsengine/MaterialMgr.h"
 
+#include "common/IBackgroundProvider.h"
 #include "common/SceneProviders.h"
 #include "gl/ImageTexture.h"
 
@@ -203,4 +204,74 @@ TEST_F(MaterialTest, HatchDefinitionsAndGradientsBecomeTheColourTexture)
     EXPECT_NEAR(ramp[middle], 127, 3);
     EXPECT_NEAR(ramp[middle + 2], 128, 3);
     EXPECT_EQ(MaxMipLevel(1000, 500), 9);
+}
+
+namespace {
+
+class FakeBackground : public IBackgroundProvider {
+public:
+    bool GetID(uint64_t& id) override
+    {
+        id = 31;
+        return true;
+    }
+    bool GetType(uint16_t& t) override
+    {
+        t = type;
+        return true;
+    }
+    bool GetColor1(float rgb[3]) override
+    {
+        rgb[0] = 0.5f, rgb[1] = 0.25f, rgb[2] = 0;
+        return true;
+    }
+    bool GetRawImage(BackgroundImage& image) override
+    {
+        image = BackgroundImage{pixels.data(), 2, 2, 3, 6, true};
+        return type == 4;
+    }
+    bool GetSkyImages(BackgroundImage faces[6]) override
+    {
+        for (int i = 0; i < 6; ++i)
+            faces[i] = BackgroundImage{i == 2 ? nullptr : pixels.data(), 2, 2, 3, 6, true};
+        return true;
+    }
+    uint16_t type = 4;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(12, 200);
+};
+
+}  // namespace
+
+TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
+{
+    LogCapture log;
+    MaterialMgr manager(&engine.systems);
+    FakeBackground image;
+    BackgroundData* record = manager.CreateBackground(&image);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fID, 31u);
+    EXPECT_EQ(record->fColor1[1], 0.25f);
+    ASSERT_NE(record->fImage, nullptr);
+    EXPECT_EQ(static_cast<int>(record->fImage->pixelFormat), 3) << "raw images are BGR";
+    EXPECT_TRUE(record->fImage->uploaded);
+    EXPECT_EQ(record->fHorizonColorBottom2[1], 0.6f);
+    EXPECT_EQ(record->fRenderDataIndex, ~uint64_t(0));
+
+    FakeBackground sky;
+    sky.type = 6;
+    BackgroundData* skyRecord = manager.CreateBackground(&sky);
+    EXPECT_EQ(manager.fBackgrounds.size(), 1u) << "the same identifier replaces the record";
+    int faces = 0;
+    for (ImageTexture* face : skyRecord->fSkyImages)
+        faces += face != nullptr;
+    EXPECT_EQ(faces, 5);
+    EXPECT_EQ(skyRecord->fSkyImages[2], nullptr);
+    EXPECT_NE(log.Text().find("pixels must be allcoated"), std::string::npos);
+
+    FakeBackground horizon;
+    horizon.type = 7;
+    manager.CreateBackground(&horizon);
+    EXPECT_NE(log.Text().find("HorizonParameters required"), std::string::npos);
+    manager.fBackgrounds.clear();
+    EXPECT_EQ(engine.videoMemory, 0);
 }
