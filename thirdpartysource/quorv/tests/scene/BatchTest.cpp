@@ -543,3 +543,29 @@ TEST_F(BatchTest, ForcingADetailLevelShowsItForCameraZeroCutToTheLastLevel)
     }
     backing.Batches().clear();
 }
+
+TEST_F(BatchTest, InPlaceUpdatesCopyTheirRangesStraightIntoTheFrontBuffer)
+{
+    SceneObject scene;
+    Mesh& mesh = scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(40, 10)}));
+    InstanceMetaData& instance = scene.AddInstance(Translation(0, 0, 0));
+    BatchBacking backing(&engine.systems, 0);
+    backing.AllocateMesh(mesh, instance, 0);
+    Publish(backing);
+    VBODataStore& store = backing.Vertices().DataStore();
+    // Change vertices 10 to 19 in the RAM copy only.
+    std::vector<uint8_t> changed(10 * 80, 0x5A);
+    store.Copy(10 * 80, changed.size(), changed.data());
+    const std::vector<uint8_t> before = ReadBack(store.FrontBuffer(), store.FrontSize());
+    backing.AddChangedVertexRange(10, 20);
+    ChangeOptions gl;
+    gl.onGLThread = true;
+    EXPECT_TRUE(backing.HandleChanges(gl));
+    const std::vector<uint8_t> after = ReadBack(store.FrontBuffer(), store.FrontSize());
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 800, after.begin() + 1600), changed) << "bytes 800 to 1599";
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 800),
+              std::vector<uint8_t>(before.begin(), before.begin() + 800));
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 1600, after.end()),
+              std::vector<uint8_t>(before.begin() + 1600, before.end()));
+    EXPECT_FALSE(backing.HandleChanges(gl)) << "the list was emptied";
+}
