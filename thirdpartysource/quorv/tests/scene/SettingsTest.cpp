@@ -1,5 +1,6 @@
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
+#include "common/Verify.h"
 
 #include "../gl/GLTestContext.h"
 
@@ -146,4 +147,18 @@ TEST(EngineSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
     const int32_t before = s.testFailureCount;
     EXPECT_EQ(s.RunTests({"TestIndexRanges", "TestVBOManager"}), 0);
     EXPECT_EQ(s.testFailureCount, before);
+}
+
+TEST(EngineSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)
+{
+    EXPECT_EQ(AssertionReporter, &VerifyMsg);
+    EXPECT_EQ(QuorvVerify, &VerifyMsg);
+    EXPECT_EQ(LogMessage, &TraceMsg);
+    QuorvTest::ResetModuleState();
+    {
+        QuorvTest::LogCapture log(0, 0, 1);
+        EXPECT_FALSE(QuorvVerify("Quorv::Test::Alias", 3, false, "through %s", "the alias"));
+        EXPECT_EQ(log.Text(), "through the alias Quorv::Test::Alias#3\r\n");
+    }
+    QuorvTest::ResetModuleState();
 }
