@@ -170,14 +170,12 @@ bool Batch::AssignTextureSlot(int64_t m, Material* material, int32_t hint, Rende
 void Batch::Instantiate(Mesh& mesh, InstanceMetaData& instance, int32_t hint)
 {
     const int64_t m = mesh.MaterialID();
+    // Planar materials are identified by their fill; only mesh materials are bound.
     Material* material = mesh.fMaterialRecord;
-    if (!material && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fFill)
-        material = nullptr;  // planar materials are identified, not bound through the batch
     RenderData* rd = instance.RenderData(mesh);
     if (!VERIFYMSG(kInstantiate, 1736, rd->fBacking != nullptr, "rd->fBacking must be set"))
         return;
-    if (!VERIFYMSG(kInstantiate, 1739, !fInstantiated, "unexpected")) {
-    } else {
+    if (VERIFYMSG(kInstantiate, 1739, !fInstantiated, "unexpected")) {
         fMeshKind = mesh.fKind;
         fHasMaterial = m != -1;
         fHasAlpha = mesh.fHasAlpha;

@@ -97,9 +97,8 @@ HatchDecomposition DecomposeHatchMapping(const ShaderFill& fill, const double tr
     if (std::hypot(c.x - o[0], c.y - o[1]) > 1000000.0) {
         const Material* material = fill.fMaterial;
         const ImageTexture* texture = material ? material->fColorTexture.get() : nullptr;
-        if (!VERIFYMSG(kWrite, 764, texture != nullptr, "color texture not set -- invalid state")) {
-        } else if (!VERIFYMSG(kWrite, 767, texture->pixels != nullptr, "far from origin hatch will have errors")) {
-        } else {
+        if (VERIFYMSG(kWrite, 764, texture != nullptr, "color texture not set -- invalid state") &&
+            VERIFYMSG(kWrite, 767, texture->pixels != nullptr, "far from origin hatch will have errors")) {
             // Texel 2 of the definition holds p0 of the first layer, texel 3 p2 and p3.
             const float* texels = static_cast<const float*>(texture->pixels);
             const glm::dvec2 p0(texels[8], texels[9]);
