@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace Quorv {
 
@@ -24,6 +25,30 @@ EngineSettings::EngineSettings()
     advancedOnMesa = mesa != nullptr && std::strcmp(mesa, "1") == 0;
 }
 
+void EngineSettings::RegisterTest(const std::string& name, TestFunction test)
+{
+    testRegistry[name] = std::move(test);
+}
+
+int EngineSettings::RunTests(const std::set<std::string>& names)
+{
+    if (names.empty()) {
+        for (auto& [name, test] : testRegistry)
+            if (test)
+                test();
+        return 0;
+    }
+    int missing = 0;
+    for (const std::string& name : names) {
+        auto found = testRegistry.find(name);
+        if (found == testRegistry.end() || !found->second)
+            ++missing;
+        else
+            found->second();
+    }
+    return missing;
+}
+
 void EngineSettings::StopLogging()
 {
     logGLErrors = 0;
@@ -31,9 +56,12 @@ void EngineSettings::StopLogging()
     logInterfaceCalls = 0;
     logIndicesRendered = 0;
     logVerboseVerify = 0;
-    if (logFile.is_open())
-        logFile.close();
-    logFile.clear();
+    {
+        std::lock_guard<std::mutex> lock(fLogMutex);
+        if (logFile.is_open())
+            logFile.close();
+        logFile.clear();
+    }
     diskPath.clear();
     GL::logGLErrors = false;
     GL::logGLCalls = false;
@@ -54,6 +82,7 @@ bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int
     logVerboseVerify = verboseVerify;
     GL::logGLCalls = glCalls == 1;
     GL::logGLErrors = glErrors == 1;
+    std::lock_guard<std::mutex> lock(fLogMutex);
     if (!logFile.is_open())
         logFile.open(path, std::ios::out | std::ios::app | std::ios::binary);
     return true;
@@ -61,6 +90,7 @@ bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int
 
 void EngineSettings::WriteLog(const char* text)
 {
+    std::lock_guard<std::mutex> lock(fLogMutex);
     if (!logFile.is_open())
         return;
     logFile << text;

@@ -1,49 +1,173 @@
 #pragma once
-// The graphics module's one process-wide record of run-time switches. The
-// debug console sets most fields; checks, traces, the GL layer and the engine
-// read them. Fields are read without a lock: a reader on a worker thread may
-// see a change one read late.
+// The graphics module's one process-wide record of run-time switches and
+// limits. The debug console sets most fields; checks, traces, the GL layer,
+// the octrees, the buffer managers, the worker pools and the engine read them.
+// Scalars are relaxed atomics: a reader on a worker thread may see a change
+// one read late, but never a torn value. The sets, lists and maps are written
+// only from the engine's thread while no worker reads them.
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace Quorv {
+
+// A scalar setting: reads and writes are single relaxed atomic operations,
+// spelled like plain field accesses.
+template <typename T>
+class Relaxed {
+public:
+    Relaxed() = default;
+    constexpr Relaxed(T value) : fValue(value) {}
+    Relaxed(const Relaxed& other) : fValue(other.load()) {}
+    Relaxed& operator=(const Relaxed& other)
+    {
+        store(other.load());
+        return *this;
+    }
+    Relaxed& operator=(T value)
+    {
+        store(value);
+        return *this;
+    }
+    operator T() const { return load(); }
+    T load() const { return fValue.load(std::memory_order_relaxed); }
+    void store(T value) { fValue.store(value, std::memory_order_relaxed); }
+    // Counters (a failing self-test check, the GL self-test runs).
+    T operator++() { return fValue.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+private:
+    std::atomic<T> fValue{};
+};
+
+// One of the console's named in-memory logs.
+struct NamedLog {
+    std::string text;
+    bool writeEnable = true;
+};
 
 class EngineSettings {
 public:
     // The one record, built on first use (safe under concurrent first use).
     static EngineSettings& Get();
 
-    // Failed checks are reported only while this is on.
-    bool enableVerboseVerify = false;
-    // A reported failure breaks into an attached debugger.
-    bool stopVerboseVerify = false;
-    // Reports reach the log file while this is 1 or more.
-    int32_t logVerboseVerify = 0;
-    // Stored levels of the beginLogging options.
-    int32_t logGLErrors = 0;
-    int32_t logGLCalls = 0;
-    int32_t logInterfaceCalls = 0;
-    int32_t logIndicesRendered = 0;
-    std::string diskPath;
-    std::ofstream logFile;
-    // Seconds the failure indicator stays on after a failed check; 0 = off.
-    double quorvAssert = 0.0;
-    // Steady-clock nanoseconds of the last failed check.
-    int64_t lastAssertTime = 0;
-    bool showDepthBuffer = false;
+    using OctNodeSet = std::set<uint64_t>;  // octnode identities
+    using TestFunction = std::function<void()>;
+
+    // Culling and drawing switches, in record order.
+    Relaxed<bool> occlusionCullingEnabled = true;
+    Relaxed<bool> viewFrustumCullingEnabled = true;
+    Relaxed<bool> clipPlaneCullingEnabled = true;
+    Relaxed<bool> batchedPlanarRenderEnabled = true;
+    Relaxed<bool> nonBatchDrawnPlanarObjectQueueEnabled = true;
+    Relaxed<bool> nonBatchDrawnPlanarObjectRenderEnabled = true;
+    Relaxed<bool> textRenderEnabled = true;
+    // The render engine's pass switches and the frame-rate manager's switch.
+    Relaxed<bool> renderPassSwitches[3] = {true, true, true};
+    Relaxed<bool> clientDrawEnabled = true;
+    // A backing takes more meshes while it has reserved at most this many vertices.
+    Relaxed<int64_t> maxVerticesPerVBO = 100000;
+    Relaxed<int64_t> reservedValue1 = 0;
+    // Base of the backing's swap delay, milliseconds.
+    Relaxed<int64_t> backingSwapDelayMs = 100;
+    // Time budget of the high-priority stream, milliseconds; 0 = none.
+    Relaxed<int64_t> streamTimeBudgetMs = 0;
+    Relaxed<bool> showDepthBuffer = false;
     // Running number of the shadow map to show; -1 for none.
-    int64_t shadowMapToShow = -1;
+    Relaxed<int64_t> shadowMapToShow = -1;
+    Relaxed<uint64_t> evictHighMs = 30000;
+    Relaxed<uint64_t> evictLowMs = 180000;
     // Keeps the module on the basic GL path whatever the driver offers.
-    bool forceBasicGL = false;
+    Relaxed<bool> forceBasicGL = false;
+    // The log file's path; empty while not logging.
+    std::string diskPath;
+    Relaxed<int32_t> defragEnabled = 0;
+    // The five logging switches of beginLogging.
+    Relaxed<int32_t> logGLErrors = 0;
+    Relaxed<int32_t> logGLCalls = 0;
+    Relaxed<int32_t> logInterfaceCalls = 0;
+    Relaxed<int32_t> logIndicesRendered = 0;
+    // Reports reach the log file while this is 1 or more.
+    Relaxed<int32_t> logVerboseVerify = 0;
+    // Failed checks are reported only while this is on.
+    Relaxed<bool> enableVerboseVerify = false;
+    // A reported failure breaks into an attached debugger.
+    Relaxed<bool> stopVerboseVerify = false;
+    Relaxed<int32_t> hiddenLinePostProcessEnabled = 0;
+    Relaxed<bool> octnodeSplitEnabled = true;
+    Relaxed<bool> octnodeMergeEnabled = true;
+    Relaxed<bool> reservedSwitch1 = true;
+    Relaxed<bool> sectionCapsEnabled = true;
+    Relaxed<bool> newStackingOrder = false;
+    Relaxed<bool> cropEnabled = true;
+    // A capture of the queued octnodes is asked for (octnode queueing).
+    Relaxed<bool> captureRequested = false;
+    // The capture set that the next capture fills (0 or 1).
+    Relaxed<int64_t> captureIndex = 0;
+    OctNodeSet octnodeCaptures[2];
+    Relaxed<bool> forceUpdateBounds = true;
+    Relaxed<bool> staticFrameRenderEnabled = true;
+    Relaxed<bool> octnodeExclusionFilterEnabled = false;
+    OctNodeSet octnodeExclusionFilter;
+    Relaxed<bool> octnodeInclusionFilterEnabled = false;
+    OctNodeSet octnodeInclusionFilter;
+    Relaxed<bool> lineSmoothingEnabled = true;
+    // Text greeking thresholds in pixels, used as a stack (the last is current).
+    std::list<int32_t> textGreekThresholds = {5};
+    Relaxed<bool> newGreeking = false;
+    // Indices drawn in the four most recent frames and the ring's write position.
+    Relaxed<uint64_t> indicesRenderedHistory[4] = {0, 0, 0, 0};
+    Relaxed<int64_t> indicesRenderedPosition = 0;
+    Relaxed<bool> fixSolidTessellation = true;
+    Relaxed<bool> doSSR = false;
+    // Seconds the failure indicator stays on after a failed check; 0 = off.
+    Relaxed<double> quorvAssert = 0.0;
+    // Steady-clock nanoseconds of the last failed check.
+    Relaxed<int64_t> lastAssertTime = 0;
+    Relaxed<bool> reservedSwitch2 = false;
+    // Each tessellation job sleeps this long first, milliseconds; 0 = not.
+    Relaxed<int32_t> tessSleepMS = 0;
+    // The tessellation queue is ordered by camera priority.
+    Relaxed<bool> prioritizetess = true;
+    // Self-tests by name, registered at module load.
+    std::map<std::string, TestFunction> testRegistry;
+    // Failed checks of the self-tests.
+    Relaxed<int32_t> testFailureCount = 0;
+    // GL self-test runs.
+    Relaxed<int32_t> glTestCount = 0;
+    // When set, the engine's interface operations do nothing.
+    Relaxed<bool> quorvNoOp = false;
+    Relaxed<bool> quorvEviction = false;
+    // Growth factor of the vertex and index buffer managers.
+    Relaxed<double> entityBufferMultiplier = 2.0;
+    Relaxed<bool> reservedSwitch3 = true;
+    Relaxed<int32_t> numTessellationThreads = 3;
+    // Mesh boxes grow by this fraction of their half size.
+    Relaxed<double> meshBoundsExpandPercent = 0.3;
+    // The engine's worker activity is paused (engine Pause/Resume).
+    Relaxed<bool> paused = false;
+    // Levels of detail switch dynamically.
+    Relaxed<bool> dynamicLODSwitching = true;
+    std::map<std::string, NamedLog> namedLogs;
+    std::ofstream logFile;
+
     // Keeps the advanced GL path on a software renderer that identifies as
     // Mesa (the detection turns it off for Mesa by default). Set from the
     // environment variable QUORV_ADVANCED_ON_MESA=1 when the record is built,
     // so a headless machine on llvmpipe exercises the framebuffer path.
-    bool advancedOnMesa = false;
-    // When set, the engine's interface operations do nothing.
-    bool quorvNoOp = false;
+    Relaxed<bool> advancedOnMesa = false;
+
+    // Stores `test` under `name`, replacing an earlier one of that name.
+    void RegisterTest(const std::string& name, TestFunction test);
+    // Runs the named tests, or every registered one when `names` is empty;
+    // answers the number of names that were not registered.
+    int RunTests(const std::set<std::string>& names = {});
 
     // Stop logging: the five stored levels become 0, the log file is closed,
     // the path emptied and both GL logging switches turned off.
@@ -57,16 +181,21 @@ public:
                       int32_t logInterfaceCalls, int32_t logIndicesRendered,
                       int32_t logVerboseVerify);
 
-    // Writes text to the log file and flushes when the file is open.
+    // Writes text to the log file and flushes when the file is open. Worker
+    // threads report too, so writes are serialised.
     void WriteLog(const char* text);
 
 private:
     EngineSettings();
     EngineSettings(const EngineSettings&) = delete;
     EngineSettings& operator=(const EngineSettings&) = delete;
+
+    std::mutex fLogMutex;
 };
 
-// The name under which the GL layer's checks know the settings record.
+// The names under which the GL layer and the console know the record.
 using DebugOptions = EngineSettings;
+using DebugSettings = EngineSettings;
+inline EngineSettings& GetDebugSettings() { return EngineSettings::Get(); }
 
 }  // namespace Quorv

@@ -27,6 +27,12 @@ public:
     // a background context; false until then.
     bool IsBackgroundContextAvailable() const { return fBackgroundContextAvailable; }
     void SetBackgroundContextAvailable(bool available) { fBackgroundContextAvailable = available; }
+    // Batch backings publish in two phases (flush on any thread, swap on the
+    // GL thread) while this is set, otherwise step by step on the GL thread.
+    bool UsesTwoPhaseBackingChanges() const { return fTwoPhaseBackingChanges; }
+    void SetTwoPhaseBackingChanges(bool twoPhase) { fTwoPhaseBackingChanges = twoPhase; }
+    // The thread that owns the main GL context; the creating thread until set.
+    void SetMainThreadID(std::thread::id id) { fMainThread = id; }
 
 private:
     IRenderEngine* fRenderEngine = nullptr;
@@ -34,6 +40,7 @@ private:
     IResourceMgr* fResourceMgr = nullptr;
     std::thread::id fMainThread;
     bool fBackgroundContextAvailable = false;
+    bool fTwoPhaseBackingChanges = false;
 };
 
 }  // namespace Quorv

@@ -33,6 +33,12 @@ void TraceText(const char* function, int line, const char* text);
 // Steady-clock time in nanoseconds, the clock of lastAssertTime.
 long long SteadyNanoseconds();
 
+// The names under which other parts of the engine know the check and the
+// trace routine: the same functions, not copies.
+inline bool (*const AssertionReporter)(const char*, int, bool, const char*, ...) = &VerifyMsg;
+inline bool (*const QuorvVerify)(const char*, int, bool, const char*, ...) = &VerifyMsg;
+inline void (*const LogMessage)(const char*, int, const char*, ...) = &TraceMsg;
+
 }  // namespace Quorv
 
 // The module's check: evaluates to the condition and reports a failure under

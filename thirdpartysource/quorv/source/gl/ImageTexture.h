@@ -19,7 +19,15 @@ class ImageTexture {
 public:
     // An empty texture: no pixels, no GL texture, formats not yet chosen.
     explicit ImageTexture(Systems* owner);
-    ~ImageTexture() = default;
+    // A texture over a pixel buffer: the internal format follows the bytes per
+    // pixel (1 -> 0, 3 -> 1, 4 or 16 -> 2, any other -> 1 with the pixel format
+    // forced to 3); typeCode and formatCode are the pixel type and pixel format
+    // codes. With analyseAlpha the transparency analysis runs at once.
+    ImageTexture(Systems* owner, uint64_t id, void* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
+                 uint64_t rowBytes, int32_t typeCode, int32_t formatCode, bool ownsPixels, bool analyseAlpha);
+    // Frees the pixels it owns (std::free); the GL texture is released by
+    // ReleaseImageTexture or the owner.
+    ~ImageTexture();
     ImageTexture(const ImageTexture&) = delete;
     ImageTexture& operator=(const ImageTexture&) = delete;
 
@@ -37,6 +45,9 @@ public:
     bool HasGLTexture() const;
     // Binds the texture on unit 0 directly, past the state manager's stacks.
     void Bind() const;
+    // Sets both wrap modes (codes 0 repeat, 1 clamp to edge, 2 clamp to border,
+    // 3 mirrored repeat) on the live GL texture; false without one.
+    bool SetWrap(int32_t wrapS, int32_t wrapT);
     // Reruns the transparency analysis (after the pixels changed).
     void AnalyseTransparency();
 

@@ -1,0 +1,337 @@
+#pragma once
+// The module's one worker pool: a fixed set of worker threads, a queue of jobs
+// and one job function. Any thread may add jobs, suspend and resume the
+// workers, ask for the queue to be re-ordered once and wait until every queued
+// job has run. A group without threads runs each job on the adding thread.
+//
+// Lock order, everywhere: fAPILock, fDoneLock, fQueueLock, fOrderLock.
+
+#include "common/Verify.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Quorv {
+
+template <typename Job>
+class ThreadGroup {
+public:
+    using Process = std::function<void(Job&)>;
+    using ThreadStart = std::function<void()>;
+    using Order = std::function<bool(const Job&, const Job&)>;
+
+    // threads: -1 for the machine's hardware threads; 0 or less starts none.
+    ThreadGroup(Process process, int32_t threads, ThreadStart threadStart = {})
+        : fProcess(std::move(process)), fThreadStart(std::move(threadStart))
+    {
+        int64_t count = threads;
+        if (count == -1)
+            count = static_cast<int64_t>(std::thread::hardware_concurrency());
+        if (count > 0) {
+            fThreads.reserve(static_cast<size_t>(count));
+            for (int64_t i = 0; i < count; ++i)
+                fThreads.emplace_back(&ThreadGroup::WorkerLoop, this);
+        }
+    }
+
+    ThreadGroup(const ThreadGroup&) = delete;
+    ThreadGroup& operator=(const ThreadGroup&) = delete;
+
+    // Runs every job still queued, then stops and joins the workers.
+    ~ThreadGroup()
+    {
+        if (fSuspended)
+            Resume();
+        {
+            std::lock_guard<std::mutex> queue(fQueueLock);
+            fRunning = false;
+        }
+        fWorkCondition.notify_all();
+        std::unique_lock<std::mutex> done(fDoneLock);
+        fDoneCondition.wait(done, [this] {
+            std::lock_guard<std::mutex> queue(fQueueLock);
+            return fJobs.empty();
+        });
+        for (std::thread& thread : fThreads)
+            thread.join();
+    }
+
+    // Runs `operation` holding the selected mutexes (fAPILock always). With a
+    // would-block flag each mutex is only tried: when one is busy, nothing
+    // runs and the flag becomes true; otherwise it becomes false.
+    template <typename Operation>
+    void WithLocks(bool* wouldBlock, bool api, bool done, bool queue, bool order, Operation&& operation)
+    {
+        (void)api;  // the API lock is always taken
+        std::mutex* selected[4] = {&fAPILock, done ? &fDoneLock : nullptr, queue ? &fQueueLock : nullptr,
+                                   order ? &fOrderLock : nullptr};
+        std::mutex* taken[4];
+        int count = 0;
+        for (std::mutex* mutex : selected) {
+            if (!mutex)
+                continue;
+            if (wouldBlock) {
+                if (!mutex->try_lock()) {
+                    while (count > 0)
+                        taken[--count]->unlock();
+                    *wouldBlock = true;
+                    return;
+                }
+            } else {
+                mutex->lock();
+            }
+            taken[count++] = mutex;
+        }
+        struct Release {
+            std::mutex** taken;
+            int& count;
+            ~Release()
+            {
+                while (count > 0)
+                    taken[--count]->unlock();
+            }
+        } release{taken, count};
+        if (wouldBlock)
+            *wouldBlock = false;
+        operation();
+    }
+
+    // Adds one job; runs with fAPILock and fQueueLock held (through WithLocks).
+    // A group without threads that is not suspended runs the job at once.
+    void AddJob(const Job& job)
+    {
+        try {
+            auto position = fJobs.insert(fJobs.end(), job);
+            if (fSuspended || fThreads.empty() == false) {
+                fPending.push_back(position);
+                return;
+            }
+            struct Retire {
+                std::list<Job>& jobs;
+                typename std::list<Job>::iterator position;
+                ~Retire() { jobs.erase(position); }
+            } retire{fJobs, position};
+            fProcess(*position);
+        } catch (...) {
+            VERIFYMSG("Quorv::ThreadGroup::AddJob", __LINE__, false, "job raised an exception");
+        }
+    }
+
+    // Adds one job under the caller locks and wakes one worker.
+    void AddJobAndWakeOne(const Job& job)
+    {
+        WithLocks(nullptr, true, false, true, false, [&] { AddJob(job); });
+        fWorkCondition.notify_one();
+    }
+
+    // Adds a batch of jobs and wakes every worker.
+    void AddJobsAndWakeAll(const std::vector<Job>& jobs)
+    {
+        WithLocks(nullptr, true, false, true, false, [&] {
+            for (const Job& job : jobs)
+                AddJob(job);
+        });
+        fWorkCondition.notify_all();
+    }
+
+    void NotifyOne() { fWorkCondition.notify_one(); }
+    void NotifyAll() { fWorkCondition.notify_all(); }
+
+    // Stops the workers from starting jobs; returns when no job other than the
+    // caller's own (when it is one of this group's workers) is executing.
+    void Suspend(bool callerIsWorker)
+    {
+        try {
+            if (fSuspended)
+                return;
+            std::unique_lock<std::mutex> queue(fQueueLock);
+            fPaused = true;
+            const uint64_t own = callerIsWorker ? 1 : 0;
+            fPausedCondition.wait(queue, [&] { return fBusyCount == own; });
+            fSuspended = true;
+        } catch (...) {
+            VERIFYMSG("Quorv::ThreadGroup::Suspend", __LINE__, false, "exception");
+        }
+    }
+
+    // Undoes Suspend; a group without threads runs its queued jobs here, in order.
+    void Resume()
+    {
+        try {
+            if (!fSuspended)
+                return;
+            if (fThreads.empty()) {
+                for (;;) {
+                    typename std::list<Job>::iterator position;
+                    {
+                        std::lock_guard<std::mutex> queue(fQueueLock);
+                        if (fPending.empty())
+                            break;
+                        position = fPending.front();
+                        fPending.pop_front();
+                    }
+                    struct Retire {
+                        ThreadGroup& group;
+                        typename std::list<Job>::iterator position;
+                        ~Retire()
+                        {
+                            std::lock_guard<std::mutex> queue(group.fQueueLock);
+                            group.fJobs.erase(position);
+                        }
+                    } retire{*this, position};
+                    fProcess(*position);
+                }
+            }
+            {
+                std::lock_guard<std::mutex> queue(fQueueLock);
+                fPaused = false;
+                fSuspended = false;
+            }
+            fWorkCondition.notify_all();
+        } catch (...) {
+            VERIFYMSG("Quorv::ThreadGroup::Resume", __LINE__, false, "job raised an exception");
+            std::lock_guard<std::mutex> queue(fQueueLock);
+            fPaused = false;
+            fSuspended = false;
+        }
+    }
+
+    // Returns when no job is queued or executing (resuming a suspended group).
+    void WaitForAll()
+    {
+        if (fSuspended)
+            Resume();
+        std::unique_lock<std::mutex> done(fDoneLock);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> queue(fQueueLock);
+                if (fPending.empty() && fBusyCount == 0)
+                    return;
+            }
+            // A periodic wake-up keeps a worker that missed its notification
+            // from stalling the wait.
+            if (fDoneCondition.wait_for(done, std::chrono::seconds(1)) == std::cv_status::timeout)
+                fWorkCondition.notify_all();
+        }
+    }
+
+    // Asks the workers to re-order the queue once; runs with fAPILock and
+    // fOrderLock held (through WithLocks). Replaces an unconsumed predicate.
+    void SetJobOrder(const Order& order) { fPendingOrder = order; }
+
+    void PostJobOrder(const Order& order)
+    {
+        WithLocks(nullptr, true, false, false, true, [&] { SetJobOrder(order); });
+    }
+
+    // Queued plus executing jobs; false (count untouched) when a lock is busy.
+    bool TryPeekJobCount(uint64_t& count)
+    {
+        bool wouldBlock = false;
+        WithLocks(&wouldBlock, true, false, true, false, [&] { count = fPending.size() + fBusyCount; });
+        return !wouldBlock;
+    }
+
+    size_t ThreadCount() const { return fThreads.size(); }
+    bool IsSuspended() const { return fSuspended; }
+    // Whether the calling thread is one of this group's workers.
+    bool IsWorkerThread() const
+    {
+        for (const std::thread& thread : fThreads)
+            if (thread.get_id() == std::this_thread::get_id())
+                return true;
+        return false;
+    }
+
+    std::mutex fAPILock;
+
+private:
+    void WorkerLoop()
+    {
+        if (fThreadStart)
+            fThreadStart();
+        std::unique_lock<std::mutex> queue(fQueueLock);
+        for (;;) {
+            if (fPaused) {
+                fPausedCondition.notify_one();
+                fWorkCondition.wait(queue);
+                continue;
+            }
+            if (HasPendingOrder()) {
+                Reorder();
+                continue;
+            }
+            if (!fPending.empty()) {
+                auto position = fPending.front();
+                fPending.pop_front();
+                ++fBusyCount;
+                queue.unlock();
+                try {
+                    fProcess(*position);
+                } catch (...) {
+                    VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
+                }
+                std::lock_guard<std::mutex> done(fDoneLock);
+                queue.lock();
+                --fBusyCount;
+                fJobs.erase(position);
+                fDoneCondition.notify_all();
+                continue;
+            }
+            if (!fRunning)
+                return;
+            fWorkCondition.wait(queue);
+        }
+    }
+
+    bool HasPendingOrder()
+    {
+        std::lock_guard<std::mutex> order(fOrderLock);
+        return static_cast<bool>(fPendingOrder);
+    }
+
+    // Runs with fQueueLock held.
+    void Reorder()
+    {
+        Order order;
+        {
+            std::lock_guard<std::mutex> lock(fOrderLock);
+            order = fPendingOrder;
+        }
+        if (order)
+            fPending.sort([&](const auto& a, const auto& b) { return order(*a, *b); });
+        {
+            std::lock_guard<std::mutex> lock(fOrderLock);
+            fPendingOrder = nullptr;  // one posted while sorting goes with it
+        }
+        fDoneCondition.notify_all();
+    }
+
+    std::mutex fOrderLock;
+    uint64_t fBusyCount = 0;
+    std::vector<std::thread> fThreads;
+    std::mutex fQueueLock;
+    std::condition_variable fWorkCondition;
+    std::mutex fDoneLock;
+    std::condition_variable fDoneCondition;
+    std::condition_variable fPausedCondition;
+    bool fPaused = false;
+    bool fRunning = true;
+    std::list<Job> fJobs;
+    std::list<typename std::list<Job>::iterator> fPending;
+    std::atomic<bool> fSuspended{false};
+    Process fProcess;
+    ThreadStart fThreadStart;
+    Order fPendingOrder;
+};
+
+}  // namespace Quorv

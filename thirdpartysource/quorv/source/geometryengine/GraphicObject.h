@@ -1,0 +1,227 @@
+#pragma once
+// The renderable form of one host object: its meshes grouped by mesh class,
+// each with its levels of detail, and its instances (placements), each with
+// one RenderData record per mesh. Display modes select mesh classes.
+
+#include "geometryengine/RenderData.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace Quorv {
+
+class Material;
+struct CageAttributes;
+struct ShaderFill;
+struct TessellateGeometryJob;
+class GraphicObject;
+
+// Mesh classes: solid 0, wire 1, planar 2, point 3; 4 stands for none.
+enum MeshClass : uint32_t { kSolidClass = 0, kWireClass = 1, kPlanarClass = 2, kPointClass = 3, kNoClass = 4 };
+
+uint32_t DisplayModeToMeshClass(uint16_t displayMode);
+uint16_t MeshTypeToDisplayMode(int32_t meshType);
+bool DisplayModeHasMeshClass(uint16_t displayMode, uint32_t meshClass, uint8_t* classFlags = nullptr);
+inline bool IsPlanarDisplayMode(uint16_t mode) { return (mode & (0x0008 | 0x0100 | 0x0200)) != 0; }
+inline bool IsPointDisplayMode(uint16_t mode) { return (mode & 0x0010) != 0; }
+// Handle of a mesh: class code in the top byte, index in its list below.
+inline constexpr uint64_t MakeMeshHandle(uint64_t classCode, uint64_t index)
+{
+    return (classCode << 56) | (index & ((uint64_t(1) << 56) - 1));
+}
+
+// One of a detail level's vertices in the corner coding of cage adornments.
+struct CageCorner {
+    int32_t fCode = -1;   // 0, 1 or 2; -1 while unassigned
+    int32_t fIndex = 0;   // the vertex's own index
+    std::vector<CageCorner> fDuplicates;
+};
+
+// One level of detail of one mesh.
+struct DetailLevel {
+    DetailLevel() = default;
+    DetailLevel(const DetailLevel& other);
+    DetailLevel& operator=(const DetailLevel& other);
+
+    std::vector<double> fPositions;  // three per vertex
+    std::vector<double> fNormals;    // three per vertex, or empty
+    std::vector<float> fVertexIDs;   // three per vertex, or empty
+    std::vector<uint32_t> fIndices;  // three per triangle
+    std::vector<CageCorner> fCageCorners;
+    uint64_t fStoredIndexCount = 0;
+    int64_t fUpdateMarker = -1;
+    std::vector<std::pair<uint64_t, uint64_t>> fChangedRanges[2];
+    uint8_t fUpdateFlags = 0;
+    std::mutex fLock;
+    int32_t fState = 1;  // 1 not built, 2 queued, 8 built
+
+    uint64_t VertexCount() const { return fPositions.size() / 3; }
+    // Resets the pending-update state after the level was written.
+    void ResetPendingUpdate();
+};
+
+// The attribute record behind a planar mesh.
+struct PlanarAttributes {
+    std::shared_ptr<ShaderFill> fFill;
+};
+
+class Mesh {
+public:
+    explicit Mesh(void* engine = nullptr);
+    Mesh(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(const Mesh& other);
+    Mesh& operator=(Mesh&& other) noexcept;
+    ~Mesh();
+
+    // Another instance's render data of this mesh that this instance may share.
+    RenderData* FindReusableRenderData(class InstanceMetaData& instance);
+    // The material identifier (-1 for none): the mesh's material, else the
+    // material of its planar fill.
+    int64_t MaterialID() const;
+    uint64_t LastLevel() const { return fLODThresholds.size(); }
+
+    std::vector<std::vector<float>> fTexCoords;
+    Material* fMaterialRecord = nullptr;
+    uint8_t fRepeatU = 1;
+    uint8_t fRepeatV = 1;
+    std::shared_ptr<PlanarAttributes> fPlanarAttributes;
+    std::shared_ptr<CageAttributes> fCageAttributes;
+    float fColor[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    float fLineWeight = 1.0f;
+    std::vector<DetailLevel> fDetailLevels;
+    std::vector<uint32_t> fLODThresholds;
+    double fCenter[3] = {0, 0, 0};
+    double fHalfSize[3];
+    std::unique_ptr<std::mutex> fMutex = std::make_unique<std::mutex>();
+    int32_t fValue = 1;
+    int32_t fKind = 0;
+    uint8_t fHasAlpha = 0;
+    uint8_t fNeedsSorting = 1;
+    uint8_t fMeshByte3 = 0;
+    int32_t fMeshValue = 0;
+    int32_t fFlags = 0;
+    uint8_t fHasTexCoords = 0;
+    uint16_t fAccessValues[2] = {0, 0};
+    uint64_t fAccessWord = 0;
+    void* fAccessPointer = nullptr;
+    int32_t fRenderType = 0;
+    void* fEngine = nullptr;
+    GraphicObject* fGraphicObject = nullptr;
+    uint64_t fIndexInClass = ~uint64_t(0);
+    uint64_t fID = ~uint64_t(0);
+    uint64_t fHandle = ~uint64_t(0);
+
+private:
+    void Swap(Mesh& other) noexcept;
+};
+
+// The first five words of an ObjectInstance, ordered by words 1, 2, 3 and 5.
+struct InstanceMapKey {
+    uint64_t words[5] = {0, 0, 0, 0, 0};
+    bool operator<(const InstanceMapKey& other) const;
+};
+
+class InstanceMetaData {
+public:
+    InstanceMetaData();
+    // Copies every field but the render data and the lock.
+    InstanceMetaData(const InstanceMetaData& other);
+    InstanceMetaData& operator=(const InstanceMetaData&) = delete;
+    ~InstanceMetaData();
+
+    // The record for the mesh, made when absent; never null.
+    class RenderData* RenderData(const Mesh& mesh);
+    bool HasRenderData(const Mesh& mesh) const;
+    void SetDetailLevel(Mesh& mesh, uint64_t camera, uint64_t level);
+    const double* Transform() const { return fTransformPtr; }
+
+    const double* fTransformPtr = nullptr;
+    int32_t fKind = 0;  // 0 visible, 1 black and white, 2 gray, 3 invisible
+    uint8_t fOctreeSelector = 0;
+    int32_t fDrawOrder = 0;
+    int32_t fDisplayFlags = 0;
+    int32_t fFlags = 0;
+    uint64_t fShareTag = 0;
+    const void* fSourcePtr = nullptr;
+    double fOpacity = 1.0;
+    CompactKeyTable<class RenderData> fRenderData;
+    std::mutex fLock;
+    uint64_t fGroupKey = 0;
+    uint8_t fGroupInVertexID = 0;
+    int32_t fStackingOrder = 0;
+};
+
+class GraphicObject {
+public:
+    using MeshList = std::vector<Mesh>;
+
+    GraphicObject();
+    ~GraphicObject();
+    GraphicObject(const GraphicObject&) = delete;
+    GraphicObject& operator=(const GraphicObject&) = delete;
+
+    // The list of the class the mode selects (null when none); reports unless
+    // exactly one class is selected.
+    MeshList* GetMeshes(uint16_t displayMode);
+    MeshList& MeshesOfClass(uint32_t meshClass);
+    // Appends a mesh to its class list and gives it identifier, index and handle.
+    Mesh& AddMesh(uint32_t meshClass, Mesh mesh);
+    uint64_t NewMeshID();
+    void ReleaseMeshID(Mesh& mesh);
+    void ComputeBoundingBox(Mesh& mesh);
+    void ClearMeshes();
+    // Adds an instance (an existing key keeps its entry); the first instance
+    // gives the object its transform.
+    InstanceMetaData& AddInstance(const InstanceMapKey& key, const InstanceMetaData& instance);
+    void ForEachMesh(const std::function<bool(Mesh*)>& visit);
+    int32_t ClassState(uint32_t meshClass);
+    void SetClassState(uint32_t meshClass, int32_t state);
+
+    double fCenter[3] = {0, 0, 0};
+    double fHalfSize[3];
+    double fSize[3];
+    double fTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    int32_t fEngineValue = 1;
+    int32_t fEngineFlags = 0x100;
+    uint8_t fTessellationFailed = 0;
+    uint64_t fHostID = 0;
+    uint8_t fMeshDataByte = 0;
+    double fMeshDataValue = 0;  // non-zero: draw with instance transforms, no batching
+    uint8_t fInteractive = 0;
+    std::mutex fClassStateLock;
+    int32_t fClassState[4] = {1, 1, 1, 1};
+    MeshList fSolid, fWire, fPoint, fPlanar;
+    std::map<InstanceMapKey, InstanceMetaData> fInstances;
+    std::map<uint64_t, std::list<InstanceMetaData*>> fInstanceGroups;
+    std::mutex fIDLock;
+    uint64_t fNextID = 0;
+    std::vector<uint64_t> fFreeIDs;
+    std::mutex fTessellationJobsLock;
+    std::map<TessellateGeometryJob*, std::shared_ptr<TessellateGeometryJob>> fTessellationJobs;
+};
+
+// Per-mesh visitors the engine core runs over an object with ForEachMesh;
+// each answers true (go on).
+// The material identifiers of the object's meshes (material, else planar fill material).
+std::function<bool(Mesh*)> CollectMaterialsVisitor(std::set<uint64_t>& materials);
+// (mesh, instance) for every mesh whose render data of the instance has an octnode.
+std::function<bool(Mesh*)> CollectPairsVisitor(InstanceMetaData& instance,
+                                               std::vector<std::pair<Mesh*, InstanceMetaData*>>& pairs);
+// The octnodes of the instance's render data; `found` is set when there is one.
+std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bool& found, std::set<void*>& nodes);
+// Shows every batched solid mesh at min(level, last level) for camera 0.
+void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level);
+
+// Every solid mesh of every object with every instance that has render data for it.
+void ForEachSolidMeshInstance(std::map<uint64_t, GraphicObject>& objects,
+                              const std::function<void(Mesh&, InstanceMetaData&, RenderData*)>& visit);
+
+}  // namespace Quorv

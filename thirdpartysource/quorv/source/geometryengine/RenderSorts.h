@@ -1,0 +1,59 @@
+#pragma once
+// The order of queued opaque draw items: meshes without flag bits 0x200 and
+// 0x400 first, then 0x200, then 0x400, then both; within each run grouped by
+// batch backing in ascending address order.
+
+#include <cstdint>
+
+namespace Quorv {
+
+class BatchBacking;
+class InstanceMetaData;
+class Mesh;
+
+// Whether item a (mesh flags, backing) goes before item b.
+bool OpaqueRenderOrder(const Mesh* meshA, const BatchBacking* backingA, const Mesh* meshB,
+                       const BatchBacking* backingB, const char* comparator);
+
+// The item of the 3D forward passes; the queueing code fills the middle.
+struct RenderableObject {
+    const Mesh* fMesh = nullptr;
+    const InstanceMetaData* fInstance = nullptr;
+    const double* fTransform = nullptr;
+    int32_t fMaterialSlot = 0;
+    float fDepth = 0;
+    float fColor[4] = {0, 0, 0, 0};
+    uint32_t fFlags = 0;
+    const BatchBacking* fBacking = nullptr;
+
+    struct OpaqueRenderSort {
+        bool operator()(const RenderableObject& a, const RenderableObject& b) const
+        {
+            return OpaqueRenderOrder(a.fMesh, a.fBacking, b.fMesh, b.fBacking,
+                                     "Quorv::RenderableObject::OpaqueRenderSort::operator ()");
+        }
+    };
+};
+
+// The item of the 2D (screen, planar and crop) draw lists.
+struct DrawList2DData {
+    const Mesh* fMesh = nullptr;
+    const InstanceMetaData* fInstance = nullptr;
+    const double* fTransform = nullptr;
+    double fBounds[4] = {0, 0, 0, 0};
+    int32_t fStackingOrder = 0;
+    int32_t fCategory = 0;
+    float fColor[4] = {0, 0, 0, 0};
+    uint32_t fFlags = 0;
+    const BatchBacking* fBacking = nullptr;
+
+    struct OpaqueRenderSort {
+        bool operator()(const DrawList2DData& a, const DrawList2DData& b) const
+        {
+            return OpaqueRenderOrder(a.fMesh, a.fBacking, b.fMesh, b.fBacking,
+                                     "Quorv::DrawList2DData::OpaqueRenderSort::operator ()");
+        }
+    };
+};
+
+}  // namespace Quorv

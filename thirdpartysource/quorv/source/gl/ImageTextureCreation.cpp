@@ -1,0 +1,73 @@
+// The material code's construction of image textures over pixel buffers,
+// their wrap modes and the release of owned pixels.
+
+#include "gl/ImageTexture.h"
+
+#include "common/Verify.h"
+#include "gl/GLWrappers.h"
+
+#include <cstdlib>
+
+namespace Quorv {
+
+ImageTexture::ImageTexture(Systems* owner_, uint64_t id, void* pixels_, int32_t width_, int32_t height_,
+                           int32_t bytesPerPixel, uint64_t rowBytes_, int32_t typeCode, int32_t formatCode,
+                           bool ownsPixels_, bool analyseAlpha)
+    : owner(owner_),
+      rowBytes(rowBytes_),
+      reserved0(static_cast<int64_t>(id)),
+      ownsPixels(ownsPixels_),
+      height(height_),
+      width(width_),
+      pixels(pixels_)
+{
+    switch (bytesPerPixel) {
+    case 1:
+        format = 0;
+        VERIFYMSG("Quorv::ImageTexture::ImageTexture", __LINE__, formatCode == 0, "unexpected");
+        break;
+    case 3: format = 1; break;
+    case 4:
+    case 16: format = 2; break;
+    default:
+        format = 1;
+        formatCode = 3;
+        break;
+    }
+    pixelFormat = static_cast<GL::PixelFormat>(formatCode);
+    pixelType = static_cast<GL::PixelType>(typeCode);
+    if (analyseAlpha) {
+        AnalyseTransparency();
+    } else {
+        fHasTransparency = false;
+        fMostlyOpaque = true;
+    }
+}
+
+ImageTexture::~ImageTexture()
+{
+    if (ownsPixels && pixels != nullptr)
+        std::free(pixels);
+}
+
+bool ImageTexture::SetWrap(int32_t wrapS, int32_t wrapT)
+{
+    if (!HasGLTexture())
+        return false;
+    auto mode = [](int32_t code) {
+        switch (code) {
+        case 1: return GL::TextureWrapMode::CLAMP_TO_EDGE;
+        case 2: return GL::TextureWrapMode::CLAMP_TO_BORDER;
+        case 3: return GL::TextureWrapMode::MIRRORED_REPEAT;
+        default: return GL::TextureWrapMode::REPEAT;
+        }
+    };
+    GL::ActiveTexture(0);
+    GL::BindTexture(GL::TextureTarget::TEXTURE_2D, textureName);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S, mode(wrapS));
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T, mode(wrapT));
+    GL::BindTexture(GL::TextureTarget::TEXTURE_2D, 0);
+    return true;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,406 @@
+#include "graphicsengine/MaterialMgr.h"
+
+#include "common/EngineExceptions.h"
+#include "common/IBackgroundProvider.h"
+#include "common/SceneProviders.h"
+#include "common/Systems.h"
+#include "common/Verify.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+namespace Quorv {
+
+namespace {
+
+const char* const kCreate = "Quorv::MaterialMgr::CreateMaterial";
+
+bool ShaderPath()
+{
+    return RenderingCapabilities::Instance().advancedRendering != 0;
+}
+
+// A malloc'd copy the texture owns (the provider keeps its own buffer).
+void* CopyPixels(const void* pixels, uint64_t bytes)
+{
+    if (!pixels || bytes == 0)
+        return nullptr;
+    void* copy = std::malloc(bytes);
+    if (!copy)
+        throw std::bad_alloc();
+    std::memcpy(copy, pixels, bytes);
+    return copy;
+}
+
+int32_t FormatCode(int32_t bytesPerPixel, bool rgbOrder)
+{
+    switch (bytesPerPixel) {
+    case 1: return 0;
+    case 3: return rgbOrder ? 1 : 3;
+    case 4: return rgbOrder ? 2 : 4;
+    default: return 2;
+    }
+}
+
+// Textures leave through ReleaseImageTexture: GL name, VRAM count and pixels.
+std::shared_ptr<ImageTexture> MakeTexture(ImageTexture* texture)
+{
+    return std::shared_ptr<ImageTexture>(texture, [](ImageTexture* t) { ReleaseImageTexture(t); });
+}
+
+void SetMipmaps(ImageTexture& texture, GL::TextureEnumValue minFilter)
+{
+    texture.mipmapped = true;
+    texture.baseLevel = 0;
+    texture.maxLevel = MaxMipLevel(texture.width, texture.height);
+    texture.maxLod = 1000;
+    texture.minLod = -1000;
+    texture.magFilter = GL::TextureEnumValue::LINEAR;
+    texture.minFilter = minFilter;
+}
+
+}  // namespace
+
+std::vector<float> BuildHatchTexels(const HatchDefinition& hatch)
+{
+    const size_t n = hatch.layers.size();
+    const size_t width = 3 * n + 2;
+    std::vector<float> texels;
+    texels.reserve(width * 4);
+    texels.insert(texels.end(), {static_cast<float>(n), 1.0f / static_cast<float>(width),
+                                 hatch.transparentBackground ? 1.0f : 0.0f, 0.0f});
+    texels.insert(texels.end(), hatch.background, hatch.background + 4);
+    for (const HatchLayer& layer : hatch.layers) {
+        texels.insert(texels.end(), {layer.p0[0], layer.p0[1], layer.dashLength,
+                                     layer.pixelWidth ? -layer.thickness : layer.thickness});
+        texels.insert(texels.end(), layer.p2p3, layer.p2p3 + 4);
+        texels.insert(texels.end(), layer.dashColor, layer.dashColor + 4);
+    }
+    return texels;
+}
+
+std::vector<uint8_t> BuildGradientRamp(const std::vector<GradientKey>& keys)
+{
+    std::vector<uint8_t> ramp(128 * 4, 0);
+    if (keys.empty())
+        return ramp;  // no keys: a transparent black ramp
+    struct Stop {
+        float position;
+        float color[4];
+    };
+    std::vector<Stop> stops;
+    auto add = [&](float position, const float* color) {
+        Stop stop{position, {color[0], color[1], color[2], color[3]}};
+        stops.push_back(stop);
+    };
+    if (keys.front().position > 0)
+        add(0.0f, keys.front().color);
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        add(keys[i].position, keys[i].color);
+        float average[4];
+        for (int c = 0; c < 4; ++c)
+            average[c] = (keys[i].color[c] + keys[i + 1].color[c]) / 2;
+        add(keys[i].position + (keys[i + 1].position - keys[i].position) * keys[i].midpoint, average);
+    }
+    add(keys.back().position, keys.back().color);
+    if (keys.back().position < 1)
+        add(1.0f, keys.back().color);
+    for (int t = 0; t < 128; ++t) {
+        const float x = static_cast<float>(t) / 127.0f;
+        size_t pair = 0;
+        while (pair + 2 < stops.size() && stops[pair + 1].position < x)
+            ++pair;
+        const Stop& a = stops[pair];
+        const Stop& b = stops[std::min(pair + 1, stops.size() - 1)];
+        const float span = b.position - a.position;
+        const float f = span > 0 ? std::clamp((x - a.position) / span, 0.0f, 1.0f) : 1.0f;
+        for (int c = 0; c < 4; ++c) {
+            const float value = a.color[c] + (b.color[c] - a.color[c]) * f;
+            ramp[static_cast<size_t>(t) * 4 + c] = static_cast<uint8_t>(std::min(std::max(value, 0.0f), 1.0f) * 255);
+        }
+    }
+    return ramp;
+}
+
+int32_t MaxMipLevel(int32_t width, int32_t height)
+{
+    const int32_t largest = std::max(width, height);
+    return largest > 0 ? static_cast<int32_t>(std::floor(std::log2(static_cast<double>(largest)))) : 0;
+}
+
+BackgroundData::~BackgroundData()
+{
+    ReleaseImageTexture(fImage);
+    for (ImageTexture*& face : fSkyImages)
+        ReleaseImageTexture(face);
+}
+
+MaterialMgr::MaterialMgr(Systems* owner) : fOwner(owner) {}
+
+MaterialMgr::~MaterialMgr() = default;
+
+bool MaterialMgr::OnGLThread() const
+{
+    return fOwner && fOwner->MainThreadID() == std::this_thread::get_id();
+}
+
+std::shared_ptr<Material> MaterialMgr::Find(uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    auto found = fMaterials.find(id);
+    return found == fMaterials.end() ? nullptr : found->second;
+}
+
+size_t MaterialMgr::PendingUploadCount()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fPendingUploads.size();
+}
+
+void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMaterialProvider* provider)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    if (!provider || fMaterials.count(id))
+        return;
+    try {
+        provider->SetMaterial(id);
+
+        // The colour texture: a hatch definition, a gradient, or an image.
+        auto* patterns = dynamic_cast<IMaterialPatternSource*>(provider);
+        std::vector<float> hatchTexels;
+        std::vector<uint8_t> ramp;
+        const void* sourcePixels = nullptr;
+        void* ownedPixels = nullptr;
+        int32_t width = 0, height = 0, bytesPerPixel = 0;
+        uint64_t rowBytes = 0;
+        bool rgbOrder = true;
+        bool haveColor = false;
+        HatchDefinition hatch;
+        std::vector<GradientKey> keys;
+        TextureImage image;
+        if (patterns && patterns->GetHatchDefinition(hatch)) {
+            hatchTexels = BuildHatchTexels(hatch);
+            width = static_cast<int32_t>(hatchTexels.size() / 4);
+            height = 1;
+            bytesPerPixel = 16;
+            rowBytes = 16 * static_cast<uint64_t>(width);
+            ownedPixels = CopyPixels(hatchTexels.data(), hatchTexels.size() * sizeof(float));
+            haveColor = true;
+        } else if (patterns && patterns->GetGradientKeys(keys) && !keys.empty()) {
+            ramp = BuildGradientRamp(keys);
+            width = 128;
+            height = 1;
+            bytesPerPixel = 4;
+            rowBytes = 512;
+            ownedPixels = CopyPixels(ramp.data(), ramp.size());
+            haveColor = true;
+        } else if (provider->GetColorTexture(image)) {
+            sourcePixels = image.pixels;
+            width = image.width;
+            height = image.height;
+            bytesPerPixel = image.channels;
+            rowBytes = static_cast<uint64_t>(image.bytesPerRow > 0 ? image.bytesPerRow : image.width * image.channels);
+            haveColor = true;
+            VERIFYMSG(kCreate, __LINE__, sourcePixels != nullptr, "one or the other, not both");
+            if (sourcePixels && width > 0 && height > 0)
+                ownedPixels = CopyPixels(sourcePixels, rowBytes * static_cast<uint64_t>(height));
+        }
+
+        // The second image (the mask).
+        const void* maskPixels = nullptr;
+        int32_t maskWidth = 0, maskHeight = 0, maskBytes = 0, maskRow = 0;
+        const bool haveMask = provider->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBytes, maskRow);
+
+        // Colour: mode 2 takes the caller's default, others the provider's rgb.
+        int32_t mode = 1;
+        float rgb[3] = {-1, -1, -1};
+        provider->GetTextureColor(mode, rgb);
+        float color[4];
+        if (mode == 2)
+            std::copy(defaultColor, defaultColor + 4, color);
+        else
+            color[0] = rgb[0], color[1] = rgb[1], color[2] = rgb[2], color[3] = -1.0f;
+        const bool onGL = OnGLThread();
+
+        std::shared_ptr<ImageTexture> colorTexture;
+        if (haveColor && ownedPixels) {
+            const bool floats = bytesPerPixel == 16;
+            colorTexture = MakeTexture(new ImageTexture(fOwner, id, ownedPixels, width, height, bytesPerPixel,
+                                                        rowBytes, floats ? 0 : 2,
+                                                        floats ? 2 : FormatCode(bytesPerPixel, rgbOrder), true,
+                                                        !floats));
+            if (floats)
+                colorTexture->format = 12;
+            if (ShaderPath()) {
+                if (floats) {
+                    colorTexture->mipmapped = false;
+                    colorTexture->magFilter = GL::TextureEnumValue::NEAREST;
+                    colorTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                } else {
+                    SetMipmaps(*colorTexture, GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR);
+                }
+            }
+            if (onGL)
+                colorTexture->BindAndUpload(false);
+        }
+
+        std::shared_ptr<ImageTexture> secondTexture;
+        if (haveMask && maskPixels && maskWidth > 0 && maskHeight > 0) {
+            const uint64_t maskRowBytes =
+                static_cast<uint64_t>(maskRow > 0 ? maskRow : maskWidth * std::max(maskBytes, 1));
+            void* copy = CopyPixels(maskPixels, maskRowBytes * static_cast<uint64_t>(maskHeight));
+            const bool floats = maskBytes == 16;
+            const int32_t format = maskBytes == 1 ? 0 : maskBytes == 3 ? 1 : 2;
+            secondTexture = MakeTexture(new ImageTexture(fOwner, id, copy, maskWidth, maskHeight, maskBytes,
+                                                         maskRowBytes, floats ? 0 : 2, format, true, true));
+            if (floats)
+                secondTexture->format = 12;
+            if (ShaderPath() && !floats)
+                SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
+            if (onGL)
+                secondTexture->BindAndUpload(false);
+        }
+
+        VERIFYMSG(kCreate, __LINE__, fMaterials.count(id) == 0,
+                  "This code should only create materials. It should be assumed that this code is going to "
+                  "create a material without one already being there.");
+        auto material = std::make_shared<Material>(color, id, colorTexture, secondTexture, mode != 1);
+        fMaterials[id] = material;
+        if (!onGL)
+            fPendingUploads[id] = material;
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(274, __FILE__);
+    }
+}
+
+size_t MaterialMgr::UploadPendingTextures()
+{
+    if (!OnGLThread())
+        return 0;
+    std::map<uint64_t, std::shared_ptr<Material>> pending;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        pending.swap(fPendingUploads);
+    }
+    for (auto& [id, material] : pending) {
+        for (ImageTexture* texture : {material->fColorTexture.get(), material->fSecondTexture.get()})
+            if (texture && !texture->uploaded)
+                texture->BindAndUpload(false);
+    }
+    return pending.size();
+}
+
+namespace {
+
+// A texture over a copy of a background image, uploaded at once.
+ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundImage& image, int32_t formatCode)
+{
+    if (!image.pixels || image.width <= 0 || image.height <= 0)
+        return nullptr;
+    const uint64_t rowBytes = static_cast<uint64_t>(
+        image.rowBytes > 0 ? image.rowBytes : image.width * std::max(image.bytesPerPixel, 1));
+    void* copy = CopyPixels(image.pixels, rowBytes * static_cast<uint64_t>(image.height));
+    const bool floats = image.bytesPerPixel == 16;
+    auto* texture = new ImageTexture(owner, id, copy, image.width, image.height, image.bytesPerPixel, rowBytes,
+                                     floats ? 0 : 2, floats ? 2 : formatCode, true, true);
+    if (floats)
+        texture->format = 12;
+    return texture;
+}
+
+void SkyFace(ImageTexture* texture)
+{
+    SetMipmaps(*texture, GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR);
+    texture->BindAndUpload(false);
+    texture->SetWrap(2, 2);
+}
+
+}  // namespace
+
+BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
+{
+    if (!provider)
+        return nullptr;
+    auto record = std::make_unique<BackgroundData>();
+    provider->GetColor1(record->fColor1);
+    provider->GetColor2(record->fColor2);
+    provider->GetID(record->fID);
+    if (!provider->GetTypeEx(record->fType))
+        provider->GetType(record->fType);
+    provider->GetQuadVars(record->fQuadVars);
+    switch (record->fType) {
+    case 4: {
+        BackgroundImage image;
+        bool found = provider->GetRawImage(image);
+        if (found)
+            image.rgbOrder = false;
+        else
+            found = provider->GetImage(image);
+        if (found) {
+            record->fImage = BackgroundTexture(fOwner, record->fID, image, FormatCode(image.bytesPerPixel, image.rgbOrder));
+            if (record->fImage)
+                record->fImage->BindAndUpload(false);
+        }
+        break;
+    }
+    case 5:
+    case 6: GenerateSkyboxTextures(provider, *record); break;
+    case 7:
+        record->fDirty |= 1;
+        VERIFYMSG("Quorv::MaterialMgr::CreateBackground", __LINE__,
+                  provider->GetHorizonColors(record->fHorizonColorTop1, record->fHorizonColorTop2,
+                                             record->fHorizonColorBottom1, record->fHorizonColorBottom2),
+                  "HorizonParameters required");
+        break;
+    default: break;
+    }
+    BackgroundData* result = record.get();
+    std::lock_guard<std::mutex> lock(fLock);
+    fBackgrounds[result->fID] = std::move(record);
+    return result;
+}
+
+void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)
+{
+    std::vector<uint8_t> faces[6];
+    int32_t averages[18] = {};
+    int32_t width = 0, height = 0, bytesPerPixel = 0, rowBytes = 0;
+    if (provider->GetSkyBoxParameters(faces, averages, width, height, bytesPerPixel, rowBytes)) {
+        std::memcpy(record.fSkyAvgColors, averages, sizeof averages);
+        const int32_t format = bytesPerPixel == 1 ? 0 : bytesPerPixel == 3 ? 3 : bytesPerPixel == 4 ? 4 : 2;
+        for (int i = 0; i < 6; ++i) {
+            if (faces[i].empty())
+                continue;
+            BackgroundImage image{faces[i].data(), width, height, bytesPerPixel, rowBytes, false};
+            // A face list shorter than its size says is not read past its end.
+            const uint64_t needed = static_cast<uint64_t>(rowBytes > 0 ? rowBytes : width * bytesPerPixel) *
+                                    static_cast<uint64_t>(std::max(height, 0));
+            if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, faces[i].size() >= needed,
+                           "sky face too small"))
+                continue;
+            if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, image, format)))
+                SkyFace(record.fSkyImages[i]);
+        }
+        return;
+    }
+    BackgroundImage images[6];
+    if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, provider->GetSkyImages(images),
+                   "GetSkyImages or SkyBoxParameters required"))
+        return;
+    for (int i = 0; i < 6; ++i) {
+        if (!VERIFYMSG("Quorv::MaterialMgr::GenerateSkyboxTextures", __LINE__, images[i].pixels != nullptr,
+                       "pixels must be allcoated"))
+            continue;
+        if ((record.fSkyImages[i] = BackgroundTexture(fOwner, record.fID, images[i],
+                                                      FormatCode(images[i].bytesPerPixel, images[i].rgbOrder))))
+            SkyFace(record.fSkyImages[i]);
+    }
+}
+
+}  // namespace Quorv

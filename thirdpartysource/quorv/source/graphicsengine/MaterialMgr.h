@@ -1,0 +1,108 @@
+#pragma once
+// Turns what the host's material provider describes into Material records
+// with GPU textures. Materials are made on any thread; GL work happens only on
+// the engine's GL thread, so textures made elsewhere wait in fPendingUploads
+// until the GL thread uploads them.
+
+#include "graphicsengine/Material.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Quorv {
+
+class IBackgroundProvider;
+class IMaterialProvider;
+class ImageTexture;
+class Systems;
+
+// One layer of a hatch definition as the provider gives it.
+struct HatchLayer {
+    float dashColor[4] = {0, 0, 0, 1};
+    float p0[2] = {0, 0};
+    float p2p3[4] = {0, 0, 0, 0};  // p2.x, p2.y, p3.x, p3.y
+    float dashLength = 1;
+    uint8_t pixelWidth = 0;
+    float thickness = 1;
+};
+struct HatchDefinition {
+    uint8_t transparentBackground = 0;
+    float background[4] = {0, 0, 0, 0};
+    std::vector<HatchLayer> layers;
+};
+struct GradientKey {
+    float color[4] = {0, 0, 0, 1};
+    float position = 0;
+    float midpoint = 0.5f;
+};
+
+// Hatch definitions and gradient keys, which a material provider may also
+// offer (found on the provider by a cast).
+class IMaterialPatternSource {
+public:
+    virtual ~IMaterialPatternSource() = default;
+    virtual bool GetHatchDefinition(HatchDefinition& hatch) = 0;
+    virtual bool GetGradientKeys(std::vector<GradientKey>& keys) = 0;
+};
+
+// The hatch definition texture the planar shaders read: 3n + 2 texels of four floats.
+std::vector<float> BuildHatchTexels(const HatchDefinition& hatch);
+// The 128 x 1 RGBA gradient ramp.
+std::vector<uint8_t> BuildGradientRamp(const std::vector<GradientKey>& keys);
+// floor(log2(max(width, height))).
+int32_t MaxMipLevel(int32_t width, int32_t height);
+
+// A background as the background renderer reads it.
+struct BackgroundData {
+    ImageTexture* fImage = nullptr;
+    ImageTexture* fSkyImages[6] = {};
+    int32_t fSkyAvgColors[6][3] = {};
+    float fColor1[3] = {0, 0, 0};
+    float fColor2[3] = {0, 0, 0};
+    double fQuadVars[4][3] = {};
+    float fHorizonColorBottom1[3] = {0.9f, 0.95f, 0.85f};
+    float fHorizonColorBottom2[3] = {0.4f, 0.6f, 0.3f};
+    float fHorizonColorTop1[3] = {0.9f, 0.9f, 1.0f};
+    float fHorizonColorTop2[3] = {0.2f, 0.4f, 0.9f};
+    uint64_t fID = 0;
+    uint16_t fType = 0;
+    uint64_t fRenderDataIndex = ~uint64_t(0);
+    uint8_t fDirty = 1;  // bit 0: horizon colour
+
+    BackgroundData() = default;
+    ~BackgroundData();
+    BackgroundData(const BackgroundData&) = delete;
+    BackgroundData& operator=(const BackgroundData&) = delete;
+};
+
+class MaterialMgr {
+public:
+    explicit MaterialMgr(Systems* owner);
+    ~MaterialMgr();
+
+    // Creates and registers the material once; nothing for a known id or no provider.
+    void CreateMaterial(uint64_t id, const float defaultColor[4], IMaterialProvider* provider);
+    // Creates a background record and registers it under its identifier,
+    // replacing an earlier one (on the GL thread: images are uploaded at once).
+    BackgroundData* CreateBackground(IBackgroundProvider* provider);
+    void GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record);
+    // On the GL thread: uploads the textures of materials made elsewhere.
+    size_t UploadPendingTextures();
+    std::shared_ptr<Material> Find(uint64_t id);
+    size_t PendingUploadCount();
+
+    Systems* fOwner;
+    std::map<uint64_t, std::shared_ptr<Material>> fPendingUploads;
+    std::map<uint64_t, std::shared_ptr<Material>> fPendingDeletes;
+    std::mutex fLock;
+    std::map<uint64_t, std::shared_ptr<Material>> fMaterials;
+    std::map<uint64_t, std::unique_ptr<BackgroundData>> fBackgrounds;
+
+private:
+    bool OnGLThread() const;
+};
+
+}  // namespace Quorv

@@ -1,0 +1,277 @@
+#include "graphicsengine/MaterialMgr.h"
+
+#include "common/IBackgroundProvider.h"
+#include "common/SceneProviders.h"
+#include "gl/ImageTexture.h"
+
+#include "../gl/GLTestContext.h"
+#include "../gl/TestRenderEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+// A provider with a 4 x 2 RGBA colour image and a 4 x 2 one-byte mask.
+class FakeMaterialProvider : public IMaterialProvider {
+public:
+    FakeMaterialProvider() : pixels(4 * 2 * 4, 255), mask(4 * 2, 128)
+    {
+        pixels[3] = 0;  // one transparent pixel of eight
+    }
+    bool SetMaterial(uint64_t id) override
+    {
+        selected = id;
+        ++calls;
+        return true;
+    }
+    bool GetColorTexture(TextureImage& image) override
+    {
+        if (!withImage)
+            return false;
+        image.pixels = pixels.data();
+        image.width = 4;
+        image.height = 2;
+        image.channels = 4;
+        image.bytesPerRow = 16;
+        return true;
+    }
+    bool GetMaskTexture(const void*& p, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
+                        int32_t& bytesPerRow) override
+    {
+        p = mask.data();
+        width = 4;
+        height = 2;
+        bytesPerPixel = 1;
+        bytesPerRow = 4;
+        return true;
+    }
+    bool GetTextureColor(int32_t& mode, float rgb[3]) override
+    {
+        mode = colorMode;
+        rgb[0] = 0.1f, rgb[1] = 0.2f, rgb[2] = 0.3f;
+        return true;
+    }
+    bool GetColor(float rgb[3]) override
+    {
+        rgb[0] = rgb[1] = rgb[2] = 0;
+        return true;
+    }
+    float GetOpacity() override { return 1.0f; }
+    bool UsesColor() override { return true; }
+    bool HasTextures() override { return withImage; }
+
+    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> mask;
+    uint64_t selected = 0;
+    int calls = 0;
+    int32_t colorMode = 0;
+    bool withImage = true;
+};
+
+class PatternProvider : public FakeMaterialProvider, public IMaterialPatternSource {
+public:
+    bool GetHatchDefinition(HatchDefinition& definition) override
+    {
+        if (!withHatch)
+            return false;
+        definition = hatch;
+        return true;
+    }
+    bool GetGradientKeys(std::vector<GradientKey>& k) override
+    {
+        k = keys;
+        return !keys.empty();
+    }
+    HatchDefinition hatch;
+    bool withHatch = false;
+    std::vector<GradientKey> keys;
+};
+
+class MaterialTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        engine.systems.SetMainThreadID(std::this_thread::get_id());
+    }
+    TestRenderEngine engine;
+};
+
+}  // namespace
+
+TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
+{
+    FakeMaterialProvider provider;
+    MaterialMgr manager(&engine.systems);
+    const float fallback[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    manager.CreateMaterial(42, fallback, &provider);
+    EXPECT_EQ(provider.selected, 42u);
+    std::shared_ptr<Material> material = manager.Find(42);
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->fID, 42u);
+    EXPECT_EQ(material->fColor[1], 0.2f);
+    EXPECT_EQ(material->fColor[3], -1.0f);
+    EXPECT_EQ(material->fProviderColor, 1) << "mode 0 is not mode 1";
+    ASSERT_TRUE(material->fColorTexture);
+    ImageTexture& color = *material->fColorTexture;
+    EXPECT_EQ(color.width, 4);
+    EXPECT_EQ(color.format, 2);
+    EXPECT_TRUE(color.HasTransparentPixels());
+    EXPECT_TRUE(color.MostlyOpaque()) << "1 of 8 translucent";
+    EXPECT_TRUE(color.uploaded) << "made on the GL thread: uploaded at once";
+    EXPECT_NE(color.pixels, provider.pixels.data()) << "the texture owns its own copy";
+    ASSERT_TRUE(material->fSecondTexture);
+    EXPECT_EQ(material->fSecondTexture->format, 0);
+    EXPECT_TRUE(material->fSecondTexture->uploaded);
+    EXPECT_GT(engine.videoMemory, 0);
+    EXPECT_EQ(manager.PendingUploadCount(), 0u);
+
+    // A second creation for the id does nothing.
+    manager.CreateMaterial(42, fallback, &provider);
+    EXPECT_EQ(provider.calls, 1);
+    manager.CreateMaterial(43, fallback, nullptr);
+    EXPECT_FALSE(manager.Find(43));
+
+    // Mode 2 takes the caller's colour.
+    provider.colorMode = 2;
+    manager.CreateMaterial(44, fallback, &provider);
+    EXPECT_EQ(manager.Find(44)->fColor[0], 0.5f);
+    EXPECT_EQ(manager.Find(44)->fColor[3], 1.0f);
+    material.reset();
+    manager.fMaterials.clear();
+    EXPECT_EQ(engine.videoMemory, 0) << "released textures leave the VRAM count";
+}
+
+TEST_F(MaterialTest, TexturesMadeOffTheGLThreadWaitForIt)
+{
+    FakeMaterialProvider provider;
+    MaterialMgr manager(&engine.systems);
+    const float fallback[4] = {0, 0, 0, 1};
+    std::thread worker([&] { manager.CreateMaterial(7, fallback, &provider); });
+    worker.join();
+    ASSERT_TRUE(manager.Find(7));
+    EXPECT_FALSE(manager.Find(7)->fColorTexture->uploaded);
+    EXPECT_EQ(manager.PendingUploadCount(), 1u);
+    EXPECT_EQ(engine.videoMemory, 0);
+    size_t uploaded = 0;
+    std::thread other([&] { uploaded = manager.UploadPendingTextures(); });
+    other.join();
+    EXPECT_EQ(uploaded, 0u) << "only the GL thread uploads";
+    EXPECT_EQ(manager.UploadPendingTextures(), 1u);
+    EXPECT_TRUE(manager.Find(7)->fColorTexture->uploaded);
+    EXPECT_TRUE(manager.Find(7)->fSecondTexture->uploaded);
+    EXPECT_EQ(manager.PendingUploadCount(), 0u);
+}
+
+TEST_F(MaterialTest, HatchDefinitionsAndGradientsBecomeTheColourTexture)
+{
+    HatchDefinition hatch;
+    hatch.transparentBackground = 1;
+    hatch.layers.resize(2);
+    hatch.layers[1].pixelWidth = 1;
+    hatch.layers[1].thickness = 2;
+    const std::vector<float> texels = BuildHatchTexels(hatch);
+    ASSERT_EQ(texels.size(), 8u * 4);
+    EXPECT_EQ(std::vector<float>(texels.begin(), texels.begin() + 4), (std::vector<float>{2, 0.125f, 1, 0}));
+    EXPECT_EQ(texels[5 * 4 + 3], -2.0f) << "pixel widths are negative thicknesses";
+
+    PatternProvider provider;
+    provider.hatch = hatch;
+    provider.withHatch = true;
+    MaterialMgr manager(&engine.systems);
+    const float fallback[4] = {0, 0, 0, 1};
+    manager.CreateMaterial(9, fallback, &provider);
+    ImageTexture& texture = *manager.Find(9)->fColorTexture;
+    EXPECT_EQ(texture.width, 8);
+    EXPECT_EQ(texture.format, 12) << "four float channels";
+    EXPECT_EQ(static_cast<const float*>(texture.pixels)[0], 2.0f);
+
+    std::vector<GradientKey> keys(2);
+    keys[0].position = 0.2f;
+    keys[0].color[0] = 1, keys[0].color[1] = 0, keys[0].color[2] = 0, keys[0].color[3] = 1;
+    keys[1].position = 0.8f;
+    keys[1].color[0] = 0, keys[1].color[1] = 0, keys[1].color[2] = 1, keys[1].color[3] = 1;
+    const std::vector<uint8_t> ramp = BuildGradientRamp(keys);
+    EXPECT_EQ(std::vector<uint8_t>(ramp.begin(), ramp.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(ramp.end() - 4, ramp.end()), (std::vector<uint8_t>{0, 0, 255, 255}));
+    const size_t middle = 64 * 4;  // position 0.504: just past the average stop at 0.5
+    EXPECT_NEAR(ramp[middle], 127, 3);
+    EXPECT_NEAR(ramp[middle + 2], 128, 3);
+    EXPECT_EQ(MaxMipLevel(1000, 500), 9);
+}
+
+namespace {
+
+class FakeBackground : public IBackgroundProvider {
+public:
+    bool GetID(uint64_t& id) override
+    {
+        id = 31;
+        return true;
+    }
+    bool GetType(uint16_t& t) override
+    {
+        t = type;
+        return true;
+    }
+    bool GetColor1(float rgb[3]) override
+    {
+        rgb[0] = 0.5f, rgb[1] = 0.25f, rgb[2] = 0;
+        return true;
+    }
+    bool GetRawImage(BackgroundImage& image) override
+    {
+        image = BackgroundImage{pixels.data(), 2, 2, 3, 6, true};
+        return type == 4;
+    }
+    bool GetSkyImages(BackgroundImage faces[6]) override
+    {
+        for (int i = 0; i < 6; ++i)
+            faces[i] = BackgroundImage{i == 2 ? nullptr : pixels.data(), 2, 2, 3, 6, true};
+        return true;
+    }
+    uint16_t type = 4;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(12, 200);
+};
+
+}  // namespace
+
+TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
+{
+    LogCapture log;
+    MaterialMgr manager(&engine.systems);
+    FakeBackground image;
+    BackgroundData* record = manager.CreateBackground(&image);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fID, 31u);
+    EXPECT_EQ(record->fColor1[1], 0.25f);
+    ASSERT_NE(record->fImage, nullptr);
+    EXPECT_EQ(static_cast<int>(record->fImage->pixelFormat), 3) << "raw images are BGR";
+    EXPECT_TRUE(record->fImage->uploaded);
+    EXPECT_EQ(record->fHorizonColorBottom2[1], 0.6f);
+    EXPECT_EQ(record->fRenderDataIndex, ~uint64_t(0));
+
+    FakeBackground sky;
+    sky.type = 6;
+    BackgroundData* skyRecord = manager.CreateBackground(&sky);
+    EXPECT_EQ(manager.fBackgrounds.size(), 1u) << "the same identifier replaces the record";
+    int faces = 0;
+    for (ImageTexture* face : skyRecord->fSkyImages)
+        faces += face != nullptr;
+    EXPECT_EQ(faces, 5);
+    EXPECT_EQ(skyRecord->fSkyImages[2], nullptr);
+    EXPECT_NE(log.Text().find("pixels must be allcoated"), std::string::npos);
+
+    FakeBackground horizon;
+    horizon.type = 7;
+    manager.CreateBackground(&horizon);
+    EXPECT_NE(log.Text().find("HorizonParameters required"), std::string::npos);
+    manager.fBackgrounds.clear();
+    EXPECT_EQ(engine.videoMemory, 0);
+}

@@ -1,0 +1,164 @@
+#include "common/EngineExceptions.h"
+#include "common/EngineSettings.h"
+#include "common/Verify.h"
+
+#include "../gl/GLTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace Quorv;
+
+TEST(EngineSettingsRecord, DefaultsOfAFreshRecord)
+{
+    // The shared record may have been changed by other tests: check a copy of
+    // the defaults through the fields no test of this program writes.
+    EngineSettings& s = EngineSettings::Get();
+    EXPECT_EQ(&s, &GetDebugSettings());
+    EXPECT_TRUE(s.occlusionCullingEnabled);
+    EXPECT_TRUE(s.viewFrustumCullingEnabled);
+    EXPECT_TRUE(s.clipPlaneCullingEnabled);
+    EXPECT_TRUE(s.batchedPlanarRenderEnabled);
+    EXPECT_TRUE(s.nonBatchDrawnPlanarObjectQueueEnabled);
+    EXPECT_TRUE(s.nonBatchDrawnPlanarObjectRenderEnabled);
+    EXPECT_TRUE(s.textRenderEnabled);
+    for (const auto& pass : s.renderPassSwitches)
+        EXPECT_TRUE(pass);
+    EXPECT_TRUE(s.clientDrawEnabled);
+    EXPECT_EQ(s.maxVerticesPerVBO, 100000);
+    EXPECT_EQ(s.reservedValue1, 0);
+    EXPECT_EQ(s.backingSwapDelayMs, 100);
+    EXPECT_EQ(s.streamTimeBudgetMs, 0);
+    EXPECT_FALSE(s.showDepthBuffer);
+    EXPECT_EQ(s.shadowMapToShow, -1);
+    EXPECT_EQ(s.evictHighMs, 30000u);
+    EXPECT_EQ(s.evictLowMs, 180000u);
+    EXPECT_EQ(s.defragEnabled, 0);
+    EXPECT_EQ(s.hiddenLinePostProcessEnabled, 0);
+    EXPECT_TRUE(s.octnodeSplitEnabled);
+    EXPECT_TRUE(s.octnodeMergeEnabled);
+    EXPECT_TRUE(s.reservedSwitch1);
+    EXPECT_TRUE(s.sectionCapsEnabled);
+    EXPECT_FALSE(s.newStackingOrder);
+    EXPECT_TRUE(s.cropEnabled);
+    EXPECT_FALSE(s.captureRequested);
+    EXPECT_EQ(s.captureIndex, 0);
+    EXPECT_TRUE(s.octnodeCaptures[0].empty());
+    EXPECT_TRUE(s.octnodeCaptures[1].empty());
+    EXPECT_TRUE(s.forceUpdateBounds);
+    EXPECT_TRUE(s.staticFrameRenderEnabled);
+    EXPECT_FALSE(s.octnodeExclusionFilterEnabled);
+    EXPECT_TRUE(s.octnodeExclusionFilter.empty());
+    EXPECT_FALSE(s.octnodeInclusionFilterEnabled);
+    EXPECT_TRUE(s.octnodeInclusionFilter.empty());
+    EXPECT_TRUE(s.lineSmoothingEnabled);
+    EXPECT_EQ(s.textGreekThresholds, (std::list<int32_t>{5}));
+    EXPECT_FALSE(s.newGreeking);
+    for (const auto& count : s.indicesRenderedHistory)
+        EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(s.fixSolidTessellation);
+    EXPECT_FALSE(s.doSSR);
+    EXPECT_FALSE(s.reservedSwitch2);
+    EXPECT_EQ(s.tessSleepMS, 0);
+    EXPECT_TRUE(s.prioritizetess);
+    EXPECT_EQ(s.glTestCount, 0);
+    EXPECT_FALSE(s.quorvEviction);
+    EXPECT_EQ(s.entityBufferMultiplier, 2.0);
+    EXPECT_TRUE(s.reservedSwitch3);
+    EXPECT_EQ(s.numTessellationThreads, 3);
+    EXPECT_EQ(s.meshBoundsExpandPercent, 0.3);
+    EXPECT_FALSE(s.paused);
+    EXPECT_TRUE(s.dynamicLODSwitching);
+    EXPECT_TRUE(s.namedLogs.empty());
+}
+
+TEST(EngineSettingsRecord, TestRegistryReplacesByNameAndRunsNamedOrAll)
+{
+    EngineSettings& s = EngineSettings::Get();
+    const auto saved = s.testRegistry;
+    s.testRegistry.clear();
+    std::vector<std::string> ran;
+    s.RegisterTest("b", [&] { ran.push_back("b-old"); });
+    s.RegisterTest("a", [&] { ran.push_back("a"); });
+    s.RegisterTest("b", [&] { ran.push_back("b"); });
+    EXPECT_EQ(s.testRegistry.size(), 2u);
+    EXPECT_EQ(s.RunTests(), 0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"})) << "by name order, the newer b";
+    ran.clear();
+    EXPECT_EQ(s.RunTests({"b", "missing"}), 1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"b"}));
+    s.testRegistry = saved;
+}
+
+TEST(EngineSettingsRecord, LogWritesOnlyWhileTheFileIsOpen)
+{
+    QuorvTest::ResetModuleState();
+    EngineSettings& s = EngineSettings::Get();
+    s.WriteLog("lost\n");
+    {
+        QuorvTest::LogCapture log(0, 0, 1);
+        s.WriteLog("kept\n");
+        EXPECT_EQ(log.Text(), "kept\n");
+    }
+    QuorvTest::ResetModuleState();
+}
+
+TEST(EngineExceptions, MemoryExceptionTextAndCopies)
+{
+    try {
+        RaiseMemoryException(1067, "utils");
+        FAIL() << "no exception";
+    } catch (const Quorv_MemoryException& e) {
+        EXPECT_STREQ(e.what(), "1067 in utils issued an out of memory exception");
+        Quorv_MemoryException copy(e);
+        EXPECT_STREQ(copy.what(), e.what());
+    }
+    Quorv_VRAMException vram("video");
+    Quorv_VRAMException vramCopy = vram;
+    EXPECT_STREQ(vramCopy.what(), "video");
+    const std::exception& base = vram;
+    EXPECT_STREQ(base.what(), "video");
+}
+
+TEST(EngineExceptions, BadAllocBecomesAMemoryExceptionAtItsLine)
+{
+    int line = 0;
+    try {
+        line = __LINE__; QUORV_CATCH_BAD_ALLOC(throw std::bad_alloc());
+    } catch (const Quorv_MemoryException& e) {
+        EXPECT_EQ(std::string(e.what()), std::to_string(line) + " in " + __FILE__ + " issued an out of memory exception");
+        return;
+    }
+    FAIL() << "no memory exception";
+}
+
+namespace Quorv {
+void TestIndexRanges();
+}
+
+TEST(EngineSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
+{
+    EngineSettings& s = EngineSettings::Get();
+    ASSERT_TRUE(s.testRegistry.count("TestIndexRanges"));
+    ASSERT_TRUE(s.testRegistry.count("TestVBOManager"));
+    const int32_t before = s.testFailureCount;
+    EXPECT_EQ(s.RunTests({"TestIndexRanges", "TestVBOManager"}), 0);
+    EXPECT_EQ(s.testFailureCount, before);
+}
+
+TEST(EngineSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)
+{
+    EXPECT_EQ(AssertionReporter, &VerifyMsg);
+    EXPECT_EQ(QuorvVerify, &VerifyMsg);
+    EXPECT_EQ(LogMessage, &TraceMsg);
+    QuorvTest::ResetModuleState();
+    {
+        QuorvTest::LogCapture log(0, 0, 1);
+        EXPECT_FALSE(QuorvVerify("Quorv::Test::Alias", 3, false, "through %s", "the alias"));
+        EXPECT_EQ(log.Text(), "through the alias Quorv::Test::Alias#3\r\n");
+    }
+    QuorvTest::ResetModuleState();
+}
