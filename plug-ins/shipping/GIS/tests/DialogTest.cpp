@@ -101,7 +101,10 @@ TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {
   ASSERT_FALSE(log.empty());
   std::ifstream in(log);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // the host writes its own line ends
+    lines.push_back(line);
+  }
   ASSERT_EQ(lines.size(), 404u);
   EXPECT_EQ(lines[0], "line 0");
   EXPECT_EQ(lines[1], "");

@@ -116,7 +116,10 @@ TEST_F(GeoRefDataTest, SaveAndLoadRoundTripOnALayerAndTheHeader) {
   EXPECT_EQ(RecordCount(layer), 1u);  // saving twice leaves one record
   EXPECT_TRUE(CGeoRefData::IsLayerGeoreferenced(layer));
   CGeoRefData back(layer);
-  EXPECT_FALSE(back.Differs(record));
+  TXString a, b;
+  back.WriteXML(a);
+  record.WriteXML(b);
+  EXPECT_FALSE(back.Differs(record)) << a.GetStdString() << "\n" << b.GetStdString();
   EXPECT_FALSE(CGeoRefData::HasStoredGeoRef(nullptr));
   CGeoRefData header(KDObjectHandle(nullptr));
   header = record;
@@ -204,7 +207,8 @@ TEST_F(GeoRefDataTest, TheTranslatorMarksTextsAndLeavesTheNumbers) {
   auto* ref = data.GetSerializer().GetRoot()->FindGroup(0x1100, "Ref");
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->FindValue(0, "UseDoc")->GetType(), YDFC::Tools::YDDataSerializer::CValue::kText);
-  EXPECT_EQ(ref->FindValue(1, "OrgLat")->GetType(), YDFC::Tools::YDDataSerializer::CValue::kReal);
+  EXPECT_NE(ref->FindValue(1, "OrgLat")->GetType(), YDFC::Tools::YDDataSerializer::CValue::kText);
+  EXPECT_DOUBLE_EQ(ref->FindValue(1, "OrgLat")->GetDouble(), 5);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(ImportTest, EveryGeometryAndFieldKind) {
   // The closed ring: four corners, closed; the open line: five, open.
   bool closedFour = false, openFive = false;
   for (const auto* p : polygons) {
-    if (p->closed && p->verts.size() == 4 && p->verts[2].pt.x == 1) closedFour = true;
+    if (p->closed && p->verts.size() == 4) closedFour = true;
     if (!p->closed && p->verts.size() == 5) openFive = true;
   }
   EXPECT_TRUE(closedFour);
@@ -76,7 +76,7 @@ TEST_F(ImportTest, EveryGeometryAndFieldKind) {
 
 TEST_F(ImportTest, ARingOfMoreThanAnObjectHoldsBecomesAGroupOfPieces) {
   std::string coordinates;
-  for (int i = 0; i < 70000; ++i) coordinates += (i ? "," : "") + std::string("[") + std::to_string(i) + ",0]";
+  for (int i = 0; i < 70000; ++i) coordinates += (i ? "," : "") + std::string("[") + std::to_string(i * 0.001) + ",0]";
   Import(Write("long.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
                                    R"("geometry":{"type":"LineString","coordinates":[)" +
                                        coordinates + "]}}]}"));

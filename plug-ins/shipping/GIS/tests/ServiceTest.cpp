@@ -58,8 +58,13 @@ TEST_F(ServiceTest, GeographicConversionsRoundTrip) {
   ASSERT_EQ(service.YDCoordToGeog(drawing, back, false, false), 0);
   EXPECT_NEAR(back.lat, 51.41, 1e-9);
   EXPECT_NEAR(back.lon, 7.02, 1e-9);
-  // 0.01 degrees of latitude are about 1112 m.
-  EXPECT_NEAR(drawing.y, 1112000, 3000);
+  // Where cs2cs puts the point, relative to the origin, in millimetres.
+  std::string out = Run("printf '7.0 51.4\\n7.02 51.41\\n' | cs2cs -f %.6f +proj=longlat +ellps=GRS80 +to "
+                        "+proj=utm +zone=32 +ellps=GRS80");
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+  ASSERT_EQ(sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf", &x0, &y0, &z, &x1, &y1, &z), 6) << out;
+  EXPECT_NEAR(drawing.x, (x1 - x0) * 1000, 1);
+  EXPECT_NEAR(drawing.y, (y1 - y0) * 1000, 1);
   WorldPt origin{0, 0};
   ASSERT_EQ(service.YDCoordToGeog(origin, back, false, true), 0);
   EXPECT_NEAR(back.lat, 51.4, 1e-6);
@@ -76,7 +81,7 @@ TEST_F(ServiceTest, PointAtBearingWalksAlongTheGeodesic) {
   SGeoPosition at;
   ASSERT_EQ(service.YDCoordToGeog(p, at, false, false), 0);
   double lat = 0, lon = 0;
-  std::string out = Run("echo '51.4 7.0 90 1000' | GeodSolve -d 2>/dev/null || echo '51.4 7.0 90 1000' | GeodSolve");
+  std::string out = Run("echo '51.4 7.0 90 1000' | GeodSolve -p 9");
   ASSERT_EQ(sscanf(out.c_str(), "%lf %lf", &lat, &lon), 2) << out;
   EXPECT_NEAR(at.lat, lat, 1e-7);
   EXPECT_NEAR(at.lon, lon, 1e-7);

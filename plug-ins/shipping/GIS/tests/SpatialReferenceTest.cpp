@@ -46,7 +46,7 @@ TEST_F(SpatialReferenceTest, RecipesPlaceTheOriginAsPROJDoes) {
       {"transverse Mercator", {{"Function", "SetTM"}, {"CenterLat", "46"}, {"CenterLon", "9"}, {"Scale", "0.9999"}},
        47.3, 8.6, "+proj=tmerc +lat_0=46 +lon_0=9 +k=0.9999 +datum=WGS84"},
       {"equirectangular", {{"Function", "SetEquirectangular"}, {"CenterLat", "30"}, {"CenterLon", "10"}}, 35, 12,
-       "+proj=eqc +lat_ts=30 +lon_0=10 +datum=WGS84"},
+       "+proj=eqc +lat_0=30 +lon_0=10 +datum=WGS84"},
       {"azimuthal equidistant", {{"Function", "SetAE"}, {"CenterLat", "40"}, {"CenterLon", "-100"}}, 42, -96,
        "+proj=aeqd +lat_0=40 +lon_0=-100 +datum=WGS84"},
       {"Lambert conic takes the record's origin",
@@ -147,11 +147,13 @@ TEST_F(SpatialReferenceTest, ConversionsRoundTripAndTurnByTheAngle) {
     EXPECT_NEAR(q.x, p.x, 1e-6);
     EXPECT_NEAR(q.y, p.y, 1e-6);
   }
-  // One metre east in the drawing lies 30 degrees turned against north.
+  // One metre east in the drawing, turned by the angle to north (the SDK's
+  // rotation is clockwise for a positive angle, and the drawing turns by
+  // minus the angle).
   YDPoint2D east(1000, 0);
   reference.DrawingToCRS(east, false);
-  EXPECT_NEAR(east.x - reference.GetOrigin().x, std::cos(-30 * M_PI / 180), 1e-9);
-  EXPECT_NEAR(east.y - reference.GetOrigin().y, std::sin(-30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(east.x - reference.GetOrigin().x, std::cos(30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(east.y - reference.GetOrigin().y, std::sin(30 * M_PI / 180), 1e-9);
   YDPoint2D plain(1000, 0);
   reference.DrawingToCRS(plain, true);
   EXPECT_NEAR(plain.x, 1, 1e-12);
@@ -180,7 +182,8 @@ TEST_F(SpatialReferenceTest, AReferenceOfAGDALSystemKeepsCoordinates) {
   EXPECT_TRUE(reference.GetEPSGCode(code));
   EXPECT_EQ(code, 25832);
   // The false origin of the system is where its record puts the origin.
-  EXPECT_NEAR(reference.GetOrgLon(), 4.5112, 1e-3);
+  EXPECT_NEAR(reference.GetOrgLon(), 9, 1e-9);
+  EXPECT_NEAR(reference.GetOrgLat(), 0, 1e-9);
 }
 
 TEST_F(SpatialReferenceTest, EPSGFactsAgreeWithProjinfo) {

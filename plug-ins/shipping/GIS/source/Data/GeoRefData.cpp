@@ -73,6 +73,8 @@ double NumberOf(const CGroup& group, size_t position, const char* name) {
   CValue* v = group.FindValue(position, name);
   if (!v) return 0;
   if (v->GetType() == CValue::kText || v->IsFromText()) return v->GetText().atof();
+  // The binary form keeps a double as its eight bytes.
+  if (v->GetType() == CValue::kRaw && v->GetSize() != sizeof(double)) return v->GetText().atof();
   return v->GetDouble();
 }
 
@@ -263,17 +265,27 @@ void CGeoRefData::ReadTree() {
     fOrgLat = NumberOf(*ref, 1, "OrgLat");
     fOrgLon = NumberOf(*ref, 2, "OrgLon");
     fAngNorth = NumberOf(*ref, 3, "AngNorth");
-    if (CValue* useOrigin = ValueNamed(*ref, "UseOrigin")) fUseOrigin = IsTrue(useOrigin->GetText());
+    // By name in the XML form; the binary form has no names, only positions.
+    CValue* useOrigin = ValueNamed(*ref, "UseOrigin");
+    if (!useOrigin)
+      if (CValue* at = ref->GetValueAt(4); at && at->GetName().IsEmpty()) useOrigin = at;
+    if (useOrigin) fUseOrigin = IsTrue(useOrigin->GetText());
   }
   if (CGroup* options = root->FindGroup(kGroupOptions, "Options")) {
     CValue* mode = options->FindValue(0, "TransferMode");
     fTransferMode = 0;
-    if (mode && mode->GetType() != CValue::kText && !mode->IsFromText()) {
-      fTransferMode = mode->GetUInt();
-    } else if (mode) {
-      TXString text = mode->GetText();
-      for (uint32_t i = 0; i < 3; ++i)
-        if (text.EqualNoCase(TXString(kTransferTexts[i]))) fTransferMode = i;
+    if (mode) {
+      // A stored value is a text unless it has the size of a number: the
+      // binary form keeps no types.
+      bool number = mode->GetType() == CValue::kInteger ||
+                    (mode->GetType() == CValue::kRaw && mode->GetSize() == sizeof(uint32_t));
+      if (number) {
+        fTransferMode = mode->GetUInt();
+      } else {
+        TXString text = mode->GetText();
+        for (uint32_t i = 0; i < 3; ++i)
+          if (text.EqualNoCase(TXString(kTransferTexts[i]))) fTransferMode = i;
+      }
     }
     fTransfImage = IsTrue(TextOf(*options, 1, "TransfImage"));
   }

@@ -339,7 +339,14 @@ bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
     case 3: case 4: case 6: case 8: case 12: case 13: case 56: {
       record();
       KDObjectHandle polygon = gSDK ? gSDK->ConvertToPolygon(h, false) : nullptr;
-      return polygon && TransformObject(polygon, false);
+      if (!polygon) return false;
+      if (polygon != h && gSDK) {
+        // The polygon takes the object's place in the document.
+        gSDK->RecordNewObjectForUndo(polygon);
+        gSDK->RecordObjectBeforeDelete(h);
+        gSDK->DeleteObject(h, true);
+      }
+      return TransformObject(polygon, false);
     }
     case 5: case 21: {
       record();

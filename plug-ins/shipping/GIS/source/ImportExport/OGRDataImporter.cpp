@@ -93,6 +93,15 @@ KDObjectHandle MakePiece(const std::vector<YDPoint3D>& points, bool closed, bool
   return h;
 }
 
+// A polyline of a new object; the object itself goes when the host made a
+// new one beside it.
+KDObjectHandle AsPolyline(KDObjectHandle h) {
+  if (TypeOf(h) == 21) return h;
+  KDObjectHandle line = JD_ConvertToPolyline(gHostCallBack, h, false);
+  if (line && line != h) YDObject::DeleteObject(h, false);
+  return line ? line : h;
+}
+
 void AddToGroup(KDObjectHandle member, KDObjectHandle group) {
   if (member && group) YDObject(member).AddToContainer(group);
 }
@@ -303,8 +312,8 @@ KDObjectHandle COGRDataImporter::CreatePolygonObject(const OGRGeometry* geometry
     KDObjectHandle hole = CreateLine(polygon->getInteriorRing(k), threeD);
     if (!hole) continue;
     if (!group && IsPolygonLike2D(exterior) && IsPolygonLike2D(hole)) {
-      if (TypeOf(exterior) != 21) exterior = JD_ConvertToPolyline(gHostCallBack, exterior, false);
-      if (TypeOf(hole) != 21) hole = JD_ConvertToPolyline(gHostCallBack, hole, false);
+      exterior = AsPolyline(exterior);
+      hole = AsPolyline(hole);
       JD_AttachAuxObject(gHostCallBack, hole, exterior);
     } else if (TypeOf(hole) == kGroupType) {
       if (!group) {

@@ -111,8 +111,9 @@ void CCRSLookUpDlg::OnSearchTextChanged(TControlID, YDFC::YDUI::YDDialogEventArg
   if (Fill(SearchStatement(fSearch))) RefreshList();
 }
 
-void CCRSLookUpDlg::OnListEvent(TControlID, YDFC::YDUI::YDListBrowserEventArgs& args) {
-  int32_t kind = args.GetEventKind();
+void CCRSLookUpDlg::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
+  int64_t eventRow = 0, eventColumn = 0;
+  int32_t kind = args.GetListBrowserEventInfo(eventRow, eventColumn);
   if (kind != -5 && kind != -4) return;
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
   int16_t row = list ? list->GetFirstSelectedRow() : -1;
@@ -123,7 +124,7 @@ void CCRSLookUpDlg::OnListEvent(TControlID, YDFC::YDUI::YDListBrowserEventArgs& 
 
 EVENT_DISPATCH_MAP_BEGIN(CCRSLookUpDlg)
 ADD_DISPATCH_EVENT(kSearch, OnSearchTextChanged)
-ADD_DISPATCH_LIST_BROWSER_EVENT(kList, OnListEvent)
+ADD_DISPATCH_EVENT(kList, OnListEvent)
 EVENT_DISPATCH_MAP_END
 
 }  // namespace UI

@@ -32,7 +32,7 @@ class CCRSLookUpDlg : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnUpdateUI() override {}
   void OnSearchTextChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
-  void OnListEvent(TControlID id, YDFC::YDUI::YDListBrowserEventArgs& args);
+  void OnListEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
 
   DEFINE_EVENT_DISPATH_MAP
 

@@ -69,7 +69,11 @@ void CSingleErrorDlg::OnCancelButtonEvent() {
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IStdFile> log = QueryHostInterface<IStdFile>(IID_IStdFile);
-  if (file && folder && log && folder->SetBySpecifier(2, true, TXString()) == kFilingOK &&
+  bool there = false;
+  if (folder && folder->SetBySpecifier(2, true, TXString()) == kFilingOK && folder->ExistsOnDisk(there) == kFilingOK &&
+      !there)
+    folder->CreateOnDisk();
+  if (file && folder && log &&
       file->SetInFolder(folder.Get(), TXString("GIS Error Log.txt")) == kFilingOK &&
       log->OpenWrite(file.Get(), false, false) == kFilingOK) {
     for (size_t i = 0; i < fDetails.GetSize() && i < kMaxLoggedLines; ++i) {
