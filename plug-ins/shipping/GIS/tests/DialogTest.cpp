@@ -8,6 +8,9 @@
 #include "ImportExport/ImportShapefileDialog.h"
 #include "UI/CRSLookUpDlg.h"
 #include "UI/SingleErrorDlg.h"
+#include "Data/ProjectionRepository.h"
+#include "Data/SpatialReference.h"
+#include "Interface/GISSupport.h"
 #include "ydfc/objects/YDLayerObj.h"
 
 namespace gistest {
@@ -87,6 +90,42 @@ TEST_F(DialogTest, ImportDialogModesAndNames) {
     EXPECT_EQ(mode, 1);
   }
   violations.clear();  // the scripted user touched a disabled radio
+}
+
+TEST_F(DialogTest, TheDocumentDialogStoresWebMercatorForChoiceZero) {
+  Script("set 17 on; set 9 40.5; ok", "Georeferencing");
+  Interface::CGISSupport service(nullptr);
+  EXPECT_EQ(service.EditWithUI(), 0);
+  Data::CGeoRefData document;
+  EXPECT_EQ(document.GetOrgLat(), 40.5);
+  int32_t code = 0;
+  Data::CYDSpatialReference reference(document);
+  ASSERT_TRUE(reference.GetEPSGCode(code));
+  EXPECT_EQ(code, 3857);
+  // Cancelled: nothing changes.
+  Script("set 9 10; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(Data::CGeoRefData().GetOrgLat(), 40.5);
+}
+
+TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Script("set 5 \"My UTM\"; ok", "SaveCRS");
+  Script("click 79; ok", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 0);
+  auto& repository = Data::CGeoRefProjectionRepository::Instance();
+  std::vector<TXString> names, values;
+  ASSERT_TRUE(repository.GetParams(TXString("My UTM"), names, values));
+  EXPECT_EQ(repository.IsEditBoxUI(TXString("my utm")), 1);
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "My UTM");
+  // A name already listed is refused with the alert.
+  Script("set 5 UTM; ok", "SaveCRS");
+  Script("click 79; ok", "Georeferencing");
+  service.EditWithUI();
+  bool refused = false;
+  for (const auto& a : UI().Alerts()) refused = refused || a.kind == "inform";
+  EXPECT_TRUE(refused);
 }
 
 TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {

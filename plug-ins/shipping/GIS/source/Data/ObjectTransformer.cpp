@@ -1,7 +1,11 @@
 // The object transformer.
 #include "Data/ObjectTransformer.h"
 
+#include <cpl_conv.h>
+
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -62,6 +66,58 @@ void KeepOrthonormal(YDTransformMatrix& m) {
   m.SetWVector(0, 0, 1);
 }
 
+// The PROJ string of a system without its datum shift: a datum becomes its
+// ellipsoid, so that the grid alone shifts the datum.
+std::string ShiftFreeProj4(const OGRSpatialReference& reference) {
+  char* text = nullptr;
+  reference.exportToProj4(&text);
+  std::string in = text ? text : "";
+  CPLFree(text);
+  static const std::pair<const char*, const char*> kDatums[] = {
+      {"+datum=WGS84", "+ellps=WGS84"}, {"+datum=NAD83", "+ellps=GRS80"}, {"+datum=NAD27", "+ellps=clrk66"},
+      {"+datum=potsdam", "+ellps=bessel"}, {"+datum=OSGB36", "+ellps=airy"}};
+  std::string out;
+  size_t start = 0;
+  while (start < in.size()) {
+    size_t end = in.find(' ', start);
+    std::string word = in.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? in.size() : end + 1;
+    if (word.empty() || word.rfind("+towgs84=", 0) == 0 || word.rfind("+nadgrids=", 0) == 0 || word == "+no_defs" ||
+        word == "+type=crs")
+      continue;
+    for (const auto& [datum, ellipsoid] : kDatums)
+      if (word == datum) word = ellipsoid;
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out;
+}
+
+// The source's datum shift through an NTv2 grid, and nothing else: a point
+// outside the grid fails (PROJ would otherwise fall back to another shift).
+// GDAL hands an operation of its own the coordinates in each system's
+// authority order (northing first for some): the pipeline swaps them.
+bool SwapsAxes(const OGRSpatialReference& reference) {
+  const std::vector<int>& mapping = reference.GetDataAxisToSRSAxisMapping();
+  return mapping.size() >= 2 && mapping[0] == 2 && mapping[1] == 1;
+}
+
+std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialReference& target,
+                         const std::string& grid) {
+  std::string pipeline = "+proj=pipeline";
+  if (SwapsAxes(source)) pipeline += " +step +proj=axisswap +order=2,1";
+  if (source.IsGeographic())
+    pipeline += " +step +proj=unitconvert +xy_in=deg +xy_out=rad";
+  else
+    pipeline += " +step +inv " + ShiftFreeProj4(source);
+  pipeline += " +step +proj=hgridshift +grids=" + grid;
+  if (target.IsGeographic())
+    pipeline += " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+  else
+    pipeline += " +step " + ShiftFreeProj4(target);
+  if (SwapsAxes(target)) pipeline += " +step +proj=axisswap +order=2,1";
+  return pipeline;
+}
+
 }  // namespace
 
 CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpatialReference* target)
@@ -74,9 +130,20 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpati
     : fSource(source), fTarget(target) {
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file = FileOnPath(gridFile);
   bool exists = false;
-  if (file && file->ExistsOnDisk(exists) == 0 && exists && fSource && fSource->GetCRS())
-    fSource->GetCRS()->SetExtension("PROJCS|GEOGCS|DATUM", "PROJ4_GRIDS", gridFile.GetStdString().c_str());
-  CreateTransformation();
+  if (!(file && file->ExistsOnDisk(exists) == 0 && exists && fSource && fSource->GetCRS() && fTarget &&
+        fTarget->GetCRS())) {
+    CreateTransformation();
+    return;
+  }
+  std::string grid = gridFile.GetStdString(kTXEncodingUTF8);
+  fSource->GetCRS()->SetExtension("PROJCS|GEOGCS|DATUM", "PROJ4_GRIDS", grid.c_str());
+  // GDAL 3 takes the grid extension as a hint only; the shift is given to it
+  // as the operation itself.
+  UseGISAxisOrder(*fSource->GetCRS());
+  UseGISAxisOrder(*fTarget->GetCRS());
+  OGRCoordinateTransformationOptions options;
+  options.SetCoordinateOperation(GridPipeline(*fSource->GetCRS(), *fTarget->GetCRS(), grid).c_str(), false);
+  fTransformation.reset(OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS(), options));
 }
 
 CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* reference, int32_t kind, bool replaceSource,

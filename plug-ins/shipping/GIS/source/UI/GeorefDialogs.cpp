@@ -13,6 +13,7 @@
 #include "Data/ProjectionRepository.h"
 #include "Data/SpatialReference.h"
 #include "UI/CRSLookUpDlg.h"
+#include "UI/SaveCRSDlg.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace UI {
@@ -180,6 +181,38 @@ void CGeoRefBase::LookUpCRS() {
   UpdateData(true);
 }
 
+void CGeoRefBase::SaveCRS() {
+  // Texts of 2000 characters or more are not kept, as before.
+  if (fWKT.GetLength() >= 2000) return;
+  OGRSpatialReference crs;
+  std::string text = fWKT.GetStdString(kTXEncodingUTF8);
+  if (text.empty() || crs.importFromWkt(text.c_str()) != OGRERR_NONE) return;
+  const char* proposed = crs.GetAttrValue("PROJCS");
+  if (!proposed || !*proposed) proposed = crs.GetAttrValue("GEOGCS");
+  CSaveCRSDlg dialog(TXString(proposed ? proposed : ""));
+  if (dialog.RunDialogLayout(TXString("SaveCRS")) != 1) return;
+  TXString name;
+  dialog.GetName(name);
+  bool listed = false;
+  for (const TXString& existing : fProjectionNames) listed = listed || (!existing.IsEmpty() && existing.EqualNoCase(name));
+  if (name.IsEmpty() || listed) {
+    JD_AlertInform(gHostCallBack, Data::ResourceText(Data::kListDocGeoref, 140),
+                   Data::ResourceText(Data::kListDocGeoref, 141), false, TXString(), TXString(), TXString());
+    return;
+  }
+  Data::CGeoRefProjectionRepository::Instance().AddCustomProjection(name, fWKT);
+  fRecord.SetProjectionName(name);
+  FillProjectionList();
+  OnProjectionSelected(-1);
+}
+
+void CGeoRefBase::DeleteSavedCRS() {
+  if (fProjectionIndex < 0 || size_t(fProjectionIndex) >= fProjectionNames.size()) return;
+  Data::CGeoRefProjectionRepository::Instance().RemoveCustomProjection(fProjectionNames[size_t(fProjectionIndex)]);
+  fRecord.SetProjectionName(TXString(Data::Keys::kWKT));
+  FillProjectionList();
+}
+
 void CGeoRefBase::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (controlID == GetProjectionControlID()) OnProjectionSelected(controlID);
 }
@@ -310,6 +343,8 @@ ADD_DISPATCH_EVENT(kChoice3, ShowChoicePane)
 ADD_DISPATCH_EVENT(kLookUpEPSG, LookUpEPSG)
 ADD_DISPATCH_EVENT(kResetDefaults, ResetToDefaults)
 ADD_DISPATCH_EVENT(77, OnLookUpCRS)
+ADD_DISPATCH_EVENT(79, OnSaveCRS)
+ADD_DISPATCH_EVENT(80, OnDeleteSavedCRS)
 EVENT_DISPATCH_MAP_END
 
 }  // namespace UI

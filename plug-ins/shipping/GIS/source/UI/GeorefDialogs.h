@@ -50,6 +50,10 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   void Refresh();
   void UpdateWKTText();
   void LookUpCRS();
+  // Keeps the edited system under a new name among the user's custom
+  // systems; removes the selected custom one.
+  void SaveCRS();
+  void DeleteSavedCRS();
   // Takes every field of the record of an EPSG code GDAL knows.
   bool TakeEPSG(int64_t code);
 
@@ -102,6 +106,8 @@ class CDocGeorefDlg : public CGeoRefBase {
   void LookUpEPSG(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void ResetToDefaults(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void OnLookUpCRS(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSaveCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { SaveCRS(); }
+  void OnDeleteSavedCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { DeleteSavedCRS(); }
 
   DEFINE_EVENT_DISPATH_MAP
 
