@@ -66,25 +66,21 @@ int CmdEditPermission(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand editPermissionCmd("edit-permission", "edit-permission allow|deny", &CmdEditPermission);
 
-// operation-permission allow|deny, settings-permission allow|deny
-int CmdOperationPermission(Session& s, const std::vector<std::string>& args) {
+// operation-permission allow|deny, settings-permission allow|deny: one
+// answer of the service each.
+template <bool PermissionState::*Answer>
+int CmdPermissionAnswer(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {
-    s.Fail("usage: operation-permission allow|deny");
+    s.Fail("usage: operation-permission|settings-permission allow|deny");
     return 1;
   }
-  Permission(s.host).operations = args[0] == "allow";
+  Permission(s.host).*Answer = args[0] == "allow";
   return 0;
 }
-SessionCommand operationPermissionCmd("operation-permission", "operation-permission allow|deny", &CmdOperationPermission);
-int CmdSettingsPermission(Session& s, const std::vector<std::string>& args) {
-  if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {
-    s.Fail("usage: settings-permission allow|deny");
-    return 1;
-  }
-  Permission(s.host).documentSettings = args[0] == "allow";
-  return 0;
-}
-SessionCommand settingsPermissionCmd("settings-permission", "settings-permission allow|deny", &CmdSettingsPermission);
+SessionCommand operationPermissionCmd("operation-permission", "operation-permission allow|deny",
+                                      &CmdPermissionAnswer<&PermissionState::operations>);
+SessionCommand settingsPermissionCmd("settings-permission", "settings-permission allow|deny",
+                                     &CmdPermissionAnswer<&PermissionState::documentSettings>);
 
 // Paths relative to the folder the session runs in.
 int CmdChooseFile(Session& s, const std::vector<std::string>& args) {

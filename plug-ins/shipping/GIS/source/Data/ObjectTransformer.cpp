@@ -118,6 +118,14 @@ std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialRefe
   return pipeline;
 }
 
+// Where an object placed by its entity matrix stands.
+YDPoint2D PlacementOf(YDObject& object) {
+  YDTransformMatrix m;
+  object.GetEntityMatrix(m);
+  YDPoint3D offset = m.GetOffset();
+  return YDPoint2D(offset.x, offset.y);
+}
+
 }  // namespace
 
 CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpatialReference* target)
@@ -455,10 +463,7 @@ bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
     case 15: {
       record();
       YDObject object(h);
-      YDTransformMatrix m;
-      object.GetEntityMatrix(m);
-      YDPoint3D offset = m.GetOffset();
-      YDPoint2D p(offset.x, offset.y), translation;
+      YDPoint2D p = PlacementOf(object), translation;
       double angle = 0, scale = 1;
       GetLocalMotion(p, angle, translation, scale);
       object.RotateObject(p, angle);
@@ -488,10 +493,7 @@ bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
     case 86: {
       record();
       YDObject object(h);
-      YDTransformMatrix m;
-      object.GetEntityMatrix(m);
-      YDPoint3D offset = m.GetOffset();
-      object.ApplyEntityMatrix(GetLocalMatrix(YDPoint2D(offset.x, offset.y)));
+      object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
       YDObject::ResetObject(h);
       return true;
     }
@@ -499,10 +501,7 @@ bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
       if (IsMatrixPlaced(type)) {
         record();
         YDObject object(h);
-        YDTransformMatrix m;
-        object.GetEntityMatrix(m);
-        YDPoint3D offset = m.GetOffset();
-        object.ApplyEntityMatrix(GetLocalMatrix(YDPoint2D(offset.x, offset.y)));
+        object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
       }
       return true;
   }
