@@ -7,6 +7,7 @@
 #include "Data/GeoRefData.h"
 #include "ImportExport/OGRDataImporter.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 
 namespace gistest {
 namespace {
@@ -72,6 +73,22 @@ TEST_F(ImportTest, EveryGeometryAndFieldKind) {
   ASSERT_EQ(polylines.size(), 2u);
   // A feature without geometry is skipped.
   EXPECT_EQ(skipped, 1);
+  // The first feature's record: every field kind, the 64-bit integer whole.
+  auto records = All(ydhost::kRecordNode);
+  ASSERT_EQ(records.size(), 6u);
+  const ydhost::Object* first = nullptr;
+  for (const auto* r : records) {
+    YDFC::YDObjects::YDRecordObj record(ydhost::Document::HandleOf(r->id), YDFC::YDObjects::kRecordKindOrdinary);
+    if (record.GetFieldLongByIndex(0) == 1) first = r;
+  }
+  ASSERT_NE(first, nullptr);
+  YDFC::YDObjects::YDRecordObj record(ydhost::Document::HandleOf(first->id), YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_DOUBLE_EQ(record.GetFieldRealByIndex(1), 2.5);
+  EXPECT_EQ(std::u16string(record.GetFieldStringByIndex(2).GetData()), u"\u00C4");
+  EXPECT_EQ(record.GetFieldStringByIndex(3).GetStdString(), "7/4/2019");
+  EXPECT_EQ(record.GetFieldStringByIndex(4).GetStdString(), "8:5:0");
+  EXPECT_EQ(record.GetFieldStringByIndex(5).GetStdString(), "7/4/2019 8:5:0");
+  EXPECT_EQ(record.GetFieldStringByIndex(6).GetStdString(), "4294967297");
 }
 
 TEST_F(ImportTest, ARingOfMoreThanAnObjectHoldsBecomesAGroupOfPieces) {

@@ -2,9 +2,13 @@
 #include <ogr_spatialref.h>
 
 #include "GISTest.h"
+#include "ydhost/Meshes.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
 #include "UI/CRSLookUpDlg.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ydfc/objects/YDLayerObj.h"
 
 namespace gistest {
 namespace {
@@ -112,6 +116,42 @@ TEST_F(ServiceTest, SearchStatementsKeepQuotesInsideTheLiteral) {
   std::string statement = UI::CCRSLookUpDlg::SearchStatement(TXString("d'Or%_")).GetStdString();
   EXPECT_NE(statement.find("LIKE '%d''Or%_%'"), std::string::npos) << statement;
   EXPECT_EQ(statement.find("d'Or"), std::string::npos);
+}
+
+TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothing) {
+  std::string geojson = Write("plain.geojson", R"({"type":"FeatureCollection","features":[)"
+                                               R"({"type":"Feature","properties":{"A":1},"geometry":{"type":"Point","coordinates":[1,2]}}]})");
+  std::string shp = (folder / "plain.shp").string();
+  Run("ogr2ogr -f 'ESRI Shapefile' '" + shp + "' '" + geojson + "' 2>&1");
+  std::filesystem::remove(folder / "plain.prj");
+  auto files = [&] {
+    Yardlow::Extension::TFileIdentifierArray array;
+    void* raw = nullptr;
+    JD_YDQueryInterface(IID_IFileIdentifier, &raw);
+    auto* file = static_cast<Yardlow::Filing::IFileIdentifier*>(raw);
+    file->Set(TXString(shp));
+    array.Append(file);
+    return array;
+  };
+  size_t layersBefore = All(ydhost::kLayerNode).size();
+  UI().QueueAnswer(0);  // declines to go on in the document's georeferencing
+  CGISSupport service(nullptr);
+  auto declined = files();
+  EXPECT_EQ(service.ImportShapefile(declined), 2);
+  EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore);
+  EXPECT_EQ(declined.GetSize(), 0u);
+  // Accepted: the import runs in the document's georeferencing.
+  UI().QueueAnswer(1);
+  Script("ok", "ImportShapefile");
+  auto accepted = files();
+  EXPECT_EQ(service.ImportShapefile(accepted), 0);
+  EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore + 1);
+  EXPECT_EQ(All(ydhost::kLocusNode).size(), 1u);
+  // Refused by the host's permission: nothing at all.
+  ydhost::SetOperationPermission(host, false);
+  auto refused = files();
+  EXPECT_EQ(service.ImportShapefile(refused), 3);
+  violations.clear();
 }
 
 TEST_F(ServiceTest, LongWKTIsRefused) {

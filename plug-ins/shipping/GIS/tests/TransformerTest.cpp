@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "GISTest.h"
+#include <cpl_error.h>
+
+#include "Data/GISErrors.h"
 #include "Data/ObjectTransformer.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -150,6 +153,51 @@ TEST_F(TransformerTest, MoveModeKeepsTheSize) {
   EXPECT_NEAR(length(after.GetVertexAt(0), after.GetVertexAt(1)), 1000, 1e-6);
   // Turned by the angle: the first edge now runs along y.
   EXPECT_NEAR(std::fabs(after.GetVertexAt(1).x - after.GetVertexAt(0).x), 0, 1e-6);
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+class ErrorRoutingTest : public GISTest {};
+
+TEST_F(ErrorRoutingTest, ContextsTakeTheirErrorsNewestFirst) {
+  Data::CGISErrorDispatcher dispatcher;
+  Data::CTransformErrorContext outer;
+  {
+    Data::CTransformErrorContext inner;
+    CPLError(CE_Failure, CPLErrorNum(-14), "outside");
+    CPLError(CE_Failure, CPLErrorNum(6), "other");
+    CPLError(CE_Failure, CPLErrorNum(-6), "other");
+    EXPECT_EQ(inner.GetOutOfRange(), 1);
+    EXPECT_EQ(inner.GetOther(), 2);
+  }
+  EXPECT_EQ(outer.GetOutOfRange(), 0);
+  // Number 4 is nobody's: inside a collection scope it is collected.
+  {
+    Data::CGISErrorHolder holder;
+    {
+      Data::CGISErrorHolder nested;
+      CPLError(CE_Failure, CPLErrorNum(4), "one");
+    }
+    EXPECT_EQ(Data::CollectedErrors().GetSize(), 3u);  // a nested scope shows nothing
+    CPLError(CE_Warning, CPLErrorNum(4), "two");
+    CPLError(CE_Failure, CPLErrorNum(4), "three");
+    EXPECT_EQ(Data::CollectedErrors().GetSize(), 9u);
+    EXPECT_EQ(Data::CollectedErrors()[0].GetStdString(), "CPLErr( 3 ), err_no( 4 )");
+    EXPECT_EQ(Data::CollectedErrors()[1].GetStdString(), "one");
+    Script("ok", "ErrorHolderContext");
+  }
+  EXPECT_EQ(Data::CollectedErrors().GetSize(), 0u);
+  EXPECT_EQ(UI().PendingScripts(), 0u);  // the one dialog ran
+  EXPECT_EQ(Data::CGISErrorDispatcher::CodeLine(3, 1).GetStdString(), "CPLErr( 3 ), err_no( 1 )");
+}
+
+TEST_F(ErrorRoutingTest, AnEmptyCollectionShowsNothing) {
+  { Data::CGISErrorHolder holder; }
+  EXPECT_TRUE(UI().Dialogs().empty());
 }
 
 }  // namespace
