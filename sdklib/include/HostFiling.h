@@ -116,6 +116,14 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   virtual YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool flag) = 0;
 };
 
+// A file found by a walk of the standard folders, with the code of its
+// location (kLocationApplication, kLocationUser or another).
+class YD_EXPORT_TYPE IStandardFileListener {
+ public:
+  virtual ~IStandardFileListener() = default;
+  virtual int32_t OnFile(IFileIdentifier* file, int32_t location) = 0;
+};
+
 // The application's standard folders: each folder specifier names a folder
 // below the application's root and its copy below the user's root.
 class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
@@ -141,7 +149,31 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   }
   // A new file has appeared in the location.
   virtual YDError NotifyNewFileInLocation(int32_t location) { return kFilingUnavailable; }
+  // Every copy of a file named by a path relative to the standard folder, in
+  // each location that holds one (kLocationApplication, then the
+  // workgroup's, then kLocationUser); the listener answers 1 to stop.
+  virtual YDError ForEachFileInStandardFolder(int32_t folderSpec, const TXString& relativePath,
+                                              IStandardFileListener* listener) {
+    return kFilingUnavailable;
+  }
+  // Every file of a sub-folder of the standard folder, location by location
+  // as above; the listener answers 1 to stop the walk.
+  virtual YDError ForEachFileInFolder(int32_t folderSpec, const TXString& subFolder, int32_t flags,
+                                      IStandardFileListener* listener) {
+    return kFilingUnavailable;
+  }
+  // The copy of a file the host uses: the user's, else a workgroup's, else
+  // the application's. A new counted identifier, null when there is none.
+  virtual YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
+    if (out) *out = nullptr;
+    return kFilingUnavailable;
+  }
 };
+
+// Location codes of the copies the folder walks report.
+inline constexpr int32_t kLocationApplication = 0;
+inline constexpr int32_t kLocationUser = 1;
+inline constexpr int32_t kLocationWorkgroup = 2;
 
 inline constexpr int32_t kLocationUserWorkspaces = 4;
 inline constexpr int32_t kLocationDefaultWorkspace = 182;

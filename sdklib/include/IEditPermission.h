@@ -12,6 +12,12 @@
 class YD_EXPORT_TYPE IEditPermission : public IYDUnknown {
  public:
   virtual bool CanModifyLayer(KDObjectHandle layer, bool tellUser, bool includeContents) = 0;
+  // Whether a numbered operation may run now (47: an import into a new
+  // layer); the host may tell the user why not.
+  virtual bool MayRunOperation(int32_t operation, bool tellUser) = 0;
+  // Whether the document's settings (its georeferencing among them) may
+  // change.
+  virtual bool MayChangeDocumentSettings() = 0;
 };
 using IHostOperationPermission = IEditPermission;
 using IHostImportScope = IEditPermission;

@@ -69,6 +69,12 @@ YDHOST_API std::u16string ShaderFormatName(int32_t kind, int32_t type);
 // the layers it was asked for.
 YDHOST_API void SetEditPermission(Host& host, bool allowed);
 YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host);
+// The same service's answers for numbered operations and for changes of the
+// document's settings (both allowed unless set otherwise), and the
+// operations it was asked for.
+YDHOST_API void SetOperationPermission(Host& host, bool allowed);
+YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed);
+YDHOST_API const std::vector<int32_t>& OperationPermissionAsked(Host& host);
 
 // What the importers told the host: resources changed, redraws, after-undo
 // notifications.

@@ -107,6 +107,19 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     return FileInLocation(location, fileName, out);
   }
   YDError NotifyNewFileInLocation(int32_t location) override { return NotifyNewFileIn(location); }
+
+  // The walks of the standard folders by location (files/FolderWalks.cpp).
+  YDError ForEachFileInStandardFolder(int32_t folderSpec, const TXString& relativePath,
+                                      IStandardFileListener* listener) override {
+    return WalkStandardFileCopies(folderSpec, relativePath, listener);
+  }
+  YDError ForEachFileInFolder(int32_t folderSpec, const TXString& subFolder, int32_t flags,
+                              IStandardFileListener* listener) override {
+    return WalkStandardFolderFiles(folderSpec, subFolder, flags, listener);
+  }
+  YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
+    return FindStandardFolderFile(folderSpec, relativePath, out);
+  }
 };
 
 void Install(Host& host) {

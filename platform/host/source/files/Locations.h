@@ -10,4 +10,14 @@ Yardlow::Filing::YDError FileInLocation(int32_t location, const TXString& fileNa
                                         Yardlow::Filing::IFileIdentifier** out);
 Yardlow::Filing::YDError NotifyNewFileIn(int32_t location);
 
+// Copies of files of the standard folders by location: the application's
+// (for folder 20 also the modules' built resource folders), a workgroup's
+// and the user's.
+Yardlow::Filing::YDError WalkStandardFileCopies(int32_t folderSpec, const TXString& relativePath,
+                                                Yardlow::Filing::IStandardFileListener* listener);
+Yardlow::Filing::YDError WalkStandardFolderFiles(int32_t folderSpec, const TXString& subFolder, int32_t flags,
+                                                 Yardlow::Filing::IStandardFileListener* listener);
+Yardlow::Filing::YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath,
+                                                Yardlow::Filing::IFileIdentifier** out);
+
 }  // namespace ydhost

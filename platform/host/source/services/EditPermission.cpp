@@ -19,6 +19,9 @@ namespace {
 
 struct PermissionState {
   bool allowed = true;
+  bool operations = true;        // numbered operations (47: an import into a new layer)
+  bool documentSettings = true;  // the document's settings
+  std::vector<int32_t> operationsAsked;
   std::vector<ObjectId> asked;  // the layers asked for, in order
 };
 PermissionState& Permission(Host& host) { return PartStateOf<PermissionState>(host, "services.edit permission"); }
@@ -31,6 +34,12 @@ class EditPermission final : public HostCounted<IEditPermission> {
     state.asked.push_back(Document::IdOf(layer));
     return state.allowed && fHost.Doc().IsValid(layer);
   }
+  bool MayRunOperation(int32_t operation, bool) override {
+    PermissionState& state = Permission(fHost);
+    state.operationsAsked.push_back(operation);
+    return state.operations;
+  }
+  bool MayChangeDocumentSettings() override { return Permission(fHost).documentSettings; }
 
  private:
   Host& fHost;
@@ -56,6 +65,22 @@ int CmdEditPermission(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 SessionCommand editPermissionCmd("edit-permission", "edit-permission allow|deny", &CmdEditPermission);
+
+// operation-permission allow|deny, settings-permission allow|deny: one
+// answer of the service each.
+template <bool PermissionState::*Answer>
+int CmdPermissionAnswer(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {
+    s.Fail("usage: operation-permission|settings-permission allow|deny");
+    return 1;
+  }
+  Permission(s.host).*Answer = args[0] == "allow";
+  return 0;
+}
+SessionCommand operationPermissionCmd("operation-permission", "operation-permission allow|deny",
+                                      &CmdPermissionAnswer<&PermissionState::operations>);
+SessionCommand settingsPermissionCmd("settings-permission", "settings-permission allow|deny",
+                                     &CmdPermissionAnswer<&PermissionState::documentSettings>);
 
 // Paths relative to the folder the session runs in.
 int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
@@ -85,5 +110,8 @@ SessionCommand chooseFileCmd("choose-file", "choose-file <path>... | choose-file
 
 YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host) { return Permission(host).asked; }
 YDHOST_API void SetEditPermission(Host& host, bool allowed) { Permission(host).allowed = allowed; }
+YDHOST_API void SetOperationPermission(Host& host, bool allowed) { Permission(host).operations = allowed; }
+YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed) { Permission(host).documentSettings = allowed; }
+YDHOST_API const std::vector<int32_t>& OperationPermissionAsked(Host& host) { return Permission(host).operationsAsked; }
 
 }  // namespace ydhost

@@ -48,8 +48,15 @@ void YDDataSerializer::WriteGroupToXMLNode(const CGroup& group, IXMLFileNode* no
   }
   for (size_t i = 0; i < group.GetGroupCount(); ++i) {
     const CGroup* sub = group.GetGroupAt(i);
+    // Sibling groups of one name: the first keeps it, each later one has
+    // its number appended (Param, Param1, Param2, ...).
+    size_t earlier = 0;
+    for (size_t j = 0; j < i; ++j)
+      if (group.GetGroupAt(j)->GetName() == sub->GetName()) ++earlier;
+    TXString name = sub->GetName();
+    if (earlier) name += TXString::FromInt64(int64_t(earlier));
     YCOMPtr<IXMLFileNode> child;
-    if (node->AddChildNode(sub->GetName(), &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
+    if (node->AddChildNode(name, &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
   }
 }
 

@@ -1,0 +1,207 @@
+// The module's support files and GDAL's data folder.
+#include "Data/GDALBase.h"
+
+#include <cpl_conv.h>
+
+#include <vector>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "Data/GISConstants.h"
+
+namespace Data {
+
+using namespace Yardlow::Filing;
+
+TXString ResourceText(int16_t list, int16_t index) {
+  TXString out;
+  GetIndexedResourceString(gHostCallBack, list, index, out, 0, 0);
+  return out;
+}
+
+namespace {
+
+ModuleFileLocations gLocations;
+bool gGDALConfigured = false;
+
+TXString FullPathOf(IFileIdentifier* file) {
+  TXString path;
+  if (file) file->GetFileFullPath(path);
+  return path;
+}
+
+TXString FolderOf(IFileIdentifier* file) {
+  TXString path;
+  IFolderIdentifier* folder = nullptr;
+  if (file && file->GetFolder(&folder) == kFilingOK && folder) {
+    folder->GetFullPath(path);
+    folder->Release();
+  }
+  return path;
+}
+
+// Keeps each copy's full path by its location.
+class CopyListener final : public IStandardFileListener {
+ public:
+  CopyListener(TXString& primary, TXString& user, TXString& other) : fPrimary(primary), fUser(user), fOther(other) {}
+  int32_t OnFile(IFileIdentifier* file, int32_t location) override {
+    TXString path = FullPathOf(file);
+    if (location == kLocationApplication)
+      fPrimary = path;
+    else if (location == kLocationUser)
+      fUser = path;
+    else
+      fOther = path;
+    return 0;
+  }
+
+ private:
+  TXString& fPrimary;
+  TXString& fUser;
+  TXString& fOther;
+};
+
+class FolderListener final : public IStandardFileListener {
+ public:
+  explicit FolderListener(TXString& folder) : fFolder(folder) {}
+  int32_t OnFile(IFileIdentifier* file, int32_t) override {
+    fFolder = FolderOf(file);  // a later copy overwrites an earlier one
+    return 0;
+  }
+
+ private:
+  TXString& fFolder;
+};
+
+// The plain "GeoRefSettings" file serves unless a localised one
+// ("GeoRefSettings_<code>.xml") of the host's localisation is there.
+class SettingsListener final : public IStandardFileListener {
+ public:
+  SettingsListener(TXString& chosen, const TXString& code) : fChosen(chosen), fCode(code) {}
+  int32_t OnFile(IFileIdentifier* file, int32_t) override {
+    TXString extension, name;
+    file->GetFileExtension(extension);
+    file->GetFileNameWithoutExtension(name);
+    if (!extension.EqualNoCase(TXString("xml")) || !name.Left(14).EqualNoCase(TXString("GeoRefSettings")) ||
+        name.GetLength() < 14)
+      return 0;
+    std::vector<TXString> parts;
+    size_t start = 0;
+    for (;;) {
+      int64_t at = name.Find(u'_', start);
+      if (at < 0) {
+        parts.push_back(name.Mid(start));
+        break;
+      }
+      parts.push_back(name.Mid(start, size_t(at) - start));
+      start = size_t(at) + 1;
+    }
+    if (parts.size() == 1) {
+      if (fChosen.IsEmpty()) fChosen = FullPathOf(file);
+      return 0;
+    }
+    for (const TXString& part : parts)
+      if (!fCode.IsEmpty() && part.EqualNoCase(fCode)) {
+        fChosen = FullPathOf(file);
+        return 1;
+      }
+    return 0;
+  }
+
+ private:
+  TXString& fChosen;
+  TXString fCode;
+};
+
+void LocateCopies(IApplicationFolders* folders, const char* relative, const char* bare, TXString& primary,
+                  TXString& user, TXString& other) {
+  CopyListener listener(primary, user, other);
+  folders->ForEachFileInStandardFolder(kFolderModuleSupport, TXString(relative), &listener);
+  folders->ForEachFileInStandardFolder(kFolderSettings, TXString(bare), &listener);
+  if (user.IsEmpty()) {
+    // Where the user's copy belongs, whether or not it exists.
+    if (YCOMPtr<IFileIdentifier> place = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier)) {
+      place->SetInStandardFolder(kFolderSettings, true, TXString(bare));
+      user = FullPathOf(place.Get());
+    }
+  }
+  if (primary.IsEmpty()) primary = other;
+}
+
+}  // namespace
+
+ModuleFileLocations& FileLocations() { return gLocations; }
+
+void LocateModuleFiles() {
+  if (!gLocations.gdalDataFolder.IsEmpty()) return;
+  TXString product;
+  if (gSDK) gSDK->GetProductCodeText(product);
+  TXString code = product.GetLength() >= 5 ? product.Mid(3, 2) : TXString();
+  YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
+  if (!folders) return;
+  ModuleFileLocations found;
+  FolderListener gcs(found.gdalDataFolder);
+  folders->ForEachFileInStandardFolder(kFolderModuleSupport, TXString("GIS/gcs.csv"), &gcs);
+  LocateCopies(folders.Get(), "GIS/GeoRefProjections.xml", "GeoRefProjections.xml", found.projectionsPrimary,
+               found.projectionsUser, found.projectionsOther);
+  LocateCopies(folders.Get(), "GIS/FileNTV2Settings.xml", "FileNTV2Settings.xml", found.ntv2Primary, found.ntv2User,
+               found.ntv2Other);
+  SettingsListener settings(found.geoRefSettings, code);
+  folders->ForEachFileInFolder(kFolderModuleSupport, TXString("GIS/"), 1, &settings);
+  IFileIdentifier* database = nullptr;
+  if (folders->GetStandardFolderFile(kFolderModuleSupport, TXString("GIS/pcs.sqlite"), &database) == kFilingOK &&
+      database) {
+    found.epsgDatabase = FullPathOf(database);
+    database->Release();
+  }
+  gLocations = found;
+}
+
+void ResetModuleFiles() {
+  gLocations = ModuleFileLocations();
+  gGDALConfigured = false;
+}
+
+TXString GetGDALDataFolder() {
+  LocateModuleFiles();
+  return gLocations.gdalDataFolder;
+}
+
+YCOMPtr<IFileIdentifier> FileOnPath(const TXString& fullPath) {
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (file) file->Set(fullPath);
+  return file;
+}
+
+YCOMPtr<IFileIdentifier> OpenProjectionsFile(bool userCopy) {
+  LocateModuleFiles();
+  return FileOnPath(userCopy ? gLocations.projectionsUser : gLocations.projectionsPrimary);
+}
+YCOMPtr<IFileIdentifier> OpenNTv2SettingsFile(bool userCopy) {
+  LocateModuleFiles();
+  return FileOnPath(userCopy ? gLocations.ntv2User : gLocations.ntv2Primary);
+}
+YCOMPtr<IFileIdentifier> OpenGeoRefSettingsFile() {
+  LocateModuleFiles();
+  return FileOnPath(gLocations.geoRefSettings);
+}
+TXString GetEPSGDatabasePath() {
+  LocateModuleFiles();
+  return gLocations.epsgDatabase;
+}
+
+CGDALBase::CGDALBase() {
+  if (gGDALConfigured) return;
+  std::string folder = GetGDALDataFolder().GetStdString(kTXEncodingUTF8);
+  // The host's folder path ends with a separator, which GDAL does not want.
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  CPLSetConfigOption("GDAL_DATA", folder.c_str());
+  gGDALConfigured = true;
+}
+
+bool CGDALBase::IsConfigured() { return gGDALConfigured; }
+
+}  // namespace Data

@@ -1,0 +1,55 @@
+// The module's support files, located once per process in the host's
+// standard folders, and the base of every class that calls GDAL, which
+// points GDAL at the module's data folder before the first GDAL call.
+#pragma once
+
+#include "HostFiling.h"
+#include "TXString.h"
+#include "YCOMPtr.h"
+
+namespace Data {
+
+// Where the module's files are: all nine empty until they are located.
+struct ModuleFileLocations {
+  TXString gdalDataFolder;
+  TXString projectionsUser;
+  TXString projectionsPrimary;
+  TXString projectionsOther;
+  TXString ntv2User;
+  TXString ntv2Primary;
+  TXString ntv2Other;
+  TXString geoRefSettings;
+  TXString epsgDatabase;
+};
+
+// The host's folder kinds of the module's files: relative paths that begin
+// with "GIS/", and settings files by bare name.
+inline constexpr int32_t kFolderModuleSupport = 20;
+inline constexpr int32_t kFolderSettings = 3;
+
+ModuleFileLocations& FileLocations();
+// Fills the locations; runs again while the GDAL data folder is not found.
+void LocateModuleFiles();
+// Forgets the locations and the GDAL set-up (for tests that change the
+// folders of the host between runs).
+void ResetModuleFiles();
+
+TXString GetGDALDataFolder();
+YCOMPtr<Yardlow::Filing::IFileIdentifier> OpenProjectionsFile(bool userCopy);
+YCOMPtr<Yardlow::Filing::IFileIdentifier> OpenNTv2SettingsFile(bool userCopy);
+YCOMPtr<Yardlow::Filing::IFileIdentifier> OpenGeoRefSettingsFile();
+TXString GetEPSGDatabasePath();
+
+// A host file identifier on a full path (an empty path gives an identifier
+// on nothing).
+YCOMPtr<Yardlow::Filing::IFileIdentifier> FileOnPath(const TXString& fullPath);
+
+class CGDALBase {
+ public:
+  CGDALBase();
+  virtual ~CGDALBase() = default;
+  // Whether GDAL's data folder has been handed over in this process.
+  static bool IsConfigured();
+};
+
+}  // namespace Data

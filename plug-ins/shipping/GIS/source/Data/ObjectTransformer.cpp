@@ -1,0 +1,510 @@
+// The object transformer.
+#include "Data/ObjectTransformer.h"
+
+#include <cpl_conv.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Data/GISConstants.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/CInfoBar.h"
+
+namespace Data {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDPolygon3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+
+KDObjectHandle gBaseMapImageHandle = nullptr;
+
+namespace {
+
+int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0; }
+
+bool IsMatrixPlaced(int16_t type) {
+  switch (type) {
+    case 14: case 18: case 22: case 24: case 34: case 38: case 40: case 63: case 71:
+    case 84: case 87: case 95: case 111: case 113: case 114: case 122:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsContainer(int16_t type) {
+  switch (type) {
+    case 11: case 15: case 16: case 24: case 31: case 34: case 84: case 86:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A basis of unit rows with determinant 1 (within 1e-6 relative); else the
+// identity basis with the offset kept.
+void KeepOrthonormal(YDTransformMatrix& m) {
+  auto near = [](double value, double wanted) {
+    return std::fabs(value - wanted) <= 1e-6 * std::max(std::fabs(value), 1.0);
+  };
+  YDPoint3D u = m.GetUVector(), v = m.GetVVector(), w = m.GetWVector();
+  auto length = [](const YDPoint3D& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); };
+  double det = u.x * (v.y * w.z - v.z * w.y) - u.y * (v.x * w.z - v.z * w.x) + u.z * (v.x * w.y - v.y * w.x);
+  if (near(length(u), 1) && near(length(v), 1) && near(length(w), 1) && near(std::fabs(det), 1)) return;
+  m.SetUVector(1, 0, 0);
+  m.SetVVector(0, 1, 0);
+  m.SetWVector(0, 0, 1);
+}
+
+// The PROJ string of a system without its datum shift: a datum becomes its
+// ellipsoid, so that the grid alone shifts the datum.
+std::string ShiftFreeProj4(const OGRSpatialReference& reference) {
+  char* text = nullptr;
+  reference.exportToProj4(&text);
+  std::string in = text ? text : "";
+  CPLFree(text);
+  static const std::pair<const char*, const char*> kDatums[] = {
+      {"+datum=WGS84", "+ellps=WGS84"}, {"+datum=NAD83", "+ellps=GRS80"}, {"+datum=NAD27", "+ellps=clrk66"},
+      {"+datum=potsdam", "+ellps=bessel"}, {"+datum=OSGB36", "+ellps=airy"}};
+  std::string out;
+  size_t start = 0;
+  while (start < in.size()) {
+    size_t end = in.find(' ', start);
+    std::string word = in.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? in.size() : end + 1;
+    if (word.empty() || word.rfind("+towgs84=", 0) == 0 || word.rfind("+nadgrids=", 0) == 0 || word == "+no_defs" ||
+        word == "+type=crs")
+      continue;
+    for (const auto& [datum, ellipsoid] : kDatums)
+      if (word == datum) word = ellipsoid;
+    out += (out.empty() ? "" : " ") + word;
+  }
+  return out;
+}
+
+// The source's datum shift through an NTv2 grid, and nothing else: a point
+// outside the grid fails (PROJ would otherwise fall back to another shift).
+// GDAL hands an operation of its own the coordinates in each system's
+// authority order (northing first for some): the pipeline swaps them.
+bool SwapsAxes(const OGRSpatialReference& reference) {
+  const std::vector<int>& mapping = reference.GetDataAxisToSRSAxisMapping();
+  return mapping.size() >= 2 && mapping[0] == 2 && mapping[1] == 1;
+}
+
+std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialReference& target,
+                         const std::string& grid) {
+  std::string pipeline = "+proj=pipeline";
+  if (SwapsAxes(source)) pipeline += " +step +proj=axisswap +order=2,1";
+  if (source.IsGeographic())
+    pipeline += " +step +proj=unitconvert +xy_in=deg +xy_out=rad";
+  else
+    pipeline += " +step +inv " + ShiftFreeProj4(source);
+  pipeline += " +step +proj=hgridshift +grids=" + grid;
+  if (target.IsGeographic())
+    pipeline += " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+  else
+    pipeline += " +step " + ShiftFreeProj4(target);
+  if (SwapsAxes(target)) pipeline += " +step +proj=axisswap +order=2,1";
+  return pipeline;
+}
+
+// Where an object placed by its entity matrix stands.
+YDPoint2D PlacementOf(YDObject& object) {
+  YDTransformMatrix m;
+  object.GetEntityMatrix(m);
+  YDPoint3D offset = m.GetOffset();
+  return YDPoint2D(offset.x, offset.y);
+}
+
+}  // namespace
+
+CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpatialReference* target)
+    : fSource(source), fTarget(target) {
+  CreateTransformation();
+}
+
+CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpatialReference* target,
+                                           const TXString& gridFile)
+    : fSource(source), fTarget(target) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file = FileOnPath(gridFile);
+  bool exists = false;
+  if (!(file && file->ExistsOnDisk(exists) == 0 && exists && fSource && fSource->GetCRS() && fTarget &&
+        fTarget->GetCRS())) {
+    CreateTransformation();
+    return;
+  }
+  std::string grid = gridFile.GetStdString(kTXEncodingUTF8);
+  fSource->GetCRS()->SetExtension("PROJCS|GEOGCS|DATUM", "PROJ4_GRIDS", grid.c_str());
+  // GDAL 3 takes the grid extension as a hint only; the shift is given to it
+  // as the operation itself.
+  UseGISAxisOrder(*fSource->GetCRS());
+  UseGISAxisOrder(*fTarget->GetCRS());
+  OGRCoordinateTransformationOptions options;
+  options.SetCoordinateOperation(GridPipeline(*fSource->GetCRS(), *fTarget->GetCRS(), grid).c_str(), false);
+  fTransformation.reset(OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS(), options));
+}
+
+CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* reference, int32_t kind, bool replaceSource,
+                                           double lat, double lon)
+    : fSource(reference), fTarget(reference) {
+  CYDSpatialReference* derived = nullptr;
+  if (reference && reference->GetCRS()) {
+    switch (kind) {
+      case kSameCRS:
+        derived = new CYDSpatialReference(static_cast<const CGeoRefData&>(*reference));
+        derived->SetDrawingCoordinates(false);
+        break;
+      case kGeographic:
+      case kAzimuthal: {
+        std::unique_ptr<OGRSpatialReference> geographic(reference->GetCRS()->CloneGeogCS());
+        if (!geographic) break;
+        UseGISAxisOrder(*geographic);
+        if (kind == kAzimuthal) geographic->SetAE(lat, lon, 0, 0);
+        derived = new CYDSpatialReference(geographic.get());
+        break;
+      }
+      case kWGS84: {
+        OGRSpatialReference wgs84;
+        wgs84.SetWellKnownGeogCS("WGS84");
+        UseGISAxisOrder(wgs84);
+        derived = new CYDSpatialReference(&wgs84);
+        derived->SetDrawingCoordinates(false);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (derived) {
+    if (replaceSource) {
+      fSource = derived;
+      fOwnsSource = true;
+    } else {
+      fTarget = derived;
+      fOwnsTarget = true;
+    }
+  }
+  CreateTransformation();
+}
+
+CYDObjectTransformer::~CYDObjectTransformer() {
+  fTransformation.reset();
+  if (fOwnsTarget) delete fTarget;
+  if (fOwnsSource) delete fSource;
+}
+
+void CYDObjectTransformer::CreateTransformation() {
+  if (!fSource || !fTarget || !fSource->GetCRS() || !fTarget->GetCRS()) return;
+  UseGISAxisOrder(*fSource->GetCRS());
+  UseGISAxisOrder(*fTarget->GetCRS());
+  fTransformation.reset(OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS()));
+}
+
+YDPoint2D CYDObjectTransformer::OffsetInCRS() const {
+  YDPoint2D offset(fOffset.x, fOffset.y);
+  fSource->DrawingToCRS(offset, true);
+  return offset;
+}
+
+bool CYDObjectTransformer::TransformPoint(YDPoint2D& point) {
+  if (!fTransformation || !fSource->IsValid()) return false;
+  YDPoint2D p = point;
+  if (!fSource->DrawingToCRS(p, false)) return false;
+  double x = p.x, y = p.y;
+  if (!fTransformation->Transform(1, &x, &y)) return false;
+  if (!fTarget->IsValid()) return false;
+  p = YDPoint2D(x, y);
+  if (fTarget->CRSToDrawing(p, false)) point = p;
+  YDPoint2D offset = OffsetInCRS();
+  point = YDPoint2D(point.x + offset.x, point.y + offset.y);
+  return true;
+}
+
+bool CYDObjectTransformer::TransformPoint3D(YDPoint3D& point) {
+  if (!fTransformation || !fSource->IsValid()) return false;
+  YDPoint3D p = point;
+  if (!fSource->DrawingToCRS3D(p, false)) return false;
+  double x = p.x, y = p.y, z = p.z;
+  if (!fTransformation->Transform(1, &x, &y, &z)) return false;
+  if (!fTarget->IsValid()) return false;
+  p = YDPoint3D(x, y, z);
+  if (fTarget->CRSToDrawing3D(p, false)) point = p;
+  YDPoint2D offset = OffsetInCRS();
+  point.x += offset.x;
+  point.y += offset.y;
+  return true;
+}
+
+bool CYDObjectTransformer::TransformPolygon(YDPolygon2D& polygon) {
+  size_t n = polygon.GetVertexCount();
+  if (n == 0 || !fTransformation || !fSource->IsValid() || !fTarget->IsValid()) return false;
+  YDPoint2D offset = OffsetInCRS();
+  std::vector<double> xs(n + 1), ys(n + 1);
+  for (size_t i = 0; i < n; ++i) {
+    YDPoint2D p = polygon.GetVertexAt(i);
+    fSource->DrawingToCRS(p, false);
+    xs[i] = p.x, ys[i] = p.y;
+  }
+  std::vector<int> ok(n, 0);
+  bool all = fTransformation->Transform(int(n), xs.data(), ys.data(), nullptr, ok.data()) != 0;
+  bool result = true;
+  for (size_t i = 0; i < n; ++i) {
+    // Each vertex by its own flag: a point outside the system's area fails
+    // alone, and the walk stops there.
+    if (!all && !ok[i]) {
+      result = false;
+      break;
+    }
+    YDPoint2D p(xs[i], ys[i]);
+    fTarget->CRSToDrawing(p, false);
+    polygon.GetVertexAt(i) = YDPoint2D(p.x + offset.x, p.y + offset.y);
+  }
+  polygon.RecalcBounds();
+  return result && all;
+}
+
+bool CYDObjectTransformer::TransformPolygon3D(YDPolygon3D& polygon) {
+  size_t n = polygon.GetVertexCount();
+  if (n == 0 || !fTransformation || !fSource->IsValid() || !fTarget->IsValid()) return false;
+  YDPoint2D offset = OffsetInCRS();
+  std::vector<double> xs(n + 1), ys(n + 1), zs(n + 1);
+  for (size_t i = 0; i < n; ++i) {
+    YDPoint3D p = polygon.GetVertexAt(i);
+    fSource->DrawingToCRS3D(p, false);
+    xs[i] = p.x, ys[i] = p.y, zs[i] = p.z;
+  }
+  std::vector<int> ok(n, 0);
+  bool all = fTransformation->Transform(int(n), xs.data(), ys.data(), zs.data(), ok.data()) != 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (!all && !ok[i]) return false;
+    YDPoint3D p(xs[i], ys[i], zs[i]);
+    fTarget->CRSToDrawing3D(p, false);
+    p.x += offset.x;
+    p.y += offset.y;
+    polygon.SetVertexAt(i, p);
+  }
+  return all;
+}
+
+bool CYDObjectTransformer::TransformCoordinates(size_t count, double* xs, double* ys) {
+  if (count == 0 || !fTransformation || !fSource->IsValid() || !fTarget->IsValid()) return false;
+  YDPoint2D offset = OffsetInCRS();
+  fSource->DrawingToCRSArrays(count, xs, ys, false);
+  bool transformed = fTransformation->Transform(int(count), xs, ys) != 0;
+  bool result = fTarget->CRSToDrawingArrays(count, xs, ys, false);
+  for (size_t i = 0; i < count; ++i) xs[i] += offset.x, ys[i] += offset.y;
+  return transformed && result;
+}
+
+void CYDObjectTransformer::GetLocalMotion(const YDPoint2D& point, double& angle, YDPoint2D& translation,
+                                          double& scale) {
+  YDPoint2D q = point, r(point.x + 1, point.y);
+  TransformPoint(q);
+  TransformPoint(r);
+  YDPoint2D d(r.x - q.x, r.y - q.y);
+  angle = d.GetAngleDeg();
+  translation = YDPoint2D(q.x - point.x, q.y - point.y);
+  scale = std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+YDTransformMatrix CYDObjectTransformer::GetLocalMatrix(const YDPoint2D& point) {
+  double angle = 0, scale = 1;
+  YDPoint2D translation;
+  GetLocalMotion(point, angle, translation, scale);
+  YDPoint3D pivot(point.x, point.y, 0);
+  YDTransformMatrix rotation;
+  rotation.RotateAroundPoint(pivot, 0, 0, angle);
+  KeepOrthonormal(rotation);
+  YDTransformMatrix m;
+  m.ScaleAboutPoint(pivot, scale, scale, scale);
+  KeepOrthonormal(m);
+  m *= rotation;
+  m.Translate(translation.x, translation.y, 0);
+  return m;
+}
+
+void CYDObjectTransformer::AddContainerObjects(KDObjectHandle container) {
+  if (!container || !IsContainer(TypeOf(container))) return;
+  for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, container); h; h = JD_NextObject(gHostCallBack, h)) {
+    if (TypeOf(h) == 0) break;
+    KDObjectHandle parent = JD_GetParentObject(gHostCallBack, h);
+    if (TypeOf(parent) != 11 && h != gBaseMapImageHandle) fObjects.push_back(h);
+  }
+}
+
+bool CYDObjectTransformer::TransformObjects(int32_t mode) {
+  if (mode == 1) return ReprojectObjects();
+  if (mode == 2) return MoveRotateObjects();
+  return false;
+}
+
+bool CYDObjectTransformer::ReprojectObjects() {
+  YDFC::Tools::CInfoBar bar;
+  bar.Start(ResourceText(kListProgress, 1), uint16_t(fObjects.size() + 1));
+  bool result = true;
+  for (size_t i = 0; i < fObjects.size(); ++i) {
+    if (gSDK) gSDK->PrepareGeometryChange(fObjects[i]);
+    if (!TransformObject(fObjects[i], false)) result = false;
+    if ((i + 1) % 5 == 0) bar.Advance(5);
+  }
+  bar.Finish();
+  return result;
+}
+
+bool CYDObjectTransformer::MoveRotateObjects() {
+  bool any = false;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (KDObjectHandle h : fObjects) {
+    YDObject object(h);
+    YDFC::Math::YDRectangle2D box = object.GetObjectBounds();
+    if (!any) {
+      minX = box.GetLeft(), maxX = box.GetRight(), minY = box.GetBottom(), maxY = box.GetTop();
+      any = true;
+    } else {
+      minX = std::min(minX, box.GetLeft()), maxX = std::max(maxX, box.GetRight());
+      minY = std::min(minY, box.GetBottom()), maxY = std::max(maxY, box.GetTop());
+    }
+  }
+  YDPoint2D centre((minX + maxX) / 2, (minY + maxY) / 2);
+  double angle = 0, scale = 1;
+  YDPoint2D translation;
+  GetLocalMotion(centre, angle, translation, scale);
+  YDFC::Tools::CInfoBar bar;
+  bar.Start(ResourceText(kListProgress, 1), uint16_t(fObjects.size() / 10 + 1));
+  for (size_t i = 0; i < fObjects.size(); ++i) {
+    KDObjectHandle h = fObjects[i];
+    if (gSDK) gSDK->RecordObjectBeforeChange(h);
+    YDObject object(h);
+    // The block keeps its size: only the rotation and the move apply.
+    object.RotateObject(centre, angle);
+    object.MoveObject(translation);
+    if (TypeOf(h) == 11) object.ResetObject();
+    if ((i + 1) % 10 == 0) bar.Advance(1);
+  }
+  bar.Finish();
+  return true;
+}
+
+bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
+  int16_t type = TypeOf(h);
+  auto record = [&] {
+    if (!inside && gSDK) gSDK->RecordObjectBeforeChange(h);
+  };
+  switch (type) {
+    case 2: {
+      record();
+      WorldPt a, b;
+      JD_GetEndPoints(gHostCallBack, h, &a, &b);
+      YDPoint2D p(a.x, a.y), q(b.x, b.y);
+      if (!TransformPoint(p) || !TransformPoint(q)) return false;
+      JD_SetEndPoints(gHostCallBack, h, WorldPt{p.y, p.x}, WorldPt{q.y, q.x});
+      YDObject::ResetObject(h);
+      return true;
+    }
+    case 3: case 4: case 6: case 8: case 12: case 13: case 56: {
+      record();
+      KDObjectHandle polygon = gSDK ? gSDK->ConvertToPolygon(h, false) : nullptr;
+      if (!polygon) return false;
+      if (polygon != h && gSDK) {
+        // The polygon takes the object's place in the document.
+        gSDK->RecordNewObjectForUndo(polygon);
+        gSDK->RecordObjectBeforeDelete(h);
+        gSDK->DeleteObject(h, true);
+      }
+      return TransformObject(polygon, false);
+    }
+    case 5: case 21: {
+      record();
+      YDFC::YDObjects::YDPolygon2DObj object(h);
+      YDPolygon2D polygon;
+      object.GetPolygon(polygon);
+      if (!TransformPolygon(polygon)) return false;
+      object.SetPolygon(polygon);
+      for (size_t i = 0; i < object.GetHoleCount(); ++i) TransformObject(object.GetHole(i), true);
+      YDObject::ResetObject(h);
+      return true;
+    }
+    case 9: {
+      record();
+      WorldPt3 at;
+      JD_GetLocus3DPosition(gHostCallBack, h, &at);
+      YDPoint3D p(at.x, at.y, at.z);
+      if (!TransformPoint3D(p)) return false;
+      JD_SetLocus3DPosition(gHostCallBack, h, WorldPt3{p.x, p.y, p.z});
+      YDObject::ResetObject(h);
+      return true;
+    }
+    case 10: {
+      record();
+      WorldPt at;
+      if (gSDK) gSDK->GetObjectLocation(h, at);
+      YDPoint2D p(at.x, at.y);
+      if (TransformPoint(p) && gSDK) gSDK->SetObjectLocation(h, WorldPt{p.y, p.x});
+      return true;
+    }
+    case 11: {
+      record();
+      bool all = true;
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m))
+        if (!TransformObject(m, true)) all = false;
+      YDObject::ResetObject(h);
+      return all;
+    }
+    case 15: {
+      record();
+      YDObject object(h);
+      YDPoint2D p = PlacementOf(object), translation;
+      double angle = 0, scale = 1;
+      GetLocalMotion(p, angle, translation, scale);
+      object.RotateObject(p, angle);
+      object.MoveObject(translation);
+      return true;
+    }
+    case 17: {
+      record();
+      WorldPt at;
+      JD_GetLocusPosition(gHostCallBack, h, &at);
+      YDPoint2D p(at.x, at.y);
+      if (!TransformPoint(p)) return false;
+      JD_SetLocusPosition(gHostCallBack, h, WorldPt{p.y, p.x});
+      YDObject::ResetObject(h);
+      return true;
+    }
+    case 25: {
+      record();
+      YDFC::YDObjects::YDPolygon3DObj object(h);
+      YDPolygon3D polygon;
+      object.GetPolygon(polygon);
+      if (!TransformPolygon3D(polygon)) return false;
+      object.SetPolygon(polygon);
+      YDObject::ResetObject(h);
+      return true;
+    }
+    case 86: {
+      record();
+      YDObject object(h);
+      object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
+      YDObject::ResetObject(h);
+      return true;
+    }
+    default:
+      if (IsMatrixPlaced(type)) {
+        record();
+        YDObject object(h);
+        object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
+      }
+      return true;
+  }
+}
+
+}  // namespace Data

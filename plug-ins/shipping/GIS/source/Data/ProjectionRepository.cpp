@@ -1,0 +1,427 @@
+// The projection catalogue and the NTv2 grid settings.
+#include "Data/ProjectionRepository.h"
+
+#include <memory>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "Data/GDALBase.h"
+#include "Data/GISConstants.h"
+
+namespace Data {
+
+using namespace Yardlow::Filing;
+using Node = YCOMPtr<IXMLFileNode>;
+
+namespace {
+
+std::unique_ptr<CGeoRefProjectionRepository>& Slot() {
+  static std::unique_ptr<CGeoRefProjectionRepository> instance;
+  return instance;
+}
+
+TXString NameOf(IXMLFileNode* node) {
+  TXString name;
+  if (node) node->GetNodeName(name);
+  return name;
+}
+bool Attribute(IXMLFileNode* node, const char* name, TXString& out) {
+  return node && node->GetNodeAttributeValue(TXString(name), out) == kFilingOK;
+}
+TXString AttributeOr(IXMLFileNode* node, const char* name) {
+  TXString out;
+  Attribute(node, name, out);
+  return out;
+}
+TXString ValueOf(IXMLFileNode* node) {
+  TXString out;
+  if (node) node->GetNodeValue(out);
+  return out;
+}
+Node FirstChild(IXMLFileNode* node) {
+  Node out;
+  if (node) node->GetFirstChildNode(&out);
+  return out;
+}
+Node Next(IXMLFileNode* node) {
+  Node out;
+  if (node) node->GetNextSiblingNode(&out);
+  return out;
+}
+// The first child element of that name, compared ignoring case.
+Node Child(IXMLFileNode* node, const char* name) {
+  TXString wanted(name);
+  for (Node c = FirstChild(node); c; c = Next(c.Get()))
+    if (NameOf(c.Get()).EqualNoCase(wanted)) return c;
+  return Node();
+}
+// The n-th child element of that name.
+Node NthChild(IXMLFileNode* node, const char* name, size_t n) {
+  TXString wanted(name);
+  for (Node c = FirstChild(node); c; c = Next(c.Get()))
+    if (NameOf(c.Get()).EqualNoCase(wanted) && n-- == 0) return c;
+  return Node();
+}
+Node Root(IXMLFile* document) {
+  Node root;
+  if (document) document->GetRootNode(&root);
+  return root;
+}
+
+YCOMPtr<IXMLFile> ReadDocument(YCOMPtr<IFileIdentifier> file) {
+  YCOMPtr<IXMLFile> document = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  bool exists = false;
+  if (document && file && file->ExistsOnDisk(exists) == kFilingOK && exists) document->ReadFile(file.Get());
+  return document;
+}
+
+int32_t KindOf(const TXString& type) {
+  const char* const kinds[] = {"double", "angle", "popup", "text"};
+  for (int32_t i = 0; i < 4; ++i)
+    if (type.EqualNoCase(TXString(kinds[i]))) return i;
+  return -1;
+}
+
+// A projection element into an entry (custom: every value is a text value
+// without items).
+ProjectionEntry ParseProjection(IXMLFileNode* projection, const TXString& name, const TXString& localized,
+                                bool custom) {
+  ProjectionEntry entry;
+  entry.name = name;
+  entry.localizedName = localized;
+  Node params = Child(projection, "Params");
+  for (size_t n = 0;; ++n) {
+    Node param = NthChild(params.Get(), "Param", n);
+    if (!param) break;
+    ProjectionParam p;
+    p.name = AttributeOr(param.Get(), "name");
+    TXString enabled;
+    p.enabled = !Attribute(param.Get(), "enabled", enabled) || enabled.EqualNoCase(TXString("true"));
+    p.value = ValueOf(param.Get());
+    entry.params.emplace(p.name, p);  // the first of a name stays
+  }
+  Node ui = Child(projection, "UI");
+  if (!ui) return entry;
+  TXString uiParam = AttributeOr(ui.Get(), "param");
+  if (AttributeOr(ui.Get(), "type").EqualNoCase(TXString("EditBox"))) entry.editBoxUI = 1;
+  auto owner = entry.params.find(uiParam);
+  if (owner == entry.params.end()) return entry;
+  for (size_t m = 0;; ++m) {
+    Node value = NthChild(ui.Get(), "Value", m);
+    if (!value) break;
+    ParamUIValue v;
+    if (!custom)
+      for (Node c = FirstChild(value.Get()); c; c = Next(c.Get()))
+        if (NameOf(c.Get()).EqualNoCase(TXString("Items"))) v.items.push_back(ValueOf(c.Get()));
+    TXString type, param;
+    Node label = Child(value.Get(), "LocalizedName"), help = Child(value.Get(), "HelpText");
+    if (!Attribute(value.Get(), "type", type) || !Attribute(value.Get(), "param", param) || !label || !help) continue;
+    v.kind = custom ? 3 : KindOf(type);
+    if (v.kind < 0) continue;
+    v.localizedName = ValueOf(label.Get());
+    v.helpText = ValueOf(help.Get());
+    v.param = param;
+    owner->second.uiValues.push_back(v);
+  }
+  return entry;
+}
+
+// The leading decimal integer of a text (0 without one).
+int64_t LeadingInt(const TXString& text, size_t from = 0) {
+  size_t i = from;
+  while (i < text.GetLength() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  return text.Mid(i).atoi();
+}
+
+}  // namespace
+
+CGeoRefProjectionRepository& CGeoRefProjectionRepository::Instance() {
+  std::unique_ptr<CGeoRefProjectionRepository>& slot = Slot();
+  if (!slot) slot.reset(new CGeoRefProjectionRepository);
+  return *slot;
+}
+
+void CGeoRefProjectionRepository::Discard() { Slot().reset(); }
+
+CGeoRefProjectionRepository::CGeoRefProjectionRepository() {
+  fPrimary = ReadDocument(OpenProjectionsFile(false));
+  fUser = ReadDocument(OpenProjectionsFile(true));
+  LoadNTv2Settings();
+}
+
+CGeoRefProjectionRepository::~CGeoRefProjectionRepository() = default;
+
+bool CGeoRefProjectionRepository::ReadProjections(IXMLFile* document, const TXString& sought,
+                                                  IProjectionListener* listener, bool separatorPending) {
+  bool found = false;
+  Node root = Root(document);
+  Node first = Child(Child(root.Get(), "Projections").Get(), "Projection");
+  for (Node e = first; e; e = Next(e.Get())) {
+    TXString element = NameOf(e.Get());
+    TXString name = AttributeOr(e.Get(), "name");
+    if (element.EqualNoCase(TXString("Delimiter"))) {
+      if (listener) {
+        listener->OnDelimiter(name);
+        separatorPending = false;
+      }
+    } else if (element.EqualNoCase(TXString("Projection"))) {
+      Node label = Child(e.Get(), "LocalizedName");
+      if (!label) continue;
+      if (listener) {
+        if (separatorPending) listener->OnDelimiter(TXString());
+        listener->OnProjection(name, ValueOf(label.Get()));
+        separatorPending = false;
+      } else if (name.EqualNoCase(sought)) {
+        fCache.emplace(name, ParseProjection(e.Get(), name, ValueOf(label.Get()), false));
+        found = true;
+        break;
+      }
+    }
+  }
+  Node custom = Child(Child(root.Get(), "CustomProjections").Get(), "Projection");
+  if (custom && listener) listener->OnDelimiter(TXString());
+  for (Node e = custom; e; e = Next(e.Get())) {
+    TXString name = AttributeOr(e.Get(), "name");
+    Node label = Child(e.Get(), "LocalizedName");
+    TXString localized = label ? ValueOf(label.Get()) : TXString();
+    if (listener) {
+      listener->OnProjection(name, name);
+    } else if (name.EqualNoCase(sought)) {
+      fCache.emplace(name, ParseProjection(e.Get(), name, localized, true));
+      found = true;
+      break;
+    }
+  }
+  return found;
+}
+
+void CGeoRefProjectionRepository::ReadEllipsoids(IXMLFile* document, IEllipsoidListener* listener,
+                                                 bool separatorPending) {
+  Node first = Child(Child(Root(document).Get(), "Ellipsoids").Get(), "Ellipsoid");
+  for (Node e = first; e; e = Next(e.Get())) {
+    TXString element = NameOf(e.Get());
+    if (element.EqualNoCase(TXString("Delimiter"))) {
+      listener->OnDelimiter();
+      separatorPending = false;
+    } else if (element.EqualNoCase(TXString("Ellipsoid"))) {
+      TXString name;
+      Node label = Child(e.Get(), "LocalizedName");
+      if (!Attribute(e.Get(), "name", name) || !label) continue;
+      if (separatorPending) listener->OnDelimiter();
+      listener->OnEllipsoid(name, ValueOf(label.Get()));
+      separatorPending = false;
+    }
+  }
+}
+
+bool CGeoRefProjectionRepository::FindProjection(const TXString& name, IProjectionListener* listener) {
+  if (listener) {
+    ReadProjections(fPrimary.Get(), name, listener, false);
+    ReadProjections(fUser.Get(), name, listener, true);
+    return true;
+  }
+  if (fCache.count(name)) return true;
+  if (ReadProjections(fPrimary.Get(), name, nullptr, false)) return true;
+  return ReadProjections(fUser.Get(), name, nullptr, false);
+}
+
+const ProjectionEntry* CGeoRefProjectionRepository::Find(const TXString& name) {
+  if (!FindProjection(name, nullptr)) return nullptr;
+  auto it = fCache.find(name);
+  return it == fCache.end() ? nullptr : &it->second;
+}
+
+void CGeoRefProjectionRepository::ListProjections(IProjectionListener* listener) {
+  if (listener) FindProjection(TXString(), listener);
+}
+
+void CGeoRefProjectionRepository::ListEllipsoids(IEllipsoidListener* listener) {
+  if (!listener) return;
+  ReadEllipsoids(fPrimary.Get(), listener, false);
+  ReadEllipsoids(fUser.Get(), listener, true);
+}
+
+bool CGeoRefProjectionRepository::GetLocalizedName(const TXString& name, TXString& out) {
+  const ProjectionEntry* entry = Find(name);
+  if (!entry) return false;
+  out = entry->localizedName;
+  return true;
+}
+
+int32_t CGeoRefProjectionRepository::IsEditBoxUI(const TXString& name) {
+  const ProjectionEntry* entry = Find(name);
+  return entry ? entry->editBoxUI : 0;
+}
+
+bool CGeoRefProjectionRepository::GetParamUI(const TXString& projection, const TXString& param, TXString& value,
+                                             std::vector<ParamUIValue>& values) {
+  const ProjectionEntry* entry = Find(projection);
+  if (!entry) return false;
+  auto it = entry->params.find(param);
+  if (it == entry->params.end()) return false;
+  value = it->second.value;
+  values = it->second.uiValues;
+  return true;
+}
+
+bool CGeoRefProjectionRepository::IsParamEnabled(const TXString& projection, const TXString& param, bool& enabled) {
+  const ProjectionEntry* entry = Find(projection);
+  if (!entry) return false;
+  auto it = entry->params.find(param);
+  if (it == entry->params.end()) return false;
+  enabled = it->second.enabled;
+  return true;
+}
+
+bool CGeoRefProjectionRepository::GetParams(const TXString& projection, std::vector<TXString>& names,
+                                            std::vector<TXString>& values) {
+  const ProjectionEntry* entry = Find(projection);
+  if (!entry) return false;
+  for (const auto& [key, param] : entry->params) {
+    names.push_back(param.name);
+    values.push_back(param.value);
+  }
+  return true;
+}
+
+bool CGeoRefProjectionRepository::AddCustomProjection(const TXString& name, const TXString& wkt) {
+  YCOMPtr<IFileIdentifier> file = OpenProjectionsFile(true);
+  if (!file || !fUser) return false;
+  bool exists = false;
+  file->ExistsOnDisk(exists);
+  if (!exists) {
+    fUser->CreateNew(TXString("GeoRef"));
+    fUser->WriteFile(file.Get(), 0);
+  }
+  Node root = Root(fUser.Get());
+  if (!root) return false;
+  Node custom = Child(root.Get(), "CustomProjections");
+  if (!custom) root->AddChildNode(TXString("CustomProjections"), &custom);
+  if (!custom) return false;
+  auto add = [](IXMLFileNode* parent, const char* element, const TXString& text) {
+    Node child;
+    parent->AddChildNode(TXString(element), &child);
+    if (child && !text.IsEmpty()) child->SetNodeValue(text);
+    return child;
+  };
+  Node projection = add(custom.Get(), "Projection", TXString());
+  if (!projection) return false;
+  projection->SetNodeAttributeValue(TXString("name"), name);
+  add(projection.Get(), "LocalizedName", name);
+  Node params = add(projection.Get(), "Params", TXString());
+  Node function = add(params.Get(), "Param", TXString(Keys::kSetWKT));
+  function->SetNodeAttributeValue(TXString("name"), TXString(Keys::kFunction));
+  Node text = add(params.Get(), "Param", wkt);
+  text->SetNodeAttributeValue(TXString("name"), TXString(Keys::kWKT));
+  Node ui = add(projection.Get(), "UI", TXString());
+  ui->SetNodeAttributeValue(TXString("param"), TXString(Keys::kFunction));
+  ui->SetNodeAttributeValue(TXString("type"), TXString("EditBox"));
+  Node value = add(ui.Get(), "Value", TXString());
+  value->SetNodeAttributeValue(TXString("param"), TXString(Keys::kWKT));
+  value->SetNodeAttributeValue(TXString("type"), TXString("text"));
+  add(value.Get(), "LocalizedName", ResourceText(kListDocGeoref, 142));
+  add(value.Get(), "HelpText", ResourceText(kListDocGeoref, 139));
+  return fUser->WriteFile(file.Get(), 0) == kFilingOK;
+}
+
+bool CGeoRefProjectionRepository::RemoveCustomProjection(const TXString& name) {
+  Node root = Root(fUser.Get());
+  Node custom = Child(root.Get(), "CustomProjections");
+  if (!root || !custom) return false;
+  for (Node e = Child(custom.Get(), "Projection"); e; e = Next(e.Get()))
+    if (AttributeOr(e.Get(), "name").EqualNoCase(name)) {
+      e->DeleteNode();
+      break;
+    }
+  YCOMPtr<IFileIdentifier> file = OpenProjectionsFile(true);
+  return file && fUser->WriteFile(file.Get(), 0) == kFilingOK;
+}
+
+void CGeoRefProjectionRepository::LoadNTv2Settings() {
+  YCOMPtr<IFileIdentifier> file = OpenNTv2SettingsFile(false);
+  bool exists = false;
+  if (!file || file->ExistsOnDisk(exists) != kFilingOK || !exists) return;
+  YCOMPtr<IXMLFile> document = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!document || document->ReadFile(file.Get()) != kFilingOK) return;
+  TXString folder;
+  IFolderIdentifier* parent = nullptr;
+  if (file->GetFolder(&parent) == kFilingOK && parent) {
+    parent->GetFullPath(folder);
+    parent->Release();
+  }
+  Node first = Child(Root(document.Get()).Get(), "StateName");
+  for (Node state = first; state; state = Next(state.Get())) {
+    TXString stateName;
+    if (!Attribute(state.Get(), "State", stateName)) continue;
+    std::vector<NTv2GridFile> grids;
+    for (Node fileNode = FirstChild(state.Get()); fileNode; fileNode = Next(fileNode.Get())) {
+      NTv2GridFile grid;
+      if (Attribute(fileNode.Get(), "File", grid.fileName)) grid.fileName.Trim();
+      TXString gridPath = folder + grid.fileName;
+      bool there = false;
+      YCOMPtr<IFileIdentifier> gridFile = FileOnPath(gridPath);
+      if (!grid.fileName.IsEmpty() && gridFile && gridFile->ExistsOnDisk(there) == kFilingOK && there) {
+        for (Node source = Child(fileNode.Get(), "SourceCRS"); source; source = Next(source.Get())) {
+          if (!NameOf(source.Get()).EqualNoCase(TXString("SourceCRS"))) continue;
+          TXString epsg;
+          if (!Attribute(source.Get(), "EPSG", epsg)) continue;
+          std::vector<Node> children;
+          for (Node c = FirstChild(source.Get()); c; c = Next(c.Get())) children.push_back(c);
+          if (children.size() < 3) continue;
+          NTv2SourceCRS crs;
+          crs.gridPath = gridPath;
+          if (NameOf(children[0].Get()).EqualNoCase(TXString("SourceCRSName"))) crs.sourceName = ValueOf(children[0].Get());
+          if (NameOf(children[1].Get()).EqualNoCase(TXString("DescriptionSource")))
+            crs.description = AttributeOr(children[1].Get(), "DescriptionCRS");
+          TXString codes = ValueOf(children[2].Get());
+          TXString names = children.size() > 3 ? ValueOf(children[3].Get()) : TXString();
+          std::vector<int64_t> targetCodes;
+          if (LeadingInt(codes) != 0) {
+            targetCodes.push_back(LeadingInt(codes));
+            for (size_t i = 1; i < codes.GetLength(); ++i)
+              if (codes[i] == u' ') targetCodes.push_back(LeadingInt(codes, i + 1));
+          }
+          std::vector<TXString> targetNames;
+          if (!names.IsEmpty()) {
+            size_t start = 0;
+            for (size_t i = 1; i <= names.GetLength(); ++i)
+              if (i == names.GetLength() || names[i] == u' ') {
+                TXString piece = names.Mid(start, i - start);
+                piece.TrimLeft();
+                targetNames.push_back(piece);
+                start = i + 1;
+              }
+          }
+          for (size_t i = 0; i < targetCodes.size(); ++i)
+            crs.targets.emplace(targetCodes[i], i < targetNames.size() ? targetNames[i] : TXString());
+          int64_t code = epsg.atoi();
+          if (code != 0) grid.sources.emplace(code, crs);
+        }
+      }
+      grids.push_back(grid);
+    }
+    if (!grids.empty()) fNTv2.emplace(stateName, grids);
+  }
+}
+
+void CGeoRefProjectionRepository::ReloadNTv2Settings() {
+  fNTv2.clear();
+  LoadNTv2Settings();
+}
+
+void CGeoRefProjectionRepository::GetNTv2Settings(NTv2Settings& out) const {
+  if (&out != &fNTv2) out = fNTv2;
+}
+
+bool CGeoRefProjectionRepository::FindGridForSourceCRS(int64_t code, TXString& state, TXString& file) const {
+  for (const auto& [name, grids] : fNTv2)
+    for (const NTv2GridFile& grid : grids)
+      if (grid.sources.count(code)) {
+        state = name;
+        file = grid.fileName;
+        return true;
+      }
+  return false;
+}
+
+}  // namespace Data

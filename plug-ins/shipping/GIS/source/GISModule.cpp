@@ -1,0 +1,94 @@
+// The GIS module's entry: GDAL's drivers at start-up, and the classes it
+// offers, in the order the host registers them and tests their identifiers.
+#include <gdal.h>
+
+#include <new>
+
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "Data/GeoRefDataTranslate.h"
+#include "Data/ProjectionRepository.h"
+#include "Interface/GISSupport.h"
+#include "Interface/Menus.h"
+
+namespace {
+
+struct ClassRow {
+  YDIID classID;
+  const YDIID* kind;  // null: a service, registered as a provider
+  IYDUnknown* (*create)(CallBackBlock* block);
+  bool (*owns)(IYDUnknown* object);
+};
+
+template <class T>
+IYDUnknown* Create(CallBackBlock* block) {
+  return new (std::nothrow) T(block);
+}
+template <class T>
+bool Owns(IYDUnknown* object) {
+  return object && dynamic_cast<T*>(object) != nullptr;
+}
+
+// Rows of the classes that are not built yet join in their place.
+const ClassRow kClasses[] = {
+    {YDIID::FromString("{12F7D55E-5CA3-4118-A3A2-063C47BAA261}"), &IID_ExtensionKindMenu,
+     &Create<ImportExport::CExtMenuImportShape>, &Owns<ImportExport::CExtMenuImportShape>},
+    {YDIID::FromString("{E1B6847A-C114-49D3-AF63-2AACDFF512CE}"), &IID_ExtensionKindMenu,
+     &Create<Interface::CExtMenuDocEditGIS>, &Owns<Interface::CExtMenuDocEditGIS>},
+    {YDIID::FromString("{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}"), &IID_ExtensionKindDataTranslate,
+     &Create<Data::CGeoRefDataTranslate>, &Owns<Data::CGeoRefDataTranslate>},
+    {YDIID::FromString("{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}"), nullptr, &Create<Interface::CGISSupport>,
+     &Owns<Interface::CGISSupport>},
+};
+
+}  // namespace
+
+const char* GetPluginResourceFolder() { return "GIS"; }
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  ModuleInit(block);
+  int result = 0;
+  switch (action) {
+    case kYDActionStartUp:
+      GDALAllRegister();
+      break;
+    case kYDActionRegister:
+      for (const ClassRow& row : kClasses) {
+        if (row.kind)
+          RegisterExtension(row.classID, *row.kind, moduleInfo, true);
+        else
+          RegisterProvider(row.classID, moduleInfo, true);
+      }
+      break;
+    case kYDActionCreate:
+      result = kYDEntryFailed;
+      for (const ClassRow& row : kClasses) {
+        if (!(row.classID == iid)) continue;
+        inOut = row.create(block);
+        result = inOut ? 0 : kYDEntryFailed;
+        break;
+      }
+      break;
+    case kYDActionDelete:
+      for (const ClassRow& row : kClasses) {
+        if (!(row.classID == iid)) continue;
+        if (!row.owns(inOut)) {
+          result = kYDEntryFailed;
+        } else {
+          delete inOut;
+        }
+        break;
+      }
+      break;
+    case kYDActionShutDown:
+      // The catalogue holds documents of the host: it goes before the host.
+      Data::CGeoRefProjectionRepository::Discard();
+      break;
+    default:
+      break;
+  }
+  return result;
+}

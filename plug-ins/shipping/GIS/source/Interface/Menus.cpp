@@ -1,0 +1,90 @@
+// The menu commands.
+#include "Interface/Menus.h"
+
+#include <new>
+
+#include "HostChoosers.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IEditPermission.h"
+#include "IGISSupport.h"
+#include "ModuleLink.h"
+#include "Data/GISConstants.h"
+
+namespace Interface {
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByIndex kDocEditMenu{
+    1, 0, Data::kListDocCommand, 1, Data::kListDocCommand, 2, Data::kListDocCommand, 17, 0, 0, nullptr};
+}
+
+CExtMenuDocEditGIS::CExtMenuDocEditGIS(CallBackBlock* block) : YDExtensionMenu(kDocEditMenu, block) {}
+
+const TXString& CExtMenuDocEditGIS::GetUniversalName() {
+  fUniversalName = TXString("DocEditGISSettings");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtMenuDocEditGIS::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CMenuDocEditGIS_EventSink(owner);
+}
+
+void CMenuDocEditGIS_EventSink::OnMenuCommand() {
+  YCOMPtr<Yardlow::Extension::IGISSupport> service =
+      QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
+  if (!service) return;
+  service->SetGISLayer(nullptr);
+  service->EditWithUI();
+}
+
+}  // namespace Interface
+
+namespace ImportExport {
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByIndex kImportMenu{
+    1, 0, Data::kListImport, 1, Data::kListImport, 2, Data::kListImport, 16, 0, 0, nullptr};
+}
+
+CExtMenuImportShape::CExtMenuImportShape(CallBackBlock* block) : YDExtensionMenu(kImportMenu, block) {}
+
+const TXString& CExtMenuImportShape::GetUniversalName() {
+  fUniversalName = TXString("MenuImportShape");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtMenuImportShape::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CMenuImportShape_EventSink(owner);
+}
+
+void CMenuImportShape_EventSink::OnMenuCommand() {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
+  if (permission && !permission->MayRunOperation(47, true)) return;
+  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  chooser->SetTitle(Data::ResourceText(Data::kListImport, 4));
+  chooser->AddFilter(TXString("shp"), Data::ResourceText(Data::kListImport, 5));
+  chooser->ShowAllFiles();
+  for (;;) {
+    if (chooser->RunOpenDialog() != 0) return;
+    int32_t count = 0;
+    chooser->GetSelectedFileCount(count);
+    Yardlow::Extension::TFileIdentifierArray files(0, 10);
+    for (int32_t i = 0; i < count; ++i) {
+      IFileIdentifier* file = nullptr;
+      if (chooser->GetSelectedFileName(i, &file) == 0 && file) files.Append(file);
+    }
+    YCOMPtr<Yardlow::Extension::IGISSupport> service =
+        QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
+    if (!service) {
+      for (size_t i = 0; i < files.GetSize(); ++i) files[i]->Release();
+      return;
+    }
+    // The service takes the files over (and releases them).
+    int32_t answer = service->ImportShapefile(files);
+    if (answer != 2) return;
+  }
+}
+
+}  // namespace ImportExport

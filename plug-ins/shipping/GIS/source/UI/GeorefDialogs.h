@@ -1,0 +1,123 @@
+// The georeferencing dialogs: the common base that edits a working copy of
+// one record (origin, angle to north, UseOrigin, transfer mode, transfer of
+// images and the coordinate system from the catalogue or by EPSG code) and
+// the document's dialog with its choice of how the coordinate system is
+// given (Web Mercator, an EPSG code, or a projection with parameters).
+// Nothing is stored by the dialogs: callers apply a confirmed dialog to a
+// record.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TXString.h"
+#include "Data/GDALBase.h"
+#include "Data/GeoRefData.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace UI {
+
+class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
+ public:
+  explicit CGeoRefBase(const Data::CGeoRefData& record);
+  ~CGeoRefBase() override = default;
+
+  virtual void ApplyTo(Data::CGeoRefData& record);
+  virtual int16_t GetLayoutResourceID() = 0;
+  virtual void GetOriginControlIDs(TControlID& lat, TControlID& lon, TControlID& angle) = 0;
+  virtual TControlID GetUseOriginControlID() = 0;
+  virtual void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) = 0;
+  virtual TControlID GetProjectionControlID() = 0;
+  virtual TControlID GetLookUpControlID() = 0;
+
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+  const Data::CGeoRefData& GetRecord() const { return fRecord; }
+  const TXString& GetWKTText() const { return fWKT; }
+  const std::vector<TXString>& GetProjectionNames() const { return fProjectionNames; }
+
+  // Plain decimal degrees, written with eight decimals.
+  static TXString NumberToText(double value);
+  static double TextToNumber(const TXString& text);
+
+ protected:
+  void FillProjectionList();
+  void OnProjectionSelected(TControlID trigger);
+  void ReloadFromRecord();
+  void Refresh();
+  void UpdateWKTText();
+  void LookUpCRS();
+  // Keeps the edited system under a new name among the user's custom
+  // systems; removes the selected custom one.
+  void SaveCRS();
+  void DeleteSavedCRS();
+  // Takes every field of the record of an EPSG code GDAL knows.
+  bool TakeEPSG(int64_t code);
+
+  double fLat = 0;
+  double fLon = 0;
+  double fAngle = 0;
+  bool fUseOrigin = true;
+  bool fTransferNone = false;
+  bool fTransferAll = true;
+  bool fTransferMove = false;
+  bool fTransferImages = true;
+  int32_t fChoice = 3;
+  bool fCoordSysMode = false;
+  Data::CGeoRefData fRecord;
+  std::vector<TXString> fProjectionNames;
+  bool fCustomProjection = false;
+  TXString fWKT;
+  int16_t fProjectionIndex = 0;
+};
+
+class CDocGeorefDlg : public CGeoRefBase {
+ public:
+  enum : TControlID {
+    kChoice0 = 17, kChoice1 = 18, kChoice2 = 19, kChoice3 = 20, kChoicePanes = 21, kEPSGCode = 25, kCRSName = 27,
+    kUnitName = 29, kLookUpEPSG = 31, kImportFile = 33, kTransferImages = 85, kResetDefaults = 12605
+  };
+
+  CDocGeorefDlg(const Data::CGeoRefData& record, bool coordSysMode);
+
+  void ApplyTo(Data::CGeoRefData& record) override;
+  int16_t GetLayoutResourceID() override { return 11120; }
+  void GetOriginControlIDs(TControlID& lat, TControlID& lon, TControlID& angle) override {
+    lat = 9, lon = 14, angle = 11;
+  }
+  TControlID GetUseOriginControlID() override { return 5; }
+  void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) override {
+    none = 82, all = 83, move = 84;
+  }
+  TControlID GetProjectionControlID() override { return 36; }
+  TControlID GetLookUpControlID() override { return 77; }
+
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void OnUpdateUI() override;
+
+  int32_t GetChoice() const { return fChoice; }
+  const TXString& GetEPSGText() const { return fEPSGText; }
+
+  void ShowChoicePane(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void LookUpEPSG(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void ResetToDefaults(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnLookUpCRS(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSaveCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { SaveCRS(); }
+  void OnDeleteSavedCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { DeleteSavedCRS(); }
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
+  void UpdateEPSGInfo();
+  void ComputeChoice();
+
+  TXString fEPSGText;
+  TXString fCRSName;
+  TXString fUnitName;
+};
+
+}  // namespace UI

@@ -1,0 +1,157 @@
+// The dialogs by the scripted user: the CRS look-up over the EPSG database,
+// the shapefile import dialog and the error dialog's log.
+#include <fstream>
+
+#include "GISTest.h"
+#include "ydhost/Files.h"
+#include "Data/GeoRefData.h"
+#include "ImportExport/ImportShapefileDialog.h"
+#include "UI/CRSLookUpDlg.h"
+#include "UI/SingleErrorDlg.h"
+#include "Data/ProjectionRepository.h"
+#include "Data/SpatialReference.h"
+#include "Interface/GISSupport.h"
+#include "ydfc/objects/YDLayerObj.h"
+
+namespace gistest {
+namespace {
+
+class DialogTest : public GISTest {};
+
+TEST_F(DialogTest, LookUpByCodeChoosesTheRow) {
+  Script("set 5 25832; lbselect 7 0; ok");
+  UI::CCRSLookUpDlg dialog;
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("CRSLookup")), 1);
+  EXPECT_EQ(dialog.GetEPSGCode(), 25832);
+  int64_t code = 0;
+  TXString name;
+  ASSERT_TRUE(dialog.GetSelection(code, name));
+  EXPECT_EQ(name.GetStdString(), "ETRS89 / UTM zone 32N");
+}
+
+TEST_F(DialogTest, SearchesMatchCodesAnywhereAndNamesWithQuotes) {
+  struct Case {
+    const char* text;
+    const char* oneCode;  // a code the search must list
+  };
+  const Case cases[] = {{"2583", "25832"}, {"UTM zone 32N", "32632"}, {"Lambert-93", "2154"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Script(std::string("set 5 \"") + c.text + "\"; cancel");
+    UI::CCRSLookUpDlg dialog;
+    EXPECT_NE(dialog.RunDialogLayout(TXString("CRSLookup")), 1);
+    ASSERT_EQ(dialog.GetTable().size(), 2u);
+    const auto& codes = dialog.GetTable()[0];
+    EXPECT_NE(std::find(codes.begin(), codes.end(), TXString(c.oneCode)), codes.end());
+    EXPECT_EQ(dialog.GetEPSGCode(), 0);
+  }
+  // A quote is searched as typed: the statement stays one literal.
+  Script("set 5 \"it's\"; cancel");
+  UI::CCRSLookUpDlg quoted;
+  quoted.RunDialogLayout(TXString("CRSLookup"));
+  ASSERT_EQ(quoted.GetTable().size(), 2u);
+}
+
+TEST_F(DialogTest, ImportDialogModesAndNames) {
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, TXString("roads-Shapefile"), 1);
+  KDObjectHandle other = JD_CreateLayer(gHostCallBack, TXString("Other"), 1);
+  ASSERT_NE(other, nullptr);
+  int32_t index = gSDK->GetObjectInternalIndex(layer);
+  // No document georeferencing: the layer's option starts on, mode 3.
+  {
+    Script("ok");
+    ImportExport::UI::CImportShapefileDialog dialog(index, 0);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ImportShapefile")), 1);
+    int32_t classIndex = 0, mode = 0;
+    dialog.GetResult(classIndex, mode);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(classIndex, 1);
+  }
+  // Taken and empty names are refused with the alert; a new one is taken.
+  {
+    Script("set 5 Other; ok; set 5 \"\"; ok; set 5 Roads; set 11 off; ok");
+    ImportExport::UI::CImportShapefileDialog dialog(index, 0);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ImportShapefile")), 1);
+    int32_t classIndex = 0, mode = 0;
+    dialog.GetResult(classIndex, mode);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(YDFC::YDObjects::YDLayerObj(layer).GetLayerName().GetStdString(), "Roads");
+    size_t refused = 0;
+    for (const auto& a : UI().Alerts()) refused += a.kind == "inform";
+    EXPECT_EQ(refused, 2u);
+  }
+  // Mode 1 given: the document's georeferencing, fixed.
+  {
+    Script("set 10 on; ok");
+    ImportExport::UI::CImportShapefileDialog dialog(index, 1);
+    dialog.RunDialogLayout(TXString("ImportShapefile"));
+    int32_t classIndex = 0, mode = 0;
+    dialog.GetResult(classIndex, mode);
+    EXPECT_EQ(mode, 1);
+  }
+  violations.clear();  // the scripted user touched a disabled radio
+}
+
+TEST_F(DialogTest, TheDocumentDialogStoresWebMercatorForChoiceZero) {
+  Script("set 17 on; set 9 40.5; ok", "Georeferencing");
+  Interface::CGISSupport service(nullptr);
+  EXPECT_EQ(service.EditWithUI(), 0);
+  Data::CGeoRefData document;
+  EXPECT_EQ(document.GetOrgLat(), 40.5);
+  int32_t code = 0;
+  Data::CYDSpatialReference reference(document);
+  ASSERT_TRUE(reference.GetEPSGCode(code));
+  EXPECT_EQ(code, 3857);
+  // Cancelled: nothing changes.
+  Script("set 9 10; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(Data::CGeoRefData().GetOrgLat(), 40.5);
+}
+
+TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Script("set 5 \"My UTM\"; ok", "SaveCRS");
+  Script("click 79; ok", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 0);
+  auto& repository = Data::CGeoRefProjectionRepository::Instance();
+  std::vector<TXString> names, values;
+  ASSERT_TRUE(repository.GetParams(TXString("My UTM"), names, values));
+  EXPECT_EQ(repository.IsEditBoxUI(TXString("my utm")), 1);
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "My UTM");
+  // A name already listed is refused with the alert.
+  Script("set 5 UTM; ok", "SaveCRS");
+  Script("click 79; ok", "Georeferencing");
+  service.EditWithUI();
+  bool refused = false;
+  for (const auto& a : UI().Alerts()) refused = refused || a.kind == "inform";
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {
+  TXStringArray details;
+  for (int i = 0; i < 250; ++i) details.Append(TXString(("line " + std::to_string(i)).c_str()));
+  UI::CSingleErrorDlg dialog(TXString("message"), TXString("advice"), details);
+  Script("cancel");
+  EXPECT_EQ(dialog.RunDialogLayout(TXString("ErrorHolderContext")), 2);
+  std::filesystem::path log;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ydhost::Roots(host).user))
+    if (entry.path().filename() == "GIS Error Log.txt") log = entry.path();
+  ASSERT_FALSE(log.empty());
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // the host writes its own line ends
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 404u);
+  EXPECT_EQ(lines[0], "line 0");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[402], "line 201");
+  // Without details the dialog has OK alone and writes nothing.
+  UI::CSingleErrorDlg plain(TXString("m"), TXString("a"), TXString(), TXString());
+  EXPECT_TRUE(plain.GetDetails().IsEmpty());
+}
+
+}  // namespace
+}  // namespace gistest

@@ -1,0 +1,49 @@
+// The fixture of the GIS module's tests: this program is the module (it
+// links the module's code and the SDK) and drives the host stand-in in the
+// same process, in strict mode, with the built resources and data folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXString.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/UI.h"
+
+namespace gistest {
+
+class GISTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  ydhost::Document& Doc() { return host.Doc(); }
+  void Script(const std::string& steps, const std::string& match = {});
+  // The objects of a type anywhere in the document's lists.
+  std::vector<const ydhost::Object*> All(int16_t type);
+  // Runs a program and answers what it printed (its standard output).
+  static std::string Run(const std::string& command);
+  // Writes a file below the test's folder and answers its path.
+  std::string Write(const std::string& name, const std::string& content);
+  void ExpectNoViolations() {
+    EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
+    violations.clear();
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+  std::filesystem::path folder;
+};
+
+}  // namespace gistest

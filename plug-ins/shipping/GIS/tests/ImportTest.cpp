@@ -1,0 +1,152 @@
+// The vector importer over files that GDAL's own ogr2ogr writes at test
+// time: every geometry and field kind, the line split, sequential reading of
+// GeoPackage and the refusal of other than local paths.
+#include <cstdio>
+
+#include "GISTest.h"
+#include "Data/GeoRefData.h"
+#include "ImportExport/OGRDataImporter.h"
+#include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+
+namespace gistest {
+namespace {
+
+using ImportExport::Data::COGRDataImporter;
+
+class ImportTest : public GISTest {
+ protected:
+  // A GeoJSON text converted by ogr2ogr into the format; answers the path.
+  std::string Make(const std::string& name, const std::string& geojson, const std::string& driver,
+                   const std::string& options = "") {
+    std::string source = Write(name + ".geojson", geojson);
+    std::string target = (folder / name).string();
+    std::string command = "ogr2ogr -f \"" + driver + "\" " + options + " '" + target + "' '" + source + "' 2>&1";
+    std::string out = Run(command);
+    EXPECT_TRUE(std::filesystem::exists(target)) << command << "\n" << out;
+    return target;
+  }
+  void Import(const std::string& path) {
+    COGRDataImporter importer;
+    ASSERT_TRUE(importer.OpenPath(TXString(path)));
+    importer.Import(1, 1);
+    skipped = importer.GetSkipped();
+  }
+  int32_t skipped = 0;
+};
+
+const char* kMixed = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"N":1,"R":2.5,"S":"Ä","D":"2019-07-04","T":"08:05:00","DT":"2019-07-04T08:05:00","BIG":4294967297},
+ "geometry":{"type":"Point","coordinates":[10,20]}},
+{"type":"Feature","properties":{"N":2},"geometry":{"type":"LineString","coordinates":[[0,0],[1,0],[1,1],[0,1],[0,0]]}},
+{"type":"Feature","properties":{"N":3},"geometry":{"type":"LineString","coordinates":[[0,0],[1,0],[1,1],[0,1],[0,2]]}},
+{"type":"Feature","properties":{"N":4},"geometry":{"type":"MultiPolygon","coordinates":[[[[0,0],[4,0],[4,4],[0,4],[0,0]],[[1,1],[2,1],[2,2],[1,2],[1,1]]]]}},
+{"type":"Feature","properties":{"N":5},"geometry":{"type":"Point","coordinates":[1,2,3]}},
+{"type":"Feature","properties":{"N":6},"geometry":{"type":"MultiPoint","coordinates":[[1,1],[2,2]]}},
+{"type":"Feature","properties":{"N":7},"geometry":null}
+]})";
+
+TEST_F(ImportTest, EveryGeometryAndFieldKind) {
+  Import(Write("mixed.geojson", kMixed));
+  // The record format carries the layer's name and "Rec".
+  auto formats = All(ydhost::kFormatNode);
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(ydhost::ToUtf8(formats[0]->name), "mixedRec");
+  auto polygons = All(ydhost::kPolygonNode);
+  auto polylines = All(ydhost::kPolylineNode);
+  auto loci = All(ydhost::kLocusNode);
+  auto loci3D = All(ydhost::kLocus3DNode);
+  auto groups = All(ydhost::kGroupNode);
+  // Point, and the two members of the multi-point.
+  EXPECT_EQ(loci.size(), 3u);
+  EXPECT_EQ(loci3D.size(), 1u);
+  EXPECT_EQ(groups.size(), 1u);
+  // The closed ring: four corners, closed; the open line: five, open.
+  bool closedFour = false, openFive = false;
+  for (const auto* p : polygons) {
+    if (p->closed && p->verts.size() == 4) closedFour = true;
+    if (!p->closed && p->verts.size() == 5) openFive = true;
+  }
+  EXPECT_TRUE(closedFour);
+  EXPECT_TRUE(openFive);
+  // The polygon with a hole: one polyline holding its hole.
+  ASSERT_EQ(polylines.size(), 2u);
+  // A feature without geometry is skipped.
+  EXPECT_EQ(skipped, 1);
+  // The first feature's record: every field kind, the 64-bit integer whole.
+  auto records = All(ydhost::kRecordNode);
+  ASSERT_EQ(records.size(), 6u);
+  const ydhost::Object* first = nullptr;
+  for (const auto* r : records) {
+    YDFC::YDObjects::YDRecordObj record(ydhost::Document::HandleOf(r->id), YDFC::YDObjects::kRecordKindOrdinary);
+    if (record.GetFieldLongByIndex(0) == 1) first = r;
+  }
+  ASSERT_NE(first, nullptr);
+  YDFC::YDObjects::YDRecordObj record(ydhost::Document::HandleOf(first->id), YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_DOUBLE_EQ(record.GetFieldRealByIndex(1), 2.5);
+  EXPECT_EQ(std::u16string(record.GetFieldStringByIndex(2).GetData()), u"\u00C4");
+  EXPECT_EQ(record.GetFieldStringByIndex(3).GetStdString(), "7/4/2019");
+  EXPECT_EQ(record.GetFieldStringByIndex(4).GetStdString(), "8:5:0");
+  EXPECT_EQ(record.GetFieldStringByIndex(5).GetStdString(), "7/4/2019 8:5:0");
+  EXPECT_EQ(record.GetFieldStringByIndex(6).GetStdString(), "4294967297");
+}
+
+TEST_F(ImportTest, ARingOfMoreThanAnObjectHoldsBecomesAGroupOfPieces) {
+  std::string coordinates;
+  for (int i = 0; i < 70000; ++i) coordinates += (i ? "," : "") + std::string("[") + std::to_string(i * 0.001) + ",0]";
+  Import(Write("long.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
+                                   R"("geometry":{"type":"LineString","coordinates":[)" +
+                                       coordinates + "]}}]}"));
+  auto groups = All(ydhost::kGroupNode);
+  ASSERT_EQ(groups.size(), 1u);
+  std::vector<size_t> sizes;
+  for (const auto* p : All(ydhost::kPolygonNode)) sizes.push_back(p->verts.size());
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<size_t>{4470, 32766, 32766}));
+}
+
+TEST_F(ImportTest, ShapefileAndGeoPackageFromOgr2ogrAgreeWithOgrinfo) {
+  std::string geojson = std::string(R"({"type":"FeatureCollection","features":[)");
+  for (int i = 0; i < 25; ++i)
+    geojson += (i ? "," : "") + std::string(R"({"type":"Feature","properties":{"K":)") + std::to_string(i) +
+               R"(},"geometry":{"type":"Point","coordinates":[)" + std::to_string(i) + ",1]}}";
+  geojson += "]}";
+  std::string shp = Make("points.shp", geojson, "ESRI Shapefile");
+  std::string gpkg = Make("points.gpkg", geojson, "GPKG");
+  for (const std::string& path : {shp, gpkg}) {
+    SCOPED_TRACE(path);
+    std::string info = Run("ogrinfo -ro -al -so '" + path + "' 2>/dev/null");
+    size_t at = info.find("Feature Count: ");
+    ASSERT_NE(at, std::string::npos) << info;
+    int count = std::atoi(info.c_str() + at + 15);
+    size_t before = All(ydhost::kLocusNode).size();
+    Import(path);
+    // GeoPackage numbers its features from 1: every one is read anyway.
+    EXPECT_EQ(All(ydhost::kLocusNode).size() - before, size_t(count));
+    EXPECT_EQ(skipped, 0);
+  }
+}
+
+TEST_F(ImportTest, OnlyLocalFilesAreOpened) {
+  EXPECT_FALSE(COGRDataImporter::IsLocalPath("/vsicurl/http://example.com/a.shp"));
+  EXPECT_FALSE(COGRDataImporter::IsLocalPath("https://example.com/a.shp"));
+  EXPECT_FALSE(COGRDataImporter::IsLocalPath("PG:dbname=x"));
+  EXPECT_FALSE(COGRDataImporter::IsLocalPath(""));
+  EXPECT_TRUE(COGRDataImporter::IsLocalPath("/tmp/a:b/c.shp"));
+  COGRDataImporter importer;
+  EXPECT_FALSE(importer.OpenPath(TXString("/vsimem/nothing.shp")));
+  // A raster file is not a vector source.
+  EXPECT_FALSE(importer.OpenPath(TXString(std::string(YD_TEST_DATA_DIR) + "/nothing.tif")));
+}
+
+TEST_F(ImportTest, RecordFormatNamesAreCutAndNumbered) {
+  std::string seventy(70, 'a');
+  TXString first = COGRDataImporter::RecordFormatName(TXString(seventy));
+  EXPECT_EQ(first.GetStdString(), std::string(58, 'a') + "Rec");
+  YDFC::YDObjects::YDRecordFormatObj taken(first, YDFC::YDObjects::kRecordKindOrdinary);
+  TXString second = COGRDataImporter::RecordFormatName(TXString(seventy));
+  EXPECT_EQ(second.GetStdString(), std::string(55, 'a') + "Rec-1");
+}
+
+}  // namespace
+}  // namespace gistest

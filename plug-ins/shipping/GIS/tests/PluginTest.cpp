@@ -1,0 +1,82 @@
+// The real GIS.so loaded by the host: its registration, and the import of a
+// shapefile from its menu commands as a user does it, undone at the end.
+#include <gtest/gtest.h>
+
+#include "HostServices.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+#include <sstream>
+
+namespace {
+
+class PluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    std::string error;
+    module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+  }
+  void Script(const std::string& steps, const std::string& match) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  }
+  size_t Count(int16_t type) {
+    size_t n = 0;
+    for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
+      const ydhost::Object* o = host.Doc().Find(ydhost::ObjectId(id));
+      if (o && o->type == type && o->links.list != ydhost::ListKind::None) ++n;
+    }
+    return n;
+  }
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+};
+
+TEST_F(PluginTest, RegistersItsClassesInOrder) {
+  const auto& regs = module->registrations;
+  ASSERT_EQ(regs.size(), 4u);
+  EXPECT_EQ(regs[0].classID, YDIID::FromString("{12F7D55E-5CA3-4118-A3A2-063C47BAA261}"));
+  EXPECT_EQ(regs[1].classID, YDIID::FromString("{E1B6847A-C114-49D3-AF63-2AACDFF512CE}"));
+  EXPECT_EQ(regs[2].kind, IID_ExtensionKindDataTranslate);
+  EXPECT_TRUE(regs[3].provider);
+  IYDUnknown* object = nullptr;
+  EXPECT_EQ(host.Entry(module, -4, YDIID::FromString("{00000000-1111-2222-3333-444444444444}"), object), 12);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_TRUE(violations.empty());
+}
+
+TEST_F(PluginTest, GeoreferencesTheDocumentAndImportsAShapefileThenUndoes) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const std::string shapefile = std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp";
+  for (const std::string& line : {
+           std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+           std::string("dialog-script for Georeferencing click 31; set 9 51.4; set 14 7.0; ok"),
+           std::string("menu DocEditGISSettings"), "choose-file " + shapefile,
+           std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_EQ(Count(ydhost::kRecordNode), 2u);
+  EXPECT_GE(Count(ydhost::kPolygonNode) + Count(ydhost::kPolylineNode), 2u);
+  bool parcels = false;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host.Doc().Find(ydhost::ObjectId(id));
+    if (o && o->type == ydhost::kLayerNode && ydhost::ToUtf8(o->name) == "Parcels") parcels = true;
+  }
+  EXPECT_TRUE(parcels);
+  // The import is one undo step: undone, the layer and its objects are gone.
+  ASSERT_EQ(session.RunLine("undo"), 0) << out.str();
+  EXPECT_EQ(Count(ydhost::kRecordNode), 0u);
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Spatial references from georeferencing records: each "Function" recipe
+// against PROJ's cs2cs and GeographicLib's own projection tools, the drawing
+// conversions, the unit scale and the EPSG facts.
+#include <cmath>
+#include <sstream>
+
+#include "GISTest.h"
+#include "Data/SpatialReference.h"
+
+namespace gistest {
+namespace {
+
+using Data::CGeoRefData;
+using Data::CYDSpatialReference;
+using YDFC::Math::YDPoint2D;
+
+class SpatialReferenceTest : public GISTest {};
+
+CGeoRefData Record(std::initializer_list<std::pair<const char*, const char*>> params, double lat, double lon) {
+  CGeoRefData record(KDObjectHandle(nullptr));
+  record.ResetToDefaults();
+  for (const auto& [k, v] : params) record.SetParam(TXString(k), TXString(v));
+  record.SetOrgLat(lat);
+  record.SetOrgLon(lon);
+  return record;
+}
+
+// Two numbers of a tool's first output line.
+bool ReadPair(const std::string& text, double& a, double& b) {
+  std::istringstream in(text);
+  return bool(in >> a >> b);
+}
+
+TEST_F(SpatialReferenceTest, RecipesPlaceTheOriginAsPROJDoes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> params;
+    double lat, lon;
+    const char* proj;  // the same system for cs2cs, false origin 0
+  };
+  const Case cases[] = {
+      {"UTM zone 32 is zone 33", {{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 50.5, 14.2,
+       "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +datum=WGS84 +x_0=0 +y_0=0"},
+      {"UTM south", {{"Function", "Default_UTM"}, {"Zone", "20"}, {"Hemisphere", "1"}}, -33.1, -62.4,
+       "+proj=tmerc +lat_0=0 +lon_0=-57 +k=0.9996 +datum=WGS84 +x_0=0 +y_0=0"},
+      {"transverse Mercator", {{"Function", "SetTM"}, {"CenterLat", "46"}, {"CenterLon", "9"}, {"Scale", "0.9999"}},
+       47.3, 8.6, "+proj=tmerc +lat_0=46 +lon_0=9 +k=0.9999 +datum=WGS84"},
+      {"equirectangular", {{"Function", "SetEquirectangular"}, {"CenterLat", "30"}, {"CenterLon", "10"}}, 35, 12,
+       "+proj=eqc +lat_0=30 +lon_0=10 +datum=WGS84"},
+      {"azimuthal equidistant", {{"Function", "SetAE"}, {"CenterLat", "40"}, {"CenterLon", "-100"}}, 42, -96,
+       "+proj=aeqd +lat_0=40 +lon_0=-100 +datum=WGS84"},
+      {"Lambert conic takes the record's origin",
+       {{"Function", "SetLCC"}, {"StdP1", "33"}, {"StdP2", "45"}, {"CenterLat", "80"}, {"CenterLon", "80"}}, 39,
+       -96, "+proj=lcc +lat_1=33 +lat_2=45 +lat_0=39 +lon_0=-96 +datum=WGS84"},
+      {"polar stereographic", {{"Function", "SetStereographic"}, {"CenterLat", "-90"}, {"CenterLon", "0"}, {"Scale", "0.97"}},
+       -75, 30, "+proj=stere +lat_0=-90 +lon_0=0 +k=0.97 +datum=WGS84"},
+      {"gnomonic", {{"Function", "SetGnomonic"}, {"CenterLat", "10"}, {"CenterLon", "20"}}, 12, 21,
+       "+proj=gnom +lat_0=10 +lon_0=20 +datum=WGS84"},
+      {"Cassini", {{"Function", "SetCS"}, {"CenterLat", "10"}, {"CenterLon", "20"}}, 12, 21,
+       "+proj=cass +lat_0=10 +lon_0=20 +datum=WGS84"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGeoRefData record(KDObjectHandle(nullptr));
+    record.ResetToDefaults();
+    for (const auto& [k, v] : c.params) record.SetParam(TXString(k), TXString(v));
+    record.SetOrgLat(c.lat);
+    record.SetOrgLon(c.lon);
+    CYDSpatialReference reference(record);
+    ASSERT_TRUE(reference.IsValid());
+    std::ostringstream command;
+    command.precision(12);
+    command << "echo '" << c.lon << " " << c.lat << "' | cs2cs -f %.6f +proj=longlat +datum=WGS84 +to " << c.proj;
+    double x = 0, y = 0;
+    ASSERT_TRUE(ReadPair(Run(command.str()), x, y)) << command.str();
+    EXPECT_NEAR(reference.GetOrigin().x, x, 1e-3);
+    EXPECT_NEAR(reference.GetOrigin().y, y, 1e-3);
+  }
+}
+
+TEST_F(SpatialReferenceTest, TransverseMercatorAgreesWithGeographicLib) {
+  // GeographicLib's exact series, about a central meridian of 9 degrees.
+  CYDSpatialReference reference(Record({{"Function", "SetTM"}, {"CenterLon", "9"}, {"Scale", "1"}}, 52.1, 11.3));
+  double x = 0, y = 0;
+  ASSERT_TRUE(ReadPair(Run("echo '52.1 2.3' | TransverseMercatorProj -k 1"), x, y));
+  EXPECT_NEAR(reference.GetOrigin().x, x, 1e-3);
+  EXPECT_NEAR(reference.GetOrigin().y, y, 1e-3);
+}
+
+TEST_F(SpatialReferenceTest, LambertConicAgreesWithGeographicLib) {
+  CYDSpatialReference reference(Record({{"Function", "SetLCC"}, {"StdP1", "33"}, {"StdP2", "45"}}, 39, -96));
+  // The origin itself lies at (0, 0) of a cone whose origin is that point.
+  EXPECT_NEAR(reference.GetOrigin().x, 0, 1e-6);
+  EXPECT_NEAR(reference.GetOrigin().y, 0, 1e-6);
+  YDPoint2D p(100000 * 1000.0, 50000 * 1000.0);  // 100 km east, 50 km north in millimetres
+  ASSERT_TRUE(reference.DrawingToCRS(p, false));
+  EXPECT_NEAR(p.x, 100000, 1e-9);
+  // That CRS point back to latitude/longitude, and forward with ConicProj.
+  std::ostringstream command;
+  command.precision(15);
+  command << "echo '" << p.x << " " << p.y << "' | cs2cs -f %.12f +proj=lcc +lat_1=33 +lat_2=45 +lat_0=39 "
+          << "+lon_0=-96 +datum=WGS84 +to +proj=longlat +datum=WGS84";
+  double lon = 0, lat = 0;
+  ASSERT_TRUE(ReadPair(Run(command.str()), lon, lat));
+  std::ostringstream conic;
+  conic.precision(15);
+  conic << "echo '" << lat << " " << lon << "' | ConicProj -c 33 45 -l -96";
+  double cx = 0, cy = 0;
+  ASSERT_TRUE(ReadPair(Run(conic.str()), cx, cy));
+  // ConicProj's northing counts from the latitude of the cone's origin.
+  EXPECT_NEAR(cx, 100000, 1e-3);
+}
+
+TEST_F(SpatialReferenceTest, AzimuthalEquidistantAgreesWithGeodesics) {
+  CYDSpatialReference reference(Record({{"Function", "SetAE"}, {"CenterLat", "40"}, {"CenterLon", "-100"}}, 40, -100));
+  double x = 0, y = 0;
+  ASSERT_TRUE(ReadPair(Run("echo '43 -94' | GeodesicProj -z 40 -100"), x, y));
+  CYDSpatialReference far(Record({{"Function", "SetAE"}, {"CenterLat", "40"}, {"CenterLon", "-100"}}, 43, -94));
+  EXPECT_NEAR(far.GetOrigin().x, x, 1e-3);
+  EXPECT_NEAR(far.GetOrigin().y, y, 1e-3);
+}
+
+TEST_F(SpatialReferenceTest, StatePlaneCodesFollowTheirTables) {
+  EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 45, 1), 4602);
+  EXPECT_EQ(CYDSpatialReference::StatePlaneCode(true, 1, 0), 5001);
+  EXPECT_EQ(CYDSpatialReference::StatePlaneCode(true, 50, 0), 5200);
+  EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 50, 0), 5300);
+  EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 51, 1), 0);
+  EXPECT_EQ(CYDSpatialReference::StatePlaneCode(true, -1, 0), 0);
+  // A state plane zone in feet: California zone 3 (NAD83) is GDAL's code 403.
+  CYDSpatialReference california(Record({{"Function", "Default_SPCS83"}, {"State", "4"}, {"Zone", "2"}}, 37.5, -120.5));
+  ASSERT_NE(california.GetCRS(), nullptr);
+  EXPECT_TRUE(california.GetCRS()->IsProjected());
+}
+
+TEST_F(SpatialReferenceTest, ConversionsRoundTripAndTurnByTheAngle) {
+  CGeoRefData record = Record({{"Function", "Default_UTM"}, {"Zone", "31"}}, 51.4, 7.0);
+  record.SetAngNorth(30);
+  CYDSpatialReference reference(record);
+  ASSERT_TRUE(reference.IsValid());
+  for (bool unitsOnly : {false, true}) {
+    SCOPED_TRACE(unitsOnly);
+    YDPoint2D p(12345.5, -6789.25);
+    YDPoint2D q = p;
+    reference.DrawingToCRS(q, unitsOnly);
+    reference.CRSToDrawing(q, unitsOnly);
+    EXPECT_NEAR(q.x, p.x, 1e-6);
+    EXPECT_NEAR(q.y, p.y, 1e-6);
+  }
+  // One metre east in the drawing, turned by the angle to north (the SDK's
+  // rotation is clockwise for a positive angle, and the drawing turns by
+  // minus the angle).
+  YDPoint2D east(1000, 0);
+  reference.DrawingToCRS(east, false);
+  EXPECT_NEAR(east.x - reference.GetOrigin().x, std::cos(30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(east.y - reference.GetOrigin().y, std::sin(30 * M_PI / 180), 1e-9);
+  YDPoint2D plain(1000, 0);
+  reference.DrawingToCRS(plain, true);
+  EXPECT_NEAR(plain.x, 1, 1e-12);
+}
+
+TEST_F(SpatialReferenceTest, USSurveyFeetUseTheInternationalFoot) {
+  OGRSpatialReference feet;
+  ASSERT_EQ(feet.importFromEPSG(2227), OGRERR_NONE);  // California zone 3, US survey feet
+  CYDSpatialReference reference(&feet);
+  EXPECT_DOUBLE_EQ(reference.GetScale(), 304.79999999999995);
+  OGRSpatialReference metres;
+  ASSERT_EQ(metres.importFromEPSG(25832), OGRERR_NONE);
+  EXPECT_DOUBLE_EQ(CYDSpatialReference(&metres).GetScale(), 1000);
+}
+
+TEST_F(SpatialReferenceTest, AReferenceOfAGDALSystemKeepsCoordinates) {
+  OGRSpatialReference utm;
+  ASSERT_EQ(utm.importFromEPSG(25832), OGRERR_NONE);
+  CYDSpatialReference reference(&utm);
+  EXPECT_EQ(reference.GetProjectionName().GetStdString(), "WKT");
+  YDPoint2D p(500000, 5700000);
+  reference.DrawingToCRS(p, false);
+  EXPECT_EQ(p.x, 500000);
+  EXPECT_EQ(p.y, 5700000);
+  int32_t code = 0;
+  EXPECT_TRUE(reference.GetEPSGCode(code));
+  EXPECT_EQ(code, 25832);
+  // The false origin of the system is where its record puts the origin.
+  EXPECT_NEAR(reference.GetOrgLon(), 9, 1e-9);
+  EXPECT_NEAR(reference.GetOrgLat(), 0, 1e-9);
+}
+
+TEST_F(SpatialReferenceTest, EPSGFactsAgreeWithProjinfo) {
+  for (int code : {3857, 4326, 25832, 2154}) {
+    SCOPED_TRACE(code);
+    OGRSpatialReference crs;
+    ASSERT_EQ(crs.importFromEPSG(code), OGRERR_NONE);
+    CYDSpatialReference reference(&crs);
+    int32_t found = 0;
+    ASSERT_TRUE(reference.GetEPSGCode(found));
+    EXPECT_EQ(found, code);
+    std::string facts = Run("projinfo -o WKT1_GDAL EPSG:" + std::to_string(code) + " 2>/dev/null");
+    const char* root = crs.IsProjected() ? "PROJCS" : "GEOGCS";
+    std::string name = crs.GetAttrValue(root);
+    EXPECT_NE(facts.find(std::string(root) + "[\"" + name + "\""), std::string::npos) << facts;
+  }
+}
+
+TEST_F(SpatialReferenceTest, AnInvalidWKTFallsBackToWGS84AndALongOneIsTaken) {
+  CYDSpatialReference bad(Record({{"Function", "SetWKT"}, {"WKT", "PROJCS[broken"}}, 0, 0));
+  ASSERT_NE(bad.GetCRS(), nullptr);
+  EXPECT_TRUE(bad.GetCRS()->IsGeographic());
+  OGRSpatialReference utm;
+  utm.importFromEPSG(25832);
+  char* pretty = nullptr;
+  utm.exportToPrettyWkt(&pretty, FALSE);
+  std::string wkt(pretty);
+  CPLFree(pretty);
+  wkt += std::string(2500, ' ');  // longer than any fixed buffer
+  CYDSpatialReference longText(Record({{"Function", "SetWKT"}, {"WKT", wkt.c_str()}}, 51, 9));
+  ASSERT_TRUE(longText.GetCRS()->IsProjected());
+  int32_t code = 0;
+  EXPECT_TRUE(longText.GetEPSGCode(code));
+  EXPECT_EQ(code, 25832);
+}
+
+}  // namespace
+}  // namespace gistest

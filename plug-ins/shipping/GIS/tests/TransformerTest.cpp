@@ -1,0 +1,204 @@
+// The object transformer: points, polygons and arrays between two spatial
+// references, its derived references (kinds 0 to 3), host objects and the
+// move-and-rotate mode.
+#include <cmath>
+
+#include "GISTest.h"
+#include <cpl_error.h>
+
+#include "Data/GISErrors.h"
+#include "Data/ObjectTransformer.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace gistest {
+namespace {
+
+using Data::CGeoRefData;
+using Data::CYDObjectTransformer;
+using Data::CYDSpatialReference;
+using YDFC::Math::YDPoint2D;
+
+class TransformerTest : public GISTest {};
+
+CGeoRefData UTM(int zone, double lat, double lon) {
+  CGeoRefData record(KDObjectHandle(nullptr));
+  record.ResetToDefaults();
+  record.SetParam(TXString("Function"), TXString("Default_UTM"));
+  record.SetParam(TXString("Zone"), TXString(std::to_string(zone)));
+  record.SetOrgLat(lat);
+  record.SetOrgLon(lon);
+  return record;
+}
+
+TEST_F(TransformerTest, GeographicKindGivesLatitudeAndLongitudeAndBack) {
+  CYDSpatialReference reference(UTM(31, 51.4, 7.0));
+  CYDObjectTransformer toGeographic(&reference, CYDObjectTransformer::kGeographic, false, 0, 0);
+  YDPoint2D origin(0, 0);
+  ASSERT_TRUE(toGeographic.TransformPoint(origin));
+  EXPECT_NEAR(origin.x, 7.0, 1e-9);
+  EXPECT_NEAR(origin.y, 51.4, 1e-9);
+  CYDObjectTransformer fromGeographic(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
+  YDPoint2D back(7.0, 51.4);
+  ASSERT_TRUE(fromGeographic.TransformPoint(back));
+  EXPECT_NEAR(back.x, 0, 1e-3);
+  EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
+TEST_F(TransformerTest, SameCRSKindPassesCRSCoordinates) {
+  CYDSpatialReference reference(UTM(31, 51.4, 7.0));
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kSameCRS, true, 0, 0);
+  // CRS coordinates in, drawing millimetres out.
+  YDPoint2D p(reference.GetOrigin().x + 10, reference.GetOrigin().y + 20);
+  ASSERT_TRUE(transformer.TransformPoint(p));
+  EXPECT_NEAR(p.x, 10000, 1e-3);
+  EXPECT_NEAR(p.y, 20000, 1e-3);
+}
+
+TEST_F(TransformerTest, AzimuthalKindWorksInMetresAroundThePoint) {
+  CYDSpatialReference reference(UTM(31, 51.4, 7.0));
+  CYDObjectTransformer fromAE(&reference, CYDObjectTransformer::kAzimuthal, true, 51.4, 7.0);
+  YDPoint2D centre(0, 0);
+  ASSERT_TRUE(fromAE.TransformPoint(centre));
+  EXPECT_NEAR(centre.x, 0, 1e-3);
+  EXPECT_NEAR(centre.y, 0, 1e-3);
+}
+
+TEST_F(TransformerTest, AnOffsetIsAddedToEveryResult) {
+  CYDSpatialReference reference(UTM(31, 51.4, 7.0));
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kSameCRS, true, 0, 0);
+  transformer.SetOffset(WorldPt{3, 5});  // y first
+  YDPoint2D p(reference.GetOrigin().x, reference.GetOrigin().y);
+  ASSERT_TRUE(transformer.TransformPoint(p));
+  // The source passes CRS coordinates, so the offset stays as it is.
+  EXPECT_NEAR(p.x, 5, 1e-6);
+  EXPECT_NEAR(p.y, 3, 1e-6);
+}
+
+TEST_F(TransformerTest, ReprojectionAgreesWithCs2cs) {
+  CYDSpatialReference zone31(UTM(30, 48, 1.5));  // zone 31
+  CYDSpatialReference zone32(UTM(31, 48, 1.5));  // zone 32
+  CYDObjectTransformer transformer(&zone31, &zone32);
+  YDFC::Math::YDPolygon2D polygon;
+  polygon.AddVertex(0, 0);
+  polygon.AddVertex(250000, 0);
+  polygon.AddVertex(250000, 125000);
+  ASSERT_TRUE(transformer.TransformPolygon(polygon));
+  // Vertex 1: 250 m east of the origin in zone 31, into zone 32.
+  std::string out = Run("echo '" + std::to_string(zone31.GetOrigin().x + 250) + " " +
+                        std::to_string(zone31.GetOrigin().y) +
+                        "' | cs2cs -f %.6f +proj=tmerc +lon_0=3 +k=0.9996 +datum=WGS84 +x_0=0 +to +proj=tmerc +lon_0=9 +k=0.9996 +datum=WGS84 +x_0=0");
+  double x = 0, y = 0;
+  ASSERT_EQ(sscanf(out.c_str(), "%lf %lf", &x, &y), 2) << out;
+  EXPECT_NEAR(polygon.GetVertexAt(1).x, (x - zone32.GetOrigin().x) * 1000, 1);
+  EXPECT_NEAR(polygon.GetVertexAt(1).y, (y - zone32.GetOrigin().y) * 1000, 1);
+  YDFC::Math::YDPolygon2D empty;
+  EXPECT_FALSE(transformer.TransformPolygon(empty));
+}
+
+TEST_F(TransformerTest, AFailedPointStaysAndTheErrorIsCounted) {
+  CGeoRefData geographic(KDObjectHandle(nullptr));
+  geographic.ResetToDefaults();
+  CYDSpatialReference source(geographic);
+  CGeoRefData polar = UTM(31, 0, 3);
+  CYDSpatialReference target(polar);
+  CYDObjectTransformer transformer(&source, &target);
+  // 10,000 degrees away: no projection takes it.
+  YDPoint2D p(1e9, 1e9);
+  YDPoint2D before = p;
+  EXPECT_FALSE(transformer.TransformPoint(p));
+  EXPECT_EQ(p.x, before.x);
+  EXPECT_EQ(p.y, before.y);
+}
+
+TEST_F(TransformerTest, ObjectsOfALayerAreReprojectedAndRectanglesBecomePolygons) {
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  YDFC::Math::YDPolygon2D square;
+  square.AddVertex(0, 0);
+  square.AddVertex(1000, 0);
+  square.AddVertex(1000, 1000);
+  square.SetClosed(true);
+  YDFC::YDObjects::YDPolygon2DObj polygon(square);
+  WorldPt at{500, 500};
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, at);
+  ASSERT_NE(locus, nullptr);
+  CYDSpatialReference a(UTM(31, 48, 3)), b(UTM(31, 48.001, 3));
+  CYDObjectTransformer transformer(&a, &b);
+  transformer.AddContainerObjects(layer);
+  ASSERT_EQ(transformer.GetObjects().size(), 2u);
+  EXPECT_TRUE(transformer.TransformObjects(1));
+  WorldPt moved;
+  JD_GetLocusPosition(gHostCallBack, locus, &moved);
+  // The origin moved 0.001 degrees north: about 111 m, so the locus lies south.
+  EXPECT_NEAR(moved.y, 500 - 111200, 300);
+  EXPECT_FALSE(transformer.TransformObjects(3));
+}
+
+TEST_F(TransformerTest, MoveModeKeepsTheSize) {
+  YDFC::Math::YDPolygon2D square;
+  square.AddVertex(0, 0);
+  square.AddVertex(1000, 0);
+  square.AddVertex(1000, 1000);
+  square.SetClosed(true);
+  YDFC::YDObjects::YDPolygon2DObj polygon(square);
+  CGeoRefData a = UTM(31, 48, 3), b = UTM(31, 48, 3);
+  b.SetAngNorth(90);
+  CYDSpatialReference ra(a), rb(b);
+  CYDObjectTransformer transformer(&ra, &rb);
+  transformer.AddObject(polygon.GetHandle());
+  ASSERT_TRUE(transformer.TransformObjects(2));
+  YDFC::Math::YDPolygon2D after;
+  polygon.GetPolygon(after);
+  auto length = [](const YDPoint2D& p, const YDPoint2D& q) { return std::hypot(p.x - q.x, p.y - q.y); };
+  EXPECT_NEAR(length(after.GetVertexAt(0), after.GetVertexAt(1)), 1000, 1e-6);
+  // Turned by the angle: the first edge now runs along y.
+  EXPECT_NEAR(std::fabs(after.GetVertexAt(1).x - after.GetVertexAt(0).x), 0, 1e-6);
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+class ErrorRoutingTest : public GISTest {};
+
+TEST_F(ErrorRoutingTest, ContextsTakeTheirErrorsNewestFirst) {
+  Data::CGISErrorDispatcher dispatcher;
+  Data::CTransformErrorContext outer;
+  {
+    Data::CTransformErrorContext inner;
+    CPLError(CE_Failure, CPLErrorNum(-14), "outside");
+    CPLError(CE_Failure, CPLErrorNum(6), "other");
+    CPLError(CE_Failure, CPLErrorNum(-6), "other");
+    EXPECT_EQ(inner.GetOutOfRange(), 1);
+    EXPECT_EQ(inner.GetOther(), 2);
+  }
+  EXPECT_EQ(outer.GetOutOfRange(), 0);
+  // Number 4 is nobody's: inside a collection scope it is collected.
+  {
+    Data::CGISErrorHolder holder;
+    {
+      Data::CGISErrorHolder nested;
+      CPLError(CE_Failure, CPLErrorNum(4), "one");
+    }
+    EXPECT_EQ(Data::CollectedErrors().GetSize(), 3u);  // a nested scope shows nothing
+    CPLError(CE_Warning, CPLErrorNum(4), "two");
+    CPLError(CE_Failure, CPLErrorNum(4), "three");
+    EXPECT_EQ(Data::CollectedErrors().GetSize(), 9u);
+    EXPECT_EQ(Data::CollectedErrors()[0].GetStdString(), "CPLErr( 3 ), err_no( 4 )");
+    EXPECT_EQ(Data::CollectedErrors()[1].GetStdString(), "one");
+    Script("ok", "ErrorHolderContext");
+  }
+  EXPECT_EQ(Data::CollectedErrors().GetSize(), 0u);
+  EXPECT_EQ(UI().PendingScripts(), 0u);  // the one dialog ran
+  EXPECT_EQ(Data::CGISErrorDispatcher::CodeLine(3, 1).GetStdString(), "CPLErr( 3 ), err_no( 1 )");
+}
+
+TEST_F(ErrorRoutingTest, AnEmptyCollectionShowsNothing) {
+  { Data::CGISErrorHolder holder; }
+  EXPECT_TRUE(UI().Dialogs().empty());
+}
+
+}  // namespace
+}  // namespace gistest

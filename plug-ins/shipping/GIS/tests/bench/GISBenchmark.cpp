@@ -1,0 +1,131 @@
+// The transformer's polygons against GDAL's own Transform on the same
+// arrays, and the vector import against a plain OGR read loop of the same
+// file (scripts/bench rows).
+#include <benchmark/benchmark.h>
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "Data/ObjectTransformer.h"
+#include "Data/SpatialReference.h"
+#include "ImportExport/OGRDataImporter.h"
+#include "ydhost/Host.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "GIS"; }
+
+namespace {
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+struct World {
+  ydhost::Host host{YD_BENCH_RESOURCE_DIR};
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::filesystem::path points;
+  World() {
+    ydhost::Module* module = host.Attach("gisbench", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    GDALAllRegister();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gis-bench";
+    std::filesystem::create_directories(folder);
+    points = folder / "points.shp";
+    if (!std::filesystem::exists(points)) {
+      std::string csv = (folder / "points.csv").string();
+      std::ofstream out(csv);
+      out << "X,Y,N\n";
+      for (int i = 0; i < 100000; ++i) out << (i % 1000) * 0.001 << "," << (i / 1000) * 0.001 << "," << i << "\n";
+      out.close();
+      std::string command = "ogr2ogr -f 'ESRI Shapefile' -oo X_POSSIBLE_NAMES=X -oo Y_POSSIBLE_NAMES=Y -a_srs EPSG:4326 '" +
+                            points.string() + "' '" + csv + "' >/dev/null 2>&1";
+      if (std::system(command.c_str()) != 0) points.clear();
+    }
+  }
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+Data::CGeoRefData UTM(int zone) {
+  Data::CGeoRefData record(KDObjectHandle(nullptr));
+  record.ResetToDefaults();
+  record.SetParam(TXString("Function"), TXString("Default_UTM"));
+  record.SetParam(TXString("Zone"), TXString(std::to_string(zone)));
+  record.SetOrgLat(48);
+  record.SetOrgLon(6);
+  return record;
+}
+
+std::vector<YDFC::Math::YDPolygon2D> Polygons() {
+  std::vector<YDFC::Math::YDPolygon2D> out(10000);
+  for (size_t k = 0; k < out.size(); ++k)
+    for (int i = 0; i < 100; ++i) out[k].AddVertex(double(k) * 10 + i, double(i) * 3);
+  return out;
+}
+
+void TransformPolygonsYD(benchmark::State& state) {
+  TheWorld();
+  Data::CYDSpatialReference a(UTM(30)), b(UTM(31));
+  Data::CYDObjectTransformer transformer(&a, &b);
+  for (auto _ : state) {
+    std::vector<YDFC::Math::YDPolygon2D> polygons = Polygons();
+    for (auto& p : polygons) benchmark::DoNotOptimize(transformer.TransformPolygon(p));
+  }
+}
+BENCHMARK(TransformPolygonsYD)->Unit(benchmark::kMillisecond);
+
+void TransformPolygonsGDAL(benchmark::State& state) {
+  TheWorld();
+  Data::CYDSpatialReference a(UTM(30)), b(UTM(31));
+  std::unique_ptr<OGRCoordinateTransformation> ct(OGRCreateCoordinateTransformation(a.GetCRS(), b.GetCRS()));
+  for (auto _ : state) {
+    std::vector<YDFC::Math::YDPolygon2D> polygons = Polygons();
+    std::vector<double> xs(100), ys(100);
+    for (auto& p : polygons) {
+      for (int i = 0; i < 100; ++i) xs[i] = p.GetVertexAt(i).x, ys[i] = p.GetVertexAt(i).y;
+      benchmark::DoNotOptimize(ct->Transform(100, xs.data(), ys.data()));
+    }
+  }
+}
+BENCHMARK(TransformPolygonsGDAL)->Unit(benchmark::kMillisecond);
+
+void ImportFeaturesYD(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) {
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    ImportExport::Data::COGRDataImporter importer;
+    importer.OpenPath(TXString(w.points.string()));
+    importer.Import(1, 1);
+    state.PauseTiming();
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ImportFeaturesYD)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void ReadFeaturesOGR(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) {
+    GDALDataset* data = static_cast<GDALDataset*>(GDALOpenEx(w.points.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr));
+    for (OGRLayer* layer : data->GetLayers())
+      for (auto& feature : *layer) benchmark::DoNotOptimize(feature->GetGeometryRef());
+    GDALClose(data);
+  }
+}
+BENCHMARK(ReadFeaturesOGR)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

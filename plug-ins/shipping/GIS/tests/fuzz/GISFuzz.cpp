@@ -1,0 +1,96 @@
+// Fuzz targets of the GIS module's readers of outside input, one per build
+// definition: GeoRef XML text (GIS_FUZZ_READER_georef_xml), the bytes of a
+// stored 'GRef' record after its header (..._georef_record), and a vector
+// file read through OGR and imported (..._ogr_import: the input is a
+// shapefile set, its parts ".shp", ".shx", ".dbf" and ".prj" separated by
+// the line "#PART#"). The host stand-in is set up once; imports run inside
+// an undo event that is then discarded.
+#include <gdal.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Data/GDALBase.h"
+#include "Data/GeoRefData.h"
+#include "ImportExport/OGRDataImporter.h"
+#include "ydhost/Host.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "GIS"; }
+
+namespace {
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+struct World {
+  ydhost::Host host{YD_FUZZ_RESOURCE_DIR};
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::filesystem::path folder;
+  World() {
+    ydhost::Module* module = host.Attach("gisfuzz", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    GDALAllRegister();
+    CPLSetErrorHandler(CPLQuietErrorHandler);
+    folder = std::filesystem::temp_directory_path() / ("gis-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  ~World() {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  World& w = TheWorld();
+  w.host.Log().Clear();
+  std::string input(reinterpret_cast<const char*>(data), size);
+#if defined(GIS_FUZZ_READER_georef_xml)
+  Data::CGeoRefData record(KDObjectHandle(nullptr));
+  record.ReadXML(TXString(input, kTXEncodingUTF8));
+  TXString back;
+  record.WriteXML(back);
+#elif defined(GIS_FUZZ_READER_georef_record)
+  std::string stored(Data::CGeoRefData::kRecordHeader, '\0');
+  stored += input;
+  YDFC::Tools::YDDataSerializer tree("GeoRef");
+  if (Data::ParseStoredTree(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(), tree)) {
+    Data::CGeoRefData record(KDObjectHandle(nullptr));
+    record.ResetToDefaults();
+    record.GetSerializer().ReadFrom(stored.data() + Data::CGeoRefData::kRecordHeader, input.size());
+    record.ReadTree();
+  }
+#elif defined(GIS_FUZZ_READER_ogr_import)
+  const char* const parts[] = {".shp", ".shx", ".dbf", ".prj"};
+  size_t from = 0;
+  for (const char* part : parts) {
+    size_t at = input.find("\n#PART#\n", from);
+    std::string piece = input.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    std::ofstream(w.folder / (std::string("in") + part), std::ios::binary) << piece;
+    from = at == std::string::npos ? input.size() : at + 8;
+  }
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  {
+    ImportExport::Data::COGRDataImporter importer;
+    if (importer.OpenPath(TXString((w.folder / "in.shp").string()))) importer.Import(1, 1);
+  }
+  JD_UndoAndDiscardEvent(gHostCallBack);
+#endif
+  return 0;
+}
