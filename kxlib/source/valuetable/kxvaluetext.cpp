@@ -16,7 +16,8 @@ namespace {
 // A text with a line break cannot stand on one line of the file.
 constexpr int16_t kLineBreakInText = 27;
 
-enum Section { kNone = 0, kF64 = 1, kBool = 2, kShort = 3, kLong = 4, kStrings = 5 };
+// Section kinds of the reader (apart from the table's array numbers).
+enum Section { kSecNone = 0, kSecF64 = 1, kSecBool = 2, kSecShort = 3, kSecLong = 4, kSecStrings = 5 };
 
 void Line(kx_file_id* file, const char* text) { kx_datei_schreiben(file, TXString(text)); }
 
@@ -169,21 +170,21 @@ void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t s
     if (m_arrays[a].used <= index) m_arrays[a].used = index + 1;
   };
   switch (section) {
-    case kF64:
+    case kSecF64:
       if (set_f64(index, kx_text_real(value))) note(kF64);
       return;
-    case kBool: {
+    case kSecBool: {
       const char16_t c = value.IsEmpty() ? u'N' : value.GetAt(0);
       if (set_boolean(index, (c == u'J' || c == u'Y' || c == u'j' || c == u'y') ? 1 : 0)) note(kBoolean);
       return;
     }
-    case kShort:
+    case kSecShort:
       if (set_sint16(index, int16_t(kx_text_int(value)))) note(kSI16);
       return;
-    case kLong:
+    case kSecLong:
       if (set_long(index, kx_text_int(value))) note(kSI32);
       return;
-    case kStrings: {
+    case kSecStrings: {
       TXString text = value;
       if (m_text_escapes) {
         const int64_t first = text.Find(u'<'), last = text.ReverseFind(u'>');
@@ -315,7 +316,7 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   if (!m_prepared) m_text_write = m_tag_read = m_tag_write = 0, m_text_read = 1;
   int32_t counters[kArrayCount] = {};
   int attrTarget = kAttrkram10;  // -1: general sections go nowhere
-  int32_t section = kNone;
+  int32_t section = kSecNone;
   bool growFailed = false;
   for (;;) {
     TXString line;
@@ -327,23 +328,23 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
     }
     kx_trim_blanks(line);
     if (Is(line, ">>ENDE<<")) break;
-    if (Is(line, ">+++>F64>+++>")) section = kF64;
-    else if (Is(line, ">+++>BOOL>+++>")) section = kBool;
-    else if (Is(line, ">+++>SHORT>+++>")) section = kShort;
-    else if (Is(line, ">+++>LONG>+++>")) section = kLong;
-    else if (Is(line, ">+++>STRINGS>+++>")) section = kStrings;
+    if (Is(line, ">+++>F64>+++>")) section = kSecF64;
+    else if (Is(line, ">+++>BOOL>+++>")) section = kSecBool;
+    else if (Is(line, ">+++>SHORT>+++>")) section = kSecShort;
+    else if (Is(line, ">+++>LONG>+++>")) section = kSecLong;
+    else if (Is(line, ">+++>STRINGS>+++>")) section = kSecStrings;
     else if (Is(line, "<+++<F64<+++<") || Is(line, "<+++<BOOL<+++<") || Is(line, "<+++<SHORT<+++<") ||
              Is(line, "<+++<LONG<+++<") || Is(line, "<+++<STRINGS<+++<"))
-      section = kNone;
+      section = kSecNone;
     else if (Is(line, "+++++FT12Attr9Start++++++") || Is(line, "#####FensterAbschnittAttrKram9Start######") ||
              Is(line, "-----TuerAttr9Start-----"))
-      attrTarget = kAttrkram9, section = kNone;
+      attrTarget = kAttrkram9, section = kSecNone;
     else if (Is(line, "+++++FT12Attr10Start++++++") || Is(line, "#####FensterAbschnittAttrKram10Start######") ||
              Is(line, "-----TuerAttr10Start-----"))
-      attrTarget = kAttrkram10, section = kNone;
+      attrTarget = kAttrkram10, section = kSecNone;
     else if (Is(line, "+++++FT12Attr10Ende++++++") || Is(line, "#####FensterAbschnittAttrKram10Ende######") ||
              Is(line, "-----TuerAttr10Ende-----"))
-      attrTarget = -1, section = kNone;
+      attrTarget = -1, section = kSecNone;
     else if (int head = kx_attribute_section_array(line); head >= 0) {
       int a = head;
       if (a == kAttrkram10) {
