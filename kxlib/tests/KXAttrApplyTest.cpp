@@ -188,7 +188,7 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
   EXPECT_EQ(O(a).classIndex, posts);
   EXPECT_EQ(O(b).classIndex, glass);
 
-  // A class the document lacks without the create bit: the active class.
+  // A class the document lacks without the create bit: the none class.
   kk missing;
   missing.init();
   missing.flags = kx_class_use;
@@ -196,7 +196,7 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
   ObjectId c = New(ydhost::kLineNode, Layer());
   kx_apply_class(gHostCallBack, missing, H(c));
   EXPECT_EQ(host.Doc().ClassIndexOf(u"Nowhere"), 0);
-  EXPECT_EQ(O(c).classIndex, JD_GetActiveClass(gHostCallBack));
+  EXPECT_EQ(O(c).classIndex, JD_GetNoneClassIndex(gHostCallBack));
   // A listed object is left alone.
   klasse_setzen_params keep;
   keep.add_object(H(c));

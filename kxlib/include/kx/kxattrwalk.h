@@ -122,12 +122,11 @@ struct klasse_setzen_params {
   bool lists_object(KDObjectHandle h) const;
 };
 
-// The class a class record names in this document: the active class, the
-// none class for an empty name, the named class (created when the record
-// asks for it); -1 when the record names a class the document lacks.
-int32_t kx_class_index_of(CallBackBlock* cb, const kk& record, bool create);
-// Puts the object (and, for groups, keeps its members' own classes) into
-// the class the record chooses.
+// Puts the object into the class: a group, a symbol definition (and, when
+// asked, a plug-in object) keeps its members' own classes; with the
+// sub-objects they take it too, except those of excluded classes.
+void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params);
+// The class attribute of a stored class record applied to the object.
 void kx_apply_class(CallBackBlock* cb, const kk& record, KDObjectHandle h, const klasse_setzen_params* params = nullptr);
 
 // ---- template definitions ----

@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 
 namespace {
@@ -298,52 +299,32 @@ bool klasse_setzen_params::lists_object(KDObjectHandle h) const {
   return false;
 }
 
-int32_t kx_class_index_of(CallBackBlock* cb, const kk& r, bool create) {
-  if (r.active_query() == 1) return JD_GetActiveClass(Cb(cb));
-  TXString name;
-  r.get_name(name);
-  if (name.IsEmpty()) return JD_GetNoneClassIndex(Cb(cb));
-  int32_t index = JD_FindClassIndex(Cb(cb), name);
-  if (index > 0) return index;
-  if (create && kx_has_flag(r.flags, kx_class_create)) return JD_GetClassByName(Cb(cb), name);
-  return -1;
-}
-
-void kx_apply_class(CallBackBlock* cb, const kk& r, KDObjectHandle h, const klasse_setzen_params* params) {
+void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params) {
   CallBackBlock* c = Cb(cb);
-  if (!kx_has_flag(r.flags, kx_class_use)) {
-    if (h && !JD_IsValidClassIndex(c, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
-    return;
-  }
-  if (!h) {
-    const int32_t target = kx_class_index_of(cb, r, true);
-    if (target >= 0) JD_SetActiveClass(c, target);
-    return;
-  }
-  if (params && params->lists_object(h)) return;
-  int32_t target = kx_class_index_of(cb, r, true);
-  if (r.active_query() == 1 && params && params->klasse_aktiv >= 0) target = params->klasse_aktiv;
-  if (target < 0) target = JD_GetActiveClass(c);
+  if (!h || target < 0) return;
   const bool alsoMembers = params && params->auch_uos;
   if (JD_GetObjectClass(c, h) == target && !alsoMembers) return;
-  // A group takes the class while its members keep their own, except the
-  // sub-objects a caller wants to take it too (but not excluded classes).
   kx_class_list keep;
   const int16_t type = kx_object_type(h);
-  if (!alsoMembers && (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members)))
-    kx_collect_changed_classes(h, keep, target);
   if (alsoMembers) {
     kx_collect_changed_classes(h, keep, target);
     kx_class_list excluded;
     for (const auto& entry : keep)
       if (params->excludes_class(entry.second)) excluded.push_back(entry);
     gSDK->SetObjectClass(h, target);
-    for (const auto& [o, cls] : keep)
-      if (o != h) gSDK->SetObjectClass(o, target);
+    for (const auto& entry : keep)
+      if (entry.first != h) gSDK->SetObjectClass(entry.first, target);
     kx_restore_classes(excluded, nullptr);
-  } else {
-    gSDK->SetObjectClass(h, target);
-    kx_restore_classes(keep, h);
+    return;
   }
-  if (!JD_IsValidClassIndex(c, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
+  if (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members))
+    kx_collect_changed_classes(h, keep, target);
+  gSDK->SetObjectClass(h, target);
+  kx_restore_classes(keep, h);
+}
+
+void kx_apply_class(CallBackBlock* cb, const kk& r, KDObjectHandle h, const klasse_setzen_params* params) {
+  klassenkram14 k;
+  k.import_tag(&r);
+  k.apply_to_object(cb, h, params);
 }

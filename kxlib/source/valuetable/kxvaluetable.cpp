@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxdebug.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxvaluetable.h"
 
@@ -594,15 +595,14 @@ void ft12::resolve_attributes(CallBackBlock* cb) {
     return m_dynamic ? arr.used : arr.capacity;
   };
   for (int32_t i = 0, n = count(kKk9); i < n; ++i) {
+    // The none and dimension classes carry no name; a named class the
+    // document lacks stays only when the record asks to create it.
     kk r;
     get_kk9_record(i, r);
-    // A name the document lacks is kept only when the record asks to
-    // create the class; otherwise the record falls back to the none class.
-    TXString name;
-    r.get_name(name);
-    if (!m_keep_attributes && !name.IsEmpty() && !kx_has_flag(r.flags, kx_class_create) &&
-        kx_class_index_of(cb, r, false) < 0)
-      r.set_name(TXString());
+    klassenkram14 k;
+    k.import_tag(&r);
+    if (k.kind() != 1 && k.kind() != 2) k.resolve(cb);
+    k.export_tag(&r);
     set_kk9_record(i, r);
   }
   for (int32_t i = 0, n = count(kLinienkram); i < n; ++i) {
