@@ -310,5 +310,51 @@ TEST_F(KXValueTagTest, AFailedWriteKeepsThePreviousSettings) {
   EXPECT_EQ(RecordBytes(obj), before);
 }
 
+
+TEST_F(KXValueTagTest, OlderBlocksFromFixtureFilesReadInTheirOwnForms) {
+  const fs::path data = fs::path(YD_TEST_DATA_DIR) / "valuetable";
+  KDObjectHandle obj = Object();
+  // Version 4: fixed capacities and slot strings.
+  PutRecord(obj, Read(data / "tag_v4.bin"));
+  ft12 v4;
+  ASSERT_TRUE(v4.read_tag(obj, kTag).is_ok());
+  EXPECT_FALSE(v4.m_packed);
+  int32_t l = 0;
+  ASSERT_TRUE(v4.get_long(0, l));
+  EXPECT_EQ(l, 9);
+  char s[256];
+  ASSERT_TRUE(v4.get_cs(1, s));
+  EXPECT_STREQ(s, "slot two");
+
+  // Version 46: names and errors in single short strings, no piece counts.
+  PutRecord(obj, Read(data / "tag_v46.bin"));
+  ft12 t;
+  ASSERT_TRUE(t.read_tag(obj, kTag).is_ok());
+  EXPECT_FALSE(t.m_long_strings);
+  EXPECT_TRUE(t.m_error_names);
+  ft12_io r;
+  r.set_read_mode();
+  kxerror e, stored;
+  int16_t version = 0;
+  TXString name;
+  r.transfer_version(version, t, e);
+  r.transfer_string(name, t, TXString(), kTXEncodingUTF8, e);
+  r.transfer_error(stored, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(version, 5);
+  EXPECT_EQ(Utf8(name), "Balcony");
+  EXPECT_TRUE(stored.is_error(TXString(kKXTagErrors), 8));
+  ASSERT_EQ(stored.params().count(), 1);
+  TXString p;
+  stored.params().get_string(0, p);
+  EXPECT_EQ(Utf8(p), "p1");
+  // Writing the same walk now gives the current forms.
+  ft12 now;
+  ft12_io w;
+  w.transfer_version(version, now, e);
+  w.transfer_string(name, now, TXString(), kTXEncodingUTF8, e);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 2);  // the version and a piece count
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -206,7 +206,7 @@ TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {
 }
 
 TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
-  PutText("VersionsnummerFT12 = 4\n>+++>STRINGS>+++>\n0 = abc\n<+++<STRINGS<+++<\n>+++>F64>+++>\n4999 = 2.5\n5000 = 1\n");
+  PutText(Read(fs::path(YD_TEST_DATA_DIR) / "valuetable" / "table_v4.txt") + ">+++>F64>+++>\n4999 = 2.5\n5000 = 1\n");
   ft12 t;
   ASSERT_TRUE(Load(t).is_ok());  // no end marker: read to the end
   EXPECT_FALSE(t.m_packed);
