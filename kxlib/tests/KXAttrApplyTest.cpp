@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -202,6 +203,42 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
   keep.add_object(H(c));
   kx_apply_class(gHostCallBack, cls, H(c), &keep);
   EXPECT_NE(O(c).classIndex, posts);
+}
+
+
+TEST_F(KXAttrApplyTest, ClassFlagsSwitchTheByClassStatesOfObjectsAndDefaults) {
+  ObjectId group = New(ydhost::kGroupNode, Layer());
+  ObjectId line = New(ydhost::kLineNode, group);
+  klassenflags f;
+  f.use[2] = f.use[4] = 1;  // fill pattern and line weight
+  f.apply_tree(gHostCallBack, H(group), true);
+  EXPECT_EQ(O(line).attrs.byClass, ydhost::kFillPatternByClass | ydhost::kLineWeightByClass);
+  klassenflags r;
+  r.read(gHostCallBack, H(line));
+  EXPECT_EQ(std::vector<int>(r.use, r.use + 6), (std::vector<int>{0, 0, 1, 0, 1, 0}));
+  // Only what is handled is read.
+  klassenflags partial;
+  partial.set_all_changed(0);
+  partial.change[4] = 1;
+  partial.use[2] = 7;
+  partial.read(gHostCallBack, H(line));
+  EXPECT_EQ(partial.use[2], 7);
+  EXPECT_EQ(partial.use[4], 1);
+
+  // The defaults: switched on, then off again by a different value and the
+  // old one back; the value itself stays.
+  klassenflags on;
+  on.set_all_changed(0);
+  on.change[2] = 1;
+  on.use[2] = 1;
+  JD_SetDefaultFillPattern(gHostCallBack, 5);
+  on.apply(gHostCallBack, nullptr);
+  EXPECT_TRUE(host.Doc().State().defaults.byClass & ydhost::kFillPatternByClass);
+  klassenflags off = on;
+  off.use[2] = 0;
+  off.apply(gHostCallBack, nullptr);
+  EXPECT_FALSE(host.Doc().State().defaults.byClass & ydhost::kFillPatternByClass);
+  EXPECT_EQ(JD_GetDefaultFillPattern(gHostCallBack), 5);
 }
 
 // ---- a railing-shaped object ----

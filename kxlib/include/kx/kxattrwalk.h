@@ -129,6 +129,32 @@ void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, c
 // The class attribute of a stored class record applied to the object.
 void kx_apply_class(CallBackBlock* cb, const kk& record, KDObjectHandle h, const klasse_setzen_params* params = nullptr);
 
+// Which of the six basic attributes of an object (or of the document
+// defaults) follow the class: fill colour, pen colour, fill pattern, line
+// type, line weight, arrowheads. Byte i says the attribute follows its
+// class, byte 7 + i that the attribute is handled at all.
+struct klassenflags {
+  static constexpr int kCount = 6;
+  uint8_t use[kCount];
+  uint8_t spare6;
+  uint8_t change[kCount];
+  uint8_t spare13;
+
+  klassenflags() { init(); }
+  void init();
+  void set_all_use(uint8_t on);
+  void set_all_changed(uint8_t on);
+  // The object's (null: the document defaults') by-class states of the
+  // handled attributes.
+  void read(CallBackBlock* cb, KDObjectHandle h);
+  // Switches on what is used and handled; without an object also switches
+  // off the handled defaults that are not used (writing another value and
+  // the old one back ends a by-class state).
+  void apply(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_tree(CallBackBlock* cb, KDObjectHandle h, bool recurse) const;
+};
+static_assert(sizeof(klassenflags) == 14);
+
 // ---- template definitions ----
 int16_t kx_object_type(KDObjectHandle h);
 KDObjectHandle kx_first_member(KDObjectHandle h);

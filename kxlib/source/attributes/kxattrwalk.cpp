@@ -328,3 +328,83 @@ void kx_apply_class(CallBackBlock* cb, const kk& r, KDObjectHandle h, const klas
   k.import_tag(&r);
   k.apply_to_object(cb, h, params);
 }
+
+// ---- by-class switches ----
+void klassenflags::init() {
+  std::memset(this, 0, sizeof *this);
+  for (uint8_t& c : change) c = 1;
+  spare13 = 1;
+}
+void klassenflags::set_all_use(uint8_t on) {
+  for (uint8_t& u : use) u = on;
+}
+void klassenflags::set_all_changed(uint8_t on) {
+  for (uint8_t& c : change) c = on;
+  spare13 = on;
+}
+void klassenflags::read(CallBackBlock* cb, KDObjectHandle h) {
+  CallBackBlock* c = Cb(cb);
+  const bool states[kCount] = {
+      h ? JD_GetFillColorByClass(c, h) : JD_GetDefaultFillColorByClass(c),
+      h ? JD_GetPenColorByClass(c, h) : JD_GetDefaultPenColorByClass(c),
+      h ? JD_GetFillPatternByClass(c, h) : JD_GetDefaultFillPatternByClass(c),
+      h ? JD_GetLineTypeByClass(c, h) : JD_GetDefaultLineTypeByClass(c),
+      h ? JD_GetLineWeightByClass(c, h) : JD_GetDefaultLineWeightByClass(c),
+      h ? JD_GetArrowHeadsByClass(c, h) : JD_GetDefaultArrowHeadsByClass(c)};
+  for (int i = 0; i < kCount; ++i)
+    if (change[i]) use[i] = states[i] ? 1 : 0;
+}
+void klassenflags::apply(CallBackBlock* cb, KDObjectHandle h) const {
+  CallBackBlock* c = Cb(cb);
+  for (int i = 0; i < kCount; ++i) {
+    if (!use[i] || !change[i]) continue;
+    switch (i) {
+      case 0: h ? JD_SetFillColorByClass(c, h) : JD_SetDefaultFillColorByClass(c); break;
+      case 1: h ? JD_SetPenColorByClass(c, h) : JD_SetDefaultPenColorByClass(c); break;
+      case 2: h ? JD_SetFillPatternByClass(c, h) : JD_SetDefaultFillPatternByClass(c); break;
+      case 3: h ? JD_SetLineTypeByClass(c, h) : JD_SetDefaultLineTypeByClass(c); break;
+      case 4: h ? JD_SetLineWeightByClass(c, h) : JD_SetDefaultLineWeightByClass(c); break;
+      default: h ? JD_SetArrowHeadsByClass(c, h) : JD_SetDefaultArrowHeadsByClass(c); break;
+    }
+  }
+  if (h) {
+    if (kx_object_type(h) == 63) JD_ResetObject(c, h);
+    return;
+  }
+  if (change[0] && !use[0] && !use[1] && !change[1]) {
+    ColorRecord before{};
+    JD_GetDefaultColors(c, &before);
+    ColorRecord other = before;
+    other.penFore = before.penFore == 50 ? 51 : 50;
+    JD_SetDefaultColors(c, other);
+    JD_SetDefaultColors(c, before);
+  }
+  if (change[2] && !use[2]) {
+    const int32_t p = JD_GetDefaultFillPattern(c);
+    JD_SetDefaultFillPattern(c, p == 5 ? 3 : 5);
+    JD_SetDefaultFillPattern(c, p);
+  }
+  if (change[3] && !use[3] && gSDK) {
+    const int32_t style = gSDK->GetDefaultLineStyle();
+    gSDK->SetDefaultLineStyle(style == 2 ? 3 : 2);
+    gSDK->SetDefaultLineStyle(style);
+  }
+  if (change[4] && !use[4]) {
+    const int16_t w = JD_GetDefaultLineWeight(c);
+    JD_SetDefaultLineWeight(c, int16_t(w == 2 ? 3 : 2));
+    JD_SetDefaultLineWeight(c, w);
+  }
+  if (change[5] && !use[5]) {
+    int16_t style = 0, size = 0, value3 = 0;
+    bool f1 = false, f2 = false;
+    JD_GetArrowHeads(c, nullptr, &style, &size, &value3, &f1, &f2);
+    JD_SetArrowHeads(c, nullptr, int16_t(style == 3 ? 1 : 3), size, value3, f1, f2);
+    JD_SetArrowHeads(c, nullptr, style, size, value3, f1, f2);
+  }
+}
+void klassenflags::apply_tree(CallBackBlock* cb, KDObjectHandle h, bool recurse) const {
+  if (!h) return;
+  if (kx_object_type(h) != 0) apply(cb, h);
+  if (recurse)
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_tree(cb, m, true);
+}
