@@ -555,5 +555,61 @@ TEST_F(KXValueTableTest, ApplyCountsLeavesSupersededRecordArraysAlone) {
   EXPECT_EQ(t.array(ft12::kFarbkram).used, 1);
 }
 
+
+TEST_F(KXValueTableTest, ColoursTravelAsTheirTableEntryAndAreFoundAgain) {
+  farbkram c;
+  c.init_pen();
+  c.FC = 5;
+  c.BC = 200;
+  c.use_c = 1;
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  w.transfer_farbkram_fields(c, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(w.counter(ft12_io::cF64), 8);
+  EXPECT_EQ(w.counter(ft12_io::cCS), 2);
+  EXPECT_EQ(w.counter(ft12_io::cSI32), 1);
+  ft12_io r;
+  r.set_read_mode();
+  farbkram back;
+  back.init_fill();
+  r.transfer_farbkram_fields(back, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equal(c));
+
+  // An index without an entry: refused while used, zeros while not.
+  farbkram none;
+  none.init_fill();
+  none.FC = 9999;
+  ft12 u;
+  ft12_io wu;
+  kxerror refused;
+  wu.transfer_farbkram_fields(none, u, TXString(), refused);
+  EXPECT_TRUE(refused.is_error(TXString(kKXTagErrors), 15)) << Describe(refused);
+  none.FGC = 0;
+  none.BC = 9999;
+  none.BGC = 0;
+  kxerror ok;
+  ft12_io wz;
+  wz.transfer_farbkram_fields(none, u, TXString(), ok);
+  EXPECT_TRUE(ok.is_ok()) << Describe(ok);
+  double v = 1;
+  u.get_f64(0, v);
+  EXPECT_EQ(v, 0.0);
+
+  // Tables before format 12 hold the index itself.
+  ft12 old;
+  old.m_version = 10;
+  old.set_format_from_version();
+  old.set_sint16(0, 17);
+  ft12_io ro;
+  ro.set_read_mode();
+  int16_t index = 0;
+  kxerror eo;
+  ro.transfer_colour(index, old, TXString(), true, eo);
+  EXPECT_EQ(index, 17);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -293,6 +293,12 @@ class ft12_io {
   void transfer_error(kxerror& value, ft12& t, const TXString& key, kxerror& e);
   void transfer_error_params(kxerror& value, ft12& t, const TXString& key, kxerror& e);
 
+  // One host colour-table index: tables written now hold the entry's four
+  // colour components and its name (found again on reading); format 11
+  // red, green and blue; older tables the index itself. A used colour
+  // without an entry cannot be written (error 15 of the tag errors).
+  void transfer_colour(int16_t& index, ft12& t, const TXString& key, bool used, kxerror& e);
+
   // Records, each in its own array (older tables).
   void transfer_farbkram(farbkram& r, ft12& t, kxerror& e);
   void transfer_ldkram(ldkram& r, ft12& t, kxerror& e);

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "kx/kxcolors.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxobjects.h"
 #include "kx/kxvaluetable.h"
 
 namespace {
@@ -417,12 +422,59 @@ FT12_IO_RECORD(transfer_kk9, kk, cKk9, get_kk9_record, set_kk9_record)
 FT12_IO_RECORD(transfer_pfeilkram, pfeilkram, cPfeilkram, get_pfeilkram, set_pfeilkram)
 #undef FT12_IO_RECORD
 
+// ---- colours ----
+void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool used, kxerror& e) {
+  if (e.failed()) return;
+  if (t.m_colour_by_name && (!t.m_owner || !t.m_colour_document_index)) {
+    double c[4] = {0, 0, 0, 0};
+    unsigned char name[256] = {0};
+    if (!reading()) {
+      int16_t look = index;
+      if (kx_get_preference_bool(gHostCallBack, 16) && (look == 256 || look == 257)) look = int16_t(513 - look);
+      HostColorRecord record;
+      if (kx_get_table_color_record(gHostCallBack, look, record)) {
+        c[0] = record.c, c[1] = record.m, c[2] = record.y, c[3] = record.k;
+        TextToP(record.name, name);
+      } else if (used) {
+        e.set(kKXTagErrors, 15);
+        e.add_param(int32_t(index));
+        return;
+      }
+    }
+    for (double& v : c) transfer_f64(v, t, key, e);
+    transfer_pstring(name, t, key, kTXEncodingUTF8, e);
+    if (reading() && e.is_ok()) {
+      int16_t found = 0;
+      const TXString text(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+      if (!kx_find_color_index_cmyk(gHostCallBack, c[0], c[1], c[2], c[3], text, found)) found = 0;
+      index = found;
+    }
+    return;
+  }
+  if (t.m_colour_by_name) {
+    // Document colour indices (format 999 and later, written by nothing).
+    transfer_si16(index, t, key, e);
+    return;
+  }
+  if (t.m_colour_rgb_only || !reading()) {
+    RGBColor rgb{};
+    if (!reading()) JD_ColorIndexToRGB(gHostCallBack, index, &rgb);
+    int16_t r = int16_t(rgb.red), g = int16_t(rgb.green), b = int16_t(rgb.blue);
+    transfer_si16(r, t, key, e);
+    transfer_si16(g, t, key, e);
+    transfer_si16(b, t, key, e);
+    if (reading() && e.is_ok()) index = kx_rgb_to_color_index(gHostCallBack, uint16_t(r), uint16_t(g), uint16_t(b));
+    return;
+  }
+  transfer_si16(index, t, key, e);
+}
+
 // ---- records as plain values ----
 void ft12_io::transfer_farbkram_fields(farbkram& r, ft12& t, const TXString& key, kxerror& e) {
   int16_t fc = r.FC, bc = r.BC;
   int32_t flags = r.to_flags();
-  transfer_si16(fc, t, key, e);
-  transfer_si16(bc, t, key, e);
+  transfer_colour(fc, t, key, reading() || r.FGC, e);
+  transfer_colour(bc, t, key, reading() || r.BGC, e);
   transfer_si32(flags, t, key, e);
   if (reading() && e.is_ok()) r.FC = fc, r.BC = bc, r.from_flags(flags);
 }
