@@ -194,15 +194,27 @@ TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {
     ft12 t;
     kxerror e = Load(t);
     EXPECT_TRUE(e.is_error(TXString(c.file), c.error)) << Describe(e);
+    // Nothing of the file stays in the table.
     int32_t l = 0;
-    if (c.error == 20) {
-      EXPECT_FALSE(t.get_long(0, l));  // nothing after it was read
-    }
-    if (c.error == 69) {
-      EXPECT_TRUE(t.get_long(0, l));
-      EXPECT_FALSE(t.get_long(1, l) && l == 2);
-    }
+    EXPECT_FALSE(t.get_long(0, l));
+    EXPECT_EQ(t.m_version, 60);
   }
+}
+
+TEST_F(KXValueTextTest, AFailedReadLeavesAFilledTableAsItWas) {
+  ft12 t;
+  t.set_long(0, 5);
+  t.set_cs(0, "kept");
+  t.array(ft12::kSI32).used = 1;
+  PutText("VersionsnummerFT12 = 60\n>+++>LONG>+++>\n0 = 1\n1 = 2\nbroken\n");
+  EXPECT_TRUE(Load(t).is_error(TXString(kKXFileErrors), 69));
+  int32_t l = 0;
+  ASSERT_TRUE(t.get_long(0, l));
+  EXPECT_EQ(l, 5);
+  EXPECT_FALSE(t.get_long(1, l));
+  char s[256];
+  ASSERT_TRUE(t.get_cs(0, s));
+  EXPECT_STREQ(s, "kept");
 }
 
 TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {

@@ -219,6 +219,9 @@ class ft12 {
   bool set_record(int array, int32_t index, const R& r);
   bool grow(int array, int32_t step);
   kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable);
+  // The table's content as a block of the compact tag, and back.
+  std::vector<uint8_t> snapshot();
+  void restore(const std::vector<uint8_t>& block);
   void fill_new(int array, int32_t from, int32_t to);
   bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
                               kxerror& result);

@@ -226,6 +226,24 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable)
   return error;
 }
 
+std::vector<uint8_t> ft12::snapshot() {
+  std::vector<uint8_t> block(size_t(tag_block_size()) + kHostHeader, 0);
+  uint8_t* data = block.data();
+  swap_arrays();
+  tag_codec(reinterpret_cast<KDObjectHandle>(&data), block.size(), false);
+  swap_arrays();
+  return block;
+}
+
+void ft12::restore(const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> copy = block;
+  uint8_t* data = copy.data();
+  m_codec_copied = false;
+  kxerror e = tag_codec(reinterpret_cast<KDObjectHandle>(&data), copy.size(), true);
+  if (m_codec_copied) swap_arrays();
+  if (e.is_ok()) build_cs_offsets();
+}
+
 kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool) {
   kxerror error;
   m_tag = tag;

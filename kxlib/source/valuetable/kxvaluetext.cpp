@@ -314,6 +314,9 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   result.clear();
   m_owner = nullptr;
   if (!m_prepared) m_text_write = m_tag_read = m_tag_write = 0, m_text_read = 1;
+  // A file that fails part-way leaves the table as it was before.
+  const std::vector<uint8_t> before = snapshot();
+  const int32_t fileVersion = m_file_version;
   int32_t counters[kArrayCount] = {};
   int attrTarget = kAttrkram10;  // -1: general sections go nowhere
   int32_t section = kSecNone;
@@ -367,5 +370,10 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   if (!growFailed)
     for (int a = kLdkram; a < kArrayCount; ++a)
       if (counters[a] > 0 || m_arrays[a].used == 0) m_arrays[a].used = counters[a];
-  if (result.is_ok()) resolve_attributes(cb);
+  if (result.is_ok()) {
+    resolve_attributes(cb);
+    return;
+  }
+  restore(before);
+  m_file_version = fileVersion;
 }
