@@ -12,6 +12,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxobjects.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
@@ -239,6 +240,32 @@ TEST_F(KXAttrApplyTest, ClassFlagsSwitchTheByClassStatesOfObjectsAndDefaults) {
   off.apply(gHostCallBack, nullptr);
   EXPECT_FALSE(host.Doc().State().defaults.byClass & ydhost::kFillPatternByClass);
   EXPECT_EQ(JD_GetDefaultFillPattern(gHostCallBack), 5);
+}
+
+
+TEST_F(KXAttrApplyTest, ExtrudeMembersLoseTheirFillsAndMarkedObjectsTheirAttributes) {
+  ObjectId group = New(ydhost::kGroupNode, Layer());
+  ObjectId loose = New(ydhost::kPolygonNode, group);
+  ObjectId extrude = New(ydhost::kExtrudeNode, group);
+  ObjectId profile = New(ydhost::kPolygonNode, extrude);
+  O(loose).attrs.fillPattern = 4;
+  O(profile).attrs.fillPattern = 4;
+  O(extrude).attrs.fillPattern = 4;
+  kx_walk_params p;
+  kx_clear_extrude_member_fills(gHostCallBack, H(group), p);
+  EXPECT_EQ(O(profile).attrs.fillPattern, 0);
+  EXPECT_EQ(O(loose).attrs.fillPattern, 4);
+  EXPECT_EQ(O(extrude).attrs.fillPattern, 4);
+
+  kx_mark_object(gHostCallBack, H(loose), 1);
+  EXPECT_EQ(O(loose).attrs.lineWeight, 0);
+  EXPECT_EQ(O(loose).attrs.fillPattern, 0);
+  EXPECT_EQ(O(loose).attrs.colors.fillBack, 4);
+  EXPECT_EQ(O(loose).attrs.colors.penFore, kx_rgb_to_color_index(gHostCallBack, 0, 65535, 65535));
+  SMarkerStyle m;
+  kx_marker_defaults(&m);
+  EXPECT_EQ(m.style, 1280);
+  EXPECT_EQ(m.thickness, 2.0);
 }
 
 // ---- a railing-shaped object ----

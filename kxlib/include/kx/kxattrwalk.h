@@ -89,6 +89,18 @@ int32_t kx_marker_style_to_arrow_kind(uint32_t style);
 int32_t kx_marker_shape(uint32_t style);
 int16_t kx_clamp_marker_shape(int16_t shape);
 
+// ---- small operations ----
+// Line weight 0, fill pattern 0, fill background 3 (variant 0) or 4, pen
+// foreground the colour of RGB (0, 65535, 65535).
+void kx_mark_object(CallBackBlock* cb, KDObjectHandle h, int32_t variant);
+void kx_set_line_weight_checked(CallBackBlock* cb, KDObjectHandle h, int16_t weight);
+// The host's marker record with its defaults (style 1280, angle 15, size
+// and width 0.125, basis 34, thickness 2.0).
+void kx_marker_defaults(SMarkerStyle* marker);
+// Members of extrudes lose their fill pattern; other members are searched.
+void kx_clear_extrude_member_fills(CallBackBlock* cb, KDObjectHandle h, kx_walk_params& params);
+void kx_clear_text(char* buffer);
+
 // ---- applying the stored records ----
 // A used colour record sets the pen or fill colours (or lets them follow
 // the class) on the object and its members.

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
 
 namespace {
 
@@ -407,4 +408,50 @@ void klassenflags::apply_tree(CallBackBlock* cb, KDObjectHandle h, bool recurse)
   if (kx_object_type(h) != 0) apply(cb, h);
   if (recurse)
     for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_tree(cb, m, true);
+}
+
+// ---- small operations ----
+void kx_mark_object(CallBackBlock* cb, KDObjectHandle h, int32_t variant) {
+  if (!h) return;
+  CallBackBlock* c = Cb(cb);
+  JD_SetLineWeight(c, h, 0);
+  gSDK->SetFillPattern(h, 0);
+  ColorRecord colors{};
+  colors.fillFore = 0;
+  colors.fillBack = uint16_t(variant == 0 ? 3 : 4);
+  colors.penFore = uint16_t(kx_rgb_to_color_index(c, 0, 65535, 65535));
+  colors.penBack = 0;
+  gSDK->SetObjectColors(h, colors);
+}
+void kx_set_line_weight_checked(CallBackBlock* cb, KDObjectHandle h, int16_t weight) {
+  if (h) JD_SetLineWeight(Cb(cb), h, weight);
+}
+void kx_marker_defaults(SMarkerStyle* m) {
+  if (!m) return;
+  m->style = int16_t(1280);
+  m->angle = 15;
+  m->size = 0.125;
+  m->width = 0.125;
+  m->thicknessBasis = 34;
+  m->thickness = 2.0;
+}
+namespace {
+void ClearExtrudeFills(CallBackBlock* cb, KDObjectHandle h, kx_walk_params& p, bool insideExtrude) {
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+    if (!p.go_on()) return;
+    const int16_t type = kx_object_type(m);
+    if (type == 0) continue;
+    if (insideExtrude)
+      JD_SetFillPattern(Cb(cb), m, 0);
+    else
+      ClearExtrudeFills(cb, m, p, type == 24);
+  }
+}
+}  // namespace
+void kx_clear_extrude_member_fills(CallBackBlock* cb, KDObjectHandle h, kx_walk_params& params) {
+  if (!h || !params.go_on()) return;
+  ClearExtrudeFills(cb, h, params, kx_object_type(h) == 24);
+}
+void kx_clear_text(char* buffer) {
+  if (buffer) buffer[0] = 0;
 }
