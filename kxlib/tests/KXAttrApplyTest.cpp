@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxobjects.h"
+#include "kx/kxtextobjects.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
@@ -266,6 +267,35 @@ TEST_F(KXAttrApplyTest, ExtrudeMembersLoseTheirFillsAndMarkedObjectsTheirAttribu
   kx_marker_defaults(&m);
   EXPECT_EQ(m.style, 1280);
   EXPECT_EQ(m.thickness, 2.0);
+}
+
+
+TEST_F(KXAttrApplyTest, TextObjectsTakeTheAttributeSetOfTheirRecordClassLast) {
+  host.Doc().NewClass(u"Labels");
+  ObjectId a = New(ydhost::kTextNode, Layer());
+  ObjectId b = New(ydhost::kTextNode, Layer());
+  textobjekt_parameter par(nullptr, nullptr);
+  par.add_objekt(H(a));
+  par.add_objekt(H(b));
+  attribute_set set;
+  set.has_pen = true;
+  set.pen.FC = 6;
+  set.has_class = true;
+  set.klasse.set_class_name(TXString("Labels"));
+  par.set_attribute(set);
+  par.apply_attribute(gHostCallBack, true);
+  for (ObjectId id : {a, b}) {
+    EXPECT_EQ(O(id).attrs.colors.penFore, 6);
+    EXPECT_EQ(O(id).classIndex, host.Doc().ClassIndexOf(u"Labels"));
+  }
+  // Parts not present are left alone; the single objects are empty here.
+  const int32_t fill = O(a).attrs.fillPattern;
+  par.apply_attribute(gHostCallBack, false);
+  par.m_attribute.has_pattern = false;
+  par.apply_attribute_to(gHostCallBack, H(a));
+  EXPECT_EQ(O(a).attrs.fillPattern, fill);
+  par.reset();
+  EXPECT_FALSE(par.m_attribute.has_pen || par.m_attribute.has_class);
 }
 
 // ---- a railing-shaped object ----
