@@ -63,7 +63,14 @@ struct Settings {
 void TableTag(benchmark::State& state) {
   Session s;
   Settings in, out;
+  int64_t round = 0;
   for (auto _ : state) {
+    // The host's call log would grow by every call of every round.
+    if (++round % 256 == 0) {
+      state.PauseTiming();
+      s.host.Log().Clear();
+      state.ResumeTiming();
+    }
     {
       ft12 t(s.object);
       kxerror e;
