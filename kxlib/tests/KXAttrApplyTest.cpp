@@ -82,9 +82,9 @@ TEST_F(KXAttrApplyTest, TheWalkGuardReadsTheClockOnlyEveryInterval) {
   p.time_limit_ms = 1000000;
   p.start_timer();
   for (int i = 0; i < 500; ++i) ASSERT_TRUE(p.go_on());
-  EXPECT_EQ(p.clock_reads, 0);
+  EXPECT_EQ(+p.clock_reads, 0);
   EXPECT_TRUE(p.go_on());
-  EXPECT_EQ(p.clock_reads, 1);
+  EXPECT_EQ(+p.clock_reads, 1);
   kx_walk_params late;
   late.time_limit_ms = 1;
   late.check_interval = 0;  // every call reads it; the start is the epoch
@@ -224,8 +224,8 @@ TEST_F(KXAttrApplyTest, ClassFlagsSwitchTheByClassStatesOfObjectsAndDefaults) {
   partial.change[4] = 1;
   partial.use[2] = 7;
   partial.read(gHostCallBack, H(line));
-  EXPECT_EQ(partial.use[2], 7);
-  EXPECT_EQ(partial.use[4], 1);
+  EXPECT_EQ(+partial.use[2], 7);
+  EXPECT_EQ(+partial.use[4], 1);
 
   // The defaults: switched on, then off again by a different value and the
   // old one back; the value itself stays.
@@ -265,8 +265,8 @@ TEST_F(KXAttrApplyTest, ExtrudeMembersLoseTheirFillsAndMarkedObjectsTheirAttribu
   EXPECT_EQ(O(loose).attrs.colors.penFore, kx_rgb_to_color_index(gHostCallBack, 0, 65535, 65535));
   SMarkerStyle m;
   kx_marker_defaults(&m);
-  EXPECT_EQ(m.style, 1280);
-  EXPECT_EQ(m.thickness, 2.0);
+  EXPECT_EQ(+m.style, 1280);
+  EXPECT_EQ(+m.thickness, 2.0);
 }
 
 
@@ -375,7 +375,7 @@ TEST_F(KXAttrApplyTest, ARailingRegeneratesItsClassedPlanGroupsFromItsTag) {
   r.length = r.spacing = 0;
   ASSERT_TRUE(Load(r, H(railing)).is_ok());
   EXPECT_EQ(Utf8(r.name), "Balcony");
-  EXPECT_EQ(r.length, 3.0);
+  EXPECT_EQ(+r.length, 3.0);
   ObjectId posts = New(ydhost::kGroupNode, railing);
   std::vector<ObjectId> postIds;
   for (double x = 0; x <= r.length + 1e-9; x += r.spacing) postIds.push_back(New(ydhost::kPolygonNode, posts));

@@ -85,7 +85,7 @@ TEST_F(KXClassAttributeTest, StoredRecordsKeepNamedClassesAndShortRecordsLoseLon
   kk9 r;
   ASSERT_TRUE(a.export_tag(&r).is_ok());
   EXPECT_STREQ(r.name, "Posts");
-  EXPECT_EQ(r.pair[0], 0);
+  EXPECT_EQ(+r.pair[0], 0);
   klassenkram14 back;
   ASSERT_TRUE(back.import_tag(&r).is_ok());
   EXPECT_EQ(back.kind(), 3);
@@ -95,10 +95,10 @@ TEST_F(KXClassAttributeTest, StoredRecordsKeepNamedClassesAndShortRecordsLoseLon
   longName.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
   longName.set_class_name(TXString(std::string(120, 'c')));
   ASSERT_TRUE(longName.export_tag(&r).is_ok());
-  EXPECT_EQ(r.name[0], 0);
+  EXPECT_EQ(+r.name[0], 0);
   kk wide;
   ASSERT_TRUE(longName.export_tag(&wide).is_ok());
-  EXPECT_EQ(wide.name[0], 120);
+  EXPECT_EQ(+wide.name[0], 120);
 
   EXPECT_TRUE(back.import_tag(static_cast<const kk9*>(nullptr)).is_error(TXString(kKXFileErrors), 55));
   EXPECT_EQ(back.kind(), 1);

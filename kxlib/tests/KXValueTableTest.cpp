@@ -77,11 +77,11 @@ TEST_F(KXValueTableTest, PackedStringsAppendOnlyAndRebuildTheirOffsets) {
   ft12 t;
   ASSERT_TRUE(t.set_cs(0, "abc"));
   ASSERT_TRUE(t.set_cs(1, ""));
-  EXPECT_EQ(t.m_cs_used, 3);
-  EXPECT_EQ(t.m_cs_len[0], 3);
-  EXPECT_EQ(t.m_cs_len[1], 0);
-  EXPECT_EQ(t.m_cs_offset[0], 0);
-  EXPECT_EQ(t.m_cs_offset[1], 3);
+  EXPECT_EQ(+t.m_cs_used, 3);
+  EXPECT_EQ(+t.m_cs_len[0], 3);
+  EXPECT_EQ(+t.m_cs_len[1], 0);
+  EXPECT_EQ(+t.m_cs_offset[0], 0);
+  EXPECT_EQ(+t.m_cs_offset[1], 3);
   char s[256];
   EXPECT_TRUE(t.get_cs(1, s));
   EXPECT_STREQ(s, "");
@@ -100,9 +100,9 @@ TEST_F(KXValueTableTest, PackedStringsAppendOnlyAndRebuildTheirOffsets) {
   r.set_cs(2, "defg");
   for (int i = 0; i < 3; ++i) r.m_cs_offset[i] = -1;
   EXPECT_TRUE(r.build_cs_offsets().is_ok());
-  EXPECT_EQ(r.m_cs_offset[0], 0);
-  EXPECT_EQ(r.m_cs_offset[1], 3);
-  EXPECT_EQ(r.m_cs_offset[2], 3);
+  EXPECT_EQ(+r.m_cs_offset[0], 0);
+  EXPECT_EQ(+r.m_cs_offset[1], 3);
+  EXPECT_EQ(+r.m_cs_offset[2], 3);
   EXPECT_TRUE(r.get_cs(2, s));
   EXPECT_STREQ(s, "defg");
 
@@ -122,7 +122,7 @@ TEST_F(KXValueTableTest, FixedSlotsHoldShorterStringsOnly) {
   t.m_alloc_arrays = 1;
   t.init_cs_array(4, 150, kxerror(TXString(kKXTagErrors), int16_t(7)), nullptr);
   t.m_alloc_arrays = 0;
-  ASSERT_EQ(t.m_max_cs, 4);
+  ASSERT_EQ(+t.m_max_cs, 4);
   std::string s149(149, 'a'), s150(150, 'b');
   EXPECT_TRUE(t.set_cs(1, s149.c_str()));
   EXPECT_FALSE(t.set_cs(2, s150.c_str()));
@@ -148,13 +148,13 @@ TEST_F(KXValueTableTest, AllocationAndGrowthRules) {
   t.init_array(ft12::kFarbkram, nullptr, 3, kxerror(), nullptr);
   farbkram f;
   ASSERT_TRUE(t.get_farbkram_record(2, f));
-  EXPECT_EQ(f.FC, 255);
-  EXPECT_EQ(f.en_c, 1);
+  EXPECT_EQ(+f.FC, 255);
+  EXPECT_EQ(+f.en_c, 1);
   int16_t copy[2] = {1, 1};
   t.init_array(ft12::kSI16, nullptr, 2, kxerror(), nullptr);
   t.read_array(ft12::kSI16, copy, 5, kxerror(), nullptr);
-  EXPECT_EQ(copy[0], -9876);
-  EXPECT_EQ(copy[1], -9876);
+  EXPECT_EQ(+copy[0], -9876);
+  EXPECT_EQ(+copy[1], -9876);
   kxerror err;
   t.read_array(ft12::kTxtk, copy, 1, kxerror(TXString(kKXTagErrors), int16_t(7)), &err);
   EXPECT_TRUE(err.is_error(TXString(kKXTagErrors), 7));
@@ -162,7 +162,7 @@ TEST_F(KXValueTableTest, AllocationAndGrowthRules) {
 
 TEST_F(KXValueTableTest, FormatFlagsFollowTheStoredVersion) {
   ft12 t;
-  EXPECT_EQ(t.m_version, 60);
+  EXPECT_EQ(+t.m_version, 60);
   EXPECT_TRUE(t.m_packed && t.m_dynamic && t.m_long_strings && t.m_utf8_text);
   EXPECT_FALSE(t.m_colour_rgb_only || t.m_colour_document_index);
   struct Case {
@@ -207,7 +207,7 @@ TEST_F(KXValueTableTest, FormatFlagsFollowTheStoredVersion) {
   t.free_arrays();
   t.free_arrays();
   t.init(nullptr);
-  EXPECT_EQ(t.m_version, 60);
+  EXPECT_EQ(+t.m_version, 60);
   EXPECT_EQ(t.array(ft12::kF64).data, nullptr);
   EXPECT_EQ(t.array(ft12::kF64).capacity, 0);
 }
@@ -228,9 +228,9 @@ TEST_F(KXValueTableTest, RecordAccessorsKeepDefaultsOutsideAndWidenClassAndTextu
   TXString name;
   back.get_name(name);
   EXPECT_EQ(Utf8(name), "Handrail");
-  EXPECT_EQ(back.flags, c.flags);
-  EXPECT_EQ(back.pairs[0], 'a');
-  EXPECT_EQ(back.pairs[5], 0);  // only the first pair is stored
+  EXPECT_EQ(+back.flags, c.flags);
+  EXPECT_EQ(+back.pairs[0], 'a');
+  EXPECT_EQ(+back.pairs[5], 0);  // only the first pair is stored
   // Default records in the grown entries; a bad index gives the default.
   ASSERT_TRUE(t.get_kk9_record(9, back));
   back.get_name(name);
@@ -240,7 +240,7 @@ TEST_F(KXValueTableTest, RecordAccessorsKeepDefaultsOutsideAndWidenClassAndTextu
   c.set_name(TXString(std::string(120, 'n')));
   kk9 s;
   EXPECT_FALSE(s.from_kk(c));
-  EXPECT_EQ(s.name[0], 0);
+  EXPECT_EQ(+s.name[0], 0);
   c.set_name(TXString(std::string(119, 'n')));
   EXPECT_TRUE(s.from_kk(c));
 
@@ -252,17 +252,17 @@ TEST_F(KXValueTableTest, RecordAccessorsKeepDefaultsOutsideAndWidenClassAndTextu
   ASSERT_TRUE(t.set_txtk_record(3, tx));
   texturekram_b tb;
   ASSERT_TRUE(t.get_txtk_record(3, tb));
-  EXPECT_EQ(tb.UseC, 1);
-  EXPECT_EQ(tb.part_use[2], 1);
+  EXPECT_EQ(+tb.UseC, 1);
+  EXPECT_EQ(+tb.part_use[2], 1);
   EXPECT_STREQ(tb.names[1], "Oak");
-  EXPECT_EQ(tb.Modus, 7);
+  EXPECT_EQ(+tb.Modus, 7);
 
   t.m_dynamic = 0;
   pfeilkram p;
   p.init();
   EXPECT_FALSE(t.set_pfeilkram(0, p));
   EXPECT_FALSE(t.get_pfeilkram(0, p));
-  EXPECT_EQ(p.value3, 45.0);
+  EXPECT_EQ(+p.value3, 45.0);
 }
 
 TEST_F(KXValueTableTest, ResolvingRenumbersThicknessesOnceAndDropsUnknownClasses) {
@@ -288,14 +288,14 @@ TEST_F(KXValueTableTest, ResolvingRenumbersThicknessesOnceAndDropsUnknownClasses
   t.resolve_attributes(gHostCallBack);
   ldkram r;
   t.get_ldkram_record(1, r);
-  EXPECT_EQ(r.LD, 3);
+  EXPECT_EQ(+r.LD, 3);
   t.m_no_ldkram = t.m_no_kk9 = 0;
   t.resolve_attributes(gHostCallBack);
   t.resolve_attributes(gHostCallBack);
   t.get_ldkram_record(0, r);
-  EXPECT_EQ(r.LD, 3);
+  EXPECT_EQ(+r.LD, 3);
   t.get_ldkram_record(1, r);
-  EXPECT_EQ(r.LD, 5);
+  EXPECT_EQ(+r.LD, 5);
   EXPECT_TRUE(r.converted());
   kk c;
   TXString name;

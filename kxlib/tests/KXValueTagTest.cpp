@@ -109,8 +109,8 @@ TEST_F(KXValueTagTest, TheGrowingLayoutPutsEveryArrayWhereTheHeaderSays) {
   for (int16_t& v : rs) r.transfer_si16(v, back, TXString(), e);
   r.transfer_si32(rl, back, TXString(), e);
   ASSERT_TRUE(e.is_ok());
-  EXPECT_EQ(rf[2], 1e-3);
-  EXPECT_EQ(rs[1], 300);
+  EXPECT_EQ(+rf[2], 1e-3);
+  EXPECT_EQ(+rs[1], 300);
   EXPECT_EQ(rl, 123456789);
   char sa[256];
   ASSERT_TRUE(back.get_cs(1, sa));
@@ -285,8 +285,8 @@ TEST_F(KXValueTagTest, AFixedLayoutBlockOfVersionFourReadsWithSlotStrings) {
   EXPECT_STREQ(c, "slot two");  // a full slot reads without a terminator
   farbkram f;
   ASSERT_TRUE(t.get_farbkram_record(0, f));
-  EXPECT_EQ(f.FC, 7);
-  EXPECT_EQ(f.BC, 3);
+  EXPECT_EQ(+f.FC, 7);
+  EXPECT_EQ(+f.BC, 3);
   // The fixed layout writes back capacities and slots.
   KDObjectHandle other = Object();
   ASSERT_TRUE(t.write_tag(other, kTag).is_ok());

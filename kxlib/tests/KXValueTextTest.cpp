@@ -61,7 +61,7 @@ TEST_F(KXValueTextTest, APlainTableWritesItsSectionsAndReadsBack) {
   double d;
   back.get_f64(1, d);
   EXPECT_EQ(d, -3.5);
-  EXPECT_EQ(back.m_owner, nullptr);
+  EXPECT_EQ(+back.m_owner, nullptr);
   EXPECT_TRUE(back.m_text_read);
 }
 
@@ -127,7 +127,7 @@ TEST_F(KXValueTextTest, EveryKindOfValueAndRecordTravelsThroughTheText) {
 
   ft12 back;
   ASSERT_TRUE(Load(back).is_ok()) << text;
-  EXPECT_EQ(back.m_file_version, 3);
+  EXPECT_EQ(+back.m_file_version, 3);
   back.m_no_farbkram = back.m_no_linienkram = back.m_no_kk9 = back.m_no_attrkram10 = back.m_no_pfeilkram = 0;
   ft12_io r;
   r.set_read_mode();
@@ -152,7 +152,7 @@ TEST_F(KXValueTextTest, EveryKindOfValueAndRecordTravelsThroughTheText) {
   linienkram rline;
   ASSERT_TRUE(back.get_linienkram_record(0, rline));
   EXPECT_TRUE(rline.equal(line));
-  EXPECT_EQ(rline.LD, 4);
+  EXPECT_EQ(+rline.LD, 4);
   kk rk;
   ASSERT_TRUE(back.get_kk9_record(0, rk));
   TXString kn;
@@ -160,14 +160,14 @@ TEST_F(KXValueTextTest, EveryKindOfValueAndRecordTravelsThroughTheText) {
   EXPECT_EQ(Utf8(kn), "Handrail = top");
   attrkram10 rset;
   ASSERT_TRUE(back.get_attrkram10_record(0, rset));
-  EXPECT_EQ(rset.pattern.Pat8, 5);
-  EXPECT_EQ(rset.values[2], 9);
-  EXPECT_EQ(rset.pen.uo1, 1);
+  EXPECT_EQ(+rset.pattern.Pat8, 5);
+  EXPECT_EQ(+rset.values[2], 9);
+  EXPECT_EQ(+rset.pen.uo1, 1);
   pfeilkram rp;
   ASSERT_TRUE(back.get_pfeilkram(0, rp));
-  EXPECT_EQ(rp.type.Art, 258);
-  EXPECT_EQ(rp.size.size_mm, 3.0);
-  EXPECT_EQ(rp.shown2, 1);
+  EXPECT_EQ(+rp.type.Art, 258);
+  EXPECT_EQ(+rp.size.size_mm, 3.0);
+  EXPECT_EQ(+rp.shown2, 1);
 }
 
 TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {
@@ -197,7 +197,7 @@ TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {
     // Nothing of the file stays in the table.
     int32_t l = 0;
     EXPECT_FALSE(t.get_long(0, l));
-    EXPECT_EQ(t.m_version, 60);
+    EXPECT_EQ(+t.m_version, 60);
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
   ft12 t;
   ASSERT_TRUE(Load(t).is_ok());  // no end marker: read to the end
   EXPECT_FALSE(t.m_packed);
-  EXPECT_EQ(t.m_max_len_cs, 300);
+  EXPECT_EQ(+t.m_max_len_cs, 300);
   EXPECT_EQ(t.array(ft12::kF64).capacity, 5000);
   char s[256];
   ASSERT_TRUE(t.get_cs(0, s));
@@ -241,8 +241,8 @@ TEST_F(KXValueTextTest, OlderFilesSwitchToTheFixedLayout) {
   EXPECT_EQ(g.array(ft12::kF64).used, 1);
   const int16_t* b = static_cast<const int16_t*>(g.array(ft12::kBoolean).data);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b[3], 1);
-  EXPECT_EQ(b[4], 0);
+  EXPECT_EQ(+b[3], 1);
+  EXPECT_EQ(+b[4], 0);
 }
 
 TEST_F(KXValueTextTest, ATextWithALineBreakIsRefusedNotWritten) {
@@ -282,16 +282,16 @@ TEST_F(KXValueTextTest, SectionRulesOfTheRecords) {
   kx_read_line(&f, head, atEnd);
   kx_read_thickness_section(&f, b, e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
-  EXPECT_EQ(a.LD, 4);
+  EXPECT_EQ(+a.LD, 4);
   EXPECT_TRUE(a.converted());
-  EXPECT_EQ(b.LD, 2);
+  EXPECT_EQ(+b.LD, 2);
   linienkram l;
   l.init();
   kx_read_line(&f, head, atEnd);
   kx_read_line_section(&f, l, e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
-  EXPECT_EQ(l.LD, 2);  // bit 8 of 9 marks it converted
-  EXPECT_EQ(l.DASH, 0);
+  EXPECT_EQ(+l.LD, 2);  // bit 8 of 9 marks it converted
+  EXPECT_EQ(+l.DASH, 0);
   EXPECT_TRUE(l.flags & ldkram::kByClass);
   farbkram c;
   c.init_fill();
@@ -300,7 +300,7 @@ TEST_F(KXValueTextTest, SectionRulesOfTheRecords) {
   f.close();
   // A CMYK line after RGB lines is refused, and the RGB colour still counts.
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70));
-  EXPECT_NE(c.FC, 255);
+  EXPECT_NE(+c.FC, 255);
 }
 
 }  // namespace

@@ -72,14 +72,27 @@ void ReadSection(kx_file_id* file, const char* start, const char* end, const Nes
   }
 }
 
-bool Short(const TXString& k, const char* key, const TXString& v, int16_t& out) {
-  return kx_read_key_int(k, TXString(key), v, out);
+// The targets may be fields of packed records: values go through a local.
+bool Short(const TXString& k, const char* key, const TXString& v, void* out) {
+  int16_t x;
+  std::memcpy(&x, out, sizeof x);
+  if (!kx_read_key_int(k, TXString(key), v, x)) return false;
+  std::memcpy(out, &x, sizeof x);
+  return true;
 }
-bool Long(const TXString& k, const char* key, const TXString& v, int32_t& out) {
-  return kx_read_key_ulong(k, TXString(key), v, out);
+bool Long(const TXString& k, const char* key, const TXString& v, void* out) {
+  int32_t x;
+  std::memcpy(&x, out, sizeof x);
+  if (!kx_read_key_ulong(k, TXString(key), v, x)) return false;
+  std::memcpy(out, &x, sizeof x);
+  return true;
 }
-bool Real(const TXString& k, const char* key, const TXString& v, double& out) {
-  return kx_read_key_double(k, TXString(key), v, out);
+bool Real(const TXString& k, const char* key, const TXString& v, void* out) {
+  double x;
+  std::memcpy(&x, out, sizeof x);
+  if (!kx_read_key_double(k, TXString(key), v, x)) return false;
+  std::memcpy(out, &x, sizeof x);
+  return true;
 }
 bool Flag(const TXString& k, const char* key, const TXString& v, uint8_t& out) {
   return kx_read_key_bool(k, TXString(key), v, out);
@@ -164,12 +177,12 @@ void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) {
                   static const char* keys[8] = {"FG_Cyan", "FG_Yellow", "FG_Magenta", "FG_Key",
                                                 "BG_Cyan", "BG_Yellow", "BG_Magenta", "BG_Key"};
                   for (int i = 0; i < 8; ++i)
-                    if (Real(k, keys[i], v, i < 4 ? fg[i] : bg[i - 4])) return cmykSeen = true;
+                    if (Real(k, keys[i], v, &(i < 4 ? fg[i] : bg[i - 4]))) return cmykSeen = true;
                   if (kx_read_key_quoted(k, TXString("FG_ColorName"), v, fgName) ||
                       kx_read_key_quoted(k, TXString("BG_ColorName"), v, bgName))
                     return cmykSeen = true;
                 }
-                if (Short(k, "Vordergrundfarbe", v, r.FC) || Short(k, "Hintergrundfarbe", v, r.BC)) return true;
+                if (Short(k, "Vordergrundfarbe", v, &(r.FC)) || Short(k, "Hintergrundfarbe", v, &(r.BC))) return true;
                 if (Flag(k, "Farbe verwenden", v, f)) {
                   r.FGC = r.BGC = f;
                   return true;
@@ -177,7 +190,7 @@ void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) {
                 if (cmykSeen) return false;
                 static const char* rgbKeys[6] = {"VG_Rot", "VG_Gruen", "VG_Blau", "HG_Rot", "HG_Gruen", "HG_Blau"};
                 for (int i = 0; i < 6; ++i)
-                  if (Short(k, rgbKeys[i], v, rgb[i])) return rgbSeen = true;
+                  if (Short(k, rgbKeys[i], v, &(rgb[i]))) return rgbSeen = true;
                 return false;
               },
               error);
@@ -216,8 +229,8 @@ void kx_read_thickness_section(kx_file_id* file, ldkram& r, kxerror& error) {
   ReadSection(file, "##LD-Kram##", "##LD-Kram Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 uint8_t n = 0;
-                if (Long(k, "Flags", v, flags) || Short(k, "Liniendicke", v, r.LD) ||
-                    Short(k, "Liniendicke in Mils", v, r.LDM))
+                if (Long(k, "Flags", v, &(flags)) || Short(k, "Liniendicke", v, &(r.LD)) ||
+                    Short(k, "Liniendicke in Mils", v, &(r.LDM)))
                   return true;
                 if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
                 if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
@@ -270,10 +283,10 @@ void kx_read_line_section(kx_file_id* file, linienkram& r, kxerror& error) {
                   return true;
                 }
                 if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 8, n != 0), true;
-                if (Short(k, "Liniendicke", v, r.LD) || Short(k, "Liniendicke in Mils", v, r.LDM)) return true;
-                if (Short(k, "Linienstil", v, style)) return lineType = style, true;
-                return Long(k, "Linientyp2014", v, lineType) || Long(k, "LTFlags2014", v, ltFlags) ||
-                       Long(k, "Flags", v, flags) || Text(k, "LineTypeStoredName", v, name);
+                if (Short(k, "Liniendicke", v, &(r.LD)) || Short(k, "Liniendicke in Mils", v, &(r.LDM))) return true;
+                if (Short(k, "Linienstil", v, &(style))) return lineType = style, true;
+                return Long(k, "Linientyp2014", v, &(lineType)) || Long(k, "LTFlags2014", v, &(ltFlags)) ||
+                       Long(k, "Flags", v, &(flags)) || Text(k, "LineTypeStoredName", v, name);
               },
               error, &sawEnd);
   r.from_flags(flags);
@@ -308,8 +321,8 @@ void kx_read_class_section(kx_file_id* file, kk& r, kxerror& error) {
   ReadSection(file, "##Klasse##", "##Klasse Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 uint8_t f = 0;
-                if (Long(k, "Flag 1", v, r.flags) || Long(k, "Flag 2", v, r.value1) || Long(k, "Flag 3", v, r.value2) ||
-                    Short(k, "Klassentyp", v, kind) || Text(k, "Klasse", v, name))
+                if (Long(k, "Flag 1", v, &(r.flags)) || Long(k, "Flag 2", v, &(r.value1)) || Long(k, "Flag 3", v, &(r.value2)) ||
+                    Short(k, "Klassentyp", v, &(kind)) || Text(k, "Klasse", v, name))
                   return true;
                 if (Flag(k, "Klasse verwenden", v, f)) return kx_set_bit(r.flags, 0, f != 0), true;
                 return false;
@@ -356,7 +369,7 @@ void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& erro
               },
               [&](const TXString& k, const TXString& v) {
                 uint8_t f = 0;
-                if (Long(k, "Muster", v, r.Pat8) || Long(k, "Flag 1", v, r.Flags) || Long(k, "Fuellungstyp", v, r.FuellArt) ||
+                if (Long(k, "Muster", v, &(r.Pat8)) || Long(k, "Flag 1", v, &(r.Flags)) || Long(k, "Fuellungstyp", v, &(r.FuellArt)) ||
                     Flag(k, "Klassenattribute verwenden", v, r.UseCl) ||
                     Flag(k, "Klassenattribute moeglich", v, r.EnabCl) || Flag(k, "Muster verwenden", v, r.CH))
                   return true;
@@ -440,7 +453,7 @@ void kx_read_attr_section(kx_file_id* file, attrkram9* r9, attrkram10* r10, kxer
               [&](const TXString& k, const TXString& v) {
                 static const char* keys[5] = {"Flag 1", "Flag 2", "Flag 3", "Flag 4", "Flag 5"};
                 for (int i = 0; i < 5; ++i)
-                  if (Long(k, keys[i], v, values[i])) return true;
+                  if (Long(k, keys[i], v, &(values[i]))) return true;
                 return false;
               },
               error);
@@ -488,7 +501,7 @@ void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
                   ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
                               [&](const TXString& k, const TXString& v) {
                                 return flags(k, v, r.type.Check, r.type.UC, r.type.EC) ||
-                                       Short(k, "Pfeilart", v, r.type.Art);
+                                       Short(k, "Pfeilart", v, &(r.type.Art));
                               },
                               error);
                   return true;
@@ -496,9 +509,9 @@ void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
                 if (line == "##Pfeilgroessekram##") {
                   ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
                               [&](const TXString& k, const TXString& v) {
-                                if (Real(k, "Pfeilgroesse", v, r.size.size_mm)) return r.size.size_units = -1, true;
+                                if (Real(k, "Pfeilgroesse", v, &(r.size.size_mm))) return r.size.size_units = -1, true;
                                 return flags(k, v, r.size.Check, r.size.UC, r.size.EC) ||
-                                       Short(k, "KD-Pfeilgroesse", v, r.size.size_units);
+                                       Short(k, "KD-Pfeilgroesse", v, &(r.size.size_units));
                               },
                               error);
                   return true;
@@ -506,8 +519,8 @@ void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
                 return false;
               },
               [&](const TXString& k, const TXString& v) {
-                return Real(k, "Pfeilwinkel", v, r.value3) || Short(k, "Pfeil_an_Anfang", v, r.shown1) ||
-                       Short(k, "Pfeil_an_Ende", v, r.shown2);
+                return Real(k, "Pfeilwinkel", v, &(r.value3)) || Short(k, "Pfeil_an_Anfang", v, &(r.shown1)) ||
+                       Short(k, "Pfeil_an_Ende", v, &(r.shown2));
               },
               error);
 }
@@ -546,7 +559,7 @@ void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error)
                 TXString text;
                 if (Flag(k, "Verwenden", v, r.CH)) return true;
                 if (Flag(k, "Klassenattribute verwenden", v, f)) return r.UseC = f, true;
-                if (Short(k, "use_class_code", v, code)) return r.UseC = code != 0, true;
+                if (Short(k, "use_class_code", v, &(code))) return r.UseC = code != 0, true;
                 if (Flag(k, "Klassenattribute moeglich", v, r.ENAC) || Flag(k, "Enabled", v, r.E)) return true;
                 static const char* partFlags[3] = {"Erstes Mat. Klassenmat", "Zweite Mat. Klassenmat",
                                                    "Dritte Mat. Klassenmat"};
@@ -554,12 +567,12 @@ void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error)
                 for (int i = 0; i < 3; ++i)
                   if (Flag(k, partFlags[i], v, f)) return r.part_use[i] = f, true;
                 for (int i = 0; i < 3; ++i)
-                  if (Short(k, partCodes[i], v, code)) return r.part_use[i] = code != 0, true;
+                  if (Short(k, partCodes[i], v, &(code))) return r.part_use[i] = code != 0, true;
                 static const char* mats[3] = {"Mat 1", "Mat 2", "Mat 3"};
                 for (int i = 0; i < 3; ++i)
-                  if (Long(k, mats[i], v, r.index[i])) return true;
-                if (Long(k, "Flags", v, flags) || Short(k, "#Mat", v, r.count) || Short(k, "Letztes Objekt", v, r.TOLO) ||
-                    Short(k, "Modus", v, r.Modus))
+                  if (Long(k, mats[i], v, &(r.index[i]))) return true;
+                if (Long(k, "Flags", v, &(flags)) || Short(k, "#Mat", v, &(r.count)) || Short(k, "Letztes Objekt", v, &(r.TOLO)) ||
+                    Short(k, "Modus", v, &(r.Modus)))
                   return true;
                 if (Text(k, "CS2", v, text)) return SetField(r.cs2, 89, text), true;
                 static const char* names[3] = {"CS Prim", "CS Sec", "CS Tert"};
@@ -598,7 +611,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
   auto use = [](const TXString& k, const TXString& v, int32_t& out) {
     uint8_t f = 0;
     if (Flag(k, "Verwenden", v, f)) return out = f, true;
-    return Long(k, "Flags", v, out);
+    return Long(k, "Flags", v, &(out));
   };
   ReadSection(file, ">>Schriftattribute2>>", "<<Schriftattribute2<<",
               [&](const TXString& line) {
@@ -621,16 +634,16 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                   ReadSection(file, ">>Schriftgroesse>>", "<<Schriftgroesse<<", nullptr,
                               [&](const TXString& k, const TXString& v) {
                                 int32_t world = 0;
-                                if (Long(k, "Schriftgroesse_WorldCoord", v, world) ||
+                                if (Long(k, "Schriftgroesse_WorldCoord", v, &(world)) ||
                                     kx_read_key2_int(k, TXString("Schriftgroesse_WorldCoord"),
                                                      TXString("Schriftgr??e (WorldCoord)"), v, world))
                                   return r.size.wc = world, true;
-                                return use(k, v, r.size.use) || Short(k, "Modus", v, r.size.mode) ||
+                                return use(k, v, r.size.use) || Short(k, "Modus", v, &(r.size.mode)) ||
                                        kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v,
                                                           r.size.pt) ||
-                                       Short(k, "Schriftgroesse_Pt", v, r.size.pt) ||
-                                       Real(k, "Schriftgroesse_mm", v, r.size.mm) ||
-                                       Real(k, "Schriftgroesse_WC", v, r.size.wc);
+                                       Short(k, "Schriftgroesse_Pt", v, &(r.size.pt)) ||
+                                       Real(k, "Schriftgroesse_mm", v, &(r.size.mm)) ||
+                                       Real(k, "Schriftgroesse_WC", v, &(r.size.wc));
                               },
                               error);
                   return true;
@@ -638,7 +651,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 if (line == ">>Schriftstil>>") {
                   ReadSection(file, ">>Schriftstil>>", "<<Schriftstil<<", nullptr,
                               [&](const TXString& k, const TXString& v) {
-                                return use(k, v, r.style.use) || Short(k, "Schriftstil", v, r.style.style);
+                                return use(k, v, r.style.use) || Short(k, "Schriftstil", v, &(r.style.style));
                               },
                               error);
                   return true;
@@ -647,7 +660,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
               },
               [&](const TXString& k, const TXString& v) {
                 uint8_t f = 0;
-                if (Short(k, "Schriftstil", v, r.style.style)) return true;
+                if (Short(k, "Schriftstil", v, &(r.style.style))) return true;
                 if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, r.size.pt))
                   return r.size.wc = r.size.mm = -9876.0, true;
                 if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;

@@ -526,7 +526,11 @@ void ft12_io::transfer_attrkram10_fields(attrkram10& r, ft12& t, const TXString&
   transfer_farbkram_fields(r.fill, t, key, e);
   transfer_musterkram_fields(r.pattern, t, key, e);
   transfer_linienkram_fields(r.line, t, key, e);
-  for (int32_t& v : r.values) transfer_si32(v, t, key, e);
+  for (int i = 0; i < 5; ++i) {
+    int32_t v = r.values[i];
+    transfer_si32(v, t, key, e);
+    if (reading() && e.is_ok()) r.values[i] = v;
+  }
 }
 
 // ---- the error list ----
