@@ -10,6 +10,7 @@
 #include "HostTypes.h"
 #include "TXString.h"
 #include "YDTypes.h"
+#include "kx/kxattributeset.h"
 #include "kx/kxcomplexstring.h"
 
 struct CallBackBlock;
@@ -54,6 +55,11 @@ class textobjekt_parameter {
   void add_objekt(KDObjectHandle h);
   void scale_superscript(CallBackBlock* cb, KDObjectHandle text) const;
   void align_block(CallBackBlock* cb);
+  void set_attribute(const attribute_set& attributes) { m_attribute = attributes; }
+  // The attribute set on every listed object (true) or on the replaced text
+  // and its two companions (false); null handles are skipped.
+  void apply_attribute(CallBackBlock* cb, bool toList) const;
+  void apply_attribute_to(CallBackBlock* cb, KDObjectHandle h) const;
 
   WorldPt m_position{};
   int32_t m_ausrichtung = 1;
@@ -63,6 +69,7 @@ class textobjekt_parameter {
   KDObjectHandle m_container = nullptr;
   KDObjectHandle m_container_hochgestellt = nullptr;
   double m_prozent_hochgestellt = 100.0;
+  attribute_set m_attribute;
   KDObjectHandle m_obj_masstext = nullptr;
   KDObjectHandle m_obj_hochgestellt = nullptr;
   KDObjectHandle m_obj_nachgestellt = nullptr;

@@ -178,9 +178,23 @@ void textobjekt_parameter::reset() {
   m_hochgestellt_im_text = true;
   m_container = m_container_hochgestellt = nullptr;
   m_prozent_hochgestellt = 100.0;
+  m_attribute.reset();
   m_obj_masstext = m_obj_hochgestellt = m_obj_nachgestellt = nullptr;
   clear_objects();
   m_block_ausrichten = false;
+}
+void textobjekt_parameter::apply_attribute_to(CallBackBlock* cb, KDObjectHandle h) const {
+  if (!h) return;
+  attribute_apply_options options;
+  options.text_objects = 1;
+  m_attribute.apply_to(cb, h, &options);
+}
+void textobjekt_parameter::apply_attribute(CallBackBlock* cb, bool toList) const {
+  if (toList) {
+    for (int32_t i = 0; i < m_anzahl_objekte; ++i) apply_attribute_to(cb, m_objekte[i]);
+    return;
+  }
+  for (KDObjectHandle h : {m_obj_masstext, m_obj_hochgestellt, m_obj_nachgestellt}) apply_attribute_to(cb, h);
 }
 void textobjekt_parameter::forget_extra_objects() { m_obj_hochgestellt = m_obj_nachgestellt = nullptr; }
 void textobjekt_parameter::clear_objects() {

@@ -1,0 +1,454 @@
+// The fixed attribute records of the KX library: the stored forms of colours,
+// line thicknesses and types, patterns, composite sets, classes, arrowheads,
+// textures, fonts, sketch styles, text layout and line-thickness tables. The
+// typed value table keeps arrays of them and its compact tag stores them byte
+// for byte, big-endian, so every record is packed and its size is fixed.
+//
+// In memory the numbers are in the machine's order; swap_bytes() reverses
+// every numeric field (single bytes and texts stay), which turns a record
+// into its stored form and back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "TXString.h"
+
+struct CallBackBlock;
+
+// One numeric field of a record: its offset, its width (2, 4 or 8) and how
+// many follow back to back.
+struct kx_swap_field {
+  uint16_t offset;
+  uint8_t width;
+  uint16_t count;
+};
+// Reverses the bytes of every listed field.
+void kx_swap_fields(void* record, const kx_swap_field* fields, size_t n);
+// The record in the other byte order through its field list.
+template <class R, size_t N>
+void kx_swap_record(R& record, const kx_swap_field (&fields)[N]) {
+  kx_swap_fields(&record, fields, N);
+}
+
+#pragma pack(push, 1)
+
+// Colour record: foreground and background indices of the host's colour
+// table and six switches.
+struct farbkram {
+  int16_t FC;
+  int16_t BC;
+  uint8_t use_c;   // the colours follow the class
+  uint8_t FGC;     // the foreground colour is used
+  uint8_t BGC;     // the background colour is used
+  uint8_t en_c;    // following the class is allowed
+  uint8_t is_pen;  // a pen colour (else a fill colour)
+  uint8_t uo1;     // carried unchanged
+
+  void init_fill();
+  void init_pen();
+  // Bits from bit 0: use_c, en_c, FGC, BGC, is_pen, uo1.
+  int32_t to_flags() const;
+  // A negative word has no bits: it clears all six switches.
+  void from_flags(int32_t word);
+  // From the short form (FC, BC, one flag for both colours).
+  void from_short(int16_t fc, int16_t bc, uint8_t flag);
+  bool equal(const farbkram& other) const;
+  void dump(char* buffer, size_t size) const;
+  void swap_bytes();
+};
+
+// Line-thickness record: index into the document's thickness table (1-based)
+// or a thickness in mils; -9876 where unset.
+struct ldkram {
+  int16_t LD;
+  int16_t LDM;
+  uint8_t CH;  // used
+  uint8_t unused5;
+  uint8_t flags;   // bit 0 by class, bit 3 renumbered
+  uint8_t ENA_CL;  // bit 0: following the class is allowed
+
+  static constexpr uint8_t kByClass = 1;
+  static constexpr uint8_t kConverted = 8;
+
+  void init();
+  bool by_class() const { return (flags & kByClass) != 0; }
+  bool converted() const { return (flags & kConverted) != 0; }
+  void set_by_class(bool on);
+  void set_converted(bool on);
+  // Bits: CH, by class, class allowed, converted.
+  int32_t to_flags() const;
+  void from_flags(int32_t word);
+  bool equal(const ldkram& other) const;
+  // Old indices 1..5 become 3..7 once; the converted bit marks it done.
+  void renumber();
+  // From the short form (LD, LDM, CH): converted clear, so the next use
+  // renumbers it.
+  void from_short(int16_t ld, int16_t ldm, uint8_t ch);
+  // LD from the position of the weight's low byte in the document's table
+  // (preference 51), else LDM = weight.
+  void set_from_weight(CallBackBlock* cb, int16_t weight);
+  // The table entry LD when LDM is unset, else LDM.
+  int16_t weight(CallBackBlock* cb) const;
+  void dump(char* buffer, size_t size) const;
+  void swap_bytes();
+};
+
+// Line-type record.
+struct lartkram {
+  int16_t LART;  // 0: solid (host style 2); n > 0: the dash style -n
+  uint8_t CH;
+  uint8_t unused3;
+  uint8_t BYCL;
+  uint8_t ENA_CL;
+  uint8_t DASH;
+  uint8_t unused7;
+
+  void init();
+  void dump(char* buffer, size_t size) const;
+  void swap_bytes();
+};
+
+// Line record: line type and thickness together.
+struct linienkram {
+  int16_t LART;
+  int16_t LD;
+  int16_t LDM;
+  uint8_t CH;
+  uint8_t BYCL;    // the line type follows the class
+  uint8_t flags;   // bit 0 thickness by class, bit 3 renumbered
+  uint8_t ENA_CL;
+  uint8_t DASH;
+  uint8_t padding;
+
+  void init();
+  // Bits: CH, BYCL, by class, class allowed, DASH, converted.
+  int32_t to_flags() const;
+  void from_flags(int32_t word);
+  bool equal(const linienkram& other) const;
+  void renumber();
+  ldkram to_ldkram() const;
+  lartkram to_lartkram() const;
+  void take_ldkram(ldkram thickness);
+  void from_host_style(int32_t style);
+  // The host's weight and line style: thickness from the table, type 2 for
+  // solid and -n for dash style n.
+  void set_from_host(CallBackBlock* cb, int16_t weight, int32_t style);
+  void host_values(CallBackBlock* cb, int16_t& weight, int32_t& style) const;
+  void dump(char* buffer, size_t size) const;
+  void swap_bytes();
+};
+
+// Fill record: plain pattern or named fill resource (hatch, image,
+// gradient) with its insertion parameters as text.
+struct musterkram9_tag {
+  uint8_t UseCl;
+  uint8_t EnabCl;
+  uint8_t IsFP;
+  uint8_t CH;
+  uint8_t IsHatchDummy;
+  uint8_t unused5;
+  int32_t Pat8;
+  uint8_t name[256];  // length byte, name at 1..69, insertion text at 70..254
+  int32_t Flags;      // bit 0 hatch, bit 1 gradient, bit 2 image allowed
+  int32_t FuellArt;   // 1 hatch, 2 image, 3 gradient, 4 pattern
+  int32_t value1;
+  int32_t value2;
+
+  static constexpr int32_t kMaxName = 69;
+
+  void init();
+  void init_class();
+  void clear_insertion_text();
+  int32_t to_flags() const;
+  void from_flags(int32_t word);
+  void get_name(TXString& out) const;
+  void set_name(const TXString& text);
+  bool is_resource_fill() const;
+  bool is_plain_pattern() const;
+  // The value for the host's fill pattern: Pat8, or minus the index of the
+  // named resource (0 when the document lacks it).
+  int32_t host_pattern(CallBackBlock* cb) const;
+  int32_t take_kind();
+  void set_kind(int32_t kind);
+  void swap_bytes();
+};
+
+struct attrkram9 {
+  farbkram pen;
+  farbkram fill;
+  musterkram9_tag pattern;
+  ldkram thickness;
+
+  void init();
+  void swap_bytes();
+};
+
+struct attrkram10 {
+  farbkram pen;
+  farbkram fill;
+  musterkram9_tag pattern;
+  linienkram line;
+  int32_t values[5];
+
+  void init();
+  void swap_bytes();
+};
+
+// Class flag word bits.
+inline constexpr int32_t kx_class_use = 1;
+inline constexpr int32_t kx_class_active_chosen = 2;
+inline constexpr int32_t kx_class_active_offered = 4;
+inline constexpr int32_t kx_class_as_object_offered = 8;
+inline constexpr int32_t kx_class_as_object_chosen = 16;
+inline constexpr int32_t kx_class_create = 32;
+
+// Class record: a length-prefixed class name, the flag word, two values and
+// 250 flag pairs.
+struct kk {
+  uint8_t name[256];
+  int32_t flags;
+  int32_t value1;
+  int32_t value2;
+  uint8_t pairs[500];
+
+  void init();
+  void get_name(TXString& out) const;
+  void set_name(const TXString& text);
+  // -1 when not used, 1 when the active class is chosen (and offered), 0
+  // otherwise.
+  int32_t active_query() const;
+  int32_t as_object_query() const;
+  bool equal(const kk& other) const;
+  void swap_bytes();
+};
+
+// Short class record: a NUL-terminated name of at most 119 characters.
+struct kk9 {
+  char name[120];
+  int32_t flags;
+  int32_t value1;
+  int32_t value2;
+  uint8_t pair[2];
+
+  void init();
+  // False (name left empty) for a name of 120 characters or more.
+  bool from_kk(const kk& source);
+  bool to_kk(kk& target) const;
+  void swap_bytes();
+};
+
+struct pfeilartkram {
+  int16_t Art;
+  int16_t Check;
+  int16_t EC;
+  int16_t UC;
+  uint8_t reserved[64];
+
+  void init();
+  void swap_bytes();
+};
+
+struct pfeilgroessekram {
+  double size_mm;
+  int16_t size_units;  // negative: not computed yet
+  int16_t Check;
+  int16_t EC;
+  int16_t UC;
+  uint8_t reserved[64];
+
+  void init();
+  void swap_bytes();
+};
+
+struct pfeilkram {
+  pfeilgroessekram size;
+  pfeilartkram type;
+  double value3;
+  int16_t shown1;
+  int16_t shown2;
+  uint8_t reserved[64];
+
+  void init();
+  void swap_bytes();
+};
+
+// The host's arrowhead size units from millimetres and back.
+int16_t kx_arrow_mm_to_units(double mm);
+double kx_arrow_units_to_mm(int16_t units);
+
+// Texture record with 16-bit flags (stored form).
+struct txtk {
+  int32_t index[3];
+  int16_t count;  // part textures in use
+  int16_t TOLO;   // host object type the texture belongs to
+  int16_t Modus;
+  int16_t CH;
+  int16_t UseC;
+  int16_t ENAC;
+  int16_t E;
+  char cs2[90];
+  char names[3][90];
+  int16_t part_use[3];
+
+  void init();
+  void swap_bytes();
+};
+
+// The working form of a texture record: byte flags and the class pairs.
+struct texturekram_b {
+  int32_t index[3];
+  int16_t count;
+  int16_t TOLO;
+  int16_t Modus;
+  uint8_t CH;
+  uint8_t UseC;
+  uint8_t ENAC;
+  uint8_t E;
+  char cs2[90];
+  char names[3][90];
+  uint8_t part_use[3];
+  uint8_t pairs[500];
+
+  void init();
+  void init_enabled();
+  // The letters X u e E 1 2 3 of the set flags.
+  void flags_to_letters(char* out, size_t size) const;
+  void flags_from_letters(const char* text);
+};
+bool kx_txtk_to_texturekram_b(const txtk& source, texturekram_b& out);
+bool kx_txtk_from_texturekram_b(const texturekram_b& source, txtk& out);
+
+struct schriftartkram {
+  int32_t use;
+  int32_t index;  // negative: not resolved; -9876: the host lacks the font
+  uint8_t name[256];
+
+  void init();
+};
+struct schriftstilkram {
+  int32_t use;
+  int16_t style;
+  void init();
+};
+struct schriftgroessekram_tag {
+  double wc;  // world units
+  int16_t pt;
+  double mm;
+  int16_t mode;  // 1 mm, 2 points, 3 world units
+  int32_t use;
+  void init();
+};
+struct fontkram {
+  schriftartkram face;
+  schriftstilkram style;
+  schriftgroessekram_tag size;
+
+  void init();
+  void swap_bytes();
+};
+
+struct standardcluster_tag {
+  farbkram color;
+  uint8_t line[11];  // a linienkram without its padding byte
+  uint8_t unused21;
+  kk klasse;
+
+  void init();
+  void get_line(linienkram& out) const;
+  void set_line(const linienkram& line);
+  void swap_bytes();
+};
+
+struct skizzenstilkram {
+  char name[256];
+  int32_t flags;  // 1 used, 2 the document's style, 4 no sketch style
+  int32_t values[4];
+  void init();
+  void swap_bytes();
+};
+
+struct text_adj_kram {
+  int16_t alignment;
+  int16_t value2;
+  int32_t value3;
+  void init();
+  void swap_bytes();
+};
+
+struct text_zabst_kram {
+  int16_t value1;
+  int16_t kind;
+  uint8_t unused4[4];
+  double spacing;
+  int16_t unit;  // 1 points, 2 inches, 3 millimetres
+  uint8_t unused18[2];
+  int32_t last;
+  void init();
+  void swap_bytes();
+};
+
+struct liniendickentabelle {
+  int16_t version;
+  uint8_t unused2[2];
+  int32_t flags;
+  int16_t count;
+  uint8_t unused10[2];
+  int32_t reserved[4];
+  int16_t mils[100];
+  void init();
+  void swap_bytes();
+};
+
+// The older gradient record.
+struct verlaufkram {
+  int32_t lead1;
+  int32_t lead2;
+  uint8_t name[256];
+  int16_t kind;
+  uint8_t unused266[2];
+  int32_t flags;  // bits 0..4 gradient flags, bit 5 lengths scaled by 1/1000
+  int32_t ints[3];
+  int32_t reserved[10];
+  uint8_t unused324[4];
+  double reals[5];
+  double reserved_reals[10];
+  void init();
+  void swap_bytes();
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(farbkram) == 10);
+static_assert(sizeof(ldkram) == 8);
+static_assert(sizeof(lartkram) == 8);
+static_assert(sizeof(linienkram) == 12);
+static_assert(sizeof(musterkram9_tag) == 282);
+static_assert(sizeof(attrkram9) == 310);
+static_assert(sizeof(attrkram10) == 334);
+static_assert(sizeof(kk) == 768);
+static_assert(sizeof(kk9) == 134);
+static_assert(sizeof(pfeilartkram) == 72);
+static_assert(sizeof(pfeilgroessekram) == 80);
+static_assert(sizeof(pfeilkram) == 228);
+static_assert(sizeof(txtk) == 392);
+static_assert(sizeof(texturekram_b) == 885);
+static_assert(sizeof(schriftartkram) == 264);
+static_assert(sizeof(schriftstilkram) == 6);
+static_assert(sizeof(schriftgroessekram_tag) == 24);
+static_assert(sizeof(fontkram) == 294);
+static_assert(sizeof(standardcluster_tag) == 790);
+static_assert(sizeof(skizzenstilkram) == 276);
+static_assert(sizeof(text_adj_kram) == 8);
+static_assert(sizeof(text_zabst_kram) == 24);
+static_assert(sizeof(liniendickentabelle) == 228);
+static_assert(sizeof(verlaufkram) == 448);
+static_assert(offsetof(musterkram9_tag, Flags) == 266);
+static_assert(offsetof(attrkram10, values) == 314);
+static_assert(offsetof(txtk, part_use) == 386);
+static_assert(offsetof(texturekram_b, pairs) == 385);
+static_assert(offsetof(fontkram, size) == 270);
+static_assert(offsetof(pfeilkram, value3) == 152);
+static_assert(offsetof(standardcluster_tag, klasse) == 22);
+static_assert(offsetof(verlaufkram, reals) == 328);
+static_assert(offsetof(liniendickentabelle, mils) == 28);

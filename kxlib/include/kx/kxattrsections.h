@@ -1,0 +1,41 @@
+// Settings-text sections of the stored attribute records: a start marker
+// line, "key = value" lines and an end marker line, nested where a record
+// has parts. Writers do nothing once the error holds an error (their marker
+// lines excepted where noted); readers take the lines after a start marker
+// up to and including the end marker, and stop at the first line they
+// cannot take (error 69 of the file-error strings for a line that is no
+// key/value line, 70 for an unknown key). A text holding a line break is
+// refused (error 27 of the tag errors): it would break the line format.
+#pragma once
+
+#include "TXString.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxerror.h"
+
+class kx_file_id;
+struct CallBackBlock;
+
+// The array of the typed value table whose section starts with the line, or
+// -1; a general attribute set answers the attrkram10 array.
+int kx_attribute_section_array(const TXString& line);
+
+void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error);
+void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error);
+void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error);
+void kx_read_thickness_section(kx_file_id* file, ldkram& r, kxerror& error);
+void kx_write_line_section(kx_file_id* file, const linienkram& r, kxerror& error);
+void kx_read_line_section(kx_file_id* file, linienkram& r, kxerror& error);
+void kx_write_class_section(kx_file_id* file, const kk& r, kxerror& error);
+void kx_read_class_section(kx_file_id* file, kk& r, kxerror& error);
+void kx_write_pattern_section(kx_file_id* file, const musterkram9_tag& r, kxerror& error);
+void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& error);
+void kx_write_attr9_section(kx_file_id* file, const attrkram9& r, kxerror& error);
+void kx_write_attr10_section(kx_file_id* file, const attrkram10& r, kxerror& error);
+// One of the two targets is null.
+void kx_read_attr_section(kx_file_id* file, attrkram9* r9, attrkram10* r10, kxerror& error);
+void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error);
+void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error);
+void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error);
+void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error);
+void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
+void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error);

@@ -1,0 +1,85 @@
+// The class attribute: into which document class a KX object (or a part of
+// it) goes. The class is the none class, the dimension class, a class given
+// by name (optionally created when missing), the class active when the
+// object is built, or the class of a reference object. It travels through
+// the value table's cursor, its settings-text section and the older fixed
+// class records.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxerror.h"
+
+struct CallBackBlock;
+class ft12;
+class ft12_io;
+class kx_file_id;
+struct klasse_setzen_params;
+
+class klassenkram14 {
+ public:
+  // Flag bits.
+  static constexpr int32_t kUse = 1;
+  static constexpr int32_t kActiveChosen = 2;
+  static constexpr int32_t kActiveOffered = 4;
+  static constexpr int32_t kAsObjectOffered = 8;
+  static constexpr int32_t kAsObjectChosen = 16;
+  static constexpr int32_t kCreate = 32;
+  static constexpr int32_t kCursorMark = 64;  // used by the cursor only
+
+  klassenkram14() { init(); }
+  void init();
+  void init_use_class();
+  void init_as_object();
+  void reset(CallBackBlock* cb);
+
+  void set_class_index(CallBackBlock* cb, int32_t index);
+  void set_active_class(CallBackBlock* cb);
+  void read_from_object(CallBackBlock* cb, KDObjectHandle h);
+  void set_class_name(const TXString& name);
+  void set_none_class();
+  void set_dimension_class();
+  void use_fixed_class();
+  void normalise(CallBackBlock* cb);
+  void resolve(CallBackBlock* cb);
+
+  const TXString& get_name() const { return m_name; }
+  int32_t flags() const { return m_flags; }
+  void set_flags(int32_t f) { m_flags = f; }
+  int16_t kind() const { return m_kind; }
+  void set_kind(int16_t k) { m_kind = k; }
+  bool active_mode() const;
+  bool as_object_mode() const;
+  bool is_named_class() const;
+  int32_t class_index(CallBackBlock* cb) const;
+  int32_t class_index_for(CallBackBlock* cb, bool fallback) const;
+  void get_class_name(CallBackBlock* cb, TXString& out) const;
+  bool equals(const klassenkram14* other) const;
+
+  // Puts h into the class (h null: the class becomes the active class).
+  void apply_to_object(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const;
+  void make_active(CallBackBlock* cb) const;
+
+  kxerror import_tag(const kk* record);
+  kxerror import_tag(const kk9* record);
+  kxerror export_tag(kk* record);
+  kxerror export_tag(kk9* record);
+
+  // The field form through the cursor.
+  void transfer(ft12& table, ft12_io& io, const TXString& key, kxerror& error);
+  // The "##Klasse##" section.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
+
+ private:
+  TXString m_name;
+  int32_t m_flags = 0;
+  int32_t m_flags2 = 0;
+  int32_t m_flags3 = 0;
+  uint8_t m_reserved[500] = {};
+  int16_t m_kind = 1;
+};

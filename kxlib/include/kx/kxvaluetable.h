@@ -1,0 +1,364 @@
+// The typed value table in which a KX plug-in object keeps its settings:
+// sixteen typed arrays (reals, 16- and 32-bit integers, booleans, strings
+// and the fixed attribute records) addressed by index, in host memory. An
+// object never addresses them itself: it walks its fields in a fixed order
+// through the cursor ft12_io, which hands out the next index of each type,
+// so the order of the calls is the storage layout. A table is stored with
+// its object as a compact tag (big-endian, under a four-character tag) or
+// as settings text.
+//
+// Accessors answer booleans; their messages go to the KX debug output,
+// which drops them. Errors that a caller must see travel in kxerror.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxerror.h"
+
+struct CallBackBlock;
+class kx_file_id;
+
+// The string file of the table, cursor and tag errors.
+inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
+// The format version of tables written now.
+inline constexpr int32_t kft12_current_version = 60;
+
+// One typed array: a host memory block, the used count and the capacity.
+struct ft12_array {
+  void* data = nullptr;
+  int32_t used = 0;
+  int32_t capacity = 0;
+};
+
+class ft12 {
+ public:
+  // The sixteen arrays in their stored order.
+  enum Array : int {
+    kF64,
+    kSI16,
+    kBoolean,
+    kSI32,
+    kCS,
+    kLdkram,
+    kLinienkram,
+    kFarbkram,
+    kMusterkram,
+    kFk,
+    kAttrkram9,
+    kAttrkram10,
+    kKk9,
+    kTxtk,
+    kPfeilkram,
+    kPfeilgroessekram,
+    kArrayCount
+  };
+  static size_t element_size(int array);
+  // The growth code of an array ('f', 'F', 'b', 'L', 's', 'a', ...).
+  static char growth_code(int array);
+
+  explicit ft12(KDObjectHandle owner = nullptr);
+  ~ft12();
+  ft12(const ft12&) = delete;
+  ft12& operator=(const ft12&) = delete;
+
+  // ---- life cycle ----
+  // A table without arrays at the current version and format.
+  void init(KDObjectHandle owner);
+  void free_arrays();
+  void clear_array_descriptors();
+  void set_owner(KDObjectHandle owner) { m_owner = owner; }
+  void prepare_for_text_read(kx_file_id* source);
+  void prepare_for_text_write(kx_file_id* target);
+  void prepare_for_tag_read(KDObjectHandle source);
+  void prepare_for_tag_write(KDObjectHandle target);
+  void clear_io_marks();
+  void clear_text_marks() { m_text_read = m_text_write = 0; }
+  void clear_tag_read_mark() { m_tag_read = 0; }
+  void set_keep_attributes(uint8_t on) { m_keep_attributes = on; }
+  void set_cut_long_strings(uint8_t on) { m_cut_long_strings = on; }
+  void set_apply_classes_off(uint8_t on) { m_apply_classes_off = on; }
+  int32_t string_count() const;
+  // Every format flag from m_version.
+  void set_format_from_version();
+
+  // ---- plain values by index ----
+  bool get_f64(int32_t index, double& out) const;
+  bool set_f64(int32_t index, double value);
+  bool get_short(int32_t index, int16_t& out) const;
+  bool set_sint16(int32_t index, int16_t value);
+  bool set_boolean(int32_t index, uint8_t value);
+  bool get_long(int32_t index, int32_t& out) const;
+  bool set_long(int32_t index, int32_t value);
+  // A length stored in metres, given and read in millimetres.
+  bool get_coord(int32_t index, double& out) const;
+  bool set_coord(int32_t index, double mm);
+
+  // ---- strings (narrow, at most 255 bytes; dst holds 256) ----
+  bool get_cs(int32_t index, char* dst) const;
+  bool set_cs(int32_t index, const char* s);
+  bool get_cs_gepackt(int32_t index, char* dst) const;
+  bool set_cs_gepackt(int32_t index, const char* s);
+  bool get_cs_pstr(int32_t index, unsigned char* dst) const;
+  bool set_cs_pstr(int32_t index, const unsigned char* ps);
+  kxerror build_cs_offsets();
+  bool strings_from_tag() const;
+
+  // ---- records by index (stored form; class and texture records widened) ----
+  bool get_ldkram_record(int32_t index, ldkram& out) const;
+  bool set_ldkram_record(int32_t index, const ldkram& r);
+  bool get_linienkram_record(int32_t index, linienkram& out) const;
+  bool set_linienkram_record(int32_t index, const linienkram& r);
+  bool get_farbkram_record(int32_t index, farbkram& out) const;
+  bool set_farbkram_record(int32_t index, const farbkram& r);
+  bool get_musterkram_record(int32_t index, musterkram9_tag& out) const;
+  bool set_musterkram_record(int32_t index, const musterkram9_tag& r);
+  bool get_fk_record(int32_t index, fontkram& out) const;
+  bool set_fk_record(int32_t index, const fontkram& r);
+  bool get_attrkram9_record(int32_t index, attrkram9& out) const;
+  bool set_attrkram9_record(int32_t index, const attrkram9& r);
+  bool get_attrkram10_record(int32_t index, attrkram10& out) const;
+  bool set_attrkram10_record(int32_t index, const attrkram10& r);
+  bool get_kk9_record(int32_t index, kk& out) const;
+  bool set_kk9_record(int32_t index, const kk& r);
+  bool get_txtk_record(int32_t index, texturekram_b& out) const;
+  bool set_txtk_record(int32_t index, const texturekram_b& r);
+  bool get_pfeilkram(int32_t index, pfeilkram& out) const;
+  bool set_pfeilkram(int32_t index, const pfeilkram& r);
+  // Brings the stored records up to the document: thickness indices are
+  // renumbered once, class records of kind none or dimension lose their name.
+  void resolve_attributes(CallBackBlock* cb);
+
+  // ---- allocation and growth ----
+  // Allocates n entries (copied from data, else the array's new-entry value)
+  // while m_alloc_arrays is set; out of memory: *err = onFailure.
+  void init_array(int array, const void* data, int32_t n, kxerror onFailure, kxerror* err);
+  void init_cs_array(int32_t n, int16_t maxLen, kxerror onFailure, kxerror* err);
+  // Copies the first n entries (at most the capacity) out.
+  void read_array(int array, void* dst, int32_t n, kxerror onFailure, kxerror* err) const;
+  // Grows the array of the code by increment entries of elementSize bytes.
+  bool array_erweitern(char code, int32_t* capacity, int32_t increment, size_t elementSize);
+
+  // ---- the compact tag ----
+  kxerror read_tag(KDObjectHandle object, int32_t tag);
+  kxerror write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects = false);
+  // Bytes of the block without the host's 84-byte header.
+  int64_t tag_block_size() const;
+  void swap_arrays();
+  // All arrays at their header capacities (fromHeader) or the defaults.
+  void allocate_arrays(kxerror& error, bool fromHeader);
+  void allocate_default_arrays(kxerror& error) { allocate_arrays(error, false); }
+
+  // ---- settings text ----
+  void write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* file);
+  void read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* file);
+  void read_settings_line(CallBackBlock* cb, const TXString& line, int32_t section, kxerror& result);
+  void prepare_old_text_format(CallBackBlock* cb, kxerror& result);
+
+  // ---- names of resources the stored settings refer to ----
+  void add_stored_name(const TXString& name);
+  void add_read_name(const TXString& name);
+  const std::vector<TXString>& stored_names() const { return m_stored_names; }
+  const std::vector<TXString>& read_names() const { return m_read_names; }
+  void clear_name_lists();
+
+  ft12_array& array(int a) { return m_arrays[a]; }
+  const ft12_array& array(int a) const { return m_arrays[a]; }
+
+  // ---- members ----
+  int32_t m_tag = 0;
+  int32_t m_version = kft12_current_version;
+  int32_t m_file_version = -1;
+  int16_t m_reserved16 = 0;
+  uint8_t m_apply_classes_off = 0;
+  uint8_t m_keep_attributes = 0;
+  KDObjectHandle m_owner = nullptr;
+  void* m_io_target = nullptr;
+  uint8_t m_has_named_resources = 0;
+  uint8_t m_text_read = 0, m_text_write = 0, m_tag_read = 0, m_tag_write = 0, m_prepared = 0;
+
+  ft12_array m_arrays[kArrayCount];
+  int32_t m_max_cs = 0;      // fixed string slots
+  int32_t m_max_len_cs = 0;  // bytes per slot
+  // The packed store: bytes used and allocated (the m_cs block), the
+  // strings' lengths and their start offsets.
+  int32_t m_cs_used = 0;
+  int32_t m_cs_capacity = 0;
+  int16_t* m_cs_len = nullptr;
+  int32_t m_cs_count = 0;
+  int32_t m_cs_len_capacity = 0;
+  int32_t* m_cs_offset = nullptr;
+  int32_t m_cs_offset_used = 0;
+  int32_t m_cs_offset_capacity = 0;
+
+  uint8_t m_packed = 1;
+  uint8_t m_dynamic = 1;
+  uint8_t m_no_kk9 = 1, m_no_txtk = 1, m_no_attrkram9 = 1, m_no_attrkram10 = 1, m_no_musterkram = 1,
+          m_no_farbkram = 1, m_no_linienkram = 1, m_no_ldkram = 1, m_no_fk = 1, m_no_pfeilkram = 1,
+          m_no_pfeilgroessekram = 1;
+  uint8_t m_alloc_arrays = 0;
+  // Format flags, derived from the version.
+  uint8_t m_coord_units = 1, m_arrows14 = 1, m_colour_rgb_only = 0, m_text_escapes = 1, m_colour_by_name = 1,
+          m_colour_document_index = 0, m_pattern_flags_v20 = 1, m_flag_words_whole = 1, m_arrow_thickness_f64 = 1,
+          m_texture_extra = 1, m_class_kind = 1, m_error_params = 1, m_named_resources = 1, m_line_type_2014 = 1,
+          m_line_type_ref = 1, m_line_type_name = 1, m_error_names = 1, m_opacity_split = 1, m_long_strings = 1,
+          m_long_names = 1, m_utf8_text = 1;
+  uint8_t m_cut_long_strings = 0;
+
+  // The superseded flag of a record array (null for the plain arrays).
+  const uint8_t* superseded_flag(int array) const;
+
+ private:
+  template <class R>
+  bool get_record(int array, int32_t index, R& out, bool requireBlock) const;
+  template <class R>
+  bool set_record(int array, int32_t index, const R& r);
+  bool grow(int array, int32_t step);
+  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable);
+  // The table's content as a block of the compact tag, and back.
+  std::vector<uint8_t> snapshot();
+  void restore(const std::vector<uint8_t>& block);
+  void fill_new(int array, int32_t from, int32_t to);
+  bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
+                              kxerror& result);
+
+  std::vector<TXString> m_stored_names;
+  std::vector<TXString> m_read_names;
+  bool m_codec_copied = false;
+};
+
+// ---- the ordered cursor ----
+class ft12_io {
+ public:
+  // Counters in the cursor's own order.
+  enum Counter : int {
+    cF64,
+    cBoolean,
+    cSI16,
+    cSI32,
+    cCS,
+    cFk,
+    cAttrkram9,
+    cAttrkram10,
+    cTxtk,
+    cKk9,
+    cFarbkram,
+    cMusterkram,
+    cLinienkram,
+    cLdkram,
+    cPfeilkram,
+    cPfeilgroessekram,
+    cCount
+  };
+
+  ft12_io();
+  void reset();
+  void set_read_mode() { m_mode = 1; }
+  void set_write_mode() { m_mode = 0; }
+  bool reading() const { return m_mode == 1; }
+  void set_preset_error(const kxerror& e) { m_preset = e; }
+  const kxerror& preset_error() const { return m_preset; }
+  int16_t data_version() const { return m_data_version; }
+  void set_data_version(int16_t v) { m_data_version = v; }
+  int32_t counter(int c) const { return m_counters[c]; }
+  // Copies the counters into the table's used counts (records only where
+  // the table stores that attribute as records).
+  void apply_counts(ft12* table) const;
+
+  void transfer_si16(int16_t& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_si32(int32_t& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_f64(double& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_f64_pair(double& a, double& b, ft12& t, const TXString& key, kxerror& e);
+  void transfer_boolean(uint8_t& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_boolean(bool& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_version(int16_t& v, ft12& t, kxerror& e);
+  // A length-prefixed string in one slot.
+  void transfer_cs_slot(unsigned char* ps, ft12& t, const TXString& key, kxerror& e);
+  // A length-prefixed string over one or more slots (repeat keys).
+  void transfer_pstring(unsigned char* ps, ft12& t, const TXString& key, TXStringEncoding enc, kxerror& e);
+  void transfer_cstring(char* s, ft12& t, const TXString& key, kxerror& e);
+  // A NUL-terminated text in a buffer of n bytes: a piece count, then pieces
+  // of at most 200 bytes.
+  void transfer_long_text(char* buffer, int32_t n, ft12& t, const TXString& key, TXStringEncoding enc, kxerror& e);
+  void transfer_cs(TXString& text, ft12& t, const TXString& key, kxerror& e);
+  void transfer_string(TXString& text, ft12& t, const TXString& key, TXStringEncoding enc, kxerror& e);
+  void transfer_text(TXString& text, ft12& t, const TXString& key, kxerror& e);
+  void transfer_text_limited(TXString& text, int32_t n, ft12& t, const TXString& key, kxerror& e);
+  void transfer_u64_text(uint64_t& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_s64_text(int64_t& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_u32_text(uint32_t& v, ft12& t, const TXString& key, kxerror& e);
+  void transfer_resource_name(TXString& name, ft12& t, const TXString& key, bool recordForText, kxerror& e);
+  // A kxerror value with its parameters.
+  void transfer_error(kxerror& value, ft12& t, const TXString& key, kxerror& e);
+  void transfer_error_params(kxerror& value, ft12& t, const TXString& key, kxerror& e);
+
+  // One host colour-table index: tables written now hold the entry's four
+  // colour components and its name (found again on reading); format 11
+  // red, green and blue; older tables the index itself. A used colour
+  // without an entry cannot be written (error 15 of the tag errors).
+  void transfer_colour(int16_t& index, ft12& t, const TXString& key, bool used, kxerror& e);
+
+  // Records, each in its own array (older tables).
+  void transfer_farbkram(farbkram& r, ft12& t, kxerror& e);
+  void transfer_ldkram(ldkram& r, ft12& t, kxerror& e);
+  void transfer_linienkram(linienkram& r, ft12& t, kxerror& e);
+  void transfer_musterkram(musterkram9_tag& r, ft12& t, kxerror& e);
+  void transfer_kk9(kk& r, ft12& t, kxerror& e);
+  void transfer_pfeilkram(pfeilkram& r, ft12& t, kxerror& e);
+
+  // Records as plain values (tables written now).
+  void transfer_farbkram_fields(farbkram& r, ft12& t, const TXString& key, kxerror& e);
+  void transfer_linienkram_fields(linienkram& r, ft12& t, const TXString& key, kxerror& e);
+  void transfer_ldkram_fields(ldkram& r, ft12& t, const TXString& key, kxerror& e);
+  void transfer_musterkram_fields(musterkram9_tag& r, ft12& t, const TXString& key, kxerror& e);
+  void transfer_class_fields(kk& r, ft12& t, const TXString& key, kxerror& e);
+  void transfer_attrkram10_fields(attrkram10& r, ft12& t, const TXString& key, kxerror& e);
+
+ private:
+  void fail(kxerror& e) { e = m_preset; }
+  int32_t m_counters[cCount];
+  uint8_t m_mode = 0;
+  int16_t m_data_version = 0;
+  kxerror m_preset;
+};
+
+// Repeat keys of strings spread over fixed slots.
+void kx_repeat_key_make(int32_t n, unsigned char* out);
+int32_t kx_repeat_key_count(const unsigned char* ps, const ft12& table);
+// Pieces of e bytes for a string of slot length m; count 1 when nothing is
+// split.
+void kx_pstring_split(const unsigned char* ps, int32_t slotLength, int32_t largest, unsigned char pieces[][256],
+                      int32_t& count, const ft12& table);
+int32_t kx_long_text_piece_count(const char* text);
+void kx_long_text_piece(const char* text, int32_t piece, int32_t count, unsigned char* out);
+
+// ---- the error list of an object's last recalculation ----
+class kxerror_list {
+ public:
+  static constexpr int32_t kSlots = 5;
+  kxerror_list();
+  void clear();
+  kxerror get(int32_t position) const;
+  void set(int32_t position, const kxerror& error);
+  uint8_t slot_enabled(int32_t position) const;
+  void set_slot_enabled(int32_t position, uint8_t on);
+  uint8_t slot_mark(int32_t position) const;
+  void set_slot_mark(int32_t position, uint8_t on);
+  uint8_t option() const { return m_option; }
+  void set_option(uint8_t v) { m_option = v; }
+  uint8_t active() const { return m_active; }
+  void set_active(uint8_t v) { m_active = v; }
+  int32_t count() const { return m_count; }
+
+ private:
+  int32_t m_count = 0;
+  uint8_t m_option = 0;
+  uint8_t m_active = 0;
+  uint8_t m_marks[kSlots];
+  uint8_t m_enabled[kSlots];
+  kxerror m_errors[kSlots];
+};

@@ -1,0 +1,587 @@
+// The fixed attribute records: defaults, flag words, comparisons, the small
+// conversions between them and their byte order.
+#include "kx/kxattrrecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxconversions.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxplatform.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+
+uint8_t B(bool on) { return on ? 1 : 0; }
+
+// Bit i of a flag word, a negative word having none.
+bool Bit(int32_t word, int i) { return kx_has_flag(word, int32_t(1) << i); }
+
+// The text of a length-prefixed buffer (at most max characters).
+void PascalGet(const uint8_t* p, size_t max, TXString& out) {
+  size_t n = std::min<size_t>(p[0], max);
+  out = TXString(std::string(reinterpret_cast<const char*>(p + 1), n).c_str());
+}
+// The narrow bytes of a text, cut at max.
+std::string Narrow(const TXString& text, size_t max) {
+  std::string s = text.GetStdString();
+  if (s.size() > max) s.resize(max);
+  return s;
+}
+
+// The document's thickness table (preference 51), 100 entries.
+std::vector<uint8_t> ThicknessTable(CallBackBlock* cb) {
+  std::vector<uint8_t> table(1000, 0);
+  if (!JD_GetPreference(Cb(cb), 51, table.data())) std::fill(table.begin(), table.end(), 0);
+  table.resize(100);
+  return table;
+}
+
+void SetBit(uint8_t& byte, uint8_t mask, bool on) { kx_set_byte_flags(byte, mask, on); }
+
+}  // namespace
+
+void kx_swap_fields(void* record, const kx_swap_field* fields, size_t n) {
+  auto* base = static_cast<uint8_t*>(record);
+  for (size_t f = 0; f < n; ++f)
+    for (uint16_t i = 0; i < fields[f].count; ++i) {
+      uint8_t* p = base + fields[f].offset + size_t(i) * fields[f].width;
+      std::reverse(p, p + fields[f].width);
+    }
+}
+
+// ---- farbkram ----
+void farbkram::init_fill() {
+  FC = 255, BC = 0, use_c = 0, FGC = 1, BGC = 1, en_c = 1, is_pen = 0, uo1 = 0;
+}
+void farbkram::init_pen() {
+  init_fill();
+  is_pen = 1, uo1 = 1;
+}
+int32_t farbkram::to_flags() const {
+  int32_t w = 0;
+  const uint8_t bits[6] = {use_c, en_c, FGC, BGC, is_pen, uo1};
+  for (int i = 0; i < 6; ++i)
+    if (bits[i]) w |= int32_t(1) << i;
+  return w;
+}
+void farbkram::from_flags(int32_t word) {
+  use_c = B(Bit(word, 0)), en_c = B(Bit(word, 1)), FGC = B(Bit(word, 2)), BGC = B(Bit(word, 3));
+  is_pen = B(Bit(word, 4)), uo1 = B(Bit(word, 5));
+}
+void farbkram::from_short(int16_t fc, int16_t bc, uint8_t flag) {
+  FC = fc, BC = bc, FGC = B(flag), BGC = B(flag);
+}
+bool farbkram::equal(const farbkram& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+void farbkram::dump(char* buffer, size_t size) const {
+  std::snprintf(buffer, size, "FC=%d,BC=%d,FGC=%d,BGC=%d,en_c=%d,use_c=%d,is_pen=%d", FC, BC, FGC ? 1 : 0,
+                BGC ? 1 : 0, en_c ? 1 : 0, use_c ? 1 : 0, is_pen ? 1 : 0);
+}
+void farbkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 2}};
+  kx_swap_record(*this, f);
+}
+
+// ---- ldkram ----
+void ldkram::init() {
+  std::memset(this, 0, sizeof *this);
+  LD = 1, LDM = -9876, CH = 0, flags = kConverted, ENA_CL = 1;
+}
+void ldkram::set_by_class(bool on) { SetBit(flags, kByClass, on); }
+void ldkram::set_converted(bool on) { SetBit(flags, kConverted, on); }
+int32_t ldkram::to_flags() const {
+  int32_t w = 0;
+  if (CH) w |= 1;
+  if (by_class()) w |= 2;
+  if (ENA_CL & 1) w |= 4;
+  if (converted()) w |= 8;
+  return w;
+}
+void ldkram::from_flags(int32_t word) {
+  CH = B(Bit(word, 0));
+  set_by_class(Bit(word, 1));
+  SetBit(ENA_CL, 1, Bit(word, 2));
+  set_converted(Bit(word, 3));
+}
+bool ldkram::equal(const ldkram& o) const {
+  if (bool(CH) != bool(o.CH)) return false;
+  if (!CH) return true;
+  if (by_class() != o.by_class() || bool(ENA_CL & 1) != bool(o.ENA_CL & 1)) return false;
+  if (by_class() && (ENA_CL & 1)) return true;
+  return LD == o.LD && LDM == o.LDM;
+}
+void ldkram::renumber() {
+  if (converted()) return;
+  if (LD >= 1 && LD <= 5) LD = int16_t(LD + 2);
+  set_converted(true);
+}
+void ldkram::from_short(int16_t ld, int16_t ldm, uint8_t ch) {
+  init();
+  LD = ld, LDM = ldm, CH = ch;
+  set_by_class(false);
+  ENA_CL = 1;
+  set_converted(false);
+}
+void ldkram::set_from_weight(CallBackBlock* cb, int16_t w) {
+  std::vector<uint8_t> table = ThicknessTable(cb);
+  uint8_t low = uint8_t(w & 0xFF);
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i] == low) {
+      LD = int16_t(i + 1), LDM = -9876;
+      return;
+    }
+  LD = -9876, LDM = w;
+}
+int16_t ldkram::weight(CallBackBlock* cb) const {
+  if (LDM < 0) return int16_t(kx_table_weight_mils(cb, LD));
+  return LDM;
+}
+void ldkram::dump(char* buffer, size_t size) const {
+  std::snprintf(buffer, size, "LD=%d,LDM=%d,BYCLASS=%d,ENA_CL=%d,CH=%d", LD, LDM, by_class() ? 1 : 0,
+                (ENA_CL & 1) ? 1 : 0, CH ? 1 : 0);
+}
+void ldkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 2}};
+  kx_swap_record(*this, f);
+}
+
+// ---- lartkram ----
+void lartkram::init() {
+  std::memset(this, 0, sizeof *this);
+  LART = 2, ENA_CL = 1;
+}
+void lartkram::dump(char* buffer, size_t size) const {
+  std::snprintf(buffer, size, "LART=%d,DASH=%d,BYCL=%d,ENA_CL=%d,CH=%d", LART, DASH ? 1 : 0, BYCL ? 1 : 0,
+                ENA_CL ? 1 : 0, CH ? 1 : 0);
+}
+void lartkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 1}};
+  kx_swap_record(*this, f);
+}
+
+// ---- linienkram ----
+void linienkram::init() {
+  std::memset(this, 0, sizeof *this);
+  LART = 0, LD = 1, LDM = -9876, flags = ldkram::kConverted, ENA_CL = 1;
+}
+int32_t linienkram::to_flags() const {
+  int32_t w = 0;
+  if (CH) w |= 1;
+  if (BYCL) w |= 2;
+  if (flags & ldkram::kByClass) w |= 4;
+  if (ENA_CL) w |= 8;
+  if (DASH) w |= 16;
+  if (flags & ldkram::kConverted) w |= 32;
+  return w;
+}
+void linienkram::from_flags(int32_t word) {
+  CH = B(Bit(word, 0)), BYCL = B(Bit(word, 1));
+  SetBit(flags, ldkram::kByClass, Bit(word, 2));
+  ENA_CL = B(Bit(word, 3)), DASH = B(Bit(word, 4));
+  SetBit(flags, ldkram::kConverted, Bit(word, 5));
+}
+bool linienkram::equal(const linienkram& o) const {
+  if (CH != o.CH) return false;
+  if (!CH) return true;
+  if (ENA_CL != o.ENA_CL || BYCL != o.BYCL || flags != o.flags) return false;
+  if (BYCL && flags) return true;
+  return LART == o.LART && LD == o.LD && LDM == o.LDM && DASH == o.DASH;
+}
+void linienkram::renumber() {
+  if (flags & ldkram::kConverted) return;
+  if (LD >= 1 && LD <= 5) LD = int16_t(LD + 2);
+  SetBit(flags, ldkram::kConverted, true);
+}
+ldkram linienkram::to_ldkram() const {
+  ldkram t;
+  t.init();
+  t.CH = CH;
+  t.set_by_class(flags & ldkram::kByClass);
+  t.LD = LD, t.LDM = LDM, t.ENA_CL = ENA_CL;
+  return t;
+}
+lartkram linienkram::to_lartkram() const {
+  lartkram t;
+  t.init();
+  t.LART = LART, t.CH = CH, t.BYCL = BYCL, t.ENA_CL = ENA_CL, t.DASH = DASH;
+  return t;
+}
+void linienkram::take_ldkram(ldkram t) {
+  LD = t.LD, LDM = t.LDM, CH = t.CH, ENA_CL = t.ENA_CL;
+  SetBit(flags, ldkram::kByClass, t.by_class());
+}
+void linienkram::from_host_style(int32_t style) {
+  LART = int16_t(std::abs(style));
+  DASH = 1;
+}
+void linienkram::set_from_host(CallBackBlock* cb, int16_t weight, int32_t style) {
+  if (weight == 0) {
+    LD = 0, LDM = -9876;
+  } else {
+    ldkram t;
+    t.init();
+    t.set_from_weight(cb, weight);
+    LD = t.LD, LDM = t.LDM;
+  }
+  LART = 2;
+  if (style < 0)
+    LART = int16_t(-style), DASH = 1;
+  else if (style == 2)
+    LART = 0;
+}
+void linienkram::host_values(CallBackBlock* cb, int16_t& weight, int32_t& style) const {
+  weight = LDM < 0 ? int16_t(kx_table_weight_mils(cb, LD)) : LDM;
+  style = LART <= 0 ? 2 : -LART;
+}
+void linienkram::dump(char* buffer, size_t size) const {
+  char a[128], b[128];
+  to_ldkram().dump(a, sizeof a);
+  to_lartkram().dump(b, sizeof b);
+  std::snprintf(buffer, size, "LDK:<%s>,LAK:<%s>", a, b);
+}
+void linienkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 3}};
+  kx_swap_record(*this, f);
+}
+
+// ---- musterkram9_tag ----
+void musterkram9_tag::init() {
+  std::memset(this, 0, sizeof *this);
+  UseCl = 0, EnabCl = 1, IsFP = 1, CH = 0, IsHatchDummy = 0, Pat8 = 1;
+  std::memset(name + 1, ' ', 255);
+  Flags = 7, FuellArt = 4;
+}
+void musterkram9_tag::init_class() {
+  init();
+  EnabCl = 1, IsFP = 1, CH = 1;
+}
+void musterkram9_tag::clear_insertion_text() { std::memset(name + 70, ' ', 185); }
+int32_t musterkram9_tag::to_flags() const {
+  int32_t w = 0;
+  const uint8_t bits[5] = {UseCl, EnabCl, IsFP, CH, IsHatchDummy};
+  for (int i = 0; i < 5; ++i)
+    if (bits[i]) w |= int32_t(1) << i;
+  return w;
+}
+void musterkram9_tag::from_flags(int32_t word) {
+  UseCl = B(Bit(word, 0)), EnabCl = B(Bit(word, 1)), IsFP = B(Bit(word, 2)), CH = B(Bit(word, 3));
+  IsHatchDummy = B(Bit(word, 4));
+}
+void musterkram9_tag::get_name(TXString& out) const { PascalGet(name, kMaxName, out); }
+void musterkram9_tag::set_name(const TXString& text) {
+  std::string s = Narrow(text, kMaxName);
+  name[0] = uint8_t(s.size());
+  std::memset(name + 1, ' ', kMaxName);
+  std::memcpy(name + 1, s.data(), s.size());
+}
+bool musterkram9_tag::is_resource_fill() const {
+  if (UseCl && EnabCl) return false;
+  return FuellArt >= 1 && FuellArt <= 3;
+}
+bool musterkram9_tag::is_plain_pattern() const {
+  if (UseCl && EnabCl) return false;
+  return !(FuellArt >= 1 && FuellArt <= 3);
+}
+int32_t musterkram9_tag::host_pattern(CallBackBlock*) const {
+  if (UseCl || !(FuellArt >= 1 && FuellArt <= 3)) return Pat8;
+  TXString n;
+  get_name(n);
+  int32_t index = 0;
+  if (n.IsEmpty() || !gSDK || !gSDK->GetIndexByName(n, index) || index <= 0) return 0;
+  return -index;
+}
+int32_t musterkram9_tag::take_kind() {
+  if (IsHatchDummy) {
+    IsHatchDummy = 0;
+    return 1;
+  }
+  return FuellArt;
+}
+void musterkram9_tag::set_kind(int32_t kind) {
+  if (kind < 1 || kind > 4) return;
+  IsHatchDummy = 0;
+  FuellArt = kind;
+}
+void musterkram9_tag::swap_bytes() {
+  static const kx_swap_field f[] = {{6, 4, 1}, {266, 4, 4}};
+  kx_swap_record(*this, f);
+}
+
+// ---- composite records ----
+void attrkram9::init() {
+  pen.init_fill();
+  pen.is_pen = 1;
+  fill.init_fill();
+  pattern.init();
+  thickness.init();
+}
+void attrkram9::swap_bytes() {
+  pen.swap_bytes();
+  fill.swap_bytes();
+  pattern.swap_bytes();
+  thickness.swap_bytes();
+}
+void attrkram10::init() {
+  pen.init_fill();
+  pen.is_pen = 1;
+  fill.init_fill();
+  pattern.init();
+  line.init();
+  line.CH = 1;
+  std::memset(values, 0, sizeof values);
+}
+void attrkram10::swap_bytes() {
+  pen.swap_bytes();
+  fill.swap_bytes();
+  pattern.swap_bytes();
+  line.swap_bytes();
+  static const kx_swap_field f[] = {{314, 4, 5}};
+  kx_swap_record(*this, f);
+}
+
+// ---- class records ----
+void kk::init() { std::memset(this, 0, sizeof *this); }
+void kk::get_name(TXString& out) const { PascalGet(name, 255, out); }
+void kk::set_name(const TXString& text) {
+  std::string s = Narrow(text, 255);
+  std::memset(name, 0, sizeof name);
+  name[0] = uint8_t(s.size());
+  std::memcpy(name + 1, s.data(), s.size());
+}
+int32_t kk::active_query() const {
+  if (!kx_has_flag(flags, kx_class_use)) return -1;
+  return kx_has_flag(flags, kx_class_active_chosen) && kx_has_flag(flags, kx_class_active_offered) ? 1 : 0;
+}
+int32_t kk::as_object_query() const {
+  if (!kx_has_flag(flags, kx_class_use)) return -1;
+  return 0;
+}
+bool kk::equal(const kk& o) const {
+  if (flags != o.flags) return false;
+  if (active_query() == 1) return true;  // both take the active class
+  TXString a, b;
+  get_name(a), o.get_name(b);
+  return a == b;
+}
+void kk::swap_bytes() {
+  static const kx_swap_field f[] = {{256, 4, 3}};
+  kx_swap_record(*this, f);
+}
+
+void kk9::init() {
+  std::memset(this, 0, sizeof *this);
+  pair[0] = pair[1] = 32;
+}
+bool kk9::from_kk(const kk& source) {
+  init();
+  flags = source.flags, value1 = source.value1, value2 = source.value2;
+  pair[0] = source.pairs[0], pair[1] = source.pairs[1];
+  if (source.name[0] >= 120) return false;
+  std::memcpy(name, source.name + 1, source.name[0]);
+  name[source.name[0]] = 0;
+  return true;
+}
+bool kk9::to_kk(kk& target) const {
+  target.flags = flags, target.value1 = value1, target.value2 = value2;
+  target.pairs[0] = pair[0], target.pairs[1] = pair[1];
+  size_t n = strnlen(name, sizeof name);
+  std::memset(target.name, 0, sizeof target.name);
+  target.name[0] = uint8_t(n);
+  std::memcpy(target.name + 1, name, n);
+  return true;
+}
+void kk9::swap_bytes() {
+  static const kx_swap_field f[] = {{120, 4, 3}};
+  kx_swap_record(*this, f);
+}
+
+// ---- arrowheads ----
+void pfeilartkram::init() {
+  std::memset(this, 0, sizeof *this);
+  EC = 1;
+}
+void pfeilartkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 4}};
+  kx_swap_record(*this, f);
+}
+void pfeilgroessekram::init() {
+  std::memset(this, 0, sizeof *this);
+  EC = 1;
+}
+void pfeilgroessekram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 8, 1}, {8, 2, 4}};
+  kx_swap_record(*this, f);
+}
+void pfeilkram::init() {
+  std::memset(this, 0, sizeof *this);
+  size.init();
+  type.init();
+  value3 = 45.0;
+}
+void pfeilkram::swap_bytes() {
+  size.swap_bytes();
+  type.swap_bytes();
+  static const kx_swap_field f[] = {{152, 8, 1}, {160, 2, 2}};
+  kx_swap_record(*this, f);
+}
+int16_t kx_arrow_mm_to_units(double mm) {
+  double units = mm / 0.3528 * 0.013889763779528 * 16384;
+  double r = std::floor(units + 0.5);
+  return r > 32767 ? int16_t(32767) : int16_t(r);
+}
+double kx_arrow_units_to_mm(int16_t units) { return std::abs(double(units)) * 2 / 32767 * 25.4; }
+
+// ---- textures ----
+void txtk::init() {
+  std::memset(this, 0, sizeof *this);
+  Modus = 7, E = 1;
+}
+void txtk::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 4, 3}, {12, 2, 7}, {386, 2, 3}};
+  kx_swap_record(*this, f);
+}
+void texturekram_b::init() {
+  std::memset(this, 0, sizeof *this);
+  Modus = 7, CH = 1, E = 1;
+}
+void texturekram_b::init_enabled() {
+  init();
+  ENAC = 1;
+}
+void texturekram_b::flags_to_letters(char* out, size_t size) const {
+  std::string s;
+  const uint8_t bits[7] = {CH, UseC, ENAC, E, part_use[0], part_use[1], part_use[2]};
+  const char letters[7] = {'X', 'u', 'e', 'E', '1', '2', '3'};
+  for (int i = 0; i < 7; ++i)
+    if (bits[i]) s += letters[i];
+  std::snprintf(out, size, "%s", s.c_str());
+}
+void texturekram_b::flags_from_letters(const char* text) {
+  CH = UseC = ENAC = E = part_use[0] = part_use[1] = part_use[2] = 0;
+  for (const char* p = text; p && *p; ++p) switch (*p) {
+      case 'X': CH = 1; break;
+      case 'u': UseC = 1; break;
+      case 'e': ENAC = 1; break;
+      case 'E': E = 1; break;
+      case '1': part_use[0] = 1; break;
+      case '2': part_use[1] = 1; break;
+      case '3': part_use[2] = 1; break;
+      default: break;
+    }
+}
+namespace {
+void CopyName(char* to, const char* from) {
+  size_t n = strnlen(from, 89);
+  std::memcpy(to, from, n);
+  to[n] = 0;
+}
+}  // namespace
+bool kx_txtk_to_texturekram_b(const txtk& s, texturekram_b& o) {
+  std::memcpy(o.index, s.index, sizeof o.index);
+  o.count = s.count, o.TOLO = s.TOLO, o.Modus = s.Modus;
+  o.CH = B(s.CH), o.UseC = B(s.UseC), o.ENAC = B(s.ENAC), o.E = B(s.E);
+  CopyName(o.cs2, s.cs2);
+  for (int i = 0; i < 3; ++i) CopyName(o.names[i], s.names[i]), o.part_use[i] = B(s.part_use[i]);
+  return true;
+}
+bool kx_txtk_from_texturekram_b(const texturekram_b& s, txtk& o) {
+  std::memcpy(o.index, s.index, sizeof o.index);
+  o.count = s.count, o.TOLO = s.TOLO, o.Modus = s.Modus;
+  o.CH = B(s.CH), o.UseC = B(s.UseC), o.ENAC = B(s.ENAC), o.E = B(s.E);
+  CopyName(o.cs2, s.cs2);
+  for (int i = 0; i < 3; ++i) CopyName(o.names[i], s.names[i]), o.part_use[i] = B(s.part_use[i]);
+  return true;
+}
+
+// ---- fonts ----
+void schriftartkram::init() {
+  std::memset(this, 0, sizeof *this);
+  use = 0, index = -1;
+  TXString n;
+  kx_default_font_name(0, n);
+  std::string s = Narrow(n, 255);
+  name[0] = uint8_t(s.size());
+  std::memcpy(name + 1, s.data(), s.size());
+}
+void schriftstilkram::init() { use = 0, style = 0; }
+void schriftgroessekram_tag::init() {
+  wc = -9876.0, pt = 12, mm = -9876.0, mode = 2, use = 0;
+}
+void fontkram::init() {
+  face.init();
+  style.init();
+  size.init();
+}
+void fontkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 4, 2}, {264, 4, 1}, {290, 4, 1}, {268, 2, 1}, {278, 2, 1},
+                                    {288, 2, 1}, {270, 8, 1}, {280, 8, 1}};
+  kx_swap_record(*this, f);
+}
+
+// ---- the standard cluster ----
+void standardcluster_tag::init() {
+  std::memset(this, 0, sizeof *this);
+  color.init_fill();
+  color.uo1 = 1;
+  linienkram l;
+  l.init();
+  set_line(l);
+  klasse.init();
+}
+void standardcluster_tag::get_line(linienkram& out) const {
+  std::memcpy(&out, line, sizeof line);
+  out.padding = 0;
+}
+void standardcluster_tag::set_line(const linienkram& l) { std::memcpy(line, &l, sizeof line); }
+void standardcluster_tag::swap_bytes() {
+  color.swap_bytes();
+  static const kx_swap_field f[] = {{10, 2, 3}};
+  kx_swap_record(*this, f);
+  klasse.swap_bytes();
+}
+
+// ---- sketch style, text layout, thickness table, older gradient ----
+void skizzenstilkram::init() {
+  std::memset(this, 0, sizeof *this);
+  flags = 3;
+}
+void skizzenstilkram::swap_bytes() {
+  static const kx_swap_field f[] = {{256, 4, 5}};
+  kx_swap_record(*this, f);
+}
+void text_adj_kram::init() { alignment = 1, value2 = 0, value3 = 0; }
+void text_adj_kram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 2}, {4, 4, 1}};
+  kx_swap_record(*this, f);
+}
+void text_zabst_kram::init() {
+  std::memset(this, 0, sizeof *this);
+  kind = 1, spacing = -9876.0, unit = 1;
+}
+void text_zabst_kram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 2}, {8, 8, 1}, {16, 2, 1}, {20, 4, 1}};
+  kx_swap_record(*this, f);
+}
+void liniendickentabelle::init() {
+  std::memset(this, 0, sizeof *this);
+  version = 10;
+}
+void liniendickentabelle::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 2, 1}, {4, 4, 1}, {8, 2, 1}, {12, 4, 4}, {28, 2, 100}};
+  kx_swap_record(*this, f);
+}
+void verlaufkram::init() {
+  std::memset(this, 0, sizeof *this);
+  kind = -23, ints[2] = 1;
+}
+void verlaufkram::swap_bytes() {
+  static const kx_swap_field f[] = {{0, 4, 2}, {264, 2, 1}, {268, 4, 14}, {328, 8, 15}};
+  kx_swap_record(*this, f);
+}

@@ -1,0 +1,670 @@
+// Settings-text sections of the stored attribute records.
+#include "kx/kxattrsections.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxcolors.h"
+#include "kx/kxfileid.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxsettingsformat.h"
+#include "kx/kxstrings.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+
+constexpr int16_t kLineBreakInText = 27;
+
+using Take = std::function<bool(const TXString& key, const TXString& value)>;
+// Handles a nested section's start line; true when it did.
+using Nest = std::function<bool(const TXString& line)>;
+
+void Marker(kx_file_id* file, const char* text) { kx_datei_schreiben(file, TXString(text)); }
+
+bool HasBreak(const TXString& text) { return text.Find(u'\n') >= 0 || text.Find(u'\r') >= 0; }
+
+void WriteText(kx_file_id* file, const TXString& text, const char* key, kxerror& error) {
+  if (error.failed()) return;
+  if (HasBreak(text)) {
+    error.set(kKXTagErrors, kLineBreakInText);
+    error.add_param(TXString(key));
+    return;
+  }
+  kx_write_key_string(file, text, TXString(key), error);
+}
+void WriteShort(kx_file_id* f, int16_t v, const char* key, kxerror& e) { kx_write_key_long(f, v, TXString(key), e); }
+void WriteLong(kx_file_id* f, int32_t v, const char* key, kxerror& e) { kx_write_key_int32(f, v, TXString(key), e); }
+void WriteReal(kx_file_id* f, double v, const char* key, kxerror& e) { kx_write_key_double(f, v, TXString(key), e); }
+void WriteFlag(kx_file_id* f, bool v, const char* key, kxerror& e) { kx_write_key_char(f, v, TXString(key), e); }
+
+// The common reading loop: lines up to the end marker; the start marker is
+// skipped, nested starts go to nest, key/value lines to take.
+void ReadSection(kx_file_id* file, const char* start, const char* end, const Nest& nest, const Take& take,
+                 kxerror& error, bool* sawEnd = nullptr) {
+  if (sawEnd) *sawEnd = false;
+  if (error.failed()) return;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) return;
+    kx_trim_blanks(line);
+    if (line == end) {
+      if (sawEnd) *sawEnd = true;
+      return;
+    }
+    if (line == start) continue;
+    if (nest && nest(line)) continue;
+    TXString key, value;
+    if (!kx_split_key_value(line, u'=', key, value)) {
+      if (atEnd && line.IsEmpty()) return;
+      error.set_file_error_69(line);
+      return;
+    }
+    if (!take(key, value)) {
+      error.set_file_error_70(line);
+      return;
+    }
+  }
+}
+
+// The targets may be fields of packed records: values go through a local.
+bool Short(const TXString& k, const char* key, const TXString& v, void* out) {
+  int16_t x;
+  std::memcpy(&x, out, sizeof x);
+  if (!kx_read_key_int(k, TXString(key), v, x)) return false;
+  std::memcpy(out, &x, sizeof x);
+  return true;
+}
+bool Long(const TXString& k, const char* key, const TXString& v, void* out) {
+  int32_t x;
+  std::memcpy(&x, out, sizeof x);
+  if (!kx_read_key_ulong(k, TXString(key), v, x)) return false;
+  std::memcpy(out, &x, sizeof x);
+  return true;
+}
+bool Real(const TXString& k, const char* key, const TXString& v, void* out) {
+  double x;
+  std::memcpy(&x, out, sizeof x);
+  if (!kx_read_key_double(k, TXString(key), v, x)) return false;
+  std::memcpy(out, &x, sizeof x);
+  return true;
+}
+bool Flag(const TXString& k, const char* key, const TXString& v, uint8_t& out) {
+  return kx_read_key_bool(k, TXString(key), v, out);
+}
+bool FlagOrNumber(const TXString& k, const char* key, const TXString& v, uint8_t& out) {
+  return kx_read_key_bool_or_number(k, TXString(key), v, out);
+}
+bool Text(const TXString& k, const char* key, const TXString& v, TXString& out) {
+  return kx_read_key_string(k, TXString(key), v, out);
+}
+
+// The narrow text of a NUL-terminated field and back.
+TXString FieldText(const char* field, size_t size) { return TXString(std::string(field, strnlen(field, size))); }
+void SetField(char* field, size_t size, const TXString& text) {
+  std::string s = text.GetStdString();
+  if (s.size() >= size) s.clear();
+  std::memset(field, 0, size);
+  std::memcpy(field, s.data(), s.size());
+}
+
+void TableColour(int16_t index, HostColorRecord& out) { kx_get_table_color_record(gHostCallBack, index, out); }
+
+}  // namespace
+
+int kx_attribute_section_array(const TXString& line) {
+  static const std::pair<const char*, int> kHeads[] = {
+      {">>Schriftattribute2>>", ft12::kFk},   {"##Attribute (allg.)##", ft12::kAttrkram10},
+      {"##Pfeilkram##", ft12::kPfeilkram},    {"##LD-Kram##", ft12::kLdkram},
+      {"##Musterkram##", ft12::kMusterkram}, {"##Linienkram##", ft12::kLinienkram},
+      {"##Farbattribute##", ft12::kFarbkram}, {"##Klasse##", ft12::kKk9},
+      {"##Texturekram##", ft12::kTxtk}};
+  for (auto [head, array] : kHeads)
+    if (line == head) return array;
+  return -1;
+}
+
+// ---- colours ----
+void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) {
+  if (error.failed()) return;
+  HostColorRecord fg{}, bg{};
+  TableColour(r.FC, fg);
+  TableColour(r.BC, bg);
+  Marker(file, "##Farbattribute##");
+  WriteFlag(file, r.FGC, "VG verwenden", error);
+  WriteFlag(file, r.BGC, "HG verwenden", error);
+  WriteFlag(file, r.use_c, "Klassenattribute verwenden", error);
+  WriteFlag(file, r.en_c, "Klassenattribute moeglich", error);
+  WriteFlag(file, r.is_pen, "IstStiftfarbe", error);
+  WriteFlag(file, r.uo1, "NurVGVerwenden", error);
+  auto cmyk = [&](const HostColorRecord& c, const char* prefix) {
+    const std::string p(prefix);
+    WriteReal(file, c.c, (p + "_Cyan").c_str(), error);
+    WriteReal(file, c.y, (p + "_Yellow").c_str(), error);
+    WriteReal(file, c.m, (p + "_Magenta").c_str(), error);
+    WriteReal(file, c.k, (p + "_Key").c_str(), error);
+    TXString name(c.name);
+    if (!name.IsEmpty() && !HasBreak(name)) {
+      kxerror own;
+      kx_write_key_quoted(file, name, TXString((p + "_ColorName").c_str()), own);
+    }
+  };
+  cmyk(fg, "FG");
+  cmyk(bg, "BG");
+  Marker(file, "##Farbattribute Ende##");
+}
+
+void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) {
+  if (error.failed()) return;
+  int16_t rgb[6] = {};
+  bool rgbSeen = false, cmykSeen = false;
+  double fg[4] = {}, bg[4] = {};
+  TXString fgName, bgName;
+  ReadSection(file, "##Farbattribute##", "##Farbattribute Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t f = 0;
+                if (Flag(k, "VG verwenden", v, r.FGC) || Flag(k, "HG verwenden", v, r.BGC) ||
+                    Flag(k, "Klassenattribute verwenden", v, r.use_c) ||
+                    Flag(k, "Klassenattribute moeglich", v, r.en_c) || Flag(k, "IstStiftfarbe", v, r.is_pen) ||
+                    Flag(k, "NurVGVerwenden", v, r.uo1))
+                  return true;
+                if (!rgbSeen) {
+                  static const char* keys[8] = {"FG_Cyan", "FG_Yellow", "FG_Magenta", "FG_Key",
+                                                "BG_Cyan", "BG_Yellow", "BG_Magenta", "BG_Key"};
+                  for (int i = 0; i < 8; ++i)
+                    if (Real(k, keys[i], v, &(i < 4 ? fg[i] : bg[i - 4]))) return cmykSeen = true;
+                  if (kx_read_key_quoted(k, TXString("FG_ColorName"), v, fgName) ||
+                      kx_read_key_quoted(k, TXString("BG_ColorName"), v, bgName))
+                    return cmykSeen = true;
+                }
+                if (Short(k, "Vordergrundfarbe", v, &(r.FC)) || Short(k, "Hintergrundfarbe", v, &(r.BC))) return true;
+                if (Flag(k, "Farbe verwenden", v, f)) {
+                  r.FGC = r.BGC = f;
+                  return true;
+                }
+                if (cmykSeen) return false;
+                static const char* rgbKeys[6] = {"VG_Rot", "VG_Gruen", "VG_Blau", "HG_Rot", "HG_Gruen", "HG_Blau"};
+                for (int i = 0; i < 6; ++i)
+                  if (Short(k, rgbKeys[i], v, &(rgb[i]))) return rgbSeen = true;
+                return false;
+              },
+              error);
+  // The conversion runs with what was read, also after an error.
+  if (cmykSeen) {
+    int16_t index = 0;
+    kx_find_color_index_cmyk(gHostCallBack, float(fg[0]), float(fg[2]), float(fg[1]), float(fg[3]), fgName, index);
+    r.FC = index;
+    index = 0;
+    kx_find_color_index_cmyk(gHostCallBack, float(bg[0]), float(bg[2]), float(bg[1]), float(bg[3]), bgName, index);
+    r.BC = index;
+  }
+  if (rgbSeen) {
+    int16_t index = 0;
+    kx_find_color_index_rgb16(gHostCallBack, uint16_t(rgb[0]), uint16_t(rgb[1]), uint16_t(rgb[2]), TXString(), index);
+    r.FC = index;
+    index = 0;
+    kx_find_color_index_rgb16(gHostCallBack, uint16_t(rgb[3]), uint16_t(rgb[4]), uint16_t(rgb[5]), TXString(), index);
+    r.BC = index;
+  }
+}
+
+// ---- line thickness ----
+void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##LD-Kram##");
+  WriteLong(file, r.to_flags(), "Flags", error);
+  WriteShort(file, r.LD, "Liniendicke", error);
+  WriteShort(file, r.LDM, "Liniendicke in Mils", error);
+  Marker(file, "##LD-Kram Ende##");
+}
+
+void kx_read_thickness_section(kx_file_id* file, ldkram& r, kxerror& error) {
+  if (error.failed()) return;
+  int32_t flags = r.to_flags();
+  ReadSection(file, "##LD-Kram##", "##LD-Kram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t n = 0;
+                if (Long(k, "Flags", v, &(flags)) || Short(k, "Liniendicke", v, &(r.LD)) ||
+                    Short(k, "Liniendicke in Mils", v, &(r.LDM)))
+                  return true;
+                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
+                if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
+                  kx_set_flags(flags, 2, (n & 1) != 0);
+                  kx_set_flags(flags, 8, (n & 8) != 0);
+                  return true;
+                }
+                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 4, n != 0), true;
+                return false;
+              },
+              error);
+  r.from_flags(flags);
+  r.renumber();
+}
+
+// ---- line ----
+void kx_write_line_section(kx_file_id* file, const linienkram& r, kxerror& error) {
+  if (error.failed()) return;
+  TXString name;
+  int16_t w;
+  int32_t style;
+  r.host_values(gHostCallBack, w, style);
+  if (style < 0) JD_InternalIndexToName(gHostCallBack, -style, name);
+  Marker(file, "##Linienkram##");
+  WriteLong(file, r.to_flags(), "Flags", error);
+  WriteShort(file, r.LD, "Liniendicke", error);
+  WriteShort(file, r.LDM, "Liniendicke in Mils", error);
+  WriteLong(file, 0, "LTFlags2014", error);
+  WriteLong(file, r.LART, "Linientyp2014", error);
+  WriteText(file, name, "LineTypeStoredName", error);
+  Marker(file, "##Linienkram Ende##");
+}
+
+void kx_read_line_section(kx_file_id* file, linienkram& r, kxerror& error) {
+  if (error.failed()) return;
+  int32_t flags = r.to_flags(), ltFlags = 0, lineType = r.LART;
+  int16_t style = 0;
+  TXString name;
+  bool sawEnd = false;
+  ReadSection(file, "##Linienkram##", "##Linienkram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t n = 0;
+                if (FlagOrNumber(k, "Dash", v, n)) return kx_set_flags(flags, 16, n != 0), true;
+                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
+                if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n))
+                  return kx_set_flags(flags, 2, n != 0), true;
+                if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
+                  kx_set_flags(flags, 4, (n & 1) != 0);
+                  kx_set_flags(flags, 32, (n & 8) != 0);
+                  return true;
+                }
+                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 8, n != 0), true;
+                if (Short(k, "Liniendicke", v, &(r.LD)) || Short(k, "Liniendicke in Mils", v, &(r.LDM))) return true;
+                if (Short(k, "Linienstil", v, &(style))) return lineType = style, true;
+                return Long(k, "Linientyp2014", v, &(lineType)) || Long(k, "LTFlags2014", v, &(ltFlags)) ||
+                       Long(k, "Flags", v, &(flags)) || Text(k, "LineTypeStoredName", v, name);
+              },
+              error, &sawEnd);
+  r.from_flags(flags);
+  r.LART = int16_t(lineType);
+  // A stored name finds the line type of this document again.
+  if (sawEnd && !name.IsEmpty() && gSDK) {
+    int32_t index = 0;
+    if (gSDK->GetIndexByName(name, index) && index > 0) r.LART = int16_t(index), r.DASH = 1;
+  }
+  r.renumber();
+}
+
+// ---- class ----
+void kx_write_class_section(kx_file_id* file, const kk& r, kxerror& error) {
+  if (error.failed()) return;
+  TXString name;
+  r.get_name(name);
+  Marker(file, "##Klasse##");
+  WriteText(file, name, "Klasse", error);
+  WriteLong(file, r.flags, "Flag 1", error);
+  WriteLong(file, r.value1, "Flag 2", error);
+  WriteLong(file, r.value2, "Flag 3", error);
+  WriteShort(file, int16_t(name.IsEmpty() ? 1 : 3), "Klassentyp", error);
+  Marker(file, "##Klasse Ende##");
+}
+
+void kx_read_class_section(kx_file_id* file, kk& r, kxerror& error) {
+  if (error.failed()) return;
+  int16_t kind = 3;
+  TXString name;
+  r.get_name(name);
+  ReadSection(file, "##Klasse##", "##Klasse Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t f = 0;
+                if (Long(k, "Flag 1", v, &(r.flags)) || Long(k, "Flag 2", v, &(r.value1)) || Long(k, "Flag 3", v, &(r.value2)) ||
+                    Short(k, "Klassentyp", v, &(kind)) || Text(k, "Klasse", v, name))
+                  return true;
+                if (Flag(k, "Klasse verwenden", v, f)) return kx_set_bit(r.flags, 0, f != 0), true;
+                return false;
+              },
+              error);
+  // The record keeps a name only for a named class.
+  r.set_name(kind == 1 || kind == 2 ? TXString() : name);
+}
+
+// ---- pattern ----
+void kx_write_pattern_section(kx_file_id* file, const musterkram9_tag& r, kxerror& error) {
+  if (error.failed()) return;
+  TXString name;
+  r.get_name(name);
+  Marker(file, "##Musterkram##");
+  WriteFlag(file, r.UseCl, "Klassenattribute verwenden", error);
+  WriteFlag(file, r.EnabCl, "Klassenattribute moeglich", error);
+  WriteFlag(file, r.CH, "Muster verwenden", error);
+  WriteLong(file, r.Pat8, "Muster", error);
+  WriteLong(file, r.Flags, "Flag 1", error);
+  WriteLong(file, r.FuellArt, "Fuellungstyp", error);
+  WriteFlag(file, r.IsFP, "Muster ist Fuellmuster", error);
+  WriteText(file, name, "Schraffurname", error);
+  Marker(file, "##Musterkram Ende##");
+}
+
+void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& error) {
+  if (error.failed()) return;
+  r.IsHatchDummy = 0;
+  TXString name;
+  r.get_name(name);
+  ReadSection(file, "##Musterkram##", "##Musterkram Ende##",
+              [&](const TXString& line) {
+                // A nested gradient is read past: the record keeps no gradient.
+                if (!(line == "##Verlauf##")) return false;
+                bool atEnd = false;
+                while (!atEnd) {
+                  TXString inner;
+                  if (kx_read_line(file, inner, atEnd).failed()) break;
+                  kx_trim_blanks(inner);
+                  if (inner == "##Verlauf Ende##") break;
+                }
+                return true;
+              },
+              [&](const TXString& k, const TXString& v) {
+                uint8_t f = 0;
+                if (Long(k, "Muster", v, &(r.Pat8)) || Long(k, "Flag 1", v, &(r.Flags)) || Long(k, "Fuellungstyp", v, &(r.FuellArt)) ||
+                    Flag(k, "Klassenattribute verwenden", v, r.UseCl) ||
+                    Flag(k, "Klassenattribute moeglich", v, r.EnabCl) || Flag(k, "Muster verwenden", v, r.CH))
+                  return true;
+                if (Flag(k, "Schraffur verwenden", v, f)) {
+                  r.FuellArt = f ? 1 : 4;
+                  if (f) r.Flags |= 7;
+                  return true;
+                }
+                return Flag(k, "Muster ist Fuellmuster", v, r.IsFP) || Text(k, "Schraffurname", v, name);
+              },
+              error);
+  r.set_name(name);
+}
+
+// ---- general attribute sets ----
+namespace {
+void WriteAttrTail(kx_file_id* file, const int32_t* values, kxerror& error) {
+  static const char* keys[5] = {"Flag 1", "Flag 2", "Flag 3", "Flag 4", "Flag 5"};
+  for (int i = 0; i < 5; ++i) WriteLong(file, values ? values[i] : 0, keys[i], error);
+}
+}  // namespace
+
+void kx_write_attr9_section(kx_file_id* file, const attrkram9& r, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##Attribute (allg.)##");
+  kx_write_colour_section(file, r.pen, error);
+  kx_write_colour_section(file, r.fill, error);
+  kx_write_pattern_section(file, r.pattern, error);
+  kx_write_thickness_section(file, r.thickness, error);
+  WriteAttrTail(file, nullptr, error);
+  Marker(file, "##Attribute (allg.) Ende##");
+}
+
+void kx_write_attr10_section(kx_file_id* file, const attrkram10& r, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##Attribute (allg.)##");
+  kx_write_colour_section(file, r.pen, error);
+  kx_write_colour_section(file, r.fill, error);
+  kx_write_pattern_section(file, r.pattern, error);
+  kx_write_line_section(file, r.line, error);
+  int32_t values[5] = {0, r.values[0], r.values[1], r.values[2], r.values[3]};
+  WriteAttrTail(file, values, error);
+  Marker(file, "##Attribute (allg.) Ende##");
+}
+
+void kx_read_attr_section(kx_file_id* file, attrkram9* r9, attrkram10* r10, kxerror& error) {
+  if (error.failed() || (!r9 && !r10)) return;
+  farbkram& pen = r9 ? r9->pen : r10->pen;
+  farbkram& fill = r9 ? r9->fill : r10->fill;
+  musterkram9_tag& pattern = r9 ? r9->pattern : r10->pattern;
+  int colours = 0;
+  int32_t values[5] = {};
+  ReadSection(file, "##Attribute (allg.)##", "##Attribute (allg.) Ende##",
+              [&](const TXString& line) {
+                if (line == "##Farbattribute##") {
+                  kx_read_colour_section(file, colours++ == 0 ? pen : fill, error);
+                } else if (line == "##Musterkram##") {
+                  kx_read_pattern_section(file, pattern, error);
+                } else if (line == "##Linienkram##") {
+                  linienkram l;
+                  if (r10) l = r10->line; else l.init();
+                  kx_read_line_section(file, l, error);
+                  if (r10) r10->line = l; else r9->thickness = l.to_ldkram();
+                } else if (line == "##LD-Kram##") {
+                  ldkram t;
+                  t.init();
+                  kx_read_thickness_section(file, t, error);
+                  if (r9) {
+                    r9->thickness = t;
+                  } else {
+                    r10->line.init();
+                    r10->line.take_ldkram(t);
+                    r10->line.BYCL = t.by_class() ? 1 : 0;
+                    r10->line.renumber();
+                  }
+                } else {
+                  return false;
+                }
+                return true;
+              },
+              [&](const TXString& k, const TXString& v) {
+                static const char* keys[5] = {"Flag 1", "Flag 2", "Flag 3", "Flag 4", "Flag 5"};
+                for (int i = 0; i < 5; ++i)
+                  if (Long(k, keys[i], v, &(values[i]))) return true;
+                return false;
+              },
+              error);
+  if (r10)
+    for (int i = 0; i < 4; ++i) r10->values[i] = values[i + 1];
+  if (error.is_ok()) pen.uo1 = 1;
+}
+
+// ---- arrowheads ----
+void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##Pfeilkram##");
+  WriteShort(file, r.shown1, "Pfeil_an_Anfang", error);
+  WriteShort(file, r.shown2, "Pfeil_an_Ende", error);
+  WriteReal(file, r.value3, "Pfeilwinkel", error);
+  Marker(file, "##Pfeilartkram##");
+  WriteFlag(file, r.type.Check != 0, "Verwenden", error);
+  WriteFlag(file, r.type.UC != 0, "Klassenattribute verwenden", error);
+  WriteFlag(file, r.type.EC != 0, "Klassenattribute moeglich", error);
+  WriteShort(file, r.type.Art, "Pfeilart", error);
+  Marker(file, "##Pfeilartkram Ende##");
+  Marker(file, "##Pfeilgroessekram##");
+  WriteFlag(file, r.size.Check != 0, "Verwenden", error);
+  WriteFlag(file, r.size.UC != 0, "Klassenattribute verwenden", error);
+  WriteFlag(file, r.size.EC != 0, "Klassenattribute moeglich", error);
+  WriteShort(file, r.size.size_units < 0 ? kx_arrow_mm_to_units(r.size.size_mm) : r.size.size_units, "KD-Pfeilgroesse",
+             error);
+  WriteReal(file, r.size.size_mm, "Pfeilgroesse", error);
+  Marker(file, "##Pfeilgroessekram Ende##");
+  Marker(file, "##Pfeilkram Ende##");
+}
+
+void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
+  if (error.failed()) return;
+  auto flags = [](const TXString& k, const TXString& v, int16_t& check, int16_t& uc, int16_t& ec) {
+    uint8_t f = 0;
+    if (Flag(k, "Verwenden", v, f)) return check = f, true;
+    if (Flag(k, "Klassenattribute verwenden", v, f)) return uc = f, true;
+    if (Flag(k, "Klassenattribute moeglich", v, f)) return ec = f, true;
+    return false;
+  };
+  ReadSection(file, "##Pfeilkram##", "##Pfeilkram Ende##",
+              [&](const TXString& line) {
+                if (line == "##Pfeilartkram##") {
+                  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
+                              [&](const TXString& k, const TXString& v) {
+                                return flags(k, v, r.type.Check, r.type.UC, r.type.EC) ||
+                                       Short(k, "Pfeilart", v, &(r.type.Art));
+                              },
+                              error);
+                  return true;
+                }
+                if (line == "##Pfeilgroessekram##") {
+                  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
+                              [&](const TXString& k, const TXString& v) {
+                                if (Real(k, "Pfeilgroesse", v, &(r.size.size_mm))) return r.size.size_units = -1, true;
+                                return flags(k, v, r.size.Check, r.size.UC, r.size.EC) ||
+                                       Short(k, "KD-Pfeilgroesse", v, &(r.size.size_units));
+                              },
+                              error);
+                  return true;
+                }
+                return false;
+              },
+              [&](const TXString& k, const TXString& v) {
+                return Real(k, "Pfeilwinkel", v, &(r.value3)) || Short(k, "Pfeil_an_Anfang", v, &(r.shown1)) ||
+                       Short(k, "Pfeil_an_Ende", v, &(r.shown2));
+              },
+              error);
+}
+
+// ---- textures ----
+void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error) {
+  Marker(file, "##Texturekram##");
+  WriteFlag(file, r.CH, "Verwenden", error);
+  WriteShort(file, int16_t(r.UseC ? -1 : 0), "use_class_code", error);
+  WriteFlag(file, r.ENAC, "Klassenattribute moeglich", error);
+  WriteFlag(file, r.E, "Enabled", error);
+  WriteShort(file, int16_t(r.part_use[0] ? -1 : 0), "use_class_prim_code", error);
+  WriteShort(file, int16_t(r.part_use[1] ? -1 : 0), "use_class_sec_code", error);
+  WriteShort(file, int16_t(r.part_use[2] ? -1 : 0), "use_class_tert_code", error);
+  WriteLong(file, r.index[0], "Mat 1", error);
+  WriteLong(file, r.index[1], "Mat 2", error);
+  WriteLong(file, r.index[2], "Mat 3", error);
+  WriteLong(file, 0, "Flags", error);
+  WriteShort(file, r.count, "#Mat", error);
+  WriteShort(file, r.TOLO, "Letztes Objekt", error);
+  WriteShort(file, r.Modus, "Modus", error);
+  WriteText(file, FieldText(r.cs2, sizeof r.cs2), "CS2", error);
+  WriteText(file, FieldText(r.names[0], 90), "CS Prim", error);
+  WriteText(file, FieldText(r.names[1], 90), "CS Sec", error);
+  WriteText(file, FieldText(r.names[2], 90), "CS Tert", error);
+  Marker(file, "##Texturekram Ende##");
+}
+
+void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Texturekram##", "##Texturekram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t f = 0;
+                int16_t code = 0;
+                int32_t flags = 0;
+                TXString text;
+                if (Flag(k, "Verwenden", v, r.CH)) return true;
+                if (Flag(k, "Klassenattribute verwenden", v, f)) return r.UseC = f, true;
+                if (Short(k, "use_class_code", v, &(code))) return r.UseC = code != 0, true;
+                if (Flag(k, "Klassenattribute moeglich", v, r.ENAC) || Flag(k, "Enabled", v, r.E)) return true;
+                static const char* partFlags[3] = {"Erstes Mat. Klassenmat", "Zweite Mat. Klassenmat",
+                                                   "Dritte Mat. Klassenmat"};
+                static const char* partCodes[3] = {"use_class_prim_code", "use_class_sec_code", "use_class_tert_code"};
+                for (int i = 0; i < 3; ++i)
+                  if (Flag(k, partFlags[i], v, f)) return r.part_use[i] = f, true;
+                for (int i = 0; i < 3; ++i)
+                  if (Short(k, partCodes[i], v, &(code))) return r.part_use[i] = code != 0, true;
+                static const char* mats[3] = {"Mat 1", "Mat 2", "Mat 3"};
+                for (int i = 0; i < 3; ++i)
+                  if (Long(k, mats[i], v, &(r.index[i]))) return true;
+                if (Long(k, "Flags", v, &(flags)) || Short(k, "#Mat", v, &(r.count)) || Short(k, "Letztes Objekt", v, &(r.TOLO)) ||
+                    Short(k, "Modus", v, &(r.Modus)))
+                  return true;
+                if (Text(k, "CS2", v, text)) return SetField(r.cs2, 89, text), true;
+                static const char* names[3] = {"CS Prim", "CS Sec", "CS Tert"};
+                for (int i = 0; i < 3; ++i)
+                  if (Text(k, names[i], v, text)) return SetField(r.names[i], 89, text), true;
+                return false;
+              },
+              error);
+}
+
+// ---- fonts ----
+void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error) {
+  if (error.failed()) return;
+  TXString name(std::string(reinterpret_cast<const char*>(r.face.name + 1), r.face.name[0]));
+  Marker(file, ">>Schriftattribute2>>");
+  Marker(file, ">>Schriftart>>");
+  WriteLong(file, r.face.use, "Flags", error);
+  WriteText(file, name, "Zeichensatz", error);
+  Marker(file, "<<Schriftart<<");
+  Marker(file, ">>Schriftgroesse>>");
+  WriteLong(file, r.size.use, "Flags", error);
+  WriteShort(file, r.size.pt, "Schriftgroesse_Pt", error);
+  WriteShort(file, r.size.mode, "Modus", error);
+  WriteReal(file, r.size.wc, "Schriftgroesse_WC", error);
+  WriteReal(file, r.size.mm, "Schriftgroesse_mm", error);
+  Marker(file, "<<Schriftgroesse<<");
+  Marker(file, ">>Schriftstil>>");
+  WriteLong(file, r.style.use, "Flags", error);
+  WriteShort(file, r.style.style, "Schriftstil", error);
+  Marker(file, "<<Schriftstil<<");
+  Marker(file, "<<Schriftattribute2<<");
+}
+
+void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
+  if (error.failed()) return;
+  auto use = [](const TXString& k, const TXString& v, int32_t& out) {
+    uint8_t f = 0;
+    if (Flag(k, "Verwenden", v, f)) return out = f, true;
+    return Long(k, "Flags", v, &(out));
+  };
+  ReadSection(file, ">>Schriftattribute2>>", "<<Schriftattribute2<<",
+              [&](const TXString& line) {
+                if (line == ">>Schriftart>>") {
+                  TXString name;
+                  ReadSection(file, ">>Schriftart>>", "<<Schriftart<<", nullptr,
+                              [&](const TXString& k, const TXString& v) {
+                                return use(k, v, r.face.use) || Text(k, "Fontname", v, name) ||
+                                       Text(k, "Zeichensatz", v, name);
+                              },
+                              error);
+                  std::string s = name.GetStdString();
+                  if (s.size() > 255) s.resize(255);
+                  r.face.name[0] = uint8_t(s.size());
+                  std::memcpy(r.face.name + 1, s.data(), s.size());
+                  r.face.index = -1;
+                  return true;
+                }
+                if (line == ">>Schriftgroesse>>") {
+                  ReadSection(file, ">>Schriftgroesse>>", "<<Schriftgroesse<<", nullptr,
+                              [&](const TXString& k, const TXString& v) {
+                                int32_t world = 0;
+                                if (Long(k, "Schriftgroesse_WorldCoord", v, &(world)) ||
+                                    kx_read_key2_int(k, TXString("Schriftgroesse_WorldCoord"),
+                                                     TXString("Schriftgr??e (WorldCoord)"), v, world))
+                                  return r.size.wc = world, true;
+                                return use(k, v, r.size.use) || Short(k, "Modus", v, &(r.size.mode)) ||
+                                       kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v,
+                                                          r.size.pt) ||
+                                       Short(k, "Schriftgroesse_Pt", v, &(r.size.pt)) ||
+                                       Real(k, "Schriftgroesse_mm", v, &(r.size.mm)) ||
+                                       Real(k, "Schriftgroesse_WC", v, &(r.size.wc));
+                              },
+                              error);
+                  return true;
+                }
+                if (line == ">>Schriftstil>>") {
+                  ReadSection(file, ">>Schriftstil>>", "<<Schriftstil<<", nullptr,
+                              [&](const TXString& k, const TXString& v) {
+                                return use(k, v, r.style.use) || Short(k, "Schriftstil", v, &(r.style.style));
+                              },
+                              error);
+                  return true;
+                }
+                return false;
+              },
+              [&](const TXString& k, const TXString& v) {
+                uint8_t f = 0;
+                if (Short(k, "Schriftstil", v, &(r.style.style))) return true;
+                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, r.size.pt))
+                  return r.size.wc = r.size.mm = -9876.0, true;
+                if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
+                return false;
+              },
+              error);
+}

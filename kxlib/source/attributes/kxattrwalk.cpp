@@ -1,0 +1,457 @@
+// Flag bits, walks over object trees and the application of the stored
+// attribute records to host objects.
+#include "kx/kxattrwalk.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+
+uint32_t Mask(int16_t n) {
+  uint32_t mask = 1;
+  for (int16_t i = 0; i < n; ++i) mask <<= 1;  // 32 and more give an empty mask
+  return mask;
+}
+
+void Now(int64_t& seconds, uint16_t& ms) {
+  auto t = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  seconds = t.count() / 1000;
+  ms = uint16_t(t.count() % 1000);
+}
+
+}  // namespace
+
+bool kx_test_bit(int32_t word, int16_t n) {
+  const uint32_t mask = Mask(n);
+  return (uint32_t(word) & mask) == mask;
+}
+
+int32_t kx_set_bit(int32_t& word, int16_t n, bool on) {
+  const uint32_t mask = Mask(n);
+  uint32_t w = uint32_t(word);
+  if ((w & mask) == mask) {
+    if (!on) word = int32_t(w - mask);
+    return int32_t(mask);
+  }
+  if (on) {
+    word = int32_t(w + mask);
+    return word;
+  }
+  return 0;
+}
+
+// ---- walk parameters ----
+void kx_walk_params::init() {
+  descend_into_extrudes = 1, apply_flag = 1, no_descent = 0, reserved1 = 1, reserved2 = 1;
+  step = 0, check_interval = 500, time_limit_ms = 0, timed_out = 0, use_document_defaults = 1;
+  clock_reads = 0, steps_total = 0;
+  start_seconds = 0, start_ms = 0, last_seconds = 0, last_ms = 0;
+  skip_members = 0, include_parametric = 0, marked = 0;
+  keep_flagged_style = 0, keep_flagged_size = 0, further = 0;
+}
+void kx_walk_params::start_timer() { Now(start_seconds, start_ms); }
+bool kx_walk_params::may_descend(int16_t type) const {
+  if (no_descent || type == 0) return false;
+  if (type == 24) return descend_into_extrudes != 0;
+  return true;
+}
+void kx_walk_params::count_step() {
+  if (check_interval > 0) {
+    ++step, ++steps_total;
+    if (step > check_interval) step = 0;
+  }
+}
+bool kx_walk_params::go_on() {
+  if (timed_out) return false;
+  if (time_limit_ms <= 0) return true;
+  count_step();
+  if (step != 0) return true;
+  ++clock_reads;
+  int64_t s;
+  uint16_t ms;
+  Now(s, ms);
+  const int64_t elapsed = (s - start_seconds) * 1000 + (int64_t(ms) - int64_t(start_ms));
+  if (elapsed >= time_limit_ms) timed_out = 1;
+  last_seconds = s, last_ms = ms;
+  return !timed_out;
+}
+
+int16_t kx_object_type(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0; }
+KDObjectHandle kx_first_member(KDObjectHandle h) { return h && gSDK ? gSDK->GetFirstMemberObject(h) : nullptr; }
+KDObjectHandle kx_next_object(KDObjectHandle h) { return h && gSDK ? gSDK->GetNextObject(h) : nullptr; }
+
+namespace {
+// The default walk when the caller gives none; with allMembers members are
+// visited without caller parameters (the line weight and line style walks).
+template <class Apply>
+void Walk(KDObjectHandle h, kx_walk_params* params, bool allMembers, Apply&& apply) {
+  if (!h) return;
+  kx_walk_params local;
+  if (!params && !allMembers) local.no_descent = 1;
+  kx_walk_tree(h, params ? *params : local, apply);
+}
+}  // namespace
+
+void kx_set_line_weight_tree(CallBackBlock* cb, KDObjectHandle h, int16_t weight, kx_walk_params* params) {
+  Walk(h, params, true, [&](KDObjectHandle o) { JD_SetLineWeight(Cb(cb), o, weight); });
+}
+void kx_set_fill_pattern_tree(CallBackBlock*, KDObjectHandle h, int32_t pattern, kx_walk_params* params) {
+  Walk(h, params, false, [&](KDObjectHandle o) { gSDK->SetFillPattern(o, pattern); });
+}
+void kx_set_line_style_tree(CallBackBlock*, KDObjectHandle h, int32_t style, kx_walk_params* params) {
+  Walk(h, params, true, [&](KDObjectHandle o) { gSDK->SetLineStyle(o, style); });
+}
+void kx_set_colors_object(CallBackBlock*, KDObjectHandle h, const ColorRecord& colors, kx_walk_params& params) {
+  if (!h || !params.go_on()) return;
+  const int16_t type = kx_object_type(h);
+  if (type == 86 && !params.include_parametric) return;
+  if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetObjectColors(h, colors);
+}
+void kx_set_line_weight_by_class_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* params) {
+  Walk(h, params, false, [&](KDObjectHandle o) { JD_SetLineWeightByClass(Cb(cb), o); });
+}
+void kx_set_line_type_by_class_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* params) {
+  Walk(h, params, true, [&](KDObjectHandle o) { JD_SetLineTypeByClass(Cb(cb), o); });
+}
+
+// ---- getters ----
+bool kx_get_colors_deep(CallBackBlock* cb, KDObjectHandle h, ColorRecord& out) {
+  out = ColorRecord{};
+  if (!h) return false;
+  const int16_t type = kx_object_type(h);
+  if ((type == 11 || type == 34 || type == 63) && kx_first_member(h)) {
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+      const int16_t t = kx_object_type(m);
+      if (t == 11 || t == 34) {
+        if (kx_get_colors_deep(cb, m, out)) return true;
+        continue;
+      }
+      JD_GetColors(Cb(cb), m, &out);
+      return true;
+    }
+    out = ColorRecord{};
+    return false;
+  }
+  JD_GetColors(Cb(cb), h, &out);
+  return true;
+}
+
+int32_t kx_get_fill_pattern_deep(CallBackBlock* cb, KDObjectHandle h) {
+  if (!h) return 0;
+  const int16_t type = kx_object_type(h);
+  if ((type == 11 || type == 34 || type == 63) && kx_first_member(h)) {
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+      const int16_t t = kx_object_type(m);
+      if (t == 2 || t == 11 || t == 17 || t == 34) {
+        if (int32_t p = kx_get_fill_pattern_deep(cb, m)) return p;
+        continue;
+      }
+      return JD_GetFillPattern(Cb(cb), m);
+    }
+  }
+  return JD_GetFillPattern(Cb(cb), h);
+}
+
+int16_t kx_get_line_weight(CallBackBlock* cb, KDObjectHandle h) { return h ? JD_GetLineWeight(Cb(cb), h) : 0; }
+int32_t kx_get_line_style(CallBackBlock*, KDObjectHandle h) { return h ? gSDK->GetLineStyle(h) : 0; }
+
+// ---- classes of a tree ----
+void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t classIndex, int32_t depth) {
+  if (!h || depth > 1000) return;
+  const int16_t type = kx_object_type(h);
+  if (type == 0) return;
+  const int32_t c = JD_GetObjectClass(gHostCallBack, h);
+  if (c != classIndex) list.emplace_back(h, c);
+  if (type == 86) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m))
+    kx_collect_changed_classes(m, list, classIndex, depth + 1);
+}
+void kx_restore_classes(const kx_class_list& list, KDObjectHandle except) {
+  for (const auto& [h, c] : list)
+    if (h != except) gSDK->SetObjectClass(h, c);
+}
+
+// ---- arrowheads ----
+int32_t kx_arrow_kind_to_marker_style(int16_t kind) {
+  switch (kind) {
+    case 1: return 256;
+    case 2: return 1280;
+    case 3: return 2;
+    case 4: return 258;
+    case 5: return 259;
+    case 6: return 260;
+    default: return 0;
+  }
+}
+int32_t kx_marker_style_to_arrow_kind(uint32_t style) {
+  switch (style & 0x7F) {
+    case 0: return (style & 256) == 0 ? 0 : (style & 1024) ? 2 : 1;
+    case 2: return (style & 256) ? 4 : 3;
+    case 3: return 5;
+    case 4: return 6;
+    default: return 0;
+  }
+}
+int32_t kx_marker_shape(uint32_t style) { return (style & 0x7F) < 12 ? int32_t(style & 0x7F) : 0; }
+int16_t kx_clamp_marker_shape(int16_t shape) { return uint16_t(shape) <= 11 ? shape : int16_t(0); }
+
+// ---- applying the stored records ----
+void kx_apply_colour(CallBackBlock* cb, const farbkram& colour, KDObjectHandle h, kx_walk_params* params) {
+  if (!h) return;
+  kx_walk_params local;
+  kx_walk_params& p = params ? *params : local;
+  kx_walk_tree(h, p, [&](KDObjectHandle o) {
+    if (colour.use_c && colour.en_c) {
+      if (colour.is_pen)
+        JD_SetPenColorByClass(Cb(cb), o);
+      else
+        JD_SetFillColorByClass(Cb(cb), o);
+      return;
+    }
+    ColorRecord c{};
+    JD_GetColors(Cb(cb), o, &c);
+    if (colour.is_pen) {
+      if (colour.FGC) c.penFore = uint16_t(colour.FC);
+      if (colour.BGC) c.penBack = uint16_t(colour.BC);
+    } else {
+      if (colour.FGC) c.fillFore = uint16_t(colour.FC);
+      if (colour.BGC) c.fillBack = uint16_t(colour.BC);
+    }
+    gSDK->SetObjectColors(o, c);
+  });
+}
+
+void kx_apply_thickness(CallBackBlock* cb, const ldkram& t, KDObjectHandle h, kx_walk_params* params) {
+  if (!h || !t.CH) return;
+  if (t.by_class() && (t.ENA_CL & 1)) {
+    kx_set_line_weight_by_class_tree(cb, h, params);
+    return;
+  }
+  kx_set_line_weight_tree(cb, h, t.weight(cb), params);
+}
+
+void kx_apply_line(CallBackBlock* cb, const linienkram& line, KDObjectHandle h, kx_walk_params* params) {
+  if (!h || !line.CH) return;
+  kx_apply_thickness(cb, line.to_ldkram(), h, params);
+  if (line.BYCL && line.ENA_CL) {
+    kx_set_line_type_by_class_tree(cb, h, params);
+    return;
+  }
+  int16_t weight;
+  int32_t style;
+  line.host_values(cb, weight, style);
+  kx_set_line_style_tree(cb, h, style, params);
+}
+
+void kx_apply_pattern(CallBackBlock* cb, const musterkram9_tag& pattern, KDObjectHandle h, kx_walk_params* params) {
+  if (!h || !pattern.CH) return;
+  if (pattern.UseCl && pattern.EnabCl) {
+    kx_walk_params local;
+    kx_walk_tree(h, params ? *params : local, [&](KDObjectHandle o) { JD_SetFillPatternByClass(Cb(cb), o); });
+    return;
+  }
+  kx_walk_params local;
+  kx_walk_tree(h, params ? *params : local,
+               [&](KDObjectHandle o) { gSDK->SetFillPattern(o, pattern.host_pattern(cb)); });
+}
+
+void kx_apply_attributes(CallBackBlock* cb, const attrkram10& set, KDObjectHandle h, kx_walk_params* params) {
+  kx_apply_colour(cb, set.pen, h, params);
+  kx_apply_colour(cb, set.fill, h, params);
+  kx_apply_pattern(cb, set.pattern, h, params);
+  kx_apply_line(cb, set.line, h, params);
+}
+
+void kx_apply_arrowheads(CallBackBlock* cb, const pfeilkram& a, KDObjectHandle h) {
+  if (!h || !a.type.Check) return;
+  if (a.type.UC && a.type.EC) {
+    JD_SetArrowHeadsByClass(Cb(cb), h);
+    return;
+  }
+  const int16_t size = a.size.size_units < 0 ? kx_arrow_mm_to_units(a.size.size_mm) : a.size.size_units;
+  JD_SetArrowHeads(Cb(cb), h, a.type.Art, size, int16_t(a.value3), a.shown1 != 0, a.shown2 != 0);
+}
+
+// ---- classes ----
+void klasse_setzen_params::add_class(int32_t c) {
+  if (anzahl_ausschluss < 5) ausschluss[anzahl_ausschluss++] = c;
+}
+void klasse_setzen_params::add_object(KDObjectHandle h) {
+  if (anzahl_objekte < 15) objekte[anzahl_objekte++] = h;
+}
+bool klasse_setzen_params::excludes_class(int32_t c) const {
+  for (int i = 0; i < anzahl_ausschluss; ++i)
+    if (ausschluss[i] == c) return true;
+  return false;
+}
+bool klasse_setzen_params::lists_object(KDObjectHandle h) const {
+  for (int i = 0; i < anzahl_objekte; ++i)
+    if (objekte[i] == h) return true;
+  return false;
+}
+
+void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params) {
+  CallBackBlock* c = Cb(cb);
+  if (!h || target < 0) return;
+  const bool alsoMembers = params && params->auch_uos;
+  if (JD_GetObjectClass(c, h) == target && !alsoMembers) return;
+  kx_class_list keep;
+  const int16_t type = kx_object_type(h);
+  if (alsoMembers) {
+    kx_collect_changed_classes(h, keep, target);
+    kx_class_list excluded;
+    for (const auto& entry : keep)
+      if (params->excludes_class(entry.second)) excluded.push_back(entry);
+    gSDK->SetObjectClass(h, target);
+    for (const auto& entry : keep)
+      if (entry.first != h) gSDK->SetObjectClass(entry.first, target);
+    kx_restore_classes(excluded, nullptr);
+    return;
+  }
+  if (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members))
+    kx_collect_changed_classes(h, keep, target);
+  gSDK->SetObjectClass(h, target);
+  kx_restore_classes(keep, h);
+}
+
+void kx_apply_class(CallBackBlock* cb, const kk& r, KDObjectHandle h, const klasse_setzen_params* params) {
+  klassenkram14 k;
+  k.import_tag(&r);
+  k.apply_to_object(cb, h, params);
+}
+
+// ---- by-class switches ----
+void klassenflags::init() {
+  std::memset(this, 0, sizeof *this);
+  for (uint8_t& c : change) c = 1;
+  spare13 = 1;
+}
+void klassenflags::set_all_use(uint8_t on) {
+  for (uint8_t& u : use) u = on;
+}
+void klassenflags::set_all_changed(uint8_t on) {
+  for (uint8_t& c : change) c = on;
+  spare13 = on;
+}
+void klassenflags::read(CallBackBlock* cb, KDObjectHandle h) {
+  CallBackBlock* c = Cb(cb);
+  const bool states[kCount] = {
+      h ? JD_GetFillColorByClass(c, h) : JD_GetDefaultFillColorByClass(c),
+      h ? JD_GetPenColorByClass(c, h) : JD_GetDefaultPenColorByClass(c),
+      h ? JD_GetFillPatternByClass(c, h) : JD_GetDefaultFillPatternByClass(c),
+      h ? JD_GetLineTypeByClass(c, h) : JD_GetDefaultLineTypeByClass(c),
+      h ? JD_GetLineWeightByClass(c, h) : JD_GetDefaultLineWeightByClass(c),
+      h ? JD_GetArrowHeadsByClass(c, h) : JD_GetDefaultArrowHeadsByClass(c)};
+  for (int i = 0; i < kCount; ++i)
+    if (change[i]) use[i] = states[i] ? 1 : 0;
+}
+void klassenflags::apply(CallBackBlock* cb, KDObjectHandle h) const {
+  CallBackBlock* c = Cb(cb);
+  for (int i = 0; i < kCount; ++i) {
+    if (!use[i] || !change[i]) continue;
+    switch (i) {
+      case 0: h ? JD_SetFillColorByClass(c, h) : JD_SetDefaultFillColorByClass(c); break;
+      case 1: h ? JD_SetPenColorByClass(c, h) : JD_SetDefaultPenColorByClass(c); break;
+      case 2: h ? JD_SetFillPatternByClass(c, h) : JD_SetDefaultFillPatternByClass(c); break;
+      case 3: h ? JD_SetLineTypeByClass(c, h) : JD_SetDefaultLineTypeByClass(c); break;
+      case 4: h ? JD_SetLineWeightByClass(c, h) : JD_SetDefaultLineWeightByClass(c); break;
+      default: h ? JD_SetArrowHeadsByClass(c, h) : JD_SetDefaultArrowHeadsByClass(c); break;
+    }
+  }
+  if (h) {
+    if (kx_object_type(h) == 63) JD_ResetObject(c, h);
+    return;
+  }
+  if (change[0] && !use[0] && !use[1] && !change[1]) {
+    ColorRecord before{};
+    JD_GetDefaultColors(c, &before);
+    ColorRecord other = before;
+    other.penFore = before.penFore == 50 ? 51 : 50;
+    JD_SetDefaultColors(c, other);
+    JD_SetDefaultColors(c, before);
+  }
+  if (change[2] && !use[2]) {
+    const int32_t p = JD_GetDefaultFillPattern(c);
+    JD_SetDefaultFillPattern(c, p == 5 ? 3 : 5);
+    JD_SetDefaultFillPattern(c, p);
+  }
+  if (change[3] && !use[3] && gSDK) {
+    const int32_t style = gSDK->GetDefaultLineStyle();
+    gSDK->SetDefaultLineStyle(style == 2 ? 3 : 2);
+    gSDK->SetDefaultLineStyle(style);
+  }
+  if (change[4] && !use[4]) {
+    const int16_t w = JD_GetDefaultLineWeight(c);
+    JD_SetDefaultLineWeight(c, int16_t(w == 2 ? 3 : 2));
+    JD_SetDefaultLineWeight(c, w);
+  }
+  if (change[5] && !use[5]) {
+    int16_t style = 0, size = 0, value3 = 0;
+    bool f1 = false, f2 = false;
+    JD_GetArrowHeads(c, nullptr, &style, &size, &value3, &f1, &f2);
+    JD_SetArrowHeads(c, nullptr, int16_t(style == 3 ? 1 : 3), size, value3, f1, f2);
+    JD_SetArrowHeads(c, nullptr, style, size, value3, f1, f2);
+  }
+}
+void klassenflags::apply_tree(CallBackBlock* cb, KDObjectHandle h, bool recurse) const {
+  if (!h) return;
+  if (kx_object_type(h) != 0) apply(cb, h);
+  if (recurse)
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_tree(cb, m, true);
+}
+
+// ---- small operations ----
+void kx_mark_object(CallBackBlock* cb, KDObjectHandle h, int32_t variant) {
+  if (!h) return;
+  CallBackBlock* c = Cb(cb);
+  JD_SetLineWeight(c, h, 0);
+  gSDK->SetFillPattern(h, 0);
+  ColorRecord colors{};
+  colors.fillFore = 0;
+  colors.fillBack = uint16_t(variant == 0 ? 3 : 4);
+  colors.penFore = uint16_t(kx_rgb_to_color_index(c, 0, 65535, 65535));
+  colors.penBack = 0;
+  gSDK->SetObjectColors(h, colors);
+}
+void kx_set_line_weight_checked(CallBackBlock* cb, KDObjectHandle h, int16_t weight) {
+  if (h) JD_SetLineWeight(Cb(cb), h, weight);
+}
+void kx_marker_defaults(SMarkerStyle* m) {
+  if (!m) return;
+  m->style = int16_t(1280);
+  m->angle = 15;
+  m->size = 0.125;
+  m->width = 0.125;
+  m->thicknessBasis = 34;
+  m->thickness = 2.0;
+}
+namespace {
+void ClearExtrudeFills(CallBackBlock* cb, KDObjectHandle h, kx_walk_params& p, bool insideExtrude) {
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+    if (!p.go_on()) return;
+    const int16_t type = kx_object_type(m);
+    if (type == 0) continue;
+    if (insideExtrude)
+      JD_SetFillPattern(Cb(cb), m, 0);
+    else
+      ClearExtrudeFills(cb, m, p, type == 24);
+  }
+}
+}  // namespace
+void kx_clear_extrude_member_fills(CallBackBlock* cb, KDObjectHandle h, kx_walk_params& params) {
+  if (!h || !params.go_on()) return;
+  ClearExtrudeFills(cb, h, params, kx_object_type(h) == 24);
+}
+void kx_clear_text(char* buffer) {
+  if (buffer) buffer[0] = 0;
+}

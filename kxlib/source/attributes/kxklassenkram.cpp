@@ -1,0 +1,353 @@
+// The class attribute.
+#include "kx/kxklassenkram.h"
+
+#include <cstring>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxfileid.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxsettingsformat.h"
+#include "kx/kxstrings.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+
+bool Valid(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
+int32_t NoneClass(CallBackBlock* cb) { return JD_GetNoneClassIndex(Cb(cb)); }
+// The dimension class, -1 when the document has none.
+int32_t DimensionClass(CallBackBlock* cb) {
+  int32_t i = JD_FindClassIndex(Cb(cb), TXString("Dimension"));
+  return i > 0 ? i : -1;
+}
+int32_t IndexByName(CallBackBlock* cb, const TXString& name) {
+  if (name.IsEmpty()) return -1;
+  int32_t i = JD_FindClassIndex(Cb(cb), name);
+  return i > 0 ? i : -1;
+}
+
+kxerror NullRecord(const char* routine) {
+  kxerror e;
+  e.set(kKXFileErrors, 55);
+  e.add_param(TXString(routine));
+  e.add_param(TXString("a"));
+  e.add_param(TXString("NULL"));
+  return e;
+}
+
+}  // namespace
+
+void klassenkram14::init() {
+  m_name = TXString();
+  m_flags = m_flags2 = m_flags3 = 0;
+  std::memset(m_reserved, 0, sizeof m_reserved);
+  m_kind = 1;
+}
+void klassenkram14::init_use_class() {
+  init();
+  m_flags = 0x27;
+}
+void klassenkram14::init_as_object() {
+  init();
+  m_flags = 0x3D;
+}
+void klassenkram14::reset(CallBackBlock* cb) {
+  init();
+  normalise(cb);
+}
+
+bool klassenkram14::active_mode() const { return kx_test_bit(m_flags, 1) && kx_test_bit(m_flags, 2); }
+bool klassenkram14::as_object_mode() const { return kx_test_bit(m_flags, 3) && kx_test_bit(m_flags, 4); }
+bool klassenkram14::is_named_class() const {
+  return kx_test_bit(m_flags, 0) && !kx_test_bit(m_flags, 1) && !kx_test_bit(m_flags, 4) && m_kind == 3;
+}
+
+void klassenkram14::set_class_index(CallBackBlock* cb, int32_t index) {
+  if (index == NoneClass(cb)) {
+    m_kind = 1, m_name = TXString();
+  } else if (index == DimensionClass(cb)) {
+    m_kind = 2, m_name = TXString();
+  } else {
+    m_kind = 3;
+    JD_GetClassName(Cb(cb), index, m_name);
+  }
+}
+void klassenkram14::set_active_class(CallBackBlock* cb) {
+  kx_set_bit(m_flags, 0, true);
+  set_class_index(cb, JD_GetActiveClass(Cb(cb)));
+  kx_set_bit(m_flags, 1, false);
+  kx_set_bit(m_flags, 4, false);
+}
+void klassenkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
+  if (h && !kx_test_bit(m_flags, 0)) return;
+  if (h) {
+    set_class_index(cb, JD_GetObjectClass(Cb(cb), h));
+  } else {
+    kx_set_bit(m_flags, 0, true);
+    set_class_index(cb, JD_GetActiveClass(Cb(cb)));
+  }
+  kx_set_bit(m_flags, 1, false);
+  kx_set_bit(m_flags, 4, false);
+}
+void klassenkram14::set_class_name(const TXString& name) {
+  if (name.IsEmpty()) return;
+  kx_set_bit(m_flags, 1, false);
+  kx_set_bit(m_flags, 4, false);
+  kx_set_bit(m_flags, 0, true);
+  m_name = name;
+  m_kind = 3;
+  resolve(gHostCallBack);
+}
+void klassenkram14::set_none_class() {
+  m_kind = 1;
+  use_fixed_class();
+}
+void klassenkram14::set_dimension_class() {
+  m_kind = 2;
+  use_fixed_class();
+}
+void klassenkram14::use_fixed_class() {
+  kx_set_bit(m_flags, 1, false);
+  kx_set_bit(m_flags, 4, false);
+  kx_set_bit(m_flags, 0, true);
+  normalise(gHostCallBack);
+}
+void klassenkram14::normalise(CallBackBlock* cb) {
+  if (m_kind == 1 || m_kind == 2)
+    m_name = TXString();
+  else
+    resolve(cb);
+}
+
+void klassenkram14::resolve(CallBackBlock* cb) {
+  if (active_mode() || as_object_mode()) return;
+  const int32_t index = IndexByName(cb, m_name);
+  if (Valid(cb, index)) {
+    set_class_index(cb, index);
+    return;
+  }
+  if (kx_test_bit(m_flags, 5) && !m_name.IsEmpty()) {
+    m_kind = 3;
+    if (m_name == "Keine" || m_name == "None" || m_name == "Nessuna") m_kind = 1;
+    if (m_name == "Dimension" || m_name == "Quote") m_kind = 2;
+    if (m_kind != 3) m_name = TXString();
+    return;
+  }
+  if (m_kind != 2) m_kind = 1;
+  m_name = TXString();
+}
+
+int32_t klassenkram14::class_index(CallBackBlock* cb) const {
+  if (kx_test_bit(m_flags, 4) || kx_test_bit(m_flags, 1)) return -1;
+  if (m_kind == 1) return NoneClass(cb);
+  if (m_kind == 2) return DimensionClass(cb);
+  return IndexByName(cb, m_name);
+}
+
+int32_t klassenkram14::class_index_for(CallBackBlock* cb, bool fallback) const {
+  if (!Cb(cb)) return 0;
+  if (kx_test_bit(m_flags, 0)) {
+    int32_t index;
+    if (active_mode())
+      index = JD_GetActiveClass(Cb(cb));
+    else if (m_kind == 1)
+      index = NoneClass(cb);
+    else if (m_kind == 2)
+      index = DimensionClass(cb);
+    else {
+      TXString name;
+      get_class_name(cb, name);
+      index = IndexByName(cb, name);
+    }
+    if (Valid(cb, index)) return index;
+  }
+  return fallback ? JD_GetActiveClass(Cb(cb)) : 0;
+}
+
+void klassenkram14::get_class_name(CallBackBlock* cb, TXString& out) const {
+  out = TXString();
+  if (active_mode()) {
+    JD_GetClassName(Cb(cb), JD_GetActiveClass(Cb(cb)), out);
+    return;
+  }
+  if (m_kind == 1)
+    JD_GetClassName(Cb(cb), NoneClass(cb), out);
+  else if (m_kind == 2)
+    out = TXString("Dimension");
+  else
+    out = m_name;
+}
+
+bool klassenkram14::equals(const klassenkram14* o) const {
+  if (!o || kx_test_bit(m_flags, 0) != kx_test_bit(o->m_flags, 0)) return false;
+  if (!kx_test_bit(m_flags, 0)) return true;
+  if ((active_mode() && o->active_mode()) || (as_object_mode() && o->as_object_mode())) return true;
+  return m_kind == o->m_kind && m_name == o->m_name && m_flags == o->m_flags && m_flags2 == o->m_flags2 &&
+         m_flags3 == o->m_flags3 && std::memcmp(m_reserved, o->m_reserved, sizeof m_reserved) == 0;
+}
+
+// ---- application ----
+void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const {
+  CallBackBlock* c = Cb(cb);
+  if (!kx_test_bit(m_flags, 0)) {
+    if (h && !Valid(cb, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
+    if (!h && params && params->defaults_verwenden) return;
+    return;
+  }
+  if (!h) {
+    make_active(cb);
+    return;
+  }
+  if (params && params->lists_object(h)) return;
+  int32_t target;
+  if (kx_test_bit(m_flags, 1) || kx_test_bit(m_flags, 4)) {
+    // The mode class comes from the caller; without it nothing happens.
+    target = -1;
+    if (params) target = kx_test_bit(m_flags, 1) ? params->klasse_aktiv : params->klasse_wie_objekt;
+    if (target < 0) return;
+  } else {
+    if (kx_test_bit(m_flags, 5) && m_kind == 3 && !m_name.IsEmpty() && IndexByName(cb, m_name) < 0)
+      JD_GetClassByName(c, m_name);  // made to exist
+    target = class_index_for(cb, true);
+  }
+  kx_set_class_on_tree(cb, h, target, params);
+  if (!Valid(cb, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
+}
+
+void klassenkram14::make_active(CallBackBlock* cb) const {
+  if (!kx_test_bit(m_flags, 0)) return;
+  if (kx_test_bit(m_flags, 5) && m_kind == 3 && !m_name.IsEmpty() && IndexByName(cb, m_name) < 0)
+    JD_GetClassByName(Cb(cb), m_name);
+  const int32_t index = class_index_for(cb, true);
+  if (index >= 0) JD_SetActiveClass(Cb(cb), index);
+}
+
+// ---- older records ----
+kxerror klassenkram14::import_tag(const kk* r) {
+  init();
+  if (!r) return NullRecord("klassenkram14::import_tag");
+  r->get_name(m_name);
+  m_flags = r->flags, m_flags2 = r->value1, m_flags3 = r->value2;
+  std::memcpy(m_reserved, r->pairs, sizeof m_reserved);
+  m_kind = 3;
+  resolve(gHostCallBack);
+  return kxerror();
+}
+kxerror klassenkram14::import_tag(const kk9* r) {
+  init();
+  if (!r) return NullRecord("klassenkram14::import_tag");
+  m_name = TXString(std::string(r->name, strnlen(r->name, sizeof r->name)));
+  m_flags = r->flags, m_flags2 = r->value1, m_flags3 = r->value2;
+  m_kind = 3;
+  resolve(gHostCallBack);
+  return kxerror();
+}
+kxerror klassenkram14::export_tag(kk* r) {
+  if (!r) return NullRecord("klassenkram14::export_tag");
+  normalise(gHostCallBack);
+  r->init();
+  r->flags = m_flags, r->value1 = m_flags2, r->value2 = m_flags3;
+  if (m_name.GetStdString().size() < 254) r->set_name(m_name);
+  return kxerror();
+}
+kxerror klassenkram14::export_tag(kk9* r) {
+  if (!r) return NullRecord("klassenkram14::export_tag");
+  r->init();
+  kk wide;
+  kxerror e = export_tag(&wide);
+  if (e.is_ok()) {
+    r->flags = wide.flags, r->value1 = wide.value1, r->value2 = wide.value2;
+    r->pair[0] = wide.pairs[0], r->pair[1] = wide.pairs[1];
+    if (wide.name[0] < 120) {
+      std::memcpy(r->name, wide.name + 1, wide.name[0]);
+      r->name[wide.name[0]] = 0;
+    }
+  }
+  return e;
+}
+
+// ---- the cursor ----
+void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_kk9) {
+    kk r;
+    if (!io.reading()) export_tag(&r);
+    io.transfer_kk9(r, t, e);
+    if (io.reading() && e.is_ok()) import_tag(&r);
+    return;
+  }
+  int32_t reference = 0;
+  if (!io.reading()) {
+    // A named class the document lacks but is to create is marked, so the
+    // reader does not look it up by its reference.
+    if (kx_test_bit(m_flags, 0) && kx_test_bit(m_flags, 5) && m_kind == 3 && IndexByName(gHostCallBack, m_name) < 0)
+      kx_set_bit(m_flags, 6, true);
+    const int32_t index = class_index_for(gHostCallBack, false);
+    reference = Valid(gHostCallBack, index) ? index : 0;
+  }
+  io.transfer_resource_name(m_name, t, key, false, e);
+  if (t.m_named_resources) io.transfer_si32(reference, t, key, e);
+  io.transfer_si32(m_flags, t, key, e);
+  io.transfer_si32(m_flags2, t, key, e);
+  io.transfer_si32(m_flags3, t, key, e);
+  if (t.m_class_kind)
+    io.transfer_si16(m_kind, t, key, e);
+  else if (io.reading())
+    m_kind = 3;
+  if (io.reading() && e.is_ok()) {
+    kx_set_bit(m_flags, 6, false);
+    if (!t.m_keep_attributes) normalise(gHostCallBack);
+  }
+}
+
+// ---- the settings-text section ----
+void klassenkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& e) const {
+  if (e.failed()) return;
+  kx_datei_schreiben(file, TXString("##Klasse##"));
+  if (m_name.Find(u'\n') >= 0 || m_name.Find(u'\r') >= 0) {
+    e.set(kKXTagErrors, 27);
+    e.add_param(m_name);
+  }
+  kx_write_key_string(file, m_name, TXString("Klasse"), e);
+  kx_write_key_int32(file, m_flags, TXString("Flag 1"), e);
+  kx_write_key_int32(file, m_flags2, TXString("Flag 2"), e);
+  kx_write_key_int32(file, m_flags3, TXString("Flag 3"), e);
+  kx_write_key_long(file, m_kind, TXString("Klassentyp"), e);
+  kx_datei_schreiben(file, TXString("##Klasse Ende##"));
+}
+
+void klassenkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& e) {
+  if (e.failed() || line == "##Klasse##") return;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    e.set_file_error_69(line);
+    return;
+  }
+  uint8_t use = 0;
+  if (kx_read_key_ulong(k, TXString("Flag 1"), v, m_flags) || kx_read_key_ulong(k, TXString("Flag 2"), v, m_flags2) ||
+      kx_read_key_ulong(k, TXString("Flag 3"), v, m_flags3) || kx_read_key_int(k, TXString("Klassentyp"), v, m_kind) ||
+      kx_read_key_string(k, TXString("Klasse"), v, m_name))
+    return;
+  if (kx_read_key_bool(k, TXString("Klasse verwenden"), v, use)) {
+    kx_set_bit(m_flags, 0, use != 0);
+    return;
+  }
+  e.set_file_error_70(line);
+}
+
+void klassenkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& e) {
+  bool atEnd = false;
+  while (e.is_ok() && !atEnd) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) return;
+    kx_trim_blanks(line);
+    if (line == "##Klasse Ende##") return;
+    if (atEnd && line.IsEmpty()) return;
+    read_text_line(cb, line, e);
+  }
+}

@@ -1,0 +1,305 @@
+// The compact tag of a typed value table: an attached-data record of the
+// object under a four-character tag, the host's 84-byte header, a 200-byte
+// big-endian header of counts, then the arrays back to back. The reader
+// checks every count against the record's real size before it allocates or
+// copies anything, so a damaged or cut record gives an error, never a read
+// past its end.
+#include <algorithm>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+
+constexpr size_t kHostHeader = 84;
+constexpr size_t kHeader = 200;
+// The error of a record shorter than its header says, or with a count that
+// cannot be.
+constexpr int16_t kDamagedRecord = 30;
+
+int32_t Swap32(int32_t v) {
+  uint32_t u = uint32_t(v);
+  u = (u >> 24) | ((u >> 8) & 0xFF00) | ((u << 8) & 0xFF0000) | (u << 24);
+  return int32_t(u);
+}
+
+uint8_t* RecordBytes(KDObjectHandle record) { return record ? *reinterpret_cast<uint8_t**>(record) : nullptr; }
+
+size_t RecordSize(KDObjectHandle record) {
+  size_t bytes = 0;
+  if (record) JD_GetHandleSize(gHostCallBack, reinterpret_cast<JDHandle>(record), &bytes);
+  return bytes;
+}
+
+// The header count of array a: used counts in the growing layout,
+// capacities in the fixed one.
+int32_t HeaderCount(const ft12& t, int a) {
+  return t.m_dynamic && t.m_version > 2 ? t.array(a).used : t.array(a).capacity;
+}
+
+}  // namespace
+
+int64_t ft12::tag_block_size() const {
+  int64_t bytes = kHeader;
+  for (int a = 0; a < kArrayCount; ++a) {
+    if (a == kCS) continue;
+    bytes += int64_t(std::max(HeaderCount(*this, a), 0)) * int64_t(element_size(a));
+  }
+  if (m_dynamic && m_packed)
+    bytes += int64_t(m_cs_used) + 2 * int64_t(m_cs_count);
+  else
+    bytes += int64_t(m_max_cs) * int64_t(m_max_len_cs);
+  return bytes;
+}
+
+void ft12::swap_arrays() {
+  auto each = [this](int a, auto fn) {
+    auto* base = static_cast<uint8_t*>(m_arrays[a].data);
+    if (!base) return;
+    for (int32_t i = 0; i < m_arrays[a].capacity; ++i) fn(base + size_t(i) * element_size(a));
+  };
+  each(kF64, [](uint8_t* p) { std::reverse(p, p + 8); });
+  each(kSI16, [](uint8_t* p) { std::reverse(p, p + 2); });
+  each(kSI32, [](uint8_t* p) { std::reverse(p, p + 4); });
+  each(kLdkram, [](uint8_t* p) { reinterpret_cast<ldkram*>(p)->swap_bytes(); });
+  each(kLinienkram, [](uint8_t* p) { reinterpret_cast<linienkram*>(p)->swap_bytes(); });
+  each(kFarbkram, [](uint8_t* p) { reinterpret_cast<farbkram*>(p)->swap_bytes(); });
+  each(kMusterkram, [](uint8_t* p) { reinterpret_cast<musterkram9_tag*>(p)->swap_bytes(); });
+  each(kFk, [](uint8_t* p) { reinterpret_cast<fontkram*>(p)->swap_bytes(); });
+  each(kAttrkram9, [](uint8_t* p) { reinterpret_cast<attrkram9*>(p)->swap_bytes(); });
+  each(kAttrkram10, [](uint8_t* p) { reinterpret_cast<attrkram10*>(p)->swap_bytes(); });
+  each(kKk9, [](uint8_t* p) { reinterpret_cast<kk9*>(p)->swap_bytes(); });
+  each(kTxtk, [](uint8_t* p) { reinterpret_cast<txtk*>(p)->swap_bytes(); });
+  each(kPfeilkram, [](uint8_t* p) { reinterpret_cast<pfeilkram*>(p)->swap_bytes(); });
+  each(kPfeilgroessekram, [](uint8_t* p) { reinterpret_cast<pfeilgroessekram*>(p)->swap_bytes(); });
+  if (m_cs_len)
+    for (int32_t i = 0; i < m_cs_len_capacity; ++i) {
+      auto* p = reinterpret_cast<uint8_t*>(m_cs_len + i);
+      std::swap(p[0], p[1]);
+    }
+}
+
+void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
+  const uint8_t before = m_alloc_arrays;
+  m_alloc_arrays = 1;
+  kxerror onFailure(TXString(kKXTagErrors), int16_t(7));
+  for (int a = 0; a < kArrayCount; ++a) {
+    if (a == kCS) continue;
+    int32_t n = m_arrays[a].capacity;
+    if (!fromHeader && m_dynamic) n = a <= kSI32 ? 100 : 10;
+    m_arrays[a].capacity = 0;
+    m_arrays[a].data = nullptr;
+    if (n > 0) init_array(a, nullptr, n, onFailure, &error);
+  }
+  if (m_packed && m_dynamic) {
+    const int32_t lenCap = std::max({50, m_cs_count, m_cs_len_capacity});
+    const int32_t bytes = fromHeader ? std::max(m_cs_used, m_cs_capacity) + 10 : 0;
+    const int32_t textCap = bytes >= 3000 ? bytes : 3000;
+    m_cs_len = static_cast<int16_t*>(gSDK ? gSDK->AllocateMemory(size_t(lenCap) * 2) : nullptr);
+    m_cs_offset = static_cast<int32_t*>(gSDK ? gSDK->AllocateMemory(50 * 4) : nullptr);
+    m_arrays[kCS].data = gSDK ? gSDK->AllocateMemory(size_t(textCap)) : nullptr;
+    if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) {
+      if (error.is_ok()) error = onFailure;
+    } else {
+      std::memset(m_cs_len, 0, size_t(lenCap) * 2);
+      for (int i = 0; i < 50; ++i) m_cs_offset[i] = -1;
+      std::memset(m_arrays[kCS].data, 0, size_t(textCap));
+    }
+    m_cs_len_capacity = m_cs_len ? lenCap : 0;
+    m_cs_offset_capacity = m_cs_offset ? 50 : 0;
+    m_cs_capacity = m_arrays[kCS].data ? textCap : 0;
+    m_arrays[kCS].capacity = m_cs_capacity;
+    m_arrays[kCS].used = m_cs_used;
+  } else if (m_max_cs > 0 && m_max_len_cs > 0) {
+    const int32_t slots = m_max_cs;
+    const int16_t len = int16_t(std::min(m_max_len_cs, 32767));
+    m_arrays[kCS].capacity = 0;
+    m_arrays[kCS].data = nullptr;
+    init_cs_array(slots, len, onFailure, &error);
+  }
+  m_alloc_arrays = before;
+}
+
+kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable) {
+  kxerror error;
+  uint8_t* bytes = RecordBytes(record);
+  if (!bytes || recordBytes < kHostHeader + kHeader) {
+    error.set(kKXTagErrors, kDamagedRecord);
+    return error;
+  }
+  uint8_t* head = bytes + kHostHeader;
+  auto put32 = [head](size_t at, int32_t v) {
+    int32_t be = Swap32(v);
+    std::memcpy(head + at, &be, 4);
+  };
+  auto get32 = [head](size_t at) {
+    int32_t be;
+    std::memcpy(&be, head + at, 4);
+    return Swap32(be);
+  };
+  // Header offsets of the array counts (from the block's start).
+  static constexpr size_t kCountAt[kArrayCount] = {4, 8, 12, 16, 0, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68};
+
+  if (!toTable) {
+    put32(0, m_version);
+    const bool growing = m_dynamic != 0;
+    for (int a = 0; a < kArrayCount; ++a)
+      if (a != kCS) put32(kCountAt[a], growing ? HeaderCount(*this, a) : m_arrays[a].capacity);
+    if (growing && m_packed)
+      put32(20, m_cs_used), put32(24, m_cs_count);
+    else
+      put32(20, m_max_cs), put32(24, m_max_len_cs);
+  } else {
+    m_version = get32(0);
+    set_format_from_version();
+    if (m_version > kft12_current_version) {
+      error.set(kKXTagErrors, 1);
+      error.set_mark(true);
+      return error;
+    }
+    // Counts of the stored layout; each must be possible and the whole must
+    // fit the record before anything is allocated.
+    int64_t need = kHeader;
+    int32_t counts[kArrayCount] = {};
+    for (int a = 0; a < kArrayCount; ++a) {
+      if (a == kCS) continue;
+      counts[a] = get32(kCountAt[a]);
+      if (counts[a] < 0) {
+        error.set(kKXTagErrors, kDamagedRecord);
+        return error;
+      }
+      need += int64_t(counts[a]) * int64_t(element_size(a));
+    }
+    const int32_t s1 = get32(20), s2 = get32(24);
+    if (s1 < 0 || s2 < 0 || (!(m_dynamic && m_packed) && s2 > 32767)) {
+      error.set(kKXTagErrors, kDamagedRecord);
+      return error;
+    }
+    need += m_dynamic && m_packed ? int64_t(s1) + 2 * int64_t(s2) : int64_t(s1) * int64_t(s2);
+    if (need > int64_t(recordBytes - kHostHeader)) {
+      error.set(kKXTagErrors, kDamagedRecord);
+      return error;
+    }
+    free_arrays();
+    for (int a = 0; a < kArrayCount; ++a)
+      if (a != kCS) m_arrays[a].capacity = counts[a], m_arrays[a].used = m_dynamic ? counts[a] : 0;
+    if (m_dynamic && m_packed) {
+      m_cs_used = s1, m_cs_count = s2, m_max_cs = 0, m_max_len_cs = 0;
+    } else {
+      m_max_cs = s1, m_max_len_cs = s2;
+      m_arrays[kCS].used = m_dynamic ? s1 : 0;
+    }
+    m_codec_copied = true;
+    allocate_arrays(error, true);
+    if (error.failed()) return error;
+    if (!m_dynamic)
+      for (int a = 0; a < kArrayCount; ++a) m_arrays[a].used = 0;
+  }
+
+  // The arrays from the block's byte 200 on, in the stored order.
+  size_t at = kHeader;
+  auto move = [&](void* data, size_t n) {
+    if (!n || !data) return;
+    if (toTable)
+      std::memcpy(data, head + at, n);
+    else
+      std::memcpy(head + at, data, n);
+    at += n;
+  };
+  for (int a = 0; a < kArrayCount; ++a) {
+    if (a == kCS) {
+      if (m_dynamic && m_packed) {
+        move(m_cs_len, size_t(m_cs_count) * 2);
+        move(m_arrays[kCS].data, size_t(m_cs_used));
+      } else {
+        move(m_arrays[kCS].data, size_t(m_max_cs) * size_t(m_max_len_cs));
+      }
+      continue;
+    }
+    const int32_t n = toTable ? m_arrays[a].capacity : (m_dynamic ? HeaderCount(*this, a) : m_arrays[a].capacity);
+    if (n > 0) move(m_arrays[a].data, size_t(n) * element_size(a));
+  }
+  if (!toTable && at + kHostHeader > recordBytes) error.set(kKXTagErrors, kDamagedRecord);
+  return error;
+}
+
+std::vector<uint8_t> ft12::snapshot() {
+  std::vector<uint8_t> block(size_t(tag_block_size()) + kHostHeader, 0);
+  uint8_t* data = block.data();
+  swap_arrays();
+  tag_codec(reinterpret_cast<KDObjectHandle>(&data), block.size(), false);
+  swap_arrays();
+  return block;
+}
+
+void ft12::restore(const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> copy = block;
+  uint8_t* data = copy.data();
+  m_codec_copied = false;
+  kxerror e = tag_codec(reinterpret_cast<KDObjectHandle>(&data), copy.size(), true);
+  if (m_codec_copied) swap_arrays();
+  if (e.is_ok()) build_cs_offsets();
+}
+
+kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool) {
+  kxerror error;
+  m_tag = tag;
+  if (!object) {
+    error.set(kKXTagErrors, 5);
+    return error;
+  }
+  if (!m_prepared) m_text_read = m_text_write = m_tag_read = 0, m_tag_write = 1;
+  const int64_t block = tag_block_size();
+  KDObjectHandle record = gSDK->FindAttachedData(object, tag);
+  // The previous record's bytes, kept so that a failed write leaves the
+  // object its settings.
+  std::vector<uint8_t> previous;
+  if (record && (m_dynamic || RecordSize(record) != size_t(block) + kHostHeader)) {
+    previous.assign(RecordBytes(record), RecordBytes(record) + RecordSize(record));
+    gSDK->DeleteAttachedData(record, object);
+    record = nullptr;
+  }
+  if (!record) record = gSDK->CreateAttachedData(object, tag, size_t(block) + kHostHeader);
+  if (!record) {
+    error.set(kKXTagErrors, 6);
+  } else {
+    swap_arrays();
+    error = tag_codec(record, RecordSize(record), false);
+    swap_arrays();
+  }
+  if (error.failed() && !previous.empty()) {
+    if (record) gSDK->DeleteAttachedData(record, object);
+    KDObjectHandle back = gSDK->CreateAttachedData(object, tag, previous.size());
+    if (back) std::memcpy(RecordBytes(back), previous.data(), previous.size());
+  }
+  clear_name_lists();
+  return error;
+}
+
+kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
+  kxerror error;
+  m_tag = tag;
+  if (!object) {
+    error.set(kKXTagErrors, 3);
+    return error;
+  }
+  if (!m_prepared) m_text_read = m_text_write = 0, m_tag_read = 1;
+  KDObjectHandle record = gSDK->FindAttachedData(object, tag);
+  if (!record) {
+    error.set(kKXTagErrors, 4);
+    return error;
+  }
+  // Only arrays the codec filled are in stored order: a refused block
+  // leaves the table as it was.
+  m_codec_copied = false;
+  error = tag_codec(record, RecordSize(record), true);
+  if (m_codec_copied) swap_arrays();
+  if (error.is_ok()) {
+    error = build_cs_offsets();
+    resolve_attributes(gHostCallBack);
+  }
+  return error;
+}

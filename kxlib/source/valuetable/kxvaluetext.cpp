@@ -1,0 +1,379 @@
+// The settings-text form of a typed value table: a version header, one
+// section per plain array with one "index = value" line per entry, the
+// attribute record sections, and ">>ENDE<<".
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kx/kxattrsections.h"
+#include "kx/kxfileid.h"
+#include "kx/kxsettingsformat.h"
+#include "kx/kxstrings.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+
+// A text with a line break cannot stand on one line of the file.
+constexpr int16_t kLineBreakInText = 27;
+
+// Section kinds of the reader (apart from the table's array numbers).
+enum Section { kSecNone = 0, kSecF64 = 1, kSecBool = 2, kSecShort = 3, kSecLong = 4, kSecStrings = 5 };
+
+void Line(kx_file_id* file, const char* text) { kx_datei_schreiben(file, TXString(text)); }
+
+void ValueLine(kx_file_id* file, const std::string& line, kxerror& result) {
+  if (result.failed()) return;
+  kxerror e = kx_datei_schreiben(file, TXString(line));
+  if (e.failed()) result = e;
+}
+
+bool Is(const TXString& line, const char* text) { return line == text; }
+
+}  // namespace
+
+void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* file) {
+  result.clear();
+  if (!m_prepared) m_text_read = m_tag_read = m_tag_write = 0, m_text_write = 1;
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%s = %d", "VersionsnummerFT12", int(m_version));
+  ValueLine(file, buf, result);
+  kx_write_extversion(file, m_file_version, result);
+
+  Line(file, ">+++>F64>+++>");
+  for (int32_t i = 0; i < m_arrays[kF64].used && result.is_ok(); ++i) {
+    double v;
+    get_f64(i, v);
+    std::snprintf(buf, sizeof buf, "%d = %27.20f", int(i), v);
+    ValueLine(file, buf, result);
+  }
+  Line(file, "<+++<F64<+++<");
+  Line(file, ">+++>SHORT>+++>");
+  for (int32_t i = 0; i < m_arrays[kSI16].used && result.is_ok(); ++i) {
+    int16_t v;
+    get_short(i, v);
+    std::snprintf(buf, sizeof buf, "%d = %d", int(i), int(v));
+    ValueLine(file, buf, result);
+  }
+  Line(file, "<+++<SHORT<+++<");
+  Line(file, ">+++>LONG>+++>");
+  for (int32_t i = 0; i < m_arrays[kSI32].used && result.is_ok(); ++i) {
+    int32_t v;
+    get_long(i, v);
+    std::snprintf(buf, sizeof buf, "%d = %d", int(i), int(v));
+    ValueLine(file, buf, result);
+  }
+  Line(file, "<+++<LONG<+++<");
+  if (m_arrays[kBoolean].used > 0) {
+    Line(file, ">+++>BOOL>+++>");
+    const auto* b = static_cast<const int16_t*>(m_arrays[kBoolean].data);
+    for (int32_t i = 0; i < m_arrays[kBoolean].used && result.is_ok(); ++i) {
+      const bool on = b && i < m_arrays[kBoolean].capacity && b[i] != 0;
+      std::snprintf(buf, sizeof buf, "%d = %c", int(i), on ? 'J' : 'N');
+      ValueLine(file, buf, result);
+    }
+    Line(file, "<+++<BOOL<+++<");
+  }
+  if (string_count() > 0) {
+    Line(file, ">+++>STRINGS>+++>");
+    for (int32_t i = 0; i < string_count() && result.is_ok(); ++i) {
+      char s[256];
+      get_cs(i, s);
+      if (std::strchr(s, '\n') || std::strchr(s, '\r')) {
+        result.set(kKXTagErrors, kLineBreakInText);
+        result.add_param(TXString(s));
+        break;
+      }
+      ValueLine(file, std::to_string(i) + " = <" + s + ">", result);
+    }
+    Line(file, "<+++<STRINGS<+++<");
+  }
+  // The attribute records, each array in its own section kind.
+  for (int32_t i = 0; i < m_arrays[kFk].used && result.is_ok(); ++i) {
+    fontkram r;
+    get_fk_record(i, r);
+    kx_write_font_section(file, r, result);
+  }
+  if (m_arrays[kAttrkram9].used > 0 || m_arrays[kAttrkram10].used > 0) {
+    Line(file, "+++++FT12Attr9Start++++++");
+    for (int32_t i = 0; i < m_arrays[kAttrkram9].used && result.is_ok(); ++i) {
+      attrkram9 r;
+      get_attrkram9_record(i, r);
+      kx_write_attr9_section(file, r, result);
+    }
+    Line(file, "+++++FT12Attr10Start++++++");
+    for (int32_t i = 0; i < m_arrays[kAttrkram10].used && result.is_ok(); ++i) {
+      attrkram10 r;
+      get_attrkram10_record(i, r);
+      kx_write_attr10_section(file, r, result);
+    }
+    Line(file, "+++++FT12Attr10Ende++++++");
+  }
+  for (int32_t i = 0; i < m_arrays[kMusterkram].used && result.is_ok(); ++i) {
+    musterkram9_tag r;
+    get_musterkram_record(i, r);
+    kx_write_pattern_section(file, r, result);
+  }
+  for (int32_t i = 0; i < m_arrays[kLinienkram].used && result.is_ok(); ++i) {
+    linienkram r;
+    get_linienkram_record(i, r);
+    kx_write_line_section(file, r, result);
+  }
+  for (int32_t i = 0; i < m_arrays[kLdkram].used && result.is_ok(); ++i) {
+    ldkram r;
+    get_ldkram_record(i, r);
+    kx_write_thickness_section(file, r, result);
+  }
+  for (int32_t i = 0; i < m_arrays[kFarbkram].used && result.is_ok(); ++i) {
+    farbkram r;
+    get_farbkram_record(i, r);
+    kx_write_colour_section(file, r, result);
+  }
+  for (int32_t i = 0; i < m_arrays[kPfeilkram].used && result.is_ok(); ++i) {
+    pfeilkram r;
+    get_pfeilkram(i, r);
+    kx_write_arrow_section(file, r, result);
+  }
+  for (int32_t i = 0; i < m_arrays[kTxtk].used && result.is_ok(); ++i) {
+    texturekram_b r;
+    get_txtk_record(i, r);
+    kx_write_texture_section(file, r, result);
+  }
+  for (int32_t i = 0; i < m_arrays[kKk9].used && result.is_ok(); ++i) {
+    kk r;
+    get_kk9_record(i, r);
+    kx_write_class_section(file, r, result);
+  }
+  Line(file, ">>ENDE<<");
+  (void)cb;
+}
+
+void ft12::prepare_old_text_format(CallBackBlock*, kxerror& result) {
+  free_arrays();
+  const int32_t caps[kArrayCount] = {5000, 7000, 5000, 7000, 0, 200, 200, 500, 300, 60, 200, 200, 200, 80, 20, 20};
+  for (int a = 0; a < kArrayCount; ++a) m_arrays[a].capacity = caps[a], m_arrays[a].used = 0;
+  m_max_cs = 150, m_max_len_cs = 300;
+  kxerror error;
+  allocate_arrays(error, true);
+  if (error.failed() && result.is_ok()) result = error;
+}
+
+void ft12::read_settings_line(CallBackBlock* cb, const TXString& line, int32_t section, kxerror& result) {
+  if (result.failed()) return;
+  TXString key, value;
+  if (!kx_split_key_value(line, u'=', key, value)) {
+    result.set(kKXFileErrors, 69);
+    result.add_param(line);
+    return;
+  }
+  const int32_t index = kx_text_int(key);
+  auto note = [this, index](int a) {
+    if (m_arrays[a].used <= index) m_arrays[a].used = index + 1;
+  };
+  switch (section) {
+    case kSecF64:
+      if (set_f64(index, kx_text_real(value))) note(kF64);
+      return;
+    case kSecBool: {
+      const char16_t c = value.IsEmpty() ? u'N' : value.GetAt(0);
+      if (set_boolean(index, (c == u'J' || c == u'Y' || c == u'j' || c == u'y') ? 1 : 0)) note(kBoolean);
+      return;
+    }
+    case kSecShort:
+      if (set_sint16(index, int16_t(kx_text_int(value)))) note(kSI16);
+      return;
+    case kSecLong:
+      if (set_long(index, kx_text_int(value))) note(kSI32);
+      return;
+    case kSecStrings: {
+      TXString text = value;
+      if (m_text_escapes) {
+        const int64_t first = text.Find(u'<'), last = text.ReverseFind(u'>');
+        if (first >= 0 && last > first) text = text.Mid(size_t(first + 1), size_t(last - first - 1));
+      }
+      std::string bytes = text.GetStdString();
+      if (bytes.size() > 255) bytes.resize(255);
+      if (m_packed) {
+        set_cs(index, bytes.c_str());
+      } else if (index >= 0 && index < m_max_cs) {
+        if (set_cs(index, bytes.c_str()) && m_arrays[kCS].used <= index) m_arrays[kCS].used = index + 1;
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  if (key == "VersionsnummerFT12") {
+    const uint8_t wasDynamic = m_dynamic;
+    m_version = kx_text_int(value);
+    set_format_from_version();
+    if (wasDynamic && !m_dynamic) prepare_old_text_format(cb, result);
+  } else if (key == "+++FT12_Version+++" || key == kKXVersionKey) {
+    const int32_t v = kx_text_int(value);
+    if (v >= 0) m_file_version = v;
+  } else if (key == "TuerPrefdateiVersion") {
+    result.set(kKXTagErrors, 20);
+  } else if (key == "FensterPrefdateiVersion") {
+    result.set(kKXTagErrors, 21);
+  } else {
+    result.set(kKXTagErrors, 22);
+    result.add_param(key);
+  }
+}
+
+bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32_t& counter, kxerror& result) {
+  if (m_dynamic && counter >= m_arrays[a].capacity && !grow(a, a == kLdkram || a == kFarbkram ? 20 : 10)) {
+    result.set(kKXTagErrors, 17);
+    return false;
+  }
+  const bool keep = counter < m_arrays[a].capacity && m_arrays[a].data;
+  auto* slot = keep ? static_cast<uint8_t*>(m_arrays[a].data) + size_t(counter) * element_size(a) : nullptr;
+  switch (a) {
+    case kFk: {
+      fontkram r;
+      r.init();
+      kx_read_font_section(file, r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kAttrkram9: {
+      attrkram9 r;
+      r.init();
+      kx_read_attr_section(file, &r, nullptr, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kAttrkram10: {
+      attrkram10 r;
+      r.init();
+      kx_read_attr_section(file, nullptr, &r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kPfeilkram: {
+      pfeilkram r;
+      r.init();
+      kx_read_arrow_section(file, r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kLdkram: {
+      ldkram r;
+      r.init();
+      kx_read_thickness_section(file, r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kMusterkram: {
+      musterkram9_tag r;
+      r.init();
+      kx_read_pattern_section(file, r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kLinienkram: {
+      linienkram r;
+      r.init();
+      kx_read_line_section(file, r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kFarbkram: {
+      farbkram r;
+      r.init_fill();
+      kx_read_colour_section(file, r, result);
+      if (slot) std::memcpy(slot, &r, sizeof r);
+      break;
+    }
+    case kKk9: {
+      kk r;
+      r.init();
+      kx_read_class_section(file, r, result);
+      kk9 s;
+      s.from_kk(r);
+      if (slot) std::memcpy(slot, &s, sizeof s);
+      break;
+    }
+    case kTxtk: {
+      texturekram_b r;
+      r.init();
+      kx_read_texture_section(file, r, result);
+      txtk s;
+      s.init();
+      kx_txtk_from_texturekram_b(r, s);
+      if (slot) std::memcpy(slot, &s, sizeof s);
+      break;
+    }
+    default:
+      break;
+  }
+  if (keep) ++counter;
+  return true;
+}
+
+void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* file) {
+  result.clear();
+  m_owner = nullptr;
+  if (!m_prepared) m_text_write = m_tag_read = m_tag_write = 0, m_text_read = 1;
+  // A file that fails part-way leaves the table as it was before.
+  const std::vector<uint8_t> before = snapshot();
+  const int32_t fileVersion = m_file_version;
+  int32_t counters[kArrayCount] = {};
+  int attrTarget = kAttrkram10;  // -1: general sections go nowhere
+  int32_t section = kSecNone;
+  bool growFailed = false;
+  for (;;) {
+    TXString line;
+    bool atEnd = false;
+    kxerror e = kx_read_line(file, line, atEnd);
+    if (e.failed()) {
+      if (result.is_ok()) result = e;
+      break;
+    }
+    kx_trim_blanks(line);
+    if (Is(line, ">>ENDE<<")) break;
+    if (Is(line, ">+++>F64>+++>")) section = kSecF64;
+    else if (Is(line, ">+++>BOOL>+++>")) section = kSecBool;
+    else if (Is(line, ">+++>SHORT>+++>")) section = kSecShort;
+    else if (Is(line, ">+++>LONG>+++>")) section = kSecLong;
+    else if (Is(line, ">+++>STRINGS>+++>")) section = kSecStrings;
+    else if (Is(line, "<+++<F64<+++<") || Is(line, "<+++<BOOL<+++<") || Is(line, "<+++<SHORT<+++<") ||
+             Is(line, "<+++<LONG<+++<") || Is(line, "<+++<STRINGS<+++<"))
+      section = kSecNone;
+    else if (Is(line, "+++++FT12Attr9Start++++++") || Is(line, "#####FensterAbschnittAttrKram9Start######") ||
+             Is(line, "-----TuerAttr9Start-----"))
+      attrTarget = kAttrkram9, section = kSecNone;
+    else if (Is(line, "+++++FT12Attr10Start++++++") || Is(line, "#####FensterAbschnittAttrKram10Start######") ||
+             Is(line, "-----TuerAttr10Start-----"))
+      attrTarget = kAttrkram10, section = kSecNone;
+    else if (Is(line, "+++++FT12Attr10Ende++++++") || Is(line, "#####FensterAbschnittAttrKram10Ende######") ||
+             Is(line, "-----TuerAttr10Ende-----"))
+      attrTarget = -1, section = kSecNone;
+    else if (int head = kx_attribute_section_array(line); head >= 0) {
+      int a = head;
+      if (a == kAttrkram10) {
+        if (attrTarget < 0) {
+          result.set(kKXTagErrors, 18);
+          break;
+        }
+        a = attrTarget;
+      }
+      if (!read_attribute_section(cb, file, a, counters[a], result)) {
+        growFailed = true;
+        break;
+      }
+    } else if (!line.IsEmpty()) {
+      read_settings_line(cb, line, section, result);
+      if (result.is_ok() && m_version > kft12_current_version) result.set(kKXTagErrors, 19);
+    }
+    if (result.failed() || atEnd) break;
+  }
+  if (!growFailed)
+    for (int a = kLdkram; a < kArrayCount; ++a)
+      if (counters[a] > 0 || m_arrays[a].used == 0) m_arrays[a].used = counters[a];
+  if (result.is_ok()) {
+    resolve_attributes(cb);
+    return;
+  }
+  restore(before);
+  m_file_version = fileVersion;
+}

@@ -1,0 +1,204 @@
+// The class attribute: resolving names against the document, its stored
+// records, its travel through the cursor and its settings-text section.
+#include <string>
+
+#include "HostRoutines.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxfileid.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxpreffiles.h"
+#include "kx/kxvaluetable.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+class KXClassAttributeTest : public KXTest {
+ protected:
+  int32_t NewClass(const char16_t* name) {
+    host.Doc().NewClass(name);
+    return host.Doc().ClassIndexOf(name);
+  }
+};
+
+TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
+  const int32_t posts = NewClass(u"Posts");
+  klassenkram14 a;
+  EXPECT_EQ(a.kind(), 1);
+  EXPECT_EQ(a.class_index_for(gHostCallBack, false), 0);
+  EXPECT_EQ(a.class_index_for(gHostCallBack, true), JD_GetActiveClass(gHostCallBack));
+
+  a.set_class_name(TXString("Posts"));
+  EXPECT_EQ(a.kind(), 3);
+  EXPECT_EQ(a.class_index_for(gHostCallBack, false), posts);
+  EXPECT_TRUE(a.is_named_class());
+
+  // A name the document lacks: kept only with the create bit.
+  klassenkram14 b;
+  b.set_class_name(TXString("Glass"));
+  EXPECT_EQ(b.kind(), 1);
+  EXPECT_TRUE(b.get_name().IsEmpty());
+  klassenkram14 c;
+  c.set_flags(klassenkram14::kCreate);
+  c.set_class_name(TXString("Glass"));
+  EXPECT_EQ(c.kind(), 3);
+  EXPECT_EQ(Utf8(c.get_name()), "Glass");
+  klassenkram14 n;
+  n.set_flags(klassenkram14::kCreate);
+  n.set_class_name(TXString("Nessuna"));
+  EXPECT_EQ(n.kind(), 1);
+  EXPECT_TRUE(n.get_name().IsEmpty());
+
+  // Applying creates the class; the active-class mode leaves the name.
+  const ydhost::ObjectId line = host.Doc().NewObject(ydhost::kLineNode, host.Doc().State().activeLayer).id;
+  c.apply_to_object(gHostCallBack, ydhost::Document::HandleOf(line), nullptr);
+  const int32_t glass = host.Doc().ClassIndexOf(u"Glass");
+  ASSERT_GT(glass, 0);
+  EXPECT_EQ(host.Doc().Find(line)->classIndex, glass);
+  klassenkram14 active;
+  active.init_use_class();
+  active.resolve(gHostCallBack);
+  EXPECT_EQ(active.class_index(gHostCallBack), -1);
+  klasse_setzen_params params;
+  params.klasse_aktiv = posts;
+  active.apply_to_object(gHostCallBack, ydhost::Document::HandleOf(line), &params);
+  EXPECT_EQ(host.Doc().Find(line)->classIndex, posts);
+  active.apply_to_object(gHostCallBack, ydhost::Document::HandleOf(line), nullptr);  // no target: nothing
+  EXPECT_EQ(host.Doc().Find(line)->classIndex, posts);
+
+  // Equality: active modes are equal whatever their names.
+  klassenkram14 a1, a2;
+  a1.init_use_class();
+  a2.init_use_class();
+  a2.set_kind(3);
+  EXPECT_TRUE(a1.equals(&a2));
+  EXPECT_FALSE(a1.equals(nullptr));
+  EXPECT_FALSE(a.equals(&c));
+}
+
+TEST_F(KXClassAttributeTest, StoredRecordsKeepNamedClassesAndShortRecordsLoseLongNames) {
+  NewClass(u"Posts");
+  klassenkram14 a;
+  a.set_class_name(TXString("Posts"));
+  kk9 r;
+  ASSERT_TRUE(a.export_tag(&r).is_ok());
+  EXPECT_STREQ(r.name, "Posts");
+  EXPECT_EQ(+r.pair[0], 0);
+  klassenkram14 back;
+  ASSERT_TRUE(back.import_tag(&r).is_ok());
+  EXPECT_EQ(back.kind(), 3);
+  EXPECT_EQ(Utf8(back.get_name()), "Posts");
+
+  klassenkram14 longName;
+  longName.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  longName.set_class_name(TXString(std::string(120, 'c')));
+  ASSERT_TRUE(longName.export_tag(&r).is_ok());
+  EXPECT_EQ(+r.name[0], 0);
+  kk wide;
+  ASSERT_TRUE(longName.export_tag(&wide).is_ok());
+  EXPECT_EQ(+wide.name[0], 120);
+
+  EXPECT_TRUE(back.import_tag(static_cast<const kk9*>(nullptr)).is_error(TXString(kKXFileErrors), 55));
+  EXPECT_EQ(back.kind(), 1);
+}
+
+TEST_F(KXClassAttributeTest, TheCursorCarriesTheClassAndOlderTablesAreNamedClasses) {
+  NewClass(u"Posts");
+  klassenkram14 a, missing;
+  a.set_class_name(TXString("Posts"));
+  missing.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  missing.set_class_name(TXString("Later"));
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  a.transfer(t, w, TXString(), e);
+  missing.transfer(t, w, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(kx_test_bit(missing.flags(), 6));  // the writer's value keeps the mark
+  EXPECT_EQ(w.counter(ft12_io::cSI32), 8);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 2 + 2);  // two piece counts, two kinds
+  ft12_io r;
+  r.set_read_mode();
+  klassenkram14 ra, rm;
+  ra.transfer(t, r, TXString(), e);
+  rm.transfer(t, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(ra.equals(&a));
+  EXPECT_EQ(Utf8(rm.get_name()), "Later");
+  EXPECT_FALSE(kx_test_bit(rm.flags(), 6));
+
+  // Format 26 stores no kind: a read class is a named class.
+  ft12 old;
+  old.m_version = 26;
+  old.set_format_from_version();
+  old.m_utf8_text = 1;
+  kxerror e2;
+  ft12_io w2;
+  klassenkram14 k;
+  k.set_class_name(TXString("Posts"));
+  k.transfer(old, w2, TXString(), e2);
+  EXPECT_EQ(w2.counter(ft12_io::cSI16), 0);  // a short string, no piece count, no kind
+  ft12_io r2;
+  r2.set_read_mode();
+  klassenkram14 rk;
+  rk.transfer(old, r2, TXString(), e2);
+  ASSERT_TRUE(e2.is_ok()) << Describe(e2);
+  EXPECT_EQ(rk.kind(), 3);
+  EXPECT_EQ(Utf8(rk.get_name()), "Posts");
+}
+
+TEST_F(KXClassAttributeTest, TheSectionReadsItsKeysAndRefusesOthers) {
+  struct Case {
+    const char* lines;
+    int32_t flags;
+    int16_t kind;
+    const char* name;
+    int32_t error;  // 0, 69 or 70
+  };
+  const Case cases[] = {
+      {"Klasse=Rail = top\nFlag 1 = -1\n", -1, 1, "Rail = top", 0},
+      {"Klasse=\nKlasse verwenden = ja\n", 1, 1, "", 0},
+      {"Klasse verwenden = x\n", 0, 1, "", 70},
+      {"Klassentyp = 70000\n", 0, 4464, "", 0},
+      {"##Klasse##\nflag 1 = 3\n", 0, 1, "", 70},
+      {"a=\n", 0, 1, "", 69},
+      {"Klasse=  Posts  \n", 0, 1, "Posts", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Write(Pref(0) / "Railings" / "class.txt", std::string(c.lines) + "##Klasse Ende##\nKlasse=after\n");
+    kx_file_id f;
+    ASSERT_TRUE(kx_open_pref_file_read(gHostCallBack, 1, "class", &f, false).is_ok());
+    klassenkram14 k;
+    kxerror e;
+    k.read_text(gHostCallBack, &f, e);
+    f.close();
+    if (c.error)
+      EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), c.error)) << Describe(e);
+    else
+      EXPECT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(k.flags(), c.flags);
+    EXPECT_EQ(k.kind(), c.kind);
+    EXPECT_EQ(Utf8(k.get_name()), c.name);
+  }
+  // Written and read back.
+  klassenkram14 a;
+  a.set_flags(klassenkram14::kCreate);
+  a.set_class_name(TXString("Handrail"));
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(gHostCallBack, 1, "class", &f).is_ok());
+  kxerror e;
+  a.write_text(gHostCallBack, &f, e);
+  f.close();
+  ASSERT_TRUE(kx_open_pref_file_read(gHostCallBack, 1, "class", &f, false).is_ok());
+  klassenkram14 b;
+  b.read_text(gHostCallBack, &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(b.equals(&a));
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,615 @@
+// The typed value table: access by index and growth, the packed string
+// store, the format flags of every stored version, the ordered cursor and
+// the error transfer.
+#include <cstring>
+#include <string>
+
+#include "KXTest.h"
+#include "kx/kxvaluetable.h"
+
+namespace kxtest {
+namespace {
+
+class KXValueTableTest : public KXTest {};
+
+TEST_F(KXValueTableTest, PlainValuesReadUndefinedOutsideAndGrowOnlyWhenDynamic) {
+  ft12 t;
+  double d = 1;
+  EXPECT_FALSE(t.get_f64(-1, d));
+  EXPECT_EQ(d, -9876.0);
+  // The first set of a fresh table creates one step of entries.
+  ASSERT_TRUE(t.set_f64(0, 2.5));
+  EXPECT_EQ(t.array(ft12::kF64).capacity, 100);
+  EXPECT_TRUE(t.get_f64(99, d));
+  EXPECT_EQ(d, -9876.0);
+  EXPECT_TRUE(t.get_f64(0, d));
+  EXPECT_EQ(d, 2.5);
+
+  ASSERT_TRUE(t.set_long(0, 7));
+  int32_t l = 0;
+  EXPECT_FALSE(t.get_long(100, l));
+  EXPECT_EQ(l, -9876);
+  EXPECT_TRUE(t.set_long(100, 8));
+  EXPECT_EQ(t.array(ft12::kSI32).capacity, 200);
+  EXPECT_TRUE(t.get_long(100, l));
+  EXPECT_EQ(l, 8);
+  EXPECT_FALSE(t.set_long(-1, 1));
+  // An index more than one step beyond fails and changes nothing.
+  EXPECT_FALSE(t.set_long(450, 1));
+  EXPECT_EQ(t.array(ft12::kSI32).capacity, 300);
+
+  t.m_dynamic = 0;
+  EXPECT_FALSE(t.set_long(300, 9));
+  EXPECT_EQ(t.array(ft12::kSI32).capacity, 300);
+  EXPECT_FALSE(t.set_sint16(0, 1));  // no array and fixed: nothing grows
+
+  t.m_dynamic = 1;
+  EXPECT_FALSE(t.set_boolean(150, 5));  // a fresh array gets one step only
+  EXPECT_EQ(t.array(ft12::kBoolean).capacity, 100);
+  EXPECT_TRUE(t.set_boolean(150, 5));
+  EXPECT_EQ(t.array(ft12::kBoolean).capacity, 200);
+  EXPECT_EQ(static_cast<int16_t*>(t.array(ft12::kBoolean).data)[150], 1);
+  EXPECT_EQ(static_cast<int16_t*>(t.array(ft12::kBoolean).data)[149], 0);
+}
+
+TEST_F(KXValueTableTest, CoordinatesAreMetresGivenInMillimetres) {
+  ft12 t;
+  ASSERT_TRUE(t.set_coord(0, 1000.0));
+  double m = 0;
+  t.get_f64(0, m);
+  EXPECT_DOUBLE_EQ(m, 1.0);
+  double mm = 0;
+  EXPECT_TRUE(t.get_coord(0, mm));
+  EXPECT_NEAR(mm, 1000.0, 1e-9);
+  ASSERT_TRUE(t.set_coord(1, -9876.0));
+  t.get_f64(1, m);
+  EXPECT_EQ(m, -9876.0);
+  // The undefined marker, stored or never set, reads back undefined.
+  EXPECT_FALSE(t.get_coord(1, mm));
+  EXPECT_EQ(mm, -9876.0);
+  EXPECT_FALSE(t.get_coord(7, mm));
+  EXPECT_EQ(mm, -9876.0);
+  EXPECT_FALSE(t.get_coord(500, mm));
+  EXPECT_EQ(mm, -9876.0);
+}
+
+TEST_F(KXValueTableTest, PackedStringsAppendOnlyAndRebuildTheirOffsets) {
+  ft12 t;
+  ASSERT_TRUE(t.set_cs(0, "abc"));
+  ASSERT_TRUE(t.set_cs(1, ""));
+  EXPECT_EQ(+t.m_cs_used, 3);
+  EXPECT_EQ(+t.m_cs_len[0], 3);
+  EXPECT_EQ(+t.m_cs_len[1], 0);
+  EXPECT_EQ(+t.m_cs_offset[0], 0);
+  EXPECT_EQ(+t.m_cs_offset[1], 3);
+  char s[256];
+  EXPECT_TRUE(t.get_cs(1, s));
+  EXPECT_STREQ(s, "");
+  EXPECT_TRUE(t.get_cs(0, s));
+  EXPECT_STREQ(s, "abc");
+  EXPECT_FALSE(t.set_cs(0, "again"));  // no rewriting in the packed store
+  ASSERT_TRUE(t.set_cs(5, "xyzw"));
+  for (int i = 2; i <= 4; ++i) EXPECT_FALSE(t.get_cs(i, s)) << i;
+  EXPECT_TRUE(t.get_cs(5, s));
+  EXPECT_STREQ(s, "xyzw");
+  EXPECT_EQ(t.string_count(), 6);
+
+  ft12 r;
+  r.set_cs(0, "abc");
+  r.set_cs(1, "");
+  r.set_cs(2, "defg");
+  for (int i = 0; i < 3; ++i) r.m_cs_offset[i] = -1;
+  EXPECT_TRUE(r.build_cs_offsets().is_ok());
+  EXPECT_EQ(+r.m_cs_offset[0], 0);
+  EXPECT_EQ(+r.m_cs_offset[1], 3);
+  EXPECT_EQ(+r.m_cs_offset[2], 3);
+  EXPECT_TRUE(r.get_cs(2, s));
+  EXPECT_STREQ(s, "defg");
+
+  // A string beyond the first block grows the byte store.
+  ft12 big;
+  std::string piece(200, 'q');
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(big.set_cs(i, piece.c_str())) << i;
+  EXPECT_GE(big.m_cs_capacity, 6000);
+  EXPECT_TRUE(big.get_cs(29, s));
+  EXPECT_EQ(std::string(s), piece);
+}
+
+TEST_F(KXValueTableTest, FixedSlotsHoldShorterStringsOnly) {
+  ft12 t;
+  t.m_version = 4;
+  t.set_format_from_version();
+  t.m_alloc_arrays = 1;
+  t.init_cs_array(4, 150, kxerror(TXString(kKXTagErrors), int16_t(7)), nullptr);
+  t.m_alloc_arrays = 0;
+  ASSERT_EQ(+t.m_max_cs, 4);
+  std::string s149(149, 'a'), s150(150, 'b');
+  EXPECT_TRUE(t.set_cs(1, s149.c_str()));
+  EXPECT_FALSE(t.set_cs(2, s150.c_str()));
+  EXPECT_FALSE(t.set_cs(4, "x"));
+  char out[256];
+  EXPECT_TRUE(t.get_cs(1, out));
+  EXPECT_EQ(std::string(out), s149);
+  EXPECT_FALSE(t.get_cs(4, out));
+}
+
+TEST_F(KXValueTableTest, AllocationAndGrowthRules) {
+  ft12 t;
+  int32_t cap = 0;
+  EXPECT_FALSE(t.array_erweitern('z', &cap, 10, 8));
+  EXPECT_EQ(cap, 0);
+  EXPECT_FALSE(t.array_erweitern('f', &cap, 0, 8));
+  int32_t negative = -1;
+  EXPECT_FALSE(t.array_erweitern('f', &negative, 10, 8));
+  // Allocation works only while it is allowed.
+  t.init_array(ft12::kF64, nullptr, 80, kxerror(), nullptr);
+  EXPECT_EQ(t.array(ft12::kF64).data, nullptr);
+  t.m_alloc_arrays = 1;
+  t.init_array(ft12::kFarbkram, nullptr, 3, kxerror(), nullptr);
+  farbkram f;
+  ASSERT_TRUE(t.get_farbkram_record(2, f));
+  EXPECT_EQ(+f.FC, 255);
+  EXPECT_EQ(+f.en_c, 1);
+  int16_t copy[2] = {1, 1};
+  t.init_array(ft12::kSI16, nullptr, 2, kxerror(), nullptr);
+  t.read_array(ft12::kSI16, copy, 5, kxerror(), nullptr);
+  EXPECT_EQ(+copy[0], -9876);
+  EXPECT_EQ(+copy[1], -9876);
+  kxerror err;
+  t.read_array(ft12::kTxtk, copy, 1, kxerror(TXString(kKXTagErrors), int16_t(7)), &err);
+  EXPECT_TRUE(err.is_error(TXString(kKXTagErrors), 7));
+}
+
+TEST_F(KXValueTableTest, FormatFlagsFollowTheStoredVersion) {
+  ft12 t;
+  EXPECT_EQ(+t.m_version, 60);
+  EXPECT_TRUE(t.m_packed && t.m_dynamic && t.m_long_strings && t.m_utf8_text);
+  EXPECT_FALSE(t.m_colour_rgb_only || t.m_colour_document_index);
+  struct Case {
+    int32_t version;
+    bool packed, noKk9, noTxtk, noFk, noPfeil, rgbOnly, byName, errorNames, longStrings;
+  };
+  const Case cases[] = {
+      {4, false, false, false, false, false, false, false, false, false},
+      {5, true, true, false, false, false, false, false, false, false},
+      {6, true, true, true, false, false, false, false, false, false},
+      {7, true, true, true, true, false, false, false, false, false},
+      {8, true, true, true, true, true, false, false, false, false},
+      {11, true, true, true, true, true, true, false, false, false},
+      {12, true, true, true, true, true, false, true, false, false},
+      {45, true, true, true, true, true, false, true, true, false},
+      {46, true, true, true, true, true, false, true, true, false},
+      {47, true, true, true, true, true, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    t.m_version = c.version;
+    t.m_alloc_arrays = 1;
+    t.set_format_from_version();
+    SCOPED_TRACE(c.version);
+    EXPECT_EQ(bool(t.m_packed), c.packed);
+    EXPECT_EQ(bool(t.m_dynamic), c.packed);
+    EXPECT_EQ(bool(t.m_no_kk9), c.noKk9);
+    EXPECT_EQ(bool(t.m_no_txtk), c.noTxtk);
+    EXPECT_EQ(bool(t.m_no_fk), c.noFk);
+    EXPECT_EQ(bool(t.m_no_pfeilkram), c.noPfeil);
+    EXPECT_EQ(bool(t.m_colour_rgb_only), c.rgbOnly);
+    EXPECT_EQ(bool(t.m_colour_by_name), c.byName);
+    EXPECT_EQ(bool(t.m_error_names), c.errorNames);
+    EXPECT_EQ(bool(t.m_long_strings), c.longStrings);
+    // Versions from 5 on stop bulk allocation; older ones leave it.
+    EXPECT_EQ(bool(t.m_alloc_arrays), c.version < 5);
+  }
+  t.m_version = 999;
+  t.set_format_from_version();
+  EXPECT_TRUE(t.m_colour_document_index);
+  // Released twice and initialised again: a table like a new one.
+  t.set_f64(3, 1);
+  t.free_arrays();
+  t.free_arrays();
+  t.init(nullptr);
+  EXPECT_EQ(+t.m_version, 60);
+  EXPECT_EQ(t.array(ft12::kF64).data, nullptr);
+  EXPECT_EQ(t.array(ft12::kF64).capacity, 0);
+}
+
+TEST_F(KXValueTableTest, RecordAccessorsKeepDefaultsOutsideAndWidenClassAndTexture) {
+  ft12 t;
+  kk c;
+  c.init();
+  c.set_name(TXString("Handrail"));
+  c.flags = kx_class_use | kx_class_create;
+  c.pairs[0] = 'a';
+  c.pairs[1] = 'b';
+  c.pairs[5] = 'z';
+  ASSERT_TRUE(t.set_kk9_record(0, c));
+  EXPECT_EQ(t.array(ft12::kKk9).capacity, 10);
+  kk back;
+  ASSERT_TRUE(t.get_kk9_record(0, back));
+  TXString name;
+  back.get_name(name);
+  EXPECT_EQ(Utf8(name), "Handrail");
+  EXPECT_EQ(+back.flags, c.flags);
+  EXPECT_EQ(+back.pairs[0], 'a');
+  EXPECT_EQ(+back.pairs[5], 0);  // only the first pair is stored
+  // Default records in the grown entries; a bad index gives the default.
+  ASSERT_TRUE(t.get_kk9_record(9, back));
+  back.get_name(name);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_FALSE(t.get_kk9_record(10, back));
+  // A name of 120 characters does not fit the short record.
+  c.set_name(TXString(std::string(120, 'n')));
+  kk9 s;
+  EXPECT_FALSE(s.from_kk(c));
+  EXPECT_EQ(+s.name[0], 0);
+  c.set_name(TXString(std::string(119, 'n')));
+  EXPECT_TRUE(s.from_kk(c));
+
+  texturekram_b tx;
+  tx.init();
+  tx.UseC = 7;
+  tx.part_use[2] = 1;
+  std::strcpy(tx.names[1], "Oak");
+  ASSERT_TRUE(t.set_txtk_record(3, tx));
+  texturekram_b tb;
+  ASSERT_TRUE(t.get_txtk_record(3, tb));
+  EXPECT_EQ(+tb.UseC, 1);
+  EXPECT_EQ(+tb.part_use[2], 1);
+  EXPECT_STREQ(tb.names[1], "Oak");
+  EXPECT_EQ(+tb.Modus, 7);
+
+  t.m_dynamic = 0;
+  pfeilkram p;
+  p.init();
+  EXPECT_FALSE(t.set_pfeilkram(0, p));
+  EXPECT_FALSE(t.get_pfeilkram(0, p));
+  EXPECT_EQ(+p.value3, 45.0);
+}
+
+TEST_F(KXValueTableTest, ResolvingRenumbersThicknessesOnceAndDropsUnknownClasses) {
+  ft12 t;
+  ldkram fresh;
+  fresh.init();
+  fresh.LD = 3;
+  ldkram old;
+  old.from_short(3, -9876, 1);
+  t.set_ldkram_record(0, fresh);
+  t.set_ldkram_record(1, old);
+  kk missing, created;
+  missing.init();
+  missing.set_name(TXString("No such class"));
+  missing.flags = kx_class_use;
+  created = missing;
+  created.flags |= kx_class_create;
+  t.set_kk9_record(0, missing);
+  t.set_kk9_record(1, created);
+  t.array(ft12::kLdkram).used = 2;
+  t.array(ft12::kKk9).used = 2;
+  // Tables written now keep these as fields: the records are left alone.
+  t.resolve_attributes(gHostCallBack);
+  ldkram r;
+  t.get_ldkram_record(1, r);
+  EXPECT_EQ(+r.LD, 3);
+  t.m_no_ldkram = t.m_no_kk9 = 0;
+  t.resolve_attributes(gHostCallBack);
+  t.resolve_attributes(gHostCallBack);
+  t.get_ldkram_record(0, r);
+  EXPECT_EQ(+r.LD, 3);
+  t.get_ldkram_record(1, r);
+  EXPECT_EQ(+r.LD, 5);
+  EXPECT_TRUE(r.converted());
+  kk c;
+  TXString name;
+  t.get_kk9_record(0, c);
+  c.get_name(name);
+  EXPECT_TRUE(name.IsEmpty());
+  t.get_kk9_record(1, c);
+  c.get_name(name);
+  EXPECT_EQ(Utf8(name), "No such class");
+}
+
+// ---- the cursor ----
+TEST_F(KXValueTableTest, CursorPositionsArePerTypeAndAShortTableGivesThePresetError) {
+  ft12 t;
+  kxerror e;
+  ft12_io io;
+  io.set_write_mode();
+  int16_t a = 1, b = -2, c = 3;
+  double x = 1.5, y = -2.25;
+  int16_t version = 7;
+  io.transfer_version(version, t, e);
+  io.transfer_si16(a, t, TXString(), e);
+  io.transfer_f64(x, t, TXString(), e);
+  io.transfer_si16(b, t, TXString(), e);
+  io.transfer_f64(y, t, TXString(), e);
+  io.transfer_si16(c, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  io.apply_counts(&t);
+  EXPECT_EQ(t.array(ft12::kSI16).used, 4);
+  EXPECT_EQ(t.array(ft12::kF64).used, 2);
+
+  ft12_io rd;
+  rd.set_read_mode();
+  kxerror preset(TXString(kKXTagErrors), int16_t(4));
+  rd.set_preset_error(preset);
+  int16_t v = 0, ra = 0, rb = 0, rc = 0;
+  double ry = 0, rx = 0;
+  rd.transfer_version(v, t, e);
+  rd.transfer_si16(ra, t, TXString(), e);
+  rd.transfer_f64(ry, t, TXString(), e);  // the f64 order swapped
+  rd.transfer_si16(rb, t, TXString(), e);
+  rd.transfer_f64(rx, t, TXString(), e);
+  rd.transfer_si16(rc, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(ra, 1);
+  EXPECT_EQ(rb, -2);
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(ry, 1.5);
+  EXPECT_EQ(rx, -2.25);
+
+  // One read past what the table holds: the preset error, the unset value,
+  // and nothing more happens.
+  ft12 small;
+  small.set_long(0, 5);
+  small.m_dynamic = 0;
+  small.array(ft12::kSI32).capacity = 1;  // as a stored table holds it
+  ft12_io r2;
+  r2.set_read_mode();
+  r2.set_preset_error(preset);
+  int32_t l0 = 0, l1 = 0;
+  kxerror e2;
+  r2.transfer_si32(l0, small, TXString(), e2);
+  EXPECT_TRUE(e2.is_ok());
+  r2.transfer_si32(l1, small, TXString(), e2);
+  r2.transfer_si32(l1, small, TXString(), e2);
+  EXPECT_EQ(l0, 5);
+  EXPECT_EQ(l1, -9876);
+  EXPECT_TRUE(e2.is_error(TXString(kKXTagErrors), 4));
+  EXPECT_EQ(r2.counter(ft12_io::cSI32), 2);  // the third call did nothing
+}
+
+TEST_F(KXValueTableTest, RepeatKeysSpreadLongStringsOverFixedSlots) {
+  ft12 t;
+  t.m_version = 4;
+  t.set_format_from_version();
+  t.m_alloc_arrays = 1;
+  t.init_cs_array(20, 64, kxerror(), nullptr);
+  kxerror e, preset(TXString(kKXTagErrors), int16_t(9));
+  ft12_io w;
+  w.set_preset_error(preset);
+  unsigned char s100[256], s40[256], s700[256];
+  s100[0] = 100;
+  for (int i = 1; i <= 100; ++i) s100[i] = uint8_t('A' + i % 26);
+  s40[0] = 40;
+  std::memset(s40 + 1, 'x', 40);
+  w.transfer_pstring(s100, t, TXString(), kTXEncodingUTF8, e);
+  EXPECT_EQ(w.counter(ft12_io::cCS), 3);  // key slot and two pieces of 50
+  char slot[256];
+  t.get_cs(0, slot);
+  EXPECT_EQ(std::string(slot), "\xA4?2\xA4?");
+  t.get_cs(1, slot);
+  EXPECT_EQ(std::strlen(slot), 50u);
+  w.transfer_pstring(s40, t, TXString(), kTXEncodingUTF8, e);
+  EXPECT_EQ(w.counter(ft12_io::cCS), 4);
+  ASSERT_TRUE(e.is_ok());
+
+  unsigned char pieces[10][256];
+  int32_t count = 0;
+  s700[0] = 255;
+  std::memset(s700 + 1, 'y', 255);
+  ft12 tiny;
+  tiny.m_packed = 0;
+  tiny.m_max_len_cs = 20;  // 255 > 10 * 19: nothing is split
+  kx_pstring_split(s700, 20, 10, pieces, count, tiny);
+  EXPECT_EQ(count, 1);
+
+  ft12_io r;
+  r.set_read_mode();
+  unsigned char back[256];
+  r.transfer_pstring(back, t, TXString(), kTXEncodingUTF8, e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), std::string(reinterpret_cast<char*>(s100 + 1), 100));
+
+  // Keys made with either mark byte read as keys; mixed marks do not.
+  struct Case {
+    const char* key;
+    int32_t count;
+  };
+  const Case keys[] = {{"\xA4?2\xA4?", 2}, {"\xA7?2\xA7?", 2}, {"\xA4?2\xA7?", 1}, {"\xA4?12\xA4?", 12},
+                       {"\xA4?1\xA4?", 1}, {"\xA4?x\xA4?", 1}};
+  for (const Case& c : keys) {
+    unsigned char ps[256];
+    ps[0] = uint8_t(std::strlen(c.key));
+    std::memcpy(ps + 1, c.key, ps[0]);
+    EXPECT_EQ(kx_repeat_key_count(ps, t), c.count) << c.key;
+  }
+  ft12 g;
+  t.set_cs(10, "\xA4?2\xA4?");
+  t.set_cs(11, "abc");
+  t.set_cs(12, "def");
+  ft12_io r3;
+  r3.set_read_mode();
+  for (int i = 0; i < 10; ++i) {
+    unsigned char skip[256];
+    r3.transfer_cs_slot(skip, t, TXString(), e);
+  }
+  unsigned char joined[256];
+  r3.transfer_pstring(joined, t, TXString(), kTXEncodingUTF8, e);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(joined + 1), joined[0]), "abcdef");
+}
+
+TEST_F(KXValueTableTest, TextsTravelInPiecesAndOverlongTextsFailUnlessCut) {
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  TXString empty, shortText("Geländer"), longText(std::string(450, 'l') + "ß");
+  w.transfer_cs(empty, t, TXString(), e);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 1);
+  EXPECT_EQ(w.counter(ft12_io::cCS), 1);
+  w.transfer_cs(shortText, t, TXString(), e);
+  w.transfer_cs(longText, t, TXString(), e);
+  EXPECT_EQ(w.counter(ft12_io::cCS), 2 + 3);  // 452 bytes: three pieces
+  uint64_t big = uint64_t(1) << 40;
+  w.transfer_u64_text(big, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  TXString a, b, c;
+  uint64_t u = 0;
+  r.transfer_cs(a, t, TXString(), e);
+  r.transfer_cs(b, t, TXString(), e);
+  r.transfer_cs(c, t, TXString(), e);
+  r.transfer_u64_text(u, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(a.IsEmpty());
+  EXPECT_EQ(Utf8(b), "Geländer");
+  EXPECT_EQ(Utf8(c), Utf8(longText));
+  EXPECT_EQ(u, big);
+
+  TXString huge(std::string(20000, 'h'));
+  kxerror tooLong;
+  ft12_io w2;
+  w2.transfer_cs(huge, t, TXString(), tooLong);
+  EXPECT_TRUE(tooLong.is_error(TXString(kKXTagErrors), 26));
+  EXPECT_EQ(w2.counter(ft12_io::cSI16), 0);
+  ft12 cut;
+  cut.set_cut_long_strings(1);
+  kxerror ok;
+  ft12_io w3;
+  w3.transfer_cs(huge, cut, TXString(), ok);
+  ASSERT_TRUE(ok.is_ok());
+  ft12_io r3;
+  r3.set_read_mode();
+  TXString back;
+  r3.transfer_cs(back, cut, TXString(), ok);
+  EXPECT_TRUE(ok.is_ok()) << Describe(ok);
+  EXPECT_EQ(back.GetLength(), 14996u);
+}
+
+TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
+  kxerror stored(TXString(kKXTagErrors), int16_t(8));
+  stored.add_param("a");
+  stored.add_param("b");
+  kxerror none;
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  w.transfer_error(stored, t, TXString(), e);
+  w.transfer_error(none, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  kxerror a, b(TXString(kKXErrors), int16_t(3));
+  r.transfer_error(a, t, TXString(), e);
+  r.transfer_error(b, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(Describe(a), Describe(stored));
+  EXPECT_TRUE(b.is_ok());
+  EXPECT_EQ(b.params().count(), 0);
+
+  // Tables of format 40 keep the error as two numbers, format 20 without
+  // parameters.
+  ft12 old;
+  old.set_sint16(0, 14571);
+  old.set_sint16(1, 3);
+  old.set_sint16(2, 0);
+  old.m_version = 40;
+  old.set_format_from_version();
+  ft12_io ro;
+  ro.set_read_mode();
+  kxerror got;
+  ro.transfer_error(got, old, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(got.is_error(14571, 3));
+  EXPECT_EQ(ro.counter(ft12_io::cSI16), 3);
+  old.m_version = 20;
+  old.set_format_from_version();
+  ft12_io r20;
+  r20.set_read_mode();
+  r20.transfer_error(got, old, TXString(), e);
+  EXPECT_EQ(r20.counter(ft12_io::cSI16), 2);
+
+  kxerror_list list;
+  list.set(2, stored);
+  EXPECT_EQ(Describe(list.get(2)), Describe(stored));
+  EXPECT_TRUE(list.get(5).is_ok());
+  list.set_slot_enabled(7, 0);
+  EXPECT_EQ(list.slot_enabled(4), 1);
+  list.clear();
+  EXPECT_TRUE(list.get(2).is_ok());
+}
+
+TEST_F(KXValueTableTest, ApplyCountsLeavesSupersededRecordArraysAlone) {
+  ft12 t;
+  farbkram f;
+  f.init_fill();
+  t.set_farbkram_record(0, f);
+  t.array(ft12::kFarbkram).used = 9;
+  kxerror e;
+  ft12_io w;
+  w.transfer_farbkram(f, t, e);
+  w.apply_counts(&t);
+  EXPECT_EQ(t.array(ft12::kFarbkram).used, 9);
+  t.m_no_farbkram = 0;
+  w.apply_counts(&t);
+  EXPECT_EQ(t.array(ft12::kFarbkram).used, 1);
+}
+
+
+TEST_F(KXValueTableTest, ColoursTravelAsTheirTableEntryAndAreFoundAgain) {
+  farbkram c;
+  c.init_pen();
+  c.FC = 5;
+  c.BC = 200;
+  c.use_c = 1;
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  w.transfer_farbkram_fields(c, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(w.counter(ft12_io::cF64), 8);
+  EXPECT_EQ(w.counter(ft12_io::cCS), 2);
+  EXPECT_EQ(w.counter(ft12_io::cSI32), 1);
+  ft12_io r;
+  r.set_read_mode();
+  farbkram back;
+  back.init_fill();
+  r.transfer_farbkram_fields(back, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equal(c));
+
+  // An index without an entry: refused while used, zeros while not.
+  farbkram none;
+  none.init_fill();
+  none.FC = 9999;
+  ft12 u;
+  ft12_io wu;
+  kxerror refused;
+  wu.transfer_farbkram_fields(none, u, TXString(), refused);
+  EXPECT_TRUE(refused.is_error(TXString(kKXTagErrors), 15)) << Describe(refused);
+  none.FGC = 0;
+  none.BC = 9999;
+  none.BGC = 0;
+  kxerror ok;
+  ft12_io wz;
+  wz.transfer_farbkram_fields(none, u, TXString(), ok);
+  EXPECT_TRUE(ok.is_ok()) << Describe(ok);
+  double v = 1;
+  u.get_f64(0, v);
+  EXPECT_EQ(v, 0.0);
+
+  // Tables before format 12 hold the index itself.
+  ft12 old;
+  old.m_version = 10;
+  old.set_format_from_version();
+  old.set_sint16(0, 17);
+  ft12_io ro;
+  ro.set_read_mode();
+  int16_t index = 0;
+  kxerror eo;
+  ro.transfer_colour(index, old, TXString(), true, eo);
+  EXPECT_EQ(index, 17);
+}
+
+}  // namespace
+}  // namespace kxtest

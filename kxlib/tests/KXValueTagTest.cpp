@@ -1,0 +1,360 @@
+// The compact tag of a typed value table: its byte layout decoded by an
+// independent reader (Python's struct), round trips, older fixed-layout
+// blocks, and damaged records that must be refused without reading past
+// their end.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxvaluetable.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+constexpr int32_t kTag = ('K' << 24) | ('X' << 16) | ('t' << 8) | 'b';
+
+class KXValueTagTest : public KXTest {
+ protected:
+  KDObjectHandle Object() {
+    ydhost::ObjectId layer = host.Doc().State().activeLayer;
+    return ydhost::Document::HandleOf(host.Doc().NewObject(ydhost::kGroupNode, layer).id);
+  }
+  std::string RecordBytes(KDObjectHandle obj) {
+    KDObjectHandle rec = gSDK->FindAttachedData(obj, kTag);
+    if (!rec) return {};
+    size_t n = 0;
+    JD_GetHandleSize(gHostCallBack, reinterpret_cast<JDHandle>(rec), &n);
+    return std::string(*reinterpret_cast<char**>(rec), n);
+  }
+  void PutRecord(KDObjectHandle obj, const std::string& bytes) {
+    if (KDObjectHandle old = gSDK->FindAttachedData(obj, kTag)) gSDK->DeleteAttachedData(old, obj);
+    KDObjectHandle rec = gSDK->CreateAttachedData(obj, kTag, bytes.size());
+    ASSERT_NE(rec, nullptr);
+    std::memcpy(*reinterpret_cast<char**>(rec), bytes.data(), bytes.size());
+  }
+  // The independent decoder's JSON of a record.
+  std::string Decode(const std::string& bytes) {
+    const fs::path file = fs::temp_directory_path() / ("kxtag-" + std::to_string(::getpid()) + ".bin");
+    Write(file, bytes);
+    const std::string command =
+        "/usr/bin/python3 " + std::string(YD_TEST_DATA_DIR) + "/valuetable/decode_tag.py " + file.string();
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+      pclose(p);
+    }
+    fs::remove(file);
+    return out;
+  }
+  static uint32_t Be32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint8_t(b[at + 3]);
+  }
+};
+
+TEST_F(KXValueTagTest, TheGrowingLayoutPutsEveryArrayWhereTheHeaderSays) {
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  double f[3] = {1.5, -2.0, 1e-3};
+  int16_t s[2] = {-3, 300};
+  int32_t l = 123456789;
+  char a[] = "ab", b[] = "cde";
+  for (double& v : f) w.transfer_f64(v, t, TXString(), e);
+  for (int16_t& v : s) w.transfer_si16(v, t, TXString(), e);
+  w.transfer_si32(l, t, TXString(), e);
+  t.set_cs(0, a);
+  t.set_cs(1, b);
+  w.apply_counts(&t);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(t.tag_block_size(), 241);
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  const std::string bytes = RecordBytes(obj);
+  ASSERT_EQ(bytes.size(), 325u);
+  EXPECT_EQ(Be32(bytes, 84), 60u);
+  EXPECT_EQ(Be32(bytes, 104), 5u);
+  EXPECT_EQ(Be32(bytes, 108), 2u);
+  EXPECT_EQ(bytes.substr(320, 5), "abcde");
+  EXPECT_EQ(bytes.substr(284, 8), std::string("\x3F\xF8\0\0\0\0\0\0", 8));  // 1.5 big-endian
+  const std::string json = Decode(bytes);
+  EXPECT_NE(json.find("\"f64\": [1.5, -2.0, 0.001]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"si16\": [-3, 300]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"si32\": [123456789]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"strings\": [\"ab\", \"cde\"]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"end\": 325, \"record\": 325"), std::string::npos) << json;
+
+  // Written twice: still one record; read back into a fresh table.
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  int records = 0;
+  for (KDObjectHandle r = gSDK->FindAttachedData(obj, kTag); r; r = gSDK->FindAttachedDataFrom(gSDK->GetNextObject(r), kTag))
+    ++records;
+  EXPECT_EQ(records, 1);
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(obj, kTag).is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  double rf[3];
+  int16_t rs[2];
+  int32_t rl;
+  for (double& v : rf) r.transfer_f64(v, back, TXString(), e);
+  for (int16_t& v : rs) r.transfer_si16(v, back, TXString(), e);
+  r.transfer_si32(rl, back, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(+rf[2], 1e-3);
+  EXPECT_EQ(+rs[1], 300);
+  EXPECT_EQ(rl, 123456789);
+  char sa[256];
+  ASSERT_TRUE(back.get_cs(1, sa));
+  EXPECT_STREQ(sa, "cde");
+  // The table in memory kept its own byte order through the write.
+  double again;
+  t.get_f64(0, again);
+  EXPECT_EQ(again, 1.5);
+}
+
+TEST_F(KXValueTagTest, RecordsAreStoredBigEndianFieldByField) {
+  ft12 t;
+  t.m_no_farbkram = t.m_no_kk9 = t.m_no_attrkram10 = t.m_no_fk = t.m_no_pfeilkram = t.m_no_txtk = 0;
+  kxerror e;
+  ft12_io w;
+  farbkram c;
+  c.init_pen();
+  c.FC = 300;
+  c.BC = -2;
+  w.transfer_farbkram(c, t, e);
+  kk k;
+  k.init();
+  k.set_name(TXString("Rail-Posts"));
+  k.flags = 0x21;
+  k.value1 = -5;
+  w.transfer_kk9(k, t, e);
+  attrkram10 set;
+  set.init();
+  set.pattern.set_name(TXString("Cross"));
+  set.pattern.FuellArt = 1;
+  set.line.LART = 4;
+  set.line.LDM = 35;
+  set.values[4] = 0x01020304;
+  t.set_attrkram10_record(0, set);
+  fontkram font;
+  font.init();
+  font.size.pt = 14;
+  font.size.mm = 4.9;
+  t.set_fk_record(0, font);
+  pfeilkram p;
+  p.init();
+  p.size.size_mm = 2.5;
+  p.type.Art = 1280;
+  w.transfer_pfeilkram(p, t, e);
+  texturekram_b tx;
+  tx.init();
+  tx.index[1] = 77;
+  std::strcpy(tx.names[1], "Steel");
+  t.set_txtk_record(0, tx);
+  w.apply_counts(&t);
+  t.array(ft12::kAttrkram10).used = 1;
+  t.array(ft12::kFk).used = 1;
+  t.array(ft12::kTxtk).used = 1;
+  ASSERT_TRUE(e.is_ok());
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  const std::string json = Decode(RecordBytes(obj));
+  for (const char* part :
+       {"\"7\": [{\"BC\": -2, \"BGC\": 1, \"FC\": 300, \"FGC\": 1, \"en_c\": 1, \"is_pen\": 1, \"uo1\": 1, \"use_c\": 0}]",
+        "\"12\": [{\"flags\": 33, \"name\": \"Rail-Posts\", \"pair\": [0, 0], \"value1\": -5, \"value2\": 0}]",
+        "\"line\": {\"BYCL\": 0, \"CH\": 1, \"DASH\": 0, \"ENA_CL\": 1, \"LART\": 4, \"LD\": 1, \"LDM\": 35, \"flags\": 8}",
+        "\"FuellArt\": 1", "\"name\": \"Cross\"", "\"values\": [0, 0, 0, 0, 16909060]",
+        "\"mm\": 4.9", "\"pt\": 14", "\"name\": \"Arial\"", "\"index\": -1",
+        "\"art\": 1280", "\"size_mm\": 2.5", "\"value3\": 45.0",
+        "\"index\": [0, 77, 0]", "\"Modus\": 7", "\"names\": [\"\", \"\", \"Steel\", \"\"]"})
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(obj, kTag).is_ok());
+  back.m_no_farbkram = 0;  // the version does not say: these records are read as such
+  farbkram rc;
+  ASSERT_TRUE(back.get_farbkram_record(0, rc));
+  EXPECT_TRUE(rc.equal(c));
+  attrkram10 rs;
+  ASSERT_TRUE(back.get_attrkram10_record(0, rs));
+  EXPECT_EQ(std::memcmp(&rs, &set, sizeof rs), 0);
+  fontkram rf;
+  ASSERT_TRUE(back.get_fk_record(0, rf));
+  EXPECT_EQ(std::memcmp(&rf, &font, sizeof rf), 0);
+}
+
+TEST_F(KXValueTagTest, RefusedBlocksLeaveTheTableAsItWas) {
+  KDObjectHandle obj = Object();
+  ft12 t;
+  t.set_long(0, 42);
+  EXPECT_TRUE(t.read_tag(obj, kTag).is_error(TXString(kKXTagErrors), 4));
+  EXPECT_TRUE(t.read_tag(nullptr, kTag).is_error(TXString(kKXTagErrors), 3));
+  EXPECT_TRUE(t.write_tag(nullptr, kTag).is_error(TXString(kKXTagErrors), 5));
+
+  // A block of a newer version.
+  ft12 src;
+  src.set_long(0, 1);
+  ASSERT_TRUE(src.write_tag(obj, kTag).is_ok());
+  std::string bytes = RecordBytes(obj);
+  bytes[87] = 61;
+  PutRecord(obj, bytes);
+  kxerror e = t.read_tag(obj, kTag);
+  EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 1));
+  EXPECT_TRUE(e.is_marked());
+  int32_t v = 0;
+  EXPECT_TRUE(t.get_long(0, v));
+  EXPECT_EQ(v, 42);
+
+  // Counts that promise more than the record holds, or are negative.
+  struct Case {
+    size_t at;
+    uint32_t value;
+  };
+  const Case damaged[] = {{88, 1000}, {100, 0x7FFFFFFF}, {104, 0xFFFFFFF0}, {140, 1}, {108, 0x40000000}, {92, 0x80000000}};
+  for (const Case& c : damaged) {
+    std::string d = RecordBytes(obj);
+    std::string good = d;
+    good[87] = 60;
+    d = good;
+    for (int i = 0; i < 4; ++i) d[c.at + size_t(i)] = char(c.value >> (24 - 8 * i));
+    PutRecord(obj, d);
+    ft12 r;
+    r.set_long(0, 42);
+    kxerror de = r.read_tag(obj, kTag);
+    EXPECT_TRUE(de.is_error(TXString(kKXTagErrors), 30)) << c.at << " " << Describe(de);
+    int32_t keep = 0;
+    EXPECT_TRUE(r.get_long(0, keep));
+    EXPECT_EQ(keep, 42);
+    PutRecord(obj, good);
+  }
+  // A record cut short of its header.
+  PutRecord(obj, RecordBytes(obj).substr(0, 150));
+  ft12 r;
+  EXPECT_TRUE(r.read_tag(obj, kTag).is_error(TXString(kKXTagErrors), 30));
+}
+
+TEST_F(KXValueTagTest, AFixedLayoutBlockOfVersionFourReadsWithSlotStrings) {
+  // Capacities stand in the header; strings are 2 slots of 8 bytes.
+  std::string b(84 + 200, '\0');
+  auto put32 = [&b](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(v >> (24 - 8 * i));
+  };
+  put32(84, 4);
+  put32(88, 2);   // f64
+  put32(92, 1);   // si16
+  put32(96, 1);   // boolean
+  put32(100, 1);  // si32
+  put32(104, 2);  // slots
+  put32(108, 8);  // slot length
+  put32(120, 1);  // farbkram
+  b += std::string("\x40\x00\0\0\0\0\0\0", 8) + std::string("\xC0\x08\0\0\0\0\0\0", 8);  // 2.0, -3.0
+  b += std::string("\xFF\xFE", 2);                                                  // -2
+  b += std::string("\x01\x00", 2);                                                  // boolean 1, as held
+  b += std::string("\x00\x01\x00\x00", 4);                                          // 65536
+  b += std::string("old\0\0\0\0\0", 8) + std::string("slot two", 8);
+  b += std::string("\x00\x07\x00\x03\x01\x01\x01\x01\x00\x00", 10);  // farbkram FC 7 BC 3
+  KDObjectHandle obj = Object();
+  PutRecord(obj, b);
+  ft12 t;
+  ASSERT_TRUE(t.read_tag(obj, kTag).is_ok());
+  EXPECT_FALSE(t.m_dynamic);
+  EXPECT_FALSE(t.m_packed);
+  double d;
+  ASSERT_TRUE(t.get_f64(1, d));
+  EXPECT_EQ(d, -3.0);
+  int16_t s;
+  ASSERT_TRUE(t.get_short(0, s));
+  EXPECT_EQ(s, -2);
+  int32_t l;
+  ASSERT_TRUE(t.get_long(0, l));
+  EXPECT_EQ(l, 65536);
+  EXPECT_EQ(static_cast<int16_t*>(t.array(ft12::kBoolean).data)[0], 1);
+  char c[256];
+  ASSERT_TRUE(t.get_cs(0, c));
+  EXPECT_STREQ(c, "old");
+  ASSERT_TRUE(t.get_cs(1, c));
+  EXPECT_STREQ(c, "slot two");  // a full slot reads without a terminator
+  farbkram f;
+  ASSERT_TRUE(t.get_farbkram_record(0, f));
+  EXPECT_EQ(+f.FC, 7);
+  EXPECT_EQ(+f.BC, 3);
+  // The fixed layout writes back capacities and slots.
+  KDObjectHandle other = Object();
+  ASSERT_TRUE(t.write_tag(other, kTag).is_ok());
+  const std::string again = RecordBytes(other);
+  ASSERT_EQ(again.size(), b.size());
+  EXPECT_EQ(again.substr(84), b.substr(84));
+}
+
+TEST_F(KXValueTagTest, AFailedWriteKeepsThePreviousSettings) {
+  KDObjectHandle obj = Object();
+  ft12 first;
+  first.set_long(0, 11);
+  ASSERT_TRUE(first.write_tag(obj, kTag).is_ok());
+  const std::string before = RecordBytes(obj);
+  // A table whose block the host refuses (above its record limit).
+  ft12 huge;
+  huge.m_no_attrkram10 = 0;
+  huge.array(ft12::kAttrkram10).used = 4000000;
+  kxerror e = huge.write_tag(obj, kTag);
+  EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 6)) << Describe(e);
+  EXPECT_EQ(RecordBytes(obj), before);
+}
+
+
+TEST_F(KXValueTagTest, OlderBlocksFromFixtureFilesReadInTheirOwnForms) {
+  const fs::path data = fs::path(YD_TEST_DATA_DIR) / "valuetable";
+  KDObjectHandle obj = Object();
+  // Version 4: fixed capacities and slot strings.
+  PutRecord(obj, Read(data / "tag_v4.bin"));
+  ft12 v4;
+  ASSERT_TRUE(v4.read_tag(obj, kTag).is_ok());
+  EXPECT_FALSE(v4.m_packed);
+  int32_t l = 0;
+  ASSERT_TRUE(v4.get_long(0, l));
+  EXPECT_EQ(l, 9);
+  char s[256];
+  ASSERT_TRUE(v4.get_cs(1, s));
+  EXPECT_STREQ(s, "slot two");
+
+  // Version 46: names and errors in single short strings, no piece counts.
+  PutRecord(obj, Read(data / "tag_v46.bin"));
+  ft12 t;
+  ASSERT_TRUE(t.read_tag(obj, kTag).is_ok());
+  EXPECT_FALSE(t.m_long_strings);
+  EXPECT_TRUE(t.m_error_names);
+  ft12_io r;
+  r.set_read_mode();
+  kxerror e, stored;
+  int16_t version = 0;
+  TXString name;
+  r.transfer_version(version, t, e);
+  r.transfer_string(name, t, TXString(), kTXEncodingUTF8, e);
+  r.transfer_error(stored, t, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(version, 5);
+  EXPECT_EQ(Utf8(name), "Balcony");
+  EXPECT_TRUE(stored.is_error(TXString(kKXTagErrors), 8));
+  ASSERT_EQ(stored.params().count(), 1);
+  TXString p;
+  stored.params().get_string(0, p);
+  EXPECT_EQ(Utf8(p), "p1");
+  // Writing the same walk now gives the current forms.
+  ft12 now;
+  ft12_io w;
+  w.transfer_version(version, now, e);
+  w.transfer_string(name, now, TXString(), kTXEncodingUTF8, e);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 2);  // the version and a piece count
+}
+
+}  // namespace
+}  // namespace kxtest
