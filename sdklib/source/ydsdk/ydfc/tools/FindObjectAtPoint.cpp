@@ -15,6 +15,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
@@ -110,6 +111,23 @@ int64_t& NextPumpTime() {
   return next;
 }
 
+// Inside the closed outline, or nearer than the tolerance to one of its edges
+// (end points included).
+bool InsideOrNear(const Math::YDPolygon2D& outline, const YDPoint2D& p, double tolerance) {
+  const size_t n = outline.GetVertexCount();
+  if (n == 0) return false;
+  if (n >= 3 && outline.IsPointInsideExact(p)) return true;
+  for (size_t i = 0; i < n; ++i) {
+    const YDPoint2D& a = outline.GetVertexAt(i);
+    const YDPoint2D& b = outline.GetVertexAt((i + 1) % n);
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    if (p.DistanceTo(a.x + t * dx, a.y + t * dy) < tolerance) return true;
+  }
+  return false;
+}
+
 bool PassesFilter(int32_t filter, bool visible, bool selected, bool locked) {
   switch (filter) {
     case CFindObjectAtPoint::kAll: return true;
@@ -184,9 +202,11 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       return p.DistanceTo(point) < tolerance;
     }
     case kLineType: {
+      Math::YDLine2D segment;
+      YDObjects::YDLine2DObj(object).GetLine(segment);
       WorldPt a, b;
-      gSDK->GetVertex(object, 0, a);
-      gSDK->GetVertex(object, 1, b);
+      a.x = segment.GetStart().x, a.y = segment.GetStart().y;
+      b.x = segment.GetEnd().x, b.y = segment.GetEnd().y;
       if (fIs3DView) {
         Math::YDLine3D line(OnPlane(planarRef, a.x, a.y), OnPlane(planarRef, b.x, b.y));
         return line.DistanceToLine(point) < tolerance;
@@ -213,7 +233,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       Math::YDPolygon2D polygon;
       YDObjects::YDPolygon2DObj(outline).GetPolygon(polygon);
       polygon.SetClosed(true);
-      bool hit = polygon.GetVertexCount() > 0 && polygon.IsPointInsideOrOnBoundary(point2D, tolerance);
+      bool hit = InsideOrNear(polygon, point2D, tolerance);
       if (!hit) {
         YDObjects::YDPolygon2DObj holes(outline);
         for (size_t i = 0, n = holes.GetHoleCount(); i < n && !hit; ++i)
@@ -264,7 +284,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       Math::YDPolygon2D box;
       for (int i : {0, 1, 3, 2}) box.AddVertex(corners[i].x, corners[i].y);
       box.SetClosed(true);
-      return box.IsPointInsideOrOnBoundary(point2D, tolerance);
+      return InsideOrNear(box, point2D, tolerance);
     }
     default:
       return false;
