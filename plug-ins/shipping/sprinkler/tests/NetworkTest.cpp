@@ -9,6 +9,7 @@
 #include "SprinklerFixture.h"
 #include "data/ObjConnected.h"
 #include "network/ConnectedNetwork.h"
+#include "network/CursorHandles.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
 #include "pipe/ExtPipeObj.h"
@@ -17,6 +18,7 @@
 #include "ydfc/tools/TaggedData.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
 #include "ydhost/UIToolState.h"
 
 namespace {
@@ -344,6 +346,82 @@ TEST_F(NetworkTest, KindsAndPreview) {
   for (size_t i = before; i < state.feedback.size(); ++i) circle = circle || state.feedback[i].op.rfind("feedback 6 ", 0) == 0;
   EXPECT_TRUE(circle);
   Tool().End();
+}
+
+}  // namespace
+
+namespace {
+
+// Control-point drags through the host: the control points a pipe places
+// at its ends; a free end dropped on a point object joins it, a joined
+// point object dragged away takes the pipe end along, and the handle pop-up
+// detaches one side in one undo step.
+class HandleTest : public NetworkTest {
+ protected:
+  bool Drag(KDObjectHandle h, int32_t index, double x, double y) {
+    std::string error;
+    const bool ok = ydhost::DragControlPoint(*host, ydhost::Document::IdOf(h), index, WorldPt3{x, y, 0}, &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+};
+
+TEST_F(HandleTest, FreeEndDraggedOntoAnObjectJoinsIt) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle meter = SysComp(3000, 500);  // alone
+  ASSERT_TRUE(List(meter, true).empty());
+  // Point 1 is the end (index 1: id 2).
+  ASSERT_TRUE(Drag(main, 1, 2995, 503));
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(meter)});
+  EXPECT_EQ(List(meter, true), std::vector<int32_t>{Index(main)});
+  const YDPolygon2D path = WorldPath(main);
+  // The end snapped onto the component's insertion point.
+  EXPECT_NEAR(path.GetVertexAt(1).x, 3000, 1e-9);
+  EXPECT_NEAR(path.GetVertexAt(1).y, 500, 1e-9);
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+}
+
+TEST_F(HandleTest, JoinedEndDraggedAwayMovesTheNetwork) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  ASSERT_EQ(List(lateral, true), std::vector<int32_t>{Index(main)});
+  // The main's end is joined: dragging it moves the (unselected) lateral's
+  // start along and joins nothing new.
+  AsModule([] {
+    gSDK->DeselectAllObjects();
+    return 0;
+  });
+  ASSERT_TRUE(Drag(main, 1, 1200, -100));
+  EXPECT_NEAR(WorldPath(lateral).GetVertexAt(0).x, 1200, 1e-9);
+  EXPECT_NEAR(WorldPath(lateral).GetVertexAt(0).y, -100, 1e-9);
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
+  (void)source;
+}
+
+TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  const size_t depth = host->Doc().UndoDepth();
+  AsModule([&] {
+    auto* provider = new CProviderCursorHandles(nullptr, kPipeAlongKinds, kPipeEndKinds, true);
+    EXPECT_EQ(provider->GetHandleMode(main, kStartPoint), 2);
+    EXPECT_EQ(provider->GetHandleMode(lateral, kEndPoint), 0);
+    EXPECT_EQ(provider->GetHandleMode(main, kConnectionPt), 3);
+    EXPECT_FALSE(provider->HasPopup(kWarningPt));
+    provider->OnHandlePopupItem(main, kEndPoint);
+    delete provider;
+    return 0;
+  });
+  EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
+  EXPECT_TRUE(List(main, false).empty());
+  EXPECT_TRUE(List(lateral, true).empty());
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+  ASSERT_TRUE(host->Doc().Undo());
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
+  EXPECT_EQ(List(lateral, true), std::vector<int32_t>{Index(main)});
 }
 
 }  // namespace

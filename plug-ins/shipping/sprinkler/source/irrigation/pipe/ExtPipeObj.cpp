@@ -9,6 +9,7 @@
 #include "data/DataPipe.h"
 #include "data/ParamDefs.h"
 #include "network/ConnectedNetwork.h"
+#include "network/CursorHandles.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -91,6 +92,11 @@ CExtPipeObj::CExtPipeObj(CallBackBlock* block)
 
 Yardlow::Extension::IParametricEventSink* CExtPipeObj::CreateEventSink(IYDUnknown* owner) {
   return new CExtPipeObj_EventSink(owner);
+}
+
+void CExtPipeObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+    SetProducedProvider(new CProviderCursorHandles(this, kPipeAlongKinds, kPipeEndKinds, true));
 }
 
 CExtPipeObj_EventSink::CExtPipeObj_EventSink(IYDUnknown* owner)

@@ -16,6 +16,7 @@ class CExtPipeObj : public YDFC::ExtensionSupport::YDExtensionParametric {
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
 
  private:
   TXString fName;

@@ -7,6 +7,7 @@
 #include "data/DataPOC.h"
 #include "data/DataSysComp.h"
 #include "data/ParamDefs.h"
+#include "network/CursorHandles.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace Irrigation::Extensions {
@@ -48,6 +49,11 @@ CExtPOCObj::CExtPOCObj(CallBackBlock* block)
 
 Yardlow::Extension::IParametricEventSink* CExtPOCObj::CreateEventSink(IYDUnknown* owner) {
   return new CExtPOCObj_EventSink(owner);
+}
+
+void CExtPOCObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+    SetProducedProvider(new CProviderCursorHandles(this, kPointAlongKinds, kNoKinds, true));
 }
 
 CExtPOCObj_EventSink::CExtPOCObj_EventSink(IYDUnknown* owner)
@@ -96,6 +102,11 @@ CExtSysCompsObj::CExtSysCompsObj(CallBackBlock* block)
 
 Yardlow::Extension::IParametricEventSink* CExtSysCompsObj::CreateEventSink(IYDUnknown* owner) {
   return new CExtSysCompsObj_EventSink(owner);
+}
+
+void CExtSysCompsObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+    SetProducedProvider(new CProviderCursorHandles(this, kPointAlongKinds, kNoKinds, true));
 }
 
 CExtSysCompsObj_EventSink::CExtSysCompsObj_EventSink(IYDUnknown* owner)

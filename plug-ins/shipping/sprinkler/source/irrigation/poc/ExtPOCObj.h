@@ -18,6 +18,7 @@ class CExtPOCObj : public YDFC::ExtensionSupport::YDExtensionParametric {
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
 
  private:
   TXString fName;
@@ -37,6 +38,7 @@ class CExtSysCompsObj : public YDFC::ExtensionSupport::YDExtensionParametric {
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
 
  private:
   TXString fName;
