@@ -10,6 +10,7 @@
 #include "data/ObjConnected.h"
 #include "network/ConnectedNetwork.h"
 #include "network/CursorHandles.h"
+#include "network/PreviewPolygon.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
 #include "pipe/ExtPipeObj.h"
@@ -422,6 +423,41 @@ TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {
   ASSERT_TRUE(host->Doc().Undo());
   EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
   EXPECT_EQ(List(lateral, true), std::vector<int32_t>{Index(main)});
+}
+
+}  // namespace
+
+namespace {
+
+// The outlines a drag preview draws for a neighbour.
+TEST_F(NetworkTest, PreviewOutlines) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {100, 0}, {100, 100}});
+  KDObjectHandle source = POC(500, 500);
+  AsModule([&] {
+    CConnectedObjPreviewPolygon preview(pipe);
+    struct Case {
+      bool fromStart;
+      double x, y;
+      size_t moved;  // the vertex that moves
+    } cases[] = {{true, -5, 7, 0}, {false, 120, 130, 2}};
+    for (const Case& c : cases) {
+      const YDPolygon2D p = preview.GetPolygonWithMovedEnd(c.fromStart, YDPoint2D(c.x, c.y));
+      EXPECT_EQ(p.GetVertexCount(), 3u);
+      if (p.GetVertexCount() != 3) continue;
+      EXPECT_EQ(p.GetVertexAt(c.moved), YDPoint2D(c.x, c.y));
+      EXPECT_EQ(p.GetVertexAt(1), YDPoint2D(100, 0));
+      EXPECT_EQ(p.GetVertexAt(2 - c.moved), c.fromStart ? YDPoint2D(100, 100) : YDPoint2D(0, 0));
+    }
+    const YDPolygon2D moved = preview.GetMovedPolygon(YDPoint2D(10, -20));
+    EXPECT_EQ(moved.GetVertexCount(), 3u);
+    if (moved.GetVertexCount() == 3) {
+      EXPECT_EQ(moved.GetVertexAt(0), YDPoint2D(10, -20));
+      EXPECT_EQ(moved.GetVertexAt(2), YDPoint2D(110, 80));
+    }
+    // A point object has no path to preview.
+    EXPECT_EQ(CConnectedObjPreviewPolygon(source).GetMovedPolygon(YDPoint2D(1, 1)).GetVertexCount(), 0u);
+    return 0;
+  });
 }
 
 }  // namespace

@@ -88,16 +88,8 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
 }  // namespace
 
 CExtPipeObj::CExtPipeObj(CallBackBlock* block)
-    : YDExtensionParametric(block, kDefinition, Data::gPipeParamDefs, Data::gPipeChoiceDefs), fName(kPipeName) {}
-
-Yardlow::Extension::IParametricEventSink* CExtPipeObj::CreateEventSink(IYDUnknown* owner) {
-  return new CExtPipeObj_EventSink(owner);
-}
-
-void CExtPipeObj::CreateProvider() {
-  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
-    SetProducedProvider(new CProviderCursorHandles(this, kPipeAlongKinds, kPipeEndKinds, true));
-}
+    : CExtConnectedObj(block, kDefinition, Data::gPipeParamDefs, Data::gPipeChoiceDefs, kPipeName, kPipeAlongKinds,
+                       kPipeEndKinds) {}
 
 CExtPipeObj_EventSink::CExtPipeObj_EventSink(IYDUnknown* owner)
     : CConnectedPolygonObjectParametric_EventSink(owner, kPipeAlongKinds, kPipeEndKinds) {}

@@ -6,21 +6,9 @@
 
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
-#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "network/ExtConnectedObj.h"
 
 namespace Irrigation::Extensions {
-
-class CExtPipeObj : public YDFC::ExtensionSupport::YDExtensionParametric {
- public:
-  explicit CExtPipeObj(CallBackBlock* block);
-  const TXString& GetUniversalName() override { return fName; }
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
-  void CreateProvider() override;
-
- private:
-  TXString fName;
-};
 
 class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink {
  public:
@@ -35,6 +23,11 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
   static YDFC::Math::YDPolygon2D BuildPathPolygon(KDObjectHandle pipe);
   // The length of the path between the two end elevations.
   static double ComputePathLength3D(const Data::CObjConnected& pipe);
+};
+
+class CExtPipeObj : public CExtConnectedObj<CExtPipeObj_EventSink> {
+ public:
+  explicit CExtPipeObj(CallBackBlock* block);
 };
 
 }  // namespace Irrigation::Extensions

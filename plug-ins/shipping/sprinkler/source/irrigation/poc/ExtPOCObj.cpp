@@ -45,16 +45,8 @@ void SetPointTypeProperties(int32_t type) {
 }  // namespace
 
 CExtPOCObj::CExtPOCObj(CallBackBlock* block)
-    : YDExtensionParametric(block, kPOCDefinition, Data::gPOCParamDefs, Data::gPOCChoiceDefs), fName(kPOCName) {}
-
-Yardlow::Extension::IParametricEventSink* CExtPOCObj::CreateEventSink(IYDUnknown* owner) {
-  return new CExtPOCObj_EventSink(owner);
-}
-
-void CExtPOCObj::CreateProvider() {
-  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
-    SetProducedProvider(new CProviderCursorHandles(this, kPointAlongKinds, kNoKinds, true));
-}
+    : CExtConnectedObj(block, kPOCDefinition, Data::gPOCParamDefs, Data::gPOCChoiceDefs, kPOCName, kPointAlongKinds,
+                       kNoKinds) {}
 
 CExtPOCObj_EventSink::CExtPOCObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}
@@ -97,17 +89,8 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
 }
 
 CExtSysCompsObj::CExtSysCompsObj(CallBackBlock* block)
-    : YDExtensionParametric(block, kSysCompsDefinition, Data::gSysCompsParamDefs, Data::gSysCompsChoiceDefs),
-      fName(kSysCompsName) {}
-
-Yardlow::Extension::IParametricEventSink* CExtSysCompsObj::CreateEventSink(IYDUnknown* owner) {
-  return new CExtSysCompsObj_EventSink(owner);
-}
-
-void CExtSysCompsObj::CreateProvider() {
-  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
-    SetProducedProvider(new CProviderCursorHandles(this, kPointAlongKinds, kNoKinds, true));
-}
+    : CExtConnectedObj(block, kSysCompsDefinition, Data::gSysCompsParamDefs, Data::gSysCompsChoiceDefs, kSysCompsName,
+                       kPointAlongKinds, kNoKinds) {}
 
 CExtSysCompsObj_EventSink::CExtSysCompsObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}

@@ -6,23 +6,11 @@
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "poc/PointObjects.h"
-#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "network/ExtConnectedObj.h"
 
 namespace Irrigation::Extensions {
 
 inline constexpr YDIID kExtSysCompsObjClass = YDIID::FromString("{CD27E263-17C4-43A8-B476-142B4914B3C5}");
-
-class CExtPOCObj : public YDFC::ExtensionSupport::YDExtensionParametric {
- public:
-  explicit CExtPOCObj(CallBackBlock* block);
-  const TXString& GetUniversalName() override { return fName; }
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
-  void CreateProvider() override;
-
- private:
-  TXString fName;
-};
 
 class CExtPOCObj_EventSink : public CConnectedPointObjectParametric_EventSink {
  public:
@@ -32,23 +20,21 @@ class CExtPOCObj_EventSink : public CConnectedPointObjectParametric_EventSink {
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
 };
 
-class CExtSysCompsObj : public YDFC::ExtensionSupport::YDExtensionParametric {
- public:
-  explicit CExtSysCompsObj(CallBackBlock* block);
-  const TXString& GetUniversalName() override { return fName; }
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
-  void CreateProvider() override;
-
- private:
-  TXString fName;
-};
-
 class CExtSysCompsObj_EventSink : public CConnectedPointObjectParametric_EventSink {
  public:
   explicit CExtSysCompsObj_EventSink(IYDUnknown* owner);
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
+};
+
+class CExtPOCObj : public CExtConnectedObj<CExtPOCObj_EventSink> {
+ public:
+  explicit CExtPOCObj(CallBackBlock* block);
+};
+
+class CExtSysCompsObj : public CExtConnectedObj<CExtSysCompsObj_EventSink> {
+ public:
+  explicit CExtSysCompsObj(CallBackBlock* block);
 };
 
 // The radius of the plain circle a point object without a symbol draws.
