@@ -461,3 +461,49 @@ TEST_F(NetworkTest, PreviewOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving the network: an object drops every unselected neighbour (a
+// selected one moves with it and stays joined); a reversed pipe swaps its
+// lists; a neighbour's new elevation reaches the facing pipe end.
+TEST_F(NetworkTest, DisconnectReverseAndElevation) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, main, true);
+    JD_SetObjectSelected(gHostCallBack, source, true);
+    CConnectedObjUpdater(main).DisconnectFromNeighbours();
+    return 0;
+  });
+  // The lateral was not selected: it is gone from the main's lists and
+  // the main from its; the selected source stays.
+  EXPECT_TRUE(List(main, false).empty());
+  EXPECT_TRUE(List(lateral, true).empty());
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+  EXPECT_EQ(List(source, true), std::vector<int32_t>{Index(main)});
+
+  AsModule([&] {
+    CConnectedObjUpdater(main).ReverseDirection();
+    return 0;
+  });
+  EXPECT_TRUE(List(main, true).empty());
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(source)});
+
+  // Reversed, the main's last vertex meets the source: its new elevation
+  // is the main's starting elevation.
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(main).SetParamBool("__IsFlowDirectionReversed", true);
+    CConnectedObjUpdater(main).SetConnectionElevation(Index(source), 4);
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(main).GetParamReal("Starting Elevation"), 4, 1e-12);
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(main).GetParamReal("Ending Elevation"), 0, 1e-12);
+    // A pipe that does not list the index is left alone.
+    CConnectedObjUpdater(lateral).SetConnectionElevation(Index(source), 9);
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(lateral).GetParamReal("Starting Elevation"), 0, 1e-12);
+    return 0;
+  });
+}
+
+}  // namespace
