@@ -11,6 +11,7 @@
 #include "HostResourceLists.h"
 #include "HostRoutines.h"
 #include "IMeshObjectData.h"
+#include "IToolFeedbackObjects.h"
 #include "IYDUnknown.h"
 #include "YDMacros.h"
 

@@ -227,6 +227,10 @@ YDWIN32_API ATOM RegisterClassW(const WNDCLASSW* windowClass);
 YDWIN32_API BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 YDWIN32_API BOOL SetWindowPos(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
 YDWIN32_API BOOL ShowWindow(HWND window, int command);
+// The thread's message queue: there is none here, so a peek finds nothing.
+struct MSG;
+inline constexpr UINT PM_NOREMOVE = 0;
+YDWIN32_API BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 YDWIN32_API HWND SetParent(HWND window, HWND parent);
 YDWIN32_API HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                                  int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);

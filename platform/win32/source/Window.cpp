@@ -429,3 +429,5 @@ HWND SetParent(HWND w, HWND parent) {
   if (parent) parent->children.push_back(w);
   return old;
 }
+
+BOOL PeekMessageW(MSG*, HWND, UINT, UINT, UINT) { return FALSE; }

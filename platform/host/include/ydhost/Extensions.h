@@ -149,6 +149,7 @@ class YDHOST_API ToolSession {
 
   // The built-in tools behind the default sinks.
   int32_t CallDefaultTool(int32_t kind, bool useHostModeBar, Yardlow::Extension::ToolMessage* message);
+  KDObjectHandle PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points);
 
  private:
   friend class Extensions;

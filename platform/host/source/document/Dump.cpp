@@ -277,6 +277,27 @@ Json ObjectJson(const Document& doc, const Object& o) {
     }
     j["links"] = out;
   }
+  // The connections of a network object (its tagged data 'ConN': items 1 and
+  // 2, each a count followed by object ids), as stored.
+  if (auto net = o.tagged.find(MakeOSType("ConN")); net != o.tagged.end()) {
+    Json connections = Json::object();
+    for (const auto& [id, side] : {std::pair<int32_t, const char*>{1, "start"}, {2, "end"}}) {
+      auto item = net->second.items.find(id);
+      if (item == net->second.items.end() || item->second.dataType != 8) continue;
+      const auto& bytes = item->second.bytes;
+      const size_t stored = bytes.size() / sizeof(int32_t);
+      int32_t count = 0;
+      if (stored) std::memcpy(&count, bytes.data(), sizeof count);
+      Json list = Json::array();
+      for (size_t i = 1; i < stored && int64_t(i) <= int64_t(count); ++i) {
+        int32_t to = 0;
+        std::memcpy(&to, bytes.data() + i * sizeof to, sizeof to);
+        list.push_back(to);
+      }
+      connections[side] = list;
+    }
+    j["connections"] = connections;
+  }
   Json members = Json::array();
   for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) members.push_back(ObjectJson(doc, *doc.Find(id)));
   if (!members.empty()) j["members"] = members;

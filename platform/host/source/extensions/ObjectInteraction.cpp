@@ -52,7 +52,16 @@ struct TypeID {
   const char16_t* universalName;
   int16_t id;
 };
-constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599}};
+constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599},
+                               {u"IrrigationController", 530},
+                               {u"IrrigationPOC", 531},
+                               {u"IrrigationOutlet", 533},
+                               {u"IrrigationPipe", 534},
+                               {u"IrrigationSysComps", 535},
+                               {u"IrrigationDesignZone", 536},
+                               {u"IrrigationOutletDrip", 539},
+                               {u"IrrigationValve", 540},
+                               {u"IrrigationHydroZone", 541}};
 
 int16_t TypeIDOf(Host& host, const Object& o) {
   if (o.type != kParametricNode) return 0;

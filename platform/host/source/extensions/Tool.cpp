@@ -102,6 +102,29 @@ int32_t ToolSession::End() {
   return answer;
 }
 
+// A path object of a parametric type through the points, at the top of the
+// active layer; null when the type cannot be placed.
+KDObjectHandle ToolSession::PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points) {
+  Host& host = fExtensions.GetHost();
+  if (!fExtensions.DefineParametric(universalName)) return nullptr;
+  auto create = reinterpret_cast<YDFC::Routines::Info::Routine658::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::Routine658::selector));
+  if (!create) return nullptr;
+  Document& doc = host.Doc();
+  Object& path = doc.NewObject(kPolylineNode);
+  const ObjectId pathId = path.id;
+  for (const WorldPt3& p : points) {
+    Vertex v;
+    v.pt.x = p.x;
+    v.pt.y = p.y;
+    doc.Change(pathId).verts.push_back(v);
+  }
+  doc.RecordNew(pathId);
+  KDObjectHandle made = create(TXString(universalName), Document::HandleOf(pathId), nullptr, true);
+  if (!made && doc.Find(pathId)) doc.Delete(pathId);
+  return made;
+}
+
 // The built-in tools: a point tool completes from one click, the others from
 // two or more. Completion creates an object of the type the start message
 // named at the first click (the line tool turned towards the second).
@@ -134,6 +157,12 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       auto* complete = dynamic_cast<ToolCompleteMessage*>(message);
       const size_t needed = kind == kDefaultToolPoint ? 1 : 2;
       if (!complete || state.points.size() < needed || tool.objectName.empty()) return 0;
+      if (kind == kDefaultTool2DPoly) {
+        // The polygon tool draws a path: a polyline through every click
+        // becomes the path of a new object of the named type.
+        complete->fObject = int64_t(PlaceOnPath(tool.objectName, state.points));
+        return 0;
+      }
       const WorldPt3& first = state.points[0];
       double rotation = 0;
       if (kind == kDefaultToolLine) {

@@ -6,11 +6,16 @@
 #include "ModuleLink.h"
 #include "data/DocumentData.h"
 #include "data/IrrigationUnits.h"
+#include "pipe/ExtPipeObj.h"
+#include "pipe/ExtPipeTool.h"
+#include "poc/ExtPOCObj.h"
+#include "poc/ExtPointTools.h"
 
 namespace {
 
 using Irrigation::Data::CDocumentIrrigationTranslate;
 using Irrigation::Data::CIrrigationUnitsImpl;
+using namespace Irrigation::Extensions;
 
 struct ClassRow {
   const YDIID* classID;
@@ -22,6 +27,11 @@ struct ClassRow {
 template <class T>
 IYDUnknown* Create(CallBackBlock* block) {
   return new (std::nothrow) T(block);
+}
+
+template <const SPointToolKind& Kind>
+IYDUnknown* CreatePointTool(CallBackBlock* block) {
+  return new (std::nothrow) CExtPointObjTool(block, Kind);
 }
 
 template <class T>
@@ -38,6 +48,12 @@ const ClassRow kClasses[] = {
     {&IID_IIrrigationUnits, nullptr, &Create<CIrrigationUnitsImpl>, &Destroy<CIrrigationUnitsImpl>},
     {&kDocumentTranslateClass, &IID_ExtensionKindDataTranslate, &Create<CDocumentIrrigationTranslate>,
      &Destroy<CDocumentIrrigationTranslate>},
+    {&kExtPipeObjClass, &IID_ExtensionKindParametric, &Create<CExtPipeObj>, &Destroy<CExtPipeObj>},
+    {&kExtPipeToolClass, &IID_ExtensionKindTool, &Create<CExtPipeTool>, &Destroy<CExtPipeTool>},
+    {&kExtPOCObjClass, &IID_ExtensionKindParametric, &Create<CExtPOCObj>, &Destroy<CExtPOCObj>},
+    {&kExtPOCToolClass, &IID_ExtensionKindTool, &CreatePointTool<kPOCToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtSysCompsObjClass, &IID_ExtensionKindParametric, &Create<CExtSysCompsObj>, &Destroy<CExtSysCompsObj>},
+    {&kExtSysCompsToolClass, &IID_ExtensionKindTool, &CreatePointTool<kSysCompsToolKind>, &Destroy<CExtPointObjTool>},
 };
 
 }  // namespace

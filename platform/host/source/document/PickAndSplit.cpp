@@ -1,0 +1,151 @@
+// What the pick test and the irrigation network ask of the host beyond the
+// document's routines: the host switch a scan turns off while it runs, the
+// plan-view projection, planes and layer matrices of a flat drawing, the
+// pick tolerance (host variable 1215) and the split of a polyline at break
+// points into new polylines placed after it.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "document/Routines.h"
+#include "ydhost/Resources.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace YDFC::SDKOps;
+
+struct PickState {
+  bool hostSwitch = true;
+  std::vector<ObjectId> willChange;  // objects announced to change, in order
+};
+PickState& State() { return PartStateOf<PickState>(*Host::Current(), "document.pick-and-split"); }
+
+bool GetHostSwitch() { return State().hostSwitch; }
+void SetHostSwitch(bool on) { State().hostSwitch = on; }
+
+// The pick tolerance: one drawing unit; the network searches within ten.
+constexpr double kPickLength = 1.0;
+
+// The nearest point of segment ab to p, and its parameter along ab.
+double Nearest(const WorldPt& a, const WorldPt& b, const WorldPt& p, WorldPt& foot) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = std::fmax(0, std::fmin(1, t));
+  foot.x = a.x + t * dx;
+  foot.y = a.y + t * dy;
+  return std::hypot(p.x - foot.x, p.y - foot.y);
+}
+
+bool Same(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-7; }
+
+// Splits an open corner path at one point: the two vertex lists, or false
+// when the point lies at an end (nothing to split) or the path is empty.
+bool SplitOnce(const std::vector<Vertex>& verts, const WorldPt& at, std::vector<Vertex>& first,
+               std::vector<Vertex>& second) {
+  if (verts.size() < 2) return false;
+  size_t best = 0;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  WorldPt bestFoot;
+  for (size_t i = 0; i + 1 < verts.size(); ++i) {
+    WorldPt foot;
+    const double d = Nearest(verts[i].pt, verts[i + 1].pt, at, foot);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+      bestFoot = foot;
+    }
+  }
+  if (Same(bestFoot, verts.front().pt) || Same(bestFoot, verts.back().pt)) return false;
+  Vertex cut;
+  cut.pt = bestFoot;
+  first.assign(verts.begin(), verts.begin() + long(best) + 1);
+  if (!Same(first.back().pt, bestFoot)) first.push_back(cut);
+  second.clear();
+  second.push_back(cut);
+  size_t from = best + 1;
+  if (Same(verts[from].pt, bestFoot)) ++from;
+  second.insert(second.end(), verts.begin() + long(from), verts.end());
+  return first.size() >= 2 && second.size() >= 2;
+}
+
+bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDObjectHandle* pieces, int32_t capacity,
+                   int32_t& pieceCount) {
+  pieceCount = 0;
+  Object* o = ObjOf(h, {kPolylineNode, kPolygonNode});
+  if (!o || !breaks || count <= 0 || o->closed) return false;
+  std::vector<std::vector<Vertex>> parts{o->verts};
+  for (int32_t b = 0; b < count; ++b) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+      std::vector<Vertex> first, second;
+      if (!SplitOnce(parts[i], breaks[b], first, second)) continue;
+      parts[i] = std::move(first);
+      parts.insert(parts.begin() + long(i) + 1, std::move(second));
+      break;
+    }
+  }
+  if (parts.size() < 2) return false;
+  Document& doc = Doc();
+  ObjectId after = o->id;
+  for (const auto& part : parts) {
+    Object* copy = doc.Duplicate(o->id);
+    if (!copy) break;
+    const ObjectId id = copy->id;
+    doc.Change(id).verts = part;
+    doc.Unlink(id);
+    doc.LinkAfter(id, after);
+    doc.RecordNew(id);
+    after = id;
+    if (pieceCount < capacity && pieces) pieces[pieceCount] = H(id);
+    ++pieceCount;
+  }
+  return pieceCount >= 2;
+}
+
+// The drawing header holds the layers: a walk of its members (a pick test
+// rooted at the header) visits every layer in order.
+YDFC::Routines::Info::FirstMemberObject::Fn gFirstMember = nullptr;
+KDObjectHandle FirstMemberObject(KDObjectHandle container) {
+  Document& doc = Doc();
+  if (container && Document::IdOf(container) == doc.Header() && doc.Find(doc.Header()))
+    return H(doc.FirstOf(0, ListKind::Layers));
+  return gFirstMember ? gFirstMember(container) : nullptr;
+}
+
+void Install(Host& host) {
+  namespace Info = YDFC::Routines::Info;
+  gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
+  host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
+  YD_ROUTINE_SET(host, GetHostSwitch, GetHostSwitch);
+  YD_ROUTINE_SET(host, SetHostSwitch, SetHostSwitch);
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<GetLayerProjection>([](KDObjectHandle) -> int16_t { return 6; });
+  sdk.On<IsPlanarObject>([](KDObjectHandle, int32_t) { return false; });
+  sdk.On<GetPlanarRefMatrix>([](int32_t, TransformMatrix& out) {
+    out = TransformMatrix();
+    return true;
+  });
+  sdk.On<IsLayerMatrixActive>([]() { return false; });
+  sdk.On<GetLayerMatrix>([](KDObjectHandle, TransformMatrix& out) { out = TransformMatrix(); });
+  sdk.On<SplitPolyline>(&SplitPolylineAt);
+  sdk.On<NotifyObjectWillChange>([](KDObjectHandle h) {
+    if (Obj(h)) State().willChange.push_back(Document::IdOf(h));
+  });
+  SDKHandlers::Handler<GetHostVariable> before;
+  if (const auto* previous = sdk.Get<GetHostVariable>()) before = *previous;
+  sdk.On<GetHostVariable>([before](int16_t number, void* value) {
+    if (number == 1215 && value) {
+      *static_cast<double*>(value) = kPickLength;
+      return true;
+    }
+    return before ? before(number, value) : false;
+  });
+}
+
+// After the program variables, whose host variables it passes on.
+HostPart part("pick and split", &Install, 3);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,72 @@
+// The tool feedback objects: temporary objects a tool draws while the user
+// places something, by object type and index. They stand outside the
+// drawing (the dumps never show them); the tool state records each one a
+// tool asked for, and ClearAll deletes them.
+#include <map>
+#include <utility>
+
+#include "document/Routines.h"
+#include "ydhost/Resources.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace YDFC::SDKOps;
+using Yardlow::Extension::IToolFeedbackObjects;
+
+struct FeedbackState {
+  std::map<std::pair<int16_t, int32_t>, ObjectId> objects;
+  bool stateFlag = true;
+};
+FeedbackState& State() { return PartStateOf<FeedbackState>(*Host::Current(), "extensions.tool-feedback"); }
+
+class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
+ public:
+  KDObjectHandle GetObject(int16_t type, int32_t index) override {
+    Document& doc = Doc();
+    FeedbackState& state = State();
+    auto it = state.objects.find({type, index});
+    if (it != state.objects.end() && doc.Find(it->second)) return H(it->second);
+    Object& made = doc.NewObject(type);
+    const ObjectId id = made.id;
+    doc.Unlink(id);
+    state.objects[{type, index}] = id;
+    UIFeedback record;
+    record.op = "feedback " + std::to_string(type) + " " + std::to_string(index);
+    record.object = H(id);
+    ToolState::Of(*Host::Current()).feedback.push_back(record);
+    return H(id);
+  }
+  void ClearAll() override {
+    Document& doc = Doc();
+    FeedbackState& state = State();
+    for (const auto& [key, id] : state.objects)
+      if (doc.Find(id)) doc.Delete(id);
+    state.objects.clear();
+    UIFeedback record;
+    record.op = "feedback clear";
+    ToolState::Of(*Host::Current()).feedback.push_back(record);
+  }
+};
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  static FeedbackObjects feedback;
+  sdk.On<GetToolFeedbackObjects>([](IToolFeedbackObjects** out) {
+    if (!out) return false;
+    feedback.AddRef();
+    *out = &feedback;
+    return true;
+  });
+  sdk.On<GetHostStateFlag>([]() { return State().stateFlag; });
+  sdk.On<SetHostStateFlag>([](bool on) { State().stateFlag = on; });
+  sdk.On<SetPlanarRef>([](KDObjectHandle, int32_t) {});
+  sdk.On<SetPlanarToLayerPlane>([](KDObjectHandle) {});
+}
+
+HostPart part("tool feedback", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,275 @@
+#include "data/ObjConnected.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/TaggedData.h"
+
+namespace Irrigation::Data {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::Tools::CTaggedDataContainer;
+using YDFC::Tools::CTaggedDatamark;
+using YDFC::Tools::kTaggedDataInt32;
+using YDFC::Tools::kTaggedDataReal;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int16_t kPolygonTypes[] = {3, 5, 21};
+
+// A stored list: a count, then the indices. Indices that name nothing, the
+// object itself or an object already listed are left out; a count larger
+// than the stored elements stops at them.
+std::vector<int32_t> ReadList(KDObjectHandle h, int32_t item, int32_t self) {
+  std::vector<int32_t> out;
+  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, item);
+  const int64_t stored = mark.GetSize();
+  if (stored <= 0) return out;
+  const int64_t count = std::min<int64_t>(mark.GetInt32At(0), stored - 1);
+  for (int64_t i = 1; i <= count; ++i) {
+    const int32_t index = mark.GetInt32At(int32_t(i));
+    if (index <= 0 || index == self) continue;
+    if (std::find(out.begin(), out.end(), index) != out.end()) continue;
+    if (!gSDK->GetObjectByIndex(index)) continue;
+    out.push_back(index);
+  }
+  return out;
+}
+
+void WriteList(KDObjectHandle h, int32_t item, const std::vector<int32_t>& list, int32_t self) {
+  std::vector<int32_t> kept;
+  for (int32_t index : list)
+    if (index != self && std::find(kept.begin(), kept.end(), index) == kept.end()) kept.push_back(index);
+  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateInt32Tag(item, int32_t(kept.size() + 1));
+  if (!mark.IsValid()) return;
+  mark.SetInt32At(0, int32_t(kept.size()));
+  for (size_t i = 0; i < kept.size(); ++i) mark.SetInt32At(int32_t(i + 1), kept[i]);
+}
+
+bool IsPolygonType(int16_t type) {
+  return std::find(std::begin(kPolygonTypes), std::end(kPolygonTypes), type) != std::end(kPolygonTypes);
+}
+
+}  // namespace
+
+bool NearlyEqual(double a, double b) {
+  const double e = 1e-13, d = std::fabs(a - b);
+  if (std::fabs(a) <= e || std::fabs(b) <= e) return d <= e;
+  return d <= e * std::fmax(std::fabs(a), std::fabs(b));
+}
+bool WithinTolerance(double distance, double tolerance) {
+  return distance < tolerance || NearlyEqual(distance, tolerance);
+}
+
+int16_t GetIrrigationKind(KDObjectHandle h) {
+  if (!h || !YDParametricObj::IsParametricObject(h)) return 0;
+  TaggedValueRecord v;
+  if (!gSDK->GetObjectProperty(h, 1165, &v) || v.type != kTaggedShort) return 0;
+  return YDParametricObj::GetObjectProperty1165(h);
+}
+bool IsPointLikeKind(int16_t k) {
+  return k == kKindController || k == kKindPOC || k == kKindOutlet || k == kKindSysComp || k == kKindValve;
+}
+bool IsPathLikeKind(int16_t k) { return k == kKindPipe || k == kKindDrip; }
+bool IsNetworkObject(KDObjectHandle h) {
+  const int16_t k = GetIrrigationKind(h);
+  return IsPointLikeKind(k) || IsPathLikeKind(k);
+}
+bool IsPointLikeObject(KDObjectHandle h) { return IsPointLikeKind(GetIrrigationKind(h)); }
+bool IsPathLikeObject(KDObjectHandle h) { return IsPathLikeKind(GetIrrigationKind(h)); }
+bool IsPipeObject(KDObjectHandle h) { return GetIrrigationKind(h) == kKindPipe; }
+bool IsPOCObject(KDObjectHandle h) { return GetIrrigationKind(h) == kKindPOC; }
+bool IsOutletObject(KDObjectHandle h) { return GetIrrigationKind(h) == kKindOutlet; }
+bool IsDripOutletObject(KDObjectHandle h) { return GetIrrigationKind(h) == kKindDrip; }
+bool IsDripArea(KDObjectHandle h) {
+  if (GetIrrigationKind(h) != kKindDrip) return false;
+  return YDParametricObj(h).GetParamString("Type").EqualNoCase(TXString("Drip Area"));
+}
+
+// ---------------------------------------------------------------------------
+
+CObjConnected::CObjConnected(KDObjectHandle h) : fHandle(h) { Read(); }
+
+CObjConnected CObjConnected::FromIndex(int32_t index) {
+  return CObjConnected(index > 0 ? gSDK->GetObjectByIndex(index) : nullptr);
+}
+
+CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at) {
+  WorldPt where;
+  where.x = at.x;
+  where.y = at.y;
+  fHandle = JD_CreateCustomObject(gHostCallBack, universalName, where, 0);
+  Read();
+}
+
+void CObjConnected::Read() {
+  fStart.clear();
+  fEnd.clear();
+  fPathRead = false;
+  fIndex = fHandle ? gSDK->GetObjectInternalIndex(fHandle) : 0;
+  fKind = GetIrrigationKind(fHandle);
+  fDripArea = fKind == kKindDrip && Data::IsDripArea(fHandle);
+  if (!fHandle) return;
+  fStart = ReadList(fHandle, kStartListItem, fIndex);
+  fEnd = ReadList(fHandle, kEndListItem, fIndex);
+  CTaggedDatamark drip = CTaggedDataContainer(fHandle, kNetworkDataTag).GetTag(kTaggedDataReal, kDripPointItem);
+  if (drip.GetSize() >= 2) fDripPoint = YDPoint2D(drip.GetDoubleAt(0), drip.GetDoubleAt(1));
+}
+
+bool CObjConnected::FindConnection(int32_t index, bool& start) const {
+  if (std::find(fStart.begin(), fStart.end(), index) != fStart.end()) {
+    start = true;
+    return true;
+  }
+  if (std::find(fEnd.begin(), fEnd.end(), index) != fEnd.end()) {
+    start = false;
+    return true;
+  }
+  return false;
+}
+
+void CObjConnected::AddConnection(KDObjectHandle h, bool toStart) {
+  if (h) AddConnectionIndex(gSDK->GetObjectInternalIndex(h), toStart);
+}
+void CObjConnected::AddConnectionIndex(int32_t index, bool toStart) {
+  if (index <= 0 || index == fIndex) return;
+  std::vector<int32_t>& list = GetConnections(toStart);
+  if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+}
+bool CObjConnected::RemoveConnection(KDObjectHandle h, bool fromStart) {
+  return h && RemoveConnectionIndex(gSDK->GetObjectInternalIndex(h), fromStart);
+}
+bool CObjConnected::RemoveConnectionIndex(int32_t index, bool fromStart) {
+  std::vector<int32_t>& list = GetConnections(fromStart);
+  auto it = std::find(list.begin(), list.end(), index);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+void CObjConnected::ShareConnections(CObjConnected& other) {
+  bool mySide = true, otherSide = true;
+  if (!FindConnection(other.fIndex, mySide) || !other.FindConnection(fIndex, otherSide)) return;
+  for (int32_t third : std::vector<int32_t>(other.GetConnections(otherSide))) {
+    if (third == fIndex) continue;
+    std::vector<int32_t>& mine = GetConnections(mySide);
+    if (std::find(mine.begin(), mine.end(), third) != mine.end()) continue;
+    mine.push_back(third);
+    CObjConnected neighbour = FromIndex(third);
+    bool side = true;
+    if (!neighbour.fHandle || !neighbour.FindConnection(other.fIndex, side)) continue;
+    gSDK->RecordObjectBeforeChange(neighbour.fHandle);
+    neighbour.AddConnectionIndex(fIndex, side);
+    neighbour.StoreConnections();
+  }
+}
+
+void CObjConnected::StoreConnections() {
+  if (!fHandle) return;
+  WriteList(fHandle, kStartListItem, fStart, fIndex);
+  WriteList(fHandle, kEndListItem, fEnd, fIndex);
+  if (fKind == kKindDrip) {
+    CTaggedDatamark drip = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateRealTag(kDripPointItem, 2);
+    drip.SetDoubleAt(0, fDripPoint.x);
+    drip.SetDoubleAt(1, fDripPoint.y);
+  }
+}
+
+YDTransformMatrix CObjConnected::GetMatrix() const {
+  YDTransformMatrix m;
+  if (fHandle) YDObject(fHandle).GetEntityMatrix(m);
+  return m;
+}
+
+bool CObjConnected::IsFlowReversed() const {
+  return fKind == kKindPipe && YDParametricObj(fHandle).GetParamBool("__IsFlowDirectionReversed");
+}
+
+bool CObjConnected::HasPolygonPath() const {
+  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  return path && IsPolygonType(gSDK->GetObjectType(path));
+}
+
+const YDPolygon2D& CObjConnected::GetPath() const {
+  if (fPathRead) return fPath;
+  fPathRead = true;
+  fPath = YDPolygon2D();
+  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return fPath;
+  YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(fPath);
+  return fPath;
+}
+
+bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {
+  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return false;
+  YDFC::YDObjects::YDPolygon2DObj poly(path);
+  if (i >= poly.GetVertexCount()) return false;
+  poly.SetVertexPoint(i, local);
+  fPathRead = false;
+  return true;
+}
+
+bool CObjConnected::SetPathPolygon(const YDPolygon2D& local) {
+  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return false;
+  YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(local);
+  fPathRead = false;
+  return true;
+}
+
+YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
+  const YDTransformMatrix m = GetMatrix();
+  if (!IsPathLike()) return m.GetOffset();
+  if (fDripArea) {
+    YDPoint2D p = m.TransformPoint2D(fDripPoint);
+    return YDPoint3D(p, m.GetOffset().z);
+  }
+  const YDPolygon2D& path = GetPath();
+  if (path.GetVertexCount() == 0) return m.GetOffset();
+  const YDPoint2D local = start ? path.GetVertexAt(0) : path.GetVertexAt(path.GetVertexCount() - 1);
+  const YDPoint2D world = m.TransformPoint2D(local);
+  if (fKind != kKindPipe) return YDPoint3D(world, m.GetOffset().z);
+  YDParametricObj params(fHandle);
+  const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
+  const bool first = start != reversed;
+  return YDPoint3D(world, params.GetParamReal(first ? "Starting Elevation" : "Ending Elevation"));
+}
+
+void CObjConnected::SetDripConnectionPoint(const YDPoint2D& point) {
+  if (fKind == kKindDrip) fDripPoint = point;
+}
+
+// ---------------------------------------------------------------------------
+
+CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
+  CTaggedDatamark flags = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, kPipeFlagsItem);
+  if (flags.GetSize() >= 3) {
+    fNeighbour = flags.GetInt32At(0) != 0;
+    fFrozen = flags.GetInt32At(1) != 0;
+    fUpdateMark = flags.GetInt32At(2);
+  }
+}
+
+void CObjPipe::StoreConnections() {
+  CObjConnected::StoreConnections();
+  if (!fHandle) return;
+  CTaggedDatamark flags = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateInt32Tag(kPipeFlagsItem, 3);
+  flags.SetInt32At(0, fNeighbour ? 1 : 0);
+  flags.SetInt32At(1, fFrozen ? 1 : 0);
+  flags.SetInt32At(2, fUpdateMark);
+}
+
+}  // namespace Irrigation::Data

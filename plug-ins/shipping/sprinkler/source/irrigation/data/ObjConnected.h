@@ -1,0 +1,142 @@
+// The stored network data of one irrigation object: its kind, the start and
+// end lists of the objects it is connected to (internal object indices kept
+// in the object's tagged data 'ConN'), its connection points and its path.
+// Lists come from documents: indices that name nothing, the object itself or
+// a deleted object are skipped when read, and a stored count longer than its
+// data stops at the data.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TXString.h"
+#include "YDTypes.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+
+namespace Irrigation::Data {
+
+// Irrigation kinds: the 16-bit value of object property 1165.
+enum EIrrigationKind : int16_t {
+  kKindController = 530,
+  kKindPOC = 531,
+  kKindOutlet = 533,
+  kKindPipe = 534,
+  kKindSysComp = 535,
+  kKindDesignZone = 536,
+  kKindDrip = 539,
+  kKindValve = 540,
+  kKindHydroZone = 541,
+};
+
+// 0 when the object is no parametric object or the property is not a 16-bit
+// value.
+int16_t GetIrrigationKind(KDObjectHandle h);
+bool IsNetworkObject(KDObjectHandle h);
+bool IsPointLikeObject(KDObjectHandle h);
+bool IsPathLikeObject(KDObjectHandle h);
+bool IsPipeObject(KDObjectHandle h);
+bool IsPOCObject(KDObjectHandle h);
+bool IsOutletObject(KDObjectHandle h);
+bool IsDripOutletObject(KDObjectHandle h);
+bool IsDripArea(KDObjectHandle h);
+bool IsPointLikeKind(int16_t kind);
+bool IsPathLikeKind(int16_t kind);
+
+// The tag of the stored network data and its items.
+inline constexpr OSType kNetworkDataTag = 0x436F6E4E;  // 'ConN'
+inline constexpr int32_t kStartListItem = 1;
+inline constexpr int32_t kEndListItem = 2;
+inline constexpr int32_t kDripPointItem = 3;
+inline constexpr int32_t kPipeFlagsItem = 4;
+
+class CObjConnected {
+ public:
+  explicit CObjConnected(KDObjectHandle h);
+  // By internal index; a deleted object gives a wrapper of a null handle.
+  static CObjConnected FromIndex(int32_t index);
+  // A new parametric object of the name at the point.
+  CObjConnected(const TXString& universalName, const YDFC::Math::YDPoint2D& at);
+  CObjConnected(const CObjConnected&) = default;
+  CObjConnected& operator=(const CObjConnected&) = default;
+  virtual ~CObjConnected() = default;
+
+  KDObjectHandle GetHandle() const { return fHandle; }
+  int32_t GetObjectId() const { return fIndex; }
+  int16_t GetKind() const { return fKind; }
+  bool IsPipe() const { return fKind == kKindPipe; }
+  bool IsPointLike() const { return IsPointLikeKind(fKind); }
+  bool IsPathLike() const { return IsPathLikeKind(fKind); }
+  bool IsDripArea() const { return fDripArea; }
+
+  std::vector<int32_t>& GetConnections(bool start) { return start ? fStart : fEnd; }
+  const std::vector<int32_t>& GetConnections(bool start) const { return start ? fStart : fEnd; }
+  // True when the index is in a list; start tells which.
+  bool FindConnection(int32_t index, bool& start) const;
+  void AddConnection(KDObjectHandle h, bool toStart);
+  void AddConnectionIndex(int32_t index, bool toStart);
+  bool RemoveConnection(KDObjectHandle h, bool fromStart);
+  bool RemoveConnectionIndex(int32_t index, bool fromStart);
+  void ClearConnections(bool fromStart) { GetConnections(fromStart).clear(); }
+  // See the network: the further objects the other lists where it meets
+  // this one join this object's list there, and list this object in turn.
+  void ShareConnections(CObjConnected& other);
+  // Writes both lists and the rest of the stored data.
+  virtual void StoreConnections();
+
+  // World point of a side, with its elevation.
+  YDFC::Math::YDPoint3D GetConnectionPoint(bool start) const;
+  // The stored connection point of a drip area, in the object frame.
+  void SetDripConnectionPoint(const YDFC::Math::YDPoint2D& point);
+  YDFC::Math::YDPoint2D GetDripConnectionPoint() const { return fDripPoint; }
+  // The path in the object frame, curves as straight segments; read once.
+  const YDFC::Math::YDPolygon2D& GetPath() const;
+  bool HasPolygonPath() const;
+  // Edits of the path object (object frame); the cached path is read again.
+  bool SetPathVertex(size_t i, const YDFC::Math::YDPoint2D& local);
+  bool SetPathPolygon(const YDFC::Math::YDPolygon2D& local);
+  void InvalidatePath() { fPathRead = false; }
+  YDFC::Math::YDTransformMatrix GetMatrix() const;
+  bool IsFlowReversed() const;
+
+ protected:
+  void Read();
+
+  KDObjectHandle fHandle = nullptr;
+  int32_t fIndex = 0;
+  int16_t fKind = 0;
+  bool fDripArea = false;
+  std::vector<int32_t> fStart;
+  std::vector<int32_t> fEnd;
+  YDFC::Math::YDPoint2D fDripPoint;
+  mutable bool fPathRead = false;
+  mutable YDFC::Math::YDPolygon2D fPath;
+};
+
+// The network record of a pipe: the connection data and its two flags and
+// update mark.
+class CObjPipe : public CObjConnected {
+ public:
+  explicit CObjPipe(KDObjectHandle h);
+  void StoreConnections() override;
+  void SetNeighbourFlag(bool on) { fNeighbour = on; }
+  void SetCrossingsFrozen(bool on) { fFrozen = on; }
+  void SetUpdateMark(int32_t mark) { fUpdateMark = mark; }
+  bool GetNeighbourFlag() const { return fNeighbour; }
+  bool GetCrossingsFrozen() const { return fFrozen; }
+  int32_t GetUpdateMark() const { return fUpdateMark; }
+
+ private:
+  bool fNeighbour = false;
+  bool fFrozen = false;
+  int32_t fUpdateMark = 0;
+};
+
+// Nearly equal: within 1e-13 relative, or absolute when either is that small.
+bool NearlyEqual(double a, double b);
+// A distance within a tolerance: below it, or nearly equal to it.
+bool WithinTolerance(double distance, double tolerance);
+
+}  // namespace Irrigation::Data

@@ -1,0 +1,430 @@
+#include "network/ConnectedNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Irrigation::Extensions {
+
+using Data::NearlyEqual;
+using Data::WithinTolerance;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int16_t kLayerType = 31;
+
+YDPoint2D Flat(const YDPoint3D& p) { return YDPoint2D(p.x, p.y); }
+
+bool IsExcluded(const FoundList* excluded, KDObjectHandle h) {
+  if (!excluded) return false;
+  for (const SFoundConnection& e : *excluded)
+    if (e.object == h) return true;
+  return false;
+}
+
+std::unique_ptr<CObjConnected> Wrap(KDObjectHandle h) {
+  if (Data::IsPipeObject(h)) return std::make_unique<CObjPipe>(h);
+  return std::make_unique<CObjConnected>(h);
+}
+
+void ReplaceConnection(CObjConnected& neighbour, int32_t from, int32_t to) {
+  for (bool side : {true, false}) {
+    std::vector<int32_t>& list = neighbour.GetConnections(side);
+    for (int32_t& index : list)
+      if (index == from) index = to;
+    // One entry per object.
+    std::vector<int32_t> unique;
+    for (int32_t index : list)
+      if (std::find(unique.begin(), unique.end(), index) == unique.end()) unique.push_back(index);
+    list = unique;
+  }
+}
+
+void WriteElevation(CObjConnected& object, bool toStart, bool reversed, double z) {
+  const bool ending = (toStart && reversed) || (!toStart && !reversed);
+  YDParametricObj(object.GetHandle()).SetParamReal(ending ? "Ending Elevation" : "Starting Elevation", z);
+}
+
+}  // namespace
+
+bool KindInList(const int16_t* kinds, int16_t kind) {
+  if (!kinds || kind == 0) return false;
+  for (const int16_t* k = kinds; *k; ++k)
+    if (*k == kind) return true;
+  return false;
+}
+
+bool IsSelectedOrInSelectedContainer(KDObjectHandle h) {
+  for (KDObjectHandle at = h; at; at = gSDK->GetParentObject(at)) {
+    if (gSDK->GetObjectType(at) == kLayerType) return false;
+    if (JD_IsObjectSelected(gHostCallBack, at)) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The map.
+
+CObjConnected& CConnectedObjMap::GetOrCreate(int32_t index) {
+  auto it = fObjects.find(index);
+  if (it != fObjects.end()) return *it->second;
+  auto made = std::make_unique<CObjConnected>(index > 0 ? gSDK->GetObjectByIndex(index) : nullptr);
+  return *(fObjects[index] = std::move(made));
+}
+CObjConnected& CConnectedObjMap::GetOrCreate(KDObjectHandle h) {
+  return GetOrCreate(h ? gSDK->GetObjectInternalIndex(h) : 0);
+}
+CObjConnected& CConnectedObjMap::GetOrCreateTyped(int32_t index) {
+  auto it = fObjects.find(index);
+  if (it != fObjects.end()) return *it->second;
+  return *(fObjects[index] = Wrap(index > 0 ? gSDK->GetObjectByIndex(index) : nullptr));
+}
+CObjConnected& CConnectedObjMap::Put(std::unique_ptr<CObjConnected> wrapper) {
+  const int32_t index = wrapper->GetObjectId();
+  return *(fObjects[index] = std::move(wrapper));
+}
+CObjConnected* CConnectedObjMap::Find(int32_t index) {
+  auto it = fObjects.find(index);
+  return it == fObjects.end() ? nullptr : it->second.get();
+}
+void CConnectedObjMap::StoreAll() {
+  for (auto& [index, wrapper] : fObjects) wrapper->StoreConnections();
+}
+void CConnectedObjMap::ResetAll() {
+  for (auto& [index, wrapper] : fObjects)
+    if (wrapper->GetHandle()) JD_ResetObject(gHostCallBack, wrapper->GetHandle());
+}
+
+// ---------------------------------------------------------------------------
+// The search.
+
+CFindObjectContext::CFindObjectContext(const YDPoint3D& point, int32_t filterOption, bool intoGroups)
+    : fPoint(point), fSearch(gSDK->GetDrawingHeader()) {
+  double pick = 1e100;
+  gSDK->GetHostVariable(1215, &pick);
+  fTolerance = 10 * std::fabs(pick);
+  fSearch.Find(filterOption, intoGroups ? 1 : 0, point, fTolerance);
+}
+
+double CFindObjectContext::CandidateTolerance(KDObjectHandle h) const {
+  YDParametricObj params(h);
+  if (params.GetParamIndexUncached(TXString("Diameter")) != -1) {
+    const double d = params.GetParamReal("Diameter");
+    if (!NearlyEqual(d, 0)) return d;
+  }
+  return 2 * fTolerance;
+}
+
+bool CFindObjectContext::MatchEndPoint(const CObjConnected& object, double tolerance, SFoundConnection& record) const {
+  for (bool start : {true, false}) {
+    const YDPoint3D p = object.GetConnectionPoint(start);
+    if (WithinTolerance(Flat(p).DistanceTo(Flat(fPoint)), tolerance)) {
+      record.object = object.GetHandle();
+      record.side = start ? kSideStart : kSideEnd;
+      record.point = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GetNearestPathPoint(const CObjConnected& object, const YDPoint2D& local, YDPoint2D& nearest, double& distance) {
+  const YDPolygon2D& path = object.GetPath();
+  const size_t n = path.GetVertexCount();
+  if (n == 0) return false;
+  const YDPoint2D& last = path.GetVertexAt(n - 1);
+  if (last.DistanceTo(local) <= kConnectionMatch) {
+    nearest = last;
+    distance = 0;
+    return true;
+  }
+  if (n == 1) {
+    nearest = path.GetVertexAt(0);
+    distance = nearest.DistanceTo(local);
+    return true;
+  }
+  int32_t segment = 0;
+  path.ClosestPointOnPath(nearest, local, distance, segment);
+  return true;
+}
+
+void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_t* endKinds, FoundList& results,
+                                         const FoundList* excluded) const {
+  std::set<int32_t> visited;
+  const size_t firstNew = results.size();
+  size_t endHits = 0, alongHits = 0;
+  std::vector<bool> along;  // per new record
+  auto add = [&](const SFoundConnection& r, bool isAlong) {
+    results.push_back(r);
+    along.push_back(isAlong);
+    (isAlong ? alongHits : endHits)++;
+  };
+  for (size_t i = Count(); i-- > 0;) {
+    KDObjectHandle h = Item(i);
+    const int16_t kind = Data::GetIrrigationKind(h);
+    const bool inAlong = KindInList(alongKinds, kind);
+    const bool inEnd = !inAlong && KindInList(endKinds, kind);
+    if ((!inAlong && !inEnd) || IsExcluded(excluded, h)) continue;
+    CObjConnected object(h);
+    const double tolerance = CandidateTolerance(h);
+    SFoundConnection record;
+    if (inAlong) {
+      if (!object.IsPathLike() || !object.HasPolygonPath()) continue;
+      if (MatchEndPoint(object, tolerance, record)) {
+        visited.insert(object.GetObjectId());
+        add(record, false);
+        continue;
+      }
+      const YDTransformMatrix m = object.GetMatrix();
+      YDPoint2D nearest;
+      double distance = 0;
+      if (!GetNearestPathPoint(object, m.InverseTransformPoint2D(Flat(fPoint)), nearest, distance)) continue;
+      if (!WithinTolerance(distance, tolerance)) continue;
+      const YDPoint2D world = m.TransformPoint2D(nearest);
+      record.object = h;
+      record.side = kSideAlong;
+      record.point = YDPoint3D(world, object.IsPipe() ? GetPipeElevationAt(object, world) : m.GetOffset().z);
+      add(record, true);
+      continue;
+    }
+    if (object.IsPathLike()) {
+      if (!object.HasPolygonPath()) continue;
+      if (MatchEndPoint(object, tolerance, record)) {
+        bool taken = true;
+        if (kind == Data::kKindDrip && !object.IsDripArea()) {
+          // A drip line joins at one end only.
+          taken = object.GetConnections(record.side == kSideEnd).empty();
+        } else if (object.IsDripArea()) {
+          const bool free = object.GetConnections(true).empty() && object.GetConnections(false).empty();
+          const YDPoint3D at = object.GetConnectionPoint(true);
+          taken = free || Flat(record.point).DistanceTo(Flat(at)) <= kConnectionMatch;
+          if (!free && taken) record.side = object.GetConnections(true).empty() ? kSideEnd : kSideStart;
+        }
+        if (taken) {
+          visited.insert(object.GetObjectId());
+          add(record, false);
+        }
+        continue;
+      }
+      if (object.IsDripArea()) {
+        const YDPoint3D at = object.GetConnectionPoint(true);
+        const bool free = object.GetConnections(true).empty() && object.GetConnections(false).empty();
+        if (Flat(at).DistanceTo(Flat(fPoint)) <= kConnectionMatch) {
+          record = {h, object.GetConnections(false).empty() ? kSideStart : kSideEnd, at};
+        } else if (free) {
+          const YDTransformMatrix m = object.GetMatrix();
+          if (!object.GetPath().IsPointInside(m.InverseTransformPoint2D(Flat(fPoint)))) continue;
+          record = {h, kSideStart, YDPoint3D(Flat(fPoint), m.GetOffset().z)};
+        } else {
+          continue;
+        }
+        visited.insert(object.GetObjectId());
+        add(record, false);
+      }
+      continue;
+    }
+    const YDPoint3D origin = object.GetMatrix().GetOffset();
+    if (WithinTolerance(Flat(origin).DistanceTo(Flat(fPoint)), tolerance)) {
+      visited.insert(object.GetObjectId());
+      add({h, kSideStart, origin}, false);
+    }
+  }
+  // An along-path hit counts only alone: with ends found it is dropped, and
+  // of several along-path hits only the first stays.
+  if (alongHits > 0) {
+    FoundList kept(results.begin(), results.begin() + long(firstNew));
+    std::vector<bool> keptAlong;
+    bool firstKept = false;
+    for (size_t i = firstNew; i < results.size(); ++i) {
+      const bool isAlong = along[i - firstNew];
+      if (endHits == 0) {
+        if (firstKept) continue;
+        firstKept = true;
+      } else if (isAlong) {
+        continue;
+      }
+      kept.push_back(results[i]);
+      keptAlong.push_back(isAlong);
+    }
+    results = kept;
+    along = keptAlong;
+  }
+  // One level of expansion: what is already joined at a found end is found
+  // too, even when the search missed it.
+  const size_t found = results.size();
+  for (size_t i = firstNew; i < found; ++i) {
+    if (along[i - firstNew]) continue;
+    CObjConnected object(results[i].object);
+    for (int32_t index : object.GetConnections(results[i].side == kSideStart)) {
+      if (visited.count(index)) continue;
+      CObjConnected neighbour = CObjConnected::FromIndex(index);
+      bool start = true;
+      if (!neighbour.GetHandle() || !neighbour.FindConnection(object.GetObjectId(), start)) continue;
+      if (IsExcluded(excluded, neighbour.GetHandle())) continue;
+      results.push_back({neighbour.GetHandle(), start ? kSideStart : kSideEnd, neighbour.GetConnectionPoint(start)});
+      visited.insert(index);
+    }
+  }
+}
+
+double GetPipeElevationAt(const CObjConnected& pipe, const YDPoint2D& point) {
+  // The connection points carry the end elevations in flow order already.
+  const YDPoint3D a = pipe.GetConnectionPoint(true), b = pipe.GetConnectionPoint(false);
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  if (len2 <= 1e-26) return a.z;
+  const double t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / len2;
+  return a.z + t * (b.z - a.z);
+}
+
+// ---------------------------------------------------------------------------
+// Joining.
+
+namespace {
+
+// Puts the found object's facing end (or its origin) onto the point.
+void MoveOntoPoint(CObjConnected& other, int32_t side, const YDPoint3D& point) {
+  KDObjectHandle h = other.GetHandle();
+  if (!h) return;
+  YDTransformMatrix m = other.GetMatrix();
+  if (other.IsPointLike()) {
+    if (m.GetOffset().DistanceTo(point) <= kSamePoint) return;
+    gSDK->RecordObjectBeforeChange(h);
+    gSDK->NotifyObjectWillChange(h);
+    m.SetOffset(point);
+    YDObject(h).SetEntityMatrix(m);
+    return;
+  }
+  const YDPoint2D local = m.InverseTransformPoint2D(Flat(point));
+  if (other.IsDripArea()) {
+    other.SetDripConnectionPoint(local);
+    other.StoreConnections();
+    return;
+  }
+  const YDPolygon2D& path = other.GetPath();
+  const size_t n = path.GetVertexCount();
+  if (n == 0) return;
+  const size_t i = side == kSideStart ? 0 : n - 1;
+  if (path.GetVertexAt(i).DistanceTo(local) <= kSamePoint) return;
+  gSDK->RecordObjectBeforeChange(h);
+  other.SetPathVertex(i, local);
+}
+
+// The along-path join: the found line is split at the point into itself
+// (the first piece) and a copy (the second piece).
+void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundConnection& record, bool toStart,
+                     bool& elevationTaken, bool reversed) {
+  KDObjectHandle found = record.object;
+  CObjConnected& first = map.Put(Wrap(found));
+  const YDTransformMatrix m = first.GetMatrix();
+  YDPolygon2D world = first.GetPath();
+  if (world.GetVertexCount() < 2) return;
+  world.TransformBy2D(m);
+  const YDPoint2D firstVertex = world.GetVertexAt(0);
+
+  YDFC::YDObjects::YDPolygon2DObj temporary(world);
+  KDObjectHandle polyline = temporary.GetHandle();
+  if (!polyline) return;
+  gSDK->RecordNewObjectForUndo(polyline);
+  WorldPt at;
+  at.x = record.point.x;
+  at.y = record.point.y;
+  KDObjectHandle pieces[4] = {};
+  int32_t count = 0;
+  gSDK->SplitPolyline(polyline, &at, 1, pieces, 4, count);
+  auto dispose = [&] {
+    for (int32_t i = 0; i < count && i < 4; ++i) {
+      if (!pieces[i]) continue;
+      gSDK->RecordObjectBeforeDelete(pieces[i]);
+      JD_DeleteObject(gHostCallBack, pieces[i], true);
+    }
+    gSDK->RecordObjectBeforeDelete(polyline);
+    JD_DeleteObject(gHostCallBack, polyline, true);
+  };
+  if (count != 2) {
+    dispose();
+    return;
+  }
+  YDPolygon2D a, b;
+  YDFC::YDObjects::YDPolygon2DObj(pieces[0]).GetPolygon(a);
+  YDFC::YDObjects::YDPolygon2DObj(pieces[1]).GetPolygon(b);
+  if (a.GetVertexCount() == 0 || !a.GetVertexAt(0).IsNear(firstVertex, kSamePoint)) std::swap(a, b);
+  dispose();
+  a.InverseTransformBy(m);
+  b.InverseTransformBy(m);
+
+  YDParametricObj firstParams(found);
+  const double formerEnding = firstParams.GetParamReal("Ending Elevation");
+  gSDK->RecordObjectBeforeChange(found);
+  first.SetPathPolygon(a);
+  // The first piece keeps its starting elevation and ends at the split.
+  firstParams.SetParamReal("Ending Elevation", record.point.z);
+
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, found);
+  if (!copy) return;
+  gSDK->InsertObjectAt(copy, found);
+  gSDK->RecordNewObjectForUndo(copy);
+  CObjConnected& second = map.Put(Wrap(copy));
+  second.SetPathPolygon(b);
+  YDParametricObj secondParams(copy);
+  secondParams.SetParamReal("Starting Elevation", record.point.z);
+  secondParams.SetParamReal("Ending Elevation", formerEnding);
+  if (object.IsPipe() && !elevationTaken) {
+    elevationTaken = true;
+    WriteElevation(object, toStart, reversed, record.point.z);
+  }
+
+  // The far end's neighbours now meet the second piece.
+  for (int32_t index : std::vector<int32_t>(first.GetConnections(false))) {
+    if (index == object.GetObjectId()) continue;
+    CObjConnected& n = map.GetOrCreateTyped(index);
+    if (!n.GetHandle()) continue;
+    gSDK->RecordObjectBeforeChange(n.GetHandle());
+    ReplaceConnection(n, first.GetObjectId(), second.GetObjectId());
+    second.AddConnectionIndex(index, false);
+  }
+  first.ClearConnections(false);
+  second.ClearConnections(true);
+
+  object.AddConnectionIndex(first.GetObjectId(), toStart);
+  object.AddConnectionIndex(second.GetObjectId(), toStart);
+  first.AddConnectionIndex(second.GetObjectId(), false);
+  first.AddConnectionIndex(object.GetObjectId(), false);
+  second.AddConnectionIndex(first.GetObjectId(), true);
+  second.AddConnectionIndex(object.GetObjectId(), true);
+}
+
+}  // namespace
+
+void ConnectFoundObject(CConnectedObjMap& map, CObjConnected& object, const SFoundConnection& record, bool toStart,
+                        bool& elevationTaken) {
+  if (!record.object || record.object == object.GetHandle()) return;
+  const bool reversed = object.IsFlowReversed();
+  if (record.side == kSideAlong) {
+    if (!Data::IsPathLikeObject(record.object)) return;
+    SplitAndConnect(map, object, record, toStart, elevationTaken, reversed);
+    return;
+  }
+  CObjConnected& other = map.GetOrCreateTyped(gSDK->GetObjectInternalIndex(record.object));
+  object.AddConnectionIndex(other.GetObjectId(), toStart);
+  other.AddConnectionIndex(object.GetObjectId(), record.side == kSideStart);
+  if (object.IsPipe() && !elevationTaken) {
+    elevationTaken = true;
+    WriteElevation(object, toStart, reversed, record.point.z);
+  }
+  MoveOntoPoint(other, record.side, record.point);
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,170 @@
+#include "network/Crossings.h"
+
+#include <algorithm>
+
+#include "HostRoutines.h"
+#include "IHostCurveSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/tools/TaggedData.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Tools::CTaggedDataContainer;
+using YDFC::Tools::CTaggedDatamark;
+
+namespace {
+
+constexpr int32_t kCrossingsItem = 5;
+constexpr int32_t kCrossingFields = 5;  // other, x, y, hidden, distance
+constexpr double kSamePoint = 1e-7;
+
+std::vector<WorldPt> Points(const YDPolygon2D& p) {
+  std::vector<WorldPt> out(p.GetVertexCount());
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i].x = p.GetVertexAt(i).x;
+    out[i].y = p.GetVertexAt(i).y;
+  }
+  return out;
+}
+
+YDPolygon2D WorldPath(const Data::CObjConnected& pipe) {
+  YDPolygon2D p = pipe.GetPath();
+  p.TransformBy2D(pipe.GetMatrix());
+  return p;
+}
+
+bool AtAnEnd(const YDPolygon2D& p, const YDPoint2D& at) {
+  const size_t n = p.GetVertexCount();
+  return n && (p.GetVertexAt(0).IsNear(at, kSamePoint) || p.GetVertexAt(n - 1).IsNear(at, kSamePoint));
+}
+
+double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
+  double walked = 0, best = 0, bestGap = 1e300;
+  for (size_t i = 0; i + 1 < p.GetVertexCount(); ++i) {
+    const YDPoint2D &a = p.GetVertexAt(i), &b = p.GetVertexAt(i + 1);
+    const double len = a.DistanceTo(b);
+    const double t = len > 0 ? std::clamp(((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / (len * len), 0.0, 1.0) : 0;
+    const YDPoint2D foot(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+    const double gap = foot.DistanceTo(at);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = walked + t * len;
+    }
+    walked += len;
+  }
+  return best;
+}
+
+struct PipeList {
+  std::vector<KDObjectHandle> pipes;
+};
+void CollectPipes(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (Data::IsPipeObject(h)) static_cast<PipeList*>(env)->pipes.push_back(h);
+}
+
+bool Known(const std::vector<SPipeCrossing>& list, int32_t other, const YDPoint2D& at) {
+  for (const SPipeCrossing& c : list)
+    if (c.other == other && c.point.IsNear(at, kSamePoint)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
+  std::vector<SPipeCrossing> out;
+  CTaggedDatamark mark = CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kCrossingsItem);
+  const int64_t n = mark.GetSize() / kCrossingFields;
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t at = int32_t(i * kCrossingFields);
+    SPipeCrossing c;
+    c.other = int32_t(mark.GetDoubleAt(at));
+    c.point = YDPoint2D(mark.GetDoubleAt(at + 1), mark.GetDoubleAt(at + 2));
+    c.hidden = mark.GetDoubleAt(at + 3) != 0;
+    c.distance = mark.GetDoubleAt(at + 4);
+    // A crossing with an object that is gone is dropped.
+    if (c.other > 0 && gSDK->GetObjectByIndex(c.other)) out.push_back(c);
+  }
+  return out;
+}
+
+void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings) {
+  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
+  if (crossings.empty()) {
+    data.RemoveTag(kCrossingsItem);
+    return;
+  }
+  CTaggedDatamark mark = data.CreateRealTag(kCrossingsItem, int32_t(crossings.size()) * kCrossingFields);
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    const int32_t at = int32_t(i) * kCrossingFields;
+    mark.SetDoubleAt(at, crossings[i].other);
+    mark.SetDoubleAt(at + 1, crossings[i].point.x);
+    mark.SetDoubleAt(at + 2, crossings[i].point.y);
+    mark.SetDoubleAt(at + 3, crossings[i].hidden ? 1 : 0);
+    mark.SetDoubleAt(at + 4, crossings[i].distance);
+  }
+}
+
+std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
+  std::vector<YDPoint2D> out;
+  void* service = nullptr;
+  if (JD_YDQueryInterface(IID_IHostCurveSupport, &service) != 0 || !service) return out;
+  auto* curves = static_cast<IHostCurveSupport*>(service);
+  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
+  std::vector<WorldPt> hits(8);
+  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
+                                     int32_t(hits.size()));
+  if (n > int32_t(hits.size())) {
+    hits.resize(size_t(n));
+    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
+  }
+  curves->Release();
+  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
+  return out;
+}
+
+std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
+  std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
+  if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {
+    PipeList list;
+    JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
+    const YDPolygon2D path = WorldPath(pipe);
+    bool changed = false;
+    // Every pipe pair goes through the host's service.
+    for (KDObjectHandle h : list.pipes) {
+      if (h == pipe.GetHandle()) continue;
+      Data::CObjConnected other(h);
+      const YDPolygon2D otherPath = WorldPath(other);
+      std::vector<SPipeCrossing> theirs;
+      bool theirsRead = false, theirsChanged = false;
+      for (const YDPoint2D& at : CrossPaths(path, otherPath)) {
+        if (AtAnEnd(path, at) || AtAnEnd(otherPath, at)) continue;
+        if (touched && std::find(touched->begin(), touched->end(), h) == touched->end()) touched->push_back(h);
+        if (Known(mine, other.GetObjectId(), at)) continue;
+        mine.push_back({at, other.GetObjectId(), false, DistanceAlong(path, at)});
+        changed = true;
+        if (!theirsRead) {
+          theirs = ReadCrossings(h);
+          theirsRead = true;
+        }
+        if (!Known(theirs, pipe.GetObjectId(), at)) {
+          theirs.push_back({at, pipe.GetObjectId(), true, DistanceAlong(otherPath, at)});
+          theirsChanged = true;
+        }
+      }
+      if (theirsChanged) {
+        gSDK->RecordObjectBeforeChange(h);
+        WriteCrossings(h, theirs);
+      }
+    }
+    if (changed) WriteCrossings(pipe.GetHandle(), mine);
+  }
+  std::vector<SPipeCrossing> shown;
+  for (const SPipeCrossing& c : mine)
+    if (!c.hidden) shown.push_back(c);
+  return shown;
+}
+
+}  // namespace Irrigation::Extensions

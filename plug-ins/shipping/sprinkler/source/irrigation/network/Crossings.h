@@ -1,0 +1,32 @@
+// Pipe crossings: where other pipes cross a pipe, found for every pipe pair
+// through the host's geometry service and kept in both pipes' network data
+// (shown in this pipe, hidden in the other). Points where two paths only
+// meet at an end are joints, not crossings.
+#pragma once
+
+#include <vector>
+
+#include "data/ObjConnected.h"
+
+namespace Irrigation::Extensions {
+
+struct SPipeCrossing {
+  YDFC::Math::YDPoint2D point;  // world
+  int32_t other = 0;            // the other pipe's internal index
+  bool hidden = false;
+  double distance = 0;  // along this pipe's path from its start
+};
+
+// The crossings stored with a pipe (tagged item 5 of its network data).
+std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe);
+void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings);
+
+// Searches the document for pipes crossing this one and records every new
+// crossing in both pipes; answers this pipe's shown crossings and the pipes
+// touched. Nothing is searched while the neighbour or frozen flag is set.
+std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched);
+
+// The crossing points of two world paths through the host's service.
+std::vector<YDFC::Math::YDPoint2D> CrossPaths(const YDFC::Math::YDPolygon2D& a, const YDFC::Math::YDPolygon2D& b);
+
+}  // namespace Irrigation::Extensions

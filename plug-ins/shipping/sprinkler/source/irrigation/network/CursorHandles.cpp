@@ -1,0 +1,182 @@
+#include "network/CursorHandles.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "network/NetworkUpdater.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Irrigation::Extensions {
+
+using Yardlow::Extension::CursorHandleMessage;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+
+namespace {
+
+constexpr int16_t kUndoMode = 21;
+
+YDPoint3D CursorOf(const CursorHandleMessage& m) { return YDPoint3D(m.cursor.x, m.cursor.y, 0); }
+
+FoundList FindAt(const YDPoint3D& at, const int16_t* along, const int16_t* end, const FoundList& excluded) {
+  FoundList found;
+  CFindObjectContext(at, YDFC::Tools::CFindObjectAtPoint::kVisible, true).FindConnectable(along, end, found, &excluded);
+  return found;
+}
+
+}  // namespace
+
+CProviderCursorHandles::CProviderCursorHandles(IYDUnknown* owner, const int16_t* alongKinds, const int16_t* endKinds,
+                                               bool perSide)
+    : YCOMImpl(owner), fAlongKinds(alongKinds), fEndKinds(endKinds), fPerSide(perSide) {}
+
+int32_t CProviderCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
+  switch (id) {
+    case kStartPoint:
+    case kEndPoint:
+      return CObjConnected(object).GetConnections(id == kStartPoint).empty() ? 0 : 2;
+    case kConnectionPt:
+      return 3;
+    case kWarningPt:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+TXString CProviderCursorHandles::GetHandleName(int32_t id) {
+  const char* key = nullptr;
+  if (id == kStartPoint) key = "EControlPoint::StartPoint";
+  else if (id == kEndPoint) key = "EControlPoint::EndPoint";
+  else if (id >= kPipeJumpFirst && id < kPipeHiddenJumpFirst) key = "EControlPoint::PipeJump";
+  else if (id >= kPipeHiddenJumpFirst && id < kPipeSleeveFirst) key = "EControlPoint::PipeHiddenJump";
+  else if (id >= kPipeSleeveFirst && id < kConnectionPt) key = "EControlPoint::PipeSleeve";
+  else if (id == kConnectionPt) key = "EControlPoint::ConnectionPt";
+  else if (id == kDripAreaConnectionPt) key = "EControlPoint::DripAreaConnectionPt";
+  else if (id == kDripAreaDirectionPt) key = "EControlPoint::DripAreaDirectionPt";
+  else if (id == kWarningPt) key = "EControlPoint::WarningPt";
+  else if (id == kDiameterPt) key = "EControlPoint::DiameterPt";
+  else if (id == kFlowPt) key = "EControlPoint::FlowPt";
+  else if (id == kPressurePt) key = "EControlPoint::PressurePt";
+  return key ? TXString(TXModuleStringResource("Irrigation", key, 1)) : TXString();
+}
+
+bool CProviderCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
+  fFreeSide = false;
+  if (id != kStartPoint && id != kEndPoint) return false;
+  CObjConnected o(object);
+  fFreeSide = fPerSide ? o.GetConnections(id == kStartPoint).empty()
+                       : o.GetConnections(true).empty() && o.GetConnections(false).empty();
+  return true;
+}
+
+bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  gSDK->ClearHighlight();
+  if (id != kStartPoint && id != kEndPoint) return false;
+  if (!fFreeSide) return true;
+  CConnectedObjUpdater o(object);
+  FoundList excluded{{object, kSideStart, YDPoint3D()}};
+  o.AddConnectedToList(excluded, true);
+  o.AddConnectedToList(excluded, false);
+  for (const SFoundConnection& f : FindAt(cursor, fAlongKinds, fEndKinds, excluded)) gSDK->HighlightObject(f.object);
+  return true;
+}
+
+bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  if (id != kStartPoint && id != kEndPoint) return false;
+  CConnectedObjUpdater o(object);
+  YDPoint3D s = o.GetConnectionPoint(true), e = o.GetConnectionPoint(false);
+  (id == kStartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
+  const YDTransformMatrix m = o.GetMatrix();
+  const size_t v = o.GetPath().GetVertexCount();
+  auto placeEnds = [&] {
+    if (v == 0 || !o.HasPolygonPath()) return;
+    o.SetPathVertex(0, m.InverseTransformPoint2D(YDPoint2D(s.x, s.y)));
+    o.SetPathVertex(v - 1, m.InverseTransformPoint2D(YDPoint2D(e.x, e.y)));
+  };
+  gSDK->RecordObjectBeforeChange(object);
+  if (!fFreeSide) {
+    placeEnds();
+    CConnectedObjUpdater moved(object);
+    moved.UpdateNetwork(fAlongKinds, fEndKinds, false);
+    return true;
+  }
+  FoundList excluded{{object, kSideStart, YDPoint3D()}};
+  o.AddConnectedToList(excluded, true);
+  o.AddConnectedToList(excluded, false);
+  FoundList starts, ends;
+  if (id == kStartPoint) {
+    starts = FindAt(s, fAlongKinds, fEndKinds, excluded);
+  } else {
+    ends = FindAt(e, fAlongKinds, fEndKinds, excluded);
+  }
+  auto meet = [](FoundList& list, YDPoint3D& at) {
+    if (list.empty()) return;
+    at = list.front().point;
+    for (SFoundConnection& f : list) f.point = at;
+  };
+  meet(starts, s);
+  meet(ends, e);
+  placeEnds();
+  bool startTaken = !o.IsPipe(), endTaken = !o.IsPipe();
+  CConnectedObjMap map;
+  for (const SFoundConnection& f : starts) ConnectFoundObject(map, o, f, true, startTaken);
+  for (const SFoundConnection& f : ends) ConnectFoundObject(map, o, f, false, endTaken);
+  o.StoreConnections();
+  for (auto& [index, other] : map.Objects()) {
+    if (other->GetHandle() == object || !other->GetHandle()) continue;
+    if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
+    other->ShareConnections(o);
+    other->StoreConnections();
+  }
+  YDObject::ResetObject(object);
+  for (auto& [index, other] : map.Objects())
+    if (other->GetHandle() && other->GetHandle() != object) YDObject::ResetObject(other->GetHandle());
+  return true;
+}
+
+void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
+  if (!HasPopup(id)) return;
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  CConnectedObjUpdater(object).Detach(id != kEndPoint);
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+void CProviderCursorHandles::GetHelpText(const CursorHandleMessage& m, TXString& out) { out = GetHandleName(m.clientID); }
+
+void CProviderCursorHandles::GetImage(const CursorHandleMessage& m, TXString& image, int32_t& flags) {
+  switch (m.clientID) {
+    case kStartPoint:
+    case kEndPoint:
+      image = "sprinkler/Images/Handle_CtrlPtPopup.png";
+      flags = 0x40004;
+      break;
+    case kConnectionPt:
+      image = "sprinkler/Images/Handle_CtrlPtPopupOnly.png";
+      flags = 8;
+      break;
+    case kWarningPt:
+      image = "sprinkler/Images/Handle_CtrlPtWarning.png";
+      flags = 0x100010;
+      break;
+    default:
+      break;
+  }
+}
+
+bool CProviderCursorHandles::IsSpecialHandle(const CursorHandleMessage& m) {
+  return GetHandleMode(m.object, m.clientID) != 0;
+}
+bool CProviderCursorHandles::StartDrag(const CursorHandleMessage& m) { return OnHandleGrab(m.object, m.clientID); }
+bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
+  return OnHandleTrack(m.object, m.clientID, CursorOf(m));
+}
+bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
+  return OnHandleRelease(m.object, m.clientID, CursorOf(m));
+}
+void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) { gSDK->ClearHighlight(); }
+
+}  // namespace Irrigation::Extensions

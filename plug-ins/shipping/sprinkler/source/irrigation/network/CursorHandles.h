@@ -1,0 +1,48 @@
+// The control-point handles of connected objects: the start and end of a
+// path, the connection point of a point object, the warning marker. A free
+// end dragged onto another object joins it there; a joined end dragged away
+// takes the network along; the handles' pop-up detaches one side.
+#pragma once
+
+#include "ObjectProviders.h"
+#include "network/ConnectedNetwork.h"
+#include "network/ObjectSinks.h"
+
+namespace Irrigation::Extensions {
+
+class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCursorHandles> {
+ public:
+  // perSide: an end may join when that end is free (every kind but the drip
+  // outlet, which joins only while it is free at both ends).
+  CProviderCursorHandles(IYDUnknown* owner, const int16_t* alongKinds, const int16_t* endKinds, bool perSide);
+
+  // Handle modes: 1, 2: 0 when that end is free, else 2; 506: 3; 509: 1.
+  virtual int32_t GetHandleMode(KDObjectHandle object, int32_t id);
+  virtual TXString GetHandleName(int32_t id);
+  // Grabbing, tracking and releasing the start (1) or end (2) of a path.
+  virtual bool OnHandleGrab(KDObjectHandle object, int32_t id);
+  virtual bool OnHandleTrack(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
+  virtual bool OnHandleRelease(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
+  // The pop-up's one item, "DetachFromPipeNetwork", for 1, 2 and 506.
+  virtual bool HasPopup(int32_t id) const { return id == kStartPoint || id == kEndPoint || id == kConnectionPt; }
+  virtual void OnHandlePopupItem(KDObjectHandle object, int32_t id);
+
+  // The host's handle operations.
+  void GetHelpText(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
+  void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
+  bool IsSpecialHandle(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool StartDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool TrackDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool CompleteDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+
+  bool IsFreeSide() const { return fFreeSide; }
+
+ protected:
+  const int16_t* fAlongKinds;
+  const int16_t* fEndKinds;
+  bool fPerSide;
+  bool fFreeSide = false;
+};
+
+}  // namespace Irrigation::Extensions

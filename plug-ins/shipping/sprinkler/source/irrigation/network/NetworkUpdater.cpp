@@ -1,0 +1,228 @@
+#include "network/NetworkUpdater.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+using Data::NearlyEqual;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+constexpr int16_t kGroupType = 11;
+}
+
+void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_t* endKinds, bool movedByOffset) {
+  if (!fHandle) return;
+  NormalizePipeElevation();
+  if (IsPointLike() && movedByOffset && JD_GetSelectionCount(gHostCallBack) == 1 &&
+      gSDK->GetObjectType(JD_FirstSelectedObject(gHostCallBack)) != kGroupType && fStart.empty()) {
+    ConnectAtPlacement(alongKinds, endKinds, false, false);
+    return;
+  }
+  const YDPoint3D start = GetConnectionPoint(true);
+  const YDPoint3D end = IsPathLike() ? GetConnectionPoint(false) : start;
+  std::vector<KDObjectHandle> moved;
+  for (bool side : {true, false}) {
+    const YDPoint3D& at = side ? start : end;
+    for (int32_t index : GetConnections(side)) {
+      KDObjectHandle h = gSDK->GetObjectByIndex(index);
+      if (!h || IsSelectedOrInSelectedContainer(h)) continue;
+      CConnectedObjUpdater neighbour(h);
+      bool theirSide = true;
+      if (neighbour.FindConnection(fIndex, theirSide)) {
+        neighbour.MoveConnectionEnd(theirSide, YDPoint2D(at.x, at.y));
+        moved.push_back(h);
+      }
+      neighbour.SetConnectionElevation(fIndex, IsPipe() ? at.z : GetMatrix().GetOffset().z);
+    }
+  }
+  for (KDObjectHandle h : moved) gSDK->ResetObject(h);
+}
+
+void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const int16_t* endKinds, bool selectedOnly,
+                                              bool keepCursorOff) {
+  if (!fHandle) return;
+  YDPoint3D at = GetConnectionPoint(true);
+  WorldPt3 cursor;
+  cursor.x = cursor.y = cursor.z = 1e100;
+  if (!keepCursorOff && gSDK->GetCursorPoint3D(cursor)) {
+    const auto bounds = YDObject(fHandle).GetObjectBounds();
+    if (cursor.x >= bounds.GetLeft() - 1e-7 && cursor.x <= bounds.GetRight() + 1e-7 &&
+        cursor.y >= bounds.GetBottom() - 1e-7 && cursor.y <= bounds.GetTop() + 1e-7)
+      at = YDPoint3D(cursor.x, cursor.y, 0);
+  }
+  FoundList found;
+  CFindObjectContext(at, selectedOnly ? YDFC::Tools::CFindObjectAtPoint::kSelected
+                                      : YDFC::Tools::CFindObjectAtPoint::kVisible,
+                     true)
+      .FindConnectable(alongKinds, endKinds, found, nullptr);
+  gSDK->RecordObjectBeforeChange(fHandle);
+  gSDK->NotifyObjectWillChange(fHandle);
+  if (found.empty()) return;
+  YDPoint3D point = found.front().point;
+  YDTransformMatrix m = GetMatrix();
+  const YDPoint3D origin = m.GetOffset();
+  if (YDPoint2D(origin.x, origin.y).DistanceTo(YDPoint2D(point.x, point.y)) >= kConnectionMatch) {
+    if (selectedOnly) {
+      point = origin;
+    } else {
+      m.SetOffset(point);
+      YDObject(fHandle).SetEntityMatrix(m);
+    }
+  }
+  for (SFoundConnection& f : found) f.point = point;
+  CConnectedObjMap map;
+  for (const SFoundConnection& f : found) {
+    bool elevationTaken = true;
+    ConnectFoundObject(map, *this, f, true, elevationTaken);
+  }
+  StoreConnections();
+  for (auto& [index, other] : map.Objects()) {
+    other->ShareConnections(*this);
+    other->StoreConnections();
+  }
+  gSDK->ResetObject(fHandle);
+  map.ResetAll();
+}
+
+void CConnectedObjUpdater::MoveConnectionEnd(bool start, const YDPoint2D& point) {
+  gSDK->NotifyObjectWillChange(fHandle);
+  YDTransformMatrix m = GetMatrix();
+  if (IsPointLike()) {
+    gSDK->RecordObjectBeforeChange(fHandle);
+    YDPoint3D origin = m.GetOffset();
+    m.SetOffset(point.x, point.y, origin.z);
+    YDObject(fHandle).SetEntityMatrix(m);
+    return;
+  }
+  const YDPoint2D local = m.InverseTransformPoint2D(point);
+  if (IsDripArea()) {
+    SetDripConnectionPoint(local);
+    StoreConnections();
+    return;
+  }
+  const size_t n = GetPath().GetVertexCount();
+  if (n == 0) return;
+  gSDK->RecordObjectBeforeChange(fHandle);
+  SetPathVertex(start ? 0 : n - 1, local);
+}
+
+void CConnectedObjUpdater::SetConnectionElevation(int32_t neighbourIndex, double z) {
+  if (!IsPipe()) {
+    YDTransformMatrix m = GetMatrix();
+    YDPoint3D origin = m.GetOffset();
+    if (NearlyEqual(origin.z, z)) return;
+    origin.z = z;
+    m.SetOffset(origin);
+    YDObject(fHandle).SetEntityMatrix(m);
+    return;
+  }
+  bool start = true;
+  if (!FindConnection(neighbourIndex, start)) return;
+  if (IsFlowReversed()) start = !start;
+  YDParametricObj(fHandle).SetParamReal(start ? "Starting Elevation" : "Ending Elevation", z);
+}
+
+void CConnectedObjUpdater::NormalizePipeElevation() {
+  if (!IsPipe()) return;
+  YDTransformMatrix m = GetMatrix();
+  YDPoint3D origin = m.GetOffset();
+  if (NearlyEqual(origin.z, 0)) return;
+  gSDK->RecordObjectBeforeChange(fHandle);
+  const double z = origin.z;
+  origin.z = 0;
+  m.SetOffset(origin);
+  YDObject(fHandle).SetEntityMatrix(m);
+  YDParametricObj params(fHandle);
+  params.SetParamReal("Starting Elevation", params.GetParamReal("Starting Elevation") + z);
+  params.SetParamReal("Ending Elevation", params.GetParamReal("Ending Elevation") + z);
+}
+
+void CConnectedObjUpdater::DisconnectFromNeighbours() {
+  CConnectedObjMap map;
+  for (bool side : {true, false}) {
+    for (int32_t index : std::vector<int32_t>(GetConnections(side))) {
+      KDObjectHandle h = gSDK->GetObjectByIndex(index);
+      if (!h || IsSelectedOrInSelectedContainer(h)) continue;
+      CObjConnected& neighbour = map.GetOrCreateTyped(index);
+      if (auto* pipe = dynamic_cast<CObjPipe*>(&neighbour)) pipe->SetUpdateMark(1);
+      bool theirSide = true;
+      if (neighbour.FindConnection(fIndex, theirSide) && neighbour.RemoveConnectionIndex(fIndex, theirSide))
+        RemoveConnectionIndex(index, side);
+    }
+  }
+  for (auto& [index, other] : map.Objects()) {
+    gSDK->RecordObjectBeforeChange(other->GetHandle());
+    other->StoreConnections();
+  }
+  for (auto& [index, other] : map.Objects()) {
+    gSDK->NotifyObjectWillChange(other->GetHandle());
+    gSDK->ResetObject(other->GetHandle());
+  }
+  for (auto& [index, other] : map.Objects()) {
+    if (!dynamic_cast<CObjPipe*>(other.get())) continue;
+    CObjPipe fresh(other->GetHandle());
+    fresh.SetUpdateMark(0);
+    fresh.StoreConnections();
+  }
+  StoreConnections();
+}
+
+void CConnectedObjUpdater::ReverseDirection() {
+  if (!fHandle) return;
+  gSDK->RecordObjectBeforeChange(fHandle);
+  if (!IsPathLike() || IsDripArea()) return;
+  std::swap(fStart, fEnd);
+  StoreConnections();
+}
+
+void CConnectedObjUpdater::Detach(bool fromStart) {
+  CConnectedObjMap map;
+  for (int32_t index : GetConnections(fromStart)) {
+    CObjConnected& neighbour = map.GetOrCreateTyped(index);
+    if (!neighbour.GetHandle()) continue;
+    if (auto* pipe = dynamic_cast<CObjPipe*>(&neighbour)) pipe->SetUpdateMark(1);
+    bool theirSide = true;
+    if (neighbour.FindConnection(fIndex, theirSide)) neighbour.RemoveConnectionIndex(fIndex, theirSide);
+  }
+  ClearConnections(fromStart);
+  gSDK->RecordObjectBeforeChange(fHandle);
+  StoreConnections();
+  gSDK->NotifyObjectWillChange(fHandle);
+  gSDK->ResetObject(fHandle);
+  for (auto& [index, other] : map.Objects()) {
+    if (!other->GetHandle()) continue;
+    gSDK->RecordObjectBeforeChange(other->GetHandle());
+    other->StoreConnections();
+    gSDK->NotifyObjectWillChange(other->GetHandle());
+    gSDK->ResetObject(other->GetHandle());
+  }
+  for (auto& [index, other] : map.Objects()) {
+    if (!dynamic_cast<CObjPipe*>(other.get())) continue;
+    CObjPipe fresh(other->GetHandle());
+    fresh.SetUpdateMark(0);
+    fresh.StoreConnections();
+  }
+}
+
+void CConnectedObjUpdater::AddConnectedToList(FoundList& list, bool fromStart) const {
+  for (int32_t index : GetConnections(fromStart)) {
+    KDObjectHandle h = gSDK->GetObjectByIndex(index);
+    if (!h) continue;
+    bool present = false;
+    for (const SFoundConnection& f : list) present = present || f.object == h;
+    if (!present) list.push_back({h, kSideStart, YDPoint3D()});
+  }
+}
+
+}  // namespace Irrigation::Extensions

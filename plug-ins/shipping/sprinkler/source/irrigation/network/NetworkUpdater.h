@@ -1,0 +1,35 @@
+// Keeps the network consistent when one of its objects is edited: after a
+// move its unselected neighbours follow it, a point object dropped alone
+// joins what it lands on, an object can leave its neighbours' lists, a
+// reversed line swaps its ends, and one side can be detached.
+#pragma once
+
+#include "network/ConnectedNetwork.h"
+
+namespace Irrigation::Extensions {
+
+class CConnectedObjUpdater : public CObjConnected {
+ public:
+  explicit CConnectedObjUpdater(KDObjectHandle h) : CObjConnected(h) {}
+  ~CConnectedObjUpdater() override = default;
+
+  // After a move (movedByOffset: the move vector is not zero) or a change.
+  void UpdateNetwork(const int16_t* alongKinds, const int16_t* endKinds, bool movedByOffset);
+  // Joins this object to what lies at its position.
+  void ConnectAtPlacement(const int16_t* alongKinds, const int16_t* endKinds, bool selectedOnly, bool keepCursorOff);
+  // Puts the end of this object that lists a neighbour on the start side
+  // (start true) or end side onto a point.
+  void MoveConnectionEnd(bool start, const YDFC::Math::YDPoint2D& point);
+  void SetConnectionElevation(int32_t neighbourIndex, double z);
+  void NormalizePipeElevation();
+  // Drops every connection with unselected neighbours.
+  void DisconnectFromNeighbours();
+  // Swaps the ends of a line object (a drip area keeps its lists).
+  void ReverseDirection();
+  // Drops every connection of one side.
+  void Detach(bool fromStart);
+  // The objects of one list, each once, for an exclusion list.
+  void AddConnectedToList(FoundList& list, bool fromStart) const;
+};
+
+}  // namespace Irrigation::Extensions

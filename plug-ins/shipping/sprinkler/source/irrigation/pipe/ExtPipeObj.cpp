@@ -1,0 +1,181 @@
+#include "pipe/ExtPipeObj.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "data/AutoClass.h"
+#include "data/DataPipe.h"
+#include "data/ParamDefs.h"
+#include "network/ConnectedNetwork.h"
+#include "network/CursorHandles.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDPolygon2DObj;
+
+namespace {
+
+const YDFC::ExtensionSupport::ParametricDefinitionByName kDefinition{"ExtPipe", "LocalizedName", 30, true,
+                                                                     true,      false,           false, false,
+                                                                     false};
+
+// Labels sit half a text height beside the pipe's middle.
+constexpr double kLabelGap = 0.5;
+
+YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direction) {
+  double walked = 0;
+  for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
+    const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
+    const double len = a.DistanceTo(b);
+    if (len > 0 && walked + len >= distance) {
+      const double t = (distance - walked) / len;
+      direction = YDPoint2D((b.x - a.x) / len, (b.y - a.y) / len);
+      return YDPoint2D(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+    }
+    walked += len;
+  }
+  direction = YDPoint2D(1, 0);
+  return path.GetVertexCount() ? path.GetVertexAt(path.GetVertexCount() - 1) : YDPoint2D();
+}
+
+void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
+  YDParametricObj params(h);
+  const YDPolygon2D& path = pipe.GetPath();
+  if (path.GetVertexCount() < 2) return;
+  const bool size = params.GetParamBool("Show Nominal Diameter");
+  const bool flow = params.GetParamBool("Show Flow");
+  if (!size && !flow) return;
+  YDPoint2D direction;
+  const YDPoint2D middle = PointAlong(path, path.GetLength() / 2, direction);
+  const YDPoint2D normal(-direction.y, direction.x);
+  const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
+  auto place = [&](const TXString& text, double side, const char* overridden, const char* xName, const char* yName,
+                   int32_t classKind) {
+    KDObjectHandle label = DrawLabelText(text, YDPoint2D(0, 0), classKind);
+    if (!label) return;
+    const double height = YDObject(label).GetObjectBounds().GetHeight();
+    YDPoint2D at(params.GetParamReal(xName), params.GetParamReal(yName));
+    if (!params.GetParamBool(overridden)) {
+      const double offset = side * kLabelGap * height * (reversed ? -1 : 1);
+      at = YDPoint2D(middle.x + normal.x * offset, middle.y + normal.y * offset);
+      params.SetParamReal(xName, at.x);
+      params.SetParamReal(yName, at.y);
+    }
+    YDObject(label).MoveObject(at);
+  };
+  // The size label above the pipe, the flow label below it.
+  if (size)
+    place(FormatIrrigationValue(4, params.GetParamReal("Pipe Size")), 1, "__AreDiameterCoordsOverrided",
+          "__ControlPtDiameterX", "__ControlPtDiameterY", Data::kClassReportInfoDesign);
+  if (flow) {
+    const bool design = ShowsDesignValues();
+    place(FormatIrrigationValue(6, params.GetParamReal(design ? "Flow" : "Calc Flow")), -1,
+          "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
+          design ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
+  }
+}
+
+}  // namespace
+
+CExtPipeObj::CExtPipeObj(CallBackBlock* block)
+    : CExtConnectedObj(block, kDefinition, Data::gPipeParamDefs, Data::gPipeChoiceDefs, kPipeName, kPipeAlongKinds,
+                       kPipeEndKinds) {}
+
+CExtPipeObj_EventSink::CExtPipeObj_EventSink(IYDUnknown* owner)
+    : CConnectedPolygonObjectParametric_EventSink(owner, kPipeAlongKinds, kPipeEndKinds) {}
+
+int32_t CExtPipeObj_EventSink::OnInitProperties(int32_t codeRef) {
+  CConnectedPolygonObjectParametric_EventSink::OnInitProperties(codeRef);
+  const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 10, 2);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 45, true);
+  return 0;
+}
+
+void CExtPipeObj_EventSink::ApplyPipeClass(KDObjectHandle drawn, KDObjectHandle pipe) {
+  const TXString type = YDParametricObj(pipe).GetParamString("Type");
+  int32_t kind = Data::kClassPipeLateral;
+  if (type.EqualNoCase(TXString("Drip Tubing")))
+    kind = Data::kClassPipeDripTubing;
+  else if (type.EqualNoCase(TXString("Main")))
+    kind = Data::kClassPipeMain;
+  Data::CAutomatricClass().ApplyKindClass(drawn, kind);
+}
+
+YDPolygon2D CExtPipeObj_EventSink::BuildPathPolygon(KDObjectHandle pipe) {
+  YDPolygon2D polygon;
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);
+  if (!path) return polygon;
+  const int16_t type = gSDK->GetObjectType(path);
+  if (type != 3 && type != 5 && type != 21) return polygon;
+  YDPolygon2DObj(path).GetPolygon(polygon);
+  if (polygon.IsClosed()) {
+    polygon.SetClosed(false);
+    YDPolygon2DObj opened(polygon);
+    if (opened.GetHandle() && !JD_SetCustomObjectPath(gHostCallBack, pipe, opened.GetHandle()))
+      opened.DeleteObject(false);
+  }
+  return polygon;
+}
+
+double CExtPipeObj_EventSink::ComputePathLength3D(const Data::CObjConnected& pipe) {
+  const YDPolygon2D& path = pipe.GetPath();
+  const size_t n = path.GetVertexCount();
+  if (n == 0) return path.GetLength();
+  YDParametricObj params(pipe.GetHandle());
+  const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
+  YDPoint2D a = path.GetVertexAt(0), b = path.GetVertexAt(n - 1);
+  if (reversed) std::swap(a, b);
+  const double z0 = params.GetParamReal("Starting Elevation"), z1 = params.GetParamReal("Ending Elevation");
+  // The sloped plane through both ends: the elevation rises along b - a.
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  auto elevation = [&](const YDPoint2D& p) {
+    if (len2 <= 1e-26) return z0;
+    return z0 + ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 * (z1 - z0);
+  };
+  std::vector<YDPoint3D> points;
+  points.emplace_back(path.GetVertexAt(0), reversed ? z1 : z0);
+  for (size_t i = 1; i + 1 < n; ++i) points.emplace_back(path.GetVertexAt(i), elevation(path.GetVertexAt(i)));
+  if (n > 1) points.emplace_back(path.GetVertexAt(n - 1), reversed ? z0 : z1);
+  double length = 0;
+  for (size_t i = 1; i < points.size(); ++i) length += points[i - 1].DistanceTo(points[i]);
+  return length;
+}
+
+int32_t CExtPipeObj_EventSink::OnRecalculate() {
+  KDObjectHandle h = GetCurrentObject();
+  if (!JD_GetCustomObjectPath(gHostCallBack, h)) return 0;
+  const YDPolygon2D drawn = BuildPathPolygon(h);
+  Data::CObjPipe pipe(h);
+  Data::CDataPipe data(h);
+  data.SetReal("Length", ComputePathLength3D(pipe));
+  YDPolygon2DObj line(drawn);
+  if (line.GetHandle()) {
+    ApplyPipeClass(line.GetHandle(), h);
+    line.GetObjectAttr().SetFillNone();
+  }
+  if (!data.GetBool("__ResetAfterCalc")) {
+    data.SetVersion();
+    data.UpdateDiametersFromSize();
+    data.UpdateElevationChange();
+  }
+  DrawLabels(h, pipe);
+  AddPathControlPoints(pipe, 0);
+  pipe.StoreConnections();
+  ApplyPipeClass(h, h);
+  data.ResetDesign(false);
+  data.ResetCalculated(false);
+  return 0;
+}
+
+}  // namespace Irrigation::Extensions

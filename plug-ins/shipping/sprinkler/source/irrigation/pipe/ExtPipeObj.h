@@ -1,0 +1,33 @@
+// The pipe: a main line, lateral or run of drip tubing drawn along a path.
+// Its regeneration draws the path in the class of its type, writes its 3D
+// length, the size and flow labels and its network control points, and
+// stores its connections.
+#pragma once
+
+#include "network/ObjectKinds.h"
+#include "network/ObjectSinks.h"
+#include "network/ExtConnectedObj.h"
+
+namespace Irrigation::Extensions {
+
+class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink {
+ public:
+  explicit CExtPipeObj_EventSink(IYDUnknown* owner);
+  int32_t OnRecalculate() override;
+  int32_t OnInitProperties(int32_t codeRef) override;
+
+  // The automatic class of the pipe's "Type".
+  static void ApplyPipeClass(KDObjectHandle drawn, KDObjectHandle pipe);
+  // The path as an open polygon in the pipe's frame (a closed path is opened
+  // and written back).
+  static YDFC::Math::YDPolygon2D BuildPathPolygon(KDObjectHandle pipe);
+  // The length of the path between the two end elevations.
+  static double ComputePathLength3D(const Data::CObjConnected& pipe);
+};
+
+class CExtPipeObj : public CExtConnectedObj<CExtPipeObj_EventSink> {
+ public:
+  explicit CExtPipeObj(CallBackBlock* block);
+};
+
+}  // namespace Irrigation::Extensions

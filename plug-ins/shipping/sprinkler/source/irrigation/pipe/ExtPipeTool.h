@@ -1,0 +1,44 @@
+// The pipe tool: draws a path with the host's polygon tool; the new pipe
+// joins what lies at its two ends, takes the type chosen in the mode bar
+// and, with auto-connect on, joins every free point object it touches.
+#pragma once
+
+#include "network/ToolSinks.h"
+
+namespace Irrigation::Extensions {
+
+class CExtPipeTool : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CExtPipeTool(CallBackBlock* block);
+  const TXString& GetUniversalName() override { return fName; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fName;
+};
+
+class CExtPipeTool_EventSink : public CConnectedPolygonTool_EventSink {
+ public:
+  explicit CExtPipeTool_EventSink(IYDUnknown* owner);
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+  void SetToolName(const TXString& name) override;
+  void OnObjectCreated(KDObjectHandle pipe) override;
+
+  int32_t GetTypeMode() const { return fTypeMode; }
+  bool GetAutoConnect() const { return fAutoConnect; }
+
+ private:
+  void UpdateModeHelpText();
+  void OpenPreferences();
+
+  int32_t fVertexMode = 0;
+  int32_t fTypeMode = 0;
+  bool fAutoConnect = true;
+};
+
+// "Main" for 0, "Drip Tubing" for 2, "Lateral" for any other type mode.
+TXString PipeTypeOfMode(int32_t mode);
+
+}  // namespace Irrigation::Extensions

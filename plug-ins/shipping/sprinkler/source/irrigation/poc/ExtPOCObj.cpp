@@ -1,0 +1,119 @@
+#include "poc/ExtPOCObj.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "data/AutoClass.h"
+#include "data/DataPOC.h"
+#include "data/DataSysComp.h"
+#include "data/ParamDefs.h"
+#include "network/CursorHandles.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+const YDFC::ExtensionSupport::ParametricDefinitionByName kPOCDefinition{"ExtPOC", "LocalizedName", 0, false, true,
+                                                                        false,    false,           false, false};
+const YDFC::ExtensionSupport::ParametricDefinitionByName kSysCompsDefinition{
+    "ExtSysComps", "LocalizedName", 0, false, true, false, false, false, false};
+
+const SInfoLabels kPOCLabels{"Show Flow", "Show Pressure", "Flow", "Calc Flow", "Required Pressure", "Output Pressure"};
+const SInfoLabels kSysCompLabels{"Show Flow",      "Show Input Pressure", "Flow",
+                                 "Calc Flow",      "Input Pressure",      "Calc Input Pressure"};
+
+// The footprint, labels and control points every point object of this kind
+// draws after its symbol.
+void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels) {
+  const Data::CObjConnected object(h);
+  const YDFC::Math::YDPolygon2D footprint = GetBoundsPolygon(h);
+  const int16_t shown = DrawInfoLabels(h, footprint, labels);
+  CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(object, shown);
+  AddInfoLabelControlPoints(h, labels);
+}
+
+void SetPointTypeProperties(int32_t type) {
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 35, true);
+}
+
+}  // namespace
+
+CExtPOCObj::CExtPOCObj(CallBackBlock* block)
+    : CExtConnectedObj(block, kPOCDefinition, Data::gPOCParamDefs, Data::gPOCChoiceDefs, kPOCName, kPointAlongKinds,
+                       kNoKinds) {}
+
+CExtPOCObj_EventSink::CExtPOCObj_EventSink(IYDUnknown* owner)
+    : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}
+
+int32_t CExtPOCObj_EventSink::OnInitProperties(int32_t codeRef) {
+  CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
+  SetPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
+  bool on = true;
+  gSDK->SetHostVariable(590, &on);
+  return 0;
+}
+
+int32_t CExtPOCObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
+  if (state && state->fState == 6 && state->fData && *static_cast<const uint8_t*>(state->fData) == 1)
+    gSDK->ResetObject(GetCurrentObject());
+  return 0;
+}
+
+int32_t CExtPOCObj_EventSink::OnRecalculate() {
+  KDObjectHandle h = GetCurrentObject();
+  Data::CAutomatricClass().ApplyKindClass(h, Data::kClassPointOfConnection);
+  {
+    Data::CDataPOC record(h);
+    record.SetVersion();
+    record.UpdateDiametersFromSize();
+    record.CalculateServiceLine();
+  }
+  RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  FinishPointObject(h, kPOCLabels);
+  YDParametricObj params(h);
+  const TXString name = params.GetParamString("POC Name");
+  JD_SetObjectName(gHostCallBack, h, name);
+  TXString actual;
+  gSDK->GetObjectName(h, actual);
+  if (!actual.EqualNoCase(name) || actual.GetLength() != name.GetLength()) params.SetParamString("POC Name", actual);
+  Data::CDataPOC record(h);
+  record.ResetDesign(false);
+  record.ResetCalculated(false);
+  return 0;
+}
+
+CExtSysCompsObj::CExtSysCompsObj(CallBackBlock* block)
+    : CExtConnectedObj(block, kSysCompsDefinition, Data::gSysCompsParamDefs, Data::gSysCompsChoiceDefs, kSysCompsName,
+                       kPointAlongKinds, kNoKinds) {}
+
+CExtSysCompsObj_EventSink::CExtSysCompsObj_EventSink(IYDUnknown* owner)
+    : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}
+
+int32_t CExtSysCompsObj_EventSink::OnInitProperties(int32_t codeRef) {
+  CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
+  SetPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
+  return 0;
+}
+
+int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
+  KDObjectHandle h = GetCurrentObject();
+  Data::CAutomatricClass().ApplyKindClass(h, Data::kClassSystemComponent);
+  {
+    Data::CDataSysComp record(h);
+    record.SetVersion();
+  }
+  RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  FinishPointObject(h, kSysCompLabels);
+  Data::CDataSysComp record(h);
+  record.ResetDesign(false);
+  record.ResetCalculated(false);
+  return 0;
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,90 @@
+#include "poc/ExtPointTools.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "data/DataPOC.h"
+#include "data/DataSysComp.h"
+#include "network/ObjectKinds.h"
+#include "tools/ToolFeedback.h"
+#include "ydfc/math/YDArc2D.h"
+
+namespace Irrigation::Extensions {
+
+using namespace YDFC::ExtensionSupport;
+using YDFC::Math::YDPoint2D;
+
+const SPointToolKind kPOCToolKind{"IrrigationPOCTool", kPOCName, "ExtPOC", false};
+const SPointToolKind kSysCompsToolKind{"IrrigationSysCompsTool", kSysCompsName, "ExtSysComps", true};
+
+namespace {
+
+const ToolDefinitionByName kPOCDefinition{
+    0, kPOCName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtPOC", "Tool_message", 0, 0, 1, 900, "ExtPOC", "Tool_title",
+    "ExtPOC", "Tool_category", "ExtPOC", "Tool_helptext", 22, 0, 0, "", "sprinkler/Images/ExtPOCTool.png", nullptr,
+};
+const ToolDefinitionByName kSysCompsDefinition{
+    0,          kSysCompsName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtSysComps", "Tool_message", 0, 0, 1, 900, "ExtSysComps",
+    "Tool_title", "ExtSysComps", "Tool_category", "ExtSysComps", "Tool_helptext", 22, 0, 0, "",
+    "sprinkler/Images/ExtSysCompsTool.png", nullptr,
+};
+
+}  // namespace
+
+CExtPointObjTool::CExtPointObjTool(CallBackBlock* block, const SPointToolKind& kind)
+    : YDExtensionTool(block, kind.sysComp ? kSysCompsDefinition : kPOCDefinition), fKind(kind), fName(kind.toolName) {}
+
+Yardlow::Extension::IToolEventSink* CExtPointObjTool::CreateEventSink(IYDUnknown* owner) {
+  return new CExtPointObjTool_EventSink(owner, fKind);
+}
+
+CExtPointObjTool_EventSink::CExtPointObjTool_EventSink(IYDUnknown* owner, const SPointToolKind& kind)
+    : CConnectedPointTool_EventSink(owner, kind.objectName, kPointAlongKinds, kNoKinds), fKind(kind) {}
+
+bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  YDTool_EventSink::OnSetup(restore, provider);
+  if (provider) {
+    provider->AddResourcePopup(TXString(TXModuleStringResource(fKind.strings, "ToolMode_Content", 1)), nullptr, 0);
+    provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
+                        TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
+  }
+  return true;
+}
+
+void CExtPointObjTool_EventSink::OnEvent101() {
+  CConnectedPointTool_EventSink::OnEvent101();
+  Tools::ClearToolFeedback();
+  YDPoint2D at;
+  if (GetCurrentToolPoint2D(at)) Tools::AddFeedbackArc(YDFC::Math::YDArc2D(at, fPreviewRadius, 0, 360));
+}
+
+void CExtPointObjTool_EventSink::OnComplete() {
+  gSDK->ClearHighlight();
+  CConnectedPointTool_EventSink::OnComplete();
+}
+
+void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
+  if (group == 1) {
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
+    JD_EndUndoEvent(gHostCallBack);
+  }
+  DoDefault();
+}
+
+void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
+  KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
+  if (fKind.sysComp) {
+    Data::CDataSysComp record(object);
+    if (defaults) {
+      Data::CDataSysComp from(defaults);
+      record.SetText("Component Type", from.GetText("Component Type"));
+    }
+    return;
+  }
+  Data::CDataPOC record(object);
+  record.SelectCatalogRecords();
+}
+
+}  // namespace Irrigation::Extensions

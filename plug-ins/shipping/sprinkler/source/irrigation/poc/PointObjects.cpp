@@ -1,0 +1,167 @@
+#include "poc/PointObjects.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "data/AutoClass.h"
+#include "network/ObjectKinds.h"
+#include "network/ObjectSinks.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+constexpr int16_t kSymbolType = 15;
+}
+
+TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
+  YDParametricObj params(object);
+  const double scale = params.GetParamReal("Symbol Scale");
+  const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
+  TXString name;
+  bool drawn = false;
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
+  for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetObjectType(m) == 0) continue;
+    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m);
+    if (!copy) continue;
+    const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;
+    if (scaled) {
+      if (symbol) {
+        TaggedValueRecord kind, factor;
+        kind.type = kTaggedShort;
+        const int16_t two = 2;
+        std::memcpy(kind.value, &two, sizeof two);
+        factor.type = kTaggedReal;
+        std::memcpy(factor.value, &scale, sizeof scale);
+        gSDK->SetObjectProperty(copy, 101, &kind);
+        gSDK->SetObjectProperty(copy, 102, &factor);
+      } else {
+        WorldPt origin;
+        gSDK->ScaleObject(copy, origin, scale, scale);
+      }
+    }
+    if (symbol) gSDK->GetObjectName(gSDK->GetObjectDefinition(copy), name);
+    JD_ResetObject(gHostCallBack, copy);
+    YDObject(copy).AddToContainer(object);
+    drawn = true;
+  }
+  if (!drawn) {
+    const double r = fallbackRadius * (scale > 0 ? scale : 1);
+    YDFC::YDObjects::YDObject circle(JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, 360));
+    if (circle.GetHandle()) circle.GetObjectAttr().SetFillNone();
+    // The insertion point, where pipes join the object.
+    JD_CreateLocus(gHostCallBack, WorldPt{});
+  }
+  return name;
+}
+
+YDPolygon2D GetBoundsPolygon(KDObjectHandle object) {
+  double left = DBL_MAX, right = -DBL_MAX, bottom = DBL_MAX, top = -DBL_MAX;
+  bool any = false;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == 0 || type == 90 || type == 10) continue;
+    WorldRect r;
+    r.top = -DBL_MAX;
+    r.left = DBL_MAX;
+    r.bottom = DBL_MAX;
+    r.right = -DBL_MAX;
+    gSDK->GetObjectBounds(m, r);
+    if (r.left > r.right || r.bottom > r.top) continue;
+    left = std::fmin(left, r.left);
+    right = std::fmax(right, r.right);
+    bottom = std::fmin(bottom, r.bottom);
+    top = std::fmax(top, r.top);
+    any = true;
+  }
+  YDPolygon2D out;
+  if (!any) {
+    out.AddVertex(0, 0);
+    return out;
+  }
+  // Members are drawn in the object's frame.
+  out.AddVertex(left, top);
+  out.AddVertex(right, top);
+  out.AddVertex(right, bottom);
+  out.AddVertex(left, bottom);
+  out.SetClosed(true);
+  return out;
+}
+
+namespace {
+
+YDPoint2D BesideBounds(const YDPolygon2D& footprint, bool above, double textHeight) {
+  if (footprint.GetVertexCount() < 4) return YDPoint2D(0, above ? textHeight / 2 : -textHeight / 2);
+  const YDPoint2D& a = footprint.GetVertexAt(above ? 0 : 2);
+  const YDPoint2D& b = footprint.GetVertexAt(above ? 1 : 3);
+  const YDPoint2D mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+  return YDPoint2D(mid.x, mid.y + (above ? 0.5 : -0.5) * textHeight);
+}
+
+void PlaceLabelPair(YDParametricObj& params, const YDPolygon2D& footprint, bool above, const char* overrideFlag,
+                    const char* xName, const char* yName, const TXString& design, const TXString& calculated) {
+  for (bool isDesign : {true, false}) {
+    KDObjectHandle text = DrawLabelText(isDesign ? design : calculated, YDPoint2D(0, 0),
+                                        isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
+    if (!text) continue;
+    const auto bounds = YDObject(text).GetObjectBounds();
+    YDPoint2D at(params.GetParamReal(xName), params.GetParamReal(yName));
+    if (!params.GetParamBool(overrideFlag)) {
+      at = BesideBounds(footprint, above, bounds.GetHeight());
+      params.SetParamReal(xName, at.x);
+      params.SetParamReal(yName, at.y);
+    }
+    YDObject(text).MoveObject(at);
+  }
+}
+
+}  // namespace
+
+int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels) {
+  YDParametricObj params(object);
+  int16_t shown = 0;
+  if (params.GetParamBool(labels.showFlow)) {
+    PlaceLabelPair(params, footprint, false, "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
+                   FormatIrrigationValue(6, params.GetParamReal(labels.designFlow)),
+                   FormatIrrigationValue(6, params.GetParamReal(labels.calcFlow)));
+    ++shown;
+  }
+  if (params.GetParamBool(labels.showPressure)) {
+    PlaceLabelPair(params, footprint, true, "__ArePressureCoordsOverrided", "__ControlPtPressureX",
+                   "__ControlPtPressureY", FormatIrrigationValue(7, params.GetParamReal(labels.designPressure)),
+                   FormatIrrigationValue(7, params.GetParamReal(labels.calcPressure)));
+    ++shown;
+  }
+  return shown;
+}
+
+void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels) {
+  YDParametricObj params(object);
+  int32_t index = 0;
+  if (params.GetParamBool(labels.showFlow)) {
+    WorldPt3 p;
+    p.x = params.GetParamReal("__ControlPtFlowX");
+    p.y = params.GetParamReal("__ControlPtFlowY");
+    gSDK->SetControlPoint(object, index++, p, true, false, kFlowPt);
+  }
+  if (params.GetParamBool(labels.showPressure)) {
+    WorldPt3 p;
+    p.x = params.GetParamReal("__ControlPtPressureX");
+    p.y = params.GetParamReal("__ControlPtPressureY");
+    gSDK->SetControlPoint(object, index, p, true, false, kPressurePt);
+  }
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,83 @@
+#include "tools/ToolFeedback.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Irrigation::Tools {
+
+using Yardlow::Extension::IToolFeedbackObjects;
+
+namespace {
+
+int32_t gArcCounter = 0;
+int32_t gLineCounter = 100;
+int32_t gPolygonCounter = 200;
+
+constexpr int16_t kArcType = 6, kLineType = 2, kPolylineType = 21;
+
+// Saves the host state flag, clears it for the drawing and restores it; the
+// work runs only when the host hands out a feedback set.
+template <class F>
+void WithFeedback(F work) {
+  const bool saved = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  IToolFeedbackObjects* set = nullptr;
+  if (gSDK->GetToolFeedbackObjects(&set) && set) {
+    work(*set);
+    set->Release();
+  }
+  gSDK->SetHostStateFlag(saved);
+}
+
+bool NearlyZero(double v) { return std::fabs(v) <= 1e-13; }
+
+}  // namespace
+
+void ClearToolFeedback() {
+  WithFeedback([](IToolFeedbackObjects& set) { set.ClearAll(); });
+}
+
+void AddFeedbackArc(const YDFC::Math::YDArc2D& arc) {
+  WithFeedback([&](IToolFeedbackObjects& set) {
+    const double r = arc.GetRadius(), sweep = arc.GetSweepAngle();
+    if (r <= 0 || NearlyZero(r) || NearlyZero(sweep)) return;
+    KDObjectHandle h = set.GetObject(kArcType, ++gArcCounter);
+    if (!h) return;
+    gSDK->SetPlanarRef(h, 0);
+    const YDFC::Math::YDPoint2D c = arc.GetCenter();
+    WorldPt center;
+    center.x = c.x;
+    center.y = c.y;
+    gSDK->SetArcGeometry(h, center, r, arc.GetStartAngle(), sweep);
+    gSDK->SetPlanarToLayerPlane(h);
+  });
+}
+
+void AddFeedbackLine(const YDFC::Math::YDLine2D& line) {
+  WithFeedback([&](IToolFeedbackObjects& set) {
+    if (!(line.GetStart() != line.GetEnd())) return;
+    KDObjectHandle h = set.GetObject(kLineType, ++gLineCounter);
+    if (!h) return;
+    gSDK->SetPlanarRef(h, 0);
+    YDFC::YDObjects::YDLine2DObj(h).SetLine(line);
+    gSDK->SetPlanarToLayerPlane(h);
+  });
+}
+
+void AddFeedbackPolygon(const YDFC::Math::YDPolygon2D& polygon) {
+  WithFeedback([&](IToolFeedbackObjects& set) {
+    if (polygon.GetVertexCount() == 0) return;
+    KDObjectHandle h = set.GetObject(kPolylineType, ++gPolygonCounter);
+    if (!h) return;
+    gSDK->SetPlanarRef(h, 0);
+    YDFC::YDObjects::YDPolygon2DObj(h).SetPolygon(polygon);
+    gSDK->SetPlanarToLayerPlane(h);
+  });
+}
+
+}  // namespace Irrigation::Tools

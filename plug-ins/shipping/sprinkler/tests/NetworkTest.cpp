@@ -1,0 +1,509 @@
+// The irrigation network through the host: the tools place and join objects,
+// the finder reports what touches a point, stored lists from documents are
+// read defensively, and a join with its split is one undo step.
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "data/ObjConnected.h"
+#include "network/ConnectedNetwork.h"
+#include "network/CursorHandles.h"
+#include "network/PreviewPolygon.h"
+#include "network/NetworkUpdater.h"
+#include "network/ObjectKinds.h"
+#include "pipe/ExtPipeObj.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/TaggedData.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using namespace Irrigation;
+using namespace Irrigation::Extensions;
+using Data::CObjConnected;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+
+class NetworkTest : public SprinklerTest {
+ protected:
+  ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
+
+  // One tool use: the clicks, then completion; answers the object made.
+  KDObjectHandle UseTool(const char16_t* tool, const std::vector<std::pair<double, double>>& clicks) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(tool)));
+    for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
+  KDObjectHandle Pipe(double x0, double y0, double x1, double y1) {
+    return UseTool(u"IrrigationPipeTool", {{x0, y0}, {x1, y1}});
+  }
+  KDObjectHandle POC(double x, double y) { return UseTool(u"IrrigationPOCTool", {{x, y}}); }
+  KDObjectHandle SysComp(double x, double y) { return UseTool(u"IrrigationSysCompsTool", {{x, y}}); }
+
+  int32_t Index(KDObjectHandle h) {
+    return AsModule([&] { return gSDK->GetObjectInternalIndex(h); });
+  }
+  std::vector<int32_t> List(KDObjectHandle h, bool start) {
+    return AsModule([&] { return CObjConnected(h).GetConnections(start); });
+  }
+  KDObjectHandle ByIndex(int32_t index) {
+    return AsModule([&] { return gSDK->GetObjectByIndex(index); });
+  }
+  // The path in world coordinates.
+  YDPolygon2D WorldPath(KDObjectHandle h) {
+    return AsModule([&] {
+      CObjConnected o(h);
+      YDPolygon2D p = o.GetPath();
+      p.TransformBy2D(o.GetMatrix());
+      return p;
+    });
+  }
+  FoundList FindAt(double x, double y, const int16_t* along, const int16_t* end) {
+    return AsModule([&] {
+      FoundList found;
+      CFindObjectContext(YDPoint3D(x, y, 0), 1, true).FindConnectable(along, end, found, nullptr);
+      return found;
+    });
+  }
+  size_t LiveObjects() { return host->Doc().Size(); }
+};
+
+std::vector<int32_t> Sorted(std::vector<int32_t> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The source, a main line drawn from it, a lateral that starts on the main:
+// the main is split where the lateral joins, the pieces meet each other and
+// the lateral, and the far piece keeps nothing of the source.
+TEST_F(NetworkTest, ToolsPlaceAndJoinWithSplit) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 10000, 0);
+  ASSERT_TRUE(source && main);
+  EXPECT_EQ(List(source, true), std::vector<int32_t>{Index(main)});
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+  EXPECT_TRUE(List(main, false).empty());
+
+  KDObjectHandle lateral = Pipe(6000, 3, 6000, 5000);
+  ASSERT_TRUE(lateral);
+  // The main keeps its first piece, a copy takes the rest.
+  const YDPolygon2D first = WorldPath(main);
+  ASSERT_EQ(first.GetVertexCount(), 2u);
+  EXPECT_NEAR(first.GetVertexAt(1).x, 6000, 1e-7);
+  EXPECT_NEAR(first.GetVertexAt(1).y, 0, 1e-7);
+  const std::vector<int32_t> mainEnd = List(main, false);
+  ASSERT_EQ(mainEnd.size(), 2u);
+  const int32_t secondIndex = mainEnd[0] == Index(lateral) ? mainEnd[1] : mainEnd[0];
+  KDObjectHandle second = ByIndex(secondIndex);
+  ASSERT_TRUE(second);
+  const YDPolygon2D rest = WorldPath(second);
+  ASSERT_EQ(rest.GetVertexCount(), 2u);
+  EXPECT_NEAR(rest.GetVertexAt(0).x, 6000, 1e-7);
+  EXPECT_NEAR(rest.GetVertexAt(1).x, 10000, 1e-7);
+  // The lateral's start snapped onto the main at the split point.
+  EXPECT_NEAR(WorldPath(lateral).GetVertexAt(0).y, 0, 1e-7);
+  EXPECT_EQ(Sorted(List(lateral, true)), Sorted({Index(main), secondIndex}));
+  EXPECT_EQ(Sorted(List(second, true)), Sorted({Index(main), Index(lateral)}));
+  EXPECT_TRUE(List(second, false).empty());
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+  EXPECT_EQ(List(source, true), std::vector<int32_t>{Index(main)});
+}
+
+// A component placed on a pipe's far piece: the far neighbours of the split
+// pipe move to the new piece.
+TEST_F(NetworkTest, SplitHandsFarNeighboursToTheSecondPiece) {
+  KDObjectHandle main = Pipe(0, 0, 10000, 0);
+  KDObjectHandle sink = POC(10000, 0);  // joins the main's end
+  ASSERT_EQ(List(main, false), std::vector<int32_t>{Index(sink)});
+  KDObjectHandle valve = SysComp(4000, 0);
+  ASSERT_TRUE(valve);
+  const std::vector<int32_t> at = List(valve, true);
+  ASSERT_EQ(at.size(), 2u);
+  KDObjectHandle second = ByIndex(at[0] == Index(main) ? at[1] : at[0]);
+  EXPECT_EQ(Sorted(List(second, false)), std::vector<int32_t>{Index(sink)});
+  EXPECT_EQ(List(sink, true), std::vector<int32_t>{Index(second)});
+  EXPECT_EQ(Sorted(List(main, false)), Sorted({Index(second), Index(valve)}));
+}
+
+// Joining and splitting are one undo event: undo brings back both objects,
+// their paths and their lists exactly, and removes the new ones.
+TEST_F(NetworkTest, JoinAndSplitAreOneUndoStep) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 10000, 0);
+  const std::vector<int32_t> mainStart = List(main, true), sourceList = List(source, true);
+  const size_t before = LiveObjects();
+  const size_t depth = host->Doc().UndoDepth();
+  KDObjectHandle valve = SysComp(3000, 0);
+  ASSERT_TRUE(valve);
+  EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
+  EXPECT_GT(LiveObjects(), before);
+  ASSERT_TRUE(host->Doc().Undo());
+  EXPECT_EQ(LiveObjects(), before);
+  EXPECT_FALSE(host->Doc().IsValid(valve));
+  EXPECT_EQ(List(main, true), mainStart);
+  EXPECT_TRUE(List(main, false).empty());
+  EXPECT_EQ(List(source, true), sourceList);
+  const YDPolygon2D path = WorldPath(main);
+  ASSERT_EQ(path.GetVertexCount(), 2u);
+  EXPECT_NEAR(path.GetVertexAt(1).x, 10000, 1e-7);
+}
+
+// Finding at a point, with the module's pick length (10 drawing units):
+// ends within the tolerance, along a body, nothing past it.
+TEST_F(NetworkTest, FindAtAPoint) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  struct Case {
+    double x, y;
+    size_t count;
+    int32_t side;
+  } cases[] = {
+      {0, 0, 1, kSideStart},      {1000, 0, 1, kSideEnd},   {1009, 0, 1, kSideEnd},
+      {500, 9, 1, kSideAlong},    {500, 11, 0, 0},          {1011, 0, 0, 0},
+      {-9.5, 0, 1, kSideStart},
+  };
+  for (const Case& c : cases) {
+    FoundList found = FindAt(c.x, c.y, kPipeAlongKinds, kPipeEndKinds);
+    ASSERT_EQ(found.size(), c.count) << c.x << "," << c.y;
+    if (!c.count) continue;
+    EXPECT_EQ(found[0].object, a);
+    EXPECT_EQ(found[0].side, c.side) << c.x << "," << c.y;
+  }
+  // An along record stands on the path.
+  FoundList along = FindAt(500, 9, kPipeAlongKinds, kPipeEndKinds);
+  EXPECT_NEAR(along[0].point.x, 500, 1e-9);
+  EXPECT_NEAR(along[0].point.y, 0, 1e-9);
+  // Without pipes among the kinds nothing is found.
+  EXPECT_TRUE(FindAt(0, 0, kNoKinds, kNoKinds).empty());
+}
+
+// Two pipe ends at one point are both reported, each with its side; a pipe
+// passing through the point along its body is then dropped.
+TEST_F(NetworkTest, EndsWinOverAlongHits) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 1000);
+  KDObjectHandle b = Pipe(1000, 1000, 2000, 0);
+  KDObjectHandle c = Pipe(0, 1000, 2000, 1000);  // crosses the joint
+  (void)c;
+  FoundList found = FindAt(1000, 1000, kPipeAlongKinds, kPipeEndKinds);
+  std::vector<std::pair<KDObjectHandle, int32_t>> got;
+  for (const auto& f : found) got.emplace_back(f.object, f.side);
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(a, int32_t(kSideEnd))), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(b, int32_t(kSideStart))), got.end());
+}
+
+// Stored lists come from documents: indices that name nothing, the object
+// itself, a deleted object or a repeat are skipped, and a count longer than
+// the data stops at the data.
+TEST_F(NetworkTest, StoredListsAreReadDefensively) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  KDObjectHandle b = Pipe(0, 500, 1000, 500);
+  KDObjectHandle gone = Pipe(0, 900, 1000, 900);
+  const int32_t self = Index(a), other = Index(b), deleted = Index(gone);
+  AsModule([&] {
+    gSDK->RecordObjectBeforeDelete(gone);
+    JD_DeleteObject(gHostCallBack, gone, false);
+    YDFC::Tools::CTaggedDataContainer data(a, Data::kNetworkDataTag);
+    YDFC::Tools::CTaggedDatamark start = data.CreateInt32Tag(Data::kStartListItem, 6);
+    const int32_t stored[] = {40, 999999, self, deleted, other, other};  // a count of 40
+    for (int32_t i = 0; i < 6; ++i) start.SetInt32At(i, stored[i]);
+    YDFC::Tools::CTaggedDatamark end = data.CreateInt32Tag(Data::kEndListItem, 1);
+    end.SetInt32At(0, -3);
+    return 0;
+  });
+  EXPECT_EQ(List(a, true), std::vector<int32_t>{other});
+  EXPECT_TRUE(List(a, false).empty());
+  // Storing writes back only what was read.
+  AsModule([&] {
+    CObjConnected(a).StoreConnections();
+    return 0;
+  });
+  AsModule([&] {
+    YDFC::Tools::CTaggedDatamark start =
+        YDFC::Tools::CTaggedDataContainer(a, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataInt32, 1);
+    EXPECT_EQ(start.GetSize(), 2);
+    EXPECT_EQ(start.GetInt32At(0), 1);
+    EXPECT_EQ(start.GetInt32At(1), other);
+    return 0;
+  });
+}
+
+// A moved point object takes the ends of its unselected pipes along.
+TEST_F(NetworkTest, MovedObjectsAreFollowedByTheirNeighbours) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, source, true);
+    YDFC::Math::YDTransformMatrix m;
+    m.SetOffset(0, 300, 0);
+    YDFC::YDObjects::YDObject(source).SetEntityMatrix(m);
+    CConnectedObjUpdater(source).UpdateNetwork(kPointAlongKinds, kNoKinds, false);
+    return 0;
+  });
+  const YDPolygon2D path = WorldPath(main);
+  EXPECT_NEAR(path.GetVertexAt(0).x, 0, 1e-9);
+  EXPECT_NEAR(path.GetVertexAt(0).y, 300, 1e-9);
+  EXPECT_NEAR(path.GetVertexAt(1).x, 1000, 1e-9);
+  // A selected pipe moves with the selection and is left alone.
+  AsModule([&] {
+    JD_SetObjectSelected(gHostCallBack, main, true);
+    YDFC::Math::YDTransformMatrix m;
+    m.SetOffset(0, 600, 0);
+    YDFC::YDObjects::YDObject(source).SetEntityMatrix(m);
+    CConnectedObjUpdater(source).UpdateNetwork(kPointAlongKinds, kNoKinds, false);
+    return 0;
+  });
+  EXPECT_NEAR(WorldPath(main).GetVertexAt(0).y, 300, 1e-9);
+}
+
+// Detaching one side removes the object from every neighbour there, and the
+// neighbours from it; a pipe's elevation in its matrix moves into its ends.
+TEST_F(NetworkTest, DetachAndNormalizeElevation) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    CConnectedObjUpdater(main).Detach(true);
+    return 0;
+  });
+  EXPECT_TRUE(List(main, true).empty());
+  EXPECT_TRUE(List(source, true).empty());
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj p(main);
+    p.SetParamReal("Starting Elevation", 1);
+    p.SetParamReal("Ending Elevation", 5);
+    YDFC::Math::YDTransformMatrix m;
+    m.SetOffset(0, 0, 2);
+    YDFC::YDObjects::YDObject(main).SetEntityMatrix(m);
+    CConnectedObjUpdater(main).NormalizePipeElevation();
+    EXPECT_NEAR(CObjConnected(main).GetMatrix().GetOffset().z, 0, 1e-12);
+    EXPECT_NEAR(p.GetParamReal("Starting Elevation"), 3, 1e-12);
+    EXPECT_NEAR(p.GetParamReal("Ending Elevation"), 7, 1e-12);
+    return 0;
+  });
+}
+
+// The 3D length of a pipe: a straight run rising 1 over 1 is the square root
+// of 2; a bend follows the sloped plane of the two ends.
+TEST_F(NetworkTest, PipeLengthBetweenElevations) {
+  KDObjectHandle straight = Pipe(0, 0, 1, 0);
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj p(straight);
+    p.SetParamReal("Ending Elevation", 1);
+    EXPECT_NEAR(CExtPipeObj_EventSink::ComputePathLength3D(CObjConnected(straight)), std::sqrt(2.0), 1e-12);
+    p.SetParamBool("__IsFlowDirectionReversed", true);
+    EXPECT_NEAR(CExtPipeObj_EventSink::ComputePathLength3D(CObjConnected(straight)), std::sqrt(2.0), 1e-12);
+    return 0;
+  });
+  KDObjectHandle bent = UseTool(u"IrrigationPipeTool", {{100, 0}, {103, 4}, {106, 0}});
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj p(bent);
+    p.SetParamReal("Ending Elevation", 6);
+    // The middle vertex sits half-way along b - a: elevation 3.
+    const double expected = 2 * std::sqrt(25.0 + 9.0);
+    EXPECT_NEAR(CExtPipeObj_EventSink::ComputePathLength3D(CObjConnected(bent)), expected, 1e-12);
+    return 0;
+  });
+  // Regeneration writes it.
+  AsModule([&] {
+    gSDK->ResetObject(straight);
+    return 0;
+  });
+  EXPECT_NEAR(AsModule([&] { return YDFC::YDObjects::YDParametricObj(straight).GetParamReal("Length"); }),
+              std::sqrt(2.0), 1e-9);
+}
+
+// The point-of-connection tool's preview circle, and the kinds the host
+// reports for the network objects.
+TEST_F(NetworkTest, KindsAndPreview) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 100, 0);
+  KDObjectHandle valve = SysComp(50, 0);
+  AsModule([&] {
+    EXPECT_EQ(Data::GetIrrigationKind(source), 531);
+    EXPECT_EQ(Data::GetIrrigationKind(main), 534);
+    EXPECT_EQ(Data::GetIrrigationKind(valve), 535);
+    EXPECT_TRUE(Data::IsPointLikeObject(source));
+    EXPECT_TRUE(Data::IsPathLikeObject(main));
+    EXPECT_FALSE(Data::IsNetworkObject(JD_CreateLocus(gHostCallBack, WorldPt{})));
+    return 0;
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationPOCTool")));
+  auto& state = ydhost::ToolState::Of(*host);
+  const size_t before = state.feedback.size();
+  Yardlow::Extension::ToolMessage moved(101);
+  state.SetCurrentPoint(WorldPt3{500, 500, 0});
+  Tool().Send(moved);
+  bool circle = false;
+  for (size_t i = before; i < state.feedback.size(); ++i) circle = circle || state.feedback[i].op.rfind("feedback 6 ", 0) == 0;
+  EXPECT_TRUE(circle);
+  Tool().End();
+}
+
+}  // namespace
+
+namespace {
+
+// Control-point drags through the host: the control points a pipe places
+// at its ends; a free end dropped on a point object joins it, a joined
+// point object dragged away takes the pipe end along, and the handle pop-up
+// detaches one side in one undo step.
+class HandleTest : public NetworkTest {
+ protected:
+  bool Drag(KDObjectHandle h, int32_t index, double x, double y) {
+    std::string error;
+    const bool ok = ydhost::DragControlPoint(*host, ydhost::Document::IdOf(h), index, WorldPt3{x, y, 0}, &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+};
+
+TEST_F(HandleTest, FreeEndDraggedOntoAnObjectJoinsIt) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle meter = SysComp(3000, 500);  // alone
+  ASSERT_TRUE(List(meter, true).empty());
+  // Point 1 is the end (index 1: id 2).
+  ASSERT_TRUE(Drag(main, 1, 2995, 503));
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(meter)});
+  EXPECT_EQ(List(meter, true), std::vector<int32_t>{Index(main)});
+  const YDPolygon2D path = WorldPath(main);
+  // The end snapped onto the component's insertion point.
+  EXPECT_NEAR(path.GetVertexAt(1).x, 3000, 1e-9);
+  EXPECT_NEAR(path.GetVertexAt(1).y, 500, 1e-9);
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+}
+
+TEST_F(HandleTest, JoinedEndDraggedAwayMovesTheNetwork) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  ASSERT_EQ(List(lateral, true), std::vector<int32_t>{Index(main)});
+  // The main's end is joined: dragging it moves the (unselected) lateral's
+  // start along and joins nothing new.
+  AsModule([] {
+    gSDK->DeselectAllObjects();
+    return 0;
+  });
+  ASSERT_TRUE(Drag(main, 1, 1200, -100));
+  EXPECT_NEAR(WorldPath(lateral).GetVertexAt(0).x, 1200, 1e-9);
+  EXPECT_NEAR(WorldPath(lateral).GetVertexAt(0).y, -100, 1e-9);
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
+  (void)source;
+}
+
+TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  const size_t depth = host->Doc().UndoDepth();
+  AsModule([&] {
+    auto* provider = new CProviderCursorHandles(nullptr, kPipeAlongKinds, kPipeEndKinds, true);
+    EXPECT_EQ(provider->GetHandleMode(main, kStartPoint), 2);
+    EXPECT_EQ(provider->GetHandleMode(lateral, kEndPoint), 0);
+    EXPECT_EQ(provider->GetHandleMode(main, kConnectionPt), 3);
+    EXPECT_FALSE(provider->HasPopup(kWarningPt));
+    provider->OnHandlePopupItem(main, kEndPoint);
+    delete provider;
+    return 0;
+  });
+  EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
+  EXPECT_TRUE(List(main, false).empty());
+  EXPECT_TRUE(List(lateral, true).empty());
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+  ASSERT_TRUE(host->Doc().Undo());
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
+  EXPECT_EQ(List(lateral, true), std::vector<int32_t>{Index(main)});
+}
+
+}  // namespace
+
+namespace {
+
+// The outlines a drag preview draws for a neighbour.
+TEST_F(NetworkTest, PreviewOutlines) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {100, 0}, {100, 100}});
+  KDObjectHandle source = POC(500, 500);
+  AsModule([&] {
+    CConnectedObjPreviewPolygon preview(pipe);
+    struct Case {
+      bool fromStart;
+      double x, y;
+      size_t moved;  // the vertex that moves
+    } cases[] = {{true, -5, 7, 0}, {false, 120, 130, 2}};
+    for (const Case& c : cases) {
+      const YDPolygon2D p = preview.GetPolygonWithMovedEnd(c.fromStart, YDPoint2D(c.x, c.y));
+      EXPECT_EQ(p.GetVertexCount(), 3u);
+      if (p.GetVertexCount() != 3) continue;
+      EXPECT_EQ(p.GetVertexAt(c.moved), YDPoint2D(c.x, c.y));
+      EXPECT_EQ(p.GetVertexAt(1), YDPoint2D(100, 0));
+      EXPECT_EQ(p.GetVertexAt(2 - c.moved), c.fromStart ? YDPoint2D(100, 100) : YDPoint2D(0, 0));
+    }
+    const YDPolygon2D moved = preview.GetMovedPolygon(YDPoint2D(10, -20));
+    EXPECT_EQ(moved.GetVertexCount(), 3u);
+    if (moved.GetVertexCount() == 3) {
+      EXPECT_EQ(moved.GetVertexAt(0), YDPoint2D(10, -20));
+      EXPECT_EQ(moved.GetVertexAt(2), YDPoint2D(110, 80));
+    }
+    // A point object has no path to preview.
+    EXPECT_EQ(CConnectedObjPreviewPolygon(source).GetMovedPolygon(YDPoint2D(1, 1)).GetVertexCount(), 0u);
+    return 0;
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving the network: an object drops every unselected neighbour (a
+// selected one moves with it and stays joined); a reversed pipe swaps its
+// lists; a neighbour's new elevation reaches the facing pipe end.
+TEST_F(NetworkTest, DisconnectReverseAndElevation) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, main, true);
+    JD_SetObjectSelected(gHostCallBack, source, true);
+    CConnectedObjUpdater(main).DisconnectFromNeighbours();
+    return 0;
+  });
+  // The lateral was not selected: it is gone from the main's lists and
+  // the main from its; the selected source stays.
+  EXPECT_TRUE(List(main, false).empty());
+  EXPECT_TRUE(List(lateral, true).empty());
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+  EXPECT_EQ(List(source, true), std::vector<int32_t>{Index(main)});
+
+  AsModule([&] {
+    CConnectedObjUpdater(main).ReverseDirection();
+    return 0;
+  });
+  EXPECT_TRUE(List(main, true).empty());
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(source)});
+
+  // Reversed, the main's last vertex meets the source: its new elevation
+  // is the main's starting elevation.
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(main).SetParamBool("__IsFlowDirectionReversed", true);
+    CConnectedObjUpdater(main).SetConnectionElevation(Index(source), 4);
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(main).GetParamReal("Starting Elevation"), 4, 1e-12);
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(main).GetParamReal("Ending Elevation"), 0, 1e-12);
+    // A pipe that does not list the index is left alone.
+    CConnectedObjUpdater(lateral).SetConnectionElevation(Index(source), 9);
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(lateral).GetParamReal("Starting Elevation"), 0, 1e-12);
+    return 0;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The pick test of the SDK tools, driven through the host: which objects of
+// a container lie within a tolerance of a point, with the filters, groups
+// and the shape tests that matter (strict distances, inside counts).
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/FindObjectAtPoint.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using YDFC::Math::YDPoint3D;
+using YDFC::Tools::CFindObjectAtPoint;
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+class PickTest : public SprinklerTest {
+ protected:
+  std::vector<KDObjectHandle> Find(int32_t filter, int32_t mode, double x, double y, double tolerance,
+                                   KDObjectHandle container = nullptr) {
+    return AsModule([&] {
+      CFindObjectAtPoint search(container ? container : gSDK->GetDrawingHeader());
+      search.Find(filter, mode, YDPoint3D(x, y, 0), tolerance);
+      std::vector<KDObjectHandle> out;
+      for (size_t i = 0; i < search.GetCount(); ++i) out.push_back(search.GetObject(i));
+      EXPECT_EQ(search.GetObject(search.GetCount()), nullptr);
+      return out;
+    });
+  }
+  KDObjectHandle Line(double x0, double y0, double x1, double y1) {
+    return AsModule([&] { return JD_CreateLine(gHostCallBack, Pt(x0, y0), Pt(x1, y1)); });
+  }
+  KDObjectHandle Square(double left, double bottom, double size) {
+    return AsModule([&] {
+      YDFC::Math::YDPolygon2D p;
+      p.AddVertex(left, bottom);
+      p.AddVertex(left + size, bottom);
+      p.AddVertex(left + size, bottom + size);
+      p.AddVertex(left, bottom + size);
+      p.SetClosed(true);
+      return YDFC::YDObjects::YDPolygon2DObj(p).GetHandle();
+    });
+  }
+};
+
+bool Has(const std::vector<KDObjectHandle>& v, KDObjectHandle h) { return std::find(v.begin(), v.end(), h) != v.end(); }
+
+// Lines are tested against their infinite line; distances are strict.
+TEST_F(PickTest, LinesAndStrictDistances) {
+  KDObjectHandle line = Line(0, 0, 100, 0);
+  struct Case {
+    double x, y, tolerance;
+    bool hit;
+  } cases[] = {
+      {50, 4.9, 5, true}, {50, 5, 5, false}, {150, 1, 5, true},  // beyond the end, near the line
+      {50, 0, 0, false},                                         // a zero tolerance hits nothing by distance
+  };
+  for (const Case& c : cases) EXPECT_EQ(Has(Find(0, 1, c.x, c.y, c.tolerance), line), c.hit) << c.x << "," << c.y;
+}
+
+// A point inside a polygon is a hit even with tolerance 0; outside, only
+// within the tolerance of an edge.
+TEST_F(PickTest, PolygonsInsideAndNear) {
+  KDObjectHandle square = Square(0, 0, 100);
+  EXPECT_TRUE(Has(Find(0, 1, 50, 50, 0), square));
+  EXPECT_TRUE(Has(Find(0, 1, 103, 50, 5), square));
+  EXPECT_FALSE(Has(Find(0, 1, 106, 50, 5), square));
+}
+
+// Groups: mode 1 descends and finds the member, mode 0 finds nothing there,
+// and a group itself is never a hit.
+TEST_F(PickTest, GroupsAndModes) {
+  KDObjectHandle group = nullptr, inner = nullptr;
+  AsModule([&] {
+    group = JD_CreateGroup(gHostCallBack);
+    inner = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(100, 0));
+    YDFC::YDObjects::YDObject(inner).AddToContainer(group);
+    return 0;
+  });
+  const auto into = Find(0, 1, 50, 1, 5);
+  EXPECT_TRUE(Has(into, inner));
+  EXPECT_FALSE(Has(into, group));
+  EXPECT_TRUE(Find(0, 0, 50, 1, 5).empty());
+}
+
+// Filters: selected only finds the selected line; an unknown filter finds
+// nothing; a second search replaces the first result.
+TEST_F(PickTest, Filters) {
+  KDObjectHandle a = Line(0, 0, 100, 0);
+  KDObjectHandle b = Line(0, 2, 100, 2);
+  AsModule([&] {
+    JD_SetObjectSelected(gHostCallBack, b, true);
+    return 0;
+  });
+  EXPECT_EQ(Find(0, 1, 50, 1, 5).size(), 2u);
+  // The layer must pass the filter too: a layer is never selected.
+  EXPECT_TRUE(Find(2, 1, 50, 1, 5).empty());
+  KDObjectHandle layer = AsModule([] { return JD_GetActiveLayer(gHostCallBack); });
+  const auto selected = Find(2, 1, 50, 1, 5, layer);
+  EXPECT_EQ(selected, std::vector<KDObjectHandle>{b});
+  EXPECT_TRUE(Find(4, 1, 50, 1, 5).empty());
+  EXPECT_TRUE(Has(Find(3, 1, 50, 1, 5), a));
+}
+
+// The host switch is off while a scan runs and back to its value after.
+TEST_F(PickTest, HostSwitchIsRestored) {
+  Line(0, 0, 10, 0);
+  for (bool before : {true, false}) {
+    AsModule([&] {
+      JD_SetHostSwitch(gHostCallBack, before);
+      CFindObjectAtPoint(nullptr).Find(0, 1, YDPoint3D(5, 0, 0), 1);
+      EXPECT_EQ(JD_GetHostSwitch(gHostCallBack), before);
+      return 0;
+    });
+  }
+}
+
+}  // namespace

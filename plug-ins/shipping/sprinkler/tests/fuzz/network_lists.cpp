@@ -1,0 +1,88 @@
+// libFuzzer target: the stored network data of a pipe as a document may
+// carry it (the start and end lists, the pipe flags and the crossings),
+// read, shared, stored and read again. Any bytes must give lists of
+// existing other objects, never a crash or a hang.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "data/ObjConnected.h"
+#include "network/Crossings.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/TaggedData.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block);
+
+namespace {
+
+using namespace Irrigation::Data;
+
+struct Session {
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  ydhost::Module* module = host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
+  KDObjectHandle pipes[3] = {};
+  Session() {
+    for (int i = 0; i < 3; ++i)
+      pipes[i] = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe",
+                                                                  {{0, i * 10.0, 0}, {100, 50 - i * 10.0, 0}});
+  }
+};
+
+// The bytes, cut into the items in turn: a 32-bit element count for each,
+// then its elements.
+void WriteItems(KDObjectHandle h, const uint8_t* data, size_t size) {
+  YDFC::Tools::CTaggedDataContainer container(h, kNetworkDataTag);
+  size_t at = 0;
+  for (int32_t item : {kStartListItem, kEndListItem, kPipeFlagsItem}) {
+    if (at + 1 > size) break;
+    const int32_t count = data[at++] % 16;
+    YDFC::Tools::CTaggedDatamark mark = container.CreateInt32Tag(item, count);
+    for (int32_t i = 0; i < count && at + 4 <= size; ++i, at += 4) {
+      int32_t v = 0;
+      std::memcpy(&v, data + at, 4);
+      mark.SetInt32At(i, v);
+    }
+  }
+  if (at + 1 > size) return;
+  const int32_t reals = data[at++] % 32;
+  YDFC::Tools::CTaggedDatamark crossings = container.CreateRealTag(5, reals);
+  for (int32_t i = 0; i < reals && at + 8 <= size; ++i, at += 8) {
+    double v = 0;
+    std::memcpy(&v, data + at, 8);
+    crossings.SetDoubleAt(i, v);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Session session;
+  session.host->Log().Clear();
+  ydhost::ModuleScope scope(*session.host, session.module);
+  gHostCallBack = &session.module->block;
+  KDObjectHandle h = session.pipes[0];
+  WriteItems(h, data, size);
+  CObjPipe pipe(h);
+  for (bool start : {true, false})
+    for (int32_t index : pipe.GetConnections(start))
+      if (index == pipe.GetObjectId() || !gSDK->GetObjectByIndex(index)) __builtin_trap();
+  CObjPipe other(session.pipes[1]);
+  other.AddConnectionIndex(pipe.GetObjectId(), true);
+  pipe.AddConnectionIndex(other.GetObjectId(), false);
+  pipe.ShareConnections(other);
+  pipe.StoreConnections();
+  other.ClearConnections(true);
+  other.StoreConnections();
+  Irrigation::Extensions::ReadCrossings(h);
+  Irrigation::Extensions::FindCrossings(pipe, nullptr);
+  CObjPipe again(h);
+  (void)again.GetConnectionPoint(true);
+  return 0;
+}

@@ -1,0 +1,21 @@
+// The host's set of tool feedback objects: temporary objects a tool draws
+// while the user places something, named by object type and index. They
+// are not part of the drawing and are gone after ClearAll.
+#pragma once
+
+#include <cstdint>
+
+#include "IYDUnknown.h"
+#include "YDTypes.h"
+
+namespace Yardlow::Extension {
+
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 and 4 below.
+class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
+ public:
+  // The feedback object of the type and index, created when absent.
+  virtual KDObjectHandle GetObject(int16_t type, int32_t index) = 0;
+  virtual void ClearAll() = 0;
+};
+
+}  // namespace Yardlow::Extension
