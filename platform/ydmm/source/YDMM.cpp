@@ -1,18 +1,44 @@
 #include "YDMM.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace YDMM {
 
+namespace {
+struct BlockInfo {
+  size_t size = 0;
+  std::vector<void*> frames;  // empty unless stack traces were on
+};
+
+// The shared object that holds this file's code: frames inside it are the
+// memory manager's own and are left out of a trace.
+const void* OwnModuleBase() {
+  static const void* base = [] {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(&OwnModuleBase), &info) ? info.dli_fbase : nullptr;
+  }();
+  return base;
+}
+}  // namespace
+
 struct Partition::State {
   std::string identifier;
   mutable std::mutex lock;
-  std::unordered_set<void*> live;
+  std::unordered_map<void*, BlockInfo> live;
   size_t total = 0;
+  bool traces = false;
 };
 
 namespace {
@@ -41,8 +67,31 @@ Partition* Partition::GetPartitionByIdentifier(const char* identifier, bool crea
 void* Partition::Allocate(size_t bytes) {
   void* block = std::malloc(bytes ? bytes : 1);
   if (!block) return nullptr;
+  BlockInfo info;
+  info.size = bytes;
+  // The flag is read without the lock: a trace taken or missed at the moment
+  // recording is switched does no harm, and backtrace must not run under it.
+  bool traces;
+  uint64_t depth;
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    traces = fState->traces;
+    depth = stackTraceDepth;
+  }
+  if (traces && depth > 0) {
+    // Room for the memory manager's own frames above the caller's.
+    const int want = int(std::min<uint64_t>(depth, 256)) + 4;
+    std::vector<void*> frames(static_cast<size_t>(want));
+    int got = backtrace(frames.data(), want);
+    const void* own = OwnModuleBase();
+    for (int i = 0; i < got && info.frames.size() < depth; ++i) {
+      Dl_info where{};
+      if (own && dladdr(frames[size_t(i)], &where) && where.dli_fbase == own) continue;
+      info.frames.push_back(frames[size_t(i)]);
+    }
+  }
   std::lock_guard<std::mutex> guard(fState->lock);
-  fState->live.insert(block);
+  fState->live[block] = std::move(info);
   ++fState->total;
   return block;
 }
@@ -70,6 +119,70 @@ size_t Partition::LiveBlocks() const {
 size_t Partition::TotalAllocations() const {
   std::lock_guard<std::mutex> guard(fState->lock);
   return fState->total;
+}
+
+size_t Partition::GetAllBlocks(std::vector<void*>& out) const {
+  out.clear();
+  std::lock_guard<std::mutex> guard(fState->lock);
+  out.reserve(fState->live.size());
+  for (const auto& [block, info] : fState->live) out.push_back(block);
+  return out.size();
+}
+
+size_t Partition::SubtractBlockArrays(const std::vector<void*>& now, const std::vector<void*>& before,
+                                      std::vector<void*>& out) {
+  out.clear();
+  std::unordered_set<const void*> old;
+  old.reserve(before.size());
+  for (const void* block : before) old.insert(block);
+  for (void* block : now)
+    if (old.find(block) == old.end()) out.push_back(block);
+  return out.size();
+}
+
+void Partition::EnableStackTraceInfo(bool on) {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  fState->traces = on;
+}
+
+bool Partition::StackTraceInfoEnabled() const {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  return fState->traces;
+}
+
+size_t Partition::GetBlockSize(void* block) const {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  auto it = fState->live.find(block);
+  return it == fState->live.end() ? 0 : it->second.size;
+}
+
+void Partition::GetBlockStackTrace(void* block, char* buffer, size_t bufferSize) const {
+  if (!buffer || bufferSize == 0) return;
+  buffer[0] = 0;
+  std::vector<void*> frames;
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    auto it = fState->live.find(block);
+    if (it == fState->live.end()) return;
+    frames = it->second.frames;
+  }
+  std::string text;
+  for (void* frame : frames) {
+    Dl_info where{};
+    char line[768];
+    if (dladdr(frame, &where) && where.dli_fname) {
+      uintptr_t offset = uintptr_t(frame) - uintptr_t(where.dli_fbase);
+      // A return address points after the call; one byte back lies inside it.
+      std::snprintf(line, sizeof line, "0x%" PRIxPTR " %s+0x%" PRIxPTR " %s\n", uintptr_t(frame), where.dli_fname,
+                    offset > 0 ? offset - 1 : 0, where.dli_sname ? where.dli_sname : "?");
+    } else {
+      std::snprintf(line, sizeof line, "0x%" PRIxPTR " ? ?\n", uintptr_t(frame));
+    }
+    text += line;
+  }
+  size_t n = std::min(text.size(), bufferSize - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
 }
 
 }  // namespace YDMM

@@ -1,0 +1,45 @@
+// The host's library catalogue builder offered twice: as a menu command
+// (the host asks for the folder and type in its own dialog) and as a system
+// test that takes both from the run's parameters.
+#pragma once
+
+#include "systemtests/SystemTestBase.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
+
+namespace ResourcesCatalogBuilder {
+
+class CResCatalogAutomationSystemTest : public SystemTests::CSystemTestBase {
+ public:
+  CResCatalogAutomationSystemTest() = default;
+  int32_t GetName(TXString& name, int32_t& type) override;
+  int32_t GetEMail(TXString& out) override;
+
+ protected:
+  void BuildFunctions() override;
+
+ private:
+  void Run();
+};
+
+class CMenuResCatalogBuilder_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override { Execute(); }
+  void Execute();
+};
+
+class CExtMenuResCatalogBuilder : public YDFC::ExtensionSupport::YDExtensionMenu {
+ public:
+  explicit CExtMenuResCatalogBuilder(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+// The message key for an output of the request; null for none (0).
+const char* MessageKeyOf(int32_t output);
+
+}  // namespace ResourcesCatalogBuilder

@@ -1,0 +1,24 @@
+// The system test of the allocator leak checker: three collections around
+// nothing, a freed block and a kept block of the main partition.
+#pragma once
+
+#include "systemtests/SystemTestBase.h"
+
+namespace SystemTests {
+
+class MemoryLeakTest : public CSystemTestBase {
+ public:
+  MemoryLeakTest() = default;
+  int32_t GetName(TXString& name, int32_t& type) override;
+  int32_t GetEMail(TXString& out) override;
+
+ protected:
+  void BuildFunctions() override;
+  void BeforeRunAll() override;
+  void AfterRunAll() override;
+
+ private:
+  void Leaks();
+};
+
+}  // namespace SystemTests
