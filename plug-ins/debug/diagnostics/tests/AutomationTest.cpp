@@ -139,8 +139,12 @@ TEST_F(AutomationTest, CommandFilesOthersCouldHaveWrittenAreLeft) {
     const char* what;
     bool link;
     mode_t mode;
+    bool otherOwner;
   };
-  const Case cases[] = {{"a link", true, 0600}, {"group-writable", false, 0620}, {"world-writable", false, 0602}};
+  const Case cases[] = {{"a link", true, 0600, false},
+                        {"group-writable", false, 0620, false},
+                        {"world-writable", false, 0602, false},
+                        {"another user's", false, 0600, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(CommandFile());
@@ -149,6 +153,8 @@ TEST_F(AutomationTest, CommandFilesOthersCouldHaveWrittenAreLeft) {
     } else {
       WriteCommands("close_file\n");
       chmod(CommandFile().c_str(), c.mode);
+      // Only a privileged test run can give the file to someone else.
+      if (c.otherOwner && (geteuid() != 0 || chown(CommandFile().c_str(), 65534, gid_t(-1)) != 0)) continue;
     }
     ydhost::SystemTestRun run = Poll();
     EXPECT_TRUE(Journal().empty());

@@ -148,6 +148,9 @@ void CSystemTestsDlg::OnUpdateUI() {
   bool any = false;
   for (const auto& [name, entry] : fTests) any = any || entry.selected;
   EnableControl(kRunButton, any);
+  // The image tests are not part of this library yet.
+  EnableControl(kImageSettingsButton, false);
+  EnableControl(kGenerateImageButton, false);
 }
 
 TXString CSystemTestsDlg::RowName(int16_t row) {
@@ -171,9 +174,7 @@ void CSystemTestsDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEv
       break;
     case kImageSettingsButton:
     case kGenerateImageButton:
-      // The image tests are not part of this library yet; both buttons stay
-      // disabled.
-      break;
+      break;  // disabled
     case kPathEdit:
       OnTestFilesPathEdited();
       break;
