@@ -33,13 +33,86 @@ const void* OwnModuleBase() {
 }
 }  // namespace
 
+// Live blocks are kept densely (a snapshot is one copy) with an index by
+// address; a freed block's place is taken by the last one.
 struct Partition::State {
   std::string identifier;
   mutable std::mutex lock;
-  std::unordered_map<void*, BlockInfo> live;
+  std::vector<void*> blocks;
+  std::vector<BlockInfo> infos;
+  std::unordered_map<void*, size_t> index;
   size_t total = 0;
   bool traces = false;
+
+  void Add(void* block, BlockInfo info) {
+    index[block] = blocks.size();
+    blocks.push_back(block);
+    infos.push_back(std::move(info));
+  }
+  bool Remove(void* block) {
+    auto it = index.find(block);
+    if (it == index.end()) return false;
+    const size_t at = it->second;
+    index.erase(it);
+    if (at + 1 != blocks.size()) {
+      blocks[at] = blocks.back();
+      infos[at] = std::move(infos.back());
+      index[blocks[at]] = at;
+    }
+    blocks.pop_back();
+    infos.pop_back();
+    return true;
+  }
+  const BlockInfo* Find(void* block) const {
+    auto it = index.find(block);
+    return it == index.end() ? nullptr : &infos[it->second];
+  }
 };
+
+namespace {
+// An open-addressing set of addresses, for the difference of two snapshots.
+class AddressSet {
+ public:
+  explicit AddressSet(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    fSlots.assign(capacity, nullptr);
+    fMask = capacity - 1;
+  }
+  void Insert(const void* address) {
+    if (!address) {
+      fHasNull = true;
+      return;
+    }
+    for (size_t i = Hash(address);; i = (i + 1) & fMask) {
+      if (fSlots[i] == address) return;
+      if (!fSlots[i]) {
+        fSlots[i] = address;
+        return;
+      }
+    }
+  }
+  bool Contains(const void* address) const {
+    if (!address) return fHasNull;
+    for (size_t i = Hash(address);; i = (i + 1) & fMask) {
+      if (fSlots[i] == address) return true;
+      if (!fSlots[i]) return false;
+    }
+  }
+
+ private:
+  size_t Hash(const void* address) const {
+    uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(address));
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return size_t(x) & fMask;
+  }
+  std::vector<const void*> fSlots;
+  size_t fMask = 0;
+  bool fHasNull = false;
+};
+}  // namespace
 
 namespace {
 std::mutex gRegistryLock;
@@ -91,7 +164,7 @@ void* Partition::Allocate(size_t bytes) {
     }
   }
   std::lock_guard<std::mutex> guard(fState->lock);
-  fState->live[block] = std::move(info);
+  fState->Add(block, std::move(info));
   ++fState->total;
   return block;
 }
@@ -101,7 +174,7 @@ void Partition::Deallocate(void* block) {
   {
     std::lock_guard<std::mutex> guard(fState->lock);
     // A block this partition did not hand out is not ours to free.
-    if (fState->live.erase(block) == 0) return;
+    if (!fState->Remove(block)) return;
   }
   std::free(block);
 }
@@ -113,7 +186,7 @@ const char* Partition::Identifier() const { return fState->identifier.c_str(); }
 
 size_t Partition::LiveBlocks() const {
   std::lock_guard<std::mutex> guard(fState->lock);
-  return fState->live.size();
+  return fState->blocks.size();
 }
 
 size_t Partition::TotalAllocations() const {
@@ -122,21 +195,18 @@ size_t Partition::TotalAllocations() const {
 }
 
 size_t Partition::GetAllBlocks(std::vector<void*>& out) const {
-  out.clear();
   std::lock_guard<std::mutex> guard(fState->lock);
-  out.reserve(fState->live.size());
-  for (const auto& [block, info] : fState->live) out.push_back(block);
+  out.assign(fState->blocks.begin(), fState->blocks.end());
   return out.size();
 }
 
 size_t Partition::SubtractBlockArrays(const std::vector<void*>& now, const std::vector<void*>& before,
                                       std::vector<void*>& out) {
   out.clear();
-  std::unordered_set<const void*> old;
-  old.reserve(before.size());
-  for (const void* block : before) old.insert(block);
+  AddressSet old(before.size());
+  for (const void* block : before) old.Insert(block);
   for (void* block : now)
-    if (old.find(block) == old.end()) out.push_back(block);
+    if (!old.Contains(block)) out.push_back(block);
   return out.size();
 }
 
@@ -152,8 +222,8 @@ bool Partition::StackTraceInfoEnabled() const {
 
 size_t Partition::GetBlockSize(void* block) const {
   std::lock_guard<std::mutex> guard(fState->lock);
-  auto it = fState->live.find(block);
-  return it == fState->live.end() ? 0 : it->second.size;
+  const BlockInfo* info = fState->Find(block);
+  return info ? info->size : 0;
 }
 
 void Partition::GetBlockStackTrace(void* block, char* buffer, size_t bufferSize) const {
@@ -162,9 +232,9 @@ void Partition::GetBlockStackTrace(void* block, char* buffer, size_t bufferSize)
   std::vector<void*> frames;
   {
     std::lock_guard<std::mutex> guard(fState->lock);
-    auto it = fState->live.find(block);
-    if (it == fState->live.end()) return;
-    frames = it->second.frames;
+    const BlockInfo* info = fState->Find(block);
+    if (!info) return;
+    frames = info->frames;
   }
   std::string text;
   for (void* frame : frames) {
