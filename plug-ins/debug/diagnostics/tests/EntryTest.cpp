@@ -18,9 +18,13 @@ const Row kRows[] = {
     {23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest},
     {24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu},
     {27, "{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}", &IID_ExtensionKindMenu},
+    {28, "{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}", &IID_ExtensionKindMenu},
     {29, "{333B3564-633B-4705-A61A-CC03569BD3CD}", &IID_ExtensionKindSystemTest},
     {30, "{9ADE13A5-4BD4-47E5-9875-9590E2303972}", &IID_ExtensionKindSystemTest},
     {31, "{068924F4-3180-401C-831C-A82A357C73DA}", nullptr},
+    {34, "{1FCC5877-B056-476A-88DD-CAF6C29FB72B}", &IID_ExtensionKindSystemTest},
+    {35, "{7E4C56FE-393D-4475-AB37-4CD6A768340F}", &IID_ExtensionKindMenu},
+    {36, "{6E9C496B-A92A-4AB2-9B48-51E01898A0EB}", &IID_ExtensionKindMenu},
     {37, "{01E5A991-BEA2-4107-8F9B-F1AD560397C9}", &IID_ExtensionKindMenu},
     {38, "{087B4192-DFDD-4B59-9264-1F96D349936D}", &IID_ExtensionKindSystemTest},
 };
@@ -36,11 +40,14 @@ TEST_F(EntryTest, RegistersItsRowsInTableOrderAndFillsTheDebugMenu) {
     SCOPED_TRACE(kRows[i].number);
     EXPECT_EQ(regs[i].classID, YDIID::FromString(kRows[i].id));
     EXPECT_EQ(regs[i].provider, kRows[i].kind == nullptr);
-    if (kRows[i].kind) EXPECT_EQ(regs[i].kind, *kRows[i].kind);
+    if (kRows[i].kind) {
+      EXPECT_EQ(regs[i].kind, *kRows[i].kind);
+    }
   }
   const std::vector<YDIID> expected = {
       YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
       YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
+      YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
       YDIID::FromString("{01E5A991-BEA2-4107-8F9B-F1AD560397C9}"),
       YDIID::FromString("{0AC51BF7-B213-4FB6-9650-617A3DFD8E6A}"),
   };
@@ -62,7 +69,9 @@ TEST_F(EntryTest, CreatesAndDestroysEveryRowByIdentifier) {
     IYDUnknown* object = nullptr;
     ASSERT_EQ(host.Entry(module, -4, id, object), 0);
     ASSERT_NE(object, nullptr);
-    if (row.kind == &IID_ExtensionKindSystemTest) EXPECT_NE(dynamic_cast<Yardlow::Debug::ISystemTest*>(object), nullptr);
+    if (row.kind == &IID_ExtensionKindSystemTest) {
+      EXPECT_NE(dynamic_cast<Yardlow::Debug::ISystemTest*>(object), nullptr);
+    }
     // Another row's object is refused and left alone.
     const Row& other = row.number == kRows[0].number ? kRows[1] : kRows[0];
     IYDUnknown* wrong = object;

@@ -62,11 +62,12 @@ class ManagerTest : public DiagnosticsTest {
 TEST_F(ManagerTest, ListsTheTestsRunsTheChosenOnesAndKeepsTheChoice) {
   ydhost::SetSavedSetting(kKey, u"Memory Leak Checker", u"oN");  // On in any case
   ydhost::SetSavedSetting(kKey, u"AutomatedTester", u"yes");     // anything else is off
-  Showing("lbclick 5 2 0; click 6");  // Library Catalog Builder chosen too, then Run
+  Showing("lbclick 5 3 0; click 6");  // Library Catalog Builder chosen too, then Run
   Showing("ok");
   RunCommand();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(rows, (std::vector<std::string>{"AutomatedCatalogBuilder", "AutomatedTester", "Library Catalog Builder",
+  EXPECT_EQ(rows, (std::vector<std::string>{"AutomatedCatalogBuilder", "AutomatedTester",
+                                            "Export HelpIDs for Menus&Tools", "Library Catalog Builder",
                                             "Memory Leak Checker"}));
   EXPECT_TRUE(shown[0].runEnabled);
   EXPECT_FALSE(shown[0].imageSettingsEnabled || shown[0].generateEnabled);

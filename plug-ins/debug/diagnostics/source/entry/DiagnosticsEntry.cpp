@@ -11,6 +11,9 @@
 #include "automation/AutomatedTesterContext.h"
 #include "catalogs/ResCatalogBuilder.h"
 #include "memoryleak/MemoryLeakMenu.h"
+#include "nodeinfo/NodeInfo.h"
+#include "showmodules/ModuleLists.h"
+#include "textures/CreateTextures.h"
 #include "memoryleak/MemoryLeakTest.h"
 #include "systemtestmanager/SystemTestManager.h"
 
@@ -50,12 +53,20 @@ const ClassRow kRows[] = {
            ResourcesCatalogBuilder::CExtMenuResCatalogBuilder, CreateWithBlock),
     YD_ROW(27, "{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}", &IID_ExtensionKindMenu,
            SystemTestManager::CSystemTestMenuApp, CreateWithBlock),
+    YD_ROW(28, "{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}", &IID_ExtensionKindMenu, NodeInfo::CNodeInfoMenuApp,
+           CreateWithBlock),
     YD_ROW(29, "{333B3564-633B-4705-A61A-CC03569BD3CD}", &IID_ExtensionKindSystemTest,
            Automation::CAutomatedTesterSystemTest, CreatePlain),
     YD_ROW(30, "{9ADE13A5-4BD4-47E5-9875-9590E2303972}", &IID_ExtensionKindSystemTest,
            Automation::CAutomatedCatalogBuilder, CreatePlain),
     YD_ROW(31, "{068924F4-3180-401C-831C-A82A357C73DA}", nullptr, Automation::CAutomatedTesterContextImpl,
            CreateWithBlock),
+    YD_ROW(34, "{1FCC5877-B056-476A-88DD-CAF6C29FB72B}", &IID_ExtensionKindSystemTest,
+           ShowModules::CExportModulesHelpIDs, CreatePlain),
+    YD_ROW(35, "{7E4C56FE-393D-4475-AB37-4CD6A768340F}", &IID_ExtensionKindMenu,
+           CreateTextures::CExtMenuCreateTextures, CreateWithBlock),
+    YD_ROW(36, "{6E9C496B-A92A-4AB2-9B48-51E01898A0EB}", &IID_ExtensionKindMenu,
+           CreateTextures::CExtMenuResetTextures, CreateWithBlock),
     YD_ROW(37, "{01E5A991-BEA2-4107-8F9B-F1AD560397C9}", &IID_ExtensionKindMenu,
            MemoryLeak::CMemoryLeakCheckerMenuApp, CreateWithBlock),
     YD_ROW(38, "{087B4192-DFDD-4B59-9264-1F96D349936D}", &IID_ExtensionKindSystemTest, SystemTests::MemoryLeakTest,
@@ -69,6 +80,7 @@ const ClassRow kRows[] = {
 const YDIID kDebugMenu[] = {
     YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
     YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
+    YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
     YDIID::FromString("{01E5A991-BEA2-4107-8F9B-F1AD560397C9}"),
     YDIID::FromString("{0AC51BF7-B213-4FB6-9650-617A3DFD8E6A}"),
 };
