@@ -7,7 +7,6 @@
 #include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
-#include "systemtests/Contacts.h"
 
 namespace Automation {
 
@@ -38,17 +37,6 @@ bool LibraryGroupOf(const TXString& type, int16_t& code) {
 
 CAutomatedCatalogBuilder::~CAutomatedCatalogBuilder() {
   if (fCommandFile) fCommandFile->Release();
-}
-
-int32_t CAutomatedCatalogBuilder::GetName(TXString& name, int32_t& type) {
-  name = TXString("AutomatedCatalogBuilder");
-  type = Yardlow::Debug::kSystemTestSpecialRun;
-  return 0;
-}
-
-int32_t CAutomatedCatalogBuilder::GetEMail(TXString& out) {
-  out = TXString(SystemTests::kSystemTestContact);
-  return 0;
 }
 
 void CAutomatedCatalogBuilder::BuildFunctions() {

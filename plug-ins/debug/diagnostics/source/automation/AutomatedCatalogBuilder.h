@@ -10,10 +10,8 @@ namespace Automation {
 
 class CAutomatedCatalogBuilder : public SystemTests::CSystemTestBase {
  public:
-  CAutomatedCatalogBuilder() = default;
+  CAutomatedCatalogBuilder() : CSystemTestBase("AutomatedCatalogBuilder", Yardlow::Debug::kSystemTestSpecialRun) {}
   ~CAutomatedCatalogBuilder() override;
-  int32_t GetName(TXString& name, int32_t& type) override;
-  int32_t GetEMail(TXString& out) override;
 
   void PollBuildInfoFile();
   bool BuildCatalog();

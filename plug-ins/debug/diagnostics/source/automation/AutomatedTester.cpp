@@ -10,7 +10,6 @@
 #include "ModuleLink.h"
 #include "automation/AutomatedTesterContext.h"
 #include "automation/CommandFile.h"
-#include "systemtests/Contacts.h"
 
 namespace Automation {
 
@@ -133,17 +132,6 @@ TXString RefusalOfCommandFile(const TXString& fullPath) {
 
 CAutomatedTesterSystemTest::~CAutomatedTesterSystemTest() {
   if (fCommandFile) fCommandFile->Release();
-}
-
-int32_t CAutomatedTesterSystemTest::GetName(TXString& name, int32_t& type) {
-  name = TXString("AutomatedTester");
-  type = Yardlow::Debug::kSystemTestSpecialRun;
-  return 0;
-}
-
-int32_t CAutomatedTesterSystemTest::GetEMail(TXString& out) {
-  out = TXString(SystemTests::kSystemTestContact);
-  return 0;
 }
 
 void CAutomatedTesterSystemTest::BuildFunctions() {

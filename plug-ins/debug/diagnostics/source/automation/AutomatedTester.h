@@ -10,10 +10,8 @@ namespace Automation {
 
 class CAutomatedTesterSystemTest : public SystemTests::CSystemTestBase {
  public:
-  CAutomatedTesterSystemTest() = default;
+  CAutomatedTesterSystemTest() : CSystemTestBase("AutomatedTester", Yardlow::Debug::kSystemTestSpecialRun) {}
   ~CAutomatedTesterSystemTest() override;
-  int32_t GetName(TXString& name, int32_t& type) override;
-  int32_t GetEMail(TXString& out) override;
 
   // One look at the command file.
   void PollCommandFile();

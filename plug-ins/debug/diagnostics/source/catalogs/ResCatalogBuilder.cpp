@@ -6,7 +6,6 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
-#include "systemtests/Contacts.h"
 
 namespace ResourcesCatalogBuilder {
 
@@ -40,17 +39,6 @@ const char* MessageKeyOf(int32_t output) {
   }
 }
 
-int32_t CResCatalogAutomationSystemTest::GetName(TXString& name, int32_t& type) {
-  name = TXString("Library Catalog Builder");
-  type = Yardlow::Debug::kSystemTestDefault;
-  return 0;
-}
-
-int32_t CResCatalogAutomationSystemTest::GetEMail(TXString& out) {
-  out = TXString(SystemTests::kSystemTestContact);
-  return 0;
-}
-
 void CResCatalogAutomationSystemTest::BuildFunctions() {
   AddFunction("Run the automation: param 0 (int) fLibraryGroup; param 1 (string) fRootLibFolder", [this] { Run(); });
 }
@@ -67,16 +55,9 @@ void CResCatalogAutomationSystemTest::Run() {
   if (gSDK) gSDK->HostRequest(Yardlow::kBuildLibraryCatalogRequest, &request, &output);
 }
 
-CExtMenuResCatalogBuilder::CExtMenuResCatalogBuilder(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CExtMenuResCatalogBuilder::CExtMenuResCatalogBuilder(CallBackBlock* block) : CMenuCommand(kMenu, block, "ResourcesCatalogBuilder") {}
 
-const TXString& CExtMenuResCatalogBuilder::GetUniversalName() {
-  fUniversalName = TXString("ResourcesCatalogBuilder");
-  return fUniversalName;
-}
 
-Yardlow::Extension::IMenuEventSink* CExtMenuResCatalogBuilder::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CMenuResCatalogBuilder_EventSink(owner);
-}
 
 void CMenuResCatalogBuilder_EventSink::Execute() {
   Yardlow::CatalogBuildRequest request;

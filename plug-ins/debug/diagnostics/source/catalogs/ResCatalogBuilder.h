@@ -4,15 +4,13 @@
 #pragma once
 
 #include "systemtests/SystemTestBase.h"
-#include "ydfc/pluginsupport/YDExtensionMenu.h"
+#include "entry/MenuCommand.h"
 
 namespace ResourcesCatalogBuilder {
 
 class CResCatalogAutomationSystemTest : public SystemTests::CSystemTestBase {
  public:
-  CResCatalogAutomationSystemTest() = default;
-  int32_t GetName(TXString& name, int32_t& type) override;
-  int32_t GetEMail(TXString& out) override;
+  CResCatalogAutomationSystemTest() : CSystemTestBase("Library Catalog Builder", Yardlow::Debug::kSystemTestDefault) {}
 
  protected:
   void BuildFunctions() override;
@@ -28,15 +26,9 @@ class CMenuResCatalogBuilder_EventSink : public YDFC::ExtensionSupport::YDMenu_E
   void Execute();
 };
 
-class CExtMenuResCatalogBuilder : public YDFC::ExtensionSupport::YDExtensionMenu {
+class CExtMenuResCatalogBuilder : public Diagnostics::CMenuCommand<CMenuResCatalogBuilder_EventSink> {
  public:
   explicit CExtMenuResCatalogBuilder(CallBackBlock* block);
-  const TXString& GetUniversalName() override;
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
-
- private:
-  TXString fUniversalName;
 };
 
 // The message key for an output of the request; null for none (0).

@@ -303,16 +303,9 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{0,  0, "MemoryLeakCheck
                                                          0, 0, nullptr};
 }
 
-CMemoryLeakCheckerMenuApp::CMemoryLeakCheckerMenuApp(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CMemoryLeakCheckerMenuApp::CMemoryLeakCheckerMenuApp(CallBackBlock* block) : CMenuCommand(kMenu, block, "MemoryLeakCheckerStart") {}
 
-const TXString& CMemoryLeakCheckerMenuApp::GetUniversalName() {
-  fUniversalName = TXString("MemoryLeakCheckerStart");
-  return fUniversalName;
-}
 
-Yardlow::Extension::IMenuEventSink* CMemoryLeakCheckerMenuApp::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CMemoryLeakCheckerMenuStart_EventSink(owner);
-}
 
 void CMemoryLeakCheckerMenuStart_EventSink::DoInterface() {
   CDlgMemoryLeakChecker dialog;

@@ -7,7 +7,7 @@
 
 #include "HostFiling.h"
 #include "ydfc/memory/YDMemoryLeakChecker.h"
-#include "ydfc/pluginsupport/YDExtensionMenu.h"
+#include "entry/MenuCommand.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace MemoryLeak {
@@ -73,15 +73,9 @@ class CMemoryLeakCheckerMenuStart_EventSink : public YDFC::ExtensionSupport::YDM
   void DoInterface() override;
 };
 
-class CMemoryLeakCheckerMenuApp : public YDFC::ExtensionSupport::YDExtensionMenu {
+class CMemoryLeakCheckerMenuApp : public Diagnostics::CMenuCommand<CMemoryLeakCheckerMenuStart_EventSink> {
  public:
   explicit CMemoryLeakCheckerMenuApp(CallBackBlock* block);
-  const TXString& GetUniversalName() override;
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
-
- private:
-  TXString fUniversalName;
 };
 
 // The stack-trace depth the checker dialog stores for a value typed in.

@@ -3,7 +3,6 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "YDMM.h"
-#include "systemtests/Contacts.h"
 #include "ydfc/memory/YDMemoryLeakChecker.h"
 
 namespace SystemTests {
@@ -19,17 +18,6 @@ constexpr size_t kTestBlockSize = 1234;
     if (!(expression)) ReportFailure(TXString("Assertion FailedExpression: " #expression), __FILE__, __LINE__); \
   } while (false)
 
-int32_t MemoryLeakTest::GetName(TXString& name, int32_t& type) {
-  name = TXString("Memory Leak Checker");
-  type = Yardlow::Debug::kSystemTestDefault;
-  return 0;
-}
-
-int32_t MemoryLeakTest::GetEMail(TXString& out) {
-  out = TXString(kSystemTestContact);
-  return 0;
-}
-
 void MemoryLeakTest::BuildFunctions() { AddFunction("Leaks", [this] { Leaks(); }); }
 
 void MemoryLeakTest::BeforeRunAll() {
@@ -44,36 +32,36 @@ void MemoryLeakTest::AfterRunAll() {
 
 void MemoryLeakTest::Leaks() {
   YDMemoryLeakChecker& checker = YDMemoryLeakChecker::GetInstance();
-  {
+  YDMM::Partition* partition = gMainPartition;
+  // One collection around the action.
+  auto collect = [&](auto action) {
     checker.Prepare();
     checker.Start();
+    action();
     SLeakResults results;
     checker.Collect(results);
     checker.Reset();
+    return results;
+  };
+  {
+    SLeakResults results = collect([] {});
     YD_LEAK_CHECK(results.m_results.size() == 0);
     YD_LEAK_CHECK(results.m_totalLeakedBytes == 0);
   }
   {
-    checker.Prepare();
-    checker.Start();
-    void* block = gMainPartition ? gMainPartition->Allocate(kTestBlockSize) : nullptr;
-    if (gMainPartition) gMainPartition->Deallocate(block);
-    SLeakResults results;
-    checker.Collect(results);
-    checker.Reset();
+    SLeakResults results = collect([&] {
+      void* block = partition ? partition->Allocate(kTestBlockSize) : nullptr;
+      if (partition) partition->Deallocate(block);
+    });
     YD_LEAK_CHECK(results.m_results.size() == 0);
     YD_LEAK_CHECK(results.m_totalLeakedBytes == 0);
   }
   {
-    checker.Prepare();
-    checker.Start();
-    void* block = gMainPartition ? gMainPartition->Allocate(kTestBlockSize) : nullptr;
-    SLeakResults results;
-    checker.Collect(results);
-    checker.Reset();
+    void* block = nullptr;
+    SLeakResults results = collect([&] { block = partition ? partition->Allocate(kTestBlockSize) : nullptr; });
     YD_LEAK_CHECK(results.m_results.size() == 1);
     YD_LEAK_CHECK(results.m_totalLeakedBytes == 1234);
-    if (gMainPartition) gMainPartition->Deallocate(block);
+    if (partition) partition->Deallocate(block);
   }
 }
 

@@ -8,9 +8,7 @@ namespace SystemTests {
 
 class MemoryLeakTest : public CSystemTestBase {
  public:
-  MemoryLeakTest() = default;
-  int32_t GetName(TXString& name, int32_t& type) override;
-  int32_t GetEMail(TXString& out) override;
+  MemoryLeakTest() : CSystemTestBase("Memory Leak Checker", Yardlow::Debug::kSystemTestDefault) {}
 
  protected:
   void BuildFunctions() override;

@@ -12,16 +12,9 @@ const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{
     0, 0, "NodeInfo", "menu_title", "NodeInfo", "menu_category", "NodeInfo", "menu_helptext", 15, 0, 0, nullptr};
 }
 
-CNodeInfoMenuApp::CNodeInfoMenuApp(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CNodeInfoMenuApp::CNodeInfoMenuApp(CallBackBlock* block) : CMenuCommand(kMenu, block, "Node Information") {}
 
-const TXString& CNodeInfoMenuApp::GetUniversalName() {
-  fUniversalName = TXString("Node Information");
-  return fUniversalName;
-}
 
-Yardlow::Extension::IMenuEventSink* CNodeInfoMenuApp::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CNodeInfo_EventSink(owner);
-}
 
 void CNodeInfo_EventSink::DoInterface() {
   if (gSDK) gSDK->ShowNodeInformation();

@@ -1,7 +1,7 @@
 // The host's node-information display as a menu command.
 #pragma once
 
-#include "ydfc/pluginsupport/YDExtensionMenu.h"
+#include "entry/MenuCommand.h"
 
 namespace NodeInfo {
 
@@ -11,15 +11,9 @@ class CNodeInfo_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
   void DoInterface() override;
 };
 
-class CNodeInfoMenuApp : public YDFC::ExtensionSupport::YDExtensionMenu {
+class CNodeInfoMenuApp : public Diagnostics::CMenuCommand<CNodeInfo_EventSink> {
  public:
   explicit CNodeInfoMenuApp(CallBackBlock* block);
-  const TXString& GetUniversalName() override;
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
-
- private:
-  TXString fUniversalName;
 };
 
 }  // namespace NodeInfo

@@ -7,7 +7,7 @@
 #include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
-#include "systemtests/Contacts.h"
+#include "showmodules/ShowModules.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
 
@@ -328,19 +328,11 @@ void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive) {
   if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());
 }
 
-int32_t CExportModulesHelpIDs::GetName(TXString& name, int32_t& type) {
-  name = TXString("Export HelpIDs for Menus&Tools");
-  type = Yardlow::Debug::kSystemTestSpecialRun;
-  return 0;
-}
-
-int32_t CExportModulesHelpIDs::GetEMail(TXString& out) {
-  out = TXString(SystemTests::kSystemTestContact);
-  return 0;
-}
-
 void CExportModulesHelpIDs::BuildFunctions() {
-  AddFunction("ExportHelpIDs", [] { ExportModuleLists({kMenuList, kToolList}, false); });
+  AddFunction("ExportHelpIDs", [] {
+    CShowModulesDlg dialog;
+    dialog.ExportHelpIDs();
+  });
 }
 
 }  // namespace ShowModules

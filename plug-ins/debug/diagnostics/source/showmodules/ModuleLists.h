@@ -27,9 +27,7 @@ void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive);
 
 class CExportModulesHelpIDs : public SystemTests::CSystemTestBase {
  public:
-  CExportModulesHelpIDs() = default;
-  int32_t GetName(TXString& name, int32_t& type) override;
-  int32_t GetEMail(TXString& out) override;
+  CExportModulesHelpIDs() : CSystemTestBase("Export HelpIDs for Menus&Tools", Yardlow::Debug::kSystemTestSpecialRun) {}
 
  protected:
   void BuildFunctions() override;

@@ -315,16 +315,9 @@ namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 11002, 1, 11002, 3, 11002, 15, 0, 0, nullptr};
 }
 
-CSystemTestMenuApp::CSystemTestMenuApp(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+CSystemTestMenuApp::CSystemTestMenuApp(CallBackBlock* block) : CMenuCommand(kMenu, block, "SystemTestManager") {}
 
-const TXString& CSystemTestMenuApp::GetUniversalName() {
-  fUniversalName = TXString("SystemTestManager");
-  return fUniversalName;
-}
 
-Yardlow::Extension::IMenuEventSink* CSystemTestMenuApp::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CSystemTestMenu_EventSink(owner);
-}
 
 void CSystemTestMenu_EventSink::DoInterface() {
   UI::CSystemTestsDlg dialog;

@@ -10,7 +10,7 @@
 #include "HostFiling.h"
 #include "ISystemTest.h"
 #include "YCOMPtr.h"
-#include "ydfc/pluginsupport/YDExtensionMenu.h"
+#include "entry/MenuCommand.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace SystemTestManager {
@@ -80,15 +80,9 @@ class CSystemTestMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSin
   void DoInterface() override;
 };
 
-class CSystemTestMenuApp : public YDFC::ExtensionSupport::YDExtensionMenu {
+class CSystemTestMenuApp : public Diagnostics::CMenuCommand<CSystemTestMenu_EventSink> {
  public:
   explicit CSystemTestMenuApp(CallBackBlock* block);
-  const TXString& GetUniversalName() override;
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
-
- private:
-  TXString fUniversalName;
 };
 
 }  // namespace SystemTestManager

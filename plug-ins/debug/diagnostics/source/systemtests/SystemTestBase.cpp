@@ -1,6 +1,19 @@
 #include "systemtests/SystemTestBase.h"
 
+#include "systemtests/Contacts.h"
+
 namespace SystemTests {
+
+int32_t CSystemTestBase::GetName(TXString& name, int32_t& type) {
+  name = TXString(fName);
+  type = fType;
+  return 0;
+}
+
+int32_t CSystemTestBase::GetEMail(TXString& out) {
+  out = TXString(kSystemTestContact);
+  return 0;
+}
 
 void CSystemTestBase::Rebuild() {
   fFunctions.clear();

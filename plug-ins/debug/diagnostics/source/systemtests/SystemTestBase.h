@@ -17,6 +17,11 @@ class CSystemTestBase : public YCOMImmediateImpl<Yardlow::Debug::ISystemTest> {
  public:
   using Function = std::function<void()>;
 
+  // name: what GetName answers; type: kSystemTestDefault or kSystemTestSpecialRun.
+  CSystemTestBase(const char* name, int32_t type) : fName(name), fType(type) {}
+
+  int32_t GetName(TXString& name, int32_t& type) override;
+  int32_t GetEMail(TXString& out) override;
   int32_t GetFunctionCount(uint64_t& count) override;
   int32_t GetFunctionName(uint64_t index, TXString& out) override;
   int32_t RunFunction(uint64_t index, Yardlow::Debug::ISystemTestEnvironment* environment) override;
@@ -37,6 +42,8 @@ class CSystemTestBase : public YCOMImmediateImpl<Yardlow::Debug::ISystemTest> {
 
  private:
   void Rebuild();
+  const char* fName;
+  int32_t fType;
   std::vector<std::pair<TXString, Function>> fFunctions;
   Yardlow::Debug::ISystemTestEnvironment* fEnvironment = nullptr;
 };

@@ -127,22 +127,8 @@ void CMenuResetTextures_EventSink::Execute() {
   }
 }
 
-CExtMenuCreateTextures::CExtMenuCreateTextures(CallBackBlock* block) : YDExtensionMenu(kCreateMenu, block) {}
-const TXString& CExtMenuCreateTextures::GetUniversalName() {
-  fUniversalName = TXString("Create Textures");
-  return fUniversalName;
-}
-Yardlow::Extension::IMenuEventSink* CExtMenuCreateTextures::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CMenuCreateTextures_EventSink(owner);
-}
+CExtMenuCreateTextures::CExtMenuCreateTextures(CallBackBlock* block) : CMenuCommand(kCreateMenu, block, "Create Textures") {}
 
-CExtMenuResetTextures::CExtMenuResetTextures(CallBackBlock* block) : YDExtensionMenu(kResetMenu, block) {}
-const TXString& CExtMenuResetTextures::GetUniversalName() {
-  fUniversalName = TXString("Reset Textures");
-  return fUniversalName;
-}
-Yardlow::Extension::IMenuEventSink* CExtMenuResetTextures::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CMenuResetTextures_EventSink(owner);
-}
+CExtMenuResetTextures::CExtMenuResetTextures(CallBackBlock* block) : CMenuCommand(kResetMenu, block, "Reset Textures") {}
 
 }  // namespace CreateTextures

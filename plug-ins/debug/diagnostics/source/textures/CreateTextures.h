@@ -3,7 +3,7 @@
 // gives every texture of the document the same fixed settings.
 #pragma once
 
-#include "ydfc/pluginsupport/YDExtensionMenu.h"
+#include "entry/MenuCommand.h"
 
 namespace CreateTextures {
 
@@ -21,26 +21,14 @@ class CMenuResetTextures_EventSink : public YDFC::ExtensionSupport::YDMenu_Event
   void Execute();
 };
 
-class CExtMenuCreateTextures : public YDFC::ExtensionSupport::YDExtensionMenu {
+class CExtMenuCreateTextures : public Diagnostics::CMenuCommand<CMenuCreateTextures_EventSink> {
  public:
   explicit CExtMenuCreateTextures(CallBackBlock* block);
-  const TXString& GetUniversalName() override;
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
-
- private:
-  TXString fUniversalName;
 };
 
-class CExtMenuResetTextures : public YDFC::ExtensionSupport::YDExtensionMenu {
+class CExtMenuResetTextures : public Diagnostics::CMenuCommand<CMenuResetTextures_EventSink> {
  public:
   explicit CExtMenuResetTextures(CallBackBlock* block);
-  const TXString& GetUniversalName() override;
-  int32_t GetFixedValue() override { return 1; }
-  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
-
- private:
-  TXString fUniversalName;
 };
 
 // One texture from an image file, named name.
