@@ -156,12 +156,15 @@ void* Partition::Allocate(size_t bytes) {
     const int want = int(std::min<uint64_t>(depth, 256)) + 4;
     std::vector<void*> frames(static_cast<size_t>(want));
     int got = backtrace(frames.data(), want);
+    // The trace starts after the memory manager's own frames (and whatever
+    // took the trace before them, such as a sanitizer's interceptor).
     const void* own = OwnModuleBase();
-    for (int i = 0; i < got && info.frames.size() < depth; ++i) {
+    int first = 0;
+    for (int i = 0; i < got; ++i) {
       Dl_info where{};
-      if (own && dladdr(frames[size_t(i)], &where) && where.dli_fbase == own) continue;
-      info.frames.push_back(frames[size_t(i)]);
+      if (own && dladdr(frames[size_t(i)], &where) && where.dli_fbase == own) first = i + 1;
     }
+    for (int i = first; i < got && info.frames.size() < depth; ++i) info.frames.push_back(frames[size_t(i)]);
   }
   std::lock_guard<std::mutex> guard(fState->lock);
   fState->Add(block, std::move(info));
