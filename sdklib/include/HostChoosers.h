@@ -29,6 +29,10 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   virtual YDError AddFilter(const TXString& type, const TXString& label) = 0;
   virtual YDError RunOpenDialog() = 0;
   virtual YDError RunSaveDialog() = 0;
+  // Closes the list of filters; and whether the open dialog hands out more
+  // than one file.
+  virtual YDError EndFilters() { return kFilingOK; }
+  virtual YDError SetMultipleSelection(bool on) { return kFilingOK; }
 };
 
 class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {

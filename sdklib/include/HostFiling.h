@@ -14,6 +14,7 @@
 
 #include "IYDUnknown.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 
 namespace Yardlow::Filing {
 
@@ -219,6 +220,15 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError ReadStringLine(TXString& out) = 0;
   virtual YDError WriteStringLine(const TXString& text) = 0;
   virtual YDError WriteNewLine() = 0;
+  // The next line of a file whose mark said UTF-16 (ReadBOM's encoding 4).
+  virtual YDError ReadUnicodeStringLine(TXString& out) { return kFilingUnavailable; }
+  // Every line from the read position on.
+  virtual YDError ReadLines(TXStringArray& out) { return kFilingUnavailable; }
+  // Adds the lines at the end of the file (created when missing), each with
+  // a line end; needs no open file and leaves this one as it was.
+  virtual YDError AppendLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
+    return kFilingUnavailable;
+  }
 };
 
 // A byte buffer plug-in code hands to the XML service; not counted.

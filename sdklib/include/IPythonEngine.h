@@ -21,12 +21,14 @@ namespace Yardlow::Scripting {
 using Yardlow::Filing::YDError;
 
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 16 program, 17 search folder,
-// 22 run. A run may start another one from inside (a script function that
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 run a text, 16 program,
+// 17 search folder, 22 run. A run may start another one from inside (a script function that
 // runs a script): each run keeps its own program and logger.
 class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
  public:
-  virtual YDError Unused3() = 0;
+  // Runs a text in the engine's main scope (flags: the host's; 0 is the
+  // plain run); 0 when it ran. Output goes nowhere.
+  virtual int32_t RunScriptText(const TXString& text, int32_t flags) = 0;
   virtual YDError Unused4() = 0;
   virtual YDError Unused5() = 0;
   virtual YDError Unused6() = 0;

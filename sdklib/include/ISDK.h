@@ -8,6 +8,7 @@
 
 #include <type_traits>
 
+#include "HostDocuments.h"
 #include "HostResourceLists.h"
 #include "HostRoutines.h"
 #include "IMeshObjectData.h"

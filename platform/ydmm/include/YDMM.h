@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #define YDMM_API __attribute__((visibility("default")))
 
@@ -26,6 +27,29 @@ class YDMM_API Partition {
   // Accounting, for leak checks.
   size_t LiveBlocks() const;
   size_t TotalAllocations() const;
+
+  // Block lists for leak checks. GetAllBlocks fills out with every block
+  // allocated now (out is emptied first; its capacity is kept) and answers
+  // their number. SubtractBlockArrays fills out with the blocks of now that
+  // are not in before, in the order of now, and answers their number.
+  size_t GetAllBlocks(std::vector<void*>& out) const;
+  static size_t SubtractBlockArrays(const std::vector<void*>& now, const std::vector<void*>& before,
+                                    std::vector<void*>& out);
+  // While on, every allocation records its caller's stack, at most
+  // stackTraceDepth frames.
+  void EnableStackTraceInfo(bool on);
+  bool StackTraceInfoEnabled() const;
+  // The size asked for when the block was allocated; 0 for a block that is
+  // not this partition's.
+  size_t GetBlockSize(void* block) const;
+  // The recorded stack as NUL-terminated UTF-8 text, one line per frame
+  // ("0xADDRESS module+0xOFFSET symbol", innermost first; the memory
+  // manager's own frames left out), cut at the buffer's end; empty when
+  // nothing was recorded.
+  void GetBlockStackTrace(void* block, char* buffer, size_t bufferSize) const;
+
+  // Frames recorded per block while stack traces are on.
+  uint64_t stackTraceDepth = 16;
 
   Partition(const Partition&) = delete;
   Partition& operator=(const Partition&) = delete;

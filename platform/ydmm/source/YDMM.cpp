@@ -1,19 +1,118 @@
 #include "YDMM.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace YDMM {
 
+namespace {
+struct BlockInfo {
+  size_t size = 0;
+  std::vector<void*> frames;  // empty unless stack traces were on
+};
+
+// The shared object that holds this file's code: frames inside it are the
+// memory manager's own and are left out of a trace.
+const void* OwnModuleBase() {
+  static const void* base = [] {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(&OwnModuleBase), &info) ? info.dli_fbase : nullptr;
+  }();
+  return base;
+}
+}  // namespace
+
+// Live blocks are kept densely (a snapshot is one copy) with an index by
+// address; a freed block's place is taken by the last one.
 struct Partition::State {
   std::string identifier;
   mutable std::mutex lock;
-  std::unordered_set<void*> live;
+  std::vector<void*> blocks;
+  std::vector<BlockInfo> infos;
+  std::unordered_map<void*, size_t> index;
   size_t total = 0;
+  bool traces = false;
+
+  void Add(void* block, BlockInfo info) {
+    index[block] = blocks.size();
+    blocks.push_back(block);
+    infos.push_back(std::move(info));
+  }
+  bool Remove(void* block) {
+    auto it = index.find(block);
+    if (it == index.end()) return false;
+    const size_t at = it->second;
+    index.erase(it);
+    if (at + 1 != blocks.size()) {
+      blocks[at] = blocks.back();
+      infos[at] = std::move(infos.back());
+      index[blocks[at]] = at;
+    }
+    blocks.pop_back();
+    infos.pop_back();
+    return true;
+  }
+  const BlockInfo* Find(void* block) const {
+    auto it = index.find(block);
+    return it == index.end() ? nullptr : &infos[it->second];
+  }
 };
+
+namespace {
+// An open-addressing set of addresses, for the difference of two snapshots.
+class AddressSet {
+ public:
+  explicit AddressSet(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    fSlots.assign(capacity, nullptr);
+    fMask = capacity - 1;
+  }
+  void Insert(const void* address) {
+    if (!address) {
+      fHasNull = true;
+      return;
+    }
+    for (size_t i = Hash(address);; i = (i + 1) & fMask) {
+      if (fSlots[i] == address) return;
+      if (!fSlots[i]) {
+        fSlots[i] = address;
+        return;
+      }
+    }
+  }
+  bool Contains(const void* address) const {
+    if (!address) return fHasNull;
+    for (size_t i = Hash(address);; i = (i + 1) & fMask) {
+      if (fSlots[i] == address) return true;
+      if (!fSlots[i]) return false;
+    }
+  }
+
+ private:
+  size_t Hash(const void* address) const {
+    uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(address));
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return size_t(x) & fMask;
+  }
+  std::vector<const void*> fSlots;
+  size_t fMask = 0;
+  bool fHasNull = false;
+};
+}  // namespace
 
 namespace {
 std::mutex gRegistryLock;
@@ -41,8 +140,34 @@ Partition* Partition::GetPartitionByIdentifier(const char* identifier, bool crea
 void* Partition::Allocate(size_t bytes) {
   void* block = std::malloc(bytes ? bytes : 1);
   if (!block) return nullptr;
+  BlockInfo info;
+  info.size = bytes;
+  // The flag is read without the lock: a trace taken or missed at the moment
+  // recording is switched does no harm, and backtrace must not run under it.
+  bool traces;
+  uint64_t depth;
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    traces = fState->traces;
+    depth = stackTraceDepth;
+  }
+  if (traces && depth > 0) {
+    // Room for the memory manager's own frames above the caller's.
+    const int want = int(std::min<uint64_t>(depth, 256)) + 4;
+    std::vector<void*> frames(static_cast<size_t>(want));
+    int got = backtrace(frames.data(), want);
+    // The trace starts after the memory manager's own frames (and whatever
+    // took the trace before them, such as a sanitizer's interceptor).
+    const void* own = OwnModuleBase();
+    int first = 0;
+    for (int i = 0; i < got; ++i) {
+      Dl_info where{};
+      if (own && dladdr(frames[size_t(i)], &where) && where.dli_fbase == own) first = i + 1;
+    }
+    for (int i = first; i < got && info.frames.size() < depth; ++i) info.frames.push_back(frames[size_t(i)]);
+  }
   std::lock_guard<std::mutex> guard(fState->lock);
-  fState->live.insert(block);
+  fState->Add(block, std::move(info));
   ++fState->total;
   return block;
 }
@@ -52,7 +177,7 @@ void Partition::Deallocate(void* block) {
   {
     std::lock_guard<std::mutex> guard(fState->lock);
     // A block this partition did not hand out is not ours to free.
-    if (fState->live.erase(block) == 0) return;
+    if (!fState->Remove(block)) return;
   }
   std::free(block);
 }
@@ -64,12 +189,73 @@ const char* Partition::Identifier() const { return fState->identifier.c_str(); }
 
 size_t Partition::LiveBlocks() const {
   std::lock_guard<std::mutex> guard(fState->lock);
-  return fState->live.size();
+  return fState->blocks.size();
 }
 
 size_t Partition::TotalAllocations() const {
   std::lock_guard<std::mutex> guard(fState->lock);
   return fState->total;
+}
+
+size_t Partition::GetAllBlocks(std::vector<void*>& out) const {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  out.assign(fState->blocks.begin(), fState->blocks.end());
+  return out.size();
+}
+
+size_t Partition::SubtractBlockArrays(const std::vector<void*>& now, const std::vector<void*>& before,
+                                      std::vector<void*>& out) {
+  out.clear();
+  AddressSet old(before.size());
+  for (const void* block : before) old.Insert(block);
+  for (void* block : now)
+    if (!old.Contains(block)) out.push_back(block);
+  return out.size();
+}
+
+void Partition::EnableStackTraceInfo(bool on) {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  fState->traces = on;
+}
+
+bool Partition::StackTraceInfoEnabled() const {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  return fState->traces;
+}
+
+size_t Partition::GetBlockSize(void* block) const {
+  std::lock_guard<std::mutex> guard(fState->lock);
+  const BlockInfo* info = fState->Find(block);
+  return info ? info->size : 0;
+}
+
+void Partition::GetBlockStackTrace(void* block, char* buffer, size_t bufferSize) const {
+  if (!buffer || bufferSize == 0) return;
+  buffer[0] = 0;
+  std::vector<void*> frames;
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    const BlockInfo* info = fState->Find(block);
+    if (!info) return;
+    frames = info->frames;
+  }
+  std::string text;
+  for (void* frame : frames) {
+    Dl_info where{};
+    char line[768];
+    if (dladdr(frame, &where) && where.dli_fname) {
+      uintptr_t offset = uintptr_t(frame) - uintptr_t(where.dli_fbase);
+      // A return address points after the call; one byte back lies inside it.
+      std::snprintf(line, sizeof line, "0x%" PRIxPTR " %s+0x%" PRIxPTR " %s\n", uintptr_t(frame), where.dli_fname,
+                    offset > 0 ? offset - 1 : 0, where.dli_sname ? where.dli_sname : "?");
+    } else {
+      std::snprintf(line, sizeof line, "0x%" PRIxPTR " ? ?\n", uintptr_t(frame));
+    }
+    text += line;
+  }
+  size_t n = std::min(text.size(), bufferSize - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
 }
 
 }  // namespace YDMM

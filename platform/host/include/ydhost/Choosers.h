@@ -24,6 +24,7 @@ struct ChooserRun {
   std::filesystem::path defaultFolder;
   bool firstSwitch = false, secondSwitch = false;
   bool showsAllFiles = false;
+  bool multipleSelection = false, filtersEnded = false;
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // type, label
   bool answered = true;
   ChooserAnswer answer;

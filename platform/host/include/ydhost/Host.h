@@ -270,6 +270,9 @@ class YDHOST_API Host {
   std::map<short, HostRequestHandler>& Requests() { return fRequests; }
   CallLog& Log() { return fLog; }
   Document& Doc();
+  // Puts another document in the active one's place (a document opened from
+  // a file, or a new one); the old one is gone with every handle into it.
+  void ReplaceDocument(std::unique_ptr<Document> document);
   // A call-back block of the host itself, for calls that no module makes
   // (tests, benchmarks, session commands); they are credited to "host".
   CallBackBlock* HostBlock() { return &fHostBlock; }

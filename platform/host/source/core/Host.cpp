@@ -248,6 +248,10 @@ Host* Host::Current() { return gCurrentHost; }
 
 Document& Host::Doc() { return *fDocument; }
 
+void Host::ReplaceDocument(std::unique_ptr<Document> document) {
+  if (document) fDocument = std::move(document);
+}
+
 std::string Host::CurrentModuleName() const { return CallerName(); }
 
 const std::string& Host::CallerName() const {

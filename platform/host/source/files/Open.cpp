@@ -142,6 +142,28 @@ class StdFile final : public HostObject<IStdFile> {
   }
   YDError WriteStringLine(const TXString& text) override { return Out(ToUtf8(Text(text)) + "\r\n"); }
   YDError WriteNewLine() override { return Out("\r\n"); }
+  YDError ReadUnicodeStringLine(TXString& out) override {
+    if (!fReading) return kFilingNotOpen;
+    if (fPos >= fData.size()) return kFilingNotFound;
+    SetText(out, LineUTF16());
+    return kFilingOK;
+  }
+  YDError ReadLines(TXStringArray& out) override {
+    if (!fReading) return kFilingNotOpen;
+    TXString line;
+    while (ReadStringLine(line) == kFilingOK) out.Append(line);
+    return kFilingOK;
+  }
+  YDError AppendLines(IFileIdentifier* file, int32_t, const TXStringArray& lines) override {
+    fs::path p = PathOf(file);
+    if (p.empty()) return kFilingBadArgument;
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return kFilingBadArgument;
+    std::ofstream out(p, std::ios::binary | std::ios::app);
+    if (!out) return kFilingIOError;
+    for (size_t i = 0; i < lines.GetSize(); ++i) out << ToUtf8(Text(lines.GetAt(i))) << "\r\n";
+    return out ? kFilingOK : kFilingIOError;
+  }
 
  private:
   bool IsOpen() const { return fReading || fOut.is_open(); }

@@ -19,6 +19,7 @@
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/ScriptEngines.h"
 
 namespace ydhost {
 namespace {
@@ -72,7 +73,7 @@ bool ToHandle(PyObject* o, KDObjectHandle& out) {
 void Write(PyObject* args, bool error) {
   const char* text = nullptr;
   if (!PyArg_ParseTuple(args, "s", &text)) return;
-  if (Loggers().empty() || !text || !*text) return;
+  if (Loggers().empty() || !Loggers().back() || !text || !*text) return;
   if (error)
     Loggers().back()->WriteStdErr(text);
   else
@@ -463,7 +464,11 @@ void StartInterpreter() {
 
 class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine> {
  public:
-  YDError Unused3() override { return Unused(3); }
+  int32_t RunScriptText(const TXString& text, int32_t flags) override {
+    RecordScriptRun(*Host::Current(), "python", Text(text), flags);
+    fProgram = ToUtf8(Text(text));
+    return Run(nullptr);
+  }
   YDError Unused4() override { return Unused(4); }
   YDError Unused5() override { return Unused(5); }
   YDError Unused6() override { return Unused(6); }

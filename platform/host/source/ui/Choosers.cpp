@@ -75,6 +75,14 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   }
   YDError RunOpenDialog() override { return Go("open"); }
   YDError RunSaveDialog() override { return Go("save"); }
+  YDError EndFilters() override {
+    fRun.filtersEnded = true;
+    return kFilingOK;
+  }
+  YDError SetMultipleSelection(bool on) override {
+    fRun.multipleSelection = on;
+    return kFilingOK;
+  }
 
  private:
   static YDError Keep(std::u16string& field, const TXString& text) {

@@ -307,6 +307,19 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   if (step.verb == "lbclick" || step.verb == "lbdouble") {
     for (auto& r : list.rows) r.selected = false;
     list.rows[size_t(row)].selected = true;
+    // A click in a column of choices shown as images (display kind 3) steps
+    // the cell to the next choice's image, as the host's own list does.
+    if (step.verb == "lbclick" && size_t(column) < list.columns.size()) {
+      const UIListColumn& col = list.columns[size_t(column)];
+      auto kind = col.values.find(931);
+      if (kind != col.values.end() && kind->second == 3 && !col.dataItems.empty()) {
+        UIListCell* cell = list.Cell(row, column);
+        size_t next = 0;
+        for (size_t i = 0; i < col.dataItems.size(); ++i)
+          if (col.dataItems[i].value1 == cell->image) next = (i + 1) % col.dataItems.size();
+        cell->image = col.dataItems[next].value1;
+      }
+    }
     event(step.verb == "lbclick" ? kUIListClick : kUIListDoubleClick, row, column);
     return true;
   }

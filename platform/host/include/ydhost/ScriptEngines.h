@@ -1,0 +1,24 @@
+// The texts modules hand the host's script engines, as each engine records
+// them (engine, text, flags): the Yardscript stand-in answers 0, the Python
+// engine runs them in its embedded interpreter.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+struct ScriptRun {
+  std::string engine;  // "yardscript" or "python"
+  std::u16string text;
+  int32_t flags = 0;
+};
+
+YDHOST_API const std::vector<ScriptRun>& ScriptRuns(Host& host);
+YDHOST_API void ClearScriptRuns(Host& host);
+// The engines note each text handed to them here.
+YDHOST_API void RecordScriptRun(Host& host, const std::string& engine, const std::u16string& text, int32_t flags);
+
+}  // namespace ydhost

@@ -1,0 +1,73 @@
+// The Yardscript and Python engines (ydhost/ScriptEngines.h); the session
+// command script-runs prints what ran.
+#include "ydhost/ScriptEngines.h"
+
+#include <memory>
+
+#include "IScriptEngines.h"
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+struct Runs {
+  std::vector<ScriptRun> runs;
+};
+Runs& RunsOf(Host& host) { return PartStateOf<Runs>(host, "services.script engines"); }
+
+class YardscriptEngine final : public HostCounted<Yardlow::IYardscriptEngine> {
+ public:
+  explicit YardscriptEngine(Host& host) : fHost(host) {}
+  int32_t RunScriptText(const TXString& text) override {
+    RunsOf(fHost).runs.push_back({"yardscript", Text(text), 0});
+    return 0;
+  }
+
+ private:
+  Host& fHost;
+};
+
+
+struct Holder {
+  std::unique_ptr<YardscriptEngine> yardscript;
+};
+
+void Install(Host& host) {
+  Holder& holder = PartStateOf<Holder>(host, "services.script engines.holder");
+  holder.yardscript = std::make_unique<YardscriptEngine>(host);
+  host.AddService(IID_IYardscriptEngine, holder.yardscript.get());
+}
+HostPart part("script engines", &Install);
+
+int CmdScriptRuns(Session& s, const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "clear") {
+    RunsOf(s.host).runs.clear();
+    return 0;
+  }
+  if (!args.empty()) {
+    s.Fail("usage: script-runs [clear]");
+    return 1;
+  }
+  for (const auto& run : RunsOf(s.host).runs) {
+    s.out << "script " << run.engine << ":";
+    std::string text = ToUtf8(run.text);
+    for (char& c : text)
+      if (c == '\n') c = '|';
+    s.out << " \"" << text << "\"\n";
+  }
+  return 0;
+}
+SessionCommand scriptRunsCmd("script-runs", "script-runs [clear]  prints the texts the script engines ran", &CmdScriptRuns);
+
+}  // namespace
+
+const std::vector<ScriptRun>& ScriptRuns(Host& host) { return RunsOf(host).runs; }
+void ClearScriptRuns(Host& host) { RunsOf(host).runs.clear(); }
+void RecordScriptRun(Host& host, const std::string& engine, const std::u16string& text, int32_t flags) {
+  RunsOf(host).runs.push_back({engine, text, flags});
+}
+
+}  // namespace ydhost

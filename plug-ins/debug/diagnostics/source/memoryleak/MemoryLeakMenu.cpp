@@ -1,0 +1,315 @@
+#include "memoryleak/MemoryLeakMenu.h"
+
+#include <new>
+
+#include "HostChoosers.h"
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "YDMM.h"
+#include "memoryleak/LeakReportReader.h"
+
+namespace MemoryLeak {
+
+using Yardlow::Filing::IFileChooserDialog;
+using Yardlow::Filing::IFileIdentifier;
+
+namespace {
+
+constexpr const char* kCheckerStrings = "DlgMemoryLeakChecker";
+constexpr const char* kBrowserStrings = "MemoryLeaksVisDlg";
+constexpr int32_t kMaximumDepth = 59;
+constexpr int32_t kReportFolder = 12;
+constexpr int32_t kNoParent = -1;
+
+enum : TControlID { kDepthEdit = 5, kPathEdit = 7, kChoosePath = 8, kViewReport = 9, kStartStop = 10 };
+enum : TControlID { kOpenReport = 4, kSearchBox = 6, kTotalText = 7, kLeakTree = 8, kMinimumEdit = 10 };
+
+TXString Str(const char* file, const char* key) { return TXModuleStringResource(file, key, 0); }
+
+// Runs a file chooser; the chosen file or null.
+YCOMPtr<IFileIdentifier> ChooseFile(const char* strings, const char* titleKey, const char* filterKey, bool save) {
+  YCOMPtr<IFileIdentifier> chosen;
+  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return chosen;
+  chooser->SetTitle(Str(strings, titleKey));
+  chooser->SetDefaultFileName(Str(strings, "DefaultFile"));
+  chooser->AddFilter(TXString("txt"), Str(strings, filterKey));
+  if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return chosen;
+  IFileIdentifier* file = nullptr;
+  if (chooser->GetSelectedFileName(0, &file) == 0 && file) chosen.Attach(file);
+  return chosen;
+}
+
+}  // namespace
+
+int32_t ClampedStackTraceDepth(int32_t value) { return value < 0 || value > kMaximumDepth ? kMaximumDepth : value; }
+
+// ---- the leak browser ----
+
+CMemoryLeaksVisDlg::CMemoryLeaksVisDlg(const SLeakResults& results) : fResults(results) {}
+
+CMemoryLeaksVisDlg::CMemoryLeaksVisDlg(IFileIdentifier* report) { ReadLeakReport(report, fResults); }
+
+bool CMemoryLeaksVisDlg::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/MemoryLeaksVisDlg.ys");
+}
+
+void CMemoryLeaksVisDlg::OnDDXInitialize() {
+  AddDDX_EditText(kSearchBox, &fSearchText);
+  AddDDX_EditInteger(kMinimumEdit, &fMinimumSize);
+}
+
+void CMemoryLeaksVisDlg::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  FillTree(fResults.m_results);
+  ShowTotal();
+  fMinimumSize = 0;
+}
+
+TXString CMemoryLeaksVisDlg::TotalText(uint64_t total) {
+  TXString text("Total size of leaks: ");
+  text << total;
+  text += " Bytes == ";
+  text << uint64_t(total / 1048576);
+  text += " MB";
+  return text;
+}
+
+void CMemoryLeaksVisDlg::ShowTotal() {
+  JD_SetItemText(gHostCallBack, GetDialogID(), kTotalText, TotalText(fResults.m_totalLeakedBytes));
+}
+
+std::vector<TXString> CMemoryLeaksVisDlg::SplitLines(const TXString& text) {
+  std::vector<TXString> lines;
+  TXString line;
+  const size_t n = text.GetLength();
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = text.GetAt(i);
+    if (c == u'\r' || c == u'\n') {
+      lines.push_back(line);
+      line.Clear();
+      // CR LF and LF CR are one line end.
+      const char16_t partner = c == u'\r' ? u'\n' : u'\r';
+      if (i + 1 < n && text.GetAt(i + 1) == partner) ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.IsEmpty()) lines.push_back(line);
+  return lines;
+}
+
+TXString CMemoryLeaksVisDlg::TitleOf(uint64_t size, const std::vector<TXString>& lines) {
+  TXString shown = lines.empty() ? TXString() : lines.front();
+  for (const TXString& line : lines) {
+    if (line.Find(TXString("YDMM"), 0, false) < 0) {
+      shown = line;
+      break;
+    }
+  }
+  TXString title("Leak: ");
+  title += shown;
+  title += " - Size: ";
+  title << size;
+  return title;
+}
+
+void CMemoryLeaksVisDlg::FillTree(const Results& results) {
+  fExpanded.clear();
+  if (!gSDK) return;
+  const int32_t dialog = GetDialogID();
+  gSDK->RemoveAllTreeControlItems(dialog, kLeakTree);
+  for (auto it = results.rbegin(); it != results.rend(); ++it) {
+    std::vector<TXString> lines = SplitLines(it->second);
+    if (lines.empty()) continue;
+    int32_t parent = gSDK->InsertTreeControlItem(dialog, kLeakTree, TitleOf(it->first, lines), kNoParent, -1);
+    fExpanded[parent] = false;
+    for (const TXString& line : lines) parent = gSDK->InsertTreeControlItem(dialog, kLeakTree, line, parent, -1);
+  }
+}
+
+void CMemoryLeaksVisDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  switch (controlID) {
+    case kOpenReport:
+      OnOpenReport();
+      break;
+    case kSearchBox:
+      OnSearch();
+      break;
+    case kMinimumEdit:
+      OnMinimumSize();
+      break;
+    case kLeakTree:
+      OnTreeSelection();
+      break;
+    default:
+      YDDialog::DispatchEvent(controlID, eventArgs);
+      break;
+  }
+}
+
+void CMemoryLeaksVisDlg::OnOpenReport() {
+  fResults = SLeakResults();
+  YCOMPtr<IFileIdentifier> file = ChooseFile(kBrowserStrings, "ChooseFileTitle", "ChooseFileFilter", false);
+  if (!file) return;
+  ReadLeakReport(file.Get(), fResults);
+  FillTree(fResults.m_results);
+  ShowTotal();
+}
+
+void CMemoryLeaksVisDlg::OnMinimumSize() {
+  UpdateData(false, kMinimumEdit);
+  // A negative minimum compared unsigned keeps nothing.
+  const uint64_t minimum = uint64_t(int64_t(fMinimumSize));
+  Results kept;
+  for (const auto& [size, trace] : fResults.m_results)
+    if (size > minimum) kept.emplace(size, trace);
+  FillTree(kept);
+}
+
+void CMemoryLeaksVisDlg::OnSearch() {
+  UpdateData(false, kSearchBox);
+  if (fSearchText.IsEmpty()) return;
+  Results kept;
+  for (const auto& [size, trace] : fResults.m_results)
+    if (trace.Find(fSearchText, 0, false) >= 0) kept.emplace(size, trace);
+  FillTree(kept);
+}
+
+void CMemoryLeaksVisDlg::ExpandBelow(int32_t item) {
+  const int32_t dialog = GetDialogID();
+  const int32_t count = gSDK->GetTreeControlChildCount(dialog, kLeakTree, item);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t child = gSDK->GetTreeControlChild(dialog, kLeakTree, item, i);
+    if (child < 0) continue;
+    gSDK->ExpandTreeControlItem(dialog, kLeakTree, child, true);
+    ExpandBelow(child);
+  }
+}
+
+void CMemoryLeaksVisDlg::OnTreeSelection() {
+  int32_t item = -1;
+  if (!gSDK || !gSDK->GetTreeControlSelectedItem(GetDialogID(), kLeakTree, item)) return;
+  auto it = fExpanded.find(item);
+  if (it == fExpanded.end()) return;
+  if (!it->second) {
+    gSDK->ExpandTreeControlItem(GetDialogID(), kLeakTree, item, true);
+    ExpandBelow(item);
+  }
+  it->second = !it->second;
+}
+
+// ---- the checker dialog ----
+
+CDlgMemoryLeakChecker::CDlgMemoryLeakChecker() {
+  SetSavedSettingsTag(TXString("diagnostics"), TXString("DlgMemoryLeakChecker"));
+}
+
+bool CDlgMemoryLeakChecker::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DlgMemoryLeakChecker.ys");
+}
+
+void CDlgMemoryLeakChecker::OnDDXInitialize() {
+  AddDDX_EditInteger(kDepthEdit, &fStackTraceDepth);
+  AddDDX_EditText(kPathEdit, &fReportPath);
+}
+
+void CDlgMemoryLeakChecker::OnInitializeContent() {
+  if (fReportPath.IsEmpty()) {
+    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+        QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+    YCOMPtr<Yardlow::Filing::IFolderIdentifier> folder =
+        QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+    TXString path;
+    if (folders && folder && folders->GetStandardFolderInApplicationRoot(kReportFolder, folder.Get()) == 0 &&
+        folder->GetFullPath(path) == 0) {
+      fReportPath = path;
+      fReportPath += Str(kCheckerStrings, "DefaultFile");
+    }
+  }
+  fStackTraceDepth = gMainPartition ? int32_t(gMainPartition->stackTraceDepth) : 0;
+  YDDialog::OnInitializeContent();
+  UpdateData(true);
+  SetButtonText();
+}
+
+void CDlgMemoryLeakChecker::SetButtonText() {
+  const bool running = YDMemoryLeakChecker::GetInstance().IsRunning();
+  JD_SetItemText(gHostCallBack, GetDialogID(), kStartStop, Str(kCheckerStrings, running ? "EndButtonText" : "kStartBtn"));
+}
+
+void CDlgMemoryLeakChecker::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  switch (controlID) {
+    case kStartStop:
+      OnStartStop();
+      break;
+    case kChoosePath:
+      OnChooseReportPath();
+      break;
+    case kViewReport:
+      OnViewReport();
+      break;
+    default:
+      YDDialog::DispatchEvent(controlID, eventArgs);
+      break;
+  }
+}
+
+void CDlgMemoryLeakChecker::OnStartStop() {
+  YDMemoryLeakChecker& checker = YDMemoryLeakChecker::GetInstance();
+  UpdateData(false);
+  if (!checker.IsRunning()) {
+    checker.Prepare();
+    fStackTraceDepth = ClampedStackTraceDepth(fStackTraceDepth);
+    if (gMainPartition) gMainPartition->stackTraceDepth = uint64_t(fStackTraceDepth);
+    checker.Start();
+    CloseDialog(true);
+    return;
+  }
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (file) file->Set(fReportPath);
+  SLeakResults results;
+  if (checker.Collect(results)) {
+    checker.WriteReport(file.Detach(), results);
+    CMemoryLeaksVisDlg browser(results);
+    browser.RunDialogLayout(TXString("MemoryLeaksVisDlg"));
+  }
+  SetButtonText();
+}
+
+void CDlgMemoryLeakChecker::OnChooseReportPath() {
+  YCOMPtr<IFileIdentifier> file = ChooseFile(kCheckerStrings, "FileTitle", "FileFilter", true);
+  if (!file) return;
+  file->GetFileFullPath(fReportPath);
+  UpdateData(true, kPathEdit);
+}
+
+void CDlgMemoryLeakChecker::OnViewReport() {
+  YCOMPtr<IFileIdentifier> file = ChooseFile(kBrowserStrings, "ChooseFileTitle", "ChooseFileFilter", false);
+  if (!file) return;
+  CMemoryLeaksVisDlg browser(file.Get());
+  browser.RunDialogLayout(TXString("MemoryLeaksVisDlg"));
+}
+
+// ---- the command ----
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{0,  0, "MemoryLeakChecker", "menu_title", "MemoryLeakChecker",
+                                                         "menu_category", "MemoryLeakChecker", "menu_helptext", 15,
+                                                         0, 0, nullptr};
+}
+
+CMemoryLeakCheckerMenuApp::CMemoryLeakCheckerMenuApp(CallBackBlock* block) : CMenuCommand(kMenu, block, "MemoryLeakCheckerStart") {}
+
+
+
+void CMemoryLeakCheckerMenuStart_EventSink::DoInterface() {
+  CDlgMemoryLeakChecker dialog;
+  dialog.RunDialogLayout(TXString("DlgMemoryLeakChecker"));
+}
+
+}  // namespace MemoryLeak

@@ -1,0 +1,338 @@
+#include "showmodules/ModuleLists.h"
+
+#include <cwctype>
+
+#include "HostChoosers.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "showmodules/ShowModules.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+
+namespace ShowModules {
+
+using Yardlow::Filing::IFileChooserDialog;
+using Yardlow::Filing::IFileIdentifier;
+using Yardlow::Filing::IStdFile;
+namespace Ext = Yardlow::Extension;
+
+namespace {
+
+// The maker's help namespace: ids under it are not the documentation's.
+constexpr const char* kHelpNamespacePrefix = "com.yardlow.help.";
+constexpr short kMenuNameRequest = 4136;
+constexpr short kToolNameRequest = 4137;
+
+TXString Unsigned16(int16_t value) {
+  TXString t;
+  t << int(uint16_t(value));
+  return t;
+}
+TXString Signed(int64_t value) { return TXString::FromInt64(value); }
+TXString Flag(bool value) { return TXString(value ? "true" : "false"); }
+TXString Unknown(int32_t value) {
+  TXString t("<unknown ");
+  t << int(value);
+  t += ">";
+  return t;
+}
+
+TXString UuidText(const YDIID& id) {
+  char text[39];
+  id.ToString(text);
+  std::string s(text);
+  if (s.size() >= 2 && s.front() == '{') s = s.substr(1, s.size() - 2);
+  return TXString(s);
+}
+
+TXString ModulePath(const YDIID& id) {
+  char buffer[1024] = {};
+  size_t n = CallOpsSlot10(id, buffer, sizeof buffer);
+  return n > 0 ? TXString(std::string(buffer, n < sizeof buffer ? n : sizeof buffer - 1)) : TXString();
+}
+
+// A universal name that reads as a negative number stands for a name the
+// host keeps under that number; the request puts it in place.
+TXString HostName(const TXString& name, short request) {
+  if (name.atoi() >= 0 || !gSDK) return name;
+  TXString resolved = name;
+  gSDK->HostRequest(request, &resolved, &resolved);
+  return resolved;
+}
+
+const YDIID& KindID(int32_t kind) {
+  switch (kind) {
+    case kMenuList:
+      return IID_ExtensionKindMenu;
+    case kParametricList:
+      return IID_ExtensionKindParametric;
+    case kToolList:
+      return IID_ExtensionKindTool;
+    default:
+      return IID_ExtensionKindScriptFunctions;
+  }
+}
+
+const char* const* Header(int32_t kind, size_t& count) {
+  static const char* const menus[] = {"type",  "uuid",      "universal name", "title",   "category",
+                                      "help text", "contextual help", "needs flags", "needs not flags",
+                                      "created", "modified", "retired",        "path"};
+  static const char* const parametrics[] = {
+      "type",         "uuid",           "universal name",       "localized name",        "sub type",
+      "reset on move", "reset on rotate", "wall insert on edge", "wall insert no break", "wall insert half break",
+      "wall insert hide caps", "path"};
+  static const char* const tools[] = {"type", "uuid", "universal name", "tool type", "title", "category",
+                                      "help text", "message", "contextual help id", "parametric name",
+                                      "pick and update", "needs screen plane", "needs 3D projection",
+                                      "use 2D cursor", "constrain cursor", "need perspective",
+                                      "show screen hints", "needs planar context", "icon spec", "image spec",
+                                      "wait move distance", "constraint flags", "bar display",
+                                      "min compatible ver", "created", "modified", "retired", "path"};
+  static const char* const libraries[] = {"type", "uuid", "universal name", "path", "function count",
+                                          "functions list"};
+  switch (kind) {
+    case kMenuList:
+      count = std::size(menus);
+      return menus;
+    case kParametricList:
+      count = std::size(parametrics);
+      return parametrics;
+    case kToolList:
+      count = std::size(tools);
+      return tools;
+    default:
+      count = std::size(libraries);
+      return libraries;
+  }
+}
+
+const char* DefaultName(int32_t kind, bool interactive) {
+  switch (kind) {
+    case kMenuList:
+      return interactive ? "MenuModulesList" : "MenuHelpIDs";
+    case kParametricList:
+      return "ParamModulesList";
+    case kToolList:
+      return interactive ? "ToolModulesList" : "ToolHelpIDs";
+    default:
+      return "YSFuncModulesList";
+  }
+}
+
+template <class Sink>
+YCOMPtr<Sink> SinkOf(Ext::IExtension* extension, const YDIID& iid) {
+  YCOMPtr<Sink> out;
+  if (Ext::IEventSink* sink = extension->GetEventSink(iid)) {
+    if (auto* typed = dynamic_cast<Sink*>(sink))
+      out.Attach(typed);
+    else
+      sink->Release();
+  }
+  return out;
+}
+
+void MenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
+  const TXString path = ModulePath(id);
+  const TXString universal = menu.GetUniversalName();
+  const TXString category = menu.GetCategory();
+  const TXString help = menu.GetHelpText();
+  int16_t needs = 0, needsNot = 0, created = 0, modified = 0, retired = 0;
+  menu.GetNeedsFlags(&needs, &needsNot);
+  menu.GetVersionInfo(&created, &modified, &retired);
+  std::vector<std::pair<TXString, TXString>> pairs;  // title, contextual help
+  YCOMPtr<Ext::IMenuChunkProvider> chunk = SinkOf<Ext::IMenuChunkProvider>(&menu, IID_IMenuChunkProvider);
+  const size_t items = chunk ? chunk->GetItemCount() : 0;
+  for (size_t i = 0; i < items; ++i)
+    pairs.emplace_back(chunk->GetItemName(i),
+                       MakeContextualHelpText(chunk->GetItemContextualHelp(i), HostName(universal, kMenuNameRequest)));
+  if (pairs.empty())
+    pairs.emplace_back(menu.GetTitle(),
+                       MakeContextualHelpText(menu.GetContextualHelp(-1), HostName(universal, kMenuNameRequest)));
+  for (const auto& [title, contextual] : pairs) {
+    for (const TXString& cell : {TXString("SDK"), UuidText(id), universal, title, category, help, contextual,
+                                 Unsigned16(needs), Unsigned16(needsNot), Signed(created), Signed(modified),
+                                 Signed(retired), path})
+      WriteCell(file, cell);
+    file->WriteNewLine();
+  }
+}
+
+TXString ToolTypeName(Ext::IExtensionTool& tool) {
+  const int32_t type = tool.GetToolType();
+  static const char* const names[] = {"Normal", "Point", "Linear", "Rectangular", "2DPath", "3DPath"};
+  if (type < 0 || type > 5) return Unknown(type);
+  if (type != 0) return TXString(names[type]);
+  TXString name("Normal");
+  if (Ext::IEventSink* sink = tool.GetEventSink(IID_IToolEventSink)) {
+    using namespace YDFC::ExtensionSupport;
+    if (dynamic_cast<YDToolDefaultPoint_EventSink*>(sink))
+      name = TXString("Point (Default)");
+    else if (dynamic_cast<YDToolDefaultLine_EventSink*>(sink))
+      name = TXString("Linear (Default)");
+    else if (dynamic_cast<YDToolDefaultRect_EventSink*>(sink))
+      name = TXString("Rectangular (Default)");
+    else if (dynamic_cast<YDToolDefault2DPoly_EventSink*>(sink))
+      name = TXString("2DPath (Default)");
+    else if (dynamic_cast<YDToolDefault3DPoly_EventSink*>(sink))
+      name = TXString("3DPath (Default)");
+    sink->Release();
+  }
+  return name;
+}
+
+void ToolRows(IStdFile* file, const YDIID& id, Ext::IExtensionTool& tool) {
+  const TXString universal = HostName(tool.GetUniversalName(), kToolNameRequest);
+  TXString icon, image;
+  tool.GetIconSpec(icon);
+  tool.GetDefaultCursorImageSpec(image);
+  int16_t created = 0, modified = 0, retired = 0;
+  tool.GetVersionInfo(created, modified, retired);
+  for (const TXString& cell :
+       {TXString("SDK"), UuidText(id), universal, ToolTypeName(tool), TXString(tool.GetTitle()),
+        TXString(tool.GetCategory()), TXString(tool.GetHelpText()), TXString(tool.GetMessage()),
+        MakeContextualHelpText(tool.GetOverrideHelpID(), universal), TXString(tool.GetParametricName()),
+        Flag(tool.GetPickAndUpdate()), Flag(tool.GetNeedsScreenPlane()), Flag(tool.GetNeeds3DProjection()),
+        Flag(tool.GetUse2DCursor()), Flag(tool.GetConstrainCursor()), Flag(tool.GetNeedsPerspective()),
+        Flag(tool.GetShowScreenHints()), Flag(tool.GetNeedsPlanarContext()), icon, image,
+        Signed(tool.GetWaitMoveDistance()), Signed(tool.GetConstraintFlags()), DataBarName(tool.GetBarDisplay()),
+        Signed(tool.GetMinCompatibleVersion()), Unsigned16(created), Unsigned16(modified), Unsigned16(retired),
+        ModulePath(id)})
+    WriteCell(file, cell);
+  file->WriteNewLine();
+}
+
+void ParametricRows(IStdFile* file, const YDIID& id, Ext::IExtensionParametric& object) {
+  bool onMove = false, onRotate = false, edge = false, noBreak = false, halfBreak = false, hideCaps = false;
+  object.GetResetFlags(onMove, onRotate);
+  object.GetWallInsertFlags(edge, noBreak, halfBreak, hideCaps);
+  for (const TXString& cell : {TXString("SDK"), UuidText(id), TXString(object.GetUniversalName()),
+                               TXString(object.GetLocalizedName()), ObjectSubTypeName(object.GetObjectKind()),
+                               Flag(onMove), Flag(onRotate), Flag(edge), Flag(noBreak), Flag(halfBreak),
+                               Flag(hideCaps), ModulePath(id)})
+    WriteCell(file, cell);
+  file->WriteNewLine();
+}
+
+void LibraryRows(IStdFile* file, const YDIID& id, Ext::IExtensionYSFunctions& library) {
+  const size_t n = library.GetFunctionCount();
+  WriteCell(file, TXString("SDK"));
+  WriteCell(file, UuidText(id));
+  WriteCell(file, library.GetUniversalName());
+  WriteCell(file, ModulePath(id));
+  WriteCell(file, Signed(int64_t(n)));
+  for (size_t i = 0; i < n; ++i) WriteCell(file, library.GetFunctionName(i));
+  file->WriteNewLine();
+}
+
+void Rows(IStdFile* file, int32_t kind) {
+  const YDIID& kindID = KindID(kind);
+  for (int32_t i = 0; i < GetRegisteredClassCount(kindID); ++i) {
+    const YDIID id = GetRegisteredClassAt(kindID, i);
+    void* raw = nullptr;
+    if (JD_YDQueryInterface(id, &raw) != 0 || !raw) continue;
+    auto* object = static_cast<IYDUnknown*>(raw);
+    if (auto* menu = kind == kMenuList ? dynamic_cast<Ext::IExtensionMenu*>(object) : nullptr)
+      MenuRows(file, id, *menu);
+    else if (auto* tool = kind == kToolList ? dynamic_cast<Ext::IExtensionTool*>(object) : nullptr)
+      ToolRows(file, id, *tool);
+    else if (auto* p = kind == kParametricList ? dynamic_cast<Ext::IExtensionParametric*>(object) : nullptr)
+      ParametricRows(file, id, *p);
+    else if (auto* l = kind == kYSFunctionsList ? dynamic_cast<Ext::IExtensionYSFunctions*>(object) : nullptr)
+      LibraryRows(file, id, *l);
+    object->Release();
+  }
+}
+
+}  // namespace
+
+void WriteCell(IStdFile* file, const TXString& text) {
+  TXString cell = text.IsEmpty() ? TXString(" ") : text;
+  cell.Replace(TXString("\t"), TXString(" "), false);
+  cell.Replace(TXString("\r"), TXString(" "), false);
+  cell.Replace(TXString("\n"), TXString(" "), false);
+  file->WriteString(cell, 0);
+  file->WriteString(TXString("\t"), 0);
+}
+
+TXString MakeContextualHelpText(const TXString& helpID, const TXString& fallbackName) {
+  TXString result = helpID;
+  if (fallbackName.IsEmpty()) return result;
+  result.Trim();
+  const TXString prefix(kHelpNamespacePrefix);
+  if (result.GetLength() >= prefix.GetLength() && result.Left(prefix.GetLength()) == prefix) result.Clear();
+  if (result.IsEmpty()) result = fallbackName;
+  if (result.Left(5) == "http:" || result.Left(2) == "./") return result;
+  TXString kept;
+  for (size_t i = 0; i < result.GetLength(); ++i) {
+    const char16_t c = result.GetAt(i);
+    if (c == u'_' || std::iswalnum(wint_t(c))) kept += c;
+  }
+  return kept;
+}
+
+TXString DataBarName(int32_t code) {
+  static const char* const names[] = {
+      "NoDataBar", "XYClLaZo", "XY",      "SaAaLAXY", "DxDyRaAXY", "DxDyTlAXY",    "DxDyRXY", "DxDyLAXY", "DxDyArPeXY",
+      "A",         "DxDyLOXY", "DxDySxSyXY", "XYZClLaZo", "VxVyVzYaPi", "Vz", "Da",       "AzEl",     "AzElRo",
+      "VxVyVzLrUdIo", "U1Aw",  "ThXYZ",   "O1O2WrWhZ", "WbWtDz", "XYU1",         "RaRrRuXYZ", "ClLaZo", "LADxDyXY"};
+  if (code < 0 || size_t(code) >= std::size(names)) return Unknown(code);
+  return TXString(names[code]);
+}
+
+TXString ObjectSubTypeName(int32_t kind) {
+  switch (kind) {
+    case 0:
+      return TXString("Point");
+    case 10:
+      return TXString("Linear");
+    case 20:
+      return TXString("Rectangular");
+    case 30:
+      return TXString("2DPath");
+    case 40:
+      return TXString("3DPath");
+    case 50:
+      return TXString("Custom");
+    default:
+      return Unknown(kind);
+  }
+}
+
+void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive) {
+  for (int32_t kind : kinds) {
+    YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+    if (!chooser) continue;
+    chooser->SetTitle(TXString("Select output text file"));
+    chooser->SetDefaultFileName(TXString(DefaultName(kind, interactive)));
+    chooser->AddFilter(TXString("txt"), TXString("Tab delimited text file"));
+    chooser->EndFilters();
+    if (chooser->RunSaveDialog() != 0) continue;
+    IFileIdentifier* raw = nullptr;
+    if (chooser->GetSelectedFileName(0, &raw) != 0 || !raw) continue;
+    YCOMPtr<IFileIdentifier> target;
+    target.Attach(raw);
+    YCOMPtr<IStdFile> file = QueryHostInterface<IStdFile>(IID_IStdFile);
+    if (!file || file->OpenWrite(target.Get(), false, false) != 0) {
+      if (interactive && gSDK) gSDK->ShowErrorAlert(TXString("Cannot open the file for writing"), TXString());
+      continue;
+    }
+    size_t count = 0;
+    const char* const* header = Header(kind, count);
+    for (size_t i = 0; i < count; ++i) WriteCell(file.Get(), TXString(header[i]));
+    file->WriteNewLine();
+    Rows(file.Get(), kind);
+    file->Close();
+  }
+  if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());
+}
+
+void CExportModulesHelpIDs::BuildFunctions() {
+  AddFunction("ExportHelpIDs", [] {
+    CShowModulesDlg dialog;
+    dialog.ExportHelpIDs();
+  });
+}
+
+}  // namespace ShowModules

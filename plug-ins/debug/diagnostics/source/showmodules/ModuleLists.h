@@ -1,0 +1,36 @@
+// Module lists: the registered extensions of one kind written as a
+// tab-delimited text file (every cell ends with a TAB), and the system test
+// that writes the help-id lists of menu commands and tools.
+#pragma once
+
+#include <vector>
+
+#include "HostFiling.h"
+#include "systemtests/SystemTestBase.h"
+
+namespace ShowModules {
+
+enum EModuleListKind : int32_t { kMenuList = 0, kParametricList = 1, kToolList = 2, kYSFunctionsList = 3 };
+
+// A cell: an empty text is one blank; TAB, CR and LF become blanks; then a TAB.
+void WriteCell(Yardlow::Filing::IStdFile* file, const TXString& text);
+// A help id as the documentation names it, or the fallback name made into
+// one (Algorithms of the help-id lists).
+TXString MakeContextualHelpText(const TXString& helpID, const TXString& fallbackName);
+// The texts of the list columns.
+TXString DataBarName(int32_t code);
+TXString ObjectSubTypeName(int32_t kind);
+
+// Writes the lists of the kinds, each to the file its save dialog names;
+// interactive: an open failure is shown. Ends with the alert "Done".
+void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive);
+
+class CExportModulesHelpIDs : public SystemTests::CSystemTestBase {
+ public:
+  CExportModulesHelpIDs() : CSystemTestBase("Export HelpIDs for Menus&Tools", Yardlow::Debug::kSystemTestSpecialRun) {}
+
+ protected:
+  void BuildFunctions() override;
+};
+
+}  // namespace ShowModules

@@ -1,0 +1,226 @@
+#include "showmodules/ShowModules.h"
+
+#include <vector>
+
+#include "HostChoosers.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "showmodules/ModuleLists.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace ShowModules {
+
+using Yardlow::Filing::IFileIdentifier;
+using Yardlow::Filing::IFolderIdentifier;
+using Yardlow::Filing::IRawOSFile;
+namespace Ext = Yardlow::Extension;
+
+namespace {
+
+enum : TControlID { kMenuListCtrl = 4, kParametricListCtrl = 15, kToolListCtrl = 16, kLibraryListCtrl = 17,
+                    kPanes = 18, kExportButton = 12605 };
+constexpr int16_t kColumnStrings = 14001;
+constexpr int32_t kExportListAnswer = 1;
+constexpr int32_t kExportImagesAnswer = 3;
+
+struct ListOfKind {
+  TControlID control;
+  const YDIID* kind;
+};
+const ListOfKind kLists[] = {{kMenuListCtrl, &IID_ExtensionKindMenu},
+                             {kParametricListCtrl, &IID_ExtensionKindParametric},
+                             {kToolListCtrl, &IID_ExtensionKindTool},
+                             {kLibraryListCtrl, &IID_ExtensionKindScriptFunctions}};
+
+TXString Braced(const YDIID& id) {
+  char text[39];
+  id.ToString(text);
+  return TXString(text);
+}
+
+TXString PathOfModule(const YDIID& id) {
+  const size_t n = CallOpsSlot10(id, nullptr, 0);
+  if (n == 0) return TXString();
+  std::vector<char> buffer(n + 1, 0);
+  CallOpsSlot10(id, buffer.data(), buffer.size());
+  return TXString(std::string(buffer.data(), n));
+}
+
+const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 14000, 1, 14000, 2, 14000, 16, 0, 0, ""};
+
+}  // namespace
+
+CShowModulesDlg::CShowModulesDlg() { SetSavedSettingsTag(TXString("diagnostics"), TXString("CShowModulesDlg")); }
+
+bool CShowModulesDlg::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/ShowModulesDlg.ys");
+}
+
+void CShowModulesDlg::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  for (const ListOfKind& list : kLists) {
+    YDFC::YDUI::YDListBrowserCtrl* control = GetListBrowserCtrlByID(list.control);
+    if (!control) continue;
+    control->AddColumn(TXIndexedResourceString(kColumnStrings, 39, 0).GetText(), 200);
+    control->AddColumn(TXIndexedResourceString(kColumnStrings, 40, 0).GetText(), 300);
+    control->AddColumn(TXIndexedResourceString(kColumnStrings, 42, 0).GetText(), 500);
+    for (int32_t i = 0; i < GetRegisteredClassCount(*list.kind); ++i) {
+      const YDIID id = GetRegisteredClassAt(*list.kind, i);
+      void* raw = nullptr;
+      if (JD_YDQueryInterface(id, &raw) != 0 || !raw) continue;
+      auto* object = static_cast<IYDUnknown*>(raw);
+      if (auto* extension = dynamic_cast<Ext::IExtension*>(object)) {
+        int16_t row = control->AddRow(extension->GetUniversalName());
+        control->EnsureRow(row, 1).SetItemText(Braced(id));
+        control->EnsureRow(row, 2).SetItemText(PathOfModule(id));
+      }
+      object->Release();
+    }
+  }
+}
+
+void CShowModulesDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  if (controlID == kExportButton) {
+    OnExportButton();
+    return;
+  }
+  YDDialog::DispatchEvent(controlID, eventArgs);
+}
+
+void CShowModulesDlg::OnExportButton() {
+  YDFC::YDUI::YDTabCtrl* panes = GetTabCtrlByID(kPanes);
+  const int32_t pane = panes ? panes->GetSelectedTabPane() : 0;
+  if (pane != kToolList) {
+    ExportModuleLists({pane < 0 ? int32_t(kMenuList) : pane}, true);
+    return;
+  }
+  const int32_t answer = AlertQuestion(TXString("Export Tools list or Tools images?"), TXString(), 1,
+                                       TXString("Export List"), TXString("Cancel"), TXString("Export Images"), TXString());
+  if (answer == kExportListAnswer)
+    ExportModuleLists({kToolList}, true);
+  else if (answer == kExportImagesAnswer)
+    ExportToolImages();
+}
+
+void CShowModulesDlg::ExportHelpIDs() { ExportModuleLists({kMenuList, kToolList}, false); }
+
+void CMenuShowModules_EventSink::DoInterface() {
+  CShowModulesDlg dialog;
+  dialog.RunDialogLayout(TXString("MenuShowModules"));
+}
+
+CExtMenuShowModules::CExtMenuShowModules(CallBackBlock* block) : CMenuCommand(kMenu, block, "ShowModulesMenu") {}
+
+// ---- tool icon images ----
+
+TXString ToolImageBaseName(const TXString& category, const TXString& title, const TXString& universalName) {
+  TXString c = category, t = title;
+  c.Trim();
+  t.Trim();
+  TXString base;
+  if (c.IsEmpty() || t.IsEmpty()) {
+    base = TXString("_");
+    base += universalName;
+    base += "(";
+    base += t;
+    base += ")";
+  } else {
+    base = c;
+    base += "-";
+    base += t;
+  }
+  base.Replace(TXString("/"), TXString(""), false);
+  base.Replace(TXString("\\"), TXString(""), false);
+  return base;
+}
+
+TXString WithImagesFolder(const TXString& spec) {
+  TXString out = spec;
+  int64_t at = out.Find(u'/', 0, false);
+  if (at < 0) at = out.Find(u'\\', 0, false);
+  if (at < 0) at = int64_t(out.GetLength());
+  out.Insert(size_t(at), TXString("/Images"));
+  return out;
+}
+
+namespace {
+
+// One file of the output folder, replaced whole.
+void WriteBytes(IFileIdentifier* file, IRawOSFile* raw, const void* bytes, uint64_t size) {
+  if (raw->Open(file, false, true, false, true) != 0) return;
+  raw->Write(0, size, bytes);
+  raw->Close();
+}
+
+void WriteText(IFolderIdentifier* folder, IFileIdentifier* file, IRawOSFile* raw, const TXString& base,
+               const char* text) {
+  TXString name = base;
+  name += ".txt";
+  if (file->SetInFolder(folder, name) != 0) return;
+  WriteBytes(file, raw, text, std::char_traits<char>::length(text));
+}
+
+void ExportTool(Ext::IExtensionTool& tool, IFolderIdentifier* folder, IFileIdentifier* file, IRawOSFile* raw) {
+  TXString universal = tool.GetUniversalName(), title = tool.GetTitle(), category = tool.GetCategory();
+  universal.Trim();
+  TXString spec;
+  tool.GetIconSpec(spec);
+  if (!spec.IsEmpty()) {
+    TXResourceString probe(spec.GetCharPtr());
+    if (!probe.GetData()) spec = WithImagesFolder(spec);
+  }
+  const TXString base = ToolImageBaseName(category, title, universal);
+  if (spec.IsEmpty()) {
+    WriteText(folder, file, raw, base, "Missing icon spec");
+    return;
+  }
+  TXResourceString image(spec.GetCharPtr());
+  if (!image.GetData() || image.GetSize() == 0) {
+    WriteText(folder, file, raw, base, "Resource Error");
+    return;
+  }
+  TXString name = base;
+  name += ".png";
+  if (file->SetInFolder(folder, name) != 0) return;
+  WriteBytes(file, raw, image.GetData(), image.GetSize());
+  TXString doubleSpec = spec;
+  doubleSpec.Replace(TXString(".png"), TXString("@2x.png"), true);
+  TXResourceString twice(doubleSpec.GetCharPtr());
+  if (!twice.GetData()) return;
+  TXString fileName;
+  file->GetFileName(fileName);
+  fileName.Replace(TXString(".png"), TXString("@2x.png"), true);
+  file->SetFileName(fileName);
+  WriteBytes(file, raw, twice.GetData(), twice.GetSize());
+}
+
+}  // namespace
+
+void ExportToolImages() {
+  YCOMPtr<Yardlow::Filing::IFolderChooserDialog> chooser =
+      QueryHostInterface<Yardlow::Filing::IFolderChooserDialog>(IID_IFolderChooserDialog);
+  if (!chooser) return;
+  chooser->SetTitle(TXString("Export tool icon images"));
+  chooser->SetPrompt(TXString("Select output folder"));
+  if (chooser->Run() != 0) return;
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
+  if (!folder || !file || !raw || chooser->GetSelectedPath(folder.Get()) != 0) return;
+  for (int32_t i = 0; i < GetRegisteredClassCount(IID_ExtensionKindTool); ++i) {
+    const YDIID id = GetRegisteredClassAt(IID_ExtensionKindTool, i);
+    void* object = nullptr;
+    if (JD_YDQueryInterface(id, &object) != 0 || !object) continue;
+    auto* unknown = static_cast<IYDUnknown*>(object);
+    if (auto* tool = dynamic_cast<Ext::IExtensionTool*>(unknown)) ExportTool(*tool, folder.Get(), file.Get(), raw.Get());
+    unknown->Release();
+  }
+  if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());
+}
+
+}  // namespace ShowModules

@@ -1,0 +1,47 @@
+// The show-modules command: a dialog with one list per extension kind of
+// every loaded module (universal name, class identifier, module path), and
+// the export of the shown kind's list or of the tools' icon images.
+#pragma once
+
+#include "entry/MenuCommand.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace ShowModules {
+
+class CShowModulesDlg : public YDFC::YDUI::YDDialog {
+ public:
+  CShowModulesDlg();
+  // The help-id lists (menu commands and tools), without the dialog.
+  void ExportHelpIDs();
+
+ protected:
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override {}
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+ private:
+  void OnExportButton();
+};
+
+class CMenuShowModules_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override;
+};
+
+class CExtMenuShowModules : public Diagnostics::CMenuCommand<CMenuShowModules_EventSink> {
+ public:
+  explicit CExtMenuShowModules(CallBackBlock* block);
+};
+
+// The icon images of every registered tool, written into a chosen folder.
+void ExportToolImages();
+// The file name of a tool's images (without ".png"), from its category,
+// title and universal name.
+TXString ToolImageBaseName(const TXString& category, const TXString& title, const TXString& universalName);
+// Where a resource of an icon spec that is not found may lie: "/Images"
+// after the first "/" (or "\", or at the end).
+TXString WithImagesFolder(const TXString& spec);
+
+}  // namespace ShowModules

@@ -1,0 +1,327 @@
+#include "systemtestmanager/SystemTestManager.h"
+
+#include <new>
+
+#include "HostChoosers.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IProgressServices.h"
+#include "ModuleLink.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace SystemTestManager {
+
+using Yardlow::Debug::ISystemTest;
+using Yardlow::Filing::IFolderIdentifier;
+
+namespace UI {
+
+namespace {
+
+enum : TControlID {
+  kTestList = 5,
+  kRunButton = 6,
+  kSelectAllButton = 7,
+  kDeselectAllButton = 8,
+  kImageSettingsButton = 9,
+  kGenerateImageButton = 10,
+  kPathEdit = 12,
+  kChoosePathButton = 13,
+  kLogEdit = 15,
+};
+
+enum : int16_t { kRunColumn = 0, kNameColumn = 1, kEMailColumn = 2, kTypeColumn = 3, kFunctionsColumn = 4 };
+
+constexpr int32_t kListClickEvent = -2;
+const char* const kNoImage = "Yardlow/Standard Images/Blank.png";
+const char* const kYesImage = "Yardlow/Standard Images/Checkmark.png";
+const char* const kPathSetting = "PathEdit";
+
+TXString Joined(const std::vector<TXString>& names) {
+  TXString out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += "; ";
+    out += names[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+CSystemTestsDlg::CSystemTestsDlg() { CollectTests(); }
+
+CSystemTestsDlg::~CSystemTestsDlg() {
+  if (fTestFilesFolder) fTestFilesFolder->Release();
+}
+
+void CSystemTestsDlg::CollectTests() {
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IFolderIdentifier, &raw) == 0) fTestFilesFolder = static_cast<IFolderIdentifier*>(raw);
+  fRunRequested = false;
+  SetSavedSettingsTag(TXString("SystemTestSavedSettingsCategory"), TXString("SystemTestMenu"));
+  const int32_t count = GetRegisteredClassCount(IID_ExtensionKindSystemTest);
+  for (int32_t i = 0; i < count; ++i) {
+    YDIID classID = GetRegisteredClassAt(IID_ExtensionKindSystemTest, i);
+    YCOMPtr<ISystemTest> test = QueryHostInterface<ISystemTest>(classID);
+    if (!test) continue;
+    TXString name;
+    int32_t type = 0;
+    TXString email;
+    std::vector<TXString> functions;
+    if (test->GetName(name, type) == 0) {
+      test->GetEMail(email);
+      uint64_t n = 0;
+      test->GetFunctionCount(n);
+      for (uint64_t f = 0; f < n; ++f) {
+        TXString function;
+        if (test->GetFunctionName(f, function) == 0 && !function.IsEmpty()) functions.push_back(function);
+      }
+    } else {
+      name.Clear();
+    }
+    // Names that differ only in case share one entry; a later test replaces
+    // the earlier one's object.
+    SystemTestEntry& entry = fTests[name];
+    entry.classID = classID;
+    entry.test = std::move(test);
+    entry.selected = false;
+    entry.type = type;
+    entry.email = email;
+    entry.functionNames = std::move(functions);
+  }
+}
+
+bool CSystemTestsDlg::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/SystemTestsDlg.ys");
+}
+
+void CSystemTestsDlg::OnDDXInitialize() {
+  AddDDX_EditText(kLogEdit, &fLog);
+  AddDDX_EditText(kPathEdit, &fTestFilesPath);
+}
+
+void CSystemTestsDlg::OnBeforeInitContent() {
+  for (auto& [name, entry] : fTests) {
+    TXString value;
+    if (GetSavedSettingValue(name, value)) entry.selected = value == "On";
+  }
+  bool valid = false;
+  if (!fTestFilesFolder || fTestFilesFolder->IsValid(valid) != 0 || !valid) {
+    fTestFilesPath = GetSavedSettingValue(TXString(kPathSetting), TXString());
+    if (fTestFilesFolder && !fTestFilesPath.IsEmpty()) fTestFilesFolder->Set(fTestFilesPath);
+  } else {
+    fTestFilesFolder->GetFullPath(fTestFilesPath);
+  }
+}
+
+void CSystemTestsDlg::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kTestList);
+  if (!list) return;
+  list->Set934(true);
+  fNoImage = list->AddImage(TXString(kNoImage), TXString(kNoImage));
+  fYesImage = list->AddImage(TXString(kYesImage), TXString(kYesImage));
+  list->AddColumn(TXString("Run"), 40);
+  YDFC::YDUI::YDListBrowserColumn nameColumn = list->AddColumn(TXString("SystemTestName"), 150);
+  list->AddColumn(TXString("e-mail"), 150);
+  list->AddColumn(TXString("Type"), 100);
+  list->AddColumn(TXString("SystemTestFunctions"), 200);
+  nameColumn.Set997(true);
+  YDFC::YDUI::YDListBrowserColumn runColumn = list->GetColumn(kRunColumn);
+  runColumn.Set931(3);
+  runColumn.Set943(1);
+  runColumn.InsertDataItem(TXString("no"), fNoImage);
+  runColumn.InsertDataItem(TXString("yes"), fYesImage);
+  for (const auto& [name, entry] : fTests) {
+    int16_t row = list->AddRow(name);
+    list->EnsureRow(row, kRunColumn).SetItemImage(entry.selected ? fYesImage : fNoImage);
+    list->EnsureRow(row, kNameColumn).SetItemText(name);
+    list->EnsureRow(row, kEMailColumn).SetItemText(entry.email);
+    list->EnsureRow(row, kTypeColumn)
+        .SetItemText(TXString(entry.type == Yardlow::Debug::kSystemTestSpecialRun ? "Special Run" : "Default"));
+    list->EnsureRow(row, kFunctionsColumn).SetItemText(Joined(entry.functionNames));
+  }
+}
+
+void CSystemTestsDlg::OnUpdateUI() {
+  bool any = false;
+  for (const auto& [name, entry] : fTests) any = any || entry.selected;
+  EnableControl(kRunButton, any);
+  // The image tests are not part of this library yet.
+  EnableControl(kImageSettingsButton, false);
+  EnableControl(kGenerateImageButton, false);
+}
+
+TXString CSystemTestsDlg::RowName(int16_t row) {
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kTestList);
+  return list ? list->EnsureRow(row, kNameColumn).GetItemText() : TXString();
+}
+
+void CSystemTestsDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  switch (controlID) {
+    case kTestList:
+      OnListBrowserEvent(eventArgs);
+      break;
+    case kRunButton:
+      OnRun();
+      break;
+    case kSelectAllButton:
+      SelectAll(true);
+      break;
+    case kDeselectAllButton:
+      SelectAll(false);
+      break;
+    case kImageSettingsButton:
+    case kGenerateImageButton:
+      break;  // disabled
+    case kPathEdit:
+      OnTestFilesPathEdited();
+      break;
+    case kChoosePathButton:
+      OnChooseTestFilesFolder();
+      break;
+    default:
+      YDDialog::DispatchEvent(controlID, eventArgs);
+      break;
+  }
+}
+
+void CSystemTestsDlg::OnListBrowserEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  int64_t row = -1, column = -1;
+  int32_t kind = eventArgs.GetListBrowserEventInfo(row, column);
+  if (kind != kListClickEvent || column != kRunColumn || row < 0 || size_t(row) >= fTests.size()) return;
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kTestList);
+  if (!list) return;
+  const int16_t image = list->EnsureRow(int16_t(row), kRunColumn).GetItemImage();
+  fTests[RowName(int16_t(row))].selected = image != fNoImage;
+}
+
+void CSystemTestsDlg::SelectAll(bool select) {
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kTestList);
+  if (!list) return;
+  for (int16_t row = 0; size_t(row) < fTests.size() && row < list->GetNumRows(); ++row) {
+    fTests[RowName(row)].selected = select;
+    list->EnsureRow(row, kRunColumn).SetItemImage(select ? fYesImage : fNoImage);
+  }
+  list->Call1050();
+}
+
+void CSystemTestsDlg::OnRun() {
+  fRunRequested = true;
+  CloseDialog(true);
+}
+
+void CSystemTestsDlg::OnChooseTestFilesFolder() {
+  YCOMPtr<Yardlow::Filing::IFolderChooserDialog> chooser =
+      QueryHostInterface<Yardlow::Filing::IFolderChooserDialog>(IID_IFolderChooserDialog);
+  if (!chooser || !fTestFilesFolder) return;
+  chooser->SetTitle(TXString("Test File Directory"));
+  if (chooser->Run() != 0) return;
+  if (chooser->GetSelectedPath(fTestFilesFolder) != 0) return;
+  fTestFilesFolder->GetFullPath(fTestFilesPath);
+  UpdateData(true);
+}
+
+void CSystemTestsDlg::OnTestFilesPathEdited() {
+  if (!fTestFilesFolder) return;
+  UpdateData(false, kPathEdit);
+  fTestFilesFolder->Set(fTestFilesPath);
+  bool exists = false;
+  if (fTestFilesFolder->ExistsOnDisk(exists) == 0 && exists) return;
+  fTestFilesFolder->Clear();
+}
+
+void CSystemTestsDlg::OnDialogClosed(bool) {
+  for (const auto& [name, entry] : fTests)
+    if (entry.test) SetSavedSettingValue(name, TXString(entry.selected ? "On" : "Off"));
+  SetSavedSettingValue(TXString(kPathSetting), fTestFilesPath);
+}
+
+void CSystemTestsDlg::RunDialogAndTests() {
+  RunDialogLayout(TXString("SystemTestMenu"));
+  while (fRunRequested) {
+    fLog.Clear();
+    YCOMPtr<IProgressDialog> progress;
+    if (!fTests.empty()) {
+      progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+      if (progress) {
+        progress->SetTitle(TXString("Running SystemTests..."));
+        progress->SetCanCancel(true);
+        progress->SetBarMaximum(uint16_t(fTests.size()));
+      }
+    }
+    for (auto& [name, entry] : fTests) {
+      if (!entry.test || !entry.selected) continue;
+      bool cancelled = false;
+      if (progress) {
+        TXString text("Running SystemTest: ");
+        text += name;
+        progress->SetTextLine1(text);
+        progress->Advance(1, 0);
+        progress->IsCancelled(cancelled);
+      }
+      fLog += "SystemTest Started: ";
+      fLog += name;
+      fLog += "\r\n";
+      if (cancelled) break;
+      entry.test->RunAll(this);
+      fLog += "SystemTest Finished: ";
+      fLog += name;
+      fLog += "\r\n";
+    }
+    if (progress) progress->End();
+    progress.Reset();
+    fRunRequested = false;
+    RunDialogLayout(TXString("SystemTestMenu"));
+  }
+}
+
+void CSystemTestsDlg::AppendLogEntry(const char* kind, const TXString& message, const TXString& sourceFile,
+                                     int32_t line) {
+  fLog += "   ";
+  fLog += kind;
+  fLog += " ";
+  fLog += message;
+  fLog += "\r\n";
+  if (sourceFile.IsEmpty()) return;
+  fLog += "        ";
+  fLog += sourceFile;
+  fLog += "(";
+  fLog << int(line);
+  fLog += ")\r\n";
+}
+
+void CSystemTestsDlg::ReportFailure(const TXString& message, const TXString& sourceFile, int32_t line) {
+  AppendLogEntry("Failure:", message, sourceFile, line);
+}
+
+void CSystemTestsDlg::ReportMessage(const TXString& message, const TXString& sourceFile, int32_t line) {
+  AppendLogEntry("Message:", message, sourceFile, line);
+}
+
+bool CSystemTestsDlg::GetTestFilesFolder(IFolderIdentifier*& out) {
+  bool exists = false;
+  if (!fTestFilesFolder || fTestFilesFolder->ExistsOnDisk(exists) != 0 || !exists) return false;
+  if (out) out->Release();
+  fTestFilesFolder->AddRef();
+  out = fTestFilesFolder;
+  return true;
+}
+
+}  // namespace UI
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 11002, 1, 11002, 3, 11002, 15, 0, 0, nullptr};
+}
+
+CSystemTestMenuApp::CSystemTestMenuApp(CallBackBlock* block) : CMenuCommand(kMenu, block, "SystemTestManager") {}
+
+
+
+void CSystemTestMenu_EventSink::DoInterface() {
+  UI::CSystemTestsDlg dialog;
+  dialog.RunDialogAndTests();
+}
+
+}  // namespace SystemTestManager

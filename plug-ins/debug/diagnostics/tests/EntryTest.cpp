@@ -1,0 +1,117 @@
+// The real diagnostics.so loaded by the host: its registration table in
+// order, the debug menu, and creation and destruction by class identifier.
+#include "DiagnosticsTest.h"
+#include "HostServices.h"
+#include "ISystemTest.h"
+
+namespace diagnosticstest {
+namespace {
+
+struct Row {
+  int number;
+  const char* id;
+  const YDIID* kind;  // null: provider
+};
+
+// The rows this library registers so far, in the order of its full table.
+const Row kRows[] = {
+    {23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest},
+    {24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu},
+    {27, "{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}", &IID_ExtensionKindMenu},
+    {28, "{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}", &IID_ExtensionKindMenu},
+    {29, "{333B3564-633B-4705-A61A-CC03569BD3CD}", &IID_ExtensionKindSystemTest},
+    {30, "{9ADE13A5-4BD4-47E5-9875-9590E2303972}", &IID_ExtensionKindSystemTest},
+    {31, "{068924F4-3180-401C-831C-A82A357C73DA}", nullptr},
+    {33, "{C63BAE8A-71EE-4FE3-B269-32BE86021732}", &IID_ExtensionKindMenu},
+    {34, "{1FCC5877-B056-476A-88DD-CAF6C29FB72B}", &IID_ExtensionKindSystemTest},
+    {35, "{7E4C56FE-393D-4475-AB37-4CD6A768340F}", &IID_ExtensionKindMenu},
+    {36, "{6E9C496B-A92A-4AB2-9B48-51E01898A0EB}", &IID_ExtensionKindMenu},
+    {37, "{01E5A991-BEA2-4107-8F9B-F1AD560397C9}", &IID_ExtensionKindMenu},
+    {38, "{087B4192-DFDD-4B59-9264-1F96D349936D}", &IID_ExtensionKindSystemTest},
+};
+
+class EntryTest : public DiagnosticsTest {};
+
+TEST_F(EntryTest, RegistersItsRowsInTableOrderAndFillsTheDebugMenu) {
+  LoadPlugin();
+  ASSERT_EQ(module->version(), 2500);
+  const auto& regs = module->registrations;
+  ASSERT_EQ(regs.size(), std::size(kRows));
+  for (size_t i = 0; i < regs.size(); ++i) {
+    SCOPED_TRACE(kRows[i].number);
+    EXPECT_EQ(regs[i].classID, YDIID::FromString(kRows[i].id));
+    EXPECT_EQ(regs[i].provider, kRows[i].kind == nullptr);
+    if (kRows[i].kind) {
+      EXPECT_EQ(regs[i].kind, *kRows[i].kind);
+    }
+  }
+  const std::vector<YDIID> expected = {
+      YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
+      YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
+      YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
+      YDIID::FromString("{C63BAE8A-71EE-4FE3-B269-32BE86021732}"),
+      YDIID::FromString("{01E5A991-BEA2-4107-8F9B-F1AD560397C9}"),
+      YDIID::FromString("{0AC51BF7-B213-4FB6-9650-617A3DFD8E6A}"),
+  };
+  EXPECT_EQ(ydhost::DebugMenuCommands(host), expected);
+}
+
+TEST_F(EntryTest, WithoutTheDebugMenuEveryRowIsStillRegistered) {
+  ydhost::SetDebugMenuOffered(host, false);
+  LoadPlugin();
+  EXPECT_EQ(module->registrations.size(), std::size(kRows));
+  EXPECT_TRUE(ydhost::DebugMenuCommands(host).empty());
+}
+
+TEST_F(EntryTest, CreatesAndDestroysEveryRowByIdentifier) {
+  LoadPlugin();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.number);
+    const YDIID id = YDIID::FromString(row.id);
+    IYDUnknown* object = nullptr;
+    ASSERT_EQ(host.Entry(module, -4, id, object), 0);
+    ASSERT_NE(object, nullptr);
+    if (row.kind == &IID_ExtensionKindSystemTest) {
+      EXPECT_NE(dynamic_cast<Yardlow::Debug::ISystemTest*>(object), nullptr);
+    }
+    // Another row's object is refused and left alone.
+    const Row& other = row.number == kRows[0].number ? kRows[1] : kRows[0];
+    IYDUnknown* wrong = object;
+    EXPECT_EQ(host.Entry(module, -5, YDIID::FromString(other.id), wrong), 12);
+    EXPECT_EQ(wrong, object);
+    IYDUnknown* mine = object;
+    EXPECT_EQ(host.Entry(module, -5, id, mine), 0);
+  }
+}
+
+TEST_F(EntryTest, AnswersTheOtherActionsAsFixed) {
+  LoadPlugin();
+  const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+  struct Case {
+    const char* what;
+    int action;
+    int result;
+  };
+  const Case cases[] = {{"create unknown", -4, 12}, {"delete unknown", -5, 0}, {"start-up", -1, 32},
+                        {"shut down", -2, 0},        {"other", 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IYDUnknown* sentinel = reinterpret_cast<IYDUnknown*>(&host);
+    IYDUnknown* inOut = sentinel;
+    EXPECT_EQ(host.Entry(module, c.action, unknown, inOut), c.result);
+    EXPECT_EQ(inOut, sentinel);  // an identifier of no row leaves the object alone
+  }
+}
+
+TEST_F(EntryTest, TheContextIsCreatedWhenFirstAskedFor) {
+  LoadPlugin();
+  EXPECT_EQ(host.LiveExtensionCount(), 0u);
+  void* raw = nullptr;
+  ASSERT_EQ(host.Query(IID_IAutomatedTesterContext, &raw), 0);
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(host.LiveExtensionCount(), 1u);
+  static_cast<IYDUnknown*>(raw)->Release();
+}
+
+}  // namespace
+}  // namespace diagnosticstest

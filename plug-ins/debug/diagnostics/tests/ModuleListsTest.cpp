@@ -1,0 +1,102 @@
+// Module lists: cells, help ids, and the help-id run of the system test
+// through the host, read back by Python's csv reader.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "DiagnosticsTest.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "showmodules/ModuleLists.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Document.h"
+#include "ydhost/UI.h"
+
+namespace diagnosticstest {
+namespace {
+
+class ModuleListsTest : public DiagnosticsTest {};
+
+TEST_F(ModuleListsTest, CellsAndHelpIds) {
+  AttachModule();
+  ydhost::ModuleScope scope(host, module);
+  YCOMPtr<Yardlow::Filing::IStdFile> file = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  id->Set(TXString((folder / "cells.txt").string()));
+  ASSERT_EQ(file->OpenWrite(id.Get(), false, false), 0);
+  ShowModules::WriteCell(file.Get(), TXString("a\tb\r\nc"));
+  ShowModules::WriteCell(file.Get(), TXString(""));
+  file->Close();
+  EXPECT_EQ(Read(folder / "cells.txt"), "a b  c\t \t");
+
+  struct Case {
+    const char* id;
+    const char* fallback;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"  Tool_Help-Page 2  ", "Name", "Tool_HelpPage2"},
+      {"", "Sample Command", "SampleCommand"},
+      {"  http://x.invalid/a b ", "Name", "http://x.invalid/a b"},
+      {"./Help/A-B", "Name", "./Help/A-B"},
+      {"COM.YARDLOW.HELP.menu", "Fall back", "Fallback"},
+      {" raw-id ", "", " raw-id "},  // without a fallback the id is left as it is
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShowModules::MakeContextualHelpText(TXString(c.id), TXString(c.fallback)).GetStdString(), c.expected)
+        << c.id;
+  EXPECT_EQ(ShowModules::DataBarName(99).GetStdString(), "<unknown 99>");
+  EXPECT_EQ(ShowModules::DataBarName(0).GetStdString(), "NoDataBar");
+  EXPECT_EQ(ShowModules::DataBarName(26).GetStdString(), "LADxDyXY");
+  EXPECT_EQ(ShowModules::DataBarName(27).GetStdString(), "<unknown 27>");
+  EXPECT_EQ(ShowModules::ObjectSubTypeName(50).GetStdString(), "Custom");
+  EXPECT_EQ(ShowModules::ObjectSubTypeName(5).GetStdString(), "<unknown 5>");
+}
+
+TEST_F(ModuleListsTest, TheHelpIdRunListsWhatTheHostRegisteredAsPythonReadsIt) {
+  LoadPlugin();
+  std::string error;
+  ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/corestage.so", &error), nullptr) << error;
+  for (const char* name : {"menus.txt", "tools.txt"}) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen.push_back(folder / name);
+    ydhost::QueueChooserAnswer(host, answer);
+  }
+  ydhost::SystemTestRun run = Run("Export HelpIDs for Menus&Tools");
+  ASSERT_TRUE(run.found);
+  const auto& runs = ydhost::ChooserRuns(host);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].defaultName, u"MenuHelpIDs");
+  EXPECT_EQ(runs[1].defaultName, u"ToolHelpIDs");
+  ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), 1u);
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts()[0].texts[0]), "Done");
+
+  // Python's csv reader, tab-delimited: the uuid cells of the data rows and
+  // the number of cells per row.
+  std::string command = "/usr/bin/python3 -c \"import csv,sys\nrows=list(csv.reader(open(sys.argv[1],newline=''),"
+                        "delimiter='\\t'))\nprint(len(rows[0]))\nfor r in rows[1:]: print(r[0], r[1], len(r))\" '" +
+                        (folder / "menus.txt").string() + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
+  ASSERT_TRUE(pipe);
+  char line[512];
+  ASSERT_NE(fgets(line, sizeof line, pipe.get()), nullptr);
+  EXPECT_EQ(std::string(line), "14\n");  // 13 cells and the empty text after the last TAB
+  std::set<std::string> listed;
+  while (fgets(line, sizeof line, pipe.get())) {
+    std::string l(line);
+    EXPECT_EQ(l.substr(0, 4), "SDK ");
+    EXPECT_EQ(l.substr(l.rfind(' ') + 1), "14\n");
+    listed.insert(l.substr(4, 36));
+  }
+  std::set<std::string> registered;
+  for (const auto& reg : host.Registrations())
+    if (reg.kind == IID_ExtensionKindMenu) registered.insert(ydhost::GuidText(reg.classID).substr(1, 36));
+  EXPECT_EQ(listed, registered);
+  EXPECT_NE(Read(folder / "tools.txt").find("type\tuuid\tuniversal name\ttool type\t"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace diagnosticstest

@@ -1,0 +1,185 @@
+// The show-modules command: its lists filled from what the host
+// registered, the export from the selected pane, and the tools' icon
+// images (byte-identical to the resources, checked with Pillow).
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "DiagnosticsTest.h"
+#include "HostServices.h"
+#include "showmodules/ShowModules.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/UI.h"
+
+namespace diagnosticstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShowModulesTest : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    LoadPlugin();
+    std::string error;
+    ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/ydextfixture.so", &error), nullptr) << error;
+  }
+  void RunCommand(const std::string& steps) {
+    ydhost::UIDialogScript script;
+    script.match = "MenuShowModules";
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [this](ydhost::UIDialog& d) {
+      for (int32_t id : {4, 15, 16, 17}) {
+        std::vector<std::string> names;
+        const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, id);
+        for (const auto& row : list->rows) names.push_back(ydhost::ToUtf8(row.cells[0].text));
+        lists[id] = names;
+      }
+    };
+    script.steps.push_back(look);
+    std::string error;
+    std::vector<ydhost::UIStep> more;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, more, &error)) << error;
+    for (auto& s : more) script.steps.push_back(std::move(s));
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+    auto* menu = ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"ShowModulesMenu");
+    ASSERT_NE(menu, nullptr);
+    ydhost::Extensions::Of(host).RunMenu(*menu);
+  }
+  void Choose(const fs::path& path) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen.push_back(path);
+    ydhost::QueueChooserAnswer(host, answer);
+  }
+  std::map<int32_t, std::vector<std::string>> lists;
+};
+
+TEST_F(ShowModulesTest, ListsEveryKindInRegistrationOrder) {
+  RunCommand("ok");
+  EXPECT_EQ(lists[4].size(), 8u);  // seven of this library and the fixture's
+  EXPECT_EQ(lists[4].front(), "ResourcesCatalogBuilder");
+  EXPECT_EQ(lists[4][3], "ShowModulesMenu");
+  EXPECT_EQ(lists[15].size(), 1u);
+  EXPECT_EQ(lists[16].size(), 2u);
+  EXPECT_EQ(lists[17].size(), 1u);
+}
+
+TEST_F(ShowModulesTest, ExportsTheSelectedPaneAndAsksOnTheToolsPane) {
+  Choose(folder / "libraries.txt");
+  RunCommand("select 18 3; click 12605; ok");
+  const std::string libraries = Read(folder / "libraries.txt");
+  EXPECT_EQ(libraries.rfind("type\tuuid\tuniversal name\tpath\tfunction count\tfunctions list\t\r\n", 0), 0u);
+  EXPECT_NE(libraries.find("5A1D0002-7E57-4F1C-9A01-0000000000A5"), std::string::npos);
+  // On the tools pane the user cancels the question: nothing is written.
+  ydhost::UIModel::Of(host).QueueAnswer(0);  // the host's cancel
+  RunCommand("select 18 2; click 12605; ok");
+  EXPECT_EQ(ydhost::ChooserRuns(host).size(), 1u);
+}
+
+class ToolImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("diagnostics-icons-" + std::to_string(std::random_device()()));
+    fs::create_directories(root / "res");
+    fs::copy(YD_RESOURCE_DIR, root / "res", fs::copy_options::recursive);
+    host = std::make_unique<ydhost::Host>((root / "res").string());
+    host->SetStrict(true);
+    std::string error;
+    ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/diagnostics.so", &error), nullptr) << error;
+    ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/ydextfixture.so", &error), nullptr) << error;
+    fs::create_directories(root / "out");
+    fixtureImages = root / "res" / "ydextfixture" / "Images";
+  }
+  void TearDown() override {
+    host.reset();
+    fs::remove_all(root);
+  }
+  void Export() {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen.push_back(root / "out");
+    ydhost::QueueChooserAnswer(*host, answer);
+    ydhost::Module* module = host->FindModule("diagnostics");
+    ydhost::ModuleScope scope(*host, module);
+    auto* entry = ydhost::Extensions::Of(*host).FindByName(IID_ExtensionKindMenu, u"ShowModulesMenu");
+    ASSERT_NE(entry, nullptr);
+    // The export runs from the command's dialog: tools pane, "Export Images".
+    ydhost::UIDialogScript script;
+    script.match = "MenuShowModules";
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("select 18 2; click 12605; ok", script.steps, &error)) << error;
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    ydhost::UIModel::Of(*host).QueueAnswer(2);  // the third button, "Export Images"
+    ydhost::Extensions::Of(*host).RunMenu(*entry);
+    EXPECT_TRUE(host->Violations().empty()) << host->Violations().front();
+  }
+  static std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::path root, fixtureImages;
+  std::unique_ptr<ydhost::Host> host;
+};
+
+TEST_F(ToolImagesTest, ImagesAreTheResourcesBytesAndMissingOnesLeaveAReason) {
+  // The frame tool's spec names ydextfixture/Images/FrameTool.png; the file
+  // lies one "Images" deeper, where the inserted folder finds it. Its
+  // double-resolution image lies beside it.
+  fs::create_directories(fixtureImages / "Images");
+  const fs::path icons = fs::path(YD_DIAGNOSTICS_TEST_DATA) / "images";
+  fs::copy_file(icons / "Brick.png", fixtureImages / "Images" / "FrameTool.png");
+  fs::copy_file(icons / "other" / "Brick.png", fixtureImages / "Images" / "FrameTool@2x.png");
+  // A stale, longer file of the same name is replaced whole.
+  std::ofstream(root / "out" / "Fixture-Frame.png") << std::string(4096, 'x');
+  Export();
+  EXPECT_EQ(Bytes(root / "out" / "Fixture-Frame.png"), Bytes(icons / "Brick.png"));
+  EXPECT_EQ(Bytes(root / "out" / "Fixture-Frame@2x.png"), Bytes(icons / "other" / "Brick.png"));
+  std::string command = "/usr/bin/python3 -c \"import sys\nfrom PIL import Image\nfor p in sys.argv[1:]: "
+                        "Image.open(p).verify()\nprint('ok')\" '" + (root / "out" / "Fixture-Frame.png").string() +
+                        "' '" + (root / "out" / "Fixture-Frame@2x.png").string() + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
+  char line[64] = {};
+  ASSERT_NE(fgets(line, sizeof line, pipe.get()), nullptr);
+  EXPECT_STREQ(line, "ok\n");
+  // The line tool names no icon.
+  bool reason = false;
+  for (const auto& e : fs::directory_iterator(root / "out"))
+    if (e.path().extension() == ".txt") reason = reason || Bytes(e.path()) == "Missing icon spec";
+  EXPECT_TRUE(reason);
+}
+
+TEST_F(ToolImagesTest, ASpecWithoutDataLeavesResourceError) {
+  Export();
+  EXPECT_EQ(Bytes(root / "out" / "Fixture-Frame.txt"), "Resource Error");
+  EXPECT_FALSE(fs::exists(root / "out" / "Fixture-Frame.png"));
+}
+
+class ToolImageNames : public DiagnosticsTest {};
+
+TEST_F(ToolImageNames, BaseNamesAndTheImagesFolder) {
+  AttachModule();
+  ydhost::ModuleScope scope(host, module);
+  struct Case {
+    const char *category, *title, *universal, *base;
+  };
+  const Case cases[] = {{"Basic", "Line", "L", "Basic-Line"},
+                        {"", "My Tool", "MyTool", "_MyTool(My Tool)"},
+                        {" Basic ", "A/B", "X", "Basic-AB"},
+                        {"Cat", "  ", "Name", "_Name()"},
+                        {"C\\D", "T", "U", "CD-T"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ShowModules::ToolImageBaseName(TXString(c.category), TXString(c.title), TXString(c.universal))
+                  .GetStdString(),
+              c.base);
+  EXPECT_EQ(ShowModules::WithImagesFolder(TXString("Tool/Icon.png")).GetStdString(), "Tool/Images/Icon.png");
+  EXPECT_EQ(ShowModules::WithImagesFolder(TXString("Tool\\Icon.png")).GetStdString(), "Tool/Images\\Icon.png");
+  EXPECT_EQ(ShowModules::WithImagesFolder(TXString("Icon.png")).GetStdString(), "Icon.png/Images");
+}
+
+}  // namespace
+}  // namespace diagnosticstest

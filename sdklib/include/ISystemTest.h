@@ -1,0 +1,55 @@
+// System tests: objects that modules register under the system-test kind
+// (IID_ExtensionKindSystemTest) and that a runner finds through the host's
+// class registry, creates by class identifier and runs against an
+// environment that collects what they report.
+#pragma once
+
+#include <cstdint>
+
+#include "HostFiling.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+
+namespace Yardlow::Debug {
+
+// Type answered by ISystemTest::GetName.
+enum : int32_t {
+  kSystemTestDefault = 0,
+  kSystemTestSpecialRun = 1,  // run on request only (it waits for outside input)
+};
+
+// What a running test reports to. Not counted: the runner owns it for the
+// time of one run, and a test holds it only while it runs.
+class YD_EXPORT_TYPE ISystemTestEnvironment {
+ public:
+  virtual ~ISystemTestEnvironment() = default;
+  // A failed check ("Failure:" in the runner's log); an empty source file
+  // leaves the place out.
+  virtual void ReportFailure(const TXString& message, const TXString& sourceFile, int32_t line) = 0;
+  // An information line ("Message:").
+  virtual void ReportMessage(const TXString& message, const TXString& sourceFile, int32_t line) = 0;
+  virtual int32_t GetMode() = 0;
+  // The run's parameter of that index (empty when there is none).
+  virtual void GetParameterText(int32_t index, TXString& out) = 0;
+  // Asks the runner to wait that long (milliseconds) before the run ends.
+  virtual void Wait(int32_t milliseconds) = 0;
+  // A new reference to the folder of the test files, releasing what out held;
+  // false (out untouched) when no such folder exists.
+  virtual bool GetTestFilesFolder(Yardlow::Filing::IFolderIdentifier*& out) = 0;
+};
+
+class YD_EXPORT_TYPE ISystemTest : public IYDUnknown {
+ public:
+  // 0 on success; type: kSystemTestDefault or kSystemTestSpecialRun.
+  virtual int32_t GetName(TXString& name, int32_t& type) = 0;
+  virtual int32_t GetEMail(TXString& out) = 0;
+  // Rebuilds the list of test functions and answers their number.
+  virtual int32_t GetFunctionCount(uint64_t& count) = 0;
+  // 1 when the index is out of range.
+  virtual int32_t GetFunctionName(uint64_t index, TXString& out) = 0;
+  // 1 when the index is out of range or names no function.
+  virtual int32_t RunFunction(uint64_t index, ISystemTestEnvironment* environment) = 0;
+  virtual int32_t RunAll(ISystemTestEnvironment* environment) = 0;
+};
+
+}  // namespace Yardlow::Debug
