@@ -3,6 +3,7 @@
 // is one, so both paths share one implementation.
 #include "ISDK.h"
 #include "document/Routines.h"
+#include "text/HostText.h"
 #include "ydhost/Host.h"
 #include "ydhost/LibraryFiles.h"
 
@@ -26,7 +27,7 @@ KDObjectHandle CreateSymbolFolder(const TXString& name) {
 void Install(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectCube>(
-      [](KDObjectHandle h, WorldCube& out) { Routine<Info::GetObjectCube>()(h, &out); });
+      [](KDObjectHandle h, WorldCube& out) { Routine<Info::GetObjectCube>()(h, &out, true); });
   sdk.On<YDFC::SDKOps::CreateSymbolDefinition>(
       [](const TXString& name) { return Routine<Info::CreateSymbolDefinition>()(name); });
   sdk.On<YDFC::SDKOps::CreateSymbolFolder>(&CreateSymbolFolder);
