@@ -25,7 +25,7 @@ void CorpusSpace::MoveOutlinesBy(double dy) {
 
 double FrontDescription::GetFrontPosition() const {
   if (mounting == 1) return insetDepth - gaps.FrontDistance();
-  return -(gaps.FrontDistance() + shape.GetThickness());
+  return -(gaps.FrontDistance() + fMaterial.GetTotalThickness());
 }
 
 FrontGap FrontDescription::GetEffectiveGaps() const {

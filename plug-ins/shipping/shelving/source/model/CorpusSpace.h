@@ -45,7 +45,8 @@ class FrontDescription {
   bool HasHandle() const { return kind != 0; }
   bool HasHandleName() const { return fHandle.HasHandle(); }
   // Inset fronts (mounting 1) sit at their inset depth less the depth gap;
-  // the others stand the depth gap and their thickness in front of the corpus.
+  // the others stand the depth gap and their material's thickness in front
+  // of the corpus.
   double GetFrontPosition() const;
   // For an inset front the allowances widen the first four gaps.
   FrontGap GetEffectiveGaps() const;
