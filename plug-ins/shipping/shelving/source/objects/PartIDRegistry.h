@@ -7,12 +7,11 @@
 
 #include <vector>
 
+#include "ObjectIdentity.h"
 #include "StoredObjects.h"
 #include "TXStringArray.h"
 
 namespace Shelving {
-
-inline constexpr const char* kNoValueFound = "NoValueFound";
 
 class IPartNameCreator {
  public:
