@@ -541,6 +541,17 @@ TEST_F(SubModelsTest, OffsetsSplitIntoTheirAxesAndMoveTheFittingsOfTheRightParts
   EXPECT_EQ(order.calls, "xzy");
 }
 
+TEST_F(SubModelsTest, ADrawerFrontsFittingsFollowItsDepthMovesOnly) {
+  RecordingModel model;
+  model.registry.registry.SetName(TXString("Column2Drawer2"), TXString("Drawer 5"));
+  DrawerFrontFittings drawer(&model);
+  drawer.SetBox(2, 1);
+  drawer.MoveByOffset(YDPoint3D(4, 0, 9));
+  EXPECT_TRUE(model.moves.empty());
+  drawer.MoveByOffset(YDPoint3D(0, -12, 0));
+  EXPECT_EQ(model.moves, (std::vector<std::string>{"Drawer 5 0 -12 0"}));
+}
+
 TEST_F(SubModelsTest, DrawerTransformDataGivesKinds11And12TheirOwnOffsets) {
   DrawerTransformData d(YDPoint3D(4, 5, 6));
   EXPECT_DOUBLE_EQ(d.Offset(11).x, 4);

@@ -29,6 +29,12 @@ TXStringArray CabinetPartFittings::RegisteredNames(std::initializer_list<const c
   return out;
 }
 
+void DrawerFrontFittings::MoveAlongY(const FittingsTransformData& data, double, double) {
+  IPartIDRegistry* registry = fModel ? fModel->GetPartIDRegistry() : nullptr;
+  if (!registry) return;
+  MoveFittings(data, TXStringArray{registry->GetName(ColumnPartName(fColumn, "Drawer", int64_t(fRow) + 1))});
+}
+
 namespace {
 TXStringArray Mapped(const IPartIDRegistry& r, std::initializer_list<TXString> names) {
   TXStringArray out;

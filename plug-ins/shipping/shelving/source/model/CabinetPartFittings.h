@@ -37,6 +37,19 @@ class CabinetPartFittings {
   IFurnitureFittingsModel* fModel;
 };
 
+// The fittings of one drawer front follow its depth moves; the box is a
+// column's (row -1) or a box's.
+class DrawerFrontFittings : public CabinetPartFittings {
+ public:
+  using CabinetPartFittings::CabinetPartFittings;
+  void SetBox(int32_t column, int32_t row) { fColumn = column, fRow = row; }
+  void MoveAlongY(const FittingsTransformData& data, double newValue, double oldValue) override;
+
+ private:
+  int32_t fColumn = -1;
+  int32_t fRow = -1;
+};
+
 bool IsXNonZero(const YDPoint3D& v);
 bool IsYNonZero(const YDPoint3D& v);
 bool IsZNonZero(const YDPoint3D& v);
