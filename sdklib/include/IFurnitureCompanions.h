@@ -65,7 +65,8 @@ class YD_EXPORT_TYPE ICustomPartData : public IYDUnknown {
 
 class YD_EXPORT_TYPE IRecordNameStore : public IYDUnknown {
  public:
-  YD_RESERVED_SLOT(3)
+  // A name made from base that differs from every name in use (or empty).
+  virtual uint32_t CreateUniqueName(const TXString& base, const TXStringArray& inUse, TXString& result) = 0;  // 3
   virtual uint32_t StoreName(const void* record, const TXString& name) = 0;           // 4
   virtual uint32_t UserNameReplacesStored(const TXString& name, bool& replaces) = 0;  // 5
 };

@@ -373,7 +373,7 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
   } else if ((o.type == kWallNode || o.type == kRoundWallNode) && o.wall) {
     zmin = std::min({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
     zmax = std::max({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
-  } else if (o.type == kGroupNode || o.type == kCSGTreeNode || o.type == kLayerNode) {
+  } else if (o.type == kGroupNode || o.type == kSymDefNode || o.type == kCSGTreeNode || o.type == kLayerNode) {
     bool anyZ = false;
     for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
       WorldCube c;

@@ -1,5 +1,6 @@
 // Host routines on the document's object lists and undo events.
 #include "document/Routines.h"
+#include "ydhost/LibraryFiles.h"
 
 namespace ydhost {
 namespace {
@@ -7,7 +8,8 @@ using namespace routines;
 
 bool IsContainer(const Object* o) {
   return o && (o->type == kLayerNode || o->type == kGroupNode || o->type == kSymDefNode ||
-               o->type == kExtrudeNode || o->type == kCSGTreeNode || o->type == kParametricNode);
+               o->type == kExtrudeNode || o->type == kCSGTreeNode || o->type == kParametricNode ||
+               o->type == kFolderNode);
 }
 bool Inside(ObjectId id, ObjectId container) {
   Document& doc = Doc();

@@ -135,6 +135,21 @@ class CustomPartData final : public Companion<ICustomPartData> {
 
 class RecordNameStore final : public Companion<IRecordNameStore> {
  public:
+  // The scripted answer when there is one; otherwise the base, or the base
+  // with the first number from 2 on that makes it differ from every name in use.
+  uint32_t CreateUniqueName(const TXString& base, const TXStringArray& inUse, TXString& result) override {
+    Log("RecordNameStore.3", base, inUse);
+    const std::string scripted = Answer("RecordNameStore.3");
+    if (!scripted.empty()) return result = TXString(scripted), 0;
+    auto used = [&inUse](const TXString& name) {
+      for (size_t i = 0; i < inUse.GetSize(); ++i)
+        if (inUse[i].EqualNoCase(name)) return true;
+      return false;
+    };
+    result = base;
+    for (int n = 2; used(result); ++n) result = base + TXString(" ") + TXString::FromInt64(n);
+    return 0;
+  }
   uint32_t StoreName(const void* r, const TXString& name) override { return Log("RecordNameStore.4", r, name), 0; }
   uint32_t UserNameReplacesStored(const TXString& name, bool& replaces) override {
     Log("RecordNameStore.5", name);

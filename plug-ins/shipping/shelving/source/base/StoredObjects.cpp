@@ -115,6 +115,11 @@ TXString ConstructionParts::FindKeyByName(const TXString& name) const {
     if (part.name == name) return key;
   return TXString();
 }
+TXStringArray ConstructionParts::GetKeys() const {
+  TXStringArray keys;
+  for (const auto& entry : fParts) keys.Append(entry.first);
+  return keys;
+}
 TXStringArray ConstructionParts::GetNames() const {
   TXStringArray names;
   for (const auto& entry : fParts) names.Append(entry.second.name);

@@ -114,6 +114,9 @@ class ConstructionParts : public YDNamedDataObject {
   std::vector<ConstructionGroup> GetBoardGroups() const;
   bool HasKey(const TXString& key) const { return fParts.count(key) != 0; }
   size_t Count() const { return fParts.size(); }
+  // The part names in their order.
+  TXStringArray GetKeys() const;
+  void Erase(const TXString& key) { fParts.erase(key); }
 
  private:
   std::map<TXString, ConstructionPart> fParts;

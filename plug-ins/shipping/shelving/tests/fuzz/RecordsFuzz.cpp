@@ -7,7 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BackModel.h"
+#include "CorpusModel.h"
 #include "Material.h"
+#include "PlinthScribe.h"
+#include "SectionModel.h"
+#include "SubModel.h"
 #include "ObjectIdentity.h"
 #include "StoredObjects.h"
 
@@ -15,7 +20,13 @@ using namespace Shelving;
 
 namespace {
 std::unique_ptr<YDNamedDataObject> Make(uint8_t which) {
-  switch (which % 10) {
+  switch (which % 16) {
+    case 10: return std::make_unique<SectionModel>();
+    case 11: return std::make_unique<CorpusModel>();
+    case 12: return std::make_unique<BackModel>();
+    case 13: return std::make_unique<PlinthModel>();
+    case 14: return std::make_unique<ScribeModel>();
+    case 15: return std::make_unique<SettingsModel>();
     case 0: return std::make_unique<EmptyNamedDataObject>(TXString("1"), FourCC("RJSB"));
     case 1: return std::make_unique<ObjectWithID>(static_cast<KDObjectHandle>(nullptr), TXString());
     case 2: return std::make_unique<PIOContainerPartsUUIDModel>();

@@ -1,0 +1,94 @@
+#include "PlinthScribe.h"
+
+#include "PartCreators.h"
+#include "SymbolAccess.h"
+
+namespace Shelving {
+
+double PlinthBoardCreator::GetHeight() const { return fModel.GetHeight(); }
+
+void PlinthBoardCreator::CreateParts(double width, double, FurniturePartList& parts, FurnitureFittingList&,
+                                     IPartIDRegistry* registry) const {
+  // A front part: its front view is the board's face (the profile itself).
+  FrontPartCreator creator(registry, &parts);
+  RJTransformMatrix placement;
+  placement.RotateWorldX(-90);
+  placement.Translate(0, fModel.GetRecess(), 0);
+  creator.CreateFromProfile(TXString("Plinth"), RectangleProfile(width, GetHeight()), placement, 2,
+                            EdgesConfiguration().PlinthEdges(), fModel.GetMaterial());
+}
+
+double LegCreator::GetHeight() const {
+  YDSymbolInspector inspector;
+  inspector.Inspect(fSymbolName);
+  return inspector.GetBox().maxZ;
+}
+
+void LegCreator::CreateParts(double w, double t, FurniturePartList&, FurnitureFittingList& fittings,
+                             IPartIDRegistry* registry) const {
+  if (!(w > 100 && t > 100)) return;
+  for (const YDPoint3D& p : {YDPoint3D(50, 50, 0), YDPoint3D(w - 50, 50, 0), YDPoint3D(w - 50, t - 50, 0),
+                             YDPoint3D(50, t - 50, 0)}) {
+    RJTransformMatrix m;
+    m.SetOffset(p);
+    m.RotateAroundPoint(p, 180, 0, 0);
+    fittings.push_back(std::make_unique<FurnitureFitting>(m, fSymbolName,
+                                                          std::make_unique<FittingPlacementRelativeToCorpus>(), 9));
+  }
+  if (registry) registry->SetID(TXString("Leg"), 9);
+}
+
+std::unique_ptr<PlinthCreator> PlinthModel::CreateCreator() const {
+  if (fKind == 0) return std::make_unique<PlinthBoardCreator>(*this);
+  if (fKind == 1) return std::make_unique<LegCreator>(fLegSymbolName);
+  return nullptr;
+}
+
+double PlinthModel::GetPlinthHeight() const {
+  const auto creator = CreateCreator();
+  return creator ? creator->GetHeight() : 0;
+}
+
+void PlinthModel::CreateParts(double width, double depth, FurniturePartList& parts, FurnitureFittingList& fittings,
+                              IPartIDRegistry* registry) const {
+  if (const auto creator = CreateCreator()) creator->CreateParts(width, depth, parts, fittings, registry);
+}
+
+void PlinthModel::WriteFields(YDDataObjectStreamer& s) {
+  BlindBaseModel::WriteFields(s);
+  s.WriteInt16(fKind);
+  s.WriteString(fLegSymbolName, kStreamMacRoman);
+}
+
+void PlinthModel::ReadFields(YDDataObjectReader& r) {
+  BlindBaseModel::ReadFields(r);
+  int16_t kind = int16_t(fKind);
+  r.ReadInt16(kind);
+  if (!r.Failed()) fKind = kind;
+  r.ReadString(fLegSymbolName, kStreamMacRoman);
+}
+
+void ScribeModel::CreateParts(double w, double top, FurniturePartList& parts, IPartIDRegistry* registry) const {
+  FrontPartCreator creator(registry, &parts);
+  RJTransformMatrix placement;
+  placement.RotateWorldX(90);
+  placement.RotateWorldZ(180);
+  placement.Translate(w, fRecess, top - fHeight);
+  creator.CreateFromProfile(TXString("Scribe"), RectangleProfile(w, fHeight), placement, 3, EdgesConfiguration(0),
+                            fMaterial);
+}
+
+void PlinthFittings::MoveAlongZ(const FittingsTransformData& data, double, double) {
+  MoveFittings(data, RegisteredNames({"Bottom Side", "Bottom Front Stretcher", "Bottom Back Stretcher"}));
+}
+void PlinthFittings::MoveAlongY(const FittingsTransformData& data, double, double) {
+  MoveFittings(data, RegisteredNames({"Plinth"}));
+}
+void ScribeFittings::MoveAlongZ(const FittingsTransformData& data, double, double) {
+  MoveFittings(data, RegisteredNames({"Top Side", "Top Front Stretcher"}));
+}
+void ScribeFittings::MoveAlongY(const FittingsTransformData& data, double, double) {
+  MoveFittings(data, RegisteredNames({"Scribe"}));
+}
+
+}  // namespace Shelving

@@ -1,0 +1,40 @@
+// A cell of the section grid: a column and a box of it (row -1 addresses the
+// column's own front; column -1 is no cell), and ordered lists of cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Shelving {
+
+class BoxAddress {
+ public:
+  BoxAddress() = default;
+  BoxAddress(int32_t column, int32_t row) : fColumn(column), fRow(row) {}
+  int32_t GetColumn() const { return fColumn; }
+  int32_t GetRow() const { return fRow; }
+  void DecrementRow() { --fRow; }
+  bool IsValid() const { return fColumn != -1; }
+  bool operator==(const BoxAddress& o) const { return fColumn == o.fColumn && fRow == o.fRow; }
+  bool operator!=(const BoxAddress& o) const { return !(*this == o); }
+  std::string Text() const;
+
+ private:
+  int32_t fColumn = -1;
+  int32_t fRow = -1;
+};
+
+class BoxAddresses : public std::vector<BoxAddress> {
+ public:
+  using std::vector<BoxAddress>::vector;
+  std::vector<int32_t> GetColumns() const;
+  std::vector<int32_t> GetRows() const;
+  bool AllInColumnOf(const BoxAddress& address) const { return AllInColumn(address.GetColumn()); }
+  bool AllInColumn(int32_t column) const;
+  // The columns met, each once, in the order first met.
+  std::vector<int32_t> DistinctColumns() const;
+  std::string Text() const;
+};
+
+}  // namespace Shelving

@@ -1,0 +1,310 @@
+// The corpus: its designs, the boards each design builds and where they lie,
+// the inner opening, the side configurations and the stored record.
+#include <cmath>
+
+#include "BackModel.h"
+#include "CorpusModel.h"
+#include "ModelSupport.h"
+#include "ShelvingFixture.h"
+
+using namespace Shelving;
+using namespace ShelvingTesting;
+
+namespace {
+
+class CorpusTest : public ShelvingTest {};
+
+void SetThickness(CorpusModel& c, int side, double t) { c.SetBoardMaterial(side, Material(t)); }
+
+TEST_F(CorpusTest, DesignModelsAnswerTheSideLengthsEndsAndReachOfTopAndBottom) {
+  struct Row {
+    int design;
+    double sideLength, leftTopZ, rightBottomZ, topStart, topEnd, bottomStart, bottomEnd;
+    bool topRunsThrough, bottomRunsThrough;
+  };
+  // Height 2000, width 1000, top 19, bottom 25, sides 18 (start 18, end 982).
+  const Row rows[] = {
+      {1, 2000, 2000, 0, 18, 982, 18, 982, false, false},
+      {2, 1981, 1981, 0, 0, 1000, 18, 982, true, false},
+      {3, 1975, 2000, 25, 18, 982, 0, 1000, false, true},
+      {4, 1956, 1981, 25, 0, 1000, 0, 1000, true, true},
+  };
+  for (const Row& row : rows) {
+    CorpusModel corpus(1000, 2000, 300);
+    SetThickness(corpus, kCorpusLeft, 18), SetThickness(corpus, kCorpusRight, 18);
+    SetThickness(corpus, kCorpusTop, 19), SetThickness(corpus, kCorpusBottom, 25);
+    corpus.SetDesign(row.design);
+    auto design = corpus.MakeDesignModel();
+    ASSERT_TRUE(design) << row.design;
+    EXPECT_DOUBLE_EQ(design->GetSideLength(), row.sideLength) << row.design;
+    EXPECT_DOUBLE_EQ(design->GetLeftSideTopZ(), row.leftTopZ) << row.design;
+    EXPECT_DOUBLE_EQ(design->GetRightSideBottomZ(), row.rightBottomZ) << row.design;
+    CorpusTopSideModel top(corpus);
+    CorpusBottomSideModel bottom(corpus);
+    EXPECT_DOUBLE_EQ(top.BoardStart(), row.topStart) << row.design;
+    EXPECT_DOUBLE_EQ(top.BoardEnd(), row.topEnd) << row.design;
+    EXPECT_DOUBLE_EQ(bottom.BoardStart(), row.bottomStart) << row.design;
+    EXPECT_DOUBLE_EQ(bottom.BoardEnd(), row.bottomEnd) << row.design;
+    EXPECT_EQ(design->IsContinuous(kCorpusTop), row.topRunsThrough) << row.design;
+    EXPECT_EQ(design->IsContinuous(kCorpusBottom), row.bottomRunsThrough) << row.design;
+    EXPECT_FALSE(design->IsContinuous(kCorpusLeft));
+    // A board that runs through shows its ends: the continuous edges.
+    EXPECT_EQ(top.MakeEdgesConfiguration()->PanelEdges() == EdgesConfigurationContiniousUnitshelf().PanelEdges(),
+              row.topRunsThrough);
+  }
+  CorpusModel corpus;
+  corpus.SetDesign(5);
+  EXPECT_FALSE(corpus.MakeDesignModel());
+}
+
+TEST_F(CorpusTest, BoardsOfEveryDesignLieWhereTheDesignPutsThem) {
+  struct Row {
+    int design;
+    Extent left, right, top, bottom;
+  };
+  // Width 1000, height 2000, depth 300; sides 18, top 19, bottom 25.
+  const Row rows[] = {
+      {1, {0, 18, 0, 300, 0, 2000}, {982, 1000, 0, 300, 0, 2000}, {18, 982, 0, 300, 1981, 2000},
+       {18, 982, 0, 300, 0, 25}},
+      {2, {0, 18, 0, 300, 0, 1981}, {982, 1000, 0, 300, 0, 1981}, {0, 1000, 0, 300, 1981, 2000},
+       {18, 982, 0, 300, 0, 25}},
+      {3, {0, 18, 0, 300, 25, 2000}, {982, 1000, 0, 300, 25, 2000}, {18, 982, 0, 300, 1981, 2000},
+       {0, 1000, 0, 300, 0, 25}},
+      {4, {0, 18, 0, 300, 25, 1981}, {982, 1000, 0, 300, 25, 1981}, {0, 1000, 0, 300, 1981, 2000},
+       {0, 1000, 0, 300, 0, 25}},
+  };
+  for (const Row& row : rows) {
+    CorpusModel corpus(1000, 2000, 300);
+    SetThickness(corpus, kCorpusLeft, 18), SetThickness(corpus, kCorpusRight, 18);
+    SetThickness(corpus, kCorpusTop, 19), SetThickness(corpus, kCorpusBottom, 25);
+    corpus.SetDesign(row.design);
+    Registry r;
+    FurniturePartList parts;
+    corpus.GenerateParts(parts, &r.registry, nullptr);
+    ASSERT_EQ(parts.size(), 4u);
+    const Extent* want[] = {&row.left, &row.right, &row.top, &row.bottom};
+    for (int i = 0; i < 4; ++i) {
+      const Extent e = PartExtent(*parts[size_t(i)]);
+      const Extent& w = *want[i];
+      EXPECT_NEAR(e.minX, w.minX, 1e-9) << row.design << " board " << i;
+      EXPECT_NEAR(e.maxX, w.maxX, 1e-9) << row.design << " board " << i;
+      EXPECT_NEAR(e.minY, w.minY, 1e-9) << row.design << " board " << i;
+      EXPECT_NEAR(e.maxY, w.maxY, 1e-9) << row.design << " board " << i;
+      EXPECT_NEAR(e.minZ, w.minZ, 1e-9) << row.design << " board " << i;
+      EXPECT_NEAR(e.maxZ, w.maxZ, 1e-9) << row.design << " board " << i;
+    }
+    // The front view of a board is its face across its thickness.
+    const YDRectangle2D leftFace = CorpusSpace::Bounds(parts[0]->GetOutline());
+    EXPECT_NEAR(leftFace.GetLeft(), 0, 1e-9);
+    EXPECT_NEAR(leftFace.GetRight(), 18, 1e-9);
+    EXPECT_NEAR(leftFace.GetTop(), row.left.maxZ, 1e-9);
+  }
+}
+
+TEST_F(CorpusTest, SideConfigurationsBuildTheirPiecesAndResetTheNamesNotBuilt) {
+  struct Row {
+    int kind;
+    std::vector<std::string> built;  // internal names that got ID 1
+    std::vector<std::string> reset;  // internal names reset to no ID
+  };
+  const Row rows[] = {
+      {kBoardNone, {}, {"Left Side", "Left Front Stile", "Left Back Stile"}},
+      {kBoardPanel, {"Left Side"}, {"Left Front Stile", "Left Back Stile"}},
+      {kBoardFrontAndBackMembers, {"Left Front Stile", "Left Back Stile"}, {"Left Side"}},
+      {kBoardFrontMember, {"Left Front Stile"}, {"Left Side"}},
+      {kBoardBackMember, {"Left Back Stile"}, {"Left Side"}},
+  };
+  for (const Row& row : rows) {
+    CorpusModel corpus(1000, 2000, 300);
+    corpus.SetBoardKind(kCorpusLeft, row.kind);
+    corpus.SetFrontMemberWidth(kCorpusLeft, 80);
+    corpus.SetBackMemberWidth(kCorpusLeft, 60);
+    Registry r;
+    // Entries left from an earlier generation.
+    for (const char* name : {"Left Side", "Left Front Stile", "Left Back Stile"}) r.registry.SetID(TXString(name), 1);
+    r.registry.SetID(TXString("Left Back Stile"), 7);
+    FurniturePartList parts;
+    corpus.GenerateLeftSide(parts, &r.registry, nullptr);
+    EXPECT_EQ(parts.size(), row.built.size()) << row.kind;
+    for (const std::string& name : row.built) {
+      EXPECT_EQ(r.registry.GetID(TXString(name)), 1) << row.kind << " " << name;
+      EXPECT_NE(r.parts.GetName(TXString(name)), TXString(kNoValueFound)) << row.kind << " " << name;
+    }
+    for (const std::string& name : row.reset) {
+      EXPECT_EQ(r.registry.GetID(TXString(name)), -1) << row.kind << " " << name;
+      EXPECT_EQ(r.parts.GetName(TXString(name)), TXString(kNoValueFound)) << row.kind << " " << name;
+    }
+    // A front member only keeps the back member's entry as it was.
+    if (row.kind == kBoardFrontMember) EXPECT_EQ(r.registry.GetID(TXString("Left Back Stile")), 7);
+    for (const auto& part : parts) {
+      const Extent e = PartExtent(*part);
+      if (part->GetName().EqualNoCase(TXString("Left Front Stile"))) EXPECT_NEAR(e.maxY - e.minY, 80, 1e-9);
+      if (part->GetName().EqualNoCase(TXString("Left Back Stile"))) {
+        EXPECT_NEAR(e.minY, 240, 1e-9);
+        EXPECT_NEAR(e.maxY, 300, 1e-9);
+      }
+    }
+  }
+}
+
+TEST_F(CorpusTest, TheOpeningLiesBetweenTheBoardsWhateverTheDesign) {
+  for (int design = 1; design <= 4; ++design) {
+    CorpusModel corpus(1000, 2000, 300);
+    for (int side = 0; side < 4; ++side) SetThickness(corpus, side, 19);
+    corpus.SetDesign(design);
+    const YDRectangle2D inner = CorpusSpace::Bounds(corpus.GetInnerPolygon());
+    EXPECT_DOUBLE_EQ(inner.GetLeft(), 19);
+    EXPECT_DOUBLE_EQ(inner.GetRight(), 981);
+    EXPECT_DOUBLE_EQ(inner.GetBottom(), 19);
+    EXPECT_DOUBLE_EQ(inner.GetTop(), 1981);
+  }
+  CorpusModel corpus(1000, 2000, 300);
+  corpus.SetBoardKind(kCorpusLeft, kBoardNone);
+  CorpusGeometry record;
+  corpus.FillCorpusGeometry(record);
+  EXPECT_DOUBLE_EQ(record.InnerLeft(), 0);
+  EXPECT_DOUBLE_EQ(record.thickness[kCorpusLeft], 0);
+  EXPECT_EQ(record.kind[kCorpusLeft], kBoardNone);
+  EXPECT_DOUBLE_EQ(record.InnerRight(), 980);
+  // Without the left side the top starts at 0 and stops at the right side.
+  CorpusTopSideModel top(corpus);
+  EXPECT_DOUBLE_EQ(top.BoardStart(), 0);
+  EXPECT_DOUBLE_EQ(top.BoardEnd(), 980);
+}
+
+TEST_F(CorpusTest, AccessorsOutsideTheSidesAnswerTheNeutralValues) {
+  CorpusModel corpus;
+  EXPECT_EQ(corpus.GetBoardKind(4), 0);
+  EXPECT_TRUE(std::signbit(corpus.GetFrontMemberWidth(-1)));
+  EXPECT_FALSE(corpus.HasFrontMember(7));
+  EXPECT_FALSE(corpus.GetBoard(4));
+  EXPECT_DOUBLE_EQ(corpus.GetBoardMaterial(-1).GetTotalThickness(), 20);
+  corpus.SetBoardKind(9, kBoardNone);
+  corpus.SetBoardMaterial(-1, Material(5));
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(corpus.GetBoardKind(side), kBoardPanel);
+  corpus.SetBoardKind(kCorpusTop, kBoardFrontAndBackMembers);
+  EXPECT_TRUE(corpus.HasFrontMember(kCorpusTop) && corpus.HasBackMember(kCorpusTop));
+  corpus.SetBoardKind(kCorpusTop, kBoardBackMember);
+  EXPECT_FALSE(corpus.HasFrontMember(kCorpusTop));
+}
+
+TEST_F(CorpusTest, GroupMaterialsGoToTheBoardsOfTheirGroup) {
+  CorpusModel corpus;
+  corpus.SetBoardMaterial(kCorpusBottom, Material(30));
+  EXPECT_DOUBLE_EQ(corpus.GetConstructionGroupMaterial(0).GetTotalThickness(), 20);  // the top's
+  corpus.SetConstructionGroupMaterial(0, Material(16));
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusTop), 16);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusBottom), 16);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusLeft), 20);
+  corpus.SetConstructionGroupMaterial(1, Material(22));
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusRight), 22);
+  EXPECT_DOUBLE_EQ(corpus.GetConstructionGroupMaterial(1).GetTotalThickness(), 22);
+  corpus.SetConstructionGroupMaterial(5, Material(3));
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusTop), 16);
+  EXPECT_TRUE(corpus.HasConstructionGroup(0) && corpus.HasConstructionGroup(1));
+  EXPECT_FALSE(corpus.HasConstructionGroup(2));
+}
+
+TEST_F(CorpusTest, SwappingLeftAndRightTwiceRestoresBoth) {
+  CorpusModel corpus;
+  corpus.SetBoardKind(kCorpusLeft, kBoardFrontMember);
+  corpus.SetFrontMemberWidth(kCorpusLeft, 70);
+  SetThickness(corpus, kCorpusRight, 30);
+  corpus.SwapLeftAndRight();
+  EXPECT_EQ(corpus.GetBoardKind(kCorpusRight), kBoardFrontMember);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusRight), 70);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusLeft), 30);
+  corpus.SwapLeftAndRight();
+  EXPECT_EQ(corpus.GetBoardKind(kCorpusLeft), kBoardFrontMember);
+  EXPECT_DOUBLE_EQ(corpus.GetBoardThickness(kCorpusRight), 30);
+}
+
+TEST_F(CorpusTest, StreamsOfEveryVersionRead) {
+  // Version 4: the four boards and the design.
+  CorpusModel source;
+  source.SetBoardKind(kCorpusTop, kBoardFrontAndBackMembers);
+  source.SetFrontMemberWidth(kCorpusBottom, 90);
+  source.SetDesign(kContinuousTopBottom);
+  CorpusModel copy = RoundTrip(source);
+  EXPECT_EQ(copy.GetBoardKind(kCorpusTop), kBoardFrontAndBackMembers);
+  EXPECT_DOUBLE_EQ(copy.GetFrontMemberWidth(kCorpusBottom), 90);
+  EXPECT_EQ(copy.GetDesign(), kContinuousTopBottom);
+
+  // Version 3: the boards; the design is continuous sides whatever it was.
+  CorpusModel v3;
+  v3.SetDesign(kContinuousTop);
+  ASSERT_TRUE(ReadBytes(v3, VersionedStream(3, [](YDDataObjectStreamer& s) {
+    for (int i = 0; i < 4; ++i) s.WriteInt16(i == 1 ? 5 : 2), s.WriteDouble(100), s.WriteDouble(110);
+  })));
+  EXPECT_EQ(v3.GetDesign(), kContinuousSides);
+  EXPECT_EQ(v3.GetBoardKind(kCorpusRight), kBoardBackMember);
+  EXPECT_DOUBLE_EQ(v3.GetBackMemberWidth(kCorpusTop), 110);
+
+  // Version 1: the side kinds; top and bottom panels; the depth corrected once.
+  CorpusModel v1(1000, 2000, 300);
+  v1.SetBoardKind(kCorpusTop, kBoardNone);
+  ASSERT_TRUE(ReadBytes(v1, VersionedStream(1, [](YDDataObjectStreamer& s) { s.WriteInt16(2), s.WriteInt16(1); })));
+  EXPECT_EQ(v1.GetBoardKind(kCorpusLeft), kBoardPanel);
+  EXPECT_EQ(v1.GetBoardKind(kCorpusRight), kBoardNone);
+  EXPECT_EQ(v1.GetBoardKind(kCorpusTop), kBoardPanel);
+  EXPECT_DOUBLE_EQ(v1.GetFrontMemberWidth(kCorpusLeft), 120);
+  double depth = 0;
+  v1.TakeLegacyDepth(depth);
+  EXPECT_DOUBLE_EQ(depth, 321.5);
+  depth = 7;
+  v1.TakeLegacyDepth(depth);
+  EXPECT_DOUBLE_EQ(depth, 7);
+
+  // Version 2: no depth correction, and the flag cleared.
+  CorpusModel v2(1000, 2000, 300);
+  ASSERT_TRUE(ReadBytes(v2, VersionedStream(1, [](YDDataObjectStreamer& s) { s.WriteInt16(1), s.WriteInt16(1); })));
+  ASSERT_TRUE(ReadBytes(v2, VersionedStream(2, [](YDDataObjectStreamer& s) { s.WriteInt16(3), s.WriteInt16(4); })));
+  EXPECT_FALSE(v2.HasLegacyDepth());
+  EXPECT_EQ(v2.GetBoardKind(kCorpusRight), kBoardFrontMember);
+}
+
+TEST_F(CorpusTest, BoardMaterialsLiveInAListUnderTheCorpusRecord) {
+  KDObjectHandle owner = NewOwner();
+  CorpusModel source;
+  for (int side = 0; side < 4; ++side) SetThickness(source, side, 10 + side);
+  source.SaveToObject(owner);
+  CorpusModel loaded;
+  loaded.LoadFromObject(owner);
+  for (int side = 0; side < 4; ++side) EXPECT_DOUBLE_EQ(loaded.GetBoardThickness(side), 10 + side) << side;
+
+  // A list under four entries leaves the materials as they are.
+  KDObjectHandle other = NewOwner();
+  CorpusModel bare;
+  bare.SubModel::SaveToObject(other);
+  KDObjectHandle record = bare.FindDataBlob(other);
+  ASSERT_TRUE(record);
+  MaterialList three;
+  for (int i = 0; i < 3; ++i) three.push_back(Material(40.0 + i));
+  three.SaveTo(record);
+  CorpusModel kept;
+  SetThickness(kept, kCorpusLeft, 17);
+  kept.LoadFromObject(other);
+  EXPECT_DOUBLE_EQ(kept.GetBoardThickness(kCorpusLeft), 17);
+}
+
+TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
+  CorpusModel corpus(1000, 2000, 300);
+  BackModel back;
+  back.SetKind(kBackDado);
+  back.SetCorpusDimensions(1000, 2000, 300);
+  Registry r;
+  FurniturePartList parts;
+  corpus.GenerateParts(parts, &r.registry, &back);
+  ASSERT_EQ(parts.size(), 4u);
+  // Dado: setback 5 + groove 21 off the top's depth; no groove in the top.
+  const Extent top = PartExtent(*parts[2]);
+  EXPECT_NEAR(top.maxY - top.minY, 300 - 26, 1e-9);
+  EXPECT_TRUE(parts[2]->GetAttachedItems().empty());
+  ASSERT_EQ(parts[0]->GetAttachedItems().size(), 1u);
+  const MachiningRecord& groove = parts[0]->GetAttachedItems()[0];
+  EXPECT_DOUBLE_EQ(groove.width, 21);
+  EXPECT_DOUBLE_EQ(groove.depth, 8);
+  EXPECT_DOUBLE_EQ(groove.length, 2000);
+}
+
+}  // namespace
