@@ -638,12 +638,21 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                                     kx_read_key2_int(k, TXString("Schriftgroesse_WorldCoord"),
                                                      TXString("Schriftgr??e (WorldCoord)"), v, world))
                                   return r.size.wc = world, true;
-                                return use(k, v, r.size.use) || Short(k, "Modus", v, &(r.size.mode)) ||
-                                       kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v,
-                                                          r.size.pt) ||
-                                       Short(k, "Schriftgroesse_Pt", v, &(r.size.pt)) ||
-                                       Real(k, "Schriftgroesse_mm", v, &(r.size.mm)) ||
-                                       Real(k, "Schriftgroesse_WC", v, &(r.size.wc));
+                                // The record is packed: its fields are read through copies.
+                                int32_t u = r.size.use;
+                                int16_t mode = r.size.mode, pt = r.size.pt;
+                                double mm = r.size.mm, wc = r.size.wc;
+                                const bool taken =
+                                    use(k, v, u) || Short(k, "Modus", v, &mode) ||
+                                    kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt) ||
+                                    Short(k, "Schriftgroesse_Pt", v, &pt) || Real(k, "Schriftgroesse_mm", v, &mm) ||
+                                    Real(k, "Schriftgroesse_WC", v, &wc);
+                                r.size.use = u;
+                                r.size.mode = mode;
+                                r.size.pt = pt;
+                                r.size.mm = mm;
+                                r.size.wc = wc;
+                                return taken;
                               },
                               error);
                   return true;
@@ -651,7 +660,12 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 if (line == ">>Schriftstil>>") {
                   ReadSection(file, ">>Schriftstil>>", "<<Schriftstil<<", nullptr,
                               [&](const TXString& k, const TXString& v) {
-                                return use(k, v, r.style.use) || Short(k, "Schriftstil", v, &(r.style.style));
+                                int32_t u = r.style.use;
+                                int16_t style = r.style.style;
+                                const bool taken = use(k, v, u) || Short(k, "Schriftstil", v, &style);
+                                r.style.use = u;
+                                r.style.style = style;
+                                return taken;
                               },
                               error);
                   return true;

@@ -178,3 +178,7 @@ TEST_F(AutomationTest, NoCommandFileDoesNothing) {
 
 }  // namespace
 }  // namespace diagnosticstest
+
+// The host keeps one embedded Python interpreter for the whole process and
+// never shuts it down: what it holds at exit is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpython3\n"; }

@@ -224,14 +224,15 @@ struct Shelf {
 double Area(const BMulti& m) { return bg::area(m); }
 
 // Unions of many exactly touching boards are taken on integer coordinates
-// (tenths of micrometres), where Boost.Geometry computes exactly.
+// (hundredths of millimetres), where Boost.Geometry computes exactly; a finer
+// grid overflows the 64-bit products of its intersection test.
 using IPoint = bg::model::d2::point_xy<long long>;
 using IPolygon = bg::model::polygon<IPoint, false, false>;
 using IMulti = bg::model::multi_polygon<IPolygon>;
 IPolygon ToMicrometres(const BPolygon& p) {
   IPolygon out;
   for (const BPoint& q : p.outer())
-    out.outer().push_back(IPoint(std::llround(q.x() * 1e4), std::llround(q.y() * 1e4)));
+    out.outer().push_back(IPoint(std::llround(q.x() * 1e2), std::llround(q.y() * 1e2)));
   bg::correct(out);
   return out;
 }
@@ -242,7 +243,7 @@ double UnionArea(const std::vector<BPolygon>& pieces) {
     bg::union_(all, ToMicrometres(p), joined);
     all = joined;
   }
-  return double(bg::area(all)) / 1e8;
+  return double(bg::area(all)) / 1e4;
 }
 
 TEST_F(FrontsTest, TheFixtureShelfsBoardsMeetWithoutOverlappingAndTileTheCorpus) {
