@@ -691,7 +691,10 @@ int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
   } else {
     // Run-length compression does not apply to these depths: the block is
     // read but not decoded, and the picture stays black.
-    const int64_t block = std::min<int64_t>(imageSize, int64_t(fileSize) - int64_t(offset));
+    // The header's sizes are claims: the block is also held to the bytes the
+    // file really has.
+    const int64_t block =
+        std::min<int64_t>({int64_t(imageSize), int64_t(fileSize) - int64_t(offset), in.size - in.at});
     uint8_t* data = block > 0 ? static_cast<uint8_t*>(AllocMem(block)) : nullptr;
     uint8_t* row = rowLength > 0 ? static_cast<uint8_t*>(AllocMemClear(rowLength)) : nullptr;
     const bool ok = (block <= 0 || (data && in.Read(data, block))) && row;

@@ -427,6 +427,10 @@ bool UVWTag::Read(HyperFile* hf, int32_t id, int32_t level) {
       int32_t n = 0;
       if (!hf->ReadInt32(&n)) return false;
       uint32_t* read = nullptr;
+      if (n < 0) {
+        hf->SetError(kFileErrMemory);
+        return false;
+      }
       if (n > 0) {
         if (n > INT32_MAX / kEntryWords || !FitsInStream(hf, n, 4 * kEntryWords) ||
             !(read = static_cast<uint32_t*>(AllocMemClear(int64_t(n) * kEntryWords * 4)))) {

@@ -80,7 +80,9 @@ std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
   for (int64_t i = 0; i < n; ++i) {
     const int32_t at = int32_t(i * kCrossingFields);
     SPipeCrossing c;
-    c.other = int32_t(mark.GetDoubleAt(at));
+    // The index comes from stored data: one that is no object index is none.
+    const double other = mark.GetDoubleAt(at);
+    c.other = (other >= 1 && other <= 2147483647.0) ? int32_t(other) : 0;
     c.point = YDPoint2D(mark.GetDoubleAt(at + 1), mark.GetDoubleAt(at + 2));
     c.hidden = mark.GetDoubleAt(at + 3) != 0;
     c.distance = mark.GetDoubleAt(at + 4);
