@@ -156,15 +156,6 @@ void Put32(uint8_t* p, int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(u >> (8 * i));
 }
 
-template <typename T>
-T* MakeCoder() {
-  void* p = AllocMemClear(sizeof(T));
-  return p ? ::new (p) T() : nullptr;
-}
-template <typename T>
-void DropCoder(T*& coder) {
-  HeapDelete(coder);
-}
 
 }  // namespace
 
@@ -462,21 +453,21 @@ void BaseBitmap::ScaleInto(BaseBitmap* dest, int32_t intensity, bool smooth, boo
 
 int32_t BaseBitmap::Load(const FilePath& path, int32_t format, int32_t frame) {
   BitmapLoaderData* loader = nullptr;
-  if (format == BitmapFormat::kBmp) loader = MakeCoder<BmpLoader>();
-  else if (format == BitmapFormat::kJpeg) loader = MakeCoder<JpgLoader>();
+  if (format == BitmapFormat::kBmp) loader = HeapNew<BmpLoader>();
+  else if (format == BitmapFormat::kJpeg) loader = HeapNew<JpgLoader>();
   if (!loader) return BitmapResult::kMemoryOrFormat;
   const int32_t result = loader->Load(path, this, frame);
-  DropCoder(loader);
+  HeapDelete(loader);
   return result;
 }
 
 int32_t BaseBitmap::Save(const FilePath& path, int32_t format, const BaseContainer* settings, int32_t flags) const {
   BitmapSaverData* saver = nullptr;
-  if (format == BitmapFormat::kBmp) saver = MakeCoder<BmpSaver>();
-  else if (format == BitmapFormat::kJpeg) saver = MakeCoder<JpgSaver>();
+  if (format == BitmapFormat::kBmp) saver = HeapNew<BmpSaver>();
+  else if (format == BitmapFormat::kJpeg) saver = HeapNew<JpgSaver>();
   if (!saver) return BitmapResult::kMemoryOrFormat;
   const int32_t result = saver->Save(path, this, settings, flags);
-  DropCoder(saver);
+  HeapDelete(saver);
   return result;
 }
 

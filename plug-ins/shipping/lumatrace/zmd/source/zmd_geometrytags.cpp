@@ -49,11 +49,6 @@ bool ReplaceArray(const T* source, int32_t count, T** data, int32_t* destCount) 
   return true;
 }
 
-// Arrays of `count` items of at least `storedBytes` each must fit in what is
-// left of the stream before memory is taken for them.
-bool FitsInStream(HyperFile* hf, int32_t count, int64_t storedBytes) {
-  return count >= 0 && int64_t(count) * storedBytes <= hf->GetRemaining();
-}
 
 constexpr double kUVWLimit = 100000.0;
 constexpr uint32_t kCompressedMarker = 1;
@@ -127,7 +122,7 @@ bool PointTag::Read(HyperFile* hf, int32_t id, int32_t level) {
       if (!hf->ReadInt32(&n)) return false;
       // A count of 0 or less keeps the points there are.
       if (n > 0) {
-        Vector* read = FitsInStream(hf, n, 3) ? static_cast<Vector*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Vector))))
+        Vector* read = hf->CountFits(n, 3) ? static_cast<Vector*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Vector))))
                                               : nullptr;
         if (!read) {
           hf->SetError(kFileErrMemory);
@@ -190,7 +185,7 @@ bool PolygonTag::Read(HyperFile* hf, int32_t id, int32_t level) {
       int32_t n = 0;
       if (!hf->ReadInt32(&n)) return false;
       if (n > 0) {
-        CPolygon* read = FitsInStream(hf, n, 16)
+        CPolygon* read = hf->CountFits(n, 16)
                              ? static_cast<CPolygon*>(AllocMemClear(int64_t(n) * int64_t(sizeof(CPolygon))))
                              : nullptr;
         if (!read) {
@@ -257,7 +252,7 @@ bool SegmentTag::Read(HyperFile* hf, int32_t id, int32_t level) {
     count_ = 0;
     if (n > 0) {
       // A segment takes at least seven bytes of the stream (two tagged values).
-      if (!FitsInStream(hf, n, 7) || !(segments_ = static_cast<Segment*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Segment)))))) {
+      if (!hf->CountFits(n, 7) || !(segments_ = static_cast<Segment*>(AllocMemClear(int64_t(n) * int64_t(sizeof(Segment)))))) {
         hf->SetError(kFileErrMemory);
         return false;
       }
@@ -305,7 +300,7 @@ bool TangentTag::Read(HyperFile* hf, int32_t id, int32_t level) {
     int32_t n = 0;
     if (!hf->ReadInt32(&n)) return false;
     // A tangent takes at least two tagged vectors of the stream.
-    if ((n > 0 && !FitsInStream(hf, n, 2 * 13)) || !Allocate(n) || (n > 0 && !tangents_)) {
+    if ((n > 0 && !hf->CountFits(n, 2 * 13)) || !Allocate(n) || (n > 0 && !tangents_)) {
       hf->SetError(kFileErrMemory);
       return false;
     }
@@ -432,7 +427,7 @@ bool UVWTag::Read(HyperFile* hf, int32_t id, int32_t level) {
         return false;
       }
       if (n > 0) {
-        if (n > INT32_MAX / kEntryWords || !FitsInStream(hf, n, 4 * kEntryWords) ||
+        if (n > INT32_MAX / kEntryWords || !hf->CountFits(n, 4 * kEntryWords) ||
             !(read = static_cast<uint32_t*>(AllocMemClear(int64_t(n) * kEntryWords * 4)))) {
           hf->SetError(kFileErrMemory);
           return false;
@@ -571,7 +566,7 @@ bool NormalTag::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (hf->GetFileVersion() > 11924) {
     if (!hf->ReadInt32(&n)) return false;
     if (n > 0) {
-      if (n > INT32_MAX / kEntryValues || !FitsInStream(hf, n, 2 * kEntryValues) ||
+      if (n > INT32_MAX / kEntryValues || !hf->CountFits(n, 2 * kEntryValues) ||
           !(read = static_cast<int16_t*>(AllocMemClear(int64_t(n) * kEntryValues * 2)))) {
         hf->SetError(kFileErrMemory);
         return false;

@@ -22,7 +22,7 @@ bool WriteCounted(HyperFile* hf, const T* values, int32_t count, int32_t type) {
 // is made for it: every element takes at least one byte.
 template <typename T>
 bool AllocCounted(HyperFile* hf, int32_t n, int64_t elementBytes, T** values) {
-  if (n < 0 || int64_t(n) * elementBytes > hf->GetRemaining()) return false;
+  if (!hf->CountFits(n, elementBytes)) return false;
   *values = static_cast<T*>(AllocMemClear(int64_t(n) * int64_t(sizeof(T))));
   return *values != nullptr;
 }

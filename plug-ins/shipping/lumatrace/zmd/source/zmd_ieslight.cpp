@@ -415,7 +415,7 @@ bool IESLight::Read(HyperFile* hf) {
   // five bytes of the stream, which bounds them here.
   const int64_t values = int64_t(std::max(nv, 0)) + std::max(nh, 0) + int64_t(std::max(nv, 0)) * std::max(nh, 0);
   FreeTables();
-  if (nv < 0 || nh < 0 || values * 5 > hf->GetRemaining()) {
+  if (nv < 0 || nh < 0 || !hf->CountFits(values, 5)) {
     hf->SetError(kFileErrMemory);
     return false;
   }

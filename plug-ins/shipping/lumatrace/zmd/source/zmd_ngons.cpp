@@ -153,7 +153,7 @@ bool NgonList::Read(HyperFile* hf, int32_t id, int32_t level) {
     int32_t n = 0;
     if (!hf->ReadInt32(&n)) return false;
     // Every record takes at least its tagged count in the stream.
-    if (n < 0 || int64_t(n) * 5 > hf->GetRemaining() || (n != 0 && !Resize(n))) {
+    if (!hf->CountFits(n, 5) || (n != 0 && !Resize(n))) {
       hf->SetError(kFileErrMemory);
       return false;
     }
@@ -161,7 +161,7 @@ bool NgonList::Read(HyperFile* hf, int32_t id, int32_t level) {
       int32_t codes = 0;
       if (!hf->ReadInt32(&codes)) return false;
       if (codes == 0) continue;
-      if (codes < 0 || int64_t(codes) * 5 > hf->GetRemaining() || !records_[r].Alloc(codes)) {
+      if (!hf->CountFits(codes, 5) || !records_[r].Alloc(codes)) {
         hf->SetError(kFileErrMemory);
         return false;
       }

@@ -18,11 +18,6 @@ namespace {
 constexpr int32_t kSelectionChunk = 110011;
 constexpr int32_t kOldDisplayChunk = 110009;
 
-// Counts from a file are checked against what is left of the stream before
-// memory is taken for them.
-bool FitsInStream(HyperFile* hf, int32_t count, int64_t storedBytes) {
-  return count >= 0 && int64_t(count) * storedBytes <= hf->GetRemaining();
-}
 
 float Clamp01(float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
 
@@ -66,7 +61,7 @@ bool VertexMapTag::Read(HyperFile* hf, int32_t id, int32_t level) {
       int32_t n = 0;
       if (!hf->ReadInt32(&n)) return false;
       if (n > 0) {
-        float* read = FitsInStream(hf, n, 4) ? static_cast<float*>(AllocMemClear(int64_t(n) * 4)) : nullptr;
+        float* read = hf->CountFits(n, 4) ? static_cast<float*>(AllocMemClear(int64_t(n) * 4)) : nullptr;
         if (!read) {
           hf->SetError(kFileErrMemory);
           return false;
@@ -262,7 +257,7 @@ bool VertexColorTag::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (!hf->ReadInt32(&n)) return false;
   const int32_t perElement = perPoint ? 1 : 4;
   // A colour takes a tagged vector and a tagged float: at least 18 bytes.
-  if (n > 0 && (!FitsInStream(hf, n, 18 * perElement) || !Resize(n, 16 * perElement))) {
+  if (n > 0 && (!hf->CountFits(n, 18 * perElement) || !Resize(n, 16 * perElement))) {
     hf->SetError(kFileErrMemory);
     return false;
   }

@@ -217,6 +217,10 @@ class HyperFile : public LibraryObject {
   // Bytes left to read; every length read from the stream is checked
   // against it before anything is allocated.
   int64_t GetRemaining();
+  // Whether `count` items read from the stream, each at least `storedBytes`
+  // long there, can be in what is left of it: counts are checked this way
+  // before memory is taken for them.
+  bool CountFits(int64_t count, int64_t storedBytes) { return count >= 0 && count * storedBytes <= GetRemaining(); }
   TransArray* GetTransArray() const { return trans_; }
   void SetReadProgress(ReadProgress cb, void* user) {
     readProgress_ = cb;
