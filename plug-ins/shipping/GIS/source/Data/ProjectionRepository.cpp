@@ -404,6 +404,78 @@ void CGeoRefProjectionRepository::LoadNTv2Settings() {
   }
 }
 
+namespace {
+
+// The first child of that name whose attribute has that value, or a new one
+// appended with it.
+Node ChildWithAttribute(IXMLFileNode* parent, const char* element, const char* attribute, const TXString& value) {
+  TXString wanted(element);
+  for (Node c = FirstChild(parent); c; c = Next(c.Get())) {
+    TXString v;
+    if (NameOf(c.Get()).EqualNoCase(wanted) && Attribute(c.Get(), attribute, v) && v == value) return c;
+  }
+  Node added;
+  if (parent) parent->AddChildNode(wanted, &added);
+  if (added) added->SetNodeAttributeValue(TXString(attribute), value);
+  return added;
+}
+
+Node ChildOrAppend(IXMLFileNode* parent, const char* element) {
+  if (Node found = Child(parent, element)) return found;
+  Node added;
+  if (parent) parent->AddChildNode(TXString(element), &added);
+  return added;
+}
+
+TXString Decimal(int64_t value) { return TXString::FromInt64(value); }
+
+// Items each followed by one space, the trailing blank removed.
+template <class Items>
+TXString SpaceJoined(const Items& items) {
+  TXString out;
+  for (const TXString& item : items) out += item + TXString(" ");
+  out.TrimRight();
+  return out;
+}
+
+}  // namespace
+
+void CGeoRefProjectionRepository::SaveNTv2Settings(const NTv2Settings& settings) {
+  YCOMPtr<IFileIdentifier> file = OpenNTv2SettingsFile(true);
+  bool exists = false;
+  if (!file || file->ExistsOnDisk(exists) != kFilingOK || !exists) return;
+  YCOMPtr<IXMLFile> document = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!document || document->ReadFile(file.Get()) != kFilingOK) return;
+  Node root = Root(document.Get());
+  if (!root) {
+    document->CreateNew(TXString("NTV2Settings"));
+    root = Root(document.Get());
+  }
+  for (const auto& [stateName, grids] : settings) {
+    Node state = ChildWithAttribute(root.Get(), "StateName", "State", stateName);
+    for (const NTv2GridFile& grid : grids) {
+      Node fileNode = ChildWithAttribute(state.Get(), "FileName", "File", grid.fileName);
+      for (const auto& [code, source] : grid.sources) {
+        Node crs = ChildWithAttribute(fileNode.Get(), "SourceCRS", "EPSG", Decimal(code));
+        Node name = ChildOrAppend(crs.Get(), "SourceCRSName");
+        Node description = ChildOrAppend(crs.Get(), "DescriptionSource");
+        Node codes = ChildOrAppend(crs.Get(), "TargetEPSG");
+        Node names = ChildOrAppend(crs.Get(), "TargetName");
+        if (name) name->SetNodeValue(source.sourceName);
+        if (description) description->SetNodeAttributeValue(TXString("DescriptionCRS"), source.description);
+        std::vector<TXString> codeTexts, nameTexts;
+        for (const auto& [target, targetName] : source.targets) {
+          codeTexts.push_back(Decimal(target));
+          nameTexts.push_back(targetName);
+        }
+        if (codes) codes->SetNodeValue(SpaceJoined(codeTexts));
+        if (names) names->SetNodeValue(SpaceJoined(nameTexts));
+      }
+    }
+  }
+  document->WriteFile(file.Get(), 0);
+}
+
 void CGeoRefProjectionRepository::ReloadNTv2Settings() {
   fNTv2.clear();
   LoadNTv2Settings();

@@ -87,6 +87,9 @@ class CGeoRefProjectionRepository {
   void LoadNTv2Settings();
   void ReloadNTv2Settings();
   void GetNTv2Settings(NTv2Settings& out) const;
+  // Merges the settings into the user's copy (never removing an element)
+  // and writes it; nothing is written without a readable user copy.
+  void SaveNTv2Settings(const NTv2Settings& settings);
   bool FindGridForSourceCRS(int64_t code, TXString& state, TXString& file) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "Data/SpatialReference.h"
 #include "ImportExport/ImportShapefileDialog.h"
 #include "ImportExport/OGRDataImporter.h"
+#include "ImportExport/RasterDataImporters.h"
 #include "UI/CRSLookUpDlg.h"
 #include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
@@ -518,11 +520,7 @@ void CGISSupport::UpdateGeoObjects(KDObjectHandle layer) {
 }
 
 int32_t CGISSupport::EditWithUI() {
-  if (!fLayers.empty()) {
-    // Layer georeferencing without its dialog: the layer follows the
-    // document's record.
-    return 2;
-  }
+  if (!fLayers.empty()) return EditLayersWithUI();
   CGeoRefData record;
   UI::CDocGeorefDlg dialog(record, false);
   if (dialog.RunDialogLayout(TXString("Georeferencing")) != 1) return 2;
@@ -558,6 +556,122 @@ int32_t CGISSupport::EditWithUI() {
   ShowError(UI::CSingleErrorDlg::kGeoreference, "GISSupportEditWithUINoLayersError");
   RevertUndo();
   return 2;
+}
+
+int32_t CGISSupport::EditLayersWithUI() {
+  CGeoRefData record(FirstLayer());
+  CGeoRefData before(record);
+  CGeoRefData documentBefore;
+  UI::CLayerGeorefDlg dialog(record);
+  if (dialog.RunDialogLayout(TXString("AdvancedLayerGeoreferencing")) != 1) return 2;
+  dialog.ApplyTo(record);
+  if (!record.Differs(before)) return 2;
+  CYDSpatialReference q(record);
+  if (!q.IsValid())
+    JD_AlertInform(gHostCallBack, Data::ResourceText(Data::kListMessages, 12),
+                   Data::ResourceText(Data::kListMessages, 13), false, TXString(), TXString(), TXString());
+  Data::CGISErrorDispatcher errors;
+  BeginUndo(2);
+  bool ok = true;
+  auto inContext = [this](KDObjectHandle layer) {
+    return std::find(fLayers.begin(), fLayers.end(), layer) != fLayers.end();
+  };
+  // The dialog may have stored a new document georeferencing: the layers
+  // that follow the document (other than those edited here) take it over.
+  CGeoRefData documentNow;
+  if (documentNow.Differs(documentBefore)) {
+    CYDSpatialReference p1(documentNow);
+    for (KDObjectHandle layer : FollowingLayers()) {
+      if (inContext(layer)) continue;
+      CYDSpatialReference a(layer);
+      CGeoRefData taken(static_cast<const CGeoRefData&>(a));
+      taken.SetOrgLat(documentNow.GetOrgLat());
+      taken.SetOrgLon(documentNow.GetOrgLon());
+      taken.SetAngNorth(documentNow.GetAngNorth());
+      taken.SetUseOrigin(documentNow.GetUseOrigin());
+      taken.SetProjectionName(documentNow.GetProjectionName());
+      documentNow.CopyParamsTo(taken);
+      taken.SetTransferMode(documentNow.GetTransferMode());
+      taken.SetLayer(layer);
+      taken.Save();
+      if (p1.GetTransferMode() != 0) {
+        CYDObjectTransformer transformer(&a, &p1);
+        transformer.AddContainerObjects(layer);
+        if (!transformer.TransformObjects(int32_t(p1.GetTransferMode()))) ok = false;
+      }
+    }
+    if (p1.GetTransferMode() == 0)
+      for (KDObjectHandle layer : RefreshedLayers()) UpdateGeoObjects(layer);
+  }
+  const int32_t mode = int32_t(q.GetTransferMode());
+  for (KDObjectHandle layer : fLayers) {
+    if (CGeoRefData::HasStoredGeoRef(layer)) {
+      CYDSpatialReference p(layer);
+      CGeoRefData applied(static_cast<const CGeoRefData&>(p));
+      dialog.ApplyTo(applied);
+      applied.SetLayer(layer);
+      applied.Save();
+      if (mode != 0) {
+        CYDObjectTransformer transformer(&p, &q);
+        transformer.AddContainerObjects(layer);
+        if (!transformer.TransformObjects(mode)) ok = false;
+      }
+    } else {
+      // Content without a georeferencing of its own is taken as plain
+      // coordinates of the new coordinate system.
+      CYDSpatialReference p(q.GetCRS());
+      p.SetDrawingCoordinates(true);
+      p.SetUseOrigin(false);
+      if (mode != 0) {
+        CYDObjectTransformer transformer(&p, &q);
+        transformer.AddContainerObjects(layer);
+        if (!transformer.TransformObjects(mode)) ok = false;
+      }
+      CGeoRefData stored(static_cast<const CGeoRefData&>(q));
+      stored.SetLayer(FirstLayer());
+      stored.Save();
+    }
+    if (mode == 0) UpdateGeoObjects(layer);
+  }
+  if (ok) {
+    EndUndo();
+    return 0;
+  }
+  ShowError(UI::CSingleErrorDlg::kGeoreference, "GISSupportEditWithUILayersError");
+  RevertUndo();
+  return 2;
+}
+
+// ---- rasters: one importer per call ----
+
+int32_t CGISSupport::ImportECW(Yardlow::Filing::IFileIdentifier* source, Yardlow::Filing::IFileIdentifier* result,
+                               bool png, int32_t warp) {
+  ImportExport::Data::CECWDataImporter importer;
+  if (!importer.Import(source, result, png, warp != 0)) return 1;
+  importer.Close();
+  return 0;
+}
+
+int32_t CGISSupport::GetECWInfo(Yardlow::Filing::IFileIdentifier* file, TXString& wkt,
+                                TXGenericArray<double>& geoTransform, int64_t& width, int64_t& height,
+                                int64_t& warpedWidth, int64_t& warpedHeight) {
+  ImportExport::Data::CECWDataImporter importer;
+  return importer.GetImageInfo(file, wkt, geoTransform, width, height, warpedWidth, warpedHeight) ? 0 : 1;
+}
+
+int32_t CGISSupport::GetGeoTIFFInfo(Yardlow::Filing::IFileIdentifier* file, TXString& wkt,
+                                    TXGenericArray<double>& geoTransform, int64_t& width, int64_t& height,
+                                    int64_t& warpedWidth, int64_t& warpedHeight) {
+  ImportExport::Data::CGeoTIFFDataImporter importer;
+  return importer.GetImageInfo(file, wkt, geoTransform, width, height, warpedWidth, warpedHeight) ? 0 : 1;
+}
+
+int32_t CGISSupport::ImportGeoTIFF(Yardlow::Filing::IFileIdentifier* source, Yardlow::Filing::IFileIdentifier* result,
+                                   bool png, int32_t warp) {
+  ImportExport::Data::CGeoTIFFDataImporter importer;
+  if (!importer.Import(source, result, png, warp != 0)) return 1;
+  importer.Close();
+  return 0;
 }
 
 int32_t CGISSupport::TransformLayerByGrid(const TXString& wkt, const TXString& gridFile) {

@@ -56,20 +56,14 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
   int32_t GetGeoRefXML(TXString& out, bool force) override;
   int32_t ImportShapefile(Yardlow::Extension::TFileIdentifierArray& files) override;
   int32_t TransformOnPaste(KDObjectHandle sourceLayer, KDObjectHandle targetLayer, KDObjectHandle pasted) override;
-  int32_t ImportECW(Yardlow::Filing::IFileIdentifier*, Yardlow::Filing::IFileIdentifier*, bool, int32_t) override {
-    return 1;
-  }
-  int32_t GetECWInfo(Yardlow::Filing::IFileIdentifier*, TXString&, TXGenericArray<double>&, int64_t&, int64_t&,
-                     int64_t&, int64_t&) override {
-    return 1;
-  }
-  int32_t GetGeoTIFFInfo(Yardlow::Filing::IFileIdentifier*, TXString&, TXGenericArray<double>&, int64_t&, int64_t&,
-                         int64_t&, int64_t&) override {
-    return 1;
-  }
-  int32_t ImportGeoTIFF(Yardlow::Filing::IFileIdentifier*, Yardlow::Filing::IFileIdentifier*, bool, int32_t) override {
-    return 1;
-  }
+  int32_t ImportECW(Yardlow::Filing::IFileIdentifier* source, Yardlow::Filing::IFileIdentifier* result, bool png,
+                    int32_t warp) override;
+  int32_t GetECWInfo(Yardlow::Filing::IFileIdentifier* file, TXString& wkt, TXGenericArray<double>& geoTransform,
+                     int64_t& width, int64_t& height, int64_t& warpedWidth, int64_t& warpedHeight) override;
+  int32_t GetGeoTIFFInfo(Yardlow::Filing::IFileIdentifier* file, TXString& wkt, TXGenericArray<double>& geoTransform,
+                         int64_t& width, int64_t& height, int64_t& warpedWidth, int64_t& warpedHeight) override;
+  int32_t ImportGeoTIFF(Yardlow::Filing::IFileIdentifier* source, Yardlow::Filing::IFileIdentifier* result, bool png,
+                        int32_t warp) override;
   int32_t LookUpCRS(TXString& wkt, int64_t& code) override;
   int32_t AssignLayerCRS(const std::vector<KDObjectHandle>& layers, const TXString& wkt, int32_t mode,
                          bool keepCoordinates) override;
@@ -98,6 +92,7 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
   template <class Change>
   int32_t SetEach(bool force, Change change);
 
+  int32_t EditLayersWithUI();
   std::vector<KDObjectHandle> fLayers;
 };
 

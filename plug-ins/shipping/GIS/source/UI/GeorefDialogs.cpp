@@ -12,6 +12,7 @@
 #include "Data/GISConstants.h"
 #include "Data/ProjectionRepository.h"
 #include "Data/SpatialReference.h"
+#include "UI/CopyGeoFromLayerDlg.h"
 #include "UI/CRSLookUpDlg.h"
 #include "UI/SaveCRSDlg.h"
 #include "ydfc/ui/YDControls.h"
@@ -345,6 +346,99 @@ ADD_DISPATCH_EVENT(kResetDefaults, ResetToDefaults)
 ADD_DISPATCH_EVENT(77, OnLookUpCRS)
 ADD_DISPATCH_EVENT(79, OnSaveCRS)
 ADD_DISPATCH_EVENT(80, OnDeleteSavedCRS)
+EVENT_DISPATCH_MAP_END
+
+// ---- a layer's dialog ----
+
+CLayerGeorefDlg::CLayerGeorefDlg(const CGeoRefData& record)
+    : CGeoRefBase(record), fUseDocument(record.GetUseDoc() != 0), fOwnGeoref(record.GetUseDoc() == 0) {}
+
+void CLayerGeorefDlg::TakeRecord(const CGeoRefData& other) {
+  KDObjectHandle layer = fRecord.GetLayer();
+  fRecord = other;
+  fRecord.SetLayer(layer);
+}
+
+void CLayerGeorefDlg::OnInitializeContent() {
+  CGeoRefBase::OnInitializeContent();
+  if (!MayChangeSettings())
+    for (TControlID id : {5, 7, 8, 65, 18, 12605, 1, 59, 60, 61, 73}) EnableControl(id, false);
+  if (YDFC::YDUI::YDCheckButtonCtrl* images = GetCheckButtonCtrlByID(kTransferImages))
+    images->SetState(fTransferImages);
+}
+
+void CLayerGeorefDlg::OnDDXInitialize() {
+  AddDDX_CheckButton(kTransferImages, &fTransferImages);
+  CGeoRefBase::OnDDXInitialize();
+  AddDDX_RadioButton(kUseDocument, &fUseDocument);
+  AddDDX_RadioButton(kOwnGeoref, &fOwnGeoref);
+}
+
+void CLayerGeorefDlg::OnUpdateUI() {
+  CGeoRefBase::OnUpdateUI();
+  EnableControl(kEditDocument, fUseDocument);
+  EnableControl(kCopyFromLayer, fOwnGeoref);
+  EnableControl(9, fOwnGeoref);
+  for (TControlID id : {66, 11, 12, 13, 14, 15, 16}) EnableControl(id, fOwnGeoref && fUseOrigin);
+  for (TControlID id : {58, 59, 60, 61, 73}) EnableControl(id, fOwnGeoref);
+  if (!MayChangeSettings())
+    for (TControlID id : {12, 14, 16, 22, 24, 32, 40, 48, 57, 73}) EnableControl(id, false);
+}
+
+void CLayerGeorefDlg::OnUseDocumentClicked(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  fRecord.SetUseDoc(fUseDocument);
+  Refresh();
+}
+
+void CLayerGeorefDlg::EditDocumentGeoref(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CGeoRefData document;
+  CDocGeorefDlg dialog(document, false);
+  if (dialog.RunDialogLayout(TXString("DocumentGeoreferencing")) != 1) return;
+  dialog.ApplyTo(document);
+  document.Save();
+  if (!fUseDocument) return;
+  TakeRecord(document);
+  ReloadFromRecord();
+  Refresh();
+}
+
+void CLayerGeorefDlg::CopyFromLayer(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CCopyGeoFromLayerDlg choice(fRecord.GetLayer());
+  if (choice.RunDialogLayout(TXString("CopyGeoreferenceFromLayer")) != 1) return;
+  KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, choice.GetLayerName());
+  if (!layer || !CGeoRefData::IsLayerGeoreferenced(layer)) return;
+  TakeRecord(CGeoRefData(layer));
+  ReloadFromRecord();
+  Refresh();
+}
+
+void CLayerGeorefDlg::ResetToDocument(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  TakeRecord(CGeoRefData());
+  fUseDocument = fRecord.GetUseDoc() != 0;
+  fOwnGeoref = !fUseDocument;
+  ReloadFromRecord();
+  Refresh();
+}
+
+void CLayerGeorefDlg::ApplyTo(CGeoRefData& record) {
+  if (fUseDocument) {
+    KDObjectHandle layer = record.GetLayer();
+    record = CGeoRefData();
+    record.SetLayer(layer);
+    return;
+  }
+  CGeoRefBase::ApplyTo(record);
+  record.SetUseDoc(false);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CLayerGeorefDlg)
+ADD_DISPATCH_EVENT(kUseDocument, OnUseDocumentClicked)
+ADD_DISPATCH_EVENT(kEditDocument, EditDocumentGeoref)
+ADD_DISPATCH_EVENT(kCopyFromLayer, CopyFromLayer)
+ADD_DISPATCH_EVENT(kResetToDocument, ResetToDocument)
+ADD_DISPATCH_EVENT(69, OnLookUpCRS)
+ADD_DISPATCH_EVENT(71, OnSaveCRS)
+ADD_DISPATCH_EVENT(72, OnDeleteSavedCRS)
 EVENT_DISPATCH_MAP_END
 
 }  // namespace UI

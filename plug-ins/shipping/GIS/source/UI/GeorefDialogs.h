@@ -120,4 +120,54 @@ class CDocGeorefDlg : public CGeoRefBase {
   TXString fUnitName;
 };
 
+// A layer's georeferencing: the layer follows the document's (radio 5) or
+// has its own (radio 7), edited as in the document's dialog; the document's
+// georeferencing can be edited from here (stored at once), another layer's
+// copied, or the document's taken back.
+class CLayerGeorefDlg : public CGeoRefBase {
+ public:
+  enum : TControlID {
+    kUseDocument = 5, kEditDocument = 6, kOwnGeoref = 7, kCopyFromLayer = 8, kTransferImages = 73,
+    kResetToDocument = 12605
+  };
+
+  explicit CLayerGeorefDlg(const Data::CGeoRefData& record);
+
+  void ApplyTo(Data::CGeoRefData& record) override;
+  int16_t GetLayoutResourceID() override { return 11121; }
+  void GetOriginControlIDs(TControlID& lat, TControlID& lon, TControlID& angle) override {
+    lat = 12, lon = 14, angle = 16;
+  }
+  TControlID GetUseOriginControlID() override { return 65; }
+  void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) override {
+    none = 59, all = 60, move = 61;
+  }
+  TControlID GetProjectionControlID() override { return 18; }
+  TControlID GetLookUpControlID() override { return 69; }
+
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void OnUpdateUI() override;
+
+  bool GetUseDocument() const { return fUseDocument; }
+  bool GetOwnGeoref() const { return fOwnGeoref; }
+
+  void OnUseDocumentClicked(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void EditDocumentGeoref(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void CopyFromLayer(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void ResetToDocument(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnLookUpCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { LookUpCRS(); }
+  void OnSaveCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { SaveCRS(); }
+  void OnDeleteSavedCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { DeleteSavedCRS(); }
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
+  // Every field of another record, the working record's layer kept.
+  void TakeRecord(const Data::CGeoRefData& other);
+
+  bool fUseDocument;
+  bool fOwnGeoref;
+};
+
 }  // namespace UI

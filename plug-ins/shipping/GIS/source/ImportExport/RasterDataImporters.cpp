@@ -1,0 +1,374 @@
+// Georeferenced rasters through GDAL: description and warping into the
+// current layer's coordinate system.
+#include "ImportExport/RasterDataImporters.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_string.h>
+#include <gdal_alg.h>
+#include <gdal_frmts.h>
+#include <gdal_priv.h>
+#include <gdalwarper.h>
+#include <ogr_spatialref.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "YCOMPtr.h"
+#include "Data/GeoRefData.h"
+#include "Data/SpatialReference.h"
+#include "ImportExport/OGRDataImporter.h"
+
+namespace ImportExport::Data {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+// GDAL's messages dropped while it lives.
+class QuietErrors {
+ public:
+  explicit QuietErrors(bool on = true) : fOn(on) {
+    if (fOn) CPLPushErrorHandler(CPLQuietErrorHandler);
+  }
+  ~QuietErrors() { Pop(); }
+  void Pop() {
+    if (fOn) CPLPopErrorHandler();
+    fOn = false;
+  }
+
+ private:
+  bool fOn;
+};
+
+std::string PathOf(IFileIdentifier* file) {
+  TXString path;
+  if (file) file->GetFileFullPath(path);
+  return path.GetStdString(kTXEncodingUTF8);
+}
+
+// Opens a raster of one of the given drivers, read-only. Only files on the
+// local disk are handed to GDAL, and only to the named drivers, so that an
+// outside path can neither reach a network or virtual file system nor make
+// another driver parse the file.
+GDALDataset* OpenRaster(const std::string& path, std::initializer_list<const char*> drivers) {
+  if (!COGRDataImporter::IsLocalPath(path)) return nullptr;
+  std::vector<const char*> allowed(drivers);
+  allowed.push_back(nullptr);
+  auto* dataset = static_cast<GDALDataset*>(
+      GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, allowed.data(), nullptr, nullptr));
+  if (!dataset) return nullptr;
+  GDALDriver* driver = dataset->GetDriver();
+  const char* name = driver ? driver->GetDescription() : "";
+  for (const char* d : drivers)
+    if (EQUAL(name, d)) return dataset;
+  GDALClose(dataset);
+  return nullptr;
+}
+
+void CloseDataset(GDALDataset*& dataset) {
+  if (dataset) GDALClose(dataset);
+  dataset = nullptr;
+}
+
+// The WKT of the current container's georeferencing (the document's for no
+// container); with stored, only when that container holds a record.
+bool TargetWKT(bool stored, std::string& out) {
+  KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr;
+  if (stored && !::Data::CGeoRefData::HasStoredGeoRef(container)) return false;
+  ::Data::CYDSpatialReference reference(container);
+  OGRSpatialReference crs;
+  if (!reference.GetSpatialReference(crs)) return false;
+  char* wkt = nullptr;
+  bool ok = crs.exportToWkt(&wkt) == OGRERR_NONE && wkt;
+  if (ok) out = wkt;
+  CPLFree(wkt);
+  return ok;
+}
+
+// The size the dataset takes warped into the target system; the geotransform
+// buffer receives the warped one.
+bool SuggestedSize(GDALDataset* dataset, const char* sourceWKT, const std::string& targetWKT, double gt[6],
+                   int& width, int& height) {
+  QuietErrors quiet;
+  void* transformer = GDALCreateGenImgProjTransformer(dataset, sourceWKT, nullptr, targetWKT.c_str(), FALSE, 0, 0);
+  if (!transformer) return false;
+  bool ok = GDALSuggestedWarpOutput(dataset, GDALGenImgProjTransform, transformer, gt, &width, &height) == CE_None;
+  GDALDestroyGenImgProjTransformer(transformer);
+  return ok;
+}
+
+enum class Kind { GeoTIFF, ECW };
+
+bool ImageInfo(Kind kind, IFileIdentifier* source, TXString& wkt, TXGenericArray<double>& geoTransform,
+               int64_t& width, int64_t& height, int64_t& warpedWidth, int64_t& warpedHeight) {
+  GDALDataset* dataset = nullptr;
+  {
+    QuietErrors quiet(kind == Kind::GeoTIFF);
+    dataset = kind == Kind::GeoTIFF ? OpenRaster(PathOf(source), {"GTiff"})
+                                    : OpenRaster(PathOf(source), {"ECW", "JP2ECW"});
+  }
+  if (!dataset) return false;
+  width = warpedWidth = dataset->GetRasterXSize();
+  height = warpedHeight = dataset->GetRasterYSize();
+  double gt[6] = {0, 1, 0, 0, 0, 1};
+  const bool haveTransform = dataset->GetGeoTransform(gt) == CE_None;
+  bool warpedSize = false;
+  const char* projection = GDALGetProjectionRef(dataset);
+  std::string sourceWKT = projection ? projection : "";
+  if (haveTransform) {
+    for (double v : gt) geoTransform.Append(v);
+    std::string targetWKT;
+    if (sourceWKT.size() >= 2 && TargetWKT(false, targetWKT)) {
+      double warped[6];
+      for (int i = 0; i < 6; ++i) warped[i] = gt[i];
+      int w = 0, h = 0;
+      if (SuggestedSize(dataset, sourceWKT.c_str(), targetWKT, warped, w, h)) {
+        warpedWidth = w;
+        warpedHeight = h;
+        warpedSize = true;
+      }
+    }
+  }
+  wkt = TXString(sourceWKT);
+  GDALClose(dataset);
+  return kind == Kind::ECW ? haveTransform : haveTransform && warpedSize;
+}
+
+YCOMPtr<IFolderIdentifier> SettingsFolder() {
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  if (!folder || folder->SetBySpecifier(::Data::kFolderSettings, true, TXString()) != kFilingOK) return nullptr;
+  bool there = false;
+  if (folder->ExistsOnDisk(there) == kFilingOK && !there) folder->CreateOnDisk();
+  return folder;
+}
+
+TXString FolderPath(IFolderIdentifier* folder) {
+  TXString path;
+  if (folder) folder->GetFullPath(path);
+  std::string p = path.GetStdString(kTXEncodingUTF8);
+  if (!p.empty() && p.back() != '/') p += '/';
+  return TXString(p);
+}
+
+// Sets the result to a file of the settings folder.
+void SetInSettings(IFileIdentifier* result, const TXString& name) {
+  if (YCOMPtr<IFolderIdentifier> folder = SettingsFolder())
+    if (result) result->SetInFolder(folder.Get(), name);
+}
+
+// A file name without its extension.
+TXString Stem(IFileIdentifier* file) {
+  TXString stem;
+  if (file) file->GetFileNameWithoutExtension(stem);
+  return stem;
+}
+
+bool WarpImage(Kind kind, IFileIdentifier* image, const TXString& name) {
+  YCOMPtr<IFolderIdentifier> settings = SettingsFolder();
+  if (!settings) return false;
+  std::string output;
+  if (kind == Kind::ECW) {
+    IFolderIdentifier* folder = nullptr;
+    if (!image || image->GetFolder(&folder) != kFilingOK || !folder) return false;
+    output = FolderPath(folder).GetStdString(kTXEncodingUTF8);
+    folder->Release();
+  } else {
+    output = FolderPath(settings.Get()).GetStdString(kTXEncodingUTF8);
+  }
+  std::string leaf = name.GetStdString(kTXEncodingUTF8);
+  // The name is a file of that folder, never a path of its own.
+  if (leaf.empty() || leaf.find('/') != std::string::npos || leaf == "." || leaf == "..") return false;
+  output += leaf;
+
+  GDALDataset* source = kind == Kind::GeoTIFF ? OpenRaster(PathOf(image), {"GTiff"})
+                                              : OpenRaster(PathOf(image), {"GTiff", "ECW", "JP2ECW"});
+  if (!source) return false;
+  GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
+  const int bands = source->GetRasterCount();
+  const GDALDataType type = bands > 0 ? source->GetRasterBand(1)->GetRasterDataType() : GDT_Byte;
+  const char* projection = GDALGetProjectionRef(source);
+  std::string sourceWKT = projection ? projection : "";
+  std::string targetWKT;
+  if (!gtiff || bands < 1 || sourceWKT.size() < 2 || !TargetWKT(true, targetWKT)) {
+    GDALClose(source);
+    return false;
+  }
+  void* transformer = nullptr;
+  {
+    QuietErrors quiet;
+    transformer = GDALCreateGenImgProjTransformer(source, sourceWKT.c_str(), nullptr, targetWKT.c_str(), FALSE, 0, 0);
+  }
+  if (!transformer) {
+    GDALClose(source);
+    return false;
+  }
+  double gt[6] = {0, 1, 0, 0, 0, 1};
+  source->GetGeoTransform(gt);
+  int width = 0, height = 0;
+  if (GDALSuggestedWarpOutput(source, GDALGenImgProjTransform, transformer, gt, &width, &height) != CE_None) {
+    if (kind == Kind::GeoTIFF) {
+      GDALDestroyGenImgProjTransformer(transformer);
+      GDALClose(source);
+      return false;
+    }
+    width = source->GetRasterXSize();
+    height = source->GetRasterYSize();
+  }
+  GDALDestroyGenImgProjTransformer(transformer);
+
+  GDALDatasetH out = nullptr;
+  if (type == GDT_Byte) {
+    char** options = nullptr;
+    if (kind == Kind::GeoTIFF && bands == 1) {
+      options = CSLSetNameValue(options, "NBITS", "8");
+      options = CSLSetNameValue(options, "PHOTOMETRIC", "MINISBLACK");
+    }
+    out = GDALCreate(gtiff, output.c_str(), width, height, bands, GDT_Byte, options);
+    CSLDestroy(options);
+  } else {
+    QuietErrors quiet;
+    char** options = nullptr;
+    options = CSLSetNameValue(options, "PHOTOMETRIC", bands == 1 ? "MINISBLACK" : "RGB");
+    options = CSLSetNameValue(options, "NBITS", "12");
+    out = GDALCreate(gtiff, output.c_str(), width, height, bands, type, options);
+    CSLDestroy(options);
+  }
+  if (!out) {
+    GDALClose(source);
+    return false;
+  }
+  GDALSetProjection(out, targetWKT.c_str());
+  GDALSetGeoTransform(out, gt);
+  if (GDALColorTableH colours = GDALGetRasterColorTable(GDALGetRasterBand(source, 1)))
+    GDALSetRasterColorTable(GDALGetRasterBand(out, 1), colours);
+
+  GDALWarpOptions* options = GDALCreateWarpOptions();
+  options->hSrcDS = source;
+  options->hDstDS = out;
+  options->nBandCount = bands;
+  options->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int) * size_t(bands)));
+  options->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int) * size_t(bands)));
+  for (int i = 0; i < bands; ++i) options->panSrcBands[i] = options->panDstBands[i] = i + 1;
+  options->pTransformerArg = GDALCreateGenImgProjTransformer(source, sourceWKT.c_str(), out,
+                                                             GDALGetProjectionRef(out), FALSE, 0, 1);
+  options->pfnTransformer = GDALGenImgProjTransform;
+  bool ok = false;
+  if (options->pTransformerArg) {
+    GDALWarpOperation operation;
+    ok = operation.Initialize(options) == CE_None && operation.ChunkAndWarpImage(0, 0, width, height) == CE_None;
+    GDALDestroyGenImgProjTransformer(options->pTransformerArg);
+    options->pTransformerArg = nullptr;
+  }
+  GDALDestroyWarpOptions(options);
+  GDALClose(out);
+  GDALClose(source);
+  return ok;
+}
+
+}  // namespace
+
+// ---- GeoTIFF ----
+
+CGeoTIFFDataImporter::CGeoTIFFDataImporter() {
+  GDALAllRegister();
+  GDALRegister_GTiff();
+}
+
+CGeoTIFFDataImporter::~CGeoTIFFDataImporter() { Close(); }
+
+void CGeoTIFFDataImporter::Close() { CloseDataset(fDataset); }
+
+bool CGeoTIFFDataImporter::GetImageInfo(IFileIdentifier* source, TXString& wkt, TXGenericArray<double>& geoTransform,
+                                        int64_t& width, int64_t& height, int64_t& warpedWidth,
+                                        int64_t& warpedHeight) {
+  return ImageInfo(Kind::GeoTIFF, source, wkt, geoTransform, width, height, warpedWidth, warpedHeight);
+}
+
+bool CGeoTIFFDataImporter::Import(IFileIdentifier* source, IFileIdentifier* result, bool, bool warp) {
+  Close();
+  {
+    QuietErrors quiet;
+    fDataset = OpenRaster(PathOf(source), {"GTiff"});
+  }
+  if (!fDataset) return false;
+  const char* projection = fDataset->GetProjectionRef();
+  if (!projection || std::string(projection).size() < 2 || !GetGDALDriverManager()->GetDriverByName("GTiff")) {
+    Close();
+    return false;
+  }
+  if (warp) {
+    TXString name = Stem(source) + TXString(".tif");
+    if (!Warp(source, name)) {
+      Close();
+      return false;
+    }
+    SetInSettings(result, name);
+  }
+  return true;
+}
+
+bool CGeoTIFFDataImporter::Warp(IFileIdentifier* image, const TXString& name) {
+  return WarpImage(Kind::GeoTIFF, image, name);
+}
+
+// ---- ECW ----
+
+CECWDataImporter::CECWDataImporter() {
+  // The ECW drivers register with all the others when the GDAL build has
+  // them; there is no separate registration to call otherwise.
+  GDALAllRegister();
+}
+
+CECWDataImporter::~CECWDataImporter() { Close(); }
+
+void CECWDataImporter::Close() { CloseDataset(fDataset); }
+
+bool CECWDataImporter::GetImageInfo(IFileIdentifier* source, TXString& wkt, TXGenericArray<double>& geoTransform,
+                                    int64_t& width, int64_t& height, int64_t& warpedWidth, int64_t& warpedHeight) {
+  return ImageInfo(Kind::ECW, source, wkt, geoTransform, width, height, warpedWidth, warpedHeight);
+}
+
+bool CECWDataImporter::Import(IFileIdentifier* source, IFileIdentifier* result, bool png, bool warp) {
+  Close();
+  fDataset = OpenRaster(PathOf(source), {"ECW", "JP2ECW"});
+  if (!fDataset) return false;
+  const int bands = fDataset->GetRasterCount();
+  const GDALDataType type = bands > 0 ? fDataset->GetRasterBand(1)->GetRasterDataType() : GDT_Byte;
+  GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
+  if (!gtiff) return true;
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  YCOMPtr<IFileIdentifier> work = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!folder || !work) return true;
+  work->SetInFolder(folder.Get(), TXString(kWorkFileName));
+  bool exists = false;
+  if (work->ExistsOnDisk(exists) == kFilingOK && exists) work->DeleteOnDisk();
+  std::string workPath = PathOf(work.Get());
+  {
+    QuietErrors quiet(type != GDT_Byte);
+    char** options = nullptr;
+    if (type != GDT_Byte) options = CSLSetNameValue(options, "NBITS", "12");
+    options = CSLSetNameValue(options, "PHOTOMETRIC", bands == 1 ? "MINISBLACK" : "RGB");
+    if (GDALDataset* copy = gtiff->CreateCopy(workPath.c_str(), fDataset, FALSE, options, nullptr, nullptr))
+      GDALClose(copy);
+    CSLDestroy(options);
+  }
+  if (result) result->SetInFolder(folder.Get(), TXString(kWorkFileName));
+  if (warp) {
+    TXString name = Stem(work.Get()) + TXString(png ? ".png" : ".jpg");
+    if (Warp(work.Get(), name)) {
+      work->DeleteOnDisk();
+      SetInSettings(result, name);
+    }
+  }
+  return true;
+}
+
+bool CECWDataImporter::Warp(IFileIdentifier* image, const TXString& name) { return WarpImage(Kind::ECW, image, name); }
+
+}  // namespace ImportExport::Data

@@ -1,0 +1,215 @@
+// A layer's georeferencing dialog and the choice of a layer to copy from, by
+// the scripted user, through the service's layer edit.
+#include <ogr_spatialref.h>
+
+#include "GISTest.h"
+#include "HostRoutines.h"
+#include "Data/GeoRefData.h"
+#include "Interface/GISSupport.h"
+#include "UI/CopyGeoFromLayerDlg.h"
+#include "UI/GeorefDialogs.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace gistest {
+namespace {
+
+using Data::CGeoRefData;
+using Interface::CGISSupport;
+
+class LayerDialogTest : public GISTest {
+ protected:
+  void SetUp() override {
+    GISTest::SetUp();
+    CGISSupport service(nullptr);
+    ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+    CGeoRefData document;
+    document.SetOrgLat(51.1);
+    document.SetOrgLon(7.3);
+    document.SetUseOrigin(true);
+    document.SetTransferMode(0);
+    document.SetLayer(nullptr);
+    ASSERT_TRUE(document.Save());
+  }
+
+  KDObjectHandle Layer(const char* name) { return JD_CreateLayer(gHostCallBack, TXString(name), 1); }
+
+  // A layer with a record of its own: following the document, or with its
+  // own coordinate system and origin latitude.
+  void Georeference(KDObjectHandle layer, bool useDoc, int epsg, double lat) {
+    CGeoRefData record;
+    if (!useDoc) {
+      OGRSpatialReference crs;
+      ASSERT_EQ(crs.importFromEPSG(epsg), OGRERR_NONE);
+      record = CGeoRefData(&crs);
+    }
+    record.SetOrgLat(lat);
+    record.SetUseDoc(useDoc);
+    record.SetUseOrigin(true);
+    record.SetTransferMode(0);
+    record.SetLayer(layer);
+    ASSERT_TRUE(record.Save());
+  }
+
+  int32_t EditLayer(KDObjectHandle layer) {
+    CGISSupport service(nullptr);
+    service.SetGISLayer(layer);
+    return service.EditWithUI();
+  }
+
+  bool Violated(const std::string& what) {
+    bool found = false;
+    for (const std::string& v : violations) found = found || v.find(what) != std::string::npos;
+    violations.clear();
+    return found;
+  }
+};
+
+// Reads the choice list as the dialog filled it.
+class ListProbe : public UI::CCopyGeoFromLayerDlg {
+ public:
+  using CCopyGeoFromLayerDlg::CCopyGeoFromLayerDlg;
+  void OnInitializeContent() override {
+    CCopyGeoFromLayerDlg::OnInitializeContent();
+    YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
+    for (int16_t r = 0; list && r < list->GetNumRows(); ++r) {
+      std::vector<std::string> row;
+      for (int16_t c = 0; c < 5; ++c) row.push_back(list->EnsureRow(r, c).GetItemText().GetStdString());
+      rows.push_back(row);
+    }
+  }
+  std::vector<std::vector<std::string>> rows;
+};
+
+TEST_F(LayerDialogTest, AFollowingLayerConfirmedUnchangedIsACopyOfTheDocument) {
+  KDObjectHandle layer = Layer("Plan");
+  Georeference(layer, true, 0, 51.1);
+  CGeoRefData record(layer);
+  UI::CLayerGeorefDlg dialog(record);
+  Script("ok", "LayerDialog");
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("LayerDialog")), 1);
+  EXPECT_TRUE(dialog.GetUseDocument());
+  CGeoRefData applied(record);
+  applied.SetOrgLat(-3);
+  dialog.ApplyTo(applied);
+  CGeoRefData document;
+  EXPECT_FALSE(applied.Differs(document));
+  EXPECT_EQ(applied.GetUseDoc(), document.GetUseDoc());
+  EXPECT_EQ(applied.GetLayer(), layer);
+  // Through the service: nothing changed, so no edit and no undo step.
+  Script("ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 2);
+}
+
+TEST_F(LayerDialogTest, OwnGeoreferencingIsStoredWithUseDocOff) {
+  KDObjectHandle layer = Layer("Site");
+  Georeference(layer, true, 0, 51.1);
+  Script("click 7; set 12 45.5; ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 0);
+  CGeoRefData stored(layer);
+  EXPECT_EQ(stored.GetUseDoc(), 0);
+  EXPECT_DOUBLE_EQ(stored.GetOrgLat(), 45.5);
+  EXPECT_DOUBLE_EQ(CGeoRefData().GetOrgLat(), 51.1);  // the document keeps its own
+}
+
+TEST_F(LayerDialogTest, ControlsFollowTheRadiosAndUseOrigin) {
+  KDObjectHandle layer = Layer("Site");
+  Georeference(layer, true, 0, 51.1);
+  // Following the document: its own fields and the copy button are off.
+  Script("set 12 1; cancel", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 2);
+  EXPECT_TRUE(Violated("control 12"));
+  Script("click 8; cancel", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 2);
+  EXPECT_TRUE(Violated("control 8"));
+  // Own georeferencing without the origin: the origin fields stay off.
+  Script("click 7; set 65 off; set 14 1; cancel", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 2);
+  EXPECT_TRUE(Violated("control 14"));
+  // With the origin they can be edited, and the document button is off.
+  Script("click 7; set 16 2; click 6; cancel", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 2);
+  EXPECT_TRUE(Violated("control 6"));
+}
+
+TEST_F(LayerDialogTest, TheDocumentEditedFromTheLayerIsStoredAtOnceAndShown) {
+  KDObjectHandle layer = Layer("Plan");
+  Georeference(layer, true, 0, 51.1);
+  Script("set 9 33.5; ok", "DocumentGeoreferencing");
+  Script("click 6; ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 0);
+  EXPECT_DOUBLE_EQ(CGeoRefData().GetOrgLat(), 33.5);
+  CGeoRefData stored(layer);
+  EXPECT_DOUBLE_EQ(stored.GetOrgLat(), 33.5);
+  EXPECT_NE(stored.GetUseDoc(), 0);
+  // Cancelling the layer's dialog keeps the document's new values.
+  Script("set 9 20; ok", "DocumentGeoreferencing");
+  Script("click 6; cancel", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 2);
+  EXPECT_DOUBLE_EQ(CGeoRefData().GetOrgLat(), 20);
+  EXPECT_DOUBLE_EQ(CGeoRefData(layer).GetOrgLat(), 33.5);
+}
+
+TEST_F(LayerDialogTest, ResetBringsBackTheDocumentAndItsUseDoc) {
+  KDObjectHandle layer = Layer("Site");
+  Georeference(layer, false, 3857, 10);
+  Script("click 12605; ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 0);
+  CGeoRefData stored(layer);
+  CGeoRefData document;
+  EXPECT_DOUBLE_EQ(stored.GetOrgLat(), 51.1);
+  EXPECT_EQ(stored.GetUseDoc(), document.GetUseDoc());
+  EXPECT_EQ(stored.GetProjectionName().GetStdString(), document.GetProjectionName().GetStdString());
+}
+
+TEST_F(LayerDialogTest, TheChoiceListsOtherGeoreferencedLayers) {
+  KDObjectHandle edited = Layer("Edited");
+  KDObjectHandle other = Layer("Survey");
+  KDObjectHandle bare = Layer("Bare");
+  ASSERT_TRUE(bare);
+  Georeference(edited, false, 25832, 10);
+  Georeference(other, false, 3857, 20.1234567);
+  CGeoRefData unknown(other);
+  unknown.SetProjectionName(TXString("NoSuchProjection"));
+  unknown.SetLayer(other);
+  ASSERT_TRUE(unknown.Save());
+
+  ListProbe probe(edited);
+  Script("cancel", "Choice");
+  probe.RunDialogLayout(TXString("Choice"));
+  ASSERT_EQ(probe.rows.size(), 1u);
+  EXPECT_EQ(probe.rows[0], (std::vector<std::string>{"Survey", "NoSuchProjection", "20.123457", "0.000000",
+                                                     "0.000000"}));
+  ListProbe all(nullptr);
+  Script("cancel", "Choice");
+  all.RunDialogLayout(TXString("Choice"));
+  ASSERT_EQ(all.rows.size(), 2u);
+  EXPECT_EQ(all.rows[0][0], "Edited");
+
+  // A click that is not a selection event chooses nothing, so OK stays off.
+  UI::CCopyGeoFromLayerDlg clicked(edited);
+  Script("lbclick 5 0 0; ok", "Choice");
+  EXPECT_NE(clicked.RunDialogLayout(TXString("Choice")), 1);
+  EXPECT_TRUE(clicked.GetLayerName().IsEmpty());
+  EXPECT_TRUE(Violated("disabled"));
+}
+
+TEST_F(LayerDialogTest, CopyingFromALayerTakesItsRecord) {
+  KDObjectHandle edited = Layer("Edited");
+  KDObjectHandle other = Layer("Survey");
+  Georeference(edited, false, 25832, 10);
+  Georeference(other, false, 3857, 20.5);
+  Script("lbselect 5 0; ok", "CopyGeoreferenceFromLayer");
+  Script("click 8; ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(edited), 0);
+  CGeoRefData stored(edited);
+  EXPECT_DOUBLE_EQ(stored.GetOrgLat(), 20.5);
+  EXPECT_EQ(stored.GetUseDoc(), 0);
+  EXPECT_EQ(stored.GetProjectionName().GetStdString(), CGeoRefData(other).GetProjectionName().GetStdString());
+  // A cancelled choice changes nothing: confirming then is no edit.
+  Script("cancel", "CopyGeoreferenceFromLayer");
+  Script("click 8; ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(edited), 2);
+}
+
+}  // namespace
+}  // namespace gistest
