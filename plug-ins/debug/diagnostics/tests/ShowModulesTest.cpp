@@ -81,6 +81,104 @@ TEST_F(ShowModulesTest, ExportsTheSelectedPaneAndAsksOnTheToolsPane) {
   EXPECT_EQ(ydhost::ChooserRuns(host).size(), 1u);
 }
 
+// The properties of one extension, opened by a double-click on its row:
+// the rows the dialog shows, as name and value.
+class PropertiesTest : public ShowModulesTest {
+ protected:
+  std::vector<std::pair<std::string, std::string>> Properties(int pane, int list, int row, const char* runName) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    ydhost::UIDialogScript script;
+    script.match = runName;
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [this, &rows](ydhost::UIDialog& d) {
+      const ydhost::UIListBrowser* shown = ydhost::UIModel::Of(host).List(d.id, 4);
+      for (const auto& r : shown->rows)
+        rows.emplace_back(ydhost::ToUtf8(r.cells[0].text), r.cells.size() > 1 ? ydhost::ToUtf8(r.cells[1].text) : "");
+    };
+    script.steps.push_back(look);
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+    RunCommand("select 18 " + std::to_string(pane) + "; lbdouble " + std::to_string(list) + " " +
+               std::to_string(row) + " 0; ok");
+    return rows;
+  }
+  static std::string Value(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& name) {
+    for (const auto& r : rows)
+      if (r.first == name) return r.second;
+    return "<missing " + name + ">";
+  }
+};
+
+TEST_F(PropertiesTest, AMenuCommandShowsItsNineRowsAndItsChunk) {
+  auto rows = Properties(0, 4, 7, "ShowModuleMenuListBrowser");
+  using Row = std::pair<std::string, std::string>;
+  const std::vector<Row> expected = {
+      {"Title", "Add a locus"}, {"Category", "Fixture"}, {"HelpText", "Adds a locus to the drawing"},
+      {"OverrideHelpID", "fixture_add_locus"}, {"Flags: Needs", "0"}, {"Flags: Needs Not", "0"},
+      {"Version: Created", "15"}, {"Version: Modified", "0"}, {"Version: Retired", "0"},
+      {"--- IMenuChunk2Provider --------------------", ""}, {"Type", "eMenuChunkType_Regular"},
+      {"Item[0].title", "At 100"}, {"Item[0].helpID", "fixture_item_first"}, {"Item[0].help", "A locus at x 100"},
+      {"Item[1].title", "-"}, {"Item[1].helpID", ""}, {"Item[1].help", ""},
+      {"Item[2].title", "At 200"}, {"Item[2].helpID", ""}, {"Item[2].help", "A locus at x 200"}};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(PropertiesTest, AParametricObjectShowsItsParametersWithDefaultsAndChoices) {
+  auto rows = Properties(1, 15, 0, "ShowModuleParamListBrowser");
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(Value(rows, "ObjectType"), "kParametricSubType_Point");
+  EXPECT_EQ(Value(rows, "OnMove"), "TRUE");
+  EXPECT_EQ(Value(rows, "OnRotate"), "FALSE");
+  EXPECT_EQ(Value(rows, "No Break;"), "FALSE");
+  EXPECT_EQ(rows[7].first, "--- IParametricParamsProvider --------------------");
+  // Parameter 0, Count: a long integer, 2 inches or 3 millimetres, no choices.
+  const std::vector<std::pair<std::string, std::string>> count(rows.begin() + 8, rows.begin() + 14);
+  EXPECT_EQ(count, (std::vector<std::pair<std::string, std::string>>{{"Param[0] -----", ""},
+                                                                      {"  UniversalName", "Count"},
+                                                                      {"  Type", "kFieldLongInt"},
+                                                                      {"  Name", "Number of bars"},
+                                                                      {"  Def value (Imperial)", "2"},
+                                                                      {"  Def value (Metric)", "3"}}));
+  EXPECT_EQ(rows[14].first, "Param[1] -----");
+  // The pop-up's two choices.
+  EXPECT_EQ(Value(rows, "      choice[0].universal_name"), "Plain");
+  EXPECT_EQ(Value(rows, "      choice[1].universal_name"), "Framed");
+  EXPECT_EQ(Value(rows, "      choice[1].display_name"), "With a frame");
+  size_t choices = 0;
+  for (const auto& r : rows) choices += r.first.rfind("      choice[", 0) == 0;
+  EXPECT_EQ(choices, 4u);
+}
+
+TEST_F(PropertiesTest, AToolShowsItsTypeFlagsAndDataBar) {
+  auto rows = Properties(2, 16, 0, "ShowModuleToolListBrowser");
+  EXPECT_EQ(Value(rows, "Type"), "eExtensionToolType_Normal");
+  EXPECT_EQ(Value(rows, "ParametricName"), "FixtureFrame");
+  EXPECT_EQ(Value(rows, "PickAndUpdate"), "1");
+  EXPECT_EQ(Value(rows, "NeedScreenPlane"), "0");
+  EXPECT_EQ(Value(rows, "WaitMoveDistance"), "3");
+  EXPECT_EQ(Value(rows, "BarDisplay"), "kToolBarDisplay_XY");
+  EXPECT_EQ(Value(rows, "MinimumCompatibleVersion"), "2500");
+  EXPECT_EQ(Value(rows, "IconSpec"), "ydextfixture/Images/FrameTool.png");
+  EXPECT_EQ(rows.size(), 24u);
+}
+
+TEST_F(PropertiesTest, ALibraryShowsEveryFunctionWithItsParameterTypes) {
+  auto rows = Properties(3, 17, 0, "ShowModuleYSFuncListBrowser");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"FunctionsCount", "3"}));
+  EXPECT_EQ(rows[1].first, "funcIndex=0 -------------------------------------------");
+  EXPECT_EQ(Value(rows, "  FunctionName"), "Fixture_Add");
+  EXPECT_EQ(Value(rows, "  FunctionVersion"), "2500");
+  EXPECT_EQ(Value(rows, "  FunctionHasReturnValue"), "true");
+  EXPECT_EQ(Value(rows, "      Param[0].name"), "inA");
+  EXPECT_EQ(Value(rows, "      Param[0].type"), "(5) kRealArgType");
+  EXPECT_EQ(Value(rows, "      Param[3].type"), "(16) kBooleanArgType");
+  // The last function has no parameters: its block ends after its flags.
+  EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"  FunctionHasReturnValue", "false"}));
+}
+
 class ToolImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -2,8 +2,11 @@
 // the scripted user, through the service's layer edit.
 #include <ogr_spatialref.h>
 
+#include <sstream>
+
 #include "GISTest.h"
 #include "HostRoutines.h"
+#include "ydhost/Session.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
 #include "UI/CopyGeoFromLayerDlg.h"
@@ -129,6 +132,22 @@ TEST_F(LayerDialogTest, ControlsFollowTheRadiosAndUseOrigin) {
   Script("click 7; set 16 2; click 6; cancel", "AdvancedLayerGeoreferencing");
   EXPECT_EQ(EditLayer(layer), 2);
   EXPECT_TRUE(Violated("control 6"));
+}
+
+TEST_F(LayerDialogTest, WithoutPermissionOnlyCancelIsLeft) {
+  KDObjectHandle layer = Layer("Site");
+  Georeference(layer, false, 25832, 10);
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("settings-permission deny"), 0) << out.str();
+  for (const char* steps : {"click 5; cancel", "set 12 1; cancel", "click 73; cancel", "ok"}) {
+    Script(steps, "AdvancedLayerGeoreferencing");
+    EXPECT_EQ(EditLayer(layer), 2) << steps;
+    EXPECT_TRUE(Violated("disabled")) << steps;
+  }
+  ASSERT_EQ(session.RunLine("settings-permission allow"), 0) << out.str();
+  Script("set 12 11; ok", "AdvancedLayerGeoreferencing");
+  EXPECT_EQ(EditLayer(layer), 0);
 }
 
 TEST_F(LayerDialogTest, TheDocumentEditedFromTheLayerIsStoredAtOnceAndShown) {

@@ -221,6 +221,7 @@ TEST_F(RasterTest, RefusalsLeaveNothingWritten) {
   Run("gdal_translate -q -of PNG '" + image + "' '" + png + "'");
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_EQ(service.GetGeoTIFFInfo(File(png).Get(), wkt, gt, w, h, ww, wh), 1);
+  EXPECT_EQ(service.ImportGeoTIFF(File(png).Get(), result.Get(), false, 0), 1);
   EXPECT_EQ(service.GetECWInfo(File(image).Get(), wkt, gt, w, h, ww, wh), 1);
   EXPECT_EQ(service.ImportECW(File(image).Get(), result.Get(), true, 1), 1);
   EXPECT_EQ(gt.GetSize(), 0u);

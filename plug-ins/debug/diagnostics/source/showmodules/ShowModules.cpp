@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "showmodules/ExtensionPropertiesDlg.h"
 #include "showmodules/ModuleLists.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/ui/YDControls.h"
@@ -51,9 +52,18 @@ TXString PathOfModule(const YDIID& id) {
   return TXString(std::string(buffer.data(), n));
 }
 
+// The host's kind of a double-click on a list row.
+constexpr int32_t kListDoubleClick = -5;
+
 const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 14000, 1, 14000, 2, 14000, 16, 0, 0, ""};
 
 }  // namespace
+
+const CShowModulesDlg::PropertiesOfList CShowModulesDlg::kPropertiesOfLists[] = {
+    {kMenuListCtrl, &CExtensionPropertiesDlg::SetMenuExtension, "ShowModuleMenuListBrowser"},
+    {kParametricListCtrl, &CExtensionPropertiesDlg::SetParametricExtension, "ShowModuleParamListBrowser"},
+    {kToolListCtrl, &CExtensionPropertiesDlg::SetToolExtension, "ShowModuleToolListBrowser"},
+    {kLibraryListCtrl, &CExtensionPropertiesDlg::SetYSFunctionsExtension, "ShowModuleYSFuncListBrowser"}};
 
 CShowModulesDlg::CShowModulesDlg() { SetSavedSettingsTag(TXString("diagnostics"), TXString("CShowModulesDlg")); }
 
@@ -89,6 +99,11 @@ void CShowModulesDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEv
     OnExportButton();
     return;
   }
+  for (const PropertiesOfList& list : kPropertiesOfLists)
+    if (controlID == list.control) {
+      OnListEvent(list, eventArgs);
+      return;
+    }
   YDDialog::DispatchEvent(controlID, eventArgs);
 }
 
@@ -105,6 +120,26 @@ void CShowModulesDlg::OnExportButton() {
     ExportModuleLists({kToolList}, true);
   else if (answer == kExportImagesAnswer)
     ExportToolImages();
+}
+
+bool CShowModulesDlg::GetSelectedClassID(TControlID list, YDIID& out) {
+  YDFC::YDUI::YDListBrowserCtrl* control = GetListBrowserCtrlByID(list);
+  const int16_t row = control ? control->GetFirstSelectedRow() : int16_t(-1);
+  if (row < 0) return false;
+  out = YDIID::FromString(control->EnsureRow(row, 1).GetItemText().GetStdString().c_str());
+  return true;
+}
+
+// A double-click on a row shows the extension's properties; every other
+// event of the lists is ignored.
+void CShowModulesDlg::OnListEvent(const PropertiesOfList& list, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  int64_t row = 0, column = 0;
+  if (eventArgs.GetListBrowserEventInfo(row, column) != kListDoubleClick) return;
+  YDIID classID;
+  if (!GetSelectedClassID(list.control, classID)) return;
+  CExtensionPropertiesDlg properties;
+  (properties.*list.set)(classID);
+  properties.RunDialogLayout(TXString(list.runName));
 }
 
 void CShowModulesDlg::ExportHelpIDs() { ExportModuleLists({kMenuList, kToolList}, false); }

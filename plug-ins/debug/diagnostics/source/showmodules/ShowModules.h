@@ -4,9 +4,12 @@
 #pragma once
 
 #include "entry/MenuCommand.h"
+#include "YDTypes.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace ShowModules {
+
+class CExtensionPropertiesDlg;
 
 class CShowModulesDlg : public YDFC::YDUI::YDDialog {
  public:
@@ -21,7 +24,17 @@ class CShowModulesDlg : public YDFC::YDUI::YDDialog {
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
  private:
+  struct PropertiesOfList {
+    TControlID control;
+    void (CExtensionPropertiesDlg::*set)(const YDIID&);
+    const char* runName;
+  };
+  static const PropertiesOfList kPropertiesOfLists[];
+
   void OnExportButton();
+  // The class of the list's first selected row; false without one.
+  bool GetSelectedClassID(TControlID list, YDIID& out);
+  void OnListEvent(const PropertiesOfList& list, YDFC::YDUI::YDDialogEventArgs& eventArgs);
 };
 
 class CMenuShowModules_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
