@@ -3,7 +3,8 @@
 // stored 'GRef' record after its header (..._georef_record), and a vector
 // file read through OGR and imported (..._ogr_import: the input is a
 // shapefile set, its parts ".shp", ".shx", ".dbf" and ".prj" separated by
-// the line "#PART#"). The host stand-in is set up once; imports run inside
+// the line "#PART#"), and a raster described and accepted by the GeoTIFF
+// importer (..._raster_info). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
 
@@ -20,6 +21,9 @@
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/OGRDataImporter.h"
+#include "ImportExport/RasterDataImporters.h"
+#include "HostQuery.h"
+#include "HostServices.h"
 #include "ydhost/Host.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -91,6 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (importer.OpenPath(TXString((w.folder / "in.shp").string()))) importer.Import(1, 1);
   }
   JD_UndoAndDiscardEvent(gHostCallBack);
+#elif defined(GIS_FUZZ_READER_raster_info)
+  const std::string path = (w.folder / "in.tif").string();
+  std::ofstream(path, std::ios::binary) << input;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  file->Set(TXString(path));
+  ImportExport::Data::CGeoTIFFDataImporter importer;
+  TXString wkt;
+  TXGenericArray<double> gt;
+  int64_t width = 0, height = 0, warpedWidth = 0, warpedHeight = 0;
+  importer.GetImageInfo(file.Get(), wkt, gt, width, height, warpedWidth, warpedHeight);
+  // Without a warp: the image is opened and its projection judged.
+  if (importer.Import(file.Get(), nullptr, false, false)) importer.Close();
 #endif
   return 0;
 }
