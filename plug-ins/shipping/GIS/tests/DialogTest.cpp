@@ -1,6 +1,8 @@
 // The dialogs by the scripted user: the CRS look-up over the EPSG database,
 // the shapefile import dialog and the error dialog's log.
 #include <fstream>
+#include <tuple>
+
 
 #include "GISTest.h"
 #include "ydhost/Files.h"
@@ -126,6 +128,93 @@ TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
   bool refused = false;
   for (const auto& a : UI().Alerts()) refused = refused || a.kind == "inform";
   EXPECT_TRUE(refused);
+}
+
+// The catalogue's list in the projection pull-down: Plate Carree, a break,
+// UTM, a break, Transverse Mercator and three more, WKT.
+constexpr int kUTMItem = 2, kTMItem = 4, kWKTItem = 8;
+
+TEST_F(DialogTest, NumberRowsAreStoredWithTenDecimals) {
+  Script("click 20; select 36 " + std::to_string(kTMItem) + "; set 62 0.9996; set 48 12.5; ok", "Georeferencing");
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.EditWithUI(), 0);
+  Data::CGeoRefData document;
+  EXPECT_EQ(document.GetProjectionName().GetStdString(), "TransverseMercator");
+  EXPECT_EQ(document.GetParam(TXString("Scale")).GetStdString(), "0.9996000000");
+  EXPECT_EQ(document.GetParam(TXString("CenterLat")).GetStdString(), "12.5000000000");
+  // A field that is not a number stores 0.
+  Script("click 20; set 62 abc; ok", "Georeferencing");
+  ASSERT_EQ(service.EditWithUI(), 0);
+  EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Scale")).GetStdString(), "0.0000000000");
+}
+
+TEST_F(DialogTest, PopUpRowsSelectTheStoredIndexOrAddOne) {
+  Interface::CGISSupport service(nullptr);
+  Data::CGeoRefData record;
+  record.SetProjectionName(TXString("UTM"));
+  record.SetParam(TXString("Zone"), TXString("31"));
+  record.SetParam(TXString("Hemisphere"), TXString("7"));
+  record.SetLayer(nullptr);
+  ASSERT_TRUE(record.Save());
+  std::vector<std::string> zone, hemisphere;
+  int16_t zoneSelected = -1, hemisphereSelected = -1;
+  ydhost::UIDialogScript script;
+  script.match = "Georeferencing";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (auto [id, items, selected] : {std::tuple{44, &zone, &zoneSelected}, {52, &hemisphere, &hemisphereSelected}}) {
+      const ydhost::UIControl* c = d.Find(id);
+      ASSERT_NE(c, nullptr);
+      for (const auto& item : c->choices) items->push_back(ydhost::ToUtf8(item));
+      *selected = c->selection.empty() ? int16_t(-1) : *c->selection.begin();
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 20; select 44 33; ok", script.steps, &error)) << error;
+  UI().QueueScript(std::move(script));
+  ASSERT_EQ(service.EditWithUI(), 0);
+  ASSERT_EQ(zone.size(), 60u);
+  EXPECT_EQ(zone[31], "32");
+  EXPECT_EQ(zoneSelected, 31);
+  // Index 7 lies beyond "North,South": one more item, the stored text.
+  EXPECT_EQ(hemisphere, (std::vector<std::string>{"North", "South", "7"}));
+  EXPECT_EQ(hemisphereSelected, 2);
+  // The row's choice (zone 33) is stored as its index.
+  EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Zone")).GetStdString(), "32");
+}
+
+TEST_F(DialogTest, TheTextParameterTakesTheTypedText) {
+  const std::string text = "+proj=longlat +datum=WGS84 +no_defs";
+  Script("click 20; select 36 " + std::to_string(kWKTItem) + "; set 76 \"" + text + "\"; ok", "Georeferencing");
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.EditWithUI(), 0);
+  Data::CGeoRefData document;
+  EXPECT_EQ(document.GetProjectionName().GetStdString(), "WKT");
+  EXPECT_EQ(document.GetParam(TXString("WKT")).GetStdString(), text);
+  // The number rows are hidden while the text parameter shows.
+  Script("click 20; select 36 " + std::to_string(kWKTItem) + "; set 46 1; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  bool hidden = false;
+  for (const std::string& v : violations) hidden = hidden || v.find("control 46") != std::string::npos;
+  violations.clear();
+  EXPECT_TRUE(hidden);
+}
+
+TEST_F(DialogTest, RowsAndTheEllipsoidShowOnlyForProjectionsWithParameters) {
+  Interface::CGISSupport service(nullptr);
+  // Web Mercator (choice 0): no parameter row, no ellipsoid.
+  Script("set 17 on; select 40 1; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  bool hidden = false;
+  for (const std::string& v : violations) hidden = hidden || v.find("control 40") != std::string::npos;
+  violations.clear();
+  EXPECT_TRUE(hidden);
+  // Universal Transverse Mercator: the ellipsoid is chosen and stored.
+  Script("click 20; select 36 " + std::to_string(kUTMItem) + "; select 40 2; ok", "Georeferencing");
+  ASSERT_EQ(service.EditWithUI(), 0);
+  EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Ellipsoid")).GetStdString(), "NAD27");
 }
 
 TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {

@@ -1,6 +1,7 @@
 // The georeferencing dialogs.
 #include "UI/GeorefDialogs.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CFormatString.h"
@@ -46,6 +47,34 @@ class ProjectionNames final : public Data::IProjectionListener {
   bool fGroupOpen = false;
 };
 
+// The ellipsoid names beside the control's items, a separator at each break.
+class EllipsoidNames final : public Data::IEllipsoidListener {
+ public:
+  EllipsoidNames(std::vector<TXString>& names, YDFC::YDUI::YDPullDownMenuCtrl* control)
+      : fNames(names), fControl(control) {}
+  void OnDelimiter() override {
+    if (fNames.empty()) return;
+    fNames.push_back(TXString());
+    if (fControl) fControl->AddItem(TXString("-"));
+  }
+  void OnEllipsoid(const TXString& name, const TXString& localized) override {
+    if (name.IsEmpty()) return;
+    fNames.push_back(name);
+    if (fControl) fControl->AddItem(localized);
+  }
+
+ private:
+  std::vector<TXString>& fNames;
+  YDFC::YDUI::YDPullDownMenuCtrl* fControl;
+};
+
+// A number written for the record: fixed notation, ten decimals.
+TXString Fixed10(double value) {
+  CFormatString text(TXString("%.10f"));
+  text << value;
+  return text.Format();
+}
+
 bool MayChangeSettings() {
   YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
   return !permission || permission->MayChangeDocumentSettings();
@@ -78,6 +107,7 @@ bool CGeoRefBase::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(GetLa
 
 void CGeoRefBase::OnInitializeContent() {
   YDDialog::OnInitializeContent();
+  GetProjectionControlIDs(fIDs);
   UpdateWKTText();
   FillProjectionList();
   OnProjectionSelected(-1);
@@ -127,6 +157,22 @@ void CGeoRefBase::FillProjectionList() {
 }
 
 void CGeoRefBase::OnProjectionSelected(TControlID trigger) {
+  Data::CGeoRefProjectionRepository& repository = Data::CGeoRefProjectionRepository::Instance();
+  YDFC::YDUI::YDPullDownMenuCtrl* ellipsoids = GetPullDownMenuCtrlByID(fIDs.ellipsoid);
+  if (ellipsoids && ellipsoids->GetItemCount() == 0) {
+    fEllipsoidNames.clear();
+    EllipsoidNames listener(fEllipsoidNames, ellipsoids);
+    repository.ListEllipsoids(&listener);
+  }
+  int16_t ellipsoid = 0;
+  const TXString current = fRecord.GetParam(TXString(Data::Keys::kEllipsoid));
+  for (size_t i = 0; i < fEllipsoidNames.size(); ++i)
+    if (!fEllipsoidNames[i].IsEmpty() && fEllipsoidNames[i].EqualNoCase(current)) {
+      ellipsoid = int16_t(i);
+      break;
+    }
+  if (ellipsoids) ellipsoids->SelectItem(ellipsoid);
+
   if (trigger != -1)
     if (YDFC::YDUI::YDPullDownMenuCtrl* list = GetPullDownMenuCtrlByID(GetProjectionControlID()))
       fProjectionIndex = int16_t(list->GetSelectedIndex());
@@ -135,6 +181,187 @@ void CGeoRefBase::OnProjectionSelected(TControlID trigger) {
       !fProjectionNames[size_t(fProjectionIndex)].IsEmpty())
     fRecord.SetProjectionName(fProjectionNames[size_t(fProjectionIndex)]);
   UpdateWKTText();
+
+  fEllipsoidEnabled = fEllipsoidShown = true;
+  fTextShown = false;
+  for (int i = 0; i < 4; ++i) fRowPopUp[i] = fRowDouble[i] = fRowAngle[i] = false;
+  const TXString function(Data::Keys::kFunction);
+  TXString value = fRecord.GetParam(function);
+  fDescriptions.clear();
+  if (repository.GetParamUI(fRecord.GetProjectionName(), function, value, fDescriptions)) {
+    fRecord.SetParam(function, value);
+    if (!value.IsEmpty()) {
+      ShowParameters(trigger);
+      bool enabled = true;
+      if (repository.IsParamEnabled(fRecord.GetProjectionName(), TXString(Data::Keys::kEllipsoid), enabled))
+        fEllipsoidEnabled = enabled;
+    }
+  } else {
+    fEllipsoidShown = false;
+  }
+  UpdateWKTText();
+}
+
+void CGeoRefBase::ShowParameters(TControlID trigger) {
+  Data::CGeoRefProjectionRepository& repository = Data::CGeoRefProjectionRepository::Instance();
+  YDFC::YDUI::YDSwapCtrl* panes = GetSwapCtrlByID(fIDs.panes);
+  if (repository.IsEditBoxUI(fRecord.GetProjectionName()) == 1) {
+    fTextShown = true;
+    fEllipsoidShown = false;
+    for (const Data::ParamUIValue& d : fDescriptions) {
+      if (d.kind != 3) continue;
+      if (YDFC::YDUI::YDStaticTextCtrl* label = GetStaticTextCtrlByID(fIDs.textLabel)) {
+        label->SetText(d.localizedName);
+        label->SetHelpText(d.helpText);
+      }
+      YDFC::YDUI::YDEditTextCtrl* field = GetEditTextCtrlByID(fIDs.text);
+      if (field) field->SetHelpText(d.helpText);
+      const bool setWKT = fRecord.GetParam(TXString(Data::Keys::kFunction)).EqualNoCase(TXString(Data::Keys::kSetWKT));
+      if (field && (trigger == -1 || trigger != fIDs.text))
+        field->SetEditText(setWKT ? fWKT : fRecord.GetParam(d.param));
+      if (setWKT && trigger == fIDs.projection) UpdateData(true);
+      break;
+    }
+    if (panes) panes->SelectSwapPane(1);
+    int16_t width = 0, height = 0;
+    GetDialogSize(width, height);
+    SetDialogSize(width, height);
+    return;
+  }
+  for (size_t j = 0; j < fDescriptions.size() && j < 4; ++j) {
+    const Data::ParamUIValue& d = fDescriptions[j];
+    if (YDFC::YDUI::YDStaticTextCtrl* label = GetStaticTextCtrlByID(fIDs.labels[j])) {
+      label->SetText(d.localizedName);
+      label->SetHelpText(d.helpText);
+    }
+    const TXString value = fRecord.GetParam(d.param);
+    YDFC::YDUI::YDSwapCtrl* row = GetSwapCtrlByID(fIDs.rowPanes[j]);
+    if (d.kind == 0 || d.kind == 1) {
+      const bool angle = d.kind == 1;
+      (angle ? fRowAngle : fRowDouble)[j] = true;
+      if (row) row->SelectSwapPane(angle ? 2 : 1);
+      const TControlID id = angle ? fIDs.angles[j] : fIDs.doubles[j];
+      if (YDFC::YDUI::YDEditRealCtrl* field = GetEditRealCtrlByID(id)) {
+        field->SetHelpText(d.helpText);
+        if (trigger != id)
+          field->SetEditReal(value.atof(), angle ? YDFC::YDUI::YDEditRealCtrl::kEditControlAngle
+                                                 : YDFC::YDUI::YDEditRealCtrl::kEditControlReal);
+      }
+    } else if (d.kind == 2) {
+      fRowPopUp[j] = true;
+      if (row) row->SelectSwapPane(0);
+      YDFC::YDUI::YDPullDownMenuCtrl* popUp = GetPullDownMenuCtrlByID(fIDs.popUps[j]);
+      if (!popUp) continue;
+      popUp->SetHelpText(d.helpText);
+      popUp->DeleteAllItems();
+      // A second row whose description has several item lists follows the
+      // choice of the row above it.
+      size_t e = 0;
+      if (j > 0 && d.items.size() > 1 && fRowPopUp[j - 1])
+        if (YDFC::YDUI::YDPullDownMenuCtrl* above = GetPullDownMenuCtrlByID(fIDs.popUps[j - 1]))
+          e = size_t(std::max<int16_t>(0, above->GetSelectedIndex()));
+      int16_t count = 0;
+      if (e < d.items.size()) {
+        const std::string items = d.items[e].GetStdString(kTXEncodingUTF8);
+        size_t from = 0;
+        while (from <= items.size()) {
+          size_t comma = items.find(',', from);
+          std::string part = items.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+          if (!part.empty()) {
+            popUp->AddItem(TXString(part));
+            ++count;
+          }
+          if (comma == std::string::npos) break;
+          from = comma + 1;
+        }
+      }
+      int32_t selected = value.atoi();
+      if (selected < 0 || selected >= count) {
+        // A stored index beyond the list adds one item and selects it.
+        popUp->AddItem(size_t(count) < d.items.size() ? d.items[size_t(count)] : value);
+        selected = count;
+      }
+      popUp->SelectItem(int16_t(selected));
+    }
+  }
+  if (panes) panes->SelectSwapPane(0);
+}
+
+void CGeoRefBase::OnParameterChanged(TControlID trigger) {
+  Data::CGeoRefProjectionRepository& repository = Data::CGeoRefProjectionRepository::Instance();
+  TXString ellipsoid;
+  if (YDFC::YDUI::YDPullDownMenuCtrl* list = GetPullDownMenuCtrlByID(fIDs.ellipsoid)) {
+    const int16_t index = list->GetSelectedIndex();
+    if (index >= 0 && size_t(index) < fEllipsoidNames.size()) ellipsoid = fEllipsoidNames[size_t(index)];
+  }
+  bool enabled = true;
+  if (repository.IsParamEnabled(fRecord.GetProjectionName(), TXString(Data::Keys::kEllipsoid), enabled) && !enabled)
+    ellipsoid.Clear();
+  fRecord.SetParam(TXString(Data::Keys::kEllipsoid), ellipsoid);
+  if (repository.IsEditBoxUI(fRecord.GetProjectionName()) == 1) {
+    for (const Data::ParamUIValue& d : fDescriptions)
+      if (d.kind == 3) {
+        if (YDFC::YDUI::YDEditTextCtrl* field = GetEditTextCtrlByID(fIDs.text))
+          fRecord.SetParam(d.param, field->GetEditText());
+        break;
+      }
+  } else {
+    for (size_t i = 0; i < fDescriptions.size() && i < 4; ++i) {
+      const Data::ParamUIValue& d = fDescriptions[i];
+      if (d.param.IsEmpty()) continue;
+      TXString text;
+      if (d.kind == 0 || d.kind == 1) {
+        const bool angle = d.kind == 1;
+        YDFC::YDUI::YDEditRealCtrl* field = GetEditRealCtrlByID(angle ? fIDs.angles[i] : fIDs.doubles[i]);
+        double value = 0;
+        if (field && !field->GetEditReal(angle ? YDFC::YDUI::YDEditRealCtrl::kEditControlAngle
+                                               : YDFC::YDUI::YDEditRealCtrl::kEditControlReal,
+                                         value))
+          value = 0;
+        text = Fixed10(value);
+      } else if (d.kind == 2) {
+        YDFC::YDUI::YDPullDownMenuCtrl* popUp = GetPullDownMenuCtrlByID(fIDs.popUps[i]);
+        text = TXString::FromInt64(popUp ? popUp->GetSelectedIndex() : 0);
+      } else {
+        continue;
+      }
+      fRecord.SetParam(d.param, text);
+    }
+  }
+  ShowParameters(trigger);
+  UpdateWKTText();
+}
+
+void CGeoRefBase::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  const bool parameters = fChoice == 3;
+  ShowControl(fIDs.ellipsoidLabel, parameters && fEllipsoidShown);
+  ShowControl(fIDs.ellipsoid, parameters && fEllipsoidShown);
+  EnableControl(fIDs.ellipsoidLabel, fEllipsoidEnabled && fEllipsoidShown);
+  EnableControl(fIDs.ellipsoid, fEllipsoidEnabled && fEllipsoidShown);
+  for (int j = 0; j < 4; ++j) {
+    ShowControl(fIDs.labels[j], parameters && (fRowPopUp[j] || fRowDouble[j] || fRowAngle[j]));
+    ShowControl(fIDs.popUps[j], parameters && fRowPopUp[j]);
+    ShowControl(fIDs.doubles[j], parameters && fRowDouble[j]);
+    ShowControl(fIDs.angles[j], parameters && fRowAngle[j]);
+  }
+  ShowControl(fIDs.textLabel, parameters && fTextShown);
+  ShowControl(fIDs.text, parameters && fTextShown);
+  // A saved custom system lies after the second break of the list.
+  size_t breaks = 0, secondBreak = 0;
+  for (size_t i = 0; i < fProjectionNames.size(); ++i)
+    if (fProjectionNames[i].IsEmpty() && ++breaks == 2) secondBreak = i;
+  TControlID look = -1, save = -1, remove = -1;
+  GetSavedCRSControlIDs(look, save, remove);
+  EnableControl(remove, breaks >= 2 && fProjectionIndex > int16_t(secondBreak));
+}
+
+void CGeoRefBase::OnDefaultButtonEvent() {
+  // An edit still open in the text parameter is taken over first.
+  YDFC::YDUI::YDDialogEventArgs textArgs, okArgs;
+  PreDispatchEvent(fIDs.text, textArgs);
+  PreDispatchEvent(1, okArgs);
+  YDDialog::OnDefaultButtonEvent();
 }
 
 void CGeoRefBase::ReloadFromRecord() {
@@ -214,8 +441,21 @@ void CGeoRefBase::DeleteSavedCRS() {
   FillProjectionList();
 }
 
-void CGeoRefBase::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
-  if (controlID == GetProjectionControlID()) OnProjectionSelected(controlID);
+void CGeoRefBase::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  if (controlID == GetProjectionControlID()) {
+    OnProjectionSelected(controlID);
+    return;
+  }
+  if (controlID == fIDs.ellipsoid || controlID == fIDs.text) {
+    OnParameterChanged(controlID);
+    return;
+  }
+  for (int j = 0; j < 4; ++j) {
+    if (controlID == fIDs.popUps[j]) OnParameterChanged(controlID);
+    // A number is taken once its edit is finished.
+    if ((controlID == fIDs.doubles[j] || controlID == fIDs.angles[j]) && eventArgs.GetEventData() == 0)
+      OnParameterChanged(controlID);
+  }
 }
 
 void CGeoRefBase::ApplyTo(CGeoRefData& record) {

@@ -13,9 +13,20 @@
 #include "TXString.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
+#include "Data/ProjectionRepository.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace UI {
+
+// The controls that show a coordinate system's parameters: up to four rows
+// (each a pane of a pop-up, a number or an angle) or one text parameter,
+// and the ellipsoid.
+struct ProjectionControlIDs {
+  TControlID projection = -1, panes = -1, ellipsoidLabel = -1, ellipsoid = -1;
+  TControlID labels[4] = {-1, -1, -1, -1}, rowPanes[4] = {-1, -1, -1, -1}, popUps[4] = {-1, -1, -1, -1},
+             doubles[4] = {-1, -1, -1, -1}, angles[4] = {-1, -1, -1, -1};
+  TControlID textLabel = -1, text = -1;
+};
 
 class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
  public:
@@ -28,12 +39,16 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   virtual TControlID GetUseOriginControlID() = 0;
   virtual void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) = 0;
   virtual TControlID GetProjectionControlID() = 0;
+  virtual void GetProjectionControlIDs(ProjectionControlIDs& ids) = 0;
   virtual TControlID GetLookUpControlID() = 0;
+  virtual void GetSavedCRSControlIDs(TControlID& lookUp, TControlID& save, TControlID& remove) = 0;
 
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
+  void OnUpdateUI() override;
   void PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void OnDefaultButtonEvent() override;
 
   const Data::CGeoRefData& GetRecord() const { return fRecord; }
   const TXString& GetWKTText() const { return fWKT; }
@@ -46,6 +61,8 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
  protected:
   void FillProjectionList();
   void OnProjectionSelected(TControlID trigger);
+  void ShowParameters(TControlID trigger);
+  void OnParameterChanged(TControlID trigger);
   void ReloadFromRecord();
   void Refresh();
   void UpdateWKTText();
@@ -72,6 +89,15 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   bool fCustomProjection = false;
   TXString fWKT;
   int16_t fProjectionIndex = 0;
+  std::vector<TXString> fEllipsoidNames;
+  std::vector<Data::ParamUIValue> fDescriptions;
+  bool fEllipsoidEnabled = true;
+  bool fEllipsoidShown = true;
+  bool fRowPopUp[4] = {false, false, false, false};
+  bool fRowDouble[4] = {false, false, false, false};
+  bool fRowAngle[4] = {false, false, false, false};
+  bool fTextShown = false;
+  ProjectionControlIDs fIDs;
 };
 
 class CDocGeorefDlg : public CGeoRefBase {
@@ -93,7 +119,14 @@ class CDocGeorefDlg : public CGeoRefBase {
     none = 82, all = 83, move = 84;
   }
   TControlID GetProjectionControlID() override { return 36; }
+  void GetProjectionControlIDs(ProjectionControlIDs& ids) override {
+    ids = {36, 37, 39, 40, {41, 49, 57, 65}, {42, 50, 58, 66}, {44, 52, 60, 68}, {46, 54, 62, 70}, {48, 56, 64, 72},
+           75, 76};
+  }
   TControlID GetLookUpControlID() override { return 77; }
+  void GetSavedCRSControlIDs(TControlID& lookUp, TControlID& save, TControlID& remove) override {
+    lookUp = 77, save = 79, remove = 80;
+  }
 
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
@@ -143,7 +176,14 @@ class CLayerGeorefDlg : public CGeoRefBase {
     none = 59, all = 60, move = 61;
   }
   TControlID GetProjectionControlID() override { return 18; }
+  void GetProjectionControlIDs(ProjectionControlIDs& ids) override {
+    ids = {18, 19, 21, 22, {23, 31, 39, 47}, {24, 32, 40, 48}, {26, 34, 42, 50}, {28, 36, 44, 52}, {30, 38, 46, 54},
+           56, 57};
+  }
   TControlID GetLookUpControlID() override { return 69; }
+  void GetSavedCRSControlIDs(TControlID& lookUp, TControlID& save, TControlID& remove) override {
+    lookUp = 69, save = 71, remove = 72;
+  }
 
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
