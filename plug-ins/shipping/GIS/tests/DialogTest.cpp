@@ -3,8 +3,12 @@
 #include <fstream>
 #include <tuple>
 
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
+
 
 #include "GISTest.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/ImportShapefileDialog.h"
@@ -215,6 +219,42 @@ TEST_F(DialogTest, RowsAndTheEllipsoidShowOnlyForProjectionsWithParameters) {
   Script("click 20; select 36 " + std::to_string(kUTMItem) + "; select 40 2; ok", "Georeferencing");
   ASSERT_EQ(service.EditWithUI(), 0);
   EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Ellipsoid")).GetStdString(), "NAD27");
+}
+
+TEST_F(DialogTest, ACoordinateSystemIsReadFromAFileByItsExtension) {
+  OGRSpatialReference utm;
+  ASSERT_EQ(utm.importFromEPSG(25832), OGRERR_NONE);
+  char* wkt = nullptr;
+  utm.exportToWkt(&wkt);
+  const std::string text = wkt;
+  CPLFree(wkt);
+  struct Case {
+    const char* name;
+    std::string content;
+    bool read;
+  };
+  const Case cases[] = {
+      {"zone32.PRJ", text, true},  // the extension test ignores case
+      {"zone33.proj4", "+proj=utm +zone=33 +ellps=GRS80 +units=m +no_defs", true},
+      {"zone32.txt", text, false},
+      {"broken.prj", "PROJCS[", false},
+  };
+  Interface::CGISSupport service(nullptr);
+  for (const Case& c : cases) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen.push_back(Write(c.name, c.content));
+    ydhost::QueueChooserAnswer(host, answer);
+    const size_t alertsBefore = UI().Alerts().size();
+    Script("click 33; ok", "Georeferencing");
+    ASSERT_EQ(service.EditWithUI(), 0) << c.name;
+    EXPECT_EQ(UI().Alerts().size() > alertsBefore, !c.read) << c.name;
+    if (!c.read) continue;
+    Data::CYDSpatialReference reference(Data::CGeoRefData{});
+    OGRSpatialReference stored;
+    ASSERT_TRUE(reference.GetSpatialReference(stored)) << c.name;
+    EXPECT_EQ(stored.GetUTMZone(), c.name[5] == '2' ? 32 : 33) << c.name;
+  }
 }
 
 TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {

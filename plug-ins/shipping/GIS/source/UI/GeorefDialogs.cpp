@@ -5,7 +5,11 @@
 #include <cstdlib>
 
 #include "CFormatString.h"
+#include "HostChoosers.h"
+#include "HostFiling.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "TXResourceString.h"
 #include "HostQuery.h"
 #include "IEditPermission.h"
 #include "ISDK.h"
@@ -557,6 +561,72 @@ void CDocGeorefDlg::LookUpEPSG(TControlID, YDFC::YDUI::YDDialogEventArgs& args) 
 
 void CDocGeorefDlg::OnLookUpCRS(TControlID, YDFC::YDUI::YDDialogEventArgs&) { LookUpCRS(); }
 
+namespace {
+
+TXString PRJText(const char* key) { return TXModuleStringResource("11112 Georeferencing", key, 0); }
+
+// The whole file as text; empty when it cannot be read.
+std::string ReadWhole(Yardlow::Filing::IFileIdentifier* file) {
+  YCOMPtr<Yardlow::Filing::IRawOSFile> raw = QueryHostInterface<Yardlow::Filing::IRawOSFile>(IID_IRawOSFile);
+  if (!raw || raw->Open(file, true, false, false, false) != Yardlow::Filing::kFilingOK) return std::string();
+  uint64_t size = 0;
+  std::string text;
+  if (raw->GetFileSize(size) == Yardlow::Filing::kFilingOK && size > 0) {
+    text.resize(size_t(size));
+    uint64_t count = size;
+    if (raw->Read(0, count, text.data()) != Yardlow::Filing::kFilingOK) count = 0;
+    text.resize(size_t(count));
+  }
+  raw->Close();
+  return text;
+}
+
+}  // namespace
+
+void CDocGeorefDlg::ImportCRSFile(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  chooser->SetTitle(PRJText("SelectPRJTitle"));
+  chooser->AddFilter(TXString("prj;proj4;xml"), PRJText("SelectPRJFilter0"));
+  chooser->AddFilter(TXString("prj"), PRJText("SelectPRJFilter1"));
+  chooser->AddFilter(TXString("proj4"), PRJText("SelectPRJFilter2"));
+  chooser->AddFilter(TXString("xml"), PRJText("SelectPRJFilter2"));
+  chooser->ShowAllFiles();
+  if (chooser->RunOpenDialog() != 0) return;
+  IFileIdentifier* chosen = nullptr;
+  if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return;
+  YCOMPtr<IFileIdentifier> file;
+  file.Attach(chosen);
+  const std::string text = ReadWhole(file.Get());
+  TXString extension;
+  file->GetFileExtension(extension);
+  OGRSpatialReference crs;
+  OGRErr parsed = OGRERR_FAILURE;
+  if (extension.EqualNoCase(TXString("prj")))
+    parsed = crs.importFromWkt(text.c_str());
+  else if (extension.EqualNoCase(TXString("proj4")))
+    parsed = crs.importFromProj4(text.c_str());
+  else if (extension.EqualNoCase(TXString("xml")))
+    parsed = crs.importFromXML(text.c_str());
+  if (parsed != OGRERR_NONE) {
+    JD_AlertInform(gHostCallBack, PRJText("SelectPRJErr"), TXString(), false, TXString(), TXString(), TXString());
+    return;
+  }
+  Data::UseGISAxisOrder(crs);
+  KDObjectHandle layer = fRecord.GetLayer();
+  fRecord = CGeoRefData(&crs);
+  fRecord.SetLayer(layer);
+  UpdateWKTText();
+  FillProjectionList();
+  OnProjectionSelected(-1);
+  UpdateData(true);
+  UpdateEPSGInfo();
+  ComputeChoice();
+  for (TControlID id : {kChoice0, kChoice1, kChoice2, kChoice3}) UpdateData(true, id);
+  ShowChoicePane(kChoicePanes, args);
+}
+
 void CDocGeorefDlg::ResetToDefaults(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   fRecord.ResetToDefaults();
   fRecord.LoadDefaults();
@@ -582,6 +652,7 @@ ADD_DISPATCH_EVENT(kChoice1, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice2, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice3, ShowChoicePane)
 ADD_DISPATCH_EVENT(kLookUpEPSG, LookUpEPSG)
+ADD_DISPATCH_EVENT(kImportFile, ImportCRSFile)
 ADD_DISPATCH_EVENT(kResetDefaults, ResetToDefaults)
 ADD_DISPATCH_EVENT(77, OnLookUpCRS)
 ADD_DISPATCH_EVENT(79, OnSaveCRS)
