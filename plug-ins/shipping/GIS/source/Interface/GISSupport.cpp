@@ -28,6 +28,8 @@
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/ParamProvider.h"
 
 namespace Interface {
 
@@ -510,12 +512,28 @@ int32_t CGISSupport::TransformLayerObjects(KDObjectHandle layer, const CGeoRefDa
 }
 
 void CGISSupport::UpdateGeoObjects(KDObjectHandle layer) {
-  // The geographic objects that recompute themselves from the georeference
-  // are reset; the stand-in's other objects have nothing to recompute.
+  // The geographic objects recompute themselves from the georeference: the
+  // kinds that always do are reset, the others only when they use it.
+  using YDFC::YDObjects::YDParametricObj;
   for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, layer); h; h = JD_NextObject(gHostCallBack, h)) {
     int16_t type = gSDK ? gSDK->GetObjectType(h) : 0;
     if (type == 0) break;
-    if (type == 86) YDFC::YDObjects::YDObject::ResetObject(h);
+    if (type != 86) continue;
+    if (YDParametricObj::HasObjectProperty1165(h, 370) || YDParametricObj::HasObjectProperty1165(h, 508)) {
+      YDFC::YDObjects::YDObject::ResetObject(h);
+    } else if (YDParametricObj::HasObjectProperty1165(h, 462)) {
+      YDFC::Tools::CGenericParamProvider params(h);
+      if (params.GetProvider() && params.GetParamBool(TXString("__UseGeorefCheck"))) {
+        params.SetParamBool(TXString("__UpdateGeoref"), true);
+        YDFC::YDObjects::YDObject::ResetObject(h);
+      }
+    } else if (YDParametricObj::HasObjectProperty1165(h, 99)) {
+      YDFC::Tools::CGenericParamProvider params(h);
+      if (params.GetProvider() && params.GetParamBool(TXString("GeoImageEnabled")) && gSDK) {
+        const bool on = true;
+        gSDK->SetObjectProperty(h, 1223, &on);
+      }
+    }
   }
 }
 
