@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
 #include "kx/kxcorebridge.h"
+#include "kx/kxobjectarray.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxsymbolchooser.h"
@@ -428,6 +429,31 @@ TEST_F(KXCoreTest, TheKXObjectIdAsSubtype) {
   KDObjectHandle other = Pio(u"Shelf", false);  // no KX object
   EXPECT_EQ(kx_get_object_type_and_subtype_ex(gHostCallBack, other, subtype, true), 86);
   EXPECT_EQ(subtype, -9876);
+}
+
+TEST_F(KXCoreTest, ACollectionOfOneKindKeepsItsFilter) {
+  KDObjectHandle door = Pio(u"Door KX", true);
+  Pio(u"Shelf", true);
+  KDObjectHandle second = Pio(u"Door KX", true);
+  JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
+  kx_object_array list;
+  kxerror err;
+  // No kind: nothing is collected and the filter stays off.
+  list.collect_objects_of_kind(err, 0, 2);
+  EXPECT_TRUE(err.is_ok());
+  EXPECT_EQ(list.size(), 0);
+  EXPECT_EQ(list.kind_filter(), -1);
+  list.collect_objects_of_kind(err, 4, 2);
+  EXPECT_TRUE(err.is_ok());
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list.object_at(0), door);
+  EXPECT_EQ(list.object_at(1), second);
+  // The filter stays for a plain collection, which appends, until reset.
+  list.collect_objects(err, 2);
+  EXPECT_EQ(list.size(), 4);
+  list.reset();
+  list.collect_objects(err, 2);
+  EXPECT_EQ(list.size(), 4);
 }
 
 TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {

@@ -3,11 +3,13 @@
 // horizontal cut and the order of crossing records.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "kx/kxgeom2d.h"
 #include "kx/kxpointlist.h"
+#include "kx/kxutilities.h"
 
 namespace {
 
@@ -217,3 +219,31 @@ TEST(KXPointList, CrossingOrder) {
 }
 
 }  // namespace
+
+TEST(KXUtilities, TextsNumbersAndBlocks) {
+  struct Caret {
+    const char* text;
+    const char* expected;
+  };
+  for (const Caret& c : {Caret{"a^0b^3c", "aXbXc"}, Caret{"^4 ^x ^", "^4 ^x ^"}, Caret{"^^1", "^X"},
+                         Caret{"", ""}, Caret{"^2^2", "XX"}}) {
+    TXString text(c.text);
+    kx_replace_caret_placeholders(text, TXString("X"));
+    EXPECT_EQ(text.GetStdString(), c.expected) << c.text;
+  }
+  EXPECT_DOUBLE_EQ(kx_string_to_real(TXString("12,5")), 12.5);
+  EXPECT_DOUBLE_EQ(kx_string_to_real(TXString("-0.25")), -0.25);
+  EXPECT_EQ(kx_compare_strings(TXString("a"), TXString("b")), -1);
+  EXPECT_EQ(kx_compare_strings(TXString("b"), TXString("B")), 1);  // by code units: 'b' after 'B'
+  EXPECT_EQ(kx_compare_strings(TXString("abc"), TXString("abc")), 0);
+  EXPECT_EQ(kx_memory_block_size(nullptr), 0u);
+  void* block = std::malloc(100);
+  EXPECT_GE(kx_memory_block_size(block), 100u);
+  std::free(block);
+  // The same seed gives the same sequence as the C library's own.
+  std::srand(7);
+  const int first = std::rand();
+  std::srand(7);
+  EXPECT_EQ(kx_random(), first);
+}
+

@@ -27,6 +27,10 @@ class kx_object_array : public kxarray<kx_obj> {
   // Every object of the traversal the options choose (JD_ForEachObject);
   // the first failed addition ends the collection.
   kxerror& collect_objects(kxerror& err, int16_t options);
+  // The same, keeping only the plug-in objects of one KX object id; the
+  // filter stays for later collections until reset. A kind of 0 or less
+  // collects nothing.
+  kxerror& collect_objects_of_kind(kxerror& err, int32_t kind, int16_t options);
 
   int32_t kind_filter() const { return m_kind; }
 

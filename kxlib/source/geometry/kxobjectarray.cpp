@@ -3,6 +3,7 @@
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
+#include "kx/kxpiotable.h"
 
 kx_object_array::kx_object_array() {
   m_collection.clear();
@@ -64,6 +65,7 @@ int kx_object_array::index_of(KDObjectHandle h) const {
 void kx_object_array::Collect(KDObjectHandle h, CallBackBlock*, void* env) {
   auto* list = static_cast<kx_object_array*>(env);
   if (!h || !list || list->m_collection.failed()) return;
+  if (list->m_kind >= 1 && !kx_is_kx_pio(h, list->m_kind)) return;
   kxerror fresh;
   list->add_object(fresh, h);
   list->m_collection = fresh;
@@ -71,6 +73,16 @@ void kx_object_array::Collect(KDObjectHandle h, CallBackBlock*, void* env) {
 
 kxerror& kx_object_array::collect_objects(kxerror& err, int16_t options) {
   err.clear();
+  m_collection.reset_code();
+  JD_ForEachObject(gHostCallBack, options, &kx_object_array::Collect, this);
+  err = m_collection;
+  return err;
+}
+
+kxerror& kx_object_array::collect_objects_of_kind(kxerror& err, int32_t kind, int16_t options) {
+  err.clear();
+  if (kind <= 0) return err;
+  m_kind = kind;
   m_collection.reset_code();
   JD_ForEachObject(gHostCallBack, options, &kx_object_array::Collect, this);
   err = m_collection;
