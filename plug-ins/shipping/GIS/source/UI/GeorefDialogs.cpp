@@ -395,22 +395,32 @@ void CGeoRefBase::UpdateWKTText() {
 bool CGeoRefBase::TakeEPSG(int64_t code) {
   OGRSpatialReference crs;
   if (code <= 0 || code > INT32_MAX || crs.importFromEPSG(int(code)) != OGRERR_NONE) return false;
-  Data::UseGISAxisOrder(crs);
-  CGeoRefData taken(&crs);
-  KDObjectHandle layer = fRecord.GetLayer();
-  fRecord = taken;
-  fRecord.SetLayer(layer);
+  TakeCoordinateSystem(crs);
   return true;
+}
+
+void CGeoRefBase::TakeRecord(const CGeoRefData& other) {
+  KDObjectHandle layer = fRecord.GetLayer();
+  fRecord = other;
+  fRecord.SetLayer(layer);
+}
+
+void CGeoRefBase::TakeCoordinateSystem(OGRSpatialReference& crs) {
+  Data::UseGISAxisOrder(crs);
+  TakeRecord(CGeoRefData(&crs));
+}
+
+void CGeoRefBase::ShowCoordinateSystem() {
+  UpdateWKTText();
+  FillProjectionList();
+  OnProjectionSelected(-1);
+  UpdateData(true);
 }
 
 void CGeoRefBase::LookUpCRS() {
   CCRSLookUpDlg lookUp;
   if (lookUp.RunDialogLayout(TXString("CRSLookup")) != 1) return;
-  if (!TakeEPSG(lookUp.GetEPSGCode())) return;
-  UpdateWKTText();
-  FillProjectionList();
-  OnProjectionSelected(-1);
-  UpdateData(true);
+  if (TakeEPSG(lookUp.GetEPSGCode())) ShowCoordinateSystem();
 }
 
 void CGeoRefBase::SaveCRS() {
@@ -547,12 +557,11 @@ void CDocGeorefDlg::ShowChoicePane(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
 void CDocGeorefDlg::LookUpEPSG(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
   CCRSLookUpDlg lookUp;
   if (lookUp.RunDialogLayout(TXString("CRSLookup")) != 1) return;
-  if (TakeEPSG(lookUp.GetEPSGCode())) {
-    UpdateWKTText();
-    FillProjectionList();
-    OnProjectionSelected(-1);
-    UpdateData(true);
-  }
+  if (TakeEPSG(lookUp.GetEPSGCode())) ShowCoordinateSystem();
+  ShowChoiceOfSystem(args);
+}
+
+void CDocGeorefDlg::ShowChoiceOfSystem(YDFC::YDUI::YDDialogEventArgs& args) {
   UpdateEPSGInfo();
   ComputeChoice();
   for (TControlID id : {kChoice0, kChoice1, kChoice2, kChoice3}) UpdateData(true, id);
@@ -613,18 +622,9 @@ void CDocGeorefDlg::ImportCRSFile(TControlID, YDFC::YDUI::YDDialogEventArgs& arg
     JD_AlertInform(gHostCallBack, PRJText("SelectPRJErr"), TXString(), false, TXString(), TXString(), TXString());
     return;
   }
-  Data::UseGISAxisOrder(crs);
-  KDObjectHandle layer = fRecord.GetLayer();
-  fRecord = CGeoRefData(&crs);
-  fRecord.SetLayer(layer);
-  UpdateWKTText();
-  FillProjectionList();
-  OnProjectionSelected(-1);
-  UpdateData(true);
-  UpdateEPSGInfo();
-  ComputeChoice();
-  for (TControlID id : {kChoice0, kChoice1, kChoice2, kChoice3}) UpdateData(true, id);
-  ShowChoicePane(kChoicePanes, args);
+  TakeCoordinateSystem(crs);
+  ShowCoordinateSystem();
+  ShowChoiceOfSystem(args);
 }
 
 void CDocGeorefDlg::ResetToDefaults(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
@@ -663,12 +663,6 @@ EVENT_DISPATCH_MAP_END
 
 CLayerGeorefDlg::CLayerGeorefDlg(const CGeoRefData& record)
     : CGeoRefBase(record), fUseDocument(record.GetUseDoc() != 0), fOwnGeoref(record.GetUseDoc() == 0) {}
-
-void CLayerGeorefDlg::TakeRecord(const CGeoRefData& other) {
-  KDObjectHandle layer = fRecord.GetLayer();
-  fRecord = other;
-  fRecord.SetLayer(layer);
-}
 
 void CLayerGeorefDlg::OnInitializeContent() {
   CGeoRefBase::OnInitializeContent();

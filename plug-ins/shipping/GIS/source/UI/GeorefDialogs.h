@@ -16,6 +16,8 @@
 #include "Data/ProjectionRepository.h"
 #include "ydfc/ui/YDDialog.h"
 
+class OGRSpatialReference;
+
 namespace UI {
 
 // The controls that show a coordinate system's parameters: up to four rows
@@ -73,6 +75,12 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   void DeleteSavedCRS();
   // Takes every field of the record of an EPSG code GDAL knows.
   bool TakeEPSG(int64_t code);
+  // Every field of another record, the working record's layer kept.
+  void TakeRecord(const Data::CGeoRefData& other);
+  // The working record becomes the system's record (its layer kept).
+  void TakeCoordinateSystem(OGRSpatialReference& crs);
+  // The working record's system shown again: WKT, list, rows, controls.
+  void ShowCoordinateSystem();
 
   double fLat = 0;
   double fLon = 0;
@@ -149,6 +157,8 @@ class CDocGeorefDlg : public CGeoRefBase {
  private:
   void UpdateEPSGInfo();
   void ComputeChoice();
+  // The EPSG facts and the choice recomputed and shown.
+  void ShowChoiceOfSystem(YDFC::YDUI::YDDialogEventArgs& args);
 
   TXString fEPSGText;
   TXString fCRSName;
@@ -205,9 +215,6 @@ class CLayerGeorefDlg : public CGeoRefBase {
   DEFINE_EVENT_DISPATH_MAP
 
  private:
-  // Every field of another record, the working record's layer kept.
-  void TakeRecord(const Data::CGeoRefData& other);
-
   bool fUseDocument;
   bool fOwnGeoref;
 };
