@@ -75,7 +75,7 @@ AppHooks MakeDefaults() {
   h.freeAndClear = DefaultFreeAndClear;
   h.alloc = DefaultAlloc;
   h.realloc = DefaultRealloc;
-  h.createObjectData = NoNodeData;
+  h.createObjectData = LibraryObjectNodeData;
   h.createTagData = NoNodeData;
   h.createShaderData = NoNodeData;
   h.writerInfo = DefaultWriterInfo;

@@ -1,0 +1,15 @@
+// The library's own object node-data factory.
+#include "tessera/Camera.h"
+#include "tessera/Memory.h"
+
+namespace Tessera {
+
+NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
+  known = false;
+  switch (type) {
+    case CameraIds::kType: known = true; return new CameraObjectData();
+    default: return nullptr;
+  }
+}
+
+}  // namespace Tessera
