@@ -16,6 +16,7 @@
 #include "tessera/RenderData.h"
 #include "tessera/SceneHook.h"
 #include "tessera/View.h"
+#include "zmd_customdata.h"
 
 namespace Tessera {
 namespace {
@@ -579,6 +580,40 @@ bool BaseDocument::SetParameter(const ParamPath& id, const GeData& value) {
     default: break;
   }
   return BaseList2D::SetParameter(id, value);
+}
+
+}  // namespace Tessera
+
+namespace Tessera {
+
+// The unit-scale value (200000275): a scale and a unit code, stored as a
+// float and an int32; equal when both agree.
+CustomDataType UnitScaleCustomType() {
+  return MakeCustomDataType(
+      UnitScaleData::kTypeId, 0, []() -> void* { return UnitScaleData::Alloc(); },
+      [](void* p) {
+        auto* u = static_cast<UnitScaleData*>(p);
+        UnitScaleData::Free(u);
+      },
+      [](const void* src, void* dst, TransArray*) {
+        if (!src || !dst) return false;
+        *static_cast<UnitScaleData*>(dst) = *static_cast<const UnitScaleData*>(src);
+        return true;
+      },
+      [](const void* a, const void* b) {
+        if (!a || !b) return 1;
+        const auto* x = static_cast<const UnitScaleData*>(a);
+        const auto* y = static_cast<const UnitScaleData*>(b);
+        return (x->scale == y->scale && x->unit == y->unit) ? 0 : 1;
+      },
+      [](const void* p, HyperFile* hf) {
+        const auto* u = static_cast<const UnitScaleData*>(p);
+        return hf->WriteFloat(u->scale) && hf->WriteInt32(u->unit);
+      },
+      [](void* p, HyperFile* hf, int32_t) {
+        auto* u = static_cast<UnitScaleData*>(p);
+        return hf->ReadFloat(&u->scale) && hf->ReadInt32(&u->unit);
+      });
 }
 
 }  // namespace Tessera

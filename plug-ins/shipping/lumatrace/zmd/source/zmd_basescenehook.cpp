@@ -1,6 +1,7 @@
 // Scene hooks, the hook list and the settings hook's data.
 #include <cstring>
 
+#include "tessera/BaseDocument.h"
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -223,6 +224,53 @@ bool BaseSceneHookData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* tr
   auto* d = dynamic_cast<BaseSceneHookData*>(dest);
   if (!d || !lists_[0] || !d->lists_[0]) return false;
   return lists_[0]->CopyNodeTo(d->lists_[0], flags, trans);
+}
+
+// ---------------------------------------------------------------------------
+// The settings hook's timed nodes
+
+namespace {
+
+RootPluginNode* HookNodeList(const BaseDocument* doc) {
+  if (!doc) return nullptr;
+  BaseSceneHook* hook = doc->FindSceneHook(SceneHookIds::kSettingsHook);
+  auto* data = hook ? dynamic_cast<BaseSceneHookData*>(hook->GetNodeData()) : nullptr;
+  return data ? data->GetList(1) : nullptr;
+}
+
+}  // namespace
+
+BaseList2D* BaseDocument::GetFirstHookNode(const BaseDocument* doc) {
+  RootPluginNode* list = HookNodeList(doc);
+  return list ? static_cast<BaseList2D*>(list->GetFirst()) : nullptr;
+}
+
+BaseList2D* BaseDocument::AddHookNode(BaseDocument* doc, BaseList2D* reference, const BaseTime& time,
+                                      const String& name) {
+  RootPluginNode* list = HookNodeList(doc);
+  if (!list) return nullptr;
+  if (reference && reference->GetType() != SceneHookIds::kKeyPresetNode) reference = nullptr;
+  auto* node = new PluginNode(SceneHookIds::kKeyPresetNode);
+  if (!node) return nullptr;
+  bool known = false;
+  NodeData* data = CreateNodeDataById(SceneHookIds::kKeyPresetNode, &known);
+  if (!data && known) {
+    DeleteObj(node);
+    return nullptr;
+  }
+  if (data) {
+    data->SetNode(node);
+    node->SetNodeData(data);
+  }
+  node->GetDataContainer()->SetTime(1000, time);
+  node->GetDataContainer()->SetTime(1008, BaseTime::FromSeconds(0));
+  node->SetName(name);
+  if (reference && reference->GetDocument() == doc && reference->GetList())
+    GeListNode::InsertAfter(node, reference);
+  else
+    list->InsertLast(node);
+  node->SetDocument(doc);
+  return node;
 }
 
 }  // namespace Tessera

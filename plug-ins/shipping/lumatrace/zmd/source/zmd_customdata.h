@@ -28,6 +28,10 @@ const CustomDataType* CellTableCustomDataTypes(int32_t* count);
 const CustomDataType* ItemListCustomDataTypes(int32_t* count);
 // The item tree.
 const CustomDataType* ItemTreeCustomDataTypes(int32_t* count);
+// The unit-scale value of documents (200000275).
+CustomDataType UnitScaleCustomType();
+// The light effect value (1000997).
+CustomDataType LightEffectCustomType();
 
 
 }  // namespace Tessera

@@ -35,6 +35,8 @@ struct Registry {
     types[count++] = BlendLayersCustomType();
     types[count++] = SplineCustomType();
     types[count++] = NodePreviewCustomType();
+    types[count++] = LightEffectCustomType();
+    types[count++] = UnitScaleCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,
                       ItemTreeCustomDataTypes}) {
       const CustomDataType* more = rows(&n);

@@ -1,5 +1,6 @@
 // The library's own object node-data factory.
 #include "tessera/Camera.h"
+#include "tessera/Light.h"
 #include "tessera/Memory.h"
 
 namespace Tessera {
@@ -8,6 +9,7 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
   known = false;
   switch (type) {
     case CameraIds::kType: known = true; return new CameraObjectData();
+    case LightIds::kType: known = true; return new LightObjectData();
     default: return nullptr;
   }
 }

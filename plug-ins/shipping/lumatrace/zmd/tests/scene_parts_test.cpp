@@ -509,3 +509,36 @@ TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
 }
+
+TEST(TesseraSceneHook, TimedHookNodes) {
+  EXPECT_EQ(BaseDocument::GetFirstHookNode(nullptr), nullptr);
+  EXPECT_EQ(BaseDocument::AddHookNode(nullptr, nullptr, BaseTime(), String("x")), nullptr);
+  BaseDocument* doc = BaseDocument::Alloc();
+  EXPECT_EQ(BaseDocument::GetFirstHookNode(doc), nullptr);
+  BaseList2D* a = BaseDocument::AddHookNode(doc, nullptr, BaseTime::FromSeconds(1), String("a"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetType(), SceneHookIds::kKeyPresetNode);
+  EXPECT_EQ(a->GetDataContainer()->GetTime(1000), BaseTime::FromSeconds(1));
+  EXPECT_EQ(a->GetDataContainer()->GetTime(1008), BaseTime::FromSeconds(0));
+  BaseList2D* c = BaseDocument::AddHookNode(doc, nullptr, BaseTime::FromSeconds(3), String("c"));
+  BaseList2D* b = BaseDocument::AddHookNode(doc, a, BaseTime::FromSeconds(2), String("b"));
+  EXPECT_EQ(BaseDocument::GetFirstHookNode(doc), a);
+  EXPECT_EQ(a->GetNext(), b);
+  EXPECT_EQ(b->GetNext(), c);
+  // A reference of another type appends.
+  BaseList2D other(5100);
+  BaseList2D* d = BaseDocument::AddHookNode(doc, &other, BaseTime(), String("d"));
+  EXPECT_EQ(c->GetNext(), d);
+  // The nodes are stored with the settings hook.
+  Bytes file = SaveToBytes(doc);
+  BaseDocument* back = LoadFromBytes(file);
+  ASSERT_NE(back, nullptr);
+  BaseList2D* first = BaseDocument::GetFirstHookNode(back);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetDataContainer()->GetTime(1000), BaseTime::FromSeconds(1));
+  int n = 0;
+  for (GeListNode* x = first; x; x = x->GetNext()) ++n;
+  EXPECT_EQ(n, 4);
+  BaseDocument::Free(back);
+  BaseDocument::Free(doc);
+}

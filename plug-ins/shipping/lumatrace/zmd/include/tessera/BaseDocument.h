@@ -181,6 +181,11 @@ class BaseDocument : public BaseList2D {
   BaseObject* CreateSkyObject();
   void GetUnitRange(const GeData* mode, double* minimum, double* maximum) const;
 
+  // The timed nodes (type 465001514) of the settings hook: the first one,
+  // and a new one after a reference node of that type (else at the end).
+  static BaseList2D* GetFirstHookNode(const BaseDocument* doc);
+  static BaseList2D* AddHookNode(BaseDocument* doc, BaseList2D* reference, const BaseTime& time, const String& name);
+
  private:
   friend bool MergeDocument(BaseDocument*, const FilePath&, int32_t);
   friend BaseDocument* LoadDocument(const FilePath&, int32_t);
