@@ -51,13 +51,7 @@ bool RootMaterial::Read(HyperFile* hf, int32_t id, int32_t level) {
 }
 
 GeListNode* RootMaterial::GetClone(int32_t flags, TransArray* trans) {
-  auto* head = new RootMaterial();
-  if (!head) return nullptr;
-  if (!RootList2D::CopyTo(head, flags, trans)) {
-    DeleteObj(head);
-    return nullptr;
-  }
-  return head;
+  return CloneListHead<RootMaterial>(this, flags, trans);
 }
 
 // ---------------------------------------------------------------------------

@@ -131,13 +131,7 @@ bool BaseSceneHook::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans)
 }
 
 GeListNode* BaseSceneHook::GetClone(int32_t flags, TransArray* trans) {
-  auto* clone = new BaseSceneHook(GetType() == SceneHookIds::kClass ? 0 : GetType());
-  if (!clone) return nullptr;
-  if (!CopyNodeTo(clone, flags, trans)) {
-    DeleteObj(clone);
-    return nullptr;
-  }
-  return clone;
+  return CopyIntoFresh(this, new BaseSceneHook(GetType() == SceneHookIds::kClass ? 0 : GetType()), flags, trans);
 }
 
 // ---------------------------------------------------------------------------
@@ -150,13 +144,7 @@ bool RootSceneHook::Read(HyperFile* hf, int32_t id, int32_t level) {
 }
 
 GeListNode* RootSceneHook::GetClone(int32_t flags, TransArray* trans) {
-  auto* head = new RootSceneHook();
-  if (!head) return nullptr;
-  if (!RootList2D::CopyTo(head, flags, trans)) {
-    DeleteObj(head);
-    return nullptr;
-  }
-  return head;
+  return CloneListHead<RootSceneHook>(this, flags, trans);
 }
 
 NodeData* CreateSceneHookData(int32_t hookId, bool* known) {

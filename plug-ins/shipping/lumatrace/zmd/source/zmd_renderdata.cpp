@@ -99,13 +99,7 @@ bool BaseVideoPost::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans)
 }
 
 GeListNode* BaseVideoPost::GetClone(int32_t flags, TransArray* trans) {
-  auto* clone = new BaseVideoPost(0);
-  if (!clone) return nullptr;
-  if (!CopyNodeTo(clone, flags, trans)) {
-    DeleteObj(clone);
-    return nullptr;
-  }
-  return clone;
+  return CopyIntoFresh(this, new BaseVideoPost(0), flags, trans);
 }
 
 BaseVideoPost* AllocVideoPost(int32_t id) { return new BaseVideoPost(id); }
@@ -119,13 +113,7 @@ bool MultipassObject::IsInstanceOf(int32_t type) const {
 }
 
 GeListNode* MultipassObject::GetClone(int32_t flags, TransArray* trans) {
-  auto* clone = new MultipassObject();
-  if (!clone) return nullptr;
-  if (!CopyNodeTo(clone, flags, trans)) {
-    DeleteObj(clone);
-    return nullptr;
-  }
-  return clone;
+  return CopyIntoFresh(this, new MultipassObject(), flags, trans);
 }
 
 bool RootVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
@@ -155,13 +143,7 @@ bool RootRenderData::Read(HyperFile* hf, int32_t id, int32_t level) {
 }
 
 GeListNode* RootRenderData::GetClone(int32_t flags, TransArray* trans) {
-  auto* head = new RootRenderData();
-  if (!head) return nullptr;
-  if (!RootList2D::CopyTo(head, flags, trans)) {
-    DeleteObj(head);
-    return nullptr;
-  }
-  return head;
+  return CloneListHead<RootRenderData>(this, flags, trans);
 }
 
 // ---------------------------------------------------------------------------

@@ -463,13 +463,7 @@ bool ViewPanel::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
 }
 
 GeListNode* ViewPanel::GetClone(int32_t flags, TransArray* trans) {
-  ViewPanel* clone = Alloc();
-  if (!clone) return nullptr;
-  if (!CopyNodeTo(clone, flags, trans)) {
-    DeleteObj(clone);
-    return nullptr;
-  }
-  return clone;
+  return CopyIntoFresh(this, Alloc(), flags, trans);
 }
 
 bool RootViewPanel::Read(HyperFile* hf, int32_t id, int32_t level) {
@@ -479,13 +473,7 @@ bool RootViewPanel::Read(HyperFile* hf, int32_t id, int32_t level) {
 }
 
 GeListNode* RootViewPanel::GetClone(int32_t flags, TransArray* trans) {
-  auto* head = new RootViewPanel();
-  if (!head) return nullptr;
-  if (!RootList2D::CopyTo(head, flags, trans)) {
-    DeleteObj(head);
-    return nullptr;
-  }
-  return head;
+  return CloneListHead<RootViewPanel>(this, flags, trans);
 }
 
 }  // namespace Tessera
