@@ -491,6 +491,9 @@ TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
   auto* data = static_cast<BaseSceneHookData*>(doc->GetFirstSceneHook()->GetNodeData());
   auto* node = static_cast<PluginNode*>(data->GetList(10)->GetFirst());
   node->SetName(String("first"));
+  auto* timeline = static_cast<TLSettings*>(static_cast<PluginNode*>(data->GetList(11)->GetFirst())->GetNodeData());
+  ASSERT_NE(timeline, nullptr);
+  timeline->f20009 = 2.5;
   Bytes file = SaveToBytes(doc);
   BaseDocument* back = LoadFromBytes(file);
   ASSERT_NE(back, nullptr);
@@ -505,6 +508,15 @@ TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
   char* s = static_cast<PluginNode*>(backData->GetList(10)->GetFirst())->GetName().EncodeCopy(Utf8);
   EXPECT_STREQ(s, "first");
   FreeMem(s);
+  // The timeline settings travel only inside a document: its file carries
+  // them, and a read gives them back marked as read.
+  auto* tl = dynamic_cast<TLSettings*>(
+      static_cast<PluginNode*>(backData->GetList(11)->GetFirst())->GetEntry(0)
+          ? static_cast<PluginNode*>(backData->GetList(11)->GetFirst())->GetEntry(0)->data
+          : nullptr);
+  ASSERT_NE(tl, nullptr);
+  EXPECT_TRUE(tl->wasRead);
+  EXPECT_EQ(tl->f20009, 2.5);
   EXPECT_NE(back->FindSceneHook(SceneHookIds::kTakeHook), nullptr);
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
