@@ -37,6 +37,7 @@ struct Registry {
     types[count++] = NodePreviewCustomType();
     types[count++] = LightEffectCustomType();
     types[count++] = UnitScaleCustomType();
+    types[count++] = LinkListCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,
                       ItemTreeCustomDataTypes}) {
       const CustomDataType* more = rows(&n);

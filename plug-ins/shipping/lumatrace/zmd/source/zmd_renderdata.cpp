@@ -189,10 +189,8 @@ void RenderData::WriteDefaults() {
   format.SetInt32(10024, 353);
   c->SetContainer(5702, format);
   StoreColorProfile(c, 664);
-  // The value type of 10003 is not one this library knows; the entry is
-  // left out rather than stored as a value nothing can read.
-  GeData unknown;
-  if (unknown.InitCustomEmpty(1009290)) c->SetData(10003, unknown);
+  GeData links;
+  if (links.InitCustomEmpty(1009290)) c->SetData(10003, links);
   c->SetLink(10001, nullptr);
 }
 
