@@ -72,6 +72,20 @@ bool BaseVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
     videoPostId_ = vp;
     hf->ReadInt32(&dropped);
     if (hf->ReadString(&name) && !GetName().IsPopulated()) SetName(name);
+    SetNodeData(nullptr);
+    // Only global illumination is made again from a file: the container
+    // read so far wins over what Init writes, then the data converts it.
+    if (vp == GIData::kId) {
+      auto* data = new GIData();
+      if (!data) return false;
+      BaseContainer saved(*GetDataContainer());
+      data->SetNode(this);
+      data->Init(this);
+      GetDataContainer()->FlushAll();
+      GetDataContainer()->MergeContainer(saved);
+      SetNodeData(data);
+      data->ReadData(hf, id, level);
+    }
     hf->SkipChunk();
     return true;
   }
@@ -102,7 +116,19 @@ GeListNode* BaseVideoPost::GetClone(int32_t flags, TransArray* trans) {
   return CopyIntoFresh(this, new BaseVideoPost(0), flags, trans);
 }
 
-BaseVideoPost* AllocVideoPost(int32_t id) { return new BaseVideoPost(id); }
+BaseVideoPost* AllocVideoPost(int32_t id) {
+  auto* vp = new BaseVideoPost(id);
+  if (!vp) return nullptr;
+  NodeData* data = nullptr;
+  if (id == GIData::kId) data = new GIData();
+  if (id == VPXMBData::kId) data = new VPXMBData();
+  if (data) {
+    data->SetNode(vp);
+    vp->SetNodeData(data);
+    data->Init(vp);
+  }
+  return vp;
+}
 
 MultipassObject::MultipassObject() : BaseList2D(RenderDataIds::kTypeMultipass) {
   GetDataContainer()->SetInt32(1002, 1);

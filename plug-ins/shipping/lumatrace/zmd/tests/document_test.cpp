@@ -144,7 +144,9 @@ TEST_F(Document, ParametersAddressRecordsPreferencesAndUnitRanges) {
     doc->SetParameter(ParamPath(1014), GeData(0));
     EXPECT_EQ(doc->GetRecord(c.record)[0], 0) << c.modeB;
     for (int32_t r = 0; r < 4; ++r) {
-      if (r != c.record) EXPECT_EQ(doc->GetRecord(r)[0], 1) << c.modeB << " touched record " << r;
+      if (r != c.record) {
+        EXPECT_EQ(doc->GetRecord(r)[0], 1) << c.modeB << " touched record " << r;
+      }
     }
     doc->SetParameter(ParamPath(1014), GeData(1));
   }

@@ -554,3 +554,119 @@ TEST(TesseraSceneHook, TimedHookNodes) {
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
 }
+
+// ---------------------------------------------------------------------------
+// Render-effect node data
+
+TEST(TesseraVideoPostData, GlobalIlluminationPresetsAndSideEffects) {
+  BaseVideoPost* gi = AllocVideoPost(GIData::kId);
+  ASSERT_NE(dynamic_cast<GIData*>(gi->GetNodeData()), nullptr);
+  BaseContainer* c = gi->GetDataContainer();
+  EXPECT_EQ(c->GetInt32(1180), 6201);
+  EXPECT_EQ(c->GetInt32(8192), 4120);
+  EXPECT_EQ(c->GetInt32(1205), 6047);
+  EXPECT_EQ(c->GetFloat(2020), 0.75);
+  EXPECT_EQ(c->GetInt32(5301), -3);
+  gi->SetParameter(ParamPath(1180), GeData(6210));
+  EXPECT_EQ(c->GetInt32(1205), 6045);
+  EXPECT_EQ(c->GetInt32(2010), 6062);
+  EXPECT_EQ(c->GetFloat(2020), 0.5);  // the 2010 rule
+  EXPECT_EQ(c->GetInt32(5302), -1);   // the 5300 table for 6071
+  EXPECT_EQ(c->GetFloat(5303), 0.3);
+  EXPECT_EQ(c->GetInt32(2661), 32);
+  EXPECT_EQ(GetI(gi, 1200), 2);  // 1205 of 6045 reads the method as 2
+  // 6200 is the user's own: nothing else moves.
+  BaseContainer before(*c);
+  gi->SetParameter(ParamPath(1180), GeData(6200));
+  EXPECT_EQ(c->GetInt32(1205), 6045);
+  EXPECT_EQ(c->GetEntryCount(), before.GetEntryCount());
+  // A preset id not in the table stores the base values only.
+  gi->SetParameter(ParamPath(1180), GeData(6299));
+  EXPECT_EQ(c->GetInt32(1205), 6047);
+  EXPECT_EQ(c->GetInt32(2661), 64);
+  // Writing 3204 above 3205 moves 3205 along and marks the settings custom.
+  c->SetInt32(3205, 0);
+  gi->SetParameter(ParamPath(3204), GeData(2));
+  EXPECT_EQ(c->GetInt32(3204), 2);
+  EXPECT_EQ(c->GetInt32(3205), 2);
+  EXPECT_EQ(c->GetInt32(3200), 6070);
+  EXPECT_EQ(c->GetInt32(1180), 6200);
+  gi->SetParameter(ParamPath(5302), GeData(-9));
+  EXPECT_EQ(c->GetInt32(5301), -9);
+  EXPECT_EQ(c->GetInt32(5300), 6070);
+  c->SetInt32(1180, 6201);
+  gi->SetParameter(ParamPath(3806), GeData(1));
+  EXPECT_EQ(c->FindIndex(3806), -1);
+  EXPECT_EQ(c->GetInt32(1180), 6201);
+  DeleteObj(gi);
+}
+
+TEST(TesseraVideoPostData, GlobalIlluminationOfOlderFiles) {
+  // Program version 13000, method 6016: the steps of every version below
+  // 14921 apply in order, the legacy method table last.
+  RenderData rd;
+  BaseVideoPost* gi = AllocVideoPost(GIData::kId);
+  rd.InsertVideoPost(gi);
+  gi->GetDataContainer()->SetInt32(1100, 6016);
+  Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
+    rd.Write(&hf);
+    hf.WriteChunkEnd();
+  });
+  struct Case {
+    int32_t version, i1202, i1205, i2010;
+  } cases[] = {{13000, 6040, 6040, 6060}, {20000, 6043, 6047, 6063}};
+  for (const Case& k : cases) {
+    Bytes b = bytes;
+    WriteBE32(b, 8, k.version);
+    ReadStream rs(b);
+    RenderData back;
+    ASSERT_TRUE(back.ReadChunks(&rs.hf, true));
+    BaseVideoPost* read = back.GetFirstVideoPost();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(dynamic_cast<GIData*>(read->GetNodeData()), nullptr) << k.version;
+    const BaseContainer* c = read->GetDataContainer();
+    EXPECT_EQ(c->GetInt32(1100), 6016);
+    EXPECT_EQ(c->GetInt32(1202), k.i1202) << k.version;
+    EXPECT_EQ(c->GetInt32(1205), k.i1205) << k.version;
+    EXPECT_EQ(c->GetInt32(2010), k.i2010) << k.version;
+  }
+}
+
+TEST(TesseraVideoPostData, QualityLevelsOfTheEffect1023342) {
+  BaseVideoPost* mb = AllocVideoPost(VPXMBData::kId);
+  ASSERT_NE(dynamic_cast<VPXMBData*>(mb->GetNodeData()), nullptr);
+  BaseContainer* c = mb->GetDataContainer();
+  EXPECT_EQ(c->GetFloat(9015), 10000);
+  mb->SetParameter(ParamPath(3180), GeData(2));
+  EXPECT_EQ(c->GetFloat(3126), 6);
+  EXPECT_EQ(c->GetFloat(3124), 4);
+  EXPECT_EQ(c->GetFloat(3125), 7);
+  EXPECT_EQ(c->GetFloat(3123), 0.01);
+  EXPECT_EQ(c->GetInt32(3180), 2);
+  mb->SetParameter(ParamPath(3180), GeData(3));
+  struct Case {
+    double x, a126, a124, a125;
+  } cases[] = {{0.2, 2, 0, 3}, {0.0001, 9, 7, 10}};
+  for (const Case& k : cases) {
+    mb->SetParameter(ParamPath(3123), GeData(k.x));
+    EXPECT_EQ(c->GetFloat(3126), k.a126) << k.x;
+    EXPECT_EQ(c->GetFloat(3124), k.a124) << k.x;
+    EXPECT_EQ(c->GetFloat(3125), k.a125) << k.x;
+  }
+  mb->SetParameter(ParamPath(3124), GeData(12.0));
+  EXPECT_EQ(c->GetInt32(3180), 4);
+  EXPECT_EQ(c->GetFloat(3125), 12);
+  // Read from a file it comes back without node data.
+  RenderData rd;
+  rd.InsertVideoPost(mb);
+  Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
+    rd.Write(&hf);
+    hf.WriteChunkEnd();
+  });
+  ReadStream rs(bytes);
+  RenderData back;
+  ASSERT_TRUE(back.ReadChunks(&rs.hf, true));
+  ASSERT_NE(back.GetFirstVideoPost(), nullptr);
+  EXPECT_EQ(back.GetFirstVideoPost()->GetNodeData(), nullptr);
+  EXPECT_EQ(back.GetFirstVideoPost()->GetDataContainer()->GetFloat(3125), 12);
+}

@@ -47,7 +47,32 @@ class BaseVideoPost : public BaseList2D {
   BaseContainer second_;
 };
 
+// A video post for an effect id: global illumination (1021096) and the
+// effect 1023342 get their node data, initialised.
 BaseVideoPost* AllocVideoPost(int32_t id);
+
+// Global illumination: defaults, presets (parameter 1180) and the settings
+// of older program versions converted after the container is read.
+class GIData : public NodeData {
+ public:
+  static constexpr int32_t kId = 1021096;
+  bool Init(BaseList2D* node) override;
+  bool GetParameter(const ParamPath& id, GeData* out) override;
+  bool SetParameter(const ParamPath& id, const GeData& value) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+
+ private:
+  BaseContainer* Container() const;
+  void ApplyPreset(BaseContainer* c);
+};
+
+// The effect 1023342: defaults and its quality levels.
+class VPXMBData : public NodeData {
+ public:
+  static constexpr int32_t kId = 1023342;
+  bool Init(BaseList2D* node) override;
+  bool SetParameter(const ParamPath& id, const GeData& value) override;
+};
 
 // One multipass entry of a render setting.
 class MultipassObject : public BaseList2D {
