@@ -7,6 +7,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/FilePath.h"
+#include "tessera/Light.h"
 #include "tessera/GeData.h"
 #include "tessera/Material.h"
 #include "tessera/ParamPath.h"
@@ -55,8 +56,13 @@ int main(int argc, char** argv) {
   BaseMaterial* mat = AllocMaterialByType(MaterialIds::kTypeMaterial);
   doc->InsertMaterial(mat, nullptr);
   static_cast<TextureTag*>(quad->CreateTag(TextureTagIds::kType))->SetMaterial(mat);
+  BaseObject* light = AllocListElementByType(LightIds::kType);
+  light->SetParameter(ParamPath(LightIds::kElementPreset), GeData(9));
+  doc->InsertObject(light, nullptr, cam);
   RenderData* rd = RenderData::Alloc();
   rd->InsertVideoPost(AllocVideoPost(1001009));
+  rd->InsertVideoPost(AllocVideoPost(GIData::kId));
+  rd->InsertVideoPost(AllocVideoPost(VPXMBData::kId));
   doc->AppendRenderData(rd);
   doc->GetSettingsContainer(5)->SetInt32(1, 1);
   Save(dir, "document-scene", 0, doc);
