@@ -1,6 +1,7 @@
 // The library's own object node-data factory.
 #include "tessera/Camera.h"
 #include "tessera/Light.h"
+#include "tessera/Sky.h"
 #include "tessera/Memory.h"
 
 namespace Tessera {
@@ -10,6 +11,7 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
   switch (type) {
     case CameraIds::kType: known = true; return new CameraObjectData();
     case LightIds::kType: known = true; return new LightObjectData();
+    case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
     default: return nullptr;
   }
 }

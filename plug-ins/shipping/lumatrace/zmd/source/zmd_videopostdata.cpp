@@ -8,31 +8,17 @@
 #include "tessera/HyperFile.h"
 #include "tessera/ParamPath.h"
 #include "tessera/RenderData.h"
+#include "zmd_defaults.h"
 
 namespace Tessera {
 namespace {
 
-// One stored value: 'i' int, 'f' float, 'b' bool.
-struct Put {
-  int32_t id;
-  char kind;
-  double value;
-};
+using Put = DefaultValue;
 
-void Store(BaseContainer* c, const Put* rows, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    const Put& p = rows[k];
-    if (p.kind == 'i')
-      c->SetInt32(p.id, static_cast<int32_t>(p.value));
-    else if (p.kind == 'b')
-      c->SetBool(p.id, p.value != 0);
-    else
-      c->SetFloat(p.id, p.value);
-  }
-}
+void Store(BaseContainer* c, const Put* rows, size_t n) { StoreDefaults(c, rows, n); }
 template <size_t N>
 void Store(BaseContainer* c, const Put (&rows)[N]) {
-  Store(c, rows, N);
+  StoreDefaults(c, rows, N);
 }
 
 const Put kGiInit[] = {{1180, 'i', 6201}, {3816, 'b', 0}, {3802, 'b', 0}, {3803, 'b', 0}, {3804, 'b', 1},

@@ -12,6 +12,8 @@
 #include "tessera/PluginNode.h"
 #include "tessera/RenderData.h"
 #include "tessera/SceneHook.h"
+#include "tessera/Sky.h"
+#include "tessera/Material.h"
 #include "tessera/View.h"
 
 using namespace Tessera;
@@ -669,4 +671,93 @@ TEST(TesseraVideoPostData, QualityLevelsOfTheEffect1023342) {
   ASSERT_NE(back.GetFirstVideoPost(), nullptr);
   EXPECT_EQ(back.GetFirstVideoPost()->GetNodeData(), nullptr);
   EXPECT_EQ(back.GetFirstVideoPost()->GetDataContainer()->GetFloat(3125), 12);
+}
+
+// ---------------------------------------------------------------------------
+// Sky
+
+TEST(TesseraSky, TheDocumentsSkyAndItsMaterial) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseObject* sky = doc->CreateSkyObject();
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(sky->GetType(), SkyIds::kObjectType);
+  EXPECT_EQ(sky->GetName(), String("Sky"));
+  auto* data = dynamic_cast<SkyShaderObjectData*>(sky->GetNodeData());
+  ASSERT_NE(data, nullptr);
+  BaseMaterial* material = doc->GetFirstMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetType(), SkyIds::kMaterialType);
+  EXPECT_EQ(material->GetDataContainer()->GetLinkTarget(3001), sky);
+  EXPECT_EQ(data->GetForwardLink()->GetTarget(), material);
+  EXPECT_TRUE(material->GetBit(63));
+  EXPECT_TRUE(material->GetDataContainer()->GetBool(501));
+  EXPECT_EQ(material->GetDataContainer()->GetFloat(1112), 1.0);
+  // Defaults in the container.
+  const BaseContainer* c = sky->GetDataContainer();
+  EXPECT_EQ(c->GetIndexId(0), 10000);
+  const auto* date = static_cast<const DateTime*>(c->GetCustomData(10000, 1009398));
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->hour, 12);
+  EXPECT_EQ(c->GetInt32(11000), 12);
+  EXPECT_EQ(c->GetInt32(15000), 32);
+  EXPECT_FALSE(c->GetBool(16005, true));
+  EXPECT_EQ(c->GetFloat(13004), 732);
+  EXPECT_EQ(c->GetFloat(11001), double(2.53f));
+  EXPECT_TRUE(std::signbit(c->GetFloat(10532, 1)));
+  EXPECT_NE(c->GetCustomData(SkyIds::kCurve, 1009060), nullptr);
+  EXPECT_NE(c->GetCustomData(10502, 1000481), nullptr);
+  EXPECT_EQ(c->GetString(10206), String("-----custom-----"));
+  // Forwarded parameters reach the material; the copy lands in 4170.
+  sky->SetParameter(ParamPath(9004), GeData(0));
+  EXPECT_EQ(material->GetDataContainer()->GetInt32(501), 0);
+  EXPECT_EQ(c->GetInt32(9004), 0);
+  ASSERT_NE(c->GetContainerInstance(SkyIds::kForwardedPresets), nullptr);
+  EXPECT_EQ(c->GetContainerInstance(SkyIds::kForwardedPresets)->GetInt32(501, 7), 0);
+  sky->SetParameter(ParamPath(1109), GeData(1));
+  GeData v;
+  ASSERT_TRUE(GetSkyParameter(sky, 1109, &v));
+  EXPECT_EQ(v.GetIntValue(), 1);
+  // The sun's position written by hand makes the preset custom.
+  sky->GetDataContainer()->SetInt32(10202, 4);
+  sky->SetParameter(ParamPath(10200), GeData(0.5));
+  EXPECT_EQ(c->GetInt32(10202), -1);
+  EXPECT_EQ(c->GetFloat(10200), 0.5);
+  // 10536 needs the effect 1001049 in the active render settings.
+  sky->SetParameter(ParamPath(10536), GeData(1));
+  ASSERT_NE(doc->GetActiveRenderData()->GetFirstVideoPost(), nullptr);
+  EXPECT_EQ(doc->GetActiveRenderData()->GetFirstVideoPost()->GetType(), 1001049);
+  sky->SetParameter(ParamPath(10536), GeData(1));
+  EXPECT_EQ(doc->GetActiveRenderData()->GetVideoPostList()->GetMemberCount(), 1);
+  // Through a file: the links are joined again.
+  Bytes file = SaveToBytes(doc);
+  BaseDocument* back = LoadFromBytes(file);
+  ASSERT_NE(back, nullptr);
+  BaseObject* readSky = back->GetFirstObject();
+  ASSERT_NE(readSky, nullptr);
+  auto* readData = dynamic_cast<SkyShaderObjectData*>(readSky->GetNodeData());
+  ASSERT_NE(readData, nullptr);
+  EXPECT_EQ(readData->GetForwardLink()->GetTarget(), back->GetFirstMaterial());
+  EXPECT_EQ(readSky->GetDataContainer()->GetFloat(10535), double(0.1f));
+  BaseDocument::Free(back);
+  BaseDocument::Free(doc);
+}
+
+TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
+  BaseObject* sky = AllocListElementByType(SkyIds::kObjectType);
+  GeData v(77);
+  EXPECT_TRUE(sky->GetParameter(ParamPath(1109), &v));
+  EXPECT_EQ(v.GetIntValue(), 77);
+  EXPECT_FALSE(GetSkyParameter(sky, 1109, &v));
+  auto* data = static_cast<SkyShaderObjectData*>(sky->GetNodeData());
+  for (int32_t version : {10000, 11000}) {
+    Bytes bytes = WriteStream(0, [&](HyperFile& hf) { data->Write(&hf); });
+    ReadStream rs(bytes);
+    rs.hf.SetFileVersion(version);
+    BaseObject* other = AllocListElementByType(SkyIds::kObjectType);
+    ASSERT_TRUE(other->GetNodeData()->ReadData(&rs.hf, 110064, 1));
+    EXPECT_EQ(other->GetDataContainer()->GetFloat(10535), version == 10000 ? 2 * double(0.1f) : double(0.1f));
+    EXPECT_EQ(other->GetDataContainer()->GetFloat(25002), version == 10000 ? 2.5 : 1.0);
+    BaseObject::Free(other);
+  }
+  BaseObject::Free(sky);
 }
