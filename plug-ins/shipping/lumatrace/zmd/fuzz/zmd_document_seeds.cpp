@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   rd->InsertVideoPost(AllocVideoPost(VPXMBData::kId));
   doc->AppendRenderData(rd);
   doc->GetSettingsContainer(5)->SetInt32(1, 1);
+  doc->CreateSkyObject();
   Save(dir, "document-scene", 0, doc);
   BaseDocument::Free(doc);
   return 0;
