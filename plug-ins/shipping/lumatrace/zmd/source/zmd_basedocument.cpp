@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tessera/Animation.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
@@ -474,6 +475,28 @@ void BaseDocument::GetUnitRange(const GeData* mode, double* minimum, double* max
   if (!(lo < hi)) hi = lo + 1;
   *minimum = lo;
   *maximum = hi;
+}
+
+// ---------------------------------------------------------------------------
+// The custom key preset
+
+namespace {
+constexpr int32_t kPresetBits[6] = {kKeyBitAuto, kKeyBitClamp, kKeyBitOvershoot, kKeyBitLengthRule, kKeyBitBroken,
+                                    kKeyBitUnequal};
+}  // namespace
+
+void BaseDocument::SaveKeyPreset(const CKey* key) {
+  if (!key) return;
+  keyB_.values[0] = key->GetAutoTangentMode();
+  keyB_.values[1] = key->GetInterpolation();
+  for (int i = 0; i < 6; ++i) keyB_.bytes[i] = key->GetBit(kPresetBits[i]) ? 1 : 0;
+}
+
+void BaseDocument::RestoreKeyPreset(CKey* key) {
+  if (!key) return;
+  key->SetAutoTangentMode(key->GetCurve(), keyB_.values[0]);
+  key->SetInterpolation(key->GetCurve(), keyB_.values[1]);
+  for (int i = 0; i < 6; ++i) key->ChangeBit(kPresetBits[i], keyB_.bytes[i] ? 1 : 2);
 }
 
 // ---------------------------------------------------------------------------

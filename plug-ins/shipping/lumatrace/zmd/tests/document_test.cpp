@@ -6,6 +6,7 @@
 
 #include "DocumentSupport.h"
 #include "tessera/BaseDocument.h"
+#include "tessera/Animation.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/GeData.h"
@@ -573,4 +574,39 @@ TEST(TesseraDocumentPref, StoredFormKeepsRateAsReadAndRaisesTheMinimum) {
     EXPECT_EQ(q.GetFactor(), k.factor) << k.level;
     EXPECT_EQ(q.GetFlagA(), k.flagA) << k.level;
   }
+}
+
+TEST_F(Document, KeysKeepTheirOwnTangentSettingsInTheDocument) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseObject* o = AllocListElementByType(ObjectIds::kTypeNullObject);
+  doc->InsertObject(o, nullptr, nullptr);
+  auto* track = new CTrack();
+  ASSERT_TRUE(track->InitForParam(o, ParamPath(903)));
+  o->AppendTrack(track);
+  CCurve* curve = track->GetCurve(0, true);
+  ASSERT_NE(curve, nullptr);
+  CKey* key = curve->AddKey(BaseTime::FromSeconds(1), nullptr);
+  ASSERT_NE(key, nullptr);
+  // The user's own settings: preset 4.
+  key->SetAutoTangentMode(curve, 0);
+  key->SetInterpolation(curve, 2);
+  key->ChangeBit(kKeyBitBroken, 1);
+  ASSERT_EQ(key->GetTangentPreset(), 4);
+  key->SetTangentPreset(curve, 1);
+  EXPECT_EQ(key->GetTangentPreset(), 1);
+  EXPECT_FALSE(key->GetBit(kKeyBitBroken));
+  key->SetTangentPreset(curve, 3);  // from one fixed preset to another: nothing saved
+  key->SetTangentPreset(curve, 4);
+  EXPECT_EQ(key->GetAutoTangentMode(), 0);
+  EXPECT_EQ(key->GetInterpolation(), 2);
+  EXPECT_TRUE(key->GetBit(kKeyBitBroken));
+  EXPECT_EQ(key->GetTangentPreset(), 4);
+  // Without a document preset 4 has nothing to give back.
+  CCurve loose;
+  CKey* alone = loose.AddKey(BaseTime::FromSeconds(1), nullptr);
+  alone->SetInterpolation(&loose, 2);
+  alone->SetTangentPreset(&loose, 2);
+  alone->SetTangentPreset(&loose, 4);
+  EXPECT_EQ(alone->GetTangentPreset(), 2);
+  BaseDocument::Free(doc);
 }

@@ -24,6 +24,7 @@ class RootLayer;
 class RootRenderData;
 class RootViewPanel;
 class RootSceneHook;
+class CKey;
 
 namespace DocumentIds {
 constexpr int32_t kType = 110059;
@@ -159,6 +160,10 @@ class BaseDocument : public BaseList2D {
   uint8_t GetInfoFlag() const { return infoFlag_; }
   KeyDefaultsA& GetKeyDefaultsA() { return keyA_; }
   KeyDefaultsB& GetKeyDefaultsB() { return keyB_; }
+  // The custom tangent preset of keys: a key's auto tangent mode,
+  // interpolation and tangent bits kept here and written back onto a key.
+  void SaveKeyPreset(const CKey* key);
+  void RestoreKeyPreset(CKey* key);
 
   // Insertion: each sets the element's list and document; false when the
   // element is null or the document lacks the list.
