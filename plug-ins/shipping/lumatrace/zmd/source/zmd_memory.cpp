@@ -77,7 +77,7 @@ AppHooks MakeDefaults() {
   h.realloc = DefaultRealloc;
   h.createObjectData = LibraryObjectNodeData;
   h.createTagData = NoNodeData;
-  h.createShaderData = NoNodeData;
+  h.createShaderData = LibraryShaderNodeData;
   h.writerInfo = DefaultWriterInfo;
   h.newGuid = DefaultNewGuid;
   h.localNow = DefaultLocalNow;

@@ -2,6 +2,7 @@
 #include "tessera/Camera.h"
 #include "tessera/Light.h"
 #include "tessera/Sky.h"
+#include "tessera/Variation.h"
 #include "tessera/Memory.h"
 
 namespace Tessera {
@@ -14,6 +15,11 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
     default: return nullptr;
   }
+}
+
+NodeData* LibraryShaderNodeData(int32_t type, bool& known, BaseList2D*) {
+  known = type == kVariationShaderType;
+  return known ? new VariationShaderData() : nullptr;
 }
 
 }  // namespace Tessera

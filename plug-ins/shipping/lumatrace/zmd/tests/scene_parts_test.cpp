@@ -13,6 +13,7 @@
 #include "tessera/RenderData.h"
 #include "tessera/SceneHook.h"
 #include "tessera/Sky.h"
+#include "tessera/Variation.h"
 #include "tessera/Material.h"
 #include "tessera/View.h"
 
@@ -760,4 +761,47 @@ TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
     BaseObject::Free(other);
   }
   BaseObject::Free(sky);
+}
+
+// ---------------------------------------------------------------------------
+// Variation shader
+
+TEST(TesseraVariation, LayerList) {
+  BaseShader* shader = AllocShaderByType(kVariationShaderType);
+  ASSERT_NE(shader, nullptr);
+  auto* data = dynamic_cast<VariationShaderData*>(shader->GetNodeData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(shader->GetDataContainer()->GetInt32(1000), 12345);
+  EXPECT_NE(shader->GetDataContainer()->GetCustomData(30005, 1000481), nullptr);
+  ASSERT_EQ(GetVariationLayerCount(data), 1);
+  VariationLayer first = GetVariationLayer(data, 0);
+  EXPECT_EQ(first.shader, nullptr);
+  EXPECT_TRUE(first.enabled);
+  EXPECT_EQ(first.weight, 1);
+  EXPECT_FALSE(RemoveVariationLayer(data, 0));
+  BaseShader* noise = AllocShaderByType(5832);
+  ASSERT_TRUE(AddVariationLayer(data, {noise, false, 3}));
+  EXPECT_EQ(shader->GetFirstShader(), noise);
+  EXPECT_EQ(GetVariationLayer(data, 1).shader, noise);
+  EXPECT_FALSE(IsVariationLayerEnabled(data, 1));
+  ASSERT_TRUE(NormalizeVariationLayerWeights(data, 0));
+  EXPECT_DOUBLE_EQ(GetVariationLayerWeight(data, 0), 0.25);
+  EXPECT_DOUBLE_EQ(GetVariationLayerWeight(data, 1), 0.75);
+  ASSERT_TRUE(RemoveVariationLayer(data, 0));
+  EXPECT_EQ(GetVariationLayerCount(data), 1);
+  EXPECT_EQ(GetVariationLayer(data, 0).shader, noise);
+  EXPECT_DOUBLE_EQ(GetVariationLayerWeight(data, 0), 0.75);
+  // Out of range: the neutral layer.
+  VariationLayer none = GetVariationLayer(data, 5);
+  EXPECT_EQ(none.shader, nullptr);
+  EXPECT_TRUE(none.enabled);
+  EXPECT_EQ(none.weight, 1);
+  shader->GetDataContainer()->SetInt32(11050, 999);
+  EXPECT_FALSE(AddVariationLayer(data, {nullptr, true, 1}));
+  shader->GetDataContainer()->SetInt32(11050, 998);
+  EXPECT_TRUE(AddVariationLayer(data, {nullptr, true, 1}));
+  ASSERT_TRUE(ClearVariationLayers(data));
+  EXPECT_EQ(GetVariationLayerCount(data), 1);
+  EXPECT_EQ(GetVariationLayer(data, 0).shader, nullptr);
+  BaseShader::Free(shader);
 }
