@@ -610,3 +610,26 @@ TEST_F(Document, KeysKeepTheirOwnTangentSettingsInTheDocument) {
   EXPECT_EQ(alone->GetTangentPreset(), 2);
   BaseDocument::Free(doc);
 }
+
+TEST_F(Document, TheDocumentsTimeTrackSwitch) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseObject* o = AllocListElementByType(ObjectIds::kTypeNullObject);
+  doc->InsertObject(o, nullptr, nullptr);
+  auto* track = new CTrack();
+  ASSERT_TRUE(track->InitForParam(o, ParamPath(903)));
+  o->AppendTrack(track);
+  CTrack timeTrack;
+  const BaseTime first = BaseTime::FromSeconds(0), last = BaseTime::FromSeconds(10);
+  // With bit 31 clear a time track maps the time (its empty curve to the
+  // start); with it set only a preferred time track does.
+  EXPECT_EQ(track->MapThroughTimeTrack(&timeTrack, first, last, 5, doc, nullptr), 0);
+  doc->ChangeBit(31, 1);
+  EXPECT_EQ(track->MapThroughTimeTrack(&timeTrack, first, last, 5, doc, nullptr), 5);
+  timeTrack.SetParameter(ParamPath(905), GeData(1));  // no document: refused, flag still set
+  EXPECT_EQ(track->MapThroughTimeTrack(&timeTrack, first, last, 5, doc, nullptr), 0);
+  // Parameter 905 on a track of the document clears the bit.
+  EXPECT_TRUE(track->SetParameter(ParamPath(905), GeData(1)));
+  EXPECT_FALSE(doc->GetBit(31));
+  EXPECT_EQ(track->TrackDocument(), doc);
+  BaseDocument::Free(doc);
+}
