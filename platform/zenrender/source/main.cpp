@@ -1,12 +1,17 @@
 // zenrender: a stand-in render-engine server for the lumatrace client.
 //
 //   zenrender -listen -port N -pid P [-version V] [-level L] [-portfile F]
-//             [-log F] [-fault refuse|refuse-commands|short|slow] [-delay MS]
+//             [-log F] [-fault refuse|refuse-commands|short|slow|bad-done|
+//             close-mid|stall|long-run] [-delay MS]
 //
 // It listens on 127.0.0.1:N (N 0 picks a free port, written to the port
 // file), answers the opening handshake and the commands the client sends,
 // and exits when process P ends or a client asks it to shut down. Every
-// number on the wire is little-endian.
+// number on the wire is little-endian. Scenes arrive as scene files read
+// with the scene-file library, one scene per channel (the client id of the
+// handshake); a rendering draws the scene's polygons flat-shaded from its
+// scene camera, deterministically, so tests can check pixels. The version
+// switch selects the command forms of older engines.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -24,11 +29,22 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <map>
 #include <thread>
+#include <vector>
+
+#include "scene.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/BaseDocument.h"
+#include "tessera/BaseObject.h"
+#include "tessera/FilePath.h"
+#include "tessera/HyperFile.h"
+#include "tessera/RenderData.h"
+#include "tessera/String.h"
 
 namespace {
 
-enum class Fault { None, Refuse, RefuseCommands, Short, Slow };
+enum class Fault { None, Refuse, RefuseCommands, Short, Slow, BadDone, CloseMid, Stall, LongRun };
 
 struct Options {
   int port = -1;
@@ -91,12 +107,6 @@ bool SendByte(int s, uint8_t b) {
   return SendAll(s, &b, 1);
 }
 
-// The completion byte of a command; a short reply never sends it.
-bool SendDone(int s) {
-  if (g_options.fault == Fault::Short) return false;
-  return SendByte(s, 1);
-}
-
 bool SendInt32(int s, int32_t v) {
   uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
   Pause();
@@ -112,6 +122,200 @@ bool RecvInt32(int s, int32_t* v) {
   if (!RecvAll(s, b, 4)) return false;
   *v = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Scenes, one per channel (the client id of the handshake), and uploads kept
+// by name for every channel.
+
+struct Scene {
+  Tessera::BaseDocument* doc = nullptr;
+  zenrender::Image image;
+  bool running = false;
+  int polls = 0;
+};
+
+std::mutex g_sceneMutex;
+std::map<int32_t, Scene> g_scenes;
+std::map<std::string, std::vector<uint8_t>> g_uploads;
+
+void DropDocument(Scene& scene) {
+  if (scene.doc) Tessera::BaseDocument::Free(scene.doc);
+}
+
+// A client connection with the wire forms of the protocol.
+struct Wire {
+  int s;
+  bool Recv(void* d, size_t n) { return RecvAll(s, d, n); }
+  bool Send(const void* d, size_t n) {
+    Pause();
+    return SendAll(s, d, n);
+  }
+  bool I32(int32_t* v) { return RecvInt32(s, v); }
+  bool I16(int16_t* v) {
+    uint8_t b[2];
+    if (!Recv(b, 2)) return false;
+    *v = int16_t(uint16_t(b[0]) | uint16_t(b[1]) << 8);
+    return true;
+  }
+  bool I64(int64_t* v) {
+    uint8_t b[8];
+    if (!Recv(b, 8)) return false;
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = u << 8 | b[i];
+    *v = int64_t(u);
+    return true;
+  }
+  bool Byte(uint8_t* v) { return Recv(v, 1); }
+  bool F32(float* v) {
+    int32_t bits = 0;
+    if (!I32(&bits)) return false;
+    std::memcpy(v, &bits, 4);
+    return true;
+  }
+  bool Bytes(std::vector<uint8_t>* out, int64_t n) {
+    if (n < 0 || n > (int64_t(1) << 34)) return false;
+    out->resize(size_t(n));
+    return n == 0 || Recv(out->data(), size_t(n));
+  }
+  bool Str(std::string* out) {
+    int32_t n = 0;
+    if (!I32(&n) || n < 0 || n > (1 << 24)) return false;
+    std::vector<uint8_t> units;
+    if (!Bytes(&units, int64_t(n) * 2)) return false;
+    out->clear();
+    for (int32_t i = 0; i < n; ++i) {
+      const uint16_t u = uint16_t(units[2 * i] | units[2 * i + 1] << 8);
+      out->push_back(u < 0x80 ? char(u) : '?');
+    }
+    return true;
+  }
+  bool PutI32(int32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    return Send(b, 4);
+  }
+  bool PutI16(int16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(uint16_t(v) >> 8)};
+    return Send(b, 2);
+  }
+  bool PutI64(int64_t v) {
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = uint8_t(uint64_t(v) >> (8 * i));
+    return Send(b, 8);
+  }
+  bool PutF32(float v) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    return PutI32(bits);
+  }
+  bool PutStr(const std::string& text) {
+    if (!PutI32(int32_t(text.size()))) return false;
+    for (char c : text) {
+      const uint8_t b[2] = {uint8_t(c), 0};
+      if (!Send(b, 2)) return false;
+    }
+    return true;
+  }
+  // The completion byte: 1, or 2 under the wrong-completion fault.
+  bool Done() {
+    if (g_options.fault == Fault::Short) return false;
+    return SendByte(s, g_options.fault == Fault::BadDone ? 2 : 1);
+  }
+  // A container: int32 length, then a stream with identification 0.
+  bool Container(Tessera::BaseContainer* c) {
+    int32_t n = 0;
+    std::vector<uint8_t> bytes;
+    if (!I32(&n) || !Bytes(&bytes, n)) return false;
+    c->FlushAll();
+    if (n == 0) return true;
+    Tessera::FilePath path;
+    path.AttachReadMemory(bytes.data(), n);
+    Tessera::HyperFile hf;
+    return hf.Open(0, path, Tessera::kFileRead) && hf.ReadContainer(c, true);
+  }
+  bool PutContainer(const Tessera::BaseContainer& c) {
+    Tessera::MemoryFile memory;
+    Tessera::FilePath path;
+    path.AttachWriteMemory(&memory);
+    {
+      Tessera::HyperFile hf;
+      if (!hf.Open(0, path, Tessera::kFileWrite)) return false;
+      hf.WriteContainer(c);
+      hf.Close();
+    }
+    const uint8_t* d = nullptr;
+    int64_t n = 0;
+    if (!memory.JoinBlocks(&d, &n)) return false;
+    return PutI32(int32_t(n)) && Send(d, size_t(n));
+  }
+};
+
+// The image of a channel's scene, line by line or in runs of at most 64
+// pixels, with the fault switches of a transfer.
+bool SendImage(Wire& w, Scene& scene, bool runs) {
+  const zenrender::Image& im = scene.image;
+  if (!SendByte(w.s, 1) || !w.PutI32(im.width) || !w.PutI32(im.height) || !w.PutI32(4)) return false;
+  auto pixels = [&](int32_t x, int32_t y, int32_t n) {
+    std::vector<uint8_t> bytes(size_t(n) * 16);
+    for (int32_t i = 0; i < n * 4; ++i) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &im.rgba[(size_t(y) * im.width + x) * 4 + i], 4);
+      for (int k = 0; k < 4; ++k) bytes[size_t(i) * 4 + k] = uint8_t(bits >> (8 * k));
+    }
+    return w.Send(bytes.data(), bytes.size());
+  };
+  for (int32_t y = 0; y < im.height; ++y) {
+    if (y == im.height / 2) {
+      if (g_options.fault == Fault::CloseMid) return false;
+      if (g_options.fault == Fault::Stall) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_options.delayMs));
+        return false;
+      }
+    }
+    if (!runs) {
+      if (!pixels(0, y, im.width)) return false;
+      continue;
+    }
+    for (int32_t x = 0; x < im.width; x += 64) {
+      int32_t n = std::min(64, im.width - x);
+      if (g_options.fault == Fault::LongRun && y == 0 && x == 0) {
+        // A run reaching past the row: the client must refuse it unread.
+        if (!w.PutI16(0) || !w.PutI16(0) || !w.PutI16(int16_t(im.width + 5))) return false;
+        return false;
+      }
+      if (!w.PutI16(int16_t(y)) || !w.PutI16(int16_t(x)) || !w.PutI16(int16_t(n)) || !pixels(x, y, n)) return false;
+    }
+  }
+  if (runs && !w.PutI16(-1)) return false;
+  return w.Done();
+}
+
+// A document sent under a name: "__upd" names update the channel's scene,
+// any other name replaces it.
+void TakeDocument(int32_t channel, const std::string& name, const std::vector<uint8_t>& bytes) {
+  Tessera::BaseDocument* doc = zenrender::LoadScene(bytes.data(), int64_t(bytes.size()));
+  Log("document " + name + " " + std::to_string(bytes.size()) + (doc ? "" : " unreadable"));
+  if (!doc) return;
+  std::lock_guard<std::mutex> lock(g_sceneMutex);
+  Scene& scene = g_scenes[channel];
+  if (name.rfind("__upd", 0) == 0 && name.rfind("__upds", 0) != 0) {
+    if (name == "__updc" && scene.doc) {
+      Tessera::BaseObject* cam = doc->GetFirstObject();
+      Tessera::BaseObject* target = scene.doc->GetSceneCamera();
+      if (cam && target) cam->CopyNodeTo(target, 0, nullptr);
+    } else if (name == "__updr" && scene.doc) {
+      Tessera::RenderData* rd = doc->GetActiveRenderData();
+      Tessera::RenderData* target = scene.doc->GetActiveRenderData();
+      if (rd && target) rd->CopyNodeTo(target, 0, nullptr);
+    } else if (name == "__updt" && scene.doc) {
+      scene.doc->SetTime(doc->GetTime());
+    }
+    Tessera::BaseDocument::Free(doc);
+    return;
+  }
+  DropDocument(scene);
+  scene.doc = doc;
+  scene.running = false;
 }
 
 // One client connection: the handshake, then commands until it leaves.
@@ -133,36 +337,269 @@ void Serve(int s) {
     ::close(s);
     return;
   }
+  Wire w{s};
+  const int32_t v = g_options.version;
   for (;;) {
     int32_t command = 0;
     if (!RecvInt32(s, &command)) break;
     Log("command " + std::to_string(command));
-    const bool known = command == 10003 || command == 10021 || command == 10022 || command == 10023 ||
-                       command == 10029;
+    bool known = false;
+    switch (command) {
+      case 10000: case 10003: case 10004: case 10006: case 10008: case 10009: case 10010: case 10011:
+      case 10013: case 10016: case 10017: case 10018: case 10019: case 10020: case 10021: case 10022:
+      case 10023: case 10024: case 10025: case 10027: case 10028: case 10029: case 10030: case 10031:
+      case 10033: case 10035: case 10037: case 10038: case 10040: case 10041: case 10042: case 10100:
+      case 10101:
+        known = true;
+        break;
+      case 10026: case 10034: known = v > 15058; break;
+      case 10032: known = v < 16053; break;
+      case 10039: known = v >= 16053; break;
+      case 10036: known = v > 17002; break;
+      default: break;
+    }
     if (!known || g_options.fault == Fault::RefuseCommands) {
       if (!SendByte(s, 0)) break;
       continue;
     }
     if (!SendByte(s, 1)) break;
-    if (command == 10003) {
-      SendDone(s);
-      break;
-    }
-    if (command == 10021 || command == 10022) {
-      int32_t pid = 0;
-      if (!RecvInt32(s, &pid)) break;
-      Log((command == 10021 ? "attach " : "shutdown ") + std::to_string(pid));
-      if (command == 10021) {
-        g_options.parentPid = pid;
-        if (!SendDone(s)) break;
-        continue;
+    bool ok = true;
+    switch (command) {
+      case 10003:
+        w.Done();
+        ok = false;
+        break;
+      case 10021:
+      case 10022: {
+        int32_t pid = 0;
+        if (!RecvInt32(s, &pid)) {
+          ok = false;
+          break;
+        }
+        Log((command == 10021 ? "attach " : "shutdown ") + std::to_string(pid));
+        if (command == 10021) {
+          g_options.parentPid = pid;
+          ok = w.Done();
+          break;
+        }
+        w.Done();
+        g_quit = true;
+        ok = false;
+        break;
       }
-      SendDone(s);
-      g_quit = true;
-      break;
+      case 10023: ok = SendInt32(s, g_options.version) && w.Done(); break;
+      case 10029: ok = SendInt32(s, g_options.level) && w.Done(); break;
+      case 10000:
+      case 10030: {
+        std::string name;
+        int64_t length = 0;
+        int32_t small = 0;
+        std::vector<uint8_t> bytes;
+        ok = w.Str(&name) && (command == 10030 ? w.I64(&length) : (w.I32(&small) && ((length = small), true))) &&
+             w.Bytes(&bytes, length);
+        if (ok) {
+          TakeDocument(client, name, bytes);
+          ok = w.Done();
+        }
+        break;
+      }
+      case 10004: {
+        int32_t a = 0, b = 0, c = 0;
+        uint8_t d = 0, e = 0;
+        ok = w.I32(&a) && w.I32(&b) && w.I32(&c) && w.Byte(&d) && w.Byte(&e);
+        if (ok) {
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          Scene& scene = g_scenes[client];
+          scene.image = zenrender::Render(scene.doc);
+          scene.running = true;
+          scene.polls = 0;
+          Log("render " + std::to_string(scene.image.width) + "x" + std::to_string(scene.image.height));
+        }
+        ok = ok && w.Done();
+        break;
+      }
+      case 10006: {
+        std::lock_guard<std::mutex> lock(g_sceneMutex);
+        DropDocument(g_scenes[client]);
+        g_scenes[client] = Scene();
+        ok = w.Done();
+        break;
+      }
+      case 10009: {
+        std::lock_guard<std::mutex> lock(g_sceneMutex);
+        g_scenes[client].running = false;
+        ok = w.Done();
+        break;
+      }
+      case 10011: {
+        // Progress moves a quarter a poll; the fourth poll ends the run.
+        bool running = false;
+        float progress = 0;
+        {
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          Scene& scene = g_scenes[client];
+          if (scene.running) {
+            ++scene.polls;
+            progress = float(scene.polls) * 0.25f;
+            if (scene.polls >= 4) scene.running = false;
+          } else if (scene.polls > 0) {
+            progress = 1;
+          }
+          running = scene.running;
+        }
+        ok = SendByte(s, running ? 1 : 0) && w.PutI32(0) && w.PutF32(progress) && w.PutI32(running ? 1 : 2) &&
+             w.Done();
+        break;
+      }
+      case 10100:
+      case 10101:
+      case 10008:
+      case 10010: {
+        int32_t skip = command == 10100 ? 2 : (command == 10101 ? 3 : 0), dropped = 0;
+        for (int32_t k = 0; ok && k < skip; ++k) ok = w.I32(&dropped);
+        if (!ok) break;
+        Scene copy;
+        {
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          copy.image = g_scenes[client].image;
+        }
+        ok = SendImage(w, copy, command == 10008 || command == 10101);
+        break;
+      }
+      case 10013:
+      case 10026:
+      case 10034: {
+        std::string name;
+        int64_t length = 0;
+        int32_t small = 0;
+        uint8_t flag = 0;
+        std::vector<uint8_t> bytes;
+        ok = w.Str(&name) && (command == 10034 ? w.I64(&length) : (w.I32(&small) && ((length = small), true))) &&
+             w.Bytes(&bytes, length) && (command == 10013 || w.Byte(&flag));
+        if (ok) {
+          Log("upload " + name + " " + std::to_string(bytes.size()));
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          g_uploads[name] = std::move(bytes);
+        }
+        ok = ok && w.Done();
+        break;
+      }
+      case 10016: {
+        int32_t exporter = 0;
+        std::string path;
+        ok = w.I32(&exporter) && w.Str(&path);
+        if (ok) {
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          const bool written = zenrender::ExportCollada(g_scenes[client].doc, path);
+          Log("export " + std::to_string(exporter) + " " + path + (written ? "" : " failed"));
+        }
+        ok = ok && w.Done();
+        break;
+      }
+      case 10017:
+      case 10024: {
+        std::vector<std::string> names;
+        {
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          for (const auto& u : g_uploads) names.push_back(u.first);
+        }
+        ok = w.PutI32(int32_t(names.size()));
+        for (const std::string& n : names) ok = ok && w.PutStr(n);
+        ok = ok && w.Done();
+        break;
+      }
+      case 10018: ok = SendByte(s, 1) && w.Done(); break;
+      case 10019: {
+        float f = 0;
+        int32_t i = 0;
+        for (int k = 0; ok && k < 9; ++k) ok = w.F32(&f);
+        ok = ok && w.I32(&i) && w.I32(&i) && w.Done();
+        break;
+      }
+      case 10020:
+      case 10033: {
+        int32_t i = 0;
+        std::string name;
+        ok = (command == 10020 ? w.I32(&i) : w.Str(&name)) && w.Done();
+        break;
+      }
+      case 10025: {
+        int32_t one = 0, flag = 0, count = 0, sixteen = 0;
+        if (v > 15831) ok = w.I32(&one) && w.I32(&flag);
+        ok = ok && w.I32(&count) && count >= 0;
+        std::vector<uint8_t> id;
+        for (int32_t k = 0; ok && k < count; ++k) ok = w.I32(&sixteen) && sixteen == 16 && w.Bytes(&id, 16);
+        Log("ids " + std::to_string(count) + (v > 15831 ? " flag " + std::to_string(flag) : ""));
+        ok = ok && w.Done();
+        break;
+      }
+      case 10027: ok = w.Done(); break;
+      case 10028: {
+        int32_t key = 0;
+        ok = w.I32(&key) && w.PutI32(key + 1) && w.Done();
+        break;
+      }
+      case 10031:
+      case 10042: {
+        int64_t length = 0;
+        std::vector<uint8_t> bytes;
+        ok = w.I64(&length) && w.Bytes(&bytes, length);
+        if (!ok) break;
+        // The engine's version of the document: the document as it read it.
+        Tessera::BaseDocument* doc = zenrender::LoadScene(bytes.data(), length);
+        std::vector<uint8_t> back = zenrender::SaveScene(doc);
+        if (doc) Tessera::BaseDocument::Free(doc);
+        ok = w.PutI64(int64_t(back.size())) && (back.empty() || w.Send(back.data(), back.size())) && w.Done();
+        break;
+      }
+      case 10032:
+      case 10039: {
+        int32_t key = 0;
+        Tessera::BaseContainer c;
+        ok = w.I32(&key) && (command == 10032 || w.Container(&c));
+        c.SetInt32(1, key);
+        ok = ok && w.PutContainer(c) && w.Done();
+        break;
+      }
+      case 10035:
+      case 10038: ok = w.PutStr(command == 10035 ? "zenrender" : "zenrender 2") && w.Done(); break;
+      case 10036: {
+        int32_t one = 0, sixteen = 0;
+        std::vector<uint8_t> id;
+        ok = w.I32(&one) && w.I32(&sixteen) && w.Bytes(&id, 16) && w.Done();
+        break;
+      }
+      case 10037: {
+        std::string name;
+        int64_t length = 0, width = 0, height = 0, stride = 0;
+        int32_t one = 0, format = 0;
+        std::vector<uint8_t> bytes;
+        ok = w.Str(&name) && w.I64(&length) && w.Bytes(&bytes, length) && w.I32(&one) && w.I32(&format) &&
+             w.I64(&width) && w.I64(&height) && w.I64(&stride);
+        if (ok) {
+          Log("raster " + name + " " + std::to_string(width) + "x" + std::to_string(height));
+          std::lock_guard<std::mutex> lock(g_sceneMutex);
+          g_uploads[name] = std::move(bytes);
+        }
+        ok = ok && w.Done();
+        break;
+      }
+      case 10040: {
+        uint8_t selector = 0;
+        ok = w.Byte(&selector);
+        for (int k = 0; ok && k < 6; ++k) ok = w.PutF32(float(selector) + float(k));
+        ok = ok && w.Done();
+        break;
+      }
+      case 10041: {
+        int32_t a = 0, b = 0, length = 0;
+        std::vector<uint8_t> bytes;
+        ok = w.I32(&a) && w.I32(&b) && w.I32(&length) && w.Bytes(&bytes, length) && w.Done();
+        break;
+      }
+      default: ok = w.Done(); break;
     }
-    const int32_t value = command == 10023 ? g_options.version : g_options.level;
-    if (!SendInt32(s, value) || !SendDone(s)) break;
+    if (!ok) break;
   }
   ::shutdown(s, SHUT_RDWR);
   ::close(s);
@@ -173,7 +610,8 @@ bool ParentAlive() { return g_options.parentPid <= 0 || ::kill(pid_t(g_options.p
 int Usage() {
   std::fprintf(stderr,
                "usage: zenrender -listen -port N -pid P [-version V] [-level L] [-portfile F] [-log F]\n"
-               "                 [-fault refuse|refuse-commands|short|slow] [-delay MS]\n");
+               "                 [-fault refuse|refuse-commands|short|slow|bad-done|close-mid|stall|long-run]\n"
+               "                 [-delay MS]\n");
   return 2;
 }
 
@@ -207,6 +645,10 @@ int main(int argc, char** argv) {
       else if (f == "refuse-commands") g_options.fault = Fault::RefuseCommands;
       else if (f == "short") g_options.fault = Fault::Short;
       else if (f == "slow") g_options.fault = Fault::Slow;
+      else if (f == "bad-done") g_options.fault = Fault::BadDone;
+      else if (f == "close-mid") g_options.fault = Fault::CloseMid;
+      else if (f == "stall") g_options.fault = Fault::Stall;
+      else if (f == "long-run") g_options.fault = Fault::LongRun;
       else return Usage();
     } else {
       return Usage();
@@ -214,6 +656,7 @@ int main(int argc, char** argv) {
   }
   if (!listen || g_options.port < 0 || g_options.port > 65535) return Usage();
   ::signal(SIGPIPE, SIG_IGN);
+  Tessera::InitCodePageTables();
 
   int ls = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in sa{};

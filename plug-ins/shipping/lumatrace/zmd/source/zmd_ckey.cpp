@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tessera/Animation.h"
+#include "tessera/BaseDocument.h"
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 
@@ -96,8 +97,16 @@ int32_t CKey::GetTangentPreset() const {
 }
 
 void CKey::SetTangentPreset(CCurve* curve, int32_t preset) {
-  // Keeping a custom preset in the document applies once keys live in one;
-  // without a document presets 1 to 3 only set the key.
+  // The document keeps the user's own settings (preset 4) while a fixed
+  // preset is on, and gives them back when the key returns to preset 4.
+  BaseDocument* doc = GetDocument();
+  if (!doc && GetTrack() && GetTrack()->GetOwner()) doc = GetTrack()->GetOwner()->GetDocument();
+  const bool wasCustom = GetTangentPreset() == 4;
+  if (doc && preset >= 1 && preset <= 3 && wasCustom) doc->SaveKeyPreset(this);
+  if (preset == 4) {
+    if (doc && !wasCustom) doc->RestoreKeyPreset(this);
+    return;
+  }
   const bool hadSpecial = GetBit(kKeyBitLengthRule) || GetBit(kKeyBitBroken) || GetBit(kKeyBitUnequal);
   auto set = [&](int32_t bit, bool on) { ChangeBit(bit, on ? 1 : 2); };
   switch (preset) {

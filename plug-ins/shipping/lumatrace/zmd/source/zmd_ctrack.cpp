@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tessera/Animation.h"
+#include "tessera/BaseDocument.h"
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
@@ -205,13 +206,19 @@ bool CTrack::MapLoop(double t, double* mapped, int32_t* cycle, const BaseTime& F
   return true;
 }
 
+// The track's document: its own, else its owner's.
+BaseDocument* CTrack::TrackDocument() const {
+  if (BaseDocument* doc = GetDocument()) return doc;
+  return owner_ ? owner_->GetDocument() : nullptr;
+}
+
 bool CTrack::MapTime(double t, double* mapped, int32_t* cycle) const {
   if (main_.GetKeyCount() < 2) {
     *mapped = t;
     if (cycle) *cycle = 0;
     return true;
   }
-  if (!GetDocument()) return false;
+  if (!TrackDocument()) return false;
   return MapLoop(t, mapped, cycle, main_.GetStartTime(), main_.GetEndTime());
 }
 
@@ -226,8 +233,9 @@ double CTrack::CalcTimeFraction(const CCurve* curve, const BaseTime& first, cons
 
 double CTrack::MapThroughTimeTrack(CTrack* S, const BaseTime& F, const BaseTime& L, double t, BaseDocument* doc,
                                    CurveCache* cache) {
-  // Without a document its "time tracks off" bit reads as clear.
+  // The document's bit 31 turns time tracks off, except preferred ones.
   if (!S || S->TestFlags(kFlagOff)) return t;
+  if (doc && doc->GetBit(31) && !S->TestFlags(kFlagPreferred)) return t;
   CCurve* sc = S->GetCurve(0, false);
   double c = t;
   if (main_.GetKeyCount() > 1 && doc) {
@@ -290,8 +298,12 @@ bool CTrack::SetParameter(const ParamPath& id, const GeData& value) {
         SetFlags(kFlagPreferred);
       else
         ClearFlags(kFlagPreferred);
-      // Clearing the document's bit 31 needs the document.
-      return GetDocument() != nullptr;
+      // A preferred time track applies again: the document's bit 31 goes.
+      if (BaseDocument* doc = TrackDocument()) {
+        if (doc->GetBit(31)) doc->ChangeBit(31, 2);
+        return true;
+      }
+      return false;
     case 909:
       if (BaseLink* l = value.GetLink())
         l->CopyTo(&timeTrack_, nullptr);

@@ -35,6 +35,9 @@ struct Registry {
     types[count++] = BlendLayersCustomType();
     types[count++] = SplineCustomType();
     types[count++] = NodePreviewCustomType();
+    types[count++] = LightEffectCustomType();
+    types[count++] = UnitScaleCustomType();
+    types[count++] = LinkListCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,
                       ItemTreeCustomDataTypes}) {
       const CustomDataType* more = rows(&n);

@@ -19,6 +19,10 @@ namespace {
 const char kSource[] = "source/zmd_ieslight";
 constexpr int32_t kLineMax = 20479;
 constexpr int32_t kTokenMax = 256;
+// The largest photometric file read: a table of 1024 x 1024 candela values
+// in generous formatting stays well below it, and a file claiming more is
+// not held in memory whole.
+constexpr int64_t kMaxFileBytes = int64_t(64) << 20;
 constexpr int32_t kMaxAngles = 1024;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -277,7 +281,10 @@ int32_t IESLight::Load(IESLight* light, const FilePath& path) {
   BaseFile file;
   if (!file.Open(path, kFileRead, kLittleEndian)) return -1;
   const int64_t length = file.GetLength();
-  if (length <= 0) return -5;
+  if (length <= 0 || length > kMaxFileBytes) {
+    file.Close();
+    return -5;
+  }
   auto* text = static_cast<uint8_t*>(AllocMem(length));
   if (!text) return -3;
   const bool read = file.ReadBytes(text, length, false) == length;

@@ -75,9 +75,9 @@ AppHooks MakeDefaults() {
   h.freeAndClear = DefaultFreeAndClear;
   h.alloc = DefaultAlloc;
   h.realloc = DefaultRealloc;
-  h.createObjectData = NoNodeData;
+  h.createObjectData = LibraryObjectNodeData;
   h.createTagData = NoNodeData;
-  h.createShaderData = NoNodeData;
+  h.createShaderData = LibraryShaderNodeData;
   h.writerInfo = DefaultWriterInfo;
   h.newGuid = DefaultNewGuid;
   h.localNow = DefaultLocalNow;

@@ -529,9 +529,14 @@ bool IpCommunicationThread::ReadInt64(int64_t* v) {
   return true;
 }
 
+// A completion byte other than 1 means the two sides no longer agree on
+// where they are in the exchange: the connection cannot be used further.
 bool IpCommunicationThread::ReadAck() {
   uint8_t b = 0;
-  return ReadByte(&b) && b == 1;
+  if (!ReadByte(&b)) return false;
+  if (b == 1) return true;
+  CloseConnection();
+  return false;
 }
 
 int32_t IpCommunicationThread::SendCommand(int32_t id, bool closeOnRefusal) {

@@ -1,6 +1,7 @@
 // IES photometric files: signature, reader rules, the opening, evaluation
 // and the stored form.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -179,4 +180,21 @@ TEST(TesseraIES, StoredFormAndUnitScales) {
   EXPECT_DOUBLE_EQ(GetUnitScaleFactor(&metre, &cm), 100);
   EXPECT_EQ(GetUnitScaleFactor(&cm, &cm), 1);
   EXPECT_EQ(UnitScaleToMetres(nullptr), 1);
+}
+
+TEST(TesseraIES, FilesBeyondTheSizeLimitAreRefusedUnread) {
+  char path[] = "/tmp/tessera_ies_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const char head[] = "IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 1 1 1 2 0 0 0 1 1 0\n0\n0\n100\n";
+  ASSERT_EQ(write(fd, head, sizeof head - 1), ssize_t(sizeof head - 1));
+  close(fd);
+  IESLight small;
+  EXPECT_EQ(IESLight::Load(&small, FilePath(path)), 1);
+  // The same file grown past 64 MiB (sparse: nothing is written).
+  ASSERT_EQ(truncate(path, (int64_t(64) << 20) + 1), 0);
+  IESLight big;
+  EXPECT_EQ(IESLight::Load(&big, FilePath(path)), -5);
+  EXPECT_EQ(big.candela, nullptr);
+  unlink(path);
 }

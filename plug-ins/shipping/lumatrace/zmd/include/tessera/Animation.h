@@ -211,6 +211,7 @@ class CTrack : public BaseList2D {
   bool MapTime(double t, double* mapped, int32_t* cycle) const;
   double GetValue(BaseDocument* doc, const BaseTime& t, CurveCache* cache);
   double GetValue(BaseDocument* doc, const BaseTime& t) { return GetValue(doc, t, nullptr); }
+  BaseDocument* TrackDocument() const;
   double MapThroughTimeTrack(CTrack* timeTrack, const BaseTime& first, const BaseTime& last, double t,
                              BaseDocument* doc, CurveCache* cache);
   static double CalcTimeFraction(const CCurve* curve, const BaseTime& first, const BaseTime& last, double t);

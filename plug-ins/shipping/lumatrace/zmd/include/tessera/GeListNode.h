@@ -132,4 +132,28 @@ class RootList2D : public GeListNode {
   BaseList2D* owner_ = nullptr;
 };
 
+// A copy made into a fresh node of its kind: the fresh node is deleted and
+// null answered when it is missing or the copy fails.
+template <typename T>
+T* CopyIntoFresh(PrivateChunk* source, T* fresh, int32_t flags, TransArray* trans) {
+  if (!fresh) return nullptr;
+  if (!source->CopyNodeTo(fresh, flags, trans)) {
+    DeleteObj(fresh);
+    return nullptr;
+  }
+  return fresh;
+}
+
+// The clone of a list head of kind `Head` with clones of all its members.
+template <typename Head>
+GeListNode* CloneListHead(RootList2D* source, int32_t flags, TransArray* trans) {
+  auto* head = new Head();
+  if (!head) return nullptr;
+  if (!source->RootList2D::CopyTo(head, flags, trans)) {
+    DeleteObj(head);
+    return nullptr;
+  }
+  return head;
+}
+
 }  // namespace Tessera

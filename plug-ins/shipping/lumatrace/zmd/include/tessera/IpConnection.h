@@ -13,6 +13,13 @@
 namespace Tessera {
 
 class BaseContainer;
+class BaseDocument;
+class BaseList2D;
+class BaseObject;
+class BaseDraw;
+class BaseTime;
+class RenderData;
+struct Vector;
 
 // Handshake and command ids of the engine protocol.
 constexpr int32_t kHandshakeVersion = 1007;
@@ -21,6 +28,52 @@ constexpr int32_t kCmdAttach = 10021;
 constexpr int32_t kCmdShutdown = 10022;
 constexpr int32_t kCmdServerVersion = 10023;
 constexpr int32_t kCmdServerLevel = 10029;
+
+// The engine's commands (the client operations below send them).
+namespace EngineCommand {
+constexpr int32_t kDocument = 10000;
+constexpr int32_t kDocumentLarge = 10030;
+constexpr int32_t kStartRender = 10004;
+constexpr int32_t kFreeScene = 10006;
+constexpr int32_t kImageRuns = 10008;
+constexpr int32_t kStopRender = 10009;
+constexpr int32_t kImage = 10010;
+constexpr int32_t kRenderStatus = 10011;
+constexpr int32_t kImageDataOld = 10013;
+constexpr int32_t kExportScene = 10016;
+constexpr int32_t kStringList = 10017;
+constexpr int32_t kQueryFlag = 10018;
+constexpr int32_t kVectorData = 10019;
+constexpr int32_t kByteValue = 10020;
+constexpr int32_t kStringList2 = 10024;
+constexpr int32_t kIdList = 10025;
+constexpr int32_t kImageData = 10026;
+constexpr int32_t kBare = 10027;
+constexpr int32_t kQueryValue = 10028;
+constexpr int32_t kExchangeElement = 10031;
+constexpr int32_t kExchangeContainerOld = 10032;
+constexpr int32_t kName = 10033;
+constexpr int32_t kImageDataLarge = 10034;
+constexpr int32_t kQueryString = 10035;
+constexpr int32_t kId16 = 10036;
+constexpr int32_t kRasterData = 10037;
+constexpr int32_t kQueryString2 = 10038;
+constexpr int32_t kExchangeContainer = 10039;
+constexpr int32_t kVectorPair = 10040;
+constexpr int32_t kBlob = 10041;
+constexpr int32_t kExchangeDocument = 10042;
+constexpr int32_t kSelectedImage = 10100;
+constexpr int32_t kSelectedImageRuns = 10101;
+// Server versions at which the commands change form.
+constexpr int32_t kVersionImageData = 15058;
+constexpr int32_t kVersionIdListFlag = 15831;
+constexpr int32_t kVersionContainer = 16053;
+constexpr int32_t kVersionId16 = 17002;
+}  // namespace EngineCommand
+
+// The command that announces a document of `total` bytes: the large form
+// carries an int64 length.
+int32_t DocumentCommandFor(int64_t total);
 
 bool InitNetwork();
 void FreeNetwork();
@@ -130,7 +183,57 @@ class IpCommunicationThread : public BaseCommunicationThread {
   bool GetServerVersion(int32_t* version);
   bool GetServerLevel(int32_t* level);
 
+  // Engine commands. Pixels arrive as float32 values, `channels` per pixel;
+  // the buffer handed to the callback is reused for the next piece.
+  using PixelCallback = void (*)(void* user, int32_t x, int32_t y, int32_t count, int32_t channels,
+                                 const float* pixels);
+  bool SendDocument(const FilePath& name, BaseDocument* doc);
+  bool SendFile(const FilePath& path);
+  bool StartRender(int32_t a, int32_t b, int32_t c, bool d, bool e);
+  bool FreeScene();
+  bool StopRender();
+  bool GetRenderStatus(bool* running, int32_t* code, double* progress, int32_t* state);
+  bool GetImage(PixelCallback callback, void* user, bool* flag);
+  bool GetImageRuns(PixelCallback callback, void* user, bool* flag);
+  bool GetSelectedImage(int32_t a, int32_t b, PixelCallback callback, void* user, bool* flag);
+  bool GetSelectedImageRuns(int32_t a, int32_t b, PixelCallback callback, void* user, bool* flag);
+  bool SendImageData(const String& name, const void* data, int64_t length, bool flag);
+  bool ExportScene(const FilePath& path, int32_t exporter);
+  bool GetStringList(BaseContainer* list);
+  bool GetStringList2(BaseContainer* list);
+  bool QueryFlag(bool* flag);
+  bool SendVectorData(const Vector& p, const Vector& q, double a, double b, double c, int32_t m, int32_t n);
+  bool SendByteValue(uint8_t v);
+  bool SendIdList(const uint8_t (*ids)[16], int32_t count, bool flag);
+  bool SendBareCommand();
+  bool QueryValue(int32_t key, int32_t* value);
+  bool ExchangeContainer(int32_t key, BaseContainer* c);
+  bool SendName(const String& name);
+  bool QueryString(String* s);
+  bool QueryString2(String* s);
+  bool SendId16(const uint8_t id[16]);
+  bool SendRasterData(const String& name, const void* data, int32_t format, int64_t width, int64_t height,
+                      int64_t stride);
+  bool QueryVectorPair(uint8_t selector, Vector* a, Vector* b);
+  bool SendBlob(int32_t a, int32_t b, const void* data, int32_t length);
+  BaseList2D* ExchangeElement(BaseList2D* element, int32_t compatibility);
+  BaseDocument* ExchangeDocument(BaseDocument* doc);
+  // Scene updates: small documents under fixed names.
+  bool UpdateScene(int32_t id, BaseDocument* doc);
+  bool UpdateCamera(BaseObject* camera, bool flag);
+  bool UpdateRenderData(RenderData* rd, bool flag);
+  bool UpdateView(BaseDraw* view);
+  bool UpdateTime(const BaseTime& time);
+  bool UpdateUniqueId(int32_t appId, const uint8_t id[16]);
+  bool UpdateIdList(const int32_t* values, int32_t count, bool flag);
+
  private:
+  bool SendMemoryBlocks(const MemoryFile& memory, int64_t total);
+  bool ReceivePixels(bool runs, PixelCallback callback, void* user, bool* flag);
+  bool ReadStringList(int32_t command, BaseContainer* list);
+  bool QueryStringCommand(int32_t command, String* s);
+  BaseDocument* ReceiveDocument();
+
   // Receives `length` bytes into a block that grows only as the bytes
   // arrive, so that a length announced by the peer cannot make the client
   // allocate more than it was really sent.

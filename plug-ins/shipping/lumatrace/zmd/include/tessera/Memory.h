@@ -50,6 +50,13 @@ struct AppHooks {
   void (*localNow)(DateTime& out) = nullptr;
 };
 
+// The node data of the object kinds the library builds itself (cameras and
+// the others of the application's table that it has classes for): the
+// default object factory for applications that install none.
+NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D* node);
+// The same for shaders (the variation shader).
+NodeData* LibraryShaderNodeData(int32_t type, bool& known, BaseList2D* node);
+
 // Installs the hooks (a copy is kept); null members use the defaults.
 void SetAppHooks(const AppHooks& hooks);
 const AppHooks& GetAppHooks();

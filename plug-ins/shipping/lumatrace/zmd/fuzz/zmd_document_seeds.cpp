@@ -1,0 +1,72 @@
+// Writes scene files as seeds of the document fuzz target: a new document
+// and a small scene with objects, a camera, a material and extra settings.
+#include <cstdio>
+#include <string>
+
+#include "tessera/BaseDocument.h"
+#include "tessera/BaseObject.h"
+#include "tessera/Camera.h"
+#include "tessera/FilePath.h"
+#include "tessera/Light.h"
+#include "tessera/GeData.h"
+#include "tessera/Material.h"
+#include "tessera/ParamPath.h"
+#include "tessera/PolygonObject.h"
+#include "tessera/RenderData.h"
+#include "tessera/String.h"
+#include "tessera/TextureTag.h"
+#include "tessera/Tools.h"
+
+using namespace Tessera;
+
+namespace {
+
+void Save(const std::string& dir, const char* name, uint8_t flagsByte, BaseDocument* doc) {
+  MemoryFile memory;
+  FilePath path;
+  path.AttachWriteMemory(&memory);
+  if (!SaveDocument(doc, path)) return;
+  const uint8_t* data = nullptr;
+  int64_t n = 0;
+  if (!memory.JoinBlocks(&data, &n)) return;
+  if (FILE* f = std::fopen((dir + "/" + name).c_str(), "wb")) {
+    std::fwrite(&flagsByte, 1, 1, f);
+    std::fwrite(data, 1, static_cast<size_t>(n), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  InitCodePageTables();
+  const std::string dir = argv[1];
+  BaseDocument* empty = BaseDocument::Alloc();
+  Save(dir, "document-new", 0, empty);
+  BaseDocument::Free(empty);
+
+  BaseDocument* doc = BaseDocument::Alloc();
+  PolygonObject* quad = AllocPolygonObject(4, 1);
+  quad->SetName(String("Quad"));
+  doc->InsertObject(quad, nullptr, nullptr);
+  BaseObject* cam = AllocListElementByType(CameraIds::kType);
+  doc->InsertObject(cam, nullptr, quad);
+  doc->SetSceneCamera(cam);
+  BaseMaterial* mat = AllocMaterialByType(MaterialIds::kTypeMaterial);
+  doc->InsertMaterial(mat, nullptr);
+  static_cast<TextureTag*>(quad->CreateTag(TextureTagIds::kType))->SetMaterial(mat);
+  BaseObject* light = AllocListElementByType(LightIds::kType);
+  light->SetParameter(ParamPath(LightIds::kElementPreset), GeData(9));
+  doc->InsertObject(light, nullptr, cam);
+  RenderData* rd = RenderData::Alloc();
+  rd->InsertVideoPost(AllocVideoPost(1001009));
+  rd->InsertVideoPost(AllocVideoPost(GIData::kId));
+  rd->InsertVideoPost(AllocVideoPost(VPXMBData::kId));
+  doc->AppendRenderData(rd);
+  doc->GetSettingsContainer(5)->SetInt32(1, 1);
+  doc->CreateSkyObject();
+  Save(dir, "document-scene", 0, doc);
+  BaseDocument::Free(doc);
+  return 0;
+}

@@ -1,0 +1,25 @@
+// The library's own object node-data factory.
+#include "tessera/Camera.h"
+#include "tessera/Light.h"
+#include "tessera/Sky.h"
+#include "tessera/Variation.h"
+#include "tessera/Memory.h"
+
+namespace Tessera {
+
+NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
+  known = false;
+  switch (type) {
+    case CameraIds::kType: known = true; return new CameraObjectData();
+    case LightIds::kType: known = true; return new LightObjectData();
+    case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
+    default: return nullptr;
+  }
+}
+
+NodeData* LibraryShaderNodeData(int32_t type, bool& known, BaseList2D*) {
+  known = type == kVariationShaderType;
+  return known ? new VariationShaderData() : nullptr;
+}
+
+}  // namespace Tessera
