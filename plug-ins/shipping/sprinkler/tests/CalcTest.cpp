@@ -1,0 +1,436 @@
+// The network calculation through the host: networks placed with the tools,
+// the passes' values against hand values, the driver's states (synchronous,
+// on the worker, restarted, cancelled), warnings, the update support's
+// throttle and the menu.
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "calc/CalcDriver.h"
+#include "calc/IrrigationCalc.h"
+#include "calc/UpdateSupport.h"
+#include "data/DataValve.h"
+#include "data/ObjConnected.h"
+#include "data/Warnings.h"
+#include "menu/IrrigationMenu.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using namespace Irrigation;
+using Tools::CIrrigationCalc;
+using YDFC::YDObjects::YDParametricObj;
+
+// Hazen-Williams in the module's units (L/min, mm, kPa), written out here.
+double Friction(double q, double d, double length, double c) {
+  if (q <= 0 || d <= 0 || c <= 0) return 0;
+  return std::pow(q, 1.85) * 59614.80313735355 / (std::pow(d, 4.8655) * std::pow(c, 1.85)) * length;
+}
+
+class CalcTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    SetAsync(false);
+  }
+  void TearDown() override {
+    AsModule([] { Tools::CancelCalculation(); });
+    SprinklerTest::TearDown();
+  }
+  // The settings follow the document: read them once so that the document's
+  // copy is in place before one is changed.
+  void SetAsync(bool on) {
+    AsModule([&] { Units().GetAsyncCalculation(); });
+    Units().SetAsyncCalculation(on);
+  }
+  ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
+  KDObjectHandle UseTool(const char16_t* tool, const std::vector<std::pair<double, double>>& clicks,
+                         int pipeType = 0) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(tool)));
+    // The pipe tool keeps its type between uses: 1 main, 2 lateral.
+    if (pipeType) Tool().Mode(1, pipeType);
+    for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
+  void Set(KDObjectHandle h, const char* name, double v) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamReal(name, v);
+      gSDK->ResetObject(h);
+    });
+  }
+  void SetText(KDObjectHandle h, const char* name, const char* v) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamString(name, TXString(v));
+      gSDK->ResetObject(h);
+    });
+  }
+  double Real(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamReal(name); });
+  }
+  std::vector<int32_t> Warnings(KDObjectHandle h) {
+    return AsModule([&] {
+      std::vector<int32_t> codes;
+      Data::GetObjectWarnings(h, codes);
+      return codes;
+    });
+  }
+  void Calculate() {
+    AsModule([] {
+      Tools::RequestCalculation(true);
+      Tools::RunPendingCalculation();
+    });
+  }
+  Tools::SCalculationState State() {
+    return AsModule([] { return Tools::GetCalculationState(); });
+  }
+  int Say(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    return session.RunLine(line);
+  }
+
+  // A source at 450 kPa, a main line to a control valve, a lateral from the
+  // valve and three outlets along it asking 10 L/min at 200 kPa each.
+  struct SLateral {
+    KDObjectHandle source, main, valve, lateral;
+    std::vector<KDObjectHandle> outlets;
+  };
+  SLateral PlaceLateral(double x0 = 0, double y0 = 0) {
+    SLateral n{};
+    n.source = UseTool(u"IrrigationPOCTool", {{x0, y0}});
+    Set(n.source, "Output Pressure", 450);
+    n.main = UseTool(u"IrrigationPipeTool", {{x0, y0}, {x0 + 8000, y0}}, 1);
+    n.valve = UseTool(u"IrrigationValveTool", {{x0 + 8000, y0}});
+    n.lateral = UseTool(u"IrrigationPipeTool", {{x0 + 8000, y0}, {x0 + 8000, y0 + 6000}}, 2);
+    for (double y : {2000.0, 4000.0, 6000.0}) {
+      KDObjectHandle o = UseTool(u"IrrigationOutletTool", {{x0 + 8000, y0 + y}});
+      Set(o, "Flow", 10);
+      Set(o, "Input Pressure", 200);
+      n.outlets.push_back(o);
+    }
+    return n;
+  }
+  // The lateral's pieces from the valve outward, by their start.
+  std::vector<KDObjectHandle> PipesOf(bool main) {
+    return AsModule([&] {
+      std::vector<KDObjectHandle> pipes;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader())); m;
+           m = gSDK->GetNextObject(m))
+        if (Data::IsPipeObject(m) && YDParametricObj(m).GetParamString("Type").EqualNoCase(TXString("Main")) == main)
+          pipes.push_back(m);
+      return pipes;
+    });
+  }
+};
+
+// Three outlets of 10 L/min: the valve carries 30, the main from the source
+// too; each lateral piece carries what lies beyond it, and the valve's inlet
+// needs the outlets' 200 kPa plus the lateral's friction.
+TEST_F(CalcTest, FlowPassAddsOutletFlowsAndPressureNeeds) {
+  SLateral n = PlaceLateral();
+  Calculate();
+  EXPECT_FALSE(AsModule([] { return Tools::IsCalculationPending(); }));
+  EXPECT_NEAR(Real(n.valve, "Flow"), 30, 1e-9);
+  EXPECT_NEAR(Real(n.source, "Flow"), 30, 1e-9);
+  EXPECT_NEAR(Real(n.main, "Flow"), 30, 1e-9);
+  const std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  double need = 200;
+  std::vector<double> flows;
+  for (KDObjectHandle p : laterals) flows.push_back(Real(p, "Flow"));
+  std::sort(flows.begin(), flows.end());
+  EXPECT_NEAR(flows[0], 10, 1e-9);
+  EXPECT_NEAR(flows[1], 20, 1e-9);
+  EXPECT_NEAR(flows[2], 30, 1e-9);
+  for (KDObjectHandle p : laterals)
+    need += Friction(Real(p, "Flow"), Real(p, "Inside Diameter"), Real(p, "Length"), Real(p, "Pipe Coefficient"));
+  ASSERT_GT(need, 200) << Real(laterals[0], "Inside Diameter") << " " << Real(laterals[0], "Length") << " "
+                       << Real(laterals[0], "Pipe Coefficient");
+  EXPECT_NEAR(Real(n.valve, "Input Pressure"), need + Real(n.valve, "Pressure Loss"), 1e-9 * need);
+  const double mainNeed = Real(n.valve, "Input Pressure") +
+                          Friction(30, Real(n.main, "Inside Diameter"), Real(n.main, "Length"),
+                                   Real(n.main, "Pipe Coefficient"));
+  EXPECT_NEAR(Real(n.source, "Required Pressure"), mainNeed, 1e-9 * mainNeed);
+  // Downward: the source's pressure less the main's friction reaches the
+  // valve, less the first lateral piece's friction the first outlet.
+  const double atValve = Real(n.source, "Output Pressure") -
+                         Friction(Real(n.main, "Calc Flow"), Real(n.main, "Inside Diameter"), Real(n.main, "Length"),
+                                  Real(n.main, "Pipe Coefficient"));
+  EXPECT_NEAR(Real(n.valve, "Calc Input Pressure"), atValve, 1e-9 * atValve);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+  KDObjectHandle first = nullptr;
+  for (KDObjectHandle p : laterals)
+    if (std::fabs(Real(p, "Calc Flow") - 30) < 1e-6) first = p;
+  ASSERT_TRUE(first);
+  const double atFirst =
+      atValve - Friction(30, Real(first, "Inside Diameter"), Real(first, "Length"), Real(first, "Pipe Coefficient"));
+  std::vector<double> received;
+  for (KDObjectHandle o : n.outlets) received.push_back(Real(o, "Calc Input Pressure"));
+  EXPECT_NEAR(received[0], atFirst, 1e-9 * atFirst);
+  // Without nozzle tables each outlet delivers its own flow.
+  for (KDObjectHandle o : n.outlets) EXPECT_NEAR(Real(o, "Calc Flow"), 10, 1e-9);
+  EXPECT_GT(received[0], received[1]);
+  EXPECT_GT(received[1], received[2]);
+  EXPECT_TRUE(Warnings(n.valve).empty());
+}
+
+// Nothing is asked of the host while the passes run: every parameter is in
+// memory and the tables are loaded before.
+TEST_F(CalcTest, PassesMakeNoHostCalls) {
+  PlaceLateral();
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    const size_t before = host->Log().Size();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    calc.CheckLimits();
+    calc.CollectFittings();
+    EXPECT_EQ(host->Log().Size(), before);
+    calc.WriteBackParams(false);
+  });
+}
+
+TEST_F(CalcTest, TreeLinksValvesOutletsAndLaterals) {
+  SLateral n = PlaceLateral();
+  AsModule([&] {
+    Data::CUnitsServiceRef u;
+    printf("same %d async %d %d\n", u.Get() == units, u->GetAsyncCalculation(), units->GetAsyncCalculation());
+    CIrrigationCalc calc;
+    ASSERT_EQ(calc.GetPOCList().size(), 1u);
+    ASSERT_EQ(calc.GetValveList().size(), 1u);
+    const auto& pieces = calc.GetPieces();
+    const auto& valve = pieces[calc.GetValveList()[0]];
+    EXPECT_EQ(valve.handle, n.valve);
+    ASSERT_EQ(valve.downstream.size(), 1u);
+    EXPECT_FALSE(pieces[valve.downstream[0]].isMain);
+    // The main carries the valve; the source feeds the main.
+    const auto& source = pieces[calc.GetPOCList()[0]];
+    ASSERT_EQ(source.downstream.size(), 1u);
+    const auto& main = pieces[source.downstream[0]];
+    EXPECT_TRUE(main.isMain);
+    EXPECT_NE(std::find(main.attached.begin(), main.attached.end(), calc.GetValveList()[0]), main.attached.end());
+    size_t outlets = 0;
+    for (const auto& p : pieces)
+      if (p.kind == Tools::kOutlet) {
+        ++outlets;
+        EXPECT_NE(p.parent, CIrrigationCalc::kNone);
+        EXPECT_FALSE(pieces[p.parent].isMain);
+      }
+    EXPECT_EQ(outlets, 3u);
+  });
+}
+
+// Pieces no traversal reaches get code 3 and keep their values; an outlet on
+// a main line gets code 1.
+TEST_F(CalcTest, WarningsForUnconnectedAndMisplacedObjects) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  KDObjectHandle onMain = UseTool(u"IrrigationOutletTool", {{4000, 0}});
+  Calculate();
+  // Its designed checks still run (no designed pressure), the calculated
+  // ones not: nothing feeds it.
+  EXPECT_EQ(Warnings(alone), (std::vector<int32_t>{3, 6}));
+  const std::vector<int32_t> misplaced = Warnings(onMain);
+  EXPECT_NE(std::find(misplaced.begin(), misplaced.end(), 1), misplaced.end());
+  EXPECT_TRUE(Warnings(n.outlets[0]).empty());
+}
+
+// A valve whose maximum pressure is 0 with a designed inlet of more raises
+// 5; the stored text lists codes once, ascending.
+TEST_F(CalcTest, LimitWarningsAreStoredOnceAscending) {
+  SLateral n = PlaceLateral();
+  Set(n.valve, "Max Pressure", 0);
+  Set(n.valve, "Min Flow", 100);
+  Calculate();
+  const std::vector<int32_t> codes = Warnings(n.valve);
+  EXPECT_EQ(codes, (std::vector<int32_t>{5, 8, 10, 13}));
+  EXPECT_EQ(AsModule([&] { return YDParametricObj(n.valve).GetParamString("__Warnings"); }), TXString("5;8;10;13;"));
+  // Fixed limits: the warnings go at the next calculation.
+  Set(n.valve, "Max Pressure", 1500);
+  Set(n.valve, "Min Flow", 0.3);
+  Calculate();
+  EXPECT_TRUE(Warnings(n.valve).empty());
+}
+
+// Two valves of one zone on the main add up; of two zones the larger counts.
+TEST_F(CalcTest, ZonesOnTheMainLine) {
+  for (const char* second : {"A", "B"}) {
+    AsModule([] { gSDK->DeselectAllObjects(); });
+    const double y0 = second[0] == 'A' ? 0 : 40000;
+    KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, y0}});
+    Set(source, "Output Pressure", 450);
+    UseTool(u"IrrigationPipeTool", {{0, y0}, {10000, y0}}, 1);
+    KDObjectHandle v1 = UseTool(u"IrrigationValveTool", {{3000, y0}});
+    KDObjectHandle v2 = UseTool(u"IrrigationValveTool", {{10000, y0}});
+    SetText(v1, "Zone ID", "A");
+    SetText(v2, "Zone ID", second);
+    UseTool(u"IrrigationPipeTool", {{3000, y0}, {3000, y0 + 3000}}, 2);
+    UseTool(u"IrrigationPipeTool", {{10000, y0}, {10000, y0 + 3000}}, 2);
+    KDObjectHandle o1 = UseTool(u"IrrigationOutletTool", {{3000, y0 + 3000}});
+    KDObjectHandle o2 = UseTool(u"IrrigationOutletTool", {{10000, y0 + 3000}});
+    Set(o1, "Flow", 10);
+    Set(o1, "Input Pressure", 200);
+    Set(o2, "Flow", 15);
+    Set(o2, "Input Pressure", 200);
+    Calculate();
+    EXPECT_NEAR(Real(v1, "Flow"), 10, 1e-9);
+    EXPECT_NEAR(Real(v2, "Flow"), 15, 1e-9);
+    EXPECT_NEAR(Real(source, "Flow"), second[0] == 'A' ? 25 : 15, 1e-9) << "second zone " << second;
+  }
+}
+
+// With automatic calculation off, edits request nothing; the recalculate
+// command still does.
+TEST_F(CalcTest, AutomaticCalculationOffRequestsOnlyWhenForced) {
+  AsModule([&] { Units().GetAutoCalculation(); });
+  Units().SetAutoCalculation(false);
+  PlaceLateral();
+  EXPECT_FALSE(State().requested);
+  AsModule([] { Tools::RequestCalculation(false); });
+  EXPECT_FALSE(State().requested);
+  AsModule([] { Tools::RequestCalculation(true); });
+  EXPECT_TRUE(State().requested);
+  Units().SetAutoCalculation(true);
+}
+
+// Synchronous: one call collects, calculates, writes back and regenerates;
+// the regenerations ask for nothing new.
+TEST_F(CalcTest, SynchronousRunEndsIdleAndApplyingRequestsNothing) {
+  PlaceLateral();
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  const size_t begun = host->Log().Count("HostRequest 20861"), ended = host->Log().Count("HostRequest 20862"),
+               edited = host->Log().Count("HostRequest 5573");
+  Calculate();
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.requested || s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 20861"), begun + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 20862"), ended + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), edited + 1);
+}
+
+TEST_F(CalcTest, EmptyDocumentRunsAndReturnsToIdle) {
+  Calculate();
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.requested || s.running || s.hasCurrent);
+  AsModule([] {
+    CIrrigationCalc calc;
+    EXPECT_TRUE(calc.GetPieces().empty());
+  });
+}
+
+// On the worker: the first call starts it and shows progress; a later call
+// applies the results.
+TEST_F(CalcTest, AsynchronousRunIsAppliedByALaterCall) {
+  SLateral n = PlaceLateral();
+  SetAsync(true);
+  AsModule([] { Tools::RequestCalculation(true); });
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  AsModule([] { Tools::RunPendingCalculation(); });
+  AsModule([] { Tools::WaitForCalculationWorker(); });
+  Tools::SCalculationState s = State();
+  EXPECT_TRUE(s.running);
+  EXPECT_TRUE(s.resultsReady);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied);
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 0);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  s = State();
+  EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+}
+
+// A second request while the worker runs: the old calculation is stopped,
+// joined and dropped; only the new one is applied.
+TEST_F(CalcTest, SecondRequestRestartsTheCalculation) {
+  PlaceLateral();
+  SetAsync(true);
+  const int32_t started = AsModule([] { return Tools::GetStartedCalculations(); });
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  AsModule([] {
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    Tools::WaitForCalculationWorker();
+    Tools::RunPendingCalculation();
+  });
+  EXPECT_EQ(AsModule([] { return Tools::GetStartedCalculations(); }), started + 2);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_FALSE(State().running);
+}
+
+// Cancelling drops the calculation; nothing reaches the objects, and a later
+// request starts afresh.
+TEST_F(CalcTest, CancelDropsTheResults) {
+  SLateral n = PlaceLateral();
+  SetAsync(true);
+  AsModule([] {
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    Tools::CancelCalculation();
+  });
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 0);
+  SetAsync(false);
+  Calculate();
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+}
+
+// The update support runs the calculation on the first event of a document
+// and then at most once a second; a closing document cancels.
+TEST_F(CalcTest, AfterEventRunsAtMostOnceASecond) {
+  const int32_t started = AsModule([] { return Tools::GetStartedCalculations(); });
+  SLateral n = PlaceLateral();
+  // The placing's events ran the first calculation; a second within the
+  // second does not run, one after it does.
+  EXPECT_GT(AsModule([] { return Tools::GetStartedCalculations(); }), started);
+  ASSERT_EQ(Say("ticks 1000"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+  Set(n.outlets[0], "Flow", 20);
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 30);  // the change's own event came too soon
+  EXPECT_TRUE(State().requested);
+  ASSERT_EQ(Say("ticks 1000"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 40, 1e-9);
+  SetAsync(true);
+  Set(n.outlets[0], "Flow", 10);
+  ASSERT_EQ(Say("ticks 1000"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  ASSERT_EQ(Say("notify DCLS"), 0);
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.running || s.hasWorker || s.hasCurrent);
+}
+
+TEST_F(CalcTest, MenuRecalculateRequestsAndSelectWarningsSelects) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  AsModule([] {
+    Tools::RunPendingCalculation();
+    EXPECT_FALSE(Tools::GetCalculationState().requested);
+  });
+  ASSERT_EQ(Say("menu IrrigationSettings 3"), 0);
+  EXPECT_TRUE(State().requested);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  ASSERT_EQ(Say("menu IrrigationSettings 6"), 0);
+  AsModule([&] {
+    EXPECT_TRUE(JD_IsObjectSelected(gHostCallBack, alone));
+    EXPECT_FALSE(JD_IsObjectSelected(gHostCallBack, n.valve));
+  });
+}
+
+}  // namespace
