@@ -3,6 +3,10 @@
 // on the worker, restarted, cancelled), warnings, the update support's
 // throttle and the menu.
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +35,39 @@ using YDFC::YDObjects::YDParametricObj;
 double Friction(double q, double d, double length, double c) {
   if (q <= 0 || d <= 0 || c <= 0) return 0;
   return std::pow(q, 1.85) * 59614.80313735355 / (std::pow(d, 4.8655) * std::pow(c, 1.85)) * length;
+}
+
+namespace fs = std::filesystem;
+
+// kPa per metre of water, the module's own elevation constant.
+constexpr double kKPaPerMetre = 9.794717541240146;
+
+// EPANET's solution of an INP text: node pressures and link head losses in
+// metres; empty when node or epanet-js cannot run.
+std::map<std::string, double> SolveWithEpanet(const std::string& inp) {
+  std::map<std::string, double> out;
+  fs::path dir = fs::path(YD_BINARY_DIR) / "sprinkler-epanet";
+  fs::path source = fs::path(YD_TEST_DATA_DIR).parent_path() / "epanet";
+  fs::create_directories(dir);
+  for (const char* f : {"package.json", "package-lock.json", "network.mjs"})
+    fs::copy_file(source / f, dir / f, fs::copy_options::overwrite_existing);
+  if (!fs::exists(dir / "node_modules" / "epanet-js")) {
+    std::string install = "cd '" + dir.string() + "' && npm ci --no-audit --no-fund >/dev/null 2>&1";
+    if (std::system(install.c_str()) != 0) return out;
+  }
+  const fs::path file = dir / "network.inp";
+  std::ofstream(file) << inp;
+  std::string command = "cd '" + dir.string() + "' && node network.mjs network.inp 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char line[256];
+  while (std::fgets(line, sizeof line, p)) {
+    char kind[8], id[64];
+    double value = 0;
+    if (std::sscanf(line, "%7s %63s %lf", kind, id, &value) == 3) out[std::string(kind) + " " + id] = value;
+  }
+  if (pclose(p) != 0) out.clear();
+  return out;
 }
 
 class CalcTest : public SprinklerTest {
@@ -431,6 +468,39 @@ TEST_F(CalcTest, MenuRecalculateRequestsAndSelectWarningsSelects) {
     EXPECT_TRUE(JD_IsObjectSelected(gHostCallBack, alone));
     EXPECT_FALSE(JD_IsObjectSelected(gHostCallBack, n.valve));
   });
+}
+
+// The lateral solved by EPANET: the source as a reservoir at its output
+// pressure, Hazen-Williams pipes of the sizes the calculation chose, the
+// outlets as demands of 10 L/min. Available pressures at the valve and the
+// end outlet, and the pressure the valve needs, agree within 3 %.
+TEST_F(CalcTest, LateralAgreesWithEpanet) {
+  SLateral n = PlaceLateral();
+  Calculate();
+  std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  std::sort(laterals.begin(), laterals.end(),
+            [&](KDObjectHandle a, KDObjectHandle b) { return Real(a, "Calc Flow") > Real(b, "Calc Flow"); });
+  std::ostringstream inp;
+  inp.precision(12);
+  inp << "[TITLE]\nlateral\n[JUNCTIONS]\nV 0 0\nO1 0 10\nO2 0 10\nO3 0 10\n[RESERVOIRS]\n";
+  inp << "R " << Real(n.source, "Output Pressure") / kKPaPerMetre << "\n[PIPES]\n";
+  auto pipe = [&](const char* id, const char* from, const char* to, KDObjectHandle h) {
+    inp << id << " " << from << " " << to << " " << Real(h, "Length") / 1000 << " " << Real(h, "Inside Diameter") << " "
+        << Real(h, "Pipe Coefficient") << " 0 Open\n";
+  };
+  pipe("M", "R", "V", n.main);
+  pipe("L1", "V", "O1", laterals[0]);
+  pipe("L2", "O1", "O2", laterals[1]);
+  pipe("L3", "O2", "O3", laterals[2]);
+  inp << "[OPTIONS]\nUnits LPM\nHeadloss H-W\nAccuracy 0.0000001\n[END]\n";
+  std::map<std::string, double> solved = SolveWithEpanet(inp.str());
+  ASSERT_FALSE(solved.empty()) << "node and epanet-js are needed";
+  const double valve = solved["node V"] * kKPaPerMetre, end = solved["node O3"] * kKPaPerMetre;
+  EXPECT_NEAR(Real(n.valve, "Calc Input Pressure"), valve, 0.03 * valve);
+  EXPECT_NEAR(Real(n.outlets[2], "Calc Input Pressure"), end, 0.03 * end);
+  const double required = 200 + (solved["link L1"] + solved["link L2"] + solved["link L3"]) * kKPaPerMetre;
+  EXPECT_NEAR(Real(n.valve, "Input Pressure"), required, 0.03 * required);
 }
 
 }  // namespace
