@@ -23,6 +23,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Session.h"
+#include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
 
 namespace {
@@ -501,6 +502,30 @@ TEST_F(CalcTest, LateralAgreesWithEpanet) {
   EXPECT_NEAR(Real(n.outlets[2], "Calc Input Pressure"), end, 0.03 * end);
   const double required = 200 + (solved["link L1"] + solved["link L2"] + solved["link L3"]) * kKPaPerMetre;
   EXPECT_NEAR(Real(n.valve, "Input Pressure"), required, 0.03 * required);
+}
+
+}  // namespace
+
+namespace {
+
+// Clicking the valve selects it, its lateral and the outlets it feeds, not
+// the source or the main; a lone outlet feeds nothing: the alert.
+TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  UseTool(u"IrrigationSelectConnectedTool", {{8000, 0}});
+  EXPECT_TRUE(selected(n.valve));
+  for (KDObjectHandle o : n.outlets) EXPECT_TRUE(selected(o));
+  for (KDObjectHandle p : PipesOf(false)) EXPECT_TRUE(selected(p));
+  EXPECT_FALSE(selected(n.source));
+  EXPECT_FALSE(selected(n.main));
+  const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+  UseTool(u"IrrigationSelectConnectedTool", {{-50000, -50000}});
+  EXPECT_FALSE(selected(alone));
+  EXPECT_FALSE(selected(n.valve));
+  ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0), u"Nothing is connected downstream of this object.");
 }
 
 }  // namespace

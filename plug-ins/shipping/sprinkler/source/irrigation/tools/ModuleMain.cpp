@@ -13,6 +13,7 @@
 #include "poc/ExtPOCObj.h"
 #include "poc/ExtPointTools.h"
 #include "menu/IrrigationMenu.h"
+#include "menu/SelectConnectedTool.h"
 #include "outlet/ExtOutletObj.h"
 #include "valve/ExtValveObj.h"
 
@@ -66,6 +67,8 @@ const ClassRow kClasses[] = {
     {&kExtValveObjClass, &IID_ExtensionKindParametric, &Create<CExtValveObj>, &Destroy<CExtValveObj>},
     {&kExtValveToolClass, &IID_ExtensionKindTool, &CreatePointTool<kValveToolKind>, &Destroy<CExtPointObjTool>},
     {&kMenuIrrigationClass, &IID_ExtensionKindMenu, &Create<CMenuIrrigation>, &Destroy<CMenuIrrigation>},
+    {&kSelectConnectedToolClass, &IID_ExtensionKindTool, &Create<CExtSelectConnectedTool>,
+     &Destroy<CExtSelectConnectedTool>},
 };
 
 }  // namespace
