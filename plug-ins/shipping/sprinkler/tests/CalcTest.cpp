@@ -529,3 +529,44 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
 }
 
 }  // namespace
+
+namespace {
+
+// A main with a right-angled bend has one elbow (size, 0), (size, 90); a
+// main that a valve splits continues straight into its second piece: a
+// junction (size, 0), (size, 180) at the split.
+TEST_F(CalcTest, FittingsAtBendsAndJunctions) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  KDObjectHandle bent = UseTool(u"IrrigationPipeTool", {{0, 0}, {5000, 0}, {5000, 5000}}, 1);
+  UseTool(u"IrrigationValveTool", {{2000, 0}});
+  ASSERT_TRUE(source && bent);
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.CollectFittings();
+    const CIrrigationCalc::SPiece* first = nullptr;
+    const CIrrigationCalc::SPiece* second = nullptr;
+    for (const auto& p : calc.GetPieces())
+      if (p.kind == Tools::kPipe) (p.handle == bent ? first : second) = &p;
+    ASSERT_TRUE(first && second);
+    // The first piece (0,0)-(2000,0) continues into the second.
+    ASSERT_EQ(first->fittings.size(), 1u);
+    const auto& junction = first->fittings[0];
+    ASSERT_EQ(junction.sides.size(), 2u);
+    EXPECT_NEAR(junction.sides[0].angle, 0, 1e-9);
+    EXPECT_NEAR(junction.sides[1].angle, 180, 1e-6);
+    EXPECT_NEAR(junction.location.x, 2000, 1e-7);
+    EXPECT_NEAR(junction.location.y, 0, 1e-7);
+    // The second piece bends at (5000, 0).
+    ASSERT_EQ(second->fittings.size(), 1u);
+    const auto& elbow = second->fittings[0];
+    ASSERT_EQ(elbow.sides.size(), 2u);
+    EXPECT_NEAR(elbow.sides[0].angle, 0, 1e-9);
+    EXPECT_NEAR(elbow.sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(elbow.location.x, 5000, 1e-7);
+    EXPECT_NEAR(elbow.location.y, 0, 1e-7);
+    calc.WriteBackParams(false);
+  });
+}
+
+}  // namespace
