@@ -37,6 +37,13 @@ constexpr int16_t kGroupType = 11;
 bool Larger(double a, double b) { return a > b && !NearlyEqual(a, b); }
 double Clamped(double v) { return v < 0 ? 0 : v; }
 
+// What a pipe needs at its inlet: its friction and rise on top of what its
+// outlet end needs.
+double RequiredInletPressure(const CIrrigationCalc::SResult& r) {
+  return Clamped(Data::CalcFrictionLoss(r.flowIn, r.insideDiameter, r.length, r.coefficient) + r.pressureOut -
+                 Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
+}
+
 // Flow at which the velocity limit is met (the pipe's own formula).
 double MinDiameterAtFlow(double flow, double velocity) {
   if (NearlyEqual(velocity, 0)) return 0;
@@ -465,17 +472,23 @@ void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool a
   sizesChanged = true;
 }
 
-void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                                          std::map<TXString, std::pair<double, double>>& zones,
-                                          const std::vector<size_t>& level, bool& sizesChanged) {
-  if (level.empty()) return;
-  std::vector<size_t> thisLevel, next;
+// The pieces of a level not reached yet (now reached) and the level below.
+void CIrrigationCalc::TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel,
+                                std::vector<size_t>& next) {
   for (size_t i : level) {
     if (fPieces[i].reached) continue;
     fPieces[i].reached = true;
     thisLevel.push_back(i);
     next.insert(next.end(), fPieces[i].downstream.begin(), fPieces[i].downstream.end());
   }
+}
+
+void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
+                                          std::map<TXString, std::pair<double, double>>& zones,
+                                          const std::vector<size_t>& level, bool& sizesChanged) {
+  if (level.empty()) return;
+  std::vector<size_t> thisLevel, next;
+  TakeLevel(level, thisLevel, next);
   AccumulateMainLevel(calculated, allowShrink, results, zones, next, sizesChanged);
   for (size_t i : thisLevel) {
     if (!fKeepRunning.load()) return;
@@ -509,8 +522,7 @@ void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Res
     r.flowIn = r.flowOut;
     SizePipe(p, r, fMaxVelocityMain, allowShrink, sizesChanged);
     if (!calculated)
-      r.pressureIn = Clamped(Data::CalcFrictionLoss(r.flowIn, r.insideDiameter, r.length, r.coefficient) +
-                             r.pressureOut - Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
+      r.pressureIn = RequiredInletPressure(r);
   }
 }
 
@@ -518,12 +530,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
                                              const std::vector<size_t>& level, bool& sizesChanged) {
   if (level.empty()) return;
   std::vector<size_t> thisLevel, next;
-  for (size_t i : level) {
-    if (fPieces[i].reached) continue;
-    fPieces[i].reached = true;
-    thisLevel.push_back(i);
-    next.insert(next.end(), fPieces[i].downstream.begin(), fPieces[i].downstream.end());
-  }
+  TakeLevel(level, thisLevel, next);
   AccumulateLateralLevel(calculated, allowShrink, results, next, sizesChanged);
   for (size_t i : thisLevel) {
     if (!fKeepRunning.load()) return;
@@ -549,8 +556,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
       r.flowIn = r.flowOut;
       SizePipe(p, r, fMaxVelocityLateral, allowShrink, sizesChanged);
       if (!calculated)
-        r.pressureIn = Clamped(Data::CalcFrictionLoss(r.flowIn, r.insideDiameter, r.length, r.coefficient) +
-                               r.pressureOut - Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
+        r.pressureIn = RequiredInletPressure(r);
     } else if (p.kind == kValve) {
       if (!p.downstream.empty() || !p.attached.empty()) {
         r.flowOut = 0;

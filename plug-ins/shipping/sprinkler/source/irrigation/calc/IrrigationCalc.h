@@ -183,6 +183,7 @@ class CIrrigationCalc {
 
   void LoadResults(bool calculated, Results& results);
   void AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged);
+  void TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel, std::vector<size_t>& next);
   void AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
                            std::map<TXString, std::pair<double, double>>& zones, const std::vector<size_t>& level,
                            bool& sizesChanged);

@@ -100,16 +100,13 @@ CExtOutletObj_EventSink::CExtOutletObj_EventSink(IYDUnknown* owner)
 int32_t CExtOutletObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
   const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  SetPointTypeProperties(type);
+  SetSymbolPointTypeProperties(type);
   JD_SetObjectTypeProperty(gHostCallBack, type, 7, true);
-  bool on = true;
-  gSDK->SetHostVariable(590, &on);
   return 0;
 }
 
 int32_t CExtOutletObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
-  if (state && state->fState == 6 && state->fData && *static_cast<const uint8_t*>(state->fData) == 1)
-    gSDK->ResetObject(GetCurrentObject());
+  ResetOnStateRequest(state, GetCurrentObject());
   return 0;
 }
 

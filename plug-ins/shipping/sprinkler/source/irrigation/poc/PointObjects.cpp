@@ -179,4 +179,15 @@ void SetPointTypeProperties(int32_t type) {
   JD_SetObjectTypeProperty(gHostCallBack, type, 35, true);
 }
 
+void SetSymbolPointTypeProperties(int32_t type) {
+  SetPointTypeProperties(type);
+  bool on = true;
+  gSDK->SetHostVariable(590, &on);
+}
+
+void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object) {
+  if (state && state->fState == 6 && state->fData && *static_cast<const uint8_t*>(state->fData) == 1)
+    gSDK->ResetObject(object);
+}
+
 }  // namespace Irrigation::Extensions

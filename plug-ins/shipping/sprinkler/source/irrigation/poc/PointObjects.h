@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/ObjConnected.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Irrigation::Extensions {
@@ -37,5 +38,11 @@ void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels,
 void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved = 0);
 // The type properties every point object sets when its type is set up.
 void SetPointTypeProperties(int32_t type);
+// The same, and the host variable the placed objects of the network kinds
+// with symbols ask for.
+void SetSymbolPointTypeProperties(int32_t type);
+// A state message of kind 6 whose first data byte is 1 asks for a
+// regeneration of the object.
+void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object);
 
 }  // namespace Irrigation::Extensions

@@ -31,15 +31,12 @@ CExtValveObj_EventSink::CExtValveObj_EventSink(IYDUnknown* owner)
 
 int32_t CExtValveObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
-  SetPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
-  bool on = true;
-  gSDK->SetHostVariable(590, &on);
+  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
   return 0;
 }
 
 int32_t CExtValveObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
-  if (state && state->fState == 6 && state->fData && *static_cast<const uint8_t*>(state->fData) == 1)
-    gSDK->ResetObject(GetCurrentObject());
+  ResetOnStateRequest(state, GetCurrentObject());
   return 0;
 }
 
