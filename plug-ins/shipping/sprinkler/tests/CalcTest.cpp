@@ -570,3 +570,69 @@ TEST_F(CalcTest, FittingsAtBendsAndJunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+class CalcCatalogTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    catalogues = true;
+    CalcTest::SetUp();
+  }
+};
+
+// Outlets whose nozzle tables follow Q = K * p^0.5 against EPANET emitters of
+// the same law: each outlet's flow at the pressure it gets within 5 %.
+TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
+  constexpr double kK = 0.7;  // L/min per kPa^0.5
+  std::string table = R"({"data":[)";
+  for (int p = 50; p <= 500; p += 10) {
+    char row[160];
+    std::snprintf(row, sizeof row, R"(%s{"Arc":"360","Pressure":"%d","Flow":"%.12g","Radius":"4"})", p == 50 ? "" : ",",
+                  p, kK * std::sqrt(double(p)));
+    table += row;
+  }
+  table += "]}";
+  SLateral n = PlaceLateral();
+  for (KDObjectHandle o : n.outlets) {
+    AsModule([&] {
+      YDParametricObj params(o);
+      params.SetParamString("Type", TXString("Rotor"));
+      params.SetParamString("Nozzle Performance", TXString(table.c_str()));
+      params.SetParamReal("Input Pressure", 200);
+      gSDK->ResetObject(o);
+    });
+  }
+  Calculate();
+  ASSERT_NEAR(Real(n.outlets[0], "Flow"), kK * std::sqrt(200.0), 1e-6);  // the design flow came from the table
+  std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  std::sort(laterals.begin(), laterals.end(),
+            [&](KDObjectHandle a, KDObjectHandle b) { return Real(a, "Calc Flow") > Real(b, "Calc Flow"); });
+  std::ostringstream inp;
+  inp.precision(12);
+  inp << "[TITLE]\nemitters\n[JUNCTIONS]\nV 0 0\nO1 0 0\nO2 0 0\nO3 0 0\n[RESERVOIRS]\n";
+  inp << "R " << Real(n.source, "Output Pressure") / kKPaPerMetre << "\n[PIPES]\n";
+  auto pipe = [&](const char* id, const char* from, const char* to, KDObjectHandle h) {
+    inp << id << " " << from << " " << to << " " << Real(h, "Length") / 1000 << " " << Real(h, "Inside Diameter") << " "
+        << Real(h, "Pipe Coefficient") << " 0 Open\n";
+  };
+  pipe("M", "R", "V", n.main);
+  pipe("L1", "V", "O1", laterals[0]);
+  pipe("L2", "O1", "O2", laterals[1]);
+  pipe("L3", "O2", "O3", laterals[2]);
+  const double c = kK * std::sqrt(kKPaPerMetre);  // L/min per m^0.5
+  inp << "[EMITTERS]\nO1 " << c << "\nO2 " << c << "\nO3 " << c << "\n";
+  inp << "[OPTIONS]\nUnits LPM\nHeadloss H-W\nAccuracy 0.0000001\n[END]\n";
+  std::map<std::string, double> solved = SolveWithEpanet(inp.str());
+  ASSERT_FALSE(solved.empty()) << "node and epanet-js are needed";
+  const char* nodes[] = {"O1", "O2", "O3"};
+  for (size_t i = 0; i < 3; ++i) {
+    const double theirs = solved[std::string("demand ") + nodes[i]];
+    ASSERT_GT(theirs, 0);
+    EXPECT_NEAR(Real(n.outlets[i], "Calc Flow"), theirs, 0.05 * theirs) << nodes[i];
+  }
+}
+
+}  // namespace
+
