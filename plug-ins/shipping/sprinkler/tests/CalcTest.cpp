@@ -603,6 +603,19 @@ TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
       gSDK->ResetObject(o);
     });
   }
+  // The tables load from their texts through host services: before the
+  // passes, so that the passes themselves ask the host nothing.
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    const size_t before = host->Log().Size();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    calc.CheckLimits();
+    EXPECT_EQ(host->Log().Size(), before);
+    calc.WriteBackParams(false);
+  });
   Calculate();
   ASSERT_NEAR(Real(n.outlets[0], "Flow"), kK * std::sqrt(200.0), 1e-6);  // the design flow came from the table
   std::vector<KDObjectHandle> laterals = PipesOf(false);
