@@ -649,3 +649,22 @@ TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
 
 }  // namespace
 
+
+namespace {
+
+// The calculation keeps its own copies of the sizing lists: the settings
+// dialog may replace the service's lists while a worker runs.
+TEST_F(CalcTest, SizingListsAreCopiedAtConstruction) {
+  AsModule([&] {
+    Data::CPipeDef main = Units().GetMainLineDef();
+    main.sizingList = {20, 25, 32};
+    Units().SetMainLineDef(main);
+    CIrrigationCalc calc;
+    main.sizingList = {50};
+    Units().SetMainLineDef(main);
+    EXPECT_EQ(calc.GetSizingListMain(), (std::vector<double>{20, 25, 32}));
+    EXPECT_NEAR(calc.GetMaxVelocityMain(), main.maxVelocity, 1e-12);
+  });
+}
+
+}  // namespace

@@ -101,10 +101,27 @@ std::string WriteInp(ydhost::Host& host, ydhost::Module* module) {
   return inp.str();
 }
 
+// One host at a time: the network asked for last; the INP texts stay.
+std::map<std::pair<int, int>, std::string>& Inps() {
+  static std::map<std::pair<int, int>, std::string> inps;
+  return inps;
+}
+
+SNetwork gNetwork;
+std::pair<int, int> gNetworkKey{-1, -1};
+
+void ReleaseNetwork() {
+  if (!gNetwork.host) return;
+  gNetwork.host->UnloadAll();
+  gNetwork.host.reset();
+}
+
 SNetwork& Network(int valves, int outlets) {
-  static std::map<std::pair<int, int>, SNetwork> made;
-  SNetwork& n = made[{valves, outlets}];
-  if (n.host) return n;
+  SNetwork& n = gNetwork;
+  std::pair<int, int>& key = gNetworkKey;
+  if (n.host && key == std::make_pair(valves, outlets)) return n;
+  ReleaseNetwork();
+  key = {valves, outlets};
   n.host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
   n.module = n.host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   ydhost::Host& host = *n.host;
@@ -136,6 +153,7 @@ SNetwork& Network(int valves, int outlets) {
     Tools::RunPendingCalculation();
   }
   n.inp = WriteInp(host, n.module);
+  Inps()[key] = n.inp;
   return n;
 }
 
@@ -153,7 +171,9 @@ void BM_Calc_Ours(benchmark::State& state) {
 
 // EPANET's hydraulic solve of the same network, timed inside Node.
 void BM_Calc_Epanet(benchmark::State& state) {
-  SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
+  const std::pair<int, int> key{int(state.range(0)), int(state.range(1))};
+  if (!Inps().count(key)) Network(key.first, key.second);
+  const std::string inp = Inps()[key];
   fs::path dir = fs::path(YD_BINARY_DIR) / "sprinkler-epanet";
   fs::path source = fs::path(YD_TEST_DATA_DIR).parent_path() / "epanet";
   fs::create_directories(dir);
@@ -164,7 +184,7 @@ void BM_Calc_Epanet(benchmark::State& state) {
     state.SkipWithError("node and epanet-js are needed");
     return;
   }
-  std::ofstream(dir / "generated.inp") << n.inp;
+  std::ofstream(dir / "generated.inp") << inp;
   for (auto _ : state) {
     FILE* p = popen(("cd '" + dir.string() + "' && node timed.mjs generated.inp 2>/dev/null").c_str(), "r");
     double ms = -1;
@@ -191,4 +211,11 @@ BENCHMARK(BM_Calc_Epanet)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The last network's host goes before the statics do.
+  ReleaseNetwork();
+  return 0;
+}
