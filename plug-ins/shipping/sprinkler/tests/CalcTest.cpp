@@ -668,3 +668,26 @@ TEST_F(CalcTest, SizingListsAreCopiedAtConstruction) {
 }
 
 }  // namespace
+
+namespace {
+
+// The display switch turns the designed/calculated setting; the warning
+// icon items store the document setting and regenerate every object.
+TEST_F(CalcTest, MenuDisplaySwitchAndWarningIcons) {
+  SLateral n = PlaceLateral();
+  const bool designed = AsModule([&] { return Units().GetDisplayDesignedInfo(); });
+  ASSERT_EQ(Say("menu IrrigationSettings 4"), 0);
+  EXPECT_EQ(AsModule([&] { return Units().GetDisplayDesignedInfo(); }), !designed);
+  ASSERT_EQ(Say("menu IrrigationSettings 4"), 0);
+  EXPECT_EQ(AsModule([&] { return Units().GetDisplayDesignedInfo(); }), designed);
+  ASSERT_EQ(Say("menu IrrigationSettings 8"), 0);
+  EXPECT_FALSE(AsModule([] { return Data::GetDocWarningsVisible(); }));
+  TXString stored;
+  AsModule([&] { gSDK->GetSavedSetting("CIrrigationUnitsImpl", "DocWarningsVisible", stored); });
+  EXPECT_EQ(stored, TXString("false"));
+  ASSERT_EQ(Say("menu IrrigationSettings 7"), 0);
+  EXPECT_TRUE(AsModule([] { return Data::GetDocWarningsVisible(); }));
+  (void)n;
+}
+
+}  // namespace
