@@ -403,6 +403,8 @@ void Install(Host& host) {
     host.AddIdleListener([h]() {
       // The supports are made when there is first something to tell.
       UpdateState& s = State(*h);
+      // After the changes of one event the supports hear that it is over.
+      if (!s.pending.empty()) s.notices.emplace_back(MakeOSType("AFTE"), 0);
       if (!s.pending.empty() || !s.notices.empty()) Deliver(*h);
     });
     host.AddUnloadListener([h](Module* module) { Forget(*h, module); });

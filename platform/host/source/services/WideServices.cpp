@@ -8,6 +8,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
 namespace ydhost {
@@ -18,6 +19,7 @@ using routines::H;
 
 struct Clock {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  uint32_t advanced = 0;  // what the scripted user let pass (ticks)
 };
 
 void Install(Host& host) {
@@ -50,12 +52,26 @@ void Install(Host& host) {
   sdk.On<GetTickCount>([&host]() {
     Clock& clock = PartStateOf<Clock>(host, "wide.clock");
     auto elapsed = std::chrono::steady_clock::now() - clock.start;
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + clock.advanced;
   });
   sdk.On<GetDrawingHeader>([&host]() { return H(host.Doc().Header()); });
 }
 
 HostPart part("wide services", &Install);
+
+// ticks <milliseconds>: time passes for the host's tick counter at once, so
+// that sessions can step past what modules throttle by time.
+int CmdTicks(Session& s, const std::vector<std::string>& args) {
+  int32_t ms = 0;
+  if (args.size() != 1 || !ParseInteger(args[0], ms) || ms < 0) {
+    s.Fail("usage: ticks <milliseconds>");
+    return 1;
+  }
+  PartStateOf<Clock>(s.host, "wide.clock").advanced += uint32_t(ms);
+  s.out << "ticks +" << ms << "\n";
+  return 0;
+}
+SessionCommand ticksCmd("ticks", "ticks <milliseconds>", &CmdTicks);
 
 }  // namespace
 }  // namespace ydhost

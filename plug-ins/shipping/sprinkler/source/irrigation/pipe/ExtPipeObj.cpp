@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "calc/CalcDriver.h"
 #include "data/AutoClass.h"
 #include "data/DataPipe.h"
 #include "data/ParamDefs.h"
@@ -173,8 +174,10 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   AddPathControlPoints(pipe, 0);
   pipe.StoreConnections();
   ApplyPipeClass(h, h);
-  data.ResetDesign(false);
-  data.ResetCalculated(false);
+  const bool pending = Tools::IsCalculationPending();
+  data.ResetDesign(pending);
+  data.ResetCalculated(pending);
+  Tools::RequestCalculation(false);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "calc/CalcDriver.h"
 #include "data/AutoClass.h"
 #include "data/DataPOC.h"
 #include "data/DataSysComp.h"
@@ -25,23 +26,6 @@ const SInfoLabels kPOCLabels{"Show Flow", "Show Pressure", "Flow", "Calc Flow", 
 const SInfoLabels kSysCompLabels{"Show Flow",      "Show Input Pressure", "Flow",
                                  "Calc Flow",      "Input Pressure",      "Calc Input Pressure"};
 
-// The footprint, labels and control points every point object of this kind
-// draws after its symbol.
-void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels) {
-  const Data::CObjConnected object(h);
-  const YDFC::Math::YDPolygon2D footprint = GetBoundsPolygon(h);
-  const int16_t shown = DrawInfoLabels(h, footprint, labels);
-  CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(object, shown);
-  AddInfoLabelControlPoints(h, labels);
-}
-
-void SetPointTypeProperties(int32_t type) {
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 35, true);
-}
-
 }  // namespace
 
 CExtPOCObj::CExtPOCObj(CallBackBlock* block)
@@ -53,15 +37,12 @@ CExtPOCObj_EventSink::CExtPOCObj_EventSink(IYDUnknown* owner)
 
 int32_t CExtPOCObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
-  SetPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
-  bool on = true;
-  gSDK->SetHostVariable(590, &on);
+  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
   return 0;
 }
 
 int32_t CExtPOCObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
-  if (state && state->fState == 6 && state->fData && *static_cast<const uint8_t*>(state->fData) == 1)
-    gSDK->ResetObject(GetCurrentObject());
+  ResetOnStateRequest(state, GetCurrentObject());
   return 0;
 }
 
@@ -83,8 +64,10 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
   gSDK->GetObjectName(h, actual);
   if (!actual.EqualNoCase(name) || actual.GetLength() != name.GetLength()) params.SetParamString("POC Name", actual);
   Data::CDataPOC record(h);
-  record.ResetDesign(false);
-  record.ResetCalculated(false);
+  const bool pending = Tools::IsCalculationPending();
+  record.ResetDesign(pending);
+  record.ResetCalculated(pending);
+  Tools::RequestCalculation(false);
   return 0;
 }
 
@@ -111,8 +94,10 @@ int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
   RebuildSymbolGeometry(h, kPlainSymbolRadius);
   FinishPointObject(h, kSysCompLabels);
   Data::CDataSysComp record(h);
-  record.ResetDesign(false);
-  record.ResetCalculated(false);
+  const bool pending = Tools::IsCalculationPending();
+  record.ResetDesign(pending);
+  record.ResetCalculated(pending);
+  Tools::RequestCalculation(false);
   return 0;
 }
 

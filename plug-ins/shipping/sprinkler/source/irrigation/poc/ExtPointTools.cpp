@@ -6,6 +6,9 @@
 #include "TXResourceString.h"
 #include "data/DataPOC.h"
 #include "data/DataSysComp.h"
+#include "data/DataValve.h"
+#include "outlet/ExtOutletObj.h"
+#include "valve/ExtValveObj.h"
 #include "network/ObjectKinds.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
@@ -15,8 +18,13 @@ namespace Irrigation::Extensions {
 using namespace YDFC::ExtensionSupport;
 using YDFC::Math::YDPoint2D;
 
-const SPointToolKind kPOCToolKind{"IrrigationPOCTool", kPOCName, "ExtPOC", false};
-const SPointToolKind kSysCompsToolKind{"IrrigationSysCompsTool", kSysCompsName, "ExtSysComps", true};
+const SPointToolKind kPOCToolKind{"IrrigationPOCTool", kPOCName, "ExtPOC", SPointToolKind::kPOC, kNoKinds};
+const SPointToolKind kSysCompsToolKind{"IrrigationSysCompsTool", kSysCompsName, "ExtSysComps",
+                                       SPointToolKind::kSysComps, kNoKinds};
+const SPointToolKind kValveToolKind{"IrrigationValveTool", kValveName, "ExtValve", SPointToolKind::kValve,
+                                    kValveEndKinds};
+const SPointToolKind kOutletToolKind{"IrrigationOutletTool", kOutletName, "ExtOutlet", SPointToolKind::kOutlet,
+                                     kNoKinds};
 
 namespace {
 
@@ -29,18 +37,37 @@ const ToolDefinitionByName kSysCompsDefinition{
     "Tool_title", "ExtSysComps", "Tool_category", "ExtSysComps", "Tool_helptext", 22, 0, 0, "",
     "sprinkler/Images/ExtSysCompsTool.png", nullptr,
 };
+const ToolDefinitionByName kValveDefinition{
+    0,          kValveName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtValve", "Tool_message", 0, 0, 1, 900, "ExtValve",
+    "Tool_title", "ExtValve", "Tool_category", "ExtValve", "Tool_helptext", 22, 0, 0, "",
+    "sprinkler/Images/ExtValveTool.png", nullptr,
+};
+const ToolDefinitionByName kOutletDefinition{
+    0,          kOutletName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtOutlet", "Tool_message", 0, 0, 1, 900, "ExtOutlet",
+    "Tool_title", "ExtOutlet", "Tool_category", "ExtOutlet", "Tool_helptext", 22, 0, 0, "",
+    "sprinkler/Images/ExtOutletTool.png", nullptr,
+};
+
+const ToolDefinitionByName& DefinitionOf(const SPointToolKind& kind) {
+  switch (kind.kind) {
+    case SPointToolKind::kSysComps: return kSysCompsDefinition;
+    case SPointToolKind::kValve: return kValveDefinition;
+    case SPointToolKind::kOutlet: return kOutletDefinition;
+    default: return kPOCDefinition;
+  }
+}
 
 }  // namespace
 
 CExtPointObjTool::CExtPointObjTool(CallBackBlock* block, const SPointToolKind& kind)
-    : YDExtensionTool(block, kind.sysComp ? kSysCompsDefinition : kPOCDefinition), fKind(kind), fName(kind.toolName) {}
+    : YDExtensionTool(block, DefinitionOf(kind)), fKind(kind), fName(kind.toolName) {}
 
 Yardlow::Extension::IToolEventSink* CExtPointObjTool::CreateEventSink(IYDUnknown* owner) {
   return new CExtPointObjTool_EventSink(owner, fKind);
 }
 
 CExtPointObjTool_EventSink::CExtPointObjTool_EventSink(IYDUnknown* owner, const SPointToolKind& kind)
-    : CConnectedPointTool_EventSink(owner, kind.objectName, kPointAlongKinds, kNoKinds), fKind(kind) {}
+    : CConnectedPointTool_EventSink(owner, kind.objectName, kPointAlongKinds, kind.endKinds), fKind(kind) {}
 
 bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetup(restore, provider);
@@ -75,16 +102,30 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
 
 void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
   KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
-  if (fKind.sysComp) {
-    Data::CDataSysComp record(object);
-    if (defaults) {
-      Data::CDataSysComp from(defaults);
-      record.SetText("Component Type", from.GetText("Component Type"));
+  switch (fKind.kind) {
+    case SPointToolKind::kSysComps: {
+      Data::CDataSysComp record(object);
+      if (defaults) {
+        Data::CDataSysComp from(defaults);
+        record.SetText("Component Type", from.GetText("Component Type"));
+      }
+      break;
     }
-    return;
+    case SPointToolKind::kValve: {
+      Data::CDataValve record(object);
+      if (defaults) {
+        Data::CDataValve from(defaults);
+        record.SetText("Valve Type", from.GetText("Valve Type"));
+      }
+      break;
+    }
+    case SPointToolKind::kOutlet: break;
+    default: {
+      Data::CDataPOC record(object);
+      record.SelectCatalogRecords();
+      break;
+    }
   }
-  Data::CDataPOC record(object);
-  record.SelectCatalogRecords();
 }
 
 }  // namespace Irrigation::Extensions

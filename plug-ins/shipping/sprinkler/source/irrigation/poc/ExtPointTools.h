@@ -8,13 +8,17 @@
 namespace Irrigation::Extensions {
 
 struct SPointToolKind {
+  enum EKind { kPOC, kSysComps, kValve, kOutlet };
   const char* toolName;    // "IrrigationPOCTool"
   const char* objectName;  // "IrrigationPOC"
   const char* strings;     // "ExtPOC"
-  bool sysComp;
+  EKind kind;
+  const int16_t* endKinds;  // what joins the object at its end
 };
 extern const SPointToolKind kPOCToolKind;
 extern const SPointToolKind kSysCompsToolKind;
+extern const SPointToolKind kValveToolKind;
+extern const SPointToolKind kOutletToolKind;
 
 class CExtPointObjTool : public YDFC::ExtensionSupport::YDExtensionTool {
  public:

@@ -147,9 +147,9 @@ int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, cons
   return shown;
 }
 
-void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels) {
+void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex) {
   YDParametricObj params(object);
-  int32_t index = 0;
+  int32_t index = firstIndex;
   if (params.GetParamBool(labels.showFlow)) {
     WorldPt3 p;
     p.x = params.GetParamReal("__ControlPtFlowX");
@@ -162,6 +162,32 @@ void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels)
     p.y = params.GetParamReal("__ControlPtPressureY");
     gSDK->SetControlPoint(object, index, p, true, false, kPressurePt);
   }
+}
+
+void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved) {
+  const Data::CObjConnected object(h);
+  const YDPolygon2D footprint = GetBoundsPolygon(h);
+  const int16_t shown = DrawInfoLabels(h, footprint, labels);
+  CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(object, int16_t(shown + reserved));
+  AddInfoLabelControlPoints(h, labels, reserved);
+}
+
+void SetPointTypeProperties(int32_t type) {
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 35, true);
+}
+
+void SetSymbolPointTypeProperties(int32_t type) {
+  SetPointTypeProperties(type);
+  bool on = true;
+  gSDK->SetHostVariable(590, &on);
+}
+
+void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object) {
+  if (state && state->fState == 6 && state->fData && *static_cast<const uint8_t*>(state->fData) == 1)
+    gSDK->ResetObject(object);
 }
 
 }  // namespace Irrigation::Extensions

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/ObjConnected.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Irrigation::Extensions {
@@ -29,6 +30,19 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius);
 YDFC::Math::YDPolygon2D GetBoundsPolygon(KDObjectHandle object);
 // Draws the shown labels and answers how many were drawn (0, 1 or 2).
 int16_t DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels);
-void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels);
+// The label control points from the index given on (after the kind's own
+// points).
+void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex = 0);
+// The footprint, labels and control points every point object draws after
+// its symbol; reserved: the kind's own control points before the labels'.
+void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved = 0);
+// The type properties every point object sets when its type is set up.
+void SetPointTypeProperties(int32_t type);
+// The same, and the host variable the placed objects of the network kinds
+// with symbols ask for.
+void SetSymbolPointTypeProperties(int32_t type);
+// A state message of kind 6 whose first data byte is 1 asks for a
+// regeneration of the object.
+void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object);
 
 }  // namespace Irrigation::Extensions

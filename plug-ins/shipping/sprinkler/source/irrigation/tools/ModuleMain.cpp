@@ -4,12 +4,18 @@
 
 #include "HostServices.h"
 #include "ModuleLink.h"
+#include "calc/CalcDriver.h"
+#include "calc/UpdateSupport.h"
 #include "data/DocumentData.h"
 #include "data/IrrigationUnits.h"
 #include "pipe/ExtPipeObj.h"
 #include "pipe/ExtPipeTool.h"
 #include "poc/ExtPOCObj.h"
 #include "poc/ExtPointTools.h"
+#include "menu/IrrigationMenu.h"
+#include "menu/SelectConnectedTool.h"
+#include "outlet/ExtOutletObj.h"
+#include "valve/ExtValveObj.h"
 
 namespace {
 
@@ -46,6 +52,10 @@ constexpr YDIID kDocumentTranslateClass = YDIID::FromString("{545CD12B-A674-46D3
 
 const ClassRow kClasses[] = {
     {&IID_IIrrigationUnits, nullptr, &Create<CIrrigationUnitsImpl>, &Destroy<CIrrigationUnitsImpl>},
+    {&kUpdateSupportClass, &IID_ExtensionKindObjectUpdate, &Create<CUpdateSupportIrrigation>,
+     &Destroy<CUpdateSupportIrrigation>},
+    {&kExtOutletObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletObj>, &Destroy<CExtOutletObj>},
+    {&kExtOutletToolClass, &IID_ExtensionKindTool, &CreatePointTool<kOutletToolKind>, &Destroy<CExtPointObjTool>},
     {&kDocumentTranslateClass, &IID_ExtensionKindDataTranslate, &Create<CDocumentIrrigationTranslate>,
      &Destroy<CDocumentIrrigationTranslate>},
     {&kExtPipeObjClass, &IID_ExtensionKindParametric, &Create<CExtPipeObj>, &Destroy<CExtPipeObj>},
@@ -54,6 +64,11 @@ const ClassRow kClasses[] = {
     {&kExtPOCToolClass, &IID_ExtensionKindTool, &CreatePointTool<kPOCToolKind>, &Destroy<CExtPointObjTool>},
     {&kExtSysCompsObjClass, &IID_ExtensionKindParametric, &Create<CExtSysCompsObj>, &Destroy<CExtSysCompsObj>},
     {&kExtSysCompsToolClass, &IID_ExtensionKindTool, &CreatePointTool<kSysCompsToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtValveObjClass, &IID_ExtensionKindParametric, &Create<CExtValveObj>, &Destroy<CExtValveObj>},
+    {&kExtValveToolClass, &IID_ExtensionKindTool, &CreatePointTool<kValveToolKind>, &Destroy<CExtPointObjTool>},
+    {&kMenuIrrigationClass, &IID_ExtensionKindMenu, &Create<CMenuIrrigation>, &Destroy<CMenuIrrigation>},
+    {&kSelectConnectedToolClass, &IID_ExtensionKindTool, &Create<CExtSelectConnectedTool>,
+     &Destroy<CExtSelectConnectedTool>},
 };
 
 }  // namespace
@@ -64,6 +79,9 @@ const char* GetPluginResourceFolder() { return "sprinkler"; }
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
   ModuleInit(block);
+  // A running calculation ends (and its worker is joined) before the module
+  // goes.
+  if (action == kYDActionShutDown) Irrigation::Tools::CancelCalculation();
   ReleaseCachedServices(action);
   switch (action) {
     case kYDActionRegister:

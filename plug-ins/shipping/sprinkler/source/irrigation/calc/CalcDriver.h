@@ -1,0 +1,35 @@
+// When the network calculation runs and how its results reach the objects:
+// a request is recorded (forced, or with automatic calculation on), the next
+// run starts it on the host's thread or on one worker thread, and a later
+// run (the same one when synchronous) writes the results back, records the
+// warnings and regenerates the objects that show them. Host's thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace Irrigation::Tools {
+
+class CIrrigationCalc;
+
+void RequestCalculation(bool force);
+bool IsCalculationPending();
+void RunPendingCalculation();
+// Stops and joins a running calculation and drops its results.
+void CancelCalculation();
+
+// For tests and the module's end: the state of the driver.
+struct SCalculationState {
+  bool requested = false;
+  bool running = false;
+  bool resultsReady = false;
+  bool hasWorker = false;
+  bool hasCurrent = false;
+};
+SCalculationState GetCalculationState();
+// Counts of started and applied calculations since the module loaded.
+int32_t GetStartedCalculations();
+int32_t GetAppliedCalculations();
+// Waits until a worker has finished (tests; the host never waits).
+void WaitForCalculationWorker();
+
+}  // namespace Irrigation::Tools

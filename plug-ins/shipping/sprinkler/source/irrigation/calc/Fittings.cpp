@@ -1,0 +1,177 @@
+// The pipe fittings the calculation derives: an elbow at every bend of a
+// pipe and a junction where a pipe continues into downstream pipes; written
+// as small marker lines with a fitting record in each pipe's profile group.
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "calc/IrrigationCalc.h"
+#include "data/DataPipe.h"
+#include "data/IrrigationUnits.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+
+namespace Irrigation::Tools {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+
+namespace {
+
+double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+// The angle at V between V-A and V-B: 180 for a straight continuation.
+double SegmentAngle(const YDPoint2D& a, const YDPoint2D& v, const YDPoint2D& b) {
+  const double av = Distance(a, v), vb = Distance(v, b), ab = Distance(a, b);
+  const double denominator = 2 * av * vb;
+  if (Data::NearlyEqual(denominator, 0)) return 180;
+  const double c = (av * av + vb * vb - ab * ab) / denominator;
+  if (std::fabs(c) <= 1) return std::acos(c) * 180 / M_PI;
+  return 180;
+}
+
+void CIrrigationCalc::CollectFittings() {
+  ClearReachedMarks();
+  for (auto* list : {&fPOCList, &fValveList, &fUnconnectedMainPipes, &fUnconnectedLateralPipes})
+    for (size_t i : *list) CollectPipeFittings(i);
+  for (SPiece& p : fPieces)
+    for (SFitting& f : p.fittings)
+      std::stable_sort(f.sides.begin(), f.sides.end(), [](const SFittingSide& a, const SFittingSide& b) {
+        if (!Data::NearlyEqual(a.size, b.size)) return a.size < b.size;
+        return a.angle < b.angle;
+      });
+}
+
+void CIrrigationCalc::CollectPipeFittings(size_t index) {
+  if (!fKeepRunning.load() || index >= fPieces.size() || fPieces[index].reached) return;
+  fPieces[index].reached = true;
+  SPiece& p = fPieces[index];
+  if (p.kind == kPipe) {
+    p.EnsureData();
+    Data::CDataPipe& d = *p.pipeData;
+    SFitting base;
+    base.material = d.GetText("Pipe Type");
+    base.pressure = d.GetReal("Calc Output Pressure");
+    base.flow = d.GetReal("Calc Flow");
+    base.velocity = d.GetReal("Calc Velocity");
+    const double size = d.GetReal("Pipe Size");
+    const YDPolygon2D& path = *p.path;
+    const YDPolygon2D& flat = *p.flatPath;
+    if (path.GetVertexCount() > 2 && flat.GetVertexCount() >= 2) {
+      for (size_t i = 1; i + 1 < path.GetVertexCount(); ++i) {
+        // The distance along the flattened path to the bend.
+        double along = 0;
+        bool found = false;
+        for (size_t s = 0; s + 1 < flat.GetVertexCount(); ++s) {
+          if (flat.GetVertexAt(s).IsNear(path.GetVertexAt(i), 1e-7)) {
+            found = true;
+            break;
+          }
+          along += Distance(flat.GetVertexAt(s), flat.GetVertexAt(s + 1));
+        }
+        if (!found) continue;
+        YDPoint2D at;
+        ptrdiff_t segment = -1;
+        if (!flat.PointAtDistance(along, at, segment) || segment < 0) continue;
+        size_t s = size_t(segment);
+        // The point found ends segment s; the bend turns into s + 1.
+        if (flat.GetVertexAt(s).IsNear(at, 1e-7) && s > 0) --s;
+        if (s + 2 >= flat.GetVertexCount()) continue;
+        SFitting elbow = base;
+        elbow.location = flat.GetVertexAt(s + 1);
+        elbow.sides = {{size, 0}, {size, SegmentAngle(flat.GetVertexAt(s), flat.GetVertexAt(s + 1), flat.GetVertexAt(s + 2))}};
+        p.fittings.push_back(elbow);
+      }
+    }
+    if (!p.downstream.empty()) {
+      SFitting junction = base;
+      junction.sides.push_back({size, 0});
+      bool located = false;
+      for (size_t q : p.downstream) {
+        SPiece& next = fPieces[q];
+        next.EnsureData();
+        double angle = 0;
+        const YDPolygon2D& mine = *p.flatPath;
+        const YDPolygon2D& theirs = *next.flatPath;
+        if (mine.GetVertexCount() >= 2 && theirs.GetVertexCount() >= 2) {
+          const size_t n = mine.GetVertexCount(), m = theirs.GetVertexCount();
+          // This pipe's outflow segment (from A to V) and q's inflow segment.
+          YDPoint2D a = p.reversed ? mine.GetVertexAt(1) : mine.GetVertexAt(n - 2);
+          YDPoint2D v = p.reversed ? mine.GetVertexAt(0) : mine.GetVertexAt(n - 1);
+          YDPoint2D q0 = next.reversed ? theirs.GetVertexAt(m - 1) : theirs.GetVertexAt(0);
+          YDPoint2D q1 = next.reversed ? theirs.GetVertexAt(m - 2) : theirs.GetVertexAt(1);
+          if (!(v.IsNear(q0, 1e-7) || v.IsNear(q1, 1e-7)) && (a.IsNear(q0, 1e-7) || a.IsNear(q1, 1e-7)))
+            std::swap(a, v);
+          const YDPoint2D far = v.IsNear(q0, 1e-7) ? q1 : q0;
+          angle = SegmentAngle(a, v, far);
+          if (!located) {
+            junction.location = v;
+            located = true;
+          }
+        }
+        junction.sides.push_back({next.pipeData->GetReal("Pipe Size"), angle});
+      }
+      p.fittings.push_back(junction);
+    }
+  }
+  const std::vector<size_t> attached = p.attached, below = p.downstream;
+  for (size_t a : attached) CollectPipeFittings(a);
+  for (size_t c : below) CollectPipeFittings(c);
+}
+
+void CIrrigationCalc::WriteFittingRecords() {
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("RecordFormatFitting", key, 1)); };
+  const TXString formatName = text("format_name");
+  const TXString delimiter = text("list_delimiter");
+  // Markers carry the fitting record: without its format in the document
+  // there is nothing to write them with.
+  KDObjectHandle format = formatName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, formatName);
+  Data::CUnitsServiceRef units;
+  for (SPiece& p : fPieces) {
+    if (p.kind != kPipe) continue;
+    KDObjectHandle group = nullptr;
+    if (format && units) {
+      for (const SFitting& f : p.fittings) {
+        if (!group) group = YDFC::YDObjects::YDGroupObj().GetHandle();
+        YDFC::YDObjects::YDLine2DObj line(f.location, YDPoint2D(f.location.x + 1, f.location.y));
+        line.AddToContainer(group);
+        YDFC::YDObjects::YDRecordObj record(format, line.GetHandle(), false, 0);
+        auto formatted = [&](int32_t kind, double value) {
+          TXString out;
+          units->FormatValue(kind, value, out, true);
+          return out;
+        };
+        TXString sizes, angles;
+        for (size_t i = 0; i < f.sides.size(); ++i) {
+          if (i) {
+            sizes += delimiter;
+            angles += delimiter;
+          }
+          sizes += formatted(4, f.sides[i].size);
+          angles += formatted(3, f.sides[i].angle);
+        }
+        record.SetFieldTextValue(text("field_material"), f.material);
+        record.SetFieldLong(text("field_sides_count"), int32_t(f.sides.size()));
+        record.SetFieldTextValue(text("field_side_sizes_txt"), sizes);
+        record.SetFieldTextValue(text("field_side_angles_txt"), angles);
+        record.SetFieldTextValue(text("field_calc_pressure_txt"), formatted(7, f.pressure));
+        record.SetFieldTextValue(text("field_calc_flow_txt"), formatted(6, f.flow));
+        record.SetFieldTextValue(text("field_calc_velocity_txt"), formatted(8, f.velocity));
+        record.SetFieldReal(text("field_calc_pressure_val"), units->ToUnit(7, f.pressure));
+        record.SetFieldReal(text("field_calc_flow_val"), units->ToUnit(6, f.flow));
+        record.SetFieldReal(text("field_calc_velocity_val"), units->ToUnit(8, f.velocity));
+      }
+    }
+    if (group || JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle))
+      JD_SetCustomObjectProfileGroup(gHostCallBack, p.handle, group);
+  }
+}
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,910 @@
+#include "calc/IrrigationCalc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "IDatamarkSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "data/DataOutlet.h"
+#include "data/DataOutletDrip.h"
+#include "data/DataPOC.h"
+#include "data/DataPipe.h"
+#include "data/DataSysComp.h"
+#include "data/DataValve.h"
+#include "data/Hydraulics.h"
+#include "data/IrrigationUnits.h"
+#include "data/Warnings.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Tools {
+
+using Data::NearlyEqual;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int16_t kParametricType = 86;
+constexpr int16_t kLayerType = 31;
+constexpr int16_t kGroupType = 11;
+
+bool Larger(double a, double b) { return a > b && !NearlyEqual(a, b); }
+double Clamped(double v) { return v < 0 ? 0 : v; }
+
+// What a pipe needs at its inlet: its friction and rise on top of what its
+// outlet end needs.
+double RequiredInletPressure(const CIrrigationCalc::SResult& r) {
+  return Clamped(Data::CalcFrictionLoss(r.flowIn, r.insideDiameter, r.length, r.coefficient) + r.pressureOut -
+                 Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
+}
+
+// Flow at which the velocity limit is met (the pipe's own formula).
+double MinDiameterAtFlow(double flow, double velocity) {
+  if (NearlyEqual(velocity, 0)) return 0;
+  const double q = flow * 21.215650459977585 / velocity;
+  if (!(q > 0) || NearlyEqual(q, 0)) return 0;
+  return std::sqrt(q);
+}
+
+double ComponentLoss(Data::CDataSysComp& c, double flow) { return c.GetPressureLossAtFlow(flow); }
+
+bool ComponentRegulation(Data::CDataSysComp& c, double& pressure) {
+  return c.GetRegulatedPressure(pressure) && pressure > 0 && !NearlyEqual(pressure, 0);
+}
+// The listed size for a diameter; a pipe without a size table takes the
+// diameter itself, as the sizing computed it (it would keep 0 otherwise).
+void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList) {
+  if (!pipe.SelectSizeForDiameter(diameter, &sizingList) && pipe.GetSizes().empty())
+    pipe.SetReal("Inside Diameter", diameter);
+}
+
+bool ValveRegulation(Data::CDataValve& v, double& pressure) {
+  return v.GetRegulatedPressure(pressure) && pressure > 0 && !NearlyEqual(pressure, 0);
+}
+
+}  // namespace
+
+bool IsComponentKind(int32_t kind) { return kind >= kAutoFillDevice && kind <= kOther; }
+bool IsLineComponent(int32_t kind) {
+  return IsComponentKind(kind) && kind != kEnvironmentalSensor && kind != kValveBox;
+}
+
+int32_t ComponentKindOf(const TXString& type) {
+  static const std::pair<const char*, int32_t> kNames[] = {
+      {"Auto-fill Device", kAutoFillDevice},  {"Backflow Preventer", kBackflowPreventer},
+      {"Blow Out Connection", kBlowOutConnection}, {"Environmental Sensor", kEnvironmentalSensor},
+      {"Filter", kFilter},                      {"Flow Sensor", kFlowSensor},
+      {"Faucet", kFaucet},                      {"Other", kOther},
+      {"Pressure Regulator", kPressureRegulator}, {"Quick Coupler", kQuickCoupler},
+      {"Valve Box", kValveBox},                 {"Water Meter", kWaterMeter},
+  };
+  for (const auto& [name, kind] : kNames)
+    if (type.EqualNoCase(TXString(name))) return kind;
+  // A component of an unknown type counts as "Other": it is on the line and
+  // its loss (its own "Pressure Loss") is taken.
+  return kOther;
+}
+
+bool ClassifyObject(KDObjectHandle h, int32_t& kind) {
+  if (!h || gSDK->GetObjectType(h) != kParametricType) return false;
+  switch (Data::GetIrrigationKind(h)) {
+    case Data::kKindPOC: kind = kPOC; return true;
+    case Data::kKindOutlet: kind = kOutlet; return true;
+    case Data::kKindPipe: kind = kPipe; return true;
+    case Data::kKindDrip: kind = kDrip; return true;
+    case Data::kKindValve: kind = kValve; return true;
+    case Data::kKindSysComp:
+      kind = ComponentKindOf(YDParametricObj(h).GetParamString("Component Type"));
+      return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pieces.
+
+void CIrrigationCalc::SPiece::EnsureData() {
+  switch (kind) {
+    case kPOC:
+      if (!pocData) pocData = std::make_shared<Data::CDataPOC>(handle);
+      break;
+    case kPipe:
+      if (!pipeData) pipeData = std::make_shared<Data::CDataPipe>(handle);
+      if (!path) {
+        path = std::make_shared<YDPolygon2D>(connected ? connected->GetPath() : YDPolygon2D());
+        if (connected) path->TransformBy2D(connected->GetMatrix());
+        flatPath = std::make_shared<YDPolygon2D>();
+        path->FlattenCurves(*flatPath, false, 8, 0.5, 5, nullptr, 0);
+        for (size_t i = 0; i < flatPath->GetVertexCount(); ++i) flatPath->SetVertexType(i, 0);
+      }
+      break;
+    case kValve:
+      if (!valveData) valveData = std::make_shared<Data::CDataValve>(handle);
+      break;
+    case kOutlet:
+      if (!outletData) outletData = std::make_shared<Data::CDataOutlet>(handle);
+      break;
+    case kDrip:
+      if (!dripData) dripData = std::make_shared<Data::CDataOutletDrip>(handle);
+      break;
+    default:
+      if (IsComponentKind(kind) && !compData) compData = std::make_shared<Data::CDataSysComp>(handle);
+      break;
+  }
+}
+
+CStoredParamProvider* CIrrigationCalc::SPiece::Data() const {
+  switch (kind) {
+    case kPOC: return pocData.get();
+    case kPipe: return pipeData.get();
+    case kValve: return valveData.get();
+    case kOutlet: return outletData.get();
+    case kDrip: return dripData.get();
+    default: return IsComponentKind(kind) ? compData.get() : nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Construction and the parameter store.
+
+CIrrigationCalc::CIrrigationCalc() {
+  Data::CUnitsServiceRef units;
+  if (units) {
+    fMaxVelocityMain = units->GetMainLineDef().maxVelocity;
+    fMaxVelocityLateral = units->GetLateralLineDef().maxVelocity;
+    fSizingListMain = units->GetMainLineDef().sizingList;
+    fSizingListLateral = units->GetLateralLineDef().sizingList;
+  }
+  CollectNetwork();
+}
+
+CIrrigationCalc::~CIrrigationCalc() = default;
+
+void CIrrigationCalc::StoreParams() {
+  for (SPiece& p : fPieces) {
+    p.EnsureData();
+    CStoredParamProvider* data = p.Data();
+    if (!data) continue;
+    data->StoreAll();
+    // The tables load lazily from the stored texts and ask host services on
+    // the way: load them here, on the host's thread, before any pass.
+    if (p.pocData) p.pocData->LoadPerformance();
+    if (p.pipeData) p.pipeData->LoadPerformance();
+    if (p.valveData) p.valveData->LoadPerformance();
+    if (p.compData) p.compData->LoadPerformance();
+    if (p.outletData) p.outletData->LoadPerformance();
+    if (p.dripData) p.dripData->LoadPerformance();
+  }
+}
+
+void CIrrigationCalc::WriteBackParams(bool recordUndo) {
+  for (SPiece& p : fPieces) {
+    if (recordUndo) gSDK->RecordObjectBeforeChange(p.handle);
+    p.EnsureData();
+    CStoredParamProvider* data = p.Data();
+    if (!data) continue;
+    data->ApplyStored();
+    data->ClearStored();
+  }
+}
+
+void CIrrigationCalc::ResetMinPipeSizes() {
+  for (SPiece& p : fPieces) {
+    if (p.kind != kPipe) continue;
+    p.EnsureData();
+    Data::CDataPipe& d = *p.pipeData;
+    if (d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing")))
+      d.SetReal("Inside Diameter", 0);
+    d.SetBool("__InputUnConnectedPipe", false);
+  }
+}
+
+void CIrrigationCalc::ClearReachedMarks() {
+  for (SPiece& p : fPieces) p.reached = p.counted = false;
+}
+
+void CIrrigationCalc::UpdateTags() {
+  YCOMPtr<Yardlow::Extension::IDatamarkSupport> tags =
+      QueryHostInterface<Yardlow::Extension::IDatamarkSupport>(IID_IDatamarkSupport);
+  if (!tags) return;
+  for (const SPiece& p : fPieces) tags->UpdateTaggedTags(p.handle);
+}
+
+// ---------------------------------------------------------------------------
+// Collection and topology.
+
+void CIrrigationCalc::CollectNetwork() {
+  fPieces.clear();
+  fPOCList.clear();
+  fValveList.clear();
+  fPieceById.clear();
+  std::function<void(KDObjectHandle)> walk = [&](KDObjectHandle container) {
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
+      const int16_t type = gSDK->GetObjectType(m);
+      if (type == kLayerType || type == kGroupType)
+        walk(m);
+      else
+        AddPiece(m);
+    }
+  };
+  if (KDObjectHandle root = gSDK->GetDrawingHeader()) walk(root);
+  for (size_t i : std::vector<size_t>(fPOCList)) BuildTree(i);
+  for (size_t i : std::vector<size_t>(fValveList)) BuildTree(i);
+  for (SPiece& p : fPieces) {
+    if (p.kind != kPipe || p.reached) continue;
+    const bool atStart = !p.connected->GetConnections(true).empty();
+    const bool atEnd = !p.connected->GetConnections(false).empty();
+    if (atStart == atEnd) continue;
+    if (atStart) p.reversed = true;
+    const size_t index = p.index;
+    const bool isMain = p.isMain;
+    BuildTree(index);
+    (isMain ? fUnconnectedMainPipes : fUnconnectedLateralPipes).push_back(index);
+  }
+}
+
+void CIrrigationCalc::AddPiece(KDObjectHandle h) {
+  SPiece piece;
+  if (!ClassifyObject(h, piece.kind)) return;
+  piece.handle = h;
+  piece.connected = std::make_shared<Data::CObjConnected>(h);
+  piece.index = fPieces.size();
+  if (piece.kind == kPipe) piece.isMain = YDParametricObj(h).GetParamString("Type").EqualNoCase(TXString("Main"));
+  if (piece.kind == kPOC) fPOCList.push_back(piece.index);
+  if (piece.kind == kValve) fValveList.push_back(piece.index);
+  fPieceById[piece.connected->GetObjectId()] = piece.index;
+  fPieces.push_back(std::move(piece));
+  EnsureWarningEntry(h);
+}
+
+void CIrrigationCalc::BuildTree(size_t index) {
+  if (index >= fPieces.size() || fPieces[index].reached) return;
+  fPieces[index].reached = true;
+  const int32_t id = fPieces[index].connected->GetObjectId();
+  const bool outgoingIsEnd = fPieces[index].kind == kPipe && !fPieces[index].reversed;
+  const std::vector<int32_t> outgoing = fPieces[index].connected->GetConnections(!outgoingIsEnd);
+  std::vector<size_t> mainPipes, lateralPipes, valves, components, terminals;
+  for (int32_t d : outgoing) {
+    if (d == id) continue;
+    auto found = fPieceById.find(d);
+    if (found == fPieceById.end()) continue;
+    SPiece& g = fPieces[found->second];
+    if (g.reached) continue;
+    switch (g.kind) {
+      case kPipe: {
+        bool start = false;
+        if (g.connected->FindConnection(id, start)) g.reversed = !start;
+        (g.isMain ? mainPipes : lateralPipes).push_back(g.index);
+        break;
+      }
+      case kValve: valves.push_back(g.index); break;
+      case kEnvironmentalSensor: AddWarning(g.handle, kEnvironmentalSensor, fPieces[index].isMain ? 1 : 2); break;
+      case kOutlet:
+      case kDrip: terminals.push_back(g.index); break;
+      case kPOC: break;
+      default: components.push_back(g.index); break;
+    }
+  }
+  SPiece& p = fPieces[index];
+  switch (p.kind) {
+    case kPOC:
+      p.downstream = mainPipes;
+      for (size_t l : lateralPipes) AddWarning(fPieces[l].handle, kPipe, 1);
+      break;
+    case kPipe: {
+      p.downstream = p.isMain ? mainPipes : lateralPipes;
+      if (valves.empty() && components.empty())
+        for (size_t o : p.isMain ? lateralPipes : mainPipes) AddWarning(fPieces[o].handle, kPipe, 1);
+      for (auto* list : {&components, &valves, &terminals}) p.attached.insert(p.attached.end(), list->begin(), list->end());
+      if (p.isMain)
+        for (size_t t : terminals)
+          if (fPieces[t].kind == kOutlet) AddWarning(fPieces[t].handle, kOutlet, 1);
+      for (size_t a : p.attached) fPieces[a].parent = index;
+      for (size_t v : valves) BuildTree(v);
+      break;
+    }
+    case kValve:
+      p.downstream = lateralPipes;
+      for (size_t t : terminals)
+        if (fPieces[t].kind == kDrip) p.attached.push_back(t);
+      break;
+    case kEnvironmentalSensor:
+    case kOutlet:
+    case kDrip: break;
+    default: p.downstream = p.isMain ? mainPipes : lateralPipes; break;
+  }
+  const std::vector<size_t> below = fPieces[index].downstream;
+  for (size_t c : below) {
+    fPieces[c].parent = index;
+    BuildTree(c);
+  }
+}
+
+void CIrrigationCalc::ForEachDownstream(KDObjectHandle start, const std::function<void(KDObjectHandle)>& visit) {
+  ClearReachedMarks();
+  for (size_t i : fPOCList) VisitDownstream(i, start, false, visit);
+  for (size_t i : fValveList) VisitDownstream(i, start, false, visit);
+}
+
+void CIrrigationCalc::VisitDownstream(size_t index, KDObjectHandle start, bool inside,
+                                      const std::function<void(KDObjectHandle)>& visit) {
+  if (index >= fPieces.size() || fPieces[index].reached) return;
+  fPieces[index].reached = true;
+  if (fPieces[index].handle == start) inside = true;
+  if (inside) visit(fPieces[index].handle);
+  const std::vector<size_t> attached = fPieces[index].attached;
+  for (size_t a : attached) {
+    const SPiece& piece = fPieces[a];
+    if (piece.kind == kValve) {
+      VisitDownstream(a, start, inside, visit);
+    } else if (piece.kind == kOutlet || piece.kind == kDrip) {
+      if (!inside && piece.handle != start) continue;
+      inside = true;
+      visit(piece.handle);
+    } else if (inside) {
+      visit(piece.handle);
+    }
+  }
+  const std::vector<size_t> below = fPieces[index].downstream;
+  for (size_t c : below) VisitDownstream(c, start, inside, visit);
+}
+
+// ---------------------------------------------------------------------------
+// Warnings.
+
+void CIrrigationCalc::EnsureWarningEntry(KDObjectHandle h) {
+  SWarnings& w = fWarnings[h];
+  w.codes.clear();
+}
+
+void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
+  SWarnings& w = fWarnings[h];
+  w.codes[code] = true;
+  w.kind = kind;
+}
+
+// ---------------------------------------------------------------------------
+// The hydraulic passes.
+
+void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
+  for (SPiece& p : fPieces) {
+    p.EnsureData();
+    SResult& r = results[p.index];
+    switch (p.kind) {
+      case kPOC:
+        if (calculated) r.pressureIn = r.pressureOut = Clamped(p.pocData->GetReal("Output Pressure"));
+        break;
+      case kPipe: {
+        Data::CDataPipe& d = *p.pipeData;
+        r.length = d.GetReal("Length");
+        r.sizeAtFlow =
+            d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
+        r.insideDiameter = d.GetReal("Inside Diameter");
+        r.coefficient = d.GetReal("Pipe Coefficient");
+        r.startElevation = d.GetReal("Starting Elevation");
+        r.endElevation = d.GetReal("Ending Elevation");
+        break;
+      }
+      case kValve: {
+        Data::CDataValve& d = *p.valveData;
+        r.zoneId = d.GetText("Zone ID");
+        r.pressureIn = r.pressureOut = Clamped(d.GetReal(calculated ? "Calc Output Pressure" : "Output Pressure"));
+        if (!calculated) r.flowIn = r.flowOut = d.GetReal("Flow");
+        break;
+      }
+      case kOutlet:
+      case kDrip:
+        if (!calculated) {
+          CStoredParamProvider* d = p.Data();
+          r.flowIn = r.flowOut = d->GetReal("Flow");
+          r.pressureIn = r.pressureOut = Clamped(d->GetReal("Input Pressure"));
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged) {
+  for (size_t v : fValveList) AccumulateLateralLevel(calculated, allowShrink, results, {v}, sizesChanged);
+  for (size_t i : fPOCList) {
+    SPiece& poc = fPieces[i];
+    if (poc.reached) continue;
+    poc.reached = true;
+    std::map<TXString, std::pair<double, double>> zones;
+    AccumulateMainLevel(calculated, allowShrink, results, zones, poc.downstream, sizesChanged);
+    double flow = 0, pressure = 0;
+    for (size_t c : poc.downstream) {
+      flow = std::max(flow, results[c].flowIn);
+      pressure = std::max(pressure, results[c].pressureIn);
+    }
+    SResult& r = results[i];
+    r.flowIn = r.flowOut = flow;
+    if (!calculated) r.pressureIn = r.pressureOut = Clamped(pressure);
+  }
+  for (size_t pipe : fUnconnectedMainPipes) {
+    std::map<TXString, std::pair<double, double>> zones;
+    AccumulateMainLevel(calculated, allowShrink, results, zones, {pipe}, sizesChanged);
+  }
+  for (size_t pipe : fUnconnectedLateralPipes)
+    AccumulateLateralLevel(calculated, allowShrink, results, {pipe}, sizesChanged);
+}
+
+void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SPiece& pipe, SResult& r,
+                                           bool onlyMark) {
+  // The loss is taken at the pipe's flow before this step updates it; the
+  // component itself carries the new flow.
+  const double earlierFlow = r.flowIn;
+  for (size_t a : pipe.attached) {
+    SPiece& c = fPieces[a];
+    if (c.kind == kValveBox) {
+      c.reached = true;
+      continue;
+    }
+    if (!IsLineComponent(c.kind)) continue;
+    c.reached = true;
+    if (onlyMark) continue;
+    SResult& ra = results[a];
+    ra.flowIn = ra.flowOut = r.flowOut;
+    if (!calculated) {
+      const double loss = ComponentLoss(*c.compData, earlierFlow);
+      ra.pressureOut = r.pressureOut;
+      ra.pressureIn = loss + r.pressureOut;
+      r.pressureOut = Clamped(loss + r.pressureOut);
+    }
+  }
+}
+
+void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged) {
+  if (!r.sizeAtFlow) return;
+  const double wanted = MinDiameterAtFlow(r.flowIn, maxVelocity);
+  const double size = p.pipeData->FindInsideDiameterAtLeast(wanted);
+  const bool change = allowShrink ? !NearlyEqual(size, r.insideDiameter)
+                                  : NearlyEqual(r.insideDiameter, 0) || Larger(size, r.insideDiameter);
+  if (!change) return;
+  r.insideDiameter = size;
+  sizesChanged = true;
+}
+
+// The pieces of a level not reached yet (now reached) and the level below.
+void CIrrigationCalc::TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel,
+                                std::vector<size_t>& next) {
+  for (size_t i : level) {
+    if (fPieces[i].reached) continue;
+    fPieces[i].reached = true;
+    thisLevel.push_back(i);
+    next.insert(next.end(), fPieces[i].downstream.begin(), fPieces[i].downstream.end());
+  }
+}
+
+void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
+                                          std::map<TXString, std::pair<double, double>>& zones,
+                                          const std::vector<size_t>& level, bool& sizesChanged) {
+  if (level.empty()) return;
+  std::vector<size_t> thisLevel, next;
+  TakeLevel(level, thisLevel, next);
+  AccumulateMainLevel(calculated, allowShrink, results, zones, next, sizesChanged);
+  for (size_t i : thisLevel) {
+    if (!fKeepRunning.load()) return;
+    SPiece& p = fPieces[i];
+    if (p.kind != kPipe) continue;
+    SResult& r = results[i];
+    double maxFlow = 0, maxPressure = 0;
+    for (size_t a : p.attached) {
+      if (fPieces[a].kind != kValve) continue;
+      const SResult& rv = results[a];
+      if (!rv.zoneId.IsEmpty()) {
+        TXString key = rv.zoneId;
+        key.MakeUpper();
+        auto& zone = zones[key];
+        zone.first += rv.flowIn;
+        zone.second = std::max(zone.second, rv.pressureIn);
+        maxFlow = std::max(maxFlow, zone.first);
+        maxPressure = std::max(maxPressure, zone.second);
+      } else {
+        maxFlow = std::max(maxFlow, rv.flowIn);
+        maxPressure = std::max(maxPressure, rv.pressureIn);
+      }
+    }
+    r.flowOut = maxFlow;
+    if (!calculated) r.pressureOut = Clamped(maxPressure);
+    for (size_t c : p.downstream) {
+      r.flowOut = std::max(r.flowOut, results[c].flowIn);
+      if (!calculated) r.pressureOut = std::max(r.pressureOut, results[c].pressureIn);
+    }
+    AccumulateComponents(calculated, results, p, r, false);
+    r.flowIn = r.flowOut;
+    SizePipe(p, r, fMaxVelocityMain, allowShrink, sizesChanged);
+    if (!calculated)
+      r.pressureIn = RequiredInletPressure(r);
+  }
+}
+
+void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results,
+                                             const std::vector<size_t>& level, bool& sizesChanged) {
+  if (level.empty()) return;
+  std::vector<size_t> thisLevel, next;
+  TakeLevel(level, thisLevel, next);
+  AccumulateLateralLevel(calculated, allowShrink, results, next, sizesChanged);
+  for (size_t i : thisLevel) {
+    if (!fKeepRunning.load()) return;
+    SPiece& p = fPieces[i];
+    SResult& r = results[i];
+    if (p.kind == kPipe) {
+      r.flowOut = 0;
+      if (!calculated) r.pressureOut = 0;
+      for (size_t a : p.attached) {
+        SPiece& o = fPieces[a];
+        if ((o.kind != kOutlet && o.kind != kDrip) || o.reached) continue;
+        o.reached = true;
+        r.flowOut += results[a].flowIn;
+        if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[a].pressureIn));
+      }
+      for (size_t c : p.downstream) {
+        if (fPieces[c].counted || std::find(thisLevel.begin(), thisLevel.end(), c) != thisLevel.end()) continue;
+        r.flowOut += results[c].flowIn;
+        if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[c].pressureIn));
+        fPieces[c].counted = true;
+      }
+      AccumulateComponents(calculated, results, p, r, calculated);
+      r.flowIn = r.flowOut;
+      SizePipe(p, r, fMaxVelocityLateral, allowShrink, sizesChanged);
+      if (!calculated)
+        r.pressureIn = RequiredInletPressure(r);
+    } else if (p.kind == kValve) {
+      if (!p.downstream.empty() || !p.attached.empty()) {
+        r.flowOut = 0;
+        if (!calculated) r.pressureOut = 0;
+        for (size_t c : p.downstream) {
+          r.flowOut += results[c].flowIn;
+          if (!calculated) r.pressureOut = std::max(r.pressureOut, results[c].pressureIn);
+        }
+        for (size_t a : p.attached) {
+          if (fPieces[a].reached) continue;
+          fPieces[a].reached = true;
+          r.flowOut += results[a].flowIn;
+          if (!calculated) r.pressureOut = std::max(r.pressureOut, results[a].pressureIn);
+        }
+      }
+      r.flowIn = r.flowOut;
+      if (!calculated) r.pressureIn = r.pressureOut + p.valveData->GetPressureLossAtFlow(r.flowIn);
+    }
+  }
+}
+
+void CIrrigationCalc::RunFlowPass() {
+  ClearReachedMarks();
+  Results results;
+  LoadResults(false, results);
+  bool changed = false;
+  AccumulateUpstream(false, true, results, changed);
+  for (const SPiece& p : fPieces)
+    if (!p.reached) AddWarning(p.handle, p.kind, int32_t(EWarning::ObjectNotConnectedToNetwork));
+  for (auto* list : {&fUnconnectedMainPipes, &fUnconnectedLateralPipes})
+    for (size_t i : *list) fPieces[i].pipeData->SetBool("__InputUnConnectedPipe", true);
+  for (const auto& [index, r] : results) {
+    if (!fKeepRunning.load()) return;
+    if (index >= fPieces.size()) continue;
+    SPiece& p = fPieces[index];
+    switch (p.kind) {
+      case kPOC: p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut); break;
+      case kPipe:
+        if (r.sizeAtFlow) ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p));
+        p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn);
+        break;
+      case kValve: {
+        p.valveData->SetDesignHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
+        bool toOutlet = false;
+        for (size_t c : p.downstream) toOutlet = toOutlet || !fPieces[c].isMain;
+        for (size_t a : p.attached) toOutlet = toOutlet || fPieces[a].kind == kDrip;
+        p.valveData->SetBool("__ConnectedToOutlet", toOutlet);
+        break;
+      }
+      case kEnvironmentalSensor:
+      case kValveBox:
+      case kOutlet:
+      case kDrip: break;
+      default:
+        if (p.compData) p.compData->SetDesignHydraulics(r.pressureOut, r.flowOut);
+        break;
+    }
+  }
+}
+
+bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
+  Results results;
+  LoadResults(true, results);
+  int32_t counter = 100;
+  bool firstPhase = true;
+  fLastSweeps = 0;
+  while (fKeepRunning.load()) {
+    ++fLastSweeps;
+    bool iterationChanged = false;
+    ClearReachedMarks();
+    for (size_t i : fPOCList) {
+      PropagateDownstream(true, results, fPieces[i].downstream, {}, iterationChanged);
+      fPieces[i].reached = true;
+    }
+    for (size_t i : fValveList) {
+      SPiece& v = fPieces[i];
+      const bool fed = v.reached;
+      if (!fed) {
+        SResult& r = results[i];
+        r.pressureOut = v.valveData->GetBool("__ConnectedToPOC") ? 0 : v.valveData->GetReal("Calc Output Pressure");
+        r.pressureIn = Clamped(r.pressureOut + v.valveData->GetPressureLossAtFlow(r.flowOut));
+      }
+      v.valveData->SetBool("__ConnectedToPOC", fed);
+      PropagateDownstream(false, results, v.downstream, {}, iterationChanged);
+      v.reached = true;
+    }
+    for (bool main : {true, false}) {
+      for (size_t i : main ? fUnconnectedMainPipes : fUnconnectedLateralPipes) {
+        // The free end feeds the pipe with the pipe's own values.
+        results[kNone] = results[i];
+        PropagateDownstream(main, results, {i}, {}, iterationChanged);
+      }
+    }
+    if (!fKeepRunning.load() || (!iterationChanged && !sizesChanged)) break;
+    if (--counter == 0) break;
+    if (firstPhase && counter == 1) {
+      firstPhase = false;
+      counter = 100;
+      LoadResults(true, results);
+    }
+    sizesChanged = false;
+    ClearReachedMarks();
+    AccumulateUpstream(true, firstPhase, results, sizesChanged);
+  }
+  for (const auto& [index, r] : results) {
+    if (!fKeepRunning.load()) break;
+    if (index >= fPieces.size()) continue;
+    SPiece& p = fPieces[index];
+    switch (p.kind) {
+      case kPOC: p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut); break;
+      case kPipe: {
+        Data::CDataPipe& d = *p.pipeData;
+        if (r.sizeAtFlow) ChooseSize(d, r.insideDiameter, SizingListOf(p));
+        d.SetCalculatedHydraulics(r.pressureIn, r.flowIn);
+        if (d.GetBool("__IsFlowDirectionReversed") != p.reversed) {
+          const double a = d.GetReal("Starting Elevation"), b = d.GetReal("Ending Elevation");
+          d.SetReal("Starting Elevation", b);
+          d.SetReal("Ending Elevation", a);
+        }
+        d.SetBool("__IsFlowDirectionReversed", p.reversed);
+        break;
+      }
+      case kValve: p.valveData->SetCalculatedHydraulics(r.pressureIn, r.pressureOut, r.flowIn); break;
+      case kEnvironmentalSensor:
+      case kValveBox: break;
+      case kOutlet:
+        p.outletData->SetCalculatedPressure(r.pressureIn);
+        // Without a nozzle table the outlet delivered its own values (that
+        // is the flow the network carried for it), not nothing.
+        if (!p.outletData->HasPerformance()) {
+          p.outletData->SetReal("Calc Flow", r.flowIn);
+          p.outletData->SetReal("Calc Radius", p.outletData->GetReal("Radius"));
+          p.outletData->SetReal("Calc Radius2", p.outletData->GetReal("Radius2"));
+        }
+        break;
+      case kDrip: p.dripData->SetCalculatedPressure(r.pressureIn); break;
+      default:
+        if (p.compData) p.compData->SetCalculatedHydraulics(r.pressureIn, r.flowIn);
+        break;
+    }
+  }
+  return counter != 0;
+}
+
+void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::vector<size_t> front,
+                                          std::vector<size_t> pending, bool& flowsChanged) {
+  auto takeFlow = [&](SResult& rec, double flow, double pressure) {
+    if (!NearlyEqual(rec.flowIn, flow)) flowsChanged = true;
+    rec.flowIn = rec.flowOut = flow;
+    rec.pressureIn = rec.pressureOut = pressure;
+  };
+  while (fKeepRunning.load()) {
+    if (front.empty() && pending.empty()) return;
+    for (size_t i : front) {
+      if (!fKeepRunning.load()) break;
+      SPiece& p = fPieces[i];
+      if (p.reached) continue;
+      p.reached = true;
+      const SResult parent = results[p.parent];
+      SResult& r = results[i];
+      if (p.kind == kPOC) {
+        AddWarning(p.handle, kPOC, mainLine ? 1 : 2);
+        continue;
+      }
+      if (p.kind != kPipe) continue;
+      r.pressureIn = parent.pressureOut;
+      r.pressureOut = Clamped(r.pressureIn - Data::CalcFrictionLoss(r.flowOut, r.insideDiameter, r.length, r.coefficient) +
+                              Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
+      double& P = r.pressureOut;
+      for (size_t a : p.attached) {
+        SPiece& c = fPieces[a];
+        if (!mainLine && c.reached) continue;
+        SResult& rc = results[a];
+        if (IsLineComponent(c.kind)) {
+          rc.pressureIn = P;
+          const double loss = ComponentLoss(*c.compData, rc.flowIn);
+          rc.pressureOut = Clamped(P - loss);
+          P = Clamped(P - loss);
+          double regulated = 0;
+          if (ComponentRegulation(*c.compData, regulated)) {
+            rc.pressureOut = std::min(rc.pressureOut, regulated);
+            P = std::min(P, regulated);
+          }
+          c.reached = true;
+        } else if (c.kind == kValveBox) {
+          c.reached = true;
+        } else if (mainLine && c.kind == kValve) {
+          rc.pressureIn = P;
+          rc.pressureOut = Clamped(P - c.valveData->GetPressureLossAtFlow(rc.flowIn));
+          double regulated = 0;
+          if (ValveRegulation(*c.valveData, regulated)) rc.pressureOut = std::min(rc.pressureOut, regulated);
+          for (size_t d : c.attached) {
+            if (fPieces[d].kind != kDrip) continue;
+            takeFlow(results[d], fPieces[d].dripData->GetDesignFlow(), rc.pressureOut);
+            fPieces[d].reached = true;
+          }
+          c.reached = true;
+        } else if (mainLine && c.kind == kDrip) {
+          if (!c.reached) AddWarning(c.handle, kDrip, 1);
+        } else if (mainLine) {
+          AddWarning(c.handle, c.kind, 1);
+        } else if (c.kind == kOutlet) {
+          double flow = 0, radius = 0, radius2 = 0;
+          c.outletData->GetPerformanceAtPressure(P, true, flow, radius, radius2);
+          takeFlow(rc, flow, P);
+          c.reached = true;
+        } else if (c.kind == kDrip) {
+          takeFlow(rc, c.dripData->GetDesignFlow(), P);
+          c.reached = true;
+        } else {
+          AddWarning(c.handle, c.kind, 2);
+        }
+      }
+    }
+    if (front.size() > 1 || !pending.empty()) {
+      std::vector<size_t> all = front;
+      all.insert(all.end(), pending.begin(), pending.end());
+      std::stable_sort(all.begin(), all.end(),
+                       [&](size_t a, size_t b) { return results[a].flowOut < results[b].flowOut; });
+      std::vector<size_t> next = fPieces[all[0]].downstream, deferred;
+      for (size_t i = 1; i < all.size() && fKeepRunning.load(); ++i) {
+        const double a = results[all[i]].flowOut, b = results[all[i - 1]].flowOut;
+        const double larger = std::max(std::fabs(a), std::fabs(b));
+        const bool differ = larger <= 0.1 ? std::fabs(a - b) > 0.1 : std::fabs(a - b) > 0.1 * larger;
+        if (differ)
+          deferred.push_back(all[i]);
+        else
+          next.insert(next.end(), fPieces[all[i]].downstream.begin(), fPieces[all[i]].downstream.end());
+      }
+      PropagateDownstream(mainLine, results, std::move(next), std::move(deferred), flowsChanged);
+      return;
+    }
+    front = fPieces[front[0]].downstream;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Limits.
+
+void CIrrigationCalc::CheckLimits() {
+  for (SPiece& p : fPieces) {
+    if (!fKeepRunning.load()) return;
+    if (p.kind == kEnvironmentalSensor || p.kind == kValveBox) continue;
+    p.EnsureData();
+    CStoredParamProvider& d = *p.Data();
+    const bool poc = p.kind == kPOC;
+    const double designedPressure = d.GetReal(poc ? "Required Pressure" : "Input Pressure");
+    const double designedFlow = d.GetReal("Flow");
+    const double calcPressure = d.GetReal(poc ? "Calc Output Pressure" : "Calc Input Pressure");
+    const double calcFlow = d.GetReal("Calc Flow");
+    bool hasPressure = false, hasFlow = false;
+    double minP = 0, maxP = 0, minQ = 0, maxQ = 0;
+    switch (p.kind) {
+      case kValve:
+        hasPressure = hasFlow = true;
+        minP = d.GetReal("Min Pressure"), maxP = d.GetReal("Max Pressure");
+        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
+        break;
+      case kBackflowPreventer:
+        hasPressure = true;
+        minP = d.GetReal("Min Input Pressure"), maxP = d.GetReal("Max Input Pressure");
+        break;
+      case kFlowSensor:
+        hasFlow = true;
+        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
+        break;
+      case kPressureRegulator:
+        hasPressure = hasFlow = true;
+        minP = d.GetReal("Min Input Pressure"), maxP = d.GetReal("Max Input Pressure");
+        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
+        break;
+      case kOutlet: {
+        hasPressure = true;
+        const double nMin = d.GetReal("Nozzle Min Pressure"), bMin = d.GetReal("Body Min Pressure");
+        const double nMax = d.GetReal("Nozzle Max Pressure"), bMax = d.GetReal("Body Max Pressure");
+        minP = NearlyEqual(nMin, 0) ? bMin : NearlyEqual(bMin, 0) ? nMin : std::min(nMin, bMin);
+        maxP = NearlyEqual(nMax, 0) ? bMax : NearlyEqual(bMax, 0) ? nMax : std::max(nMax, bMax);
+        break;
+      }
+      case kDrip:
+        hasPressure = true;
+        minP = d.GetReal("Min Pressure"), maxP = d.GetReal("Max Pressure");
+        break;
+      default: break;
+    }
+    if (p.kind == kPipe) {
+      const double limit = p.isMain ? fMaxVelocityMain : fMaxVelocityLateral;
+      if (Larger(d.GetReal("Velocity"), limit)) AddWarning(p.handle, p.kind, 4);
+      if (Larger(d.GetReal("Calc Velocity"), limit)) AddWarning(p.handle, p.kind, 9);
+    }
+    if (p.kind == kDrip && d.GetText("Config").EqualNoCase(TXString("Snaking"))) {
+      double longest = 0;
+      if (p.dripData->GetMaxRunLength(calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
+        AddWarning(p.handle, p.kind, 14);
+    }
+    auto below = [](double v, double m) { return v < m && !NearlyEqual(v, m); };
+    if (hasPressure) {
+      if (Larger(designedPressure, maxP)) AddWarning(p.handle, p.kind, 5);
+      if (below(designedPressure, minP)) AddWarning(p.handle, p.kind, 6);
+    }
+    if (hasFlow) {
+      if (Larger(designedFlow, maxQ)) AddWarning(p.handle, p.kind, 7);
+      if (below(designedFlow, minQ)) AddWarning(p.handle, p.kind, 8);
+    }
+    if (p.parent == kNone && !poc) continue;
+    if (hasPressure) {
+      if (Larger(calcPressure, maxP)) AddWarning(p.handle, p.kind, 10);
+      if (below(calcPressure, minP)) AddWarning(p.handle, p.kind, 11);
+    }
+    if (hasFlow) {
+      if (Larger(calcFlow, maxQ)) AddWarning(p.handle, p.kind, 12);
+      if (below(calcFlow, minQ)) AddWarning(p.handle, p.kind, 13);
+    }
+  }
+}
+
+void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
+  for (const auto& [handle, entry] : fWarnings) {
+    if (!entry.codes.empty()) {
+      std::vector<int32_t> codes;
+      for (const auto& [code, on] : entry.codes) codes.push_back(code);
+      Data::SetObjectWarnings(handle, codes);
+      resetMap[handle] = entry.kind;
+    } else if (Data::HasObjectWarnings(handle)) {
+      Data::ClearObjectWarnings(handle);
+      resetMap[handle] = entry.kind;
+    }
+  }
+}
+
+void CIrrigationCalc::CollectDisplayResets(ResetMap& resetMap) {
+  for (const SPiece& p : fPieces) {
+    std::vector<const char*> switches;
+    switch (p.kind) {
+      case kPOC: switches = {"Show Pressure", "Show Flow"}; break;
+      case kPipe: switches = {"Show Nominal Diameter", "Show Flow", "Show Flow Direction"}; break;
+      case kValve: switches = {"Show Input Pressure", "Show Flow"}; break;
+      case kOutlet: switches = {"Show Pressure", "Show Flow", "Show Coverage", "Show Coverage 3D"}; break;
+      case kDrip: switches = {"Show Pressure", "Show Flow"}; break;
+      default: break;
+    }
+    YDParametricObj params(p.handle);
+    for (const char* name : switches)
+      if (params.GetParamBool(name)) {
+        resetMap[p.handle] = p.kind;
+        break;
+      }
+  }
+}
+
+}  // namespace Irrigation::Tools

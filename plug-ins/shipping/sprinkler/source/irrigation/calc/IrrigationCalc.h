@@ -1,0 +1,216 @@
+// One snapshot of the irrigation network of the active document: its
+// objects collected into pieces and linked into trees from the water
+// sources downward, the flow pass (designed values, upward) and the pressure
+// pass (calculated values, downward, iterated until flows and sizes
+// settle), the limit checks and warnings, the display refresh and the pipe
+// fittings. Everything between StoreParams and the write-back touches only
+// memory, so the passes may run on a worker thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "TXString.h"
+#include "YDTypes.h"
+#include "data/ObjConnected.h"
+#include "data/Warnings.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+
+namespace Irrigation::Data {
+class CDataPOC;
+class CDataPipe;
+class CDataValve;
+class CDataSysComp;
+class CDataOutlet;
+class CDataOutletDrip;
+}  // namespace Irrigation::Data
+
+namespace Irrigation::Tools {
+
+class CStoredParamProvider;
+
+enum EPieceKind : int32_t {
+  kPOC = 0,
+  kPipe = 1,
+  kValve = 2,
+  kAutoFillDevice = 3,
+  kBackflowPreventer = 4,
+  kBlowOutConnection = 5,
+  kEnvironmentalSensor = 6,
+  kFilter = 7,
+  kFlowSensor = 8,
+  kFaucet = 9,
+  kPressureRegulator = 10,
+  kQuickCoupler = 11,
+  kValveBox = 12,
+  kWaterMeter = 13,
+  kOther = 14,
+  kOutlet = 15,
+  kDrip = 16,
+};
+
+using Data::EWarning;
+
+// The components whose loss and regulation act on the line (not the valve
+// box nor the environmental sensor).
+bool IsLineComponent(int32_t kind);
+bool IsComponentKind(int32_t kind);
+// The piece kind of a component type text; kOther for unknown texts.
+int32_t ComponentKindOf(const TXString& componentType);
+// A parametric network object's piece kind; false for anything else.
+bool ClassifyObject(KDObjectHandle h, int32_t& kind);
+
+class CIrrigationCalc {
+ public:
+  static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+  struct SFittingSide {
+    double size = 0;
+    double angle = 0;
+  };
+  struct SFitting {
+    YDFC::Math::YDPoint2D location;
+    TXString material;
+    std::vector<SFittingSide> sides;
+    double pressure = 0;
+    double flow = 0;
+    double velocity = 0;
+  };
+
+  struct SPiece {
+    int32_t kind = kOutlet;
+    KDObjectHandle handle = nullptr;
+    std::shared_ptr<Data::CObjConnected> connected;
+    std::shared_ptr<Data::CDataPOC> pocData;
+    std::shared_ptr<Data::CDataPipe> pipeData;
+    std::shared_ptr<Data::CDataValve> valveData;
+    std::shared_ptr<Data::CDataSysComp> compData;
+    std::shared_ptr<Data::CDataOutlet> outletData;
+    std::shared_ptr<Data::CDataOutletDrip> dripData;
+    std::vector<SFitting> fittings;
+    size_t index = 0;
+    size_t parent = kNone;
+    std::vector<size_t> downstream;
+    std::vector<size_t> attached;
+    bool isMain = false;
+    bool reversed = false;
+    bool reached = false;
+    bool counted = false;
+    std::shared_ptr<YDFC::Math::YDPolygon2D> path;
+    std::shared_ptr<YDFC::Math::YDPolygon2D> flatPath;
+
+    void EnsureData();
+    // The data object of the piece's kind (null before EnsureData).
+    CStoredParamProvider* Data() const;
+  };
+
+  struct SResult {
+    double pressureIn = 0;
+    double pressureOut = 0;
+    double flowIn = 0;
+    double flowOut = 0;
+    double length = 0;
+    bool sizeAtFlow = false;
+    double insideDiameter = 0;
+    double coefficient = 0;
+    double startElevation = 0;
+    double endElevation = 0;
+    TXString zoneId;
+  };
+  using Results = std::map<size_t, SResult>;
+
+  struct SWarnings {
+    std::map<int32_t, bool> codes;
+    int32_t kind = 0;
+  };
+  using ResetMap = std::map<KDObjectHandle, int32_t>;
+
+  // Collects the network of the active document. The sizing lists are
+  // copied: the settings dialog may replace the service's lists while a
+  // calculation runs.
+  CIrrigationCalc();
+  virtual ~CIrrigationCalc();
+  CIrrigationCalc(const CIrrigationCalc&) = delete;
+  CIrrigationCalc& operator=(const CIrrigationCalc&) = delete;
+
+  void StoreParams();
+  void WriteBackParams(bool recordUndo);
+  void ResetMinPipeSizes();
+  void ClearReachedMarks();
+  void Stop() { fKeepRunning.store(false); }
+  bool IsRunning() const { return fKeepRunning.load(); }
+  void UpdateTags();
+
+  void RunFlowPass();
+  bool RunPressurePass(bool& sizesChanged);
+  void CheckLimits();
+  void CollectFittings();
+  void WriteFittingRecords();
+  void ApplyWarnings(ResetMap& resetMap);
+  void CollectDisplayResets(ResetMap& resetMap);
+  void ForEachDownstream(KDObjectHandle start, const std::function<void(KDObjectHandle)>& visit);
+
+  void EnsureWarningEntry(KDObjectHandle h);
+  void AddWarning(KDObjectHandle h, int32_t kind, int32_t code);
+
+  const std::vector<SPiece>& GetPieces() const { return fPieces; }
+  std::vector<SPiece>& GetPieces() { return fPieces; }
+  const std::map<KDObjectHandle, SWarnings>& GetWarnings() const { return fWarnings; }
+  const std::vector<size_t>& GetPOCList() const { return fPOCList; }
+  const std::vector<size_t>& GetValveList() const { return fValveList; }
+  const std::vector<size_t>& GetUnconnectedMainPipes() const { return fUnconnectedMainPipes; }
+  const std::vector<size_t>& GetUnconnectedLateralPipes() const { return fUnconnectedLateralPipes; }
+  double GetMaxVelocityMain() const { return fMaxVelocityMain; }
+  double GetMaxVelocityLateral() const { return fMaxVelocityLateral; }
+  const std::vector<double>& GetSizingListMain() const { return fSizingListMain; }
+  const std::vector<double>& GetSizingListLateral() const { return fSizingListLateral; }
+  // The number of downward sweeps the last pressure pass ran.
+  int32_t GetLastSweepCount() const { return fLastSweeps; }
+
+ protected:
+  void CollectNetwork();
+  void AddPiece(KDObjectHandle h);
+  void BuildTree(size_t index);
+  void VisitDownstream(size_t index, KDObjectHandle start, bool inside,
+                       const std::function<void(KDObjectHandle)>& visit);
+
+  void LoadResults(bool calculated, Results& results);
+  void AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged);
+  void TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel, std::vector<size_t>& next);
+  void AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
+                           std::map<TXString, std::pair<double, double>>& zones, const std::vector<size_t>& level,
+                           bool& sizesChanged);
+  void AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results, const std::vector<size_t>& level,
+                              bool& sizesChanged);
+  void AccumulateComponents(bool calculated, Results& results, SPiece& pipe, SResult& r, bool onlyMark);
+  void SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged);
+  void PropagateDownstream(bool mainLine, Results& results, std::vector<size_t> front, std::vector<size_t> pending,
+                           bool& flowsChanged);
+  void CollectPipeFittings(size_t index);
+  const std::vector<double>& SizingListOf(const SPiece& p) const {
+    return p.isMain ? fSizingListMain : fSizingListLateral;
+  }
+
+  double fMaxVelocityMain = 0;
+  double fMaxVelocityLateral = 0;
+  std::vector<double> fSizingListMain;
+  std::vector<double> fSizingListLateral;
+  std::atomic<bool> fKeepRunning{true};
+  std::vector<SPiece> fPieces;
+  std::vector<size_t> fPOCList;
+  std::vector<size_t> fValveList;
+  std::vector<size_t> fUnconnectedMainPipes;
+  std::vector<size_t> fUnconnectedLateralPipes;
+  std::map<int32_t, size_t> fPieceById;
+  std::map<KDObjectHandle, SWarnings> fWarnings;
+  int32_t fLastSweeps = 0;
+};
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,138 @@
+#include "calc/UpdateSupport.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "calc/CalcDriver.h"
+#include "data/IrrigationUnits.h"
+#include "data/ParamUnitKinds.h"
+#include "network/NetworkUpdater.h"
+#include "network/ObjectKinds.h"
+
+namespace Irrigation::Extensions {
+
+using namespace Yardlow::Extension;
+
+namespace {
+
+struct SWatchedKind {
+  const char* name;
+  const int16_t* alongKinds;
+  const int16_t* endKinds;
+};
+constexpr int16_t kValveEndKinds[] = {539, 0};
+constexpr int16_t kDripEndKinds[] = {540, 0};
+const SWatchedKind kWatched[6] = {
+    {"IrrigationPOC", kPointAlongKinds, kNoKinds},
+    {"IrrigationOutlet", kPointAlongKinds, kNoKinds},
+    {"IrrigationOutletDrip", kPipeAlongKinds, kDripEndKinds},
+    {"IrrigationPipe", kPipeAlongKinds, kPipeEndKinds},
+    {"IrrigationSysComps", kPointAlongKinds, kNoKinds},
+    {"IrrigationValve", kPointAlongKinds, kValveEndKinds},
+};
+
+// Universal names (any case) to irrigation kinds, for the conversions.
+int16_t KindOfName(const TXString& name) {
+  static const std::map<TXString, int16_t> kKinds = [] {
+    std::map<TXString, int16_t> m;
+    const std::pair<const char*, int16_t> rows[] = {
+        {"IrrigationOutlet", 533}, {"IrrigationOutletDrip", 539}, {"IrrigationPipe", 534},
+        {"IrrigationPOC", 531},    {"IrrigationSysComps", 535},   {"IrrigationDesignZone", 536},
+        {"IrrigationValve", 540},
+    };
+    for (const auto& [n, k] : rows) {
+      TXString key(n);
+      key.MakeUpper();
+      m[key] = k;
+    }
+    return m;
+  }();
+  TXString key = name;
+  key.MakeUpper();
+  auto it = kKinds.find(key);
+  return it == kKinds.end() ? 0 : it->second;
+}
+
+TXString Folded(const TXString& name) {
+  TXString key = name;
+  key.MakeUpper();
+  return key;
+}
+
+}  // namespace
+
+CUpdateSupportIrrigation::CUpdateSupportIrrigation(CallBackBlock*) {}
+CUpdateSupportIrrigation::~CUpdateSupportIrrigation() = default;
+
+int32_t CUpdateSupportIrrigation::Init(IObjUpdateRegistration* context) {
+  if (!context) return 0;
+  for (uint32_t code : {kNotifyAfterEvent, kNotifyDocChange, kNotifyDocClose}) context->SubscribeNotification(code);
+  for (size_t i = 0; i < 6; ++i) fTypes[i] = context->WatchObjectType(TXString(kWatched[i].name));
+  return 0;
+}
+
+void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+  if (!context) return;
+  const int16_t type = context->GetObjectType();
+  KDObjectHandle object = context->GetObject();
+  const SWatchedKind* kind = nullptr;
+  for (size_t i = 0; i < 6 && !kind; ++i)
+    if (type && fTypes[i] == type) kind = &kWatched[i];
+  if (!kind || !object) return;
+  if (change.kind == kObjChangeMoved) {
+    const auto* offset = static_cast<const WorldPt3*>(change.data);
+    const bool moved = offset && YDFC::Math::YDPoint3D(offset->x, offset->y, offset->z)
+                                     .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
+    CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
+  }
+}
+
+void CUpdateSupportIrrigation::OnObjectNotice(IObjUpdateChangeContext*, const ObjUpdateChange&) {}
+
+void CUpdateSupportIrrigation::OnNotification(IObjUpdateNotification* notification) {
+  if (!notification) return;
+  uint32_t code = 0;
+  intptr_t data = 0;
+  notification->GetNotification(code, data);
+  if (code == kNotifyAfterEvent) {
+    KDObjectHandle root = gSDK->GetDrawingHeader();
+    if (!root) return;
+    // One calculation a second per document at most. The host's ticks are
+    // milliseconds; the unsigned difference survives a wrap of the counter.
+    const uint32_t now = gSDK->GetTickCount();
+    auto [entry, made] = fStamps.emplace(root, 0u);
+    if (!made && entry->second != 0 && now - entry->second < kCalculationInterval) return;
+    Tools::RunPendingCalculation();
+    // A stamp of 0 means none yet: a calculation at tick 0 stores 1.
+    entry->second = now ? now : 1;
+  } else if (code == kNotifyDocClose || code == kNotifyDocChange) {
+    Tools::CancelCalculation();
+  }
+}
+
+uint32_t CUpdateSupportIrrigation::GetStamp(KDObjectHandle root) const {
+  auto it = fStamps.find(root);
+  return it == fStamps.end() ? 0 : it->second;
+}
+
+bool CUpdateSupportIrrigation::ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) {
+  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), gSDK->GetObjectInternalIndex(object)};
+  auto cached = fConversions.find(key);
+  if (cached == fConversions.end()) {
+    TXString objectName;
+    gSDK->GetObjectName(object, objectName);
+    const int16_t kind = KindOfName(objectName);
+    if (!kind) return false;
+    std::map<TXString, int32_t> units;
+    for (const auto& [param, unit] : Data::GetParamUnitKindTable())
+      if (param.first == kind) units[Folded(param.second)] = unit;
+    cached = fConversions.emplace(key, std::move(units)).first;
+  }
+  auto unit = cached->second.find(Folded(name));
+  if (unit == cached->second.end()) return false;
+  Data::CUnitsServiceRef service;
+  if (!service) return false;
+  value = service->ToUnit(unit->second, value);
+  return true;
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,116 @@
+#include "menu/IrrigationMenu.h"
+
+#include <new>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "calc/CalcDriver.h"
+#include "data/AutoClass.h"
+#include "data/IrrigationUnits.h"
+#include "data/ObjConnected.h"
+#include "data/Warnings.h"
+
+namespace Irrigation::Extensions {
+
+using namespace YDFC::ExtensionSupport;
+
+namespace {
+
+const MenuDefinitionByName kDefinition{1, 0, "MenuIrrigation", "menu_title", "MenuIrrigation", "menu_category",
+                                       "MenuIrrigation", "menu_helptext", 22, 0, 0, nullptr};
+
+const MenuChunkItemByName kItems[] = {
+    {"MenuIrrigation", "menu_item_settings", "MenuIrrigation", "menu_item_settings_help", nullptr},
+    {"MenuIrrigation", "menu_item_sizePipes", "MenuIrrigation", "menu_item_sizePipes_help", nullptr},
+    {"MenuIrrigation", "menu_item_recalculate", "MenuIrrigation", "menu_item_recalculate_help", nullptr},
+    {"MenuIrrigation", "menu_item_toggleDisplay", "MenuIrrigation", "menu_item_toggleDisplay_help", nullptr},
+    {"MenuIrrigation", "menu_item_selConnected", "MenuIrrigation", "menu_item_selConnected_help", nullptr},
+    {"MenuIrrigation", "menu_item_selErrors", "MenuIrrigation", "menu_item_selErrors_help", nullptr},
+    {"MenuIrrigation", "menu_item_docWarningsShow", "MenuIrrigation", "menu_item_docWarningsShow_help", nullptr},
+    {"MenuIrrigation", "menu_item_docWarningsHide", "MenuIrrigation", "menu_item_docWarningsHide_help", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+constexpr int16_t kUndoMode = 21;
+constexpr int16_t kLayerType = 31;
+constexpr int16_t kGroupType = 11;
+
+void Walk(KDObjectHandle container, const std::function<void(KDObjectHandle)>& visit) {
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == kLayerType || type == kGroupType)
+      Walk(m, visit);
+    else if (Data::GetIrrigationKind(m) != 0)
+      visit(m);
+  }
+}
+
+void ResetEveryObject() {
+  ForEachIrrigationObject([](KDObjectHandle h) { gSDK->ResetObject(h); });
+}
+
+void SetWarningIcons(bool visible) {
+  Data::SetDocWarningsVisible(visible);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  ResetEveryObject();
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+}  // namespace
+
+void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& visit) {
+  if (KDObjectHandle root = gSDK->GetDrawingHeader()) Walk(root, visit);
+}
+
+CMenuIrrigation::CMenuIrrigation(CallBackBlock* block) : YDExtensionMenu(kDefinition, block, kItems) {}
+
+const TXString& CMenuIrrigation::GetUniversalName() {
+  fUniversalName = TXString("IrrigationSettings");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CMenuIrrigation::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CMenuIrrigation_EventSink(owner);
+}
+
+void CMenuIrrigation_EventSink::DoInterface() {
+  const Yardlow::Extension::MenuChunkInfo* info = GetChunkInfo();
+  const int32_t item = info && info->fItemIndex > 0 ? info->fItemIndex : 1;
+  RunItem(item);
+}
+
+void CMenuIrrigation_EventSink::RunItem(int32_t item) {
+  switch (item) {
+    case kMenuRecalculate:
+      Tools::RequestCalculation(true);
+      break;
+    case kMenuToggleDisplay: {
+      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      Data::CUnitsServiceRef units;
+      if (units) {
+        const bool designed = units->GetDisplayDesignedInfo();
+        units->SetDisplayDesignedInfo(!designed);
+        units->SaveSettingsToDocument();
+        Data::CAutomatricClass classes;
+        classes.SetClassPairVisibility(!designed, 7, 8);
+        classes.SetClassPairVisibility(!designed, 16, 17);
+      }
+      JD_EndUndoEvent(gHostCallBack);
+      break;
+    }
+    case kMenuSelectWarnings:
+      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      gSDK->DeselectAllObjects();
+      ForEachIrrigationObject([](KDObjectHandle h) {
+        if (Data::HasObjectWarnings(h)) JD_SetObjectSelected(gHostCallBack, h, true);
+      });
+      JD_EndUndoEvent(gHostCallBack);
+      break;
+    case kMenuShowWarningIcons: SetWarningIcons(true); break;
+    case kMenuHideWarningIcons: SetWarningIcons(false); break;
+    default: break;
+  }
+}
+
+}  // namespace Irrigation::Extensions

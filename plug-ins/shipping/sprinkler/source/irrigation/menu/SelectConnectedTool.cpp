@@ -1,0 +1,101 @@
+#include "menu/SelectConnectedTool.h"
+
+#include <new>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "calc/IrrigationCalc.h"
+#include "data/ObjConnected.h"
+#include "network/ConnectedNetwork.h"
+
+namespace Irrigation::Extensions {
+
+using namespace YDFC::ExtensionSupport;
+
+namespace {
+
+const ToolDefinitionByName kDefinition{
+    0,  "", {1, 0, 0, 0, 0, 0, 0, 0}, "MenuIrrigation", "tool_selectDownstream", 0, 0, 1, 900, "MenuIrrigation",
+    "menu_item_selConnected", "MenuIrrigation", "menu_category", "MenuIrrigation", "menu_item_selConnected_help", 22,
+    0,  0,  " ", "Yardlow/Images/Cursors/BullsEye.png", nullptr,
+};
+constexpr const char* kCursor = "Yardlow/Images/Cursors/BullsEye.png";
+constexpr int16_t kUndoMode = 21;
+// Everything of the network is offered: pipes along their path, the point
+// kinds and drip outlets where they stand.
+constexpr int16_t kAlongKinds[] = {534, 539, 0};
+constexpr int16_t kPointKinds[] = {531, 533, 535, 539, 540, 0};
+
+bool Offered(KDObjectHandle h) {
+  switch (Data::GetIrrigationKind(h)) {
+    case Data::kKindPOC:
+    case Data::kKindOutlet:
+    case Data::kKindPipe:
+    case Data::kKindSysComp:
+    case Data::kKindDrip:
+    case Data::kKindValve: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+CExtSelectConnectedTool::CExtSelectConnectedTool(CallBackBlock* block)
+    : YDExtensionTool(block, kDefinition), fName("IrrigationSelectConnectedTool") {}
+
+Yardlow::Extension::IToolEventSink* CExtSelectConnectedTool::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtSelectConnectedTool_EventSink(owner);
+}
+
+bool CExtSelectConnectedTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  YDTool_EventSink::OnSetup(restore, provider);
+  gSDK->SetToolMessage(TXString(TXModuleStringResource("MenuIrrigation", "tool_selectDownstream", 1)));
+  return true;
+}
+
+void CExtSelectConnectedTool_EventSink::OnGetCursor(TXString& cursorSpec) { cursorSpec = TXString(kCursor); }
+
+void CExtSelectConnectedTool_EventSink::OnEvent101() {
+  fHovered = nullptr;
+  gSDK->ClearHighlight();
+  YDFC::Math::YDPoint2D at;
+  if (!GetCurrentToolPoint2D(at)) return;
+  FoundList found;
+  CFindObjectContext(YDFC::Math::YDPoint3D(at, 0), YDFC::Tools::CFindObjectAtPoint::kVisible, true)
+      .FindConnectable(kAlongKinds, kPointKinds, found, nullptr);
+  // A point object standing on a pipe's end is what the user points at.
+  for (bool pipes : {false, true}) {
+    for (const SFoundConnection& f : found) {
+      if (!Offered(f.object) || Data::IsPipeObject(f.object) != pipes) continue;
+      fHovered = f.object;
+      gSDK->HighlightObject(f.object);
+      return;
+    }
+  }
+}
+
+void CExtSelectConnectedTool_EventSink::OnComplete() {
+  // The click's own position counts when no move came before it.
+  if (!fHovered) OnEvent101();
+  gSDK->ClearHighlight();
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->DeselectAllObjects();
+  if (fHovered) {
+    bool selected = false;
+    Tools::CIrrigationCalc calc;
+    calc.ForEachDownstream(fHovered, [&selected](KDObjectHandle h) {
+      JD_SetObjectSelected(gHostCallBack, h, true);
+      selected = true;
+    });
+    if (!selected)
+      gSDK->ShowAlert(TXString(TXModuleStringResource("MenuIrrigation", "alrtDlg_selectDownstream_NoObjSelected", 1)),
+                      TXString(TXModuleStringResource("MenuIrrigation", "alrtDlg_selectDownstream_NoObjSelected_Adv", 1)),
+                      false, TXString(), TXString(), TXString());
+  }
+  JD_EndUndoEvent(gHostCallBack);
+  fHovered = nullptr;
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,30 @@
+// The outlet: one spray head, rotor or emitter of the network. Its
+// regeneration draws the plan symbol, the nozzle's coverage (an arc or a
+// strip) for the calculated and for the design values, the flow and
+// pressure labels, and the control points of the coverage and the labels.
+#pragma once
+
+#include "network/ExtConnectedObj.h"
+#include "network/ObjectSinks.h"
+#include "poc/PointObjects.h"
+
+namespace Irrigation::Extensions {
+
+inline constexpr YDIID kExtOutletObjClass = YDIID::FromString("{6C3EE699-0F9B-46BC-8E1F-BCF9BCDB7EAF}");
+inline constexpr YDIID kExtOutletToolClass = YDIID::FromString("{76479BE0-5820-4789-AEFC-45CB0AE1989F}");
+inline constexpr const char* kOutletName = "IrrigationOutlet";
+
+class CExtOutletObj_EventSink : public CConnectedPointObjectParametric_EventSink {
+ public:
+  explicit CExtOutletObj_EventSink(IYDUnknown* owner);
+  int32_t OnRecalculate() override;
+  int32_t OnInitProperties(int32_t codeRef) override;
+  int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+};
+
+class CExtOutletObj : public CExtConnectedObj<CExtOutletObj_EventSink> {
+ public:
+  explicit CExtOutletObj(CallBackBlock* block);
+};
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,60 @@
+#include "valve/ExtValveObj.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "calc/CalcDriver.h"
+#include "data/AutoClass.h"
+#include "data/DataValve.h"
+#include "data/ParamDefs.h"
+#include "network/ObjectKinds.h"
+#include "poc/ExtPOCObj.h"
+
+namespace Irrigation::Extensions {
+
+namespace {
+
+const YDFC::ExtensionSupport::ParametricDefinitionByName kValveDefinition{
+    "ExtValve", "LocalizedName", 0, false, true, false, false, false, false};
+
+const SInfoLabels kValveLabels{"Show Flow",      "Show Input Pressure", "Flow",
+                               "Calc Flow",      "Input Pressure",      "Calc Input Pressure"};
+
+}  // namespace
+
+CExtValveObj::CExtValveObj(CallBackBlock* block)
+    : CExtConnectedObj(block, kValveDefinition, Data::gValveParamDefs, Data::gValveChoiceDefs, kValveName,
+                       kPointAlongKinds, kValveEndKinds) {}
+
+CExtValveObj_EventSink::CExtValveObj_EventSink(IYDUnknown* owner)
+    : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kValveEndKinds) {}
+
+int32_t CExtValveObj_EventSink::OnInitProperties(int32_t codeRef) {
+  CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
+  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
+  return 0;
+}
+
+int32_t CExtValveObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
+  ResetOnStateRequest(state, GetCurrentObject());
+  return 0;
+}
+
+int32_t CExtValveObj_EventSink::OnRecalculate() {
+  KDObjectHandle h = GetCurrentObject();
+  Data::CAutomatricClass().ApplyKindClass(h, Data::kClassValve);
+  {
+    Data::CDataValve record(h);
+    record.SetVersion();
+  }
+  RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  FinishPointObject(h, kValveLabels);
+  Data::CDataValve record(h);
+  const bool pending = Tools::IsCalculationPending();
+  record.ResetDesign(pending);
+  record.ResetCalculated(pending);
+  Tools::RequestCalculation(false);
+  return 0;
+}
+
+}  // namespace Irrigation::Extensions

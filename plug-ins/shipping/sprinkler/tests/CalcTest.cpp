@@ -1,0 +1,693 @@
+// The network calculation through the host: networks placed with the tools,
+// the passes' values against hand values, the driver's states (synchronous,
+// on the worker, restarted, cancelled), warnings, the update support's
+// throttle and the menu.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "calc/CalcDriver.h"
+#include "calc/IrrigationCalc.h"
+#include "calc/UpdateSupport.h"
+#include "data/DataValve.h"
+#include "data/ObjConnected.h"
+#include "data/Warnings.h"
+#include "menu/IrrigationMenu.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using namespace Irrigation;
+using Tools::CIrrigationCalc;
+using YDFC::YDObjects::YDParametricObj;
+
+// Hazen-Williams in the module's units (L/min, mm, kPa), written out here.
+double Friction(double q, double d, double length, double c) {
+  if (q <= 0 || d <= 0 || c <= 0) return 0;
+  return std::pow(q, 1.85) * 59614.80313735355 / (std::pow(d, 4.8655) * std::pow(c, 1.85)) * length;
+}
+
+namespace fs = std::filesystem;
+
+// kPa per metre of water, the module's own elevation constant.
+constexpr double kKPaPerMetre = 9.794717541240146;
+
+// EPANET's solution of an INP text: node pressures and link head losses in
+// metres; empty when node or epanet-js cannot run.
+std::map<std::string, double> SolveWithEpanet(const std::string& inp) {
+  std::map<std::string, double> out;
+  fs::path dir = fs::path(YD_BINARY_DIR) / "sprinkler-epanet";
+  fs::path source = fs::path(YD_TEST_DATA_DIR).parent_path() / "epanet";
+  fs::create_directories(dir);
+  for (const char* f : {"package.json", "package-lock.json", "network.mjs"})
+    fs::copy_file(source / f, dir / f, fs::copy_options::overwrite_existing);
+  if (!fs::exists(dir / "node_modules" / "epanet-js")) {
+    std::string install = "cd '" + dir.string() + "' && npm ci --no-audit --no-fund >/dev/null 2>&1";
+    if (std::system(install.c_str()) != 0) return out;
+  }
+  const fs::path file = dir / "network.inp";
+  std::ofstream(file) << inp;
+  std::string command = "cd '" + dir.string() + "' && node network.mjs network.inp 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char line[256];
+  while (std::fgets(line, sizeof line, p)) {
+    char kind[8], id[64];
+    double value = 0;
+    if (std::sscanf(line, "%7s %63s %lf", kind, id, &value) == 3) out[std::string(kind) + " " + id] = value;
+  }
+  if (pclose(p) != 0) out.clear();
+  return out;
+}
+
+class CalcTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    SetAsync(false);
+  }
+  void TearDown() override {
+    AsModule([] { Tools::CancelCalculation(); });
+    SprinklerTest::TearDown();
+  }
+  // The settings follow the document: read them once so that the document's
+  // copy is in place before one is changed.
+  void SetAsync(bool on) {
+    AsModule([&] { Units().GetAsyncCalculation(); });
+    Units().SetAsyncCalculation(on);
+  }
+  ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
+  KDObjectHandle UseTool(const char16_t* tool, const std::vector<std::pair<double, double>>& clicks,
+                         int pipeType = 0) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(tool)));
+    // The pipe tool keeps its type between uses: 1 main, 2 lateral.
+    if (pipeType) Tool().Mode(1, pipeType);
+    for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
+  void Set(KDObjectHandle h, const char* name, double v) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamReal(name, v);
+      gSDK->ResetObject(h);
+    });
+  }
+  void SetText(KDObjectHandle h, const char* name, const char* v) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamString(name, TXString(v));
+      gSDK->ResetObject(h);
+    });
+  }
+  double Real(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamReal(name); });
+  }
+  std::vector<int32_t> Warnings(KDObjectHandle h) {
+    return AsModule([&] {
+      std::vector<int32_t> codes;
+      Data::GetObjectWarnings(h, codes);
+      return codes;
+    });
+  }
+  void Calculate() {
+    AsModule([] {
+      Tools::RequestCalculation(true);
+      Tools::RunPendingCalculation();
+    });
+  }
+  Tools::SCalculationState State() {
+    return AsModule([] { return Tools::GetCalculationState(); });
+  }
+  int Say(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    return session.RunLine(line);
+  }
+
+  // A source at 450 kPa, a main line to a control valve, a lateral from the
+  // valve and three outlets along it asking 10 L/min at 200 kPa each.
+  struct SLateral {
+    KDObjectHandle source, main, valve, lateral;
+    std::vector<KDObjectHandle> outlets;
+  };
+  SLateral PlaceLateral(double x0 = 0, double y0 = 0) {
+    SLateral n{};
+    n.source = UseTool(u"IrrigationPOCTool", {{x0, y0}});
+    Set(n.source, "Output Pressure", 450);
+    n.main = UseTool(u"IrrigationPipeTool", {{x0, y0}, {x0 + 8000, y0}}, 1);
+    n.valve = UseTool(u"IrrigationValveTool", {{x0 + 8000, y0}});
+    n.lateral = UseTool(u"IrrigationPipeTool", {{x0 + 8000, y0}, {x0 + 8000, y0 + 6000}}, 2);
+    for (double y : {2000.0, 4000.0, 6000.0}) {
+      KDObjectHandle o = UseTool(u"IrrigationOutletTool", {{x0 + 8000, y0 + y}});
+      Set(o, "Flow", 10);
+      Set(o, "Input Pressure", 200);
+      n.outlets.push_back(o);
+    }
+    return n;
+  }
+  // The lateral's pieces from the valve outward, by their start.
+  std::vector<KDObjectHandle> PipesOf(bool main) {
+    return AsModule([&] {
+      std::vector<KDObjectHandle> pipes;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader())); m;
+           m = gSDK->GetNextObject(m))
+        if (Data::IsPipeObject(m) && YDParametricObj(m).GetParamString("Type").EqualNoCase(TXString("Main")) == main)
+          pipes.push_back(m);
+      return pipes;
+    });
+  }
+};
+
+// Three outlets of 10 L/min: the valve carries 30, the main from the source
+// too; each lateral piece carries what lies beyond it, and the valve's inlet
+// needs the outlets' 200 kPa plus the lateral's friction.
+TEST_F(CalcTest, FlowPassAddsOutletFlowsAndPressureNeeds) {
+  SLateral n = PlaceLateral();
+  Calculate();
+  EXPECT_FALSE(AsModule([] { return Tools::IsCalculationPending(); }));
+  EXPECT_NEAR(Real(n.valve, "Flow"), 30, 1e-9);
+  EXPECT_NEAR(Real(n.source, "Flow"), 30, 1e-9);
+  EXPECT_NEAR(Real(n.main, "Flow"), 30, 1e-9);
+  const std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  double need = 200;
+  std::vector<double> flows;
+  for (KDObjectHandle p : laterals) flows.push_back(Real(p, "Flow"));
+  std::sort(flows.begin(), flows.end());
+  EXPECT_NEAR(flows[0], 10, 1e-9);
+  EXPECT_NEAR(flows[1], 20, 1e-9);
+  EXPECT_NEAR(flows[2], 30, 1e-9);
+  for (KDObjectHandle p : laterals)
+    need += Friction(Real(p, "Flow"), Real(p, "Inside Diameter"), Real(p, "Length"), Real(p, "Pipe Coefficient"));
+  ASSERT_GT(need, 200) << Real(laterals[0], "Inside Diameter") << " " << Real(laterals[0], "Length") << " "
+                       << Real(laterals[0], "Pipe Coefficient");
+  EXPECT_NEAR(Real(n.valve, "Input Pressure"), need + Real(n.valve, "Pressure Loss"), 1e-9 * need);
+  const double mainNeed = Real(n.valve, "Input Pressure") +
+                          Friction(30, Real(n.main, "Inside Diameter"), Real(n.main, "Length"),
+                                   Real(n.main, "Pipe Coefficient"));
+  EXPECT_NEAR(Real(n.source, "Required Pressure"), mainNeed, 1e-9 * mainNeed);
+  // Downward: the source's pressure less the main's friction reaches the
+  // valve, less the first lateral piece's friction the first outlet.
+  const double atValve = Real(n.source, "Output Pressure") -
+                         Friction(Real(n.main, "Calc Flow"), Real(n.main, "Inside Diameter"), Real(n.main, "Length"),
+                                  Real(n.main, "Pipe Coefficient"));
+  EXPECT_NEAR(Real(n.valve, "Calc Input Pressure"), atValve, 1e-9 * atValve);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+  KDObjectHandle first = nullptr;
+  for (KDObjectHandle p : laterals)
+    if (std::fabs(Real(p, "Calc Flow") - 30) < 1e-6) first = p;
+  ASSERT_TRUE(first);
+  const double atFirst =
+      atValve - Friction(30, Real(first, "Inside Diameter"), Real(first, "Length"), Real(first, "Pipe Coefficient"));
+  std::vector<double> received;
+  for (KDObjectHandle o : n.outlets) received.push_back(Real(o, "Calc Input Pressure"));
+  EXPECT_NEAR(received[0], atFirst, 1e-9 * atFirst);
+  // Without nozzle tables each outlet delivers its own flow.
+  for (KDObjectHandle o : n.outlets) EXPECT_NEAR(Real(o, "Calc Flow"), 10, 1e-9);
+  EXPECT_GT(received[0], received[1]);
+  EXPECT_GT(received[1], received[2]);
+  EXPECT_TRUE(Warnings(n.valve).empty());
+}
+
+// Nothing is asked of the host while the passes run: every parameter is in
+// memory and the tables are loaded before.
+TEST_F(CalcTest, PassesMakeNoHostCalls) {
+  PlaceLateral();
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    const size_t before = host->Log().Size();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    calc.CheckLimits();
+    calc.CollectFittings();
+    EXPECT_EQ(host->Log().Size(), before);
+    calc.WriteBackParams(false);
+  });
+}
+
+TEST_F(CalcTest, TreeLinksValvesOutletsAndLaterals) {
+  SLateral n = PlaceLateral();
+  AsModule([&] {
+    Data::CUnitsServiceRef u;
+    printf("same %d async %d %d\n", u.Get() == units, u->GetAsyncCalculation(), units->GetAsyncCalculation());
+    CIrrigationCalc calc;
+    ASSERT_EQ(calc.GetPOCList().size(), 1u);
+    ASSERT_EQ(calc.GetValveList().size(), 1u);
+    const auto& pieces = calc.GetPieces();
+    const auto& valve = pieces[calc.GetValveList()[0]];
+    EXPECT_EQ(valve.handle, n.valve);
+    ASSERT_EQ(valve.downstream.size(), 1u);
+    EXPECT_FALSE(pieces[valve.downstream[0]].isMain);
+    // The main carries the valve; the source feeds the main.
+    const auto& source = pieces[calc.GetPOCList()[0]];
+    ASSERT_EQ(source.downstream.size(), 1u);
+    const auto& main = pieces[source.downstream[0]];
+    EXPECT_TRUE(main.isMain);
+    EXPECT_NE(std::find(main.attached.begin(), main.attached.end(), calc.GetValveList()[0]), main.attached.end());
+    size_t outlets = 0;
+    for (const auto& p : pieces)
+      if (p.kind == Tools::kOutlet) {
+        ++outlets;
+        EXPECT_NE(p.parent, CIrrigationCalc::kNone);
+        EXPECT_FALSE(pieces[p.parent].isMain);
+      }
+    EXPECT_EQ(outlets, 3u);
+  });
+}
+
+// Pieces no traversal reaches get code 3 and keep their values; an outlet on
+// a main line gets code 1.
+TEST_F(CalcTest, WarningsForUnconnectedAndMisplacedObjects) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  KDObjectHandle onMain = UseTool(u"IrrigationOutletTool", {{4000, 0}});
+  Calculate();
+  // Its designed checks still run (no designed pressure), the calculated
+  // ones not: nothing feeds it.
+  EXPECT_EQ(Warnings(alone), (std::vector<int32_t>{3, 6}));
+  const std::vector<int32_t> misplaced = Warnings(onMain);
+  EXPECT_NE(std::find(misplaced.begin(), misplaced.end(), 1), misplaced.end());
+  EXPECT_TRUE(Warnings(n.outlets[0]).empty());
+}
+
+// A valve whose maximum pressure is 0 with a designed inlet of more raises
+// 5; the stored text lists codes once, ascending.
+TEST_F(CalcTest, LimitWarningsAreStoredOnceAscending) {
+  SLateral n = PlaceLateral();
+  Set(n.valve, "Max Pressure", 0);
+  Set(n.valve, "Min Flow", 100);
+  Calculate();
+  const std::vector<int32_t> codes = Warnings(n.valve);
+  EXPECT_EQ(codes, (std::vector<int32_t>{5, 8, 10, 13}));
+  EXPECT_EQ(AsModule([&] { return YDParametricObj(n.valve).GetParamString("__Warnings"); }), TXString("5;8;10;13;"));
+  // Fixed limits: the warnings go at the next calculation.
+  Set(n.valve, "Max Pressure", 1500);
+  Set(n.valve, "Min Flow", 0.3);
+  Calculate();
+  EXPECT_TRUE(Warnings(n.valve).empty());
+}
+
+// Two valves of one zone on the main add up; of two zones the larger counts.
+TEST_F(CalcTest, ZonesOnTheMainLine) {
+  for (const char* second : {"A", "B"}) {
+    AsModule([] { gSDK->DeselectAllObjects(); });
+    const double y0 = second[0] == 'A' ? 0 : 40000;
+    KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, y0}});
+    Set(source, "Output Pressure", 450);
+    UseTool(u"IrrigationPipeTool", {{0, y0}, {10000, y0}}, 1);
+    KDObjectHandle v1 = UseTool(u"IrrigationValveTool", {{3000, y0}});
+    KDObjectHandle v2 = UseTool(u"IrrigationValveTool", {{10000, y0}});
+    SetText(v1, "Zone ID", "A");
+    SetText(v2, "Zone ID", second);
+    UseTool(u"IrrigationPipeTool", {{3000, y0}, {3000, y0 + 3000}}, 2);
+    UseTool(u"IrrigationPipeTool", {{10000, y0}, {10000, y0 + 3000}}, 2);
+    KDObjectHandle o1 = UseTool(u"IrrigationOutletTool", {{3000, y0 + 3000}});
+    KDObjectHandle o2 = UseTool(u"IrrigationOutletTool", {{10000, y0 + 3000}});
+    Set(o1, "Flow", 10);
+    Set(o1, "Input Pressure", 200);
+    Set(o2, "Flow", 15);
+    Set(o2, "Input Pressure", 200);
+    Calculate();
+    EXPECT_NEAR(Real(v1, "Flow"), 10, 1e-9);
+    EXPECT_NEAR(Real(v2, "Flow"), 15, 1e-9);
+    EXPECT_NEAR(Real(source, "Flow"), second[0] == 'A' ? 25 : 15, 1e-9) << "second zone " << second;
+  }
+}
+
+// With automatic calculation off, edits request nothing; the recalculate
+// command still does.
+TEST_F(CalcTest, AutomaticCalculationOffRequestsOnlyWhenForced) {
+  AsModule([&] { Units().GetAutoCalculation(); });
+  Units().SetAutoCalculation(false);
+  PlaceLateral();
+  EXPECT_FALSE(State().requested);
+  AsModule([] { Tools::RequestCalculation(false); });
+  EXPECT_FALSE(State().requested);
+  AsModule([] { Tools::RequestCalculation(true); });
+  EXPECT_TRUE(State().requested);
+  Units().SetAutoCalculation(true);
+}
+
+// Synchronous: one call collects, calculates, writes back and regenerates;
+// the regenerations ask for nothing new.
+TEST_F(CalcTest, SynchronousRunEndsIdleAndApplyingRequestsNothing) {
+  PlaceLateral();
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  const size_t begun = host->Log().Count("HostRequest 20861"), ended = host->Log().Count("HostRequest 20862"),
+               edited = host->Log().Count("HostRequest 5573");
+  Calculate();
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.requested || s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 20861"), begun + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 20862"), ended + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), edited + 1);
+}
+
+TEST_F(CalcTest, EmptyDocumentRunsAndReturnsToIdle) {
+  Calculate();
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.requested || s.running || s.hasCurrent);
+  AsModule([] {
+    CIrrigationCalc calc;
+    EXPECT_TRUE(calc.GetPieces().empty());
+  });
+}
+
+// On the worker: the first call starts it and shows progress; a later call
+// applies the results.
+TEST_F(CalcTest, AsynchronousRunIsAppliedByALaterCall) {
+  SLateral n = PlaceLateral();
+  SetAsync(true);
+  AsModule([] { Tools::RequestCalculation(true); });
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  AsModule([] { Tools::RunPendingCalculation(); });
+  AsModule([] { Tools::WaitForCalculationWorker(); });
+  Tools::SCalculationState s = State();
+  EXPECT_TRUE(s.running);
+  EXPECT_TRUE(s.resultsReady);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied);
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 0);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  s = State();
+  EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+}
+
+// A second request while the worker runs: the old calculation is stopped,
+// joined and dropped; only the new one is applied.
+TEST_F(CalcTest, SecondRequestRestartsTheCalculation) {
+  PlaceLateral();
+  SetAsync(true);
+  const int32_t started = AsModule([] { return Tools::GetStartedCalculations(); });
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  AsModule([] {
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    Tools::WaitForCalculationWorker();
+    Tools::RunPendingCalculation();
+  });
+  EXPECT_EQ(AsModule([] { return Tools::GetStartedCalculations(); }), started + 2);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_FALSE(State().running);
+}
+
+// Cancelling drops the calculation; nothing reaches the objects, and a later
+// request starts afresh.
+TEST_F(CalcTest, CancelDropsTheResults) {
+  SLateral n = PlaceLateral();
+  SetAsync(true);
+  AsModule([] {
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    Tools::CancelCalculation();
+  });
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 0);
+  SetAsync(false);
+  Calculate();
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+}
+
+// The update support runs the calculation on the first event of a document
+// and then at most once a second; a closing document cancels.
+TEST_F(CalcTest, AfterEventRunsAtMostOnceASecond) {
+  const int32_t started = AsModule([] { return Tools::GetStartedCalculations(); });
+  SLateral n = PlaceLateral();
+  // The placing's events ran the first calculation; a second within the
+  // second does not run, one after it does.
+  EXPECT_GT(AsModule([] { return Tools::GetStartedCalculations(); }), started);
+  ASSERT_EQ(Say("ticks 1000"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+  Set(n.outlets[0], "Flow", 20);
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 30);  // the change's own event came too soon
+  EXPECT_TRUE(State().requested);
+  ASSERT_EQ(Say("ticks 1000"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 40, 1e-9);
+  SetAsync(true);
+  Set(n.outlets[0], "Flow", 10);
+  ASSERT_EQ(Say("ticks 1000"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  ASSERT_EQ(Say("notify DCLS"), 0);
+  Tools::SCalculationState s = State();
+  EXPECT_FALSE(s.running || s.hasWorker || s.hasCurrent);
+}
+
+TEST_F(CalcTest, MenuRecalculateRequestsAndSelectWarningsSelects) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  AsModule([] {
+    Tools::RunPendingCalculation();
+    EXPECT_FALSE(Tools::GetCalculationState().requested);
+  });
+  ASSERT_EQ(Say("menu IrrigationSettings 3"), 0);
+  EXPECT_TRUE(State().requested);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  ASSERT_EQ(Say("menu IrrigationSettings 6"), 0);
+  AsModule([&] {
+    EXPECT_TRUE(JD_IsObjectSelected(gHostCallBack, alone));
+    EXPECT_FALSE(JD_IsObjectSelected(gHostCallBack, n.valve));
+  });
+}
+
+// The lateral solved by EPANET: the source as a reservoir at its output
+// pressure, Hazen-Williams pipes of the sizes the calculation chose, the
+// outlets as demands of 10 L/min. Available pressures at the valve and the
+// end outlet, and the pressure the valve needs, agree within 3 %.
+TEST_F(CalcTest, LateralAgreesWithEpanet) {
+  SLateral n = PlaceLateral();
+  Calculate();
+  std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  std::sort(laterals.begin(), laterals.end(),
+            [&](KDObjectHandle a, KDObjectHandle b) { return Real(a, "Calc Flow") > Real(b, "Calc Flow"); });
+  std::ostringstream inp;
+  inp.precision(12);
+  inp << "[TITLE]\nlateral\n[JUNCTIONS]\nV 0 0\nO1 0 10\nO2 0 10\nO3 0 10\n[RESERVOIRS]\n";
+  inp << "R " << Real(n.source, "Output Pressure") / kKPaPerMetre << "\n[PIPES]\n";
+  auto pipe = [&](const char* id, const char* from, const char* to, KDObjectHandle h) {
+    inp << id << " " << from << " " << to << " " << Real(h, "Length") / 1000 << " " << Real(h, "Inside Diameter") << " "
+        << Real(h, "Pipe Coefficient") << " 0 Open\n";
+  };
+  pipe("M", "R", "V", n.main);
+  pipe("L1", "V", "O1", laterals[0]);
+  pipe("L2", "O1", "O2", laterals[1]);
+  pipe("L3", "O2", "O3", laterals[2]);
+  inp << "[OPTIONS]\nUnits LPM\nHeadloss H-W\nAccuracy 0.0000001\n[END]\n";
+  std::map<std::string, double> solved = SolveWithEpanet(inp.str());
+  ASSERT_FALSE(solved.empty()) << "node and epanet-js are needed";
+  const double valve = solved["node V"] * kKPaPerMetre, end = solved["node O3"] * kKPaPerMetre;
+  EXPECT_NEAR(Real(n.valve, "Calc Input Pressure"), valve, 0.03 * valve);
+  EXPECT_NEAR(Real(n.outlets[2], "Calc Input Pressure"), end, 0.03 * end);
+  const double required = 200 + (solved["link L1"] + solved["link L2"] + solved["link L3"]) * kKPaPerMetre;
+  EXPECT_NEAR(Real(n.valve, "Input Pressure"), required, 0.03 * required);
+}
+
+}  // namespace
+
+namespace {
+
+// Clicking the valve selects it, its lateral and the outlets it feeds, not
+// the source or the main; a lone outlet feeds nothing: the alert.
+TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  UseTool(u"IrrigationSelectConnectedTool", {{8000, 0}});
+  EXPECT_TRUE(selected(n.valve));
+  for (KDObjectHandle o : n.outlets) EXPECT_TRUE(selected(o));
+  for (KDObjectHandle p : PipesOf(false)) EXPECT_TRUE(selected(p));
+  EXPECT_FALSE(selected(n.source));
+  EXPECT_FALSE(selected(n.main));
+  const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+  UseTool(u"IrrigationSelectConnectedTool", {{-50000, -50000}});
+  EXPECT_FALSE(selected(alone));
+  EXPECT_FALSE(selected(n.valve));
+  ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0), u"Nothing is connected downstream of this object.");
+}
+
+}  // namespace
+
+namespace {
+
+// A main with a right-angled bend has one elbow (size, 0), (size, 90); a
+// main that a valve splits continues straight into its second piece: a
+// junction (size, 0), (size, 180) at the split.
+TEST_F(CalcTest, FittingsAtBendsAndJunctions) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  KDObjectHandle bent = UseTool(u"IrrigationPipeTool", {{0, 0}, {5000, 0}, {5000, 5000}}, 1);
+  UseTool(u"IrrigationValveTool", {{2000, 0}});
+  ASSERT_TRUE(source && bent);
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.CollectFittings();
+    const CIrrigationCalc::SPiece* first = nullptr;
+    const CIrrigationCalc::SPiece* second = nullptr;
+    for (const auto& p : calc.GetPieces())
+      if (p.kind == Tools::kPipe) (p.handle == bent ? first : second) = &p;
+    ASSERT_TRUE(first && second);
+    // The first piece (0,0)-(2000,0) continues into the second.
+    ASSERT_EQ(first->fittings.size(), 1u);
+    const auto& junction = first->fittings[0];
+    ASSERT_EQ(junction.sides.size(), 2u);
+    EXPECT_NEAR(junction.sides[0].angle, 0, 1e-9);
+    EXPECT_NEAR(junction.sides[1].angle, 180, 1e-6);
+    EXPECT_NEAR(junction.location.x, 2000, 1e-7);
+    EXPECT_NEAR(junction.location.y, 0, 1e-7);
+    // The second piece bends at (5000, 0).
+    ASSERT_EQ(second->fittings.size(), 1u);
+    const auto& elbow = second->fittings[0];
+    ASSERT_EQ(elbow.sides.size(), 2u);
+    EXPECT_NEAR(elbow.sides[0].angle, 0, 1e-9);
+    EXPECT_NEAR(elbow.sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(elbow.location.x, 5000, 1e-7);
+    EXPECT_NEAR(elbow.location.y, 0, 1e-7);
+    calc.WriteBackParams(false);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+class CalcCatalogTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    catalogues = true;
+    CalcTest::SetUp();
+  }
+};
+
+// Outlets whose nozzle tables follow Q = K * p^0.5 against EPANET emitters of
+// the same law: each outlet's flow at the pressure it gets within 5 %.
+TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
+  constexpr double kK = 0.7;  // L/min per kPa^0.5
+  std::string table = R"({"data":[)";
+  for (int p = 50; p <= 500; p += 10) {
+    char row[160];
+    std::snprintf(row, sizeof row, R"(%s{"Arc":"360","Pressure":"%d","Flow":"%.12g","Radius":"4"})", p == 50 ? "" : ",",
+                  p, kK * std::sqrt(double(p)));
+    table += row;
+  }
+  table += "]}";
+  SLateral n = PlaceLateral();
+  for (KDObjectHandle o : n.outlets) {
+    AsModule([&] {
+      YDParametricObj params(o);
+      params.SetParamString("Type", TXString("Rotor"));
+      params.SetParamString("Nozzle Performance", TXString(table.c_str()));
+      params.SetParamReal("Input Pressure", 200);
+      gSDK->ResetObject(o);
+    });
+  }
+  // The tables load from their texts through host services: before the
+  // passes, so that the passes themselves ask the host nothing.
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    const size_t before = host->Log().Size();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    calc.CheckLimits();
+    EXPECT_EQ(host->Log().Size(), before);
+    calc.WriteBackParams(false);
+  });
+  Calculate();
+  ASSERT_NEAR(Real(n.outlets[0], "Flow"), kK * std::sqrt(200.0), 1e-6);  // the design flow came from the table
+  std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  std::sort(laterals.begin(), laterals.end(),
+            [&](KDObjectHandle a, KDObjectHandle b) { return Real(a, "Calc Flow") > Real(b, "Calc Flow"); });
+  std::ostringstream inp;
+  inp.precision(12);
+  inp << "[TITLE]\nemitters\n[JUNCTIONS]\nV 0 0\nO1 0 0\nO2 0 0\nO3 0 0\n[RESERVOIRS]\n";
+  inp << "R " << Real(n.source, "Output Pressure") / kKPaPerMetre << "\n[PIPES]\n";
+  auto pipe = [&](const char* id, const char* from, const char* to, KDObjectHandle h) {
+    inp << id << " " << from << " " << to << " " << Real(h, "Length") / 1000 << " " << Real(h, "Inside Diameter") << " "
+        << Real(h, "Pipe Coefficient") << " 0 Open\n";
+  };
+  pipe("M", "R", "V", n.main);
+  pipe("L1", "V", "O1", laterals[0]);
+  pipe("L2", "O1", "O2", laterals[1]);
+  pipe("L3", "O2", "O3", laterals[2]);
+  const double c = kK * std::sqrt(kKPaPerMetre);  // L/min per m^0.5
+  inp << "[EMITTERS]\nO1 " << c << "\nO2 " << c << "\nO3 " << c << "\n";
+  inp << "[OPTIONS]\nUnits LPM\nHeadloss H-W\nAccuracy 0.0000001\n[END]\n";
+  std::map<std::string, double> solved = SolveWithEpanet(inp.str());
+  ASSERT_FALSE(solved.empty()) << "node and epanet-js are needed";
+  const char* nodes[] = {"O1", "O2", "O3"};
+  for (size_t i = 0; i < 3; ++i) {
+    const double theirs = solved[std::string("demand ") + nodes[i]];
+    ASSERT_GT(theirs, 0);
+    EXPECT_NEAR(Real(n.outlets[i], "Calc Flow"), theirs, 0.05 * theirs) << nodes[i];
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
+// The calculation keeps its own copies of the sizing lists: the settings
+// dialog may replace the service's lists while a worker runs.
+TEST_F(CalcTest, SizingListsAreCopiedAtConstruction) {
+  AsModule([&] {
+    Data::CPipeDef main = Units().GetMainLineDef();
+    main.sizingList = {20, 25, 32};
+    Units().SetMainLineDef(main);
+    CIrrigationCalc calc;
+    main.sizingList = {50};
+    Units().SetMainLineDef(main);
+    EXPECT_EQ(calc.GetSizingListMain(), (std::vector<double>{20, 25, 32}));
+    EXPECT_NEAR(calc.GetMaxVelocityMain(), main.maxVelocity, 1e-12);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The display switch turns the designed/calculated setting; the warning
+// icon items store the document setting and regenerate every object.
+TEST_F(CalcTest, MenuDisplaySwitchAndWarningIcons) {
+  SLateral n = PlaceLateral();
+  const bool designed = AsModule([&] { return Units().GetDisplayDesignedInfo(); });
+  ASSERT_EQ(Say("menu IrrigationSettings 4"), 0);
+  EXPECT_EQ(AsModule([&] { return Units().GetDisplayDesignedInfo(); }), !designed);
+  ASSERT_EQ(Say("menu IrrigationSettings 4"), 0);
+  EXPECT_EQ(AsModule([&] { return Units().GetDisplayDesignedInfo(); }), designed);
+  ASSERT_EQ(Say("menu IrrigationSettings 8"), 0);
+  EXPECT_FALSE(AsModule([] { return Data::GetDocWarningsVisible(); }));
+  TXString stored;
+  AsModule([&] { gSDK->GetSavedSetting("CIrrigationUnitsImpl", "DocWarningsVisible", stored); });
+  EXPECT_EQ(stored, TXString("false"));
+  ASSERT_EQ(Say("menu IrrigationSettings 7"), 0);
+  EXPECT_TRUE(AsModule([] { return Data::GetDocWarningsVisible(); }));
+  (void)n;
+}
+
+}  // namespace
