@@ -11,6 +11,8 @@
 #include "TXStringArray.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/tool/OutlineHit.h"
+#include "datamark/utilities/FieldReferences.h"
+#include "datamark/utilities/ProfileGroupUpdater.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
 namespace Datamark {
@@ -174,8 +176,13 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
     scaling = "None";
     xScale = yScale = 1.0;
   }
-  // No tag style is active in this host: the tag data is empty.
+  // What the fields of the type's default style need of a target; nothing
+  // without a style.
   fTagData.Clear();
+  int32_t styleIndex = 0;
+  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
+    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
+      Utilities::CollectFieldReferences(style, true, fTagData);
   gTool.candidatesStale = true;
   gTool.active = true;
   gTool.builtInViewport = false;
@@ -335,6 +342,12 @@ KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double an
   KDObjectHandle h = tag.GetHandle();
   if (!h) return nullptr;
   tag.SetParamReal("Shoulder Length", shoulderLength);
+  // A new tag takes the layout of the default style, with its next
+  // incrementing values.
+  int32_t styleIndex = 0;
+  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
+    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
+      Utilities::CProfileGroupUpdater(style, h, true, false, true).Update();
   return h;
 }
 

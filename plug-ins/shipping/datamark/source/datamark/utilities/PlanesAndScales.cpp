@@ -86,4 +86,10 @@ bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix) {
   return std::fabs(w.x) <= 1e-13 && std::fabs(w.y) <= 1e-13;
 }
 
+int32_t RequestObjectUpdate21010(KDObjectHandle object) {
+  int32_t answer = 0;
+  if (gSDK && object && !gSDK->HostRequest(21010, &object, &answer)) answer = 0;
+  return answer;
+}
+
 }  // namespace Datamark::Utilities
