@@ -396,6 +396,30 @@ TEST_F(TagLayoutTest, RebuildingFromAnotherTagKeepsTheTagsOwnValues) {
   // Without the user-values switch the source's values stand.
   ASSERT_TRUE(CProfileGroupUpdater(source, target, true, false, false).Update());
   EXPECT_EQ(Formula(Texts(target)[0]), "#INC_UC_A_1_C#");
+  // A real number keeps its value only while its display bytes agree.
+  {
+    CDatamarkText style(pick);
+    style.SetDataType(3);
+    style.SetFieldStyle(1);
+    style.SetFieldAccuracy(2);
+    style.SetValue(TXString("1.5"));
+    style.Save();
+  }
+  ASSERT_TRUE(CProfileGroupUpdater(source, target, true, false, false).Update());
+  {
+    CDatamarkText own(Texts(target)[1]);
+    own.SetValue(TXString("7.25"));
+    own.Save();
+  }
+  ASSERT_TRUE(CProfileGroupUpdater(source, target, true, true, false).Update());
+  EXPECT_EQ(U(CDatamarkText(Texts(target)[1]).GetValue()), "7.25");
+  {
+    CDatamarkText style(pick);
+    style.SetFieldAccuracy(3);
+    style.Save();
+  }
+  ASSERT_TRUE(CProfileGroupUpdater(source, target, true, true, false).Update());
+  EXPECT_EQ(U(CDatamarkText(Texts(target)[1]).GetValue()), "1.5");
 }
 
 TEST_F(TagLayoutTest, PlacingFromAStyleHandsOutItsNextValues) {

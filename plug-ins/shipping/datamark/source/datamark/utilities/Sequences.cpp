@@ -183,27 +183,26 @@ void CollectStyledTag(KDObjectHandle h, CallBackBlock*, void* env) {
   if (style > 0 && style == walk->style) walk->tags.push_back(h);
 }
 
-// The texts of a layout group in member order, sub-groups walked at their
-// place; members of types 0 and 90 are passed over.
+}  // namespace
+
 std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group) {
   std::vector<KDObjectHandle> out;
   std::vector<KDObjectHandle> stack;
-  for (KDObjectHandle m = group ? gSDK->GetLastMemberObject(group) : nullptr; m; m = YDFC::YDObjects::YDObject(m).GetPrevObject())
+  using YDFC::YDObjects::YDObject;
+  for (KDObjectHandle m = group ? gSDK->GetLastMemberObject(group) : nullptr; m; m = YDObject(m).GetPrevObject())
     stack.push_back(m);
   while (!stack.empty()) {
     KDObjectHandle m = stack.back();
     stack.pop_back();
     const int16_t type = gSDK->GetObjectType(m);
     if (type == Data::kGroupType) {
-      for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDFC::YDObjects::YDObject(i).GetPrevObject()) stack.push_back(i);
+      for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
     } else if (type == Data::kTextType) {
       out.push_back(m);
     }
   }
   return out;
 }
-
-}  // namespace
 
 void GatherSequenceEntries(SequenceRow& row, KDObjectHandle tag) {
   row.entries.clear();

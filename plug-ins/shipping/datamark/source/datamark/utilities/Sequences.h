@@ -75,6 +75,10 @@ struct SequenceRow {
 // far from the others must not make the list unbounded.
 inline constexpr size_t kMaxPlaceholders = 100000;
 
+// The texts of a layout group in member order, sub-groups walked at their
+// place; members of types 0 and 90 are passed over.
+std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group);
+
 // The members of the row's sequence among all tags of the edited tag's
 // style, sorted by current number.
 void GatherSequenceEntries(SequenceRow& row, KDObjectHandle tag);
