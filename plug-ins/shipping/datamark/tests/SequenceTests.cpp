@@ -93,6 +93,7 @@ TEST_F(SequenceTest, MergingAStylesCodesWithATagsValues) {
       {"#INC_INT_1_1_5#", "#INC_LC_a_1_c#", true, "#INC_INT_1_1_3#"},
       {"#INC_INT_1_1_5#", "#INC_UC_A_1_C#", true, "#INC_INT_1_1_3#"},
       {"#INC_UC_A_1_C#", "#INC_INT_1_1_7#", true, "#INC_UC_A_1_G#"},
+      {"#INC_LC_a_1_c#", "#INC_INT_1_1_28#", true, "#INC_LC_a_1_ab#"},
       {"#INC_UC_A_1_C#", "#INC_LC_a_1_ab#", true, "#INC_UC_A_1_AB#"},
       {"#INC_LC_a_1_c#", "#INC_UC_A_1_AB#", true, "#INC_LC_a_1_ab#"},
       {"R#INC_INT_5_2_9#", "Q#INC_INT_1_1_3#", true, "R#INC_INT_5_2_3#"},
@@ -170,6 +171,8 @@ TEST_F(SequenceTest, ChecksAndRenumbering) {
       {"5", 1, {}, {}, {}},
       // A member below the start with no gap to fill goes to the end.
       {"3", 1, {1, 3, 4}, {"3", "4", "1o"}, {"3", "4", "5"}},
+      // Gaps below the start are no gaps of the sequence.
+      {"5", 1, {1, 2, 7}, {"7", "1o", "2o"}, {"7", "8", "9"}},
       // A falling sequence has no gaps to fill; values above its start lie
       // outside it.
       {"10", -1, {10, 7}, {"7", "10"}, {"10", "09"}},
@@ -285,6 +288,7 @@ TEST_F(TagLayoutTest, FieldDefaultsListSequencesAndDefinedFields) {
   KDObjectHandle seq = LayoutText("tag", "seq", "No. #INC_INT_5_1_7#-#INC_UC_A_1_C#");
   KDObjectHandle pick = LayoutText("tag", "pick", "x");
   KDObjectHandle flag = LayoutText("tag", "flag", "x");
+  KDObjectHandle one = LayoutText("tag", "one", "#INC_LC_a_1_b#");
   for (auto [text, type, value] : {std::tuple<KDObjectHandle, int32_t, const char*>{pick, 4, "b"},
                                    std::tuple<KDObjectHandle, int32_t, const char*>{flag, 2, "True"}}) {
     CDatamarkText link(text);
@@ -295,8 +299,8 @@ TEST_F(TagLayoutTest, FieldDefaultsListSequencesAndDefinedFields) {
     link.Save();
   }
   CTagFieldDefaults defaults(JD_GetCustomObjectProfileGroup(gHostCallBack, tag));
-  for (KDObjectHandle t : {seq, pick, flag}) defaults.AddTextItem(t);
-  ASSERT_EQ(defaults.RowCount(), 4u);
+  for (KDObjectHandle t : {seq, pick, flag, one}) defaults.AddTextItem(t);
+  ASSERT_EQ(defaults.RowCount(), 5u);
   TXString label, value;
   ASSERT_TRUE(defaults.GetRow(0, label, value));
   EXPECT_EQ(U(label), "X (1)");
@@ -304,13 +308,17 @@ TEST_F(TagLayoutTest, FieldDefaultsListSequencesAndDefinedFields) {
   ASSERT_TRUE(defaults.GetRow(1, label, value));
   EXPECT_EQ(U(label), "X (2)");
   EXPECT_EQ(U(value), "C");
-  EXPECT_FALSE(defaults.GetRow(4, label, value));
+  // A single sequence of a text is labelled with the text alone.
+  ASSERT_TRUE(defaults.GetRow(4, label, value));
+  EXPECT_EQ(U(label), "X");
+  EXPECT_EQ(U(value), "b");
+  EXPECT_FALSE(defaults.GetRow(5, label, value));
   EXPECT_EQ(defaults.GetRowEditKind(0), 2);
   EXPECT_EQ(defaults.GetRowEditKind(1), 1);
   EXPECT_EQ(defaults.GetRowEditKind(2), 18);
   // Start 5, step 1: 5 and 12 fit, 4 and "-3" do not; zeros stay as typed.
   for (const auto& [text, ok] : std::vector<std::pair<const char*, bool>>{
-           {"4", false}, {"-3", false}, {"x", false}, {"5", true}, {"0012", true}})
+           {"4", false}, {"-3", false}, {"x", false}, {"12x", false}, {"5", true}, {"0012", true}})
     EXPECT_EQ(defaults.SetRowValue(0, TXString(text)), ok) << text;
   EXPECT_FALSE(defaults.SetRowValue(1, TXString("c")));  // not upper case
   EXPECT_TRUE(defaults.SetRowValue(1, TXString("AA")));
