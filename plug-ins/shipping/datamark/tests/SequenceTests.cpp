@@ -16,6 +16,8 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/Sequences.h"
+#include "datamark/utilities/WallPlacement.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
@@ -629,6 +631,52 @@ TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
   sessionOutput.clear();
   Session("style-event own 64");
   EXPECT_NE(sessionOutput.find("style-event 64 own: -1"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(SequenceTest, PlacesRelativeToAStraightWall) {
+  using YDFC::Math::YDPoint2D;
+  YDFC::Math::YDTransformMatrix identity;
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  struct Case {
+    YDPoint2D point;
+    double along;
+    bool left;
+    double distance;
+  };
+  // The wall runs up the y axis at x = 1000: left is towards smaller x.
+  const Case cases[] = {
+      {{900, 1000}, 1000, true, 100},
+      {{1300, 2500}, 2500, false, 300},
+      {{1000, -500}, -500, true, 0},
+      {{700, -250}, -250, true, 300},
+  };
+  for (const Case& c : cases) {
+    double along = 1, distance = 1;
+    bool left = !c.left;
+    ProjectOnWall(wall, c.point, identity, along, left, distance);
+    EXPECT_NEAR(along, c.along, 1e-9) << c.point.x << " " << c.point.y;
+    EXPECT_EQ(left, c.left) << c.point.x << " " << c.point.y;
+    EXPECT_NEAR(distance, c.distance, 1e-9);
+    const YDFC::Math::YDPoint3D back = GetWallOffsetPoint(wall, along, left, distance, identity);
+    EXPECT_NEAR(back.x, c.point.x, 1e-9);
+    EXPECT_NEAR(back.y, c.point.y, 1e-9);
+  }
+  // Through a matrix the wall's line moves with it.
+  YDFC::Math::YDTransformMatrix moved;
+  moved.SetOffset(0, 100, 0);
+  double along = 0, distance = 0;
+  bool left = false;
+  ProjectOnWall(wall, YDPoint2D(900, 1000), moved, along, left, distance);
+  EXPECT_NEAR(along, 900, 1e-9);
+  // Anything but a straight wall answers zeros.
+  Session("rect box 0 0 10 10");
+  along = distance = 5;
+  left = true;
+  ProjectOnWall(Labelled("box"), YDPoint2D(3, 3), identity, along, left, distance);
+  EXPECT_EQ(along, 0);
+  EXPECT_FALSE(left);
+  EXPECT_EQ(distance, 0);
 }
 
 }  // namespace
