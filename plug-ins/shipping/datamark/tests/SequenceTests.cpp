@@ -21,6 +21,8 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
 
 namespace {
 
@@ -677,6 +679,37 @@ TEST_F(SequenceTest, PlacesRelativeToAStraightWall) {
   EXPECT_EQ(along, 0);
   EXPECT_FALSE(left);
   EXPECT_EQ(distance, 0);
+}
+
+TEST_F(TagLayoutTest, ALeaderEndOnAWallKeepsItsPlaceAlongTheWall) {
+  using YDFC::Math::YDPoint2D;
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
+                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("walltag");
+  ASSERT_NE(tag, nullptr);
+  Datamark::Data::CObjDatamark d(tag);
+  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);
+  EXPECT_NEAR(d.GetParamReal("__RefWallOffset"), 1000, 1e-9);
+  EXPECT_TRUE(d.GetParamBool("__IsRefWallLeftSide"));
+  EXPECT_NEAR(d.GetParamReal("__RefOffsetFromWall"), 50, 1e-9);
+  auto leaderEnd = [&]() {
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(tag);
+    }
+    return ydhost::ControlPoints(*host, ydhost::Document::IdOf(tag))->at(1).position;
+  };
+  EXPECT_NEAR(leaderEnd().x, -2050, 1e-9);
+  EXPECT_NEAR(leaderEnd().y, -2000, 1e-9);
+  // The place along the wall decides, not the offset from its reference.
+  d.SetParamReal("__RefOffsetX", 500);
+  d.SetParamReal("__RefWallOffset", 2000);
+  d.SetParamBool("__IsRefWallLeftSide", false);
+  EXPECT_NEAR(leaderEnd().x, 1050 - 3000, 1e-9);
+  EXPECT_NEAR(leaderEnd().y, 2000 - 3000, 1e-9);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "TXStringArray.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/tool/OutlineHit.h"
-#include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
@@ -182,7 +181,7 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   int32_t styleIndex = 0;
   if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
     if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
-      Utilities::CollectFieldReferences(style, true, fTagData);
+      Data::CollectFieldRequirements(style, fTagData);
   gTool.candidatesStale = true;
   gTool.active = true;
   gTool.builtInViewport = false;
@@ -383,6 +382,7 @@ void CToolDatamark_EventSink::OnComplete() {
         tag.SetParamReal("__RefOffsetX", offset.x);
         tag.SetParamReal("__RefOffsetY", offset.y);
         tag.SetParamReal("__RefOffsetZ", offset.z);
+        tag.StoreWallPlace(e, end);
         gSDK->RecordObjectBeforeChange(e);
         Data::LinkTagToObject(e, h);
         YDObject::ResetObject(h);
@@ -403,6 +403,7 @@ void CToolDatamark_EventSink::OnComplete() {
         tag.SetParamReal("__RefOffsetZ", offset.z);
         tag.SetParamBool("__IsCompensateAngleUsed", false);
         tag.SetParamBool("__IsBubbleFlipped", false);
+        tag.StoreWallPlace(fTarget, fTargetPoint);
         Data::LinkTagToObject(fTarget, h);
         YDObject::ResetObject(h);
       }
