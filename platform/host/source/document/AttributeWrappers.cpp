@@ -210,11 +210,6 @@ enum ClassKey : int32_t { kClassPenPattern = 1 };
 constexpr int32_t kClassTextKey = 2;
 
 void InstallClasses(SDKHandlers& sdk) {
-  // The stand-in keeps no plug-in styles: no object uses one.
-  sdk.On<GetPluginStyleIndex>([](KDObjectHandle h, int32_t&) {
-    Obj(h);
-    return false;
-  });
   sdk.On<GetDefaultClassIndex>([]() -> int32_t { return 1; });
   sdk.On<GetClassPenPattern>([](int32_t index) -> int32_t {
     Object* cls = Doc().ClassAt(index);

@@ -1,6 +1,7 @@
 // libFuzzer target: a field definition of any UTF-16 units, cut, grouped and
 // evaluated for a tag on a small drawing (a record, IFC data, a group), with
-// every element's unit format read and the text cut as a sequence code.
+// every element's unit format read, the text cut as a sequence code and its
+// incrementing codes advanced and merged.
 // Any definition must give a text, never a crash or a hang.
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/utilities/FieldCodes.h"
+#include "datamark/utilities/Sequences.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -81,5 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TXString start, increment, value;
   Datamark::Utilities::SplitSequenceCode(definition, start, increment, value);
   Datamark::Utilities::IsUnitModifierToken(definition);
+
+  // The text as a style's and a tag's formula (cut at the first "|"): the
+  // codes advanced and merged.
+  Datamark::Utilities::AdvanceIncrementCodes(definition);
+  const int64_t bar = definition.Find(u'|');
+  TXString merged;
+  Datamark::Utilities::MergeIncrementCodes(bar < 0 ? definition : definition.Left(size_t(bar)),
+                                           bar < 0 ? TXString() : definition.Mid(size_t(bar) + 1), merged);
   return 0;
 }

@@ -7,6 +7,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ObjectUpdateSupport.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 
@@ -201,11 +203,26 @@ void CObjDatamark::SetComponentID(uint64_t id) {
 }
 
 YDPoint3D CObjDatamark::GetLeaderEnd(KDObjectHandle tagged, const YDPoint3D& reference) {
+  // On a straight wall in plan the end keeps its place relative to the wall.
+  if (tagged && YDObject(tagged).GetType() == kWallType && Utilities::UsesWallStartPoint(GetHandle()))
+    return Utilities::GetWallOffsetPoint(tagged, GetParamReal("__RefWallOffset"), GetParamBool("__IsRefWallLeftSide"),
+                                         GetParamReal("__RefOffsetFromWall"), YDTransformMatrix());
   if (tagged)
     return reference + YDPoint3D(GetParamReal("__RefOffsetX"), GetParamReal("__RefOffsetY"), GetParamReal("__RefOffsetZ"));
   YDTransformMatrix m;
   GetMatrix(m);
   return m.TransformPoint(YDPoint3D(GetParamReal("__LeaderEndX"), GetParamReal("__LeaderEndY"), 0));
+}
+
+void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leaderEnd) {
+  if (!tagged || YDObject(tagged).GetType() != kWallType || !Utilities::UsesWallStartPoint(GetHandle())) return;
+  double along = 0, distance = 0;
+  bool left = false;
+  Utilities::ProjectOnWall(tagged, YDFC::Math::YDPoint2D(leaderEnd.x, leaderEnd.y), YDTransformMatrix(), along, left,
+                           distance);
+  SetParamReal("__RefWallOffset", along);
+  SetParamBool("__IsRefWallLeftSide", left);
+  SetParamReal("__RefOffsetFromWall", distance);
 }
 
 void CObjDatamark::CarryLeaderEnd(KDObjectHandle tag, const YDTransformMatrix& before, const YDTransformMatrix& after) {

@@ -92,6 +92,8 @@ class CObjDatamark : public YDFC::YDObjects::YDParametricObj {
 
   // The leader end in world coordinates (see GetLeaderEndPoint).
   YDFC::Math::YDPoint3D GetLeaderEnd(KDObjectHandle tagged, const YDFC::Math::YDPoint3D& reference);
+  // On a straight wall in plan, the leader end's place relative to the wall.
+  void StoreWallPlace(KDObjectHandle tagged, const YDFC::Math::YDPoint3D& leaderEnd);
   // Re-expresses the stored leader end of an untagged tag for a new matrix.
   static void CarryLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& before,
                              const YDFC::Math::YDTransformMatrix& after);

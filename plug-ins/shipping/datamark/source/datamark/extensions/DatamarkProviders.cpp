@@ -181,6 +181,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
           d.SetParamReal("__RefOffsetX", M.x - reference.x);
           d.SetParamReal("__RefOffsetY", M.y - reference.y);
           d.SetParamReal("__RefOffsetZ", M.z - reference.z);
+          d.StoreWallPlace(tagged, M);
         } else {
           const YDPoint3D local = matrix.InverseTransformPoint(M);
           d.SetParamReal("__LeaderEndX", local.x);

@@ -8,6 +8,8 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/extensions/DatamarkProviders.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/TagStyles.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "TXResourceString.h"
 
 #include <cmath>
@@ -119,9 +121,10 @@ void CObjDatamark_EventSink::OnContextMenu45(void* menu) {
     gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagData", 1)), TXString("EditTagData"));
     fCommands[index++] = 0;
   }
-  // Without plug-in styles the layout may always be edited.
-  gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagLayout", 1)), TXString("EditTagLayout"));
-  fCommands[index++] = 1;
+  if (Utilities::IsDatamarkLayoutEditable(tag)) {
+    gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagLayout", 1)), TXString("EditTagLayout"));
+    fCommands[index++] = 1;
+  }
 }
 
 void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
@@ -173,6 +176,41 @@ int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
   Data::SetMatrixOf(h, turned);
   if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::CarryLeaderEnd(h, combined, turned);
   return 0;
+}
+
+bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode) {
+  (void)tag;
+  (void)mode;
+  return false;
+}
+
+namespace {
+
+KDObjectHandle StyleOfMessage(int64_t value) {
+  KDObjectHandle h = reinterpret_cast<KDObjectHandle>(value);
+  return Utilities::IsDatamarkStyle(h) ? h : nullptr;
+}
+
+}  // namespace
+
+int32_t CObjDatamark_EventSink::OnEditStyle(int64_t value) {
+  KDObjectHandle style = StyleOfMessage(value);
+  if (!style) return -1;
+  KDObjectHandle tag = GetCurrentObject();
+  if (!EditDatamarkSettings(tag, TXString("DatamarkStyle"))) return -5;
+  YDFC::YDObjects::YDObject::ResetObject(tag);
+  return 0;
+}
+
+int32_t CObjDatamark_EventSink::OnStyleEvent63(int64_t value) {
+  return Utilities::MakeHiddenParametersPerInstance(StyleOfMessage(value)) ? 0 : -1;
+}
+
+int32_t CObjDatamark_EventSink::OnStyleEvent64(int64_t value) {
+  KDObjectHandle tag = GetCurrentObject();
+  KDObjectHandle style = StyleOfMessage(value);
+  if (!style && tag) style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle();
+  return Utilities::ApplyStyleProfileGroup(tag, style) ? 0 : -1;
 }
 
 bool CObjDatamark_EventSink::GetStyleFolder(TXString& folder) {

@@ -48,6 +48,11 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
   void OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) override;
   int32_t OnObjectCommand(int64_t command) override;
   bool GetStyleFolder(TXString& folder) override;
+  // Style messages; the value is the style definition. A definition that is
+  // no tag style answers -1.
+  int32_t OnEditStyle(int64_t value) override;
+  int32_t OnStyleEvent63(int64_t value) override;
+  int32_t OnStyleEvent64(int64_t value) override;
 
   // Regeneration steps that the providers share.
   static int32_t Regenerate(KDObjectHandle tag);
@@ -67,6 +72,8 @@ bool EditDatamarkData(KDObjectHandle tag);
 // The tag's layout has fields whose value the user edits.
 bool HasEditableData(KDObjectHandle tag);
 bool EditDatamark(KDObjectHandle tag, bool askAgain);
+// The settings dialog of a tag in a mode ("DatamarkStyle", "DatamarkSettings").
+bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode);
 // Enters the tag's profile group for editing (the layout).
 void EditTagLayout(KDObjectHandle tag);
 

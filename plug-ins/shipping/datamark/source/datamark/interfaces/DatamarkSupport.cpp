@@ -10,6 +10,7 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 
 namespace Datamark::Interfaces {
@@ -144,21 +145,7 @@ void CDatamarkSupport::UpdateTaggedTags(KDObjectHandle object) {
 bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Extension::TagTextPair>& out) {
   if (!YDFC::YDObjects::YDParametricObj::IsParametricOfName(tag, TXString(Data::kDatamarkName))) return false;
   out.clear();
-  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
-  std::vector<KDObjectHandle> order;
-  // Members in order, nested groups walked at their place.
-  std::vector<KDObjectHandle> stack;
-  for (KDObjectHandle m = layout ? gSDK->GetLastMemberObject(layout) : nullptr; m; m = YDObject(m).GetPrevObject())
-    stack.push_back(m);
-  while (!stack.empty()) {
-    KDObjectHandle m = stack.back();
-    stack.pop_back();
-    const int16_t type = gSDK->GetObjectType(m);
-    if (type == Data::kGroupType) {
-      for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
-      continue;
-    }
-    if (type != Data::kTextType) continue;
+  for (KDObjectHandle m : Utilities::LayoutTexts(JD_GetCustomObjectProfileGroup(gHostCallBack, tag))) {
     CDatamarkText link(m);
     if (!link.IsEnabled()) continue;
     TXString value;

@@ -11,6 +11,7 @@
 #include "TXStringArray.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/tool/OutlineHit.h"
+#include "datamark/utilities/ProfileGroupUpdater.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
 namespace Datamark {
@@ -174,8 +175,13 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
     scaling = "None";
     xScale = yScale = 1.0;
   }
-  // No tag style is active in this host: the tag data is empty.
+  // What the fields of the type's default style need of a target; nothing
+  // without a style.
   fTagData.Clear();
+  int32_t styleIndex = 0;
+  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
+    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
+      Data::CollectFieldRequirements(style, fTagData);
   gTool.candidatesStale = true;
   gTool.active = true;
   gTool.builtInViewport = false;
@@ -335,6 +341,12 @@ KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double an
   KDObjectHandle h = tag.GetHandle();
   if (!h) return nullptr;
   tag.SetParamReal("Shoulder Length", shoulderLength);
+  // A new tag takes the layout of the default style, with its next
+  // incrementing values.
+  int32_t styleIndex = 0;
+  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
+    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
+      Utilities::CProfileGroupUpdater(style, h, true, false, true).Update();
   return h;
 }
 
@@ -370,6 +382,7 @@ void CToolDatamark_EventSink::OnComplete() {
         tag.SetParamReal("__RefOffsetX", offset.x);
         tag.SetParamReal("__RefOffsetY", offset.y);
         tag.SetParamReal("__RefOffsetZ", offset.z);
+        tag.StoreWallPlace(e, end);
         gSDK->RecordObjectBeforeChange(e);
         Data::LinkTagToObject(e, h);
         YDObject::ResetObject(h);
@@ -390,6 +403,7 @@ void CToolDatamark_EventSink::OnComplete() {
         tag.SetParamReal("__RefOffsetZ", offset.z);
         tag.SetParamBool("__IsCompensateAngleUsed", false);
         tag.SetParamBool("__IsBubbleFlipped", false);
+        tag.StoreWallPlace(fTarget, fTargetPoint);
         Data::LinkTagToObject(fTarget, h);
         YDObject::ResetObject(h);
       }

@@ -12,9 +12,11 @@
 #include "datamark/formula/formulalexer.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/ObjectComponents.h"
+#include "datamark/utilities/ProfileGroupUpdater.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 
 namespace Datamark::Utilities {
 
@@ -132,8 +134,10 @@ void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldRefe
     group = object;
   else if (IsDatamark(object))
     group = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
-  // Tag styles keep their layout in their first member's profile group only
-  // when the style holds the layout; styles are not served by this host yet.
+  else if (YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(object))
+    // A style holds a layout only when its "__Edit Tag Layout" is set by
+    // style: then it is the profile group of the style's tag.
+    group = CProfileGroupUpdater::SourceGroupOf(object);
   if (group) CollectReferencesInGroup(out, group, checkRecords);
 }
 

@@ -86,4 +86,20 @@ bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix) {
   return std::fabs(w.x) <= 1e-13 && std::fabs(w.y) <= 1e-13;
 }
 
+bool UsesWallStartPoint(KDObjectHandle tag) {
+  if (!gSDK || !tag) return false;
+  // This host keeps no viewports with views of their own: a tag in a
+  // viewport's annotations is in no plan context.
+  if (GetAnnotationViewport(tag)) return false;
+  TransformMatrix plane;
+  if (!gSDK->GetPlanarRefMatrix(gSDK->GetPlanarRef(tag), plane)) return true;
+  return IsHorizontalPlaneMatrix(YDFC::Math::YDTransformMatrix(plane));
+}
+
+int32_t RequestObjectUpdate21010(KDObjectHandle object) {
+  int32_t answer = 0;
+  if (gSDK && object && !gSDK->HostRequest(21010, &object, &answer)) answer = 0;
+  return answer;
+}
+
 }  // namespace Datamark::Utilities

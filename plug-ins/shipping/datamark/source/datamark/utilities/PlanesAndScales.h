@@ -2,6 +2,8 @@
 // applies there, and whether a working plane lies flat.
 #pragma once
 
+#include <cstdint>
+
 #include "HostTypes.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
@@ -19,5 +21,11 @@ bool IsSelectedOrInSelected(KDObjectHandle object);
 double GetObjectScale(KDObjectHandle object);
 void SetObjectScale(KDObjectHandle object, double scale);
 bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix);
+// A tag in a plan context: in a viewport's annotations when the view is the
+// plan (kind 6), else on a horizontal working plane.
+bool UsesWallStartPoint(KDObjectHandle tag);
+// Host request 21010 for an object: its index, which the object-by-index
+// query turns back into it; 0 when the host does not answer.
+int32_t RequestObjectUpdate21010(KDObjectHandle object);
 
 }  // namespace Datamark::Utilities

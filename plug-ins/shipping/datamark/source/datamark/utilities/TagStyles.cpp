@@ -1,0 +1,69 @@
+#include "datamark/utilities/TagStyles.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXString.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/ProfileGroupUpdater.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
+#include "ydfc/tools/StyleSupport.h"
+
+namespace Datamark::Utilities {
+
+namespace {
+
+using YDFC::Tools::YDStyleSupport;
+using YDFC::YDObjects::YDParametricObj;
+
+constexpr int16_t kPerInstanceSetting = 2;
+
+const char* const kHiddenParameters[] = {
+    "__RefOffsetX",        "__RefOffsetY",          "__RefOffsetZ",          "__Bezier Length Factor 1",
+    "__Bezier Length Factor 2", "__Bezier Offset1",  "__Bezier Offset2",      "__Was Moved",
+    "__Is For Updating",   "__Is For Moving",       "__Was Rotated From OIP", "__MoveOffsetX",
+    "__MoveOffsetY",       "__MoveOffsetZ",         "__LeaderEndX",          "__LeaderEndY",
+    "__Version",           "__RefCenterX",          "__RefCenterY",          "__RefCenterZ",
+    "__RefWallCenterOffse", "__IsRefWallCenterLeftSide", "__RefOffsetFromWall", "__RefWallOffset",
+    "__IsRefWallLeftSide", "__RefCenterOffsetFromWall", "__IsCompensateAngleUsed", "__IsBubbleFlipped",
+};
+
+}  // namespace
+
+bool IsDatamarkStyle(KDObjectHandle definition) {
+  if (!definition || !YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(definition)) return false;
+  YDStyleSupport style;
+  if (!style.LoadFromStyle(definition)) return false;
+  return YDParametricObj::HasObjectProperty1165(style.GetStyleObject(), Data::kDatamarkTypeID);
+}
+
+bool IsInDatamarkStyle(KDObjectHandle object) { return object && gSDK && IsDatamarkStyle(gSDK->GetParentObject(object)); }
+
+bool IsDatamarkLayoutEditable(KDObjectHandle tag) {
+  KDObjectHandle style = tag ? YDParametricObj(tag).GetPluginStyle() : nullptr;
+  if (!style) return true;
+  YDStyleSupport s;
+  int16_t setting = 0;
+  return !s.LoadFromStyle(style) || !s.GetParamSetting(TXString("__Edit Tag Layout"), setting) || setting != 1;
+}
+
+bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style) {
+  if (!IsDatamarkStyle(style)) return false;
+  gSDK->RecordObjectBeforeChange(tag);
+  CProfileGroupUpdater(style, tag, true, true, false).Update();
+  return true;
+}
+
+bool MakeHiddenParametersPerInstance(KDObjectHandle style) {
+  if (!IsDatamarkStyle(style)) return false;
+  YDStyleSupport s;
+  if (!s.LoadFromStyle(style)) return false;
+  for (const char* name : kHiddenParameters) {
+    int16_t setting = 0;
+    if (!s.GetParamSetting(TXString(name), setting)) s.AddParam(TXString(name), kPerInstanceSetting);
+    else if (setting != kPerInstanceSetting) s.SetParamSetting(TXString(name), kPerInstanceSetting);
+  }
+  return s.SaveToStyle();
+}
+
+}  // namespace Datamark::Utilities

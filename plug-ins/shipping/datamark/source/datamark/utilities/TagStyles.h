@@ -1,0 +1,24 @@
+// The small style services of the tag: whether a definition is a tag style,
+// who owns a tag's layout, pushing a style's layout onto a tag, and making
+// the tag's hidden parameters per-instance parameters of a style.
+#pragma once
+
+#include "HostTypes.h"
+
+namespace Datamark::Utilities {
+
+// A symbol definition whose style object is a data tag.
+bool IsDatamarkStyle(KDObjectHandle definition);
+// The object's parent is a data tag style.
+bool IsInDatamarkStyle(KDObjectHandle object);
+// False only when the tag's style controls the layout ("__Edit Tag Layout"
+// set by style).
+bool IsDatamarkLayoutEditable(KDObjectHandle tag);
+// The style's layout onto the tag, keeping the tag's own values; false and
+// nothing changed when the definition is no tag style.
+bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
+// Every hidden parameter of the tag becomes a per-instance parameter (kind
+// 2) of the style, which is then saved; false when it is no tag style.
+bool MakeHiddenParametersPerInstance(KDObjectHandle style);
+
+}  // namespace Datamark::Utilities
