@@ -125,6 +125,24 @@ class TGZRegenSink : public YDParametric_EventSink {
       case 0:
         fSkipNext = true;
         break;
+      case 3: {
+        // A parameter changed (its 1-based number): the rail and post
+        // heights follow each other by the handrail's height.
+        const auto number = reinterpret_cast<intptr_t>(state->fData);
+        if (number != 4 && number != 7) break;
+        fA.read_from_object(o);
+        fValues.init();
+        if (!fValues.read_from_object(gHostCallBack, o)) break;
+        if (number == 4) {
+          fA.m_et_hoehe_handlauf = gz_m(fValues.rail_height);
+          fA.m_hoehe_pfosten = fA.m_et_hoehe_handlauf - gz_handrail_height(fA);
+        } else {
+          fA.m_hoehe_pfosten = gz_m(fValues.post_height);
+          fA.m_et_hoehe_handlauf = fA.m_hoehe_pfosten + gz_handrail_height(fA);
+        }
+        fA.write_to_object(o, true);
+        break;
+      }
       case 6: {
         fA.read_from_object(o);
         gz_calculate_positions(fA, o, false);
@@ -328,8 +346,8 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       path.closed = JD_GetPolyClosed(gHostCallBack, made);
     }
     if (gz_path_crosses_itself(path)) {
-      const TXString file(kGZAlerts);
-      kx_alarm_from_nr(gHostCallBack, file, 16, file, 17, TXString(), 0, TXString(), 0);
+      gz_alert(gHostCallBack, 16, 17);
+      JD_RecordObjectBeforeDelete(gHostCallBack, made);
       YDObject::DeleteObject(made, true);
       return;
     }

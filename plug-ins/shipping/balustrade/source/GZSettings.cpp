@@ -13,6 +13,7 @@
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -62,8 +63,16 @@ void gz_set_position_error(kxerror& error, int32_t code) {
 
 int16_t gz_show_alert(CallBackBlock* cb, int32_t code) {
   if (code < 1 || code > 255) return int16_t(code - 1);
+  gz_alert(cb, int16_t(code), 0);
+  return 0;
+}
+
+void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice) {
   const TXString file(kGZAlerts);
-  return kx_alarm_from_nr(cb, file, int16_t(code), file, 0, TXString(), 0, TXString(), 0) ? 1 : 0;
+  TXString t, a;
+  kx_get_string_nr(cb, t, file, text);
+  if (advice > 0) kx_get_string_nr(cb, a, file, advice);
+  kx_generic_alert(cb, TXString(), t, a);
 }
 
 void gz_show_error(CallBackBlock* cb, const kxerror& error) {

@@ -13,8 +13,8 @@
 #include "kx/kxvaluetable.h"
 
 // The railing's own alert list and its position alert list.
-inline constexpr const char* kGZAlerts = "balustrade/Strings/11010 Gelaender Zaun Alarmstrings";
-inline constexpr const char* kGZPositionAlerts = "balustrade/Strings/11020 POSITIONEN TAG -Alarmstrings";
+inline constexpr const char* kGZAlerts = "balustrade/Strings/11010 Gelaender Zaun Alarmstrings.ydstrings";
+inline constexpr const char* kGZPositionAlerts = "balustrade/Strings/11020 POSITIONEN TAG -Alarmstrings.ydstrings";
 inline constexpr int32_t kGZTag = ('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z';
 inline constexpr int16_t kGZVersion = 5;
 inline constexpr int32_t kGZSettingsFileEntry = 131;
@@ -63,6 +63,8 @@ void gz_show_error(CallBackBlock* cb, const kxerror& error);
 int16_t gz_show_alert(CallBackBlock* cb, int32_t code);
 // A parametric object carrying the railing's settings tag.
 bool gz_is_railing_object(KDObjectHandle h);
+// The alert with text and advice of the railing's list (empty buttons).
+void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice);
 
 // One of the seven attribute sets of the drawn parts: the records whose
 // transfers the library has (pen and fill colour, pattern, class, line) and
