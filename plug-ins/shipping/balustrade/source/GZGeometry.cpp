@@ -243,6 +243,7 @@ struct Model {
   const gz_path& path;
   railing_group_set& g;
   kxerror& err;
+  railing_group_set& g_ = g;
   CallBackBlock* cb = gHostCallBack;
 
   double hw() const { return gz_mm(gz_handrail_width(s)); }
@@ -392,6 +393,46 @@ struct Model {
     }
   }
 
+  // The bars of one panel: equal clear gaps below the greatest g, c the
+  // bar's size where it enters the layout (forms 3 and 4).
+  void Bars(const kx_axis_rotation& place, double L, double lo, double hi, double fBottom, double fTop,
+            double fSide) {
+    const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
+    if (form < 1 || form > 4) return;
+    const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
+    const double c = (form == 3 || form == 4) ? bar : 0;
+    const double g = gz_mm(s.m_et_max_abst_rahmen_scheibe);
+    // Without a bar size and a gap there is nothing to divide by: no bars.
+    if (!(c + g > 0) || bar <= 0) return;
+    const double bottomLine = lo + fBottom, topLine = hi - fTop;
+    if (s.has(GZ_BARS_HORIZONTAL)) {
+      const double Hs = topLine - bottomLine + c;
+      const double q = Hs / (c + g);
+      if (q > 0 && q < kGZMaxPositions) {
+        const int32_t nH = int32_t(q) + 1;
+        const double rH = Hs / nH, sB = fBottom - c / 2;
+        for (int32_t k = 1; k < nH; ++k) {
+          const double z = lo + sB + k * rH;
+          b.add_box_body_x(cb, g_.infill, Pt(-depth / 2, z - bar / 2), Pt(depth / 2, z + bar / 2), fSide,
+                           L - fSide, &place, err);
+        }
+      }
+    }
+    if (s.has(GZ_BARS_VERTICAL) && topLine > bottomLine) {
+      const double Ls = L - 4 * fSide + c;
+      const double q = Ls / (c + g);
+      if (q > 0 && q < kGZMaxPositions) {
+        const int32_t nV = int32_t(q) + 1;
+        const double rV = Ls / nV, sV = 2 * fSide - c / 2;
+        for (int32_t k = 1; k < nV; ++k) {
+          const double x = sV + k * rV;
+          b.add_box_body_x(cb, g_.infill, Pt(-depth / 2, bottomLine), Pt(depth / 2, topLine), x - bar / 2,
+                           x + bar / 2, &place, err);
+        }
+      }
+    }
+  }
+
   // One straight infill piece: a pane, or frame members and bars.
   void Bay(const WorldPt& a, const WorldPt& bpt) {
     const double L = Dist(a, bpt);
@@ -427,21 +468,12 @@ struct Model {
       left = fw;
       right = L - fw;
     }
-    if (s.has(GZ_BARS_VERTICAL) && top > bottom) {
-      const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
-      const double gap = gz_mm(s.m_et_max_abst_rahmen_scheibe), span = right - left;
-      if (bar > 0 && gap > 0 && span > gap) {
-        // The fewest bars that keep every clear gap within the greatest.
-        const int32_t n = int32_t(std::ceil((span - gap) / (gap + bar) - 1e-9));
-        if (n > 0 && n <= kGZMaxPositions) {
-          const double clear = (span - n * bar) / (n + 1);
-          for (int32_t k = 0; k < n; ++k) {
-            const double x0 = left + clear * (k + 1) + bar * k;
-            b.add_box_body_x(cb, g.infill, Pt(-depth / 2, bottom), Pt(depth / 2, top), x0, x0 + bar, &place, err);
-          }
-        }
-      }
-    }
+    Bars(place, L, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw : 0, s.has(GZ_FRAME_TOP) ? fw : 0,
+         s.has(GZ_FRAME_SIDES) ? fw : 0);
+    (void)bottom;
+    (void)top;
+    (void)left;
+    (void)right;
   }
 };
 
@@ -456,6 +488,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   b.reset();
   b.use_host_units();
   b.set_origin(0, 0, 0);
+  // Each body stays one extrude (the document's solids are its meshes).
+  b.bodies_to_solids = false;
   kxerror builderDefault;
   gz_set_error(builderDefault, 1);
   b.set_error(builderDefault);

@@ -72,7 +72,8 @@ void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice) {
   TXString t, a;
   kx_get_string_nr(cb, t, file, text);
   if (advice > 0) kx_get_string_nr(cb, a, file, advice);
-  kx_generic_alert(cb, TXString(), t, a);
+  // The host's alert with three empty button texts.
+  gSDK->ShowAlert(t, a, false, TXString(), TXString(), TXString());
 }
 
 void gz_show_error(CallBackBlock* cb, const kxerror& error) {

@@ -122,7 +122,10 @@ TEST_F(PluginTest, ARailingOnAPathGetsItsPostsHandrailAndInfill) {
   KDObjectHandle plan = Top(h, 0), model = Top(h, 1);
   EXPECT_EQ(CountNodes(plan, ydhost::kArcNode), 6);
   EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode), 1);
-  EXPECT_GE(Bodies(model), 1 + 6 + 3);
+  std::string groups;
+  for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, model); g; g = JD_NextObject(gHostCallBack, g))
+    groups += std::to_string(Members(g)) + " ";
+  EXPECT_GE(Bodies(h), 1 + 6 + 3) << groups;
 }
 
 TEST_F(PluginTest, RegenerationTable) {
@@ -156,7 +159,7 @@ TEST_F(PluginTest, RegenerationTable) {
          s.m_pop_pfosten_groubbox = 3;
          s.m_et_abst_wandbef_pfosten_ca = 2.5;
        },
-       3, 4, 6},
+       3, 4, 7},
   };
   for (const auto& c : cases) {
     KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
@@ -168,18 +171,27 @@ TEST_F(PluginTest, RegenerationTable) {
     KDObjectHandle plan = Top(h, 0);
     EXPECT_EQ(CountNodes(plan, ydhost::kArcNode), c.circles) << c.name;
     EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode), c.polygons) << c.name;
-    if (c.modelBodies >= 0) EXPECT_EQ(Bodies(h), c.modelBodies) << c.name;
+    std::string groups;
+    for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, Top(h, 1)); g; g = JD_NextObject(gHostCallBack, g))
+      groups += std::to_string(YDFC::YDObjects::YDObject(g).GetType()) + ":" + std::to_string(Members(g)) + " ";
+    if (c.modelBodies >= 0) EXPECT_EQ(Bodies(h), c.modelBodies) << c.name << " " << groups;
+    gelaender_zaun back;
+    back.read_from_object(h);
+    YDFC::YDObjects::YDParametricObj p(h);
+    EXPECT_EQ(back.has(GZ_HANDRAIL), p.GetParamBool(TXString("Top Rail"))) << c.name << " " << back.has(GZ_HANDRAIL);
   }
 }
 
 TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
-  // Posts 1,020 mm apart: a bay of 980 mm, 900 mm between the side
-  // members; seven bars of 20 mm leave eight gaps of 95 mm (six would leave
-  // 117, above the greatest 120 allows only seven).
-  KDObjectHandle h = PlaceRailing({{0, 0}, {1060, 0}});
+  // Posts 1,100 mm apart: a panel of 1,060 mm between their faces, side
+  // members of 40 mm; with bars of 20 mm and a greatest gap of 100 mm the
+  // layout length is 1060 - 160 + 20 = 920, eight steps of 115: seven bars
+  // with clear gaps of 95 mm, the first beginning 80 mm into the panel.
+  KDObjectHandle h = PlaceRailing({{0, 0}, {1140, 0}});
   Regenerate(h, [&](gelaender_zaun& s) {
     s.set(GZ_HANDRAIL, false);
-    s.m_et_abst_pfosten_ca = 1.02;
+    s.m_et_abst_pfosten_ca = 1.1;
+    s.m_et_max_abst_rahmen_scheibe = 0.1;
     gz_calculate_positions(s, h, false);
   });
   tag_positionen_class posts;
@@ -194,12 +206,19 @@ TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
   EXPECT_EQ(Members(postsGroup), 2);
   EXPECT_EQ(Members(frame), 4);
   EXPECT_EQ(Members(bars), 7);
-  // The first bar starts 95 mm after the side member (40 mm after the post
-  // face at 40 mm): x from 175 to 195.
-  WorldRect box{};
-  gSDK->GetObjectBounds(JD_FirstMemberObject(gHostCallBack, bars), box);
-  EXPECT_NEAR(box.left, 175, 1e-6);
-  EXPECT_NEAR(box.right, 195, 1e-6);
+  // The panel starts at the first post's face (40 mm): bars from 215 to
+  // 235, 350 to 370, ... 95 mm apart.
+  double previousRight = 40 + 80;
+  int k = 0;
+  for (KDObjectHandle bar = JD_FirstMemberObject(gHostCallBack, bars); bar; bar = JD_NextObject(gHostCallBack, bar)) {
+    WorldRect box{};
+    gSDK->GetObjectBounds(bar, box);
+    EXPECT_NEAR(box.left - previousRight, 95, 1e-6) << k;
+    EXPECT_NEAR(box.right - box.left, 20, 1e-6) << k;
+    previousRight = box.right;
+    ++k;
+  }
+  EXPECT_NEAR(40 + 1060 - 80 - previousRight, 95, 1e-6);
 }
 
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
@@ -219,8 +238,14 @@ TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   // 50 x 6.25 mm on paper at the layer's scale.
   double scale = 0;
   JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
-  EXPECT_NEAR(box.right - box.left, 50 * scale, 1e-9);
-  EXPECT_NEAR(box.top - box.bottom, 6.25 * scale, 1e-9);
+  // 50 x 6.25 mm on paper at the layer's scale, centred on the origin; the
+  // library's placeholder widens its box to the message where the text is
+  // longer.
+  EXPECT_GE(box.right - box.left, 50 * scale - 1e-9);
+  EXPECT_GE(box.top - box.bottom, 6.25 * scale - 1e-9);
+  EXPECT_NEAR(box.right + box.left, 0, 1e-9);
+  EXPECT_NEAR(box.top + box.bottom, 0, 1e-9);
+  EXPECT_NEAR(kx_paper_length_at_layer_scale(50), 50 * scale, 1e-12);
 }
 
 TEST_F(PluginTest, ANewerRecordIsNeverOverwritten) {

@@ -221,15 +221,25 @@ TEST_F(SettingsTest, ErrorsAreSetOnlyOnceAndOutsideTheListBeyond255) {
 TEST_F(SettingsTest, TakingTheActiveClass) {
   klassenkram14 given;
   given.init();
-  given.set_class_name(TXString("None"));
+  given.set_kind(5);
   gelaender_zaun s;
   s.take_class(&given);
-  EXPECT_TRUE(s.kk.get_name().Equal(TXString("None")));
+  // Both active-class bits set: they are cleared and the kind is taken.
+  EXPECT_EQ(s.kk.kind(), 5);
   EXPECT_EQ(s.kk.flags() & 6, 0);
+  EXPECT_EQ(s.kk.flags() & 1, 1);
+  // Only one of them: cleared, nothing taken.
+  gelaender_zaun one;
+  one.kk.set_flags(klassenkram14::kUse | klassenkram14::kActiveChosen);
+  const int16_t kind = one.kk.kind();
+  one.take_class(&given);
+  EXPECT_EQ(one.kk.flags(), klassenkram14::kUse);
+  EXPECT_EQ(one.kk.kind(), kind);
+  // Without the use bit nothing changes.
   gelaender_zaun off;
-  off.kk.set_flags(0);
+  off.kk.set_flags(klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
   off.take_class(&given);
-  EXPECT_TRUE(off.kk.get_name().IsEmpty());
+  EXPECT_EQ(off.kk.flags(), klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
 }
 
 }  // namespace
