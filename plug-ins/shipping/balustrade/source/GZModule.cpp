@@ -144,7 +144,15 @@ class TGZRegenSink : public YDParametric_EventSink {
         break;
       }
       case 6: {
+        // The shape changed: a railing drawn as a line keeps two vertices.
         fA.read_from_object(o);
+        KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
+        if (fA.has(GZ_SLOPED) && path && JD_GetPolyVertexCount(gHostCallBack, path) > 2) {
+          gz_alert(gHostCallBack, 14, 15);
+          JD_DeletePolyVertex(gHostCallBack, path, 2);
+          JD_SetPolyClosed(gHostCallBack, path, false);
+          JD_SetCustomObjectPath(gHostCallBack, o, path);
+        }
         gz_calculate_positions(fA, o, false);
         break;
       }

@@ -291,6 +291,42 @@ TEST_F(PluginTest, RailHeightMovesThePostHeight) {
   EXPECT_NEAR(p.GetParamReal(TXString("Height Posts")), 950, 1e-9);
 }
 
+TEST_F(PluginTest, ReshapingALineRailingKeepsTwoVertices) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}, {5000, 2000}});
+  Regenerate(h, [](gelaender_zaun& s) { s.set(GZ_SLOPED, true); });
+  const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+  Yardlow::Extension::ObjectState shaped(44, h);
+  shaped.fState = 6;
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+  // One vertex removed per shape change, with the alert each time.
+  for (int16_t want : {int16_t(3), int16_t(2), int16_t(2)}) {
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      Extensions::Of(*host).SendParametric(h, shaped);
+    }
+    path = JD_GetCustomObjectPath(gHostCallBack, h);
+    EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, path), want);
+    EXPECT_FALSE(JD_GetPolyClosed(gHostCallBack, path));
+  }
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 2);
+  // The second vertex went: the path keeps its first and last points.
+  WorldPt last{};
+  int16_t kind = 0;
+  double radius = 0;
+  JD_GetPolyVertex(gHostCallBack, path, 2, &last, &kind, &radius);
+  EXPECT_DOUBLE_EQ(last.x, 5000);
+  EXPECT_DOUBLE_EQ(last.y, 2000);
+  // A state change of kind 0 makes the next recalculation do nothing.
+  Yardlow::Extension::ObjectState skip(44, h);
+  skip.fState = 0;
+  ydhost::ModuleScope asHost(*host, nullptr);
+  Extensions::Of(*host).SendParametric(h, skip);
+  Extensions::Of(*host).Recalculate(h);
+  EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, h), nullptr);
+  Extensions::Of(*host).Recalculate(h);
+  EXPECT_NE(JD_FirstMemberObject(gHostCallBack, h), nullptr);
+}
+
 TEST_F(PluginTest, TheToolDrawsARailingAndRefusesACrossingPath) {
   Session("tool KXRailings");
   Session("tool-click 0 0");
