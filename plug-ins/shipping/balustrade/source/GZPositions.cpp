@@ -2,6 +2,7 @@
 // rotation.
 #include "GZPositions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "HostRoutines.h"
@@ -252,6 +253,14 @@ double gz_path::length() const {
   return l;
 }
 
+const std::vector<double>& gz_path::at() const {
+  if (fAt.size() != pts.size()) {
+    fAt.assign(pts.size(), 0);
+    for (size_t i = 1; i < pts.size(); ++i) fAt[i] = fAt[i - 1] + Dist(pts[i - 1], pts[i]);
+  }
+  return fAt;
+}
+
 bool gz_path::point_at(double d, WorldPt& out) const {
   if (pts.size() < 2) return false;
   if (d < 0) {
@@ -260,16 +269,14 @@ bool gz_path::point_at(double d, WorldPt& out) const {
     out = Lerp(pts[0], pts[1], d / l);
     return true;
   }
-  double run = 0;
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const double l = Dist(pts[i - 1], pts[i]);
-    if (d <= run + l + 1e-9) {
-      out = l > 0 ? Lerp(pts[i - 1], pts[i], std::min(1.0, (d - run) / l)) : pts[i];
-      return true;
-    }
-    run += l;
-  }
-  return false;
+  const std::vector<double>& a = at();
+  if (d > a.back() + 1e-9) return false;
+  // The first edge whose end lies at or beyond d.
+  size_t i = size_t(std::lower_bound(a.begin() + 1, a.end(), d - 1e-9) - a.begin());
+  if (i >= pts.size()) i = pts.size() - 1;
+  const double l = a[i] - a[i - 1];
+  out = l > 0 ? Lerp(pts[i - 1], pts[i], std::min(1.0, std::max(0.0, (d - a[i - 1]) / l))) : pts[i];
+  return true;
 }
 
 double gz_path::length_to_point(const WorldPt& p, double tol) const {

@@ -121,6 +121,12 @@ struct gz_path {
   bool point_at(double d, WorldPt& out) const;
   // The distance of a point on the path (within tol), -1 when not on it.
   double length_to_point(const WorldPt& p, double tol) const;
+
+ private:
+  // Distances of the vertices from the start, made on first use, so a
+  // point is found by bisection rather than by walking every edge.
+  mutable std::vector<double> fAt;
+  const std::vector<double>& at() const;
 };
 
 // Computes and stores the posts (supports 2 or both) and wall attachments
