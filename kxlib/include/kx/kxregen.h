@@ -1,0 +1,67 @@
+// The records a KX plug-in object's recalculation hands to its drawing: the
+// regeneration context, the check record, and the generation request and
+// status the railing, grade and plant objects share.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "kx/kxerror.h"
+
+struct regen_context {
+  KDObjectHandle object = nullptr;
+  double layer_scale = 1.0;
+  uint8_t failed = 0;
+  kxerror error;
+  uint8_t draw = 0;
+  uint8_t run_check = 0;  // when set, the settings check runs
+  void* extra = nullptr;
+
+  void init() { *this = regen_context(); }
+  void set_object(KDObjectHandle h, double scale) {
+    object = h;
+    layer_scale = scale;
+  }
+};
+
+struct regen_check_record {
+  int16_t state = -1;
+  bool ok = false;
+  int16_t reserved = 0;
+  kxerror errors[3];
+  double unit_length = 0;
+
+  void clear();
+};
+
+struct kx_regen_request {
+  KDObjectHandle context = nullptr;
+  double scale = 1.0;
+  bool failed = false;
+  kxerror error;
+  int16_t field = 0;
+  bool check_first = false;
+
+  void init();
+  void set(KDObjectHandle h, double layerScale) {
+    context = h;
+    scale = layerScale;
+  }
+  void release() { error.reset_code(); }
+};
+
+struct kx_regen_status {
+  int16_t index = -1;
+  uint8_t computed = 0;
+  uint8_t extra[2] = {0, 0};
+  kxerror results[3];
+  int64_t value = 0;
+  double reals[3] = {1e100, 1e100, 1e100};
+
+  // Index -1, the bytes 0, the errors ok with their parameters kept, the
+  // value 0.
+  void reset();
+};
+
+// The model length of one paper millimetre at the active layer's scale.
+double kx_paper_length_at_layer_scale(double paperMillimetres);

@@ -1,0 +1,34 @@
+// The regeneration records of the KX plug-in objects.
+#include "kx/kxregen.h"
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+
+void regen_check_record::clear() {
+  state = -1;
+  ok = false;
+  reserved = 0;
+  for (auto& e : errors) e.clear();
+  unit_length = 0;
+}
+
+void kx_regen_request::init() { *this = kx_regen_request(); }
+
+void kx_regen_status::reset() {
+  index = -1;
+  computed = 0;
+  extra[0] = extra[1] = 0;
+  for (auto& e : results) e.reset_code();
+  value = 0;
+}
+
+double kx_paper_length_at_layer_scale(double paperMillimetres) {
+  double scale = 1.0;
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  if (layer) {
+    double s = 0;
+    JD_GetLayerScale(gHostCallBack, layer, &s);
+    if (s > 0) scale = s;
+  }
+  return paperMillimetres * scale;
+}

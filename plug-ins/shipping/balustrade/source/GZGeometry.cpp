@@ -1,0 +1,631 @@
+// The railing's plan and model.
+#include "GZGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxmembers.h"
+#include "kx/kxoffset.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace {
+
+using YDFC::YDObjects::YDObject;
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+double Dist(const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double DirDeg(const WorldPt& a, const WorldPt& b) { return std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI; }
+
+WorldPt Rotate(const WorldPt& p, const WorldPt& c, double degrees) {
+  const double r = degrees * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
+  return Pt(c.x + (p.x - c.x) * cs - (p.y - c.y) * sn, c.y + (p.x - c.x) * sn + (p.y - c.y) * cs);
+}
+
+// A regular octagon of the given width across flats about c, first vertex
+// at 22.5 degrees, turned by rotation.
+std::vector<WorldPt> Octagon(const WorldPt& c, double acrossFlats, double rotation) {
+  const double r = (acrossFlats / 2) * 100 / 92.36;
+  std::vector<WorldPt> v;
+  for (int i = 0; i < 8; ++i) {
+    const double a = (22.5 + 45 * i) * M_PI / 180;
+    v.push_back(Rotate(Pt(c.x + r * std::cos(a), c.y + r * std::sin(a)), c, rotation));
+  }
+  return v;
+}
+
+std::vector<WorldPt> Rectangle(const WorldPt& c, double w, double d, double rotation) {
+  std::vector<WorldPt> v = {Pt(c.x - w / 2, c.y - d / 2), Pt(c.x + w / 2, c.y - d / 2), Pt(c.x + w / 2, c.y + d / 2),
+                            Pt(c.x - w / 2, c.y + d / 2)};
+  for (auto& p : v) p = Rotate(p, c, rotation);
+  return v;
+}
+
+// The base height of a point on a sloped railing (millimetres), 0 on a
+// level one.
+double SlopeHeight(const gelaender_zaun& s, const gz_path& path, const WorldPt& q) {
+  if (!s.has(GZ_SLOPED) || path.pts.size() < 2) return 0;
+  const WorldPt& p1 = path.pts[0];
+  const WorldPt& p2 = path.pts[1];
+  const double z1 = gz_mm(s.m_et_hoehe_1), z2 = gz_mm(s.m_et_hoehe_2);
+  double d = std::fmod(DirDeg(p1, p2) + 360, 360.0);
+  const bool alongY = std::fabs(d - 90) < 1e-8 || std::fabs(d - 270) < 1e-8;
+  const double q1 = alongY ? p1.y : p1.x, q2 = alongY ? p2.y : p2.x, qq = alongY ? q.y : q.x;
+  // A run with no extent along the chosen axis is level.
+  if (std::fabs(q2 - q1) < 1e-12) return z1;
+  return z1 + (qq - q1) * (z2 - z1) / (q2 - q1);
+}
+
+KDObjectHandle Group(pio_erzeugen_par& b, KDObjectHandle container, kxerror& err) {
+  return container ? b.add_group(gHostCallBack, container, err) : nullptr;
+}
+
+// ---- plan ----
+
+void PlanProfile(pio_erzeugen_par& b, KDObjectHandle group, int16_t profile, const WorldPt& p, double d1, double d2,
+                 double rotation, kxerror& err) {
+  CallBackBlock* cb = gHostCallBack;
+  switch (profile) {
+    case 1:
+      b.add_circle(cb, group, p, d1 / 2, err);
+      break;
+    case 2: {
+      auto v = Rectangle(p, d1, d2, rotation);
+      b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
+      break;
+    }
+    case 3: {
+      auto v = Octagon(p, d1, rotation);
+      b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PostsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_class& posts,
+               kxerror& err) {
+  if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
+  const double d1 = gz_mm(s.m_pop_prof_pfosten == 1   ? s.m_et_durchmesser_rund_pfosten
+                          : s.m_pop_prof_pfosten == 3 ? s.m_et_durchmesser_achteck_pfosten
+                                                      : s.m_et_breite_rechteck_pfosten);
+  const double d2 = gz_mm(s.m_et_hoehe_rechteck_pfosten);
+  for (int i = 0; i < posts.count(); ++i)
+    PlanProfile(b, group, s.m_pop_prof_pfosten, posts.at(i)->m_position_pkt, d1, d2, posts.at(i)->m_rotation, err);
+}
+
+void WallsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_wandbef_class& walls,
+               kxerror& err) {
+  if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
+  const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
+  for (int i = 0; i < walls.count(); ++i) {
+    const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
+    PlanProfile(b, group, profile, walls.at(i)->m_position_pkt, d, d, walls.at(i)->m_rotation, err);
+  }
+}
+
+// The four-point arm of a projecting post or a wall attachment.
+void Arm(pio_erzeugen_par& b, KDObjectHandle group, const WorldPt& p, double w, double r, bool left, double rotation,
+         kxerror& err) {
+  const double sgn = left ? r : -r;
+  polyline_vertex v[4];
+  const WorldPt pts[4] = {Pt(p.x + w, p.y), Pt(p.x + w, p.y + sgn), Pt(p.x - w, p.y + sgn), Pt(p.x - w, p.y)};
+  for (int i = 0; i < 4; ++i) v[i].pt = Rotate(pts[i], p, rotation);
+  b.add_polyline(gHostCallBack, group, v, 4, false, err);
+}
+
+}  // namespace
+
+std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double width) {
+  std::vector<std::vector<WorldPt>> out;
+  const int32_t n = int32_t(path.pts.size());
+  if (n < 2 || width <= 0) return out;
+  std::vector<WorldPt> plus(size_t(n) + 2), minus(size_t(n) + 2);
+  int32_t np = 0, nm = 0;
+  wp_polyline_offset(path.pts.data(), n, path.closed, width / 2, plus.data(), np);
+  wp_polyline_offset(path.pts.data(), n, path.closed, -width / 2, minus.data(), nm);
+  plus.resize(size_t(np));
+  minus.resize(size_t(nm));
+  if (path.closed) {
+    if (np > 2) out.push_back(plus);
+    if (nm > 2) out.push_back(minus);
+  } else {
+    std::vector<WorldPt> band = plus;
+    band.insert(band.end(), minus.rbegin(), minus.rend());
+    out.push_back(band);
+  }
+  return out;
+}
+
+// ---- groups ----
+
+void railing_group_set::delete_all() {
+  KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
+                             &plan,        &infill,    &frame,            &model_brackets, &model_posts,
+                             &model_handrail, &model};
+  for (KDObjectHandle* h : order) {
+    if (*h) YDObject::DeleteObject(*h, false);
+    *h = nullptr;
+  }
+}
+
+namespace {
+// Deletes every empty group below and including h, depth first; true when h
+// itself went.
+bool PruneEmpty(KDObjectHandle h) {
+  if (!h || YDObject(h).GetType() != 11) return false;
+  KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h);
+  while (m) {
+    KDObjectHandle next = JD_NextObject(gHostCallBack, m);
+    PruneEmpty(m);
+    m = next;
+  }
+  if (!JD_FirstMemberObject(gHostCallBack, h)) {
+    YDObject::DeleteObject(h, false);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+void railing_group_set::remove_empty_plan_groups() {
+  KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};
+  for (KDObjectHandle* h : subs)
+    if (*h && PruneEmpty(*h)) *h = nullptr;
+  if (plan && PruneEmpty(plan)) plan = nullptr;
+}
+
+// ---- checks ----
+
+kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, regen_check_record* record) {
+  out.clear();
+  if (record) {
+    record->clear();
+    record->unit_length = kx_paper_length_at_layer_scale(1.0);
+  }
+  if (context && context->run_check) {
+    kxerror_list list;
+    list.clear();
+    list.set_slot_mark(0, 1);
+    out = gz_check_settings(s, list);
+  }
+  if (out.is_ok() && record) {
+    record->state = 0;
+    record->ok = true;
+  }
+  return out;
+}
+
+kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list) {
+  kxerror first;
+  if (!list.slot_mark(0)) return first;
+  // A fresh context keeps the run-check flag off, so the two checks never
+  // call each other again.
+  regen_context fresh;
+  fresh.init();
+  kxerror e;
+  gz_check(s, e, &fresh, nullptr);
+  // Spacings that leave nothing to divide by.
+  if (e.is_ok() && s.m_pop_pfosten_groubbox == 2) {
+    if ((s.m_pop_abst_pfosten == 1 && !(s.m_et_abst_pfosten_ca > 0)) ||
+        (s.m_pop_abst_pfosten == 2 && !(s.m_et_abst_pfosten_fix > 0)))
+      gz_set_error(e, 31);
+  }
+  if (e.is_ok() && s.m_pop_pfosten_groubbox == 3) {
+    if ((s.m_pop_abst_wandbef_pfosten == 1 && !(s.m_et_abst_wandbef_pfosten_ca > 0)) ||
+        (s.m_pop_abst_wandbef_pfosten == 2 && !(s.m_et_abst_wandbef_pfosten_fix > 0)))
+      gz_set_error(e, 31);
+  }
+  if (e.failed()) {
+    list.set(0, e);
+    first = e;
+  }
+  return first;
+}
+
+// ---- model ----
+
+namespace {
+
+struct Model {
+  const gelaender_zaun& s;
+  pio_erzeugen_par& b;
+  const gz_path& path;
+  railing_group_set& g;
+  kxerror& err;
+  railing_group_set& g_ = g;
+  CallBackBlock* cb = gHostCallBack;
+
+  double hw() const { return gz_mm(gz_handrail_width(s)); }
+  double hh() const { return gz_mm(gz_handrail_height(s)); }
+  double hr() const { return s.has(GZ_HANDRAIL) ? hh() / 2 : 0; }
+
+  // One straight handrail piece from a to b whose profile centre runs at
+  // height za to zb.
+  void RailPiece(const WorldPt& a, const WorldPt& bpt, double za, double zb) {
+    const double L2 = Dist(a, bpt);
+    if (L2 <= 0) return;
+    const double L = std::hypot(L2, zb - za);
+    kx_axis_rotation place;
+    place.order = 3;
+    place.angle_y = -std::atan2(zb - za, L2) * 180 / M_PI;
+    place.pivot_xz = Pt(0, 0);  // (x, z) about the piece's start
+    place.angle_z = DirDeg(a, bpt);
+    place.pivot_xy = Pt(0, 0);
+    place.set_offset(a.x, a.y, za);
+    const double w = hw(), h = hh();
+    switch (s.m_pop_handlauf_profil) {
+      case 1:
+        b.add_cylinder_body_x(cb, g.model_handrail, Pt(0, 0), w / 2, 0, L, &place, err);
+        break;
+      case 2:
+        b.add_box_body_x(cb, g.model_handrail, Pt(-w / 2, -h / 2), Pt(w / 2, h / 2), 0, L, &place, err);
+        break;
+      case 3: {
+        auto v = Octagon(Pt(0, 0), w, 0);
+        b.add_prism_body_x(cb, g.model_handrail, v.data(), 8, 0, L, &place, err);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void Handrail() {
+    g.model_handrail = Group(b, g.model, err);
+    if (!g.model_handrail || path.pts.size() < 2) return;
+    const double centre = gz_mm(s.m_et_hoehe_handlauf) - hh() / 2;
+    std::vector<WorldPt> pts = path.pts;
+    if (path.closed) pts.push_back(pts.front());
+    if (s.has(GZ_SLOPED)) {
+      // One straight run between the first two vertices.
+      RailPiece(pts[0], pts[1], gz_mm(s.m_et_hoehe_1) + centre, gz_mm(s.m_et_hoehe_2) + centre);
+      return;
+    }
+    for (size_t i = 1; i < pts.size(); ++i) RailPiece(pts[i - 1], pts[i], centre, centre);
+  }
+
+  void Posts(tag_positionen_class& posts) {
+    g.model_posts = Group(b, g.model, err);
+    if (!g.model_posts) return;
+    const double top = gz_mm(s.m_hoehe_pfosten) + hr();
+    double O = 0;
+    for (int i = 0; i < posts.count(); ++i) {
+      const position_pfosten& p = *posts.at(i);
+      const double c = SlopeHeight(s, path, p.m_position_pkt);
+      if (i == 0 && s.has(GZ_SLOPED)) O = std::fabs(c - gz_mm(s.m_et_hoehe_1));
+      const double bottom = c - gz_mm(p.m_versatz_unten) - O;
+      kx_axis_rotation place;
+      place.angle_z = p.m_rotation;
+      place.pivot_xy = p.m_position_pkt;
+      const WorldPt& q = p.m_position_pkt;
+      switch (s.m_pop_prof_pfosten) {
+        case 1:
+          b.add_cylinder_body(cb, g.model_posts, q, gz_mm(s.m_et_durchmesser_rund_pfosten) / 2, bottom, c + top,
+                              nullptr, err);
+          break;
+        case 2: {
+          const double w = gz_mm(s.m_et_breite_rechteck_pfosten), d = gz_mm(s.m_et_hoehe_rechteck_pfosten);
+          b.add_box_body(cb, g.model_posts, Pt(q.x - w / 2, q.y - d / 2), Pt(q.x + w / 2, q.y + d / 2), bottom,
+                         c + top, &place, err);
+          break;
+        }
+        case 3: {
+          auto v = Octagon(q, gz_mm(s.m_et_durchmesser_achteck_pfosten), p.m_rotation);
+          b.add_prism_body(cb, g.model_posts, v.data(), 8, bottom, c + top, nullptr, err);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  void Brackets(tag_positionen_wandbef_class& walls) {
+    g.model_brackets = Group(b, g.model, err);
+    if (!g.model_brackets) return;
+    const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
+    const double H = gz_mm(s.m_et_hoehe_handlauf);
+    const double knee = H - 2 * hr() - gz_mm(s.m_et_hoehe_rechteck_wandbef_pfosten) + d / 2;
+    const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + hw() / 2;
+    if (s.m_pop_prof_befest_wand != 1 && s.m_pop_prof_befest_wand != 2) return;
+    for (int i = 0; i < walls.count(); ++i) {
+      const position_wandbef& w = *walls.at(i);
+      const WorldPt& q = w.m_position_pkt;
+      const double A = SlopeHeight(s, path, q);
+      kx_axis_rotation place;
+      place.angle_z = w.m_rotation;
+      place.pivot_xy = q;
+      // The drop from the rail's centre line to the knee, then the leg to
+      // the wall.
+      b.add_box_body(cb, g.model_brackets, Pt(q.x - d / 2, q.y - d / 2), Pt(q.x + d / 2, q.y + d / 2),
+                     A + knee - d / 2, A + H - hr(), &place, err);
+      const double y2 = s.m_pop_wand_ist_pfosten == 1 ? q.y + reach : q.y - reach;
+      b.add_box_body(cb, g.model_brackets, Pt(q.x - d / 2, std::min(q.y, y2)), Pt(q.x + d / 2, std::max(q.y, y2)),
+                     A + knee - d / 2, A + knee + d / 2, &place, err);
+    }
+  }
+
+  // The bays between consecutive posts, each cut at the path's vertices
+  // into straight pieces.
+  void Infill(tag_positionen_class& posts) {
+    g.frame = Group(b, g.model, err);
+    g.infill = Group(b, g.model, err);
+    if (!g.frame || posts.count() < 2) return;
+    std::vector<WorldPt> pts = path.pts;
+    if (path.closed) pts.push_back(pts.front());
+    gz_path walked;
+    walked.pts = pts;
+    walked.kinds.assign(pts.size(), 0);
+    // Distances of the vertices along the walked path.
+    std::vector<double> at(pts.size(), 0);
+    for (size_t i = 1; i < pts.size(); ++i) at[i] = at[i - 1] + Dist(pts[i - 1], pts[i]);
+    const double w = gz_mm(gz_post_width(s)) / 2;
+    for (int i = 0; i + 1 < posts.count(); ++i) {
+      double d0 = walked.length_to_point(posts.at(i)->m_position_pkt, 0.1) + w;
+      double d1 = walked.length_to_point(posts.at(i + 1)->m_position_pkt, 0.1) - w;
+      if (d0 < 0 || d1 <= d0) continue;
+      bool crossesCorner = false;
+      std::vector<double> cuts = {d0};
+      for (size_t v = 1; v + 1 < pts.size(); ++v)
+        if (at[v] > d0 && at[v] < d1) {
+          cuts.push_back(at[v]);
+          crossesCorner = true;
+        }
+      cuts.push_back(d1);
+      if (crossesCorner && s.has(GZ_NO_INFILL_ACROSS_CORNERS) && !s.has(GZ_POSTS_AT_CORNERS)) continue;
+      for (size_t k = 1; k < cuts.size(); ++k) {
+        WorldPt a, bb;
+        walked.point_at(cuts[k - 1], a);
+        walked.point_at(cuts[k], bb);
+        Bay(a, bb);
+      }
+    }
+  }
+
+  // The bars of one panel: equal clear gaps below the greatest g, c the
+  // bar's size where it enters the layout (forms 3 and 4).
+  void Bars(const kx_axis_rotation& place, double L, double lo, double hi, double fBottom, double fTop,
+            double fSide) {
+    const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
+    if (form < 1 || form > 4) return;
+    const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
+    const double c = (form == 3 || form == 4) ? bar : 0;
+    const double g = gz_mm(s.m_et_max_abst_rahmen_scheibe);
+    // Without a bar size and a gap there is nothing to divide by: no bars.
+    if (!(c + g > 0) || bar <= 0) return;
+    const double bottomLine = lo + fBottom, topLine = hi - fTop;
+    if (s.has(GZ_BARS_HORIZONTAL)) {
+      const double Hs = topLine - bottomLine + c;
+      const double q = Hs / (c + g);
+      if (q > 0 && q < kGZMaxPositions) {
+        const int32_t nH = int32_t(q) + 1;
+        const double rH = Hs / nH, sB = fBottom - c / 2;
+        for (int32_t k = 1; k < nH; ++k) {
+          const double z = lo + sB + k * rH;
+          b.add_box_body_x(cb, g_.infill, Pt(-depth / 2, z - bar / 2), Pt(depth / 2, z + bar / 2), fSide,
+                           L - fSide, &place, err);
+        }
+      }
+    }
+    if (s.has(GZ_BARS_VERTICAL) && topLine > bottomLine) {
+      const double Ls = L - 4 * fSide + c;
+      const double q = Ls / (c + g);
+      if (q > 0 && q < kGZMaxPositions) {
+        const int32_t nV = int32_t(q) + 1;
+        const double rV = Ls / nV, sV = 2 * fSide - c / 2;
+        for (int32_t k = 1; k < nV; ++k) {
+          const double x = sV + k * rV;
+          b.add_box_body_x(cb, g_.infill, Pt(-depth / 2, bottomLine), Pt(depth / 2, topLine), x - bar / 2,
+                           x + bar / 2, &place, err);
+        }
+      }
+    }
+  }
+
+  // One straight infill piece: a pane, or frame members and bars.
+  void Bay(const WorldPt& a, const WorldPt& bpt) {
+    const double L = Dist(a, bpt);
+    if (L <= 0) return;
+    const double za = SlopeHeight(s, path, a), zb = SlopeHeight(s, path, bpt);
+    kx_axis_rotation place;
+    place.angle_y = -std::atan2(zb - za, L) * 180 / M_PI;
+    place.pivot_xz = Pt(0, 0);
+    place.angle_z = DirDeg(a, bpt);
+    place.pivot_xy = Pt(0, 0);
+    place.set_offset(a.x, a.y, za);
+    const double lo = gz_mm(s.m_et_abst_boden_rahmen_scheibe);
+    const double hi = gz_mm(s.m_hoehe_pfosten) - gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
+    if (hi <= lo) return;
+    if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
+      const double t = gz_mm(s.m_et_breite_rahmen_scheibe);
+      b.add_box_body_x(cb, g.frame, Pt(-t / 2, lo), Pt(t / 2, hi), 0, L, &place, err);
+      return;
+    }
+    const double fw = gz_mm(s.m_et_breite_rahmen_scheibe), fd = gz_mm(s.m_et_hoehe_rahmen_scheibe);
+    double bottom = lo, top = hi, left = 0, right = L;
+    if (s.has(GZ_FRAME_TOP)) {
+      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, hi - fw), Pt(fd / 2, hi), 0, L, &place, err);
+      top = hi - fw;
+    }
+    if (s.has(GZ_FRAME_BOTTOM)) {
+      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, lo), Pt(fd / 2, lo + fw), 0, L, &place, err);
+      bottom = lo + fw;
+    }
+    if (s.has(GZ_FRAME_SIDES) && L > 2 * fw) {
+      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, bottom), Pt(fd / 2, top), 0, fw, &place, err);
+      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, bottom), Pt(fd / 2, top), L - fw, L, &place, err);
+      left = fw;
+      right = L - fw;
+    }
+    Bars(place, L, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw : 0, s.has(GZ_FRAME_TOP) ? fw : 0,
+         s.has(GZ_FRAME_SIDES) ? fw : 0);
+    (void)bottom;
+    (void)top;
+    (void)left;
+    (void)right;
+  }
+};
+
+}  // namespace
+
+kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object) {
+  result.clear();
+  CallBackBlock* cb = gHostCallBack;
+  regen_check_record record;
+  record.clear();
+  pio_erzeugen_par b;
+  b.reset();
+  b.use_host_units();
+  b.set_origin(0, 0, 0);
+  // Each body stays one extrude (the document's solids are its meshes).
+  b.bodies_to_solids = false;
+  kxerror builderDefault;
+  gz_set_error(builderDefault, 1);
+  b.set_error(builderDefault);
+  if (!object) {
+    gz_set_error(result, 5);
+    return result;
+  }
+
+  // The settings checks; a failure is kept in the context and drawn as the
+  // placeholder.
+  kxerror_list list;
+  list.clear();
+  list.set_slot_mark(0, 1);
+  kxerror checked = gz_check_settings(s, list);
+  context.failed = checked.failed();
+  context.error = checked;
+  if (checked.is_ok()) {
+    gz_check(s, checked, &context, &record);
+    context.failed = context.failed || checked.failed();
+    context.error = checked;
+  }
+
+  s.import_missing_symbols();
+  railing_group_set g;
+  g.clear();
+  g.object = object;
+  const gz_path path = gz_path::of_object(object);
+  kxerror r;
+  g.plan = Group(b, object, r);
+  g.model = Group(b, object, r);
+  tag_positionen_class posts;
+  tag_positionen_wandbef_class walls;
+  if (!context.failed && r.is_ok()) {
+    const bool onPosts = s.m_pop_pfosten_groubbox == 2, onWalls = s.m_pop_pfosten_groubbox == 3;
+    if (onPosts) r = posts.read_from_object(object);
+    if (onWalls && r.is_ok()) r = walls.read_from_object(object);
+    // Arms of projecting posts and of wall attachments.
+    if (r.is_ok() && onPosts && s.has(GZ_POST_OVERHANG) && s.m_pop_prof_pfosten != 5 &&
+        s.has(GZ_POST_ENDS_IN_PLAN)) {
+      g.plan_ends = Group(b, g.plan, r);
+      const double w = gz_mm(gz_post_width(s)) / 2;
+      for (int i = 0; i < posts.count(); ++i)
+        Arm(b, g.plan_ends, posts.at(i)->m_position_pkt, w, gz_mm(s.m_et_abst_ueberst_pfosten) - w,
+            s.m_pop_boden_ist_pfosten == 1, posts.at(i)->m_rotation, r);
+    }
+    if (r.is_ok() && onWalls && s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)) {
+      g.plan_ends = Group(b, g.plan, r);
+      const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
+      const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(gz_handrail_width(s)) / 2;
+      for (int i = 0; i < walls.count(); ++i)
+        Arm(b, g.plan_ends, walls.at(i)->m_position_pkt, w, reach, s.m_pop_wand_ist_pfosten == 1,
+            walls.at(i)->m_rotation, r);
+    }
+    // The handrail band, or the infill band without a handrail.
+    if (r.is_ok() && s.has(GZ_HANDRAIL)) {
+      g.plan_handrail = Group(b, g.plan, r);
+      for (const auto& ring : gz_band_outline(path, gz_mm(gz_handrail_width(s))))
+        b.add_polygon(cb, g.plan_handrail, ring.data(), int32_t(ring.size()), true, r);
+    } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
+      g.plan_infill = Group(b, g.plan, r);
+      double width = 0;
+      if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
+        width = s.m_et_breite_rahmen_scheibe;
+      } else {
+        if ((s.has(GZ_FRAME_TOP) || s.has(GZ_FRAME_BOTTOM)) && s.m_pop_form_rahmen_scheibe >= 2 &&
+            s.m_pop_form_rahmen_scheibe <= 4)
+          width = std::max(0.0, s.m_et_breite_rahmen_scheibe);
+        if ((s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) && s.m_pop_form_staebe_rahmen_scheibe >= 2 &&
+            s.m_pop_form_staebe_rahmen_scheibe <= 4)
+          width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
+      }
+      for (const auto& ring : gz_band_outline(path, gz_mm(width)))
+        b.add_polygon(cb, g.plan_infill, ring.data(), int32_t(ring.size()), true, r);
+    }
+    if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {
+      g.plan_posts = Group(b, g.plan, r);
+      PostsPlan(s, b, g.plan_posts, posts, r);
+    }
+    if (r.is_ok() && onWalls && (s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_ATTACHMENT_ENDS_IN_PLAN))) {
+      g.plan_attachments = Group(b, g.plan, r);
+      WallsPlan(s, b, g.plan_attachments, walls, r);
+    }
+    // The bare path when nothing else would show the railing in plan.
+    const bool bare =
+        !s.has(GZ_HANDRAIL) &&
+        ((!onPosts && !onWalls) ||
+         (onPosts && !s.has(GZ_POSTS_IN_PLAN) && !s.has(GZ_INFILL) &&
+          !(s.has(GZ_POST_OVERHANG) && s.has(GZ_POST_ENDS_IN_PLAN))) ||
+         (onWalls && !s.has(GZ_ATTACHMENTS_IN_PLAN) && !s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)));
+    if (r.is_ok() && bare && path.pts.size() >= 2) {
+      g.plan_path = Group(b, g.plan, r);
+      std::vector<polyline_vertex> v(path.pts.size());
+      for (size_t i = 0; i < v.size(); ++i) v[i].pt = path.pts[i];
+      KDObjectHandle line = b.add_polyline(cb, g.plan_path, v.data(), int32_t(v.size()), path.closed, r);
+      if (line) JD_SetFillPattern(cb, line, 0);
+    }
+    // The model.
+    if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
+      Model m{s, b, path, g, r};
+      if (s.has(GZ_HANDRAIL)) m.Handrail();
+      if (r.is_ok() && onPosts) {
+        m.Posts(posts);
+        if (r.is_ok() && s.has(GZ_INFILL)) {
+          kxerror infillResult;
+          Model infill{s, b, path, g, infillResult};
+          infill.Infill(posts);
+        }
+      }
+      if (r.is_ok() && onWalls) m.Brackets(walls);
+    }
+  }
+
+  if (r.failed() || context.failed) {
+    g.delete_all();
+    kxerror shown = r.failed() ? r : context.error;
+    if (shown.is_ok()) gz_set_error(shown, 1);
+    const double w = kx_paper_length_at_layer_scale(50);
+    fehlerobjekt_2d_erzeugen(cb, b, w, w / 8, 0, object, shown);
+    result = context.failed && context.error.failed() ? context.error : shown;
+    return result;
+  }
+
+  if (!s.has(GZ_NO_ATTRIBUTES)) {
+    if (s.kk.flags() & klassenkram14::kUse) {
+      if (g.plan) s.kk.apply_to_object(cb, g.plan, nullptr);
+      if (g.model) s.kk.apply_to_object(cb, g.model, nullptr);
+    }
+    const struct {
+      KDObjectHandle h;
+      int set;
+    } parts[] = {{g.plan_handrail, 0}, {g.plan_posts, 1},     {g.plan_attachments, 1}, {g.plan_ends, 2},
+                 {g.plan_infill, 3},   {g.model_handrail, 4}, {g.model_posts, 5},      {g.model_brackets, 5},
+                 {g.frame, 6},         {g.infill, 6}};
+    for (const auto& p : parts) s.m_attr[p.set].apply(cb, p.h);
+    if (g.infill && s.m_pop_form_staebe_rahmen_scheibe == 1) JD_SetFillPattern(cb, g.infill, 0);
+  }
+  g.remove_empty_plan_groups();
+  return result;
+}

@@ -1,0 +1,36 @@
+// The railing's drawing: its plan (handrail band, posts, wall attachments,
+// their projecting arms, the bare path) and its model (handrail body,
+// posts, wall brackets, infill frame members, bars and panes), each part in
+// its own group, or the red placeholder when anything fails.
+#pragma once
+
+#include "GZPositions.h"
+#include "GZSettings.h"
+#include "kx/kxbuilder.h"
+#include "kx/kxregen.h"
+
+// The groups of one drawn railing, slots 1 to 13 after the object.
+struct railing_group_set {
+  KDObjectHandle object = nullptr;
+  KDObjectHandle plan = nullptr, plan_handrail = nullptr, plan_posts = nullptr, plan_ends = nullptr,
+                 plan_attachments = nullptr, plan_path = nullptr, plan_infill = nullptr;
+  KDObjectHandle model = nullptr, model_handrail = nullptr, model_posts = nullptr, model_brackets = nullptr,
+                 frame = nullptr, infill = nullptr;
+
+  void clear() { *this = railing_group_set(); }
+  void delete_all();
+  void remove_empty_plan_groups();
+};
+
+// The settings check: the unit length of one paper millimetre, and (with
+// the context's run-check flag) the checks of the settings.
+kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, regen_check_record* record);
+kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list);
+
+// Draws the railing into the object; on failure the object holds the
+// placeholder and the result the error.
+kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object);
+
+// The handrail band of the plan: the path offset by half the band width to
+// both sides, closed (a ring of two polygons on a closed path).
+std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double width);

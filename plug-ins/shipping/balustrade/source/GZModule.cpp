@@ -1,0 +1,447 @@
+// The railing plug-in's entry: the path tool "KXRailings" and the
+// path-based railing object "balustrade", their event sinks and the
+// object's special-groups provider.
+#include <atomic>
+#include <cmath>
+
+#include "GZGeometry.h"
+#include "GZPositions.h"
+#include "GZSettings.h"
+#include "HostRoutines.h"
+#include "IProviderSpecialGroups.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxalerts.h"
+#include "kx/kxmembers.h"
+#include "kx/kxpiotable.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+
+using namespace YDFC::ExtensionSupport;
+using namespace Yardlow::Extension;
+using YDFC::YDObjects::YDObject;
+
+namespace {
+
+constexpr YDIID kToolClass = YDIID::FromString("{19F17DB6-9743-4F9D-88F9-44AFF332119F}");
+constexpr YDIID kObjectClass = YDIID::FromString("{48C8E872-AE95-4AE5-9B9C-CF5959A05E2A}");
+constexpr const char* kNames = "12002 kGelZaunToolNameAndCategoryStrings";
+constexpr const char* kObjectNames = "12001 CGelaender_ZaunRegen DB in regen";
+constexpr const char* kChoiceNames = "13005 Basiseinstellungen PopUp Anzeigeart";
+
+// Set while a tool handler runs, so host call-backs that re-enter the sink
+// do not start a second handler.
+constexpr uint32_t kBusy = 0x2A7588D4;
+uint32_t gBusy = 0;
+
+struct BusyScope {
+  bool entered = false;
+  BusyScope() {
+    if (gBusy == 0) {
+      gBusy = kBusy;
+      entered = true;
+    }
+  }
+  ~BusyScope() {
+    if (entered) gBusy = 0;
+  }
+};
+
+const ToolDefinitionByName kToolDefinition = {
+    0,       "",      {1, 0, 0, 0, 0, 0, 0, 1}, kNames, "1", 0, 0, 0, 0, kNames, "1", kNames, "2",
+    "Balloon Help Tool", "kBallonHelpTool", 22, 22, 0, "", "balustrade/Images/Gelaender Zaun KX.png",
+    "Yardlow/Cursors/WinArrow.png"};
+
+const ParametricDefinitionByName kObjectDefinition = {kObjectNames, "1", 30, false, false, true, true, false, false};
+
+const ParamEntryByName* Parameters() {
+  static const ParamEntryByName table[] = {
+      {"Component", kObjectNames, "2", "2D and 3D", "2D und 3D", 8, 128},
+      {"Height Point 1", kObjectNames, "3", "0,0cm", "0,0cm", 7, 0},
+      {"Height Point 2", kObjectNames, "4", "0,0cm", "0,0cm", 7, 0},
+      {"Height Rail", kObjectNames, "5", "0,0", "0,0", 7, 0},
+      {"Top Rail", kObjectNames, "6", "true", "true", 2, 0},
+      {"Top Rail ends at Posts", kObjectNames, "7", "true", "true", 2, 0},
+      {"Height Posts", kObjectNames, "8", "0,0", "0,0", 7, 0},
+      {"Show Posts in 2D", kObjectNames, "9", "true", "true", 2, 0},
+      {"Show Posts Excess End in 2D", kObjectNames, "10", "true", "true", 2, 0},
+      {"Show Hangings in 2D", kObjectNames, "11", "true", "true", 2, 0},
+      {"Show Hangings Excess End in 2D", kObjectNames, "12", "true", "true", 2, 0},
+      {"Frame Bars", kObjectNames, "13", "true", "true", 2, 0},
+      {"Vertices", kObjectNames, "14", "0", "0", 14, 0},
+      {"Perim", kObjectNames, "15", "0", "0", 14, 0},
+      {"Area", kObjectNames, "16", "0", "0", 14, 0},
+      {"", nullptr, nullptr, "", "", 0, 0},
+  };
+  return table;
+}
+
+const ChoiceEntryByName* Choices() {
+  static const ChoiceEntryByName table[] = {
+      {128, "2D", kChoiceNames, "1"},
+      {128, "2D and 3D", kChoiceNames, "2"},
+      {0, "", nullptr, nullptr},
+  };
+  return table;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the object's event sink ----
+
+class TGZRegenSink : public YDParametric_EventSink {
+ public:
+  explicit TGZRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner) { fValues.init(); }
+
+  int32_t OnRecalculate() override {
+    if (fSkipNext) {
+      fSkipNext = false;
+      return 0;
+    }
+    KDObjectHandle o = GetCurrentObject();
+    if (!o) return 0;
+    const bool selected = YDObject::IsSelected(o);
+    gelaender_zaun local;
+    local.read_from_object(o);
+    if (!local.has(GZ_SET_UP)) FirstSetUp(o);
+    Regenerate(o);
+    if (selected) JD_SetObjectSelected(gHostCallBack, o, true);
+    fSkipNext = false;
+    return 0;
+  }
+
+  int32_t OnButtonHit(int32_t id) override { return 0; }
+
+  int32_t OnObjectStateChanged(ObjectState* state) override {
+    KDObjectHandle o = GetCurrentObject();
+    if (!state || !o) return 0;
+    switch (state->fState) {
+      case 0:
+        fSkipNext = true;
+        break;
+      case 3: {
+        // A parameter changed (its 1-based number): the rail and post
+        // heights follow each other by the handrail's height.
+        const auto number = reinterpret_cast<intptr_t>(state->fData);
+        if (number != 4 && number != 7) break;
+        fA.read_from_object(o);
+        fValues.init();
+        if (!fValues.read_from_object(gHostCallBack, o)) break;
+        if (number == 4) {
+          fA.m_et_hoehe_handlauf = gz_m(fValues.rail_height);
+          fA.m_hoehe_pfosten = fA.m_et_hoehe_handlauf - gz_handrail_height(fA);
+        } else {
+          fA.m_hoehe_pfosten = gz_m(fValues.post_height);
+          fA.m_et_hoehe_handlauf = fA.m_hoehe_pfosten + gz_handrail_height(fA);
+        }
+        fA.write_to_object(o, true);
+        break;
+      }
+      case 6: {
+        // The shape changed: a railing drawn as a line keeps two vertices.
+        fA.read_from_object(o);
+        KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
+        if (fA.has(GZ_SLOPED) && path && JD_GetPolyVertexCount(gHostCallBack, path) > 2) {
+          gz_alert(gHostCallBack, 14, 15);
+          JD_DeletePolyVertex(gHostCallBack, path, 2);
+          JD_SetPolyClosed(gHostCallBack, path, false);
+          JD_SetCustomObjectPath(gHostCallBack, o, path);
+        }
+        gz_calculate_positions(fA, o, false);
+        break;
+      }
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  TXString GetToolName() override { return TXString("KXRailings"); }
+
+ private:
+  // The path moved so that its first vertex is the local origin, the
+  // object's matrix compensating; then the defaults and the positions.
+  void FirstSetUp(KDObjectHandle o) {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
+    if (path) {
+      const int16_t n = JD_GetPolyVertexCount(gHostCallBack, path);
+      if (n >= 1) {
+        WorldPt first{};
+        int16_t kind = 0;
+        double radius = 0;
+        JD_GetPolyVertex(gHostCallBack, path, 1, &first, &kind, &radius);
+        if (first.x != 0 || first.y != 0) {
+          for (int16_t i = 1; i <= n; ++i) {
+            WorldPt p{};
+            JD_GetPolyVertex(gHostCallBack, path, i, &p, &kind, &radius);
+            p.x -= first.x;
+            p.y -= first.y;
+            JD_SetPolyVertex(gHostCallBack, path, i, p, kind, radius, true);
+          }
+          TransformMatrix m;
+          JD_GetEntityMatrix(gHostCallBack, o, &m);
+          m.mat[3][0] += first.x;
+          m.mat[3][1] += first.y;
+          JD_SetEntityMatrix(gHostCallBack, o, m);
+        }
+      }
+    }
+    fA.read_settings_file(true);
+    fA.set(GZ_SET_UP, true);
+    fA.write_to_object(o, true);
+    gz_calculate_positions(fA, o, false);
+  }
+
+  void Regenerate(KDObjectHandle o) {
+    fValues.init();
+    kxerror read = fA.read_from_object(o);
+    if (read.failed() && read.is_marked()) return;  // a newer record stays as it is
+    kx_delete_members(o, false);
+    bool pendingWarning = false;
+    if (read.is_ok()) {
+      fB = fA;
+    } else {
+      const int32_t index = read.get_index();
+      if (read.is_file(TXString(kGZAlerts)) || index != 3) fA.set_defaults();
+      pendingWarning = index == 3 || index == 4;
+    }
+    if (!pendingWarning && fValues.read_from_object(gHostCallBack, o)) fA.from_parameter_values(fValues);
+    if (fA.old_version) gz_migrate_post_alignment(fA, o);
+    regen_context context;
+    context.init();
+    context.set_object(o, 1.0);
+    kxerror result;
+    gz_regenerate(fA, result, context, o);
+    if (!pendingWarning) {
+      if (fA.write_to_object(o, true).failed() && read.is_ok()) {
+        fB.write_to_object(o, false);
+        fB.set_defaults();
+      }
+    }
+  }
+
+  gelaender_zaun fA, fB;
+  railing_parameter_values fValues;
+  bool fSkipNext = false;
+};
+
+// ---- the special-groups provider ----
+
+class CProvideSpecialGroups : public YCOMImpl<IProviderSpecialGroups> {
+ public:
+  explicit CProvideSpecialGroups(IYDUnknown* owner) : YCOMImpl(owner) {}
+  // The railing names no groups of its own.
+  void GetExitText(int32_t, TXString& out) override { out.Clear(); }
+};
+
+// ---- the extensions ----
+
+class CGelaender_ZaunRegen : public YDExtensionParametric {
+ public:
+  explicit CGelaender_ZaunRegen(CallBackBlock* block)
+      : YDExtensionParametric(block, kObjectDefinition, Parameters(), Choices()) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("balustrade");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new TGZRegenSink(owner); }
+  void CreateProvider() override {
+    if (GetRequestedProviderID() == IID_IProviderSpecialGroups) SetProducedProvider(new CProvideSpecialGroups(this));
+  }
+
+ private:
+  TXString fName;
+};
+
+class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
+ public:
+  explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
+    fSettings.set_defaults();
+  }
+
+  bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
+    BusyScope busy;
+    if (!busy.entered) return true;
+    if (!fDefaultsLoaded && !restore) {
+      if (fSettings.read_settings_file(true).failed()) {
+        fSettings.set_defaults();
+        fSettings.write_settings_file();
+      }
+      fDefaultsLoaded = true;
+      fSettings.import_missing_symbols();
+    }
+    return YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
+  }
+
+  void OnEvent100() override {
+    if (fPathMode == 0) {
+      DoDefault();
+      return;
+    }
+    const int32_t n = GetToolPointCount();
+    const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
+    if (n == 1) {
+      fStart = p;
+      fSettings.m_et_hoehe_1 = gz_m(p.z);
+    } else if (n == 2) {
+      fEnd = p;
+      fSettings.m_et_hoehe_2 = gz_m(p.z);
+    }
+  }
+
+  void OnModeChanged(size_t group, size_t low, size_t high) override {
+    // Group 0 is the path mode: polyline (0) or a two-point line (1).
+    if (group == 0) fPathMode = int16_t(low);
+    DoDefault();
+  }
+
+  void OnComplete() override {
+    BusyScope busy;
+    if (!busy.entered) return;
+    fSettings.set(GZ_SET_UP, true);
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
+    if (fPathMode == 1) {
+      fSettings.set(GZ_SLOPED, true);
+      YDFC::Math::YDPoint3D end = fEnd;
+      if (std::fabs(end.x - fStart.x) < 1e-8 && std::fabs(end.y - fStart.y) < 1e-8) end.x += 1;
+      KDObjectHandle line = JD_CreatePolygon(gHostCallBack);
+      WorldPt a{}, b{};
+      a.x = fStart.x;
+      a.y = fStart.y;
+      b.x = end.x;
+      b.y = end.y;
+      JD_AddPolyVertex(gHostCallBack, line, a, 0, 0, true);
+      JD_AddPolyVertex(gHostCallBack, line, b, 0, 0, true);
+      JD_SetPolyClosed(gHostCallBack, line, false);
+      CreateRailing(line);
+    } else {
+      fSettings.set(GZ_SLOPED, false);
+      DoDefault();
+      auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
+      if (made) Accept(made);
+    }
+    JD_EndUndoEvent(gHostCallBack);
+  }
+
+  int16_t fPathMode = 0;
+
+ private:
+  // The host's polygon tool answered a railing on the clicked path (or the
+  // path itself): a path that crosses itself is refused and removed.
+  void Accept(KDObjectHandle made) {
+    const bool isObject = YDObject(made).GetType() == 86;
+    gz_path path;
+    if (isObject) {
+      path = gz_path::of_object(made);
+    } else {
+      const int16_t n = JD_GetPolyVertexCount(gHostCallBack, made);
+      for (int16_t i = 1; i <= n; ++i) {
+        WorldPt p{};
+        int16_t kind = 0;
+        double radius = 0;
+        JD_GetPolyVertex(gHostCallBack, made, i, &p, &kind, &radius);
+        path.pts.push_back(p);
+        path.kinds.push_back(kind);
+      }
+      path.closed = JD_GetPolyClosed(gHostCallBack, made);
+    }
+    if (gz_path_crosses_itself(path)) {
+      gz_alert(gHostCallBack, 16, 17);
+      JD_RecordObjectBeforeDelete(gHostCallBack, made);
+      YDObject::DeleteObject(made, true);
+      return;
+    }
+    if (isObject)
+      Store(made);
+    else
+      CreateRailing(made);
+  }
+
+  void CreateRailing(KDObjectHandle path) {
+    YDFC::YDObjects::YDParametricObj railing(TXString("balustrade"), path);
+    if (!railing.GetHandle()) {
+      kxerror e;
+      gz_set_error(e, 1);
+      gz_show_error(gHostCallBack, e);
+      return;
+    }
+    Store(railing.GetHandle());
+  }
+
+  void Store(KDObjectHandle o) {
+    gelaender_zaun copy = fSettings;
+    copy.write_to_object(o, true);
+    gz_calculate_positions(copy, o, false);
+    YDObject::ResetObject(o);
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, o, true);
+  }
+
+  gelaender_zaun fSettings;
+  bool fDefaultsLoaded = false;
+  YDFC::Math::YDPoint3D fStart{1e100, 1e100, 1e100}, fEnd{1e100, 1e100, 1e100};
+};
+
+class CGelaender_ZaunTool : public YDExtensionTool {
+ public:
+  explicit CGelaender_ZaunTool(CallBackBlock* block) : YDExtensionTool(block, kToolDefinition) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("KXRailings");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new TGZGlobals_ToolSink(owner); }
+
+ private:
+  TXString fName;
+};
+
+}  // namespace
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "balustrade"; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  int result = 0;
+  switch (action) {
+    case kYDActionRegister:
+      RegisterExtension(kToolClass, IID_ExtensionKindTool, moduleInfo, true);
+      RegisterExtension(kObjectClass, IID_ExtensionKindParametric, moduleInfo, true);
+      return 0;
+    case kYDActionCreate:
+      if (iid == kToolClass) {
+        inOut = new (std::nothrow) CGelaender_ZaunTool(block);
+        if (!inOut) result = 12;
+      } else if (iid == kObjectClass) {
+        inOut = new (std::nothrow) CGelaender_ZaunRegen(block);
+        if (!inOut || result != 0) return 12;
+      }
+      return result;
+    case kYDActionDelete:
+      if (iid == kToolClass) {
+        auto* tool = dynamic_cast<CGelaender_ZaunTool*>(inOut);
+        if (!tool) return 12;
+        delete tool;
+        inOut = nullptr;
+      } else if (iid == kObjectClass) {
+        auto* object = dynamic_cast<CGelaender_ZaunRegen*>(inOut);
+        if (!object) return 12;
+        delete object;
+        inOut = nullptr;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}

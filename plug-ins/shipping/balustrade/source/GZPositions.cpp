@@ -1,0 +1,843 @@
+// The position lists of a railing: stored form, calculation, clean-up and
+// rotation.
+#include "GZPositions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxnumeric.h"
+
+namespace {
+
+double Dist(const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// Direction in degrees from a to b, counter-clockwise from +x; axis-parallel
+// vectors give exact values.
+double Dir(const WorldPt& a, const WorldPt& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (dy == 0) return dx >= 0 ? 0 : 180;
+  if (dx == 0) return dy > 0 ? 90 : 270;
+  double d = std::atan2(dy, dx) * 180 / M_PI;
+  return d < 0 ? d + 360 : d;
+}
+
+WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
+  WorldPt p;
+  p.x = a.x + (b.x - a.x) * t;
+  p.y = a.y + (b.y - a.y) * t;
+  return p;
+}
+
+WorldPt Turn(const WorldPt& p, const WorldPt& c, double degrees) {
+  const double r = degrees * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
+  WorldPt q;
+  q.x = c.x + (p.x - c.x) * cs - (p.y - c.y) * sn;
+  q.y = c.y + (p.x - c.x) * sn + (p.y - c.y) * cs;
+  return q;
+}
+
+// Distance of p from the segment a-b, and the parameter of its foot.
+double SegmentDistance(const WorldPt& a, const WorldPt& b, const WorldPt& p, double& t) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+  if (t < 0) t = 0;
+  if (t > 1) t = 1;
+  return Dist(Lerp(a, b, t), p);
+}
+
+}  // namespace
+
+// ---- entries ----
+
+double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
+  if (m_align_post_angle == 0 || m_align_post_angle == 1) {
+    m_rotation = Dir(P, C);
+  } else if (m_align_post_angle == 2) {
+    m_rotation = Dir(C, N);
+  } else {
+    double a = std::fmod(Dir(C, N), 360.0) - std::fmod(Dir(C, P), 360.0);
+    if (a <= 0) a += 360;
+    // Turned clockwise by half the corner angle less a right angle.
+    m_rotation = Dir(C, Turn(N, C, -(a / 2 - 90)));
+  }
+  return m_rotation;
+}
+
+// ---- stored lists ----
+
+namespace {
+
+void TransferEntry(position_pfosten& p, ft12& t, ft12_io& io, int16_t v, kxerror& e) {
+  const TXString k("tag_positionen_class: ");
+  io.transfer_si16(p.m_ist_orig_pkt, t, k, e);
+  io.transfer_f64(p.m_position_pkt.x, t, k, e);
+  io.transfer_f64(p.m_position_pkt.y, t, k, e);
+  io.transfer_f64(p.m_versatz_position, t, k, e);
+  io.transfer_f64(p.m_versatz_unten, t, k, e);
+  io.transfer_f64(p.m_rotation, t, k, e);
+  io.transfer_f64(p.m_pkt_vorher.x, t, k, e);
+  io.transfer_f64(p.m_pkt_vorher.y, t, k, e);
+  io.transfer_f64(p.m_pkt_nachher.x, t, k, e);
+  io.transfer_f64(p.m_pkt_nachher.y, t, k, e);
+  if (!io.reading() || v >= 2) {
+    io.transfer_si16(p.m_align_post_angle, t, k, e);
+    io.transfer_si16(p.m_index_in_path_poly, t, k, e);
+  }
+}
+
+void TransferEntry(position_wandbef& p, ft12& t, ft12_io& io, int16_t, kxerror& e) {
+  const TXString k("tag_positionen_wandbef_class: ");
+  io.transfer_si16(p.m_ist_orig_pkt, t, k, e);
+  io.transfer_f64(p.m_position_pkt.x, t, k, e);
+  io.transfer_f64(p.m_position_pkt.y, t, k, e);
+  io.transfer_f64(p.m_versatz_position, t, k, e);
+  io.transfer_f64(p.m_rotation, t, k, e);
+}
+
+void Fresh(position_pfosten& p) {
+  p.init();
+  p.reset();
+}
+void Fresh(position_wandbef& p) { p.reset(); }
+
+}  // namespace
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft12_io& io, int16_t v) {
+  kxerror e;
+  const TXString k("");
+  io.transfer_si16(m_punkt_wurde_geloescht, t, k, e);
+  io.transfer_si32(m_gz_positionen_flags, t, k, e);
+  if (!io.reading()) m_gz_anz_pos_pkte = list.size();
+  io.transfer_si32(m_gz_anz_pos_pkte, t, k, e);
+  Entry temp;
+  Fresh(temp);
+  if (io.reading()) {
+    list.clear();
+    // Entries are read one at a time, so a count beyond the values stops
+    // at the first value missing, whatever the count claims.
+    for (int32_t j = 1; j <= m_gz_anz_pos_pkte && e.is_ok(); ++j) {
+      Fresh(temp);
+      TransferEntry(temp, t, io, v, e);
+      if (e.is_ok()) list.add_item(&temp);
+    }
+  } else {
+    for (int i = 0; i < list.size() && e.is_ok(); ++i) {
+      temp = *list.item_at(i);
+      TransferEntry(temp, t, io, kCurrent, e);
+    }
+  }
+  if (e.failed()) reset();
+  return e;
+}
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::size_table(ft12& t) {
+  kxerror e, fail;
+  gz_set_position_error(fail, 2);
+  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
+  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
+  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
+  return e;
+}
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::read_from_object(KDObjectHandle object) {
+  kxerror result;
+  if (!object) {
+    gz_set_position_error(result, 4);
+    return result;
+  }
+  reset();
+  ft12 t(object);
+  result = t.read_tag(object, kTag);
+  if (result.is_ok()) {
+    ft12_io io;
+    io.set_read_mode();
+    kxerror preset;
+    gz_set_position_error(preset, 5);
+    io.set_preset_error(preset);
+    int16_t stored = 0;
+    io.transfer_si16(stored, t, TXString(), result);
+    if (result.is_ok()) {
+      if (stored > kCurrent) {
+        gz_set_position_error(result, 2);
+        transfer(t, io, stored);
+      } else if (stored < 1) {
+        gz_set_position_error(result, 3);
+        reset();
+      } else {
+        result = transfer(t, io, stored);
+      }
+    } else {
+      reset();
+    }
+    io.apply_counts(&t);
+  }
+  version = kCurrent;
+  return result;
+}
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::write_to_object(KDObjectHandle object) {
+  kxerror result;
+  if (!object) {
+    gz_set_position_error(result, 4);
+    return result;
+  }
+  ft12 t(object);
+  result = size_table(t);
+  if (result.is_ok()) {
+    ft12_io io;
+    io.set_write_mode();
+    kxerror preset;
+    gz_set_position_error(preset, 5);
+    io.set_preset_error(preset);
+    int16_t v = kCurrent;
+    io.transfer_si16(v, t, TXString(), result);
+    if (result.is_ok()) result = transfer(t, io, kCurrent);
+    io.apply_counts(&t);
+  }
+  if (result.is_ok()) result = t.write_tag(object, kTag);
+  return result;
+}
+
+template class tag_positionen_base<position_pfosten, position_pfosten_array, 2, kGZPostTag>;
+template class tag_positionen_base<position_wandbef, position_wandbef_array, 1, kGZWallTag>;
+
+// ---- per-segment division ----
+
+void gz_share_items(aufteilung_pfosten_wandbef_pro_segment_array& table, int32_t n) {
+  if (table.size() == 0) return;
+  for (int32_t k = 0; k < n; ++k) {
+    int best = 0;
+    double widest = 0;
+    for (int i = 0; i < table.size(); ++i)
+      if (table.item_at(i)->m_abstand > widest) {
+        widest = table.item_at(i)->m_abstand;
+        best = i;
+      }
+    auto* e = table.item_at(best);
+    e->m_abstand = e->m_laenge / e->m_teiler;
+    ++e->m_teiler;
+    ++e->m_anzahl;
+  }
+}
+
+// ---- the path ----
+
+gz_path gz_path::of_object(KDObjectHandle object) {
+  gz_path p;
+  KDObjectHandle path = object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr;
+  if (!path) return p;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, path);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt pt{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, path, i, &pt, &kind, &radius);
+    p.pts.push_back(pt);
+    p.kinds.push_back(kind);
+  }
+  p.closed = JD_GetPolyClosed(gHostCallBack, path);
+  return p;
+}
+
+double gz_path::length() const {
+  double l = 0;
+  for (size_t i = 1; i < pts.size(); ++i) l += Dist(pts[i - 1], pts[i]);
+  return l;
+}
+
+const std::vector<double>& gz_path::at() const {
+  if (fAt.size() != pts.size()) {
+    fAt.assign(pts.size(), 0);
+    for (size_t i = 1; i < pts.size(); ++i) fAt[i] = fAt[i - 1] + Dist(pts[i - 1], pts[i]);
+  }
+  return fAt;
+}
+
+bool gz_path::point_at(double d, WorldPt& out) const {
+  if (pts.size() < 2) return false;
+  if (d < 0) {
+    const double l = Dist(pts[0], pts[1]);
+    if (l <= 0) return false;
+    out = Lerp(pts[0], pts[1], d / l);
+    return true;
+  }
+  const std::vector<double>& a = at();
+  if (d > a.back() + 1e-9) return false;
+  // The first edge whose end lies at or beyond d.
+  size_t i = size_t(std::lower_bound(a.begin() + 1, a.end(), d - 1e-9) - a.begin());
+  if (i >= pts.size()) i = pts.size() - 1;
+  const double l = a[i] - a[i - 1];
+  out = l > 0 ? Lerp(pts[i - 1], pts[i], std::min(1.0, std::max(0.0, (d - a[i - 1]) / l))) : pts[i];
+  return true;
+}
+
+double gz_path::length_to_point(const WorldPt& p, double tol) const {
+  double run = 0;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    double t = 0;
+    const double l = Dist(pts[i - 1], pts[i]);
+    if (SegmentDistance(pts[i - 1], pts[i], p, t) <= tol) return run + t * l;
+    run += l;
+  }
+  return -1;
+}
+
+// ---- the calculation ----
+
+namespace {
+
+// One kind of support: its fields and bits.
+struct Kind {
+  bool posts;
+  int16_t mode;
+  double a, f;  // spacing (mm) for modes 1 and 2
+  int16_t count;
+  double s, e, c, h;  // start, end, corner distance, half width (mm)
+  bool startBit, endBit, cornerBit, pairBit;
+  int16_t align;
+};
+
+Kind PostKind(const gelaender_zaun& g) {
+  return Kind{true,
+              g.m_pop_abst_pfosten,
+              gz_mm(g.m_et_abst_pfosten_ca),
+              gz_mm(g.m_et_abst_pfosten_fix),
+              g.m_et_abst_pfosten_anzahl,
+              gz_mm(g.m_et_abst_startpkt_pfosten),
+              gz_mm(g.m_et_abst_endpkt_pfosten),
+              gz_mm(g.m_et_abst_2_eckpkte_pfosten),
+              gz_mm(gz_post_width(g)) / 2,
+              g.has(GZ_POST_AT_START),
+              g.has(GZ_POST_AT_END),
+              g.has(GZ_POSTS_AT_CORNERS),
+              g.has(GZ_POST_PAIRS_AT_CORNERS),
+              g.m_align_post_angle};
+}
+
+Kind WallKind(const gelaender_zaun& g) {
+  return Kind{false,
+              g.m_pop_abst_wandbef_pfosten,
+              gz_mm(g.m_et_abst_wandbef_pfosten_ca),
+              gz_mm(g.m_et_abst_wandbef_pfosten_fix),
+              g.m_et_abst_wandbef_pfosten_anzahl,
+              gz_mm(g.m_et_abst_startpkt_wandbef),
+              gz_mm(g.m_et_abst_endpkt_wandbef),
+              gz_mm(g.m_et_abst_2_befestigungen_bei_eckpkt_wandbef),
+              gz_mm(g.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2,
+              g.has(GZ_WALL_AT_START),
+              g.has(GZ_WALL_AT_END),
+              false,
+              g.has(GZ_WALL_PAIRS_AT_CORNERS),
+              0};
+}
+
+// The positions of one kind placed so far, in path order.
+struct Placed {
+  std::vector<position_pfosten> posts;
+  bool overflow = false;
+  void add(const position_pfosten& p) {
+    if (posts.size() >= size_t(kGZMaxPositions)) {
+      overflow = true;
+      return;
+    }
+    posts.push_back(p);
+  }
+};
+
+struct Stretch {
+  gz_path path;  // the segment (or the whole path), walked open
+  bool first, last;
+  size_t endVertex;  // index of the segment's last vertex in the walked path
+};
+
+// The walked path (closed: the first vertex appended) cut at its corners;
+// one stretch for the whole path when perSegment is false.
+std::vector<Stretch> Stretches(const gz_path& path, bool perSegment, gz_path& walked) {
+  walked = path;
+  if (walked.closed && !walked.pts.empty()) {
+    walked.pts.push_back(walked.pts.front());
+    walked.kinds.push_back(walked.kinds.front());
+  }
+  walked.closed = false;
+  std::vector<Stretch> out;
+  if (walked.pts.size() < 2) return out;
+  if (!perSegment) {
+    out.push_back(Stretch{walked, true, true, walked.pts.size() - 1});
+    return out;
+  }
+  gz_path cur;
+  for (size_t i = 0; i < walked.pts.size(); ++i) {
+    cur.pts.push_back(walked.pts[i]);
+    cur.kinds.push_back(walked.kinds[i]);
+    const bool lastVertex = i + 1 == walked.pts.size();
+    if (cur.pts.size() >= 2 && (walked.kinds[i] == 0 || lastVertex)) {
+      out.push_back(Stretch{cur, false, false, i});
+      cur = gz_path();
+      cur.pts.push_back(walked.pts[i]);
+      cur.kinds.push_back(walked.kinds[i]);
+    }
+  }
+  if (!out.empty()) {
+    out.front().first = true;
+    out.back().last = true;
+  }
+  return out;
+}
+
+position_pfosten Entry(const gz_path& stretch, double o, double h) {
+  position_pfosten p;
+  p.reset();
+  stretch.point_at(o, p.m_position_pkt);
+  p.m_pkt_vorher = p.m_position_pkt;
+  stretch.point_at(o - h, p.m_pkt_vorher);
+  p.m_pkt_nachher = p.m_pkt_vorher;
+  stretch.point_at(o + h, p.m_pkt_nachher);
+  return p;
+}
+
+// A post at the segment's end corner, its side point after on the next
+// segment.
+position_pfosten CornerPost(const std::vector<Stretch>& all, size_t i, const Kind& k) {
+  const Stretch& st = all[i];
+  const double R = st.path.length();
+  position_pfosten p = Entry(st.path, R, 0);
+  st.path.point_at(R - k.h, p.m_pkt_vorher);
+  p.m_pkt_nachher = p.m_pkt_vorher;
+  if (i + 1 < all.size()) all[i + 1].path.point_at(k.h, p.m_pkt_nachher);
+  p.m_align_post_angle = k.align;
+  return p;
+}
+
+void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
+  const bool perSegment = k.cornerBit || k.pairBit;
+  gz_path walked;
+  const std::vector<Stretch> all = Stretches(path, perSegment, walked);
+  const bool open = !path.closed;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Stretch& st = all[i];
+    const double L = st.path.length();
+    double o = 0, t = L;
+    if (st.first && open && k.startBit) {
+      o = k.s + k.h;
+      t -= k.s + k.h;
+    }
+    if (perSegment && k.pairBit && !(open && all.size() == 1)) {
+      if (!open) {
+        t -= k.c;
+        o += k.c;
+        t -= k.c;
+      } else if (st.first) {
+        t -= k.c;
+      } else {
+        o += k.c;
+        t -= k.c;
+        if (!st.last) t -= k.c;
+      }
+    }
+    if (st.last && open && k.endBit) {
+      if (k.mode == 1 && !perSegment)
+        t -= k.startBit ? k.e + k.h : k.e + 2 * k.h;
+      else
+        t -= k.e + k.h;
+    }
+    if (k.mode == 1) {
+      const int32_t n = kx_round(t / k.a);
+      if (n > kGZMaxPositions) {
+        out.overflow = true;
+        return;
+      }
+      const double step = t / n;
+      int32_t firstIndex = 0, lastIndex = n;
+      if (st.first && open && !k.startBit) {
+        firstIndex = 1;
+        o += k.h + step;
+      }
+      if (!perSegment && open && !k.endBit) lastIndex = n - 1;
+      for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
+        if (o < L) out.add(Entry(st.path, o, k.h));
+        o += step;
+      }
+    } else {
+      const double q = t / k.f;
+      if (q > kGZMaxPositions) {
+        out.overflow = true;
+        return;
+      }
+      const int32_t kk = int32_t(q);
+      int32_t firstIndex = 0;
+      if (st.first && open && !k.startBit) {
+        firstIndex = 1;
+        o += k.f + k.h;
+      }
+      for (int32_t idx = firstIndex; idx <= kk; ++idx) {
+        if (o < L) out.add(Entry(st.path, o, k.h));
+        o += k.f;
+      }
+      if (perSegment && k.pairBit && !(open && st.last)) out.add(Entry(st.path, L - k.c, k.h));
+      if (st.last && open && k.endBit) out.add(Entry(st.path, L - (k.h + k.e), k.h));
+    }
+    if (perSegment && k.cornerBit && !(open && st.last)) out.add(CornerPost(all, i, k));
+  }
+}
+
+void ByCount(const Kind& k, const gz_path& path, Placed& out) {
+  const bool perSegment = k.cornerBit || k.pairBit;
+  const int32_t N = k.count;
+  const bool open = !path.closed;
+  if (N > kGZMaxPositions) {
+    out.overflow = true;
+    return;
+  }
+  gz_path walked;
+  const std::vector<Stretch> all = Stretches(path, perSegment, walked);
+  if (all.empty() || N <= 0) return;
+  if (!perSegment) {
+    const double L = all[0].path.length();
+    double o = 0, t = L;
+    if (open && k.startBit) {
+      o = k.s + k.h;
+      t = L - k.s - k.h;
+    }
+    if (open && k.endBit) t -= k.startBit ? k.e + k.h : k.e + 2 * k.h;
+    double d = (k.startBit || !open) ? N : N + 1;
+    if (open && k.endBit) d -= 1;
+    const double step = t / d;
+    if (open && !k.startBit) o += k.h + step;
+    for (int32_t i = 0; i < N; ++i) {
+      if (o < L) out.add(Entry(all[0].path, o, k.h));
+      o += step;
+    }
+    return;
+  }
+  // Fixed positions.
+  int32_t p = 0;
+  const size_t n = walked.pts.size();
+  if (k.cornerBit) {
+    bool firstMet = false;
+    for (size_t v = 0; v + 1 < n; ++v)
+      if (walked.kinds[v] == 0) {
+        if (!firstMet) {
+          firstMet = true;
+          if (open) continue;
+        }
+        ++p;
+      }
+  }
+  if (k.pairBit) {
+    bool firstMet = false;
+    for (size_t v = 0; v < n; ++v) {
+      if (walked.kinds[v] != 0 || v + 1 == n) continue;
+      if (!firstMet) {
+        firstMet = true;
+        if (!open) p += 2;
+        continue;
+      }
+      p += 2;
+    }
+  }
+  if (open && k.startBit) ++p;
+  if (open && k.endBit) ++p;
+  // The division table.
+  aufteilung_pfosten_wandbef_pro_segment_array table;
+  for (const Stretch& st : all) {
+    double l = st.path.length();
+    if (open && st.first) {
+      if (k.startBit) l -= k.s + k.h;
+      if (k.pairBit) l -= k.c;
+    }
+    if (open && st.last) {
+      if (k.endBit) l -= k.e + k.h;
+      if (k.pairBit && !st.first) l -= k.c;
+    }
+    if (!(open && (st.first || st.last)) && k.pairBit) l -= 2 * k.c;
+    aufteilung_pfosten_wandbef_pro_segment e{0, l, l, 2};
+    table.add_item(&e);
+  }
+  if (N - p > 0) gz_share_items(table, N - p);
+  // Placement.
+  int32_t placed = 0;
+  auto place = [&](const position_pfosten& e) {
+    if (placed >= N) return;
+    out.add(e);
+    ++placed;
+  };
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Stretch& st = all[i];
+    const double L = st.path.length();
+    const auto* entry = table.item_at(int(i));
+    const int32_t E = entry ? entry->m_anzahl : 0;
+    double w = L;
+    if (open && st.first && k.startBit) w -= k.s + k.h;
+    if (open && st.last && k.endBit) w -= k.e + k.h;
+    const double step = w / (E + 1);
+    double run = 0;
+    int32_t firstIndex = 0;
+    if (open && st.first && k.startBit) {
+      run = k.s + k.h;
+    } else if (open && st.first) {
+      run = step;
+      firstIndex = 1;
+    }
+    const int32_t lastIndex = (open && st.last && k.endBit) ? E + 1 : E;
+    const bool notFirstOfOpen = !(open && st.first);
+    if (!k.cornerBit && notFirstOfOpen && firstIndex == 0) {
+      firstIndex = 1;
+      run = step;
+    }
+    bool pairBefore = false, pairAfterFirst = false;
+    if (k.pairBit && notFirstOfOpen && !k.cornerBit && firstIndex <= lastIndex) {
+      place(Entry(st.path, k.c, k.h));
+      pairBefore = true;
+    }
+    for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
+      position_pfosten e = Entry(st.path, run, k.h);
+      if (run == 0) {
+        e.m_align_post_angle = k.align;
+        // The side point before lies on the previous segment.
+        if (i > 0) all[i - 1].path.point_at(all[i - 1].path.length() - k.h, e.m_pkt_vorher);
+        else e.m_pkt_vorher = e.m_position_pkt;
+      }
+      place(e);
+      if (k.pairBit && notFirstOfOpen && k.cornerBit && !pairAfterFirst) {
+        position_pfosten c = Entry(st.path, k.c, k.h);
+        c.m_align_post_angle = k.align;
+        place(c);
+        pairAfterFirst = true;
+      }
+      run += step;
+    }
+    if (firstIndex > lastIndex && k.pairBit) {
+      if (open && st.first && !k.startBit) {
+        place(Entry(st.path, L - k.c, k.h));
+      } else if (notFirstOfOpen && !k.cornerBit && !pairBefore) {
+        place(Entry(st.path, k.c, k.h));
+        position_pfosten c = Entry(st.path, L - k.c, k.h);
+        c.m_align_post_angle = k.align;
+        place(c);
+        continue;
+      }
+    } else if (k.pairBit && !(open && st.last)) {
+      place(Entry(st.path, L - k.c, k.h));
+    }
+  }
+}
+
+Placed Compute(const Kind& k, const gz_path& path) {
+  Placed out;
+  if (k.mode == 1 || k.mode == 2)
+    ByApproxOrFixed(k, path, out);
+  else if (k.mode == 3)
+    ByCount(k, path, out);
+  if (!k.posts)
+    for (auto& p : out.posts) {
+      p.m_pkt_vorher = p.m_pkt_nachher = WorldPt{};
+      p.m_align_post_angle = 0;
+    }
+  return out;
+}
+
+}  // namespace
+
+void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& out, kxerror& error) {
+  out.reset();
+  Placed placed = Compute(PostKind(s), path);
+  if (placed.overflow) {
+    gz_set_error(error, 30);
+    return;
+  }
+  for (const auto& p : placed.posts) out.append(p);
+}
+
+void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
+                                 kxerror& error) {
+  out.reset();
+  Placed placed = Compute(WallKind(s), path);
+  if (placed.overflow) {
+    gz_set_error(error, 30);
+    return;
+  }
+  for (const auto& p : placed.posts) {
+    position_wandbef w;
+    w.reset();
+    w.m_position_pkt = p.m_position_pkt;
+    out.append(w);
+  }
+}
+
+// ---- clean-up and rotation ----
+
+namespace {
+
+template <class List>
+void RemoveDuplicates(List& list) {
+  for (int i = list.count() - 1; i >= 0; --i) {
+    for (int j = 0; j < list.count(); ++j) {
+      if (j == i) continue;
+      if (kx_points_equal_2d(list.at(i)->m_position_pkt, list.at(j)->m_position_pkt)) {
+        list.list.remove_items(i, 1);
+        break;
+      }
+    }
+  }
+  list.m_gz_anz_pos_pkte = list.count();
+}
+
+std::vector<WorldPt> Polygon(const gz_path& path) {
+  std::vector<WorldPt> pts = path.pts;
+  if (path.closed && !pts.empty()) pts.push_back(pts.front());
+  return pts;
+}
+
+bool OnSegment(const WorldPt& a, const WorldPt& b, const WorldPt& p) {
+  double t = 0;
+  return SegmentDistance(a, b, p, t) <= 1e-7;
+}
+
+}  // namespace
+
+void gz_remove_duplicate_posts(KDObjectHandle object) {
+  tag_positionen_class list;
+  list.read_from_object(object);
+  RemoveDuplicates(list);
+  list.write_to_object(object);
+}
+
+void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
+  tag_positionen_wandbef_class list;
+  list.read_from_object(object);
+  RemoveDuplicates(list);
+  list.write_to_object(object);
+}
+
+void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list) {
+  const std::vector<WorldPt> v = Polygon(path);
+  for (int j = 0; j < list.count(); ++j) {
+    position_pfosten& p = *list.at(j);
+    for (size_t k = 1; k < v.size(); ++k) {
+      if (Dist(p.m_position_pkt, v[k]) <= 1e-7) {
+        if (j == list.count() - 1 || k + 1 >= v.size()) {
+          // The last entry, or a post on the open path's last vertex: the
+          // incoming edge's direction.
+          p.m_rotation = Dir(v[k - 1], v[k]);
+        } else {
+          p.m_rotation = 0;
+          p.rotate_at_corner(v[k - 1], v[k], v[k + 1]);
+        }
+        break;
+      }
+      if (OnSegment(v[k - 1], v[k], p.m_position_pkt)) {
+        p.m_rotation = Dir(v[k - 1], v[k]);
+        break;
+      }
+    }
+  }
+}
+
+void gz_rotate_wall_attachments_in_list(const gz_path& path, tag_positionen_wandbef_class& list) {
+  const std::vector<WorldPt> v = Polygon(path);
+  for (int j = 0; j < list.count(); ++j) {
+    position_wandbef& p = *list.at(j);
+    for (size_t k = 1; k < v.size(); ++k)
+      if (OnSegment(v[k - 1], v[k], p.m_position_pkt)) {
+        p.m_rotation = Dir(v[k - 1], v[k]);
+        break;
+      }
+  }
+}
+
+void gz_rotate_posts(const gz_path& path, KDObjectHandle object) {
+  tag_positionen_class list;
+  list.read_from_object(object);
+  gz_rotate_posts_in_list(path, list);
+  list.write_to_object(object);
+}
+
+void gz_rotate_wall_attachments(const gz_path& path, KDObjectHandle object) {
+  tag_positionen_wandbef_class list;
+  list.read_from_object(object);
+  gz_rotate_wall_attachments_in_list(path, list);
+  list.write_to_object(object);
+}
+
+void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
+  if (!s.has(GZ_POSTS_AT_CORNERS)) return;
+  tag_positionen_class list;
+  if (list.read_from_object(object).failed()) return;
+  const gz_path path = gz_path::of_object(object);
+  const size_t n = path.pts.size();
+  if (n == 0) return;
+  bool changed = false;
+  const size_t last = path.closed ? n : n - 1;
+  for (size_t i = 1; i <= last; ++i) {
+    const size_t v = i % n;
+    if (path.kinds[v] != 0) continue;
+    for (int j = 0; j < list.count(); ++j) {
+      position_pfosten& p = *list.at(j);
+      if (Dist(p.m_position_pkt, path.pts[v]) < 0.5) {
+        p.m_align_post_angle = 3;
+        p.m_index_in_path_poly = int16_t(v + 1);
+        changed = true;
+      }
+    }
+  }
+  if (changed) list.write_to_object(object);
+}
+
+bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
+  if (!object) return false;
+  const gz_path path = gz_path::of_object(object);
+  if (path.pts.size() < 2) return true;
+  kxerror error;
+  if (settings.m_pop_pfosten_groubbox == 2 || both) {
+    tag_positionen_class posts;
+    gz_compute_posts(settings, path, posts, error);
+    if (settings.m_pop_abst_pfosten >= 1 && settings.m_pop_abst_pfosten <= 3) posts.write_to_object(object);
+    gz_remove_duplicate_posts(object);
+    gz_rotate_posts(path, object);
+  }
+  if (settings.m_pop_pfosten_groubbox == 3 || both) {
+    tag_positionen_wandbef_class walls;
+    gz_compute_wall_attachments(settings, path, walls, error);
+    if (settings.m_pop_abst_wandbef_pfosten >= 1 && settings.m_pop_abst_wandbef_pfosten <= 3)
+      walls.write_to_object(object);
+    gz_remove_duplicate_wall_attachments(object);
+    gz_rotate_wall_attachments(path, object);
+  }
+  if (error.failed()) gz_show_error(gHostCallBack, error);
+  return true;
+}
+
+namespace {
+bool SegmentsCross(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& d) {
+  const double d1x = b.x - a.x, d1y = b.y - a.y, d2x = d.x - c.x, d2y = d.y - c.y;
+  const double den = d1x * d2y - d1y * d2x;
+  if (std::fabs(den) < 1e-12) return false;
+  const double t = ((c.x - a.x) * d2y - (c.y - a.y) * d2x) / den;
+  const double u = ((c.x - a.x) * d1y - (c.y - a.y) * d1x) / den;
+  return t >= 0 && t <= 1 && u >= 0 && u <= 1;
+}
+
+}  // namespace
+
+// A path that crosses itself: segments at least two apart that meet (on a
+// closed path the closing segment too, its neighbours excepted).
+bool gz_path_crosses_itself(const gz_path& path) {
+  std::vector<WorldPt> v = path.pts;
+  if (path.closed && !v.empty()) v.push_back(v.front());
+  const size_t segs = v.size() < 2 ? 0 : v.size() - 1;
+  for (size_t i = 0; i < segs; ++i)
+    for (size_t j = i + 2; j < segs; ++j) {
+      if (path.closed && i == 0 && j == segs - 1) continue;
+      if (SegmentsCross(v[i], v[i + 1], v[j], v[j + 1])) return true;
+    }
+  return false;
+}
+

@@ -1,0 +1,152 @@
+// Where the posts and wall attachments of a railing stand: the two stored
+// position lists ('KXPO', 'KXWA'), their calculation along the path by
+// spacing or by count, the clean-up and the rotations.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "GZSettings.h"
+#include "HostTypes.h"
+#include "kx/kxarray.h"
+#include "kx/kxerror.h"
+#include "kx/kxvaluetable.h"
+
+inline constexpr int32_t kGZPostTag = ('K' << 24) | ('X' << 16) | ('P' << 8) | 'O';
+inline constexpr int32_t kGZWallTag = ('K' << 24) | ('X' << 16) | ('W' << 8) | 'A';
+// No list holds more entries: a spacing that would need more gives railing
+// error 30 and no positions.
+inline constexpr int32_t kGZMaxPositions = 10000;
+
+struct position_pfosten {
+  int16_t m_ist_orig_pkt = 0;
+  WorldPt m_position_pkt{};
+  double m_versatz_position = 0;
+  double m_versatz_unten = 0;
+  double m_rotation = 0;
+  WorldPt m_pkt_vorher{}, m_pkt_nachher{};
+  int16_t m_align_post_angle = 0;
+  int16_t m_index_in_path_poly = -1;
+
+  void init() { *this = position_pfosten(); }
+  void reset() {
+    init();
+    m_ist_orig_pkt = 1;
+  }
+  // Sets m_rotation from the corner rule and returns it.
+  double rotate_at_corner(const WorldPt& previous, const WorldPt& corner, const WorldPt& next);
+};
+
+struct position_wandbef {
+  int16_t m_ist_orig_pkt = 0;
+  WorldPt m_position_pkt{1e100, 1e100};
+  double m_versatz_position = 0;
+  double m_rotation = 0;
+
+  void reset() {
+    *this = position_wandbef();
+    m_ist_orig_pkt = 1;
+    m_position_pkt = WorldPt{0, 0};
+  }
+};
+
+class position_pfosten_array : public kxarray<position_pfosten> {
+ public:
+  ~position_pfosten_array() override = default;
+};
+class position_wandbef_array : public kxarray<position_wandbef> {
+ public:
+  ~position_wandbef_array() override = default;
+};
+
+// The stored lists; Entry is the entry type, kPosts selects the layout.
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+class tag_positionen_base {
+ public:
+  int16_t version = kCurrent;
+  int16_t m_punkt_wurde_geloescht = 0;
+  int32_t m_gz_positionen_flags = 0;
+  int32_t m_gz_anz_pos_pkte = 0;
+  Array list;
+
+  void reset() {
+    version = kCurrent;
+    m_punkt_wurde_geloescht = 0;
+    m_gz_positionen_flags = 0;
+    m_gz_anz_pos_pkte = 0;
+    list.clear();
+  }
+  int count() const { return list.size(); }
+  Entry* at(int i) { return list.item_at(i); }
+  bool append(const Entry& e) {
+    if (!list.add_item(&e)) return false;
+    m_gz_anz_pos_pkte = list.size();
+    return true;
+  }
+  kxerror transfer(ft12& t, ft12_io& io, int16_t storedVersion);
+  kxerror size_table(ft12& t);
+  kxerror read_from_object(KDObjectHandle object);
+  kxerror write_to_object(KDObjectHandle object);
+};
+
+using tag_positionen_class = tag_positionen_base<position_pfosten, position_pfosten_array, 2, kGZPostTag>;
+using tag_positionen_wandbef_class = tag_positionen_base<position_wandbef, position_wandbef_array, 1, kGZWallTag>;
+
+// One segment's share of the items placed by count.
+struct aufteilung_pfosten_wandbef_pro_segment {
+  int32_t m_anzahl = 0;
+  double m_laenge = 0;
+  double m_abstand = 0;
+  int32_t m_teiler = 0;
+};
+class aufteilung_pfosten_wandbef_pro_segment_array : public kxarray<aufteilung_pfosten_wandbef_pro_segment> {
+ public:
+  ~aufteilung_pfosten_wandbef_pro_segment_array() override = default;
+};
+// Hands n items out one by one to the entry whose spacing is widest (the
+// first on ties and when none is above 0).
+void gz_share_items(aufteilung_pfosten_wandbef_pro_segment_array& table, int32_t n);
+
+// The railing's path in the object's coordinates: its points and vertex
+// kinds (0 a corner) and its closed state.
+struct gz_path {
+  std::vector<WorldPt> pts;
+  std::vector<int16_t> kinds;
+  bool closed = false;
+
+  static gz_path of_object(KDObjectHandle object);
+  double length() const;
+  // The point at a distance along the path: below 0 on the backward
+  // extension of the first edge; false beyond the end.
+  bool point_at(double d, WorldPt& out) const;
+  // The distance of a point on the path (within tol), -1 when not on it.
+  double length_to_point(const WorldPt& p, double tol) const;
+
+ private:
+  // Distances of the vertices from the start, made on first use, so a
+  // point is found by bisection rather than by walking every edge.
+  mutable std::vector<double> fAt;
+  const std::vector<double>& at() const;
+};
+
+// Computes and stores the posts (supports 2 or both) and wall attachments
+// (supports 3 or both) of the object, then cleans and rotates them. False
+// for a null object.
+bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both);
+// The calculation on a path alone (no object), as the stored lists would
+// hold it before the clean-up; error 30 when a list would pass the bound.
+void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& out, kxerror& error);
+void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
+                                 kxerror& error);
+
+// Segments at least two apart that meet (on a closed path the closing
+// segment too, its neighbours excepted).
+bool gz_path_crosses_itself(const gz_path& path);
+
+void gz_remove_duplicate_posts(KDObjectHandle object);
+void gz_remove_duplicate_wall_attachments(KDObjectHandle object);
+void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list);
+void gz_rotate_wall_attachments_in_list(const gz_path& path, tag_positionen_wandbef_class& list);
+void gz_rotate_posts(const gz_path& path, KDObjectHandle object);
+void gz_rotate_wall_attachments(const gz_path& path, KDObjectHandle object);
+void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object);

@@ -1,0 +1,550 @@
+// The railing's settings record: defaults, the positional transfer, the tag
+// and the settings file, and the twelve object parameters.
+#include "GZSettings.h"
+
+#include <cmath>
+#include <limits>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxalerts.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxfileid.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxpreffiles.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace {
+
+TXString Key(const char* field) { return TXString("gelaender_zaun: ") + TXString(field); }
+
+bool Undefined(double v) { return v == -9876.0; }
+
+// Width or height of a named symbol's 2D bounds in metres; -1 without it.
+double SymbolExtent(const TXString& name, bool width) {
+  if (name.IsEmpty()) return -1;
+  KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+  if (!h) return -1;
+  WorldRect box;
+  box.top = -std::numeric_limits<double>::max();
+  box.bottom = std::numeric_limits<double>::max();
+  box.left = std::numeric_limits<double>::max();
+  box.right = -std::numeric_limits<double>::max();
+  gSDK->GetObjectBounds(h, box);
+  if (box.right < box.left) return 0;
+  const double e = width ? box.right - box.left : box.top - box.bottom;
+  return e > 0 ? e * 0.001 : 0;
+}
+
+}  // namespace
+
+double gz_mm(double metres) { return Undefined(metres) ? metres : metres * 1000.0; }
+double gz_m(double mm) { return Undefined(mm) ? mm : mm / 1000.0; }
+
+void gz_set_error(kxerror& error, int32_t code) {
+  if (code <= 0 || error.failed()) return;
+  if (code < 256)
+    error.set(TXString(kGZAlerts), int16_t(code));
+  else
+    error.set(int16_t(-1), int16_t(code));
+}
+void gz_set_error(int32_t code, kxerror& error) { gz_set_error(error, code); }
+
+void gz_set_position_error(kxerror& error, int32_t code) {
+  if (code <= 0 || error.failed()) return;
+  if (code < 256)
+    error.set(TXString(kGZPositionAlerts), int16_t(code));
+  else
+    error.set(int16_t(-1), int16_t(code));
+}
+
+int16_t gz_show_alert(CallBackBlock* cb, int32_t code) {
+  if (code < 1 || code > 255) return int16_t(code - 1);
+  gz_alert(cb, int16_t(code), 0);
+  return 0;
+}
+
+void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice) {
+  const TXString file(kGZAlerts);
+  TXString t, a;
+  kx_get_string_nr(cb, t, file, text);
+  if (advice > 0) kx_get_string_nr(cb, a, file, advice);
+  // The host's alert with three empty button texts.
+  gSDK->ShowAlert(t, a, false, TXString(), TXString(), TXString());
+}
+
+void gz_show_error(CallBackBlock* cb, const kxerror& error) {
+  if (!error.failed()) return;
+  if (error.is_file(TXString(kGZAlerts))) {
+    const int32_t index = error.get_index();
+    if (index >= 1 && index <= 255) gz_show_alert(cb, index);
+    return;
+  }
+  error.show(cb);
+}
+
+bool gz_is_railing_object(KDObjectHandle h) {
+  if (!h) return false;
+  return YDFC::YDObjects::YDObject(h).GetType() == 86 && gSDK->FindAttachedData(h, kGZTag) != nullptr;
+}
+
+// ---- attribute sets ----
+
+void gz_attribute_set::init() {
+  sf.init_pen();
+  ff.init_fill();
+  mk.init();
+  kk.init();
+  lk.init();
+  m_wallstyle = 0;
+}
+
+void gz_attribute_set::transfer(ft12& t, ft12_io& io, int z, kxerror& e) {
+  const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
+  auto k = [&](const char* f) { return Key((base + f).c_str()); };
+  io.transfer_farbkram_fields(sf, t, k("sf"), e);
+  io.transfer_farbkram_fields(ff, t, k("ff"), e);
+  io.transfer_musterkram_fields(mk, t, k("mk"), e);
+  kk.transfer(t, io, k("kk"), e);
+  io.transfer_linienkram_fields(lk, t, k("lk"), e);
+  io.transfer_si32(m_wallstyle, t, k("m_wallstyle"), e);
+}
+
+void gz_attribute_set::apply(CallBackBlock* cb, KDObjectHandle group) const {
+  if (!group) return;
+  kx_apply_colour(cb, sf, group);
+  kx_apply_colour(cb, ff, group);
+  kx_apply_pattern(cb, mk, group);
+  kx_apply_line(cb, lk, group);
+  if (kk.flags() & klassenkram14::kUse) kk.apply_to_object(cb, group, nullptr);
+}
+
+// ---- object parameters ----
+
+bool railing_parameter_values::read_from_object(CallBackBlock*, KDObjectHandle object) {
+  if (!object) return false;
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (p.GetParamCount() < 12) return false;
+  const TXString text = p.GetParamTextValue(TXString("Component"));
+  if (text.Equal(TXString("2D")))
+    component = 0;
+  else if (text.Equal(TXString("2D and 3D")))
+    component = 1;
+  height_point_1 = p.GetParamReal(TXString("Height Point 1"));
+  height_point_2 = p.GetParamReal(TXString("Height Point 2"));
+  rail_height = p.GetParamReal(TXString("Height Rail"));
+  top_rail = p.GetParamBool(TXString("Top Rail"));
+  top_rail_ends_at_posts = p.GetParamBool(TXString("Top Rail ends at Posts"));
+  post_height = p.GetParamReal(TXString("Height Posts"));
+  show_posts = p.GetParamBool(TXString("Show Posts in 2D"));
+  show_posts_excess = p.GetParamBool(TXString("Show Posts Excess End in 2D"));
+  show_hangings = p.GetParamBool(TXString("Show Hangings in 2D"));
+  show_hangings_excess = p.GetParamBool(TXString("Show Hangings Excess End in 2D"));
+  frame_bars = p.GetParamBool(TXString("Frame Bars"));
+  return true;
+}
+
+bool railing_parameter_values::write_to_object(CallBackBlock*, KDObjectHandle object) const {
+  if (!object) return false;
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (p.GetParamCount() < 12) return false;
+  p.SetParamTextValue(TXString("Component"), TXString(component == 1 ? "2D and 3D" : "2D"));
+  p.SetParamReal(TXString("Height Point 1"), height_point_1);
+  p.SetParamReal(TXString("Height Point 2"), height_point_2);
+  p.SetParamReal(TXString("Height Rail"), rail_height);
+  p.SetParamBool(TXString("Top Rail"), top_rail);
+  p.SetParamBool(TXString("Top Rail ends at Posts"), top_rail_ends_at_posts);
+  p.SetParamReal(TXString("Height Posts"), post_height);
+  p.SetParamBool(TXString("Show Posts in 2D"), show_posts);
+  p.SetParamBool(TXString("Show Posts Excess End in 2D"), show_posts_excess);
+  p.SetParamBool(TXString("Show Hangings in 2D"), show_hangings);
+  p.SetParamBool(TXString("Show Hangings Excess End in 2D"), show_hangings_excess);
+  p.SetParamBool(TXString("Frame Bars"), frame_bars);
+  // The path's measures, computed on every write.
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
+  if (path) {
+    p.SetParamTextValue(TXString("Vertices"),
+                        TXString(std::to_string(JD_GetPolyVertexCount(gHostCallBack, path)).c_str()));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f m", gSDK->GetObjectPerimeter(path) * 0.001);
+    p.SetParamTextValue(TXString("Perim"), TXString(buf));
+  }
+  return true;
+}
+
+// ---- the record ----
+
+void gelaender_zaun::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
+
+void gelaender_zaun::set_defaults() {
+  const TXString keepPreset = preset_name;
+  *this = gelaender_zaun(nullptr);
+  preset_name = keepPreset;
+}
+
+gelaender_zaun::gelaender_zaun(std::nullptr_t) {
+  kk.init();
+  kk.set_flags(klassenkram14::kUse | klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
+  init_attribute_sets();
+}
+
+void gelaender_zaun::init_attribute_sets() {
+  m_attr[0].init();
+  m_attr[0].kk.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kAsObjectOffered |
+                         klassenkram14::kAsObjectChosen | klassenkram14::kCreate);
+  for (int z = 1; z < 7; ++z) m_attr[z] = m_attr[0];
+}
+
+void gelaender_zaun::transfer(ft12& t, ft12_io& io, int16_t v, kxerror& e) {
+  kxerror result;
+  old_version = io.reading() && v < 4;
+  // Every value after the first failure is handed nothing: the cursor's
+  // transfers leave a failed error alone.
+  kxerror& r = result;
+  io.transfer_si32(flags, t, Key("flags"), r);
+  io.transfer_si32(m_flags_dlg_warnung_aendern, t, Key("m_flags_dlg_warnung_aendern"), r);
+  io.transfer_si16(m_letzte_ansicht_vorschau, t, Key("m_letzte_ansicht_vorschau"), r);
+  io.transfer_si16(m_letzter_render_mode_vorschau, t, Key("m_letzter_render_mode_vorschau"), r);
+  io.transfer_si16(m_pop_basis_anzeigeart, t, Key("m_pop_basis_anzeigeart"), r);
+  kk.transfer(t, io, Key("kk"), r);
+  for (int z = 0; z < 7; ++z) m_attr[z].transfer(t, io, z, r);
+#define GZ_S(f) io.transfer_si16(f, t, Key(#f), r)
+#define GZ_F(f) io.transfer_f64(f, t, Key(#f), r)
+#define GZ_T(f) io.transfer_cs(f, t, Key(#f), r)
+  GZ_S(m_pop_handlauf_profil);
+  GZ_F(m_et_durchmesser_rund_handlauf);
+  GZ_F(m_et_breite_rechteck_handlauf);
+  GZ_F(m_et_hoehe_rechteck_handlauf);
+  io.transfer_f64(m_et_durchmesser_achteck_handlauf, t, Key("m_et_durchmesser_achteck_handlauf: kk"), r);
+  GZ_T(m_str_pop_sym_profil_handlauf);
+  GZ_S(m_pop_handlauf_hoehe);
+  GZ_F(m_et_hoehe_handlauf);
+  GZ_S(m_radio_anfang_hor_schraeg_handlauf);
+  GZ_F(m_et_hor_anfang_handlauf);
+  GZ_F(m_et_schraeg_anfang_handlauf);
+  GZ_S(m_radio_ende_hor_schraeg_handlauf);
+  GZ_F(m_et_hor_ende_handlauf);
+  GZ_F(m_et_schraeg_ende_handlaufe);
+  GZ_S(m_pop_pfosten_hoehe);
+  GZ_S(m_pop_pfosten_groubbox);
+  GZ_F(m_hoehe_pfosten);
+  GZ_S(m_pop_prof_pfosten);
+  GZ_F(m_et_durchmesser_rund_pfosten);
+  GZ_F(m_et_breite_rechteck_pfosten);
+  GZ_F(m_et_hoehe_rechteck_pfosten);
+  GZ_F(m_et_durchmesser_achteck_pfosten);
+  GZ_T(m_str_pop_sym_profil_pfosten);
+  GZ_T(m_str_pop_sym_3D_symbol_eigen_pfosten);
+  GZ_F(m_et_abst_startpkt_pfosten);
+  GZ_F(m_et_abst_endpkt_pfosten);
+  GZ_F(m_et_abst_2_eckpkte_pfosten);
+  GZ_S(m_pop_abst_pfosten);
+  GZ_F(m_et_abst_pfosten_ca);
+  GZ_F(m_et_abst_pfosten_fix);
+  GZ_S(m_et_abst_pfosten_anzahl);
+  GZ_S(m_pop_boden_ist_pfosten);
+  GZ_F(m_et_hoehe_ueberst_pfosten);
+  GZ_F(m_et_abst_ueberst_pfosten);
+  GZ_S(m_pop_wand_ist_pfosten);
+  GZ_S(m_pop_prof_befest_wand);
+  GZ_F(m_et_durchmesser_rund_rechteck_wandbef_pfosten);
+  GZ_F(m_et_hoehe_rechteck_wandbef_pfosten);
+  GZ_F(m_et_abstand_rechteck_wandbef_pfosten);
+  GZ_F(m_et_abst_startpkt_wandbef);
+  GZ_F(m_et_abst_endpkt_wandbef);
+  GZ_F(m_et_abst_2_befestigungen_bei_eckpkt_wandbef);
+  GZ_S(m_pop_abst_wandbef_pfosten);
+  GZ_F(m_et_abst_wandbef_pfosten_ca);
+  GZ_F(m_et_abst_wandbef_pfosten_fix);
+  GZ_S(m_et_abst_wandbef_pfosten_anzahl);
+  GZ_S(m_gb_pop_rahmentyp_rahmen_scheibe);
+  GZ_F(m_et_abst_handlauf_rahmen_scheibe);
+  GZ_F(m_et_abst_boden_rahmen_scheibe);
+  GZ_S(m_pop_form_rahmen_scheibe);
+  GZ_F(m_et_breite_rahmen_scheibe);
+  GZ_F(m_et_hoehe_rahmen_scheibe);
+  GZ_S(m_pop_form_staebe_rahmen_scheibe);
+  GZ_F(m_et_stabdicke_rahmen_scheibe);
+  GZ_F(m_et_stabtiefe_rahmen_scheibe);
+  GZ_F(m_et_max_abst_rahmen_scheibe);
+  GZ_F(m_et_winkel_anfang_anfang_ende);
+  GZ_F(m_et_winkel_ende_anfang_ende);
+  GZ_F(m_et_hoehe_1);
+  GZ_F(m_et_hoehe_2);
+  if (io.reading() && v < 2) set(GZ_SET_UP, true);
+  if (!io.reading() || v >= 3) GZ_S(m_d_akt_eintr_liste);
+  if (!io.reading() || v >= 4) GZ_S(m_align_post_angle);
+  if (!io.reading() || v >= 5) GZ_S(m_akt_zeile_lb);
+#undef GZ_S
+#undef GZ_F
+#undef GZ_T
+  if (result.failed()) {
+    const bool marker = old_version;
+    set_defaults();
+    old_version = marker;
+    if (!e.failed()) e = result;
+  }
+}
+
+kxerror gelaender_zaun::load_from_table(ft12& t) {
+  kxerror result;
+  ft12_io io;
+  io.set_read_mode();
+  kxerror preset;
+  gz_set_error(preset, 6);
+  io.set_preset_error(preset);
+  int16_t stored = 0;
+  io.transfer_version(stored, t, result);
+  if (result.failed()) {
+    set_defaults();
+    return result;
+  }
+  bool newer = false;
+  if (stored >= 6) {
+    gz_set_error(result, 3);
+    result.set_mark(true);
+    newer = true;
+  } else if (stored < 1) {
+    gz_set_error(result, 4);
+  }
+  if (stored >= 1) {
+    kxerror r;
+    transfer(t, io, stored, r);
+    if (!newer && r.failed()) result = r;
+  } else {
+    set_defaults();
+  }
+  version = kGZVersion;
+  io.apply_counts(&t);
+  return result;
+}
+
+kxerror gelaender_zaun::size_table(ft12& t) {
+  kxerror e;
+  kxerror fail;
+  gz_set_error(fail, 2);
+  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
+  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
+  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
+  t.init_cs_array(7, 150, fail, &e);
+  t.init_array(ft12::kFk, nullptr, 2, fail, &e);
+  t.init_array(ft12::kFarbkram, nullptr, 15, fail, &e);
+  t.init_array(ft12::kMusterkram, nullptr, 25, fail, &e);
+  t.init_array(ft12::kAttrkram10, nullptr, 6, fail, &e);
+  t.init_array(ft12::kKk9, nullptr, 16, fail, &e);
+  t.init_array(ft12::kPfeilkram, nullptr, 1, fail, &e);
+  t.init_array(ft12::kTxtk, nullptr, 6, fail, &e);
+  return e;
+}
+
+kxerror gelaender_zaun::store_to_table(ft12& t) {
+  kxerror result;
+  ft12_io io;
+  io.set_write_mode();
+  kxerror preset;
+  gz_set_error(preset, 6);
+  io.set_preset_error(preset);
+  version = kGZVersion;
+  io.transfer_version(version, t, result);
+  if (result.is_ok()) transfer(t, io, kGZVersion, result);
+  io.apply_counts(&t);
+  return result;
+}
+
+kxerror gelaender_zaun::read_from_object(KDObjectHandle object) {
+  kxerror result;
+  if (!object) {
+    gz_set_error(result, 5);
+    return result;
+  }
+  set_defaults();
+  ft12 t(object);
+  result = t.read_tag(object, kGZTag);
+  if (result.is_ok()) result = load_from_table(t);
+  return result;
+}
+
+kxerror gelaender_zaun::write_to_object(KDObjectHandle object, bool withParameters) {
+  kxerror result;
+  if (!object) {
+    gz_set_error(result, 5);
+    return result;
+  }
+  ft12 t(object);
+  result = size_table(t);
+  if (result.is_ok()) result = store_to_table(t);
+  if (result.is_ok()) result = t.write_tag(object, kGZTag);
+  if (result.is_ok() && withParameters) {
+    railing_parameter_values v;
+    to_parameter_values(v);
+    v.write_to_object(gHostCallBack, object);
+  }
+  return result;
+}
+
+kxerror gelaender_zaun::read_settings_file(bool search) {
+  set_defaults();
+  kxerror result;
+  kx_file_id f;
+  result = search ? kx_open_pref_file_read_nr(gHostCallBack, kGZSettingsFileEntry, &f, true)
+                  : kx_open_pref_file_read_at(gHostCallBack, 1, 0, kGZSettingsFileEntry, &f);
+  if (result.failed()) {
+    set_defaults();
+    return result;
+  }
+  ft12 t;
+  t.prepare_for_text_read(&f);
+  result = size_table(t);
+  if (result.is_ok()) t.read_settings_text(result, gHostCallBack, &f);
+  f.close();
+  if (result.is_ok()) result = load_from_table(t);
+  if (result.failed()) set_defaults();
+  return result;
+}
+
+kxerror gelaender_zaun::write_settings_file() {
+  kxerror result;
+  kx_file_id f;
+  result = kx_open_pref_file_write_nr(gHostCallBack, kGZSettingsFileEntry, &f);
+  if (result.failed()) return result;
+  ft12 t;
+  t.prepare_for_text_write(&f);
+  result = size_table(t);
+  if (result.is_ok()) result = store_to_table(t);
+  if (result.is_ok()) {
+    t.m_file_version = kGZVersion;
+    t.write_settings_text(result, gHostCallBack, &f);
+  }
+  f.close();
+  return result;
+}
+
+void gelaender_zaun::load_defaults() {
+  if (read_settings_file(false).failed()) set_defaults();
+}
+
+void gelaender_zaun::import_missing_symbols() {
+  const struct {
+    const TXString* name;
+    int16_t folder;
+  } wanted[] = {{&m_str_pop_sym_profil_handlauf, 206},
+                {&m_str_pop_sym_profil_pfosten, 205},
+                {&m_str_pop_sym_3D_symbol_eigen_pfosten, 210}};
+  for (const auto& w : wanted) {
+    if (w.name->IsEmpty() || JD_GetNamedObject(gHostCallBack, *w.name)) continue;
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceList(16, w.folder, TXString(), count);
+    if (count <= 0) {
+      if (list) gSDK->DeleteResourceList(list);
+      return;
+    }
+    for (int32_t i = 1; i <= count; ++i) {
+      TXString entry;
+      gSDK->GetResourceListItemName(list, i, entry);
+      if (entry.Equal(*w.name)) {
+        gSDK->ImportResourceListItem(list, i);
+        break;
+      }
+    }
+    gSDK->DeleteResourceList(list);
+  }
+}
+
+void gelaender_zaun::to_parameter_values(railing_parameter_values& v) const {
+  v.component = int16_t(m_pop_basis_anzeigeart == 2 ? 1 : 0);
+  v.height_point_1 = gz_mm(m_et_hoehe_1);
+  v.height_point_2 = gz_mm(m_et_hoehe_2);
+  v.rail_height = gz_mm(m_et_hoehe_handlauf);
+  v.top_rail = has(GZ_HANDRAIL);
+  v.top_rail_ends_at_posts = has(GZ_HANDRAIL_ENDS_AT_POSTS);
+  v.post_height = gz_mm(m_hoehe_pfosten);
+  v.show_posts = has(GZ_POSTS_IN_PLAN);
+  v.show_posts_excess = has(GZ_POST_ENDS_IN_PLAN);
+  v.show_hangings = has(GZ_ATTACHMENTS_IN_PLAN);
+  v.show_hangings_excess = has(GZ_ATTACHMENT_ENDS_IN_PLAN);
+  v.frame_bars = has(GZ_INFILL);
+}
+
+void gelaender_zaun::from_parameter_values(const railing_parameter_values& v) {
+  m_pop_basis_anzeigeart = int16_t(v.component == 1 ? 2 : 1);
+  m_et_hoehe_1 = gz_m(v.height_point_1);
+  m_et_hoehe_2 = gz_m(v.height_point_2);
+  m_et_hoehe_handlauf = gz_m(v.rail_height);
+  set(GZ_HANDRAIL, v.top_rail);
+  set(GZ_HANDRAIL_ENDS_AT_POSTS, v.top_rail_ends_at_posts);
+  m_hoehe_pfosten = gz_m(v.post_height);
+  set(GZ_POSTS_IN_PLAN, v.show_posts);
+  set(GZ_POST_ENDS_IN_PLAN, v.show_posts_excess);
+  set(GZ_ATTACHMENTS_IN_PLAN, v.show_hangings);
+  set(GZ_ATTACHMENT_ENDS_IN_PLAN, v.show_hangings_excess);
+  set(GZ_INFILL, v.frame_bars);
+}
+
+void gelaender_zaun::take_class(const klassenkram14* given) {
+  if (!given || !(kk.flags() & klassenkram14::kUse)) return;
+  const int32_t both = klassenkram14::kActiveChosen | klassenkram14::kActiveOffered;
+  if ((kk.flags() & both) == both) {
+    kk.set_flags(kk.flags() & ~both);
+    kk.set_kind(given->kind());
+    kk.set_class_name(given->get_name());
+  } else {
+    kk.set_flags(kk.flags() & ~both);
+  }
+}
+
+double gz_post_width(const gelaender_zaun& s) {
+  switch (s.m_pop_prof_pfosten) {
+    case 1:
+      return s.m_et_durchmesser_rund_pfosten;
+    case 2:
+      return s.m_et_breite_rechteck_pfosten;
+    case 3:
+      return s.m_et_durchmesser_achteck_pfosten;
+    case 4:
+    case 5: {
+      const double w =
+          SymbolExtent(s.m_pop_prof_pfosten == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten,
+                       true);
+      return w < 0 ? 0 : w;
+    }
+    default:
+      return 0;
+  }
+}
+
+double gz_handrail_width(const gelaender_zaun& s) {
+  switch (s.m_pop_handlauf_profil) {
+    case 1:
+      return s.m_et_durchmesser_rund_handlauf;
+    case 2:
+      return s.m_et_breite_rechteck_handlauf;
+    case 3:
+      return s.m_et_durchmesser_achteck_handlauf;
+    case 4: {
+      const double w = SymbolExtent(s.m_str_pop_sym_profil_handlauf, true);
+      return w < 0 ? 0.15 : w;
+    }
+    default:
+      return 0.15;
+  }
+}
+
+double gz_handrail_height(const gelaender_zaun& s) {
+  switch (s.m_pop_handlauf_profil) {
+    case 1:
+      return s.m_et_durchmesser_rund_handlauf;
+    case 2:
+      return s.m_et_hoehe_rechteck_handlauf;
+    case 3:
+      return s.m_et_durchmesser_achteck_handlauf;
+    case 4: {
+      const double h = SymbolExtent(s.m_str_pop_sym_profil_handlauf, false);
+      return h < 0 ? 0 : h;
+    }
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,208 @@
+// The railing's settings record: every design choice of one railing, stored
+// positionally through the KX value table (a tag on each railing object and
+// the user's defaults file), and the twelve object parameters it mirrors.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxerror.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxvaluetable.h"
+
+// The railing's own alert list and its position alert list.
+inline constexpr const char* kGZAlerts = "balustrade/Strings/11010 Gelaender Zaun Alarmstrings.ydstrings";
+inline constexpr const char* kGZPositionAlerts = "balustrade/Strings/11020 POSITIONEN TAG -Alarmstrings.ydstrings";
+inline constexpr int32_t kGZTag = ('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z';
+inline constexpr int16_t kGZVersion = 5;
+inline constexpr int32_t kGZSettingsFileEntry = 131;
+
+// Option bits of the flag word.
+enum : int32_t {
+  GZ_HANDRAIL = 0x1,
+  GZ_POSTS_IN_PLAN = 0x2,
+  GZ_POST_AT_START = 0x4,
+  GZ_POST_AT_END = 0x8,
+  GZ_POSTS_AT_CORNERS = 0x10,
+  GZ_POST_OVERHANG = 0x20,
+  GZ_WALL_AT_START = 0x40,
+  GZ_WALL_AT_END = 0x80,
+  GZ_WALL_PAIRS_AT_CORNERS = 0x100,
+  GZ_INFILL = 0x200,
+  GZ_FRAME_TOP = 0x400,
+  GZ_FRAME_BOTTOM = 0x800,
+  GZ_FRAME_SIDES = 0x1000,
+  GZ_BARS_HORIZONTAL = 0x2000,
+  GZ_BARS_VERTICAL = 0x4000,
+  GZ_BARS_DIAGONAL = 0x8000,
+  GZ_HANDRAIL_ENDS_AT_POSTS = 0x10000,
+  GZ_INFILL_ENDS_AT_POSTS = 0x20000,
+  GZ_SLOPED = 0x40000,
+  GZ_ATTACHMENTS_IN_PLAN = 0x80000,
+  GZ_POST_PAIRS_AT_CORNERS = 0x100000,
+  GZ_POST_ENDS_IN_PLAN = 0x200000,
+  GZ_ATTACHMENT_ENDS_IN_PLAN = 0x400000,
+  GZ_NO_INFILL_ACROSS_CORNERS = 0x800000,
+  GZ_SET_UP = 0x1000000,
+  GZ_NO_ATTRIBUTES = 0x2000000,
+};
+inline constexpr int32_t kGZDefaultFlags = 0x685EDF;
+
+// Sets the error with a code of the railing's list, only while none is set.
+void gz_set_error(kxerror& error, int32_t code);
+void gz_set_error(int32_t code, kxerror& error);
+// The same for the position alert list.
+void gz_set_position_error(kxerror& error, int32_t code);
+// Shows a set error: the railing's own by its alert text, any other as the
+// library shows it.
+void gz_show_error(CallBackBlock* cb, const kxerror& error);
+// Codes 1 to 255 show their alert; any other code shows nothing and answers
+// code - 1.
+int16_t gz_show_alert(CallBackBlock* cb, int32_t code);
+// A parametric object carrying the railing's settings tag.
+bool gz_is_railing_object(KDObjectHandle h);
+// The alert with text and advice of the railing's list (empty buttons).
+void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice);
+
+// One of the seven attribute sets of the drawn parts: the records whose
+// transfers the library has (pen and fill colour, pattern, class, line) and
+// the wall style.
+struct gz_attribute_set {
+  farbkram sf{}, ff{};
+  musterkram9_tag mk{};
+  klassenkram14 kk;
+  linienkram lk{};
+  int32_t m_wallstyle = 0;
+
+  void init();
+  void transfer(ft12& t, ft12_io& io, int z, kxerror& e);
+  // The pen and fill colours, fill pattern, line and class on the group and
+  // its members.
+  void apply(CallBackBlock* cb, KDObjectHandle group) const;
+};
+
+// The twelve object parameters, in parameter order.
+struct railing_parameter_values {
+  int16_t component = 0;  // 0 "2D", 1 "2D and 3D"
+  double height_point_1 = 0, height_point_2 = 0, rail_height = 0;
+  bool top_rail = true, top_rail_ends_at_posts = true;
+  double post_height = 0;
+  bool show_posts = true, show_posts_excess = true, show_hangings = true, show_hangings_excess = true;
+  bool frame_bars = true;
+
+  void init() { *this = railing_parameter_values(); }
+  bool read_from_object(CallBackBlock* cb, KDObjectHandle object);
+  bool write_to_object(CallBackBlock* cb, KDObjectHandle object) const;
+};
+using gz_parameter_values = railing_parameter_values;
+
+class gelaender_zaun {
+ public:
+  gelaender_zaun() : gelaender_zaun(nullptr) {}
+  explicit gelaender_zaun(std::nullptr_t);
+
+  void set_defaults();
+  void init_attribute_sets();
+  void transfer(ft12& t, ft12_io& io, int16_t version, kxerror& e);
+  kxerror load_from_table(ft12& t);
+  kxerror store_to_table(ft12& t);
+  kxerror size_table(ft12& t);
+  kxerror read_from_object(KDObjectHandle object);
+  kxerror write_to_object(KDObjectHandle object, bool withParameters);
+  kxerror read_settings_file(bool search);
+  kxerror write_settings_file();
+  void load_defaults();
+  void import_missing_symbols();
+  void to_parameter_values(railing_parameter_values& v) const;
+  void from_parameter_values(const railing_parameter_values& v);
+  void take_class(const klassenkram14* given);
+  bool has(int32_t bit) const { return flags >= 0 && (flags & bit) != 0; }
+  void set(int32_t bit, bool on);
+
+  // ---- outside the keyed list ----
+  int16_t version = kGZVersion;
+  bool old_version = false;
+  TXString preset_name;
+
+  // ---- stored, in stored order ----
+  int32_t flags = kGZDefaultFlags;
+  int32_t m_flags_dlg_warnung_aendern = 0;
+  int16_t m_letzte_ansicht_vorschau = 5070;
+  int16_t m_letzter_render_mode_vorschau = 0;
+  int16_t m_pop_basis_anzeigeart = 2;
+  klassenkram14 kk;
+  gz_attribute_set m_attr[7];
+  int16_t m_pop_handlauf_profil = 1;
+  double m_et_durchmesser_rund_handlauf = 0.06;
+  double m_et_breite_rechteck_handlauf = 0.06;
+  double m_et_hoehe_rechteck_handlauf = 0.06;
+  double m_et_durchmesser_achteck_handlauf = 0.06;
+  TXString m_str_pop_sym_profil_handlauf;
+  int16_t m_pop_handlauf_hoehe = 1;
+  double m_et_hoehe_handlauf = 0.9;
+  int16_t m_radio_anfang_hor_schraeg_handlauf = 69;
+  double m_et_hor_anfang_handlauf = 0.1;
+  double m_et_schraeg_anfang_handlauf = 0.1;
+  int16_t m_radio_ende_hor_schraeg_handlauf = 76;
+  double m_et_hor_ende_handlauf = 0.1;
+  double m_et_schraeg_ende_handlaufe = 0.1;
+  int16_t m_pop_pfosten_hoehe = 2;
+  int16_t m_pop_pfosten_groubbox = 2;
+  double m_hoehe_pfosten = 0.84;
+  int16_t m_pop_prof_pfosten = 1;
+  double m_et_durchmesser_rund_pfosten = 0.04;
+  double m_et_breite_rechteck_pfosten = 0.04;
+  double m_et_hoehe_rechteck_pfosten = 0.04;
+  double m_et_durchmesser_achteck_pfosten = 0.04;
+  TXString m_str_pop_sym_profil_pfosten;
+  TXString m_str_pop_sym_3D_symbol_eigen_pfosten;
+  double m_et_abst_startpkt_pfosten = 0;
+  double m_et_abst_endpkt_pfosten = 0;
+  double m_et_abst_2_eckpkte_pfosten = 1.0;
+  int16_t m_pop_abst_pfosten = 1;
+  double m_et_abst_pfosten_ca = 1.0;
+  double m_et_abst_pfosten_fix = 1.0;
+  int16_t m_et_abst_pfosten_anzahl = 10;
+  int16_t m_pop_boden_ist_pfosten = 1;
+  double m_et_hoehe_ueberst_pfosten = 0.2;
+  double m_et_abst_ueberst_pfosten = 0.4;
+  int16_t m_pop_wand_ist_pfosten = 1;
+  int16_t m_pop_prof_befest_wand = 1;
+  double m_et_durchmesser_rund_rechteck_wandbef_pfosten = 0.04;
+  double m_et_hoehe_rechteck_wandbef_pfosten = 0.08;
+  double m_et_abstand_rechteck_wandbef_pfosten = 0.12;
+  double m_et_abst_startpkt_wandbef = 0;
+  double m_et_abst_endpkt_wandbef = 0;
+  double m_et_abst_2_befestigungen_bei_eckpkt_wandbef = 1.0;
+  int16_t m_pop_abst_wandbef_pfosten = 1;
+  double m_et_abst_wandbef_pfosten_ca = 1.0;
+  double m_et_abst_wandbef_pfosten_fix = 1.0;
+  int16_t m_et_abst_wandbef_pfosten_anzahl = 10;
+  int16_t m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+  double m_et_abst_handlauf_rahmen_scheibe = 0.1;
+  double m_et_abst_boden_rahmen_scheibe = 0.1;
+  int16_t m_pop_form_rahmen_scheibe = 4;
+  double m_et_breite_rahmen_scheibe = 0.04;
+  double m_et_hoehe_rahmen_scheibe = 0.04;
+  int16_t m_pop_form_staebe_rahmen_scheibe = 4;
+  double m_et_stabdicke_rahmen_scheibe = 0.02;
+  double m_et_stabtiefe_rahmen_scheibe = 0.02;
+  double m_et_max_abst_rahmen_scheibe = 0.12;
+  double m_et_winkel_anfang_anfang_ende = 0;
+  double m_et_winkel_ende_anfang_ende = 0;
+  double m_et_hoehe_1 = 0;
+  double m_et_hoehe_2 = 0;
+  int16_t m_d_akt_eintr_liste = -1;
+  int16_t m_align_post_angle = 3;
+  int16_t m_akt_zeile_lb = 0;
+};
+
+// Metres to millimetres and back; the undefined value -9876 passes.
+double gz_mm(double metres);
+double gz_m(double mm);
+// Widths and heights in metres by profile (a symbol's from its bounds).
+double gz_post_width(const gelaender_zaun& s);
+double gz_handrail_width(const gelaender_zaun& s);
+double gz_handrail_height(const gelaender_zaun& s);

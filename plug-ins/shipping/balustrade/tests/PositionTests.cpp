@@ -1,0 +1,366 @@
+// Post and wall-attachment positions: the worked examples of the spacing
+// and count modes, the per-segment sharing, the corner rule, the stored
+// lists with their versions and damaged forms, and the clean-up.
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "RailingTestHost.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+
+gz_path Path(std::vector<std::pair<double, double>> pts, bool closed = false) {
+  gz_path p;
+  for (auto [x, y] : pts) {
+    p.pts.push_back(P(x, y));
+    p.kinds.push_back(0);
+  }
+  p.closed = closed;
+  return p;
+}
+
+std::vector<double> Xs(const tag_positionen_class& l) {
+  std::vector<double> xs;
+  for (int i = 0; i < l.count(); ++i) xs.push_back(const_cast<tag_positionen_class&>(l).at(i)->m_position_pkt.x);
+  return xs;
+}
+
+TEST(PositionCalculation, WorkedExamples) {
+  gelaender_zaun byCount;
+  byCount.m_pop_abst_pfosten = 3;
+  gelaender_zaun byCountNoEnds = byCount;
+  byCountNoEnds.flags &= ~(GZ_POST_AT_START | GZ_POST_AT_END);
+  byCountNoEnds.m_et_abst_pfosten_anzahl = 5;
+  gelaender_zaun fixed;
+  fixed.m_pop_abst_pfosten = 2;
+  fixed.m_et_abst_pfosten_fix = 1.5;
+  const struct {
+    const char* name;
+    gelaender_zaun settings;
+    gz_path path;
+    std::vector<double> xs;  // along a path on the x axis
+    double along;            // distance along the path from start of the last entry
+  } cases[] = {
+      // 5 m with the defaults: usable 4960 mm, n = 5, six posts 992 apart.
+      {"defaults", gelaender_zaun(), Path({{0, 0}, {5000, 0}}), {20, 1012, 2004, 2996, 3988, 4980}, 0},
+      // Ten by count: two fixed, eight shared, 551.1 mm apart.
+      {"count", byCount,
+       Path({{0, 0}, {5000, 0}}),
+       {20, 571.111, 1122.222, 1673.333, 2224.444, 2775.556, 3326.667, 3877.778, 4428.889, 4980},
+       0},
+      // Fixed 1.5 m from the start post, and the end post.
+      {"fixed", fixed, Path({{0, 0}, {5000, 0}}), {20, 1520, 3020, 4520, 4980}, 0},
+  };
+  for (const auto& c : cases) {
+    tag_positionen_class l;
+    kxerror e;
+    gz_compute_posts(c.settings, c.path, l, e);
+    ASSERT_TRUE(e.is_ok()) << c.name;
+    std::vector<double> xs = Xs(l);
+    ASSERT_EQ(xs.size(), c.xs.size()) << c.name;
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-3) << c.name << " " << i;
+  }
+  // 3 m then 1 m, a post at the corner, N = 5: three on the first segment,
+  // the corner, and 0.5 m beyond it.
+  tag_positionen_class l;
+  kxerror e;
+  gz_compute_posts(byCountNoEnds, Path({{0, 0}, {3000, 0}, {3000, 1000}}), l, e);
+  ASSERT_EQ(l.count(), 5);
+  const double want[5][2] = {{750, 0}, {1500, 0}, {2250, 0}, {3000, 0}, {3000, 500}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(l.at(i)->m_position_pkt.x, want[i][0], 1e-6) << i;
+    EXPECT_NEAR(l.at(i)->m_position_pkt.y, want[i][1], 1e-6) << i;
+  }
+  // The corner post takes the record's alignment, the others none.
+  EXPECT_EQ(l.at(3)->m_align_post_angle, 3);
+  EXPECT_EQ(l.at(0)->m_align_post_angle, 0);
+}
+
+TEST(PositionCalculation, SideHalfAPostWidthAround) {
+  tag_positionen_class l;
+  kxerror e;
+  gz_compute_posts(gelaender_zaun(), Path({{0, 0}, {5000, 0}}), l, e);
+  ASSERT_GT(l.count(), 1);
+  EXPECT_NEAR(l.at(1)->m_pkt_vorher.x, 992, 1e-9);
+  EXPECT_NEAR(l.at(1)->m_pkt_nachher.x, 1032, 1e-9);
+  // The start post's side point before lies flush with the path's start.
+  EXPECT_NEAR(l.at(0)->m_pkt_vorher.x, 0, 1e-9);
+}
+
+TEST(PositionCalculation, ApproximateSpacingWithoutEndsOrCorners) {
+  gelaender_zaun s;
+  s.flags &= ~(GZ_POST_AT_START | GZ_POST_AT_END | GZ_POSTS_AT_CORNERS);
+  tag_positionen_class l;
+  kxerror e;
+  gz_compute_posts(s, Path({{0, 0}, {4000, 0}}), l, e);
+  // n = 4: n - 1 posts at h + k L / n.
+  EXPECT_EQ(Xs(l), (std::vector<double>{1020, 2020, 3020}));
+}
+
+TEST(PositionCalculation, ClosedPathGetsAPostAtEveryCorner) {
+  gelaender_zaun s;
+  s.m_et_abst_pfosten_ca = 10;  // only the corners
+  tag_positionen_class l;
+  kxerror e;
+  gz_path square = Path({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, true);
+  gz_compute_posts(s, square, l, e);
+  gz_rotate_posts_in_list(square, l);
+  // Each segment: the start at 0 and the corner at its end; the first
+  // vertex twice (kept once by the clean-up).
+  ASSERT_EQ(l.count(), 8);
+  int atOrigin = 0;
+  for (int i = 0; i < l.count(); ++i)
+    if (l.at(i)->m_position_pkt.x == 0 && l.at(i)->m_position_pkt.y == 0) ++atOrigin;
+  EXPECT_EQ(atOrigin, 2);
+}
+
+TEST(PositionCalculation, ASpacingTooSmallIsRefusedNotPlacedMillionsOfTimes) {
+  gelaender_zaun s;
+  s.m_et_abst_pfosten_ca = 1e-6;
+  tag_positionen_class l;
+  kxerror e;
+  gz_compute_posts(s, Path({{0, 0}, {50000, 0}}), l, e);
+  EXPECT_TRUE(e.is_error(TXString(kGZAlerts), 30));
+  EXPECT_EQ(l.count(), 0);
+  gelaender_zaun c;
+  c.m_pop_abst_pfosten = 3;
+  c.m_et_abst_pfosten_anzahl = 30000;
+  kxerror e2;
+  gz_compute_posts(c, Path({{0, 0}, {50000, 0}}), l, e2);
+  EXPECT_TRUE(e2.is_error(TXString(kGZAlerts), 30));
+}
+
+TEST(PositionCalculation, WallAttachmentsFollowTheirOwnFields) {
+  gelaender_zaun s;
+  s.m_pop_pfosten_groubbox = 3;
+  s.m_et_abst_wandbef_pfosten_ca = 2;
+  tag_positionen_wandbef_class l;
+  kxerror e;
+  gz_compute_wall_attachments(s, Path({{0, 0}, {4000, 0}}), l, e);
+  // Whole path (no corner option for attachments): 3960 / 2 -> n = 2.
+  ASSERT_EQ(l.count(), 3);
+  EXPECT_NEAR(l.at(0)->m_position_pkt.x, 20, 1e-9);
+  EXPECT_NEAR(l.at(2)->m_position_pkt.x, 3980, 1e-9);
+}
+
+TEST(Division, SharesGoToTheWidestSpacingTheEarlierOnTies) {
+  const struct {
+    int32_t n;
+    int32_t first, second;
+  } cases[] = {{3, 3, 0}, {4, 3, 1}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    aufteilung_pfosten_wandbef_pro_segment_array t;
+    aufteilung_pfosten_wandbef_pro_segment a{0, 3000, 3000, 2}, b{0, 1000, 1000, 2};
+    t.add_item(&a);
+    t.add_item(&b);
+    gz_share_items(t, c.n);
+    EXPECT_EQ(t.item_at(0)->m_anzahl, c.first) << c.n;
+    EXPECT_EQ(t.item_at(1)->m_anzahl, c.second) << c.n;
+  }
+  // Equal lengths: in turn, in path order.
+  aufteilung_pfosten_wandbef_pro_segment_array t;
+  for (int i = 0; i < 3; ++i) {
+    aufteilung_pfosten_wandbef_pro_segment e{0, 1000, 1000, 2};
+    t.add_item(&e);
+  }
+  gz_share_items(t, 4);
+  EXPECT_EQ(t.item_at(0)->m_anzahl, 2);
+  EXPECT_EQ(t.item_at(1)->m_anzahl, 1);
+  EXPECT_EQ(t.item_at(2)->m_anzahl, 1);
+}
+
+TEST(CornerRule, RotateAtCorner) {
+  const struct {
+    int16_t rule;
+    double degrees;
+  } cases[] = {{0, 0}, {1, 0}, {2, 90}, {3, 45}, {7, 45}};
+  for (const auto& c : cases) {
+    position_pfosten p;
+    p.reset();
+    p.m_align_post_angle = c.rule;
+    EXPECT_NEAR(p.rotate_at_corner(P(0, 0), P(10, 0), P(10, 10)), c.degrees, 1e-9) << c.rule;
+    EXPECT_NEAR(p.m_rotation, c.degrees, 1e-9);
+  }
+  // A left turn the other way round: the bisector of a 90 degree corner.
+  position_pfosten q;
+  q.reset();
+  q.m_align_post_angle = 3;
+  EXPECT_NEAR(q.rotate_at_corner(P(0, 0), P(10, 0), P(10, -10)), 315, 1e-9);
+}
+
+TEST(Rotation, InnerCornerLastEntryAndWallAttachments) {
+  gz_path path = Path({{0, 0}, {10, 0}, {10, 10}});
+  tag_positionen_class l;
+  position_pfosten a, corner, end;
+  a.reset();
+  a.m_position_pkt = P(5, 0);
+  corner.reset();
+  corner.m_position_pkt = P(10, 0);
+  corner.m_align_post_angle = 3;
+  end.reset();
+  end.m_position_pkt = P(10, 5);
+  l.append(a);
+  l.append(corner);
+  l.append(end);
+  gz_rotate_posts_in_list(path, l);
+  EXPECT_NEAR(l.at(0)->m_rotation, 0, 1e-9);
+  EXPECT_NEAR(l.at(1)->m_rotation, 45, 1e-9);
+  EXPECT_NEAR(l.at(2)->m_rotation, 90, 1e-9);
+  // The same corner post as the last entry takes the incoming edge.
+  tag_positionen_class last;
+  last.append(corner);
+  gz_rotate_posts_in_list(path, last);
+  EXPECT_NEAR(last.at(0)->m_rotation, 0, 1e-9);
+  // A wall attachment on the inner vertex takes the incoming edge.
+  tag_positionen_wandbef_class w;
+  position_wandbef b;
+  b.reset();
+  b.m_position_pkt = P(10, 0);
+  w.append(b);
+  gz_rotate_wall_attachments_in_list(path, w);
+  EXPECT_NEAR(w.at(0)->m_rotation, 0, 1e-9);
+}
+
+TEST(CrossingPaths, OnlySegmentsTwoApartAreTested) {
+  EXPECT_FALSE(gz_path_crosses_itself(Path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)));
+  // The first and third segments cross.
+  EXPECT_TRUE(gz_path_crosses_itself(Path({{0, 0}, {10, 0}, {10, 10}, {5, -5}})));
+  EXPECT_FALSE(gz_path_crosses_itself(Path({{0, 0}, {10, 0}, {0, 0.5}})));
+  EXPECT_TRUE(gz_path_crosses_itself(Path({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
+  EXPECT_FALSE(gz_path_crosses_itself(Path({{0, 0}, {10, 0}, {10, 10}, {20, -10}}, true)));
+}
+
+class ListTest : public RailingTest {};
+
+TEST_F(ListTest, ListsRoundTripInOrderWithTheirVersions) {
+  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+  tag_positionen_class l;
+  for (int i = 0; i < 3; ++i) {
+    position_pfosten p;
+    p.reset();
+    p.m_position_pkt = P(100.0 * i, 7);
+    p.m_rotation = 10.0 * i;
+    p.m_align_post_angle = int16_t(i);
+    p.m_index_in_path_poly = int16_t(i + 1);
+    p.m_versatz_unten = 0.25;
+    l.append(p);
+  }
+  l.m_gz_positionen_flags = 0x55;
+  ASSERT_TRUE(l.write_to_object(h).is_ok());
+  tag_positionen_class r;
+  ASSERT_TRUE(r.read_from_object(h).is_ok());
+  ASSERT_EQ(r.count(), 3);
+  EXPECT_EQ(r.m_gz_positionen_flags, 0x55);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(r.at(i)->m_position_pkt.x, 100.0 * i);
+    EXPECT_DOUBLE_EQ(r.at(i)->m_rotation, 10.0 * i);
+    EXPECT_EQ(r.at(i)->m_align_post_angle, i);
+    EXPECT_EQ(r.at(i)->m_index_in_path_poly, i + 1);
+  }
+  // The stored arrays: per entry three SHORTs and nine reals.
+  ft12 t(h);
+  ASSERT_TRUE(t.read_tag(h, kGZPostTag).is_ok());
+  int16_t s = 0;
+  EXPECT_TRUE(t.get_short(0, s));
+  EXPECT_EQ(s, 2);
+  EXPECT_TRUE(t.get_short(1 + 1 + 3 * 3 - 1, s));
+  EXPECT_EQ(s, 3);  // the last entry's index in the path
+  EXPECT_FALSE(t.get_short(1 + 1 + 3 * 3, s));
+  double d = 0;
+  EXPECT_TRUE(t.get_f64(26, d));
+  EXPECT_FALSE(t.get_f64(27, d));
+}
+
+TEST_F(ListTest, AVersionOneListAndDamagedLists) {
+  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+  // A version-1 list: one SHORT per entry.
+  {
+    ft12 t(h);
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    int16_t v = 1, deleted = 0, orig = 1;
+    int32_t flags = 0, count = 2;
+    io.transfer_si16(v, t, TXString(), e);
+    io.transfer_si16(deleted, t, TXString(), e);
+    io.transfer_si32(flags, t, TXString(), e);
+    io.transfer_si32(count, t, TXString(), e);
+    for (int i = 0; i < 2; ++i) {
+      io.transfer_si16(orig, t, TXString(), e);
+      for (int k = 0; k < 9; ++k) {
+        double x = k == 0 ? 5.0 + i : 0;
+        io.transfer_f64(x, t, TXString(), e);
+      }
+    }
+    io.apply_counts(&t);
+    ASSERT_TRUE(t.write_tag(h, kGZPostTag).is_ok());
+  }
+  tag_positionen_class r;
+  ASSERT_TRUE(r.read_from_object(h).is_ok());
+  ASSERT_EQ(r.count(), 2);
+  EXPECT_EQ(r.at(1)->m_align_post_angle, 0);
+  EXPECT_EQ(r.at(1)->m_index_in_path_poly, -1);
+  EXPECT_DOUBLE_EQ(r.at(1)->m_position_pkt.x, 6);
+  EXPECT_EQ(r.version, 2);
+  // Written back in the current form.
+  ASSERT_TRUE(r.write_to_object(h).is_ok());
+  ft12 t(h);
+  ASSERT_TRUE(t.read_tag(h, kGZPostTag).is_ok());
+  int16_t stored = 0;
+  t.get_short(0, stored);
+  EXPECT_EQ(stored, 2);
+
+  // A count beyond the values: error 5, an empty list.
+  {
+    ft12 c(h);
+    ASSERT_TRUE(c.read_tag(h, kGZPostTag).is_ok());
+    ASSERT_TRUE(c.set_long(1, 1000000));
+    ASSERT_TRUE(c.write_tag(h, kGZPostTag).is_ok());
+  }
+  tag_positionen_class big;
+  EXPECT_TRUE(big.read_from_object(h).is_error(TXString(kGZPositionAlerts), 5));
+  EXPECT_EQ(big.count(), 0);
+  // Versions 0 and 99.
+  for (int16_t v : {int16_t(0), int16_t(99)}) {
+    tag_positionen_class ok;
+    position_pfosten p;
+    p.reset();
+    ok.append(p);
+    ASSERT_TRUE(ok.write_to_object(h).is_ok());
+    ft12 c(h);
+    ASSERT_TRUE(c.read_tag(h, kGZPostTag).is_ok());
+    c.set_sint16(0, v);
+    ASSERT_TRUE(c.write_tag(h, kGZPostTag).is_ok());
+    tag_positionen_class q;
+    kxerror e = q.read_from_object(h);
+    EXPECT_TRUE(e.is_error(TXString(kGZPositionAlerts), v == 0 ? 3 : 2)) << v;
+    EXPECT_EQ(q.count(), v == 0 ? 0 : 1) << v;
+  }
+  // No tag at all.
+  tag_positionen_wandbef_class none;
+  EXPECT_TRUE(none.read_from_object(JD_CreatePolygon(gHostCallBack)).failed());
+  EXPECT_EQ(none.count(), 0);
+  EXPECT_TRUE(none.read_from_object(nullptr).is_error(TXString(kGZPositionAlerts), 4));
+}
+
+TEST_F(ListTest, DuplicatesLeaveTheFirstInListOrder) {
+  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+  tag_positionen_class l;
+  const double xs[] = {0, 5, 5, 5 + 1e-9, 5 + 1e-7};
+  for (int i = 0; i < 5; ++i) {
+    position_pfosten p;
+    p.reset();
+    p.m_position_pkt = P(xs[i], 0);
+    p.m_rotation = i;
+    l.append(p);
+  }
+  ASSERT_TRUE(l.write_to_object(h).is_ok());
+  gz_remove_duplicate_posts(h);
+  tag_positionen_class r;
+  ASSERT_TRUE(r.read_from_object(h).is_ok());
+  ASSERT_EQ(r.count(), 3);
+  EXPECT_DOUBLE_EQ(r.at(1)->m_rotation, 1);
+  EXPECT_DOUBLE_EQ(r.at(2)->m_position_pkt.x, 5 + 1e-7);
+}
+
+}  // namespace

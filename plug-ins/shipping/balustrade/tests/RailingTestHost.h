@@ -1,0 +1,44 @@
+// This test program as a module of the host stand-in (resource folder
+// "balustrade"), so that the railing code linked into it calls the host as
+// the plug-in does; balustrade.so can be loaded beside it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GZPositions.h"
+#include "GZSettings.h"
+#include "ModuleLink.h"
+#include "ydhost/Host.h"
+
+class RailingTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void Session(const std::string& line);
+  std::string Output() const { return sessionOutput; }
+  KDObjectHandle Labelled(const std::string& label);
+  // balustrade.so loaded into the host.
+  void LoadPlugin();
+  // A railing object on an open or closed path through the points (mm),
+  // placed as the host's polygon tool places it.
+  KDObjectHandle PlaceRailing(const std::vector<std::pair<double, double>>& pts, bool closed = false);
+  // A bare parametric object with a path, no railing record.
+  KDObjectHandle PathObject(const std::vector<std::pair<double, double>>& pts, bool closed = false);
+  // The object's members, counted by node type name, depth first.
+  int CountNodes(KDObjectHandle h, int16_t type);
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  ydhost::Module* plugin = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+  std::string sessionOutput;
+};
+
+WorldPt P(double x, double y);
+std::string CommandOutput(const std::string& command);

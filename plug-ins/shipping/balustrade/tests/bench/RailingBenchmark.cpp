@@ -1,0 +1,100 @@
+// The railing's regeneration through the host at 10, 100 and 1,000 path
+// vertices, and the position step (posts every metre along the path)
+// against Boost.Geometry's line_interpolate placing the same points.
+#include <benchmark/benchmark.h>
+
+#include <boost/geometry.hpp>
+#include <memory>
+
+#include "GZPositions.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+
+extern "C" __attribute__((visibility("default"))) int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "balustrade"; }
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+// A zigzag path of n vertices, 1.5 m segments.
+std::vector<std::pair<double, double>> Zigzag(int n) {
+  std::vector<std::pair<double, double>> pts;
+  for (int i = 0; i < n; ++i) pts.emplace_back(1200.0 * i, (i % 2) * 900.0);
+  return pts;
+}
+
+void BM_Regenerate(benchmark::State& state) {
+  ydhost::Host host(YD_RESOURCE_DIR);
+  std::string error;
+  ydhost::Module* plugin = host.Load(std::string(YD_PLUGIN_DIR) + "/balustrade.so", &error);
+  if (!plugin) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<WorldPt3> pts;
+  for (auto [x, y] : Zigzag(int(state.range(0)))) pts.push_back(WorldPt3{x, y, 0});
+  ydhost::Extensions& ext = ydhost::Extensions::Of(host);
+  KDObjectHandle h = ext.Tool().PlaceOnPath(u"balustrade", pts);
+  for (auto _ : state) benchmark::DoNotOptimize(ext.Recalculate(h));
+}
+BENCHMARK(BM_Regenerate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+struct Module {
+  Module() : host(YD_RESOURCE_DIR) {
+    module = host.Attach("balustradebench", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+  }
+  ydhost::Host host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+};
+
+// Posts at a fixed 1 m from the path's start, the whole path one stretch.
+void BM_Positions_Ours(benchmark::State& state) {
+  Module m;
+  gz_path path;
+  for (auto [x, y] : Zigzag(int(state.range(0)))) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    path.pts.push_back(p);
+    path.kinds.push_back(0);
+  }
+  gelaender_zaun s;
+  s.flags &= ~(GZ_POSTS_AT_CORNERS | GZ_POST_PAIRS_AT_CORNERS | GZ_POST_AT_START | GZ_POST_AT_END);
+  s.m_pop_abst_pfosten = 2;
+  s.m_et_abst_pfosten_fix = 1.0;
+  s.m_et_durchmesser_rund_pfosten = 0;
+  for (auto _ : state) {
+    tag_positionen_class l;
+    kxerror e;
+    gz_compute_posts(s, path, l, e);
+    benchmark::DoNotOptimize(l.count());
+  }
+}
+BENCHMARK(BM_Positions_Ours)->Arg(100)->Arg(1000);
+
+void BM_Positions_Boost(benchmark::State& state) {
+  bg::model::linestring<BPoint> line;
+  for (auto [x, y] : Zigzag(int(state.range(0)))) line.push_back(BPoint(x, y));
+  for (auto _ : state) {
+    bg::model::multi_point<BPoint> points;
+    bg::line_interpolate(line, 1000.0, points);
+    benchmark::DoNotOptimize(points.size());
+  }
+}
+BENCHMARK(BM_Positions_Boost)->Arg(100)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
