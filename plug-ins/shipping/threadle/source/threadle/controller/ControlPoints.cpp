@@ -13,9 +13,9 @@
 
 namespace Threadle {
 
-void Controller::WriteControlPointsRecord(CNodeParamExecution& node) {
+TXString Controller::ControlPointsRecordText(const ControlPointTable& table) {
   Json data = Json::array();
-  for (const auto& [id, point] : node.ControlPoints) {
+  for (const auto& [id, point] : table) {
     Json e = Json::object();
     e["CPID"] = id;
     e["NodeID"] = point.nodeID;
@@ -27,7 +27,11 @@ void Controller::WriteControlPointsRecord(CNodeParamExecution& node) {
   }
   Json root = Json::object();
   root["data"] = std::move(data);
-  node.SetParamTextValue(TXString("__ControlPoints2D"), WriteJsonText(root));
+  return WriteJsonText(root);
+}
+
+void Controller::WriteControlPointsRecord(CNodeParamExecution& node) {
+  node.SetParamTextValue(TXString("__ControlPoints2D"), ControlPointsRecordText(node.ControlPoints));
 }
 
 }  // namespace Threadle
@@ -67,9 +71,8 @@ void CNodeParamExecution::ApplyControlPoints() {
   WriteControlPointsRecord(*this);
 }
 
-bool CNodeParamExecution::ReadControlPointsRecord() {
-  const TXString text = GetParamString(TXString("__ControlPoints2D"));
-  ControlPoints.clear();
+bool ParseControlPointsRecord(const TXString& text, ControlPointTable& table) {
+  table.clear();
   Json root;
   if (text.IsEmpty() || !ReadJsonText(text, root)) return false;
   if (!root.is_object()) return true;
@@ -84,9 +87,13 @@ bool CNodeParamExecution::ReadControlPointsRecord() {
     point.coordX = NumberOf(e, "CoordX");
     point.coordY = NumberOf(e, "CoordY");
     point.coordZ = NumberOf(e, "CoordZ");
-    ControlPoints[IntegerOf(e, "CPID")] = point;
+    table[IntegerOf(e, "CPID")] = point;
   }
   return true;
+}
+
+bool CNodeParamExecution::ReadControlPointsRecord() {
+  return ParseControlPointsRecord(GetParamString(TXString("__ControlPoints2D")), ControlPoints);
 }
 
 void CNodeParamExecution::MoveControlPoint(int32_t id, const YDFC::Math::YDPoint3D& position) {

@@ -19,6 +19,14 @@ namespace Threadle::Controller {
 
 class CNodeParam;
 
+// Control-point records by control-point identifier.
+using ControlPointTable = std::unordered_map<int32_t, Data::SControlPoint>;
+// The "__ControlPoints2D" text of a table and back: a text that is no JSON
+// answers false with an empty table; members missing or of another kind
+// read as 0 (false for the flag).
+TXString ControlPointsRecordText(const ControlPointTable& table);
+bool ParseControlPointsRecord(const TXString& text, ControlPointTable& table);
+
 class INodeVisitor {
  public:
   virtual ~INodeVisitor() = default;
@@ -65,7 +73,7 @@ class CNodeParamExecution : public CNodeParam {
   std::vector<Data::SControlPoint>& GetCollectedControlPoints() { return fCollectedPoints; }
 
   TXString MethodName;
-  std::unordered_map<int32_t, Data::SControlPoint> ControlPoints;
+  ControlPointTable ControlPoints;
 
  private:
   std::vector<Data::SControlPoint> fCollectedPoints;
