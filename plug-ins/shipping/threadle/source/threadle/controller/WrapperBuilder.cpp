@@ -289,6 +289,7 @@ void CGraphWrapperBuilder::LiftControls(CNodeParamExecution& node, const TXStrin
         K = ReplaceAllExact(K, M, name);
       }
       TXString script;
+      node.RefreshCommandRecord(true);
       node.GetNodeScript(script);
       IndentScript(script);
       TXString method = TXString("def ") + name + TXString("(self): \n");
@@ -316,6 +317,7 @@ void CGraphWrapperBuilder::LiftControls(CNodeParamExecution& node, const TXStrin
 
 void CGraphWrapperBuilder::AppendNodeClass(CNodeParamExecution& node, const TXString& N) {
   TXString script;
+  node.RefreshCommandRecord(true);
   node.GetNodeScript(script);
   IndentScript(script);
   fClasses += NodeClassHead(TXString("\t"), N);
