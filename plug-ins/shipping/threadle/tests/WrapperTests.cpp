@@ -13,7 +13,9 @@
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/controller/WrapperBuilder.h"
 #include "threadle/data/ScriptText.h"
+#include "IProviderAlignObject.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 
 using namespace Threadle;
 using Controller::CNodeParam;
@@ -451,4 +453,31 @@ TEST_F(WrapperTest, ControlPointRecordsReadLeniently) {
   EXPECT_DOUBLE_EQ(back.ControlPoints.at(767).coordY, -2);
   EXPECT_FALSE(back.ControlPoints.at(1279).is2DOnly);
   EXPECT_DOUBLE_EQ(back.ControlPoints.at(1279).coordZ, -0.25);
+}
+
+TEST_F(WrapperTest, AlignBoxOfANetworkNode) {
+  KDObjectHandle n = PlaceNode("n", 50, 70, "Number.py");
+  Session("place ThreadleObject2D 0 0 as obj");
+  auto& extensions = ydhost::Extensions::Of(*host);
+  auto align = [&](const char* type, KDObjectHandle object, WorldRect& rect) {
+    ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, TXString(type).GetStdWString());
+    auto* provider = entry ? dynamic_cast<Yardlow::Extension::IProviderAlignObject*>(
+                                 extensions.EventSink(*entry, Yardlow::Extension::IID_IProviderAlignObject))
+                           : nullptr;
+    return provider ? provider->GetAlignRect(object, rect) : -1;
+  };
+  WorldRect rect{};
+  ASSERT_EQ(align("ThreadleNode", n, rect), 0);
+  const double w = YDFC::YDObjects::YDParametricObj(n).GetParamReal(TXString("NodeWidth"));
+  const double h = YDFC::YDObjects::YDParametricObj(n).GetParamReal(TXString("NodeHeight"));
+  ASSERT_GT(w, 0);
+  EXPECT_DOUBLE_EQ(rect.left, 50);
+  EXPECT_DOUBLE_EQ(rect.bottom, 70);
+  EXPECT_DOUBLE_EQ(rect.right, 50 + w);
+  EXPECT_DOUBLE_EQ(rect.top, 70 + h);
+  // An object node is not answered and the rectangle stays as it was.
+  WorldRect untouched{1, 2, 3, 4};
+  EXPECT_EQ(align("ThreadleObject2D", Labelled("obj"), untouched), 1);
+  EXPECT_DOUBLE_EQ(untouched.top, 1);
+  EXPECT_DOUBLE_EQ(untouched.right, 4);
 }

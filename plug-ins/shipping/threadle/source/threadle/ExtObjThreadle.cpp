@@ -92,9 +92,6 @@ Yardlow::Extension::IParametricEventSink* CExtObjThreadleBase::CreateEventSink(I
   return new CThreadleNode_EventSink(owner);
 }
 
-// The shape pane, special groups, align-box and cursor-handle providers are
-// not offered yet: every pending identifier yields no provider.
-void CExtObjThreadleBase::CreateProvider() {}
 
 // ---------------------------------------------------------------------------
 // The event sink.
