@@ -481,3 +481,38 @@ TEST_F(WrapperTest, AlignBoxOfANetworkNode) {
   EXPECT_DOUBLE_EQ(untouched.top, 1);
   EXPECT_DOUBLE_EQ(untouched.right, 4);
 }
+
+TEST_F(WrapperTest, ANodeWithContentsButNoScriptIsBuiltOnRegeneration) {
+  PlaceNumberAndBox();
+  Session("place ThreadleNode 0 9000 as w");
+  KDObjectHandle w = Labelled("w");
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, number, group);
+  JD_AddObjectToContainer(gHostCallBack, box, group);
+  ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, w, group));
+  EXPECT_FALSE(HasScriptRecord(w));
+  Session("recalc w");
+  ASSERT_TRUE(HasScriptRecord(w));
+  EXPECT_EQ(Param(w, "NodeName"), "Wrapper");
+  CNodeDataAccessorContext scope;
+  CNodeParam view(w);
+  ASSERT_EQ(view.GetOutputPorts().size(), 1u);
+  EXPECT_EQ(S(view.GetOutputPorts()[0].name), "Box");
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(w).GetParamBool(TXString("__Refreshed")));
+}
+
+TEST_F(WrapperTest, WrappingCountsChartNodes) {
+  PlaceNumberAndBox();
+  KDObjectHandle chart = PlaceNode("chart", 8000, 0, "Print.py");
+  YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeType"), TXString("PieChart"));
+  YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeChartData"), TXString("{\"kind\": 1}"));
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(box, 0, chart, 0));
+    wrapper = Controller::WrapNetwork(number, TXString("Charted"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(YDFC::YDObjects::YDParametricObj(wrapper).GetParamLong(TXString("NumCharts")), 1);
+  EXPECT_EQ(Param(wrapper, "NodeChartData"), "{\"kind\": 1}");
+}

@@ -165,15 +165,23 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
     gSDK->RecordNewObjectForUndo(wrapper);
     KDObjectHandle group = JD_CreateGroup(gHostCallBack);
     gSDK->RecordNewObjectForUndo(group);
+    // Chart nodes are counted and the first one's configuration text goes
+    // with the wrapper (a chart without one keeps its empty text here).
+    int32_t charts = 0;
+    TXString firstChart;
     for (KDObjectHandle h : collector.m_nodes) {
       gSDK->RecordObjectBeforeChange(h);
       JD_AddObjectToContainer(gHostCallBack, h, group);
+      CNodeParam member(h);
+      if (member.IsChartNode()) {
+        if (charts++ == 0) firstChart = member.GetParamString(TXString("NodeChartData"));
+      }
     }
     JD_SetCustomObjectProfileGroup(gHostCallBack, wrapper, group);
     CNodeParamExecution made(wrapper);
     made.SetWrapperDescription(name, help);
-    made.SetParamLong(TXString("NumCharts"), 0);
-    made.SetParamTextValue(TXString("NodeChartData"), TXString());
+    made.SetParamLong(TXString("NumCharts"), charts);
+    made.SetParamTextValue(TXString("NodeChartData"), firstChart);
     made.BuildWrapperFromContents(nullptr, false);
   }
   gSDK->EndUndoEvent();
