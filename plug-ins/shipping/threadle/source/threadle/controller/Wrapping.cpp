@@ -140,9 +140,12 @@ void CNodeParamExecution::UpgradeLegacyScript() {
     SetNodeScript(script);
   }
   if (GetParamString(TXString("NodeType")) == TXString("Contents")) {
+    // A node without the check keeps its script (and gets no empty record).
     const int64_t check = script.Find(TXString("if self.Params.obj.value != ys.Handle(0):"));
-    if (check >= 0) script.Delete(size_t(check), script.GetLength() - size_t(check));
-    SetNodeScript(script);
+    if (check >= 0) {
+      script.Delete(size_t(check), script.GetLength() - size_t(check));
+      SetNodeScript(script);
+    }
   }
 }
 
