@@ -61,7 +61,10 @@ constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599},
                                {u"IrrigationDesignZone", 536},
                                {u"IrrigationOutletDrip", 539},
                                {u"IrrigationValve", 540},
-                               {u"IrrigationHydroZone", 541}};
+                               {u"IrrigationHydroZone", 541},
+                               {u"ThreadleNode", 527},
+                               {u"ThreadleObject2D", 528},
+                               {u"ThreadleObject3D", 529}};
 
 int16_t TypeIDOf(Host& host, const Object& o) {
   if (o.type != kParametricNode) return 0;

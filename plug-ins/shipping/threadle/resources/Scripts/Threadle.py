@@ -51,10 +51,26 @@ class Node:
         self.name = name
         self.nodeListAbsorb = listAbsorb
         self.nodeLinksObjects = linksObjects
+        self.localizedName = localizedName
+        self.help = help
         self.initFunc = initFunc
         self.finalFunc = finalFunc
-        if _defining():
-            ys.Thrdl_NodeDefinition(name, localizedName, help, bool(listAbsorb))
+
+    def __set_name__(self, owner, name):
+        if _defining() and not isinstance(owner, OrderedClass):
+            self._register()
+
+    def _register(self):
+        ys.Thrdl_NodeDefinition(self.name, self.localizedName, self.help, bool(self.nodeListAbsorb))
+
+    def SetDescription(self, help):
+        self.help = help
+
+    def SetLinksObjects(self, links=True):
+        self.nodeLinksObjects = bool(links)
+
+    def SetListAbsorb(self, absorb=True):
+        self.nodeListAbsorb = bool(absorb)
 
 
 class _Port:
@@ -70,8 +86,14 @@ class _Port:
 
     def __set_name__(self, owner, name):
         self.name = name
-        if _defining():
-            ys.Thrdl_PortDefinition(self.input, name, self.locName or name, self.description)
+        if _defining() and not isinstance(owner, OrderedClass):
+            self._register()
+
+    def _register(self):
+        ys.Thrdl_PortDefinition(self.input, self.name, self.locName or self.name, self.description)
+
+    def SetDescription(self, description):
+        self.description = description
 
     def SetConnected(self, connected):
         self.connected = bool(connected)
@@ -117,8 +139,11 @@ class _Control:
 
     def __set_name__(self, owner, name):
         self.name = name
-        if _defining():
+        if _defining() and not isinstance(owner, OrderedClass):
             self._register(name)
+
+    def SetDescription(self, description):
+        self.description = description
 
     def _register(self, name):
         ys.Thrdl_OIPCtrlRegStr(name, self.text, self.kind, "" if self.value is None else str(self.value),
@@ -180,6 +205,89 @@ class OIPSlider(_Control):
     def _register(self, name):
         ys.Thrdl_OIPCtrlRegSlid(name, self.text, self.kind, float(self.value), self.description,
                                 float(self.minValue), float(self.maxValue))
+
+
+class WidgetType:
+    """The control kinds of a generated (wrapper) node's parameters."""
+    Int = 1
+    Bool = 2
+    Real = 3
+    RealCoord = 4
+    RealAngle = 5
+    RealArea = 6
+    RealVolume = 7
+    Text = 8
+    TextStatic = 9
+    TextStaticParam = 10
+    Popup = 11
+    PopupClasses = 12
+    PopupLayers = 13
+    Separator = 14
+    PopupTextures = 15
+    Button = 16
+    Slider = 17
+    RadioButton = 18
+    PopupTextStyleRefs = 19
+
+
+class OIPControl(_Control):
+    """A control of a generated node, of any widget type:
+    OIPControl(label, kind, value), OIPControl(label, Popup, value, choices)
+    or OIPControl(label, Slider, value, description, minValue, maxValue)."""
+
+    def __init__(self, text, kind, value=None, *rest):
+        super().__init__(text, value, "")
+        self.kind = kind if isinstance(kind, int) else 8
+        self.choices = []
+        self.minValue = 0.0
+        self.maxValue = 1.0
+        if self.kind in (WidgetType.Popup, WidgetType.RadioButton) and rest:
+            self.choices = [str(c) for c in rest[0]]
+        elif self.kind == WidgetType.Slider and len(rest) >= 3:
+            self.description, self.minValue, self.maxValue = rest[0], rest[1], rest[2]
+
+    def _register(self, name):
+        k = self.kind
+        if k in (WidgetType.Int, WidgetType.Bool):
+            ys.Thrdl_OIPCtrlRegInt(name, self.text, k, int(self.value or 0), self.description)
+        elif WidgetType.Real <= k <= WidgetType.RealVolume:
+            ys.Thrdl_OIPCtrlRegReal(name, self.text, k, float(self.value or 0.0), self.description)
+        elif k == WidgetType.Slider:
+            ys.Thrdl_OIPCtrlRegSlid(name, self.text, k, float(self.value or 0.0), self.description,
+                                    float(self.minValue), float(self.maxValue))
+        elif k in (WidgetType.Popup, WidgetType.RadioButton):
+            ys.Thrdl_OIPCtrlRegPup(name, self.text, k, str(self.value), ",".join(self.choices),
+                                   self.description)
+        else:
+            ys.Thrdl_OIPCtrlRegStr(name, self.text, k, "" if self.value is None else str(self.value),
+                                   self.description)
+
+
+class OrderedClass(type):
+    """The metaclass of a generated node's Params: its entries register only
+    once the whole class stands (NodeDefinition), so that descriptions set
+    after an entry is made are part of the definition."""
+
+
+def NodeDefinition(params):
+    """Registers a generated node's Params, entry by entry in their order."""
+    if _defining():
+        for name, entry in vars(params).items():
+            if isinstance(entry, Node):
+                entry._register()
+            elif isinstance(entry, _Port):
+                entry._register()
+            elif isinstance(entry, _Control):
+                entry._register(name)
+    return params
+
+
+def PortIn(default=None, locName="", description=""):
+    return _Port(True, locName, description, default)
+
+
+def PortOut(locName="", description=""):
+    return _Port(False, locName, description)
 
 
 def OutputMerge(values, port):

@@ -9,6 +9,7 @@
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
+#include "threadle/ui/DlgWrapperNodeDescription.h"
 #include "threadle/data/ScriptText.h"
 #include "ydfc/pluginsupport/ParametricCursorMessage.h"
 
@@ -91,9 +92,6 @@ Yardlow::Extension::IParametricEventSink* CExtObjThreadleBase::CreateEventSink(I
   return new CThreadleNode_EventSink(owner);
 }
 
-// The shape pane, special groups, align-box and cursor-handle providers are
-// not offered yet: every pending identifier yields no provider.
-void CExtObjThreadleBase::CreateProvider() {}
 
 // ---------------------------------------------------------------------------
 // The event sink.
@@ -110,7 +108,20 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
     Data::SNodeData fallback(nullptr);
     Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
   }
-  if (param.GetParamLong(TXString("__version")) < 2500) param.SetParamLong(TXString("__version"), 2500);
+  if (param.GetParamLong(TXString("__version")) < 2500) {
+    Controller::CNodeParamExecution(node).UpgradeLegacyScript();
+    param.SetParamLong(TXString("__version"), 2500);
+  }
+  // A wrapper without a script of its own is made from its contents; one
+  // that was not refreshed yet has its nested wrappers rebuilt.
+  bool done = param.GetParamBool(TXString("__Refreshed"));
+  if (HasWrappedNetwork(node) && !HasScriptRecord(node)) {
+    Controller::CNodeParamExecution wrapper(node);
+    wrapper.PushParamsIntoContents(wrapper.GetProfileGroup());
+    wrapper.RebuildNestedWrappers();
+    done = true;
+  }
+  if (HasWrappedNetwork(node) && !done) Controller::CNodeParamExecution(node).RebuildNestedWrappers();
   if (param.GetParamBool(TXString("ParametricWrapper"))) {
     Controller::CNodeParamExecution::RunNetwork(node, false, false);
   } else {
@@ -223,8 +234,29 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::Save:
       SaveAsPythonScript(node);
       break;
+    case NodeCommand::Wrap: {
+      UI::CDlgWrapperNodeDescription dialog{TXString(), TXString()};
+      if (dialog.Run(TXString("WrapThreadleNetwork")) != 1) break;
+      Controller::WrapNetwork(node, dialog.GetName(), dialog.GetHelp());
+      break;
+    }
+    case NodeCommand::Unwrap:
+      Controller::UnwrapNetwork(node);
+      break;
+    case NodeCommand::EditDescription: {
+      Controller::CNodeParamExecution wrapper(node);
+      UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
+                                            wrapper.GetParamString(TXString("NodeHelp")));
+      if (dialog.Run(TXString("EditWrapperDescription")) != 1) break;
+      gSDK->BeginUndoEvent(21);
+      gSDK->RecordObjectBeforeChange(node);
+      wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
+      wrapper.ResetObject();
+      gSDK->EndUndoEvent();
+      break;
+    }
     default:
-      // Editing, wrapping and converting are not offered by this build's
+      // Script editing and the conversions are not offered by this build's
       // commands yet.
       break;
   }

@@ -1,7 +1,8 @@
 // libFuzzer target: a stored node definition of any bytes read as the
 // controls and as the ports text, written back and read again; and the same
 // bytes read as the number list of a data-record argument of any element
-// type, count and byte size. Any input must give lists, never a crash.
+// type, count and byte size; and as a control-point record. Any input must
+// give lists, never a crash.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "ModuleLink.h"
 #include "threadle/YSFuncs.h"
+#include "threadle/controller/NetworkRun.h"
 #include "threadle/data/NodeDefinition.h"
 #include "ydhost/Host.h"
 
@@ -43,6 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (definition.ReadPorts(text)) {
     Threadle::Data::CNodeDefinition again(nullptr);
     if (!again.ReadPorts(definition.WritePorts())) __builtin_trap();
+  }
+  // The same bytes as a control-point record: what is read is written and
+  // read back to the same table.
+  Threadle::Controller::ControlPointTable points;
+  if (Threadle::Controller::ParseControlPointsRecord(text, points)) {
+    Threadle::Controller::ControlPointTable again;
+    if (!Threadle::Controller::ParseControlPointsRecord(Threadle::Controller::ControlPointsRecordText(points), again))
+      __builtin_trap();
+    if (again.size() != points.size()) __builtin_trap();
   }
   // A data record over the input: element type and count from its first bytes.
   if (size >= 8) {

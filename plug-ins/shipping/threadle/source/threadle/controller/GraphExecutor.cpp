@@ -61,6 +61,7 @@ void CGraphExecutor::VisitNode(void*, CNodeParam* node) {
 
 void CGraphExecutor::EmitNodeClass(CNodeParamExecution& node) {
   TXString script;
+  node.RefreshCommandRecord(true);
   node.GetNodeScript(script);
   const TXString name = node.GetUniqueName();
   fHeader += "###################### ";

@@ -131,10 +131,17 @@ bool CNodeParamExecution::RunNetwork(KDObjectHandle node, bool withUndo, bool si
       else
         AddOnce(objects, h);
     });
-    Data::CControlPointsContext points([node](const Data::SControlPoint& point) {
+    // Each inner node of a wrapper run as an object gives at most its first
+    // reported point; a run from any other node reports none.
+    const bool wrapper = IsWrapperNode(node);
+    start.GetCollectedControlPoints().clear();
+    Data::CControlPointsContext points([wrapper, &start](const Data::SControlPoint& point) {
+      if (!wrapper) return;
       Data::SControlPoint copy = point;
-      copy.nodeID = Data::CNodeDataAccessorContext::GetNodeID(node);
-      (void)copy;  // Wrapper control points are written by the wrapper builder.
+      copy.nodeID = Data::CNodeDataAccessorContext::GetNodeID(point.hObj);
+      for (const Data::SControlPoint& kept : start.GetCollectedControlPoints())
+        if (kept.nodeID == copy.nodeID) return;
+      start.GetCollectedControlPoints().push_back(copy);
     });
     start.Traverse(executor);
     executor.FinishProgram();
@@ -147,6 +154,7 @@ bool CNodeParamExecution::RunNetwork(KDObjectHandle node, bool withUndo, bool si
     objects.clear();
     groups.clear();
     start.RefreshLinkedResults();
+    start.ApplyControlPoints();
   }
   if (withUndo) gSDK->EndUndoEvent();
   return result;

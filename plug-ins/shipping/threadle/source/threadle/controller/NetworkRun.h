@@ -12,11 +12,20 @@
 #include "YDTypes.h"
 #include "threadle/controller/NodeParam.h"
 #include "threadle/data/ScriptCodeMap.h"
+#include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDRectangle2D.h"
 
 namespace Threadle::Controller {
 
 class CNodeParam;
+
+// Control-point records by control-point identifier.
+using ControlPointTable = std::unordered_map<int32_t, Data::SControlPoint>;
+// The "__ControlPoints2D" text of a table and back: a text that is no JSON
+// answers false with an empty table; members missing or of another kind
+// read as 0 (false for the flag).
+TXString ControlPointsRecordText(const ControlPointTable& table);
+bool ParseControlPointsRecord(const TXString& text, ControlPointTable& table);
 
 class INodeVisitor {
  public:
@@ -46,10 +55,28 @@ class CNodeParamExecution : public CNodeParam {
   TXString GetLiftedParamDisplayName(const Data::SOIPControl& param);
   TXString GetWrapperPortName(const TXString& suffix);
 
+  // Wrapping: the node made the wrapper of the network in its profile
+  // group, nested wrappers rebuilt innermost first, the wrapper's values
+  // pushed into its contents, and its name and help.
+  bool BuildWrapperFromContents(KDObjectHandle* symbolDefinition, bool keepQuiet);
+  void RebuildNestedWrappers();
+  void PushParamsIntoContents(KDObjectHandle group);
+  void SetWrapperDescription(const TXString& name, const TXString& help);
+  void UpgradeLegacyScript();
+
+  // Control points of a wrapper run as an object: the points its inner
+  // nodes reported in the last run become the object's control points,
+  // kept with the nodes that reported them in "__ControlPoints2D".
+  void ApplyControlPoints();
+  bool ReadControlPointsRecord();
+  void MoveControlPoint(int32_t id, const YDFC::Math::YDPoint3D& position);
+  std::vector<Data::SControlPoint>& GetCollectedControlPoints() { return fCollectedPoints; }
+
   TXString MethodName;
-  std::unordered_map<int32_t, Data::SControlPoint> ControlPoints;
+  ControlPointTable ControlPoints;
 
  private:
+  std::vector<Data::SControlPoint> fCollectedPoints;
   TXString EmitLiftedParams(int k, bool lifted);
   int EmitBlockedGuard(TXString& text, int k0);
   // After a run: each linked result of the network refreshed, or deleted
@@ -58,6 +85,21 @@ class CNodeParamExecution : public CNodeParam {
 };
 
 bool IsDisposableLinkedObject(KDObjectHandle h);
+
+// The control-point table of a node into its "__ControlPoints2D" text.
+void WriteControlPointsRecord(CNodeParamExecution& node);
+
+// One member of a wrapper's group takes the wrapper's values of the
+// parameters lifted from it.
+void CopyWrapperParamValues(CNodeParam& wrapper, KDObjectHandle member, KDObjectHandle wrapperHandle);
+
+// The Wrap command after its dialog: a new node at the centre of the
+// network, the network moved into its profile group, the node made their
+// wrapper. Answers the new node (null when nothing was wrapped).
+KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXString& help);
+// The Unwrap command: the members of the wrapper's group back in the
+// drawing around the wrapper's place, and the wrapper deleted.
+bool UnwrapNetwork(KDObjectHandle wrapper);
 
 class CGraphCollector : public INodeVisitor {
  public:

@@ -60,6 +60,8 @@ class CNodeParam : public YDFC::YDObjects::YDParametricObj {
   bool GetNodeScript(TXString& text) { return Threadle::GetNodeScript(GetHandle(), text); }
   void SetNodeScript(const TXString& text) { Threadle::SetNodeScript(GetHandle(), text); }
   void SaveDataPorts() { fPorts->Save(); }
+  // The script's command record refreshed from its source (CommandRecords).
+  void RefreshCommandRecord(bool store);
   void ResetInputNodes();
   bool IsPullingInnerValues() const { return fPullingInnerValues; }
   void SetPullingInnerValues(const bool& pulling) { fPullingInnerValues = pulling; }

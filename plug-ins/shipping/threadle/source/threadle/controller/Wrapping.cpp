@@ -1,0 +1,233 @@
+// Wrapper nodes: a node made the wrapper of the network in its profile
+// group (its script written by the wrapper builder), nested wrappers rebuilt
+// from the inside out, the wrapper's values pushed down into the nodes they
+// were lifted from, and the Wrap and Unwrap commands that move a network
+// into a new wrapper and back out.
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "threadle/controller/WrapperBuilder.h"
+#include "threadle/data/ScriptText.h"
+#include "ydfc/math/YDTransformMatrix.h"
+
+namespace Threadle::Controller {
+
+namespace {
+
+constexpr int16_t kGroupType = 11;
+constexpr int16_t kSymbolType = 15;
+
+TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
+
+// The first node of the wrapper's contents, in member order.
+KDObjectHandle FirstInnerNode(KDObjectHandle wrapper) {
+  if (!HasWrappedNetwork(wrapper) || !gSDK) return nullptr;
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetObjectType(m) == 0) break;
+    if (IsNodeObject(m)) return m;
+  }
+  return nullptr;
+}
+
+bool ValuesDifferByType(const YDVariant& mine, const YDVariant& theirs, int32_t type) {
+  switch (type) {
+    case 1:
+    case 2: return mine.GetAsInteger() != theirs.GetAsInteger();
+    case 5: return mine.GetAsBool() != theirs.GetAsBool();
+    case 6: return !mine.GetAsString().EqualNoCase(theirs.GetAsString());
+    case 3:
+    case 4: {
+      const double a = mine.GetAsReal(), b = theirs.GetAsReal();
+      return std::isnan(a) || std::isnan(b) || !RealsEqual(a, b);
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool CNodeParamExecution::BuildWrapperFromContents(KDObjectHandle* symbolDefinition, bool keepQuiet) {
+  if (symbolDefinition) *symbolDefinition = nullptr;
+  KDObjectHandle start = FirstInnerNode(GetHandle());
+  // A network kept inside a symbol of the group has no definition look-up
+  // in this host; such contents are not wrapped.
+  if (!start) return false;
+  if (GetParamString(TXString("NodeName")).IsEmpty())
+    SetParamTextValue(TXString("NodeName"), ThreadleString("WrapperDefaultNodeName"));
+  SetParamTextValue(TXString("NodeType"), ThreadleString("WrapperDefaultNodeType"));
+  SetParamBool(TXString("ListAbsorb"), false);
+
+  CGraphWrapperBuilder builder(this);
+  CNodeParamExecution first(start);
+  first.ResetTraversal();
+  first.Traverse(builder);
+  builder.FinishScript();
+
+  SetNodeScript(builder.GetScript());
+  SetParamBool(TXString("NeedSelection"), builder.NeedsSelection());
+  GetDefinition().Rebuild();
+  CNodeParamRegeneration ports(GetHandle());
+  ports.UpdatePortsFromDefinition();
+  ports.SaveDataPorts();
+  if (!keepQuiet) {
+    ResetObject();
+    ResetInputNodes();
+  }
+  return true;
+}
+
+void CNodeParamExecution::RebuildNestedWrappers() {
+  if (!HasWrappedNetwork(GetHandle()) || !gSDK) return;
+  KDObjectHandle group = GetProfileGroup();
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetObjectType(m) == 0) break;
+    if (IsNodeObject(m) && HasWrappedNetwork(m)) CNodeParamExecution(m).RebuildNestedWrappers();
+  }
+  BuildWrapperFromContents(nullptr, true);
+}
+
+void CNodeParamExecution::PushParamsIntoContents(KDObjectHandle group) {
+  if (!group || !gSDK) return;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == 0) break;
+    if (type == kSymbolType) continue;  // no symbol definitions to walk here
+    CopyWrapperParamValues(*this, m, GetHandle());
+    gSDK->ResetObject(m);
+  }
+}
+
+void CopyWrapperParamValues(CNodeParam& wrapper, KDObjectHandle member, KDObjectHandle) {
+  if (!IsNodeObject(member)) return;
+  CNodeParamExecution inner(member);
+  Data::CNodeDefinition& definition = inner.GetDefinition();
+  if (inner.GetParamString(TXString("NodeName")).IsEmpty() || definition.GetControls().empty() ||
+      !definition.GetInputPorts().empty() || HasWrappedNetwork(member))
+    return;
+  bool changed = false;
+  auto& controls = inner.GetControls();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const TXString mine = NormalizeName(inner.GetLiftedParamDisplayName(controls[i]));
+    for (const Data::SOIPControl& w : wrapper.GetControls()) {
+      if (!NormalizeName(w.text).EqualNoCase(mine)) continue;
+      if (ValuesDifferByType(controls[i].value, w.value, controls[i].value.GetType())) {
+        inner.SetControlValue(i, w.value);
+        changed = true;
+      }
+      break;
+    }
+  }
+  if (changed) definition.SaveControls();
+}
+
+void CNodeParamExecution::SetWrapperDescription(const TXString& name, const TXString& help) {
+  SetParamTextValue(TXString("NodeHelp"), help.IsEmpty() ? ThreadleString("WrapperDefaultNodeType") : help);
+  SetParamTextValue(TXString("NodeName"), name.IsEmpty() ? ThreadleString("WrapperDefaultNodeName") : name);
+}
+
+void CNodeParamExecution::UpgradeLegacyScript() {
+  TXString script;
+  GetNodeScript(script);
+  const int64_t a = script.Find(TXString("#COMMAND;"));
+  const int64_t d = script.Find(TXString("@Threadle.NodeDefinition"));
+  if (a >= 0 && d > a) {
+    script.Delete(size_t(a), size_t(d - a - 1));
+    SetNodeScript(script);
+  }
+  if (GetParamString(TXString("NodeType")) == TXString("Contents")) {
+    // A node without the check keeps its script (and gets no empty record).
+    const int64_t check = script.Find(TXString("if self.Params.obj.value != ys.Handle(0):"));
+    if (check >= 0) {
+      script.Delete(size_t(check), script.GetLength() - size_t(check));
+      SetNodeScript(script);
+    }
+  }
+}
+
+KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXString& help) {
+  if (!gSDK || !IsNodeObject(node)) return nullptr;
+  CNodeParamExecution start(node);
+  start.RegenerateContentNodes();
+  start.ResetTraversal();
+  CGraphCollector collector;
+  start.Traverse(collector);
+  if (collector.m_nodes.empty()) return nullptr;
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("WrapThreadleNetworkUndoEvent"));
+  const YDFC::Math::YDPoint2D centre = collector.m_bounds.GetCenter();
+  WorldPt at;
+  at.x = centre.x;
+  at.y = centre.y;
+  KDObjectHandle wrapper = JD_CreateCustomObject(gHostCallBack, TXString("ThreadleNode"), at, 0);
+  if (wrapper) {
+    gSDK->RecordNewObjectForUndo(wrapper);
+    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+    gSDK->RecordNewObjectForUndo(group);
+    // Chart nodes are counted and the first one's configuration text goes
+    // with the wrapper (a chart without one keeps its empty text here).
+    int32_t charts = 0;
+    TXString firstChart;
+    for (KDObjectHandle h : collector.m_nodes) {
+      gSDK->RecordObjectBeforeChange(h);
+      JD_AddObjectToContainer(gHostCallBack, h, group);
+      CNodeParam member(h);
+      if (member.IsChartNode()) {
+        if (charts++ == 0) firstChart = member.GetParamString(TXString("NodeChartData"));
+      }
+    }
+    JD_SetCustomObjectProfileGroup(gHostCallBack, wrapper, group);
+    CNodeParamExecution made(wrapper);
+    made.SetWrapperDescription(name, help);
+    made.SetParamLong(TXString("NumCharts"), charts);
+    made.SetParamTextValue(TXString("NodeChartData"), firstChart);
+    made.BuildWrapperFromContents(nullptr, false);
+  }
+  gSDK->EndUndoEvent();
+  return wrapper;
+}
+
+bool UnwrapNetwork(KDObjectHandle wrapper) {
+  if (!gSDK || !IsNodeObject(wrapper)) return false;
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  if (!group || gSDK->GetObjectType(group) != kGroupType) return false;
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("WrapThreadleNetworkUndoEvent"));
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetObjectType(m) == 0) break;
+    members.push_back(m);
+    gSDK->ResetObject(m);
+  }
+  gSDK->ResetObject(group);
+  YDFC::Math::YDTransformMatrix own;
+  YDFC::YDObjects::YDObject(wrapper).GetEntityMatrix(own);
+  const YDFC::Math::YDPoint3D location = own.GetOffset();
+  WorldRect bounds{};
+  gSDK->GetObjectBounds(group, bounds);
+  const double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  for (KDObjectHandle m : members) {
+    if (gSDK->GetObjectType(m) == 90) continue;
+    gSDK->RecordObjectBeforeChange(m);
+    JD_AddObjectToContainer(gHostCallBack, m, layer);
+    YDFC::YDObjects::YDObject member(m);
+    YDFC::Math::YDTransformMatrix matrix;
+    member.GetEntityMatrix(matrix);
+    const YDFC::Math::YDPoint3D offset = matrix.GetOffset();
+    matrix.SetOffset(offset.x - cx + location.x, offset.y - cy + location.y, 0);
+    member.SetEntityMatrix(matrix);
+    JD_ResetObject(gHostCallBack, m);
+    if (IsNodeObject(m)) CNodeParam(m).ResetInputNodes();
+  }
+  gSDK->RecordObjectBeforeDelete(wrapper);
+  gSDK->DeleteObject(wrapper, true);
+  gSDK->EndUndoEvent();
+  return true;
+}
+
+}  // namespace Threadle::Controller
