@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         resources.fTexts[names[i - 1]] = std::vector<char>(parts[i].begin(), parts[i].end());
     Quorv::DefineMap defines;
     const size_t valueLength = size > 0 ? data[0] * 2u : 0u;
-    defines["A"] = std::string(valueLength, '7');
-    defines["B"] = "1";
+    defines.emplace("A", std::string(valueLength, '7'));
+    defines.emplace("B", std::string(1, '1'));
     std::string out;
     Quorv::GLSLParser::ParseGLSL(parts[0], defines, &resources, out);
     return 0;
