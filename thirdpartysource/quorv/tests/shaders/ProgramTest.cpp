@@ -191,6 +191,21 @@ TEST_F(ProgramTest, ALinkFailureIsBuiltOnceMoreThenBindFails)
     EXPECT_EQ(program->BuildProgram(0), kBuildLinkFailed);
 }
 
+TEST_F(ProgramTest, AnEmptyListEntryFailsItsStageAndTheProgramStaysUnbuilt)
+{
+    auto vertex = Deferred("T_Program.vert", kVertexStage);
+    auto fragment = Deferred("T_Program.frag", kFragmentStage);
+    auto noFragment = Program(vertex, nullptr);
+    EXPECT_EQ(noFragment->BuildProgram(0), kBuildFragmentFailed);
+    EXPECT_EQ(noFragment->fProgramID, 0u);
+    EXPECT_FALSE(noFragment->Bind());
+    EXPECT_TRUE(noFragment->fNeedsBuild);
+    auto noVertex = Program(nullptr, fragment);
+    EXPECT_EQ(noVertex->BuildProgram(0), kBuildVertexFailed);
+    EXPECT_FALSE(noVertex->GatherUniforms()) << "an empty entry stops the uniform scan";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ProgramTest, ARecompiledSharedShaderIsSeenByEveryProgram)
 {
     auto vertex = Deferred("T_Program.vert", kVertexStage);

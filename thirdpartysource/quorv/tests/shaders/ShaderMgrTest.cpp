@@ -119,6 +119,28 @@ TEST_F(ShaderMgrTest, BuildsRecordDeferredProgramsFromTheirShaderEntries)
     EXPECT_EQ(fragment[2], fManager->ShaderAt(13));
     EXPECT_EQ(fragment[3], fManager->ShaderAt(22));
     EXPECT_EQ(fragment[4], fManager->ShaderAt(26));
+    // Every variant of one pair names the switch shaders of its s, h, v and c.
+    const int32_t normals[2] = {18, 19}, shadows[3] = {13, 14, 15}, clipV[3] = {21, 20, 20}, clipF[3] = {23, 23, 22},
+                  cageV[2] = {25, 24}, cageF[2] = {27, 26};
+    for (int32_t s = 0; s < 2; ++s)
+        for (int32_t h = 0; h < 3; ++h)
+            for (int32_t v = 0; v < 3; ++v)
+                for (int32_t c = 0; c < 2; ++c) {
+                    auto p = fManager->ProgramAt(ShaderMgr::LightingEntry(8, s, h, v, c));
+                    ASSERT_NE(p, nullptr);
+                    const auto& vl = p->fStageShaders[kVertexStage];
+                    const auto& fl = p->fStageShaders[kFragmentStage];
+                    ASSERT_EQ(vl.size(), 3u);
+                    ASSERT_EQ(fl.size(), 5u);
+                    EXPECT_EQ(vl[0], fManager->ShaderAt(32));
+                    EXPECT_EQ(vl[1], fManager->ShaderAt(clipV[v])) << v;
+                    EXPECT_EQ(vl[2], fManager->ShaderAt(cageV[c])) << c;
+                    EXPECT_EQ(fl[0], fManager->ShaderAt(33));
+                    EXPECT_EQ(fl[1], fManager->ShaderAt(normals[s])) << s;
+                    EXPECT_EQ(fl[2], fManager->ShaderAt(shadows[h])) << h;
+                    EXPECT_EQ(fl[3], fManager->ShaderAt(clipF[v])) << v;
+                    EXPECT_EQ(fl[4], fManager->ShaderAt(cageF[c])) << c;
+                }
     EXPECT_EQ(fManager->ShaderAt(26)->fDefines, (DefineMap{{"kCageAdornments", "1"}}));
     EXPECT_EQ(fManager->ShaderAt(6)->fDefines, (DefineMap{{"GeneratingShadowMaps", "1"}}));
     EXPECT_TRUE(fManager->ShaderAt(5)->fDefines.empty());
@@ -248,6 +270,13 @@ TEST_F(ShaderMgrTest, EveryProgramOfTheTableCompilesAndLinks)
     EXPECT_EQ(linked, 360 - withEmptyEntries + 6 + 29);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(fManager->ShadowDataInTexture()) << "the uniform arrays compiled";
+    // Vertex arrays rely on the fixed attribute locations.
+    const GLuint materials = fManager->ProgramAt(ShaderMgr::LightingEntry(6, 0, 0, 0, 0))->fProgramID;
+    EXPECT_EQ(glGetAttribLocation(materials, "a_Vertex"), 0);
+    EXPECT_EQ(glGetAttribLocation(materials, "a_Normal"), 1);
+    EXPECT_EQ(glGetAttribLocation(materials, "a_UV"), 2);
+    EXPECT_EQ(glGetAttribLocation(materials, "a_Color"), 3);
+    EXPECT_EQ(glGetAttribLocation(materials, "a_VertexID"), 4);
 }
 
 TEST_F(ShaderMgrTest, TheShadowFallbackHookMovesTheRecordsIntoTextures)
