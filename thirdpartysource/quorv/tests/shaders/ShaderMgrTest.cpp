@@ -270,8 +270,8 @@ TEST_F(ShaderMgrTest, EveryProgramOfTheTableCompilesAndLinks)
     EXPECT_EQ(linked, 360 - withEmptyEntries + 6 + 29);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_FALSE(fManager->ShadowDataInTexture()) << "the uniform arrays compiled";
-    // Vertex arrays rely on the fixed attribute locations.
-    const GLuint materials = fManager->ProgramAt(ShaderMgr::LightingEntry(6, 0, 0, 0, 0))->fProgramID;
+    // Vertex arrays rely on the fixed attribute locations (normal record on, so every input is active).
+    const GLuint materials = fManager->ProgramAt(ShaderMgr::LightingEntry(6, 1, 0, 0, 0))->fProgramID;
     EXPECT_EQ(glGetAttribLocation(materials, "a_Vertex"), 0);
     EXPECT_EQ(glGetAttribLocation(materials, "a_Normal"), 1);
     EXPECT_EQ(glGetAttribLocation(materials, "a_UV"), 2);
