@@ -5,6 +5,7 @@
 
 #include "ShaderFixture.h"
 
+#include "renderengine/GLTest1.h"
 #include "renderengine/ShaderMgr.h"
 
 #include <cstdio>
@@ -114,6 +115,13 @@ TEST_F(GlslangTest, TextsNoProgramCompilesAreValidToo)
         failures += Validate(name, text, stage);
     }
     EXPECT_EQ(failures, "");
+}
+
+TEST_F(GlslangTest, TheSmokeTestsTextsAreValidES100)
+{
+    ASSERT_NE(kValidator, nullptr);
+    EXPECT_EQ(Validate("smoke test vertex", kGLTest1VertexShader, kVertexStage), "");
+    EXPECT_EQ(Validate("smoke test fragment", kGLTest1FragmentShader, kFragmentStage), "");
 }
 
 TEST_F(GlslangTest, TheValidatorRefusesABrokenText)

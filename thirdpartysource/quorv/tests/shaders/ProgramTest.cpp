@@ -1,6 +1,7 @@
 #include "ShaderFixture.h"
 
 #include "gl/ShaderProgram.h"
+#include "renderengine/GLTest1.h"
 #include "renderengine/Shader.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
@@ -343,6 +344,14 @@ TEST_F(ProgramTest, AttachingRecordsPerStageAndIgnoresOtherStages)
     EXPECT_EQ(immediate->fProgramID, 0u);
     EXPECT_FALSE(glIsProgram(id));
     EXPECT_TRUE(immediate->fStageShaders[kVertexStage].empty());
+}
+
+TEST_F(ProgramTest, TheSmokeTestRunsCleanOnThisContext)
+{
+    LogCapture log;
+    EXPECT_TRUE(GLTest1());
+    EXPECT_EQ(log.Text().find("GLTest1"), std::string::npos) << log.Text();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
