@@ -125,7 +125,7 @@ vec4 Occlusion(vec2 uv)
         visibility = 0.5 * visibility + 0.5;
     }
     float occlusion = 1.0 - visibility;
-    return vec4(n.z >= 0.0 ? occlusion : -occlusion, LinearDepth(texture2D(u_DepthTex, uv).r), n.x, n.y);
+    return vec4(n.z >= 0.0 ? occlusion : -occlusion, C.z, n.x, n.y);
 }
 
 vec3 DecodeNormal(vec4 t)

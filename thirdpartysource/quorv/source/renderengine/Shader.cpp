@@ -10,9 +10,6 @@ namespace Quorv {
 
 namespace {
 
-// Longest info log copied into the log; GL's own length is honoured below it.
-constexpr GLint kMaxInfoLog = 64 * 1024;
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
@@ -27,21 +24,27 @@ std::string NextToken(const std::string& text, size_t& p)
     return text.substr(start, p - start);
 }
 
-void TraceInfoLog(GLuint shader, const std::string& name)
+}  // namespace
+
+std::string GLInfoLog(GLuint object, bool program, size_t limit)
 {
     GLint length = 0;
-    GL::GetShaderiv(shader, GL::ShaderParameter::INFO_LOG_LENGTH, &length);
-    length = std::clamp<GLint>(length, 0, kMaxInfoLog);
-    if (length <= 1)
-        return;
-    std::string log(static_cast<size_t>(length), '\0');
+    if (program)
+        GL::GetProgramiv(object, GL::ProgramParameter::INFO_LOG_LENGTH, &length);
+    else
+        GL::GetShaderiv(object, GL::ShaderParameter::INFO_LOG_LENGTH, &length);
+    const GLint capacity = std::clamp<GLint>(length, 0, static_cast<GLint>(std::min<size_t>(limit, 1u << 30)));
+    if (capacity <= 1)
+        return {};
+    std::string log(static_cast<size_t>(capacity), '\0');
     GLsizei written = 0;
-    GL::GetShaderInfoLog(shader, length, &written, log.data());
-    log.resize(static_cast<size_t>(std::clamp<GLsizei>(written, 0, length - 1)));
-    TraceMsg("Quorv::Shader::CompileShader", __LINE__, "%s: %s", name.c_str(), log.c_str());
+    if (program)
+        GL::GetProgramInfoLog(object, capacity, &written, log.data());
+    else
+        GL::GetShaderInfoLog(object, capacity, &written, log.data());
+    log.resize(static_cast<size_t>(std::clamp<GLsizei>(written, 0, capacity - 1)));
+    return log;
 }
-
-}  // namespace
 
 Shader::Shader(GLuint shaderID) : fShaderID(shaderID), fNeedsCompile(true) {}
 
@@ -96,7 +99,7 @@ std::shared_ptr<Shader> Shader::CompileShader(Systems*, const std::string& text,
     GLint status = 0;
     GL::GetShaderiv(id, GL::ShaderParameter::COMPILE_STATUS, &status);
     if (!VERIFYMSG("Quorv::Shader::CompileShader", 400, status != 0, "vertex shader failed to compile")) {
-        TraceInfoLog(id, name);
+        TraceMsg("Quorv::Shader::CompileShader", __LINE__, "%s: %s", name.c_str(), GLInfoLog(id, false).c_str());
         GL::DeleteShader(id);
         return nullptr;
     }

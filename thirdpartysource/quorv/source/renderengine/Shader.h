@@ -17,6 +17,10 @@ namespace Quorv {
 
 class Systems;
 
+// The info log of a shader (or, with `program`, of a program), read with the
+// length GL reports and copied within `limit` bytes.
+std::string GLInfoLog(GLuint object, bool program, size_t limit = 64 * 1024);
+
 enum ShaderStage : int32_t {
     kVertexStage = 0,
     kFragmentStage = 1,

@@ -15,22 +15,6 @@ namespace Quorv {
 
 namespace {
 
-constexpr GLint kMaxInfoLog = 64 * 1024;
-
-void TraceLinkLog(GLuint program)
-{
-    GLint length = 0;
-    GL::GetProgramiv(program, GL::ProgramParameter::INFO_LOG_LENGTH, &length);
-    length = std::clamp<GLint>(length, 0, kMaxInfoLog);
-    if (length <= 1)
-        return;
-    std::string log(static_cast<size_t>(length), '\0');
-    GLsizei written = 0;
-    GL::GetProgramInfoLog(program, length, &written, log.data());
-    log.resize(static_cast<size_t>(std::clamp<GLsizei>(written, 0, length - 1)));
-    TraceMsg("Quorv::ShaderProgram::LinkProgram", __LINE__, "%s", log.c_str());
-}
-
 bool IsLiveShader(const std::shared_ptr<Shader>& shader)
 {
     return shader != nullptr && shader->fShaderID != 0 && GL::IsShader(shader->fShaderID);
@@ -151,7 +135,7 @@ bool ShaderProgram::LinkProgram()
     GLint status = 0;
     GL::GetProgramiv(fProgramID, GL::ProgramParameter::LINK_STATUS, &status);
     if (!VERIFYMSG("Quorv::ShaderProgram::LinkProgram", 1176, status != 0, "unexpected")) {
-        TraceLinkLog(fProgramID);
+        TraceMsg("Quorv::ShaderProgram::LinkProgram", __LINE__, "%s", GLInfoLog(fProgramID, true).c_str());
         return false;
     }
     try {

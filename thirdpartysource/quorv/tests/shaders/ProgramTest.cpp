@@ -165,8 +165,17 @@ TEST_F(ProgramTest, AFailedCompileKeepsThePreviousProgramAndReportsOncePerAttemp
     EXPECT_EQ(vertex->fShaderID, previousShader);
     EXPECT_TRUE(vertex->fNeedsCompile) << "the next build tries again";
     EXPECT_TRUE(glIsProgram(previous));
-    // The info log reaches the log, copied within GL's own length.
+    // The info log reaches the log, copied within GL's own length and the limit.
     EXPECT_NE(log.Text().find("T_Program.vert: "), std::string::npos);
+    GLuint failed = glCreateShader(GL_VERTEX_SHADER);
+    const char* broken = kBroken;
+    glShaderSource(failed, 1, &broken, nullptr);
+    glCompileShader(failed);
+    const std::string whole = GLInfoLog(failed, false);
+    EXPECT_GT(whole.size(), 8u);
+    EXPECT_EQ(GLInfoLog(failed, false, 8), whole.substr(0, 7));
+    EXPECT_EQ(GLInfoLog(failed, false, 0), "");
+    glDeleteShader(failed);
 
     // A program never built has nothing to fall back on.
     auto fresh = Program(Deferred("T_Program.vert", kVertexStage), Deferred("T_Program.frag", kFragmentStage));
@@ -188,6 +197,7 @@ TEST_F(ProgramTest, ALinkFailureIsBuiltOnceMoreThenBindFails)
     LogCapture log;
     EXPECT_FALSE(program->Bind());
     EXPECT_EQ(Count(log.Text(), "unexpected"), 2u) << "the first build and its one retry";
+    EXPECT_NE(log.Text().find("v_Missing"), std::string::npos) << "the link log names the varying";
     EXPECT_TRUE(program->fNeedsBuild);
     EXPECT_EQ(program->BuildProgram(0), kBuildLinkFailed);
 }
