@@ -315,4 +315,92 @@ TEST_F(BehaviourTest, PlanarFlagWordAndPatternBits)
     ExpectPixel(At(7, 7), {1, 1, 1, 1}, "greeked text");
 }
 
+TEST_F(BehaviourTest, BatchMaterialsPickTheUnitAndRepeatFromTheirTextureCoordinates)
+{
+    const Pixel units[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (GLenum u = 0; u < 4; ++u)
+        Texture(u, units[u]);
+    // Lit by the two default lights with the normal facing the viewer.
+    const float f = 0.5f + 0.4f + 0.5f * 0.57735f;
+    struct Case {
+        const char* what;
+        std::array<float, 4> uv;  // s, t, unit, repeat code
+        Pixel expected;
+    } cases[] = {
+        {"unit 2.4 is unit 2", {0.5f, 0.5f, 2.4f, 0.0f}, units[2]},
+        {"unit 0.6 is unit 1", {0.5f, 0.5f, 0.6f, 0.0f}, units[1]},
+        {"outside the image without repeat: the vertex colour", {1.5f, 0.5f, 3.0f, 0.0f}, {0.2f, 0.6f, 0.8f, 1}},
+        {"code 3 repeats in u", {1.5f, 0.5f, 3.0f, 3.0f}, units[3]},
+        {"code 3 does not repeat in v", {0.5f, 1.5f, 3.0f, 3.0f}, {0.2f, 0.6f, 0.8f, 1}},
+        {"code 4 repeats in v", {0.5f, 1.5f, 3.0f, 4.0f}, units[3]},
+        {"code 4 does not repeat in u", {1.5f, 0.5f, 3.0f, 4.0f}, {0.2f, 0.6f, 0.8f, 1}},
+        {"code 1 repeats in both", {1.5f, 1.5f, 3.0f, 1.0f}, units[3]},
+        {"a unit outside 0 .. 3 selects nothing", {0.5f, 0.5f, 4.0f, 0.0f}, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(6, 0, 0, 0, 0)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}, {kAttribUV, c.uv}},
+             [&](ShaderProgram& p) {
+                 for (int u = 0; u < 4; ++u) {
+                     EXPECT_TRUE(p.Uniform1i(u_Tex0 + 2 * u, u));
+                     EXPECT_TRUE(p.Uniform1i(u_ModulateTex0 + 2 * u, 0));
+                 }
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform1f(u_TwoSidedLighting, 0.0f);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+             });
+        const Pixel got = At(4, 4);
+        ExpectPixel({got[0] / f, got[1] / f, got[2] / f, got[3]}, c.expected, c.what, 2e-3f);
+    }
+}
+
+TEST_F(BehaviourTest, UnsortedTransparentBatchesDropNearlyClearFragments)
+{
+    Texture(0, {1, 1, 1, 1});
+    for (float alpha : {0.005f, 0.2f}) {
+        Texture(1, {alpha, 0, 0, 1});
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(8, 0, 0, 0, 0)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}, {kAttribUV, {0.5f, 0.5f, 0.0f, 0.0f}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform1i(u_Tex0, 0);
+                 EXPECT_TRUE(p.Uniform1i(u_AlphaTex0, 1));
+                 p.Uniform1i(u_ModulateTex0, 0);
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, 1, 1, 1);
+             });
+        EXPECT_NEAR(At(4, 4)[3], alpha < 0.01f ? 0.0f : alpha, 1e-5f) << alpha;
+    }
+}
+
+TEST_F(BehaviourTest, ADirectionalLightsShadowComesFromItsAtlasAndRecord)
+{
+    // One directional light casting shadows, one atlas, records in uniform arrays.
+    LightSet directional{1, {1}};
+    fManager->RebuildLightPrograms(nullptr, &directional, nullptr, 1, 1);
+    auto program = fManager->ProgramAt(ShaderMgr::LightingEntry(5, 0, 1, 0, 0));
+    for (float atlasDepth : {1.0f, 0.5f}) {
+        Texture(3, {atlasDepth, 0, 0, 1});
+        Draw(program, {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+            p.Uniform1i(u_ProjType, 0);
+            p.Uniform1f(u_TwoSidedLighting, 0.0f);
+            EXPECT_TRUE(p.Uniform3f(u_AmbientLight, 0.1f, 0.1f, 0.1f));
+            const GLfloat position[4] = {0, 0, 1, 0};  // a direction towards +z
+            const GLfloat colour[4] = {1, 1, 1, 1};
+            EXPECT_TRUE(p.Uniform4fv(u_DirLightPositions, 1, position));
+            EXPECT_TRUE(p.Uniform4fv(u_DirLightColor, 1, colour));
+            // Record: identity reference-to-light matrix, then atlas 0 at offset 0 with a tile of one texel.
+            const GLfloat record[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1};
+            EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 5, record));
+            const GLint atlas = 3;
+            EXPECT_TRUE(p.Uniform1iv(u_AtlasSamplers, 1, &atlas));
+            EXPECT_TRUE(p.Uniform2f(u_AtlasResolution, 1.0f, 1.0f));
+        });
+        // The fragment lies at light depth 0.5 * 0.5 + 0.5 = 0.75.
+        const float lit = atlasDepth >= 0.75f ? 1.0f : 0.0f;
+        const float f = 0.1f + lit;
+        ExpectPixel(At(8, 8), {0.2f * f, 0.6f * f, 0.8f * f, 1.0f}, "atlas depth " + std::to_string(atlasDepth));
+    }
+    EXPECT_FALSE(fManager->ShadowDataInTexture());
+}
+
 }  // namespace

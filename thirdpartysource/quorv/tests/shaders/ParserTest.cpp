@@ -3,12 +3,19 @@
 #include "renderengine/GLSLParser.h"
 #include "renderengine/Shader.h"
 
+#include <cstdlib>
 #include <string>
 
 using namespace Quorv;
 using namespace QuorvTest;
 
 namespace {
+
+// Every program of these tests is compiled for real, not taken from Mesa's
+// on-disk shader cache (set before the first context exists). The cache is
+// also shared between test processes, and the leak checker's scan crashed on
+// its mapping at exit.
+const bool kNoShaderCache = setenv("MESA_SHADER_CACHE_DISABLE", "true", 1) == 0;
 
 class ParserTest : public ShaderTest {
 protected:
