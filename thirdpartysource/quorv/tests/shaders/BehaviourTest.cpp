@@ -357,18 +357,21 @@ TEST_F(BehaviourTest, BatchMaterialsPickTheUnitAndRepeatFromTheirTextureCoordina
 TEST_F(BehaviourTest, UnsortedTransparentBatchesDropNearlyClearFragments)
 {
     Texture(0, {1, 1, 1, 1});
-    for (float alpha : {0.005f, 0.2f}) {
-        Texture(1, {alpha, 0, 0, 1});
-        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(8, 0, 0, 0, 0)),
-             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}, {kAttribUV, {0.5f, 0.5f, 0.0f, 0.0f}}},
-             [&](ShaderProgram& p) {
-                 p.Uniform1i(u_Tex0, 0);
-                 EXPECT_TRUE(p.Uniform1i(u_AlphaTex0, 1));
-                 p.Uniform1i(u_ModulateTex0, 0);
-                 p.Uniform1i(u_ProjType, 0);
-                 p.Uniform3f(u_AmbientLight, 1, 1, 1);
-             });
-        EXPECT_NEAR(At(4, 4)[3], alpha < 0.01f ? 0.0f : alpha, 1e-5f) << alpha;
+    fManager->RebuildLightPrograms(nullptr, nullptr, nullptr, 1, 0);
+    for (int32_t pair : {8, 9}) {
+        for (float alpha : {0.005f, 0.2f}) {
+            Texture(1, {alpha, 0, 0, 1});
+            Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(pair, 0, 0, 0, 0)),
+                 {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}, {kAttribUV, {0.5f, 0.5f, 0.0f, 0.0f}}},
+                 [&](ShaderProgram& p) {
+                     p.Uniform1i(u_Tex0, 0);
+                     EXPECT_TRUE(p.Uniform1i(u_AlphaTex0, 1));
+                     p.Uniform1i(u_ModulateTex0, 0);
+                     p.Uniform1i(u_ProjType, 0);
+                     p.Uniform3f(u_AmbientLight, 1, 1, 1);
+                 });
+            EXPECT_NEAR(At(4, 4)[3], alpha < 0.01f ? 0.0f : alpha, 1e-5f) << "pair " << pair << " alpha " << alpha;
+        }
     }
 }
 
