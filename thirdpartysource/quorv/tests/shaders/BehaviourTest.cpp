@@ -406,4 +406,35 @@ TEST_F(BehaviourTest, ADirectionalLightsShadowComesFromItsAtlasAndRecord)
     EXPECT_FALSE(fManager->ShadowDataInTexture());
 }
 
+TEST_F(BehaviourTest, OpenedMeshesTakeTheSectionColourAlongAClipPlane)
+{
+    // Eye space to window pixels of this 16-pixel target, and back.
+    const GLfloat toViewport[16] = {8, 0, 0, 0, 0, 8, 0, 0, 0, 0, 1, 0, 8, 8, 0, 1};
+    const GLfloat fromViewport[16] = {0.125f, 0, 0, 0, 0, 0.125f, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    // Plane 0 runs through the centre of pixel column 8; the others lie far away.
+    const GLfloat planes[24] = {1, 0, 0, -0.0625f, 1, 0, 0, 100, 0, 1, 0, 100, 1, 0, 0, 100, 0, 1, 0, 100, 1, 0, 0, 100};
+    const float light = 0.5f + 0.4f + 0.5f * 0.57735f;
+    for (int32_t v : {1, 2}) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, v, 0)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+                 p.Uniform4fv(u_ClipPlanes, 6, planes);
+                 p.Uniform3f(u_OpenedMeshSectionColor, 0.1f, 0.9f, 0.3f);
+                 p.Uniform1f(u_OpenedMeshSectionCutWidth, 3.0f);
+                 p.Uniform1f(u_BlendFactor, 1.0f);
+                 p.UniformMatrix4fv(u_EyeToViewport, 1, false, toViewport);
+                 p.UniformMatrix4fv(u_EyeToViewportInv, 1, false, fromViewport);
+             });
+        const Pixel lit = {0.2f * light, 0.6f * light, 0.8f * light, 1.0f};
+        if (v == 2) {
+            ExpectPixel(At(8, 4), {0.1f, 0.9f, 0.3f, 1.0f}, "on the plane");
+            ExpectPixel(At(9, 4), {0.1f, 0.9f, 0.3f, 1.0f}, "within the band", 1e-3f);
+            ExpectPixel(At(0, 4), lit, "three pixels and more away");
+        } else {
+            ExpectPixel(At(8, 4), lit, "clip mode 1 links the plain fragment object");
+        }
+    }
+}
+
 }  // namespace
