@@ -255,7 +255,7 @@ using namespace Quorv;
 
 class ShaderProgramTest : public QuorvTest::GLTest {};
 
-TEST_F(ShaderProgramTest, SlotSettersCheckTheSlotAndCountEveryValuePassedOn)
+TEST_F(ShaderProgramTest, SettersCheckTheEntryAndCountEveryValuePassedOn)
 {
     const char* fs = "#version 120\nuniform float f;\nvoid main(){ gl_FragColor = vec4(f); }\n";
     GLuint program = glCreateProgram(), shader = glCreateShader(GL_FRAGMENT_SHADER);
@@ -264,26 +264,30 @@ TEST_F(ShaderProgramTest, SlotSettersCheckTheSlotAndCountEveryValuePassedOn)
     glAttachShader(program, shader);
     glLinkProgram(program);
     glUseProgram(program);
-    ShaderProgram p;
-    p.fProgram = program;
-    p.fSlots = {UniformSlot{glGetUniformLocation(program, "f"), 0}, UniformSlot{-1, 0}};
-    GL::logGLCalls = true;
-    EXPECT_FALSE(p.Uniform1f(-1, 1.0f));
-    EXPECT_FALSE(p.Uniform1f(2, 1.0f));
-    EXPECT_FALSE(p.Uniform1f(1, 1.0f));
-    EXPECT_TRUE(GL::frameStats.callCounts.empty());
-    EXPECT_TRUE(p.Uniform1f(0, 0.5f));
-    EXPECT_TRUE(p.Uniform1i(0, 3));  // wrong type: GL refuses, the slot still counts
-    GL::logGLCalls = false;
-    EXPECT_EQ(p.fSlots[0].useCount, 2u);
-    EXPECT_EQ(p.fSlots[1].useCount, 0u);
-    GLfloat value = 0;
-    glGetUniformfv(program, p.fSlots[0].location, &value);
-    EXPECT_EQ(value, 0.5f);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
-    glUseProgram(0);
+    {
+        ShaderProgram p;
+        p.fProgramID = program;  // the program object now owns the GL program
+        p.fUniforms[0] = UniformEntry{glGetUniformLocation(program, "f"), 0};
+        p.fUniforms[1] = UniformEntry{-1, 0};  // declared, not active
+        GL::logGLCalls = true;
+        EXPECT_FALSE(p.Uniform1f(-1, 1.0f));
+        EXPECT_FALSE(p.Uniform1f(2, 1.0f));
+        EXPECT_FALSE(p.Uniform1f(7000, 1.0f));
+        EXPECT_TRUE(GL::frameStats.callCounts.empty());
+        EXPECT_TRUE(p.Uniform1f(0, 0.5f));
+        EXPECT_TRUE(p.Uniform1i(0, 3));  // wrong type: GL refuses, the entry still counts
+        EXPECT_TRUE(p.Uniform1f(1, 1.0f));  // location -1: GL ignores it
+        GL::logGLCalls = false;
+        EXPECT_EQ(p.fUniforms[0].fSetCount, 2u);
+        EXPECT_EQ(p.fUniforms[1].fSetCount, 1u);
+        GLfloat value = 0;
+        glGetUniformfv(program, p.fUniforms[0].fLocation, &value);
+        EXPECT_EQ(value, 0.5f);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+        glUseProgram(0);
+    }
+    EXPECT_FALSE(glIsProgram(program));
     glDeleteShader(shader);
-    glDeleteProgram(program);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+AmbientOcclusion.vert

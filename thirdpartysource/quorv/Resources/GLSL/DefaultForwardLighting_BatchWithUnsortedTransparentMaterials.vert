@@ -1,0 +1,1 @@
+DefaultForwardLighting_BatchWithMaterials.vert

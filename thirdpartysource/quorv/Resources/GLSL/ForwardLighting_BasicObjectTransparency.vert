@@ -1,0 +1,1 @@
+ForwardLighting.vert

@@ -1,0 +1,1 @@
+SkyboxPersp.vert

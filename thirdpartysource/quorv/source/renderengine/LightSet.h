@@ -1,0 +1,21 @@
+#pragma once
+// What the shader library needs of one kind's light set: how many lights it
+// holds and which of them cast shadows. The lighting engine's full sets carry
+// more (positions, colours, spot data); the programs are rebuilt from these two.
+
+#include <cstdint>
+#include <vector>
+
+namespace Quorv {
+
+struct LightSet {
+    int32_t fCount = 0;
+    std::vector<uint8_t> fCastShadows;  // per light, non-zero = casts shadows
+
+    bool CastsShadows(int32_t light) const
+    {
+        return light >= 0 && static_cast<size_t>(light) < fCastShadows.size() && fCastShadows[light] != 0;
+    }
+};
+
+}  // namespace Quorv

@@ -1,0 +1,440 @@
+// Fragment rules of the table's programs, drawn over the whole target and
+// read back: black-background and black-and-white pinning of lines, the
+// cap-count output, the section caps' crossing parity, greyed points and
+// geometry, the occlusion output mode, and the planar fills' flag word and
+// pattern bits.
+
+#include "ShaderFixture.h"
+
+#include "geometryengine/Batch.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 16;
+constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+using Pixel = std::array<float, 4>;
+
+struct Attribute {
+    GLuint location;
+    std::array<float, 4> value;  // the same for the three vertices
+};
+
+class BehaviourTest : public ShaderTest {
+protected:
+    void SetUp() override
+    {
+        ShaderTest::SetUp();
+        fManager = std::make_unique<ShaderMgr>(&fSystems);
+        fManager->BuildBasePrograms();
+        fManager->BuildDefaultLightingPrograms();
+        glGenFramebuffers(1, &fFBO);
+        glBindFramebuffer(GL_FRAMEBUFFER, fFBO);
+        glGenTextures(1, &fColor);
+        glBindTexture(GL_TEXTURE_2D, fColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kSize, kSize, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fColor, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glViewport(0, 0, kSize, kSize);
+        glGenVertexArrays(1, &fVAO);
+        glGenBuffers(1, &fVBO);
+    }
+    void TearDown() override
+    {
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteBuffers(1, &fVBO);
+        glDeleteVertexArrays(1, &fVAO);
+        glDeleteTextures(1, &fColor);
+        glDeleteFramebuffers(1, &fFBO);
+        for (GLuint t : fTextures)
+            glDeleteTextures(1, &t);
+        fManager.reset();
+        ShaderTest::TearDown();
+    }
+    // Binds the program, sets the scene transforms when it has them, runs
+    // `uniforms` and draws one triangle over the whole target (cleared to 0).
+    void Draw(const std::shared_ptr<ShaderProgram>& program, std::vector<Attribute> attributes,
+              const std::function<void(ShaderProgram&)>& uniforms, GLenum mode = GL_TRIANGLES)
+    {
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(program->Bind());
+        program->UniformMatrix4fv(u_Proj, 1, false, kIdentity4);
+        program->UniformMatrix3fv(u_View, 1, false, kIdentity3);
+        program->UniformMatrix3fv(u_Model, 1, false, kIdentity3);
+        program->Uniform3f(u_TotalTrans, 0, 0, 0);
+        program->UniformMatrix4fv(u_EyeToShadowReference, 1, false, kIdentity4);
+        uniforms(*program);
+        const float corners[3][2] = {{-1, -1}, {3, -1}, {-1, 3}};
+        std::vector<float> data;
+        for (const auto& corner : corners) {
+            data.insert(data.end(), {corner[0], corner[1], 0.5f, 1.0f});
+            for (const Attribute& a : attributes)
+                data.insert(data.end(), a.value.begin(), a.value.end());
+        }
+        const GLsizei stride = static_cast<GLsizei>((attributes.size() + 1) * 4 * sizeof(float));
+        glBindVertexArray(fVAO);
+        glBindBuffer(GL_ARRAY_BUFFER, fVBO);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+        for (GLuint i = 0; i < 5; ++i)
+            glDisableVertexAttribArray(i);
+        glEnableVertexAttribArray(kAttribVertex);
+        glVertexAttribPointer(kAttribVertex, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            glEnableVertexAttribArray(attributes[i].location);
+            glVertexAttribPointer(attributes[i].location, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>((i + 1) * 4 * sizeof(float)));
+        }
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDrawArrays(mode, 0, 3);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    Pixel At(int x, int y) const
+    {
+        Pixel p{};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, p.data());
+        return p;
+    }
+    // A 1x1 float texture on `unit`.
+    void Texture(GLenum unit, Pixel value)
+    {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        fTextures.push_back(t);
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, value.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    static Attribute Packed(float r, float g, float b, float a)
+    {
+        return {kAttribColor, {PackNormalizedFloats(r, g), PackNormalizedFloats(b, a), 0, 0}};
+    }
+
+    std::unique_ptr<ShaderMgr> fManager;
+    GLuint fFBO = 0, fColor = 0, fVAO = 0, fVBO = 0;
+    std::vector<GLuint> fTextures;
+};
+
+void ExpectPixel(const Pixel& got, const Pixel& want, const std::string& what, float tolerance = 1e-3f)
+{
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(got[c], want[c], tolerance) << what << " channel " << c;
+}
+
+TEST_F(BehaviourTest, LineBatchesInvertOnBlackAndPinForBlackAndWhite)
+{
+    struct Case {
+        const char* what;
+        float grey;
+        float black;
+        int mode;
+        float expected;
+    } cases[] = {
+        {"near black on black becomes white", 0.0f, 1.0f, 0, 1.0f},
+        {"white on black becomes black", 1.0f, 1.0f, 0, 0.0f},
+        {"grey stays grey", 0.5f, 1.0f, 0, 0.5f},
+        {"grey on white stays grey", 0.5f, 0.0f, 0, 0.5f},
+        {"near black on white stays", 0.0f, 0.0f, 0, 0.0f},
+        {"pin to white", 0.5f, 0.0f, -1, 1.0f},
+        {"pin to white keeps black", 0.0f, 0.0f, -1, 0.0f},
+        {"pin to black", 0.5f, 0.0f, 1, 0.0f},
+        {"pin to black keeps white", 1.0f, 0.0f, 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->GetProgram(17), {Packed(c.grey, c.grey, c.grey, 0.75f)}, [&](ShaderProgram& p) {
+            EXPECT_TRUE(p.Uniform1f(u_InBlackbackground, c.black));
+            EXPECT_TRUE(p.Uniform1i(u_DrawBlackAndWhiteOnly, c.mode));
+        });
+        ExpectPixel(At(5, 5), {c.expected, c.expected, c.expected, 0.75f}, c.what);
+    }
+    // De-emphasized lines map their colour into the background factor's range.
+    Draw(fManager->GetProgram(19), {Packed(0.5f, 0.5f, 0.5f, 1.0f)}, [&](ShaderProgram& p) {
+        p.Uniform1f(u_InBlackbackground, 0.0f);
+        p.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
+        EXPECT_TRUE(p.Uniform2f(u_BackgroundFactor, 0.6f, 1.0f));
+    });
+    ExpectPixel(At(3, 9), {0.8f, 0.8f, 0.8f, 1.0f}, "de-emphasized");
+}
+
+TEST_F(BehaviourTest, CapCountingWritesItsTwoValuesWhateverTheGeometry)
+{
+    Draw(fManager->GetProgram(24), {}, [](ShaderProgram& p) { EXPECT_TRUE(p.Uniform2f(u_SolidCapCount, 0.25f, 2.0f)); });
+    ExpectPixel(At(0, 0), {0.25f, 2.0f, 0.0f, 1.0f}, "corner");
+    ExpectPixel(At(kSize - 1, kSize - 1), {0.25f, 2.0f, 0.0f, 1.0f}, "far corner");
+}
+
+TEST_F(BehaviourTest, SectionCapsAreDrawnOnlyWhereTheCrossingCountIsOdd)
+{
+    fManager->RebuildLightPrograms(nullptr, nullptr, nullptr, 1, 0);
+    struct Case {
+        float nearCount, farCount, renderingFar;
+        bool drawn;
+    } cases[] = {{3, 1, 1, false}, {3, 1, 0, true}, {2, 1, 1, true}, {2, 1, 0, false}};
+    // Default lighting (two fixed lights facing +z) and the lit form without lights.
+    for (int32_t entry : {398, 402}) {
+        const float f = entry == 398 ? 1.0f + 0.4f + 0.5f * 0.57735f : 1.0f;
+        for (const Case& c : cases) {
+            Texture(0, {c.nearCount, c.farCount, 0.0f, 0.0f});
+            Draw(fManager->ProgramAt(entry),
+                 {Packed(1, 1, 1, 1), {kAttribNormal, {0, 0, 1, 0}}, {kAttribVertexID, {7, 0, 0, 0}}},
+                 [&](ShaderProgram& p) {
+                     EXPECT_TRUE(p.Uniform1i(u_NearFarCountTex, 0));
+                     EXPECT_TRUE(p.Uniform1f(u_RenderingFarPlanes, c.renderingFar));
+                     EXPECT_TRUE(p.Uniform2f(u_CountTexSize, kSize, kSize));
+                     EXPECT_TRUE(p.Uniform4f(u_SectionColor, 0.5f, 0.25f, 1.0f, 1.0f));
+                     EXPECT_TRUE(p.Uniform1f(u_OpaqueCap, 0.6f));
+                     p.Uniform3f(u_AmbientLight, 1.0f, 1.0f, 1.0f);
+                 });
+            const std::string what = "entry " + std::to_string(entry) + " counts " + std::to_string(c.nearCount) +
+                                     "/" + std::to_string(c.farCount) + " far " + std::to_string(c.renderingFar);
+            if (c.drawn)
+                ExpectPixel(At(8, 8), {0.5f * f, 0.25f * f, 1.0f * f, 0.6f}, what + ": inside");
+            else
+                ExpectPixel(At(8, 8), {0, 0, 0, 0}, what + ": outside, discarded");
+        }
+    }
+}
+
+TEST_F(BehaviourTest, GreyedPointsAndGeometry)
+{
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    // Points take plain colours; fully greyed they are grey with alpha 0.3.
+    Draw(fManager->GetProgram(27), {{kAttribColor, {0.9f, 0.1f, 0.3f, 1.0f}}}, [](ShaderProgram& p) {
+        p.Uniform1i(u_ProjType, 0);
+        p.Uniform1f(u_BasePointSize, 64.0f);
+        p.Uniform3f(u_AmbientLight, 0, 0, 0);
+        EXPECT_TRUE(p.Uniform1f(u_DeEmphasized, 1.0f));
+    }, GL_POINTS);
+    ExpectPixel(At(0, 0), {0.5f, 0.5f, 0.5f, 0.3f}, "greyed point");
+    Draw(fManager->GetProgram(27), {{kAttribColor, {0.5f, 0.1f, 0.3f, 1.0f}}}, [](ShaderProgram& p) {
+        p.Uniform1i(u_ProjType, 0);
+        p.Uniform1f(u_BasePointSize, 64.0f);
+        p.Uniform3f(u_AmbientLight, 0.25f, 0.25f, 0.25f);
+        p.Uniform1f(u_DeEmphasized, 0.0f);
+    }, GL_POINTS);
+    ExpectPixel(At(0, 0), {0.75f, 0.35f, 0.55f, 2.0f}, "colour plus ambient");
+    glDisable(GL_PROGRAM_POINT_SIZE);
+
+    // De-emphasized geometry keeps alpha 0.2 whatever its colour.
+    Draw(fManager->GetProgram(14), {Packed(0.9f, 0.2f, 0.1f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}},
+         [](ShaderProgram& p) {
+             p.Uniform1i(u_ProjType, 0);
+             p.Uniform1f(u_TwoSidedLighting, 0.0f);
+             p.Uniform1f(u_Translucent, 0.0f);
+             p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+         });
+    // Normal (0, 0, 1), lights (0, 1, 0) and (-0.577, 0.577, 0.577): 0.4 + 0 + 0.8 * 0.577.
+    const float grey = 0.5f * 0.8f + 0.8f * 0.577f;
+    ExpectPixel(At(4, 4), {grey, grey, grey, 0.2f}, "de-emphasized");
+}
+
+TEST_F(BehaviourTest, OcclusionOutputModeGivesTheMagnitudeAsAlpha)
+{
+    Texture(2, {-0.4f, 10.0f, 0.0f, 0.0f});
+    Draw(fManager->GetProgram(10), {}, [](ShaderProgram& p) {
+        EXPECT_TRUE(p.Uniform1i(u_IsAOOrFilter, 2));
+        EXPECT_TRUE(p.Uniform1i(u_AOTex, 2));
+        EXPECT_TRUE(p.Uniform2i(u_ScreenRes, kSize, kSize));
+    });
+    ExpectPixel(At(6, 6), {0, 0, 0, 0.4f}, "negated occlusion");
+    // A background record (id 0) is not occluded.
+    Texture(1, {0.0f, 0.0f, 0.0f, 1.0f});
+    Texture(3, {0.5f, 0.0f, 0.0f, 0.0f});
+    Draw(fManager->GetProgram(10), {}, [](ShaderProgram& p) {
+        p.Uniform1i(u_IsAOOrFilter, 0);
+        p.Uniform1i(u_VertexIDs, 1);
+        p.Uniform1i(u_DepthTex, 3);
+        p.Uniform2i(u_ScreenRes, kSize, kSize);
+        p.Uniform2f(u_NearFar, 1.0f, 100.0f);
+        p.Uniform1f(u_TanHalfFOV, 0.5f);
+        p.Uniform2f(u_AOInput, 10.0f, 1.0f);
+    });
+    EXPECT_NEAR(At(6, 6)[0], 0.0f, 1e-6f);
+}
+
+TEST_F(BehaviourTest, PlanarFlagWordAndPatternBits)
+{
+    auto planar = [&](float flags, const std::function<void(ShaderProgram&)>& more) {
+        Draw(fManager->GetProgram(21),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribUV, {0, 0, 0, 0}}, {kAttribNormal, {0, 0, 0, 1}},
+              {kAttribVertexID, {1, flags, 0, 0}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform4f(u_ViewportSize, 0, 0, kSize, kSize);
+                 p.Uniform1f(u_StackingOrderDepthBase, 0.0f);
+                 p.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
+                 p.Uniform1i(u_InBlackbackground, 0);
+                 p.Uniform1i(u_GreekText, 0);
+                 p.Uniform1i(u_DeEmphasized, 0);
+                 more(p);
+             });
+    };
+    // Solid fill: the vertex colour, alpha scaled by the base dimmer and u_PlanarFillDimmer.
+    planar(0.0f, [](ShaderProgram& p) { EXPECT_TRUE(p.Uniform1f(u_PlanarFillDimmer, 0.5f)); });
+    ExpectPixel(At(2, 2), {0.2f, 0.6f, 0.8f, 0.5f + 0.5f / 256.0f}, "solid");
+    // Bit 8 gives a base dimmer of 1 or more: the alpha stays.
+    planar(256.0f, [](ShaderProgram& p) { p.Uniform1f(u_PlanarFillDimmer, 0.5f); });
+    EXPECT_NEAR(At(2, 2)[3], 1.0f, 1e-4f);
+
+    // Pattern fill: index 63 - (8y + x) of the 8x8 cell; bit 0 of x is cell (7, 7),
+    // bit 15 of w is cell (0, 0).
+    for (int component : {0, 3}) {
+        planar(6.0f + 16.0f, [&](ShaderProgram& p) {
+            p.Uniform1f(u_PlanarFillDimmer, 1.0f);
+            const GLint bits[4] = {component == 0 ? 1 : 0, 0, 0, component == 3 ? 1 << 15 : 0};
+            EXPECT_TRUE(p.Uniform4iv(u_Pattern, 1, bits));
+            EXPECT_TRUE(p.Uniform4f(u_BackgroundColor, 0.1f, 0.1f, 0.1f, 1.0f));
+        });
+        const int cell = component == 0 ? 7 : 0;
+        ExpectPixel(At(cell, cell), {0.2f, 0.6f, 0.8f, 1.0f}, "set bit, component " + std::to_string(component));
+        ExpectPixel(At(cell + 8, cell + 8), {0.2f, 0.6f, 0.8f, 1.0f}, "the pattern repeats every 8 pixels");
+        ExpectPixel(At(cell == 7 ? 6 : 1, cell), {0.1f, 0.1f, 0.1f, 1.0f}, "unset neighbour");
+    }
+    // Greeked text is drawn as a pattern even when the vertex says image: text foreground is white.
+    planar(5.0f + 128.0f, [&](ShaderProgram& p) {
+        p.Uniform1f(u_PlanarFillDimmer, 1.0f);
+        p.Uniform1i(u_GreekText, 1);
+        const GLint bits[4] = {1, 0, 0, 0};
+        p.Uniform4iv(u_Pattern, 1, bits);
+        p.Uniform4f(u_BackgroundColor, 0.1f, 0.1f, 0.1f, 1.0f);
+    });
+    ExpectPixel(At(7, 7), {1, 1, 1, 1}, "greeked text");
+}
+
+TEST_F(BehaviourTest, BatchMaterialsPickTheUnitAndRepeatFromTheirTextureCoordinates)
+{
+    const Pixel units[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (GLenum u = 0; u < 4; ++u)
+        Texture(u, units[u]);
+    // Lit by the two default lights with the normal facing the viewer.
+    const float f = 0.5f + 0.4f + 0.5f * 0.57735f;
+    struct Case {
+        const char* what;
+        std::array<float, 4> uv;  // s, t, unit, repeat code
+        Pixel expected;
+    } cases[] = {
+        {"unit 2.4 is unit 2", {0.5f, 0.5f, 2.4f, 0.0f}, units[2]},
+        {"unit 0.6 is unit 1", {0.5f, 0.5f, 0.6f, 0.0f}, units[1]},
+        {"outside the image without repeat: the vertex colour", {1.5f, 0.5f, 3.0f, 0.0f}, {0.2f, 0.6f, 0.8f, 1}},
+        {"code 3 repeats in u", {1.5f, 0.5f, 3.0f, 3.0f}, units[3]},
+        {"code 3 does not repeat in v", {0.5f, 1.5f, 3.0f, 3.0f}, {0.2f, 0.6f, 0.8f, 1}},
+        {"code 4 repeats in v", {0.5f, 1.5f, 3.0f, 4.0f}, units[3]},
+        {"code 4 does not repeat in u", {1.5f, 0.5f, 3.0f, 4.0f}, {0.2f, 0.6f, 0.8f, 1}},
+        {"code 1 repeats in both", {1.5f, 1.5f, 3.0f, 1.0f}, units[3]},
+        {"a unit outside 0 .. 3 selects nothing", {0.5f, 0.5f, 4.0f, 0.0f}, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(6, 0, 0, 0, 0)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}, {kAttribUV, c.uv}},
+             [&](ShaderProgram& p) {
+                 for (int u = 0; u < 4; ++u) {
+                     EXPECT_TRUE(p.Uniform1i(u_Tex0 + 2 * u, u));
+                     EXPECT_TRUE(p.Uniform1i(u_ModulateTex0 + 2 * u, 0));
+                 }
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform1f(u_TwoSidedLighting, 0.0f);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+             });
+        const Pixel got = At(4, 4);
+        ExpectPixel({got[0] / f, got[1] / f, got[2] / f, got[3]}, c.expected, c.what, 2e-3f);
+    }
+}
+
+TEST_F(BehaviourTest, UnsortedTransparentBatchesDropNearlyClearFragments)
+{
+    Texture(0, {1, 1, 1, 1});
+    fManager->RebuildLightPrograms(nullptr, nullptr, nullptr, 1, 0);
+    for (int32_t pair : {8, 9}) {
+        for (float alpha : {0.005f, 0.2f}) {
+            Texture(1, {alpha, 0, 0, 1});
+            Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(pair, 0, 0, 0, 0)),
+                 {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}, {kAttribUV, {0.5f, 0.5f, 0.0f, 0.0f}}},
+                 [&](ShaderProgram& p) {
+                     p.Uniform1i(u_Tex0, 0);
+                     EXPECT_TRUE(p.Uniform1i(u_AlphaTex0, 1));
+                     p.Uniform1i(u_ModulateTex0, 0);
+                     p.Uniform1i(u_ProjType, 0);
+                     p.Uniform3f(u_AmbientLight, 1, 1, 1);
+                 });
+            EXPECT_NEAR(At(4, 4)[3], alpha < 0.01f ? 0.0f : alpha, 1e-5f) << "pair " << pair << " alpha " << alpha;
+        }
+    }
+}
+
+TEST_F(BehaviourTest, ADirectionalLightsShadowComesFromItsAtlasAndRecord)
+{
+    // One directional light casting shadows, one atlas, records in uniform arrays.
+    LightSet directional{1, {1}};
+    fManager->RebuildLightPrograms(nullptr, &directional, nullptr, 1, 1);
+    auto program = fManager->ProgramAt(ShaderMgr::LightingEntry(5, 0, 1, 0, 0));
+    for (float atlasDepth : {1.0f, 0.5f}) {
+        Texture(3, {atlasDepth, 0, 0, 1});
+        Draw(program, {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+            p.Uniform1i(u_ProjType, 0);
+            p.Uniform1f(u_TwoSidedLighting, 0.0f);
+            EXPECT_TRUE(p.Uniform3f(u_AmbientLight, 0.1f, 0.1f, 0.1f));
+            const GLfloat position[4] = {0, 0, 1, 0};  // a direction towards +z
+            const GLfloat colour[4] = {1, 1, 1, 1};
+            EXPECT_TRUE(p.Uniform4fv(u_DirLightPositions, 1, position));
+            EXPECT_TRUE(p.Uniform4fv(u_DirLightColor, 1, colour));
+            // Record: identity reference-to-light matrix, then atlas 0 at offset 0 with a tile of one texel.
+            const GLfloat record[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1};
+            EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 5, record));
+            const GLint atlas = 3;
+            EXPECT_TRUE(p.Uniform1iv(u_AtlasSamplers, 1, &atlas));
+            EXPECT_TRUE(p.Uniform2f(u_AtlasResolution, 1.0f, 1.0f));
+        });
+        // The fragment lies at light depth 0.5 * 0.5 + 0.5 = 0.75.
+        const float lit = atlasDepth >= 0.75f ? 1.0f : 0.0f;
+        const float f = 0.1f + lit;
+        ExpectPixel(At(8, 8), {0.2f * f, 0.6f * f, 0.8f * f, 1.0f}, "atlas depth " + std::to_string(atlasDepth));
+    }
+    EXPECT_FALSE(fManager->ShadowDataInTexture());
+}
+
+TEST_F(BehaviourTest, OpenedMeshesTakeTheSectionColourAlongAClipPlane)
+{
+    // Eye space to window pixels of this 16-pixel target, and back.
+    const GLfloat toViewport[16] = {8, 0, 0, 0, 0, 8, 0, 0, 0, 0, 1, 0, 8, 8, 0, 1};
+    const GLfloat fromViewport[16] = {0.125f, 0, 0, 0, 0, 0.125f, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    // Plane 0 runs through the centre of pixel column 8; the others lie far away.
+    const GLfloat planes[24] = {1, 0, 0, -0.0625f, 1, 0, 0, 100, 0, 1, 0, 100, 1, 0, 0, 100, 0, 1, 0, 100, 1, 0, 0, 100};
+    const float light = 0.5f + 0.4f + 0.5f * 0.57735f;
+    for (int32_t v : {1, 2}) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, v, 0)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+                 p.Uniform4fv(u_ClipPlanes, 6, planes);
+                 p.Uniform3f(u_OpenedMeshSectionColor, 0.1f, 0.9f, 0.3f);
+                 p.Uniform1f(u_OpenedMeshSectionCutWidth, 3.0f);
+                 p.Uniform1f(u_BlendFactor, 1.0f);
+                 p.UniformMatrix4fv(u_EyeToViewport, 1, false, toViewport);
+                 p.UniformMatrix4fv(u_EyeToViewportInv, 1, false, fromViewport);
+             });
+        const Pixel lit = {0.2f * light, 0.6f * light, 0.8f * light, 1.0f};
+        if (v == 2) {
+            ExpectPixel(At(8, 4), {0.1f, 0.9f, 0.3f, 1.0f}, "on the plane");
+            ExpectPixel(At(9, 4), {0.1f, 0.9f, 0.3f, 1.0f}, "within the band", 1e-3f);
+            ExpectPixel(At(0, 4), lit, "three pixels and more away");
+        } else {
+            ExpectPixel(At(8, 4), lit, "clip mode 1 links the plain fragment object");
+        }
+    }
+}
+
+}  // namespace
