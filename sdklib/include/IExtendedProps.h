@@ -29,4 +29,8 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // host handed a widget message; borrowed, null when there is none.
   virtual int32_t GetWidgetProvider(int32_t codeRef, int32_t second, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
   virtual int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
+  // Numbered properties of an object type, set while the host initialises
+  // it: a small number, and a yes/no value.
+  virtual int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, int32_t value) = 0;
+  virtual int32_t SetObjectTypePropertyBool(int32_t objectType, int32_t property, bool value) = 0;
 };

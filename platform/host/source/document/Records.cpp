@@ -64,7 +64,20 @@ bool ParseInto(FieldValue& v, const std::u16string& text) {
     }
     case Kind::Real: {
       double d = std::strtod(begin, &end);
-      if (end == begin || !rest() || !std::isfinite(d)) return false;
+      if (end == begin || !std::isfinite(d)) return false;
+      if (!rest()) {
+        // A length with its unit mark ("1800mm", "71\""), in millimetres.
+        std::string unit(end);
+        unit.erase(0, unit.find_first_not_of(' '));
+        unit.erase(unit.find_last_not_of(' ') + 1);
+        static const std::pair<const char*, double> kUnits[] = {
+            {"mm", 1}, {"cm", 10}, {"m", 1000}, {"\"", 25.4}, {"in", 25.4}, {"'", 304.8}, {"ft", 304.8}};
+        double scale = 0;
+        for (const auto& [mark, factor] : kUnits)
+          if (unit == mark) scale = factor;
+        if (scale == 0) return false;
+        d *= scale;
+      }
       v.real = d;
       return true;
     }

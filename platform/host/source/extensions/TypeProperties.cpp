@@ -45,6 +45,10 @@ SessionCommand typePropertiesCmd("type-properties", "type-properties  the object
 
 const TypeProperties& ObjectTypeProperties(Host& host) { return Of(host); }
 
+void SetObjectTypePropertyValue(Host& host, int32_t type, int32_t property, int32_t value) {
+  Of(host)[{type, property}] = value;
+}
+
 bool ObjectTypeProperty(Host& host, int32_t type, int32_t property, int32_t& value) {
   const TypeProperties& all = Of(host);
   auto it = all.find({type, property});

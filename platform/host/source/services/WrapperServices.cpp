@@ -7,6 +7,7 @@
 #include <map>
 
 #include "document/Routines.h"
+#include "ydhost/TypeProperties.h"
 #include "text/HostText.h"
 #include "IExtendedProps.h"
 #include "IIFCSupport.h"
@@ -291,6 +292,14 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     if (!out) return 1;
     *out = WidgetListForContext(*Host::Current(), context);
     return *out ? 0 : 1;
+  }
+  int32_t SetObjectTypeProperty(int32_t type, int32_t property, int32_t value) override {
+    SetObjectTypePropertyValue(*Host::Current(), type, property, value);
+    return 0;
+  }
+  int32_t SetObjectTypePropertyBool(int32_t type, int32_t property, bool value) override {
+    SetObjectTypePropertyValue(*Host::Current(), type, property, value ? 1 : 0);
+    return 0;
   }
 };
 

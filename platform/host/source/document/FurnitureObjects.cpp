@@ -1,0 +1,80 @@
+// What the furniture objects ask of the host beyond the document's own
+// routines: whether an object is a parametric format, preparing the
+// definition of a named object kind, the outline group kept for each
+// object (its auxiliary group tagged 'outl', replaced at each hand-over and
+// shown in the dump), and the drilling markers of fittings, recorded in the
+// order handed over.
+#include <string>
+#include <vector>
+
+#include "ISDK.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/FurnitureObjects.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+
+struct DrillingMarkers {
+  std::vector<ObjectId> handed;
+};
+
+DrillingMarkers& Markers(Host& host) { return PartStateOf<DrillingMarkers>(host, "furniture.drilling-markers"); }
+
+const uint32_t kOutlineTag = MakeOSType("outl");
+
+void SetOutlineGroup(KDObjectHandle object, KDObjectHandle group) {
+  Document& doc = Doc();
+  Object* o = Obj(object);
+  Object* g = Obj(group);
+  if (!o || !g || g->type != kGroupNode || g->id == o->id) return;
+  const ObjectId owner = o->id, groupId = g->id;
+  for (ObjectId aux : doc.ListOf(owner, ListKind::Aux)) {
+    const Object* a = doc.Find(aux);
+    if (a && a->type == kGroupNode && a->tag == kOutlineTag && aux != groupId) doc.Delete(aux);
+  }
+  doc.Unlink(groupId);
+  doc.LinkAtEnd(groupId, owner, ListKind::Aux);
+  doc.Change(groupId).tag = kOutlineTag;
+}
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::IsParametricFormat>([](KDObjectHandle h) {
+    const Object* o = Obj(h);
+    return o && o->type == kFormatNode && o->format && o->format->parametric;
+  });
+  sdk.On<YDFC::SDKOps::PrepareObjectKind>([&host](const TXString& name, bool) {
+    return Extensions::Of(host).DefineParametric(Text(name));
+  });
+  sdk.On<YDFC::SDKOps::SetObjectOutlineGroup>(&SetOutlineGroup);
+  sdk.On<YDFC::SDKOps::HandOverDrillingMarker>([&host](KDObjectHandle marker) {
+    if (Object* m = Obj(marker)) Markers(host).handed.push_back(m->id);
+  });
+}
+
+HostPart part("furniture objects", &Install, 2);
+
+// drilling-markers: the markers handed over so far, one id a line.
+int CmdDrillingMarkers(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "clear") {
+    Markers(s.host).handed.clear();
+    return 0;
+  }
+  for (ObjectId id : Markers(s.host).handed) s.out << "drilling marker " << id << "\n";
+  return 0;
+}
+SessionCommand drillingMarkersCmd("drilling-markers", "drilling-markers [clear]  the drilling markers handed over",
+                                  &CmdDrillingMarkers);
+
+}  // namespace
+
+const std::vector<ObjectId>& HandedOverDrillingMarkers(Host& host) { return Markers(host).handed; }
+
+}  // namespace ydhost

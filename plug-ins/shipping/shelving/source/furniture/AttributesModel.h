@@ -1,0 +1,126 @@
+// The drawing attributes of one construction group (class, fill, pen,
+// texture), stored on the furniture object as one 'RJAM' record per group,
+// and the writer that gives them to the generated objects.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "ClassModel.h"
+#include "DataObject.h"
+#include "HostTypes.h"
+#include "Material.h"
+
+namespace Shelving {
+
+inline constexpr uint32_t kAttributesModelTag = FourCC("RJAM");
+
+enum class FillKind : int32_t { None = 1, Solid = 2, Pattern = 3, Hatch = 4, Tile = 5, Gradient = 6, Image = 7, ByClass = 8 };
+enum class PenKind : int32_t { None = 1, Solid = 2, Dash = 3, ByClass = 4 };
+
+struct AttributeColor {
+  uint16_t red = 0, green = 0, blue = 0;
+  bool byClass = false;
+};
+struct AttributeLineWeight {
+  int16_t weight = 7;
+  bool byClass = false;
+};
+struct AttributeLineStyle {
+  int32_t dashNumber = 2;
+  int16_t weight = 7;
+  bool byClass = false;
+};
+struct AttributePattern {
+  int16_t index = 0;
+  AttributeColor foreground;
+  AttributeColor background{65535, 65535, 65535, false};
+};
+
+class AttributesModel : public YDNamedDataObject, public ITexturableObject {
+ public:
+  explicit AttributesModel(int32_t group = -1);
+  AttributesModel(const AttributesModel&) = delete;
+  AttributesModel& operator=(const AttributesModel&) = delete;
+
+  int32_t GetConstructionGroupId() const { return fGroup; }
+  AttributesClassModel GetClassModel() const;
+  void SetClassModel(const ClassModel& model);
+  const AttributesClassModel& ClassModelRef() const { return fClass; }
+  FillKind GetFillKind() const { return fFillKind; }
+  void SetFillKind(FillKind k) { fFillKind = k; }
+  AttributeColor GetSolidFillColor() const { return fSolidFill; }
+  void SetSolidFillColor(const AttributeColor& c) { fSolidFill = c; }
+  AttributePattern GetPattern() const { return fPattern; }
+  void SetPattern(const AttributePattern& p) { fPattern = p; }
+  PenKind GetPenKind() const { return fPenKind; }
+  void SetPenKind(PenKind k) { fPenKind = k; }
+  AttributeColor GetSolidPenColor() const { return fSolidPen; }
+  void SetSolidPenColor(const AttributeColor& c) { fSolidPen = c; }
+  AttributeLineWeight GetSolidPenWeight() const { return fSolidWeight; }
+  void SetSolidPenWeight(const AttributeLineWeight& w) { fSolidWeight = w; }
+  AttributeColor GetDashPenColor() const { return fDashPen; }
+  void SetDashPenColor(const AttributeColor& c) { fDashPen = c; }
+  AttributeLineStyle GetDashLineStyle() const { return fDashStyle; }
+  void SetDashLineStyle(const AttributeLineStyle& s) { fDashStyle = s; }
+  int32_t GetTextureMode() const { return fTextureMode; }
+  const TXString& GetTextureName() const { return fTextureName; }
+  void SetTexture(int32_t mode, const TXString& name) override {
+    fTextureMode = mode;
+    fTextureName = name;
+  }
+
+  void WriteFields(YDDataObjectStreamer& s) override;
+  void ReadFields(YDDataObjectReader& r) override;
+  int GetVersion() const override { return 2; }
+
+ private:
+  int32_t fGroup;
+  AttributesClassModel fClass;
+  FillKind fFillKind = FillKind::Solid;
+  AttributeColor fSolidFill{65535, 65535, 65535, false};
+  AttributePattern fPattern;
+  PenKind fPenKind = PenKind::Solid;
+  AttributeColor fSolidPen;
+  AttributeLineWeight fSolidWeight;
+  AttributeColor fDashPen;
+  AttributeLineStyle fDashStyle;
+  int32_t fTextureMode = 0;
+  TXString fTextureName;
+};
+
+// One attributes model per construction group id; -1 is the default entry,
+// which is never stored.
+class ConstructionGroupAttributes {
+ public:
+  AttributesModel* GetOrCreate(int32_t id);
+  const AttributesModel* Find(int32_t id) const;
+  void Clear() { fModels.clear(); }
+  size_t Count() const { return fModels.size(); }
+  void LoadFromObject(KDObjectHandle object);
+  void SaveToObject(KDObjectHandle object) const;
+  // Replaces the records of the target by those of the source (the stored
+  // defaults of a record format and a placed object).
+  static void CopyRecords(KDObjectHandle from, KDObjectHandle to);
+  static bool HasRecords(KDObjectHandle object);
+  const std::map<int32_t, std::unique_ptr<AttributesModel>>& Models() const { return fModels; }
+
+ private:
+  std::map<int32_t, std::unique_ptr<AttributesModel>> fModels;
+};
+
+// Writes the attributes of a construction group to one generated object: its
+// class (the furniture's own class when the class mode follows the object),
+// fill, pen and texture.
+class AttributesApplier {
+ public:
+  AttributesApplier(const AttributesModel& attributes, const ClassModel& furnitureClass)
+      : fAttributes(attributes), fFurnitureClass(furnitureClass) {}
+  void Apply(KDObjectHandle object) const;
+
+ private:
+  const AttributesModel& fAttributes;
+  const ClassModel& fFurnitureClass;
+};
+
+}  // namespace Shelving

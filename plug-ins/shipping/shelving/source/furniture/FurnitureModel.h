@@ -1,0 +1,266 @@
+// One piece of furniture in memory: its outer sizes and eight sub-models
+// (sections, scribe, plinth, corpus, back, settings, material set,
+// view-dependent dimensions), read from and written to the host object.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "AttributesModel.h"
+#include "BackModel.h"
+#include "ClassModel.h"
+#include "CorpusModel.h"
+#include "CorpusSpace.h"
+#include "FurnitureSubModels.h"
+#include "PartIDRegistry.h"
+#include "PlinthScribe.h"
+#include "SectionModel.h"
+#include "SubModel.h"
+
+namespace Shelving {
+
+class IFurniturePluginBase;
+class IFurniturePluginObject;
+
+// Seven bytes; 0 means: act on this category (0 classes, 1 dimensions with
+// corpus, back, settings and view-dependent dimensions, 2 sections, 3
+// plinth, 4 scribe, 5 part attributes, 6 material set).
+using KeepFlags = std::array<uint8_t, 7>;
+inline KeepFlags NoKeepFlags() { return KeepFlags{0, 0, 0, 0, 0, 0, 0}; }
+
+enum SubModelSlot {
+  kSectionSlot = 0,
+  kScribeSlot = 1,
+  kPlinthSlot = 2,
+  kCorpusSlot = 3,
+  kBackSlot = 4,
+  kSettingsSlot = 5,
+  kMaterialSetSlot = 6,
+  kViewDependentDimensionsSlot = 7,
+  kSubModelCount = 8
+};
+
+class FurnitureModel {
+ public:
+  FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* registry, ClassModel* classModel);
+  FurnitureModel(IPartIDRegistry* registry, ClassModel* classModel);
+  FurnitureModel(double width, double height, double depth);
+  FurnitureModel(const FurnitureModel&);
+  FurnitureModel& operator=(const FurnitureModel&);
+  virtual ~FurnitureModel();
+
+  // ---- dimensions ----
+  double GetHeight() const { return fHeight; }
+  double GetWidth() const { return fWidth; }
+  double GetDepth() const { return fDepth; }
+  void SetHeight(double value);
+  void SetWidth(double value);
+  void SetDepth(double value);
+  void UpdateCorpusSize();
+  double GetCorpusHeight() const;
+  double GetPlinthHeight() const;
+  double GetScribeHeight() const;
+  bool GetShow3DDetails() const { return fShow3DDetails; }
+
+  // ---- sub-models ----
+  SectionModel* GetSectionModel() const { return Slot<SectionModel>(kSectionSlot); }
+  ScribeModel* GetScribeModel() const { return Slot<ScribeModel>(kScribeSlot); }
+  PlinthModel* GetPlinthModel() const { return Slot<PlinthModel>(kPlinthSlot); }
+  CorpusModel* GetCorpusModel() const { return Slot<CorpusModel>(kCorpusSlot); }
+  BackModel* GetBackModel() const { return Slot<BackModel>(kBackSlot); }
+  SettingsModel* GetSettingsModel() const { return Slot<SettingsModel>(kSettingsSlot); }
+  MaterialSetModel* GetMaterialSetModel() const { return Slot<MaterialSetModel>(kMaterialSetSlot); }
+  ViewDependentDimensionsModel* GetViewDependentDimensionsModel() const {
+    return Slot<ViewDependentDimensionsModel>(kViewDependentDimensionsSlot);
+  }
+  std::vector<std::unique_ptr<SubModel>>& GetSubModels() { return fSubModels; }
+  IPartIDRegistry* GetPartIDRegistry() const { return fRegistry; }
+  ConstructionGroupAttributes& GetPartAttributes() { return fPartAttributes; }
+  KDObjectHandle GetObjectHandle() const { return fObjectHandle; }
+  ClassModel* GetClassModel() const { return fClassModel; }
+
+  int32_t GetDisplayMode() const;
+  void SetDisplayMode(int32_t mode);
+  bool GetShowPlanCross() const;
+  void SetShowPlanCross(bool show);
+  TXString GetMaterialSetName() const;
+  void SetMaterialSetName(const TXString& name);
+  bool IsMaterialSetModified() const;
+  void SetMaterialSetModified(bool modified);
+  // The material of a construction group: the first sub-model that keeps it.
+  Material GetPartMaterial(int32_t group) const;
+  void SetPartMaterial(int32_t group, const Material& material);
+
+  TXStringArray GetHandleSymbolNames() const;
+  TXStringArray GetPlinthSymbolNames() const;
+
+  // ---- persistence ----
+  void SaveToObject(IFurniturePluginBase& object);
+  void DeleteSubModels(const KeepFlags& flags);
+  void AddSubModels(const KeepFlags& flags);
+  void ReadFromObject(IFurniturePluginBase& object, const KeepFlags& flags);
+  // Copies what an object stores into the record format of that name.
+  void SaveAsRecordFormatDefaults(KDObjectHandle object, const TXString& formatName);
+  // From the record format onto the object; the model takes the stored data.
+  void LoadRecordFormatDefaults(KDObjectHandle object, const TXString& formatName);
+  bool LacksFurnitureData(KDObjectHandle object) const;
+
+  // ---- generation and queries ----
+  void CreateParts(FurniturePartList& parts, FurnitureFittingList& fittings);
+  void CreateDoorParts(FurniturePartList& parts, FurnitureFittingList& fittings);
+  void CreateDrawerParts(FurniturePartList& parts, FurnitureFittingList& fittings);
+  void CreateScribeParts(FurniturePartList& parts);
+  void CreatePlinthParts(FurniturePartList& parts, FurnitureFittingList& fittings);
+  void PrepareSections();
+  std::vector<int32_t> GetPartIDs();
+  void RaiseByPlinth(FurniturePartList& parts) const;
+  void RaiseFittingsByPlinth(FurnitureFittingList& fittings) const;
+  CorpusSpace GetCorpusSpace() const;
+  CorpusSpace GetCorpusSpaceAbovePlinth() const;
+  double GetUsableDepth() const { return GetCorpusSpace().UsableDepth(); }
+  YDPolygon2D GetPlanOutline() const;
+  double GetFrontProjection() const;
+
+  // Refit and clean up after a size change (the recalculation's steps).
+  void FitLayoutToSize();
+  void RemoveUnfittingFronts();
+
+  // ---- size predicates ----
+  bool AreColumnWidthsValid() const;
+  bool AreBoxHeightsValid() const;
+  bool AreColumnBoxHeightsValid(int32_t column) const;
+
+ protected:
+  template <class T>
+  T* Slot(int index) const {
+    return size_t(index) < fSubModels.size() ? static_cast<T*>(fSubModels[size_t(index)].get()) : nullptr;
+  }
+  void LoadFrom(IFurniturePluginBase& object, const KeepFlags& flags, bool dimensions, bool attributes,
+                bool conditional);
+  void AdoptLegacyDepth();
+
+  IPartIDRegistry* fRegistry = nullptr;
+  double fHeight = 2000;
+  double fWidth = 1000;
+  double fDepth = 300;
+  bool fShow3DDetails = false;
+  ClassModel* fClassModel = nullptr;
+  std::vector<std::unique_ptr<SubModel>> fSubModels;
+  ConstructionGroupAttributes fPartAttributes;
+  KDObjectHandle fObjectHandle = nullptr;
+};
+
+// The detached copy on which sizes are validated: no registry names are
+// made, nothing is written to an object.
+class FurnitureModelForValidation : public FurnitureModel {
+ public:
+  FurnitureModelForValidation();
+  explicit FurnitureModelForValidation(const FurnitureModel& source);
+  static void CopyValidationData(FurnitureModel& target, const FurnitureModel& source);
+  // Outer sizes at least 50, and at least 50 left above plinth and scribe.
+  bool AreSizesValid() const;
+
+ private:
+  EmptyPartIDRegistry fEmptyRegistry;
+};
+
+// A loaded model with everything it needs, all owned.
+class FurnitureModelHolder {
+ public:
+  FurnitureModel* Load(KDObjectHandle object);
+  FurnitureModel* GetModel() const { return fModel.get(); }
+  ~FurnitureModelHolder();
+
+ private:
+  std::unique_ptr<ConstructionParts> fParts;
+  std::unique_ptr<YDPartNameCreator> fNames;
+  std::unique_ptr<PartIDRegistry> fRegistry;
+  std::unique_ptr<ClassModel> fClassModel;
+  std::unique_ptr<FurnitureModel> fModel;
+};
+
+// The category actions over the sub-model list under keep flags.
+class SubModelsAction {
+ public:
+  SubModelsAction(FurnitureModel& model, IFurniturePluginBase* object, const KeepFlags& flags)
+      : fModel(model), fObject(object), fFlags(flags) {}
+  virtual ~SubModelsAction() = default;
+  void Run();
+  virtual void ActScribe() = 0;
+  virtual void ActPlinth() = 0;
+  virtual void ActCorpus() = 0;
+  virtual void ActSection() = 0;
+  virtual void ActBack() = 0;
+  virtual void ActSettings() = 0;
+  virtual void ActMaterialSet() = 0;
+  virtual void ActViewDependentDimensions() = 0;
+
+ protected:
+  FurnitureModel& fModel;
+  IFurniturePluginBase* fObject;
+  KeepFlags fFlags;
+};
+
+class SubModelsAdder : public SubModelsAction {
+ public:
+  SubModelsAdder(FurnitureModel& model, const KeepFlags& flags) : SubModelsAction(model, nullptr, flags) {}
+  void ActScribe() override;
+  void ActPlinth() override;
+  void ActCorpus() override;
+  void ActSection() override;
+  void ActBack() override;
+  void ActSettings() override;
+  void ActMaterialSet() override;
+  void ActViewDependentDimensions() override;
+
+ private:
+  void Put(int index, std::unique_ptr<SubModel> model);
+};
+
+class SubModelsDeleter : public SubModelsAction {
+ public:
+  SubModelsDeleter(FurnitureModel& model, const KeepFlags& flags) : SubModelsAction(model, nullptr, flags) {}
+  void ActScribe() override { Drop(kScribeSlot); }
+  void ActPlinth() override { Drop(kPlinthSlot); }
+  void ActCorpus() override { Drop(kCorpusSlot); }
+  void ActSection() override { Drop(kSectionSlot); }
+  void ActBack() override { Drop(kBackSlot); }
+  void ActSettings() override { Drop(kSettingsSlot); }
+  void ActMaterialSet() override { Drop(kMaterialSetSlot); }
+  void ActViewDependentDimensions() override { Drop(kViewDependentDimensionsSlot); }
+
+ private:
+  void Drop(int index);
+};
+
+class SubModelsReader : public SubModelsAction {
+ public:
+  // conditional: the size conditions of a partial reload decide whether the
+  // scribe, the plinth and the sections are read; the object's own model is
+  // read whole, so the size rules of the regeneration see what it stores.
+  SubModelsReader(FurnitureModel& model, IFurniturePluginBase& object, const KeepFlags& flags,
+                  bool conditional = true)
+      : SubModelsAction(model, &object, flags), fConditional(conditional) {}
+  void ActScribe() override;
+  void ActPlinth() override;
+  void ActCorpus() override { Read(kCorpusSlot); }
+  void ActSection() override;
+  void ActBack() override { Read(kBackSlot); }
+  void ActSettings() override { Read(kSettingsSlot); }
+  void ActMaterialSet() override { Read(kMaterialSetSlot); }
+  void ActViewDependentDimensions() override { Read(kViewDependentDimensionsSlot); }
+
+ private:
+  void Read(int index);
+  bool fConditional;
+};
+
+// Tolerant comparisons of the size rules: equal within 1e-13, relative to
+// the larger magnitude unless either value is within 1e-13 of 0.
+bool SizeEqual(double a, double b);
+bool SizeAtMost(double a, double b);
+inline bool SizeAtLeast(double a, double b) { return SizeAtMost(b, a); }
+inline constexpr double kMinimumSize = 50;
+
+}  // namespace Shelving

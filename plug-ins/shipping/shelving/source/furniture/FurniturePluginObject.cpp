@@ -1,0 +1,66 @@
+#include "FurniturePluginObject.h"
+
+#include "FurnitureModel.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Shelving {
+
+using YDFC::YDObjects::YDClass;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+FurniturePluginObject::FurniturePluginObject(KDObjectHandle handle, const TXString& universalName,
+                                             const TXString& widthName, const TXString& heightName,
+                                             const TXString& depthName)
+    : fHandle(handle),
+      fUniversalName(universalName),
+      fWidthName(widthName),
+      fHeightName(heightName),
+      fDepthName(depthName) {}
+
+double FurniturePluginObject::Get(const TXString& name) const {
+  if (!fHandle) return 0;
+  YDParametricObj object(fHandle);
+  return object.GetParamReal(name);
+}
+
+void FurniturePluginObject::Set(const TXString& name, double value) {
+  if (!fHandle) return;
+  YDParametricObj object(fHandle);
+  object.SetParamReal(name, value);
+}
+
+TXString FurniturePluginObject::GetClassName() const {
+  return fHandle ? YDObject(fHandle).GetObjectClass().GetClassName() : TXString();
+}
+
+void FurniturePluginObject::SetClassName(const TXString& name) {
+  if (!fHandle || !YDClass::IsValidClassName(name)) return;
+  YDObject(fHandle).SetObjectClass(YDClass(name));
+}
+
+bool FurniturePluginObject::IsParametricFormat() const { return fHandle && gSDK->IsParametricFormat(fHandle); }
+
+void FurniturePluginObject::LoadDefaults(const TXString& universalName, FurnitureModel& model) {
+  model.LoadRecordFormatDefaults(fHandle, universalName);
+  TemplateClassModel classModel;
+  RecordFormatNode node(universalName);
+  if (!node.IsValid()) return;
+  classModel.LoadFromObject(node.GetHandle());
+  classModel.ApplyToObject(fHandle);
+}
+
+RecordFormatNode::RecordFormatNode(const TXString& name) : DataObjectOwner(YDObject::GetNamedObject(name)) {}
+
+void RecordFormatNode::DetachAttachedData(uint32_t tag) {
+  const KDObjectHandle format = GetHandle();
+  if (!format) return;
+  // Every record of the tag goes: taken out of the list and deleted.
+  while (KDObjectHandle record = gSDK->FindAttachedData(format, int32_t(tag))) gSDK->DeleteAttachedData(record, format);
+}
+
+}  // namespace Shelving

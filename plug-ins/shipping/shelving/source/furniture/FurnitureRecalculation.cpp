@@ -1,0 +1,275 @@
+#include "FurnitureRecalculation.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "ModuleLink.h"
+#include "FittingDrillCutter.h"
+#include "SymbolResourceList.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
+#include "ydfc/math/YDPolygon3D.h"
+
+namespace Shelving {
+
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon3D;
+using YDFC::YDObjects::YDClass;
+using YDFC::YDObjects::YDExtrudeObj;
+using YDFC::YDObjects::YDGroupObj;
+using YDFC::YDObjects::YDLine2DObj;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDPolygon2DObj;
+using YDFC::YDObjects::YDPolygon3DObj;
+using YDFC::YDObjects::YDSymbolObj;
+
+namespace {
+
+constexpr int16_t kGroupNode = 11;
+constexpr int16_t kSymbolDefinitionNode = 16;
+constexpr int16_t kSymbolCopyVariable = 127;
+
+YDRectangle2D BoundsOf(const YDPolygon2D& p) { return CorpusSpace::Bounds(p); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Geometry creators.
+
+void FurnitureGeometryCreator::CreateGeometry(FurnitureModel& model) {
+  const int32_t mode = model.GetDisplayMode();
+  if (mode != 0) {
+    model.PrepareSections();
+    FurniturePartList parts;
+    FurnitureFittingList fittings;
+    model.CreateParts(parts, fittings);
+    for (auto& part : parts) AddPart(*part);
+    for (auto& fitting : fittings) AddFitting(*fitting);
+  }
+  if (mode != 2) {
+    const YDPolygon2D outline = model.GetPlanOutline();
+    AddObject(YDPolygon2DObj(outline).GetHandle());
+    if (model.GetShowPlanCross()) {
+      const YDRectangle2D r = BoundsOf(outline);
+      AddObject(YDLine2DObj(r.GetLeft(), r.GetTop(), r.GetRight(), r.GetBottom()).GetHandle());
+      AddObject(YDLine2DObj(r.GetLeft(), r.GetBottom(), r.GetRight(), r.GetTop()).GetHandle());
+    }
+  }
+  FinishGeometry(model);
+}
+
+void ShelfGeometryCreator::CreateGeometry(FurnitureModel& model) {
+  fAttributes = &model.GetPartAttributes();
+  fPartSolids.clear();
+  FurnitureGeometryCreator::CreateGeometry(model);
+  fAttributes = nullptr;
+  fPartSolids.clear();
+}
+
+void ShelfGeometryCreator::Attribute(KDObjectHandle object, int32_t key) {
+  if (!fAttributes || !object) return;
+  AttributesApplier(*fAttributes->GetOrCreate(key), fClassModel).Apply(object);
+}
+
+void ShelfGeometryCreator::AddPart(FurniturePart& part) {
+  const KDObjectHandle solid = part.BuildSolid();
+  Attribute(solid, part.GetPartID());
+  if (solid) fPartSolids.push_back({solid, part.GetPartID()});
+}
+
+namespace {
+WorldCube Cube(KDObjectHandle h) {
+  WorldCube c;
+  gSDK->GetObjectCube(h, c);
+  return c;
+}
+bool Overlap(const WorldCube& a, const WorldCube& b) {
+  return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY && a.minZ < b.maxZ &&
+         b.minZ < a.maxZ;
+}
+}  // namespace
+
+void ShelfGeometryCreator::CutDrillings(KDObjectHandle group, const YDFC::Math::YDTransformMatrix& transform,
+                                        const FurniturePart* ownPart) {
+  FittingDrillCutter cutter(group, transform);
+  cutter.Apply(nullptr);
+  for (KDObjectHandle tool : cutter.GetPlacedBodies()) {
+    const WorldCube t = Cube(tool);
+    for (PartSolid& part : fPartSolids) {
+      if (ownPart && ownPart->GetSolid() != part.solid) continue;
+      if (!Overlap(Cube(part.solid), t)) continue;
+      KDObjectHandle cut = nullptr;
+      if (JD_Routine341(gHostCallBack, part.solid, tool, &cut) != 0 || !cut) continue;
+      gSDK->DeleteObject(part.solid, false);
+      if (ownPart) const_cast<FurniturePart*>(ownPart)->SetSolid(cut);
+      part.solid = cut;
+      Attribute(cut, part.partID);
+    }
+    gSDK->DeleteObject(tool, false);
+  }
+}
+
+// Members first (nested groups inside-out), then the group itself.
+void ShelfGeometryCreator::AttributeTree(KDObjectHandle object, int32_t key) {
+  if (!object) return;
+  if (YDObject(object).GetType() == kGroupNode) {
+    std::vector<KDObjectHandle> members;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+    for (KDObjectHandle m : members) AttributeTree(m, key);
+  }
+  if (YDObject(object).GetType() != 0) Attribute(object, key);
+}
+
+void ShelfGeometryCreator::AddFitting(FurnitureFitting& fitting) {
+  const KDObjectHandle definition = YDObject::GetNamedObject(fitting.GetSymbolName());
+  const bool isDefinition = definition && YDObject(definition).GetType() == kSymbolDefinitionNode;
+  bool copyContent = false;
+  if (isDefinition) {
+    TaggedValueRecord value;
+    value.type = kTaggedBool;
+    if (JD_GetObjectVariable(gHostCallBack, definition, kSymbolCopyVariable, &value))
+      copyContent = value.type == kTaggedBool && value.value[0] != 0;
+  }
+  if (!isDefinition || !copyContent) {
+    if (isDefinition) YDSymbolObj(definition, fitting.GetMatrix());
+    return;
+  }
+  const KDObjectHandle group = GroupCopyOfSymbol(definition);
+  if (!group) return;
+  for (KDObjectHandle marker : CollectDrillingMarkers(group)) gSDK->HandOverDrillingMarker(marker);
+  CutDrillings(group, fitting.GetMatrix(), static_cast<const FurniturePart*>(fitting.GetData()));
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+    YDObject(m).TransformObject(fitting.GetMatrix());
+  AttributeTree(group, fitting.GetFittingKind());
+}
+
+void ShelfGeometryCreator::AddObject(KDObjectHandle object) {
+  const TXString name = ResolvedClassName(fClassModel);
+  if (name.IsEmpty() || !YDClass::IsValidClassName(name)) return;
+  YDObject(object).SetObjectClass(YDClass(name));
+}
+
+std::vector<KDObjectHandle> CollectDrillingMarkers(KDObjectHandle container) {
+  std::vector<KDObjectHandle> found;
+  if (!container) return found;
+  std::vector<KDObjectHandle> pending{container};
+  while (!pending.empty()) {
+    const KDObjectHandle c = pending.back();
+    pending.pop_back();
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(c); m; m = gSDK->GetNextObject(m)) {
+      if (YDParametricObj::IsParametricOfName(m, TXString("RJ CPDrilling")))
+        found.push_back(m);
+      else if (YDObject(m).GetType() == kGroupNode)
+        pending.push_back(m);
+    }
+  }
+  return found;
+}
+
+KDObjectHandle GroupCopyOfSymbol(KDObjectHandle definition) {
+  if (!definition || !gSDK->GetFirstMemberObject(definition)) return nullptr;
+  YDGroupObj group;
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(definition); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+  for (KDObjectHandle m : members)
+    if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) group.AddObject(copy);
+  return group.GetHandle();
+}
+
+// ---------------------------------------------------------------------------
+// The outline group.
+
+void BuildOutlineGroup(IFurniturePluginObject& object, const FurnitureModel& model) {
+  const KDObjectHandle handle = object.GetObjectHandle();
+  if (!handle) return;
+  const int32_t mode = model.GetDisplayMode();
+  const YDPolygon2D outline = model.GetPlanOutline();
+  const YDRectangle2D r = BoundsOf(outline);
+  YDGroupObj group;
+  if (mode != 2) {
+    group.AddObject(YDPolygon2DObj(outline).GetHandle());
+    if (model.GetShowPlanCross()) {
+      group.AddObject(YDLine2DObj(r.GetLeft(), r.GetTop(), r.GetRight(), r.GetBottom()).GetHandle());
+      group.AddObject(YDLine2DObj(r.GetLeft(), r.GetBottom(), r.GetRight(), r.GetTop()).GetHandle());
+    }
+  }
+  if (mode != 0) {
+    group.AddObject(YDExtrudeObj(outline, 0, model.GetHeight()).GetHandle());
+  } else {
+    group.AddObject(YDExtrudeObj(outline, 0, 0).GetHandle());
+    if (model.GetShowPlanCross()) {
+      YDPolygon3D a, b;
+      a.AddVertex(YDPoint3D(0, 0, 0)), a.AddVertex(YDPoint3D(model.GetWidth(), model.GetDepth(), 0));
+      b.AddVertex(YDPoint3D(0, model.GetDepth(), 0)), b.AddVertex(YDPoint3D(model.GetWidth(), 0, 0));
+      group.AddObject(YDPolygon3DObj(a).GetHandle());
+      group.AddObject(YDPolygon3DObj(b).GetHandle());
+    }
+  }
+  gSDK->SetObjectOutlineGroup(handle, group.GetHandle());
+}
+
+// ---------------------------------------------------------------------------
+// The recalculator.
+
+FurnitureRecalculator::FurnitureRecalculator(IFurniturePluginObject& object)
+    : fObject(object), fRegistry(fParts, fNameCreator), fModel(object, &fRegistry, &fClassModel) {}
+
+bool FurnitureRecalculator::InContainer() const {
+  const KDObjectHandle h = fObject.GetObjectHandle();
+  return h && YDObject(h).GetParentObject() != nullptr;
+}
+
+void FurnitureRecalculator::PrepareObject() {
+  fParts.LoadFromObject(fObject.GetObjectHandle());
+  if (!InContainer() || !fModel.LacksFurnitureData(fObject.GetObjectHandle())) return;
+  if (auto* placed = dynamic_cast<FurniturePluginObject*>(&fObject))
+    placed->LoadDefaults(placed->GetUniversalName(), fModel);
+}
+
+void FurnitureRecalculator::ImportMissingSymbols(const TXStringArray& names, int16_t listID) {
+  YDSymbolsResourceList list = listID == 11013 ? YDSymbolsResourceList::Handles() : YDSymbolsResourceList::Legs();
+  list.MoveSymbolsIntoFolder(names);
+  bool missing = false;
+  for (size_t i = 0; i < names.GetSize() && !missing; ++i) missing = YDObject::GetNamedObject(names[i]) == nullptr;
+  if (!missing) return;
+  list.BuildLibraryList();
+  list.ImportAll(names);
+}
+
+int FurnitureRecalculator::Recalculate() {
+  PrepareObject();
+  {
+    FurnitureModelForValidation check(fModel);
+    if (!check.AreSizesValid()) return -2;
+  }
+  ImportMissingSymbols(fModel.GetHandleSymbolNames(), 11013);
+  ImportMissingSymbols(fModel.GetPlinthSymbolNames(), 11012);
+  fModel.FitLayoutToSize();
+  fModel.RemoveUnfittingFronts();
+  FurnitureClassModel objectClass;
+  objectClass.LoadFromObject(fObject.GetObjectHandle());
+  BuildGeometry(objectClass);
+  BuildOutlineGroup(fObject, fModel);
+  StoreModel();
+  return 0;
+}
+
+void FurnitureRecalculator::StoreModel() {
+  if (!InContainer()) return;
+  fModel.SaveToObject(fObject);
+  fParts.SaveToObject(fObject.GetObjectHandle());
+}
+
+void ShelfRecalculator::BuildGeometry(const ClassModel& classModel) {
+  ShelfGeometryCreator creator(classModel);
+  creator.CreateGeometry(fModel);
+}
+
+}  // namespace Shelving

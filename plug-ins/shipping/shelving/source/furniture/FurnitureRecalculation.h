@@ -1,0 +1,101 @@
+// Regeneration of a furniture object: the recalculator reads the model from
+// the object, gives a new object its stored defaults, validates the sizes,
+// fits the layout, lets the kind build its geometry, hands the host the
+// outline group and stores the model back. The geometry creators turn the
+// model's parts and fittings into host objects.
+#pragma once
+
+#include <vector>
+
+#include "FurnitureModel.h"
+#include "FurniturePart.h"
+#include "FurniturePluginObject.h"
+#include "PartIDRegistry.h"
+#include "StoredObjects.h"
+
+namespace Shelving {
+
+class IPartCreator {
+ public:
+  virtual ~IPartCreator() = default;
+  virtual void AddPart(FurniturePart& part) = 0;
+  virtual void AddFitting(FurnitureFitting& fitting) = 0;
+};
+
+class FurnitureGeometryCreator : public IPartCreator {
+ public:
+  explicit FurnitureGeometryCreator(const ClassModel& classModel) : fClassModel(classModel) {}
+  // Display mode 0: the plan only; 1 the plan and the 3D parts; 2 the parts.
+  virtual void CreateGeometry(FurnitureModel& model);
+  virtual void FinishGeometry(FurnitureModel&) {}
+  virtual void AddObject(KDObjectHandle) {}
+
+ protected:
+  const ClassModel& fClassModel;
+};
+
+class ShelfGeometryCreator : public FurnitureGeometryCreator {
+ public:
+  using FurnitureGeometryCreator::FurnitureGeometryCreator;
+  void CreateGeometry(FurnitureModel& model) override;
+  void AddPart(FurniturePart& part) override;
+  void AddFitting(FurnitureFitting& fitting) override;
+  void AddObject(KDObjectHandle object) override;
+
+ private:
+  void Attribute(KDObjectHandle object, int32_t key);
+  void AttributeTree(KDObjectHandle object, int32_t key);
+  // The fitting's drill bodies, placed, cut out of every part solid they
+  // reach.
+  // A fitting that names the part it sits on cuts that part only.
+  void CutDrillings(KDObjectHandle group, const YDFC::Math::YDTransformMatrix& transform,
+                    const FurniturePart* ownPart);
+  ConstructionGroupAttributes* fAttributes = nullptr;
+  struct PartSolid {
+    KDObjectHandle solid;
+    int32_t partID;
+  };
+  std::vector<PartSolid> fPartSolids;
+};
+
+// Every parametric object named "RJ CPDrilling" inside the object, through
+// all nested containers, once each.
+std::vector<KDObjectHandle> CollectDrillingMarkers(KDObjectHandle container);
+// The members of a symbol definition copied into a new group; null for an
+// empty definition.
+KDObjectHandle GroupCopyOfSymbol(KDObjectHandle definition);
+
+// The simplified outline the host keeps for the object.
+void BuildOutlineGroup(IFurniturePluginObject& object, const FurnitureModel& model);
+
+class FurnitureRecalculator {
+ public:
+  explicit FurnitureRecalculator(IFurniturePluginObject& object);
+  virtual ~FurnitureRecalculator() = default;
+  // 0 regenerated; -2 the sizes were rejected (nothing built or stored).
+  virtual int Recalculate();
+  virtual void BuildGeometry(const ClassModel& classModel) = 0;
+  virtual void PrepareObject();
+  virtual void StoreModel();
+
+  FurnitureModel& GetModel() { return fModel; }
+
+ protected:
+  bool InContainer() const;
+  void ImportMissingSymbols(const TXStringArray& names, int16_t listID);
+
+  IFurniturePluginObject& fObject;
+  ConstructionParts fParts;
+  YDPartNameCreator fNameCreator;
+  PartIDRegistry fRegistry;
+  FurnitureClassModel fClassModel;
+  FurnitureModel fModel;
+};
+
+class ShelfRecalculator : public FurnitureRecalculator {
+ public:
+  using FurnitureRecalculator::FurnitureRecalculator;
+  void BuildGeometry(const ClassModel& classModel) override;
+};
+
+}  // namespace Shelving

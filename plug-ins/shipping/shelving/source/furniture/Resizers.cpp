@@ -1,0 +1,136 @@
+#include "Resizers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "FurnitureModel.h"
+
+namespace Shelving {
+
+namespace {
+bool AtOrBelowZero(double x) { return x < 0 || std::fabs(x) <= 1e-13; }
+}  // namespace
+
+SectionModel* ElementResizer::Section() const { return fModel.GetSectionModel(); }
+
+void ElementResizer::Resize(double size) {
+  const int32_t n = ElementCount();
+  SetTotalSize(n * size);
+  SetAllSizes(size);
+}
+
+void ElementResizer::Redistribute(const std::vector<int32_t>& fixed) {
+  fRemoved.clear();
+  double rest = AvailableSize() - SizeSum();
+  std::vector<int32_t> remove;
+  bool taken = false;
+  for (int32_t i = LastIndex(); i >= 0; --i) {
+    if (std::find(fixed.begin(), fixed.end(), i) != fixed.end()) continue;
+    const double size = ElementSize(i);
+    if (taken) {
+      if (std::fabs(size) <= 1e-13) remove.push_back(i);
+      continue;
+    }
+    const double next = size + rest;
+    if (AtOrBelowZero(next)) {
+      remove.push_back(i);
+      rest += size;
+      continue;
+    }
+    SetElementSize(i, next);
+    taken = true;
+  }
+  // Highest index first, so the lower ones keep their place.
+  std::sort(remove.begin(), remove.end(), std::greater<int32_t>());
+  fRemoved = remove;
+  RemoveElements(remove);
+}
+
+void ElementResizer::Fit() {
+  Redistribute({});
+  const int32_t last = LastIndex();
+  if (last > 0 && !SizeAtLeast(ElementSize(last), kMinimumSize)) {
+    RemoveElement(last);
+    const std::vector<int32_t> removed = fRemoved;
+    Redistribute({});
+    fRemoved.insert(fRemoved.begin(), removed.begin(), removed.end());
+  }
+}
+
+// ---- columns ----
+
+double ColumnsResizer::ElementSize(int32_t index) const { return Section() ? Section()->GetColumnWidth(index) : 0; }
+void ColumnsResizer::SetElementSize(int32_t index, double size) {
+  if (Section()) Section()->SetColumnWidth(index, size);
+}
+double ColumnsResizer::SizeSum() const {
+  double sum = 0;
+  for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
+  return sum;
+}
+double ColumnsResizer::AvailableSize() const { return fModel.GetWidth(); }
+void ColumnsResizer::RemoveElements(std::vector<int32_t> indices) {
+  for (int32_t i : indices) RemoveElement(i);
+}
+int32_t ColumnsResizer::ElementCount() const { return Section() ? Section()->GetColumnCount() : 0; }
+int32_t ColumnsResizer::LastIndex() const { return ElementCount() - 1; }
+void ColumnsResizer::RemoveElement(int32_t index) {
+  if (Section()) Section()->RemoveColumn(index);
+}
+void ColumnsResizer::SetTotalSize(double size) { fModel.SetWidth(size); }
+void ColumnsResizer::SetAllSizes(double size) {
+  if (Section()) Section()->SetAllColumnWidths(size);
+}
+
+// ---- boxes ----
+
+void BoxesResizer::Resize(double size) {
+  ElementResizer::Resize(size);
+  const int32_t keep = fColumn;
+  const int32_t columns = Section() ? Section()->GetColumnCount() : 0;
+  for (int32_t i = 0; i < columns; ++i) {
+    if (i == keep) continue;
+    fColumn = i;
+    Fit();
+    fColumn = keep;
+  }
+}
+double BoxesResizer::ElementSize(int32_t index) const {
+  return Section() ? Section()->GetBoxHeight(BoxAddress(fColumn, index)) : 0;
+}
+void BoxesResizer::SetElementSize(int32_t index, double size) {
+  if (Section()) Section()->SetBoxHeight(BoxAddress(fColumn, index), size);
+}
+double BoxesResizer::SizeSum() const {
+  double sum = 0;
+  for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
+  return sum;
+}
+double BoxesResizer::AvailableSize() const {
+  return fModel.GetHeight() - fModel.GetPlinthHeight() - fModel.GetScribeHeight();
+}
+void BoxesResizer::RemoveElements(std::vector<int32_t> indices) {
+  for (int32_t i : indices) RemoveElement(i);
+}
+int32_t BoxesResizer::ElementCount() const { return Section() ? Section()->GetBoxCount(fColumn) : 0; }
+int32_t BoxesResizer::LastIndex() const {
+  if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return -1;
+  return ElementCount() - 1;
+}
+void BoxesResizer::RemoveElement(int32_t index) {
+  if (Section()) Section()->RemoveBox(BoxAddress(fColumn, index));
+}
+void BoxesResizer::SetTotalSize(double size) {
+  fModel.SetHeight(fModel.GetPlinthHeight() + size + fModel.GetScribeHeight());
+}
+void BoxesResizer::SetAllSizes(double size) {
+  if (Section()) Section()->SetColumnBoxHeights(fColumn, size);
+}
+void BoxesResizer::FitColumn(int32_t column) {
+  const int32_t keep = fColumn;
+  fColumn = column;
+  Fit();
+  fColumn = keep;
+}
+
+}  // namespace Shelving

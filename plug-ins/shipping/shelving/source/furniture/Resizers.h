@@ -1,0 +1,84 @@
+// Redistribution of sizes over a row of elements (the columns across the
+// width, the boxes of one column up the corpus height): the elements after
+// the fixed ones absorb the difference, from the last one down, and elements
+// that would vanish are removed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Shelving {
+
+class FurnitureModel;
+class SectionModel;
+
+class ElementResizer {
+ public:
+  explicit ElementResizer(FurnitureModel& model) : fModel(model) {}
+  virtual ~ElementResizer() = default;
+
+  // Every element the same size; the total follows.
+  virtual void Resize(double size);
+  virtual double ElementSize(int32_t index) const = 0;
+  virtual void SetElementSize(int32_t index, double size) = 0;
+  virtual double SizeSum() const = 0;
+  virtual double AvailableSize() const = 0;
+  virtual void RemoveElements(std::vector<int32_t> indices) = 0;
+  virtual int32_t ElementCount() const = 0;
+  virtual int32_t LastIndex() const = 0;
+  virtual void RemoveElement(int32_t index) = 0;
+  virtual void SetTotalSize(double size) = 0;
+  virtual void SetAllSizes(double size) = 0;
+
+  void Redistribute(const std::vector<int32_t>& fixed);
+  // Redistributes; a last element under the minimum size is removed (when
+  // it is not the only one) and the rest redistributed once more.
+  void Fit();
+  const std::vector<int32_t>& GetRemovedIndices() const { return fRemoved; }
+
+ protected:
+  SectionModel* Section() const;
+  FurnitureModel& fModel;
+  std::vector<int32_t> fRemoved;
+};
+
+class ColumnsResizer : public ElementResizer {
+ public:
+  using ElementResizer::ElementResizer;
+  double ElementSize(int32_t index) const override;
+  void SetElementSize(int32_t index, double size) override;
+  double SizeSum() const override;
+  double AvailableSize() const override;
+  void RemoveElements(std::vector<int32_t> indices) override;
+  int32_t ElementCount() const override;
+  int32_t LastIndex() const override;
+  void RemoveElement(int32_t index) override;
+  void SetTotalSize(double size) override;
+  void SetAllSizes(double size) override;
+};
+
+class BoxesResizer : public ElementResizer {
+ public:
+  using ElementResizer::ElementResizer;
+  // Every box of the column the same height; the other columns follow the
+  // new corpus height.
+  void Resize(double size) override;
+  double ElementSize(int32_t index) const override;
+  void SetElementSize(int32_t index, double size) override;
+  double SizeSum() const override;
+  double AvailableSize() const override;
+  void RemoveElements(std::vector<int32_t> indices) override;
+  int32_t ElementCount() const override;
+  int32_t LastIndex() const override;
+  void RemoveElement(int32_t index) override;
+  void SetTotalSize(double size) override;
+  void SetAllSizes(double size) override;
+  void SetColumn(int32_t column) { fColumn = column; }
+  int32_t GetColumn() const { return fColumn; }
+  void FitColumn(int32_t column);
+
+ private:
+  int32_t fColumn = 0;
+};
+
+}  // namespace Shelving

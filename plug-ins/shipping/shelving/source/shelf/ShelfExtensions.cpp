@@ -1,0 +1,153 @@
+#include "ShelfExtensions.h"
+
+#include <exception>
+#include <string>
+
+#include "FurnitureModel.h"
+#include "FurniturePluginObject.h"
+#include "FurnitureRecalculation.h"
+#include "IExtendedProps.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ToolDefaults.h"
+#include "Trace.h"
+#include "ydfc/objects/YDObject.h"
+
+using namespace YDFC::ExtensionSupport;
+using namespace Yardlow::Extension;
+
+namespace {
+
+// {8C0DDE97-6E63-4F23-B5BB-901E757E8D64}
+constexpr YDIID kShelfClassID = YDIID::FromString("{8C0DDE97-6E63-4F23-B5BB-901E757E8D64}");
+// {B62CE255-6798-49E9-84B8-7BE1AD879F08}
+constexpr YDIID kShelfToolClassID = YDIID::FromString("{B62CE255-6798-49E9-84B8-7BE1AD879F08}");
+
+const ParametricDefinitionByIndex kShelfDefinition{11000, 1, 0, false, false, false, false, false, false};
+
+const ParamEntryByIndex kShelfParameters[] = {
+    {TXString("Height"), 11001, 1, TXString("71\""), TXString("1800mm"), 7, 0},
+    {TXString("Width"), 11001, 2, TXString("24\""), TXString("600mm"), 7, 0},
+    {TXString("Depth"), 11001, 3, TXString("16\""), TXString("400mm"), 7, 0},
+    {TXString(), 0, 0, TXString(), TXString(), 0, 0},
+};
+
+const ToolDefinitionByName kShelfToolDefinition{
+    0,
+    "",
+    {1, 0, 0, 1, 1, 0, 1, 1},
+    "11002 Shelf Tool",
+    "3",
+    0,
+    0,
+    1,
+    900,
+    "11002 Shelf Tool",
+    "2",
+    "11002 Shelf Tool",
+    "1",
+    "12000 ShelfTool_help",
+    "1",
+    22,
+    22,
+    0,
+    "",
+    "shelving/Images/shelf.png",
+    "",
+};
+
+constexpr int16_t kPrepareUndoMode = 21;
+
+}  // namespace
+
+namespace Shelf {
+
+CExtShelf::CExtShelf(CallBackBlock* callBack)
+    : YDExtensionParametric(callBack, kShelfDefinition, kShelfParameters, nullptr) {}
+
+const TXString& CExtShelf::GetUniversalName() {
+  fUniversalName = TXString("RJ KX Shelf");
+  return fUniversalName;
+}
+
+IParametricEventSink* CExtShelf::CreateEventSink(IYDUnknown* owner) { return new CShelf_EventSink(owner); }
+
+const YDIID* CExtShelf::ClassID() { return &kShelfClassID; }
+
+// No exception may reach the host: a failed regeneration answers -2 and
+// stores nothing.
+int32_t CShelf_EventSink::OnRecalculate() {
+  try {
+    Shelving::ShelfPluginObject<Shelving::ShelfUniversalName> object(GetCurrentObject());
+    Shelving::ShelfRecalculator recalculator(object);
+    return recalculator.Recalculate();
+  } catch (const std::exception& e) {
+    Shelving::TraceLine((std::string("Shelf regeneration failed: ") + e.what()).c_str());
+  } catch (...) {
+    Shelving::TraceLine("Shelf regeneration failed");
+  }
+  return -2;
+}
+
+int32_t CShelf_EventSink::OnInitProperties(int32_t objectType) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
+  auto* props = static_cast<IExtendedProps*>(out);
+  props->SetObjectTypeProperty(objectType, 3, 1);
+  props->SetObjectTypePropertyBool(objectType, 7, false);
+  props->SetObjectTypePropertyBool(objectType, 53, true);
+  props->SetObjectTypePropertyBool(objectType, 54, true);
+  props->SetObjectTypePropertyBool(objectType, 55, true);
+  props->Release();
+  return 0;
+}
+
+}  // namespace Shelf
+
+CExtFurnitureTool_EventSink::CExtFurnitureTool_EventSink(IYDUnknown* owner, const char* universalName)
+    : YDToolDefaultPoint_EventSink(owner, TXString(universalName)), fKindName(universalName) {}
+
+bool CExtFurnitureTool_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  return YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
+}
+
+void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  try {
+    Shelving::StoreToolDefaults(object, fKindName);
+  } catch (...) {
+    Shelving::TraceLine("Storing the tool defaults failed");
+  }
+  YDToolDefaultPoint_EventSink::OnInitByObject(object, provider);
+}
+
+void CExtFurnitureTool_EventSink::EnsureDefinition() {
+  if (YDFC::YDObjects::YDObject::GetNamedObject(fKindName)) return;
+  gSDK->BeginUndoEvent(kPrepareUndoMode);
+  gSDK->PrepareObjectKind(fKindName, false);
+  gSDK->EndUndoEvent();
+}
+
+void CExtFurnitureTool_EventSink::OnComplete() {
+  EnsureDefinition();
+  YDToolDefaultPoint_EventSink::OnComplete();
+}
+
+void CExtFurnitureTool_EventSink::OnGetCursor(TXString& cursorSpec) {
+  YDToolDefaultPoint_EventSink::OnGetCursor(cursorSpec);
+  cursorSpec = TXString("Yardlow/Cursors/SmallCrosshair.png");
+}
+
+namespace ShelfTool {
+
+CExtShelfTool::CExtShelfTool(CallBackBlock* callBack) : YDExtensionTool(callBack, kShelfToolDefinition) {}
+
+const TXString& CExtShelfTool::GetUniversalName() {
+  fUniversalName = TXString("RJ KX Shelf Tool");
+  return fUniversalName;
+}
+
+IToolEventSink* CExtShelfTool::CreateEventSink(IYDUnknown* owner) { return new CExtShelfTool_EventSink(owner); }
+
+const YDIID* CExtShelfTool::ClassID() { return &kShelfToolClassID; }
+
+}  // namespace ShelfTool

@@ -1,0 +1,342 @@
+// The furniture model: its dimensions and the corpus height, the sub-model
+// actions under keep flags, persistence and partial reloads, the resizers,
+// the removal of fronts that no longer fit, the validation copy and the
+// construction-group attributes.
+#include <stdexcept>
+
+#include "FurnitureModel.h"
+#include "FurniturePluginObject.h"
+#include "ModelSupport.h"
+#include "Resizers.h"
+#include "ShelvingFixture.h"
+
+using namespace Shelving;
+using namespace ShelvingTesting;
+
+namespace {
+
+class FurnitureModelTest : public ShelvingTest {};
+
+// A plug-in object over a locus: dimensions kept here, data on the locus.
+class LocusObject : public IFurniturePluginObject {
+ public:
+  explicit LocusObject(KDObjectHandle h) : fHandle(h) {}
+  double GetHeight() const override { return h; }
+  void SetHeight(double v) override { h = v; }
+  double GetWidth() const override { return w; }
+  void SetWidth(double v) override { w = v; }
+  double GetDepth() const override { return d; }
+  void SetDepth(double v) override { d = v; }
+  void SetShow3DDetails(bool) override {}
+  bool GetShow3DDetails() const override { return false; }
+  KDObjectHandle GetObjectHandle() const override { return fHandle; }
+  TXString GetClassName() const override { return TXString(); }
+  void SetClassName(const TXString&) override {}
+  std::unique_ptr<ClassModel> CreateClassModel() const override { return std::make_unique<FurnitureClassModel>(); }
+  bool IsParametricFormat() const override { return false; }
+  double w = 1200, h = 2000, d = 400;
+
+ private:
+  KDObjectHandle fHandle;
+};
+
+void Grid(FurnitureModel& m, int columns, int boxes) {
+  SectionModel& s = *m.GetSectionModel();
+  s.SetColumnCount(columns);
+  s.SetAllColumnWidths(m.GetWidth() / columns);
+  for (int c = 0; c < columns; ++c) {
+    s.SetBoxCount(c, boxes);
+    s.SetColumnBoxHeights(c, m.GetCorpusHeight() / boxes);
+  }
+}
+
+TEST_F(FurnitureModelTest, AModelCannotBeCopied) {
+  FurnitureModel model(600, 1800, 400);
+  try {
+    FurnitureModel copy(model);
+    FAIL() << "copied";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Can't copy a FurnitureModel");
+  }
+  FurnitureModel other(1, 1, 1);
+  EXPECT_THROW(other = model, std::logic_error);
+}
+
+TEST_F(FurnitureModelTest, PlinthAndScribeLowerTheCorpusButNotTheOuterHeight) {
+  FurnitureModel model(600, 1800, 400);
+  EXPECT_EQ(model.GetSubModels().size(), 8u);
+  EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 1800);
+  model.GetPlinthModel()->SetEnabled(true);
+  model.GetPlinthModel()->SetHeight(100);
+  model.GetScribeModel()->SetEnabled(true);
+  model.GetScribeModel()->SetHeight(40);
+  EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 1660);
+  EXPECT_DOUBLE_EQ(model.GetHeight(), 1800);
+  model.SetWidth(700);
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetHeight(), 1660);
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetWidth(), 700);
+  // Generation raises every part by the plinth; the scribe ends at the top.
+  Registry r;
+  model.GetSectionModel()->SetRegistry(&r.registry);
+  FurnitureModel& m = model;
+  FurniturePartList parts;
+  FurnitureFittingList fittings;
+  m.CreateParts(parts, fittings);
+  double lowest = 1e300, highest = -1e300;
+  for (const auto& p : parts) {
+    const Extent e = PartExtent(*p);
+    if (p->GetPartID() != 2) lowest = std::min(lowest, e.minZ);
+    highest = std::max(highest, e.maxZ);
+  }
+  EXPECT_NEAR(lowest, 100, 1e-9);
+  EXPECT_NEAR(highest, 1800, 1e-9);
+  const FurniturePart* plinth = nullptr;
+  for (const auto& p : parts)
+    if (p->GetPartID() == 2) plinth = p.get();
+  ASSERT_NE(plinth, nullptr) << ::testing::PrintToString(PartNames(parts));
+  EXPECT_NEAR(PartExtent(*plinth).minZ, 0, 1e-9);
+  EXPECT_NEAR(PartExtent(*plinth).maxZ, 100, 1e-9);
+}
+
+// Which actions a run takes under which flags.
+struct Recorder : SubModelsAction {
+  Recorder(FurnitureModel& m, const KeepFlags& f) : SubModelsAction(m, nullptr, f) {}
+  std::string log;
+  void ActScribe() override { log += "scribe "; }
+  void ActPlinth() override { log += "plinth "; }
+  void ActCorpus() override { log += "corpus "; }
+  void ActSection() override { log += "section "; }
+  void ActBack() override { log += "back "; }
+  void ActSettings() override { log += "settings "; }
+  void ActMaterialSet() override { log += "materials "; }
+  void ActViewDependentDimensions() override { log += "dimensions "; }
+};
+
+TEST_F(FurnitureModelTest, KeepFlagsChooseTheActions) {
+  FurnitureModel model(600, 1800, 400);
+  struct Case {
+    KeepFlags flags;
+    const char* log;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0}, "materials scribe plinth section corpus back settings dimensions "},
+      {{0, 1, 0, 1, 0, 0, 0}, "materials scribe section corpus back "},
+      {{1, 1, 1, 1, 1, 1, 1}, ""},
+      {{1, 1, 1, 0, 1, 1, 1}, "plinth corpus back "},
+      {{1, 1, 0, 1, 1, 1, 1}, "section "},
+  };
+  for (const Case& c : cases) {
+    Recorder r(model, c.flags);
+    r.Run();
+    EXPECT_EQ(r.log, c.log);
+  }
+}
+
+TEST_F(FurnitureModelTest, SavedModelsReadBackAndPartialReloadsKeepWhatIsKept) {
+  KDObjectHandle owner = NewOwner();
+  LocusObject object(owner);
+  {
+    FurnitureModel model(1200, 2000, 400);
+    Grid(model, 3, 4);
+    model.SetDisplayMode(2);
+    model.GetPartAttributes().GetOrCreate(5)->SetFillKind(FillKind::None);
+    model.SaveToObject(object);
+  }
+  EXPECT_FALSE(FurnitureModel(1, 1, 1).LacksFurnitureData(owner));
+  EXPECT_TRUE(FurnitureModel(1, 1, 1).LacksFurnitureData(NewOwner()));
+  FurnitureModel read(object, nullptr, nullptr);
+  EXPECT_EQ(read.GetSectionModel()->GetColumnCount(), 3);
+  EXPECT_EQ(read.GetSectionModel()->GetBoxCount(2), 4);
+  EXPECT_EQ(read.GetDisplayMode(), 2);
+  ASSERT_NE(read.GetPartAttributes().Find(5), nullptr);
+  EXPECT_EQ(read.GetPartAttributes().Find(5)->GetFillKind(), FillKind::None);
+  ASSERT_NE(read.GetPartAttributes().Find(-1), nullptr);
+
+  // Change the object's data; a reload with every flag set changes nothing.
+  {
+    FurnitureModel other(1200, 2000, 400);
+    Grid(other, 2, 2);
+    other.SetDisplayMode(0);
+    other.SaveToObject(object);
+  }
+  const KeepFlags all{1, 1, 1, 1, 1, 1, 1};
+  read.DeleteSubModels(all);
+  read.AddSubModels(all);
+  read.ReadFromObject(object, all);
+  EXPECT_EQ(read.GetSectionModel()->GetColumnCount(), 3);
+  EXPECT_EQ(read.GetDisplayMode(), 2);
+  // Only the sections.
+  const KeepFlags sections{1, 1, 0, 1, 1, 1, 1};
+  read.DeleteSubModels(sections);
+  read.AddSubModels(sections);
+  read.ReadFromObject(object, sections);
+  EXPECT_EQ(read.GetSectionModel()->GetColumnCount(), 2);
+  EXPECT_EQ(read.GetDisplayMode(), 2);
+  EXPECT_NE(read.GetPartAttributes().Find(5), nullptr);
+}
+
+TEST_F(FurnitureModelTest, SectionsTooNarrowForTheWidthAreNotRead) {
+  KDObjectHandle owner = NewOwner();
+  LocusObject object(owner);
+  object.w = 120;
+  {
+    FurnitureModel model(120, 2000, 400);
+    model.GetSectionModel()->SetColumnCount(3);
+    model.GetSectionModel()->SetAllColumnWidths(40);
+    model.SaveToObject(object);
+  }
+  // A partial reload (the updater's) checks the sizes before it reads...
+  FurnitureModel reloaded(120, 2000, 400);
+  reloaded.ReadFromObject(object, NoKeepFlags());
+  EXPECT_EQ(reloaded.GetSectionModel()->GetColumnCount(), 1);
+  // ...the object's own model is read whole, for the size rules to judge.
+  FurnitureModel own(object, nullptr, nullptr);
+  EXPECT_EQ(own.GetSectionModel()->GetColumnCount(), 3);
+}
+
+TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
+  struct Case {
+    double middle;
+    std::vector<double> after;
+    std::vector<int32_t> removed;
+  } cases[] = {
+      {400, {300, 400, 200}, {}},
+      {650, {250, 650}, {2}},
+      {300, {300, 300, 300}, {}},
+  };
+  for (const Case& c : cases) {
+    FurnitureModel model(600, 900, 400);
+    Grid(model, 1, 3);
+    model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), c.middle);
+    BoxesResizer resizer(model);
+    resizer.Redistribute({1});
+    ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), int32_t(c.after.size())) << c.middle;
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
+    EXPECT_EQ(resizer.GetRemovedIndices(), c.removed);
+  }
+}
+
+TEST_F(FurnitureModelTest, FitRemovesALastBoxUnderTheMinimumUnlessItIsTheOnlyOne) {
+  FurnitureModel model(600, 900, 400);
+  Grid(model, 1, 3);
+  // 430 + 430 + 40: the last box is under 50 and goes; the rest takes 900.
+  model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 0), 430);
+  model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), 430);
+  model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 2), 40);
+  BoxesResizer(model).FitColumn(0);
+  ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), 2);
+  EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 0)), 430);
+  EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 1)), 470);
+  FurnitureModel single(600, 40, 400);
+  Grid(single, 1, 1);
+  BoxesResizer(single).FitColumn(0);
+  EXPECT_EQ(single.GetSectionModel()->GetBoxCount(0), 1);
+}
+
+TEST_F(FurnitureModelTest, AUniformBoxResizeMovesTheHeightAndRefitsTheOtherColumns) {
+  FurnitureModel model(600, 1000, 400);
+  model.GetPlinthModel()->SetEnabled(true);
+  model.GetPlinthModel()->SetHeight(100);
+  model.SetHeight(1000);
+  Grid(model, 2, 4);
+  BoxesResizer resizer(model);
+  resizer.SetColumn(0);
+  resizer.Resize(200);
+  EXPECT_DOUBLE_EQ(model.GetHeight(), 900);
+  EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 800);
+  double sum = 0;
+  for (int r = 0; r < model.GetSectionModel()->GetBoxCount(1); ++r)
+    sum += model.GetSectionModel()->GetBoxHeight(BoxAddress(1, r));
+  EXPECT_DOUBLE_EQ(sum, 800);
+  EXPECT_EQ(resizer.GetColumn(), 0);
+}
+
+TEST_F(FurnitureModelTest, ColumnsFollowTheWidth) {
+  FurnitureModel model(900, 1800, 400);
+  Grid(model, 3, 1);
+  model.SetWidth(1000);
+  ColumnsResizer(model).Fit();
+  EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetColumnWidth(2), 400);
+  EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetColumnWidth(0), 300);
+  EXPECT_TRUE(model.AreColumnWidthsValid());
+  model.GetSectionModel()->SetColumnWidth(1, 49.99);
+  EXPECT_FALSE(model.AreColumnWidthsValid());
+  model.GetSectionModel()->SetColumnWidth(1, 1001);
+  EXPECT_FALSE(model.AreColumnWidthsValid());
+}
+
+TEST_F(FurnitureModelTest, ANarrowedColumnLosesItsDoorAndItsGap) {
+  FurnitureModel model(1200, 2000, 400);
+  Grid(model, 2, 2);
+  SectionModel& s = *model.GetSectionModel();
+  s.SetColumnFrontKind(0, 3);
+  s.SetColumnFrontKind(1, 1);
+  s.GetColumn(0)->SetHandleName(TXString("Bar"));
+  s.GetColumn(0)->SetFrontGap(FrontGap(3, 2));
+  s.SetBoxFrontKind(BoxAddress(1, 0), 4);
+  // Column 0 narrower than its gaps leave room for: the door goes.
+  s.SetColumnWidth(0, 4);
+  model.RemoveUnfittingFronts();
+  EXPECT_EQ(s.GetColumnFrontKind(0), 0);
+  EXPECT_TRUE(s.GetColumn(0)->GetHandleName().IsEmpty());
+  EXPECT_EQ(s.GetColumn(0)->GetFrontGap(), FrontGap());
+  EXPECT_EQ(s.GetColumnFrontKind(1), 1);
+  EXPECT_EQ(s.GetFrontKind(BoxAddress(1, 0)), 4);
+}
+
+TEST_F(FurnitureModelTest, TheValidationCopyHasTheSizesAndRegistersNothing) {
+  FurnitureModel source(1200, 2000, 400);
+  Grid(source, 3, 2);
+  source.GetPlinthModel()->SetHeight(80);
+  FurnitureModelForValidation copy(source);
+  EXPECT_DOUBLE_EQ(copy.GetWidth(), 1200);
+  EXPECT_EQ(copy.GetSectionModel()->GetColumnCount(), 3);
+  EXPECT_DOUBLE_EQ(copy.GetSectionModel()->GetColumnWidth(1), 400);
+  EXPECT_DOUBLE_EQ(copy.GetSectionModel()->GetBoxHeight(BoxAddress(2, 1)), 1000);
+  EXPECT_FALSE(copy.GetPlinthModel()->IsEnabled());
+  EXPECT_DOUBLE_EQ(copy.GetPlinthModel()->GetHeight(), 80);
+  EXPECT_TRUE(copy.AreSizesValid());
+  FurniturePartList parts;
+  FurnitureFittingList fittings;
+  copy.CreateParts(parts, fittings);
+  EXPECT_EQ(copy.GetPartIDRegistry()->GetCount(), 0u);
+  struct Case {
+    double w, h, d, plinth, scribe;
+    bool valid;
+  } cases[] = {{50, 300, 50, 0, 0, true},       {49.9, 300, 50, 0, 0, false}, {50, 150, 50, 100, 0, true},
+               {50, 150, 50, 100, 1, false},   {50, 300, 49.99, 0, 0, false}};
+  for (const Case& c : cases) {
+    FurnitureModel m(c.w, c.h, c.d);
+    m.GetPlinthModel()->SetEnabled(c.plinth > 0);
+    m.GetPlinthModel()->SetHeight(c.plinth);
+    m.GetScribeModel()->SetEnabled(c.scribe > 0);
+    m.GetScribeModel()->SetHeight(c.scribe);
+    EXPECT_EQ(FurnitureModelForValidation(m).AreSizesValid(), c.valid) << c.w << " " << c.h;
+  }
+}
+
+TEST_F(FurnitureModelTest, AttributesKeepEveryGroupButTheDefault) {
+  KDObjectHandle owner = NewOwner();
+  ConstructionGroupAttributes attributes;
+  attributes.GetOrCreate(-1)->SetPenKind(PenKind::None);
+  attributes.GetOrCreate(6)->SetSolidFillColor(AttributeColor{100, 200, 300, false});
+  attributes.GetOrCreate(2)->SetTexture(1, TXString("Oak"));
+  attributes.SaveToObject(owner);
+  ConstructionGroupAttributes read;
+  read.LoadFromObject(owner);
+  EXPECT_EQ(read.Count(), 3u);
+  EXPECT_EQ(read.Find(-1)->GetPenKind(), PenKind::Solid);
+  EXPECT_EQ(read.Find(6)->GetSolidFillColor().green, 200);
+  EXPECT_EQ(read.Find(6)->GetSolidFillColor().red, 100);
+  EXPECT_EQ(read.Find(2)->GetTextureName(), TXString("Oak"));
+  // Saving again replaces the records.
+  read.Clear();
+  read.GetOrCreate(7);
+  read.SaveToObject(owner);
+  ConstructionGroupAttributes again;
+  again.LoadFromObject(owner);
+  EXPECT_EQ(again.Count(), 2u);
+  EXPECT_EQ(again.Find(6), nullptr);
+}
+
+}  // namespace

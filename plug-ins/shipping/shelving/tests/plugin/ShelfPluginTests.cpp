@@ -1,0 +1,387 @@
+// shelving.so loaded by the host stand-in and driven as the host drives it:
+// the entry protocol, the shelf tool placing shelves, the regeneration of a
+// shelf (parts, plan, outline group, stored model), the size rules and the
+// display modes. This test program is attached as a module of its own, so
+// it writes and reads the furniture records with the module's library.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "FurnitureModel.h"
+#include "FurniturePluginObject.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "StringResLoader.h"
+#include "ToolDefaults.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+#include "ydhost/TypeProperties.h"
+#include "ydhost/FurnitureObjects.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "shelving"; }
+
+namespace {
+
+using namespace Shelving;
+
+const YDIID kToolID = YDIID::FromString("{B62CE255-6798-49E9-84B8-7BE1AD879F08}");
+const YDIID kObjectID = YDIID::FromString("{8C0DDE97-6E63-4F23-B5BB-901E757E8D64}");
+const YDIID kServiceID = YDIID::FromString("{7625B7B6-247C-4D9F-9E85-68382E2F0AF0}");
+
+int ReaderModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+
+class ShelfPluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+    host->SetStrict(true);
+    host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    host->Attach("shelving_reader", &ReaderModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    std::string error;
+    module = host->Load(std::string(YD_PLUGIN_DIR) + "/shelving.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+  }
+  void TearDown() override {
+    StringResLoaderFactory::Release();
+    host->UnloadAll();
+    host.reset();
+    gSDK = nullptr;
+    gHostCallBack = nullptr;
+    gYCOMOps = nullptr;
+    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+  }
+  std::string Run(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, YD_PLUGIN_DIR, ".");
+    EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+    return out.str();
+  }
+  KDObjectHandle Named(const std::string& label) { return ydhost::Extensions::Of(*host).named[label]; }
+  KDObjectHandle PlaceWithTool(const std::string& label, double x) {
+    Run("tool {B62CE255-6798-49E9-84B8-7BE1AD879F08}");
+    Run("tool-click " + std::to_string(x) + " 0");
+    Run("tool-complete as " + label);
+    Run("tool-end");
+    return Named(label);
+  }
+  // A shelf placed in the active layer without the tool: the host's point
+  // tool's placement, then one regeneration.
+  KDObjectHandle Place(double x = 0) {
+    return ydhost::Extensions::Of(*host).PlaceParametric(u"RJ KX Shelf", WorldPt3{x, 0, 0}, 0);
+  }
+  int32_t Regenerate(KDObjectHandle shelf) { return ydhost::Extensions::Of(*host).Recalculate(shelf); }
+  void SetParam(KDObjectHandle shelf, const char* name, double value) {
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    if (std::string(name) == "Width") object.SetWidth(value);
+    if (std::string(name) == "Height") object.SetHeight(value);
+    if (std::string(name) == "Depth") object.SetDepth(value);
+  }
+  ydhost::Object* Obj(KDObjectHandle h) { return host->Doc().Get(h); }
+  std::vector<ydhost::Object*> Members(KDObjectHandle h, int16_t type = -1) {
+    std::vector<ydhost::Object*> out;
+    for (ydhost::ObjectId id : host->Doc().ListOf(Obj(h)->id, ydhost::ListKind::Members)) {
+      ydhost::Object* o = host->Doc().Find(id);
+      if (type < 0 || o->type == type) out.push_back(o);
+    }
+    return out;
+  }
+  ydhost::Object* OutlineGroup(KDObjectHandle h) {
+    for (ydhost::ObjectId id : host->Doc().ListOf(Obj(h)->id, ydhost::ListKind::Aux)) {
+      ydhost::Object* o = host->Doc().Find(id);
+      if (o->type == ydhost::kGroupNode && o->tag == MakeOSType("outl")) return o;
+    }
+    return nullptr;
+  }
+  bool Stored(KDObjectHandle h) { return SectionModel().HasDataOnObject(h); }
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+};
+
+// ---------------------------------------------------------------------------
+// The entry.
+
+TEST_F(ShelfPluginTest, TheEntryRegistersCreatesAndDeletesAsTheProtocolSays) {
+  ASSERT_EQ(module->registrations.size(), 3u);
+  EXPECT_EQ(module->registrations[0].classID, kToolID);
+  EXPECT_EQ(module->registrations[0].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(module->registrations[1].classID, kObjectID);
+  EXPECT_EQ(module->registrations[1].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(module->registrations[2].classID, kServiceID);
+  EXPECT_TRUE(module->registrations[2].provider);
+
+  IYDUnknown* none = nullptr;
+  // -3 again registers everything again (the module keeps no record); the
+  // host refuses the second registration of each class and says so.
+  EXPECT_EQ(host->Entry(module, kYDActionRegister, kToolID, none), 0);
+  EXPECT_EQ(module->registrations.size(), 3u);
+  ASSERT_EQ(violations.size(), 3u);
+  for (const auto& v : violations) EXPECT_NE(v.find("registered twice"), std::string::npos) << v;
+  violations.clear();
+
+  struct Case {
+    int action;
+    YDIID id;
+    int reply;
+    bool creates;
+  } cases[] = {
+      {-1, kToolID, 0, false},       {-2, kObjectID, 0, false},       {-4, kToolID, 0, true},
+      {-4, kObjectID, 0, true},      {-4, kServiceID, 0, true},       {-4, YDIID::FromString("{00000000-0000-0000-0000-000000000001}"), 12, false},
+  };
+  for (const Case& c : cases) {
+    IYDUnknown* made = nullptr;
+    EXPECT_EQ(host->Entry(module, c.action, c.id, made), c.reply) << c.action;
+    EXPECT_EQ(made != nullptr, c.creates) << c.action;
+    if (made) EXPECT_EQ(host->Entry(module, kYDActionDelete, c.id, made), 0);
+  }
+  // Two services are two objects; deleting the object's class with a tool
+  // in hand answers 12 and deletes nothing.
+  IYDUnknown* a = nullptr;
+  IYDUnknown* b = nullptr;
+  IYDUnknown* tool = nullptr;
+  host->Entry(module, kYDActionCreate, kServiceID, a);
+  host->Entry(module, kYDActionCreate, kServiceID, b);
+  host->Entry(module, kYDActionCreate, kToolID, tool);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(host->Entry(module, kYDActionDelete, kObjectID, tool), 12);
+  EXPECT_EQ(host->Entry(module, kYDActionDelete, kToolID, tool), 0);
+  EXPECT_EQ(host->Entry(module, kYDActionDelete, kServiceID, a), 0);
+  EXPECT_EQ(host->Entry(module, kYDActionDelete, kServiceID, b), 0);
+  IYDUnknown* null = nullptr;
+  EXPECT_EQ(host->Entry(module, kYDActionDelete, YDIID::FromString("{00000000-0000-0000-0000-000000000002}"), null),
+            0);
+}
+
+// ---------------------------------------------------------------------------
+// The tool and the regeneration.
+
+TEST_F(ShelfPluginTest, TheToolPlacesShelvesAndPreparesTheDefinitionOnlyOnce) {
+  ASSERT_EQ(ydhost::Extensions::Of(*host).named.count("s1"), 0u);
+  KDObjectHandle first = PlaceWithTool("s1", 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(host->Log().Count("shelving", "ISDK::PrepareObjectKind"), 1u);
+  EXPECT_EQ(host->Log().Count("shelving", "ISDK::BeginUndoEvent"), 1u);
+  KDObjectHandle second = PlaceWithTool("s2", 2000);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(host->Log().Count("shelving", "ISDK::PrepareObjectKind"), 1u);
+  EXPECT_EQ(host->Log().Count("shelving", "ISDK::BeginUndoEvent"), 1u);
+  // Each shelf has its furniture data and its solids; the record format's
+  // defaults gave it the parameter table's sizes.
+  for (KDObjectHandle shelf : {first, second}) {
+    EXPECT_TRUE(Stored(shelf));
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    EXPECT_DOUBLE_EQ(object.GetWidth(), 600);
+    EXPECT_DOUBLE_EQ(object.GetHeight(), 1800);
+    EXPECT_DOUBLE_EQ(object.GetDepth(), 400);
+    EXPECT_GE(Members(shelf, ydhost::kExtrudeNode).size(), 5u);
+  }
+}
+
+TEST_F(ShelfPluginTest, ARegenerationBuildsPartsPlanAndOutlineAndStoresTheModel) {
+  KDObjectHandle shelf = Place();
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_EQ(Regenerate(shelf), 0);
+  // Default shelf: four corpus boards, the back and the shelves of its one
+  // column as extrudes; the plan polygon and its two diagonals.
+  const auto solids = Members(shelf, ydhost::kExtrudeNode);
+  EXPECT_GE(solids.size(), 5u);
+  EXPECT_EQ(Members(shelf, ydhost::kPolygonNode).size(), 1u);
+  EXPECT_EQ(Members(shelf, ydhost::kLineNode).size(), 2u);
+  ydhost::Object* outline = OutlineGroup(shelf);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(host->Doc().ListOf(outline->id, ydhost::ListKind::Members).size(), 4u);
+  EXPECT_TRUE(Stored(shelf));
+  // A second regeneration replaces the outline group.
+  EXPECT_EQ(Regenerate(shelf), 0);
+  int outlines = 0;
+  for (ydhost::ObjectId id : host->Doc().ListOf(Obj(shelf)->id, ydhost::ListKind::Aux))
+    outlines += host->Doc().Find(id)->tag == MakeOSType("outl");
+  EXPECT_EQ(outlines, 1);
+}
+
+TEST_F(ShelfPluginTest, TheSizeRulesRejectTooSmallShelvesAndStoreNothing) {
+  struct Case {
+    double width, height, depth;
+    bool plinth, scribe;
+    int answer;
+  } cases[] = {
+      {50, 300, 50, false, false, 0},   {49.9, 300, 50, false, false, -2}, {600, 300, 49.9, false, false, -2},
+      {600, 150, 400, true, false, 0},  {600, 150, 400, true, true, -2},   {600, 49, 400, false, false, -2},
+  };
+  double x = 0;
+  for (const Case& c : cases) {
+    KDObjectHandle shelf = Place(x += 1000);
+    ASSERT_NE(shelf, nullptr);
+    SetParam(shelf, "Width", c.width);
+    SetParam(shelf, "Height", c.height);
+    SetParam(shelf, "Depth", c.depth);
+    // The object's own data decides; the first regeneration would otherwise
+    // take the format's defaults.
+    FurnitureModel model(c.width, c.height, c.depth);
+    model.GetPlinthModel()->SetEnabled(c.plinth);
+    model.GetPlinthModel()->SetHeight(100);
+    model.GetScribeModel()->SetEnabled(c.scribe);
+    model.GetScribeModel()->SetHeight(1);
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    if (c.plinth || c.scribe) model.SaveToObject(object);
+    const bool hadData = Stored(shelf);
+    ydhost::Object* before = OutlineGroup(shelf);
+    const ydhost::ObjectId beforeId = before ? before->id : 0;
+    EXPECT_EQ(Regenerate(shelf), c.answer) << c.width << " " << c.height;
+    if (c.answer == -2) {
+      // Nothing built, nothing stored, the outline of before kept.
+      EXPECT_EQ(Stored(shelf), hadData) << c.width;
+      EXPECT_TRUE(Members(shelf, ydhost::kExtrudeNode).empty());
+      ydhost::Object* after = OutlineGroup(shelf);
+      EXPECT_EQ(after ? after->id : 0, beforeId);
+    } else {
+      EXPECT_TRUE(Stored(shelf));
+    }
+  }
+}
+
+TEST_F(ShelfPluginTest, TheDisplayModeChoosesPlanAnd3DParts) {
+  struct Case {
+    int mode;
+    bool cross;
+    size_t polygons, lines;
+    bool solids;
+    size_t outlineMembers;
+  } cases[] = {
+      {0, true, 1, 2, false, 6}, {0, false, 1, 0, false, 2}, {1, true, 1, 2, true, 4}, {2, true, 0, 0, true, 1},
+  };
+  double x = 0;
+  for (const Case& c : cases) {
+    KDObjectHandle shelf = Place(x += 1000);
+    FurnitureModel model(600, 1800, 400);
+    model.SetDisplayMode(c.mode);
+    model.SetShowPlanCross(c.cross);
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    model.SaveToObject(object);
+    EXPECT_EQ(Regenerate(shelf), 0);
+    EXPECT_EQ(Members(shelf, ydhost::kPolygonNode).size(), c.polygons) << c.mode;
+    EXPECT_EQ(Members(shelf, ydhost::kLineNode).size(), c.lines) << c.mode;
+    EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).empty(), !c.solids) << c.mode;
+    ydhost::Object* outline = OutlineGroup(shelf);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(host->Doc().ListOf(outline->id, ydhost::ListKind::Members).size(), c.outlineMembers) << c.mode;
+  }
+}
+
+TEST_F(ShelfPluginTest, ToolDefaultsFromAShelfGoToTheNextShelfPlaced) {
+  KDObjectHandle source = PlaceWithTool("source", 0);
+  ASSERT_NE(source, nullptr);
+  {
+    FurnitureModel model(600, 1800, 400);
+    model.GetSectionModel()->SetColumnCount(3);
+    model.GetSectionModel()->SetAllColumnWidths(200);
+    ShelfPluginObject<ShelfUniversalName> object(source);
+    model.SaveToObject(object);
+  }
+  StoreToolDefaults(source, TXString("RJ KX Shelf"));
+  KDObjectHandle next = PlaceWithTool("next", 2000);
+  ASSERT_NE(next, nullptr);
+  SectionModel section;
+  section.LoadFromObject(next);
+  EXPECT_EQ(section.GetColumnCount(), 3);
+  // The copy of an existing shelf keeps its own data (no defaults again).
+  KDObjectHandle other = PlaceWithTool("other", 4000);
+  {
+    FurnitureModel model(600, 1800, 400);
+    model.GetSectionModel()->SetColumnCount(2);
+    model.GetSectionModel()->SetAllColumnWidths(300);
+    ShelfPluginObject<ShelfUniversalName> object(other);
+    model.SaveToObject(object);
+  }
+  EXPECT_EQ(Regenerate(other), 0);
+  section.LoadFromObject(other);
+  EXPECT_EQ(section.GetColumnCount(), 2);
+}
+
+TEST_F(ShelfPluginTest, TheShelfObjectTypeGetsItsExtendedPropertiesAndNamesItsTool) {
+  IYDUnknown* made = host->CreateExtension(kObjectID);
+  auto* extension = dynamic_cast<Yardlow::Extension::IExtension*>(made);
+  ASSERT_NE(extension, nullptr);
+  {
+    ydhost::ModuleScope scope(*host, module);
+    auto* sink = dynamic_cast<Yardlow::Extension::IParametricEventSink*>(
+        extension->GetEventSink(IID_IParametricEventSink));
+    ASSERT_NE(sink, nullptr);
+    Yardlow::Extension::ParametricInitXPropsMessage init(5, nullptr);
+    init.fID = 77;
+    EXPECT_EQ(sink->Event(&init), 0);
+    sink->Release();
+  }
+  const int32_t expected[][2] = {{3, 1}, {7, 0}, {53, 1}, {54, 1}, {55, 1}};
+  for (const auto& [property, value] : expected) {
+    int32_t seen = -1;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, 77, property, seen)) << property;
+    EXPECT_EQ(seen, value) << property;
+  }
+  EXPECT_EQ(ydhost::ToUtf8(std::u16string(extension->GetUniversalName().GetData(),
+                                          extension->GetUniversalName().GetLength())),
+            "RJ KX Shelf");
+  made->Release();
+}
+
+// A handle symbol whose content is copied (its variable 127 is set): a knob
+// on top and, two groups deep, a drilling marker and a drill body below the
+// plane it stands on.
+KDObjectHandle MakeDrillHandle(const char* name) {
+  using namespace YDFC::YDObjects;
+  KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+  YDPolygon2D square;
+  square.AddVertex(-10, -10), square.AddVertex(10, -10), square.AddVertex(10, 10), square.AddVertex(-10, 10);
+  square.SetClosed(true);
+  YDGroupObj outer, inner;
+  YDParametricObj marker(TXString("RJ CPDrilling"), YDPoint2D(0, 0), 0);
+  YDExtrudeObj drill(square, -12, 12);
+  inner.AddObject(marker.GetHandle());
+  inner.AddObject(drill.GetHandle());
+  outer.AddObject(inner.GetHandle());
+  YDExtrudeObj knob(square, 0, 30);
+  gSDK->AddObjectToContainer(outer.GetHandle(), def);
+  gSDK->AddObjectToContainer(knob.GetHandle(), def);
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
+  JD_SetObjectVariable(gHostCallBack, def, 127, &on);
+  return def;
+}
+
+TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndCutTheirDoor) {
+  MakeDrillHandle("Drill Knob");
+  KDObjectHandle shelf = Place();
+  FurnitureModel model(600, 1800, 400);
+  SectionModel& section = *model.GetSectionModel();
+  section.SetColumnFrontKind(0, 3);
+  section.GetColumn(0)->SetHandleName(TXString("Drill Knob"));
+  ShelfPluginObject<ShelfUniversalName> object(shelf);
+  model.SaveToObject(object);
+  ASSERT_EQ(Regenerate(shelf), 0);
+  // One fitting per leaf of the double door, each a group copy with its own
+  // marker: two markers, each handed over once.
+  const auto& markers = ydhost::HandedOverDrillingMarkers(*host);
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_NE(markers[0], markers[1]);
+  // The two leaves' solids became solids with the drill body cut away.
+  EXPECT_EQ(Members(shelf, ydhost::kCSGTreeNode).size(), 2u);
+  EXPECT_EQ(Members(shelf, ydhost::kGroupNode).size(), 2u);
+}
+
+}  // namespace
