@@ -792,6 +792,33 @@ TEST_F(KXObjAttr14Test, LineSectionsRoundTripNamesWithEquals) {
   EXPECT_EQ(a2.get_index(), lt);
 }
 
+TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  for (const char* name : {"two\nlines", "back\rto start"}) {
+    linienkram14 l;
+    l.set_name(TXString(name));
+    kxerror e;
+    kx_write_line14_section(&f, l, e);
+    EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 27)) << name;
+    lartkram14 a;
+    a.set_name(TXString(name));
+    kxerror e2;
+    kx_write_line_type_section(&f, a, e2);
+    EXPECT_TRUE(e2.is_error(TXString(kKXTagErrors), 27)) << name;
+    ebenenkram14 layer;
+    layer.set_name(TXString(name));
+    kxerror e3;
+    layer.write_text(cb(), &f, e3);
+    EXPECT_TRUE(e3.is_error(TXString(kKXTagErrors), 27)) << name;
+  }
+  f.close();
+  // Nothing after the refused name: the file holds no line of its own.
+  const std::string text = Read(Pref(0) / "Railings" / "attr.txt");
+  EXPECT_EQ(text.find("two"), std::string::npos) << text;
+  EXPECT_EQ(text.find("to start"), std::string::npos) << text;
+}
+
 TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {
   {
     kx_file_id f;

@@ -32,6 +32,10 @@ int16_t kx_line_weight_value(CallBackBlock* cb, int16_t ldm, int16_t ld);
 // thickness table, or 0.
 int16_t kx_thickness_table_position(CallBackBlock* cb, int16_t weight);
 
+// Error 55 of the file errors for a missing record, with the routine's name,
+// "a" and "NULL".
+kxerror kx_attribute_null_record(const char* routine);
+
 // ---------------------------------------------------------------- line type
 class line_type_2014 {
  public:

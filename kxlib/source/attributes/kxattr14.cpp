@@ -23,14 +23,7 @@ bool Has(int32_t word, int32_t mask) { return kx_has_flag(word, mask); }
 void Set(int32_t& word, int32_t mask, bool on) { kx_set_flags(word, mask, on); }
 bool ValidClass(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
 
-kxerror NullRecord(const char* routine) {
-  kxerror e;
-  e.set(kKXFileErrors, 55);
-  e.add_param(TXString(routine));
-  e.add_param(TXString("a"));
-  e.add_param(TXString("NULL"));
-  return e;
-}
+kxerror NullRecord(const char* routine) { return kx_attribute_null_record(routine); }
 
 TXString ResourceName(int32_t index) {
   TXString name;
@@ -96,6 +89,15 @@ bool Applicable(KDObjectHandle h, const kx_walk_params& p) {
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
+kxerror kx_attribute_null_record(const char* routine) {
+  kxerror e;
+  e.set(kKXFileErrors, 55);
+  e.add_param(TXString(routine));
+  e.add_param(TXString("a"));
+  e.add_param(TXString("NULL"));
+  return e;
+}
+
 int16_t kx_color_to_table(CallBackBlock* cb, int16_t index) {
   if (index >= 256) return index;
   RGBColor rgb{};

@@ -17,14 +17,7 @@ namespace {
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 bool ValidClass(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
 
-kxerror NullRecord(const char* routine) {
-  kxerror e;
-  e.set(kKXFileErrors, 55);
-  e.add_param(TXString(routine));
-  e.add_param(TXString("a"));
-  e.add_param(TXString("NULL"));
-  return e;
-}
+kxerror NullRecord(const char* routine) { return kx_attribute_null_record(routine); }
 
 // The document's resource of the name: its index and object type.
 bool Resource(const TXString& name, int32_t& index, int16_t& type) {

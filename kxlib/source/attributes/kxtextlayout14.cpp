@@ -1,6 +1,8 @@
 // Text alignment and line spacing.
 #include "kx/kxtextlayout14.h"
 
+#include "kx/kxattr14.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,14 +35,7 @@ void Numbered(CallBackBlock* cb, const char* file, int32_t n, TXString& out) {
   kx_get_string(Cb(cb), out, TXString(file), TXString(key));
 }
 
-kxerror NullRecord(const char* routine) {
-  kxerror e;
-  e.set(kKXFileErrors, 55);
-  e.add_param(TXString(routine));
-  e.add_param(TXString("a"));
-  e.add_param(TXString("NULL"));
-  return e;
-}
+kxerror NullRecord(const char* routine) { return kx_attribute_null_record(routine); }
 
 bool IsText(KDObjectHandle h) { return h && kx_object_type(h) == 10; }
 
