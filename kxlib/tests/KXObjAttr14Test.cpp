@@ -792,6 +792,27 @@ TEST_F(KXObjAttr14Test, LineSectionsRoundTripNamesWithEquals) {
   EXPECT_EQ(a2.get_index(), lt);
 }
 
+TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
+  farbkram14 c;
+  c.init_pen();
+  c.FC = Index(65535, 0, 0);
+  c.BC = Index(0, 0, 65535);
+  c.use_c = 1, c.uo1 = 1;
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  kxerror e;
+  kx_write_colour14_section(&f, c, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
+  farbkram14 back;
+  kx_read_colour14_section(&f, back, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equals(&c));
+  EXPECT_EQ(back.FC, c.FC);
+}
+
 TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
   kx_file_id f;
   ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());

@@ -60,3 +60,6 @@ void kx_write_opacity_section(kx_file_id* file, const kx_opacity& o, kxerror& er
 void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unrecognised, kxerror& error);
 bool kx_read_opacity_line(kx_opacity& o, const TXString& line, const kxerror& unrecognised, kxerror& error,
                           bool& sawOldKey);
+// "##Farbattribute##" of a colour attribute.
+void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error);
+void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error);

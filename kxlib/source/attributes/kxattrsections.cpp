@@ -873,3 +873,17 @@ void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unr
     o.set_flags(flags);
   }
 }
+
+// The colour and fill classes through their records' sections (the same
+// keys): the record holds every value the section carries.
+void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
+  farbkram r{};
+  c.export_tag(&r);
+  kx_write_colour_section(file, r, error);
+}
+void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
+  farbkram r{};
+  c.export_tag(&r);
+  kx_read_colour_section(file, r, error);
+  c.import_tag(&r);
+}
