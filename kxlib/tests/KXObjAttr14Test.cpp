@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattr14io.h"
 #include "kx/kxattrsections.h"
@@ -447,7 +448,16 @@ TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   ft12 t;
   kxerror e;
   ft12_io w;
-  kx_transfer(set, t, w, TXString(), e);
+  const auto walk = [&](objattrkram14& v, ft12& table, ft12_io& io) {
+    kx_transfer(v.stift, table, io, TXString(), e);
+    kx_transfer(v.fuellung, table, io, TXString(), e);
+    kx_transfer(v.muster, table, io, TXString(), e);
+    v.klasse.transfer(table, io, TXString(), e);
+    kx_transfer(v.linie, table, io, TXString(), e);
+    kx_transfer(v.deckkraft, table, io, TXString(), e);
+    io.transfer_si32(v.wandstil, table, TXString(), e);
+  };
+  walk(set, t, w);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   w.apply_counts(&t);
   ASSERT_TRUE(t.write_tag(H(owner), 'KXT1').is_ok());
@@ -458,7 +468,7 @@ TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   r.set_read_mode();
   objattrkram14 got;
   got.set_all_used(0);
-  kx_transfer(got, back, r, TXString(), e);
+  walk(got, back, r);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_TRUE(got.stift.equals(&set.stift));
   EXPECT_TRUE(got.fuellung.equals(&set.fuellung));
@@ -565,6 +575,111 @@ TEST_F(KXObjAttr14Test, RecordArraysAsAttributeClasses) {
   u.resolve_pattern_attributes(cb());
   ASSERT_TRUE(u.get_musterkram(0, mb));
   EXPECT_TRUE(mb.tile_allowed());
+}
+
+// ------------------------------------------------------------ arrowheads
+TEST_F(KXObjAttr14Test, ArrowheadRecordsAndNormalisation) {
+  const struct {
+    int16_t code;
+    int32_t art;
+  } kinds[] = {{3, 2}, {4, 258}, {1, 256}, {2, 1280}, {9, 0}};
+  for (auto k : kinds) {
+    pfeilartkram r;
+    r.init();
+    r.Art = k.code, r.Check = 1;
+    pfeilartkram14 a;
+    a.from_record(&r);
+    EXPECT_EQ(a.art, k.art) << k.code;
+    pfeilartkram back;
+    a.to_record(&back);
+    EXPECT_EQ(back.Art, k.code == 9 ? 0 : k.code);
+  }
+  pfeilgroessekram g;
+  g.init();
+  g.size_mm = 0, g.size_units = 8192, g.Check = 1;
+  pfeilgroessekram14 size;
+  size.from_record(&g);
+  EXPECT_DOUBLE_EQ(size.groesse, 0.5);
+  pfeilgroessekram out;
+  size.to_record(&out);
+  EXPECT_DOUBLE_EQ(out.size_mm, 12.7);
+  EXPECT_EQ(out.size_units, -1);
+  size.set_groesse_mm(0.0000005);
+  EXPECT_EQ(size.groesse, 0);
+
+  pfeilartkram14 shape3;
+  shape3.set_art_normalised(3 | 128);
+  EXPECT_EQ(shape3.art, 3 | 256);
+
+  const struct {
+    int32_t art;
+    double angle, want;
+  } angles[] = {{3, 30, 45}, {0, 30, 30}, {0, 2, 15}, {6, 89, 45}, {2, 1, 1}};
+  for (auto c : angles) {
+    pfeilkram14 p;
+    p.art_teil.art = c.art;
+    p.winkel = c.angle;
+    p.make_plausible();
+    EXPECT_EQ(p.winkel, c.want) << c.art << "/" << c.angle;
+  }
+  pfeilkram14 p;
+  p.art_teil.art = 2;
+  p.make_plausible();
+  EXPECT_DOUBLE_EQ(p.groesse_teil.groesse, 0.125);
+  EXPECT_DOUBLE_EQ(p.breite, 0.125);
+
+  // The record keeps the angle and loses width, basis and thickness.
+  pfeilkram14 w;
+  w.set_checked(true);
+  w.art_teil.art = 258;
+  w.groesse_teil.groesse = 0.2;
+  w.winkel = 30, w.breite = 0.3, w.dicke = 1.5, w.dicken_basis = 2;
+  w.set_shown(true);
+  pfeilkram rec;
+  w.to_record(&rec);
+  pfeilkram14 r;
+  r.from_record(&rec);
+  EXPECT_EQ(r.art_teil.art, 258);
+  EXPECT_DOUBLE_EQ(r.winkel, 30);  // shape 2 keeps its angle
+  EXPECT_TRUE(r.is_shown());
+  EXPECT_EQ(r.dicke, 0);
+}
+
+TEST_F(KXObjAttr14Test, ArrowheadsApplyAndPairsCompareCrosswise) {
+  const ObjectId line = New(ydhost::kLineNode);
+  pfeilkram14 p;
+  p.set_checked(true);
+  p.set_art(258);
+  p.groesse_teil.groesse = 0.25;
+  p.winkel = 20;
+  p.set_shown(true);
+  p.apply_start(cb(), H(line));
+  pfeilkram14 r;
+  r.set_checked(true);
+  r.read_start(cb(), H(line));
+  EXPECT_EQ(r.art_teil.art, 258);
+  EXPECT_DOUBLE_EQ(r.groesse_teil.groesse, 0.25);
+  EXPECT_EQ(r.winkel, 20);
+  EXPECT_TRUE(r.is_shown());
+
+  // By class: the style word stays, the arrowheads follow the class.
+  pfeilkram14 cls = p;
+  cls.set_by_class(true);
+  cls.set_art(2);
+  cls.apply_start(cb(), H(line));
+  EXPECT_TRUE(JD_GetArrowHeadsByClass(cb(), H(line)));
+  r.read_start(cb(), H(line));
+  EXPECT_TRUE(r.by_class());
+
+  pfeilkram14_paar a, b;
+  EXPECT_TRUE(a.anfang.is_equal(a.ende));
+  EXPECT_TRUE(a.anfang.is_checked() && a.anfang.class_possible());
+  a.anfang.set_art(2);
+  b.ende.set_art(2);
+  EXPECT_TRUE(a.is_equal(&b));
+  b.ende.set_art(3);
+  EXPECT_FALSE(a.is_equal(&b));
+  EXPECT_FALSE(a.is_equal(nullptr));
 }
 
 // ----------------------------------------------------------------- layer

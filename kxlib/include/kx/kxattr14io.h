@@ -27,5 +27,3 @@ void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
 void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
 // Colour, line and class.
 void kx_transfer(standardcluster14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
-// Pen, fill, pattern, class, line, opacity and wall style in this order.
-void kx_transfer(objattrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);

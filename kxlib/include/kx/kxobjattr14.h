@@ -9,6 +9,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
 #include "kx/kxklassenkram.h"
@@ -230,6 +231,8 @@ class objattrkram14 {
   klassenkram14 klasse;
   linienkram14 linie;
   kx_opacity deckkraft;
+  pfeilkram14 pfeil_anfang;
+  pfeilkram14 pfeil_ende;
   int32_t wandstil = 0;
 
   objattrkram14() { init(); }

@@ -189,15 +189,6 @@ void kx_transfer(kx_opacity& v, ft12& t, ft12_io& io, const TXString& key, kxerr
   }
 }
 
-void kx_transfer(objattrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
-  kx_transfer(v.stift, t, io, key, e);
-  kx_transfer(v.fuellung, t, io, key, e);
-  kx_transfer(v.muster, t, io, key, e);
-  v.klasse.transfer(t, io, key, e);
-  kx_transfer(v.linie, t, io, key, e);
-  kx_transfer(v.deckkraft, t, io, key, e);
-  io.transfer_si32(v.wandstil, t, key, e);
-}
 
 void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
   if (e.failed()) return;

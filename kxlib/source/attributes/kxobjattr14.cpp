@@ -795,6 +795,8 @@ void objattrkram14::init() {
   klasse.init();
   linie.init();
   deckkraft.init();
+  pfeil_anfang.init();
+  pfeil_ende.init();
   wandstil = 0;
   set_all_used(1);
 }
@@ -812,10 +814,14 @@ void objattrkram14::set_all_used(uint8_t flag) {
   klasse.set_flags(on ? klasse.flags() | klassenkram14::kUse : klasse.flags() & ~klassenkram14::kUse);
   linie.set_used(on);
   deckkraft.set_used(on);
+  pfeil_anfang.set_checked(on);
+  pfeil_ende.set_checked(on);
 }
 void objattrkram14::clear_fill_and_text_used() {
   fuellung.FGC = fuellung.BGC = 0;
   muster.set_used(false);
+  pfeil_anfang.set_checked(false);
+  pfeil_ende.set_checked(false);
 }
 void objattrkram14::set_class_possible(bool on) {
   stift.en_c = fuellung.en_c = on;
@@ -847,6 +853,8 @@ void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
   klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
   linie.read(cb, nullptr, false);
   ReadOpacity(deckkraft, false, nullptr);
+  pfeil_anfang.read_start_default(cb);
+  pfeil_ende.read_end_default(cb);
   wandstil = 0;
 }
 void objattrkram14::write_to_document(CallBackBlock* cb) const {
@@ -859,6 +867,8 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
   fill.apply_fill(cb, nullptr);
   muster.apply_with(cb, nullptr, true, false);
   linie.apply_with(cb, nullptr, true, false);
+  pfeil_anfang.apply_start_default(cb);
+  pfeil_ende.apply_end_default(cb);
   deckkraft.apply_default(cb);
 }
 bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
@@ -868,6 +878,8 @@ bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool o
   fuellung.read_fill(cb, h, ownOnly);
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
+  pfeil_anfang.read_start(cb, h);
+  pfeil_ende.read_end(cb, h);
   if (h) ReadOpacity(deckkraft, true, h);
   // The stand-in keeps no wall styles.
   wandstil = 0;
@@ -885,6 +897,8 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   // The hatch placeholder is consumed by applying once.
   if (muster.is_hatch_dummy()) muster.set_hatch_dummy(false);
   linie.apply_with(cb, h, applyFlag, parametric);
+  pfeil_anfang.apply_start(cb, h, &walk);
+  pfeil_ende.apply_end(cb, h, &walk);
   if (deckkraft.is_used()) deckkraft.apply(cb, h);
   return false;
 }
@@ -921,6 +935,8 @@ kx_default_attr_guard::kx_default_attr_guard(uint32_t mask, CallBackBlock* cb) :
   const int32_t f = m_saved.klasse.flags();
   m_saved.klasse.set_flags(any(64 | 128) ? f | klassenkram14::kUse : f & ~klassenkram14::kUse);
   m_saved.linie.set_used(any(1));
+  m_saved.pfeil_anfang.set_checked(any(1024));
+  m_saved.pfeil_ende.set_checked(any(2048));
   m_saved.deckkraft.set_used(any(65536 | 131072));
   m_saved.read_from_document(m_cb, false);
 }

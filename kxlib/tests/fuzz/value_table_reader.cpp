@@ -64,8 +64,10 @@ void Walk(ft12& t) {
   io.transfer_farbkram(c, t, e);
   io.transfer_kk9(k, t, e);
   io.transfer_attrkram10_fields(a, t, TXString(), e);
-  objattrkram14 set;
-  kx_transfer(set, t, io, TXString(), e);
+  attrkram14 set;
+  kx_transfer10(set, t, io, TXString(), e);
+  kx_opacity opacity;
+  kx_transfer(opacity, t, io, TXString(), e);
   char buf[256];
   for (int32_t i = 0; i < t.string_count() && i < 64; ++i) t.get_cs(i, buf);
 }
