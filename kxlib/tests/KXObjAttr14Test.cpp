@@ -20,6 +20,7 @@
 #include "kx/kxobjattr14.h"
 #include "kx/kxobjects.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxsketch14.h"
 #include "kx/kxtextlayout14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
@@ -680,6 +681,56 @@ TEST_F(KXObjAttr14Test, ArrowheadsApplyAndPairsCompareCrosswise) {
   b.ende.set_art(3);
   EXPECT_FALSE(a.is_equal(&b));
   EXPECT_FALSE(a.is_equal(nullptr));
+}
+
+// ----------------------------------------------------- sketch style, table
+TEST_F(KXObjAttr14Test, SketchStylesAndTheThicknessTable) {
+  kxsketchstyle14 s;
+  s.set_from_index(cb(), -2);
+  EXPECT_EQ(s.get_index(cb()), -2);
+  s.set_from_index(cb(), 0);
+  EXPECT_EQ(s.get_index(cb()), 0);
+  TXString t;
+  s.get_display_text(cb(), t);
+  EXPECT_EQ(Utf8(t), "document sketch style");
+  ydhost::Object& style = host.Doc().NewResource(125, u"Pencil");
+  s.set_from_index(cb(), int32_t(style.id));
+  EXPECT_EQ(Utf8(s.name), "Pencil");
+  EXPECT_EQ(s.get_index(cb()), int32_t(style.id));
+  s.set_from_index(cb(), 99999);  // no resource there: no sketch style
+  EXPECT_EQ(s.get_index(cb()), -2);
+
+  s.set_from_index(cb(), int32_t(style.id));
+  const ObjectId pio = New(86), rect = New(ydhost::kBoxNode);
+  EXPECT_FALSE(s.apply_to_object(cb(), H(pio)));
+  kx_walk_params with;
+  with.include_parametric = 1;
+  EXPECT_TRUE(s.apply_to_object(cb(), H(pio), &with));
+  EXPECT_TRUE(s.apply_to_object(cb(), H(rect)));
+  kxsketchstyle14 r;
+  r.read_from_object(cb(), H(rect));
+  EXPECT_EQ(Utf8(r.name), "Pencil");
+
+  const int16_t six = 6;
+  ASSERT_TRUE(JD_SetPreference(cb(), 87, &six));
+  std::vector<uint8_t> table(1000, 0);
+  for (int i = 0; i < 10; ++i) table[size_t(i)] = uint8_t(3 + i);
+  JD_SetPreference(cb(), 51, table.data());
+  liniendickentabelle14 d;
+  d.read_from_document(cb());
+  EXPECT_EQ(d.count, 5);
+  EXPECT_EQ(d.get_entry(1), 3);
+  EXPECT_EQ(d.get_entry(5), 7);
+  EXPECT_EQ(d.get_entry(0), 0);
+  EXPECT_EQ(d.get_entry(6), 0);
+  const int16_t many = 101;
+  JD_SetPreference(cb(), 87, &many);
+  d.read_from_document(cb());
+  EXPECT_EQ(d.count, 100);
+  EXPECT_EQ(d.get_entry(1), 0);
+  char text[512];
+  d.dump(text, sizeof text);
+  EXPECT_LT(std::strlen(text), 254u);
 }
 
 // ----------------------------------------------------------------- layer

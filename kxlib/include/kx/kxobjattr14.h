@@ -14,6 +14,7 @@
 #include "kx/kxattrrecords.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxsketch14.h"
 
 struct CallBackBlock;
 
@@ -233,6 +234,7 @@ class objattrkram14 {
   kx_opacity deckkraft;
   pfeilkram14 pfeil_anfang;
   pfeilkram14 pfeil_ende;
+  kxsketchstyle14 skizzenstil;
   int32_t wandstil = 0;
 
   objattrkram14() { init(); }

@@ -797,6 +797,7 @@ void objattrkram14::init() {
   deckkraft.init();
   pfeil_anfang.init();
   pfeil_ende.init();
+  skizzenstil.init();
   wandstil = 0;
   set_all_used(1);
 }
@@ -816,12 +817,14 @@ void objattrkram14::set_all_used(uint8_t flag) {
   deckkraft.set_used(on);
   pfeil_anfang.set_checked(on);
   pfeil_ende.set_checked(on);
+  kx_set_flags(skizzenstil.flags, kxsketchstyle14::kUsed, on);
 }
 void objattrkram14::clear_fill_and_text_used() {
   fuellung.FGC = fuellung.BGC = 0;
   muster.set_used(false);
   pfeil_anfang.set_checked(false);
   pfeil_ende.set_checked(false);
+  kx_set_flags(skizzenstil.flags, kxsketchstyle14::kUsed, false);
 }
 void objattrkram14::set_class_possible(bool on) {
   stift.en_c = fuellung.en_c = on;
@@ -878,6 +881,7 @@ bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool o
   fuellung.read_fill(cb, h, ownOnly);
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
+  skizzenstil.read_from_object(cb, h);
   pfeil_anfang.read_start(cb, h);
   pfeil_ende.read_end(cb, h);
   if (h) ReadOpacity(deckkraft, true, h);
@@ -897,6 +901,7 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   // The hatch placeholder is consumed by applying once.
   if (muster.is_hatch_dummy()) muster.set_hatch_dummy(false);
   linie.apply_with(cb, h, applyFlag, parametric);
+  skizzenstil.apply_to_object(cb, h, &walk);
   pfeil_anfang.apply_start(cb, h, &walk);
   pfeil_ende.apply_end(cb, h, &walk);
   if (deckkraft.is_used()) deckkraft.apply(cb, h);
@@ -937,6 +942,7 @@ kx_default_attr_guard::kx_default_attr_guard(uint32_t mask, CallBackBlock* cb) :
   m_saved.linie.set_used(any(1));
   m_saved.pfeil_anfang.set_checked(any(1024));
   m_saved.pfeil_ende.set_checked(any(2048));
+  kx_set_flags(m_saved.skizzenstil.flags, kxsketchstyle14::kUsed, false);  // never saved
   m_saved.deckkraft.set_used(any(65536 | 131072));
   m_saved.read_from_document(m_cb, false);
 }
