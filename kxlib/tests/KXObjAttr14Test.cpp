@@ -733,6 +733,41 @@ TEST_F(KXObjAttr14Test, SketchStylesAndTheThicknessTable) {
   EXPECT_LT(std::strlen(text), 254u);
 }
 
+TEST_F(KXObjAttr14Test, ArrowheadsThroughTheCursor) {
+  pfeilkram14 p;
+  p.set_checked(true);
+  p.set_art(258);
+  p.groesse_teil.groesse = 0.3;
+  p.winkel = 20, p.breite = 0.3, p.dicken_basis = 2, p.dicke = 1.25;
+  p.set_shown(true);
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  kx_transfer(p, t, w, TXString(), e);
+  EXPECT_EQ(w.counter(ft12_io::cF64), 4);  // size, angle, width, thickness
+  EXPECT_EQ(w.counter(ft12_io::cSI32), 4);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 1);
+  ft12_io r;
+  r.set_read_mode();
+  pfeilkram14 back;
+  kx_transfer(back, t, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.is_equal(p));
+
+  // Format 24 keeps the thickness as a whole number.
+  ft12 old;
+  old.m_version = 24;
+  old.set_format_from_version();
+  ft12_io w2;
+  kx_transfer(p, old, w2, TXString(), e);
+  EXPECT_EQ(w2.counter(ft12_io::cSI16), 2);
+  ft12_io r2;
+  r2.set_read_mode();
+  pfeilkram14 b2;
+  kx_transfer(b2, old, r2, TXString(), e);
+  EXPECT_EQ(b2.dicke, 1);
+}
+
 // ----------------------------------------------------------------- layer
 TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
   TXString all, fallback, active;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "TXString.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxerror.h"
 #include "kx/kxobjattr14.h"
@@ -27,3 +28,8 @@ void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
 void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
 // Colour, line and class.
 void kx_transfer(standardcluster14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+// An arrowhead: the size part, the shown flags, angle, width, thickness
+// basis and thickness, the type part; older tables (format below 9) hold
+// the older arrowhead record. Made plausible after reading.
+void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);

@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxvaluetable.h"
 
 void kx_transfer(farbkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -243,4 +244,56 @@ void kx_transfer(standardcluster14& v, ft12& t, ft12_io& io, const TXString& key
   kx_transfer(v.farbe, t, io, key, e);
   kx_transfer(v.linie, t, io, key, e);
   v.klasse.transfer(t, io, key, e);
+}
+
+void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (io.reading() && !t.m_arrows14) {
+    pfeilkram r;
+    r.init();
+    io.transfer_pfeilkram(r, t, e);
+    if (e.is_ok()) v.from_record(&r);
+    return;
+  }
+  pfeilkram14 w = v;
+  io.transfer_si32(w.groesse_teil.flags, t, key, e);
+  io.transfer_f64(w.groesse_teil.groesse, t, key, e);
+  io.transfer_si32(w.flags, t, key, e);
+  io.transfer_f64(w.winkel, t, key, e);
+  io.transfer_f64(w.breite, t, key, e);
+  int16_t basis = int16_t(w.dicken_basis);
+  io.transfer_si16(basis, t, key, e);
+  if (t.m_arrow_thickness_f64) {
+    io.transfer_f64(w.dicke, t, key, e);
+  } else {
+    int16_t thickness = int16_t(w.dicke);
+    io.transfer_si16(thickness, t, key, e);
+    w.dicke = thickness;
+  }
+  io.transfer_si32(w.art_teil.flags, t, key, e);
+  io.transfer_si32(w.art_teil.art, t, key, e);
+  if (!io.reading() || e.failed()) return;
+  w.dicken_basis = uint16_t(basis);
+  w.make_plausible();
+  v = w;
+}
+
+void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (io.reading() && !t.m_arrows14) {
+    pfeilgroessekram r;
+    r.init();
+    double mm = 0;
+    int16_t units = 0, check = 0, ec = 0, uc = 0;
+    io.transfer_f64(mm, t, key, e);
+    for (int16_t* x : {&units, &check, &ec, &uc}) io.transfer_si16(*x, t, key, e);
+    if (e.failed()) return;
+    r.size_mm = mm, r.size_units = units, r.Check = check, r.EC = ec, r.UC = uc;
+    v.from_record(&r);
+    return;
+  }
+  pfeilgroessekram14 w = v;
+  io.transfer_si32(w.flags, t, key, e);
+  io.transfer_f64(w.groesse, t, key, e);
+  if (io.reading() && e.is_ok()) v = w;
 }
