@@ -68,6 +68,8 @@ void Walk(ft12& t) {
   kx_transfer10(set, t, io, TXString(), e);
   kx_opacity opacity;
   kx_transfer(opacity, t, io, TXString(), e);
+  pfeilkram14 arrow;
+  kx_transfer(arrow, t, io, TXString(), e);
   char buf[256];
   for (int32_t i = 0; i < t.string_count() && i < 64; ++i) t.get_cs(i, buf);
 }
