@@ -13,6 +13,7 @@
 #include "kx/kxattr14.h"
 #include "kx/kxattr14io.h"
 #include "kx/kxattrsections.h"
+#include "kx/kxclasspopup.h"
 #include "kx/kxfileid.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlayer14.h"
@@ -766,6 +767,52 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughTheCursor) {
   pfeilkram14 b2;
   kx_transfer(b2, old, r2, TXString(), e);
   EXPECT_EQ(b2.dicke, 1);
+}
+
+// -------------------------------------------------------- class pop-up
+TEST_F(KXObjAttr14Test, ClassPopupSelections) {
+  host.Doc().NewClass(u"Posts");
+  kx_klassen_popup p;
+  int32_t kind = 0;
+  TXString name, none;
+  JD_GetClassName(cb(), JD_GetNoneClassIndex(cb()), none);
+  p.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), Utf8(none));
+
+  EXPECT_FALSE(p.select(0, TXString("x")));
+  EXPECT_FALSE(p.select(5, TXString("x")));
+  EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
+  EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
+  EXPECT_EQ(p.entry_count(), 1);  // added once
+  p.get_selection_original(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Glass");
+
+  // The active-class entry not offered: its selection has no name.
+  p.select_active();
+  p.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kActive);
+  EXPECT_TRUE(name.IsEmpty());
+  p.set_offer_active(1);
+  p.select_active();
+  p.get_selection(kind, name);
+  EXPECT_EQ(Utf8(name), "<Active Class>");
+  TXString special;
+  p.get_special_text(special);
+  EXPECT_EQ(Utf8(special), "<Active Class>");
+
+  EXPECT_TRUE(p.select_existing_by_name(TXString("Posts")));
+  p.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), "Posts");
+  EXPECT_FALSE(p.select_existing_by_name(TXString("Nowhere")));
+  EXPECT_FALSE(p.select_existing_by_index(9999));
+  p.get_selection(kind, name);
+  EXPECT_EQ(Utf8(name), "Posts");  // unchanged
+  p.reset();
+  EXPECT_EQ(p.entry_count(), 0);
+  EXPECT_EQ(p.get_offer_active(), 0);
 }
 
 // ----------------------------------------------------------------- layer

@@ -1,0 +1,100 @@
+// The class pop-up model.
+#include "kx/kxclasspopup.h"
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+
+namespace {
+constexpr const char* kImage = "YDMiscSmallImages/11030.png";
+CallBackBlock* Cb() { return gHostCallBack; }
+bool ValidClass(int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(), index); }
+}  // namespace
+
+void kx_klassen_popup::reset() {
+  reset_texts();
+  select_none_class();
+  detach();
+}
+void kx_klassen_popup::reset_texts() {
+  m_offer_active = m_offer_object = 0;
+  m_active_text = TXString("<Active Class>");
+  m_object_text = TXString("<Object Class>");
+  m_entries.clear();
+}
+void kx_klassen_popup::select_none_class() {
+  m_kind = kExisting;
+  m_name = TXString();
+  select_existing_by_index(JD_GetNoneClassIndex(Cb()));
+  m_search_text = TXString();
+}
+bool kx_klassen_popup::add_standard_class(const TXString& name) { return add_standard_class(name, TXString(kImage)); }
+bool kx_klassen_popup::add_standard_class(const TXString& name, const TXString& image) {
+  kx_klassen_eintrag e;
+  e.standard_name = standard_class_name(name);
+  e.name = name;
+  e.image = image;
+  m_entries.push_back(e);
+  return true;
+}
+int32_t kx_klassen_popup::find_entry(const TXString& text) const {
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (m_entries[i].standard_name == text) return int32_t(i);
+  return -1;
+}
+bool kx_klassen_popup::select(int32_t kind, const TXString& name) {
+  if (kind < kActive || kind > kExisting) return false;
+  m_kind = kind;
+  if (kind == kNew) {
+    m_name = standard_class_name(name);
+    if (find_entry(m_name) < 0) add_standard_class(m_name);
+    return true;
+  }
+  if ((kind == kActive && m_offer_active) || (kind == kObject && m_offer_object)) return true;
+  m_name = name;
+  return true;
+}
+void kx_klassen_popup::select_active() {
+  m_kind = kActive;
+  if (!m_offer_active) m_name = TXString();
+}
+void kx_klassen_popup::select_object() {
+  m_kind = kObject;
+  if (!m_offer_object) m_name = TXString();
+}
+bool kx_klassen_popup::select_existing_by_name(const TXString& name) {
+  const int32_t index = name.IsEmpty() ? -1 : JD_FindClassIndex(Cb(), name);
+  if (!ValidClass(index)) return false;
+  m_kind = kExisting;
+  m_name = name;
+  return true;
+}
+bool kx_klassen_popup::select_existing_by_index(int32_t index) {
+  if (!ValidClass(index)) return false;
+  TXString name;
+  JD_GetClassName(Cb(), index, name);
+  m_name = name;
+  m_kind = kExisting;
+  return true;
+}
+void kx_klassen_popup::get_selection(int32_t& kind, TXString& name) const {
+  kind = m_kind;
+  if (m_offer_active && m_kind == kActive)
+    name = m_active_text;
+  else if (m_offer_object && m_kind == kObject)
+    name = m_object_text;
+  else
+    name = m_name;
+}
+void kx_klassen_popup::get_selection_original(int32_t& kind, TXString& name) const {
+  get_selection(kind, name);
+  if (m_kind != kNew) return;
+  const int32_t i = find_entry(m_name);
+  if (i >= 0) name = m_entries[size_t(i)].name;
+}
+void kx_klassen_popup::get_special_text(TXString& out) const {
+  out = TXString();
+  if (m_offer_active && m_kind == kActive)
+    out = m_active_text;
+  else if (m_offer_object && m_kind == kObject)
+    out = m_object_text;
+}
