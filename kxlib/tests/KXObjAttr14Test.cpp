@@ -813,6 +813,39 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   p.reset();
   EXPECT_EQ(p.entry_count(), 0);
   EXPECT_EQ(p.get_offer_active(), 0);
+
+  // The host pop-up: both special entries first, then the offered classes
+  // the document lacks.
+  const int32_t d = JD_CreateLayoutDialog(cb(), TXString("Classes"), true, TXString("OK"), TXString("Cancel"));
+  gSDK->CreatePullDownMenu(d, 4, 12);
+  kx_klassen_popup f;
+  f.set_offer_active(1), f.set_offer_object(1);
+  f.add_standard_class(TXString("Posts"));  // exists: not added
+  f.add_standard_class(TXString("Glass"));
+  f.select_object();
+  ASSERT_TRUE(f.fill_control(d, 4));
+  EXPECT_EQ(f.active_position(), 0);
+  EXPECT_EQ(f.object_position(), 1);
+  EXPECT_EQ(f.first_class_position(), 2);
+  int16_t count = 0;
+  JD_GetChoiceCount(cb(), d, 4, &count);
+  EXPECT_EQ(count, 3);
+  int32_t selected = -1;
+  JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+  EXPECT_EQ(selected, 1);
+  JD_SelectChoice(cb(), d, 4, 2, true);  // Glass
+  ASSERT_TRUE(f.read_control());
+  f.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Glass");
+  // A class the host lists itself (no offered entry): an existing class.
+  JD_InsertChoice(cb(), d, 4, TXString("Rails"), -1);
+  JD_SelectChoice(cb(), d, 4, 3, true);
+  f.read_control();
+  f.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), "Rails");
+  EXPECT_FALSE(f.fill_control(0, 4));
 }
 
 // ----------------------------------------------------------------- layer

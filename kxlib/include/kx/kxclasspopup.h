@@ -54,6 +54,16 @@ class kx_klassen_popup {
   void get_selection_original(int32_t& kind, TXString& name) const;
   void get_special_text(TXString& out) const;
 
+  // Adds the special entries and the offered classes the document lacks to
+  // a host pop-up (once per dialog) and selects the model's choice; the
+  // positions are the choices' indices in the control.
+  bool fill_control(int32_t dialog, int32_t control);
+  // The control's selected choice into the model.
+  bool read_control();
+  int32_t active_position() const { return m_active_position; }
+  int32_t object_position() const { return m_object_position; }
+  int32_t first_class_position() const { return m_first_class_position; }
+
   // The document keeps no class-name standards: a name is its own standard
   // name.
   static TXString standard_class_name(const TXString& name) { return name; }

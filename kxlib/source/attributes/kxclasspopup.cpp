@@ -2,6 +2,7 @@
 #include "kx/kxclasspopup.h"
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 
 namespace {
@@ -97,4 +98,77 @@ void kx_klassen_popup::get_special_text(TXString& out) const {
     out = m_active_text;
   else if (m_offer_object && m_kind == kObject)
     out = m_object_text;
+}
+
+namespace {
+int16_t ChoiceCount(int32_t dialog, int32_t control) {
+  int16_t n = 0;
+  JD_GetChoiceCount(Cb(), dialog, control, &n);
+  return n;
+}
+TXString ChoiceText(int32_t dialog, int32_t control, int16_t i) {
+  TXString t;
+  JD_GetChoiceText(Cb(), dialog, control, i, t);
+  return t;
+}
+}  // namespace
+
+bool kx_klassen_popup::fill_control(int32_t dialog, int32_t control) {
+  if (dialog < 1 || control < 1 || !gSDK) return false;
+  const bool fresh = m_dialog < 1;
+  m_dialog = dialog, m_control = control;
+  if (fresh) {
+    const TXString image(kImage);
+    m_active_position = m_object_position = -1;
+    if (m_offer_active) {
+      m_active_position = ChoiceCount(dialog, control);
+      gSDK->AddChoiceWithImage(dialog, control, m_active_text, image);
+    }
+    if (m_offer_object) {
+      m_object_position = ChoiceCount(dialog, control);
+      gSDK->AddChoiceWithImage(dialog, control, m_object_text, image);
+    }
+    m_first_class_position = ChoiceCount(dialog, control);
+    for (const kx_klassen_eintrag& e : m_entries) {
+      const int32_t index = JD_FindClassIndex(Cb(), e.standard_name);
+      if (!ValidClass(index)) gSDK->AddChoiceWithImage(dialog, control, e.standard_name, e.image);
+    }
+  }
+  int32_t choice = -1;
+  if (m_offer_active && m_kind == kActive) choice = m_active_position;
+  if (m_offer_object && m_kind == kObject) choice = m_object_position;
+  const int16_t n = ChoiceCount(dialog, control);
+  if (choice < 0 && m_kind == kNew && !m_search_text.IsEmpty())
+    for (int16_t i = int16_t(m_first_class_position); i < n && choice < 0; ++i)
+      if (ChoiceText(dialog, control, i) == m_search_text) choice = i;
+  if (choice < 0 && (m_kind == kExisting || m_kind == kNew))
+    for (int16_t i = int16_t(m_first_class_position); i < n && choice < 0; ++i) {
+      const TXString t = ChoiceText(dialog, control, i);
+      if (m_kind == kExisting ? t == m_name : find_entry(t) >= 0) choice = i;
+    }
+  if (choice >= 0) gSDK->SelectControlChoice(dialog, control, int16_t(choice), true);
+  return true;
+}
+
+bool kx_klassen_popup::read_control() {
+  if (m_dialog < 1 || m_control < 1) return false;
+  int32_t choice = -1;
+  JD_GetSelectedChoiceIndex(Cb(), m_dialog, m_control, &choice);
+  if (choice < 0) return true;
+  if (choice == m_active_position) {
+    select_active();
+    return true;
+  }
+  if (choice == m_object_position) {
+    select_object();
+    return true;
+  }
+  const TXString t = ChoiceText(m_dialog, m_control, int16_t(choice));
+  if (t.IsEmpty()) return true;
+  const int32_t i = find_entry(t);
+  if (i >= 0)
+    select(kNew, m_entries[size_t(i)].standard_name);
+  else
+    m_kind = kExisting, m_name = t;
+  return true;
 }
