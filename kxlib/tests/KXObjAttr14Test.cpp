@@ -846,6 +846,32 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   EXPECT_EQ(kind, kx_klassen_popup::kExisting);
   EXPECT_EQ(Utf8(name), "Rails");
   EXPECT_FALSE(f.fill_control(0, 4));
+
+  // The class attribute presets the model and takes its selection.
+  klassenkram14 k;
+  k.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kActiveChosen);
+  kx_klassen_popup m;
+  k.write_to_popup(m);
+  m.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kActive);
+  EXPECT_EQ(m.get_offer_active(), 1);
+  EXPECT_EQ(m.get_offer_object(), 0);
+  m.select_new_class(TXString("Handrails"));
+  k.read_from_popup(m);
+  EXPECT_FALSE(k.active_mode());
+  EXPECT_TRUE(kx_test_bit(k.flags(), 5));  // to be created
+  EXPECT_EQ(Utf8(k.get_name()), "Handrails");
+  kx_klassen_popup m2;
+  k.write_to_popup(m2);
+  m2.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Handrails");
+  klassenkram14 posts;
+  posts.set_class_name(TXString("Posts"));
+  posts.write_to_popup(m2);
+  m2.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), "Posts");
 }
 
 // ----------------------------------------------------------------- layer
