@@ -577,6 +577,24 @@ TEST_F(KXObjAttr14Test, RecordArraysAsAttributeClasses) {
   u.resolve_pattern_attributes(cb());
   ASSERT_TRUE(u.get_musterkram(0, mb));
   EXPECT_TRUE(mb.tile_allowed());
+
+  // General sets in both record forms: the older one keeps the thickness
+  // alone.
+  attrkram14 set;
+  set.linie.set_ld(-9876), set.linie.set_ldm(44);
+  set.linie.set_index(0);
+  set.reserve[1] = 9;
+  ASSERT_TRUE(u.set_attrkram10(0, set));
+  ASSERT_TRUE(u.set_attrkram9(0, set));
+  attrkram14 s10, s9;
+  ASSERT_TRUE(u.get_attrkram10(0, s10));
+  ASSERT_TRUE(u.get_attrkram9(0, s9));
+  EXPECT_TRUE(s10.has_full_line());
+  EXPECT_EQ(s10.reserve[1], 9);
+  EXPECT_FALSE(s9.has_full_line());
+  EXPECT_EQ(s9.linie.get_ldm(), 44);
+  EXPECT_FALSE(u.get_attrkram9(10, s9));
+  EXPECT_TRUE(s9.has_full_line());  // the class default
 }
 
 // ------------------------------------------------------------ arrowheads

@@ -27,6 +27,7 @@ class ldkram14;
 class linienkram14;
 class musterkram14;
 class klassenkram14;
+class attrkram14;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
@@ -146,8 +147,13 @@ class ft12 {
   bool set_musterkram(int32_t index, const musterkram14& v);
   bool get_kk9(int32_t index, klassenkram14& out) const;
   bool set_kk9(int32_t index, const klassenkram14& v);
-  // Each stored fill record resolved against the document (missing
-  // resources imported where they can be), every fill kind allowed.
+  bool get_attrkram9(int32_t index, attrkram14& out) const;
+  bool set_attrkram9(int32_t index, const attrkram14& v);
+  bool get_attrkram10(int32_t index, attrkram14& out) const;
+  bool set_attrkram10(int32_t index, const attrkram14& v);
+  // Each stored fill record (also those of the general attribute sets)
+  // resolved against the document (missing resources imported where they
+  // can be), every fill kind allowed.
   void resolve_pattern_attributes(CallBackBlock* cb);
   // Brings the stored records up to the document: thickness indices are
   // renumbered once, class records of kind none or dimension lose their name.

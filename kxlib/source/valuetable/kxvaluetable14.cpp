@@ -89,15 +89,69 @@ bool ft12::set_kk9(int32_t index, const klassenkram14& v) {
   return set_kk9_record(index, r);
 }
 
+bool ft12::get_attrkram9(int32_t index, attrkram14& out) const {
+  attrkram9 r{};
+  if (!get_attrkram9_record(index, r)) {
+    out.init();
+    return false;
+  }
+  kxerror e;
+  out.import_tag(e, &r);
+  return true;
+}
+bool ft12::set_attrkram9(int32_t index, const attrkram14& v) {
+  attrkram9 r{};
+  r.init();
+  attrkram14 copy = v;
+  kxerror e;
+  copy.export_tag(e, &r);
+  return set_attrkram9_record(index, r);
+}
+bool ft12::get_attrkram10(int32_t index, attrkram14& out) const {
+  attrkram10 r{};
+  if (!get_attrkram10_record(index, r)) {
+    out.init();
+    return false;
+  }
+  kxerror e;
+  out.import_tag(e, &r);
+  return true;
+}
+bool ft12::set_attrkram10(int32_t index, const attrkram14& v) {
+  attrkram10 r{};
+  r.init();
+  attrkram14 copy = v;
+  kxerror e;
+  copy.export_tag(e, &r);
+  return set_attrkram10_record(index, r);
+}
+
 void ft12::resolve_pattern_attributes(CallBackBlock* cb) {
   const ft12_array& a = m_arrays[kMusterkram];
-  if (!a.data || m_no_musterkram) return;
-  const int32_t n = m_dynamic ? a.used : a.capacity;
+  const int32_t n = !a.data || m_no_musterkram ? 0 : m_dynamic ? a.used : a.capacity;
   for (int32_t i = 0; i < n; ++i) {
     musterkram14 m;
     get_musterkram(i, m);
     m.resolve(cb, true);
     m.set_all_kinds_allowed(true);
     set_musterkram(i, m);
+  }
+  for (int array : {kAttrkram9, kAttrkram10}) {
+    const ft12_array& s = m_arrays[array];
+    if (!s.data || (array == kAttrkram9 ? m_no_attrkram9 : m_no_attrkram10)) continue;
+    const int32_t count = m_dynamic ? s.used : s.capacity;
+    for (int32_t i = 0; i < count; ++i) {
+      attrkram14 set;
+      if (array == kAttrkram9)
+        get_attrkram9(i, set);
+      else
+        get_attrkram10(i, set);
+      set.muster.resolve(cb, true);
+      set.muster.set_all_kinds_allowed(true);
+      if (array == kAttrkram9)
+        set_attrkram9(i, set);
+      else
+        set_attrkram10(i, set);
+    }
   }
 }
