@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxattr14io.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
@@ -354,6 +355,41 @@ TEST_F(KXValueTagTest, OlderBlocksFromFixtureFilesReadInTheirOwnForms) {
   w.transfer_version(version, now, e);
   w.transfer_string(name, now, TXString(), kTXEncodingUTF8, e);
   EXPECT_EQ(w.counter(ft12_io::cSI16), 2);  // the version and a piece count
+}
+
+
+// A line and an opacity in their field forms, decoded from the tag by the
+// layouts alone: the line type's flags and index, its name (a piece count
+// and the piece), LD, LDM, the flag word and the line type's reference;
+// then the opacity's flag word, pen and fill.
+TEST_F(KXValueTagTest, AttributeClassesInTheirFieldForms) {
+  const double seq[] = {0.24, 0.03};
+  const int32_t lt = -gSDK->GetDashLineType(seq, 2, 1);
+  TXString ltName;
+  JD_InternalIndexToName(gHostCallBack, lt, ltName);
+  linienkram14 line;
+  line.init_used();
+  line.set_index(lt);
+  line.set_ld(-9876);
+  line.set_ldm(30);
+  kx_opacity o;
+  o.set_pen(35);
+  o.set_fill(80);
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  kx_transfer(line, t, w, TXString(), e);
+  kx_transfer(o, t, w, TXString(), e);
+  w.apply_counts(&t);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  const std::string json = Decode(RecordBytes(obj));
+  const std::string si32 = "\"si32\": [0, " + std::to_string(lt) + ", " + std::to_string(line.get_flag_word()) + ", " +
+                           std::to_string(lt) + ", 1]";
+  EXPECT_NE(json.find(si32), std::string::npos) << si32 << "\n" << json;
+  EXPECT_NE(json.find("\"si16\": [1, -9876, 30, 35, 80]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"strings\": [\"" + Utf8(ltName) + "\"]"), std::string::npos) << json;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "TXString.h"
+#include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
 #include "kx/kxerror.h"
 
@@ -39,3 +40,26 @@ void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror&
 void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error);
 void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
 void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error);
+
+// The sections of the attribute classes: line type ("##LArt-Kram##"),
+// thickness and line (the record sections' keys, with the line type's
+// flags, index and stored name), resolved against the document when the
+// end marker is read; an LD not yet converted is renumbered after reading.
+void kx_write_line_type_section(kx_file_id* file, const lartkram14& a, kxerror& error);
+void kx_read_line_type_section(kx_file_id* file, lartkram14& a, kxerror& error);
+void kx_write_thickness14_section(kx_file_id* file, const ldkram14& t, kxerror& error);
+void kx_read_thickness14_section(kx_file_id* file, ldkram14& t, kxerror& error);
+void kx_write_line14_section(kx_file_id* file, const linienkram14& l, kxerror& error);
+void kx_read_line14_section(kx_file_id* file, linienkram14& l, kxerror& error);
+// ">>Opacity>>": written whatever the error holds (its value lines are
+// skipped after an error); a line no key takes ends reading with the
+// caller's prepared error, or error 99 of the file errors when it holds none.
+// The old key "Proz." sets both percentages, and the pen then follows the
+// class as the fill does.
+void kx_write_opacity_section(kx_file_id* file, const kx_opacity& o, kxerror& error);
+void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unrecognised, kxerror& error);
+bool kx_read_opacity_line(kx_opacity& o, const TXString& line, const kxerror& unrecognised, kxerror& error,
+                          bool& sawOldKey);
+// "##Farbattribute##" of a colour attribute.
+void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error);
+void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error);

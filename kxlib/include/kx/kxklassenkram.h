@@ -17,6 +17,7 @@ struct CallBackBlock;
 class ft12;
 class ft12_io;
 class kx_file_id;
+class kx_klassen_popup;
 struct klasse_setzen_params;
 
 class klassenkram14 {
@@ -67,6 +68,10 @@ class klassenkram14 {
   kxerror import_tag(const kk9* record);
   kxerror export_tag(kk* record);
   kxerror export_tag(kk9* record);
+
+  // The class pop-up model preset from the attribute and read back.
+  void write_to_popup(kx_klassen_popup& popup) const;
+  void read_from_popup(const kx_klassen_popup& popup);
 
   // The field form through the cursor.
   void transfer(ft12& table, ft12_io& io, const TXString& key, kxerror& error);

@@ -22,6 +22,12 @@
 
 struct CallBackBlock;
 class kx_file_id;
+class farbkram14;
+class ldkram14;
+class linienkram14;
+class musterkram14;
+class klassenkram14;
+class attrkram14;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
@@ -129,6 +135,26 @@ class ft12 {
   bool set_txtk_record(int32_t index, const texturekram_b& r);
   bool get_pfeilkram(int32_t index, pfeilkram& out) const;
   bool set_pfeilkram(int32_t index, const pfeilkram& r);
+  // ---- records by index as attribute classes (converted through their
+  // import and export; a getter that fails leaves the class's defaults) ----
+  bool get_farbkram(int32_t index, farbkram14& out) const;
+  bool set_farbkram(int32_t index, const farbkram14& v);
+  bool get_ldkram(int32_t index, ldkram14& out) const;
+  bool set_ldkram(int32_t index, const ldkram14& v);
+  bool get_linienkram(int32_t index, linienkram14& out) const;
+  bool set_linienkram(int32_t index, const linienkram14& v);
+  bool get_musterkram(int32_t index, musterkram14& out) const;
+  bool set_musterkram(int32_t index, const musterkram14& v);
+  bool get_kk9(int32_t index, klassenkram14& out) const;
+  bool set_kk9(int32_t index, const klassenkram14& v);
+  bool get_attrkram9(int32_t index, attrkram14& out) const;
+  bool set_attrkram9(int32_t index, const attrkram14& v);
+  bool get_attrkram10(int32_t index, attrkram14& out) const;
+  bool set_attrkram10(int32_t index, const attrkram14& v);
+  // Each stored fill record (also those of the general attribute sets)
+  // resolved against the document (missing resources imported where they
+  // can be), every fill kind allowed.
+  void resolve_pattern_attributes(CallBackBlock* cb);
   // Brings the stored records up to the document: thickness indices are
   // renumbered once, class records of kind none or dimension lose their name.
   void resolve_attributes(CallBackBlock* cb);
@@ -309,6 +335,8 @@ class ft12_io {
   void transfer_musterkram(musterkram9_tag& r, ft12& t, kxerror& e);
   void transfer_kk9(kk& r, ft12& t, kxerror& e);
   void transfer_pfeilkram(pfeilkram& r, ft12& t, kxerror& e);
+  void transfer_attrkram9(attrkram9& r, ft12& t, kxerror& e);
+  void transfer_attrkram10(attrkram10& r, ft12& t, kxerror& e);
 
   // Records as plain values (tables written now).
   void transfer_farbkram_fields(farbkram& r, ft12& t, const TXString& key, kxerror& e);

@@ -682,3 +682,208 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
               },
               error);
 }
+
+// ---- the attribute classes' own sections ----
+namespace {
+bool Long32(const TXString& k, const char* key, const TXString& v, int32_t& out) {
+  return kx_read_key_ulong(k, TXString(key), v, out);
+}
+bool Short16(const TXString& k, const char* key, const TXString& v, int16_t& out) {
+  return kx_read_key_int(k, TXString(key), v, out);
+}
+}  // namespace
+
+void kx_write_line_type_section(kx_file_id* file, const lartkram14& a, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##LArt-Kram##");
+  WriteLong(file, a.get_type_flags(), "LTFlags2014", error);
+  WriteLong(file, a.get_index(), "Linientyp2014", error);
+  WriteLong(file, a.flags(), "Flags", error);
+  WriteText(file, a.get_name(), "LineTypeStoredName", error);
+  Marker(file, "##LArt-Kram Ende##");
+}
+void kx_read_line_type_section(kx_file_id* file, lartkram14& a, kxerror& error) {
+  if (error.failed()) return;
+  int32_t flags = a.flags(), ltFlags = a.get_type_flags(), index = a.get_index();
+  TXString name = a.get_name();
+  bool sawEnd = false;
+  ReadSection(file, "##LArt-Kram##", "##LArt-Kram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t n = 0;
+                const std::pair<const char*, int32_t> bits[] = {
+                    {"Linie verwenden", 1}, {"Dash", 8}, {"Klassenattribute verwenden", 2},
+                    {"Klassenattribute moeglich", 4}};
+                for (auto [key, bit] : bits)
+                  if (k == key) {
+                    if (!Flag(k, key, v, n)) return false;
+                    return kx_set_flags(flags, bit, n != 0), true;
+                  }
+                int16_t style = 0;
+                if (Short16(k, "Linienstil", v, style)) {
+                  index = style;
+                  name = TXString();
+                  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, name);
+                  return true;
+                }
+                return Long32(k, "Linientyp2014", v, index) || Long32(k, "LTFlags2014", v, ltFlags) ||
+                       Text(k, "LineTypeStoredName", v, name) || Long32(k, "Flags", v, flags);
+              },
+              error, &sawEnd);
+  a.set_flags(flags);
+  a.set_type_flags(ltFlags);
+  a.set_index_only(index);
+  a.set_name(name);
+  if (sawEnd) a.resolve_stored();
+}
+
+void kx_write_thickness14_section(kx_file_id* file, const ldkram14& t, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##LD-Kram##");
+  WriteLong(file, t.flags, "Flags", error);
+  WriteShort(file, t.LD, "Liniendicke", error);
+  WriteShort(file, t.LDM, "Liniendicke in Mils", error);
+  Marker(file, "##LD-Kram Ende##");
+}
+void kx_read_thickness14_section(kx_file_id* file, ldkram14& t, kxerror& error) {
+  if (error.failed()) return;
+  // The text decides whether LD is converted: a file without the flag word
+  // is older than the bit and is renumbered.
+  t.set_converted(false);
+  ReadSection(file, "##LD-Kram##", "##LD-Kram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t n = 0;
+                if (Long32(k, "Flags", v, t.flags) || Short16(k, "Liniendicke", v, t.LD) ||
+                    Short16(k, "Liniendicke in Mils", v, t.LDM))
+                  return true;
+                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(t.flags, 1, n != 0), true;
+                if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
+                  kx_set_flags(t.flags, 2, (n & 1) != 0);
+                  kx_set_flags(t.flags, 8, (n & 8) != 0);
+                  return true;
+                }
+                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(t.flags, 4, n != 0), true;
+                return false;
+              },
+              error);
+  t.ensure_converted();
+}
+
+void kx_write_line14_section(kx_file_id* file, const linienkram14& l, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##Linienkram##");
+  WriteLong(file, l.get_flag_word(), "Flags", error);
+  WriteShort(file, l.get_ld(), "Liniendicke", error);
+  WriteShort(file, l.get_ldm(), "Liniendicke in Mils", error);
+  WriteLong(file, l.get_type_flags(), "LTFlags2014", error);
+  WriteLong(file, l.get_index(), "Linientyp2014", error);
+  WriteText(file, l.get_name(), "LineTypeStoredName", error);
+  Marker(file, "##Linienkram Ende##");
+}
+void kx_read_line14_section(kx_file_id* file, linienkram14& l, kxerror& error) {
+  if (error.failed()) return;
+  int32_t flags = l.get_flag_word(), ltFlags = l.get_type_flags(), index = l.get_index();
+  kx_set_flags(flags, linienkram14::kConverted, false);  // as for the thickness
+  int16_t ld = l.get_ld(), ldm = l.get_ldm();
+  TXString name = l.get_name();
+  bool sawEnd = false;
+  ReadSection(file, "##Linienkram##", "##Linienkram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t n = 0;
+                if (FlagOrNumber(k, "Dash", v, n)) return kx_set_flags(flags, 16, n != 0), true;
+                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
+                if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n))
+                  return kx_set_flags(flags, 2, n != 0), true;
+                if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
+                  kx_set_flags(flags, 4, (n & 1) != 0);
+                  kx_set_flags(flags, 32, (n & 8) != 0);
+                  return true;
+                }
+                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 8, n != 0), true;
+                if (Short16(k, "Liniendicke", v, ld) || Short16(k, "Liniendicke in Mils", v, ldm)) return true;
+                int16_t style = 0;
+                if (Short16(k, "Linienstil", v, style)) {
+                  index = style;
+                  name = TXString();
+                  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, name);
+                  return true;
+                }
+                return Long32(k, "Linientyp2014", v, index) || Long32(k, "LTFlags2014", v, ltFlags) ||
+                       Long32(k, "Flags", v, flags) || Text(k, "LineTypeStoredName", v, name);
+              },
+              error, &sawEnd);
+  l.set_flag_word(flags);
+  l.set_type_flags(ltFlags);
+  l.set_index_only(index);
+  l.set_name(name);
+  l.set_ld(ld), l.set_ldm(ldm);
+  if (sawEnd) l.resolve_stored();
+  l.ensure_converted();
+}
+
+void kx_write_opacity_section(kx_file_id* file, const kx_opacity& o, kxerror& error) {
+  Marker(file, ">>Opacity>>");
+  WriteShort(file, o.get_pen(), "PercentPen", error);
+  WriteShort(file, o.get_fill(), "PercentFill", error);
+  WriteLong(file, o.flags(), "Flags", error);
+  Marker(file, "<<Opacity<<");
+}
+bool kx_read_opacity_line(kx_opacity& o, const TXString& line, const kxerror& unrecognised, kxerror& error,
+                          bool& sawOldKey) {
+  TXString key, value;
+  int16_t n = 0;
+  int32_t flags = o.flags();
+  bool taken = false;
+  if (kx_split_key_value(line, u'=', key, value)) {
+    if (Short16(key, "Proz.", value, n)) {
+      o.set_pen(n), o.set_fill(n);
+      sawOldKey = taken = true;
+    } else if (Short16(key, "PercentFill", value, n)) {
+      o.set_fill(n), taken = true;
+    } else if (Short16(key, "PercentPen", value, n)) {
+      o.set_pen(n), taken = true;
+    } else if (Long32(key, "Flags", value, flags)) {
+      o.set_flags(flags), taken = true;
+    }
+  } else if (line == ">>Opacity>>") {
+    return true;
+  }
+  if (taken) return true;
+  if (unrecognised.failed()) {
+    error = unrecognised;
+  } else {
+    error.set(kKXFileErrors, 99);
+    error.add_param(line);
+  }
+  return false;
+}
+void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unrecognised, kxerror& error) {
+  if (error.failed()) return;
+  bool atEnd = false, sawOldKey = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "<<Opacity<<") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (!kx_read_opacity_line(o, line, unrecognised, error, sawOldKey)) break;
+  }
+  if (sawOldKey) {
+    int32_t flags = o.flags();
+    kx_set_flags(flags, kx_opacity::kPenByClass, kx_has_flag(flags, kx_opacity::kFillByClass));
+    o.set_flags(flags);
+  }
+}
+
+// The colour and fill classes through their records' sections (the same
+// keys): the record holds every value the section carries.
+void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
+  farbkram r{};
+  c.export_tag(&r);
+  kx_write_colour_section(file, r, error);
+}
+void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
+  farbkram r{};
+  c.export_tag(&r);
+  kx_read_colour_section(file, r, error);
+  c.import_tag(&r);
+}

@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxclasspopup.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxsettingsformat.h"
@@ -350,4 +351,57 @@ void klassenkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& e) {
     if (atEnd && line.IsEmpty()) return;
     read_text_line(cb, line, e);
   }
+}
+
+// ---- the class pop-up ----
+void klassenkram14::write_to_popup(kx_klassen_popup& popup) const {
+  popup.set_offer_active(kx_test_bit(m_flags, 2) ? 1 : 0);
+  popup.set_offer_object(kx_test_bit(m_flags, 3) ? 1 : 0);
+  if (active_mode()) {
+    popup.select_active();
+    return;
+  }
+  if (as_object_mode()) {
+    popup.select_object();
+    return;
+  }
+  CallBackBlock* cb = gHostCallBack;
+  switch (m_kind) {
+    case 1: popup.select_existing_by_index(NoneClass(cb)); break;
+    case 2: popup.select_existing_by_index(DimensionClass(cb)); break;
+    case 3: {
+      int32_t index = class_index_for(cb, !kx_test_bit(m_flags, 5));
+      if (!Valid(cb, index) && !m_name.IsEmpty())
+        index = IndexByName(cb, kx_klassen_popup::standard_class_name(m_name));
+      if (Valid(cb, index))
+        popup.select_existing_by_index(index);
+      else
+        popup.select_new_class(m_name);
+      break;
+    }
+    default: break;
+  }
+}
+
+void klassenkram14::read_from_popup(const kx_klassen_popup& popup) {
+  int32_t kind = 0;
+  TXString name;
+  popup.get_selection(kind, name);
+  if (kind == kx_klassen_popup::kActive && popup.get_offer_active()) {
+    kx_set_bit(m_flags, 1, true);
+    kx_set_bit(m_flags, 4, false);
+    return;
+  }
+  if (kind == kx_klassen_popup::kObject && popup.get_offer_object()) {
+    kx_set_bit(m_flags, 1, false);
+    kx_set_bit(m_flags, 4, true);
+    return;
+  }
+  if (kind != kx_klassen_popup::kNew && kind != kx_klassen_popup::kExisting) return;
+  kx_set_bit(m_flags, 1, false);
+  kx_set_bit(m_flags, 4, false);
+  m_name = name;
+  m_kind = 3;
+  if (kind == kx_klassen_popup::kNew) kx_set_bit(m_flags, 5, true);
+  resolve(gHostCallBack);
 }

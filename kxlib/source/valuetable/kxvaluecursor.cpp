@@ -420,6 +420,8 @@ FT12_IO_RECORD(transfer_linienkram, linienkram, cLinienkram, get_linienkram_reco
 FT12_IO_RECORD(transfer_musterkram, musterkram9_tag, cMusterkram, get_musterkram_record, set_musterkram_record)
 FT12_IO_RECORD(transfer_kk9, kk, cKk9, get_kk9_record, set_kk9_record)
 FT12_IO_RECORD(transfer_pfeilkram, pfeilkram, cPfeilkram, get_pfeilkram, set_pfeilkram)
+FT12_IO_RECORD(transfer_attrkram9, attrkram9, cAttrkram9, get_attrkram9_record, set_attrkram9_record)
+FT12_IO_RECORD(transfer_attrkram10, attrkram10, cAttrkram10, get_attrkram10_record, set_attrkram10_record)
 #undef FT12_IO_RECORD
 
 // ---- colours ----

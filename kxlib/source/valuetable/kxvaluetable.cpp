@@ -588,6 +588,8 @@ bool ft12::set_txtk_record(int32_t index, const texturekram_b& source) {
 }
 
 void ft12::resolve_attributes(CallBackBlock* cb) {
+  // Fill resources first: their names decide the pattern values.
+  resolve_pattern_attributes(cb);
   auto count = [this](int a) -> int32_t {
     const ft12_array& arr = m_arrays[a];
     const uint8_t* no = superseded_flag(a);

@@ -2,7 +2,8 @@
 // taken whole as the block of a compact tag (behind the host's 84-byte
 // header) and read with ft12::read_tag, then walked by a cursor; and it is
 // taken as a settings text and read with ft12::read_settings_text, whose
-// attribute sections it may hold. Any content must give values or a KX
+// attribute sections it may hold, and then by the sections of the line,
+// line type, thickness and opacity attributes. Any content must give values or a KX
 // error, never a read past the record or a crash.
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,8 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxattr14io.h"
+#include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxvaluetable.h"
@@ -61,6 +64,12 @@ void Walk(ft12& t) {
   io.transfer_farbkram(c, t, e);
   io.transfer_kk9(k, t, e);
   io.transfer_attrkram10_fields(a, t, TXString(), e);
+  attrkram14 set;
+  kx_transfer10(set, t, io, TXString(), e);
+  kx_opacity opacity;
+  kx_transfer(opacity, t, io, TXString(), e);
+  pfeilkram14 arrow;
+  kx_transfer(arrow, t, io, TXString(), e);
   char buf[256];
   for (int32_t i = 0; i < t.string_count() && i < 64; ++i) t.get_cs(i, buf);
 }
@@ -98,6 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.read_settings_text(e, gHostCallBack, &file);
     file.close();
     if (e.is_ok()) Walk(t);
+  }
+  // The same text as the sections of the attribute classes.
+  if (kx_open_pref_file_read(gHostCallBack, 1, TXString("fuzz"), &file, false).is_ok()) {
+    kxerror e;
+    linienkram14 line;
+    lartkram14 type;
+    ldkram14 thickness;
+    kx_opacity opacity;
+    kx_read_line14_section(&file, line, e);
+    e.clear();
+    kx_read_line_type_section(&file, type, e);
+    e.clear();
+    kx_read_thickness14_section(&file, thickness, e);
+    e.clear();
+    kx_read_opacity_section(&file, opacity, kxerror(), e);
+    file.close();
   }
   return 0;
 }

@@ -124,7 +124,11 @@ bool Write(const ProgramVariable& v, const void* value) {
   switch (v.kind) {
     case K::Bool: SetProgramNumber(v.number, *static_cast<const uint8_t*>(value)); break;
     case K::Byte: SetProgramNumber(v.number, *static_cast<const uint8_t*>(value)); break;
-    case K::Int32: SetProgramNumber(v.number, *static_cast<const int32_t*>(value)); break;
+    // A number kept in two bytes is read as two: callers hand a 16-bit value.
+    case K::Int32:
+      SetProgramNumber(v.number, v.storedWidth == 2 ? *static_cast<const int16_t*>(value)
+                                                    : *static_cast<const int32_t*>(value));
+      break;
     case K::Int64: SetProgramNumber(v.number, double(*static_cast<const int64_t*>(value))); break;
     case K::Real: SetProgramNumber(v.number, *static_cast<const double*>(value)); break;
     case K::Text: SetProgramText(v.number, Text(*static_cast<const TXString*>(value))); break;

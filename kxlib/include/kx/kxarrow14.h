@@ -1,0 +1,129 @@
+// The arrowhead (marker) attributes of line ends: the marker type (the
+// host's style word) and size, each with a use, a by-class and a
+// by-class-offered bit (1, 4, 2); the complete marker of one end with its
+// angle, width, thickness and shown switch; and the pair of start and end.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxattrwalk.h"
+
+struct CallBackBlock;
+class klassenkram14;
+
+class pfeilartkram14 {
+ public:
+  static constexpr int32_t kChecked = 1, kClassPossible = 2, kByClass = 4;
+  int32_t flags = kClassPossible;
+  int32_t art = 0;
+
+  pfeilartkram14() { init(); }
+  void init() { flags = kClassPossible, art = 0; }
+  bool is_checked() const;
+  void is_checked(bool on);
+  bool by_class() const;
+  void by_class(bool on);
+  bool class_possible() const;
+  void class_possible(bool on);
+  int32_t get_kind() const { return art & 127; }
+  void set_art_normalised(int32_t a);
+  // Keeps the style word's further fields consistent with its shape.
+  void normalise();
+  bool is_equal(const pfeilartkram14& other) const;
+  void from_record(const pfeilartkram* record);
+  void to_record(pfeilartkram* record) const;
+};
+
+class pfeilgroessekram14 {
+ public:
+  static constexpr int32_t kChecked = 1, kClassPossible = 2, kByClass = 4;
+  int32_t flags = kClassPossible;
+  double groesse = 0;  // inches
+
+  pfeilgroessekram14() { init(); }
+  void init() { flags = kClassPossible, groesse = 0; }
+  bool is_checked() const;
+  void is_checked(bool on);
+  bool by_class() const;
+  void by_class(bool on);
+  bool class_possible() const;
+  void class_possible(bool on);
+  double get_groesse_mm() const { return groesse * 25.4; }
+  // Sizes of 1e-6 mm or less are 0.
+  void set_groesse_mm(double mm) { groesse = mm > 1e-6 ? mm / 25.4 : 0; }
+  int16_t get_groesse_points() const;
+  bool is_equal(const pfeilgroessekram14& other) const;
+  void from_record(const pfeilgroessekram* record);
+  void to_record(pfeilgroessekram* record) const;
+};
+
+class pfeilkram14 {
+ public:
+  static constexpr int32_t kShown = 8;
+  pfeilgroessekram14 groesse_teil;
+  pfeilartkram14 art_teil;
+  double winkel = 45.0;
+  double breite = 0;
+  uint16_t dicken_basis = 0;
+  double dicke = 0;
+  int32_t flags = 0;
+
+  pfeilkram14() { init(); }
+  void init();
+  void make_plausible();
+  void to_marker(SMarkerStyle* out) const;
+  void from_marker(const SMarkerStyle* in);
+  bool is_equal(const pfeilkram14& other) const;
+  bool is_equal_type(const pfeilkram14& other) const;
+  bool is_equal_size(const pfeilkram14& other) const;
+  void set_checked(bool on);
+  bool is_checked() const { return art_teil.is_checked(); }
+  bool class_possible() const { return art_teil.class_possible() || groesse_teil.class_possible(); }
+  void set_class_possible(bool on);
+  bool by_class() const { return art_teil.by_class() || groesse_teil.by_class(); }
+  void set_by_class(bool on);
+  bool is_shown() const;
+  void set_shown(bool on);
+  int32_t get_kind() const { return art_teil.get_kind(); }
+  void set_art(int32_t a) { art_teil.set_art_normalised(a); }
+  bool is_none() const { return get_kind() == 0; }
+
+  void read_start_from_class(CallBackBlock* cb, int32_t classIndex);
+  void read_end_from_class(CallBackBlock* cb, int32_t classIndex);
+  void read_start(CallBackBlock* cb, KDObjectHandle h);
+  void read_end(CallBackBlock* cb, KDObjectHandle h);
+  void read_start_default(CallBackBlock* cb) { read_start(cb, nullptr); }
+  void read_end_default(CallBackBlock* cb) { read_end(cb, nullptr); }
+  void apply_start(CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk = nullptr) const;
+  void apply_end(CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk = nullptr) const;
+  void apply_start_default(CallBackBlock* cb) const { apply_start(cb, nullptr); }
+  void apply_end_default(CallBackBlock* cb) const { apply_end(cb, nullptr); }
+  void apply_start_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_end_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  void set_start_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  void set_end_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+
+  void from_record(const pfeilkram* record);
+  void to_record(pfeilkram* record) const;
+};
+
+class pfeilkram14_paar {
+ public:
+  pfeilkram14 anfang;
+  pfeilkram14 ende;
+
+  pfeilkram14_paar() { init(); }
+  void init();
+  void set_all_checked(bool on);
+  void read_default(CallBackBlock* cb);
+  void apply_default(CallBackBlock* cb) const;
+  void read_from_object(CallBackBlock* cb, KDObjectHandle h);
+  void apply_to_object(CallBackBlock* cb, KDObjectHandle h) const;
+  void make_plausible();
+  // Equal directly or crosswise (start with end).
+  bool is_equal(const pfeilkram14_paar* other) const;
+  bool is_equal_type(const pfeilkram14_paar* other) const;
+  bool is_equal_size(const pfeilkram14_paar* other) const;
+};

@@ -1,0 +1,281 @@
+// The fill attribute (a plain host pattern or a named fill resource: hatch,
+// image, gradient, tile; or the pen pattern), and the object attribute set
+// that reads all attributes of an object or of the document defaults in one
+// value and applies them again, with the guard that saves chosen document
+// defaults and restores them.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxarrow14.h"
+#include "kx/kxattr14.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxsketch14.h"
+
+struct CallBackBlock;
+
+// The insertion parameters of a resource fill: which resource and how it
+// is placed (offsets, two lengths, an angle in radians, a geometry type).
+class verlauf14 {
+ public:
+  static constexpr int32_t kRepeat = 1, kMirror = 2, kFlip = 4, kKeepRatio = 8, kValid = 16, kMetreMode = 32,
+                           kBit64 = 64;
+  int32_t index = 0;
+  int32_t fill_index = 0;
+  TXString name;
+  int16_t kind = -23;
+  int32_t flags = 0;
+  int32_t word2 = 0;
+  int32_t word3 = 0;
+  int32_t geometry = 1;
+  double x = 0, y = 0, i_length = 0, j_length = 0, angle = 0;
+
+  verlauf14() { init(); }
+  void init();
+  bool has(int32_t bit) const;
+  void set(int32_t bit, bool on);
+  bool is_valid() const { return has(kValid); }
+  bool is_metre_mode() const { return has(kMetreMode); }
+  // The four lengths scaled by 1/1000 (on) or 1000 (off); -9876 stays.
+  void set_metre_mode(bool on);
+  // The index fields are not compared; reals within 1e-10.
+  bool equals(const verlauf14* other) const;
+};
+
+class musterkram14 {
+ public:
+  static constexpr int32_t kHatchAllowed = 1;
+  static constexpr int32_t kGradientAllowed = 2;
+  static constexpr int32_t kImageAllowed = 4;
+  static constexpr int32_t kUsed = 8;
+  static constexpr int32_t kByClass = 16;
+  static constexpr int32_t kClassPossible = 32;
+  static constexpr int32_t kFillPattern = 64;
+  static constexpr int32_t kHatchDummy = 128;
+  static constexpr int32_t kHasVerlauf = 256;
+  static constexpr int32_t kTileForbidden = 512;
+  static constexpr int32_t kFlag702 = 1024;
+  // Fill kinds.
+  static constexpr int32_t kHatch = 1, kImage = 2, kGradient = 3, kPattern = 4, kTile = 5, kKindError = -23;
+
+  int32_t muster = 1;
+  TXString schraffurname;
+  int32_t flags = 103;
+  int32_t fuellart = kPattern;
+  int32_t reserve_a = 0;
+  int32_t reserve_b = 0;
+  verlauf14 verlauf;
+
+  musterkram14() { init(); }
+  void init();
+  void init_used();
+
+  bool is_used() const { return has(kUsed); }
+  void set_used(bool on) { set(kUsed, on); }
+  bool is_fill_pattern() const { return has(kFillPattern); }
+  void set_fill_pattern(bool on) { set(kFillPattern, on); }
+  bool by_class() const { return has(kByClass); }
+  void set_by_class(bool on) { set(kByClass, on); }
+  bool class_possible() const { return has(kClassPossible); }
+  void set_class_possible(bool on) { set(kClassPossible, on); }
+  bool is_hatch_dummy() const { return has(kHatchDummy); }
+  void set_hatch_dummy(bool on) { set(kHatchDummy, on); }
+  bool has_verlauf() const { return has(kHasVerlauf); }
+  void set_has_verlauf(bool on) { set(kHasVerlauf, on); }
+  bool hatch_allowed() const { return has(kHatchAllowed); }
+  void hatch_allowed(bool on) { set(kHatchAllowed, on); }
+  bool gradient_allowed() const { return has(kGradientAllowed); }
+  void gradient_allowed(bool on) { set(kGradientAllowed, on); }
+  bool image_allowed() const { return has(kImageAllowed); }
+  void image_allowed(bool on) { set(kImageAllowed, on); }
+  bool tile_allowed() const { return !has(kTileForbidden); }
+  void tile_allowed(bool on) { set(kTileForbidden, !on); }
+  bool object_flag_702() const { return has(kFlag702); }
+  void object_flag_702(bool on) { set(kFlag702, on); }
+  void allow_all_kinds() { set_all_kinds_allowed(true); }
+  void set_all_kinds_allowed(bool on);
+
+  // Bits 1 by class, 2 class possible, 4 fill pattern, 8 used, 16 hatch
+  // placeholder.
+  int32_t get_compact_flags() const;
+  void set_compact_flags(int32_t word);
+  void take_enable_flags(const musterkram14* other);
+  // The placeholder is consumed: it answers hatch once.
+  int32_t get_kind();
+  void set_kind(int32_t kind);
+  void set_none();
+  bool is_resource_kind() const;
+  bool is_plain() const;
+  bool is_none() const;
+  void clear_verlauf();
+  void set_verlauf(const verlauf14* part);
+  // True for a resource kind with valid parameters (the copy then has the
+  // fill's kind).
+  bool get_verlauf(verlauf14* out) const;
+  bool get_verlauf_or_default(verlauf14* out) const;
+  void get_name(TXString& out) const { out = schraffurname; }
+  void set_name(const TXString& name) { schraffurname = name; }
+
+  bool is_equal(const musterkram14* other) const;
+  bool is_valid() const;
+  int32_t get_pattern_value() const;
+  // Name, kind and value made consistent with the document; a resource the
+  // document lacks makes the fill plain (value 0) when importing.
+  void resolve(CallBackBlock* cb, bool importMissing);
+
+  void read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly);
+  void read_from_object(CallBackBlock* cb, KDObjectHandle h);
+  void read_default(CallBackBlock* cb) { read_from_object(cb, nullptr); }
+  void read_from_class(CallBackBlock* cb, int32_t classIndex);
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
+  void apply_default(CallBackBlock* cb) const { apply_with(cb, nullptr, true, false); }
+  void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+
+  // The fill-style pop-up: 1 none, 2 solid, 3 pattern, 4 hatch, 5 tile,
+  // 6 gradient, 7 image, 8 by class.
+  int16_t get_menu_position() const;
+  void set_menu_position(int16_t position);
+  void get_menu_text(CallBackBlock* cb, TXString& out) const;
+  void get_menu_text_short(CallBackBlock* cb, TXString& out) const;
+  void get_menu_text_old(CallBackBlock* cb, TXString& out) const;
+  void get_display_name(TXString& out) const;
+
+  void from_short_record(const uint8_t* record3);
+  void from_hatch_record(const uint8_t* record47);
+  void import_tag(kxerror& out, const musterkram9_tag* record);
+  void export_tag(kxerror& out, musterkram9_tag* record);
+  void dump(char* buffer, size_t size) const;
+
+  // The host object type of a fill kind (0 for others) and back.
+  static int16_t kind_object_type(int32_t kind);
+  static int32_t kind_of_object_type(int16_t type);
+
+ private:
+  bool has(int32_t mask) const;
+  void set(int32_t mask, bool on);
+};
+
+// The general attribute set of a part of a KX object: pen and fill colours,
+// fill and line. Without the full-line bit (a set from the older record
+// that stores a thickness alone) only the line's thickness is applied.
+class attrkram14 {
+ public:
+  static constexpr int32_t kFullLine = 1;
+  farbkram14 stift;
+  farbkram14 fuellung;
+  musterkram14 muster;
+  linienkram14 linie;
+  int32_t flags = kFullLine;
+  int32_t reserve[4] = {};
+
+  attrkram14() { init(); }
+  void init();
+  void set_all_used(bool on);
+  bool has_full_line() const { return kx_has_flag(flags, kFullLine); }
+  void set_full_line(bool on) { kx_set_flags(flags, kFullLine, on); }
+  // Flags and reserve are not compared.
+  bool is_equal(const attrkram14* other) const;
+  // The line's thickness renumbered once, then the fill resolved.
+  void resolve(CallBackBlock* cb, bool importMissing);
+  void read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
+  void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const;
+  void apply_default(CallBackBlock* cb) const;
+  void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  void copy_to_thickness_only(attrkram14* target) const;
+  void import_tag(kxerror& out, const attrkram9* record);
+  void import_tag(kxerror& out, const attrkram10* record);
+  void export_tag(kxerror& out, attrkram9* record);
+  void export_tag(kxerror& out, attrkram10* record);
+};
+
+// Colour, line and class of a KX object part, with the positions of the
+// simple line pop-up: 1 none, 2 solid, 3 dashed, 4 by class.
+class standardcluster14 {
+ public:
+  farbkram14 farbe;
+  linienkram14 linie;
+  klassenkram14 klasse;
+
+  standardcluster14() { init(); }
+  void init();
+  bool is_equal(const standardcluster14* other) const;
+  void resolve(CallBackBlock* cb);
+  void read_default(CallBackBlock* cb);
+  void apply_default(CallBackBlock* cb) const;
+  void read_from_object(CallBackBlock* cb, KDObjectHandle h);
+  void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
+  void apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, bool includeParametric) const;
+  void set_all_used(bool on);
+  bool any_used() const;
+  bool any_by_class() const;
+  int get_line_menu_position(CallBackBlock* cb) const;
+  void set_line_menu_position(CallBackBlock* cb, int position, bool withClassBit);
+  bool line_is_by_class(CallBackBlock* cb) const { return get_line_menu_position(cb) == 4; }
+  kxerror import_tag(const standardcluster_tag* record);
+  kxerror export_tag(standardcluster_tag* record);
+};
+
+// The attributes of one object in one value.
+class objattrkram14 {
+ public:
+  farbkram14 stift;
+  farbkram14 fuellung;
+  musterkram14 muster;
+  klassenkram14 klasse;
+  linienkram14 linie;
+  kx_opacity deckkraft;
+  pfeilkram14 pfeil_anfang;
+  pfeilkram14 pfeil_ende;
+  kxsketchstyle14 skizzenstil;
+  int32_t wandstil = 0;
+
+  objattrkram14() { init(); }
+  void init();
+  void init_red_pen(CallBackBlock* cb);
+  // The font's switches are not members here; flag 1 and any other value
+  // switch the rest alike.
+  void set_all_used(uint8_t flag);
+  void clear_fill_and_text_used();
+  void set_class_possible(bool on);
+
+  void read_from_document(CallBackBlock* cb, bool forceUsed);
+  void write_to_document(CallBackBlock* cb) const;
+  bool read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
+  bool apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool applyFlag = true, bool includeParametric = false);
+  void apply_to_tree(CallBackBlock* cb, KDObjectHandle h);
+
+  void get_color_record(ColorRecord& out) const;
+  void take_cluster_from(const objattrkram14* other);
+  int16_t get_line_weight(CallBackBlock* cb) const;
+  bool line_weight_is_zero(CallBackBlock* cb) const { return get_line_weight(cb) == 0; }
+};
+
+// Saves the document defaults the mask selects and writes them back on
+// restore and when it ends.
+class kx_default_attr_guard {
+ public:
+  static constexpr uint32_t kAll = 0xFFFFFFFFu;
+  static constexpr uint32_t kStandard = 205791;
+  static constexpr uint32_t kWithoutFont = 197599;
+  static constexpr uint32_t kTextureNoFont = 197567;
+
+  explicit kx_default_attr_guard(uint32_t mask = kAll, CallBackBlock* cb = nullptr);
+  ~kx_default_attr_guard();
+  kx_default_attr_guard(const kx_default_attr_guard&) = delete;
+  kx_default_attr_guard& operator=(const kx_default_attr_guard&) = delete;
+  void restore() const;
+  const objattrkram14& saved() const { return m_saved; }
+
+ private:
+  uint32_t m_mask;
+  CallBackBlock* m_cb;
+  objattrkram14 m_saved;
+};

@@ -1,0 +1,299 @@
+// The attribute classes through the value table's cursor: the record form of
+// older tables (the class's import and export of its fixed record) and the
+// field form of every table written now.
+#include "kx/kxattr14io.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxarrow14.h"
+#include "kx/kxvaluetable.h"
+
+void kx_transfer(farbkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_farbkram) {
+    farbkram r{};
+    if (!io.reading()) v.export_tag(&r);
+    io.transfer_farbkram(r, t, e);
+    if (io.reading() && e.is_ok()) v.import_tag(&r);
+    return;
+  }
+  int16_t fc = v.FC, bc = v.BC;
+  int32_t flags = v.get_flag_word();
+  io.transfer_colour(fc, t, key, io.reading() || v.FGC, e);
+  io.transfer_colour(bc, t, key, io.reading() || v.BGC, e);
+  io.transfer_si32(flags, t, key, e);
+  if (io.reading() && e.is_ok()) {
+    v.set_fg(fc);
+    v.set_bg(bc);
+    v.set_flag_word(flags);
+  }
+}
+
+void kx_transfer(ldkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_ldkram) {
+    ldkram r{};
+    r.init();
+    if (!io.reading()) v.export_tag(&r);
+    io.transfer_ldkram(r, t, e);
+    if (io.reading() && e.is_ok()) v.import_tag(&r);
+    return;
+  }
+  int16_t ld = v.LD, ldm = v.LDM;
+  int32_t flags = v.flags;
+  io.transfer_si16(ld, t, key, e);
+  io.transfer_si16(ldm, t, key, e);
+  io.transfer_si32(flags, t, key, e);
+  if (!io.reading() || e.failed()) return;
+  v.LD = ld, v.LDM = ldm;
+  if (t.m_flag_words_whole) {
+    v.flags = flags;
+  } else {
+    // Older tables: only the four attribute bits count.
+    for (int32_t bit : {1, 2, 4, 8}) kx_set_flags(v.flags, bit, kx_has_flag(flags, bit));
+  }
+}
+
+void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (io.reading()) v.init();
+  const bool before28 = t.m_version < 28;
+  if (!t.m_no_linienkram) {
+    linienkram r{};
+    r.init();
+    if (!io.reading()) v.export_tag(e, &r);
+    io.transfer_linienkram(r, t, e);
+    if (io.reading() && e.is_ok()) {
+      v.import_tag(e, &r);
+      v.set_from_host_style(v.get_index(), before28);
+    }
+    return;
+  }
+  int32_t ltFlags = v.get_type_flags(), index = v.get_index(), flags = v.get_flag_word();
+  int16_t legacy = int16_t(v.get_index()), ld = v.get_ld(), ldm = v.get_ldm();
+  TXString name = v.get_name();
+  if (t.m_line_type_2014) {
+    io.transfer_si32(ltFlags, t, key, e);
+    io.transfer_si32(index, t, key, e);
+  } else {
+    io.transfer_si16(legacy, t, key, e);
+  }
+  if (t.m_line_type_name) io.transfer_string(name, t, key, kTXEncodingUTF8, e);
+  io.transfer_si16(ld, t, key, e);
+  io.transfer_si16(ldm, t, key, e);
+  io.transfer_si32(flags, t, key, e);
+  int32_t reference = -1;
+  if (!io.reading() && !v.is_solid() && !v.is_placeholder() && !v.get_name().IsEmpty()) {
+    int32_t i = 0;
+    if (gSDK && gSDK->GetIndexByName(v.get_name(), i) && i > 0) reference = i;
+  }
+  if (t.m_line_type_ref) io.transfer_si32(reference, t, key, e);
+  if (!io.reading() || e.failed()) return;
+  if (t.m_line_type_2014) {
+    v.set_type_flags(ltFlags);
+    v.set_index_only(index);
+  } else {
+    v.set_index(legacy);
+  }
+  if (t.m_line_type_name) v.set_name(name);
+  v.set_ld(ld), v.set_ldm(ldm);
+  if (t.m_flag_words_whole) {
+    v.set_flag_word(flags);
+  } else {
+    int32_t w = v.get_flag_word();
+    for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
+    v.set_flag_word(w);
+  }
+  if (!t.m_line_type_2014) v.set_from_host_style(v.get_index(), before28);
+  // The line type is found again by its name in this document.
+  if (t.m_line_type_name && !v.get_name().IsEmpty()) v.lookup_index_by_name();
+}
+
+void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_musterkram) {
+    musterkram9_tag r{};
+    r.init();
+    if (!io.reading()) {
+      musterkram14 copy = v;
+      copy.export_tag(e, &r);
+    }
+    io.transfer_musterkram(r, t, e);
+    if (io.reading() && e.is_ok()) v.import_tag(e, &r);
+    return;
+  }
+  int32_t reference = -1;
+  if (!io.reading() && v.is_resource_kind() && gSDK) {
+    int32_t i = 0;
+    if (gSDK->GetIndexByName(v.schraffurname, i) && i > 0) reference = i;
+  }
+  if (t.m_named_resources) io.transfer_si32(reference, t, key, e);
+  int32_t compact = v.get_compact_flags();
+  io.transfer_si32(compact, t, key, e);
+  TXString name = v.schraffurname;
+  if (t.m_long_names)
+    io.transfer_cs(name, t, key, e);
+  else
+    io.transfer_string(name, t, key, kTXEncodingUTF8, e);
+  verlauf14 part;
+  if (!io.reading()) v.get_verlauf(&part);
+  kx_transfer(part, t, io, key, e);
+  int32_t pattern = v.muster, flags = v.flags, kind = v.fuellart;
+  io.transfer_si32(pattern, t, key, e);
+  io.transfer_si32(flags, t, key, e);
+  io.transfer_si32(kind, t, key, e);
+  if (!io.reading() || e.failed()) return;
+  v.muster = pattern, v.flags = flags, v.fuellart = kind;
+  if (!t.m_pattern_flags_v20) v.set_compact_flags(compact);
+  v.set_name(name);
+  v.set_verlauf(&part);
+}
+
+void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  verlauf14 w = v;
+  io.transfer_si32(w.index, t, key, e);
+  io.transfer_si32(w.fill_index, t, key, e);
+  io.transfer_string(w.name, t, key, kTXEncodingUTF8, e);
+  io.transfer_si16(w.kind, t, key, e);
+  io.transfer_si32(w.flags, t, key, e);
+  io.transfer_si32(w.word2, t, key, e);
+  io.transfer_si32(w.word3, t, key, e);
+  io.transfer_si32(w.geometry, t, key, e);
+  for (double* d : {&w.x, &w.y, &w.i_length, &w.j_length, &w.angle}) io.transfer_f64(*d, t, key, e);
+  if (io.reading() && e.is_ok()) v = w;
+}
+
+void kx_transfer(kx_opacity& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  int32_t flags = v.flags();
+  io.transfer_si32(flags, t, key, e);
+  if (t.m_opacity_split) {
+    int16_t pen = v.get_pen(), fill = v.get_fill();
+    io.transfer_si16(pen, t, key, e);
+    io.transfer_si16(fill, t, key, e);
+    if (io.reading() && e.is_ok()) {
+      v.set_flags(flags);
+      v.set_pen(pen);
+      v.set_fill(fill);
+    }
+    return;
+  }
+  int16_t percent = v.get_fill();
+  io.transfer_si16(percent, t, key, e);
+  if (io.reading() && e.is_ok()) {
+    v.set_flags(flags);
+    v.set_pen(percent);
+    v.set_fill(percent);
+    v.set_pen_by_class(v.is_fill_by_class());
+  }
+}
+
+
+void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_attrkram9) {
+    attrkram9 r{};
+    r.init();
+    if (!io.reading()) {
+      attrkram14 copy = v;
+      copy.export_tag(e, &r);
+    }
+    io.transfer_attrkram9(r, t, e);
+    if (io.reading() && e.is_ok()) v.import_tag(e, &r);
+    return;
+  }
+  kx_transfer(v.stift, t, io, key, e);
+  kx_transfer(v.fuellung, t, io, key, e);
+  kx_transfer(v.muster, t, io, key, e);
+  ldkram14 thickness = v.linie.to_ldkram14();
+  kx_transfer(thickness, t, io, key, e);
+  if (io.reading() && e.is_ok()) {
+    v.linie.take_ldkram14(thickness);
+    v.set_full_line(false);
+  }
+}
+
+void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (!t.m_no_attrkram10) {
+    attrkram10 r{};
+    r.init();
+    if (!io.reading()) {
+      attrkram14 copy = v;
+      copy.export_tag(e, &r);
+    }
+    io.transfer_attrkram10(r, t, e);
+    if (io.reading() && e.is_ok()) v.import_tag(e, &r);
+    return;
+  }
+  kx_transfer(v.stift, t, io, key, e);
+  kx_transfer(v.fuellung, t, io, key, e);
+  kx_transfer(v.muster, t, io, key, e);
+  kx_transfer(v.linie, t, io, key, e);
+  int32_t values[5] = {v.flags, v.reserve[0], v.reserve[1], v.reserve[2], v.reserve[3]};
+  for (int32_t& x : values) io.transfer_si32(x, t, key, e);
+  if (io.reading() && e.is_ok()) {
+    v.flags = values[0];
+    for (int i = 0; i < 4; ++i) v.reserve[i] = values[i + 1];
+  }
+}
+
+void kx_transfer(standardcluster14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  kx_transfer(v.farbe, t, io, key, e);
+  kx_transfer(v.linie, t, io, key, e);
+  v.klasse.transfer(t, io, key, e);
+}
+
+void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (io.reading() && !t.m_arrows14) {
+    pfeilkram r;
+    r.init();
+    io.transfer_pfeilkram(r, t, e);
+    if (e.is_ok()) v.from_record(&r);
+    return;
+  }
+  pfeilkram14 w = v;
+  io.transfer_si32(w.groesse_teil.flags, t, key, e);
+  io.transfer_f64(w.groesse_teil.groesse, t, key, e);
+  io.transfer_si32(w.flags, t, key, e);
+  io.transfer_f64(w.winkel, t, key, e);
+  io.transfer_f64(w.breite, t, key, e);
+  int16_t basis = int16_t(w.dicken_basis);
+  io.transfer_si16(basis, t, key, e);
+  if (t.m_arrow_thickness_f64) {
+    io.transfer_f64(w.dicke, t, key, e);
+  } else {
+    int16_t thickness = int16_t(w.dicke);
+    io.transfer_si16(thickness, t, key, e);
+    w.dicke = thickness;
+  }
+  io.transfer_si32(w.art_teil.flags, t, key, e);
+  io.transfer_si32(w.art_teil.art, t, key, e);
+  if (!io.reading() || e.failed()) return;
+  w.dicken_basis = uint16_t(basis);
+  w.make_plausible();
+  v = w;
+}
+
+void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  if (io.reading() && !t.m_arrows14) {
+    pfeilgroessekram r;
+    r.init();
+    double mm = 0;
+    int16_t units = 0, check = 0, ec = 0, uc = 0;
+    io.transfer_f64(mm, t, key, e);
+    for (int16_t* x : {&units, &check, &ec, &uc}) io.transfer_si16(*x, t, key, e);
+    if (e.failed()) return;
+    r.size_mm = mm, r.size_units = units, r.Check = check, r.EC = ec, r.UC = uc;
+    v.from_record(&r);
+    return;
+  }
+  pfeilgroessekram14 w = v;
+  io.transfer_si32(w.flags, t, key, e);
+  io.transfer_f64(w.groesse, t, key, e);
+  if (io.reading() && e.is_ok()) v = w;
+}

@@ -1,0 +1,950 @@
+// The fill attribute and the object attribute set.
+#include "kx/kxobjattr14.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+#include "kx/kxstringfiles.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+bool ValidClass(CallBackBlock* cb, int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(cb), index); }
+
+kxerror NullRecord(const char* routine) { return kx_attribute_null_record(routine); }
+
+// The document's resource of the name: its index and object type.
+bool Resource(const TXString& name, int32_t& index, int16_t& type) {
+  if (name.IsEmpty() || !gSDK) return false;
+  int32_t i = 0;
+  if (!gSDK->GetIndexByName(name, i) || i <= 0) return false;
+  KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+  if (!h) return false;
+  index = i;
+  type = gSDK->GetObjectType(h);
+  return true;
+}
+
+bool ResourceKindOf(int32_t k) { return k == 1 || k == 2 || k == 3 || k == 5; }
+
+}  // namespace
+
+// --------------------------------------------------------------- verlauf14
+void verlauf14::init() {
+  index = fill_index = 0;
+  name = TXString();
+  kind = -23;
+  flags = word2 = word3 = 0;
+  geometry = 1;
+  x = y = i_length = j_length = angle = 0;
+}
+bool verlauf14::has(int32_t bit) const { return kx_has_flag(flags, bit); }
+void verlauf14::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
+void verlauf14::set_metre_mode(bool on) {
+  if (is_metre_mode() == on) return;
+  for (double* v : {&x, &y, &i_length, &j_length})
+    if (*v != -9876.0) *v = on ? *v * 0.001 : *v * 1000.0;
+  set(kMetreMode, on);
+}
+bool verlauf14::equals(const verlauf14* o) const {
+  if (!o || kind != o->kind || name != o->name || flags != o->flags || word2 != o->word2 || word3 != o->word3 ||
+      geometry != o->geometry)
+    return false;
+  return kx_is_equal(x, o->x) && kx_is_equal(y, o->y) && kx_is_equal(i_length, o->i_length) &&
+         kx_is_equal(j_length, o->j_length) && kx_is_equal(angle, o->angle);
+}
+
+// ------------------------------------------------------------ musterkram14
+bool musterkram14::has(int32_t mask) const { return kx_has_flag(flags, mask); }
+void musterkram14::set(int32_t mask, bool on) { kx_set_flags(flags, mask, on); }
+
+int16_t musterkram14::kind_object_type(int32_t kind) {
+  switch (kind) {
+    case kHatch: return 66;
+    case kImage: return 119;
+    case kGradient: return 120;
+    case kTile: return 108;
+    default: return 0;
+  }
+}
+int32_t musterkram14::kind_of_object_type(int16_t type) {
+  switch (type) {
+    case 66: return kHatch;
+    case 119: return kImage;
+    case 120: return kGradient;
+    case 108: return kTile;
+    default: return kKindError;
+  }
+}
+
+void musterkram14::init() {
+  muster = 1;
+  schraffurname = TXString();
+  flags = kHatchAllowed | kGradientAllowed | kImageAllowed | kClassPossible | kFillPattern;
+  fuellart = kPattern;
+  reserve_a = reserve_b = 0;
+  verlauf.init();
+}
+void musterkram14::clear_verlauf() {
+  set_has_verlauf(false);
+  verlauf.init();
+}
+void musterkram14::set_verlauf(const verlauf14* part) {
+  if (!part) return;
+  verlauf = *part;
+  set_has_verlauf(true);
+}
+bool musterkram14::get_verlauf(verlauf14* out) const {
+  if (!out) return false;
+  *out = verlauf;
+  if (!(ResourceKindOf(fuellart) && has_verlauf())) return false;
+  out->kind = int16_t(fuellart);
+  return true;
+}
+bool musterkram14::get_verlauf_or_default(verlauf14* out) const {
+  if (get_verlauf(out)) return true;
+  if (out) out->init();
+  return false;
+}
+void musterkram14::init_used() {
+  init();
+  set_used(true), set_class_possible(true), set_fill_pattern(true);
+  set_all_kinds_allowed(true);
+}
+void musterkram14::set_all_kinds_allowed(bool on) {
+  hatch_allowed(on), image_allowed(on), gradient_allowed(on);
+  set(kTileForbidden, !on);
+}
+int32_t musterkram14::get_compact_flags() const {
+  return (by_class() ? 1 : 0) | (class_possible() ? 2 : 0) | (is_fill_pattern() ? 4 : 0) | (is_used() ? 8 : 0) |
+         (is_hatch_dummy() ? 16 : 0);
+}
+void musterkram14::set_compact_flags(int32_t w) {
+  set_by_class(kx_has_flag(w, 1));
+  set_class_possible(kx_has_flag(w, 2));
+  set_fill_pattern(kx_has_flag(w, 4));
+  set_used(kx_has_flag(w, 8));
+  set_hatch_dummy(kx_has_flag(w, 16));
+}
+void musterkram14::take_enable_flags(const musterkram14* o) {
+  if (!o) return;
+  for (int32_t m : {kFillPattern, kHatchAllowed, kGradientAllowed, kImageAllowed, kTileForbidden, kClassPossible})
+    set(m, o->has(m));
+}
+int32_t musterkram14::get_kind() {
+  if (is_hatch_dummy()) {
+    set_hatch_dummy(false);
+    return kHatch;
+  }
+  return fuellart;
+}
+void musterkram14::set_kind(int32_t kind) {
+  if (kind < 1 || kind > 5) return;
+  set_hatch_dummy(false);
+  fuellart = kind;
+}
+void musterkram14::set_none() {
+  fuellart = kPattern, muster = 0;
+  set_by_class(false);
+}
+bool musterkram14::is_resource_kind() const {
+  if (by_class() && class_possible()) return false;
+  return ResourceKindOf(fuellart);
+}
+bool musterkram14::is_plain() const {
+  if (by_class() && class_possible()) return false;
+  return !ResourceKindOf(fuellart);
+}
+bool musterkram14::is_none() const { return fuellart == kPattern && !by_class() && muster == 0; }
+
+bool musterkram14::is_equal(const musterkram14* o) const {
+  if (!o || is_fill_pattern() != o->is_fill_pattern() || is_used() != o->is_used()) return false;
+  if (!is_used()) return true;
+  if (by_class() != o->by_class() || class_possible() != o->class_possible() ||
+      object_flag_702() != o->object_flag_702())
+    return false;
+  if (by_class() && class_possible()) return true;
+  if (is_hatch_dummy() != o->is_hatch_dummy() || fuellart != o->fuellart) return false;
+  if (!ResourceKindOf(fuellart)) return muster == o->muster;
+  if (schraffurname != o->schraffurname) return false;
+  if (!has_verlauf() || !o->has_verlauf()) return true;
+  return verlauf.equals(&o->verlauf);
+}
+bool musterkram14::is_valid() const {
+  if (by_class() || is_plain() || !is_used()) return true;
+  int32_t index = 0;
+  int16_t type = 0;
+  if (!Resource(schraffurname, index, type)) return false;
+  const int16_t want = kind_object_type(fuellart);
+  return want == 0 || type == want;
+}
+int32_t musterkram14::get_pattern_value() const {
+  if (by_class()) return muster;
+  if (is_resource_kind()) {
+    int32_t index = 0;
+    int16_t type = 0;
+    return Resource(schraffurname, index, type) ? -index : 0;
+  }
+  return muster;
+}
+void musterkram14::resolve(CallBackBlock*, bool importMissing) {
+  if (!ResourceKindOf(fuellart) || !has_verlauf()) {
+    verlauf.init();
+    verlauf.set(verlauf14::kRepeat, true);
+    verlauf.set(verlauf14::kValid, true);
+    set_has_verlauf(true);
+  }
+  if (is_hatch_dummy()) {
+    fuellart = kHatch;
+    set_hatch_dummy(false);
+    set_all_kinds_allowed(true);
+  }
+  if (!is_used()) return;
+  if (by_class() || is_plain()) {
+    schraffurname = TXString();
+    fuellart = kPattern;
+    return;
+  }
+  int32_t index = 0;
+  int16_t type = 0;
+  if (Resource(schraffurname, index, type) && type == kind_object_type(fuellart)) {
+    muster = -index;
+    return;
+  }
+  if (!importMissing) return;
+  // The stand-in's content has no replacement resources to import: the
+  // fill becomes plain.
+  schraffurname = TXString();
+  fuellart = kPattern;
+  muster = 0;
+}
+
+void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly) {
+  if (!is_used() || !ownOnly) return;
+  cb = Cb(cb);
+  const bool own = *ownOnly;
+  int32_t value = 0;
+  if (!is_fill_pattern()) {
+    int32_t klass = -1;
+    if (class_possible() && (h ? JD_GetLineTypeByClass(cb, h) : JD_GetDefaultLineTypeByClass(cb)))
+      klass = h ? JD_GetObjectClass(cb, h) : JD_GetActiveClass(cb);
+    fuellart = kPattern;
+    schraffurname = TXString();
+    if (klass >= 0 && !own)
+      value = gSDK->GetClassLineStyle(klass);
+    else
+      value = h ? gSDK->GetLineStyle(h) : gSDK->GetDefaultLineStyle();
+    if (value >= 0) muster = value;
+    return;
+  }
+  object_flag_702(h ? kx_get_object_variable_bool(cb, h, 702) : kx_mark_3d_enabled());
+  bool klass = false;
+  if (class_possible() && !own) klass = h ? JD_GetFillPatternByClass(cb, h) : JD_GetDefaultFillPatternByClass(cb);
+  set_by_class(klass);
+  if (klass)
+    value = JD_GetClassFillPattern(cb, h ? JD_GetObjectClass(cb, h) : JD_GetActiveClass(cb));
+  else
+    value = h ? kx_get_fill_pattern_deep(cb, h) : JD_GetDefaultFillPattern(cb);
+  if (value >= 0 || (h && kx_object_type(h) == 2)) {
+    fuellart = kPattern, muster = value;
+    schraffurname = TXString();
+    return;
+  }
+  TXString name;
+  JD_InternalIndexToName(cb, -value, name);
+  schraffurname = name;
+  KDObjectHandle r = JD_HandleFromInternalIndex(cb, -value);
+  fuellart = kind_of_object_type(r ? gSDK->GetObjectType(r) : 0);
+}
+void musterkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
+  const bool own = false;
+  read(cb, h, &own);
+}
+void musterkram14::read_from_class(CallBackBlock* cb, int32_t c) {
+  if (!ValidClass(cb, c)) return;
+  set_by_class(false);
+  const int32_t value = is_fill_pattern() ? JD_GetClassFillPattern(Cb(cb), c) : gSDK->GetClassLineStyle(c);
+  if (value < 0) {
+    JD_InternalIndexToName(Cb(cb), -value, schraffurname);
+    KDObjectHandle r = JD_HandleFromInternalIndex(Cb(cb), -value);
+    fuellart = kind_of_object_type(r ? gSDK->GetObjectType(r) : 0);
+    return;
+  }
+  fuellart = kPattern, muster = value;
+  schraffurname = TXString();
+}
+void musterkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
+  set_by_class(on);
+  if (on || !klasse) return;
+  read_from_class(cb, klasse->class_index_for(Cb(cb), true));
+}
+
+void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  kx_walk_params local;
+  kx_walk_params& p = walk ? *walk : local;
+  if (!p.go_on()) return;
+  if (h && kx_object_type(h) == 86 && !p.include_parametric) return;
+  cb = Cb(cb);
+  if (!is_fill_pattern()) {
+    if (!is_used()) return;
+    if (by_class()) {
+      if (h)
+        gSDK->SetLineStyleByClass(h);
+      else
+        gSDK->SetDefaultLineStyleByClass();
+      return;
+    }
+    if (h)
+      kx_set_line_style_tree(cb, h, get_pattern_value(), walk);
+    else
+      gSDK->SetDefaultLineStyle(int16_t(get_pattern_value()));
+    return;
+  }
+  if (!is_used()) return;
+  if (h) kx_set_flag_702_deep(h, object_flag_702());
+  if (by_class()) {
+    if (!class_possible()) return;
+    if (h) {
+      JD_SetFillPatternByClass(cb, h);
+    } else {
+      JD_SetDefaultFillPatternByClass(cb);
+    }
+    return;
+  }
+  const int32_t value = get_pattern_value();
+  if (h) {
+    if (!p.go_on()) return;
+    const uint8_t saved = p.no_descent;
+    if (p.skip_members) p.no_descent = 1;
+    const int16_t type = kx_object_type(h);
+    if (!p.no_descent && type != 0 && (type != 24 || p.descend_into_extrudes))
+      for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) kx_set_fill_pattern_tree(cb, m, value, &p);
+    if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetFillPattern(h, value);
+    p.no_descent = saved;
+    return;
+  }
+  JD_SetDefaultFillPattern(cb, value == 1 ? 2 : 1);
+  JD_SetDefaultFillPattern(cb, value);
+}
+void musterkram14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool parametric) const {
+  kx_walk_params p;
+  p.apply_flag = applyFlag, p.include_parametric = parametric;
+  apply(cb, h, &p);
+}
+void musterkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  kx_walk_params local;
+  kx_walk_params& p = walk ? *walk : local;
+  if (!h || !p.go_on()) return;
+  const int16_t type = kx_object_type(h);
+  if (type == 0) return;
+  kx_walk_params self = p;
+  self.no_descent = 1;
+  if (type == 24) apply(cb, h, &self);
+  const uint8_t saved = p.skip_members;
+  p.skip_members = 1;
+  if (!p.no_descent && (type != 24 || p.descend_into_extrudes))
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m, &p);
+  p.skip_members = saved;
+  if (type != 24) apply(cb, h, &self);
+}
+
+int16_t musterkram14::get_menu_position() const {
+  if (by_class()) return 8;
+  switch (fuellart) {
+    case kHatch: return 4;
+    case kImage: return 7;
+    case kGradient: return 6;
+    case kTile: return 5;
+    case kPattern: return muster == 0 ? 1 : (muster == 1 || muster == 2) ? 2 : 3;
+    default: return 2;
+  }
+}
+void musterkram14::set_menu_position(int16_t pos) {
+  if (pos < 1 || pos > 8 || pos == get_menu_position()) return;
+  switch (pos) {
+    case 1: fuellart = kPattern, muster = 0; break;
+    case 2:
+    case 3: set_kind(kPattern), muster = 1; break;
+    case 4: set_kind(kHatch); break;
+    case 5: set_kind(kTile); break;
+    case 6: set_kind(kGradient); break;
+    case 7: set_kind(kImage); break;
+    default: break;
+  }
+  set_by_class(pos == 8);
+}
+namespace {
+void MenuText(CallBackBlock* cb, const char* file, int16_t pos, bool emptyOutside, TXString& out) {
+  out = TXString();
+  if (pos < 1 || pos > 8) {
+    if (emptyOutside) return;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", pos);
+    out = TXString(buf);
+    return;
+  }
+  char key[8];
+  std::snprintf(key, sizeof key, "%d", pos);
+  kx_get_string(Cb(cb), out, TXString(file), TXString(key));
+}
+constexpr const char* kFillMenu = "RUZovededIzedodizu1/Strings/14539 kKXFillstylePulldownMenuStrings.ydstrings";
+constexpr const char* kFillMenuOld = "RUZovededIzedodizu1/Strings/14555 kKXPenOrFillTypesOld.ydstrings";
+}  // namespace
+void musterkram14::get_menu_text(CallBackBlock* cb, TXString& out) const {
+  MenuText(cb, kFillMenu, get_menu_position(), false, out);
+}
+void musterkram14::get_menu_text_short(CallBackBlock* cb, TXString& out) const {
+  MenuText(cb, kFillMenu, get_menu_position(), true, out);
+}
+void musterkram14::get_menu_text_old(CallBackBlock* cb, TXString& out) const {
+  MenuText(cb, kFillMenuOld, get_menu_position(), false, out);
+}
+void musterkram14::get_display_name(TXString& out) const {
+  int32_t index = 0;
+  int16_t type = 0;
+  if (Resource(schraffurname, index, type) &&
+      (kind_object_type(fuellart) == 0 || type == kind_object_type(fuellart))) {
+    out = schraffurname;
+    return;
+  }
+  out = TXString("? ");
+  out += schraffurname;
+  out += TXString(" ?");
+}
+
+void musterkram14::from_short_record(const uint8_t* r) {
+  init();
+  if (!r) return;
+  int16_t v;
+  std::memcpy(&v, r, 2);
+  muster = v;
+  set_used(r[2] != 0);
+  fuellart = kPattern;
+  set_hatch_dummy(false);
+}
+void musterkram14::from_hatch_record(const uint8_t* r) {
+  init();
+  if (!r) return;
+  set_used(r[0] != 0);
+  int16_t v;
+  std::memcpy(&v, r + 2, 2);
+  muster = v;
+  char name[41] = {};
+  std::memcpy(name, r + 4, 40);
+  schraffurname = TXString(name);
+  set_by_class(r[44] != 0);
+  set_class_possible(r[45] != 0);
+  set_fill_pattern(r[46] != 0);
+  set_hatch_dummy(false);
+  fuellart = r[1] ? kHatch : kPattern;
+}
+void musterkram14::import_tag(kxerror& out, const musterkram9_tag* r) {
+  out = kxerror();
+  init();
+  if (!r) {
+    out = NullRecord("musterkram14::import_tag");
+    return;
+  }
+  int32_t word;
+  std::memcpy(&word, &r->Flags, 4);
+  flags = word;
+  set_by_class(r->UseCl != 0);
+  set_class_possible(r->EnabCl != 0);
+  set_fill_pattern(r->IsFP != 0);
+  set_used(r->CH != 0);
+  set_hatch_dummy(r->IsHatchDummy != 0);
+  std::memcpy(&muster, &r->Pat8, 4);
+  r->get_name(schraffurname);
+  std::memcpy(&fuellart, &r->FuellArt, 4);
+  std::memcpy(&reserve_a, &r->value1, 4);
+  std::memcpy(&reserve_b, &r->value2, 4);
+  // The record's insertion-parameter text is not read: its part counts as
+  // not kept, and resolving gives the fill its default parameters.
+  set_has_verlauf(false);
+  resolve(nullptr, true);
+}
+void musterkram14::export_tag(kxerror& out, musterkram9_tag* r) {
+  out = kxerror();
+  if (!r) {
+    out = NullRecord("musterkram14::export_tag");
+    return;
+  }
+  resolve(nullptr, true);
+  r->init();
+  r->UseCl = by_class() ? 1 : 0;
+  r->EnabCl = class_possible() ? 1 : 0;
+  r->IsFP = is_fill_pattern() ? 1 : 0;
+  r->CH = is_used() ? 1 : 0;
+  r->IsHatchDummy = is_hatch_dummy() ? 1 : 0;
+  const int32_t values[5] = {muster, flags, fuellart, reserve_a, reserve_b};
+  std::memcpy(&r->Pat8, &values[0], 4);
+  r->set_name(schraffurname);
+  std::memcpy(&r->Flags, &values[1], 4);
+  std::memcpy(&r->FuellArt, &values[2], 4);
+  std::memcpy(&r->value1, &values[3], 4);
+  std::memcpy(&r->value2, &values[4], 4);
+}
+void musterkram14::dump(char* buffer, size_t size) const {
+  if (buffer && size) buffer[0] = 0;
+}
+
+// -------------------------------------------------------------- attrkram14
+void attrkram14::init() {
+  stift.init();
+  stift.is_pen = 1;
+  fuellung.init();
+  fuellung.is_pen = 0;
+  muster.init();
+  muster.set_fill_pattern(true);
+  linie.init();
+  linie.set_used(true);
+  flags = kFullLine;
+  for (int32_t& r : reserve) r = 0;
+}
+void attrkram14::set_all_used(bool on) {
+  stift.FGC = stift.BGC = fuellung.FGC = fuellung.BGC = on;
+  muster.set_used(on);
+  linie.set_used(on);
+}
+bool attrkram14::is_equal(const attrkram14* o) const {
+  return o && stift.equals(&o->stift) && fuellung.equals(&o->fuellung) && muster.is_equal(&o->muster) &&
+         linie.equals(&o->linie);
+}
+void attrkram14::resolve(CallBackBlock* cb, bool importMissing) {
+  linie.ensure_converted();
+  muster.resolve(cb, importMissing);
+}
+void attrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
+  if (!h) return;
+  stift.read_pen(cb, h, ownOnly);
+  fuellung.read_fill(cb, h, ownOnly);
+  muster.read(cb, h, &ownOnly);
+  linie.read(cb, h, ownOnly);
+}
+void attrkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  kx_walk_params local;
+  kx_walk_params& p = walk ? *walk : local;
+  if (!p.go_on()) return;
+  if (h && kx_object_type(h) == 86 && !p.include_parametric) return;
+  stift.apply_pen(cb, h, &p);
+  fuellung.apply_fill(cb, h, &p);
+  muster.apply(cb, h, &p);
+  if (has_full_line())
+    linie.apply(cb, h, &p);
+  else
+    linie.to_ldkram14().apply(cb, h, &p);
+}
+void attrkram14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const {
+  kx_walk_params p;
+  p.apply_flag = applyFlag;
+  apply(cb, h, &p);
+}
+void attrkram14::apply_default(CallBackBlock* cb) const {
+  stift.apply_pen_with(cb, nullptr, true, false);
+  fuellung.apply_fill_with(cb, nullptr, true, false);
+  muster.apply_with(cb, nullptr, true, false);
+  linie.apply_with(cb, nullptr, true, false);
+}
+void attrkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  kx_walk_params local;
+  kx_walk_params& p = walk ? *walk : local;
+  if (!h || !p.go_on()) return;
+  const int16_t type = kx_object_type(h);
+  const uint8_t saved = p.skip_members;
+  p.skip_members = 1;
+  if (!p.no_descent && type != 0 && (type != 24 || p.descend_into_extrudes))
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m, &p);
+  p.skip_members = saved;
+  if (type == 0) return;
+  kx_walk_params self = p;
+  self.no_descent = 1;
+  apply(cb, h, &self);
+}
+void attrkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
+  stift.set_by_class(cb, klasse, on);
+  fuellung.set_by_class(cb, klasse, on);
+  muster.set_by_class_from(cb, klasse, on);
+  linie.set_by_class_from(cb, klasse, on);
+}
+void attrkram14::copy_to_thickness_only(attrkram14* target) const {
+  if (!target) return;
+  *target = *this;
+  target->set_full_line(false);
+}
+void attrkram14::import_tag(kxerror& out, const attrkram9* r) {
+  out = kxerror();
+  init();
+  if (!r) {
+    out = NullRecord("attrkram14::import_tag");
+    return;
+  }
+  stift.import_tag(&r->pen);
+  fuellung.import_tag(&r->fill);
+  kxerror ignored;
+  muster.import_tag(ignored, &r->pattern);
+  ldkram14 t;
+  t.import_tag(&r->thickness);
+  linie.take_ldkram14(t);
+  linie.set_type_by_class(t.is_by_class());
+  linie.set_thickness_by_class(t.is_by_class());
+  set_full_line(false);
+  resolve(nullptr, true);
+}
+void attrkram14::import_tag(kxerror& out, const attrkram10* r) {
+  out = kxerror();
+  init();
+  if (!r) {
+    out = NullRecord("attrkram14::import_tag");
+    return;
+  }
+  stift.import_tag(&r->pen);
+  fuellung.import_tag(&r->fill);
+  kxerror ignored;
+  muster.import_tag(ignored, &r->pattern);
+  linie.import_tag(ignored, &r->line);
+  int32_t values[5];
+  std::memcpy(values, r->values, sizeof values);
+  flags = values[0];
+  for (int i = 0; i < 4; ++i) reserve[i] = values[i + 1];
+  set_full_line(true);
+  resolve(nullptr, true);
+}
+void attrkram14::export_tag(kxerror& out, attrkram9* r) {
+  out = kxerror();
+  if (!r) {
+    out = NullRecord("attrkram14::export_tag");
+    return;
+  }
+  resolve(nullptr, true);
+  r->init();
+  out = stift.export_tag(&r->pen);
+  if (out.is_ok()) out = fuellung.export_tag(&r->fill);
+  if (out.is_ok()) muster.export_tag(out, &r->pattern);
+  if (out.is_ok()) {
+    ldkram14 t = linie.to_ldkram14();
+    out = t.export_tag(&r->thickness);
+  }
+}
+void attrkram14::export_tag(kxerror& out, attrkram10* r) {
+  out = kxerror();
+  if (!r) {
+    out = NullRecord("attrkram14::export_tag");
+    return;
+  }
+  r->init();
+  resolve(nullptr, true);
+  out = stift.export_tag(&r->pen);
+  if (out.is_ok()) out = fuellung.export_tag(&r->fill);
+  if (out.is_ok()) muster.export_tag(out, &r->pattern);
+  if (out.is_ok()) linie.export_tag(out, &r->line);
+  const int32_t values[5] = {flags, reserve[0], reserve[1], reserve[2], reserve[3]};
+  std::memcpy(r->values, values, sizeof values);
+}
+
+// ------------------------------------------------------- standardcluster14
+void standardcluster14::init() {
+  farbe.init();
+  farbe.is_pen = 1, farbe.uo1 = 1;
+  linie.init();
+  klasse.init();
+}
+bool standardcluster14::is_equal(const standardcluster14* o) const {
+  return o && farbe.equals(&o->farbe) && linie.equals(&o->linie) && klasse.equals(&o->klasse);
+}
+void standardcluster14::resolve(CallBackBlock* cb) {
+  klasse.normalise(Cb(cb));
+  linie.ensure_converted();
+  farbe.uo1 = 1;
+}
+void standardcluster14::read_default(CallBackBlock* cb) {
+  farbe.read_pen(cb, nullptr, false);
+  linie.read(cb, nullptr, false);
+  klasse.set_flags(klasse.flags() | klassenkram14::kUse);
+  klasse.set_class_index(Cb(cb), JD_GetActiveClass(Cb(cb)));
+  klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
+}
+void standardcluster14::apply_default(CallBackBlock* cb) const {
+  farbe.apply_pen_with(cb, nullptr, true, false);
+  linie.apply_with(cb, nullptr, true, false);
+  if (!(klasse.flags() & klassenkram14::kUse)) return;
+  const int32_t c = klasse.class_index_for(Cb(cb), true);
+  if (c >= 0) JD_SetActiveClass(Cb(cb), c);
+}
+void standardcluster14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
+  klasse.read_from_object(cb, h);
+  farbe.read_pen(cb, h, false);
+  linie.read(cb, h, false);
+}
+void standardcluster14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool parametric) const {
+  klasse.apply_to_object(cb, h, nullptr);
+  if (h && kx_object_type(h) == 86 && !parametric) return;
+  farbe.apply_pen_with(cb, h, applyFlag, parametric);
+  linie.apply_with(cb, h, applyFlag, parametric);
+}
+void standardcluster14::apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, bool parametric) const {
+  if (!h) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree_with(cb, m, parametric);
+  if (kx_object_type(h) != 0) apply_with(cb, h, true, parametric);
+}
+void standardcluster14::set_all_used(bool on) {
+  farbe.FGC = farbe.BGC = on;
+  linie.set_used(on);
+  klasse.set_flags(on ? klasse.flags() | klassenkram14::kUse : klasse.flags() & ~klassenkram14::kUse);
+}
+bool standardcluster14::any_used() const {
+  return (klasse.flags() & klassenkram14::kUse) || linie.is_used() || (farbe.FGC && farbe.BGC);
+}
+bool standardcluster14::any_by_class() const {
+  return farbe.use_c || linie.is_thickness_by_class() || linie.is_type_by_class();
+}
+int standardcluster14::get_line_menu_position(CallBackBlock* cb) const {
+  if (linie.is_class_allowed() && linie.is_type_by_class()) return 4;
+  if (linie.get_mils(cb) <= 0) return 1;
+  return linie.is_solid() ? 2 : 3;
+}
+void standardcluster14::set_line_menu_position(CallBackBlock* cb, int position, bool withClassBit) {
+  switch (position) {
+    case 1:
+      linie.set_ld(0), linie.set_ldm(-9876);
+      linie.reset_to_solid();
+      linie.set_type_by_class(false);
+      if (withClassBit) linie.set_thickness_by_class(false);
+      linie.set_dash(false);
+      break;
+    case 2:
+      linie.reset_to_solid();
+      linie.set_dash(false);
+      if (linie.get_ld() > 0)
+        linie.set_ldm(-9876);
+      else if (linie.get_ldm() > 0)
+        linie.set_ld(-9876);
+      else
+        linie.set_ldm(-9876), linie.set_ld(1);
+      linie.set_type_by_class(false);
+      if (withClassBit) linie.set_thickness_by_class(false);
+      break;
+    case 3:
+      if (linie.is_solid()) linie.take_first_document_line_type();
+      linie.set_dash(true);
+      if (!withClassBit) linie.set_type_by_class(false);
+      if (linie.get_mils(cb) < 1) linie.set_ld(1);
+      break;
+    case 4:
+      linie.set_dash(false);
+      linie.set_class_allowed(true);
+      linie.set_type_by_class(true);
+      if (withClassBit) linie.set_thickness_by_class(true);
+      farbe.en_c = 1;
+      break;
+    default:
+      break;
+  }
+}
+kxerror standardcluster14::import_tag(const standardcluster_tag* r) {
+  init();
+  if (!r) return NullRecord("standardcluster14::import_tag");
+  farbkram f;
+  std::memcpy(&f, &r->color, sizeof f);
+  farbe.import_tag(&f);
+  linienkram l{};
+  r->get_line(l);
+  kxerror e;
+  linie.import_tag(e, &l);
+  kk k;
+  std::memcpy(&k, &r->klasse, sizeof k);
+  klasse.import_tag(&k);
+  resolve(nullptr);
+  return kxerror();
+}
+kxerror standardcluster14::export_tag(standardcluster_tag* r) {
+  if (!r) return NullRecord("standardcluster14::export_tag");
+  r->init();
+  resolve(nullptr);
+  farbkram f;
+  std::memcpy(&f, &r->color, sizeof f);
+  kxerror e = farbe.export_tag(&f);
+  std::memcpy(&r->color, &f, sizeof f);
+  if (e.failed()) return e;
+  linienkram l{};
+  r->get_line(l);
+  linie.export_tag(e, &l);
+  r->set_line(l);
+  if (e.failed()) return e;
+  kk k;
+  std::memcpy(&k, &r->klasse, sizeof k);
+  e = klasse.export_tag(&k);
+  std::memcpy(&r->klasse, &k, sizeof k);
+  return e;
+}
+
+// ------------------------------------------------------------ objattrkram14
+void objattrkram14::init() {
+  stift.init();
+  stift.is_pen = 1;
+  fuellung.init();
+  fuellung.is_pen = 0;
+  muster.init();
+  muster.set_class_possible(true);
+  muster.set_fill_pattern(true);
+  klasse.init();
+  linie.init();
+  deckkraft.init();
+  pfeil_anfang.init();
+  pfeil_ende.init();
+  skizzenstil.init();
+  wandstil = 0;
+  set_all_used(1);
+}
+void objattrkram14::init_red_pen(CallBackBlock* cb) {
+  init();
+  stift.FC = stift.BC = kx_color_to_table(cb, kx_rgb_to_color_index(cb, 65535, 16383, 16383));
+  stift.BGC = stift.FGC;
+  muster.muster = 0;
+}
+void objattrkram14::set_all_used(uint8_t flag) {
+  const bool on = flag != 0;
+  stift.FGC = stift.BGC = on;
+  fuellung.FGC = fuellung.BGC = on;
+  muster.set_used(on);
+  klasse.set_flags(on ? klasse.flags() | klassenkram14::kUse : klasse.flags() & ~klassenkram14::kUse);
+  linie.set_used(on);
+  deckkraft.set_used(on);
+  pfeil_anfang.set_checked(on);
+  pfeil_ende.set_checked(on);
+  kx_set_flags(skizzenstil.flags, kxsketchstyle14::kUsed, on);
+}
+void objattrkram14::clear_fill_and_text_used() {
+  fuellung.FGC = fuellung.BGC = 0;
+  muster.set_used(false);
+  pfeil_anfang.set_checked(false);
+  pfeil_ende.set_checked(false);
+  kx_set_flags(skizzenstil.flags, kxsketchstyle14::kUsed, false);
+}
+void objattrkram14::set_class_possible(bool on) {
+  stift.en_c = fuellung.en_c = on;
+  muster.set_class_possible(on);
+  linie.set_class_allowed(on);
+}
+
+namespace {
+void ReadOpacity(kx_opacity& o, bool object, KDObjectHandle h) {
+  if (!o.is_used()) return;
+  if (object)
+    o.read(nullptr, h);
+  else
+    o.read_default(nullptr);
+}
+}  // namespace
+
+void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
+  if (forceUsed) set_all_used(1);
+  stift.read_pen(cb, nullptr, false);
+  fuellung.read_fill(cb, nullptr, false);
+  if (fuellung.FGC && fuellung.BGC) {
+    fuellung.FC = kx_color_to_table(cb, fuellung.FC);
+    fuellung.BC = kx_color_to_table(cb, fuellung.BC);
+  }
+  muster.read_default(cb);
+  klasse.set_flags(klasse.flags() | klassenkram14::kUse);
+  klasse.set_class_index(Cb(cb), JD_GetActiveClass(Cb(cb)));
+  klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
+  linie.read(cb, nullptr, false);
+  ReadOpacity(deckkraft, false, nullptr);
+  pfeil_anfang.read_start_default(cb);
+  pfeil_ende.read_end_default(cb);
+  wandstil = 0;
+}
+void objattrkram14::write_to_document(CallBackBlock* cb) const {
+  if (klasse.flags() & klassenkram14::kUse) {
+    const int32_t c = klasse.class_index_for(Cb(cb), true);
+    if (c >= 0) JD_SetActiveClass(Cb(cb), c);
+  }
+  farbkram14 pen = stift, fill = fuellung;
+  pen.apply_pen(cb, nullptr);
+  fill.apply_fill(cb, nullptr);
+  muster.apply_with(cb, nullptr, true, false);
+  linie.apply_with(cb, nullptr, true, false);
+  pfeil_anfang.apply_start_default(cb);
+  pfeil_ende.apply_end_default(cb);
+  deckkraft.apply_default(cb);
+}
+bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
+  set_all_used(1);
+  klasse.read_from_object(cb, h);
+  stift.read_pen(cb, h, ownOnly);
+  fuellung.read_fill(cb, h, ownOnly);
+  muster.read(cb, h, &ownOnly);
+  linie.read(cb, h, ownOnly);
+  skizzenstil.read_from_object(cb, h);
+  pfeil_anfang.read_start(cb, h);
+  pfeil_ende.read_end(cb, h);
+  if (h) ReadOpacity(deckkraft, true, h);
+  // The stand-in keeps no wall styles.
+  wandstil = 0;
+  return false;
+}
+bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool parametric) {
+  klasse.apply_to_object(cb, h, nullptr);
+  if (!h) return false;
+  farbkram14 pen = stift, fill = fuellung;
+  pen.apply_pen_with(cb, h, applyFlag, parametric);
+  kx_walk_params walk;
+  walk.apply_flag = applyFlag, walk.include_parametric = parametric;
+  fill.apply_fill(cb, h, &walk);
+  muster.apply_with(cb, h, applyFlag, parametric);
+  // The hatch placeholder is consumed by applying once.
+  if (muster.is_hatch_dummy()) muster.set_hatch_dummy(false);
+  linie.apply_with(cb, h, applyFlag, parametric);
+  skizzenstil.apply_to_object(cb, h, &walk);
+  pfeil_anfang.apply_start(cb, h, &walk);
+  pfeil_ende.apply_end(cb, h, &walk);
+  if (deckkraft.is_used()) deckkraft.apply(cb, h);
+  return false;
+}
+void objattrkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h) {
+  if (!h) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m);
+  if (kx_object_type(h) != 0) apply_to_object(cb, h);
+}
+void objattrkram14::get_color_record(ColorRecord& out) const {
+  out.fillFore = uint16_t(kx_color_to_table(nullptr, fuellung.FC));
+  out.fillBack = uint16_t(kx_color_to_table(nullptr, fuellung.BC));
+  out.penFore = uint16_t(kx_color_to_table(nullptr, stift.FC));
+  out.penBack = uint16_t(kx_color_to_table(nullptr, stift.BC));
+}
+void objattrkram14::take_cluster_from(const objattrkram14* o) {
+  if (!o) return;
+  stift = o->stift;
+  klasse = o->klasse;
+  linie = o->linie;
+}
+int16_t objattrkram14::get_line_weight(CallBackBlock* cb) const {
+  int16_t weight = linie.get_mils(cb);
+  if ((klasse.flags() & klassenkram14::kUse) && linie.is_thickness_by_class())
+    weight = JD_GetClassLineWeight(Cb(cb), klasse.class_index_for(Cb(cb), true));
+  return weight;
+}
+
+// ---------------------------------------------------------- the guard
+kx_default_attr_guard::kx_default_attr_guard(uint32_t mask, CallBackBlock* cb) : m_mask(mask), m_cb(cb) {
+  const auto any = [&](uint32_t bits) { return (m_mask & bits) != 0; };
+  m_saved.stift.FGC = m_saved.stift.BGC = any(256);
+  m_saved.fuellung.FGC = m_saved.fuellung.BGC = any(512);
+  m_saved.muster.set_used(any(2 | 4 | 8 | 16));
+  const int32_t f = m_saved.klasse.flags();
+  m_saved.klasse.set_flags(any(64 | 128) ? f | klassenkram14::kUse : f & ~klassenkram14::kUse);
+  m_saved.linie.set_used(any(1));
+  m_saved.pfeil_anfang.set_checked(any(1024));
+  m_saved.pfeil_ende.set_checked(any(2048));
+  kx_set_flags(m_saved.skizzenstil.flags, kxsketchstyle14::kUsed, false);  // never saved
+  m_saved.deckkraft.set_used(any(65536 | 131072));
+  m_saved.read_from_document(m_cb, false);
+}
+kx_default_attr_guard::~kx_default_attr_guard() { restore(); }
+void kx_default_attr_guard::restore() const { m_saved.write_to_document(m_cb); }

@@ -1,0 +1,170 @@
+// Sketch style and line-thickness table.
+#include "kx/kxsketch14.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxattr14.h"
+#include "kx/kxconversions.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxstringfiles.h"
+
+namespace {
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+constexpr int16_t kSketchVariable = 1100;
+}  // namespace
+
+// ---- sketch style ----
+void kxsketchstyle14::init() {
+  name = TXString();
+  flags = 0;
+  for (int32_t& v : values) v = 0;
+  reset_flags();
+}
+void kxsketchstyle14::reset_flags() {
+  kx_set_flags(flags, kUsed, true);
+  kx_set_flags(flags, kDocumentStyle, true);
+  kx_set_flags(flags, kNone, false);
+}
+bool kxsketchstyle14::equals(const kxsketchstyle14* o) const {
+  return o && name == o->name && flags == o->flags && std::memcmp(values, o->values, sizeof values) == 0;
+}
+void kxsketchstyle14::set_from_index(CallBackBlock* cb, int32_t index) {
+  if (index == -2) {
+    name = TXString();
+    kx_set_flags(flags, kNone, true);
+    kx_set_flags(flags, kDocumentStyle, false);
+    return;
+  }
+  kx_set_flags(flags, kNone, false);
+  if (index != 0) {
+    kx_set_flags(flags, kDocumentStyle, false);
+    name = TXString();
+    if (index > 0) JD_InternalIndexToName(Cb(cb), index, name);
+    if (name.IsEmpty()) kx_set_flags(flags, kNone, true);
+    return;
+  }
+  name = TXString();
+  kx_set_flags(flags, kDocumentStyle, true);
+}
+int32_t kxsketchstyle14::get_index(CallBackBlock*) const {
+  if (kx_has_flag(flags, kNone)) return -2;
+  if (kx_has_flag(flags, kDocumentStyle)) return 0;
+  int32_t index = 0;
+  if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index)) return 0;
+  return index;
+}
+void kxsketchstyle14::get_display_text(CallBackBlock* cb, TXString& out) const {
+  out = TXString();
+  const char* file = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
+  if (kx_has_flag(flags, kDocumentStyle))
+    kx_get_string(Cb(cb), out, TXString(file), TXString("24"));
+  else if (kx_has_flag(flags, kNone))
+    kx_get_string(Cb(cb), out, TXString(file), TXString("25"));
+  else
+    out = name;
+}
+void kxsketchstyle14::dump(char* out, size_t size) const {
+  if (!out || !size) return;
+  if (kx_has_flag(flags, kDocumentStyle)) {
+    std::snprintf(out, size, "Dokumentskizzenstil");
+  } else if (kx_has_flag(flags, kNone)) {
+    std::snprintf(out, size, "None");
+  } else {
+    std::string n = name.GetStdString();
+    if (n.size() > 99) n.resize(99);
+    std::snprintf(out, size, "Name: <%s>", n.c_str());
+  }
+}
+void kxsketchstyle14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
+  if (!h || !kx_has_flag(flags, kUsed)) return;
+  int32_t index = kx_get_object_variable_long(Cb(cb), h, kSketchVariable);
+  if (index == -9876) index = kx_get_object_variable_short(Cb(cb), h, kSketchVariable);
+  set_from_index(cb, index);
+}
+bool kxsketchstyle14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  if (!kx_has_flag(flags, kUsed) || !h) return false;
+  kx_walk_params local;
+  kx_walk_params& p = walk ? *walk : local;
+  if (!p.go_on()) return false;
+  if (kx_object_type(h) == 86 && !(walk && walk->include_parametric)) return false;
+  return kx_set_object_variable_long(Cb(cb), h, kSketchVariable, get_index(cb));
+}
+void kxsketchstyle14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  if (!h) return;
+  kx_walk_params local;
+  kx_walk_params& p = walk ? *walk : local;
+  if (walk && !walk->go_on()) return;
+  if (p.may_descend(kx_object_type(h)))
+    for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m, &p);
+  if (kx_object_type(h) == 0) return;
+  kx_walk_params self = p;
+  self.no_descent = 1;
+  apply_to_object(cb, h, &self);
+}
+kxerror kxsketchstyle14::import_tag(const skizzenstilkram* r) {
+  init();
+  if (!r) return kx_attribute_null_record("kxsketchstyle14::import_tag");
+  init();
+  name = TXString(std::string(r->name, strnlen(r->name, sizeof r->name)));
+  std::memcpy(&flags, &r->flags, sizeof flags);
+  std::memcpy(values, r->values, sizeof values);
+  return kxerror();
+}
+
+// ---- line-thickness table ----
+void liniendickentabelle14::init() {
+  version = 10, flags = 0, count = 0;
+  for (int32_t& r : reserved) r = 0;
+  std::memset(entries, 0, sizeof entries);
+}
+void liniendickentabelle14::read_from_document(CallBackBlock* cb) {
+  init();
+  read_table(cb);
+}
+void liniendickentabelle14::read_table(CallBackBlock* cb) {
+  bool ok = false;
+  int32_t n = kx_get_preference_short_ok(Cb(cb), 87, ok) - 1;
+  if (!ok || n < 1) return;
+  if (n >= 100) n = 100;
+  std::vector<uint8_t> buffer(1000, 0);
+  if (n < 100 && !JD_GetPreference(Cb(cb), 51, buffer.data())) std::fill(buffer.begin(), buffer.end(), 0);
+  count = int16_t(n);
+  for (int32_t i = 0; i < n; ++i) entries[i] = n < 100 ? buffer[size_t(i)] : 0;
+}
+bool liniendickentabelle14::equals(const liniendickentabelle14* o) const {
+  return o && version == o->version && flags == o->flags && count == o->count &&
+         std::memcmp(entries, o->entries, sizeof entries) == 0;
+}
+uint16_t liniendickentabelle14::get_entry(int32_t index) const {
+  return index >= 1 && index <= count && index <= 100 ? entries[index - 1] : 0;
+}
+void liniendickentabelle14::dump(char* out, size_t size) const {
+  if (!out || !size) return;
+  std::string text = "Version = " + std::to_string(version) + ", Flags = " + std::to_string(flags) +
+                     ", #LD = " + std::to_string(count);
+  for (int32_t i = 1; i <= count && i <= 100; ++i) {
+    char part[64];
+    std::snprintf(part, sizeof part, "%d (%.5f) / ", entries[i - 1], kx_mils_to_mm(entries[i - 1]));
+    if (text.size() + std::strlen(part) >= 254) break;
+    text += part;
+  }
+  std::snprintf(out, size, "%s", text.c_str());
+}
+kxerror liniendickentabelle14::import_tag(CallBackBlock* cb, const liniendickentabelle* r) {
+  init();
+  if (!r) return kx_attribute_null_record("liniendickentabelle14::import_tag");
+  liniendickentabelle c;
+  std::memcpy(&c, r, sizeof c);
+  version = c.version, flags = c.flags, count = c.count;
+  std::memcpy(reserved, c.reserved, sizeof reserved);
+  for (int i = 0; i < 100; ++i) entries[i] = uint16_t(c.mils[i]);
+  read_table(cb);
+  return kxerror();
+}

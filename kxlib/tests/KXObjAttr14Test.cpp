@@ -1,0 +1,1218 @@
+// The fill attribute, the object attribute set and its guard of the
+// document defaults, the attribute classes through the value table's cursor
+// (and so through the compact tag) and their settings-text sections.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxarrow14.h"
+#include "kx/kxattr14.h"
+#include "kx/kxattr14io.h"
+#include "kx/kxattrsections.h"
+#include "kx/kxclasspopup.h"
+#include "kx/kxfileid.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxlayer14.h"
+#include "kx/kxobjecttypes.h"
+#include "kx/kxobjattr14.h"
+#include "kx/kxobjects.h"
+#include "kx/kxpreffiles.h"
+#include "kx/kxsketch14.h"
+#include "kx/kxtextlayout14.h"
+#include "kx/kxvaluetable.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+using ydhost::ObjectId;
+
+class KXObjAttr14Test : public KXTest {
+ protected:
+  ObjectId New(int16_t type, ObjectId container = 0) { return host.Doc().NewObject(type, container).id; }
+  static KDObjectHandle H(ObjectId id) { return ydhost::Document::HandleOf(id); }
+  CallBackBlock* cb() { return gHostCallBack; }
+  int16_t Index(uint16_t r, uint16_t g, uint16_t b) { return kx_rgb_to_color_index(cb(), r, g, b); }
+  int32_t Hatch(const char16_t* name) {
+    ydhost::Object& h = host.Doc().NewResource(66, name);
+    return int32_t(h.id);
+  }
+  // Lines into a settings file, opened for reading.
+  void Lines(const std::string& text, kx_file_id& f) {
+    Write(Pref(0) / "Railings" / "attr.txt", text);
+    ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
+  }
+};
+
+// ----------------------------------------------------------------- fill
+TEST_F(KXObjAttr14Test, FreshFillDefaultsAndFlagForms) {
+  musterkram14 m;
+  EXPECT_EQ(m.muster, 1);
+  EXPECT_EQ(m.flags, 103);
+  EXPECT_EQ(m.fuellart, 4);
+  EXPECT_TRUE(m.tile_allowed());
+  EXPECT_FALSE(m.is_used());
+  m.set_used(true), m.set_hatch_dummy(true);
+  EXPECT_EQ(m.get_compact_flags(), 2 | 4 | 8 | 16);
+  musterkram14 n;
+  n.set_compact_flags(1 | 8);
+  EXPECT_TRUE(n.by_class() && n.is_used());
+  EXPECT_FALSE(n.class_possible() || n.is_fill_pattern() || n.is_hatch_dummy());
+  // The placeholder answers hatch once and is gone.
+  EXPECT_EQ(m.get_kind(), musterkram14::kHatch);
+  EXPECT_EQ(m.get_kind(), musterkram14::kPattern);
+  m.set_kind(9);
+  EXPECT_EQ(m.fuellart, 4);
+  m.tile_allowed(false);
+  EXPECT_EQ(m.flags & 512, 512);
+}
+
+TEST_F(KXObjAttr14Test, FillEquality) {
+  musterkram14 fresh, other;
+  other.muster = 77, other.fuellart = 2;
+  EXPECT_TRUE(fresh.is_equal(&other));  // neither used, same bit 64
+  other.set_fill_pattern(false);
+  EXPECT_FALSE(fresh.is_equal(&other));
+  musterkram14 a, b;
+  a.set_used(true), b.set_used(true);
+  a.set_by_class(true), b.set_by_class(true);
+  a.muster = 3, b.fuellart = 1;
+  EXPECT_TRUE(a.is_equal(&b));  // both by class with class offered
+  a.set_by_class(false), b.set_by_class(false);
+  b.fuellart = 4;
+  EXPECT_FALSE(a.is_equal(&b));
+  b.muster = 3;
+  EXPECT_TRUE(a.is_equal(&b));
+  EXPECT_FALSE(a.is_equal(nullptr));
+}
+
+TEST_F(KXObjAttr14Test, MenuPositions) {
+  const struct {
+    int32_t kind, muster;
+    bool byClass;
+    int16_t pos;
+  } cases[] = {{4, 0, false, 1}, {4, 1, false, 2}, {4, 2, false, 2}, {4, 9, false, 3}, {1, 0, false, 4},
+               {5, 0, false, 5}, {3, 0, false, 6}, {2, 0, false, 7}, {4, 0, true, 8},  {-23, 0, false, 2}};
+  for (auto c : cases) {
+    musterkram14 m;
+    m.fuellart = c.kind, m.muster = c.muster;
+    m.set_by_class(c.byClass);
+    EXPECT_EQ(m.get_menu_position(), c.pos) << c.kind << "/" << c.muster;
+  }
+  musterkram14 m;
+  m.set_menu_position(6);
+  EXPECT_EQ(m.fuellart, 3);
+  m.set_menu_position(8);
+  EXPECT_TRUE(m.by_class());
+  m.set_menu_position(1);
+  EXPECT_FALSE(m.by_class());
+  EXPECT_EQ(m.muster, 0);
+  const musterkram14 before = m;
+  m.set_menu_position(9);
+  m.set_menu_position(0);
+  EXPECT_EQ(m.fuellart, before.fuellart);
+  EXPECT_EQ(m.muster, before.muster);
+  EXPECT_EQ(m.flags, before.flags);
+}
+
+TEST_F(KXObjAttr14Test, ResourceFillsResolveAgainstTheDocument) {
+  const int32_t hatch = Hatch(u"Diagonal");
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Diagonal"));
+  EXPECT_TRUE(m.is_valid());
+  EXPECT_EQ(m.get_pattern_value(), -hatch);
+  m.resolve(cb(), false);
+  EXPECT_EQ(m.muster, -hatch);
+  TXString shown;
+  m.get_display_name(shown);
+  EXPECT_EQ(Utf8(shown), "Diagonal");
+
+  musterkram14 missing = m;
+  missing.set_name(TXString("Gone"));
+  EXPECT_FALSE(missing.is_valid());
+  missing.get_display_name(shown);
+  EXPECT_EQ(Utf8(shown), "? Gone ?");
+  EXPECT_EQ(missing.get_pattern_value(), 0);
+  missing.resolve(cb(), false);  // left alone without importing
+  EXPECT_EQ(Utf8(missing.schraffurname), "Gone");
+  missing.resolve(cb(), true);  // nothing to import: a plain fill, none
+  EXPECT_TRUE(missing.schraffurname.IsEmpty());
+  EXPECT_EQ(missing.fuellart, 4);
+  EXPECT_EQ(missing.muster, 0);
+
+  // A fill not in use: only the gradient part and the placeholder change.
+  musterkram14 unused;
+  unused.set_kind(musterkram14::kImage);
+  unused.set_name(TXString("Photo"));
+  unused.muster = 5;
+  unused.resolve(cb(), true);
+  EXPECT_EQ(unused.fuellart, musterkram14::kImage);
+  EXPECT_EQ(Utf8(unused.schraffurname), "Photo");
+  EXPECT_EQ(unused.muster, 5);
+  EXPECT_TRUE(unused.has_verlauf());
+}
+
+TEST_F(KXObjAttr14Test, FillsReadAndApply) {
+  const int32_t hatch = Hatch(u"Bricks");
+  const ObjectId group = New(ydhost::kGroupNode);
+  const ObjectId a = New(ydhost::kBoxNode, group), b = New(ydhost::kPolygonNode, group);
+  musterkram14 m;
+  m.set_used(true);
+  m.muster = 7;
+  m.apply_to_tree(cb(), H(group));
+  for (ObjectId id : {a, b}) EXPECT_EQ(JD_GetFillPattern(cb(), H(id)), 7);
+
+  gSDK->SetFillPattern(H(a), -hatch);
+  musterkram14 r;
+  r.set_used(true);
+  r.muster = 99;
+  r.read_from_object(cb(), H(a));
+  EXPECT_EQ(r.fuellart, musterkram14::kHatch);
+  EXPECT_EQ(Utf8(r.schraffurname), "Bricks");
+  EXPECT_EQ(r.muster, 99);  // unchanged until resolved
+  r.resolve(cb(), false);
+  EXPECT_EQ(r.muster, -hatch);
+  r.apply(cb(), H(b));
+  EXPECT_EQ(JD_GetFillPattern(cb(), H(b)), -hatch);
+
+  musterkram14 d;
+  d.set_used(true);
+  d.muster = 1;
+  d.apply_default(cb());
+  EXPECT_EQ(JD_GetDefaultFillPattern(cb()), 1);
+  musterkram14 cls;
+  cls.set_used(true);
+  cls.set_by_class(true);
+  cls.apply(cb(), H(a));
+  EXPECT_TRUE(JD_GetFillPatternByClass(cb(), H(a)));
+  EXPECT_FALSE(JD_GetFillPatternByClass(cb(), H(b)));
+}
+
+TEST_F(KXObjAttr14Test, FillRecordsRoundTripWithTheirNameField) {
+  Hatch(u"Stone");
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Stone"));
+  m.reserve_a = 11, m.reserve_b = -4;
+  musterkram9_tag r{};
+  kxerror e;
+  m.export_tag(e, &r);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(r.CH, 1);
+  EXPECT_EQ(r.name[0], 5);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(r.name + 1), 5), "Stone");
+  EXPECT_EQ(r.name[6], ' ');
+  musterkram14 back;
+  back.import_tag(e, &r);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(back.is_equal(&m));
+  EXPECT_EQ(back.reserve_a, 11);
+  EXPECT_EQ(back.reserve_b, -4);
+
+  const struct {
+    size_t length, stored;
+    uint8_t after;
+  } names[] = {{75, 69, 0}, {68, 68, ' '}, {0, 0, ' '}};
+  for (auto n : names) {
+    musterkram14 p;
+    p.set_used(true);
+    p.set_name(TXString(std::string(n.length, 'h')));
+    p.set_kind(musterkram14::kHatch);
+    Hatch(std::u16string(n.length, u'h').c_str());
+    musterkram9_tag rec{};
+    p.export_tag(e, &rec);
+    EXPECT_EQ(rec.name[0], n.stored) << n.length;
+    if (n.stored < 69) EXPECT_EQ(rec.name[1 + n.stored], n.after) << n.length;
+  }
+  back.import_tag(e, nullptr);
+  EXPECT_NE(Describe(e).find("|55|musterkram14::import_tag|a|NULL"), std::string::npos);
+}
+
+// ------------------------------------------------- the general attribute set
+TEST_F(KXObjAttr14Test, GeneralSetFromTheOlderRecordAppliesOnlyTheThickness) {
+  const double seq[] = {0.12, 0.18};
+  const int32_t lt = -gSDK->GetDashLineType(seq, 2, 1);
+  attrkram10 r10;
+  r10.init();
+  r10.line.init();
+  r10.line.CH = 1, r10.line.LART = int16_t(lt), r10.line.LD = -9876, r10.line.LDM = 33;
+  r10.line.flags = 8;
+  const int32_t values[5] = {0, 5, 6, 7, 8};
+  std::memcpy(r10.values, values, sizeof values);
+  attrkram9 r9;
+  r9.init();
+  r9.thickness.CH = 1, r9.thickness.LD = -9876, r9.thickness.LDM = 33, r9.thickness.flags = 8;
+
+  attrkram14 full, thin;
+  kxerror e;
+  full.import_tag(e, &r10);
+  ASSERT_TRUE(e.is_ok());
+  thin.import_tag(e, &r9);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(full.has_full_line());
+  EXPECT_FALSE(thin.has_full_line());
+  EXPECT_EQ(full.reserve[0], 5);
+  const ObjectId a = New(ydhost::kLineNode), b = New(ydhost::kLineNode);
+  gSDK->SetLineStyle(H(a), 2);
+  gSDK->SetLineStyle(H(b), 2);
+  thin.apply(cb(), H(a));
+  full.apply(cb(), H(b));
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(a)), 33);
+  EXPECT_EQ(gSDK->GetLineStyle(H(a)), 2);
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(b)), 33);
+  EXPECT_EQ(gSDK->GetLineStyle(H(b)), -lt);
+
+  // Export writes the five values; flags and reserve are not compared.
+  attrkram10 out;
+  full.flags = 1, full.reserve[3] = 99;
+  full.export_tag(e, &out);
+  int32_t written[5];
+  std::memcpy(written, out.values, sizeof written);
+  EXPECT_EQ(written[0], 1);
+  EXPECT_EQ(written[4], 99);
+  attrkram14 other = full;
+  other.reserve[3] = 0, other.flags = 0;
+  EXPECT_TRUE(other.is_equal(&full));
+
+  // A second resolution does not renumber again.
+  attrkram14 g;
+  g.linie.set_ld(2);
+  g.linie.set_converted(false);
+  g.resolve(cb(), false);
+  g.resolve(cb(), false);
+  EXPECT_EQ(g.linie.get_ld(), 4);
+}
+
+TEST_F(KXObjAttr14Test, StandardClusterLinePositionsAndRecord) {
+  standardcluster14 c;
+  c.linie.set_ld(-9876), c.linie.set_ldm(-9876);
+  c.set_line_menu_position(cb(), 2, true);
+  EXPECT_EQ(c.linie.get_ld(), 1);
+  EXPECT_EQ(c.linie.get_ldm(), -9876);
+  // A document without line types: the dashed placeholder.
+  c.set_line_menu_position(cb(), 3, false);
+  EXPECT_TRUE(c.linie.is_dashed());
+  EXPECT_EQ(c.linie.get_index(), 0);
+  EXPECT_EQ(c.get_line_menu_position(cb()), 3);
+  c.set_line_menu_position(cb(), 4, true);
+  EXPECT_TRUE(c.line_is_by_class(cb()));
+  c.set_line_menu_position(cb(), 1, true);
+  EXPECT_EQ(c.get_line_menu_position(cb()), 1);
+  EXPECT_TRUE(c.linie.is_solid());
+
+  standardcluster_tag r;
+  r.init();
+  r.color.uo1 = 0;
+  standardcluster14 in;
+  EXPECT_TRUE(in.import_tag(&r).is_ok());
+  EXPECT_EQ(in.farbe.uo1, 1);
+  EXPECT_TRUE(in.import_tag(nullptr).failed());
+
+  // A parametric object without parametric objects included: class only.
+  host.Doc().NewClass(u"Rails");
+  const ObjectId pio = New(86);
+  JD_SetLineWeight(cb(), H(pio), 3);
+  standardcluster14 s;
+  s.set_all_used(true);
+  s.linie.set_ld(-9876), s.linie.set_ldm(30);
+  s.klasse.set_class_name(TXString("Rails"));
+  s.apply_with(cb(), H(pio), true, false);
+  EXPECT_EQ(JD_GetObjectClass(cb(), H(pio)), host.Doc().ClassIndexOf(u"Rails"));
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(pio)), 3);
+
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  kx_transfer(s, t, w, TXString(), e);
+  ft12_io rd;
+  rd.set_read_mode();
+  standardcluster14 back;
+  kx_transfer(back, t, rd, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.is_equal(&s));
+}
+
+// ------------------------------------------------------- the attribute set
+TEST_F(KXObjAttr14Test, ObjectAttributeSetCopiesOneObjectToAnother) {
+  host.Doc().NewClass(u"Posts");
+  const ObjectId from = New(ydhost::kBoxNode), to = New(ydhost::kBoxNode);
+  ColorRecord c{};
+  JD_GetColors(cb(), H(from), &c);
+  c.penFore = uint16_t(Index(65535, 0, 0));
+  c.fillFore = uint16_t(Index(0, 0, 65535));
+  gSDK->SetObjectColors(H(from), c);
+  JD_SetLineWeight(cb(), H(from), 21);
+  gSDK->SetFillPattern(H(from), 6);
+  gSDK->SetObjectOpacity(H(from), 40, 70);
+  gSDK->SetObjectClass(H(from), host.Doc().ClassIndexOf(u"Posts"));
+
+  objattrkram14 set;
+  EXPECT_FALSE(set.read_from_object(cb(), H(from)));  // no wall: no wall style
+  EXPECT_EQ(set.wandstil, 0);
+  EXPECT_TRUE(set.apply_to_object(cb(), H(to)) == false);
+  ColorRecord got{};
+  JD_GetColors(cb(), H(to), &got);
+  EXPECT_EQ(got.penFore, c.penFore);
+  EXPECT_EQ(got.fillFore, c.fillFore);
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(to)), 21);
+  EXPECT_EQ(JD_GetFillPattern(cb(), H(to)), 6);
+  int16_t fill = 0, pen = 0;
+  gSDK->GetObjectOpacity(H(to), fill, pen);
+  EXPECT_EQ(fill, 40);
+  EXPECT_EQ(pen, 70);
+  EXPECT_EQ(JD_GetObjectClass(cb(), H(to)), host.Doc().ClassIndexOf(u"Posts"));
+
+  // The hatch placeholder is consumed by applying.
+  set.muster.set_hatch_dummy(true);
+  set.apply_to_object(cb(), H(to));
+  EXPECT_FALSE(set.muster.is_hatch_dummy());
+}
+
+TEST_F(KXObjAttr14Test, RedPenSetAndUseSwitches) {
+  objattrkram14 s;
+  s.init_red_pen(cb());
+  EXPECT_EQ(s.stift.FC, kx_color_to_table(cb(), Index(65535, 16383, 16383)));
+  EXPECT_EQ(s.stift.BC, s.stift.FC);
+  EXPECT_EQ(s.muster.muster, 0);
+  EXPECT_TRUE(s.stift.is_pen);
+  EXPECT_FALSE(s.fuellung.is_pen);
+  s.set_all_used(0);
+  EXPECT_FALSE(s.stift.FGC || s.fuellung.BGC || s.muster.is_used() || s.linie.is_used() || s.deckkraft.is_used());
+  EXPECT_FALSE(s.klasse.flags() & klassenkram14::kUse);
+  s.set_all_used(1);
+  s.clear_fill_and_text_used();
+  EXPECT_TRUE(s.stift.FGC && s.linie.is_used() && s.deckkraft.is_used());
+  EXPECT_FALSE(s.fuellung.FGC || s.muster.is_used());
+}
+
+TEST_F(KXObjAttr14Test, GuardRestoresTheSelectedDefaults) {
+  JD_SetDefaultLineWeight(cb(), 14);
+  JD_SetDefaultFillPattern(cb(), 3);
+  gSDK->SetDefaultOpacity(50, 60);
+  ColorRecord before{};
+  JD_GetDefaultColors(cb(), &before);
+  {
+    kx_default_attr_guard guard(kx_default_attr_guard::kWithoutFont);
+    JD_SetDefaultLineWeight(cb(), 40);
+    JD_SetDefaultFillPattern(cb(), 0);
+    gSDK->SetDefaultOpacity(5, 6);
+    ColorRecord red = before;
+    red.penFore = uint16_t(Index(65535, 0, 0));
+    JD_SetDefaultColors(cb(), red);
+  }
+  EXPECT_EQ(JD_GetDefaultLineWeight(cb()), 14);
+  EXPECT_EQ(JD_GetDefaultFillPattern(cb()), 3);
+  int16_t fill = 0, pen = 0;
+  gSDK->GetDefaultOpacity(fill, pen);
+  EXPECT_EQ(fill, 50);
+  EXPECT_EQ(pen, 60);
+  ColorRecord after{};
+  JD_GetDefaultColors(cb(), &after);
+  EXPECT_EQ(after.penFore, before.penFore);
+
+  // A mask without the line leaves the line weight as it is then.
+  {
+    kx_default_attr_guard guard(256);
+    JD_SetDefaultLineWeight(cb(), 40);
+  }
+  EXPECT_EQ(JD_GetDefaultLineWeight(cb()), 40);
+}
+
+// ------------------------------------------------------------ the cursor
+TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
+  host.Doc().NewClass(u"Rails");
+  const int32_t hatch = Hatch(u"Mesh");
+  const int32_t lt = -([&] {
+    const double seq[] = {0.12, 0.03};
+    return gSDK->GetDashLineType(seq, 2, 1);
+  }());
+  objattrkram14 set;
+  set.stift.FC = Index(65535, 0, 0);
+  set.fuellung.BC = Index(0, 65535, 0);
+  set.muster.set_kind(musterkram14::kHatch);
+  set.muster.set_name(TXString("Mesh"));
+  set.muster.resolve(cb(), false);
+  set.klasse.set_class_name(TXString("Rails"));
+  set.linie.set_index(lt);
+  set.linie.set_ldm(30);
+  set.deckkraft.set_pen(35);
+  set.deckkraft.set_fill(80);
+  set.wandstil = 12;
+
+  const ObjectId owner = New(ydhost::kBoxNode);
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  const auto walk = [&](objattrkram14& v, ft12& table, ft12_io& io) {
+    kx_transfer(v.stift, table, io, TXString(), e);
+    kx_transfer(v.fuellung, table, io, TXString(), e);
+    kx_transfer(v.muster, table, io, TXString(), e);
+    v.klasse.transfer(table, io, TXString(), e);
+    kx_transfer(v.linie, table, io, TXString(), e);
+    kx_transfer(v.deckkraft, table, io, TXString(), e);
+    io.transfer_si32(v.wandstil, table, TXString(), e);
+  };
+  walk(set, t, w);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  w.apply_counts(&t);
+  ASSERT_TRUE(t.write_tag(H(owner), 'KXT1').is_ok());
+
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(H(owner), 'KXT1').is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  objattrkram14 got;
+  got.set_all_used(0);
+  walk(got, back, r);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(got.stift.equals(&set.stift));
+  EXPECT_TRUE(got.fuellung.equals(&set.fuellung));
+  EXPECT_EQ(got.muster.flags, set.muster.flags);
+  EXPECT_EQ(got.muster.fuellart, musterkram14::kHatch);
+  EXPECT_EQ(Utf8(got.muster.schraffurname), "Mesh");
+  EXPECT_EQ(got.muster.muster, -hatch);
+  EXPECT_EQ(got.muster.verlauf.kind, musterkram14::kHatch);  // the part carries the fill's kind
+  EXPECT_TRUE(got.klasse.equals(&set.klasse));
+  EXPECT_TRUE(got.linie.equals(&set.linie));
+  EXPECT_EQ(Utf8(got.linie.get_name()), Utf8(set.linie.get_name()));
+  EXPECT_TRUE(got.deckkraft.equals(&set.deckkraft));
+  EXPECT_EQ(got.wandstil, 12);
+  for (int c = 0; c < ft12_io::cCount; ++c) EXPECT_EQ(r.counter(c), w.counter(c)) << c;
+}
+
+TEST_F(KXObjAttr14Test, OlderTablesHoldOlderForms) {
+  // Format 45: one opacity percent for both halves, the pen then following
+  // the class as the fill does.
+  ft12 t;
+  t.m_version = 45;
+  t.set_format_from_version();
+  kxerror e;
+  ft12_io w;
+  int32_t flags = kx_opacity::kUsed | kx_opacity::kFillByClass;
+  int16_t percent = 120;
+  w.transfer_si32(flags, t, TXString(), e);
+  w.transfer_si16(percent, t, TXString(), e);
+  ft12_io r;
+  r.set_read_mode();
+  kx_opacity o;
+  kx_transfer(o, t, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(o.get_pen(), 100);
+  EXPECT_EQ(o.get_fill(), 100);
+  EXPECT_TRUE(o.is_pen_by_class());
+
+  // Format 39: a line keeps a legacy style number and no name.
+  ft12 old;
+  old.m_version = 39;
+  old.set_format_from_version();
+  ASSERT_TRUE(old.m_no_linienkram);
+  linienkram14 l;
+  l.init_used();
+  l.set_index(4);
+  ft12_io w2;
+  kx_transfer(l, old, w2, TXString(), e);
+  EXPECT_EQ(w2.counter(ft12_io::cSI16), 3);
+  EXPECT_EQ(w2.counter(ft12_io::cCS), 0);
+  ft12 now;
+  ft12_io w3;
+  kx_transfer(l, now, w3, TXString(), e);
+  EXPECT_EQ(w3.counter(ft12_io::cSI16), 3);  // the name's piece count, LD, LDM
+  EXPECT_EQ(w3.counter(ft12_io::cSI32), 4);  // type flags, index, flags, reference
+}
+
+TEST_F(KXObjAttr14Test, RecordArraysAsAttributeClasses) {
+  host.Doc().NewClass(u"Rails");
+  ft12 t;
+  klassenkram14 k;
+  k.set_class_name(TXString("Rails"));
+  ASSERT_TRUE(t.set_kk9(0, k));  // a dynamic table grows by its step
+  EXPECT_EQ(t.array(ft12::kKk9).capacity, 10);
+  klassenkram14 back;
+  ASSERT_TRUE(t.get_kk9(0, back));
+  EXPECT_EQ(Utf8(back.get_name()), "Rails");
+  klassenkram14 outside;
+  outside.set_class_name(TXString("Rails"));
+  EXPECT_FALSE(t.get_kk9(10, outside));
+  EXPECT_TRUE(outside.get_name().IsEmpty());  // the class default
+  t.m_dynamic = 0;
+  EXPECT_FALSE(t.set_kk9(10, k));
+  EXPECT_EQ(t.array(ft12::kKk9).capacity, 10);
+
+  linienkram14 l;
+  l.init_used();
+  l.set_ld(2);
+  l.set_converted(false);
+  ft12 u;
+  ASSERT_TRUE(u.set_linienkram(3, l));
+  linienkram14 lb;
+  ASSERT_TRUE(u.get_linienkram(3, lb));
+  EXPECT_EQ(lb.get_ld(), 4);  // renumbered once on export
+  EXPECT_TRUE(lb.is_converted());
+  EXPECT_EQ(l.get_ld(), 2);   // the setter works on a copy
+
+  farbkram14 f;
+  f.init_pen();
+  f.FC = Index(65535, 0, 0);
+  ASSERT_TRUE(u.set_farbkram(0, f));
+  farbkram14 fb;
+  ASSERT_TRUE(u.get_farbkram(0, fb));
+  EXPECT_TRUE(fb.equals(&f));
+
+  Hatch(u"Net");
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Gone"));
+  ASSERT_TRUE(u.set_musterkram(0, m));
+  musterkram14 mb;
+  ASSERT_TRUE(u.get_musterkram(0, mb));
+  EXPECT_EQ(mb.fuellart, 4);  // a resource the document lacks: plain
+  u.resolve_pattern_attributes(cb());
+  ASSERT_TRUE(u.get_musterkram(0, mb));
+  EXPECT_TRUE(mb.tile_allowed());
+
+  // General sets in both record forms: the older one keeps the thickness
+  // alone.
+  attrkram14 set;
+  set.linie.set_ld(-9876), set.linie.set_ldm(44);
+  set.linie.set_index(0);
+  set.reserve[1] = 9;
+  ASSERT_TRUE(u.set_attrkram10(0, set));
+  ASSERT_TRUE(u.set_attrkram9(0, set));
+  attrkram14 s10, s9;
+  ASSERT_TRUE(u.get_attrkram10(0, s10));
+  ASSERT_TRUE(u.get_attrkram9(0, s9));
+  EXPECT_TRUE(s10.has_full_line());
+  EXPECT_EQ(s10.reserve[1], 9);
+  EXPECT_FALSE(s9.has_full_line());
+  EXPECT_EQ(s9.linie.get_ldm(), 44);
+  EXPECT_FALSE(u.get_attrkram9(10, s9));
+  EXPECT_TRUE(s9.has_full_line());  // the class default
+}
+
+// ------------------------------------------------------------ arrowheads
+TEST_F(KXObjAttr14Test, ArrowheadRecordsAndNormalisation) {
+  const struct {
+    int16_t code;
+    int32_t art;
+  } kinds[] = {{3, 2}, {4, 258}, {1, 256}, {2, 1280}, {9, 0}};
+  for (auto k : kinds) {
+    pfeilartkram r;
+    r.init();
+    r.Art = k.code, r.Check = 1;
+    pfeilartkram14 a;
+    a.from_record(&r);
+    EXPECT_EQ(a.art, k.art) << k.code;
+    pfeilartkram back;
+    a.to_record(&back);
+    EXPECT_EQ(back.Art, k.code == 9 ? 0 : k.code);
+  }
+  pfeilgroessekram g;
+  g.init();
+  g.size_mm = 0, g.size_units = 8192, g.Check = 1;
+  pfeilgroessekram14 size;
+  size.from_record(&g);
+  EXPECT_DOUBLE_EQ(size.groesse, 0.5);
+  pfeilgroessekram out;
+  size.to_record(&out);
+  EXPECT_DOUBLE_EQ(out.size_mm, 12.7);
+  EXPECT_EQ(out.size_units, -1);
+  size.set_groesse_mm(0.0000005);
+  EXPECT_EQ(size.groesse, 0);
+
+  pfeilartkram14 shape3;
+  shape3.set_art_normalised(3 | 128);
+  EXPECT_EQ(shape3.art, 3 | 256);
+
+  const struct {
+    int32_t art;
+    double angle, want;
+  } angles[] = {{3, 30, 45}, {0, 30, 30}, {0, 2, 15}, {6, 89, 45}, {2, 1, 1}};
+  for (auto c : angles) {
+    pfeilkram14 p;
+    p.art_teil.art = c.art;
+    p.winkel = c.angle;
+    p.make_plausible();
+    EXPECT_EQ(p.winkel, c.want) << c.art << "/" << c.angle;
+  }
+  pfeilkram14 p;
+  p.art_teil.art = 2;
+  p.make_plausible();
+  EXPECT_DOUBLE_EQ(p.groesse_teil.groesse, 0.125);
+  EXPECT_DOUBLE_EQ(p.breite, 0.125);
+
+  // The record keeps the angle and loses width, basis and thickness.
+  pfeilkram14 w;
+  w.set_checked(true);
+  w.art_teil.art = 258;
+  w.groesse_teil.groesse = 0.2;
+  w.winkel = 30, w.breite = 0.3, w.dicke = 1.5, w.dicken_basis = 2;
+  w.set_shown(true);
+  pfeilkram rec;
+  w.to_record(&rec);
+  pfeilkram14 r;
+  r.from_record(&rec);
+  EXPECT_EQ(r.art_teil.art, 258);
+  EXPECT_DOUBLE_EQ(r.winkel, 30);  // shape 2 keeps its angle
+  EXPECT_TRUE(r.is_shown());
+  EXPECT_EQ(r.dicke, 0);
+}
+
+TEST_F(KXObjAttr14Test, ArrowheadsApplyAndPairsCompareCrosswise) {
+  const ObjectId line = New(ydhost::kLineNode);
+  pfeilkram14 p;
+  p.set_checked(true);
+  p.set_art(258);
+  p.groesse_teil.groesse = 0.25;
+  p.winkel = 20;
+  p.set_shown(true);
+  p.apply_start(cb(), H(line));
+  pfeilkram14 r;
+  r.set_checked(true);
+  r.read_start(cb(), H(line));
+  EXPECT_EQ(r.art_teil.art, 258);
+  EXPECT_DOUBLE_EQ(r.groesse_teil.groesse, 0.25);
+  EXPECT_EQ(r.winkel, 20);
+  EXPECT_TRUE(r.is_shown());
+
+  // By class: the style word stays, the arrowheads follow the class.
+  pfeilkram14 cls = p;
+  cls.set_by_class(true);
+  cls.set_art(2);
+  cls.apply_start(cb(), H(line));
+  EXPECT_TRUE(JD_GetArrowHeadsByClass(cb(), H(line)));
+  r.read_start(cb(), H(line));
+  EXPECT_TRUE(r.by_class());
+
+  pfeilkram14_paar a, b;
+  EXPECT_TRUE(a.anfang.is_equal(a.ende));
+  EXPECT_TRUE(a.anfang.is_checked() && a.anfang.class_possible());
+  a.anfang.set_art(2);
+  b.ende.set_art(2);
+  EXPECT_TRUE(a.is_equal(&b));
+  b.ende.set_art(3);
+  EXPECT_FALSE(a.is_equal(&b));
+  EXPECT_FALSE(a.is_equal(nullptr));
+}
+
+// ----------------------------------------------------- sketch style, table
+TEST_F(KXObjAttr14Test, SketchStylesAndTheThicknessTable) {
+  kxsketchstyle14 s;
+  s.set_from_index(cb(), -2);
+  EXPECT_EQ(s.get_index(cb()), -2);
+  s.set_from_index(cb(), 0);
+  EXPECT_EQ(s.get_index(cb()), 0);
+  TXString t;
+  s.get_display_text(cb(), t);
+  EXPECT_EQ(Utf8(t), "document sketch style");
+  ydhost::Object& style = host.Doc().NewResource(125, u"Pencil");
+  s.set_from_index(cb(), int32_t(style.id));
+  EXPECT_EQ(Utf8(s.name), "Pencil");
+  EXPECT_EQ(s.get_index(cb()), int32_t(style.id));
+  s.set_from_index(cb(), 99999);  // no resource there: no sketch style
+  EXPECT_EQ(s.get_index(cb()), -2);
+
+  s.set_from_index(cb(), int32_t(style.id));
+  const ObjectId pio = New(86), rect = New(ydhost::kBoxNode);
+  EXPECT_FALSE(s.apply_to_object(cb(), H(pio)));
+  kx_walk_params with;
+  with.include_parametric = 1;
+  EXPECT_TRUE(s.apply_to_object(cb(), H(pio), &with));
+  EXPECT_TRUE(s.apply_to_object(cb(), H(rect)));
+  kxsketchstyle14 r;
+  r.read_from_object(cb(), H(rect));
+  EXPECT_EQ(Utf8(r.name), "Pencil");
+
+  const int16_t six = 6;
+  ASSERT_TRUE(JD_SetPreference(cb(), 87, &six));
+  std::vector<uint8_t> table(1000, 0);
+  for (int i = 0; i < 10; ++i) table[size_t(i)] = uint8_t(3 + i);
+  JD_SetPreference(cb(), 51, table.data());
+  liniendickentabelle14 d;
+  d.read_from_document(cb());
+  EXPECT_EQ(d.count, 5);
+  EXPECT_EQ(d.get_entry(1), 3);
+  EXPECT_EQ(d.get_entry(5), 7);
+  EXPECT_EQ(d.get_entry(0), 0);
+  EXPECT_EQ(d.get_entry(6), 0);
+  const int16_t many = 101;
+  JD_SetPreference(cb(), 87, &many);
+  d.read_from_document(cb());
+  EXPECT_EQ(d.count, 100);
+  EXPECT_EQ(d.get_entry(1), 0);
+  char text[512];
+  d.dump(text, sizeof text);
+  EXPECT_LT(std::strlen(text), 254u);
+}
+
+TEST_F(KXObjAttr14Test, ArrowheadsThroughTheCursor) {
+  pfeilkram14 p;
+  p.set_checked(true);
+  p.set_art(258);
+  p.groesse_teil.groesse = 0.3;
+  p.winkel = 20, p.breite = 0.3, p.dicken_basis = 2, p.dicke = 1.25;
+  p.set_shown(true);
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  kx_transfer(p, t, w, TXString(), e);
+  EXPECT_EQ(w.counter(ft12_io::cF64), 4);  // size, angle, width, thickness
+  EXPECT_EQ(w.counter(ft12_io::cSI32), 4);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 1);
+  ft12_io r;
+  r.set_read_mode();
+  pfeilkram14 back;
+  kx_transfer(back, t, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.is_equal(p));
+
+  // Format 24 keeps the thickness as a whole number.
+  ft12 old;
+  old.m_version = 24;
+  old.set_format_from_version();
+  ft12_io w2;
+  kx_transfer(p, old, w2, TXString(), e);
+  EXPECT_EQ(w2.counter(ft12_io::cSI16), 2);
+  ft12_io r2;
+  r2.set_read_mode();
+  pfeilkram14 b2;
+  kx_transfer(b2, old, r2, TXString(), e);
+  EXPECT_EQ(b2.dicke, 1);
+}
+
+// -------------------------------------------------------- class pop-up
+TEST_F(KXObjAttr14Test, ClassPopupSelections) {
+  host.Doc().NewClass(u"Posts");
+  kx_klassen_popup p;
+  int32_t kind = 0;
+  TXString name, none;
+  JD_GetClassName(cb(), JD_GetNoneClassIndex(cb()), none);
+  p.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), Utf8(none));
+
+  EXPECT_FALSE(p.select(0, TXString("x")));
+  EXPECT_FALSE(p.select(5, TXString("x")));
+  EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
+  EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
+  EXPECT_EQ(p.entry_count(), 1);  // added once
+  p.get_selection_original(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Glass");
+
+  // The active-class entry not offered: its selection has no name.
+  p.select_active();
+  p.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kActive);
+  EXPECT_TRUE(name.IsEmpty());
+  p.set_offer_active(1);
+  p.select_active();
+  p.get_selection(kind, name);
+  EXPECT_EQ(Utf8(name), "<Active Class>");
+  TXString special;
+  p.get_special_text(special);
+  EXPECT_EQ(Utf8(special), "<Active Class>");
+
+  EXPECT_TRUE(p.select_existing_by_name(TXString("Posts")));
+  p.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), "Posts");
+  EXPECT_FALSE(p.select_existing_by_name(TXString("Nowhere")));
+  EXPECT_FALSE(p.select_existing_by_index(9999));
+  p.get_selection(kind, name);
+  EXPECT_EQ(Utf8(name), "Posts");  // unchanged
+  p.reset();
+  EXPECT_EQ(p.entry_count(), 0);
+  EXPECT_EQ(p.get_offer_active(), 0);
+
+  // The host pop-up: both special entries first, then the offered classes
+  // the document lacks.
+  const int32_t d = JD_CreateLayoutDialog(cb(), TXString("Classes"), true, TXString("OK"), TXString("Cancel"));
+  gSDK->CreatePullDownMenu(d, 4, 12);
+  kx_klassen_popup f;
+  f.set_offer_active(1), f.set_offer_object(1);
+  f.add_standard_class(TXString("Posts"));  // exists: not added
+  f.add_standard_class(TXString("Glass"));
+  f.select_object();
+  ASSERT_TRUE(f.fill_control(d, 4));
+  EXPECT_EQ(f.active_position(), 0);
+  EXPECT_EQ(f.object_position(), 1);
+  EXPECT_EQ(f.first_class_position(), 2);
+  int16_t count = 0;
+  JD_GetChoiceCount(cb(), d, 4, &count);
+  EXPECT_EQ(count, 3);
+  int32_t selected = -1;
+  JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+  EXPECT_EQ(selected, 1);
+  JD_SelectChoice(cb(), d, 4, 2, true);  // Glass
+  ASSERT_TRUE(f.read_control());
+  f.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Glass");
+  // A class the host lists itself (no offered entry): an existing class.
+  JD_InsertChoice(cb(), d, 4, TXString("Rails"), -1);
+  JD_SelectChoice(cb(), d, 4, 3, true);
+  f.read_control();
+  f.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), "Rails");
+  EXPECT_FALSE(f.fill_control(0, 4));
+
+  // The class attribute presets the model and takes its selection.
+  klassenkram14 k;
+  k.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kActiveChosen);
+  kx_klassen_popup m;
+  k.write_to_popup(m);
+  m.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kActive);
+  EXPECT_EQ(m.get_offer_active(), 1);
+  EXPECT_EQ(m.get_offer_object(), 0);
+  m.select_new_class(TXString("Handrails"));
+  k.read_from_popup(m);
+  EXPECT_FALSE(k.active_mode());
+  EXPECT_TRUE(kx_test_bit(k.flags(), 5));  // to be created
+  EXPECT_EQ(Utf8(k.get_name()), "Handrails");
+  kx_klassen_popup m2;
+  k.write_to_popup(m2);
+  m2.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kNew);
+  EXPECT_EQ(Utf8(name), "Handrails");
+  klassenkram14 posts;
+  posts.set_class_name(TXString("Posts"));
+  posts.write_to_popup(m2);
+  m2.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), "Posts");
+}
+
+// ----------------------------------------------------------------- layer
+TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
+  TXString all, fallback, active;
+  kx_get_layer_related_text_2(cb(), all);
+  kx_get_layer_related_text_3(cb(), fallback);
+  kx_get_object_name(cb(), JD_GetActiveLayer(cb()), active);
+  host.Doc().NewLayer(u"Posts", 1);
+
+  ebenenkram14 unused;
+  unused.set_name(TXString("Nowhere"));
+  unused.resolve(cb());
+  EXPECT_EQ(Utf8(unused.get_name()), "Nowhere");
+
+  ebenenkram14 chosen;
+  chosen.set_use(1);
+  chosen.set_option_all(true), chosen.set_all(true);
+  chosen.set_name(TXString("Nowhere"));
+  chosen.resolve(cb());
+  EXPECT_EQ(Utf8(chosen.get_name()), "Nowhere");
+
+  ebenenkram14 offered;
+  offered.set_use(1);
+  offered.set_option_all(true);
+  offered.set_name(all);
+  offered.resolve(cb());
+  EXPECT_TRUE(offered.is_all());
+  EXPECT_EQ(Utf8(offered.get_name()), Utf8(all));
+
+  ebenenkram14 notOffered;
+  notOffered.set_use(1);
+  notOffered.set_all(true);
+  notOffered.set_name(TXString("Posts"));
+  notOffered.resolve(cb());
+  EXPECT_FALSE(notOffered.is_all());
+  EXPECT_EQ(Utf8(notOffered.get_name()), "Posts");
+
+  // Neither the layer nor the default layer: the current container.
+  ebenenkram14 missing;
+  missing.set_use(1);
+  missing.set_name(TXString("Gone"));
+  missing.resolve(cb());
+  EXPECT_EQ(Utf8(missing.get_name()), Utf8(active));
+
+  ebenenkram14 d;
+  d.init_default(cb());
+  EXPECT_EQ(d.get_use(), 0);
+  EXPECT_EQ(Utf8(d.get_name()), Utf8(fallback));
+
+  kx_file_id f;
+  Lines("Ebenenflags = 6\nEbene verwenden = J\n##Ebene Ende##\n", f);
+  ebenenkram14 r;
+  r.set_name(TXString("before"));
+  kxerror e;
+  r.read_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(r.get_use(), 1);
+  EXPECT_EQ(r.flags(), 6);
+  EXPECT_EQ(Utf8(r.get_name()), Utf8(active));  // empty, resolved
+
+  ebenenkram14 w;
+  w.set_use(1);
+  w.set_name(TXString("Posts"));
+  w.set_filtered(true);
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  w.write_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
+  ebenenkram14 back;
+  back.read_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Utf8(back.get_name()), "Posts");
+  EXPECT_TRUE(back.is_filtered());
+}
+
+// ----------------------------------------------------------- text layout
+TEST_F(KXObjAttr14Test, TextAlignmentAndLineSpacing) {
+  text_adj_kram14 a;
+  for (int16_t v : {2, 4}) {
+    a.alignment = v;
+    EXPECT_EQ(a.mirror(), v);
+  }
+  a.alignment = 1;
+  EXPECT_EQ(a.mirror(), 3);
+  EXPECT_EQ(a.mirror(), 1);
+  KDObjectHandle text = kx_create_text(cb(), TXString("Rail"), WorldPt{0, 0}, 1, nullptr);
+  ASSERT_TRUE(text);
+  JD_SetTextJustification(cb(), text, 2);
+  text_adj_kram14 none;
+  none.init_used();
+  none.alignment = 4;  // used, but no alignment: the text keeps its own
+  none.apply_to_object(text);
+  int16_t j = 0;
+  JD_GetTextJustification(cb(), text, &j);
+  EXPECT_EQ(j, 2);
+  a.init_used();
+  a.alignment = 3;
+  a.apply_to_object(text);
+  text_adj_kram14 r;
+  r.read_from_object(text);
+  EXPECT_EQ(r.alignment, 3);
+  EXPECT_EQ(r.use, 0);
+  none.write_to_document(cb());
+  EXPECT_EQ(kx_get_preference_short(cb(), 82), 0);
+  text_adj_kram14 d;
+  d.use = 1;
+  d.read_from_document(cb());
+  EXPECT_EQ(d.alignment, 4);
+
+  // 12 points: 167 mils, 0.167 inches = 4.2418 mm, times the layer scale.
+  text_zabst_kram14 z;
+  z.init_used();
+  z.kind = 4, z.value = 12, z.unit = 1;
+  double scale = 0;
+  JD_GetLayerScale(cb(), JD_GetActiveLayer(cb()), &scale);
+  ASSERT_GT(scale, 0);
+  EXPECT_NEAR(z.custom_distance(cb()), 4.2418 * scale, 1e-9);
+  text_zabst_kram14 mm;
+  mm.kind = 4, mm.value = 5, mm.unit = 3;
+  TXString t;
+  mm.get_display_text(cb(), t);
+  EXPECT_EQ(Utf8(t), "custom[5.00mm]");
+  double outMm, outIn;
+  int16_t outPt;
+  EXPECT_EQ(mm.get_custom_values(outMm, outIn, outPt), 14);
+  EXPECT_NEAR(outIn, 5 / 25.4, 1e-12);
+  text_zabst_kram14 other = mm;
+  other.value = 9;
+  EXPECT_TRUE(other.equals(&mm));
+  other.kind = 3;
+  EXPECT_FALSE(other.equals(&mm));
+}
+
+// ---------------------------------------------------------- the sections
+TEST_F(KXObjAttr14Test, ThicknessAndLineSectionsConvertOlderFiles) {
+  {
+    kx_file_id f;
+    Lines("Liniendicke = 2\nLinie verwenden = J\n##LD-Kram Ende##\n", f);
+    ldkram14 t;
+    kxerror e;
+    kx_read_thickness14_section(&f, t, e);
+    f.close();
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(t.LD, 4);
+    EXPECT_TRUE(t.is_converted());
+    EXPECT_TRUE(t.is_used());
+  }
+  {
+    kx_file_id f;
+    Lines("Flags = 8\nLiniendicke = 2\n##LD-Kram Ende##\n", f);
+    ldkram14 t;
+    kxerror e;
+    kx_read_thickness14_section(&f, t, e);
+    f.close();
+    EXPECT_EQ(t.LD, 2);
+  }
+  const struct {
+    const char* value;
+    bool bit4, bit32;
+  } cases[] = {{"9", true, true}, {"J", true, false}};
+  for (auto c : cases) {
+    kx_file_id f;
+    Lines(std::string("Flags = 0\nKlassenliniendicke verwenden = ") + c.value + "\nDash = x\n##Linienkram Ende##\n",
+          f);
+    linienkram14 l;
+    kxerror e;
+    kx_read_line14_section(&f, l, e);
+    f.close();
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(l.is_thickness_by_class(), c.bit4) << c.value;
+    EXPECT_FALSE(l.is_dash());
+    // Bit 32 set by the line: no renumbering; the reader sets it anyway.
+    EXPECT_TRUE(l.is_converted());
+  }
+  {
+    kx_file_id f;
+    Lines("Dash = x\n##LArt-Kram Ende##\n", f);
+    lartkram14 a;
+    kxerror e;
+    kx_read_line_type_section(&f, a, e);
+    f.close();
+    EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  }
+}
+
+TEST_F(KXObjAttr14Test, LineSectionsRoundTripNamesWithEquals) {
+  const double seq[] = {0.24, 0.03};
+  const int32_t lt = -gSDK->GetDashLineType(seq, 2, 1);
+  const std::string name = Utf8([&] {
+    TXString n;
+    JD_InternalIndexToName(cb(), lt, n);
+    return n;
+  }());
+  linienkram14 l;
+  l.init_used();
+  l.set_index(lt);
+  l.set_ldm(25);
+  lartkram14 a = l.to_lartkram14();
+  a.set_name(TXString("a = b"));
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  kxerror e;
+  kx_write_line14_section(&f, l, e);
+  kx_write_line_type_section(&f, a, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok());
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
+  TXString first;
+  bool atEnd = false;
+  kx_read_line(&f, first, atEnd);
+  linienkram14 l2;
+  kx_read_line14_section(&f, l2, e);
+  kx_read_line(&f, first, atEnd);
+  lartkram14 a2;
+  kx_read_line_type_section(&f, a2, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(l2.equals(&l));
+  EXPECT_EQ(Utf8(l2.get_name()), name);
+  EXPECT_EQ(Utf8(a2.get_name()), "a = b");
+  // A name the document lacks is not imported: the index stays.
+  EXPECT_EQ(a2.get_index(), lt);
+}
+
+TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
+  farbkram14 c;
+  c.init_pen();
+  c.FC = Index(65535, 0, 0);
+  c.BC = Index(0, 0, 65535);
+  c.use_c = 1, c.uo1 = 1;
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  kxerror e;
+  kx_write_colour14_section(&f, c, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &f, false).is_ok());
+  farbkram14 back;
+  kx_read_colour14_section(&f, back, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equals(&c));
+  EXPECT_EQ(back.FC, c.FC);
+}
+
+TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  for (const char* name : {"two\nlines", "back\rto start"}) {
+    linienkram14 l;
+    l.set_name(TXString(name));
+    kxerror e;
+    kx_write_line14_section(&f, l, e);
+    EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 27)) << name;
+    lartkram14 a;
+    a.set_name(TXString(name));
+    kxerror e2;
+    kx_write_line_type_section(&f, a, e2);
+    EXPECT_TRUE(e2.is_error(TXString(kKXTagErrors), 27)) << name;
+    ebenenkram14 layer;
+    layer.set_name(TXString(name));
+    kxerror e3;
+    layer.write_text(cb(), &f, e3);
+    EXPECT_TRUE(e3.is_error(TXString(kKXTagErrors), 27)) << name;
+  }
+  f.close();
+  // Nothing after the refused name: the file holds no line of its own.
+  const std::string text = Read(Pref(0) / "Railings" / "attr.txt");
+  EXPECT_EQ(text.find("two"), std::string::npos) << text;
+  EXPECT_EQ(text.find("to start"), std::string::npos) << text;
+}
+
+TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {
+  {
+    kx_file_id f;
+    Lines("Flags = 3\nProz. = 150\n<<Opacity<<\n", f);
+    kx_opacity o;
+    kxerror e;
+    kx_read_opacity_section(&f, o, kxerror(), e);
+    f.close();
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(o.get_pen(), 100);
+    EXPECT_EQ(o.get_fill(), 100);
+    EXPECT_TRUE(o.is_pen_by_class());  // follows the fill's bit
+  }
+  {
+    kx_file_id f;
+    Lines("PercentPen = -5\nwhat\n", f);
+    kx_opacity o;
+    kxerror e;
+    kx_read_opacity_section(&f, o, kxerror(), e);
+    f.close();
+    EXPECT_EQ(o.get_pen(), 0);
+    EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 99)) << Describe(e);
+  }
+  {
+    kx_file_id f;
+    Lines("Other = 1\n", f);
+    kx_opacity o;
+    kxerror prepared(TXString(kKXTagErrors), 30), e;
+    kx_read_opacity_section(&f, o, prepared, e);
+    f.close();
+    EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 30)) << Describe(e);
+  }
+  kx_opacity o;
+  o.set_pen(20);
+  o.set_fill(30);
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "attr", &f).is_ok());
+  kxerror e;
+  kx_write_opacity_section(&f, o, e);
+  f.close();
+  kx_file_id in;
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "attr", &in, false).is_ok());
+  kx_opacity back;
+  kx_read_opacity_section(&in, back, kxerror(), e);
+  in.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equals(&o));
+}
+
+}  // namespace
+}  // namespace kxtest
