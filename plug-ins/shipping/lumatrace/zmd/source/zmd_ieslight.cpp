@@ -83,7 +83,9 @@ class IESReader {
   bool ReadInt(int32_t* value) {
     double d = 0;
     if (!ReadNumber(&d)) return false;
-    *value = d >= 2147483647.0 ? INT32_MAX : d <= -2147483648.0 ? INT32_MIN : int32_t(d);
+    // A number that is no number (an overflowing exponent times zero) reads
+    // as 0, as unreadable counts do.
+    *value = !(d == d) ? 0 : d >= 2147483647.0 ? INT32_MAX : d <= -2147483648.0 ? INT32_MIN : int32_t(d);
     return true;
   }
 

@@ -147,7 +147,9 @@ bool IpCommunicationThread::ReceivePixels(bool runs, PixelCallback callback, voi
   }
   bool ok = true;
   if (!runs) {
-    for (int32_t y = 0; ok && y < height; ++y) {
+    // Lines of an image without width carry no bytes: there is nothing to
+    // read or hand on, however many lines the header announces.
+    for (int32_t y = 0; ok && rowBytes > 0 && y < height; ++y) {
       ok = ReadBytes(row, rowBytes);
       if (ok) {
         ToLittleEndian32(row, int64_t(width) * channels);
