@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXStringArray.h"
+#include "showmodules/ModuleLists.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 namespace ShowModules {
@@ -67,17 +68,6 @@ const char* const kFieldTypes[] = {nullptr,
                                    "kFieldArea",
                                    "kFieldVolume"};
 
-const char* const kBarDisplays[] = {
-    "kToolBarDisplay_NoDataBar",  "kToolBarDisplay_XYClLaZo",     "kToolBarDisplay_XY",
-    "kToolBarDisplay_SaAaLAXY",   "kToolBarDisplay_DxDyRaAXY",    "kToolBarDisplay_DxDyTlAXY",
-    "kToolBarDisplay_DxDyRXY",    "kToolBarDisplay_DxDyLAXY",     "kToolBarDisplay_DxDyArPeXY",
-    "kToolBarDisplay_A",          "kToolBarDisplay_DxDyLOXY",     "kToolBarDisplay_DxDySxSyXY",
-    "kToolBarDisplay_XYZClLaZo",  "kToolBarDisplay_VxVyVzYaPi",   "kToolBarDisplay_Vz",
-    "kToolBarDisplay_Da",         "kToolBarDisplay_AzEl",         "kToolBarDisplay_AzElRo",
-    "kToolBarDisplay_VxVyVzLrUdIo", "kToolBarDisplay_U1Aw",       "kToolBarDisplay_ThXYZ",
-    "kToolBarDisplay_O1O2WrWhZ",  "kToolBarDisplay_WbWtDz",       "kToolBarDisplay_XYU1",
-    "kToolBarDisplay_RaRrRuXYZ",  "kToolBarDisplay_ClLaZo",       "kToolBarDisplay_LADxDyXY"};
-
 const char* const kArgTypes[] = {nullptr,
                                  "kIntegerArgType",
                                  "kIntegerVarArgType",
@@ -127,6 +117,11 @@ const char* const kArgTypes[] = {nullptr,
                                  "kCharDynarrayInOutArgType",
                                  "kGlobalPointInOutArgType",
                                  "kVectorInOutArgType"};
+
+// A known code's name after its prefix, or "Unknown (code)".
+TXString Prefixed(const char* prefix, const char* name, int64_t code) {
+  return name ? TXString(prefix) + TXString(name) : Formatted("Unknown (%d)", code);
+}
 
 TXString Flag(bool on) { return TXString(on ? "TRUE" : "FALSE"); }
 
@@ -236,15 +231,9 @@ void CExtensionPropertiesDlg::AddMenuRows() {
 }
 
 void CExtensionPropertiesDlg::AddParametricRows() {
-  static const char* const kKinds[] = {"kParametricSubType_Point", "kParametricSubType_Linear",
-                                       "kParametricSubType_Rectangular", "kParametricSubType_2DPath",
-                                       "kParametricSubType_3DPath", "kParametricSubType_Custom"};
   AddTextRow("LocalizedName", fParametric->GetLocalizedName());
   const int32_t kind = fParametric->GetObjectKind();
-  // The kinds are numbered in tens.
-  AddTextRow("ObjectType", kind >= 0 && kind % 10 == 0 && size_t(kind / 10) < std::size(kKinds)
-                               ? TXString(kKinds[kind / 10])
-                               : Formatted("Unknown (%d)", kind));
+  AddTextRow("ObjectType", Prefixed("kParametricSubType_", FindObjectSubTypeName(kind), kind));
   bool onMove = false, onRotate = false;
   fParametric->GetResetFlags(onMove, onRotate);
   AddTextRow("OnMove", Flag(onMove));
@@ -302,7 +291,8 @@ void CExtensionPropertiesDlg::AddToolRows() {
   AddNumberRow("NeedsPlanarContext", uint8_t(fTool->GetNeedsPlanarContext()));
   AddNumberRow("WaitMoveDistance", fTool->GetWaitMoveDistance());
   AddNumberRow("ConstraintFlags", fTool->GetConstraintFlags());
-  AddTextRow("BarDisplay", Named(kBarDisplays, fTool->GetBarDisplay(), "Unknown (%d)"));
+  const int32_t bar = fTool->GetBarDisplay();
+  AddTextRow("BarDisplay", Prefixed("kToolBarDisplay_", FindDataBarName(bar), bar));
   AddNumberRow("MinimumCompatibleVersion", fTool->GetMinCompatibleVersion());
   int16_t created = 0, modified = 0, retired = 0;
   fTool->GetVersionInfo(created, modified, retired);

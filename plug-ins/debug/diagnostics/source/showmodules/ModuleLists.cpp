@@ -272,32 +272,41 @@ TXString MakeContextualHelpText(const TXString& helpID, const TXString& fallback
   return kept;
 }
 
-TXString DataBarName(int32_t code) {
+const char* FindDataBarName(int32_t code) {
   static const char* const names[] = {
       "NoDataBar", "XYClLaZo", "XY",      "SaAaLAXY", "DxDyRaAXY", "DxDyTlAXY",    "DxDyRXY", "DxDyLAXY", "DxDyArPeXY",
       "A",         "DxDyLOXY", "DxDySxSyXY", "XYZClLaZo", "VxVyVzYaPi", "Vz", "Da",       "AzEl",     "AzElRo",
       "VxVyVzLrUdIo", "U1Aw",  "ThXYZ",   "O1O2WrWhZ", "WbWtDz", "XYU1",         "RaRrRuXYZ", "ClLaZo", "LADxDyXY"};
-  if (code < 0 || size_t(code) >= std::size(names)) return Unknown(code);
-  return TXString(names[code]);
+  return code < 0 || size_t(code) >= std::size(names) ? nullptr : names[code];
+}
+
+const char* FindObjectSubTypeName(int32_t kind) {
+  switch (kind) {
+    case 0:
+      return "Point";
+    case 10:
+      return "Linear";
+    case 20:
+      return "Rectangular";
+    case 30:
+      return "2DPath";
+    case 40:
+      return "3DPath";
+    case 50:
+      return "Custom";
+    default:
+      return nullptr;
+  }
+}
+
+TXString DataBarName(int32_t code) {
+  const char* name = FindDataBarName(code);
+  return name ? TXString(name) : Unknown(code);
 }
 
 TXString ObjectSubTypeName(int32_t kind) {
-  switch (kind) {
-    case 0:
-      return TXString("Point");
-    case 10:
-      return TXString("Linear");
-    case 20:
-      return TXString("Rectangular");
-    case 30:
-      return TXString("2DPath");
-    case 40:
-      return TXString("3DPath");
-    case 50:
-      return TXString("Custom");
-    default:
-      return Unknown(kind);
-  }
+  const char* name = FindObjectSubTypeName(kind);
+  return name ? TXString(name) : Unknown(kind);
 }
 
 void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive) {

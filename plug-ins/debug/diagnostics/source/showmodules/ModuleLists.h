@@ -20,6 +20,10 @@ TXString MakeContextualHelpText(const TXString& helpID, const TXString& fallback
 // The texts of the list columns.
 TXString DataBarName(int32_t code);
 TXString ObjectSubTypeName(int32_t kind);
+// The bare names of known codes (the data-bar layouts 0 to 26, the object
+// kinds 0 to 50 in tens); null for any other code.
+const char* FindDataBarName(int32_t code);
+const char* FindObjectSubTypeName(int32_t kind);
 
 // Writes the lists of the kinds, each to the file its save dialog names;
 // interactive: an open failure is shown. Ends with the alert "Done".

@@ -60,15 +60,8 @@ GDALDataset* OpenRaster(const std::string& path, std::initializer_list<const cha
   if (!COGRDataImporter::IsLocalPath(path)) return nullptr;
   std::vector<const char*> allowed(drivers);
   allowed.push_back(nullptr);
-  auto* dataset = static_cast<GDALDataset*>(
+  return static_cast<GDALDataset*>(
       GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, allowed.data(), nullptr, nullptr));
-  if (!dataset) return nullptr;
-  GDALDriver* driver = dataset->GetDriver();
-  const char* name = driver ? driver->GetDescription() : "";
-  for (const char* d : drivers)
-    if (EQUAL(name, d)) return dataset;
-  GDALClose(dataset);
-  return nullptr;
 }
 
 void CloseDataset(GDALDataset*& dataset) {

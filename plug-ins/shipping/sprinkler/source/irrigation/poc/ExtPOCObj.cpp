@@ -63,11 +63,7 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
   TXString actual;
   gSDK->GetObjectName(h, actual);
   if (!actual.EqualNoCase(name) || actual.GetLength() != name.GetLength()) params.SetParamString("POC Name", actual);
-  Data::CDataPOC record(h);
-  const bool pending = Tools::IsCalculationPending();
-  record.ResetDesign(pending);
-  record.ResetCalculated(pending);
-  Tools::RequestCalculation(false);
+  ResetValuesForCalculation<Data::CDataPOC>(h);
   return 0;
 }
 
@@ -93,11 +89,7 @@ int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
   }
   RebuildSymbolGeometry(h, kPlainSymbolRadius);
   FinishPointObject(h, kSysCompLabels);
-  Data::CDataSysComp record(h);
-  const bool pending = Tools::IsCalculationPending();
-  record.ResetDesign(pending);
-  record.ResetCalculated(pending);
-  Tools::RequestCalculation(false);
+  ResetValuesForCalculation<Data::CDataSysComp>(h);
   return 0;
 }
 

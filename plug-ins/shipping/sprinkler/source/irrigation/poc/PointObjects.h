@@ -3,6 +3,7 @@
 // pressure info labels with their movable control points.
 #pragma once
 
+#include "calc/CalcDriver.h"
 #include "data/ObjConnected.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -44,5 +45,17 @@ void SetSymbolPointTypeProperties(int32_t type);
 // A state message of kind 6 whose first data byte is 1 asks for a
 // regeneration of the object.
 void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object);
+
+// How every point object of the network ends its regeneration: the design
+// and calculated values of its record cleared unless a calculation is
+// pending, and a calculation asked for.
+template <class Record>
+void ResetValuesForCalculation(KDObjectHandle h) {
+  Record record(h);
+  const bool pending = Tools::IsCalculationPending();
+  record.ResetDesign(pending);
+  record.ResetCalculated(pending);
+  Tools::RequestCalculation(false);
+}
 
 }  // namespace Irrigation::Extensions

@@ -49,11 +49,7 @@ int32_t CExtValveObj_EventSink::OnRecalculate() {
   }
   RebuildSymbolGeometry(h, kPlainSymbolRadius);
   FinishPointObject(h, kValveLabels);
-  Data::CDataValve record(h);
-  const bool pending = Tools::IsCalculationPending();
-  record.ResetDesign(pending);
-  record.ResetCalculated(pending);
-  Tools::RequestCalculation(false);
+  ResetValuesForCalculation<Data::CDataValve>(h);
   return 0;
 }
 
