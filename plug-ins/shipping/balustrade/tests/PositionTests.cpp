@@ -320,6 +320,17 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   tag_positionen_class big;
   EXPECT_TRUE(big.read_from_object(h).is_error(TXString(kGZPositionAlerts), 5));
   EXPECT_EQ(big.count(), 0);
+  // A negative count: an empty list whose count says so too.
+  {
+    ft12 c(h);
+    ASSERT_TRUE(c.read_tag(h, kGZPostTag).is_ok());
+    ASSERT_TRUE(c.set_long(1, -7));
+    ASSERT_TRUE(c.write_tag(h, kGZPostTag).is_ok());
+  }
+  tag_positionen_class negative;
+  negative.read_from_object(h);
+  EXPECT_EQ(negative.count(), 0);
+  EXPECT_EQ(negative.m_gz_anz_pos_pkte, 0);
   // Versions 0 and 99.
   for (int16_t v : {int16_t(0), int16_t(99)}) {
     tag_positionen_class ok;
