@@ -2,6 +2,7 @@
 #include "tessera/Camera.h"
 #include "tessera/Light.h"
 #include "tessera/Sky.h"
+#include "tessera/Takes.h"
 #include "tessera/Variation.h"
 #include "tessera/Memory.h"
 
@@ -13,6 +14,8 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case CameraIds::kType: known = true; return new CameraObjectData();
     case LightIds::kType: known = true; return new LightObjectData();
     case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
+    case TakeIds::kFolder: known = true; return new TakeFolderData();
+    case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
   }
 }
