@@ -14,6 +14,8 @@
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
 #include "tessera/String.h"
+#include "tessera/LinkList.h"
+#include "tessera/Takes.h"
 #include "tessera/TextureTag.h"
 #include "tessera/Tools.h"
 
@@ -68,5 +70,30 @@ int main(int argc, char** argv) {
   doc->CreateSkyObject();
   Save(dir, "document-scene", 0, doc);
   BaseDocument::Free(doc);
+
+  // Takes with overrides of a value and a vector component, a backup in the
+  // main take, an override group with a member and a tag, a nested take.
+  BaseDocument* takes = BaseDocument::Alloc();
+  TakeAccess* access = takes->GetTakeAccess();
+  BaseObject* cube = AllocListElementByType(5140);
+  takes->InsertObject(cube, nullptr, nullptr);
+  cube->SetParameter(ParamPath(7000), GeData(1.0));
+  BaseList2D* a = access->AddTake(String("A"), nullptr);
+  BaseList2D* b = access->AddTake(String("B"), nullptr);
+  access->InsertTake(b, a, 4);
+  OverrideElementParameter(a, access, cube, ParamPath(7000), GeData(2.0), GeData(), false);
+  OverrideElementParameter(b, access, cube, ParamPath(ParamLevel{7100, 23, 0}, ParamLevel{1000, 19, 0}), GeData(3.0),
+                           GeData(), false);
+  if (BaseObject* group = GetTakeData(a)->AddOverrideGroup()) {
+    group->CreateTag(5613);
+    if (auto* members = static_cast<LinkListData*>(group->GetDataContainer()->GetCustomData(1000, LinkListData::kTypeId)))
+      members->AddLink(cube, 0);
+  }
+  BaseObject* takeCam = AllocListElementByType(CameraIds::kType);
+  takes->InsertObject(takeCam, nullptr, nullptr);
+  GetTakeData(a)->SetCamera(access, takeCam);
+  access->SetCurrentTake(b);
+  Save(dir, "document-takes", 0, takes);
+  BaseDocument::Free(takes);
   return 0;
 }
