@@ -16,6 +16,7 @@
 #include "tessera/String.h"
 #include "tessera/LinkList.h"
 #include "tessera/Takes.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/TextureTag.h"
 #include "tessera/Tools.h"
 
@@ -95,5 +96,41 @@ int main(int argc, char** argv) {
   access->SetCurrentTake(b);
   Save(dir, "document-takes", 0, takes);
   BaseDocument::Free(takes);
+
+  // Clouds, a level-of-detail object, a mesh deformer with a binding and an
+  // instance with matrices.
+  BaseDocument* kinds = BaseDocument::Alloc();
+  for (int32_t type : {ObjectKindIds::kCloud, ObjectKindIds::kCloudGroup, ObjectKindIds::kLevelOfDetail}) {
+    BaseObject* o = AllocListElementByType(type);
+    // A small grid keeps the seed within the fuzzer's input size.
+    if (auto* cloud = dynamic_cast<CloudData*>(o->GetNodeData())) cloud->SetGridSize(3, 2, 4, false);
+    kinds->InsertObject(o, nullptr, nullptr);
+  }
+  BaseObject* deformer = AllocListElementByType(ObjectKindIds::kMeshDeformer);
+  if (auto* md = dynamic_cast<MeshDeformerObjectData*>(deformer->GetNodeData())) {
+    MeshDeformerBinding* b = md->GetBindings().Append();
+    b->record.link = BaseLink::Alloc();
+    b->pointCount = 3;
+    b->points = static_cast<Vector*>(AllocMemClear(3 * sizeof(Vector)));
+    MeshDeformerLayer* layer = b->layers.Append();
+    layer->lists.Resize(1);
+    const double dense[] = {0.5, 0, 1};
+    layer->lists.At(0)->SetFromDense(dense, 3);
+    layer->anchors = static_cast<MeshDeformerAnchor*>(AllocMemClear(sizeof(MeshDeformerAnchor)));
+    layer->anchorCount = 1;
+    MeshDeformerEntry* e = md->GetEntries().Append();
+    e->record.link = BaseLink::Alloc();
+  }
+  kinds->InsertObject(deformer, nullptr, nullptr);
+  BaseObject* instance = AllocListElementByType(ObjectKindIds::kInstance);
+  if (auto* id = dynamic_cast<InstanceObjectData*>(instance->GetNodeData())) {
+    Matrix m[2];
+    const Vector v[2] = {Vector(1, 1, 1), Vector(2, 2, 2)};
+    id->SetMatrices(m, 2);
+    id->SetVectors(v, 2);
+  }
+  kinds->InsertObject(instance, nullptr, nullptr);
+  Save(dir, "document-kinds", 0, kinds);
+  BaseDocument::Free(kinds);
   return 0;
 }

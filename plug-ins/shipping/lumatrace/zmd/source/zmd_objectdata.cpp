@@ -1,6 +1,7 @@
 // The library's own object node-data factory.
 #include "tessera/Camera.h"
 #include "tessera/Light.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/Sky.h"
 #include "tessera/Takes.h"
 #include "tessera/Variation.h"
@@ -15,6 +16,11 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case LightIds::kType: known = true; return new LightObjectData();
     case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
     case TakeIds::kFolder: known = true; return new TakeFolderData();
+    case ObjectKindIds::kCloud: known = true; return new CloudData();
+    case ObjectKindIds::kCloudGroup: known = true; return new CloudGroupData();
+    case ObjectKindIds::kLevelOfDetail: known = true; return new LodObjectData();
+    case ObjectKindIds::kMeshDeformer: known = true; return new MeshDeformerObjectData();
+    case ObjectKindIds::kInstance: known = true; return new InstanceObjectData();
     case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
   }

@@ -1,0 +1,208 @@
+// Clouds, cloud groups, level-of-detail objects, mesh deformers and
+// instances: defaults, grids, held bytes, copies and stored forms.
+#include <gtest/gtest.h>
+
+#include "DocumentSupport.h"
+#include "tessera/BaseDocument.h"
+#include "tessera/BaseObject.h"
+#include "tessera/ObjectKinds.h"
+#include "tessera/RangeData.h"
+
+using namespace Tessera;
+using namespace tessera_test;
+
+namespace {
+
+template <typename T>
+T* DataOf(BaseList2D* o) {
+  return dynamic_cast<T*>(o->GetNodeData());
+}
+
+BaseObject* SavedAndLoaded(BaseObject* object, BaseDocument** keep) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  doc->InsertObject(object, nullptr, nullptr);
+  const Bytes file = SaveToBytes(doc);
+  BaseDocument::Free(doc);
+  *keep = LoadFromBytes(file);
+  return *keep ? (*keep)->GetFirstObject() : nullptr;
+}
+
+TEST(ObjectKinds, FactoryGivesEachKindItsData) {
+  BaseObject* cloud = AllocListElementByType(ObjectKindIds::kCloud);
+  ASSERT_NE(DataOf<CloudData>(cloud), nullptr);
+  EXPECT_DOUBLE_EQ(cloud->GetDataContainer()->GetFloat(2007), 6000);
+  EXPECT_DOUBLE_EQ(cloud->GetDataContainer()->GetVector(2005).x, double(0.95f));
+  EXPECT_EQ(DataOf<CloudData>(cloud)->GetGridLength(), 49776);
+  BaseObject* group = AllocListElementByType(ObjectKindIds::kCloudGroup);
+  ASSERT_NE(DataOf<CloudGroupData>(group), nullptr);
+  EXPECT_DOUBLE_EQ(group->GetDataContainer()->GetFloat(2008), 3000);
+  BaseObject* deformer = AllocListElementByType(ObjectKindIds::kMeshDeformer);
+  ASSERT_NE(DataOf<MeshDeformerObjectData>(deformer), nullptr);
+  EXPECT_DOUBLE_EQ(deformer->GetDataContainer()->GetFloat(1005), 0.1);
+  BaseObject* instance = AllocListElementByType(ObjectKindIds::kInstance);
+  ASSERT_NE(DataOf<InstanceObjectData>(instance), nullptr);
+  EXPECT_EQ(instance->GetDataContainer()->GetInt32(1002, -1), 0);
+  for (BaseObject* o : {cloud, group, deformer, instance}) BaseObject::Free(o);
+}
+
+TEST(ObjectKinds, CloudGridSizesAndStoredForm) {
+  CloudData cloud;
+  BaseObject owner(ObjectKindIds::kCloud);
+  ASSERT_TRUE(cloud.Init(&owner));
+  ASSERT_TRUE(cloud.SetGridSize(0, 5, 5, false));
+  EXPECT_EQ(cloud.GetGridLength(), 36);
+  EXPECT_FALSE(cloud.SetGridSize(70000, 70000, 1, false));
+  EXPECT_FALSE(cloud.SetGridSize(-2, 1, 1, false));
+  EXPECT_EQ(cloud.GetGridLength(), 36);
+  EXPECT_EQ(cloud.GetCount(0), 0);
+  // Kept contents are interpolated: a 1-cell grid with one bright corner.
+  ASSERT_TRUE(cloud.SetGridSize(1, 1, 1, false));
+  cloud.GetGrid()[7] = 200;  // (1, 1, 1)
+  ASSERT_TRUE(cloud.SetGridSize(2, 2, 2, true));
+  EXPECT_EQ(cloud.GetGrid()[26], 200);                 // (2, 2, 2)
+  EXPECT_EQ(cloud.GetGrid()[1 + 3 * (1 + 3 * 1)], 25);  // the centre: 200 / 8
+  EXPECT_EQ(cloud.GetGrid()[0], 0);
+
+  // Written by this library at level 0: the trailing integers read as -1.
+  BaseDocument* back = nullptr;
+  BaseObject* loaded = SavedAndLoaded(AllocListElementByType(ObjectKindIds::kCloud), &back);
+  ASSERT_NE(loaded, nullptr);
+  CloudData* d = DataOf<CloudData>(loaded);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetGridLength(), 49776);
+  EXPECT_EQ(d->GetCount(2), 50);
+  EXPECT_EQ(d->GetExtraA(), -1);
+  EXPECT_EQ(d->GetExtraB(), -1);
+  BaseDocument::Free(back);
+}
+
+TEST(ObjectKinds, LevelOfDetailTables) {
+  BaseObject* lod = AllocListElementByType(ObjectKindIds::kLevelOfDetail);
+  LodObjectData* d = DataOf<LodObjectData>(lod);
+  ASSERT_NE(d, nullptr);
+  for (int32_t id : {1002, 12001, 12002, 12003}) ASSERT_NE(d->GetTable(id), nullptr) << id;
+  EXPECT_EQ(lod->GetDataContainer()->GetInt32(12000), -1);
+  ASSERT_TRUE(lod->SetParameter(ParamPath(1007), GeData(int32_t(4))));
+  EXPECT_EQ(d->GetTable()->GetRangeCount(), 4);
+  EXPECT_EQ(lod->GetDataContainer()->GetInt32(1007), 4);
+  EXPECT_EQ(d->GetLevelCount(), 4);
+  lod->GetDataContainer()->SetInt32(1003, 2);
+  EXPECT_EQ(d->GetCurrentLevel(), 2);
+  lod->GetDataContainer()->SetInt32(1001, 1);
+  ASSERT_TRUE(lod->SetParameter(ParamPath(1007), GeData(int32_t(9))));
+  GeData v;
+  ASSERT_TRUE(lod->GetParameter(ParamPath(1007), &v));
+  EXPECT_EQ(v.GetIntValue(), 4);  // the table's count, not the stored 9
+  EXPECT_EQ(d->GetLevelCount(), 4);
+  BaseObject::Free(lod);
+}
+
+TEST(ObjectKinds, MeshDeformerBytesCopiesAndStoredForm) {
+  BaseObject* deformer = AllocListElementByType(ObjectKindIds::kMeshDeformer);
+  BaseObject* target = AllocListElementByType(5140);
+  MeshDeformerObjectData* d = DataOf<MeshDeformerObjectData>(deformer);
+  MeshDeformerBinding* b = d->GetBindings().Append();
+  b->record.link = BaseLink::Alloc();
+  b->record.link->SetTarget(target);
+  b->pointCount = 8;
+  b->points = static_cast<Vector*>(AllocMemClear(8 * sizeof(Vector)));
+  for (int32_t i = 0; i < 8; ++i) b->points[i] = Vector(i, 2 * i, 0);
+  MeshDeformerLayer* layer = b->layers.Append();
+  ASSERT_TRUE(layer->lists.Resize(2));
+  const double dense3[] = {1, 0, 0.5, 0.25};
+  const double dense5[] = {0.1, 0.2, 0.3, 0.4, 0.5};
+  ASSERT_TRUE(layer->lists.At(0)->SetFromDense(dense3, 4));
+  ASSERT_TRUE(layer->lists.At(1)->SetFromDense(dense5, 5));
+  layer->anchors = static_cast<MeshDeformerAnchor*>(AllocMemClear(2 * sizeof(MeshDeformerAnchor)));
+  layer->anchorCount = 2;
+  layer->anchors[1].a2 = 17;
+  layer->anchors[1].v = Vector(1, 2, 3);
+  MeshDeformerEntry* e = d->GetEntries().Append();
+  e->record.link = BaseLink::Alloc();
+  e->e2 = 99;
+  GeData bytes;
+  ASSERT_TRUE(deformer->GetParameter(ParamPath(1003), &bytes));
+  char* text = bytes.GetString().EncodeCopy(Utf8);
+  EXPECT_STREQ(text, "368");
+  FreeMem(text);
+  // Weighted sums skip indexes past the points.
+  MeshDeformerWeightList far;
+  const double dense[] = {0, 0, 0, 0, 0, 0, 0, 1};
+  ASSERT_TRUE(far.SetFromDense(dense, 8));
+  EXPECT_EQ(far.Evaluate(b->points, 5).x, 0);
+  EXPECT_EQ(layer->lists.At(0)->Evaluate(b->points, 8).y, 2 * 2 * 0.5 + 2 * 3 * 0.25);
+  EXPECT_EQ(layer->lists.At(0)->Evaluate(nullptr, 8).x, 0);
+
+  // A copy onto a node of another kind fails and leaves it alone.
+  MeshDeformerObjectData other;
+  BaseObject plain(5140);
+  other.SetNode(&plain);
+  EXPECT_FALSE(d->CopyTo(&other, 0, nullptr));
+  EXPECT_EQ(other.GetBindings().GetCount(), 0);
+  auto* clone = static_cast<BaseObject*>(deformer->GetClone(0, nullptr));
+  ASSERT_NE(clone, nullptr);
+  MeshDeformerObjectData* cd = DataOf<MeshDeformerObjectData>(clone);
+  EXPECT_EQ(cd->GetFlags(), 1u);
+  ASSERT_EQ(cd->GetBindings().GetCount(), 1);
+  EXPECT_EQ(cd->GetHeldBytes(), 368);
+  EXPECT_EQ(cd->GetBindings().At(0)->layers.At(0)->anchors[1].a2, 17);
+  BaseObject::Free(clone);
+
+  // The stored form reads back; the link finds its target in the file.
+  BaseDocument* doc = BaseDocument::Alloc();
+  doc->InsertObject(target, nullptr, nullptr);
+  doc->InsertObject(deformer, nullptr, nullptr);
+  const Bytes file = SaveToBytes(doc);
+  BaseDocument::Free(doc);
+  BaseDocument* back = LoadFromBytes(file);
+  ASSERT_NE(back, nullptr);
+  BaseObject* bd = back->GetFirstObject();
+  while (bd && bd->GetType() != ObjectKindIds::kMeshDeformer) bd = static_cast<BaseObject*>(bd->GetNext());
+  ASSERT_NE(bd, nullptr);
+  MeshDeformerObjectData* rd = DataOf<MeshDeformerObjectData>(bd);
+  ASSERT_EQ(rd->GetBindings().GetCount(), 1);
+  EXPECT_EQ(rd->GetHeldBytes(), 368);
+  EXPECT_EQ(rd->GetEntries().At(0)->e2, 99);
+  EXPECT_EQ(rd->GetBindings().At(0)->points[7].y, 14);
+  EXPECT_FLOAT_EQ(rd->GetBindings().At(0)->layers.At(0)->lists.At(0)->pairs[1].weight, 0.5f);
+  EXPECT_EQ(rd->GetBindings().At(0)->layers.At(0)->anchors[1].v, Vector(1, 2, 3));
+  ASSERT_NE(rd->GetBindings().At(0)->record.link, nullptr);
+  EXPECT_NE(rd->GetBindings().At(0)->record.link->GetTarget(), nullptr);
+  BaseDocument::Free(back);
+}
+
+TEST(ObjectKinds, InstancesKeepMatricesAndVectors) {
+  BaseObject* instance = AllocListElementByType(ObjectKindIds::kInstance);
+  InstanceObjectData* d = DataOf<InstanceObjectData>(instance);
+  EXPECT_EQ(d->GetMatrix(5), Matrix());
+  EXPECT_EQ(d->GetVector(5), Vector(1, 1, 1));
+  EXPECT_EQ(d->GetVector(-1), Vector(1, 1, 1));
+  Matrix m[2];
+  m[1].off = Vector(5, 6, 7);
+  const Vector v[3] = {Vector(1, 0, 0), Vector(0, 2, 0), Vector(0, 0, 3)};
+  ASSERT_TRUE(d->SetMatrices(m, 2));
+  ASSERT_TRUE(d->SetVectors(v, 3));
+  BaseDocument* back = nullptr;
+  BaseObject* loaded = SavedAndLoaded(instance, &back);
+  ASSERT_NE(loaded, nullptr);
+  InstanceObjectData* r = DataOf<InstanceObjectData>(loaded);
+  ASSERT_EQ(r->GetInstanceCount(), 2);
+  EXPECT_EQ(r->GetMatrix(1).off, Vector(5, 6, 7));
+  EXPECT_EQ(r->GetVector(2), Vector(0, 0, 3));
+  // An empty link leaves the arrays, a link to an element empties them.
+  EXPECT_TRUE(loaded->SetParameter(ParamPath(1003), GeData()));
+  EXPECT_EQ(r->GetInstanceCount(), 2);
+  BaseLink link;
+  link.SetTarget(loaded);
+  GeData linked;
+  linked.SetLink(link);
+  EXPECT_TRUE(loaded->SetParameter(ParamPath(1003), linked));
+  EXPECT_EQ(r->GetInstanceCount(), 0);
+  BaseDocument::Free(back);
+  // At level 0 nothing is read.
+  InstanceObjectData fresh;
+  EXPECT_TRUE(fresh.ReadData(nullptr, 110064, 0));
+  EXPECT_EQ(fresh.GetInstanceCount(), 0);
+}
+
+}  // namespace
