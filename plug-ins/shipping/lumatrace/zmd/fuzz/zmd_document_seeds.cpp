@@ -130,6 +130,13 @@ int main(int argc, char** argv) {
     id->SetVectors(v, 2);
   }
   kinds->InsertObject(instance, nullptr, nullptr);
+  for (int32_t type : {ObjectKindIds::kVolumeBuilder, ObjectKindIds::kVolumeGroup, ObjectKindIds::kFracture,
+                       ObjectKindIds::kPointGenerator}) {
+    BaseObject* o = AllocListElementByType(type);
+    if (auto* lists = dynamic_cast<ObjectListData*>(o->GetNodeData()))
+      lists->GetObjectList()->InsertLast(AllocListElementByType(5140));
+    kinds->InsertObject(o, nullptr, nullptr);
+  }
   Save(dir, "document-kinds", 0, kinds);
   BaseDocument::Free(kinds);
   return 0;

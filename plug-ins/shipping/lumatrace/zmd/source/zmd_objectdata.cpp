@@ -21,6 +21,10 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case ObjectKindIds::kLevelOfDetail: known = true; return new LodObjectData();
     case ObjectKindIds::kMeshDeformer: known = true; return new MeshDeformerObjectData();
     case ObjectKindIds::kInstance: known = true; return new InstanceObjectData();
+    case ObjectKindIds::kVolumeBuilder: known = true; return new VolumeBuilderData();
+    case ObjectKindIds::kVolumeGroup: known = true; return new VolumeGroupData();
+    case ObjectKindIds::kFracture: known = true; return new CloneryFractureVoronoiObject();
+    case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
     case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
   }

@@ -206,3 +206,130 @@ TEST(ObjectKinds, InstancesKeepMatricesAndVectors) {
 }
 
 }  // namespace
+
+namespace {
+
+BaseObject* FirstOfType(BaseDocument* doc, int32_t type) {
+  for (BaseObject* o = doc ? doc->GetFirstObject() : nullptr; o; o = static_cast<BaseObject*>(o->GetNext()))
+    if (o->GetType() == type) return o;
+  return nullptr;
+}
+
+TEST(ObjectLists, VolumeObjectsKeepTheirObjectLists) {
+  BaseObject* builder = AllocListElementByType(ObjectKindIds::kVolumeBuilder);
+  ASSERT_NE(DataOf<VolumeBuilderData>(builder), nullptr);
+  ASSERT_TRUE(builder->SetParameter(ParamPath(6000), GeData(0.0)));
+  EXPECT_DOUBLE_EQ(builder->GetDataContainer()->GetFloat(6000), 0.001);
+  ASSERT_TRUE(builder->SetParameter(ParamPath(6000), GeData(0.5)));
+  EXPECT_DOUBLE_EQ(builder->GetDataContainer()->GetFloat(6000), 0.5);
+  EXPECT_NE(builder->GetDataContainer()->GetCustomData(6016, 1024869), nullptr);
+  BaseObject* group = AllocListElementByType(ObjectKindIds::kVolumeGroup);
+  VolumeGroupData* gd = DataOf<VolumeGroupData>(group);
+  ASSERT_NE(gd, nullptr);
+  BaseObject* member = AllocListElementByType(5140);
+  member->SetName(String("Inside"));
+  gd->GetObjectList()->InsertLast(member);
+  BaseDocument* doc = BaseDocument::Alloc();
+  doc->InsertObject(builder, nullptr, nullptr);
+  doc->InsertObject(group, nullptr, nullptr);
+  const Bytes file = SaveToBytes(doc);
+  BaseDocument::Free(doc);
+  BaseDocument* back = LoadFromBytes(file);
+  BaseObject* bg = FirstOfType(back, ObjectKindIds::kVolumeGroup);
+  ASSERT_NE(bg, nullptr);
+  RootList2D* list = DataOf<VolumeGroupData>(bg)->GetObjectList();
+  ASSERT_EQ(list->GetMemberCount(), 1);
+  EXPECT_EQ(static_cast<BaseList2D*>(list->GetFirst())->GetName(), String("Inside"));
+  EXPECT_EQ(list->GetOwner(), bg);
+  ASSERT_NE(FirstOfType(back, ObjectKindIds::kVolumeBuilder), nullptr);
+  BaseDocument::Free(back);
+}
+
+TEST(ObjectLists, FractureLinksAndIndicesByLevel) {
+  BaseObject* fracture = AllocListElementByType(ObjectKindIds::kFracture);
+  auto* fd = DataOf<CloneryFractureVoronoiObject>(fracture);
+  ASSERT_NE(fd, nullptr);
+  ASSERT_EQ(fd->GetLinks().GetCount(), 10);
+  BaseObject* child = AllocListElementByType(5140);
+  BaseObject* second = AllocListElementByType(5140);
+  fracture->GetChildList()->InsertLast(child);
+  fracture->GetChildList()->InsertLast(second);
+  fd->GetLinks().At(7)->link->SetTarget(second);
+  Bytes s = WriteStream(0, [&](HyperFile& hf) { fd->Write(&hf); });
+  // The written positions: -1 but for slot 7, whose target is the second child.
+  {
+    ReadStream in(s);
+    BaseObject other(ObjectKindIds::kFracture);
+    CloneryFractureVoronoiObject back;
+    back.SetNode(&other);
+    ASSERT_TRUE(back.Init(&other));
+    ASSERT_TRUE(back.ReadData(&in.hf, 110064, 7));
+    EXPECT_TRUE(back.HasIndices());
+    ASSERT_EQ(back.GetIndexCount(), 10);
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(back.GetIndices().At(i)->value, i == 7 ? 1 : -1) << i;
+  }
+  // Level 6 with 15 indexes and ten slots: links 10 to 14 are read and dropped.
+  Bytes six = WriteStream(0, [&](HyperFile& hf) {
+    RootObject empty;
+    empty.WriteChunk(&hf, 110063);
+    hf.WriteBool(true);
+    for (int i = 0; i < 6; ++i) BaseLink().Write(&hf);
+    hf.WriteInt32(15);
+    for (int i = 0; i < 15; ++i) hf.WriteInt32(i);
+    for (int i = 6; i < 15; ++i) BaseLink().Write(&hf);
+    hf.WriteInt32(777);
+  });
+  ReadStream in6(six);
+  BaseObject other(ObjectKindIds::kFracture);
+  CloneryFractureVoronoiObject back;
+  back.SetNode(&other);
+  ASSERT_TRUE(back.Init(&other));
+  ASSERT_TRUE(back.ReadData(&in6.hf, 110064, 6));
+  EXPECT_TRUE(back.GetFlag());
+  EXPECT_EQ(back.GetIndexCount(), 15);
+  int32_t after = 0;
+  ASSERT_TRUE(in6.hf.ReadInt32(&after));
+  EXPECT_EQ(after, 777);
+  // Level 4 holds no links 0 to 5: the index count follows the flag.
+  Bytes four = WriteStream(0, [&](HyperFile& hf) {
+    RootObject empty;
+    empty.WriteChunk(&hf, 110063);
+    hf.WriteBool(false);
+    hf.WriteInt32(2);
+    hf.WriteInt32(4);
+    hf.WriteInt32(5);
+  });
+  ReadStream in4(four);
+  CloneryFractureVoronoiObject at4;
+  at4.SetNode(&other);
+  ASSERT_TRUE(at4.Init(&other));
+  ASSERT_TRUE(at4.ReadData(&in4.hf, 110064, 4));
+  EXPECT_EQ(at4.GetIndexCount(), 2);
+  EXPECT_EQ(at4.GetIndices().At(1)->value, 5);
+  BaseObject::Free(fracture);
+}
+
+TEST(ObjectLists, PointGeneratorMode) {
+  BaseObject* gen = AllocListElementByType(ObjectKindIds::kPointGenerator);
+  auto* pd = DataOf<PointGenerator>(gen);
+  ASSERT_NE(pd, nullptr);
+  EXPECT_EQ(pd->GetMode(), -1);
+  EXPECT_TRUE(gen->GetBit(82));
+  EXPECT_TRUE(gen->GetBit(63));
+  EXPECT_EQ(gen->GetDataContainer()->GetInt32(6022), 830);
+  gen->SetParameter(ParamPath(5999), GeData(int32_t(3)));
+  EXPECT_EQ(pd->GetMode(), -1);
+  gen->SetParameter(ParamPath(5999), GeData(int32_t(2)));
+  EXPECT_EQ(pd->GetMode(), 2);
+  gen->GetDataContainer()->SetInt32(5999, 9);
+  GeData v;
+  ASSERT_TRUE(gen->GetParameter(ParamPath(5999), &v));
+  EXPECT_EQ(v.GetIntValue(), 9);  // the container answers
+  BaseDocument* back = nullptr;
+  BaseObject* loaded = SavedAndLoaded(gen, &back);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(DataOf<PointGenerator>(loaded)->GetMode(), 2);
+  BaseDocument::Free(back);
+}
+
+}  // namespace

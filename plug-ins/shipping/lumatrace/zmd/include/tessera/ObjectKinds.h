@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tessera/BaseList2D.h"
+#include "tessera/LinkArray.h"
 #include "tessera/Math.h"
 #include "tessera/OwnedBlock.h"
 
@@ -20,6 +21,11 @@ constexpr int32_t kLevelOfDetail = 431000174;
 constexpr int32_t kMeshDeformer = 1024543;
 constexpr int32_t kInstance = 5126;
 constexpr int32_t kLinkRecordChunk = 1022430;
+constexpr int32_t kVolumeBuilder = 1039859;
+constexpr int32_t kVolumeGroup = 1039867;
+constexpr int32_t kFracture = 1036557;
+constexpr int32_t kPointGenerator = 1036448;
+constexpr int32_t kObjectListChunk = 110063;
 }  // namespace ObjectKindIds
 
 class CloudData : public NodeData {
@@ -213,6 +219,85 @@ class InstanceObjectData : public NodeData {
   int64_t matrixCount_ = 0;
   Vector* vectors_ = nullptr;
   int64_t vectorCount_ = 0;
+};
+
+// Node data that keeps a private list of objects.
+class ObjectListData : public NodeData {
+ public:
+  ~ObjectListData() override { DeleteObj(list_); }
+  bool IsInstanceOf(int32_t type) const override { return type == 0; }
+  RootList2D* GetObjectList() const { return list_; }
+
+ protected:
+  // Makes the list when there is none, owned by the element and emptied.
+  bool PrepareList(BaseList2D* node);
+  bool CopyList(const ObjectListData* dest, int32_t flags, TransArray* trans) const;
+  void DeleteList() { DeleteObj(list_); }
+  RootList2D* list_ = nullptr;
+};
+
+class VolumeBuilderData : public ObjectListData {
+ public:
+  bool Init(BaseList2D* node) override;
+  bool SetParameter(const ParamPath& id, const GeData& value) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  int32_t GetChunkLevel() const override { return 1; }
+};
+
+class VolumeGroupData : public ObjectListData {
+ public:
+  bool Init(BaseList2D* node) override;
+  void Free(BaseList2D*) override { DeleteList(); }
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  int32_t GetChunkLevel() const override { return 1; }
+};
+
+struct IndexSlot {
+  int32_t value = 0;
+  void TakeFrom(IndexSlot& o) { value = o.value; }
+};
+
+class CloneryFractureVoronoiObject : public ObjectListData {
+ public:
+  static constexpr int32_t kSlots = 10;
+  bool Init(BaseList2D* node) override;
+  void Free(BaseList2D*) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  int32_t GetChunkLevel() const override { return 7; }
+
+  LinkArray& GetLinks() { return links_; }
+  OwnedBlock<IndexSlot, BlockGrowth::kRecord>& GetIndices() { return indices_; }
+  bool GetFlag() const { return flag_; }
+  bool HasIndices() const { return indicesPresent_; }
+  int32_t GetIndexCount() const { return indexCount_; }
+
+ private:
+  bool flag_ = false;
+  bool indicesPresent_ = false;
+  int32_t indexCount_ = 0;
+  OwnedBlock<IndexSlot, BlockGrowth::kRecord> indices_;
+  LinkArray links_;
+};
+
+class PointGenerator : public NodeData {
+ public:
+  bool IsInstanceOf(int32_t type) const override { return type == 0; }
+  bool Init(BaseList2D* node) override;
+  bool GetParameter(const ParamPath& id, GeData* out) override;
+  bool SetParameter(const ParamPath& id, const GeData& value) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  int32_t GetMode() const { return mode_; }
+
+ private:
+  int32_t mode_ = -1;
 };
 
 }  // namespace Tessera

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "tessera/BaseList2D.h"
+#include "tessera/LinkArray.h"
 #include "tessera/Lists.h"
 #include "tessera/OwnedBlock.h"
 #include "tessera/TakeAccess.h"
@@ -41,17 +42,6 @@ constexpr int32_t kBitEditorMode = 89;
 constexpr int32_t kBitRenderMode = 90;
 constexpr int32_t kBitGroupTag = 87;
 }  // namespace TakeIds
-
-// An owned link in a growable array.
-struct LinkSlot {
-  BaseLink* link = nullptr;
-  ~LinkSlot() { BaseLink::Free(link); }
-  void TakeFrom(LinkSlot& o) {
-    link = o.link;
-    o.link = nullptr;
-  }
-};
-using LinkArray = OwnedBlock<LinkSlot, BlockGrowth::kRecord>;
 
 // The object data of override folders.
 class TakeFolderData : public NodeData {
