@@ -4,6 +4,7 @@
 #include "tessera/ObjectKinds.h"
 #include "tessera/Sky.h"
 #include "tessera/Takes.h"
+#include "tessera/TagNodeData.h"
 #include "tessera/Variation.h"
 #include "tessera/Memory.h"
 
@@ -27,6 +28,15 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
     case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
+  }
+}
+
+NodeData* LibraryTagNodeData(int32_t type, bool& known, BaseList2D*) {
+  known = true;
+  switch (type) {
+    case TagDataIds::kHairLight: return new HairLightTagData();
+    case TagDataIds::kSubdivisionWeights: return new SDWeightTagData();
+    default: known = false; return nullptr;
   }
 }
 

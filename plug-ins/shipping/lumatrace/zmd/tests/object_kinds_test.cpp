@@ -7,6 +7,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/ObjectKinds.h"
 #include "tessera/RangeData.h"
+#include "tessera/TagNodeData.h"
 
 using namespace Tessera;
 using namespace tessera_test;
@@ -330,6 +331,82 @@ TEST(ObjectLists, PointGeneratorMode) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(DataOf<PointGenerator>(loaded)->GetMode(), 2);
   BaseDocument::Free(back);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TagNodeData, HairLightShadowMode) {
+  BaseTag* tag = AllocTag(TagDataIds::kHairLight);
+  ASSERT_NE(tag, nullptr);
+  auto* d = dynamic_cast<HairLightTagData*>(tag->GetNodeData());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetStoredLevel(), 2);
+  EXPECT_EQ(tag->GetDataContainer()->GetInt32(1002), 250);
+  GeData v;
+  ASSERT_TRUE(tag->GetParameter(ParamPath(1009), &v));
+  EXPECT_EQ(v.GetIntValue(), 0);  // on no light
+  BaseObject* light = AllocListElementByType(5102);
+  light->InsertTag(tag);
+  tag->GetDataContainer()->SetInt32(1001, 3);
+  const int32_t table[][2] = {{0, 0}, {1, 2}, {3, 2}, {2, 1}, {7, 3}};
+  for (const auto& row : table) {
+    light->GetDataContainer()->SetInt32(90003, row[0]);
+    ASSERT_TRUE(tag->GetParameter(ParamPath(1009), &v));
+    EXPECT_EQ(v.GetIntValue(), row[1]) << row[0];
+  }
+  tag->GetDataContainer()->SetInt32(1001, 1);
+  ASSERT_TRUE(tag->GetParameter(ParamPath(1009), &v));
+  EXPECT_EQ(v.GetIntValue(), 1);
+  BaseObject* plain = AllocListElementByType(5140);
+  BaseTag* other = AllocTag(TagDataIds::kHairLight);
+  plain->InsertTag(other);
+  other->GetDataContainer()->SetInt32(1001, 3);
+  ASSERT_TRUE(other->GetParameter(ParamPath(1009), &v));
+  EXPECT_EQ(v.GetIntValue(), 0);
+  BaseObject::Free(light);
+  BaseObject::Free(plain);
+}
+
+TEST(TagNodeData, SubdivisionWeightsStoredForm) {
+  SDWeightTagData d;
+  BaseTag owner(5691, TagDataIds::kSubdivisionWeights);
+  ASSERT_TRUE(d.Init(&owner));
+  EXPECT_EQ(owner.GetDataContainer()->GetInt32(1101), 3);
+  ASSERT_TRUE(d.Resize(3, 2));
+  SDWeightTagData::Pointers p{};
+  ASSERT_TRUE(d.GetDataPointers(&p));
+  (*p.points)[2] = 0.75f;
+  (*p.polygons)[1].w[3] = 0.25f;
+  Bytes s = WriteStream(0, [&](HyperFile& hf) { d.Write(&hf); });
+  ReadStream in(s);
+  SDWeightTagData back;
+  ASSERT_TRUE(back.ReadData(&in.hf, 110064, 0));
+  SDWeightTagData::Pointers q{};
+  back.GetDataPointers(&q);
+  ASSERT_EQ(*q.pointCount, 3);
+  ASSERT_EQ(*q.polygonCount, 2);
+  EXPECT_FLOAT_EQ((*q.points)[2], 0.75f);
+  EXPECT_FLOAT_EQ((*q.polygons)[1].w[3], 0.25f);
+  EXPECT_FLOAT_EQ((*q.polygons)[1].w[2], 0.0f);
+  // Without a point buffer the count written is 0.
+  SDWeightTagData empty;
+  empty.GetDataPointers(&p);
+  *p.pointCount = 5;
+  Bytes e = WriteStream(0, [&](HyperFile& hf) { empty.Write(&hf); });
+  ReadStream ine(e);
+  int32_t count = -1;
+  ASSERT_TRUE(ine.hf.ReadInt32(&count));
+  EXPECT_EQ(count, 0);
+  // Counts the stream cannot hold are refused.
+  Bytes bad = WriteStream(0, [](HyperFile& hf) {
+    hf.WriteInt32(0x40000000);
+    hf.WriteInt32(0);
+  });
+  ReadStream inb(bad);
+  SDWeightTagData refused;
+  EXPECT_FALSE(refused.ReadData(&inb.hf, 110064, 0));
 }
 
 }  // namespace
