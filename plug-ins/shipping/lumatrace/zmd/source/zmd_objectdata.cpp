@@ -26,6 +26,7 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case ObjectKindIds::kVolumeGroup: known = true; return new VolumeGroupData();
     case ObjectKindIds::kFracture: known = true; return new CloneryFractureVoronoiObject();
     case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
+    case ObjectKindIds::kSkin: known = true; return new SkinObjectData();
     case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
   }

@@ -8,6 +8,8 @@
 #include "tessera/ObjectKinds.h"
 #include "tessera/RangeData.h"
 #include "tessera/TagNodeData.h"
+#include "tessera/LinkList.h"
+#include "tessera/PolygonObject.h"
 
 using namespace Tessera;
 using namespace tessera_test;
@@ -407,6 +409,63 @@ TEST(TagNodeData, SubdivisionWeightsStoredForm) {
   ReadStream inb(bad);
   SDWeightTagData refused;
   EXPECT_FALSE(refused.ReadData(&inb.hf, 110064, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Skin, BindDataFollowsTheObjectList) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseObject* skin = AllocListElementByType(ObjectKindIds::kSkin);
+  auto* sd = DataOf<SkinObjectData>(skin);
+  ASSERT_NE(sd, nullptr);
+  EXPECT_EQ(skin->GetDataContainer()->GetInt32(2001), 1);
+  auto* list = static_cast<LinkListData*>(skin->GetDataContainer()->GetCustomData(2004, LinkListData::kTypeId));
+  ASSERT_NE(list, nullptr);
+  PolygonObject* mesh = AllocPolygonObject(3, 1);
+  mesh->GetPointsWritable()[2] = Vector(1, 2, 3);
+  doc->InsertObject(mesh, nullptr, nullptr);
+  doc->InsertObject(skin, nullptr, nullptr);
+  list->AddLink(mesh, 0);
+  skin->GetDataContainer()->SetInt32(2005, 0);
+  skin->GetDataContainer()->SetBool(2006, true);
+  skin->SetParameter(ParamPath(2006), GeData(int32_t(1)));
+  ASSERT_EQ(sd->GetEntries().GetCount(), 1);
+  EXPECT_EQ(sd->GetEntries().At(0)->pointCount, 3);
+  EXPECT_EQ(sd->GetEntries().At(0)->points[2], Vector(1, 2, 3));
+  // The bind copy is written back into the object on a rebuild.
+  mesh->GetPointsWritable()[2] = Vector(9, 9, 9);
+  ASSERT_TRUE(sd->RebuildBindData());
+  EXPECT_EQ(mesh->GetPoints()[2], Vector(1, 2, 3));
+  // A point count that no longer matches drops the entry and binds anew.
+  mesh->ResizePoints(4);
+  mesh->GetPointsWritable()[3] = Vector(4, 4, 4);
+  ASSERT_TRUE(sd->RebuildBindData());
+  ASSERT_EQ(sd->GetEntries().GetCount(), 1);
+  EXPECT_EQ(sd->GetEntries().At(0)->pointCount, 4);
+  // Stored and read back; copies only onto skins.
+  const Bytes file = SaveToBytes(doc);
+  BaseDocument* back = LoadFromBytes(file);
+  BaseObject* bs = back->GetFirstObject();
+  while (bs && bs->GetType() != ObjectKindIds::kSkin) bs = static_cast<BaseObject*>(bs->GetNext());
+  ASSERT_NE(bs, nullptr);
+  auto* bd = DataOf<SkinObjectData>(bs);
+  ASSERT_EQ(bd->GetEntries().GetCount(), 1);
+  EXPECT_EQ(bd->GetEntries().At(0)->points[3], Vector(4, 4, 4));
+  EXPECT_TRUE(bd->GetFlags() & 2);
+  ASSERT_NE(bd->GetEntries().At(0)->record.link->GetTarget(), nullptr);
+  SkinObjectData other;
+  BaseObject plain(5140);
+  other.SetNode(&plain);
+  EXPECT_FALSE(bd->CopyTo(&other, 0, nullptr));
+  auto* clone = static_cast<BaseObject*>(bs->GetClone(0, nullptr));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_TRUE(DataOf<SkinObjectData>(clone)->GetFlags() & 1);
+  EXPECT_EQ(DataOf<SkinObjectData>(clone)->GetEntries().At(0)->pointCount, 4);
+  BaseObject::Free(clone);
+  BaseDocument::Free(back);
+  BaseDocument::Free(doc);
 }
 
 }  // namespace

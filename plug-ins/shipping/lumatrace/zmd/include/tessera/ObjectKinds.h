@@ -26,6 +26,8 @@ constexpr int32_t kVolumeGroup = 1039867;
 constexpr int32_t kFracture = 1036557;
 constexpr int32_t kPointGenerator = 1036448;
 constexpr int32_t kObjectListChunk = 110063;
+constexpr int32_t kSkin = 1019363;
+constexpr int32_t kWeightTag = 1019365;
 }  // namespace ObjectKindIds
 
 class CloudData : public NodeData {
@@ -298,6 +300,46 @@ class PointGenerator : public NodeData {
 
  private:
   int32_t mode_ = -1;
+};
+
+// One point object bound to a skin, with a copy of its points.
+struct SkinBindEntry {
+  MeshDeformerLink record;
+  Vector* points = nullptr;
+  int32_t pointCount = 0;
+  ~SkinBindEntry() { ReleasePoints(); }
+  void ReleasePoints() {
+    if (points) FreeMem(points);
+    points = nullptr;
+    pointCount = 0;
+  }
+  void TakeFrom(SkinBindEntry& o) {
+    ReleasePoints();
+    record.TakeFrom(o.record);
+    points = o.points, pointCount = o.pointCount;
+    o.points = nullptr, o.pointCount = 0;
+  }
+};
+
+class SkinObjectData : public NodeData {
+ public:
+  bool IsInstanceOf(int32_t type) const override { return type == 0; }
+  bool Init(BaseList2D* node) override;
+  bool Write(HyperFile* hf) override;
+  bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
+  bool SetParameter(const ParamPath& id, const GeData& value) override;
+  int32_t GetChunkLevel() const override { return 1; }
+  // Rebuilds the bind data from the skin's object list.
+  bool RebuildBindData();
+
+  OwnedBlock<SkinBindEntry>& GetEntries() { return entries_; }
+  int32_t GetFlags() const { return flags_; }
+
+ private:
+  int32_t flags_ = 0;
+  int32_t value_ = -1;
+  OwnedBlock<SkinBindEntry> entries_;
 };
 
 }  // namespace Tessera
