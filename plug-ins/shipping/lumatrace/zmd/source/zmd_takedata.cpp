@@ -303,8 +303,11 @@ void BaseTakeData::Reset() {
   BaseList2D* take = GetNode();
   if (!take) return;
   take->GetDataContainer()->RemoveData(TakeIds::kCamera);
+  // Only overrides are destroyed: a list read from a file may name any
+  // element, the take itself among them.
   for (int32_t i = GetOverrideCount() - 1; i >= 0; --i) {
-    if (BaseList2D* ov = GetOverrideAt(i)) UnlinkAndDestroy(ov);
+    BaseList2D* ov = GetOverrideAt(i);
+    if (ov && ov != take && GetOverrideData(ov) && !IsSelfOrAncestor(take, ov)) UnlinkAndDestroy(ov);
   }
   if (groups_) groups_->FlushAll();
   BaseDocument* doc = take->GetDocument();
