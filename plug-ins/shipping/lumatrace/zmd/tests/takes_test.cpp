@@ -226,6 +226,25 @@ TEST_F(Takes, CurrentTakeDeleteAndMove) {
   EXPECT_EQ(ChildNames(main), std::vector<std::string>{"A"});
 }
 
+TEST_F(Takes, DeletingATakeWhoseListNamesOtherElements) {
+  BaseList2D* a = access->AddTake(String("A"), nullptr);
+  BaseList2D* b = access->AddTake(String("B"), nullptr);
+  Override(a, 2.0);
+  // A list read from a file may name the take itself, another take or a
+  // scene object: only overrides are destroyed with the take.
+  OverrideList(a)->AddLink(a, 0);
+  OverrideList(a)->AddLink(b, 0);
+  OverrideList(a)->AddLink(cube, 0);
+  access->DeleteTake(a);
+  EXPECT_EQ(ChildNames(access->GetMainTake()), std::vector<std::string>{"B"});
+  EXPECT_EQ(doc->GetFirstObject(), cube);
+  EXPECT_EQ(access->FindOverride(b, cube), nullptr);
+  // The main take's backup stays; the deleted take's override went.
+  int32_t overrides = 0;
+  for (GeListNode* n = cube->GetPluginNodeList()->GetFirst(); n; n = n->GetNext()) ++overrides;
+  EXPECT_EQ(overrides, 1);
+}
+
 TEST_F(Takes, SwitchingRestoresOverriddenValues) {
   BaseList2D* child = access->AddTake(String("Child"), nullptr);
   BaseList2D* ov = Override(child, 2.0);
