@@ -208,11 +208,18 @@ bool BaseTakeData::Apply(BaseDocument* doc) {
   if (map.GetCount() > 1) map.Sort();
   TakeSystemHook* ts = GetTakeSystem(doc);
   if (!ts || !ts->GetMainTake()) return false;
-  BaseList2D* noted[256];
-  int32_t notedCount = 0;
+  struct Noted {
+    BaseList2D* take = nullptr;
+    void TakeFrom(Noted& o) { take = o.take; }
+  };
+  OwnedBlock<Noted> noted;
   for (BaseList2D* a = take->GetParent(); a; a = a->GetParent()) {
     BaseTakeData* ad = GetTakeData(a);
-    if (ad && ad->GetFirstOverrideGroup() && notedCount < 255) noted[notedCount++] = a;
+    if (ad && ad->GetFirstOverrideGroup()) {
+      Noted* n = noted.Append();
+      if (!n) return false;
+      n->take = a;
+    }
     LinkListData* al = OverrideList(a);
     for (int32_t i = al ? al->GetCount() - 1 : -1; i >= 0; --i) {
       BaseList2D* ov = ListedOverride(al, i);
@@ -224,9 +231,11 @@ bool BaseTakeData::Apply(BaseDocument* doc) {
       if (!Override::ApplyToScene(ov, doc, entry, nullptr)) return false;
     }
   }
-  noted[notedCount++] = take;
-  for (int32_t n = 0; n < notedCount; ++n) {
-    BaseTakeData* td = GetTakeData(noted[n]);
+  Noted* self = noted.Append();
+  if (!self) return false;
+  self->take = take;
+  for (int32_t n = 0; n < noted.GetCount(); ++n) {
+    BaseTakeData* td = GetTakeData(noted.At(n)->take);
     for (GeListNode* g = td && td->GetGroupList() ? td->GetGroupList()->GetFirst() : nullptr; g; g = g->GetNext())
       if (!ApplyGroup(static_cast<BaseObject*>(g), doc)) return false;
   }
