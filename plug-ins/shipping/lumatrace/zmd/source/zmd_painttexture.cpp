@@ -48,9 +48,24 @@ bool WriteRowChannels(HyperFile* hf, const uint8_t* row, int32_t width, int32_t 
   return true;
 }
 
-bool WriteRowsHeader(HyperFile* hf, int32_t width, int32_t height, int32_t channels) {
-  return hf->WriteInt32(0) && hf->WriteInt32(0) && hf->WriteInt32(width) && hf->WriteInt32(height) &&
-         hf->WriteInt32(channels);
+// The rows header and every row, fetched by `getRow` into a buffer with room
+// for four bytes a pixel whatever the image's own layout.
+template <typename GetRow>
+bool WriteRows(HyperFile* hf, int32_t width, int32_t height, int32_t channels, GetRow getRow) {
+  if (!hf->WriteInt32(0) || !hf->WriteInt32(0) || !hf->WriteInt32(width) || !hf->WriteInt32(height) ||
+      !hf->WriteInt32(channels))
+    return false;
+  if (width <= 0 || height <= 0) return true;
+  Scratch row(int64_t(width) * 4), plane(width), packed(2 * int64_t(width));
+  if (!row.bytes || !plane.bytes || !packed.bytes) {
+    hf->SetError(kFileErrMemory);
+    return false;
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    getRow(y, row.bytes);
+    if (!WriteRowChannels(hf, row.bytes, width, channels, plane.bytes, packed.bytes)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -211,18 +226,9 @@ bool K3DPaintLayer::Write(HyperFile* hf) {
     return false;
   const int32_t w = filter->image->GetWidth(), h = filter->image->GetHeight();
   const int32_t channels = mode == 2 ? 1 : 3;
-  if (!hf->WriteChunkStart(PaintIds::kRows, 1) || !WriteRowsHeader(hf, w, h, channels)) return false;
-  if (w > 0 && h > 0) {
-    Scratch row(int64_t(w) * 4), plane(w), packed(2 * int64_t(w));
-    if (!row.bytes || !plane.bytes || !packed.bytes) {
-      hf->SetError(kFileErrMemory);
-      return false;
-    }
-    for (int32_t y = 0; y < h; ++y) {
-      GetChannelRow(hf, 0, y, w, row.bytes);
-      if (!WriteRowChannels(hf, row.bytes, w, channels, plane.bytes, packed.bytes)) return false;
-    }
-  }
+  if (!hf->WriteChunkStart(PaintIds::kRows, 1) ||
+      !WriteRows(hf, w, h, channels, [&](int32_t y, uint8_t* row) { GetChannelRow(hf, 0, y, w, row); }))
+    return false;
   return hf->WriteChunkEnd();
 }
 
@@ -320,21 +326,9 @@ bool K3DTexture::Write(HyperFile* hf) {
   const int32_t channels = m == 2 ? 1 : 3;
   if (!hf->WriteChunkStart(PaintIds::kTextureHeader, 1) || !hf->WriteInt32(w) || !hf->WriteInt32(h) ||
       !hf->WriteInt32(m) || !hf->WriteChunkEnd() || !hf->WriteChunkStart(PaintIds::kRows, 2) ||
-      !WriteRowsHeader(hf, w, h, channels))
+      !WriteRows(hf, w, h, channels, [&](int32_t y, uint8_t* row) { image->GetRow(0, y, w, row); }) ||
+      !hf->WriteChunkEnd())
     return false;
-  if (w > 0 && h > 0) {
-    // Room for four bytes a pixel, whatever the image's own layout.
-    Scratch row(int64_t(w) * 4), plane(w), packed(2 * int64_t(w));
-    if (!row.bytes || !plane.bytes || !packed.bytes) {
-      hf->SetError(kFileErrMemory);
-      return false;
-    }
-    for (int32_t y = 0; y < h; ++y) {
-      image->GetRow(0, y, w, row.bytes);
-      if (!WriteRowChannels(hf, row.bytes, w, channels, plane.bytes, packed.bytes)) return false;
-    }
-  }
-  if (!hf->WriteChunkEnd()) return false;
   if (image->GetAlphaCount() != 0 && !alpha.WriteChunk(hf, PaintIds::kAlpha)) return false;
   return true;
 }

@@ -90,6 +90,24 @@ BaseList2D* NewListedOverride(BaseList2D* element, BaseList2D* take, bool first)
   return ov;
 }
 
+// Runs `transfer` on each live override of an ancestor take's list, last to
+// first, with its element's entry of the map (added when missing, so that
+// nearer takes keep what they handled); false at a dead element or a failed
+// transfer.
+template <typename Transfer>
+bool ForAncestorOverrides(BaseList2D* ancestor, OverrideMap& map, Transfer transfer) {
+  LinkListData* list = OverrideList(ancestor);
+  for (int32_t i = list ? list->GetCount() - 1 : -1; i >= 0; --i) {
+    BaseList2D* ov = ListedOverride(list, i);
+    if (!ov) continue;
+    BaseList2D* e = Override::GetOverriddenElement(ov);
+    if (!e) return false;
+    OverrideMap::Entry* entry = map.FindOrAdd(e);
+    if (entry && !transfer(ov, entry)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -166,16 +184,10 @@ bool BaseTakeData::Save(BaseDocument* doc) {
   TakeSystemHook* ts = GetTakeSystem(doc);
   if (!ts || !ts->GetMainTake()) return false;
   for (BaseList2D* a = take->GetParent(); a; a = a->GetParent()) {
-    LinkListData* al = OverrideList(a);
-    for (int32_t i = al ? al->GetCount() - 1 : -1; i >= 0; --i) {
-      BaseList2D* ov = ListedOverride(al, i);
-      if (!ov) continue;
-      BaseList2D* e = Override::GetOverriddenElement(ov);
-      if (!e) return false;
-      OverrideMap::Entry* entry = map.FindOrAdd(e);
-      if (!entry) continue;
-      if (!Override::SaveFromScene(ov, doc, entry)) return false;
-    }
+    if (!ForAncestorOverrides(a, map, [doc](BaseList2D* ov, OverrideMap::Entry* entry) {
+          return Override::SaveFromScene(ov, doc, entry);
+        }))
+      return false;
   }
   for (BaseList2D* t = take; t; t = t->GetParent()) {
     BaseTakeData* td = GetTakeData(t);
@@ -220,16 +232,10 @@ bool BaseTakeData::Apply(BaseDocument* doc) {
       if (!n) return false;
       n->take = a;
     }
-    LinkListData* al = OverrideList(a);
-    for (int32_t i = al ? al->GetCount() - 1 : -1; i >= 0; --i) {
-      BaseList2D* ov = ListedOverride(al, i);
-      if (!ov) continue;
-      BaseList2D* e = Override::GetOverriddenElement(ov);
-      if (!e) return false;
-      OverrideMap::Entry* entry = map.FindOrAdd(e);
-      if (!entry) continue;
-      if (!Override::ApplyToScene(ov, doc, entry, nullptr)) return false;
-    }
+    if (!ForAncestorOverrides(a, map, [doc](BaseList2D* ov, OverrideMap::Entry* entry) {
+          return Override::ApplyToScene(ov, doc, entry, nullptr);
+        }))
+      return false;
   }
   Noted* self = noted.Append();
   if (!self) return false;
