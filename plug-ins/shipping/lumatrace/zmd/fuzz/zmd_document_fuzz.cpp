@@ -7,6 +7,7 @@
 #include "tessera/BaseDocument.h"
 #include "tessera/FilePath.h"
 #include "tessera/String.h"
+#include "tessera/Takes.h"
 
 using namespace Tessera;
 
@@ -36,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       BaseDocument::Free(target);
     }
   }
+  // Switching takes applies and saves the overrides and groups the file
+  // holds; a few takes in tree order, then back to the main take.
+  TakeAccess* access = doc->GetTakeAccess();
+  int32_t visited = 0;
+  for (BaseList2D* t = access->GetMainTake(); t && visited < 8; t = NextInTree(t), ++visited) access->SetCurrentTake(t);
+  access->SetCurrentTake(nullptr);
   GeListNode* copy = doc->GetClone(0, nullptr);
   DeleteObj(copy);
   BaseDocument::Free(doc);

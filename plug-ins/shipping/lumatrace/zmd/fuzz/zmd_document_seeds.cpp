@@ -14,6 +14,9 @@
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
 #include "tessera/String.h"
+#include "tessera/LinkList.h"
+#include "tessera/Takes.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/TextureTag.h"
 #include "tessera/Tools.h"
 
@@ -68,5 +71,73 @@ int main(int argc, char** argv) {
   doc->CreateSkyObject();
   Save(dir, "document-scene", 0, doc);
   BaseDocument::Free(doc);
+
+  // Takes with overrides of a value and a vector component, a backup in the
+  // main take, an override group with a member and a tag, a nested take.
+  BaseDocument* takes = BaseDocument::Alloc();
+  TakeAccess* access = takes->GetTakeAccess();
+  BaseObject* cube = AllocListElementByType(5140);
+  takes->InsertObject(cube, nullptr, nullptr);
+  cube->SetParameter(ParamPath(7000), GeData(1.0));
+  BaseList2D* a = access->AddTake(String("A"), nullptr);
+  BaseList2D* b = access->AddTake(String("B"), nullptr);
+  access->InsertTake(b, a, 4);
+  OverrideElementParameter(a, access, cube, ParamPath(7000), GeData(2.0), GeData(), false);
+  OverrideElementParameter(b, access, cube, ParamPath(ParamLevel{7100, 23, 0}, ParamLevel{1000, 19, 0}), GeData(3.0),
+                           GeData(), false);
+  if (BaseObject* group = GetTakeData(a)->AddOverrideGroup()) {
+    group->CreateTag(5613);
+    if (auto* members = static_cast<LinkListData*>(group->GetDataContainer()->GetCustomData(1000, LinkListData::kTypeId)))
+      members->AddLink(cube, 0);
+  }
+  BaseObject* takeCam = AllocListElementByType(CameraIds::kType);
+  takes->InsertObject(takeCam, nullptr, nullptr);
+  GetTakeData(a)->SetCamera(access, takeCam);
+  access->SetCurrentTake(b);
+  Save(dir, "document-takes", 0, takes);
+  BaseDocument::Free(takes);
+
+  // Clouds, a level-of-detail object, a mesh deformer with a binding and an
+  // instance with matrices.
+  BaseDocument* kinds = BaseDocument::Alloc();
+  for (int32_t type : {ObjectKindIds::kCloud, ObjectKindIds::kCloudGroup, ObjectKindIds::kLevelOfDetail}) {
+    BaseObject* o = AllocListElementByType(type);
+    // A small grid keeps the seed within the fuzzer's input size.
+    if (auto* cloud = dynamic_cast<CloudData*>(o->GetNodeData())) cloud->SetGridSize(3, 2, 4, false);
+    kinds->InsertObject(o, nullptr, nullptr);
+  }
+  BaseObject* deformer = AllocListElementByType(ObjectKindIds::kMeshDeformer);
+  if (auto* md = dynamic_cast<MeshDeformerObjectData*>(deformer->GetNodeData())) {
+    MeshDeformerBinding* b = md->GetBindings().Append();
+    b->record.link = BaseLink::Alloc();
+    b->pointCount = 3;
+    b->points = static_cast<Vector*>(AllocMemClear(3 * sizeof(Vector)));
+    MeshDeformerLayer* layer = b->layers.Append();
+    layer->lists.Resize(1);
+    const double dense[] = {0.5, 0, 1};
+    layer->lists.At(0)->SetFromDense(dense, 3);
+    layer->anchors = static_cast<MeshDeformerAnchor*>(AllocMemClear(sizeof(MeshDeformerAnchor)));
+    layer->anchorCount = 1;
+    MeshDeformerEntry* e = md->GetEntries().Append();
+    e->record.link = BaseLink::Alloc();
+  }
+  kinds->InsertObject(deformer, nullptr, nullptr);
+  BaseObject* instance = AllocListElementByType(ObjectKindIds::kInstance);
+  if (auto* id = dynamic_cast<InstanceObjectData*>(instance->GetNodeData())) {
+    Matrix m[2];
+    const Vector v[2] = {Vector(1, 1, 1), Vector(2, 2, 2)};
+    id->SetMatrices(m, 2);
+    id->SetVectors(v, 2);
+  }
+  kinds->InsertObject(instance, nullptr, nullptr);
+  for (int32_t type : {ObjectKindIds::kVolumeBuilder, ObjectKindIds::kVolumeGroup, ObjectKindIds::kFracture,
+                       ObjectKindIds::kPointGenerator}) {
+    BaseObject* o = AllocListElementByType(type);
+    if (auto* lists = dynamic_cast<ObjectListData*>(o->GetNodeData()))
+      lists->GetObjectList()->InsertLast(AllocListElementByType(5140));
+    kinds->InsertObject(o, nullptr, nullptr);
+  }
+  Save(dir, "document-kinds", 0, kinds);
+  BaseDocument::Free(kinds);
   return 0;
 }

@@ -176,6 +176,14 @@ BaseDocument::BaseDocument() : BaseList2D(DocumentIds::kType) {
     if (auto* takes = new BaseSceneHook(SceneHookIds::kTakeHook)) {
       sceneHooks_->InsertLast(takes);
       takes->SetDocument(this);
+      bool known = false;
+      NodeData* data = CreateSceneHookData(SceneHookIds::kTakeHook, &known);
+      if (data) {
+        data->SetNode(takes);
+        takes->SetNodeData(data);
+        if (!data->Init(takes)) takes->SetNodeData(nullptr);
+      }
+      BindTakeSystem();
     }
   }
   BaseContainer* c = GetDataContainer();
@@ -208,6 +216,11 @@ BaseDocument::BaseDocument() : BaseList2D(DocumentIds::kType) {
   c0.SetInt32(10037, -1);
   c0.SetFloat(10039, 0.0);
   for (int32_t bit : {18, 19, 20, 21}) ChangeBit(bit, 1);
+}
+
+void BaseDocument::BindTakeSystem() {
+  takeAccess_.Bind(this);
+  if (BaseList2D* main = takeAccess_.GetMainTake()) main->SetDocument(this);
 }
 
 BaseDocument::~BaseDocument() {
@@ -302,6 +315,7 @@ bool BaseDocument::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) 
     own->Translate(true);
     TransArray::Free(&own);
   }
+  d->BindTakeSystem();
   return ok;
 }
 

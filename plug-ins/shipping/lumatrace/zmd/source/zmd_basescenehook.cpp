@@ -6,6 +6,7 @@
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
 #include "tessera/SceneHook.h"
+#include "tessera/Takes.h"
 
 namespace Tessera {
 namespace {
@@ -153,8 +154,10 @@ NodeData* CreateSceneHookData(int32_t hookId, bool* known) {
     *known = true;
     return BaseSceneHookData::Create();
   }
-  // The take system's hook is kept as its stored bytes until the take
-  // classes are built: like any other unknown hook it survives a round trip.
+  if (hookId == SceneHookIds::kTakeHook) {
+    *known = true;
+    return new TakeSystemHook();
+  }
   return nullptr;
 }
 

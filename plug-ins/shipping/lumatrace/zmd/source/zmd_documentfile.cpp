@@ -264,6 +264,7 @@ bool BaseDocument::ReadSceneHooks(HyperFile* hf) {
       sceneHooks_->InsertLast(hook);
     }
   }
+  BindTakeSystem();
   return true;
 }
 

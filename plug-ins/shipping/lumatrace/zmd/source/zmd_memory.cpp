@@ -31,10 +31,6 @@ void* DefaultRealloc(void* block, int64_t size) {
   if (size < 0) return nullptr;
   return std::realloc(block, size == 0 ? 1 : static_cast<size_t>(size));
 }
-NodeData* NoNodeData(int32_t, bool& known, BaseList2D*) {
-  known = false;
-  return nullptr;
-}
 void DefaultWriterInfo(int32_t& id, String& name) {
   id = 0;
   name.Free();
@@ -76,7 +72,7 @@ AppHooks MakeDefaults() {
   h.alloc = DefaultAlloc;
   h.realloc = DefaultRealloc;
   h.createObjectData = LibraryObjectNodeData;
-  h.createTagData = NoNodeData;
+  h.createTagData = LibraryTagNodeData;
   h.createShaderData = LibraryShaderNodeData;
   h.writerInfo = DefaultWriterInfo;
   h.newGuid = DefaultNewGuid;

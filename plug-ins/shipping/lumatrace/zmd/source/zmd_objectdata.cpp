@@ -1,7 +1,10 @@
 // The library's own object node-data factory.
 #include "tessera/Camera.h"
 #include "tessera/Light.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/Sky.h"
+#include "tessera/Takes.h"
+#include "tessera/TagNodeData.h"
 #include "tessera/Variation.h"
 #include "tessera/Memory.h"
 
@@ -13,7 +16,28 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case CameraIds::kType: known = true; return new CameraObjectData();
     case LightIds::kType: known = true; return new LightObjectData();
     case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
+    case TakeIds::kFolder: known = true; return new TakeFolderData();
+    case ObjectKindIds::kCloud: known = true; return new CloudData();
+    case ObjectKindIds::kCloudGroup: known = true; return new CloudGroupData();
+    case ObjectKindIds::kLevelOfDetail: known = true; return new LodObjectData();
+    case ObjectKindIds::kMeshDeformer: known = true; return new MeshDeformerObjectData();
+    case ObjectKindIds::kInstance: known = true; return new InstanceObjectData();
+    case ObjectKindIds::kVolumeBuilder: known = true; return new VolumeBuilderData();
+    case ObjectKindIds::kVolumeGroup: known = true; return new VolumeGroupData();
+    case ObjectKindIds::kFracture: known = true; return new CloneryFractureVoronoiObject();
+    case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
+    case ObjectKindIds::kSkin: known = true; return new SkinObjectData();
+    case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
+  }
+}
+
+NodeData* LibraryTagNodeData(int32_t type, bool& known, BaseList2D*) {
+  known = true;
+  switch (type) {
+    case TagDataIds::kHairLight: return new HairLightTagData();
+    case TagDataIds::kSubdivisionWeights: return new SDWeightTagData();
+    default: known = false; return nullptr;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
+#include "tessera/Takes.h"
 
 namespace Tessera {
 namespace {
@@ -43,10 +44,16 @@ NodeData* CreateNodeDataById(int32_t id, bool* known) {
       return new OMSettings();
     case TLSettings::kId:
       return new TLSettings();
-    case 431000073:
-    case 431000075:
     case 465001514:
       return new NodeData();
+    case TakeIds::kTake:
+      return new BaseTakeData();
+    case TakeIds::kOverride:
+      return new BaseOverrideData();
+    case TakeIds::kFolder:
+      return new TakeFolderData();
+    case TakeIds::kGroup:
+      return OverrideGroupData::Alloc();
     default:
       break;
   }
@@ -104,6 +111,21 @@ bool PluginNode::SetupEntry(int32_t index, int32_t id, bool* known) {
     return false;
   }
   return true;
+}
+
+bool PluginNode::AddEntry(int32_t id, bool* known) {
+  *known = false;
+  auto* grown = static_cast<Entry*>(AllocMemClear(int64_t(entryCount_ + 1) * int64_t(sizeof(Entry))));
+  if (!grown) return false;
+  if (entries_) {
+    std::memcpy(grown, entries_, sizeof(Entry) * size_t(entryCount_));
+    FreeMem(entries_);
+  }
+  entries_ = grown;
+  ++entryCount_;
+  if (SetupEntry(entryCount_ - 1, id, known)) return true;
+  --entryCount_;
+  return false;
 }
 
 GeListNode* PluginNode::GetClone(int32_t flags, TransArray* trans) {

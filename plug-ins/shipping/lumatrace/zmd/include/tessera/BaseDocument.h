@@ -9,6 +9,7 @@
 #include "tessera/BaseList2D.h"
 #include "tessera/BaseTime.h"
 #include "tessera/FilePath.h"
+#include "tessera/TakeAccess.h"
 
 namespace Tessera {
 
@@ -165,6 +166,12 @@ class BaseDocument : public BaseList2D {
   void SaveKeyPreset(const CKey* key);
   void RestoreKeyPreset(CKey* key);
 
+  // The take system's accessor, bound to this document.
+  TakeAccess* GetTakeAccess() { return &takeAccess_; }
+  // Binds the accessor and gives the main take this document (after the
+  // take system hook was made or read).
+  void BindTakeSystem();
+
   // Insertion: each sets the element's list and document; false when the
   // element is null or the document lacks the list.
   bool InsertObject(BaseObject* object, BaseObject* parent, BaseObject* pred);
@@ -226,6 +233,7 @@ class BaseDocument : public BaseList2D {
   BaseContainer containers_[6];
   KeyDefaultsA keyA_;
   KeyDefaultsB keyB_;
+  TakeAccess takeAccess_;
 };
 
 // The document a file holds (flags: which lists to read), or null.

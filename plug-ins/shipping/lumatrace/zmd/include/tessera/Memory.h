@@ -54,6 +54,8 @@ struct AppHooks {
 // the others of the application's table that it has classes for): the
 // default object factory for applications that install none.
 NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D* node);
+// The same for tags (hair light, subdivision weights).
+NodeData* LibraryTagNodeData(int32_t type, bool& known, BaseList2D* node);
 // The same for shaders (the variation shader).
 NodeData* LibraryShaderNodeData(int32_t type, bool& known, BaseList2D* node);
 

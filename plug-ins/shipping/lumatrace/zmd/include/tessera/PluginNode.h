@@ -46,6 +46,9 @@ class PluginNode : public BaseList2D {
 
   void FreeEntries();
   bool SetupEntry(int32_t index, int32_t id, bool* known);
+  // Appends one entry and has it make and initialise its data.
+  bool AddEntry(int32_t id, bool* known);
+  NodeData* GetEntryData(int32_t i) const { return (i >= 0 && i < entryCount_) ? entries_[i].data : nullptr; }
   int32_t GetEntryCount() const { return entryCount_; }
   const Entry* GetEntry(int32_t i) const { return (i >= 0 && i < entryCount_) ? &entries_[i] : nullptr; }
 
