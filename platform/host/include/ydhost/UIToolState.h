@@ -25,6 +25,7 @@ struct UIFeedback {
   std::vector<double> values;
   KDObjectHandle object = nullptr;
   bool flag = false;
+  int16_t mode = 0;  // the feedback drawing mode (program variable 250) in force
 };
 
 struct UIDataBarField {

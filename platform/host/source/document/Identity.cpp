@@ -305,17 +305,14 @@ bool DocumentToWholePoints(double* value, int16_t* result) {
   Put(result, int16_t(points));
   return true;
 }
-// Screen measures in document units at the current view: kind 1 is one
-// pixel of a 96 dpi screen, kind 3 one typographic point, both at the active
-// layer's scale.
+// Screen measures in document units at the current view: the length of
+// `kind` pixels of a 96 dpi screen at the active layer's scale (feedback
+// drawing asks for 1 and 3 pixels, and for marker sizes).
 void ScreenMeasure(int16_t kind, double* value) {
   Document& doc = Doc();
   const Object* layer = doc.Find(doc.State().activeLayer);
   double scale = layer && layer->layer ? layer->layer->scale : 1.0;
-  if (kind == 1)
-    Put(value, UnitsPerInch() / 96.0 * scale);
-  else if (kind == 3)
-    Put(value, UnitsPerInch() / 72.0 * scale);
+  if (kind >= 0) Put(value, kind * UnitsPerInch() / 96.0 * scale);
 }
 void SameFrame(WorldPt*) {}
 void GetUnits(void* record) {

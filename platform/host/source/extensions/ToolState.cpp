@@ -5,6 +5,7 @@
 #include "ydhost/Document.h"
 
 #include "ydhost/UIToolState.h"
+#include "services/ProgramVariables.h"
 
 namespace ydhost {
 
@@ -91,6 +92,7 @@ UIFeedback& Draw(const char* op, std::vector<WorldPt3> points = {}, std::vector<
   list.back().op = op;
   list.back().points = std::move(points);
   list.back().values = std::move(values);
+  list.back().mode = int16_t(ProgramNumber(250));
   return list.back();
 }
 

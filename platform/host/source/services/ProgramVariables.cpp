@@ -21,6 +21,7 @@ using K = VariableKind;
 constexpr ProgramVariable kVariables[] = {
     {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58
     {82, K::Int32, 1, nullptr, 2},            // justification of new texts
+    {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
     {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
     {152, K::Real, 25.4, nullptr, 8},         // length units per inch
     {154, K::Text, 0, u"mm", 0},              // length unit mark
@@ -56,6 +57,7 @@ constexpr ProgramVariable kVariables[] = {
     {222, K::Int32, 0, nullptr, 4},
     {223, K::Bool, 0, nullptr, 1},
     {227, K::Bool, 0, nullptr, 1},
+    {250, K::Int32, 0, nullptr, 2},           // feedback drawing mode, also preference 250
     {406, K::Int64, 0, nullptr, 8},
     {9871, K::Bool, 0, nullptr, 1},
 };
