@@ -251,6 +251,12 @@ TEST_F(KXScreenFeedbackTest, ArcsInARectangleAsTwentyFourLines) {
   ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[23].second.x, lines[0].first.x);
   EXPECT_EQ(lines[23].second.y, lines[0].first.y);
+  // Just short of the full turn the arc stays open.
+  Feedback().clear();
+  kx_draw_feedback_arc_in_rect(gHostCallBack, r, 0, 359.5);
+  lines = Lines();
+  const double end = 359.5 * M_PI / 180;
+  ExpectPoint(lines[23].second, 10 + 10 * std::cos(end), 10 + 5 * std::sin(end), "open end");
   // An invalid rectangle is empty: everything at the origin.
   Feedback().clear();
   WorldRect bad = r;
