@@ -1,4 +1,5 @@
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/data/ModuleStrings.h"
 
 #include "HostChoosers.h"
 #include "HostFiling.h"
@@ -71,7 +72,6 @@ const ParametricDefinitionByName kDefinitions[] = {
 
 const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
 
-TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
 
 }  // namespace
 
@@ -216,6 +216,19 @@ void SaveAsPythonScript(KDObjectHandle node) {
   out->Close();
 }
 
+void EditWrapperDescription(KDObjectHandle node) {
+  Data::CNodeDataAccessorContext scope;
+  Controller::CNodeParamExecution wrapper(node);
+  UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
+                                        wrapper.GetParamString(TXString("NodeHelp")));
+  if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->RecordObjectBeforeChange(node);
+  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
+  wrapper.ResetObject();
+  gSDK->EndUndoEvent();
+}
+
 void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
@@ -243,18 +256,9 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::Unwrap:
       Controller::UnwrapNetwork(node);
       break;
-    case NodeCommand::EditDescription: {
-      Controller::CNodeParamExecution wrapper(node);
-      UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
-                                            wrapper.GetParamString(TXString("NodeHelp")));
-      if (dialog.Run(TXString("EditWrapperDescription")) != 1) break;
-      gSDK->BeginUndoEvent(21);
-      gSDK->RecordObjectBeforeChange(node);
-      wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
-      wrapper.ResetObject();
-      gSDK->EndUndoEvent();
+    case NodeCommand::EditDescription:
+      EditWrapperDescription(node);
       break;
-    }
     default:
       // Script editing and the conversions are not offered by this build's
       // commands yet.

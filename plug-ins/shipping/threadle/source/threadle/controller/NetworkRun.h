@@ -63,6 +63,11 @@ class CNodeParamExecution : public CNodeParam {
   void PushParamsIntoContents(KDObjectHandle group);
   void SetWrapperDescription(const TXString& name, const TXString& help);
   void UpgradeLegacyScript();
+  // The Edit command: a wrapper's network opened for editing in place (its
+  // values pushed down first), a plain node's script handed to the host's
+  // script editor. EditScript answers whether the editor changed it.
+  void EditNode();
+  bool EditScript();
 
   // Control points of a wrapper run as an object: the points its inner
   // nodes reported in the last run become the object's control points,
