@@ -4,6 +4,8 @@
 // groups, and the chart configuration record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "HostRoutines.h"
@@ -11,10 +13,14 @@
 #include "IProviderSpecialGroups.h"
 #include "ISDK.h"
 #include "ObjectProviders.h"
+#include "HostFiling.h"
 #include "ThreadleTestHost.h"
+#include "YCOMPtr.h"
 #include "threadle/ExtObjThreadleShapePane.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/HostQuery.h"
+#include "threadle/data/TextStyles.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -646,4 +652,73 @@ TEST_F(ChartRecordTest, AnEmptyRecordTakesTheDefaultsOfItsNodeType) {
   Store("not json");
   NodeChartData bad;
   EXPECT_FALSE(CNodeParam(chart).ReadChartData(bad, false));
+}
+
+// ---------------------------------------------------------------------------
+// Text styles by reference.
+
+namespace {
+
+// A resource file of the host's style folder naming two text styles.
+void WriteStyleList() {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  TXString path;
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->SetInStandardFolder(164, true, TXString("styles.txt")), 0);
+  file->GetFileFullPath(path);
+  std::filesystem::create_directories(std::filesystem::path(S(path)).parent_path());
+  std::ofstream(S(path)) << "109\tTitles\n109\tNotes\n3\tNot a style\n";
+}
+
+}  // namespace
+
+TEST_F(PaneTest, TextStylesByNameAndPosition) {
+  WriteStyleList();
+  TXStringArray names;
+  GetTextStyleNames(names);
+  ASSERT_EQ(names.GetSize(), 4u);
+  EXPECT_EQ(S(names[0]), "<Document Default>");
+  EXPECT_EQ(S(names[1]), "<Unstyled>");
+  EXPECT_EQ(S(names[2]), "Titles");
+  EXPECT_EQ(S(names[3]), "Notes");
+  EXPECT_EQ(GetTextStyleNumber(TXString("<document DEFAULT>")), -1);
+  EXPECT_EQ(GetTextStyleNumber(TXString("<unstyled>")), -2);
+  EXPECT_EQ(GetTextStyleNumber(TXString("Nothing")), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(1), -2);
+  EXPECT_EQ(GetTextStyleNumberAt(4), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(-1), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(0), -1);
+  // A style the document knows by name answers its index.
+  Session("place ThreadleNode 0 0 as titled");
+  KDObjectHandle titled = Labelled("titled");
+  ASSERT_EQ(JD_SetObjectName(gHostCallBack, titled, TXString("Notes")), 0);
+  const int32_t index = gSDK->GetObjectInternalIndex(titled);
+  EXPECT_NE(index, -1);
+  EXPECT_EQ(GetTextStyleNumberAt(3), index);
+  EXPECT_EQ(GetTextStyleNumberAt(2), -1);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(0), 10000);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(1e-14), 10000);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(100), 100);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(-2.5), -2.5);
+}
+
+TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {
+  WriteStyleList();
+  KDObjectHandle n = PlaceNodeWithScript(
+      "n", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Styled', linksObjects=False)\n"
+      "\t\tstyle = Threadle.OIPControl('Style', Threadle.WidgetType.PopupTextStyleRefs, 9)\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  const std::string pane = Pane("n");
+  // The stored index 9 is past the end: the last entry shows.
+  EXPECT_NE(pane.find("widget 100 kind 8 \"Style\" = \"3\"\n"), std::string::npos) << pane;
+  auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(ListOf(n)->Find(100)->data.get());
+  ASSERT_TRUE(popup);
+  ASSERT_EQ(popup->choices.size(), 4u);
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[0].second), "<Document Default>");
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[3].first), "3");
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[3].second), "Notes");
+  Edit("n", 100, "2");
+  EXPECT_EQ(StoredInteger(n, "style"), 2);
 }

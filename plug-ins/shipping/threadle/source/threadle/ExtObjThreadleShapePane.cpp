@@ -19,6 +19,7 @@
 #include "threadle/ExtObjThreadle.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/ModuleStrings.h"
+#include "threadle/data/TextStyles.h"
 #include "threadle/ui/DlgChartConfiguration.h"
 #include "threadle/ui/DlgDescription.h"
 #include "ydfc/objects/YDObject.h"
@@ -131,6 +132,9 @@ enum ControlType : int32_t {
   kRadioButton = 18, kPopupTextStyleRefs = 19,
 };
 
+constexpr int16_t kTextureType = 97;
+constexpr int32_t kTextureFolder = 100;
+
 bool IsResourcePopup(int32_t type) { return type == kPopupTextures || type == kPopupTextStyleRefs; }
 
 TXString KeyText(size_t index) {
@@ -205,8 +209,8 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
 
   void InitWidgets(int32_t objectKind, IExtendedProps* props) override {
     if (props) props->SetObjectTypeProperty(objectKind, 81, 2);
-    fStyleChoice1 = TXIndexedResourceString(1296, 78, 0).GetText();
-    fStyleChoice2 = TXIndexedResourceString(1296, 83, 0).GetText();
+    fStyleChoice1 = TextStyleChoice1();
+    fStyleChoice2 = TextStyleChoice2();
     fObjectKind = objectKind;
     fWidgetsChanged = true;
     Build();
@@ -497,18 +501,21 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     fCachedChoices.clear();
     std::vector<TXString> texts;
     if (control.type == kPopupTextStyleRefs) {
+      TXStringArray names;
+      GetTextStyleNames(names);
       texts.push_back(fStyleChoice1);
       texts.push_back(fStyleChoice2);
+      for (size_t k = 2; k < names.GetSize(); ++k) texts.push_back(names[k]);
+    } else {
+      int32_t listed = 0;
+      const int32_t list = gSDK->BuildResourceList(kTextureType, kTextureFolder, TXString(), listed);
+      for (int32_t k = 1; list && k <= listed; ++k) {
+        TXString name;
+        gSDK->GetResourceListItemName(list, k, name);
+        texts.push_back(name);
+      }
+      if (list) gSDK->DeleteResourceList(list);
     }
-    const bool styles = control.type == kPopupTextStyleRefs;
-    int32_t listed = 0;
-    const int32_t list = gSDK->BuildResourceList(styles ? 109 : 97, styles ? 164 : 100, TXString(), listed);
-    for (int32_t k = 1; list && k <= listed; ++k) {
-      TXString name;
-      gSDK->GetResourceListItemName(list, k, name);
-      texts.push_back(name);
-    }
-    if (list) gSDK->DeleteResourceList(list);
     for (size_t k = 0; k < texts.size(); ++k) {
       widget.AddPopupChoice(KeyText(k), texts[k]);
       fCachedChoices.push_back(texts[k]);
@@ -516,8 +523,10 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     if (fReloadChoices) {
       // The same resource stays chosen when resources were added or removed
       // before it.
+      // Counted in pop-up entries on both sides, so that the fixed style
+      // choices shift nothing.
       const int64_t current = control.value.GetAsInt64();
-      const int64_t shifted = std::max<int64_t>(0, int64_t(listed) + current - int64_t(cachedBefore));
+      const int64_t shifted = std::max<int64_t>(0, int64_t(texts.size()) + current - int64_t(cachedBefore));
       definition.SetStoredControlValue(index, uint32_t(std::min<int64_t>(shifted, UINT32_MAX)));
     }
     fReloadChoices = false;
