@@ -9,6 +9,9 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/data/CommandLibrary.h"
+#include "ydfc/ui/CStandardEditTextBoxDlg.h"
+#include "YCOMPtr.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/ui/DlgWrapperNodeDescription.h"
 #include "threadle/data/ScriptText.h"
@@ -229,11 +232,60 @@ void EditWrapperDescription(KDObjectHandle node) {
   gSDK->EndUndoEvent();
 }
 
+// The network stored as a menu command: a copy of its wrapper, with the
+// network's program in "menuScript", becomes a symbol definition of the
+// command library, and the menu of stored commands rebuilds its items.
+void ConvertToMenuCommand(KDObjectHandle node) {
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgConvertToMenuCommand", key, 1)); };
+  YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), text("default_name"),
+                                             text("ok_button"), text("cancel_button"));
+  if (dialog.RunDialogLayout(TXString("ThreadleToCommand")) != 1) return;
+  Controller::CNodeParamExecution wrapper(node);
+  wrapper.SetParamTextValue(TXString("menuScript"), wrapper.ExportProgramText());
+  TXString name = dialog.GetText();
+  name.TrimRight();
+  if (name.IsEmpty()) {
+    gSDK->ShowAlert(ThreadleString("MenuCommandEmptyName"), TXString(), false, TXString(), TXString(), TXString());
+    return;
+  }
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileIdentifier> library = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+  if (!library) return;
+  library->AddRef();
+  if (!CommandLibraryFileExists(library.Get())) {
+    library->AddRef();
+    if (!CreateCommandLibraryFile(library.Get())) return;
+  }
+  if (library->Set(GetCommandLibraryPath()) != 0) return;
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("CreateThreadleMenuCommandkUndoEvent"));
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, node);
+  KDObjectHandle definition = copy ? gSDK->CreateSymbolDefinition(name) : nullptr;
+  if (!definition) {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    return;
+  }
+  gSDK->AddObjectToContainer(copy, definition);
+  if (!gSDK->ExportSymbolToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), false, nullptr, nullptr)) {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    return;
+  }
+  gSDK->RecordObjectBeforeDelete(definition);
+  gSDK->DeleteObject(definition, true);
+  gSDK->EndUndoEvent();
+  gSDK->SetSavedSetting(TXString("Threadle"), TXString("MenuCommandAdded"), TXString("true"));
+}
+
 void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
   switch (command) {
     case NodeCommand::Run:
+      if (Controller::IsEditingWrappedNetwork()) {
+        gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(), TXString());
+        break;
+      }
       Controller::CNodeParamExecution::RunNetwork(node, true, false);
       break;
     case NodeCommand::Select: {
@@ -259,9 +311,15 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::EditDescription:
       EditWrapperDescription(node);
       break;
+    case NodeCommand::EditScript:
+      Controller::CNodeParamExecution(node).EditNode();
+      break;
+    case NodeCommand::ConvertToMenuCommand:
+      ConvertToMenuCommand(node);
+      break;
     default:
-      // Script editing and the conversions are not offered by this build's
-      // commands yet.
+      // Editing the control geometry, renaming and the object conversions
+      // are not part of this build.
       break;
   }
 }

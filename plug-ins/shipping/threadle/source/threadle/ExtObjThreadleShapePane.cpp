@@ -261,7 +261,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         break;
       }
       case kRun:
-        if (IsEditingAWrapper()) {
+        if (Controller::IsEditingWrappedNetwork()) {
           gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(),
                           TXString());
           break;
@@ -615,14 +615,6 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         }
         return true;
     }
-  }
-
-  bool IsEditingAWrapper() const {
-    KDObjectHandle container = gSDK->GetCurrentContainer();
-    if (!container) return false;
-    KDObjectHandle owner = JD_GetAuxOwner(gHostCallBack, container);
-    if (!owner) owner = gSDK->GetParentObject(container);
-    return owner && IsNodeObject(owner);
   }
 
   void RenameNode(Controller::CNodeParamExecution& node, IShapePaneValue* value) {

@@ -91,6 +91,10 @@ class CNodeParamExecution : public CNodeParam {
 
 bool IsDisposableLinkedObject(KDObjectHandle h);
 
+// Whether new objects go into a node's group: the user edits the network a
+// wrapper holds, which does not run from inside.
+bool IsEditingWrappedNetwork();
+
 // The control-point table of a node into its "__ControlPoints2D" text.
 void WriteControlPointsRecord(CNodeParamExecution& node);
 

@@ -25,6 +25,14 @@ void CNodeParamExecution::EditNode() {
   gSDK->EndUndoEvent();
 }
 
+bool IsEditingWrappedNetwork() {
+  KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr;
+  if (!container) return false;
+  KDObjectHandle owner = JD_GetAuxOwner(gHostCallBack, container);
+  if (!owner) owner = gSDK->GetParentObject(container);
+  return owner && IsNodeObject(owner);
+}
+
 // No script editor is reachable through this host's interfaces, so a script
 // is never reported as changed.
 bool CNodeParamExecution::EditScript() { return false; }
