@@ -722,3 +722,36 @@ TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {
   Edit("n", 100, "2");
   EXPECT_EQ(StoredInteger(n, "style"), 2);
 }
+
+TEST_F(ObjectNodeTest, RenamingAnObjectNodeKeepsAtMost32Characters) {
+  MakeObject();
+  gSDK->DeselectAllObjects();
+  gSDK->SetObjectSelected(obj, true);
+  auto rename = [&](const std::string& steps) {
+    sessionOutput.clear();
+    Session("context-menu obj");
+    const size_t at = sessionOutput.find("(RenameThreadleObject)");
+    ASSERT_NE(at, std::string::npos) << sessionOutput;
+    const size_t item = sessionOutput.rfind("menu item ", at);
+    const std::string index = sessionOutput.substr(item + 10, sessionOutput.find(' ', item + 10) - item - 10);
+    Session("dialog-script for RenameThreadleObject " + steps);
+    Session("context-menu obj " + index);
+  };
+  rename("set 5 Gate; ok");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), "Gate");
+  rename("set 5 Other; cancel");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), "Gate");
+  const std::string longName(40, 'x');
+  rename("set 5 " + longName + "; ok");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), std::string(32, 'x'));
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("at most 32 characters"), std::string::npos) << sessionOutput;
+  // Exactly 32 characters are kept without a word.
+  const std::string before = sessionOutput;
+  rename("set 5 " + std::string(32, 'y') + "; ok");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), std::string(32, 'y'));
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_EQ(sessionOutput, before);
+}

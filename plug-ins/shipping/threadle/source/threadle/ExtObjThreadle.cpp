@@ -75,6 +75,8 @@ const ParametricDefinitionByName kDefinitions[] = {
 
 const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
 
+constexpr size_t kMaxObjectLabel = 32;
+
 
 }  // namespace
 
@@ -277,6 +279,32 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   gSDK->SetSavedSetting(TXString("Threadle"), TXString("MenuCommandAdded"), TXString("true"));
 }
 
+// The label an object node shows: at most 32 characters, the default label
+// when left empty.
+void RenameObjectNode(KDObjectHandle node) {
+  YDFC::YDObjects::YDParametricObj object(node);
+  TXString current = object.GetParamString(TXString("__ObjectLabel"));
+  current.Trim();
+  if (current.IsEmpty()) current = ThreadleString("ObjectLabel");
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgRenameThreadleObject", key, 1)); };
+  YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), current, 54, 1, text("ok_button"),
+                                             text("cancel_button"));
+  if (dialog.RunDialogLayout(TXString("RenameThreadleObject")) != 1) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("RenameThreadleObjectUndoEvent"));
+  gSDK->RecordObjectBeforeChange(node);
+  TXString label = dialog.GetText();
+  label.Trim();
+  if (label.IsEmpty()) label = ThreadleString("ObjectLabel");
+  if (label.GetLength() > kMaxObjectLabel) {
+    gSDK->ShowAlert(ThreadleString("ObjNameTooLong"), TXString(), false, TXString(), TXString(), TXString());
+    label = label.Left(kMaxObjectLabel);
+  }
+  object.SetParamTextValue(TXString("__ObjectLabel"), label);
+  object.ResetObject();
+  gSDK->EndUndoEvent();
+}
+
 void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
@@ -317,9 +345,12 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::ConvertToMenuCommand:
       ConvertToMenuCommand(node);
       break;
+    case NodeCommand::Rename:
+      RenameObjectNode(node);
+      break;
     default:
-      // Editing the control geometry, renaming and the object conversions
-      // are not part of this build.
+      // Editing the control geometry and the object conversions are not
+      // part of this build.
       break;
   }
 }
