@@ -208,6 +208,10 @@ TEST_F(PaneTest, ValuesGoIntoTheStoredControls) {
   EXPECT_EQ(StoredReal(n, "level"), 4.25);
   Edit("n", 103, "1");
   EXPECT_EQ(StoredInteger(n, "kind"), 1);
+  // An index one past the last choice shows the last one.
+  Edit("n", 103, "3");
+  EXPECT_NE(Pane("n").find("widget 103 kind 8 \"Kind\" = \"2\"\n"), std::string::npos);
+  Edit("n", 103, "1");
   Edit("n", 105, "9");
   EXPECT_EQ(StoredInteger(n, "count"), 9);
   // Text that is no number leaves the value.

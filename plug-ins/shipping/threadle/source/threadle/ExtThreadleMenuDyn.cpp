@@ -15,6 +15,7 @@
 #include "threadle/data/ModuleStrings.h"
 #include "threadle/data/RunContexts.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/ResourceList.h"
 
 namespace Threadle {
 
@@ -42,34 +43,24 @@ YCOMPtr<IFileIdentifier> LibraryFile(bool& exists) {
   return file;
 }
 
-// The library's definitions as a host list, deleted with the scope.
-class DefinitionList {
- public:
+// The library's definitions as a host list, deleted with the wrapper.
+struct DefinitionList : YDFC::Tools::YDResourceList {
   explicit DefinitionList(IFileIdentifier* file) {
-    if (file && gSDK) fID = gSDK->BuildResourceListFromFile(kSymbolDefinitionType, file, fCount);
+    if (file) BuildFromContent(kSymbolDefinitionType, file);
   }
-  ~DefinitionList() {
-    if (fID) gSDK->DeleteResourceList(fID);
-  }
-  DefinitionList(const DefinitionList&) = delete;
-  DefinitionList& operator=(const DefinitionList&) = delete;
-  int32_t Count() const { return fID ? fCount : 0; }
+  int32_t Count() const { return int32_t(GetCount()); }
   TXString Name(int32_t index1) const {
     TXString name;
-    gSDK->GetResourceListItemName(fID, index1, name);
+    GetResourceText2(index1 - 1, name);
     return name;
   }
   // The entry's definition, brought into the document when it is only in
   // the file (imported then set).
-  KDObjectHandle Resource(int32_t index1, bool& imported) const {
-    KDObjectHandle resource = gSDK->GetResourceListItem(fID, index1);
+  KDObjectHandle Resource(int32_t index1, bool& imported) {
+    KDObjectHandle resource = GetResource(index1 - 1);
     imported = !resource;
-    return resource ? resource : gSDK->ImportResourceListItem(fID, index1);
+    return resource ? resource : CallForResource(index1 - 1);
   }
-
- private:
-  int32_t fID = 0;
-  int32_t fCount = 0;
 };
 
 }  // namespace

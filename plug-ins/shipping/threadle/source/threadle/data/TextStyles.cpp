@@ -5,6 +5,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/tools/ResourceList.h"
 
 namespace Threadle {
 
@@ -13,28 +14,16 @@ namespace {
 constexpr int16_t kTextStyleType = 109;
 constexpr int32_t kTextStyleFolder = 164;
 
-// The document's text styles as a host list, deleted with the scope.
-class StyleList {
- public:
-  StyleList() {
-    if (gSDK) fID = gSDK->BuildResourceList(kTextStyleType, kTextStyleFolder, TXString(), fCount);
-  }
-  ~StyleList() {
-    if (fID) gSDK->DeleteResourceList(fID);
-  }
-  StyleList(const StyleList&) = delete;
-  StyleList& operator=(const StyleList&) = delete;
-  int32_t Count() const { return fID ? fCount : 0; }
+// The document's text styles as a host list, deleted with the wrapper.
+struct StyleList : YDFC::Tools::YDResourceList {
+  StyleList() { Build(kTextStyleType, kTextStyleFolder, TXString(), true); }
+  int32_t Count() const { return int32_t(GetCount()); }
   TXString Name(int32_t index1) const {
     TXString name;
-    gSDK->GetResourceListItemName(fID, index1, name);
+    GetResourceText2(index1 - 1, name);
     return name;
   }
-  KDObjectHandle Resource(int32_t index1) const { return gSDK->GetResourceListItem(fID, index1); }
-
- private:
-  int32_t fID = 0;
-  int32_t fCount = 0;
+  KDObjectHandle Resource(int32_t index1) const { return GetResource(index1 - 1); }
 };
 
 }  // namespace
