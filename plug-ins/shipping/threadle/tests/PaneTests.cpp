@@ -759,3 +759,49 @@ TEST_F(ObjectNodeTest, RenamingAnObjectNodeKeepsAtMost32Characters) {
   Session("alerts");
   EXPECT_EQ(sessionOutput, before);
 }
+
+TEST_F(PaneTest, AWrapperBecomesAnObjectNodeAndBack) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+  YDFC::YDObjects::YDParametricObj(number).SetParamTextValue(TXString("NodeName"), TXString("Size"));
+  YDFC::YDObjects::YDParametricObj(box).SetParamTextValue(TXString("NodeName"), TXString("Box"));
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
+    wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  ydhost::Extensions::Of(*host).named["frame"] = wrapper;
+  gSDK->DeselectAllObjects();
+  gSDK->SetObjectSelected(wrapper, true);
+  auto choose = [&](const std::string& command) {
+    sessionOutput.clear();
+    Session("context-menu frame");
+    const size_t at = sessionOutput.find("(" + command + ")");
+    ASSERT_NE(at, std::string::npos) << sessionOutput;
+    const size_t item = sessionOutput.rfind("menu item ", at);
+    Session("context-menu frame " + sessionOutput.substr(item + 10, sessionOutput.find(' ', item + 10) - item - 10));
+  };
+  auto type = [&]() { return S(YDFC::YDObjects::YDParametricObj(wrapper).GetParametricName()); };
+  const std::string script = [&] {
+    TXString text;
+    GetNodeScript(wrapper, text);
+    return S(text);
+  }();
+  choose("ConvertToObjectNode");
+  EXPECT_EQ(type(), "ThreadleObject2D");
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(wrapper).GetParamBool(TXString("ParametricWrapper")));
+  EXPECT_TRUE(IsWrapperNode(wrapper));
+  // The parameters and the script came along.
+  EXPECT_EQ(Param(wrapper, "NodeName"), "Frame");
+  TXString now;
+  GetNodeScript(wrapper, now);
+  EXPECT_EQ(S(now), script);
+  choose("ConvertToWrapperNode");
+  EXPECT_EQ(type(), "ThreadleNode");
+  EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(wrapper).GetParamBool(TXString("ParametricWrapper")));
+  EXPECT_EQ(Param(wrapper, "NodeName"), "Frame");
+  Session("undo");
+  EXPECT_EQ(type(), "ThreadleObject2D");
+}

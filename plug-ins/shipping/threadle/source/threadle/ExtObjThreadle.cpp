@@ -348,9 +348,14 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::Rename:
       RenameObjectNode(node);
       break;
+    case NodeCommand::ConvertToObject:
+      Controller::ConvertToObjectNode(node);
+      break;
+    case NodeCommand::ConvertToWrapper:
+      Controller::ConvertToWrapperNode(node);
+      break;
     default:
-      // Editing the control geometry and the object conversions are not
-      // part of this build.
+      // Editing the control geometry is not part of this build.
       break;
   }
 }

@@ -91,6 +91,11 @@ class CNodeParamExecution : public CNodeParam {
 
 bool IsDisposableLinkedObject(KDObjectHandle h);
 
+// A wrapper node made a 2D object node, and an object node made a network
+// node again; false when the host could not change the type.
+bool ConvertToObjectNode(KDObjectHandle node);
+bool ConvertToWrapperNode(KDObjectHandle node);
+
 // Whether new objects go into a node's group: the user edits the network a
 // wrapper holds, which does not run from inside.
 bool IsEditingWrappedNetwork();
