@@ -85,6 +85,12 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
   virtual bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) { return false; }
   virtual bool OnWidgetEvent(const ShapePaneWidgetEvent& event) { return false; }
   virtual void GetPaneText(TXString& out) {}
+  // Whether the last build added or removed widgets.
+  virtual bool HasWidgetsChanged() { return false; }
+  // The pane's widgets dropped and built afresh.
+  virtual void ResetWidgets() {}
+  // The name the palette shows for the object.
+  virtual void GetObjectLabel(KDObjectHandle object, TXString& out) {}
 };
 
 // ---------------------------------------------------------------------------

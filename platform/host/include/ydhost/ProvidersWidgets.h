@@ -1,6 +1,7 @@
 // The host's object-info widget lists, one per parametric kind (its code
 // reference), as plug-ins fill them through the extended-properties service.
-// Records live as long as their list, so the pointers handed out stay valid.
+// Records live as long as their list (or until the plug-in removes all its
+// widgets), so the pointers handed out stay valid.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,9 @@ struct HostWidget {
 // Kinds of the widgets the host makes itself.
 constexpr uint32_t kWidgetKindParam = 1;
 constexpr uint32_t kWidgetKindWithValues = 2;
+// Kinds a plug-in adds whose choices it fills.
+constexpr uint32_t kWidgetKindPopup = 8;
+constexpr uint32_t kWidgetKindRadio = 9;
 
 class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvider {
  public:
@@ -56,6 +60,7 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   bool AddParamWidget(uint32_t id, const TXString& paramName) override;
   intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) override;
   uint32_t GetWidgetIDForKey(const TXString& key) override;
+  void RemoveAllWidgets() override { fWidgets.clear(); }
 
   int32_t CodeRef() const { return fCodeRef; }
   const std::vector<std::unique_ptr<HostWidget>>& Widgets() const { return fWidgets; }

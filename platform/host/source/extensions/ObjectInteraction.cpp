@@ -188,6 +188,14 @@ void Install(Host& host) {
     state.editedOwner = g->links.list == ListKind::Aux ? g->links.owner : 0;
     return true;
   });
+  // While a group is edited in place, new objects go into it.
+  if (const auto* current = sdk.Get<GetCurrentContainer>()) {
+    auto before = *current;
+    sdk.On<GetCurrentContainer>([before]() {
+      const InteractionState& state = State(*Host::Current());
+      return state.editedGroup ? Document::HandleOf(state.editedGroup) : before();
+    });
+  }
   sdk.On<ExitGroup>([]() {
     InteractionState& state = State(*Host::Current());
     state.editedGroup = state.editedOwner = 0;

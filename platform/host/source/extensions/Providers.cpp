@@ -370,9 +370,39 @@ int CmdPane(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   int32_t codeRef = 0;
-  for (const auto& w : ListOf(s.host, id, codeRef)->Widgets())
+  WidgetList* list = ListOf(s.host, id, codeRef);
+  Extensions::Entry* entry = nullptr;
+  auto* pane = ProviderOf<IProviderShapePane>(s.host, id, IID_IProviderShapePane, &entry);
+  std::vector<uint32_t> ids;
+  for (const auto& w : list->Widgets()) ids.push_back(w->id);
+  for (uint32_t widgetID : ids) {
+    // The value the pane shows in the widget, when it fills it; the pane may
+    // rebuild its widgets meanwhile, so each is looked up again.
+    PaneValue value(u"");
+    PaneAccess access(list);
+    bool filled = false;
+    {
+      ModuleScope scope(s.host, entry->module);
+      ShapePaneWidgetEvent event;
+      event.query = true;
+      event.object = Document::HandleOf(id);
+      event.access = &access;
+      event.value = &value;
+      event.widgetID = widgetID;
+      filled = pane->OnWidgetEvent(event);
+    }
+    const HostWidget* w = list->Find(widgetID);
+    if (!w) continue;
     s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
-          << (w->name.empty() ? "" : " for " + ToUtf8(w->name)) << "\n";
+          << (w->name.empty() ? "" : " for " + ToUtf8(w->name));
+    if (filled) {
+      s.out << " = \"" << ToUtf8(value.Value()) << "\"";
+      if (value.range.size() == 3)
+        s.out << " range " << value.range[0] << ".." << value.range[1] << " step " << value.range[2] << " at "
+              << value.position;
+    }
+    s.out << "\n";
+  }
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // Widget lists of the object-info palette. A parameter widget of a pop-up
-// parameter and the bound kinds carry widget data; other widgets carry none.
+// parameter, a pop-up or radio widget a plug-in adds and the bound kinds
+// carry widget data; other widgets carry none.
 // Widget keys are texts; the list numbers a key it has not met from 1000 up.
 #include "ydhost/ProvidersWidgets.h"
 
@@ -53,6 +54,7 @@ HostWidget* WidgetList::Add(uint32_t id, uint32_t kind, std::u16string name, std
   w->text = std::move(text);
   w->record.headValue = id;
   if (kind == kWidgetKindBound || kind == kWidgetKindBoundParam) w->data = std::make_unique<WidgetBoundData>();
+  if (kind == kWidgetKindPopup || kind == kWidgetKindRadio) w->data = std::make_unique<WidgetPopupData>();
   w->record.data = w->data.get();
   fWidgets.push_back(std::move(w));
   return fWidgets.back().get();

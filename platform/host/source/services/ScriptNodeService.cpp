@@ -54,9 +54,37 @@ class ScriptNodeService final : public HostCounted<Yardlow::Scripting::IScriptNo
     Host::Current()->Unimplemented("IScriptNodeService EnterGroup");
     return false;
   }
-  bool ChangeParametricType(KDObjectHandle, const TXString&) override {
-    Host::Current()->Unimplemented("IScriptNodeService ChangeParametricType");
-    return false;
+  // The object becomes one of another parametric type: its parameter
+  // record takes the new type's fields, each keeping the value of the field
+  // of the same name (the new default where there is none). Undo reverts it.
+  bool ChangeParametricType(KDObjectHandle object, const TXString& universalName) override {
+    Host& host = *Host::Current();
+    host.RecordFixed("service", "IScriptNodeService ChangeParametricType");
+    Document& doc = Doc();
+    Object* o = Obj(object);
+    auto define = host.Routines().Get<YDFC::Routines::Info::DefineCustomObject>();
+    if (!o || o->type != kParametricNode || !define) return false;
+    const Object* target = Obj(define(universalName, 0));
+    if (!target || target->type != kFormatNode || !target->format || !target->format->parametric) return false;
+    const ObjectId id = o->id, targetId = target->id, oldId = o->definition;
+    const Object* old = doc.Find(oldId);
+    for (ObjectId r : doc.ListOf(id, ListKind::Aux)) {
+      const Object* record = doc.Find(r);
+      if (!record || record->type != kRecordNode || record->definition != oldId || !record->record) continue;
+      RecordData values;
+      for (const FieldDef& field : doc.Find(targetId)->format->fields) {
+        FieldValue value = field.defaultValue;
+        if (old && old->format)
+          for (size_t i = 0; i < old->format->fields.size() && i < record->record->values.size(); ++i)
+            if (old->format->fields[i].name == field.name) value = record->record->values[i];
+        values.values.push_back(value);
+      }
+      Object& changed = doc.Change(r);
+      changed.definition = targetId;
+      Own(changed.record) = std::move(values);
+    }
+    doc.Change(id).definition = targetId;
+    return true;
   }
   void Unused8() override { Unused(8); }
   void Unused9() override { Unused(9); }

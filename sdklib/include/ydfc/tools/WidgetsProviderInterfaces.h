@@ -65,6 +65,9 @@ class YD_EXPORT_TYPE IWidgetProvider {
   virtual bool AddParamWidget(uint32_t id, const TXString& paramName) = 0;
   virtual intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) = 0;
   virtual uint32_t GetWidgetIDForKey(const TXString& key) = 0;
+  // Every widget of the list goes; the records handed out before are gone
+  // with them.
+  virtual void RemoveAllWidgets() {}
 };
 
 }  // namespace YDFC::ExtensionSupport

@@ -1,4 +1,5 @@
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/data/ModuleStrings.h"
 
 #include "HostChoosers.h"
 #include "HostFiling.h"
@@ -8,6 +9,9 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/data/CommandLibrary.h"
+#include "ydfc/ui/CStandardEditTextBoxDlg.h"
+#include "YCOMPtr.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/ui/DlgWrapperNodeDescription.h"
 #include "threadle/data/ScriptText.h"
@@ -71,7 +75,8 @@ const ParametricDefinitionByName kDefinitions[] = {
 
 const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
 
-TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
+constexpr size_t kMaxObjectLabel = 32;
+
 
 }  // namespace
 
@@ -216,11 +221,99 @@ void SaveAsPythonScript(KDObjectHandle node) {
   out->Close();
 }
 
+void EditWrapperDescription(KDObjectHandle node) {
+  Data::CNodeDataAccessorContext scope;
+  Controller::CNodeParamExecution wrapper(node);
+  UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
+                                        wrapper.GetParamString(TXString("NodeHelp")));
+  if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->RecordObjectBeforeChange(node);
+  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
+  wrapper.ResetObject();
+  gSDK->EndUndoEvent();
+}
+
+// The network stored as a menu command: a copy of its wrapper, with the
+// network's program in "menuScript", becomes a symbol definition of the
+// command library, and the menu of stored commands rebuilds its items.
+void ConvertToMenuCommand(KDObjectHandle node) {
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgConvertToMenuCommand", key, 1)); };
+  YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), text("default_name"),
+                                             text("ok_button"), text("cancel_button"));
+  if (dialog.RunDialogLayout(TXString("ThreadleToCommand")) != 1) return;
+  Controller::CNodeParamExecution wrapper(node);
+  wrapper.SetParamTextValue(TXString("menuScript"), wrapper.ExportProgramText());
+  TXString name = dialog.GetText();
+  name.TrimRight();
+  if (name.IsEmpty()) {
+    gSDK->ShowAlert(ThreadleString("MenuCommandEmptyName"), TXString(), false, TXString(), TXString(), TXString());
+    return;
+  }
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileIdentifier> library = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+  if (!library) return;
+  library->AddRef();
+  if (!CommandLibraryFileExists(library.Get())) {
+    library->AddRef();
+    if (!CreateCommandLibraryFile(library.Get())) return;
+  }
+  if (library->Set(GetCommandLibraryPath()) != 0) return;
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("CreateThreadleMenuCommandkUndoEvent"));
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, node);
+  KDObjectHandle definition = copy ? gSDK->CreateSymbolDefinition(name) : nullptr;
+  if (!definition) {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    return;
+  }
+  gSDK->AddObjectToContainer(copy, definition);
+  if (!gSDK->ExportSymbolToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), false, nullptr, nullptr)) {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    return;
+  }
+  gSDK->RecordObjectBeforeDelete(definition);
+  gSDK->DeleteObject(definition, true);
+  gSDK->EndUndoEvent();
+  gSDK->SetSavedSetting(TXString("Threadle"), TXString("MenuCommandAdded"), TXString("true"));
+}
+
+// The label an object node shows: at most 32 characters, the default label
+// when left empty.
+void RenameObjectNode(KDObjectHandle node) {
+  YDFC::YDObjects::YDParametricObj object(node);
+  TXString current = object.GetParamString(TXString("__ObjectLabel"));
+  current.Trim();
+  if (current.IsEmpty()) current = ThreadleString("ObjectLabel");
+  auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgRenameThreadleObject", key, 1)); };
+  YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), current, 54, 1, text("ok_button"),
+                                             text("cancel_button"));
+  if (dialog.RunDialogLayout(TXString("RenameThreadleObject")) != 1) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("RenameThreadleObjectUndoEvent"));
+  gSDK->RecordObjectBeforeChange(node);
+  TXString label = dialog.GetText();
+  label.Trim();
+  if (label.IsEmpty()) label = ThreadleString("ObjectLabel");
+  if (label.GetLength() > kMaxObjectLabel) {
+    gSDK->ShowAlert(ThreadleString("ObjNameTooLong"), TXString(), false, TXString(), TXString(), TXString());
+    label = label.Left(kMaxObjectLabel);
+  }
+  object.SetParamTextValue(TXString("__ObjectLabel"), label);
+  object.ResetObject();
+  gSDK->EndUndoEvent();
+}
+
 void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
   switch (command) {
     case NodeCommand::Run:
+      if (Controller::IsEditingWrappedNetwork()) {
+        gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(), TXString());
+        break;
+      }
       Controller::CNodeParamExecution::RunNetwork(node, true, false);
       break;
     case NodeCommand::Select: {
@@ -243,21 +336,26 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::Unwrap:
       Controller::UnwrapNetwork(node);
       break;
-    case NodeCommand::EditDescription: {
-      Controller::CNodeParamExecution wrapper(node);
-      UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
-                                            wrapper.GetParamString(TXString("NodeHelp")));
-      if (dialog.Run(TXString("EditWrapperDescription")) != 1) break;
-      gSDK->BeginUndoEvent(21);
-      gSDK->RecordObjectBeforeChange(node);
-      wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
-      wrapper.ResetObject();
-      gSDK->EndUndoEvent();
+    case NodeCommand::EditDescription:
+      EditWrapperDescription(node);
       break;
-    }
+    case NodeCommand::EditScript:
+      Controller::CNodeParamExecution(node).EditNode();
+      break;
+    case NodeCommand::ConvertToMenuCommand:
+      ConvertToMenuCommand(node);
+      break;
+    case NodeCommand::Rename:
+      RenameObjectNode(node);
+      break;
+    case NodeCommand::ConvertToObject:
+      Controller::ConvertToObjectNode(node);
+      break;
+    case NodeCommand::ConvertToWrapper:
+      Controller::ConvertToWrapperNode(node);
+      break;
     default:
-      // Script editing and the conversions are not offered by this build's
-      // commands yet.
+      // Editing the control geometry is not part of this build.
       break;
   }
 }

@@ -66,6 +66,14 @@ enum class NodeCommand : int32_t {
   ConvertToObject,
 };
 
+// The wrapper's name-and-help dialog; the answer goes into its script
+// under one undo event.
+void EditWrapperDescription(KDObjectHandle node);
+
+// The providers the node extensions hand out (ExtObjThreadleProviders,
+// ExtObjThreadleShapePane).
+Yardlow::Extension::IEventSink* CreateShapePane(IYDUnknown* extension);
+
 class CThreadleNode_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
  public:
   using YDParametric_EventSink::YDParametric_EventSink;

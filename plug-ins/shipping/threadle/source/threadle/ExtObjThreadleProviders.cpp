@@ -1,10 +1,19 @@
 // The providers the node extensions hand the host: the align box of a
-// network node.
+// network node, the special groups of every node (its profile group holds a
+// wrapped network), the control-point handles of a 2D object node and the
+// shape pane (ExtObjThreadleShapePane).
 #include <algorithm>
 
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "IProviderAlignObject.h"
+#include "IProviderSpecialGroups.h"
+#include "ObjectProviders.h"
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeParam.h"
+#include "threadle/data/ModuleStrings.h"
 
 namespace Threadle {
 
@@ -33,11 +42,80 @@ class CExtObjThreadleNode_AlignObject final : public YCOMImpl<IProviderAlignObje
   }
 };
 
+// The texts of a node's special groups, and its Edit action where the host
+// would edit the group itself.
+class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialGroups> {
+ public:
+  explicit ExtObjThreadleNode_SpecialGroups(IYDUnknown* extension) : YCOMImpl<IProviderSpecialGroups>(extension) {}
+
+  // Leaving the group: the profile group's texts, as a node's network is
+  // its profile group.
+  void GetExitText(int32_t index, TXString& out) override { GetGroupText(GroupKind::Profile, index, out); }
+
+  void GetGroupText(GroupKind group, int32_t index, TXString& out) override {
+    static const char* const kPath[] = {"specialGroups_path_str0", "specialGroups_path_str1", "specialGroups_path_str2"};
+    static const char* const kProfile[] = {"specialGroups_profile_str0", "specialGroups_profile_str1",
+                                           "specialGroups_profile_str2"};
+    out = TXString();
+    if (index < 0 || index > 2 || group == GroupKind::Other) return;
+    out = ThreadleString(group == GroupKind::Path ? kPath[index] : kProfile[index]);
+  }
+
+  void GetChooseComponentText(GroupKind group, bool help, TXString& out) override {
+    out = TXString();
+    if (group == GroupKind::Path)
+      out = ThreadleString(help ? "specialGroups_choosecomponent_help_path_str" : "specialGroups_choosecomponent_path_str");
+    else if (group == GroupKind::Profile)
+      out = ThreadleString(help ? "specialGroups_choosecomponent_help_profile_str"
+                                : "specialGroups_choosecomponent_profile_str");
+  }
+
+  void GetPlanDrawingText(bool chooseComponent, TXString& out) override {
+    out = ThreadleString(chooseComponent ? "specialGroups_choosecomponentPD_profile_str"
+                                         : "specialGroups_contextmenuPD_profile_str");
+  }
+
+  bool OnEditGroup(KDObjectHandle object) override {
+    Data::CNodeDataAccessorContext scope;
+    Controller::CNodeParamExecution(object).EditNode();
+    return false;
+  }
+};
+
+// The handles of a 2D object node's control points: a dropped handle moves
+// the inner node that reported the point, and the wrapper is rebuilt.
+class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> {
+ public:
+  explicit CThreadleObjCursorHandles(IYDUnknown* extension) : YCOMImpl<IProviderCursorHandles>(extension) {}
+  bool StartDrag(const CursorHandleMessage&) override { return true; }
+  bool TrackDrag(const CursorHandleMessage&) override { return true; }
+  bool CompleteDrag(const CursorHandleMessage& message) override {
+    KDObjectHandle object = message.object;
+    if (!IsWrapperNode(object)) return true;
+    Data::CNodeDataAccessorContext scope;
+    Controller::CNodeParamExecution node(object);
+    const TXString record = node.GetParamString(TXString("__ControlPoints2D"));
+    // A record from before planar points were told apart is written anew by
+    // a regeneration first.
+    if (record.IsEmpty() || record.Find(TXString("Is2DOnly")) < 0) node.ResetObject();
+    node.ReadControlPointsRecord();
+    WorldPt3 at{1e100, 1e100, 1e100};
+    JD_GetToolPoint3D(gHostCallBack, 1, &at);
+    node.MoveControlPoint(message.clientID, YDFC::Math::YDPoint3D(at.x, at.y, at.z));
+    Controller::WriteControlPointsRecord(node);
+    return true;
+  }
+};
+
 }  // namespace
 
 void CExtObjThreadleBase::CreateProvider() {
   const YDIID& iid = GetRequestedProviderID();
   if (iid == IID_IProviderAlignObject) SetProducedProvider(new CExtObjThreadleNode_AlignObject(this));
+  if (iid == IID_IProviderSpecialGroups) SetProducedProvider(new ExtObjThreadleNode_SpecialGroups(this));
+  if (iid == IID_IProviderShapePane) SetProducedProvider(CreateShapePane(this));
+  if (iid == IID_IProviderCursorHandles && GetKind() == NodeKind::Object2D)
+    SetProducedProvider(new CThreadleObjCursorHandles(this));
 }
 
 }  // namespace Threadle

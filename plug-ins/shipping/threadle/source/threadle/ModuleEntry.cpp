@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/ExtThreadleMenuDyn.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/data/PyExecuteScript.h"
 
@@ -23,8 +24,8 @@ bool Owns(IYDUnknown* object) {
 }
 
 // In registration order. The node tool, the document update support, the
-// stored-data translator, the dynamic menu command and the content-update
-// system test are not part of this build.
+// stored-data translator and the content-update system test are not part of
+// this build.
 const ClassRow kClasses[] = {
     {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
@@ -34,6 +35,8 @@ const ClassRow kClasses[] = {
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj3D(b); }, &Owns<CExtObjThreadleObj3D>},
     {&kExtYSFuncsClass, &IID_ExtensionKindScriptFunctions,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtYSFuncs(b); }, &Owns<CExtYSFuncs>},
+    {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtThreadleMenuDyn(b); }, &Owns<CExtThreadleMenuDyn>},
 };
 
 }  // namespace

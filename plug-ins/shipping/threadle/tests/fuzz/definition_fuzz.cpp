@@ -1,7 +1,8 @@
 // libFuzzer target: a stored node definition of any bytes read as the
 // controls and as the ports text, written back and read again; and the same
 // bytes read as the number list of a data-record argument of any element
-// type, count and byte size; and as a control-point record. Any input must
+// type, count and byte size; as a control-point record and as a chart
+// configuration. Any input must
 // give lists, never a crash.
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "ModuleLink.h"
 #include "threadle/YSFuncs.h"
+#include "threadle/controller/ChartData.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/NodeDefinition.h"
 #include "ydhost/Host.h"
@@ -54,6 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Threadle::Controller::ParseControlPointsRecord(Threadle::Controller::ControlPointsRecordText(points), again))
       __builtin_trap();
     if (again.size() != points.size()) __builtin_trap();
+  }
+  // As a chart configuration: both readings, and the data part written
+  // and read back with the same lists.
+  Threadle::Controller::NodeChartData chart;
+  Threadle::Controller::ParseChartData(text, chart, true);
+  if (Threadle::Controller::ParseChartData(text, chart, false)) {
+    Threadle::Controller::NodeChartData again;
+    if (!Threadle::Controller::ParseChartData(Threadle::Controller::ChartDataText(chart, 1, false), again, false))
+      __builtin_trap();
+    if (again.Colors.size() != chart.Colors.size() || again.Series.size() != chart.Series.size() ||
+        again.Dataset.size() != chart.Dataset.size())
+      __builtin_trap();
   }
   // A data record over the input: element type and count from its first bytes.
   if (size >= 8) {

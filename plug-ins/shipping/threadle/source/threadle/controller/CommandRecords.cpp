@@ -1,11 +1,17 @@
 #include "threadle/controller/CommandRecords.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "HostFiling.h"
 #include "threadle/controller/NodeParam.h"
+#include "threadle/data/HostQuery.h"
+#include "ydfc/tools/ResourceList.h"
 
 namespace Threadle {
 
@@ -69,13 +75,74 @@ bool ExpandDocumentRecord(const std::vector<TXString>& fields, TXString& script)
   return true;
 }
 
+namespace {
+
+using namespace Yardlow::Filing;
+
+// The file's date as the record keeps it: year, month, day, hour, minute
+// and second of its last change.
+TXString FileDateStamp(IFileIdentifier* file) {
+  SFileAttributes attributes;
+  if (file->GetAttributes(attributes) != 0) return TXString();
+  const time_t when = time_t(attributes.modified);
+  struct tm parts {};
+  if (!gmtime_r(&when, &parts)) return TXString();
+  char stamp[96];
+  std::snprintf(stamp, sizeof stamp, "%u.%u.%u-%u.%u.%u", unsigned(parts.tm_year + 1900), unsigned(parts.tm_mon + 1),
+                unsigned(parts.tm_mday), unsigned(parts.tm_hour), unsigned(parts.tm_min), unsigned(parts.tm_sec));
+  return TXString(stamp);
+}
+
+}  // namespace
+
+bool ExpandFileRecord(const std::vector<TXString>& fields, TXString& script) {
+  if (fields.size() < 6 || !fields[1].EqualNoCase(TXString("FILE")) || !gSDK) return false;
+  const int32_t folder = int32_t(std::strtol(fields[2].GetStdString().c_str(), nullptr, 10));
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileIdentifier> file = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+  if (!file) return false;
+  bool exists = false;
+  file->SetInStandardFolder(folder, true, fields[3]);
+  if (file->ExistsOnDisk(exists) == 0 && !exists) file->SetInStandardFolder(folder, false, fields[3]);
+  if (file->ExistsOnDisk(exists) != 0 || !exists) return false;
+  const TXString stamp = FileDateStamp(file.Get());
+  if (fields[5].EqualNoCase(stamp)) return false;
+  YDFC::Tools::YDResourceList list;
+  list.BuildFromContent(kSymbolDefinitionType, file.Get());
+  const int64_t index = list.FindIndexByName(fields[4], -1);
+  if (index < 0) return false;
+  // A resource the document holds already under the name is what an import
+  // answers: that one is the document's and stays.
+  KDObjectHandle held = JD_GetNamedObject(gHostCallBack, fields[4]);
+  KDObjectHandle fetched = list.CallForResource(index, 2);
+  if (!fetched) return false;
+  // The fetched resource may be the node, or a definition holding it.
+  KDObjectHandle source = fetched;
+  if (gSDK->GetObjectType(source) == kSymbolDefinitionType) source = gSDK->GetFirstMemberObject(source);
+  bool expanded = false;
+  if (source && IsNodeObject(source)) {
+    RefreshCommandRecord(source, false);
+    TXString body;
+    GetNodeScript(source, body);
+    TXString head("#COMMAND;FILE;");
+    head << int64_t(folder);
+    script = head + TXString(";") + fields[3] + TXString(";") + fields[4] + TXString(";") + stamp + TXString(";") +
+             TXString("\n") + body;
+    expanded = true;
+  }
+  if (fetched != held) gSDK->DeleteObject(fetched, false);
+  return expanded;
+}
+
 void RefreshCommandRecord(KDObjectHandle node, bool store) {
   TXString script;
   if (IsNodeObject(node)) GetNodeScript(node, script);
   if (!HasCommandRecord(script) || OnPath(node)) return;
   PathEntry entry(node);
   TXString expanded;
-  if (ExpandDocumentRecord(SplitCommandRecord(script), expanded) && store) SetNodeScript(node, expanded);
+  const std::vector<TXString> fields = SplitCommandRecord(script);
+  if ((ExpandFileRecord(fields, expanded) || ExpandDocumentRecord(fields, expanded)) && store)
+    SetNodeScript(node, expanded);
 }
 
 }  // namespace Threadle

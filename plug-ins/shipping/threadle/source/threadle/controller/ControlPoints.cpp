@@ -40,16 +40,10 @@ namespace Threadle::Controller {
 
 namespace {
 
-double NumberOf(const Json& e, const char* key) {
-  const auto it = e.find(key);
-  return it != e.end() && it->is_number() ? it->get<double>() : 0.0;
-}
+double NumberOf(const Json& e, const char* key) { return JsonNumberMember(e, key); }
 
 // A stored number as a 32-bit integer; values outside the range read as 0.
-int32_t IntegerOf(const Json& e, const char* key) {
-  const double v = NumberOf(e, key);
-  return v >= -2147483648.0 && v <= 2147483647.0 ? int32_t(v) : 0;
-}
+int32_t IntegerOf(const Json& e, const char* key) { return int32_t(JsonIntegerMember(e, key, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

@@ -47,17 +47,18 @@ CGraphExecutor::CGraphExecutor(int32_t mode, KDObjectHandle handle) : fMode(mode
 void CGraphExecutor::Visit(CNodeParam* node) {
   if (!node) return;
   if (!fChartRun && (node->IsChartNode() || node->GetParamLong(TXString("NumCharts")) > 0)) fChartRun = true;
-  CNodeParamExecution execution(node->GetHandle());
-  EmitNodeClass(execution);
-  EmitNodeCall(execution);
+  VisitNode(nullptr, node);
 }
 
 void CGraphExecutor::VisitNode(void*, CNodeParam* node) {
   if (!node) return;
   CNodeParamExecution execution(node->GetHandle());
+  // A button's run calls its method in place of the run function.
+  if (auto* asked = dynamic_cast<CNodeParamExecution*>(node)) execution.MethodName = asked->MethodName;
   EmitNodeClass(execution);
   EmitNodeCall(execution);
 }
+
 
 void CGraphExecutor::EmitNodeClass(CNodeParamExecution& node) {
   TXString script;

@@ -2,6 +2,7 @@
 // cycles), the run of the whole network as one program under one undo event,
 // and the clean-up after it: disposed objects, linked results, control points.
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/data/ModuleStrings.h"
 
 #include <algorithm>
 
@@ -22,7 +23,6 @@ KDObjectHandle Resolve(int32_t id) {
   return h && IsNodeObject(h) ? h : nullptr;
 }
 
-TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
 
 void DeleteWithUndo(KDObjectHandle h) {
   if (!h || !gSDK) return;

@@ -63,6 +63,11 @@ class CNodeParamExecution : public CNodeParam {
   void PushParamsIntoContents(KDObjectHandle group);
   void SetWrapperDescription(const TXString& name, const TXString& help);
   void UpgradeLegacyScript();
+  // The Edit command: a wrapper's network opened for editing in place (its
+  // values pushed down first), a plain node's script handed to the host's
+  // script editor. EditScript answers whether the editor changed it.
+  void EditNode();
+  bool EditScript();
 
   // Control points of a wrapper run as an object: the points its inner
   // nodes reported in the last run become the object's control points,
@@ -85,6 +90,15 @@ class CNodeParamExecution : public CNodeParam {
 };
 
 bool IsDisposableLinkedObject(KDObjectHandle h);
+
+// A wrapper node made a 2D object node, and an object node made a network
+// node again; false when the host could not change the type.
+bool ConvertToObjectNode(KDObjectHandle node);
+bool ConvertToWrapperNode(KDObjectHandle node);
+
+// Whether new objects go into a node's group: the user edits the network a
+// wrapper holds, which does not run from inside.
+bool IsEditingWrappedNetwork();
 
 // The control-point table of a node into its "__ControlPoints2D" text.
 void WriteControlPointsRecord(CNodeParamExecution& node);

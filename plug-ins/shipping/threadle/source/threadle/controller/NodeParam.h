@@ -8,6 +8,7 @@
 
 #include "TXString.h"
 #include "YDTypes.h"
+#include "threadle/controller/ChartData.h"
 #include "threadle/data/NodeDataAccessor.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDRectangle2D.h"
@@ -57,6 +58,13 @@ class CNodeParam : public YDFC::YDObjects::YDParametricObj {
   YDFC::Math::YDPoint2D GetOutputPortPoint(size_t index);
   TXString GetUniqueName();
   bool IsChartNode();
+  // The chart configuration in "NodeChartData": full mode the settings,
+  // data-part mode the size, margins, centre, colours, series and rows.
+  // Reading answers false, with the defaults filled in, when the parameter
+  // holds no JSON text; writing answers the text (storing it is the
+  // caller's).
+  bool ReadChartData(NodeChartData& record, bool full);
+  TXString WriteChartData(const NodeChartData& record, bool full);
   bool GetNodeScript(TXString& text) { return Threadle::GetNodeScript(GetHandle(), text); }
   void SetNodeScript(const TXString& text) { Threadle::SetNodeScript(GetHandle(), text); }
   void SaveDataPorts() { fPorts->Save(); }

@@ -3,6 +3,7 @@
 // literal, and every name it declares as an identifier, so that what the
 // inner nodes hold stays data.
 #include "threadle/controller/WrapperBuilder.h"
+#include "threadle/data/ModuleStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,6 @@ constexpr int16_t kLocusType = 17;
 
 TXString Ident(const TXString& name) { return MakeValidIdentifier(name); }
 
-TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
 
 const char* WidgetType(int32_t code) {
   static const char* const kTypes[] = {

@@ -4,6 +4,7 @@
 // were lifted from, and the Wrap and Unwrap commands that move a network
 // into a new wrapper and back out.
 #include <cmath>
+#include "threadle/data/ModuleStrings.h"
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int16_t kGroupType = 11;
 constexpr int16_t kSymbolType = 15;
 
-TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
 
 // The first node of the wrapper's contents, in member order.
 KDObjectHandle FirstInnerNode(KDObjectHandle wrapper) {

@@ -51,4 +51,15 @@ TXString JsonString(const Json& value) {
 
 Json JsonOf(const TXString& text) { return Json(text.GetStdString()); }
 
+double JsonNumberMember(const Json& object, const char* key) {
+  if (!object.is_object()) return 0.0;
+  const auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+int64_t JsonIntegerMember(const Json& object, const char* key, int32_t lo, int32_t hi) {
+  const double v = JsonNumberMember(object, key);
+  return v >= double(lo) && v <= double(hi) ? int64_t(v) : 0;
+}
+
 }  // namespace Threadle

@@ -24,4 +24,10 @@ TXString WriteJsonText(const Json& value);
 TXString JsonString(const Json& value);
 Json JsonOf(const TXString& text);
 
+// A member of an object read leniently: a member that is missing or of
+// another kind reads as 0; an integer outside [lo, hi] reads as 0 too, one
+// inside is cut toward zero.
+double JsonNumberMember(const Json& object, const char* key);
+int64_t JsonIntegerMember(const Json& object, const char* key, int32_t lo, int32_t hi);
+
 }  // namespace Threadle

@@ -58,23 +58,47 @@ void InstallThreadleModule() {
   const char* bytes = resource.GetData();
   const size_t size = resource.GetSize();
   if (!bytes) return;
-  // The package is written beside its place and takes it only when whole.
+  WriteFileWhole(file.Get(), bytes, size);
+}
+
+bool WriteFileWhole(IFileIdentifier* file, const void* bytes, size_t size) {
+  TXString path;
+  if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
+  TXString name;
+  file->GetFileName(name);
+  // The file is written beside its place and takes it only when whole.
   YCOMPtr<IFileIdentifier> temporary = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
-  if (!temporary || !raw) return;
-  if (temporary->Set(ModuleFilePath() + TXString(".tmp")) != 0) return;
+  if (!temporary || !raw) return false;
+  if (temporary->Set(path + TXString(".tmp")) != 0) return false;
   bool leftOver = false;
   if (temporary->ExistsOnDisk(leftOver) == 0 && leftOver) temporary->DeleteOnDisk();
-  if (raw->Open(temporary.Get(), false, true, false, true) != 0) return;
+  if (raw->Open(temporary.Get(), false, true, false, true) != 0) return false;
   const bool written = raw->Write(0, size, bytes) == 0;
   const bool closed = raw->Close() == 0;
   if (!written || !closed) {
     temporary->DeleteOnDisk();
-    return;
+    return false;
   }
   bool exists = false;
   if (file->ExistsOnDisk(exists) == 0 && exists) file->DeleteOnDisk();
-  temporary->RenameOnDisk(TXString("Threadle.py"));
+  return temporary->RenameOnDisk(name) == 0;
+}
+
+bool ReadFileWhole(IFileIdentifier* file, std::string& bytes) {
+  bytes.clear();
+  YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
+  if (!file || !raw || raw->Open(file, true, false, false, false) != 0) return false;
+  uint64_t size = 0;
+  bool read = raw->GetFileSize(size) == 0 && size <= kMaxTextFile;
+  if (read && size > 0) {
+    bytes.resize(size_t(size));
+    uint64_t count = size;
+    read = raw->Read(0, count, bytes.data()) == 0 && count == size;
+  }
+  const bool closed = raw->Close() == 0;
+  if (!read || !closed) bytes.clear();
+  return read && closed;
 }
 
 namespace Data {

@@ -3,8 +3,22 @@
 // the run, and the output and error texts the engine reported.
 #pragma once
 
+#include <string>
+
+#include "HostFiling.h"
 #include "TXString.h"
 #include "TXStringArray.h"
+
+namespace Threadle {
+
+// A file read or written whole as bytes. A write goes to a temporary file
+// beside it that replaces the file only when written whole; a read refuses
+// files over kMaxTextFile bytes.
+inline constexpr uint64_t kMaxTextFile = 64u << 20;
+bool WriteFileWhole(Yardlow::Filing::IFileIdentifier* file, const void* bytes, size_t size);
+bool ReadFileWhole(Yardlow::Filing::IFileIdentifier* file, std::string& bytes);
+
+}  // namespace Threadle
 
 namespace Threadle::Data {
 

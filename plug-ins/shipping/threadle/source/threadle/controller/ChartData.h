@@ -1,0 +1,51 @@
+// The configuration of a chart node, kept as JSON text in its parameter
+// "NodeChartData": chart kind, dimension, layout, text and line styles,
+// show-flags, size, margins, centre, colours, series names and data rows.
+// Read and written by CNodeParam::ReadChartData and WriteChartData.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TXString.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace Threadle::Controller {
+
+struct SChartDataRow {
+  TXString category;
+  std::vector<double> values;
+};
+
+struct NodeChartData {
+  int32_t nodeID = 0;
+  TXString chartType;
+  TXString title;
+  TXString chartDim;
+  int16_t chartDimIndex = 0;
+  TXString layout;
+  int16_t layoutIndex = 0;
+  int32_t TitleTextStyle = 0, DataLabelsTextStyle = 0;
+  TXString TitleTextStyleName, DataLabelsTextStyleName;
+  int16_t TitleTextStyleIndex = 0, DataLabelsTextStyleIndex = 0;
+  int32_t InnerObjectsLineStyle = 0, GridLinesLineStyle = 0;
+  int32_t InnerObjectsLineStyleDashIndex = 0, GridLinesLineStyleDashIndex = 0;
+  int16_t InnerObjectsLineWeight = 0, GridLinesLineWeight = 0;
+  double width = 0, height = 0, depth = 0;
+  double marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;
+  bool showGridlines = false, showTitle = false, showAxesTitles = false, showAxes = false, showDataLabels = false;
+  TXString positionTitle, positionLabels;
+  int16_t positionTitleIndex = 0, positionLabelsIndex = 0;
+  TXString axisNameX, axisNameY;
+  double CenterPt[3] = {0, 0, 0};
+  std::vector<YDFC::Tools::CRGBColor> Colors;
+  std::vector<TXString> Series;
+  std::vector<SChartDataRow> Dataset;
+};
+
+// The record's JSON text and back, apart from a node: false when the text is
+// no JSON object (the record is then left as it was).
+bool ParseChartData(const TXString& text, NodeChartData& record, bool full);
+TXString ChartDataText(const NodeChartData& record, int32_t nodeID, bool full);
+
+}  // namespace Threadle::Controller

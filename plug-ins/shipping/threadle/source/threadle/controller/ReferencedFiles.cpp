@@ -1,0 +1,169 @@
+#include "threadle/controller/ReferencedFiles.h"
+
+#include <string>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "YCOMPtr.h"
+#include "threadle/controller/CommandRecords.h"
+#include "threadle/data/HostQuery.h"
+#include "threadle/data/ModuleStrings.h"
+#include "threadle/data/PyExecuteScript.h"
+#include "threadle/data/ScriptText.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Threadle {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+YCOMPtr<IFileIdentifier> FileNamed(const TXString& path) {
+  YCOMPtr<IFileIdentifier> file = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->Set(ResolveLibraryPathAlias(path)) != 0) file.Reset();
+  return file;
+}
+
+bool Exists(IFileIdentifier* file) {
+  bool exists = false;
+  return file->ExistsOnDisk(exists) == 0 && exists;
+}
+
+void Inform(const char* key) {
+  gSDK->ShowAlert(ThreadleString(key), TXString(), false, TXString(), TXString(), TXString());
+}
+
+// A question with OK and Cancel; true for OK.
+bool AskOK(const char* key) {
+  return gSDK->ShowAlertQuestion(ThreadleString(key), TXString(), 1, ThreadleString("OKText"),
+                                 ThreadleString("CancelText"), TXString(), TXString(), TXString(), TXString(),
+                                 TXString()) != 0;
+}
+
+// Whether the node's script is to go into the file; the host may answer
+// from the user's remembered choice.
+bool AskWrite() {
+  return gSDK->ShowAlertQuestion(ThreadleString("RefFileInformation"), TXString(), 1, ThreadleString("YesText"),
+                                 ThreadleString("NoText"), TXString(), TXString(), TXString("Threadle"),
+                                 TXString("RefFileInfoAlert"), ThreadleString("ReffileSuppressDlg")) != 0;
+}
+
+bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
+  if (WriteTextFile(file, script)) return true;
+  AskOK("AlertCouldnotbeWritten");
+  return false;
+}
+
+}  // namespace
+
+bool ReadTextFile(IFileIdentifier* file, TXString& text) {
+  text.Clear();
+  if (!file) return false;
+  std::string bytes;
+  const bool read = ReadFileWhole(file, bytes);
+  file->Release();
+  if (read) text = TXString(bytes.data(), bytes.size());
+  return read;
+}
+
+bool WriteTextFile(IFileIdentifier* file, const TXString& text) {
+  const std::string bytes = text.GetStdString();
+  return WriteFileWhole(file, bytes.data(), bytes.size());
+}
+
+bool ReadReferencedFile(const TXString& script, TXString& text,
+                        const std::function<void(IFileIdentifier*)>& callback) {
+  if (!HasCommandRecord(script)) return false;
+  const std::vector<TXString> fields = SplitCommandRecord(script);
+  if (fields.size() < 3) return false;
+  YCOMPtr<IFileIdentifier> file = FileNamed(fields[2]);
+  if (!file) return false;
+  if (callback) {
+    file->AddRef();
+    callback(file.Get());
+    file->Release();
+  }
+  if (Exists(file.Get())) {
+    file->AddRef();
+    ReadTextFile(file.Get(), text);
+  }
+  return !text.IsEmpty();
+}
+
+bool CheckReferencedFile(KDObjectHandle node, bool interactive, TXString& script, bool& readOnly, bool& differs) {
+  readOnly = false;
+  differs = true;
+  if (!HasCommandRecord(script)) return true;
+  const std::vector<TXString> fields = SplitCommandRecord(script);
+  if (fields.size() < 3) return true;
+  return CheckReferencedFileRecord(node, fields, script, interactive, readOnly, differs);
+}
+
+bool CheckReferencedFileRecord(KDObjectHandle node, const std::vector<TXString>& fields, TXString& script,
+                               bool interactive, bool& readOnly, bool& differs) {
+  const TXString kind = fields.size() > 1 ? fields[1] : TXString();
+  readOnly = kind.EqualNoCase(TXString("READONLYREFFILE"));
+  differs = false;
+  const bool writable = kind.EqualNoCase(TXString("REFFILE"));
+  if (!gSDK || fields.size() < 3) return false;
+  YCOMPtr<IFileIdentifier> file = FileNamed(fields[2]);
+  if (!file) return false;
+
+  if (!Exists(file.Get())) {
+    if (writable) {
+      Inform("RefFileNotFound");
+      if (!AskWrite()) return false;
+      IFolderIdentifier* folder = nullptr;
+      if (file->GetFolder(&folder) == 0 && folder) {
+        bool exists = true;
+        if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
+        folder->Release();
+      }
+      differs = WriteOrTell(file.Get(), script);
+      return differs;
+    }
+    if (!AskOK("RefFileNotFound")) return false;
+    differs = readOnly = true;
+    return true;
+  }
+
+  TXString text;
+  file->AddRef();
+  const bool read = ReadTextFile(file.Get(), text);
+  // The file's own record kind, when it opens with one.
+  const std::vector<TXString> own = SplitCommandRecord(text, text.GetLength());
+  const TXString fileKind = own.size() >= 2 ? own[1] : kind;
+  const bool fileWritable = fileKind.EqualNoCase(TXString("REFFILE"));
+  const TXString nodeType = YDFC::YDObjects::YDParametricObj(node).GetParamString(TXString("NodeType"));
+  const bool typeNamed = ResolveLibraryPathAlias(fields[2]).Find(nodeType + TXString(".py")) >= 0;
+
+  // Line ends become "\r\n" once: a script that has them already keeps them.
+  script.Replace(TXString("\r\n"), TXString("\n"));
+  script.Replace(TXString("\n"), TXString("\r\n"));
+  UnindentScript(text);
+  IndentScript(text);
+  differs = !script.EqualNoCase(text);
+
+  if (!interactive || (!writable && !readOnly)) return read;
+  if (writable && differs) {
+    if (!typeNamed) {
+      if (!AskWrite()) return false;
+      return WriteOrTell(file.Get(), script);
+    }
+    if (fileWritable) return WriteOrTell(file.Get(), script);
+    const bool ok = AskOK("ReadOnlyReFFile");
+    readOnly = differs = true;
+    return ok;
+  }
+  if (readOnly && differs) {
+    if (fileWritable) {
+      const bool written = WriteOrTell(file.Get(), script);
+      if (written) readOnly = differs = false;
+      return written;
+    }
+    return AskOK("ReadOnlyReFFile");
+  }
+  return read;
+}
+
+}  // namespace Threadle

@@ -1,0 +1,20 @@
+// The command library: one document file of the host whose symbol
+// definitions are the stored menu commands, each holding a copy of a
+// network's wrapper node with the network's program in "menuScript".
+#pragma once
+
+#include "HostFiling.h"
+#include "TXString.h"
+
+namespace Threadle {
+
+// The application folder of kind 14, the module's folder in it, the file.
+TXString GetCommandLibraryPath();
+// Both take over the caller's reference to the identifier and point it at
+// the command library first.
+bool CommandLibraryFileExists(Yardlow::Filing::IFileIdentifier* file);
+// The library is made by the first export into it; what is prepared here is
+// its folder. True when the folder is there.
+bool CreateCommandLibraryFile(Yardlow::Filing::IFileIdentifier* file);
+
+}  // namespace Threadle

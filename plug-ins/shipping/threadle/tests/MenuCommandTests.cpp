@@ -1,0 +1,160 @@
+// Networks stored as menu commands: the Convert to Menu Command item of a
+// wrapper, the command library it writes, the menu's items rebuilt once per
+// stored command, and a stored command run on the drawing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HostFiling.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ThreadleTestHost.h"
+#include "YCOMPtr.h"
+#include "threadle/ExtThreadleMenuDyn.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/CommandLibrary.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Extensions.h"
+
+using namespace Threadle;
+using Data::CNodeDataAccessorContext;
+
+namespace {
+
+std::string S(const TXString& t) { return Utf8(t); }
+
+// The library's path as the file system spells it.
+std::string LibraryPath() {
+  std::string path = S(GetCommandLibraryPath());
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// The number of rectangles on the drawing's layers.
+int Rectangles() {
+  int n = 0;
+  gSDK->ForEachObject(
+      6 | 32, [](KDObjectHandle h, CallBackBlock*, void* env) {
+        if (gSDK->GetObjectType(h) == 3) ++*static_cast<int*>(env);
+      },
+      &n);
+  return n;
+}
+
+}  // namespace
+
+class MenuCommandTest : public ThreadleHostTest {
+ protected:
+  void SetUp() override {
+    ThreadleHostTest::SetUp();
+    std::filesystem::remove(LibraryPath());
+  }
+  Yardlow::Extension::IMenuEventSink* Sink() {
+    auto& extensions = ydhost::Extensions::Of(*host);
+    ydhost::Extensions::Entry* entry =
+        extensions.FindByName(IID_ExtensionKindMenu, TXString("CExtThreadleMenuDyn").GetStdWString());
+    if (!entry) return nullptr;
+    menu = dynamic_cast<CExtThreadleMenuDyn*>(entry->extension);
+    return dynamic_cast<Yardlow::Extension::IMenuEventSink*>(
+        extensions.EventSink(*entry, IID_IMenuEventSink));
+  }
+  int32_t Send(int32_t code, int32_t item = -1) {
+    Yardlow::Extension::MenuChunkInfo message(code, item);
+    return Sink()->Event(&message);
+  }
+  std::vector<std::string> Items() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < menu->GetItemCount(); ++i) out.push_back(S(menu->GetItemTitle(i)));
+    return out;
+  }
+  std::string Setting() {
+    TXString value;
+    gSDK->GetSavedSetting(TXString("Threadle"), TXString("MenuCommandAdded"), value);
+    return S(value);
+  }
+  // A wrapped number and rectangle, stored under the name.
+  KDObjectHandle StoreCommand(const std::string& name, bool needSelection = false) {
+    KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+    KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+    YDFC::YDObjects::YDParametricObj(number).SetParamTextValue(TXString("NodeName"), TXString("Size"));
+    YDFC::YDObjects::YDParametricObj(box).SetParamTextValue(TXString("NodeName"), TXString("Box"));
+    KDObjectHandle wrapper = nullptr;
+    {
+      CNodeDataAccessorContext scope;
+      Controller::ConnectPorts(number, 0, box, 0);
+      wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
+    }
+    if (!wrapper) return nullptr;
+    YDFC::YDObjects::YDParametricObj(wrapper).SetParamBool(TXString("NeedSelection"), needSelection);
+    ydhost::Extensions::Of(*host).named["frame"] = wrapper;
+    gSDK->DeselectAllObjects();
+    sessionOutput.clear();
+    Session("context-menu frame");
+    const size_t at = sessionOutput.find("(ConvertToMenuCommand)");
+    const size_t item = sessionOutput.rfind("menu item ", at);
+    if (at == std::string::npos || item == std::string::npos) return nullptr;
+    const std::string index = sessionOutput.substr(item + 10, sessionOutput.find(' ', item + 10) - item - 10);
+    Session("dialog-script for ThreadleToCommand set 5 " + name + "; ok");
+    Session("context-menu frame " + index);
+    return wrapper;
+  }
+  CExtThreadleMenuDyn* menu = nullptr;
+};
+
+TEST_F(MenuCommandTest, WithoutALibraryTheMenuOffersTheDefaultItemOnly) {
+  ASSERT_TRUE(Sink());
+  EXPECT_EQ(Send(5), 0);
+  EXPECT_EQ(Items(), std::vector<std::string>{"No Threadle Commands"});
+  const int before = Rectangles();
+  Session("menu CExtThreadleMenuDyn 1");
+  EXPECT_EQ(Rectangles(), before);
+  EXPECT_EQ(Send(7, 1), 3);  // enabled
+}
+
+TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
+  ASSERT_TRUE(Sink());
+  ASSERT_TRUE(StoreCommand("FrameCmd"));
+  ASSERT_TRUE(std::filesystem::exists(LibraryPath()));
+  EXPECT_EQ(Setting(), "true");
+  // The definition went into the library, not the drawing.
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("FrameCmd")), nullptr);
+  Send(5);
+  EXPECT_EQ(Items(), std::vector<std::string>{"FrameCmd"});
+  EXPECT_EQ(Setting(), "false");
+  // A second refresh does not read the library again.
+  std::filesystem::remove(LibraryPath());
+  Send(5);
+  EXPECT_EQ(Items(), std::vector<std::string>{"FrameCmd"});
+  Send(4);
+  EXPECT_TRUE(Items().empty());
+}
+
+TEST_F(MenuCommandTest, ChoosingTheCommandRunsItsProgramOnTheDrawing) {
+  ASSERT_TRUE(Sink());
+  ASSERT_TRUE(StoreCommand("FrameCmd"));
+  Send(4);
+  ASSERT_EQ(Items(), std::vector<std::string>{"FrameCmd"});
+  const int before = Rectangles();
+  // The item's name matched without case; the stored copy is gone after.
+  Session("menu CExtThreadleMenuDyn 1");
+  EXPECT_EQ(Rectangles(), before + 1);
+  sessionOutput.clear();
+  Session("undo");
+  EXPECT_EQ(Rectangles(), before);
+}
+
+TEST_F(MenuCommandTest, ACommandThatNeedsASelectionDoesNotRunWithoutOne) {
+  ASSERT_TRUE(Sink());
+  ASSERT_TRUE(StoreCommand("PickCmd", true));
+  Send(4);
+  gSDK->DeselectAllObjects();
+  const int before = Rectangles();
+  Session("menu CExtThreadleMenuDyn 1");
+  EXPECT_EQ(Rectangles(), before);
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("select at least one object"), std::string::npos) << sessionOutput;
+}

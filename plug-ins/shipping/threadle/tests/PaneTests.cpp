@@ -1,0 +1,807 @@
+// The node objects' providers driven through the host: the shape pane (its
+// widgets, values, the name check, buttons, run refusal inside a wrapper's
+// group), the control-point handles of a 2D object node, the special
+// groups, and the chart configuration record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "HostRoutines.h"
+#include "IExtendedProps.h"
+#include "IProviderSpecialGroups.h"
+#include "ISDK.h"
+#include "ObjectProviders.h"
+#include "HostFiling.h"
+#include "ThreadleTestHost.h"
+#include "YCOMPtr.h"
+#include "threadle/ExtObjThreadleShapePane.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/HostQuery.h"
+#include "threadle/data/TextStyles.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ProvidersWidgets.h"
+
+using namespace Threadle;
+using Controller::CNodeParam;
+using Controller::CNodeParamExecution;
+using Controller::NodeChartData;
+using YDFC::Tools::CRGBColor;
+using Yardlow::Extension::IProviderSpecialGroups;
+using Data::CNodeDataAccessorContext;
+
+namespace {
+
+std::string S(const TXString& t) { return Utf8(t); }
+
+std::string Param(KDObjectHandle node, const char* name) {
+  return S(YDFC::YDObjects::YDParametricObj(node).GetParamString(TXString(name)));
+}
+
+Data::SOIPControl Control(const char* label, int32_t type = 3) {
+  Data::SOIPControl c;
+  c.text = TXString(label);
+  c.varName = TXString(label);
+  c.type = type;
+  return c;
+}
+
+const char* kPaneScript =
+    "\tclass Params:\n"
+    "\t\tthis = Threadle.Node('Panel', 'Panel', 'Shows its controls.', linksObjects=False)\n"
+    "\t\tdepth = Threadle.OIPReal('Depth', 4.0)\n"
+    "\t\twidth = Threadle.OIPReal('2 Width', 3.0)\n"
+    "\t\theight = Threadle.OIPReal('1 Height', 2.0)\n"
+    "\t\tkind = Threadle.OIPPopup('Kind', '5', ('Round', 'Square', 'Flat'))\n"
+    "\t\tlevel = Threadle.OIPSlider('Level', 2.0, -3.0, 17.5)\n"
+    "\t\tcount = Threadle.OIPInt('Count', 1)\n"
+    "\t\tgo = Threadle.OIPControl('Go', Threadle.WidgetType.Button, 'Go')\n"
+    "\tdef RunNode(self):\n"
+    "\t\tpass\n"
+    "\tdef Go(self):\n"
+    "\t\tys.Thrdl_OIPCtrlModifyValue('count', 'Count', 1, '7', '')\n";
+
+const char* kFiveControls =
+    "\tclass Params:\n"
+    "\t\tthis = Threadle.Node('Five', linksObjects=False)\n"
+    "\t\ta = Threadle.OIPReal('A', 1.0)\n\t\tb = Threadle.OIPReal('B', 1.0)\n\t\tc = Threadle.OIPReal('C', 1.0)\n"
+    "\t\td = Threadle.OIPReal('D', 1.0)\n\t\te = Threadle.OIPReal('E', 1.0)\n"
+    "\tdef RunNode(self):\n\t\tpass\n";
+
+const char* kThreeControls =
+    "\tclass Params:\n"
+    "\t\tthis = Threadle.Node('Five', linksObjects=False)\n"
+    "\t\ta = Threadle.OIPReal('A', 1.0)\n\t\tb = Threadle.OIPReal('B', 1.0)\n\t\tc = Threadle.OIPReal('C', 1.0)\n"
+    "\tdef RunNode(self):\n\t\tpass\n";
+
+}  // namespace
+
+TEST(ShapePaneOrder, LabelsWithNumbersComeFirstInNumberOrder) {
+  struct Case {
+    std::vector<const char*> labels;
+    std::vector<const char*> expected;
+  } cases[] = {
+      {{"2 Width", "1 Height", "Depth"}, {"Height", "Width", "Depth"}},
+      {{"1 A", "1 B"}, {"A", "B"}},
+      {{"Tail", "1 B", "0 A", "1 C"}, {"A", "B", "C", "Tail"}},
+      // Only digits: the text stays, the number still orders it.
+      {{"Z", "42", "7 Seven"}, {"Seven", "42", "Z"}},
+      {{"1 2 Two", "12 Twelve", "3 Three"}, {"Three", "Two", "Twelve"}},
+      {{"   ", "1 One"}, {"One", "   "}},
+      {{"99999999999999999999999 Huge", "5 Five"}, {"Five", "Huge"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Data::SOIPControl> controls;
+    for (const char* label : c.labels) controls.push_back(Control(label));
+    OrderControls(controls);
+    ASSERT_EQ(controls.size(), c.expected.size());
+    for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(S(controls[i].text), c.expected[i]) << c.labels[0] << " " << i;
+  }
+}
+
+TEST(ShapePaneOrder, SliderValuesAreClampedWithTheRealsTolerance) {
+  EXPECT_DOUBLE_EQ(ClampSliderValue(20, -3, 17.5), 17.5);
+  EXPECT_DOUBLE_EQ(ClampSliderValue(-4, -3, 17.5), -3);
+  EXPECT_DOUBLE_EQ(ClampSliderValue(5, -3, 17.5), 5);
+  EXPECT_EQ(ClampSliderValue(-3 + 1e-14, -3, 17.5), -3.0);
+  EXPECT_EQ(ClampSliderValue(17.5 - 17.5e-14, -3, 17.5), 17.5);
+  EXPECT_EQ(ClampSliderValue(17.5 - 1e-9, -3, 17.5), 17.5 - 1e-9);
+  EXPECT_EQ(ClampSliderValue(5e-14, 0, 1), 0.0);
+  EXPECT_EQ(ClampSliderValue(2e-13, 0, 1), 2e-13);
+}
+
+TEST(ShapePaneOrder, WidgetKindsFollowTheControlType) {
+  const uint32_t kinds[] = {4, 1, 2, 3, 7, 20, 21, 22, 4, 13, 14, 8, 18, 19, 100, 8, 12, 104, 9, 8, 4};
+  for (int32_t type = 0; type <= 20; ++type) EXPECT_EQ(WidgetKindOfControl(type), kinds[type]) << type;
+}
+
+class PaneTest : public ThreadleHostTest {
+ protected:
+  ydhost::WidgetList* ListOf(KDObjectHandle node) {
+    void* out = nullptr;
+    if (host->Query(IID_IExtendedProps, &out) != 0) return nullptr;
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(node, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
+  }
+  std::string Pane(const std::string& label) {
+    sessionOutput.clear();
+    Session("pane " + label);
+    return sessionOutput;
+  }
+  std::string Edit(const std::string& label, int widget, const std::string& value) {
+    sessionOutput.clear();
+    Session("pane " + label + " edit " + std::to_string(widget) + " " + value);
+    return sessionOutput;
+  }
+  bool Shown(KDObjectHandle node, uint32_t id) {
+    const ydhost::HostWidget* w = ListOf(node)->Find(id);
+    return w && w->record.flag2;
+  }
+  template <class Provider>
+  Provider* ProviderOf(const char* type, const YDIID& iid) {
+    auto& extensions = ydhost::Extensions::Of(*host);
+    ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, TXString(type).GetStdWString());
+    return entry ? dynamic_cast<Provider*>(extensions.EventSink(*entry, iid)) : nullptr;
+  }
+  // A stored control's value read from the node's control list.
+  template <class T>
+  T StoredValue(KDObjectHandle node, const char* varName, T (YDVariant::*get)() const, T none) {
+    Data::CNodeDefinition definition(node);
+    for (const auto& c : definition.GetControls())
+      if (S(c.varName) == varName) return (c.value.*get)();
+    return none;
+  }
+  double StoredReal(KDObjectHandle node, const char* varName) {
+    return StoredValue<double>(node, varName, &YDVariant::GetAsReal, -1e9);
+  }
+  int64_t StoredInteger(KDObjectHandle node, const char* varName) {
+    return StoredValue<int64_t>(node, varName, &YDVariant::GetAsInt64, -999);
+  }
+};
+
+TEST_F(PaneTest, AnOrdinaryNodeShowsItsButtonsAndOrderedControls) {
+  PlaceNodeWithScript("n", 0, 0, kPaneScript);
+  EXPECT_EQ(Pane("n"),
+            "widget 1 kind 12 \"Edit\"\n"
+            "widget 2 kind 12 \"Description\"\n"
+            "widget 3 kind 12 \"Run\"\n"
+            "widget 4 kind 4 \"Name\" for NodeName = \"\"\n"
+            "widget 5 kind 14 \"Type\" = \"Panel\"\n"
+            "widget 99 kind 100 \"Parameters\"\n"
+            "widget 100 kind 3 \"Height\" = \"2\"\n"
+            "widget 101 kind 3 \"Width\" = \"3\"\n"
+            "widget 102 kind 3 \"Depth\" = \"4\"\n"
+            // The stored index 5 is past the last of three choices.
+            "widget 103 kind 8 \"Kind\" = \"2\"\n"
+            "widget 104 kind 104 \"Level\" = \"2\" range -3..17 step 2 at 2\n"
+            "widget 105 kind 1 \"Count\" = \"1\"\n"
+            "widget 106 kind 12 \"Go\"\n");
+  const ydhost::HostWidget* kind = ListOf(Labelled("n"))->Find(103);
+  ASSERT_TRUE(kind);
+  auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(kind->data.get());
+  ASSERT_TRUE(popup);
+  ASSERT_EQ(popup->choices.size(), 3u);
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[2].first), "2");
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[2].second), "Flat");
+  EXPECT_EQ(kind->record.level, 1);
+  EXPECT_TRUE(Shown(Labelled("n"), 2));  // the node has help
+  EXPECT_TRUE(Shown(Labelled("n"), 106));
+  // No wrapped network: no wrapper description button.
+  EXPECT_EQ(ListOf(Labelled("n"))->Find(7), nullptr);
+}
+
+TEST_F(PaneTest, ValuesGoIntoTheStoredControls) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kPaneScript);
+  EXPECT_EQ(Edit("n", 101, "12.5"), "pane n widget 101: changed, regenerated\n");
+  EXPECT_EQ(StoredReal(n, "width"), 12.5);
+  Edit("n", 104, "40");
+  EXPECT_EQ(StoredReal(n, "level"), 17.5);
+  Edit("n", 104, "-3.00000000000001");
+  EXPECT_EQ(StoredReal(n, "level"), -3.0);
+  Edit("n", 104, "4.25");
+  EXPECT_EQ(StoredReal(n, "level"), 4.25);
+  Edit("n", 103, "1");
+  EXPECT_EQ(StoredInteger(n, "kind"), 1);
+  // An index one past the last choice shows the last one.
+  Edit("n", 103, "3");
+  EXPECT_NE(Pane("n").find("widget 103 kind 8 \"Kind\" = \"2\"\n"), std::string::npos);
+  Edit("n", 103, "1");
+  Edit("n", 105, "9");
+  EXPECT_EQ(StoredInteger(n, "count"), 9);
+  // Text that is no number leaves the value.
+  Edit("n", 101, "wide");
+  EXPECT_EQ(StoredReal(n, "width"), 12.5);
+  EXPECT_NE(Pane("n").find("widget 101 kind 3 \"Width\" = \"12.5\"\n"), std::string::npos);
+}
+
+TEST_F(PaneTest, ANameOfDigitsGetsTheDefaultLetter) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kPaneScript);
+  struct Case {
+    const char* typed;
+    const char* kept;
+    bool alert;
+  } cases[] = {{"123", "N123", true}, {"1a", "1a", false}, {"Size", "Size", false}, {"0", "N0", true}};
+  size_t alerts = 0;
+  for (const auto& c : cases) {
+    Edit("n", 4, c.typed);
+    EXPECT_EQ(Param(n, "NodeName"), c.kept) << c.typed;
+    sessionOutput.clear();
+    Session("alerts");
+    size_t now = 0;
+    for (size_t at = 0; (at = sessionOutput.find("cannot be a number", at)) != std::string::npos; ++at) ++now;
+    EXPECT_EQ(now, alerts + (c.alert ? 1 : 0)) << c.typed;
+    alerts = now;
+  }
+}
+
+TEST_F(PaneTest, AShrunkDefinitionHidesTheWidgetsPastIt) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kFiveControls);
+  Pane("n");
+  EXPECT_TRUE(Shown(n, 103));
+  EXPECT_TRUE(Shown(n, 104));
+  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kThreeControls));
+  Session("recalc n");
+  Pane("n");
+  EXPECT_TRUE(Shown(n, 100));
+  EXPECT_TRUE(Shown(n, 102));
+  EXPECT_FALSE(Shown(n, 103));
+  EXPECT_FALSE(Shown(n, 104));
+  // The widgets stay until the pane is deactivated, and stay hidden.
+  Pane("n");
+  EXPECT_FALSE(Shown(n, 103));
+  auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_TRUE(pane);
+  pane->Deactivate();
+  EXPECT_EQ(ListOf(n)->Find(103), nullptr);
+  EXPECT_TRUE(pane->HasWidgetsChanged());
+}
+
+TEST_F(PaneTest, AButtonRunsItsMethodAndKeepsTheValuesItSets) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kPaneScript);
+  Pane("n");
+  EXPECT_EQ(StoredInteger(n, "count"), 1);
+  EXPECT_EQ(Edit("n", 106, "x"), "pane n widget 106: changed, regenerated\n");
+  EXPECT_EQ(StoredInteger(n, "count"), 7);
+}
+
+TEST_F(PaneTest, RunIsRefusedWhileAWrappersGroupIsEdited) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
+  }
+  Pane("box");
+  Edit("box", 3, "x");
+  EXPECT_FALSE(Param(box, "LinkedObj").empty());  // the network ran
+  // Edited as a wrapper's network: refused, with the alert.
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  ASSERT_TRUE(gSDK->EnterGroup(group));
+  YDFC::YDObjects::YDParametricObj(box).SetParamTextValue(TXString("LinkedObj"), TXString());
+  Edit("box", 3, "x");
+  EXPECT_TRUE(Param(box, "LinkedObj").empty());
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("cannot run while its wrapper"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(PaneTest, ObjectLabels) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kThreeControls);
+  auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_TRUE(pane);
+  TXString label;
+  pane->GetObjectLabel(n, label);
+  EXPECT_EQ(S(label), "Threadle Node");
+}
+
+// ---------------------------------------------------------------------------
+// 2D object nodes: wrapper panes and handles.
+
+namespace {
+
+const char* kCornerScript =
+    "\tclass Params:\n\t\tthis = Threadle.Node('Corner', linksObjects=False)\n"
+    "\t\tx = Threadle.OIPReal('X', 3.0)\n\t\ty = Threadle.OIPReal('Y', 4.0)\n"
+    "\tdef RunNode(self):\n"
+    "\t\tys.Thrdl_ControlPoint(self.Handle, self.Params.x.value, self.Params.y.value, 5.0, True)\n";
+
+}  // namespace
+
+class ObjectNodeTest : public PaneTest {
+ protected:
+  // A 2D object node wrapping one corner node that reports its point.
+  void MakeObject(const char* label = "obj") {
+    corner = PlaceNodeWithScript(std::string(label) + "corner", 0, 0, kCornerScript);
+    YDFC::YDObjects::YDParametricObj(corner).SetParamTextValue(TXString("NodeName"), TXString("Corner"));
+    Session(std::string("place ThreadleObject2D 0 0 as ") + label);
+    obj = Labelled(label);
+    ASSERT_TRUE(obj);
+    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+    JD_AddObjectToContainer(gHostCallBack, corner, group);
+    ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, obj, group));
+    YDFC::YDObjects::YDParametricObj(obj).SetParamBool(TXString("ParametricWrapper"), true);
+    {
+      CNodeDataAccessorContext scope;
+      ASSERT_TRUE(CNodeParamExecution(obj).BuildWrapperFromContents(nullptr, true));
+    }
+    ASSERT_TRUE(IsWrapperNode(obj));
+    Session(std::string("recalc ") + label);
+  }
+  double CornerValue(size_t index) {
+    CNodeDataAccessorContext scope;
+    return CNodeParam(corner).GetControls().at(index).value.GetAsReal();
+  }
+  KDObjectHandle corner = nullptr, obj = nullptr;
+};
+
+TEST_F(ObjectNodeTest, AHandleDragMovesTheReportingNode) {
+  MakeObject();
+  sessionOutput.clear();
+  Session("control-points obj");
+  EXPECT_EQ(sessionOutput, "control point 0 id 767 at (3,4,0)\n");
+  Session("control-point obj 0 10 12");
+  EXPECT_DOUBLE_EQ(CornerValue(0), 10);
+  EXPECT_DOUBLE_EQ(CornerValue(1), 12);
+  // The object was regenerated: its control point is where it was dropped.
+  sessionOutput.clear();
+  Session("control-points obj");
+  EXPECT_EQ(sessionOutput, "control point 0 id 767 at (10,12,0)\n");
+}
+
+TEST_F(ObjectNodeTest, ARecordWithoutPlanarFlagsIsRewrittenBeforeTheMove) {
+  MakeObject();
+  int32_t cornerID = 0;
+  {
+    CNodeDataAccessorContext scope;
+    cornerID = CNodeDataAccessorContext::GetNodeID(corner);
+  }
+  const std::string old = "{\"data\": [{\"CPID\": 767, \"NodeID\": " + std::to_string(cornerID) +
+                          ", \"CoordX\": 3, \"CoordY\": 4, \"CoordZ\": 5}]}";
+  YDFC::YDObjects::YDParametricObj(obj).SetParamTextValue(TXString("__ControlPoints2D"), TXString(old.c_str()));
+  auto* handles = ProviderOf<Yardlow::Extension::IProviderCursorHandles>("ThreadleObject2D",
+                                                                         Yardlow::Extension::IID_IProviderCursorHandles);
+  ASSERT_TRUE(handles);
+  // The drag as the host reports it: grabbed (click 0), dropped (click 1).
+  Session("tool-reset");
+  Session("tool-point 3 4");
+  Session("tool-point -6 2");
+  Yardlow::Extension::CursorHandleMessage message;
+  message.object = obj;
+  message.clientID = 767;
+  EXPECT_TRUE(handles->CompleteDrag(message));
+  // The regeneration wrote the point as planar before it was moved.
+  CNodeDataAccessorContext scope;
+  CNodeParamExecution view(obj);
+  ASSERT_TRUE(view.ReadControlPointsRecord());
+  ASSERT_EQ(view.ControlPoints.count(767), 1u);
+  EXPECT_TRUE(view.ControlPoints.at(767).is2DOnly);
+  EXPECT_DOUBLE_EQ(CNodeParam(corner).GetControls().at(0).value.GetAsReal(), -6);
+  EXPECT_DOUBLE_EQ(CNodeParam(corner).GetControls().at(1).value.GetAsReal(), 2);
+}
+
+TEST_F(ObjectNodeTest, HandlesOfAnObjectThatIsNoWrapperChangeNothing) {
+  Session("place ThreadleObject2D 0 0 as plain");
+  KDObjectHandle plain = Labelled("plain");
+  auto* handles = ProviderOf<Yardlow::Extension::IProviderCursorHandles>("ThreadleObject2D",
+                                                                         Yardlow::Extension::IID_IProviderCursorHandles);
+  ASSERT_TRUE(handles);
+  Yardlow::Extension::CursorHandleMessage message;
+  message.object = plain;
+  message.clientID = 767;
+  const std::string before = Param(plain, "__ControlPoints2D");
+  EXPECT_TRUE(handles->CompleteDrag(message));
+  EXPECT_TRUE(handles->StartDrag(message));
+  EXPECT_TRUE(handles->TrackDrag(message));
+  EXPECT_EQ(Param(plain, "__ControlPoints2D"), before);
+  // Network nodes and 3D object nodes have no handles provider.
+  EXPECT_EQ(ProviderOf<Yardlow::Extension::IProviderCursorHandles>("ThreadleNode",
+                                                                   Yardlow::Extension::IID_IProviderCursorHandles),
+            nullptr);
+  EXPECT_EQ(ProviderOf<Yardlow::Extension::IProviderCursorHandles>("ThreadleObject3D",
+                                                                   Yardlow::Extension::IID_IProviderCursorHandles),
+            nullptr);
+}
+
+TEST_F(ObjectNodeTest, AWrapperPaneShowsItsNameAndRecalcBox) {
+  MakeObject();
+  YDFC::YDObjects::YDParametricObj(obj).SetParamTextValue(TXString("NodeName"), TXString("Frame"));
+  const std::string pane = Pane("obj");
+  EXPECT_NE(pane.find("widget 6 kind 14 \"Wrapper\" = \"Frame\"\n"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("widget 8 kind 2 \"Reset on Move\" = \"true\"\n"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("widget 9 kind 12 \"Update Chart\"\n"), std::string::npos) << pane;
+  EXPECT_EQ(pane.find("widget 10 "), std::string::npos) << pane;  // no chart
+  EXPECT_EQ(pane.find("widget 1 "), std::string::npos) << pane;
+  // The lifted controls, not in a group.
+  EXPECT_NE(pane.find("widget 100 kind 3 \"Corner X\" = \"3\"\n"), std::string::npos) << pane;
+  EXPECT_EQ(ListOf(obj)->Find(100)->record.level, 0);
+  // The box spreads to every selected wrapper.
+  MakeObject("other");
+  MakeObject("third");
+  gSDK->SetObjectSelected(Labelled("other"), true);
+  Edit("obj", 8, "false");
+  EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(Labelled("obj")).GetParamBool(TXString("DoRecalc")));
+  EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(Labelled("other")).GetParamBool(TXString("DoRecalc")));
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(Labelled("third")).GetParamBool(TXString("DoRecalc")));
+  auto* pane2 = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleObject2D",
+                                                                   Yardlow::Extension::IID_IProviderShapePane);
+  YDFC::YDObjects::YDParametricObj(obj).SetParamTextValue(TXString("__ObjectLabel"), TXString("Frame 1"));
+  TXString label;
+  pane2->GetObjectLabel(obj, label);
+  EXPECT_EQ(S(label), "Frame 1");
+}
+
+TEST_F(ObjectNodeTest, ChartSettingsEditTheFirstChartNodesRecord) {
+  MakeObject();
+  KDObjectHandle chart = PlaceNode("chart", 8000, 0, "Print.py");
+  YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeType"), TXString("Pie Chart"));
+  JD_AddObjectToContainer(gHostCallBack, chart, JD_GetCustomObjectProfileGroup(gHostCallBack, obj));
+  YDFC::YDObjects::YDParametricObj(obj).SetParamLong(TXString("NumCharts"), 1);
+  const std::string pane = Pane("obj");
+  ASSERT_NE(pane.find("widget 10 kind 12 \"Chart Settings\"\n"), std::string::npos) << pane;
+  Session("dialog-script cancel");
+  Edit("obj", 10, "x");
+  EXPECT_EQ(Param(chart, "NodeChartData"), "");
+  Session("dialog-script set 5 Shares; set 7 250; ok");
+  Edit("obj", 10, "x");
+  CNodeDataAccessorContext scope;
+  NodeChartData record;
+  ASSERT_TRUE(CNodeParam(chart).ReadChartData(record, true));
+  EXPECT_EQ(S(record.title), "Shares");
+  EXPECT_EQ(S(record.chartType), "Pie");
+  NodeChartData data;
+  ASSERT_TRUE(CNodeParam(chart).ReadChartData(data, false));
+  EXPECT_DOUBLE_EQ(data.width, 250);
+}
+
+TEST_F(ObjectNodeTest, EditingTheSpecialGroupOpensTheNetwork) {
+  MakeObject();
+  auto* groups = ProviderOf<IProviderSpecialGroups>("ThreadleObject2D", Yardlow::Extension::IID_IProviderSpecialGroups);
+  ASSERT_TRUE(groups);
+  TXString text("stale");
+  groups->GetExitText(0, text);
+  EXPECT_EQ(S(text), "Exit Network Editing");
+  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Path, 2, text);
+  EXPECT_EQ(S(text), "Path");
+  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Other, 0, text);
+  EXPECT_EQ(S(text), "");
+  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Profile, 3, text);
+  EXPECT_EQ(S(text), "");
+  groups->GetChooseComponentText(IProviderSpecialGroups::GroupKind::Profile, true, text);
+  EXPECT_EQ(S(text), "Edits the network the object wraps.");
+  sessionOutput.clear();
+  Session("edit-special-group obj");
+  EXPECT_EQ(sessionOutput, "the object's provider took the edit\n");
+  sessionOutput.clear();
+  Session("edit-group");
+  EXPECT_NE(sessionOutput.find("editing group"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(gSDK->GetCurrentContainer(), JD_GetCustomObjectProfileGroup(gHostCallBack, obj));
+}
+
+// ---------------------------------------------------------------------------
+// The chart configuration record.
+
+class ChartRecordTest : public ThreadleHostTest {
+ protected:
+  void SetUp() override {
+    ThreadleHostTest::SetUp();
+    Session("place ThreadleNode 0 0 as chart");
+    chart = Labelled("chart");
+  }
+  void Store(const std::string& text) {
+    YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeChartData"), TXString(text.c_str()));
+  }
+  KDObjectHandle chart = nullptr;
+};
+
+TEST_F(ChartRecordTest, FullAndDataPartRoundTrips) {
+  CNodeDataAccessorContext scope;
+  CNodeParam node(chart);
+  NodeChartData r;
+  r.chartType = TXString("Line");
+  r.title = TXString("Sales \"Q1\"\n");
+  r.chartDim = TXString("3D");
+  r.chartDimIndex = 1;
+  r.layout = TXString("Lines");
+  r.layoutIndex = 2;
+  r.TitleTextStyle = 70000;
+  r.DataLabelsTextStyleName = TXString("Small");
+  r.InnerObjectsLineStyle = -2;
+  r.GridLinesLineWeight = 14;
+  r.showTitle = false;
+  r.showAxes = true;
+  r.positionTitle = TXString("Top");
+  r.axisNameY = TXString("EUR");
+  r.depth = 12.5;
+  r.width = 300;
+  r.height = 200;
+  r.marginTop = 1;
+  r.marginRight = -2.5;
+  r.CenterPt[0] = 4;
+  r.CenterPt[2] = -1;
+  r.Colors = {CRGBColor(255, 0, 128), CRGBColor(1, 2, 3)};
+  r.Series = {TXString("North"), TXString("South")};
+  r.Dataset = {{TXString("Jan"), {1.5, 2}}, {TXString("Feb"), {}}};
+  Store(S(node.WriteChartData(r, true)));
+  NodeChartData full;
+  ASSERT_TRUE(node.ReadChartData(full, true));
+  EXPECT_EQ(S(full.chartType), "Line");
+  EXPECT_EQ(S(full.title), "Sales \"Q1\"\n");
+  EXPECT_EQ(full.chartDimIndex, 1);
+  EXPECT_EQ(full.layoutIndex, 2);
+  EXPECT_EQ(full.TitleTextStyle, 70000);
+  EXPECT_EQ(S(full.DataLabelsTextStyleName), "Small");
+  EXPECT_EQ(full.GridLinesLineWeight, 14);
+  EXPECT_FALSE(full.showTitle);
+  EXPECT_TRUE(full.showAxes);
+  EXPECT_FALSE(full.showGridlines);
+  EXPECT_EQ(S(full.axisNameY), "EUR");
+  EXPECT_DOUBLE_EQ(full.depth, 12.5);
+  EXPECT_EQ(S(full.positionTitle), "");  // position texts are not read
+  EXPECT_EQ(full.width, 0);               // nor is the data part
+  EXPECT_TRUE(full.Colors.empty());
+  // The data part round trip.
+  Store(S(node.WriteChartData(r, false)));
+  NodeChartData data;
+  ASSERT_TRUE(node.ReadChartData(data, false));
+  EXPECT_DOUBLE_EQ(data.width, 300);
+  EXPECT_DOUBLE_EQ(data.height, 200);
+  EXPECT_DOUBLE_EQ(data.marginTop, 1);
+  EXPECT_DOUBLE_EQ(data.marginRight, -2.5);
+  EXPECT_DOUBLE_EQ(data.CenterPt[0], 4);
+  EXPECT_DOUBLE_EQ(data.CenterPt[2], -1);
+  ASSERT_EQ(data.Colors.size(), 2u);
+  EXPECT_TRUE(data.Colors[0] == CRGBColor(255, 0, 128));
+  EXPECT_TRUE(data.Colors[1] == CRGBColor(1, 2, 3));
+  ASSERT_EQ(data.Series.size(), 2u);
+  EXPECT_EQ(S(data.Series[1]), "South");
+  ASSERT_EQ(data.Dataset.size(), 2u);
+  EXPECT_EQ(S(data.Dataset[0].category), "Jan");
+  EXPECT_EQ(data.Dataset[0].values, (std::vector<double>{1.5, 2}));
+  EXPECT_TRUE(data.Dataset[1].values.empty());
+  // Members in their order, as CPython reads them; colours as 16-bit host
+  // components.
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin)['data'][0]; "
+                          "print(list(d)[:3], d['Colors'][0], d['Series'][1])\"",
+                          S(node.WriteChartData(r, false))),
+            "['width', 'height', 'marginTop'] {'R': 65535, 'G': 0, 'B': 32896} {'Serie 1': 'South'}\n");
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin)['data'][0]; "
+                          "print(list(d)[:4], list(d)[-12:-10], d['nodeID'] > 0)\"",
+                          S(node.WriteChartData(r, true))),
+            "['nodeID', 'chartType', 'chartDim', 'chartDimIndex'] ['axisNameX', 'axisNameY'] True\n");
+}
+
+TEST_F(ChartRecordTest, StoredValuesReadLeniently) {
+  CNodeDataAccessorContext scope;
+  CNodeParam node(chart);
+  struct DepthCase {
+    const char* stored;
+    double depth;
+  } depths[] = {{"0", 10000}, {"-5", 10000}, {"1e-14", 10000}, {"12.5", 12.5}, {"\"deep\"", 10000}};
+  for (const auto& c : depths) {
+    Store(std::string("{\"data\": [{\"depth\": ") + c.stored + "}]}");
+    NodeChartData r;
+    ASSERT_TRUE(node.ReadChartData(r, true));
+    EXPECT_DOUBLE_EQ(r.depth, c.depth) << c.stored;
+    EXPECT_TRUE(r.showTitle);  // a missing flag reads as true
+  }
+  Store("{\"data\": [{\"Colors\": [{\"R\": 200, \"G\": 65535, \"B\": 1e300}], \"layoutIndex\": 70000, "
+        "\"nodeID\": 3e10, \"Series\": [{\"Serie 0\": \"A\"}, {\"Serie 0\": \"B\"}, 7]}]}");
+  NodeChartData r;
+  ASSERT_TRUE(node.ReadChartData(r, false));
+  ASSERT_EQ(r.Colors.size(), 1u);
+  EXPECT_EQ(r.Colors[0].GetRed(), 200);
+  EXPECT_EQ(r.Colors[0].GetGreen(), 255);
+  EXPECT_EQ(r.Colors[0].GetBlue(), 0);
+  EXPECT_EQ(r.nodeID, 0);
+  ASSERT_EQ(r.Series.size(), 3u);
+  EXPECT_EQ(S(r.Series[0]), "A");
+  EXPECT_EQ(S(r.Series[1]), "");  // its key names another position
+  EXPECT_EQ(S(r.Series[2]), "");
+  NodeChartData f;
+  ASSERT_TRUE(node.ReadChartData(f, true));
+  EXPECT_EQ(f.layoutIndex, 0);  // past 16 bits
+  // Two elements: the second's scalars, both elements' list entries.
+  Store("{\"data\": [{\"width\": 1, \"Series\": [{\"Serie 0\": \"A\"}]}, {\"width\": 2, \"Series\": [{\"Serie 0\": \"B\"}]}]}");
+  NodeChartData two;
+  ASSERT_TRUE(node.ReadChartData(two, false));
+  EXPECT_DOUBLE_EQ(two.width, 2);
+  ASSERT_EQ(two.Series.size(), 2u);
+  EXPECT_EQ(S(two.Series[1]), "B");
+}
+
+TEST_F(ChartRecordTest, AnEmptyRecordTakesTheDefaultsOfItsNodeType) {
+  CNodeDataAccessorContext scope;
+  YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeType"), TXString("Bar Chart"));
+  CNodeParam node(chart);
+  NodeChartData r;
+  r.width = 55;
+  EXPECT_FALSE(node.ReadChartData(r, true));
+  EXPECT_EQ(S(r.chartType), "Bar");
+  EXPECT_EQ(S(r.title), "Bar Chart");
+  EXPECT_EQ(S(r.layout), "Clustered Bars");
+  EXPECT_EQ(S(r.chartDim), "2D");
+  EXPECT_EQ(S(r.TitleTextStyleName), "<Document Default>");
+  EXPECT_EQ(r.InnerObjectsLineStyle, -2);
+  EXPECT_EQ(r.GridLinesLineWeight, 7);
+  EXPECT_EQ(r.GridLinesLineStyleDashIndex, 2);
+  EXPECT_TRUE(r.showDataLabels);
+  EXPECT_DOUBLE_EQ(r.depth, 10000);
+  EXPECT_DOUBLE_EQ(r.width, 55);  // kept
+  EXPECT_EQ(r.nodeID, node.GetNodeID());
+  struct TypeCase {
+    const char* nodeType;
+    const char* chartType;
+    const char* title;
+  } types[] = {{"Chart", "Chart", ""}, {"PieChart", "Pie", "Pie Chart"}, {"Pie Chart", "Pie", "Pie Chart"},
+               {"line chart", "line", ""}, {"Gantt", "Gantt", ""}};
+  for (const auto& c : types) {
+    YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeType"), TXString(c.nodeType));
+    NodeChartData d;
+    EXPECT_FALSE(CNodeParam(chart).ReadChartData(d, true));
+    EXPECT_EQ(S(d.chartType), c.chartType) << c.nodeType;
+    EXPECT_EQ(S(d.title), c.title) << c.nodeType;
+  }
+  Store("not json");
+  NodeChartData bad;
+  EXPECT_FALSE(CNodeParam(chart).ReadChartData(bad, false));
+}
+
+// ---------------------------------------------------------------------------
+// Text styles by reference.
+
+namespace {
+
+// A resource file of the host's style folder naming two text styles.
+void WriteStyleList() {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  TXString path;
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->SetInStandardFolder(164, true, TXString("styles.txt")), 0);
+  file->GetFileFullPath(path);
+  std::filesystem::create_directories(std::filesystem::path(S(path)).parent_path());
+  std::ofstream(S(path)) << "109\tTitles\n109\tNotes\n3\tNot a style\n";
+}
+
+}  // namespace
+
+TEST_F(PaneTest, TextStylesByNameAndPosition) {
+  WriteStyleList();
+  TXStringArray names;
+  GetTextStyleNames(names);
+  ASSERT_EQ(names.GetSize(), 4u);
+  EXPECT_EQ(S(names[0]), "<Document Default>");
+  EXPECT_EQ(S(names[1]), "<Unstyled>");
+  EXPECT_EQ(S(names[2]), "Titles");
+  EXPECT_EQ(S(names[3]), "Notes");
+  EXPECT_EQ(GetTextStyleNumber(TXString("<document DEFAULT>")), -1);
+  EXPECT_EQ(GetTextStyleNumber(TXString("<unstyled>")), -2);
+  EXPECT_EQ(GetTextStyleNumber(TXString("Nothing")), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(1), -2);
+  EXPECT_EQ(GetTextStyleNumberAt(4), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(-1), -1);
+  EXPECT_EQ(GetTextStyleNumberAt(0), -1);
+  // A style the document knows by name answers its index.
+  Session("place ThreadleNode 0 0 as titled");
+  KDObjectHandle titled = Labelled("titled");
+  ASSERT_EQ(JD_SetObjectName(gHostCallBack, titled, TXString("Notes")), 0);
+  const int32_t index = gSDK->GetObjectInternalIndex(titled);
+  EXPECT_NE(index, -1);
+  EXPECT_EQ(GetTextStyleNumberAt(3), index);
+  EXPECT_EQ(GetTextStyleNumberAt(2), -1);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(0), 10000);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(1e-14), 10000);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(100), 100);
+  EXPECT_DOUBLE_EQ(LengthToMillimetres(-2.5), -2.5);
+}
+
+TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {
+  WriteStyleList();
+  KDObjectHandle n = PlaceNodeWithScript(
+      "n", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Styled', linksObjects=False)\n"
+      "\t\tstyle = Threadle.OIPControl('Style', Threadle.WidgetType.PopupTextStyleRefs, 9)\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  const std::string pane = Pane("n");
+  // The stored index 9 is past the end: the last entry shows.
+  EXPECT_NE(pane.find("widget 100 kind 8 \"Style\" = \"3\"\n"), std::string::npos) << pane;
+  auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(ListOf(n)->Find(100)->data.get());
+  ASSERT_TRUE(popup);
+  ASSERT_EQ(popup->choices.size(), 4u);
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[0].second), "<Document Default>");
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[3].first), "3");
+  EXPECT_EQ(ydhost::ToUtf8(popup->choices[3].second), "Notes");
+  Edit("n", 100, "2");
+  EXPECT_EQ(StoredInteger(n, "style"), 2);
+}
+
+TEST_F(ObjectNodeTest, RenamingAnObjectNodeKeepsAtMost32Characters) {
+  MakeObject();
+  gSDK->DeselectAllObjects();
+  gSDK->SetObjectSelected(obj, true);
+  auto rename = [&](const std::string& steps) {
+    sessionOutput.clear();
+    Session("context-menu obj");
+    const size_t at = sessionOutput.find("(RenameThreadleObject)");
+    ASSERT_NE(at, std::string::npos) << sessionOutput;
+    const size_t item = sessionOutput.rfind("menu item ", at);
+    const std::string index = sessionOutput.substr(item + 10, sessionOutput.find(' ', item + 10) - item - 10);
+    Session("dialog-script for RenameThreadleObject " + steps);
+    Session("context-menu obj " + index);
+  };
+  rename("set 5 Gate; ok");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), "Gate");
+  rename("set 5 Other; cancel");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), "Gate");
+  const std::string longName(40, 'x');
+  rename("set 5 " + longName + "; ok");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), std::string(32, 'x'));
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("at most 32 characters"), std::string::npos) << sessionOutput;
+  // Exactly 32 characters are kept without a word.
+  const std::string before = sessionOutput;
+  rename("set 5 " + std::string(32, 'y') + "; ok");
+  EXPECT_EQ(Param(obj, "__ObjectLabel"), std::string(32, 'y'));
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_EQ(sessionOutput, before);
+}
+
+TEST_F(PaneTest, AWrapperBecomesAnObjectNodeAndBack) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+  YDFC::YDObjects::YDParametricObj(number).SetParamTextValue(TXString("NodeName"), TXString("Size"));
+  YDFC::YDObjects::YDParametricObj(box).SetParamTextValue(TXString("NodeName"), TXString("Box"));
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
+    wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  ydhost::Extensions::Of(*host).named["frame"] = wrapper;
+  gSDK->DeselectAllObjects();
+  gSDK->SetObjectSelected(wrapper, true);
+  auto choose = [&](const std::string& command) {
+    sessionOutput.clear();
+    Session("context-menu frame");
+    const size_t at = sessionOutput.find("(" + command + ")");
+    ASSERT_NE(at, std::string::npos) << sessionOutput;
+    const size_t item = sessionOutput.rfind("menu item ", at);
+    Session("context-menu frame " + sessionOutput.substr(item + 10, sessionOutput.find(' ', item + 10) - item - 10));
+  };
+  auto type = [&]() { return S(YDFC::YDObjects::YDParametricObj(wrapper).GetParametricName()); };
+  const std::string script = [&] {
+    TXString text;
+    GetNodeScript(wrapper, text);
+    return S(text);
+  }();
+  choose("ConvertToObjectNode");
+  EXPECT_EQ(type(), "ThreadleObject2D");
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(wrapper).GetParamBool(TXString("ParametricWrapper")));
+  EXPECT_TRUE(IsWrapperNode(wrapper));
+  // The parameters and the script came along.
+  EXPECT_EQ(Param(wrapper, "NodeName"), "Frame");
+  TXString now;
+  GetNodeScript(wrapper, now);
+  EXPECT_EQ(S(now), script);
+  choose("ConvertToWrapperNode");
+  EXPECT_EQ(type(), "ThreadleNode");
+  EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(wrapper).GetParamBool(TXString("ParametricWrapper")));
+  EXPECT_EQ(Param(wrapper, "NodeName"), "Frame");
+  Session("undo");
+  EXPECT_EQ(type(), "ThreadleObject2D");
+}

@@ -1,0 +1,250 @@
+// Node scripts from other files: "FILE" records refreshed from a node kept
+// in a library document, and scripts kept in step with a Python file
+// ("REFFILE", "READONLYREFFILE"): the questions asked, what is written, and
+// the flags that tell the caller whether to keep the edited script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "HostFiling.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ThreadleTestHost.h"
+#include "YCOMPtr.h"
+#include "threadle/controller/CommandRecords.h"
+#include "threadle/controller/NodeParam.h"
+#include "threadle/controller/ReferencedFiles.h"
+#include "threadle/data/HostQuery.h"
+
+using namespace Threadle;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string S(const TXString& t) { return Utf8(t); }
+
+std::string Script(KDObjectHandle node) {
+  TXString text;
+  GetNodeScript(node, text);
+  return S(text);
+}
+
+// The full path of a file below a standard folder of the host's user tree.
+std::string StandardPath(int32_t folder, const char* relative) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  TXString path;
+  if (!file || file->SetInStandardFolder(folder, true, TXString(relative)) != 0 || file->GetFileFullPath(path) != 0)
+    return "";
+  return S(path);
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+class ReferencedFileTest : public ThreadleHostTest {
+ protected:
+  void SetUp() override {
+    ThreadleHostTest::SetUp();
+    Session("place ThreadleNode 0 0 as n");
+    node = Labelled("n");
+    YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("NodeType"), TXString("Offset"));
+  }
+  struct Check {
+    bool answer, readOnly, differs;
+    std::string script;
+  };
+  Check Run(const std::string& script, bool interactive = true) {
+    TXString text(script.c_str());
+    Check c{};
+    c.answer = CheckReferencedFile(node, interactive, text, c.readOnly, c.differs);
+    c.script = S(text);
+    return c;
+  }
+  size_t Alerts() {
+    sessionOutput.clear();
+    Session("alerts");
+    size_t n = 0;
+    for (size_t at = 0; (at = sessionOutput.find("alert ", at)) != std::string::npos; ++at) ++n;
+    return n;
+  }
+  KDObjectHandle node = nullptr;
+};
+
+TEST_F(ReferencedFileTest, AScriptWithoutARecordIsKept) {
+  const Check c = Run("\tdef RunNode(self):\n\t\tpass\n");
+  EXPECT_TRUE(c.answer);
+  EXPECT_FALSE(c.readOnly);
+  EXPECT_TRUE(c.differs);
+  EXPECT_EQ(Alerts(), 0u);
+}
+
+TEST_F(ReferencedFileTest, AMissingWritableFileIsWrittenWhenTheUserSaysYes) {
+  const std::string path = StandardPath(2, "Refs/New/Offset.py");
+  ASSERT_FALSE(path.empty());
+  fs::remove_all(fs::path(path).parent_path());
+  const std::string script = "#COMMAND;REFFILE;" + path + ";\n\tpass\n";
+  Session("alert-answer 0");
+  Check no = Run(script);
+  EXPECT_FALSE(no.answer);
+  EXPECT_FALSE(fs::exists(path));
+  Session("alert-answer 1");
+  Check yes = Run(script);
+  EXPECT_TRUE(yes.answer);
+  EXPECT_TRUE(yes.differs);
+  EXPECT_FALSE(yes.readOnly);
+  ASSERT_TRUE(fs::exists(path));  // its folder made first
+  EXPECT_EQ(ReadFile(path), "#COMMAND;REFFILE;" + path + ";\n\tpass\n");
+  // The file now holds the script: read back through the record.
+  TXString text;
+  EXPECT_TRUE(ReadReferencedFile(TXString(script.c_str()), text));
+  EXPECT_EQ(S(text), ReadFile(path));
+}
+
+TEST_F(ReferencedFileTest, AMissingReadOnlyFileKeepsTheScriptFromBeingAccepted) {
+  const std::string path = StandardPath(2, "Refs/Missing.py");
+  Session("alert-answer 1");
+  Check ok = Run("#COMMAND;READONLYREFFILE;" + path + ";\r\n\tpass\n");
+  EXPECT_TRUE(ok.answer);
+  EXPECT_TRUE(ok.readOnly);
+  EXPECT_TRUE(ok.differs);
+  Session("alert-answer 0");
+  EXPECT_FALSE(Run("#COMMAND;READONLYREFFILE;" + path + ";\n").answer);
+}
+
+TEST_F(ReferencedFileTest, ExistingFilesAreComparedIgnoringCase) {
+  const std::string path = StandardPath(2, "Refs/Offset.py");
+  const std::string record = "\t#COMMAND;REFFILE;" + path + ";";
+  // The file as this module writes it (the stored form, "\r\n"), differing
+  // only in case.
+  WriteFile(path, "\t#command;REFFILE;" + path + ";\r\n\tdef RunNode(self):\r\n\t\tPASS\r\n\t");
+  const size_t before = Alerts();
+  Check same = Run(record + "\n\tdef RunNode(self):\n\t\tpass\n\t");
+  EXPECT_TRUE(same.answer);
+  EXPECT_FALSE(same.differs);
+  EXPECT_EQ(Alerts(), before);
+  // The caller's line feeds became "\r\n", once.
+  EXPECT_EQ(same.script, record + "\r\n\tdef RunNode(self):\r\n\t\tpass\r\n\t");
+  TXString twice(same.script.c_str());
+  bool readOnly = false, differs = true;
+  CheckReferencedFile(node, true, twice, readOnly, differs);
+  EXPECT_EQ(S(twice), same.script);
+  EXPECT_FALSE(differs);
+}
+
+TEST_F(ReferencedFileTest, ATypeNamedWritableFileTakesAChangedScriptWithoutAsking) {
+  const std::string path = StandardPath(2, "Refs/Offset.py");
+  WriteFile(path, "#COMMAND;REFFILE;x;\r\nold\r\n");
+  const size_t before = Alerts();
+  Check c = Run("#COMMAND;REFFILE;" + path + ";\n\tnew\n");
+  EXPECT_TRUE(c.answer);
+  EXPECT_TRUE(c.differs);
+  EXPECT_EQ(Alerts(), before);
+  EXPECT_EQ(ReadFile(path), "#COMMAND;REFFILE;" + path + ";\r\n\tnew\r\n");
+  // Without interaction the file is only read.
+  WriteFile(path, "other\r\n");
+  Check quiet = Run("#COMMAND;REFFILE;" + path + ";\n\tnew\n", false);
+  EXPECT_TRUE(quiet.answer);
+  EXPECT_TRUE(quiet.differs);
+  EXPECT_EQ(ReadFile(path), "other\r\n");
+}
+
+TEST_F(ReferencedFileTest, AFileThatKeepsItselfReadOnlyIsNotOverwritten) {
+  const std::string path = StandardPath(2, "Refs/Offset.py");
+  WriteFile(path, "#COMMAND;READONLYREFFILE;lib;\r\nold\r\n");
+  Session("alert-answer 1");
+  Check c = Run("#COMMAND;REFFILE;" + path + ";\n\tnew\n");
+  EXPECT_TRUE(c.answer);
+  EXPECT_TRUE(c.readOnly);
+  EXPECT_TRUE(c.differs);
+  EXPECT_EQ(ReadFile(path), "#COMMAND;READONLYREFFILE;lib;\r\nold\r\n");
+  // Not named after the node type: the user is asked, No writes nothing.
+  const std::string other = StandardPath(2, "Refs/Other.py");
+  WriteFile(other, "old\r\n");
+  Session("alert-answer 0");
+  EXPECT_FALSE(Run("#COMMAND;REFFILE;" + other + ";\n\tnew\n").answer);
+  EXPECT_EQ(ReadFile(other), "old\r\n");
+  // A read-only record over a file that calls itself writable updates it
+  // without asking.
+  WriteFile(other, "#COMMAND;REFFILE;x;\r\nold\r\n");
+  const size_t before = Alerts();
+  Check updated = Run("#COMMAND;READONLYREFFILE;" + other + ";\n\tnew\n");
+  EXPECT_TRUE(updated.answer);
+  EXPECT_FALSE(updated.readOnly);
+  EXPECT_FALSE(updated.differs);
+  EXPECT_EQ(ReadFile(other), "#COMMAND;READONLYREFFILE;" + other + ";\r\n\tnew\r\n");
+  EXPECT_EQ(Alerts(), before);
+}
+
+// ---------------------------------------------------------------------------
+// "FILE" records.
+
+class FileRecordTest : public ThreadleHostTest {
+ protected:
+  const std::string kSource = "\tclass Params:\n\t\tthis = Threadle.Node('Kept', linksObjects=False)\n"
+                              "\tdef RunNode(self):\n\t\tpass\n";
+  // A library document holding a definition "Lib B" whose node has kSource.
+  std::string ExportLibrary() {
+    // The script waits in "EmitCode": a library file keeps parameters, not
+    // attached records.
+    Session("place ThreadleNode 0 0 as kept");
+    KDObjectHandle kept = Labelled("kept");
+    YDFC::YDObjects::YDParametricObj(kept).SetParamTextValue(TXString("EmitCode"), TXString(kSource.c_str()));
+    KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, TXString("Lib B"));
+    JD_AddObjectToContainer(gHostCallBack, kept, definition);
+    const std::string path = StandardPath(2, "Commands/lib.ydd");
+    fs::create_directories(fs::path(path).parent_path());
+    Session("library-export \"Lib B\" " + path);
+    gSDK->DeleteObject(definition, false);
+    return path;
+  }
+};
+
+TEST_F(FileRecordTest, AChangedFileGivesTheNodesScriptAndLeavesNothingBehind) {
+  ExportLibrary();
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Lib B")), nullptr);
+  Session("place ThreadleNode 0 5000 as copy");
+  KDObjectHandle copy = Labelled("copy");
+  SetNodeScript(copy, TXString("#COMMAND;FILE;2;Commands/lib.ydd;Lib B;0.0.0-0.0.0;\nold\n"));
+  RefreshCommandRecord(copy, true);
+  const std::string script = Script(copy);
+  const std::string head = "#COMMAND;FILE;2;Commands/lib.ydd;Lib B;";
+  ASSERT_EQ(script.substr(0, head.size()), head) << script;
+  const size_t end = script.find(";\n", head.size());
+  ASSERT_NE(end, std::string::npos);
+  const std::string stamp = script.substr(head.size(), end - head.size());
+  EXPECT_NE(stamp, "0.0.0-0.0.0");
+  EXPECT_EQ(script.substr(end + 2), kSource);
+  // The fetched resource is gone again.
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Lib B")), nullptr);
+  // With the current stamp nothing is fetched and the script stays.
+  SetNodeScript(copy, TXString((head + stamp + ";\nkept\n").c_str()));
+  RefreshCommandRecord(copy, true);
+  EXPECT_EQ(Script(copy), head + stamp + ";\nkept\n");
+  // A resource the file does not hold, or a file that is nowhere.
+  for (const char* record : {"#COMMAND;FILE;2;Commands/lib.ydd;Nothing;0;\nx\n", "#COMMAND;FILE;2;none.ydd;Lib B;0;\nx\n"}) {
+    SetNodeScript(copy, TXString(record));
+    RefreshCommandRecord(copy, true);
+    EXPECT_EQ(Script(copy), record);
+  }
+}
+
+TEST_F(FileRecordTest, TheDocumentsOwnResourceOfTheNameIsNotDeleted) {
+  ExportLibrary();
+  // The document has a definition of the same name: the import answers it.
+  KDObjectHandle own = PlaceNodeWithScript("own", 0, 9000, "\t# own\n");
+  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, TXString("Lib B"));
+  JD_AddObjectToContainer(gHostCallBack, own, definition);
+  Session("place ThreadleNode 0 5000 as copy");
+  KDObjectHandle copy = Labelled("copy");
+  SetNodeScript(copy, TXString("#COMMAND;FILE;2;Commands/lib.ydd;Lib B;0;\nold\n"));
+  RefreshCommandRecord(copy, true);
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Lib B")), definition);
+  EXPECT_EQ(gSDK->GetFirstMemberObject(definition), own);
+}
