@@ -337,6 +337,8 @@ class ft12_io {
   void transfer_pfeilkram(pfeilkram& r, ft12& t, kxerror& e);
   void transfer_attrkram9(attrkram9& r, ft12& t, kxerror& e);
   void transfer_attrkram10(attrkram10& r, ft12& t, kxerror& e);
+  void transfer_fk(fontkram& r, ft12& t, kxerror& e);
+  void transfer_txtk(texturekram_b& r, ft12& t, kxerror& e);
 
   // Records as plain values (tables written now).
   void transfer_farbkram_fields(farbkram& r, ft12& t, const TXString& key, kxerror& e);

@@ -615,6 +615,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
   };
   ReadSection(file, ">>Schriftattribute2>>", "<<Schriftattribute2<<",
               [&](const TXString& line) {
+                if (line == "##Schriftattribute##") return true;  // the older start marker
                 if (line == ">>Schriftart>>") {
                   TXString name;
                   ReadSection(file, ">>Schriftart>>", "<<Schriftart<<", nullptr,
@@ -673,11 +674,24 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 return false;
               },
               [&](const TXString& k, const TXString& v) {
+                // The older font keys, directly inside the section. The
+                // record is packed: its fields are read through copies.
                 uint8_t f = 0;
-                if (Short(k, "Schriftstil", v, &(r.style.style))) return true;
-                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, r.size.pt))
-                  return r.size.wc = r.size.mm = -9876.0, true;
+                int16_t style = r.style.style, pt = r.size.pt;
+                if (Short(k, "Schriftstil", v, &style)) return r.style.style = style, true;
+                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt))
+                  return r.size.pt = pt, r.size.wc = r.size.mm = -9876.0, true;
                 if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
+                if (Flag(k, "Groesse verwenden", v, f) || Flag(k, "Gr??e verwenden", v, f)) return r.size.use = f, true;
+                if (Flag(k, "Font verwenden", v, f)) return r.face.use = f, true;
+                TXString name;
+                if (Text(k, "Fontname", v, name)) {
+                  std::string n = name.GetStdString();
+                  if (n.size() > 255) n.resize(255);
+                  r.face.name[0] = uint8_t(n.size());
+                  std::memcpy(r.face.name + 1, n.data(), n.size());
+                  return true;
+                }
                 return false;
               },
               error);

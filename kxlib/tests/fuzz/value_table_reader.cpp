@@ -3,7 +3,7 @@
 // header) and read with ft12::read_tag, then walked by a cursor; and it is
 // taken as a settings text and read with ft12::read_settings_text, whose
 // attribute sections it may hold, and then by the sections of the line,
-// line type, thickness and opacity attributes. Any content must give values or a KX
+// line type, thickness, opacity, font and texture attributes. Any content must give values or a KX
 // error, never a read past the record or a crash.
 #include <cstdint>
 #include <cstring>
@@ -16,7 +16,9 @@
 #include "kx/kxattr14io.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfont14.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
@@ -70,6 +72,10 @@ void Walk(ft12& t) {
   kx_transfer(opacity, t, io, TXString(), e);
   pfeilkram14 arrow;
   kx_transfer(arrow, t, io, TXString(), e);
+  fontkram14 font;
+  kx_transfer(font, t, io, TXString(), e);
+  texturekram14 texture;
+  kx_transfer(texture, t, io, TXString(), e);
   char buf[256];
   for (int32_t i = 0; i < t.string_count() && i < 64; ++i) t.get_cs(i, buf);
 }
@@ -122,6 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kx_read_thickness14_section(&file, thickness, e);
     e.clear();
     kx_read_opacity_section(&file, opacity, kxerror(), e);
+    e.clear();
+    fontkram14 font;
+    font.read_text(gHostCallBack, &file, e);
+    e.clear();
+    texturekram14 texture;
+    texture.read_text(gHostCallBack, &file, e);
     file.close();
   }
   return 0;
