@@ -9,7 +9,9 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxfileid.h"
+#include "kx/kxattr14io.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
@@ -425,6 +427,66 @@ TEST_F(KXTexture14Test, SettingsSection) {
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(Utf8(back.cs2), "Oak");
   EXPECT_TRUE(back.prim_by_class());
+}
+
+TEST_F(KXTexture14Test, WritingNotesTheResourcesUsed) {
+  Texture(u"Oak");
+  const int32_t hatch = int32_t(host.Doc().NewResource(66, u"Mesh").id);
+  (void)hatch;
+  const double seq[] = {0.12, 0.03};
+  const int32_t lt = gSDK->GetDashLineType(seq, 2, 1);
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  texturekram14 oak;
+  oak.set_name(TXString("Oak"));
+  kx_transfer(oak, t, w, TXString(), e);
+  kx_transfer(oak, t, w, TXString(), e);
+  texturekram14 keines;
+  keines.set_name(TXString("Keines"));
+  kx_transfer(keines, t, w, TXString(), e);
+  texturekram14 byClass;
+  byClass.set_name(TXString("Oak"));
+  byClass.set_by_class(true);
+  kx_transfer(byClass, t, w, TXString(), e);
+  texturekram14 missing;
+  missing.set_name(TXString("Birch"));
+  kx_transfer(missing, t, w, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ASSERT_EQ(t.accessory_names(0).size(), 1u);  // once, and nothing for none, by class or missing
+  EXPECT_EQ(Utf8(t.accessory_names(0)[0]), "Oak");
+
+  musterkram14 m;
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Mesh"));
+  m.resolve(cb(), false);
+  kx_transfer(m, t, w, TXString(), e);
+  musterkram14 classed = m;
+  classed.set_by_class(true);
+  linienkram14 line;
+  line.set_index(-lt);
+  kx_transfer(line, t, w, TXString(), e);
+  linienkram14 solid;
+  kx_transfer(solid, t, w, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ASSERT_EQ(t.accessory_names(1).size(), 1u);
+  EXPECT_EQ(Utf8(t.accessory_names(1)[0]), "Mesh");
+  ASSERT_EQ(t.accessory_names(5).size(), 1u);
+  EXPECT_EQ(Utf8(t.accessory_names(5)[0]), Utf8(line.get_name()));
+  EXPECT_TRUE(t.accessory_names(2).empty());
+
+  ft12 u;
+  u.add_pattern_accessory(classed, e);
+  EXPECT_TRUE(u.accessory_names(1).empty());  // a pattern by class uses nothing of its own
+  u.add_class_name(TXString("Posts"));
+  u.add_class_name(TXString("Posts"));
+  u.add_symbol_name(TXString("Baluster"));
+  EXPECT_EQ(u.accessory_names(7).size(), 1u);
+  EXPECT_EQ(Utf8(u.accessory_names(6)[0]), "Baluster");
+  u.export_zubehoer_ps(e, 6, TXString("ignored"));
+  EXPECT_EQ(u.accessory_names(6).size(), 1u);  // kinds above 5 add nothing
+  u.clear_name_lists();
+  EXPECT_TRUE(u.accessory_names(7).empty());
 }
 
 }  // namespace

@@ -481,6 +481,12 @@ void kx_transfer(texturekram14& v, ft12& t, ft12_io& io, const TXString& key, kx
     return;
   }
   texturekram14 w = v;
+  if (!io.reading()) {
+    // The resources the table uses: the texture as it resolves here.
+    texturekram14 noted = v;
+    noted.resolve(gHostCallBack, false);
+    t.add_texture_accessory(noted, e);
+  }
   int32_t reference = -1;
   if (!io.reading() && !w.by_class() && !w.cs2.IsEmpty() && NamesTexture(w.cs2)) {
     int32_t i = 0;
