@@ -473,7 +473,7 @@ TEST_F(KXFont14Test, ThroughTheCursorAndTheTag) {
   kx_transfer(f, t, w, TXString(), e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(w.counter(ft12_io::cSI32), 4);
-  EXPECT_EQ(w.counter(ft12_io::cSI16), 3);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 3 + 1);  // and the name's piece count
   EXPECT_EQ(w.counter(ft12_io::cF64), 2);
   w.apply_counts(&t);
   const ObjectId owner = New(ydhost::kBoxNode);
@@ -490,9 +490,10 @@ TEST_F(KXFont14Test, ThroughTheCursorAndTheTag) {
 
   // Older tables keep the whole record in its own array.
   ft12 old;
-  old.m_version = 4;
+  old.m_version = 6;
   old.set_format_from_version();
   ASSERT_FALSE(old.m_no_fk);
+  ASSERT_TRUE(old.m_dynamic);
   ft12_io w2;
   kx_transfer(f, old, w2, TXString(), e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);

@@ -32,7 +32,9 @@ class KXTextLayoutSectionsTest : public KXTest {
     write(&f, e);
     f.close();
     EXPECT_TRUE(e.is_ok()) << Describe(e);
-    return Read(Pref(0) / "Railings" / "written.txt");
+    std::string text = Read(Pref(0) / "Railings" / "written.txt");
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the settings file's byte-order mark
+    return text;
   }
 };
 

@@ -252,6 +252,10 @@ TEST_F(KXTexture14Test, EqualityByParts) {
   EXPECT_TRUE(a.is_equal(&b));
   b.cs2 = TXString("different"), b.mat[1] = 9;  // never compared
   EXPECT_TRUE(a.is_equal(&b));
+  b.use_class_sec_code = a.use_class_sec_code = 0;
+  b.cs_sec = TXString("PINE"), a.cs_sec = TXString("Pine");  // names compare exactly
+  EXPECT_FALSE(a.is_equal(&b));
+  b.cs_sec = TXString("Pine");
   b.anzahl = 1;
   EXPECT_FALSE(a.is_equal(&b));
   texturekram14 c, d;
@@ -362,7 +366,7 @@ TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
   kx_transfer(t, table, w, TXString(), e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(w.counter(ft12_io::cSI32), 5);  // reference, three indices, flags
-  EXPECT_EQ(w.counter(ft12_io::cSI16), 3);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 3 + 5);  // and the piece counts of the five texts
   w.apply_counts(&table);
   const ObjectId owner = New(ydhost::kBoxNode);
   ASSERT_TRUE(table.write_tag(H(owner), 'KXX1').is_ok());
@@ -393,9 +397,10 @@ TEST_F(KXTexture14Test, ThroughTheCursorAndTheTag) {
 
   // Older tables hold the record in its own array.
   ft12 old;
-  old.m_version = 4;
+  old.m_version = 5;
   old.set_format_from_version();
   ASSERT_FALSE(old.m_no_txtk);
+  ASSERT_TRUE(old.m_dynamic);
   ft12_io w3;
   kx_transfer(t, old, w3, TXString(), e);
   ASSERT_TRUE(e.is_ok()) << Describe(e);

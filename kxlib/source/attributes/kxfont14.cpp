@@ -153,7 +153,7 @@ void schriftartkram14::get_resolved_name(TXString& out) const {
 bool schriftartkram14::equals(const schriftartkram14* o) const {
   if (!o || (use != 0) != (o->use != 0)) return false;
   if (use == 0) return true;
-  return name == o->name;
+  return name.Equal(o->name);  // exactly, case included
 }
 void schriftartkram14::read_from_document(CallBackBlock* cb) {
   if (use) kx_get_host_variable_string(Cb(cb), kDefaultFontVariable, name);
@@ -163,7 +163,7 @@ void schriftartkram14::write_to_document(CallBackBlock* cb) const {
   TXString resolved, current;
   get_resolved_name(resolved);
   kx_get_host_variable_string(Cb(cb), kDefaultFontVariable, current);
-  if (resolved != current) kx_set_host_variable_string(kDefaultFontVariable, resolved, false);
+  if (!resolved.Equal(current)) kx_set_host_variable_string(kDefaultFontVariable, resolved, false);
 }
 void schriftartkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, int32_t character) {
   if (!use || !h || !gSDK) return;

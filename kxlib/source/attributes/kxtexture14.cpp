@@ -152,7 +152,7 @@ bool texturekram14::is_equal(const texturekram14* o) const {
   const TXString* otherNames[3] = {&o->cs_prim, &o->cs_sec, &o->cs_tert};
   for (int i = 0; i < 3 && i < anzahl; ++i) {
     if (codes[i] != others[i]) return false;
-    if (codes[i] >= 0 && *names[i] != *otherNames[i]) return false;
+    if (codes[i] >= 0 && !names[i]->Equal(*otherNames[i])) return false;
   }
   return true;
 }
