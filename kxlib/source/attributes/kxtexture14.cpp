@@ -366,22 +366,44 @@ void texturekram14::set_flag_letters(const TXString& letters) {
   use_class_tert_code = has('3') ? -1 : 0;
 }
 
+// The two stored forms share their field names; the 885-byte form also
+// carries the class pairs and one by-class byte for all four codes.
+namespace {
+template <class R>
+void texturekram14_from_record(texturekram14& t, const R& c) {
+  for (int i = 0; i < 3; ++i) t.mat[i] = c.index[i];
+  t.anzahl = c.count, t.letztes_objekt = c.TOLO, t.modus = c.Modus;
+  t.verwenden = c.CH != 0;
+  t.klasse_moeglich = c.ENAC != 0;
+  t.enabled = c.E != 0;
+  t.cs2 = GetName(c.cs2);
+  t.cs_prim = GetName(c.names[0]), t.cs_sec = GetName(c.names[1]), t.cs_tert = GetName(c.names[2]);
+  t.use_class_prim_code = c.part_use[0] ? -1 : 0;
+  t.use_class_sec_code = c.part_use[1] ? -1 : 0;
+  t.use_class_tert_code = c.part_use[2] ? -1 : 0;
+}
+template <class R>
+void texturekram14_to_record(const texturekram14& t, R& c) {
+  std::memset(&c, 0, sizeof c);
+  for (int i = 0; i < 3; ++i) c.index[i] = t.mat[i];
+  c.count = t.anzahl, c.TOLO = t.letztes_objekt, c.Modus = t.modus;
+  c.CH = t.verwenden ? 1 : 0;
+  c.UseC = t.by_class() ? 1 : 0;
+  c.ENAC = t.klasse_moeglich ? 1 : 0;
+  c.E = t.enabled ? 1 : 0;
+  PutName(c.cs2, t.cs2);
+  PutName(c.names[0], t.cs_prim), PutName(c.names[1], t.cs_sec), PutName(c.names[2], t.cs_tert);
+  c.part_use[0] = t.prim_by_class(), c.part_use[1] = t.sec_by_class(), c.part_use[2] = t.tert_by_class();
+}
+}  // namespace
+
 kxerror texturekram14::import_tag(const texturekram_b* r) {
   init();
   if (!r) return kx_attribute_null_record("texturekram14::import_tag");
   texturekram_b c;
   std::memcpy(&c, r, sizeof c);
-  for (int i = 0; i < 3; ++i) mat[i] = c.index[i];
-  anzahl = c.count, letztes_objekt = c.TOLO, modus = c.Modus;
-  verwenden = c.CH != 0;
-  set_by_class(c.UseC != 0);
-  klasse_moeglich = c.ENAC != 0;
-  enabled = c.E != 0;
-  cs2 = GetName(c.cs2);
-  cs_prim = GetName(c.names[0]), cs_sec = GetName(c.names[1]), cs_tert = GetName(c.names[2]);
-  use_class_prim_code = c.part_use[0] ? -1 : 0;
-  use_class_sec_code = c.part_use[1] ? -1 : 0;
-  use_class_tert_code = c.part_use[2] ? -1 : 0;
+  use_class_code = c.UseC != 0 ? -1 : 0;
+  texturekram14_from_record(*this, c);  // the part codes follow their own bytes
   std::memcpy(klassen_paare, c.pairs, sizeof klassen_paare);
   resolve(gHostCallBack, true);
   return kxerror();
@@ -391,17 +413,8 @@ kxerror texturekram14::import_tag(const txtk* r) {
   if (!r) return kx_attribute_null_record("texturekram14::import_tag");
   txtk c;
   std::memcpy(&c, r, sizeof c);
-  for (int i = 0; i < 3; ++i) mat[i] = c.index[i];
-  anzahl = c.count, letztes_objekt = c.TOLO, modus = c.Modus;
-  verwenden = c.CH != 0;
   use_class_code = c.UseC != 0 ? -1 : 0;
-  klasse_moeglich = c.ENAC != 0;
-  enabled = c.E != 0;
-  cs2 = GetName(c.cs2);
-  cs_prim = GetName(c.names[0]), cs_sec = GetName(c.names[1]), cs_tert = GetName(c.names[2]);
-  use_class_prim_code = c.part_use[0] ? -1 : 0;
-  use_class_sec_code = c.part_use[1] ? -1 : 0;
-  use_class_tert_code = c.part_use[2] ? -1 : 0;
+  texturekram14_from_record(*this, c);
   resolve(gHostCallBack, true);
   return kxerror();
 }
@@ -409,17 +422,7 @@ kxerror texturekram14::export_tag(texturekram_b* r) {
   if (!r) return kx_attribute_null_record("texturekram14::export_tag");
   resolve(gHostCallBack, true);
   texturekram_b c;
-  std::memset(&c, 0, sizeof c);
-  for (int i = 0; i < 3; ++i) c.index[i] = mat[i];
-  c.count = anzahl, c.TOLO = letztes_objekt, c.Modus = modus;
-  c.CH = verwenden ? 1 : 0;
-  c.UseC = by_class() ? 1 : 0;
-  c.ENAC = klasse_moeglich ? 1 : 0;
-  c.E = enabled ? 1 : 0;
-  PutName(c.cs2, cs2);
-  PutName(c.names[0], cs_prim), PutName(c.names[1], cs_sec), PutName(c.names[2], cs_tert);
-  c.part_use[0] = prim_by_class(), c.part_use[1] = sec_by_class(), c.part_use[2] = tert_by_class();
-  // The class pairs are not written: the bytes stay zero.
+  texturekram14_to_record(*this, c);  // the class pairs are not written: the bytes stay zero
   std::memcpy(r, &c, sizeof c);
   return kxerror();
 }
@@ -427,16 +430,7 @@ kxerror texturekram14::export_tag(txtk* r) {
   if (!r) return kx_attribute_null_record("texturekram14::export_tag");
   resolve(gHostCallBack, true);
   txtk c;
-  std::memset(&c, 0, sizeof c);
-  for (int i = 0; i < 3; ++i) c.index[i] = mat[i];
-  c.count = anzahl, c.TOLO = letztes_objekt, c.Modus = modus;
-  c.CH = verwenden ? 1 : 0;
-  c.UseC = by_class() ? 1 : 0;
-  c.ENAC = klasse_moeglich ? 1 : 0;
-  c.E = enabled ? 1 : 0;
-  PutName(c.cs2, cs2);
-  PutName(c.names[0], cs_prim), PutName(c.names[1], cs_sec), PutName(c.names[2], cs_tert);
-  c.part_use[0] = prim_by_class(), c.part_use[1] = sec_by_class(), c.part_use[2] = tert_by_class();
+  texturekram14_to_record(*this, c);
   std::memcpy(r, &c, sizeof c);
   return kxerror();
 }
