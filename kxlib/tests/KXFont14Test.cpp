@@ -300,7 +300,9 @@ TEST_F(KXFont14Test, StyleKeepsFlaggedCharactersOnRequest) {
   s.apply_to_object(cb(), t, -5, 10000, &walk);
   for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(Style(t, i), (i == 3 || i == 7) ? 0x21 : 1) << i;
   // Without the request the flag goes too.
-  s.apply_to_object(cb(), t, -1, -1, nullptr);
+  kx_walk_params plain;
+  plain.keep_flagged_style = 0;
+  s.apply_to_object(cb(), t, -1, -1, &plain);
   EXPECT_EQ(Style(t, 3), 1);
   // An empty range changes nothing.
   schriftstilkram14 bold;
