@@ -11,6 +11,7 @@
 #include "kx/kxfileid.h"
 #include "kx/kxattr14io.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxtexture14.h"
@@ -174,6 +175,37 @@ TEST_F(KXTexture14Test, ByClassPartsReadAndApply) {
   texturekram14 plain;
   plain.read_from_class(cb(), JD_GetNoneClassIndex(cb()));
   EXPECT_TRUE(plain.is_none());
+
+  // Switching by class off takes the texture of the class that stands for it.
+  klassenkram14 k;
+  k.set_class_name(TXString("Stone"));
+  kx_class_context context;
+  context.init(cb());
+  ASSERT_EQ(context.class_for(cb(), &k), classIndex);
+  texturekram14 off;
+  off.set_by_class(true);
+  off.set_by_class_from(cb(), &k, &context, false);
+  EXPECT_FALSE(off.by_class() || off.prim_by_class());
+  EXPECT_EQ(off.mat[0], marble);
+  texturekram14 noContext;
+  noContext.set_by_class_from(cb(), &k, nullptr, false);
+  EXPECT_EQ(noContext.mat[0], 0);
+  // An attribute in as-object mode stands for the object's class when
+  // there is one; in active mode for the active class.
+  klassenkram14 asObject = k;
+  asObject.set_flags(k.flags() | klassenkram14::kAsObjectOffered | klassenkram14::kAsObjectChosen);
+  context.has_object_class = 1, context.object_class = 77;
+  EXPECT_EQ(context.class_for(cb(), &asObject), 77);
+  context.has_object_class = 0;
+  EXPECT_EQ(context.class_for(cb(), &asObject), classIndex);
+  klassenkram14 active = k;
+  active.set_flags(k.flags() | klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
+  context.active_class = 5;
+  EXPECT_EQ(context.class_for(cb(), &active), 5);
+  klassenkram14 unused;
+  unused.set_flags(0);
+  EXPECT_EQ(context.class_for(cb(), &unused), 5);
+  EXPECT_EQ(context.class_for(cb(), nullptr), 5);
 }
 
 TEST_F(KXTexture14Test, ApplyingGivesAFillAndSkipsParametricObjects) {

@@ -20,6 +20,7 @@ class ft12;
 class ft12_io;
 class kx_file_id;
 class klassenkram14;
+struct kx_class_context;
 
 class texturekram14 {
  public:
@@ -87,7 +88,9 @@ class texturekram14 {
   // is taken.
   void read(CallBackBlock* cb, KDObjectHandle h, const char* own_only);
   void read_from_class(CallBackBlock* cb, int32_t class_index);
-  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  // Off with a class attribute and its context: the class that stands for
+  // by class is read.
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
 
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const;
   void apply_default_params(CallBackBlock* cb, KDObjectHandle h) const { apply(cb, h, nullptr); }

@@ -249,10 +249,11 @@ void texturekram14::read_from_class(CallBackBlock* cb, int32_t class_index) {
   cs2 = cs_prim;
   flags &= ~kNone;
 }
-void texturekram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
+void texturekram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                      bool on) {
   const int16_t c = on ? -1 : 0;
   use_class_code = use_class_prim_code = use_class_sec_code = use_class_tert_code = c;
-  if (!on && klasse) read_from_class(cb, klasse->class_index_for(cb, true));
+  if (!on && klasse && context) read_from_class(cb, context->class_for(cb, klasse));
 }
 
 void texturekram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
