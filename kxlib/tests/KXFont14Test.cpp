@@ -1,6 +1,8 @@
 // Font face, style and size of KX texts, the font as one value, its stored
 // records and its forms through the value table's cursor.
+#include <nlohmann/json.hpp>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "HostRoutines.h"
@@ -12,6 +14,7 @@
 #include "kx/kxpreffiles.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxvaluetable.h"
+#include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 
 namespace kxtest {
@@ -560,6 +563,37 @@ TEST_F(KXFont14Test, OlderKeysInTheSection) {
   in.close();
   EXPECT_TRUE(e.failed());
   EXPECT_EQ(Utf8(f.face.name), "Verdana");
+}
+
+TEST_F(KXFont14Test, AppliedFontsReadBackFromTheDump) {
+  using Json = nlohmann::ordered_json;
+  const ObjectId layer = host.Doc().State().activeLayer;
+  const ObjectId group = New(ydhost::kGroupNode, layer);
+  KDObjectHandle text = Text("Rail", group);
+  const ObjectId textId = ydhost::Document::IdOf(text);
+  fontkram14 f;
+  f.init_all_used();
+  f.face.set_name(TXString("Courier New"));
+  f.style.set_style(1);
+  f.size.points = 24;
+  f.apply_to_tree(cb(), H(group));
+  Json found;
+  std::function<void(const Json&)> walk = [&](const Json& j) {
+    if (j.is_object()) {
+      if (j.contains("id") && j["id"] == textId) found = j;
+      for (auto& [k, v] : j.items()) walk(v);
+    } else if (j.is_array()) {
+      for (const Json& v : j) walk(v);
+    }
+  };
+  walk(Json::parse(ydhost::DumpJson(host.Doc()))["layers"]);
+  ASSERT_TRUE(found.contains("runs")) << found.dump();
+  ASSERT_EQ(found["runs"].size(), 1u) << found.dump();
+  const Json& run = found["runs"][0];
+  EXPECT_EQ(run["count"], 4);
+  EXPECT_EQ(run["font"], gSDK->GetFontIndexByName(TXString("Courier New")));
+  EXPECT_EQ(run["style"], 1);
+  EXPECT_NEAR(run["size"].get<double>(), 24 * kMMPerPoint, 1e-9);
 }
 
 }  // namespace
