@@ -12,6 +12,8 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14io.h"
+#include "kx/kxfont14.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
@@ -390,6 +392,54 @@ TEST_F(KXValueTagTest, AttributeClassesInTheirFieldForms) {
   EXPECT_NE(json.find(si32), std::string::npos) << si32 << "\n" << json;
   EXPECT_NE(json.find("\"si16\": [1, -9876, 30, 35, 80]"), std::string::npos) << json;
   EXPECT_NE(json.find("\"strings\": [\"" + Utf8(ltName) + "\"]"), std::string::npos) << json;
+}
+
+TEST_F(KXValueTagTest, FontAndTextureClassesInRecordTablesDecodeIndependently) {
+  const int32_t oak = int32_t(host.Doc().NewResource(97, u"Oak").id);
+  ft12 t;
+  t.m_version = 5;  // font and texture as records of their own arrays
+  t.set_format_from_version();
+  ASSERT_FALSE(t.m_no_fk);
+  ASSERT_FALSE(t.m_no_txtk);
+  fontkram14 font;
+  font.init_all_used();
+  font.face.set_name(TXString("Georgia"));
+  font.style.set_style(2);
+  font.size.points = 18;
+  texturekram14 texture;
+  texture.set_name(TXString("Oak"));
+  texture.set_sec_by_class(true);
+  texture.modus = 4;
+  kxerror e;
+  ft12_io w;
+  kx_transfer(font, t, w, TXString(), e);
+  kx_transfer(texture, t, w, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  w.apply_counts(&t);
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  const std::string json = Decode(RecordBytes(obj));
+  const std::string georgia = std::to_string(gSDK->GetFontIndexByName(TXString("Georgia")));
+  for (const std::string part :
+       {std::string("\"name\": \"Georgia\""), "\"index\": " + georgia, std::string("\"pt\": 18"),
+        std::string("\"style\": 2"), std::string("\"mode\": 2"), std::string("\"mm\": 6.35"),
+        "\"index\": [" + std::to_string(oak) + ", 0, 0]", std::string("\"Modus\": 4"),
+        std::string("\"names\": [\"Oak\", \"\", \"\", \"\"]"), std::string("\"parts\": [0, 1, 0]")})
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(obj, kTag).is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  fontkram14 f2;
+  texturekram14 t2;
+  kx_transfer(f2, back, r, TXString(), e);
+  kx_transfer(t2, back, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(f2.equals(&font));
+  EXPECT_EQ(t2.mat[0], oak);
+  EXPECT_TRUE(t2.sec_by_class());
+  EXPECT_EQ(t2.modus, 4);
 }
 
 }  // namespace

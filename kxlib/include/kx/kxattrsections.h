@@ -63,3 +63,24 @@ bool kx_read_opacity_line(kx_opacity& o, const TXString& line, const kxerror& un
 // "##Farbattribute##" of a colour attribute.
 void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error);
 void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error);
+
+// Sections of the gradient, text layout, sketch style and the document's
+// line-thickness table ("LDT_START" ... "LDT_ENDE", entries keyed by their
+// number 1..100; a table read is of version 10). A reader that fails leaves
+// its attribute as it was.
+class verlauf14;
+class text_adj_kram14;
+class text_zabst_kram14;
+class kxsketchstyle14;
+class liniendickentabelle14;
+void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& error);
+void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
+// The alignment and spacing writers write their markers also after an error.
+void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error);
+void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerror& error);
+void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s, kxerror& error);
+void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerror& error);
+void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, kxerror& error);
+void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error);
+void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error);
+void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error);

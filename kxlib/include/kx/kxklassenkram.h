@@ -88,3 +88,17 @@ class klassenkram14 {
   uint8_t m_reserved[500] = {};
   int16_t m_kind = 1;
 };
+
+// Which class index stands for "by class" when an attribute takes its
+// values from a class: the object's own class for an attribute in
+// as-object mode (when there is one), the document's active class for one
+// in active mode or not in use, else the attribute's own class.
+struct kx_class_context {
+  uint8_t has_object_class = 0;
+  int32_t object_class = 0;
+  int32_t active_class = 0;
+
+  // The document's active class at the time.
+  void init(CallBackBlock* cb);
+  int32_t class_for(CallBackBlock* cb, const klassenkram14* attribute) const;
+};

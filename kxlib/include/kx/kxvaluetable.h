@@ -28,6 +28,7 @@ class linienkram14;
 class musterkram14;
 class klassenkram14;
 class attrkram14;
+class texturekram14;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
@@ -192,6 +193,24 @@ class ft12 {
   const std::vector<TXString>& read_names() const { return m_read_names; }
   void clear_name_lists();
 
+  // ---- accessories: the resources the attributes passing through use ----
+  // Lists 0..5 hold texture, hatch, image-fill, gradient, tile and line-type
+  // names, 6 symbol definitions and 7 classes, each without duplicates in
+  // the order first met; list 8 is the stored names above.
+  static constexpr int32_t kAccessoryLists = 9;
+  void export_zubehoer_ps(kxerror& result, int32_t kind, const TXString& name);
+  void add_symbol_name(const TXString& name);
+  void add_class_name(const TXString& name);
+  void add_resource_name(const TXString& name) { add_stored_name(name); }
+  const std::vector<TXString>& accessory_names(int32_t list) const;
+  // A pattern's hatch, image, gradient or tile, a line's line type, a
+  // texture's name, a general attribute set's pattern: nothing for what
+  // follows its class, for solid lines and for a texture that is none.
+  void add_pattern_accessory(const musterkram14& pattern, kxerror& result);
+  void add_line_accessory(const linienkram14& line, kxerror& result);
+  void add_texture_accessory(const texturekram14& texture, kxerror& result);
+  void add_attribute_accessory(const attrkram14& set, kxerror& result);
+
   ft12_array& array(int a) { return m_arrays[a]; }
   const ft12_array& array(int a) const { return m_arrays[a]; }
 
@@ -253,6 +272,7 @@ class ft12 {
                               kxerror& result);
 
   std::vector<TXString> m_stored_names;
+  std::vector<TXString> m_accessories[8];
   std::vector<TXString> m_read_names;
   bool m_codec_copied = false;
 };
@@ -337,6 +357,8 @@ class ft12_io {
   void transfer_pfeilkram(pfeilkram& r, ft12& t, kxerror& e);
   void transfer_attrkram9(attrkram9& r, ft12& t, kxerror& e);
   void transfer_attrkram10(attrkram10& r, ft12& t, kxerror& e);
+  void transfer_fk(fontkram& r, ft12& t, kxerror& e);
+  void transfer_txtk(texturekram_b& r, ft12& t, kxerror& e);
 
   // Records as plain values (tables written now).
   void transfer_farbkram_fields(farbkram& r, ft12& t, const TXString& key, kxerror& e);

@@ -70,6 +70,7 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     }
     return;
   }
+  if (!io.reading()) t.add_line_accessory(v, e);
   int32_t ltFlags = v.get_type_flags(), index = v.get_index(), flags = v.get_flag_word();
   int16_t legacy = int16_t(v.get_index()), ld = v.get_ld(), ldm = v.get_ldm();
   TXString name = v.get_name();
@@ -123,6 +124,7 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     if (io.reading() && e.is_ok()) v.import_tag(e, &r);
     return;
   }
+  if (!io.reading()) t.add_pattern_accessory(v, e);
   int32_t reference = -1;
   if (!io.reading() && v.is_resource_kind() && gSDK) {
     int32_t i = 0;

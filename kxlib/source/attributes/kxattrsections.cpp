@@ -1,6 +1,8 @@
 // Settings-text sections of the stored attribute records.
 #include "kx/kxattrsections.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,8 +14,11 @@
 #include "kx/kxcolors.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxsettingsformat.h"
+#include "kx/kxsketch14.h"
 #include "kx/kxstrings.h"
+#include "kx/kxtextlayout14.h"
 #include "kx/kxvaluetable.h"
 
 namespace {
@@ -615,6 +620,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
   };
   ReadSection(file, ">>Schriftattribute2>>", "<<Schriftattribute2<<",
               [&](const TXString& line) {
+                if (line == "##Schriftattribute##") return true;  // the older start marker
                 if (line == ">>Schriftart>>") {
                   TXString name;
                   ReadSection(file, ">>Schriftart>>", "<<Schriftart<<", nullptr,
@@ -673,11 +679,24 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 return false;
               },
               [&](const TXString& k, const TXString& v) {
+                // The older font keys, directly inside the section. The
+                // record is packed: its fields are read through copies.
                 uint8_t f = 0;
-                if (Short(k, "Schriftstil", v, &(r.style.style))) return true;
-                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, r.size.pt))
-                  return r.size.wc = r.size.mm = -9876.0, true;
+                int16_t style = r.style.style, pt = r.size.pt;
+                if (Short(k, "Schriftstil", v, &style)) return r.style.style = style, true;
+                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt))
+                  return r.size.pt = pt, r.size.wc = r.size.mm = -9876.0, true;
                 if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
+                if (Flag(k, "Groesse verwenden", v, f) || Flag(k, "Gr??e verwenden", v, f)) return r.size.use = f, true;
+                if (Flag(k, "Font verwenden", v, f)) return r.face.use = f, true;
+                TXString name;
+                if (Text(k, "Fontname", v, name)) {
+                  std::string n = name.GetStdString();
+                  if (n.size() > 255) n.resize(255);
+                  r.face.name[0] = uint8_t(n.size());
+                  std::memcpy(r.face.name + 1, n.data(), n.size());
+                  return true;
+                }
                 return false;
               },
               error);
@@ -886,4 +905,148 @@ void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
   c.export_tag(&r);
   kx_read_colour_section(file, r, error);
   c.import_tag(&r);
+}
+
+// ---- gradient, text layout, sketch style and the thickness table ----
+// Each reader works on a copy: a section that fails part-way leaves the
+// attribute as it was.
+void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##Verlauf##");
+  WriteLong(file, g.index, "VL_Index", error);
+  WriteLong(file, g.fill_index, "VL_IndFill", error);
+  WriteText(file, g.name, "VL_Name", error);
+  WriteShort(file, g.kind, "VL_Typ", error);
+  WriteLong(file, g.flags, "VL_F1", error);
+  WriteLong(file, g.word2, "VL_F2", error);
+  WriteLong(file, g.word3, "VL_F3", error);
+  WriteLong(file, g.geometry, "VL_Geo", error);
+  WriteReal(file, g.x, "VL_X", error);
+  WriteReal(file, g.y, "VL_Y", error);
+  WriteReal(file, g.i_length, "VL_I", error);
+  WriteReal(file, g.j_length, "VL_J", error);
+  WriteReal(file, g.angle, "VL_Angle", error);
+  Marker(file, "##Verlauf Ende##");
+}
+void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
+  if (error.failed()) return;
+  verlauf14 w = g;
+  ReadSection(file, "##Verlauf##", "##Verlauf Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
+                       Text(k, "VL_Name", v, w.name) || Short16(k, "VL_Typ", v, w.kind) ||
+                       Long32(k, "VL_F1", v, w.flags) || Long32(k, "VL_F2", v, w.word2) ||
+                       Long32(k, "VL_F3", v, w.word3) || Long32(k, "VL_Geo", v, w.geometry) ||
+                       Real(k, "VL_X", v, &w.x) || Real(k, "VL_Y", v, &w.y) || Real(k, "VL_I", v, &w.i_length) ||
+                       Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
+              },
+              error);
+  if (error.is_ok()) g = w;
+}
+
+void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
+  Marker(file, ">>Textausrichtung>>");
+  WriteFlag(file, a.use == 1, "Verwenden", error);
+  WriteShort(file, a.alignment, "Textausrichtung", error);
+  WriteLong(file, a.value3, "Flags", error);
+  Marker(file, "<<Textausrichtung<<");
+}
+void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerror& error) {
+  if (error.failed()) return;
+  text_adj_kram14 w = a;
+  ReadSection(file, ">>Textausrichtung>>", "<<Textausrichtung<<", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                int32_t third = w.value3;
+                uint8_t f = 0;
+                if (Short16(k, "Textausrichtung", v, w.alignment)) return true;
+                if (Long32(k, "Flags", v, third)) return w.value3 = int16_t(third), true;
+                if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
+                return false;
+              },
+              error);
+  if (error.is_ok()) a = w;
+}
+
+void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s, kxerror& error) {
+  Marker(file, ">>Zeilenabstand>>");
+  WriteFlag(file, s.use == 1, "Verwenden", error);
+  WriteShort(file, s.kind, "Zeilenabstand-Menuewert", error);
+  WriteShort(file, s.unit, "Einheit sonstige", error);
+  WriteReal(file, s.value, "Wert sonstige", error);
+  WriteLong(file, s.reserved, "Flags", error);
+  Marker(file, "<<Zeilenabstand<<");
+}
+void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerror& error) {
+  if (error.failed()) return;
+  text_zabst_kram14 w = s;
+  ReadSection(file, ">>Zeilenabstand>>", "<<Zeilenabstand<<", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                uint8_t f = 0;
+                if (kx_read_key2_short(k, TXString("Zeilenabstand-Menuewert"), TXString("Zeilenabstand-Men?wert"), v,
+                                       w.kind))
+                  return true;
+                if (Short16(k, "Einheit sonstige", v, w.unit) || Real(k, "Wert sonstige", v, &w.value) ||
+                    Long32(k, "Flags", v, w.reserved))
+                  return true;
+                if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
+                return false;
+              },
+              error);
+  if (error.is_ok()) s = w;
+}
+
+void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "##Skizzenstil##");
+  WriteLong(file, s.flags, "Flag 1", error);
+  WriteLong(file, s.values[0], "Flag 2", error);
+  WriteLong(file, s.values[1], "Flag 3", error);
+  WriteLong(file, s.values[2], "Flag 4", error);
+  WriteLong(file, s.values[3], "Flag 5", error);
+  WriteText(file, s.name, "SketchStyleName", error);
+  Marker(file, "##Skizzenstil Ende##");
+}
+void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error) {
+  if (error.failed()) return;
+  kxsketchstyle14 w = s;
+  ReadSection(file, "##Skizzenstil##", "##Skizzenstil Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                return Long32(k, "Flag 1", v, w.flags) || Long32(k, "Flag 2", v, w.values[0]) ||
+                       Long32(k, "Flag 3", v, w.values[1]) || Long32(k, "Flag 4", v, w.values[2]) ||
+                       Long32(k, "Flag 5", v, w.values[3]) || Text(k, "SketchStyleName", v, w.name);
+              },
+              error);
+  if (error.is_ok()) s = w;
+}
+
+void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error) {
+  if (error.failed()) return;
+  Marker(file, "LDT_START");
+  WriteShort(file, t.version, "Version", error);
+  WriteLong(file, t.flags, "LDTFLAGS", error);
+  WriteShort(file, t.count, "ANZ", error);
+  // The table has 100 entries: a larger count writes those.
+  const int32_t n = std::min<int32_t>(t.count, 100);
+  for (int32_t i = 1; i <= n; ++i) WriteShort(file, int16_t(t.entries[i - 1]), std::to_string(i).c_str(), error);
+  Marker(file, "LDT_ENDE");
+}
+void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error) {
+  if (error.failed()) return;
+  liniendickentabelle14 w = t;
+  ReadSection(file, "LDT_START", "LDT_ENDE", nullptr,
+              [&](const TXString& k, const TXString& v) {
+                const int entry = std::atoi(k.GetStdString().c_str());
+                if (entry >= 1 && entry <= 100) {
+                  const long value = std::atol(v.GetStdString().c_str());
+                  if (value >= 0) w.entries[entry - 1] = uint16_t(value);
+                  return true;
+                }
+                return Short16(k, "Version", v, w.version) || Long32(k, "LDTFLAGS", v, w.flags) ||
+                       Short16(k, "ANZ", v, w.count);
+              },
+              error);
+  if (error.failed()) return;
+  // Tables written before version 10 are read as version 10.
+  w.version = 10;
+  t = w;
 }

@@ -405,3 +405,21 @@ void klassenkram14::read_from_popup(const kx_klassen_popup& popup) {
   if (kind == kx_klassen_popup::kNew) kx_set_bit(m_flags, 5, true);
   resolve(gHostCallBack);
 }
+
+// ---- the class standing for by class ----
+void kx_class_context::init(CallBackBlock* cb) {
+  has_object_class = 0, object_class = 0;
+  active_class = Cb(cb) ? JD_GetActiveClass(Cb(cb)) : 0;
+}
+int32_t kx_class_context::class_for(CallBackBlock* cb, const klassenkram14* a) const {
+  if (!a || !kx_test_bit(a->flags(), 0)) return active_class;
+  const int32_t f = a->flags();
+  if (kx_test_bit(f, 3) && kx_test_bit(f, 4) && has_object_class) return object_class;
+  if (!(kx_test_bit(f, 1) && kx_test_bit(f, 2))) {
+    // The attribute's own class, whatever its mode bits say.
+    if (a->kind() == 1) return NoneClass(cb);
+    if (a->kind() == 2) return DimensionClass(cb);
+    return IndexByName(cb, a->get_name());
+  }
+  return active_class;
+}

@@ -422,6 +422,8 @@ FT12_IO_RECORD(transfer_kk9, kk, cKk9, get_kk9_record, set_kk9_record)
 FT12_IO_RECORD(transfer_pfeilkram, pfeilkram, cPfeilkram, get_pfeilkram, set_pfeilkram)
 FT12_IO_RECORD(transfer_attrkram9, attrkram9, cAttrkram9, get_attrkram9_record, set_attrkram9_record)
 FT12_IO_RECORD(transfer_attrkram10, attrkram10, cAttrkram10, get_attrkram10_record, set_attrkram10_record)
+FT12_IO_RECORD(transfer_fk, fontkram, cFk, get_fk_record, set_fk_record)
+FT12_IO_RECORD(transfer_txtk, texturekram_b, cTxtk, get_txtk_record, set_txtk_record)
 #undef FT12_IO_RECORD
 
 // ---- colours ----

@@ -647,4 +647,5 @@ void ft12::add_read_name(const TXString& name) {
 void ft12::clear_name_lists() {
   m_stored_names.clear();
   m_read_names.clear();
+  for (std::vector<TXString>& list : m_accessories) list.clear();
 }

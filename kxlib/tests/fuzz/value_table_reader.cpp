@@ -3,7 +3,8 @@
 // header) and read with ft12::read_tag, then walked by a cursor; and it is
 // taken as a settings text and read with ft12::read_settings_text, whose
 // attribute sections it may hold, and then by the sections of the line,
-// line type, thickness and opacity attributes. Any content must give values or a KX
+// line type, thickness, opacity, font, texture, gradient, text layout and
+// sketch-style attributes and of the line-thickness table. Any content must give values or a KX
 // error, never a read past the record or a crash.
 #include <cstdint>
 #include <cstring>
@@ -16,7 +17,12 @@
 #include "kx/kxattr14io.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfont14.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxsketch14.h"
+#include "kx/kxtextlayout14.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
@@ -70,6 +76,10 @@ void Walk(ft12& t) {
   kx_transfer(opacity, t, io, TXString(), e);
   pfeilkram14 arrow;
   kx_transfer(arrow, t, io, TXString(), e);
+  fontkram14 font;
+  kx_transfer(font, t, io, TXString(), e);
+  texturekram14 texture;
+  kx_transfer(texture, t, io, TXString(), e);
   char buf[256];
   for (int32_t i = 0; i < t.string_count() && i < 64; ++i) t.get_cs(i, buf);
 }
@@ -124,5 +134,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kx_read_opacity_section(&file, opacity, kxerror(), e);
     file.close();
   }
+  // Each of the further sections from the text's first line.
+  const auto section = [&](auto&& read) {
+    kx_file_id f;
+    if (kx_open_pref_file_read(gHostCallBack, 1, TXString("fuzz"), &f, false).is_ok()) {
+      kxerror e;
+      read(&f, e);
+      f.close();
+    }
+  };
+  section([](kx_file_id* f, kxerror& e) {
+    fontkram14 font;
+    font.read_text(gHostCallBack, f, e);
+  });
+  section([](kx_file_id* f, kxerror& e) {
+    texturekram14 texture;
+    texture.read_text(gHostCallBack, f, e);
+  });
+  section([](kx_file_id* f, kxerror& e) {
+    verlauf14 gradient;
+    kx_read_gradient_section(f, gradient, e);
+  });
+  section([](kx_file_id* f, kxerror& e) {
+    text_adj_kram14 alignment;
+    kx_read_text_alignment_section(f, alignment, e);
+  });
+  section([](kx_file_id* f, kxerror& e) {
+    text_zabst_kram14 spacing;
+    kx_read_line_spacing_section(f, spacing, e);
+  });
+  section([](kx_file_id* f, kxerror& e) {
+    kxsketchstyle14 sketch;
+    kx_read_sketch_style_section(f, sketch, e);
+  });
+  section([](kx_file_id* f, kxerror& e) {
+    liniendickentabelle14 table;
+    kx_read_thickness_table_section(f, table, e);
+  });
   return 0;
 }

@@ -247,12 +247,16 @@ const DerivedVariable kDerived[] = {
      }},
 };
 
+bool OwnVariables(const Object& o) { return o.type == kParametricNode; }
 bool GetObjectVariable(KDObjectHandle obj, int16_t number, void* value, bool) {
   Object* o = Obj(obj);
   if (!o || !value) return false;
   auto* record = static_cast<TaggedValueRecord*>(value);
-  for (const auto& d : kDerived)
-    if (d.number == number) return d.get(*o, *record);
+  // A plug-in object keeps these numbers as variables of its own (its
+  // text's font, size and style, its scale).
+  if (!OwnVariables(*o))
+    for (const auto& d : kDerived)
+      if (d.number == number) return d.get(*o, *record);
   auto it = o->variables.find(number);
   if (it == o->variables.end()) return false;
   values::Load(*record, it->second);
@@ -263,7 +267,7 @@ bool SetObjectVariable(KDObjectHandle obj, int16_t number, const void* value, bo
   if (!o || !value) return false;
   const auto* record = static_cast<const TaggedValueRecord*>(value);
   for (const auto& d : kDerived)
-    if (d.number == number) {
+    if (d.number == number && !OwnVariables(*o)) {
       Object copy = *o;
       if (!d.set(copy, *record)) return false;
       static_cast<ObjectData&>(Change(o)) = static_cast<ObjectData&>(copy);

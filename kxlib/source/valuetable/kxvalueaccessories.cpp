@@ -1,0 +1,53 @@
+// The accessory lists of the typed value table: the names of the resources
+// that the attributes passing through the cursor use, collected while a
+// table is written so that they can travel with it.
+#include <algorithm>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxobjattr14.h"
+#include "kx/kxtexture14.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+constexpr int16_t kTextureNode = 97;
+void AddOnce(std::vector<TXString>& list, const TXString& name) {
+  if (name.IsEmpty()) return;
+  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+}
+}  // namespace
+
+void ft12::export_zubehoer_ps(kxerror&, int32_t kind, const TXString& name) {
+  if (name.IsEmpty() || kind < 0 || kind > 5) return;
+  AddOnce(m_accessories[kind], name);
+}
+void ft12::add_symbol_name(const TXString& name) { AddOnce(m_accessories[6], name); }
+void ft12::add_class_name(const TXString& name) { AddOnce(m_accessories[7], name); }
+
+const std::vector<TXString>& ft12::accessory_names(int32_t list) const {
+  static const std::vector<TXString> kNone;
+  if (list == 8) return m_stored_names;
+  return list >= 0 && list < 8 ? m_accessories[list] : kNone;
+}
+
+void ft12::add_pattern_accessory(const musterkram14& pattern, kxerror& result) {
+  if (pattern.by_class()) return;
+  // Fill kinds 1, 2, 3 and 5 go to lists 1 to 4.
+  switch (pattern.fuellart) {
+    case musterkram14::kHatch: return export_zubehoer_ps(result, 1, pattern.schraffurname);
+    case musterkram14::kImage: return export_zubehoer_ps(result, 2, pattern.schraffurname);
+    case musterkram14::kGradient: return export_zubehoer_ps(result, 3, pattern.schraffurname);
+    case musterkram14::kTile: return export_zubehoer_ps(result, 4, pattern.schraffurname);
+    default: return;
+  }
+}
+void ft12::add_line_accessory(const linienkram14& line, kxerror& result) {
+  if (line.is_placeholder() || (!line.is_solid() && !line.is_type_by_class()))
+    export_zubehoer_ps(result, 5, line.get_name());
+}
+void ft12::add_texture_accessory(const texturekram14& texture, kxerror& result) {
+  if (!texture.is_used() || texture.by_class() || texture.is_none() || !gSDK) return;
+  KDObjectHandle h = gSDK->GetNamedObject(texture.get_name());
+  if (h && gSDK->GetObjectType(h) == kTextureNode) export_zubehoer_ps(result, 0, texture.get_name());
+}
+void ft12::add_attribute_accessory(const attrkram14& set, kxerror& result) { add_pattern_accessory(set.muster, result); }
