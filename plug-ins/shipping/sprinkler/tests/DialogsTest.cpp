@@ -290,6 +290,7 @@ TEST_F(DialogsTest, SizePipesDialogKeepsItsChoices) {
     EXPECT_EQ(shown, (std::vector<bool>{c.keep, !c.keep, c.valves, c.comps}));
   }
   AsModule([&] { Units().SetMaxPressVariation(3); });
+  const size_t edited = host->Log().Count("HostRequest 5573");
   Script("IrrigationSettings", "set 46 9; cancel");
   Script("IrrigationSizePipes", "click 12605; ok");
   AsModule([&] {
@@ -297,6 +298,7 @@ TEST_F(DialogsTest, SizePipesDialogKeepsItsChoices) {
     EXPECT_EQ(dialog.RunDialogLayout(TXString("IrrigationSizePipes")), 1);
   });
   EXPECT_DOUBLE_EQ(AsModule([&] { return Units().GetMaxPressVariation(); }), 3);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), edited);
   Script("IrrigationSettings", "set 46 9; ok");
   Script("IrrigationSizePipes", "click 12605; ok");
   AsModule([&] {
@@ -304,6 +306,26 @@ TEST_F(DialogsTest, SizePipesDialogKeepsItsChoices) {
     EXPECT_EQ(dialog.RunDialogLayout(TXString("IrrigationSizePipes")), 1);
   });
   EXPECT_DOUBLE_EQ(AsModule([&] { return Units().GetMaxPressVariation(); }), 9);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), edited + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's settings item: OK applies the settings, regenerates the
+// objects and tells the host; Cancel drops its undo step and tells nothing.
+TEST_F(DialogsTest, MenuSettingsAppliesOrDiscards) {
+  AsModule([&] { Units().SetMaxPressVariation(2); });
+  const size_t edited = host->Log().Count("HostRequest 5573");
+  Script("IrrigationSettings", "set 46 6; cancel");
+  ASSERT_EQ(Say("menu IrrigationSettings 1"), 0);
+  EXPECT_DOUBLE_EQ(AsModule([&] { return Units().GetMaxPressVariation(); }), 2);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), edited);
+  Script("IrrigationSettings", "set 46 6; ok");
+  ASSERT_EQ(Say("menu IrrigationSettings 1"), 0);
+  EXPECT_DOUBLE_EQ(AsModule([&] { return Units().GetMaxPressVariation(); }), 6);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), edited + 1);
 }
 
 }  // namespace

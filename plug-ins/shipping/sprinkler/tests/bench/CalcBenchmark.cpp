@@ -113,11 +113,11 @@ std::map<std::pair<int, int>, std::string>& Inps() {
 SNetwork gNetwork;
 std::tuple<int, int, bool> gNetworkKey{-1, -1, false};
 
-// Sizes 13 to 110 mm, inside diameters equal to the sizes.
+// Sizes 13 to 315 mm, inside diameters equal to the sizes.
 std::string SizeTable() {
   std::string t = R"({"data":[)";
   bool first = true;
-  for (double s : {13, 16, 20, 25, 32, 40, 50, 63, 75, 90, 110}) {
+  for (double s : {13, 16, 20, 25, 32, 40, 50, 63, 75, 90, 110, 125, 160, 200, 250, 315}) {
     char row[128];
     std::snprintf(row, sizeof row, R"(%s{"Size":"%g","Avg ID":"%g","Pipe OD":"%g"})", first ? "" : ",", s, s, s + 4);
     t += row;

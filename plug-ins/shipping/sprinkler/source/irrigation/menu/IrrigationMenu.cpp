@@ -89,10 +89,12 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
       // cancelled dialog leaves nothing behind.
       JD_EndPreviousUndoEvent(gHostCallBack);
       JD_BeginUndoEvent(gHostCallBack, kUndoMode);
-      if (UI::RunIrrigationSettings())
+      if (UI::RunIrrigationSettings()) {
         JD_EndUndoEvent(gHostCallBack);
-      else
+        Tools::SendEditedRequest();
+      } else {
         JD_UndoAndDiscardEvent(gHostCallBack);
+      }
       break;
     case kMenuSizePipes:
       SizePipes();

@@ -170,10 +170,8 @@ void CDlgIrrigationSettings::OnDDXInitialize() {
                             fExtraClassItems);
 }
 
-void CDlgIrrigationSettings::OnInitializeContent() {
-  YDDialog::OnInitializeContent();
-  SetUpSizingList(kMainSizes, "Main");
-  SetUpSizingList(kLateralSizes, "Lateral");
+// The pipe-type pull-downs and the two sizing lists, after a load.
+void CDlgIrrigationSettings::FillPipeLines() {
   FillPipeTypePopup(kMainPipeType, fLines[0]);
   FillPipeTypePopup(kLateralPipeType, fLines[1]);
   FillPipeTypePopup(kDripPipeType, fLines[2]);
@@ -181,6 +179,13 @@ void CDlgIrrigationSettings::OnInitializeContent() {
   BuildSizingRows(fLines[1]);
   FillSizingList(kMainSizes, fLines[0]);
   FillSizingList(kLateralSizes, fLines[1]);
+}
+
+void CDlgIrrigationSettings::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  SetUpSizingList(kMainSizes, "Main");
+  SetUpSizingList(kLateralSizes, "Lateral");
+  FillPipeLines();
   if (YDPullDownMenuCtrl* zone = GetPullDownMenuCtrlByID(kZoneStyle)) {
     zone->DeleteAllItems();
     zone->AddItem(Str("ZoneID_Numbers1"));
@@ -525,13 +530,7 @@ void CDlgIrrigationSettings::OnResetButton(TControlID, YDDialogEventArgs&) {
   if (!fUnits) return;
   fUnits->ResetDocumentSettings();
   LoadFromSettings();
-  FillPipeTypePopup(kMainPipeType, fLines[0]);
-  FillPipeTypePopup(kLateralPipeType, fLines[1]);
-  FillPipeTypePopup(kDripPipeType, fLines[2]);
-  BuildSizingRows(fLines[0]);
-  BuildSizingRows(fLines[1]);
-  FillSizingList(kMainSizes, fLines[0]);
-  FillSizingList(kLateralSizes, fLines[1]);
+  FillPipeLines();
   FillClassList();
   UpdateData(true);
   CloseDialog(true);
@@ -607,7 +606,6 @@ bool RunIrrigationSettings() {
   dialog.ApplyToSettings();
   // Regenerate every object with the new settings.
   Extensions::ForEachIrrigationObject([](KDObjectHandle h) { gSDK->ResetObject(h); });
-  Tools::SendEditedRequest();
   return true;
 }
 

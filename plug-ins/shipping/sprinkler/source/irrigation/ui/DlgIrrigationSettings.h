@@ -94,6 +94,7 @@ class CDlgIrrigationSettings : public YDFC::YDUI::YDDialog {
   void FillUnitPopup(size_t kind);
   void FillPrecisionPopup(TControlID control, int32_t group, int32_t selected);
   void FillAnglePrecisionPopup();
+  void FillPipeLines();
   void FillPipeTypePopup(TControlID control, SPipeLineSettings& line);
   void BuildSizingRows(SPipeLineSettings& line);
   void FillSizingList(TControlID list, const SPipeLineSettings& line);
@@ -134,8 +135,9 @@ class CDlgIrrigationSettings : public YDFC::YDUI::YDDialog {
   int32_t fCheckImage[3] = {};
 };
 
-// Runs the settings dialog; after OK applies it, regenerates every
-// irrigation object and tells the host. True when applied.
+// Runs the settings dialog; after OK applies it and regenerates every
+// irrigation object. True when applied: the caller then tells the host
+// (request 5573 with 'Edit').
 bool RunIrrigationSettings();
 
 }  // namespace Irrigation::UI

@@ -1,5 +1,6 @@
 #include "ui/DlgSizePipes.h"
 
+#include "calc/CalcDriver.h"
 #include "ui/DlgIrrigationSettings.h"
 
 namespace Irrigation::UI {
@@ -26,6 +27,8 @@ ADD_DISPATCH_EVENT(kSettingsButton, OnSettingsButton)
 EVENT_DISPATCH_MAP_END
 
 // The settings open on top; this dialog's own choices stay as they are.
-void CDlgSizePipes::OnSettingsButton(TControlID, YDFC::YDUI::YDDialogEventArgs&) { RunIrrigationSettings(); }
+void CDlgSizePipes::OnSettingsButton(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (RunIrrigationSettings()) Tools::SendEditedRequest();
+}
 
 }  // namespace Irrigation::UI
