@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -18,11 +19,13 @@
 #include "ModuleLink.h"
 #include "calc/CalcDriver.h"
 #include "calc/IrrigationCalc.h"
+#include "calc/PipeSizer.h"
 #include "data/DataPipe.h"
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/UIToolState.h"
 
@@ -108,7 +111,20 @@ std::map<std::pair<int, int>, std::string>& Inps() {
 }
 
 SNetwork gNetwork;
-std::pair<int, int> gNetworkKey{-1, -1};
+std::tuple<int, int, bool> gNetworkKey{-1, -1, false};
+
+// Sizes 13 to 315 mm, inside diameters equal to the sizes.
+std::string SizeTable() {
+  std::string t = R"({"data":[)";
+  bool first = true;
+  for (double s : {13, 16, 20, 25, 32, 40, 50, 63, 75, 90, 110, 125, 160, 200, 250, 315}) {
+    char row[128];
+    std::snprintf(row, sizeof row, R"(%s{"Size":"%g","Avg ID":"%g","Pipe OD":"%g"})", first ? "" : ",", s, s, s + 4);
+    t += row;
+    first = false;
+  }
+  return t + "]}";
+}
 
 void ReleaseNetwork() {
   if (!gNetwork.host) return;
@@ -116,15 +132,23 @@ void ReleaseNetwork() {
   gNetwork.host.reset();
 }
 
-SNetwork& Network(int valves, int outlets) {
+// With sizes, the pipe catalogues are in place and every pipe carries a
+// size table, so that the sizer can grow it.
+SNetwork& Network(int valves, int outlets, bool sizes = false) {
   SNetwork& n = gNetwork;
-  std::pair<int, int>& key = gNetworkKey;
-  if (n.host && key == std::make_pair(valves, outlets)) return n;
+  std::tuple<int, int, bool>& key = gNetworkKey;
+  if (n.host && key == std::make_tuple(valves, outlets, sizes)) return n;
   ReleaseNetwork();
-  key = {valves, outlets};
+  key = {valves, outlets, sizes};
   n.host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
   n.module = n.host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   ydhost::Host& host = *n.host;
+  if (sizes)
+    for (const fs::directory_entry& folder : fs::directory_iterator(fs::path(YD_TEST_DATA_DIR) / "catalog")) {
+      fs::path target = ydhost::StandardFolder(host, std::stoi(folder.path().filename().string()), false, u"");
+      fs::create_directories(target);
+      fs::copy(folder.path(), target, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    }
   {
     ydhost::ModuleScope scope(host, n.module);
     Data::CUnitsServiceRef units;
@@ -147,14 +171,66 @@ SNetwork& Network(int valves, int outlets) {
       params.SetParamReal("Input Pressure", 200);
     }
   }
+  if (sizes) {
+    ydhost::ModuleScope scope(host, n.module);
+    const std::string table = SizeTable();
+    Tools::CIrrigationCalc calc;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.kind == Tools::kPipe) YDParametricObj(p.handle).SetParamString("Pipe Performance", TXString(table.c_str()));
+      // A source low enough that the smallest sizes for the flows starve
+      // the far outlets.
+      if (p.kind == Tools::kPOC) YDParametricObj(p.handle).SetParamReal("Source Pressure", 204);
+    }
+    for (const auto& p : calc.GetPieces()) gSDK->ResetObject(p.handle);
+  }
   {
     ydhost::ModuleScope scope(host, n.module);
     Tools::RequestCalculation(true);
     Tools::RunPendingCalculation();
   }
   n.inp = WriteInp(host, n.module);
-  Inps()[key] = n.inp;
+  if (!sizes) Inps()[{valves, outlets}] = n.inp;
   return n;
+}
+
+// The pipe sizer from the minimum sizes on a network of about 200 to 1,000
+// pipes: its time, and the iterations it needed (one pipe grows per pass).
+void BM_Sizer(benchmark::State& state) {
+  SNetwork& n = Network(int(state.range(0)), int(state.range(1)), true);
+  int32_t iterations = 0, status = -1;
+  size_t pipes = 0;
+  for (auto _ : state) {
+    ydhost::ModuleScope scope(*n.host, n.module);
+    Tools::CIrrigationCalcPipeSizer sizer;
+    sizer.SetDeviceSizing(false, false);
+    sizer.StoreParams();
+    sizer.Run();
+    iterations = sizer.GetIterationCount();
+    status = sizer.GetStatus();
+    pipes = 0;
+    for (const auto& p : sizer.GetPieces()) pipes += p.kind == Tools::kPipe ? 1 : 0;
+    // Nothing is written back: every run starts from the same drawing.
+  }
+  {
+    ydhost::ModuleScope scope(*n.host, n.module);
+    Tools::CIrrigationCalc calc;
+    // The drawing as the sizer found it: the source and the outlets' range.
+    double lo = 1e9, hi = 0, src = 0;
+    for (const auto& p : calc.GetPieces()) {
+      YDParametricObj params(p.handle);
+      if (p.kind == Tools::kOutlet) {
+        lo = std::min(lo, params.GetParamReal("Calc Input Pressure"));
+        hi = std::max(hi, params.GetParamReal("Calc Input Pressure"));
+      }
+      if (p.kind == Tools::kPOC) src = params.GetParamReal("Output Pressure");
+    }
+    state.counters["lowest"] = lo;
+    state.counters["highest"] = hi;
+    state.counters["source"] = src;
+  }
+  state.counters["iterations"] = iterations;
+  state.counters["status"] = status;
+  state.counters["pipes"] = double(pipes);
 }
 
 void BM_Calc_Ours(benchmark::State& state) {
@@ -200,6 +276,7 @@ void BM_Calc_Epanet(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_Sizer)->Args({10, 19})->Args({20, 24})->Args({20, 49})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Calc_Ours)->Args({10, 10})->Args({10, 50})->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Calc_Epanet)
     ->Args({10, 10})

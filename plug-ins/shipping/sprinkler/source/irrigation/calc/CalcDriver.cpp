@@ -195,4 +195,6 @@ void WaitForCalculationWorker() {
   while (s.worker && !s.resultsReady.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void SendEditedRequest() { SendEdited(); }
+
 }  // namespace Irrigation::Tools

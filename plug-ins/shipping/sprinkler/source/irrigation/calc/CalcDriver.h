@@ -16,6 +16,9 @@ bool IsCalculationPending();
 void RunPendingCalculation();
 // Stops and joins a running calculation and drops its results.
 void CancelCalculation();
+// Tells the host that the module changed the document's irrigation data
+// (request 5573 with 'Edit').
+void SendEditedRequest();
 
 // For tests and the module's end: the state of the driver.
 struct SCalculationState {

@@ -52,6 +52,11 @@ int16_t KindOfName(const TXString& name) {
   return it == kKinds.end() ? 0 : it->second;
 }
 
+// Change kinds beyond the host header's: a move of objects carried along
+// (data: the move vector) and a reversal of a line object's direction.
+constexpr int32_t kChangeMovedWith = 2;
+constexpr int32_t kChangeReversed = 20;
+
 TXString Folded(const TXString& name) {
   TXString key = name;
   key.MakeUpper();
@@ -78,11 +83,17 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, 
   for (size_t i = 0; i < 6 && !kind; ++i)
     if (type && fTypes[i] == type) kind = &kWatched[i];
   if (!kind || !object) return;
-  if (change.kind == kObjChangeMoved) {
-    const auto* offset = static_cast<const WorldPt3*>(change.data);
-    const bool moved = offset && YDFC::Math::YDPoint3D(offset->x, offset->y, offset->z)
-                                     .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
-    CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
+  switch (change.kind) {
+    case kObjChangeMoved:
+    case kChangeMovedWith: {
+      const auto* offset = static_cast<const WorldPt3*>(change.data);
+      const bool moved = offset && YDFC::Math::YDPoint3D(offset->x, offset->y, offset->z)
+                                       .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
+      CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
+      break;
+    }
+    case kChangeReversed: CConnectedObjUpdater(object).ReverseDirection(); break;
+    default: break;
   }
 }
 

@@ -10,6 +10,8 @@
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
 #include "data/Warnings.h"
+#include "menu/SizePipesCommand.h"
+#include "ui/DlgIrrigationSettings.h"
 
 namespace Irrigation::Extensions {
 
@@ -82,6 +84,21 @@ void CMenuIrrigation_EventSink::DoInterface() {
 
 void CMenuIrrigation_EventSink::RunItem(int32_t item) {
   switch (item) {
+    case kMenuSettings:
+      // The settings dialog and the regeneration are one undo step; a
+      // cancelled dialog leaves nothing behind.
+      JD_EndPreviousUndoEvent(gHostCallBack);
+      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      if (UI::RunIrrigationSettings()) {
+        JD_EndUndoEvent(gHostCallBack);
+        Tools::SendEditedRequest();
+      } else {
+        JD_UndoAndDiscardEvent(gHostCallBack);
+      }
+      break;
+    case kMenuSizePipes:
+      SizePipes();
+      break;
     case kMenuRecalculate:
       Tools::RequestCalculation(true);
       break;

@@ -1,10 +1,14 @@
 #include "poc/ExtPointTools.h"
 
+#include <cmath>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "data/DataPOC.h"
+#include "data/ObjConnected.h"
+#include "data/ParamDefs.h"
 #include "data/DataSysComp.h"
 #include "data/DataValve.h"
 #include "outlet/ExtOutletObj.h"
@@ -12,6 +16,8 @@
 #include "network/ObjectKinds.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
+#include "tools/StoredParamProvider.h"
+#include "ydfc/tools/FindObjectAtPoint.h"
 
 namespace Irrigation::Extensions {
 
@@ -71,6 +77,14 @@ CExtPointObjTool_EventSink::CExtPointObjTool_EventSink(IYDUnknown* owner, const 
 
 bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetup(restore, provider);
+  if (provider && fKind.kind == SPointToolKind::kOutlet) {
+    TXStringArray actions;
+    for (const char* image : {"Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png",
+                              "Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode8.png",
+                              "Yardlow/ModeViewBar/2DPolygon_ModeBarButton2.png"})
+      actions.Append(TXString(image));
+    provider->AddRadioGroup(int16_t(fAction), actions, 0);
+  }
   if (provider) {
     provider->AddResourcePopup(TXString(TXModuleStringResource(fKind.strings, "ToolMode_Content", 1)), nullptr, 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
@@ -88,11 +102,58 @@ void CExtPointObjTool_EventSink::OnEvent101() {
 
 void CExtPointObjTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
+  if (fKind.kind == SPointToolKind::kOutlet && fAction == 1) {
+    PickUpOutlet();
+    return;
+  }
   CConnectedPointTool_EventSink::OnComplete();
 }
 
-void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
-  if (group == 1) {
+void CExtPointObjTool_EventSink::PickUpOutlet() {
+  const YDPoint2D at = GetToolPoint2D(0, false);
+  double pick = 1e100;
+  gSDK->GetHostVariable(1215, &pick);
+  YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
+  // The pick reach of the network search: ten pick lengths.
+  search.Find(YDFC::Tools::CFindObjectAtPoint::kVisible, 1, YDFC::Math::YDPoint3D(at.x, at.y, 0), 10 * std::fabs(pick));
+  KDObjectHandle picked = nullptr;
+  for (size_t i = 0; i < search.GetCount() && !picked; ++i)
+    if (Data::GetIrrigationKind(search.GetObject(i)) == Data::kKindOutlet) picked = search.GetObject(i);
+  if (!picked) return;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0)) {
+    // The default record is a format record: the generic provider reaches
+    // both it and the object.
+    Tools::CStoredParamProvider from(picked), to(defaults);
+    for (size_t i = 0; i < Data::gOutletParamDefsCount; ++i) {
+      const Data::SParamDef& p = Data::gOutletParamDefs[i];
+      if (p.universalName.IsEmpty()) continue;
+      const std::string name = p.universalName.GetStdString();
+      switch (p.fieldType) {
+        case Yardlow::Extension::kFieldLongInt: to.SetLong(name.c_str(), from.GetLong(name.c_str())); break;
+        case Yardlow::Extension::kFieldBoolean: to.SetBool(name.c_str(), from.GetBool(name.c_str())); break;
+        case Yardlow::Extension::kFieldReal:
+        case Yardlow::Extension::kFieldCoordDisp:
+        case Yardlow::Extension::kFieldCoordLocX:
+        case Yardlow::Extension::kFieldCoordLocY:
+          to.SetReal(name.c_str(), from.GetReal(name.c_str()));
+          break;
+        default: to.SetText(name.c_str(), from.GetText(name.c_str())); break;
+      }
+    }
+  }
+  JD_EndUndoEvent(gHostCallBack);
+  fAction = fPreviousAction;
+  SetConnectOnPlacement(fAction == 0);
+}
+
+void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
+  if (fKind.kind == SPointToolKind::kOutlet && group == 0) {
+    if (fAction != 1) fPreviousAction = fAction;
+    fAction = int32_t(low);
+    SetConnectOnPlacement(fAction == 0);
+  }
+  if (group == PreferencesGroup()) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
     JD_EndUndoEvent(gHostCallBack);

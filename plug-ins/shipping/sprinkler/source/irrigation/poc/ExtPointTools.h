@@ -42,10 +42,21 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   void OnObjectCreated(KDObjectHandle object) override;
 
   double GetPreviewRadius() const { return fPreviewRadius; }
+  // The outlet tool's action: 0 insert, 1 pick up, 2 mass create.
+  int32_t GetAction() const { return fAction; }
 
  private:
+  // The outlet tool's first mode group, and which group the preferences
+  // button is for this tool.
+  size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 2 : 1; }
+  // Pick up: the outlet under the click gives the default record all its
+  // parameters; the action returns to the one before.
+  void PickUpOutlet();
+
   const SPointToolKind& fKind;
   double fPreviewRadius = 6 * 25.4;
+  int32_t fAction = 0;
+  int32_t fPreviousAction = 0;
 };
 
 }  // namespace Irrigation::Extensions
