@@ -8,8 +8,10 @@
 
 #include "ClassModel.h"
 #include "DataObject.h"
+#include "FillSettings.h"
 #include "HostTypes.h"
 #include "Material.h"
+#include "TXStringArray.h"
 
 namespace Shelving {
 
@@ -63,6 +65,23 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   void SetDashPenColor(const AttributeColor& c) { fDashPen = c; }
   AttributeLineStyle GetDashLineStyle() const { return fDashStyle; }
   void SetDashLineStyle(const AttributeLineStyle& s) { fDashStyle = s; }
+  const TXString& GetHatchName() const { return fHatchName; }
+  void SetHatchName(const TXString& n) { fHatchName = n; }
+  FillHatchSettings GetHatchSettings() const { return fHatchSettings; }
+  void SetHatchSettings(const FillHatchSettings& s) { fHatchSettings = s; }
+  const TXString& GetTileName() const { return fTileName; }
+  void SetTileName(const TXString& n) { fTileName = n; }
+  FillHatchSettings GetTileSettings() const { return fTileSettings; }
+  void SetTileSettings(const FillHatchSettings& s) { fTileSettings = s; }
+  const TXString& GetGradientName() const { return fGradientName; }
+  void SetGradientName(const TXString& n) { fGradientName = n; }
+  FillGradientSettings GetGradientSettings() const { return fGradientSettings; }
+  void SetGradientSettings(const FillGradientSettings& s) { fGradientSettings = s; }
+  const TXString& GetImageName() const { return fImageName; }
+  void SetImageName(const TXString& n) { fImageName = n; }
+  FillImageSettings GetImageSettings() const { return fImageSettings; }
+  void SetImageSettings(const FillImageSettings& s) { fImageSettings = s; }
+  static uint32_t GetRecordTag();
   int32_t GetTextureMode() const { return fTextureMode; }
   const TXString& GetTextureName() const { return fTextureName; }
   void SetTexture(int32_t mode, const TXString& name) override {
@@ -79,6 +98,14 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   AttributesClassModel fClass;
   FillKind fFillKind = FillKind::Solid;
   AttributeColor fSolidFill{65535, 65535, 65535, false};
+  TXString fHatchName;
+  FillHatchSettings fHatchSettings;
+  TXString fTileName;
+  FillHatchSettings fTileSettings;
+  TXString fGradientName;
+  FillGradientSettings fGradientSettings;
+  TXString fImageName;
+  FillImageSettings fImageSettings;
   AttributePattern fPattern;
   PenKind fPenKind = PenKind::Solid;
   AttributeColor fSolidPen;
@@ -103,6 +130,13 @@ class ConstructionGroupAttributes {
   // defaults of a record format and a placed object).
   static void CopyRecords(KDObjectHandle from, KDObjectHandle to);
   static bool HasRecords(KDObjectHandle object);
+  // The models' resource names of one fill kind (or the texture names of
+  // mode 1), in ascending id order, duplicates kept.
+  void CollectTextureNames(TXStringArray& out) const;
+  void CollectHatchNames(TXStringArray& out) const;
+  void CollectTileNames(TXStringArray& out) const;
+  void CollectGradientNames(TXStringArray& out) const;
+  void CollectImageNames(TXStringArray& out) const;
   const std::map<int32_t, std::unique_ptr<AttributesModel>>& Models() const { return fModels; }
 
  private:
