@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EditUnsignedIntegerControl.h"
+#include "FillSettingsDialogViews.h"
 #include "FrontGapDialog.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
@@ -213,6 +214,55 @@ TEST_F(FrontGapDialogTest, CountFieldsShowNothingBelowOneAndNeverReadNegative) {
     EXPECT_EQ(dialog.plain, c.read);
     EXPECT_EQ(std::u16string(Last()->Find(5)->text), c.shown);
   }
+}
+
+TEST_F(FrontGapDialogTest, GradientDialogEditsACopyAndGivesItBackOnOk) {
+  FillGradientSettings record;
+  Script("set 17 0; select 11 3; set 13 5; click 21; ok");
+  ASSERT_EQ(RunFillGradientSettingsDialog(record), 1);
+  EXPECT_EQ(record.GetGradientType(), 4);
+  EXPECT_DOUBLE_EQ(record.GetLengthI(), 0);
+  EXPECT_DOUBLE_EQ(record.GetOffsetX(), 5);
+  EXPECT_TRUE(record.GetFlipI() && record.GetFlipJ());
+  ydhost::UIDialog* dialog = Last();
+  EXPECT_FALSE(dialog->Find(17)->enabled);  // no length for form 4
+  EXPECT_TRUE(dialog->Find(19)->enabled);
+  EXPECT_EQ(dialog->Find(11)->choices.size(), 4u);
+  EXPECT_EQ(dialog->Find(10)->kind, ydhost::UIControlKind::StaticText);
+
+  const FillGradientSettings before = record;
+  Script("select 11 1; set 13 9; cancel");
+  EXPECT_EQ(RunFillGradientSettingsDialog(record), 2);
+  EXPECT_EQ(record.GetGradientType(), before.GetGradientType());
+  EXPECT_DOUBLE_EQ(record.GetOffsetX(), 5);
+  EXPECT_FALSE(Last()->Find(19)->enabled);  // form 2 has no angle
+}
+
+TEST_F(FrontGapDialogTest, OkStaysDisabledWhileAMappedHatchLacksAnAxis) {
+  failOnViolation = false;
+  FillHatchSettings record;
+  Script("click 10; set 16 0; ok; cancel");
+  EXPECT_EQ(RunFillHatchSettingsDialog(FillDialogKind::Hatch, record), 2);
+  ASSERT_EQ(violations.size(), 1u);  // the refused OK
+  EXPECT_NE(violations[0].find("disabled"), std::string::npos);
+  EXPECT_FALSE(record.GetMappingEnabled());
+  EXPECT_FALSE(Last()->Find(1)->enabled);
+  EXPECT_EQ(Last()->Find(10)->kind, ydhost::UIControlKind::CheckBoxGroupBox);
+
+  violations.clear();
+  Script("click 10; set 18 12; click 22; ok");
+  ASSERT_EQ(RunFillHatchSettingsDialog(FillDialogKind::Tile, record), 1);
+  EXPECT_TRUE(violations.empty());
+  EXPECT_TRUE(record.GetMappingEnabled());
+  EXPECT_DOUBLE_EQ(record.GetLengthJ(), 12);
+  EXPECT_TRUE(record.GetFlipJ());
+  EXPECT_FALSE(record.GetFlipI());
+
+  FillImageSettings image;
+  Script("set 15 40; click 20; ok");
+  ASSERT_EQ(RunFillImageSettingsDialog(image), 1);
+  EXPECT_DOUBLE_EQ(image.GetLengthI(), 40);
+  EXPECT_FALSE(image.GetImageFlag());
 }
 
 }  // namespace
