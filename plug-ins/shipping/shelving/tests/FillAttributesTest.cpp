@@ -442,3 +442,31 @@ TEST_F(ObjectAttributesTest, KindsOutsideTheirTablesChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class GroupSelectionTest : public ShelvingTest {};
+
+TEST_F(GroupSelectionTest, TheChosenGroupFallsBackToTheDefaultUntilItIsMade) {
+  ConstructionGroupAttributes attributes;
+  ConstructionGroupSelection selection(&attributes);
+  selection.SetIds({0, 8, 6, -1});
+  EXPECT_EQ(selection.GetCount(), 4);
+  EXPECT_EQ(selection.GetId(1), 8);
+  EXPECT_EQ(selection.GetId(9), -1);
+  EXPECT_TRUE(selection.GetName(3).IsEmpty());
+  EXPECT_FALSE(selection.GetName(0).IsEmpty());
+  EXPECT_NE(selection.GetName(1).GetStdString(), selection.GetName(2).GetStdString());
+  EXPECT_EQ(selection.GetSelectedId(), -1);
+  selection.SetSelectedId(8);
+  AttributesModel* shown = attributes.GetForSelection(selection);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetConstructionGroupId(), -1);
+  EXPECT_EQ(attributes.Find(8), nullptr);  // not made by looking
+  AttributesModel* made = selection.GetSelectedModel();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetConstructionGroupId(), 8);
+  EXPECT_EQ(attributes.GetForSelection(selection), made);
+}
+
+}  // namespace

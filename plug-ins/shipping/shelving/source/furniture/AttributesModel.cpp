@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ConstructionGroup.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ObjectWithAttributes.h"
@@ -207,6 +208,14 @@ AttributesModel* ConstructionGroupAttributes::GetOrCreate(int32_t id) {
   if (!slot) slot = std::make_unique<AttributesModel>(id);
   return slot.get();
 }
+
+AttributesModel* ConstructionGroupAttributes::GetForSelection(const ConstructionGroupSelection& selection) {
+  AttributesModel* fallback = GetOrCreate(-1);
+  auto it = fModels.find(selection.GetSelectedId());
+  return it == fModels.end() ? fallback : it->second.get();
+}
+
+TXString ConstructionGroupSelection::GetName(int32_t index) const { return ConstructionGroup(GetId(index)).DisplayName(); }
 
 const AttributesModel* ConstructionGroupAttributes::Find(int32_t id) const {
   auto it = fModels.find(id);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ClassModel.h"
 #include "DataObject.h"
@@ -116,10 +117,15 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   TXString fTextureName;
 };
 
+class ConstructionGroupSelection;
+
 // One attributes model per construction group id; -1 is the default entry,
 // which is never stored.
 class ConstructionGroupAttributes {
  public:
+  // The chosen group's model when there is one, else the default model
+  // (made when missing); never makes an entry for the chosen group.
+  AttributesModel* GetForSelection(const ConstructionGroupSelection& selection);
   AttributesModel* GetOrCreate(int32_t id);
   const AttributesModel* Find(int32_t id) const;
   void Clear() { fModels.clear(); }
@@ -141,6 +147,27 @@ class ConstructionGroupAttributes {
 
  private:
   std::map<int32_t, std::unique_ptr<AttributesModel>> fModels;
+};
+
+// The construction groups the attributes pane lists, and the one chosen
+// (-1 until the user picks one).
+class ConstructionGroupSelection {
+ public:
+  explicit ConstructionGroupSelection(ConstructionGroupAttributes* attributes) : fAttributes(attributes) {}
+  void SetIds(const std::vector<int32_t>& ids) { fIds = ids; }
+  int32_t GetCount() const { return int32_t(fIds.size()); }
+  int32_t GetId(int32_t index) const { return index >= 0 && index < GetCount() ? fIds[size_t(index)] : -1; }
+  // The display name of the id at that index; empty for -1.
+  TXString GetName(int32_t index) const;
+  void SetSelectedId(int32_t id) { fSelected = id; }
+  int32_t GetSelectedId() const { return fSelected; }
+  // Makes the chosen group's model when it has none.
+  AttributesModel* GetSelectedModel() const { return fAttributes ? fAttributes->GetOrCreate(fSelected) : nullptr; }
+
+ private:
+  std::vector<int32_t> fIds;
+  int32_t fSelected = -1;
+  ConstructionGroupAttributes* fAttributes;
 };
 
 // Writes the attributes of a construction group to one generated object: its
