@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ResourceLists.h"
 #include "ShelvingFixture.h"
@@ -207,6 +208,51 @@ TEST_F(ResourceListTest, PlaceholderSymbolsAndTheirFoldersGoAgain) {
   DeleteFolderIfRemovable(TXString("Kept Knob"));
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Full")), full);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Kept Knob")), kept);
+}
+
+struct FirstMemberOfType : ICustomDefaultsFilter {
+  explicit FirstMemberOfType(int16_t type) : type(type) {}
+  bool Accepts(KDObjectHandle first) const override { return first && YDFC::YDObjects::YDObject(first).GetType() == type; }
+  int16_t type;
+};
+
+TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
+  const std::filesystem::path saved = ydhost::StandardFolder(host(), 14, false, u"Saved/Shelves");
+  std::filesystem::create_directories(saved);
+  {
+    std::ofstream out(saved / "defaults.txt");
+    out << "16\t-\n16\tTall Shelf\n";
+  }
+  CustomDefaultsPaths paths{TXString("Saved"), TXString("Shelves")};
+  YDCustomDefaultsResourceList list;
+  list.SetPaths(&paths);
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 1);
+  EXPECT_EQ(list.GetItemName(0).GetStdString(), "Tall Shelf");
+  list.ReleaseList();
+  list.RebuildFromFolder(TXString("Shelves"));
+  EXPECT_EQ(list.EntryCount(), 1);
+  list.ReleaseList();
+
+  // The document's defaults pass the filter on their first member.
+  WorldPt p;
+  KDObjectHandle keep = gSDK->CreateSymbolDefinition(TXString("Keep"));
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, p);
+  gSDK->AddObjectToContainer(locus, keep);
+  KDObjectHandle drop = gSDK->CreateSymbolDefinition(TXString("Drop"));
+  WorldRect r;
+  r.right = 5, r.top = 5;
+  gSDK->AddObjectToContainer(JD_CreateRectangle(gHostCallBack, r), drop);
+  FirstMemberOfType filter(YDFC::YDObjects::YDObject(locus).GetType());
+  list.SetFilter(&filter);
+  list.BuildDocumentSymbols(TXStringArray());
+  TXStringArray names;
+  list.CollectNames(names);
+  ASSERT_EQ(names.GetSize(), 1u);
+  EXPECT_EQ(names[0].GetStdString(), "Keep");
+  list.ReleaseList();
+  std::error_code ec;
+  std::filesystem::remove(saved / "defaults.txt", ec);
 }
 
 }  // namespace

@@ -268,4 +268,39 @@ void YDSymbolsResourceList::MoveSymbolsIntoFolder(const TXStringArray& names) {
   }
 }
 
+// ---- custom defaults ----
+
+TXString YDCustomDefaultsResourceList::PathTo(const TXString& subfolder) const {
+  TXString path = fPaths ? fPaths->basePath : TXString();
+  if (!subfolder.IsEmpty()) path += path.IsEmpty() ? subfolder : TXString("\\") + subfolder;
+  return path;
+}
+
+void YDCustomDefaultsResourceList::RemoveLeadingSeparator() {
+  if (!IsEmpty() && GetItemText(0).EqualNoCase(kSeparator)) gSDK->DeleteResourceListItem(fListId, 1);
+}
+
+void YDCustomDefaultsResourceList::BuildFull() {
+  BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, PathTo(fPaths ? fPaths->subfolder : TXString()));
+  RemoveLeadingSeparator();
+}
+void YDCustomDefaultsResourceList::BuildFromDocument() {
+  BuildList(kSymbolDefinitionNode, 0, TXString());
+  RemoveLeadingSeparator();
+}
+void YDCustomDefaultsResourceList::BuildFromFolder(const TXString& folder) {
+  BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, PathTo(folder));
+  RemoveEntriesNamingDocumentObjects();
+  RemoveLeadingSeparator();
+}
+void YDCustomDefaultsResourceList::BuildDocumentSymbols(const TXStringArray&) {
+  BuildList(kSymbolDefinitionNode, 0, TXString());
+  for (int32_t i = EntryCount() - 1; i >= 0; --i) {
+    KDObjectHandle definition = gSDK->GetNamedObject(GetItemText(i));
+    if (!definition) continue;
+    if (fFilter && !fFilter->Accepts(gSDK->GetFirstMemberObject(definition)))
+      gSDK->DeleteResourceListItem(fListId, i + 1);
+  }
+}
+
 }  // namespace Shelving

@@ -151,6 +151,44 @@ class YDSymbolsResourceList : public RJResourceList {
   int16_t fListID, fSubfolderItem, fFolderItem, fFirstName, fSecondName;
 };
 
+// Where saved custom defaults lie: a base path and a subfolder below it.
+struct CustomDefaultsPaths {
+  TXString basePath;
+  TXString subfolder;
+};
+// Which saved defaults a document list shows: a test on the first member of
+// the defaults' symbol definition.
+class ICustomDefaultsFilter {
+ public:
+  virtual ~ICustomDefaultsFilter() = default;
+  virtual bool Accepts(KDObjectHandle firstMember) const = 0;
+};
+class ICustomDefaultPrivate {
+ public:
+  virtual ~ICustomDefaultPrivate() = default;
+  virtual void SetPaths(const CustomDefaultsPaths* paths) = 0;
+  virtual void SetFilter(const ICustomDefaultsFilter* filter) = 0;
+};
+
+// Saved custom defaults: symbol definitions of the defaults' folders, never
+// listed with a leading "-", imported without a target folder.
+class YDCustomDefaultsResourceList : public RJResourceList, public ICustomDefaultPrivate {
+ public:
+  void SetPaths(const CustomDefaultsPaths* paths) override { fPaths = paths; }
+  void SetFilter(const ICustomDefaultsFilter* filter) override { fFilter = filter; }
+  void BuildFull() override;
+  void BuildFromDocument() override;
+  void BuildFromFolder(const TXString& folder) override;
+  // The document's definitions whose first member the filter accepts.
+  void BuildDocumentSymbols(const TXStringArray& names) override;
+  void RemoveLeadingSeparator();
+
+ private:
+  TXString PathTo(const TXString& subfolder) const;
+  const CustomDefaultsPaths* fPaths = nullptr;
+  const ICustomDefaultsFilter* fFilter = nullptr;
+};
+
 // The library path: item 1 of list 11009, then "\" and the subfolder when
 // there is one.
 TXString LibraryPath(const TXString& subfolder);
