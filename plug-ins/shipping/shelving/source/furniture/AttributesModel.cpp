@@ -1,8 +1,13 @@
 #include "AttributesModel.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "ConstructionGroup.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
+#include "ObjectWithAttributes.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDObjectAttr.h"
@@ -39,6 +44,68 @@ void ReadFlagged(YDDataObjectReader& r, AttributeColor& c) {
   ReadColor(r, c);
 }
 
+// A line style goes into the record as the document holds it: its flag and
+// segment lengths and its name, so a document without that line type can
+// make it again.
+constexpr int32_t kMaxLineSegments = 10;
+
+int32_t SolidLineType() { return gSDK ? gSDK->GetSolidLineType() : 0; }
+int32_t LineTypeReference(int32_t dashNumber) { return dashNumber == SolidLineType() ? dashNumber : -dashNumber; }
+int32_t DashNumber(int32_t reference) { return reference == SolidLineType() ? reference : -reference; }
+
+constexpr int16_t kLineTypeNode = 96;
+bool IsLineType(int32_t index) {
+  KDObjectHandle h = gSDK->GetObjectByIndex(index);
+  return h && YDObject(h).GetType() == kLineTypeNode;
+}
+
+void WriteLineStyle(YDDataObjectStreamer& s, int32_t dashNumber) {
+  const int32_t reference = LineTypeReference(dashNumber);
+  uint8_t flag = 0;
+  int32_t count = 0;
+  double lengths[kMaxLineSegments] = {};
+  TXString name;
+  if (gSDK && gSDK->GetLineTypeDefinition(reference, flag, count, lengths, kMaxLineSegments))
+    gSDK->GetNameByIndex(std::abs(reference), name);
+  else
+    flag = 0, count = 0;
+  count = std::clamp(count, 0, kMaxLineSegments);
+  s.WriteByte(flag);
+  s.WriteInt32(count);
+  for (int32_t i = 0; i < count; ++i) s.WriteDouble(lengths[i]);
+  s.WriteString(name, kStreamUTF8);
+}
+
+// Answers the dash number of the stored line style: the document's line
+// type of that name when it may be reused, else one made from the
+// definition. A record that names no line type and has no segments keeps
+// the number the model had.
+int32_t ReadLineStyle(YDDataObjectReader& r, int32_t dashNumber) {
+  uint8_t flag = 0;
+  int64_t stored = 0;
+  double lengths[kMaxLineSegments] = {};
+  TXString name;
+  r.ReadByte(flag);
+  r.ReadCount(stored);
+  const int32_t count = int32_t(std::min<int64_t>(stored, kMaxLineSegments));
+  for (int32_t i = 0; i < count; ++i) r.ReadDouble(lengths[i]);
+  for (int64_t i = count; i < stored && !r.Failed(); ++i) {
+    double skipped = 0;
+    r.ReadDouble(skipped);
+  }
+  r.ReadString(name, kStreamUTF8);
+  if (r.Failed() || !gSDK) return dashNumber;
+  int32_t index = 0;
+  if (!name.IsEmpty() && gSDK->GetIndexByName(name, index) && index > 0 && IsLineType(index) &&
+      gSDK->IsLineTypeReusable(dashNumber))
+    return DashNumber(-index);
+  if (count == 0) return dashNumber;
+  const int32_t reference = gSDK->CreateLineTypeFromDefinition(flag, count, lengths);
+  if (reference == 0) return dashNumber;
+  if (!name.IsEmpty()) gSDK->SetLineTypeName(reference, name);
+  return DashNumber(reference);
+}
+
 CRGBColor HostColor(const AttributeColor& c) {
   RGBColor rgb;
   rgb.red = c.red, rgb.green = c.green, rgb.blue = c.blue;
@@ -63,8 +130,8 @@ void AttributesModel::SetClassModel(const ClassModel& model) {
   fClass.SetName(model.GetName());
 }
 
-// The fill settings records of the hatch, tile, gradient and image fills
-// are not kept: their names are stored, their settings are not.
+uint32_t AttributesModel::GetRecordTag() { return AttributesModel().GetTag(); }
+
 void AttributesModel::WriteFields(YDDataObjectStreamer& s) {
   s.WriteInt32(fGroup);
   fClass.WriteFields(s);
@@ -73,19 +140,28 @@ void AttributesModel::WriteFields(YDDataObjectStreamer& s) {
   WriteColor(s, fPattern.foreground);
   WriteColor(s, fPattern.background);
   WriteFlagged(s, fSolidFill);
+  s.WriteString(fHatchName, kStreamMacRoman);
+  fHatchSettings.Write(s);
+  s.WriteString(fTileName, kStreamMacRoman);
+  fTileSettings.Write(s);
+  s.WriteString(fGradientName, kStreamMacRoman);
+  fGradientSettings.Write(s);
+  s.WriteString(fImageName, kStreamMacRoman);
+  fImageSettings.Write(s);
   s.WriteInt32(int32_t(fPenKind));
   WriteFlagged(s, fSolidPen);
   s.WriteBool(fSolidWeight.byClass ? 1 : 0);
   s.WriteInt16(fSolidWeight.weight);
   WriteFlagged(s, fDashPen);
   s.WriteBool(fDashStyle.byClass ? 1 : 0);
-  s.WriteInt32(fDashStyle.dashNumber);
+  WriteLineStyle(s, fDashStyle.dashNumber);
   s.WriteInt16(fDashStyle.weight);
   s.WriteInt32(fTextureMode);
   s.WriteString(fTextureName, kStreamMacRoman);
 }
 
 void AttributesModel::ReadFields(YDDataObjectReader& r) {
+  const bool first = r.GetVersion() == 1;
   r.ReadInt32(fGroup);
   fClass.ReadFields(r);
   int32_t kind = int32_t(fFillKind);
@@ -95,15 +171,33 @@ void AttributesModel::ReadFields(YDDataObjectReader& r) {
   ReadColor(r, fPattern.foreground);
   ReadColor(r, fPattern.background);
   ReadFlagged(r, fSolidFill);
+  r.ReadString(fHatchName, kStreamMacRoman);
+  fHatchSettings.Read(r);
+  r.ReadString(fTileName, kStreamMacRoman);
+  fTileSettings.Read(r);
+  r.ReadString(fGradientName, kStreamMacRoman);
+  fGradientSettings.Read(r);
+  r.ReadString(fImageName, kStreamMacRoman);
+  fImageSettings.Read(r);
   kind = int32_t(fPenKind);
   r.ReadInt32(kind);
   if (kind >= 1 && kind <= 4) fPenKind = PenKind(kind);
   ReadFlagged(r, fSolidPen);
   r.ReadBool(fSolidWeight.byClass);
+  if (first) {
+    int16_t dropped = 0;
+    r.ReadInt16(dropped);
+  }
   r.ReadInt16(fSolidWeight.weight);
   ReadFlagged(r, fDashPen);
   r.ReadBool(fDashStyle.byClass);
-  r.ReadInt32(fDashStyle.dashNumber);
+  if (first) {
+    int16_t number = int16_t(fDashStyle.dashNumber);
+    r.ReadInt16(number);
+    fDashStyle.dashNumber = number;
+  } else {
+    fDashStyle.dashNumber = ReadLineStyle(r, fDashStyle.dashNumber);
+  }
   r.ReadInt16(fDashStyle.weight);
   r.ReadInt32(fTextureMode);
   r.ReadString(fTextureName, kStreamMacRoman);
@@ -114,6 +208,14 @@ AttributesModel* ConstructionGroupAttributes::GetOrCreate(int32_t id) {
   if (!slot) slot = std::make_unique<AttributesModel>(id);
   return slot.get();
 }
+
+AttributesModel* ConstructionGroupAttributes::GetForSelection(const ConstructionGroupSelection& selection) {
+  AttributesModel* fallback = GetOrCreate(-1);
+  auto it = fModels.find(selection.GetSelectedId());
+  return it == fModels.end() ? fallback : it->second.get();
+}
+
+TXString ConstructionGroupSelection::GetName(int32_t index) const { return ConstructionGroup(GetId(index)).DisplayName(); }
 
 const AttributesModel* ConstructionGroupAttributes::Find(int32_t id) const {
   auto it = fModels.find(id);
@@ -152,6 +254,31 @@ void ConstructionGroupAttributes::CopyRecords(KDObjectHandle from, KDObjectHandl
   attributes.SaveToObject(to);
 }
 
+namespace {
+template <class Pick>
+void Collect(const std::map<int32_t, std::unique_ptr<AttributesModel>>& models, TXStringArray& out, Pick pick) {
+  for (const auto& [id, model] : models)
+    if (const TXString* name = pick(*model)) out.Append(*name);
+}
+}  // namespace
+
+void ConstructionGroupAttributes::CollectTextureNames(TXStringArray& out) const {
+  Collect(fModels, out, [](const AttributesModel& m) { return m.GetTextureMode() == 1 ? &m.GetTextureName() : nullptr; });
+}
+void ConstructionGroupAttributes::CollectHatchNames(TXStringArray& out) const {
+  Collect(fModels, out, [](const AttributesModel& m) { return m.GetFillKind() == FillKind::Hatch ? &m.GetHatchName() : nullptr; });
+}
+void ConstructionGroupAttributes::CollectTileNames(TXStringArray& out) const {
+  Collect(fModels, out, [](const AttributesModel& m) { return m.GetFillKind() == FillKind::Tile ? &m.GetTileName() : nullptr; });
+}
+void ConstructionGroupAttributes::CollectGradientNames(TXStringArray& out) const {
+  Collect(fModels, out,
+          [](const AttributesModel& m) { return m.GetFillKind() == FillKind::Gradient ? &m.GetGradientName() : nullptr; });
+}
+void ConstructionGroupAttributes::CollectImageNames(TXStringArray& out) const {
+  Collect(fModels, out, [](const AttributesModel& m) { return m.GetFillKind() == FillKind::Image ? &m.GetImageName() : nullptr; });
+}
+
 bool ConstructionGroupAttributes::HasRecords(KDObjectHandle object) {
   return object && AttributesModel().HasDataOnObject(object);
 }
@@ -171,6 +298,18 @@ void AttributesApplier::Apply(KDObjectHandle object) const {
     case FillKind::ByClass:
       attr.SetFillPatternByClass();
       attr.SetFillColorByClass();
+      break;
+    case FillKind::Hatch:
+      YDObjectWithAttributes(object).SetHatchFill(fAttributes.GetHatchName(), fAttributes.GetHatchSettings());
+      break;
+    case FillKind::Tile:
+      YDObjectWithAttributes(object).SetTileFill(fAttributes.GetTileName(), fAttributes.GetTileSettings());
+      break;
+    case FillKind::Gradient:
+      YDObjectWithAttributes(object).SetGradientFill(fAttributes.GetGradientName(), fAttributes.GetGradientSettings());
+      break;
+    case FillKind::Image:
+      YDObjectWithAttributes(object).SetImageFill(fAttributes.GetImageName(), fAttributes.GetImageSettings());
       break;
     case FillKind::Pattern: {
       const AttributePattern p = fAttributes.GetPattern();

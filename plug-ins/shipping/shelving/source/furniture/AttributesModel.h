@@ -5,11 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ClassModel.h"
 #include "DataObject.h"
+#include "FillSettings.h"
 #include "HostTypes.h"
 #include "Material.h"
+#include "TXStringArray.h"
 
 namespace Shelving {
 
@@ -63,6 +66,23 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   void SetDashPenColor(const AttributeColor& c) { fDashPen = c; }
   AttributeLineStyle GetDashLineStyle() const { return fDashStyle; }
   void SetDashLineStyle(const AttributeLineStyle& s) { fDashStyle = s; }
+  const TXString& GetHatchName() const { return fHatchName; }
+  void SetHatchName(const TXString& n) { fHatchName = n; }
+  FillHatchSettings GetHatchSettings() const { return fHatchSettings; }
+  void SetHatchSettings(const FillHatchSettings& s) { fHatchSettings = s; }
+  const TXString& GetTileName() const { return fTileName; }
+  void SetTileName(const TXString& n) { fTileName = n; }
+  FillHatchSettings GetTileSettings() const { return fTileSettings; }
+  void SetTileSettings(const FillHatchSettings& s) { fTileSettings = s; }
+  const TXString& GetGradientName() const { return fGradientName; }
+  void SetGradientName(const TXString& n) { fGradientName = n; }
+  FillGradientSettings GetGradientSettings() const { return fGradientSettings; }
+  void SetGradientSettings(const FillGradientSettings& s) { fGradientSettings = s; }
+  const TXString& GetImageName() const { return fImageName; }
+  void SetImageName(const TXString& n) { fImageName = n; }
+  FillImageSettings GetImageSettings() const { return fImageSettings; }
+  void SetImageSettings(const FillImageSettings& s) { fImageSettings = s; }
+  static uint32_t GetRecordTag();
   int32_t GetTextureMode() const { return fTextureMode; }
   const TXString& GetTextureName() const { return fTextureName; }
   void SetTexture(int32_t mode, const TXString& name) override {
@@ -79,6 +99,14 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   AttributesClassModel fClass;
   FillKind fFillKind = FillKind::Solid;
   AttributeColor fSolidFill{65535, 65535, 65535, false};
+  TXString fHatchName;
+  FillHatchSettings fHatchSettings;
+  TXString fTileName;
+  FillHatchSettings fTileSettings;
+  TXString fGradientName;
+  FillGradientSettings fGradientSettings;
+  TXString fImageName;
+  FillImageSettings fImageSettings;
   AttributePattern fPattern;
   PenKind fPenKind = PenKind::Solid;
   AttributeColor fSolidPen;
@@ -89,10 +117,15 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   TXString fTextureName;
 };
 
+class ConstructionGroupSelection;
+
 // One attributes model per construction group id; -1 is the default entry,
 // which is never stored.
 class ConstructionGroupAttributes {
  public:
+  // The chosen group's model when there is one, else the default model
+  // (made when missing); never makes an entry for the chosen group.
+  AttributesModel* GetForSelection(const ConstructionGroupSelection& selection);
   AttributesModel* GetOrCreate(int32_t id);
   const AttributesModel* Find(int32_t id) const;
   void Clear() { fModels.clear(); }
@@ -103,10 +136,38 @@ class ConstructionGroupAttributes {
   // defaults of a record format and a placed object).
   static void CopyRecords(KDObjectHandle from, KDObjectHandle to);
   static bool HasRecords(KDObjectHandle object);
+  // The models' resource names of one fill kind (or the texture names of
+  // mode 1), in ascending id order, duplicates kept.
+  void CollectTextureNames(TXStringArray& out) const;
+  void CollectHatchNames(TXStringArray& out) const;
+  void CollectTileNames(TXStringArray& out) const;
+  void CollectGradientNames(TXStringArray& out) const;
+  void CollectImageNames(TXStringArray& out) const;
   const std::map<int32_t, std::unique_ptr<AttributesModel>>& Models() const { return fModels; }
 
  private:
   std::map<int32_t, std::unique_ptr<AttributesModel>> fModels;
+};
+
+// The construction groups the attributes pane lists, and the one chosen
+// (-1 until the user picks one).
+class ConstructionGroupSelection {
+ public:
+  explicit ConstructionGroupSelection(ConstructionGroupAttributes* attributes) : fAttributes(attributes) {}
+  void SetIds(const std::vector<int32_t>& ids) { fIds = ids; }
+  int32_t GetCount() const { return int32_t(fIds.size()); }
+  int32_t GetId(int32_t index) const { return index >= 0 && index < GetCount() ? fIds[size_t(index)] : -1; }
+  // The display name of the id at that index; empty for -1.
+  TXString GetName(int32_t index) const;
+  void SetSelectedId(int32_t id) { fSelected = id; }
+  int32_t GetSelectedId() const { return fSelected; }
+  // Makes the chosen group's model when it has none.
+  AttributesModel* GetSelectedModel() const { return fAttributes ? fAttributes->GetOrCreate(fSelected) : nullptr; }
+
+ private:
+  std::vector<int32_t> fIds;
+  int32_t fSelected = -1;
+  ConstructionGroupAttributes* fAttributes;
 };
 
 // Writes the attributes of a construction group to one generated object: its

@@ -5,7 +5,7 @@
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "FittingDrillCutter.h"
-#include "SymbolResourceList.h"
+#include "ResourceLists.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDGroupObj.h"
@@ -236,11 +236,15 @@ void FurnitureRecalculator::PrepareObject() {
 void FurnitureRecalculator::ImportMissingSymbols(const TXStringArray& names, int16_t listID) {
   YDSymbolsResourceList list = listID == 11013 ? YDSymbolsResourceList::Handles() : YDSymbolsResourceList::Legs();
   list.MoveSymbolsIntoFolder(names);
-  bool missing = false;
-  for (size_t i = 0; i < names.GetSize() && !missing; ++i) missing = YDObject::GetNamedObject(names[i]) == nullptr;
-  if (!missing) return;
-  list.BuildLibraryList();
-  list.ImportAll(names);
+  // Only what the document lacks is imported: a present symbol would come
+  // in a second time under another name.
+  TXStringArray missing;
+  for (size_t i = 0; i < names.GetSize(); ++i)
+    if (!names[i].IsEmpty() && YDObject::GetNamedObject(names[i]) == nullptr) missing.Append(names[i]);
+  if (missing.IsEmpty()) return;
+  list.BuildFull();
+  list.ImportByNames(missing);
+  list.ReleaseList();
 }
 
 int FurnitureRecalculator::Recalculate() {

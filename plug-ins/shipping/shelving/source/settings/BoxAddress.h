@@ -35,6 +35,29 @@ class BoxAddresses : public std::vector<BoxAddress> {
   // The columns met, each once, in the order first met.
   std::vector<int32_t> DistinctColumns() const;
   std::string Text() const;
+
+  // The selection operations of the section pane.
+  void AddIfValid(const BoxAddress& address);
+  void Assign(const BoxAddresses& other);
+  // The first address; (-1, 0) for an empty selection.
+  BoxAddress First() const;
+  bool HasAny() const { return !empty(); }
+  int32_t Count() const { return int32_t(size()); }
+  // Sorted by column and row, each address follows the one before it in the
+  // same column, one row higher; a duplicate breaks the run.
+  bool IsContiguousRun() const;
+  // The given rows of the first address's column; the selection must not
+  // be empty.
+  void SelectRowsInFirstColumn(const std::vector<int32_t>& rows);
+  // After the box of that row was removed: the rows above move down.
+  void ShiftRowsAbove(int32_t row);
+  // Drops the addresses of the given columns from that row up.
+  void RemoveFromRow(const std::vector<int32_t>& columns, int32_t row);
+  void Remove(const BoxAddress& address);
+  void SelectOnly(const BoxAddress& address);
+  // Within one column a click adds or removes; a click in another column
+  // starts a new selection.
+  void Toggle(const BoxAddress& address);
 };
 
 }  // namespace Shelving

@@ -7,8 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AttributesModel.h"
 #include "BackModel.h"
 #include "CorpusModel.h"
+#include "FurnitureSubModels.h"
+#include "SizeChecks.h"
 #include "Material.h"
 #include "PlinthScribe.h"
 #include "SectionModel.h"
@@ -20,7 +23,12 @@ using namespace Shelving;
 
 namespace {
 std::unique_ptr<YDNamedDataObject> Make(uint8_t which) {
-  switch (which % 16) {
+  // 0 to 15 the first classes, 16 to 19 those added after them.
+  switch (which < 16 ? which : 16 + (which - 16) % 4) {
+    case 16: return std::make_unique<AttributesModel>(-1);
+    case 17: return std::make_unique<MaterialSetModel>();
+    case 18: return std::make_unique<ViewDependentDimensionsModel>();
+    case 19: return std::make_unique<ColumnDataObject>();
     case 10: return std::make_unique<SectionModel>();
     case 11: return std::make_unique<CorpusModel>();
     case 12: return std::make_unique<BackModel>();

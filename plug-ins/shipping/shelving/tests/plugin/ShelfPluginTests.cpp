@@ -21,7 +21,9 @@
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
 #include "ydhost/TypeProperties.h"
+#include "ydhost/Files.h"
 #include "ydhost/FurnitureObjects.h"
+#include "ydhost/LibraryFiles.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDGroupObj.h"
@@ -382,6 +384,42 @@ TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndCu
   // The two leaves' solids became solids with the drill body cut away.
   EXPECT_EQ(Members(shelf, ydhost::kCSGTreeNode).size(), 2u);
   EXPECT_EQ(Members(shelf, ydhost::kGroupNode).size(), 2u);
+}
+
+// A handle the document lacks comes in from the furniture library with its
+// content, into the handles' folder; one the document has is not imported
+// a second time.
+TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
+  using namespace YDFC::YDObjects;
+  KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("Brass Knob"));
+  YDPolygon2D square;
+  square.AddVertex(-8, -8), square.AddVertex(8, -8), square.AddVertex(8, 8), square.AddVertex(-8, 8);
+  square.SetClosed(true);
+  YDExtrudeObj knob(square, 0, 25);
+  gSDK->AddObjectToContainer(knob.GetHandle(), def);
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, false, u"Furniture/Handles");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "handles.ydlib", host->Doc(), error)) << error;
+  gSDK->DeleteObject(def, false);
+  ASSERT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), nullptr);
+
+  KDObjectHandle shelf = Place();
+  FurnitureModel model(600, 1800, 400);
+  model.GetSectionModel()->SetColumnFrontKind(0, 1);
+  model.GetSectionModel()->GetColumn(0)->SetHandleName(TXString("Brass Knob"));
+  ShelfPluginObject<ShelfUniversalName> object(shelf);
+  model.SaveToObject(object);
+  ASSERT_EQ(Regenerate(shelf), 0);
+  KDObjectHandle imported = gSDK->GetNamedObject(TXString("Brass Knob"));
+  ASSERT_NE(imported, nullptr);
+  EXPECT_NE(gSDK->GetFirstMemberObject(imported), nullptr);  // with its content
+  TXString folderName;
+  gSDK->GetObjectName(gSDK->GetParentObject(imported), folderName);
+  EXPECT_EQ(folderName.GetStdString(), "Furniture Handles");
+  ASSERT_EQ(Regenerate(shelf), 0);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob-2")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), imported);
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+#include "FillSettingsDialogViews.h"
+
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+using namespace YDFC::YDUI;
+using Role = FillSettingsDialogView::Role;
+using Entry = FillSettingsDialogView::Entry;
+
+namespace {
+
+constexpr int16_t kFieldWidth = 20;
+constexpr int16_t kAlignmentGroup = 399;
+
+// The control tables, in creation order.
+const std::vector<Entry>& Table(FillDialogKind kind) {
+  static const std::vector<Entry> gradient = {
+      {10, Role::Label, 4, 0},   {11, Role::Type, 0, 3},         {12, Role::Label, 5, 0}, {13, Role::OffsetX, 0, 4},
+      {14, Role::Label, 6, 0},   {15, Role::OffsetY, 0, 5},      {16, Role::Label, 7, 0}, {17, Role::LengthI, 0, 6},
+      {18, Role::Label, 8, 0},   {19, Role::Angle, 0, 7},        {20, Role::GradientFlag, 9, 8},
+      {21, Role::Flip, 10, 9}};
+  static const std::vector<Entry> hatch = {
+      {10, Role::Mapping, 4, 3}, {11, Role::Label, 5, 0},   {12, Role::OffsetX, 0, 4}, {13, Role::Label, 6, 0},
+      {14, Role::OffsetY, 0, 5}, {15, Role::Label, 7, 0},   {16, Role::LengthI, 0, 6}, {17, Role::Label, 8, 0},
+      {18, Role::LengthJ, 0, 7}, {19, Role::Label, 9, 0},   {20, Role::Angle, 0, 8},   {21, Role::FlipI, 10, 9},
+      {22, Role::FlipJ, 11, 10}};
+  static const std::vector<Entry> image = {
+      {10, Role::Label, 4, 0},   {11, Role::OffsetX, 0, 3}, {12, Role::Label, 5, 0},      {13, Role::OffsetY, 0, 4},
+      {14, Role::Label, 6, 0},   {15, Role::LengthI, 0, 5}, {16, Role::Label, 7, 0},      {17, Role::LengthJ, 0, 6},
+      {18, Role::Label, 8, 0},   {19, Role::Angle, 0, 7},   {20, Role::ImageFlag, 9, 8}, {21, Role::FlipI, 10, 9},
+      {22, Role::FlipJ, 11, 10}};
+  return kind == FillDialogKind::Gradient ? gradient : kind == FillDialogKind::Image ? image : hatch;
+}
+
+struct Strings {
+  int16_t layout, help;
+  const char* savedName;
+};
+Strings StringsOf(FillDialogKind kind) {
+  switch (kind) {
+    case FillDialogKind::Gradient: return {11029, 11030, "FillGradientSettingsView"};
+    case FillDialogKind::Hatch: return {11023, 11024, "FillHatchSettingsDialogView"};
+    case FillDialogKind::Tile: return {11025, 11026, "FillTileSettingsDialogView"};
+    default: return {11032, 11033, "FillImageSettingsDialogView"};
+  }
+}
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
+
+bool IsEdit(Role r) {
+  return r == Role::OffsetX || r == Role::OffsetY || r == Role::LengthI || r == Role::LengthJ || r == Role::Angle;
+}
+bool IsCheck(Role r) {
+  return r == Role::GradientFlag || r == Role::Flip || r == Role::FlipI || r == Role::FlipJ || r == Role::ImageFlag;
+}
+int16_t EditType(Role r) {
+  return r == Role::Angle ? YDEditRealCtrl::kEditControlAngle : YDEditRealCtrl::kEditControlDimension;
+}
+
+}  // namespace
+
+struct FillSettingsDialogView::Control {
+  Entry entry;
+  std::unique_ptr<YDControl> control;
+};
+
+FillSettingsDialogView::FillSettingsDialogView(FillGradientSettingsDialogPresenter& presenter)
+    : fKind(FillDialogKind::Gradient), fGradient(&presenter) {
+  presenter.SetView(this);
+  Build();
+}
+FillSettingsDialogView::FillSettingsDialogView(FillDialogKind kind, FillHatchSettingsDialogPresenter& presenter)
+    : fKind(kind == FillDialogKind::Tile ? kind : FillDialogKind::Hatch), fHatch(&presenter) {
+  presenter.SetView(this);
+  Build();
+}
+FillSettingsDialogView::FillSettingsDialogView(FillImageSettingsDialogPresenter& presenter)
+    : fKind(FillDialogKind::Image), fImage(&presenter) {
+  presenter.SetView(this);
+  Build();
+}
+FillSettingsDialogView::~FillSettingsDialogView() = default;
+
+void FillSettingsDialogView::Build() {
+  for (const Entry& e : Table(fKind)) {
+    auto c = std::make_unique<Control>();
+    c->entry = e;
+    if (e.role == Role::Label) c->control = std::make_unique<YDStaticTextCtrl>(e.id);
+    else if (e.role == Role::Type) c->control = std::make_unique<YDPullDownMenuCtrl>(e.id);
+    else if (e.role == Role::Mapping) c->control = std::make_unique<YDCheckGroupBoxCtrl>(e.id);
+    else if (IsEdit(e.role)) c->control = std::make_unique<YDEditRealCtrl>(e.id);
+    else c->control = std::make_unique<YDCheckButtonCtrl>(e.id);
+    fControls.push_back(std::move(c));
+  }
+  SetSavedSettingsTag(TXString("Brantwick"), TXString(StringsOf(fKind).savedName));
+}
+
+FillSettingsDialogView::Control* FillSettingsDialogView::Find(Role role) {
+  for (auto& c : fControls)
+    if (c->entry.role == role) return c.get();
+  return nullptr;
+}
+
+bool FillSettingsDialogView::CreateDialogLayout() {
+  const Strings s = StringsOf(fKind);
+  if (!CreateLayout(Text(s.layout, 1), Text(s.layout, 2), Text(s.layout, 3), true, false, false)) return false;
+  for (auto& c : fControls) {
+    const Entry& e = c->entry;
+    const TXString text = e.text ? Text(s.layout, e.text) : TXString();
+    bool made = false;
+    if (e.role == Role::Label) made = static_cast<YDStaticTextCtrl&>(*c->control).CreateControl(this, text, -1);
+    else if (e.role == Role::Type)
+      made = static_cast<YDPullDownMenuCtrl&>(*c->control).CreateControl(this, kFieldWidth, false, 0);
+    else if (e.role == Role::Mapping) made = static_cast<YDCheckGroupBoxCtrl&>(*c->control).CreateControl(this, text, 1);
+    else if (IsEdit(e.role))
+      made = static_cast<YDEditRealCtrl&>(*c->control).CreateControl(this, 0, kFieldWidth, EditType(e.role));
+    else made = static_cast<YDCheckButtonCtrl&>(*c->control).CreateControl(this, text, false);
+    if (!made) return false;
+  }
+  // Labels stacked, each field right of its label, the check boxes below;
+  // in the hatch and tile dialogs all inside the mapping's group box.
+  YDControl* previousLabel = nullptr;
+  YDControl* previousCheck = nullptr;
+  YDCheckGroupBoxCtrl* group = nullptr;
+  if (Control* m = Find(Role::Mapping)) {
+    group = static_cast<YDCheckGroupBoxCtrl*>(m->control.get());
+    AddFirstLayoutControl(*group);
+  }
+  for (auto& c : fControls) {
+    YDControl& control = *c->control;
+    const Role role = c->entry.role;
+    if (role == Role::Mapping) continue;
+    if (role == Role::Label) {
+      if (previousLabel) AddBelowControl(*previousLabel, control, 0, 0);
+      else if (group) group->AddFirstGroupControl(control);
+      else AddFirstLayoutControl(control);
+      previousLabel = &control;
+    } else if (IsCheck(role)) {
+      AddBelowControl(previousCheck ? *previousCheck : *previousLabel, control, 0, 0);
+      previousCheck = &control;
+    } else if (previousLabel) {
+      AddRightControl(*previousLabel, control, 0, 0);
+      control.AlignLeftEdge(kAlignmentGroup, 1);
+    }
+  }
+  SetDefaultButtonHelpText(Text(s.help, 1));
+  SetCancelButtonHelpText(Text(s.help, 2));
+  for (auto& c : fControls)
+    if (c->entry.help) c->control->SetHelpText(Text(s.help, c->entry.help));
+  return true;
+}
+
+void FillSettingsDialogView::OnInitializeContent() {
+  ViewBasedDialog::OnInitializeContent();
+  if (fGradient) fGradient->UpdateView();
+  if (fHatch) fHatch->UpdateView();
+  if (fImage) fImage->UpdateView();
+}
+
+void FillSettingsDialogView::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
+  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  Control* c = nullptr;
+  for (auto& k : fControls)
+    if (k->entry.id == controlID) c = k.get();
+  if (!c) return;
+  const Role role = c->entry.role;
+  if (IsEdit(role)) {
+    if (eventArgs.GetEventData() != 0) return;
+    FireFocusLostAction(controlID);
+    double v = 0;
+    static_cast<YDEditRealCtrl&>(*c->control).GetEditReal(EditType(role), v);
+    auto change = [&](auto* p) {
+      if (!p) return;
+      if (role == Role::OffsetX) p->ChangeOffsetX(v);
+      else if (role == Role::OffsetY) p->ChangeOffsetY(v);
+      else if (role == Role::LengthI) p->ChangeLengthI(v);
+      else if (role == Role::LengthJ) p->ChangeLengthJ(v);
+      else p->ChangeAngle(v);
+    };
+    change(fGradient), change(fHatch), change(fImage);
+    return;
+  }
+  FireFocusLostAction(controlID);
+  if (role == Role::Type && fGradient) {
+    fGradient->ChangeGradientType(static_cast<YDPullDownMenuCtrl&>(*c->control).GetSelectedIndex());
+    fGradient->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  } else if (role == Role::Mapping && fHatch) {
+    fHatch->ChangeMappingEnabled(static_cast<YDCheckGroupBoxCtrl&>(*c->control).GetState());
+  } else if (IsCheck(role)) {
+    const bool on = static_cast<YDCheckButtonCtrl&>(*c->control).GetState();
+    if (role == Role::GradientFlag && fGradient) fGradient->ChangeGradientFlag(on);
+    if (role == Role::Flip && fGradient) fGradient->ChangeFlip(on);
+    if (role == Role::ImageFlag && fImage) fImage->ChangeImageFlag(on);
+    if (role == Role::FlipI) (fHatch ? fHatch->ChangeFlipI(on) : fImage ? fImage->ChangeFlipI(on) : void());
+    if (role == Role::FlipJ) (fHatch ? fHatch->ChangeFlipJ(on) : fImage ? fImage->ChangeFlipJ(on) : void());
+  }
+}
+
+void FillSettingsDialogView::SetReal(Role role, double v) {
+  if (Control* c = Find(role)) static_cast<YDEditRealCtrl&>(*c->control).SetEditReal(v, EditType(role));
+}
+void FillSettingsDialogView::SetCheck(Role role, bool on) {
+  if (Control* c = Find(role)) static_cast<YDCheckButtonCtrl&>(*c->control).SetState(on);
+}
+void FillSettingsDialogView::SetOffsetX(double v) { SetReal(Role::OffsetX, v); }
+void FillSettingsDialogView::SetOffsetY(double v) { SetReal(Role::OffsetY, v); }
+void FillSettingsDialogView::SetLengthI(double v) { SetReal(Role::LengthI, v); }
+void FillSettingsDialogView::SetLengthJ(double v) { SetReal(Role::LengthJ, v); }
+void FillSettingsDialogView::SetAngle(double v) { SetReal(Role::Angle, v); }
+void FillSettingsDialogView::SelectGradientType(int32_t index) {
+  if (Control* c = Find(Role::Type)) static_cast<YDPullDownMenuCtrl&>(*c->control).SelectItem(int16_t(index));
+}
+int32_t FillSettingsDialogView::SetGradientTypes(const TXStringArray& names) {
+  Control* c = Find(Role::Type);
+  if (!c) return 0;
+  auto& pull = static_cast<YDPullDownMenuCtrl&>(*c->control);
+  pull.DeleteAllItems();
+  for (size_t i = 0; i < names.GetSize(); ++i) pull.AddItem(names[i]);
+  return pull.GetItemCount();
+}
+void FillSettingsDialogView::EnableLengthI(bool enable) {
+  if (Control* c = Find(Role::LengthI)) c->control->Enable(enable);
+}
+void FillSettingsDialogView::EnableAngle(bool enable) {
+  if (Control* c = Find(Role::Angle)) c->control->Enable(enable);
+}
+void FillSettingsDialogView::SetGradientFlag(bool on) { SetCheck(Role::GradientFlag, on); }
+void FillSettingsDialogView::SetFlip(bool on) { SetCheck(Role::Flip, on); }
+void FillSettingsDialogView::SetFlipI(bool on) { SetCheck(Role::FlipI, on); }
+void FillSettingsDialogView::SetFlipJ(bool on) { SetCheck(Role::FlipJ, on); }
+void FillSettingsDialogView::SetImageFlag(bool on) { SetCheck(Role::ImageFlag, on); }
+void FillSettingsDialogView::SetMappingEnabled(bool on) {
+  if (Control* c = Find(Role::Mapping)) static_cast<YDCheckGroupBoxCtrl&>(*c->control).SetState(on);
+}
+
+namespace {
+constexpr int16_t kContextHelp = 1;
+template <class Presenter, class Record, class... Kind>
+int32_t Run(Record& record, int16_t layoutList, Kind... kind) {
+  Record copy = record;
+  Presenter presenter(&copy);
+  auto view = std::make_unique<FillSettingsDialogView>(kind..., presenter);
+  // The dialog's title serves as its contextual help.
+  const int32_t result = view->RunDialogLayout(Text(layoutList, kContextHelp));
+  if (result == 1) record = copy;
+  view.reset();
+  return result;
+}
+}  // namespace
+
+int32_t RunFillGradientSettingsDialog(FillGradientSettings& record) {
+  return Run<FillGradientSettingsDialogPresenter>(record, 11029);
+}
+int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record) {
+  return Run<FillHatchSettingsDialogPresenter>(record, kind == FillDialogKind::Tile ? 11025 : 11023, kind);
+}
+int32_t RunFillImageSettingsDialog(FillImageSettings& record) {
+  return Run<FillImageSettingsDialogPresenter>(record, 11032);
+}
+
+}  // namespace Shelving

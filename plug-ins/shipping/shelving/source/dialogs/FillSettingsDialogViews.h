@@ -1,0 +1,78 @@
+// The four fill settings dialogs (gradient, hatch, tile, image): one design
+// of labels with edit fields beside them and check boxes below, built from
+// each kind's control table. The view hands every edit to its presenter.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "FillSettingsDialogs.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+enum class FillDialogKind { Gradient, Hatch, Tile, Image };
+
+class FillSettingsDialogView : public ViewBasedDialog,
+                               public IFillGradientSettingsDialogView,
+                               public IFillHatchSettingsDialogView,
+                               public IFillImageSettingsDialogView {
+ public:
+  // The view gives itself to the presenter.
+  explicit FillSettingsDialogView(FillGradientSettingsDialogPresenter& presenter);
+  FillSettingsDialogView(FillDialogKind kind, FillHatchSettingsDialogPresenter& presenter);
+  explicit FillSettingsDialogView(FillImageSettingsDialogPresenter& presenter);
+  ~FillSettingsDialogView() override;
+
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override {}
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+  void SetOffsetX(double v) override;
+  void SetOffsetY(double v) override;
+  void SetLengthI(double v) override;
+  void SetLengthJ(double v) override;
+  void SetAngle(double v) override;
+  void EnableOk(bool enable) override { EnableDefaultButton(enable); }
+  void SelectGradientType(int32_t index) override;
+  int32_t SetGradientTypes(const TXStringArray& names) override;
+  void EnableLengthI(bool enable) override;
+  void EnableAngle(bool enable) override;
+  void SetGradientFlag(bool on) override;
+  void SetFlip(bool on) override;
+  void SetFlipI(bool on) override;
+  void SetFlipJ(bool on) override;
+  void SetMappingEnabled(bool on) override;
+  void SetImageFlag(bool on) override;
+
+  // What a control stands for.
+  enum class Role { Label, Type, Mapping, OffsetX, OffsetY, LengthI, LengthJ, Angle, GradientFlag, Flip, FlipI, FlipJ, ImageFlag };
+  struct Entry {
+    TControlID id;
+    Role role;
+    int16_t text;  // index in the layout texts, 0 for none
+    int16_t help;  // index in the help texts, 0 for none
+  };
+
+ private:
+  struct Control;
+  void Build();
+  Control* Find(Role role);
+  void SetReal(Role role, double v);
+  void SetCheck(Role role, bool on);
+
+  FillDialogKind fKind;
+  FillGradientSettingsDialogPresenter* fGradient = nullptr;
+  FillHatchSettingsDialogPresenter* fHatch = nullptr;
+  FillImageSettingsDialogPresenter* fImage = nullptr;
+  std::vector<std::unique_ptr<Control>> fControls;
+};
+
+// Runs a dialog of the kind on a copy of the record; after OK the copy goes
+// back. Answers the dialog's result (1 OK, 2 Cancel, 0 no layout).
+int32_t RunFillGradientSettingsDialog(FillGradientSettings& record);
+int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record);
+int32_t RunFillImageSettingsDialog(FillImageSettings& record);
+
+}  // namespace Shelving

@@ -1,0 +1,136 @@
+// The front gap dialog: one pane of six dimension fields laid out like the
+// sides of a front (top above, left, between and right in a row, bottom
+// below) with the front distance and a picture of what it is measured to.
+// The pane writes each typed value into the dialog's model at once; the
+// caller's gap changes only when the dialog ends with OK.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "FrontGap.h"
+#include "Presenters.h"
+#include "ydfc/ui/YDAttributeControls.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+class IFrontGapView {
+ public:
+  virtual ~IFrontGapView() = default;
+  virtual TControlID TopControlId() const = 0;
+  virtual TControlID LeftControlId() const = 0;
+  virtual TControlID BetweenControlId() const = 0;
+  virtual TControlID RightControlId() const = 0;
+  virtual TControlID BottomControlId() const = 0;
+  virtual TControlID FrontDistanceControlId() const = 0;
+  virtual void EnableBetween(bool enable) = 0;
+  virtual void SetPictureImage(const TXString& path) = 0;
+  virtual void SetTextById(TControlID id, const TXString& text) = 0;
+  virtual void SetValueById(TControlID id, double value) = 0;
+  virtual void SetDistanceHelpText(int16_t index) = 0;
+};
+
+class FrontGapPresenter : public DialogPresenter {
+ public:
+  explicit FrontGapPresenter(FrontGapDialogModel& model) : fModel(model) {}
+  void SetView(IFrontGapView* view) { fView = view; }
+  void SetNotifiedPresenter(DialogPresenter* presenter) { fNotified = presenter; }
+  // Empty fields for undefined values; the between field only for fronts of
+  // several pieces; the picture of the distance reference.
+  void UpdateView() override;
+  void ChangeTop(double v) { fModel.SetTop(v); }
+  void ChangeLeft(double v) { fModel.SetLeft(v); }
+  void ChangeBetween(double v) { fModel.SetBetween(v); }
+  void ChangeRight(double v) { fModel.SetRight(v); }
+  void ChangeBottom(double v) { fModel.SetBottom(v); }
+  void ChangeFrontDistance(double v) { fModel.SetFrontDistance(v); }
+
+ private:
+  FrontGapDialogModel& fModel;
+  IFrontGapView* fView = nullptr;
+  DialogPresenter* fNotified = nullptr;
+};
+
+// The dialog's presenter passes its life events to its panes, in order.
+class FrontGapDialogPresenter : public DialogPresenter {
+ public:
+  void AddPanePresenter(DialogPresenter* presenter) { fPanes.push_back(presenter); }
+  void UpdateView() override { UpdateAll(fPanes); }
+  void Finish() override { FinishAll(fPanes); }
+
+ private:
+  std::vector<DialogPresenter*> fPanes;
+};
+
+class FrontGapDialog;
+
+class FrontGapView : public DialogView, public IFrontGapView {
+ public:
+  FrontGapView(ViewBasedDialog& dialog, FrontGapPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool left, bool right, bool top, bool bottom) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }
+
+  TControlID TopControlId() const override { return fTop.GetControlID(); }
+  TControlID LeftControlId() const override { return fLeft.GetControlID(); }
+  TControlID BetweenControlId() const override { return fBetween.GetControlID(); }
+  TControlID RightControlId() const override { return fRight.GetControlID(); }
+  TControlID BottomControlId() const override { return fBottom.GetControlID(); }
+  TControlID FrontDistanceControlId() const override { return fDistance.GetControlID(); }
+  void EnableBetween(bool enable) override { fBetween.Enable(enable); }
+  void SetPictureImage(const TXString& path) override { fPicture.SetImage(path); }
+  void SetTextById(TControlID id, const TXString& text) override;
+  void SetValueById(TControlID id, double value) override;
+  void SetDistanceHelpText(int16_t index) override;
+
+  // An edited field (event data 0) hands its value to the presenter;
+  // answers false for a control that is none of the six fields.
+  bool HandleFieldEvent(TControlID id, int32_t eventData);
+
+ private:
+  YDFC::YDUI::YDEditRealCtrl* Field(TControlID id);
+  YDFC::YDUI::YDGroupBoxCtrl fGroup;
+  YDFC::YDUI::YDEditRealCtrl fTop;
+  YDFC::YDUI::YDEditRealCtrl fLeft;
+  YDFC::YDUI::YDEditRealCtrl fBetween;
+  YDFC::YDUI::YDEditRealCtrl fRight;
+  YDFC::YDUI::YDStaticTextCtrl fSpacer;
+  YDFC::YDUI::YDEditRealCtrl fBottom;
+  YDFC::YDUI::YDEditRealCtrl fDistance;
+  YDFC::YDUI::YDPictureCtrl fPicture;
+  FrontGapPresenter* fPresenter;
+};
+
+class IFrontGapDialog {
+ public:
+  virtual ~IFrontGapDialog() = default;
+};
+
+class FrontGapDialog : public ViewBasedDialog, public IFrontGapDialog, public DialogView {
+ public:
+  explicit FrontGapDialog(FrontGapDialogPresenter& presenter);
+  void SetView(FrontGapView* view) { fView = view; }
+  void OnSetDownEvent() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override {}
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  bool CreateDialogLayout() override;
+  virtual void RouteControlEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void SetHelpTexts() override;
+
+ private:
+  FrontGapDialogPresenter& fPresenter;
+  FrontGapView* fView = nullptr;
+};
+
+// Runs the dialog on a copy of the gap; after OK the six values (undefined
+// ones too) go back into the gap. Answers whether the dialog ended with OK.
+bool ExecuteFrontGapDialog(FrontGap& gap, int32_t distanceReference, bool severalPieces,
+                           DialogPresenter* previewPresenter);
+
+}  // namespace Shelving

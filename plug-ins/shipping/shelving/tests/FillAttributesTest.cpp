@@ -1,0 +1,472 @@
+// The fill settings records and their stream layouts, the attributes
+// record with its fill records and the line style it carries by definition
+// and name, and the presenters of the four fill settings dialogs.
+#include <vector>
+
+#include "AttributesModel.h"
+#include "FillSettingsDialogs.h"
+#include "HostRoutines.h"
+#include "ModelSupport.h"
+#include "ObjectWithAttributes.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ShelvingFixture.h"
+
+using namespace Shelving;
+using namespace ShelvingTesting;
+
+namespace {
+
+class FillAttributesTest : public ShelvingTest {};
+
+template <class Record>
+std::vector<uint8_t> RecordBytes(const Record& r) {
+  YDDataObjectSizer sizer;
+  r.Write(sizer);
+  std::vector<uint8_t> out(sizer.GetSize());
+  YDDataObjectWriter writer(out.data(), out.data() + out.size());
+  r.Write(writer);
+  EXPECT_FALSE(writer.Overflowed());
+  return out;
+}
+template <class Record>
+Record ReadRecord(const std::vector<uint8_t>& bytes) {
+  Record r;
+  YDDataObjectReader reader(bytes.data(), bytes.data() + bytes.size());
+  r.Read(reader);
+  EXPECT_FALSE(reader.Failed());
+  return r;
+}
+
+TEST_F(FillAttributesTest, RecordDefaultsAndLayouts) {
+  EXPECT_DOUBLE_EQ(FillGradientSettings().GetLengthJ(), 0);
+  EXPECT_DOUBLE_EQ(FillGradientSettings().GetLengthI(), 25.4);
+  EXPECT_DOUBLE_EQ(FillHatchSettings().GetLengthJ(), 25.4);
+  EXPECT_DOUBLE_EQ(FillImageSettings().GetLengthJ(), 25.4);
+  EXPECT_TRUE(FillGradientSettings().GetGradientFlag());
+  EXPECT_TRUE(FillImageSettings().GetImageFlag());
+  EXPECT_FALSE(FillHatchSettings().GetMappingEnabled());
+  EXPECT_EQ(FillGradientSettings().GetGradientType(), 1);
+
+  FillHatchSettings hatch;
+  hatch.SetMappingEnabled(true);
+  hatch.SetOffsetX(1.5);
+  hatch.SetFlipJ(true);
+  const std::vector<uint8_t> h = RecordBytes(hatch);
+  ASSERT_EQ(h.size(), 43u);
+  EXPECT_EQ(h[0], 1);                                                  // the flag first
+  EXPECT_EQ(std::vector<uint8_t>(h.begin() + 1, h.begin() + 3), Bytes({0x3f, 0xf8}));  // 1.5, big-endian
+  EXPECT_EQ(h[41], 0);
+  EXPECT_EQ(h[42], 1);
+
+  FillImageSettings image;
+  image.SetImageFlag(false);
+  image.SetFlipI(true);
+  const std::vector<uint8_t> i = RecordBytes(image);
+  ASSERT_EQ(i.size(), 43u);
+  EXPECT_EQ(i[40], 1);  // flipI after the five doubles
+  EXPECT_EQ(i[42], 0);  // the kind's flag last
+
+  FillGradientSettings gradient;
+  gradient.SetGradientType(3);
+  gradient.SetAngle(30);
+  std::vector<uint8_t> g = RecordBytes(gradient);
+  ASSERT_EQ(g.size(), 45u);
+  EXPECT_EQ(std::vector<uint8_t>(g.begin() + 42, g.end()), Bytes({0, 3, 1}));
+  const FillGradientSettings back = ReadRecord<FillGradientSettings>(g);
+  EXPECT_EQ(back.GetGradientType(), 3);
+  EXPECT_DOUBLE_EQ(back.GetAngle(), 30);
+  EXPECT_DOUBLE_EQ(back.GetLengthJ(), 0);
+  // A stored form outside 1 to 4 reads as 1; a flag byte is taken as read.
+  for (int stored : {0, 5, -1}) {
+    g[42] = uint8_t(stored >> 8), g[43] = uint8_t(stored);
+    EXPECT_EQ(ReadRecord<FillGradientSettings>(g).GetGradientType(), 1) << stored;
+  }
+  g[44] = 2;
+  EXPECT_TRUE(ReadRecord<FillGradientSettings>(g).GetGradientFlag());
+  g[44] = 0;
+  EXPECT_FALSE(ReadRecord<FillGradientSettings>(g).GetGradientFlag());
+}
+
+TEST_F(FillAttributesTest, AttributesKeepTheirFillRecordsAndNames) {
+  AttributesModel model(4);
+  model.SetFillKind(FillKind::Gradient);
+  model.SetHatchName(TXString("Cross \xd0\xb6"));  // a letter Mac Roman lacks
+  FillHatchSettings hatch;
+  hatch.SetMappingEnabled(true);
+  hatch.SetLengthJ(12);
+  model.SetHatchSettings(hatch);
+  model.SetTileName(TXString("Tiles"));
+  FillHatchSettings tile;
+  tile.SetAngle(45);
+  model.SetTileSettings(tile);
+  model.SetGradientName(TXString("Sunset"));
+  FillGradientSettings gradient;
+  gradient.SetGradientType(4);
+  gradient.SetFlipped(true);
+  model.SetGradientSettings(gradient);
+  model.SetImageName(TXString("Oak"));
+  FillImageSettings image;
+  image.SetOffsetY(-7);
+  image.SetImageFlag(false);
+  model.SetImageSettings(image);
+  model.SetTexture(1, TXString("Walnut"));
+
+  AttributesModel read(-1);
+  ASSERT_TRUE(ReadBytes(read, StreamBytes(model)));
+  EXPECT_EQ(read.GetConstructionGroupId(), 4);
+  EXPECT_EQ(read.GetFillKind(), FillKind::Gradient);
+  EXPECT_EQ(read.GetHatchName().GetStdString(), "Cross ?");
+  EXPECT_TRUE(read.GetHatchSettings().GetMappingEnabled());
+  EXPECT_DOUBLE_EQ(read.GetHatchSettings().GetLengthJ(), 12);
+  EXPECT_EQ(read.GetTileName().GetStdString(), "Tiles");
+  EXPECT_DOUBLE_EQ(read.GetTileSettings().GetAngle(), 45);
+  EXPECT_EQ(read.GetGradientName().GetStdString(), "Sunset");
+  EXPECT_EQ(read.GetGradientSettings().GetGradientType(), 4);
+  EXPECT_TRUE(read.GetGradientSettings().GetFlipI());
+  EXPECT_TRUE(read.GetGradientSettings().GetFlipJ());
+  EXPECT_EQ(read.GetImageName().GetStdString(), "Oak");
+  EXPECT_DOUBLE_EQ(read.GetImageSettings().GetOffsetY(), -7);
+  EXPECT_FALSE(read.GetImageSettings().GetImageFlag());
+  EXPECT_EQ(read.GetTextureName().GetStdString(), "Walnut");
+  EXPECT_EQ(AttributesModel::GetRecordTag(), kAttributesModelTag);
+}
+
+TEST_F(FillAttributesTest, TheLineStyleTravelsByDefinitionAndName) {
+  const double longDash[] = {6, 3};
+  const int32_t first = gSDK->GetDashLineType(longDash, 2, 0);
+  ASSERT_LT(first, 0);
+  const TXString name("Long Dash \xce\xa9\xe2\x82\xac");  // kept whole in UTF-8
+  ASSERT_TRUE(gSDK->SetLineTypeName(first, name));
+  AttributesModel model(2);
+  AttributeLineStyle style;
+  style.dashNumber = -first;
+  style.weight = 12;
+  model.SetDashLineStyle(style);
+  const std::vector<uint8_t> stream = StreamBytes(model);
+
+  // A line type of that name in the document is reused.
+  ASSERT_TRUE(gSDK->SetLineTypeName(first, TXString("Moved Aside")));
+  const double shortDash[] = {1, 1};
+  const int32_t second = gSDK->GetDashLineType(shortDash, 2, 0);
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(gSDK->SetLineTypeName(second, name));
+  AttributesModel reused(-1);
+  ASSERT_TRUE(ReadBytes(reused, stream));
+  EXPECT_EQ(reused.GetDashLineStyle().dashNumber, -second);
+  EXPECT_EQ(reused.GetDashLineStyle().weight, 12);
+
+  // Without one, a line type of the stored definition takes the name.
+  ASSERT_TRUE(gSDK->SetLineTypeName(second, TXString("Short")));
+  AttributesModel made(-1);
+  ASSERT_TRUE(ReadBytes(made, stream));
+  const int32_t reference = -made.GetDashLineStyle().dashNumber;
+  uint8_t flag = 9;
+  int32_t count = 0;
+  double lengths[10] = {};
+  ASSERT_TRUE(gSDK->GetLineTypeDefinition(reference, flag, count, lengths, 10));
+  EXPECT_EQ(flag, 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_DOUBLE_EQ(lengths[0], 6);
+  EXPECT_DOUBLE_EQ(lengths[1], 3);
+  TXString found;
+  gSDK->GetNameByIndex(-reference, found);
+  EXPECT_EQ(found.GetStdString(), name.GetStdString());
+}
+
+TEST_F(FillAttributesTest, FirstVersionRecordsKeepTheirShortDashNumbers) {
+  const int32_t before = gSDK->CollectLineTypes(nullptr, 0);
+  const std::vector<uint8_t> v1 = VersionedStream(1, [](YDDataObjectStreamer& s) {
+    s.WriteInt32(7);  // group
+    s.WriteInt32(2), s.WriteString(TXString(), kStreamMacRoman);  // class
+    s.WriteInt32(3);  // fill kind
+    s.WriteInt16(0);
+    for (int i = 0; i < 6; ++i) s.WriteInt32(0);
+    s.WriteBool(0);
+    for (int i = 0; i < 3; ++i) s.WriteInt32(0);
+    for (int k = 0; k < 4; ++k) {
+      s.WriteString(TXString(), kStreamMacRoman);
+      if (k < 2) s.WriteBool(0);
+      for (int d = 0; d < 5; ++d) s.WriteDouble(1);
+      s.WriteBool(0), s.WriteBool(0);
+      if (k == 2) s.WriteInt16(2), s.WriteBool(1);
+      if (k == 3) s.WriteBool(1);
+    }
+    s.WriteInt32(3);  // pen kind
+    s.WriteBool(0);
+    for (int i = 0; i < 3; ++i) s.WriteInt32(0);
+    s.WriteBool(1), s.WriteInt16(99), s.WriteInt16(5);  // solid weight: dropped value, then 5
+    s.WriteBool(0);
+    for (int i = 0; i < 3; ++i) s.WriteInt32(0);
+    s.WriteBool(0), s.WriteInt16(-3), s.WriteInt16(9);  // dash number -3, weight 9
+    s.WriteInt32(2), s.WriteString(TXString("T"), kStreamMacRoman);
+  });
+  AttributesModel read(-1);
+  ASSERT_TRUE(ReadBytes(read, v1));
+  EXPECT_EQ(read.GetConstructionGroupId(), 7);
+  EXPECT_EQ(read.GetSolidPenWeight().weight, 5);
+  EXPECT_TRUE(read.GetSolidPenWeight().byClass);
+  EXPECT_EQ(read.GetDashLineStyle().dashNumber, -3);
+  EXPECT_EQ(read.GetDashLineStyle().weight, 9);
+  EXPECT_EQ(read.GetTextureMode(), 2);
+  EXPECT_EQ(read.GetTextureName().GetStdString(), "T");
+  EXPECT_EQ(gSDK->CollectLineTypes(nullptr, 0), before);
+}
+
+TEST_F(FillAttributesTest, ARecordWithoutALineTypeKeepsTheDashNumber) {
+  AttributesModel model(1);  // dash number 2 names no line type here
+  AttributesModel read(-1);
+  ASSERT_TRUE(ReadBytes(read, StreamBytes(model)));
+  EXPECT_EQ(read.GetDashLineStyle().dashNumber, 2);
+}
+
+TEST_F(FillAttributesTest, NameCollectorsFollowTheFillKinds) {
+  ConstructionGroupAttributes attributes;
+  attributes.GetOrCreate(-1)->SetHatchName(TXString("Unused"));
+  AttributesModel* a = attributes.GetOrCreate(3);
+  a->SetFillKind(FillKind::Hatch), a->SetHatchName(TXString("Grid"));
+  AttributesModel* b = attributes.GetOrCreate(1);
+  b->SetFillKind(FillKind::Hatch), b->SetHatchName(TXString("Grid")), b->SetTexture(1, TXString("Oak"));
+  AttributesModel* c = attributes.GetOrCreate(2);
+  c->SetFillKind(FillKind::Image), c->SetImageName(TXString("Photo")), c->SetTexture(2, TXString("Ash"));
+  TXStringArray hatches, images, textures, tiles;
+  attributes.CollectHatchNames(hatches);
+  attributes.CollectImageNames(images);
+  attributes.CollectTextureNames(textures);
+  attributes.CollectTileNames(tiles);
+  ASSERT_EQ(hatches.GetSize(), 2u);  // duplicates kept, the default's kind is solid
+  EXPECT_EQ(hatches[0].GetStdString(), "Grid");
+  ASSERT_EQ(images.GetSize(), 1u);
+  ASSERT_EQ(textures.GetSize(), 1u);
+  EXPECT_EQ(textures[0].GetStdString(), "Oak");
+  EXPECT_TRUE(tiles.IsEmpty());
+}
+
+// A view that records what the presenter shows.
+struct RecordingView : IFillGradientSettingsDialogView, IFillHatchSettingsDialogView, IFillImageSettingsDialogView {
+  void SetOffsetX(double v) override { offsetX = v; }
+  void SetOffsetY(double v) override { offsetY = v; }
+  void SetLengthI(double v) override { lengthI = v; }
+  void SetLengthJ(double v) override { lengthJ = v; }
+  void SetAngle(double v) override { angle = v; }
+  void EnableOk(bool e) override { ok = e, ++okCalls; }
+  void SelectGradientType(int32_t i) override { selected = i; }
+  int32_t SetGradientTypes(const TXStringArray& names) override {
+    types = names;
+    return int32_t(names.GetSize());
+  }
+  void EnableLengthI(bool e) override { lengthEnabled = e; }
+  void EnableAngle(bool e) override { angleEnabled = e; }
+  void SetGradientFlag(bool on) override { flag = on; }
+  void SetFlip(bool on) override { flip = on; }
+  void SetFlipI(bool on) override { flipI = on; }
+  void SetFlipJ(bool on) override { flipJ = on; }
+  void SetMappingEnabled(bool on) override { mapping = on; }
+  void SetImageFlag(bool on) override { flag = on; }
+  double offsetX = -1, offsetY = -1, lengthI = -1, lengthJ = -1, angle = -1;
+  bool ok = false, lengthEnabled = false, angleEnabled = false, flag = false, flip = false, flipI = false,
+       flipJ = false, mapping = false;
+  int okCalls = 0;
+  int32_t selected = -1;
+  TXStringArray types;
+};
+
+TEST_F(FillAttributesTest, GradientDialogEnablesOkAngleAndLength) {
+  struct Case {
+    int type;
+    double lengthI;
+    bool ok, angle, length;
+  };
+  const Case cases[] = {{4, 0, true, true, false},     {1, 0, false, true, true},   {2, 25, true, false, true},
+                        {3, 1e-13, false, true, true}, {3, 2e-13, true, true, true}, {1, -5, false, true, true}};
+  for (const Case& c : cases) {
+    FillGradientSettings record;
+    record.SetGradientType(c.type);
+    record.SetLengthI(c.lengthI);
+    record.SetOffsetX(3), record.SetAngle(15), record.SetFlipJ(true);
+    RecordingView view;
+    FillGradientSettingsDialogPresenter presenter(&record);
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.lengthI);
+    EXPECT_EQ(view.ok, c.ok);
+    EXPECT_EQ(view.angleEnabled, c.angle);
+    EXPECT_EQ(view.lengthEnabled, c.length);
+    EXPECT_EQ(view.selected, c.type - 1);
+    EXPECT_EQ(view.types.GetSize(), 4u);
+    EXPECT_TRUE(view.flip);  // either flip shows checked
+    EXPECT_DOUBLE_EQ(view.offsetX, 3);
+    EXPECT_DOUBLE_EQ(view.angle, 15);
+  }
+  FillGradientSettings record;
+  record.SetLengthI(0);
+  RecordingView view;
+  FillGradientSettingsDialogPresenter presenter(&record);
+  presenter.SetView(&view);
+  presenter.UpdateView();
+  EXPECT_FALSE(view.ok);
+  presenter.ChangeGradientType(3);  // index 3: form 4
+  EXPECT_EQ(record.GetGradientType(), 4);
+  EXPECT_TRUE(view.ok);
+  const int calls = view.okCalls;
+  presenter.ChangeOffsetX(8), presenter.ChangeOffsetY(9), presenter.ChangeAngle(10), presenter.ChangeGradientFlag(false);
+  EXPECT_EQ(view.okCalls, calls);  // offsets, angle and flags leave OK alone
+  presenter.ChangeFlip(true);
+  EXPECT_TRUE(record.GetFlipI() && record.GetFlipJ());
+  presenter.ChangeGradientType(0);
+  presenter.ChangeLengthI(4);
+  EXPECT_TRUE(view.ok);
+  EXPECT_DOUBLE_EQ(record.GetOffsetY(), 9);
+  EXPECT_FALSE(record.GetGradientFlag());
+}
+
+TEST_F(FillAttributesTest, HatchTileAndImageNeedTheirAxes) {
+  struct Case {
+    bool mapping;
+    double i, j;
+    bool hatchOk, imageOk;
+  };
+  const Case cases[] = {{false, 0, 0, true, false}, {true, 0, 10, false, false}, {true, 10, 10, true, true},
+                        {true, 10, 1e-13, false, false}, {false, 10, 10, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mapping << " " << c.i << " " << c.j);
+    FillHatchSettings hatch;
+    hatch.SetMappingEnabled(c.mapping), hatch.SetLengthI(c.i), hatch.SetLengthJ(c.j);
+    RecordingView hv;
+    FillTileSettingsDialogPresenter tile(&hatch);
+    tile.SetView(&hv);
+    tile.UpdateView();
+    EXPECT_EQ(hv.ok, c.hatchOk);
+    EXPECT_EQ(hv.mapping, c.mapping);
+    FillImageSettings image;
+    image.SetLengthI(c.i), image.SetLengthJ(c.j);
+    RecordingView iv;
+    FillImageSettingsDialogPresenter presenter(&image);
+    presenter.SetView(&iv);
+    presenter.UpdateView();
+    EXPECT_EQ(iv.ok, c.imageOk);
+    EXPECT_TRUE(iv.flag);
+  }
+  // Switching the mapping on with a zero length disables OK at once.
+  FillHatchSettings hatch;
+  hatch.SetLengthJ(0);
+  RecordingView view;
+  FillHatchSettingsDialogPresenter presenter(&hatch);
+  presenter.SetView(&view);
+  presenter.UpdateView();
+  EXPECT_TRUE(view.ok);
+  presenter.ChangeMappingEnabled(true);
+  EXPECT_FALSE(view.ok);
+  presenter.ChangeLengthJ(3);
+  EXPECT_TRUE(view.ok);
+  presenter.ChangeFlipI(true);
+  EXPECT_TRUE(hatch.GetFlipI());
+  EXPECT_FALSE(hatch.GetFlipJ());
+}
+
+}  // namespace
+
+namespace {
+
+// Resource fills on generated objects: the pattern on the object, the
+// placement and the fill properties on an extrude's first member.
+class ObjectAttributesTest : public ShelvingTest {
+ protected:
+  KDObjectHandle Rect() {
+    WorldRect r;
+    r.left = 0, r.top = 10, r.right = 10, r.bottom = 0;
+    return JD_CreateRectangle(gHostCallBack, r);
+  }
+  uint8_t Property(KDObjectHandle h, int16_t property) {
+    TaggedValueRecord record;
+    return gSDK->GetObjectProperty(h, property, &record) ? record.value[0] : 0xff;
+  }
+};
+
+TEST_F(ObjectAttributesTest, ResourceFillsLieWhereTheirRecordsSay) {
+  const ydhost::ObjectId cross = doc().NewResource(66, u"Cross").id;
+  KDObjectHandle rect = Rect();
+  FillHatchSettings hatch;
+  hatch.SetMappingEnabled(true);
+  hatch.SetOffsetX(1), hatch.SetOffsetY(2), hatch.SetLengthI(10), hatch.SetLengthJ(20), hatch.SetAngle(90);
+  hatch.SetFlipJ(true);
+  YDObjectWithAttributes(rect).SetHatchFill(TXString("Cross"), hatch);
+  EXPECT_EQ(doc().Get(rect)->attrs.fillPattern, -int32_t(cross));
+  EXPECT_EQ(Property(rect, 697), 1);
+  YDFC::YDObjects::YDObjectAttr attr(rect);
+  const auto a = attr.GetFillPointA(), b = attr.GetFillPointB(), c = attr.GetFillPointC();
+  EXPECT_NEAR(a.x, 1, 1e-12);
+  EXPECT_NEAR(a.y, 2, 1e-12);
+  EXPECT_NEAR(b.x, 1, 1e-12);  // (11, 2) turned by 90 degrees about the origin
+  EXPECT_NEAR(b.y, 12, 1e-12);
+  EXPECT_NEAR(c.x, 21, 1e-12);  // (1, -18), the second axis reversed
+  EXPECT_NEAR(c.y, 2, 1e-12);
+
+  // Without a mapping of its own only the fill and the switch are set.
+  KDObjectHandle plain = Rect();
+  hatch.SetMappingEnabled(false);
+  YDObjectWithAttributes(plain).SetTileFill(TXString("Cross"), hatch);
+  EXPECT_EQ(doc().Get(plain)->attrs.fillPattern, -int32_t(cross));
+  EXPECT_EQ(Property(plain, 697), 0);
+  EXPECT_GT(YDFC::YDObjects::YDObjectAttr(plain).GetFillPointA().x, 1e99);
+
+  // Gradients always map and carry their form and flag.
+  doc().NewResource(120, u"Sunset");
+  KDObjectHandle shaded = Rect();
+  FillGradientSettings gradient;
+  gradient.SetGradientType(3);
+  gradient.SetGradientFlag(false);
+  YDObjectWithAttributes(shaded).SetGradientFill(TXString("Sunset"), gradient);
+  EXPECT_EQ(Property(shaded, 697), 1);
+  EXPECT_EQ(Property(shaded, 78), 3);
+  EXPECT_EQ(Property(shaded, 75), 0);
+}
+
+TEST_F(ObjectAttributesTest, KindsOutsideTheirTablesChangeNothing) {
+  KDObjectHandle rect = Rect();
+  const ydhost::Attributes before = doc().Get(rect)->attrs;
+  YDObjectWithAttributes object(rect);
+  object.SetFillKind(5);
+  object.SetPenKind(7);
+  object.SetClass(TXString());
+  EXPECT_EQ(doc().Get(rect)->attrs.fillPattern, before.fillPattern);
+  EXPECT_EQ(doc().Get(rect)->attrs.byClass, before.byClass);
+  object.SetFillKind(1);
+  EXPECT_EQ(doc().Get(rect)->attrs.fillPattern, 0);
+  object.SetFillKind(8);
+  EXPECT_NE(doc().Get(rect)->attrs.byClass, 0);
+  RGBColor red{};
+  red.red = 65535;
+  object.SetPenColor(red);
+  EXPECT_EQ(doc().Get(rect)->attrs.colors.penFore, doc().Get(rect)->attrs.colors.penBack);
+}
+
+}  // namespace
+
+namespace {
+
+class GroupSelectionTest : public ShelvingTest {};
+
+TEST_F(GroupSelectionTest, TheChosenGroupFallsBackToTheDefaultUntilItIsMade) {
+  ConstructionGroupAttributes attributes;
+  ConstructionGroupSelection selection(&attributes);
+  selection.SetIds({0, 8, 6, -1});
+  EXPECT_EQ(selection.GetCount(), 4);
+  EXPECT_EQ(selection.GetId(1), 8);
+  EXPECT_EQ(selection.GetId(9), -1);
+  EXPECT_TRUE(selection.GetName(3).IsEmpty());
+  EXPECT_FALSE(selection.GetName(0).IsEmpty());
+  EXPECT_NE(selection.GetName(1).GetStdString(), selection.GetName(2).GetStdString());
+  EXPECT_EQ(selection.GetSelectedId(), -1);
+  selection.SetSelectedId(8);
+  AttributesModel* shown = attributes.GetForSelection(selection);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetConstructionGroupId(), -1);
+  EXPECT_EQ(attributes.Find(8), nullptr);  // not made by looking
+  AttributesModel* made = selection.GetSelectedModel();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetConstructionGroupId(), 8);
+  EXPECT_EQ(attributes.GetForSelection(selection), made);
+}
+
+}  // namespace

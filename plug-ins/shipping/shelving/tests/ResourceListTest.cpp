@@ -1,0 +1,258 @@
+// The resource lists over the host's lists: look-ups by name, imports on
+// either side of the "-" entry, imports that keep a document symbol's name,
+// the symbol folders a list shows, and the list's life.
+#include <filesystem>
+#include <fstream>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ResourceLists.h"
+#include "ShelvingFixture.h"
+#include "TemporarySymbolScope.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Files.h"
+
+using namespace Shelving;
+
+namespace {
+
+class ResourceListTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    fFolder = ydhost::StandardFolder(host(), 14, false, u"Furniture/Handles");
+    std::filesystem::create_directories(fFolder);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(fFolder / "handles.txt", ec);
+    ShelvingTest::TearDown();
+  }
+  // A library file of symbol definitions, one name a line.
+  void Library(std::initializer_list<const char*> names) {
+    std::ofstream out(fFolder / "handles.txt");
+    for (const char* n : names) out << "16\t" << n << "\n";
+  }
+  static TXString Name(KDObjectHandle h) {
+    TXString out;
+    if (h) gSDK->GetObjectName(h, out);
+    return out;
+  }
+  std::filesystem::path fFolder;
+};
+
+struct HandleList : YDSymbolsResourceList {
+  HandleList() : YDSymbolsResourceList(Handles()) {}
+};
+
+TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
+  Library({"Knob", "-", "Bar Handle", "Shell"});
+  HandleList list;
+  EXPECT_EQ(list.GetListId(), -1);
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 4);
+  EXPECT_EQ(list.SeparatorPosition(), 2);
+  EXPECT_EQ(list.FindIndex(TXString("bar handle")), 2);  // case ignored
+  EXPECT_EQ(list.FindIndex(TXString("Missing")), 0);
+  EXPECT_FALSE(list.Contains(TXString("Missing")));
+  EXPECT_TRUE(list.IsValidIndex(3));
+  EXPECT_FALSE(list.IsValidIndex(4));
+  EXPECT_FALSE(list.IsValidIndex(-1));
+
+  // An entry before "-" is the document's: nothing is imported.
+  EXPECT_EQ(list.Import(0).GetStdString(), "Knob");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), nullptr);
+  // A library entry comes in, into the kind's folder.
+  EXPECT_EQ(list.Import(2).GetStdString(), "Bar Handle");
+  KDObjectHandle bar = gSDK->GetNamedObject(TXString("Bar Handle"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(Name(gSDK->GetParentObject(bar)).GetStdString(), "Furniture Handles");
+
+  // A name the list lacks imports nothing, not the first entry.
+  list.ImportByName(TXString("Missing"));
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), nullptr);
+
+  TXStringArray names;
+  list.CollectNames(names);
+  ASSERT_EQ(names.GetSize(), 3u);
+  for (size_t i = 0; i < names.GetSize(); ++i) EXPECT_NE(names[i].GetStdString(), "-");
+
+  list.RemoveByName(TXString("SHELL"));
+  EXPECT_EQ(list.EntryCount(), 3);
+  list.RemoveByName(TXString("Nothing"));
+  EXPECT_EQ(list.EntryCount(), 3);
+  list.ReleaseList();
+  EXPECT_EQ(list.GetListId(), -1);
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
+  Library({"-", "Knob"});
+  KDObjectHandle mine = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  ASSERT_NE(mine, nullptr);
+  HandleList list;
+  list.BuildFull();
+  const TXString name = list.ImportByNameRenaming(TXString("Knob"));
+  EXPECT_EQ(name.GetLength(), 36u);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), mine);  // the document's keeps its name
+  KDObjectHandle copy = gSDK->GetNamedObject(name);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, mine);
+  EXPECT_EQ(list.ImportByNameRenaming(TXString()).GetStdString(), "");
+  list.ReleaseList();
+}
+
+TEST_F(ResourceListTest, SymbolListsShowOnlyTheirFolders) {
+  KDObjectHandle outer = gSDK->CreateSymbolFolder(TXString("Fittings"));
+  KDObjectHandle handles = gSDK->CreateSymbolFolder(TXString("Handles"));
+  KDObjectHandle deep = gSDK->CreateSymbolFolder(TXString("Brass"));
+  gSDK->AddObjectToContainer(handles, outer);
+  gSDK->AddObjectToContainer(deep, handles);
+  KDObjectHandle nested = gSDK->CreateSymbolDefinition(TXString("Nested Knob"));
+  gSDK->AddObjectToContainer(nested, deep);
+  gSDK->CreateSymbolDefinition(TXString("Loose Knob"));
+  KDObjectHandle other = gSDK->CreateSymbolFolder(TXString("Chairs"));
+  KDObjectHandle chair = gSDK->CreateSymbolDefinition(TXString("Chair"));
+  gSDK->AddObjectToContainer(chair, other);
+
+  HandleList list;
+  list.BuildFromDocument();
+  TXStringArray shown;
+  list.CollectNames(shown);
+  ASSERT_EQ(shown.GetSize(), 1u);
+  EXPECT_EQ(shown[0].GetStdString(), "Nested Knob");
+  EXPECT_TRUE(list.ContainsResource(nested));
+  EXPECT_FALSE(list.ContainsResource(chair));
+  list.ReleaseList();
+
+  // The plain document list shows every definition; without the names.
+  RJResourceList* all = &list;
+  all->BuildDocumentSymbols(TXStringArray());
+  EXPECT_EQ(all->EntryCount(), 3);
+  TXStringArray without;
+  without.Append(TXString("Chair"));
+  all->RebuildWithout(without);
+  EXPECT_EQ(all->EntryCount(), 2);
+  all->RebuildWithoutName(TXString("Loose Knob"));
+  EXPECT_EQ(all->EntryCount(), 2);
+  EXPECT_FALSE(all->Contains(TXString("Loose Knob")));
+  all->RebuildFromFolder(TXString());
+  EXPECT_EQ(all->GetListId(), -1);  // an empty folder name leaves it released
+}
+
+TEST_F(ResourceListTest, SymbolsMoveIntoTheirFolderAndListsTakeDocumentObjects) {
+  KDObjectHandle knob = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  HandleList list;
+  TXStringArray names;
+  names.Append(TXString("Knob"));
+  names.Append(TXString());
+  names.Append(TXString("Nowhere"));
+  list.MoveSymbolsIntoFolder(names);
+  KDObjectHandle folder = gSDK->GetParentObject(knob);
+  EXPECT_EQ(Name(folder).GetStdString(), "Furniture Handles");
+  list.MoveSymbolsIntoFolder(names);  // already there: stays
+  EXPECT_EQ(gSDK->GetParentObject(knob), folder);
+
+  YDTextureResourceList textures;
+  textures.BuildFromDocument();
+  EXPECT_TRUE(textures.IsEmpty());
+  textures.AddByName(TXString("Knob"));
+  EXPECT_EQ(textures.EntryCount(), 1);
+  textures.AddByName(TXString("Nowhere"));
+  EXPECT_EQ(textures.EntryCount(), 1);
+  EXPECT_EQ(textures.GetItemName(0).GetStdString(), "Knob");
+  textures.ReleaseList();
+}
+
+TEST_F(ResourceListTest, LibraryPathsJoinTheSubfolder) {
+  EXPECT_EQ(LibraryPath(TXString()).GetStdString(), "Furniture");
+  EXPECT_EQ(LibraryPath(TXString("Legs")).GetStdString(), "Furniture\\Legs");
+  EXPECT_EQ(YDSymbolsResourceList::Legs().GetLibraryPath().GetStdString(), "Furniture\\Legs");
+  EXPECT_EQ(YDSymbolsResourceList::Legs().GetTargetFolderName().GetStdString(), "Furniture Legs");
+}
+
+TEST_F(ResourceListTest, PlaceholderSymbolsAndTheirFoldersGoAgain) {
+  KDObjectHandle kept = gSDK->CreateSymbolDefinition(TXString("Kept Knob"));
+  KDObjectHandle shared = gSDK->CreateSymbolFolder(TXString("Handles"));
+  TXStringArray candidates;
+  candidates.Append(TXString("Handles"));
+  TemporarySymbolScope scope;
+  scope.CreatePlaceholderSymbol(TXString("Kept Knob"), TXString("Furniture Handles"), candidates);
+  scope.CreatePlaceholderSymbol(TXString("New Knob"), TXString("Furniture Handles"), candidates);
+  scope.CreatePlaceholderSymbol(TXString("New Leg"), TXString("Furniture Legs"), TXStringArray());
+  ASSERT_EQ(scope.GetCreatedSymbols().size(), 3u);
+  EXPECT_EQ(scope.GetCreatedSymbols()[0], nullptr);  // the document's own stays
+  KDObjectHandle knob = gSDK->GetNamedObject(TXString("New Knob"));
+  ASSERT_NE(knob, nullptr);
+  EXPECT_EQ(gSDK->GetParentObject(knob), shared);  // a candidate folder serves
+  KDObjectHandle leg = gSDK->GetNamedObject(TXString("New Leg"));
+  ASSERT_NE(leg, nullptr);
+  KDObjectHandle legs = gSDK->GetParentObject(leg);
+  EXPECT_EQ(Name(legs).GetStdString(), "Furniture Legs");
+  EXPECT_EQ(Name(gSDK->GetParentObject(legs)).GetStdString(), "Furniture Temporary");
+  ASSERT_EQ(scope.GetCreatedFolders().GetSize(), 1u);
+
+  scope.Cleanup();
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("New Knob")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("New Leg")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Furniture Legs")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Furniture Temporary")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Kept Knob")), kept);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Handles")), shared);  // not ours
+  EXPECT_TRUE(scope.GetCreatedSymbols().empty());
+
+  // A folder with contents, or a name that is no folder, is left alone.
+  KDObjectHandle full = gSDK->CreateSymbolFolder(TXString("Full"));
+  gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Inside")), full);
+  DeleteFolderIfRemovable(TXString("Full"));
+  DeleteFolderIfRemovable(TXString("Kept Knob"));
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Full")), full);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Kept Knob")), kept);
+}
+
+struct FirstMemberOfType : ICustomDefaultsFilter {
+  explicit FirstMemberOfType(int16_t type) : type(type) {}
+  bool Accepts(KDObjectHandle first) const override { return first && YDFC::YDObjects::YDObject(first).GetType() == type; }
+  int16_t type;
+};
+
+TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
+  const std::filesystem::path saved = ydhost::StandardFolder(host(), 14, false, u"Saved/Shelves");
+  std::filesystem::create_directories(saved);
+  {
+    std::ofstream out(saved / "defaults.txt");
+    out << "16\t-\n16\tTall Shelf\n";
+  }
+  CustomDefaultsPaths paths{TXString("Saved"), TXString("Shelves")};
+  YDCustomDefaultsResourceList list;
+  list.SetPaths(&paths);
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 1);
+  EXPECT_EQ(list.GetItemName(0).GetStdString(), "Tall Shelf");
+  list.ReleaseList();
+  list.RebuildFromFolder(TXString("Shelves"));
+  EXPECT_EQ(list.EntryCount(), 1);
+  list.ReleaseList();
+
+  // The document's defaults pass the filter on their first member.
+  WorldPt p;
+  KDObjectHandle keep = gSDK->CreateSymbolDefinition(TXString("Keep"));
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, p);
+  gSDK->AddObjectToContainer(locus, keep);
+  KDObjectHandle drop = gSDK->CreateSymbolDefinition(TXString("Drop"));
+  WorldRect r;
+  r.right = 5, r.top = 5;
+  gSDK->AddObjectToContainer(JD_CreateRectangle(gHostCallBack, r), drop);
+  FirstMemberOfType filter(YDFC::YDObjects::YDObject(locus).GetType());
+  list.SetFilter(&filter);
+  list.BuildDocumentSymbols(TXStringArray());
+  TXStringArray names;
+  list.CollectNames(names);
+  ASSERT_EQ(names.GetSize(), 1u);
+  EXPECT_EQ(names[0].GetStdString(), "Keep");
+  list.ReleaseList();
+  std::error_code ec;
+  std::filesystem::remove(saved / "defaults.txt", ec);
+}
+
+}  // namespace
