@@ -122,6 +122,8 @@ bool ViewRequest(Host& host, void* in, void* out) {
     }
     return true;
   }
+  // A null reference (an acquisition that failed) is answered with nothing.
+  if (r[0].reference == 0) return false;
   auto it = views.open.find(r[0].reference);
   if (it == views.open.end()) {
     host.Violation("viewport view request " + std::to_string(op) + " with an unknown view reference");

@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/tools/StyleSupport.h"
 
 class TagLayoutTest : public DatamarkHostTest {
  protected:
@@ -28,6 +29,22 @@ class TagLayoutTest : public DatamarkHostTest {
                              "tool-complete as " + label, std::string("tool-end")})
       Session(line);
     return Labelled(label);
+  }
+  // A tag that tags nothing (a label) at (x, x).
+  KDObjectHandle Label(const std::string& label, int x) {
+    const std::string a = std::to_string(x), b = std::to_string(x + 10);
+    for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 1"),
+                             "tool-click " + a + " " + a, "tool-click " + b + " " + b, "tool-complete as " + label,
+                             std::string("tool-end")})
+      Session(line);
+    return Labelled(label);
+  }
+  // Whether the style sets the layout of its tags ("__Edit Tag Layout").
+  static void SetLayoutByStyle(KDObjectHandle style, int16_t setting = 1) {
+    YDFC::Tools::YDStyleSupport s;
+    ASSERT_TRUE(s.LoadFromStyle(style));
+    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), setting));
+    ASSERT_TRUE(s.SaveToStyle());
   }
   // A text in the tag's layout, linked to a formula.
   KDObjectHandle LayoutText(const std::string& tag, const std::string& label, const std::string& formula) {

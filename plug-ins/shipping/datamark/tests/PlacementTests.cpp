@@ -191,6 +191,10 @@ TEST_F(PlacementTest, TheHostsTextMetricsMeasureFromTheFirstBaselineDown) {
   EXPECT_DOUBLE_EQ(GetTextMeasure(Labelled("m")), 12);
   text.text->value507 = 1;
   EXPECT_DOUBLE_EQ(GetTextMeasure(Labelled("m")), 12);
+  // A larger second line: 10 and 20 high, the baseline of the first still
+  // 8 below the top.
+  text.text->runs.back().size = 20;
+  EXPECT_DOUBLE_EQ(GetTextMeasure(Labelled("m")), 22);
   EXPECT_EQ(GetTextMeasure(Labelled("room")), 0);
   EXPECT_EQ(GetTextMeasure(nullptr), 0);
 }
@@ -256,20 +260,13 @@ TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) 
 }
 
 TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemembered) {
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 1", "tool-click 8000 8000",
-                           "tool-click 8010 8010", "tool-complete as instyle", "tool-end"})
-    Session(line);
+  Label("instyle", 8000);
   KDObjectHandle inStyle = Labelled("instyle");
   ASSERT_NE(inStyle, nullptr);
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
   KDObjectHandle style = gSDK->GetParentObject(inStyle);
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(style));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(style);
   Tag("placed", 6000);
   Session("plugin-style \"Data Tag\" none");
   auto answer = [&](const std::string& line) {
@@ -296,6 +293,9 @@ TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemem
   EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts.at(0)), "The tagged object lacks the data the new style needs.");
   EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts.at(2)), "Continue");
   EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts.at(5)), "Do not show this again");
+  // Only the continue button continues.
+  Session("alert-answer 2");
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "-5");
   Session("alert-answer 1");
   EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "0");
   // Continued with the box ticked: later replacements are not asked.
@@ -303,7 +303,7 @@ TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemem
   Session("alert-answer 1");
   EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "0");
   EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "0");
-  EXPECT_EQ(ui.Alerts().size(), asked + 3);
+  EXPECT_EQ(ui.Alerts().size(), asked + 4);
   EXPECT_EQ(ui.PendingAnswers(), 0u);
   // A definition that is no tag style is not the tag's to check.
   Session("style-event placed 75");
@@ -315,12 +315,7 @@ TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
   KDObjectHandle styled = LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   KDObjectHandle style = gSDK->GetParentObject(inStyle);
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(style));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(style);
   // One tag of a style per object: the second tags the hall.
   Session("rect hall 0 3000 3000 5000");
   Session("record hall Room Name text Hall");
@@ -370,7 +365,7 @@ TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
     bool leader, compensate;
     double angle;
   };
-  for (const Case& c : {Case{true, false, 90}, Case{false, false, 270}, Case{false, true, 90}}) {
+  for (const Case& c : {Case{true, false, 90}, Case{false, false, 270}, Case{false, true, 90}, Case{true, true, 90}}) {
     d.SetParamBool("Use Leader", c.leader);
     d.SetParamBool("__IsCompensateAngleUsed", c.compensate);
     ASSERT_TRUE(AlignTagToObject(tag));
@@ -378,9 +373,7 @@ TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
     ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 3000, 3000, "kept in place");
   }
   // A tag that tags nothing is not turned.
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 1", "tool-click 7000 7000",
-                           "tool-click 7010 7010", "tool-complete as label", "tool-end"})
-    Session(line);
+  Label("label", 7000);
   const YDTransformMatrix before = Datamark::Data::MatrixOf(Labelled("label"));
   EXPECT_FALSE(AlignTagToObject(Labelled("label")));
   EXPECT_TRUE(Datamark::Data::MatrixOf(Labelled("label")) == before);

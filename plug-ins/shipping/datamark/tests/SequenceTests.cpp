@@ -445,12 +445,7 @@ TEST_F(TagLayoutTest, TheToolPlacesTagsFromTheDefaultStyleAndTheirSequenceIsGath
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   KDObjectHandle style = gSDK->GetParentObject(inStyle);
   ASSERT_NE(style, nullptr);
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(style));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(style);
   int32_t index = 0;
   ASSERT_TRUE(gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index));
   EXPECT_EQ(gSDK->GetObjectByIndex(index), style);
@@ -493,19 +488,12 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
   Session("record hall Room Name text Hall");
   Session("rect shed 5000 0 6000 1000");
   // The style's tag is a label: it describes no object itself.
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 1", "tool-click 8000 8000",
-                           "tool-click 8010 8010", "tool-complete as instyle", "tool-end"})
-    Session(line);
+  Label("instyle", 8000);
   KDObjectHandle inStyle = Labelled("instyle");
   ASSERT_NE(inStyle, nullptr);
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(gSDK->GetParentObject(inStyle)));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(gSDK->GetParentObject(inStyle));
   for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-click 2000 1250",
                            "tool-complete as first", "tool-end"})
     Session(line);
@@ -525,9 +513,7 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
 }
 
 TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 1", "tool-click 8000 8000",
-                           "tool-click 8010 8010", "tool-complete as instyle", "tool-end"})
-    Session(line);
+  Label("instyle", 8000);
   KDObjectHandle inStyle = Labelled("instyle");
   ASSERT_NE(inStyle, nullptr);
   KDObjectHandle seq = LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
@@ -540,12 +526,7 @@ TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
   }
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   KDObjectHandle style = gSDK->GetParentObject(inStyle);
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(style));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(style);
   KDObjectHandle placed = Tag("placed", 7000);
   // The style owns the layout: only the data can be edited.
   sessionOutput.clear();
