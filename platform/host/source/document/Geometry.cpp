@@ -304,11 +304,31 @@ TextExtent TextBox(const Object& o) {
     e.height = o.text ? o.text->defaults.size : 10.0;
     return e;
   }
-  for (const TextRun& run : o.text->runs) {
-    e.width += 0.6 * run.size;
-    e.height = std::max(e.height, run.size);
+  for (const TextLine& line : TextLines(o)) {
+    e.width = std::max(e.width, line.width);
+    e.height += line.height;
   }
   return e;
+}
+
+std::vector<TextLine> TextLines(const Object& o) {
+  std::vector<TextLine> lines(1);
+  if (!o.text) return lines;
+  const TextData& t = *o.text;
+  double size = t.defaults.size;
+  for (size_t i = 0; i < t.runs.size(); ++i) {
+    size = t.runs[i].size;
+    if (i < t.chars.size() && t.chars[i] == u'\r') {
+      // A line of no characters is as high as the break that ends it.
+      if (lines.back().height <= 0) lines.back().height = size;
+      lines.emplace_back();
+      continue;
+    }
+    lines.back().width += 0.6 * size;
+    lines.back().height = std::max(lines.back().height, size);
+  }
+  if (lines.back().height <= 0) lines.back().height = size;
+  return lines;
 }
 
 bool Bounds(const Document& doc, const Object& o, WorldRect& box) {

@@ -59,11 +59,18 @@ void Include(WorldRect& box, const WorldPt& pt, bool& any);
 bool WallPoint(const Object& wall, double offset, WorldPt& at, WorldPt& across);
 
 // A text object's box before its rotation: its top-left corner is the
-// anchor; each character is 0.6 of its size wide, the box as high as the
-// largest character. Bounds and the plan view both use it.
+// anchor; each character is 0.6 of its size wide, each line (lines end at
+// carriage returns) as high as its largest character, the box as wide as
+// its widest line. Bounds and the plan view both use it.
 struct TextExtent {
   double width = 0, height = 0;
 };
 TextExtent TextBox(const Object& text);
+// The lines of a text, top to bottom; the baseline of a line lies at 0.8 of
+// its height below its top.
+struct TextLine {
+  double width = 0, height = 0;
+};
+std::vector<TextLine> TextLines(const Object& text);
 
 }  // namespace ydhost::geom

@@ -108,7 +108,8 @@ void SetTextOrientation(KDObjectHandle text, double angle, int16_t flip) {
 // The text block settings the text wrapper reads and writes.
 void Get491(KDObjectHandle text, int16_t* value) {
   Object* t = TextObject(text);
-  if (t && t->text) Put(value, t->text->value491);
+  // The text-block wrapper reads back the vertical alignment it sets.
+  if (t && t->text) Put(value, t->text->verticalAlignment);
 }
 void Get507(KDObjectHandle text, int16_t* value, void*) {
   Object* t = TextObject(text);

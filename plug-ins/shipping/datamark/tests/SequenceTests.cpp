@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DatamarkTagFixture.h"
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -251,42 +252,6 @@ TEST_F(SequenceTest, CommitKeepsTheNewValuesAndDropsPlaceholders) {
 
 // Tags placed by the tool around one room, their layouts and the host's
 // answers.
-class TagLayoutTest : public DatamarkHostTest {
- protected:
-  void SetUp() override {
-    DatamarkHostTest::SetUp();
-    std::string error;
-    datamark = host->Load(std::string(YD_PLUGIN_DIR) + "/datamark.so", &error);
-    ASSERT_NE(datamark, nullptr) << error;
-    Session("rect room 0 0 4000 2500");
-    Session("record room Room Name text Kitchen");
-  }
-  KDObjectHandle Tag(const std::string& label, int x) {
-    for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 2"),
-                             "tool-click " + std::to_string(x) + " 3000", std::string("tool-click 2000 1250"),
-                             "tool-complete as " + label, std::string("tool-end")})
-      Session(line);
-    return Labelled(label);
-  }
-  // A text in the tag's layout, linked to a formula.
-  KDObjectHandle LayoutText(const std::string& tag, const std::string& label, const std::string& formula) {
-    for (std::string line : {"context-menu " + tag + " 0", std::string("edit-group"), "text " + label + " 0 0 X",
-                             "text-link " + label + " \"" + formula + "\"", std::string("exit-group")})
-      Session(line);
-    return Labelled(label);
-  }
-  static std::vector<KDObjectHandle> Texts(KDObjectHandle tag) {
-    std::vector<KDObjectHandle> out;
-    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
-    for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m))
-      if (YDFC::YDObjects::YDObject(m).GetType() == 10) out.push_back(m);
-    return out;
-  }
-  static std::string Formula(KDObjectHandle text) { return U(CDatamarkText(text).GetFormula()); }
-
-  ydhost::Module* datamark = nullptr;
-};
-
 TEST_F(TagLayoutTest, FieldDefaultsListSequencesAndDefinedFields) {
   KDObjectHandle tag = Tag("tag", 6000);
   KDObjectHandle seq = LayoutText("tag", "seq", "No. #INC_INT_5_1_7#-#INC_UC_A_1_C#");
@@ -480,12 +445,7 @@ TEST_F(TagLayoutTest, TheToolPlacesTagsFromTheDefaultStyleAndTheirSequenceIsGath
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   KDObjectHandle style = gSDK->GetParentObject(inStyle);
   ASSERT_NE(style, nullptr);
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(style));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(style);
   int32_t index = 0;
   ASSERT_TRUE(gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index));
   EXPECT_EQ(gSDK->GetObjectByIndex(index), style);
@@ -528,19 +488,12 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
   Session("record hall Room Name text Hall");
   Session("rect shed 5000 0 6000 1000");
   // The style's tag is a label: it describes no object itself.
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 1", "tool-click 8000 8000",
-                           "tool-click 8010 8010", "tool-complete as instyle", "tool-end"})
-    Session(line);
+  Label("instyle", 8000);
   KDObjectHandle inStyle = Labelled("instyle");
   ASSERT_NE(inStyle, nullptr);
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(gSDK->GetParentObject(inStyle)));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(gSDK->GetParentObject(inStyle));
   for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-click 2000 1250",
                            "tool-complete as first", "tool-end"})
     Session(line);
@@ -560,9 +513,7 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
 }
 
 TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 1", "tool-click 8000 8000",
-                           "tool-click 8010 8010", "tool-complete as instyle", "tool-end"})
-    Session(line);
+  Label("instyle", 8000);
   KDObjectHandle inStyle = Labelled("instyle");
   ASSERT_NE(inStyle, nullptr);
   KDObjectHandle seq = LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
@@ -575,12 +526,7 @@ TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
   }
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   KDObjectHandle style = gSDK->GetParentObject(inStyle);
-  {
-    YDFC::Tools::YDStyleSupport s;
-    ASSERT_TRUE(s.LoadFromStyle(style));
-    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), 1));
-    ASSERT_TRUE(s.SaveToStyle());
-  }
+  SetLayoutByStyle(style);
   KDObjectHandle placed = Tag("placed", 7000);
   // The style owns the layout: only the data can be edited.
   sessionOutput.clear();

@@ -145,6 +145,12 @@ struct YD_EXPORT_TYPE ParametricValidateReplacePluginStyle : ParametricStyleMess
   using ParametricStyleMessage::ParametricStyleMessage;
 };
 
+// Sent while the host drags the object as a whole; the drag's start is click
+// point 0 and the cursor the current point of the running interaction.
+struct YD_EXPORT_TYPE ParametricDragMessage : ParametricMessage {  // 69
+  using ParametricMessage::ParametricMessage;
+};
+
 struct YD_EXPORT_TYPE ParametricStyleWidgetChosen : ParametricMessage {  // 65
   using ParametricMessage::ParametricMessage;
   int32_t fWidgetID = 0;

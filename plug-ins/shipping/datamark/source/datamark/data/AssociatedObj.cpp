@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "datamark/utilities/ObjectComponents.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "ydfc/objects/YDWallObj.h"
 
 namespace Datamark::Data {
@@ -285,11 +286,12 @@ KDObjectHandle CObjDatamark::GetAssociatedObject(YDPoint3D* location, bool toTag
   if (hasComponent) component = FindTaggedComponent(linked, id);
   KDObjectHandle result = hasComponent && useComponent ? component : linked;
   if (location) {
-    // Tags in a viewport's annotations are not kept by this host: the view
-    // transforms are identity.
-    YDTransformMatrix view;
+    // A tag in a viewport's annotations that tags an object of the model
+    // sees it through the viewport's view and sheet matrices.
+    const YDTransformMatrix view = Utilities::GetTagViewTransform(linked, tag);
+    const bool useWallStart = Utilities::IsInPlanViewportAnnotations(tag);
     CAssociatedObj target(component ? component : linked);
-    target.GetLocation(*location, view, false);
+    target.GetLocation(*location, view, useWallStart);
     if (toTagSpace) *location = tagMatrix.InverseTransformPoint(*location);
   }
   return result;

@@ -1,5 +1,7 @@
 #include "datamark/data/ObjDatamark.h"
 
+#include <cmath>
+
 #include <cstring>
 
 #include "HostRoutines.h"
@@ -204,9 +206,12 @@ void CObjDatamark::SetComponentID(uint64_t id) {
 
 YDPoint3D CObjDatamark::GetLeaderEnd(KDObjectHandle tagged, const YDPoint3D& reference) {
   // On a straight wall in plan the end keeps its place relative to the wall.
+  // The wall is carried into the tag's space when the tag annotates a
+  // viewport that shows it.
   if (tagged && YDObject(tagged).GetType() == kWallType && Utilities::UsesWallStartPoint(GetHandle()))
     return Utilities::GetWallOffsetPoint(tagged, GetParamReal("__RefWallOffset"), GetParamBool("__IsRefWallLeftSide"),
-                                         GetParamReal("__RefOffsetFromWall"), YDTransformMatrix());
+                                         GetParamReal("__RefOffsetFromWall"),
+                                         Utilities::GetTagViewTransform(tagged, GetHandle()));
   if (tagged)
     return reference + YDPoint3D(GetParamReal("__RefOffsetX"), GetParamReal("__RefOffsetY"), GetParamReal("__RefOffsetZ"));
   YDTransformMatrix m;
@@ -218,8 +223,8 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
   if (!tagged || YDObject(tagged).GetType() != kWallType || !Utilities::UsesWallStartPoint(GetHandle())) return;
   double along = 0, distance = 0;
   bool left = false;
-  Utilities::ProjectOnWall(tagged, YDFC::Math::YDPoint2D(leaderEnd.x, leaderEnd.y), YDTransformMatrix(), along, left,
-                           distance);
+  Utilities::ProjectOnWall(tagged, YDFC::Math::YDPoint2D(leaderEnd.x, leaderEnd.y),
+                           Utilities::GetTagViewTransform(tagged, GetHandle()), along, left, distance);
   SetParamReal("__RefWallOffset", along);
   SetParamBool("__IsRefWallLeftSide", left);
   SetParamReal("__RefOffsetFromWall", distance);
@@ -251,10 +256,10 @@ KDObjectHandle FindTaggedComponent(KDObjectHandle object, uint64_t componentID) 
 }
 
 double GetTagDrawingScale(KDObjectHandle tag) {
-  KDObjectHandle layer = tag ? YDFC::YDObjects::YDObject(tag).GetParentLayer() : nullptr;
-  if (!layer) layer = YDFC::YDObjects::YDLayerObj::GetActiveLayer();
-  double scale = layer ? YDFC::YDObjects::YDLayerObj(layer).GetScale() : 1.0;
-  return scale > 0 ? scale : 1.0;
+  // In a viewport's annotations the viewport's scale applies, else the
+  // layer's.
+  const double scale = Utilities::GetObjectScale(tag);
+  return scale > 0 && std::isfinite(scale) ? scale : 1.0;
 }
 
 bool IsTagInStyleDefinition(KDObjectHandle tag) {

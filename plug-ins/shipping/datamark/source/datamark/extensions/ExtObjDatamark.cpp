@@ -199,7 +199,82 @@ int32_t CObjDatamark_EventSink::OnEditStyle(int64_t value) {
   KDObjectHandle tag = GetCurrentObject();
   if (!EditDatamarkSettings(tag, TXString("DatamarkStyle"))) return -5;
   YDFC::YDObjects::YDObject::ResetObject(tag);
+  Utilities::UpdateTagsOfStyle(tag, style);
   return 0;
+}
+
+int32_t CObjDatamark_EventSink::OnValidateReplaceStyle(int64_t value) {
+  KDObjectHandle folder = Utilities::GetStyleFolder();
+  KDObjectHandle style = StyleOfMessage(value);
+  if (!style || !folder || !gSDK || gSDK->GetObjectType(folder) != 92) return -1;
+  Utilities::MoveStyleToFolder(style, folder);
+  Data::CTagData requirements;
+  Data::CollectFieldRequirements(style, requirements);
+  KDObjectHandle tag = GetCurrentObject();
+  KDObjectHandle tagged = CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
+  bool compatible = Data::CAssociatedObj(tagged).IsValidIncludingTag(requirements, tag, true, true);
+  if (!tagged) compatible = compatible && !requirements.HasConflicts();
+  if (compatible) return -3;
+  auto text = [](const char* key) { return TXString(TXModuleStringResource(Data::kToolStrings, key, 1)); };
+  const int16_t answer = gSDK->AlertQuestionWithMemory(
+      text("ToolMode_IncompatibleDatamarkAlert"), text("ToolMode_IncompatibleDatamarkAdvice"), false,
+      text("ToolMode_IncompatibleDatamarkBtnContinue"), TXString(), TXString(), TXString(),
+      TXString("AlwaysDoSelectedAction"), TXString("IncompatibleDatamark"),
+      text("ToolMode_IncompatibleDatamarkDoNotShowAgain"), 0);
+  return answer == 1 ? 0 : -5;
+}
+
+namespace {
+
+void FeedbackLine(const YDPoint3D& a, const YDPoint3D& b) {
+  JD_DrawLine3D(gHostCallBack, WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
+}
+
+// The boxes of the tag's drawn body, mirrored in the tag's x when the
+// shoulder changes sides, placed by the tag matrix and moved by the drag.
+void DrawBodyFeedback(KDObjectHandle tag, const YDTransformMatrix& m, double mirror, const YDPoint3D& by) {
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  for (KDObjectHandle member = gSDK->GetFirstMemberObject(tag); member; member = gSDK->GetNextObject(member)) {
+    if (member == profile || gSDK->GetObjectType(member) != Data::kGroupType) continue;
+    for (KDObjectHandle part = gSDK->GetFirstMemberObject(member); part; part = gSDK->GetNextObject(part)) {
+      const YDFC::Math::YDRectangle2D box = YDFC::YDObjects::YDObject(part).GetObjectBounds();
+      if (box.GetLeft() > box.GetRight() || box.GetBottom() > box.GetTop()) continue;
+      const YDPoint3D corners[4] = {{box.GetLeft(), box.GetTop(), 0}, {box.GetRight(), box.GetTop(), 0},
+                                    {box.GetRight(), box.GetBottom(), 0}, {box.GetLeft(), box.GetBottom(), 0}};
+      YDPoint3D placed[4];
+      for (int i = 0; i < 4; ++i)
+        placed[i] = m.TransformPoint(YDPoint3D(corners[i].x * mirror, corners[i].y, 0)) + by;
+      for (int i = 0; i < 4; ++i) FeedbackLine(placed[i], placed[(i + 1) % 4]);
+    }
+    break;
+  }
+}
+
+}  // namespace
+
+int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
+  if (!message || !message->fObject || !gSDK || JD_GetSelectionCount(gHostCallBack) != 1) return 0;
+  KDObjectHandle tag = message->fObject;
+  CObjDatamark d(tag);
+  YDPoint3D reference;
+  KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
+  if (!d.GetParamBool("Use Leader") || !tagged) return 0;
+  WorldPt3 start{1e100, 1e100, 1e100}, current{1e100, 1e100, 1e100};
+  gSDK->GetClickedPoint3D(0, start);
+  gSDK->GetCurrentPoint3D(current);
+  const YDPoint3D V = YDPoint3D(current) - YDPoint3D(start);
+  const YDTransformMatrix m = Data::MatrixOf(tag);
+  YDTransformMatrix moved = m;
+  moved.SetOffset(m.GetOffset() + V);
+  const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
+  const YDPoint3D origin = m.GetOffset(), newOrigin = moved.GetOffset();
+  FeedbackLine(newOrigin, end);
+  const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
+  const TXString side = d.GetParamString("Horizontal Position");
+  const bool leftBefore = ShoulderLeft(side, end.x, origin.x), leftNow = ShoulderLeft(side, end.x, newOrigin.x);
+  if (!IsZero(L)) FeedbackLine(newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)));
+  DrawBodyFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V);
+  return -8;
 }
 
 int32_t CObjDatamark_EventSink::OnStyleEvent63(int64_t value) {

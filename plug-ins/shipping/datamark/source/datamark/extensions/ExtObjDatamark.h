@@ -53,6 +53,13 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
   int32_t OnEditStyle(int64_t value) override;
   int32_t OnStyleEvent63(int64_t value) override;
   int32_t OnStyleEvent64(int64_t value) override;
+  // Replacing the tag's style: the style moves into the styles' folder; a
+  // style whose fields the tagged object cannot satisfy is applied only
+  // when the user continues (the answer can be remembered).
+  int32_t OnValidateReplaceStyle(int64_t value) override;
+  // Dragging the whole tag: leader, shoulder and body outline follow the
+  // cursor as feedback; the host moves the tag.
+  int32_t OnEvent69(Yardlow::Extension::ParametricMessage* message) override;
 
   // Regeneration steps that the providers share.
   static int32_t Regenerate(KDObjectHandle tag);

@@ -14,6 +14,10 @@
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagAlignment.h"
+#include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDClass.h"
@@ -80,13 +84,16 @@ void MirrorX(KDObjectHandle h) {
 
 // Fills a tag text from its field: the formula's result or the user's value,
 // in the formatting of the text it replaces.
-void FillText(KDObjectHandle text, const Placement& p) {
+// Answers whether the new text has several lines.
+bool FillText(KDObjectHandle text, const Placement& p) {
   Interfaces::CDatamarkText link(text);
-  if (!link.IsEnabled() || p.styleMode) return;
+  if (!link.IsEnabled() || p.styleMode) return false;
   TXString value;
+  bool multiLine = false;
   if (link.IsCalculated()) {
     Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
     value = parser.GetText();
+    multiLine = value.Find(TXString("\r"), 0, false) >= 0;
   } else {
     value = link.GetDataType() == Interfaces::eBooleanField ? BooleanText(link.GetValue()) : link.GetValue();
   }
@@ -94,6 +101,22 @@ void FillText(KDObjectHandle text, const Placement& p) {
   const int32_t before = block.GetCharCount();
   block.AddText(value);
   if (before > 0) block.DeleteChars(0, before);
+  return multiLine;
+}
+
+// A multi-line value hangs from the top of its text: the text moves up so
+// that its lines stay where its former alignment put them.
+void HangFromTop(KDObjectHandle text) {
+  YDFC::YDObjects::YDTextBlockObj block(text);
+  const int16_t former = block.GetVerticalAlignment();
+  const double height = YDObject(text).GetObjectBounds().GetHeight();
+  const double H = Utilities::GetTextMeasure(text);
+  block.SetVerticalAlignment(1);
+  double up = 0;
+  if (former == 3) up = 0.5 * height;
+  else if (former == 5) up = height;
+  else if (former == 2 || former == 4) up = height - H;
+  if (up != 0) YDObject(text).MoveObject(YDPoint2D(0, up));
 }
 
 KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::vector<std::pair<KDObjectHandle, bool>>& attachments) {
@@ -125,7 +148,7 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
     if (p.shoulderLeft) MirrorX(d);
     YDObject(d).MoveObject(p.shoulderEnd + shift);
     if (type == Data::kTextType) {
-      FillText(d, p);
+      const bool multiLine = FillText(d, p);
       // On a body mirrored to the left, a left- or right-justified text
       // swaps its justification and moves by its width, so that it keeps
       // its side of the body.
@@ -139,6 +162,7 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
         block.SetJustification(justification == 1 ? 3 : 1);
         YDObject(d).MoveObject(YDPoint2D(justification == 1 ? width : -width, 0));
       }
+      if (multiLine) HangFromTop(d);
     }
     if (type == Data::kLocusType) {
       // Object property 1400: the attachment point stays in the body.
@@ -253,12 +277,22 @@ void CObjDatamark_EventSink::StoreTagReference(KDObjectHandle tag) {
   d.SetParamReal("__RefCenterX", origin.x - reference.x);
   d.SetParamReal("__RefCenterY", origin.y - reference.y);
   d.SetParamReal("__RefCenterZ", origin.z - reference.z);
+  KDObjectHandle tagged = d.GetAssociatedObject(nullptr, false, false);
+  if (TypeOf(tagged) != Data::kWallType || !Utilities::UsesWallStartPoint(tag)) return;
+  double along = 0, distance = 0;
+  bool left = false;
+  Utilities::ProjectOnWall(tagged, YDPoint2D(origin.x, origin.y), Utilities::GetTagViewTransform(tagged, tag), along,
+                           left, distance);
+  d.SetParamReal("__RefWallCenterOffse", along);
+  d.SetParamBool("__IsRefWallCenterLeftSide", left);
+  d.SetParamReal("__RefCenterOffsetFromWall", distance);
 }
 
 int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   if (!tag || !gSDK) return 0;
   CObjDatamark d(tag);
   d.SetParamBool("__Was Rotated From OIP", false);
+  const bool aligned = d.GetParamBool("Align to Walls") && Utilities::AlignTagToObject(tag);
 
   YDPoint3D reference;
   KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
@@ -361,7 +395,14 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
     SetClassAndFollowClass(leaderClass, shoulder);
   }
 
-  if (tagged && gSDK->IsUndoEventOpen()) gSDK->RecordObjectBeforeChange(tagged);
+  if (tagged && gSDK->IsUndoEventOpen()) {
+    // Host variable 9875 tells the host that the recorded object lies
+    // outside the annotations the tag sits in.
+    const bool across = Utilities::GetAnnotationViewport(tag) && !Utilities::GetAnnotationViewport(tagged);
+    if (across) SetVariable(9875, true);
+    gSDK->RecordObjectBeforeChange(tagged);
+    if (across) SetVariable(9875, false);
+  }
   bool touched = false;
   KDObjectHandle body = BuildTagBody(tag, C, P, useLeader, left, mirrored && useLeader, S, styleMode, touched);
   if (body && tagged && touched) YDObject::ResetObject(tagged);
@@ -385,7 +426,8 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   if (!tagged && data.HasConflicts()) valid = false;
 
   const YDPoint2D endPoint = useLeader ? P : YDPoint2D(0, 0);
-  const bool shoulderLocked = false;  // no tag style fixes the shoulder here
+  const bool shoulderLocked =
+      (aligned || IsZero(L)) && Utilities::GetStyleParameterKind(tag, TXString("Shoulder Length")) == 1;
   struct Point {
     int32_t id;
     YDPoint2D at;

@@ -16,6 +16,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -346,11 +347,15 @@ CFormulaValue SheetNumber(const CFunctionRequest& r) {
 }
 
 // The drawing title and number are view properties of the viewport whose
-// annotations hold the tag; viewports and their views are not built yet, so
-// the two codes do not apply.
+// annotations hold the tag; outside a viewport's annotations they do not
+// apply.
+template <bool kNumber>
 CFormulaValue Drawing(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
-  return CFormulaValue();
+  KDObjectHandle viewport = r.tagObject ? Utilities::GetAnnotationViewport(r.tagObject) : nullptr;
+  if (!viewport) return CFormulaValue();
+  const YDFC::YDObjects::YDViewportObj v(viewport);
+  return TextValue(kNumber ? v.GetDrawingNumber() : v.GetDrawingTitle());
 }
 
 const ObjectEvaluator kObjectEvaluators[] = {
@@ -385,7 +390,7 @@ static_assert(std::size(kObjectEvaluators) == 26);
 
 const ObjectEvaluator kGeneralEvaluators[] = {
     &FileName,          &FileName,       &DateTime<1>, &DateTime<3>, &Date<2>,     &Date<1>,        &Date<0>,
-    &DateTime<10>,      &DateTime<11>,   &Scale,       &SheetTitle,  &SheetNumber, &Drawing,        &Drawing,
+    &DateTime<10>,      &DateTime<11>,   &Scale,       &SheetTitle,  &SheetNumber, &Drawing<false>, &Drawing<true>,
 };
 static_assert(std::size(kGeneralEvaluators) == 14);
 

@@ -5,16 +5,22 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/ViewportViews.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDViewportObj.h"
 
 namespace Datamark::Utilities {
 
 namespace {
 
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDViewportObj;
+
 enum : int16_t { kGroupType = 11, kLayerType = 31, kViewportType = 122 };
-// Viewport properties: its scale and the factor of its annotations.
-constexpr int16_t kViewportScale = 1003;
-constexpr int16_t kViewportScaleFactor = 1045;
+constexpr int16_t kPlanProjection = 6;
+constexpr int16_t kViewCodePlan = 7;
 
 int16_t TypeOf(KDObjectHandle h) { return h ? YDFC::YDObjects::YDObject(h).GetType() : int16_t(0); }
 
@@ -25,26 +31,41 @@ KDObjectHandle AnnotatedViewport(KDObjectHandle group) {
   return TypeOf(viewport) == kViewportType ? viewport : nullptr;
 }
 
-double Property(KDObjectHandle h, int16_t number) {
-  double value = 1;
-  if (gSDK) gSDK->GetObjectProperty(h, number, &value);
-  return value;
-}
-
 KDObjectHandle ScaleLayer(KDObjectHandle object) {
   KDObjectHandle layer = object ? YDFC::YDObjects::YDObject(object).GetParentLayer() : nullptr;
   return layer ? layer : JD_GetActiveLayer(gHostCallBack);
 }
 
+double LayerScale(KDObjectHandle layer) {
+  double scale = 1;
+  if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+  return scale;
+}
+
+double ViewportScale(KDObjectHandle viewport) {
+  const YDViewportObj v(viewport);
+  return v.GetScale() * v.GetScaleFactor();
+}
+
+YDTransformMatrix PlaneMatrix(int32_t planarRef) {
+  TransformMatrix m{};
+  m.mat[0][0] = m.mat[1][1] = m.mat[2][2] = 1;
+  if (gSDK) gSDK->GetPlanarRefMatrix(planarRef, m);
+  return YDTransformMatrix(m);
+}
+
+bool ViewIsFlat(KDObjectHandle viewport, bool acceptViewValue7) {
+  const int16_t projection = GetViewportProjection(viewport);
+  if (projection == kPlanProjection) return true;
+  if (!acceptViewValue7 || projection != 0) return false;
+  ScopedViewportView view(viewport);
+  return GetViewCode11(view.Get()) == kViewCodePlan;
+}
+
 }  // namespace
 
 KDObjectHandle GetAnnotationViewport(KDObjectHandle object) {
-  KDObjectHandle h = object;
-  if (!h) {
-    // Without an object the walk starts where new objects go.
-    KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-    h = layer;
-  }
+  KDObjectHandle h = object ? object : (gSDK ? gSDK->GetCurrentContainer() : nullptr);
   for (; h; h = Parent(h))
     if (KDObjectHandle viewport = AnnotatedViewport(h)) return viewport;
   return nullptr;
@@ -65,35 +86,127 @@ bool IsSelectedOrInSelected(KDObjectHandle object) {
   return false;
 }
 
+double GetActiveScale() {
+  KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr;
+  if (!container) return 1;
+  switch (TypeOf(container)) {
+    case kGroupType:
+      if (KDObjectHandle viewport = AnnotatedViewport(container)) return ViewportScale(viewport);
+      return LayerScale(Parent(container));
+    case kLayerType:
+      return LayerScale(container);
+    default:
+      break;
+  }
+  KDObjectHandle root = gSDK->GetDrawingHeader();
+  for (KDObjectHandle h = root ? gSDK->GetFirstMemberObject(root) : nullptr; h; h = gSDK->GetNextObject(h))
+    if (TypeOf(h) == kLayerType && JD_IsObjectSelected(gHostCallBack, h)) return LayerScale(h);
+  return 1;
+}
+
 double GetObjectScale(KDObjectHandle object) {
-  if (KDObjectHandle viewport = object ? GetAnnotationViewport(object) : nullptr)
-    return Property(viewport, kViewportScale) * Property(viewport, kViewportScaleFactor);
-  double scale = 1;
-  if (KDObjectHandle layer = ScaleLayer(object)) JD_GetLayerScale(gHostCallBack, layer, &scale);
-  return scale;
+  if (KDObjectHandle viewport = object ? GetAnnotationViewport(object) : nullptr) return ViewportScale(viewport);
+  return LayerScale(ScaleLayer(object));
 }
 
 void SetObjectScale(KDObjectHandle object, double scale) {
   if (KDObjectHandle viewport = object ? GetAnnotationViewport(object) : nullptr) {
-    if (gSDK) gSDK->SetObjectProperty(viewport, kViewportScale, &scale);
+    YDViewportObj(viewport).SetScale(scale);
     return;
   }
   if (KDObjectHandle layer = ScaleLayer(object)) JD_SetLayerScale(gHostCallBack, layer, scale);
 }
 
-bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix) {
-  YDFC::Math::YDPoint3D w = matrix.GetWVector();
+YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDPoint3D& point, bool toWorld) {
+  const YDTransformMatrix m = PlaneMatrix(planarRef);
+  if (toWorld) return m.TransformPoint(point);
+  YDPoint3D out = m.InverseTransformPoint(point);
+  if (std::fabs(out.z) <= 1e-13) out.z = 0;
+  return out;
+}
+
+YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDPoint3D& point, bool toWorld) {
+  return ConvertPlanePoint(gSDK && object ? gSDK->GetPlanarRef(object) : 0, point, toWorld);
+}
+
+bool IsHorizontalPlaneMatrix(const YDTransformMatrix& matrix) {
+  YDPoint3D w = matrix.GetWVector();
   return std::fabs(w.x) <= 1e-13 && std::fabs(w.y) <= 1e-13;
+}
+
+bool IsHorizontalPlane(int32_t planarRef) { return IsHorizontalPlaneMatrix(PlaneMatrix(planarRef)); }
+
+bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7) {
+  if (KDObjectHandle viewport = GetAnnotationViewport(object)) return ViewIsFlat(viewport, acceptViewValue7);
+  return IsHorizontalPlane(gSDK && object ? gSDK->GetPlanarRef(object) : 0);
+}
+
+bool IsActivePlaneHorizontal(bool acceptViewValue7) {
+  if (KDObjectHandle viewport = GetAnnotationViewport(nullptr)) return ViewIsFlat(viewport, acceptViewValue7);
+  return IsHorizontalPlane(gSDK ? gSDK->GetActivePlanarRef() : 0);
+}
+
+bool IsTagOnHorizontalPlane(KDObjectHandle tag, YDTransformMatrix* plane) {
+  if (!tag || !Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false)) return false;
+  YDTransformMatrix m;
+  bool flat = false;
+  if (KDObjectHandle viewport = GetAnnotationViewport(tag)) {
+    flat = GetViewportProjection(viewport) == kPlanProjection;
+  } else {
+    m = PlaneMatrix(gSDK ? gSDK->GetPlanarRef(tag) : 0);
+    flat = IsHorizontalPlaneMatrix(m);
+  }
+  if (plane) *plane = m;
+  return flat;
+}
+
+int16_t GetViewportProjection(KDObjectHandle viewport) {
+  if (!YDViewportObj::IsViewport(viewport)) return 0;
+  if (YDViewportObj(viewport).IsTopPlanView()) return kPlanProjection;
+  ScopedViewportView view(viewport);
+  return GetViewProjectionCode(view.Get());
+}
+
+YDTransformMatrix GetViewportSheetMatrix(KDObjectHandle viewport) {
+  ScopedViewportView view(viewport);
+  return GetViewMatrix(view.Get());
+}
+
+YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport) {
+  YDTransformMatrix out;
+  if (!YDViewportObj::IsViewport(viewport)) return out;
+  {
+    ScopedViewportView view(viewport);
+    out = GetViewSecondMatrix(view.Get());
+  }
+  // A top plan view keeps only the offset of the view's matrix.
+  if (YDViewportObj(viewport).IsTopPlanView()) out = YDTransformMatrix(out.GetOffset());
+  return out;
+}
+
+YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b) {
+  KDObjectHandle viewport = GetAnnotationViewport(b);
+  return viewport && !GetAnnotationViewport(a) ? GetViewportSheetMatrix(viewport) : YDTransformMatrix();
+}
+
+YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b) {
+  KDObjectHandle viewport = GetAnnotationViewport(b);
+  return viewport && !GetAnnotationViewport(a) ? GetViewportViewMatrix(viewport) : YDTransformMatrix();
+}
+
+YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b) {
+  return GetCrossViewportViewMatrix(a, b) * GetCrossViewportSheetMatrix(a, b);
 }
 
 bool UsesWallStartPoint(KDObjectHandle tag) {
   if (!gSDK || !tag) return false;
-  // This host keeps no viewports with views of their own: a tag in a
-  // viewport's annotations is in no plan context.
-  if (GetAnnotationViewport(tag)) return false;
-  TransformMatrix plane;
-  if (!gSDK->GetPlanarRefMatrix(gSDK->GetPlanarRef(tag), plane)) return true;
-  return IsHorizontalPlaneMatrix(YDFC::Math::YDTransformMatrix(plane));
+  if (KDObjectHandle viewport = GetAnnotationViewport(tag)) return GetViewportProjection(viewport) == kPlanProjection;
+  return IsHorizontalPlane(gSDK->GetPlanarRef(tag));
+}
+
+bool IsInPlanViewportAnnotations(KDObjectHandle tag) {
+  KDObjectHandle viewport = tag ? GetAnnotationViewport(tag) : nullptr;
+  return viewport && GetViewportProjection(viewport) == kPlanProjection;
 }
 
 int32_t RequestObjectUpdate21010(KDObjectHandle object) {

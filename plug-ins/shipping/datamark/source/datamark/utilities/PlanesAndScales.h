@@ -1,10 +1,13 @@
 // Where a tag sits: in a viewport's annotations or on a layer, which scale
-// applies there, and whether a working plane lies flat.
+// applies there, whether a working plane lies flat, and how points move
+// between a working plane and the world and between a viewport's model and
+// its sheet.
 #pragma once
 
 #include <cstdint>
 
 #include "HostTypes.h"
+#include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
 namespace Datamark::Utilities {
@@ -16,14 +19,46 @@ bool IsViewportAnnotationGroup(KDObjectHandle object);
 // The layer above the object (never the object itself); null when none.
 KDObjectHandle GetEnclosingLayer(KDObjectHandle object);
 bool IsSelectedOrInSelected(KDObjectHandle object);
-// The drawing scale where the object sits: the annotated viewport's scale,
-// else its layer's (the active layer's when it has none).
+// The scale where new objects go; 1 by default.
+double GetActiveScale();
+// The drawing scale where the object sits: the annotated viewport's scale
+// times its annotation factor, else its layer's (the active layer's when it
+// has none).
 double GetObjectScale(KDObjectHandle object);
+// In a viewport's annotations only the viewport's scale is written.
 void SetObjectScale(KDObjectHandle object, double scale);
+
+YDFC::Math::YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDFC::Math::YDPoint3D& point, bool toWorld);
+YDFC::Math::YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDFC::Math::YDPoint3D& point, bool toWorld);
 bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix);
+bool IsHorizontalPlane(int32_t planarRef);
+// In a viewport's annotations: the plan view (projection 6), or with
+// acceptViewValue7 a view without projection whose code 11 is 7.
+bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7);
+bool IsActivePlaneHorizontal(bool acceptViewValue7);
+// False without a tagged object (the matrix is then left as it is); in a
+// viewport's annotations the plane is the identity.
+bool IsTagOnHorizontalPlane(KDObjectHandle tag, YDFC::Math::YDTransformMatrix* plane);
+
+// 0 for no viewport, 6 for a top plan view, else the view's code (0xFFFF
+// when the view answers nothing).
+int16_t GetViewportProjection(KDObjectHandle viewport);
+// Model to sheet.
+YDFC::Math::YDTransformMatrix GetViewportSheetMatrix(KDObjectHandle viewport);
+YDFC::Math::YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport);
+// The identity unless b sits in a viewport's annotations and a does not;
+// then the matrix of b's viewport.
+YDFC::Math::YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b);
+YDFC::Math::YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b);
+// The view matrix followed by the sheet matrix: where a point of a's model
+// lands in b's space.
+YDFC::Math::YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b);
+
 // A tag in a plan context: in a viewport's annotations when the view is the
 // plan (kind 6), else on a horizontal working plane.
 bool UsesWallStartPoint(KDObjectHandle tag);
+// Only the first of those: the annotations of a plan viewport.
+bool IsInPlanViewportAnnotations(KDObjectHandle tag);
 // Host request 21010 for an object: its index, which the object-by-index
 // query turns back into it; 0 when the host does not answer.
 int32_t RequestObjectUpdate21010(KDObjectHandle object);

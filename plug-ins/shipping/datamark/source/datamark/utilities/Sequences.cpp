@@ -185,6 +185,13 @@ void CollectStyledTag(KDObjectHandle h, CallBackBlock*, void* env) {
 
 }  // namespace
 
+std::vector<KDObjectHandle> FindTagsOfStyle(int32_t style) {
+  GatherWalk walk;
+  walk.style = style;
+  if (style > 0 && gSDK) JD_ForEachObject(gHostCallBack, kTraverseEverything, &CollectStyledTag, &walk);
+  return walk.tags;
+}
+
 std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group) {
   std::vector<KDObjectHandle> out;
   std::vector<KDObjectHandle> stack;
@@ -208,12 +215,10 @@ void GatherSequenceEntries(SequenceRow& row, KDObjectHandle tag) {
   row.entries.clear();
   const int32_t link = GetStyleLink(row.text);
   if (!gSDK || !tag || link == -1 || row.elementIndex < 0) return;
-  GatherWalk walk;
-  walk.style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyleIndex();
-  if (walk.style <= 0) return;
-  JD_ForEachObject(gHostCallBack, kTraverseEverything, &CollectStyledTag, &walk);
+  const int32_t style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyleIndex();
+  if (style <= 0) return;
   const KDObjectHandle tagged = Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
-  for (KDObjectHandle p : walk.tags) {
+  for (KDObjectHandle p : FindTagsOfStyle(style)) {
     for (KDObjectHandle y : LayoutTexts(JD_GetCustomObjectProfileGroup(gHostCallBack, p))) {
       Interfaces::CDatamarkText text(y);
       if (!text.IsEnabled() || !text.IsCalculated() || GetStyleLink(y) != link) continue;

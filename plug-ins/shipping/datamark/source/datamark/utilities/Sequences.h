@@ -78,6 +78,8 @@ inline constexpr size_t kMaxPlaceholders = 100000;
 // The texts of a layout group in member order, sub-groups walked at their
 // place; members of types 0 and 90 are passed over.
 std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group);
+// Every data tag of the document whose plug-in style has that index.
+std::vector<KDObjectHandle> FindTagsOfStyle(int32_t style);
 
 // The members of the row's sequence among all tags of the edited tag's
 // style, sorted by current number.

@@ -5,6 +5,8 @@
 #include "TXString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
+#include "datamark/utilities/Sequences.h"
+#include "TXResourceString.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -45,6 +47,40 @@ bool IsDatamarkLayoutEditable(KDObjectHandle tag) {
   YDStyleSupport s;
   int16_t setting = 0;
   return !s.LoadFromStyle(style) || !s.GetParamSetting(TXString("__Edit Tag Layout"), setting) || setting != 1;
+}
+
+int16_t GetStyleParameterKind(KDObjectHandle tag, const TXString& name) {
+  KDObjectHandle style = tag ? YDParametricObj(tag).GetPluginStyle() : nullptr;
+  YDStyleSupport s;
+  int16_t setting = 0;
+  return style && s.LoadFromStyle(style) && s.GetParamSetting(name, setting) ? setting : int16_t(0);
+}
+
+KDObjectHandle GetStyleFolder() {
+  if (!gSDK) return nullptr;
+  const TXString name(TXModuleStringResource(Data::kObjectStrings, "StyleFolderName", 1));
+  if (KDObjectHandle folder = gSDK->GetNamedObject(name)) return folder;
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(name);
+  if (folder) gSDK->RecordNewObjectForUndo(folder);
+  return folder;
+}
+
+void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder) {
+  constexpr int16_t kSymbolDefinition = 16, kSymbolFolder = 92;
+  if (!gSDK || !style || !folder || gSDK->GetObjectType(style) != kSymbolDefinition ||
+      gSDK->GetObjectType(folder) != kSymbolFolder || gSDK->GetParentObject(style) == folder)
+    return;
+  gSDK->RecordObjectBeforeChange(style);
+  gSDK->AddObjectToContainer(style, folder);
+}
+
+void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style) {
+  if (!gSDK || !IsDatamarkStyle(style)) return;
+  const int32_t index = gSDK->GetObjectInternalIndex(style);
+  for (KDObjectHandle other : FindTagsOfStyle(index)) {
+    if (other == tag) continue;
+    if (ApplyStyleProfileGroup(other, style)) YDParametricObj::ResetObject(other);
+  }
 }
 
 bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style) {

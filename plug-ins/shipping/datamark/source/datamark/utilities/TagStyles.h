@@ -3,7 +3,10 @@
 // the tag's hidden parameters per-instance parameters of a style.
 #pragma once
 
+#include <cstdint>
+
 #include "HostTypes.h"
+#include "TXString.h"
 
 namespace Datamark::Utilities {
 
@@ -14,8 +17,19 @@ bool IsInDatamarkStyle(KDObjectHandle object);
 // False only when the tag's style controls the layout ("__Edit Tag Layout"
 // set by style).
 bool IsDatamarkLayoutEditable(KDObjectHandle tag);
+// The kind the tag's style gives a parameter (1 fixed by the style, 2 per
+// instance); 0 without a style or without that parameter.
+int16_t GetStyleParameterKind(KDObjectHandle tag, const TXString& name);
 // The style's layout onto the tag, keeping the tag's own values; false and
 // nothing changed when the definition is no tag style.
+// The resource folder of tag styles, named by "StyleFolderName"; made (and
+// recorded for undo) when there is none.
+KDObjectHandle GetStyleFolder();
+// Moves a style definition into a symbol folder unless it is there.
+void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder);
+// After a style was edited: every other tag of that style takes it again
+// (its layout with the tags' own values kept) and is regenerated.
+void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style);
 bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
 // Every hidden parameter of the tag becomes a per-instance parameter (kind
 // 2) of the style, which is then saved; false when it is no tag style.

@@ -1,0 +1,280 @@
+// Viewports on sheet layers (type 122): a view of the model drawn at a scale
+// on the sheet, with an annotation group for what is drawn over the view.
+// The view's matrices and codes are answered through the general request
+// 20640 against a counted view reference; the numbered viewport properties
+// (scale 1003, annotation factor 1045, top plan 1048, drawing title 1032 and
+// number 1033) live in the object's property store, so undo and copies
+// carry them.
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <ostream>
+
+#include "HostRequestBlock.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+
+constexpr int16_t kViewportType = 122;
+constexpr short kViewRequest = 20640;
+constexpr OSType kViewTag = MakeOSType("ydVW");
+constexpr int32_t kViewItem = 1;
+
+enum : int32_t { kAcquire = 0, kRelease = 1, kSheetMatrix = 7, kSecondMatrix = 10, kCode11 = 11, kProjection = 19 };
+
+// What the viewport's view keeps beside its numbered properties: the model
+// point shown at the viewport's sheet location, the view's turn on the
+// sheet, its tilt out of the plan (about the model's x axis), the codes it
+// answers and its annotation group.
+struct ViewData {
+  double centreX = 0, centreY = 0;
+  double rotation = 0;
+  double tilt = 0;
+  int16_t projection = 6;
+  int16_t code11 = 0;
+  ObjectId annotations = 0;
+};
+
+bool ReadView(const Object& o, ViewData& out) {
+  auto tagged = o.tagged.find(kViewTag);
+  if (o.type != kViewportType || tagged == o.tagged.end()) return false;
+  auto item = tagged->second.items.find(kViewItem);
+  if (item == tagged->second.items.end() || item->second.bytes.size() != sizeof(ViewData)) return false;
+  std::memcpy(&out, item->second.bytes.data(), sizeof out);
+  return true;
+}
+void WriteView(ObjectId id, const ViewData& view) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&view);
+  Doc().Change(id).tagged[kViewTag].items[kViewItem].bytes.assign(bytes, bytes + sizeof view);
+}
+
+bool Property(KDObjectHandle h, int16_t number, TaggedValueRecord& r) {
+  auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectProperty>();
+  return get && (*get)(h, number, &r);
+}
+void SetProperty(KDObjectHandle h, int16_t number, const TaggedValueRecord& r) {
+  if (auto* set = Host::Current()->SDK().Get<YDFC::SDKOps::SetObjectProperty>()) (*set)(h, number, &r);
+}
+template <class T>
+TaggedValueRecord Record(int32_t type, const T& v) {
+  TaggedValueRecord r;
+  std::memcpy(r.value, &v, sizeof v);
+  r.type = type;
+  return r;
+}
+double Scale(KDObjectHandle viewport) {
+  TaggedValueRecord r;
+  double scale = 1;
+  if (Property(viewport, 1003, r) && r.type == kTaggedReal) std::memcpy(&scale, r.value, sizeof scale);
+  return scale;
+}
+
+// Model to sheet: about the centre, turned by the view's rotation, shrunk by
+// the viewport's scale and placed at its location.
+void SheetMatrix(const Object& viewport, const ViewData& view, double out[12]) {
+  const double s = Scale(H(&viewport));
+  const double k = s != 0 && std::isfinite(s) ? 1 / s : 0;
+  const double a = view.rotation * M_PI / 180, c = std::cos(a) * k, n = std::sin(a) * k;
+  const double rows[12] = {c,  n, 0, -n, c, 0, 0, 0, k,
+                           viewport.location.x - (view.centreX * c - view.centreY * n),
+                           viewport.location.y - (view.centreX * n + view.centreY * c), 0};
+  std::memcpy(out, rows, sizeof rows);
+}
+// The view's own orientation: a turn about the model's x axis (none for a
+// plan view) and no offset.
+void SecondMatrix(const ViewData& view, double out[12]) {
+  const double a = view.tilt * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  const double rows[12] = {1, 0, 0, 0, c, s, 0, -s, c, 0, 0, 0};
+  std::memcpy(out, rows, sizeof rows);
+}
+
+// Counted view references handed out by the request.
+struct Views {
+  uint64_t next = 0;
+  std::map<uint64_t, ObjectId> open;
+};
+Views& ViewsOf(Host& host) { return PartStateOf<Views>(host, "viewport.views"); }
+
+bool ViewRequest(Host& host, void* in, void* out) {
+  auto* block = static_cast<HostRequestBlock*>(in);
+  auto* answer = static_cast<HostRequestAnswer*>(out);
+  if (!block || block->count < 1 || block->count > HostRequestBlock::kRecords) return false;
+  HostRequestRecord* r = block->records;
+  Views& views = ViewsOf(host);
+  const int32_t op = r[0].integer;
+  if (op == kAcquire) {
+    Object* o = block->count >= 2 ? ObjOf(r[1].Handle(), {kViewportType}) : nullptr;
+    ViewData view;
+    if (!o || !ReadView(*o, view)) return false;
+    views.open[++views.next] = o->id;
+    if (answer) {
+      answer->reference = views.next;
+      answer->done = 1;
+    }
+    return true;
+  }
+  // A null reference (an acquisition that failed) is answered with nothing.
+  if (r[0].reference == 0) return false;
+  auto it = views.open.find(r[0].reference);
+  if (it == views.open.end()) {
+    host.Violation("viewport view request " + std::to_string(op) + " with an unknown view reference");
+    return false;
+  }
+  if (op == kRelease) {
+    views.open.erase(it);
+    return true;
+  }
+  const Object* o = host.Doc().Find(it->second);
+  ViewData view;
+  if (!o || !ReadView(*o, view)) return false;
+  if (op == kSheetMatrix || op == kSecondMatrix) {
+    if (block->count < 13) return false;
+    double m[12];
+    if (op == kSheetMatrix)
+      SheetMatrix(*o, view, m);
+    else
+      SecondMatrix(view, m);
+    for (int i = 0; i < 12; ++i) r[1 + i].real = m[i];
+    return true;
+  }
+  if ((op == kCode11 || op == kProjection) && block->count >= 2) {
+    r[1].handle = uint16_t(op == kCode11 ? view.code11 : view.projection);
+    if (answer) answer->done = 1;
+    return true;
+  }
+  return false;
+}
+
+void Install(Host& host) {
+  host.SDK().On<YDFC::SDKOps::GetAnnotationViewport>([](KDObjectHandle group) -> KDObjectHandle {
+    Object* g = ObjOf(group, {kGroupNode});
+    if (!g || g->links.list != ListKind::Members) return nullptr;
+    Object* owner = Doc().Find(g->links.owner);
+    ViewData view;
+    return owner && ReadView(*owner, view) && view.annotations == g->id ? H(owner) : nullptr;
+  });
+  // Working planes are not kept: new objects go on the ground plane.
+  host.SDK().On<YDFC::SDKOps::GetActivePlanarRef>([]() -> int32_t { return 0; });
+  host.Requests()[kViewRequest] = [&host](void* in, void* out) { return ViewRequest(host, in, out); };
+}
+
+HostPart part("viewports", &Install);
+
+// ---------------------------------------------------------------------------
+// Session commands.
+
+std::map<std::string, KDObjectHandle>& Named(Session& s) { return Extensions::Of(s.host).named; }
+
+// viewport <label> <x> <y> <scale> [centre <x> <y>] [rotation <deg>]
+//   [tilt <deg>] [projection <n>] [code <n>] [top-plan] [factor <f>]
+//   [title <text>] [number <text>]
+int CmdViewport(Session& s, const std::vector<std::string>& args) {
+  const char* usage =
+      "usage: viewport <label> <x> <y> <scale> [centre <x> <y>] [rotation <deg>] [tilt <deg>] [projection <n>] "
+      "[code <n>] [top-plan] [factor <f>] [title <text>] [number <text>]";
+  double x = 0, y = 0, scale = 1, factor = 1;
+  if (args.size() < 4 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y) || !ParseNumber(args[3], scale)) {
+    s.Fail(usage);
+    return 1;
+  }
+  ViewData view;
+  bool topPlan = false;
+  std::u16string title, number;
+  for (size_t i = 4; i < args.size(); ++i) {
+    const std::string& key = args[i];
+    const bool has1 = i + 1 < args.size();
+    double v = 0;
+    int32_t n = 0;
+    if (key == "centre" && i + 2 < args.size() && ParseNumber(args[i + 1], view.centreX) &&
+        ParseNumber(args[i + 2], view.centreY)) {
+      i += 2;
+    } else if ((key == "rotation" || key == "tilt" || key == "factor") && has1 && ParseNumber(args[i + 1], v)) {
+      (key == "rotation" ? view.rotation : key == "tilt" ? view.tilt : factor) = v;
+      ++i;
+    } else if ((key == "projection" || key == "code") && has1 && ParseInteger(args[i + 1], n)) {
+      (key == "projection" ? view.projection : view.code11) = int16_t(n);
+      ++i;
+    } else if (key == "top-plan") {
+      topPlan = true;
+    } else if ((key == "title" || key == "number") && has1) {
+      (key == "title" ? title : number) = FromUtf8(args[i + 1]);
+      ++i;
+    } else {
+      s.Fail(usage);
+      return 1;
+    }
+  }
+  Document& doc = s.host.Doc();
+  Object& viewport = doc.NewObject(kViewportType);
+  viewport.location = WorldPt3{x, y, 0};
+  const ObjectId id = viewport.id;
+  view.annotations = doc.NewObject(kGroupNode, id).id;
+  WriteView(id, view);
+  const KDObjectHandle h = H(id);
+  SetProperty(h, 1003, Record(kTaggedReal, scale));
+  SetProperty(h, 1045, Record(kTaggedReal, factor));
+  SetProperty(h, 1048, Record<uint8_t>(kTaggedBool, topPlan ? 1 : 0));
+  TXString text;
+  TaggedValueRecord r;
+  SetText(text, title);
+  SetProperty(h, 1032, r.SetText(text));
+  SetText(text, number);
+  SetProperty(h, 1033, r.SetText(text));
+  Named(s)[args[0]] = h;
+  s.out << "viewport " << args[0] << " with annotations " << view.annotations << "\n";
+  return 0;
+}
+
+// annotate <object label> <viewport label>: the object moves into the
+// viewport's annotation group, as when it is drawn over the view.
+int CmdAnnotate(Session& s, const std::vector<std::string>& args) {
+  auto labelled = [&s](const std::string& label) -> Object* {
+    auto it = Named(s).find(label);
+    return it != Named(s).end() && s.host.Doc().IsValid(it->second) ? s.host.Doc().Get(it->second) : nullptr;
+  };
+  Object* o = args.size() == 2 ? labelled(args[0]) : nullptr;
+  Object* vp = args.size() == 2 ? labelled(args[1]) : nullptr;
+  ViewData view;
+  if (!o || !vp || !ReadView(*vp, view) || !s.host.Doc().Find(view.annotations)) {
+    s.Fail("usage: annotate <object label> <viewport label>");
+    return 1;
+  }
+  Document& doc = s.host.Doc();
+  const ObjectId id = o->id;
+  doc.RecordChange(id);
+  doc.Unlink(id);
+  doc.LinkAtEnd(id, view.annotations, ListKind::Members);
+  s.out << "annotate " << args[0] << " in " << args[1] << "\n";
+  return 0;
+}
+
+// viewports: each viewport with its scale and view, and the views open.
+int CmdViewports(Session& s, const std::vector<std::string>&) {
+  const Document& doc = s.host.Doc();
+  for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(id);
+    ViewData view;
+    if (!o || !ReadView(*o, view)) continue;
+    s.out << "viewport " << id << " scale " << Scale(H(id)) << " at " << o->location.x << " " << o->location.y
+          << " centre " << view.centreX << " " << view.centreY << " rotation " << view.rotation << " projection "
+          << view.projection << " annotations " << view.annotations << "\n";
+  }
+  s.out << "open views " << ViewsOf(s.host).open.size() << "\n";
+  return 0;
+}
+
+SessionCommand viewportCmd("viewport", "viewport <label> <x> <y> <scale> [options]", &CmdViewport);
+SessionCommand annotateCmd("annotate", "annotate <object label> <viewport label>", &CmdAnnotate);
+SessionCommand viewportsCmd("viewports", "viewports", &CmdViewports);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,134 @@
+#include "datamark/utilities/TagAlignment.h"
+
+#include <cmath>
+#include <memory>
+
+#include "HostRequestBlock.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IObjectDirection.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Datamark::Utilities {
+
+namespace {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+
+constexpr int16_t kPlanProjection = 6;
+
+int16_t TypeOf(KDObjectHandle h) { return h ? YDFC::YDObjects::YDObject(h).GetType() : int16_t(0); }
+
+double AngleOf(const YDPoint3D& row) { return YDPoint2D(row.x, row.y).GetAngleDeg(); }
+
+bool IsWall(int16_t type) { return type == Data::kWallType || type == Data::kRoundWallType; }
+
+// The direction a host service answers for objects of types 3, 4 and 13.
+bool ServiceDirection(int16_t type, KDObjectHandle object, YDPoint2D& out) {
+  const YDIID* id = type == 3 ? &IID_IObjectDirection3 : type == 4 ? &IID_IObjectDirection4 : &IID_IObjectDirection13;
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(*id, &raw) != 0 || !raw) return false;
+  auto* service = static_cast<Yardlow::Extension::IObjectDirection*>(raw);
+  WorldPt d;
+  d.x = d.y = 1e100;
+  const bool answered = service->GetDirection(object, d);
+  service->Release();
+  const double length = std::hypot(d.x, d.y);
+  if (!answered || !std::isfinite(length) || length <= 1e-13 || std::fabs(d.x) >= 1e99) return false;
+  out = YDPoint2D(d.x / length, d.y / length);
+  return true;
+}
+
+}  // namespace
+
+double GetObjectAngleAtTag(KDObjectHandle object, KDObjectHandle tag, bool compute, bool useLeader,
+                           const YDPoint2D& tagPosition, bool planeFlag) {
+  KDObjectHandle current = GetAnnotationViewport(nullptr);
+  const bool flat = (current && GetViewportProjection(current) == kPlanProjection) || IsActivePlaneHorizontal(false);
+  KDObjectHandle viewport = GetAnnotationViewport(tag);
+  YDTransformMatrix view;
+  if (viewport && !GetAnnotationViewport(object)) view = GetViewportViewMatrix(viewport);
+  const YDTransformMatrix M = view * GetCrossViewportSheetMatrix(object, tag);
+  const double m = AngleOf(M.GetUVector());
+  if (!compute || !object || !(flat || planeFlag) || !gSDK) return 0;
+  const int16_t type = TypeOf(object);
+  if (type == 3 || type == 4 || type == 13) {
+    YDPoint2D direction;
+    return ServiceDirection(type, object, direction) ? direction.GetAngleDeg() + m : 0;
+  }
+  if (IsWall(type)) {
+    const YDPoint2D model = M.InverseTransformPoint2D(tagPosition);
+    WorldPt at, direction;
+    at.x = model.x;
+    at.y = model.y;
+    direction.x = direction.y = 1e100;
+    if (!gSDK->GetWallDirectionAtPoint(object, at, direction)) return 0;
+    const double t = YDPoint2D(direction.x, direction.y).GetAngleDeg();
+    return useLeader ? t + m : (t - 180) + m;
+  }
+  TransformMatrix own{};
+  gSDK->GetObjectMatrix(object, own);
+  return AngleOf(YDTransformMatrix(own).GetUVector()) + m;
+}
+
+bool AlignTagToObject(KDObjectHandle tag) {
+  YDTransformMatrix P;
+  if (!tag || !IsTagOnHorizontalPlane(tag, &P)) return false;
+  Data::CObjDatamark d(tag);
+  KDObjectHandle tagged = d.GetAssociatedObject(nullptr, false, false);
+  if (!tagged) return false;
+  YDTransformMatrix T;
+  d.GetMatrix(T);
+  const YDPoint3D position = T.GetOffset();
+  YDTransformMatrix inPlane = T * P.GetInverse();
+  const bool useLeader = d.GetParamBool("Use Leader");
+  const bool compensate = d.GetParamBool("__IsCompensateAngleUsed");
+  const double b = AngleOf(P.GetUVector());
+  double angle = GetObjectAngleAtTag(tagged, tag, true, useLeader, YDPoint2D(position.x, position.y), true) - b;
+  if (!useLeader && compensate) angle += 180;
+  const YDPoint3D offset = inPlane.GetOffset();
+  inPlane.SetRotationAboutAxis(-angle, YDPoint3D(0, 0, 1));
+  if (!useLeader && d.GetParamBool("Align to Walls") && IsWall(TypeOf(tagged))) {
+    const bool flipped = d.GetParamBool("__IsBubbleFlipped");
+    // A flipped bubble reads along the wall from its other side.
+    if (flipped && !compensate) {
+      inPlane.SwapUAndV();
+      inPlane.RotateWorldZ(-270);
+    } else if (!flipped && compensate) {
+      inPlane.SwapUAndV();
+      inPlane.RotateWorldZ(90);
+    }
+  }
+  inPlane.SetOffset(offset);
+  Data::SetMatrixOf(tag, inPlane * P);
+  return true;
+}
+
+double GetTextMeasure(KDObjectHandle text) {
+  if (!gSDK || TypeOf(text) != Data::kTextType) return 0;
+  int16_t lines = 0;
+  JD_Routine507(gHostCallBack, text, &lines, nullptr);
+  auto block = std::make_unique<HostRequestBlock>();
+  block->count = 2;
+  block->records[0].type = 0;
+  block->records[0].SetHandle(text);
+  block->records[1].type = 0;
+  auto ask = [&](int16_t request) {
+    HostRequestAnswer answer;
+    gSDK->HostRequest(request, block.get(), &answer);
+    return answer;
+  };
+  block->records[0].reference = ask(21091).reference;
+  block->records[1].integer = ask(21092).integer - 1;
+  const double measure = lines != 0 ? ask(21093).real - ask(21094).real : ask(21095).real;
+  ask(21096);
+  return measure;
+}
+
+}  // namespace Datamark::Utilities

@@ -1,0 +1,393 @@
+// Where a tag sits and how it turns: viewports and their views (sheet
+// matrices, codes, scales, the drawing codes of their annotations), the
+// host's text metrics behind multi-line fields, dragging a whole tag, the
+// style replacement check with its remembered answer, updating the tags of
+// a style, and turning a tag along the wall it tags.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DatamarkTagFixture.h"
+#include "DatamarkTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagAlignment.h"
+#include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/ViewportViews.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDViewportObj.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydfc/tools/StyleSupport.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using namespace Datamark::Utilities;
+using Datamark::Data::CObjDatamark;
+using Datamark::Interfaces::CDatamarkText;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDViewportObj;
+
+class PlacementTest : public TagLayoutTest {
+ protected:
+  ydhost::Object* Find(KDObjectHandle h) { return host->Doc().Find(ydhost::Document::IdOf(h)); }
+  std::vector<ydhost::Object*> Members(ydhost::ObjectId container) {
+    std::vector<ydhost::Object*> out;
+    for (ydhost::ObjectId id : host->Doc().ListOf(container, ydhost::ListKind::Members))
+      out.push_back(host->Doc().Find(id));
+    return out;
+  }
+  // The first text of the tag's placed body.
+  ydhost::Object* BodyText(KDObjectHandle tag) {
+    for (ydhost::Object* m : Members(ydhost::Document::IdOf(tag)))
+      if (m->type == ydhost::kGroupNode && m->id != ydhost::Document::IdOf(JD_GetCustomObjectProfileGroup(gHostCallBack, tag)))
+        for (ydhost::Object* t : Members(m->id))
+          if (t->type == ydhost::kTextNode && t->text) return t;
+    return nullptr;
+  }
+  std::string BodyChars(KDObjectHandle tag) {
+    ydhost::Object* t = BodyText(tag);
+    return t ? ydhost::ToUtf8(t->text->chars) : std::string("<none>");
+  }
+  void Regenerate(KDObjectHandle tag) {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(tag);
+  }
+  static double Angle(const YDTransformMatrix& m) { return YDPoint2D(m.GetUVector().x, m.GetUVector().y).GetAngle360(); }
+  // The room's "Room" record: its Name field.
+  void SetRoomName(const std::u16string& name) {
+    ydhost::Document& doc = host->Doc();
+    for (ydhost::ObjectId id : doc.ListOf(ydhost::Document::IdOf(Labelled("room")), ydhost::ListKind::Aux))
+      if (doc.Find(id)->type == ydhost::kRecordNode) doc.Change(id).record->values.at(0).text = name;
+  }
+};
+
+void ExpectPoint(const YDPoint3D& p, double x, double y, const char* what) {
+  EXPECT_NEAR(p.x, x, 1e-9) << what;
+  EXPECT_NEAR(p.y, y, 1e-9) << what;
+}
+
+TEST_F(PlacementTest, AViewportsViewAnswersItsMatricesAndCodes) {
+  Session("viewport vp 100 200 50 centre 1000 500 rotation 90 tilt 30 projection 3 code 7");
+  KDObjectHandle vp = Labelled("vp");
+  ASSERT_TRUE(YDViewportObj::IsViewport(vp));
+  {
+    ScopedViewportView view(vp);
+    ASSERT_NE(view.Get(), 0u);
+    // Model to sheet: the centre lands on the location, 50 model units make
+    // one sheet unit, turned a quarter turn.
+    const YDTransformMatrix sheet = GetViewMatrix(view.Get());
+    ExpectPoint(sheet.TransformPoint(YDPoint3D(1000, 500, 0)), 100, 200, "centre");
+    ExpectPoint(sheet.TransformPoint(YDPoint3D(1050, 500, 0)), 100, 201, "along x");
+    const YDTransformMatrix second = GetViewSecondMatrix(view.Get());
+    EXPECT_NEAR(second.GetVVector().y, std::cos(30 * M_PI / 180), 1e-12);
+    EXPECT_EQ(GetViewProjectionCode(view.Get()), 3);
+    EXPECT_EQ(GetViewCode11(view.Get()), 7);
+  }
+  EXPECT_EQ(GetViewportProjection(vp), 3);
+  EXPECT_NEAR(GetViewportViewMatrix(vp).GetVVector().z, std::sin(30 * M_PI / 180), 1e-12);
+  // Every view acquired on the way was released.
+  sessionOutput.clear();
+  Session("viewports");
+  EXPECT_NE(sessionOutput.find("open views 0"), std::string::npos) << sessionOutput;
+  // A top plan view is the plan whatever its view says, and its view matrix
+  // keeps only the offset.
+  Session("viewport plan 0 0 100 tilt 30 projection 3 top-plan");
+  EXPECT_EQ(GetViewportProjection(Labelled("plan")), 6);
+  EXPECT_TRUE(GetViewportViewMatrix(Labelled("plan")).IsIdentity());
+  EXPECT_EQ(GetViewportProjection(nullptr), 0);
+  EXPECT_EQ(GetViewportProjection(Labelled("room")), 0);
+}
+
+TEST_F(PlacementTest, AViewRequestTheHostDoesNotCarryOutAnswersNothing) {
+  Session("viewport vp 0 0 50 projection 6");
+  KDObjectHandle vp = Labelled("vp");
+  const ViewReference view = AcquireViewportView(vp);
+  ASSERT_NE(view, 0u);
+  // The viewport goes while its view is held: the view answers nothing.
+  host->Doc().Delete(ydhost::Document::IdOf(vp));
+  EXPECT_EQ(GetViewProjectionCode(view), -1);
+  EXPECT_EQ(GetViewCode11(view), -1);
+  const YDTransformMatrix m = GetViewMatrix(view);
+  for (const YDPoint3D& row : {m.GetUVector(), m.GetVVector(), m.GetWVector(), m.GetOffset()})
+    EXPECT_EQ(std::fabs(row.x) + std::fabs(row.y) + std::fabs(row.z), 0);
+  ReleaseViewportView(view);
+  // No view of something that is no viewport.
+  EXPECT_EQ(AcquireViewportView(Labelled("room")), 0u);
+}
+
+TEST_F(PlacementTest, InAViewportsAnnotationsItsScaleApplies) {
+  Session("viewport vp 0 0 50 factor 2");
+  Session("rect note 0 0 10 10");
+  Session("annotate note vp");
+  KDObjectHandle vp = Labelled("vp"), note = Labelled("note"), room = Labelled("room");
+  EXPECT_EQ(GetAnnotationViewport(note), vp);
+  EXPECT_EQ(GetEnclosingLayer(note), JD_GetActiveLayer(gHostCallBack));
+  EXPECT_DOUBLE_EQ(GetObjectScale(note), 100);
+  // Setting the scale there writes the viewport's scale only.
+  SetObjectScale(note, 25);
+  EXPECT_DOUBLE_EQ(YDViewportObj(vp).GetScale(), 25);
+  EXPECT_DOUBLE_EQ(YDViewportObj(vp).GetScaleFactor(), 2);
+  EXPECT_DOUBLE_EQ(GetObjectScale(note), 50);
+  // On a design layer the layer's scale applies.
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 20);
+  EXPECT_EQ(GetAnnotationViewport(room), nullptr);
+  EXPECT_DOUBLE_EQ(GetObjectScale(room), 20);
+  // Points of the model reach the note through the viewport; two objects of
+  // the same annotations see each other unchanged.
+  Session("rect other 0 0 5 5");
+  Session("annotate other vp");
+  EXPECT_TRUE(GetCrossViewportSheetMatrix(Labelled("other"), note).IsIdentity());
+  EXPECT_TRUE(GetCrossViewportSheetMatrix(note, room).IsIdentity());
+  ExpectPoint(GetCrossViewportSheetMatrix(room, note).TransformPoint(YDPoint3D(100, 50, 0)), 4, 2, "model to sheet");
+}
+
+TEST_F(PlacementTest, APlaneIsHorizontalWithinItsTolerance) {
+  struct Case {
+    double wx, wy;
+    bool horizontal;
+  };
+  for (const Case& c : {Case{1e-14, 0, true}, Case{1e-13, -1e-13, true}, Case{1e-12, 0, false}, Case{0, -2e-13, false}}) {
+    YDTransformMatrix m;
+    m.SetWVector(c.wx, c.wy, 1);
+    EXPECT_EQ(IsHorizontalPlaneMatrix(m), c.horizontal) << c.wx << " " << c.wy;
+  }
+  // A point on the ground plane has z exactly 0 in plane coordinates.
+  EXPECT_EQ(ConvertPlanePoint(0, YDPoint3D(3, 4, 1e-14), false).z, 0.0);
+  EXPECT_EQ(ConvertPlanePoint(0, YDPoint3D(3, 4, 1e-12), false).z, 1e-12);
+}
+
+TEST_F(PlacementTest, TagsInAViewportsAnnotationsShowItsDrawingCodesAndSeeTheModelThroughIt) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "codes", "#DRAWING#|#DRAWNUM#");
+  EXPECT_EQ(BodyChars(tag), "|");
+  Session("viewport vp 0 0 50 title \"Ground floor\" number A-101");
+  Session("annotate tag vp");
+  Regenerate(tag);
+  EXPECT_EQ(BodyChars(tag), "Ground floor|A-101");
+  EXPECT_DOUBLE_EQ(Datamark::Data::GetTagDrawingScale(tag), 50);
+  // The room's centre (2000, 1250) as the tag sees it on the sheet.
+  YDPoint3D at;
+  ASSERT_EQ(CObjDatamark(tag).GetAssociatedObject(&at, false, false), Labelled("room"));
+  ExpectPoint(at, 40, 25, "reference");
+}
+
+TEST_F(PlacementTest, TheHostsTextMetricsMeasureFromTheFirstBaselineDown) {
+  Session("text m 0 0 X");
+  ydhost::Object& text = host->Doc().Change(ydhost::Document::IdOf(Labelled("m")));
+  text.text->chars = u"AB\rC";
+  text.text->runs.assign(4, text.text->runs.at(0));
+  for (auto& run : text.text->runs) run.size = 10;
+  // Two lines of 10: the first baseline lies 8 below the top.
+  EXPECT_DOUBLE_EQ(GetTextMeasure(Labelled("m")), 12);
+  text.text->value507 = 1;
+  EXPECT_DOUBLE_EQ(GetTextMeasure(Labelled("m")), 12);
+  // A larger second line: 10 and 20 high, the baseline of the first still
+  // 8 below the top.
+  text.text->runs.back().size = 20;
+  EXPECT_DOUBLE_EQ(GetTextMeasure(Labelled("m")), 22);
+  EXPECT_EQ(GetTextMeasure(Labelled("room")), 0);
+  EXPECT_EQ(GetTextMeasure(nullptr), 0);
+}
+
+TEST_F(PlacementTest, AMultiLineValueHangsFromTheTopOfItsText) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle layout = LayoutText("tag", "name", "#Room#.#Name#");
+  Regenerate(tag);
+  ASSERT_NE(BodyText(tag), nullptr);
+  const double y0 = BodyText(tag)->location.y;
+  const double size = BodyText(tag)->text->runs.at(0).size;
+  SetRoomName(u"Kitchen\rPantry");
+  // Two lines: the text is 2 sizes high and its first baseline lies 0.8 of
+  // a size below its top.
+  struct Case {
+    int16_t alignment;
+    double up;
+  };
+  for (const Case& c : {Case{1, 0}, Case{3, size}, Case{5, 2 * size}, Case{2, 0.8 * size}, Case{4, 0.8 * size}}) {
+    JD_SetTextVerticalAlignment(gHostCallBack, layout, c.alignment);
+    Regenerate(tag);
+    ydhost::Object* placed = BodyText(tag);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(ydhost::ToUtf8(placed->text->chars), "Kitchen\rPantry");
+    EXPECT_EQ(placed->text->verticalAlignment, 1) << c.alignment;
+    EXPECT_NEAR(placed->location.y - y0, c.up, 1e-9) << c.alignment;
+  }
+  // A single line keeps the alignment it was drawn with.
+  SetRoomName(u"Kitchen");
+  JD_SetTextVerticalAlignment(gHostCallBack, layout, 5);
+  Regenerate(tag);
+  EXPECT_EQ(BodyText(tag)->text->verticalAlignment, 5);
+  EXPECT_NEAR(BodyText(tag)->location.y, y0, 1e-9);
+}
+
+TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "name", "#Room#.#Name#");
+  const double L = CObjDatamark(tag).GetParamReal("Shoulder Length");
+  ASSERT_GT(L, 0);
+  ydhost::Object* body = BodyText(tag);
+  ASSERT_NE(body, nullptr);
+  // The body's box in the tag's own coordinates (the tag is not turned).
+  YDFC::Math::YDRectangle2D box = YDFC::YDObjects::YDObject(ydhost::Document::HandleOf(body->id)).GetObjectBounds();
+  sessionOutput.clear();
+  Session("drag tag 6000 3000 6100 3200");
+  EXPECT_NE(sessionOutput.find("drag tag: -8, 6 feedback drawings"), std::string::npos) << sessionOutput;
+  ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 6100, 3200, "moved by the host");
+  // Dragged to the other side of the leader end: the shoulder and the body
+  // turn to the left.
+  sessionOutput.clear();
+  Session("drag tag 6100 3200 1100 3200");
+  std::ostringstream want;
+  want << "drag tag: -8, 6 feedback drawings\n  line3d (1100,3200) (2000,1250)\n  line3d (1100,3200) (" << 1100 - L
+       << ",3200)\n  line3d (" << 1100 - box.GetLeft() << "," << 3200 + box.GetTop() << ") (" << 1100 - box.GetRight()
+       << "," << 3200 + box.GetTop() << ")\n";
+  EXPECT_NE(sessionOutput.find(want.str()), std::string::npos) << want.str() << "\n" << sessionOutput;
+  // Without leader the host drags the tag alone.
+  CObjDatamark(tag).SetParamBool("Use Leader", false);
+  sessionOutput.clear();
+  Session("drag tag 1100 3200 1200 3200");
+  EXPECT_NE(sessionOutput.find("drag tag: 0, 0 feedback drawings"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemembered) {
+  Label("instyle", 8000);
+  KDObjectHandle inStyle = Labelled("instyle");
+  ASSERT_NE(inStyle, nullptr);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  SetLayoutByStyle(style);
+  Tag("placed", 6000);
+  Session("plugin-style \"Data Tag\" none");
+  auto answer = [&](const std::string& line) {
+    sessionOutput.clear();
+    Session(line);
+    const size_t at = sessionOutput.rfind(": ");
+    return at == std::string::npos ? std::string() : sessionOutput.substr(at + 2, sessionOutput.size() - at - 3);
+  };
+  // The room has the record the style reads: the host replaces as usual,
+  // and the style now lies in the styles' folder.
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "-3");
+  KDObjectHandle folder = gSDK->GetParentObject(style);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(folder), 92);
+  EXPECT_EQ(folder, GetStyleFolder());
+  // A shed has none: the user is asked.
+  Session("rect shed 5000 0 6000 1000");
+  Session("function DT_AssociateWithObj placed shed");
+  ydhost::UIModel& ui = ydhost::UIModel::Of(*host);
+  const size_t asked = ui.Alerts().size();
+  Session("alert-answer 0");
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "-5");
+  ASSERT_EQ(ui.Alerts().size(), asked + 1);
+  EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts.at(0)), "The tagged object lacks the data the new style needs.");
+  EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts.at(2)), "Continue");
+  EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts.at(5)), "Do not show this again");
+  // Only the continue button continues.
+  Session("alert-answer 2");
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "-5");
+  Session("alert-answer 1");
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "0");
+  // Continued with the box ticked: later replacements are not asked.
+  Session("alert-memory tick");
+  Session("alert-answer 1");
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "0");
+  EXPECT_EQ(answer("style-event placed 75 \"Room Names\""), "0");
+  EXPECT_EQ(ui.Alerts().size(), asked + 4);
+  EXPECT_EQ(ui.PendingAnswers(), 0u);
+  // A definition that is no tag style is not the tag's to check.
+  Session("style-event placed 75");
+  EXPECT_NE(sessionOutput.find("style-event 75 placed: -1"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  KDObjectHandle styled = LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  SetLayoutByStyle(style);
+  // One tag of a style per object: the second tags the hall.
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  KDObjectHandle first = Tag("first", 8000);
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 10000 3000",
+                           "tool-click 1500 4000", "tool-complete as second", "tool-end"})
+    Session(line);
+  KDObjectHandle second = Labelled("second");
+  Session("plugin-style \"Data Tag\" none");
+  KDObjectHandle other = Tag("other", 12000);
+  ASSERT_EQ(Texts(second).size(), 1u);
+  CDatamarkText link(styled);
+  link.SetFormula(TXString("#Room#.#Name#!"));
+  link.Save();
+  UpdateTagsOfStyle(first, style);
+  EXPECT_EQ(Formula(Texts(first)[0]), "#Room#.#Name#");
+  EXPECT_EQ(Formula(Texts(second)[0]), "#Room#.#Name#!");
+  EXPECT_EQ(BodyChars(second), "Hall!");
+  EXPECT_TRUE(Texts(other).empty());
+}
+
+TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
+                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("walltag");
+  CObjDatamark d(tag);
+  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);
+  const YDPoint2D at(3000, 3000);
+  // The wall runs up: 90 degrees, turned back without a leader.
+  EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, true, at, false), 90, 1e-9);
+  EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, false, at, false), -90, 1e-9);
+  EXPECT_EQ(GetObjectAngleAtTag(wall, tag, false, true, at, false), 0);
+  EXPECT_EQ(GetObjectAngleAtTag(nullptr, tag, true, true, at, false), 0);
+  // Other objects answer the turn of their own matrix.
+  KDObjectHandle turned = Tag("turned", 9000);
+  YDTransformMatrix m;
+  m.SetRotationAboutAxis(-30, YDPoint3D(0, 0, 1));
+  m.SetOffset(9000, 3000, 0);
+  Datamark::Data::SetMatrixOf(turned, m);
+  EXPECT_NEAR(GetObjectAngleAtTag(turned, tag, true, true, at, false), 30, 1e-9);
+  // Turning the tag: along the wall with a leader; a leaderless tag is
+  // turned back, unless it compensates.
+  struct Case {
+    bool leader, compensate;
+    double angle;
+  };
+  for (const Case& c : {Case{true, false, 90}, Case{false, false, 270}, Case{false, true, 90}, Case{true, true, 90}}) {
+    d.SetParamBool("Use Leader", c.leader);
+    d.SetParamBool("__IsCompensateAngleUsed", c.compensate);
+    ASSERT_TRUE(AlignTagToObject(tag));
+    EXPECT_NEAR(Angle(Datamark::Data::MatrixOf(tag)), c.angle, 1e-9) << c.leader << c.compensate;
+    ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 3000, 3000, "kept in place");
+  }
+  // A tag that tags nothing is not turned.
+  Label("label", 7000);
+  const YDTransformMatrix before = Datamark::Data::MatrixOf(Labelled("label"));
+  EXPECT_FALSE(AlignTagToObject(Labelled("label")));
+  EXPECT_TRUE(Datamark::Data::MatrixOf(Labelled("label")) == before);
+  // "Align to Walls" turns the tag when it is regenerated, and the tag's
+  // origin is kept relative to the wall: 3000 up it, 2000 to its right.
+  d.SetParamBool("Use Leader", true);
+  d.SetParamBool("__IsCompensateAngleUsed", false);
+  Datamark::Data::SetMatrixOf(tag, YDTransformMatrix(YDPoint3D(3000, 3000, 0)));
+  d.SetParamBool("Align to Walls", true);
+  Regenerate(tag);
+  EXPECT_NEAR(Angle(Datamark::Data::MatrixOf(tag)), 90, 1e-9);
+  EXPECT_NEAR(d.GetParamReal("__RefWallCenterOffse"), 3000, 1e-9);
+  EXPECT_FALSE(d.GetParamBool("__IsRefWallCenterLeftSide"));
+  EXPECT_NEAR(d.GetParamReal("__RefCenterOffsetFromWall"), 2000, 1e-9);
+}
+
+}  // namespace

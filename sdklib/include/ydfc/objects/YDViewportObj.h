@@ -1,0 +1,78 @@
+// Viewports on sheet layers (host type 122): numbered view properties read
+// and written as tagged values; a getter answers the host's value only when
+// the value comes back with the type it was asked with (otherwise false, 0,
+// 0.0 or an empty text).
+#pragma once
+
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace YDFC::YDObjects {
+
+class YDViewportObj : public YDObject {
+ public:
+  explicit YDViewportObj(KDObjectHandle h) : YDObject(h) {}
+  ~YDViewportObj() override { fHandle = nullptr; }
+
+  static bool IsViewport(KDObjectHandle h);
+
+#define YD_VIEWPORT_SHORT(n) int16_t GetProperty##n() const; void SetProperty##n(int16_t v);
+#define YD_VIEWPORT_BOOL(n) bool GetProperty##n() const; void SetProperty##n(bool v);
+#define YD_VIEWPORT_REAL(n) double GetProperty##n() const; void SetProperty##n(double v);
+  YD_VIEWPORT_SHORT(1000)
+  YD_VIEWPORT_SHORT(1001)
+  YD_VIEWPORT_REAL(1002)
+  YD_VIEWPORT_BOOL(1004)
+  YD_VIEWPORT_BOOL(1005)
+  YD_VIEWPORT_SHORT(1007)
+  YD_VIEWPORT_REAL(1008)
+  YD_VIEWPORT_REAL(1009)
+  YD_VIEWPORT_REAL(1010)
+  YD_VIEWPORT_REAL(1011)
+  YD_VIEWPORT_REAL(1012)
+  YD_VIEWPORT_REAL(1013)
+  YD_VIEWPORT_BOOL(1014)
+  YD_VIEWPORT_REAL(1015)
+  YD_VIEWPORT_BOOL(1028)
+  YD_VIEWPORT_BOOL(1029)
+  YD_VIEWPORT_BOOL(1030)
+  YD_VIEWPORT_BOOL(1031)
+  YD_VIEWPORT_BOOL(1035)
+  YD_VIEWPORT_SHORT(1036)
+  YD_VIEWPORT_BOOL(1039)
+#undef YD_VIEWPORT_SHORT
+#undef YD_VIEWPORT_BOOL
+#undef YD_VIEWPORT_REAL
+
+  int32_t GetProperty1006() const;
+  void SetProperty1006(int32_t v);
+  // Three doubles, each 1e100 when the host gives nothing.
+  YDFC::Math::YDPoint3D GetProperty1016() const;
+  void SetProperty1016(const YDFC::Math::YDPoint3D& v);
+  int32_t GetProperty1019() const;
+  int32_t GetProperty1020() const;
+  int32_t GetProperty1021() const;
+  int32_t GetProperty1022() const;
+  int32_t GetProperty1023() const;
+  // One call answers the pair: first 1025, then 1024.
+  void GetProperty1024Pair(double& p1025, double& p1024) const;
+  double GetProperty1026() const;
+  bool GetProperty1034() const;
+  bool GetProperty1037() const;
+  bool GetProperty1040() const;
+  // Asked as a 32-bit value; the answer counts when it comes back as a bool.
+  bool GetProperty1043(bool& value) const;
+
+  double GetScale() const;          // 1003
+  void SetScale(double scale);
+  double GetScaleFactor() const;    // 1045
+  void SetScaleFactor(double factor);
+  bool IsTopPlanView() const;       // 1048
+  // Texts of at most 256 characters.
+  TXString GetDrawingTitle() const;  // 1032
+  void SetDrawingTitle(const TXString& title);
+  TXString GetDrawingNumber() const;  // 1033
+  void SetDrawingNumber(const TXString& number);
+};
+
+}  // namespace YDFC::YDObjects

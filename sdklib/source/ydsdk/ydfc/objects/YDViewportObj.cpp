@@ -1,0 +1,146 @@
+#include "ydfc/objects/YDViewportObj.h"
+
+#include "TXString.h"
+#include "ObjectsHost.h"
+
+namespace YDFC::YDObjects {
+
+namespace {
+
+using namespace detail;
+
+constexpr int16_t kViewportType = 122;
+
+// A read preset with the asked type (three doubles preset to 1e100, a
+// 32-bit value to 0); the answer counts only when that type comes back.
+template <class T>
+bool Read(KDObjectHandle h, int16_t property, int32_t type, T& out) {
+  TaggedValueRecord r;
+  r.type = type;
+  if (type == kTaggedPoint3) {
+    const double unset[3] = {1e100, 1e100, 1e100};
+    std::memcpy(r.value, unset, sizeof unset);
+  }
+  if (!h || !YD_SDK(false, GetObjectProperty(h, property, &r)) || r.type != type) return false;
+  out = ValueOf<T>(r);
+  return true;
+}
+template <class T>
+T Get(KDObjectHandle h, int16_t property, int32_t type) {
+  T value{};
+  Read(h, property, type, value);
+  return value;
+}
+template <class T>
+void Set(KDObjectHandle h, int16_t property, int32_t type, const T& value) {
+  if (!h) return;
+  const TaggedValueRecord r = RecordOf(type, value);
+  YD_SDK_DO(SetObjectProperty(h, property, &r));
+}
+bool GetBool(KDObjectHandle h, int16_t property) { return Get<uint8_t>(h, property, kTaggedBool) != 0; }
+void SetBool(KDObjectHandle h, int16_t property, bool v) { Set<uint8_t>(h, property, kTaggedBool, v ? 1 : 0); }
+
+TXString GetTextProperty(KDObjectHandle h, int16_t property) {
+  TaggedValueRecord r;
+  r.type = kTaggedText;
+  TXString text;
+  if (h && YD_SDK(false, GetObjectProperty(h, property, &r))) r.GetText(text);
+  return text;
+}
+void SetTextProperty(KDObjectHandle h, int16_t property, const TXString& text) {
+  if (!h) return;
+  TaggedValueRecord r;
+  r.SetText(text);
+  YD_SDK_DO(SetObjectProperty(h, property, &r));
+}
+
+}  // namespace
+
+bool YDViewportObj::IsViewport(KDObjectHandle h) { return h && TypeOf(h) == kViewportType; }
+
+#define YD_VIEWPORT_SHORT(n)                                                                        \
+  int16_t YDViewportObj::GetProperty##n() const { return Get<int16_t>(fHandle, n, kTaggedShort); } \
+  void YDViewportObj::SetProperty##n(int16_t v) { Set(fHandle, n, kTaggedShort, v); }
+#define YD_VIEWPORT_BOOL(n)                                                   \
+  bool YDViewportObj::GetProperty##n() const { return GetBool(fHandle, n); } \
+  void YDViewportObj::SetProperty##n(bool v) { SetBool(fHandle, n, v); }
+#define YD_VIEWPORT_REAL(n)                                                                      \
+  double YDViewportObj::GetProperty##n() const { return Get<double>(fHandle, n, kTaggedReal); } \
+  void YDViewportObj::SetProperty##n(double v) { Set(fHandle, n, kTaggedReal, v); }
+YD_VIEWPORT_SHORT(1000)
+YD_VIEWPORT_SHORT(1001)
+YD_VIEWPORT_REAL(1002)
+YD_VIEWPORT_BOOL(1004)
+YD_VIEWPORT_BOOL(1005)
+YD_VIEWPORT_SHORT(1007)
+YD_VIEWPORT_REAL(1008)
+YD_VIEWPORT_REAL(1009)
+YD_VIEWPORT_REAL(1010)
+YD_VIEWPORT_REAL(1011)
+YD_VIEWPORT_REAL(1012)
+YD_VIEWPORT_REAL(1013)
+YD_VIEWPORT_BOOL(1014)
+YD_VIEWPORT_REAL(1015)
+YD_VIEWPORT_BOOL(1028)
+YD_VIEWPORT_BOOL(1029)
+YD_VIEWPORT_BOOL(1030)
+YD_VIEWPORT_BOOL(1031)
+YD_VIEWPORT_BOOL(1035)
+YD_VIEWPORT_SHORT(1036)
+YD_VIEWPORT_BOOL(1039)
+#undef YD_VIEWPORT_SHORT
+#undef YD_VIEWPORT_BOOL
+#undef YD_VIEWPORT_REAL
+
+int32_t YDViewportObj::GetProperty1006() const { return Get<int32_t>(fHandle, 1006, kTaggedLong); }
+void YDViewportObj::SetProperty1006(int32_t v) { Set(fHandle, 1006, kTaggedLong, v); }
+
+YDFC::Math::YDPoint3D YDViewportObj::GetProperty1016() const {
+  double v[3] = {1e100, 1e100, 1e100};
+  TaggedValueRecord r;
+  r.type = kTaggedPoint3;
+  std::memcpy(r.value, v, sizeof v);
+  if (fHandle && YD_SDK(false, GetObjectProperty(fHandle, 1016, &r)) && r.type == kTaggedPoint3)
+    std::memcpy(v, r.value, sizeof v);
+  return YDFC::Math::YDPoint3D(v[0], v[1], v[2]);
+}
+void YDViewportObj::SetProperty1016(const YDFC::Math::YDPoint3D& p) {
+  const double v[3] = {p.x, p.y, p.z};
+  TaggedValueRecord r;
+  std::memcpy(r.value, v, sizeof v);
+  r.type = kTaggedPoint3;
+  if (fHandle) YD_SDK_DO(SetObjectProperty(fHandle, 1016, &r));
+}
+
+int32_t YDViewportObj::GetProperty1019() const { return Get<int32_t>(fHandle, 1019, kTaggedLong); }
+int32_t YDViewportObj::GetProperty1020() const { return Get<int32_t>(fHandle, 1020, kTaggedLong); }
+int32_t YDViewportObj::GetProperty1021() const { return Get<int32_t>(fHandle, 1021, kTaggedLong); }
+int32_t YDViewportObj::GetProperty1022() const { return Get<int32_t>(fHandle, 1022, kTaggedLong); }
+int32_t YDViewportObj::GetProperty1023() const { return Get<int32_t>(fHandle, 1023, kTaggedLong); }
+void YDViewportObj::GetProperty1024Pair(double& p1025, double& p1024) const {
+  p1025 = Get<double>(fHandle, 1025, kTaggedReal);
+  p1024 = Get<double>(fHandle, 1024, kTaggedReal);
+}
+double YDViewportObj::GetProperty1026() const { return Get<double>(fHandle, 1026, kTaggedReal); }
+bool YDViewportObj::GetProperty1034() const { return GetBool(fHandle, 1034); }
+bool YDViewportObj::GetProperty1037() const { return GetBool(fHandle, 1037); }
+bool YDViewportObj::GetProperty1040() const { return GetBool(fHandle, 1040); }
+bool YDViewportObj::GetProperty1043(bool& value) const {
+  TaggedValueRecord r;
+  r.type = kTaggedLong;
+  const bool answered = fHandle && YD_SDK(false, GetObjectProperty(fHandle, 1043, &r));
+  if (answered && r.type == kTaggedBool) value = r.value[0] != 0;
+  return answered;
+}
+
+double YDViewportObj::GetScale() const { return Get<double>(fHandle, 1003, kTaggedReal); }
+void YDViewportObj::SetScale(double scale) { Set(fHandle, 1003, kTaggedReal, scale); }
+double YDViewportObj::GetScaleFactor() const { return Get<double>(fHandle, 1045, kTaggedReal); }
+void YDViewportObj::SetScaleFactor(double factor) { Set(fHandle, 1045, kTaggedReal, factor); }
+bool YDViewportObj::IsTopPlanView() const { return GetBool(fHandle, 1048); }
+TXString YDViewportObj::GetDrawingTitle() const { return GetTextProperty(fHandle, 1032); }
+void YDViewportObj::SetDrawingTitle(const TXString& title) { SetTextProperty(fHandle, 1032, title); }
+TXString YDViewportObj::GetDrawingNumber() const { return GetTextProperty(fHandle, 1033); }
+void YDViewportObj::SetDrawingNumber(const TXString& number) { SetTextProperty(fHandle, 1033, number); }
+
+}  // namespace YDFC::YDObjects
