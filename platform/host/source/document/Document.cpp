@@ -45,7 +45,9 @@ Document::Document() {
       {171, {2, 0}}, {172, {2, 0}}, {188, {0, 0}}, {189, {0, 0}}, {212, {0, 0}}, {219, {0, 0}}, {221, {0, 0}},
       {222, {0, 0}},
       // The spelling checker checks capitalised, all-capital, mixed-case words and words with digits.
-      {29, {1}},     {30, {1}},     {31, {1}},     {32, {1}}};
+      {29, {1}},     {30, {1}},     {31, {1}},     {32, {1}},
+      // Resource lists of content folders show their imports.
+      {130, {0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
