@@ -160,7 +160,7 @@ TEST_F(KXAccessoriesTest, CodeRefFileRoundTripAndLooseReading) {
   file.write(e, 131);
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   const std::string written = Read(Pref(0) / "KX Railings.txt");
-  EXPECT_NE(written.find("MG =     2.50000000000000000000"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nMG =      2.50000000000000000000"), std::string::npos) << written;
   EXPECT_NE(written.find("CodeRef = 12"), std::string::npos);
   EXPECT_NE(written.find("--EOF--"), std::string::npos);
   kx_coderef_datei back;

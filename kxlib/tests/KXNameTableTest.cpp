@@ -103,9 +103,11 @@ TEST_F(KXNameTableTest, EntriesAreUniqueAndBounded) {
 
 TEST_F(KXNameTableTest, DummiesCarryTheResourcesAndReadBack) {
   kxerror e;
-  table->add_entry(0, 12, 0, e);  // hatch 12
-  table->add_entry(1, 3, 0, e);   // line type 3
-  table->add_entry(3, 5, 0, e);   // class 5
+  const int32_t cls = JD_GetClassByName(cb(), TXString("Rails"));
+  ASSERT_GT(cls, 1);
+  table->add_entry(0, 12, 0, e);    // hatch 12
+  table->add_entry(1, 3, 0, e);     // line type 3
+  table->add_entry(3, cls, 0, e);   // a class
   table->add_entry(5, 77, 0, e);  // variable 1100: never a dummy
   KDObjectHandle container = Container();
   table->create_objects(container, false, e);
@@ -122,7 +124,7 @@ TEST_F(KXNameTableTest, DummiesCarryTheResourcesAndReadBack) {
   EXPECT_EQ(gSDK->GetLineStyle(polygon), -3);
   EXPECT_EQ(JD_GetObjectClass(cb(), polygon), gSDK->GetPresetClassA());
   EXPECT_EQ(gSDK->GetObjectType(locus), 17);
-  EXPECT_EQ(JD_GetObjectClass(cb(), locus), 5);
+  EXPECT_EQ(JD_GetObjectClass(cb(), locus), cls);
 
   // The host's indexes change; reading back gives stored and current ones.
   gSDK->SetFillPattern(polygon, -40);
@@ -134,7 +136,7 @@ TEST_F(KXNameTableTest, DummiesCarryTheResourcesAndReadBack) {
   ASSERT_GE(hatch, 0);
   EXPECT_EQ(back.m_wert_aktuell[hatch], 40);
   EXPECT_EQ(back.m_wert_aktuell[back.find_entry(1, 3)], 3);
-  EXPECT_EQ(back.m_wert_aktuell[back.find_entry(3, 5)], 5);
+  EXPECT_EQ(back.m_wert_aktuell[back.find_entry(3, cls)], cls);
   EXPECT_EQ(back.find_entry(5, 77), -1);
 
   // Creating again replaces the old data group.
@@ -212,7 +214,7 @@ TEST_F(KXNameTableTest, CountersPickTheTablesOwnDataGroup) {
   kxerror e;
   kx_named_objects first;
   first.m_zaehler = 11;
-  first.add_entry(3, 2, 0, e);
+  first.add_entry(3, 1, 0, e);
   first.create_objects(container, false, e);
   KDObjectHandle firstGroup = DataGroups(container).at(0);
 
@@ -228,7 +230,7 @@ TEST_F(KXNameTableTest, CountersPickTheTablesOwnDataGroup) {
   first.m_zaehler = 11;
   EXPECT_EQ(first.find_data_group(container, other), firstGroup);
 
-  KDObjectHandle record = gSDK->FindAttachedData(firstGroup, int32_t(MakeOSType("KXnk")));
+  KDObjectHandle record = JD_FindTaggedAuxData(cb(), firstGroup, MakeOSType("KXnk"));
   bool same = true, differs = true, missing = false;
   first.compare_zaehler(record, same, differs, missing);
   EXPECT_TRUE(same);

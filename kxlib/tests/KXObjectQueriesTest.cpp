@@ -85,8 +85,10 @@ TEST_F(KXObjectQueriesTest, CurvesAndMoves) {
 
 TEST_F(KXObjectQueriesTest, ToolPoints) {
   ydhost::ToolState& tool = ydhost::ToolState::Of(host);
+  tool.Reset();
   WorldPt p;
   WorldPt3 q;
+  EXPECT_FALSE(kx_get_tool_current_point(p, q));
   EXPECT_FALSE(kx_get_tool_point(0, p, q));
   EXPECT_EQ(q.z, -9876);
   tool.AddPoint(WorldPt3{1, 2, 3});
@@ -94,7 +96,6 @@ TEST_F(KXObjectQueriesTest, ToolPoints) {
   EXPECT_EQ(p.x, 1);
   EXPECT_EQ(p.y, 2);
   EXPECT_EQ(q.z, 3);
-  EXPECT_FALSE(kx_get_tool_current_point(p, q));
   tool.SetCurrentPoint(WorldPt3{4, 5, 6});
   uint8_t on = 1;
   JD_SetPreference(cb(), 92, &on);

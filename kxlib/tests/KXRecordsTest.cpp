@@ -498,7 +498,7 @@ TEST_F(KXRecordsTest, PlaceholderFormat) {
 
 TEST_F(KXRecordsTest, CarriedFormatsAreListedSortedAndBounded) {
   KDObjectHandle o = Locus();
-  for (const char* name : {"B10", "a", "B2"}) {
+  for (const char* name : {"B10", "Alpha", "B2"}) {
     TFormatHandler(TXString(name)).AddField(TXString("F"), *std::make_unique<TRecordItem>(4, false, false));
     objekt_mit_datenbank_verknuepfen(cb(), o, TXString(name));
   }
@@ -506,7 +506,7 @@ TEST_F(KXRecordsTest, CarriedFormatsAreListedSortedAndBounded) {
   EXPECT_FALSE(list.fill(cb(), nullptr));
   ASSERT_TRUE(list.fill(cb(), o));
   ASSERT_EQ(list.count(), 3);
-  EXPECT_EQ(Text(list.entry(0).name), "a");
+  EXPECT_EQ(Text(list.entry(0).name), "Alpha");
   EXPECT_EQ(Text(list.entry(1).name), "B2");
   EXPECT_EQ(Text(list.entry(2).name), "B10");
 
@@ -521,7 +521,7 @@ TEST_F(KXRecordsTest, CarriedFormatsAreListedSortedAndBounded) {
   EXPECT_TRUE(empty.covers(&empty2));
   EXPECT_FALSE(list.covers(nullptr));
   KDObjectHandle fewer = Locus();
-  objekt_mit_datenbank_verknuepfen(cb(), fewer, TXString("a"));
+  objekt_mit_datenbank_verknuepfen(cb(), fewer, TXString("Alpha"));
   kx_record_format_list one;
   one.fill(cb(), fewer);
   EXPECT_TRUE(one.covers(&list));

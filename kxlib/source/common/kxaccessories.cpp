@@ -245,6 +245,7 @@ void kx_coderef_datei::read(kxerror& error, int32_t fileNumber) {
   kx_file_id file;
   error = kx_open_pref_file_read_nr(Cb(), fileNumber, &file, true);
   if (error.failed()) return;
+  bool mgRead = false;
   for (;;) {
     TXString line;
     bool atEnd = false;
@@ -258,13 +259,15 @@ void kx_coderef_datei::read(kxerror& error, int32_t fileNumber) {
       // the header's number is not used
     } else if (key.Equal(TXString("MG")) && !value.IsEmpty()) {
       m_mg = value.atof();
+      mgRead = true;
     } else if (key.Equal(TXString("CodeRef"))) {
       m_coderef = int32_t(value.atoi());
     }
     if (atEnd) break;
   }
   file.close();
-  if (m_mg <= 0) {
+  // A file without MG is as faulty as one with MG zero or below.
+  if (!mgRead || m_mg <= 0) {
     error.set(kKXErrors, 27);
     m_mg = 75.0;
   }

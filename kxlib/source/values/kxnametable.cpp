@@ -53,6 +53,10 @@ int32_t CounterOf(KDObjectHandle object) {
   return object && ReadInteger(object, kCounterTag, kCounterId, 0, v) ? v : 0;
 }
 
+// The 'KXnk' record of a data group as the document object that carries
+// the record's own tagged data (the counter).
+KDObjectHandle GroupRecord(KDObjectHandle group) { return group ? JD_FindTaggedAuxData(Cb(), group, kGroupTag) : nullptr; }
+
 }  // namespace
 
 // --- name_table_info -----------------------------------------------------------
@@ -227,7 +231,7 @@ KDObjectHandle kx_named_objects::find_data_group(KDObjectHandle container, KDObj
   if (!container || !gSDK) return nullptr;
   KDObjectHandle match = nullptr;
   for (KDObjectHandle o = JD_FirstAuxObject(Cb(), container); o; o = gSDK->GetNextObject(o)) {
-    KDObjectHandle record = gSDK->FindAttachedData(o, int32_t(kGroupTag));
+    KDObjectHandle record = GroupRecord(o);
     if (!record) continue;
     const int32_t number = m_zaehler != 0 ? CounterOf(record) : 0;
     if (number != 0) {
@@ -282,7 +286,7 @@ void kx_named_objects::create_objects(KDObjectHandle container, bool undo, kxerr
     DeleteWithUndo(group, undo);
     return;
   }
-  write_zaehler(record);
+  write_zaehler(GroupRecord(group));
   gSDK->SetObjectClass(group, gSDK->GetPresetClassA());
   create_objects_in_group(group, undo, out);
 }
