@@ -118,3 +118,55 @@ TEST_F(KXHostStateTest, VersionTextWithoutAList) {
 
 }  // namespace
 }  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXHostStateTest, PreferencesAndTheReferencePoint) {
+  EXPECT_FALSE(kx_preference_164_off());  // leading zeros shown
+  uint8_t off = 0;
+  JD_SetPreference(gHostCallBack, 164, &off);
+  EXPECT_TRUE(kx_preference_164_off());
+  EXPECT_FALSE(kx_preference_173());
+  EXPECT_TRUE(kx_preference_173_off());
+  uint8_t on = 1;
+  JD_SetPreference(gHostCallBack, 173, &on);
+  EXPECT_TRUE(kx_preference_173());
+  EXPECT_FALSE(kx_preference_173_off());
+
+  // Unset preferences: the host's point, and its answer.
+  WorldPt p{1, 1};
+  EXPECT_FALSE(kx_get_reference_point(p));
+  ydhost::KxHostSettings& settings = ydhost::KxHostSettingsOf(host);
+  settings.hasReferencePoint = true;
+  settings.referencePoint = WorldPt{20, 10};
+  EXPECT_TRUE(kx_get_reference_point(p));
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 20);
+  // Both preferences set: they hold, and the answer is false.
+  double x = 3, y = 4;
+  JD_SetPreference(gHostCallBack, 6702, &x);
+  EXPECT_TRUE(kx_get_reference_point(p));  // y still unset
+  JD_SetPreference(gHostCallBack, 6703, &y);
+  EXPECT_FALSE(kx_get_reference_point(p));
+  EXPECT_EQ(p.x, 3);
+  EXPECT_EQ(p.y, 4);
+  EXPECT_EQ(kx_get_reference_point().x, 3);
+}
+
+TEST_F(KXHostStateTest, TheDocumentIdentifierIsMadeOnce) {
+  TXString first;
+  EXPECT_TRUE(kx_get_document_id(first));  // made and written
+  const std::string text = first.GetStdString();
+  ASSERT_EQ(text.size(), 38u);
+  EXPECT_EQ(text.front(), '{');
+  EXPECT_EQ(text.back(), '}');
+  TXString again;
+  EXPECT_FALSE(kx_get_document_id(again));  // there already
+  EXPECT_TRUE(again.Equal(first));
+  EXPECT_FALSE(kx_document_id_differs(first));
+  EXPECT_TRUE(kx_document_id_differs(TXString("{other}")));
+}
+
+}  // namespace
+}  // namespace kxtest

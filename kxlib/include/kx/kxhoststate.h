@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "HostTypes.h"
 #include "TXString.h"
 #include "YDTypes.h"
 
@@ -43,6 +44,21 @@ int16_t kx_find_resource_string(int16_t list, const TXString& text, int16_t fall
 int16_t kx_fill_kind_to_style(int16_t kind);
 void kx_get_code_list(int16_t capacity, int16_t* codes, int16_t& count);
 void kx_get_full_code_list(int16_t capacity, int16_t* codes, int16_t& count);
+
+// Preference 164 off; preference 173 (true without a host, false when
+// unreadable) and its negation (false without a host, true when unreadable).
+bool kx_preference_164_off();
+bool kx_preference_173();
+bool kx_preference_173_off();
+// Preferences 6702 (x) and 6703 (y) when both are set (answers false);
+// otherwise the host's reference point and its answer.
+bool kx_get_reference_point(WorldPt& point);
+WorldPt kx_get_reference_point();
+// The document's identifier (request 5582); a missing one is made as a new
+// braced UUID text and written, the answer being that write's. False when
+// one existed.
+bool kx_get_document_id(TXString& out);
+bool kx_document_id_differs(const TXString& id);
 
 bool kx_is_class_index_valid(int32_t index);
 void kx_get_preset_class_name(TXString& out);

@@ -7,7 +7,9 @@
 #include "TXResourceString.h"
 #include "Win32Text.h"
 #include "kx/kxaccessories.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxstringfiles.h"
+#include "ydfc/tools/NumberUtils.h"
 
 namespace {
 
@@ -173,6 +175,71 @@ void kx_get_code_list(int16_t capacity, int16_t* codes, int16_t& count) {
 
 void kx_get_full_code_list(int16_t capacity, int16_t* codes, int16_t& count) {
   CodesInto(kFullCodes, int16_t(sizeof kFullCodes / sizeof kFullCodes[0]), capacity, codes, count);
+}
+
+namespace {
+
+// A one-byte switch preference: read, and its value.
+bool Switch(int16_t preference, bool& on) {
+  uint8_t v = 0;
+  if (!JD_GetPreference(Cb(), preference, &v)) return false;
+  on = v != 0;
+  return true;
+}
+
+constexpr int16_t kDocumentIdRequest = 5582;
+
+}  // namespace
+
+bool kx_preference_164_off() {
+  bool on = false;
+  return !(Switch(164, on) && on);
+}
+
+bool kx_preference_173() {
+  if (!Cb()) return true;
+  bool on = false;
+  return Switch(173, on) && on;
+}
+
+bool kx_preference_173_off() {
+  if (!Cb()) return false;
+  bool on = false;
+  return !Switch(173, on) || !on;
+}
+
+bool kx_get_reference_point(WorldPt& point) {
+  double x = -9876.0, y = -9876.0;
+  if (!JD_GetPreference(Cb(), 6702, &x)) x = -9876.0;
+  if (!JD_GetPreference(Cb(), 6703, &y)) y = -9876.0;
+  if (kx_is_defined(x) && kx_is_defined(y)) {
+    point.x = x;
+    point.y = y;
+    return false;
+  }
+  return gSDK && gSDK->GetReferencePoint(point);
+}
+
+WorldPt kx_get_reference_point() {
+  WorldPt p;
+  kx_get_reference_point(p);
+  return p;
+}
+
+bool kx_get_document_id(TXString& out) {
+  out.Clear();
+  JD_HostRequest(Cb(), kDocumentIdRequest, nullptr, &out);
+  if (!out.IsEmpty()) return false;
+  YDFC::Tools::YDUUID uuid;
+  YDFC::Tools::NewUUID(uuid);
+  out = YDFC::Tools::UUIDToText(uuid, true);
+  return JD_HostRequest(Cb(), kDocumentIdRequest, &out, nullptr);
+}
+
+bool kx_document_id_differs(const TXString& id) {
+  TXString current;
+  kx_get_document_id(current);
+  return !current.Equal(id);
 }
 
 bool kx_is_class_index_valid(int32_t index) { return index >= 0 && JD_IsValidClassIndex(Cb(), index); }

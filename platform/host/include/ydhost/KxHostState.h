@@ -27,6 +27,8 @@ struct KxHostSettings {
   WorldPt referencePoint{};
   // Request 2022 in order: -1 opened (no input), else the input's low byte.
   std::vector<int16_t> importBrackets;
+  // The document's identifier text (request 5582).
+  std::u16string documentId;
 };
 
 YDHOST_API KxHostSettings& KxHostSettingsOf(Host& host);

@@ -64,6 +64,18 @@ void Install(Host& host) {
     s.importBrackets.push_back(in ? int16_t(*static_cast<const uint8_t*>(in)) : int16_t(-1));
     return true;
   };
+  // The document's identifier: read without input (into the text at out),
+  // written from the text at in.
+  host.Requests()[5582] = [&host](void* in, void* out) {
+    KxHostSettings& s = KxHostSettingsOf(host);
+    if (in) {
+      s.documentId = Text(*static_cast<const TXString*>(in));
+      return true;
+    }
+    if (!out) return false;
+    SetText(*static_cast<TXString*>(out), s.documentId);
+    return true;
+  };
   sdk.On<GetHostLanguage>([&host](TXString& code, TXString& second) {
     SetText(code, KxHostSettingsOf(host).language);
     SetText(second, KxHostSettingsOf(host).languageDetail);
