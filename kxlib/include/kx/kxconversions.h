@@ -44,3 +44,36 @@ int32_t kx_weight_or_table_points(CallBackBlock* doc, int16_t weight, int16_t nu
 // taken off (or put back).
 void kx_to_user_point(CallBackBlock* doc, WorldPt& p, bool subtractOrigin);
 void kx_from_user_point(CallBackBlock* doc, WorldPt& p, bool addOrigin);
+
+// Document lengths through the host's unit size f (millimetres per document
+// unit); each guarded: the undefined marker stays undefined.
+double kx_mm_to_document_units(double v);
+double kx_document_units_to_mm(double v);
+double kx_document_units_to_metres(double v);
+double kx_metres_to_document_units(double v);
+// Each coordinate divided by f; all three -9876 when one is undefined.
+void kx_mm_to_document_point3d(const WorldPt3& in, WorldPt3& out);
+// The host's length conversion 82 (a value at or beyond 2147483647 is
+// converted as 1000000 and scaled back), its factor applied to lengths,
+// areas and points.
+double kx_length_host82(CallBackBlock* doc, const double& v);
+double kx_length_by_host82_factor(CallBackBlock* doc, const double& v);
+double kx_area_by_host82_factor(CallBackBlock* doc, const double& v);
+void kx_point_by_host82_factor(CallBackBlock* doc, const WorldPt& in, WorldPt& out);
+// Millimetres through the host's conversion 553 (which takes inches).
+double kx_mm_to_host553(CallBackBlock* doc, const double& v);
+// The same after rounding to whole points (1/72 inch).
+double kx_mm_to_host553_whole_points(CallBackBlock* doc, const double& v);
+// In metres, divided by the drawing scale of the active layer (or of the
+// container that owns the active layer object).
+double kx_mm_to_host553_at_active_layer(CallBackBlock* doc, const double& v);
+
+// Paper millimetres as a world length: v / 25.4 through the host's page-inch
+// conversion, times the module factor (1 unless set).
+double kx_page_mm_to_world(CallBackBlock* doc, double mm);
+void kx_set_page_mm_factor(double factor);
+// kx_page_mm_to_world of the value, times 0.001, over the active layer's
+// scale.
+double kx_drawing_mm_at_layer_scale(CallBackBlock* doc, double mm);
+// The active layer's scale, 1 when there is none.
+double kx_get_active_layer_scale(CallBackBlock* doc);

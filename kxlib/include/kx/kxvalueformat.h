@@ -27,6 +27,11 @@ TXString kx_real_to_text(double value, int32_t decimals);
 // The number a text starts with (',' read as '.'), or -9876 without a digit.
 double kx_parse_number(const TXString& text);
 bool kx_is_expression(const TXString& text);
+// A typed length (document units, unit marks, feet and inches) in metres, or
+// in host units (millimetres) for the raw form; false and -9876 when
+// unreadable.
+bool kx_parse_dimension(CallBackBlock* doc, const TXString& text, double& out);
+bool kx_parse_dimension_raw(CallBackBlock* doc, const TXString& text, double& out);
 // Lengths in document units through the host's dimension formatter; a
 // negative length gives an empty text.
 void kx_format_length(CallBackBlock* cb, double value, TXString& out, bool useFirstPrecision);

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
@@ -147,6 +149,45 @@ bool kx_is_expression(const TXString& text) {
     if (c != u' ') seenNonBlank = true;
   }
   return false;
+}
+
+namespace {
+
+// A typed length in host units (millimetres). An expression goes to the
+// host's dimension reader that the SDK's string converter uses; a text it
+// cannot read (a feet-and-inches text such as 5'-6" looks like a
+// difference) is handed to the dimension parser before it counts as
+// unreadable, so that a failed read is never reported as a value.
+bool ReadDimension(CallBackBlock* doc, const TXString& text, double& value) {
+  if (kx_is_expression(text)) {
+    double v = 0;
+    if (!text.IsEmpty() && JD_DimensionTextToNumber(doc ? doc : gHostCallBack, text, &v)) {
+      value = v;
+      return true;
+    }
+  }
+  double v = 0;
+  if (!gSDK || !gSDK->ParseDimension(text, v)) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool kx_parse_dimension(CallBackBlock* doc, const TXString& text, double& out) {
+  out = -9876.0;
+  double value = 0;
+  if (!ReadDimension(doc, text, value)) return false;
+  out = kx_divide_by_1000(value);
+  return true;
+}
+
+bool kx_parse_dimension_raw(CallBackBlock* doc, const TXString& text, double& out) {
+  out = -9876.0;
+  double value = 0;
+  if (!ReadDimension(doc, text, value)) return false;
+  out = value;
+  return true;
 }
 
 void kx_format_length(CallBackBlock*, double value, TXString& out, bool useFirstPrecision) {

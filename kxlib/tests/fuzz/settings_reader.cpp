@@ -1,7 +1,7 @@
 // libFuzzer target: a KX settings file of any bytes, read by every reader
 // of the library's file kinds (typed key-value lines, integer lists,
-// parameter sets, settings stores). Any content must give values or a KX
-// error, never a crash.
+// parameter sets, settings stores, the CodeRef file) and as a typed length.
+// Any content must give values or a KX error, never a crash.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +9,14 @@
 #include <string>
 
 #include "ModuleLink.h"
+#include "kx/kxaccessories.h"
 #include "kx/kxfileid.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxsettingsstore.h"
 #include "kx/kxstrings.h"
+#include "kx/kxvalueformat.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
 
@@ -80,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Put(pref / "KX Dialog Settings.txt", data, size);
   Put(pref / "Parameter Sets" / "KX Parameter Sets.txt", data, size);
   Put(pref / "Store" / "Store.txt", data, size);
+  Put(pref / "KX Railings.txt", data, size);
 
   ReadKeyValues(gHostCallBack);
 
@@ -94,5 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.set_in_kx_pref_folder(-1, TXString("Store"));
   kx_file_id file;
   if (store.open_read(0, -1, false, &file).is_ok()) file.close();
+
+  kx_coderef_datei coderef;
+  coderef.read(error, 131);
+
+  // The bytes as a typed length, through the host's dimension parser.
+  double metres = 0;
+  kx_parse_dimension(gHostCallBack, TXString(std::string(reinterpret_cast<const char*>(data), size)), metres);
   return 0;
 }

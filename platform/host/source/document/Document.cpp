@@ -45,7 +45,10 @@ Document::Document() {
       {171, {2, 0}}, {172, {2, 0}}, {188, {0, 0}}, {189, {0, 0}}, {212, {0, 0}}, {219, {0, 0}}, {221, {0, 0}},
       {222, {0, 0}},
       // The spelling checker checks capitalised, all-capital, mixed-case words and words with digits.
-      {29, {1}},     {30, {1}},     {31, {1}},     {32, {1}}};
+      {29, {1}},     {30, {1}},     {31, {1}},     {32, {1}},
+      // Resource lists of content folders show their imports; leading zeros
+      // shown, the secondary unit off (as their program variables).
+      {130, {0}},    {164, {1}},    {173, {0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
@@ -54,6 +57,13 @@ Document::Document() {
   std::vector<uint8_t> upi(sizeof(double));
   std::memcpy(upi.data(), &unitsPerInch, sizeof(double));
   fState.preferences[152] = upi;
+  // The reference point of the drawing in preferences 6702 (x) and 6703 (y):
+  // unset.
+  double unset = -9876.0;
+  std::vector<uint8_t> none(sizeof(double));
+  std::memcpy(none.data(), &unset, sizeof(double));
+  fState.preferences[6702] = none;
+  fState.preferences[6703] = none;
 }
 
 Document::~Document() = default;

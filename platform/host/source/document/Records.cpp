@@ -356,7 +356,8 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   bool Forward25() override { return HostItem::Unknown("format slot 25"); }
   bool Forward32(void*, void*, void*) override { return HostItem::Unknown("format slot 32"); }
   bool Forward33() override { return HostItem::Unknown("format slot 33"); }
-  bool Forward34() override { return HostItem::Unknown("format slot 34"); }
+  // The format state flag: the stand-in's formats keep none set.
+  bool Forward34() override { return false; }
   int16_t Forward35(intptr_t, intptr_t, intptr_t) override { return int16_t(HostItem::Unknown("format slot 35")); }
   int16_t Forward36(int16_t) override { return int16_t(HostItem::Unknown("format slot 36")); }
   bool Forward37(int16_t) override { return HostItem::Unknown("format slot 37"); }

@@ -84,9 +84,38 @@ bool Fraction(const std::string& s, double& v) {
   return std::isfinite(v);
 }
 
+std::string Blankless(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Feet and inches in millimetres: 5'6", 5' 6", 5'-6 1/2", 5'6; the sign of
+// the feet holds for the whole length.
+bool FeetInches(const std::string& s, double& v) {
+  size_t mark = s.find('\'');
+  if (mark == std::string::npos || mark == 0) return false;
+  std::string feet = Blankless(s.substr(0, mark)), inches = Blankless(s.substr(mark + 1));
+  if (inches.empty()) return false;
+  if (inches[0] == '-') inches = Blankless(inches.substr(1));
+  if (!inches.empty() && inches.back() == '"') inches = Blankless(inches.substr(0, inches.size() - 1));
+  double f = 0, i = 0;
+  if (!Decimal(feet, f) || inches.empty() || inches[0] == '-' || !Fraction(inches, i)) return false;
+  v = (std::fabs(f) * 12 + i) * 25.4;
+  if (feet[0] == '-') v = -v;
+  return std::isfinite(v);
+}
+
+// The size of one document length unit in millimetres.
+double DocumentUnitMillimetres() {
+  double perInch = ProgramNumber(152);
+  return perInch > 0 ? 25.4 / perInch : 1.0;
+}
+
 // A length with an optional unit mark, in millimetres; without a mark the
 // number is in the document's length unit.
 bool Dimension(const std::string& s, double& v) {
+  if (FeetInches(s, v)) return true;
   static const struct {
     const char* mark;
     double mm;
@@ -102,9 +131,7 @@ bool Dimension(const std::string& s, double& v) {
     }
   }
   if (!Fraction(s, v)) return false;
-  double perInch = ProgramNumber(152);
-  if (!(perInch > 0)) perInch = 25.4;
-  v = v / perInch * 25.4;
+  v *= DocumentUnitMillimetres();
   return true;
 }
 
@@ -272,6 +299,16 @@ void Install(Host& host) {
   host.Routines().Set<YDFC::Routines::Info::StringToNumber>(&StringToNumber);
   host.SDK().On<YDFC::SDKOps::FormatNumber>(&FormatStyle);
   host.SDK().On<YDFC::SDKOps::ParseNumber>(&ParseStyle);
+  // The dimension parser of typed lengths: marks, fractions and feet and
+  // inches; a bare number is in the document's unit.
+  host.SDK().On<YDFC::SDKOps::ParseDimension>([](const TXString& text, double& out) {
+    std::string s;
+    double v = 0;
+    if (!Narrow(text, s) || s.empty() || !Dimension(s, v)) return false;
+    out = v;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::DocumentUnitInMillimetres>(&DocumentUnitMillimetres);
 }
 
 HostPart part("numbers", &Install);

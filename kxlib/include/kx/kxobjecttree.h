@@ -1,0 +1,69 @@
+// Walks over an object and its members that set variables and classes,
+// reversing vertex order, the 'KX9D' tagged block of objects, moving
+// auxiliary objects, measuring polygons by their vertices and small value
+// helpers of the object operations.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "YDTypes.h"
+#include "kx/kxerror.h"
+
+struct CallBackBlock;
+
+kxerror& kx_ok_result(kxerror& e);
+int32_t kx_store_int(int32_t& out, int32_t v);
+void kx_index_none(int32_t& out);
+bool kx_index_valid(const int32_t& v);
+bool kx_is_near_zero(double x);
+void kx_clamp_unit_interval(double& x);
+// Sets target to code when x is not acceptable: positive always, 0 with flag
+// bit 0, negative with bit 1, the undefined marker never; nothing while
+// inactive or when target is above 0.
+void kx_flag_invalid_value(double x, bool active, int32_t flags, int32_t code, int16_t& target);
+bool kx_is_null_object(CallBackBlock* doc, KDObjectHandle object);
+bool kx_set_object_real(CallBackBlock* doc, KDObjectHandle object, int16_t variable, double v);
+
+// Over the object and all its members (objects of type 0 skipped).
+void kx_set_flags_701_on(CallBackBlock* doc, KDObjectHandle object);
+void kx_set_flags_705_on(CallBackBlock* doc, KDObjectHandle object);
+void kx_set_flag_702_tree(CallBackBlock* doc, KDObjectHandle object);
+// Variables 752 = a, 751 = b, 750 = c.
+void kx_set_level_flags(KDObjectHandle object, bool a, bool b, bool c);
+void kx_set_class_tree(KDObjectHandle object, int32_t classIndex);
+// Members hidden at the level (variable 750, 752, 751 for levels 0, 1, 2)
+// deleted; a negative level keeps every member and descends.
+void kx_delete_hidden_members(const int32_t& level, CallBackBlock* doc, KDObjectHandle& holder);
+void kx_delete_object_with_undo(KDObjectHandle object);
+
+void kx_reverse_poly3d(CallBackBlock* doc, KDObjectHandle poly);
+// Polygons and polylines, each vertex keeping its type and radius.
+void kx_reverse_poly(CallBackBlock* doc, KDObjectHandle object);
+void kx_reverse_point_array(WorldPt* points, int32_t n);
+void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb, int32_t capacity);
+
+// The record of an object's tagged block: its size and tag; (8, 'KX9D').
+struct kx_tag_record {
+  int32_t size;
+  int32_t tag;
+};
+void kx_tag_init(kx_tag_record& r);
+void kx_tag_set(kx_tag_record& r, int32_t tag);
+bool kx_tag_refresh(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
+bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
+bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object);
+KDObjectHandle kx_find_kx9d_aux_object(CallBackBlock* doc, KDObjectHandle object);
+bool kx_move_aux_objects(CallBackBlock* doc, KDObjectHandle from, KDObjectHandle to);
+void kx_remove_aux_objects(CallBackBlock* doc, KDObjectHandle object);
+
+// Polygons (type 5) measured by their vertices; -9876 for other types or
+// fewer than two vertices. The length leaves out the closing edge.
+double kx_vertex_perimeter(CallBackBlock* doc, KDObjectHandle object);
+double kx_vertex_length(CallBackBlock* doc, KDObjectHandle object);
+double kx_distance_weighted(const WorldPt& a, const WorldPt& b, const double& w);
+void kx_replace_if_equal(TXString& text, const TXString& a, const TXString& b, bool& done);
+// Climbs from the object itself to a wall (found, true); symbol definitions and plug-in objects met
+// on the way are the owner; a layer or the top ends with false.
+bool kx_find_wall_or_owner(KDObjectHandle object, KDObjectHandle& found, KDObjectHandle& owner);

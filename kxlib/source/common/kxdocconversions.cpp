@@ -1,0 +1,112 @@
+// Conversions through the document's unit size, the host's length
+// conversions 82 and 553, and paper lengths at the layer scale.
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxconversions.h"
+#include "kx/kxheightref.h"
+#include "kx/kxnumeric.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+
+double UnitSize() { return gSDK ? gSDK->DocumentUnitInMillimetres() : 1.0; }
+
+double PageFactor = 1.0;
+
+// The scale of a layer, 1 when it has none.
+double ScaleOf(CallBackBlock* doc, KDObjectHandle layer) {
+  double s = 0;
+  if (layer) JD_GetLayerScale(Cb(doc), layer, &s);
+  return s > 0 ? s : 1.0;
+}
+
+constexpr int16_t kLayerType = 31;
+
+}  // namespace
+
+double kx_mm_to_document_units(double v) { return kx_is_undefined(v) ? -9876.0 : v / UnitSize(); }
+double kx_document_units_to_mm(double v) { return kx_is_undefined(v) ? -9876.0 : v * UnitSize(); }
+double kx_document_units_to_metres(double v) {
+  return kx_is_undefined(v) ? -9876.0 : kx_divide_by_1000(v * UnitSize());
+}
+double kx_metres_to_document_units(double v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  const double mm = kx_scale_by_1000(v);
+  return kx_is_undefined(mm) ? -9876.0 : mm / UnitSize();
+}
+
+void kx_mm_to_document_point3d(const WorldPt3& in, WorldPt3& out) {
+  if (kx_is_undefined(in.x) || kx_is_undefined(in.y) || kx_is_undefined(in.z)) {
+    out.x = out.y = out.z = -9876.0;
+    return;
+  }
+  const double f = UnitSize();
+  out.x = in.x / f;
+  out.y = in.y / f;
+  out.z = in.z / f;
+}
+
+double kx_length_host82(CallBackBlock* doc, const double& v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  double out = 0;
+  if (v >= 2147483647.0) {
+    JD_Routine82(Cb(doc), 1000000.0, &out);
+    return out * (v / 1000000.0);
+  }
+  JD_Routine82(Cb(doc), v, &out);
+  return out;
+}
+
+double kx_length_by_host82_factor(CallBackBlock* doc, const double& v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  return kx_length_host82(doc, 100000.0) / 100000.0 * v;
+}
+
+double kx_area_by_host82_factor(CallBackBlock* doc, const double& v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  const double k = kx_length_host82(doc, 100000.0) / 100000.0;
+  return k * k * v;
+}
+
+void kx_point_by_host82_factor(CallBackBlock* doc, const WorldPt& in, WorldPt& out) {
+  out.x = kx_length_by_host82_factor(doc, in.x);
+  out.y = kx_length_by_host82_factor(doc, in.y);
+}
+
+double kx_mm_to_host553(CallBackBlock* doc, const double& v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  double out = 0;
+  JD_Routine553(Cb(doc), v / 25.4, &out);
+  return out * 1.0;
+}
+
+double kx_mm_to_host553_whole_points(CallBackBlock* doc, const double& v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  const double point = 25.4 / 72;
+  const int32_t whole = kx_round(v / point);
+  if (whole == -9876) return -9876.0;
+  return kx_mm_to_host553(doc, whole * point);
+}
+
+double kx_mm_to_host553_at_active_layer(CallBackBlock* doc, const double& v) {
+  KDObjectHandle layer = JD_GetActiveLayer(Cb(doc));
+  if (layer && gSDK && gSDK->GetObjectType(layer) != kLayerType) layer = kx_find_owning_container(Cb(doc), layer);
+  return kx_divide_by_1000(kx_mm_to_host553(doc, v)) / ScaleOf(doc, layer);
+}
+
+double kx_page_mm_to_world(CallBackBlock*, double mm) {
+  const double world = gSDK ? gSDK->PageToWorldLength(mm / 25.4) : 0.0;
+  return world * PageFactor;
+}
+
+void kx_set_page_mm_factor(double factor) { PageFactor = factor; }
+
+double kx_get_active_layer_scale(CallBackBlock* doc) { return ScaleOf(doc, JD_GetActiveLayer(Cb(doc))); }
+
+double kx_drawing_mm_at_layer_scale(CallBackBlock* doc, double mm) {
+  return kx_page_mm_to_world(doc, mm) * 0.001 / kx_get_active_layer_scale(doc);
+}

@@ -1,0 +1,279 @@
+// Object-tree walks, vertex order, tagged blocks, auxiliary objects and
+// vertex measures.
+#include "kx/kxobjecttree.h"
+
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* doc) { return doc ? doc : gHostCallBack; }
+constexpr int32_t kKX9D = int32_t(MakeOSType("KX9D"));
+
+int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
+
+// The object and, depth first, its members; objects of type 0 are skipped
+// and not descended into.
+void Walk(KDObjectHandle object, const std::function<void(KDObjectHandle)>& visit) {
+  if (!object || TypeOf(object) == 0) return;
+  visit(object);
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m))
+    Walk(m, visit);
+}
+
+int16_t LevelVariable(int32_t level) {
+  switch (level) {
+    case 0:
+      return 750;
+    case 1:
+      return 752;
+    case 2:
+      return 751;
+    default:
+      return 0;
+  }
+}
+
+std::vector<WorldPt> Vertices(CallBackBlock* doc, KDObjectHandle poly) {
+  std::vector<WorldPt> out;
+  const int16_t n = JD_GetPolyVertexCount(Cb(doc), poly);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p;
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(Cb(doc), poly, i, &p, &type, &radius);
+    out.push_back(p);
+  }
+  return out;
+}
+
+double EdgeSum(const std::vector<WorldPt>& v, bool closing) {
+  double sum = 0;
+  for (size_t i = 0; i + 1 < v.size(); ++i) sum += kx_distance_2d(v[i], v[i + 1]);
+  if (closing) sum += kx_distance_2d(v.back(), v.front());
+  return sum;
+}
+
+}  // namespace
+
+kxerror& kx_ok_result(kxerror& e) {
+  e.clear();
+  return e;
+}
+int32_t kx_store_int(int32_t& out, int32_t v) { return out = v; }
+void kx_index_none(int32_t& out) { out = -1; }
+bool kx_index_valid(const int32_t& v) { return v >= 0; }
+bool kx_is_near_zero(double x) { return x > -1e-10 && x < 1e-10; }
+void kx_clamp_unit_interval(double& x) {
+  if (x > 1) x = 1;
+  if (x < 0) x = 0;
+}
+
+void kx_flag_invalid_value(double x, bool active, int32_t flags, int32_t code, int16_t& target) {
+  if (!active || target > 0) return;
+  bool acceptable;
+  if (kx_is_undefined(x))
+    acceptable = false;
+  else if (x > 0)
+    acceptable = true;
+  else if (x == 0)
+    acceptable = (flags & 1) != 0;
+  else
+    acceptable = (flags & 2) != 0;
+  if (!acceptable) target = int16_t(code);
+}
+
+bool kx_is_null_object(CallBackBlock*, KDObjectHandle object) { return object == nullptr; }
+
+bool kx_set_object_real(CallBackBlock* doc, KDObjectHandle object, int16_t variable, double v) {
+  return kx_set_object_variable_real(Cb(doc), object, variable, v);
+}
+
+void kx_set_flags_701_on(CallBackBlock* doc, KDObjectHandle object) {
+  Walk(object, [doc](KDObjectHandle h) {
+    kx_set_object_variable_bool(Cb(doc), h, 701, true);
+    kx_set_object_variable_bool(Cb(doc), h, 705, false);
+  });
+}
+
+void kx_set_flags_705_on(CallBackBlock* doc, KDObjectHandle object) {
+  Walk(object, [doc](KDObjectHandle h) {
+    kx_set_object_variable_bool(Cb(doc), h, 701, false);
+    kx_set_object_variable_bool(Cb(doc), h, 705, true);
+  });
+}
+
+void kx_set_flag_702_tree(CallBackBlock* doc, KDObjectHandle object) {
+  Walk(object, [doc](KDObjectHandle h) { kx_set_object_variable_bool(Cb(doc), h, 702, true); });
+}
+
+void kx_set_level_flags(KDObjectHandle object, bool a, bool b, bool c) {
+  Walk(object, [=](KDObjectHandle h) {
+    kx_set_object_variable_bool(gHostCallBack, h, 752, a);
+    kx_set_object_variable_bool(gHostCallBack, h, 751, b);
+    kx_set_object_variable_bool(gHostCallBack, h, 750, c);
+  });
+}
+
+void kx_set_class_tree(KDObjectHandle object, int32_t classIndex) {
+  if (!gSDK) return;
+  Walk(object, [classIndex](KDObjectHandle h) { gSDK->SetObjectClass(h, classIndex); });
+}
+
+void kx_delete_hidden_members(const int32_t& level, CallBackBlock* doc, KDObjectHandle& holder) {
+  if (!holder || !gSDK) return;
+  KDObjectHandle m = JD_FirstMemberObject(Cb(doc), holder);
+  while (m) {
+    KDObjectHandle next = JD_NextObject(Cb(doc), m);  // taken before m may go
+    if (TypeOf(m) != 0) {
+      const int16_t variable = LevelVariable(level);
+      bool ok = false;
+      const bool shown = variable && kx_get_object_variable_bool_ok(Cb(doc), m, variable, ok) && ok;
+      if (level < 0 || shown)
+        kx_delete_hidden_members(level, doc, m);
+      else
+        gSDK->DeleteObject(m, true);
+    }
+    m = next;
+  }
+}
+
+void kx_delete_object_with_undo(KDObjectHandle object) {
+  if (!object || !gSDK) return;
+  gSDK->RecordObjectBeforeDelete(object);
+  gSDK->DeleteObject(object, true);
+}
+
+void kx_reverse_poly3d(CallBackBlock* doc, KDObjectHandle poly) {
+  if (!poly || !gSDK) return;
+  int16_t j = JD_GetPolyVertexCount(Cb(doc), poly);
+  for (int16_t i = 1; i < j; ++i, --j) {
+    WorldPt3 a, b;
+    JD_Get3DPolyVertex(Cb(doc), poly, i, &a);
+    JD_Get3DPolyVertex(Cb(doc), poly, j, &b);
+    JD_Set3DPolyVertex(Cb(doc), poly, i, b, true);
+    JD_Set3DPolyVertex(Cb(doc), poly, j, a, true);
+  }
+  gSDK->ResetObject(poly);
+}
+
+void kx_reverse_poly(CallBackBlock* doc, KDObjectHandle object) {
+  const int16_t type = TypeOf(object);
+  if (type != 5 && type != 21) return;
+  int16_t j = JD_GetPolyVertexCount(Cb(doc), object);
+  for (int16_t i = 1; i < j; ++i, --j) {
+    WorldPt a, b;
+    int16_t ta = 0, tb = 0;
+    double ra = 0, rb = 0;
+    JD_GetPolyVertex(Cb(doc), object, i, &a, &ta, &ra);
+    JD_GetPolyVertex(Cb(doc), object, j, &b, &tb, &rb);
+    JD_SetPolyVertex(Cb(doc), object, i, b, tb, rb, true);
+    JD_SetPolyVertex(Cb(doc), object, j, a, ta, ra, true);
+  }
+}
+
+void kx_reverse_point_array(WorldPt* points, int32_t n) {
+  if (!points) return;
+  for (int32_t i = 0, j = n - 1; i < j; ++i, --j) std::swap(points[i], points[j]);
+}
+
+void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb, int32_t capacity) {
+  if (!a || !b) return;
+  for (int32_t i = 0; i < capacity; ++i) std::swap(a[i], b[i]);
+  std::swap(na, nb);
+}
+
+void kx_tag_init(kx_tag_record& r) {
+  r.size = 8;
+  r.tag = kKX9D;
+}
+void kx_tag_set(kx_tag_record& r, int32_t tag) { r.tag = tag; }
+
+bool kx_tag_refresh(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object) {
+  if (r.size < 1 || !JD_FindTaggedAuxData(Cb(doc), object, OSType(r.tag))) return false;
+  kx_tag_init(r);
+  return true;
+}
+
+bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object) {
+  if (r.size < 1) return false;
+  if (JD_FindTaggedAuxData(Cb(doc), object, OSType(r.tag))) return true;
+  return JD_NewTaggedAuxData(Cb(doc), object, OSType(r.tag), size_t(r.size) + 80) != nullptr;
+}
+
+bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object) {
+  return object && JD_FindTaggedAuxData(Cb(doc), object, OSType(kKX9D)) != nullptr;
+}
+
+KDObjectHandle kx_find_kx9d_aux_object(CallBackBlock* doc, KDObjectHandle object) {
+  if (!object) return nullptr;
+  for (KDObjectHandle a = JD_FirstAuxObject(Cb(doc), object); a; a = JD_NextObject(Cb(doc), a))
+    if (kx_has_kx9d_data(doc, a)) return a;
+  return nullptr;
+}
+
+bool kx_move_aux_objects(CallBackBlock* doc, KDObjectHandle from, KDObjectHandle to) {
+  if (!from || !to) return true;
+  std::vector<KDObjectHandle> aux;
+  for (KDObjectHandle a = JD_FirstAuxObject(Cb(doc), from); a; a = JD_NextObject(Cb(doc), a)) aux.push_back(a);
+  for (KDObjectHandle a : aux) {
+    JD_DetachAuxObject(Cb(doc), a, from);
+    JD_AttachAuxObject(Cb(doc), a, to);
+  }
+  return true;
+}
+
+void kx_remove_aux_objects(CallBackBlock* doc, KDObjectHandle object) {
+  if (!object) return;
+  std::vector<KDObjectHandle> aux;
+  for (KDObjectHandle a = JD_FirstAuxObject(Cb(doc), object); a; a = JD_NextObject(Cb(doc), a)) aux.push_back(a);
+  for (KDObjectHandle a : aux) JD_RemoveAuxObject(Cb(doc), a, object);
+}
+
+double kx_vertex_perimeter(CallBackBlock* doc, KDObjectHandle object) {
+  if (TypeOf(object) != 5) return -9876.0;
+  const std::vector<WorldPt> v = Vertices(doc, object);
+  if (v.size() <= 1) return -9876.0;
+  return EdgeSum(v, true);
+}
+
+double kx_vertex_length(CallBackBlock* doc, KDObjectHandle object) {
+  if (TypeOf(object) != 5) return -9876.0;
+  const std::vector<WorldPt> v = Vertices(doc, object);
+  if (v.size() <= 1) return -9876.0;
+  return EdgeSum(v, false);
+}
+
+double kx_distance_weighted(const WorldPt& a, const WorldPt& b, const double& w) {
+  // The first and the second stored coordinate: y, then x.
+  const double d0 = a.y - b.y, d1 = a.x - b.x;
+  return std::sqrt(d0 * d0 + d1 * d1 + d1 * d1 * w);
+}
+
+void kx_replace_if_equal(TXString& text, const TXString& a, const TXString& b, bool& done) {
+  if (done || !text.Equal(a)) return;
+  text = b;
+  done = true;
+}
+
+bool kx_find_wall_or_owner(KDObjectHandle object, KDObjectHandle& found, KDObjectHandle& owner) {
+  for (KDObjectHandle h = object; h; h = JD_GetParentObject(gHostCallBack, h)) {
+    const int16_t type = TypeOf(h);
+    if (type == 68 || type == 89) {
+      found = h;
+      return true;
+    }
+    if (type == 16 || type == 86) owner = h;
+    if (type == 31) return false;
+  }
+  return false;
+}

@@ -1,0 +1,118 @@
+// Profile symbol labels, plug-in objects by matrix and legacy object names.
+#include "kx/kxprofilesymbols.h"
+
+#include <cstring>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/tools/TaggedData.h"
+
+namespace {
+
+constexpr OSType kLabelTag = MakeOSType("KXip");
+constexpr int16_t kSymbolInstance = 15;
+
+struct LegacyName {
+  const char* old;  // UTF-8; umlauts are also tested in their two byte forms
+  bool umlaut;
+  const char* current;
+};
+
+const LegacyName kLegacyNames[] = {
+    {"slopeplan", false, "Grade KX"},
+    {"T\xC3\xBCren KX", true, "Door KX"},
+    {"Pflanze Fronda", false, "Fronda Plant KX"},
+    {"Lichtschacht KX", false, "Light Well KX"},
+    {"Einzelstempel KX", false, "Single Stamp KX"},
+    {"Schlitze Durchbr KX", false, "Break Opening KX"},
+    {"Legende KX", false, "Legend KX"},
+    {"Mengennachweis KX", false, "Proof of Masses KX"},
+    {"Kantenausbildung KX", false, "Edge Detail KX"},
+    {"Geb\xC3\xA4ude KX", true, "Building KX"},
+    {"Geb\xC3\xA4ude eigene Form KX", true, "Custom Building KX"},
+    {"Gel\xC3\xA4ndeschnittlinie KX", true, "Site Model Section Line KX"},
+    {"Gel\xC3\xA4ndeschnitt KX", true, "Site Model Section KX"},
+    {"Baugrube Aufsch\xC3\xBCttung KX", true, "Excavation KX"},
+    {"Slope insulation KX", false, "Insulation Sloped KX"},
+    {"Railing", false, "balustrade"},
+    {"Extentionline KX", false, "Guide Line KX"},
+    {"Fenster KX", false, "Window KX"},
+};
+
+// The UTF-8 name with each umlaut as one byte of a code page: Mac Roman
+// (0x8A, 0x9F) or ISO 8859-1 (0xE4, 0xFC).
+std::string SingleByte(const char* utf8, bool macRoman) {
+  std::string out;
+  for (const char* p = utf8; *p; ++p) {
+    if (std::strncmp(p, "\xC3\xA4", 2) == 0) {
+      out += char(macRoman ? 0x8A : 0xE4);
+      ++p;
+    } else if (std::strncmp(p, "\xC3\xBC", 2) == 0) {
+      out += char(macRoman ? 0x9F : 0xFC);
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// Each form passes through the same UTF-8 reading as the name did, so that
+// a name read from an old single-byte text meets its own form.
+bool Matches(const TXString& name, const LegacyName& row) {
+  if (name.Equal(TXString(row.old))) return true;
+  if (!row.umlaut) return false;
+  return name.Equal(TXString(SingleByte(row.old, true))) || name.Equal(TXString(SingleByte(row.old, false)));
+}
+
+}  // namespace
+
+void kx_set_profile_symbol_label(KDObjectHandle instance, const TXString& label) {
+  if (!instance || label.IsEmpty()) return;
+  YDFC::Tools::CTaggedDataContainer(instance, kLabelTag).CreateTextTag(0, label);
+}
+
+void kx_get_profile_symbol_label(KDObjectHandle instance, TXString& label) {
+  label.Clear();
+  if (!instance) return;
+  label = YDFC::Tools::CTaggedDataContainer(instance, kLabelTag).GetTag(YDFC::Tools::kTaggedDataByte, 0).GetText();
+}
+
+void kx_get_profile_symbol_info(KDObjectHandle instance, TXString& symbol, TXString& label) {
+  symbol.Clear();
+  label.Clear();
+  if (!instance || !gSDK || gSDK->GetObjectType(instance) != kSymbolInstance) return;
+  if (KDObjectHandle definition = gSDK->GetObjectDefinition(instance)) gSDK->GetObjectName(definition, symbol);
+  kx_get_profile_symbol_label(instance, label);
+}
+
+KDObjectHandle kx_create_object_by_matrix(CallBackBlock* cb, const TXString& universalName,
+                                          const TransformMatrix& matrix) {
+  ISDK* saved = gSDK;
+  KDObjectHandle h = JD_CreateCustomObjectWithMatrix(cb ? cb : gHostCallBack, universalName, matrix);
+  // Creation may re-enter the module and leave the interface pointer unset.
+  if (!gSDK) gSDK = saved;
+  return h;
+}
+
+void kx_update_legacy_pio_name(TXString& name) {
+  if (name.IsEmpty()) return;
+  for (const LegacyName& row : kLegacyNames) {
+    if (Matches(name, row)) {
+      name = TXString(row.current);
+      return;
+    }
+  }
+}
+
+void kx_update_legacy_pio_name_pascal(unsigned char* pascal) {
+  if (!pascal) return;
+  TXString name(std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
+  kx_update_legacy_pio_name(name);
+  std::string out = name.GetStdString();
+  if (out.size() > 255) out.resize(255);
+  pascal[0] = static_cast<unsigned char>(out.size());
+  std::memcpy(pascal + 1, out.data(), out.size());
+}

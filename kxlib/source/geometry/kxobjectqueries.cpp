@@ -1,0 +1,175 @@
+// Object points, tool points, walls and the selection count.
+#include "kx/kxobjectqueries.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxhostvars.h"
+
+namespace {
+
+CallBackBlock* Cb() { return gHostCallBack; }
+
+int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
+
+bool PlanRotationOn() {
+  uint8_t on = 0;
+  return JD_GetPreference(Cb(), 92, &on) && on != 0;
+}
+
+}  // namespace
+
+bool kx_get_object_corners(KDObjectHandle object, WorldPt* corners) {
+  if (!corners) return false;
+  for (int i = 0; i < 4; ++i) corners[i] = WorldPt{};
+  if (!object || TypeOf(object) != 3) return false;
+  for (int16_t i = 0; i < 4; ++i) JD_GetObjectCorner(Cb(), object, int16_t(i + 1), &corners[i]);
+  return true;
+}
+
+bool kx_get_object_points(KDObjectHandle object, int16_t capacity, WorldPt* points, WorldPt* userPoints,
+                          int16_t& count) {
+  count = 0;
+  if (!points || !userPoints || capacity < 0) return false;
+  for (int16_t i = 0; i < capacity; ++i) points[i] = userPoints[i] = WorldPt{};
+  if (!object) return false;
+  switch (TypeOf(object)) {
+    case 3:
+      if (capacity < 4) return false;
+      kx_get_object_corners(object, points);
+      count = 4;
+      break;
+    case 5: {
+      const int16_t n = JD_GetPolyVertexCount(Cb(), object);
+      for (int16_t i = 1; i <= n && i <= capacity; ++i) {
+        int16_t vertexType = 0;
+        double radius = 0;
+        JD_GetPolyVertex(Cb(), object, i, &points[i - 1], &vertexType, &radius);
+      }
+      count = n;
+      break;
+    }
+    case 17:
+      if (capacity < 1) return false;
+      JD_GetLocusPosition(Cb(), object, &points[0]);
+      count = 1;
+      break;
+    default:
+      return false;
+  }
+  if (count > capacity) count = capacity;
+  for (int16_t i = 0; i < count; ++i) {
+    userPoints[i] = points[i];
+    JD_ConvertPointToUserFrame(Cb(), &userPoints[i]);
+  }
+  return true;
+}
+
+void kx_rotate_by_plan_rotation(KDObjectHandle object, const WorldPt& centre) {
+  if (!object || !PlanRotationOn()) return;
+  double angle = 0;
+  if (!JD_GetPreference(Cb(), 93, &angle)) angle = 0;
+  JD_RotateObject(Cb(), object, centre, -angle);
+}
+
+void kx_move_by_user_offset(KDObjectHandle object, double dx, double dy) {
+  if (!object) return;
+  WorldPt offset{dy, dx};
+  JD_ConvertPointFromUserFrame(Cb(), &offset);
+  JD_MoveObject(Cb(), object, offset.x, offset.y);
+}
+
+bool kx_polyline_has_curves(KDObjectHandle polyline) {
+  if (TypeOf(polyline) != 21) return false;
+  const int16_t n = JD_GetPolyVertexCount(Cb(), polyline);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p;
+    int16_t vertexType = 0;
+    double radius = 0;
+    JD_GetPolyVertex(Cb(), polyline, i, &p, &vertexType, &radius);
+    if (vertexType == 1 || vertexType == 2) return true;
+  }
+  return false;
+}
+
+bool kx_is_closed_shape(KDObjectHandle object) {
+  if (TypeOf(object) != 111 || !gSDK) return false;
+  KDObjectHandle poly = JD_ConvertToPolyline(Cb(), object, true);
+  if (!poly) return false;
+  const bool closed = JD_GetPolyClosed(Cb(), poly);
+  gSDK->DeleteObject(poly, false);
+  return closed;
+}
+
+bool kx_get_tool_point(int32_t number, WorldPt& point, WorldPt3& point3) {
+  point3 = WorldPt3{-9876.0, -9876.0, -9876.0};
+  point = WorldPt{-9876.0, -9876.0};
+  bool ok2 = false, ok3 = false;
+  if (number == kKXCurrentToolPoint) {
+    ok2 = JD_GetToolCurrentPoint(Cb(), &point);
+    ok3 = JD_GetToolCurrentPoint3D(Cb(), &point3);
+  } else {
+    ok2 = JD_GetToolPoint(Cb(), number, &point);
+    ok3 = JD_GetToolPoint3D(Cb(), number, &point3);
+  }
+  if (!ok2 || !ok3) return false;
+  if (PlanRotationOn()) {
+    point3.x = point.x;
+    point3.y = point.y;
+  }
+  return true;
+}
+
+bool kx_get_tool_current_point(WorldPt& point, WorldPt3& point3) {
+  return kx_get_tool_point(kKXCurrentToolPoint, point, point3);
+}
+
+bool kx_is_wall_type(KDObjectHandle object) {
+  const int16_t t = TypeOf(object);
+  return t == 68 || t == 89;
+}
+
+bool kx_is_inside_wall(KDObjectHandle object) {
+  if (!object) return false;
+  for (KDObjectHandle c = JD_GetParentObject(Cb(), object); c; c = JD_GetParentObject(Cb(), c))
+    if (kx_is_wall_type(c)) return true;
+  return false;
+}
+
+KDObjectHandle kx_pick_wall_at(const WorldPt& point) {
+  KDObjectHandle h = gSDK ? gSDK->PickObjectAtPoint(point) : nullptr;
+  return kx_is_wall_type(h) ? h : nullptr;
+}
+
+KDObjectHandle kx_wall_under_cursor() {
+  KDObjectHandle h = gSDK ? gSDK->GetObjectUnderCursor() : nullptr;
+  return kx_is_wall_type(h) ? h : nullptr;
+}
+
+int32_t kx_selected_count() {
+  const int32_t n = JD_GetSelectionCount(Cb());
+  if (n != 1) return n;
+  KDObjectHandle wall = JD_FirstSelectedObject(Cb());
+  if (!kx_is_wall_type(wall)) return n;
+  int32_t pios = 0;
+  for (KDObjectHandle h = JD_FirstMemberObject(Cb(), wall); h; h = JD_NextObject(Cb(), h))
+    if (TypeOf(h) == 86 && JD_IsObjectSelected(Cb(), h)) ++pios;
+  return pios;
+}
+
+bool kx_check_current_container() {
+  KDObjectHandle c = gSDK ? gSDK->GetCurrentContainer() : nullptr;
+  return c && gSDK->GetContainerKind(c) != 6;
+}
+
+void kx_apply_keep_flag(bool keep, kx_keep_record& record, bool& flipped) {
+  flipped = !keep;
+  if (!keep) record.flag = record.flag ? 0 : 1;
+  record.second = 0;
+}
+
+void kx_resolve_side_flags(kx_side_flags& flags) {
+  flags.f = flags.a ? 0 : 1;
+  if (flags.c) flags.d = flags.d == flags.a ? 1 : 0;
+  if (flags.b) flags.e = 0;
+}

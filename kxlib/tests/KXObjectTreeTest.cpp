@@ -1,0 +1,198 @@
+// Object-tree walks, vertex order, the 'KX9D' block, auxiliary objects and
+// vertex measures.
+#include <cmath>
+
+#include "KXTest.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxobjecttree.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+CallBackBlock* cb() { return gHostCallBack; }
+
+class KXObjectTreeTest : public KXTest {
+ protected:
+  KDObjectHandle New(int16_t type, KDObjectHandle container) {
+    ydhost::ObjectId c = container ? ydhost::Document::IdOf(container) : host.Doc().State().activeLayer;
+    return ydhost::Document::HandleOf(host.Doc().NewObject(type, c).id);
+  }
+  KDObjectHandle Poly(std::initializer_list<WorldPt> pts, bool closed) {
+    KDObjectHandle p = JD_CreatePolygon(cb());
+    int i = 0;
+    for (const WorldPt& q : pts) {
+      const bool middle = i++ == 1;  // the second vertex: an arc vertex of radius 4
+      JD_AddPolyVertex(cb(), p, q, middle ? 3 : 0, middle ? 4.0 : 0.0, false);
+    }
+    JD_SetPolyClosed(cb(), p, closed);
+    return p;
+  }
+};
+
+TEST(KXObjectValues, InvalidValuesAreFlagged) {
+  struct Case {
+    double x;
+    int32_t flags;
+    int16_t before;
+    bool active;
+    int16_t after;
+  } cases[] = {
+      {0, 0, 0, true, 7},      {0, 1, 0, true, 0},       {-1, 1, 0, true, 7}, {-1, 2, 0, true, 0},
+      {-9876, 3, 0, true, 7},  {2.5, 0, 0, true, 0},     {0, 0, 3, true, 3},  {0, 0, -2, true, 7},
+      {0, 0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    int16_t target = c.before;
+    kx_flag_invalid_value(c.x, c.active, c.flags, 7, target);
+    EXPECT_EQ(target, c.after) << c.x << " flags " << c.flags;
+  }
+  double x = 1.5;
+  kx_clamp_unit_interval(x);
+  EXPECT_EQ(x, 1);
+  x = -0.5;
+  kx_clamp_unit_interval(x);
+  EXPECT_EQ(x, 0);
+  x = 0.25;
+  kx_clamp_unit_interval(x);
+  EXPECT_EQ(x, 0.25);
+  EXPECT_TRUE(kx_is_near_zero(9e-11));
+  EXPECT_FALSE(kx_is_near_zero(1e-10));
+  int32_t i = 5;
+  kx_index_none(i);
+  EXPECT_FALSE(kx_index_valid(i));
+  EXPECT_EQ(kx_store_int(i, 0), 0);
+  EXPECT_TRUE(kx_index_valid(i));
+  EXPECT_EQ(kx_distance_weighted(WorldPt{0, 0}, WorldPt{3, 4}, 0), 5);
+  EXPECT_NEAR(kx_distance_weighted(WorldPt{0, 0}, WorldPt{3, 4}, 1), std::sqrt(41.0), 1e-12);
+  TXString t("old");
+  bool done = false;
+  kx_replace_if_equal(t, TXString("OLD"), TXString("new"), done);
+  EXPECT_FALSE(done);
+  kx_replace_if_equal(t, TXString("old"), TXString("new"), done);
+  EXPECT_TRUE(done);
+  kx_replace_if_equal(t, TXString("new"), TXString("third"), done);
+  EXPECT_EQ(t.GetStdString(), "new");
+}
+
+TEST_F(KXObjectTreeTest, TreeWalksSetEveryMember) {
+  KDObjectHandle group = New(11, nullptr);
+  KDObjectHandle a = New(17, group);
+  KDObjectHandle sub = New(11, group);
+  KDObjectHandle b = New(17, sub);
+  kx_set_flags_701_on(cb(), group);
+  for (KDObjectHandle h : {group, a, sub, b}) {
+    EXPECT_TRUE(kx_get_object_variable_bool(cb(), h, 701));
+    EXPECT_FALSE(kx_get_object_variable_bool(cb(), h, 705));
+  }
+  kx_set_flags_705_on(cb(), group);
+  EXPECT_FALSE(kx_get_object_variable_bool(cb(), b, 701));
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), b, 705));
+  kx_set_flag_702_tree(cb(), sub);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), b, 702));
+  EXPECT_FALSE(kx_get_object_variable_bool(cb(), a, 702));
+  const int32_t cls = JD_GetClassByName(cb(), TXString("Posts"));
+  kx_set_class_tree(group, cls);
+  EXPECT_EQ(JD_GetObjectClass(cb(), b), cls);
+  EXPECT_EQ(JD_GetObjectClass(cb(), a), cls);
+
+  // Level 1 reads variable 752: members without it go, the rest are kept and
+  // searched.
+  kx_set_level_flags(group, true, false, false);
+  kx_set_object_variable_bool(cb(), a, 752, false);
+  KDObjectHandle holder = group;
+  kx_delete_hidden_members(1, cb(), holder);
+  EXPECT_EQ(JD_FirstMemberObject(cb(), group), sub);
+  EXPECT_EQ(JD_FirstMemberObject(cb(), sub), b);
+  kx_delete_hidden_members(0, cb(), holder);  // variable 750 is off everywhere
+  EXPECT_EQ(JD_FirstMemberObject(cb(), group), nullptr);
+}
+
+TEST_F(KXObjectTreeTest, ReversingAndMeasuring) {
+  KDObjectHandle p = Poly({WorldPt{0, 0}, WorldPt{0, 1}, WorldPt{1, 1}}, false);
+  EXPECT_EQ(kx_vertex_length(cb(), p), 2);
+  EXPECT_NEAR(kx_vertex_perimeter(cb(), p), 2 + std::sqrt(2.0), 1e-12);
+  KDObjectHandle square = Poly({WorldPt{0, 0}, WorldPt{0, 1}, WorldPt{1, 1}, WorldPt{1, 0}}, true);
+  EXPECT_EQ(kx_vertex_perimeter(cb(), square), 4);
+  EXPECT_EQ(kx_vertex_perimeter(cb(), JD_CreateLocus(cb(), WorldPt{0, 0})), -9876);
+  EXPECT_EQ(kx_vertex_perimeter(cb(), Poly({WorldPt{0, 0}}, false)), -9876);
+
+  kx_reverse_poly(cb(), p);
+  WorldPt first, middle;
+  int16_t type = 0;
+  double radius = 0;
+  JD_GetPolyVertex(cb(), p, 1, &first, &type, &radius);
+  EXPECT_EQ(first.x, 1);
+  EXPECT_EQ(first.y, 1);
+  JD_GetPolyVertex(cb(), p, 2, &middle, &type, &radius);
+  EXPECT_EQ(type, 3);  // the middle vertex keeps its type and radius
+  EXPECT_EQ(radius, 4);
+
+  KDObjectHandle p3 = JD_Create3DPolygon(cb());
+  for (int i = 0; i < 4; ++i) JD_Add3DPolyVertex(cb(), p3, WorldPt3{double(i), 0, double(10 * i)}, i == 3);
+  kx_reverse_poly3d(cb(), p3);
+  WorldPt3 q;
+  JD_Get3DPolyVertex(cb(), p3, 1, &q);
+  EXPECT_EQ(q.z, 30);
+  JD_Get3DPolyVertex(cb(), p3, 3, &q);
+  EXPECT_EQ(q.z, 10);
+
+  WorldPt a[3] = {WorldPt{1, 1}, WorldPt{2, 2}, WorldPt{3, 3}}, b[3] = {};
+  kx_reverse_point_array(a, 3);
+  EXPECT_EQ(a[0].x, 3);
+  EXPECT_EQ(a[2].x, 1);
+  int32_t na = 3, nb = 0;
+  kx_swap_point_arrays(a, na, b, nb, 3);
+  EXPECT_EQ(nb, 3);
+  EXPECT_EQ(na, 0);
+  EXPECT_EQ(b[0].x, 3);
+}
+
+TEST_F(KXObjectTreeTest, TaggedBlocksAndAuxiliaryObjects) {
+  KDObjectHandle o = JD_CreateLocus(cb(), WorldPt{0, 0});
+  kx_tag_record r;
+  kx_tag_init(r);
+  EXPECT_EQ(r.size, 8);
+  EXPECT_FALSE(kx_tag_refresh(r, cb(), o));
+  EXPECT_FALSE(kx_has_kx9d_data(cb(), o));
+  EXPECT_TRUE(kx_tag_ensure(r, cb(), o));
+  EXPECT_TRUE(kx_has_kx9d_data(cb(), o));
+  KDObjectHandle block = JD_FindTaggedAuxData(cb(), o, MakeOSType("KX9D"));
+  EXPECT_TRUE(kx_tag_ensure(r, cb(), o));  // already there: nothing new
+  EXPECT_EQ(JD_FindTaggedAuxData(cb(), o, MakeOSType("KX9D")), block);
+  r.size = 0;
+  EXPECT_FALSE(kx_tag_ensure(r, cb(), o));
+  r.size = 3;
+  EXPECT_TRUE(kx_tag_refresh(r, cb(), o));
+  EXPECT_EQ(r.size, 8);
+  EXPECT_FALSE(kx_has_kx9d_data(cb(), nullptr));
+
+  KDObjectHandle holder = JD_CreateLocus(cb(), WorldPt{1, 1});
+  KDObjectHandle target = JD_CreateLocus(cb(), WorldPt{2, 2});
+  JD_AttachAuxObject(cb(), o, holder);
+  EXPECT_EQ(kx_find_kx9d_aux_object(cb(), holder), o);
+  EXPECT_TRUE(kx_move_aux_objects(cb(), holder, target));
+  EXPECT_EQ(JD_FirstAuxObject(cb(), holder), nullptr);
+  EXPECT_EQ(kx_find_kx9d_aux_object(cb(), target), o);
+  kx_remove_aux_objects(cb(), target);
+  EXPECT_EQ(JD_FirstAuxObject(cb(), target), nullptr);
+}
+
+TEST_F(KXObjectTreeTest, WallOrOwner) {
+  KDObjectHandle wall = New(68, nullptr);
+  KDObjectHandle pio = New(86, wall);
+  KDObjectHandle inner = New(17, pio);
+  KDObjectHandle found = nullptr, owner = nullptr;
+  EXPECT_TRUE(kx_find_wall_or_owner(inner, found, owner));
+  EXPECT_EQ(found, wall);
+  EXPECT_EQ(owner, pio);
+  found = owner = nullptr;
+  EXPECT_FALSE(kx_find_wall_or_owner(JD_CreateLocus(cb(), WorldPt{0, 0}), found, owner));
+  EXPECT_EQ(found, nullptr);
+}
+
+}  // namespace
+}  // namespace kxtest

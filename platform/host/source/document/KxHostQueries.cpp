@@ -1,0 +1,104 @@
+// The host's answers to the KX library's small queries: the preset class of
+// new helper objects (class 1, "None", where every new object starts), the
+// preparation of a texture part (any existing object has its parts), the
+// cursor kind shown, the host's language and reference point, the object
+// under a point or under the tool cursor (the topmost member of the active
+// layer whose box holds the point) and the kind of a container (6 for a
+// symbol definition, which takes no new objects from a tool; 1 otherwise).
+#include <algorithm>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ISDK.h"
+#include "ydhost/Host.h"
+#include "ydhost/KxHostState.h"
+#include "ydhost/Resources.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+
+KxCursorState& KxCursorOf(Host& host) { return PartStateOf<KxCursorState>(host, "kx cursor"); }
+KxHostSettings& KxHostSettingsOf(Host& host) { return PartStateOf<KxHostSettings>(host, "kx host settings"); }
+
+namespace {
+
+using namespace YDFC::SDKOps;
+namespace Info = YDFC::Routines::Info;
+
+constexpr double kPickTolerance = 1.0;  // one drawing unit, as the pick test
+
+KDObjectHandle Pick(Host& host, const WorldPt& p) {
+  auto bounds = host.Routines().Get<Info::GetObjectBounds>();
+  if (!bounds) return nullptr;
+  std::vector<ObjectId> members = host.Doc().ListOf(host.Doc().State().activeLayer, ListKind::Members);
+  for (auto it = members.rbegin(); it != members.rend(); ++it) {
+    WorldRect box;
+    KDObjectHandle h = routines::H(*it);
+    if (!bounds(h, &box)) continue;
+    const double lo = std::min(box.left, box.right), hi = std::max(box.left, box.right);
+    const double bottom = std::min(box.top, box.bottom), top = std::max(box.top, box.bottom);
+    if (p.x >= lo - kPickTolerance && p.x <= hi + kPickTolerance && p.y >= bottom - kPickTolerance &&
+        p.y <= top + kPickTolerance)
+      return h;
+  }
+  return nullptr;
+}
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<GetPresetClassA>([]() { return int32_t(1); });
+  sdk.On<PrepareTexturePart>([](KDObjectHandle object, int16_t part) {
+    return routines::Obj(object) != nullptr && part >= 0;
+  });
+  sdk.On<SetCursorKind>([&host](int16_t kind) {
+    KxCursorState& state = KxCursorOf(host);
+    state.kind = kind;
+    state.requests.push_back(kind);
+  });
+  // The bracket around resource imports: opened without input, closed with
+  // the byte 1.
+  host.Requests()[2022] = [&host](void* in, void*) {
+    KxHostSettings& s = KxHostSettingsOf(host);
+    s.importBrackets.push_back(in ? int16_t(*static_cast<const uint8_t*>(in)) : int16_t(-1));
+    return true;
+  };
+  // The document's identifier: read without input (into the text at out),
+  // written from the text at in.
+  host.Requests()[5582] = [&host](void* in, void* out) {
+    KxHostSettings& s = KxHostSettingsOf(host);
+    if (in) {
+      s.documentId = Text(*static_cast<const TXString*>(in));
+      return true;
+    }
+    if (!out) return false;
+    SetText(*static_cast<TXString*>(out), s.documentId);
+    return true;
+  };
+  sdk.On<GetHostLanguage>([&host](TXString& code, TXString& second) {
+    SetText(code, KxHostSettingsOf(host).language);
+    SetText(second, KxHostSettingsOf(host).languageDetail);
+  });
+  sdk.On<GetReferencePoint>([&host](WorldPt& point) {
+    const KxHostSettings& s = KxHostSettingsOf(host);
+    if (s.hasReferencePoint) point = s.referencePoint;
+    return s.hasReferencePoint;
+  });
+  sdk.On<PickObjectAtPoint>([&host](const WorldPt& p) { return Pick(host, p); });
+  sdk.On<GetObjectUnderCursor>([&host]() -> KDObjectHandle {
+    ToolState& tool = ToolState::Of(host);
+    if (!tool.hasCurrent) return nullptr;
+    return Pick(host, WorldPt{tool.current.y, tool.current.x});
+  });
+  sdk.On<GetContainerKind>([](KDObjectHandle container) -> int16_t {
+    const Object* o = routines::Obj(container);
+    if (!o) return 0;
+    return o->type == kSymDefNode ? int16_t(6) : int16_t(1);
+  });
+}
+
+HostPart part("KX host queries", &Install);
+
+}  // namespace
+}  // namespace ydhost
