@@ -214,6 +214,9 @@ class TGZRegenSink : public YDParametric_EventSink {
     // records; a real railing's old members are recorded.
     TaggedValueRecord preview{};
     const bool isPreview = gSDK->GetObjectProperty(o, 9752, &preview) && preview.type == 0 && preview.value[0] != 0;
+    if (!isPreview)
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m; m = JD_NextObject(gHostCallBack, m))
+        if (YDObject(m).GetType() != 0) JD_RecordObjectBeforeDelete(gHostCallBack, m);
     kx_delete_members(o, !isPreview);
     bool pendingWarning = false;
     if (read.is_ok()) {
