@@ -182,6 +182,14 @@ TEST_F(SweepTest, SweptVolumesAgainstSectionTimesLength) {
                               Rect(-30, -20, 30, 20), false);
   ASSERT_NE(ring, nullptr);
   EXPECT_NEAR(Volume(ring), 60 * 40 * 4000, 60 * 40 * 4000 * 1e-6);
+  // Set square onto the path: x across it, y up.
+  KDObjectHandle bar = Sweep(Poly3D({Q(0, 0, 0), Q(0, 2000, 0)}), Rect(-30, -20, 30, 20), false);
+  ASSERT_NE(bar, nullptr);
+  WorldCube barCube{};
+  JD_GetObjectCube(gHostCallBack, bar, &barCube);
+  EXPECT_NEAR(barCube.maxX - barCube.minX, 60, 1e-6);
+  EXPECT_NEAR(barCube.maxZ - barCube.minZ, 40, 1e-6);
+  EXPECT_NEAR(barCube.maxY - barCube.minY, 2000, 1e-6);
   // In place: a post profile at the top of a vertical path.
   KDObjectHandle profile = Rect(-25, -25, 25, 25);
   KDObjectHandle post = Sweep(Poly3D({Q(0, 0, 1000), Q(0, 0, 0)}), profile, true, 1000);
@@ -348,6 +356,14 @@ TEST_F(RailingSweepTest, SlopedRunWithLevelStartExtension) {
   KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
   ASSERT_NE(rail, nullptr);
   EXPECT_NEAR(Cube(rail).minX, -200, 0.01);
+  // An angle above 75 degrees lengthens the start by four handrail widths
+  // (two at 75 and below), on top of the extension.
+  for (auto [angle, extra] : {std::pair{80.0, 240.0}, std::pair{75.0, 120.0}}) {
+    s.m_et_winkel_anfang_anfang_ende = angle;
+    axis = gz_make_handrail_axis(s, h, nullptr);
+    ASSERT_FALSE(axis.pts.empty());
+    EXPECT_NEAR(axis.pts[0].x, -200 - extra, 1e-9) << angle;
+  }
 }
 
 }  // namespace
