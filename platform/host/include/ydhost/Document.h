@@ -228,7 +228,7 @@ struct CurvePiece {
 struct MeshData;  // ydhost/Meshes.h
 
 struct SolidData {
-  int16_t operation = 0;  // 0 union, 1 intersection, 2 subtraction
+  int16_t operation = 0;  // 0 union, 1 intersection, 2 subtraction, 3 and 4 sweeps (PathSolids.cpp)
 };
 
 // Everything of an object but its links: what an undo snapshot keeps.

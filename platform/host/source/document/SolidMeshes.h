@@ -18,4 +18,10 @@ bool SolidHasVolume(const Document& doc, ObjectId id);
 bool SolidTriangles(const Document& doc, ObjectId id, std::vector<WorldPt3>& vertices,
                     std::vector<uint32_t>& triangles);
 
+// The surface of a swept solid in its own frame: vertices and faces of
+// three or more vertex indices (outward facing once the caller checks the
+// volume's sign); false for other objects.
+bool SweptSurface(const Document& doc, const Object& solid, std::vector<WorldPt3>& vertices,
+                  std::vector<std::vector<uint32_t>>& faces);
+
 }  // namespace ydhost

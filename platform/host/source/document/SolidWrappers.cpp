@@ -10,6 +10,8 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/bbox.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/Surface_mesh.h>
 
@@ -127,8 +129,28 @@ std::optional<Mesh> Boolean(const Document& doc, const Object& solid) {
   return result;
 }
 
+// A swept solid from its path and profile, placed by its matrix.
+std::optional<Mesh> Swept(const Document& doc, const Object& solid) {
+  std::vector<WorldPt3> points;
+  std::vector<std::vector<uint32_t>> faces;
+  if (!SweptSurface(doc, solid, points, faces)) return std::nullopt;
+  Mesh mesh;
+  std::vector<Mesh::Vertex_index> index;
+  for (const WorldPt3& p : points) index.push_back(mesh.add_vertex(Place(solid.matrix, p.x, p.y, p.z)));
+  for (const auto& face : faces) {
+    std::vector<Mesh::Vertex_index> f;
+    for (uint32_t i : face) f.push_back(index[i]);
+    if (mesh.add_face(f) == Mesh::null_face()) return std::nullopt;
+  }
+  PMP::triangulate_faces(mesh);
+  if (!CGAL::is_closed(mesh)) return std::nullopt;
+  if (PMP::volume(mesh) < 0) PMP::reverse_face_orientations(mesh);
+  return mesh;
+}
+
 std::optional<Mesh> Geometry(const Document& doc, const Object& o) {
   if (o.type == kExtrudeNode) return Prism(doc, o);
+  if (o.type == kCSGTreeNode && o.solid && o.solid->operation >= 3) return Swept(doc, o);
   if (o.type == kCSGTreeNode) return Boolean(doc, o);
   return std::nullopt;
 }

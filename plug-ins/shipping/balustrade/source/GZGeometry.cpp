@@ -1,6 +1,9 @@
 // The railing's plan and model.
 #include "GZGeometry.h"
 
+#include "GZShapes.h"
+#include "GZSweep.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,32 +19,12 @@ namespace {
 
 using YDFC::YDObjects::YDObject;
 
-WorldPt Pt(double x, double y) {
-  WorldPt p;
-  p.x = x;
-  p.y = y;
-  return p;
-}
+using gz_shapes::Dist;
+using gz_shapes::Octagon;
+using gz_shapes::Pt;
+using gz_shapes::Rotate;
 
-double Dist(const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double DirDeg(const WorldPt& a, const WorldPt& b) { return std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI; }
-
-WorldPt Rotate(const WorldPt& p, const WorldPt& c, double degrees) {
-  const double r = degrees * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
-  return Pt(c.x + (p.x - c.x) * cs - (p.y - c.y) * sn, c.y + (p.x - c.x) * sn + (p.y - c.y) * cs);
-}
-
-// A regular octagon of the given width across flats about c, first vertex
-// at 22.5 degrees, turned by rotation.
-std::vector<WorldPt> Octagon(const WorldPt& c, double acrossFlats, double rotation) {
-  const double r = (acrossFlats / 2) * 100 / 92.36;
-  std::vector<WorldPt> v;
-  for (int i = 0; i < 8; ++i) {
-    const double a = (22.5 + 45 * i) * M_PI / 180;
-    v.push_back(Rotate(Pt(c.x + r * std::cos(a), c.y + r * std::sin(a)), c, rotation));
-  }
-  return v;
-}
 
 std::vector<WorldPt> Rectangle(const WorldPt& c, double w, double d, double rotation) {
   std::vector<WorldPt> v = {Pt(c.x - w / 2, c.y - d / 2), Pt(c.x + w / 2, c.y - d / 2), Pt(c.x + w / 2, c.y + d / 2),
@@ -250,87 +233,100 @@ struct Model {
   double hh() const { return gz_mm(gz_handrail_height(s)); }
   double hr() const { return s.has(GZ_HANDRAIL) ? hh() / 2 : 0; }
 
-  // One straight handrail piece from a to b whose profile centre runs at
-  // height za to zb.
-  void RailPiece(const WorldPt& a, const WorldPt& bpt, double za, double zb) {
-    const double L2 = Dist(a, bpt);
-    if (L2 <= 0) return;
-    const double L = std::hypot(L2, zb - za);
-    kx_axis_rotation place;
-    place.order = 3;
-    place.angle_y = -std::atan2(zb - za, L2) * 180 / M_PI;
-    place.pivot_xz = Pt(0, 0);  // (x, z) about the piece's start
-    place.angle_z = DirDeg(a, bpt);
-    place.pivot_xy = Pt(0, 0);
-    place.set_offset(a.x, a.y, za);
-    const double w = hw(), h = hh();
-    switch (s.m_pop_handlauf_profil) {
-      case 1:
-        b.add_cylinder_body_x(cb, g.model_handrail, Pt(0, 0), w / 2, 0, L, &place, err);
-        break;
-      case 2:
-        b.add_box_body_x(cb, g.model_handrail, Pt(-w / 2, -h / 2), Pt(w / 2, h / 2), 0, L, &place, err);
-        break;
-      case 3: {
-        auto v = Octagon(Pt(0, 0), w, 0);
-        b.add_prism_body_x(cb, g.model_handrail, v.data(), 8, 0, L, &place, err);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-
-  void Handrail() {
+  void Handrail(tag_positionen_class* posts) {
     g.model_handrail = Group(b, g.model, err);
-    if (!g.model_handrail || path.pts.size() < 2) return;
-    const double centre = gz_mm(s.m_et_hoehe_handlauf) - hh() / 2;
-    std::vector<WorldPt> pts = path.pts;
-    if (path.closed) pts.push_back(pts.front());
-    if (s.has(GZ_SLOPED)) {
-      // One straight run between the first two vertices.
-      RailPiece(pts[0], pts[1], gz_mm(s.m_et_hoehe_1) + centre, gz_mm(s.m_et_hoehe_2) + centre);
-      return;
-    }
-    for (size_t i = 1; i < pts.size(); ++i) RailPiece(pts[i - 1], pts[i], centre, centre);
+    if (g.model_handrail) gz_build_handrail_body(s, g.object, g.model_handrail, posts, err);
   }
 
+  // A closed profile about q at height z: a circle of diameter d1, a
+  // rectangle d1 x d2 or an octagon d1 across flats, turned by rotation.
+  KDObjectHandle Profile(int16_t kind, const WorldPt& q, double d1, double d2, double rotation) {
+    KDObjectHandle h = nullptr;
+    if (kind == 1) {
+      WorldRect box;
+      box.top = q.y + d1 / 2, box.left = q.x - d1 / 2, box.bottom = q.y - d1 / 2, box.right = q.x + d1 / 2;
+      return JD_CreateArc(cb, box, 0, 360);
+    }
+    std::vector<WorldPt> v = kind == 2 ? Rectangle(q, d1, d2, rotation) : kind == 3 ? Octagon(q, d1, rotation)
+                                                                                     : std::vector<WorldPt>{};
+    if (v.empty() || !(h = JD_CreatePolygon(cb))) return nullptr;
+    for (const WorldPt& p : v) JD_AddPolyVertex(cb, h, p, 0, 0, false);
+    JD_SetPolyClosed(cb, h, true);
+    return h;
+  }
+  KDObjectHandle Path3D(const std::vector<WorldPt3>& pts) {
+    KDObjectHandle h = JD_Create3DPolygon(cb);
+    if (h)
+      for (const WorldPt3& p : pts) JD_Add3DPolyVertex(cb, h, p, false);
+    return h;
+  }
+  // How far along the rail a post or bracket can reach it.
+  double Reach() const {
+    return gz_mm(gz_post_width(s)) + gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) + 2 * hw() + hh() +
+           gz_mm(s.m_et_abst_ueberst_pfosten) + 1;
+  }
+  static WorldPt3 At(const WorldPt& p, double z) {
+    WorldPt3 q;
+    q.x = p.x, q.y = p.y, q.z = z;
+    return q;
+  }
+  void Put(KDObjectHandle body, KDObjectHandle group) {
+    if (body) JD_AddObjectToContainer(cb, body, group);
+  }
+
+  // Posts swept from the top down (a side-mounted one with its knee and
+  // leg), each cut by the handrail so it ends inside it.
   void Posts(tag_positionen_class& posts) {
     g.model_posts = Group(b, g.model, err);
     if (!g.model_posts) return;
     const double top = gz_mm(s.m_hoehe_pfosten) + hr();
+    const double w = gz_mm(gz_post_width(s));
+    KDObjectHandle rail = gz_handrail_solid(g.model_handrail);
+    const gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, &posts);
     double O = 0;
     for (int i = 0; i < posts.count(); ++i) {
       const position_pfosten& p = *posts.at(i);
-      const double c = SlopeHeight(s, path, p.m_position_pkt);
-      if (i == 0 && s.has(GZ_SLOPED)) O = std::fabs(c - gz_mm(s.m_et_hoehe_1));
-      const double bottom = c - gz_mm(p.m_versatz_unten) - O;
-      kx_axis_rotation place;
-      place.angle_z = p.m_rotation;
-      place.pivot_xy = p.m_position_pkt;
       const WorldPt& q = p.m_position_pkt;
+      const double c = SlopeHeight(s, path, q);
+      if (i == 0 && s.has(GZ_SLOPED)) O = std::fabs(c - gz_mm(s.m_et_hoehe_1));
+      KDObjectHandle profile = nullptr;
       switch (s.m_pop_prof_pfosten) {
         case 1:
-          b.add_cylinder_body(cb, g.model_posts, q, gz_mm(s.m_et_durchmesser_rund_pfosten) / 2, bottom, c + top,
-                              nullptr, err);
+          profile = Profile(1, q, gz_mm(s.m_et_durchmesser_rund_pfosten), 0, 0);
           break;
-        case 2: {
-          const double w = gz_mm(s.m_et_breite_rechteck_pfosten), d = gz_mm(s.m_et_hoehe_rechteck_pfosten);
-          b.add_box_body(cb, g.model_posts, Pt(q.x - w / 2, q.y - d / 2), Pt(q.x + w / 2, q.y + d / 2), bottom,
-                         c + top, &place, err);
+        case 2:
+          profile = Profile(2, q, gz_mm(s.m_et_breite_rechteck_pfosten), gz_mm(s.m_et_hoehe_rechteck_pfosten),
+                            p.m_rotation);
           break;
-        }
-        case 3: {
-          auto v = Octagon(q, gz_mm(s.m_et_durchmesser_achteck_pfosten), p.m_rotation);
-          b.add_prism_body(cb, g.model_posts, v.data(), 8, bottom, c + top, nullptr, err);
+        case 3:
+          profile = Profile(3, q, gz_mm(s.m_et_durchmesser_achteck_pfosten), 0, p.m_rotation);
           break;
-        }
         default:
           break;
       }
+      if (!profile) continue;
+      std::vector<WorldPt3> pts = {At(q, top)};
+      if (s.has(GZ_POST_OVERHANG)) {
+        const double knee = w / 2 - gz_mm(s.m_et_hoehe_ueberst_pfosten) - gz_mm(p.m_versatz_unten);
+        const double reach = gz_mm(s.m_et_abst_ueberst_pfosten) - w / 2;
+        const WorldPt leg = Rotate(Pt(q.x, s.m_pop_boden_ist_pfosten == 1 ? q.y + reach : q.y - reach), q, p.m_rotation);
+        pts.push_back(At(q, knee));
+        pts.push_back(At(leg, knee));
+      } else {
+        pts.push_back(At(q, -gz_mm(p.m_versatz_unten) - O));
+      }
+      KDObjectHandle cutter = rail ? gz_handrail_piece(s, axis, q, Reach()) : nullptr;
+      KDObjectHandle body = gz_sweep_cut(Path3D(pts), profile, c, top + c, cutter);
+      // The outer posts of an open path take the angled end cuts.
+      if (body && !axis.closed && (i == 0 || i == posts.count() - 1))
+        body = gz_cut_free_ends(s, body, axis, i != 0 || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
+                                i != posts.count() - 1 || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8);
+      Put(body, g.model_posts);
     }
   }
 
+  // Brackets from the handrail's centre line down to the knee and across to
+  // the wall, cut by the handrail.
   void Brackets(tag_positionen_wandbef_class& walls) {
     g.model_brackets = Group(b, g.model, err);
     if (!g.model_brackets) return;
@@ -339,20 +335,17 @@ struct Model {
     const double knee = H - 2 * hr() - gz_mm(s.m_et_hoehe_rechteck_wandbef_pfosten) + d / 2;
     const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + hw() / 2;
     if (s.m_pop_prof_befest_wand != 1 && s.m_pop_prof_befest_wand != 2) return;
+    KDObjectHandle rail = gz_handrail_solid(g.model_handrail);
+    const gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, nullptr);
     for (int i = 0; i < walls.count(); ++i) {
       const position_wandbef& w = *walls.at(i);
       const WorldPt& q = w.m_position_pkt;
       const double A = SlopeHeight(s, path, q);
-      kx_axis_rotation place;
-      place.angle_z = w.m_rotation;
-      place.pivot_xy = q;
-      // The drop from the rail's centre line to the knee, then the leg to
-      // the wall.
-      b.add_box_body(cb, g.model_brackets, Pt(q.x - d / 2, q.y - d / 2), Pt(q.x + d / 2, q.y + d / 2),
-                     A + knee - d / 2, A + H - hr(), &place, err);
-      const double y2 = s.m_pop_wand_ist_pfosten == 1 ? q.y + reach : q.y - reach;
-      b.add_box_body(cb, g.model_brackets, Pt(q.x - d / 2, std::min(q.y, y2)), Pt(q.x + d / 2, std::max(q.y, y2)),
-                     A + knee - d / 2, A + knee + d / 2, &place, err);
+      const WorldPt wall = Rotate(Pt(q.x, s.m_pop_wand_ist_pfosten == 1 ? q.y + reach : q.y - reach), q, w.m_rotation);
+      KDObjectHandle pathObj = Path3D({At(q, H - hr()), At(q, knee), At(wall, knee)});
+      KDObjectHandle profile = Profile(s.m_pop_prof_befest_wand, q, d, d, w.m_rotation);
+      KDObjectHandle cutter = rail ? gz_handrail_piece(s, axis, q, Reach()) : nullptr;
+      Put(gz_sweep_cut(pathObj, profile, A, H + A - hr(), cutter), g.model_brackets);
     }
   }
 
@@ -589,7 +582,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     // The model.
     if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
       Model m{s, b, path, g, r};
-      if (s.has(GZ_HANDRAIL)) m.Handrail();
+      if (s.has(GZ_HANDRAIL)) m.Handrail(onPosts ? &posts : nullptr);
       if (r.is_ok() && onPosts) {
         m.Posts(posts);
         if (r.is_ok() && s.has(GZ_INFILL)) {

@@ -10,15 +10,19 @@
 #include "HostRoutines.h"
 #include "IProviderSpecialGroups.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
 #include "kx/kxmembers.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxstringfiles.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
 #include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -32,6 +36,7 @@ constexpr YDIID kObjectClass = YDIID::FromString("{48C8E872-AE95-4AE5-9B9C-CF595
 constexpr const char* kNames = "12002 kGelZaunToolNameAndCategoryStrings";
 constexpr const char* kObjectNames = "12001 CGelaender_ZaunRegen DB in regen";
 constexpr const char* kChoiceNames = "13005 Basiseinstellungen PopUp Anzeigeart";
+constexpr const char* kPresets = "12007 Gelaender Zaun Presets";
 
 // Set while a tool handler runs, so host call-backs that re-enter the sink
 // do not start a second handler.
@@ -188,6 +193,9 @@ class TGZRegenSink : public YDParametric_EventSink {
           JD_GetEntityMatrix(gHostCallBack, o, &m);
           m.mat[3][0] += first.x;
           m.mat[3][1] += first.y;
+          // The object stands on its layer: its height is the layer's.
+          KDObjectHandle layer = YDObject(o).GetParentLayer();
+          if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
           JD_SetEntityMatrix(gHostCallBack, o, m);
         }
       }
@@ -202,7 +210,14 @@ class TGZRegenSink : public YDParametric_EventSink {
     fValues.init();
     kxerror read = fA.read_from_object(o);
     if (read.failed() && read.is_marked()) return;  // a newer record stays as it is
-    kx_delete_members(o, false);
+    // A preview's duplicate (property 9752 set) is drawn without undo
+    // records; a real railing's old members are recorded.
+    TaggedValueRecord preview{};
+    const bool isPreview = gSDK->GetObjectProperty(o, 9752, &preview) && preview.type == 0 && preview.value[0] != 0;
+    if (!isPreview)
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m; m = JD_NextObject(gHostCallBack, m))
+        if (YDObject(m).GetType() != 0) JD_RecordObjectBeforeDelete(gHostCallBack, m);
+    kx_delete_members(o, !isPreview);
     bool pendingWarning = false;
     if (read.is_ok()) {
       fB = fA;
@@ -264,6 +279,9 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
  public:
   explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
     fSettings.set_defaults();
+    // The host polygon tool's roles in this mode bar: group 2 holds its
+    // vertex modes, button 3 its fillet settings.
+    SetModeBarData(Default2DPolyModeBarData{{1, 2, 0, 1, 2, 3, 4, 5}});
   }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
@@ -277,7 +295,33 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fDefaultsLoaded = true;
       fSettings.import_missing_symbols();
     }
-    return YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
+    const bool result = YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
+    BuildModeBar(provider);
+    return result;
+  }
+
+  void OnSetDown(bool restore, IToolModeBarInitProvider* provider) override {
+    BusyScope busy;
+    if (!busy.entered) return;
+    if (provider) {
+      fPathMode = int16_t(provider->GetGroupValue(0));
+      fVertexMode = int16_t(provider->GetGroupValue(1));
+    }
+    DoDefault();
+  }
+
+  void OnGetCursor(TXString& cursor) override {
+    if (fPathMode == 1) {
+      cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
+    } else if (fPathMode == 0) {
+      const char* spec = "Yardlow/Cursors/SmallCrosshair.png";
+      if (GetToolPointCount() > 0) {
+        if (fVertexMode == 1) spec = "Yardlow/Cursors/PolylineBezier.png";
+        if (fVertexMode == 2) spec = "Yardlow/Cursors/Polyline_CubicMode.png";
+        if (fVertexMode == 5) spec = "Yardlow/Cursors/Move_Vertical.png";
+      }
+      cursor = TXString(spec);
+    }
   }
 
   void OnEvent100() override {
@@ -294,11 +338,19 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fEnd = p;
       fSettings.m_et_hoehe_2 = gz_m(p.z);
     }
+    ShowHelp();
   }
 
   void OnModeChanged(size_t group, size_t low, size_t high) override {
+    BusyScope busy;
+    if (!busy.entered) return;
     // Group 0 is the path mode: polyline (0) or a two-point line (1).
+    const int16_t before = fPathMode;
     if (group == 0) fPathMode = int16_t(low);
+    if (group == 1) fVertexMode = int16_t(low);
+    ShowHelp();
+    if (fPathMode != before) ClearToolPoints();
+    EnableVertexGroups();
     DoDefault();
   }
 
@@ -332,8 +384,49 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   int16_t fPathMode = 0;
+  int16_t fVertexMode = 0;
 
  private:
+  // Path mode, the polygon tool's vertex modes, its fillet settings, the
+  // options and the preset pop-up.
+  void BuildModeBar(IToolModeBarInitProvider* provider) {
+    if (!provider) return;
+    TXStringArray paths, vertices;
+    paths.Append(TXString("balustrade/Images/Polyline_ModeBar.png"));
+    paths.Append(TXString("balustrade/Images/Line_ModeBar.png"));
+    for (const char* image :
+         {"2DReshape_Mode1", "2DReshape_Mode2", "2DReshape_Mode3", "2DPolyline_Mode4", "2DPolyline_Mode5",
+          "2DReshape_Mode6"})
+    {
+      TXString spec("Yardlow/Images/ModeViewBar/");
+      spec += image;
+      spec += ".png";
+      vertices.Append(spec);
+    }
+    provider->AddRadioGroup(fPathMode, paths, 0);
+    provider->AddRadioGroup(fVertexMode, vertices, 0);
+    provider->AddButton(TXString("Yardlow/Images/ModeViewBar/FilletSettings_ModeBarButton.png"), TXString(), 0);
+    provider->AddButton(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"), TXString(), 0);
+    TXString label, none;
+    kx_get_string_nr(gHostCallBack, label, TXString(kPresets), 1);
+    kx_get_string_nr(gHostCallBack, none, TXString(kPresets), 2);
+    provider->AddResourcePopup(label, nullptr, 0);
+    provider->SetGroupText(4, fSettings.preset_name.IsEmpty() ? none : fSettings.preset_name);
+    EnableVertexGroups();
+    ShowHelp();
+  }
+  // The vertex modes and the fillet settings serve the polyline only.
+  void EnableVertexGroups() {
+    gSDK->EnableModeBarGroup(2, fPathMode == 0);
+    gSDK->EnableModeBarGroup(3, fPathMode == 0);
+  }
+  void ShowHelp() {
+    TXString mode, text;
+    kx_get_string_nr(gHostCallBack, mode, TXString(kNames), fPathMode == 1 ? 4 : 3);
+    kx_get_string_nr(gHostCallBack, text, TXString(kNames), fPathMode == 1 ? 15 : 14);
+    gSDK->SetToolHelpText(mode, text);
+  }
+
   // The host's polygon tool answered a railing on the clicked path (or the
   // path itself): a path that crosses itself is refused and removed.
   void Accept(KDObjectHandle made) {

@@ -28,16 +28,6 @@ class PluginTest : public RailingTest {
     RailingTest::SetUp();
     LoadPlugin();
   }
-  // Changes the railing's stored settings and recalculates it.
-  template <class Edit>
-  void Regenerate(KDObjectHandle h, Edit edit) {
-    gelaender_zaun s;
-    ASSERT_TRUE(s.read_from_object(h).is_ok());
-    edit(s);
-    ASSERT_TRUE(s.write_to_object(h, true).is_ok());
-    ydhost::ModuleScope asHost(*host, nullptr);
-    Extensions::Of(*host).Recalculate(h);
-  }
   // The members of the railing's n-th top group (0 plan, 1 model).
   KDObjectHandle Top(KDObjectHandle h, int n) {
     KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h);
@@ -159,7 +149,7 @@ TEST_F(PluginTest, RegenerationTable) {
          s.m_pop_pfosten_groubbox = 3;
          s.m_et_abst_wandbef_pfosten_ca = 2.5;
        },
-       3, 4, 7},
+       3, 4, 4},  // one handrail body and one swept body per bracket
   };
   for (const auto& c : cases) {
     KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});

@@ -83,6 +83,11 @@ KDObjectHandle RailingTest::PathObject(const std::vector<std::pair<double, doubl
   return path;
 }
 
+void RailingTest::RecalculateAsHost(KDObjectHandle h) {
+  ydhost::ModuleScope asHost(*host, nullptr);
+  ydhost::Extensions::Of(*host).Recalculate(h);
+}
+
 int RailingTest::CountNodes(KDObjectHandle h, int16_t type) {
   int n = 0;
   for (KDObjectHandle m = h ? JD_FirstMemberObject(gHostCallBack, h) : nullptr; m; m = JD_NextObject(gHostCallBack, m)) {

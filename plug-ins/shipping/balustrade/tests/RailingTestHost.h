@@ -29,6 +29,16 @@ class RailingTest : public ::testing::Test {
   KDObjectHandle PlaceRailing(const std::vector<std::pair<double, double>>& pts, bool closed = false);
   // A bare parametric object with a path, no railing record.
   KDObjectHandle PathObject(const std::vector<std::pair<double, double>>& pts, bool closed = false);
+  // Changes the railing's stored settings and recalculates it.
+  template <class Edit>
+  void Regenerate(KDObjectHandle h, Edit edit) {
+    gelaender_zaun s;
+    ASSERT_TRUE(s.read_from_object(h).is_ok());
+    edit(s);
+    ASSERT_TRUE(s.write_to_object(h, true).is_ok());
+    RecalculateAsHost(h);
+  }
+  void RecalculateAsHost(KDObjectHandle h);
   // The object's members, counted by node type name, depth first.
   int CountNodes(KDObjectHandle h, int16_t type);
 

@@ -1,0 +1,347 @@
+// What path-based objects ask of the host: the default line markers one end
+// at a time, parallel copies of polygons and polylines (closed outlines
+// offset by Clipper, open ones mitred segment by segment), curves made from
+// outlines, solids swept along a path and the subtraction of one solid from
+// another.
+//
+// A swept solid is a solid (node type 84) of the sweep operation whose two
+// members are hidden copies of the path and of the profile; its surface is
+// computed from them whenever it is asked for (`SweptSurface`), so moving,
+// subtracting and dumping it work as for the other solids.
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ISDK.h"
+#include "document/Geometry.h"
+#include "document/Routines.h"
+#include "document/SolidMeshes.h"
+#include "ydhost/Solids.h"
+
+namespace ydhost {
+
+namespace {
+using namespace routines;
+using namespace YDFC::SDKOps;
+namespace Info = YDFC::Routines::Info;
+
+struct V3 {
+  double x = 0, y = 0, z = 0;
+};
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Len(V3 a) { return std::sqrt(Dot(a, a)); }
+V3 Unit(V3 a) {
+  const double l = Len(a);
+  return l > 0 ? a * (1 / l) : a;
+}
+V3 Of(const WorldPt3& p) { return {p.x, p.y, p.z}; }
+
+// Turns v by the rotation that takes unit a onto unit b (Rodrigues); a
+// reversal keeps v.
+V3 Transport(V3 v, V3 a, V3 b) {
+  const V3 k = Cross(a, b);
+  const double s = Len(k), c = Dot(a, b);
+  if (s < 1e-12) return v;
+  const V3 axis = k * (1 / s);
+  return v * c + Cross(axis, v) * s + axis * (Dot(axis, v) * (1 - c));
+}
+
+// The points of a path object in 3D: a curve's pieces joined, otherwise the
+// flattened outline (a 3D polygon with its heights); a closed outline ends
+// where it started.
+std::vector<V3> PointsOf(const Document& doc, const Object& o, bool& closed) {
+  std::vector<V3> out;
+  closed = false;
+  auto add = [&](V3 p) {
+    if (out.empty() || Len(p - out.back()) > 1e-9) out.push_back(p);
+  };
+  if (o.curve) {
+    for (const CurvePiece& piece : *o.curve)
+      for (const WorldPt3& p : piece.points) add(Of(p));
+    if (out.size() > 2 && Len(out.front() - out.back()) <= 1e-9) {
+      out.pop_back();
+      closed = true;
+    }
+    return out;
+  }
+  if (o.type == kPoly3DNode) {
+    for (const WorldPt3& p : o.verts3) add(Of(p));
+    closed = o.closed && out.size() > 2;
+    return out;
+  }
+  geom::Path path = geom::Outline(doc, o);
+  for (const WorldPt& p : path.points) add(V3{p.x, p.y, 0});
+  if (out.size() > 2 && Len(out.front() - out.back()) <= 1e-9) out.pop_back();
+  closed = path.closed && out.size() > 2;
+  return out;
+}
+
+constexpr int16_t kSweepSquare = 3;   // profile set square onto the path's start
+constexpr int16_t kSweepInPlace = 4;  // profile taken where it lies
+
+}  // namespace
+
+bool SweptSurface(const Document& doc, const Object& solid, std::vector<WorldPt3>& vertices,
+                  std::vector<std::vector<uint32_t>>& faces) {
+  if (solid.type != kCSGTreeNode || !solid.solid) return false;
+  const int16_t op = solid.solid->operation;
+  if (op != kSweepSquare && op != kSweepInPlace) return false;
+  std::vector<ObjectId> members = doc.ListOf(solid.id, ListKind::Members);
+  if (members.size() != 2) return false;
+  const Object* pathObj = doc.Find(members[0]);
+  const Object* profileObj = doc.Find(members[1]);
+  if (!pathObj || !profileObj) return false;
+  bool closed = false, profileClosed = false;
+  std::vector<V3> path = PointsOf(doc, *pathObj, closed);
+  std::vector<V3> profile = PointsOf(doc, *profileObj, profileClosed);
+  if (path.size() < 2 || profile.size() < 3) return false;
+  const size_t n = path.size(), m = profile.size();
+  const size_t segments = closed ? n : n - 1;
+  std::vector<V3> dir(segments);
+  for (size_t k = 0; k < segments; ++k) dir[k] = Unit(path[(k + 1) % n] - path[k]);
+
+  // The profile's offsets from the path at the first segment, then carried
+  // from segment to segment without twist.
+  std::vector<std::vector<V3>> offsets(segments, std::vector<V3>(m));
+  if (op == kSweepSquare) {
+    V3 side = Cross(dir[0], V3{0, 0, 1});
+    if (Len(side) < 1e-9) side = V3{1, 0, 0};  // a vertical start: x stays x
+    side = Unit(side);
+    const V3 up = Cross(side, dir[0]);
+    for (size_t j = 0; j < m; ++j) offsets[0][j] = side * profile[j].x + up * profile[j].y;
+  } else {
+    for (size_t j = 0; j < m; ++j) offsets[0][j] = profile[j] - path[0];
+  }
+  for (size_t k = 1; k < segments; ++k)
+    for (size_t j = 0; j < m; ++j) offsets[k][j] = Transport(offsets[k - 1][j], dir[k - 1], dir[k]);
+
+  // The ring at vertex i: on the mitre plane between the segments before and
+  // after it; the ends of an open path are square to their segment.
+  auto ring = [&](size_t i) {
+    std::vector<V3> r(m);
+    const bool inner = closed || (i > 0 && i < n - 1);
+    if (!inner) {
+      const size_t k = i == 0 ? 0 : segments - 1;
+      for (size_t j = 0; j < m; ++j) r[j] = path[i] + offsets[k][j];
+      return r;
+    }
+    const size_t before = (i + segments - 1) % segments, after = i % segments;
+    V3 normal = Unit(dir[before] + dir[after]);
+    if (Len(normal) < 1e-9) normal = dir[before];  // a reversal: square cut
+    const double along = Dot(dir[before], normal);
+    for (size_t j = 0; j < m; ++j) {
+      const V3 q = path[i] + offsets[before][j];
+      const double t = std::fabs(along) > 1e-9 ? Dot(path[i] - q, normal) / along : 0;
+      r[j] = q + dir[before] * t;
+    }
+    return r;
+  };
+  const size_t rings = n;
+  const uint32_t base = uint32_t(vertices.size());
+  for (size_t i = 0; i < rings; ++i)
+    for (const V3& p : ring(i)) vertices.push_back(WorldPt3{p.x, p.y, p.z});
+  auto at = [&](size_t i, size_t j) { return base + uint32_t((i % rings) * m + j % m); };
+  for (size_t k = 0; k < segments; ++k)
+    for (size_t j = 0; j < m; ++j) faces.push_back({at(k, j), at(k, j + 1), at(k + 1, j + 1), at(k + 1, j)});
+  if (!closed) {
+    std::vector<uint32_t> start, end;
+    for (size_t j = 0; j < m; ++j) start.push_back(at(0, m - 1 - j)), end.push_back(at(n - 1, j));
+    faces.push_back(start);
+    faces.push_back(end);
+  }
+  return true;
+}
+
+bool SolidSurface(const Document& doc, ObjectId id, std::vector<WorldPt3>& vertices,
+                  std::vector<uint32_t>& triangles) {
+  return SolidTriangles(doc, id, vertices, triangles);
+}
+
+namespace {
+
+// A plane point from x and y (the record keeps y first).
+WorldPt XY(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+// Parallel copies. Coordinates go to Clipper in thousandths.
+constexpr double kClipperScale = 1000.0;
+
+double SignedArea(const std::vector<WorldPt>& ring) {
+  double a = 0;
+  for (size_t i = 0, n = ring.size(); i < n; ++i)
+    a += ring[i].x * ring[(i + 1) % n].y - ring[(i + 1) % n].x * ring[i].y;
+  return a / 2;
+}
+
+// An open path mitred: each segment moved to its left by d, neighbouring
+// segments meeting where their moved lines cross.
+std::vector<WorldPt> OffsetOpen(const std::vector<WorldPt>& pts, double d) {
+  std::vector<WorldPt> out;
+  const size_t n = pts.size();
+  auto normal = [&](size_t k) {
+    const double dx = pts[k + 1].x - pts[k].x, dy = pts[k + 1].y - pts[k].y, l = std::hypot(dx, dy);
+    return XY(-dy / l, dx / l);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (i == 0 || i == n - 1) {
+      const WorldPt nn = normal(i == 0 ? 0 : n - 2);
+      out.push_back(XY(pts[i].x + nn.x * d, pts[i].y + nn.y * d));
+      continue;
+    }
+    const WorldPt a = normal(i - 1), b = normal(i);
+    const double c = 1 + a.x * b.x + a.y * b.y;
+    if (c < 1e-9) {  // the path turns back: both moved ends
+      out.push_back(XY(pts[i].x + a.x * d, pts[i].y + a.y * d));
+      out.push_back(XY(pts[i].x + b.x * d, pts[i].y + b.y * d));
+      continue;
+    }
+    out.push_back(XY(pts[i].x + (a.x + b.x) * d / c, pts[i].y + (a.y + b.y) * d / c));
+  }
+  return out;
+}
+
+// A closed outline through Clipper, mitred; the result keeps the turning
+// sense of the source. Several rings (a narrow waist) give the largest.
+std::vector<WorldPt> OffsetClosed(const std::vector<WorldPt>& pts, double d) {
+  const double area = SignedArea(pts);
+  if (area == 0) return {};
+  ClipperLib::Path path;
+  for (const WorldPt& p : pts)
+    path.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(p.x * kClipperScale)),
+                                        ClipperLib::cInt(std::llround(p.y * kClipperScale))));
+  ClipperLib::ClipperOffset offset(10.0);
+  offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+  ClipperLib::Paths result;
+  // Left of a counter-clockwise outline is inside: Clipper grows outwards.
+  offset.Execute(result, (area > 0 ? -d : d) * kClipperScale);
+  const ClipperLib::Path* best = nullptr;
+  double bestArea = 0;
+  for (const auto& r : result) {
+    const double a = std::fabs(ClipperLib::Area(r));
+    if (a > bestArea) best = &r, bestArea = a;
+  }
+  if (!best) return {};
+  std::vector<WorldPt> out;
+  for (const auto& p : *best) out.push_back(XY(double(p.X) / kClipperScale, double(p.Y) / kClipperScale));
+  if ((SignedArea(out) > 0) != (area > 0)) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+KDObjectHandle OffsetObject(KDObjectHandle h, double distance, bool) {
+  Object* o = ObjOf(h, {kPolygonNode, kPolylineNode, kLineNode, kBoxNode, kOvalNode, kArcNode});
+  if (!o || !std::isfinite(distance)) return nullptr;
+  Document& doc = Doc();
+  geom::Path path = geom::Outline(doc, *o);
+  std::vector<WorldPt> pts;
+  for (const WorldPt& p : path.points)
+    if (pts.empty() || std::hypot(p.x - pts.back().x, p.y - pts.back().y) > 1e-9) pts.push_back(p);
+  if (path.closed && pts.size() > 2 &&
+      std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) <= 1e-9)
+    pts.pop_back();
+  if (pts.size() < 2) return nullptr;
+  std::vector<WorldPt> out = path.closed && pts.size() > 2 ? OffsetClosed(pts, distance) : OffsetOpen(pts, distance);
+  if (out.size() < 2) return nullptr;
+  const ObjectId source = o->id;
+  Object& copy = doc.NewObject(kPolylineNode);
+  const ObjectId id = copy.id;
+  copy.classIndex = o->classIndex;
+  copy.attrs = o->attrs;
+  copy.closed = path.closed;
+  for (const WorldPt& p : out) copy.verts.push_back(Vertex{p});
+  if (doc.Find(source)->links.list != ListKind::None) doc.LinkAfter(id, source);
+  return H(id);
+}
+
+KDObjectHandle ConvertToNURBS(KDObjectHandle h, bool) {
+  Object* o = Obj(h);
+  if (!o) return nullptr;
+  Document& doc = Doc();
+  bool closed = false;
+  std::vector<V3> pts = PointsOf(doc, *o, closed);
+  if (pts.size() < 2) return nullptr;
+  if (closed) pts.push_back(pts.front());
+  CurvePiece piece;
+  double along = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (i) along += Len(pts[i] - pts[i - 1]);
+    piece.points.push_back(WorldPt3{pts[i].x, pts[i].y, pts[i].z});
+    piece.values.push_back(along);
+  }
+  const ObjectId source = o->id;
+  Object& curve = doc.NewObject(kPieceWiseNurbsCurveNode);
+  const ObjectId id = curve.id;
+  curve.classIndex = o->classIndex;
+  curve.attrs = o->attrs;
+  curve.curve = std::make_shared<std::vector<CurvePiece>>(std::vector<CurvePiece>{piece});
+  if (doc.Find(source)->links.list != ListKind::None) doc.LinkAfter(id, source);
+  return H(id);
+}
+
+KDObjectHandle ExtrudeAlongPath(KDObjectHandle path, KDObjectHandle profile, bool, double, bool, bool final) {
+  Object* p = Obj(path);
+  Object* q = Obj(profile);
+  if (!p || !q || path == profile) return nullptr;
+  Document& doc = Doc();
+  Object& solid = doc.NewObject(kCSGTreeNode);
+  const ObjectId id = solid.id;
+  Own(solid.solid).operation = final ? kSweepInPlace : kSweepSquare;
+  for (KDObjectHandle operand : {path, profile}) {
+    Object* copy = doc.Duplicate(Document::IdOf(operand));
+    if (!copy) continue;
+    copy->visible = false;  // what the solid is made of, not what it shows
+    doc.LinkAtEnd(copy->id, id, ListKind::Members);
+  }
+  if (!SolidHasVolume(doc, id)) {
+    doc.Delete(id);
+    return nullptr;
+  }
+  return H(id);
+}
+
+// Through the checked subtraction routine, so an operand without volume or
+// an empty result makes nothing.
+int16_t SubtractSolids(KDObjectHandle a, KDObjectHandle b, bool, bool, KDObjectHandle& result) {
+  result = nullptr;
+  auto subtract = Host::Current()->Routines().Get<Info::Routine341>();
+  if (!subtract || subtract(b, a, &result) != 0 || !result) {
+    result = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<GetDefaultBeginningMarker>([](SMarkerStyle& style, bool& visible) {
+    const MarkerSetting& m = Doc().State().defaults.beginMarker;
+    style = m.style, visible = m.visible;
+  });
+  sdk.On<GetDefaultEndMarker>([](SMarkerStyle& style, bool& visible) {
+    const MarkerSetting& m = Doc().State().defaults.endMarker;
+    style = m.style, visible = m.visible;
+  });
+  sdk.On<SetDefaultBeginningMarker>([](const SMarkerStyle& style, bool visible) {
+    Doc().ChangeState().defaults.beginMarker = MarkerSetting{style, visible};
+  });
+  sdk.On<SetDefaultEndMarker>([](const SMarkerStyle& style, bool visible) {
+    Doc().ChangeState().defaults.endMarker = MarkerSetting{style, visible};
+  });
+  sdk.On<YDFC::SDKOps::OffsetObject>(&OffsetObject);
+  sdk.On<YDFC::SDKOps::ConvertToNURBS>(&ConvertToNURBS);
+  sdk.On<YDFC::SDKOps::ExtrudeAlongPath>(&ExtrudeAlongPath);
+  sdk.On<YDFC::SDKOps::SubtractSolids>(&SubtractSolids);
+}
+
+HostPart part("path solids", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

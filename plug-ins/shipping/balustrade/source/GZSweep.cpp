@@ -1,0 +1,421 @@
+// The railing's swept bodies.
+#include "GZSweep.h"
+
+#include "GZShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+
+namespace {
+
+constexpr int16_t kSolidKind = 84;
+
+using gz_shapes::Dist;
+using gz_shapes::Octagon;
+using gz_shapes::Pt;
+using gz_shapes::Rotate;
+
+WorldPt3 Pt3(double x, double y, double z) {
+  WorldPt3 p;
+  p.x = x, p.y = y, p.z = z;
+  return p;
+}
+WorldPt Plan(const WorldPt3& p) { return Pt(p.x, p.y); }
+WorldPt Along(const WorldPt& from, const WorldPt& to, double d) {
+  const double l = Dist(from, to);
+  return l > 0 ? Pt(from.x + (to.x - from.x) * d / l, from.y + (to.y - from.y) * d / l) : from;
+}
+// Whether m lies on the segment a-b (within 0.1 mm).
+bool OnSegment(const WorldPt& a, const WorldPt& b, const WorldPt& m) {
+  const double l = Dist(a, b);
+  if (l <= 0) return Dist(a, m) < 0.1;
+  const double t = ((m.x - a.x) * (b.x - a.x) + (m.y - a.y) * (b.y - a.y)) / (l * l);
+  if (t < -1e-9 || t > 1 + 1e-9) return false;
+  return Dist(Pt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t), m) < 0.1;
+}
+
+// The extra length an angled end needs so the cut has material to cut.
+double EndExtension(const gelaender_zaun& s, double angle) {
+  return (std::fabs(angle) > 75 ? 4 : 2) * gz_mm(gz_handrail_width(s));
+}
+
+// The path's points with arcs flattened, from a curve made of it.
+std::vector<WorldPt> FlatPath(KDObjectHandle object, bool& closed) {
+  std::vector<WorldPt> out;
+  KDObjectHandle path = object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr;
+  closed = path && JD_GetPolyClosed(gHostCallBack, path);
+  KDObjectHandle curve = path ? gSDK->ConvertToNURBS(path, false) : nullptr;
+  if (!curve) return out;
+  const int32_t pieces = JD_GetCurvePieceCount(gHostCallBack, curve);
+  for (int32_t k = 0; k < pieces; ++k) {
+    const int32_t n = JD_GetCurvePointCount(gHostCallBack, curve, k);
+    for (int32_t i = 0; i < n; ++i) {
+      WorldPt3 p{};
+      if (!JD_GetCurvePoint(gHostCallBack, curve, k, i, &p)) continue;
+      if (out.empty() || Dist(out.back(), Plan(p)) > 1e-9) out.push_back(Plan(p));
+    }
+  }
+  JD_DeleteObject(gHostCallBack, curve, false);
+  if (closed && out.size() > 2 && Dist(out.front(), out.back()) <= 1e-9) out.pop_back();
+  return out;
+}
+
+double SlopeZ(const gelaender_zaun& s, const WorldPt& p1, const WorldPt& p2, const WorldPt& q) {
+  const double z1 = gz_mm(s.m_et_hoehe_1), z2 = gz_mm(s.m_et_hoehe_2);
+  double d = std::fmod(std::atan2(p2.y - p1.y, p2.x - p1.x) * 180 / M_PI + 360, 360.0);
+  const bool alongY = std::fabs(d - 90) < 1e-8 || std::fabs(d - 270) < 1e-8;
+  const double q1 = alongY ? p1.y : p1.x, q2 = alongY ? p2.y : p2.x, qq = alongY ? q.y : q.x;
+  if (std::fabs(q2 - q1) < 1e-12) return z1;
+  return z1 + (qq - q1) * (z2 - z1) / (q2 - q1);
+}
+
+KDObjectHandle Poly3D(const std::vector<WorldPt3>& pts, bool closed) {
+  KDObjectHandle h = JD_Create3DPolygon(gHostCallBack);
+  if (!h) return nullptr;
+  for (const WorldPt3& p : pts) JD_Add3DPolyVertex(gHostCallBack, h, p, false);
+  JD_SetPolyClosed(gHostCallBack, h, closed);
+  return h;
+}
+
+KDObjectHandle Polygon(const std::vector<WorldPt>& pts) {
+  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+  if (!h) return nullptr;
+  for (const WorldPt& p : pts) JD_AddPolyVertex(gHostCallBack, h, p, 0, 0, false);
+  JD_SetPolyClosed(gHostCallBack, h, true);
+  return h;
+}
+
+void Delete(KDObjectHandle& h) {
+  if (h) JD_DeleteObject(gHostCallBack, h, false);
+  h = nullptr;
+}
+
+// The body minus the cutter, both deleted when the difference was made.
+KDObjectHandle Subtract(KDObjectHandle body, KDObjectHandle cutter) {
+  KDObjectHandle result = nullptr;
+  if (!body || !cutter || gSDK->SubtractSolids(cutter, body, false, false, result) <= 0 || !result) return nullptr;
+  JD_DeleteObject(gHostCallBack, body, false);
+  JD_DeleteObject(gHostCallBack, cutter, false);
+  return result;
+}
+
+// The angled cut of a free end: a block on the outer side of the line
+// through p turned from square by the angle; d points from p into the
+// railing.
+KDObjectHandle CutEnd(KDObjectHandle body, const WorldPt& p, const WorldPt& into, double angle, double z0,
+                      double z1, double width) {
+  const double cs = std::max(std::cos(angle * M_PI / 180), 0.05);
+  const double J = 2 * width / cs + 2 * width;
+  // Line 1 through p along the cut, line 2 the same 2J further out.
+  const WorldPt back = Along(p, into, -2 * J);
+  const WorldPt a1 = Rotate(Along(p, into, -2 * J), p, 90 - angle), b1 = Rotate(Along(p, into, 1 + 2 * J), p, 90 - angle);
+  const WorldPt a2 = Rotate(Along(back, into, -2 * J), back, 90 - angle),
+                b2 = Rotate(Along(back, into, 1 + 2 * J), back, 90 - angle);
+  KDObjectHandle outline = Polygon({a1, b1, b2, a2});
+  KDObjectHandle cutter = JD_CreateExtrude(gHostCallBack, z0, z1);
+  if (!outline || !cutter) {
+    Delete(outline);
+    Delete(cutter);
+    return body;
+  }
+  JD_AddObjectToContainer(gHostCallBack, outline, cutter);
+  KDObjectHandle cut = Subtract(body, cutter);
+  if (cut) return cut;
+  Delete(cutter);
+  return body;
+}
+
+}  // namespace
+
+gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts) {
+  gz_handrail_axis axis;
+  bool closed = false;
+  std::vector<WorldPt> g = FlatPath(object, closed);
+  axis.closed = closed;
+  if (g.size() < 2) return axis;
+  const bool onPosts = s.m_pop_pfosten_groubbox == 2;
+  const bool endsAtPosts = s.has(GZ_HANDRAIL_ENDS_AT_POSTS);
+  // Ends at the outer faces of the first and the last post.
+  if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0) {
+    const double h = gz_mm(gz_post_width(s)) / 2;
+    const WorldPt S = posts->at(0)->m_position_pkt;
+    for (size_t i = 0; i + 1 < g.size(); ++i)
+      // A post on a vertex belongs to the segment that leaves it.
+      if (OnSegment(g[i], g[i + 1], S) && !(Dist(S, g[i + 1]) < 1e-9 && i + 2 < g.size())) {
+        const WorldPt start = Along(S, g[i + 1], -h);
+        g.erase(g.begin(), g.begin() + long(i));
+        g[0] = start;
+        break;
+      }
+    const WorldPt E = posts->at(posts->count() - 1)->m_position_pkt;
+    for (size_t n = g.size() - 1; n >= 1; --n)
+      if (OnSegment(g[n - 1], g[n], E) && !(Dist(E, g[n - 1]) < 1e-9 && n >= 2)) {
+        const WorldPt end = Along(E, g[n - 1], -h);
+        g.resize(n + 1);
+        g[n] = end;
+        break;
+      }
+  }
+  if (!closed) {
+    const double a0 = s.m_et_winkel_anfang_anfang_ende, a1 = s.m_et_winkel_ende_anfang_ende;
+    if (onPosts) {
+      axis.square_start = std::fabs(a0) < 1e-8 || (endsAtPosts && !s.has(GZ_INFILL_ENDS_AT_POSTS) && !s.has(GZ_POST_AT_START));
+      axis.square_end = std::fabs(a1) < 1e-8 || (endsAtPosts && !s.has(GZ_INFILL_ENDS_AT_POSTS) && !s.has(GZ_POST_AT_END));
+    } else {
+      axis.square_start = std::fabs(a0) < 1e-8;
+      axis.square_end = std::fabs(a1) < 1e-8;
+    }
+  }
+  axis.axis_start = g.front();
+  axis.axis_end = g.back();
+  axis.start_into = g[1];
+  axis.end_into = g[g.size() - 2];
+  const double t = 2 * gz_mm(gz_handrail_width(s));
+  if (s.has(GZ_SLOPED)) {
+    // One straight run between the first two vertices.
+    const WorldPt P1 = g[0], P2 = g[1];
+    KDObjectHandle pathObj = object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr;
+    WorldPt v1 = P1, v2 = P2;
+    if (pathObj && JD_GetPolyVertexCount(gHostCallBack, pathObj) >= 2) {
+      int16_t kind = 0;
+      double radius = 0;
+      JD_GetPolyVertex(gHostCallBack, pathObj, 1, &v1, &kind, &radius);
+      JD_GetPolyVertex(gHostCallBack, pathObj, 2, &v2, &kind, &radius);
+    }
+    double zA = gz_mm(s.m_et_hoehe_1), zB = gz_mm(s.m_et_hoehe_2);
+    if (endsAtPosts) zA = SlopeZ(s, v1, v2, P1), zB = SlopeZ(s, v1, v2, P2);
+    std::vector<WorldPt3> pts = {Pt3(P1.x, P1.y, zA), Pt3(P2.x, P2.y, zB)};
+    const double run = Dist(P1, P2);
+    const double slope = run > 0 ? (zB - zA) / run : 0;
+    if (!endsAtPosts) {
+      const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
+      double before = rs == 69 ? gz_mm(s.m_et_hor_anfang_handlauf) : rs == 70 ? gz_mm(s.m_et_schraeg_anfang_handlauf) : 0;
+      double after = re == 76 ? gz_mm(s.m_et_hor_ende_handlauf) : re == 77 ? gz_mm(s.m_et_schraeg_ende_handlaufe) : 0;
+      if (!closed && !axis.square_start) before += EndExtension(s, s.m_et_winkel_anfang_anfang_ende);
+      if (!closed && !axis.square_end) after += EndExtension(s, s.m_et_winkel_ende_anfang_ende);
+      if (before > 0) {
+        const WorldPt q = Along(P1, P2, -before);
+        pts.insert(pts.begin(), Pt3(q.x, q.y, rs == 69 ? zA : zA - before * slope));
+      }
+      if (after > 0) {
+        const WorldPt q = Along(P2, P1, -after);
+        pts.push_back(Pt3(q.x, q.y, re == 76 ? zB : zB + after * slope));
+      }
+    }
+    // A horizontal first tangent: the profile stands upright at the start.
+    if (endsAtPosts || (s.m_radio_anfang_hor_schraeg_handlauf == 70 && s.m_radio_ende_hor_schraeg_handlauf == 77)) {
+      const WorldPt q = Along(Plan(pts[0]), Plan(pts[1]), -0.0007);
+      pts.insert(pts.begin(), Pt3(q.x, q.y, pts[0].z));
+    }
+    axis.pts = pts;
+    return axis;
+  }
+  if (!closed && !axis.square_start) g.insert(g.begin(), Along(g[0], g[1], -t));
+  if (!closed && !axis.square_end) g.push_back(Along(g[g.size() - 1], g[g.size() - 2], -t));
+  for (const WorldPt& p : g) axis.pts.push_back(Pt3(p.x, p.y, 0));
+  return axis;
+}
+
+KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
+                                bool skipStart, bool skipEnd) {
+  if (!body || axis.closed || axis.pts.size() < 2 || (skipStart && skipEnd)) return body;
+  WorldCube cube{};
+  JD_GetObjectCube(gHostCallBack, body, &cube);
+  const double hw = gz_mm(gz_handrail_width(s)), hh = gz_mm(gz_handrail_height(s));
+  // The cutter reaches across the rail's section only, so no other part of
+  // a path that comes back near its start is cut.
+  const double size = std::max({hw, hh, gz_mm(gz_post_width(s))});
+  const double z0 = cube.minZ - 1, z1 = cube.maxZ + 1;
+  if (!skipStart) body = CutEnd(body, axis.axis_start, axis.start_into, s.m_et_winkel_anfang_anfang_ende, z0, z1, size);
+  if (!skipEnd) body = CutEnd(body, axis.axis_end, axis.end_into, -s.m_et_winkel_ende_anfang_ende, z0, z1, size);
+  return body;
+}
+
+KDObjectHandle gz_handrail_solid(KDObjectHandle group) {
+  KDObjectHandle first = group ? JD_FirstMemberObject(gHostCallBack, group) : nullptr;
+  return first && gSDK->GetObjectType(first) == kSolidKind ? first : nullptr;
+}
+
+namespace {
+
+// The handrail's profile in the plan plane about the origin (x across, y
+// up), and how far the swept body is lifted so that its top is at the
+// handrail height (or it lies on an own 3D post symbol).
+KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& err) {
+  const bool exchange = s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS) &&
+                        ((s.m_radio_anfang_hor_schraeg_handlauf == 69 && s.m_et_hor_anfang_handlauf != 0) ||
+                         (s.m_radio_ende_hor_schraeg_handlauf == 76 && s.m_et_hor_ende_handlauf != 0)) &&
+                        s.m_et_hoehe_1 != s.m_et_hoehe_2;
+  KDObjectHandle profile = nullptr;
+  double C = 0;
+  switch (s.m_pop_handlauf_profil) {
+    case 1: {
+      const double r = gz_mm(s.m_et_durchmesser_rund_handlauf) / 2;
+      WorldRect box;
+      box.top = r, box.left = -r, box.bottom = -r, box.right = r;
+      profile = JD_CreateArc(gHostCallBack, box, 0, 360);
+      C = r;
+      break;
+    }
+    case 2: {
+      double w = gz_mm(s.m_et_breite_rechteck_handlauf), h = gz_mm(s.m_et_hoehe_rechteck_handlauf);
+      if (exchange) std::swap(w, h);
+      profile = Polygon({Pt(-w / 2, -h / 2), Pt(w / 2, -h / 2), Pt(w / 2, h / 2), Pt(-w / 2, h / 2)});
+      C = h / 2;
+      break;
+    }
+    case 3:
+      profile = Polygon(Octagon(Pt(0, 0), gz_mm(s.m_et_durchmesser_achteck_handlauf)));
+      C = gz_mm(s.m_et_durchmesser_achteck_handlauf) / 2;
+      break;
+    case 4: {
+      KDObjectHandle def = JD_GetNamedObject(gHostCallBack, s.m_str_pop_sym_profil_handlauf);
+      KDObjectHandle first = def ? JD_FirstMemberObject(gHostCallBack, def) : nullptr;
+      if (!first) {
+        gz_set_error(err, 24);
+        return nullptr;
+      }
+      profile = JD_DuplicateObject(gHostCallBack, first);
+      WorldRect box{};
+      if (profile && JD_GetObjectBounds(gHostCallBack, profile, &box)) {
+        const double height = box.top - box.bottom;
+        if (exchange) {
+          const WorldPt c = Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+          JD_RotateObject(gHostCallBack, profile, c, s.m_et_hoehe_2 > s.m_et_hoehe_1 ? 90 : -90);
+        }
+        JD_MoveObject(gHostCallBack, profile, 0, -height / 2);
+        C = height / 2;
+      }
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  if (s.m_pop_pfosten_groubbox == 2 && s.m_pop_prof_pfosten == 5) {
+    KDObjectHandle def = JD_GetNamedObject(gHostCallBack, s.m_str_pop_sym_3D_symbol_eigen_pfosten);
+    WorldCube cube{};
+    if (def) JD_GetObjectCube(gHostCallBack, def, &cube);
+    C += def ? cube.maxZ : 0;
+  } else {
+    C += gz_mm(s.m_et_hoehe_handlauf) - gz_mm(gz_handrail_height(s));
+  }
+  lift = C;
+  return profile;
+}
+
+// The profile swept along the points; the profile is deleted.
+KDObjectHandle SweepAlong(const std::vector<WorldPt3>& pts, bool closed, KDObjectHandle profile) {
+  KDObjectHandle axisObj = Poly3D(pts, closed);
+  KDObjectHandle axisCurve = axisObj ? gSDK->ConvertToNURBS(axisObj, false) : nullptr;
+  KDObjectHandle profileCurve = profile ? gSDK->ConvertToNURBS(profile, false) : nullptr;
+  Delete(axisObj);
+  Delete(profile);
+  KDObjectHandle body =
+      axisCurve && profileCurve ? gSDK->ExtrudeAlongPath(axisCurve, profileCurve, false, 1.0, false, false) : nullptr;
+  Delete(axisCurve);
+  Delete(profileCurve);
+  return body;
+}
+
+WorldPt3 Lerp(const WorldPt3& a, const WorldPt3& b, double t) {
+  return Pt3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+}
+double Len3(const WorldPt3& a, const WorldPt3& b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z)); }
+
+}  // namespace
+
+KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
+                                      tag_positionen_class* posts, kxerror& err) {
+  if (err.failed() || !group) return nullptr;
+  gz_handrail_axis axis = gz_make_handrail_axis(s, object, posts);
+  if (axis.pts.size() < 2) return nullptr;
+  double lift = 0;
+  KDObjectHandle profile = HandrailProfile(s, lift, err);
+  if (!profile) return nullptr;
+  KDObjectHandle body = SweepAlong(axis.pts, axis.closed, profile);
+  if (!body) {
+    gz_set_error(err, 1);
+    return nullptr;
+  }
+  body = gz_cut_free_ends(s, body, axis, axis.square_start, axis.square_end);
+  // The body is the group's only member: lifting it lifts the group.
+  JD_MoveObject3D(gHostCallBack, body, 0, 0, lift);
+  JD_AddObjectToContainer(gHostCallBack, body, group);
+  return body;
+}
+
+KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis& axis, const WorldPt& at,
+                                 double reach) {
+  if (axis.pts.size() < 2 || reach <= 0) return nullptr;
+  // A closed axis is walked three times round, so a window over its start
+  // is one run.
+  std::vector<WorldPt3> pts = axis.pts;
+  if (axis.closed) {
+    pts.push_back(axis.pts.front());
+    std::vector<WorldPt3> loop = pts;
+    for (int k = 0; k < 2; ++k) pts.insert(pts.end(), loop.begin() + 1, loop.end());
+  }
+  std::vector<double> along(pts.size(), 0);
+  for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Len3(pts[i - 1], pts[i]);
+  const size_t first = axis.closed ? axis.pts.size() : 0, last = axis.closed ? 2 * axis.pts.size() : pts.size() - 1;
+  // Where the point meets the axis in plan: the nearest segment.
+  double best = 1e300, d = 0;
+  for (size_t i = first; i < last; ++i) {
+    const WorldPt a = Plan(pts[i]), b = Plan(pts[i + 1]);
+    const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    double t = l2 > 0 ? ((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dist = Dist(at, Pt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+    if (dist < best) best = dist, d = along[i] + t * (along[i + 1] - along[i]);
+  }
+  const double d0 = std::max(0.0, d - reach), d1 = std::min(along.back(), d + reach);
+  if (d1 <= d0) return nullptr;
+  auto point = [&](double x) {
+    size_t i = size_t(std::upper_bound(along.begin(), along.end(), x) - along.begin());
+    i = std::clamp<size_t>(i, 1, pts.size() - 1);
+    const double len = along[i] - along[i - 1];
+    return Lerp(pts[i - 1], pts[i], len > 0 ? (x - along[i - 1]) / len : 0);
+  };
+  std::vector<WorldPt3> piece = {point(d0)};
+  for (size_t i = 0; i < pts.size(); ++i)
+    if (along[i] > d0 + 1e-9 && along[i] < d1 - 1e-9) piece.push_back(pts[i]);
+  piece.push_back(point(d1));
+  kxerror err;
+  double lift = 0;
+  KDObjectHandle profile = HandrailProfile(s, lift, err);
+  KDObjectHandle body = profile ? SweepAlong(piece, false, profile) : nullptr;
+  if (body) JD_MoveObject3D(gHostCallBack, body, 0, 0, lift);
+  return body;
+}
+
+KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,
+                            KDObjectHandle cutter) {
+  KDObjectHandle pathCurve = path ? gSDK->ConvertToNURBS(path, false) : nullptr;
+  KDObjectHandle profileCurve = profile ? gSDK->ConvertToNURBS(profile, false) : nullptr;
+  Delete(path);
+  Delete(profile);
+  // Curves carry heights, so the lifts come after the conversion.
+  if (pathCurve) JD_MoveObject3D(gHostCallBack, pathCurve, 0, 0, pathLift);
+  if (profileCurve) JD_MoveObject3D(gHostCallBack, profileCurve, 0, 0, profileLift);
+  KDObjectHandle body = pathCurve && profileCurve
+                            ? gSDK->ExtrudeAlongPath(pathCurve, profileCurve, false, 1.0, false, true)
+                            : nullptr;
+  Delete(pathCurve);
+  Delete(profileCurve);
+  if (!body || !cutter) {
+    Delete(cutter);
+    return body;
+  }
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  if (layer) JD_AddObjectToContainer(gHostCallBack, cutter, layer);
+  KDObjectHandle cut = Subtract(body, cutter);
+  if (cut) return cut;
+  // Nothing left of it: neither scratch body stays.
+  Delete(cutter);
+  Delete(body);
+  return nullptr;
+}

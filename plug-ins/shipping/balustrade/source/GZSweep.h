@@ -1,0 +1,48 @@
+// The railing's swept bodies: the handrail along the (trimmed, extended)
+// path, and the posts and wall brackets, each cut by a copy of the handrail.
+#pragma once
+
+#include "GZPositions.h"
+#include "GZSettings.h"
+#include "kx/kxerror.h"
+
+// The axis the handrail body follows, in millimetres: the path flattened
+// (arcs as many short edges), trimmed at the outer posts' faces, extended
+// before an angled end and, on a sloped railing, one straight run with its
+// extensions. Exposed for tests.
+struct gz_handrail_axis {
+  std::vector<WorldPt3> pts;
+  bool closed = false;
+  bool square_start = true, square_end = true;
+  WorldPt axis_start{}, axis_end{};  // where the angled cuts sit
+  WorldPt start_into{}, end_into{};  // a point along the rail from each of them
+};
+gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts);
+
+// The handrail body (a swept solid) in the group, lifted so that its top is
+// at the handrail height; null with railing error 24 (missing profile
+// symbol) or 1 (no body) in err.
+KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle group,
+                                      tag_positionen_class* posts, kxerror& err);
+
+// The piece of the handrail body within reach (along the axis) of a plan
+// point: what a post or bracket there can meet of the handrail, so each is
+// cut by a few hundred triangles rather than by the whole rail. Null without
+// a handrail profile.
+KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis& axis, const WorldPt& at,
+                                 double reach);
+
+// A post or bracket swept from the profile (closed, in place at the path's
+// start once both are lifted by their heights) along the 3D path; both
+// inputs are deleted. With a cutter (taken and deleted) the body loses what
+// the cutter holds; null when nothing is left.
+KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,
+                            KDObjectHandle cutter);
+
+// A body cut at the free ends of an open path by the end angles (a square
+// end, or one skipped, is not cut); answers the cut body.
+KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
+                                bool skipStart, bool skipEnd);
+
+// The first member of the model handrail group when it is a solid (kind 84).
+KDObjectHandle gz_handrail_solid(KDObjectHandle group);

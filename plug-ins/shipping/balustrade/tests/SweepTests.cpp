@@ -1,0 +1,395 @@
+// The host's path operations against the libraries they stand for (offsets
+// against Clipper and Boost.Geometry, swept and cut solids measured with
+// CGAL), and the railing's swept handrail, posts and end cuts through
+// balustrade.so.
+#define CGAL_DISABLE_GMP 1
+#define CGAL_NO_GMP 1
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Surface_mesh.h>
+#include <boost/geometry.hpp>
+#include <polyclipping/clipper.hpp>
+
+#include <cmath>
+
+#include "GZSweep.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "RailingTestHost.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Solids.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+namespace PMP = CGAL::Polygon_mesh_processing;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint>;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+double RingArea(const std::vector<WorldPt>& ring) {
+  double a = 0;
+  for (size_t i = 0; i < ring.size(); ++i)
+    a += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  return a / 2;
+}
+
+std::vector<WorldPt> Vertices(KDObjectHandle h) {
+  std::vector<WorldPt> out;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
+    out.push_back(p);
+  }
+  return out;
+}
+
+class SweepTest : public RailingTest {
+ protected:
+  // The volume of a solid as CGAL measures its surface; -1 without one.
+  double Volume(KDObjectHandle h) {
+    std::vector<WorldPt3> v;
+    std::vector<uint32_t> t;
+    if (!h || !ydhost::SolidSurface(host->Doc(), ydhost::Document::IdOf(h), v, t)) return -1;
+    std::vector<Kernel::Point_3> points;
+    for (const auto& p : v) points.emplace_back(p.x, p.y, p.z);
+    std::vector<std::vector<size_t>> faces;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) faces.push_back({t[i], t[i + 1], t[i + 2]});
+    Mesh mesh;
+    PMP::polygon_soup_to_polygon_mesh(points, faces, mesh);
+    return PMP::volume(mesh);
+  }
+  KDObjectHandle Poly3D(const std::vector<WorldPt3>& pts, bool closed = false) {
+    KDObjectHandle h = JD_Create3DPolygon(gHostCallBack);
+    for (const auto& p : pts) JD_Add3DPolyVertex(gHostCallBack, h, p, false);
+    JD_SetPolyClosed(gHostCallBack, h, closed);
+    return h;
+  }
+  KDObjectHandle Circle(double r) {
+    WorldRect box;
+    box.top = r, box.left = -r, box.bottom = -r, box.right = r;
+    return JD_CreateArc(gHostCallBack, box, 0, 360);
+  }
+  KDObjectHandle Rect(double x0, double y0, double x1, double y1) {
+    return PathObject({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, true);
+  }
+  KDObjectHandle Sweep(KDObjectHandle path, KDObjectHandle profile, bool inPlace, double profileZ = 0) {
+    KDObjectHandle a = gSDK->ConvertToNURBS(path, false), b = gSDK->ConvertToNURBS(profile, false);
+    JD_MoveObject3D(gHostCallBack, b, 0, 0, profileZ);
+    return gSDK->ExtrudeAlongPath(a, b, false, 1.0, false, inPlace);
+  }
+};
+
+WorldPt3 Q(double x, double y, double z) {
+  WorldPt3 p;
+  p.x = x, p.y = y, p.z = z;
+  return p;
+}
+
+// Both parallel copies of an open path, closed into a band, cover what
+// Clipper's flat-ended, mitred offset of the path covers.
+TEST_F(SweepTest, OpenOffsetsAgainstClipper) {
+  const std::vector<std::vector<std::pair<double, double>>> paths = {
+      {{0, 0}, {5000, 0}},
+      {{0, 0}, {6000, 0}, {6000, 3000}, {8000, 3000}},
+      {{0, 0}, {3000, 1000}, {4000, 4000}, {1000, 5000}},
+  };
+  const double d = 30;
+  for (const auto& pts : paths) {
+    KDObjectHandle path = PathObject(pts);
+    KDObjectHandle left = gSDK->OffsetObject(path, d, false), right = gSDK->OffsetObject(path, -d, false);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    std::vector<WorldPt> band = Vertices(left), r = Vertices(right);
+    ASSERT_EQ(band.size(), pts.size());
+    band.insert(band.end(), r.rbegin(), r.rend());
+    ClipperLib::Path line;
+    for (auto [x, y] : pts) line.push_back(ClipperLib::IntPoint(ClipperLib::cInt(x * 1000), ClipperLib::cInt(y * 1000)));
+    ClipperLib::ClipperOffset offset(10.0);
+    offset.AddPath(line, ClipperLib::jtMiter, ClipperLib::etOpenButt);
+    ClipperLib::Paths out;
+    offset.Execute(out, d * 1000);
+    double theirs = 0;
+    for (const auto& o : out) theirs += ClipperLib::Area(o) / 1e6;
+    EXPECT_NEAR(std::fabs(RingArea(band)), std::fabs(theirs), std::fabs(theirs) * 0.005) << pts.size();
+  }
+  // Positive is to the left of the direction.
+  KDObjectHandle path = PathObject({{0, 0}, {1000, 0}});
+  std::vector<WorldPt> left = Vertices(gSDK->OffsetObject(path, 25, false));
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_DOUBLE_EQ(left[0].y, 25);
+  EXPECT_DOUBLE_EQ(left[1].x, 1000);
+}
+
+// A closed outline offset to either side matches Boost.Geometry's mitred
+// buffer; to the left of a counter-clockwise outline is inside.
+TEST_F(SweepTest, ClosedOffsetsAgainstBoostBuffer) {
+  const std::vector<std::pair<double, double>> ell = {{0, 0}, {4000, 0}, {4000, 1000}, {1000, 1000}, {1000, 3000}, {0, 3000}};
+  BPolygon source;
+  for (auto [x, y] : ell) source.outer().push_back(BPoint(x, y));
+  bg::correct(source);
+  for (double d : {-100.0, 100.0}) {
+    KDObjectHandle path = PathObject(ell, true);
+    KDObjectHandle copy = gSDK->OffsetObject(path, d, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(JD_GetPolyClosed(gHostCallBack, copy));
+    std::vector<WorldPt> ring = Vertices(copy);
+    EXPECT_GT(RingArea(ring), 0) << "keeps the turning sense";
+    BMulti buffered;
+    bg::buffer(source, buffered, bg::strategy::buffer::distance_symmetric<double>(-d),
+               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(10),
+               bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+    const double theirs = bg::area(buffered);
+    EXPECT_NEAR(RingArea(ring), theirs, theirs * 0.005) << d;
+  }
+  EXPECT_EQ(gSDK->OffsetObject(nullptr, 10, false), nullptr);
+}
+
+TEST_F(SweepTest, CurvesKeepHeightsAndCloseTheirOutline) {
+  KDObjectHandle poly = Poly3D({Q(0, 0, 10), Q(300, 0, 20), Q(300, 400, 30)}, true);
+  KDObjectHandle curve = gSDK->ConvertToNURBS(poly, false);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(curve), ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(JD_GetCurvePieceCount(gHostCallBack, curve), 1);
+  ASSERT_EQ(JD_GetCurvePointCount(gHostCallBack, curve, 0), 4);
+  WorldPt3 p{};
+  ASSERT_TRUE(JD_GetCurvePoint(gHostCallBack, curve, 0, 2, &p));
+  EXPECT_DOUBLE_EQ(p.z, 30);
+  ASSERT_TRUE(JD_GetCurvePoint(gHostCallBack, curve, 0, 3, &p));
+  EXPECT_DOUBLE_EQ(p.x, 0);
+  EXPECT_DOUBLE_EQ(p.z, 10);
+  EXPECT_EQ(gSDK->ConvertToNURBS(nullptr, false), nullptr);
+}
+
+// A round profile swept along a turning path keeps its cross-section: the
+// volume is the section times the centre line (mitred corners), within 1 %.
+TEST_F(SweepTest, SweptVolumesAgainstSectionTimesLength) {
+  const double r = 20;
+  KDObjectHandle body = Sweep(Poly3D({Q(0, 0, 0), Q(3000, 0, 0), Q(3000, 2000, 0), Q(5000, 2000, 500)}), Circle(r), false);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(body), 84);
+  const double L = 3000 + 2000 + std::hypot(2000, 500);
+  EXPECT_NEAR(Volume(body), M_PI * r * r * L, M_PI * r * r * L * 0.01);
+  // A closed square path with a rectangular profile: w x h x perimeter.
+  KDObjectHandle ring = Sweep(Poly3D({Q(0, 0, 0), Q(1000, 0, 0), Q(1000, 1000, 0), Q(0, 1000, 0)}, true),
+                              Rect(-30, -20, 30, 20), false);
+  ASSERT_NE(ring, nullptr);
+  EXPECT_NEAR(Volume(ring), 60 * 40 * 4000, 60 * 40 * 4000 * 1e-6);
+  // Set square onto the path: x across it, y up.
+  KDObjectHandle bar = Sweep(Poly3D({Q(0, 0, 0), Q(0, 2000, 0)}), Rect(-30, -20, 30, 20), false);
+  ASSERT_NE(bar, nullptr);
+  WorldCube barCube{};
+  JD_GetObjectCube(gHostCallBack, bar, &barCube);
+  EXPECT_NEAR(barCube.maxX - barCube.minX, 60, 1e-6);
+  EXPECT_NEAR(barCube.maxZ - barCube.minZ, 40, 1e-6);
+  EXPECT_NEAR(barCube.maxY - barCube.minY, 2000, 1e-6);
+  // In place: a post profile at the top of a vertical path.
+  KDObjectHandle profile = Rect(-25, -25, 25, 25);
+  KDObjectHandle post = Sweep(Poly3D({Q(0, 0, 1000), Q(0, 0, 0)}), profile, true, 1000);
+  ASSERT_NE(post, nullptr);
+  EXPECT_NEAR(Volume(post), 50 * 50 * 1000, 1);
+  WorldCube cube{};
+  JD_GetObjectCube(gHostCallBack, post, &cube);
+  EXPECT_NEAR(cube.maxZ, 1000, 1e-6);
+  EXPECT_NEAR(cube.minZ, 0, 1e-6);
+  // Nothing to sweep.
+  EXPECT_EQ(gSDK->ExtrudeAlongPath(nullptr, profile, false, 1.0, false, true), nullptr);
+}
+
+// b with a removed: a post crossed by a rail loses the rail's share.
+TEST_F(SweepTest, SubtractionTakesTheFirstFromTheSecond) {
+  KDObjectHandle profile = Rect(-25, -25, 25, 25);
+  KDObjectHandle post = Sweep(Poly3D({Q(0, 0, 1000), Q(0, 0, 0)}), profile, true, 1000);
+  KDObjectHandle rail = Sweep(Poly3D({Q(-500, 0, 900), Q(500, 0, 900)}), Rect(-40, -30, 40, 30), false);
+  ASSERT_NE(post, nullptr);
+  ASSERT_NE(rail, nullptr);
+  KDObjectHandle result = nullptr;
+  EXPECT_EQ(gSDK->SubtractSolids(rail, post, false, false, result), 1);
+  ASSERT_NE(result, nullptr);
+  EXPECT_NEAR(Volume(result), 50 * 50 * 1000 - 50 * 50 * 60, 1);
+  // Nothing is left of a body inside the other.
+  KDObjectHandle inner = Sweep(Poly3D({Q(-10, 0, 900), Q(10, 0, 900)}), Rect(-5, -5, 5, 5), false);
+  KDObjectHandle none = reinterpret_cast<KDObjectHandle>(1);
+  EXPECT_EQ(gSDK->SubtractSolids(rail, inner, false, false, none), 0);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SweepTest, DefaultMarkersOneEndAtATime) {
+  SMarkerStyle style{};
+  style.style = 3;
+  style.size = 0.125;
+  gSDK->SetDefaultBeginningMarker(style, true);
+  SMarkerStyle begin{}, end{};
+  bool beginShown = false, endShown = true;
+  gSDK->GetDefaultBeginningMarker(begin, beginShown);
+  gSDK->GetDefaultEndMarker(end, endShown);
+  EXPECT_TRUE(beginShown);
+  EXPECT_EQ(begin.style, 3);
+  EXPECT_DOUBLE_EQ(begin.size, 0.125);
+  EXPECT_FALSE(endShown);
+  EXPECT_NE(end.style, 3);
+}
+
+// ---- the railing ----
+
+class RailingSweepTest : public SweepTest {
+ protected:
+  void SetUp() override {
+    SweepTest::SetUp();
+    LoadPlugin();
+  }
+  // The n-th member of a container.
+  static KDObjectHandle Nth(KDObjectHandle h, int n) {
+    KDObjectHandle m = h ? JD_FirstMemberObject(gHostCallBack, h) : nullptr;
+    for (int i = 0; i < n && m; ++i) m = JD_NextObject(gHostCallBack, m);
+    return m;
+  }
+  // Model groups: 0 handrail, 1 posts.
+  KDObjectHandle ModelGroup(KDObjectHandle railing, int n) { return Nth(Nth(railing, 1), n); }
+  WorldCube Cube(KDObjectHandle h) {
+    WorldCube c{};
+    JD_GetObjectCube(gHostCallBack, h, &c);
+    return c;
+  }
+};
+
+// The default railing on a straight 5 m path: one round handrail body whose
+// volume is the section times the path, its top at the handrail height, and
+// posts that end inside it.
+TEST_F(RailingSweepTest, HandrailIsOneSweptBodyAndPostsAreCutByIt) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  ASSERT_NE(h, nullptr);
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(rail), 84);
+  EXPECT_EQ(Nth(ModelGroup(h, 0), 1), nullptr);
+  const double r = 30;  // 60 mm default diameter
+  EXPECT_NEAR(Volume(rail), M_PI * r * r * 5000, M_PI * r * r * 5000 * 0.01);
+  EXPECT_NEAR(Cube(rail).maxZ, 900, 0.01);
+  EXPECT_NEAR(Cube(rail).minZ, 840, 0.01);
+  KDObjectHandle posts = ModelGroup(h, 1);
+  int n = 0;
+  for (KDObjectHandle p = Nth(posts, 0); p; p = JD_NextObject(gHostCallBack, p), ++n) {
+    EXPECT_EQ(gSDK->GetObjectType(p), 84);
+    const WorldCube c = Cube(p);
+    // Up to the handrail's centre line, less what the handrail takes.
+    EXPECT_LT(c.maxZ, 870 + 1e-6);
+    EXPECT_GT(c.maxZ, 840 - 1e-6);
+    const double uncut = M_PI * 20 * 20 * (870 - c.minZ);
+    EXPECT_LT(Volume(p), uncut * 0.995);
+    EXPECT_GT(Volume(p), uncut * 0.9);
+  }
+  EXPECT_EQ(n, 6);
+  // The scratch bodies of the subtractions are gone from the layer.
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  for (KDObjectHandle m = Nth(layer, 0); m; m = JD_NextObject(gHostCallBack, m))
+    EXPECT_NE(gSDK->GetObjectType(m), 84);
+}
+
+TEST_F(RailingSweepTest, HandrailTrimsAtTheOuterPostFaces) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+    s.m_pop_handlauf_profil = 2;
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  const WorldPt first = posts.at(0)->m_position_pkt, last = posts.at(posts.count() - 1)->m_position_pkt;
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  const WorldCube c = Cube(rail);
+  EXPECT_NEAR(c.minX, first.x - 20, 0.01);  // 40 mm posts
+  EXPECT_NEAR(c.maxY, last.y + 20, 0.01);
+}
+
+// An angled free start: the axis runs on by twice the handrail width and
+// the body is cut at the angle through the axis start.
+TEST_F(RailingSweepTest, AngledStartIsCutThroughTheAxisStart) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 2;
+    s.m_et_winkel_anfang_anfang_ende = 30;
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
+  });
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  gz_handrail_axis axis = gz_make_handrail_axis(s, h, nullptr);
+  ASSERT_FALSE(axis.square_start);
+  EXPECT_TRUE(axis.square_end);
+  EXPECT_NEAR(axis.pts.front().x, -120, 1e-9);
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  const WorldCube c = Cube(rail);
+  EXPECT_NEAR(c.minX, -30 * std::tan(30 * M_PI / 180), 0.01);
+  EXPECT_NEAR(c.maxX, 4000, 0.01);
+}
+
+// A sloped railing with a horizontal start extension: one run between the
+// first two vertices, lengthened level before it.
+TEST_F(RailingSweepTest, SlopedRunWithLevelStartExtension) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 1000}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_SLOPED, true);
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
+    s.m_et_hoehe_1 = 0;
+    s.m_et_hoehe_2 = 1.5;
+    s.m_radio_anfang_hor_schraeg_handlauf = 69;
+    s.m_et_hor_anfang_handlauf = 0.2;
+    s.m_radio_ende_hor_schraeg_handlauf = 0;
+  });
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  gz_handrail_axis axis = gz_make_handrail_axis(s, h, nullptr);
+  ASSERT_EQ(axis.pts.size(), 3u);
+  EXPECT_NEAR(axis.pts[0].x, -200, 1e-9);
+  EXPECT_DOUBLE_EQ(axis.pts[0].z, axis.pts[1].z);
+  EXPECT_DOUBLE_EQ(axis.pts[2].z, 1500);
+  EXPECT_DOUBLE_EQ(axis.pts[2].x, 3000);
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  EXPECT_NEAR(Cube(rail).minX, -200, 0.01);
+  // An angle above 75 degrees lengthens the start by four handrail widths
+  // (two at 75 and below), on top of the extension.
+  for (auto [angle, extra] : {std::pair{80.0, 240.0}, std::pair{75.0, 120.0}}) {
+    s.m_et_winkel_anfang_anfang_ende = angle;
+    axis = gz_make_handrail_axis(s, h, nullptr);
+    ASSERT_FALSE(axis.pts.empty());
+    EXPECT_NEAR(axis.pts[0].x, -200 - extra, 1e-9) << angle;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The first set-up brings the path to the object's origin and sets the
+// object on its layer: the matrix takes the first vertex and the layer's
+// elevation off its height.
+TEST_F(RailingSweepTest, FirstSetUpCompensatesTheLayerElevation) {
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  double elevation = 250;
+  ASSERT_TRUE(JD_HostRequest(gHostCallBack, 1002, layer, &elevation));
+  KDObjectHandle h = PlaceRailing({{1000, 500}, {4000, 500}});
+  ASSERT_NE(h, nullptr);
+  TransformMatrix m{};
+  JD_GetEntityMatrix(gHostCallBack, h, &m);
+  EXPECT_DOUBLE_EQ(m.mat[3][0], 1000);
+  EXPECT_DOUBLE_EQ(m.mat[3][1], 500);
+  EXPECT_DOUBLE_EQ(m.mat[3][2], -250);
+  WorldPt first{};
+  int16_t kind = 0;
+  double radius = 0;
+  JD_GetPolyVertex(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h), 1, &first, &kind, &radius);
+  EXPECT_DOUBLE_EQ(first.x, 0);
+  EXPECT_DOUBLE_EQ(first.y, 0);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The railing tool's mode bar, cursors and help texts through the host's
+// tool session.
+#include "RailingTestHost.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ModeBar.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+
+namespace {
+
+class ToolModeBarTest : public RailingTest {
+ protected:
+  void SetUp() override {
+    RailingTest::SetUp();
+    LoadPlugin();
+  }
+  std::string Interaction() {
+    sessionOutput.clear();
+    Session("interaction");
+    return Output();
+  }
+  std::string Cursor() {
+    Yardlow::Extension::ToolGetCursorMessage cursor(121);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(cursor);
+    return cursor.fCursorSpec.GetStdString();
+  }
+};
+
+TEST_F(ToolModeBarTest, GroupsInOrderWithThePathModeFirst) {
+  Session("tool KXRailings");
+  const std::string bar = ydhost::DescribeModeBar(*host);
+  EXPECT_NE(bar.find("1 radio value=1 \"balustrade/Images/Polyline_ModeBar.png\" "
+                     "\"balustrade/Images/Line_ModeBar.png\""),
+            std::string::npos)
+      << bar;
+  EXPECT_NE(bar.find("2 radio value=1 \"Yardlow/Images/ModeViewBar/2DReshape_Mode1.png\""), std::string::npos) << bar;
+  EXPECT_NE(bar.find("\"Yardlow/Images/ModeViewBar/2DReshape_Mode6.png\""), std::string::npos) << bar;
+  EXPECT_NE(bar.find("3 button"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("4 button"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("5 popup"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("\"<None>\""), std::string::npos) << bar;
+  // Polyline mode: the vertex modes and the fillet settings are on.
+  std::string log = Interaction();
+  EXPECT_NE(log.find("mode bar group 2 on"), std::string::npos) << log;
+  EXPECT_NE(log.find("mode bar group 3 on"), std::string::npos) << log;
+  EXPECT_NE(log.find("tool help Polyline"), std::string::npos) << log;
+  EXPECT_EQ(Cursor(), "Yardlow/Cursors/SmallCrosshair.png");
+}
+
+TEST_F(ToolModeBarTest, LineModeSwitchesGroupsCursorAndHelp) {
+  Session("tool KXRailings");
+  Session("tool-mode 1 2");
+  std::string log = Interaction();
+  EXPECT_NE(log.find("mode bar group 2 off"), std::string::npos) << log;
+  EXPECT_NE(log.find("mode bar group 3 off"), std::string::npos) << log;
+  EXPECT_NE(log.find("tool help Line"), std::string::npos) << log;
+  EXPECT_EQ(Cursor(), "RUZovededIzedodizu1/Images/cross_cursor.png");
+  // The mode survives set-down and set-up.
+  Session("tool-end");
+  Session("tool KXRailings");
+  EXPECT_NE(ydhost::DescribeModeBar(*host).find("1 radio value=2"), std::string::npos) << ydhost::DescribeModeBar(*host);
+}
+
+// Polyline mode after the first click: the cursor follows the vertex mode.
+TEST_F(ToolModeBarTest, PolylineCursorFollowsTheVertexMode) {
+  Session("tool KXRailings");
+  Session("tool-click 0 0");
+  EXPECT_EQ(Cursor(), "Yardlow/Cursors/SmallCrosshair.png");
+  const struct {
+    int value;
+    const char* cursor;
+  } table[] = {{2, "Yardlow/Cursors/PolylineBezier.png"},
+               {3, "Yardlow/Cursors/Polyline_CubicMode.png"},
+               {6, "Yardlow/Cursors/Move_Vertical.png"},
+               {4, "Yardlow/Cursors/SmallCrosshair.png"}};
+  for (const auto& row : table) {
+    Session("tool-mode 2 " + std::to_string(row.value));
+    EXPECT_EQ(Cursor(), row.cursor) << row.value;
+  }
+}
+
+}  // namespace
