@@ -102,7 +102,12 @@ TEST_F(PlacementTest, AViewportsViewAnswersItsMatricesAndCodes) {
   // A top plan view is the plan whatever its view says, and its view matrix
   // keeps only the offset.
   Session("viewport plan 0 0 100 tilt 30 projection 3 top-plan");
+  EXPECT_TRUE(YDViewportObj(Labelled("plan")).IsTopPlanView());
+  EXPECT_FALSE(YDViewportObj(vp).IsTopPlanView());
   EXPECT_EQ(GetViewportProjection(Labelled("plan")), 6);
+  // A drawing title keeps what the value record holds: 255 units.
+  YDViewportObj(vp).SetDrawingTitle(TXString(std::string(300, 'T').c_str()));
+  EXPECT_EQ(YDViewportObj(vp).GetDrawingTitle().GetLength(), 255u);
   EXPECT_TRUE(GetViewportViewMatrix(Labelled("plan")).IsIdentity());
   EXPECT_EQ(GetViewportProjection(nullptr), 0);
   EXPECT_EQ(GetViewportProjection(Labelled("room")), 0);
