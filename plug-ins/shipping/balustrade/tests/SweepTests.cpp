@@ -393,3 +393,28 @@ TEST_F(RailingSweepTest, FirstSetUpCompensatesTheLayerElevation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sloped railing that ends at its posts starts with a tiny level stub;
+// every post is still cut from a sound handrail piece, none is lost.
+TEST_F(RailingSweepTest, SlopedRailingEndingAtPostsKeepsEveryPost) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_SLOPED, true);
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+    s.m_et_hoehe_1 = 0;
+    s.m_et_hoehe_2 = 1.0;
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  int bodies = 0;
+  for (KDObjectHandle p = Nth(ModelGroup(h, 1), 0); p; p = JD_NextObject(gHostCallBack, p)) ++bodies;
+  EXPECT_EQ(bodies, posts.count());
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  EXPECT_GT(Volume(rail), 0);
+}
+
+}  // namespace
