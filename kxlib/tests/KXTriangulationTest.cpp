@@ -19,6 +19,7 @@
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxtriangulate.h"
+#include "ydhost/Document.h"
 
 namespace kxtest {
 namespace {
@@ -196,6 +197,15 @@ TEST_F(KXTriangulationTest, Refusals) {
   EXPECT_TRUE(tri.triangulate_polygon(Polygon({P(0, 0), P(1, 0), P(0, 1)}), ok, bad));
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(tri.triangles->size(), 0);
+  // A polygon outside every container: a success without triangles.
+  KDObjectHandle loose = Polygon({P(0, 0), P(4, 0), P(4, 4), P(0, 4)});
+  host.Doc().Unlink(ydhost::Document::IdOf(loose));
+  ASSERT_EQ(JD_GetParentObject(cb(), loose), nullptr);
+  EXPECT_TRUE(tri.triangulate_polygon(loose, ok, bad));
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(bad, 2);
+  EXPECT_EQ(tri.triangles->size(), 0);
+  ok = 0;
   // Repeated points are removed from the object first.
   KDObjectHandle repeated = Polygon({P(0, 0), P(0, 0), P(4, 0), P(4, 4), P(4, 4), P(0, 4)});
   EXPECT_TRUE(tri.triangulate_polygon(repeated, ok, bad));
