@@ -19,27 +19,7 @@ class YDViewportObj : public YDObject {
 #define YD_VIEWPORT_SHORT(n) int16_t GetProperty##n() const; void SetProperty##n(int16_t v);
 #define YD_VIEWPORT_BOOL(n) bool GetProperty##n() const; void SetProperty##n(bool v);
 #define YD_VIEWPORT_REAL(n) double GetProperty##n() const; void SetProperty##n(double v);
-  YD_VIEWPORT_SHORT(1000)
-  YD_VIEWPORT_SHORT(1001)
-  YD_VIEWPORT_REAL(1002)
-  YD_VIEWPORT_BOOL(1004)
-  YD_VIEWPORT_BOOL(1005)
-  YD_VIEWPORT_SHORT(1007)
-  YD_VIEWPORT_REAL(1008)
-  YD_VIEWPORT_REAL(1009)
-  YD_VIEWPORT_REAL(1010)
-  YD_VIEWPORT_REAL(1011)
-  YD_VIEWPORT_REAL(1012)
-  YD_VIEWPORT_REAL(1013)
-  YD_VIEWPORT_BOOL(1014)
-  YD_VIEWPORT_REAL(1015)
-  YD_VIEWPORT_BOOL(1028)
-  YD_VIEWPORT_BOOL(1029)
-  YD_VIEWPORT_BOOL(1030)
-  YD_VIEWPORT_BOOL(1031)
-  YD_VIEWPORT_BOOL(1035)
-  YD_VIEWPORT_SHORT(1036)
-  YD_VIEWPORT_BOOL(1039)
+#include "ydfc/objects/YDViewportProperties.def"
 #undef YD_VIEWPORT_SHORT
 #undef YD_VIEWPORT_BOOL
 #undef YD_VIEWPORT_REAL

@@ -67,27 +67,7 @@ bool YDViewportObj::IsViewport(KDObjectHandle h) { return h && TypeOf(h) == kVie
 #define YD_VIEWPORT_REAL(n)                                                                      \
   double YDViewportObj::GetProperty##n() const { return Get<double>(fHandle, n, kTaggedReal); } \
   void YDViewportObj::SetProperty##n(double v) { Set(fHandle, n, kTaggedReal, v); }
-YD_VIEWPORT_SHORT(1000)
-YD_VIEWPORT_SHORT(1001)
-YD_VIEWPORT_REAL(1002)
-YD_VIEWPORT_BOOL(1004)
-YD_VIEWPORT_BOOL(1005)
-YD_VIEWPORT_SHORT(1007)
-YD_VIEWPORT_REAL(1008)
-YD_VIEWPORT_REAL(1009)
-YD_VIEWPORT_REAL(1010)
-YD_VIEWPORT_REAL(1011)
-YD_VIEWPORT_REAL(1012)
-YD_VIEWPORT_REAL(1013)
-YD_VIEWPORT_BOOL(1014)
-YD_VIEWPORT_REAL(1015)
-YD_VIEWPORT_BOOL(1028)
-YD_VIEWPORT_BOOL(1029)
-YD_VIEWPORT_BOOL(1030)
-YD_VIEWPORT_BOOL(1031)
-YD_VIEWPORT_BOOL(1035)
-YD_VIEWPORT_SHORT(1036)
-YD_VIEWPORT_BOOL(1039)
+#include "ydfc/objects/YDViewportProperties.def"
 #undef YD_VIEWPORT_SHORT
 #undef YD_VIEWPORT_BOOL
 #undef YD_VIEWPORT_REAL
