@@ -10,6 +10,8 @@
 #include "tessera/Light.h"
 #include "tessera/GeData.h"
 #include "tessera/Material.h"
+#include "tessera/NodeGraph.h"
+#include "tessera/PluginNode.h"
 #include "tessera/ParamPath.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
@@ -139,5 +141,28 @@ int main(int argc, char** argv) {
   }
   Save(dir, "document-kinds", 0, kinds);
   BaseDocument::Free(kinds);
+
+  // A node-graph expression tag: the root group with a node and a nested
+  // group, ports with names and defaults, two connections.
+  BaseDocument* graph = BaseDocument::Alloc();
+  BaseObject* holder = AllocListElementByType(5140);
+  graph->InsertObject(holder, nullptr, nullptr);
+  auto* expression = dynamic_cast<GvExpressionData*>(holder->CreateTag(GvIds::kExpressionTag)->GetNodeData());
+  if (GvRealNodeMasterData* master = expression ? expression->GetMaster() : nullptr) {
+    PluginNode* root = master->GetFirstNode();
+    PluginNode* node = GvRealNodeMasterData::CreateGraphNode(GvIds::kOperator);
+    PluginNode* group = GvRealNodeMasterData::CreateGraphNode(GvIds::kGroupOperator);
+    GeListNode::InsertAsLastChild(node, root);
+    GeListNode::InsertAsLastChild(group, root);
+    GvRealPort* out = GetRealNodeData(node)->AddPort(2, 50001, 1, -1, 400006001);
+    out->SetName(String("Out"));
+    GvRealPort* in = GetRealNodeData(group)->AddPort(1, 10001, 1, -1, 400006001);
+    in->SetDefaultValue(GeData(1.5));
+    GvRealPort* back = GetRealNodeData(root)->AddPort(1, 10002, 1, -1, 400006001);
+    GvRealPort::Connect(in, node, out, group);
+    GvRealPort::Connect(back, node, out, root);
+  }
+  Save(dir, "document-node-graph", 0, graph);
+  BaseDocument::Free(graph);
   return 0;
 }

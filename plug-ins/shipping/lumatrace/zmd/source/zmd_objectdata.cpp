@@ -7,6 +7,7 @@
 #include "tessera/TagNodeData.h"
 #include "tessera/Variation.h"
 #include "tessera/Memory.h"
+#include "tessera/NodeGraph.h"
 
 namespace Tessera {
 
@@ -37,6 +38,7 @@ NodeData* LibraryTagNodeData(int32_t type, bool& known, BaseList2D*) {
   switch (type) {
     case TagDataIds::kHairLight: return new HairLightTagData();
     case TagDataIds::kSubdivisionWeights: return new SDWeightTagData();
+    case GvIds::kExpressionTag: return new GvExpressionData();
     default: known = false; return nullptr;
   }
 }

@@ -3,6 +3,7 @@
 
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
+#include "tessera/NodeGraph.h"
 #include "tessera/PluginNode.h"
 #include "tessera/Takes.h"
 
@@ -57,8 +58,9 @@ NodeData* CreateNodeDataById(int32_t id, bool* known) {
     default:
       break;
   }
-  // The node-graph, take and override data classes come from the parts that
-  // define them; until one is registered its entries stay raw bytes.
+  if (NodeData* graph = CreateNodeGraphData(id)) return graph;
+  // Data classes of other ids come from the parts that define them; until
+  // one is registered its entries stay raw bytes.
   if (NodeDataFactory f = FindFactory(id)) return f(id);
   *known = false;
   return nullptr;
@@ -126,6 +128,13 @@ bool PluginNode::AddEntry(int32_t id, bool* known) {
   if (SetupEntry(entryCount_ - 1, id, known)) return true;
   --entryCount_;
   return false;
+}
+
+bool PluginNode::SetNodeDataTypes(int32_t id) {
+  FreeEntries();
+  bool known = false;
+  AddEntry(id, &known);
+  return entryCount_ > 0;
 }
 
 GeListNode* PluginNode::GetClone(int32_t flags, TransArray* trans) {

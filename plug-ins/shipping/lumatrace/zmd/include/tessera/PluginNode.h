@@ -11,9 +11,8 @@ namespace Tessera {
 constexpr int32_t kTypePluginNode = 110062;
 constexpr int32_t kChunkNodeData = 110064;
 
-// The node-data factory of plug-in nodes. Ids of the node-graph, take and
-// override families are known but their classes are registered by the parts
-// that build them; until then they answer null with known true.
+// The node-data factory of plug-in nodes: settings, node graphs, takes and
+// overrides, and ids registered by the parts that define them.
 NodeData* CreateNodeDataById(int32_t id, bool* known);
 
 // Node data of an id not built in (node-graph, takes, overrides) comes from
@@ -48,6 +47,9 @@ class PluginNode : public BaseList2D {
   bool SetupEntry(int32_t index, int32_t id, bool* known);
   // Appends one entry and has it make and initialise its data.
   bool AddEntry(int32_t id, bool* known);
+  // Replaces the node-data list by one entry of the given id; answers
+  // whether the node has a list afterwards.
+  bool SetNodeDataTypes(int32_t id);
   NodeData* GetEntryData(int32_t i) const { return (i >= 0 && i < entryCount_) ? entries_[i].data : nullptr; }
   int32_t GetEntryCount() const { return entryCount_; }
   const Entry* GetEntry(int32_t i) const { return (i >= 0 && i < entryCount_) ? &entries_[i] : nullptr; }
