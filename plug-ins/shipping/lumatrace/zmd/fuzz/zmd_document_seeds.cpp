@@ -9,6 +9,7 @@
 #include "tessera/FilePath.h"
 #include "tessera/Light.h"
 #include "tessera/GeData.h"
+#include "tessera/Joints.h"
 #include "tessera/Material.h"
 #include "tessera/NodeGraph.h"
 #include "tessera/PluginNode.h"
@@ -161,6 +162,21 @@ int main(int argc, char** argv) {
     GvRealPort* back = GetRealNodeData(root)->AddPort(1, 10002, 1, -1, 400006001);
     GvRealPort::Connect(in, node, out, group);
     GvRealPort::Connect(back, node, out, root);
+  }
+  // A joint chain: the first joint shows an edited custom mesh, kept aside
+  // while a bone shape is shown.
+  BaseObject* root = AllocListElementByType(JointIds::kJoint);
+  BaseObject* tip = AllocListElementByType(JointIds::kJoint);
+  if (root && tip) {
+    graph->InsertObject(root, nullptr, nullptr);
+    GeListNode::InsertAsLastChild(tip, root);
+    Matrix m;
+    m.off = Vector(0, 0, 10);
+    tip->SetGlobalMatrix(m);
+    root->SetParameter(ParamPath(JointIds::kDisplayKind), GeData(int32_t(4)));
+    if (auto* points = dynamic_cast<PointTag*>(root->FindTag(GeometryTagIds::kPoint, 0)); points && points->GetCount())
+      points->GetPointsWritable()[0] = Vector(1, 2, 3);
+    root->SetParameter(ParamPath(JointIds::kDisplayKind), GeData(int32_t(2)));
   }
   Save(dir, "document-node-graph", 0, graph);
   BaseDocument::Free(graph);

@@ -158,6 +158,8 @@ PolygonTag::~PolygonTag() {
 
 bool PolygonTag::Resize(int32_t count) { return count <= 0 || ResizeArray(&polygons_, &count_, count); }
 
+void PolygonTag::Clear() { ResizeArray(&polygons_, &count_, 0); }
+
 // An empty source leaves the destination's polygons in place (its resize
 // to 0 changes nothing).
 bool PolygonTag::CopyExtra(BaseTag* dest, int32_t, TransArray*) {

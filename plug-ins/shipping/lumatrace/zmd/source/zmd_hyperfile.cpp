@@ -873,6 +873,14 @@ bool HyperFile::ReadChunkStart(uint8_t* tag) {
   return true;
 }
 
+bool HyperFile::NextIsChunkStart() {
+  if (error_ || mode_ != kFileRead || GetRemaining() < 1) return false;
+  const int64_t at = file_.GetPosition();
+  uint8_t tag = 0;
+  if (!file_.ReadUChar(&tag)) return FileFailed();
+  return file_.Seek(at, 0) && tag == kTagChunkStart;
+}
+
 bool HyperFile::ReadChunkIds(int32_t* id, int32_t* level) {
   if (error_) return false;
   if (!file_.ReadInt32(id) || !file_.ReadInt32(level)) return FileFailed();

@@ -1,5 +1,6 @@
 // The library's own object node-data factory.
 #include "tessera/Camera.h"
+#include "tessera/Joints.h"
 #include "tessera/Light.h"
 #include "tessera/ObjectKinds.h"
 #include "tessera/Sky.h"
@@ -28,6 +29,7 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case ObjectKindIds::kFracture: known = true; return new CloneryFractureVoronoiObject();
     case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
     case ObjectKindIds::kSkin: known = true; return new SkinObjectData();
+    case JointIds::kJoint: known = true; return new JointObjectData();
     case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
   }

@@ -71,6 +71,8 @@ class PolygonTag : public BaseTag {
   CPolygon* GetPolygonsWritable() { return polygons_; }
   // A count of 0 or less changes nothing.
   bool Resize(int32_t count);
+  // Empties the tag (what a resize to 0 leaves in place).
+  void Clear();
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override;
   bool CopyExtra(BaseTag* dest, int32_t flags, TransArray* trans) override;

@@ -189,6 +189,8 @@ class HyperFile : public LibraryObject {
 
   // Reads the next tag byte, whatever it is (false at an error or the end).
   bool ReadChunkStart(uint8_t* tag);
+  // Whether the next marker starts a chunk; nothing is consumed.
+  bool NextIsChunkStart();
   bool ReadChunkIds(int32_t* id, int32_t* level);
   bool ReadChunkEnd();
   bool WriteChunkStart(int32_t id, int32_t level);

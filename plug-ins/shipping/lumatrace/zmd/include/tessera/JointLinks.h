@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "tessera/BaseLink.h"
+#include "tessera/Math.h"
 
 namespace Tessera {
 
 class BaseContainer;
 class BaseList2D;
+class BaseObject;
+class JointObjectData;
 class HyperFile;
 class TransArray;
 
@@ -35,6 +38,16 @@ struct KeyedElementLink {
   int32_t extra = 0;
 };
 
+// Stored global matrices of joints (a weight tag's joint records): a listed
+// object's stored matrix stands for its live global matrix.
+class StoredJointMatrices {
+ public:
+  virtual ~StoredJointMatrices() = default;
+  virtual bool FindStoredMatrix(const BaseList2D* object, Matrix* out) const = 0;
+};
+
+// A joint's object and parameter container, and the bone routines over them:
+// a bone runs along axis 3 of its frame, starting at the frame's offset.
 struct JointPointerPair {
   void Init() {
     joint = nullptr;
@@ -42,9 +55,41 @@ struct JointPointerPair {
   }
   void Destroy() {}
 
+  BaseObject* Object() const;
+  int32_t LengthMode() const;
+  int32_t Axis() const;
+
+  // A mode or axis of -1 takes the joint's own (2008, 2002).
+  void GetBoneFrame(int32_t mode, int32_t axis, Matrix* frame, double* length,
+                    const StoredJointMatrices* stored = nullptr) const;
+  double GetBoneLength() const;
+  void SetBoneLength(double length) const;
+  double GetDisplaySize(double boneLength) const;
+  double GetAlternateSize(double boneLength) const;
+  // Replaces the object's geometry with the bone shapes of this joint.
+  bool BuildGeometry(BaseObject* target, int32_t shape) const;
+  bool AddBoneShape(BaseObject* target, const Matrix& frame, double length, int32_t shape) const;
+  // Turns the joint so that its axis follows its bone; children stay put.
+  void AlignToBone() const;
+
+  BaseObject* FirstChildJoint() const;
+  JointObjectData* FirstChildJointData() const;
+  BaseObject* ParentJoint() const;
+  JointObjectData* ParentJointData() const;
+
   BaseList2D* joint = nullptr;
   BaseContainer* container = nullptr;
 };
+
+BaseObject* NextJoint(const BaseObject* object);
+BaseObject* PreviousJoint(const BaseObject* object);
+JointObjectData* NextJointData(const BaseObject* object);
+JointObjectData* PreviousJointData(const BaseObject* object);
+// Turns the frame's axes so that axis 3 is the unit direction; axis values
+// other than 0 and 1 count as 2.
+void OrientFrame(Matrix* frame, int32_t axis, const Vector& direction);
+void BoneFrameToTarget(BaseObject* target, Matrix* frame, double* length, int32_t axis, const Matrix& start,
+                       const StoredJointMatrices* stored = nullptr);
 
 class JointLinkItem {
  public:
