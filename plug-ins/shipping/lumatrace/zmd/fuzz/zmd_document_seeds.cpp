@@ -22,6 +22,7 @@
 #include "tessera/ObjectKinds.h"
 #include "tessera/TextureTag.h"
 #include "tessera/Tools.h"
+#include "tessera/WeightTag.h"
 
 using namespace Tessera;
 
@@ -177,6 +178,19 @@ int main(int argc, char** argv) {
     if (auto* points = dynamic_cast<PointTag*>(root->FindTag(GeometryTagIds::kPoint, 0)); points && points->GetCount())
       points->GetPointsWritable()[0] = Vector(1, 2, 3);
     root->SetParameter(ParamPath(JointIds::kDisplayKind), GeData(int32_t(2)));
+    // A mesh weighted to both joints.
+    BaseObject* skinned = AllocListElementByType(5140);
+    graph->InsertObject(skinned, nullptr, nullptr);
+    if (auto* weights = dynamic_cast<WeightTagData*>(skinned->CreateTag(WeightTagIds::kWeightTag)->GetNodeData())) {
+      weights->AddJoint(root);
+      weights->AddJoint(tip);
+      weights->SetWeight(0, 1, 0.75);
+      weights->SetWeight(1, 2, 0.25);
+      if (JointLinkItem* item = weights->GetJointRecord(1)->AppendItem()) {
+        item->link = BaseLink::Alloc();
+        if (item->link) item->link->SetTarget(skinned);
+      }
+    }
   }
   Save(dir, "document-node-graph", 0, graph);
   BaseDocument::Free(graph);

@@ -551,6 +551,10 @@ bool BaseList2D::SetParameter(const ParamPath& id, const GeData& value) {
   return data_.SetParameterAt(id, value);
 }
 
+bool BaseList2D::RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement) {
+  return nodeData_ && nodeData_->RedirectParameter(this, path, outPath, outElement);
+}
+
 bool BaseList2D::Message(int32_t type, void* data, void*) {
   return nodeData_ ? nodeData_->Message(this, type, data) : false;
 }

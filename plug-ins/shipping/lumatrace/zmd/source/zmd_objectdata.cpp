@@ -7,6 +7,7 @@
 #include "tessera/Takes.h"
 #include "tessera/TagNodeData.h"
 #include "tessera/Variation.h"
+#include "tessera/WeightTag.h"
 #include "tessera/Memory.h"
 #include "tessera/NodeGraph.h"
 
@@ -41,6 +42,7 @@ NodeData* LibraryTagNodeData(int32_t type, bool& known, BaseList2D*) {
     case TagDataIds::kHairLight: return new HairLightTagData();
     case TagDataIds::kSubdivisionWeights: return new SDWeightTagData();
     case GvIds::kExpressionTag: return new GvExpressionData();
+    case WeightTagIds::kWeightTag: return new WeightTagData();
     default: known = false; return nullptr;
   }
 }

@@ -155,6 +155,19 @@ void BaseOverrideData::SetAttached(BaseList2D* object) {
   attached_ = object;
 }
 
+bool BaseOverrideData::RedirectParameter(BaseList2D* element, const ParamPath& path, ParamPath* outPath,
+                                         BaseList2D** outElement) {
+  if (!element) return false;
+  // Overrides live in their element's override branch, outside the
+  // document's lists: the document is the overridden element's.
+  BaseDocument* doc = element->GetDocument();
+  if (!doc) {
+    BaseList2D* overridden = Override::GetOverriddenElement(element);
+    doc = overridden ? overridden->GetDocument() : nullptr;
+  }
+  return Override::RedirectParameter(element, doc, path, outPath, outElement);
+}
+
 bool BaseOverrideData::Init(BaseList2D*) {
   groups_.Free();
   derived_.Free();

@@ -130,6 +130,13 @@ bool PluginNode::AddEntry(int32_t id, bool* known) {
   return false;
 }
 
+bool PluginNode::RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement) {
+  if (BaseList2D::RedirectParameter(path, outPath, outElement)) return true;
+  for (int32_t i = 0; i < entryCount_; ++i)
+    if (entries_[i].data && entries_[i].data->RedirectParameter(this, path, outPath, outElement)) return true;
+  return false;
+}
+
 bool PluginNode::SetNodeDataTypes(int32_t id) {
   FreeEntries();
   bool known = false;

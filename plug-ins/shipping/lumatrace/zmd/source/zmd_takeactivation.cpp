@@ -333,19 +333,31 @@ BaseList2D* OverrideElementParameter(BaseList2D* take, TakeAccess* access, BaseL
                                      const ParamPath& path, const GeData& value, const GeData& previous,
                                      bool moveTrack) {
   if (!access || !access->GetDocument() || !element) return nullptr;
-  BaseList2D* ov = FindTakeOverride(take, access, element);
+  // An element may stand for another one (an active override for the
+  // element it overrides): the override then goes to that one.
+  ParamPath used = path;
+  BaseList2D* target = element;
+  ParamPath redirectedPath;
+  BaseList2D* redirected = nullptr;
+  if (element->RedirectParameter(path, &redirectedPath, &redirected) && redirected) {
+    target = redirected;
+    if (redirectedPath.GetLevel(0).dataType != 0) used = redirectedPath;
+  }
+  BaseList2D* ov = FindTakeOverride(take, access, target);
+  BaseList2D* source = target != element ? FindTakeOverride(take, access, element) : nullptr;
   if (ov) {
-    const bool user = path.GetLevel(0).id == kUserGroup && path.GetLevel(0).dataType == 5;
-    if (Override::IsOverridden(ov, user ? ParamPath(path.GetLevel(-1).id) : path)) return ov;
+    const bool user = used.GetLevel(0).id == kUserGroup && used.GetLevel(0).dataType == 5;
+    if (Override::IsOverridden(ov, user ? ParamPath(used.GetLevel(-1).id) : used)) return ov;
   }
   OverrideRequest request;
   request.document = access->GetDocument();
-  request.element = element;
+  request.element = target;
   request.take = take;
-  request.path = path;
+  request.path = used;
   request.value = value;
   request.previous = previous;
   request.moveTrack = moveTrack;
+  request.source = source;
   BaseList2D* result = access->OverrideParameter(request);
   if (result) Override::SyncUserParameters(result);
   return result;
@@ -573,11 +585,17 @@ void TakeAccess::RemoveOverrideParameter(const OverrideRequest& request) {
 
 void RemoveElementOverride(BaseList2D* take, TakeAccess* access, BaseList2D* element, const ParamPath& path) {
   if (!access || !access->GetDocument() || !element) return;
+  ParamPath used = path;
+  BaseList2D* redirected = nullptr;
+  if (!element->RedirectParameter(path, &used, &redirected) || !redirected) {
+    used = path;
+    redirected = element;
+  }
   OverrideRequest request;
   request.document = access->GetDocument();
-  request.element = element;
+  request.element = redirected;
   request.take = take;
-  request.path = path;
+  request.path = used;
   access->RemoveOverrideParameter(request);
 }
 

@@ -387,6 +387,30 @@ TEST_F(Takes, OverrideEditing) {
   EXPECT_FALSE(Override::IsOverridden(ov, ParamPath(ParamLevel{7100, 23, 0}, ParamLevel{1002, 19, 0})));
 }
 
+TEST_F(Takes, AnActiveOverrideRedirectsToTheElementItOverrides) {
+  BaseList2D* a = access->AddTake(String("A"), nullptr);
+  BaseList2D* b = access->AddTake(String("B"), nullptr);
+  BaseList2D* ovA = Override(a, 2.0);
+  ASSERT_NE(ovA, nullptr);
+  // While A is not current its override stays an element of its own.
+  ParamPath out;
+  BaseList2D* to = nullptr;
+  EXPECT_FALSE(ovA->RedirectParameter(ParamPath(kSize), &out, &to));
+  EXPECT_FALSE(cube->RedirectParameter(ParamPath(kSize), &out, &to));
+  ASSERT_TRUE(access->SetCurrentTake(a));
+  ASSERT_TRUE(ovA->RedirectParameter(ParamPath(kSize), &out, &to));
+  EXPECT_EQ(to, cube);
+  // Overriding through A's override makes B's override of the cube.
+  BaseList2D* ovB = Override(b, 5.0, ovA);
+  ASSERT_NE(ovB, nullptr);
+  EXPECT_EQ(access->FindOverride(b, cube), ovB);
+  EXPECT_EQ(Override::GetOverriddenElement(ovB), cube);
+  EXPECT_EQ(access->FindOverride(b, ovA), nullptr);
+  // Removing through it reaches the cube's override too.
+  RemoveElementOverride(b, access, ovA, ParamPath(kSize));
+  EXPECT_EQ(access->FindOverride(b, cube), nullptr);
+}
+
 TEST_F(Takes, RemovingTheLastParameterDestroysTheOverrideAndTheBackup) {
   BaseList2D* take = access->AddTake(String("T"), nullptr);
   ASSERT_NE(Override(take, 2.0), nullptr);

@@ -30,6 +30,12 @@ class NodeData : public PrivateChunk {
   virtual bool NodeCheck() { return false; }
   virtual int32_t GetObjectType() const { return 5154; }
   virtual bool Message(BaseList2D* node, int32_t type, void* data) { return false; }
+  // Names the element and path that an access to `path` of `element` really
+  // addresses; false when the access stays where it is.
+  virtual bool RedirectParameter(BaseList2D* element, const ParamPath& path, ParamPath* outPath,
+                                 BaseList2D** outElement) {
+    return false;
+  }
 
  private:
   BaseList2D* node_ = nullptr;
@@ -98,6 +104,8 @@ class BaseList2D : public GeListNode {
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   bool GetParameter(const ParamPath& id, GeData* out) override;
   bool SetParameter(const ParamPath& id, const GeData& value) override;
+  // Asks the node data where a parameter access really goes.
+  virtual bool RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement);
   bool Message(int32_t type, void* data, void* extra) override;
   bool IsElement() const override { return true; }
   virtual void Remove() { GeListNode::Unlink(this); }

@@ -41,6 +41,8 @@ class PluginNode : public BaseList2D {
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
   int32_t GetRealType() const override { return kTypePluginNode; }
+  // The node's own data, else its entries' data, decides.
+  bool RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement) override;
   virtual int64_t GetStorageSize() const { return sizeof(PluginNode); }
 
   void FreeEntries();

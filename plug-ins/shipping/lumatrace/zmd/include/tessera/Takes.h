@@ -204,6 +204,10 @@ class BaseOverrideData : public NodeData {
   bool ReadData(HyperFile* hf, int32_t id, int32_t level) override;
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   int32_t GetChunkLevel() const override { return 3; }
+  // An active override passes parameter accesses on to the element it
+  // overrides.
+  bool RedirectParameter(BaseList2D* element, const ParamPath& path, ParamPath* outPath,
+                         BaseList2D** outElement) override;
 
   OverrideGroups& GetGroups() { return groups_; }
   BaseLink* GetTakeLink() { return &take_; }
