@@ -6,6 +6,7 @@
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
+#include "tessera/FieldList.h"
 #include "tessera/FilePath.h"
 #include "tessera/Light.h"
 #include "tessera/GeData.h"
@@ -191,6 +192,19 @@ int main(int argc, char** argv) {
         if (item->link) item->link->SetTarget(skinned);
       }
     }
+  }
+  // A field list value with a nested layer and one dropped on reading.
+  GeData fields;
+  if (fields.InitCustomEmpty(FieldListIds::kTypeId)) {
+    if (auto* list = static_cast<FieldListData*>(fields.GetCustomData())) {
+      FieldLayer* top = FieldLayer::Create(440000260);
+      list->GetRoot()->InsertLast(top);
+      GeListNode::InsertAsLastChild(FieldLayer::Create(440000261), top);
+      FieldLayer* dropped = FieldLayer::Create(440000262);
+      dropped->ChangeLayerFlags(FieldListIds::kDroppedOnRead, true);
+      list->GetRoot()->InsertLast(dropped);
+    }
+    holder->GetDataContainer()->SetData(1500, fields);
   }
   Save(dir, "document-node-graph", 0, graph);
   BaseDocument::Free(graph);

@@ -28,6 +28,8 @@ const CustomDataType* CellTableCustomDataTypes(int32_t* count);
 const CustomDataType* ItemListCustomDataTypes(int32_t* count);
 // The item tree.
 const CustomDataType* ItemTreeCustomDataTypes(int32_t* count);
+// The field list (440000246).
+const CustomDataType* FieldListCustomDataTypes(int32_t* count);
 // The unit-scale value of documents (200000275).
 CustomDataType UnitScaleCustomType();
 // The link list value (1009290).

@@ -39,7 +39,7 @@ struct Registry {
     types[count++] = UnitScaleCustomType();
     types[count++] = LinkListCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,
-                      ItemTreeCustomDataTypes}) {
+                      ItemTreeCustomDataTypes, FieldListCustomDataTypes}) {
       const CustomDataType* more = rows(&n);
       for (int32_t i = 0; i < n && count < kMaxCustomTypes; ++i) types[count++] = more[i];
     }

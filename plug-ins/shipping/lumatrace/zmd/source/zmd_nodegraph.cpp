@@ -445,9 +445,9 @@ bool GvRealNodeMasterData::Write(HyperFile* hf) {
     });
   }
   if (!hf->WriteContainer(c)) return false;
-  if (nodes_) return nodes_->Write(hf);
+  if (nodes_) return nodes_->WriteChunk(hf, GvIds::kNodeListChunk);
   RootPluginNode empty;
-  return empty.Write(hf);
+  return empty.WriteChunk(hf, GvIds::kNodeListChunk);
 }
 
 bool GvRealNodeMasterData::ReadData(HyperFile* hf, int32_t, int32_t level) {
