@@ -77,6 +77,13 @@ GeData* BaseContainer::InsData(int32_t id, const GeData& value) {
   return &e->value;
 }
 
+GeData* BaseContainer::InsDataTaken(int32_t id, GeData& value) {
+  Entry* e = AppendEntry(id);
+  if (!e) return nullptr;
+  e->value.TakeFrom(value);
+  return &e->value;
+}
+
 GeData* BaseContainer::InsDataAfter(int32_t id, const GeData& value, const GeData* after) {
   auto* e = new Entry();
   if (!e) return nullptr;
@@ -326,6 +333,15 @@ BaseContainer* BaseContainer::GetClone(int32_t flags, TransArray* trans) const {
 void BaseContainer::MergeContainer(const BaseContainer& other) {
   if (&other == this) return;
   for (Entry* e = other.first_; e; e = e->next) SetData(e->id, e->value);
+}
+
+void BaseContainer::TakeEntries(BaseContainer& other) {
+  if (&other == this || first_) return;
+  first_ = other.first_;
+  last_ = other.last_;
+  other.first_ = other.last_ = nullptr;
+  // As many changes as appending the entries one by one would count.
+  for (Entry* e = first_; e; e = e->next) ++changes_;
 }
 
 bool BaseContainer::IsEqual(const BaseContainer& other) const {

@@ -626,11 +626,13 @@ bool HyperFile::ReadContainer(BaseContainer* c, bool clearFirst) {
       break;
     }
     // Without clearing, a read entry replaces the stored one in its place.
+    // The value read is stored as it is: a copy would give the elements a
+    // value may hold (field layers) new identities on every load.
     GeData* stored = clearFirst ? nullptr : c->GetDataPointer(entryId);
     if (stored)
-      *stored = value;
+      stored->TakeFrom(value);
     else
-      c->InsData(entryId, value);
+      c->InsDataTaken(entryId, value);
   }
   LeaveNesting();
   return result;

@@ -24,12 +24,19 @@ bool ReadNodeDataChunkBody(HyperFile* hf, BaseList2D* element, NodeData* data, b
     element->SetRawBlock(static_cast<uint8_t*>(bytes), n, level);
     return true;
   }
-  // Parameters read earlier in the file win over the defaults of Init.
-  BaseContainer saved(*element->GetDataContainer());
+  // Parameters read earlier in the file win over the defaults of Init. They
+  // are moved aside and back, not copied: a copy would give the elements a
+  // value holds (field layers) new identities on every load.
+  BaseContainer saved;
+  saved.TakeEntries(*element->GetDataContainer());
   data->SetNode(element);
-  if (!data->Init(element)) return false;
+  if (!data->Init(element)) {
+    element->GetDataContainer()->FlushAll();
+    element->GetDataContainer()->TakeEntries(saved);
+    return false;
+  }
   element->GetDataContainer()->FlushAll();
-  element->GetDataContainer()->MergeContainer(saved);
+  element->GetDataContainer()->TakeEntries(saved);
   data->SetNode(element);
   if (known && !data->ReadData(hf, kChunkNodeData, passLevel)) return false;
   hf->SkipChunk();

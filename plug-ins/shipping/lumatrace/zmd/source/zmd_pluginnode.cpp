@@ -217,7 +217,8 @@ bool PluginNode::Write(HyperFile* hf) {
           return false;
         e.data->Write(hf);
         if (!hf->WriteChunkEnd()) return false;
-      } else if (e.raw && e.rawSize >= 1) {
+      } else if ((e.raw && e.rawSize >= 1) || (!e.raw && e.id != 0)) {
+        // An empty chunk of an unknown kind is written back as it was read.
         if (!hf->WriteChunkStart(kChunkNodeData, e.rawLevel) || !hf->WriteInt32(e.id) || !hf->WriteInt32(i) ||
             !hf->WriteString(String()) || !hf->WriteRawBytes(e.raw, e.rawSize, true) || !hf->WriteChunkEnd())
           return false;

@@ -32,6 +32,8 @@ class BaseContainer : public LibraryObject {
   void SetId(int32_t id) { id_ = id; }
 
   GeData* InsData(int32_t id, const GeData& value);
+  // Appends the value itself; `value` is left empty.
+  GeData* InsDataTaken(int32_t id, GeData& value);
   GeData* InsDataAfter(int32_t id, const GeData& value, const GeData* after);
   BaseContainer* InsContainer(int32_t id, const BaseContainer& c);
   GeData* SetData(int32_t id, const GeData& value);
@@ -77,6 +79,9 @@ class BaseContainer : public LibraryObject {
   bool CopyTo(BaseContainer* dest, int32_t flags, TransArray* trans) const;
   BaseContainer* GetClone(int32_t flags, TransArray* trans) const;
   void MergeContainer(const BaseContainer& other);
+  // Moves every entry of `other` (left empty) into this one, which must be
+  // empty: the values are not copied, so values holding elements keep them.
+  void TakeEntries(BaseContainer& other);
   bool IsEqual(const BaseContainer& other) const;
   bool operator==(const BaseContainer& o) const { return IsEqual(o); }
   bool operator!=(const BaseContainer& o) const { return !IsEqual(o); }

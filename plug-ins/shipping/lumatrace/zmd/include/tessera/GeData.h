@@ -155,6 +155,16 @@ class GeData : public LibraryObject {
   }
 
   void Assign(const GeData& other) { CopyData(this, &other, nullptr); }
+  // Takes the other's value over as it is (no copy: values holding elements
+  // keep their identities); the other becomes empty.
+  void TakeFrom(GeData& other) {
+    if (this == &other) return;
+    Free();
+    type_ = other.type_;
+    payload_ = other.payload_;
+    other.type_ = kDataEmpty;
+    other.payload_.p = nullptr;
+  }
   static bool CopyData(GeData* dest, const GeData* src, TransArray* trans);
   bool IsEqual(const GeData& other) const;
   bool IsNotEqual(const GeData& other) const { return !IsEqual(other); }
