@@ -135,7 +135,8 @@ TEST_F(KXObjectQueriesTest, WallsPickingAndTheSelectionCount) {
   EXPECT_EQ(gSDK->PickObjectAtPoint(WorldPt{5, 105}), rect);
   EXPECT_EQ(kx_wall_under_cursor(), nullptr);
 
-  EXPECT_TRUE(kx_check_current_container());
+  // The active layer is shown in plan (kind 6).
+  EXPECT_FALSE(kx_check_current_container());
 }
 
 TEST(KXWallFlags, KeepAndSideRecords) {

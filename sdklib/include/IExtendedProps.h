@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "IYDUnknown.h"
+#include "TXStringFwd.h"
 #include "YDTypes.h"
 
 namespace Yardlow::Extension {
@@ -33,4 +34,13 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // it: a small number, and a yes/no value.
   virtual int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, int32_t value) = 0;
   virtual int32_t SetObjectTypePropertyBool(int32_t objectType, int32_t property, bool value) = 0;
+  // The extension of the plug-in that defines the plug-in object kind of a
+  // universal name, counted (the caller releases it); null when none.
+  virtual Yardlow::Extension::IExtension* GetObjectExtension(const TXString& universalName) = 0;
+  // Numbered properties of a plug-in object type addressed by its code
+  // reference, as reals or yes/no values; 0 on success.
+  virtual int32_t GetObjectProperty(int32_t codeRef, int32_t property, double& value) = 0;
+  virtual int32_t GetObjectProperty(int32_t codeRef, int32_t property, bool& value) = 0;
+  virtual int32_t SetObjectProperty(int32_t codeRef, int32_t property, double value) = 0;
+  virtual int32_t SetObjectProperty(int32_t codeRef, int32_t property, bool value) = 0;
 };

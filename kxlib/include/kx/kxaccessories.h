@@ -85,6 +85,10 @@ class kx_coderef_datei {
   }
   void read(kxerror& error, int32_t fileNumber);
   void write(kxerror& error, int32_t fileNumber) const;
+  // With MG above 0: MG becomes property 16 of the plug-in object type of
+  // the code reference; then the plug-in objects of the KX object id (above
+  // 0) are selected again so the host redraws them.
+  void apply(kxerror& error, int32_t kxObjectId) const;
   double m_mg;
   int32_t m_coderef;
 };

@@ -23,5 +23,9 @@ void kx_rect_extend(WorldRect& box, const WorldPt& p);
 // Deletes later repeats of 2D (1e-8) and 3D (1e-10) polygon vertices, then
 // regenerates the object.
 void kx_remove_duplicate_vertices(KDObjectHandle h);
-// False when the host reports no current container or one of kind 6.
+// The kind the host reports for a container shown in plan: the view
+// projection of its layer, 6 for the plan.
+inline constexpr int16_t kx_plan_container_kind = 6;
+// False when the host reports no current container or one shown in plan
+// (kind 6): there the host draws the objects itself.
 bool kx_container_needs_geometry();

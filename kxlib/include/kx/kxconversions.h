@@ -77,3 +77,15 @@ void kx_set_page_mm_factor(double factor);
 double kx_drawing_mm_at_layer_scale(CallBackBlock* doc, double mm);
 // The active layer's scale, 1 when there is none.
 double kx_get_active_layer_scale(CallBackBlock* doc);
+// A document length as millimetres at the scale s of the first layer around
+// the current container: the host's inches of v / s, times 25.4 and s
+// (s = 1 without a layer; without a current container problem 3 is
+// reported). Guarded.
+double kx_length_at_layer_to_mm(CallBackBlock* doc, double v);
+
+// A point on the active working plane as the plan shows it; unchanged on
+// the ground plane.
+void kx_point_to_active_plane(WorldPt& point);
+// The first point of the running tool and the cursor point, each on the
+// active working plane; both cleared while the tool has no point.
+void kx_get_tool_points(WorldPt& first, WorldPt& cursor);

@@ -62,6 +62,8 @@ bool kx_document_id_differs(const TXString& id);
 
 bool kx_is_class_index_valid(int32_t index);
 void kx_get_preset_class_name(TXString& out);
+// The same of the host's second preset class.
+void kx_get_preset_class_name_b(TXString& out);
 void kx_set_active_layer_if_other(KDObjectHandle layer);
 
 // Tool help: the mode text and a description chosen by the tool's point

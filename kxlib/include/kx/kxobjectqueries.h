@@ -37,7 +37,8 @@ KDObjectHandle kx_wall_under_cursor();
 // The selection count; for exactly one selected wall, the selected plug-in
 // objects among its members.
 int32_t kx_selected_count();
-// False without a current container or for one of kind 6.
+// False without a current container or for one shown in plan (kind 6); the
+// same test as kx_container_needs_geometry.
 bool kx_check_current_container();
 
 // flipped = !keep; without keep the flag byte is inverted; the second byte

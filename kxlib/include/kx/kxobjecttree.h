@@ -67,3 +67,46 @@ void kx_replace_if_equal(TXString& text, const TXString& a, const TXString& b, b
 // Climbs from the object itself to a wall (found, true); symbol definitions and plug-in objects met
 // on the way are the owner; a layer or the top ends with false.
 bool kx_find_wall_or_owner(KDObjectHandle object, KDObjectHandle& found, KDObjectHandle& owner);
+
+// Unites the solids (type 84, at most 500, in member order) of the
+// container, groups first, into one: each union's result code becomes the
+// error (KX errors 44 to 52) and stops the work; each result goes into the
+// container with variable 630 off. One solid changes nothing.
+void kx_union_container_solids(kxerror& error, KDObjectHandle container);
+// The index of the class of the name (-9876 for an empty name or none);
+// the name of a class index.
+void kx_class_index_by_name(CallBackBlock* doc, const TXString& name, int16_t& out);
+void kx_class_name_by_index(int16_t index, TXString& out);
+
+bool kx_true();
+void kx_no_op();
+// Over the object and all its members: working planes cleared, or set to
+// the ground (0).
+void kx_clear_planar_refs(KDObjectHandle object);
+void kx_set_planar_refs_zero(KDObjectHandle object);
+// Members first, then the object itself (not a group, a plug-in object or
+// type 0) turned about the centre and reset; with the flag each keeps its
+// selection state, set again so the host redraws it.
+void kx_rotate_tree(CallBackBlock* doc, KDObjectHandle& object, const WorldPt& centre, double degrees,
+                    bool refreshSelection);
+void kx_reset_and_select(KDObjectHandle& object);
+void kx_reset_select_refresh(KDObjectHandle& object);
+// The auxiliary objects of a duplicate of the object moved to the target
+// (the duplicate stays); false without both.
+bool kx_move_aux_of_duplicate(CallBackBlock* doc, KDObjectHandle object, KDObjectHandle target);
+// The auxiliary objects of a duplicate moved onto a new locus far outside
+// the drawing; the duplicate is deleted and the locus answered.
+KDObjectHandle kx_aux_objects_to_locus(CallBackBlock* doc, KDObjectHandle object);
+// P becomes (along, across) relative to the line A-B: across the signed
+// distance from the line, along the distance from A to the foot, negative
+// before A; the answer is the point-between flag of the foot.
+bool kx_point_to_line_coords(const WorldPt& a, const WorldPt& b, WorldPt& p);
+// The object itself when its label ('KXip' text of a symbol instance)
+// equals the label, else the first match among its members, depth first.
+KDObjectHandle kx_find_symbol_by_label(KDObjectHandle object, const TXString& label);
+// A type other than the polygon that the host converts to one for vertex
+// measures: its traits masked with 0x8D are 0x89.
+bool kx_is_polygon_capable(int16_t type);
+// An arc of the circle about the centre through the host's arc in a box
+// (top y + r, left x - r, bottom y - r, right x + r).
+KDObjectHandle kx_create_circle_arc(CallBackBlock* doc, const WorldPt& centre, double r, double start, double sweep);

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "TXString.h"
 #include "YDTypes.h"
 
 struct CallBackBlock;
+class IExtendedProps;
+class kxerror;
 
 inline constexpr int32_t kKXPioIdCount = 45;
 
@@ -40,6 +43,11 @@ bool kx_find_parametric_record(CallBackBlock* cb, KDObjectHandle object, KDObjec
 bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& universalName, TXString& localizedName,
                                int32_t& version);
 
+// One call of the host's extended-properties service under the KX error
+// pattern: the error cleared, error 81 (routine, "pExtProps") without the
+// service, error 62 (routine, call, answer) for a non-zero answer.
+void kx_ext_props_call(kxerror& error, const char* routine, const char* call,
+                       const std::function<int32_t(IExtendedProps&)>& body);
 class kxerror;
 // The host's code reference of a plug-in object's type (-1 first); error 55
 // of the file-related strings for a null handle or no plug-in object, 81

@@ -8,7 +8,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxfileid.h"
+#include "kx/kxhostsignals.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxsettingsformat.h"
@@ -354,4 +356,14 @@ KDObjectHandle kx_get_replacement_resource(CallBackBlock* cb, const TXString& na
   gSDK->DeleteResourceList(list);
   if (result) JD_SetObjectName(cb ? cb : Cb(), result, name);
   return result;
+}
+
+void kx_coderef_datei::apply(kxerror& error, int32_t kxObjectId) const {
+  error.clear();
+  if (!(m_mg > 0)) return;
+  set_object_property_double(error, gHostCallBack, m_coderef, 16, m_mg);
+  if (!error.is_ok() || kxObjectId <= 0) return;
+  TXString name;
+  kx_get_kx_pio_universal_name(kxObjectId, name);
+  kx_reselect_pios_named(name, JD_GetDocumentHeader(gHostCallBack));
 }

@@ -110,3 +110,46 @@ double kx_get_active_layer_scale(CallBackBlock* doc) { return ScaleOf(doc, JD_Ge
 double kx_drawing_mm_at_layer_scale(CallBackBlock* doc, double mm) {
   return kx_page_mm_to_world(doc, mm) * 0.001 / kx_get_active_layer_scale(doc);
 }
+
+double kx_length_at_layer_to_mm(CallBackBlock* doc, double v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  if (!gSDK) return v;
+  double s = 1.0;
+  KDObjectHandle c = gSDK->GetCurrentContainer();
+  if (!c) {
+    gSDK->ReportProblem(3);
+  } else {
+    for (int guard = 0; c && guard < 1000; ++guard, c = gSDK->GetParentObject(c)) {
+      if (gSDK->GetObjectType(c) == kLayerType) {
+        s = ScaleOf(doc, c);
+        break;
+      }
+    }
+  }
+  double inches = 0;
+  gSDK->LengthToInches(v / s, inches);
+  return inches * 25.4 * s;
+}
+
+void kx_point_to_active_plane(WorldPt& point) {
+  if (!gSDK) return;
+  const int32_t ref = gSDK->GetActivePlanarRef();
+  if (gSDK->IsGroundPlanarRef(ref)) return;
+  WorldPt3 world;
+  if (!gSDK->PlanarPointToWorld(ref, point, world)) return;
+  gSDK->ProjectWorldPoint(world, point);
+}
+
+void kx_get_tool_points(WorldPt& first, WorldPt& cursor) {
+  first = WorldPt{};
+  cursor = WorldPt{};
+  if (!gSDK || JD_GetToolPointCount(gHostCallBack) < 1) return;
+  JD_GetToolPoint(gHostCallBack, 0, &first);
+  WorldPt3 at;
+  if (gSDK->GetCursorPoint3D(at)) {
+    cursor.x = at.x;
+    cursor.y = at.y;
+  }
+  kx_point_to_active_plane(first);
+  kx_point_to_active_plane(cursor);
+}

@@ -248,6 +248,10 @@ void kx_get_preset_class_name(TXString& out) {
   out.Clear();
   if (gSDK) JD_GetClassName(Cb(), gSDK->GetPresetClassA(), out);
 }
+void kx_get_preset_class_name_b(TXString& out) {
+  out.Clear();
+  if (gSDK) JD_GetClassName(Cb(), gSDK->GetPresetClassB(), out);
+}
 
 void kx_set_active_layer_if_other(KDObjectHandle layer) {
   if (layer && layer != JD_GetActiveLayer(Cb())) JD_SetActiveLayer(Cb(), layer);

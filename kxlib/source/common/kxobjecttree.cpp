@@ -11,6 +11,10 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
+#include "kx/kxobjects.h"
+#include "kx/kxobjecttypes.h"
+#include "kx/kxprofilesymbols.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
 
@@ -276,4 +280,135 @@ bool kx_find_wall_or_owner(KDObjectHandle object, KDObjectHandle& found, KDObjec
     if (type == 31) return false;
   }
   return false;
+}
+
+namespace {
+
+constexpr int32_t kMaxUnitedSolids = 500;
+
+void UniteIn(kxerror& error, KDObjectHandle container, int depth) {
+  if (!container || !gSDK || depth > 64) return;
+  CallBackBlock* cb = gHostCallBack;
+  std::vector<KDObjectHandle> solids;
+  std::vector<KDObjectHandle> groups;
+  for (KDObjectHandle m = JD_FirstMemberObject(cb, container); m; m = JD_NextObject(cb, m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == 11) groups.push_back(m);
+    if (type == 84 && solids.size() < size_t(kMaxUnitedSolids)) solids.push_back(m);
+  }
+  for (KDObjectHandle g : groups)
+    if (error.is_ok()) UniteIn(error, g, depth + 1);
+  if (solids.size() < 2) return;
+  KDObjectHandle r = solids.front();
+  for (size_t i = 1; i < solids.size(); ++i) {
+    KDObjectHandle result = nullptr;
+    error.set_kx_error_44_52(JD_AddSolid(cb, r, solids[i], &result));
+    if (!error.is_ok() || !result) return;
+    kx_set_object_variable_bool(cb, result, 630, false);
+    JD_AddObjectToContainer(cb, result, container);
+    r = result;
+  }
+}
+
+}  // namespace
+
+void kx_union_container_solids(kxerror& error, KDObjectHandle container) {
+  error.clear();
+  UniteIn(error, container, 0);
+}
+
+void kx_class_index_by_name(CallBackBlock* doc, const TXString& name, int16_t& out) {
+  out = -9876;
+  if (name.IsEmpty()) return;
+  const int16_t index = JD_FindClassIndex(doc ? doc : gHostCallBack, name);
+  if (index >= 0) out = index;
+}
+
+void kx_class_name_by_index(int16_t index, TXString& out) {
+  out.Clear();
+  JD_GetClassName(gHostCallBack, index, out);
+}
+
+bool kx_true() { return true; }
+void kx_no_op() {}
+
+void kx_clear_planar_refs(KDObjectHandle object) {
+  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->ClearPlanarRef(o); });
+}
+void kx_set_planar_refs_zero(KDObjectHandle object) {
+  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->SetPlanarRef(o, 0); });
+}
+
+void kx_rotate_tree(CallBackBlock* doc, KDObjectHandle& object, const WorldPt& centre, double degrees,
+                    bool refreshSelection) {
+  if (!object || !gSDK) return;
+  for (KDObjectHandle m = JD_FirstMemberObject(Cb(doc), object); m;) {
+    KDObjectHandle next = JD_NextObject(Cb(doc), m);
+    kx_rotate_tree(doc, m, centre, degrees, refreshSelection);
+    m = next;
+  }
+  const int16_t type = TypeOf(object);
+  if (type != 0 && type != 11 && type != 86) {
+    gSDK->RotateObject(object, centre, degrees);
+    kx_reset_object(Cb(doc), object);
+  }
+  if (refreshSelection) gSDK->SetObjectSelected(object, JD_IsObjectSelected(Cb(doc), object));
+}
+
+void kx_reset_and_select(KDObjectHandle& object) {
+  if (!gSDK) return;
+  if (object) gSDK->ResetObject(object);
+  gSDK->SetObjectSelected(object, true);
+}
+void kx_reset_select_refresh(KDObjectHandle& object) {
+  kx_reset_and_select(object);
+  if (gSDK) gSDK->SetObjectSelected(object, true);
+}
+
+bool kx_move_aux_of_duplicate(CallBackBlock* doc, KDObjectHandle object, KDObjectHandle target) {
+  if (!object || !target) return false;
+  KDObjectHandle copy = JD_DuplicateObject(Cb(doc), object);
+  if (!copy) return false;
+  return kx_move_aux_objects(doc, copy, target);
+}
+
+KDObjectHandle kx_aux_objects_to_locus(CallBackBlock* doc, KDObjectHandle object) {
+  if (!object) return nullptr;
+  KDObjectHandle copy = JD_DuplicateObject(Cb(doc), object);
+  if (!copy) return nullptr;
+  KDObjectHandle locus = JD_CreateLocus(Cb(doc), WorldPt{9999999990.0, 9999999990.0});
+  if (locus) kx_move_aux_objects(doc, copy, locus);
+  JD_DeleteObject(Cb(doc), copy, true);
+  return locus;
+}
+
+bool kx_point_to_line_coords(const WorldPt& a, const WorldPt& b, WorldPt& p) {
+  WorldPt foot;
+  bool leftOrOn = false;
+  const double distance = kx_distance_to_line(p, a, b, foot, leftOrOn);
+  bool nearA = false;
+  const bool before = kx_point_between(foot, a, b, nearA);
+  const double along = kx_distance_2d(a, foot);
+  p.y = before ? -along : along;
+  p.x = leftOrOn ? -distance : distance;
+  return before;
+}
+
+KDObjectHandle kx_find_symbol_by_label(KDObjectHandle object, const TXString& label) {
+  if (!object || !gSDK) return nullptr;
+  if (TypeOf(object) == 15) {
+    TXString own;
+    kx_get_profile_symbol_label(object, own);
+    if (own.Equal(label)) return object;
+  }
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m))
+    if (KDObjectHandle found = kx_find_symbol_by_label(m, label)) return found;
+  return nullptr;
+}
+
+bool kx_is_polygon_capable(int16_t type) { return type != 5 && (kx_type_traits(type) & 0x8D) == 0x89; }
+
+KDObjectHandle kx_create_circle_arc(CallBackBlock* doc, const WorldPt& centre, double r, double start, double sweep) {
+  const WorldRect box{centre.y + r, centre.x - r, centre.y - r, centre.x + r};
+  return JD_CreateArc(Cb(doc), box, start, sweep);
 }

@@ -166,6 +166,24 @@ bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& univ
   return !universalName.IsEmpty();
 }
 
+void kx_ext_props_call(kxerror& error, const char* routine, const char* call,
+                       const std::function<int32_t(IExtendedProps&)>& body) {
+  error.clear();
+  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
+  if (!props) {
+    error.set(TXString(kKXFileErrors), int16_t(81));
+    error.add_param(routine);
+    error.add_param("pExtProps");
+    return;
+  }
+  if (const int32_t answer = body(*props); answer != 0) {
+    error.set(TXString(kKXFileErrors), int16_t(62));
+    error.add_param(routine);
+    error.add_param(call);
+    error.add_param(answer);
+  }
+}
+
 void get_pio_code_ref(kxerror& error, CallBackBlock* cb, KDObjectHandle object, int32_t& codeRef) {
   error.clear();
   codeRef = -1;
@@ -177,20 +195,10 @@ void get_pio_code_ref(kxerror& error, CallBackBlock* cb, KDObjectHandle object, 
     error.add_param(object ? "no PIO" : "NULL");
     return;
   }
-  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
-  if (!props) {
-    error.set(TXString(kKXFileErrors), int16_t(81));
-    error.add_param(routine);
-    error.add_param("pExtProps");
-    return;
-  }
-  int32_t value = -1;
-  if (int32_t answer = props->GetCodeRefID(object, value); answer != 0) {
-    error.set(TXString(kKXFileErrors), int16_t(62));
-    error.add_param(routine);
-    error.add_param("pExtProps->GetCodeRefID");
-    error.add_param(answer);
-    return;
-  }
-  codeRef = value;
+  kx_ext_props_call(error, "get_pio_code_ref", "pExtProps->GetCodeRefID", [&](IExtendedProps& props) {
+    int32_t value = -1;
+    const int32_t answer = props.GetCodeRefID(object, value);
+    if (answer == 0) codeRef = value;
+    return answer;
+  });
 }

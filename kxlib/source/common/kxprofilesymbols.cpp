@@ -7,6 +7,10 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxconversions.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjecttree.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace {
@@ -115,4 +119,108 @@ void kx_update_legacy_pio_name_pascal(unsigned char* pascal) {
   if (out.size() > 255) out.resize(255);
   pascal[0] = static_cast<unsigned char>(out.size());
   std::memcpy(pascal + 1, out.data(), out.size());
+}
+
+namespace {
+
+constexpr int16_t kSymbolType = 15;
+constexpr int16_t kPioType = 86;
+constexpr const char* kCopyRoutine = "symbol_in_profile_group_kopieren";
+
+int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
+
+TXString DefinitionName(KDObjectHandle instance) {
+  TXString name;
+  KDObjectHandle definition = gSDK->GetObjectDefinition(instance);
+  if (definition) gSDK->GetObjectName(definition, name);
+  return name;
+}
+
+}  // namespace
+
+void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const TXString& symbol, bool deleteOthers) {
+  error.clear();
+  if (!pio || !gSDK) {
+    error.set(TXString(kKXErrors), int16_t(7));
+    error.add_param(kCopyRoutine);
+    error.add_param("pio");
+    return;
+  }
+  if (const int16_t type = TypeOf(pio); type != kPioType) {
+    error.set(TXString(kKXErrors), int16_t(28));
+    error.add_param(kCopyRoutine);
+    error.add_param("<Type of PIO>");
+    error.add_param(int32_t(type));
+    return;
+  }
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(cb, pio);
+  for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m;) {
+    KDObjectHandle next = gSDK->GetNextObject(m);
+    if (TypeOf(m) == kSymbolType && gSDK->GetObjectDefinition(m)) {
+      if (DefinitionName(m).Equal(symbol)) return;
+      if (deleteOthers) JD_DeleteObject(cb, m, false);
+    }
+    m = next;
+  }
+  KDObjectHandle definition = gSDK->GetNamedObject(symbol);
+  if (!definition) {
+    error.set(TXString(kKXErrors), int16_t(28));
+    error.add_param(kCopyRoutine);
+    error.add_param("<Return value of GetNamedObject>");
+    error.add_param("NULL");
+    return;
+  }
+  // The host places an instance of a definition by the definition's name.
+  KDObjectHandle instance = JD_PlaceSymbolByName(cb, symbol, WorldPt{}, 0);
+  if (!instance) {
+    error.set(TXString(kKXErrors), int16_t(29));
+    error.add_param(kCopyRoutine);
+    return;
+  }
+  if (!symbol.IsEmpty()) kx_set_profile_symbol_label(instance, symbol);
+  if (group) {
+    JD_AddObjectToContainer(cb, instance, group);
+  } else if (!JD_SetCustomObjectProfileGroup(cb, pio, instance)) {
+    error.set(TXString(kKXErrors), int16_t(28));
+    error.add_param(kCopyRoutine);
+    error.add_param("<Return value of SetCustomObjectProfileGroup>");
+    error.add_param("false");
+  }
+}
+
+KDObjectHandle kx_find_labelled_symbol(KDObjectHandle pio, const TXString& label) {
+  if (label.IsEmpty() || !pio || !gSDK) return nullptr;
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, pio);
+  if (!group) return nullptr;
+  for (KDObjectHandle h = group; h; h = gSDK->GetNextObject(h))
+    if (KDObjectHandle found = kx_find_symbol_by_label(h, label)) return found;
+  return nullptr;
+}
+
+KDObjectHandle kx_place_symbol_instance(CallBackBlock* cb, const TXString& symbol, const WorldPt& location,
+                                        double rotation, bool) {
+  if (!gSDK) return nullptr;
+  ISDK* saved = gSDK;
+  KDObjectHandle h = JD_PlaceSymbolByName(cb ? cb : gHostCallBack, symbol, location, rotation);
+  if (!gSDK) gSDK = saved;
+  return h;
+}
+
+KDObjectHandle kx_place_symbol_instance_3d(CallBackBlock* cb, const TXString& symbol, const WorldPt3& position,
+                                           double rotation, bool flag) {
+  KDObjectHandle h = kx_place_symbol_instance(cb, symbol, WorldPt{position.y, position.x}, rotation, flag);
+  if (!h) return nullptr;
+  double z = position.z;
+  if (KDObjectHandle container = gSDK->GetCurrentContainer()) {
+    const double lift = kx_get_object_variable_real(cb ? cb : gHostCallBack, container, 157);
+    if (!kx_is_undefined(lift)) z += kx_document_units_to_mm(lift);
+  }
+  TransformMatrix m;
+  gSDK->GetObjectMatrix(h, m);
+  m.mat[3][0] = position.x;
+  m.mat[3][1] = position.y;
+  m.mat[3][2] = z;
+  gSDK->SetObjectMatrix(h, m);
+  return h;
 }

@@ -33,7 +33,12 @@ WorldRect CornerBox(const WorldPt* c) {
 
 }  // namespace
 
-bool kx_container_needs_geometry() { return false; }
+// The current container's kind is the view projection of its layer: only
+// outside the plan (kind 6) do objects need their geometry computed.
+bool kx_container_needs_geometry() {
+  KDObjectHandle c = gSDK ? gSDK->GetCurrentContainer() : nullptr;
+  return c && gSDK->GetContainerKind(c) != kx_plan_container_kind;
+}
 
 void kx_rect_extend(WorldRect& box, const WorldPt& p) {
   if (!Valid(box)) {

@@ -4,6 +4,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxbounds.h"
 #include "kx/kxhostvars.h"
 
 namespace {
@@ -157,10 +158,7 @@ int32_t kx_selected_count() {
   return pios;
 }
 
-bool kx_check_current_container() {
-  KDObjectHandle c = gSDK ? gSDK->GetCurrentContainer() : nullptr;
-  return c && gSDK->GetContainerKind(c) != 6;
-}
+bool kx_check_current_container() { return kx_container_needs_geometry(); }
 
 void kx_apply_keep_flag(bool keep, kx_keep_record& record, bool& flipped) {
   flipped = !keep;

@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxbounds.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int16_t kDrawingMode = 250;   // preference read, host variable written
 constexpr int16_t kPlanRotated = 92;    // one byte: offsets and angles follow the plan rotation
 constexpr int16_t kPlanRotation = 93;   // degrees
-constexpr int16_t kPlanContainer = 6;   // the container kind the host draws its own arcs in
 constexpr double kPi = 3.14159265358979323846;
 
 WorldPt Pt(double x, double y) {
@@ -86,7 +86,7 @@ WorldPt MetricOffset(CallBackBlock* cb, const WorldPt& metres, bool rotated) {
 bool HostDrawsCurves() {
   if (!gSDK) return true;
   KDObjectHandle container = gSDK->GetCurrentContainer();
-  return !container || gSDK->GetLayerProjection(container) == kPlanContainer;
+  return !container || gSDK->GetContainerKind(container) == kx_plan_container_kind;
 }
 
 bool ValidRect(const WorldRect& r) { return r.top >= r.bottom && r.right >= r.left; }

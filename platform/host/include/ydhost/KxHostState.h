@@ -1,10 +1,13 @@
 // What the host keeps of the KX library's requests that have no other home:
 // the kind of the cursor shown and every kind asked for, in order; the
-// language the host runs in; the drawing's reference point, when it has one.
+// language the host runs in; the drawing's reference point, when it has one;
+// the active working plane, reported problems, pair answers and own values.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostTypes.h"
@@ -29,6 +32,15 @@ struct KxHostSettings {
   std::vector<int16_t> importBrackets;
   // The document's identifier text (request 5582).
   std::u16string documentId;
+  // The working plane new objects and tool points lie on (0 the ground).
+  int32_t activePlanarRef = 0;
+  // Problems reported by code, in order.
+  std::vector<int16_t> problems;
+  // The host's answers to the pair query by its two inputs; no entry leaves
+  // the caller's values.
+  std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> pairAnswers;
+  // The own values of objects without a style, by object index.
+  std::map<int32_t, double> ownValues;
 };
 
 YDHOST_API KxHostSettings& KxHostSettingsOf(Host& host);

@@ -48,7 +48,9 @@ Document::Document() {
       {29, {1}},     {30, {1}},     {31, {1}},     {32, {1}},
       // Resource lists of content folders show their imports; leading zeros
       // shown, the secondary unit off (as their program variables).
-      {130, {0}},    {164, {1}},    {173, {0}}};
+      {130, {0}},    {164, {1}},    {173, {0}},
+      // Sounds on (18); tools show their feedback drawing (1007).
+      {18, {1}},     {1007, {1}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

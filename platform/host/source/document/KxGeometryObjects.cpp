@@ -137,7 +137,6 @@ void Install(Host& host) {
     double area = SignedArea(*v);
     return area < 0 ? -1 : area > 0 ? 1 : 0;
   });
-  sdk.On<GetPlanarRef>([](KDObjectHandle) -> int32_t { return 0; });
   sdk.On<GetContainerOfType>([](KDObjectHandle h, int16_t type) -> KDObjectHandle {
     Object* o = Obj(h);
     for (int guard = 0; o && guard < 1000; ++guard) {

@@ -3,8 +3,7 @@
 // preparation of a texture part (any existing object has its parts), the
 // cursor kind shown, the host's language and reference point, the object
 // under a point or under the tool cursor (the topmost member of the active
-// layer whose box holds the point) and the kind of a container (6 for a
-// symbol definition, which takes no new objects from a tool; 1 otherwise).
+// layer whose box holds the point).
 #include <algorithm>
 #include <vector>
 
@@ -90,11 +89,6 @@ void Install(Host& host) {
     ToolState& tool = ToolState::Of(host);
     if (!tool.hasCurrent) return nullptr;
     return Pick(host, WorldPt{tool.current.y, tool.current.x});
-  });
-  sdk.On<GetContainerKind>([](KDObjectHandle container) -> int16_t {
-    const Object* o = routines::Obj(container);
-    if (!o) return 0;
-    return o->type == kSymDefNode ? int16_t(6) : int16_t(1);
   });
 }
 

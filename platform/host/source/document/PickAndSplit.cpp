@@ -121,7 +121,6 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetHostSwitch, GetHostSwitch);
   YD_ROUTINE_SET(host, SetHostSwitch, SetHostSwitch);
   SDKHandlers& sdk = host.SDK();
-  sdk.On<GetLayerProjection>([](KDObjectHandle) -> int16_t { return 6; });
   sdk.On<IsPlanarObject>([](KDObjectHandle, int32_t) { return false; });
   sdk.On<GetPlanarRefMatrix>([](int32_t, TransformMatrix& out) {
     out = TransformMatrix();

@@ -163,7 +163,6 @@ void Install(Host& host) {
     return owner && ReadView(*owner, view) && view.annotations == g->id ? H(owner) : nullptr;
   });
   // Working planes are not kept: new objects go on the ground plane.
-  host.SDK().On<YDFC::SDKOps::GetActivePlanarRef>([]() -> int32_t { return 0; });
   host.Requests()[kViewRequest] = [&host](void* in, void* out) { return ViewRequest(host, in, out); };
 }
 

@@ -62,8 +62,6 @@ void Install(Host& host) {
   });
   sdk.On<GetHostStateFlag>([]() { return State().stateFlag; });
   sdk.On<SetHostStateFlag>([](bool on) { State().stateFlag = on; });
-  sdk.On<SetPlanarRef>([](KDObjectHandle, int32_t) {});
-  sdk.On<SetPlanarToLayerPlane>([](KDObjectHandle) {});
 }
 
 HostPart part("tool feedback", &Install, 1);

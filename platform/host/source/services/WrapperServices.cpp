@@ -301,6 +301,45 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     SetObjectTypePropertyValue(*Host::Current(), type, property, value ? 1 : 0);
     return 0;
   }
+  IExtension* GetObjectExtension(const TXString& universalName) override {
+    Extensions::Entry* e =
+        Extensions::Of(*Host::Current()).FindByName(IID_ExtensionKindParametric, Text(universalName));
+    if (!e || !e->extension) return nullptr;
+    e->extension->AddRef();
+    return e->extension;
+  }
+  int32_t GetObjectProperty(int32_t codeRef, int32_t property, double& value) override {
+    std::map<std::pair<int32_t, int32_t>, double>* values = PropertyValues(codeRef);
+    if (!values) return 1;
+    auto it = values->find({codeRef, property});
+    value = it == values->end() ? 0.0 : it->second;
+    return 0;
+  }
+  int32_t GetObjectProperty(int32_t codeRef, int32_t property, bool& value) override {
+    double v = 0;
+    const int32_t answer = GetObjectProperty(codeRef, property, v);
+    if (answer == 0) value = v != 0;
+    return answer;
+  }
+  int32_t SetObjectProperty(int32_t codeRef, int32_t property, double value) override {
+    std::map<std::pair<int32_t, int32_t>, double>* values = PropertyValues(codeRef);
+    if (!values) return 1;
+    (*values)[{codeRef, property}] = value;
+    return 0;
+  }
+  int32_t SetObjectProperty(int32_t codeRef, int32_t property, bool value) override {
+    return SetObjectProperty(codeRef, property, value ? 1.0 : 0.0);
+  }
+
+ private:
+  // The properties of the plug-in object types, by code reference (the
+  // object index of a parametric format); null for any other number.
+  static std::map<std::pair<int32_t, int32_t>, double>* PropertyValues(int32_t codeRef) {
+    const Object* format = codeRef > 0 ? Doc().Find(ObjectId(codeRef)) : nullptr;
+    if (!format || format->type != kFormatNode || !format->format || !format->format->parametric) return nullptr;
+    return &PartStateOf<std::map<std::pair<int32_t, int32_t>, double>>(*Host::Current(),
+                                                                        "extensions.object-type-property-values");
+  }
 };
 
 // The choices of a pop-up parameter as the defining plug-in's parameters
