@@ -168,6 +168,37 @@ TEST_F(KXNamedResourcesTest, RenamedResourcesAreFoundUnderTheirNewNames) {
   EXPECT_EQ(Utf8(p.pattern.schraffurname), "Cross");
 }
 
+TEST_F(KXNamedResourcesTest, AStoredIndexIsMappedThroughTheResourceItsDummyCarriesNow) {
+  // As in another document, where the same resources have other indices:
+  // the dummies carry the resources they stand for there.
+  ft12 t(H(owner));
+  ASSERT_TRUE(Store(t).is_ok());
+  host.Doc().NewClass(u"Rails");
+  const ObjectId pine = Resource(97, u"Pine");
+  const ObjectId grid = Resource(66, u"Grid");
+  for (ObjectId aux : host.Doc().ListOf(owner, ydhost::ListKind::Aux)) {
+    if (host.Doc().Find(aux)->type != ydhost::kGroupNode) continue;
+    for (ObjectId m : host.Doc().ListOf(aux, ydhost::ListKind::Members)) {
+      KDObjectHandle d = H(m);
+      if (host.Doc().Find(m)->type == ydhost::kLocusNode)
+        gSDK->SetObjectClass(d, ClassIndex(u"Rails"));
+      else if (host.Doc().Find(m)->type == ydhost::kPolygonNode)
+        gSDK->SetFillPattern(d, -int32_t(grid));
+      else
+        gSDK->SetObjectTextureRef(d, int32_t(pine), texturekram14::kPrimary);
+    }
+  }
+  ft12 back(H(owner));
+  Named r;
+  ASSERT_TRUE(Load(back, r).is_ok());
+  EXPECT_EQ(Utf8(r.cls.get_name()), "Rails");
+  EXPECT_EQ(Utf8(r.texture.get_name()), "Pine");
+  EXPECT_EQ(r.texture.mat[0], int32_t(pine));
+  EXPECT_EQ(Utf8(r.pattern.schraffurname), "Grid");
+  EXPECT_EQ(r.pattern.muster, -int32_t(grid));
+  EXPECT_EQ(Utf8(r.line.get_name()), "Dashes");  // its dummy was left alone
+}
+
 TEST_F(KXNamedResourcesTest, WithoutTheStoredResourcesTheAttributesFallBack) {
   ft12 t(H(owner));
   ASSERT_TRUE(Store(t).is_ok());
