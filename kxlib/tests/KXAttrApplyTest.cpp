@@ -9,6 +9,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "KXDump.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
@@ -31,20 +32,7 @@ class KXAttrApplyTest : public KXTest {
   ydhost::Object& O(ObjectId id) { return *host.Doc().Find(id); }
   ObjectId Layer() { return host.Doc().State().activeLayer; }
   // The dump entry of an object, found by its id anywhere in the layers.
-  Json Dumped(ObjectId id) {
-    Json doc = Json::parse(ydhost::DumpJson(host.Doc()));
-    Json found;
-    std::function<void(const Json&)> walk = [&](const Json& j) {
-      if (j.is_object()) {
-        if (j.contains("id") && j["id"] == id) found = j;
-        for (auto& [k, v] : j.items()) walk(v);
-      } else if (j.is_array()) {
-        for (const Json& v : j) walk(v);
-      }
-    };
-    walk(doc["layers"]);
-    return found;
-  }
+  Json Dumped(ObjectId id) { return DumpedObject(host.Doc(), id); }
 };
 
 TEST_F(KXAttrApplyTest, BitsAreTheWordsOwn32Bits) {

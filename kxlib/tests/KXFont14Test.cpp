@@ -7,6 +7,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "KXDump.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxfileid.h"
@@ -577,16 +578,7 @@ TEST_F(KXFont14Test, AppliedFontsReadBackFromTheDump) {
   f.style.set_style(1);
   f.size.points = 24;
   f.apply_to_tree(cb(), H(group));
-  Json found;
-  std::function<void(const Json&)> walk = [&](const Json& j) {
-    if (j.is_object()) {
-      if (j.contains("id") && j["id"] == textId) found = j;
-      for (auto& [k, v] : j.items()) walk(v);
-    } else if (j.is_array()) {
-      for (const Json& v : j) walk(v);
-    }
-  };
-  walk(Json::parse(ydhost::DumpJson(host.Doc()))["layers"]);
+  const Json found = DumpedObject(host.Doc(), textId);
   ASSERT_TRUE(found.contains("runs")) << found.dump();
   ASSERT_EQ(found["runs"].size(), 1u) << found.dump();
   const Json& run = found["runs"][0];

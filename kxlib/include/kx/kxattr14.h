@@ -19,6 +19,7 @@
 
 struct CallBackBlock;
 class klassenkram14;
+struct kx_class_context;
 
 // A colour index handed to the host: entries of 256 and more unchanged, an
 // index of the classic palette turned into the table entry of its colour
@@ -187,6 +188,9 @@ class farbkram14 {
   bool take_fill_from_class(CallBackBlock* cb, int32_t classIndex);
   // use_c := value; off with a class attribute: the class's colours.
   void set_by_class(CallBackBlock* cb, const klassenkram14* klasse, bool value);
+  // Off with a class attribute and its context: the colours of the class
+  // that stands for the attribute's class.
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
 
   void apply_pen(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_fill(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
@@ -322,6 +326,9 @@ class linienkram14 : public line_type_2014 {
   void take_from_class(CallBackBlock* cb, int32_t classIndex, bool takeWeight, bool takeStyle);
   // Both by-class bits := on; off with a class attribute: the class's values.
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  // The same with the class the context gives for the attribute; a missing
+  // context reads nothing.
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
 
   void import_tag(kxerror& out, const linienkram* record);
   void export_tag(kxerror& out, linienkram* record);
@@ -379,6 +386,7 @@ class kx_opacity {
   void take_pen_from_class(int32_t classIndex);
   void take_fill_from_class(int32_t classIndex);
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
   void link_pen_to_fill();
   void link_fill_to_pen();
 

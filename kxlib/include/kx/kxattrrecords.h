@@ -316,6 +316,26 @@ struct texturekram_b {
   void flags_to_letters(char* out, size_t size) const;
   void flags_from_letters(const char* text);
 };
+// The older short texture record: names of 40 bytes, 80 bytes of class
+// pairs.
+struct texturekram_k {
+  int32_t index[3];
+  int16_t count;
+  int16_t TOLO;
+  int16_t Modus;
+  uint8_t CH;
+  uint8_t UseC;
+  uint8_t ENAC;
+  uint8_t E;
+  char cs2[40];
+  char names[3][40];
+  uint8_t part_use[3];
+  uint8_t pairs[80];
+
+  void init();
+  // Whole when shorter than 40 bytes, else its first 37.
+  void set_name(const TXString& name);
+};
 bool kx_txtk_to_texturekram_b(const txtk& source, texturekram_b& out);
 bool kx_txtk_from_texturekram_b(const texturekram_b& source, txtk& out);
 
@@ -433,6 +453,7 @@ static_assert(sizeof(pfeilgroessekram) == 80);
 static_assert(sizeof(pfeilkram) == 228);
 static_assert(sizeof(txtk) == 392);
 static_assert(sizeof(texturekram_b) == 885);
+static_assert(sizeof(texturekram_k) == 265);
 static_assert(sizeof(schriftartkram) == 264);
 static_assert(sizeof(schriftstilkram) == 6);
 static_assert(sizeof(schriftgroessekram_tag) == 24);

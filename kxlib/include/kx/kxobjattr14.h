@@ -12,9 +12,11 @@
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
+#include "kx/kxfont14.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxsketch14.h"
+#include "kx/kxtexture14.h"
 
 struct CallBackBlock;
 
@@ -132,6 +134,9 @@ class musterkram14 {
   void read_default(CallBackBlock* cb) { read_from_object(cb, nullptr); }
   void read_from_class(CallBackBlock* cb, int32_t classIndex);
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  // Off with a class attribute and its context: the pattern of the class the
+  // context gives.
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_default(CallBackBlock* cb) const { apply_with(cb, nullptr, true, false); }
@@ -189,6 +194,8 @@ class attrkram14 {
   void apply_default(CallBackBlock* cb) const;
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  // Pen, fill, pattern and line each change with the same three arguments.
+  void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
   void copy_to_thickness_only(attrkram14* target) const;
   void import_tag(kxerror& out, const attrkram9* record);
   void import_tag(kxerror& out, const attrkram10* record);
@@ -236,12 +243,14 @@ class objattrkram14 {
   pfeilkram14 pfeil_ende;
   kxsketchstyle14 skizzenstil;
   int32_t wandstil = 0;
+  fontkram14 schrift;
+  texturekram14 textur;
 
   objattrkram14() { init(); }
   void init();
   void init_red_pen(CallBackBlock* cb);
-  // The font's switches are not members here; flag 1 and any other value
-  // switch the rest alike.
+  // The font's face follows flag 1 only, its style and size any other
+  // value too; the rest switch alike.
   void set_all_used(uint8_t flag);
   void clear_fill_and_text_used();
   void set_class_possible(bool on);

@@ -111,6 +111,8 @@ class texturekram14 {
   kxerror import_tag(const txtk* record);
   kxerror export_tag(texturekram_b* record);
   kxerror export_tag(txtk* record);
+  // The older short record, taken as it stands (no resolution).
+  kxerror from_short_record(const texturekram_k* record);
 
   void dump(char* out, size_t size) const;
 

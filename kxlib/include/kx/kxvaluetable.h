@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "HostTypes.h"
@@ -29,6 +30,7 @@ class musterkram14;
 class klassenkram14;
 class attrkram14;
 class texturekram14;
+class kx_named_objects;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
@@ -211,6 +213,33 @@ class ft12 {
   void add_texture_accessory(const texturekram14& texture, kxerror& result);
   void add_attribute_accessory(const attrkram14& set, kxerror& result);
 
+  // ---- named resources of a compact tag ----
+  // Classes, textures, fills and line types that the attributes name are
+  // recorded by their index while a table with an owner is written, stored
+  // with the owner beside the tag and collected again when it is read, so a
+  // stored index finds the resource under its present name.
+  kx_named_objects& named_objects() { return *m_named_objects; }
+  const kx_named_objects& named_objects() const { return *m_named_objects; }
+  bool tag_resources_enabled(const kxerror& result) const;
+  static bool is_named_fill_position(const musterkram14& pattern);
+  static bool is_named_line_type(const linienkram14& line);
+  void record_class(const klassenkram14& value, kxerror& result);
+  void restore_class(klassenkram14& value, int32_t stored, kxerror& result);
+  void record_texture(const texturekram14& value, kxerror& result);
+  void restore_texture(texturekram14& value, int32_t stored, kxerror& result);
+  void record_pattern(const musterkram14& value, kxerror& result);
+  void restore_pattern(musterkram14& value, int32_t stored, kxerror& result);
+  void record_line_type(const linienkram14& value, kxerror& result);
+  void restore_line_type(linienkram14& value, int32_t stored, kxerror& result);
+  void store_named_objects(kxerror& result, KDObjectHandle owner, bool undo);
+  void collect_named_objects(kxerror& result, KDObjectHandle owner);
+  // Removes the first group of the owner's profile group that carries the
+  // accessory group's data.
+  void remove_accessory_group(KDObjectHandle owner);
+  // Whether missing resources may be imported while resolving.
+  uint8_t import_missing() const { return m_apply_classes_off ? 0 : m_tag_read; }
+  uint8_t get_apply_classes_off() const { return m_apply_classes_off; }
+
   ft12_array& array(int a) { return m_arrays[a]; }
   const ft12_array& array(int a) const { return m_arrays[a]; }
 
@@ -224,6 +253,9 @@ class ft12 {
   KDObjectHandle m_owner = nullptr;
   void* m_io_target = nullptr;
   uint8_t m_has_named_resources = 0;
+  std::unique_ptr<kx_named_objects> m_named_objects;
+  // The carrier group of accessories is switched off: nothing sets it.
+  uint8_t m_accessory_group = 0;
   uint8_t m_text_read = 0, m_text_write = 0, m_tag_read = 0, m_tag_write = 0, m_prepared = 0;
 
   ft12_array m_arrays[kArrayCount];
@@ -268,6 +300,7 @@ class ft12 {
   std::vector<uint8_t> snapshot();
   void restore(const std::vector<uint8_t>& block);
   void fill_new(int array, int32_t from, int32_t to);
+  void record_entry(uint8_t kind, int32_t index, kxerror& result);
   bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
                               kxerror& result);
 

@@ -509,6 +509,16 @@ void farbkram14::set_by_class(CallBackBlock* cb, const klassenkram14* klasse, bo
   else
     take_fill_from_class(cb, c);
 }
+void farbkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                   bool on) {
+  use_c = on ? 1 : 0;
+  if (on || !klasse || !context) return;
+  const int32_t c = context->class_for(cb, klasse);
+  if (is_pen)
+    take_pen_from_class(cb, c);
+  else
+    take_fill_from_class(cb, c);
+}
 
 namespace {
 // One colour half applied to h (null: the document defaults) while the
@@ -911,6 +921,12 @@ void linienkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* kla
   if (on || !klasse) return;
   take_from_class(cb, klasse->class_index_for(Cb(cb), true), true, true);
 }
+void linienkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                     bool on) {
+  set_by_class(on);
+  if (on || !klasse || !context) return;
+  take_from_class(cb, context->class_for(cb, klasse), true, true);
+}
 
 void linienkram14::import_tag(kxerror& out, const linienkram* r) {
   out = kxerror();
@@ -1077,6 +1093,15 @@ void kx_opacity::set_by_class_from(CallBackBlock* cb, const klassenkram14* klass
   if (on || !klasse || !gSDK) return;
   int16_t fill = 100, pen = 100;
   gSDK->GetClassOpacity(klasse->class_index_for(Cb(cb), true), fill, pen);
+  m_fill = HostPercent(fill), m_pen = HostPercent(pen);
+}
+void kx_opacity::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                   bool on) {
+  set_pen_by_class(on);
+  set_fill_by_class(on);
+  if (on || !klasse || !context || !gSDK) return;
+  int16_t fill = 100, pen = 100;
+  gSDK->GetClassOpacity(context->class_for(cb, klasse), fill, pen);
   m_fill = HostPercent(fill), m_pen = HostPercent(pen);
 }
 void kx_opacity::link_pen_to_fill() {

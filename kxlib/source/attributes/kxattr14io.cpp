@@ -70,7 +70,10 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     }
     return;
   }
-  if (!io.reading()) t.add_line_accessory(v, e);
+  if (!io.reading()) {
+    t.add_line_accessory(v, e);
+    t.record_line_type(v, e);
+  }
   int32_t ltFlags = v.get_type_flags(), index = v.get_index(), flags = v.get_flag_word();
   int16_t legacy = int16_t(v.get_index()), ld = v.get_ld(), ldm = v.get_ldm();
   TXString name = v.get_name();
@@ -109,6 +112,8 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   if (!t.m_line_type_2014) v.set_from_host_style(v.get_index(), before28);
   // The line type is found again by its name in this document.
   if (t.m_line_type_name && !v.get_name().IsEmpty()) v.lookup_index_by_name();
+  // Tables without the reference never stored the line type by index.
+  if (t.m_line_type_ref) t.restore_line_type(v, reference, e);
 }
 
 void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -124,9 +129,12 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     if (io.reading() && e.is_ok()) v.import_tag(e, &r);
     return;
   }
-  if (!io.reading()) t.add_pattern_accessory(v, e);
+  if (!io.reading()) {
+    t.add_pattern_accessory(v, e);
+    t.record_pattern(v, e);
+  }
   int32_t reference = -1;
-  if (!io.reading() && v.is_resource_kind() && gSDK) {
+  if (!io.reading() && ft12::is_named_fill_position(v) && gSDK) {
     int32_t i = 0;
     if (gSDK->GetIndexByName(v.schraffurname, i) && i > 0) reference = i;
   }
@@ -150,6 +158,7 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   if (!t.m_pattern_flags_v20) v.set_compact_flags(compact);
   v.set_name(name);
   v.set_verlauf(&part);
+  t.restore_pattern(v, reference, e);
 }
 
 void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {

@@ -455,6 +455,16 @@ void texturekram_b::init_enabled() {
   init();
   ENAC = 1;
 }
+void texturekram_k::init() {
+  std::memset(this, 0, sizeof *this);
+  Modus = 7, CH = 1, E = 1;
+}
+void texturekram_k::set_name(const TXString& name) {
+  std::string n = name.GetStdString();
+  if (n.size() >= sizeof cs2) n.resize(37);
+  std::memset(cs2, 0, sizeof cs2);
+  std::memcpy(cs2, n.data(), n.size());
+}
 void texturekram_b::flags_to_letters(char* out, size_t size) const {
   std::string s;
   const uint8_t bits[7] = {CH, UseC, ENAC, E, part_use[0], part_use[1], part_use[2]};

@@ -288,6 +288,8 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
     // reader does not look it up by its reference.
     if (kx_test_bit(m_flags, 0) && kx_test_bit(m_flags, 5) && m_kind == 3 && IndexByName(gHostCallBack, m_name) < 0)
       kx_set_bit(m_flags, 6, true);
+    else
+      t.record_class(*this, e);
     const int32_t index = class_index_for(gHostCallBack, false);
     reference = Valid(gHostCallBack, index) ? index : 0;
   }
@@ -301,6 +303,7 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
   else if (io.reading())
     m_kind = 3;
   if (io.reading() && e.is_ok()) {
+    if (!kx_test_bit(m_flags, 6)) t.restore_class(*this, reference, e);
     kx_set_bit(m_flags, 6, false);
     if (!t.m_keep_attributes) normalise(gHostCallBack);
   }

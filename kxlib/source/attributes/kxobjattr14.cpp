@@ -284,6 +284,12 @@ void musterkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* kla
   if (on || !klasse) return;
   read_from_class(cb, klasse->class_index_for(Cb(cb), true));
 }
+void musterkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                     bool on) {
+  set_by_class(on);
+  if (on || !klasse || !context) return;
+  read_from_class(cb, context->class_for(cb, klasse));
+}
 
 void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
   kx_walk_params local;
@@ -572,6 +578,13 @@ void attrkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klass
   muster.set_by_class_from(cb, klasse, on);
   linie.set_by_class_from(cb, klasse, on);
 }
+void attrkram14::set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                   bool on) {
+  stift.set_by_class_from(cb, klasse, context, on);
+  fuellung.set_by_class_from(cb, klasse, context, on);
+  muster.set_by_class_from(cb, klasse, context, on);
+  linie.set_by_class_from(cb, klasse, context, on);
+}
 void attrkram14::copy_to_thickness_only(attrkram14* target) const {
   if (!target) return;
   *target = *this;
@@ -799,6 +812,8 @@ void objattrkram14::init() {
   pfeil_ende.init();
   skizzenstil.init();
   wandstil = 0;
+  schrift.init();
+  textur.init();
   set_all_used(1);
 }
 void objattrkram14::init_red_pen(CallBackBlock* cb) {
@@ -818,10 +833,14 @@ void objattrkram14::set_all_used(uint8_t flag) {
   pfeil_anfang.set_checked(on);
   pfeil_ende.set_checked(on);
   kx_set_flags(skizzenstil.flags, kxsketchstyle14::kUsed, on);
+  schrift.set_used(flag);
+  textur.set_used(on);
 }
 void objattrkram14::clear_fill_and_text_used() {
   fuellung.FGC = fuellung.BGC = 0;
   muster.set_used(false);
+  schrift.set_used(0);
+  textur.set_used(false);
   pfeil_anfang.set_checked(false);
   pfeil_ende.set_checked(false);
   kx_set_flags(skizzenstil.flags, kxsketchstyle14::kUsed, false);
@@ -855,10 +874,13 @@ void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
   klasse.set_class_index(Cb(cb), JD_GetActiveClass(Cb(cb)));
   klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
   linie.read(cb, nullptr, false);
+  schrift.read_from_document(cb);
   ReadOpacity(deckkraft, false, nullptr);
   pfeil_anfang.read_start_default(cb);
   pfeil_ende.read_end_default(cb);
   wandstil = 0;
+  // The document keeps no default texture.
+  if (textur.is_used()) textur.init();
 }
 void objattrkram14::write_to_document(CallBackBlock* cb) const {
   if (klasse.flags() & klassenkram14::kUse) {
@@ -870,9 +892,12 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
   fill.apply_fill(cb, nullptr);
   muster.apply_with(cb, nullptr, true, false);
   linie.apply_with(cb, nullptr, true, false);
+  fontkram14 font = schrift;
+  font.write_to_document(cb);
   pfeil_anfang.apply_start_default(cb);
   pfeil_ende.apply_end_default(cb);
   deckkraft.apply_default(cb);
+  textur.apply_default(cb);
 }
 bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   set_all_used(1);
@@ -881,9 +906,14 @@ bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool o
   fuellung.read_fill(cb, h, ownOnly);
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
+  schrift.read_from_object(cb, h, 0);
   skizzenstil.read_from_object(cb, h);
   pfeil_anfang.read_start(cb, h);
   pfeil_ende.read_end(cb, h);
+  textur.read_from_object(cb, h);
+  // A texture is read by its name; its index here is found again, so that
+  // the set can be applied to another object as read.
+  textur.resolve(cb, false);
   if (h) ReadOpacity(deckkraft, true, h);
   // The stand-in keeps no wall styles.
   wandstil = 0;
@@ -901,6 +931,9 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   // The hatch placeholder is consumed by applying once.
   if (muster.is_hatch_dummy()) muster.set_hatch_dummy(false);
   linie.apply_with(cb, h, applyFlag, parametric);
+  fontkram14 font = schrift;
+  font.apply_to_object(cb, h, -1, -1, nullptr);
+  textur.apply(cb, h, &walk);
   skizzenstil.apply_to_object(cb, h, &walk);
   pfeil_anfang.apply_start(cb, h, &walk);
   pfeil_ende.apply_end(cb, h, &walk);
@@ -944,6 +977,8 @@ kx_default_attr_guard::kx_default_attr_guard(uint32_t mask, CallBackBlock* cb) :
   m_saved.pfeil_ende.set_checked(any(2048));
   kx_set_flags(m_saved.skizzenstil.flags, kxsketchstyle14::kUsed, false);  // never saved
   m_saved.deckkraft.set_used(any(65536 | 131072));
+  m_saved.schrift.set_used(any(8192) ? 1 : 0);
+  m_saved.textur.set_used(any(32));
   m_saved.read_from_document(m_cb, false);
 }
 kx_default_attr_guard::~kx_default_attr_guard() { restore(); }

@@ -419,6 +419,24 @@ kxerror texturekram14::import_tag(const txtk* r) {
   resolve(gHostCallBack, true);
   return kxerror();
 }
+kxerror texturekram14::from_short_record(const texturekram_k* r) {
+  if (!r) return kx_attribute_null_record("texturekram14::import_tag");
+  texturekram_k c;
+  std::memcpy(&c, r, sizeof c);
+  auto name = [](const char(&field)[40]) { return TXString(std::string(field, strnlen(field, sizeof field))); };
+  for (int i = 0; i < 3; ++i) mat[i] = c.index[i];
+  anzahl = c.count, letztes_objekt = c.TOLO, modus = c.Modus;
+  verwenden = c.CH;
+  if (c.UseC != 0) use_class_code = -1;
+  klasse_moeglich = c.ENAC;
+  enabled = c.E;
+  use_class_prim_code = c.part_use[0] ? -1 : 0;
+  use_class_sec_code = c.part_use[1] ? -1 : 0;
+  use_class_tert_code = c.part_use[2] ? -1 : 0;
+  cs2 = name(c.cs2), cs_prim = name(c.names[0]), cs_sec = name(c.names[1]), cs_tert = name(c.names[2]);
+  std::memcpy(klassen_paare, c.pairs, sizeof c.pairs);
+  return kxerror();
+}
 kxerror texturekram14::export_tag(texturekram_b* r) {
   if (!r) return kx_attribute_null_record("texturekram14::export_tag");
   resolve(gHostCallBack, true);
@@ -481,6 +499,7 @@ void kx_transfer(texturekram14& v, ft12& t, ft12_io& io, const TXString& key, kx
     texturekram14 noted = v;
     noted.resolve(gHostCallBack, false);
     t.add_texture_accessory(noted, e);
+    t.record_texture(noted, e);
   }
   int32_t reference = -1;
   if (!io.reading() && !w.by_class() && !w.cs2.IsEmpty() && NamesTexture(w.cs2)) {
@@ -519,5 +538,6 @@ void kx_transfer(texturekram14& v, ft12& t, ft12_io& io, const TXString& key, kx
     int16_t type = 0;
     const int32_t index = NamedIndex(v.cs2, type);
     if (!v.by_class() && index != 0 && type == kTextureNode) v.mat[0] = index;
+    t.restore_texture(v, reference, e);
   }
 }

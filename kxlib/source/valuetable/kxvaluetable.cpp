@@ -9,6 +9,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxdebug.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxnametable.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxvaluetable.h"
 
@@ -42,7 +43,7 @@ void Free(void* block) {
 size_t ft12::element_size(int a) { return a >= 0 && a < kArrayCount ? kInfo[a].size : 0; }
 char ft12::growth_code(int a) { return a >= 0 && a < kArrayCount ? kInfo[a].code : 0; }
 
-ft12::ft12(KDObjectHandle owner) { init(owner); }
+ft12::ft12(KDObjectHandle owner) : m_named_objects(std::make_unique<kx_named_objects>()) { init(owner); }
 ft12::~ft12() { free_arrays(); }
 
 void ft12::init(KDObjectHandle owner) {
@@ -60,12 +61,14 @@ void ft12::init(KDObjectHandle owner) {
   clear_array_descriptors();
   m_text_read = m_text_write = m_tag_read = m_tag_write = m_prepared = 0;
   m_has_named_resources = 0;
+  m_named_objects->reset();
   m_stored_names.clear();
   m_read_names.clear();
 }
 
 void ft12::free_arrays() {
   clear_name_lists();
+  m_named_objects->reset_entries();
   for (ft12_array& a : m_arrays) Free(a.data);
   Free(m_cs_len);
   Free(m_cs_offset);
@@ -105,6 +108,7 @@ int32_t ft12::string_count() const { return m_packed ? m_cs_count : m_arrays[kCS
 void ft12::set_format_from_version() {
   const int32_t v = m_version;
   auto at = [v](int32_t from) -> uint8_t { return v >= from ? 1 : 0; };
+  m_accessory_group = 0;
   m_packed = m_dynamic = m_no_kk9 = at(5);
   m_no_txtk = at(6);
   m_no_attrkram9 = m_no_attrkram10 = m_no_musterkram = m_no_farbkram = m_no_linienkram = m_no_ldkram = m_no_fk =

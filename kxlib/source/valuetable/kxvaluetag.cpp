@@ -244,7 +244,7 @@ void ft12::restore(const std::vector<uint8_t>& block) {
   if (e.is_ok()) build_cs_offsets();
 }
 
-kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool) {
+kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjects) {
   kxerror error;
   m_tag = tag;
   if (!object) {
@@ -268,6 +268,12 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool) {
   } else {
     swap_arrays();
     error = tag_codec(record, RecordSize(record), false);
+    // The resources the attributes name go with the object; a failure here
+    // does not fail the settings themselves.
+    if (error.is_ok()) {
+      kxerror named;
+      store_named_objects(named, object, storeNamedObjects);
+    }
     swap_arrays();
   }
   if (error.failed() && !previous.empty()) {
@@ -298,6 +304,10 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
   error = tag_codec(record, RecordSize(record), true);
   if (m_codec_copied) swap_arrays();
   if (error.is_ok()) {
+    // The format the block was written in says whether its resources were
+    // stored beside it.
+    kxerror named;
+    collect_named_objects(named, object);
     error = build_cs_offsets();
     resolve_attributes(gHostCallBack);
   }

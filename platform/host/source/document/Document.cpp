@@ -66,6 +66,11 @@ Document::Document() {
   std::memcpy(none.data(), &unset, sizeof(double));
   fState.preferences[6702] = none;
   fState.preferences[6703] = none;
+  // The size of new texts in document units: 12 points.
+  double textSize = 12 * 25.4 / 72;
+  std::vector<uint8_t> size(sizeof(double));
+  std::memcpy(size.data(), &textSize, sizeof(double));
+  fState.preferences[57] = size;
 }
 
 Document::~Document() = default;

@@ -22,6 +22,7 @@ constexpr ProgramVariable kVariables[] = {
     {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58
     {82, K::Int32, 1, nullptr, 2},            // justification of new texts
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
+    {100, K::Text, 0, u"Arial", 0},           // font of new texts
     {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
     {130, K::Byte, 0, nullptr, 1},            // resource lists show their imports, also preference 130
     {152, K::Real, 25.4, nullptr, 8},         // length units per inch
