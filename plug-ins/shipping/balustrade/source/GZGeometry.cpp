@@ -212,6 +212,29 @@ std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double wi
   return out;
 }
 
+gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail) {
+  gz_path out = path;
+  if (path.closed || path.pts.size() < 2) return out;
+  const bool trim = handrail ? s.has(GZ_HANDRAIL_ENDS_AT_POSTS) : s.has(GZ_INFILL_ENDS_AT_POSTS);
+  if (trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0) {
+    gz_trim_at_posts(out.pts, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt,
+                     gz_mm(gz_post_width(s)) / 2);
+  } else if (handrail && s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS)) {
+    // The handrail's extensions of a railing drawn as a line.
+    const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
+    const double before = gz_mm(rs == 69 ? s.m_et_hor_anfang_handlauf : rs == 70 ? s.m_et_schraeg_anfang_handlauf : 0);
+    const double after = gz_mm(re == 76 ? s.m_et_hor_ende_handlauf : re == 77 ? s.m_et_schraeg_ende_handlaufe : 0);
+    auto beyond = [](const WorldPt& from, const WorldPt& towards, double d) {
+      const double l = Dist(from, towards);
+      return l > 0 ? Pt(from.x + (from.x - towards.x) / l * d, from.y + (from.y - towards.y) / l * d) : from;
+    };
+    if (before > 0) out.pts.insert(out.pts.begin(), beyond(out.pts[0], out.pts[1], before));
+    if (after > 0) out.pts.push_back(beyond(out.pts.back(), out.pts[out.pts.size() - 2], after));
+  }
+  out.kinds.assign(out.pts.size(), 0);
+  return out;
+}
+
 // ---- groups ----
 
 void railing_group_set::delete_all() {
@@ -671,7 +694,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     // The handrail band, or the infill band without a handrail.
     if (r.is_ok() && s.has(GZ_HANDRAIL)) {
       g.plan_handrail = Group(b, g.plan, r);
-      for (const auto& ring : gz_band_outline(path, gz_mm(gz_handrail_width(s))))
+      for (const auto& ring : gz_band_outline(gz_band_path(s, path, onPosts ? &posts : nullptr, true),
+                                              gz_mm(gz_handrail_width(s))))
         b.add_polygon(cb, g.plan_handrail, ring.data(), int32_t(ring.size()), true, r);
     } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
       g.plan_infill = Group(b, g.plan, r);
@@ -686,7 +710,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
             s.m_pop_form_staebe_rahmen_scheibe <= 4)
           width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
       }
-      for (const auto& ring : gz_band_outline(path, gz_mm(width)))
+      for (const auto& ring : gz_band_outline(gz_band_path(s, path, &posts, false), gz_mm(width)))
         b.add_polygon(cb, g.plan_infill, ring.data(), int32_t(ring.size()), true, r);
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {

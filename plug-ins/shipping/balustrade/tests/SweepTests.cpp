@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GZGeometry.h"
 #include "GZSweep.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -423,6 +424,101 @@ TEST_F(RailingSweepTest, SlopedRailingEndingAtPostsKeepsEveryPost) {
 }  // namespace
 
 namespace {
+
+// The path of the plan's bands: trimmed to the outer post faces when the
+// band ends at the posts, carried on by the extensions of a railing drawn
+// as a line, otherwise the railing's own path.
+TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
+  using Pts = std::vector<std::pair<double, double>>;
+  const struct {
+    const char* name;
+    void (*edit)(gelaender_zaun&);
+    bool handrail;
+    Pts posts;
+    bool closed;
+    Pts expected;
+  } cases[] = {
+      {"untouched", [](gelaender_zaun&) {}, true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"handrail at the posts", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
+       {{500, 0}, {3000, 1500}}, false, {{480, 0}, {3000, 0}, {3000, 1520}}},
+      // A post on a vertex belongs to the edge that leaves it.
+      {"first post on the corner", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
+       {{3000, 0}, {3000, 1500}}, false, {{3000, -20}, {3000, 1520}}},
+      {"the infill follows its own switch", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, false,
+       {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"infill at the posts", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); }, false,
+       {{500, 0}, {3000, 1500}}, false, {{480, 0}, {3000, 0}, {3000, 1520}}},
+      {"on wall attachments",
+       [](gelaender_zaun& s) {
+         s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+         s.m_pop_pfosten_groubbox = 3;
+       },
+       true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"closed", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true, {{500, 0}, {3000, 1500}},
+       true, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"line-mode extensions",
+       [](gelaender_zaun& s) {
+         s.set(GZ_SLOPED, true);
+         s.m_radio_anfang_hor_schraeg_handlauf = 69;
+         s.m_et_hor_anfang_handlauf = 0.3;
+         s.m_radio_ende_hor_schraeg_handlauf = 77;
+         s.m_et_schraeg_ende_handlaufe = 0.2;
+       },
+       true, {{500, 0}, {3000, 1500}}, false, {{-300, 0}, {0, 0}, {3000, 0}, {3000, 2000}, {3000, 2200}}},
+      {"no extensions for the infill",
+       [](gelaender_zaun& s) {
+         s.set(GZ_SLOPED, true);
+         s.m_radio_anfang_hor_schraeg_handlauf = 69;
+         s.m_et_hor_anfang_handlauf = 0.3;
+       },
+       false, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gelaender_zaun s;
+    s.m_pop_pfosten_groubbox = 2;
+    s.m_pop_prof_pfosten = 1;
+    s.m_et_durchmesser_rund_pfosten = 0.04;
+    c.edit(s);
+    gz_path path;
+    for (auto [x, y] : Pts{{0, 0}, {3000, 0}, {3000, 2000}}) path.pts.push_back(P(x, y));
+    path.kinds.assign(path.pts.size(), 0);
+    path.closed = c.closed;
+    tag_positionen_class posts;
+    for (auto [x, y] : c.posts) {
+      position_pfosten p;
+      p.m_position_pkt = P(x, y);
+      ASSERT_TRUE(posts.append(p));
+    }
+    const gz_path band = gz_band_path(s, path, &posts, c.handrail);
+    ASSERT_EQ(band.pts.size(), c.expected.size());
+    EXPECT_EQ(band.kinds.size(), band.pts.size());
+    for (size_t i = 0; i < band.pts.size(); ++i) {
+      EXPECT_NEAR(band.pts[i].x, c.expected[i].first, 1e-9) << i;
+      EXPECT_NEAR(band.pts[i].y, c.expected[i].second, 1e-9) << i;
+    }
+  }
+}
+
+// The drawn band follows that path: a railing drawn as a line shows its
+// handrail's extensions in plan.
+TEST_F(RailingSweepTest, PlanHandrailBandShowsTheExtensions) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_SLOPED, true);
+    s.m_et_hoehe_1 = s.m_et_hoehe_2 = 0;
+    s.m_radio_anfang_hor_schraeg_handlauf = 69;
+    s.m_et_hor_anfang_handlauf = 0.3;
+    s.m_radio_ende_hor_schraeg_handlauf = 77;
+    s.m_et_schraeg_ende_handlaufe = 0.25;
+  });
+  KDObjectHandle band = Nth(Nth(Nth(h, 0), 0), 0);
+  ASSERT_NE(band, nullptr);
+  WorldRect box{};
+  ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, band, &box));
+  EXPECT_NEAR(box.left, -300, 1e-6);
+  EXPECT_NEAR(box.right, 5250, 1e-6);
+}
 
 // ---- symbol posts ----
 
