@@ -4,6 +4,11 @@
 // by its own matrix. Bounds and cubes of both come from that geometry
 // (triangle meshes and their booleans through CGAL), and moving one moves
 // its placement only, its content staying in its own frame.
+//
+// Meshes are kept once computed, under a key that holds every input of the
+// computation by value (the object's and its members' geometry, matrices,
+// heights and operations, all the way down), so an answer is reused only for
+// the very same input and any change, however it was made, misses.
 #define CGAL_DISABLE_GMP 1
 #define CGAL_NO_GMP 1
 
@@ -17,13 +22,19 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 
 #include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/SolidMeshes.h"
 #include "document/WrapperHelpers.h"
+#include "ydhost/Solids.h"
 
 namespace ydhost {
 namespace {
@@ -148,11 +159,110 @@ std::optional<Mesh> Swept(const Document& doc, const Object& solid) {
   return mesh;
 }
 
-std::optional<Mesh> Geometry(const Document& doc, const Object& o) {
+std::optional<Mesh> Compute(const Document& doc, const Object& o) {
   if (o.type == kExtrudeNode) return Prism(doc, o);
   if (o.type == kCSGTreeNode && o.solid && o.solid->operation >= 3) return Swept(doc, o);
   if (o.type == kCSGTreeNode) return Boolean(doc, o);
   return std::nullopt;
+}
+
+// The cache key: the bytes of everything a mesh is computed from.
+template <class T>
+void Append(std::string& key, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+constexpr int kKeyDepth = 64;  // deeper trees are computed, not kept
+
+bool AppendKey(const Document& doc, const Object& o, std::string& key, int depth) {
+  if (depth > kKeyDepth) return false;
+  Append(key, o.type);
+  Append(key, o.closed);
+  Append(key, o.bottom);
+  Append(key, o.top);
+  Append(key, o.matrix);
+  Append(key, o.box);
+  Append(key, o.startAngle);
+  Append(key, o.sweepAngle);
+  Append(key, o.rotation);
+  Append(key, o.location);
+  Append(key, o.definition);
+  Append(key, o.verts.size());
+  for (const Vertex& v : o.verts) {
+    Append(key, v.pt);
+    Append(key, v.radius);
+    Append(key, v.type);
+    Append(key, v.visible);
+  }
+  Append(key, o.verts3.size());
+  for (const WorldPt3& p : o.verts3) Append(key, p);
+  Append(key, o.curve ? o.curve->size() : size_t(-1));
+  if (o.curve)
+    for (const CurvePiece& piece : *o.curve) {
+      Append(key, piece.points.size());
+      for (const WorldPt3& p : piece.points) Append(key, p);
+      Append(key, piece.values.size());
+      for (double v : piece.values) Append(key, v);
+    }
+  Append(key, o.wall ? o.wall->thickness : -1.0);
+  if (o.wall) Append(key, o.wall->through);
+  Append(key, o.solid ? o.solid->operation : int16_t(-1));
+  std::vector<ObjectId> members = doc.ListOf(o.id, ListKind::Members);
+  Append(key, members.size());
+  for (ObjectId id : members) {
+    const Object* m = doc.Find(id);
+    if (!m) return false;
+    if (!AppendKey(doc, *m, key, depth + 1)) return false;
+  }
+  return true;
+}
+
+struct MeshCache {
+  std::mutex lock;
+  bool on = true;
+  std::unordered_map<std::string, std::optional<Mesh>> meshes;
+  size_t faces = 0;
+  size_t hits = 0, misses = 0;
+  // Past this many faces kept the cache starts afresh.
+  static constexpr size_t kFaceBudget = 400000;
+};
+
+MeshCache& Cache() {
+  static MeshCache cache;
+  return cache;
+}
+
+// A copy of the object's mesh: the booleans change their operands in place.
+std::optional<Mesh> Geometry(const Document& doc, const Object& o) {
+  MeshCache& cache = Cache();
+  std::string key;
+  bool keep;
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    keep = cache.on;
+  }
+  keep = keep && AppendKey(doc, o, key, 0);
+  if (keep) {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto found = cache.meshes.find(key);
+    if (found != cache.meshes.end()) {
+      ++cache.hits;
+      return found->second;
+    }
+    ++cache.misses;
+  }
+  std::optional<Mesh> mesh = Compute(doc, o);
+  if (keep) {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    const size_t faces = mesh ? mesh->number_of_faces() : 0;
+    if (cache.faces + faces > MeshCache::kFaceBudget) {
+      cache.meshes.clear();
+      cache.faces = 0;
+    }
+    if (faces <= MeshCache::kFaceBudget && cache.meshes.emplace(std::move(key), mesh).second) cache.faces += faces;
+  }
+  return mesh;
 }
 
 bool IsSolidLike(const Object* o) { return o && (o->type == kExtrudeNode || o->type == kCSGTreeNode); }
@@ -202,6 +312,20 @@ void MoveObject3D(KDObjectHandle h, double* dx, double* dy, double* dz) {
 }
 
 }  // namespace
+
+void SetSolidMeshCache(bool on) {
+  MeshCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.on = on;
+  cache.meshes.clear();
+  cache.faces = 0;
+}
+
+SolidMeshCacheCounts GetSolidMeshCacheCounts() {
+  MeshCache& cache = Cache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  return SolidMeshCacheCounts{cache.hits, cache.misses, cache.meshes.size()};
+}
 
 bool SolidHasVolume(const Document& doc, ObjectId id) {
   const Object* o = doc.Find(id);

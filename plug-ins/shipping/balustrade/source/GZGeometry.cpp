@@ -52,6 +52,59 @@ KDObjectHandle Group(pio_erzeugen_par& b, KDObjectHandle container, kxerror& err
   return container ? b.add_group(gHostCallBack, container, err) : nullptr;
 }
 
+constexpr int16_t kSymbolDefKind = 16;
+
+// Objects of the kinds that stand in the model (3D loci, extrudes, 3D
+// polygons, meshes, solids); a symbol by its definition, a group by any
+// member.
+bool gz_is_3d_object(KDObjectHandle h, int depth = 0) {
+  if (!h || depth > 32) return false;
+  switch (gSDK->GetObjectType(h)) {
+    case 9:
+    case 24:
+    case 25:
+    case 40:
+    case 84:
+      return true;
+    case 15:
+      return gz_is_3d_object(JD_GetDefinition(gHostCallBack, h), depth + 1);
+    case 11:
+    case kSymbolDefKind:
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m))
+        if (gz_is_3d_object(m, depth + 1)) return true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Objects drawn in plan only: lines, rectangles, ovals, polygons, arcs,
+// texts, loci and polylines, and groups of nothing else.
+bool gz_is_planar_object(KDObjectHandle h, int depth = 0) {
+  if (!h || depth > 32) return false;
+  switch (gSDK->GetObjectType(h)) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+    case 17:
+    case 21:
+      return true;
+    case 11: {
+      bool any = false;
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m)) {
+        if (!gz_is_planar_object(m, depth + 1)) return false;
+        any = true;
+      }
+      return any;
+    }
+    default:
+      return false;
+  }
+}
+
 // ---- plan ----
 
 void PlanProfile(pio_erzeugen_par& b, KDObjectHandle group, int16_t profile, const WorldPt& p, double d1, double d2,
@@ -76,6 +129,28 @@ void PlanProfile(pio_erzeugen_par& b, KDObjectHandle group, int16_t profile, con
   }
 }
 
+// A symbol post in plan: copies of the symbol's planar members in a group
+// set onto the point and turned about the centre of its bounds; nothing for
+// a missing symbol.
+void PlanSymbol(pio_erzeugen_par& b, KDObjectHandle container, const TXString& name, const WorldPt& p,
+                double rotation, kxerror& err) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle def = JD_GetNamedObject(cb, name);
+  if (!def || gSDK->GetObjectType(def) != kSymbolDefKind) return;
+  std::vector<KDObjectHandle> parts;
+  for (KDObjectHandle m = JD_FirstMemberObject(cb, def); m; m = JD_NextObject(cb, m))
+    if (gz_is_planar_object(m)) parts.push_back(m);
+  if (parts.empty()) return;
+  KDObjectHandle group = b.add_group(cb, container, err);
+  if (!group) return;
+  for (KDObjectHandle m : parts)
+    if (KDObjectHandle copy = JD_DuplicateObject(cb, m)) JD_AddObjectToContainer(cb, copy, group);
+  JD_MoveObject(cb, group, p.x, p.y);
+  WorldRect box{};
+  if (rotation != 0 && JD_GetObjectBounds(cb, group, &box))
+    JD_RotateObject(cb, group, Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2), rotation);
+}
+
 void PostsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_class& posts,
                kxerror& err) {
   if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
@@ -83,8 +158,15 @@ void PostsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle grou
                           : s.m_pop_prof_pfosten == 3 ? s.m_et_durchmesser_achteck_pfosten
                                                       : s.m_et_breite_rechteck_pfosten);
   const double d2 = gz_mm(s.m_et_hoehe_rechteck_pfosten);
-  for (int i = 0; i < posts.count(); ++i)
-    PlanProfile(b, group, s.m_pop_prof_pfosten, posts.at(i)->m_position_pkt, d1, d2, posts.at(i)->m_rotation, err);
+  const int16_t profile = s.m_pop_prof_pfosten;
+  for (int i = 0; i < posts.count(); ++i) {
+    const position_pfosten& p = *posts.at(i);
+    if (profile == 4 || profile == 5)
+      PlanSymbol(b, group, profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten,
+                 p.m_position_pkt, p.m_rotation, err);
+    else
+      PlanProfile(b, group, profile, p.m_position_pkt, d1, d2, p.m_rotation, err);
+  }
 }
 
 void WallsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_wandbef_class& walls,
@@ -127,6 +209,29 @@ std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double wi
     band.insert(band.end(), minus.rbegin(), minus.rend());
     out.push_back(band);
   }
+  return out;
+}
+
+gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail) {
+  gz_path out = path;
+  if (path.closed || path.pts.size() < 2) return out;
+  const bool trim = handrail ? s.has(GZ_HANDRAIL_ENDS_AT_POSTS) : s.has(GZ_INFILL_ENDS_AT_POSTS);
+  if (trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0) {
+    gz_trim_at_posts(out.pts, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt,
+                     gz_mm(gz_post_width(s)) / 2);
+  } else if (handrail && s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS)) {
+    // The handrail's extensions of a railing drawn as a line.
+    const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
+    const double before = gz_mm(rs == 69 ? s.m_et_hor_anfang_handlauf : rs == 70 ? s.m_et_schraeg_anfang_handlauf : 0);
+    const double after = gz_mm(re == 76 ? s.m_et_hor_ende_handlauf : re == 77 ? s.m_et_schraeg_ende_handlaufe : 0);
+    auto beyond = [](const WorldPt& from, const WorldPt& towards, double d) {
+      const double l = Dist(from, towards);
+      return l > 0 ? Pt(from.x + (from.x - towards.x) / l * d, from.y + (from.y - towards.y) / l * d) : from;
+    };
+    if (before > 0) out.pts.insert(out.pts.begin(), beyond(out.pts[0], out.pts[1], before));
+    if (after > 0) out.pts.push_back(beyond(out.pts.back(), out.pts[out.pts.size() - 2], after));
+  }
+  out.kinds.assign(out.pts.size(), 0);
   return out;
 }
 
@@ -220,6 +325,7 @@ kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list) {
 
 namespace {
 
+
 struct Model {
   const gelaender_zaun& s;
   pio_erzeugen_par& b;
@@ -301,6 +407,26 @@ struct Model {
         case 3:
           profile = Profile(3, q, gz_mm(s.m_et_durchmesser_achteck_pfosten), 0, p.m_rotation);
           break;
+        case 4: {
+          KDObjectHandle def = JD_GetNamedObject(cb, s.m_str_pop_sym_profil_pfosten);
+          KDObjectHandle first = def ? JD_FirstMemberObject(cb, def) : nullptr;
+          if (!first) {
+            gz_set_error(err, 25);
+            return;
+          }
+          profile = JD_DuplicateObject(cb, first);
+          if (!profile) break;
+          JD_AddObjectToContainer(cb, profile, JD_GetActiveLayer(cb));
+          JD_MoveObject(cb, profile, q.x, q.y);
+          WorldRect box{};
+          if (p.m_rotation != 0 && JD_GetObjectBounds(cb, profile, &box))
+            JD_RotateObject(cb, profile, Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2), p.m_rotation);
+          break;
+        }
+        case 5:
+          // The own 3D symbol stands in place of the post: no sweep, no cuts.
+          if (!SymbolPost(p, c)) return;
+          continue;
         default:
           break;
       }
@@ -323,6 +449,35 @@ struct Model {
                                 i != posts.count() - 1 || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8);
       Put(body, g.model_posts);
     }
+  }
+
+  // A copy of the own 3D post symbol's 3D members, turned by the post's
+  // rotation about the centre of their plan bounds and set onto the post's
+  // point at its base height; false when the symbol is missing (error 26).
+  bool SymbolPost(const position_pfosten& p, double c) {
+    KDObjectHandle def = JD_GetNamedObject(cb, s.m_str_pop_sym_3D_symbol_eigen_pfosten);
+    if (!def || gSDK->GetObjectType(def) != kSymbolDefKind) {
+      gz_set_error(err, 26);
+      return false;
+    }
+    std::vector<KDObjectHandle> parts;
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, def); m; m = JD_NextObject(cb, m))
+      if (gz_is_3d_object(m)) parts.push_back(m);
+    if (parts.empty()) return true;
+    KDObjectHandle group = Group(b, g.model_posts, err);
+    if (!group) return false;
+    for (KDObjectHandle m : parts)
+      if (KDObjectHandle copy = JD_DuplicateObject(cb, m)) JD_AddObjectToContainer(cb, copy, group);
+    WorldRect box{};
+    const bool bounded = JD_GetObjectBounds(cb, group, &box);
+    const WorldPt centre = Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    // Each part placed on its own: a solid moves by its placement only.
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, group); m; m = JD_NextObject(cb, m)) {
+      if (bounded && p.m_rotation != 0) JD_RotateObject(cb, m, centre, p.m_rotation);
+      double dx = p.m_position_pkt.x, dy = p.m_position_pkt.y, dz = c;
+      JD_MoveObject3D(cb, m, dx, dy, dz);
+    }
+    return true;
   }
 
   // Brackets from the handrail's centre line down to the knee and across to
@@ -539,7 +694,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     // The handrail band, or the infill band without a handrail.
     if (r.is_ok() && s.has(GZ_HANDRAIL)) {
       g.plan_handrail = Group(b, g.plan, r);
-      for (const auto& ring : gz_band_outline(path, gz_mm(gz_handrail_width(s))))
+      for (const auto& ring : gz_band_outline(gz_band_path(s, path, onPosts ? &posts : nullptr, true),
+                                              gz_mm(gz_handrail_width(s))))
         b.add_polygon(cb, g.plan_handrail, ring.data(), int32_t(ring.size()), true, r);
     } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
       g.plan_infill = Group(b, g.plan, r);
@@ -554,7 +710,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
             s.m_pop_form_staebe_rahmen_scheibe <= 4)
           width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
       }
-      for (const auto& ring : gz_band_outline(path, gz_mm(width)))
+      for (const auto& ring : gz_band_outline(gz_band_path(s, path, &posts, false), gz_mm(width)))
         b.add_polygon(cb, g.plan_infill, ring.data(), int32_t(ring.size()), true, r);
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {

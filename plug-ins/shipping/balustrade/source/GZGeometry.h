@@ -34,3 +34,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
 // The handrail band of the plan: the path offset by half the band width to
 // both sides, closed (a ring of two polygons on a closed path).
 std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double width);
+// The path a plan band follows: on an open path the handrail's (or with
+// false the infill's) band ends at the outer faces of the first and the last
+// post when the settings say so; a handrail drawn as a line otherwise takes
+// its start and end extensions beyond the first and the last edge.
+gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail);

@@ -131,6 +131,25 @@ KDObjectHandle CutEnd(KDObjectHandle body, const WorldPt& p, const WorldPt& into
 
 }  // namespace
 
+void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& E, double h) {
+  if (g.size() < 2) return;
+  for (size_t i = 0; i + 1 < g.size(); ++i)
+    // A post on a vertex belongs to the segment that leaves it.
+    if (OnSegment(g[i], g[i + 1], S) && !(Dist(S, g[i + 1]) < 1e-9 && i + 2 < g.size())) {
+      const WorldPt start = Along(S, g[i + 1], -h);
+      g.erase(g.begin(), g.begin() + long(i));
+      g[0] = start;
+      break;
+    }
+  for (size_t n = g.size() - 1; n >= 1; --n)
+    if (OnSegment(g[n - 1], g[n], E) && !(Dist(E, g[n - 1]) < 1e-9 && n >= 2)) {
+      const WorldPt end = Along(E, g[n - 1], -h);
+      g.resize(n + 1);
+      g[n] = end;
+      break;
+    }
+}
+
 gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts) {
   gz_handrail_axis axis;
   bool closed = false;
@@ -140,26 +159,9 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   const bool onPosts = s.m_pop_pfosten_groubbox == 2;
   const bool endsAtPosts = s.has(GZ_HANDRAIL_ENDS_AT_POSTS);
   // Ends at the outer faces of the first and the last post.
-  if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0) {
-    const double h = gz_mm(gz_post_width(s)) / 2;
-    const WorldPt S = posts->at(0)->m_position_pkt;
-    for (size_t i = 0; i + 1 < g.size(); ++i)
-      // A post on a vertex belongs to the segment that leaves it.
-      if (OnSegment(g[i], g[i + 1], S) && !(Dist(S, g[i + 1]) < 1e-9 && i + 2 < g.size())) {
-        const WorldPt start = Along(S, g[i + 1], -h);
-        g.erase(g.begin(), g.begin() + long(i));
-        g[0] = start;
-        break;
-      }
-    const WorldPt E = posts->at(posts->count() - 1)->m_position_pkt;
-    for (size_t n = g.size() - 1; n >= 1; --n)
-      if (OnSegment(g[n - 1], g[n], E) && !(Dist(E, g[n - 1]) < 1e-9 && n >= 2)) {
-        const WorldPt end = Along(E, g[n - 1], -h);
-        g.resize(n + 1);
-        g[n] = end;
-        break;
-      }
-  }
+  if (endsAtPosts && onPosts && !closed && posts && posts->count() > 0)
+    gz_trim_at_posts(g, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt,
+                     gz_mm(gz_post_width(s)) / 2);
   if (!closed) {
     const double a0 = s.m_et_winkel_anfang_anfang_ende, a1 = s.m_et_winkel_ende_anfang_ende;
     if (onPosts) {

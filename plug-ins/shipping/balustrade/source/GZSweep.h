@@ -19,6 +19,12 @@ struct gz_handrail_axis {
 };
 gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts);
 
+// An open path cut back (or carried on) to the outer faces of the first
+// post S and the last post E, h half a post's width: the edge that holds S
+// starts h before it, the edge that holds E ends h beyond it; the vertices
+// outside go.
+void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& E, double h);
+
 // The handrail body (a swept solid) in the group, lifted so that its top is
 // at the handrail height; null with railing error 24 (missing profile
 // symbol) or 1 (no body) in err.

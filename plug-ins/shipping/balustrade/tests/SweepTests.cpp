@@ -12,13 +12,17 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <filesystem>
 
+#include "GZGeometry.h"
 #include "GZSweep.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "RailingTestHost.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/Solids.h"
 
 namespace {
@@ -415,6 +419,252 @@ TEST_F(RailingSweepTest, SlopedRailingEndingAtPostsKeepsEveryPost) {
   KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
   ASSERT_NE(rail, nullptr);
   EXPECT_GT(Volume(rail), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The path of the plan's bands: trimmed to the outer post faces when the
+// band ends at the posts, carried on by the extensions of a railing drawn
+// as a line, otherwise the railing's own path.
+TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
+  using Pts = std::vector<std::pair<double, double>>;
+  const struct {
+    const char* name;
+    void (*edit)(gelaender_zaun&);
+    bool handrail;
+    Pts posts;
+    bool closed;
+    Pts expected;
+  } cases[] = {
+      {"untouched", [](gelaender_zaun&) {}, true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"handrail at the posts", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
+       {{500, 0}, {3000, 1500}}, false, {{480, 0}, {3000, 0}, {3000, 1520}}},
+      // A post on a vertex belongs to the edge that leaves it.
+      {"first post on the corner", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true,
+       {{3000, 0}, {3000, 1500}}, false, {{3000, -20}, {3000, 1520}}},
+      {"the infill follows its own switch", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, false,
+       {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"infill at the posts", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); }, false,
+       {{500, 0}, {3000, 1500}}, false, {{480, 0}, {3000, 0}, {3000, 1520}}},
+      {"on wall attachments",
+       [](gelaender_zaun& s) {
+         s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+         s.m_pop_pfosten_groubbox = 3;
+       },
+       true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"closed", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true, {{500, 0}, {3000, 1500}},
+       true, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"line-mode extensions",
+       [](gelaender_zaun& s) {
+         s.set(GZ_SLOPED, true);
+         s.m_radio_anfang_hor_schraeg_handlauf = 69;
+         s.m_et_hor_anfang_handlauf = 0.3;
+         s.m_radio_ende_hor_schraeg_handlauf = 77;
+         s.m_et_schraeg_ende_handlaufe = 0.2;
+       },
+       true, {{500, 0}, {3000, 1500}}, false, {{-300, 0}, {0, 0}, {3000, 0}, {3000, 2000}, {3000, 2200}}},
+      {"no extensions for the infill",
+       [](gelaender_zaun& s) {
+         s.set(GZ_SLOPED, true);
+         s.m_radio_anfang_hor_schraeg_handlauf = 69;
+         s.m_et_hor_anfang_handlauf = 0.3;
+       },
+       false, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gelaender_zaun s;
+    s.m_pop_pfosten_groubbox = 2;
+    s.m_pop_prof_pfosten = 1;
+    s.m_et_durchmesser_rund_pfosten = 0.04;
+    c.edit(s);
+    gz_path path;
+    for (auto [x, y] : Pts{{0, 0}, {3000, 0}, {3000, 2000}}) path.pts.push_back(P(x, y));
+    path.kinds.assign(path.pts.size(), 0);
+    path.closed = c.closed;
+    tag_positionen_class posts;
+    for (auto [x, y] : c.posts) {
+      position_pfosten p;
+      p.m_position_pkt = P(x, y);
+      ASSERT_TRUE(posts.append(p));
+    }
+    const gz_path band = gz_band_path(s, path, &posts, c.handrail);
+    ASSERT_EQ(band.pts.size(), c.expected.size());
+    EXPECT_EQ(band.kinds.size(), band.pts.size());
+    for (size_t i = 0; i < band.pts.size(); ++i) {
+      EXPECT_NEAR(band.pts[i].x, c.expected[i].first, 1e-9) << i;
+      EXPECT_NEAR(band.pts[i].y, c.expected[i].second, 1e-9) << i;
+    }
+  }
+}
+
+// The drawn band follows that path: a railing drawn as a line shows its
+// handrail's extensions in plan.
+TEST_F(RailingSweepTest, PlanHandrailBandShowsTheExtensions) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.set(GZ_SLOPED, true);
+    s.m_et_hoehe_1 = s.m_et_hoehe_2 = 0;
+    s.m_radio_anfang_hor_schraeg_handlauf = 69;
+    s.m_et_hor_anfang_handlauf = 0.3;
+    s.m_radio_ende_hor_schraeg_handlauf = 77;
+    s.m_et_schraeg_ende_handlaufe = 0.25;
+  });
+  KDObjectHandle band = Nth(Nth(Nth(h, 0), 0), 0);
+  ASSERT_NE(band, nullptr);
+  WorldRect box{};
+  ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, band, &box));
+  EXPECT_NEAR(box.left, -300, 1e-6);
+  EXPECT_NEAR(box.right, 5250, 1e-6);
+}
+
+// ---- symbol posts ----
+
+class SymbolPostTest : public RailingSweepTest {
+ protected:
+  // A closed polygon of w x d about the origin.
+  static KDObjectHandle Section(double w, double d) {
+    KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
+    for (WorldPt q : {P(-w / 2, -d / 2), P(w / 2, -d / 2), P(w / 2, d / 2), P(-w / 2, d / 2)})
+      JD_AddPolyVertex(gHostCallBack, p, q, 0, 0, true);
+    JD_SetPolyClosed(gHostCallBack, p, true);
+    return p;
+  }
+  static KDObjectHandle Definition(const char* name) { return JD_CreateSymbolDefinition(gHostCallBack, TXString(name)); }
+  // The text of the railing's error placeholder; empty without one.
+  std::string PlaceholderText(KDObjectHandle railing) {
+    for (KDObjectHandle m = Nth(railing, 0); m; m = JD_NextObject(gHostCallBack, m))
+      if (const ydhost::Object* o = host->Doc().Get(m); o && o->type == ydhost::kTextNode && o->text)
+        return ydhost::ToUtf8(o->text->chars);
+    return "";
+  }
+};
+
+// A profile symbol's first member swept as each post: its section about
+// the post's point, turned with the post, cut by the handrail.
+TEST_F(SymbolPostTest, ProfileSymbolIsSweptAtEveryPost) {
+  KDObjectHandle def = Definition("Flat post");
+  JD_AddObjectToContainer(gHostCallBack, Section(80, 20), def);
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 3000}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_prof_pfosten = 4;
+    s.m_str_pop_sym_profil_pfosten = TXString("Flat post");
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 3);
+  int i = 0;
+  for (KDObjectHandle p = Nth(ModelGroup(h, 1), 0); p; p = JD_NextObject(gHostCallBack, p), ++i) {
+    ASSERT_LT(i, posts.count());
+    SCOPED_TRACE(i);
+    EXPECT_EQ(gSDK->GetObjectType(p), 84);
+    const position_pfosten& at = *posts.at(i);
+    const double r = at.m_rotation * M_PI / 180;
+    const double wx = std::fabs(80 * std::cos(r)) + std::fabs(20 * std::sin(r));
+    const double wy = std::fabs(80 * std::sin(r)) + std::fabs(20 * std::cos(r));
+    const WorldCube c = Cube(p);
+    EXPECT_NEAR(c.maxX - c.minX, wx, 0.5);
+    EXPECT_NEAR(c.maxY - c.minY, wy, 0.5);
+    EXPECT_NEAR((c.maxX + c.minX) / 2, at.m_position_pkt.x, 0.5);
+    EXPECT_NEAR((c.maxY + c.minY) / 2, at.m_position_pkt.y, 0.5);
+    EXPECT_LT(c.maxZ, 870 + 1e-6);  // cut by the 60 mm handrail
+    EXPECT_LT(Volume(p), 80 * 20 * (870 - c.minZ) * 0.999);
+  }
+  EXPECT_EQ(i, posts.count());
+  // The definition keeps its one member.
+  EXPECT_EQ(Nth(def, 1), nullptr);
+}
+
+// An own 3D post symbol stands at each post: a copy of its 3D members only,
+// turned with the post and set onto it; not swept, not cut.
+TEST_F(SymbolPostTest, Own3DSymbolIsPlacedAtEveryPost) {
+  KDObjectHandle def = Definition("Post block");
+  KDObjectHandle block = JD_CreateExtrude(gHostCallBack, 0, 1000);
+  JD_AddObjectToContainer(gHostCallBack, Section(100, 20), block);
+  JD_AddObjectToContainer(gHostCallBack, block, def);
+  JD_AddObjectToContainer(gHostCallBack, JD_CreateLine(gHostCallBack, P(-500, 0), P(500, 0)), def);
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 3000}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_prof_pfosten = 5;
+    s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString("Post block");
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 3);
+  int i = 0;
+  bool turned = false;
+  for (KDObjectHandle g = Nth(ModelGroup(h, 1), 0); g; g = JD_NextObject(gHostCallBack, g), ++i) {
+    ASSERT_LT(i, posts.count());
+    SCOPED_TRACE(i);
+    EXPECT_EQ(gSDK->GetObjectType(g), 11);
+    KDObjectHandle part = Nth(g, 0);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(part), 24);
+    EXPECT_EQ(Nth(g, 1), nullptr);  // the line stays behind
+    const position_pfosten& at = *posts.at(i);
+    const double r = at.m_rotation * M_PI / 180;
+    turned = turned || std::fabs(std::sin(r)) > 0.5;
+    const WorldCube c = Cube(part);
+    EXPECT_NEAR(c.maxX - c.minX, std::fabs(100 * std::cos(r)) + std::fabs(20 * std::sin(r)), 0.5);
+    EXPECT_NEAR(c.maxY - c.minY, std::fabs(100 * std::sin(r)) + std::fabs(20 * std::cos(r)), 0.5);
+    EXPECT_NEAR((c.maxX + c.minX) / 2, at.m_position_pkt.x, 0.5);
+    EXPECT_NEAR((c.maxY + c.minY) / 2, at.m_position_pkt.y, 0.5);
+    EXPECT_NEAR(c.minZ, 0, 1e-6);
+    EXPECT_NEAR(c.maxZ, 1000, 1e-6);  // uncut
+    EXPECT_NEAR(Volume(part), 100 * 20 * 1000, 1);
+  }
+  EXPECT_EQ(i, posts.count());
+  EXPECT_TRUE(turned);
+}
+
+// A profile symbol the document lacks comes from the post profile library
+// (folder 205) with its members, and the posts are swept from it.
+TEST_F(SymbolPostTest, ALibraryProfileSymbolIsImportedWithItsSection) {
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"Library post");
+  ydhost::Object& section = library.NewObject(ydhost::kPolygonNode, def.id);
+  for (WorldPt q : {P(-30, -30), P(30, -30), P(30, 30), P(-30, 30)}) section.verts.push_back(ydhost::Vertex{q});
+  section.closed = true;
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 205, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "posts.json", library, error)) << error;
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  ASSERT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr);
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_prof_pfosten = 4;
+    s.m_str_pop_sym_profil_pfosten = TXString("Library post");
+  });
+  KDObjectHandle imported = JD_GetNamedObject(gHostCallBack, TXString("Library post"));
+  ASSERT_NE(imported, nullptr);
+  ASSERT_NE(Nth(imported, 0), nullptr);
+  KDObjectHandle post = Nth(ModelGroup(h, 1), 0);
+  ASSERT_NE(post, nullptr);
+  const WorldCube c = Cube(post);
+  EXPECT_NEAR(c.maxX - c.minX, 60, 0.5);
+  EXPECT_NEAR(c.maxY - c.minY, 60, 0.5);
+}
+
+// A missing post symbol fails the railing with its own message.
+TEST_F(SymbolPostTest, MissingSymbolsFailWithTheirErrors) {
+  const struct {
+    int16_t profile;
+    const char* message;
+  } cases[] = {{4, "The post's profile symbol is not in the document."},
+               {5, "The post's 3D symbol is not in the document."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_prof_pfosten = c.profile;
+      s.m_str_pop_sym_profil_pfosten = TXString("No such symbol");
+      s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString("No such symbol");
+    });
+    EXPECT_EQ(CountNodes(h, ydhost::kCSGTreeNode), 0);
+    EXPECT_NE(PlaceholderText(h).find(c.message), std::string::npos) << PlaceholderText(h);
+  }
 }
 
 }  // namespace

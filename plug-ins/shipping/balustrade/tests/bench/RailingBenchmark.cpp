@@ -1,5 +1,5 @@
 // The railing's regeneration through the host at 10, 100 and 1,000 path
-// vertices, and the position step (posts every metre along the path)
+// vertices (with and without the host's kept solid meshes), and the position step (posts every metre along the path)
 // against Boost.Geometry's line_interpolate placing the same points.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Solids.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "balustrade"; }
@@ -33,7 +34,13 @@ std::vector<std::pair<double, double>> Zigzag(int n) {
   return pts;
 }
 
-void BM_Regenerate(benchmark::State& state) {
+// The host keeps solids' meshes: emptied before each regeneration, only
+// what one regeneration asks twice is reused; not emptied, an unchanged
+// railing finds all its bodies kept; switched off, every mesh is computed at
+// every request.
+enum class Meshes { Kept, KeptWithin, Computed };
+
+void Regenerate(benchmark::State& state, Meshes meshes) {
   ydhost::Host host(YD_RESOURCE_DIR);
   std::string error;
   ydhost::Module* plugin = host.Load(std::string(YD_PLUGIN_DIR) + "/balustrade.so", &error);
@@ -45,9 +52,29 @@ void BM_Regenerate(benchmark::State& state) {
   for (auto [x, y] : Zigzag(int(state.range(0)))) pts.push_back(WorldPt3{x, y, 0});
   ydhost::Extensions& ext = ydhost::Extensions::Of(host);
   KDObjectHandle h = ext.Tool().PlaceOnPath(u"balustrade", pts);
-  for (auto _ : state) benchmark::DoNotOptimize(ext.Recalculate(h));
+  const ydhost::SolidMeshCacheCounts before = ydhost::GetSolidMeshCacheCounts();
+  for (auto _ : state) {
+    if (meshes != Meshes::Kept) {
+      state.PauseTiming();
+      ydhost::SetSolidMeshCache(meshes == Meshes::KeptWithin);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(ext.Recalculate(h));
+  }
+  const ydhost::SolidMeshCacheCounts after = ydhost::GetSolidMeshCacheCounts();
+  state.counters["mesh_hits"] =
+      benchmark::Counter(double(after.hits - before.hits), benchmark::Counter::kAvgIterations);
+  state.counters["mesh_misses"] =
+      benchmark::Counter(double(after.misses - before.misses), benchmark::Counter::kAvgIterations);
+  ydhost::SetSolidMeshCache(true);
 }
+void BM_Regenerate(benchmark::State& state) { Regenerate(state, Meshes::KeptWithin); }
+void BM_RegenerateUncached(benchmark::State& state) { Regenerate(state, Meshes::Computed); }
+// Regenerated again and again unchanged: every body's mesh is found kept.
+void BM_RegenerateAgain(benchmark::State& state) { Regenerate(state, Meshes::Kept); }
 BENCHMARK(BM_Regenerate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerateAgain)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerateUncached)->Arg(10)->Arg(100)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 struct Module {
   Module() : host(YD_RESOURCE_DIR) {
