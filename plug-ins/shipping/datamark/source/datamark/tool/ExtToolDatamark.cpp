@@ -175,13 +175,17 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
     scaling = "None";
     xScale = yScale = 1.0;
   }
-  // What the fields of the type's default style need of a target; nothing
-  // without a style.
+  // The style new tags take (the type's default style) shows in the style
+  // pop-up; its fields say what a target needs. Nothing without a style.
   fTagData.Clear();
+  TXString styleName;
   int32_t styleIndex = 0;
   if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
-    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
+    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex)) {
       Data::CollectFieldRequirements(style, fTagData);
+      styleName = YDObject(style).GetObjectName();
+    }
+  if (provider) provider->SetResourcePopupItem(0, styleName, 0);
   gTool.candidatesStale = true;
   gTool.active = true;
   gTool.builtInViewport = false;
