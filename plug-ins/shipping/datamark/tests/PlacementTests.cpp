@@ -337,6 +337,23 @@ TEST_F(PlacementTest, TheToolsStylePopupShowsTheStyleNewTagsTake) {
   EXPECT_EQ(shown(), "");
 }
 
+TEST_F(PlacementTest, AStyleNothingInTheDrawingCanServeSaysWhatItNeeds) {
+  Tag("instyle", 6000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  // The room serves: the tool starts without a word.
+  sessionOutput.clear();
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
+  EXPECT_EQ(sessionOutput.find("No object in the drawing"), std::string::npos) << sessionOutput;
+  YDFC::YDObjects::YDObject::DeleteObject(Labelled("room"), false);
+  sessionOutput.clear();
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
+  EXPECT_NE(sessionOutput.find("No object in the drawing can be tagged with this style."), std::string::npos)
+      << sessionOutput;
+  EXPECT_NE(sessionOutput.find("The style needs <Room>."), std::string::npos) << sessionOutput;
+}
+
 TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
   KDObjectHandle inStyle = Tag("instyle", 6000);
   KDObjectHandle styled = LayoutText("instyle", "name", "#Room#.#Name#");
