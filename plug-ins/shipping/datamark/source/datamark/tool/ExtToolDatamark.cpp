@@ -95,17 +95,6 @@ std::vector<YDPoint2D> Corners(KDObjectHandle h) {
   return out;
 }
 
-// Twice the signed area of a hull (counter-clockwise: positive).
-double HullArea(const std::vector<YDPoint2D>& hull) {
-  double area = 0;
-  for (size_t i = 0; i < hull.size(); ++i) {
-    const YDPoint2D& a = hull[i];
-    const YDPoint2D& b = hull[(i + 1) % hull.size()];
-    area += a.x * b.y - b.x * a.y;
-  }
-  return area;
-}
-
 }  // namespace
 
 CExtToolDatamark::CExtToolDatamark(CallBackBlock* block) : YDExtensionTool(block, kToolDefinition), fName("Data Tag Tool") {}
@@ -331,20 +320,15 @@ void CToolDatamark_EventSink::OnEvent100() {
     fTargetLocked = true;
   } else if (contentMode == 2) {
     KDObjectHandle picked = PickAt(last);
-    if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false)) {
-      // The outlines of the eligible objects: of the hulls that hold the
-      // point the smallest; the first of equals.
+    KDObjectHandle style = DefaultStyleIndex() ? gSDK->GetObjectByIndex(DefaultStyleIndex()) : nullptr;
+    if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false) || Utilities::HasTagOfStyle(picked, style)) {
+      // The outlines of the eligible objects, first hull that holds the point.
       picked = nullptr;
-      double best = 0;
-      for (KDObjectHandle e : EligibleObjects(fTagData)) {
-        const std::vector<YDPoint2D> hull = ConvexHull(Corners(e));
-        if (hull.empty() || !HullContains(hull, YDPoint2D(last.x, last.y), 1e-13)) continue;
-        const double area = HullArea(hull);
-        if (!picked || (area < best && !NearlyEqual(area, best))) {
+      for (KDObjectHandle e : EligibleObjects(fTagData))
+        if (HullContains(ConvexHull(Corners(e)), YDPoint2D(last.x, last.y), 1e-13)) {
           picked = e;
-          best = area;
+          break;
         }
-      }
     }
     if (!picked) {
       Restart(true);

@@ -26,13 +26,6 @@ struct Walk {
   std::vector<KDObjectHandle>* out = nullptr;
 };
 
-bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style) {
-  if (!style) return false;
-  for (KDObjectHandle tag : Data::TagsLinkedTo(object))
-    if (YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle() == style) return true;
-  return false;
-}
-
 void Offer(KDObjectHandle h, Walk& walk) {
   const int16_t type = Data::TypeOf(h);
   if (type == 0 || type == kLocusType || Data::IsDatamark(h)) return;
@@ -53,6 +46,13 @@ void OfferLayer(KDObjectHandle layer, CallBackBlock*, void* env) {
 }
 
 }  // namespace
+
+bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style) {
+  if (!style || !object) return false;
+  for (KDObjectHandle tag : Data::TagsLinkedTo(object))
+    if (YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle() == style) return true;
+  return false;
+}
 
 bool CollectEligibleObjects(const Data::CTagData& requirements, KDObjectHandle tagOrStyle, EEligibleScope scope,
                             int32_t styleIndex, std::vector<KDObjectHandle>& out) {

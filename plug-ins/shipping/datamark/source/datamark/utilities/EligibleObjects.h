@@ -26,6 +26,8 @@ enum EEligibleScope : int16_t {
 // a viewport.
 bool CollectEligibleObjects(const Data::CTagData& requirements, KDObjectHandle tagOrStyle, EEligibleScope scope,
                             int32_t styleIndex, std::vector<KDObjectHandle>& out);
+// Whether a data tag of the style (a style definition) is tied to the object.
+bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style);
 // The first object of the list, other than the current tagged object, that
 // the requirements accept for the tag; null when none.
 KDObjectHandle FindAcceptedEligibleObject(const std::vector<KDObjectHandle>& eligible,
