@@ -1,7 +1,8 @@
 // drag <object> <x0> <y0> <x1> <y1>: the user drags a plug-in object as a
 // whole. The object is the only one selected, the drag's start is click
 // point 0 and the cursor the current point while the object's sink hears
-// the drag (event 69) and draws its feedback; when the drag ends the host
+// the drag (event 69) and draws its feedback (printed with the vertices of
+// each feedback object); when the drag ends the host clears the feedback,
 // moves the object by the drag and regenerates it.
 #include <ostream>
 
@@ -42,7 +43,18 @@ int CmdDrag(Session& s, const std::vector<std::string>& args) {
   for (const UIFeedback& f : tool.feedback) {
     s.out << "  " << f.op;
     for (const WorldPt3& p : f.points) s.out << " (" << p.x << "," << p.y << ")";
+    // A feedback object shows the vertices it was given.
+    if (const Object* shown = f.object ? doc.Find(Document::IdOf(f.object)) : nullptr)
+      for (const Vertex& p : shown->verts) s.out << " (" << p.pt.x << "," << p.pt.y << ")";
     s.out << "\n";
+  }
+  // The drag's end ends its feedback.
+  if (auto* pool = s.host.SDK().Get<YDFC::SDKOps::GetToolFeedbackObjects>()) {
+    Yardlow::Extension::IToolFeedbackObjects* objects = nullptr;
+    if ((*pool)(&objects) && objects) {
+      objects->ClearAll();
+      objects->Release();
+    }
   }
   // The host moves the object itself.
   doc.BeginUndoEvent(0);

@@ -1,7 +1,8 @@
 // The tool feedback objects: temporary objects a tool draws while the user
 // places something, by object type and index. They stand outside the
 // drawing (the dumps never show them); the tool state records each one a
-// tool asked for, and ClearAll deletes them.
+// tool asked for, and ClearAll deletes them (the records keep the vertices
+// they showed).
 #include <map>
 #include <utility>
 
@@ -42,8 +43,16 @@ class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
   void ClearAll() override {
     Document& doc = Doc();
     FeedbackState& state = State();
-    for (const auto& [key, id] : state.objects)
-      if (doc.Find(id)) doc.Delete(id);
+    auto& records = ToolState::Of(*Host::Current()).feedback;
+    for (const auto& [key, id] : state.objects) {
+      const Object* shown = doc.Find(id);
+      if (!shown) continue;
+      // Each record keeps the vertices its object showed last.
+      for (UIFeedback& record : records)
+        if (record.object == H(id) && record.points.empty())
+          for (const Vertex& v : shown->verts) record.points.push_back(WorldPt3{v.pt.x, v.pt.y, 0});
+      doc.Delete(id);
+    }
     state.objects.clear();
     UIFeedback record;
     record.op = "feedback clear";

@@ -9,6 +9,7 @@
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "ydhost/DocumentFile.h"
 
 using namespace Datamark::Formula;
 
@@ -151,6 +152,17 @@ TEST_F(DrawingTest, ObjectAndGeneralFunctions) {
   EXPECT_EQ(Text("[#L#][#N#]", nullptr), "[][]");
   Session("describe room A room to cook in");
   EXPECT_EQ(Text("[#N#][#LD#]"), "[][]");
+}
+
+TEST_F(DrawingTest, FileNameFieldsNameTheActiveDocument) {
+  ydhost::DocumentFileState& file = ydhost::DocumentFile(*host);
+  file.path = u"/projects/house/Ground floor.ydd";
+  file.untitled = false;
+  EXPECT_EQ(Text("#FILEN#"), "Ground floor.ydd");
+  EXPECT_EQ(Text("#FILENAMEL#"), "/projects/house/Ground floor.ydd");
+  // They read the document, not the tag.
+  EXPECT_EQ(Text("[#FILEN#]", nullptr), "[Ground floor.ydd]");
+  EXPECT_EQ(Text("#FILEN#", Labelled("room")), "Ground floor.ydd");
 }
 
 TEST_F(DrawingTest, GroupGivesOneLinePerMember) {

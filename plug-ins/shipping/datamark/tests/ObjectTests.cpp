@@ -280,12 +280,15 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   ydhost::ToolState::Of(*host).feedback.clear();
   Session("control-point tag 1 1500 4000");
   EXPECT_EQ(TaggedOf(tag), Labelled("hall"));
-  // While dragging, the leader ran from the cursor to the tag origin.
-  const auto& feedback = ydhost::ToolState::Of(*host).feedback;
-  ASSERT_EQ(feedback.size(), 1u);
-  EXPECT_EQ(feedback[0].op, "line3d");
-  EXPECT_DOUBLE_EQ(feedback[0].points.at(0).x, 1500);
-  EXPECT_DOUBLE_EQ(feedback[0].points.at(1).x, 6000);
+  // While dragging, the leader ran from the cursor to the tag origin; the
+  // drag's end cleared it.
+  std::vector<ydhost::UIFeedback> lines;
+  for (const ydhost::UIFeedback& f : ydhost::ToolState::Of(*host).feedback)
+    if (f.op.rfind("feedback 2 ", 0) == 0) lines.push_back(f);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].points.at(0).x, 1500);
+  EXPECT_DOUBLE_EQ(lines[0].points.at(1).x, 6000);
+  EXPECT_EQ(ydhost::ToolState::Of(*host).feedback.back().op, "feedback clear");
   EXPECT_TRUE(LinksOf(Labelled("room")).empty());
   EXPECT_DOUBLE_EQ(d.GetParamReal("__RefOffsetX"), 0);
   // The tag origin moves the tag.

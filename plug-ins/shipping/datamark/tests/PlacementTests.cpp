@@ -4,6 +4,7 @@
 // style replacement check with its remembered answer, updating the tags of
 // a style, and turning a tag along the wall it tags.
 #include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,17 +247,22 @@ TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) 
   YDFC::Math::YDRectangle2D box = YDFC::YDObjects::YDObject(ydhost::Document::HandleOf(body->id)).GetObjectBounds();
   sessionOutput.clear();
   Session("drag tag 6000 3000 6100 3200");
-  EXPECT_NE(sessionOutput.find("drag tag: -8, 6 feedback drawings"), std::string::npos) << sessionOutput;
+  // Two lines and the body's outline.
+  EXPECT_NE(sessionOutput.find("drag tag: -8, 3 feedback drawings"), std::string::npos) << sessionOutput;
   ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 6100, 3200, "moved by the host");
   // Dragged to the other side of the leader end: the shoulder and the body
   // turn to the left.
   sessionOutput.clear();
   Session("drag tag 6100 3200 1100 3200");
+  // The feedback objects' indices grow for the module's life: compared
+  // without them.
+  const std::string shown = std::regex_replace(sessionOutput, std::regex("feedback (\\d+) \\d+"), "feedback $1");
   std::ostringstream want;
-  want << "drag tag: -8, 6 feedback drawings\n  line3d (1100,3200) (2000,1250)\n  line3d (1100,3200) (" << 1100 - L
-       << ",3200)\n  line3d (" << 1100 - box.GetLeft() << "," << 3200 + box.GetTop() << ") (" << 1100 - box.GetRight()
-       << "," << 3200 + box.GetTop() << ")\n";
-  EXPECT_NE(sessionOutput.find(want.str()), std::string::npos) << want.str() << "\n" << sessionOutput;
+  want << "drag tag: -8, 3 feedback drawings\n  feedback 2 (1100,3200) (2000,1250)\n  feedback 2 (1100,3200) ("
+       << 1100 - L << ",3200)\n  feedback 21 (" << 1100 - box.GetLeft() << "," << 3200 + box.GetTop() << ") ("
+       << 1100 - box.GetRight() << "," << 3200 + box.GetTop() << ") (" << 1100 - box.GetRight() << ","
+       << 3200 + box.GetBottom() << ") (" << 1100 - box.GetLeft() << "," << 3200 + box.GetBottom() << ")\n";
+  EXPECT_NE(shown.find(want.str()), std::string::npos) << want.str() << "\n" << sessionOutput;
   // Without leader the host drags the tag alone.
   CObjDatamark(tag).SetParamBool("Use Leader", false);
   sessionOutput.clear();
@@ -313,6 +319,39 @@ TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemem
   // A definition that is no tag style is not the tag's to check.
   Session("style-event placed 75");
   EXPECT_NE(sessionOutput.find("style-event 75 placed: -1"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(PlacementTest, TheToolsStylePopupShowsTheStyleNewTagsTake) {
+  auto shown = [this]() {
+    Session("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}");
+    const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+    std::u16string text = !bar.empty() && bar[0].kind == "popup" && !bar[0].items.empty() ? bar[0].items[0] : u"<none>";
+    Session("tool-end");
+    return ydhost::ToUtf8(text);
+  };
+  EXPECT_EQ(shown(), "");
+  Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  EXPECT_EQ(shown(), "Room Tags");
+  Session("plugin-style \"Data Tag\" none");
+  EXPECT_EQ(shown(), "");
+}
+
+TEST_F(PlacementTest, AStyleNothingInTheDrawingCanServeSaysWhatItNeeds) {
+  Tag("instyle", 6000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  // The room serves: the tool starts without a word.
+  sessionOutput.clear();
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
+  EXPECT_EQ(sessionOutput.find("No object in the drawing"), std::string::npos) << sessionOutput;
+  YDFC::YDObjects::YDObject::DeleteObject(Labelled("room"), false);
+  sessionOutput.clear();
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
+  EXPECT_NE(sessionOutput.find("No object in the drawing can be tagged with this style."), std::string::npos)
+      << sessionOutput;
+  EXPECT_NE(sessionOutput.find("The style needs <Room>."), std::string::npos) << sessionOutput;
 }
 
 TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {

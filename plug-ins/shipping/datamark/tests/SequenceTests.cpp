@@ -510,6 +510,19 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
   EXPECT_EQ(tagsOf(Labelled("room")), 1);
   EXPECT_EQ(tagsOf(Labelled("hall")), 1);
   EXPECT_EQ(tagsOf(Labelled("shed")), 0);
+  // A second pass places no second tag of the style on an object: a click
+  // on a room that has one is refused; a click on a new room tags only it.
+  Session("rect pantry 0 6000 1000 7000");
+  Session("record pantry Room Name text Pantry");
+  sessionOutput.clear();
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-click 2000 1250",
+                           "alerts"})
+    Session(line);
+  EXPECT_NE(sessionOutput.find("Click an object that the tag can describe."), std::string::npos) << sessionOutput;
+  for (const char* line : {"tool-click 500 6500", "tool-complete as second", "tool-end"}) Session(line);
+  EXPECT_EQ(tagsOf(Labelled("room")), 1);
+  EXPECT_EQ(tagsOf(Labelled("hall")), 1);
+  EXPECT_EQ(tagsOf(Labelled("pantry")), 1);
 }
 
 TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {

@@ -1,6 +1,8 @@
 #include "datamark/extensions/DatamarkProviders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -15,6 +17,10 @@
 #include "TXResourceString.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/utilities/EligibleObjects.h"
+#include "datamark/utilities/FeedbackDrawing.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagStyles.h"
 #include "ydfc/math/YDPoint2D.h"
 
 namespace Datamark {
@@ -57,18 +63,54 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
 }
 
 // The tag matrix turned so that its shoulder points from the origin to m.
-void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
-  YDTransformMatrix matrix = MatrixOf(tag);
+YDTransformMatrix ShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
+  const YDTransformMatrix matrix = MatrixOf(tag);
   const YDPoint3D o = matrix.GetOffset();
   double a = std::atan2(m.y - o.y, m.x - o.x) * 180 / kPi;
   if (left) a += 180;
   YDTransformMatrix turned;
   turned.SetRotationAboutAxis(a, YDPoint3D(0, 0, 1));
   turned.SetOffset(o);
-  const YDTransformMatrix before = matrix;
+  return turned;
+}
+
+void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
+  const YDTransformMatrix before = MatrixOf(tag), turned = ShoulderMatrix(tag, m, left);
   const bool untagged = !CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
   Data::SetMatrixOf(tag, turned);
   if (untagged) CObjDatamark::CarryLeaderEnd(tag, before, turned);
+}
+
+// A Bezier control dropped at q (tag coordinates) on the leader to the
+// leader end g: the length factor of its foot on the leader, at most 1,
+// and its signed distance from the leader (negative on the left or on it).
+bool BezierControl(const YDPoint2D& g, const YDPoint2D& q, double& factor, double& offset) {
+  const double length = std::hypot(g.x, g.y);
+  if (IsZero(length)) return false;
+  const YDPoint2D u = g / length;
+  const double along = q.x * u.x + q.y * u.y;
+  factor = along / length;
+  if (Greater(factor, 1)) factor = 1;
+  const YDPoint2D foot = u * along;
+  offset = std::hypot(q.x - foot.x, q.y - foot.y);
+  if (g.x * q.y - g.y * q.x >= 0) offset = -offset;
+  return true;
+}
+
+// The host snaps to the reference point while a control point is dragged:
+// host variable 400 (2D) on a plan-view layer, else 401 (3D).
+void SetSnapReference(const YDPoint3D& p) {
+  if (!gSDK) return;
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  if (layer && gSDK->GetLayerProjection(layer) == 6) {
+    WorldPt flat;
+    flat.x = p.x;
+    flat.y = p.y;
+    gSDK->SetHostVariable(400, &flat);
+  } else {
+    const WorldPt3 point{p.x, p.y, p.z};
+    gSDK->SetHostVariable(401, &point);
+  }
 }
 
 template <class Interface>
@@ -105,31 +147,79 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     flags = 983059;
   }
   bool StartDrag(const CursorHandleMessage& m) override {
-    fCandidate = nullptr;
-    if (m.clientID == 1 || m.clientID == 6) Data::CollectFieldRequirements(m.object, fData);
+    fEligible.clear();
+    if (m.clientID == 1 || m.clientID == 6) {
+      Data::CollectFieldRequirements(m.object, fData);
+      fCandidate = nullptr;
+      // In a viewport's annotations the leader end may reach the objects the
+      // viewport shows.
+      if (Utilities::GetAnnotationViewport(m.object)) {
+        fInAnnotations = true;
+        const int32_t styleIndex = YDFC::YDObjects::YDParametricObj(m.object).GetPluginStyleIndex();
+        Utilities::CollectEligibleObjects(fData, m.object, Utilities::eRefreshScope, styleIndex, fEligible);
+      }
+    }
     return true;
   }
+
   bool TrackDrag(const CursorHandleMessage& m) override {
-    CObjDatamark d(m.object);
     WorldPt3 at{1e100, 1e100, 1e100};
     gSDK->GetCurrentPoint3D(at);
-    DrawFeedback(m, at);
-    if (m.clientID != 1 && m.clientID != 6) return true;
-    KDObjectHandle current = d.GetAssociatedObject(nullptr, false, false);
-    PickResult hit;
-    fCandidate = nullptr;
-    if (fPick && fPick->PickObject(at, true, hit) && hit.hit) {
-      KDObjectHandle candidate = Data::ChooseTaggedObject(hit.hit, hit.inner);
-      if (candidate != m.object && candidate != current &&
-          CAssociatedObj(candidate).IsValidIncludingTag(fData, m.object, true, false))
-        fCandidate = candidate;
+    const YDPoint3D M(at);
+    KDObjectHandle tag = m.object;
+    CObjDatamark d(tag);
+    YDPoint3D reference;
+    KDObjectHandle current = d.GetAssociatedObject(&reference, false, false);
+    const YDTransformMatrix matrix = MatrixOf(tag);
+    const YDPoint3D origin = matrix.GetOffset();
+    const YDFC::YDObjects::YDObjectAttr attributes(tag);
+    Utilities::ClearFeedbackObjects();
+    switch (m.clientID) {
+      case 2:
+        TrackOrigin(d, M, current, reference, matrix, attributes);
+        break;
+      case 3:
+        TrackShoulder(d, M, current, reference, matrix, attributes);
+        break;
+      case 4:
+      case 5: {
+        const YDPoint3D endWorld = d.GetLeaderEnd(current, reference);
+        const YDPoint3D end = matrix.InverseTransformPoint(endWorld), q = matrix.InverseTransformPoint(M);
+        double f1 = d.GetParamReal("__Bezier Length Factor 1"), o1 = d.GetParamReal("__Bezier Offset1");
+        double f2 = d.GetParamReal("__Bezier Length Factor 2"), o2 = d.GetParamReal("__Bezier Offset2");
+        const YDPoint2D g(end.x, end.y);
+        if (m.clientID == 4)
+          BezierControl(g, YDPoint2D(q.x, q.y), f1, o1);
+        else
+          BezierControl(g, YDPoint2D(q.x, q.y), f2, o2);
+        const double c = std::hypot(g.x, g.y);
+        const YDPoint2D u = IsZero(c) ? YDPoint2D(1, 0) : g / c, n(u.y, -u.x);
+        auto onPlane = [&](const YDPoint2D& local) {
+          const YDPoint3D p = Utilities::ConvertObjectPlanePoint(tag, matrix.TransformPoint(YDPoint3D(local.x, local.y, 0)), false);
+          return YDPoint2D(p.x, p.y);
+        };
+        YDFC::Math::YDPolygon2D curve;
+        curve.AddVertex(onPlane(YDPoint2D(0, 0)), YDFC::Math::kVertexCorner);
+        curve.AddVertex(onPlane(u * (f1 * c) + n * o1), YDFC::Math::kVertexBezier);
+        curve.AddVertex(onPlane(u * (f2 * c) + n * o2), YDFC::Math::kVertexBezier);
+        curve.AddVertex(onPlane(g), YDFC::Math::kVertexCorner);
+        curve.SetClosed(false);
+        Utilities::DrawFeedbackPolygon2D(tag, curve, attributes);
+        break;
+      }
+      case 1:
+      case 6:
+        TrackLeaderEnd(d, M, current, origin, attributes);
+        break;
+      default:
+        break;
     }
-    gSDK->ClearHighlight();
-    if (fCandidate) gSDK->HighlightObject(fCandidate);
     return true;
   }
+
   bool CompleteDrag(const CursorHandleMessage& m) override {
     gSDK->ClearHighlight();
+    Utilities::ClearFeedbackObjects();
     KDObjectHandle tag = m.object;
     CObjDatamark d(tag);
     const YDPoint3D M = ClickedPoint(1);
@@ -143,7 +233,10 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         break;
       case 3: {
         const double S = Data::GetTagDrawingScale(tag);
-        const double dist = std::hypot(M.x - origin.x, M.y - origin.y);
+        double dist = std::hypot(M.x - origin.x, M.y - origin.y);
+        // A style that fixes the length lets the drag turn the tag only.
+        if (Utilities::GetStyleParameterKind(tag, TXString("Shoulder Length")) == 1)
+          dist = d.GetParamReal("Shoulder Length") * S;
         d.SetParamReal("Shoulder Length", dist / S);
         const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
         SetShoulderMatrix(tag, M, ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, origin.x));
@@ -153,17 +246,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       case 5: {
         const YDPoint3D local = matrix.InverseTransformPoint(M);
         const YDPoint3D endLocal = matrix.InverseTransformPoint(d.GetLeaderEnd(tagged, reference));
-        const YDPoint2D G(endLocal.x, endLocal.y), Q(local.x, local.y);
-        const double length = std::hypot(G.x, G.y);
-        if (IsZero(length)) break;
-        const YDPoint2D U = G / length;
-        const double along = Q.x * U.x + Q.y * U.y;
-        double v = along / length;
-        if (Greater(v, 1)) v = 1;
-        const YDPoint2D foot = U * along;
-        double t = std::hypot(Q.x - foot.x, Q.y - foot.y);
-        // Left of the leader (or on it) counts negative.
-        if (G.x * Q.y - G.y * Q.x >= 0) t = -t;
+        double v = 0, t = 0;
+        if (!BezierControl(YDPoint2D(endLocal.x, endLocal.y), YDPoint2D(local.x, local.y), v, t)) break;
         d.SetParamReal(m.clientID == 4 ? "__Bezier Length Factor 1" : "__Bezier Length Factor 2", v);
         d.SetParamReal(m.clientID == 4 ? "__Bezier Offset1" : "__Bezier Offset2", t);
         break;
@@ -192,42 +276,138 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       default:
         break;
     }
-    fCandidate = nullptr;
+    EndDrag();
     return true;
-  }
-  // The leader and shoulder as they would run with the cursor where it is.
-  static void DrawFeedback(const CursorHandleMessage& m, const WorldPt3& at) {
-    CObjDatamark d(m.object);
-    YDPoint3D reference;
-    KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
-    const YDTransformMatrix matrix = MatrixOf(m.object);
-    const YDPoint3D origin = matrix.GetOffset(), end = d.GetLeaderEnd(tagged, reference);
-    auto line = [](const YDPoint3D& a, const YDPoint3D& b) {
-      JD_DrawLine3D(gHostCallBack, WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
-    };
-    const YDPoint3D cursor(at);
-    const bool leader = d.GetParamBool("Use Leader");
-    if (m.clientID == 2) {
-      if (leader) line(cursor, end);
-      const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(m.object);
-      const bool left = ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, cursor.x);
-      if (leader && !IsZero(L)) line(cursor, cursor + YDPoint3D(left ? -L : L, 0, 0));
-    } else if (m.clientID == 3) {
-      line(cursor, origin);
-    } else if ((m.clientID == 1 || m.clientID == 6) && leader) {
-      line(cursor, origin);
-    }
   }
 
   void CancelDrag(const CursorHandleMessage&) override {
     if (gSDK) gSDK->ClearHighlight();
-    fCandidate = nullptr;
+    Utilities::ClearFeedbackObjects();
+    EndDrag();
   }
 
  private:
+  void EndDrag() {
+    fCandidate = nullptr;
+    fInAnnotations = false;
+    fEligible.clear();
+  }
+
+  // The whole tag follows the cursor: leader, shoulder (mirrored when it
+  // changes sides) and the body's outlines.
+  static void TrackOrigin(CObjDatamark& d, const YDPoint3D& M, KDObjectHandle current, const YDPoint3D& reference,
+                          const YDTransformMatrix& matrix, const YDFC::YDObjects::YDObjectAttr& attributes) {
+    KDObjectHandle tag = d.GetHandle();
+    const YDPoint3D origin = matrix.GetOffset();
+    WorldPt3 shoulder{origin.x, origin.y, origin.z};
+    gSDK->GetCustomControlPoint(tag, 2, shoulder, 0, 0, nullptr);
+    const YDPoint3D end = d.GetLeaderEnd(current, reference);
+    SetSnapReference(end);
+    const YDPoint3D V = M - origin;
+    const TXString side = d.GetParamString("Horizontal Position");
+    const int32_t sign = ShoulderLeft(side, end.x, M.x) == ShoulderLeft(side, end.x, origin.x) ? 1 : -1;
+    YDPoint3D local = matrix.InverseTransformPoint(YDPoint3D(shoulder));
+    local.x *= sign;
+    YDTransformMatrix moved = matrix;
+    moved.SetOffset(M);
+    Utilities::DrawFeedbackLine(tag, M, end, attributes);
+    Utilities::DrawFeedbackLine(tag, M, moved.TransformPoint(local), attributes);
+    Utilities::DrawTagLayoutFeedback(tag, matrix, sign, V, false);
+  }
+
+  // The shoulder's length follows the cursor, or only its direction when
+  // the length is fixed (by the style, or along a wall).
+  static void TrackShoulder(CObjDatamark& d, YDPoint3D M, KDObjectHandle current, const YDPoint3D& reference,
+                            const YDTransformMatrix& matrix, const YDFC::YDObjects::YDObjectAttr& attributes) {
+    KDObjectHandle tag = d.GetHandle();
+    const YDPoint3D origin = matrix.GetOffset();
+    SetSnapReference(origin);
+    double dist = std::hypot(M.x - origin.x, M.y - origin.y);
+    const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
+    YDFC::Math::YDTransformMatrix plane;
+    if (d.GetParamBool("Align to Walls") && current && Utilities::IsTagOnHorizontalPlane(tag, &plane) &&
+        Utilities::UsesWallStartPoint(tag)) {
+      // Along a wall the shoulder keeps its direction; only its length
+      // follows the cursor.
+      WorldPt3 shoulder{origin.x, origin.y, origin.z};
+      gSDK->GetCustomControlPoint(tag, 2, shoulder, 0, 0, nullptr);
+      const YDPoint3D o = Utilities::ConvertObjectPlanePoint(tag, origin, false);
+      const YDPoint3D p = Utilities::ConvertObjectPlanePoint(tag, M, false);
+      const YDPoint3D s = Utilities::ConvertObjectPlanePoint(tag, YDPoint3D(shoulder), false);
+      auto angle = [&](const YDPoint3D& q) {
+        double a = std::atan2(q.y - o.y, q.x - o.x) * 180 / kPi;
+        return a < 0 ? a + 360 : a;
+      };
+      const double turn = (angle(s) - angle(p)) * kPi / 180;
+      const double dx = p.x - o.x, dy = p.y - o.y;
+      const YDPoint3D turned(o.x + dx * std::cos(turn) - dy * std::sin(turn),
+                             o.y + dx * std::sin(turn) + dy * std::cos(turn), p.z);
+      M = Utilities::ConvertObjectPlanePoint(tag, turned, true);
+    } else if (Utilities::GetStyleParameterKind(tag, TXString("Shoulder Length")) == 1 && !NearlyEqual(dist, L) &&
+               !IsZero(dist)) {
+      M = origin + (M - origin) * (L / dist);
+      dist = L;
+    }
+    const YDPoint3D end = d.GetLeaderEnd(current, reference);
+    const bool left = ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, origin.x);
+    const YDTransformMatrix turned = ShoulderMatrix(tag, M, left);
+    Utilities::DrawFeedbackLine(tag, M, origin, attributes);
+    Utilities::DrawTagLayoutFeedback(tag, turned, 1, YDPoint3D((left ? -1 : 1) * (dist - L), 0, 0), true);
+  }
+
+  // The object under the cursor that the leader end would be tied to.
+  void TrackLeaderEnd(CObjDatamark& d, const YDPoint3D& M, KDObjectHandle current, const YDPoint3D& origin,
+                      const YDFC::YDObjects::YDObjectAttr& attributes) {
+    KDObjectHandle tag = d.GetHandle();
+    PickResult hit;
+    const WorldPt3 at{M.x, M.y, M.z};
+    KDObjectHandle candidate = nullptr;
+    if (fPick && fPick->PickObject(at, !fInAnnotations, hit) && hit.hit) {
+      if (!fInAnnotations && Data::TypeOf(hit.hit) == Data::kGroupType && hit.inner &&
+          CAssociatedObj(hit.inner).IsValidIncludingTag(fData, tag, true, false))
+        candidate = hit.inner;
+      else
+        candidate = Data::ChooseTaggedObject(hit.hit, hit.innerFound ? hit.inner : nullptr);
+    }
+    gSDK->ClearHighlight();
+    fCandidate = nullptr;
+    if (candidate && candidate != tag && candidate != current) {
+      const bool valid = CAssociatedObj(candidate).IsValidIncludingTag(fData, tag, true, false);
+      if (fInAnnotations) {
+        const bool listed = std::find(fEligible.begin(), fEligible.end(), candidate) != fEligible.end();
+        if (listed && valid) fCandidate = candidate;
+      } else if (valid) {
+        fCandidate = candidate;
+      }
+    } else {
+      // Nothing new under the cursor: the first listed object that serves.
+      fCandidate = Utilities::FindAcceptedEligibleObject(fEligible, fData, tag, current);
+    }
+    if (fCandidate) Highlight(tag, fCandidate);
+    if (hit.temporary) YDObject::DeleteObject(hit.temporary, false);
+    if (d.GetParamBool("Use Leader")) {
+      SetSnapReference(origin);
+      Utilities::DrawFeedbackLine(tag, M, origin, attributes);
+    }
+  }
+
+  // An object outside the viewport whose annotations hold the tag is shown
+  // by its box seen through the viewport; the host highlights the others.
+  static void Highlight(KDObjectHandle tag, KDObjectHandle object) {
+    KDObjectHandle viewport = Utilities::GetAnnotationViewport(tag);
+    if (viewport && Utilities::GetAnnotationViewport(object) != viewport) {
+      const bool top = Utilities::GetViewportProjection(viewport) == 6;
+      Utilities::HighlightInViewport(object, Utilities::GetTagViewTransform(object, tag), top, nullptr, true);
+    } else {
+      gSDK->HighlightObject(object);
+    }
+  }
+
   KDObjectHandle fCandidate = nullptr;
   IPickService* fPick = nullptr;
   Data::CTagData fData;
+  bool fInAnnotations = false;
+  std::vector<KDObjectHandle> fEligible;
 };
 
 // ---------------------------------------------------------------------------

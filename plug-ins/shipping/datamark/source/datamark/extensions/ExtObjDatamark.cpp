@@ -8,6 +8,7 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/extensions/DatamarkProviders.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "TXResourceString.h"
@@ -224,34 +225,6 @@ int32_t CObjDatamark_EventSink::OnValidateReplaceStyle(int64_t value) {
   return answer == 1 ? 0 : -5;
 }
 
-namespace {
-
-void FeedbackLine(const YDPoint3D& a, const YDPoint3D& b) {
-  JD_DrawLine3D(gHostCallBack, WorldPt3{a.x, a.y, a.z}, WorldPt3{b.x, b.y, b.z});
-}
-
-// The boxes of the tag's drawn body, mirrored in the tag's x when the
-// shoulder changes sides, placed by the tag matrix and moved by the drag.
-void DrawBodyFeedback(KDObjectHandle tag, const YDTransformMatrix& m, double mirror, const YDPoint3D& by) {
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
-  for (KDObjectHandle member = gSDK->GetFirstMemberObject(tag); member; member = gSDK->GetNextObject(member)) {
-    if (member == profile || gSDK->GetObjectType(member) != Data::kGroupType) continue;
-    for (KDObjectHandle part = gSDK->GetFirstMemberObject(member); part; part = gSDK->GetNextObject(part)) {
-      const YDFC::Math::YDRectangle2D box = YDFC::YDObjects::YDObject(part).GetObjectBounds();
-      if (box.GetLeft() > box.GetRight() || box.GetBottom() > box.GetTop()) continue;
-      const YDPoint3D corners[4] = {{box.GetLeft(), box.GetTop(), 0}, {box.GetRight(), box.GetTop(), 0},
-                                    {box.GetRight(), box.GetBottom(), 0}, {box.GetLeft(), box.GetBottom(), 0}};
-      YDPoint3D placed[4];
-      for (int i = 0; i < 4; ++i)
-        placed[i] = m.TransformPoint(YDPoint3D(corners[i].x * mirror, corners[i].y, 0)) + by;
-      for (int i = 0; i < 4; ++i) FeedbackLine(placed[i], placed[(i + 1) % 4]);
-    }
-    break;
-  }
-}
-
-}  // namespace
-
 int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
   if (!message || !message->fObject || !gSDK || JD_GetSelectionCount(gHostCallBack) != 1) return 0;
   KDObjectHandle tag = message->fObject;
@@ -268,12 +241,14 @@ int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*
   moved.SetOffset(m.GetOffset() + V);
   const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
   const YDPoint3D origin = m.GetOffset(), newOrigin = moved.GetOffset();
-  FeedbackLine(newOrigin, end);
+  const YDFC::YDObjects::YDObjectAttr attributes(tag);
+  Utilities::DrawFeedbackLine(tag, newOrigin, end, attributes);
   const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
   const TXString side = d.GetParamString("Horizontal Position");
   const bool leftBefore = ShoulderLeft(side, end.x, origin.x), leftNow = ShoulderLeft(side, end.x, newOrigin.x);
-  if (!IsZero(L)) FeedbackLine(newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)));
-  DrawBodyFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V);
+  if (!IsZero(L))
+    Utilities::DrawFeedbackLine(tag, newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)), attributes);
+  Utilities::DrawTagLayoutFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V, false);
   return -8;
 }
 

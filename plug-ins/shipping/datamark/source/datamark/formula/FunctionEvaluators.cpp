@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "CFormatString.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "IYardscript.h"
@@ -311,10 +313,21 @@ CFormulaValue Date(const CFunctionRequest& r) {
   return TextValue(text);
 }
 
-// The document's file name and path are not kept by this host: both stay empty.
+// The active document's file: its name, or with kFullPath its whole path.
+template <bool kFullPath>
 CFormulaValue FileName(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
-  return TextValue(TXString());
+  TXString text;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  bool untitled = false;
+  if (file && gSDK && gSDK->GetActiveDocument(file.Get(), untitled)) {
+    if (kFullPath)
+      file->GetFileFullPath(text);
+    else
+      file->GetFileName(text);
+  }
+  return TextValue(text);
 }
 
 CFormulaValue Scale(const CFunctionRequest& r) {
@@ -389,7 +402,7 @@ const ObjectEvaluator kObjectEvaluators[] = {
 static_assert(std::size(kObjectEvaluators) == 26);
 
 const ObjectEvaluator kGeneralEvaluators[] = {
-    &FileName,          &FileName,       &DateTime<1>, &DateTime<3>, &Date<2>,     &Date<1>,        &Date<0>,
+    &FileName<false>,   &FileName<true>, &DateTime<1>, &DateTime<3>, &Date<2>,     &Date<1>,        &Date<0>,
     &DateTime<10>,      &DateTime<11>,   &Scale,       &SheetTitle,  &SheetNumber, &Drawing<false>, &Drawing<true>,
 };
 static_assert(std::size(kGeneralEvaluators) == 14);

@@ -10,7 +10,13 @@
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "datamark/data/AssociatedObj.h"
+#include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/tool/OutlineHit.h"
+#include "datamark/formula/FunctionCodes.h"
+#include "datamark/utilities/EligibleObjects.h"
+#include "datamark/utilities/ObjectComponents.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
@@ -66,32 +72,27 @@ void Alert(const char* text, const char* advice) {
   if (gSDK) gSDK->ShowAlert(ToolText(text), advice ? ToolText(advice) : TXString(), true, TXString(), TXString(), TXString());
 }
 
-struct Eligible {
-  const Data::CTagData* data = nullptr;
-  std::vector<KDObjectHandle> objects;
-};
-
-// Objects that the placing scope accepts: valid with the data check and not
-// a data tag themselves.
-void CollectEligible(KDObjectHandle h, CallBackBlock*, void* env) {
-  auto* e = static_cast<Eligible*>(env);
-  if (Data::IsDatamark(h)) return;
-  if (CAssociatedObj(h).IsValid(*e->data, true, false)) e->objects.push_back(h);
+int32_t DefaultStyleIndex() {
+  int32_t styleIndex = 0;
+  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
+    return styleIndex;
+  return 0;
 }
 
+// The objects a new tag of the default style may be placed on.
 std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
-  Eligible e;
-  e.data = &data;
-  // The shown objects of the active layer's document.
-  JD_ForEachObject(gHostCallBack, 2, &CollectEligible, &e);
-  return e.objects;
+  std::vector<KDObjectHandle> out;
+  Utilities::CollectEligibleObjects(data, nullptr, Utilities::ePlacingScope, DefaultStyleIndex(), out);
+  return out;
 }
 
-// The corners of an object's bounds, for the outline hit test.
+// The plan corners of an object's bounds, for the outline hit test.
 std::vector<YDPoint2D> Corners(KDObjectHandle h) {
-  WorldRect b;
-  if (!JD_GetObjectBounds(gHostCallBack, h, &b)) return {};
-  return {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+  std::vector<YDPoint3D> corners;
+  Utilities::GetBoundingCorners(h, YDTransformMatrix(), true, &corners, false);
+  std::vector<YDPoint2D> out;
+  for (const YDPoint3D& p : corners) out.emplace_back(p.x, p.y);
+  return out;
 }
 
 }  // namespace
@@ -175,18 +176,70 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
     scaling = "None";
     xScale = yScale = 1.0;
   }
-  // What the fields of the type's default style need of a target; nothing
-  // without a style.
+  // The style new tags take (the type's default style) shows in the style
+  // pop-up; its fields say what a target needs. Nothing without a style.
   fTagData.Clear();
-  int32_t styleIndex = 0;
-  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
-    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
+  TXString styleName;
+  if (const int32_t styleIndex = DefaultStyleIndex())
+    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex)) {
       Data::CollectFieldRequirements(style, fTagData);
+      styleName = YDObject(style).GetObjectName();
+    }
+  if (provider) provider->SetResourcePopupItem(0, styleName, 0);
+  RefreshEligibleObjects(false);
   gTool.candidatesStale = true;
   gTool.active = true;
   gTool.builtInViewport = false;
   UpdateGroupStates();
   return true;
+}
+
+void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
+  const TXString pio = fTagData.GetValidPIOName(), entity = fTagData.GetValidIFCEntity();
+  const bool conflicts = fTagData.HasConflicts();
+  KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
+  const bool needsNothing =
+      pio.IsEmpty() && fTagData.recordFormats.empty() && entity.IsEmpty() && fTagData.objectCodes.empty();
+  std::vector<KDObjectHandle> eligible;
+  if (!needsNothing || viewport) {
+    const int32_t styleIndex = DefaultStyleIndex();
+    KDObjectHandle style = styleIndex ? gSDK->GetObjectByIndex(styleIndex) : nullptr;
+    Utilities::CollectEligibleObjects(fTagData, style, Utilities::eRefreshScope, styleIndex, eligible);
+    if (eligible.empty() && !silent) {
+      // What the style needs, each in angle brackets.
+      TXString needs;
+      auto add = [&needs](const TXString& text) { needs += TXString("<") + text + TXString(">"); };
+      if (!pio.IsEmpty()) {
+        add(pio);
+      } else if (!entity.IsEmpty()) {
+        Utilities::IfcNameTable table;
+        Utilities::LoadIfcNameTable(table);
+        add(Utilities::GetIfcEntityDisplayName(table, entity));
+      } else if (!fTagData.recordFormats.empty()) {
+        for (const TXString& name : fTagData.recordFormats) add(name);
+      } else {
+        for (const TXString& code : fTagData.objectCodes) add(Formula::GetObjectFunctionName(code));
+      }
+      TXString advice = ToolText("ToolMode_NoEligibleObjectsAdvice");
+      advice.Replace(TXString("^1"), needs);
+      if (gSDK)
+        gSDK->ShowAlert(ToolText("ToolMode_NoEligibleObjectsAlert"), advice, true, TXString(), TXString(), TXString());
+    }
+  }
+  fOutsideCandidates.clear();
+  for (KDObjectHandle h : eligible)
+    if (Utilities::GetAnnotationViewport(h) != viewport) fOutsideCandidates.push_back(h);
+  auto setMode = [this](int32_t mode) {
+    contentMode = mode;
+    if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(mode + 1));
+  };
+  if (needsNothing && !conflicts && contentMode != 1) {
+    setMode(0);
+  } else if (contentMode == 0 && !CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, nullptr, true, true)) {
+    setMode(1);
+  } else if (conflicts && !silent) {
+    Utilities::ShowIncompatibleReferences(fTagData, ToolText("ToolMode_ManyObjectAssociationsAlert"));
+  }
 }
 
 void CToolDatamark_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) {
@@ -267,7 +320,8 @@ void CToolDatamark_EventSink::OnEvent100() {
     fTargetLocked = true;
   } else if (contentMode == 2) {
     KDObjectHandle picked = PickAt(last);
-    if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false)) {
+    KDObjectHandle style = DefaultStyleIndex() ? gSDK->GetObjectByIndex(DefaultStyleIndex()) : nullptr;
+    if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false) || Utilities::HasTagOfStyle(picked, style)) {
       // The outlines of the eligible objects, first hull that holds the point.
       picked = nullptr;
       for (KDObjectHandle e : EligibleObjects(fTagData))
@@ -343,8 +397,7 @@ KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double an
   tag.SetParamReal("Shoulder Length", shoulderLength);
   // A new tag takes the layout of the default style, with its next
   // incrementing values.
-  int32_t styleIndex = 0;
-  if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
+  if (const int32_t styleIndex = DefaultStyleIndex())
     if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
       Utilities::CProfileGroupUpdater(style, h, true, false, true).Update();
   return h;

@@ -4,6 +4,8 @@
 // points) and two leader directions, chosen on the mode bar.
 #pragma once
 
+#include <vector>
+
 #include "TXString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "ydfc/math/YDPoint3D.h"
@@ -70,6 +72,10 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   void Restart(bool alert);
   KDObjectHandle CreateTag(const YDFC::Math::YDPoint3D& at, double angle);
   void UpdateGroupStates();
+  // Lists the objects the active style may tag; without any, and unless
+  // silent, says what the style needs. Moves the mode bar off a mode the
+  // style cannot serve.
+  void RefreshEligibleObjects(bool silent);
 
   Yardlow::Extension::IPickService* fPick = nullptr;
   KDObjectHandle fTarget = nullptr;
@@ -77,6 +83,8 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   bool fTargetLocked = false;
   Data::CTagData fTagData;
   bool fManyTypes = false;
+  // Eligible objects outside the viewport whose annotations are edited.
+  std::vector<KDObjectHandle> fOutsideCandidates;
 };
 
 }  // namespace Datamark

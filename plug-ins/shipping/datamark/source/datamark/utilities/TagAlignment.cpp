@@ -132,3 +132,50 @@ double GetTextMeasure(KDObjectHandle text) {
 }
 
 }  // namespace Datamark::Utilities
+
+namespace Datamark::Utilities {
+
+void GetBoundingCorners(KDObjectHandle object, const YDTransformMatrix& matrix, bool flat,
+                        std::vector<YDPoint3D>* corners, bool draw) {
+  if (corners) corners->clear();
+  if (!gSDK || !object) return;
+  WorldCube cube;
+  JD_GetObjectCube(gHostCallBack, object, &cube);
+  std::vector<YDPoint3D> out;
+  if (flat) {
+    double x0 = cube.minX, x1 = cube.maxX, y0 = cube.minY, y1 = cube.maxY;
+    KDObjectHandle layer = GetEnclosingLayer(object);
+    if (layer && gSDK->GetLayerProjection(layer) == kPlanProjection) {
+      // Preset to the empty box.
+      WorldRect b;
+      b.top = b.right = -1.7976931348623157e308;
+      b.left = b.bottom = 1.7976931348623157e308;
+      gSDK->GetObjectBounds(object, b);
+      x0 = b.left, x1 = b.right, y0 = b.bottom, y1 = b.top;
+    }
+    for (const YDPoint3D& p : {YDPoint3D(x0, y0, 0), YDPoint3D(x1, y0, 0), YDPoint3D(x0, y1, 0), YDPoint3D(x1, y1, 0)})
+      out.push_back(matrix.TransformPoint(p));
+  } else {
+    for (double z : {cube.minZ, cube.maxZ})
+      for (const YDPoint3D& p : {YDPoint3D(cube.minX, cube.minY, z), YDPoint3D(cube.maxX, cube.minY, z),
+                                 YDPoint3D(cube.minX, cube.maxY, z), YDPoint3D(cube.maxX, cube.maxY, z)})
+        out.push_back(matrix.TransformPoint(p));
+  }
+  if (draw) {
+    auto line = [&](size_t a, size_t b) {
+      JD_DrawLine3D(gHostCallBack, WorldPt3{out[a].x, out[a].y, out[a].z}, WorldPt3{out[b].x, out[b].y, out[b].z});
+    };
+    // Around each face of four: 1-2, 2-4, 4-3, 3-1; then the uprights.
+    for (size_t base = 0; base < out.size(); base += 4) {
+      line(base, base + 1);
+      line(base + 1, base + 3);
+      line(base + 3, base + 2);
+      line(base + 2, base);
+    }
+    if (out.size() == 8)
+      for (size_t i = 0; i < 4; ++i) line(i, i + 4);
+  }
+  if (corners) *corners = out;
+}
+
+}  // namespace Datamark::Utilities

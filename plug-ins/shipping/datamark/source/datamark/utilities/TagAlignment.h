@@ -4,8 +4,12 @@
 // line measure of a text that places multi-line field values.
 #pragma once
 
+#include <vector>
+
 #include "HostTypes.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 
 namespace Datamark::Utilities {
 
@@ -17,6 +21,13 @@ double GetObjectAngleAtTag(KDObjectHandle object, KDObjectHandle tag, bool compu
 // Turns a tagged tag in a plan context along its tagged object; false (and
 // nothing changed) otherwise.
 bool AlignTagToObject(KDObjectHandle tag);
+// The corners of the object's box through the matrix: with flat the four of
+// its plan rectangle at z 0 (the 2D bounds on a plan-view layer, else the
+// cube's x and y extents), else the eight of its cube, the lower four first.
+// With draw the box's edges are drawn as feedback lines; with a list it is
+// emptied and receives the corners.
+void GetBoundingCorners(KDObjectHandle object, const YDFC::Math::YDTransformMatrix& matrix, bool flat,
+                        std::vector<YDFC::Math::YDPoint3D>* corners, bool draw);
 // For a text object, the distance from its first baseline to its bottom as
 // the host's text-metric requests report it; 0 for anything else.
 double GetTextMeasure(KDObjectHandle text);

@@ -1,0 +1,51 @@
+// The temporary feedback a tag shows while its handles are dragged or the
+// tool places it: lines and outlines in the host's pool of feedback objects,
+// each on the working plane of the object it belongs to.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "YDTypes.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDPolygon3D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObjectAttr.h"
+
+namespace Datamark::Utilities {
+
+// One outline of a group member with the member's attributes.
+struct CMemberOutline {
+  YDFC::Math::YDPolygon2D outline;
+  YDFC::YDObjects::YDObjectAttr attributes;
+};
+using CMemberOutlines = std::vector<CMemberOutline>;
+
+void ClearFeedbackObjects();
+// Nothing is drawn for a line of zero length or an empty polygon; their
+// index counters then stay where they are.
+void DrawFeedbackLine(KDObjectHandle object, const YDFC::Math::YDPoint3D& start, const YDFC::Math::YDPoint3D& end,
+                      const YDFC::YDObjects::YDObjectAttr& attributes);
+// The polygon in the object's plane coordinates.
+void DrawFeedbackPolygon2D(KDObjectHandle object, const YDFC::Math::YDPolygon2D& polygon,
+                           const YDFC::YDObjects::YDObjectAttr& attributes);
+// The polygon in world coordinates.
+void DrawFeedbackPolygon3D(KDObjectHandle object, const YDFC::Math::YDPolygon3D& polygon,
+                           const YDFC::YDObjects::YDObjectAttr& attributes);
+// Texts give their boxes, nested groups their members, every other member
+// the flattened outline of its polyline form; loci are skipped.
+void CollectGroupOutlines(KDObjectHandle group, CMemberOutlines& outlines);
+// The outlines of the tag's drawn body, mirrored in the tag's x by mirrorX
+// and placed by the matrix; the reference point is added before the matrix
+// (addReferenceFirst) or after it.
+void DrawTagLayoutFeedback(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& matrix, int32_t mirrorX,
+                           const YDFC::Math::YDPoint3D& reference, bool addReferenceFirst);
+
+// The index the next feedback object of each kind would take.
+struct FeedbackCounters {
+  int32_t lines, polygons2D, polygons3D;
+};
+FeedbackCounters GetFeedbackCounters();
+
+}  // namespace Datamark::Utilities

@@ -1,0 +1,288 @@
+// The feedback a tag draws in the host's pool of feedback objects (lines,
+// outlines of its body, the box of an object seen through a viewport), and
+// the drags of its control points that draw it: the shoulder held by a
+// style, the Bezier curve while a control moves, the leader end reaching
+// only the objects a viewport shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DatamarkTagFixture.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/EligibleObjects.h"
+#include "datamark/utilities/FeedbackDrawing.h"
+#include "datamark/utilities/TagAlignment.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/tools/StyleSupport.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using namespace Datamark::Utilities;
+using Datamark::Data::CObjDatamark;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDPolygon3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObjectAttr;
+
+class FeedbackTest : public TagLayoutTest {
+ protected:
+  std::vector<ydhost::UIFeedback>& Records() { return ydhost::ToolState::Of(*host).feedback; }
+  std::vector<YDPoint2D> VerticesOf(KDObjectHandle h) {
+    std::vector<YDPoint2D> out;
+    if (const ydhost::Object* o = host->Doc().Find(ydhost::Document::IdOf(h)))
+      for (const ydhost::Vertex& v : o->verts) out.emplace_back(v.pt.x, v.pt.y);
+    return out;
+  }
+  static std::vector<YDPoint2D> PointsOf(const ydhost::UIFeedback& record) {
+    std::vector<YDPoint2D> out;
+    for (const WorldPt3& p : record.points) out.emplace_back(p.x, p.y);
+    return out;
+  }
+  // The records of feedback objects of one type (2 lines, 21 polylines).
+  std::vector<ydhost::UIFeedback> OfType(int type) {
+    std::vector<ydhost::UIFeedback> out;
+    const std::string prefix = "feedback " + std::to_string(type) + " ";
+    for (const ydhost::UIFeedback& r : Records())
+      if (r.op.rfind(prefix, 0) == 0) out.push_back(r);
+    return out;
+  }
+  // The body text's box in the tag's own frame.
+  YDFC::Math::YDRectangle2D BodyBox(KDObjectHandle tag) {
+    KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(tag); m; m = gSDK->GetNextObject(m))
+      if (m != profile && gSDK->GetObjectType(m) == 11)
+        for (KDObjectHandle t = gSDK->GetFirstMemberObject(m); t; t = gSDK->GetNextObject(t))
+          if (gSDK->GetObjectType(t) == 10) return YDFC::YDObjects::YDObject(t).GetObjectBounds();
+    return {};
+  }
+};
+
+void ExpectPoints(const std::vector<YDPoint2D>& got, const std::vector<YDPoint2D>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << what << " vertex " << i;
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << what << " vertex " << i;
+  }
+}
+
+TEST_F(FeedbackTest, EachShapeTakesTheNextIndexOfItsKindAndEmptyShapesDrawNothing) {
+  KDObjectHandle room = Labelled("room");
+  const YDObjectAttr attributes(room);
+  Records().clear();
+  const FeedbackCounters before = GetFeedbackCounters();
+  DrawFeedbackLine(room, YDPoint3D(5, 5, 0), YDPoint3D(5, 5, 0), attributes);
+  DrawFeedbackPolygon2D(room, YDPolygon2D(), attributes);
+  DrawFeedbackPolygon3D(room, YDPolygon3D(), attributes);
+  EXPECT_TRUE(Records().empty());
+  FeedbackCounters now = GetFeedbackCounters();
+  EXPECT_EQ(now.lines, before.lines);
+  EXPECT_EQ(now.polygons2D, before.polygons2D);
+  EXPECT_EQ(now.polygons3D, before.polygons3D);
+
+  // The drawing switch is left as it was found, whichever way it stood.
+  gSDK->SetHostStateFlag(false);
+  DrawFeedbackLine(room, YDPoint3D(0, 0, 0), YDPoint3D(10, 20, 0), attributes);
+  EXPECT_FALSE(gSDK->GetHostStateFlag());
+  gSDK->SetHostStateFlag(true);
+  DrawFeedbackPolygon3D(room, YDPolygon3D(YDPoint3D(0, 0, 0), YDPoint3D(10, 0, 0), YDPoint3D(0, 10, 0)), attributes);
+  EXPECT_TRUE(gSDK->GetHostStateFlag());
+  YDPolygon2D square;
+  for (const YDPoint2D& p : {YDPoint2D(0, 0), YDPoint2D(4, 0), YDPoint2D(4, 4), YDPoint2D(0, 4)}) square.AddVertex(p);
+  DrawFeedbackPolygon2D(room, square, attributes);
+
+  ASSERT_EQ(Records().size(), 3u);
+  EXPECT_EQ(Records()[0].op, "feedback 2 " + std::to_string(before.lines));
+  EXPECT_EQ(Records()[1].op, "feedback 21 " + std::to_string(before.polygons3D));
+  EXPECT_EQ(Records()[2].op, "feedback 21 " + std::to_string(before.polygons2D));
+  now = GetFeedbackCounters();
+  EXPECT_EQ(now.lines, before.lines + 1);
+  EXPECT_EQ(now.polygons2D, before.polygons2D + 1);
+  EXPECT_EQ(now.polygons3D, before.polygons3D + 1);
+  ExpectPoints(VerticesOf(Records()[0].object), {{0, 0}, {10, 20}}, "line");
+  ExpectPoints(VerticesOf(Records()[2].object), {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, "2D polygon");
+  const KDObjectHandle triangle = Records()[1].object;
+  ClearFeedbackObjects();
+  EXPECT_EQ(Records().back().op, "feedback clear");
+  EXPECT_EQ(host->Doc().Find(ydhost::Document::IdOf(triangle)), nullptr);
+  ExpectPoints(PointsOf(Records()[1]), {{0, 0}, {10, 0}, {0, 10}}, "3D polygon, as cleared");
+}
+
+TEST_F(FeedbackTest, AGroupGivesTheBoxOfItsTextAndTheOutlinesOfItsNestedMembers) {
+  Session("text t 100 200 Hello");
+  Session("rect r 0 0 50 30");
+  Session("group inner r");
+  Session("group outer t inner");
+  const size_t objects = host->Doc().SlotCount();
+  CMemberOutlines outlines;
+  CollectGroupOutlines(Labelled("outer"), outlines);
+  ASSERT_EQ(outlines.size(), 2u);
+  WorldRect b;
+  gSDK->GetObjectBounds(Labelled("t"), b);
+  std::vector<YDPoint2D> text;
+  for (size_t i = 0; i < outlines[0].outline.GetVertexCount(); ++i) text.push_back(outlines[0].outline.GetVertexAt(i));
+  ExpectPoints(text, {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}}, "text box");
+  EXPECT_EQ(outlines[0].attributes.GetHandle(), Labelled("t"));
+  EXPECT_EQ(outlines[1].attributes.GetHandle(), Labelled("r"));
+  // The rectangle's outline holds its four corners.
+  for (const YDPoint2D& corner : {YDPoint2D(0, 0), YDPoint2D(50, 0), YDPoint2D(50, 30), YDPoint2D(0, 30)}) {
+    bool found = false;
+    for (size_t i = 0; i < outlines[1].outline.GetVertexCount(); ++i)
+      found = found || (outlines[1].outline.GetVertexAt(i) - corner).Length() < 1e-9;
+    EXPECT_TRUE(found) << corner.x << "," << corner.y;
+  }
+  // The polyline made for the outline is gone again.
+  size_t live = 0;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) live += host->Doc().Find(id) ? 1 : 0;
+  size_t liveBefore = 0;
+  for (ydhost::ObjectId id = 1; id < objects; ++id) liveBefore += host->Doc().Find(id) ? 1 : 0;
+  EXPECT_EQ(live, liveBefore);
+}
+
+TEST_F(FeedbackTest, TheLayoutOutlineIsMirroredBeforeTheMatrixAndTheReferenceAddedBeforeOrAfterIt) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "name", "#Room#.#Name#");
+  const YDFC::Math::YDRectangle2D box = BodyBox(tag);
+  ASSERT_LT(box.GetLeft(), box.GetRight());
+  YDTransformMatrix m;
+  m.SetRotationAboutAxis(90, YDPoint3D(0, 0, 1));
+  m.SetOffset(YDPoint3D(6000, 3000, 0));
+  ASSERT_NEAR(m.TransformPoint(YDPoint3D(1, 0, 0)).y, 3000 - 1, 1e-9);
+  const YDPoint3D reference(100, 0, 0);
+  struct Case {
+    bool referenceFirst;
+    double dx, dy;  // where the reference point lands
+  } cases[] = {{true, 0, -100}, {false, 100, 0}};
+  for (const Case& c : cases) {
+    Records().clear();
+    DrawTagLayoutFeedback(tag, m, -1, reference, c.referenceFirst);
+    const auto outlines = OfType(21);
+    ASSERT_EQ(outlines.size(), 1u) << c.referenceFirst;
+    // (x, y) of the box mirrored to (-x, y); the matrix turns (a, b) to
+    // (b, -a), so the mirrored point lands at (y, x).
+    std::vector<YDPoint2D> want;
+    for (const YDPoint2D& p : {YDPoint2D(box.GetLeft(), box.GetTop()), YDPoint2D(box.GetRight(), box.GetTop()),
+                               YDPoint2D(box.GetRight(), box.GetBottom()), YDPoint2D(box.GetLeft(), box.GetBottom())})
+      want.emplace_back(6000 + p.y + c.dx, 3000 + p.x + c.dy);
+    ExpectPoints(VerticesOf(outlines[0].object), want, c.referenceFirst ? "reference first" : "reference after");
+  }
+  ClearFeedbackObjects();
+}
+
+TEST_F(FeedbackTest, BoundingCornersOfThePlanRectangleOrTheCube) {
+  Session("rect r 0 0 50 30");
+  YDTransformMatrix m;
+  m.SetOffset(YDPoint3D(1000, 0, 0));
+  std::vector<YDPoint3D> corners;
+  Records().clear();
+  GetBoundingCorners(Labelled("r"), m, true, &corners, true);
+  ASSERT_EQ(corners.size(), 4u);
+  std::vector<YDPoint2D> flat;
+  for (const YDPoint3D& p : corners) flat.emplace_back(p.x, p.y);
+  ExpectPoints(flat, {{1000, 0}, {1050, 0}, {1000, 30}, {1050, 30}}, "corners 1 to 4");
+  // The four sides: 1-2, 2-4, 4-3, 3-1.
+  ASSERT_EQ(Records().size(), 4u);
+  ExpectPoints(PointsOf(Records()[1]), {{1050, 0}, {1050, 30}}, "side 2-4");
+  ExpectPoints(PointsOf(Records()[2]), {{1050, 30}, {1000, 30}}, "side 4-3");
+  Records().clear();
+  GetBoundingCorners(Labelled("r"), m, false, &corners, true);
+  EXPECT_EQ(corners.size(), 8u);
+  EXPECT_EQ(Records().size(), 12u);
+  // A list alone draws nothing; it is emptied first.
+  Records().clear();
+  GetBoundingCorners(nullptr, m, true, &corners, false);
+  EXPECT_TRUE(corners.empty());
+  EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(FeedbackTest, DraggingABezierControlDrawsTheCurveItWouldMake) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  CObjDatamark d(tag);
+  d.SetParamString("Leader Type", "Bezier");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(tag);
+  }
+  const double kept = d.GetParamReal("__Bezier Length Factor 2");
+  Records().clear();
+  Session("control-point tag 3 4000 2125");
+  const auto curves = OfType(21);
+  ASSERT_EQ(curves.size(), 1u);
+  const std::vector<YDPoint2D> curve = PointsOf(curves[0]);
+  ASSERT_EQ(curve.size(), 4u);
+  ExpectPoints({curve.front(), curve.back()}, {{6000, 3000}, {2000, 1250}}, "from the origin to the leader end");
+  // The dragged control halfway along the leader, on it.
+  EXPECT_NEAR(curve[1].x, 4000, 1e-9);
+  EXPECT_NEAR(curve[1].y, 2125, 1e-9);
+  EXPECT_NEAR(d.GetParamReal("__Bezier Length Factor 1"), 0.5, 1e-12);
+  EXPECT_DOUBLE_EQ(d.GetParamReal("__Bezier Length Factor 2"), kept);
+}
+
+TEST_F(FeedbackTest, AStyleThatFixesTheShoulderLengthLetsItsEndTurnTheTagOnly) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  {
+    YDFC::Tools::YDStyleSupport s;
+    ASSERT_TRUE(s.LoadFromStyle(style));
+    ASSERT_TRUE(s.SetParamSetting(TXString("Shoulder Length"), 1));
+    ASSERT_TRUE(s.SaveToStyle());
+  }
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 10000 3000",
+                           "tool-click 1500 4000", "tool-complete as tag", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("tag");
+  ASSERT_NE(tag, nullptr);
+  CObjDatamark d(tag);
+  const double length = d.GetParamReal("Shoulder Length");
+  ASSERT_GT(length, 0);
+  Records().clear();
+  // Straight up from the origin, three times as far as the shoulder reaches.
+  const double L = length * Datamark::Data::GetTagDrawingScale(tag);
+  Session("control-point tag 2 10000 " + std::to_string(3000 + 3 * L));
+  EXPECT_DOUBLE_EQ(d.GetParamReal("Shoulder Length"), length);
+  const YDTransformMatrix m = Datamark::Data::MatrixOf(tag);
+  EXPECT_NEAR(std::fabs(m.GetUVector().y), 1, 1e-9) << "turned a quarter";
+  // While dragging, the shoulder ran from the origin to the circle of its length.
+  const auto lines = OfType(2);
+  ASSERT_FALSE(lines.empty());
+  ExpectPoints(PointsOf(lines[0]), {{10000, 3000 + L}, {10000, 3000}}, "shoulder feedback");
+}
+
+TEST_F(FeedbackTest, InAViewportsAnnotationsTheLeaderEndReachesOnlyWhatTheViewportShows) {
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  Session("rect shed 9000 0 9500 500");
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "name", "#Room#.#Name#");
+  Datamark::Data::CTagData data;
+  Datamark::Data::CollectFieldRequirements(tag, data);
+  std::vector<KDObjectHandle> eligible;
+  EXPECT_FALSE(CollectEligibleObjects(data, tag, eRefreshScope, 0, eligible));
+  EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("room"), Labelled("hall")}));
+
+  Session("viewport vp 0 0 50");
+  Session("rect note 100 100 200 200");
+  Session("record note Room Name text Note");
+  Session("annotate tag vp");
+  Session("annotate note vp");
+  KDObjectHandle annotations = gSDK->GetParentObject(tag);
+  host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  EXPECT_TRUE(CollectEligibleObjects(data, tag, eRefreshScope, 0, eligible));
+  // The note is drawn over the view, not seen through it.
+  EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("room"), Labelled("hall")}));
+  EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, Labelled("room")), Labelled("hall"));
+  EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, nullptr), Labelled("room"));
+  EXPECT_EQ(FindAcceptedEligibleObject({Labelled("shed")}, data, tag, nullptr), nullptr);
+}
+
+}  // namespace
