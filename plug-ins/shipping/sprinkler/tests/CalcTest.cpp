@@ -432,6 +432,25 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
 
 namespace {
 
+// Menu item 5 hands the user over to the select-connected tool: the tool
+// runs after the command and its click selects the valve's network. An
+// identifier that names no tool leaves the running tool alone.
+TEST_F(CalcTest, MenuSelectConnectedStartsTheTool) {
+  SLateral n = PlaceLateral();
+  ASSERT_FALSE(Tool().Running());
+  ASSERT_EQ(Say("menu IrrigationSettings 5"), 0);
+  ASSERT_TRUE(Tool().Running());
+  AsModule([] { gSDK->SelectToolByGUID(YDIID::FromString("{00000000-0000-0000-0000-0000000000A1}")); });
+  ASSERT_TRUE(Tool().Running());
+  Tool().Click(WorldPt3{8000, 0, 0});
+  Tool().Complete();
+  Tool().End();
+  auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  EXPECT_TRUE(selected(n.valve));
+  for (KDObjectHandle o : n.outlets) EXPECT_TRUE(selected(o));
+  EXPECT_FALSE(selected(n.main));
+}
+
 // A main with a right-angled bend has one elbow (size, 0), (size, 90); a
 // main that a valve splits continues straight into its second piece: a
 // junction (size, 0), (size, 180) at the split.

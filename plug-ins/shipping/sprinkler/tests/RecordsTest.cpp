@@ -126,7 +126,12 @@ TEST_F(RecordsTest, SizingByDiameterAndTheSizingList) {
       bool result;
       double size;
     } cases[] = {{24, {}, false, true, 25}, {24, {25}, true, true, 25}, {24, {32}, true, true, 32},
-                 {24, {40}, true, false, 32}};
+                 {24, {40}, true, false, 32},
+                 // Only the marked sizes serve: an unmarked 25 is passed over
+                 // although a smaller size (20) is marked.
+                 {24, {20, 32}, true, true, 32}, {21, {20, 32}, true, true, 20},
+                 // The list names sizes, not inside diameters (size 25 has 27).
+                 {24, {27}, true, false, 32}};
     for (const Case& c : cases) {
       CDataPipe pipe(h);
       pipe.SetReal("Pipe Size", 0);
@@ -140,6 +145,10 @@ TEST_F(RecordsTest, SizingByDiameterAndTheSizingList) {
     pipe.SetReal("Pipe Size", 1);
     std::vector<double> forty{40};
     EXPECT_FALSE(pipe.SelectNextLargerSize(27, &forty));
+    std::vector<double> twentyAndThirtyTwo{20, 32};
+    EXPECT_TRUE(pipe.SelectNextLargerSize(22, &twentyAndThirtyTwo));
+    EXPECT_EQ(pipe.GetReal("Pipe Size"), 32);
+    pipe.SetReal("Pipe Size", 1);
     EXPECT_FALSE(pipe.SelectNextLargerSize(35, nullptr));
     EXPECT_EQ(pipe.GetReal("Pipe Size"), 1);
   });

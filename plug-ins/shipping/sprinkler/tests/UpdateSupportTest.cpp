@@ -6,6 +6,8 @@
 #include "CalcFixture.h"
 #include "calc/UpdateSupport.h"
 #include "data/ObjConnected.h"
+#include "network/GenerationUpdater.h"
+#include "ydhost/ObjectUpdates.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ using namespace Irrigation;
 using Yardlow::Extension::IObjUpdateChangeContext;
 using Yardlow::Extension::IObjUpdateRegistration;
 using Yardlow::Extension::ObjUpdateChange;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
 
 // Hands out type codes 1 to 6 in the order the support watches its kinds.
 class FakeRegistration : public IObjUpdateRegistration {
@@ -70,7 +74,52 @@ class FakeChange : public IObjUpdateChangeContext {
   int16_t fType;
 };
 
-class UpdateSupportTest : public CalcTest {};
+class UpdateSupportTest : public CalcTest {
+ protected:
+  // One change sent to a support initialised with the fake registration
+  // (the pipe type is 4).
+  void Send(KDObjectHandle h, int16_t type, int32_t kind, const void* data) {
+    AsModule([&] {
+      Extensions::CUpdateSupportIrrigation support;
+      FakeRegistration registration;
+      support.Init(&registration);
+      FakeChange context(h, type);
+      support.OnObjectChange(&context, ObjUpdateChange{kind, data});
+    });
+  }
+  int32_t Index(KDObjectHandle h) {
+    return AsModule([&] { return gSDK->GetObjectInternalIndex(h); });
+  }
+  std::vector<int32_t> List(KDObjectHandle h, bool start) {
+    return AsModule([&] { return Data::CObjConnected(h).GetConnections(start); });
+  }
+  bool Lists(KDObjectHandle h, KDObjectHandle other) {
+    const int32_t i = Index(other);
+    for (bool side : {true, false})
+      for (int32_t x : List(h, side))
+        if (x == i) return true;
+    return false;
+  }
+  // A main pipe away from everything, then laid from a to b (world).
+  KDObjectHandle LoosePipe(YDPoint2D a, YDPoint2D b) {
+    KDObjectHandle h = UseTool(u"IrrigationPipeTool", {{-50000, -50000}, {-46000, -50000}}, 1);
+    AsModule([&] {
+      Data::CObjConnected p(h);
+      const auto m = p.GetMatrix();
+      YDPolygon2D local;
+      local.AddVertex(m.InverseTransformPoint2D(a));
+      local.AddVertex(m.InverseTransformPoint2D(b));
+      p.SetPathPolygon(local);
+    });
+    return h;
+  }
+  YDPoint2D Location(KDObjectHandle h) {
+    return AsModule([&] {
+      const auto p = Data::CObjConnected(h).GetConnectionPoint(true);
+      return YDPoint2D(p.x, p.y);
+    });
+  }
+};
 
 TEST_F(UpdateSupportTest, ReversalSwapsAPipesEndsOnlyForItsKind) {
   SLateral n = PlaceLateral();
@@ -116,6 +165,115 @@ TEST_F(UpdateSupportTest, ReversalSwapsAPipesEndsOnlyForItsKind) {
   const auto after = lists(n.main);
   EXPECT_EQ(after.first, before.second);
   EXPECT_EQ(after.second, before.first);
+}
+
+// A pipe generated from the main over its first half takes the source's
+// connection at the start it shares and the main's starting elevation; its
+// free end gets the elevation of the main's slope there. A piece laid from
+// the main's end backwards takes the valve and the main's ending elevation
+// (the elevation of the end it meets, not of the source's start).
+TEST_F(UpdateSupportTest, GeneratedPipeTakesOverTheEndsItShares) {
+  SLateral n = PlaceLateral();
+  Set(n.main, "Starting Elevation", 100);
+  Set(n.main, "Ending Elevation", 500);
+  const double zs = Real(n.main, "Starting Elevation"), ze = Real(n.main, "Ending Elevation");
+  ASSERT_NE(zs, ze);
+  ASSERT_TRUE(Lists(n.main, n.source));
+  KDObjectHandle first = LoosePipe(YDPoint2D(0, 0), YDPoint2D(4000, 0));
+  KDObjectHandle last = LoosePipe(YDPoint2D(8000, 0), YDPoint2D(6000, 0));
+  ASSERT_TRUE(List(first, true).empty());
+  const int32_t main = Index(n.main);
+  Extensions::SGenerationDetails details;
+  details.count = 1;
+  details.indices = &main;
+  Send(first, 4, 21, &details);
+  ASSERT_FALSE(List(first, true).empty());
+  EXPECT_EQ(List(first, true).front(), Index(n.source));
+  EXPECT_TRUE(List(first, false).empty());
+  EXPECT_TRUE(Lists(n.source, first));
+  EXPECT_TRUE(Lists(n.source, n.main));
+  EXPECT_NEAR(Real(first, "Starting Elevation"), zs, 1e-9);
+  EXPECT_NEAR(Real(first, "Ending Elevation"), zs + 0.5 * (ze - zs), 1e-9);
+  Send(last, 4, 21, &details);
+  ASSERT_FALSE(List(last, true).empty());
+  EXPECT_EQ(List(last, true).front(), Index(n.valve));
+  EXPECT_TRUE(List(last, false).empty());
+  EXPECT_TRUE(Lists(n.valve, last));
+  EXPECT_NEAR(Real(last, "Starting Elevation"), ze, 1e-9);
+  EXPECT_NEAR(Real(last, "Ending Elevation"), zs + 0.75 * (ze - zs), 1e-9);
+}
+
+// Details without sources, or a source that is no line, change nothing.
+TEST_F(UpdateSupportTest, GenerationWithoutLineSourcesDoesNothing) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle piece = LoosePipe(YDPoint2D(0, 0), YDPoint2D(4000, 0));
+  Extensions::SGenerationDetails none;
+  Send(piece, 4, 21, &none);
+  Send(piece, 4, 21, nullptr);
+  const int32_t valve = Index(n.valve);
+  Extensions::SGenerationDetails point;
+  point.count = 1;
+  point.indices = &valve;
+  Send(piece, 4, 21, &point);
+  EXPECT_TRUE(List(piece, true).empty());
+  EXPECT_TRUE(List(piece, false).empty());
+  EXPECT_FALSE(Lists(n.source, piece));
+}
+
+// Relinking gives the source back its lost entry for the main; nothing is
+// listed twice.
+TEST_F(UpdateSupportTest, RelinkRestoresTheNeighboursEntry) {
+  SLateral n = PlaceLateral();
+  const int32_t main = Index(n.main);
+  AsModule([&] {
+    Data::CObjConnected source(n.source);
+    bool side = true;
+    ASSERT_TRUE(source.FindConnection(main, side));
+    source.RemoveConnectionIndex(main, side);
+    source.StoreConnections();
+  });
+  ASSERT_FALSE(Lists(n.source, n.main));
+  const auto valveBefore = List(n.valve, true);
+  Send(n.main, 4, 14, nullptr);
+  EXPECT_TRUE(Lists(n.source, n.main));
+  EXPECT_EQ(List(n.valve, true), valveBefore);
+  Send(n.main, 4, 14, nullptr);
+  size_t seen = 0;
+  for (bool side : {true, false})
+    for (int32_t x : List(n.source, side)) seen += x == main;
+  EXPECT_EQ(seen, 1u);
+}
+
+// A regenerated main whose end moved pulls the valve there, and the valve
+// its lateral, through the host's own change reports; then the network
+// settles: further host calls report nothing more.
+TEST_F(UpdateSupportTest, RegeneratedObjectPullsItsNeighboursAndSettles) {
+  SLateral n = PlaceLateral();
+  AsModule([] { gSDK->DeselectAllObjects(); });
+  AsModule([&] {
+    Data::CObjConnected m(n.main);
+    const auto matrix = m.GetMatrix();
+    m.SetPathVertex(m.GetPath().GetVertexCount() - 1, matrix.InverseTransformPoint2D(YDPoint2D(8000, 1000)));
+    gSDK->ResetObject(n.main);
+  });
+  for (int i = 0; i < 8; ++i) AsModule([] {});
+  EXPECT_NEAR(Location(n.valve).x, 8000, 1e-9);
+  EXPECT_NEAR(Location(n.valve).y, 1000, 1e-9);
+  const std::vector<KDObjectHandle> laterals = PipesOf(false);
+  bool pulled = false;
+  for (KDObjectHandle p : laterals) pulled = pulled || Location(p).DistanceTo(YDPoint2D(8000, 1000)) < 1e-9;
+  EXPECT_TRUE(pulled);
+  const size_t settled = ydhost::UpdateLog(*host).size();
+  for (int i = 0; i < 3; ++i) AsModule([] {});
+  EXPECT_EQ(ydhost::UpdateLog(*host).size(), settled);
+  // A reshape that is no regeneration moves nothing.
+  const int32_t notRegenerated = 0;
+  AsModule([&] {
+    Data::CObjConnected m(n.main);
+    m.SetPathVertex(m.GetPath().GetVertexCount() - 1, m.GetMatrix().InverseTransformPoint2D(YDPoint2D(8000, 3000)));
+  });
+  Send(n.main, 4, 6, &notRegenerated);
+  EXPECT_NEAR(Location(n.valve).y, 1000, 1e-9);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "calc/CalcDriver.h"
 #include "data/IrrigationUnits.h"
 #include "data/ParamUnitKinds.h"
+#include "network/GenerationUpdater.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
 
@@ -53,9 +54,15 @@ int16_t KindOfName(const TXString& name) {
 }
 
 // Change kinds beyond the host header's: a move of objects carried along
-// (data: the move vector) and a reversal of a line object's direction.
+// (data: the move vector), links to be made again (after the host re-created
+// objects), a reversal of a line object's direction, and a line object
+// generated from others (data: SGenerationDetails).
 constexpr int32_t kChangeMovedWith = 2;
+constexpr int32_t kChangeRelink = 14;
 constexpr int32_t kChangeReversed = 20;
+constexpr int32_t kChangeGenerated = 21;
+// The first detail byte of a reshape that regenerated the object.
+constexpr uint8_t kReshapeRegenerated = 2;
 
 TXString Folded(const TXString& name) {
   TXString key = name;
@@ -92,7 +99,17 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, 
       CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
       break;
     }
+    case kObjChangeReshaped:
+      // Its neighbours' ends follow the regenerated object's ends.
+      if (change.data && *static_cast<const uint8_t*>(change.data) == kReshapeRegenerated)
+        CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, false);
+      break;
+    case kChangeRelink: CConnectedObjUpdater(object).RelinkConnections(); break;
     case kChangeReversed: CConnectedObjUpdater(object).ReverseDirection(); break;
+    case kChangeGenerated:
+      CConnectedObjGenerationUpdater(object).LinkGeneratedObjects(
+          static_cast<const SGenerationDetails*>(change.data));
+      break;
     default: break;
   }
 }

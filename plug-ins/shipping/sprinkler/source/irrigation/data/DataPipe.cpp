@@ -6,11 +6,13 @@ namespace Irrigation::Data {
 
 namespace {
 // The sizing-list test: passes without a list, with an empty one, or when
-// the list holds a value clearly below the row's inside diameter.
-bool PassesSizingList(const std::vector<double>* list, double insideDiameter) {
+// the list holds the row's size. The list is what the settings dialog stores:
+// the catalogue sizes the user marked for use, so a row is admitted by its
+// own size, never because some smaller size was marked.
+bool PassesSizingList(const std::vector<double>* list, const SPipeSizeRow& row) {
   if (!list || list->empty()) return true;
   for (double v : *list)
-    if (ClearlyBelow(v, insideDiameter)) return true;
+    if (DoublesAreNearlyEqual(v, row.size)) return true;
   return false;
 }
 }  // namespace
@@ -77,7 +79,7 @@ bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>
   bool reached = false;
   for (const SPerformanceRow& r : fSizes) {
     if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
-    if (PassesSizingList(sizingList, r.insideDiameter)) {
+    if (PassesSizingList(sizingList, r)) {
       TakeRow(r);
       return true;
     }
@@ -98,7 +100,7 @@ bool CDataPipe::SelectNextLargerSize(double diameter, const std::vector<double>*
       }
       if (r.insideDiameter < diameter) continue;
     }
-    if (PassesSizingList(sizingList, r.insideDiameter)) {
+    if (PassesSizingList(sizingList, r)) {
       TakeRow(r);
       return true;
     }

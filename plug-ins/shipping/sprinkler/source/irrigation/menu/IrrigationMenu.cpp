@@ -10,6 +10,7 @@
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
 #include "data/Warnings.h"
+#include "menu/SelectConnectedTool.h"
 #include "menu/SizePipesCommand.h"
 #include "ui/DlgIrrigationSettings.h"
 
@@ -116,6 +117,10 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
       JD_EndUndoEvent(gHostCallBack);
       break;
     }
+    case kMenuSelectConnected:
+      // The user picks the network to select with the select-connected tool.
+      gSDK->SelectToolByGUID(kSelectConnectedToolClass);
+      break;
     case kMenuSelectWarnings:
       JD_BeginUndoEvent(gHostCallBack, kUndoMode);
       gSDK->DeselectAllObjects();

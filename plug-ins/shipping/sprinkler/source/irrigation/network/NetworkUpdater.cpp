@@ -39,9 +39,14 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
       if (!h || IsSelectedOrInSelectedContainer(h)) continue;
       CConnectedObjUpdater neighbour(h);
       bool theirSide = true;
+      // An end already in place is left alone: its regeneration would
+      // report a change that sends the update back here.
       if (neighbour.FindConnection(fIndex, theirSide)) {
-        neighbour.MoveConnectionEnd(theirSide, YDPoint2D(at.x, at.y));
-        moved.push_back(h);
+        const YDPoint3D there = neighbour.GetConnectionPoint(theirSide);
+        if (YDPoint2D(there.x, there.y).DistanceTo(YDPoint2D(at.x, at.y)) > kSamePoint) {
+          neighbour.MoveConnectionEnd(theirSide, YDPoint2D(at.x, at.y));
+          moved.push_back(h);
+        }
       }
       neighbour.SetConnectionElevation(fIndex, IsPipe() ? at.z : GetMatrix().GetOffset().z);
     }
@@ -175,6 +180,30 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
     fresh.SetUpdateMark(0);
     fresh.StoreConnections();
   }
+  StoreConnections();
+}
+
+void CConnectedObjUpdater::RelinkConnections() {
+  if (!fHandle) return;
+  CConnectedObjMap map;
+  for (bool side : {true, false}) {
+    const YDPoint3D at = GetConnectionPoint(IsPathLike() ? side : true);
+    const YDPoint2D here(at.x, at.y);
+    for (int32_t index : GetConnections(side)) {
+      CObjConnected& neighbour = map.GetOrCreateTyped(index);
+      bool theirSide = true;
+      if (!neighbour.GetHandle() || neighbour.FindConnection(fIndex, theirSide)) continue;
+      bool toStart = true;
+      if (neighbour.IsPathLike()) {
+        const YDPoint3D a = neighbour.GetConnectionPoint(true), b = neighbour.GetConnectionPoint(false);
+        toStart = here.DistanceTo(YDPoint2D(a.x, a.y)) <= here.DistanceTo(YDPoint2D(b.x, b.y));
+      }
+      gSDK->RecordObjectBeforeChange(neighbour.GetHandle());
+      neighbour.AddConnectionIndex(fIndex, toStart);
+      neighbour.StoreConnections();
+    }
+  }
+  gSDK->RecordObjectBeforeChange(fHandle);
   StoreConnections();
 }
 

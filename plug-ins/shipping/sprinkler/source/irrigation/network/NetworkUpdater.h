@@ -24,6 +24,11 @@ class CConnectedObjUpdater : public CObjConnected {
   void NormalizePipeElevation();
   // Drops every connection with unselected neighbours.
   void DisconnectFromNeighbours();
+  // Links again with every linked object that still exists, in both
+  // directions: a neighbour that lost this object lists it again, a point
+  // object in its one list, a line at its end nearer to this object's side.
+  // Indices that name nothing leave this object's lists.
+  void RelinkConnections();
   // Swaps the ends of a line object (a drip area keeps its lists).
   void ReverseDirection();
   // Drops every connection of one side.

@@ -13,7 +13,14 @@
 #include "data/DataValve.h"
 #include "outlet/ExtOutletObj.h"
 #include "valve/ExtValveObj.h"
+#include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
+#include "outlet/OutletArray.h"
+#include "data/DataOutlet.h"
+#include "data/IrrigationUnits.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
 #include "tools/StoredParamProvider.h"
@@ -23,6 +30,9 @@ namespace Irrigation::Extensions {
 
 using namespace YDFC::ExtensionSupport;
 using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
 
 const SPointToolKind kPOCToolKind{"IrrigationPOCTool", kPOCName, "ExtPOC", SPointToolKind::kPOC, kNoKinds};
 const SPointToolKind kSysCompsToolKind{"IrrigationSysCompsTool", kSysCompsName, "ExtSysComps",
@@ -87,6 +97,16 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   }
   if (provider) {
     provider->AddResourcePopup(TXString(TXModuleStringResource(fKind.strings, "ToolMode_Content", 1)), nullptr, 0);
+    if (fKind.kind == SPointToolKind::kOutlet) {
+      TXStringArray placements;
+      for (const char* image : {"sprinkler/Images/ExtOutletTool_ModeSingle.png",
+                                "sprinkler/Images/ExtOutletTool_ModeVertex.png",
+                                "sprinkler/Images/ExtOutletTool_ModeLine.png",
+                                "sprinkler/Images/ExtOutletTool_ModeAreaRect.png",
+                                "sprinkler/Images/ExtOutletTool_ModeAreaTri.png"})
+        placements.Append(TXString(image));
+      provider->AddRadioGroup(int16_t(fPlacement), placements, 0);
+    }
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
   }
@@ -106,7 +126,144 @@ void CExtPointObjTool_EventSink::OnComplete() {
     PickUpOutlet();
     return;
   }
+  if (fKind.kind == SPointToolKind::kOutlet && fAction == 2) {
+    KDObjectHandle outlet = nullptr;
+    fMassPath = YDPolygon2D();
+    if (!FindMassCreatePath(GetToolPoint2D(0, false), fMassPath, fMassFromLine, outlet)) {
+      if (outlet) ApplyDefaultsTo(outlet);
+      return;
+    }
+  }
   CConnectedPointTool_EventSink::OnComplete();
+  fMassPath = YDPolygon2D();
+}
+
+bool CExtPointObjTool_EventSink::FindMassCreatePath(const YDPoint2D& at, YDPolygon2D& path, bool& fromLine,
+                                                    KDObjectHandle& outlet) const {
+  fromLine = false;
+  outlet = nullptr;
+  double pick = 1e100;
+  gSDK->GetHostVariable(1215, &pick);
+  YDFC::Tools::CFindObjectAtPoint search(gSDK->GetDrawingHeader());
+  search.Find(YDFC::Tools::CFindObjectAtPoint::kVisible, 1, YDFC::Math::YDPoint3D(at.x, at.y, 0), 10 * std::fabs(pick));
+  // An outlet under the click wins over any path there.
+  for (size_t i = 0; i < search.GetCount(); ++i)
+    if (Data::GetIrrigationKind(search.GetObject(i)) == Data::kKindOutlet) {
+      outlet = search.GetObject(i);
+      gSDK->HighlightObject(outlet);
+      return false;
+    }
+  for (size_t i = 0; i < search.GetCount(); ++i) {
+    KDObjectHandle h = search.GetObject(i);
+    const int16_t type = gSDK->GetObjectType(h);
+    path = YDPolygon2D();
+    if (type == 3 || type == 5 || type == 21) {
+      YDFC::YDObjects::YDPolygon2DObj(h).GetPolygon(path);
+    } else if (type == 2 && fPlacement <= kPlaceAlongPath) {
+      YDPoint2D a, b;
+      YDFC::YDObjects::YDLine2DObj(h).GetEndPoints(a, b);
+      path.AddVertex(a);
+      path.AddVertex(b);
+      fromLine = true;
+    } else if (KDObjectHandle own = type == 86 ? JD_GetCustomObjectPath(gHostCallBack, h) : nullptr) {
+      const int16_t ownType = gSDK->GetObjectType(own);
+      if (ownType != 3 && ownType != 5 && ownType != 21) continue;
+      YDPolygon2D local;
+      YDFC::YDObjects::YDPolygon2DObj(own).GetPolygon(local);
+      YDTransformMatrix m;
+      YDObject(h).GetEntityMatrix(m);
+      for (size_t v = 0; v < local.GetVertexCount(); ++v) path.AddVertex(m.TransformPoint2D(local.GetVertexAt(v)));
+    } else {
+      continue;
+    }
+    if (path.GetVertexCount() == 0) continue;
+    if (fPlacement == kPlaceRectangular || fPlacement == kPlaceTriangular ||
+        (fPlacement == kPlaceSingle && path.GetVertexCount() > 2 && !fromLine))
+      path.SetClosed(true);
+    return true;
+  }
+  return false;
+}
+
+void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
+  KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
+  if (!defaults) return;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->RecordObjectBeforeChange(outlet);
+  Tools::CStoredParamProvider from(defaults), to(outlet);
+  for (size_t i = 0; i < Data::gOutletParamDefsCount; ++i) {
+    const Data::SParamDef& p = Data::gOutletParamDefs[i];
+    if (p.universalName.IsEmpty()) continue;
+    const std::string name = p.universalName.GetStdString();
+    switch (p.fieldType) {
+      case Yardlow::Extension::kFieldLongInt: to.SetLong(name.c_str(), from.GetLong(name.c_str())); break;
+      case Yardlow::Extension::kFieldBoolean: to.SetBool(name.c_str(), from.GetBool(name.c_str())); break;
+      case Yardlow::Extension::kFieldReal:
+      case Yardlow::Extension::kFieldCoordDisp:
+      case Yardlow::Extension::kFieldCoordLocX:
+      case Yardlow::Extension::kFieldCoordLocY:
+        to.SetReal(name.c_str(), from.GetReal(name.c_str()));
+        break;
+      default: to.SetText(name.c_str(), from.GetText(name.c_str())); break;
+    }
+  }
+  YDObject::ResetObject(outlet);
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
+  SArrayInput input;
+  input.massCreate = fAction == 2;
+  input.placement = fPlacement;
+  input.reference = GetToolPoint2D(0, false);
+  if (input.massCreate) {
+    input.path = fMassPath;
+  } else {
+    // The outlet's coverage comes from its defaults: every click after the
+    // first is a point of the path.
+    if (fPlacement == kPlaceSingle || GetToolPointCount() < 2) return;
+    for (int32_t i = 0; i < GetToolPointCount(); ++i) input.path.AddVertex(GetToolPoint2D(i, false));
+    if (fPlacement == kPlaceRectangular || fPlacement == kPlaceTriangular) input.path.SetClosed(true);
+  }
+  if (input.path.GetVertexCount() == 0) return;
+  {
+    Data::CUnitsServiceRef units;
+    if (units) {
+      input.mode = units->GetArrayMode();
+      input.value = units->GetArrayModeValue(input.mode);
+    }
+  }
+  input.radius = Data::CDataOutlet(outlet).GetEffectiveRadius(true);
+  if (!(input.radius > 0)) input.radius = fPreviewRadius;
+  YDTransformMatrix m;
+  YDObject(outlet).GetEntityMatrix(m);
+  const double z = m.GetOffset().z;
+  std::vector<KDObjectHandle> copies;
+  bool first = true;
+  ForEachArrayPosition(input, [&](const YDPoint2D& at, bool, const YDPoint2D&) {
+    YDTransformMatrix placed = m;
+    placed.SetOffset(at.x, at.y, z);
+    if (first) {
+      first = false;
+      YDObject(outlet).SetEntityMatrix(placed);
+      return;
+    }
+    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, outlet);
+    if (!copy) return;
+    gSDK->RecordNewObjectForUndo(copy);
+    YDObject(copy).SetEntityMatrix(placed);
+    copies.push_back(copy);
+  });
+  for (KDObjectHandle copy : copies) {
+    // A copy carries the lists of the outlet it was made from, which name
+    // neighbours of another place: it joins where it stands instead.
+    CConnectedObjUpdater joined(copy);
+    joined.ClearConnections(true);
+    joined.ClearConnections(false);
+    joined.StoreConnections();
+    YDObject::ResetObject(copy);
+    joined.ConnectAtPlacement(kPointAlongKinds, fEndKinds, false, true);
+  }
 }
 
 void CExtPointObjTool_EventSink::PickUpOutlet() {
@@ -153,6 +310,8 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     fAction = int32_t(low);
     SetConnectOnPlacement(fAction == 0);
   }
+  if (fKind.kind == SPointToolKind::kOutlet && group == kPlacementGroup && low <= kPlaceTriangular)
+    fPlacement = int32_t(low);
   if (group == PreferencesGroup()) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
@@ -180,7 +339,7 @@ void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
       }
       break;
     }
-    case SPointToolKind::kOutlet: break;
+    case SPointToolKind::kOutlet: PlaceOutletArray(object); break;
     default: {
       Data::CDataPOC record(object);
       record.SelectCatalogRecords();

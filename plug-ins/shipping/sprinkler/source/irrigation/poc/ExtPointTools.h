@@ -4,6 +4,7 @@
 #pragma once
 
 #include "network/ToolSinks.h"
+#include "ydfc/math/YDPolygon2D.h"
 
 namespace Irrigation::Extensions {
 
@@ -44,19 +45,37 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   double GetPreviewRadius() const { return fPreviewRadius; }
   // The outlet tool's action: 0 insert, 1 pick up, 2 mass create.
   int32_t GetAction() const { return fAction; }
+  // The outlet tool's placement: 0 single, 1 at path vertices, 2 along a
+  // path, 3 rectangular area, 4 triangular area.
+  int32_t GetPlacement() const { return fPlacement; }
 
  private:
   // The outlet tool's first mode group, and which group the preferences
   // button is for this tool.
-  size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 2 : 1; }
+  size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 3 : 1; }
+  static constexpr size_t kPlacementGroup = 2;
   // Pick up: the outlet under the click gives the default record all its
   // parameters; the action returns to the one before.
   void PickUpOutlet();
+  // Mass create: the path of the object under the point (world), false
+  // when it gives none; an outlet there is answered instead.
+  bool FindMassCreatePath(const YDFC::Math::YDPoint2D& at, YDFC::Math::YDPolygon2D& path, bool& fromLine,
+                          KDObjectHandle& outlet) const;
+  // Mass create on an outlet: the defaults go onto it.
+  void ApplyDefaultsTo(KDObjectHandle outlet);
+  // The further outlets of an array: the new outlet moves to the first
+  // position, copies of it take the others and join the network there.
+  void PlaceOutletArray(KDObjectHandle outlet);
 
   const SPointToolKind& fKind;
   double fPreviewRadius = 6 * 25.4;
   int32_t fAction = 0;
   int32_t fPreviousAction = 0;
+  int32_t fPlacement = 0;
+  // The path mass create found under the click (world), and whether a line
+  // gave it.
+  YDFC::Math::YDPolygon2D fMassPath;
+  bool fMassFromLine = false;
 };
 
 }  // namespace Irrigation::Extensions

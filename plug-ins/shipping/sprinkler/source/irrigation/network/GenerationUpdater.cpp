@@ -1,0 +1,129 @@
+#include "network/GenerationUpdater.h"
+
+#include <cstddef>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+// More sources than a document can hold objects are no list.
+constexpr int64_t kMostSources = 1 << 24;
+
+YDPoint2D Flat(const YDPoint3D& p) { return YDPoint2D(p.x, p.y); }
+}  // namespace
+
+void CConnectedObjGenerationUpdater::LinkGeneratedObjects(const SGenerationDetails* details) {
+  if (!details || !details->indices || details->count <= 0 || details->count > kMostSources) return;
+  UpdateFromSources(std::vector<int32_t>(details->indices, details->indices + details->count));
+}
+
+void CConnectedObjGenerationUpdater::UpdateFromSources(const std::vector<int32_t>& sources) {
+  if (!fHandle) return;
+  if (sources.size() == 1)
+    TakeOverFromSource(sources.front());
+  else
+    TakeOverFromSources(sources);
+}
+
+void CConnectedObjGenerationUpdater::CopyConnections(bool toStart, bool fromStart, CObjConnected& source) {
+  GetConnections(toStart).clear();
+  CConnectedObjMap map;
+  for (int32_t index : std::vector<int32_t>(source.GetConnections(fromStart))) {
+    if (index == fIndex) continue;
+    CObjConnected& neighbour = map.GetOrCreateTyped(index);
+    bool side = true;
+    if (!neighbour.GetHandle() || !neighbour.FindConnection(source.GetObjectId(), side)) continue;
+    AddConnectionIndex(index, toStart);
+    neighbour.AddConnectionIndex(fIndex, side);
+    ShareConnections(neighbour);
+    gSDK->RecordObjectBeforeChange(neighbour.GetHandle());
+    neighbour.StoreConnections();
+  }
+}
+
+void CConnectedObjGenerationUpdater::TakeOverEndConnections(const YDPoint2D& start, const YDPoint2D& end,
+                                                            CObjConnected& source) {
+  const YDPoint3D s = source.GetConnectionPoint(true), e = source.GetConnectionPoint(false);
+  // The source point each of this object's ends met, when it met one.
+  const YDPoint3D* startAt = nullptr;
+  const YDPoint3D* endAt = nullptr;
+  if (start.DistanceTo(Flat(s)) < kConnectionMatch) {
+    CopyConnections(true, true, source);
+    startAt = &s;
+  }
+  if (start.DistanceTo(Flat(e)) < kConnectionMatch) {
+    CopyConnections(true, false, source);
+    startAt = &e;
+  }
+  if (end.DistanceTo(Flat(s)) < kConnectionMatch) {
+    CopyConnections(false, true, source);
+    endAt = &s;
+  }
+  if (end.DistanceTo(Flat(e)) < kConnectionMatch) {
+    CopyConnections(false, false, source);
+    endAt = &e;
+  }
+  if (!source.IsPipe()) return;
+  // The generated pipe carries the source's direction: its first vertex
+  // takes the ending elevation of a reversed source.
+  const bool reversed = YDParametricObj(source.GetHandle()).GetParamBool("__IsFlowDirectionReversed");
+  YDParametricObj mine(fHandle);
+  const char* firstName = reversed ? "Ending Elevation" : "Starting Elevation";
+  const char* lastName = reversed ? "Starting Elevation" : "Ending Elevation";
+  // A met end takes the elevation of the source end it meets (the
+  // connection points carry the elevations in flow order); a free end the
+  // elevation of the source's sloped plane above it, unless an earlier
+  // source end already gave one.
+  if (startAt) {
+    fStartElevationTaken = true;
+    mine.SetParamReal(firstName, startAt->z);
+  } else if (!fStartElevationTaken) {
+    mine.SetParamReal(firstName, GetPipeElevationAt(source, start));
+  }
+  if (endAt) {
+    fEndElevationTaken = true;
+    mine.SetParamReal(lastName, endAt->z);
+  } else if (!fEndElevationTaken) {
+    mine.SetParamReal(lastName, GetPipeElevationAt(source, end));
+  }
+}
+
+void CConnectedObjGenerationUpdater::TakeOverFromSource(int32_t index) {
+  CConnectedObjMap map;
+  CObjConnected& source = map.GetOrCreateTyped(index);
+  if (!source.GetHandle() || index == fIndex || !IsPathLike() || !source.IsPathLike()) return;
+  gSDK->RecordObjectBeforeChange(fHandle);
+  if (IsDripArea() || source.IsDripArea()) {
+    if (!IsDripArea() || !source.IsDripArea()) return;
+    CopyConnections(true, true, source);
+    CopyConnections(false, false, source);
+    StoreConnections();
+    return;
+  }
+  TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
+  StoreConnections();
+}
+
+void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32_t>& sources) {
+  if (sources.empty() || !IsPathLike() || IsDripArea()) return;
+  gSDK->RecordObjectBeforeChange(fHandle);
+  CConnectedObjMap map;
+  for (int32_t index : sources) {
+    if (index == fIndex) continue;
+    CObjConnected& source = map.GetOrCreateTyped(index);
+    if (!source.GetHandle()) continue;
+    // The ends are read again for each source: an elevation written for
+    // one source is the point's elevation for the next.
+    TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
+  }
+  StoreConnections();
+}
+
+}  // namespace Irrigation::Extensions
