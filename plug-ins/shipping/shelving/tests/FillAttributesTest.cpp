@@ -1,6 +1,7 @@
 // The fill settings records and their stream layouts, the attributes
 // record with its fill records and the line style it carries by definition
 // and name, and the presenters of the four fill settings dialogs.
+#include <cstring>
 #include <vector>
 
 #include "AttributesModel.h"
@@ -9,8 +10,13 @@
 #include "ModelSupport.h"
 #include "ObjectWithAttributes.h"
 #include "TaggedValueRecord.h"
+#include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydhost/TextureMappings.h"
+#include "ClassModel.h"
 #include "ShelvingFixture.h"
+#include "FillSettingsDialogViews.h"
+#include "ydhost/UI.h"
 
 using namespace Shelving;
 using namespace ShelvingTesting;
@@ -320,6 +326,42 @@ TEST_F(FillAttributesTest, GradientDialogEnablesOkAngleAndLength) {
   EXPECT_FALSE(record.GetGradientFlag());
 }
 
+// The view's operations by field: a field the kind lacks does nothing, the
+// labels count in their order.
+TEST_F(FillAttributesTest, ViewFieldsAnswerByWhatTheyStandFor) {
+  using Role = FillSettingsDialogView::Role;
+  FillHatchSettings record;
+  FillHatchSettingsDialogPresenter presenter(&record);
+  FillSettingsDialogView view(FillDialogKind::Hatch, presenter);
+  ASSERT_TRUE(view.CreateDialogLayout());
+  ydhost::UIDialog* dialog = ydhost::UIModel::Of(host()).Find(view.GetDialogID());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(view.GetFieldControlId(Role::OffsetX), 12u);
+  EXPECT_EQ(view.GetFieldControlId(Role::FlipJ), 22u);
+  EXPECT_EQ(view.GetFieldControlId(Role::Type), 0u);  // no gradient form here
+  view.EnableGradientType(false);
+  view.SetFieldText(Role::OffsetX, TXString("12.5"));
+  EXPECT_EQ(std::u16string(dialog->Find(12)->text), u"12.5");
+  view.EnableField(Role::FlipI, false);
+  EXPECT_FALSE(dialog->Find(21)->enabled);
+  EXPECT_TRUE(dialog->Find(22)->enabled);
+  view.ShowField(Role::LengthJ, false);
+  EXPECT_FALSE(dialog->Find(18)->visible);
+  const size_t selects = host().Log().Count("JD_SelectEditText");
+  view.FocusField(Role::FlipJ);  // no edit field: nothing
+  EXPECT_EQ(host().Log().Count("JD_SelectEditText"), selects);
+  view.FocusField(Role::Angle);
+  EXPECT_EQ(host().Log().Count("JD_SelectEditText"), selects + 1);
+  view.EnableLabel(1, false);
+  EXPECT_FALSE(dialog->Find(13)->enabled);
+  EXPECT_TRUE(dialog->Find(11)->enabled);
+  view.SetLabelText(4, TXString("Turn"));
+  EXPECT_EQ(std::u16string(dialog->Find(19)->text), u"Turn");
+  view.SetLabelText(5, TXString("None"));  // only five labels
+  for (TControlID id = 10; id <= 22; ++id)
+    if (dialog->Find(id)) EXPECT_NE(std::u16string(dialog->Find(id)->text), u"None") << id;
+}
+
 TEST_F(FillAttributesTest, HatchTileAndImageNeedTheirAxes) {
   struct Case {
     bool mapping;
@@ -439,6 +481,113 @@ TEST_F(ObjectAttributesTest, KindsOutsideTheirTablesChangeNothing) {
   red.red = 65535;
   object.SetPenColor(red);
   EXPECT_EQ(doc().Get(rect)->attrs.colors.penFore, doc().Get(rect)->attrs.colors.penBack);
+}
+
+// A texture lies on parts 0 and 6; part 3's mapping turns by the angle and
+// loses its flag, part 6 carries the same mapping turned by 90 degrees.
+TEST_F(ObjectAttributesTest, TexturesTurnTheirMappingsByTheAngle) {
+  const ydhost::ObjectId oak = doc().NewResource(97, u"Oak").id;
+  KDObjectHandle rect = Rect();
+  int32_t oakIndex = -1;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Oak"), oakIndex));
+  ASSERT_NE(oak, 0u);
+  YDObjectWithAttributes object(rect);
+  object.SetTexture(TXString("Oak"), 30);
+  EXPECT_EQ(gSDK->GetObjectTexturePart(rect, 0), oakIndex);
+  EXPECT_EQ(gSDK->GetObjectTexturePart(rect, 6), oakIndex);
+  auto mapping = [&](int16_t part) {
+    PartTextureMapping m;
+    const auto* bytes = ydhost::TextureMappingOf(host(), ydhost::Document::IdOf(rect), part);
+    EXPECT_NE(bytes, nullptr) << part;
+    if (bytes) std::memcpy(&m, bytes->data(), sizeof m);
+    return m;
+  };
+  EXPECT_NEAR(mapping(3).rotation, 30 * 0.017453292519943295, 1e-15);
+  EXPECT_EQ(mapping(3).flag, 0);
+  EXPECT_NEAR(mapping(3).scale, 1, 0);  // the rest of the host's record kept
+  EXPECT_NEAR(mapping(6).rotation, 1.5707963267948966, 1e-15);
+  EXPECT_EQ(mapping(6).flag, 0);
+
+  // A name that is no resource and a reset take the texture away.
+  object.SetTexture(TXString("Teak"), 45);
+  EXPECT_EQ(gSDK->GetObjectTexturePart(rect, 0), -1);
+  EXPECT_NEAR(mapping(3).rotation, 45 * 0.017453292519943295, 1e-15);
+  object.SetTexture(TXString("Oak"), 10);
+  object.ResetTexture();
+  EXPECT_EQ(gSDK->GetObjectTexturePart(rect, 6), -1);
+  EXPECT_NEAR(mapping(3).rotation, 0, 0);
+}
+
+// The grain's turn by construction group and the profile's proportions.
+TEST_F(ObjectAttributesTest, TextureAnglesFollowTheGroupAndTheProportions) {
+  struct Case {
+    double width, height;
+    double angles[11];  // groups 0 to 10
+  } cases[] = {
+      {600, 19, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},        // wider than tall
+      {19, 600, {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},            // taller than wide
+      {400, 400, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},       // square
+      {400, 400 * (1 + 1e-14), {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},  // nearly square
+      {400, 400 * (1 + 1e-12), {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},      // just taller
+      {0, 1e-14, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},       // no extent
+      {0, 1e-12, {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    for (int group = 0; group <= 10; ++group)
+      EXPECT_EQ(AttributesApplier::TextureAngle(group, c.width, c.height), c.angles[group])
+          << c.width << " x " << c.height << ", group " << group;
+}
+
+// Applying a model's texture: an extrude's profile decides the angle, a
+// non-extrude counts as square; mode 0 and 2 take the texture away.
+TEST_F(ObjectAttributesTest, TheApplierTurnsTexturesOfTallBoards) {
+  doc().NewResource(97, u"Oak");
+  int32_t oakIndex = -1;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Oak"), oakIndex));
+  YDPolygon2D tall;
+  tall.AddVertex(0, 0), tall.AddVertex(19, 0), tall.AddVertex(19, 600), tall.AddVertex(0, 600);
+  tall.SetClosed(true);
+  YDFC::YDObjects::YDExtrudeObj side(tall, 0, 400);
+  double w = -1, h = -1;
+  AttributesApplier::ProfileExtents(side.GetHandle(), w, h);
+  EXPECT_NEAR(w, 19, 1e-9);
+  EXPECT_NEAR(h, 600, 1e-9);
+  KDObjectHandle rect = Rect();
+  w = h = -1;
+  AttributesApplier::ProfileExtents(rect, w, h);
+  EXPECT_EQ(w, -1);  // no extrude: left as it was
+
+  FurnitureClassModel furnitureClass;
+  auto rotation = [&](KDObjectHandle object) {
+    PartTextureMapping m;
+    const auto* bytes = ydhost::TextureMappingOf(host(), ydhost::Document::IdOf(object), 3);
+    if (bytes) std::memcpy(&m, bytes->data(), sizeof m);
+    return bytes ? m.rotation / 0.017453292519943295 : -1;
+  };
+  for (const auto& [group, expected] : {std::pair{6, 90.0}, std::pair{1, 0.0}}) {
+    AttributesModel model(group);
+    model.SetTexture(1, TXString("Oak"));
+    AttributesApplier(model, furnitureClass).Apply(side.GetHandle());
+    EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), oakIndex);
+    EXPECT_NEAR(rotation(side.GetHandle()), expected, 1e-9) << group;
+    AttributesApplier(model, furnitureClass).Apply(rect);
+    EXPECT_NEAR(rotation(rect), group == 1 ? 90 : 0, 1e-9) << group;
+  }
+  for (int mode : {0, 2}) {
+    AttributesModel model(1);
+    model.SetTexture(1, TXString("Oak"));
+    AttributesApplier(model, furnitureClass).Apply(side.GetHandle());
+    model.SetTexture(mode, TXString("Oak"));
+    AttributesApplier(model, furnitureClass).Apply(side.GetHandle());
+    EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), -1) << mode;
+  }
+  // Another mode leaves the texture as it is.
+  AttributesModel keep(1);
+  keep.SetTexture(1, TXString("Oak"));
+  AttributesApplier(keep, furnitureClass).Apply(side.GetHandle());
+  keep.SetTexture(5, TXString());
+  AttributesApplier(keep, furnitureClass).Apply(side.GetHandle());
+  EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), oakIndex);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "ResourceLists.h"
 #include "ShelvingFixture.h"
 #include "TemporarySymbolScope.h"
+#include "Presenters.h"
+#include "ThumbnailPopupCtrl.h"
+#include "ydhost/UI.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Files.h"
 
@@ -253,6 +256,39 @@ TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
   list.ReleaseList();
   std::error_code ec;
   std::filesystem::remove(saved / "defaults.txt", ec);
+}
+
+// A thumbnail pop-up shows every entry of its list, the host counting from
+// 1; choosing beyond the last entry is refused.
+struct PopupDialog : ViewBasedDialog {
+  bool CreateDialogLayout() override { return false; }
+  void OnDDXInitialize() override {}
+};
+
+TEST_F(ResourceListTest, AThumbnailPopupShowsEveryEntryOfItsList) {
+  for (const char16_t* name : {u"Oak", u"Ash", u"Walnut"}) doc().NewResource(97, name);
+  PopupDialog dialog;
+  ASSERT_TRUE(dialog.CreateLayout(TXString("Textures"), TXString("OK"), TXString("Cancel"), false, false, false));
+  ThumbnailPopupCtrl popup(5);
+  ASSERT_TRUE(popup.Create(&dialog));
+  ydhost::UIControl* control = ydhost::UIModel::Of(host()).Find(dialog.GetDialogID())->Find(5);
+  ASSERT_NE(control, nullptr);
+
+  YDTextureResourceList textures;
+  popup.AddResourceList(textures);  // no host list yet: nothing
+  EXPECT_EQ(popup.GetItemCount(), 0);
+  textures.BuildFromDocument();
+  ASSERT_EQ(textures.EntryCount(), 3);
+  popup.AddResourceList(textures);
+  EXPECT_EQ(popup.GetItemCount(), 3);
+  EXPECT_EQ(control->imageItems, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_TRUE(popup.SelectIndex(2));
+  EXPECT_EQ(popup.GetSelectedItem(), 2);
+  EXPECT_EQ(control->imageSelected, 3);
+  EXPECT_FALSE(popup.SelectIndex(3));
+  EXPECT_EQ(popup.GetSelectedItem(), 2);
+  EXPECT_TRUE(popup.RemoveAllItems());
+  EXPECT_EQ(popup.GetItemCount(), 0);
 }
 
 }  // namespace

@@ -196,6 +196,37 @@ void FillSettingsDialogView::DispatchEvent(TControlID controlID, YDDialogEventAr
   }
 }
 
+FillSettingsDialogView::Control* FillSettingsDialogView::Label(int32_t index) {
+  for (auto& c : fControls)
+    if (c->entry.role == Role::Label && index-- == 0) return c.get();
+  return nullptr;
+}
+void FillSettingsDialogView::SetFieldText(Role role, const TXString& text) {
+  if (Control* c = Find(role)) c->control->SetText(text);
+}
+void FillSettingsDialogView::FocusField(Role role) {
+  Control* c = Find(role);
+  if (!c || !IsEdit(role)) return;
+  c->control->SetFocus();
+  static_cast<YDEditRealCtrl&>(*c->control).SelectText();
+}
+void FillSettingsDialogView::EnableField(Role role, bool enable) {
+  if (Control* c = Find(role)) c->control->Enable(enable);
+}
+void FillSettingsDialogView::ShowField(Role role, bool show) {
+  if (Control* c = Find(role)) c->control->Show(show);
+}
+TControlID FillSettingsDialogView::GetFieldControlId(Role role) {
+  Control* c = Find(role);
+  return c ? c->entry.id : 0;
+}
+void FillSettingsDialogView::EnableLabel(int32_t index, bool enable) {
+  if (Control* c = Label(index)) c->control->Enable(enable);
+}
+void FillSettingsDialogView::SetLabelText(int32_t index, const TXString& text) {
+  if (Control* c = Label(index)) c->control->SetText(text);
+}
+
 void FillSettingsDialogView::SetReal(Role role, double v) {
   if (Control* c = Find(role)) static_cast<YDEditRealCtrl&>(*c->control).SetEditReal(v, EditType(role));
 }
@@ -218,12 +249,8 @@ int32_t FillSettingsDialogView::SetGradientTypes(const TXStringArray& names) {
   for (size_t i = 0; i < names.GetSize(); ++i) pull.AddItem(names[i]);
   return pull.GetItemCount();
 }
-void FillSettingsDialogView::EnableLengthI(bool enable) {
-  if (Control* c = Find(Role::LengthI)) c->control->Enable(enable);
-}
-void FillSettingsDialogView::EnableAngle(bool enable) {
-  if (Control* c = Find(Role::Angle)) c->control->Enable(enable);
-}
+void FillSettingsDialogView::EnableLengthI(bool enable) { EnableField(Role::LengthI, enable); }
+void FillSettingsDialogView::EnableAngle(bool enable) { EnableField(Role::Angle, enable); }
 void FillSettingsDialogView::SetGradientFlag(bool on) { SetCheck(Role::GradientFlag, on); }
 void FillSettingsDialogView::SetFlip(bool on) { SetCheck(Role::Flip, on); }
 void FillSettingsDialogView::SetFlipI(bool on) { SetCheck(Role::FlipI, on); }

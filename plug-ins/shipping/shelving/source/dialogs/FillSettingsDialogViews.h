@@ -55,10 +55,25 @@ class FillSettingsDialogView : public ViewBasedDialog,
     int16_t help;  // index in the help texts, 0 for none
   };
 
+  // The operations of every field of the kind, by what it stands for (the
+  // presenters use only the typed ones above); a role the kind lacks does
+  // nothing and has control id 0.
+  void SetFieldText(Role role, const TXString& text);
+  // The keyboard focus to an edit field, its whole text selected.
+  void FocusField(Role role);
+  void EnableField(Role role, bool enable);
+  void ShowField(Role role, bool show);
+  TControlID GetFieldControlId(Role role);
+  void EnableGradientType(bool enable) { EnableField(Role::Type, enable); }
+  // The labels, counted from 0 in their order.
+  void EnableLabel(int32_t index, bool enable);
+  void SetLabelText(int32_t index, const TXString& text);
+
  private:
   struct Control;
   void Build();
   Control* Find(Role role);
+  Control* Label(int32_t index);
   void SetReal(Role role, double v);
   void SetCheck(Role role, bool on);
 

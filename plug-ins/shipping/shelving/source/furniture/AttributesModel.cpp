@@ -1,6 +1,7 @@
 #include "AttributesModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ModuleLink.h"
 #include "ObjectWithAttributes.h"
 #include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/tools/StringConv.h"
@@ -354,10 +356,40 @@ void AttributesApplier::Apply(KDObjectHandle object) const {
       break;
     }
   }
-  if (fAttributes.GetTextureMode() == 1 && !fAttributes.GetTextureName().IsEmpty()) {
-    if (KDObjectHandle texture = YDObject::GetNamedObject(fAttributes.GetTextureName()))
-      YDObject(object).SetTextureRef(texture, 0);
+  double width = 0, height = 0;
+  ProfileExtents(object, width, height);
+  YDObjectWithAttributes(object).ApplyTextureMode(fAttributes.GetTextureMode(), fAttributes.GetTextureName(),
+                                                  TextureAngle(fAttributes.GetConstructionGroupId(), width, height));
+}
+
+void AttributesApplier::ProfileExtents(KDObjectHandle object, double& width, double& height) {
+  if (!object || !YDFC::YDObjects::YDExtrudeObj::IsExtrudeObject(object)) return;
+  WorldRect box;
+  box.top = box.right = -1.7976931348623157e308;
+  box.left = box.bottom = 1.7976931348623157e308;
+  gSDK->GetObjectBounds(YDFC::YDObjects::YDExtrudeObj(object).GetProfileHandle(), box);
+  if (box.left <= box.right && box.bottom <= box.top) {
+    width = box.right - box.left;
+    height = box.top - box.bottom;
+  } else {
+    width = height = 0;
   }
+}
+
+// Boards lying along their width carry the grain across; some groups turn
+// it whatever their shape, the legs and fittings' groups never.
+double AttributesApplier::TextureAngle(int32_t group, double width, double height) {
+  constexpr double kTolerance = 1e-13;
+  const double dw = std::fabs(width), dh = std::fabs(height), diff = std::fabs(width - height);
+  const bool nearlyEqual =
+      (dw <= kTolerance || dh <= kTolerance) ? diff <= kTolerance : diff <= std::max(dw, dh) * kTolerance;
+  if (width > height || nearlyEqual) {
+    switch (group) {
+      case 0: case 1: case 2: case 3: case 4: case 5: case 10: return 90;
+      default: return 0;
+    }
+  }
+  return (group == 4 || group == 6 || group == 7) ? 90 : 0;
 }
 
 }  // namespace Shelving

@@ -178,6 +178,11 @@ class AttributesApplier {
   AttributesApplier(const AttributesModel& attributes, const ClassModel& furnitureClass)
       : fAttributes(attributes), fFurnitureClass(furnitureClass) {}
   void Apply(KDObjectHandle object) const;
+  // The width and height of an extrude's profile box (0 and 0 for an empty
+  // box); other objects leave both as they were.
+  static void ProfileExtents(KDObjectHandle object, double& width, double& height);
+  // Degrees the texture of a board of that construction group turns by.
+  static double TextureAngle(int32_t group, double width, double height);
 
  private:
   const AttributesModel& fAttributes;

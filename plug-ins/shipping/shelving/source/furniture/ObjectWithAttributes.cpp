@@ -39,15 +39,31 @@ void YDObjectWithAttributes::SetClass(const TXString& name) {
     YDObject(fHandle).SetObjectClass(YDFC::YDObjects::YDClass(name));
 }
 
-void YDObjectWithAttributes::SetTexture(const TXString& name, double) {
+void YDObjectWithAttributes::SetTexture(const TXString& name, double angle) {
   if (!fHandle) return;
   int32_t index = -1;
   if (name.IsEmpty() || !gSDK->GetIndexByName(name, index)) index = -1;
-  for (int16_t part : {int16_t(0), int16_t(6)}) gSDK->SetObjectTextureRef(fHandle, index, part);
+  ApplyTextureIndex(index, angle);
 }
-void YDObjectWithAttributes::ResetTexture() {
-  if (fHandle)
-    for (int16_t part : {int16_t(0), int16_t(6)}) gSDK->SetObjectTextureRef(fHandle, -1, part);
+void YDObjectWithAttributes::ResetTexture() { ApplyTextureIndex(-1, 0); }
+void YDObjectWithAttributes::ApplyTextureMode(int32_t mode, const TXString& name, double angle) {
+  if (mode == 0) ClearTexture();
+  else if (mode == 1) SetTexture(name, angle);
+  else if (mode == 2) ResetTexture();
+}
+
+// The texture goes on parts 0 and 6; part 3's mapping takes the angle and
+// loses its flag, part 6 gets the same mapping turned by 90 degrees.
+void YDObjectWithAttributes::ApplyTextureIndex(int32_t index, double angle) {
+  if (!fHandle) return;
+  for (int16_t part : {int16_t(0), int16_t(6)}) gSDK->SetObjectTextureRef(fHandle, index, part);
+  PartTextureMapping mapping;
+  gSDK->GetTextureMapping(fHandle, 3, &mapping);
+  mapping.rotation = angle * kDegree;
+  mapping.flag = 0;
+  gSDK->ApplyTextureMapping(fHandle, 3, &mapping);
+  mapping.rotation = 1.5707963267948966;
+  gSDK->ApplyTextureMapping(fHandle, 6, &mapping);
 }
 
 void YDObjectWithAttributes::SetFillKind(int32_t kind) {

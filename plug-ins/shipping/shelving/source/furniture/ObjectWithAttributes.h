@@ -3,6 +3,7 @@
 // tile, gradient, image) with where they lie. It does not own the object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "FillSettings.h"
@@ -11,6 +12,22 @@
 #include "TXString.h"
 
 namespace Shelving {
+
+// The host's texture mapping record of one object part as this module reads
+// and writes it: only the rotation (radians) and the first flag are used.
+struct PartTextureMapping {
+  double matrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  uint8_t flag = 1;
+  int32_t value = 0;
+  double offsetX = 0, offsetY = 0;
+  double scale = 1;
+  double rotation = 0;
+  double height = 0;
+  uint8_t flags[4] = {0, 1, 1, 0};
+  int16_t marker = 0;
+};
+static_assert(sizeof(PartTextureMapping) == 152 && offsetof(PartTextureMapping, flag) == 96 &&
+              offsetof(PartTextureMapping, rotation) == 128);
 
 class YDObjectWithAttributes : public IYDObjectHandle {
  public:
@@ -21,8 +38,8 @@ class YDObjectWithAttributes : public IYDObjectHandle {
 
   // Only a class name the host accepts.
   void SetClass(const TXString& name);
-  // The named texture on the object's parts 0 and 6; an unknown name
-  // clears it.
+  // The named texture on the object's parts 0 and 6, its mapping turned
+  // by the angle (degrees); an unknown name clears it.
   void SetTexture(const TXString& name, double angle);
   void ResetTexture();
   void ClearTexture() { SetTexture(TXString(), 0); }
@@ -42,8 +59,12 @@ class YDObjectWithAttributes : public IYDObjectHandle {
   void SetPenForeColor(const RGBColor& color);
   void SetPenBackColor(const RGBColor& color);
   void SetLineStyle(int32_t style);
+  // The texture step of the attributes: 0 an empty texture, 1 the named
+  // texture at the angle, 2 the texture removed; other modes nothing.
+  void ApplyTextureMode(int32_t mode, const TXString& name, double angle);
 
  private:
+  void ApplyTextureIndex(int32_t index, double angle);
   // The fill pattern goes to the object; placement and the fill properties
   // go to an extrude's first member (none: nothing more).
   KDObjectHandle PlacementTarget() const;

@@ -3,7 +3,13 @@
 // shelf (parts, plan, outline group, stored model), the size rules and the
 // display modes. This test program is attached as a module of its own, so
 // it writes and reads the furniture records with the module's library.
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Surface_mesh.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <sstream>
 
@@ -24,6 +30,7 @@
 #include "ydhost/Files.h"
 #include "ydhost/FurnitureObjects.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/SolidMeasure.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDGroupObj.h"
@@ -35,6 +42,8 @@ const char* GetPluginResourceFolder() { return "shelving"; }
 namespace {
 
 using namespace Shelving;
+using CgalKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
 
 const YDIID kToolID = YDIID::FromString("{B62CE255-6798-49E9-84B8-7BE1AD879F08}");
 const YDIID kObjectID = YDIID::FromString("{8C0DDE97-6E63-4F23-B5BB-901E757E8D64}");
@@ -342,9 +351,10 @@ TEST_F(ShelfPluginTest, TheShelfObjectTypeGetsItsExtendedPropertiesAndNamesItsTo
 }
 
 // A handle symbol whose content is copied (its variable 127 is set): a knob
-// on top and, two groups deep, a drilling marker and a drill body below the
-// plane it stands on.
-KDObjectHandle MakeDrillHandle(const char* name) {
+// on top and, two groups deep, a drilling marker and a drill body (20 x 20,
+// drillDepth deep) below the plane it stands on.
+KDObjectHandle MakeDrillHandle(const char* name, double drillDepth = 12, bool copied = true,
+                               KDObjectHandle* drillBody = nullptr) {
   using namespace YDFC::YDObjects;
   KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
   YDPolygon2D square;
@@ -352,7 +362,8 @@ KDObjectHandle MakeDrillHandle(const char* name) {
   square.SetClosed(true);
   YDGroupObj outer, inner;
   YDParametricObj marker(TXString("RJ CPDrilling"), YDPoint2D(0, 0), 0);
-  YDExtrudeObj drill(square, -12, 12);
+  YDExtrudeObj drill(square, -drillDepth, drillDepth);
+  if (drillBody) *drillBody = drill.GetHandle();
   inner.AddObject(marker.GetHandle());
   inner.AddObject(drill.GetHandle());
   outer.AddObject(inner.GetHandle());
@@ -361,9 +372,23 @@ KDObjectHandle MakeDrillHandle(const char* name) {
   gSDK->AddObjectToContainer(knob.GetHandle(), def);
   TaggedValueRecord on;
   on.type = kTaggedBool;
-  on.value[0] = 1;
+  on.value[0] = copied ? 1 : 0;
   JD_SetObjectVariable(gHostCallBack, def, 127, &on);
   return def;
+}
+
+// The volume of a host solid, measured by CGAL on the surface the host
+// gives for it.
+double SolidVolume(ydhost::Host& host, ydhost::Object* solid) {
+  std::vector<WorldPt3> vertices;
+  std::vector<uint32_t> triangles;
+  if (!ydhost::SolidSurfaceOf(host, ydhost::Document::HandleOf(solid->id), vertices, triangles)) return -1;
+  CgalMesh mesh;
+  std::vector<CgalMesh::Vertex_index> index;
+  for (const auto& v : vertices) index.push_back(mesh.add_vertex(CgalKernel::Point_3(v.x, v.y, v.z)));
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    mesh.add_face(index[triangles[t]], index[triangles[t + 1]], index[triangles[t + 2]]);
+  return CGAL::Polygon_mesh_processing::volume(mesh);
 }
 
 TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndCutTheirDoor) {
@@ -384,6 +409,48 @@ TEST_F(ShelfPluginTest, CopiedHandleSymbolsHandOverTheirDrillingMarkersOnceAndCu
   // The two leaves' solids became solids with the drill body cut away.
   EXPECT_EQ(Members(shelf, ydhost::kCSGTreeNode).size(), 2u);
   EXPECT_EQ(Members(shelf, ydhost::kGroupNode).size(), 2u);
+}
+
+// A drill body lying wholly inside the door leaf it stands on takes its own
+// volume out of the leaf: the leaves' solids with the copied handle measure
+// the plain leaves less one drill body each.
+TEST_F(ShelfPluginTest, ADrillCutRemovesTheDrillBodysVolumeFromItsLeaf) {
+  double drill = 0;
+  auto leafVolumes = [this, &drill](bool copied) {
+    KDObjectHandle body = nullptr;
+    MakeDrillHandle(copied ? "Cut Knob" : "Plain Knob", 8, copied, &body);
+    drill = SolidVolume(*host, Obj(body));
+    KDObjectHandle shelf = Place();
+    FurnitureModel model(600, 1800, 400);
+    SectionModel& section = *model.GetSectionModel();
+    section.SetColumnFrontKind(0, 3);
+    section.GetColumn(0)->SetHandleName(TXString(copied ? "Cut Knob" : "Plain Knob"));
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    model.SaveToObject(object);
+    EXPECT_EQ(Regenerate(shelf), 0);
+    std::vector<double> solids, cutSolids;
+    for (ydhost::Object* o : Members(shelf)) {
+      if (o->type == ydhost::kExtrudeNode) solids.push_back(SolidVolume(*host, o));
+      if (o->type == ydhost::kCSGTreeNode) cutSolids.push_back(SolidVolume(*host, o));
+    }
+    return std::make_pair(solids, cutSolids);
+  };
+  const auto [plain, plainCut] = leafVolumes(false);
+  const auto [uncut, cut] = leafVolumes(true);
+  EXPECT_TRUE(plainCut.empty());
+  ASSERT_EQ(cut.size(), 2u);
+  ASSERT_EQ(uncut.size() + cut.size(), plain.size());
+  EXPECT_NEAR(drill, 20.0 * 20.0 * 8.0, 1e-6);
+  double plainTotal = 0, cutTotal = 0;
+  for (double v : plain) plainTotal += v;
+  for (double v : uncut) cutTotal += v;
+  for (double v : cut) {
+    cutTotal += v;
+    // Some plain board is this leaf before the cut.
+    EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [&](double p) { return std::fabs(p - v - drill) < 1e-6 * p; }))
+        << v;
+  }
+  EXPECT_NEAR(plainTotal - cutTotal, 2 * drill, 1e-9 * plainTotal);
 }
 
 // A handle the document lacks comes in from the furniture library with its
