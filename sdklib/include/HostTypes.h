@@ -323,3 +323,12 @@ struct RealPolygon {
 };
 #pragma pack(pop)
 static_assert(sizeof(RealPolygon) == 36 && offsetof(RealPolygon, bounds) == 4);
+
+// A working plane: its origin, its normal and its first and second axes.
+struct PlaneRecord {
+  WorldPt3 origin{0, 0, 0};
+  WorldPt3 normal{0, 0, 1};
+  WorldPt3 axis1{1, 0, 0};
+  WorldPt3 axis2{0, 1, 0};
+};
+static_assert(sizeof(PlaneRecord) == 96);

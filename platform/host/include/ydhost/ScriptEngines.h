@@ -21,4 +21,8 @@ YDHOST_API void ClearScriptRuns(Host& host);
 // The engines note each text handed to them here.
 YDHOST_API void RecordScriptRun(Host& host, const std::string& engine, const std::u16string& text, int32_t flags);
 
+// A value the Yardscript engine was given (IYardscriptEngine::SetVariable);
+// false when it has none of that name.
+YDHOST_API bool ScriptVariable(Host& host, const std::string& name, int16_t& out);
+
 }  // namespace ydhost

@@ -2,7 +2,8 @@
 // record per shader kind, attached to it; each record is of a record format
 // "Shader <kind>-<type>" (hidden from the record lists) whose fields follow
 // the SDK's shader table: kind, type, a reserved field, then the type's
-// parameters (a colour takes three integer fields). Texture bitmaps (93) take
+// parameters (a colour takes three integer fields); the host's own kind 8
+// has types 1 and 2 without parameters, and its records add up. Texture bitmaps (93) take
 // over an image (14) and carry an image object (119) with its size. Also the
 // notifications the importers send (resource changed, redraw, after undo).
 #include <cstring>
@@ -22,6 +23,9 @@ namespace {
 using namespace routines;
 
 enum : int16_t { kShaderKindField = 1, kShaderTypeField = 2 };
+// Records of the host's own shader kind add up; each SDK shader family holds
+// one record per texture.
+constexpr int32_t kHostShaderKind = 8;
 
 // Field types of a shader record, from the SDK's table.
 struct ShaderLayout {
@@ -65,6 +69,16 @@ const std::map<std::pair<int32_t, int32_t>, ShaderLayout>& Layouts() {
 #undef YD_SHADER_IMAGE
 #undef YD_SHADER_IMAGE_SOURCE
 #undef YD_SHADER_END
+    // The host's own kind 8 (no SDK class): its records hold the three
+    // common fields only.
+    for (int32_t type : {1, 2}) {
+      current = &all[{kHostShaderKind, type}];
+      current->kind = kHostShaderKind;
+      current->type = type;
+      put(1, u"kind", kFieldInteger);
+      put(2, u"type", kFieldInteger);
+      put(3, u"reserved", kFieldInteger);
+    }
     return all;
   }();
   return layouts;
@@ -112,14 +126,16 @@ KDObjectHandle HostGetShaderRecord(KDObjectHandle texture, int32_t kind) {
   return t ? H(RecordOfKind(*t, kind)) : nullptr;
 }
 
-// A new record replaces the texture's record of the same kind.
+// A new record replaces the texture's record of the same kind (of the host's
+// own kind, it is added).
 KDObjectHandle HostCreateShaderRecord(KDObjectHandle texture, int32_t kind, int32_t type) {
   Object* t = ObjOf(texture, {kTextureNode});
   auto layout = Layouts().find({kind, type});
   if (!t || layout == Layouts().end()) return nullptr;
   ObjectId textureId = t->id;
   Document& doc = Doc();
-  if (Object* old = RecordOfKind(*t, kind)) doc.Delete(old->id);
+  if (kind != kHostShaderKind)
+    if (Object* old = RecordOfKind(*t, kind)) doc.Delete(old->id);
   ObjectId formatId = ShaderFormat(layout->second)->id;
   Object& record = doc.NewObject(kRecordNode, 0);
   doc.Unlink(record.id);

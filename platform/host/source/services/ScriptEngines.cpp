@@ -2,6 +2,7 @@
 // command script-runs prints what ran.
 #include "ydhost/ScriptEngines.h"
 
+#include <map>
 #include <memory>
 
 #include "IScriptEngines.h"
@@ -15,6 +16,8 @@ namespace {
 
 struct Runs {
   std::vector<ScriptRun> runs;
+  // The engine's named values, which later scripts (layouts among them) read.
+  std::map<std::string, int16_t> variables;
 };
 Runs& RunsOf(Host& host) { return PartStateOf<Runs>(host, "services.script engines"); }
 
@@ -23,6 +26,11 @@ class YardscriptEngine final : public HostCounted<Yardlow::IYardscriptEngine> {
   explicit YardscriptEngine(Host& host) : fHost(host) {}
   int32_t RunScriptText(const TXString& text) override {
     RunsOf(fHost).runs.push_back({"yardscript", Text(text), 0});
+    return 0;
+  }
+  int32_t SetVariable(const TXString& name, int16_t value) override {
+    if (name.IsEmpty()) return 1;
+    RunsOf(fHost).variables[ToUtf8(Text(name))] = value;
     return 0;
   }
 
@@ -66,6 +74,13 @@ SessionCommand scriptRunsCmd("script-runs", "script-runs [clear]  prints the tex
 
 const std::vector<ScriptRun>& ScriptRuns(Host& host) { return RunsOf(host).runs; }
 void ClearScriptRuns(Host& host) { RunsOf(host).runs.clear(); }
+bool ScriptVariable(Host& host, const std::string& name, int16_t& out) {
+  const auto& variables = RunsOf(host).variables;
+  auto it = variables.find(name);
+  if (it == variables.end()) return false;
+  out = it->second;
+  return true;
+}
 void RecordScriptRun(Host& host, const std::string& engine, const std::u16string& text, int32_t flags) {
   RunsOf(host).runs.push_back({engine, text, flags});
 }

@@ -15,8 +15,9 @@
 // Statements are the layout routines by name with their arguments in the
 // routines' order (trailing ones may be left out). Arguments are literals
 // (integers, reals, 'texts' with '' for a quote, TRUE, FALSE), constants of
-// the CONST section, sums and differences of integers, and the dialog
-// variable. Comments are { ... }, (* ... *) and // to the end of the line.
+// the CONST section, sums and differences of integers, the dialog variable,
+// and ENGINEVALUE('name', default), the integer the host's script engine was
+// given under that name or else the default. Comments are { ... }, (* ... *) and // to the end of the line.
 // Anything else is an error of the layout, which then fails the host's check.
 #include <algorithm>
 #include <cctype>
@@ -25,6 +26,7 @@
 #include <sstream>
 
 #include "ydhost/Resources.h"
+#include "ydhost/ScriptEngines.h"
 #include "ydhost/UIOps.h"
 
 namespace ydhost {
@@ -496,6 +498,8 @@ class Reader {
         if (n == "TRUE" || n == "FALSE") {
           v.kind = Value::Bool;
           v.integer = n == "TRUE";
+        } else if (n == "ENGINEVALUE") {
+          return EngineValue(v);
         } else if (!fDialogVariable.empty() && n == fDialogVariable) {
           v.kind = Value::Dialog;
         } else if (fConstants.count(n)) {
@@ -509,6 +513,23 @@ class Reader {
         return Fail("value expected");
     }
     return Advance();
+  }
+
+  // ENGINEVALUE('name', default): the integer the script engine holds
+  // under that name, else the default.
+  bool EngineValue(Value& v) {
+    if (!Advance() || !Expect("(")) return false;
+    if (fTok.kind != Token::Text) return Fail("ENGINEVALUE: the variable's name expected");
+    std::string name = fTok.text;
+    if (!Advance() || !Expect(",")) return false;
+    Value dflt;
+    if (!Expression(dflt)) return false;
+    if (dflt.kind != Value::Int) return Fail("ENGINEVALUE: an integer default expected");
+    if (!Expect(")")) return false;
+    v.kind = Value::Int;
+    int16_t held = 0;
+    v.integer = ScriptVariable(fUI.GetHost(), name, held) ? held : dflt.integer;
+    return true;
   }
 
   bool Expression(Value& v) {

@@ -80,9 +80,9 @@ TEST_F(TexturesTest, OneTexturePerChosenFileNamedAfterIt) {
   EXPECT_NE(textures[2]->name, u"Brick");
   EXPECT_EQ(textures[3]->name, u"Broken");
   for (const auto* t : textures) EXPECT_TRUE(HasSize(*t)) << ydhost::ToUtf8(t->name);
-  EXPECT_EQ(Shaders(*textures[0]), (std::vector<std::string>{"1-41 image", "3-12 image"}));
+  EXPECT_EQ(Shaders(*textures[0]), (std::vector<std::string>{"1-41 image", "3-12 image", "8-1", "8-2"}));
   // An image the host cannot read still gives a texture, without images.
-  EXPECT_TRUE(Shaders(*textures[3]).empty());
+  EXPECT_EQ(Shaders(*textures[3]), (std::vector<std::string>{"8-1", "8-2"}));
   EXPECT_EQ(host.Log().Count("HostRequest 5572"), 4u);
   EXPECT_EQ(host.Log().Count("HostRequest 3009"), 4u);
 }
@@ -103,6 +103,10 @@ TEST_F(TexturesTest, ResetGivesEveryTextureTheFixedSettings) {
   auto textures = Textures();
   ASSERT_EQ(textures.size(), 2u);
   for (const auto* t : textures) EXPECT_TRUE(HasSize(*t)) << ydhost::ToUtf8(t->name);
+  // Each run adds one (8, 2) record to every texture.
+  Menu(u"Reset Textures");
+  for (const auto* t : textures)
+    EXPECT_EQ(Shaders(*t), (std::vector<std::string>{"8-2", "8-2"})) << ydhost::ToUtf8(t->name);
 }
 
 TEST_F(TexturesTest, NodeInformationIsTheHostsDisplay) {

@@ -10,12 +10,15 @@
 #include "GISTest.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
+#include "ydhost/ScriptEngines.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/ImportShapefileDialog.h"
 #include "UI/CRSLookUpDlg.h"
+#include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
 #include "Data/ProjectionRepository.h"
 #include "Data/SpatialReference.h"
+#include "Data/GDALBase.h"
 #include "Interface/GISSupport.h"
 #include "ydfc/objects/YDLayerObj.h"
 
@@ -280,6 +283,110 @@ TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {
   // Without details the dialog has OK alone and writes nothing.
   UI::CSingleErrorDlg plain(TXString("m"), TXString("a"), TXString(), TXString());
   EXPECT_TRUE(plain.GetDetails().IsEmpty());
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+class LabelWidthTest : public GISTest {
+ protected:
+  // The widest value label per kind of UI, as Python's ElementTree reads the
+  // catalogue (standard projections only, at least 5 characters).
+  static std::pair<int, int> WidestByPython(const std::string& path) {
+    std::string out = Run("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
+                          "w = {True: 5, False: 5}\n"
+                          "for p in E.parse(sys.argv[1]).getroot().find('Projections').findall('Projection'):\n"
+                          "  ui = p.find('UI')\n"
+                          "  if ui is None: continue\n"
+                          "  e = ui.get('type', '').lower() == 'editbox'\n"
+                          "  for v in ui.findall('Value'):\n"
+                          "    n = v.find('LocalizedName')\n"
+                          "    if n is None: break\n"
+                          "    w[e] = max(w[e], len(n.text or ''))\n"
+                          "print(w[False], w[True])\" '" +
+                          path + "'");
+    int other = 0, edit = 0;
+    EXPECT_EQ(sscanf(out.c_str(), "%d %d", &other, &edit), 2) << out;
+    return {other, edit};
+  }
+  static std::string PathOf(Yardlow::Filing::IFileIdentifier* file) {
+    TXString path;
+    if (file) file->GetFileFullPath(path);
+    return path.GetStdString();
+  }
+  // Runs the document dialog (in coordinate-system mode or not) and answers
+  // the widths of the first row label and of the text-parameter label.
+  std::pair<int, int> LabelWidthsOfTheDialog(bool coordSysMode) {
+    int row = -1, text = -1;
+    ydhost::UIDialogScript script;
+    script.match = "Georeferencing";
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [&](ydhost::UIDialog& d) {
+      if (const ydhost::UIControl* c = d.Find(41)) row = c->widthChars;
+      if (const ydhost::UIControl* c = d.Find(75)) text = c->widthChars;
+    };
+    script.steps.push_back(look);
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+    UI().QueueScript(std::move(script));
+    UI::CDocGeorefDlg dialog(Data::CGeoRefData(), coordSysMode);
+    dialog.RunDialogLayout(TXString("Georeferencing"));
+    return {row, text};
+  }
+  static int16_t Variable(ydhost::Host& host, const char* name) {
+    int16_t value = -1;
+    EXPECT_TRUE(ydhost::ScriptVariable(host, name, value)) << name;
+    return value;
+  }
+};
+
+TEST_F(LabelWidthTest, TheLayoutSizesTheRowLabelsByTheWidestValueLabel) {
+  auto [other, edit] = WidestByPython(PathOf(Data::OpenProjectionsFile(false).Get()));
+  uint64_t otherWidth = 0, editWidth = 0;
+  ASSERT_TRUE(Data::CGeoRefProjectionRepository::Instance().GetMaxValueLabelWidths(otherWidth, editWidth));
+  EXPECT_EQ(otherWidth, uint64_t(other));
+  EXPECT_EQ(editWidth, uint64_t(edit));
+  // The catalogue's longest row label is longer than the floor of 5, its
+  // only edit-box label ("WKT") shorter.
+  EXPECT_GT(other, 5);
+  EXPECT_EQ(edit, 5);
+  auto [row, text] = LabelWidthsOfTheDialog(false);
+  EXPECT_EQ(row, other);
+  EXPECT_EQ(text, edit);
+  EXPECT_EQ(Variable(host, "CGeoRefBase::MaxLength?paramsList"), other);
+  EXPECT_EQ(Variable(host, "CGeoRefBase::MaxLength?editBox"), edit);
+  EXPECT_EQ(Variable(host, "CGeoRefBase::CoordSysMode"), 0);
+  LabelWidthsOfTheDialog(true);
+  EXPECT_EQ(Variable(host, "CGeoRefBase::CoordSysMode"), 1);
+}
+
+TEST_F(LabelWidthTest, TheUserCopysStandardProjectionsCountAndCustomOnesDoNot) {
+  const std::string longEdit(40, 'e'), longCustom(60, 'c');
+  std::string user = PathOf(Data::OpenProjectionsFile(true).Get());
+  ASSERT_FALSE(user.empty());
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  {
+    std::ofstream out(user);
+    out << "<GeoRef><Projections><Projection name=\"Mine\"><LocalizedName>Mine</LocalizedName>"
+           "<Params><Param name=\"Function\">SetWKT</Param></Params><UI param=\"Function\" type=\"editbox\">"
+           "<Value type=\"text\" param=\"WKT\"><LocalizedName>"
+        << longEdit
+        << "</LocalizedName><HelpText/></Value></UI></Projection></Projections>"
+           "<CustomProjections><Projection name=\"Custom\"><LocalizedName>Custom</LocalizedName>"
+           "<UI param=\"Function\" type=\"List\"><Value type=\"text\" param=\"WKT\"><LocalizedName>"
+        << longCustom << "</LocalizedName><HelpText/></Value></UI></Projection></CustomProjections></GeoRef>";
+  }
+  auto [other, edit] = WidestByPython(PathOf(Data::OpenProjectionsFile(false).Get()));
+  uint64_t otherWidth = 0, editWidth = 0;
+  ASSERT_TRUE(Data::CGeoRefProjectionRepository::Instance().GetMaxValueLabelWidths(otherWidth, editWidth));
+  EXPECT_EQ(editWidth, longEdit.size());  // the type compared without case
+  EXPECT_EQ(otherWidth, uint64_t(other));  // the custom label is not measured
+  (void)edit;
+  std::filesystem::remove(user);
 }
 
 }  // namespace

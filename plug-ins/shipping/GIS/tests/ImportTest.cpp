@@ -8,6 +8,7 @@
 #include "ImportExport/OGRDataImporter.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydhost/GeoLayoutOps.h"
 
 namespace gistest {
 namespace {
@@ -89,6 +90,34 @@ TEST_F(ImportTest, EveryGeometryAndFieldKind) {
   EXPECT_EQ(record.GetFieldStringByIndex(4).GetStdString(), "8:5:0");
   EXPECT_EQ(record.GetFieldStringByIndex(5).GetStdString(), "7/4/2019 8:5:0");
   EXPECT_EQ(record.GetFieldStringByIndex(6).GetStdString(), "4294967297");
+}
+
+TEST_F(ImportTest, ModeTwoPutsTheFileOnTheActivePlane) {
+  const char* point = R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"N":1},"geometry":{"type":"Point","coordinates":[7.01,51.4]}}]})";
+  std::string path = Write("point.geojson", point);
+  PlaneRecord plane;
+  plane.origin = WorldPt3{1500, -2500, 300};
+  ydhost::SetActivePlane(host, plane);
+  auto importOnce = [&](int32_t mode) {
+    size_t before = All(ydhost::kLocusNode).size();
+    COGRDataImporter importer;
+    EXPECT_TRUE(importer.OpenPath(TXString(path)));
+    importer.Import(1, mode);
+    auto loci = All(ydhost::kLocusNode);
+    EXPECT_EQ(loci.size(), before + 1);
+    WorldPt at{};
+    if (!loci.empty())
+      JD_GetLocusPosition(gHostCallBack, ydhost::Document::HandleOf(loci.back()->id), &at);
+    return at;
+  };
+  WorldPt followingTheDocument = importOnce(1), keepingTheFileCRS = importOnce(2), alsoTheDocument = importOnce(3);
+  // Only mode 2 adds the plane's origin (x and y; the plane's height is not
+  // a drawing coordinate).
+  EXPECT_NEAR(keepingTheFileCRS.x - followingTheDocument.x, 1500, 1e-6);
+  EXPECT_NEAR(keepingTheFileCRS.y - followingTheDocument.y, -2500, 1e-6);
+  EXPECT_NEAR(alsoTheDocument.x, followingTheDocument.x, 1e-6);
+  EXPECT_NEAR(alsoTheDocument.y, followingTheDocument.y, 1e-6);
 }
 
 TEST_F(ImportTest, ARingOfMoreThanAnObjectHoldsBecomesAGroupOfPieces) {

@@ -10,6 +10,7 @@
 #include "Data/ObjectTransformer.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydhost/GeoLayoutOps.h"
 
 namespace gistest {
 namespace {
@@ -153,6 +154,36 @@ TEST_F(TransformerTest, MoveModeKeepsTheSize) {
   EXPECT_NEAR(length(after.GetVertexAt(0), after.GetVertexAt(1)), 1000, 1e-6);
   // Turned by the angle: the first edge now runs along y.
   EXPECT_NEAR(std::fabs(after.GetVertexAt(1).x - after.GetVertexAt(0).x), 0, 1e-6);
+}
+
+TEST_F(TransformerTest, MoveModeLeavesTheObjectsTheHostExempts) {
+  auto square = [](double x0) {
+    YDFC::Math::YDPolygon2D p;
+    p.AddVertex(x0, 0);
+    p.AddVertex(x0 + 1000, 0);
+    p.AddVertex(x0 + 1000, 1000);
+    p.SetClosed(true);
+    return p;
+  };
+  YDFC::YDObjects::YDPolygon2DObj moved(square(0)), kept(square(5000));
+  ydhost::SetTransferExempt(host, kept.GetHandle(), true);
+  CGeoRefData a = UTM(31, 48, 3), b = UTM(31, 48, 3);
+  b.SetAngNorth(90);
+  CYDSpatialReference ra(a), rb(b);
+  CYDObjectTransformer transformer(&ra, &rb);
+  transformer.AddObject(moved.GetHandle());
+  transformer.AddObject(kept.GetHandle());
+  ASSERT_TRUE(transformer.TransformObjects(2));
+  YDFC::Math::YDPolygon2D afterMoved, afterKept;
+  moved.GetPolygon(afterMoved);
+  kept.GetPolygon(afterKept);
+  YDFC::Math::YDPolygon2D original = square(5000);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(afterKept.GetVertexAt(i).x, original.GetVertexAt(i).x) << i;
+    EXPECT_EQ(afterKept.GetVertexAt(i).y, original.GetVertexAt(i).y) << i;
+  }
+  // The other still turns, about the centre of both.
+  EXPECT_NEAR(std::fabs(afterMoved.GetVertexAt(1).x - afterMoved.GetVertexAt(0).x), 0, 1e-6);
 }
 
 }  // namespace

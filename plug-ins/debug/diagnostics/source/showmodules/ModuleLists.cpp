@@ -6,6 +6,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ISDK.h"
+#include "IYSPluginFile.h"
 #include "ModuleLink.h"
 #include "showmodules/ShowModules.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kHelpNamespacePrefix = "com.yardlow.help.";
 constexpr short kMenuNameRequest = 4136;
 constexpr short kToolNameRequest = 4137;
+// The standard folder of the plug-in files.
+constexpr int32_t kPluginsFolder = 2;
 
 TXString Unsigned16(int16_t value) {
   TXString t;
@@ -245,6 +248,74 @@ void Rows(IStdFile* file, int32_t kind) {
   }
 }
 
+// The object kinds a script plug-in can declare (no custom kind).
+TXString ScriptSubTypeName(int32_t kind) { return kind == 50 ? Unknown(kind) : ObjectSubTypeName(kind); }
+
+TXString Text(void (Yardlow::IYSPluginFile::*get)(TXString&), Yardlow::IYSPluginFile& reader) {
+  TXString out;
+  (reader.*get)(out);
+  return out;
+}
+
+// The rows of the script plug-ins in the plug-ins folder: a file adds a row
+// when its extension fits the list and the host's reader takes it.
+class CYSPluginEnumerator final : public Yardlow::Filing::IFolderContentListener {
+ public:
+  CYSPluginEnumerator(IStdFile* file, int32_t kind, Yardlow::IYSPluginFile* reader)
+      : fFile(file), fKind(kind), fReader(reader) {}
+  int32_t OnFolder(Yardlow::Filing::IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+    if (!file || !fReader || !fFile) return 0;
+    TXString extension;
+    file->GetFileExtension(extension);
+    extension.MakeLower();
+    const bool menu = extension == "ysm", object = extension == "yso", tool = extension == "yst";
+    const bool fits = (fKind == kMenuList && menu) || (fKind == kParametricList && object) ||
+                      (fKind == kToolList && (object || tool));
+    if (!fits || fReader->Load(file) != 0) return 0;
+    Yardlow::IYSPluginFile& r = *fReader.Get();
+    using P = Yardlow::IYSPluginFile;
+    const TXString universal = Text(&P::GetUniversalName, r), empty;
+    std::vector<TXString> cells = {TXString("Script"), empty, universal};
+    if (fKind == kMenuList) {
+      int16_t needs = 0, needsNot = 0;
+      r.GetMenuNeedsFlags(needs, needsNot);
+      cells.insert(cells.end(), {Text(&P::GetLocalizedName, r), Text(&P::GetCategory, r), Text(&P::GetHelpText, r),
+                                 MakeContextualHelpText(Text(&P::GetContextualHelpID, r), universal),
+                                 Unsigned16(needs), Unsigned16(needsNot), empty, empty, empty, empty});
+    } else if (fKind == kParametricList) {
+      bool edge = false, noBreak = false, halfBreak = false, hideCaps = false;
+      r.GetWallInsertFlags(edge, noBreak, halfBreak, hideCaps);
+      // No path cell: one cell fewer than the header.
+      cells.insert(cells.end(), {Text(&P::GetLocalizedName, r), ScriptSubTypeName(r.GetObjectKind()),
+                                 Flag(r.GetResetOnMove()), Flag(r.GetResetOnRotate()), Flag(edge), Flag(noBreak),
+                                 Flag(halfBreak), Flag(hideCaps)});
+    } else {
+      Yardlow::YSPluginToolInfo info;
+      r.GetToolInfo(info);
+      const size_t length = info.message[0];
+      const TXString message(std::string(reinterpret_cast<const char*>(info.message + 1), length));
+      cells.insert(cells.end(),
+                   {object ? ScriptSubTypeName(r.GetObjectKind()) : TXString("Normal"), Text(&P::GetLocalizedName, r),
+                    Text(&P::GetCategory, r), Text(&P::GetHelpText, r), message,
+                    MakeContextualHelpText(Text(&P::GetContextualHelpID, r), universal), object ? universal : empty,
+                    Flag(info.pickAndUpdate == 0), Flag(info.needsScreenPlane != 0), Flag(info.needs3DProjection != 0),
+                    Flag(info.use2DCursor == 0), Flag(info.constrainCursor == 0), Flag(info.needPerspective != 0),
+                    Flag(info.showScreenHints == 0), empty, empty, TXString("<build in>"),
+                    Signed(info.waitMoveDistance), Signed(info.constraintFlags), Signed(info.barDisplay),
+                    Signed(info.minCompatibleVersion), empty, empty, empty, empty});
+    }
+    for (const TXString& cell : cells) WriteCell(fFile.Get(), cell);
+    fFile->WriteNewLine();
+    return 0;
+  }
+
+ private:
+  YCOMPtr<IStdFile> fFile;
+  int32_t fKind;
+  YCOMPtr<Yardlow::IYSPluginFile> fReader;
+};
+
 }  // namespace
 
 void WriteCell(IStdFile* file, const TXString& text) {
@@ -332,6 +403,15 @@ void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive) {
     for (size_t i = 0; i < count; ++i) WriteCell(file.Get(), TXString(header[i]));
     file->WriteNewLine();
     Rows(file.Get(), kind);
+    if (kind != kYSFunctionsList) {
+      YCOMPtr<Yardlow::IYSPluginFile> reader = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
+      YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+          QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+      if (reader && folders) {
+        CYSPluginEnumerator listener(file.Get(), kind, reader.Get());
+        folders->EnumerateFolder(kPluginsFolder, TXString(), false, &listener);
+      }
+    }
     file->Close();
   }
   if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());

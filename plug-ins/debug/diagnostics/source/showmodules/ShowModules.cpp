@@ -6,6 +6,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ISDK.h"
+#include "IYSPluginFile.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "showmodules/ExtensionPropertiesDlg.h"
@@ -28,6 +29,8 @@ enum : TControlID { kMenuListCtrl = 4, kParametricListCtrl = 15, kToolListCtrl =
 constexpr int16_t kColumnStrings = 14001;
 constexpr int32_t kExportListAnswer = 1;
 constexpr int32_t kExportImagesAnswer = 3;
+// The standard folder of the plug-in files.
+constexpr int32_t kPluginsFolder = 2;
 
 struct ListOfKind {
   TControlID control;
@@ -234,6 +237,68 @@ void ExportTool(Ext::IExtensionTool& tool, IFolderIdentifier* folder, IFileIdent
   WriteBytes(file, raw, twice.GetData(), twice.GetSize());
 }
 
+// The icons of the script plug-ins' tools (".yso" objects and ".yst" tools of
+// the plug-ins folder), each under its base name.
+class CYSImageEnumerator final : public Yardlow::Filing::IFolderContentListener {
+ public:
+  CYSImageEnumerator(IFolderIdentifier* folder, Yardlow::IYSPluginFile* reader, IFileIdentifier* file, IRawOSFile* raw)
+      : fFolder(folder), fReader(reader), fFile(file), fRaw(raw) {}
+  int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(IFileIdentifier* plugin, intptr_t, intptr_t) override {
+    if (!plugin || !fReader || !fFile || !fRaw) return 0;
+    TXString extension;
+    plugin->GetFileExtension(extension);
+    extension.MakeLower();
+    if ((extension != "yso" && extension != "yst") || fReader->Load(plugin) != 0) return 0;
+    TXString universal, title, category;
+    fReader->GetUniversalName(universal);
+    fReader->GetLocalizedName(title);
+    if (title.IsEmpty()) title = universal;
+    fReader->GetCategory(category);
+    title.Trim();
+    category.Trim();
+    const TXString base = ToolImageBaseName(category, title, universal);
+    Yardlow::IYSPluginIcon* rawIcon = nullptr;
+    fReader->GetIcon(&rawIcon);
+    YCOMPtr<Yardlow::IYSPluginIcon> icon;
+    icon.Attach(rawIcon);
+    bool written = false;
+    if (icon) {
+      size_t standardSize = 0, doubleSize = 0;
+      if (icon->GetImages(nullptr, standardSize, nullptr, doubleSize) == 0 && (standardSize > 0 || doubleSize > 0)) {
+        std::vector<uint8_t> standard(standardSize), twice(doubleSize);
+        if (icon->GetImages(standard.empty() ? nullptr : standard.data(), standardSize,
+                            twice.empty() ? nullptr : twice.data(), doubleSize) == 0) {
+          TXString name = base;
+          name += ".png";
+          if (fFile->SetInFolder(fFolder.Get(), name) == 0) {
+            if (!standard.empty()) {
+              WriteBytes(fFile.Get(), fRaw.Get(), standard.data(), standard.size());
+              written = true;
+            }
+            if (!twice.empty()) {
+              TXString fileName;
+              fFile->GetFileName(fileName);
+              fileName.Replace(TXString(".png"), TXString("@2x.png"), true);
+              fFile->SetFileName(fileName);
+              WriteBytes(fFile.Get(), fRaw.Get(), twice.data(), twice.size());
+              written = true;
+            }
+          }
+        }
+      }
+    }
+    if (!written) WriteText(fFolder.Get(), fFile.Get(), fRaw.Get(), base, "Resource Error");
+    return 0;
+  }
+
+ private:
+  YCOMPtr<IFolderIdentifier> fFolder;
+  YCOMPtr<Yardlow::IYSPluginFile> fReader;
+  YCOMPtr<IFileIdentifier> fFile;
+  YCOMPtr<IRawOSFile> fRaw;
+};
+
 }  // namespace
 
 void ExportToolImages() {
@@ -254,6 +319,19 @@ void ExportToolImages() {
     auto* unknown = static_cast<IYDUnknown*>(object);
     if (auto* tool = dynamic_cast<Ext::IExtensionTool*>(unknown)) ExportTool(*tool, folder.Get(), file.Get(), raw.Get());
     unknown->Release();
+  }
+  {
+    // The script plug-ins' listener has a reader, an identifier and a raw
+    // file of its own.
+    YCOMPtr<Yardlow::IYSPluginFile> reader = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
+    YCOMPtr<IFileIdentifier> scriptFile = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    YCOMPtr<IRawOSFile> scriptRaw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
+    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+        QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+    if (reader && scriptFile && scriptRaw && folders) {
+      CYSImageEnumerator listener(folder.Get(), reader.Get(), scriptFile.Get(), scriptRaw.Get());
+      folders->EnumerateFolder(kPluginsFolder, TXString(), false, &listener);
+    }
   }
   if (gSDK) gSDK->ShowAlert(TXString("Done"), TXString(), false, TXString(), TXString(), TXString());
 }

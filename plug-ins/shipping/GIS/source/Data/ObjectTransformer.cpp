@@ -383,12 +383,14 @@ bool CYDObjectTransformer::MoveRotateObjects() {
   bar.Start(ResourceText(kListProgress, 1), uint16_t(fObjects.size() / 10 + 1));
   for (size_t i = 0; i < fObjects.size(); ++i) {
     KDObjectHandle h = fObjects[i];
-    if (gSDK) gSDK->RecordObjectBeforeChange(h);
-    YDObject object(h);
-    // The block keeps its size: only the rotation and the move apply.
-    object.RotateObject(centre, angle);
-    object.MoveObject(translation);
-    if (TypeOf(h) == 11) object.ResetObject();
+    if (!gSDK || !gSDK->TestObject1612(h)) {
+      if (gSDK) gSDK->RecordObjectBeforeChange(h);
+      YDObject object(h);
+      // The block keeps its size: only the rotation and the move apply.
+      object.RotateObject(centre, angle);
+      object.MoveObject(translation);
+      if (TypeOf(h) == 11) object.ResetObject();
+    }
     if ((i + 1) % 10 == 0) bar.Advance(1);
   }
   bar.Finish();

@@ -1,10 +1,13 @@
 // The projection catalogue and the NTv2 grid settings.
 #include "Data/ProjectionRepository.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "Data/GDALBase.h"
 #include "Data/GISConstants.h"
 
@@ -239,6 +242,33 @@ void CGeoRefProjectionRepository::ListEllipsoids(IEllipsoidListener* listener) {
   if (!listener) return;
   ReadEllipsoids(fPrimary.Get(), listener, false);
   ReadEllipsoids(fUser.Get(), listener, true);
+}
+
+bool CGeoRefProjectionRepository::GetMaxValueLabelWidths(uint64_t& otherWidth, uint64_t& editBoxWidth) {
+  otherWidth = 5;
+  editBoxWidth = 5;
+  bool measured = false;
+  // Standard projections of both copies only: a custom system's one text
+  // parameter has no value labels of its own.
+  for (IXMLFile* document : {fPrimary.Get(), fUser.Get()}) {
+    Node projections = Child(Root(document).Get(), "Projections");
+    for (size_t n = 0;; ++n) {
+      Node projection = NthChild(projections.Get(), "Projection", n);
+      if (!projection) break;
+      Node ui = Child(projection.Get(), "UI");
+      bool editBox = AttributeOr(ui.Get(), "type").EqualNoCase(TXString("editBox"));
+      for (size_t m = 0;; ++m) {
+        Node label = Child(NthChild(ui.Get(), "Value", m).Get(), "LocalizedName");
+        if (!label) break;
+        int16_t width = gSDK ? gSDK->GetTextWidthForDialog(ValueOf(label.Get())) : 0;
+        uint64_t w = width > 0 ? uint64_t(width) : 0;
+        uint64_t& widest = editBox ? editBoxWidth : otherWidth;
+        widest = std::max(widest, w);
+        measured = true;
+      }
+    }
+  }
+  return measured;
 }
 
 bool CGeoRefProjectionRepository::GetLocalizedName(const TXString& name, TXString& out) {

@@ -74,6 +74,10 @@ class CGeoRefProjectionRepository {
 
   void ListProjections(IProjectionListener* listener);
   void ListEllipsoids(IEllipsoidListener* listener);
+  // The widest value label of the standard projections' parameter UIs as
+  // the host measures it for a dialog, for edit-box UIs and for all others
+  // (both at least 5); false when no label was measured.
+  bool GetMaxValueLabelWidths(uint64_t& otherWidth, uint64_t& editBoxWidth);
   bool GetLocalizedName(const TXString& name, TXString& out);
   int32_t IsEditBoxUI(const TXString& name);
   bool GetParamUI(const TXString& projection, const TXString& param, TXString& value,

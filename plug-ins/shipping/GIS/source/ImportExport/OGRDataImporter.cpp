@@ -210,8 +210,10 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
   bar.Finish();
   if (transformer) {
     if (addPlaneOrigin) {
-      // The ground plane's origin: the stand-in has no other active plane.
-      transformer->SetOffset(WorldPt{0, 0});
+      // The file's coordinates land on the active working plane.
+      PlaneRecord plane;
+      if (gSDK) gSDK->GetActivePlane(plane);
+      transformer->SetOffset(WorldPt{plane.origin.y, plane.origin.x});  // y first
     }
     if (!transformer->ReprojectObjects()) {
       ::UI::CSingleErrorDlg dialog(::UI::CSingleErrorDlg::kTransfer, TXString(), TXString());

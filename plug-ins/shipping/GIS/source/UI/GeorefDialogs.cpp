@@ -12,6 +12,7 @@
 #include "TXResourceString.h"
 #include "HostQuery.h"
 #include "IEditPermission.h"
+#include "IScriptEngines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Data/GISConstants.h"
@@ -107,7 +108,19 @@ TXString CGeoRefBase::NumberToText(double value) {
 
 double CGeoRefBase::TextToNumber(const TXString& text) { return text.atof(); }
 
-bool CGeoRefBase::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(GetLayoutResourceID()); }
+bool CGeoRefBase::CreateDialogLayout() {
+  // The layout sizes the parameter rows' value controls from the widest value
+  // labels and leaves the origin rows out in coordinate-system mode.
+  YCOMPtr<Yardlow::IYardscriptEngine> engine =
+      QueryHostInterface<Yardlow::IYardscriptEngine>(IID_IYardscriptEngine);
+  uint64_t otherWidth = 5, editBoxWidth = 5;
+  if (engine && Data::CGeoRefProjectionRepository::Instance().GetMaxValueLabelWidths(otherWidth, editBoxWidth)) {
+    engine->SetVariable(TXString("CGeoRefBase::MaxLength?paramsList"), int16_t(otherWidth));
+    engine->SetVariable(TXString("CGeoRefBase::MaxLength?editBox"), int16_t(editBoxWidth));
+    engine->SetVariable(TXString("CGeoRefBase::CoordSysMode"), int16_t(fCoordSysMode ? 1 : 0));
+  }
+  return CreateDialogLayoutFromRsrc(GetLayoutResourceID());
+}
 
 void CGeoRefBase::OnInitializeContent() {
   YDDialog::OnInitializeContent();
