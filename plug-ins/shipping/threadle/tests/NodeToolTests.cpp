@@ -17,6 +17,8 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
+#include "ydhost/UIToolState.h"
+#include "threadle/data/NodeDataAccessor.h"
 
 using namespace Threadle;
 
@@ -200,4 +202,44 @@ TEST_F(NodeToolTest, EditControlGeometryEntersTheNodesPathGroup) {
   EXPECT_EQ(gSDK->GetCurrentContainer(), group);
   EXPECT_EQ(JD_GetCustomObjectPath(gHostCallBack, obj), drawn);
   Session("exit-group");
+}
+
+// Debug mode: the wire from the number's output under the cursor is hovered
+// and highlighted; a click runs the network and shows the value that left
+// the port (the number's 40).
+TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 100, 0, "Rectangle.py");
+  YDFC::Math::YDPoint2D input, output;
+  {
+    Data::CNodeDataAccessorContext scope;
+    input = Controller::CNodeParam(rect).GetInputPortPoint(0);
+    output = Controller::CNodeParam(number).GetOutputPortLocalPoint(0);
+  }
+  Session("tool-current " + std::to_string(input.x) + " " + std::to_string(input.y));
+  Session("cursor-event number 36");
+  Session("cursor-event number 37 511");
+  Session("recalc number");
+  Session("recalc rect");
+  Session("tool Threadle");
+  CThreadleNodeTool_EventSink* sink = Sink();
+  ASSERT_TRUE(sink && sink->IsDebugMode());
+  // Halfway along the wire (the number stands at the origin).
+  const double x = (output.x + input.x) / 2, y = (output.y + input.y) / 2;
+  Session("tool-current " + std::to_string(x) + " " + std::to_string(y));
+  Yardlow::Extension::ToolMessage moved(101);
+  ydhost::Extensions::Of(*host).Tool().Send(moved);
+  ASSERT_EQ(sink->GetHoveredNode(), number);
+  EXPECT_EQ(sink->GetHoveredPort(), 0);
+  bool highlighted = false;
+  for (const auto& f : ydhost::ToolState::Of(*host).feedback) highlighted = highlighted || f.op == "highlight 0";
+  EXPECT_TRUE(highlighted);
+  Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
+  Session("tool-complete");
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_TRUE(Has(sessionOutput, "\"Values of the port in the last run:\" \"40")) << sessionOutput;
+  SetThreadleSetting("DebugLevel", TXString("0"));
 }

@@ -1,6 +1,8 @@
 #include "threadle/ExtObjThreadleNodeTool.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 #include "HostRoutines.h"
@@ -16,6 +18,7 @@
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/RunContexts.h"
 #include "threadle/data/ScriptText.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
 namespace Threadle {
@@ -53,6 +56,7 @@ const ToolDefinitionByName kDefinition{
 
 constexpr int16_t kUndoMode = 21;
 constexpr int16_t kSymbolDefinitionType = 16;
+constexpr int16_t kLineType = 2;
 constexpr int16_t kPolygonType = 5;
 constexpr int16_t kPolylineType = 21;
 constexpr int32_t kNodeResourceType = 527;
@@ -240,32 +244,48 @@ void CThreadleNodeTool_EventSink::OnEvent101() {
   fHoveredNode = nullptr;
   fHoveredPort = -1;
   if (!fDebugMode) return;
+  Data::CNodeDataAccessorContext accessor;
   KDObjectHandle node = gSDK->GetObjectUnderCursor();
   YDPoint2D at;
   if (!node || !GetCurrentToolPoint2D(at) || !IsNodeObject(node)) return;
   const YDTransformMatrix matrix = MatrixOf(node);
   const YDPoint2D local = matrix.InverseTransformPoint2D(at);
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(node); m; m = gSDK->GetNextObject(m)) {
+    // A wire is an open polygon, or a straight line from the port.
     const int16_t type = gSDK->GetObjectType(m);
-    if (type != kPolygonType && type != kPolylineType) continue;
-    YDFC::YDObjects::YDPolygon2DObj wireObject(m);
-    if (wireObject.IsClosed() || wireObject.GetVertexCount() == 0) continue;
     YDPolygon2D wire, flat;
-    wireObject.GetPolygon(wire);
+    if (type == kLineType) {
+      YDFC::YDObjects::YDLine2DObj line(m);
+      wire.AddVertex(line.GetStartPoint());
+      wire.AddVertex(line.GetEndPoint());
+      wire.SetClosed(false);
+    } else if (type == kPolygonType || type == kPolylineType) {
+      YDFC::YDObjects::YDPolygon2DObj wireObject(m);
+      if (wireObject.IsClosed() || wireObject.GetVertexCount() == 0) continue;
+      wireObject.GetPolygon(wire);
+    } else {
+      continue;
+    }
     wire.FlattenCurves(flat, false, 8, 0.5, 5, nullptr, 0);
-    if (!flat.IsPointOnBoundary(local, fPickTolerance)) continue;
-    YDPoint2D end = flat.GetVertexAt(flat.GetVertexCount() - 1);
-    end.x += 0.15 * b;
+    if (flat.GetVertexCount() == 0 || !flat.IsPointOnBoundary(local, fPickTolerance)) continue;
+    // A curved wire stops at the input marker's edge, 0.15 of the base
+    // length left of the end its link keeps; a straight one reaches it.
+    const YDPoint2D last = flat.GetVertexAt(flat.GetVertexCount() - 1);
+    const YDPoint2D ends[] = {YDPoint2D(last.x + 0.15 * b, last.y), last};
     Controller::CNodeParamRegeneration regen(node);
     regen.Regenerate(false, false);
     auto& outputs = regen.GetOutputPorts();
     for (size_t p = 0; p < outputs.size() && fHoveredPort < 0; ++p)
-      for (const Data::SOutputLink& link : outputs[p].links)
-        if (std::fabs(link.endX - end.x) <= 0.1 && std::fabs(link.endY - end.y) <= 0.1) {
+      for (const Data::SOutputLink& link : outputs[p].links) {
+        const bool near = std::any_of(std::begin(ends), std::end(ends), [&](const YDPoint2D& end) {
+          return std::fabs(link.endX - end.x) <= 0.1 && std::fabs(link.endY - end.y) <= 0.1;
+        });
+        if (near) {
           fHoveredPort = int64_t(p);
           fHoveredNode = node;
           break;
         }
+      }
     if (fHoveredPort >= 0) {
       flat.TransformBy2D(matrix);
       if (KDObjectHandle highlight = gSDK->GetToolFeedbackPolygon())
