@@ -236,10 +236,33 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   bool highlighted = false;
   for (const auto& f : ydhost::ToolState::Of(*host).feedback) highlighted = highlighted || f.op == "highlight 0";
   EXPECT_TRUE(highlighted);
+  Session("dialog-script for ThreadleDebugValue ok");
   Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
   Session("tool-complete");
   sessionOutput.clear();
-  Session("alerts");
-  EXPECT_TRUE(Has(sessionOutput, "\"Values of the port in the last run:\" \"40")) << sessionOutput;
+  Session("dialog-dump last");
+  EXPECT_TRUE(Has(sessionOutput, "Values of the Port")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "\"40")) << sessionOutput;
+  // A click away from the wire forgets the port: no run, no dialog.
+  Session("tool-current 500 500");
+  ydhost::Extensions::Of(*host).Tool().Send(moved);
+  EXPECT_FALSE(sink->GetHoveredNode());
   SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
+// The options button: the preferences dialog stores whether a debug click
+// shows the values kept from the last run.
+TEST_F(NodeToolTest, ThePreferencesDialogStoresTheCachedRunChoice) {
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  Session("tool Threadle");
+  Session("dialog-script for ThreadleToolPreferences click 4; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
+  EXPECT_TRUE(IsLastRunCached());
+  Session("dialog-script for ThreadleToolPreferences click 4; cancel");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
+  Session("dialog-script for ThreadleToolPreferences click 4; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
 }

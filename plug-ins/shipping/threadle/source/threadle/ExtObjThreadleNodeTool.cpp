@@ -18,6 +18,7 @@
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/RunContexts.h"
 #include "threadle/data/ScriptText.h"
+#include "threadle/ui/DlgToolDialogs.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
@@ -192,10 +193,12 @@ void CThreadleNodeTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
       SetThreadleSetting("DebugLevel", TXString(fDebugMode ? "1" : "0"));
       UpdateModeBar(0, 0);
       break;
-    case 2:
-      // The preferences dialog is not part of this build; the choice it
-      // stores is read through IsLastRunCached.
+    case 2: {
+      UI::CDlgPreferences dialog(IsLastRunCached());
+      if (dialog.Run(TXString("ThreadleToolPreferences")) == 1)
+        SetThreadleSetting("LastRunCashed", TXString(dialog.IsLastRunCached() ? "true" : "false"));
       break;
+    }
     case 0:
       if (!fDebugMode) TakeOutline();
       break;
@@ -328,17 +331,8 @@ void CThreadleNodeTool_EventSink::DebugClick() {
       ClearDebugValues();
       Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
     }
-    // The values of the port, one a line (the host has no value dialog of
-    // its own; the alert carries the same text).
     auto it = fDebugValues.find(key);
-    if (it != fDebugValues.end() && !it->second.empty()) {
-      TXString text;
-      for (size_t i = 0; i < it->second.size(); ++i) {
-        if (i) text += TXString("\n");
-        text += it->second[i];
-      }
-      gSDK->ShowAlert(ThreadleString("tool_debug_values"), text, false, TXString(), TXString(), TXString());
-    }
+    if (it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run(TXString("ThreadleDebugValue"));
   }
   gSDK->DefaultToolGetCursor();
 }
