@@ -255,9 +255,11 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
 TEST_F(NodeToolTest, ThePreferencesDialogStoresTheCachedRunChoice) {
   SetThreadleSetting("LastRunCashed", TXString("false"));
   Session("tool Threadle");
-  Session("dialog-script for ThreadleToolPreferences click 4; ok");
+  // The scripted user also does other things while the dialog is open.
+  Session("dialog-script for ThreadleToolPreferences do setting Threadle Marker inside; click 4; ok");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
+  EXPECT_EQ(Utf8(GetThreadleSetting("Marker", "")), "inside");
   EXPECT_TRUE(IsLastRunCached());
   Session("dialog-script for ThreadleToolPreferences click 4; cancel");
   Session("modebar click 3");
