@@ -10,6 +10,7 @@
 // reference) until rebound or the host ends; `resource-content` lists them
 // and chooses for the scripted user, sending the running tool its mode event.
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -103,13 +104,16 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   }
   void AddLibraryFolder(int32_t folderSpec) override { fFolders.emplace_back(folderSpec, std::u16string()); }
   void SetPromptText(const TXString& text) override { fPrompt = Text(text); }
+  // Both are the calling module's code, run as that module's.
   void SetFilter(Filter filter, void* context) override {
     fFilter = filter;
     fFilterContext = context;
+    fModule = Host::Current()->CurrentModule();
   }
   void SetCallback(ChoiceCallback callback, void* context) override {
     fCallback = callback;
     fCallbackContext = context;
+    fModule = Host::Current()->CurrentModule();
   }
   void Refresh(int32_t) override {}
 
@@ -128,7 +132,10 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
         fChosen = std::move(e);
         break;
       }
-    if (fChosen && fCallback) fCallback(this, fCallbackContext);
+    if (fChosen && fCallback) {
+      ModuleScope scope(*Host::Current(), fModule);
+      fCallback(this, fCallbackContext);
+    }
     return fChosen.has_value();
   }
   KDObjectHandle GetSelectedResource(int16_t mode) override {
@@ -164,7 +171,10 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   std::vector<ContentEntry> Gather() {
     std::vector<ContentEntry> out;
     for (const auto& [id, name] : Resources(Doc(), fKind)) {
-      if (fFilter && !fFilter(H(id), fFilterContext)) continue;
+      if (fFilter) {
+        ModuleScope scope(*Host::Current(), fModule);
+        if (!fFilter(H(id), fFilterContext)) continue;
+      }
       out.push_back(ContentEntry{name, id, {}});
     }
     Host& host = *Host::Current();
@@ -204,14 +214,29 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   void* fFilterContext = nullptr;
   ChoiceCallback fCallback = nullptr;
   void* fCallbackContext = nullptr;
+  Module* fModule = nullptr;
   std::optional<ContentEntry> fChosen;
 };
 
+// A bound content with the module that bound it: its filter and call-back
+// are that module's code, so the binding goes when the module does.
+struct Binding {
+  YCOMPtr<IResourceManagerContent> content;
+  Module* module = nullptr;
+  IResourceManagerContent* Get() const { return content.Get(); }
+};
 struct ContentState {
-  std::map<int32_t, YCOMPtr<IResourceManagerContent>> modeBar;  // by 1-based group
-  std::map<std::pair<int32_t, int32_t>, YCOMPtr<IResourceManagerContent>> dialogs;
+  std::map<int32_t, Binding> modeBar;  // by 1-based group
+  std::map<std::pair<int32_t, int32_t>, Binding> dialogs;
+  bool listening = false;
 };
 ContentState& State(Host& host) { return PartStateOf<ContentState>(host, "services.resource-content"); }
+
+template <class Map>
+void DropModule(Map& bindings, Module* module) {
+  for (auto it = bindings.begin(); it != bindings.end();)
+    it = it->second.module == module ? bindings.erase(it) : std::next(it);
+}
 
 void Install(Host& host) {
   host.AddFactory(IID_IResourceManagerContent,
@@ -219,11 +244,22 @@ void Install(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<SetModeBarResourceContent>([](int32_t group, IResourceManagerContent* content) {
-    State(*Host::Current()).modeBar[group] = YCOMPtr<IResourceManagerContent>(content);
+    Host& h = *Host::Current();
+    State(h).modeBar[group] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
   });
   sdk.On<AttachResourceContent>([](int32_t dialog, int32_t control, IResourceManagerContent* content) {
-    State(*Host::Current()).dialogs[{dialog, control}] = YCOMPtr<IResourceManagerContent>(content);
+    Host& h = *Host::Current();
+    State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
   });
+  ContentState& state = State(host);
+  if (!state.listening) {
+    state.listening = true;
+    Host* h = &host;
+    host.AddUnloadListener([h](Module* module) {
+      DropModule(State(*h).modeBar, module);
+      DropModule(State(*h).dialogs, module);
+    });
+  }
 }
 HostPart part("resource contents", &Install);
 
@@ -243,9 +279,9 @@ int CmdResourceContent(Session& s, const std::vector<std::string>& args) {
   int32_t a = 0, b = 0;
   if (args.empty()) {
     for (auto& [group, content] : state.modeBar)
-      if (content) Describe(s.out, "mode-bar group " + std::to_string(group), content.Get());
+      if (content.Get()) Describe(s.out, "mode-bar group " + std::to_string(group), content.Get());
     for (auto& [key, content] : state.dialogs)
-      if (content)
+      if (content.Get())
         Describe(s.out, "dialog " + std::to_string(key.first) + " control " + std::to_string(key.second),
                  content.Get());
     return 0;

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
+#include "YCOMPtr.h"
 #include "ThreadleTestHost.h"
 #include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/controller/NetworkRun.h"
@@ -267,4 +269,32 @@ TEST_F(NodeToolTest, ThePreferencesDialogStoresTheCachedRunChoice) {
   Session("dialog-script for ThreadleToolPreferences click 4; ok");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
+}
+
+// The host's content lists symbol definitions holding a node for type 527,
+// plain ones not, and a module's filter drops entries.
+TEST_F(NodeToolTest, TheResourceContentListsNodeSymbolsThroughTheFilter) {
+  MakeNodeSymbol();
+  host->Doc().NewResource(16, u"Plain");
+  void* out = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IResourceManagerContent, &out), 0);
+  YCOMPtr<Yardlow::IResourceManagerContent> content;
+  content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+  content->SetResourceType(527);
+  ASSERT_EQ(content->GetItemCount(), 1);
+  TXString name;
+  content->GetItemName(name, 0);
+  EXPECT_EQ(Utf8(name), "NumberNode");
+  content->GetItemName(name, 1);
+  EXPECT_EQ(Utf8(name), "");
+  EXPECT_FALSE(content->SelectItem(TXString("Plain")));
+  EXPECT_FALSE(content->HasValidSelection());
+  // Symbol definitions of any content for type 16.
+  content->SetResourceType(16);
+  EXPECT_EQ(content->GetItemCount(), 2);
+  static int asked = 0;
+  asked = 0;
+  content->SetFilter([](KDObjectHandle, void*) { return ++asked < 0; }, nullptr);
+  EXPECT_EQ(content->GetItemCount(), 0);
+  EXPECT_EQ(asked, 2);
 }
