@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "HostDocuments.h"
+#include "HostResourceContent.h"
 #include "HostResourceLists.h"
 #include "HostRoutines.h"
 #include "IMeshObjectData.h"

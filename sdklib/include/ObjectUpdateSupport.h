@@ -37,8 +37,27 @@ class YD_EXPORT_TYPE IObjectLinkSupport : public IYDUnknown {
 
 // The kinds of change the host sends.
 enum : int32_t {
-  kObjChangeMoved = 1,     // data: the move vector (const WorldPt3*)
-  kObjChangeReshaped = 6,  // data: a 32-bit detail (const int32_t*), 2 for a regeneration
+  kObjChangeMoved = 1,        // data: the move vector (const WorldPt3*)
+  kObjChangeTransformed = 2,  // data: the transformation applied (const TransformMatrix*)
+  kObjChangeScaled = 5,       // data: the ratio of the drawing scales (const ObjUpdateScale*)
+  kObjChangeReshaped = 6,     // data: a 32-bit detail (const int32_t*), 2 for a regeneration
+  kObjChangeRestored = 12,    // a notice: undo or redo restored the object; data: none
+  kObjChangeCreated = 14,     // the object was made as a copy of another; data: the original (const KDObjectHandle*)
+};
+
+// A change of the drawing scale of the object's layer: sizes meant for the
+// page grow by a / b. flag: set when the object keeps its world sizes.
+struct ObjUpdateScale {
+  double a = 1;
+  double b = 1;
+  uint8_t flag = 0;
+};
+
+// What the host hands OnClipAction: the objects a paste made, in order.
+struct ObjUpdateClipAction {
+  int32_t action = 0;  // 1: pasted
+  int32_t count = 0;
+  const KDObjectHandle* objects = nullptr;
 };
 
 struct ObjUpdateChange {
@@ -135,8 +154,11 @@ class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
   virtual void OnObjectNotice(IObjUpdateChangeContext* context, const ObjUpdateChange& change) = 0;
   virtual int32_t Slot6() { return 0; }
   virtual void OnNotification(IObjUpdateNotification* notification) = 0;
+  // data: an ObjUpdateClipAction.
   virtual int32_t OnClipAction(void* data) { return 0; }
   virtual bool Slot9() { return false; }
+  // The user starts a tool from a style (a symbol definition): a support that
+  // knows the style makes it the tool's and names the tool to start.
   virtual bool PrepareToolForStyle(void* resource, TXString& toolName) { return false; }
   virtual bool Slot11() { return false; }
   virtual void Slot12() {}

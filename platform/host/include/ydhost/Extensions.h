@@ -132,6 +132,8 @@ class YDHOST_API ToolSession {
   bool Begin(const YDIID& classID);
   bool Begin(const std::u16string& universalName);
   bool Running() const { return fEntry != nullptr; }
+  // The running tool's extension and its sinks (null when none runs).
+  const Extensions::Entry* Current() const { return fEntry; }
   int32_t Mode(int32_t group, int32_t value);
   int32_t Click(const WorldPt3& point);
   int32_t Move(const WorldPt3& point);

@@ -29,6 +29,12 @@ YDHOST_API void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& o
 // detail: 2 for a regeneration, 0 for another change of shape or place.
 YDHOST_API void ReportObjectChanged(Host& host, ObjectId object, int32_t detail);
 YDHOST_API void ReportNotification(Host& host, uint32_t code, intptr_t data);
+// A transformation applied to the object (kind 2), a copy made of an object
+// (kind 14, told of the copy), and an undo or redo (kind 12, a notice to
+// every object of a watched type).
+YDHOST_API void ReportObjectTransformed(Host& host, ObjectId object, const TransformMatrix& applied);
+YDHOST_API void ReportObjectCopied(Host& host, ObjectId copy, KDObjectHandle original);
+YDHOST_API void ReportObjectsRestored(Host& host);
 YDHOST_API const std::vector<ObjectLink>& ObjectLinks(Host& host);
 // What the supports were told, one line each: "init <module>: <answer>",
 // "change <module>: object <id> kind <k>", "notice ... after object <id>",

@@ -1,4 +1,5 @@
 #include "ydhost/Session.h"
+#include "ydhost/RunningSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +102,19 @@ static std::string WithoutComment(const std::string& raw) {
   return raw;
 }
 
+namespace {
+Session* gRunning = nullptr;
+}  // namespace
+
+Session* RunningSession() { return gRunning; }
+
 int Session::RunLine(const std::string& raw) {
+  // Lines run inside lines (a dialog's scripted user) restore the outer one.
+  struct Running {
+    Session* before;
+    explicit Running(Session* now) : before(gRunning) { gRunning = now; }
+    ~Running() { gRunning = before; }
+  } running(this);
   std::string line = WithoutComment(raw);
   auto words = SplitWords(line);
   if (words.empty()) return 0;

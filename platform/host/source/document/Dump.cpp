@@ -14,6 +14,7 @@
 #include "document/Geometry.h"
 #include "document/MeshDump.h"
 #include "document/Values.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -595,7 +596,11 @@ int CmdDumpSvg(Session& s, const std::vector<std::string>& args) {
   return WriteDump(s, args, &DumpSvg, "usage: dump-svg <file>");
 }
 int CmdUndo(Session& s, const std::vector<std::string>&) {
-  s.out << (s.host.Doc().Undo() ? "undone\n" : "nothing to undo\n");
+  // The object-update supports hear of the restore once the command is done.
+  ModuleScope scope(s.host, nullptr);
+  const bool undone = s.host.Doc().Undo();
+  if (undone) ReportObjectsRestored(s.host);
+  s.out << (undone ? "undone\n" : "nothing to undo\n");
   return 0;
 }
 SessionCommand dumpJsonCmd("dump-json", "dump-json <file>  the document as JSON", &CmdDumpJson);

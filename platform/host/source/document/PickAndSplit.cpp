@@ -121,7 +121,23 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetHostSwitch, GetHostSwitch);
   YD_ROUTINE_SET(host, SetHostSwitch, SetHostSwitch);
   SDKHandlers& sdk = host.SDK();
-  sdk.On<IsPlanarObject>([](KDObjectHandle, int32_t) { return false; });
+  // The plan objects lie in a plane; 3D loci, 3D polygons, extrudes, meshes
+  // and solids do not.
+  sdk.On<IsPlanarObject>([](KDObjectHandle h, int32_t) {
+    const Object* o = Obj(h);
+    if (!o) return false;
+    switch (o->type) {
+      case kLineNode:
+      case kBoxNode:
+      case kOvalNode:
+      case kPolygonNode:
+      case kArcNode:
+      case kLocusNode:
+      case kPolylineNode:
+      case kTextNode: return true;
+      default: return false;
+    }
+  });
   sdk.On<GetPlanarRefMatrix>([](int32_t, TransformMatrix& out) {
     out = TransformMatrix();
     return true;

@@ -23,6 +23,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "extensions/PluginTypeIDs.h"
 #include "ydhost/UIToolState.h"
 
 namespace ydhost {
@@ -66,14 +67,7 @@ constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599},
                                {u"ThreadleObject2D", 528},
                                {u"ThreadleObject3D", 529}};
 
-int16_t TypeIDOf(Host& host, const Object& o) {
-  if (o.type != kParametricNode) return 0;
-  const Object* format = host.Doc().Find(o.definition);
-  if (!format) return 0;
-  for (const TypeID& t : kTypeIDs)
-    if (FoldCase(format->name) == FoldCase(t.universalName)) return t.id;
-  return 0;
-}
+int16_t TypeIDOf(Host& host, const Object& o) { return PluginTypeID(host.Doc(), o); }
 
 // Objects of these kinds are not drawn objects: nothing can be tagged on them.
 bool Taggable(int16_t type) {
@@ -411,4 +405,14 @@ SessionCommand modifierKeysCmd("modifier-keys", "modifier-keys <bits>", &CmdModi
 SessionCommand interactionCmd("interaction", "interaction", &CmdInteraction);
 
 }  // namespace
+
+int16_t PluginTypeID(const Document& doc, const Object& o) {
+  if (o.type != kParametricNode) return 0;
+  const Object* format = doc.Find(o.definition);
+  if (!format) return 0;
+  for (const TypeID& t : kTypeIDs)
+    if (FoldCase(format->name) == FoldCase(t.universalName)) return t.id;
+  return 0;
+}
+
 }  // namespace ydhost

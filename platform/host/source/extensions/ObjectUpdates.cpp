@@ -6,6 +6,7 @@
 // objects it watches, of the objects linked to them and of the document
 // notifications it subscribed to.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -40,7 +41,22 @@ struct PendingChange {
   int32_t kind;
   WorldPt3 offset;
   int32_t detail;
+  TransformMatrix transform{};  // kind 2
+  ObjUpdateScale scale{};       // kind 5
+  KDObjectHandle original = nullptr;  // kind 14
 };
+
+// The data a change of its kind carries.
+const void* DataOf(const PendingChange& c) {
+  switch (c.kind) {
+    case kObjChangeMoved: return &c.offset;
+    case kObjChangeTransformed: return &c.transform;
+    case kObjChangeScaled: return &c.scale;
+    case kObjChangeCreated: return &c.original;
+    case kObjChangeRestored: return nullptr;
+    default: return &c.detail;
+  }
+}
 
 struct UpdateState {
   std::vector<ObjectLink> allLinks;  // what ObjectLinks last collected
@@ -265,8 +281,13 @@ void Deliver(Host& host) {
   // One notice per object and kind: the moves of one call add up.
   std::vector<PendingChange> merged;
   for (const PendingChange& c : changes) {
-    auto same = std::find_if(merged.begin(), merged.end(),
-                             [&](const PendingChange& m) { return m.object == c.object && m.kind == c.kind; });
+    // Moves add up and a reshape is told once; transformations, scale
+    // changes, copies and restores are each told as they came.
+    const bool merges = c.kind == kObjChangeMoved || c.kind == kObjChangeReshaped;
+    auto same = !merges ? merged.end()
+                        : std::find_if(merged.begin(), merged.end(), [&](const PendingChange& m) {
+                            return m.object == c.object && m.kind == c.kind;
+                          });
     if (same == merged.end()) {
       merged.push_back(c);
     } else {
@@ -283,7 +304,7 @@ void Deliver(Host& host) {
     ChangeContext context(target, code);
     ObjUpdateChange change;
     change.kind = c.kind;
-    change.data = c.kind == kObjChangeMoved ? static_cast<const void*>(&c.offset) : &c.detail;
+    change.data = DataOf(c);
     {
       ModuleScope scope(host, s.module);
       if (notice)
@@ -297,7 +318,9 @@ void Deliver(Host& host) {
   };
   for (const PendingChange& c : merged) {
     if (!doc.Find(c.object)) continue;
-    for (auto& s : state.supports) send(*s, c.object, c, false);
+    // A restore is an event of the object, told as a notice.
+    for (auto& s : state.supports) send(*s, c.object, c, c.kind == kObjChangeRestored);
+    if (c.kind == kObjChangeRestored) continue;
     for (const ObjectLink& link : LinksFrom(host, c.object))
       for (auto& s : state.supports) send(*s, link.to, c, true);
   }
@@ -358,6 +381,98 @@ struct Reporting<Info, R (*)(KDObjectHandle, A...)> {
   }
 };
 
+// The rotation about c by an angle in degrees, as a transformation of row
+// vectors (p' = p.x u + p.y v + p.z w + offset).
+TransformMatrix RotationAbout(const WorldPt& c, double degrees) {
+  const double a = degrees * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+  TransformMatrix m;
+  m.mat[0][0] = cs, m.mat[0][1] = sn;
+  m.mat[1][0] = -sn, m.mat[1][1] = cs;
+  m.mat[3][0] = c.x - (c.x * cs - c.y * sn);
+  m.mat[3][1] = c.y - (c.x * sn + c.y * cs);
+  return m;
+}
+
+// a then b, both affine maps of row vectors.
+TransformMatrix Then(const TransformMatrix& a, const TransformMatrix& b) {
+  TransformMatrix r;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double v = i == 3 ? b.mat[3][j] : 0;
+      for (int k = 0; k < 3; ++k) v += a.mat[i][k] * b.mat[k][j];
+      r.mat[i][j] = v;
+    }
+  return r;
+}
+
+// The inverse of an affine map; the identity when it has none.
+TransformMatrix Inverse(const TransformMatrix& m) {
+  const auto& a = m.mat;
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  TransformMatrix r;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-300) return r;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+      r.mat[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
+    }
+  for (int j = 0; j < 3; ++j) {
+    double v = 0;
+    for (int k = 0; k < 3; ++k) v -= a[3][k] * r.mat[k][j];
+    r.mat[3][j] = v;
+  }
+  return r;
+}
+
+// Routines whose report needs what stood before the call or what it made.
+template <class Info>
+struct Wrapped {
+  static inline typename Info::Fn before = nullptr;
+};
+template <class Info>
+void InstallWrapped(Host& host, typename Info::Fn wrapper) {
+  auto existing = host.Routines().Get<Info>();
+  if (!existing) return;
+  if (!Wrapped<Info>::before) Wrapped<Info>::before = existing;
+  host.Routines().Set<Info>(wrapper);
+}
+
+void SetEntityMatrixReporting(KDObjectHandle object, const TransformMatrix& matrix, bool flag) {
+  namespace Info = YDFC::Routines::Info;
+  TransformMatrix old;
+  auto get = Host::Current() ? Host::Current()->Routines().Get<Info::GetEntityMatrix>() : nullptr;
+  if (get) get(object, &old, true);
+  Wrapped<Info::SetEntityMatrix>::before(object, matrix, flag);
+  // What moved a point of the object before to where it is now.
+  if (Host* h = Host::Current()) ReportObjectTransformed(*h, Document::IdOf(object), Then(Inverse(old), matrix));
+}
+
+KDObjectHandle DuplicateReporting(KDObjectHandle object) {
+  KDObjectHandle copy = Wrapped<YDFC::Routines::Info::DuplicateObject>::before(object);
+  if (Host* h = Host::Current(); h && copy) ReportObjectCopied(*h, Document::IdOf(copy), object);
+  return copy;
+}
+
+void SetLayerScaleReporting(KDObjectHandle layer, double scale) {
+  namespace Info = YDFC::Routines::Info;
+  double old = 0;
+  auto get = Host::Current() ? Host::Current()->Routines().Get<Info::GetLayerScale>() : nullptr;
+  if (get) get(layer, &old);
+  Wrapped<Info::SetLayerScale>::before(layer, scale);
+  double now = 0;
+  if (get) get(layer, &now);
+  Host* h = Host::Current();
+  if (!h || !(old > 0) || now == old) return;
+  for (ObjectId id : h->Doc().ListOf(Document::IdOf(layer), ListKind::Members)) {
+    PendingChange c{id, kObjChangeScaled, WorldPt3{}, 0};
+    c.scale.a = now;
+    c.scale.b = old;
+    State(*h).pending.push_back(c);
+  }
+}
+
 void Moved(KDObjectHandle object, double dx, double dy, double dz) {
   if (Host* host = Host::Current()) ReportObjectMoved(*host, Document::IdOf(object), WorldPt3{dx, dy, dz});
 }
@@ -390,12 +505,12 @@ void Install(Host& host) {
   Reporting<Info::ResetObject>::Install(host, [](KDObjectHandle o) {
     if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 2);
   });
-  Reporting<Info::RotateObject>::Install(host, [](KDObjectHandle o, const WorldPt&, double) {
-    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 0);
+  Reporting<Info::RotateObject>::Install(host, [](KDObjectHandle o, const WorldPt& c, double degrees) {
+    if (Host* h = Host::Current()) ReportObjectTransformed(*h, Document::IdOf(o), RotationAbout(c, degrees));
   });
-  Reporting<Info::SetEntityMatrix>::Install(host, [](KDObjectHandle o, const TransformMatrix&, bool) {
-    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 0);
-  });
+  InstallWrapped<Info::SetEntityMatrix>(host, &SetEntityMatrixReporting);
+  InstallWrapped<Info::DuplicateObject>(host, &DuplicateReporting);
+  InstallWrapped<Info::SetLayerScale>(host, &SetLayerScaleReporting);
   UpdateState& state = State(host);
   if (!state.listening) {
     state.listening = true;
@@ -478,6 +593,86 @@ int CmdUpdateLog(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// paste <object>... [as <label>...]: the user copies the objects and pastes
+// them: each is duplicated (each copy told as made, kind 14), the supports get
+// the clip action with the copies, then the paste notification 'Pste'.
+int CmdPaste(Session& s, const std::vector<std::string>& args) {
+  std::vector<std::string> sources, labels;
+  bool naming = false;
+  for (const std::string& a : args) {
+    if (a == "as" && !naming) {
+      naming = true;
+      continue;
+    }
+    (naming ? labels : sources).push_back(a);
+  }
+  if (sources.empty() || (naming && labels.size() != sources.size())) {
+    s.Fail("usage: paste <object>... [as <label>...]");
+    return 1;
+  }
+  ModuleScope scope(s.host, nullptr);
+  auto duplicate = s.host.Routines().Get<YDFC::Routines::Info::DuplicateObject>();
+  std::vector<KDObjectHandle> copies;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    ObjectId id = Named(s, sources[i]);
+    KDObjectHandle copy = id && duplicate ? duplicate(Document::HandleOf(id)) : nullptr;
+    if (!copy) {
+      s.Fail("paste: cannot copy " + sources[i]);
+      return 1;
+    }
+    copies.push_back(copy);
+    if (naming) Extensions::Of(s.host).named[labels[i]] = copy;
+  }
+  CreateSupports(s.host);
+  UpdateState& state = State(s.host);
+  ObjUpdateClipAction clip;
+  clip.action = 1;
+  clip.count = int32_t(copies.size());
+  clip.objects = copies.data();
+  for (auto& support : state.supports) {
+    int32_t answer;
+    {
+      ModuleScope inModule(s.host, support->module);
+      answer = support->object->OnClipAction(&clip);
+    }
+    state.log.push_back("clip action " + support->module->name + ": " + std::to_string(answer));
+  }
+  ReportNotification(s.host, MakeOSType("Pste"), 0);
+  s.out << "pasted " << copies.size() << "\n";
+  return 0;
+}
+
+// style-tool <style definition>: the user starts a tool from a style; the
+// first support that takes the style names the tool, which then runs.
+int CmdStyleTool(Session& s, const std::vector<std::string>& args) {
+  ObjectId style = args.size() == 1 ? Named(s, args[0]) : 0;
+  if (!style) {
+    s.Fail("usage: style-tool <style definition>");
+    return 1;
+  }
+  CreateSupports(s.host);
+  UpdateState& state = State(s.host);
+  for (auto& support : state.supports) {
+    TXString tool;
+    bool taken;
+    {
+      ModuleScope inModule(s.host, support->module);
+      taken = support->object->PrepareToolForStyle(Document::HandleOf(style), tool);
+    }
+    state.log.push_back("style " + support->module->name + ": " + (taken ? ToUtf8(Text(tool)) : "declined"));
+    if (!taken) continue;
+    ToolSession& session = Extensions::Of(s.host).Tool();
+    const bool started = session.Begin(Text(tool));
+    s.out << "style-tool " << args[0] << ": " << ToUtf8(Text(tool)) << (started ? " started" : " (no such tool)")
+          << "\n";
+    return 0;
+  }
+  s.out << "style-tool " << args[0] << ": no support takes the style\n";
+  return 0;
+}
+
+SessionCommand pasteCmd("paste", "paste <object>... [as <label>...]", &CmdPaste);
+SessionCommand styleToolCmd("style-tool", "style-tool <style definition>", &CmdStyleTool);
 SessionCommand linkCmd("link", "link <from> <kind> <to>", &CmdLink);
 SessionCommand moveCmd("move", "move <object> <dx> <dy> [dz]", &CmdMove);
 SessionCommand notifyCmd("notify", "notify <code> [data]", &CmdNotify);
@@ -499,6 +694,24 @@ void ReportObjectChanged(Host& host, ObjectId object, int32_t detail) {
   if (object) State(host).pending.push_back(PendingChange{object, kObjChangeReshaped, WorldPt3{}, detail});
 }
 void ReportNotification(Host& host, uint32_t code, intptr_t data) { State(host).notices.emplace_back(code, data); }
+void ReportObjectTransformed(Host& host, ObjectId object, const TransformMatrix& applied) {
+  if (!object) return;
+  PendingChange c{object, kObjChangeTransformed, WorldPt3{}, 0};
+  c.transform = applied;
+  State(host).pending.push_back(c);
+}
+void ReportObjectCopied(Host& host, ObjectId copy, KDObjectHandle original) {
+  if (!copy) return;
+  PendingChange c{copy, kObjChangeCreated, WorldPt3{}, 0};
+  c.original = original;
+  State(host).pending.push_back(c);
+}
+void ReportObjectsRestored(Host& host) {
+  const Document& doc = host.Doc();
+  for (ObjectId id = 1; id < ObjectId(doc.SlotCount()); ++id)
+    if (const Object* o = doc.Find(id); o && CodeOfObject(host, *o))
+      State(host).pending.push_back(PendingChange{id, kObjChangeRestored, WorldPt3{}, 0});
+}
 const std::vector<ObjectLink>& ObjectLinks(Host& host) {
   auto& all = State(host).allLinks;
   all.clear();

@@ -50,9 +50,12 @@ class ScriptNodeService final : public HostCounted<Yardlow::Scripting::IScriptNo
     }
     out.insert(out.end(), found.rbegin(), found.rend());
   }
-  bool EnterGroup(KDObjectHandle) override {
-    Host::Current()->Unimplemented("IScriptNodeService EnterGroup");
-    return false;
+  // The group is edited in place as the wide interface's EnterGroup does.
+  bool EnterGroup(KDObjectHandle group) override {
+    Host& host = *Host::Current();
+    host.RecordFixed("service", "IScriptNodeService EnterGroup");
+    const auto* enter = host.SDK().Get<YDFC::SDKOps::EnterGroup>();
+    return enter && (*enter)(group);
   }
   // The object becomes one of another parametric type: its parameter
   // record takes the new type's fields, each keeping the value of the field

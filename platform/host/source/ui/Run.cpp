@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ydhost/Session.h"
+#include "ydhost/RunningSession.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIValues.h"
 
@@ -52,7 +53,7 @@ struct VerbRow {
 const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
     {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
-    {"ok", 0, 0},       {"cancel", 0, 0},
+    {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},
 };
 
 // Event data of a control event: a record that starts with the 32-bit event
@@ -233,6 +234,22 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     }
     Send(run, item, 0, nullptr, run.ended ? "" : "");
     if (!run.ended) d.events.back().note = "kept open";
+    return true;
+  }
+  // The user does something else while the dialog is open: a session
+  // command (a drag of a control point, a shape-pane edit, a reshape).
+  if (step.verb == "do") {
+    Session* session = RunningSession();
+    std::string line;
+    for (const auto& word : a) line += (line.empty() ? "" : " ") + word;
+    if (!session) {
+      fHost.Violation("scripted user: no session to run '" + line + "'");
+      return false;
+    }
+    if (session->RunLine(line) != 0) {
+      fHost.Violation("scripted user: '" + line + "' failed: " + session->lastError);
+      return false;
+    }
     return true;
   }
   if (step.verb == "event") {

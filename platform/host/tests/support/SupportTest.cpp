@@ -412,6 +412,60 @@ TEST(ObjectUpdates, AWatchedObjectsChangeIsToldAfterTheCallThatMadeIt) {
   EXPECT_EQ(run.Doc().Find(tag)->location.x, 3);
 }
 
+TEST(ObjectUpdates, RotationsScalesCopiesRestoresPastesAndStylesAreTold) {
+  HostRun run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"Watched"); });
+  ObjectId tag = Watched(run.Doc(), u"tag");
+  run.Run("move tag 0 0");  // makes the support
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  KDObjectHandle h = Document::HandleOf(tag);
+  using namespace YDFC::Routines;
+  {
+    // A quarter turn about (10, 0): the x axis becomes y, the origin goes to (10, -10).
+    ModuleScope scope(*run.host, nullptr);
+    run.host->Routines().Get<Info::RotateObject>()(h, WorldPt{0, 10}, 90);
+  }
+  EXPECT_EQ(UpdateLogSetting(), "change 1 2 0 1000 10000 -10000 object");
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  {
+    // A new placement: what maps the old one onto it is told (a move by 5, 0).
+    ModuleScope scope(*run.host, nullptr);
+    TransformMatrix m;
+    run.host->Routines().Get<Info::GetEntityMatrix>()(h, &m, true);
+    m.mat[3][0] += 5;
+    run.host->Routines().Get<Info::SetEntityMatrix>()(h, m, true);
+  }
+  EXPECT_EQ(UpdateLogSetting(), "change 1 2 1000 0 5000 0 object");
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  {
+    // The layer's scale from 1 to 50: sizes for the page grow by 50 / 1.
+    ModuleScope scope(*run.host, nullptr);
+    KDObjectHandle layer = Document::HandleOf(run.Doc().State().activeLayer);
+    run.host->Routines().Get<Info::SetLayerScale>()(layer, 50);
+    run.host->Routines().Get<Info::SetLayerScale>()(layer, 50);  // no change: nothing told
+  }
+  EXPECT_EQ(UpdateLogSetting(), "change 1 5 50/1 0 object");
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  // A paste: the copy is told as made from another object, the support gets
+  // the clip action, then the paste notification (not subscribed here).
+  EXPECT_EQ(run.Run("paste tag as copy"), "pasted 1\n");
+  EXPECT_EQ(UpdateLogSetting(), "clip 1 1; change 1 14 from another object");
+  EXPECT_NE(run.Run("update-log").find("clip action ydsupport_fixture: 1"), std::string::npos);
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  // An undo tells every watched object as a notice, without data.
+  run.Doc().BeginUndoEvent(0);
+  run.Doc().Change(tag).location.x += 1;
+  run.Doc().EndUndoEvent();
+  EXPECT_EQ(run.Run("undo"), "undone\n");
+  EXPECT_EQ(UpdateLogSetting().rfind("notice 1 12 object", 0), 0u) << UpdateLogSetting();
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  // A tool started from a style: a style the support declines starts none.
+  run.Doc().NewResource(kSymDefNode, u"Plain");
+  run.Doc().NewResource(kSymDefNode, u"Tool:NoSuchTool");
+  EXPECT_EQ(run.Run("style-tool Plain"), "style-tool Plain: no support takes the style\n");
+  EXPECT_EQ(run.Run("style-tool Tool:NoSuchTool"), "style-tool Tool:NoSuchTool: NoSuchTool (no such tool)\n");
+  EXPECT_EQ(UpdateLogSetting(), "style Plain; style Tool:NoSuchTool");
+}
+
 TEST(ObjectUpdates, LinksOfKinds36And37ReadBackThroughTheWideInterface) {
   HostRun run;
   ObjectId object = run.Doc().NewObject(kLocusNode).id;

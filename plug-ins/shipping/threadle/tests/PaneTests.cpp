@@ -805,3 +805,41 @@ TEST_F(PaneTest, AWrapperBecomesAnObjectNodeAndBack) {
   Session("undo");
   EXPECT_EQ(type(), "ThreadleObject2D");
 }
+
+// Geometry selected beside the wrapper becomes the object node's path,
+// centred on the origin; a 3D locus makes it a 3D object node. Back to a
+// network node, the path returns to the drawing.
+TEST_F(PaneTest, SelectedGeometryBecomesTheObjectNodesPath) {
+  struct Case {
+    bool planar;
+    const char* type;
+  };
+  for (const Case& c : {Case{true, "ThreadleObject2D"}, Case{false, "ThreadleObject3D"}}) {
+    SCOPED_TRACE(c.type);
+    KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+    KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+    KDObjectHandle wrapper = nullptr;
+    {
+      CNodeDataAccessorContext scope;
+      ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
+      wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
+    }
+    ASSERT_TRUE(wrapper);
+    KDObjectHandle path = c.planar ? JD_CreateRectangle(gHostCallBack, WorldRect{70, 10, 50, 30})
+                                   : JD_CreateLocus3D(gHostCallBack, WorldPt3{20, 60, 5});
+    ASSERT_TRUE(path);
+    gSDK->DeselectAllObjects();
+    gSDK->SetObjectSelected(wrapper, true);
+    gSDK->SetObjectSelected(path, true);
+    ASSERT_TRUE(Controller::ConvertToObjectNode(wrapper));
+    EXPECT_EQ(S(YDFC::YDObjects::YDParametricObj(wrapper).GetParametricName()), c.type);
+    EXPECT_EQ(JD_GetCustomObjectPath(gHostCallBack, wrapper), path);
+    WorldCube cube{};
+    gSDK->GetObjectCube(path, cube);
+    EXPECT_NEAR((cube.minX + cube.maxX) / 2, 0, 1e-9);
+    EXPECT_NEAR((cube.minY + cube.maxY) / 2, 0, 1e-9);
+    ASSERT_TRUE(Controller::ConvertToWrapperNode(wrapper));
+    EXPECT_FALSE(JD_GetCustomObjectPath(gHostCallBack, wrapper));
+    EXPECT_EQ(gSDK->GetParentObject(path), gSDK->GetCurrentContainer());
+  }
+}

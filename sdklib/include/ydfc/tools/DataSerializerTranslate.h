@@ -37,6 +37,15 @@ class YD_EXPORT_TYPE IDataSerializerTranslate : public IYDSingletonUnknown {
   virtual void EndTranslation(KDObjectHandle) {}
   virtual int32_t GetTranslationVersion() { return 0; }
   virtual bool NeedsTranslation(KDObjectHandle) { return false; }
+  // Texts of the records between the one-byte encoding and UTF-16: sizes in
+  // bytes with the terminator, copies into a buffer of the host's byte size
+  // (terminated and cut to fit).
+  virtual size_t GetUTF16TextSize(const char*) { return 0; }
+  virtual void ToUTF16Text(const char*, char16_t*, size_t) {}
+  virtual size_t GetOneByteTextSize(const char16_t*) { return 0; }
+  virtual void ToOneByteText(const char16_t*, char*, size_t) {}
+  // Whether a record of the tag may hold that many items.
+  virtual bool IsValidItemCount(int32_t, int16_t) { return false; }
   virtual void ReleaseOwner() = 0;
 };
 

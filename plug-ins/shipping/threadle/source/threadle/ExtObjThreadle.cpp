@@ -354,8 +354,10 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
     case NodeCommand::ConvertToWrapper:
       Controller::ConvertToWrapperNode(node);
       break;
+    case NodeCommand::EditControlGeometry:
+      Controller::EditControlGeometry(node);
+      break;
     default:
-      // Editing the control geometry is not part of this build.
       break;
   }
 }

@@ -3,9 +3,11 @@
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/ExtThreadleMenuDyn.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/data/PyExecuteScript.h"
+#include "threadle/data/ThreadleTranslate.h"
 
 namespace Threadle {
 
@@ -23,9 +25,8 @@ bool Owns(IYDUnknown* object) {
   return dynamic_cast<T*>(object) != nullptr;
 }
 
-// In registration order. The node tool, the document update support, the
-// stored-data translator and the content-update system test are not part of
-// this build.
+// In registration order. The document update support and the content-update
+// system test are not part of this build.
 const ClassRow kClasses[] = {
     {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
@@ -37,6 +38,10 @@ const ClassRow kClasses[] = {
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtYSFuncs(b); }, &Owns<CExtYSFuncs>},
     {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtThreadleMenuDyn(b); }, &Owns<CExtThreadleMenuDyn>},
+    {&kExtObjThreadleNodeToolClass, &IID_ExtensionKindTool,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNodeTool(b); }, &Owns<CExtObjThreadleNodeTool>},
+    {&Data::kThreadleTranslateClass, &IID_ExtensionKindDataTranslate,
+     [](CallBackBlock*) -> IYDUnknown* { return new Data::CThreadleTranslate; }, &Owns<Data::CThreadleTranslate>},
 };
 
 }  // namespace

@@ -93,9 +93,15 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, 
   switch (change.kind) {
     case kObjChangeMoved:
     case kChangeMovedWith: {
-      const auto* offset = static_cast<const WorldPt3*>(change.data);
-      const bool moved = offset && YDFC::Math::YDPoint3D(offset->x, offset->y, offset->z)
-                                       .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
+      // A move carries its vector, a transformation its offset.
+      WorldPt3 shift{};
+      if (change.kind == kObjChangeMoved && change.data) shift = *static_cast<const WorldPt3*>(change.data);
+      if (change.kind == kChangeMovedWith && change.data) {
+        const auto* m = static_cast<const TransformMatrix*>(change.data);
+        shift = WorldPt3{m->mat[3][0], m->mat[3][1], m->mat[3][2]};
+      }
+      const bool moved = change.data && YDFC::Math::YDPoint3D(shift.x, shift.y, shift.z)
+                                            .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
       CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
       break;
     }

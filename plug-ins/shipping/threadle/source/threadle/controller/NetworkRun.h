@@ -94,6 +94,8 @@ bool IsDisposableLinkedObject(KDObjectHandle h);
 // A wrapper node made a 2D object node, and an object node made a network
 // node again; false when the host could not change the type.
 bool ConvertToObjectNode(KDObjectHandle node);
+// The node's path group (made when it has none) entered for editing.
+void EditControlGeometry(KDObjectHandle node);
 bool ConvertToWrapperNode(KDObjectHandle node);
 
 // Whether new objects go into a node's group: the user edits the network a

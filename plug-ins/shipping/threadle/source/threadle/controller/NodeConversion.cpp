@@ -1,6 +1,8 @@
 // A wrapper turned into an object node (its network then runs as the
 // object's own drawing) and back into a network node. The node keeps its
 // place: it is moved by the change of its box's centre.
+#include <cmath>
+
 #include "HostRoutines.h"
 #include "IPythonEngine.h"
 #include "ISDK.h"
@@ -11,6 +13,9 @@
 namespace Threadle::Controller {
 
 namespace {
+
+constexpr int16_t kGuideObjectType = 90;
+constexpr int16_t kViewAngleVariable = 93;
 
 WorldCube CubeOf(KDObjectHandle h) {
   WorldCube cube{};
@@ -32,6 +37,42 @@ bool ChangeType(KDObjectHandle node, const char* universalName) {
   return changed;
 }
 
+// The object the user selected beside the node to be its control geometry:
+// the first selected object that is no node and neither of type 0 nor 90. It
+// is put on a plane when it has none; planar tells whether it lies in one.
+KDObjectHandle SelectedPathObject(bool& planar) {
+  planar = true;
+  for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h; h = gSDK->GetNextObject(h)) {
+    const int16_t type = gSDK->GetObjectType(h);
+    if (IsNodeObject(h) || !JD_IsObjectSelected(gHostCallBack, h) || type == 0 || type == kGuideObjectType) continue;
+    int32_t plane = gSDK->GetPlanarRef(h);
+    if (plane == 0) {
+      gSDK->SetPlanarToLayerPlane(h);
+      plane = gSDK->GetPlanarRef(h);
+    }
+    planar = gSDK->IsPlanarObject(h, plane);
+    return h;
+  }
+  return nullptr;
+}
+
+// The path object centred on the origin, turned by the view's angle, made
+// the node's path; false when the node does not take it.
+bool TakePath(KDObjectHandle node, KDObjectHandle path, bool planar) {
+  double angle = 0;
+  if (!gSDK->GetHostVariable(kViewAngleVariable, &angle) || !std::isfinite(angle)) angle = 0;
+  const WorldCube cube = CubeOf(path);
+  gSDK->RecordObjectBeforeChange(path);
+  gSDK->MoveObject(path, -Centre(cube.minX, cube.maxX), -Centre(cube.minY, cube.maxY));
+  if (angle != 0) {
+    gSDK->RecordObjectBeforeChange(path);
+    gSDK->RotateObject(path, WorldPt{}, angle);
+  }
+  if (!JD_SetCustomObjectPath(gHostCallBack, node, path)) return false;
+  if (planar) gSDK->SetPlanarRef(node, gSDK->GetPlanarRef(path));
+  return true;
+}
+
 bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   if (!node || !gSDK) return false;
   gSDK->EndUndoEvent();
@@ -48,6 +89,16 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
     param.SetParamTextValue(TXString("LinkedObj"), TXString());
   }
   gSDK->RecordObjectBeforeChange(node);
+  // Back to a network node, the control geometry stays in the drawing.
+  if (!wrapper)
+    if (KDObjectHandle old = JD_GetCustomObjectPath(gHostCallBack, node)) {
+      gSDK->RecordObjectBeforeChange(old);
+      gSDK->AddObjectToContainer(old, gSDK->GetCurrentContainer());
+      JD_ResetObject(gHostCallBack, old);
+    }
+  bool planar = true;
+  KDObjectHandle path = wrapper ? SelectedPathObject(planar) : nullptr;
+  if (wrapper && !planar) universalName = "ThreadleObject3D";
   const WorldCube before = CubeOf(node);
   if (!ChangeType(node, universalName)) {
     JD_UndoAndDiscardEvent(gHostCallBack);
@@ -55,6 +106,10 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   }
   YDFC::YDObjects::YDParametricObj converted(node);
   converted.SetParamBool(TXString("ParametricWrapper"), wrapper);
+  if (path && !TakePath(node, path, planar)) {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+    return false;
+  }
   converted.ResetObject();
   if (wrapper) {
     gSDK->DeselectAllObjects();
@@ -69,6 +124,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
 
 }  // namespace
 
+// 2D unless the selected control geometry does not lie in a plane.
 bool ConvertToObjectNode(KDObjectHandle node) { return Convert(node, "ThreadleObject2D", true); }
 bool ConvertToWrapperNode(KDObjectHandle node) { return Convert(node, "ThreadleNode", false); }
 

@@ -4,9 +4,17 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "HostServices.h"
+#include "IPythonEngine.h"
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/data/ModuleStrings.h"
 
 namespace Threadle::Controller {
+
+namespace {
+constexpr int16_t kGroupObjectType = 11;
+constexpr int16_t kGroupEditViewRequest = 3662;
+}  // namespace
 
 void CNodeParamExecution::EditNode() {
   KDObjectHandle node = GetHandle();
@@ -21,6 +29,39 @@ void CNodeParamExecution::EditNode() {
   } else {
     // Without an editor nothing comes back to read the definition from.
     EditScript();
+  }
+  gSDK->EndUndoEvent();
+}
+
+// The node's path group opened for editing: a node without a path gets one
+// made from a locus at the origin, which goes again at once, so the user
+// draws the control geometry into the empty path group.
+void EditControlGeometry(KDObjectHandle node) {
+  if (!node || !gSDK) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ThreadleString("EditControlGeometryUndoEvent"));
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, node);
+  CNodeParamExecution(node).PushParamsIntoContents(JD_GetCustomObjectProfileGroup(gHostCallBack, node));
+  KDObjectHandle group = nullptr;
+  if (!path) {
+    if (KDObjectHandle locus = gSDK->CreateLocus(WorldPt{})) {
+      JD_SetCustomObjectPath(gHostCallBack, node, locus);
+      group = gSDK->GetParentObject(locus);
+      gSDK->RecordObjectBeforeDelete(locus);
+      gSDK->DeleteObject(locus, true);
+    }
+  } else {
+    group = gSDK->GetParentObject(path);
+  }
+  void* out = nullptr;
+  if (group && gSDK->GetObjectType(group) == kGroupObjectType &&
+      JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
+    auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+    service->EnterGroup(group);
+    service->Release();
+    gSDK->DeselectAllObjects();
+    uint8_t view[3] = {1, 1, 0};
+    gSDK->HostRequest(kGroupEditViewRequest, view, nullptr);
   }
   gSDK->EndUndoEvent();
 }

@@ -1,0 +1,97 @@
+// What tools ask of the host's own tool behaviour: the help texts of their
+// mode-bar buttons (kept for the scripted user to read), the default cursor
+// and status (the host's defaults have nothing of their own to do here, so
+// they are only recorded), the cursor point, and the highlight polygon a tool
+// shows under the cursor: one polyline outside the drawing, recorded as
+// feedback with its vertices each time the tool updates it.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ISDK.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace YDFC::SDKOps;
+
+struct DefaultsState {
+  std::vector<Yardlow::SModeBarButtonHelp> help;
+  ObjectId highlight = 0;
+  int32_t cursorCalls = 0;
+  int32_t statusCalls = 0;
+};
+DefaultsState& State(Host& host) { return PartStateOf<DefaultsState>(host, "extensions.tool-defaults"); }
+
+constexpr int16_t kPickToleranceRequest = 5579;
+constexpr int16_t kGroupEditViewRequest = 3662;
+
+void Install(Host& host) {
+  // A tool's pick tolerance passes through unchanged: the host has no screen
+  // whose resolution would change it.
+  host.Requests()[kPickToleranceRequest] = [](void* in, void*) { return in != nullptr; };
+  // After a group was entered for editing the module asks for the view of
+  // the group (three flag bytes): recorded, the headless host has no view.
+  host.Requests()[kGroupEditViewRequest] = [&host](void* in, void*) {
+    if (!in) return false;
+    const auto* flags = static_cast<const uint8_t*>(in);
+    host.Record("requests", "group edit view " + std::to_string(flags[0]) + " " + std::to_string(flags[1]) + " " +
+                                std::to_string(flags[2]));
+    return true;
+  };
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<SetModeBarHelpTexts>([](const Yardlow::SModeBarButtonHelp* items, int32_t count) {
+    DefaultsState& s = State(*Host::Current());
+    s.help.clear();
+    for (int32_t i = 0; items && i < count; ++i) s.help.push_back(items[i]);
+  });
+  sdk.On<DefaultToolGetCursor>([]() { ++State(*Host::Current()).cursorCalls; });
+  sdk.On<DefaultToolStatus>([]() -> int32_t {
+    ++State(*Host::Current()).statusCalls;
+    return 0;
+  });
+  sdk.On<GetCursorPoint>([](WorldPt& point) {
+    ToolState& tool = ToolState::Of(*Host::Current());
+    point.x = tool.current.x;
+    point.y = tool.current.y;
+  });
+  sdk.On<GetToolFeedbackPolygon>([]() -> KDObjectHandle {
+    DefaultsState& s = State(*Host::Current());
+    if (s.highlight && Doc().Find(s.highlight)) return H(s.highlight);
+    Object& made = Doc().NewObject(kPolylineNode);
+    s.highlight = made.id;
+    Doc().Unlink(s.highlight);
+    return H(s.highlight);
+  });
+  sdk.On<UpdateToolFeedback>([](int16_t mode) {
+    Host& host = *Host::Current();
+    DefaultsState& s = State(host);
+    UIFeedback record;
+    record.op = "highlight " + std::to_string(mode);
+    if (const Object* o = s.highlight ? Doc().Find(s.highlight) : nullptr) {
+      record.object = H(s.highlight);
+      for (const Vertex& v : o->verts) record.points.push_back(WorldPt3{v.pt.x, v.pt.y, 0});
+    }
+    ToolState::Of(host).feedback.push_back(record);
+  });
+}
+HostPart part("tool defaults", &Install);
+
+// tool-help: the running tool's mode-bar help texts and the default calls.
+int CmdToolHelp(Session& s, const std::vector<std::string>&) {
+  DefaultsState& state = State(s.host);
+  for (const auto& h : state.help)
+    s.out << "help \"" << ToUtf8(Text(h.name)) << "\" \"" << ToUtf8(Text(h.help)) << "\" " << h.kind << "\n";
+  s.out << "default cursor calls " << state.cursorCalls << ", default status calls " << state.statusCalls << "\n";
+  return 0;
+}
+SessionCommand toolHelpCmd("tool-help", "tool-help", &CmdToolHelp);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,326 @@
+// The host's resource-manager contents: each query answers a fresh list of
+// the resources of one kind, gathered from the active document (with its
+// resource folders) and from the library files of the content's folders (the
+// standard "Libraries" folder of both trees when the module named none). A
+// document resource hides a library one of the same name. The choice is kept
+// as the entry it was when chosen, so that "was it in the document" still
+// answers for the choice after it has been brought in.
+//
+// Contents bound to a mode-bar group or a dialog pop-up are kept (with a
+// reference) until rebound or the host ends; `resource-content` lists them
+// and chooses for the scripted user, sending the running tool its mode event.
+#include <algorithm>
+#include <iterator>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostServices.h"
+#include "IResourceManagerContent.h"
+#include "ISDK.h"
+#include "YCOMPtr.h"
+#include "document/Routines.h"
+#include "extensions/PluginTypeIDs.h"
+#include "text/HostText.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+namespace fs = std::filesystem;
+using namespace routines;
+using Yardlow::IResourceManagerContent;
+
+constexpr int32_t kLibrariesFolder = 5;
+// Beyond this many entries a list is cut off (a library folder of thousands
+// of files should not stall a pop-up).
+constexpr size_t kMaxEntries = 10000;
+
+struct ContentEntry {
+  std::u16string name;
+  ObjectId object = 0;  // in the active document; 0 for a library entry
+  fs::path library;
+};
+
+// What a content lists.
+struct Kind {
+  int32_t type = 0;            // an object type, or a plug-in type identifier above 255
+  std::u16string pluginName;  // or the symbol definitions of one plug-in object type
+};
+
+// The object a symbol definition holds first, in its document.
+const Object* FirstMember(const Document& doc, const Object& definition) {
+  for (ObjectId id : doc.ListOf(definition.id, ListKind::Members))
+    if (const Object* m = doc.Find(id)) return m;
+  return nullptr;
+}
+
+bool Matches(const Document& doc, const Object& o, const Kind& kind) {
+  if (!kind.pluginName.empty() || kind.type > 255) {
+    if (o.type != kSymDefNode) return false;
+    const Object* first = FirstMember(doc, o);
+    if (!first || first->type != kParametricNode) return false;
+    if (!kind.pluginName.empty()) {
+      const Object* format = doc.Find(first->definition);
+      return format && FoldCase(format->name) == FoldCase(kind.pluginName);
+    }
+    return PluginTypeID(doc, *first) == kind.type;
+  }
+  return kind.type > 0 && o.type == kind.type;
+}
+
+void CollectDocument(const Document& doc, ObjectId owner, ListKind list, const Kind& kind,
+                     std::vector<std::pair<ObjectId, std::u16string>>& out, int depth = 0) {
+  if (depth > 64) return;
+  for (ObjectId id : doc.ListOf(owner, list)) {
+    const Object* o = doc.Find(id);
+    if (!o || out.size() >= kMaxEntries) continue;
+    if (Matches(doc, *o, kind) && !o->name.empty()) out.emplace_back(id, o->name);
+    if (o->type == kFolderNode) CollectDocument(doc, id, ListKind::Members, kind, out, depth + 1);
+  }
+}
+
+std::vector<std::pair<ObjectId, std::u16string>> Resources(const Document& doc, const Kind& kind) {
+  std::vector<std::pair<ObjectId, std::u16string>> out;
+  CollectDocument(doc, 0, ListKind::Resources, kind, out);
+  if (doc.Header()) CollectDocument(doc, doc.Header(), ListKind::Aux, kind, out);
+  return out;
+}
+
+class ResourceContent final : public HostObject<IResourceManagerContent> {
+ public:
+  void SetResourceType(int32_t type) override { fKind = Kind{type, {}}; }
+  void SetUpForObjectKind(int16_t kind) override { fKind = Kind{kind <= 255 ? 0 : kind, {}}; }
+  void SetUpForPluginObject(const TXString& universalName) override { fKind = Kind{0, Text(universalName)}; }
+  void AddLibraryFolder(int32_t folderSpec, const TXString& subFolder) override {
+    fFolders.emplace_back(folderSpec, Text(subFolder));
+  }
+  void AddLibraryFolder(int32_t folderSpec) override { fFolders.emplace_back(folderSpec, std::u16string()); }
+  void SetPromptText(const TXString& text) override { fPrompt = Text(text); }
+  // Both are the calling module's code, run as that module's.
+  void SetFilter(Filter filter, void* context) override {
+    fFilter = filter;
+    fFilterContext = context;
+    fModule = Host::Current()->CurrentModule();
+  }
+  void SetCallback(ChoiceCallback callback, void* context) override {
+    fCallback = callback;
+    fCallbackContext = context;
+    fModule = Host::Current()->CurrentModule();
+  }
+  void Refresh(int32_t) override {}
+
+  int32_t GetItemCount() override { return int32_t(Gather().size()); }
+  void GetItemName(TXString& out, int32_t position) override {
+    std::vector<ContentEntry> entries = Gather();
+    SetText(out, position >= 0 && size_t(position) < entries.size() ? entries[size_t(position)].name : u"");
+  }
+  void GetSelectedName(TXString& out) override { SetText(out, fChosen ? fChosen->name : u""); }
+  bool HasValidSelection() override { return fChosen.has_value(); }
+  bool SelectItem(const TXString& name) override {
+    const std::u16string wanted = Text(name);
+    fChosen.reset();
+    for (ContentEntry& e : Gather())
+      if (e.name == wanted) {
+        fChosen = std::move(e);
+        break;
+      }
+    if (fChosen && fCallback) {
+      ModuleScope scope(*Host::Current(), fModule);
+      fCallback(this, fCallbackContext);
+    }
+    return fChosen.has_value();
+  }
+  KDObjectHandle GetSelectedResource(int16_t mode) override {
+    Host& host = *Host::Current();
+    host.Record("resource content", "bring in " + std::to_string(mode));
+    if (!fChosen) return nullptr;
+    if (fChosen->object && Doc().Find(fChosen->object)) return H(fChosen->object);
+    // Chosen from a library: a resource of that name the document got since
+    // is the one to use; otherwise the library's is copied in.
+    if (ObjectId existing = Doc().FindNamed(fChosen->name)) return H(existing);
+    Document library;
+    std::string error;
+    if (fChosen->library.empty() || !LoadLibraryFile(fChosen->library, library, error)) {
+      SetLibraryError(host, error);
+      return nullptr;
+    }
+    const int16_t type = fKind.type > 0 && fKind.type <= 255 ? int16_t(fKind.type) : int16_t(kSymDefNode);
+    for (const LibraryEntry& e : LibraryResources(library, type))
+      if (e.name == fChosen->name) {
+        SetLibraryError(host, {});
+        ObjectId copy = CopyResource(library, e.object, Doc());
+        return copy ? H(copy) : nullptr;
+      }
+    SetLibraryError(host, ToUtf8(fChosen->name) + " is no longer in " + fChosen->library.filename().string());
+    return nullptr;
+  }
+  bool IsSelectionInDocument() override { return fChosen && fChosen->object && Doc().Find(fChosen->object); }
+
+  const std::u16string& Prompt() const { return fPrompt; }
+
+  // The list as it stands: the document's resources, then those of the
+  // library files not hidden by a document resource of the same name.
+  std::vector<ContentEntry> Gather() {
+    std::vector<ContentEntry> out;
+    for (const auto& [id, name] : Resources(Doc(), fKind)) {
+      if (fFilter) {
+        ModuleScope scope(*Host::Current(), fModule);
+        if (!fFilter(H(id), fFilterContext)) continue;
+      }
+      out.push_back(ContentEntry{name, id, {}});
+    }
+    Host& host = *Host::Current();
+    auto folders = fFolders;
+    if (folders.empty()) folders.emplace_back(kLibrariesFolder, std::u16string());
+    for (const auto& [spec, sub] : folders)
+      for (bool user : {false, true}) {
+        fs::path dir = StandardFolder(host, spec, user, sub);
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        std::vector<fs::path> files;
+        for (const auto& f : fs::directory_iterator(dir, ec))
+          if (f.is_regular_file(ec)) files.push_back(f.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) AddLibrary(f, out);
+      }
+    return out;
+  }
+
+ private:
+  void AddLibrary(const fs::path& file, std::vector<ContentEntry>& out) {
+    if (!IsLibraryFile(file)) return;
+    Document library;
+    std::string error;
+    if (!LoadLibraryFile(file, library, error)) return;  // a bad library offers nothing
+    for (const auto& [id, name] : Resources(library, fKind)) {
+      if (out.size() >= kMaxEntries) return;
+      bool hidden = std::any_of(out.begin(), out.end(), [&](const ContentEntry& e) { return e.name == name; });
+      if (!hidden) out.push_back(ContentEntry{name, 0, file});
+    }
+  }
+
+  Kind fKind;
+  std::vector<std::pair<int32_t, std::u16string>> fFolders;
+  std::u16string fPrompt;
+  Filter fFilter = nullptr;
+  void* fFilterContext = nullptr;
+  ChoiceCallback fCallback = nullptr;
+  void* fCallbackContext = nullptr;
+  Module* fModule = nullptr;
+  std::optional<ContentEntry> fChosen;
+};
+
+// A bound content with the module that bound it: its filter and call-back
+// are that module's code, so the binding goes when the module does.
+struct Binding {
+  YCOMPtr<IResourceManagerContent> content;
+  Module* module = nullptr;
+  IResourceManagerContent* Get() const { return content.Get(); }
+};
+struct ContentState {
+  std::map<int32_t, Binding> modeBar;  // by 1-based group
+  std::map<std::pair<int32_t, int32_t>, Binding> dialogs;
+  bool listening = false;
+};
+ContentState& State(Host& host) { return PartStateOf<ContentState>(host, "services.resource-content"); }
+
+template <class Map>
+void DropModule(Map& bindings, Module* module) {
+  for (auto it = bindings.begin(); it != bindings.end();)
+    it = it->second.module == module ? bindings.erase(it) : std::next(it);
+}
+
+void Install(Host& host) {
+  host.AddFactory(IID_IResourceManagerContent,
+                  [] { return static_cast<IYDUnknown*>(static_cast<IResourceManagerContent*>(new ResourceContent)); });
+  using namespace YDFC::SDKOps;
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<SetModeBarResourceContent>([](int32_t group, IResourceManagerContent* content) {
+    Host& h = *Host::Current();
+    State(h).modeBar[group] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+  });
+  sdk.On<AttachResourceContent>([](int32_t dialog, int32_t control, IResourceManagerContent* content) {
+    Host& h = *Host::Current();
+    State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+  });
+  ContentState& state = State(host);
+  if (!state.listening) {
+    state.listening = true;
+    Host* h = &host;
+    host.AddUnloadListener([h](Module* module) {
+      DropModule(State(*h).modeBar, module);
+      DropModule(State(*h).dialogs, module);
+    });
+  }
+}
+HostPart part("resource contents", &Install);
+
+void Describe(std::ostream& out, const std::string& where, IResourceManagerContent* content) {
+  auto* c = static_cast<ResourceContent*>(content);
+  TXString chosen;
+  c->GetSelectedName(chosen);
+  out << where << ": \"" << ToUtf8(c->Prompt()) << "\" chosen \"" << ToUtf8(Text(chosen)) << "\""
+      << (c->IsSelectionInDocument() ? " (in the document)" : "") << "\n";
+  for (const ContentEntry& e : c->Gather())
+    out << "  " << ToUtf8(e.name) << (e.object ? " document" : " library " + e.library.filename().string()) << "\n";
+}
+
+// resource-content [choose <group> <name> | dialog <dialog> <control> <name>]
+int CmdResourceContent(Session& s, const std::vector<std::string>& args) {
+  ContentState& state = State(s.host);
+  int32_t a = 0, b = 0;
+  if (args.empty()) {
+    for (auto& [group, content] : state.modeBar)
+      if (content.Get()) Describe(s.out, "mode-bar group " + std::to_string(group), content.Get());
+    for (auto& [key, content] : state.dialogs)
+      if (content.Get())
+        Describe(s.out, "dialog " + std::to_string(key.first) + " control " + std::to_string(key.second),
+                 content.Get());
+    return 0;
+  }
+  IResourceManagerContent* content = nullptr;
+  std::string name;
+  if (args[0] == "choose" && args.size() == 3 && ParseInteger(args[1], a)) {
+    auto it = state.modeBar.find(a);
+    content = it != state.modeBar.end() ? it->second.Get() : nullptr;
+    name = args[2];
+  } else if (args[0] == "dialog" && args.size() == 4 && ParseInteger(args[1], a) && ParseInteger(args[2], b)) {
+    auto it = state.dialogs.find({a, b});
+    content = it != state.dialogs.end() ? it->second.Get() : nullptr;
+    name = args[3];
+  } else {
+    s.Fail("usage: resource-content [choose <group> <name> | dialog <dialog> <control> <name>]");
+    return 1;
+  }
+  if (!content) {
+    s.Fail("resource-content: nothing is bound there");
+    return 1;
+  }
+  TXString wanted;
+  SetText(wanted, FromUtf8(name));
+  if (!content->SelectItem(wanted)) {
+    s.Fail("resource-content: no entry \"" + name + "\"");
+    return 1;
+  }
+  s.out << "resource-content chose " << name << "\n";
+  // A mode-bar choice reaches the running tool as a change of its group.
+  if (args[0] == "choose") {
+    ToolSession& tool = Extensions::Of(s.host).Tool();
+    if (tool.Running()) s.out << "mode event: " << tool.Mode(a, 1) << "\n";
+  }
+  return 0;
+}
+SessionCommand contentCmd("resource-content",
+                          "resource-content [choose <group> <name> | dialog <dialog> <control> <name>]",
+                          &CmdResourceContent);
+
+}  // namespace
+}  // namespace ydhost

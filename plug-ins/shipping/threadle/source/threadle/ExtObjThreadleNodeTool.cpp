@@ -1,0 +1,373 @@
+#include "threadle/ExtObjThreadleNodeTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <new>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXStringArray.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeParam.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/ExceptionLogger.h"
+#include "threadle/data/ModuleStrings.h"
+#include "threadle/data/NodeDataAccessor.h"
+#include "threadle/data/RunContexts.h"
+#include "threadle/data/ScriptText.h"
+#include "threadle/ui/DlgToolDialogs.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Threadle {
+
+using namespace YDFC::ExtensionSupport;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
+
+namespace {
+
+const ToolDefinitionByName kDefinition{
+    0,
+    "ThrreadleNode",
+    {1, 1, 0, 1, 1, 0, 1, 1},
+    "Threadle",
+    "tool_message",
+    0,
+    0,
+    1,
+    900,
+    "Threadle",
+    "tool_title",
+    "Threadle",
+    "tool_category",
+    "Threadle",
+    "tool_help",
+    21,
+    0,
+    0,
+    "",
+    "Threadle/Images/ExtObjThreadleNodeTool.png",
+    nullptr,
+};
+
+constexpr int16_t kUndoMode = 21;
+constexpr int16_t kSymbolDefinitionType = 16;
+constexpr int16_t kLineType = 2;
+constexpr int16_t kPolygonType = 5;
+constexpr int16_t kPolylineType = 21;
+constexpr int32_t kNodeResourceType = 527;
+constexpr int16_t kPickToleranceVariable = 1009;
+constexpr int16_t kPickToleranceRequest = 5579;
+constexpr int32_t kPortCircleSides = 12;
+
+void ModeTexts(bool debug) {
+  if (debug)
+    gSDK->SetToolHelpText(ThreadleString("tool_message_debug_desc"), ThreadleString("tool_message_debug"));
+  else
+    gSDK->SetToolHelpText(ThreadleString("tool_message_insert_desc"), ThreadleString("tool_message_insert"));
+}
+
+// The node object a library resource holds: the first member of a symbol
+// definition, when it is a node.
+KDObjectHandle NodeOfResource(KDObjectHandle resource) {
+  if (!resource || gSDK->GetObjectType(resource) != kSymbolDefinitionType) return nullptr;
+  KDObjectHandle first = gSDK->GetFirstMemberObject(resource);
+  return first && IsNodeObject(first) ? first : nullptr;
+}
+
+YDPolygon2D Circle(const YDPoint2D& centre, double radius) {
+  YDPolygon2D circle;
+  for (int32_t i = 0; i < kPortCircleSides; ++i) {
+    const double a = 2 * M_PI * i / kPortCircleSides;
+    circle.AddVertex(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
+  }
+  circle.SetClosed(true);
+  return circle;
+}
+
+YDTransformMatrix MatrixOf(KDObjectHandle h) {
+  YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+  return m;
+}
+
+}  // namespace
+
+std::vector<YDPolygon2D> NodeOutlinePolygons(KDObjectHandle node) {
+  std::vector<YDPolygon2D> out;
+  if (!node || !IsNodeObject(node)) return out;
+  Data::CNodeDataAccessorContext accessor;
+  Controller::CNodeParamRegeneration regen(node);
+  regen.ComputeNodeSize();
+  const double w = regen.GetParamReal(TXString("NodeWidth")), h = regen.GetParamReal(TXString("NodeHeight"));
+  YDPolygon2D body;
+  body.AddVertex(0, 0);
+  body.AddVertex(w, 0);
+  body.AddVertex(w, h);
+  body.AddVertex(0, h);
+  body.SetClosed(true);
+  out.push_back(body);
+  // The port markers' radius of the drawing: 0.15 of the base length.
+  const double r = 0.15 * gSDK->PageToWorldLength(0.3936);
+  for (size_t i = 0; i < regen.GetInputPorts().size(); ++i) out.push_back(Circle(regen.GetInputPortLocalPoint(i), r));
+  for (size_t i = 0; i < regen.GetOutputPorts().size(); ++i)
+    out.push_back(Circle(regen.GetOutputPortLocalPoint(i), r));
+  return out;
+}
+
+CExtObjThreadleNodeTool::CExtObjThreadleNodeTool(CallBackBlock* block)
+    : YDExtensionTool(block, kDefinition), fName("Threadle") {}
+
+Yardlow::Extension::IToolEventSink* CExtObjThreadleNodeTool::CreateEventSink(IYDUnknown* owner) {
+  auto* sink = new (std::nothrow) CThreadleNodeTool_EventSink(owner);
+  if (sink) sink->SetUniversalName(fName);
+  return sink;
+}
+
+CThreadleNodeTool_EventSink::CThreadleNodeTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+  // Without the host's content the pop-up stays empty and insert clicks do nothing.
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out)
+    fContent.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+}
+
+CThreadleNodeTool_EventSink::~CThreadleNodeTool_EventSink() = default;
+
+void CThreadleNodeTool_EventSink::SetModeTexts() { ModeTexts(fDebugMode); }
+
+bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  YDTool_EventSink::OnSetup(restore, provider);
+  fDebugMode = GetDebugLevel() > 0;
+  provider->AddResourcePopup(ThreadleString("tool_popup_title"), nullptr, 0);
+  TXStringArray modes;
+  modes.Append(TXString("Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png"));
+  modes.Append(TXString("Threadle/Images/ToolModeDebug.png"));
+  provider->AddRadioGroup(int16_t(fDebugMode ? 1 : 0), modes, 0);
+  SetModeTexts();
+  TXStringArray options;
+  options.Append(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"));
+  // The one image of the options group is its choice.
+  provider->AddRadioGroup(0, options, 0);
+
+  const Yardlow::SModeBarButtonHelp help[] = {
+      {ThreadleString("tool_mode_nodeSelect_type"), ThreadleString("tool_mode_nodeSelect_help"), 5},
+      {ThreadleString("tool_mode_placement_type"), ThreadleString("tool_mode_placement_help"), 5},
+      {ThreadleString("tool_mode_debug_type"), ThreadleString("tool_mode_debug_help"), 5},
+  };
+  gSDK->SetModeBarHelpTexts(help, 3);
+
+  if (fContent) {
+    fContent->SetResourceType(kNodeResourceType);
+    fContent->SetPromptText(ThreadleString("tool_SelectResValue"));
+    gSDK->SetModeBarResourceContent(HostGroupNumber(0), fContent.Get());
+  }
+  double tolerance = 1.0;
+  if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance) && std::isfinite(tolerance) && tolerance > 0)
+    fPickTolerance = tolerance;
+  gSDK->HostRequest(kPickToleranceRequest, &fPickTolerance, nullptr);
+  if (fDebugMode) provider->SetGroupValue(0, 0);
+  return true;
+}
+
+void CThreadleNodeTool_EventSink::OnGetCursor(TXString& cursorSpec) {
+  cursorSpec = TXString(fDebugMode ? "Yardlow/Cursors/HandIndicating.png" : "Yardlow/Cursors/WinArrow.png");
+}
+
+int32_t CThreadleNodeTool_EventSink::OnGetStatus(IToolStatusProvider*) { return gSDK->DefaultToolStatus(); }
+
+bool CThreadleNodeTool_EventSink::OnUpdateModeBar(IToolModeBarProvider* provider, int32_t, int32_t) {
+  provider->SetGroupValue(0, fDebugMode ? 0 : 1);
+  return true;
+}
+
+void CThreadleNodeTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
+  switch (group) {
+    case 1:
+      fDebugMode = !fDebugMode;
+      SetModeTexts();
+      SetThreadleSetting("DebugLevel", TXString(fDebugMode ? "1" : "0"));
+      UpdateModeBar(0, 0);
+      break;
+    case 2: {
+      UI::CDlgPreferences dialog(IsLastRunCached());
+      if (dialog.Run(TXString("ThreadleToolPreferences")) == 1)
+        SetThreadleSetting("LastRunCashed", TXString(dialog.IsLastRunCached() ? "true" : "false"));
+      break;
+    }
+    case 0:
+      if (!fDebugMode) TakeOutline();
+      break;
+    default:
+      break;
+  }
+}
+
+// The chosen node's outline; whatever had to be brought in for it is taken
+// back out.
+void CThreadleNodeTool_EventSink::TakeOutline() {
+  fNodeOutline.clear();
+  if (!fContent) return;
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
+  if (KDObjectHandle node = NodeOfResource(fContent->GetSelectedResource(2))) fNodeOutline = NodeOutlinePolygons(node);
+  JD_UndoAndDiscardEvent(gHostCallBack);
+}
+
+void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
+  const bool saved = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  Yardlow::Extension::IToolFeedbackObjects* preview = nullptr;
+  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+    preview->ClearAll();
+    WorldPt cursor;
+    cursor.x = cursor.y = 1e100;
+    gSDK->GetCursorPoint(cursor);
+    if (!fDebugMode && !fHoveredNode) {
+      for (size_t i = 0; i < fNodeOutline.size(); ++i) {
+        KDObjectHandle line = preview->GetObject(kPolylineType, int32_t(i));
+        if (!line) continue;
+        YDPolygon2D moved = fNodeOutline[i];
+        moved.TransformBy2D(YDTransformMatrix(YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0)));
+        YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(moved);
+      }
+    }
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(saved);
+}
+
+void CThreadleNodeTool_EventSink::OnEvent101() {
+  const double b = gSDK->PageToWorldLength(0.3936);
+  gSDK->DefaultToolGetCursor();
+  fHoveredNode = nullptr;
+  fHoveredPort = -1;
+  if (!fDebugMode) return;
+  Data::CNodeDataAccessorContext accessor;
+  KDObjectHandle node = gSDK->GetObjectUnderCursor();
+  YDPoint2D at;
+  if (!node || !GetCurrentToolPoint2D(at) || !IsNodeObject(node)) return;
+  const YDTransformMatrix matrix = MatrixOf(node);
+  const YDPoint2D local = matrix.InverseTransformPoint2D(at);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(node); m; m = gSDK->GetNextObject(m)) {
+    // A wire is an open polygon, or a straight line from the port.
+    const int16_t type = gSDK->GetObjectType(m);
+    YDPolygon2D wire, flat;
+    if (type == kLineType) {
+      YDFC::YDObjects::YDLine2DObj line(m);
+      wire.AddVertex(line.GetStartPoint());
+      wire.AddVertex(line.GetEndPoint());
+      wire.SetClosed(false);
+    } else if (type == kPolygonType || type == kPolylineType) {
+      YDFC::YDObjects::YDPolygon2DObj wireObject(m);
+      if (wireObject.IsClosed() || wireObject.GetVertexCount() == 0) continue;
+      wireObject.GetPolygon(wire);
+    } else {
+      continue;
+    }
+    wire.FlattenCurves(flat, false, 8, 0.5, 5, nullptr, 0);
+    if (flat.GetVertexCount() == 0 || !flat.IsPointOnBoundary(local, fPickTolerance)) continue;
+    // A curved wire stops at the input marker's edge, 0.15 of the base
+    // length left of the end its link keeps; a straight one reaches it.
+    const YDPoint2D last = flat.GetVertexAt(flat.GetVertexCount() - 1);
+    const YDPoint2D ends[] = {YDPoint2D(last.x + 0.15 * b, last.y), last};
+    Controller::CNodeParamRegeneration regen(node);
+    regen.Regenerate(false, false);
+    auto& outputs = regen.GetOutputPorts();
+    for (size_t p = 0; p < outputs.size() && fHoveredPort < 0; ++p)
+      for (const Data::SOutputLink& link : outputs[p].links) {
+        const bool near = std::any_of(std::begin(ends), std::end(ends), [&](const YDPoint2D& end) {
+          return std::fabs(link.endX - end.x) <= 0.1 && std::fabs(link.endY - end.y) <= 0.1;
+        });
+        if (near) {
+          fHoveredPort = int64_t(p);
+          fHoveredNode = node;
+          break;
+        }
+      }
+    if (fHoveredPort >= 0) {
+      flat.TransformBy2D(matrix);
+      if (KDObjectHandle highlight = gSDK->GetToolFeedbackPolygon())
+        YDFC::YDObjects::YDPolygon2DObj(highlight).SetPolygon(flat);
+      gSDK->UpdateToolFeedback(0);
+    }
+    return;
+  }
+}
+
+void CThreadleNodeTool_EventSink::OnComplete() {
+  if (fHoveredNode)
+    DebugClick();
+  else if (!fDebugMode)
+    InsertClick();
+}
+
+void CThreadleNodeTool_EventSink::DebugClick() {
+  Data::CNodeDebugContext debug(fHoveredNode, fHoveredPort);
+  Data::CDebugReportRegisterContext report(
+      [this](KDObjectHandle node, int32_t port, const std::vector<TXString>& lines, bool) {
+        Controller::CNodeParam p(node);
+        auto& values = fDebugValues[{p.GetNodeID(), int16_t(port)}];
+        values.insert(values.end(), lines.begin(), lines.end());
+      });
+  Data::CNodeDataAccessorContext accessor;
+  if (Controller::IsEditingWrappedNetwork()) {
+    gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(), TXString());
+  } else {
+    const std::pair<int32_t, int16_t> key{Controller::CNodeParam(fHoveredNode).GetNodeID(), int16_t(fHoveredPort)};
+    if (IsLastRunCached()) {
+      fDebugValues.clear();
+      LoadDebugValues(fDebugValues);
+      if (fDebugValues.empty()) {
+        Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
+        LoadDebugValues(fDebugValues);
+      }
+    } else {
+      fDebugValues.clear();
+      ClearDebugValues();
+      Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
+    }
+    auto it = fDebugValues.find(key);
+    if (it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run(TXString("ThreadleDebugValue"));
+  }
+  gSDK->DefaultToolGetCursor();
+}
+
+void CThreadleNodeTool_EventSink::InsertClick() {
+  if (!fContent) return;
+  TXString chosen;
+  fContent->GetSelectedName(chosen);
+  if (chosen.IsEmpty()) return;
+  gSDK->DefaultToolGetCursor();
+  gSDK->EndUndoEvent();
+  gSDK->BeginUndoEvent(kUndoMode);
+  gSDK->DeselectAllObjects();
+  KDObjectHandle resource = fContent->GetSelectedResource(3);
+  if (KDObjectHandle source = NodeOfResource(resource)) {
+    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, source);
+    if (copy) {
+      double scale = 1;
+      JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+      gSDK->AddObjectToContainer(copy, gSDK->GetCurrentContainer());
+      gSDK->RecordNewObjectForUndo(copy);
+      gSDK->SetObjectSelected(copy, true);
+      YDFC::YDObjects::YDParametricObj placed(copy);
+      placed.SetParamReal(TXString("__CurrentScale"), scale);
+      const YDPoint2D at = GetToolPoint2D(0, true);
+      YDTransformMatrix matrix = MatrixOf(copy);
+      const YDPoint2D origin = matrix.TransformPoint2D(YDPoint2D(0, 0));
+      gSDK->MoveObject(copy, at.x - origin.x, at.y - origin.y);
+    }
+  }
+  if (resource && !fContent->IsSelectionInDocument()) {
+    gSDK->RecordObjectBeforeDelete(resource);
+    gSDK->DeleteObject(resource, true);
+  }
+  gSDK->EndUndoEvent();
+}
+
+}  // namespace Threadle

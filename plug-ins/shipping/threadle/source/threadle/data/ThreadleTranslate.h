@@ -1,0 +1,37 @@
+// The translator the host consults about the records the module attaches to
+// node objects: the script record 'TPSC' and the port containers 'TPIN' and
+// 'TPOT' (five items per input port, six per output port); texts in them
+// convert between the Mac code page and UTF-16.
+#pragma once
+
+#include "IYDUnknown.h"
+#include "ydfc/tools/DataSerializerTranslate.h"
+
+namespace Threadle::Data {
+
+inline constexpr YDIID kThreadleTranslateClass = YDIID::FromString("{D4B93C40-6AF5-4695-A801-E14151C388E1}");
+
+// The count of an extension object: Release at zero releases the held
+// interface and tells the host, which deletes the object through the entry.
+class CThreadleTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
+ public:
+  CThreadleTranslate() = default;
+  void GetTranslatedTags(std::vector<int32_t>& tags) override;
+  // 3 for the port containers, 2 for every other tag.
+  int32_t GetTranslationMode(int32_t tag) override;
+  void TranslateData(int32_t, YDFC::Tools::YDDataSerializerSimple&) override {}
+  size_t GetUTF16TextSize(const char* text) override;
+  void ToUTF16Text(const char* text, char16_t* buffer, size_t byteSize) override;
+  size_t GetOneByteTextSize(const char16_t* text) override;
+  void ToOneByteText(const char16_t* text, char* buffer, size_t byteSize) override;
+  bool IsValidItemCount(int32_t tag, int16_t count) override;
+  void OnFinalRelease() override { ReleaseOwner(); }
+  void ReleaseOwner() override {
+    if (IYDUnknown* owner = fOwner) {
+      fOwner = nullptr;
+      owner->Release();
+    }
+  }
+};
+
+}  // namespace Threadle::Data

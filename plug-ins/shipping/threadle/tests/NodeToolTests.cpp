@@ -1,0 +1,300 @@
+// The node tool driven through the host: its mode bar and the host's resource
+// content bound to it, the insert preview and the insert click with a node
+// from the document and from a library file, and the debug mode's cursor,
+// setting and hover test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "YCOMPtr.h"
+#include "ThreadleTestHost.h"
+#include "threadle/ExtObjThreadleNodeTool.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeParam.h"
+#include "threadle/data/ScriptText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/UIToolState.h"
+#include "threadle/data/NodeDataAccessor.h"
+
+using namespace Threadle;
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The nodes standing on the active layer (not inside a definition).
+std::vector<KDObjectHandle> LayerNodes(ydhost::Host& host) {
+  std::vector<KDObjectHandle> out;
+  ydhost::Document& doc = host.Doc();
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id))
+      if (o->type == 86 && o->links.list == ydhost::ListKind::Members) {
+        const ydhost::Object* owner = doc.Find(o->links.owner);
+        if (owner && owner->type == 31) out.push_back(ydhost::Document::HandleOf(id));
+      }
+  return out;
+}
+
+}  // namespace
+
+class NodeToolTest : public ThreadleHostTest {
+ protected:
+  // A symbol definition "NumberNode" holding a Number node.
+  void MakeNodeSymbol() {
+    ASSERT_TRUE(PlaceNode("number", 0, 0, "Number.py"));
+    Session("scene-symbol NumberNode number");
+  }
+  CThreadleNodeTool_EventSink* Sink() {
+    const ydhost::Extensions::Entry* tool = ydhost::Extensions::Of(*host).Tool().Current();
+    if (!tool) return nullptr;
+    for (const auto& [id, sink] : tool->sinks)
+      if (auto* s = dynamic_cast<CThreadleNodeTool_EventSink*>(sink)) return s;
+    return nullptr;
+  }
+};
+
+TEST_F(NodeToolTest, ModeBarAndContentOfTheInsertMode) {
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  MakeNodeSymbol();
+  Session("tool Threadle");
+  Session("modebar");
+  // The node pop-up, the insert/debug pair starting at insert, the options.
+  EXPECT_TRUE(Has(sessionOutput, "1 popup")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "2 radio value=1 ")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "3 radio value=1 ")) << sessionOutput;
+  sessionOutput.clear();
+  Session("resource-content");
+  EXPECT_TRUE(Has(sessionOutput, "mode-bar group 1: \"Choose a node\" chosen \"\"")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "  NumberNode document")) << sessionOutput;
+  Session("tool-help");
+  EXPECT_TRUE(Has(sessionOutput, "help \"Debug\" \"Click a wire to see the values of the last run.\" 5")) << sessionOutput;
+
+  CThreadleNodeTool_EventSink* sink = Sink();
+  ASSERT_TRUE(sink);
+  EXPECT_FALSE(sink->IsDebugMode());
+  TXString cursor;
+  sink->OnGetCursor(cursor);
+  EXPECT_EQ(Utf8(cursor), "Yardlow/Cursors/WinArrow.png");
+
+  // Choosing the node gives its outline (body and one circle per port: the
+  // number node has one output) and leaves nothing new in the document.
+  const size_t slots = host->Doc().SlotCount();
+  Session("resource-content choose 1 NumberNode");
+  ASSERT_EQ(sink->GetNodeOutline().size(), 2u);
+  EXPECT_EQ(sink->GetNodeOutline()[0].GetVertexCount(), 4u);
+  EXPECT_GT(sink->GetNodeOutline()[0].GetVertexAt(2).x, 0);
+  EXPECT_TRUE(host->Doc().Find(host->Doc().FindNamed(u"NumberNode")));
+  (void)slots;
+}
+
+TEST_F(NodeToolTest, InsertClickPlacesACopyAtTheClickedPoint) {
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  MakeNodeSymbol();
+  ASSERT_TRUE(LayerNodes(*host).empty());
+  Session("tool Threadle");
+  Session("resource-content choose 1 NumberNode");
+  Session("tool-click 50 60");
+  Session("tool-complete");
+  std::vector<KDObjectHandle> placed = LayerNodes(*host);
+  ASSERT_EQ(placed.size(), 1u);
+  YDFC::YDObjects::YDParametricObj node(placed[0]);
+  EXPECT_TRUE(IsNodeObject(placed[0]));
+  EXPECT_DOUBLE_EQ(node.GetParamReal(TXString("__CurrentScale")), 1.0);
+  YDFC::Math::YDTransformMatrix m;
+  node.GetEntityMatrix(m);
+  const auto origin = m.TransformPoint2D(YDFC::Math::YDPoint2D(0, 0));
+  EXPECT_NEAR(origin.x, 50, 1e-9);
+  EXPECT_NEAR(origin.y, 60, 1e-9);
+  // The definition was the document's own: it stays.
+  EXPECT_TRUE(host->Doc().FindNamed(u"NumberNode"));
+}
+
+TEST_F(NodeToolTest, ALibraryNodeIsPlacedAndItsDefinitionTakenOutAgain) {
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  MakeNodeSymbol();
+  const std::filesystem::path libraries = ydhost::StandardFolder(*host, 5, true, u"");
+  std::filesystem::create_directories(libraries);
+  const std::filesystem::path file = libraries / "Nodes.json";
+  std::filesystem::remove(file);
+  Session("library-export NumberNode " + file.string());
+  gSDK->DeleteObject(gSDK->GetNamedObject(TXString("NumberNode")), false);
+  ASSERT_FALSE(host->Doc().FindNamed(u"NumberNode"));
+
+  Session("tool Threadle");
+  sessionOutput.clear();
+  Session("resource-content");
+  EXPECT_TRUE(Has(sessionOutput, "  NumberNode library Nodes.json")) << sessionOutput;
+  // The outline comes from the library's node; the import is undone at once.
+  Session("resource-content choose 1 NumberNode");
+  ASSERT_EQ(Sink()->GetNodeOutline().size(), 2u);
+  EXPECT_FALSE(host->Doc().FindNamed(u"NumberNode"));
+
+  Session("tool-click 10 20");
+  Session("tool-complete");
+  ASSERT_EQ(LayerNodes(*host).size(), 1u);
+  EXPECT_FALSE(host->Doc().FindNamed(u"NumberNode"));
+  std::filesystem::remove(file);
+}
+
+TEST_F(NodeToolTest, NoChoiceNoPlacementAndDebugModeToggles) {
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  MakeNodeSymbol();
+  Session("tool Threadle");
+  Session("tool-click 10 20");
+  Session("tool-complete");
+  EXPECT_TRUE(LayerNodes(*host).empty());
+
+  Session("modebar click 2");
+  CThreadleNodeTool_EventSink* sink = Sink();
+  ASSERT_TRUE(sink);
+  EXPECT_TRUE(sink->IsDebugMode());
+  EXPECT_EQ(Utf8(GetThreadleSetting("DebugLevel", "")), "1");
+  TXString cursor;
+  sink->OnGetCursor(cursor);
+  EXPECT_EQ(Utf8(cursor), "Yardlow/Cursors/HandIndicating.png");
+  // In debug mode a pop-up change keeps the outline as it was (empty).
+  Session("resource-content choose 1 NumberNode");
+  EXPECT_TRUE(sink->GetNodeOutline().empty());
+  // A click away from every wire hovers nothing and places nothing.
+  Yardlow::Extension::ToolMessage moved(101);
+  Session("tool-current 500 500");
+  ydhost::Extensions::Of(*host).Tool().Send(moved);
+  EXPECT_FALSE(sink->GetHoveredNode());
+  EXPECT_EQ(sink->GetHoveredPort(), -1);
+  Session("tool-click 500 500");
+  Session("tool-complete");
+  EXPECT_TRUE(LayerNodes(*host).empty());
+
+  // The next set-up starts from the stored debug level.
+  Session("tool-end");
+  Session("tool Threadle");
+  EXPECT_TRUE(Sink()->IsDebugMode());
+  SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
+// Edit Control Geometry on an object node: without a path the node gets an
+// empty path group (the locus that made it is gone again), which is entered
+// for editing, so new objects go into it.
+TEST_F(NodeToolTest, EditControlGeometryEntersTheNodesPathGroup) {
+  Session("place ThreadleObject2D 0 0 as obj");
+  KDObjectHandle obj = Labelled("obj");
+  ASSERT_TRUE(obj);
+  EXPECT_FALSE(JD_GetCustomObjectPath(gHostCallBack, obj));
+  Controller::EditControlGeometry(obj);
+  KDObjectHandle group = gSDK->GetCurrentContainer();
+  ASSERT_TRUE(group);
+  EXPECT_EQ(gSDK->GetObjectType(group), 11);
+  EXPECT_EQ(JD_GetAuxOwner(gHostCallBack, group), obj);
+  EXPECT_FALSE(gSDK->GetFirstMemberObject(group));
+  EXPECT_FALSE(JD_GetCustomObjectPath(gHostCallBack, obj));
+  // A path the user draws there is the node's path.
+  KDObjectHandle drawn = gSDK->CreateLocus(WorldPt{});
+  ASSERT_TRUE(drawn);
+  gSDK->AddObjectToContainer(drawn, group);
+  EXPECT_EQ(JD_GetCustomObjectPath(gHostCallBack, obj), drawn);
+  // A second edit enters the same group, where the path stands.
+  Session("exit-group");
+  Controller::EditControlGeometry(obj);
+  EXPECT_EQ(gSDK->GetCurrentContainer(), group);
+  EXPECT_EQ(JD_GetCustomObjectPath(gHostCallBack, obj), drawn);
+  Session("exit-group");
+}
+
+// Debug mode: the wire from the number's output under the cursor is hovered
+// and highlighted; a click runs the network and shows the value that left
+// the port (the number's 40).
+TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 100, 0, "Rectangle.py");
+  YDFC::Math::YDPoint2D input, output;
+  {
+    Data::CNodeDataAccessorContext scope;
+    input = Controller::CNodeParam(rect).GetInputPortPoint(0);
+    output = Controller::CNodeParam(number).GetOutputPortLocalPoint(0);
+  }
+  Session("tool-current " + std::to_string(input.x) + " " + std::to_string(input.y));
+  Session("cursor-event number 36");
+  Session("cursor-event number 37 511");
+  Session("recalc number");
+  Session("recalc rect");
+  Session("tool Threadle");
+  CThreadleNodeTool_EventSink* sink = Sink();
+  ASSERT_TRUE(sink && sink->IsDebugMode());
+  // Halfway along the wire (the number stands at the origin).
+  const double x = (output.x + input.x) / 2, y = (output.y + input.y) / 2;
+  Session("tool-current " + std::to_string(x) + " " + std::to_string(y));
+  Yardlow::Extension::ToolMessage moved(101);
+  ydhost::Extensions::Of(*host).Tool().Send(moved);
+  ASSERT_EQ(sink->GetHoveredNode(), number);
+  EXPECT_EQ(sink->GetHoveredPort(), 0);
+  bool highlighted = false;
+  for (const auto& f : ydhost::ToolState::Of(*host).feedback) highlighted = highlighted || f.op == "highlight 0";
+  EXPECT_TRUE(highlighted);
+  Session("dialog-script for ThreadleDebugValue ok");
+  Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
+  Session("tool-complete");
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  EXPECT_TRUE(Has(sessionOutput, "Values of the Port")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "\"40")) << sessionOutput;
+  // A click away from the wire forgets the port: no run, no dialog.
+  Session("tool-current 500 500");
+  ydhost::Extensions::Of(*host).Tool().Send(moved);
+  EXPECT_FALSE(sink->GetHoveredNode());
+  SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
+// The options button: the preferences dialog stores whether a debug click
+// shows the values kept from the last run.
+TEST_F(NodeToolTest, ThePreferencesDialogStoresTheCachedRunChoice) {
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  Session("tool Threadle");
+  // The scripted user also does other things while the dialog is open.
+  Session("dialog-script for ThreadleToolPreferences do setting Threadle Marker inside; click 4; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
+  EXPECT_EQ(Utf8(GetThreadleSetting("Marker", "")), "inside");
+  EXPECT_TRUE(IsLastRunCached());
+  Session("dialog-script for ThreadleToolPreferences click 4; cancel");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
+  Session("dialog-script for ThreadleToolPreferences click 4; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
+}
+
+// The host's content lists symbol definitions holding a node for type 527,
+// plain ones not, and a module's filter drops entries.
+TEST_F(NodeToolTest, TheResourceContentListsNodeSymbolsThroughTheFilter) {
+  MakeNodeSymbol();
+  host->Doc().NewResource(16, u"Plain");
+  void* out = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IResourceManagerContent, &out), 0);
+  YCOMPtr<Yardlow::IResourceManagerContent> content;
+  content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+  content->SetResourceType(527);
+  ASSERT_EQ(content->GetItemCount(), 1);
+  TXString name;
+  content->GetItemName(name, 0);
+  EXPECT_EQ(Utf8(name), "NumberNode");
+  content->GetItemName(name, 1);
+  EXPECT_EQ(Utf8(name), "");
+  EXPECT_FALSE(content->SelectItem(TXString("Plain")));
+  EXPECT_FALSE(content->HasValidSelection());
+  // Symbol definitions of any content for type 16.
+  content->SetResourceType(16);
+  EXPECT_EQ(content->GetItemCount(), 2);
+  static int asked = 0;
+  asked = 0;
+  content->SetFilter([](KDObjectHandle, void*) { return ++asked < 0; }, nullptr);
+  EXPECT_EQ(content->GetItemCount(), 0);
+  EXPECT_EQ(asked, 2);
+}

@@ -1,0 +1,64 @@
+// The host's resource-manager content: the list of resources of one kind
+// that a resource pop-up offers, gathered from the active document and from
+// the library files of the content's folders. A module queries a fresh one by
+// IID_IResourceManagerContent, binds it to a mode-bar group or a dialog
+// pop-up (ISDK::SetModeBarResourceContent, ISDK::AttachResourceContent) and
+// reads the user's choice back; the host brings a chosen library resource
+// into the document on request.
+#pragma once
+
+#include <cstdint>
+
+#include "HostResourceContent.h"
+#include "IYDUnknown.h"
+#include "TXString.h"
+#include "YDTypes.h"
+
+namespace Yardlow {
+
+class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
+ public:
+  // Answers false to drop a resource (a symbol definition, for example) from
+  // the list.
+  using Filter = bool (*)(KDObjectHandle resource, void* context);
+  // Told of each new choice.
+  using ChoiceCallback = void (*)(IResourceManagerContent* content, void* context);
+
+  // The kind of resources listed: an object type (16 symbol definitions, 97
+  // and so on), or a plug-in object type identifier above 255, which lists
+  // the symbol definitions whose first member is an object of that type.
+  virtual void SetResourceType(int32_t type) = 0;
+  // The plug-in styles of an object kind (symbol definitions holding one
+  // object whose type identifier is the kind).
+  virtual void SetUpForObjectKind(int16_t kind) = 0;
+  // The resources of one plug-in object type, named by its universal name.
+  virtual void SetUpForPluginObject(const TXString& universalName) = 0;
+  // Library folders searched beside the document: a standard folder with a
+  // sub-folder, or without one.
+  virtual void AddLibraryFolder(int32_t folderSpec, const TXString& subFolder) = 0;
+  virtual void AddLibraryFolder(int32_t folderSpec) = 0;
+  // The text the pop-up shows as its title or when nothing can be chosen.
+  virtual void SetPromptText(const TXString& text) = 0;
+  virtual void SetFilter(Filter filter, void* context) = 0;
+  virtual void SetCallback(ChoiceCallback callback, void* context) = 0;
+  // Gathers the list again (after a change of the document or a folder).
+  virtual void Refresh(int32_t option) = 0;
+
+  virtual int32_t GetItemCount() = 0;
+  // The name of the entry at a position from 0; empty beyond the list.
+  virtual void GetItemName(TXString& out, int32_t position) = 0;
+  // The chosen entry's name, empty when there is no choice.
+  virtual void GetSelectedName(TXString& out) = 0;
+  virtual bool HasValidSelection() = 0;
+  // Chooses the entry of that name; false (and no choice) when none has it.
+  virtual bool SelectItem(const TXString& name) = 0;
+  // The chosen resource in the document, brought in from its library file
+  // when it is not there yet; null when there is no choice or the library no
+  // longer holds it. The mode is the caller's reason (1 to 3), kept for the
+  // host's record.
+  virtual KDObjectHandle GetSelectedResource(int16_t mode) = 0;
+  // True when the chosen resource already lives in the active document.
+  virtual bool IsSelectionInDocument() = 0;
+};
+
+}  // namespace Yardlow
