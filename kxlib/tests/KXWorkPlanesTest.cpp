@@ -236,8 +236,8 @@ TEST_F(KXWorkPlanesTest, FeedbackPolylinesPointsAndArcs) {
     double sweep;
     size_t pieces;
   };
-  for (const Case k : {Case{170, 1}, Case{200, 2}, Case{-200, 2}, Case{330, 2}, Case{350, 3}, Case{0.01, 0},
-                       Case{0.02, 1}}) {
+  for (const Case k : {Case{170, 1}, Case{175, 2}, Case{200, 2}, Case{-200, 2}, Case{330, 2}, Case{350, 3},
+                       Case{0.01, 0}, Case{0.02, 1}}) {
     ydhost::ToolState::Of(host).feedback.clear();
     kx_feedback_arc(WorldPt{0, 0}, 10, 30, k.sweep);
     EXPECT_EQ(Polylines().size(), k.pieces) << k.sweep;
