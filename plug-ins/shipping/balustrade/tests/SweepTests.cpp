@@ -577,6 +577,24 @@ TEST_F(SymbolPostTest, ProfileSymbolIsSweptAtEveryPost) {
   EXPECT_EQ(i, posts.count());
   // The definition keeps its one member.
   EXPECT_EQ(Nth(def, 1), nullptr);
+  // In plan each post shows the symbol's section, turned with the post.
+  KDObjectHandle planPosts = nullptr;
+  for (KDObjectHandle g = Nth(Nth(h, 0), 0); g && !planPosts; g = JD_NextObject(gHostCallBack, g))
+    if (Nth(g, 0) && gSDK->GetObjectType(Nth(g, 0)) == 11) planPosts = g;
+  ASSERT_NE(planPosts, nullptr);
+  int k = 0;
+  for (KDObjectHandle g = Nth(planPosts, 0); g; g = JD_NextObject(gHostCallBack, g), ++k) {
+    ASSERT_LT(k, posts.count());
+    SCOPED_TRACE(k);
+    ASSERT_NE(Nth(g, 0), nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(Nth(g, 0)), 5);
+    WorldRect box{};
+    ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, g, &box));
+    WorldCube flat{};
+    flat.minX = box.left, flat.maxX = box.right, flat.minY = box.bottom, flat.maxY = box.top;
+    ExpectSectionAt(flat, *posts.at(k), 80, 20);
+  }
+  EXPECT_EQ(k, posts.count());
 }
 
 // An own 3D post symbol stands at each post: a copy of its 3D members only,
