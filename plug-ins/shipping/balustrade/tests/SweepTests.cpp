@@ -532,6 +532,15 @@ class SymbolPostTest : public RailingSweepTest {
     JD_SetPolyClosed(gHostCallBack, p, true);
     return p;
   }
+  // The plan extent of a w x d section turned by the post's rotation about
+  // its point.
+  static void ExpectSectionAt(const WorldCube& c, const position_pfosten& at, double w, double d) {
+    const double r = at.m_rotation * M_PI / 180;
+    EXPECT_NEAR(c.maxX - c.minX, std::fabs(w * std::cos(r)) + std::fabs(d * std::sin(r)), 0.5);
+    EXPECT_NEAR(c.maxY - c.minY, std::fabs(w * std::sin(r)) + std::fabs(d * std::cos(r)), 0.5);
+    EXPECT_NEAR((c.maxX + c.minX) / 2, at.m_position_pkt.x, 0.5);
+    EXPECT_NEAR((c.maxY + c.minY) / 2, at.m_position_pkt.y, 0.5);
+  }
   static KDObjectHandle Definition(const char* name) { return JD_CreateSymbolDefinition(gHostCallBack, TXString(name)); }
   // The text of the railing's error placeholder; empty without one.
   std::string PlaceholderText(KDObjectHandle railing) {
@@ -560,21 +569,32 @@ TEST_F(SymbolPostTest, ProfileSymbolIsSweptAtEveryPost) {
     ASSERT_LT(i, posts.count());
     SCOPED_TRACE(i);
     EXPECT_EQ(gSDK->GetObjectType(p), 84);
-    const position_pfosten& at = *posts.at(i);
-    const double r = at.m_rotation * M_PI / 180;
-    const double wx = std::fabs(80 * std::cos(r)) + std::fabs(20 * std::sin(r));
-    const double wy = std::fabs(80 * std::sin(r)) + std::fabs(20 * std::cos(r));
     const WorldCube c = Cube(p);
-    EXPECT_NEAR(c.maxX - c.minX, wx, 0.5);
-    EXPECT_NEAR(c.maxY - c.minY, wy, 0.5);
-    EXPECT_NEAR((c.maxX + c.minX) / 2, at.m_position_pkt.x, 0.5);
-    EXPECT_NEAR((c.maxY + c.minY) / 2, at.m_position_pkt.y, 0.5);
+    ExpectSectionAt(c, *posts.at(i), 80, 20);
     EXPECT_LT(c.maxZ, 870 + 1e-6);  // cut by the 60 mm handrail
     EXPECT_LT(Volume(p), 80 * 20 * (870 - c.minZ) * 0.999);
   }
   EXPECT_EQ(i, posts.count());
   // The definition keeps its one member.
   EXPECT_EQ(Nth(def, 1), nullptr);
+  // In plan each post shows the symbol's section, turned with the post.
+  KDObjectHandle planPosts = nullptr;
+  for (KDObjectHandle g = Nth(Nth(h, 0), 0); g && !planPosts; g = JD_NextObject(gHostCallBack, g))
+    if (Nth(g, 0) && gSDK->GetObjectType(Nth(g, 0)) == 11) planPosts = g;
+  ASSERT_NE(planPosts, nullptr);
+  int k = 0;
+  for (KDObjectHandle g = Nth(planPosts, 0); g; g = JD_NextObject(gHostCallBack, g), ++k) {
+    ASSERT_LT(k, posts.count());
+    SCOPED_TRACE(k);
+    ASSERT_NE(Nth(g, 0), nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(Nth(g, 0)), 5);
+    WorldRect box{};
+    ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, g, &box));
+    WorldCube flat{};
+    flat.minX = box.left, flat.maxX = box.right, flat.minY = box.bottom, flat.maxY = box.top;
+    ExpectSectionAt(flat, *posts.at(k), 80, 20);
+  }
+  EXPECT_EQ(k, posts.count());
 }
 
 // An own 3D post symbol stands at each post: a copy of its 3D members only,
@@ -603,14 +623,9 @@ TEST_F(SymbolPostTest, Own3DSymbolIsPlacedAtEveryPost) {
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(gSDK->GetObjectType(part), 24);
     EXPECT_EQ(Nth(g, 1), nullptr);  // the line stays behind
-    const position_pfosten& at = *posts.at(i);
-    const double r = at.m_rotation * M_PI / 180;
-    turned = turned || std::fabs(std::sin(r)) > 0.5;
+    turned = turned || std::fabs(std::sin(posts.at(i)->m_rotation * M_PI / 180)) > 0.5;
     const WorldCube c = Cube(part);
-    EXPECT_NEAR(c.maxX - c.minX, std::fabs(100 * std::cos(r)) + std::fabs(20 * std::sin(r)), 0.5);
-    EXPECT_NEAR(c.maxY - c.minY, std::fabs(100 * std::sin(r)) + std::fabs(20 * std::cos(r)), 0.5);
-    EXPECT_NEAR((c.maxX + c.minX) / 2, at.m_position_pkt.x, 0.5);
-    EXPECT_NEAR((c.maxY + c.minY) / 2, at.m_position_pkt.y, 0.5);
+    ExpectSectionAt(c, *posts.at(i), 100, 20);
     EXPECT_NEAR(c.minZ, 0, 1e-6);
     EXPECT_NEAR(c.maxZ, 1000, 1e-6);  // uncut
     EXPECT_NEAR(Volume(part), 100 * 20 * 1000, 1);
