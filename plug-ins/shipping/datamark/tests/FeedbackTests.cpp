@@ -285,4 +285,33 @@ TEST_F(FeedbackTest, InAViewportsAnnotationsTheLeaderEndReachesOnlyWhatTheViewpo
   EXPECT_EQ(FindAcceptedEligibleObject({Labelled("shed")}, data, tag, nullptr), nullptr);
 }
 
+TEST_F(FeedbackTest, ALeaderEndDraggedInAViewportsAnnotationsIsNotTiedToWhatTheViewportDoesNotShow) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "name", "#Room#.#Name#");
+  Session("viewport vp 0 0 50");
+  Session("annotate tag vp");
+  // The hall could carry the tag's data, but it lies on a sheet layer: no
+  // viewport shows it.
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  ydhost::Object& layer = host->Doc().Change(host->Doc().State().activeLayer);
+  ydhost::Own(layer.layer).layerType = 2;
+  CObjDatamark d(tag);
+  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), Labelled("room"));
+  // The user edits the viewport's annotations.
+  KDObjectHandle annotations = gSDK->GetParentObject(tag);
+  auto& sdk = host->SDK();
+  auto previous = *sdk.Get<YDFC::SDKOps::GetCurrentContainer>();
+  sdk.On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  Session("control-point tag 1 1500 4000");
+  EXPECT_EQ(d.GetAssociatedObject(nullptr, false, false), Labelled("room"));
+  sdk.On<YDFC::SDKOps::GetCurrentContainer>(previous);
+  // Outside the annotations the same drag ties the tag to the hall.
+  Session("rect hall2 0 6000 3000 8000");
+  Session("record hall2 Room Name text Hall");
+  KDObjectHandle plain = Tag("plain", 9000);
+  Session("control-point plain 1 1500 7000");
+  EXPECT_EQ(CObjDatamark(plain).GetAssociatedObject(nullptr, false, false), Labelled("hall2"));
+}
+
 }  // namespace
