@@ -393,39 +393,6 @@ TransformMatrix RotationAbout(const WorldPt& c, double degrees) {
   return m;
 }
 
-// a then b, both affine maps of row vectors.
-TransformMatrix Then(const TransformMatrix& a, const TransformMatrix& b) {
-  TransformMatrix r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 3; ++j) {
-      double v = i == 3 ? b.mat[3][j] : 0;
-      for (int k = 0; k < 3; ++k) v += a.mat[i][k] * b.mat[k][j];
-      r.mat[i][j] = v;
-    }
-  return r;
-}
-
-// The inverse of an affine map; the identity when it has none.
-TransformMatrix Inverse(const TransformMatrix& m) {
-  const auto& a = m.mat;
-  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  TransformMatrix r;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-300) return r;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-      r.mat[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
-    }
-  for (int j = 0; j < 3; ++j) {
-    double v = 0;
-    for (int k = 0; k < 3; ++k) v -= a[3][k] * r.mat[k][j];
-    r.mat[3][j] = v;
-  }
-  return r;
-}
-
 // Routines whose report needs what stood before the call or what it made.
 template <class Info>
 struct Wrapped {
@@ -437,16 +404,6 @@ void InstallWrapped(Host& host, typename Info::Fn wrapper) {
   if (!existing) return;
   if (!Wrapped<Info>::before) Wrapped<Info>::before = existing;
   host.Routines().Set<Info>(wrapper);
-}
-
-void SetEntityMatrixReporting(KDObjectHandle object, const TransformMatrix& matrix, bool flag) {
-  namespace Info = YDFC::Routines::Info;
-  TransformMatrix old;
-  auto get = Host::Current() ? Host::Current()->Routines().Get<Info::GetEntityMatrix>() : nullptr;
-  if (get) get(object, &old, true);
-  Wrapped<Info::SetEntityMatrix>::before(object, matrix, flag);
-  // What moved a point of the object before to where it is now.
-  if (Host* h = Host::Current()) ReportObjectTransformed(*h, Document::IdOf(object), Then(Inverse(old), matrix));
 }
 
 KDObjectHandle DuplicateReporting(KDObjectHandle object) {
@@ -508,7 +465,12 @@ void Install(Host& host) {
   Reporting<Info::RotateObject>::Install(host, [](KDObjectHandle o, const WorldPt& c, double degrees) {
     if (Host* h = Host::Current()) ReportObjectTransformed(*h, Document::IdOf(o), RotationAbout(c, degrees));
   });
-  InstallWrapped<Info::SetEntityMatrix>(host, &SetEntityMatrixReporting);
+  // A placement set by a module (its own regeneration or a network's update
+  // as often as not) is a change of place, not a transformation the user
+  // made: modules that react to transformations would answer their own.
+  Reporting<Info::SetEntityMatrix>::Install(host, [](KDObjectHandle o, const TransformMatrix&, bool) {
+    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 0);
+  });
   InstallWrapped<Info::DuplicateObject>(host, &DuplicateReporting);
   InstallWrapped<Info::SetLayerScale>(host, &SetLayerScaleReporting);
   UpdateState& state = State(host);

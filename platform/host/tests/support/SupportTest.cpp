@@ -427,14 +427,14 @@ TEST(ObjectUpdates, RotationsScalesCopiesRestoresPastesAndStylesAreTold) {
   EXPECT_EQ(UpdateLogSetting(), "change 1 2 0 1000 10000 -10000 object");
   SetSavedSetting(u"SupportUpdate", u"Log", u"");
   {
-    // A new placement: what maps the old one onto it is told (a move by 5, 0).
+    // A new placement set by a module is told as a change of place.
     ModuleScope scope(*run.host, nullptr);
     TransformMatrix m;
     run.host->Routines().Get<Info::GetEntityMatrix>()(h, &m, true);
     m.mat[3][0] += 5;
     run.host->Routines().Get<Info::SetEntityMatrix>()(h, m, true);
   }
-  EXPECT_EQ(UpdateLogSetting(), "change 1 2 1000 0 5000 0 object");
+  EXPECT_EQ(UpdateLogSetting(), "change 1 6 0 object");
   SetSavedSetting(u"SupportUpdate", u"Log", u"");
   {
     // The layer's scale from 1 to 50: sizes for the page grow by 50 / 1.

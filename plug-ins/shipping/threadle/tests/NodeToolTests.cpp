@@ -15,6 +15,7 @@
 #include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeParam.h"
+#include "threadle/data/ExceptionLogger.h"
 #include "threadle/data/ScriptText.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -245,6 +246,25 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   Session("dialog-dump last");
   EXPECT_TRUE(Has(sessionOutput, "Values of the Port")) << sessionOutput;
   EXPECT_TRUE(Has(sessionOutput, "\"40")) << sessionOutput;
+  // With the last run kept in the document and nothing kept yet, the click
+  // runs the network, reads the values back and shows them.
+  SetThreadleSetting("LastRunCashed", TXString("true"));
+  ClearDebugValues();
+  ydhost::Extensions::Of(*host).Tool().Send(moved);
+  Session("dialog-script for ThreadleDebugValue ok");
+  Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
+  Session("tool-complete");
+  DebugValueMap kept;
+  LoadDebugValues(kept);
+  EXPECT_FALSE(kept.empty());
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  size_t shown = 0;
+  for (size_t at = sessionOutput.find("Values of the Port"); at != std::string::npos;
+       at = sessionOutput.find("Values of the Port", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 2u) << sessionOutput;
+  SetThreadleSetting("LastRunCashed", TXString("false"));
   // A click away from the wire forgets the port: no run, no dialog.
   Session("tool-current 500 500");
   ydhost::Extensions::Of(*host).Tool().Send(moved);
