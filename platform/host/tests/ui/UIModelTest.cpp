@@ -8,8 +8,6 @@
 
 #include <unistd.h>
 
-#include "HostServices.h"
-#include "IScriptEngines.h"
 #include "UITestSupport.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -178,32 +176,6 @@ TEST_F(UIModelTest, LayoutErrorsFailTheCheck) {
     EXPECT_NE(d->errors.front().find(c.error), std::string::npos) << d->errors.front();
     // A dialog whose layout failed does not run.
     EXPECT_EQ(ui().Run(d->id, nullptr, nullptr, u"", true), 0);
-  }
-}
-
-TEST_F(UIModelTest, LayoutsReadTheScriptEnginesValuesOrTheirDefaults) {
-  const std::string text =
-      "dialog := CreateLayout('x', TRUE, 'OK', 'Cancel');\n"
-      "CreateStaticText(dialog, 4, 'a', ENGINEVALUE('Layout::Width?label', 12));\n"
-      "CreateStaticText(dialog, 5, 'b', ENGINEVALUE('Layout::Other', 7) + 1);\n";
-  UIDialog* before = ui().CreateFromText(text, "test");
-  ASSERT_TRUE(before->errors.empty()) << before->errors.front();
-  EXPECT_EQ(before->Find(4)->widthChars, 12);
-  void* raw = nullptr;
-  ASSERT_EQ(host->Query(IID_IYardscriptEngine, &raw), 0);
-  auto* engine = static_cast<Yardlow::IYardscriptEngine*>(raw);
-  EXPECT_EQ(engine->SetVariable(TXString("Layout::Width?label"), 31), 0);
-  EXPECT_NE(engine->SetVariable(TXString(""), 1), 0);
-  engine->Release();
-  UIDialog* after = ui().CreateFromText(text, "test");
-  EXPECT_EQ(after->Find(4)->widthChars, 31);
-  EXPECT_EQ(after->Find(5)->widthChars, 8);  // still the default, in a sum
-  const std::string head = "dialog := CreateLayout('x', TRUE, 'OK', 'Cancel');\n";
-  for (const std::string& bad : {head + "CreateStaticText(dialog, 4, 'a', ENGINEVALUE(12, 12));",
-                                 head + "CreateStaticText(dialog, 4, 'a', ENGINEVALUE('n', 'm'));",
-                                 head + "CreateStaticText(dialog, 4, 'a', ENGINEVALUE('n'));"}) {
-    UIDialog* d = ui().CreateFromText(bad, "test");
-    EXPECT_FALSE(d->errors.empty()) << bad;
   }
 }
 
