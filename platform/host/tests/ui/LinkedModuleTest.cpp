@@ -5,6 +5,8 @@
 
 #include "HostDialogs.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IScriptEngines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
@@ -196,6 +198,32 @@ TEST_F(LinkedModuleTest, WindowTitleStatesAndRectangles) {
   EXPECT_NE(violations[0].find("has no control 77"), std::string::npos);
   EXPECT_NE(violations[1].find("no dialog"), std::string::npos);
   violations.clear();
+}
+
+TEST_F(LinkedModuleTest, LayoutsReadTheScriptEnginesValuesOrTheirDefaults) {
+  const std::string text =
+      "dialog := CreateLayout('x', TRUE, 'OK', 'Cancel');\n"
+      "CreateStaticText(dialog, 4, 'a', ENGINEVALUE('Layout::Width?label', 12));\n"
+      "CreateStaticText(dialog, 5, 'b', ENGINEVALUE('Layout::Other', 7) + 1);\n";
+  ydhost::UIDialog* before = ydhost::UIModel::Of(host).CreateFromText(text, "test");
+  ASSERT_TRUE(before->errors.empty()) << before->errors.front();
+  EXPECT_EQ(before->Find(4)->widthChars, 12);
+  void* raw = nullptr;
+  ASSERT_EQ(host.Query(IID_IYardscriptEngine, &raw), 0);
+  auto* engine = static_cast<Yardlow::IYardscriptEngine*>(raw);
+  EXPECT_EQ(engine->SetVariable(TXString("Layout::Width?label"), 31), 0);
+  EXPECT_NE(engine->SetVariable(TXString(""), 1), 0);
+  engine->Release();
+  ydhost::UIDialog* after = ydhost::UIModel::Of(host).CreateFromText(text, "test");
+  EXPECT_EQ(after->Find(4)->widthChars, 31);
+  EXPECT_EQ(after->Find(5)->widthChars, 8);  // still the default, in a sum
+  const std::string head = "dialog := CreateLayout('x', TRUE, 'OK', 'Cancel');\n";
+  for (const std::string& bad : {head + "CreateStaticText(dialog, 4, 'a', ENGINEVALUE(12, 12));",
+                                 head + "CreateStaticText(dialog, 4, 'a', ENGINEVALUE('n', 'm'));",
+                                 head + "CreateStaticText(dialog, 4, 'a', ENGINEVALUE('n'));"}) {
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host).CreateFromText(bad, "test");
+    EXPECT_FALSE(d->errors.empty()) << bad;
+  }
 }
 
 TEST_F(LinkedModuleTest, DataBarFieldsAreSetAndCleared) {

@@ -109,8 +109,8 @@ TXString CGeoRefBase::NumberToText(double value) {
 double CGeoRefBase::TextToNumber(const TXString& text) { return text.atof(); }
 
 bool CGeoRefBase::CreateDialogLayout() {
-  // The layout sizes the parameter rows' value controls from the widest value
-  // labels and leaves the origin rows out in coordinate-system mode.
+  // The layout reads the widest value labels (its parameter rows' labels take
+  // that width) and the coordinate-system mode from the script engine.
   YCOMPtr<Yardlow::IYardscriptEngine> engine =
       QueryHostInterface<Yardlow::IYardscriptEngine>(IID_IYardscriptEngine);
   uint64_t otherWidth = 5, editBoxWidth = 5;
