@@ -64,6 +64,29 @@ const ToolDefinitionByName kOutletDefinition{
     "sprinkler/Images/ExtOutletTool.png", nullptr,
 };
 
+// Every outlet parameter from one outlet or default record to another. The
+// default record is a format record: the generic provider reaches both it
+// and an object.
+void CopyOutletParameters(KDObjectHandle source, KDObjectHandle target) {
+  Tools::CStoredParamProvider from(source), to(target);
+  for (size_t i = 0; i < Data::gOutletParamDefsCount; ++i) {
+    const Data::SParamDef& p = Data::gOutletParamDefs[i];
+    if (p.universalName.IsEmpty()) continue;
+    const std::string name = p.universalName.GetStdString();
+    switch (p.fieldType) {
+      case Yardlow::Extension::kFieldLongInt: to.SetLong(name.c_str(), from.GetLong(name.c_str())); break;
+      case Yardlow::Extension::kFieldBoolean: to.SetBool(name.c_str(), from.GetBool(name.c_str())); break;
+      case Yardlow::Extension::kFieldReal:
+      case Yardlow::Extension::kFieldCoordDisp:
+      case Yardlow::Extension::kFieldCoordLocX:
+      case Yardlow::Extension::kFieldCoordLocY:
+        to.SetReal(name.c_str(), from.GetReal(name.c_str()));
+        break;
+      default: to.SetText(name.c_str(), from.GetText(name.c_str())); break;
+    }
+  }
+}
+
 const ToolDefinitionByName& DefinitionOf(const SPointToolKind& kind) {
   switch (kind.kind) {
     case SPointToolKind::kSysComps: return kSysCompsDefinition;
@@ -190,23 +213,7 @@ void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
   if (!defaults) return;
   JD_BeginUndoEvent(gHostCallBack, 21);
   gSDK->RecordObjectBeforeChange(outlet);
-  Tools::CStoredParamProvider from(defaults), to(outlet);
-  for (size_t i = 0; i < Data::gOutletParamDefsCount; ++i) {
-    const Data::SParamDef& p = Data::gOutletParamDefs[i];
-    if (p.universalName.IsEmpty()) continue;
-    const std::string name = p.universalName.GetStdString();
-    switch (p.fieldType) {
-      case Yardlow::Extension::kFieldLongInt: to.SetLong(name.c_str(), from.GetLong(name.c_str())); break;
-      case Yardlow::Extension::kFieldBoolean: to.SetBool(name.c_str(), from.GetBool(name.c_str())); break;
-      case Yardlow::Extension::kFieldReal:
-      case Yardlow::Extension::kFieldCoordDisp:
-      case Yardlow::Extension::kFieldCoordLocX:
-      case Yardlow::Extension::kFieldCoordLocY:
-        to.SetReal(name.c_str(), from.GetReal(name.c_str()));
-        break;
-      default: to.SetText(name.c_str(), from.GetText(name.c_str())); break;
-    }
-  }
+  CopyOutletParameters(defaults, outlet);
   YDObject::ResetObject(outlet);
   JD_EndUndoEvent(gHostCallBack);
 }
@@ -279,25 +286,7 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   if (!picked) return;
   JD_BeginUndoEvent(gHostCallBack, 21);
   if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0)) {
-    // The default record is a format record: the generic provider reaches
-    // both it and the object.
-    Tools::CStoredParamProvider from(picked), to(defaults);
-    for (size_t i = 0; i < Data::gOutletParamDefsCount; ++i) {
-      const Data::SParamDef& p = Data::gOutletParamDefs[i];
-      if (p.universalName.IsEmpty()) continue;
-      const std::string name = p.universalName.GetStdString();
-      switch (p.fieldType) {
-        case Yardlow::Extension::kFieldLongInt: to.SetLong(name.c_str(), from.GetLong(name.c_str())); break;
-        case Yardlow::Extension::kFieldBoolean: to.SetBool(name.c_str(), from.GetBool(name.c_str())); break;
-        case Yardlow::Extension::kFieldReal:
-        case Yardlow::Extension::kFieldCoordDisp:
-        case Yardlow::Extension::kFieldCoordLocX:
-        case Yardlow::Extension::kFieldCoordLocY:
-          to.SetReal(name.c_str(), from.GetReal(name.c_str()));
-          break;
-        default: to.SetText(name.c_str(), from.GetText(name.c_str())); break;
-      }
-    }
+    CopyOutletParameters(picked, defaults);
   }
   JD_EndUndoEvent(gHostCallBack);
   fAction = fPreviousAction;
