@@ -200,8 +200,9 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     Document library;
     std::string error;
     if (!LoadLibraryFile(file, library, error)) return;  // a bad library offers nothing
-    for (const auto& [id, name] : Resources(library, fKind)) {
+    for (const auto& resource : Resources(library, fKind)) {
       if (out.size() >= kMaxEntries) return;
+      const std::u16string& name = resource.second;
       bool hidden = std::any_of(out.begin(), out.end(), [&](const ContentEntry& e) { return e.name == name; });
       if (!hidden) out.push_back(ContentEntry{name, 0, file});
     }
