@@ -222,7 +222,9 @@ TEST_F(SizerTest, VariationAtTheBoundCountsAsTooLow) {
   const double r = Real(n.outlets[0], "Calc Input Pressure"), p = Real(n.outlets[2], "Calc Input Pressure");
   ASSERT_GT(r, p);
   const double bound = (r - p) / r * 100;
-  for (auto [percent, grows] : {std::pair{bound, true}, std::pair{bound * 1.001, false}}) {
+  for (const auto& row : {std::pair{bound, true}, std::pair{bound * 1.001, false}}) {
+    const double percent = row.first;
+    const bool grows = row.second;
     SetVariation(percent);
     AsModule([&] {
       CIrrigationCalcPipeSizer sizer;
