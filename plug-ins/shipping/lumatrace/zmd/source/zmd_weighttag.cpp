@@ -104,28 +104,12 @@ JointLinkItem* WeightTagJoint::AppendItem() {
 bool WeightTagJoint::SetJoint(BaseList2D* element) {
   if (!EnsureLinks()) return false;
   jointLink->SetTarget(element);
-  if (!element) return true;
   auto* object = dynamic_cast<BaseObject*>(element);
   if (!object) return true;
-  if (object->GetType() == JointIds::kJoint) {
-    if (auto* data = dynamic_cast<JointObjectData*>(object->GetNodeData())) {
-      const JointPointerPair& p = data->GetFrameRecord();
-      p.GetBoneFrame(p.LengthMode(), p.Axis(), &boneMatrix, &boneLength);
-    }
-    jointMatrix = object->GetGlobalMatrix();
-    jointMatrixInverse = MatrixInverse(jointMatrix);
-    boneMatrixInverse = MatrixInverse(boneMatrix);
-    return true;
-  }
-  boneMatrix = jointMatrix = object->GetGlobalMatrix();
-  boneMatrixInverse = jointMatrixInverse = MatrixInverse(jointMatrix);
-  boneLength = 0;
-  for (BaseObject* c = object->GetDown(); c; c = c->GetNext()) {
-    if (c->GetType() == object->GetType()) {
-      boneLength = Length(c->GetGlobalMatrix().off - boneMatrix.off);
-      break;
-    }
-  }
+  CurrentBindState(object, &boneMatrix, &boneLength, nullptr);
+  jointMatrix = object->GetGlobalMatrix();
+  jointMatrixInverse = MatrixInverse(jointMatrix);
+  boneMatrixInverse = MatrixInverse(boneMatrix);
   return true;
 }
 

@@ -87,6 +87,7 @@ TEST(NodeGraphPorts, FreeSubIdsAndLookUps) {
   EXPECT_EQ(d->GetFreeSubId(), 1000);
   GvRealPort* in = d->AddPort(1, 10001, 1, -1, 1);
   EXPECT_EQ(in->subId, 1000);
+  EXPECT_EQ(d->GetFreeSubId(), 1001);  // one past a port at the first free id
   GvRealPort* out = d->AddPort(2, 50001, 1, 1500, 1);
   EXPECT_EQ(d->GetFreeSubId(), 1501);
   GvRealPort* small = d->AddPort(1, 10002, 1, 7, 1);
