@@ -59,6 +59,18 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   virtual KDObjectHandle GetSelectedResource(int16_t mode) = 0;
   // True when the chosen resource already lives in the active document.
   virtual bool IsSelectionInDocument() = 0;
+
+  // The resources of a content code (an object type: 16 symbol definitions)
+  // in one of the host's variants of it, which the host keeps as given.
+  virtual void SetUpContent(uint8_t code, int32_t variant) = 0;
+  // Chooses the entry of that name as SelectItem does; found answers whether
+  // an entry has it (when none does, nothing is chosen).
+  virtual void SelectItemByName(const TXString& name, bool& found) = 0;
+  // The three state flags of the named entry as the pop-up shows it; the
+  // host keeps them for the entry and forgets them with a new state.
+  virtual void SetSelectionState(const TXString& name, bool first, bool second, bool third) = 0;
+  // A second filter: an entry is listed only when both filters accept it.
+  virtual void SetSecondFilter(Filter filter, void* context) = 0;
 };
 
 }  // namespace Yardlow

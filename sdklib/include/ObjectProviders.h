@@ -13,6 +13,7 @@
 #include "TXString.h"
 #include "YDTypes.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/tools/WidgetsProviderInterfaces.h"
 
 namespace Yardlow::Extension {
@@ -96,12 +97,15 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
 // ---------------------------------------------------------------------------
 // 3D reshape.
 
-// A data-bar event: the kind follows three 64-bit fields of the host's.
-struct Reshape3DBarEvent {
+// A data-bar event sent to a provider whose drag shows a custom bar: the kind
+// (kDataBarEvent*) follows three 64-bit fields of the host's; a typed or
+// cleared field comes with the field's record (bar id, field index, text).
+struct DataBarEvent {
   int64_t reserved[3] = {0, 0, 0};
   int32_t kind = 0;  // 1 label, 2 nothing, 3 show value, 4 field edited, 5 field cleared
-  void* fieldData = nullptr;
+  const CustomBarEventRecord* field = nullptr;
 };
+using Reshape3DBarEvent = DataBarEvent;
 
 class YD_EXPORT_TYPE IProviderReshape3D : public IEventSink {
  public:
@@ -149,6 +153,15 @@ class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
   virtual bool TrackDrag(const CursorHandleMessage& message) { return false; }
   virtual void Slot8() {}
   virtual void CancelDrag(const CursorHandleMessage& message) {}
+  virtual void Slot10() {}
+  virtual void Slot11() {}
+  // The handle pop-up's layout, items and chosen item keep their slots.
+  virtual void Slot12() {}
+  virtual void Slot13() {}
+  virtual void Slot14() {}
+  // The data bar of the drag in progress (kinds as for the 3D reshape).
+  virtual void OnHandleDataBar(const CursorHandleMessage& message, const DataBarEvent& event) {}
+  virtual void Slot16() {}
 };
 
 // ---------------------------------------------------------------------------

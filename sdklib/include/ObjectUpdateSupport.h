@@ -18,6 +18,7 @@
 // sit in fixed slots, and the slots without a use here keep their places.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "HostTypes.h"
@@ -43,7 +44,19 @@ enum : int32_t {
   kObjChangeReshaped = 6,     // data: a 32-bit detail (const int32_t*), 2 for a regeneration
   kObjChangeRestored = 12,    // a notice: undo or redo restored the object; data: none
   kObjChangeCreated = 14,     // the object was made as a copy of another; data: the original (const KDObjectHandle*)
+  kObjChangeGenerated = 21,   // the object was made from others; data: their internal indices (const ObjUpdateSources*)
 };
+
+// The objects another was made from (joined, split off or converted), by
+// internal index.
+struct ObjUpdateSources {
+  uint8_t reserved[16] = {};
+  int64_t count = 0;
+  uint8_t reserved2[8] = {};
+  const int32_t* indices = nullptr;
+};
+static_assert(offsetof(ObjUpdateSources, count) == 16 && offsetof(ObjUpdateSources, indices) == 32,
+              "generation details layout");
 
 // A change of the drawing scale of the object's layer: sizes meant for the
 // page grow by a / b. flag: set when the object keeps its world sizes.

@@ -35,6 +35,9 @@ YDHOST_API void ReportNotification(Host& host, uint32_t code, intptr_t data);
 YDHOST_API void ReportObjectTransformed(Host& host, ObjectId object, const TransformMatrix& applied);
 YDHOST_API void ReportObjectCopied(Host& host, ObjectId copy, KDObjectHandle original);
 YDHOST_API void ReportObjectsRestored(Host& host);
+// The object was made from the sources (kind 21, told of the new object with
+// the sources' internal indices).
+YDHOST_API void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<ObjectId>& sources);
 YDHOST_API const std::vector<ObjectLink>& ObjectLinks(Host& host);
 // What the supports were told, one line each: "init <module>: <answer>",
 // "change <module>: object <id> kind <k>", "notice ... after object <id>",

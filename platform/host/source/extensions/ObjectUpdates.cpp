@@ -44,6 +44,7 @@ struct PendingChange {
   TransformMatrix transform{};  // kind 2
   ObjUpdateScale scale{};       // kind 5
   KDObjectHandle original = nullptr;  // kind 14
+  std::vector<int32_t> sources{};     // kind 21: internal indices
 };
 
 // The data a change of its kind carries.
@@ -305,6 +306,12 @@ void Deliver(Host& host) {
     ObjUpdateChange change;
     change.kind = c.kind;
     change.data = DataOf(c);
+    ObjUpdateSources sources;
+    if (c.kind == kObjChangeGenerated) {
+      sources.count = int64_t(c.sources.size());
+      sources.indices = c.sources.data();
+      change.data = &sources;
+    }
     {
       ModuleScope scope(host, s.module);
       if (notice)
@@ -549,6 +556,35 @@ int CmdNotify(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// made-from <object> <source>...: the host made the object from the others
+// (as its join, split and conversion commands do); the supports hear it as
+// generated, with the sources' internal indices.
+int CmdMadeFrom(Session& s, const std::vector<std::string>& args) {
+  if (args.size() < 2) {
+    s.Fail("usage: made-from <object> <source>...");
+    return 1;
+  }
+  std::vector<ObjectId> ids;
+  for (const std::string& label : args) {
+    ObjectId id = Named(s, label);
+    if (!id) {
+      s.Fail("made-from: no object named " + label);
+      return 1;
+    }
+    ids.push_back(id);
+  }
+  const ObjectId made = ids.front();
+  ids.erase(ids.begin());
+  if (std::find(ids.begin(), ids.end(), made) != ids.end()) {
+    s.Fail("made-from: an object is not made from itself");
+    return 1;
+  }
+  ModuleScope scope(s.host, nullptr);
+  ReportObjectGenerated(s.host, made, ids);
+  s.out << args[0] << " made from " << ids.size() << (ids.size() == 1 ? " object\n" : " objects\n");
+  return 0;
+}
+
 // update-log: what the supports were told, in order.
 int CmdUpdateLog(Session& s, const std::vector<std::string>&) {
   for (const auto& line : UpdateLog(s.host)) s.out << line << "\n";
@@ -636,6 +672,7 @@ int CmdStyleTool(Session& s, const std::vector<std::string>& args) {
 SessionCommand pasteCmd("paste", "paste <object>... [as <label>...]", &CmdPaste);
 SessionCommand styleToolCmd("style-tool", "style-tool <style definition>", &CmdStyleTool);
 SessionCommand linkCmd("link", "link <from> <kind> <to>", &CmdLink);
+SessionCommand madeFromCmd("made-from", "made-from <object> <source>...", &CmdMadeFrom);
 SessionCommand moveCmd("move", "move <object> <dx> <dy> [dz]", &CmdMove);
 SessionCommand notifyCmd("notify", "notify <code> [data]", &CmdNotify);
 SessionCommand updateLogCmd("update-log", "update-log", &CmdUpdateLog);
@@ -666,6 +703,12 @@ void ReportObjectCopied(Host& host, ObjectId copy, KDObjectHandle original) {
   if (!copy) return;
   PendingChange c{copy, kObjChangeCreated, WorldPt3{}, 0};
   c.original = original;
+  State(host).pending.push_back(c);
+}
+void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<ObjectId>& sources) {
+  if (!object) return;
+  PendingChange c{object, kObjChangeGenerated, WorldPt3{}, 0};
+  for (ObjectId source : sources) c.sources.push_back(int32_t(source));
   State(host).pending.push_back(c);
 }
 void ReportObjectsRestored(Host& host) {

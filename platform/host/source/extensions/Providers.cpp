@@ -12,6 +12,7 @@
 #include "text/HostText.h"
 #include "ISDK.h"
 #include "ObjectProviders.h"
+#include "ydhost/DataBarEvents.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Providers.h"
@@ -276,6 +277,10 @@ bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& 
   reshape->OnMouseDown();
   tool.SetCurrentPoint(to);
   reshape->OnMouseMove();
+  // The drag's data bar, with what the scripted user typed into it.
+  RunDragDataBar(
+      host, "reshape", [reshape](const DataBarEvent& event) { reshape->OnCustomBarEvent(event); },
+      [reshape] { reshape->OnMouseMove(); });
   tool.AddPoint(to);
   bool done = reshape->OnComplete();
   reshape->EndInteraction();
@@ -316,6 +321,9 @@ bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3
     tool.SetCurrentPoint(to);
     handles->StartDrag(message);
     handles->TrackDrag(message);
+    RunDragDataBar(
+        host, "handle", [handles, &message](const DataBarEvent& event) { handles->OnHandleDataBar(message, event); },
+        [handles, &message] { handles->TrackDrag(message); });
     tool.AddPoint(to);
     taken = handles->CompleteDrag(message);
     tool.ClearPoints();

@@ -7,6 +7,7 @@
 #include "TXString.h"
 #include "TXStringArray.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/DataBarEvents.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/UIToolState.h"
 
@@ -29,6 +30,8 @@ bool ToolSession::Begin(const YDIID& classID) {
     fEntry = nullptr;
     return false;
   }
+  // A tool that shows a custom bar hands over its fields.
+  SendToolDataBarEvent(fExtensions.GetHost(), kDataBarEventShowFields);
   return true;
 }
 
@@ -60,6 +63,7 @@ int32_t ToolSession::Click(const WorldPt3& point) {
   int32_t answer = Send(click);
   ToolMessage draw(103);
   Send(draw);
+  SendToolDataBarEvent(fExtensions.GetHost(), kDataBarEventRefresh);
   return answer;
 }
 
@@ -67,7 +71,10 @@ int32_t ToolSession::Move(const WorldPt3& point) {
   if (!fEntry) return kNoExtension;
   ToolState::Of(fExtensions.GetHost()).SetCurrentPoint(point);
   ToolMessage draw(103);
-  return Send(draw);
+  const int32_t answer = Send(draw);
+  // The bar's values follow the cursor.
+  SendToolDataBarEvent(fExtensions.GetHost(), kDataBarEventRefresh);
+  return answer;
 }
 
 int32_t ToolSession::Complete(KDObjectHandle* created) {

@@ -163,17 +163,38 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     return nullptr;
   }
   bool IsSelectionInDocument() override { return fChosen && fChosen->object && Doc().Find(fChosen->object); }
+  void SetUpContent(uint8_t code, int32_t variant) override {
+    fKind = Kind{code, {}};
+    fVariant = variant;
+  }
+  void SelectItemByName(const TXString& name, bool& found) override { found = SelectItem(name); }
+  void SetSelectionState(const TXString& name, bool first, bool second, bool third) override {
+    fState = SelectionState{Text(name), {first, second, third}};
+  }
+  void SetSecondFilter(Filter filter, void* context) override {
+    fSecondFilter = filter;
+    fSecondFilterContext = context;
+    fModule = Host::Current()->CurrentModule();
+  }
 
   const std::u16string& Prompt() const { return fPrompt; }
+  int32_t Variant() const { return fVariant; }
+  // The last selection state: the entry's name and its three flags.
+  struct SelectionState {
+    std::u16string name;
+    bool flags[3] = {false, false, false};
+  };
+  const std::optional<SelectionState>& State() const { return fState; }
 
   // The list as it stands: the document's resources, then those of the
   // library files not hidden by a document resource of the same name.
   std::vector<ContentEntry> Gather() {
     std::vector<ContentEntry> out;
     for (const auto& [id, name] : Resources(Doc(), fKind)) {
-      if (fFilter) {
+      if (fFilter || fSecondFilter) {
         ModuleScope scope(*Host::Current(), fModule);
-        if (!fFilter(H(id), fFilterContext)) continue;
+        if (fFilter && !fFilter(H(id), fFilterContext)) continue;
+        if (fSecondFilter && !fSecondFilter(H(id), fSecondFilterContext)) continue;
       }
       out.push_back(ContentEntry{name, id, {}});
     }
@@ -213,6 +234,10 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   std::u16string fPrompt;
   Filter fFilter = nullptr;
   void* fFilterContext = nullptr;
+  Filter fSecondFilter = nullptr;
+  void* fSecondFilterContext = nullptr;
+  int32_t fVariant = 0;
+  std::optional<SelectionState> fState;
   ChoiceCallback fCallback = nullptr;
   void* fCallbackContext = nullptr;
   Module* fModule = nullptr;
@@ -270,6 +295,9 @@ void Describe(std::ostream& out, const std::string& where, IResourceManagerConte
   c->GetSelectedName(chosen);
   out << where << ": \"" << ToUtf8(c->Prompt()) << "\" chosen \"" << ToUtf8(Text(chosen)) << "\""
       << (c->IsSelectionInDocument() ? " (in the document)" : "") << "\n";
+  if (c->Variant()) out << "  variant " << c->Variant() << "\n";
+  if (const auto& state = c->State())
+    out << "  state \"" << ToUtf8(state->name) << "\" " << state->flags[0] << state->flags[1] << state->flags[2] << "\n";
   for (const ContentEntry& e : c->Gather())
     out << "  " << ToUtf8(e.name) << (e.object ? " document" : " library " + e.library.filename().string()) << "\n";
 }

@@ -262,15 +262,25 @@ struct YD_EXPORT_TYPE ToolInitXPropsMessage : ToolMessage {  // 108
 };
 static_assert(offsetof(ToolInitXPropsMessage, fToolID) == 24);
 
-// A custom-bar record: the item id at 8, the item's data from 16.
+// A data-bar event's record: the custom bar's id, the field (item) index at
+// 8 and, for a typed value (sub-code 4), the text the user entered at 16.
 struct CustomBarEventRecord {
-  int32_t fBarID = 0;
-  int32_t fReserved = 0;
+  int64_t fBarID = 0;
   int16_t fItemID = 0;
   uint8_t fPad[6] = {};
-  uint8_t fItemData[16] = {};
+  TXString fValue;
 };
-static_assert(offsetof(CustomBarEventRecord, fItemID) == 8 && offsetof(CustomBarEventRecord, fItemData) == 16);
+static_assert(offsetof(CustomBarEventRecord, fItemID) == 8 && offsetof(CustomBarEventRecord, fValue) == 16);
+
+// Sub-codes of a data-bar event, for tools (message 113) and for the
+// providers that show a bar during a drag.
+enum : int32_t {
+  kDataBarEventShowFields = 1,  // hand the bar's fields to the host again
+  kDataBarEventNothing = 2,
+  kDataBarEventRefresh = 3,     // fill the fields with the current values
+  kDataBarEventTyped = 4,       // the user typed a value into a field
+  kDataBarEventCleared = 5,     // the user cleared a field's typed value
+};
 
 struct YD_EXPORT_TYPE CustomBarEventData : ToolMessage {  // 113
   using ToolMessage::ToolMessage;

@@ -175,6 +175,7 @@ class YD_EXPORT_TYPE YDTool_EventSink : public YCOMImpl<Yardlow::Extension::IToo
   virtual void OnCustomBarEvent2() { DoDefault(); }
   virtual void OnCustomBarEvent3() { DoDefault(); }
   virtual void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) { DoDefault(); }
+  // itemData: the entered text (const TXString*).
   virtual void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) { DoDefault(); }
   virtual void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) { DoDefault(); }
   virtual void OnCustomBarEvent5Id(int16_t itemID) { DoDefault(); }

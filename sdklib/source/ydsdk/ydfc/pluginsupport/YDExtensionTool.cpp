@@ -203,7 +203,7 @@ int32_t YDTool_EventSink::Dispatch(ToolMessage* message) {
           break;
         case 4:
           if (m->fRecord) {
-            OnCustomBarEvent4Item(m->fRecord->fItemID, m->fRecord->fItemData);
+            OnCustomBarEvent4Item(m->fRecord->fItemID, &m->fRecord->fValue);
             OnCustomBarEvent4(m->fRecord);
           }
           break;
