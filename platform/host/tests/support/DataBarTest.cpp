@@ -78,12 +78,34 @@ TEST(DataBar, ALockLastsOnlyForTheDragItWasTypedIn) {
 TEST(DataBar, ADragThatShowsNoBarKeepsTheEntriesForTheNextOne) {
   Bar b;
   b.run.Run("databar type 0 40");
-  // The control-point drag of the bar shows no data bar.
+  // The control-point drag of the bar shows no data bar: the host moves the
+  // point, and the handles hear nothing.
   b.run.Run("control-point bar 0 70 20");
   EXPECT_EQ(BarLength(b.run, b.id), 60);
   EXPECT_TRUE(DataBarEvents(*b.run.host).log.empty());
+  std::u16string handleLog;
+  EXPECT_FALSE(GetSavedSetting(u"SupportBar", u"HandleLog", handleLog));
   EXPECT_EQ(b.run.Run("databar"), "pending 4 0 40\n");
   b.run.Run("reshape bar 1 35 20 0");
+  EXPECT_EQ(BarLength(b.run, b.id), 40);
+}
+
+TEST(DataBar, AControlPointDragsBarTakesTheTypedLength) {
+  auto handleLog = [] {
+    std::u16string log;
+    GetSavedSetting(u"SupportBar", u"HandleLog", log);
+    return ToUtf8(log);
+  };
+  Bar b;  // it stands at x = 10
+  SetSavedSetting(u"SupportBar", u"HandleBar", u"1");
+  b.run.Run("databar type 0 45");
+  b.run.Run("control-point bar 0 70 20");
+  EXPECT_EQ(BarLength(b.run, b.id), 45);
+  EXPECT_EQ(handleLog(), "1; 3; 4 0 45; 3");
+  EXPECT_EQ(DataBarEvents(*b.run.host).log, (std::vector<std::string>{"handle 1", "handle 3", "handle 4 0 45", "handle 3"}));
+  EXPECT_TRUE(CustomBars(*b.run.host).bars.empty());
+  // Nothing typed: the drop point counts.
+  b.run.Run("control-point bar 0 50 20");
   EXPECT_EQ(BarLength(b.run, b.id), 40);
 }
 
@@ -118,46 +140,6 @@ TEST(DataBar, BadEntriesAreRefused) {
                            "databar clear", "databar clear 0 1", "databar lock 0"})
     EXPECT_NE(run.session->RunLine(line), 0) << line;
   EXPECT_TRUE(DataBarEvents(*run.host).pending.empty());
-}
-
-}  // namespace
-
-namespace {
-
-// A watched parametric object of the type "Watched".
-ObjectId WatchedObject(Document& doc, const std::u16string& name) {
-  ObjectId format = doc.FindNamed(u"Watched");
-  if (!format) {
-    Object& f = doc.NewResource(kFormatNode, u"Watched");
-    Own(f.format).parametric = true;
-    format = f.id;
-  }
-  Object& o = doc.NewObject(kParametricNode);
-  o.definition = format;
-  doc.SetName(o.id, name);
-  return o.id;
-}
-
-std::string UpdateSettingLog() {
-  std::u16string log;
-  GetSavedSetting(u"SupportUpdate", u"Log", log);
-  return ToUtf8(log);
-}
-
-TEST(ObjectUpdates, AnObjectMadeFromOthersIsToldWithTheirInternalIndices) {
-  HostRun run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"Watched"); });
-  const ObjectId a = WatchedObject(run.Doc(), u"a");
-  const ObjectId b = WatchedObject(run.Doc(), u"b");
-  const ObjectId joined = WatchedObject(run.Doc(), u"joined");
-  run.Run("move a 0 0");  // makes the support
-  SetSavedSetting(u"SupportUpdate", u"Log", u"");
-  EXPECT_EQ(run.Run("made-from joined a b"), "joined made from 2 objects\n");
-  EXPECT_EQ(UpdateSettingLog(), "change 1 21 from " + std::to_string(a) + " " + std::to_string(b) + " object");
-  SetSavedSetting(u"SupportUpdate", u"Log", u"");
-  EXPECT_EQ(run.Run("made-from b joined"), "b made from 1 object\n");
-  EXPECT_EQ(UpdateSettingLog(), "change 1 21 from " + std::to_string(joined) + " object");
-  for (const char* bad : {"made-from joined", "made-from joined nothing", "made-from a a b"})
-    EXPECT_NE(run.session->RunLine(bad), 0) << bad;
 }
 
 }  // namespace

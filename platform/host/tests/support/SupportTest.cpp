@@ -466,6 +466,22 @@ TEST(ObjectUpdates, RotationsScalesCopiesRestoresPastesAndStylesAreTold) {
   EXPECT_EQ(UpdateLogSetting(), "style Plain; style Tool:NoSuchTool");
 }
 
+TEST(ObjectUpdates, AnObjectMadeFromOthersIsToldWithTheirInternalIndices) {
+  HostRun run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"Watched"); });
+  const ObjectId a = Watched(run.Doc(), u"a");
+  const ObjectId b = Watched(run.Doc(), u"b");
+  const ObjectId joined = Watched(run.Doc(), u"joined");
+  run.Run("move a 0 0");  // makes the support
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  EXPECT_EQ(run.Run("made-from joined a b"), "joined made from 2 objects\n");
+  EXPECT_EQ(UpdateLogSetting(), "change 1 21 from " + std::to_string(a) + " " + std::to_string(b) + " object");
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  EXPECT_EQ(run.Run("made-from b joined"), "b made from 1 object\n");
+  EXPECT_EQ(UpdateLogSetting(), "change 1 21 from " + std::to_string(joined) + " object");
+  for (const char* bad : {"made-from joined", "made-from joined nothing", "made-from a a b"})
+    EXPECT_NE(run.session->RunLine(bad), 0) << bad;
+}
+
 TEST(ObjectUpdates, LinksOfKinds36And37ReadBackThroughTheWideInterface) {
   HostRun run;
   ObjectId object = run.Doc().NewObject(kLocusNode).id;
