@@ -107,6 +107,17 @@ TEST_F(ObjectTransformTest, TransformFollowsTheKindAndSkipsExcludedPluginObjects
   EXPECT_EQ(RJObjectWithMatrix(drawer).GetMatrix().GetOffset(), YDPoint3D(0, 0, 0));
 }
 
+TEST_F(ObjectTransformTest, TheDocumentsSymbolDefinitionsInListOrder) {
+  EXPECT_TRUE(SymbolResourcesOfCurrentDocument().GetHandles().empty());
+  const KDObjectHandle a = ydhost::Document::HandleOf(doc().NewResource(16, u"Knob A").id);
+  const KDObjectHandle b = ydhost::Document::HandleOf(doc().NewResource(16, u"Bar 128").id);
+  doc().NewResource(96, u"Not a symbol");
+  SymbolResourcesOfCurrentDocument symbols;
+  const std::vector<KDObjectHandle> handles = symbols.GetHandles();
+  ASSERT_EQ(handles.size(), 2u);
+  EXPECT_EQ(handles, (std::vector<KDObjectHandle>{a, b}));  // the document's order
+}
+
 TEST_F(ObjectTransformTest, StopwatchReportsOnlyWhatTookLonger) {
   // The trace gets the text, then its line end.
   auto reports = [this] {

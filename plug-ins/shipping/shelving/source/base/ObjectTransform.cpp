@@ -110,6 +110,13 @@ void TransformPlaced(KDObjectHandle object, const RJTransformMatrix& m, const TX
   RJObjectWithMatrix(object).ApplyMatrix(m);
 }
 
+std::vector<KDObjectHandle> SymbolResourcesOfCurrentDocument::GetHandles() const {
+  std::vector<KDObjectHandle> handles;
+  // The count is read again after each entry.
+  for (int64_t i = 0; i < GetCount(); ++i) handles.push_back(GetResource(i));
+  return handles;
+}
+
 void RJStopWatch::Restart(const TXString& label, const TXString& prefix) {
   fLabel = label;
   fPrefix = prefix;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "Geometry.h"
 #include "HostTypes.h"
 #include "TXString.h"
 #include "TXStringArray.h"
+#include "ydfc/tools/ResourceList.h"
 
 namespace Shelving {
 
@@ -47,6 +49,18 @@ void TransformObject(KDObjectHandle object, const RJTransformMatrix& m, const TX
 void TransformMembers(KDObjectHandle container, const RJTransformMatrix& m, const TXStringArray& excluded);
 // Only the whole-object rule, whatever the kind.
 void TransformPlaced(KDObjectHandle object, const RJTransformMatrix& m, const TXStringArray& excluded);
+
+// The symbol definitions of the current document, as the fitting choices
+// offer them.
+class SymbolResourcesOfCurrentDocument : public YDFC::Tools::YDResourceList {
+ public:
+  SymbolResourcesOfCurrentDocument() { Build(kSymbolDefinitionType, true); }
+  // The handles of every entry, in list order.
+  std::vector<KDObjectHandle> GetHandles() const;
+
+ private:
+  static constexpr int16_t kSymbolDefinitionType = 16;
+};
 
 class RJStopWatch {
  public:
