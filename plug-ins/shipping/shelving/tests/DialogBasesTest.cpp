@@ -26,12 +26,7 @@ namespace {
 
 class DialogBasesTest : public ShelvingTest {
  protected:
-  void Script(const std::string& steps) {
-    ydhost::UIDialogScript script;
-    std::string error;
-    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
-    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
-  }
+  void Script(const std::string& steps) { ScriptDialog(steps); }
   // Queues steps and calls on the open dialog, in order.
   void Script(std::vector<ydhost::UIStep> steps) {
     ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});

@@ -12,10 +12,7 @@ namespace {
 class ObjectCollectorsTest : public ShelvingTest {
  protected:
   // A host object of the type inside a container (0: the active layer).
-  KDObjectHandle Make(int16_t type, KDObjectHandle container = nullptr) {
-    ydhost::Object& o = doc().NewObject(type, container ? ydhost::Document::IdOf(container) : 0);
-    return ydhost::Document::HandleOf(o.id);
-  }
+  KDObjectHandle Make(int16_t type, KDObjectHandle container = nullptr) { return NewObjectOfType(type, container); }
   KDObjectHandle Group(KDObjectHandle container, int32_t fittingType = -1) {
     KDObjectHandle g = Make(11, container);
     if (fittingType >= 0) SaveFittingType(g, fittingType);

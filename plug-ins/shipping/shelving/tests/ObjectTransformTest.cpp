@@ -18,10 +18,7 @@ namespace {
 
 class ObjectTransformTest : public ShelvingTest {
  protected:
-  KDObjectHandle Make(int16_t type, KDObjectHandle container = nullptr) {
-    ydhost::Object& o = doc().NewObject(type, container ? ydhost::Document::IdOf(container) : 0);
-    return ydhost::Document::HandleOf(o.id);
-  }
+  KDObjectHandle Make(int16_t type, KDObjectHandle container = nullptr) { return NewObjectOfType(type, container); }
   KDObjectHandle Plugin(const char* name) {
     JD_DefineCustomObject(gHostCallBack, TXString(name), 0);
     return JD_CreateCustomObject(gHostCallBack, TXString(name), WorldPt{0, 0}, 0);
