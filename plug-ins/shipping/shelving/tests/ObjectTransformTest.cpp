@@ -97,6 +97,12 @@ TEST_F(ObjectTransformTest, TransformFollowsTheKindAndSkipsExcludedPluginObjects
   EXPECT_EQ(RJObjectWithMatrix(group).GetMatrix().GetOffset(), YDPoint3D(0, 0, 0));
   EXPECT_EQ(RJObjectWithMatrix(inner).GetMatrix().GetOffset(), YDPoint3D(0, 0, 0));
 
+  // An object of type 95 takes the matrix as it is (not after its own).
+  KDObjectHandle placedByMatrix = Make(95);
+  RJObjectWithMatrix(placedByMatrix).SetMatrix(Moved(5, 0, 0));
+  TransformObject(placedByMatrix, Moved(10, 20, 30));
+  EXPECT_EQ(RJObjectWithMatrix(placedByMatrix).GetMatrix().GetOffset(), YDPoint3D(10, 20, 30));
+
   // TransformPlaced uses only the whole-object rule, whatever the kind.
   TransformPlaced(locus3, Moved(1, 0, 0), TXStringArray());
   EXPECT_EQ(RJObjectWithMatrix(locus3).GetMatrix().GetOffset(), YDPoint3D(1, 0, 0));

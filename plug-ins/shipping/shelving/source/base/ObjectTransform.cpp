@@ -27,6 +27,7 @@ constexpr int16_t kLocus3DType = 9;
 constexpr int16_t kGroupType = 11;
 constexpr int16_t kLocus2DType = 17;
 constexpr int16_t kPolygon3DType = 25;
+constexpr int16_t kEntityMatrixType = 95;
 
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0; }
 }  // namespace
@@ -87,6 +88,10 @@ void TransformObject(KDObjectHandle object, const RJTransformMatrix& m, const TX
     }
     case kPolygon3DType:
       YDPolygon3DObj(object).ApplyEntityMatrix(m);
+      return;
+    case kEntityMatrixType:
+      // These objects take the matrix itself as their placement.
+      RJObjectWithMatrix(object).SetMatrix(m);
       return;
     default:
       TransformPlaced(object, m, excluded);

@@ -42,7 +42,8 @@ class RJObjectWithMatrix {
 
 // Applies the matrix to any drawing object by its kind: loci are placed at
 // the matrix's offset, groups pass it to their members, 3D polygons move
-// their vertices, and every other object is transformed as a whole, except
+// their vertices, objects of type 95 take the matrix as their placement, and
+// every other object is transformed as a whole, except
 // plug-in objects whose universal name is excluded (compared without case).
 void TransformObject(KDObjectHandle object, const RJTransformMatrix& m);
 void TransformObject(KDObjectHandle object, const RJTransformMatrix& m, const TXStringArray& excluded);
