@@ -121,6 +121,20 @@ TEST_F(ObjectTransformTest, TheDocumentsSymbolDefinitionsInListOrder) {
   EXPECT_EQ(handles, (std::vector<KDObjectHandle>{a, b}));  // the document's order
 }
 
+// A stopwatch on a clock the test sets.
+class SetClockWatch : public RJStopWatch {
+ public:
+  explicit SetClockWatch(int32_t* clock) : RJStopWatch(TXString("regenerate"), TXString("Shelf ")), fClock(clock) {
+    StartNow();
+  }
+
+ protected:
+  int32_t Tick() const override { return *fClock; }
+
+ private:
+  int32_t* fClock;
+};
+
 TEST_F(ObjectTransformTest, StopwatchReportsOnlyWhatTookLonger) {
   // The trace gets the text, then its line end.
   auto reports = [this] {
@@ -130,21 +144,28 @@ TEST_F(ObjectTransformTest, StopwatchReportsOnlyWhatTookLonger) {
     return out;
   };
   trace.clear();
-  RJStopWatch quick(TXString("regenerate"), TXString("Shelf "));
-  quick.Report();  // within the same tick: nothing
+  int32_t clock = 1000;
+  SetClockWatch watch(&clock);
+  watch.Report();  // within the same tick: nothing
   EXPECT_TRUE(reports().empty());
-  RJStopWatch slow(TXString("regenerate"), TXString("Shelf "));
-  const int32_t start = RJStopWatch::Now();
-  volatile double sink = 0;
-  while (RJStopWatch::Now() - start < 3) sink = sink + std::sqrt(sink + 1.0);
-  EXPECT_GE(slow.Lap(), 3);
-  EXPECT_DOUBLE_EQ(slow.ElapsedSeconds(), slow.ElapsedMs() / 1000);
-  slow.Report();
-  const std::vector<std::string> lines = reports();
+  EXPECT_EQ(watch.ElapsedMs(), 0);
+  clock = 1003;
+  EXPECT_EQ(watch.Lap(), 3);
+  EXPECT_DOUBLE_EQ(watch.ElapsedSeconds(), 0.003);
+  watch.Report();
+  std::vector<std::string> lines = reports();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("Shelf regenerate: 0.00", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[0].substr(lines[0].size() - 2), " s");
-  EXPECT_EQ(lines[0].size(), std::string("Shelf regenerate: 0.00300 s").size());  // five decimals
+  EXPECT_EQ(lines[0], "Shelf regenerate: 0.00300 s");
+  // Restarting takes the new texts and the clock's time.
+  watch.Restart(TXString("fronts"), TXString("Shelf "));
+  clock = 1004;  // one tick: more than 0.1 ms
+  watch.Report();
+  lines = reports();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Shelf fronts: 0.00100 s");
+  // The real clock runs forward.
+  RJStopWatch real(TXString("x"), TXString(""));
+  EXPECT_GE(real.Lap(), 0);
 }
 
 }  // namespace

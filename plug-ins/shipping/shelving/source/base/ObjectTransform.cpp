@@ -125,16 +125,16 @@ std::vector<KDObjectHandle> SymbolResourcesOfCurrentDocument::GetHandles() const
 void RJStopWatch::Restart(const TXString& label, const TXString& prefix) {
   fLabel = label;
   fPrefix = prefix;
-  fStart = Now();
+  fStart = Tick();
 }
 
 int32_t RJStopWatch::Lap() {
-  fElapsed = Now() - fStart;
+  fElapsed = Tick() - fStart;
   return fElapsed;
 }
 
 void RJStopWatch::Report() {
-  fElapsed = Now() - fStart;
+  fElapsed = Tick() - fStart;
   if (fElapsed / 1000.0 * 10000 <= 1) return;
   CFormatString format(TXString("%s%s: %.5f s"));
   format << fPrefix << fLabel << fElapsed / 1000.0;

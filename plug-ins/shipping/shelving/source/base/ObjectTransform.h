@@ -65,7 +65,8 @@ class SymbolResourcesOfCurrentDocument : public YDFC::Tools::YDResourceList {
 
 class RJStopWatch {
  public:
-  RJStopWatch(const TXString& label, const TXString& prefix) { Restart(label, prefix); }
+  RJStopWatch(const TXString& label, const TXString& prefix) : fLabel(label), fPrefix(prefix) { fStart = Now(); }
+  virtual ~RJStopWatch() = default;
   void Restart(const TXString& label, const TXString& prefix);
   int32_t Lap();
   double ElapsedMs() const { return double(fElapsed); }
@@ -75,6 +76,12 @@ class RJStopWatch {
   void Report();
   // Milliseconds of processor time.
   static int32_t Now() { return int32_t(std::clock() * 1000.0 / CLOCKS_PER_SEC); }
+
+ protected:
+  // The clock read at the start and at each lap (a test gives its own).
+  virtual int32_t Tick() const { return Now(); }
+  // For a derived clock: starts the watch again on it.
+  void StartNow() { fStart = Tick(); }
 
  private:
   int32_t fStart = 0;
