@@ -125,6 +125,7 @@ inline constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
 inline constexpr UINT TTM_TRACKACTIVATE = WM_USER + 17;
 inline constexpr UINT TTM_TRACKPOSITION = WM_USER + 18;
 inline constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;
+inline constexpr UINT TTM_SETTITLEW = WM_USER + 33;
 inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
@@ -135,6 +136,8 @@ inline constexpr UINT TTF_TRANSPARENT = 0x0100;
 inline constexpr UINT TTF_SUBCLASS = 0x0010;
 inline constexpr DWORD TTS_ALWAYSTIP = 0x01;
 inline constexpr DWORD TTS_NOPREFIX = 0x02;
+inline constexpr DWORD TTS_BALLOON = 0x40;
+inline constexpr WPARAM TTI_ERROR = 3;
 inline constexpr WPARAM TTDT_RESHOW = 1;
 inline constexpr WPARAM TTDT_AUTOPOP = 2;
 inline constexpr WPARAM TTDT_INITIAL = 3;
@@ -287,6 +290,13 @@ struct ToolTipState {
   int32_t delayReshow = -1;
   size_t tools = 0;
   std::vector<UINT> messages;  // every message the tool-tip window received
+  // The last tool added (its flags, window and text) and the title with its
+  // icon.
+  UINT toolFlags = 0;
+  HWND toolWindow = nullptr;
+  std::u16string toolText;
+  std::u16string title;
+  int32_t titleIcon = -1;
 };
 // The recorded state of a tool-tip window.
 YDWIN32_API ToolTipState ToolTip(HWND window);

@@ -58,6 +58,15 @@ LRESULT ToolTipProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TTM_ADDTOOLW:
       ++tip.tools;
+      if (info) {
+        tip.toolFlags = info->uFlags;
+        tip.toolWindow = reinterpret_cast<HWND>(info->uId);
+        tip.toolText = info->lpszText ? std::u16string(info->lpszText) : std::u16string();
+      }
+      return TRUE;
+    case TTM_SETTITLEW:
+      tip.titleIcon = int32_t(wParam);
+      tip.title = lParam ? std::u16string(reinterpret_cast<const char16_t*>(lParam)) : std::u16string();
       return TRUE;
     case TTM_DELTOOLW:
       if (tip.tools) --tip.tools;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #define YDMM_API __attribute__((visibility("default")))
@@ -22,6 +23,22 @@ class YDMM_API Partition {
   // General blocks and relocatable handles.
   void* Allocate(size_t bytes);
   void Deallocate(void* block);
+
+  // Relocatable handles: a handle is a master pointer to the block, and the
+  // block may move when it is resized (the master pointer follows it). Both
+  // the master pointer and the block are blocks of this partition. Moving
+  // copies the kept bytes with the mover when one is given, called as
+  // (new block, new size, old block, old size).
+  using HandleMover = std::function<void(void* to, size_t toSize, const void* from, size_t fromSize)>;
+  // Null when the block cannot be allocated.
+  char** NewHandle(size_t bytes);
+  // A handle this partition did not hand out is left alone.
+  void DisposeHandle(char** handle);
+  // 0 for a handle that is not this partition's.
+  size_t GetHandleSize(char** handle) const;
+  // False, with the handle unchanged, when the new block cannot be allocated
+  // or the handle is not this partition's.
+  bool SetHandleSize(char** handle, size_t bytes, HandleMover mover);
 
   const char* Identifier() const;
   // Accounting, for leak checks.

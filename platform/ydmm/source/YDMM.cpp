@@ -43,6 +43,7 @@ struct Partition::State {
   std::unordered_map<void*, size_t> index;
   size_t total = 0;
   bool traces = false;
+  std::unordered_set<void*> handles;  // master pointers of live handles
 
   void Add(void* block, BlockInfo info) {
     index[block] = blocks.size();
@@ -180,6 +181,54 @@ void Partition::Deallocate(void* block) {
     if (!fState->Remove(block)) return;
   }
   std::free(block);
+}
+
+char** Partition::NewHandle(size_t bytes) {
+  void* block = Allocate(bytes);
+  if (!block) return nullptr;
+  auto** master = static_cast<char**>(Allocate(sizeof(char*)));
+  if (!master) {
+    Deallocate(block);
+    return nullptr;
+  }
+  *master = static_cast<char*>(block);
+  std::lock_guard<std::mutex> guard(fState->lock);
+  fState->handles.insert(master);
+  return master;
+}
+
+void Partition::DisposeHandle(char** handle) {
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    if (!handle || !fState->handles.erase(handle)) return;
+  }
+  Deallocate(*handle);
+  Deallocate(handle);
+}
+
+size_t Partition::GetHandleSize(char** handle) const {
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    if (!handle || !fState->handles.count(handle)) return 0;
+  }
+  return GetBlockSize(*handle);
+}
+
+bool Partition::SetHandleSize(char** handle, size_t bytes, HandleMover mover) {
+  {
+    std::lock_guard<std::mutex> guard(fState->lock);
+    if (!handle || !fState->handles.count(handle)) return false;
+  }
+  const size_t old = GetBlockSize(*handle);
+  void* block = Allocate(bytes);
+  if (!block) return false;
+  if (mover)
+    mover(block, bytes, *handle, old);
+  else if (old && bytes)
+    std::memcpy(block, *handle, std::min(old, bytes));
+  Deallocate(*handle);
+  *handle = static_cast<char*>(block);
+  return true;
 }
 
 void* Partition::TXStringAllocate(size_t bytes) { return Allocate(bytes); }

@@ -204,9 +204,6 @@ bool SetSides1085(KDObjectHandle wall, int16_t index, uint8_t left, uint8_t righ
   return c;
 }
 
-// The stand-in has no windows.
-void* GetFrontWindow() { return nullptr; }
-
 void Install(Host& host) {
   YD_ROUTINE_SET(host, GetWallThickness, GetWallThickness);
   YD_ROUTINE_SET(host, SetWallThickness, SetWallThickness);
@@ -236,7 +233,6 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine1421, SetSides1422);
   YD_ROUTINE_SET(host, Routine1085, GetSides1085);
   YD_ROUTINE_SET(host, Routine1081, SetSides1085);
-  YD_ROUTINE_SET(host, GetFrontWindow, GetFrontWindow);
 }
 
 HostPart part("document walls", &Install);

@@ -188,6 +188,27 @@ TEST_F(CorpusTest, AccessorsOutsideTheSidesAnswerTheNeutralValues) {
   EXPECT_FALSE(corpus.HasFrontMember(kCorpusTop));
 }
 
+TEST_F(CorpusTest, ChangeHandlersSetTheirOwnFieldOfTheSidesBoard) {
+  CorpusModel corpus;
+  const double front = corpus.GetFrontMemberWidth(kCorpusTop);
+  const double back = corpus.GetBackMemberWidth(kCorpusTop);
+  corpus.OnFrontMemberWidthChanged({kCorpusTop, 65});
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusTop), 65);
+  EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(kCorpusTop), back);
+  corpus.OnBackMemberWidthChanged({kCorpusTop, 45});
+  EXPECT_DOUBLE_EQ(corpus.GetBackMemberWidth(kCorpusTop), 45);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusTop), 65);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusBottom), front);  // other sides untouched
+  corpus.OnBoardKindChanged({kCorpusLeft, kBoardFrontAndBackMembers});
+  EXPECT_EQ(corpus.GetBoardKind(kCorpusLeft), kBoardFrontAndBackMembers);
+  EXPECT_EQ(corpus.GetBoardKind(kCorpusRight), kBoardPanel);
+  // A side outside the four changes nothing.
+  corpus.OnBoardKindChanged({4, kBoardNone});
+  corpus.OnFrontMemberWidthChanged({-1, 99});
+  for (int side = 0; side < 4; ++side) EXPECT_NE(corpus.GetBoardKind(side), kBoardNone);
+  EXPECT_DOUBLE_EQ(corpus.GetFrontMemberWidth(kCorpusRight), front);
+}
+
 TEST_F(CorpusTest, GroupMaterialsGoToTheBoardsOfTheirGroup) {
   CorpusModel corpus;
   corpus.SetBoardMaterial(kCorpusBottom, Material(30));

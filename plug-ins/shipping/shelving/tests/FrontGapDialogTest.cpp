@@ -15,12 +15,7 @@ namespace {
 
 class FrontGapDialogTest : public ShelvingTest {
  protected:
-  void Script(const std::string& steps) {
-    ydhost::UIDialogScript script;
-    std::string error;
-    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
-    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
-  }
+  void Script(const std::string& steps) { ScriptDialog(steps); }
   ydhost::UIDialog* Last() { return ydhost::UIModel::Of(host()).Last(); }
 };
 

@@ -209,3 +209,113 @@ TEST_F(ShelvingTest, PlacedOutlines) {
   EXPECT_FALSE(g.Overlaps(other));
   EXPECT_TRUE(g.Equals(g));
 }
+
+namespace {
+using YDFC::Math::kVertexArc;
+using YDFC::Math::kVertexCorner;
+std::vector<std::pair<double, double>> Points(const std::vector<YDPoint2D>& pts) {
+  std::vector<std::pair<double, double>> out;
+  for (const YDPoint2D& p : pts) out.emplace_back(p.x, p.y);
+  return out;
+}
+}  // namespace
+
+TEST_F(ShelvingTest, PointsOnTheOutlineAndThePathBetweenThem) {
+  // Clockwise: up the left side, along the top, down the right side.
+  const RJPolygon2D square = Poly({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+  ASSERT_TRUE(square.IsClockwise());
+  EXPECT_EQ(square.LocateOnOutline(YDPoint2D(0, 10)), (std::vector<int32_t>{0, 1}));  // arriving, leaving
+  EXPECT_EQ(square.LocateOnOutline(YDPoint2D(0, 0)), (std::vector<int32_t>{3, 0}));   // over the closing edge
+  EXPECT_EQ(square.LocateOnOutline(YDPoint2D(5, 10)), (std::vector<int32_t>{1}));     // nearest edge
+  EXPECT_EQ(square.LocateOnOutline(YDPoint2D(5, 12)), (std::vector<int32_t>{1}));
+  EXPECT_EQ(square.EdgeIndexAtPoint(YDPoint2D(0, 0)), 3);
+  EXPECT_EQ(square.IndexAfterPoint(YDPoint2D(0, 0)), 1);
+  EXPECT_EQ(square.IndexAfterPoint(YDPoint2D(10, 0)), 0);  // n wraps to 0
+  EXPECT_EQ(RJPolygon2D().EdgeIndexAtPoint(YDPoint2D(0, 0)), -1);
+  EXPECT_EQ(RJPolygon2D().IndexAfterPoint(YDPoint2D(0, 0)), -1);
+  EXPECT_TRUE(square.PointsShareEdge(YDPoint2D(0, 0), YDPoint2D(0, 10)));
+  EXPECT_TRUE(square.PointsShareEdge(YDPoint2D(0, 0), YDPoint2D(10, 0)));
+  EXPECT_FALSE(square.PointsShareEdge(YDPoint2D(0, 0), YDPoint2D(10, 10)));
+
+  // From the middle of the left side to the middle of the right side,
+  // clockwise: over the top. The other way round: under the bottom.
+  const YDPoint2D left(0, 5), right(10, 5);
+  EXPECT_EQ(Points(square.PathBetween(left, right)), (std::vector<std::pair<double, double>>{{0, 10}, {10, 10}}));
+  EXPECT_EQ(Points(square.PathBetween(right, left)), (std::vector<std::pair<double, double>>{{10, 0}, {0, 0}}));
+  EXPECT_TRUE(square.PathBetween(left, left).empty());
+  // The same outline drawn counter-clockwise gives the same clockwise path.
+  const RJPolygon2D turned = Poly({{10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  ASSERT_FALSE(turned.IsClockwise());
+  EXPECT_EQ(Points(turned.PathBetween(left, right)), (std::vector<std::pair<double, double>>{{0, 10}, {10, 10}}));
+  EXPECT_EQ(Points(turned.PathBetween(right, left)), (std::vector<std::pair<double, double>>{{10, 0}, {0, 0}}));
+}
+
+TEST_F(ShelvingTest, CircleRecognition) {
+  auto arcs = [](std::vector<std::pair<double, double>> pts, std::vector<double> radii) {
+    RJPolygon2D p;
+    for (size_t i = 0; i < pts.size(); ++i) p.AddVertex(pts[i].first, pts[i].second, kVertexArc, radii[i]);
+    return p;
+  };
+  EXPECT_TRUE(arcs({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {5, 5, 5, 5}).IsCircle());
+  EXPECT_FALSE(arcs({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {5, 5, 4, 5}).IsCircle());
+  EXPECT_FALSE(arcs({{0, 0}, {0, 20}, {10, 20}, {10, 0}}, {5, 5, 5, 5}).IsCircle());  // a long side
+  EXPECT_FALSE(Poly({{0, 0}, {0, 10}, {10, 10}, {10, 0}}).IsCircle());               // corners
+  // Started in the middle of the left side: six vertices, the last on the first.
+  auto sideStart = [](double lastY) {
+    RJPolygon2D p;
+    p.AddVertex(0, 5);
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 10}, {10, 10}, {10, 0}, {0, 0}})
+      p.AddVertex(x, y, kVertexArc, 5);
+    p.AddVertex(0, lastY);
+    return p;
+  };
+  EXPECT_TRUE(sideStart(5).IsCircle());
+  EXPECT_FALSE(sideStart(6).IsCircle());
+}
+
+TEST_F(ShelvingTest, EdgeMidpointsReplaceTheCorners) {
+  RJPolygon2D source;
+  source.AddVertex(0, 0, kVertexArc, 2);
+  source.AddVertex(0, 10, kVertexArc, 2);
+  source.AddVertex(10, 10, kVertexArc, 2);
+  source.AddVertex(10, 0);  // a corner: removed from the source itself
+  const RJPolygon2D result = source.InsertEdgeMidpoints();
+  EXPECT_EQ(source.GetVertexCount(), 3u);
+  ASSERT_EQ(result.GetVertexCount(), 6u);
+  const std::vector<std::pair<double, double>> expected{{5, 5}, {0, 0}, {0, 5}, {0, 10}, {5, 10}, {10, 10}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(result.GetVertexAt(i).x, expected[i].first) << i;
+    EXPECT_EQ(result.GetVertexAt(i).y, expected[i].second) << i;
+    EXPECT_EQ(result.GetVertexType(i), i % 2 == 0 ? kVertexCorner : kVertexArc) << i;
+    EXPECT_TRUE(result.GetVertexVisible(i)) << i;
+  }
+}
+
+TEST_F(ShelvingTest, AligningTakesOrientationStartAndHiddenEdges) {
+  // The reference: clockwise from (0, 0) with the top edge hidden.
+  RJPolygon2D other = Poly({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+  other.SetVertexVisible(1, false);
+  // This one counter-clockwise, starting elsewhere, with a hidden side.
+  RJPolygon2D self = Poly({{0, 10}, {0, 0}, {10, 0}, {10, 10}});
+  self.SetVertexVisible(0, false);
+  ASSERT_FALSE(self.IsClockwise());
+  self.AlignTo(other);
+  EXPECT_TRUE(self.IsClockwise());
+  EXPECT_EQ(Points({self.GetVertexAt(0), self.GetVertexAt(1), self.GetVertexAt(2), self.GetVertexAt(3)}),
+            (std::vector<std::pair<double, double>>{{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+  EXPECT_TRUE(self.GetVertexVisible(0));
+  EXPECT_FALSE(self.GetVertexVisible(1));  // the edge running along other's hidden one
+  EXPECT_TRUE(self.GetVertexVisible(2));
+  EXPECT_TRUE(self.GetVertexVisible(3));
+  EXPECT_TRUE(self.IsClosed());
+
+  // Without a vertex on other's first point the start stays.
+  RJPolygon2D shifted = Poly({{1, 1}, {1, 9}, {9, 9}, {9, 1}});
+  shifted.StartAtVertexOf(other);
+  EXPECT_EQ(shifted.GetVertexAt(0).x, 1);
+  EXPECT_EQ(shifted.GetVertexAt(0).y, 1);
+  RJPolygon2D later = Poly({{10, 10}, {10, 0}, {0, 0}, {0, 10}});
+  later.StartAtVertexOf(other);
+  EXPECT_EQ(later.GetVertexAt(0).x, 0);
+  EXPECT_EQ(later.GetVertexAt(0).y, 0);
+}

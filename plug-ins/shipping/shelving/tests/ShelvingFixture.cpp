@@ -4,6 +4,7 @@
 #include "StringResLoader.h"
 #include "Trace.h"
 #include "Win32Debug.h"
+#include "ydhost/UI.h"
 
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "shelving"; }
@@ -41,6 +42,18 @@ void ShelvingTest::TearDown() {
 KDObjectHandle ShelvingTest::NewOwner() {
   WorldPt p;
   return JD_CreateLocus(gHostCallBack, p);
+}
+
+KDObjectHandle ShelvingTest::NewObjectOfType(int16_t type, KDObjectHandle container) {
+  ydhost::Object& o = doc().NewObject(type, container ? ydhost::Document::IdOf(container) : 0);
+  return ydhost::Document::HandleOf(o.id);
+}
+
+void ShelvingTest::ScriptDialog(const std::string& steps) {
+  ydhost::UIDialogScript script;
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+  ydhost::UIModel::Of(host()).QueueScript(std::move(script));
 }
 
 std::vector<uint32_t> ShelvingTest::AuxTags(KDObjectHandle owner) {

@@ -24,6 +24,12 @@ class ShelvingTest : public ::testing::Test {
   ydhost::Document& doc() { return fHost->Doc(); }
   // A new object of the document (a 2D locus) to own records.
   KDObjectHandle NewOwner();
+  // A new object of a host type, linked at the end of a container (null:
+  // the active layer).
+  KDObjectHandle NewObjectOfType(int16_t type, KDObjectHandle container = nullptr);
+  // Queues the scripted user's steps (the host's step language) for the next
+  // dialog run.
+  void ScriptDialog(const std::string& steps);
   // The tags of the owner's attached list, in order.
   std::vector<uint32_t> AuxTags(KDObjectHandle owner);
   // The stream bytes of a record (after the header).

@@ -445,4 +445,124 @@ void MakeRectangleOutlineReversed(YDPolygon2D& out, const YDPoint2D& p1, const Y
   out.AddVertex(p1.x, p2.y);
 }
 
+// ---- points on the outline, paths, alignment ----
+
+std::vector<int32_t> RJPolygon2D::LocateOnOutline(const YDPoint2D& point) const {
+  const size_t n = GetVertexCount();
+  std::vector<int32_t> out;
+  if (n == 0) return out;
+  int32_t arriving = -1, leaving = -1;
+  int hits = 0;
+  const size_t edges = IsClosed() ? n : n - 1;
+  for (size_t i = 0; i < edges && hits < 2; ++i) {
+    if (GetVertexAt(i) == point) leaving = int32_t(i), ++hits;
+    if (GetVertexAt(i + 1 < n ? i + 1 : 0) == point) arriving = int32_t(i), ++hits;
+  }
+  if (arriving >= 0 && leaving >= 0) return {arriving, leaving};
+  YDPoint2D closest;
+  double distance = 0;
+  int32_t segment = -1;
+  ClosestPointOnPath(closest, point, distance, segment);
+  if (segment >= 0) out.push_back(segment);
+  return out;
+}
+
+int32_t RJPolygon2D::EdgeIndexAtPoint(const YDPoint2D& point) const {
+  const std::vector<int32_t> edges = LocateOnOutline(point);
+  return edges.empty() ? -1 : edges.front();
+}
+
+int32_t RJPolygon2D::IndexAfterPoint(const YDPoint2D& point) const {
+  const std::vector<int32_t> edges = LocateOnOutline(point);
+  if (edges.empty()) return -1;
+  const int32_t after = edges.back() + 1;
+  return size_t(after) == GetVertexCount() ? 0 : after;
+}
+
+bool RJPolygon2D::PointsShareEdge(const YDPoint2D& p, const YDPoint2D& q) const {
+  const std::vector<int32_t> a = LocateOnOutline(p), b = LocateOnOutline(q);
+  for (int32_t edge : a)
+    if (std::find(b.begin(), b.end(), edge) != b.end()) return true;
+  return false;
+}
+
+std::vector<YDPoint2D> RJPolygon2D::PathBetween(const YDPoint2D& p, const YDPoint2D& q) const {
+  std::vector<YDPoint2D> path;
+  const int32_t n = int32_t(GetVertexCount());
+  if (n == 0 || p == q) return path;
+  // Counter-clockwise outlines are walked from q to p and the result turned.
+  const bool counterClockwise = !IsClockwise();
+  const YDPoint2D& from = counterClockwise ? q : p;
+  const YDPoint2D& to = counterClockwise ? p : q;
+  const int32_t start = IndexAfterPoint(from);
+  if (start < 0) return path;
+  const int32_t stop = (EdgeIndexAtPoint(to) + 1) % n;
+  for (int32_t i = start % n; i != stop; i = (i + 1) % n) path.push_back(GetVertexAt(size_t(i)));
+  if (counterClockwise) std::reverse(path.begin(), path.end());
+  return path;
+}
+
+bool RJPolygon2D::IsCircle() const {
+  const size_t n = GetVertexCount();
+  auto point = [this](size_t i) { return GetVertexAt(i); };
+  auto length = [&point](size_t i, size_t j) { return point(i).DistanceTo(point(j)); };
+  if (n == 4) {
+    for (size_t i = 0; i < 4; ++i)
+      if (GetVertexType(i) != kVertexArc || GetArcRadius(i) != GetArcRadius(0) ||
+          length(i, (i + 1) % 4) != length(0, 1))
+        return false;
+    return true;
+  }
+  if (n == 6) {
+    if (!(point(5) == point(0))) return false;
+    for (size_t i = 1; i <= 4; ++i)
+      if (GetVertexType(i) != kVertexArc || GetArcRadius(i) != GetArcRadius(1)) return false;
+    const double side = length(1, 2);
+    return length(2, 3) == side && length(3, 4) == side && length(4, 1) == side && length(0, 1) == side / 2 &&
+           length(5, 1) == side / 2;
+  }
+  return false;
+}
+
+void RJPolygon2D::AlignTo(const RJPolygon2D& other) {
+  if (!HasSameOrientation(other)) Reverse(false);
+  if (GetVertexCount() < 2 || other.GetVertexCount() < 2) return;
+  StartAtVertexOf(other);
+  CopyHiddenEdges(other);
+}
+
+void RJPolygon2D::StartAtVertexOf(const RJPolygon2D& other) {
+  if (other.GetVertexCount() == 0) return;
+  const YDPoint2D first = other.GetVertexAt(0);
+  if (HasVertexAt(first)) RotateStart(NearestVertexIndex(first));
+}
+
+void RJPolygon2D::CopyHiddenEdges(const RJPolygon2D& other) {
+  SetAllVerticesVisible(true);
+  for (int64_t k : other.HiddenVertexIndices()) {
+    const YDPoint2D direction = other.EdgeDirection(size_t(k));
+    for (size_t i = 0; i < GetVertexCount(); ++i)
+      if (EdgeDirection(i) == direction) SetVertexVisible(i, false);
+  }
+  SetClosed(other.IsClosed());
+}
+
+RJPolygon2D RJPolygon2D::InsertEdgeMidpoints() {
+  RemoveVerticesOfKind(kVertexCorner);
+  RJPolygon2D result(*this);
+  const size_t n = GetVertexCount();
+  if (n == 0) return result;
+  auto middle = [](const YDPoint2D& a, const YDPoint2D& b) { return YDPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2); };
+  // From the last edge down, so that earlier indices stay where they are.
+  for (size_t i = n - 1; i-- > 0;) {
+    result.InsertVertex(i + 1, middle(GetVertexAt(i), GetVertexAt(i + 1)));
+    result.SetVertexVisible(i + 1, true);
+  }
+  if (IsClosed()) {
+    result.InsertVertex(0, middle(GetVertexAt(n - 1), GetVertexAt(0)));
+    result.SetVertexVisible(0, true);
+  }
+  return result;
+}
+
 }  // namespace Shelving

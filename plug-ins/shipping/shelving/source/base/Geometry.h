@@ -69,6 +69,16 @@ class RJPolygon2D : public YDPolygon2D {
   bool SameVertices(const YDPolygon2D& other) const;
   bool HasSameOrientation(const YDPolygon2D& other) const { return IsClockwise() == other.IsClockwise(); }
   YDPoint2D EdgeDirection(size_t i) const;
+  // The edges at a point: at a vertex the edge arriving there, then the one
+  // leaving it; elsewhere the nearest edge alone.
+  std::vector<int32_t> LocateOnOutline(const YDPoint2D& point) const;
+  // The first edge at the point, -1 for none.
+  int32_t EdgeIndexAtPoint(const YDPoint2D& point) const;
+  // The vertex after the last edge at the point (n becomes 0), -1 for none.
+  int32_t IndexAfterPoint(const YDPoint2D& point) const;
+  bool PointsShareEdge(const YDPoint2D& p, const YDPoint2D& q) const;
+  // The vertex points met going clockwise from p to q.
+  std::vector<YDPoint2D> PathBetween(const YDPoint2D& p, const YDPoint2D& q) const;
 
   bool IsDegenerate() const;
   bool SelfIntersects() const;
@@ -77,8 +87,23 @@ class RJPolygon2D : public YDPolygon2D {
   bool BoundsTouch(const YDPolygon2D& other) const;
   bool ContainsPoint(const YDPoint2D& point) const;
   bool IsRectangle() const;
+  // Four arcs of one radius on equal edges, or the same started in the
+  // middle of a side (six vertices, the last on the first); exact compares.
+  bool IsCircle() const;
   void RotateStart(size_t k);
   void StartAtFirstCorner();
+  // This outline takes other's orientation, start vertex and hidden edges.
+  void AlignTo(const RJPolygon2D& other);
+  // Starts at the vertex nearest other's first point when this has a vertex
+  // there.
+  void StartAtVertexOf(const RJPolygon2D& other);
+  // Hides every edge running in the direction of one of other's hidden
+  // edges (the rest become visible) and takes other's closed flag.
+  void CopyHiddenEdges(const RJPolygon2D& other);
+  // Removes this outline's corner vertices, then answers a copy of what
+  // remains with a visible corner at the middle of every edge (the closing
+  // edge's first).
+  RJPolygon2D InsertEdgeMidpoints();
   void MakeClockwise();
   void CutTop(double w);
   void CutBottom(double w);

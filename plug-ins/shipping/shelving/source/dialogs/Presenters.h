@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ydfc/ui/YDComplexDialog.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Shelving {
@@ -73,7 +74,7 @@ class FocusLostAction {
 
 // A dialog that hosts views: control IDs from 5 up (1 and 2 are OK and
 // Cancel), alignment groups from 0, and one pending focus-lost action.
-class ViewBasedDialog : public YDFC::YDUI::YDDialog {
+class ViewBasedDialog : public YDFC::YDUI::YDComplexDialog {
  public:
   ~ViewBasedDialog() override = default;
   virtual uint32_t NextControlID() { return fNextControlID++; }

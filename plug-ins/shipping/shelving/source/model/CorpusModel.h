@@ -53,6 +53,17 @@ struct CorpusDimensions {
 
 class CorpusDesignModel;
 
+// What the settings dialog reports when the user changes one side's board:
+// the side and its new member width or board kind.
+struct CorpusSideWidthChange {
+  int32_t side = -1;
+  double width = 0;
+};
+struct CorpusSideKindChange {
+  int32_t side = -1;
+  int32_t kind = 0;
+};
+
 class CorpusModel : public SubModel {
  public:
   CorpusModel();
@@ -75,6 +86,13 @@ class CorpusModel : public SubModel {
   double GetBackMemberWidth(int32_t side) const;
   void SetFrontMemberWidth(int32_t side, double width);
   void SetBackMemberWidth(int32_t side, double width);
+  // The handlers the settings dialog binds; a side outside 0..3 changes
+  // nothing.
+  void OnFrontMemberWidthChanged(const CorpusSideWidthChange& change) {
+    SetFrontMemberWidth(change.side, change.width);
+  }
+  void OnBackMemberWidthChanged(const CorpusSideWidthChange& change) { SetBackMemberWidth(change.side, change.width); }
+  void OnBoardKindChanged(const CorpusSideKindChange& change) { SetBoardKind(change.side, change.kind); }
   // Side -1: a new material of 20 mm.
   Material GetBoardMaterial(int32_t side) const;
   void SetBoardMaterial(int32_t side, const Material& material);

@@ -1,0 +1,78 @@
+// What the user picked in the section grid (columns, then boxes) and the
+// operations that read or change the fronts of the picked elements. An
+// element is a column index or a box address; one that names no column or
+// box of the section model is none: reads of it answer 0 (or the empty text)
+// and writes do nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "BoxAddress.h"
+#include "TXString.h"
+
+namespace Shelving {
+
+class FurnitureModel;
+class Material;
+class SectionBoxBase;
+class SectionModel;
+
+struct PickedElements {
+  std::vector<int32_t> columns;
+  BoxAddresses boxes;
+};
+
+// The element a column index or a box address resolves to (row -1: the
+// column itself), or null.
+const SectionBoxBase* ResolveElement(const SectionModel* model, int32_t column);
+const SectionBoxBase* ResolveElement(const SectionModel* model, const BoxAddress& box);
+SectionBoxBase* ResolveElement(SectionModel* model, int32_t column);
+SectionBoxBase* ResolveElement(SectionModel* model, const BoxAddress& box);
+
+// Front accessors, one pair per element kind.
+int32_t GetFrontKind(const SectionModel* model, int32_t column);
+int32_t GetFrontKind(const SectionModel* model, const BoxAddress& box);
+void SetFrontKind(SectionModel* model, int32_t column, int32_t kind);
+void SetFrontKind(SectionModel* model, const BoxAddress& box, int32_t kind);
+int32_t GetHandlePosition(const SectionModel* model, int32_t column);
+int32_t GetHandlePosition(const SectionModel* model, const BoxAddress& box);
+void SetHandlePosition(SectionModel* model, int32_t column, int32_t position);
+void SetHandlePosition(SectionModel* model, const BoxAddress& box, int32_t position);
+TXString GetHandleName(const SectionModel* model, int32_t column);
+TXString GetHandleName(const SectionModel* model, const BoxAddress& box);
+void SetHandleName(SectionModel* model, int32_t column, const TXString& name);
+void SetHandleName(SectionModel* model, const BoxAddress& box, const TXString& name);
+void SetFrontMaterial(SectionModel* model, int32_t column, const Material& material);
+void SetFrontMaterial(SectionModel* model, const BoxAddress& box, const Material& material);
+// The front's distance from the carcass, in millimetres.
+double GetFrontDistance(const SectionModel* model, int32_t column);
+double GetFrontDistance(const SectionModel* model, const BoxAddress& box);
+void SetFrontDistance(SectionModel* model, int32_t column, double distance);
+void SetFrontDistance(SectionModel* model, const BoxAddress& box, double distance);
+
+// The columns come from the source; the boxes only when the list given is
+// not empty.
+PickedElements MakePicked(const std::vector<int32_t>& columnSource, const BoxAddresses& boxes);
+// The columns of picked, the boxes given.
+PickedElements CopyPicked(const PickedElements& picked, const BoxAddresses& boxes);
+
+// Of the first picked column (even when it is none); with no column picked,
+// of the first picked box; 0 (empty) with nothing picked.
+int32_t FirstFrontKind(const PickedElements& picked, const FurnitureModel& model);
+TXString FirstHandleName(const PickedElements& picked, const FurnitureModel& model);
+bool AnyHasFront(const PickedElements& picked, const FurnitureModel& model);
+// A front with a handle name.
+bool AnyHasHandle(const PickedElements& picked, const FurnitureModel& model);
+// At least 0.
+double MaxFrontThickness(const PickedElements& picked, const FurnitureModel& model);
+double MaxColumnFrontThickness(const FurnitureModel& model, const std::vector<int32_t>& columns);
+double MaxBoxFrontThickness(const FurnitureModel& model, const BoxAddresses& boxes);
+// The columns of the picked boxes, each once, in the order first met.
+std::vector<int32_t> DistinctColumns(const PickedElements& picked);
+// Every box of every picked column, (c, 0) to (c, n-1).
+BoxAddresses ExpandColumns(const PickedElements& picked, const FurnitureModel& model);
+std::vector<double> ColumnDistances(const PickedElements& picked, const FurnitureModel& model);
+std::vector<double> BoxDistances(const PickedElements& picked, const FurnitureModel& model);
+
+}  // namespace Shelving
