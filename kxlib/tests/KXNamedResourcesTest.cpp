@@ -9,6 +9,7 @@
 
 #include "ISDK.h"
 #include "KXDump.h"
+#include "KXNamedAttributes.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
@@ -28,20 +29,6 @@ using ydhost::ObjectId;
 using Json = nlohmann::ordered_json;
 constexpr int32_t kTag = ('K' << 24) | ('X' << 16) | ('n' << 8) | 'r';
 
-// One attribute of each resource kind, walked in a fixed order.
-struct Named {
-  klassenkram14 cls;
-  texturekram14 texture;
-  musterkram14 pattern;
-  linienkram14 line;
-  void walk(ft12& t, ft12_io& io, kxerror& e) {
-    cls.transfer(t, io, TXString("class"), e);
-    kx_transfer(texture, t, io, TXString("texture"), e);
-    kx_transfer(pattern, t, io, TXString("pattern"), e);
-    kx_transfer(line, t, io, TXString("line"), e);
-  }
-};
-
 class KXNamedResourcesTest : public KXTest {
  protected:
   static KDObjectHandle H(ObjectId id) { return ydhost::Document::HandleOf(id); }
@@ -52,15 +39,7 @@ class KXNamedResourcesTest : public KXTest {
     oak = Resource(97, u"Oak");
     cross = Resource(66, u"Cross");
     dashes = Resource(96, u"Dashes");
-    s.cls.set_class_name(TXString("Posts"));
-    s.texture.set_name(TXString("Oak"));
-    s.texture.resolve(gHostCallBack, false);
-    s.pattern.set_used(true);
-    s.pattern.set_kind(musterkram14::kHatch);
-    s.pattern.set_name(TXString("Cross"));
-    s.pattern.resolve(gHostCallBack, false);
-    s.line.init_used();
-    s.line.set_index(int32_t(dashes));
+    s.name_resources(int32_t(dashes));
   }
   kxerror Store(ft12& t) {
     kxerror e;

@@ -35,6 +35,9 @@ class kx_file_id {
   void release(bool force);
   void set_file_name(const TXString& name) { m_file_name = name; }
   TXString get_file_name() const { return m_file_name; }
+  // The whole path of the file opened last (empty before the first open and
+  // after close): what lies beside a settings file is found from it.
+  const TXString& get_file_path() const { return m_file_path; }
 
   bool has_host_object() const { return bool(m_std_file_ptr); }
   int32_t line_count() const { return m_line_count; }
@@ -54,6 +57,7 @@ class kx_file_id {
   TXString m_char_buffer;
   TXString m_part_buffer;
   TXString m_file_name;
+  TXString m_file_path;
 };
 
 // The free calls of the older interface. Each checks the file reference;

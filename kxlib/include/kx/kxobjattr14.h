@@ -46,6 +46,31 @@ class verlauf14 {
   void set_metre_mode(bool on);
   // The index fields are not compared; reals within 1e-10.
   bool equals(const verlauf14* other) const;
+
+  // From an object's fill and its variables 70 to 79 and 697; nothing
+  // without own_only (this attribute has no by-class state).
+  void read(CallBackBlock* cb, KDObjectHandle h, const bool* own_only);
+  void read(CallBackBlock* cb, KDObjectHandle h) {
+    const bool own = false;
+    read(cb, h, &own);
+  }
+  // Valid parameters of a resource kind onto the object's variables (the
+  // fill itself is the pattern's); plug-in objects only when the walk says.
+  void apply_to_object(CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk) const;
+  void apply(CallBackBlock* cb, KDObjectHandle h) const { apply_to_object(cb, h, nullptr); }
+  void apply_tree(CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk = nullptr) const;
+  // The document's defaults for new fills of the default fill's kind.
+  void read_default(CallBackBlock* cb);
+  // False, writing nothing, when the document knows no resource of the name.
+  bool apply_default(CallBackBlock* cb);
+  void read_default_hatch(CallBackBlock* cb);
+  void read_default_image(CallBackBlock* cb);
+  void read_default_gradient(CallBackBlock* cb);
+  void read_default_tile(CallBackBlock* cb);
+  void write_default_hatch(CallBackBlock* cb) const;
+  void write_default_image(CallBackBlock* cb) const;
+  void write_default_gradient(CallBackBlock* cb) const;
+  void write_default_tile(CallBackBlock* cb) const;
 };
 
 class musterkram14 {
@@ -245,6 +270,9 @@ class objattrkram14 {
   int32_t wandstil = 0;
   fontkram14 schrift;
   texturekram14 textur;
+  // The parameters of the set's resource fill: no use switch, read and
+  // written whenever the fill kind is a resource kind the document knows.
+  verlauf14 verlauf;
 
   objattrkram14() { init(); }
   void init();

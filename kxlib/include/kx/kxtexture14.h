@@ -103,6 +103,10 @@ class texturekram14 {
   void keep_secondary();
   void keep_tertiary();
   void parts_for_mode(bool active, int16_t mode, bool* first, bool* second, bool* third) const;
+  // Applies the chosen parts to the object; the others keep the textures
+  // and by-class states of source, the object's attribute as read.
+  void transfer_parts(CallBackBlock* cb, KDObjectHandle h, const texturekram14* source, bool prim, bool sec,
+                      bool tert) const;
 
   void get_flag_letters(TXString& out) const;
   void set_flag_letters(const TXString& letters);

@@ -212,6 +212,29 @@ class ft12 {
   void add_line_accessory(const linienkram14& line, kxerror& result);
   void add_texture_accessory(const texturekram14& texture, kxerror& result);
   void add_attribute_accessory(const attrkram14& set, kxerror& result);
+  // A named class goes to list 7 while the table is written to a settings
+  // text.
+  void add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror& result);
+
+  // ---- accessories beside a settings file ----
+  // Writing a settings text first exports the resources of lists 0 to 7 as
+  // carrier symbols into a library beside the file; reading one first
+  // imports from that library what the document lacks. Both only for a
+  // table prepared for that file; their results do not stop the text.
+  void zubehoer_speichern(kxerror& result, kx_file_id* file);
+  void zubehoer_laden(kxerror& result, kx_file_id* file);
+  void export_definition(KDObjectHandle definition, const TXString& name, const TXString& settingsPath,
+                         kxerror& result);
+  void export_resource(KDObjectHandle resource, const TXString& settingsPath, kxerror& result);
+  // The library beside the settings file of that path.
+  static TXString accessory_file_path(const TXString& settingsPath);
+  // A name of an instance among the owner's objects becomes the name of
+  // its definition.
+  void definition_name(TXString& name) const;
+  // Writing a tag: symbol instances of the plug-in object's profile group
+  // that the stored names do not name are deleted, every symbol definition
+  // they name is placed there.
+  void sync_profile_group_symbols(kxerror& result, KDObjectHandle pio);
 
   // ---- named resources of a compact tag ----
   // Classes, textures, fills and line types that the attributes name are

@@ -159,6 +159,9 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   v.set_name(name);
   v.set_verlauf(&part);
   t.restore_pattern(v, reference, e);
+  // From a settings text the name decides: the pattern value is found again
+  // in this document (a tag finds it through its named objects).
+  if (e.is_ok() && t.m_text_read && !t.m_keep_attributes) v.resolve(gHostCallBack, false);
 }
 
 void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {

@@ -284,6 +284,7 @@ void klassenkram14::transfer(ft12& t, ft12_io& io, const TXString& key, kxerror&
   }
   int32_t reference = 0;
   if (!io.reading()) {
+    t.add_class_accessory(gHostCallBack, *this, e);
     // A named class the document lacks but is to create is marked, so the
     // reader does not look it up by its reference.
     if (kx_test_bit(m_flags, 0) && kx_test_bit(m_flags, 5) && m_kind == 3 && IndexByName(gHostCallBack, m_name) < 0)

@@ -814,6 +814,7 @@ void objattrkram14::init() {
   wandstil = 0;
   schrift.init();
   textur.init();
+  verlauf.init();
   set_all_used(1);
 }
 void objattrkram14::init_red_pen(CallBackBlock* cb) {
@@ -875,6 +876,7 @@ void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
   klasse.set_flags(klasse.flags() & ~(klassenkram14::kActiveChosen | klassenkram14::kAsObjectChosen));
   linie.read(cb, nullptr, false);
   schrift.read_from_document(cb);
+  verlauf.read_default(cb);
   ReadOpacity(deckkraft, false, nullptr);
   pfeil_anfang.read_start_default(cb);
   pfeil_ende.read_end_default(cb);
@@ -894,6 +896,9 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
   linie.apply_with(cb, nullptr, true, false);
   fontkram14 font = schrift;
   font.write_to_document(cb);
+  // Skipped entirely when the document knows no resource of its name.
+  verlauf14 fillDefaults = verlauf;
+  fillDefaults.apply_default(cb);
   pfeil_anfang.apply_start_default(cb);
   pfeil_ende.apply_end_default(cb);
   deckkraft.apply_default(cb);
@@ -907,6 +912,7 @@ bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool o
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
   schrift.read_from_object(cb, h, 0);
+  verlauf.read(cb, h, &ownOnly);
   skizzenstil.read_from_object(cb, h);
   pfeil_anfang.read_start(cb, h);
   pfeil_ende.read_end(cb, h);
@@ -929,7 +935,10 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   fill.apply_fill(cb, h, &walk);
   muster.apply_with(cb, h, applyFlag, parametric);
   // The hatch placeholder is consumed by applying once.
-  if (muster.is_hatch_dummy()) muster.set_hatch_dummy(false);
+  if (muster.is_hatch_dummy())
+    muster.set_hatch_dummy(false);
+  else if (muster.fuellart == musterkram14::kGradient)
+    verlauf.apply_to_object(cb, h, &walk);
   linie.apply_with(cb, h, applyFlag, parametric);
   fontkram14 font = schrift;
   font.apply_to_object(cb, h, -1, -1, nullptr);

@@ -46,6 +46,7 @@ kxerror kx_file_id::open(const kx_file_path* path, const char* routine, int16_t 
   error = path->get_yd_file_identifier(gHostCallBack, id.Get());
   if (error.failed()) return error;
   if (doOpen(*m_std_file_ptr, id.Get()) != kFilingOK) return FileError(openError, path->text());
+  m_file_path = path->text();
   return error;
 }
 
@@ -132,6 +133,7 @@ kxerror kx_file_id::close() {
   if (!m_keep_std_file) m_std_file_ptr.Reset();
   m_line_count = 0;
   m_file_name.Clear();
+  m_file_path.Clear();
   m_line_buffer.Clear();
   return kxerror();
 }
@@ -141,6 +143,7 @@ void kx_file_id::release(bool force) {
   if (force || !m_keep_std_file) m_std_file_ptr.Reset();
   m_line_count = 0;
   m_file_name.Clear();
+  m_file_path.Clear();
   m_line_buffer.Clear();
 }
 

@@ -34,6 +34,10 @@ bool Is(const TXString& line, const char* text) { return line == text; }
 void ft12::write_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* file) {
   result.clear();
   if (!m_prepared) m_text_read = m_tag_read = m_tag_write = 0, m_text_write = 1;
+  {
+    kxerror dropped;
+    zubehoer_speichern(dropped, file);
+  }
   char buf[400];
   std::snprintf(buf, sizeof buf, "%s = %d", "VersionsnummerFT12", int(m_version));
   ValueLine(file, buf, result);
@@ -314,6 +318,10 @@ void ft12::read_settings_text(kxerror& result, CallBackBlock* cb, kx_file_id* fi
   result.clear();
   m_owner = nullptr;
   if (!m_prepared) m_text_write = m_tag_read = m_tag_write = 0, m_text_read = 1;
+  {
+    kxerror dropped;
+    zubehoer_laden(dropped, file);
+  }
   // A file that fails part-way leaves the table as it was before.
   const std::vector<uint8_t> before = snapshot();
   const int32_t fileVersion = m_file_version;
