@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/data/ObjDatamark.h"
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -260,6 +262,49 @@ TEST_F(ToolTest, ALibraryStyleIsBroughtInAndFiledInTheStylesFolder) {
   EXPECT_EQ(PopupText(), "Room Tags");
   Session("tool-end");
   std::filesystem::remove(file);
+}
+
+TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLeader) {
+  Label("instyle", 8000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  defaults.SetFieldReal(TXString("X Offset"), 50);
+  defaults.SetFieldReal(TXString("Y Offset"), -20);
+  defaults.SetFieldReal(TXString("Leader Length"), 100);
+  defaults.SetFieldReal(TXString("Leader Angle"), 90);
+  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
+    Session(line);
+  std::vector<KDObjectHandle> tags = Datamark::Data::TagsLinkedTo(Labelled("room"));
+  ASSERT_EQ(tags.size(), 1u);
+  Datamark::Data::CObjDatamark tag(tags[0]);
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetX")), 50, 1e-9);
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetY")), -20, 1e-9);
+  YDFC::Math::YDPoint3D reference;
+  Datamark::Data::CAssociatedObj(Labelled("room")).GetLocation(reference, YDFC::Math::YDTransformMatrix(), false);
+  const YDFC::Math::YDPoint2D at = tag.GetLocation();
+  EXPECT_NEAR(at.x, reference.x + 50, 1e-9);
+  EXPECT_NEAR(at.y, reference.y - 20 + 100, 1e-9);
+}
+
+TEST_F(ToolTest, CancelledPreferencesLeaveTheStyleOfNewTagsAsItWas) {
+  KDObjectHandle style = MakeStyle();
+  Session(kTool);
+  Session("resource-content choose 1 \"Room Tags\"");
+  ASSERT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), style);
+  Session("tool-end");
+  Session("plugin-style \"Data Tag\" none");
+  Session(kTool);
+  // The pop-up shows nothing now; the preferences button applies the
+  // style it shows (none) and the cancelled dialog changes nothing.
+  EXPECT_EQ(PopupText(), "");
+  Session("tool-mode 5 1");
+  EXPECT_EQ(DefaultStyle(), 0);
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  Session("tool-end");
 }
 
 }  // namespace

@@ -534,12 +534,15 @@ void CToolDatamark_EventSink::OnComplete() {
     if (fTarget && fTargetLocked) {
       // One tag per eligible object, at the offsets, leader length and angle
       // of the definition record.
+      // The definition record holds the type's defaults (a plug-in object
+      // wrapper cannot read a bare format).
       KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
-      YDParametricObj source(format);
-      const double xOffset = source.IsBound() ? source.GetParamReal("X Offset") : 0;
-      const double yOffset = source.IsBound() ? source.GetParamReal("Y Offset") : 0;
-      const double length = source.IsBound() ? source.GetParamReal("Leader Length") : 30;
-      const double angle = (source.IsBound() ? source.GetParamReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
+      YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
+      const double scale = Utilities::GetActiveScale();
+      const double xOffset = (format ? source.GetFieldReal("X Offset") : 0) * scale;
+      const double yOffset = (format ? source.GetFieldReal("Y Offset") : 0) * scale;
+      const double length = (format ? source.GetFieldReal("Leader Length") : 30) * scale;
+      const double angle = (format ? source.GetFieldReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
       for (KDObjectHandle e : EligibleObjects(fTagData)) {
         YDPoint3D reference;
         CAssociatedObj(e).GetLocation(reference, YDTransformMatrix(), false);
