@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/utilities/WallPlacement.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
 #include "DatamarkTestHost.h"
@@ -304,6 +307,59 @@ TEST_F(ToolTest, CancelledPreferencesLeaveTheStyleOfNewTagsAsItWas) {
   Session("tool-mode 5 1");
   EXPECT_EQ(DefaultStyle(), 0);
   EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
+  using YDFC::Math::YDPoint2D;
+  using YDFC::Math::YDPoint3D;
+  // Up the y axis at x = 1000, 200 thick: its left is towards smaller x.
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  // A quarter circle of radius 1000 about the origin, counter-clockwise:
+  // its left is towards the centre.
+  KDObjectHandle round =
+      YDFC::YDObjects::YDWallObj(YDFC::Math::YDArc2D(YDPoint2D(0, 0), 1000, 0, 90), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(round, nullptr);
+  ASSERT_EQ(gSDK->GetObjectType(round), 89);
+  struct Case {
+    KDObjectHandle wall;
+    const char* alignment;
+    double x, y;
+  } cases[] = {
+      {wall, "Center Line", 1000, 1000}, {wall, "Left Edge", 900, 1000},   {wall, "Right Edge", 1100, 1000},
+      {wall, "left edge", 900, 1000},    {wall, "Unconstrained", 950, 1000}, {round, "Center Line", 1000, 0},
+      {round, "Left Edge", 900, 0},      {round, "Right Edge", 1100, 0},    {nullptr, "Left Edge", 950, 1000},
+  };
+  for (const Case& c : cases) {
+    const YDPoint3D from = c.wall == round ? YDPoint3D(1500, 0, 7) : YDPoint3D(950, 1000, 7);
+    const YDPoint3D to = Datamark::Utilities::SnapToWallAlignment(c.wall, from, TXString(c.alignment),
+                                                                  YDFC::Math::YDTransformMatrix());
+    EXPECT_NEAR(to.x, c.x, 1e-9) << c.alignment;
+    EXPECT_NEAR(to.y, c.y, 1e-9) << c.alignment;
+    EXPECT_EQ(to.z, 7) << c.alignment;
+  }
+}
+
+TEST_F(ToolTest, InsideASlabTheMemberIsTheTargetInsideOtherPlugInObjectsTheObjectItself) {
+  // Two plug-in objects of no extension, each holding a rectangle.
+  auto holder = [this](const char* name, const std::string& part, int x) {
+    KDObjectHandle h = YDFC::YDObjects::YDParametricObj(TXString(name), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    Session("rect " + part + " " + std::to_string(x) + " 0 " + std::to_string(x + 1000) + " 1000");
+    gSDK->AddObjectToContainer(Labelled(part), h);
+    return h;
+  };
+  KDObjectHandle slab = holder("Slab", "slabpart", 10000);
+  KDObjectHandle plinth = holder("Plinth", "plinthpart", 20000);
+  ASSERT_NE(slab, nullptr);
+  ASSERT_NE(plinth, nullptr);
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-click 8000 3000");
+  Session("tool-move 10500 500");
+  EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("slabpart")});
+  Session("tool-move 20500 500");
+  EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(plinth)});
   Session("tool-end");
 }
 

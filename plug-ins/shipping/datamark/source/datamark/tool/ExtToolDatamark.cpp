@@ -419,6 +419,12 @@ void CToolDatamark_EventSink::OnEvent100() {
     fTarget = picked;
     fTargetPoint = last;
     fTargetLocked = true;
+    // One point, no leader, along a wall in plan: a second click chooses
+    // the wall's side.
+    const int16_t type = Data::TypeOf(picked);
+    if (!useLeader && placement == 0 && alignToWalls && clicks == 1 && IsPlanCheck() &&
+        (type == Data::kWallType || type == Data::kRoundWallType))
+      fTargetLocked = false;
   } else if (contentMode == 2) {
     KDObjectHandle picked = fTarget ? fTarget : PickPlain(last);
     KDObjectHandle style = ActiveStyle();

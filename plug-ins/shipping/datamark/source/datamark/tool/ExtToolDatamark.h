@@ -94,6 +94,8 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   KDObjectHandle ActiveStyle() const;
   // The current container lies in the active style's definition.
   bool IsEditingStyleLayout() const;
+  // The active view (or the annotated viewport) looks straight down.
+  bool IsPlanCheck() const;
 
   // Cursor movement: picking, highlight, outlines and the live preview.
   void CursorMoved();

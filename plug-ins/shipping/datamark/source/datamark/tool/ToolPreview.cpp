@@ -17,6 +17,7 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -80,6 +81,11 @@ YDTransformMatrix ContainerMatrix(KDObjectHandle object) {
 }
 
 }  // namespace
+
+bool CToolDatamark_EventSink::IsPlanCheck() const {
+  KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
+  return viewport ? Utilities::GetViewportProjection(viewport) == kTopView : Utilities::IsActivePlaneHorizontal(false);
+}
 
 bool CToolDatamark_EventSink::IsEditingStyleLayout() const {
   KDObjectHandle style = ActiveStyle();
@@ -272,7 +278,11 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   const double s = Utilities::GetActiveScale();
   const double v = alignToWalls && fTarget ? 0 : ViewAngle();
   const YDPoint3D first = clicks >= 1 ? GetToolPoint3D(0, false) : p;
-  const YDPoint3D anchor = first;
+  YDPoint3D anchor = first;
+  // Without leader a wall's tag sits on the wall's chosen edge.
+  if (!useLeader && IsWall(fTarget) && IsPlanCheck() && alignToWalls)
+    anchor = Utilities::SnapToWallAlignment(fTarget, anchor, wallAlignment,
+                                            Utilities::GetTagViewTransform(fTarget, gSDK->GetCurrentContainer()));
   double a = 0;
   if (alignToWalls && fTarget)
     a = Utilities::GetObjectAngleAtTag(fTarget, nullptr, true, useLeader, YDPoint2D(anchor.x, anchor.y), true);
@@ -301,7 +311,7 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
       shoulderEnd = YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z);
     }
   } else if (placement == 1) {
-    tagPoint = leaderDirection == 1 && clicks >= 1 ? p : (clicks >= 1 ? first : p);
+    tagPoint = leaderDirection == 1 && clicks >= 1 ? p : (clicks >= 1 ? anchor : p);
   }
   if (!layoutPlaced) return;
 
