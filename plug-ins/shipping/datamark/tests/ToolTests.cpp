@@ -363,4 +363,24 @@ TEST_F(ToolTest, InsideASlabTheMemberIsTheTargetInsideOtherPlugInObjectsTheObjec
   Session("tool-end");
 }
 
+TEST_F(ToolTest, TheModeBarsNineButtonsGetTheirNamesAndHelp) {
+  Session(kTool);
+  sessionOutput.clear();
+  Session("tool-help");
+  size_t count = 0;
+  for (size_t at = sessionOutput.find("help \""); at != std::string::npos; at = sessionOutput.find("help \"", at + 1))
+    ++count;
+  EXPECT_EQ(count, 9u) << sessionOutput;
+  const size_t style = sessionOutput.find("help \"Data Tag Style\"");
+  const size_t label = sessionOutput.find("help \"Label Mode\"");
+  const size_t preferences = sessionOutput.find("help \"Preferences\"");
+  ASSERT_NE(style, std::string::npos) << sessionOutput;
+  ASSERT_NE(preferences, std::string::npos) << sessionOutput;
+  EXPECT_LT(style, label);
+  EXPECT_LT(label, preferences);
+  EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', style) - 2, 2), " 5");
+  EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', preferences) - 2, 2), " 2");
+  Session("tool-end");
+}
+
 }  // namespace

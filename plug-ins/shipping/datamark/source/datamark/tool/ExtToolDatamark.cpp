@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -192,6 +193,8 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   // The style new tags take (the type's default style) shows in the style
   // pop-up; its fields say what a target needs. Nothing without a style.
   ShowStyle(ActiveStyle());
+  // Below 1 the host keeps no style for new tags: it is written back as 0.
+  if (DefaultStyleIndex() < 1 && gSDK) gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), 0);
   if (provider) {
     TXString styleName;
     if (KDObjectHandle style = ActiveStyle()) styleName = YDObject(style).GetObjectName();
@@ -201,6 +204,29 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   ToolModuleState::Get().candidatesStale = true;
   ToolModuleState::Get().active = true;
   ToolModuleState::Get().builtInViewport = false;
+  // The names and help of the mode bar's nine buttons, in the bar's order.
+  static const struct {
+    const char* name;
+    const char* help;
+    int32_t kind;
+  } kHelp[] = {
+      {"ToolMode_Datamark_Name", "ToolMode_Datamark_Help", 5},
+      {"ToolMode_LabelMode_Name", "ToolMode_LabelMode_Help", 0},
+      {"ToolMode_SingleObjectMode_Name", "ToolMode_SingleObjectMode_Help", 0},
+      {"ToolMode_EligibleObjectsMode_Name", "ToolMode_EligibleObjectsMode_Help", 0},
+      {"ToolMode_SinglePointMode_Name", "ToolMode_SinglePointMode_Help", 0},
+      {"ToolMode_TwoPointsMode_Name", "ToolMode_TwoPointsMode_Help", 0},
+      {"ToolMode_TowardsTargetObject_Name", "ToolMode_TowardsTargetObject_Help", 0},
+      {"ToolMode_TowardsDatamark_Name", "ToolMode_TowardsDatamark_Help", 0},
+      {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+  };
+  Yardlow::SModeBarButtonHelp help[std::size(kHelp)];
+  for (size_t i = 0; i < std::size(kHelp); ++i) {
+    help[i].name = ToolText(kHelp[i].name);
+    help[i].help = ToolText(kHelp[i].help);
+    help[i].kind = kHelp[i].kind;
+  }
+  if (gSDK) gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelp)));
   UpdateGroupStates();
   return true;
 }
@@ -337,6 +363,11 @@ bool CToolDatamark_EventSink::RunPreferences() {
   YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
   ReadPreferences(source);
   return true;
+}
+
+void CToolDatamark_EventSink::OnEvent117() {
+  YDTool_EventSink::OnEvent117();
+  if (Utilities::GetAnnotationViewport(nullptr)) RefreshEligibleObjects(true);
 }
 
 void CToolDatamark_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) {

@@ -58,6 +58,7 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   void OnEvent100() override;
   void OnPointRemoved(bool flag) override;
   void OnEvent101() override;
+  void OnEvent117() override;
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnComplete() override;
