@@ -182,6 +182,8 @@ TEST_F(ToolTest, HoveringInSingleObjectModeHighlightsTheTargetAndAGroupCountsAsA
   EXPECT_TRUE(Highlighted().empty());
   Session("tool-move 2000 1250");
   Session("tool-click 2000 1250");
+  // The click locked the room: moving off it before completion keeps it.
+  Session("tool-move 20000 20000");
   Session("tool-complete as tag");
   Session("tool-end");
   ASSERT_NE(Labelled("tag"), nullptr);
@@ -381,6 +383,41 @@ TEST_F(ToolTest, TheModeBarsNineButtonsGetTheirNamesAndHelp) {
   EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', style) - 2, 2), " 5");
   EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', preferences) - 2, 2), " 2");
   Session("tool-end");
+}
+
+TEST_F(ToolTest, InAViewportsAnnotationsTheObjectSeenThroughItIsOutlinedAndTagged) {
+  Tag("instyle", 6000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  Session("viewport vp 0 0 50");
+  Session("rect note 100 100 200 200");
+  Session("annotate note vp");
+  // The user edits the viewport's annotations.
+  KDObjectHandle annotations = gSDK->GetParentObject(Labelled("note"));
+  auto& sdk = host->SDK();
+  auto previous = *sdk.Get<YDFC::SDKOps::GetCurrentContainer>();
+  sdk.On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-click 40000 40000");
+  const size_t before = ydhost::ToolState::Of(*host).feedback.size();
+  // Nothing under the cursor: the room, seen through the viewport, is the
+  // target; it is outlined by its box, not highlighted by the host.
+  Session("tool-move 50000 50000");
+  size_t outlines = 0;
+  const auto& records = ydhost::ToolState::Of(*host).feedback;
+  for (size_t i = before; i < records.size(); ++i)
+    outlines += records[i].op == "line3d";
+  // The four edges of its plan rectangle.
+  EXPECT_EQ(outlines, 4u);
+  EXPECT_TRUE(Highlighted().empty());
+  Session("tool-click 50000 50000");
+  Session("tool-complete as seen");
+  Session("tool-end");
+  sdk.On<YDFC::SDKOps::GetCurrentContainer>(previous);
+  ASSERT_NE(Labelled("seen"), nullptr);
+  EXPECT_EQ(Datamark::Data::CObjDatamark(Labelled("seen")).GetAssociatedObject(nullptr, false, false),
+            Labelled("room"));
 }
 
 }  // namespace

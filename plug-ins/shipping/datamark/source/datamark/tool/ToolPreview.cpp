@@ -115,8 +115,8 @@ void CToolDatamark_EventSink::CursorMoved() {
     }
     if (leaderDirection == 0 && (useLeader || placement == 1)) {
       // The first click places the tag; the target is the object under a
-      // later click.
-      if (clicks >= 1) PickUnderCursor(p, viewport);
+      // later click, and stays once a click has locked it.
+      if (clicks >= 1 && !fTargetLocked) PickUnderCursor(p, viewport);
     } else if (fTarget && clicks >= 1) {
       fTargetLocked = true;
     } else {
@@ -125,7 +125,8 @@ void CToolDatamark_EventSink::CursorMoved() {
       if (!fTarget && clicks >= 1) Restart(false);
     }
   } else if (contentMode == 2) {
-    if (ToolModuleState::Get().candidatesStale || ToolModuleState::Get().builtInViewport != (viewport != nullptr)) RebuildOutlineCache(viewport);
+    const ToolModuleState& state = ToolModuleState::Get();
+    if (state.candidatesStale || state.builtInViewport != (viewport != nullptr)) RebuildOutlineCache(viewport);
     if (!(clicks >= 1 && fTarget)) {
       fTargetLocked = false;
       fTarget = PickPlain(p);
