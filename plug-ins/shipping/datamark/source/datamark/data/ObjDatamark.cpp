@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ObjectUpdateSupport.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -249,10 +250,9 @@ void SetMatrixOf(KDObjectHandle h, const YDTransformMatrix& m) {
 }
 
 KDObjectHandle FindTaggedComponent(KDObjectHandle object, uint64_t componentID) {
-  // No object type of this host names its members by component identifier.
-  (void)object;
-  (void)componentID;
-  return nullptr;
+  // Null for a lost component (or an extension that no longer names
+  // components): the tag is then unassociated.
+  return Utilities::FindComponentById(object, componentID);
 }
 
 double GetTagDrawingScale(KDObjectHandle tag) {

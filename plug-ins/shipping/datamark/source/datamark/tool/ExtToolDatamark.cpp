@@ -1,6 +1,8 @@
 #include "datamark/tool/ExtToolDatamark.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -14,10 +16,13 @@
 #include "datamark/tool/OutlineHit.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/utilities/EligibleObjects.h"
+#include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
+#include "datamark/utilities/TagStyles.h"
+#include "ydfc/tools/StyleSupport.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
 namespace Datamark {
@@ -57,15 +62,6 @@ const ToolDefinitionByName kToolDefinition{
     nullptr,
 };
 
-// Module-wide state of the tool, shared by every sink.
-struct ToolState {
-  bool candidatesStale = true;
-  bool builtInViewport = false;
-  bool active = false;
-  bool styleChanged = false;
-};
-ToolState gTool;
-
 TXString ToolText(const char* key) { return TXString(TXModuleStringResource(Data::kToolStrings, key, 1)); }
 
 void Alert(const char* text, const char* advice) {
@@ -86,16 +82,26 @@ std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
   return out;
 }
 
-// The plan corners of an object's bounds, for the outline hit test.
-std::vector<YDPoint2D> Corners(KDObjectHandle h) {
-  std::vector<YDPoint3D> corners;
-  Utilities::GetBoundingCorners(h, YDTransformMatrix(), true, &corners, false);
-  std::vector<YDPoint2D> out;
-  for (const YDPoint3D& p : corners) out.emplace_back(p.x, p.y);
-  return out;
-}
+// The kind of resources the style pop-up lists: data tag styles.
+constexpr int16_t kStyleResourceKind = 599;
+// The undo mode of the tool's own changes.
+constexpr int16_t kToolUndoMode = 21;
+// The import of a library style.
+constexpr int16_t kStyleImportMode = 3;
 
 }  // namespace
+
+ToolModuleState& ToolModuleState::Get() {
+  static ToolModuleState state;
+  return state;
+}
+
+int32_t CToolDatamark_EventSink::ActiveStyleIndex() const { return DefaultStyleIndex(); }
+
+KDObjectHandle CToolDatamark_EventSink::ActiveStyle() const {
+  const int32_t index = DefaultStyleIndex();
+  return index > 0 && gSDK ? gSDK->GetObjectByIndex(index) : nullptr;
+}
 
 CExtToolDatamark::CExtToolDatamark(CallBackBlock* block) : YDExtensionTool(block, kToolDefinition), fName("Data Tag Tool") {}
 
@@ -106,6 +112,9 @@ Yardlow::Extension::IToolEventSink* CExtToolDatamark::CreateEventSink(IYDUnknown
 CToolDatamark_EventSink::CToolDatamark_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IPickService, &out) == 0) fPick = static_cast<Yardlow::Extension::IPickService*>(out);
+  out = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out)
+    fStyleContent.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
 }
 
 CToolDatamark_EventSink::~CToolDatamark_EventSink() {
@@ -113,32 +122,32 @@ CToolDatamark_EventSink::~CToolDatamark_EventSink() {
 }
 
 void CToolDatamark_EventSink::InvalidateCandidates(bool stale) {
-  gTool.candidatesStale = stale;
-  gTool.builtInViewport = false;
+  ToolModuleState::Get().candidatesStale = stale;
+  ToolModuleState::Get().builtInViewport = false;
 }
-bool CToolDatamark_EventSink::IsToolActive() { return gTool.active; }
-void CToolDatamark_EventSink::InvalidateStyle() { gTool.styleChanged = true; }
+bool CToolDatamark_EventSink::IsToolActive() { return ToolModuleState::Get().active; }
+void CToolDatamark_EventSink::InvalidateStyle() { ToolModuleState::Get().styleChanged = true; }
 
 void CToolDatamark_EventSink::OnInitProperties(IToolPropertiesProvider* provider) {
   if (provider) SetResult(provider->SetProperty(6, true) ? 1 : 0);
 }
 
-void CToolDatamark_EventSink::ReadPreferences(YDParametricObj& source) {
-  useLeader = source.GetParamBool("Use Leader");
-  shoulderLength = source.GetParamReal("Shoulder Length");
-  const TXString position = source.GetParamString("Horizontal Position");
+void CToolDatamark_EventSink::ReadPreferences(YDFC::YDObjects::YDRecordFormatObj& source) {
+  useLeader = source.GetFieldBool("Use Leader");
+  shoulderLength = source.GetFieldReal("Shoulder Length");
+  const TXString position = source.GetFieldString("Horizontal Position");
   if (position.EqualNoCase(TXString("Left")))
     horizontalPosition = 0;
   else if (position.EqualNoCase(TXString("Right")))
     horizontalPosition = 1;
   else if (position.EqualNoCase(TXString("Auto")))
     horizontalPosition = 2;
-  alignToWalls = source.GetParamBool("Align to Walls");
-  wallAlignment = source.GetParamString("Wall Alignment");
-  alwaysEditData = source.GetParamBool("Always Display ETD Dialog");
-  scaling = source.GetParamString("Scaling");
-  xScale = scaling.EqualNoCase(TXString("None")) ? 1.0 : source.GetParamReal("X Scale");
-  yScale = scaling.EqualNoCase(TXString("Asymmetric")) ? source.GetParamReal("Y Scale") : xScale;
+  alignToWalls = source.GetFieldBool("Align to Walls");
+  wallAlignment = source.GetFieldString("Wall Alignment");
+  alwaysEditData = source.GetFieldBool("Always Display ETD Dialog");
+  scaling = source.GetFieldString("Scaling");
+  xScale = scaling.EqualNoCase(TXString("None")) ? 1.0 : source.GetFieldReal("X Scale");
+  yScale = scaling.EqualNoCase(TXString("Asymmetric")) ? source.GetFieldReal("Y Scale") : xScale;
 }
 
 bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
@@ -160,12 +169,17 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
     provider->AddRadioGroup(int16_t(leaderDirection), direction, 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), ToolText("ToolMode_Preferences_Help"), 0);
   }
+  if (fStyleContent && gSDK) {
+    fStyleContent->SetUpForObjectKind(kStyleResourceKind);
+    fStyleContent->SetPromptText(ToolText("ToolMode_Content"));
+    gSDK->SetModeBarResourceContent(HostGroupNumber(0), fStyleContent.Get());
+  }
   // The preferences are the defaults of new tags: the definition record of
   // "Data Tag" when the document has it.
   KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
   if (format) {
-    YDParametricObj source(format);
-    if (source.IsBound()) ReadPreferences(source);
+    YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
+    ReadPreferences(source);
   } else {
     useLeader = true;
     shoulderLength = 15;
@@ -178,18 +192,41 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   }
   // The style new tags take (the type's default style) shows in the style
   // pop-up; its fields say what a target needs. Nothing without a style.
-  fTagData.Clear();
-  TXString styleName;
-  if (const int32_t styleIndex = DefaultStyleIndex())
-    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex)) {
-      Data::CollectFieldRequirements(style, fTagData);
-      styleName = YDObject(style).GetObjectName();
-    }
-  if (provider) provider->SetResourcePopupItem(0, styleName, 0);
+  ShowStyle(ActiveStyle());
+  // Below 1 the host keeps no style for new tags: it is written back as 0.
+  if (DefaultStyleIndex() < 1 && gSDK) gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), 0);
+  if (provider) {
+    TXString styleName;
+    if (KDObjectHandle style = ActiveStyle()) styleName = YDObject(style).GetObjectName();
+    provider->SetResourcePopupItem(0, styleName, 0);
+  }
   RefreshEligibleObjects(false);
-  gTool.candidatesStale = true;
-  gTool.active = true;
-  gTool.builtInViewport = false;
+  ToolModuleState::Get().candidatesStale = true;
+  ToolModuleState::Get().active = true;
+  ToolModuleState::Get().builtInViewport = false;
+  // The names and help of the mode bar's nine buttons, in the bar's order.
+  static const struct {
+    const char* name;
+    const char* help;
+    int32_t kind;
+  } kHelp[] = {
+      {"ToolMode_Datamark_Name", "ToolMode_Datamark_Help", 5},
+      {"ToolMode_LabelMode_Name", "ToolMode_LabelMode_Help", 0},
+      {"ToolMode_SingleObjectMode_Name", "ToolMode_SingleObjectMode_Help", 0},
+      {"ToolMode_EligibleObjectsMode_Name", "ToolMode_EligibleObjectsMode_Help", 0},
+      {"ToolMode_SinglePointMode_Name", "ToolMode_SinglePointMode_Help", 0},
+      {"ToolMode_TwoPointsMode_Name", "ToolMode_TwoPointsMode_Help", 0},
+      {"ToolMode_TowardsTargetObject_Name", "ToolMode_TowardsTargetObject_Help", 0},
+      {"ToolMode_TowardsDatamark_Name", "ToolMode_TowardsDatamark_Help", 0},
+      {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+  };
+  Yardlow::SModeBarButtonHelp help[std::size(kHelp)];
+  for (size_t i = 0; i < std::size(kHelp); ++i) {
+    help[i].name = ToolText(kHelp[i].name);
+    help[i].help = ToolText(kHelp[i].help);
+    help[i].kind = kHelp[i].kind;
+  }
+  if (gSDK) gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelp)));
   UpdateGroupStates();
   return true;
 }
@@ -242,9 +279,102 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   }
 }
 
+void CToolDatamark_EventSink::ShowStyle(KDObjectHandle style) {
+  fTagData.Clear();
+  TXString name;
+  if (style) {
+    Data::CollectFieldRequirements(style, fTagData);
+    name = YDObject(style).GetObjectName();
+  }
+  fShownStyle = name;
+  if (GetModeBarProvider()) GetModeBarProvider()->SetResourcePopupItem(0, name, 0);
+  // The pop-up's choice follows the style new tags take (none clears it).
+  if (fStyleContent) fStyleContent->SelectItem(name);
+}
+
+KDObjectHandle CToolDatamark_EventSink::SelectedStyle() {
+  if (!fStyleContent || !gSDK || !fStyleContent->HasValidSelection()) return nullptr;
+  TXString name;
+  fStyleContent->GetSelectedName(name);
+  if (fStyleContent->IsSelectionInDocument()) return gSDK->GetNamedObject(name);
+  // From a library: brought in and filed in the styles' folder.
+  KDObjectHandle style = fStyleContent->GetSelectedResource(kStyleImportMode);
+  if (!style) return nullptr;
+  gSDK->RecordNewObjectForUndo(style);
+  Utilities::MoveStyleToFolder(style, Utilities::GetStyleFolder());
+  fShownStyle = YDObject(style).GetObjectName();
+  if (GetModeBarProvider()) GetModeBarProvider()->SetResourcePopupItem(0, fShownStyle, 0);
+  return style;
+}
+
+void CToolDatamark_EventSink::ApplySelectedStyle(bool noUndoRecord) {
+  // Only the style group 0 shows.
+  if (fShownStyle.IsEmpty()) return;
+  KDObjectHandle style = SelectedStyle();
+  if (!style || !Utilities::IsDatamarkStyle(style)) return;
+  const int32_t index = gSDK->GetObjectInternalIndex(style);
+  if (index == DefaultStyleIndex()) return;
+  if (!noUndoRecord)
+    if (KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName)))
+      gSDK->RecordObjectBeforeChange(format);
+  gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), index);
+}
+
+void CToolDatamark_EventSink::ChooseStyle() {
+  JD_EndUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
+  JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+  KDObjectHandle style = SelectedStyle();
+  if (style && Utilities::IsDatamarkStyle(style)) {
+    YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
+    KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+    if (format) gSDK->RecordObjectBeforeChange(format);
+    gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
+    // The parameters the style fixes become the defaults of new tags.
+    YDFC::Tools::YDStyleSupport support;
+    if (format && support.LoadFromStyle(style)) {
+      YDParametricObj source(support.GetStyleObject());
+      YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+      for (int64_t i = 0; source.IsBound() && i < int64_t(source.GetParamCount()); ++i) {
+        const TXString name = source.GetParamName(i);
+        int16_t setting = 0;
+        if (support.GetParamSetting(name, setting) && setting == 1 && defaults.GetFieldIndex(name) >= 0)
+          defaults.SetFieldString(name, source.GetParamStringByIndex(i));
+      }
+      ReadPreferences(defaults);
+    }
+    ShowStyle(style);
+    RefreshEligibleObjects(false);
+  }
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+bool CToolDatamark_EventSink::RunPreferences() {
+  YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
+  KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+  if (!format) return false;
+  gSDK->RecordObjectBeforeChange(format);
+  ApplySelectedStyle(true);
+  // The tool-preferences form of the settings dialog over the definition
+  // record; only OK writes anything.
+  if (!EditDatamarkSettings(format, TXString("DatamarkPreferences"))) return false;
+  ShowStyle(ActiveStyle());
+  RefreshEligibleObjects(false);
+  YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
+  ReadPreferences(source);
+  return true;
+}
+
+void CToolDatamark_EventSink::OnEvent117() {
+  YDTool_EventSink::OnEvent117();
+  if (Utilities::GetAnnotationViewport(nullptr)) RefreshEligibleObjects(true);
+}
+
 void CToolDatamark_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) {
   if (gSDK) gSDK->ClearHighlight();
-  gTool.active = false;
+  fOutlineCache.clear();
+  Utilities::ClearFeedbackObjects();
+  ToolModuleState::Get().active = false;
 }
 
 void CToolDatamark_EventSink::UpdateGroupStates() {
@@ -309,7 +439,9 @@ void CToolDatamark_EventSink::OnEvent100() {
   if (contentMode == 1) {
     const bool counting = (useLeader || placement == 1) ? (leaderDirection == 1 ? clicks == 1 : clicks >= 2) : true;
     if (!counting) return;
-    KDObjectHandle picked = PickAt(last);
+    // The target found under the cursor; the click's own point when the
+    // cursor was not seen there.
+    KDObjectHandle picked = fTarget && IsValidTarget(fTarget) ? fTarget : PickAt(last);
     if (!picked) {
       Restart(true);
       return;
@@ -318,17 +450,26 @@ void CToolDatamark_EventSink::OnEvent100() {
     fTarget = picked;
     fTargetPoint = last;
     fTargetLocked = true;
+    // One point, no leader, along a wall in plan: a second click chooses
+    // the wall's side.
+    const int16_t type = Data::TypeOf(picked);
+    if (!useLeader && placement == 0 && alignToWalls && clicks == 1 && IsPlanCheck() &&
+        (type == Data::kWallType || type == Data::kRoundWallType))
+      fTargetLocked = false;
   } else if (contentMode == 2) {
-    KDObjectHandle picked = PickAt(last);
-    KDObjectHandle style = DefaultStyleIndex() ? gSDK->GetObjectByIndex(DefaultStyleIndex()) : nullptr;
-    if (!picked || !CAssociatedObj(picked).IsValid(fTagData, true, false) || Utilities::HasTagOfStyle(picked, style)) {
+    KDObjectHandle picked = fTarget ? fTarget : PickPlain(last);
+    KDObjectHandle style = ActiveStyle();
+    auto serves = [&](KDObjectHandle h) {
+      return h && CAssociatedObj(h).IsValid(fTagData, true, false) && !Utilities::HasTagOfStyle(h, style);
+    };
+    if (!serves(picked)) {
       // The outlines of the eligible objects, first hull that holds the point.
-      picked = nullptr;
-      for (KDObjectHandle e : EligibleObjects(fTagData))
-        if (HullContains(ConvexHull(Corners(e)), YDPoint2D(last.x, last.y), 1e-13)) {
-          picked = e;
-          break;
-        }
+      KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
+      if (ToolModuleState::Get().candidatesStale || fOutlineCache.empty() ||
+          ToolModuleState::Get().builtInViewport != (viewport != nullptr))
+        RebuildOutlineCache(viewport);
+      picked = FindOutlineHit(last);
+      if (!serves(picked)) picked = nullptr;
     }
     if (!picked) {
       Restart(true);
@@ -352,8 +493,11 @@ void CToolDatamark_EventSink::OnPointRemoved(bool flag) {
 void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   const int32_t previous = contentMode;
   if (gSDK) gSDK->ClearHighlight();
+  fOutlineCache.clear();
   InvalidateCandidates(true);
-  if (group == 1) {
+  if (group == 0) {
+    ChooseStyle();
+  } else if (group == 1) {
     const int32_t mode = int32_t(low);
     const bool conflicts = fTagData.HasConflicts();
     if (mode == 0) {
@@ -386,6 +530,16 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
     placement = int32_t(low);
   } else if (group == 3) {
     leaderDirection = int32_t(low);
+  } else if (group == 4) {
+    JD_EndUndoEvent(gHostCallBack);
+    JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
+    JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+    if (RunPreferences()) {
+      JD_EndUndoEvent(gHostCallBack);
+    } else {
+      // Nothing of a cancelled dialog stays.
+      JD_UndoAndDiscardEvent(gHostCallBack);
+    }
   }
   UpdateGroupStates();
 }
@@ -405,9 +559,10 @@ KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double an
 
 void CToolDatamark_EventSink::OnComplete() {
   JD_EndUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
   JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
   YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
+  ApplySelectedStyle(false);
   const int32_t clicks = GetToolPointCount();
   const bool twoPoint = useLeader || placement == 1;
   const int32_t tagIndex = leaderDirection == 1 && twoPoint && clicks > 1 ? 1 : 0;
@@ -416,12 +571,15 @@ void CToolDatamark_EventSink::OnComplete() {
     if (fTarget && fTargetLocked) {
       // One tag per eligible object, at the offsets, leader length and angle
       // of the definition record.
+      // The definition record holds the type's defaults (a plug-in object
+      // wrapper cannot read a bare format).
       KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
-      YDParametricObj source(format);
-      const double xOffset = source.IsBound() ? source.GetParamReal("X Offset") : 0;
-      const double yOffset = source.IsBound() ? source.GetParamReal("Y Offset") : 0;
-      const double length = source.IsBound() ? source.GetParamReal("Leader Length") : 30;
-      const double angle = (source.IsBound() ? source.GetParamReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
+      YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
+      const double scale = Utilities::GetActiveScale();
+      const double xOffset = (format ? source.GetFieldReal("X Offset") : 0) * scale;
+      const double yOffset = (format ? source.GetFieldReal("Y Offset") : 0) * scale;
+      const double length = (format ? source.GetFieldReal("Leader Length") : 30) * scale;
+      const double angle = (format ? source.GetFieldReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
       for (KDObjectHandle e : EligibleObjects(fTagData)) {
         YDPoint3D reference;
         CAssociatedObj(e).GetLocation(reference, YDTransformMatrix(), false);

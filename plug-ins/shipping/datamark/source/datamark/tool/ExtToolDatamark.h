@@ -4,11 +4,15 @@
 // points) and two leader directions, chosen on the mode bar.
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "IResourceManagerContent.h"
 #include "TXString.h"
+#include "YCOMPtr.h"
 #include "datamark/data/ObjDatamark.h"
 #include "ydfc/math/YDPoint3D.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 
 namespace Yardlow::Extension {
@@ -30,6 +34,17 @@ class CExtToolDatamark : public YDFC::ExtensionSupport::YDExtensionTool {
   TXString fName;
 };
 
+// The tool's state shared by every sink of the module.
+struct ToolModuleState {
+  // The eligible objects' outlines must be gathered again.
+  bool candidatesStale = true;
+  // The outlines were gathered while a viewport's annotations were edited.
+  bool builtInViewport = false;
+  bool active = false;
+  bool styleChanged = false;
+  static ToolModuleState& Get();
+};
+
 class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
  public:
   explicit CToolDatamark_EventSink(IYDUnknown* owner);
@@ -42,6 +57,9 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent100() override;
   void OnPointRemoved(bool flag) override;
+  void OnEvent101() override;
+  void OnEvent117() override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnComplete() override;
 
@@ -52,7 +70,7 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
 
   // The tool's preferences from a parameter source (the "Data Tag"
   // definition record).
-  void ReadPreferences(YDFC::YDObjects::YDParametricObj& source);
+  void ReadPreferences(YDFC::YDObjects::YDRecordFormatObj& source);
 
   int32_t contentMode = 0;      // 0 label, 1 single object, 2 eligible objects
   int32_t leaderDirection = 0;  // 0 towards the target, 1 towards the tag
@@ -72,6 +90,39 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   void Restart(bool alert);
   KDObjectHandle CreateTag(const YDFC::Math::YDPoint3D& at, double angle);
   void UpdateGroupStates();
+  // The style new tags take and its host index (0 for none).
+  int32_t ActiveStyleIndex() const;
+  KDObjectHandle ActiveStyle() const;
+  // The current container lies in the active style's definition.
+  bool IsEditingStyleLayout() const;
+  // The active view (or the annotated viewport) looks straight down.
+  bool IsPlanCheck() const;
+
+  // Cursor movement: picking, highlight, outlines and the live preview.
+  void CursorMoved();
+  void PickUnderCursor(const YDFC::Math::YDPoint3D& at, KDObjectHandle viewport);
+  // Eligible-objects mode: the member under the cursor when it serves the
+  // style, else the hit (or what is inserted in a wall there).
+  KDObjectHandle PickPlain(const YDFC::Math::YDPoint3D& at);
+  void HighlightTarget(KDObjectHandle viewport, KDObjectHandle show);
+  void RebuildOutlineCache(KDObjectHandle viewport);
+  // The first cached outline (convex hull) that holds the point.
+  KDObjectHandle FindOutlineHit(const YDFC::Math::YDPoint3D& point) const;
+  void DrawPreview(const YDFC::Math::YDPoint3D& current);
+  YDFC::Math::YDPoint2D GetShoulderDirection(const YDFC::Math::YDPoint3D& tagPoint,
+                                             const YDFC::Math::YDPoint3D& other) const;
+  bool IsBubbleFlipped(const YDFC::Math::YDPoint3D& click, const YDFC::Math::YDPoint3D& tagPoint) const;
+  YDFC::Math::YDPoint2D GetWallDirectionAt(KDObjectHandle wall, const YDFC::Math::YDPoint3D& at) const;
+
+  // The style pop-up (group 0): the chosen style, brought into the document
+  // and its style folder when it comes from a library; null when none.
+  KDObjectHandle SelectedStyle();
+  void ChooseStyle();
+  // Makes the chosen style the one new tags take.
+  void ApplySelectedStyle(bool noUndoRecord);
+  // Shows a style (or nothing) in group 0 and takes its field needs.
+  void ShowStyle(KDObjectHandle style);
+  bool RunPreferences();
   // Lists the objects the active style may tag; without any, and unless
   // silent, says what the style needs. Moves the mode bar off a mode the
   // style cannot serve.
@@ -85,6 +136,11 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   bool fManyTypes = false;
   // Eligible objects outside the viewport whose annotations are edited.
   std::vector<KDObjectHandle> fOutsideCandidates;
+  // The corner points of each eligible object, in collection order.
+  std::vector<std::pair<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>>> fOutlineCache;
+  YCOMPtr<Yardlow::IResourceManagerContent> fStyleContent;
+  // The style name group 0 shows.
+  TXString fShownStyle;
 };
 
 }  // namespace Datamark

@@ -4,6 +4,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "datamark/data/AssociatedObj.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -36,13 +37,21 @@ void Offer(KDObjectHandle h, Walk& walk) {
   if (accepted) walk.out->push_back(h);
 }
 
-void OfferActiveLayerObject(KDObjectHandle h, CallBackBlock*, void* env) { Offer(h, *static_cast<Walk*>(env)); }
+// An object, and the members its extension names components.
+void OfferWithComponents(KDObjectHandle h, Walk& walk) {
+  Offer(h, walk);
+  ForEachComponent(h, [](KDObjectHandle m, uint64_t, void* env) { Offer(m, *static_cast<Walk*>(env)); }, &walk);
+}
+
+void OfferActiveLayerObject(KDObjectHandle h, CallBackBlock*, void* env) {
+  OfferWithComponents(h, *static_cast<Walk*>(env));
+}
 
 // What a viewport shows: the objects of the model's (non-sheet) layers.
 void OfferLayer(KDObjectHandle layer, CallBackBlock*, void* env) {
   if (!layer || YDFC::YDObjects::YDLayerObj(layer).GetLayerType() == kSheetLayerKind) return;
   for (KDObjectHandle h = gSDK->GetFirstMemberObject(layer); h; h = gSDK->GetNextObject(h))
-    Offer(h, *static_cast<Walk*>(env));
+    OfferWithComponents(h, *static_cast<Walk*>(env));
 }
 
 }  // namespace

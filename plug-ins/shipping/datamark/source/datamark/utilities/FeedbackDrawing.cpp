@@ -142,6 +142,24 @@ void DrawFeedbackPolygon3D(KDObjectHandle object, const YDPolygon3D& polygon, co
   });
 }
 
+void DrawPreviewLine(int32_t slot, const YDPoint3D& start, const YDPoint3D& end) {
+  WithPool([&](IToolFeedbackObjects& pool) {
+    if (!(start != end)) return;
+    if (KDObjectHandle h = pool.GetObject(kLineType, slot))
+      YDFC::YDObjects::YDLine2DObj(h).SetEndPoints(YDPoint2D(start.x, start.y), YDPoint2D(end.x, end.y));
+  });
+}
+
+void DrawPreviewPolygon(int32_t slot, const YDPolygon2D& polygon, const YDObjectAttr& attributes) {
+  WithPool([&](IToolFeedbackObjects& pool) {
+    if (polygon.GetVertexCount() == 0) return;
+    KDObjectHandle h = pool.GetObject(kPolylineType, slot);
+    if (!h) return;
+    YDFC::YDObjects::YDPolygon2DObj(h).SetPolygon(polygon);
+    attributes.CopyTo(h);
+  });
+}
+
 void CollectGroupOutlines(KDObjectHandle group, CMemberOutlines& outlines) {
   if (!gSDK || !group) return;
   const bool saved = gSDK->GetHostStateFlag();

@@ -42,6 +42,13 @@ void CollectGroupOutlines(KDObjectHandle group, CMemberOutlines& outlines);
 void DrawTagLayoutFeedback(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& matrix, int32_t mirrorX,
                            const YDFC::Math::YDPoint3D& reference, bool addReferenceFirst);
 
+// The tool's live preview: the pool's object of a kind (2 lines, 21
+// polygons) and slot, so that each movement of the cursor redraws the same
+// objects. Zero-length lines and empty polygons leave their slot alone.
+void DrawPreviewLine(int32_t slot, const YDFC::Math::YDPoint3D& start, const YDFC::Math::YDPoint3D& end);
+void DrawPreviewPolygon(int32_t slot, const YDFC::Math::YDPolygon2D& polygon,
+                        const YDFC::YDObjects::YDObjectAttr& attributes);
+
 // The index the next feedback object of each kind would take.
 struct FeedbackCounters {
   int32_t lines, polygons2D, polygons3D;

@@ -1,6 +1,9 @@
 #include "datamark/utilities/ObjectComponents.h"
 
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IDatamarkProvider.h"
+#include "IExtendedProps.h"
 #include "IIFCSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -38,8 +41,64 @@ bool Matches(const IfcEntityDefinition& e, const TXString& entity) {
 
 }  // namespace
 
+namespace {
+
+constexpr int16_t kParametricType = 86;
+
+// The component provider of the extension that defines the plug-in object,
+// counted; null when there is none.
+Yardlow::Extension::IDatamarkProvider* ProviderOf(KDObjectHandle object) {
+  if (!object || !gSDK || YDFC::YDObjects::YDObject(object).GetType() != kParametricType) return nullptr;
+  KDObjectHandle format = nullptr;
+  for (KDObjectHandle a = YDFC::YDObjects::YDObject(object).GetFirstAuxObject(); a && !format;
+       a = YDFC::YDObjects::YDObject(a).GetNextObject())
+    if (YDFC::YDObjects::YDObject(a).GetType() == kRecordType) format = JD_GetDefinition(gHostCallBack, a);
+  void* out = nullptr;
+  if (!format || JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return nullptr;
+  auto* props = static_cast<IExtendedProps*>(out);
+  IYDUnknown* sink = props->QueryFormatExtensionInterface(format, Yardlow::Extension::IID_IDatamarkProvider);
+  props->Release();
+  return static_cast<Yardlow::Extension::IDatamarkProvider*>(sink);
+}
+
+}  // namespace
+
+bool ForEachComponent(KDObjectHandle object, void (*f)(KDObjectHandle member, uint64_t id, void* env), void* env) {
+  Yardlow::Extension::IDatamarkProvider* provider = ProviderOf(object);
+  if (!provider) return false;
+  int64_t id = 0;
+  // The identifier carries over from member to member.
+  ForEachMember(object, [&](KDObjectHandle m) {
+    if (provider->GetComponentID(m, id) == 0) f(m, uint64_t(id), env);
+  });
+  provider->Release();
+  return true;
+}
+
+KDObjectHandle FindComponentById(KDObjectHandle object, uint64_t id) {
+  struct Search {
+    uint64_t wanted;
+    KDObjectHandle found;
+  } search{id, nullptr};
+  ForEachComponent(
+      object,
+      [](KDObjectHandle m, uint64_t got, void* env) {
+        auto* s = static_cast<Search*>(env);
+        if (!s->found && got == s->wanted) s->found = m;
+      },
+      &search);
+  return search.found;
+}
+
+bool HasNoComponentMembers(KDObjectHandle object) {
+  bool any = false;
+  const bool provided =
+      ForEachComponent(object, [](KDObjectHandle, uint64_t, void* env) { *static_cast<bool*>(env) = true; }, &any);
+  return provided && !any;
+}
+
 bool IsComponentContainer(KDObjectHandle object) {
-  return object && YDFC::YDObjects::YDObject(object).GetType() == kGroupType;
+  return object && (YDFC::YDObjects::YDObject(object).GetType() == kGroupType || HasNoComponentMembers(object));
 }
 
 void CollectAttachedRecordNames(KDObjectHandle object, NameMap& names) {

@@ -17,8 +17,18 @@ using NameMap = std::map<TXString, uint8_t, NoCaseLess>;
 using IfcNameTable = std::vector<IfcEntityDefinition>;
 
 // Whether a record field missing on the object is looked for on its members,
-// one member per evaluation pass: groups are such containers.
+// one member per evaluation pass: groups, and plug-in objects whose
+// extension names no member a component.
 bool IsComponentContainer(KDObjectHandle object);
+// The member of a plug-in object that its extension's component provider
+// names by the identifier; null without provider or match.
+KDObjectHandle FindComponentById(KDObjectHandle object, uint64_t id);
+// False without a component provider; else whether no member is a
+// component (true for an object without members).
+bool HasNoComponentMembers(KDObjectHandle object);
+// Calls f(member, id) for every member the provider names a component;
+// false (and no call) without a provider.
+bool ForEachComponent(KDObjectHandle object, void (*f)(KDObjectHandle member, uint64_t id, void* env), void* env);
 
 void CollectAttachedRecordNames(KDObjectHandle object, NameMap& names);
 // The object's records and, for a container, its members' records.

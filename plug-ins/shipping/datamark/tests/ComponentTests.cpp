@@ -1,0 +1,61 @@
+// Plug-in objects whose extension names members components: finding a
+// component by its identifier, whether an object has none, and components
+// offered to a tag beside the object itself.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DatamarkTagFixture.h"
+#include "DatamarkTestHost.h"
+#include "ISDK.h"
+#include "datamark/utilities/EligibleObjects.h"
+#include "datamark/utilities/ObjectComponents.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace {
+
+using namespace Datamark::Utilities;
+
+class ComponentTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    std::string error;
+    ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+    kit = YDFC::YDObjects::YDParametricObj(TXString("Fixture Kit"), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    ASSERT_NE(kit, nullptr);
+    YDFC::YDObjects::YDParametricObj::ResetObject(kit);
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(kit); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+    ASSERT_EQ(members.size(), 3u);
+  }
+  KDObjectHandle kit = nullptr;
+  std::vector<KDObjectHandle> members;
+};
+
+TEST_F(ComponentTest, TheProviderNamesComponentsByIdentifier) {
+  // Squares at x 1000 and 3000 are components 1 and 3; the line between
+  // them is none.
+  EXPECT_EQ(FindComponentById(kit, 1), members[0]);
+  EXPECT_EQ(FindComponentById(kit, 3), members[2]);
+  EXPECT_EQ(FindComponentById(kit, 2), nullptr);
+  EXPECT_FALSE(HasNoComponentMembers(kit));
+  // Without a provider nothing is a component, and "no component members"
+  // is false too.
+  EXPECT_EQ(FindComponentById(Labelled("room"), 1), nullptr);
+  EXPECT_FALSE(HasNoComponentMembers(Labelled("room")));
+  EXPECT_FALSE(IsComponentContainer(kit));
+}
+
+TEST_F(ComponentTest, ComponentsAreOfferedBesideTheObjectButNotOtherMembers) {
+  Datamark::Data::CTagData nothing;
+  std::vector<KDObjectHandle> eligible;
+  CollectEligibleObjects(nothing, nullptr, eRefreshScope, 0, eligible);
+  auto has = [&](KDObjectHandle h) { return std::find(eligible.begin(), eligible.end(), h) != eligible.end(); };
+  EXPECT_TRUE(has(kit));
+  EXPECT_TRUE(has(members[0]));
+  EXPECT_TRUE(has(members[2]));
+  EXPECT_FALSE(has(members[1]));
+  EXPECT_TRUE(has(Labelled("room")));
+}
+
+}  // namespace

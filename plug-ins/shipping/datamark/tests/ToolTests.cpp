@@ -1,0 +1,423 @@
+// The data tag tool while the cursor moves and its style pop-up: the live
+// preview of leader, shoulder and layout, the highlight of the target (a
+// group as a whole), the eligible objects' outlines, and choosing a style
+// from the document or from a library file.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DatamarkTagFixture.h"
+#include "datamark/utilities/WallPlacement.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/data/ObjDatamark.h"
+#include "DatamarkTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/StyleSupport.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+constexpr const char* kTool = "tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}";
+
+struct Segment {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool found = false;
+};
+
+class ToolTest : public TagLayoutTest {
+ protected:
+  // The vertices of the live preview object of a kind and slot, as it
+  // stands after the last cursor movement.
+  std::vector<ydhost::Vertex> Preview(int kind, int slot) {
+    const std::string op = "feedback " + std::to_string(kind) + " " + std::to_string(slot);
+    const auto& records = ydhost::ToolState::Of(*host).feedback;
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+      if (it->op == op) {
+        const ydhost::Object* o = host->Doc().Find(ydhost::Document::IdOf(it->object));
+        return o ? o->verts : std::vector<ydhost::Vertex>();
+      }
+    return {};
+  }
+  Segment Line(int slot) {
+    Segment s;
+    const auto v = Preview(2, slot);
+    if (v.size() != 2) return s;
+    s = Segment{v[0].pt.x, v[0].pt.y, v[1].pt.x, v[1].pt.y, true};
+    return s;
+  }
+  // The ids the host highlights.
+  std::vector<ydhost::ObjectId> Highlighted() {
+    sessionOutput.clear();
+    Session("interaction");
+    std::vector<ydhost::ObjectId> out;
+    for (size_t at = sessionOutput.find("highlighted "); at != std::string::npos;
+         at = sessionOutput.find("highlighted ", at + 1))
+      out.push_back(ydhost::ObjectId(std::stoul(sessionOutput.substr(at + 12))));
+    return out;
+  }
+  ydhost::ObjectId Id(const std::string& label) { return ydhost::Document::IdOf(Labelled(label)); }
+  std::string PopupText() {
+    const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+    return !bar.empty() && !bar[0].items.empty() ? ydhost::ToUtf8(bar[0].items[0]) : std::string("<none>");
+  }
+  static int32_t DefaultStyle() {
+    int32_t index = 0;
+    gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index);
+    return index;
+  }
+  // A style "Room Tags" made from a tag of the room whose layout holds the
+  // room's name; it owns the layout of its tags. New tags take no style.
+  KDObjectHandle MakeStyle() {
+    Tag("instyle", 6000);
+    LayoutText("instyle", "name", "#Room#.#Name#");
+    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    KDObjectHandle style = gSDK->GetParentObject(Labelled("instyle"));
+    SetLayoutByStyle(style);
+    Session("plugin-style \"Data Tag\" none");
+    return style;
+  }
+};
+
+TEST_F(ToolTest, TheLeaderAndShoulderFollowTheCursorAndTheShoulderTurnsAwayFromTheTaggedPoint) {
+  // Label mode, leader towards the target: the first click is the tag's
+  // point; the shoulder (15 long without a definition record) points away
+  // from where the leader goes, to the right when that is straight up or
+  // the same point.
+  struct Case {
+    double x, y;
+    double shoulderEndX;
+    bool leaderDrawn;
+  } cases[] = {
+      {300, 100, 85, true},    // to the right: shoulder left
+      {100, 300, 115, true},   // exactly 90 degrees: kept to the right
+      {-100, 100, 115, true},  // to the left: shoulder right
+      {150, 60, 85, true},     // below right, within 90 degrees
+      {100, 100, 115, false},  // the same point: default direction, no leader
+  };
+  Session(kTool);
+  Session("tool-mode 2 1");
+  Session("tool-click 100 100");
+  for (const Case& c : cases) {
+    Session("tool-move " + std::to_string(c.x) + " " + std::to_string(c.y));
+    const Segment shoulder = Line(1);
+    ASSERT_TRUE(shoulder.found) << c.x << "," << c.y;
+    EXPECT_DOUBLE_EQ(shoulder.x0, 100) << c.x << "," << c.y;
+    EXPECT_DOUBLE_EQ(shoulder.y0, 100) << c.x << "," << c.y;
+    EXPECT_NEAR(shoulder.x1, c.shoulderEndX, 1e-9) << c.x << "," << c.y;
+    EXPECT_NEAR(shoulder.y1, 100, 1e-9) << c.x << "," << c.y;
+    const Segment leader = Line(0);
+    EXPECT_EQ(leader.found, c.leaderDrawn) << c.x << "," << c.y;
+    if (leader.found) {
+      EXPECT_DOUBLE_EQ(leader.x0, 100);
+      EXPECT_DOUBLE_EQ(leader.x1, c.x);
+      EXPECT_DOUBLE_EQ(leader.y1, c.y);
+    }
+  }
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, BeforeTheFirstClickOnlyTheShoulderShowsAndTowardsTheTagNothing) {
+  Session(kTool);
+  Session("tool-mode 2 1");
+  Session("tool-move 500 400");
+  const Segment shoulder = Line(1);
+  ASSERT_TRUE(shoulder.found);
+  EXPECT_DOUBLE_EQ(shoulder.x0, 500);
+  EXPECT_NEAR(shoulder.x1, 515, 1e-9);
+  EXPECT_FALSE(Line(0).found);
+  // Leader towards the tag: before the click that places it nothing.
+  Session("tool-mode 4 2");
+  Session("tool-move 700 400");
+  EXPECT_TRUE(Preview(2, 1).empty());
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, TheStylesLayoutIsPreviewedAtTheShoulderEndAndMirroredOnTheLeft) {
+  KDObjectHandle style = MakeStyle();
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  ASSERT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), style);
+  Session(kTool);
+  Session("tool-mode 2 1");
+  Session("tool-click 1000 1000");
+  // The leader goes left: the layout hangs to the right of the shoulder.
+  Session("tool-move 500 1000");
+  const auto right = Preview(21, 2);
+  ASSERT_FALSE(right.empty());
+  double minX = 1e300;
+  for (const auto& v : right) minX = std::min(minX, v.pt.x);
+  EXPECT_GE(minX, 1015 - 1e-9);
+  // The leader goes right: the shoulder turns left and the layout with it.
+  Session("tool-move 1500 1000");
+  const auto left = Preview(21, 2);
+  ASSERT_FALSE(left.empty());
+  double maxX = -1e300;
+  for (const auto& v : left) maxX = std::max(maxX, v.pt.x);
+  EXPECT_LE(maxX, 985 + 1e-9);
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, HoveringInSingleObjectModeHighlightsTheTargetAndAGroupCountsAsAWhole) {
+  Session("rect shed 5000 0 6000 1000");
+  Session("group sheds shed");
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-click 8000 3000");
+  // Over the room: the room is the target and the click tags it.
+  Session("tool-move 2000 1250");
+  EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("room")});
+  // Over the grouped shed: the group is highlighted, not its member.
+  Session("tool-move 5500 500");
+  EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("sheds")});
+  // Over nothing: no highlight.
+  Session("tool-move 20000 20000");
+  EXPECT_TRUE(Highlighted().empty());
+  Session("tool-move 2000 1250");
+  Session("tool-click 2000 1250");
+  // The click locked the room: moving off it before completion keeps it.
+  Session("tool-move 20000 20000");
+  Session("tool-complete as tag");
+  Session("tool-end");
+  ASSERT_NE(Labelled("tag"), nullptr);
+  int16_t kind = 0;
+  int32_t second = 0;
+  ASSERT_GE(gSDK->GetObjectLinkCount(Labelled("room")), 1);
+  gSDK->GetObjectLink(Labelled("room"), 0, kind, second);
+  EXPECT_EQ(kind, 36);
+}
+
+TEST_F(ToolTest, EligibleObjectsModeHighlightsEveryObjectTheStyleCanTag) {
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  Session("rect shed 5000 0 6000 1000");
+  Label("instyle", 8000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  Session(kTool);
+  Session("tool-mode 2 3");
+  Session("tool-move 20000 20000");
+  std::vector<ydhost::ObjectId> lit = Highlighted();
+  std::sort(lit.begin(), lit.end());
+  std::vector<ydhost::ObjectId> expected{Id("room"), Id("hall")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lit, expected);
+  // A click inside the hall's outline tags what the style serves.
+  Session("tool-click 1500 4000");
+  Session("tool-complete as first");
+  Session("tool-end");
+  EXPECT_GE(gSDK->GetObjectLinkCount(Labelled("hall")), 1);
+  EXPECT_EQ(gSDK->GetObjectLinkCount(Labelled("shed")), 0);
+}
+
+TEST_F(ToolTest, ChoosingAStyleInThePopupMakesItTheStyleOfNewTagsWithItsFixedValues) {
+  KDObjectHandle style = MakeStyle();
+  // The style fixes its shoulder length at 40.
+  {
+    YDFC::Tools::YDStyleSupport s;
+    ASSERT_TRUE(s.LoadFromStyle(style));
+    ASSERT_TRUE(s.SetParamSetting(TXString("Shoulder Length"), 1));
+    ASSERT_TRUE(s.SaveToStyle());
+    YDFC::YDObjects::YDParametricObj(s.GetStyleObject()).SetParamReal(TXString("Shoulder Length"), 40);
+  }
+  ASSERT_EQ(DefaultStyle(), 0);
+  Session(kTool);
+  EXPECT_EQ(PopupText(), "");
+  Session("resource-content choose 1 \"Room Tags\"");
+  EXPECT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), style);
+  EXPECT_EQ(PopupText(), "Room Tags");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_DOUBLE_EQ(defaults.GetFieldReal(TXString("Shoulder Length")), 40);
+  // The preview's shoulder takes the new length at once.
+  Session("tool-mode 2 1");
+  Session("tool-click 100 100");
+  Session("tool-move 100 300");
+  EXPECT_NEAR(Line(1).x1, 140, 1e-9);
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, ALibraryStyleIsBroughtInAndFiledInTheStylesFolder) {
+  KDObjectHandle style = MakeStyle();
+  const std::filesystem::path libraries = ydhost::StandardFolder(*host, 5, true, u"");
+  std::filesystem::create_directories(libraries);
+  const std::filesystem::path file = libraries / "Tag Styles.json";
+  std::filesystem::remove(file);
+  Session("library-export \"Room Tags\" \"" + file.string() + "\"");
+  // Tags of the style go with it, so the document no longer has one.
+  gSDK->DeleteObject(style, false);
+  ASSERT_FALSE(host->Doc().FindNamed(u"Room Tags"));
+  Session(kTool);
+  Session("resource-content choose 1 \"Room Tags\"");
+  KDObjectHandle imported = gSDK->GetNamedObject(TXString("Room Tags"));
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), imported);
+  KDObjectHandle folder = gSDK->GetParentObject(imported);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(folder), 92);
+  EXPECT_EQ(PopupText(), "Room Tags");
+  Session("tool-end");
+  std::filesystem::remove(file);
+}
+
+TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLeader) {
+  Label("instyle", 8000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  defaults.SetFieldReal(TXString("X Offset"), 50);
+  defaults.SetFieldReal(TXString("Y Offset"), -20);
+  defaults.SetFieldReal(TXString("Leader Length"), 100);
+  defaults.SetFieldReal(TXString("Leader Angle"), 90);
+  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
+    Session(line);
+  std::vector<KDObjectHandle> tags = Datamark::Data::TagsLinkedTo(Labelled("room"));
+  ASSERT_EQ(tags.size(), 1u);
+  Datamark::Data::CObjDatamark tag(tags[0]);
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetX")), 50, 1e-9);
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetY")), -20, 1e-9);
+  YDFC::Math::YDPoint3D reference;
+  Datamark::Data::CAssociatedObj(Labelled("room")).GetLocation(reference, YDFC::Math::YDTransformMatrix(), false);
+  const YDFC::Math::YDPoint2D at = tag.GetLocation();
+  EXPECT_NEAR(at.x, reference.x + 50, 1e-9);
+  EXPECT_NEAR(at.y, reference.y - 20 + 100, 1e-9);
+}
+
+TEST_F(ToolTest, CancelledPreferencesLeaveTheStyleOfNewTagsAsItWas) {
+  KDObjectHandle style = MakeStyle();
+  Session(kTool);
+  Session("resource-content choose 1 \"Room Tags\"");
+  ASSERT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), style);
+  Session("tool-end");
+  Session("plugin-style \"Data Tag\" none");
+  Session(kTool);
+  // The pop-up shows nothing now; the preferences button applies the
+  // style it shows (none) and the cancelled dialog changes nothing.
+  EXPECT_EQ(PopupText(), "");
+  Session("tool-mode 5 1");
+  EXPECT_EQ(DefaultStyle(), 0);
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
+  using YDFC::Math::YDPoint2D;
+  using YDFC::Math::YDPoint3D;
+  // Up the y axis at x = 1000, 200 thick: its left is towards smaller x.
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  // A quarter circle of radius 1000 about the origin, counter-clockwise:
+  // its left is towards the centre.
+  KDObjectHandle round =
+      YDFC::YDObjects::YDWallObj(YDFC::Math::YDArc2D(YDPoint2D(0, 0), 1000, 0, 90), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(round, nullptr);
+  ASSERT_EQ(gSDK->GetObjectType(round), 89);
+  struct Case {
+    KDObjectHandle wall;
+    const char* alignment;
+    double x, y;
+  } cases[] = {
+      {wall, "Center Line", 1000, 1000}, {wall, "Left Edge", 900, 1000},   {wall, "Right Edge", 1100, 1000},
+      {wall, "left edge", 900, 1000},    {wall, "Unconstrained", 950, 1000}, {round, "Center Line", 1000, 0},
+      {round, "Left Edge", 900, 0},      {round, "Right Edge", 1100, 0},    {nullptr, "Left Edge", 950, 1000},
+  };
+  for (const Case& c : cases) {
+    const YDPoint3D from = c.wall == round ? YDPoint3D(1500, 0, 7) : YDPoint3D(950, 1000, 7);
+    const YDPoint3D to = Datamark::Utilities::SnapToWallAlignment(c.wall, from, TXString(c.alignment),
+                                                                  YDFC::Math::YDTransformMatrix());
+    EXPECT_NEAR(to.x, c.x, 1e-9) << c.alignment;
+    EXPECT_NEAR(to.y, c.y, 1e-9) << c.alignment;
+    EXPECT_EQ(to.z, 7) << c.alignment;
+  }
+}
+
+TEST_F(ToolTest, InsideASlabTheMemberIsTheTargetInsideOtherPlugInObjectsTheObjectItself) {
+  // Two plug-in objects of no extension, each holding a rectangle.
+  auto holder = [this](const char* name, const std::string& part, int x) {
+    KDObjectHandle h = YDFC::YDObjects::YDParametricObj(TXString(name), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    Session("rect " + part + " " + std::to_string(x) + " 0 " + std::to_string(x + 1000) + " 1000");
+    gSDK->AddObjectToContainer(Labelled(part), h);
+    return h;
+  };
+  KDObjectHandle slab = holder("Slab", "slabpart", 10000);
+  KDObjectHandle plinth = holder("Plinth", "plinthpart", 20000);
+  ASSERT_NE(slab, nullptr);
+  ASSERT_NE(plinth, nullptr);
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-click 8000 3000");
+  Session("tool-move 10500 500");
+  EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("slabpart")});
+  Session("tool-move 20500 500");
+  EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(plinth)});
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, TheModeBarsNineButtonsGetTheirNamesAndHelp) {
+  Session(kTool);
+  sessionOutput.clear();
+  Session("tool-help");
+  size_t count = 0;
+  for (size_t at = sessionOutput.find("help \""); at != std::string::npos; at = sessionOutput.find("help \"", at + 1))
+    ++count;
+  EXPECT_EQ(count, 9u) << sessionOutput;
+  const size_t style = sessionOutput.find("help \"Data Tag Style\"");
+  const size_t label = sessionOutput.find("help \"Label Mode\"");
+  const size_t preferences = sessionOutput.find("help \"Preferences\"");
+  ASSERT_NE(style, std::string::npos) << sessionOutput;
+  ASSERT_NE(preferences, std::string::npos) << sessionOutput;
+  EXPECT_LT(style, label);
+  EXPECT_LT(label, preferences);
+  EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', style) - 2, 2), " 5");
+  EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', preferences) - 2, 2), " 2");
+  Session("tool-end");
+}
+
+TEST_F(ToolTest, InAViewportsAnnotationsTheObjectSeenThroughItIsOutlinedAndTagged) {
+  Tag("instyle", 6000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  Session("viewport vp 0 0 50");
+  Session("rect note 100 100 200 200");
+  Session("annotate note vp");
+  // The user edits the viewport's annotations.
+  KDObjectHandle annotations = gSDK->GetParentObject(Labelled("note"));
+  auto& sdk = host->SDK();
+  auto previous = *sdk.Get<YDFC::SDKOps::GetCurrentContainer>();
+  sdk.On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-click 40000 40000");
+  const size_t before = ydhost::ToolState::Of(*host).feedback.size();
+  // Nothing under the cursor: the room, seen through the viewport, is the
+  // target; it is outlined by its box, not highlighted by the host.
+  Session("tool-move 50000 50000");
+  size_t outlines = 0;
+  const auto& records = ydhost::ToolState::Of(*host).feedback;
+  for (size_t i = before; i < records.size(); ++i)
+    outlines += records[i].op == "line3d";
+  // The four edges of its plan rectangle.
+  EXPECT_EQ(outlines, 4u);
+  EXPECT_TRUE(Highlighted().empty());
+  Session("tool-click 50000 50000");
+  Session("tool-complete as seen");
+  Session("tool-end");
+  sdk.On<YDFC::SDKOps::GetCurrentContainer>(previous);
+  ASSERT_NE(Labelled("seen"), nullptr);
+  EXPECT_EQ(Datamark::Data::CObjDatamark(Labelled("seen")).GetAssociatedObject(nullptr, false, false),
+            Labelled("room"));
+}
+
+}  // namespace
