@@ -27,6 +27,26 @@ WorldPt P(double x, double y) {
   return p;
 }
 
+double RingArea(const std::vector<WorldPt>& ring) {
+  double a = 0;
+  for (size_t i = 0; i < ring.size(); ++i)
+    a += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  return a / 2;
+}
+
+std::vector<WorldPt> Vertices(KDObjectHandle h) {
+  std::vector<WorldPt> out;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
+    out.push_back(p);
+  }
+  return out;
+}
+
 void RailingTest::SetUp() {
   host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
   host->SetStrict(true);
