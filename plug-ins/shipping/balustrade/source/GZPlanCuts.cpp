@@ -34,23 +34,10 @@ IPolygonDefinition* PolygonOf(const std::vector<WorldPt>& pts) {
   return p;
 }
 
-std::vector<WorldPt> Vertices(KDObjectHandle h) {
-  std::vector<WorldPt> pts;
-  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
-  for (int16_t i = 1; i <= n; ++i) {
-    WorldPt p{};
-    int16_t kind = 0;
-    double radius = 0;
-    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
-    pts.push_back(p);
-  }
-  return pts;
-}
-
 // The outline minus the cutter as new objects beside it; false (nothing
 // made) when the host's subtraction is missing or fails.
 bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::vector<KDObjectHandle>& pieces) {
-  const std::vector<WorldPt> pts = Vertices(outline);
+  const std::vector<WorldPt> pts = gz_poly_vertices(outline);
   if (pts.size() < 3) return false;
   auto* subtraction = Query<IPolygonSubtraction>(IID_IPolygonSubtraction);
   auto* collection = Query<IPolygonCollection>(IID_IPolygonCollection);
@@ -88,6 +75,19 @@ bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::v
 }
 
 }  // namespace
+
+std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h) {
+  std::vector<WorldPt> pts;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
+    pts.push_back(p);
+  }
+  return pts;
+}
 
 double gz_cut_shape_size(const gelaender_zaun& s, double angle) {
   return (angle > 75 ? 4 : 2) * gz_mm(gz_handrail_width(s));

@@ -8,6 +8,9 @@
 #include "GZSettings.h"
 #include "HostTypes.h"
 
+// A polygon's or polyline's vertices, in order.
+std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h);
+
 // The size of the cutting shape (drawing units): four handrail widths for
 // angles above 75 degrees, else two.
 double gz_cut_shape_size(const gelaender_zaun& s, double angle);

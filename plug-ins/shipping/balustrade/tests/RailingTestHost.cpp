@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GZPlanCuts.h"
 #include "HostRoutines.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -34,18 +35,7 @@ double RingArea(const std::vector<WorldPt>& ring) {
   return a / 2;
 }
 
-std::vector<WorldPt> Vertices(KDObjectHandle h) {
-  std::vector<WorldPt> out;
-  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
-  for (int16_t i = 1; i <= n; ++i) {
-    WorldPt p{};
-    int16_t kind = 0;
-    double radius = 0;
-    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
-    out.push_back(p);
-  }
-  return out;
-}
+std::vector<WorldPt> Vertices(KDObjectHandle h) { return gz_poly_vertices(h); }
 
 void RailingTest::SetUp() {
   host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
