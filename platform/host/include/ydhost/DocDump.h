@@ -9,6 +9,8 @@
 namespace ydhost {
 
 YDHOST_API std::string DumpJson(const Document& doc);
+// With the content of every data block (as hex), as library files hold it.
+YDHOST_API std::string DumpJson(const Document& doc, bool withDataContent);
 YDHOST_API std::string DumpSvg(const Document& doc);
 
 }  // namespace ydhost

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "document/AttachedDataBytes.h"
 #include "document/Routines.h"
 #include "ISDK.h"
 #include "ydhost/Resources.h"
@@ -47,10 +48,15 @@ JDHandle HandleFor(ObjectId node, size_t bytes) {
   auto& r = RecordsOf();
   auto it = r.handles.find(node);
   if (it != r.handles.end()) return it->second;
-  // A node the host copied with its owner starts as an empty record.
+  // A node read from a file starts with the bytes the file held; one the
+  // host copied with its owner otherwise starts as an empty record.
+  const Object* o = Doc().Find(node);
+  const std::vector<uint8_t> held = o && bytes == 0 ? o->data : std::vector<uint8_t>();
+  if (held.size() > bytes) bytes = held.size();
   JDHandle h = Routine<Info::NewHandle>()(bytes < kRecordHeader ? kRecordHeader : bytes);
   if (!h) return nullptr;
   std::memset(*reinterpret_cast<void**>(h), 0, bytes < kRecordHeader ? kRecordHeader : bytes);
+  if (!held.empty()) std::memcpy(*reinterpret_cast<void**>(h), held.data(), held.size());
   r.handles[node] = h;
   r.nodes[h] = node;
   return h;
@@ -127,6 +133,22 @@ void Install(Host& host) {
 }
 
 HostPart part("attached data records", &Install);
+
+}  // namespace
+
+void SyncAttachedDataNodes() {
+  Document& doc = Doc();
+  for (const auto& [node, handle] : RecordsOf().handles) {
+    Object* o = doc.Find(node);
+    if (!o || o->type != kDataNode) continue;
+    size_t bytes = 0;
+    Routine<Info::GetHandleSize>()(handle, &bytes);
+    const auto* p = static_cast<const uint8_t*>(*reinterpret_cast<void**>(handle));
+    o->data.assign(p, p + bytes);
+  }
+}
+
+namespace {
 
 // A duplicate keeps the bytes of its attached records (and of its members'
 // records): the copy's data nodes stand where the original's stand, in the

@@ -72,6 +72,10 @@ Json Attrs(const Attributes& a) {
   if (a.endMarker.visible) j["end marker"] = Marker(a.endMarker);
   return j;
 }
+// Set while a library file is written: data blocks carry their content, so
+// what a library holds comes back whole (the plain dump names only sizes).
+thread_local bool tWithData = false;
+
 std::string Hex(const std::vector<uint8_t>& bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string s;
@@ -252,6 +256,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
     case kDataNode:
       j["tag"] = Tag(o.tag);
       j["bytes"] = o.data.size();
+      if (tWithData) j["data"] = Hex(o.data);
       break;
     case kGroupNode:
       if (o.tag) j["tag"] = Tag(o.tag);
@@ -513,6 +518,15 @@ void Emit(const Json& j, std::string& out, int indent) {
 }  // namespace
 
 std::string NodeTypeName(int16_t type) { return type >= 0 && type < 128 ? kNodeTypeNames[type] : ""; }
+
+std::string DumpJson(const Document& doc, bool withDataContent) {
+  struct Scope {
+    bool before = tWithData;
+    ~Scope() { tWithData = before; }
+  } scope;
+  tWithData = withDataContent;
+  return DumpJson(doc);
+}
 
 std::string DumpJson(const Document& doc) {
   Json j;

@@ -389,6 +389,21 @@ class Reader {
           auto n = Int<uint32_t>(*b, "bytes");
           if (n > kMaxDataBytes) Fail("a data block too large");
           o.data.assign(n, 0);
+          // The content, when the file holds it: two hex digits a byte,
+          // exactly as many bytes as the block's size.
+          if (const Json* d = get("data")) {
+            const std::string hex = ToUtf8(Str(*d, "data"));
+            if (hex.size() != 2 * size_t(n)) Fail("a data block's content does not match its size");
+            auto digit = [](char c) {
+              if (c >= '0' && c <= '9') return c - '0';
+              if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+              if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+              Fail("a data block's content is not hexadecimal");
+              return 0;
+            };
+            for (size_t i = 0; i < size_t(n); ++i)
+              o.data[i] = uint8_t(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+          }
         }
         break;
       }
@@ -567,7 +582,7 @@ bool IsLibraryFile(const std::filesystem::path& path) {
 }
 
 bool WriteLibraryFile(const std::filesystem::path& path, const Document& doc, std::string& error) {
-  return ReplaceFileContent(path, DumpJson(doc), &error);
+  return ReplaceFileContent(path, DumpJson(doc, true), &error);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // temporary file. A file that is not a readable library is never written.
 #include <filesystem>
 
+#include "document/AttachedDataBytes.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
@@ -59,6 +60,7 @@ bool Export(KDObjectHandle resource, Yardlow::Filing::IFileIdentifier* file, con
   ObjectId folder = 0;
   if (!folderName.empty() && !(folder = FolderIn(library, folderName)))
     return Fail("the folder name " + ToUtf8(folderName) + " is taken in " + path.filename().string());
+  SyncAttachedDataNodes();
   if (!CopyResource(Doc(), o->id, library, {}, folder)) return Fail("cannot copy " + ToUtf8(o->name));
   if (!WriteLibraryFile(path, library, error)) return Fail(error);
   SetLibraryError(*Host::Current(), {});

@@ -61,6 +61,7 @@ constexpr ProgramVariable kVariables[] = {
     {227, K::Bool, 0, nullptr, 1},
     {250, K::Int32, 0, nullptr, 2},           // feedback drawing mode, also preference 250
     {406, K::Int64, 0, nullptr, 8},
+    {590, K::Int32, 0, nullptr, 2},           // raised by a plug-in object's object-info set-up
     {9871, K::Bool, 0, nullptr, 1},
 };
 

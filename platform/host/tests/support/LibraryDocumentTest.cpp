@@ -86,6 +86,12 @@ TEST(LibraryDocument, BadDocumentsAreRefusedWithAReason) {
       {R"({"defaults": {"colors": [0, -255, 255, 0]}})", "colors: out of range"},
       {R"({"defaults": {"colors": [0, 65536, 255, 0]}})", "colors: out of range"},
       {deep, "nested too deeply"},
+      {R"({"resources": [{"type": "kSymDefNode", "name": "S", "aux": [{"type": "kDataNode", "tag": "KXGZ",
+          "bytes": 2, "data": "0a0"}]}]})",
+       "does not match its size"},
+      {R"({"resources": [{"type": "kSymDefNode", "name": "S", "aux": [{"type": "kDataNode", "tag": "KXGZ",
+          "bytes": 2, "data": "0g00"}]}]})",
+       "not hexadecimal"},
   };
   for (const Case& c : cases) {
     Document doc;
@@ -115,6 +121,30 @@ TEST(LibraryDocument, ACopyTakesTheTargetsResourcesOfTheSameName) {
   ObjectId loopCopy = CopyResource(from, loop, to);
   ASSERT_NE(loopCopy, 0u);
   EXPECT_EQ(to.Find(to.ListOf(loopCopy, ListKind::Members)[0])->definition, loopCopy);
+}
+
+
+// A library file holds the content of its data blocks; the plain dump only
+// their sizes.
+TEST(LibraryDocument, DataBlocksKeepTheirContentInALibraryFile) {
+  Document doc;
+  ObjectId def = doc.NewResource(kSymDefNode, u"Carrier").id;
+  Object& data = doc.NewObject(kDataNode, 0);
+  const ObjectId dataId = data.id;
+  doc.Unlink(dataId);
+  doc.LinkAtEnd(dataId, def, ListKind::Aux);
+  doc.Change(dataId).tag = OSType(('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z');
+  doc.Change(dataId).data = {0x00, 0x7f, 0x80, 0xff, 0x12};
+  const std::string library = DumpJson(doc, true);
+  EXPECT_NE(library.find("007f80ff12"), std::string::npos) << library;
+  EXPECT_EQ(DumpJson(doc).find("007f80ff12"), std::string::npos);
+  Document back;
+  std::string error;
+  ASSERT_TRUE(ReadLibraryDocument(library, back, error)) << error;
+  const std::vector<ObjectId> aux = back.ListOf(back.FindNamed(u"Carrier"), ListKind::Aux);
+  ASSERT_EQ(aux.size(), 1u);
+  EXPECT_EQ(back.Find(aux[0])->data, (std::vector<uint8_t>{0x00, 0x7f, 0x80, 0xff, 0x12}));
+  EXPECT_EQ(DumpJson(back, true), library);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The railing's plan and model.
 #include "GZGeometry.h"
 
+#include "GZPlanCuts.h"
 #include "GZShapes.h"
 #include "GZSweep.h"
 
@@ -13,6 +14,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxmembers.h"
 #include "kx/kxoffset.h"
+#include "kx/kxprofilesymbols.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace {
@@ -53,6 +55,19 @@ KDObjectHandle Group(pio_erzeugen_par& b, KDObjectHandle container, kxerror& err
 }
 
 constexpr int16_t kSymbolDefKind = 16;
+
+// A symbol the railing draws from is kept in the object's profile group, so
+// it travels with the railing; the copy's own error changes nothing.
+void KeepInProfileGroup(KDObjectHandle object, const TXString& symbol) {
+  if (!object || symbol.IsEmpty() || !JD_GetNamedObject(gHostCallBack, symbol)) return;
+  // A railing without a profile group gets an empty one to hold them.
+  if (!JD_GetCustomObjectProfileGroup(gHostCallBack, object)) {
+    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+    if (group && !JD_SetCustomObjectProfileGroup(gHostCallBack, object, group)) JD_DeleteObject(gHostCallBack, group, false);
+  }
+  kxerror ignored;
+  symbol_in_profile_group_kopieren(ignored, object, symbol, false);
+}
 
 // Objects of the kinds that stand in the model (3D loci, extrudes, 3D
 // polygons, meshes, solids); a symbol by its definition, a group by any
@@ -107,26 +122,33 @@ bool gz_is_planar_object(KDObjectHandle h, int depth = 0) {
 
 // ---- plan ----
 
-void PlanProfile(pio_erzeugen_par& b, KDObjectHandle group, int16_t profile, const WorldPt& p, double d1, double d2,
-                 double rotation, kxerror& err) {
+KDObjectHandle PlanProfile(pio_erzeugen_par& b, KDObjectHandle group, int16_t profile, const WorldPt& p, double d1,
+                           double d2, double rotation, kxerror& err) {
   CallBackBlock* cb = gHostCallBack;
   switch (profile) {
     case 1:
-      b.add_circle(cb, group, p, d1 / 2, err);
-      break;
+      return b.add_circle(cb, group, p, d1 / 2, err);
     case 2: {
       auto v = Rectangle(p, d1, d2, rotation);
-      b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
-      break;
+      return b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
     }
     case 3: {
       auto v = Octagon(p, d1, rotation);
-      b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
-      break;
+      return b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
     }
     default:
-      break;
+      return nullptr;
   }
+}
+
+// An end symbol cut by the angles at the ends of an open railing (the bands'
+// cut points; an end whose angle is 0 stays square).
+void CutSymbol(const gelaender_zaun& s, KDObjectHandle symbol, const gz_end_cuts* cuts) {
+  if (!cuts || !symbol) return;
+  gz_end_cuts ends = *cuts;
+  ends.start = !(std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8) && Dist(ends.start_pt, ends.start_into) > 0;
+  ends.end = !(std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8) && Dist(ends.end_pt, ends.end_into) > 0;
+  gz_cut_ends(s, symbol, ends);
 }
 
 // A symbol post in plan: copies of the symbol's planar members in a group
@@ -152,7 +174,7 @@ void PlanSymbol(pio_erzeugen_par& b, KDObjectHandle container, const TXString& n
 }
 
 void PostsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_class& posts,
-               kxerror& err) {
+               const gz_end_cuts* cuts, kxerror& err) {
   if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const double d1 = gz_mm(s.m_pop_prof_pfosten == 1   ? s.m_et_durchmesser_rund_pfosten
                           : s.m_pop_prof_pfosten == 3 ? s.m_et_durchmesser_achteck_pfosten
@@ -164,18 +186,19 @@ void PostsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle grou
     if (profile == 4 || profile == 5)
       PlanSymbol(b, group, profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten,
                  p.m_position_pkt, p.m_rotation, err);
-    else
-      PlanProfile(b, group, profile, p.m_position_pkt, d1, d2, p.m_rotation, err);
+    else if (KDObjectHandle symbol = PlanProfile(b, group, profile, p.m_position_pkt, d1, d2, p.m_rotation, err);
+             i == 0 || i == posts.count() - 1)
+      CutSymbol(s, symbol, cuts);
   }
 }
 
 void WallsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_wandbef_class& walls,
-               kxerror& err) {
+               const gz_end_cuts* cuts, kxerror& err) {
   if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
   const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
   for (int i = 0; i < walls.count(); ++i) {
     const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
-    PlanProfile(b, group, profile, walls.at(i)->m_position_pkt, d, d, walls.at(i)->m_rotation, err);
+    CutSymbol(s, PlanProfile(b, group, profile, walls.at(i)->m_position_pkt, d, d, walls.at(i)->m_rotation, err), cuts);
   }
 }
 
@@ -414,6 +437,7 @@ struct Model {
             gz_set_error(err, 25);
             return;
           }
+          if (i == 0) KeepInProfileGroup(g.object, s.m_str_pop_sym_profil_pfosten);
           profile = JD_DuplicateObject(cb, first);
           if (!profile) break;
           JD_AddObjectToContainer(cb, profile, JD_GetActiveLayer(cb));
@@ -691,12 +715,23 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
         Arm(b, g.plan_ends, walls.at(i)->m_position_pkt, w, reach, s.m_pop_wand_ist_pfosten == 1,
             walls.at(i)->m_rotation, r);
     }
-    // The handrail band, or the infill band without a handrail.
+    // The handrail band, or the infill band without a handrail; an open
+    // band is lengthened where it is cut at an angle, then cut. Its cut
+    // points serve the end posts too.
+    gz_end_cuts cuts;
+    auto band = [&](KDObjectHandle group, gz_path bandPath, double width, bool handrail) {
+      gz_band_cut_decision(s, handrail, bandPath.closed, cuts);
+      if (!bandPath.closed) gz_lengthen_for_cuts(s, bandPath.pts, cuts);
+      bandPath.kinds.assign(bandPath.pts.size(), 0);
+      for (const auto& ring : gz_band_outline(bandPath, width)) {
+        KDObjectHandle outline = b.add_polygon(cb, group, ring.data(), int32_t(ring.size()), true, r);
+        if (!bandPath.closed) gz_cut_ends(s, outline, cuts);
+      }
+    };
     if (r.is_ok() && s.has(GZ_HANDRAIL)) {
       g.plan_handrail = Group(b, g.plan, r);
-      for (const auto& ring : gz_band_outline(gz_band_path(s, path, onPosts ? &posts : nullptr, true),
-                                              gz_mm(gz_handrail_width(s))))
-        b.add_polygon(cb, g.plan_handrail, ring.data(), int32_t(ring.size()), true, r);
+      band(g.plan_handrail, gz_band_path(s, path, onPosts ? &posts : nullptr, true), gz_mm(gz_handrail_width(s)), true);
+      if (s.m_pop_handlauf_profil == 4) KeepInProfileGroup(object, s.m_str_pop_sym_profil_handlauf);
     } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
       g.plan_infill = Group(b, g.plan, r);
       double width = 0;
@@ -710,16 +745,18 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
             s.m_pop_form_staebe_rahmen_scheibe <= 4)
           width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
       }
-      for (const auto& ring : gz_band_outline(gz_band_path(s, path, &posts, false), gz_mm(width)))
-        b.add_polygon(cb, g.plan_infill, ring.data(), int32_t(ring.size()), true, r);
+      band(g.plan_infill, gz_band_path(s, path, &posts, false), gz_mm(width), false);
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {
       g.plan_posts = Group(b, g.plan, r);
-      PostsPlan(s, b, g.plan_posts, posts, r);
+      if (posts.count() > 0 && (s.m_pop_prof_pfosten == 4 || s.m_pop_prof_pfosten == 5))
+        KeepInProfileGroup(object, s.m_pop_prof_pfosten == 4 ? s.m_str_pop_sym_profil_pfosten
+                                                             : s.m_str_pop_sym_3D_symbol_eigen_pfosten);
+      PostsPlan(s, b, g.plan_posts, posts, path.closed ? nullptr : &cuts, r);
     }
     if (r.is_ok() && onWalls && (s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_ATTACHMENT_ENDS_IN_PLAN))) {
       g.plan_attachments = Group(b, g.plan, r);
-      WallsPlan(s, b, g.plan_attachments, walls, r);
+      WallsPlan(s, b, g.plan_attachments, walls, path.closed ? nullptr : &cuts, r);
     }
     // The bare path when nothing else would show the railing in plan.
     const bool bare =

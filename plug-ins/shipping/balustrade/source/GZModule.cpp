@@ -3,16 +3,24 @@
 // object's special-groups provider.
 #include <atomic>
 #include <cmath>
+#include <string>
 
 #include "GZGeometry.h"
+#include "GZEdit.h"
+#include "GZObjectInfo.h"
 #include "GZPositions.h"
 #include "GZSettings.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IResourceManagerContent.h"
 #include "IProviderSpecialGroups.h"
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
+#include "kx/kxlocale.h"
+#include "kx/kxsymbolchooser.h"
 #include "kx/kxmembers.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
@@ -37,6 +45,8 @@ constexpr const char* kNames = "12002 kGelZaunToolNameAndCategoryStrings";
 constexpr const char* kObjectNames = "12001 CGelaender_ZaunRegen DB in regen";
 constexpr const char* kChoiceNames = "13005 Basiseinstellungen PopUp Anzeigeart";
 constexpr const char* kPresets = "12007 Gelaender Zaun Presets";
+constexpr int16_t kPresetFolders = 12005;
+constexpr int32_t kPresetFolderCode = 207;
 
 // Set while a tool handler runs, so host call-backs that re-enter the sink
 // do not start a second handler.
@@ -121,7 +131,28 @@ class TGZRegenSink : public YDParametric_EventSink {
     return 0;
   }
 
-  int32_t OnButtonHit(int32_t id) override { return 0; }
+  int32_t OnInitProperties(int32_t objectType) override { return gz_init_object_info(objectType); }
+
+  bool OnWidgetPrep(void* widgetProvider) override {
+    KDObjectHandle o = GetCurrentObject();
+    fValues.init();
+    if (o) {
+      fValues.read_from_object(gHostCallBack, o);
+      fA.read_from_object(o);
+    }
+    KDObjectHandle path = o ? JD_GetCustomObjectPath(gHostCallBack, o) : nullptr;
+    gz_prepare_widgets(widgetProvider, fA, path && JD_GetPolyClosed(gHostCallBack, path));
+    return true;
+  }
+
+  int32_t OnButtonHit(int32_t id) override {
+    KDObjectHandle o = GetCurrentObject();
+    if (!o || (id != int32_t(kGZSettingsButton) && id != int32_t(kGZPositionsButton))) return 0;
+    kx_begin_undo(kGZUndoStrings, 2);
+    const int32_t answer = ButtonHit(o, id);
+    kx_end_undo();
+    return answer;
+  }
 
   int32_t OnObjectStateChanged(ObjectState* state) override {
     KDObjectHandle o = GetCurrentObject();
@@ -170,6 +201,27 @@ class TGZRegenSink : public YDParametric_EventSink {
   TXString GetToolName() override { return TXString("KXRailings"); }
 
  private:
+  int32_t ButtonHit(KDObjectHandle o, int32_t id) {
+    // A record a newer version wrote is edited only when the user agrees to
+    // start again from the application's defaults.
+    kxerror read = fA.read_from_object(o);
+    if (read.failed() && read.is_marked()) {
+      kx_newer_pio_dialog_par ask;
+      ask.set_kx_object_id(39);
+      if (!ask.ask()) return -2;
+      fA.load_defaults();
+      fA.write_to_object(o, true);
+    }
+    if (id == int32_t(kGZSettingsButton)) {
+      gelaender_zaun edited;
+      edited.set_defaults();
+      railing_edit_result result;
+      result.clear();
+      return railing_edit_settings(gHostCallBack, o, &edited, &result, true) ? 0 : -2;
+    }
+    return 0;
+  }
+
   // The path moved so that its first vertex is the local origin, the
   // object's matrix compensating; then the defaults and the positions.
   void FirstSetUp(KDObjectHandle o) {
@@ -278,6 +330,7 @@ class CGelaender_ZaunRegen : public YDExtensionParametric {
 class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
  public:
   explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
+    fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
     fSettings.set_defaults();
     // The host polygon tool's roles in this mode bar: group 2 holds its
     // vertex modes, button 3 its fillet settings.
@@ -351,7 +404,22 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     ShowHelp();
     if (fPathMode != before) ClearToolPoints();
     EnableVertexGroups();
+    if (group == 3) SettingsDialog();
+    if (group == 4 && fContent) {
+      TXString chosen;
+      fContent->GetSelectedName(chosen);
+      fSettings.preset_name = chosen;
+      fContent->Refresh(3);
+    }
     DoDefault();
+  }
+
+  void OnEvent8() override {
+    BusyScope busy;
+    if (!busy.entered) return;
+    kx_begin_undo(kGZUndoStrings, 1);
+    SettingsDialog();
+    kx_end_undo();
   }
 
   void OnComplete() override {
@@ -361,6 +429,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
     if (fPathMode == 1) {
+      ApplyPreset();
       fSettings.set(GZ_SLOPED, true);
       YDFC::Math::YDPoint3D end = fEnd;
       if (std::fabs(end.x - fStart.x) < 1e-8 && std::fabs(end.y - fStart.y) < 1e-8) end.x += 1;
@@ -378,6 +447,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fSettings.set(GZ_SLOPED, false);
       DoDefault();
       auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
+      ApplyPreset();
       if (made) Accept(made);
     }
     JD_EndUndoEvent(gHostCallBack);
@@ -411,9 +481,37 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     kx_get_string_nr(gHostCallBack, label, TXString(kPresets), 1);
     kx_get_string_nr(gHostCallBack, none, TXString(kPresets), 2);
     provider->AddResourcePopup(label, nullptr, 0);
-    provider->SetGroupText(4, fSettings.preset_name.IsEmpty() ? none : fSettings.preset_name);
+    const TXString shown = fSettings.preset_name.IsEmpty() ? none : fSettings.preset_name;
+    provider->SetGroupText(4, shown);
+    // The railing presets: symbol definitions holding one railing, from the
+    // document and the railing library folders.
+    if (fContent) {
+      fContent->SetUpForPluginObject(TXString("balustrade"));
+      for (int16_t folder : {int16_t(9), int16_t(10)}) {
+        TXString subFolder;
+        kx_get_string_ids(gHostCallBack, subFolder, kPresetFolders, folder);
+        fContent->AddLibraryFolder(kPresetFolderCode, subFolder);
+      }
+      fContent->SetPromptText(shown);
+      fContent->SelectItem(fSettings.preset_name);
+      gSDK->SetModeBarResourceContent(HostGroupNumber(4), fContent.Get());
+    }
     EnableVertexGroups();
     ShowHelp();
+    ModeBarHelp();
+  }
+  // The mode-bar buttons' names and balloon help: path modes, vertex modes,
+  // fillet settings, options, preset.
+  void ModeBarHelp() {
+    Yardlow::SModeBarButtonHelp help[11];
+    for (int i = 0; i < 11; ++i) {
+      kx_get_string_nr(gHostCallBack, help[i].name, TXString(kNames), int16_t(i + 3));
+      TXString key("kBallonHelpMode");
+      key += TXString(std::to_string(i + 1).c_str());
+      kx_get_string(gHostCallBack, help[i].help, TXString("Balloon Help Tool"), key);
+      help[i].kind = i < 8 ? 0 : i == 8 ? 1 : i == 9 ? 2 : 5;
+    }
+    gSDK->SetModeBarHelpTexts(help, 11);
   }
   // The vertex modes and the fillet settings serve the polyline only.
   void EnableVertexGroups() {
@@ -425,6 +523,67 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     kx_get_string_nr(gHostCallBack, mode, TXString(kNames), fPathMode == 1 ? 4 : 3);
     kx_get_string_nr(gHostCallBack, text, TXString(kNames), fPathMode == 1 ? 15 : 14);
     gSDK->SetToolHelpText(mode, text);
+  }
+
+  // The options: the settings dialog on the tool's settings; on OK they are
+  // the user's defaults from now on.
+  bool SettingsDialog() {
+    if (!gz_main_dialog_edit_settings(fSettings, nullptr)) return false;
+    fSettings.write_settings_file();
+    fSettings.import_missing_symbols();
+    if (fContent) fContent->SelectItem(fSettings.preset_name);
+    return true;
+  }
+
+  // The symbol definition named like the preset in the library sub-folder,
+  // the document's own when it has one; imported tells whether it was
+  // brought in for this.
+  static KDObjectHandle FindPreset(const TXString& name, const TXString& subFolder, bool& imported) {
+    imported = false;
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceList(16, kPresetFolderCode, subFolder, count);
+    KDObjectHandle found = nullptr;
+    for (int32_t i = 1; i <= count && !found; ++i) {
+      TXString entry;
+      gSDK->GetResourceListItemName(list, i, entry);
+      if (!entry.Equal(name)) continue;
+      found = JD_GetNamedObject(gHostCallBack, name);
+      if (!found) {
+        found = gSDK->ImportResourceListItem(list, i);
+        imported = found != nullptr;
+      }
+    }
+    if (list) gSDK->DeleteResourceList(list);
+    return found;
+  }
+
+  // The chosen preset's railing settings become the tool's (and the user's
+  // defaults); a preset brought in only to be read goes again.
+  void ApplyPreset() {
+    if (fSettings.preset_name.IsEmpty()) return;
+    bool imported = false;
+    KDObjectHandle preset = nullptr;
+    for (int16_t folder : {int16_t(9), int16_t(10)}) {
+      TXString subFolder;
+      kx_get_string_ids(gHostCallBack, subFolder, kPresetFolders, folder);
+      preset = FindPreset(fSettings.preset_name, subFolder, imported);
+      if (preset) break;
+    }
+    if (!preset) return;
+    KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, preset);
+    if (first && YDObject(first).GetType() == 86) {
+      gelaender_zaun taken;
+      taken.set_defaults();
+      taken.read_from_object(first);
+      taken.preset_name = fSettings.preset_name;
+      fSettings = taken;
+      fSettings.write_settings_file();
+      fSettings.import_missing_symbols();
+    }
+    if (imported) {
+      JD_RecordObjectBeforeDelete(gHostCallBack, preset);
+      YDObject::DeleteObject(preset, true);
+    }
   }
 
   // The host's polygon tool answered a railing on the clicked path (or the
@@ -478,6 +637,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     JD_SetObjectSelected(gHostCallBack, o, true);
   }
 
+  YCOMPtr<Yardlow::IResourceManagerContent> fContent;
   gelaender_zaun fSettings;
   bool fDefaultsLoaded = false;
   YDFC::Math::YDPoint3D fStart{1e100, 1e100, 1e100}, fEnd{1e100, 1e100, 1e100};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GZPlanCuts.h"
 #include "HostRoutines.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -26,6 +27,15 @@ WorldPt P(double x, double y) {
   p.y = y;
   return p;
 }
+
+double RingArea(const std::vector<WorldPt>& ring) {
+  double a = 0;
+  for (size_t i = 0; i < ring.size(); ++i)
+    a += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  return a / 2;
+}
+
+std::vector<WorldPt> Vertices(KDObjectHandle h) { return gz_poly_vertices(h); }
 
 void RailingTest::SetUp() {
   host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);

@@ -51,4 +51,8 @@ class RailingTest : public ::testing::Test {
 };
 
 WorldPt P(double x, double y);
+// The signed area of a ring (positive counter-clockwise).
+double RingArea(const std::vector<WorldPt>& ring);
+// A polygon's or polyline's vertices.
+std::vector<WorldPt> Vertices(KDObjectHandle h);
 std::string CommandOutput(const std::string& command);

@@ -20,16 +20,6 @@ using BMulti = bg::model::multi_polygon<BPolygon>;
 
 namespace {
 
-double BandArea(const std::vector<WorldPt>& ring) {
-  double a = 0;
-  for (size_t i = 0; i < ring.size(); ++i) {
-    const WorldPt& p = ring[i];
-    const WorldPt& q = ring[(i + 1) % ring.size()];
-    a += p.x * q.y - q.x * p.y;
-  }
-  return std::fabs(a) / 2;
-}
-
 TEST(ReferenceGeometry, PlanBandAgainstBoostBuffer) {
   const std::vector<std::vector<std::pair<double, double>>> paths = {
       {{0, 0}, {5000, 0}},
@@ -51,7 +41,7 @@ TEST(ReferenceGeometry, PlanBandAgainstBoostBuffer) {
     bg::buffer(line, buffered, bg::strategy::buffer::distance_symmetric<double>(width / 2),
                bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(),
                bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
-    const double ours = BandArea(rings[0]), theirs = bg::area(buffered);
+    const double ours = std::fabs(RingArea(rings[0])), theirs = bg::area(buffered);
     EXPECT_NEAR(ours, theirs, theirs * 0.005) << pts.size();
   }
 }
@@ -65,7 +55,7 @@ TEST(ReferenceGeometry, ClosedPathBandIsARing) {
   square.closed = true;
   auto rings = gz_band_outline(square, 100);
   ASSERT_EQ(rings.size(), 2u);
-  EXPECT_NEAR(std::fabs(BandArea(rings[0]) - BandArea(rings[1])), 4 * 4000 * 100, 1e-6);
+  EXPECT_NEAR(std::fabs(std::fabs(RingArea(rings[0])) - std::fabs(RingArea(rings[1]))), 4 * 4000 * 100, 1e-6);
 }
 
 class StoredFormTest : public RailingTest {

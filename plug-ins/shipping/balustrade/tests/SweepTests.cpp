@@ -35,25 +35,6 @@ using BMulti = bg::model::multi_polygon<BPolygon>;
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
-double RingArea(const std::vector<WorldPt>& ring) {
-  double a = 0;
-  for (size_t i = 0; i < ring.size(); ++i)
-    a += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
-  return a / 2;
-}
-
-std::vector<WorldPt> Vertices(KDObjectHandle h) {
-  std::vector<WorldPt> out;
-  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
-  for (int16_t i = 1; i <= n; ++i) {
-    WorldPt p{};
-    int16_t kind = 0;
-    double radius = 0;
-    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
-    out.push_back(p);
-  }
-  return out;
-}
 
 class SweepTest : public RailingTest {
  protected:

@@ -79,4 +79,21 @@ TEST_F(ToolModeBarTest, PolylineCursorFollowsTheVertexMode) {
   }
 }
 
+
+// The buttons' names and balloon help in one array, with the host's numbers.
+TEST_F(ToolModeBarTest, ModeBarHelpTexts) {
+  Session("tool KXRailings");
+  sessionOutput.clear();
+  Session("tool-help");
+  const std::string help = Output();
+  EXPECT_NE(help.find("help \"Polyline\" \"Draws the railing along a polyline.\" 0\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("help \"Point on Arc\" \"Adds arcs through a point.\" 0\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("help \"Fillet Settings\" \"Sets the radius of the fillets.\" 1\n"), std::string::npos);
+  EXPECT_NE(help.find("help \"Options\" \"Opens the railing settings.\" 2\n"), std::string::npos);
+  EXPECT_NE(help.find("help \"Preset\" \"Chooses a railing preset.\" 5\n"), std::string::npos);
+  size_t lines = 0;
+  for (size_t at = help.find("help \""); at != std::string::npos; at = help.find("help \"", at + 1)) ++lines;
+  EXPECT_EQ(lines, 11u);
+}
+
 }  // namespace

@@ -1,0 +1,90 @@
+// The object-info palette of a parametric object as the scripted user sees
+// it: the widgets its extension set up for the object's kind, prepared for
+// the object, and the palette's buttons pressed.
+#include <sstream>
+
+#include "IExtendedProps.h"
+#include "text/HostText.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using Yardlow::Extension::OnObjectWidgetPrepCall;
+using Yardlow::Extension::ParametricInitXPropsMessage;
+using Yardlow::Extension::ParametricUIButtonHitMessage;
+
+KDObjectHandle Labelled(Session& s, const std::string& label) {
+  auto& named = Extensions::Of(s.host).named;
+  auto it = named.find(label);
+  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
+}
+
+int32_t CodeRefOf(Host& host, KDObjectHandle object) {
+  void* out = nullptr;
+  if (host.Query(IID_IExtendedProps, &out) != 0 || !out) return 0;
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  if (props->GetCodeRefID(object, codeRef) != 0) codeRef = 0;
+  props->Release();
+  return codeRef;
+}
+
+// object-info <object>: the kind's widgets (set up by the extension the first
+// time, as the host does once per kind), prepared for the object; one line a
+// widget with its kind, label or parameter, indent and shown state.
+int CmdObjectInfo(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 1 ? Labelled(s, args[0]) : nullptr;
+  if (!object) {
+    s.Fail("usage: object-info <object>");
+    return 1;
+  }
+  const int32_t codeRef = CodeRefOf(s.host, object);
+  WidgetList* list = codeRef ? WidgetListOf(s.host, codeRef) : nullptr;
+  if (!list) {
+    s.Fail("object-info: " + args[0] + " is no parametric object");
+    return 1;
+  }
+  Extensions& extensions = Extensions::Of(s.host);
+  if (list->Widgets().empty()) {
+    ParametricInitXPropsMessage init(5, object);
+    init.fID = codeRef;
+    const int32_t answer = extensions.SendParametric(object, init);
+    s.out << "object-info " << args[0] << " set up: " << answer << "\n";
+  }
+  OnObjectWidgetPrepCall prep(41, object);
+  prep.fWidgetProvider = list;
+  extensions.SendParametric(object, prep);
+  for (const auto& w : list->Widgets()) {
+    s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
+          << (w->name.empty() ? "" : " for \"" + ToUtf8(w->name) + "\"") << " level " << w->record.level
+          << (w->record.flag2 ? " shown" : " hidden") << (w->record.flag1 ? "" : " disabled") << "\n";
+  }
+  return 0;
+}
+
+// button <object> <widget id>: the object-info palette's button pressed.
+int CmdButton(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 2 ? Labelled(s, args[0]) : nullptr;
+  int32_t id = 0;
+  if (!object || !ParseInteger(args[1], id)) {
+    s.Fail("usage: button <object> <widget id>");
+    return 1;
+  }
+  ParametricUIButtonHitMessage hit(35, object);
+  hit.fButtonID = id;
+  const int32_t answer = Extensions::Of(s.host).SendParametric(object, hit);
+  s.out << "button " << args[0] << " " << id << " answered " << answer << "\n";
+  return 0;
+}
+
+SessionCommand objectInfoCmd("object-info", "object-info <object>  the object-info widgets, prepared for the object",
+                             &CmdObjectInfo);
+SessionCommand buttonCmd("button", "button <object> <widget id>  presses an object-info button", &CmdButton);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,26 @@
+// Editing a railing's settings: the settings dialog on a copy of a record,
+// and writing the edited record into one railing or into every selected
+// railing (each keeping its own heights), regenerating each.
+#pragma once
+
+#include "GZSettings.h"
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxerror.h"
+
+struct railing_edit_result {
+  TXString text;
+  kxerror error;
+  int32_t value = 0;
+  void clear();
+};
+
+// The settings dialog on a copy of the record, for a railing object or, with
+// no object, for the tool's defaults; true on OK with the record edited.
+bool gz_main_dialog_edit_settings(gelaender_zaun& settings, KDObjectHandle object);
+
+bool railing_edit_settings(CallBackBlock* cb, KDObjectHandle object, gelaender_zaun* settings,
+                           railing_edit_result* result, bool askAboutSelection);
+kxerror& railing_apply_settings(kxerror& out, CallBackBlock* cb, const gelaender_zaun& settings, KDObjectHandle h);
+void railing_apply_settings_keep_heights(const gelaender_zaun& settings, KDObjectHandle h);
+void railing_apply_settings_callback(KDObjectHandle h, void* unused, const gelaender_zaun* settings);

@@ -1,0 +1,29 @@
+// The host's polygon collection and polygon subtraction services. A
+// collection is a list of polygon definitions (IPolygonDefinition) that the
+// host fills; the subtraction takes a subject and a clip polygon, both closed
+// outlines, and answers the pieces of the subject outside the clip.
+#pragma once
+
+#include <cstdint>
+
+#include "HostServices.h"
+#include "IYDUnknown.h"
+#include "ydfc/math/IPolygonDefinition.h"
+
+class YD_EXPORT_TYPE IPolygonCollection : public IYDUnknown {
+ public:
+  virtual void Clear() = 0;
+  virtual uint32_t GetCount() = 0;
+  // Counted: the caller releases it; null beyond the list.
+  virtual IPolygonDefinition* GetPolygon(uint32_t index) = 0;
+  // Appends a copy of the polygon.
+  virtual void AddPolygon(IPolygonDefinition* polygon) = 0;
+};
+
+class YD_EXPORT_TYPE IPolygonSubtraction : public IYDUnknown {
+ public:
+  // The subject minus the clip into out (replacing its content): 0 on
+  // success, any other value when an argument is missing or the operation
+  // fails (out is then left empty). Arcs count as their chords.
+  virtual int32_t Subtract(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) = 0;
+};
