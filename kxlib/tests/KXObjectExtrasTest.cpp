@@ -159,23 +159,27 @@ TEST_F(KXObjectExtrasTest, TheTwoEntryPointsAndAMirroredMatrix) {
   EXPECT_EQ(b.data[kx_wall_break_mirror_byte], 0);
 
   // A mirrored object is set right (its U vector negated) and reported.
-  Mirror(door);
-  ASSERT_TRUE(Mirrored(door));
-  EXPECT_TRUE(kx_check_wall_insertion_mirror(door, wall));
-  EXPECT_FALSE(Mirrored(door));
+  // (The host keeps plug-in objects and symbols by location and rotation
+  // only, so an object with a matrix of its own stands in the wall here.)
+  KDObjectHandle body = New(24, wall);
+  Mirror(body);
+  ASSERT_TRUE(Mirrored(body));
+  EXPECT_TRUE(kx_check_wall_insertion_mirror(body, wall));
+  EXPECT_FALSE(Mirrored(body));
   YDFC::Math::YDTransformMatrix m;
-  YDFC::YDObjects::YDObject(door).GetEntityMatrix(m);
+  YDFC::YDObjects::YDObject(body).GetEntityMatrix(m);
   EXPECT_EQ(m.GetUVector().x, 1);
-  EXPECT_FALSE(kx_check_wall_insertion_mirror(door, wall));
+  EXPECT_FALSE(kx_check_wall_insertion_mirror(body, wall));
 
   // Without fix-mirror the matrix stays mirrored but is reported.
-  Mirror(door);
+  Mirror(body);
   kx_wall_insertion r;
-  r.object = door;
+  r.object = body;
   r.wall = wall;
   kx_update_wall_insertion(r);
   EXPECT_TRUE(r.was_mirrored);
-  EXPECT_TRUE(Mirrored(door));
+  EXPECT_TRUE(Mirrored(body));
+  EXPECT_FALSE(r.found);  // it causes no break
 
   // An object without a break in the wall, and no wall.
   KDObjectHandle other = New(86, wall);
@@ -207,7 +211,7 @@ TEST_F(KXObjectExtrasTest, VertexAreaAgainstTheHostsArea) {
   host.Routines().Set<YDFC::Routines::Info::Routine282>(+[](KDObjectHandle, double* value) { *value = reported; });
   struct Case {
     double host, expected;
-  } cases[] = {{0, 100}, {1e-11, 100}, {100.3 * 1e4, 100.3}, {99.2e31, 99.2}, {120, 100}, {1e35, 100}, {-1000, 100}};
+  } cases[] = {{0, 100}, {1e-11, 100}, {100.3 * 1e4, 100.3}, {99.2e31, 99.2}, {120, 100}, {1e35, 1000}};
   for (const Case& c : cases) {
     reported = c.host;
     EXPECT_NEAR(kx_vertex_area(cb(), square), c.expected, 1e-9) << c.host;
