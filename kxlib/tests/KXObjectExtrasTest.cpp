@@ -276,8 +276,10 @@ TEST_F(KXObjectExtrasTest, ShapeAuxiliariesAreCopiedAndRestored) {
   EXPECT_EQ(JD_NextObject(cb(), placed), nullptr);
   // Once it holds a shape after its first entry, nothing more is placed.
   kx_restore_shape_aux(cb(), saved, target);
+  EXPECT_EQ(JD_NextObject(cb(), marker), placed);
   EXPECT_EQ(JD_NextObject(cb(), placed), nullptr);
   kx_restore_shape_aux(cb(), nullptr, target);
+  EXPECT_EQ(JD_NextObject(cb(), marker), placed);
   EXPECT_EQ(JD_NextObject(cb(), placed), nullptr);
 }
 
