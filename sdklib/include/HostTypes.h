@@ -332,3 +332,6 @@ struct PlaneRecord {
   WorldPt3 axis2{0, 1, 0};
 };
 static_assert(sizeof(PlaneRecord) == 96);
+
+// One of the two records a pair hands to an object (ObjectPairRecord.h).
+struct ObjectPairRecord;

@@ -1,8 +1,9 @@
 // The host's signals and small state for KX code: the beeps (only while the
 // host's sounds are on, preference 18), the modifier keys held, a busy wait,
 // the active document's name and whether it changed, request 2502, style
-// values, the host's pair query and the plug-in object type properties by
-// code reference (the CodeRef file applies its MG through them).
+// values, the host's pair query and the record pairs handed to objects, the
+// desktop size and the plug-in object type properties by code reference
+// (the CodeRef file applies its MG through them).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,13 @@ bool kx_prepare_symbol_definition(const TXString& name, bool create);
 void kx_get_style_value(KDObjectHandle object, TXString& name, double& value);
 // Both start at -1; the host fills them.
 void kx_query_pair(int32_t a, int32_t b, int32_t& first, int32_t& second);
+// When a equals c and b equals d, the object gets the pair of records (0, 0,
+// an empty text, b) and (0, 0, an empty text, a): true; otherwise false.
+bool kx_set_pair_records(KDObjectHandle object, double a, double b, double c, double d);
+
+// The size of the desktop window (its right and bottom); false when either
+// is below 1.
+bool kx_get_desktop_size(int32_t& width, int32_t& height);
 
 // Properties of a plug-in object type by code reference (errors 81 and 62
 // of the file-related error strings; the values keep their initial values).

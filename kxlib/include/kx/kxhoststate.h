@@ -10,6 +10,8 @@
 #include "TXString.h"
 #include "YDTypes.h"
 
+class kx_file_path;
+
 struct CallBackBlock;
 
 // 1 "ENG", 2 "DEU", 3 "FRA", 4 "SPA", 5 "ITA", 6 "NLD", 7 "JPN", 8 "POR",
@@ -31,6 +33,10 @@ void kx_end_resource_import(bool flag);
 // Modes 0 to 2 import under the name-conflict rule with the name; any other
 // mode imports plainly.
 KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t mode, const TXString& name);
+// Hands the object, the host identifier of the file and the flag to the
+// host's import from a file and answers its result; false when the file
+// does not exist, has no host identifier or no object is given.
+bool kx_import_resource_file(KDObjectHandle object, const kx_file_path& path, bool flag);
 // The replacement resource of the kind from folder 14, under the name.
 KDObjectHandle kx_import_hatch(const TXString& name);
 KDObjectHandle kx_import_image_fill(const TXString& name);

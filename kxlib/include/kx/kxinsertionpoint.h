@@ -9,9 +9,11 @@
 #include "HostTypes.h"
 #include "ydfc/math/YDPoint2D.h"
 
-// The kind-1 wall break data as the insertion-point move reads it: the
-// object's handle in bytes 0-7, a flag byte at 9 and the 16-bit alignment
-// code (1 top row, 0 middle row, 2 bottom row) at 10.
+// The kind-1 wall break data as the KX code reads it: the object's handle
+// in bytes 0-7, the mirror byte at 8, the flag byte at 9 (the break's flip
+// flag) and the 16-bit alignment code (1 top row, 0 middle row, 2 bottom
+// row; the side code of the flip bookkeeping, which also writes 4) at 10.
+inline constexpr int kx_wall_break_mirror_byte = 8;
 inline constexpr int kx_wall_break_flag_byte = 9;
 inline constexpr int kx_wall_break_alignment = 10;
 

@@ -58,10 +58,40 @@ KDObjectHandle kx_find_kx9d_aux_object(CallBackBlock* doc, KDObjectHandle object
 bool kx_move_aux_objects(CallBackBlock* doc, KDObjectHandle from, KDObjectHandle to);
 void kx_remove_aux_objects(CallBackBlock* doc, KDObjectHandle object);
 
-// Polygons (type 5) measured by their vertices; -9876 for other types or
-// fewer than two vertices. The length leaves out the closing edge.
+// Polygons (type 5, or a polygon-capable type through a temporary polygon)
+// measured by their vertices; -9876 for other types or fewer than two
+// vertices. The length leaves out the closing edge, and for closed objects
+// of types 6 and 12 the last edge too.
 double kx_vertex_perimeter(CallBackBlock* doc, KDObjectHandle object);
 double kx_vertex_length(CallBackBlock* doc, KDObjectHandle object);
+// The shoelace area of the vertices (each coordinate through the routine-82
+// length factor), answered as the host's own area scaled by the power of
+// ten that comes closest to it when that is nearer than the host's area;
+// -9876 for types that give no polygon.
+double kx_vertex_area(CallBackBlock* doc, KDObjectHandle object);
+// out = the host's length of the object (0 for a null object); true when it
+// is not 0 within 1e-10.
+bool kx_host_length_nonzero(KDObjectHandle object, double& out, bool flag);
+
+// A duplicate of the first shape object (types 3, 4, 5, 6, 8, 13, 21) on the
+// auxiliary list after its first entry; null when there is none.
+KDObjectHandle kx_copy_first_shape_aux(CallBackBlock* doc, KDObjectHandle object);
+// A duplicate of the saved shape placed after the first auxiliary object,
+// unless the list already holds a shape after its first entry; nothing
+// without both handles or without an auxiliary list.
+void kx_restore_shape_aux(CallBackBlock* doc, KDObjectHandle saved, KDObjectHandle object);
+
+// Over the object and all its members: a part-3 texture mapping whose first
+// flag is set is marked (value 0, the short at 148 = 1) and written back.
+void kx_mark_texture_mappings(KDObjectHandle object);
+
+// Auto-classing by the document's class-name standard: whether it is on;
+// one object put into the standard class of the universal name when it is
+// not already there; a tree (members first with the flag) after the
+// standard class is made where missing or unusable.
+bool kx_is_auto_classing_on();
+void kx_auto_class_object(KDObjectHandle object, const TXString& universalName);
+void kx_auto_class_tree(KDObjectHandle object, const TXString& universalName, bool members);
 double kx_distance_weighted(const WorldPt& a, const WorldPt& b, const double& w);
 void kx_replace_if_equal(TXString& text, const TXString& a, const TXString& b, bool& done);
 // Climbs from the object itself to a wall (found, true); symbol definitions and plug-in objects met

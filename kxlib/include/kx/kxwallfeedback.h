@@ -20,6 +20,40 @@ bool kx_get_object_wall_break(KDObjectHandle object, KDObjectHandle wall, double
 // by the new value; false without a break or for a null object or wall.
 bool kx_set_object_wall_break(KDObjectHandle object, KDObjectHandle wall, double offset, uint64_t fifth);
 
+// The flip bookkeeping of an object inserted in a wall. The caller sets the
+// object, the wall and the request flags; the record receives whether the
+// object's matrix was mirrored (or singular), the break's flip flag, the
+// whole break record (48 bytes: index, offset, data) as found and as
+// written back, and whether the break was found.
+struct kx_wall_insertion {
+  KDObjectHandle object = nullptr;
+  KDObjectHandle wall = nullptr;
+  uint8_t no_flip = 0;
+  uint8_t fix_mirror = 0;
+  uint8_t keep = 0;
+  uint8_t flip_side = 0;
+  uint8_t toggle = 0;
+  uint8_t side_4 = 0;
+  uint8_t side_2 = 0;
+
+  bool was_mirrored = false;
+  uint8_t flip_flag = 0;
+  uint8_t break_found[48] = {};
+  uint8_t break_written[48] = {};
+  bool found = false;
+};
+// A mirrored matrix gets its U vector negated with fix-mirror; the break:
+// flip-side clears its flip flag, else toggle inverts it; no-flip clears
+// its mirror byte; side-4 / side-2 set its side code. The break is written
+// back (the host's flag update) when flip-side, no-flip, keep or toggle is
+// asked or a side code changed, and only when the break's mirror byte or
+// one of flip-side, toggle, side-4 and side-2 is set.
+void kx_update_wall_insertion(kx_wall_insertion& record);
+// No-flip, fix-mirror and keep: whether the matrix was mirrored.
+bool kx_check_wall_insertion_mirror(KDObjectHandle object, KDObjectHandle wall);
+// The same with flip-side from the argument; also the break's flip flag.
+bool kx_check_wall_insertion_flip(KDObjectHandle object, KDObjectHandle wall, bool flipSide, bool& flipFlag);
+
 // 0/1: whether the object lies flat on its plane (planar types; a symbol
 // whose definition is not flagged; a plug-in object whose property 803 is
 // the short 0).

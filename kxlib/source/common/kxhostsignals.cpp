@@ -11,9 +11,12 @@
 #include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ObjectPairRecord.h"
 #include "TaggedValueRecord.h"
+#include "Win32Desktop.h"
 #include "Win32Sound.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxpiotable.h"
 
 namespace {
@@ -109,6 +112,23 @@ void kx_query_pair(int32_t a, int32_t b, int32_t& first, int32_t& second) {
   first = -1;
   second = -1;
   if (gSDK) gSDK->QueryIntPair(a, b, first, second);
+}
+
+bool kx_set_pair_records(KDObjectHandle object, double a, double b, double c, double d) {
+  if (!kx_is_equal(a, c) || !kx_is_equal(b, d)) return false;
+  ObjectPairRecord first, second;
+  first.value = b;
+  second.value = a;
+  if (gSDK) gSDK->SetObjectRecordPair(object, first, second);
+  return true;
+}
+
+bool kx_get_desktop_size(int32_t& width, int32_t& height) {
+  RECT r;
+  GetWindowRect(GetDesktopWindow(), &r);
+  width = r.right;
+  height = r.bottom;
+  return width >= 1 && height >= 1;
 }
 
 void get_object_property_double(kxerror& error, CallBackBlock*, int32_t codeRef, int32_t property, double& value) {

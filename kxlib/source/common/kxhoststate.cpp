@@ -2,11 +2,14 @@
 #include "kx/kxhoststate.h"
 
 #include "HostRoutines.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "Win32Text.h"
 #include "kx/kxaccessories.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/tools/NumberUtils.h"
@@ -135,6 +138,14 @@ KDObjectHandle kx_import_resource_from_list(int32_t list, int32_t index, int32_t
   }
   kx_end_resource_import(true);
   return imported;
+}
+
+bool kx_import_resource_file(KDObjectHandle object, const kx_file_path& path, bool flag) {
+  if (!path.exists(Cb())) return false;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (!file || path.get_yd_file_identifier(Cb(), file.Get()).failed() || !object || !gSDK) return false;
+  return gSDK->ImportFromFile(object, file.Get(), flag);
 }
 
 KDObjectHandle kx_import_hatch(const TXString& name) {

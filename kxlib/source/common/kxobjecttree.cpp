@@ -10,6 +10,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxconversions.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjects.h"
@@ -17,6 +18,8 @@
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxplanes.h"
+#include "ydfc/tools/AutoClass.h"
 
 namespace {
 
@@ -58,6 +61,32 @@ std::vector<WorldPt> Vertices(CallBackBlock* doc, KDObjectHandle poly) {
     out.push_back(p);
   }
   return out;
+}
+
+bool IsShapeType(int16_t type) {
+  switch (type) {
+    case 3: case 4: case 5: case 6: case 8: case 13: case 21:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The vertices of a polygon, or of the temporary polygon a polygon-capable
+// object converts to (deleted again); false for any other type.
+bool PolygonVertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
+  out.clear();
+  const int16_t type = TypeOf(object);
+  if (type == 5) {
+    out = Vertices(doc, object);
+    return true;
+  }
+  if (!kx_is_polygon_capable(type)) return false;
+  KDObjectHandle poly = JD_ConvertToPolygon(Cb(doc), object, true);
+  if (!poly) return true;
+  out = Vertices(doc, poly);
+  JD_DeleteObject(Cb(doc), poly, true);
+  return true;
 }
 
 double EdgeSum(const std::vector<WorldPt>& v, bool closing) {
@@ -244,17 +273,123 @@ void kx_remove_aux_objects(CallBackBlock* doc, KDObjectHandle object) {
 }
 
 double kx_vertex_perimeter(CallBackBlock* doc, KDObjectHandle object) {
-  if (TypeOf(object) != 5) return -9876.0;
-  const std::vector<WorldPt> v = Vertices(doc, object);
-  if (v.size() <= 1) return -9876.0;
+  std::vector<WorldPt> v;
+  if (!PolygonVertices(doc, object, v) || v.size() <= 1) return -9876.0;
   return EdgeSum(v, true);
 }
 
 double kx_vertex_length(CallBackBlock* doc, KDObjectHandle object) {
-  if (TypeOf(object) != 5) return -9876.0;
-  const std::vector<WorldPt> v = Vertices(doc, object);
-  if (v.size() <= 1) return -9876.0;
+  std::vector<WorldPt> v;
+  if (!PolygonVertices(doc, object, v) || v.size() <= 1) return -9876.0;
+  const int16_t type = TypeOf(object);
+  // A closed arc or type-12 object repeats its first point as its last.
+  if ((type == 6 || type == 12) && JD_GetPolyClosed(Cb(doc), object)) v.pop_back();
   return EdgeSum(v, false);
+}
+
+double kx_vertex_area(CallBackBlock* doc, KDObjectHandle object) {
+  const int16_t type = TypeOf(object);
+  std::vector<WorldPt> v;
+  if (type == 5) {
+    v = Vertices(doc, object);
+  } else if (kx_is_polygon_capable(type)) {
+    // The conversion's resolution: preference 55 at least 64 while it runs.
+    constexpr int16_t kResolution = 55, kLeast = 64;
+    const int16_t saved = kx_get_preference_short(Cb(doc), kResolution);
+    if (saved < kLeast) JD_SetPreference(Cb(doc), kResolution, &kLeast);
+    PolygonVertices(doc, object, v);
+    if (saved < kLeast) JD_SetPreference(Cb(doc), kResolution, &saved);
+  } else {
+    return -9876.0;
+  }
+  for (WorldPt& p : v) {
+    p.x = kx_length_by_host82_factor(doc, p.x);
+    p.y = kx_length_by_host82_factor(doc, p.y);
+  }
+  double twice = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const WorldPt& a = v[i == 0 ? v.size() - 1 : i - 1];
+    const WorldPt& b = v[i];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  const double d = std::fabs(twice) / 2;
+  double host = 0;
+  JD_Routine282(Cb(doc), object, &host);
+  if (kx_is_near_zero(host)) return d;
+  // The host's area may be in other units: the power of ten that brings it
+  // nearest to the computed one, when that is nearer than the area itself.
+  double best = host, bestGap = std::fabs(host - d);
+  double scaled = host;
+  for (int k = 1; k <= 32; ++k) {
+    scaled /= 10;
+    const double gap = std::fabs(scaled - d);
+    if (gap < bestGap) {
+      best = scaled;
+      bestGap = gap;
+    }
+  }
+  return best == host ? d : best;
+}
+
+bool kx_host_length_nonzero(KDObjectHandle object, double& out, bool flag) {
+  out = 0;
+  if (object && gSDK) gSDK->GetHostLength(object, out, flag);
+  return !kx_is_near_zero(out);
+}
+
+KDObjectHandle kx_copy_first_shape_aux(CallBackBlock* doc, KDObjectHandle object) {
+  if (!object) return nullptr;
+  KDObjectHandle first = JD_FirstAuxObject(Cb(doc), object);
+  for (KDObjectHandle a = first ? JD_NextObject(Cb(doc), first) : nullptr; a; a = JD_NextObject(Cb(doc), a))
+    if (IsShapeType(TypeOf(a))) return JD_DuplicateObject(Cb(doc), a);
+  return nullptr;
+}
+
+void kx_restore_shape_aux(CallBackBlock* doc, KDObjectHandle saved, KDObjectHandle object) {
+  if (!saved || !object) return;
+  KDObjectHandle first = JD_FirstAuxObject(Cb(doc), object);
+  if (!first) return;
+  for (KDObjectHandle a = JD_NextObject(Cb(doc), first); a; a = JD_NextObject(Cb(doc), a))
+    if (IsShapeType(TypeOf(a))) return;
+  KDObjectHandle copy = JD_DuplicateObject(Cb(doc), saved);
+  if (copy) JD_Routine111(Cb(doc), copy, first);
+}
+
+void kx_mark_texture_mappings(KDObjectHandle object) {
+  if (!gSDK) return;
+  Walk(object, [](KDObjectHandle o) {
+    kx_texture_mapping mapping;
+    if (!gSDK->GetTextureMapping(o, 3, &mapping) || !mapping.m_flag) return;
+    mapping.mark();
+    mapping.apply(o);
+  });
+}
+
+bool kx_is_auto_classing_on() { return YDFC::Tools::IsAutoClassingEnabled(); }
+
+void kx_auto_class_object(KDObjectHandle object, const TXString& universalName) {
+  if (!object || !kx_is_auto_classing_on()) return;
+  TXString standard;
+  YDFC::Tools::LookupStandardClassName(universalName, standard);
+  const int16_t known = JD_FindClassIndex(gHostCallBack, standard);
+  if (known < 0 || JD_GetObjectClass(gHostCallBack, object) != known)
+    YDFC::Tools::AutoClassObject(object, universalName);
+}
+
+void kx_auto_class_tree(KDObjectHandle object, const TXString& universalName, bool members) {
+  if (!kx_is_auto_classing_on()) return;
+  TXString standard;
+  YDFC::Tools::LookupStandardClassName(universalName, standard);
+  int16_t index = JD_FindClassIndex(gHostCallBack, standard);
+  if (index < 0 || !JD_IsValidClassIndex(gHostCallBack, index)) {
+    YDFC::Tools::CreateStandardClass(standard);
+    index = JD_FindClassIndex(gHostCallBack, standard);
+  }
+  if (index < 0 || !object) return;
+  if (members)
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m))
+      if (TypeOf(m) != 0) kx_auto_class_tree(m, universalName, true);
+  YDFC::Tools::AutoClassObjectChecked(object, universalName);
 }
 
 double kx_distance_weighted(const WorldPt& a, const WorldPt& b, const double& w) {

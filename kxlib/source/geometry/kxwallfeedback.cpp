@@ -10,9 +10,12 @@
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxinsertionpoint.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjectqueries.h"
 #include "kx/kxobjecttypes.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDWallObj.h"
 
 namespace {
@@ -121,6 +124,73 @@ bool kx_set_object_wall_break(KDObjectHandle object, KDObjectHandle wall, double
   std::memcpy(b.data + 16, &fifth, sizeof fifth);
   gSDK->SetWallBreak(wall, int16_t(b.index), offset, kSymbolBreak, b.data);
   return true;
+}
+
+void kx_update_wall_insertion(kx_wall_insertion& r) {
+  r.was_mirrored = false;
+  r.flip_flag = 0;
+  r.found = false;
+  if (r.object && gSDK) {
+    YDFC::YDObjects::YDObject object(r.object);
+    YDFC::Math::YDTransformMatrix m;
+    object.GetEntityMatrix(m);
+    if (m.IsSingularOrMirrored()) {
+      if (r.fix_mirror) {
+        const YDFC::Math::YDPoint3D u = m.GetUVector();
+        m.SetUVector(-u.x, -u.y, -u.z);
+        object.SetEntityMatrix(m);
+      }
+      r.was_mirrored = true;
+    }
+  }
+  if (!YDFC::YDObjects::YDWallObj::IsWallObject(r.wall)) return;
+  YDFC::YDObjects::WallBreakRecord b;
+  if (!FindBreak(r.object, r.wall, b)) return;
+  static_assert(sizeof b == sizeof r.break_found, "the host's break record is 48 bytes");
+  r.found = true;
+  uint8_t& mirror = b.data[kx_wall_break_mirror_byte];
+  uint8_t& flip = b.data[kx_wall_break_flag_byte];
+  r.flip_flag = flip;
+  std::memcpy(r.break_found, &b, sizeof b);
+  if (!mirror && !r.flip_side && !r.toggle && !r.side_4 && !r.side_2) return;
+  if (r.flip_side)
+    flip = 0;
+  else if (r.toggle)
+    flip = flip ? 0 : 1;
+  if (r.no_flip) mirror = 0;
+  bool sideChanged = false;
+  auto setSide = [&b, &sideChanged](int16_t side) {
+    int16_t code = 0;
+    std::memcpy(&code, b.data + kx_wall_break_alignment, sizeof code);
+    if (code == side) return;
+    std::memcpy(b.data + kx_wall_break_alignment, &side, sizeof side);
+    sideChanged = true;
+  };
+  if (r.side_4) setSide(4);
+  if (r.side_2) setSide(2);
+  if (!r.flip_side && !r.no_flip && !r.keep && !r.toggle && !sideChanged) return;
+  std::memcpy(r.break_written, &b, sizeof b);
+  if (gSDK) gSDK->SetWallBreakFlags(r.wall, &b);
+}
+
+bool kx_check_wall_insertion_mirror(KDObjectHandle object, KDObjectHandle wall) {
+  kx_wall_insertion r;
+  r.object = object;
+  r.wall = wall;
+  r.no_flip = r.fix_mirror = r.keep = 1;
+  kx_update_wall_insertion(r);
+  return r.was_mirrored;
+}
+
+bool kx_check_wall_insertion_flip(KDObjectHandle object, KDObjectHandle wall, bool flipSide, bool& flipFlag) {
+  kx_wall_insertion r;
+  r.object = object;
+  r.wall = wall;
+  r.no_flip = r.fix_mirror = r.keep = 1;
+  r.flip_side = flipSide ? 1 : 0;
+  kx_update_wall_insertion(r);
+  flipFlag = r.flip_flag != 0;
+  return r.was_mirrored;
 }
 
 int16_t kx_is_planar_kind(KDObjectHandle object) {

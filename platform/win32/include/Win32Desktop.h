@@ -13,6 +13,11 @@ YDWIN32_API BOOL EnumWindows(WNDENUMPROC callback, LPARAM data);
 YDWIN32_API int GetWindowTextA(HWND window, char* text, int capacity);
 YDWIN32_API BOOL SetForegroundWindow(HWND window);
 YDWIN32_API HWND GetForegroundWindow();
+// The desktop window covers the whole screen: its rectangle is (0, 0) to the
+// screen size a test sets (1920 by 1080 until then). GetWindowRect answers
+// the screen rectangle of a window of the window layer too.
+YDWIN32_API HWND GetDesktopWindow();
+YDWIN32_API BOOL GetWindowRect(HWND window, RECT* rect);
 
 namespace ydwin32 {
 // Adds a top-level window of another program with this title; the newest
@@ -22,4 +27,6 @@ YDWIN32_API HWND AddDesktopWindow(const std::string& title);
 YDWIN32_API void ClearDesktopWindows();
 // While set, SetForegroundWindow answers FALSE.
 YDWIN32_API void RefuseForeground(bool refuse);
+// The size of the screen the desktop window covers.
+YDWIN32_API void SetDesktopSize(LONG width, LONG height);
 }  // namespace ydwin32

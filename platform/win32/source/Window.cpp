@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "Win32Desktop.h"
 #include "Win32Window.h"
 
 struct HWND__ {
@@ -296,6 +297,13 @@ HWND WindowFromDC(HDC dc) { return State().dcs.count(dc) ? dc->window : nullptr;
 BOOL GetClientRect(HWND w, RECT* rect) {
   if (!Valid(w) || !rect) return FALSE;
   *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND w, RECT* rect) {
+  if (!Valid(w) || !rect) return FALSE;
+  const POINT o = ScreenOrigin(w);
+  *rect = RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
   return TRUE;
 }
 

@@ -22,6 +22,14 @@ Desktop& TheDesktop() {
 
 }  // namespace
 
+// The desktop window is made on first use; it is no other program's window,
+// so EnumWindows does not list it.
+HWND GetDesktopWindow() {
+  static HWND desktop =
+      CreateWindowExW(0, u"YDDesktop", u"", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr, nullptr, nullptr);
+  return desktop;
+}
+
 BOOL EnumWindows(WNDENUMPROC callback, LPARAM data) {
   if (!callback) return FALSE;
   std::vector<HWND> list;
@@ -54,6 +62,10 @@ BOOL SetForegroundWindow(HWND window) {
 HWND GetForegroundWindow() { return TheDesktop().foreground; }
 
 namespace ydwin32 {
+
+void SetDesktopSize(LONG width, LONG height) {
+  SetWindowPos(GetDesktopWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE);
+}
 
 HWND AddDesktopWindow(const std::string& title) {
   std::u16string wide(title.begin(), title.end());
