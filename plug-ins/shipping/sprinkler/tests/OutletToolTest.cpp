@@ -402,4 +402,55 @@ TEST_F(OutletToolTest, PreviewsTheCoverageBeingDrawn) {
   EXPECT_EQ(previewed({{0, 0}, {4000, 0}}, 2000, 3000, 2), (std::vector<std::string>{"feedback 21"}));
 }
 
+// With a catalogue nozzle in the defaults (rotors of one series) the radius
+// pull-down lists the series' radii after the manual entry, and the arc
+// pull-down the arcs of the chosen radius. A catalogue radius with its full
+// circle is placed by one click; with a fixed arc the second click gives the
+// bisector. The chosen catalogue row goes onto the new outlet.
+class OutletCatalogueToolTest : public OutletToolTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    SetAsync(false);
+    AsModule([] {
+      Tools::CStoredParamProvider d(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0));
+      d.SetText("Type", TXString("Rotor"));
+      d.SetText("Nozzle Manufacturer", TXString("Acme"));
+      d.SetText("Nozzle Series", TXString("R5"));
+    });
+  }
+};
+
+TEST_F(OutletCatalogueToolTest, CatalogueChoicesSetTheClicksAndTheNozzle) {
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  Tool().Mode(4, 4);
+  const std::vector<std::string> arcs = Items(5);
+  ASSERT_EQ(arcs.size(), 2u);  // the manual entry and 360
+  EXPECT_EQ(arcs[0], "Manual");
+  Tool().End();
+
+  KDObjectHandle circle = PlaceWith(4, 2, {{0, 0}});
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(Text(circle, "Nozzle Model"), "R5-360");
+  EXPECT_NEAR(Real(circle, "Nozzle Arc"), 360, 1e-9);
+  EXPECT_NEAR(Real(circle, "Radius"), 5.5, 1e-9);
+
+  // 3.7 m with its 90 degrees: the second click, due north, is the
+  // bisector; the radius stays the catalogue's however far the click.
+  KDObjectHandle quarter = PlaceWith(2, 2, {{10000, 0}, {10000, 1000}});
+  ASSERT_TRUE(quarter);
+  EXPECT_EQ(Text(quarter, "Nozzle Model"), "R5-90");
+  EXPECT_NEAR(Real(quarter, "Nozzle Arc"), 90, 1e-9);
+  EXPECT_NEAR(Real(quarter, "Radius"), 3.7, 1e-9);
+  EXPECT_NEAR(Rotation(quarter), 45, 1e-9);
+
+  // The manual arc snaps a drawn radius to the nearest catalogue radius.
+  KDObjectHandle manual = PlaceWith(1, 1, {{20000, 0}, {24500, 0}, {20000, 4000}});
+  ASSERT_TRUE(manual);
+  EXPECT_NEAR(Real(manual, "Nozzle Arc"), 90, 1e-9);
+  EXPECT_NEAR(Real(manual, "Radius"), 4.6, 1e-9);
+}
+
 }  // namespace
