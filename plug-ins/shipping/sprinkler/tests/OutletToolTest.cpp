@@ -453,4 +453,35 @@ TEST_F(OutletCatalogueToolTest, CatalogueChoicesSetTheClicksAndTheNozzle) {
   EXPECT_NEAR(Real(manual, "Radius"), 4.6, 1e-9);
 }
 
+// The status the host asks for while clicking: 5 before the first click, 8
+// once the clicks the coverage needs are in (a manual arc: three), 6 in
+// between; with a path placement 6 until a click past the coverage's.
+TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
+  auto status = [&](int32_t code) {
+    Yardlow::Extension::ToolMessage ask(code);
+    return Tool().Send(ask);
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(status(105), 5);
+  Tool().Click(WorldPt3{0, 0, 0});
+  EXPECT_EQ(status(105), 6);
+  EXPECT_EQ(status(102), 6);  // one point: declined
+  Tool().Click(WorldPt3{3000, 0, 0});
+  EXPECT_EQ(status(105), 6);
+  EXPECT_EQ(status(102), 8);
+  Tool().Click(WorldPt3{0, 3000, 0});
+  EXPECT_EQ(status(105), 8);
+  Tool().End();
+
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(3, 3);  // along a path
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {3000, 0}, {0, 3000}}) Tool().Click(WorldPt3{x, y, 0});
+  EXPECT_EQ(status(105), 6);
+  Tool().Click(WorldPt3{9000, 0, 0});
+  // From here on the status provider's own answer.
+  ydhost::ToolState::Of(*host).status[644] = 42;
+  EXPECT_EQ(status(105), 42);
+  Tool().End();
+}
+
 }  // namespace

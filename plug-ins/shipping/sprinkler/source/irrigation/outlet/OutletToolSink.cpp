@@ -357,6 +357,14 @@ void CExtPointObjTool_EventSink::OnGetCursor(TXString& cursorSpec) {
   cursorSpec = TXString(cursor);
 }
 
+// With one point or none the outlet tool answers 6 and declines; with more
+// the base answers.
+bool CExtPointObjTool_EventSink::OnEvent102() {
+  if (!IsOutlet() || GetToolPointCount() > 1) return CConnectedPointTool_EventSink::OnEvent102();
+  SetResult(6);
+  return false;
+}
+
 void CExtPointObjTool_EventSink::OnPointRemoved(bool restart) {
   if (IsOutlet() && (restart || GetToolPointCount() == 0)) {
     fCoverage.Reset(fPreviewRadius);

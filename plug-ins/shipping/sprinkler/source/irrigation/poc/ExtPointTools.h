@@ -48,6 +48,7 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   void OnObjectCreated(KDObjectHandle object) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnGetCursor(TXString& cursorSpec) override;
+  bool OnEvent102() override;
   void OnPointRemoved(bool restart) override;
   bool OnUpdateModeBar(YDFC::ExtensionSupport::IToolModeBarProvider* provider, int32_t a, int32_t b) override;
 
