@@ -51,21 +51,16 @@ void WriteItems(KDObjectHandle h, const uint8_t* data, size_t size) {
       mark.SetInt32At(i, v);
     }
   }
-  if (at + 1 > size) return;
-  const int32_t reals = data[at++] % 32;
-  YDFC::Tools::CTaggedDatamark crossings = container.CreateRealTag(5, reals);
-  for (int32_t i = 0; i < reals && at + 8 <= size; ++i, at += 8) {
-    double v = 0;
-    std::memcpy(&v, data + at, 8);
-    crossings.SetDoubleAt(i, v);
-  }
-  if (at + 1 > size) return;
-  const int32_t stations = data[at++] % 32;
-  YDFC::Tools::CTaggedDatamark sleeves = container.CreateRealTag(kPipeSleevesItem, stations);
-  for (int32_t i = 0; i < stations && at + 8 <= size; ++i, at += 8) {
-    double v = 0;
-    std::memcpy(&v, data + at, 8);
-    sleeves.SetDoubleAt(i, v);
+  // The crossings (item 5) and the sleeves, each a count and its reals.
+  for (int32_t item : {5, kPipeSleevesItem}) {
+    if (at + 1 > size) return;
+    const int32_t reals = data[at++] % 32;
+    YDFC::Tools::CTaggedDatamark mark = container.CreateRealTag(item, reals);
+    for (int32_t i = 0; i < reals && at + 8 <= size; ++i, at += 8) {
+      double v = 0;
+      std::memcpy(&v, data + at, 8);
+      mark.SetDoubleAt(i, v);
+    }
   }
 }
 
