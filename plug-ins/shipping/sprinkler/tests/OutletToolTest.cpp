@@ -3,10 +3,17 @@
 // placed afterwards start from them. Arrays: the clicks give the path of the
 // placement, mass create the path of the object under the click.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "CalcFixture.h"
 #include "data/ObjConnected.h"
 #include "tools/StoredParamProvider.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Document.h"
+#include "ydhost/UIToolState.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 namespace {
 
@@ -57,6 +64,46 @@ class OutletToolTest : public CalcTest {
     EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
     Tool().Mode(1, action + 1);
     Tool().Mode(3, placement + 1);
+    // A manual arc.
+    Tool().Mode(4, 1);
+    Tool().Mode(5, 1);
+    for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
+  // The outlet's rotation in degrees, [0, 360).
+  double Rotation(KDObjectHandle h) {
+    return AsModule([&] {
+      YDFC::Math::YDTransformMatrix m;
+      YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+      const auto u = m.GetUVector();
+      const double a = std::atan2(u.y, u.x) * 180 / M_PI;
+      return a < -1e-9 ? a + 360 : std::fabs(a) < 1e-9 ? 0.0 : a;
+    });
+  }
+  std::string Text(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString(name).GetStdString(); });
+  }
+  // The items of a mode-bar group (1-based as the host counts).
+  std::vector<std::string> Items(size_t group) {
+    std::vector<std::string> out;
+    if (group < 1 || group > Tool().modeBar.size()) return out;
+    for (const auto& item : Tool().modeBar[group - 1].items) out.push_back(ydhost::ToUtf8(item));
+    return out;
+  }
+  void OffsetAlongSpray(double v) {
+    AsModule([&] {
+      Units().GetOffsetAlongSprayDirection();
+      Units().SetOffsetAlongSprayDirection(v);
+    });
+  }
+  // The outlet tool with the radius and arc pull-downs chosen (1-based).
+  KDObjectHandle PlaceWith(int32_t radius, int32_t arc, const std::vector<std::pair<double, double>>& clicks) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    EXPECT_EQ(Tool().Mode(4, radius), 0);
+    EXPECT_EQ(Tool().Mode(5, arc), 0);
     for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
     KDObjectHandle made = nullptr;
     Tool().Complete(&made);
@@ -111,20 +158,28 @@ TEST_F(OutletToolTest, PickUpCopiesTheOutletIntoTheDefaults) {
 }
 
 // At the vertices of the clicked path, and by count along it (three over
-// 6 m: every 3 m from the first click).
+// 6 m: every 3 m from the first click). The first three clicks draw the
+// manual arc (centre, radius and start, sweep); the path is the first click
+// and the clicks after them.
 TEST_F(OutletToolTest, ArraysFollowTheClickedPath) {
-  ASSERT_TRUE(Place(0, 1, {{0, 0}, {4000, 0}, {4000, 3000}}));
+  ASSERT_TRUE(Place(0, 1, {{0, 0}, {2000, 0}, {0, 2000}, {4000, 0}, {4000, 3000}}));
   EXPECT_EQ(Outlets(), 3);
   EXPECT_TRUE(OutletAt(0, 0));
   EXPECT_TRUE(OutletAt(4000, 0));
   EXPECT_TRUE(OutletAt(4000, 3000));
+  // The clicks that drew the coverage place nothing.
+  EXPECT_FALSE(OutletAt(2000, 0));
+  EXPECT_FALSE(OutletAt(0, 2000));
   ArrayMode(4, 3);
-  ASSERT_TRUE(Place(0, 2, {{0, 10000}, {6000, 10000}}));
+  ASSERT_TRUE(Place(0, 2, {{0, 10000}, {2000, 10000}, {0, 12000}, {6000, 10000}}));
   EXPECT_EQ(Outlets(), 6);
   for (double x : {0.0, 3000.0, 6000.0}) EXPECT_TRUE(OutletAt(x, 10000)) << x;
   // Single placement ignores further clicks.
-  ASSERT_TRUE(Place(0, 0, {{0, 20000}, {5000, 20000}}));
+  ASSERT_TRUE(Place(0, 0, {{0, 20000}, {2000, 20000}, {0, 22000}, {5000, 20000}}));
   EXPECT_EQ(Outlets(), 7);
+  // A path with no click after the coverage's: the outlet alone.
+  ASSERT_TRUE(Place(0, 2, {{0, 30000}, {2000, 30000}, {0, 32000}}));
+  EXPECT_EQ(Outlets(), 8);
 }
 
 // The first outlet joins the main it is clicked on; a copy away from every
@@ -133,7 +188,7 @@ TEST_F(OutletToolTest, ArraysFollowTheClickedPath) {
 TEST_F(OutletToolTest, ArrayCopiesJoinWhereTheyLand) {
   KDObjectHandle main = UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
   ASSERT_TRUE(main);
-  KDObjectHandle first = Place(0, 1, {{4000, 0}, {4000, -5000}, {2000, 0}});
+  KDObjectHandle first = Place(0, 1, {{4000, 0}, {4000, 1000}, {3000, 0}, {4000, -5000}, {2000, 0}});
   ASSERT_TRUE(first);
   ASSERT_EQ(Outlets(), 3);
   auto lists = [&](KDObjectHandle h) {
@@ -181,6 +236,252 @@ TEST_F(OutletToolTest, MassCreateFillsTheObjectUnderTheClick) {
   EXPECT_FALSE(Place(2, 3, {{At(one).x, At(one).y}}));
   EXPECT_EQ(Outlets(), 6);
   EXPECT_DOUBLE_EQ(Real(one, "Flow"), Default("Flow"));
+}
+
+// A manual arc by three clicks: centre, radius and start direction, sweep.
+// The sweep runs counter-clockwise unless the third click lies ahead of the
+// centre on the right of the start ray; less than a degree either way is the
+// full circle. A clockwise arc turns the outlet to where it ends.
+TEST_F(OutletToolTest, ManualArcFromThreeClicks) {
+  struct Case {
+    double x2, y2, x3, y3;
+    double radius, arc, rotation;
+  } cases[] = {
+      {4000, 0, 0, 5000, 4, 90, 0},          // a quarter, counter-clockwise
+      {4000, 0, -3000, 0, 4, 180, 0},        // half
+      {4000, 0, 0, -5000, 4, 270, 0},        // behind the centre: still counter-clockwise
+      {4000, 0, 3000, -3000, 4, 45, 315},    // ahead, right of the ray: clockwise
+      {0, 2500, -2000, 0, 2.5, 90, 90},      // start to the north
+      {4000, 0, 4000, 50, 4, 360, 0},        // 0.7 degrees: a full circle
+      {4000, 0, 4000, -50, 4, 360, 0},       // the same clockwise
+      {4000, 0, 4000, 100, 4, 1.4320961841646465, 0},  // just past a degree stays
+  };
+  for (const Case& c : cases) {
+    KDObjectHandle o = Place(0, 0, {{0, 0}, {c.x2, c.y2}, {c.x3, c.y3}});
+    ASSERT_TRUE(o);
+    EXPECT_NEAR(Real(o, "Radius"), c.radius, 1e-9) << c.x3 << "," << c.y3;
+    EXPECT_NEAR(Real(o, "Nozzle Arc"), c.arc, 1e-9) << c.x3 << "," << c.y3;
+    EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << c.x3 << "," << c.y3;
+    EXPECT_EQ(Text(o, "Nozzle Arc Pattern"), "Arc");
+    EXPECT_NEAR(At(o).DistanceTo(YDFC::Math::YDPoint2D(0, 0)), 0, 1e-9);
+  }
+  // Fewer clicks than the coverage needs: the defaults' coverage stays.
+  KDObjectHandle one = Place(0, 0, {{9000, 0}});
+  ASSERT_TRUE(one);
+  EXPECT_DOUBLE_EQ(Real(one, "Radius"), Default("Radius"));
+  EXPECT_DOUBLE_EQ(Rotation(one), 0);
+}
+
+// The radius pull-down offers a manual arc and a manual strip; the arc list
+// follows it: the manual entry for an arc, the five strip patterns for a
+// strip.
+TEST_F(OutletToolTest, PullDownsFollowTheRadiusChoice) {
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  ASSERT_GE(Tool().modeBar.size(), 6u);
+  EXPECT_EQ(Tool().modeBar[3].kind, "value");
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Manual"}));
+  Tool().Mode(4, 2);
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Strip Left", "Strip Right", "Strip Side", "Strip Center", "Strip End"}));
+  Tool().Mode(5, 3);
+  EXPECT_EQ(Tool().modeBar[4].value, 3);
+  // Back to the arc: the list shrinks to its one entry again.
+  Tool().Mode(4, 1);
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Manual"}));
+  // The preferences button is the last group.
+  EXPECT_EQ(Tool().modeBar[5].kind, "button");
+  Tool().End();
+}
+
+// Strips: the second click gives the width (doubled for a side or centre
+// strip), the third the length (doubled for a centre or end strip). A left
+// strip lies left of its width edge, a right one right of it: with the
+// third click on the other side the outlet moves to the far end of the edge
+// and turns round, so that the strip covers the clicked side.
+TEST_F(OutletToolTest, StripsFromThreeClicks) {
+  struct Case {
+    int32_t pattern;  // 1-based entry of the arc list
+    double x3, y3;
+    const char* name;
+    double width, length, x, y, rotation;
+  } cases[] = {
+      {1, 2000, 10000, "Strip Left", 4, 10, 0, 0, 0},       // left of the edge: as drawn
+      {1, 2000, -10000, "Strip Left", 4, 10, 4000, 0, 180},  // right: from the far end
+      {2, 2000, -10000, "Strip Right", 4, 10, 0, 0, 180},    // right of the edge: as drawn
+      {2, 2000, 10000, "Strip Right", 4, 10, 4000, 0, 0},    // left: from the far end
+      {3, 0, 10000, "Strip Side", 8, 10, 0, 0, 0},
+      {3, 0, -10000, "Strip Side", 8, 10, 0, 0, 180},
+      {4, 0, 5000, "Strip Center", 8, 10, 0, 0, 0},
+      {5, 0, 5000, "Strip End", 4, 10, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    KDObjectHandle o = PlaceWith(2, c.pattern, {{0, 0}, {4000, 0}, {c.x3, c.y3}});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(Text(o, "Nozzle Arc Pattern"), c.name);
+    EXPECT_NEAR(Real(o, "Radius"), c.width, 1e-9) << c.name << " " << c.y3;
+    EXPECT_NEAR(Real(o, "Radius2"), c.length, 1e-9) << c.name << " " << c.y3;
+    EXPECT_NEAR(At(o).x, c.x, 1e-9) << c.name << " " << c.y3;
+    EXPECT_NEAR(At(o).y, c.y, 1e-9) << c.name << " " << c.y3;
+    EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << c.name << " " << c.y3;
+  }
+}
+
+// The offset along the spray: an arc's outlet moves from the click towards
+// the arc's middle by t / sin(sweep / 2), a strip's along its perpendicular
+// by t; a full circle stays. Copies of an array keep the orientation and the
+// offset.
+TEST_F(OutletToolTest, OffsetAlongTheSprayAndTurnedCopies) {
+  OffsetAlongSpray(500);
+  KDObjectHandle quarter = Place(0, 0, {{0, 0}, {4000, 0}, {0, 4000}});
+  ASSERT_TRUE(quarter);
+  EXPECT_NEAR(At(quarter).x, 500, 1e-9);
+  EXPECT_NEAR(At(quarter).y, 500, 1e-9);
+  // Start north; the cursor passes ahead of the centre on the right of the
+  // start ray, so the sweep runs clockwise, and stays so when the click
+  // lands due east: the outlet is turned to the east and sprays north-east.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Click(WorldPt3{10000, 0, 0});
+  Tool().Click(WorldPt3{10000, 4000, 0});
+  Tool().Move(WorldPt3{12000, 3000, 0});
+  Yardlow::Extension::ToolMessage moved(101);
+  Tool().Send(moved);
+  Tool().Click(WorldPt3{14000, 0, 0});
+  KDObjectHandle half = nullptr;
+  Tool().Complete(&half);
+  Tool().End();
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(Rotation(half), 0, 1e-9);
+  EXPECT_NEAR(Real(half, "Nozzle Arc"), 90, 1e-9);
+  EXPECT_NEAR(At(half).x, 10500, 1e-9);
+  EXPECT_NEAR(At(half).y, 500, 1e-9);
+  KDObjectHandle circle = Place(0, 0, {{20000, 0}, {24000, 0}, {24000, 10}});
+  ASSERT_TRUE(circle);
+  EXPECT_NEAR(At(circle).x, 20000, 1e-9);
+  EXPECT_NEAR(At(circle).y, 0, 1e-9);
+  KDObjectHandle strip = PlaceWith(2, 1, {{30000, 0}, {34000, 0}, {32000, 10000}});
+  ASSERT_TRUE(strip);
+  EXPECT_NEAR(At(strip).x, 30000, 1e-9);
+  EXPECT_NEAR(At(strip).y, 500, 1e-9);
+
+  // Vertices of a path, a quarter arc starting north: every copy turned by
+  // 90 degrees and set back towards north-west.
+  OffsetAlongSpray(0);
+  const size_t before = AllOutlets().size();
+  ASSERT_TRUE(Place(0, 1, {{0, 50000}, {0, 54000}, {-4000, 50000}, {6000, 50000}, {6000, 56000}}));
+  std::vector<KDObjectHandle> all = AllOutlets();
+  ASSERT_EQ(all.size(), before + 3);
+  for (size_t i = before; i < all.size(); ++i) EXPECT_NEAR(Rotation(all[i]), 90, 1e-9);
+  EXPECT_TRUE(OutletAt(6000, 56000));
+}
+
+// While the coverage is drawn the cursor stands in for the next click: an
+// arc with its two radial lines, or the strip's outline.
+TEST_F(OutletToolTest, PreviewsTheCoverageBeingDrawn) {
+  auto previewed = [&](const std::vector<std::pair<double, double>>& clicks, double x, double y, int32_t radius) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(4, radius);
+    for (auto [cx, cy] : clicks) Tool().Click(WorldPt3{cx, cy, 0});
+    Tool().Move(WorldPt3{x, y, 0});
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    std::vector<std::string> shown;
+    const auto& feedback = ydhost::ToolState::Of(*host).feedback;
+    for (const auto& f : feedback) {
+      if (f.op == "feedback clear") shown.clear();
+      else shown.push_back(f.op.substr(0, f.op.rfind(' ')));
+    }
+    Tool().End();
+    return shown;
+  };
+  // Centre and radius clicked, the cursor a quarter round: one arc, two lines.
+  EXPECT_EQ(previewed({{0, 0}, {4000, 0}}, 0, 3000, 1),
+            (std::vector<std::string>{"feedback 6", "feedback 2", "feedback 2"}));
+  // Only the centre: a full circle to the cursor.
+  EXPECT_EQ(previewed({{0, 0}}, 3000, 0, 1), (std::vector<std::string>{"feedback 6"}));
+  // A strip with its width clicked: its rectangle.
+  EXPECT_EQ(previewed({{0, 0}, {4000, 0}}, 2000, 3000, 2), (std::vector<std::string>{"feedback 21"}));
+}
+
+// With a catalogue nozzle in the defaults (rotors of one series) the radius
+// pull-down lists the series' radii after the manual entry, and the arc
+// pull-down the arcs of the chosen radius. A catalogue radius with its full
+// circle is placed by one click; with a fixed arc the second click gives the
+// bisector. The chosen catalogue row goes onto the new outlet.
+class OutletCatalogueToolTest : public OutletToolTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    SetAsync(false);
+    AsModule([] {
+      Tools::CStoredParamProvider d(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0));
+      d.SetText("Type", TXString("Rotor"));
+      d.SetText("Nozzle Manufacturer", TXString("Acme"));
+      d.SetText("Nozzle Series", TXString("R5"));
+    });
+  }
+};
+
+TEST_F(OutletCatalogueToolTest, CatalogueChoicesSetTheClicksAndTheNozzle) {
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  Tool().Mode(4, 4);
+  const std::vector<std::string> arcs = Items(5);
+  ASSERT_EQ(arcs.size(), 2u);  // the manual entry and 360
+  EXPECT_EQ(arcs[0], "Manual");
+  Tool().End();
+
+  KDObjectHandle circle = PlaceWith(4, 2, {{0, 0}});
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(Text(circle, "Nozzle Model"), "R5-360");
+  EXPECT_NEAR(Real(circle, "Nozzle Arc"), 360, 1e-9);
+  EXPECT_NEAR(Real(circle, "Radius"), 5.5, 1e-9);
+
+  // 3.7 m with its 90 degrees: the second click, due north, is the
+  // bisector; the radius stays the catalogue's however far the click.
+  KDObjectHandle quarter = PlaceWith(2, 2, {{10000, 0}, {10000, 1000}});
+  ASSERT_TRUE(quarter);
+  EXPECT_EQ(Text(quarter, "Nozzle Model"), "R5-90");
+  EXPECT_NEAR(Real(quarter, "Nozzle Arc"), 90, 1e-9);
+  EXPECT_NEAR(Real(quarter, "Radius"), 3.7, 1e-9);
+  EXPECT_NEAR(Rotation(quarter), 45, 1e-9);
+
+  // The manual arc snaps a drawn radius to the nearest catalogue radius.
+  KDObjectHandle manual = PlaceWith(1, 1, {{20000, 0}, {24500, 0}, {20000, 4000}});
+  ASSERT_TRUE(manual);
+  EXPECT_NEAR(Real(manual, "Nozzle Arc"), 90, 1e-9);
+  EXPECT_NEAR(Real(manual, "Radius"), 4.6, 1e-9);
+}
+
+// The status the host asks for while clicking: 5 before the first click, 8
+// once the clicks the coverage needs are in (a manual arc: three), 6 in
+// between; with a path placement 6 until a click past the coverage's.
+TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
+  auto status = [&](int32_t code) {
+    Yardlow::Extension::ToolMessage ask(code);
+    return Tool().Send(ask);
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(status(105), 5);
+  Tool().Click(WorldPt3{0, 0, 0});
+  EXPECT_EQ(status(105), 6);
+  EXPECT_EQ(status(102), 6);  // one point: declined
+  Tool().Click(WorldPt3{3000, 0, 0});
+  EXPECT_EQ(status(105), 6);
+  EXPECT_EQ(status(102), 8);
+  Tool().Click(WorldPt3{0, 3000, 0});
+  EXPECT_EQ(status(105), 8);
+  Tool().End();
+
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(3, 3);  // along a path
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {3000, 0}, {0, 3000}}) Tool().Click(WorldPt3{x, y, 0});
+  EXPECT_EQ(status(105), 6);
+  Tool().Click(WorldPt3{9000, 0, 0});
+  // From here on the status provider's own answer.
+  ydhost::ToolState::Of(*host).status[644] = 42;
+  EXPECT_EQ(status(105), 42);
+  Tool().End();
 }
 
 }  // namespace

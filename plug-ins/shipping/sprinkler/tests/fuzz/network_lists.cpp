@@ -3,6 +3,7 @@
 // read, shared, stored and read again. Any bytes must give lists of
 // existing other objects, never a crash or a hang.
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -50,13 +51,16 @@ void WriteItems(KDObjectHandle h, const uint8_t* data, size_t size) {
       mark.SetInt32At(i, v);
     }
   }
-  if (at + 1 > size) return;
-  const int32_t reals = data[at++] % 32;
-  YDFC::Tools::CTaggedDatamark crossings = container.CreateRealTag(5, reals);
-  for (int32_t i = 0; i < reals && at + 8 <= size; ++i, at += 8) {
-    double v = 0;
-    std::memcpy(&v, data + at, 8);
-    crossings.SetDoubleAt(i, v);
+  // The crossings (item 5) and the sleeves, each a count and its reals.
+  for (int32_t item : {5, kPipeSleevesItem}) {
+    if (at + 1 > size) return;
+    const int32_t reals = data[at++] % 32;
+    YDFC::Tools::CTaggedDatamark mark = container.CreateRealTag(item, reals);
+    for (int32_t i = 0; i < reals && at + 8 <= size; ++i, at += 8) {
+      double v = 0;
+      std::memcpy(&v, data + at, 8);
+      mark.SetDoubleAt(i, v);
+    }
   }
 }
 
@@ -73,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool start : {true, false})
     for (int32_t index : pipe.GetConnections(start))
       if (index == pipe.GetObjectId() || !gSDK->GetObjectByIndex(index)) __builtin_trap();
+  // Stored sleeves are numbers; laying more after them stays bounded.
+  for (const SSleeveInterval& sleeve : pipe.GetSleeves())
+    if (!std::isfinite(sleeve.start) || !std::isfinite(sleeve.end)) __builtin_trap();
+  std::vector<SSleeveInterval> laid = pipe.GetSleeves();
+  LayOutSleeveIntervals(laid, int32_t(size % 9), pipe.GetPath().GetLength(), true, 25.4, 4);
+  if (laid.size() > size_t(kMaxPipeSleeves)) __builtin_trap();
   CObjPipe other(session.pipes[1]);
   other.AddConnectionIndex(pipe.GetObjectId(), true);
   pipe.AddConnectionIndex(other.GetObjectId(), false);

@@ -261,6 +261,14 @@ CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
     fFrozen = flags.GetInt32At(1) != 0;
     fUpdateMark = flags.GetInt32At(2);
   }
+  // Sleeves as pairs of stations; a pair that is no pair of numbers is
+  // passed over.
+  CTaggedDatamark sleeves = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataReal, kPipeSleevesItem);
+  const int32_t pairs = int32_t(std::min<int64_t>(sleeves.GetSize() / 2, kMaxPipeSleeves));
+  for (int32_t i = 0; i < pairs; ++i) {
+    const double a = sleeves.GetDoubleAt(2 * i), b = sleeves.GetDoubleAt(2 * i + 1);
+    if (std::isfinite(a) && std::isfinite(b)) fSleeves.push_back({a, b});
+  }
 }
 
 void CObjPipe::StoreConnections() {
@@ -270,6 +278,16 @@ void CObjPipe::StoreConnections() {
   flags.SetInt32At(0, fNeighbour ? 1 : 0);
   flags.SetInt32At(1, fFrozen ? 1 : 0);
   flags.SetInt32At(2, fUpdateMark);
+  CTaggedDataContainer data(fHandle, kNetworkDataTag);
+  if (fSleeves.empty()) {
+    data.RemoveTag(kPipeSleevesItem);
+    return;
+  }
+  CTaggedDatamark sleeves = data.CreateRealTag(kPipeSleevesItem, int32_t(fSleeves.size()) * 2);
+  for (size_t i = 0; i < fSleeves.size(); ++i) {
+    sleeves.SetDoubleAt(int32_t(2 * i), fSleeves[i].start);
+    sleeves.SetDoubleAt(int32_t(2 * i + 1), fSleeves[i].end);
+  }
 }
 
 }  // namespace Irrigation::Data

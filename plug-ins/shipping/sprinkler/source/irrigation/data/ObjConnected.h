@@ -115,12 +115,40 @@ class CObjConnected {
   mutable YDFC::Math::YDPolygon2D fPath;
 };
 
-// The network record of a pipe: the connection data and its two flags and
-// update mark.
+// A sleeve of a pipe: its start and end stations (distances along the path
+// from its first vertex, mm).
+struct SSleeveInterval {
+  double start = 0;
+  double end = 0;
+};
+inline constexpr int32_t kPipeSleevesItem = 6;
+// The most sleeves one pipe is given, however many its "Sleeve Quantity"
+// asks for (a document's value).
+inline constexpr int32_t kMaxPipeSleeves = 1000;
+
+// The network record of a pipe: the connection data, its two flags and
+// update mark, and its sleeves.
 class CObjPipe : public CObjConnected {
  public:
+  struct SSleeveSegment {
+    YDFC::Math::YDPoint2D start;
+    YDFC::Math::YDPoint2D end;
+  };
+
   explicit CObjPipe(KDObjectHandle h);
   void StoreConnections() override;
+
+  // Brings the sleeves to the count of "Sleeve Quantity": fewer keep the
+  // first ones; more are laid after the last one, sleeveLength long with gap
+  // between them, shrunk (or fewer) where the rest of the path is too short.
+  // Existing sleeves never move. Rebuilds the segments (object frame).
+  void LayOutSleeves(double sleeveLength, double gap);
+  const std::vector<SSleeveInterval>& GetSleeves() const { return fSleeves; }
+  std::vector<SSleeveInterval>& GetSleeves() { return fSleeves; }
+  const std::vector<SSleeveSegment>& GetSleeveSegments() const { return fSleeveSegments; }
+  // Whether a sleeve from start to end fits on the path between the others
+  // (touching counts as fitting), and where it goes in the list.
+  bool FindSleeveSlot(double start, double end, size_t& index) const;
   void SetNeighbourFlag(bool on) { fNeighbour = on; }
   void SetCrossingsFrozen(bool on) { fFrozen = on; }
   void SetUpdateMark(int32_t mark) { fUpdateMark = mark; }
@@ -132,7 +160,16 @@ class CObjPipe : public CObjConnected {
   bool fNeighbour = false;
   bool fFrozen = false;
   int32_t fUpdateMark = 0;
+  std::vector<SSleeveInterval> fSleeves;
+  std::vector<SSleeveSegment> fSleeveSegments;
 };
+
+// The sleeve layout on a path of a length: the intervals brought to the
+// wanted count (hasVertex: the path has a vertex to put the last one on).
+void LayOutSleeveIntervals(std::vector<SSleeveInterval>& intervals, int32_t wanted, double pathLength, bool hasVertex,
+                           double sleeveLength, double gap);
+bool FindSleeveSlot(const std::vector<SSleeveInterval>& intervals, double pathLength, double start, double end,
+                    size_t& index);
 
 // Nearly equal: within 1e-13 relative, or absolute when either is that small.
 bool NearlyEqual(double a, double b);

@@ -172,6 +172,17 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   }
   DrawLabels(h, pipe);
   AddPathControlPoints(pipe, 0);
+  // Sleeves keep their size on paper: 25.4 long with gaps of 4, times the
+  // scale of the pipe's layer (the active layer's when it has none).
+  {
+    KDObjectHandle container = nullptr;
+    int16_t kind = 0;
+    double scale = 1;
+    YDFC::YDObjects::YDObject(h).GetScaleContainer(&container, &kind, &scale);
+    if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    pipe.LayOutSleeves(25.4 * scale, 4 * scale);
+  }
   pipe.StoreConnections();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();

@@ -129,9 +129,21 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
                                 "sprinkler/Images/ExtOutletTool_ModeAreaTri.png"})
         placements.Append(TXString(image));
       provider->AddRadioGroup(int16_t(fPlacement), placements, 0);
+      // The radius and arc pull-downs; their entries come with the mode
+      // bar's update.
+      provider->AddValueGroup(int16_t(fRadiusChoice), TXStringArray(), 0);
+      provider->AddValueGroup(int16_t(fArcChoice), TXStringArray(), 0);
     }
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
+  }
+  if (IsOutlet()) {
+    // The default record is made once per document; a document that has it
+    // keeps its values.
+    LoadDefaults(false);
+    fCoverage.Reset(fPreviewRadius);
+    SetConnectOnPlacement(fAction == 0);
+    UpdateModeBar(0, 0);
   }
   return true;
 }
@@ -139,6 +151,10 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
 void CExtPointObjTool_EventSink::OnEvent101() {
   CConnectedPointTool_EventSink::OnEvent101();
   Tools::ClearToolFeedback();
+  if (IsOutlet()) {
+    PreviewOutletTool();
+    return;
+  }
   YDPoint2D at;
   if (GetCurrentToolPoint2D(at)) Tools::AddFeedbackArc(YDFC::Math::YDArc2D(at, fPreviewRadius, 0, 360));
 }
@@ -152,13 +168,15 @@ void CExtPointObjTool_EventSink::OnComplete() {
   if (fKind.kind == SPointToolKind::kOutlet && fAction == 2) {
     KDObjectHandle outlet = nullptr;
     fMassPath = YDPolygon2D();
-    if (!FindMassCreatePath(GetToolPoint2D(0, false), fMassPath, fMassFromLine, outlet)) {
+    fMassPathFound = FindMassCreatePath(GetToolPoint2D(0, false), fMassPath, fMassFromLine, outlet);
+    if (!fMassPathFound) {
       if (outlet) ApplyDefaultsTo(outlet);
       return;
     }
   }
   CConnectedPointTool_EventSink::OnComplete();
   fMassPath = YDPolygon2D();
+  if (IsOutlet()) fCoverage.Reset(fPreviewRadius);
 }
 
 bool CExtPointObjTool_EventSink::FindMassCreatePath(const YDPoint2D& at, YDPolygon2D& path, bool& fromLine,
@@ -222,14 +240,16 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
   SArrayInput input;
   input.massCreate = fAction == 2;
   input.placement = fPlacement;
-  input.reference = GetToolPoint2D(0, false);
+  input.reference = GetToolPoint2D(0, false) + fSprayOffset;
   if (input.massCreate) {
     input.path = fMassPath;
   } else {
-    // The outlet's coverage comes from its defaults: every click after the
-    // first is a point of the path.
-    if (fPlacement == kPlaceSingle || GetToolPointCount() < 2) return;
-    for (int32_t i = 0; i < GetToolPointCount(); ++i) input.path.AddVertex(GetToolPoint2D(i, false));
+    // The path is the first click and every click after the ones that
+    // defined the coverage.
+    const int32_t defining = DefinitionPoints();
+    if (fPlacement == kPlaceSingle || GetToolPointCount() <= defining) return;
+    input.path.AddVertex(GetToolPoint2D(0, false));
+    for (int32_t i = defining; i < GetToolPointCount(); ++i) input.path.AddVertex(GetToolPoint2D(i, false));
     if (fPlacement == kPlaceRectangular || fPlacement == kPlaceTriangular) input.path.SetClosed(true);
   }
   if (input.path.GetVertexCount() == 0) return;
@@ -240,14 +260,27 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
       input.value = units->GetArrayModeValue(input.mode);
     }
   }
-  input.radius = Data::CDataOutlet(outlet).GetEffectiveRadius(true);
+  {
+    Data::CDataOutlet record(outlet);
+    double r = 0, r2 = 0;
+    record.GetEffectiveRadii(true, r, r2);
+    input.radius = r;
+    if (record.GetArcPatternKind() > 0) {
+      // A strip spaces by its width and length.
+      input.length = fCoverageDefined ? fCoverage.length : r2;
+      input.stripFromFarEnd = fCoverageDefined && fCoverage.farEnd;
+    }
+  }
   if (!(input.radius > 0)) input.radius = fPreviewRadius;
   YDTransformMatrix m;
   YDObject(outlet).GetEntityMatrix(m);
   const double z = m.GetOffset().z;
   std::vector<KDObjectHandle> copies;
   bool first = true;
-  ForEachArrayPosition(input, [&](const YDPoint2D& at, bool, const YDPoint2D&) {
+  // Every copy keeps the orientation of the defined coverage (the outlet's
+  // own) and stands back along its spray as the outlet does.
+  ForEachArrayPosition(input, [&](const YDPoint2D& position, bool, const YDPoint2D&) {
+    const YDPoint2D at = position + fSprayOffset;
     YDTransformMatrix placed = m;
     placed.SetOffset(at.x, at.y, z);
     if (first) {
@@ -291,6 +324,9 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   JD_EndUndoEvent(gHostCallBack);
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
+  // The pull-downs follow the picked nozzle.
+  LoadDefaults(false);
+  UpdateModeBar(0, 0);
 }
 
 void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
@@ -299,12 +335,27 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     fAction = int32_t(low);
     SetConnectOnPlacement(fAction == 0);
   }
-  if (fKind.kind == SPointToolKind::kOutlet && group == kPlacementGroup && low <= kPlaceTriangular)
+  if (IsOutlet() && group == kPlacementGroup && low <= kPlaceTriangular) {
     fPlacement = int32_t(low);
+    fCoverage.typedRadius.reset();
+  }
+  if (IsOutlet() && (group == kRadiusGroup || group == kArcGroup)) {
+    (group == kRadiusGroup ? fRadiusChoice : fArcChoice) = int32_t(low);
+    fCoverage.Reset(fPreviewRadius);
+    UpdateModeBar(0, 0);
+  }
+  if (IsOutlet() && group == kResourceGroup) {
+    LoadDefaults(false);
+    UpdateModeBar(0, 0);
+  }
   if (group == PreferencesGroup()) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
     JD_EndUndoEvent(gHostCallBack);
+    if (IsOutlet()) {
+      LoadDefaults(true);
+      UpdateModeBar(0, 0);
+    }
   }
   DoDefault();
 }
@@ -328,7 +379,10 @@ void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
       }
       break;
     }
-    case SPointToolKind::kOutlet: PlaceOutletArray(object); break;
+    case SPointToolKind::kOutlet:
+      WriteCoverage(object);
+      PlaceOutletArray(object);
+      break;
     default: {
       Data::CDataPOC record(object);
       record.SelectCatalogRecords();

@@ -3,7 +3,12 @@
 // follows the cursor. The two tools differ only in the names of one table.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "data/DataOutletSearchContext.h"
 #include "network/ToolSinks.h"
+#include "outlet/OutletCoverage.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Irrigation::Extensions {
@@ -41,6 +46,11 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnObjectCreated(KDObjectHandle object) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnGetCursor(TXString& cursorSpec) override;
+  bool OnEvent102() override;
+  void OnPointRemoved(bool restart) override;
+  bool OnUpdateModeBar(YDFC::ExtensionSupport::IToolModeBarProvider* provider, int32_t a, int32_t b) override;
 
   double GetPreviewRadius() const { return fPreviewRadius; }
   // The outlet tool's action: 0 insert, 1 pick up, 2 mass create.
@@ -49,11 +59,49 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // path, 3 rectangular area, 4 triangular area.
   int32_t GetPlacement() const { return fPlacement; }
 
+  // The outlet tool's two pull-downs: what each entry stands for.
+  enum EChoiceKind : int32_t { kManualArc, kManualStrip, kCatalogue };
+  struct SChoice {
+    TXString text;
+    EChoiceKind kind = kManualArc;
+    Data::CDataOutletSearchContext::SSearchKey key;
+  };
+  const std::vector<SChoice>& GetRadiusChoices() const { return fRadii; }
+  const std::vector<SChoice>& GetArcChoices() const { return fArcs; }
+  // The clicks the chosen coverage needs (0 when none is chosen).
+  int32_t GetPointsNeeded() const;
+  const COutletCoverage& GetCoverage() const { return fCoverage; }
+
  private:
   // The outlet tool's first mode group, and which group the preferences
   // button is for this tool.
-  size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 3 : 1; }
+  size_t PreferencesGroup() const { return fKind.kind == SPointToolKind::kOutlet ? 5 : 1; }
+  static constexpr size_t kResourceGroup = 1;
   static constexpr size_t kPlacementGroup = 2;
+  static constexpr size_t kRadiusGroup = 3;
+  static constexpr size_t kArcGroup = 4;
+  bool IsOutlet() const { return fKind.kind == SPointToolKind::kOutlet; }
+  // The defaults' nozzle: its search context, emitter flag and the default
+  // radius from its symbol; with the pattern preselection the pull-downs
+  // move to the defaults' pattern.
+  void LoadDefaults(bool preselectPattern);
+  void BuildChoices();
+  const SChoice* RadiusChoice() const;
+  const SChoice* ArcChoice() const;
+  bool RadiusIsStrip() const;
+  // The clicks that define the coverage; the path of an array follows them.
+  int32_t DefinitionPoints() const;
+  // The coverage from the first clicks (and the cursor standing in for the
+  // next one).
+  void DefineCoverage(const std::vector<YDFC::Math::YDPoint2D>& points);
+  SCoverageSnap Snapping() const;
+  std::vector<YDFC::Math::YDPoint2D> ClickedPoints() const;
+  // The new outlet gets the defined coverage, its orientation and the offset
+  // along its spray.
+  void WriteCoverage(KDObjectHandle outlet);
+  // Previews: the coverage at a point in the defined orientation.
+  void PreviewCoverageAt(const YDFC::Math::YDPoint2D& at);
+  void PreviewOutletTool();
   // Pick up: the outlet under the click gives the default record all its
   // parameters; the action returns to the one before.
   void PickUpOutlet();
@@ -76,6 +124,18 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // gave it.
   YDFC::Math::YDPolygon2D fMassPath;
   bool fMassFromLine = false;
+  bool fMassPathFound = false;
+  bool fHoverOutlet = false;
+
+  COutletCoverage fCoverage;
+  bool fCoverageDefined = false;
+  YDFC::Math::YDPoint2D fSprayOffset;
+  std::unique_ptr<Data::CDataOutletSearchContext> fSearch;
+  bool fEmitter = false;
+  int32_t fRadiusChoice = 0;
+  int32_t fArcChoice = 0;
+  std::vector<SChoice> fRadii;
+  std::vector<SChoice> fArcs;
 };
 
 }  // namespace Irrigation::Extensions

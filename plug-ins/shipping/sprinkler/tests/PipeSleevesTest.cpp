@@ -1,0 +1,117 @@
+// Sleeves of a pipe: laid after the last one, shrunk or fewer where the path
+// runs out, never moved; slots between sleeves; the stored stations read
+// back, bad stored values passed over.
+#include <cmath>
+#include <limits>
+
+#include "CalcFixture.h"
+#include "data/ObjConnected.h"
+#include "ydfc/tools/TaggedData.h"
+
+namespace {
+
+using sprinkler_tests::CalcTest;
+using namespace Irrigation::Data;
+
+using Intervals = std::vector<SSleeveInterval>;
+
+void ExpectIntervals(const Intervals& got, const Intervals& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].start, want[i].start, 1e-9) << what << " #" << i;
+    EXPECT_NEAR(got[i].end, want[i].end, 1e-9) << what << " #" << i;
+  }
+}
+
+TEST(PipeSleeves, LaidAfterTheLastOneAndShrunkWhereThePathRunsOut) {
+  struct Case {
+    const char* what;
+    Intervals before;
+    int32_t wanted;
+    double length;
+    Intervals after;
+  } cases[] = {
+      {"room for all", {}, 3, 1000, {{0, 25.4}, {29.4, 54.8}, {58.8, 84.2}}},
+      {"shrunk to fit", {}, 3, 60, {{0, 52.0 / 3}, {52.0 / 3 + 4, 2 * 52.0 / 3 + 4}, {2 * 52.0 / 3 + 8, 60}}},
+      {"fewer: gaps do not fit", {}, 3, 6, {{0, 1}, {5, 6}}},
+      {"one, clipped", {}, 3, 3, {{0, 3}}},
+      {"fewer wanted", {{0, 25.4}, {29.4, 54.8}, {58.8, 84.2}}, 1, 1000, {{0, 25.4}}},
+      {"negative: none", {{0, 25.4}, {29.4, 54.8}}, -1, 1000, {}},
+      {"last at the end: nothing added", {{0, 100}}, 2, 100, {{0, 100}}},
+      {"2 before the end: a zero sleeve at the end", {{0, 98}}, 2, 100, {{0, 98}, {100, 100}}},
+      {"after the existing", {{0, 25.4}}, 2, 1000, {{0, 25.4}, {29.4, 54.8}}},
+      {"as many as there are", {{0, 10}}, 1, 1000, {{0, 10}}},
+  };
+  for (const Case& c : cases) {
+    Intervals got = c.before;
+    LayOutSleeveIntervals(got, c.wanted, c.length, true, 25.4, 4);
+    ExpectIntervals(got, c.after, c.what);
+  }
+  // A path without a vertex gets no last sleeve.
+  Intervals none;
+  LayOutSleeveIntervals(none, 1, 0, false, 25.4, 4);
+  ExpectIntervals(none, {{0, 0}}, "empty path: room 0");
+  // A document's huge quantity is bounded.
+  Intervals many;
+  LayOutSleeveIntervals(many, std::numeric_limits<int32_t>::max(), 1e9, true, 25.4, 4);
+  EXPECT_EQ(many.size(), size_t(kMaxPipeSleeves));
+}
+
+TEST(PipeSleeves, SlotsBetweenSleeves) {
+  const Intervals two{{0, 30}, {40, 60}};
+  struct Case {
+    double start, end;
+    bool fits;
+    size_t index;
+  } cases[] = {
+      {30, 40, true, 1},   // touching both
+      {29, 40, false, 0},  // overlaps the first
+      {60, 80, true, 2},   // after the last
+      {61, 101, false, 0}, // past the path's end (100)
+      {-1, 0, false, 0},   // before its start
+      {50, 45, false, 0},  // reversed
+  };
+  for (const Case& c : cases) {
+    size_t index = 99;
+    EXPECT_EQ(FindSleeveSlot(two, 100, c.start, c.end, index), c.fits) << c.start << "-" << c.end;
+    if (c.fits) EXPECT_EQ(index, c.index) << c.start << "-" << c.end;
+  }
+  size_t index = 99;
+  EXPECT_TRUE(FindSleeveSlot({{10, 20}}, 100, 0, 10, index));
+  EXPECT_EQ(index, 0u);
+  EXPECT_TRUE(FindSleeveSlot({}, 100, 5, 6, index));
+  EXPECT_EQ(index, 0u);
+}
+
+// Through the host: the pipe's regeneration lays the sleeves of its
+// "Sleeve Quantity" and stores them; a later wrapper reads them back.
+class PipeSleevesHostTest : public CalcTest {};
+
+TEST_F(PipeSleevesHostTest, RegenerationLaysAndStoresTheSleeves) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 1);
+  ASSERT_TRUE(pipe);
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(pipe).SetParamLong("Sleeve Quantity", 3);
+    gSDK->ResetObject(pipe);
+  });
+  AsModule([&] {
+    CObjPipe read(pipe);
+    double scale = 1;
+    JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+    ASSERT_EQ(read.GetSleeves().size(), 3u);
+    EXPECT_NEAR(read.GetSleeves()[1].start, 29.4 * scale, 1e-9);
+    EXPECT_NEAR(read.GetSleeves()[2].end, 84.2 * scale, 1e-9);
+    // Stations as written, a NaN pair passed over.
+    YDFC::Tools::CTaggedDatamark m =
+        YDFC::Tools::CTaggedDataContainer(pipe, kNetworkDataTag).CreateRealTag(kPipeSleevesItem, 5);
+    m.SetDoubleAt(0, std::nan(""));
+    m.SetDoubleAt(1, 5);
+    m.SetDoubleAt(2, 10);
+    m.SetDoubleAt(3, 20);
+    m.SetDoubleAt(4, 30);  // half a pair: ignored
+    CObjPipe again(pipe);
+    ExpectIntervals(again.GetSleeves(), {{10, 20}}, "stored");
+  });
+}
+
+}  // namespace
