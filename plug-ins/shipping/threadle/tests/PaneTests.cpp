@@ -123,6 +123,14 @@ TEST(ShapePaneOrder, WidgetKindsFollowTheControlType) {
 
 class PaneTest : public ThreadleHostTest {
  protected:
+  // A number wired into a rectangle, wrapped into "Frame": the wrapper.
+  KDObjectHandle WrapNumberAndBox() {
+    KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+    KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+    CNodeDataAccessorContext scope;
+    if (!Controller::ConnectPorts(number, 0, box, 0)) return nullptr;
+    return Controller::WrapNetwork(number, TXString("Frame"), TXString());
+  }
   ydhost::WidgetList* ListOf(KDObjectHandle node) {
     void* out = nullptr;
     if (host->Query(IID_IExtendedProps, &out) != 0) return nullptr;
@@ -812,14 +820,7 @@ TEST_F(PaneTest, AWrapperBecomesAnObjectNodeAndBack) {
 // Made an object node, the wrapper stands on its layer's elevation, and
 // what the host kept beside the network node goes (back with the undo).
 TEST_F(PaneTest, AnObjectNodeStandsOnItsLayerAndDropsTheAttachedObject) {
-  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
-  KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
-  KDObjectHandle wrapper = nullptr;
-  {
-    CNodeDataAccessorContext scope;
-    ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
-    wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
-  }
+  KDObjectHandle wrapper = WrapNumberAndBox();
   ASSERT_TRUE(wrapper);
   KDObjectHandle layer = YDFC::YDObjects::YDObject(wrapper).GetParentLayer();
   ASSERT_TRUE(layer);
@@ -879,14 +880,7 @@ TEST_F(PaneTest, SelectedGeometryBecomesTheObjectNodesPath) {
   };
   for (const Case& c : {Case{true, "ThreadleObject2D"}, Case{false, "ThreadleObject3D"}}) {
     SCOPED_TRACE(c.type);
-    KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
-    KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
-    KDObjectHandle wrapper = nullptr;
-    {
-      CNodeDataAccessorContext scope;
-      ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
-      wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
-    }
+    KDObjectHandle wrapper = WrapNumberAndBox();
     ASSERT_TRUE(wrapper);
     KDObjectHandle path = c.planar ? JD_CreateRectangle(gHostCallBack, WorldRect{70, 10, 50, 30})
                                    : JD_CreateLocus3D(gHostCallBack, WorldPt3{20, 60, 5});
