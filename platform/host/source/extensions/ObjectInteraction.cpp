@@ -204,17 +204,18 @@ void Install(Host& host) {
   sdk.On<SetToolHelpText>([](const TXString& mode, const TXString&) {
     State(*Host::Current()).log.push_back("tool help " + ToUtf8(Text(mode)));
   });
-  // Object property 1165: the type identifier of a plug-in object.
+  // Object property 1165: the type identifier of a plug-in object. An object
+  // of a type this host does not know answers the identifier stored with it.
   if (const auto* previous = sdk.Get<GetObjectProperty>()) {
     auto before = *previous;
     sdk.On<GetObjectProperty>([before](KDObjectHandle h, int16_t property, void* value) {
       if (property == 1165 && value) {
         Host& host = *Host::Current();
         const Object* o = host.Doc().IsValid(h) ? host.Doc().Get(h) : nullptr;
-        if (o && o->type == kParametricNode) {
+        const int16_t id = o && o->type == kParametricNode ? TypeIDOf(host, *o) : int16_t(0);
+        if (id != 0) {
           TaggedValueRecord r;
           r.type = kTaggedShort;
-          const int16_t id = TypeIDOf(host, *o);
           std::memcpy(r.value, &id, sizeof id);
           std::memcpy(value, &r, sizeof r);
           return true;

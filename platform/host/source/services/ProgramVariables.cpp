@@ -24,6 +24,7 @@ constexpr ProgramVariable kVariables[] = {
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
     {100, K::Text, 0, u"Arial", 0},           // font of new texts
     {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
+    {120, K::Int16, 1, nullptr, 2},           // angle precision: 1 degrees, 2 minutes, 3 and 4 seconds, 5+ decimals of seconds
     {130, K::Byte, 0, nullptr, 1},            // resource lists show their imports, also preference 130
     {152, K::Real, 25.4, nullptr, 8},         // length units per inch
     {154, K::Text, 0, u"mm", 0},              // length unit mark
@@ -36,6 +37,7 @@ constexpr ProgramVariable kVariables[] = {
     {171, K::Int32, 2, nullptr, 4},
     {172, K::Int32, 2, nullptr, 4},
     {173, K::Bool, 0, nullptr, 1},
+    {174, K::Int16, 0, nullptr, 2},           // angle unit: 0 degrees
     {176, K::Real, 645.16, nullptr, 8},       // area units per square inch
     {178, K::Text, 0, u"mm\u00B2", 0},        // area unit mark
     {179, K::Int32, 2, nullptr, 4},           // area precision
@@ -134,6 +136,7 @@ bool Write(const ProgramVariable& v, const void* value) {
       SetProgramNumber(v.number, v.storedWidth == 2 ? *static_cast<const int16_t*>(value)
                                                     : *static_cast<const int32_t*>(value));
       break;
+    case K::Int16: SetProgramNumber(v.number, *static_cast<const int16_t*>(value)); break;
     case K::Int64: SetProgramNumber(v.number, double(*static_cast<const int64_t*>(value))); break;
     case K::Real: SetProgramNumber(v.number, *static_cast<const double*>(value)); break;
     case K::Text: SetProgramText(v.number, Text(*static_cast<const TXString*>(value))); break;
@@ -147,6 +150,8 @@ bool Read(const ProgramVariable& v, void* value) {
     case K::Bool: *static_cast<uint8_t*>(value) = n != 0; break;
     case K::Byte: *static_cast<uint8_t*>(value) = uint8_t(int64_t(n)); break;
     case K::Int32: *static_cast<int32_t*>(value) = int32_t(n); break;
+    // Two bytes only: these numbers are read into 16-bit buffers.
+    case K::Int16: *static_cast<int16_t*>(value) = int16_t(n); break;
     case K::Int64: *static_cast<int64_t*>(value) = int64_t(n); break;
     case K::Real: *static_cast<double*>(value) = n; break;
     case K::Text: SetText(*static_cast<TXString*>(value), ProgramText(v.number)); break;

@@ -10,7 +10,7 @@
 
 namespace ydhost {
 
-enum class VariableKind : uint8_t { Bool, Int32, Int64, Real, Text, Byte };
+enum class VariableKind : uint8_t { Bool, Int32, Int64, Real, Text, Byte, Int16 };
 
 struct ProgramVariable {
   int16_t number;

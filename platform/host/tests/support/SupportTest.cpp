@@ -482,6 +482,27 @@ TEST(ObjectUpdates, AnObjectMadeFromOthersIsToldWithTheirInternalIndices) {
     EXPECT_NE(run.session->RunLine(bad), 0) << bad;
 }
 
+TEST(ObjectUpdates, AnObjectAModuleMarksChangedIsTold) {
+  HostRun run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"Watched"); });
+  ObjectId tag = Watched(run.Doc(), u"tag");
+  ObjectId plain = run.Doc().NewObject(kLocusNode).id;
+  run.Run("move tag 0 0");  // makes the support
+  SetSavedSetting(u"SupportUpdate", u"Log", u"");
+  const auto* mark = run.host->SDK().Get<YDFC::SDKOps::MarkObjectChanged>();
+  ASSERT_TRUE(mark);
+  {
+    ModuleScope scope(*run.host, nullptr);
+    (*mark)(Document::HandleOf(plain));  // nobody watches it
+    (*mark)(nullptr);
+  }
+  EXPECT_EQ(UpdateLogSetting(), "");
+  {
+    ModuleScope scope(*run.host, nullptr);
+    (*mark)(Document::HandleOf(tag));
+  }
+  EXPECT_EQ(UpdateLogSetting(), "change 1 6 0 object");  // a change of shape or place
+}
+
 TEST(ObjectUpdates, LinksOfKinds36And37ReadBackThroughTheWideInterface) {
   HostRun run;
   ObjectId object = run.Doc().NewObject(kLocusNode).id;

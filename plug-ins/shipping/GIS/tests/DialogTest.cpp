@@ -137,6 +137,63 @@ TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
   EXPECT_TRUE(refused);
 }
 
+// The origin fields show plain decimals only for degrees shown whole or
+// with decimals of seconds (host variables 174 and 120); otherwise the
+// host's angle text, read back by the host.
+void SetAngleSettings(int16_t unit, int16_t precision) {
+  ASSERT_TRUE(gSDK->SetHostVariable(174, &unit));
+  ASSERT_TRUE(gSDK->SetHostVariable(120, &precision));
+}
+
+TEST_F(DialogTest, OriginFieldsFollowTheHostsAngleSettings) {
+  struct Case {
+    int16_t unit, precision;
+    std::u16string shown;  // 40.5 written
+    std::u16string typed;
+    double read;
+  };
+  const Case cases[] = {
+      {0, 1, u"40.50000000", u"40.25", 40.25},
+      {0, 5, u"40.50000000", u"40.25", 40.25},
+      {0, 6, u"40.50000000", u"-0.125", -0.125},
+      // Plain decimals read as the C library does: the text after the number is ignored.
+      {0, 1, u"40.50000000", u"40\u00B0 15'", 40},
+      {0, 2, u"40\u00B0 30'", u"40\u00B0 15'", 40.25},
+      {0, 3, u"40\u00B0 30' 0\"", u"40\u00B0 15' 36\"", 40.26},
+      {0, 4, u"40\u00B0 30' 0\"", u"-12.5", -12.5},
+      {0, 0, u"40.5\u00B0", u"7\u00B0 30'", 7.5},
+      // Another angle unit always takes the host's text.
+      {1, 1, u"40.5\u00B0", u"40.25\u00B0", 40.25},
+      {1, 5, u"40\u00B0 30' 0.0\"", u"40\u00B0 15' 36.5\"", 40 + 15 / 60.0 + 36.5 / 3600},
+      // Text the host cannot read is 0.
+      {0, 2, u"40\u00B0 30'", u"abc", 0},
+      {0, 2, u"40\u00B0 30'", u"40\u00B0 75'", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.unit) + "/" + std::to_string(c.precision) + " " + TXString(c.typed).GetStdString());
+    SetAngleSettings(c.unit, c.precision);
+    EXPECT_EQ(std::u16string(UI::CGeoRefBase::NumberToText(40.5).GetData()), c.shown);
+    EXPECT_DOUBLE_EQ(UI::CGeoRefBase::TextToNumber(TXString(c.typed)), c.read);
+  }
+}
+
+TEST_F(DialogTest, TheDocumentDialogTakesTheOriginInTheHostsAngleText) {
+  Interface::CGISSupport service(nullptr);
+  Script("set 17 on; set 9 40.5; ok", "Georeferencing");
+  ASSERT_EQ(service.EditWithUI(), 0);
+  SetAngleSettings(0, 2);
+  Script("set 9 \"52d 7'\"; ok", "Georeferencing");
+  ASSERT_EQ(service.EditWithUI(), 0);
+  EXPECT_NEAR(Data::CGeoRefData().GetOrgLat(), 52 + 7 / 60.0, 1e-12);
+  // The dialog shows the stored origin in the same text.
+  Script("cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  ASSERT_FALSE(UI().Dialogs().empty());
+  const ydhost::UIControl* latitude = UI().Dialogs().back()->Find(9);
+  ASSERT_TRUE(latitude);
+  EXPECT_EQ(latitude->text, u"52\u00B0 7'");
+}
+
 // The catalogue's list in the projection pull-down: Plate Carree, a break,
 // UTM, a break, Transverse Mercator and three more, WKT.
 constexpr int kUTMItem = 2, kTMItem = 4, kWKTItem = 8;

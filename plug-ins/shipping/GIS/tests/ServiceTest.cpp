@@ -9,6 +9,11 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "RecordHandlers.h"
+#include "TaggedValueRecord.h"
+#include <algorithm>
+#include <cstring>
 
 namespace gistest {
 namespace {
@@ -91,6 +96,74 @@ TEST_F(ServiceTest, PointAtBearingWalksAlongTheGeodesic) {
   EXPECT_NEAR(at.lon, lon, 1e-7);
 }
 
+// Geographic objects of other modules, known here by the type identifier
+// stored with them: the kinds that always follow the georeference are reset,
+// the others only when they use it; other objects are left alone.
+YDFC::Routines::Info::ResetObject::Fn gReset = nullptr;
+std::vector<KDObjectHandle> gResets;
+void SpyReset(KDObjectHandle h) {
+  gResets.push_back(h);
+  if (gReset) gReset(h);
+}
+
+TEST_F(ServiceTest, UpdateGeoObjectsResetsTheGeographicKinds) {
+  const char* flags[] = {"__UseGeorefCheck", "__UpdateGeoref", "GeoImageEnabled"};
+  KDObjectHandle type = JD_DefineCustomObject(gHostCallBack, TXString("GeoThing"), 0);
+  TFormatHandler format(type);
+  for (const char* flag : flags) {
+    TRecordItem item(kFieldBoolean, false, false);
+    item.SetValue(false);
+    format.AddField(TXString(flag), item);
+  }
+  struct Case {
+    int16_t kind;
+    const char* flag;  // set true, when any
+    bool reset;
+    bool updateGeoref;
+    bool image;  // property 1223 set
+  };
+  const Case cases[] = {
+      {370, nullptr, true, false, false},           {508, nullptr, true, false, false},
+      {462, "__UseGeorefCheck", true, true, false}, {462, nullptr, false, false, false},
+      {99, "GeoImageEnabled", false, false, true},  {99, nullptr, false, false, false},
+      {371, nullptr, false, false, false},          {0, "__UseGeorefCheck", false, false, false},
+  };
+  std::vector<KDObjectHandle> objects;
+  for (const Case& c : cases) {
+    KDObjectHandle h = JD_CreateCustomObject(gHostCallBack, TXString("GeoThing"), WorldPt{}, 0);
+    ASSERT_TRUE(h);
+    if (c.kind != 0) {
+      TaggedValueRecord id;
+      id.type = kTaggedShort;
+      std::memcpy(id.value, &c.kind, sizeof c.kind);
+      ASSERT_TRUE(gSDK->SetObjectProperty(h, 1165, &id));
+    }
+    if (c.flag) YDFC::Tools::CGenericParamProvider(h).SetParamBool(TXString(c.flag), true);
+    objects.push_back(h);
+  }
+  KDObjectHandle plain = JD_CreateLocus(gHostCallBack, WorldPt{1, 1});
+  gResets.clear();
+  gReset = host.Routines().Get<YDFC::Routines::Info::ResetObject>();
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(&SpyReset);
+  CGISSupport(nullptr).UpdateGeoObjects(JD_GetActiveLayer(gHostCallBack));
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(gReset);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::to_string(i) + ": kind " + std::to_string(c.kind));
+    KDObjectHandle h = objects[i];
+    EXPECT_EQ(std::count(gResets.begin(), gResets.end(), h), c.reset ? 1 : 0);
+    EXPECT_EQ(YDFC::Tools::CGenericParamProvider(h).GetParamBool(TXString("__UpdateGeoref")), c.updateGeoref);
+    TaggedValueRecord image;
+    const bool stored = gSDK->GetObjectProperty(h, 1223, &image);
+    EXPECT_EQ(stored, c.image);
+    if (stored) {
+      EXPECT_EQ(image.type, kTaggedBool);
+      EXPECT_EQ(image.value[0], 1);
+    }
+  }
+  EXPECT_EQ(std::count(gResets.begin(), gResets.end(), plain), 0);
+}
+
 TEST_F(ServiceTest, FormatDMSRules) {
   CGISSupport service(nullptr);
   const TXString degree(char16_t(176), 1);
@@ -99,13 +172,19 @@ TEST_F(ServiceTest, FormatDMSRules) {
     const char* positive;
     const char* negative;
     std::u16string expected;
+    int16_t precision = 2;  // the host's angle precision
   };
   const Case cases[] = {
       {-12.5, "N", "S", u"12\u00B0 30' S"},
       {-12.5, "", "", u"-12\u00B0"},
       {10.25, "", "", u"10\u00B0 15'"},
+      {10.25, "", "", u"10\u00B0", 1},
+      {10.2525, "", "", u"10\u00B0 15' 9\"", 3},
+      {10.2525, "", "", u"10\u00B0 15' 9.0\"", 5},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.precision);
+    ASSERT_TRUE(gSDK->SetHostVariable(120, &c.precision));
     TXString out;
     EXPECT_EQ(service.FormatDMS(c.angle, out, TXString(c.positive), TXString(c.negative)), 0);
     EXPECT_EQ(std::u16string(out.GetData()), c.expected);

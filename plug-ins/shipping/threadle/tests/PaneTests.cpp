@@ -24,6 +24,9 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/KxHostState.h"
+#include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDObject.h"
 
 using namespace Threadle;
 using Controller::CNodeParam;
@@ -120,6 +123,14 @@ TEST(ShapePaneOrder, WidgetKindsFollowTheControlType) {
 
 class PaneTest : public ThreadleHostTest {
  protected:
+  // A number wired into a rectangle, wrapped into "Frame": the wrapper.
+  KDObjectHandle WrapNumberAndBox() {
+    KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+    KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+    CNodeDataAccessorContext scope;
+    if (!Controller::ConnectPorts(number, 0, box, 0)) return nullptr;
+    return Controller::WrapNetwork(number, TXString("Frame"), TXString());
+  }
   ydhost::WidgetList* ListOf(KDObjectHandle node) {
     void* out = nullptr;
     if (host->Query(IID_IExtendedProps, &out) != 0) return nullptr;
@@ -806,6 +817,59 @@ TEST_F(PaneTest, AWrapperBecomesAnObjectNodeAndBack) {
   EXPECT_EQ(type(), "ThreadleObject2D");
 }
 
+// Made an object node, the wrapper stands on its layer's elevation, and
+// what the host kept beside the network node goes (back with the undo).
+TEST_F(PaneTest, AnObjectNodeStandsOnItsLayerAndDropsTheAttachedObject) {
+  KDObjectHandle wrapper = WrapNumberAndBox();
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle layer = YDFC::YDObjects::YDObject(wrapper).GetParentLayer();
+  ASSERT_TRUE(layer);
+  ASSERT_TRUE(YDFC::YDObjects::YDLayerObj(layer).SetElevation(1250));
+  KDObjectHandle kept = JD_CreateLocus(gHostCallBack, WorldPt{5, 5});
+  KDObjectHandle path = JD_CreateRectangle(gHostCallBack, WorldRect{70, 10, 50, 30});
+  auto& named = ydhost::Extensions::Of(*host).named;
+  named["frame"] = wrapper;
+  named["kept"] = kept;
+  Session("attached-object frame kept");
+  ASSERT_EQ(gSDK->GetParametricAttachedObject(wrapper), kept);
+  gSDK->DeselectAllObjects();
+  gSDK->SetObjectSelected(wrapper, true);
+  gSDK->SetObjectSelected(path, true);
+  ASSERT_TRUE(Controller::ConvertToObjectNode(wrapper));
+  EXPECT_FALSE(host->Doc().IsValid(kept));
+  EXPECT_EQ(gSDK->GetParametricAttachedObject(wrapper), nullptr);
+  TransformMatrix matrix{};
+  JD_GetEntityMatrix(gHostCallBack, wrapper, &matrix);
+  EXPECT_DOUBLE_EQ(matrix.mat[3][2], 1250);
+  // The path had no plane: it took its layer's (the ground plane is active).
+  EXPECT_EQ(gSDK->GetPlanarRef(path), int32_t(ydhost::Document::IdOf(layer)));
+  EXPECT_EQ(gSDK->GetPlanarRef(wrapper), gSDK->GetPlanarRef(path));
+  Session("undo");
+  EXPECT_TRUE(host->Doc().IsValid(kept));
+  EXPECT_EQ(S(YDFC::YDObjects::YDParametricObj(wrapper).GetParametricName()), "ThreadleNode");
+}
+
+// With a working plane active, a path without a plane is put on that one.
+TEST_F(PaneTest, APathWithoutAPlaneTakesTheActiveWorkingPlane) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle path = JD_CreateRectangle(gHostCallBack, WorldRect{70, 10, 50, 30});
+  KDObjectHandle plane = JD_CreateLocus(gHostCallBack, WorldPt{0, 0});  // stands for a working plane's id
+  const int32_t ref = int32_t(ydhost::Document::IdOf(plane));
+  ydhost::KxHostSettingsOf(*host).activePlanarRef = ref;
+  gSDK->DeselectAllObjects();
+  gSDK->SetObjectSelected(wrapper, true);
+  gSDK->SetObjectSelected(path, true);
+  Controller::ConvertToObjectNode(wrapper);
+  ydhost::KxHostSettingsOf(*host).activePlanarRef = 0;
+  EXPECT_EQ(gSDK->GetPlanarRef(path), ref);
+}
+
 // Geometry selected beside the wrapper becomes the object node's path,
 // centred on the origin; a 3D locus makes it a 3D object node. Back to a
 // network node, the path returns to the drawing.
@@ -816,14 +880,7 @@ TEST_F(PaneTest, SelectedGeometryBecomesTheObjectNodesPath) {
   };
   for (const Case& c : {Case{true, "ThreadleObject2D"}, Case{false, "ThreadleObject3D"}}) {
     SCOPED_TRACE(c.type);
-    KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
-    KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
-    KDObjectHandle wrapper = nullptr;
-    {
-      CNodeDataAccessorContext scope;
-      ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
-      wrapper = Controller::WrapNetwork(number, TXString("Frame"), TXString());
-    }
+    KDObjectHandle wrapper = WrapNumberAndBox();
     ASSERT_TRUE(wrapper);
     KDObjectHandle path = c.planar ? JD_CreateRectangle(gHostCallBack, WorldRect{70, 10, 50, 30})
                                    : JD_CreateLocus3D(gHostCallBack, WorldPt3{20, 60, 5});

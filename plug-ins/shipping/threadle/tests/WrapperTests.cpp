@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -167,6 +168,64 @@ TEST_F(WrapperTest, WrapLiftsFreezesAndRuns) {
     CNodeDataAccessorContext scope;
     EXPECT_DOUBLE_EQ(CNodeParam(number).GetControls()[0].value.GetAsReal(), 25);
   }
+}
+
+// A network kept in a symbol of the wrapper's contents: the wrapper is built
+// from the nodes of the symbol's definition, which is handed out, and the
+// wrapper's values reach those nodes.
+TEST_F(WrapperTest, ANetworkInsideASymbolIsWrapped) {
+  PlaceNumberAndBox();
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    wrapper = Controller::WrapNetwork(box, TXString("Frame"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Framed network"));
+  ASSERT_TRUE(definition);
+  // The whole network (nodes and whatever joins them) moves into the definition.
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+  for (KDObjectHandle m : members) gSDK->AddObjectToContainer(m, definition);
+  KDObjectHandle symbol = JD_PlaceSymbol(gHostCallBack, TXString("Framed network"), WorldPt{}, 0);
+  ASSERT_TRUE(symbol);
+  gSDK->AddObjectToContainer(symbol, group);
+  ASSERT_EQ(gSDK->GetFirstMemberObject(group), symbol);
+  SetName(wrapper, "");
+  KDObjectHandle handedOut = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(CNodeParamExecution(wrapper).BuildWrapperFromContents(&handedOut, true));
+  }
+  EXPECT_EQ(handedOut, definition);
+  EXPECT_EQ(Param(wrapper, "NodeName"), "Wrapper");
+  EXPECT_EQ(Compiles(Script(wrapper)), "ok\n") << Script(wrapper);
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(wrapper);
+    ASSERT_EQ(view.GetControls().size(), 1u);
+    EXPECT_EQ(S(view.GetControls()[0].text), "Size");
+    ASSERT_EQ(view.GetOutputPorts().size(), 1u);
+    EXPECT_EQ(S(view.GetOutputPorts()[0].name), "Box");
+    view.SetControlValue(0, YDVariant(25.0));
+    view.GetDefinition().SaveControls();
+  }
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParamExecution view(wrapper);
+    view.PushParamsIntoContents(view.GetProfileGroup());
+  }
+  {
+    CNodeDataAccessorContext scope;
+    EXPECT_DOUBLE_EQ(CNodeParam(number).GetControls()[0].value.GetAsReal(), 25);
+  }
+  // A group holding neither a node nor a symbol with one is not wrapped.
+  for (KDObjectHandle m : members) gSDK->AddObjectToContainer(m, gSDK->GetCurrentContainer());
+  handedOut = nullptr;
+  CNodeDataAccessorContext scope;
+  EXPECT_FALSE(CNodeParamExecution(wrapper).BuildWrapperFromContents(&handedOut, true));
+  EXPECT_EQ(handedOut, nullptr);
 }
 
 TEST_F(WrapperTest, FreePortsNamesAndLoci) {

@@ -30,6 +30,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/ParamProvider.h"
+#include "TaggedValueRecord.h"
 
 namespace Interface {
 
@@ -530,7 +531,11 @@ void CGISSupport::UpdateGeoObjects(KDObjectHandle layer) {
     } else if (YDParametricObj::HasObjectProperty1165(h, 99)) {
       YDFC::Tools::CGenericParamProvider params(h);
       if (params.GetProvider() && params.GetParamBool(TXString("GeoImageEnabled")) && gSDK) {
-        const bool on = true;
+        // Object properties travel as tagged values: a bare bool would be
+        // read as a whole record.
+        TaggedValueRecord on;
+        on.type = kTaggedBool;
+        on.value[0] = 1;
         gSDK->SetObjectProperty(h, 1223, &on);
       }
     }

@@ -100,13 +100,43 @@ CGeoRefBase::CGeoRefBase(const CGeoRefData& record)
   SetSavedSettingsTag(TXString("GIS"));
 }
 
+namespace {
+
+constexpr int16_t kAngleUnitVariable = 174;
+constexpr int16_t kAnglePrecisionVariable = 120;
+
+// The origin fields show plain decimal degrees when the host's angles are
+// in degrees shown whole or with decimals of seconds; otherwise they use the
+// host's angle text. The precision's preset decides when the host does not
+// answer: reading then takes the host's text, writing takes it too.
+bool PlainDecimalOrigin(int32_t precisionPreset) {
+  int16_t unit = 0;
+  int32_t precision = precisionPreset;
+  if (gSDK) {
+    gSDK->GetHostVariable(kAngleUnitVariable, &unit);
+    gSDK->GetHostVariable(kAnglePrecisionVariable, &precision);
+  }
+  return unit == 0 && (precision == 1 || precision > 4);
+}
+
+}  // namespace
+
 TXString CGeoRefBase::NumberToText(double value) {
+  if (!PlainDecimalOrigin(2) && gSDK) {
+    TXString text;
+    gSDK->FormatAngle(value, text);
+    return text;
+  }
   CFormatString format(TXString("%.8f"));
   format << value;
   return format.Format();
 }
 
-double CGeoRefBase::TextToNumber(const TXString& text) { return text.atof(); }
+double CGeoRefBase::TextToNumber(const TXString& text) {
+  if (PlainDecimalOrigin(0)) return text.atof();
+  double value = 0;
+  return gSDK && gSDK->ParseAngle(text, value) ? value : 0;
+}
 
 bool CGeoRefBase::CreateDialogLayout() {
   // The layout reads the widest value labels (its parameter rows' labels take

@@ -56,7 +56,8 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   const TXString& GetWKTText() const { return fWKT; }
   const std::vector<TXString>& GetProjectionNames() const { return fProjectionNames; }
 
-  // Plain decimal degrees, written with eight decimals.
+  // The origin fields' texts: plain decimal degrees written with eight
+  // decimals, or the host's angle text, as the host's angle settings say.
   static TXString NumberToText(double value);
   static double TextToNumber(const TXString& text);
 

@@ -9,6 +9,8 @@
 #include "ModuleLink.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/ModuleStrings.h"
+#include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace Threadle::Controller {
 
@@ -47,7 +49,7 @@ KDObjectHandle SelectedPathObject(bool& planar) {
     if (IsNodeObject(h) || !JD_IsObjectSelected(gHostCallBack, h) || type == 0 || type == kGuideObjectType) continue;
     int32_t plane = gSDK->GetPlanarRef(h);
     if (plane == 0) {
-      gSDK->SetPlanarToLayerPlane(h);
+      gSDK->SetObjectPlanar(h);
       plane = gSDK->GetPlanarRef(h);
     }
     planar = gSDK->IsPlanarObject(h, plane);
@@ -69,8 +71,19 @@ bool TakePath(KDObjectHandle node, KDObjectHandle path, bool planar) {
     gSDK->RotateObject(path, WorldPt{}, angle);
   }
   if (!JD_SetCustomObjectPath(gHostCallBack, node, path)) return false;
+  gSDK->MarkObjectChanged(path);
+  gSDK->MarkObjectChanged(node);
   if (planar) gSDK->SetPlanarRef(node, gSDK->GetPlanarRef(path));
   return true;
+}
+
+void SetHeightToLayer(KDObjectHandle node) {
+  const KDObjectHandle layer = YDFC::YDObjects::YDObject(node).GetParentLayer();
+  if (!layer) return;
+  TransformMatrix matrix{};
+  JD_GetEntityMatrix(gHostCallBack, node, &matrix);
+  matrix.mat[3][2] = YDFC::YDObjects::YDLayerObj(layer).GetElevation();
+  JD_SetEntityMatrix(gHostCallBack, node, matrix);
 }
 
 bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
@@ -87,6 +100,11 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
       gSDK->DeleteObject(result, true);
     }
     param.SetParamTextValue(TXString("LinkedObj"), TXString());
+    // So does what the host kept beside the network node.
+    if (KDObjectHandle attached = gSDK->GetParametricAttachedObject(node)) {
+      gSDK->RecordObjectBeforeDelete(attached);
+      gSDK->DeleteObject(attached, true);
+    }
   }
   gSDK->RecordObjectBeforeChange(node);
   // Back to a network node, the control geometry stays in the drawing.
@@ -95,6 +113,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
       gSDK->RecordObjectBeforeChange(old);
       gSDK->AddObjectToContainer(old, gSDK->GetCurrentContainer());
       JD_ResetObject(gHostCallBack, old);
+      gSDK->MarkObjectChanged(old);
     }
   bool planar = true;
   KDObjectHandle path = wrapper ? SelectedPathObject(planar) : nullptr;
@@ -110,6 +129,8 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
     JD_UndoAndDiscardEvent(gHostCallBack);
     return false;
   }
+  // An object node stands on its layer's elevation.
+  if (wrapper) SetHeightToLayer(node);
   converted.ResetObject();
   if (wrapper) {
     gSDK->DeselectAllObjects();

@@ -14,6 +14,7 @@
 #include "threadle/controller/WrapperBuilder.h"
 #include "threadle/data/ScriptText.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDGroupObj.h"
 
 namespace Threadle::Controller {
 
@@ -23,15 +24,35 @@ constexpr int16_t kGroupType = 11;
 constexpr int16_t kSymbolType = 15;
 
 
-// The first node of the wrapper's contents, in member order.
-KDObjectHandle FirstInnerNode(KDObjectHandle wrapper) {
-  if (!HasWrappedNetwork(wrapper) || !gSDK) return nullptr;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+constexpr int16_t kSymbolDefinitionType = 16;
+
+KDObjectHandle FirstNodeMember(KDObjectHandle container) {
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
     if (gSDK->GetObjectType(m) == 0) break;
     if (IsNodeObject(m)) return m;
   }
   return nullptr;
+}
+
+// The symbol definition of a symbol, null for anything else.
+KDObjectHandle DefinitionOfSymbol(KDObjectHandle symbol) {
+  if (!symbol || gSDK->GetObjectType(symbol) != kSymbolType) return nullptr;
+  KDObjectHandle definition = gSDK->GetObjectDefinition(symbol);
+  return definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType ? definition : nullptr;
+}
+
+// The first node of the wrapper's contents, in member order; without one,
+// the first node inside the definition of the contents' first symbol, whose
+// definition is then handed out.
+KDObjectHandle FirstInnerNode(KDObjectHandle wrapper, KDObjectHandle* symbolDefinition) {
+  if (!HasWrappedNetwork(wrapper) || !gSDK) return nullptr;
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  if (KDObjectHandle node = FirstNodeMember(group)) return node;
+  KDObjectHandle symbol = YDFC::YDObjects::YDGroupObj(group).FindMemberOfType(kSymbolType);
+  KDObjectHandle definition = DefinitionOfSymbol(symbol);
+  KDObjectHandle node = definition ? FirstNodeMember(definition) : nullptr;
+  if (node && symbolDefinition) *symbolDefinition = definition;
+  return node;
 }
 
 bool ValuesDifferByType(const YDVariant& mine, const YDVariant& theirs, int32_t type) {
@@ -53,9 +74,7 @@ bool ValuesDifferByType(const YDVariant& mine, const YDVariant& theirs, int32_t 
 
 bool CNodeParamExecution::BuildWrapperFromContents(KDObjectHandle* symbolDefinition, bool keepQuiet) {
   if (symbolDefinition) *symbolDefinition = nullptr;
-  KDObjectHandle start = FirstInnerNode(GetHandle());
-  // A network kept inside a symbol of the group has no definition look-up
-  // in this host; such contents are not wrapped.
+  KDObjectHandle start = FirstInnerNode(GetHandle(), symbolDefinition);
   if (!start) return false;
   if (GetParamString(TXString("NodeName")).IsEmpty())
     SetParamTextValue(TXString("NodeName"), ThreadleString("WrapperDefaultNodeName"));
@@ -93,12 +112,23 @@ void CNodeParamExecution::RebuildNestedWrappers() {
 
 void CNodeParamExecution::PushParamsIntoContents(KDObjectHandle group) {
   if (!group || !gSDK) return;
+  auto push = [this](KDObjectHandle m) {
+    CopyWrapperParamValues(*this, m, GetHandle());
+    gSDK->ResetObject(m);
+  };
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
     const int16_t type = gSDK->GetObjectType(m);
     if (type == 0) break;
-    if (type == kSymbolType) continue;  // no symbol definitions to walk here
-    CopyWrapperParamValues(*this, m, GetHandle());
-    gSDK->ResetObject(m);
+    if (type != kSymbolType) {
+      push(m);
+      continue;
+    }
+    // A symbol's nodes live in its definition: they take the values there.
+    if (KDObjectHandle definition = DefinitionOfSymbol(m))
+      for (KDObjectHandle d = gSDK->GetFirstMemberObject(definition); d; d = gSDK->GetNextObject(d)) {
+        if (gSDK->GetObjectType(d) == 0) break;
+        push(d);
+      }
   }
 }
 
