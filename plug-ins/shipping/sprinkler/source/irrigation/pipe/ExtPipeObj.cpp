@@ -180,7 +180,6 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     double scale = 1;
     YDFC::YDObjects::YDObject(h).GetScaleContainer(&container, &kind, &scale);
     if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
     pipe.LayOutSleeves(25.4 * scale, 4 * scale);
   }
   pipe.StoreConnections();
