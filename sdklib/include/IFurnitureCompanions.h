@@ -136,6 +136,17 @@ class YD_EXPORT_TYPE IMaterialCatalogue : public IYDUnknown {
   virtual double CoveringThickness(const TXString& coveringName) = 0;  // 7
 };
 
+// The material module's store of the material a furniture part object
+// carries. The details are the furniture module's own material record
+// (passed through untouched); a read answers 0 when it filled them.
+class YD_EXPORT_TYPE IPartMaterial : public IYDUnknown {
+ public:
+  virtual uint32_t RemoveMaterial(KDObjectHandle object) = 0;                                    // 3
+  virtual bool HasMaterial(KDObjectHandle object) = 0;                                           // 4
+  virtual uint32_t WriteMaterial(KDObjectHandle object, double a, double b, const void* details) = 0;  // 5
+  virtual uint32_t ReadMaterial(KDObjectHandle object, double& a, double& b, void* details) = 0;        // 6
+};
+
 // Asked for by its presence alone.
 class YD_EXPORT_TYPE IShapePaneAvailability : public IYDUnknown {};
 

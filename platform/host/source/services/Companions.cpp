@@ -229,6 +229,23 @@ class MaterialCatalogue final : public Companion<IMaterialCatalogue> {
   }
 };
 
+// The part-material store: whether a part carries a material and the result
+// of a read come from the script ("PartMaterial.4" true, "PartMaterial.6"
+// the result code, 1 when unset); the details pass through unread.
+class PartMaterial final : public Companion<IPartMaterial> {
+ public:
+  uint32_t RemoveMaterial(KDObjectHandle o) override { return Log("PartMaterial.3", o), 0; }
+  bool HasMaterial(KDObjectHandle o) override { return Log("PartMaterial.4", o), Yes("PartMaterial.4"); }
+  uint32_t WriteMaterial(KDObjectHandle o, double a, double b, const void* d) override {
+    return Log("PartMaterial.5", o, a, b, d), 0;
+  }
+  uint32_t ReadMaterial(KDObjectHandle o, double& a, double& b, void* d) override {
+    Log("PartMaterial.6", o, a, b, static_cast<const void*>(d));
+    std::string text = Answer("PartMaterial.6");
+    return text.empty() ? 1 : uint32_t(std::atoi(text.c_str()));
+  }
+};
+
 class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {};
 
 struct Kind {
@@ -256,6 +273,7 @@ const std::vector<Kind>& Kinds() {
       {"ShapePaneAvailability", IID_IShapePaneAvailability, &Make<ShapePaneAvailability>},
       {"TextureService", IID_ITextureService, &Make<TextureService>},
       {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
+      {"PartMaterial", IID_IPartMaterial, &Make<PartMaterial>},
   };
   return kinds;
 }
