@@ -13,6 +13,7 @@
 #include "FurnitureSubModels.h"
 #include "SizeChecks.h"
 #include "Material.h"
+#include "MaterialPersistence.h"
 #include "PlinthScribe.h"
 #include "SectionModel.h"
 #include "SubModel.h"
@@ -23,7 +24,9 @@ using namespace Shelving;
 
 namespace {
 std::unique_ptr<YDNamedDataObject> Make(uint8_t which) {
-  // 0 to 15 the first classes, 16 to 19 those added after them.
+  // 0 to 15 the first classes, 16 to 19 those added after them, 20 the
+  // texture record of a part.
+  if (which == 20) return std::make_unique<PartTextures>();
   switch (which < 16 ? which : 16 + (which - 16) % 4) {
     case 16: return std::make_unique<AttributesModel>(-1);
     case 17: return std::make_unique<MaterialSetModel>();
