@@ -54,8 +54,13 @@ class DialogPresenter {
   bool fActive = false;
 };
 
+// Over any list of presenters, in list order.
 void UpdateAll(const std::vector<DialogPresenter*>& list);
 void FinishAll(const std::vector<DialogPresenter*>& list);
+void NotifyAllModelChanged(const std::vector<DialogPresenter*>& list, const PresenterUpdateNotice& notice);
+void NotifyAllSecondary(const std::vector<DialogPresenter*>& list);
+void NotifyAllTertiary(const std::vector<DialogPresenter*>& list);
+void SetAllActive(const std::vector<DialogPresenter*>& list, bool active);
 
 // A commit that waits until the focus leaves a field; it runs at most once.
 class FocusLostAction {
@@ -91,23 +96,80 @@ class ViewBasedDialog : public YDFC::YDUI::YDComplexDialog {
   std::unique_ptr<FocusLostAction> fFocusLost;
 };
 
+// Which edges of a control follow the same edge of the dialog when it is
+// resized, in the order of YDControl::SetEdgeBinding.
+struct EdgeBindings {
+  bool left, right, top, bottom;
+  static constexpr EdgeBindings AllEdges() { return {true, true, true, true}; }
+  static constexpr EdgeBindings LeftRightTop() { return {true, true, true, false}; }
+  static constexpr EdgeBindings LeftTopBottom() { return {true, false, true, true}; }
+  static constexpr EdgeBindings RightTop() { return {false, true, true, false}; }
+  static constexpr EdgeBindings LeftBottom() { return {true, false, false, true}; }
+  static constexpr EdgeBindings RightTopBottom() { return {false, true, true, true}; }
+  constexpr EdgeBindings WithoutRight() const { return {left, false, top, bottom}; }
+  constexpr EdgeBindings WithoutBottom() const { return {left, right, top, false}; }
+  constexpr bool operator==(const EdgeBindings& o) const {
+    return left == o.left && right == o.right && top == o.top && bottom == o.bottom;
+  }
+};
+
+class YDHeaderBoxCtrl;
+class YDCheckHeaderBoxCtrl;
+void ApplyEdgeBindings(const EdgeBindings& flags, YDFC::YDUI::YDControl& control);
+void ApplyEdgeBindings(const EdgeBindings& flags, YDHeaderBoxCtrl& control);
+void ApplyEdgeBindings(const EdgeBindings& flags, YDCheckHeaderBoxCtrl& control);
+
+// A group of controls in a host dialog. The layout and alignment hooks do
+// nothing here; concrete views take the ones they need.
 class DialogView {
  public:
   virtual ~DialogView() = default;
+  // Concrete views store the dialog first, then create their controls.
   virtual bool CreateControls(YDFC::YDUI::YDDialog*) { return true; }
   virtual void ArrangeControls() {}
+  // The other view's main control right of (below) this view's main control.
+  virtual void AddViewToRight(DialogView& other, int16_t indent, int16_t spacing);
+  virtual void AddViewBelow(DialogView& other, int16_t indent, int16_t spacing);
+  virtual void AlignLeftEdges(uint16_t, int16_t) {}
   virtual void AlignRightEdges(uint16_t, int16_t) {}
+  virtual void ReservedHook1() {}
+  virtual void AlignBottomEdges(uint16_t, int16_t) {}
   virtual void SetEdgeBindings(bool, bool, bool, bool) {}
+  virtual void AlignOwnControls() {}
+  virtual void ReservedHook2() {}
+  // The value columns of attribute sub-views, lined up by a parent view.
+  virtual void AlignInnerRightEdges(uint16_t, int16_t) {}
+  virtual void ReservedHook3() {}
+  // The fourth edge alignment (YDControl::AlignEdgeByInterface).
+  virtual void AlignExtraEdges(uint16_t, int16_t) {}
   virtual void AlignColumnEdges(uint16_t, int16_t) {}
   virtual void SetHelpTexts() {}
   virtual YDFC::YDUI::YDControl* GetMainControl() { return nullptr; }
+  // The control a swap control shows for this view when it is a pane.
+  virtual YDFC::YDUI::YDControl* GetPaneControl() { return nullptr; }
+  virtual void AddPane(YDFC::YDUI::YDControl*) {}
 
   int32_t GetDialogID() const { return fDialog ? fDialog->GetDialogID() : -1; }
+  void AddToDialogAsFirst(YDFC::YDUI::YDDialog& dialog) { dialog.AddFirstLayoutControl(*GetMainControl()); }
+  void AddToGroupAsFirst(YDFC::YDUI::YDControlsContainer& group) { group.AddFirstGroupControl(*GetMainControl()); }
+  // Into the other view's main control, a group box.
+  void AddToViewGroupAsFirst(DialogView& other);
+  void AddPaneTo(DialogView& swapView) { swapView.AddPane(GetPaneControl()); }
+  // Takes the action over: into the dialog the view is shown in (its
+  // previous action deleted), else kept by the view until the view goes,
+  // never run then.
+  void SetFocusLostAction(FocusLostAction* action);
+  void ClearFocusLostAction();
   // Runs the dialog's pending action when the view is shown in one.
   void FireFocusLostAction(int32_t arg);
+  bool HasPendingFocusLostAction() const { return fPendingFocusLost != nullptr; }
 
  protected:
   YDFC::YDUI::YDDialog* fDialog = nullptr;
+
+ private:
+  ViewBasedDialog* HostDialog() const;
+  std::unique_ptr<FocusLostAction> fPendingFocusLost;
 };
 
 }  // namespace Shelving
