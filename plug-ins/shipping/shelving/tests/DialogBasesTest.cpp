@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CodeLayoutDialog.h"
 #include "DialogPreferences.h"
 #include "HostRoutines.h"
 #include "ModuleLink.h"
@@ -394,15 +395,9 @@ TEST_F(DialogBasesTest, RebindingDropsTheBindingsAndBindsAgain) {
 
 // ---- header boxes, the extended list box, the separator ----
 
-class HeaderBoxDialog : public ViewBasedDialog {
+class HeaderBoxDialog : public CodeLayoutDialog {
  public:
-  std::function<void(HeaderBoxDialog&)> build;
-  bool CreateDialogLayout() override {
-    if (!CreateLayout(TXString("Boxes"), TXString("OK"), TXString("Cancel"), true, false, false)) return false;
-    if (build) build(*this);
-    return true;
-  }
-  void OnDDXInitialize() override {}
+  HeaderBoxDialog() : CodeLayoutDialog("Boxes") {}
 };
 
 TEST_F(DialogBasesTest, HeaderBoxWithHeaderPutsTheRuleRightAndTheContentBelow) {
@@ -410,7 +405,7 @@ TEST_F(DialogBasesTest, HeaderBoxWithHeaderPutsTheRuleRightAndTheContentBelow) {
   std::unique_ptr<YDHeaderBoxCtrl> box;
   std::unique_ptr<YDFC::YDUI::YDEditTextCtrl> content;
   bool created = false;
-  dialog.build = [&](HeaderBoxDialog& d) {
+  dialog.build = [&](CodeLayoutDialog& d) {
     box = std::make_unique<YDHeaderBoxCtrl>(d);  // IDs 5, 6, 7
     created = box->CreateControl(&d, TXString("Sizes"), true);
     content = std::make_unique<YDFC::YDUI::YDEditTextCtrl>(TControlID(d.NextControlID()));  // 8
@@ -458,7 +453,7 @@ TEST_F(DialogBasesTest, HeaderBoxWithoutHeaderIsOnlyTheGroup) {
   HeaderBoxDialog dialog;
   std::unique_ptr<YDHeaderBoxCtrl> box;
   std::unique_ptr<YDFC::YDUI::YDEditTextCtrl> content;
-  dialog.build = [&](HeaderBoxDialog& d) {
+  dialog.build = [&](CodeLayoutDialog& d) {
     box = std::make_unique<YDHeaderBoxCtrl>(d, 20, 21, 22);
     EXPECT_TRUE(box->HasHeader());
     EXPECT_TRUE(box->CreateControl(&d, TXString("Unused"), false));
@@ -492,7 +487,7 @@ TEST_F(DialogBasesTest, CheckHeaderBoxCarriesItsStateAndText) {
   std::unique_ptr<YDFC::YDUI::YDListBoxCtrlN> list;
   std::unique_ptr<YDFC::YDUI::YDSeparatorCtrl> line;
   bool checkedSeen = false, listCreated = false, lineCreated = false;
-  dialog.build = [&](HeaderBoxDialog& d) {
+  dialog.build = [&](CodeLayoutDialog& d) {
     box = std::make_unique<YDCheckHeaderBoxCtrl>(d);  // 5 group, 6 check box, 7 rule
     EXPECT_TRUE(box->CreateControl(&d, TXString("Plinth")));
     content = std::make_unique<YDFC::YDUI::YDEditTextCtrl>(TControlID(d.NextControlID()));  // 8

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CodeLayoutDialog.h"
 #include "FurnitureControls.h"
 #include "Presenters.h"
 #include "ShelvingFixture.h"
@@ -64,17 +65,6 @@ class BoxView : public DialogView {
   YDFC::YDUI::YDGroupBoxCtrl fBox;
 };
 
-class BuildingDialog : public ViewBasedDialog {
- public:
-  std::function<void(BuildingDialog&)> build;
-  bool CreateDialogLayout() override {
-    if (!CreateLayout(TXString("Views"), TXString("OK"), TXString("Cancel"), true, false, false)) return false;
-    if (build) build(*this);
-    return true;
-  }
-  void OnDDXInitialize() override {}
-};
-
 }  // namespace
 
 TEST_F(ShelvingTest, PresenterListsReachEveryPresenterInOrder) {
@@ -118,11 +108,11 @@ TEST_F(ShelvingTest, EdgeBindingPresets) {
 }
 
 TEST_F(ShelvingTest, ViewsPlaceEachOtherAndTakeTheirBindingsInTheDialog) {
-  BuildingDialog dialog;
+  CodeLayoutDialog dialog("Views");
   std::unique_ptr<BoxView> main, right, below, inner, boxed;
   std::unique_ptr<YDHeaderBoxCtrl> header;
   bool created = true;
-  dialog.build = [&](BuildingDialog& d) {
+  dialog.build = [&](CodeLayoutDialog& d) {
     main = std::make_unique<BoxView>(d);   // 5
     right = std::make_unique<BoxView>(d);  // 6
     below = std::make_unique<BoxView>(d);  // 7
@@ -177,7 +167,7 @@ TEST_F(ShelvingTest, ViewsPlaceEachOtherAndTakeTheirBindingsInTheDialog) {
 }
 
 TEST_F(ShelvingTest, AViewHandsItsPaneControlToTheSwapView) {
-  BuildingDialog dialog;
+  CodeLayoutDialog dialog("Views");
   BoxView swap(dialog), pane(dialog);
   pane.AddPaneTo(swap);
   ASSERT_EQ(swap.panes.size(), 1u);
@@ -189,7 +179,7 @@ TEST_F(ShelvingTest, AViewHandsItsPaneControlToTheSwapView) {
 
 TEST_F(ShelvingTest, AnUnattachedViewKeepsItsActionUntilItGoesAndNeverRunsIt) {
   int runs = 0, deleted = 0;
-  BuildingDialog dialog;
+  CodeLayoutDialog dialog("Views");
   {
     BoxView view(dialog);
     view.SetFocusLostAction(new CountedAction(runs, deleted));
@@ -212,7 +202,7 @@ TEST_F(ShelvingTest, AnUnattachedViewKeepsItsActionUntilItGoesAndNeverRunsIt) {
 
 TEST_F(ShelvingTest, AnAttachedViewsActionLivesInTheDialogAndRunsOnce) {
   int runs = 0, deleted = 0;
-  BuildingDialog dialog;
+  CodeLayoutDialog dialog("Views");
   BoxView view(dialog);
   view.Attach(&dialog);
   view.SetFocusLostAction(new CountedAction(runs, deleted));
