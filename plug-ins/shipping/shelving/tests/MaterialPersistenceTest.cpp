@@ -42,7 +42,7 @@ class KeepingStore final : public IPartMaterial {
 };
 
 MaterialData SampleData() {
-  MaterialData data(2);
+  MaterialData data(6);
   data.details.materialName = TXString("Oak carcass");
   data.details.boardName = TXString("Chipboard");
   data.details.boardThickness = 19;
@@ -86,7 +86,7 @@ TEST_F(ShelvingTest, PartMaterialRoundTripsDetailsAndTextures) {
   MaterialData read(4);
   ASSERT_TRUE(ReadMaterialData(part, read));
   EXPECT_TRUE(read.details == data.details);
-  EXPECT_EQ(read.details.edges.size(), 2u);
+  EXPECT_EQ(read.details.edges.size(), 6u);  // the stored list, not the four asked for
   EXPECT_TRUE(read.textures == data.textures);
   EXPECT_EQ(read.textures.Slot(5).name.GetStdString(), "Gloss");
 
