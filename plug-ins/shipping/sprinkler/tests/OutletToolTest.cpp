@@ -581,16 +581,51 @@ TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
   ASSERT_TRUE(shown());
   ASSERT_EQ(shown()->fields.size(), 2u);
   EXPECT_EQ(ydhost::ToUtf8(shown()->fields[1].label), "Count");
-  Tool().Move(WorldPt3{0, 3000 + 5000, 0});
-  EXPECT_EQ(value(0), "5000");
+  // The path's leg runs from the first click.
+  Tool().Move(WorldPt3{0, 8000, 0});
+  EXPECT_EQ(value(0), "8000");
   EXPECT_EQ(value(1), "2");
   EXPECT_EQ(Say("databar type 1 4"), 0);
   EXPECT_DOUBLE_EQ(AsModule([&] { return Units().GetArrayModeValue(Irrigation::Extensions::kArrayByCount); }), 4);
   EXPECT_EQ(value(1), "4");
+  // After a click past the coverage's the leg runs from that click.
+  Tool().Click(WorldPt3{0, 8000, 0});
+  Tool().Move(WorldPt3{6000, 8000, 0});
+  EXPECT_EQ(value(0), "6000");
   Tool().End();
   // The tool's bars go with it.
   EXPECT_TRUE(ydhost::CustomBars(*host).bars.empty());
   EXPECT_EQ(ydhost::CustomBars(*host).active, 0);
+}
+
+// A length typed into the array bar fixes the leg being drawn: the preview
+// with the cursor far out is the one with the cursor at that length, until
+// the field is cleared.
+TEST_F(OutletToolTest, TypedArrayLengthFixesTheLeg) {
+  ArrayMode(Irrigation::Extensions::kArrayFixed, 1000);
+  auto previewed = [&](double y, const std::vector<std::string>& say) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(3, 3);  // along a path
+    Tool().Mode(4, 1);
+    Tool().Mode(5, 1);
+    for (auto [x, cy] : std::vector<std::pair<double, double>>{{0, 0}, {3000, 0}, {0, 3000}})
+      Tool().Click(WorldPt3{x, cy, 0});
+    for (const std::string& line : say) EXPECT_EQ(Say(line), 0) << line;
+    Tool().Move(WorldPt3{0, y, 0});
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    size_t arcs = 0;
+    for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+      if (f.op == "feedback clear") arcs = 0;
+      else if (f.op.rfind("feedback 6", 0) == 0) ++arcs;
+    }
+    Tool().End();
+    return arcs;
+  };
+  const size_t atFour = previewed(4000, {}), atTen = previewed(10000, {});
+  ASSERT_GT(atTen, atFour);
+  EXPECT_EQ(previewed(10000, {"databar type 0 4000"}), atFour);
+  EXPECT_EQ(previewed(10000, {"databar type 0 4000", "databar clear 0"}), atTen);
 }
 
 }  // namespace

@@ -154,7 +154,9 @@ void CExtPointObjTool_EventSink::FillDataBar() {
       if (fTypedArrayLength)
         leg = *fTypedArrayLength;
       else if (n > 0 && haveCursor)
-        leg = cursor.DistanceTo(GetToolPoint2D(n - 1, false));
+        // The leg runs from the path's last point: the first click until a
+        // click follows the coverage's.
+        leg = cursor.DistanceTo(GetToolPoint2D(n > DefinitionPoints() ? n - 1 : 0, false));
       fArrayBar.SetItemText(0, LengthText(leg));
       TXString mode;
       if (fAction == 2 || fPlacement >= kPlaceAlongPath) {

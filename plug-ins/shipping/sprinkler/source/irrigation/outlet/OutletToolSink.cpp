@@ -330,7 +330,7 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
   for (size_t i = size_t(defining); i < points.size(); ++i) input.path.AddVertex(points[i]);
   // A typed length fixes the leg to the cursor; its direction follows the
   // cursor.
-  const YDPoint2D from = points.back();
+  const YDPoint2D from = input.path.GetVertexAt(input.path.GetVertexCount() - 1);
   if (fTypedArrayLength && cursor.DistanceTo(from) > 0)
     cursor = from + (cursor - from) * (*fTypedArrayLength / cursor.DistanceTo(from));
   input.path.AddVertex(cursor);
