@@ -11,6 +11,8 @@
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
+#include "outlet/OutletArray.h"
+#include "ydhost/CustomBars.h"
 #include "ydhost/Document.h"
 #include "ydhost/UIToolState.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -482,6 +484,148 @@ TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
   ydhost::ToolState::Of(*host).status[644] = 42;
   EXPECT_EQ(status(105), 42);
   Tool().End();
+}
+
+// The data bars: values typed by the user win over the clicked ones, and a
+// cleared field gives the clicked value back. A step is a click or a line
+// the scripted user says to the host (a "databar" entry).
+TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
+  struct Step {
+    double x, y;
+    const char* say;  // instead of the click
+  };
+  auto run = [&](int32_t radiusChoice, int32_t arcChoice, const std::vector<Step>& steps) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(4, radiusChoice);
+    Tool().Mode(5, arcChoice);
+    for (const Step& step : steps) {
+      if (step.say)
+        EXPECT_EQ(Say(step.say), 0) << step.say;
+      else
+        Tool().Click(WorldPt3{step.x, step.y, 0});
+    }
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  };
+  struct Case {
+    int32_t radiusChoice, arcChoice;
+    std::vector<Step> steps;
+    const char* radiusParam;
+    double radius, arcOrLength, rotation;
+  } cases[] = {
+      // A manual arc: 4 m clicked, 2.5 m typed after the radius click.
+      {1, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 0 2500"}, {0, 5000, nullptr}}, "Radius", 2.5, 90, 0},
+      // Typed before the radius click: the typed radius still wins.
+      {1, 1, {{0, 0, nullptr}, {0, 0, "databar type 0 1200"}, {4000, 0, nullptr}, {0, 5000, nullptr}}, "Radius", 1.2, 90, 0},
+      // Typed and cleared: the clicked distance again.
+      {1, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 0 2500"}, {0, 0, "databar clear 0"},
+              {0, 5000, nullptr}}, "Radius", 4, 90, 0},
+      // A radius of 0 or no number is refused; the clicked one stays.
+      {1, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 0 0"}, {0, 0, "databar type 0 wide"},
+              {0, 5000, nullptr}}, "Radius", 4, 90, 0},
+      // Typed sweep and start angle win over the third click.
+      {1, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 2 45"}, {0, 5000, nullptr}}, "Radius", 4, 45, 0},
+      {1, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 1 30"}, {0, 5000, nullptr}}, "Radius", 4, 60, 30},
+      // A left strip: the typed width and length (a sign is dropped) win.
+      {2, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 0 3000"}, {0, 0, "databar type 1 -6000"},
+              {2000, 10000, nullptr}}, "Radius", 3, 6, 0},
+      {2, 1, {{0, 0, nullptr}, {4000, 0, nullptr}, {0, 0, "databar type 1 6000"}, {0, 0, "databar clear 1"},
+              {2000, 10000, nullptr}}, "Radius", 4, 10, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.steps[2].say ? c.steps[2].say : c.steps[1].say);
+    KDObjectHandle o = run(c.radiusChoice, c.arcChoice, c.steps);
+    ASSERT_TRUE(o) << what;
+    EXPECT_NEAR(Real(o, c.radiusParam), c.radius, 1e-9) << what;
+    if (c.radiusChoice == 2)
+      EXPECT_NEAR(Real(o, "Radius2"), c.arcOrLength, 1e-9) << what;
+    else
+      EXPECT_NEAR(Real(o, "Nozzle Arc"), c.arcOrLength, 1e-9) << what;
+    EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << what;
+  }
+}
+
+// Which bar is shown, its labels, and what it reads: the arc bar while the
+// arc is drawn, the array bar once it is; the mode value typed into the
+// array bar goes to the settings at once.
+TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
+  ArrayMode(Irrigation::Extensions::kArrayByCount, 2);
+  auto shown = [&]() -> const ydhost::CustomBarRecord* {
+    ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
+    auto it = bars.bars.find(bars.active);
+    return it == bars.bars.end() ? nullptr : &it->second;
+  };
+  auto value = [&](size_t field) {
+    const ydhost::CustomBarRecord* bar = shown();
+    return bar && field < bar->fields.size() ? ydhost::ToUtf8(bar->fields[field].value) : std::string("-");
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(3, 3);  // along a path
+  Tool().Mode(4, 1);
+  Tool().Mode(5, 1);
+  ASSERT_TRUE(shown());
+  ASSERT_EQ(shown()->fields.size(), 3u);
+  EXPECT_EQ(ydhost::ToUtf8(shown()->fields[0].label), "Radius");
+  Tool().Click(WorldPt3{0, 0, 0});
+  Tool().Move(WorldPt3{0, 3000, 0});
+  // One point: the start is the direction to the cursor.
+  EXPECT_EQ(value(1).substr(0, 2), "90");
+  Tool().Click(WorldPt3{3000, 0, 0});
+  EXPECT_EQ(Say("databar type 0 2000"), 0);
+  EXPECT_EQ(value(0), "2000");
+  EXPECT_TRUE(shown()->fields[0].locked);
+  Tool().Click(WorldPt3{0, 3000, 0});
+  // Drawn: the array bar with the leg's length and the count.
+  ASSERT_TRUE(shown());
+  ASSERT_EQ(shown()->fields.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(shown()->fields[1].label), "Count");
+  // The path's leg runs from the first click.
+  Tool().Move(WorldPt3{0, 8000, 0});
+  EXPECT_EQ(value(0), "8000");
+  EXPECT_EQ(value(1), "2");
+  EXPECT_EQ(Say("databar type 1 4"), 0);
+  EXPECT_DOUBLE_EQ(AsModule([&] { return Units().GetArrayModeValue(Irrigation::Extensions::kArrayByCount); }), 4);
+  EXPECT_EQ(value(1), "4");
+  // After a click past the coverage's the leg runs from that click.
+  Tool().Click(WorldPt3{0, 8000, 0});
+  Tool().Move(WorldPt3{6000, 8000, 0});
+  EXPECT_EQ(value(0), "6000");
+  Tool().End();
+  // The tool's bars go with it.
+  EXPECT_TRUE(ydhost::CustomBars(*host).bars.empty());
+  EXPECT_EQ(ydhost::CustomBars(*host).active, 0);
+}
+
+// A length typed into the array bar fixes the leg being drawn: the preview
+// with the cursor far out is the one with the cursor at that length, until
+// the field is cleared.
+TEST_F(OutletToolTest, TypedArrayLengthFixesTheLeg) {
+  ArrayMode(Irrigation::Extensions::kArrayFixed, 1000);
+  auto previewed = [&](double y, const std::vector<std::string>& say) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(3, 3);  // along a path
+    Tool().Mode(4, 1);
+    Tool().Mode(5, 1);
+    for (auto [x, cy] : std::vector<std::pair<double, double>>{{0, 0}, {3000, 0}, {0, 3000}})
+      Tool().Click(WorldPt3{x, cy, 0});
+    for (const std::string& line : say) EXPECT_EQ(Say(line), 0) << line;
+    Tool().Move(WorldPt3{0, y, 0});
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    size_t arcs = 0;
+    for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+      if (f.op == "feedback clear") arcs = 0;
+      else if (f.op.rfind("feedback 6", 0) == 0) ++arcs;
+    }
+    Tool().End();
+    return arcs;
+  };
+  const size_t atFour = previewed(4000, {}), atTen = previewed(10000, {});
+  ASSERT_GT(atTen, atFour);
+  EXPECT_EQ(previewed(10000, {"databar type 0 4000"}), atFour);
+  EXPECT_EQ(previewed(10000, {"databar type 0 4000", "databar clear 0"}), atTen);
 }
 
 }  // namespace

@@ -328,6 +328,11 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
   // The array over the path so far, the cursor its last point.
   input.path.AddVertex(points[0]);
   for (size_t i = size_t(defining); i < points.size(); ++i) input.path.AddVertex(points[i]);
+  // A typed length fixes the leg to the cursor; its direction follows the
+  // cursor.
+  const YDPoint2D from = input.path.GetVertexAt(input.path.GetVertexCount() - 1);
+  if (fTypedArrayLength && cursor.DistanceTo(from) > 0)
+    cursor = from + (cursor - from) * (*fTypedArrayLength / cursor.DistanceTo(from));
   input.path.AddVertex(cursor);
   if (fPlacement == kPlaceRectangular || fPlacement == kPlaceTriangular) input.path.SetClosed(true);
   input.reference = points[0];
@@ -369,6 +374,9 @@ void CExtPointObjTool_EventSink::OnPointRemoved(bool restart) {
   if (IsOutlet() && (restart || GetToolPointCount() == 0)) {
     fCoverage.Reset(fPreviewRadius);
     fMassPath = YDPolygon2D();
+    fTypedArrayLength.reset();
+    if (fShownBar != kNoBar) gSDK->ActivateCustomBar(0);
+    fShownBar = kNoBar;
     Tools::ClearToolFeedback();
     gSDK->ClearHighlight();
   }

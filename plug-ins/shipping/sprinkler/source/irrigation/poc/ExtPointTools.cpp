@@ -144,6 +144,8 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     fCoverage.Reset(fPreviewRadius);
     SetConnectOnPlacement(fAction == 0);
     UpdateModeBar(0, 0);
+    CreateDataBars();
+    ResetDataBars();
   }
   return true;
 }
@@ -357,6 +359,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
       UpdateModeBar(0, 0);
     }
   }
+  if (IsOutlet()) ResetDataBars();
   DoDefault();
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/DataOutletSearchContext.h"
 #include "network/ToolSinks.h"
 #include "outlet/OutletCoverage.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/pluginsupport/CParametricCustomBar.h"
 
 namespace Irrigation::Extensions {
 
@@ -51,6 +53,12 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   bool OnEvent102() override;
   void OnPointRemoved(bool restart) override;
   bool OnUpdateModeBar(YDFC::ExtensionSupport::IToolModeBarProvider* provider, int32_t a, int32_t b) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnEvent100() override;
+  void OnCustomBarEvent1() override;
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override;
 
   double GetPreviewRadius() const { return fPreviewRadius; }
   // The outlet tool's action: 0 insert, 1 pick up, 2 mass create.
@@ -71,6 +79,11 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // The clicks the chosen coverage needs (0 when none is chosen).
   int32_t GetPointsNeeded() const;
   const COutletCoverage& GetCoverage() const { return fCoverage; }
+  // The outlet tool's data bars: which one is shown, and the array length
+  // typed into the array bar.
+  enum EDataBar : int32_t { kNoBar, kArcBar, kStripBar, kArrayBar };
+  EDataBar GetShownBar() const { return fShownBar; }
+  const std::optional<double>& GetTypedArrayLength() const { return fTypedArrayLength; }
 
  private:
   // The outlet tool's first mode group, and which group the preferences
@@ -114,6 +127,14 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // The further outlets of an array: the new outlet moves to the first
   // position, copies of it take the others and join the network there.
   void PlaceOutletArray(KDObjectHandle outlet);
+  // Data bars: made at set-up, removed when the tool ends; the bar that fits
+  // what the clicks define next is the host's current one.
+  void CreateDataBars();
+  void RemoveDataBars();
+  void ResetDataBars();
+  void FillDataBar();
+  // The array bar's mode field follows the active array mode.
+  void LabelArrayModeField();
 
   const SPointToolKind& fKind;
   double fPreviewRadius = 6 * 25.4;
@@ -136,6 +157,10 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   int32_t fArcChoice = 0;
   std::vector<SChoice> fRadii;
   std::vector<SChoice> fArcs;
+
+  YDFC::ExtensionSupport::CParametricCustomBar fArcBar, fStripBar, fArrayBar;
+  EDataBar fShownBar = kNoBar;
+  std::optional<double> fTypedArrayLength;
 };
 
 }  // namespace Irrigation::Extensions
