@@ -2,6 +2,7 @@
 // and the handling of corrupt or truncated input.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "TestSupport.h"
@@ -445,6 +446,31 @@ TEST(StreamCorruptionTest, LengthsBeyondTheDataAreReadErrors) {
     EXPECT_FALSE(c.read(in.hf)) << c.what;
     EXPECT_NE(in.hf.GetError(), 0) << c.what;
   }
+}
+
+// Counts read from a stream are checked against the bytes left; a count
+// whose byte size overflows 64 bits must be refused, not wrap and pass.
+TEST(StreamCorruptionTest, CountsAreBoundedByWhatIsLeft) {
+  Bytes s = Concat(Header0(), Bytes(48, 0));
+  ReadStream in(s);
+  ASSERT_TRUE(in.opened);
+  const int64_t left = in.hf.GetRemaining();
+  ASSERT_GE(left, 48);
+  struct Case {
+    int64_t count, bytes;
+    bool fits;
+  } cases[] = {
+      {0, 24, true},
+      {left / 24, 24, true},
+      {left / 24 + 1, 24, false},
+      {left, 1, true},
+      {left + 1, 1, false},
+      {-1, 4, false},
+      {1080863910821560320, 24, false},
+      {INT64_MAX, 2, false},
+      {INT64_MAX / 3 + 1, 3, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(in.hf.CountFits(c.count, c.bytes), c.fits) << c.count << " x " << c.bytes;
 }
 
 TEST(StreamCorruptionTest, OddStringLengthIsAFormatError) {

@@ -222,7 +222,13 @@ class HyperFile : public LibraryObject {
   // Whether `count` items read from the stream, each at least `storedBytes`
   // long there, can be in what is left of it: counts are checked this way
   // before memory is taken for them.
-  bool CountFits(int64_t count, int64_t storedBytes) { return count >= 0 && count * storedBytes <= GetRemaining(); }
+  // The product is never formed: a count near the top of the 64-bit range
+  // would overflow it and pass.
+  bool CountFits(int64_t count, int64_t storedBytes) {
+    if (count < 0) return false;
+    if (storedBytes <= 0) return GetRemaining() >= 0;
+    return count <= GetRemaining() / storedBytes;
+  }
   TransArray* GetTransArray() const { return trans_; }
   void SetReadProgress(ReadProgress cb, void* user) {
     readProgress_ = cb;
