@@ -2,6 +2,8 @@
 // globals, the operations-table wrappers and the cached host services.
 #pragma once
 
+#include <cstddef>
+
 #include "HostServices.h"
 #include "IYDUnknown.h"
 #include "YCOMOpsTable.h"
@@ -87,3 +89,23 @@ inline constexpr int kYDEntryFailed = 12;
 
 using PluginModuleMainFn = int (*)(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                    CallBackBlock* block);
+
+// One class a module offers: its id, its extension kind (null: a provider)
+// and how to make one.
+struct ModuleClassRow {
+  const YDIID* classID;
+  const YDIID* kind;
+  IYDUnknown* (*create)(CallBackBlock* block);
+};
+
+// The whole entry of a module whose classes stand in one table: registers
+// every row, creates the row the host asks for by id and deletes what the
+// module made. Every other action answers 0; a module that does work at
+// start-up or shut-down does it before calling this.
+int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
+                        const ModuleClassRow* rows, size_t count);
+template <size_t N>
+int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
+                        const ModuleClassRow (&rows)[N]) {
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, rows, N);
+}

@@ -116,20 +116,8 @@ const char* GetPluginResourceFolder() { return "kxbuilderfixture"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  switch (action) {
-    case kYDActionRegister:
-      return RegisterExtension(kBuilderClass, IID_ExtensionKindParametric, moduleInfo, true);
-    case kYDActionCreate:
-      if (iid != kBuilderClass) return kYDEntryFailed;
-      inOut = new CExtBuilder(block);
-      return 0;
-    case kYDActionDelete:
-      delete inOut;
-      inOut = nullptr;
-      return 0;
-    default:
-      return 0;
-  }
+  static const ModuleClassRow kRows[] = {
+      {&kBuilderClass, &IID_ExtensionKindParametric, [](CallBackBlock* block) -> IYDUnknown* { return new CExtBuilder(block); }},
+  };
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
 }

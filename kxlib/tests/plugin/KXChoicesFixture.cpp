@@ -62,20 +62,8 @@ const char* GetPluginResourceFolder() { return "kxchoicesfixture"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  switch (action) {
-    case kYDActionRegister:
-      return RegisterExtension(kChoicesClass, IID_ExtensionKindParametric, moduleInfo, true);
-    case kYDActionCreate:
-      if (iid != kChoicesClass) return kYDEntryFailed;
-      inOut = new CExtChoices(block);
-      return 0;
-    case kYDActionDelete:
-      delete inOut;
-      inOut = nullptr;
-      return 0;
-    default:
-      return 0;
-  }
+  static const ModuleClassRow kRows[] = {
+      {&kChoicesClass, &IID_ExtensionKindParametric, [](CallBackBlock* block) -> IYDUnknown* { return new CExtChoices(block); }},
+  };
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
 }

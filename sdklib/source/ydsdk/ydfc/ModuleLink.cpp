@@ -106,6 +106,39 @@ int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo,
   return gYCOMOps->registerExtension(moduleInfo, classID, kind, flag);
 }
 
+int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
+                        const ModuleClassRow* rows, size_t count) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  switch (action) {
+    case kYDActionRegister: {
+      // Every row is registered even when one fails; the last failure is
+      // what the host hears.
+      int result = 0;
+      for (size_t i = 0; i < count; ++i) {
+        const ModuleClassRow& row = rows[i];
+        int r = row.kind ? RegisterExtension(*row.classID, *row.kind, moduleInfo, true)
+                         : RegisterProvider(*row.classID, moduleInfo, true);
+        if (r != 0) result = r;
+      }
+      return result;
+    }
+    case kYDActionCreate:
+      for (size_t i = 0; i < count; ++i) {
+        if (*rows[i].classID != iid) continue;
+        inOut = rows[i].create(block);
+        return inOut ? 0 : kYDEntryFailed;
+      }
+      return kYDEntryFailed;
+    case kYDActionDelete:
+      delete inOut;
+      inOut = nullptr;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
 int32_t GetRegisteredClassCount(const YDIID& kind) {
   if (!gYCOMOps || !gYCOMOps->getRegisteredClassCount) return 0;
   return gYCOMOps->getRegisteredClassCount(kind);

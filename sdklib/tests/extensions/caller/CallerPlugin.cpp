@@ -68,20 +68,8 @@ const char* GetPluginResourceFolder() { return "ydextcaller"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  switch (action) {
-    case kYDActionRegister:
-      return RegisterExtension(kCallerLibraryClass, IID_ExtensionKindScriptFunctions, moduleInfo, true);
-    case kYDActionCreate:
-      if (iid != kCallerLibraryClass) return kYDEntryFailed;
-      inOut = new CExtCallerFunctions(block);
-      return 0;
-    case kYDActionDelete:
-      delete inOut;
-      inOut = nullptr;
-      return 0;
-    default:
-      return 0;
-  }
+  static const ModuleClassRow kRows[] = {
+      {&kCallerLibraryClass, &IID_ExtensionKindScriptFunctions, [](CallBackBlock* block) -> IYDUnknown* { return new CExtCallerFunctions(block); }},
+  };
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
 }
