@@ -1,0 +1,91 @@
+// The console's line syntax and dispatch, as tables of lines and answers.
+#include "console/ScriptConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quorv;
+
+namespace {
+
+struct ParseCase {
+    const char* line;
+    const char* error;
+    const char* command;
+    ScriptParams params;
+};
+
+TEST(ScriptConsole, ParsesLinesIntoTheParameterTable)
+{
+    const std::vector<ParseCase> cases = {
+        {"cmd", "", "cmd", {{"cmd", {""}}}},
+        {"cmd =5 a=1,2 b", "", "cmd", {{"a", {"1", "2"}}, {"b", {""}}, {"cmd", {"5"}}}},
+        {"  cmd\t= 5 ,6  ", "", "cmd", {{"cmd", {"5", "6"}}}},
+        {"cmd =\"a b\" c=`x=\"y\"`", "", "cmd", {{"c", {"x=\"y\""}}, {"cmd", {"a b"}}}},
+        {"cmd =\"1\"b=2", "", "cmd", {{"b", {"2"}}, {"cmd", {"1"}}}},
+        {"=x list", "", "list", {{"", {"x"}}, {"list", {""}}}},
+        {"cd cd", "identifier \"cd\" already referenced", "cd", {}},
+        {"p=1,", "missing value on right side of =", "p", {}},
+        {"p =", "missing value on right side of =", "p", {}},
+        {"p=\"open", "close quote missing", "p", {}},
+        {"\"=p\"", "invalid identifier -- identifier cannot start with \"=\"", "", {}},
+        {"   ", "", "", {}},
+    };
+    for (const ParseCase& c : cases) {
+        ScriptParams params;
+        std::string command;
+        const std::string error = ParseScriptCommand(c.line, params, command);
+        EXPECT_EQ(error, c.error) << c.line;
+        EXPECT_EQ(command, c.command) << c.line;
+        if (error.empty()) {
+            EXPECT_EQ(params, c.params) << c.line;
+        }
+    }
+}
+
+TEST(ScriptConsole, DispatchFindsTheFirstTableAndListsSimilarNames)
+{
+    std::vector<std::string> calls;
+    ScriptCommands first{{"evictLow", [&](const std::string& n, ScriptParams&) { calls.push_back("1" + n); return "low"; }}};
+    ScriptCommands second{{"evictLow", [&](const std::string&, ScriptParams&) { return "shadowed"; }},
+                          {"evictHigh", [&](const std::string&, ScriptParams& p) { return p["evictHigh"].front(); }},
+                          {"list", [&](const std::string&, ScriptParams& p) { return p.size() == 1 ? "ok" : "invalid parameters\n"; }}};
+    const std::vector<ScriptCommands> tables{first, second};
+    EXPECT_EQ(DispatchScriptCommand("evictLow", tables), "low");
+    EXPECT_EQ(calls, std::vector<std::string>{"1evictLow"});
+    EXPECT_EQ(DispatchScriptCommand("evictHigh =7", tables), "7");
+    EXPECT_EQ(DispatchScriptCommand("", tables), "");
+    EXPECT_EQ(DispatchScriptCommand(" \t ", tables), "");
+    EXPECT_EQ(DispatchScriptCommand("evict", tables),
+              "command \"evict\" unrecognized\n   similar commands:  evictLow evictHigh evictLow ");
+    EXPECT_EQ(DispatchScriptCommand("Help", tables), "command \"Help\" unrecognized");
+    EXPECT_EQ(DispatchScriptCommand("=x list", tables), "invalid parameters\n");
+    EXPECT_EQ(DispatchScriptCommand("p=1,", tables), "missing value on right side of =");
+}
+
+TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
+{
+    const std::string help = ExecuteScriptCommand(nullptr, "help =?");
+    EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
+    EXPECT_NE(help.find("   Commands from /\n? help loadResourcesFromDisk reloadShaders "), std::string::npos);
+    EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
+
+    EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk"), "diskPath required\n");
+    EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk ?").rfind("loadResourcesFromDisk *=diskPath\n", 0), 0u);
+    EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk other=1"), "diskPath required\n")
+        << "other parameters are passed over";
+
+    ReloadShadersResourcesPath() = "kept";
+    const std::string refused = ExecuteScriptCommand(nullptr, "reloadShaders foo=1");
+    EXPECT_EQ(refused.rfind("invalid parameters\nreloadShaders\n", 0), 0u);
+    EXPECT_NE(refused.find("resourcesPath=kept"), std::string::npos);
+    EXPECT_EQ(refused.substr(refused.size() - 18), "resourcesPath=kept");
+    const std::string asked = ExecuteScriptCommand(nullptr, "reloadShaders =?");
+    EXPECT_EQ(asked, refused.substr(std::string("invalid parameters\n").size()));
+    EXPECT_EQ(ReloadShadersResourcesPath(), "kept");
+    ReloadShadersResourcesPath().clear();
+}
+
+}  // namespace
