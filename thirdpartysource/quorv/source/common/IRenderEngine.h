@@ -1,13 +1,15 @@
 #pragma once
 // The render engine as the GL layer reaches it through Systems: its GL state
-// manager, its video-memory byte total and its program table. The render
-// engine implements it.
+// manager, its video-memory byte total, its program table and the removal of
+// a pair's levels. The render engine implements it.
 
 #include <cstdint>
 
 namespace Quorv {
 
 class GLStateMgr;
+class InstanceMetaData;
+class Mesh;
 class ShaderMgr;
 
 class IRenderEngine {
@@ -18,6 +20,13 @@ public:
     virtual int64_t* GetVideoMemoryTotal() = 0;
     // The engine's program table; null for an engine that draws without one.
     virtual ShaderMgr* GetShaderMgr() { return nullptr; }
+    // Takes every loaded level of the pair out of its batch (final: the pair
+    // leaves the tree for good and its storage is freed). Answers true.
+    virtual bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
+    {
+        (void)mesh, (void)instance, (void)final;
+        return true;
+    }
 };
 
 }  // namespace Quorv

@@ -1,6 +1,8 @@
 #include "geometryengine/Octree.h"
 
 #include "common/EngineExceptions.h"
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/GraphicObject.h"
@@ -203,6 +205,8 @@ OctNode::~OctNode()
         delete batch;
     for (Batch* batch : fBigBatches)
         delete batch;
+    fBatches.clear();
+    fBigBatches.clear();
     for (OctNode* child : fChildren)
         delete child;
 }
@@ -382,6 +386,143 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
     rd->fOctNode = this;
     fContentDirty = 1;
     return result;
+}
+
+namespace {
+
+template <typename List, typename SetIndex>
+void SwapRemove(List& list, size_t position, SetIndex setIndex)
+{
+    if (position + 1 != list.size()) {
+        list[position] = list.back();
+        setIndex(list[position], position);
+    }
+    list.pop_back();
+}
+
+bool RemoveLODMeshes(Systems* systems, Mesh& mesh, InstanceMetaData& instance, bool final)
+{
+    IRenderEngine* engine = systems != nullptr ? systems->GetRenderEngine() : nullptr;
+    return engine != nullptr && engine->RemoveLODMeshes(mesh, instance, final);
+}
+
+}  // namespace
+
+OctInsertResult OctNode::RemoveFromObjectList(Mesh& mesh, InstanceMetaData& instance)
+{
+    static const char* const kName = "Quorv::OctNode::RemoveFromObjectList";
+    RenderData* rd = instance.RenderData(mesh);
+    auto& list = (rd->fOctreeFlags & 0x01) ? fBigObjects : fObjects;
+    if (!VERIFYMSG(kName, __LINE__, rd->fObjectIndex < list.size(), "invalid octnodeIndex"))
+        return {};
+    if (!VERIFYMSG(kName, __LINE__, list[rd->fObjectIndex] == MeshInstancePair(&mesh, &instance),
+                   "mixed up indices.  maybe obj has 2 meshes with same fID?"))
+        return {};
+    OctInsertResult result;
+    result.fInserted = 1;
+    RemoveLODMeshes(fSystems, mesh, instance, true);
+    VERIFYMSG(kName, __LINE__, !mesh.fDetailLevels.empty(),
+              "no tessellations.  how was this mesh inserted in the first place");
+    result.fVertices = static_cast<uint32_t>(VertexEstimate(mesh));
+    SwapRemove(list, rd->fObjectIndex, [](const MeshInstancePair& moved, size_t position) {
+        moved.second->RenderData(*moved.first)->fObjectIndex = position;
+    });
+    rd->fObjectIndex = kNullKey;
+    if (rd->fHighPriorityIndex != kNullKey) {
+        const bool listed = rd->fHighPriorityIndex < fHighPriorityStreamToVRAM.size() &&
+                            fHighPriorityStreamToVRAM[rd->fHighPriorityIndex] == MeshInstancePair(&mesh, &instance);
+        if (VERIFYMSG(kName, __LINE__, listed, " ")) {
+            SwapRemove(fHighPriorityStreamToVRAM, rd->fHighPriorityIndex,
+                       [](const MeshInstancePair& moved, size_t position) {
+                           moved.second->RenderData(*moved.first)->fHighPriorityIndex = position;
+                       });
+            rd->fHighPriorityIndex = kNullKey;
+        }
+    }
+    VERIFYMSG(kName, __LINE__, fObjects.size() + fBigObjects.size() >= fHighPriorityStreamToVRAM.size(),
+              "mismanagement of fHighPriorityStreamToVRAM");
+    return result;
+}
+
+void OctNode::SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index)
+{
+    if (VERIFYMSG("Quorv::OctNode::setVisibleObjectIndex", __LINE__, pair.first && pair.second,
+                  "Either mesh or instance is null when it shouldn't be."))
+        pair.second->RenderData(*pair.first)->fVisibleIndex = index;
+}
+
+void OctNode::RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance)
+{
+    RenderData* rd = instance.RenderData(mesh);
+    const bool large = (rd->fOctreeFlags & 0x01) != 0;
+    std::vector<MeshInstancePair>* list = nullptr;
+    if (rd->fOctreeFlags & 0x02)
+        list = large ? &fBigUnbatchableObjects : &fUnbatchableObjects;
+    else if (rd->fOctreeFlags & 0x04)
+        list = large ? &fBigAlphaObjects : &fAlphaObjects;
+    if (list != nullptr && rd->fListIndex < list->size()) {
+        SwapRemove(*list, rd->fListIndex, [](const MeshInstancePair& moved, size_t position) {
+            moved.second->RenderData(*moved.first)->fListIndex = static_cast<uint32_t>(position);
+        });
+        rd->fListIndex = kNoIndex32;
+    }
+    if (!fVisUnbatchableObjects.empty() && !large && (rd->fOctreeFlags & 0x02) && rd->fVisibleIndex != kNoIndex32 &&
+        rd->fVisibleIndex < fVisUnbatchableObjects.size()) {
+        const uint32_t position = rd->fVisibleIndex;
+        SetVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
+        if (position + 1 != fVisUnbatchableObjects.size()) {
+            fVisUnbatchableObjects[position] = fVisUnbatchableObjects.back();
+            SetVisibleObjectIndex(fVisUnbatchableObjects[position], position);
+        }
+        fVisUnbatchableObjects.pop_back();
+    }
+    if (list != nullptr)
+        VERIFYMSG("Quorv::OctNode::RemoveObjectFromSpecialList", __LINE__,
+                  fUnbatchableObjects.size() >= fVisUnbatchableObjects.size(), "bad");
+}
+
+uint8_t OctNode::RemoveMesh(Mesh& mesh, InstanceMetaData& instance)
+{
+    static const char* const kName = "Quorv::OctNode::RemoveMesh";
+    const bool hadChildren = fHasChildren != 0;
+    const OctInsertResult removed = RemoveFromObjectList(mesh, instance);
+    RemoveObjectFromSpecialList(mesh, instance);
+    uint32_t& counter = hadChildren ? fLargeVerticesInserted : fVerticesInserted;
+    counter -= removed.fVertices;
+    VERIFYMSG(kName, __LINE__, static_cast<int32_t>(fVerticesInserted) >= 0,
+              "Problem with vertex counting.\nRemoving this object has made fVerticesInserted negative");
+    VERIFYMSG(kName, __LINE__, static_cast<int32_t>(fLargeVerticesInserted) >= 0,
+              "Problem with vertex counting.\nRemoving this object has made fLargeVerticesInserted negative");
+    if (removed.fVertices > 0)
+        for (OctNode* ancestor = fParent; ancestor != nullptr; ancestor = ancestor->fParent)
+            ancestor->fChildVertices -= removed.fVertices;
+    fContentDirty = 1;
+    instance.RenderData(mesh)->fOctNode = nullptr;
+    return removed.fInserted;
+}
+
+bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance)
+{
+    octree.fNeedsUpdate = 1;
+    uint32_t meshClass = kNoClass;
+    for (uint32_t c = kSolidClass; c <= kPointClass && meshClass == kNoClass; ++c)
+        if (DisplayModeHasMeshClass(octree.fDisplayMode, c))
+            meshClass = c;
+    if (meshClass == kNoClass || object.ClassState(meshClass) != kLevelBuilt)
+        return false;
+    bool removed = false;
+    for (Mesh& mesh : object.MeshesOfClass(meshClass)) {
+        if (!instance.HasRenderData(mesh))
+            continue;
+        auto* node = static_cast<OctNode*>(instance.RenderData(mesh)->fOctNode);
+        if (node != nullptr && node->fOctree == &octree)
+            removed = node->RemoveMesh(mesh, instance) != 0 || removed;
+    }
+    if (removed) {
+        instance.fFlags &= ~0x20;
+        octree.fNeedsMerge = 1;
+    }
+    return removed;
 }
 
 void OctNode::ExpandToObject(Mesh& mesh, InstanceMetaData& instance)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -68,6 +69,9 @@ void WorldBox(const Mesh& mesh, const InstanceMetaData& instance, double center[
 uint64_t VertexEstimate(const Mesh& mesh);
 // {translucent, alpha}; also stored in the mesh's alpha and sorting bytes.
 std::pair<bool, bool> ClassifyTransparency(Mesh& mesh);
+// Takes the instance's meshes of the octree's class out of their nodes of
+// this octree; answers whether any was removed.
+bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance);
 
 class OctNode {
 public:
@@ -88,6 +92,10 @@ public:
     // Sets the node box and its centre and half size.
     void SetBox(const double min[3], const double max[3]);
 
+    // Takes one pair out of this node's lists (and its levels out of the
+    // render engine); answers whether it was in the all-objects lists.
+    uint8_t RemoveMesh(Mesh& mesh, InstanceMetaData& instance);
+
     OctNodeCulling& GetCulling(uint64_t key);
     OctNodeCulling* FindCulling(uint64_t key);
 
@@ -99,8 +107,8 @@ public:
     void* fOcclusionQuery = nullptr;
     uint8_t fRetestInterval = 0;
     std::mutex fQueueLock;
-    std::vector<Batch*> fBatches;
-    std::vector<Batch*> fBigBatches;
+    std::list<Batch*> fBatches;     // batches of the leaf objects; each knows its entry
+    std::list<Batch*> fBigBatches;  // batches of the large objects
     std::vector<MeshInstancePair> fHighPriorityStreamToVRAM;
     int64_t fCreationTime = 0;
     uint8_t fFirstPointSet = 0;
@@ -131,6 +139,9 @@ public:
 
 private:
     void File(Mesh& mesh, InstanceMetaData& instance, bool large);
+    OctInsertResult RemoveFromObjectList(Mesh& mesh, InstanceMetaData& instance);
+    void RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance);
+    void SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
     void Loosen(int octant);
 };
 

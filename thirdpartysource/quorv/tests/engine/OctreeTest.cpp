@@ -3,6 +3,7 @@
 // pairs are filed into a node's lists, the node walk and the bounds updates.
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
+#include "common/Systems.h"
 
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
@@ -14,7 +15,6 @@
 #include <vector>
 
 using namespace Quorv;
-using namespace QuorvTest;
 
 namespace {
 
@@ -52,15 +52,15 @@ protected:
     RenderData& Record(const Pair& p) { return *p.instance->RenderData(*p.mesh); }
     OctNode* NodeOf(const Pair& p) { return static_cast<OctNode*>(Record(p).fOctNode); }
 
-    TestRenderEngine fEngine;
+    Systems fSystems;
     std::vector<std::unique_ptr<GraphicObject>> fObjects;
-    Octree fOctree{&fEngine.systems, 4097, 0, 0};  // goes before the objects
+    Octree fOctree{&fSystems, 4097, 0, 0};  // goes before the objects
 };
 
 TEST(Scene, MakesItsElevenOctreesWithTheirParameters)
 {
-    TestRenderEngine engine;
-    Scene scene(&engine.systems, 3, 5, 77);
+    Systems systems;
+    Scene scene(&systems, 3, 5, 77);
     struct Expected {
         uint16_t mode;
         uint8_t selector;
@@ -112,7 +112,7 @@ TEST_F(OctreeTest, TheFirstObjectMakesARootSizedByItsLargestHalfSize)
         double rootHalf;
     };
     for (const Case c : {Case{3, 1024}, Case{1024, 1024}, Case{1500, 2048}, Case{4096.5, 8192}}) {
-        Octree octree(&fEngine.systems, 4097, 0, 0);
+        Octree octree(&fSystems, 4097, 0, 0);
         Pair p = Add(10, 20, 30, 1, c.half, 2);
         ASSERT_TRUE(octree.InsertMesh(*p.mesh, *p.instance)) << c.half;
         ASSERT_EQ(octree.fRoots.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(OctreeTest, ALeafRootTakesObjectsOnItsFaceAndGrowsForOthers)
 
     // The same pair again changes nothing; straight into a node it is refused with 2.
     EXPECT_FALSE(fOctree.InsertMesh(*first.mesh, *first.instance));
-    LogCapture log;
+    QuorvTest::LogCapture log;
     OctInsertResult result;
     const double c[3] = {0, 0, 0}, h[3] = {1, 1, 1};
     EXPECT_EQ(fOctree.fRoots[0].root->InsertMesh(*first.mesh, *first.instance, c, h, result), 2);
@@ -236,8 +236,8 @@ TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)
         {"opacity just above 0.99", true, 0.991f, 0, 0, true, false, false},
     };
     for (const Case& c : cases) {
-        AdvancedPath path(c.shaderPath);
-        Octree octree(&fEngine.systems, 4097, 0, 0);
+        QuorvTest::AdvancedPath path(c.shaderPath);
+        Octree octree(&fSystems, 4097, 0, 0);
         Pair p = Add(0, 0, 0, 1, 1, 1);
         p.mesh->fColor[3] = c.opacity;
         p.mesh->fFlags = c.flags;
@@ -302,7 +302,7 @@ TEST_F(OctreeTest, TheWalkVisitsParentsFirstAndForgetsDyingNodes)
     const std::vector<OctNode*> expected{fOctree.fInteractiveRoot, fOctree.fRoots[1].root, grown, first,
                                          first->fChildren[7], first->fChildren[0]};
     EXPECT_EQ(order, expected);
-    Octree empty(&fEngine.systems, 2, 0, 0);
+    Octree empty(&fSystems, 2, 0, 0);
     int visits = 0;
     empty.ForEachNode([&](OctNode*) { ++visits; });
     EXPECT_EQ(visits, 0);
@@ -324,7 +324,7 @@ TEST_F(OctreeTest, TheWalkVisitsParentsFirstAndForgetsDyingNodes)
 
 TEST_F(OctreeTest, ContentBoundsFollowTheObjectsAndTheChildren)
 {
-    AdvancedPath path(true);
+    QuorvTest::AdvancedPath path(true);
     Pair a = Add(10, 20, 30, 1, 2, 3);
     ASSERT_TRUE(fOctree.InsertMesh(*a.mesh, *a.instance));
     OctNode* root = fOctree.fRoots[0].root;
@@ -366,7 +366,7 @@ TEST_F(OctreeTest, InsertObjectTakesTheBuiltMeshesOfItsClassForItsSelector)
     EXPECT_EQ(fOctree.fNeedsUpdate, 1);
     EXPECT_NE(NodeOf(solid), nullptr);
 
-    Octree wires(&fEngine.systems, 2052, 0, 0);
+    Octree wires(&fSystems, 2052, 0, 0);
     EXPECT_FALSE(wires.InsertObject(*solid.object, *solid.instance)) << "a wireframe octree takes no solids";
     Pair wire = Add(0, 0, 0, 1, 1, 1, 4, kWireClass);
     wire.object->SetClassState(kWireClass, 8);
