@@ -13,7 +13,6 @@
 #include "graphicsengine/Material.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -26,18 +25,6 @@ namespace {
 
 constexpr double kTooFar = 1e15;
 constexpr int32_t kLevelBuilt = 8;
-
-bool ShaderPath()
-{
-    return RenderingCapabilities::Instance().advancedRendering != 0;
-}
-
-int64_t NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool TooFar(const Mesh& mesh)
 {
@@ -185,7 +172,7 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh)
 OctNode::OctNode(const double min[3], const double max[3], OctNode* parent, uint16_t displayMode, Octree* octree,
                  Systems* systems)
     : fRetestInterval(FirstRetestInterval()),
-      fCreationTime(NowNanoseconds()),
+      fCreationTime(SteadyNanoseconds()),
       fParent(parent),
       fDisplayMode(displayMode),
       fOctree(octree),
@@ -246,7 +233,7 @@ void OctNode::File(Mesh& mesh, InstanceMetaData& instance, bool large)
 {
     RenderData* rd = instance.RenderData(mesh);
     const auto [translucent, alpha] = ClassifyTransparency(mesh);
-    const bool batchable = !Special(mesh) && !alpha && (large || ShaderPath()) && mesh.fGraphicObject != nullptr &&
+    const bool batchable = !Special(mesh) && !alpha && (large || ShaderPathInUse()) && mesh.fGraphicObject != nullptr &&
                            mesh.fGraphicObject->fInteractive == 0 && mesh.fGraphicObject->fMeshDataValue == 0.0;
     const MeshInstancePair pair{&mesh, &instance};
     if (!translucent && alpha && (mesh.fFlags & 0x600) == 0) {
@@ -293,7 +280,7 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
             }
             result.fInserted = 1;
             fVerticesInserted += static_cast<uint32_t>(vertices);
-            if (ShaderPath()) {
+            if (ShaderPathInUse()) {
                 rd->fObjectIndex = fObjects.size();
                 fObjects.push_back({&mesh, &instance});
                 if (StreamFirst(mesh, instance)) {

@@ -12,25 +12,12 @@
 #include "gl/GLWrappers.h"
 #include "gl/RenderingCapabilities.h"
 
-#include <chrono>
 #include <iterator>
 #include <thread>
 
 namespace Quorv {
 
 namespace {
-
-bool ShaderPath()
-{
-    return RenderingCapabilities::Instance().advancedRendering != 0;
-}
-
-int64_t NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Vertex format of a render type's backings: 32 bytes for lines and points.
 int32_t FormatFor(const Mesh& mesh)
@@ -139,7 +126,7 @@ bool RenderBackings::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t le
         }
         std::lock_guard<std::recursive_mutex> levelLock(rd->fLevelLock);
         if (LODIndexedData* data = LevelOf(*rd, level))
-            data->fInsertTime = NowNanoseconds();
+            data->fInsertTime = SteadyNanoseconds();
         return true;
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(__LINE__, __FILE__);
@@ -297,7 +284,7 @@ bool RenderBackings::FlushAllBackings()
 
 bool RenderBackings::UpdateAllBackings(const bool* cancel, std::function<void()> job)
 {
-    if (!ShaderPath())
+    if (!ShaderPathInUse())
         return false;
     const bool onGLThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
     const ChangeOptions options = Options(onGLThread, true, false, std::move(job));
@@ -321,7 +308,7 @@ bool RenderBackings::UpdateAllBackings(const bool* cancel, std::function<void()>
 
 void RenderBackings::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
 {
-    if (!ShaderPath())
+    if (!ShaderPathInUse())
         return;
     ForEachBatchBacking([&](BatchBacking* backing) {
         ProcessChanges(*backing, false);

@@ -77,8 +77,9 @@ TEST_F(LightCheck, RebuildsOnlyWhenWhatTheLitProgramsDependOnChanged)
             << step.what;
         EXPECT_EQ(state.fLightTotal, step.spot + step.directional + step.point) << step.what;
         EXPECT_EQ(DirectionalDefine(), step.directionalDefine) << step.what;
-        if (!step.rebuilt)
+        if (!step.rebuilt) {
             EXPECT_EQ(fShaders->ShaderAt(3), lit) << step.what << ": nothing recreated";
+        }
         EXPECT_EQ(fShaders->ProgramsDirty(), step.dirty && !step.rebuilt) << step.what;
     }
     EXPECT_EQ(state.fLastCasterCount, 4u);
