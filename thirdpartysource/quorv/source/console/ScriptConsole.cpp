@@ -1,7 +1,13 @@
 #include "console/ScriptConsole.h"
 
+#include "common/EngineSettings.h"
 #include "common/Systems.h"
 #include "enginecore/EngineResources.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace Quorv {
 
@@ -124,6 +130,112 @@ std::string ExecuteScriptCommand(Systems* systems, const std::string& line)
     return DispatchScriptCommand(line, {root->GetCommands()});
 }
 
+bool ReadScriptInt(const std::string& text, int32_t& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ReadScriptDouble(const std::string& text, double& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || errno == ERANGE)
+        return false;
+    value = number;
+    return true;
+}
+
+namespace {
+
+std::string SixDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+}  // namespace
+
+// The shared rules of the setting commands: a query answers the current
+// value, "?" the help text, a readable number sets the field ("ok"); two or
+// more parameters, or an unreadable number, change nothing.
+template <typename Field>
+std::string HandleBoolSetting(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value.empty())
+        return static_cast<bool>(field) ? "1" : "0";
+    if (value == "?")
+        return help;
+    int32_t number = 0;
+    if (!ReadScriptInt(value, number))
+        return "invalid value\n";
+    field = number == 1;
+    return "ok";
+}
+
+template <typename Field>
+std::string HandleIntSetting(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value.empty())
+        return std::to_string(static_cast<int32_t>(field));
+    if (value == "?")
+        return help;
+    int32_t number = 0;
+    if (!ReadScriptInt(value, number))
+        return "invalid value\n";
+    field = number;
+    return "ok";
+}
+
+template <typename Field>
+std::string HandleDoubleSetting(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.count("?") != 0)
+        return help;
+    if (value.empty())
+        return SixDecimals(field);
+    if (value == "?")
+        return help;
+    double number = 0;
+    if (!ReadScriptDouble(value, number))
+        return "invalid value\n";
+    field = number;
+    return "ok";
+}
+
+std::string RootCon::EntityBufferMultiplier(const std::string& name, ScriptParams& params)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    auto& field = EngineSettings::Get().entityBufferMultiplier;
+    if (value.empty())
+        return SixDecimals(field);
+    if (value == "help")
+        return "entityBufferMultiplier influences the size of the buffers in Quorv's Heap allocator. Larger "
+               "multipliers potentially waste memory, while the smaller numbers could cause performance hits";
+    double number = 0;
+    if (!ReadScriptDouble(value, number))
+        return "bad value";
+    field = number;
+    return "ok";
+}
+
 std::string& ReloadShadersResourcesPath()
 {
     static std::string path;
@@ -143,6 +255,54 @@ ScriptCommands RootCon::GetCommands()
     commands["?"] = commands["help"];
     commands["loadResourcesFromDisk"] = std::bind(&RootCon::LoadResourcesFromDisk, this, _1, _2);
     commands["reloadShaders"] = std::bind(&RootCon::ReloadShaders, this, _1, _2);
+
+    struct Switch {
+        const char* name;
+        Relaxed<bool> EngineSettings::*field;
+        const char* help;
+    };
+    static const Switch kSwitches[] = {
+        {"occlusionCullingEnabled", &EngineSettings::occlusionCullingEnabled,
+         "occlusionCullingEnabled = 1\n   specifies whether occlusion culling should run.  Occlusion culling is a "
+         "technique to quickly determine  which objects are not visible because opaque objects are blocking the "
+         "viewer's line-of-sight to said objects"},
+        {"viewFrustumCullingEnabled", &EngineSettings::viewFrustumCullingEnabled,
+         "viewFrustumCullingEnabled = 1\n   specifies whether view-frustum culling should run.  View-frustum culling "
+         "is a technique to quickly determine  which objects are not visible because they are out-of-view (beside, "
+         "behind, above, or below the viewer)"},
+        {"clipPlaneCullingEnabled", &EngineSettings::clipPlaneCullingEnabled,
+         "clipPlaneCullingEnabled = 1\n   disable to prevent culling due to clip cube or other clip planes"},
+        {"nonBatchDrawnPlanarObjectQueueEnabled", &EngineSettings::nonBatchDrawnPlanarObjectQueueEnabled,
+         "nonBatchDrawnPlanarObjectQueueEnabled = #\n   disable to prevent non-batch-drawn planar objects from being "
+         "queued for render."},
+        {"octnodeSplitEnabled", &EngineSettings::octnodeSplitEnabled,
+         "octnodeSplitEnabled = 1\n   determines whether octnodes will split when they reach the appropriate vertex "
+         "threshold"},
+        {"octnodeMergeEnabled", &EngineSettings::octnodeMergeEnabled,
+         "octnodeMergeEnabled = 1\n   determines whether octnodes will merge when they reach the appropriate vertex "
+         "threshold"},
+        {"quorvNoOp", &EngineSettings::quorvNoOp,
+         "quorvNoOp = #\n   if set to 1, prevents quorv from doing anything except running console commands."},
+    };
+    for (const Switch& s : kSwitches)
+        commands[s.name] = [s](const std::string& name, ScriptParams& params) {
+            return HandleBoolSetting(name, params, EngineSettings::Get().*(s.field), s.help);
+        };
+    commands["numTessellationThreads"] = [](const std::string& name, ScriptParams& params) {
+        return HandleIntSetting(name, params, EngineSettings::Get().numTessellationThreads,
+                                "   numTessellationThreads=# (default 3)\n      set the number of concurrent "
+                                "tessellation threads");
+    };
+    commands["meshBoundsExpandPercent"] = [](const std::string& name, ScriptParams& params) {
+        return HandleDoubleSetting(
+            name, params, EngineSettings::Get().meshBoundsExpandPercent,
+            "   meshBoundsExpandPercent (=# | compute)\n      (default 0.05) A mesh has various representations "
+            "(LODs) and each has a slightly different bounding volume.  The mesh itself needs a single bounds for "
+            "various culling purposes.  This variable inflates the lowest LODs bounds by some small percentage to "
+            "address culling\n      compute:  calculates and prints the optimal meshBoundsExpandPercent for the "
+            "current scene");
+    };
+    commands["entityBufferMultiplier"] = std::bind(&RootCon::EntityBufferMultiplier, this, _1, _2);
     return commands;
 }
 

@@ -4,6 +4,7 @@
 // directories offer commands by name. Every failure is an answer text; the
 // console never throws to its caller.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,7 @@ public:
     ScriptCommands GetCommands() override;
 
     std::string Help(const std::string& name, ScriptParams& params);
+    std::string EntityBufferMultiplier(const std::string& name, ScriptParams& params);
     std::string LoadResourcesFromDisk(const std::string& name, ScriptParams& params);
     std::string ReloadShaders(const std::string& name, ScriptParams& params);
 };
@@ -62,6 +64,12 @@ std::string ParseScriptCommand(const std::string& line, ScriptParams& params, st
 std::string DispatchScriptCommand(const std::string& line, const std::vector<ScriptCommands>& tables);
 // Runs one command line against a fresh root directory.
 std::string ExecuteScriptCommand(Systems* systems, const std::string& line);
+
+// Reads a decimal 32-bit integer or a double as the C library does (leading
+// blanks, a sign, trailing characters ignored); false without digits or
+// out of range.
+bool ReadScriptInt(const std::string& text, int32_t& value);
+bool ReadScriptDouble(const std::string& text, double& value);
 
 // The resources path that "reloadShaders" keeps between calls.
 std::string& ReloadShadersResourcesPath();

@@ -1,4 +1,5 @@
 // The console's line syntax and dispatch, as tables of lines and answers.
+#include "common/EngineSettings.h"
 #include "console/ScriptConsole.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,11 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
 {
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
-    EXPECT_NE(help.find("   Commands from /\n? help loadResourcesFromDisk reloadShaders "), std::string::npos);
+    EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
+              "   Commands from /\n? clipPlaneCullingEnabled entityBufferMultiplier help loadResourcesFromDisk "
+              "meshBoundsExpandPercent nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads "
+              "occlusionCullingEnabled octnodeMergeEnabled octnodeSplitEnabled quorvNoOp reloadShaders "
+              "viewFrustumCullingEnabled ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk"), "diskPath required\n");
@@ -86,6 +91,76 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     EXPECT_EQ(asked, refused.substr(std::string("invalid parameters\n").size()));
     EXPECT_EQ(ReloadShadersResourcesPath(), "kept");
     ReloadShadersResourcesPath().clear();
+}
+
+}  // namespace
+
+namespace {
+
+class SettingCommands : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        auto& s = EngineSettings::Get();
+        s.occlusionCullingEnabled = true;
+        s.viewFrustumCullingEnabled = true;
+        s.octnodeMergeEnabled = true;
+        s.quorvNoOp = false;
+        s.numTessellationThreads = 3;
+        s.meshBoundsExpandPercent = 0.3;
+        s.entityBufferMultiplier = 2.0;
+    }
+    std::string Run(const std::string& line) { return ExecuteScriptCommand(nullptr, line); }
+};
+
+TEST_F(SettingCommands, SwitchesFollowTheQueryHelpSetAndRefuseRules)
+{
+    struct Case {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"occlusionCullingEnabled", "1"},
+        {"occlusionCullingEnabled =0", "ok"},
+        {"occlusionCullingEnabled", "0"},
+        {"occlusionCullingEnabled =1x", "ok"},  // trailing characters are ignored
+        {"occlusionCullingEnabled", "1"},
+        {"occlusionCullingEnabled =2", "ok"},  // only exactly 1 switches on
+        {"occlusionCullingEnabled", "0"},
+        {"occlusionCullingEnabled =abc", "invalid value\n"},
+        {"occlusionCullingEnabled =1 extra", "invalid parameters\n"},
+        {"occlusionCullingEnabled", "0"},
+        {"octnodeMergeEnabled =0", "ok"},
+        {"viewFrustumCullingEnabled", "1"},
+        {"octnodeMergeEnabled", "0"},
+        {"quorvNoOp =1", "ok"},
+        {"quorvNoOp =0", "ok"},
+        {"numTessellationThreads", "3"},
+        {"numTessellationThreads =5", "ok"},
+        {"numTessellationThreads", "5"},
+        {"numTessellationThreads =99999999999", "invalid value\n"},
+        {"numTessellationThreads =-2", "ok"},
+        {"numTessellationThreads", "-2"},
+        {"meshBoundsExpandPercent", "0.300000"},
+        {"meshBoundsExpandPercent =0.05 other", "ok"},  // no parameter-count check
+        {"meshBoundsExpandPercent", "0.050000"},
+        {"meshBoundsExpandPercent =x", "invalid value\n"},
+        {"entityBufferMultiplier", "2.000000"},
+        {"entityBufferMultiplier =?", "bad value"},
+        {"entityBufferMultiplier =1.5", "ok"},
+        {"entityBufferMultiplier", "1.500000"},
+        {"entityBufferMultiplier =1 b", "invalid parameters\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.line), c.reply) << c.line;
+    EXPECT_FALSE(EngineSettings::Get().occlusionCullingEnabled);
+    EXPECT_EQ(static_cast<int32_t>(EngineSettings::Get().numTessellationThreads), -2);
+    EXPECT_DOUBLE_EQ(EngineSettings::Get().entityBufferMultiplier, 1.5);
+
+    EXPECT_EQ(Run("octnodeSplitEnabled =?").rfind("octnodeSplitEnabled = 1\n   determines", 0), 0u);
+    EXPECT_EQ(Run("meshBoundsExpandPercent ?"), Run("meshBoundsExpandPercent =?"));
+    EXPECT_EQ(Run("entityBufferMultiplier =help").rfind("entityBufferMultiplier influences", 0), 0u);
+    EXPECT_EQ(Run("numTessellationThreads =?").rfind("   numTessellationThreads=# (default 3)", 0), 0u);
 }
 
 }  // namespace
