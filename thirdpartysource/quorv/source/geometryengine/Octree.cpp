@@ -814,4 +814,13 @@ std::array<Octree*, 11> Scene::Octrees() const
             fLargeScreenOctree.get(), fPointOctree.get()};
 }
 
+bool IsValidOctNode(const std::vector<Scene*>& scenes, const void* node)
+{
+    bool found = false;
+    for (Scene* scene : scenes)
+        for (Octree* octree : scene->Octrees())
+            octree->ForEachNode([&](OctNode* candidate) { found = found || candidate == node; });
+    return found;
+}
+
 }  // namespace Quorv

@@ -220,4 +220,8 @@ public:
     uint64_t fKey = 0;
 };
 
+// Whether `node` is a live node of any octree of the scenes (the console's
+// check before it follows a node address it was given).
+bool IsValidOctNode(const std::vector<Scene*>& scenes, const void* node);
+
 }  // namespace Quorv

@@ -322,6 +322,21 @@ TEST_F(OctreeTest, TheWalkVisitsParentsFirstAndForgetsDyingNodes)
         Record(p).fOctNode = nullptr;
 }
 
+TEST_F(OctreeTest, OnlyLiveNodesOfTheScenesAreValid)
+{
+    Scene scene(&fSystems, 0, 1, 2);
+    Pair p = Add(0, 0, 0, 1, 1, 1);
+    ASSERT_TRUE(scene.fPointOctree->InsertMesh(*p.mesh, *p.instance));
+    OctNode* node = NodeOf(p);
+    EXPECT_TRUE(IsValidOctNode({&scene}, node));
+    Pair q = Add(0, 0, 0, 1, 1, 1);
+    ASSERT_TRUE(fOctree.InsertMesh(*q.mesh, *q.instance));
+    EXPECT_FALSE(IsValidOctNode({&scene}, NodeOf(q))) << "a node of another octree";
+    EXPECT_FALSE(IsValidOctNode({}, node));
+    Record(p).fOctNode = nullptr;
+    Record(q).fOctNode = nullptr;
+}
+
 TEST_F(OctreeTest, ContentBoundsFollowTheObjectsAndTheChildren)
 {
     QuorvTest::AdvancedPath path(true);
