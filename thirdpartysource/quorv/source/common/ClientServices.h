@@ -13,6 +13,8 @@ public:
     // false: make the background context current on the calling thread, answering
     // whether it now is; true: the caller is done, release it from this thread.
     virtual bool ActivateBackgroundContext(bool release) = 0;
+    // Asks the host to draw a new frame (new data was published).
+    virtual void RequestRedraw() {}
 };
 
 }  // namespace Quorv

@@ -1,12 +1,16 @@
 #pragma once
 // The render engine as the GL layer reaches it through Systems: its GL state
-// manager and its video-memory byte total. The render engine implements it.
+// manager, its video-memory byte total, its program table and the removal of
+// a pair's levels. The render engine implements it.
 
 #include <cstdint>
 
 namespace Quorv {
 
 class GLStateMgr;
+class InstanceMetaData;
+class Mesh;
+class ShaderMgr;
 
 class IRenderEngine {
 public:
@@ -14,6 +18,15 @@ public:
     virtual GLStateMgr* GetGLStateMgr() = 0;
     // Bytes of textures and buffers the engine has in video memory.
     virtual int64_t* GetVideoMemoryTotal() = 0;
+    // The engine's program table; null for an engine that draws without one.
+    virtual ShaderMgr* GetShaderMgr() { return nullptr; }
+    // Takes every loaded level of the pair out of its batch (final: the pair
+    // leaves the tree for good and its storage is freed). Answers true.
+    virtual bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
+    {
+        (void)mesh, (void)instance, (void)final;
+        return true;
+    }
 };
 
 }  // namespace Quorv

@@ -31,6 +31,10 @@ public:
     // GL thread) while this is set, otherwise step by step on the GL thread.
     bool UsesTwoPhaseBackingChanges() const { return fTwoPhaseBackingChanges; }
     void SetTwoPhaseBackingChanges(bool twoPhase) { fTwoPhaseBackingChanges = twoPhase; }
+    // Levels are streamed to video memory as they are published, so change
+    // handling runs one immediate pass at a time.
+    bool UsesStreaming() const { return fStreaming; }
+    void SetStreaming(bool streaming) { fStreaming = streaming; }
     // The thread that owns the main GL context; the creating thread until set.
     void SetMainThreadID(std::thread::id id) { fMainThread = id; }
 
@@ -41,6 +45,7 @@ private:
     std::thread::id fMainThread;
     bool fBackgroundContextAvailable = false;
     bool fTwoPhaseBackingChanges = false;
+    bool fStreaming = false;
 };
 
 }  // namespace Quorv

@@ -1,24 +1,80 @@
 #pragma once
-// The engine core's camera record as the tessellation order reads it: view
-// and projection matrices (column-major), eye position, view direction and
-// the projection type.
+// The engine's camera record, a plain value copied wherever it is stored:
+// matrices (column-major 4 x 4 doubles), the clip planes, the viewport, the
+// view parameters the host gave, the keys that tie it to a scene and to its
+// culling records, and the working fields of a frame (frustum planes, depth
+// range, the culled and suspended flags).
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Quorv {
 
-struct Camera {
-    double fViewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double fProjectionMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double fEye[3] = {0, 0, 0};
-    double fViewDirection[3] = {0, 0, -1};
-    int32_t fProjectionType = 0;  // 1: the perspective scoring of the tessellation order
+// out = a x b of two column-major 4 x 4 matrices (out may be a or b).
+void MultiplyMatrices(const double a[16], const double b[16], double out[16]);
 
-    bool SameView(const Camera& other) const
-    {
-        return std::equal(fViewMatrix, fViewMatrix + 16, other.fViewMatrix);
-    }
+struct Camera {
+    double fViewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};        // world to eye
+    double fProjectionMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // eye to clip space
+    std::vector<std::array<double, 4>> fClipPlanes;     // a, b, c, d
+    std::vector<std::array<float, 4>> fViewClipPlanes;  // as handed to GL
+    bool fPrimary = false;                              // element 0 of the main camera list
+    int32_t fViewport[4] = {0, 0, 0, 0};                // x, y, width, height
+    double fPostProjectionMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double fCombinedMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // post x projection x view
+    int32_t fProjectionType = 0;                        // 1: perspective
+    double fPlanRotation = 0;
+    double fEye[3] = {0, 0, 0};
+    double fViewDirection[3] = {0, 0, 0};  // unit vector from the eye to the target
+    double fUp[3] = {0, 0, 0};
+    double fTarget[3] = {0, 0, 0};
+    double fLateralBounds[4] = {0, 0, 0, 0};  // left, right, bottom, top at the near plane
+    double fNear = 0;
+    double fFar = 0;
+    uint64_t fCameraID = 0;
+    uint64_t fSceneKey = 0;              // 0: every scene
+    bool fClipPlanesInShadows = true;    // the clip planes also apply in the shadow pass
+    uint64_t fCullingID = ~uint64_t(0);  // key of the camera's culling records
+    bool fHorizon = false;
+    bool fBackgroundOn = false;
+    bool fBackgroundMode2 = false;
+
+    // Working fields of the frame.
+    double fFrustumPlanes[6][4] = {};     // left, right, top, bottom, near, far: a, b, c, d
+    double fFrustumPlanesAbs[6][4] = {};  // the same numbers' absolute values, for box tests
+    double fDepthRange[2] = {0, 0};       // nearest and farthest view depth of what was seen
+    uint64_t fViewKey = 0;
+    bool fFrustumSuspended = false;
+    bool fCulled = false;
+
+    Camera() = default;
+    // A camera looking from `eye` at `target`. NaN inputs fall back to the
+    // origin looking down -z with +y up; a target on the eye and an up along
+    // the view are replaced by a perpendicular so the view matrix stays valid.
+    Camera(const double eye[3], const double target[3], const double up[3], int32_t projectionType,
+           uint64_t cameraKey, uint64_t sceneKey, const double lateralBounds[4], double nearPlane,
+           double farPlane, bool leftHanded);
+
+    // Equal view, projection and post-projection, key, scene and shadow-pass flag.
+    bool operator==(const Camera& other) const;
+    bool operator!=(const Camera& other) const { return !(*this == other); }
+    bool SameView(const Camera& other) const;
+
+    void UpdateCombinedMatrix();
+    // The eye and the view direction as the view matrix gives them.
+    void UpdateEyeAndDirection();
+    // For an orthographic camera: widens the depth range by a box (centre and
+    // half size in world space) whose view-space rectangle meets the camera's.
+    void ExpandDepthRange(const double center[3], const double halfSize[3]);
+    // Empties the depth range before a frame widens it again.
+    void ResetDepthRange();
+    void SetFrustumSuspended(bool suspended) { fFrustumSuspended = suspended; }
 };
+
+// The six frustum planes of the camera's combined matrix, each normalised by
+// its normal's length (near and far only when that length is not 0), and
+// their absolute values.
+void UpdateFrustumPlanes(Camera& camera);
 
 }  // namespace Quorv

@@ -32,6 +32,12 @@ static_assert(offsetof(RenderingCapabilities, hasFramebufferObjects) == 8);
 static_assert(offsetof(RenderingCapabilities, hasAnisotropicFiltering) == 9);
 static_assert(offsetof(RenderingCapabilities, advancedRendering) == 12);
 
+// Whether the engine draws with its programmable (shader) pipeline.
+inline bool ShaderPathInUse()
+{
+    return RenderingCapabilities::Instance().advancedRendering != 0;
+}
+
 // Vendor codes the detection writes: NVIDIA 1, ATI 2, Intel 3.
 inline constexpr int32_t kGPUVendorNVIDIA = 1;
 inline constexpr int32_t kGPUVendorATI = 2;

@@ -1,5 +1,7 @@
 #include "graphicsengine/MaterialMgr.h"
 
+#include "geometryengine/GraphicObject.h"
+
 #include "common/EngineExceptions.h"
 #include "common/IBackgroundProvider.h"
 #include "common/SceneProviders.h"
@@ -8,6 +10,7 @@
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 
+#include <set>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -277,6 +280,28 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(274, __FILE__);
     }
+}
+
+size_t MaterialMgr::DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    std::set<uint64_t> used;
+    for (auto& entry : objects)
+        entry.second.ForEachMesh(CollectMaterialsVisitor(used));
+    const bool onGLThread = OnGLThread();
+    size_t released = 0;
+    for (auto it = fMaterials.begin(); it != fMaterials.end();) {
+        if (used.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        if (!onGLThread || fPendingUploads.count(it->first) != 0)
+            fPendingDeletes[it->first] = it->second;
+        else
+            ++released;
+        it = fMaterials.erase(it);
+    }
+    return released;
 }
 
 size_t MaterialMgr::UploadPendingTextures()

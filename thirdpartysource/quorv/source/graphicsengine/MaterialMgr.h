@@ -14,6 +14,8 @@
 
 namespace Quorv {
 
+class GraphicObject;
+
 class IBackgroundProvider;
 class IMaterialProvider;
 class ImageTexture;
@@ -93,6 +95,11 @@ public:
     size_t UploadPendingTextures();
     std::shared_ptr<Material> Find(uint64_t id);
     size_t PendingUploadCount();
+    // Lets go of the materials no mesh of the objects uses: at once on the GL
+    // thread (their textures' GL storage goes with them), otherwise, and while
+    // their textures still wait for upload, into fPendingDeletes. Answers how
+    // many were let go at once.
+    size_t DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects);
 
     Systems* fOwner;
     std::map<uint64_t, std::shared_ptr<Material>> fPendingUploads;

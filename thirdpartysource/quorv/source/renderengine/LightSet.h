@@ -3,6 +3,7 @@
 // holds and which of them cast shadows. The lighting engine's full sets carry
 // more (positions, colours, spot data); the programs are rebuilt from these two.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

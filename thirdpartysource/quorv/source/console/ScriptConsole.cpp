@@ -1,0 +1,366 @@
+#include "console/ScriptConsole.h"
+
+#include "common/EngineSettings.h"
+#include "common/Systems.h"
+#include "enginecore/EngineResources.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace Quorv {
+
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+void SkipSeparators(const std::string& line, size_t& pos)
+{
+    while (pos < line.size() && IsSeparator(line[pos]))
+        ++pos;
+}
+
+// A command's own values, inserted empty when the table lacks them.
+std::vector<std::string>& OwnValues(const std::string& name, ScriptParams& params)
+{
+    return params[name];
+}
+
+std::string FirstValue(const std::vector<std::string>& values)
+{
+    return values.empty() ? std::string() : values.front();
+}
+
+}  // namespace
+
+std::string ReadScriptToken(const std::string& line, size_t& pos, std::string& token)
+{
+    token.clear();
+    if (pos < line.size() && (line[pos] == '"' || line[pos] == '`')) {
+        const char quote = line[pos];
+        const size_t close = line.find(quote, pos + 1);
+        if (close == std::string::npos)
+            return "close quote missing";
+        token = line.substr(pos + 1, close - pos - 1);
+        pos = close + 1;
+        if (!token.empty() && token.front() == '=')
+            return "invalid identifier -- identifier cannot start with \"=\"";
+        return {};
+    }
+    const size_t start = pos;
+    while (pos < line.size() && !IsSeparator(line[pos]) && line[pos] != '=' && line[pos] != ',')
+        ++pos;
+    token = line.substr(start, pos - start);
+    return {};
+}
+
+std::string ParseScriptCommand(const std::string& line, ScriptParams& params, std::string& command)
+{
+    command.clear();
+    size_t pos = 0;
+    for (;;) {
+        SkipSeparators(line, pos);
+        if (pos >= line.size())
+            return {};
+        std::string identifier;
+        std::string error = ReadScriptToken(line, pos, identifier);
+        if (!error.empty())
+            return error;
+        if (command.empty())
+            command = identifier;
+        if (params.count(identifier) != 0)
+            return "identifier \"" + identifier + "\" already referenced";
+        std::vector<std::string>& values = params[identifier];
+        SkipSeparators(line, pos);
+        if (pos < line.size() && line[pos] == '=') {
+            do {
+                ++pos;  // the "=" or ","
+                SkipSeparators(line, pos);
+                if (pos >= line.size())
+                    return "missing value on right side of =";
+                std::string value;
+                error = ReadScriptToken(line, pos, value);
+                if (!error.empty())
+                    return error;
+                values.push_back(value);
+                SkipSeparators(line, pos);
+                if (pos >= line.size())
+                    return {};
+            } while (line[pos] == ',');
+        } else {
+            values.emplace_back();
+        }
+    }
+}
+
+std::string DispatchScriptCommand(const std::string& line, const std::vector<ScriptCommands>& tables)
+{
+    if (line.empty())
+        return {};
+    ScriptParams params;
+    std::string command;
+    std::string error = ParseScriptCommand(line, params, command);
+    if (!error.empty())
+        return error;
+    if (params.empty())
+        return {};
+    for (const ScriptCommands& table : tables) {
+        auto it = table.find(command);
+        if (it != table.end())
+            return it->second(command, params);
+    }
+    std::string answer = "command \"" + command + "\" unrecognized";
+    std::string similar;
+    for (const ScriptCommands& table : tables)
+        for (const auto& entry : table)
+            if (entry.first.find(command) != std::string::npos)
+                similar += entry.first + " ";
+    if (!similar.empty())
+        answer += "\n   similar commands:  " + similar;
+    return answer;
+}
+
+std::string ExecuteScriptCommand(Systems* systems, const std::string& line)
+{
+    auto root = std::make_shared<RootCon>(systems);
+    return DispatchScriptCommand(line, {root->GetCommands()});
+}
+
+bool ReadScriptInt(const std::string& text, int32_t& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool ReadScriptDouble(const std::string& text, double& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || errno == ERANGE)
+        return false;
+    value = number;
+    return true;
+}
+
+namespace {
+
+std::string SixDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+}  // namespace
+
+// The shared rules of the setting commands: a query answers the current
+// value, "?" the help text, a readable number sets the field ("ok"); two or
+// more parameters, or an unreadable number, change nothing.
+template <typename Field>
+std::string HandleBoolSetting(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value.empty())
+        return static_cast<bool>(field) ? "1" : "0";
+    if (value == "?")
+        return help;
+    int32_t number = 0;
+    if (!ReadScriptInt(value, number))
+        return "invalid value\n";
+    field = number == 1;
+    return "ok";
+}
+
+template <typename Field>
+std::string HandleIntSetting(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value.empty())
+        return std::to_string(static_cast<int32_t>(field));
+    if (value == "?")
+        return help;
+    int32_t number = 0;
+    if (!ReadScriptInt(value, number))
+        return "invalid value\n";
+    field = number;
+    return "ok";
+}
+
+template <typename Field>
+std::string HandleDoubleSetting(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.count("?") != 0)
+        return help;
+    if (value.empty())
+        return SixDecimals(field);
+    if (value == "?")
+        return help;
+    double number = 0;
+    if (!ReadScriptDouble(value, number))
+        return "invalid value\n";
+    field = number;
+    return "ok";
+}
+
+std::string RootCon::EntityBufferMultiplier(const std::string& name, ScriptParams& params)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    auto& field = EngineSettings::Get().entityBufferMultiplier;
+    if (value.empty())
+        return SixDecimals(field);
+    if (value == "help")
+        return "entityBufferMultiplier influences the size of the buffers in Quorv's Heap allocator. Larger "
+               "multipliers potentially waste memory, while the smaller numbers could cause performance hits";
+    double number = 0;
+    if (!ReadScriptDouble(value, number))
+        return "bad value";
+    field = number;
+    return "ok";
+}
+
+std::string& ReloadShadersResourcesPath()
+{
+    static std::string path;
+    return path;
+}
+
+std::string RootCon::GetDescription()
+{
+    return "Welcome to the Quorv Console.  \"Help\" command for more information";
+}
+
+ScriptCommands RootCon::GetCommands()
+{
+    using namespace std::placeholders;
+    ScriptCommands commands;
+    commands["help"] = std::bind(&RootCon::Help, this, _1, _2);
+    commands["?"] = commands["help"];
+    commands["loadResourcesFromDisk"] = std::bind(&RootCon::LoadResourcesFromDisk, this, _1, _2);
+    commands["reloadShaders"] = std::bind(&RootCon::ReloadShaders, this, _1, _2);
+
+    struct Switch {
+        const char* name;
+        Relaxed<bool> EngineSettings::*field;
+        const char* help;
+    };
+    static const Switch kSwitches[] = {
+        {"occlusionCullingEnabled", &EngineSettings::occlusionCullingEnabled,
+         "occlusionCullingEnabled = 1\n   specifies whether occlusion culling should run.  Occlusion culling is a "
+         "technique to quickly determine  which objects are not visible because opaque objects are blocking the "
+         "viewer's line-of-sight to said objects"},
+        {"viewFrustumCullingEnabled", &EngineSettings::viewFrustumCullingEnabled,
+         "viewFrustumCullingEnabled = 1\n   specifies whether view-frustum culling should run.  View-frustum culling "
+         "is a technique to quickly determine  which objects are not visible because they are out-of-view (beside, "
+         "behind, above, or below the viewer)"},
+        {"clipPlaneCullingEnabled", &EngineSettings::clipPlaneCullingEnabled,
+         "clipPlaneCullingEnabled = 1\n   disable to prevent culling due to clip cube or other clip planes"},
+        {"nonBatchDrawnPlanarObjectQueueEnabled", &EngineSettings::nonBatchDrawnPlanarObjectQueueEnabled,
+         "nonBatchDrawnPlanarObjectQueueEnabled = #\n   disable to prevent non-batch-drawn planar objects from being "
+         "queued for render."},
+        {"octnodeSplitEnabled", &EngineSettings::octnodeSplitEnabled,
+         "octnodeSplitEnabled = 1\n   determines whether octnodes will split when they reach the appropriate vertex "
+         "threshold"},
+        {"octnodeMergeEnabled", &EngineSettings::octnodeMergeEnabled,
+         "octnodeMergeEnabled = 1\n   determines whether octnodes will merge when they reach the appropriate vertex "
+         "threshold"},
+        {"quorvNoOp", &EngineSettings::quorvNoOp,
+         "quorvNoOp = #\n   if set to 1, prevents quorv from doing anything except running console commands."},
+    };
+    for (const Switch& s : kSwitches)
+        commands[s.name] = [s](const std::string& name, ScriptParams& params) {
+            return HandleBoolSetting(name, params, EngineSettings::Get().*(s.field), s.help);
+        };
+    commands["numTessellationThreads"] = [](const std::string& name, ScriptParams& params) {
+        return HandleIntSetting(name, params, EngineSettings::Get().numTessellationThreads,
+                                "   numTessellationThreads=# (default 3)\n      set the number of concurrent "
+                                "tessellation threads");
+    };
+    commands["meshBoundsExpandPercent"] = [](const std::string& name, ScriptParams& params) {
+        return HandleDoubleSetting(
+            name, params, EngineSettings::Get().meshBoundsExpandPercent,
+            "   meshBoundsExpandPercent (=# | compute)\n      (default 0.05) A mesh has various representations "
+            "(LODs) and each has a slightly different bounding volume.  The mesh itself needs a single bounds for "
+            "various culling purposes.  This variable inflates the lowest LODs bounds by some small percentage to "
+            "address culling\n      compute:  calculates and prints the optimal meshBoundsExpandPercent for the "
+            "current scene");
+    };
+    commands["entityBufferMultiplier"] = std::bind(&RootCon::EntityBufferMultiplier, this, _1, _2);
+    return commands;
+}
+
+std::string RootCon::Help(const std::string&, ScriptParams&)
+{
+    std::string text = "help\n   Lists the available commands\n"
+                       "   Generally \"command =?\" will print help for command\n"
+                       "   Command Syntax:  command =value param1=value1 p2=v2,v3,v4 ...\n"
+                       "   Commands from /\n";
+    for (const auto& entry : GetCommands())
+        text += entry.first + " ";
+    return text;
+}
+
+std::string RootCon::LoadResourcesFromDisk(const std::string& name, ScriptParams& params)
+{
+    static const char* const kHelp =
+        "loadResourcesFromDisk *=diskPath\n"
+        "   adds/overwrites resources in the Quorv.  For example, a file named \"diskPath\"/GLSL/PlanarObject.frag "
+        "would translate to a resource with the key \"/GLSL/PlanarObject.frag\" and with contents being the "
+        "contents of that file (this would replace the contents of the PlanarObject fragment shader, then you "
+        "could \"ReloadShaders\" and see the effect)";
+    OwnValues(name, params);
+    std::string path;
+    for (const auto& [key, values] : params) {
+        if (key == "?")
+            return kHelp;
+        if (key == name)
+            path = FirstValue(values);
+    }
+    if (path.empty())
+        return "diskPath required\n";
+    Quorv::LoadResourcesFromDisk(*fSystems, path);
+    return "ok";
+}
+
+std::string RootCon::ReloadShaders(const std::string& name, ScriptParams& params)
+{
+    std::string& path = ReloadShadersResourcesPath();
+    const std::string help = std::string("reloadShaders\n") + "   resourcesPath=path_to_resources\n" +
+                             "   Reload's resources from disk and regenerate the GLSL shaders.\n" +
+                             "      resourcesPath:  if specified, locates the Resources folder (e.g., "
+                             "c:\\stuff\\Resources)).  Otherwise, the previous resourcesPath is used.\n" +
+                             "resourcesPath=" + path;
+    OwnValues(name, params);
+    for (const auto& [key, values] : params) {
+        if (key == name) {
+            if (FirstValue(values) == "?")
+                return help;
+        } else if (key == "resourcesPath") {
+            path = FirstValue(values);
+        } else {
+            return "invalid parameters\n" + help;
+        }
+    }
+    Quorv::LoadResourcesFromDisk(*fSystems, path);
+    Quorv::ReloadShaders(*fSystems);
+    return "ok";
+}
+
+}  // namespace Quorv

@@ -1,0 +1,45 @@
+#include "enginecore/EngineResources.h"
+
+#include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
+#include "common/Verify.h"
+#include "gl/Resources.h"
+#include "renderengine/ShaderMgr.h"
+
+namespace Quorv {
+
+namespace {
+
+void TraceInterfaceCall(const char* function)
+{
+    if (EngineSettings::Get().logInterfaceCalls != 0)
+        TraceMsg(function, __LINE__, "interface func %s", function);
+}
+
+}  // namespace
+
+int32_t LoadResourcesFromDisk(Systems& systems, const std::string& folder)
+{
+    TraceInterfaceCall("Quorv::GraphicsEngine::LoadResourcesFromDisk");
+    if (EngineSettings::Get().quorvNoOp)
+        return 0;
+    if (IResourceMgr* resources = systems.GetResourceMgr())
+        LoadResourcesFromFolder(*resources, folder);
+    return 0;
+}
+
+int32_t ReloadShaders(Systems& systems)
+{
+    TraceInterfaceCall("Quorv::GraphicsEngine::ReloadShaders");
+    if (EngineSettings::Get().quorvNoOp)
+        return 0;
+    IRenderEngine* engine = systems.GetRenderEngine();
+    ShaderMgr* shaders = engine != nullptr ? engine->GetShaderMgr() : nullptr;
+    if (VERIFYMSG("Quorv::GraphicsEngine::ReloadShaders", __LINE__, shaders != nullptr,
+                  "render engine has no shader manager"))
+        shaders->ReloadPrograms();
+    return 0;
+}
+
+}  // namespace Quorv

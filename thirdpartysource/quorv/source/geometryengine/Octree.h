@@ -1,0 +1,227 @@
+#pragma once
+// Loose octrees of (mesh, instance) pairs, one per kind of geometry, and the
+// scene that holds the eleven of them. A node keeps its pairs in lists the
+// culling and queueing walk: every leaf object (shader path), the objects
+// drawn one by one, those with alpha, and the large objects that fit no
+// child of an internal node. Roots grow as geometry arrives; an interactive
+// object's pairs go into one extra root.
+
+#include "common/KeyTable.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Quorv {
+
+class Batch;
+class GraphicObject;
+class InstanceMetaData;
+class Mesh;
+class Octree;
+class Systems;
+
+using MeshInstancePair = std::pair<Mesh*, InstanceMetaData*>;
+
+// A node's occlusion state for one camera.
+struct OctNodeCulling {
+    uint32_t fQueryID = 0;
+    uint32_t fPixelsDrawn = 0;
+    uint32_t fResultAvailable = 1;
+    uint32_t fVisibility = 1;  // 0 outside, 1 inside, 2 partly inside, 3 reaching the camera
+    uint8_t fVisCount = 0;
+    uint8_t fOccluded = 0;
+    uint8_t fPerspective = 0;
+    double fViewProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double fMatrixA[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double fMatrixB[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double fViewportWidth = 0;
+    double fViewportHeight = 0;
+    uint8_t fOwnsQuery = 1;
+    Systems* fSystems = nullptr;
+};
+
+class OctNode;
+
+// An octree's culling state for one camera.
+struct OctreeCulling {
+    std::vector<OctNode*> fRenderQueue;
+    std::vector<OctNode*> fInteractiveQueue;
+    std::set<OctNode*> fPendingQueries;
+    uint8_t fOcclusionCullingEnabled = 0;
+};
+
+// What one insertion did below a node.
+struct OctInsertResult {
+    uint8_t fInserted = 0;
+    uint32_t fVertices = 0;
+};
+
+// The pair's world box: the mesh box transformed by the instance transform.
+void WorldBox(const Mesh& mesh, const InstanceMetaData& instance, double center[3], double halfSize[3]);
+// The vertex count a mesh's levels of detail add up to (the budgets' estimate).
+uint64_t VertexEstimate(const Mesh& mesh);
+// {translucent, alpha}; also stored in the mesh's alpha and sorting bytes.
+std::pair<bool, bool> ClassifyTransparency(Mesh& mesh);
+// Takes the instance's meshes of the octree's class out of their nodes of
+// this octree; answers whether any was removed.
+bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance);
+
+class OctNode {
+public:
+    OctNode(const double min[3], const double max[3], OctNode* parent, uint16_t displayMode, Octree* octree,
+            Systems* systems);
+    virtual ~OctNode();
+    OctNode(const OctNode&) = delete;
+    OctNode& operator=(const OctNode&) = delete;
+
+    // 0 handled, 1 the box is not inside this node, 2 the pair is already in a node.
+    int32_t InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double center[3], const double halfSize[3],
+                       OctInsertResult& result);
+    OctInsertResult InsertToChild(Mesh& mesh, InstanceMetaData& instance, const double center[3],
+                                  const double halfSize[3]);
+    void ExpandToObject(Mesh& mesh, InstanceMetaData& instance);
+    void RecomputeBounds();
+    bool UpdateContentBounds();
+    // Sets the node box and its centre and half size.
+    void SetBox(const double min[3], const double max[3]);
+
+    // Takes one pair out of this node's lists (and its levels out of the
+    // render engine); answers whether it was in the all-objects lists.
+    uint8_t RemoveMesh(Mesh& mesh, InstanceMetaData& instance);
+
+    OctNodeCulling& GetCulling(uint64_t key);
+    OctNodeCulling* FindCulling(uint64_t key);
+
+    uint8_t fHasChildren = 0;
+    std::array<OctNode*, 8> fChildren{};  // octant bits: 4 for +x, 2 for +y, 1 for +z
+    KeyTable<OctNodeCulling> fCullings{OctNodeCulling{}};
+    std::recursive_mutex fCullingLock;
+    OctNodeCulling* fCulling = nullptr;
+    void* fOcclusionQuery = nullptr;
+    uint8_t fRetestInterval = 0;
+    std::mutex fQueueLock;
+    std::list<Batch*> fBatches;     // batches of the leaf objects; each knows its entry
+    std::list<Batch*> fBigBatches;  // batches of the large objects
+    std::vector<MeshInstancePair> fHighPriorityStreamToVRAM;
+    int64_t fCreationTime = 0;
+    uint8_t fFirstPointSet = 0;
+    double fFirstPoint[3] = {0, 0, 0};
+    std::vector<MeshInstancePair> fUnbatchableObjects;
+    std::vector<MeshInstancePair> fVisUnbatchableObjects;
+    std::vector<MeshInstancePair> fBigUnbatchableObjects;
+    std::vector<MeshInstancePair> fAlphaObjects;
+    std::vector<MeshInstancePair> fBigAlphaObjects;
+    std::vector<MeshInstancePair> fObjects;
+    std::vector<MeshInstancePair> fBigObjects;
+    OctNode* fParent = nullptr;
+    double fMax[3] = {0, 0, 0};
+    double fMin[3] = {0, 0, 0};
+    double fCenter[3] = {0, 0, 0};
+    double fHalfSize[3] = {0, 0, 0};
+    double fContentCenter[3] = {0, 0, 0};
+    double fContentHalfSize[3] = {0, 0, 0};
+    double fViewPosition[3] = {0, 0, 0};
+    uint16_t fDisplayMode = 0;
+    Octree* fOctree = nullptr;
+    uint32_t fVerticesInserted = 0;
+    uint32_t fLargeVerticesInserted = 0;
+    uint32_t fChildVertices = 0;
+    uint8_t fBoundsChanged = 1;
+    uint8_t fContentDirty = 1;
+    Systems* fSystems = nullptr;
+
+private:
+    void File(Mesh& mesh, InstanceMetaData& instance, bool large);
+    OctInsertResult RemoveFromObjectList(Mesh& mesh, InstanceMetaData& instance);
+    void RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance);
+    void SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
+    void Loosen(int octant);
+};
+
+class Octree {
+public:
+    Octree(Systems* systems, uint16_t displayMode, uint64_t sceneKey, uint8_t selector);
+    ~Octree();
+    Octree(const Octree&) = delete;
+    Octree& operator=(const Octree&) = delete;
+
+    bool InsertMesh(Mesh& mesh, InstanceMetaData& instance);
+    // Inserts the object's meshes of the octree's class when they are built
+    // and the instance's selector is the octree's.
+    bool InsertObject(GraphicObject& object, InstanceMetaData& instance);
+    OctNode* GrowRoot(OctNode* root, const double center[3], const double halfSize[3]);
+    // The frame's update of the content bounds.
+    void UpdateNodes();
+    // Every node: roots in order, then the interactive root, pushed on a stack.
+    void ForEachNode(const std::function<void(OctNode*)>& visit);
+    // Removes a dying node from every culling record.
+    void ForgetNode(OctNode* node);
+    // The culling record of a camera, made from the prototype when absent.
+    OctreeCulling& Culling(uint64_t key) { return fCullings[key]; }
+
+    struct RootEntry {
+        OctNode* root = nullptr;
+        uint32_t count = 0;
+    };
+    std::vector<RootEntry> fRoots;
+    int32_t fSizeValue = 32;
+    uint64_t fSplitThreshold = 300000;
+    float fUnusedScale = 1000000.0f;
+    float fLooseness = 0.2f;
+    uint8_t fNeedsUpdate = 1;
+    uint8_t fNeedsMerge = 0;
+    uint8_t fValue = 1;
+    uint16_t fDisplayMode = 0;
+    uint8_t fSelector = 0;
+    KeyTable<OctreeCulling> fCullings;
+    uint64_t fCullingID = kNullKey;
+    OctreeCulling* fCulling = nullptr;
+    uint8_t fPassFlag = 0;
+    uint8_t fIsPointOctree = 0;
+    OctNode* fInteractiveRoot = nullptr;
+    Systems* fSystems = nullptr;
+    uint64_t fSceneKey = 0;
+
+private:
+    OctNode* NewRoot(const double center[3], const double halfSize[3]);
+};
+
+// One scene's eleven octrees with their parameters.
+class Scene {
+public:
+    Scene(Systems* systems, uint64_t mainCullingKey, uint64_t screenCullingKey, uint64_t sceneKey);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The octrees in visiting order: solid, large solid, wireframe, large
+    // wireframe, unfilled, large unfilled, planar, large planar, screen,
+    // large screen, point.
+    std::array<Octree*, 11> Octrees() const;
+
+    std::unique_ptr<Octree> fSolidOctree;
+    std::unique_ptr<Octree> fLargeSolidOctree;
+    std::unique_ptr<Octree> fUnfilledSolidOctree;
+    std::unique_ptr<Octree> fLargeUnfilledSolidOctree;
+    std::unique_ptr<Octree> fWireFrameOctree;
+    std::unique_ptr<Octree> fLargeWireFrameOctree;
+    std::unique_ptr<Octree> fPlanarOctree;
+    std::unique_ptr<Octree> fLargePlanarOctree;
+    std::unique_ptr<Octree> fScreenOctree;
+    std::unique_ptr<Octree> fLargeScreenOctree;
+    std::unique_ptr<Octree> fPointOctree;
+    uint64_t fKey = 0;
+};
+
+// Whether `node` is a live node of any octree of the scenes (the console's
+// check before it follows a node address it was given).
+bool IsValidOctNode(const std::vector<Scene*>& scenes, const void* node);
+
+}  // namespace Quorv

@@ -1,0 +1,43 @@
+#include "renderengine/LightCheck.h"
+
+#include "renderengine/ShaderMgr.h"
+
+namespace Quorv {
+
+namespace {
+
+int32_t CountOf(const LightSet* set)
+{
+    return set != nullptr ? set->fCount : 0;
+}
+
+}  // namespace
+
+bool FrameLightState::CheckLights(ShaderMgr& shaders, int32_t shadowMode, uint64_t casterCount,
+                                  int32_t viewFrustums, bool glRenderingAvailable)
+{
+    const int32_t spot = CountOf(fSpotLights);
+    const int32_t directional = CountOf(fDirectionalLights);
+    const int32_t point = CountOf(fPointLights);
+    fLightTotal = spot + directional + point;
+
+    // A missing set is no change: only the sets the frame has are compared.
+    bool rebuild = shaders.ProgramsDirty();
+    rebuild = rebuild || (fSpotLights != nullptr && spot != fLastSpotCount);
+    rebuild = rebuild || (fDirectionalLights != nullptr && directional != fLastDirectionalCount);
+    rebuild = rebuild || (fPointLights != nullptr && point != fLastPointCount);
+    rebuild = rebuild || (shadowMode != 0 && casterCount != fLastCasterCount);
+    if (!rebuild || !glRenderingAvailable)
+        return false;
+
+    shaders.RebuildLightPrograms(fSpotLights, fDirectionalLights, fPointLights, viewFrustums,
+                                 static_cast<int32_t>(casterCount), false);
+    fLastSpotCount = spot;
+    fLastDirectionalCount = directional;
+    fLastPointCount = point;
+    fLastCasterCount = casterCount;
+    shaders.ClearProgramsDirty();
+    return true;
+}
+
+}  // namespace Quorv

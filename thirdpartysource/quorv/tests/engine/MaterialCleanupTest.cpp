@@ -1,0 +1,61 @@
+// Materials no mesh uses any more are let go on the GL thread, and parked in
+// the pending deletes off it or while their textures wait for upload.
+#include "common/Systems.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/ShaderFill.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+using namespace Quorv;
+
+namespace {
+
+std::shared_ptr<Material> MakeMaterial(uint64_t id)
+{
+    auto material = std::make_shared<Material>();
+    material->fID = id;
+    return material;
+}
+
+TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
+{
+    Systems systems;
+    systems.SetMainThreadID(std::this_thread::get_id());
+    MaterialMgr manager(&systems);
+    for (uint64_t id : {1, 2, 3, 4, 5})
+        manager.fMaterials[id] = MakeMaterial(id);
+    manager.fPendingUploads[3] = manager.fMaterials[3];
+
+    std::map<uint64_t, GraphicObject> objects;
+    Mesh solid;
+    solid.fMaterialRecord = manager.fMaterials[1].get();
+    objects[10].AddMesh(kSolidClass, std::move(solid));
+    Mesh planar;
+    planar.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+    planar.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+    planar.fPlanarAttributes->fFill->fMaterial = manager.fMaterials[4].get();
+    objects[11].AddMesh(kPlanarClass, std::move(planar));
+
+    std::weak_ptr<Material> unused = manager.fMaterials[2];
+    EXPECT_EQ(manager.DeleteUnusedMaterials(objects), 2u) << "materials 2 and 5";
+    EXPECT_TRUE(unused.expired()) << "released at once on the GL thread";
+    EXPECT_EQ(manager.fMaterials.size(), 2u);
+    EXPECT_TRUE(manager.fMaterials.count(1) && manager.fMaterials.count(4)) << "a mesh or a fill uses them";
+    EXPECT_EQ(manager.fPendingDeletes.size(), 1u);
+    EXPECT_TRUE(manager.fPendingDeletes.count(3)) << "its textures still wait for the GL thread";
+
+    objects.erase(11);
+    size_t released = 99;
+    std::thread worker([&] { released = manager.DeleteUnusedMaterials(objects); });
+    worker.join();
+    EXPECT_EQ(released, 0u);
+    EXPECT_TRUE(manager.fPendingDeletes.count(4)) << "off the GL thread nothing is released";
+    EXPECT_EQ(manager.fMaterials.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Resources replaced from files on disk and the programs rebuilt from them,
+// through the console commands, and the frame's light check that brings the
+// lit half of the program table back.
+#include "../shaders/ShaderFixture.h"
+
+#include "common/IRenderEngine.h"
+#include "console/ScriptConsole.h"
+#include "enginecore/EngineResources.h"
+#include "gl/GLStateMgr.h"
+#include "renderengine/LightCheck.h"
+#include "renderengine/ShaderMgr.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Quorv;
+using namespace QuorvTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShaderEngine : public IRenderEngine {
+public:
+    GLStateMgr* GetGLStateMgr() override { return &fStates; }
+    int64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
+    ShaderMgr* GetShaderMgr() override { return fShaders; }
+
+    GLStateMgr fStates;
+    int64_t fVideoMemory = 0;
+    ShaderMgr* fShaders = nullptr;
+};
+
+class ResourceReload : public ShaderTest {
+protected:
+    void SetUp() override
+    {
+        ShaderTest::SetUp();
+        fRoot = fs::temp_directory_path() / ("quorv_engine_" + std::to_string(getpid()));
+        fs::remove_all(fRoot);
+        fShaders = std::make_unique<ShaderMgr>(&fSystems);
+        fEngine.fShaders = fShaders.get();
+        fSystems.SetRenderEngine(&fEngine);
+    }
+    void TearDown() override
+    {
+        fShaders.reset();
+        glUseProgram(0);
+        fs::remove_all(fRoot);
+        EngineSettings::Get().quorvNoOp = false;
+        ShaderTest::TearDown();
+    }
+    void WriteFile(const fs::path& relative, const std::string& bytes)
+    {
+        const fs::path path = fRoot / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // Remembers the built-in text so the fixture restores it afterwards.
+    void Keep(const std::string& name) { SetText(name, Text(name)); }
+    void Build()
+    {
+        fShaders->BuildBasePrograms();
+        fShaders->BuildDefaultLightingPrograms();
+        fShaders->ReleaseLightPrograms();
+    }
+    // A fixed program whose fragment list holds the shader of `entry`.
+    std::shared_ptr<ShaderProgram> ProgramWith(int32_t entry)
+    {
+        auto shader = fShaders->ShaderAt(entry);
+        for (int32_t e = 0; e < ShaderMgr::kEntryCount; ++e) {
+            auto program = fShaders->ProgramAt(e);
+            if (program == nullptr)
+                continue;
+            for (const auto& s : program->fStageShaders[kFragmentStage])
+                if (s == shader)
+                    return program;
+        }
+        return nullptr;
+    }
+
+    fs::path fRoot;
+    ShaderEngine fEngine;
+    std::unique_ptr<ShaderMgr> fShaders;
+};
+
+TEST_F(ResourceReload, FilesBelowAResourcesFolderReplaceTheirResources)
+{
+    Keep("Background.vert");
+    Keep("Clipping.frag");
+    Keep("Sky.frag");
+    SetText("Added.frag", "");
+    WriteFile("Resources/GLSL/Background.vert", "// replaced background\n");
+    WriteFile("Resources/a/Resources/GLSL/Clipping.frag", "// last Resources counts\n");
+    WriteFile("Resources/GLSL/Sky.frag", "");  // an empty file never blanks a text
+    WriteFile("Resources/GLSL/Added.frag", "// new key\n");
+    WriteFile("x/Resourcesq", "skipped: one character after Resources");
+    const std::string sky = Text("Sky.frag");
+
+    EXPECT_EQ(ExecuteScriptCommand(&fSystems, "loadResourcesFromDisk =\"" + fRoot.string() + "\""), "ok");
+    EXPECT_EQ(Text("Background.vert"), "// replaced background\n");
+    EXPECT_EQ(Text("Clipping.frag"), "// last Resources counts\n");
+    EXPECT_EQ(Text("Sky.frag"), sky);
+    EXPECT_EQ(Text("Added.frag"), "// new key\n");
+    std::vector<char> bytes;
+    EXPECT_FALSE(fResources.GetResource("q", bytes));
+}
+
+TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
+{
+    Keep("Background.vert");
+    const std::string before = Text("Background.vert");
+    WriteFile("Resources/GLSL/Background.vert", "// replaced\n");
+    Build();
+    auto program = fShaders->GetProgram(3);
+    EngineSettings::Get().quorvNoOp = true;
+    EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
+    EXPECT_EQ(ReloadShaders(fSystems), 0);
+    EXPECT_EQ(Text("Background.vert"), before);
+    EXPECT_EQ(fShaders->GetProgram(3), program);
+    EXPECT_FALSE(fShaders->ProgramsDirty());
+}
+
+TEST_F(ResourceReload, ReloadShadersBuildsTheProgramsFromTheEditedText)
+{
+    Keep("DepthRender.frag");
+    const std::string edited = Text("DepthRender.frag") + "\nuniform float u_ReloadMarker;\n";
+    WriteFile("Resources/GLSL/DepthRender.frag", edited);
+    Build();
+    auto before = ProgramWith(452);
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->Bind(true));
+
+    EXPECT_EQ(ExecuteScriptCommand(&fSystems, "reloadShaders resourcesPath=\"" + (fRoot / "Resources").string() + "\""),
+              "ok");
+    EXPECT_EQ(ReloadShadersResourcesPath(), (fRoot / "Resources").string()) << "kept for the next call";
+    ReloadShadersResourcesPath().clear();
+    EXPECT_EQ(Text("DepthRender.frag"), edited);
+    auto after = ProgramWith(452);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before) << "recreated from the current sources";
+    ASSERT_TRUE(after->Bind(true));
+    EXPECT_TRUE(after->IsUsable());
+    const auto& names = fShaders->ShaderAt(452)->fUniformNames;
+    EXPECT_NE(std::find(names.begin(), names.end(), "u_ReloadMarker"), names.end());
+
+    // The lit half is left to the next frame's light check.
+    EXPECT_EQ(fShaders->ShaderAt(2), nullptr);
+    EXPECT_TRUE(fShaders->ProgramsDirty());
+    FrameLightState lights;
+    EXPECT_TRUE(lights.CheckLights(*fShaders, 0, 0, 1, true));
+    EXPECT_NE(fShaders->ShaderAt(2), nullptr);
+    EXPECT_FALSE(fShaders->ProgramsDirty());
+}
+
+}  // namespace
