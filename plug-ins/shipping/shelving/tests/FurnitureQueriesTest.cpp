@@ -20,6 +20,7 @@ struct Shelf {
     model.GetSectionModel()->SetRegistry(&r.registry);
     model.GetPlinthModel()->SetEnabled(true);
     model.GetPlinthModel()->SetHeight(100);
+    model.UpdateCorpusSize();
     SectionModel& s = *model.GetSectionModel();
     s.SetColumnCount(3);
     s.SetAllColumnWidths(400);

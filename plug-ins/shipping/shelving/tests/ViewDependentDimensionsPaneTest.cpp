@@ -157,7 +157,10 @@ TEST_F(ViewDependentDimensionsPaneTest, TheScriptedUserEditsTheCutsInTheSwapPane
   EXPECT_EQ(Narrow(shown->Find(rx)->help), backCorner.GetStdString());
   EXPECT_EQ(Narrow(shown->Find(side)->help), StringResLoader::GetLoader(11101)->LoadString(9).GetStdString());
   // The pane's main control sits in the swap pane.
-  EXPECT_EQ(shown->Find(int32_t(dialog.view.GetMainControl()->GetControlID()))->group, 15);
+  const ydhost::UIControl* pane = shown->Find(int32_t(dialog.view.GetMainControl()->GetControlID()));
+  EXPECT_EQ(pane->placement, ydhost::UIPlacement::FirstInGroup);
+  EXPECT_EQ(pane->reference, 15);
+  EXPECT_EQ(swapPane->placement, ydhost::UIPlacement::First);
 }
 
 TEST_F(ViewDependentDimensionsPaneTest, CancelKeepsNothingBackButEditsWentStraightToTheModel) {
