@@ -259,6 +259,31 @@ TEST_F(SizeChecksTest, ThicknessOfTheSidesAndPartitions) {
   EXPECT_TRUE(CorpusChecks(three).CanApplyThickness(ColumnIndexList(), 500));
 }
 
+TEST_F(SizeChecksTest, AThickerShelfMustLeaveRoomInTheBoxesOnBothSides) {
+  // Axial box heights 300, 100, 1600: the shelf above box 0 may grow until
+  // box 1 (from 300 + x/2 up to the next shelf's bottom face) is empty.
+  FurnitureModel model(1000, 2000, 400);
+  Layout(model, {1000}, {{300, 100, 1600}});
+  const double next = model.GetSectionModel()->GetBox(BoxAddress(0, 1))->GetPartMaterial().GetTotalThickness();
+  ASSERT_GT(next, 0);
+  const double limit = 2 * (400 - next / 2 - 300);
+  struct Case {
+    std::vector<int32_t> rows;
+    double x;
+    bool fits;
+  } cases[] = {{{0}, limit - 1, true},    {{0}, limit, false},       {{0}, limit + 1, false},
+               {{2}, 5000, true},         {{0, 2}, limit + 1, false}, {{}, 5000, true},
+               {{1}, 2 * (400 - 300 - next / 2) - 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " rows " << c.rows.size());
+    EXPECT_EQ(CorpusChecks(model).CanApplyMaterialToShelves(0, c.rows, c.x), c.fits);
+  }
+  EXPECT_TRUE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, limit - 1));
+  EXPECT_FALSE(CorpusChecks(model).CanApplyMaterialToShelf(0, 0, limit));
+  // The model itself keeps its shelves.
+  EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBox(BoxAddress(0, 0))->GetPartMaterial().GetTotalThickness(), next);
+}
+
 TEST_F(SizeChecksTest, HeightAndWidthChangersRefitTheGrid) {
   FurnitureModel model(1000, 900, 400);
   Layout(model, {500, 500}, {{300, 300, 300}, {450, 450}});

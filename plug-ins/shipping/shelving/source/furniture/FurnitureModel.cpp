@@ -311,13 +311,17 @@ void FurnitureModel::CreateDrawerParts(FurniturePartList& parts, FurnitureFittin
                             {4, 5, 6, 7, 8}, fRegistry, parts, fittings);
 }
 
-std::vector<int32_t> FurnitureModel::GetPartIDs() {
+void FurnitureModel::RegisterPartIDs() {
   for (int run = 0; run < 2; ++run) {
     FurniturePartList parts;
     FurnitureFittingList fittings;
     CreateParts(parts, fittings);
     if (!fRegistry || fRegistry->GetCount() > 0) break;
   }
+}
+
+std::vector<int32_t> FurnitureModel::GetPartIDs() {
+  RegisterPartIDs();
   return fRegistry ? fRegistry->GetIDs() : std::vector<int32_t>();
 }
 

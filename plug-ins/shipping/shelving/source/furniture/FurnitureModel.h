@@ -113,14 +113,41 @@ class FurnitureModel {
   void CreateScribeParts(FurniturePartList& parts);
   void CreatePlinthParts(FurniturePartList& parts, FurnitureFittingList& fittings);
   void PrepareSections();
+  // The corpus boards and then the partitions (the dialog's preview).
+  void CreateCorpusAndPartitionParts(FurniturePartList& parts, FurnitureFittingList& fittings);
+  // Generates into scratch lists so every part has registered its name; once
+  // more when nothing was registered.
+  void RegisterPartIDs();
   std::vector<int32_t> GetPartIDs();
   void RaiseByPlinth(FurniturePartList& parts) const;
   void RaiseFittingsByPlinth(FurnitureFittingList& fittings) const;
+  void RaiseOutlinesByPlinth(std::vector<YDPolygon2D>& outlines) const;
   CorpusSpace GetCorpusSpace() const;
   CorpusSpace GetCorpusSpaceAbovePlinth() const;
   double GetUsableDepth() const { return GetCorpusSpace().UsableDepth(); }
   YDPolygon2D GetPlanOutline() const;
   double GetFrontProjection() const;
+
+  // ---- the furniture seen from the front (points and outlines in (x, z)) ----
+  FrontDescription GetColumnFront(int32_t column) const;
+  FrontDescription GetBoxFront(const BoxAddress& cell) const;
+  // Left side, partitions, right side; equal outlines once; above the plinth.
+  void ListCorpusElements(const CorpusSpace& space, FurniturePartList& elements);
+  int32_t FindCorpusElementAt(const YDPoint2D& point);
+  int32_t FindColumnAt(const YDPoint2D& point) const;
+  BoxAddress FindBoxAt(const YDPoint2D& point) const;
+  std::vector<YDPolygon2D> GetElementOutlines(const std::vector<int32_t>& elements);
+  std::vector<YDPolygon2D> GetColumnOutlines(const std::vector<int32_t>& columns) const;
+  std::vector<YDPolygon2D> GetBoxOutlines(const std::vector<BoxAddress>& cells) const;
+  // The first board of the selected top, bottom or shelf; empty for none.
+  std::vector<YDPolygon2D> GetSelectionOutline(const TopBottomShelfSelection& selection) const;
+  TopBottomShelfSelection ClassifyPointInFront(const YDPoint2D& point) const;
+  bool IsSelectableAt(const YDPoint2D& point) const { return ClassifyPointInFront(point).IsValid(); }
+  // (column, shelf index), or (-1, -1).
+  BoxAddress FindShelfAt(const YDPoint2D& point) const;
+  double SumOfColumnWidths(int32_t first, int32_t last) const;
+  double SumOfAllColumnWidths() const;
+  double SumOfBoxHeights(int32_t column) const;
 
   // Refit and clean up after a size change (the recalculation's steps).
   void FitLayoutToSize();

@@ -3,6 +3,8 @@
 // cuts of the top corners in one view).
 #pragma once
 
+#include <vector>
+
 #include "Geometry.h"
 #include "SubModel.h"
 
@@ -11,12 +13,42 @@ namespace Shelving {
 inline constexpr uint32_t kMaterialSetModelTag = FourCC("RJMS");
 inline constexpr uint32_t kViewDependentDimensionsTag = FourCC("RJFC");
 
+class FurnitureModel;
+
 // The named material set a furniture was given, and whether its materials
-// were changed after that.
+// were changed after that. Merged references of objects with different sets
+// carry the name "---".
 struct MaterialSetReference {
   TXString name;
   bool modified = false;
+
+  static const char* MixedName() { return "---"; }
+  bool IsMixed() const { return name.Equal(TXString(MixedName())); }
+  // Answers the furniture's flag.
+  bool FromFurnitureModel(const FurnitureModel& model);
+  // A mixed name leaves the furniture's set name; the flag is always taken.
+  void ApplyToFurnitureModel(FurnitureModel& model) const;
+  // Reads the object's furniture, applies this reference and stores it back
+  // in the current undo step.
+  void ApplyToObject(KDObjectHandle object) const;
+  void MergeName(const TXString& other);
 };
+
+// The references of several selected furniture objects, merged into one.
+class MaterialSetReferences {
+ public:
+  void Add(const FurnitureModel& model);
+  size_t Count() const { return fEntries.size(); }
+  // The first entry's name, "---" once another name differs (case ignored);
+  // the first entry's flag. An empty list merges to the empty reference.
+  MaterialSetReference Merge() const;
+
+ private:
+  std::vector<MaterialSetReference> fEntries;
+};
+
+// Records the object for undo and stores the model on it.
+void StoreFurnitureModel(KDObjectHandle object, FurnitureModel& model);
 
 class MaterialSetModel : public SubModel {
  public:

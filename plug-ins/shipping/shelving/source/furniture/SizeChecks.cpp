@@ -255,6 +255,25 @@ bool CorpusChecks::CanApplyThicknessToElement(int32_t index, double x) {
   return CanApplyThickness(one, x);
 }
 
+bool CorpusChecks::CanApplyMaterialToShelves(int32_t column, const std::vector<int32_t>& rows, double x) {
+  SectionModel* section = fScratch.GetSectionModel();
+  if (!section) return true;
+  for (int32_t r : rows)
+    if (SectionBox* box = section->GetBox(BoxAddress(column, r)); box && r + 1 < section->GetBoxCount(column))
+      box->SetPartMaterial(Material(x));
+  const CorpusSpace space = fScratch.GetCorpusSpace();
+  for (int32_t r : rows) {
+    if (r < 0 || r + 1 >= section->GetBoxCount(column)) continue;
+    for (const BoxAddress& a : {BoxAddress(column, r), BoxAddress(column, r + 1)})
+      if (!GreaterThan(section->GetBoxTopEdge(a, space), section->GetBoxBottomEdge(a, space))) return false;
+  }
+  return true;
+}
+
+bool CorpusChecks::CanApplyMaterialToShelf(int32_t column, int32_t row, double x) {
+  return CanApplyMaterialToShelves(column, {row}, x);
+}
+
 void CorpusHeightChanger::SetHeight(double h) {
   fModel.SetHeight(h);
   FitAllColumns();

@@ -168,6 +168,10 @@ class CorpusChecks {
   // whether every column they border keeps room.
   bool CanApplyThickness(const ColumnIndexList& selection, double x);
   bool CanApplyThicknessToElement(int32_t index, double x);
+  // Gives the shelves above the listed boxes of a column boards of
+  // thickness x and asks whether the boxes on both sides of each keep room.
+  bool CanApplyMaterialToShelves(int32_t column, const std::vector<int32_t>& rows, double x);
+  bool CanApplyMaterialToShelf(int32_t column, int32_t row, double x);
   FurnitureModelForValidation& Scratch() { return fScratch; }
 
  private:
