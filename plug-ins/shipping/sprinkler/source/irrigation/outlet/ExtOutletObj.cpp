@@ -125,7 +125,8 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
     Data::CUnitsServiceRef units;
     if (units) design = units->GetDisplayDesignedInfo();
   }
-  RebuildSymbolGeometry(h, kOutletSymbolRadius);
+  // The symbol drawn names the outlet's symbol.
+  data.SetText("Symbol Name", RebuildSymbolGeometry(h, kOutletSymbolRadius));
   const bool coverage = data.GetBool("Show Coverage") || data.GetBool("Show Coverage 3D");
   if (coverage) {
     classes.InitClassPairVisibility(design, Data::kClassOutletCoverageDesign, Data::kClassOutletCoverageCalc);

@@ -1,8 +1,10 @@
 #include "poc/ExtPointTools.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "HostRoutines.h"
+#include "HostResourceContent.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -23,6 +25,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
+#include "tools/ConfigValues.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/tools/FindObjectAtPoint.h"
 
@@ -43,6 +46,13 @@ const SPointToolKind kOutletToolKind{"IrrigationOutletTool", kOutletName, "ExtOu
                                      kNoKinds};
 
 namespace {
+
+// The outlet definitions the outlet tool's pop-up offers.
+constexpr int32_t kOutletResourceList = 279;
+// Raised while the default record of a tool's object is first made, and once
+// the outlet tool's mode bar is set up.
+constexpr int16_t kDefiningDefaultsVariable = 9871;
+constexpr int16_t kToolModeBarReadyVariable = 6770;
 
 const ToolDefinitionByName kPOCDefinition{
     0, kPOCName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtPOC", "Tool_message", 0, 0, 1, 900, "ExtPOC", "Tool_title",
@@ -138,16 +148,60 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
   }
   if (IsOutlet()) {
-    // The default record is made once per document; a document that has it
-    // keeps its values.
-    LoadDefaults(false);
+    SetUpModeBarHelp();
+    TXString defaultChoice;
+    Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Outlet");
+    fContent.Setup(int32_t(kResourceGroup), kOutletResourceList,
+                   TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)), defaultChoice,
+                   Data::kKindOutlet, false);
+    // The default record is made once per document, from the pop-up's
+    // definition; a document that has it keeps its values.
+    const bool fresh = !gSDK->GetNamedObject(TXString(fKind.objectName));
+    if (fresh) {
+      bool making = true;
+      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+      JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
+      making = false;
+      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+    }
+    LoadDefaults(false, fresh);
     fCoverage.Reset(fPreviewRadius);
     SetConnectOnPlacement(fAction == 0);
     UpdateModeBar(0, 0);
     CreateDataBars();
     ResetDataBars();
+    bool on = true;
+    gSDK->SetHostVariable(kToolModeBarReadyVariable, &on);
   }
   return true;
+}
+
+void CExtPointObjTool_EventSink::SetUpModeBarHelp() {
+  static const struct {
+    const char* name;
+    const char* help;
+    int32_t kind;
+  } kHelp[] = {
+      {"ToolMode_Insert_Name", "ToolMode_Insert_Help", 0},
+      {"ToolMode_Pickup_Name", "ToolMode_Pickup_Help", 0},
+      {"ToolMode_MassCreate_Name", "ToolMode_MassCreate_Help", 0},
+      {"ToolMode_Outlet_Name", "ToolMode_Outlet_Help", 5},
+      {"ToolMode_Single_Name", "ToolMode_Single_Help", 0},
+      {"ToolMode_PolyVertex_Name", "ToolMode_PolyVertex_Help", 0},
+      {"ToolMode_PolyEdge_Name", "ToolMode_PolyEdge_Help", 0},
+      {"ToolMode_Rectangular_Name", "ToolMode_Rectangular_Help", 0},
+      {"ToolMode_Triangular_Name", "ToolMode_Triangular_Help", 0},
+      {"ToolMode_Radius_Name", "ToolMode_Radius_Help", 5},
+      {"ToolMode_Arc_Name", "ToolMode_Arc_Help", 5},
+      {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+  };
+  Yardlow::SModeBarButtonHelp help[std::size(kHelp)];
+  for (size_t i = 0; i < std::size(kHelp); ++i) {
+    help[i].name = TXString(TXModuleStringResource(fKind.strings, kHelp[i].name, 1));
+    help[i].help = TXString(TXModuleStringResource(fKind.strings, kHelp[i].help, 1));
+    help[i].kind = kHelp[i].kind;
+  }
+  gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelp)));
 }
 
 void CExtPointObjTool_EventSink::OnEvent101() {
@@ -234,6 +288,7 @@ void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
   JD_BeginUndoEvent(gHostCallBack, 21);
   gSDK->RecordObjectBeforeChange(outlet);
   CopyOutletParameters(defaults, outlet);
+  ApplySymbol(outlet);
   YDObject::ResetObject(outlet);
   JD_EndUndoEvent(gHostCallBack);
 }
@@ -326,8 +381,10 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   JD_EndUndoEvent(gHostCallBack);
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
-  // The pull-downs follow the picked nozzle.
-  LoadDefaults(false);
+  // The pop-up goes back to its title: the picked outlet's symbol serves.
+  fContent.SelectByName(TXString(), 0);
+  // The pull-downs and the symbol follow the picked outlet.
+  LoadDefaults(false, false);
   UpdateModeBar(0, 0);
 }
 
@@ -347,7 +404,10 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     UpdateModeBar(0, 0);
   }
   if (IsOutlet() && group == kResourceGroup) {
-    LoadDefaults(false);
+    // The chosen definition goes into the default record in one undo step.
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    LoadDefaults(false, true);
+    JD_EndUndoEvent(gHostCallBack);
     UpdateModeBar(0, 0);
   }
   if (group == PreferencesGroup()) {
@@ -355,7 +415,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
     JD_EndUndoEvent(gHostCallBack);
     if (IsOutlet()) {
-      LoadDefaults(true);
+      LoadDefaults(true, true);
       UpdateModeBar(0, 0);
     }
   }
@@ -384,6 +444,7 @@ void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
     }
     case SPointToolKind::kOutlet:
       WriteCoverage(object);
+      ApplySymbol(object);
       PlaceOutletArray(object);
       break;
     default: {

@@ -1,0 +1,244 @@
+// The outlet tool's resource pop-up, symbol and mode-bar help: the pop-up
+// offers the outlet definitions (symbol definitions holding an outlet); the
+// chosen one gives the default record its type and catalogue data and the
+// tool its symbol, whose size is the default radius; new outlets draw that
+// symbol.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CalcFixture.h"
+#include "tools/StoredParamProvider.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using sprinkler_tests::CalcTest;
+using namespace Irrigation;
+using YDFC::YDObjects::YDParametricObj;
+
+class OutletToolResourcesTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    SetAsync(false);
+  }
+  std::string Run(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine(line);
+    return out.str();
+  }
+  // A symbol definition holding a w x h rectangle about the origin.
+  void MakeSymbol(const char* name, double w, double h) {
+    AsModule([&] {
+      KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+      ASSERT_TRUE(def);
+      YDFC::Math::YDPolygon2D r;
+      r.AddVertex(-w / 2, -h / 2);
+      r.AddVertex(w / 2, -h / 2);
+      r.AddVertex(w / 2, h / 2);
+      r.AddVertex(-w / 2, h / 2);
+      r.SetClosed(true);
+      YDFC::YDObjects::YDPolygon2DObj outline(r);
+      outline.AddToContainer(def);
+    });
+  }
+  // An outlet definition: an outlet placed far away, given its values and
+  // the symbol (its regeneration names it), and moved into a symbol
+  // definition of that name.
+  void MakeOutletDefinition(const char* name, const char* symbol,
+                            const std::vector<std::pair<const char*, const char*>>& values) {
+    KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{90000, 90000}});
+    ASSERT_TRUE(outlet);
+    AsModule([&] {
+      for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
+      KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
+      ASSERT_TRUE(instance);
+      YDFC::YDObjects::YDGroupObj profile;
+      YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
+      JD_SetCustomObjectProfileGroup(gHostCallBack, outlet, profile.GetHandle());
+      gSDK->ResetObject(outlet);
+      ASSERT_EQ(YDParametricObj(outlet).GetParamString("Symbol Name").GetStdString(), symbol);
+      KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+      ASSERT_TRUE(def);
+      YDFC::YDObjects::YDObject(outlet).AddToContainer(def);
+    });
+  }
+  std::string Default(const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  }
+  std::string Text(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString(name).GetStdString(); });
+  }
+  std::vector<std::string> Items(size_t group) {
+    std::vector<std::string> out;
+    if (group < 1 || group > Tool().modeBar.size()) return out;
+    for (const auto& item : Tool().modeBar[group - 1].items) out.push_back(ydhost::ToUtf8(item));
+    return out;
+  }
+  // The name of the symbol the outlet's profile group holds ("" for none).
+  std::string ProfileSymbol(KDObjectHandle outlet) {
+    return AsModule([&] {
+      TXString name;
+      KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, outlet);
+      for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+      return name.GetStdString();
+    });
+  }
+  // The width of the circle the tool previews under the cursor.
+  double PreviewedCircleWidth() {
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Move(WorldPt3{1000, 1000, 0});
+    Tool().Send(moved);
+    // The arc shown since the last clearing.
+    KDObjectHandle arc = nullptr;
+    for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+      if (f.op == "feedback clear") arc = nullptr;
+      if (f.op.rfind("feedback 6", 0) == 0) arc = f.object;
+    }
+    if (!arc) return -1;
+    return AsModule([&] {
+      WorldRect r;
+      gSDK->GetObjectBounds(arc, r);
+      return r.right - r.left;
+    });
+  }
+  int32_t Status() {
+    Yardlow::Extension::ToolMessage ask(105);
+    return Tool().Send(ask);
+  }
+};
+
+TEST_F(OutletToolResourcesTest, ModeBarHelpAndHostVariables) {
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  const std::string help = Run("tool-help");
+  std::vector<std::string> lines;
+  std::istringstream in(help);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("help ", 0) == 0) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 12u) << help;
+  EXPECT_EQ(lines[0], "help \"Insert\" \"Places outlets with the coverage drawn or chosen\" 0");
+  EXPECT_EQ(lines[3], "help \"Outlet\" \"The outlet definition new outlets start from\" 5");
+  EXPECT_EQ(lines[9], "help \"Radius\" \"A catalogue radius, or a coverage drawn by hand\" 5");
+  EXPECT_EQ(lines[11], "help \"Preferences\" \"Outlet preferences\" 2");
+  AsModule([] {
+    bool ready = false, defining = true;
+    EXPECT_TRUE(gSDK->GetHostVariable(6770, &ready));
+    EXPECT_TRUE(ready);
+    // Raised only while the default record was made.
+    EXPECT_TRUE(gSDK->GetHostVariable(9871, &defining));
+    EXPECT_FALSE(defining);
+  });
+  Tool().End();
+}
+
+// The pop-up lists the document's outlet definitions and no other symbol;
+// choosing one writes its type and nozzle into the default record (the
+// pull-downs then offer that series' radii), takes its symbol, whose smaller
+// side's half is the radius of the circle previewed, and the next outlet
+// draws that symbol.
+TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbol) {
+  MakeSymbol("RotorHead", 800, 600);
+  MakeSymbol("Unrelated", 100, 100);
+  MakeOutletDefinition("LongRotor", "RotorHead",
+                       {{"Type", "Rotor"}, {"Nozzle Manufacturer", "Acme"}, {"Nozzle Series", "R5"}});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 2: \"Select an outlet definition\" chosen \"\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  LongRotor document"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("Unrelated"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("RotorHead"), std::string::npos) << listed;
+
+  EXPECT_NE(Run("resource-content choose 2 LongRotor").find("chose LongRotor"), std::string::npos);
+  EXPECT_EQ(Default("Type"), "Rotor");
+  EXPECT_EQ(Default("Nozzle Manufacturer"), "Acme");
+  EXPECT_EQ(Default("Nozzle Series"), "R5");
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  Tool().End();
+
+  // A full circle of the catalogue's 5.5 m in one click, with the symbol.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 4);
+  Tool().Mode(5, 2);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "RotorHead");
+  EXPECT_EQ(Text(made, "Symbol Name"), "RotorHead");
+  EXPECT_EQ(Text(made, "Type"), "Rotor");
+}
+
+// An emitter definition: one click places it, and the circle previewed
+// under the cursor has the symbol's size (half of the smaller side: 250).
+TEST_F(OutletToolResourcesTest, EmitterDefinitionSetsClicksAndPreviewRadius) {
+  MakeSymbol("Dripper", 500, 700);
+  MakeOutletDefinition("DripperHead", "Dripper", {{"Type", "Emitter"}});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  // The default radius before any symbol is known: 152.4.
+  EXPECT_NEAR(PreviewedCircleWidth(), 2 * 152.4, 1e-6);
+  Run("resource-content choose 2 DripperHead");
+  EXPECT_EQ(Default("Type"), "Emitter");
+  EXPECT_NEAR(PreviewedCircleWidth(), 500, 1e-6);
+  EXPECT_EQ(Status(), 5);
+  Tool().Click(WorldPt3{0, 0, 0});
+  EXPECT_EQ(Status(), 8);
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "Dripper");
+}
+
+// Picking up an outlet sends the pop-up back to its title: the picked
+// outlet's symbol serves for the next ones, not the definition chosen
+// before.
+TEST_F(OutletToolResourcesTest, PickUpTakesThePickedSymbol) {
+  MakeSymbol("SprayA", 400, 400);
+  MakeSymbol("SprayB", 300, 300);
+  MakeOutletDefinition("SprayDefA", "SprayA", {});
+  MakeOutletDefinition("SprayDefB", "SprayB", {});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Run("resource-content choose 2 SprayDefA");
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle a = nullptr;
+  Tool().Complete(&a);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(ProfileSymbol(a), "SprayA");
+  Run("resource-content choose 2 SprayDefB");
+  Tool().Click(WorldPt3{10000, 0, 0});
+  KDObjectHandle b = nullptr;
+  Tool().Complete(&b);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(ProfileSymbol(b), "SprayB");
+  // Pick up the first one: the next outlet draws its symbol.
+  Tool().Mode(1, 2);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle none = nullptr;
+  Tool().Complete(&none);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(Default("Symbol Name"), "SprayA");
+  EXPECT_NE(Run("resource-content").find("chosen \"\""), std::string::npos);
+  Tool().Click(WorldPt3{20000, 0, 0});
+  KDObjectHandle c = nullptr;
+  Tool().Complete(&c);
+  Tool().End();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(ProfileSymbol(c), "SprayA");
+}
+
+}  // namespace
