@@ -3,6 +3,7 @@
 // chosen one gives the default record its type and catalogue data and the
 // tool its symbol, whose size is the default radius; new outlets draw that
 // symbol.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "CalcFixture.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -118,6 +120,54 @@ class OutletToolResourcesTest : public CalcTest {
   int32_t Status() {
     Yardlow::Extension::ToolMessage ask(105);
     return Tool().Send(ask);
+  }
+  // An outlet at (5000, 5000) turned by an angle, with values, drawing the
+  // symbol (a profile group holding one instance of it); regenerated.
+  KDObjectHandle OutletWithSymbol(const char* symbol, double turn,
+                                  const std::vector<std::pair<const char*, const char*>>& values) {
+    KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{5000, 5000}});
+    EXPECT_TRUE(outlet);
+    AsModule([&] {
+      for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
+      KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
+      ASSERT_TRUE(instance);
+      YDFC::YDObjects::YDGroupObj profile;
+      YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
+      JD_SetCustomObjectProfileGroup(gHostCallBack, outlet, profile.GetHandle());
+      YDFC::Math::YDTransformMatrix m;
+      m.SetIdentity();
+      m.RotateWorldZ(turn);
+      m.SetOffset(5000, 5000, 0);
+      YDFC::YDObjects::YDObject(outlet).SetEntityMatrix(m);
+      gSDK->ResetObject(outlet);
+    });
+    return outlet;
+  }
+  // The members of the outlet of one object type: their offsets and x-axis
+  // angles (degrees) in the outlet's frame.
+  struct SMember {
+    double x, y, angle;
+  };
+  std::vector<SMember> Members(KDObjectHandle outlet, int16_t type) {
+    return AsModule([&] {
+      std::vector<SMember> out;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(outlet); m; m = gSDK->GetNextObject(m)) {
+        if (gSDK->GetObjectType(m) != type) continue;
+        YDFC::Math::YDTransformMatrix t;
+        YDFC::YDObjects::YDObject(m).GetEntityMatrix(t);
+        const auto u = t.GetUVector();
+        out.push_back({t.GetOffset().x, t.GetOffset().y, std::atan2(u.y, u.x) * 180 / M_PI});
+      }
+      return out;
+    });
+  }
+  double Angle(KDObjectHandle h) {
+    return AsModule([&] {
+      YDFC::Math::YDTransformMatrix t;
+      YDFC::YDObjects::YDObject(h).GetEntityMatrix(t);
+      const auto u = t.GetUVector();
+      return std::atan2(u.y, u.x) * 180 / M_PI;
+    });
   }
 };
 
@@ -239,6 +289,39 @@ TEST_F(OutletToolResourcesTest, PickUpTakesThePickedSymbol) {
   Tool().End();
   ASSERT_TRUE(c);
   EXPECT_EQ(ProfileSymbol(c), "SprayA");
+}
+
+// The symbol keeps its orientation in the drawing: an outlet turned by 30
+// degrees draws it turned back by 30; on a quarter arc it stands off along
+// the bisector, "Symbol Offset" / sin(45 degrees) from the centre, so 100
+// from each edge. An emitter's symbol turns with it. A full circle's
+// bisector is at 180 degrees and the offset is not divided: (-offset, 0).
+TEST_F(OutletToolResourcesTest, SymbolStaysUprightAndStandsOffAlongTheArc) {
+  MakeSymbol("Head", 400, 200);
+  KDObjectHandle quarter =
+      OutletWithSymbol("Head", 30, {{"Nozzle Arc", "90"}, {"Symbol Offset", "100"}, {"Radius", "3"}});
+  std::vector<SMember> drawn = Members(quarter, 15);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].x, 100, 1e-6);
+  EXPECT_NEAR(drawn[0].y, 100, 1e-6);
+  EXPECT_NEAR(drawn[0].angle, -30, 1e-6);
+  EXPECT_EQ(Text(quarter, "Symbol Name"), "Head");
+
+  KDObjectHandle circle = OutletWithSymbol("Head", 0, {{"Nozzle Arc", "360"}, {"Symbol Offset", "100"}});
+  drawn = Members(circle, 15);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].x, -100, 1e-6);
+  EXPECT_NEAR(drawn[0].y, 0, 1e-6);
+
+  KDObjectHandle emitter = OutletWithSymbol("Head", 30, {{"Type", "Emitter"}});
+  drawn = Members(emitter, 15);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].angle, 0, 1e-6);
+
+  // "Non Poly Only": the symbol's own outline in its place.
+  KDObjectHandle exploded = OutletWithSymbol("Head", 0, {{"Symbol Rotation", "Non Poly Only"}});
+  EXPECT_TRUE(Members(exploded, 15).empty());
+  EXPECT_EQ(Members(exploded, 5).size() + Members(exploded, 3).size() + Members(exploded, 21).size(), 1u);
 }
 
 }  // namespace
