@@ -324,4 +324,83 @@ TEST_F(OutletToolResourcesTest, SymbolStaysUprightAndStandsOffAlongTheArc) {
   EXPECT_EQ(Members(exploded, 5).size() + Members(exploded, 3).size() + Members(exploded, 21).size(), 1u);
 }
 
+// The valve tool: its pop-up offers the saved valve configurations. A tool
+// started where the valve type is defined leaves the defaults alone; the
+// chosen configuration gives them its "Performance" and the preview circle
+// the configuration's size (300 x 200: radius 100); a new valve takes the
+// configuration's data and the defaults' symbol, whose size the preview then
+// keeps. A configuration of the document itself stays there.
+TEST_F(OutletToolResourcesTest, ValveConfigurationGivesDefaultsDataAndSymbol) {
+  MakeSymbol("GateSym", 300, 200);
+  MakeSymbol("BigGate", 800, 500);
+  KDObjectHandle saved = UseTool(u"IrrigationValveTool", {{90000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj(saved).SetParamString("Performance", TXString("P1"));
+    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString("GateSym"), WorldPt{}, 0);
+    ASSERT_TRUE(instance);
+    YDFC::YDObjects::YDGroupObj profile;
+    YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
+    JD_SetCustomObjectProfileGroup(gHostCallBack, saved, profile.GetHandle());
+    gSDK->ResetObject(saved);
+    YDParametricObj(saved).SetParamString("Performance", TXString("P1"));
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("GateDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+    Tools::CStoredParamProvider d(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationValve"), 0));
+    d.SetText("Performance", TXString("old"));
+    d.SetText("Symbol Name", TXString("BigGate"));
+  });
+  auto valveDefault = [&](const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationValve"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationValveTool")));
+  EXPECT_EQ(valveDefault("Performance"), "old");
+  EXPECT_NEAR(PreviewedCircleWidth(), 2 * 152.4, 1e-6);
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 1: \"Select a valve configuration\" chosen \"\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  GateDef document"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("GateSym"), std::string::npos) << listed;
+  const std::string help = Run("tool-help");
+  EXPECT_NE(help.find("help \"Valve\" \"The saved valve configuration new valves take\" 5"), std::string::npos) << help;
+
+  Run("resource-content choose 1 GateDef");
+  EXPECT_EQ(valveDefault("Performance"), "P1");
+  EXPECT_NEAR(PreviewedCircleWidth(), 200, 1e-6);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "BigGate");
+  EXPECT_EQ(Text(made, "Performance"), "P1");
+  EXPECT_NEAR(PreviewedCircleWidth(), 500, 1e-6);
+  Tool().End();
+  EXPECT_NE(Run("resource-content").find("GateDef"), std::string::npos);
+}
+
+// A valve's flow label point dragged away stays there, in the valve's frame.
+TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 5000}});
+  ASSERT_TRUE(valve);
+  AsModule([&] {
+    YDParametricObj(valve).SetParamBool("Show Flow", true);
+    gSDK->ResetObject(valve);
+  });
+  ydhost::Extensions::Of(*host).named["v"] = valve;
+  const std::string points = Run("control-points v");
+  ASSERT_NE(points.find("511"), std::string::npos) << points;
+  Run("control-point v 0 5600 4700");
+  EXPECT_TRUE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__AreFlowCoordsOverrided"); }));
+  EXPECT_NEAR(Real(valve, "__ControlPtFlowX"), 600, 1e-6);
+  EXPECT_NEAR(Real(valve, "__ControlPtFlowY"), -300, 1e-6);
+  // A regeneration keeps it.
+  AsModule([&] { gSDK->ResetObject(valve); });
+  EXPECT_NEAR(Real(valve, "__ControlPtFlowX"), 600, 1e-6);
+  EXPECT_FALSE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__ArePressureCoordsOverrided"); }));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "HostResourceContent.h"
@@ -49,6 +50,8 @@ namespace {
 
 // The outlet definitions the outlet tool's pop-up offers.
 constexpr int32_t kOutletResourceList = 279;
+// The saved valve configurations the valve tool's pop-up offers.
+constexpr int32_t kValveResourceList = 284;
 // Raised while the default record of a tool's object is first made, and once
 // the outlet tool's mode bar is set up.
 constexpr int16_t kDefiningDefaultsVariable = 9871;
@@ -147,6 +150,14 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
   }
+  if (fKind.kind == SPointToolKind::kValve) {
+    SetUpModeBarHelp();
+    TXString defaultChoice;
+    Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Valve");
+    fContent.Setup(0, kValveResourceList, TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)),
+                   defaultChoice, Data::kKindValve, false);
+    ApplyValveConfigurationToDefaults(false);
+  }
   if (IsOutlet()) {
     SetUpModeBarHelp();
     TXString defaultChoice;
@@ -176,12 +187,20 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   return true;
 }
 
+namespace {
+struct SHelpEntry {
+  const char* name;
+  const char* help;
+  int32_t kind;
+};
+const SHelpEntry kValveHelp[] = {
+    {"ToolMode_Valve_Name", "ToolMode_Valve_Help", 5},
+    {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+};
+}  // namespace
+
 void CExtPointObjTool_EventSink::SetUpModeBarHelp() {
-  static const struct {
-    const char* name;
-    const char* help;
-    int32_t kind;
-  } kHelp[] = {
+  static const SHelpEntry kHelp[] = {
       {"ToolMode_Insert_Name", "ToolMode_Insert_Help", 0},
       {"ToolMode_Pickup_Name", "ToolMode_Pickup_Help", 0},
       {"ToolMode_MassCreate_Name", "ToolMode_MassCreate_Help", 0},
@@ -195,13 +214,16 @@ void CExtPointObjTool_EventSink::SetUpModeBarHelp() {
       {"ToolMode_Arc_Name", "ToolMode_Arc_Help", 5},
       {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
   };
-  Yardlow::SModeBarButtonHelp help[std::size(kHelp)];
-  for (size_t i = 0; i < std::size(kHelp); ++i) {
-    help[i].name = TXString(TXModuleStringResource(fKind.strings, kHelp[i].name, 1));
-    help[i].help = TXString(TXModuleStringResource(fKind.strings, kHelp[i].help, 1));
-    help[i].kind = kHelp[i].kind;
+  const bool valve = fKind.kind == SPointToolKind::kValve;
+  const SHelpEntry* entries = valve ? kValveHelp : kHelp;
+  const size_t count = valve ? std::size(kValveHelp) : std::size(kHelp);
+  std::vector<Yardlow::SModeBarButtonHelp> help(count);
+  for (size_t i = 0; i < count; ++i) {
+    help[i].name = TXString(TXModuleStringResource(fKind.strings, entries[i].name, 1));
+    help[i].help = TXString(TXModuleStringResource(fKind.strings, entries[i].help, 1));
+    help[i].kind = entries[i].kind;
   }
-  gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelp)));
+  gSDK->SetModeBarHelpTexts(help.data(), int32_t(count));
 }
 
 void CExtPointObjTool_EventSink::OnEvent101() {
@@ -410,6 +432,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     JD_EndUndoEvent(gHostCallBack);
     UpdateModeBar(0, 0);
   }
+  if (fKind.kind == SPointToolKind::kValve && group == 0) ApplyValveConfigurationToDefaults(true);
   if (group == PreferencesGroup()) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
@@ -435,11 +458,14 @@ void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
       break;
     }
     case SPointToolKind::kValve: {
-      Data::CDataValve record(object);
-      if (defaults) {
-        Data::CDataValve from(defaults);
-        record.SetText("Valve Type", from.GetText("Valve Type"));
+      {
+        Data::CDataValve record(object);
+        if (defaults) {
+          Data::CDataValve from(defaults);
+          record.SetText("Valve Type", from.GetText("Valve Type"));
+        }
       }
+      FinishNewValve(object);
       break;
     }
     case SPointToolKind::kOutlet:

@@ -113,6 +113,13 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // current definition.
   void ApplySymbol(KDObjectHandle outlet);
   void SetUpModeBarHelp();
+  // The valve tool: the pop-up's configuration gives the valve type's
+  // defaults its catalogue data and "Performance" (always, or only when the
+  // type is new to the document), read inside an undo step thrown away.
+  void ApplyValveConfigurationToDefaults(bool always);
+  // A new valve: the configuration's data (or the defaults' catalogue data)
+  // and the symbol.
+  void FinishNewValve(KDObjectHandle valve);
   void BuildChoices();
   const SChoice* RadiusChoice() const;
   const SChoice* ArcChoice() const;

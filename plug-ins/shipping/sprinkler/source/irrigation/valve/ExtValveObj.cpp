@@ -1,5 +1,9 @@
 #include "valve/ExtValveObj.h"
 
+#include <new>
+
+#include "valve/ValveCursorHandles.h"
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -25,6 +29,11 @@ const SInfoLabels kValveLabels{"Show Flow",      "Show Input Pressure", "Flow",
 CExtValveObj::CExtValveObj(CallBackBlock* block)
     : CExtConnectedObj(block, kValveDefinition, Data::gValveParamDefs, Data::gValveChoiceDefs, kValveName,
                        kPointAlongKinds, kValveEndKinds) {}
+
+void CExtValveObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+    SetProducedProvider(new (std::nothrow) CProviderValveCursorHandles(this, kPointAlongKinds, kValveEndKinds, true));
+}
 
 CExtValveObj_EventSink::CExtValveObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kValveEndKinds) {}
