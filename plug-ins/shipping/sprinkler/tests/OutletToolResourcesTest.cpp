@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "outlet/ExtOutletObj.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -52,6 +53,14 @@ class OutletToolResourcesTest : public CalcTest {
       outline.AddToContainer(def);
     });
   }
+  // The object's profile group: one instance of the symbol (as module code).
+  static void GiveSymbol(KDObjectHandle object, const char* symbol) {
+    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
+    ASSERT_TRUE(instance);
+    YDFC::YDObjects::YDGroupObj profile;
+    YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
+    JD_SetCustomObjectProfileGroup(gHostCallBack, object, profile.GetHandle());
+  }
   // An outlet definition: an outlet placed far away, given its values and
   // the symbol (its regeneration names it), and moved into a symbol
   // definition of that name.
@@ -61,11 +70,7 @@ class OutletToolResourcesTest : public CalcTest {
     ASSERT_TRUE(outlet);
     AsModule([&] {
       for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
-      KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
-      ASSERT_TRUE(instance);
-      YDFC::YDObjects::YDGroupObj profile;
-      YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
-      JD_SetCustomObjectProfileGroup(gHostCallBack, outlet, profile.GetHandle());
+      GiveSymbol(outlet, symbol);
       gSDK->ResetObject(outlet);
       ASSERT_EQ(YDParametricObj(outlet).GetParamString("Symbol Name").GetStdString(), symbol);
       KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
@@ -129,11 +134,7 @@ class OutletToolResourcesTest : public CalcTest {
     EXPECT_TRUE(outlet);
     AsModule([&] {
       for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
-      KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
-      ASSERT_TRUE(instance);
-      YDFC::YDObjects::YDGroupObj profile;
-      YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
-      JD_SetCustomObjectProfileGroup(gHostCallBack, outlet, profile.GetHandle());
+      GiveSymbol(outlet, symbol);
       YDFC::Math::YDTransformMatrix m;
       m.SetIdentity();
       m.RotateWorldZ(turn);
@@ -337,11 +338,7 @@ TEST_F(OutletToolResourcesTest, ValveConfigurationGivesDefaultsDataAndSymbol) {
   ASSERT_TRUE(saved);
   AsModule([&] {
     YDParametricObj(saved).SetParamString("Performance", TXString("P1"));
-    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString("GateSym"), WorldPt{}, 0);
-    ASSERT_TRUE(instance);
-    YDFC::YDObjects::YDGroupObj profile;
-    YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
-    JD_SetCustomObjectProfileGroup(gHostCallBack, saved, profile.GetHandle());
+    GiveSymbol(saved, "GateSym");
     gSDK->ResetObject(saved);
     YDParametricObj(saved).SetParamString("Performance", TXString("P1"));
     KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("GateDef"));
@@ -401,6 +398,40 @@ TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
   AsModule([&] { gSDK->ResetObject(valve); });
   EXPECT_NEAR(Real(valve, "__ControlPtFlowX"), 600, 1e-6);
   EXPECT_FALSE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__ArePressureCoordsOverrided"); }));
+}
+
+// The coverage as a drawing object of its own, in the outlet's frame: a
+// right strip of 4 m by 10 m is the rectangle from (-4000, 0) to
+// (0, 10000); a quarter arc of 5 m reduced by -20 % (as by 20 %) runs from
+// (4000, 0) to (0, 4000); without a radius there is nothing.
+TEST_F(OutletToolResourcesTest, CoverageShapeInTheOutletsFrame) {
+  KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{7000, 3000}});
+  ASSERT_TRUE(outlet);
+  auto shape = [&](const std::vector<std::pair<const char*, const char*>>& values) {
+    return AsModule([&] {
+      for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
+      YDFC::Math::YDPolygon2D outline;
+      KDObjectHandle made = Extensions::CreateOutletCoverageShape(outlet);
+      if (made) YDFC::YDObjects::YDPolygon2DObj(made).GetPolygon(outline);
+      return std::make_pair(made, outline);
+    });
+  };
+  auto [strip, rectangle] = shape({{"Nozzle Arc Pattern", "Strip Right"}, {"Radius", "4"}, {"Radius2", "10"}});
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(rectangle.GetVertexCount(), 4u);
+  const double expected[4][2] = {{-4000, 0}, {0, 0}, {0, 10000}, {-4000, 10000}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(rectangle.GetVertexAt(i).x, expected[i][0], 1e-6) << i;
+    EXPECT_NEAR(rectangle.GetVertexAt(i).y, expected[i][1], 1e-6) << i;
+  }
+  auto [arc, line] = shape({{"Nozzle Arc Pattern", "Arc"}, {"Nozzle Arc", "90"}, {"Radius", "5"}, {"Radius Reduct", "-20"}});
+  ASSERT_TRUE(arc);
+  ASSERT_GE(line.GetVertexCount(), 2u);
+  EXPECT_NEAR(line.GetVertexAt(0).x, 4000, 1e-6);
+  EXPECT_NEAR(line.GetVertexAt(0).y, 0, 1e-6);
+  EXPECT_NEAR(line.GetVertexAt(line.GetVertexCount() - 1).x, 0, 1e-6);
+  EXPECT_NEAR(line.GetVertexAt(line.GetVertexCount() - 1).y, 4000, 1e-6);
+  EXPECT_FALSE(shape({{"Radius", "0"}}).first);
 }
 
 }  // namespace

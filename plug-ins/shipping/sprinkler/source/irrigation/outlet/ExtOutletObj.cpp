@@ -114,11 +114,7 @@ void NormaliseMirroredPlacement(KDObjectHandle h, Data::CDataOutlet& data) {
       if (gSDK->GetObjectType(symbol) == 16) {
         TXString symbolName;
         gSDK->GetObjectName(symbol, symbolName);
-        if (KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0)) {
-          YDFC::YDObjects::YDGroupObj profile;
-          YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
-          JD_SetCustomObjectProfileGroup(gHostCallBack, h, profile.GetHandle());
-        }
+        SetProfileSymbol(h, symbolName);
       }
     }
   } else {
@@ -182,22 +178,7 @@ TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
     }
   }
   for (KDObjectHandle copy : copies) {
-    const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;
-    if (scaled) {
-      if (symbol) {
-        TaggedValueRecord kind, factor;
-        kind.type = kTaggedShort;
-        const int16_t two = 2;
-        std::memcpy(kind.value, &two, sizeof two);
-        factor.type = kTaggedReal;
-        std::memcpy(factor.value, &scale, sizeof scale);
-        gSDK->SetObjectProperty(copy, 101, &kind);
-        gSDK->SetObjectProperty(copy, 102, &factor);
-      } else {
-        WorldPt origin;
-        gSDK->ScaleObject(copy, origin, scale, scale);
-      }
-    }
+    if (scaled) ScaleSymbolCopy(copy, scale);
     // Without the host's arc of the symbol nothing turns toward the
     // coverage: everything keeps its orientation in the drawing.
     if (!emitter && std::fabs(turn) > 1e-13) YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), -turn);
@@ -221,6 +202,26 @@ int32_t OutletClass(int32_t type) {
 }
 
 }  // namespace
+
+KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet) {
+  if (!outlet) return nullptr;
+  Data::CDataOutlet data(outlet);
+  const bool design = ShowsDesignValues();
+  const int32_t pattern = data.GetArcPatternKind();
+  if (pattern > 0) {
+    double w = 0, l = 0;
+    data.GetEffectiveRadii(design, w, l);
+    if (!Positive(w) || !Positive(l)) return nullptr;
+    return YDFC::YDObjects::YDPolygon2DObj(StripRectangle(pattern, w, l)).GetHandle();
+  }
+  const double r = data.GetEffectiveRadius(design), a = data.GetNormalizedArc();
+  if (!Positive(r) || !Positive(a)) return nullptr;
+  KDObjectHandle arc = JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, a);
+  if (!arc) return nullptr;
+  KDObjectHandle outline = JD_ConvertToPolyline(gHostCallBack, arc, false);
+  JD_DeleteObject(gHostCallBack, arc, false);
+  return outline;
+}
 
 CExtOutletObj::CExtOutletObj(CallBackBlock* block)
     : CExtConnectedObj(block, kOutletDefinition, Data::gOutletParamDefs, Data::gOutletChoiceDefs, kOutletName,

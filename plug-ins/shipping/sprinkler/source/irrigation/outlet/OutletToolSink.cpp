@@ -14,6 +14,7 @@
 #include "data/ObjConnected.h"
 #include "outlet/OutletArray.h"
 #include "poc/ExtPointTools.h"
+#include "poc/PointObjects.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
@@ -124,11 +125,7 @@ void CExtPointObjTool_EventSink::ApplySymbol(KDObjectHandle outlet) {
   if (!symbol) return;
   TXString name;
   gSDK->GetObjectName(symbol, name);
-  KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, name, WorldPt{}, 0);
-  if (!instance) return;
-  YDFC::YDObjects::YDGroupObj profile;
-  YDObject(instance).AddToContainer(profile.GetHandle());
-  JD_SetCustomObjectProfileGroup(gHostCallBack, outlet, profile.GetHandle());
+  if (!SetProfileSymbol(outlet, name)) return;
   Data::CDataOutlet(outlet).SetText("Symbol Name", name);
   fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
   YDObject::ResetObject(outlet);

@@ -10,6 +10,7 @@
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "poc/ExtPointTools.h"
+#include "poc/PointObjects.h"
 #include "tools/ConfigValues.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -85,11 +86,8 @@ void CExtPointObjTool_EventSink::FinishNewValve(KDObjectHandle valve) {
   if (symbol) {
     TXString symbolName;
     gSDK->GetObjectName(symbol, symbolName);
-    if (KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0)) {
+    if (KDObjectHandle instance = SetProfileSymbol(valve, symbolName)) {
       YDFC::YDObjects::YDObject::ResetObject(instance);
-      YDFC::YDObjects::YDGroupObj profile;
-      YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
-      JD_SetCustomObjectProfileGroup(gHostCallBack, valve, profile.GetHandle());
       fPreviewRadius = GetHalfMinSize(instance, fPreviewRadius);
     }
   }
