@@ -234,6 +234,20 @@ TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbo
   EXPECT_EQ(Text(made, "Type"), "Rotor");
 }
 
+// Taking a definition into the defaults is one step of its own: undoing it
+// gives the defaults back their type.
+TEST_F(OutletToolResourcesTest, TakingADefinitionIsOneUndoStep) {
+  MakeSymbol("RotorHead", 800, 600);
+  MakeOutletDefinition("LongRotor", "RotorHead", {{"Type", "Rotor"}});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Run("resource-content choose 2 LongRotor");
+  EXPECT_EQ(Default("Type"), "Rotor");
+  Tool().End();
+  Run("undo");
+  EXPECT_EQ(Default("Type"), "Spray");
+  EXPECT_EQ(Default("Symbol Name"), "");
+}
+
 // An emitter definition: one click places it, and the circle previewed
 // under the cursor has the symbol's size (half of the smaller side: 250).
 TEST_F(OutletToolResourcesTest, EmitterDefinitionSetsClicksAndPreviewRadius) {

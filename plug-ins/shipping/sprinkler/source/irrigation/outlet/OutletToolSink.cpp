@@ -79,11 +79,15 @@ bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
   }
   JD_UndoAndDiscardEvent(gHostCallBack);
   if (!found) return false;
-  // The default record keeps the choice for the tool's next use.
+  // The default record keeps the choice for the tool's next use, in an undo
+  // step of its own.
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->RecordObjectBeforeChange(defaults);
   Data::CDataOutlet record(defaults);
   record.SetType(type);
   record.SetText("Symbol Name", fSymbolName);
   if (AnyValue(nozzle) || AnyValue(body)) record.WriteCatalogValues(nozzle, body);
+  JD_EndUndoEvent(gHostCallBack);
   return true;
 }
 
@@ -94,7 +98,10 @@ void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern, bool takeDe
   if (!defaults) return;
   if (!takeDefinition || !TakeDefinition(defaults)) {
     fSymbolName = Data::CDataOutlet(defaults).GetText("Symbol Name");
+    // Only the size is wanted: a symbol brought in to measure goes again.
+    JD_BeginUndoEvent(gHostCallBack, 21);
     if (KDObjectHandle symbol = FindOutletSymbol(defaults, fSymbolName)) fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
+    JD_UndoAndDiscardEvent(gHostCallBack);
   }
   Data::CDataOutlet record(defaults);
   fEmitter = record.GetType() == Data::CDataOutlet::kEmitter;

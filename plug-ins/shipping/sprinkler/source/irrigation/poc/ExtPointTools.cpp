@@ -427,9 +427,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
   }
   if (IsOutlet() && group == kResourceGroup) {
     // The chosen definition goes into the default record in one undo step.
-    JD_BeginUndoEvent(gHostCallBack, 21);
     LoadDefaults(false, true);
-    JD_EndUndoEvent(gHostCallBack);
     UpdateModeBar(0, 0);
   }
   if (fKind.kind == SPointToolKind::kValve && group == 0) ApplyValveConfigurationToDefaults(true);

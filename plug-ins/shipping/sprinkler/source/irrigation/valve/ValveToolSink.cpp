@@ -57,9 +57,12 @@ void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) 
   }
   // Reading the configuration leaves nothing behind.
   JD_UndoAndDiscardEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->RecordObjectBeforeChange(defaults);
   Data::CDataValve record(defaults);
   if (AnyValue(row)) record.WriteCatalogValues(row);
   record.SetText("Performance", performance);
+  JD_EndUndoEvent(gHostCallBack);
 }
 
 void CExtPointObjTool_EventSink::FinishNewValve(KDObjectHandle valve) {
