@@ -387,6 +387,7 @@ TEST_F(OutletToolResourcesTest, ValveConfigurationGivesDefaultsDataAndSymbol) {
   Tool().Complete(&made);
   ASSERT_TRUE(made);
   EXPECT_EQ(ProfileSymbol(made), "BigGate");
+  EXPECT_EQ(Text(made, "Symbol Name"), "BigGate");
   EXPECT_EQ(Text(made, "Performance"), "P1");
   EXPECT_NEAR(PreviewedCircleWidth(), 500, 1e-6);
   Tool().End();

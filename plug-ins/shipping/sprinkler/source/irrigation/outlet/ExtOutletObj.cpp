@@ -245,12 +245,7 @@ int32_t CExtOutletObj_EventSink::OnObjectStateChanged(Yardlow::Extension::Object
 
 int32_t CExtOutletObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
-  {
-    TaggedValueRecord on;
-    on.type = kTaggedBool;
-    on.value[0] = 1;
-    gSDK->SetObjectProperty(h, 800, &on);
-  }
+  SetRegenerationProperty(h);
   Data::CDataOutlet data(h);
   // A regeneration the calculation asked for keeps what it wrote.
   if (!data.GetBool("__ResetAfterCalc")) {

@@ -54,6 +54,13 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
   return name;
 }
 
+void SetRegenerationProperty(KDObjectHandle object) {
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
+  gSDK->SetObjectProperty(object, 800, &on);
+}
+
 void ScaleSymbolCopy(KDObjectHandle copy, double scale) {
   if (gSDK->GetObjectType(copy) == kSymbolType) {
     TaggedValueRecord kind, factor;

@@ -25,6 +25,9 @@ struct SInfoLabels {
 // object without a symbol draws a plain circle, so that it can be seen and
 // picked.
 TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius);
+// Object property 800 := true, which every regeneration of a point object
+// sets first.
+void SetRegenerationProperty(KDObjectHandle object);
 // Scales a copy drawn from the profile group: a symbol instance through its
 // own scale properties, anything else about the origin.
 void ScaleSymbolCopy(KDObjectHandle copy, double scale);

@@ -51,12 +51,12 @@ int32_t CExtValveObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectS
 
 int32_t CExtValveObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
+  SetRegenerationProperty(h);
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassValve);
-  {
-    Data::CDataValve record(h);
-    record.SetVersion();
-  }
-  RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  Data::CDataValve(h).SetVersion();
+  // The symbol drawn names the valve's symbol.
+  const TXString symbol = RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  Data::CDataValve(h).SetText("Symbol Name", symbol);
   FinishPointObject(h, kValveLabels);
   ResetValuesForCalculation<Data::CDataValve>(h);
   return 0;
