@@ -310,6 +310,15 @@ void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
   JD_BeginUndoEvent(gHostCallBack, 21);
   gSDK->RecordObjectBeforeChange(outlet);
   CopyOutletParameters(defaults, outlet);
+  if (fPickedRotation) {
+    YDTransformMatrix m;
+    YDObject(outlet).GetEntityMatrix(m);
+    YDTransformMatrix turned;
+    turned.SetIdentity();
+    turned.RotateWorldZ(*fPickedRotation);
+    turned.SetOffset(m.GetOffset());
+    YDObject(outlet).SetEntityMatrix(turned);
+  }
   ApplySymbol(outlet);
   YDObject::ResetObject(outlet);
   JD_EndUndoEvent(gHostCallBack);
@@ -401,6 +410,12 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
     CopyOutletParameters(picked, defaults);
   }
   JD_EndUndoEvent(gHostCallBack);
+  {
+    YDTransformMatrix m;
+    YDObject(picked).GetEntityMatrix(m);
+    const auto u = m.GetUVector();
+    fPickedRotation = std::atan2(u.y, u.x) * 180 / M_PI;
+  }
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
   // The pop-up goes back to its title: the picked outlet's symbol serves.

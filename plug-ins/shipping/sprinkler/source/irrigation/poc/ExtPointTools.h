@@ -182,6 +182,9 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
 
   Tools::CResourceContent fContent;
   TXString fSymbolName;
+  // The turn of the outlet picked up last: mass create on an outlet gives
+  // it that turn with the defaults.
+  std::optional<double> fPickedRotation;
 
   YDFC::ExtensionSupport::CParametricCustomBar fArcBar, fStripBar, fArrayBar;
   EDataBar fShownBar = kNoBar;
