@@ -240,6 +240,29 @@ TEST_F(OutletToolTest, MassCreateFillsTheObjectUnderTheClick) {
   EXPECT_DOUBLE_EQ(Real(one, "Flow"), Default("Flow"));
 }
 
+// Mass create on an outlet after a pick up: the outlet takes the picked
+// outlet's turn with the defaults.
+TEST_F(OutletToolTest, MassCreateOnAnOutletTakesThePickedTurn) {
+  KDObjectHandle turned = Place(0, 0, {{0, 0}, {0, 4000}, {-3000, 0}});  // starts north: 90 degrees
+  ASSERT_TRUE(turned);
+  ASSERT_NEAR(Rotation(turned), 90, 1e-9);
+  KDObjectHandle plain = Place(0, 0, {{20000, 0}, {24000, 0}, {20000, 3000}});
+  ASSERT_TRUE(plain);
+  ASSERT_NEAR(Rotation(plain), 0, 1e-9);
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(1, 2);  // pick up the turned one
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle none = nullptr;
+  Tool().Complete(&none);
+  Tool().Mode(1, 3);  // mass create on the plain one
+  Tool().Click(WorldPt3{20000, 0, 0});
+  Tool().Complete(&none);
+  Tool().End();
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NEAR(Rotation(plain), 90, 1e-9);
+  EXPECT_NEAR(At(plain).DistanceTo(YDFC::Math::YDPoint2D(20000, 0)), 0, 1e-9);
+}
+
 // A manual arc by three clicks: centre, radius and start direction, sweep.
 // The sweep runs counter-clockwise unless the third click lies ahead of the
 // centre on the right of the start ray; less than a degree either way is the

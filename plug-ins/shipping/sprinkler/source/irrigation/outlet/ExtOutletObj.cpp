@@ -1,6 +1,8 @@
 #include "outlet/ExtOutletObj.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -11,6 +13,8 @@
 #include "data/IrrigationUnits.h"
 #include "data/ParamDefs.h"
 #include "network/ObjectKinds.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -82,6 +86,115 @@ void DrawCoverage(Data::CDataOutlet& data, bool design) {
   }
 }
 
+double XAxisAngle(const YDFC::Math::YDTransformMatrix& m) {
+  const auto u = m.GetUVector();
+  return std::atan2(u.y, u.x) * 180 / M_PI;
+}
+
+// A mirrored (or singular) placement becomes a plain turn with the same
+// offset: a left strip turned round is a right one and the other way round;
+// an arc starts where its mirrored image ended.
+void NormaliseMirroredPlacement(KDObjectHandle h, Data::CDataOutlet& data) {
+  YDFC::YDObjects::YDObject object(h);
+  YDFC::Math::YDTransformMatrix m;
+  object.GetEntityMatrix(m);
+  if (!m.IsSingularOrMirrored()) return;
+  const double angle = XAxisAngle(m);
+  YDFC::Math::YDTransformMatrix plain;
+  plain.SetIdentity();
+  const int32_t pattern = data.GetArcPatternKind();
+  if (pattern > 0) {
+    const bool sided = pattern == 1 || pattern == 2;
+    plain.RotateWorldZ(sided ? angle - 180 : angle);
+    const int32_t turned = pattern == 1 ? 2 : pattern == 2 ? 1 : pattern;
+    // The stored sizes stay: only the pattern follows the turn.
+    data.SetStripSize(turned, data.GetReal("Radius") * 1000, data.GetReal("Radius2") * 1000);
+    const TXString name = data.GetText("Symbol Name");
+    if (KDObjectHandle symbol = name.IsEmpty() ? nullptr : data.GetSymbolDefinition(name)) {
+      if (gSDK->GetObjectType(symbol) == 16) {
+        TXString symbolName;
+        gSDK->GetObjectName(symbol, symbolName);
+        SetProfileSymbol(h, symbolName);
+      }
+    }
+  } else {
+    plain.RotateWorldZ(angle - data.GetNormalizedArc());
+  }
+  plain.SetOffset(m.GetOffset());
+  object.SetEntityMatrix(plain);
+}
+
+constexpr int16_t kSymbolType = 15;
+
+// The plan symbol: copies of the profile group's members (with "Non Poly
+// Only" a symbol's own objects in its place), scaled, turned back by the
+// outlet's rotation so that they keep their orientation in the drawing
+// (emitters turn with the outlet), and for an arc set off along the arc's
+// bisector. Answers the name of the last symbol drawn ("" for none).
+TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
+  const double scale = data.GetReal("Symbol Scale");
+  const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
+  const bool explode = data.GetText("Symbol Rotation") == "Non Poly Only";
+  const bool emitter = data.GetType() == Data::CDataOutlet::kEmitter;
+  const bool arcPattern = data.GetArcPatternKind() == 0;
+  const double half = data.GetNormalizedArc() / 2 * M_PI / 180;
+  const double along = data.GetReal("Symbol Offset");
+  const double sine = std::sin(half);
+  const double reach = std::fabs(sine) <= 1e-13 ? along : along / sine;
+  const YDFC::Math::YDPoint2D offset(std::cos(half) * reach, std::sin(half) * reach);
+  YDFC::Math::YDTransformMatrix placed;
+  YDFC::YDObjects::YDObject(object).GetEntityMatrix(placed);
+  const double turn = XAxisAngle(placed);
+
+  std::vector<KDObjectHandle> copies;
+  TXString name;
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
+  for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == 0) continue;
+    if (type == kSymbolType) gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+    if (explode && type == kSymbolType) {
+      YDFC::Math::YDTransformMatrix instance;
+      YDFC::YDObjects::YDObject(m).GetEntityMatrix(instance);
+      const auto at = instance.GetOffset();
+      KDObjectHandle definition = gSDK->GetObjectDefinition(m);
+      for (KDObjectHandle d = definition ? gSDK->GetFirstMemberObject(definition) : nullptr; d;
+           d = gSDK->GetNextObject(d)) {
+        if (gSDK->GetObjectType(d) == 0) continue;
+        KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, d);
+        if (!copy) continue;
+        // Out of the list being walked at once: a copy lands beside its
+        // original.
+        YDFC::YDObjects::YDObject(copy).AddToContainer(object);
+        YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), XAxisAngle(instance));
+        YDFC::YDObjects::YDObject(copy).MoveObject(at.x, at.y);
+        copies.push_back(copy);
+      }
+      continue;
+    }
+    if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) {
+      YDFC::YDObjects::YDObject(copy).AddToContainer(object);
+      copies.push_back(copy);
+    }
+  }
+  for (KDObjectHandle copy : copies) {
+    if (scaled) ScaleSymbolCopy(copy, scale);
+    // Without the host's arc of the symbol nothing turns toward the
+    // coverage: everything keeps its orientation in the drawing.
+    if (!emitter && std::fabs(turn) > 1e-13) YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), -turn);
+    if (arcPattern) YDFC::YDObjects::YDObject(copy).MoveObject(offset);
+    JD_ResetObject(gHostCallBack, copy);
+  }
+  if (copies.empty()) {
+    const double r = kOutletSymbolRadius * (scale > 0 ? scale : 1);
+    YDFC::YDObjects::YDObject circle(JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, 360));
+    if (circle.GetHandle()) circle.GetObjectAttr().SetFillNone();
+    // The insertion point, where pipes join the object.
+    JD_CreateLocus(gHostCallBack, WorldPt{});
+  }
+  return name;
+}
+
 int32_t OutletClass(int32_t type) {
   return type == Data::CDataOutlet::kRotor     ? Data::kClassOutletRotor
          : type == Data::CDataOutlet::kEmitter ? Data::kClassOutletDripNozzle
@@ -89,6 +202,26 @@ int32_t OutletClass(int32_t type) {
 }
 
 }  // namespace
+
+KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet) {
+  if (!outlet) return nullptr;
+  Data::CDataOutlet data(outlet);
+  const bool design = ShowsDesignValues();
+  const int32_t pattern = data.GetArcPatternKind();
+  if (pattern > 0) {
+    double w = 0, l = 0;
+    data.GetEffectiveRadii(design, w, l);
+    if (!Positive(w) || !Positive(l)) return nullptr;
+    return YDFC::YDObjects::YDPolygon2DObj(StripRectangle(pattern, w, l)).GetHandle();
+  }
+  const double r = data.GetEffectiveRadius(design), a = data.GetNormalizedArc();
+  if (!Positive(r) || !Positive(a)) return nullptr;
+  KDObjectHandle arc = JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, a);
+  if (!arc) return nullptr;
+  KDObjectHandle outline = JD_ConvertToPolyline(gHostCallBack, arc, false);
+  JD_DeleteObject(gHostCallBack, arc, false);
+  return outline;
+}
 
 CExtOutletObj::CExtOutletObj(CallBackBlock* block)
     : CExtConnectedObj(block, kOutletDefinition, Data::gOutletParamDefs, Data::gOutletChoiceDefs, kOutletName,
@@ -112,6 +245,7 @@ int32_t CExtOutletObj_EventSink::OnObjectStateChanged(Yardlow::Extension::Object
 
 int32_t CExtOutletObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
+  SetRegenerationProperty(h);
   Data::CDataOutlet data(h);
   // A regeneration the calculation asked for keeps what it wrote.
   if (!data.GetBool("__ResetAfterCalc")) {
@@ -125,7 +259,9 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
     Data::CUnitsServiceRef units;
     if (units) design = units->GetDisplayDesignedInfo();
   }
-  RebuildSymbolGeometry(h, kOutletSymbolRadius);
+  NormaliseMirroredPlacement(h, data);
+  // The symbol drawn names the outlet's symbol.
+  data.SetText("Symbol Name", RebuildOutletSymbol(h, data));
   const bool coverage = data.GetBool("Show Coverage") || data.GetBool("Show Coverage 3D");
   if (coverage) {
     classes.InitClassPairVisibility(design, Data::kClassOutletCoverageDesign, Data::kClassOutletCoverageCalc);

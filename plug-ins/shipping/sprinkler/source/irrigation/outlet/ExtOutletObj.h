@@ -27,4 +27,10 @@ class CExtOutletObj : public CExtConnectedObj<CExtOutletObj_EventSink> {
   explicit CExtOutletObj(CallBackBlock* block);
 };
 
+// A new drawing object with the outlet's coverage in the outlet's own frame
+// (design values while the design is shown, calculated ones otherwise): the
+// strip's rectangle as a polygon, or the arc as a polyline; null when the
+// coverage has no size. The caller owns it.
+KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet);
+
 }  // namespace Irrigation::Extensions

@@ -14,9 +14,11 @@
 #include "data/ObjConnected.h"
 #include "outlet/OutletArray.h"
 #include "poc/ExtPointTools.h"
+#include "poc/PointObjects.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/FindObjectAtPoint.h"
 
@@ -42,10 +44,65 @@ bool IsStripChoice(const CExtPointObjTool_EventSink::SChoice& c) {
 
 }  // namespace
 
-void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern) {
+namespace {
+
+bool AnyValue(const CatalogRow& row) {
+  return std::any_of(row.begin(), row.end(), [](const TXString& v) { return !v.IsEmpty(); });
+}
+
+}  // namespace
+
+KDObjectHandle CExtPointObjTool_EventSink::FindOutletSymbol(KDObjectHandle outlet, const TXString& name) {
+  if (name.IsEmpty() || !outlet) return nullptr;
+  auto symbol = [](KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 16 ? h : nullptr; };
+  if (KDObjectHandle h = symbol(Data::CDataOutlet(outlet).GetSymbolDefinition(name))) return h;
+  return symbol(gSDK->GetNamedObject(name));
+}
+
+bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
+  if (!fContent.IsValid() || fContent.GetSelectedName().IsEmpty()) return false;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  KDObjectHandle outlet = nullptr;
+  fContent.GetSelectedResource(&outlet, nullptr);
+  const bool found = outlet && Data::GetIrrigationKind(outlet) == Data::kKindOutlet;
+  int32_t type = Data::CDataOutlet::kSpray;
+  CatalogRow nozzle, body;
+  if (found) {
+    Data::CDataOutlet item(outlet);
+    fSymbolName = item.GetText("Symbol Name");
+    type = item.GetType();
+    item.ReadCatalogValues(nozzle, body);
+    // Finding the symbol may bring catalogue symbols in: thrown away below
+    // with the rest of the step.
+    if (KDObjectHandle symbol = FindOutletSymbol(outlet, fSymbolName))
+      fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
+  }
+  JD_UndoAndDiscardEvent(gHostCallBack);
+  if (!found) return false;
+  // The default record keeps the choice for the tool's next use, in an undo
+  // step of its own.
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->RecordObjectBeforeChange(defaults);
+  Data::CDataOutlet record(defaults);
+  record.SetType(type);
+  record.SetText("Symbol Name", fSymbolName);
+  if (AnyValue(nozzle) || AnyValue(body)) record.WriteCatalogValues(nozzle, body);
+  JD_EndUndoEvent(gHostCallBack);
+  return true;
+}
+
+void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern, bool takeDefinition) {
   fSearch.reset();
+  fSymbolName = TXString();
   KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
   if (!defaults) return;
+  if (!takeDefinition || !TakeDefinition(defaults)) {
+    fSymbolName = Data::CDataOutlet(defaults).GetText("Symbol Name");
+    // Only the size is wanted: a symbol brought in to measure goes again.
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    if (KDObjectHandle symbol = FindOutletSymbol(defaults, fSymbolName)) fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  }
   Data::CDataOutlet record(defaults);
   fEmitter = record.GetType() == Data::CDataOutlet::kEmitter;
   auto search = std::make_unique<Data::CDataOutletSearchContext>();
@@ -55,6 +112,30 @@ void CExtPointObjTool_EventSink::LoadDefaults(bool preselectPattern) {
     fRadiusChoice = pattern == kPatternArc ? 0 : 1;
     fArcChoice = pattern == kPatternArc ? 0 : pattern - 1;
   }
+}
+
+void CExtPointObjTool_EventSink::ApplySymbol(KDObjectHandle outlet) {
+  if (fSymbolName.IsEmpty())
+    if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0))
+      fSymbolName = Data::CDataOutlet(defaults).GetText("Symbol Name");
+  KDObjectHandle symbol = FindOutletSymbol(outlet, fSymbolName);
+  if (!symbol) {
+    // The pop-up's current entry: a symbol stands for itself, an outlet
+    // definition for the symbol it names.
+    KDObjectHandle inside = nullptr;
+    KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&inside, nullptr) : nullptr;
+    if (resource && inside && Data::GetIrrigationKind(inside) == Data::kKindOutlet)
+      symbol = FindOutletSymbol(outlet, Data::CDataOutlet(inside).GetText("Symbol Name"));
+    else if (resource && gSDK->GetObjectType(resource) == 16)
+      symbol = resource;
+  }
+  if (!symbol) return;
+  TXString name;
+  gSDK->GetObjectName(symbol, name);
+  if (!SetProfileSymbol(outlet, name)) return;
+  Data::CDataOutlet(outlet).SetText("Symbol Name", name);
+  fPreviewRadius = GetHalfMinSize(symbol, fPreviewRadius);
+  YDObject::ResetObject(outlet);
 }
 
 void CExtPointObjTool_EventSink::BuildChoices() {

@@ -1,8 +1,11 @@
 #include "poc/ExtPointTools.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "HostRoutines.h"
+#include "HostResourceContent.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -23,6 +26,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
+#include "tools/ConfigValues.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/tools/FindObjectAtPoint.h"
 
@@ -43,6 +47,15 @@ const SPointToolKind kOutletToolKind{"IrrigationOutletTool", kOutletName, "ExtOu
                                      kNoKinds};
 
 namespace {
+
+// The outlet definitions the outlet tool's pop-up offers.
+constexpr int32_t kOutletResourceList = 279;
+// The saved valve configurations the valve tool's pop-up offers.
+constexpr int32_t kValveResourceList = 284;
+// Raised while the default record of a tool's object is first made, and once
+// the outlet tool's mode bar is set up.
+constexpr int16_t kDefiningDefaultsVariable = 9871;
+constexpr int16_t kToolModeBarReadyVariable = 6770;
 
 const ToolDefinitionByName kPOCDefinition{
     0, kPOCName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtPOC", "Tool_message", 0, 0, 1, 900, "ExtPOC", "Tool_title",
@@ -137,17 +150,80 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
   }
+  if (fKind.kind == SPointToolKind::kValve) {
+    SetUpModeBarHelp();
+    TXString defaultChoice;
+    Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Valve");
+    fContent.Setup(0, kValveResourceList, TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)),
+                   defaultChoice, Data::kKindValve, false);
+    ApplyValveConfigurationToDefaults(false);
+  }
   if (IsOutlet()) {
-    // The default record is made once per document; a document that has it
-    // keeps its values.
-    LoadDefaults(false);
+    SetUpModeBarHelp();
+    TXString defaultChoice;
+    Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Outlet");
+    fContent.Setup(int32_t(kResourceGroup), kOutletResourceList,
+                   TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)), defaultChoice,
+                   Data::kKindOutlet, false);
+    // The default record is made once per document, from the pop-up's
+    // definition; a document that has it keeps its values.
+    const bool fresh = !gSDK->GetNamedObject(TXString(fKind.objectName));
+    if (fresh) {
+      bool making = true;
+      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+      JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
+      making = false;
+      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+    }
+    LoadDefaults(false, fresh);
     fCoverage.Reset(fPreviewRadius);
     SetConnectOnPlacement(fAction == 0);
     UpdateModeBar(0, 0);
     CreateDataBars();
     ResetDataBars();
+    bool on = true;
+    gSDK->SetHostVariable(kToolModeBarReadyVariable, &on);
   }
   return true;
+}
+
+namespace {
+struct SHelpEntry {
+  const char* name;
+  const char* help;
+  int32_t kind;
+};
+const SHelpEntry kValveHelp[] = {
+    {"ToolMode_Valve_Name", "ToolMode_Valve_Help", 5},
+    {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+};
+}  // namespace
+
+void CExtPointObjTool_EventSink::SetUpModeBarHelp() {
+  static const SHelpEntry kHelp[] = {
+      {"ToolMode_Insert_Name", "ToolMode_Insert_Help", 0},
+      {"ToolMode_Pickup_Name", "ToolMode_Pickup_Help", 0},
+      {"ToolMode_MassCreate_Name", "ToolMode_MassCreate_Help", 0},
+      {"ToolMode_Outlet_Name", "ToolMode_Outlet_Help", 5},
+      {"ToolMode_Single_Name", "ToolMode_Single_Help", 0},
+      {"ToolMode_PolyVertex_Name", "ToolMode_PolyVertex_Help", 0},
+      {"ToolMode_PolyEdge_Name", "ToolMode_PolyEdge_Help", 0},
+      {"ToolMode_Rectangular_Name", "ToolMode_Rectangular_Help", 0},
+      {"ToolMode_Triangular_Name", "ToolMode_Triangular_Help", 0},
+      {"ToolMode_Radius_Name", "ToolMode_Radius_Help", 5},
+      {"ToolMode_Arc_Name", "ToolMode_Arc_Help", 5},
+      {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+  };
+  const bool valve = fKind.kind == SPointToolKind::kValve;
+  const SHelpEntry* entries = valve ? kValveHelp : kHelp;
+  const size_t count = valve ? std::size(kValveHelp) : std::size(kHelp);
+  std::vector<Yardlow::SModeBarButtonHelp> help(count);
+  for (size_t i = 0; i < count; ++i) {
+    help[i].name = TXString(TXModuleStringResource(fKind.strings, entries[i].name, 1));
+    help[i].help = TXString(TXModuleStringResource(fKind.strings, entries[i].help, 1));
+    help[i].kind = entries[i].kind;
+  }
+  gSDK->SetModeBarHelpTexts(help.data(), int32_t(count));
 }
 
 void CExtPointObjTool_EventSink::OnEvent101() {
@@ -234,6 +310,16 @@ void CExtPointObjTool_EventSink::ApplyDefaultsTo(KDObjectHandle outlet) {
   JD_BeginUndoEvent(gHostCallBack, 21);
   gSDK->RecordObjectBeforeChange(outlet);
   CopyOutletParameters(defaults, outlet);
+  if (fPickedRotation) {
+    YDTransformMatrix m;
+    YDObject(outlet).GetEntityMatrix(m);
+    YDTransformMatrix turned;
+    turned.SetIdentity();
+    turned.RotateWorldZ(*fPickedRotation);
+    turned.SetOffset(m.GetOffset());
+    YDObject(outlet).SetEntityMatrix(turned);
+  }
+  ApplySymbol(outlet);
   YDObject::ResetObject(outlet);
   JD_EndUndoEvent(gHostCallBack);
 }
@@ -324,10 +410,18 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
     CopyOutletParameters(picked, defaults);
   }
   JD_EndUndoEvent(gHostCallBack);
+  {
+    YDTransformMatrix m;
+    YDObject(picked).GetEntityMatrix(m);
+    const auto u = m.GetUVector();
+    fPickedRotation = std::atan2(u.y, u.x) * 180 / M_PI;
+  }
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
-  // The pull-downs follow the picked nozzle.
-  LoadDefaults(false);
+  // The pop-up goes back to its title: the picked outlet's symbol serves.
+  fContent.SelectByName(TXString(), 0);
+  // The pull-downs and the symbol follow the picked outlet.
+  LoadDefaults(false, false);
   UpdateModeBar(0, 0);
 }
 
@@ -347,15 +441,17 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     UpdateModeBar(0, 0);
   }
   if (IsOutlet() && group == kResourceGroup) {
-    LoadDefaults(false);
+    // The chosen definition goes into the default record in one undo step.
+    LoadDefaults(false, true);
     UpdateModeBar(0, 0);
   }
+  if (fKind.kind == SPointToolKind::kValve && group == 0) ApplyValveConfigurationToDefaults(true);
   if (group == PreferencesGroup()) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
     JD_EndUndoEvent(gHostCallBack);
     if (IsOutlet()) {
-      LoadDefaults(true);
+      LoadDefaults(true, true);
       UpdateModeBar(0, 0);
     }
   }
@@ -375,15 +471,19 @@ void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
       break;
     }
     case SPointToolKind::kValve: {
-      Data::CDataValve record(object);
-      if (defaults) {
-        Data::CDataValve from(defaults);
-        record.SetText("Valve Type", from.GetText("Valve Type"));
+      {
+        Data::CDataValve record(object);
+        if (defaults) {
+          Data::CDataValve from(defaults);
+          record.SetText("Valve Type", from.GetText("Valve Type"));
+        }
       }
+      FinishNewValve(object);
       break;
     }
     case SPointToolKind::kOutlet:
       WriteCoverage(object);
+      ApplySymbol(object);
       PlaceOutletArray(object);
       break;
     default: {

@@ -10,6 +10,7 @@
 #include "data/DataOutletSearchContext.h"
 #include "network/ToolSinks.h"
 #include "outlet/OutletCoverage.h"
+#include "tools/ResourceContent.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
 
@@ -84,6 +85,8 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   enum EDataBar : int32_t { kNoBar, kArcBar, kStripBar, kArrayBar };
   EDataBar GetShownBar() const { return fShownBar; }
   const std::optional<double>& GetTypedArrayLength() const { return fTypedArrayLength; }
+  // The symbol new outlets get (the defaults' or the chosen definition's).
+  const TXString& GetSymbolName() const { return fSymbolName; }
 
  private:
   // The outlet tool's first mode group, and which group the preferences
@@ -96,8 +99,27 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   bool IsOutlet() const { return fKind.kind == SPointToolKind::kOutlet; }
   // The defaults' nozzle: its search context, emitter flag and the default
   // radius from its symbol; with the pattern preselection the pull-downs
-  // move to the defaults' pattern.
-  void LoadDefaults(bool preselectPattern);
+  // move to the defaults' pattern. Taking the pop-up's outlet definition
+  // first writes its type and catalogue data into the default record.
+  void LoadDefaults(bool preselectPattern, bool takeDefinition);
+  // The outlet definition chosen in the resource pop-up, read inside an undo
+  // step that is thrown away (bringing it in from a library, or finding its
+  // symbol, leaves nothing in the document); false when none is chosen.
+  bool TakeDefinition(KDObjectHandle defaults);
+  // The symbol definition of a symbol name for an outlet record; null when
+  // neither the catalogue folders nor the document have it.
+  static KDObjectHandle FindOutletSymbol(KDObjectHandle outlet, const TXString& name);
+  // The new outlet's profile group: the tool's symbol, else the pop-up's
+  // current definition.
+  void ApplySymbol(KDObjectHandle outlet);
+  void SetUpModeBarHelp();
+  // The valve tool: the pop-up's configuration gives the valve type's
+  // defaults its catalogue data and "Performance" (always, or only when the
+  // type is new to the document), read inside an undo step thrown away.
+  void ApplyValveConfigurationToDefaults(bool always);
+  // A new valve: the configuration's data (or the defaults' catalogue data)
+  // and the symbol.
+  void FinishNewValve(KDObjectHandle valve);
   void BuildChoices();
   const SChoice* RadiusChoice() const;
   const SChoice* ArcChoice() const;
@@ -157,6 +179,12 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   int32_t fArcChoice = 0;
   std::vector<SChoice> fRadii;
   std::vector<SChoice> fArcs;
+
+  Tools::CResourceContent fContent;
+  TXString fSymbolName;
+  // The turn of the outlet picked up last: mass create on an outlet gives
+  // it that turn with the defaults.
+  std::optional<double> fPickedRotation;
 
   YDFC::ExtensionSupport::CParametricCustomBar fArcBar, fStripBar, fArrayBar;
   EDataBar fShownBar = kNoBar;

@@ -11,6 +11,7 @@
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -37,21 +38,7 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
     KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m);
     if (!copy) continue;
     const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;
-    if (scaled) {
-      if (symbol) {
-        TaggedValueRecord kind, factor;
-        kind.type = kTaggedShort;
-        const int16_t two = 2;
-        std::memcpy(kind.value, &two, sizeof two);
-        factor.type = kTaggedReal;
-        std::memcpy(factor.value, &scale, sizeof scale);
-        gSDK->SetObjectProperty(copy, 101, &kind);
-        gSDK->SetObjectProperty(copy, 102, &factor);
-      } else {
-        WorldPt origin;
-        gSDK->ScaleObject(copy, origin, scale, scale);
-      }
-    }
+    if (scaled) ScaleSymbolCopy(copy, scale);
     if (symbol) gSDK->GetObjectName(gSDK->GetObjectDefinition(copy), name);
     JD_ResetObject(gHostCallBack, copy);
     YDObject(copy).AddToContainer(object);
@@ -65,6 +52,38 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
     JD_CreateLocus(gHostCallBack, WorldPt{});
   }
   return name;
+}
+
+void SetRegenerationProperty(KDObjectHandle object) {
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
+  gSDK->SetObjectProperty(object, 800, &on);
+}
+
+void ScaleSymbolCopy(KDObjectHandle copy, double scale) {
+  if (gSDK->GetObjectType(copy) == kSymbolType) {
+    TaggedValueRecord kind, factor;
+    kind.type = kTaggedShort;
+    const int16_t two = 2;
+    std::memcpy(kind.value, &two, sizeof two);
+    factor.type = kTaggedReal;
+    std::memcpy(factor.value, &scale, sizeof scale);
+    gSDK->SetObjectProperty(copy, 101, &kind);
+    gSDK->SetObjectProperty(copy, 102, &factor);
+  } else {
+    WorldPt origin;
+    gSDK->ScaleObject(copy, origin, scale, scale);
+  }
+}
+
+KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName) {
+  KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0);
+  if (!instance) return nullptr;
+  YDFC::YDObjects::YDGroupObj profile;
+  YDObject(instance).AddToContainer(profile.GetHandle());
+  JD_SetCustomObjectProfileGroup(gHostCallBack, object, profile.GetHandle());
+  return instance;
 }
 
 YDPolygon2D GetBoundsPolygon(KDObjectHandle object) {

@@ -25,6 +25,16 @@ struct SInfoLabels {
 // object without a symbol draws a plain circle, so that it can be seen and
 // picked.
 TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius);
+// Object property 800 := true, which every regeneration of a point object
+// sets first.
+void SetRegenerationProperty(KDObjectHandle object);
+// Scales a copy drawn from the profile group: a symbol instance through its
+// own scale properties, anything else about the origin.
+void ScaleSymbolCopy(KDObjectHandle copy, double scale);
+// A profile group holding one instance of the named symbol definition at the
+// origin becomes the object's; answers the instance (null when the symbol
+// cannot be placed).
+KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName);
 // The footprint of the drawn members in the object frame: the four corners
 // (left, top), (right, top), (right, bottom), (left, bottom); the single
 // vertex (0, 0) when nothing counts.

@@ -1,5 +1,9 @@
 #include "valve/ExtValveObj.h"
 
+#include <new>
+
+#include "valve/ValveCursorHandles.h"
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -26,6 +30,11 @@ CExtValveObj::CExtValveObj(CallBackBlock* block)
     : CExtConnectedObj(block, kValveDefinition, Data::gValveParamDefs, Data::gValveChoiceDefs, kValveName,
                        kPointAlongKinds, kValveEndKinds) {}
 
+void CExtValveObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+    SetProducedProvider(new (std::nothrow) CProviderValveCursorHandles(this, kPointAlongKinds, kValveEndKinds, true));
+}
+
 CExtValveObj_EventSink::CExtValveObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kValveEndKinds) {}
 
@@ -42,12 +51,12 @@ int32_t CExtValveObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectS
 
 int32_t CExtValveObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
+  SetRegenerationProperty(h);
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassValve);
-  {
-    Data::CDataValve record(h);
-    record.SetVersion();
-  }
-  RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  Data::CDataValve(h).SetVersion();
+  // The symbol drawn names the valve's symbol.
+  const TXString symbol = RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  Data::CDataValve(h).SetText("Symbol Name", symbol);
   FinishPointObject(h, kValveLabels);
   ResetValuesForCalculation<Data::CDataValve>(h);
   return 0;

@@ -26,6 +26,8 @@ class CExtValveObj_EventSink : public CConnectedPointObjectParametric_EventSink 
 class CExtValveObj : public CExtConnectedObj<CExtValveObj_EventSink> {
  public:
   explicit CExtValveObj(CallBackBlock* block);
+  // The valve's handles keep its label points where they are dragged.
+  void CreateProvider() override;
 };
 
 }  // namespace Irrigation::Extensions

@@ -1,0 +1,82 @@
+#include "tools/ResourceContent.h"
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
+
+namespace Irrigation::Tools {
+
+namespace {
+
+constexpr int32_t kSymbolDefinitions = 16;
+
+// The universal name of the irrigation object kind whose definitions a list
+// offers; null for a kind without objects of its own.
+const char* UniversalNameOfKind(int16_t kind) {
+  switch (kind) {
+    case 530: return "IrrigationController";
+    case 531: return "IrrigationPOC";
+    case 533: return "IrrigationOutlet";
+    case 534: return "IrrigationPipe";
+    case 535: return "IrrigationSysComps";
+    case 539: return "IrrigationOutletDrip";
+    case 540: return "IrrigationValve";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+CResourceContent::CResourceContent() = default;
+CResourceContent::~CResourceContent() = default;
+
+bool CResourceContent::Setup(int32_t modeBarGroup, int32_t listType, const TXString& label,
+                             const TXString& defaultChoice, int16_t objectKind, bool) {
+  fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
+  if (!fContent) return false;
+  if (const char* name = UniversalNameOfKind(objectKind))
+    fContent->SetUpForPluginObject(TXString(name));
+  else
+    fContent->SetResourceType(kSymbolDefinitions);
+  if (listType > 0) fContent->AddLibraryFolder(listType);
+  fContent->SetPromptText(label);
+  fDefaultChoice = defaultChoice;
+  if (!defaultChoice.IsEmpty()) fContent->SelectItem(defaultChoice);
+  if (modeBarGroup >= 0 && gSDK)
+    gSDK->SetModeBarResourceContent(YDFC::ExtensionSupport::HostGroupNumber(modeBarGroup), fContent.Get());
+  return true;
+}
+
+TXString CResourceContent::GetSelectedName() const {
+  TXString out;
+  if (fContent) fContent->GetSelectedName(out);
+  return out;
+}
+
+bool CResourceContent::SelectByName(const TXString& name, uint8_t) {
+  return fContent && fContent->SelectItem(name);
+}
+
+KDObjectHandle CResourceContent::GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument, int16_t mode) {
+  if (inside) *inside = nullptr;
+  if (wasInDocument) *wasInDocument = false;
+  if (!fContent) return nullptr;
+  if (!fContent->HasValidSelection() && !fDefaultChoice.IsEmpty()) fContent->SelectItem(fDefaultChoice);
+  if (!fContent->HasValidSelection()) return nullptr;
+  const bool present = fContent->IsSelectionInDocument();
+  KDObjectHandle resource = fContent->GetSelectedResource(mode);
+  if (!resource) return nullptr;
+  if (wasInDocument) *wasInDocument = present;
+  if (inside) {
+    KDObjectHandle m = gSDK->GetFirstMemberObject(resource);
+    while (m && gSDK->GetObjectType(m) == 0) m = gSDK->GetNextObject(m);
+    *inside = m;
+  }
+  return resource;
+}
+
+bool CResourceContent::IsSelectedInDocument() const { return fContent && fContent->IsSelectionInDocument(); }
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,40 @@
+#include "valve/ValveCursorHandles.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "network/ObjectSinks.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+namespace {
+bool IsLabelPoint(int32_t id) { return id == kFlowPt || id == kPressurePt; }
+}  // namespace
+
+int32_t CProviderValveCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
+  return IsLabelPoint(id) ? 0 : CProviderCursorHandles::GetHandleMode(object, id);
+}
+
+bool CProviderValveCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
+  return IsLabelPoint(id) ? true : CProviderCursorHandles::OnHandleGrab(object, id);
+}
+
+bool CProviderValveCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id,
+                                                  const YDFC::Math::YDPoint3D& cursor) {
+  if (!IsLabelPoint(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
+  const bool flow = id == kFlowPt;
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(object).GetEntityMatrix(m);
+  const YDFC::Math::YDPoint2D local = m.InverseTransformPoint2D(YDFC::Math::YDPoint2D(cursor.x, cursor.y));
+  gSDK->RecordObjectBeforeChange(object);
+  YDFC::YDObjects::YDParametricObj params(object);
+  params.SetParamBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
+  params.SetParamReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", local.x);
+  params.SetParamReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", local.y);
+  YDFC::YDObjects::YDObject::ResetObject(object);
+  return true;
+}
+
+}  // namespace Irrigation::Extensions

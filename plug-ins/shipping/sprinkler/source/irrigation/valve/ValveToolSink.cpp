@@ -1,0 +1,104 @@
+// The valve tool's own part of the point-tool sink: the saved valve
+// configuration chosen in the resource pop-up gives the valve type's defaults
+// and each new valve its catalogue data, and the symbol of a new valve sets
+// the size of the circle previewed at the cursor.
+#include <algorithm>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "data/DataValve.h"
+#include "data/ObjConnected.h"
+#include "poc/ExtPointTools.h"
+#include "poc/PointObjects.h"
+#include "tools/ConfigValues.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Irrigation::Extensions {
+
+namespace {
+
+// Raised while the default record of the valve type is first made.
+constexpr int16_t kDefiningDefaultsVariable = 9871;
+constexpr int16_t kUndoMode = 21;
+
+bool AnyValue(const CatalogRow& row) {
+  return std::any_of(row.begin(), row.end(), [](const TXString& v) { return !v.IsEmpty(); });
+}
+
+KDObjectHandle SymbolDefinition(KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 16 ? h : nullptr; }
+
+}  // namespace
+
+void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) {
+  const TXString name(fKind.objectName);
+  KDObjectHandle defaults = gSDK->GetNamedObject(name);
+  if (defaults && !always) return;
+  if (!defaults) {
+    bool making = true;
+    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+    defaults = JD_DefineCustomObject(gHostCallBack, name, 0);
+    making = false;
+    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+  }
+  if (!defaults) return;
+  CatalogRow row;
+  TXString performance;
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  KDObjectHandle configuration = nullptr;
+  if (fContent.IsValid()) fContent.GetSelectedResource(&configuration, nullptr);
+  if (configuration && Data::GetIrrigationKind(configuration) == Data::kKindValve) {
+    Data::CDataValve imported(configuration);
+    imported.ReadCatalogValues(row);
+    performance = imported.GetText("Performance");
+    fPreviewRadius = GetHalfMinSize(configuration, fPreviewRadius);
+  }
+  // Reading the configuration leaves nothing behind.
+  JD_UndoAndDiscardEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->RecordObjectBeforeChange(defaults);
+  Data::CDataValve record(defaults);
+  if (AnyValue(row)) record.WriteCatalogValues(row);
+  record.SetText("Performance", performance);
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+void CExtPointObjTool_EventSink::FinishNewValve(KDObjectHandle valve) {
+  Data::CDataValve record(valve);
+  TXString name;
+  KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
+  if (defaults) name = Data::CDataValve(defaults).GetText("Symbol Name");
+  bool wasInDocument = false;
+  KDObjectHandle configuration = nullptr;
+  KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&configuration, &wasInDocument) : nullptr;
+  if (configuration && Data::GetIrrigationKind(configuration) == Data::kKindValve) {
+    Data::CDataValve::CopyFromObject(record, configuration);
+    const TXString own = record.GetText("Symbol Name");
+    if (!own.IsEmpty()) name = own;
+  } else if (defaults) {
+    CatalogRow row;
+    Data::CDataValve(defaults).ReadCatalogValues(row);
+    record.WriteCatalogValues(row);
+  }
+  if (name.IsEmpty()) Tools::GetConfigurationContentPath().GetValue(name, "Valve Symbol Default Name");
+  KDObjectHandle symbol = SymbolDefinition(record.GetSymbolDefinition(name));
+  if (!symbol && !name.IsEmpty()) symbol = SymbolDefinition(gSDK->GetNamedObject(name));
+  if (!symbol) symbol = SymbolDefinition(record.GetSymbolDefinition(TXString()));
+  if (symbol) {
+    TXString symbolName;
+    gSDK->GetObjectName(symbol, symbolName);
+    if (KDObjectHandle instance = SetProfileSymbol(valve, symbolName)) {
+      YDFC::YDObjects::YDObject::ResetObject(instance);
+      fPreviewRadius = GetHalfMinSize(instance, fPreviewRadius);
+    }
+  }
+  // A configuration brought in only to be read goes again.
+  if (resource && !wasInDocument) {
+    gSDK->RecordObjectBeforeDelete(resource);
+    JD_DeleteObject(gHostCallBack, resource, true);
+  }
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,452 @@
+// The outlet tool's resource pop-up, symbol and mode-bar help: the pop-up
+// offers the outlet definitions (symbol definitions holding an outlet); the
+// chosen one gives the default record its type and catalogue data and the
+// tool its symbol, whose size is the default radius; new outlets draw that
+// symbol.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CalcFixture.h"
+#include "outlet/ExtOutletObj.h"
+#include "tools/StoredParamProvider.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using sprinkler_tests::CalcTest;
+using namespace Irrigation;
+using YDFC::YDObjects::YDParametricObj;
+
+class OutletToolResourcesTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    SetAsync(false);
+  }
+  std::string Run(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine(line);
+    return out.str();
+  }
+  // A symbol definition holding a w x h rectangle about the origin.
+  void MakeSymbol(const char* name, double w, double h) {
+    AsModule([&] {
+      KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+      ASSERT_TRUE(def);
+      YDFC::Math::YDPolygon2D r;
+      r.AddVertex(-w / 2, -h / 2);
+      r.AddVertex(w / 2, -h / 2);
+      r.AddVertex(w / 2, h / 2);
+      r.AddVertex(-w / 2, h / 2);
+      r.SetClosed(true);
+      YDFC::YDObjects::YDPolygon2DObj outline(r);
+      outline.AddToContainer(def);
+    });
+  }
+  // The object's profile group: one instance of the symbol (as module code).
+  static void GiveSymbol(KDObjectHandle object, const char* symbol) {
+    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString(symbol), WorldPt{}, 0);
+    ASSERT_TRUE(instance);
+    YDFC::YDObjects::YDGroupObj profile;
+    YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
+    JD_SetCustomObjectProfileGroup(gHostCallBack, object, profile.GetHandle());
+  }
+  // An outlet definition: an outlet placed far away, given its values and
+  // the symbol (its regeneration names it), and moved into a symbol
+  // definition of that name.
+  void MakeOutletDefinition(const char* name, const char* symbol,
+                            const std::vector<std::pair<const char*, const char*>>& values) {
+    KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{90000, 90000}});
+    ASSERT_TRUE(outlet);
+    AsModule([&] {
+      for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
+      GiveSymbol(outlet, symbol);
+      gSDK->ResetObject(outlet);
+      ASSERT_EQ(YDParametricObj(outlet).GetParamString("Symbol Name").GetStdString(), symbol);
+      KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+      ASSERT_TRUE(def);
+      YDFC::YDObjects::YDObject(outlet).AddToContainer(def);
+    });
+  }
+  std::string Default(const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  }
+  std::string Text(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString(name).GetStdString(); });
+  }
+  std::vector<std::string> Items(size_t group) {
+    std::vector<std::string> out;
+    if (group < 1 || group > Tool().modeBar.size()) return out;
+    for (const auto& item : Tool().modeBar[group - 1].items) out.push_back(ydhost::ToUtf8(item));
+    return out;
+  }
+  // The name of the symbol the outlet's profile group holds ("" for none).
+  std::string ProfileSymbol(KDObjectHandle outlet) {
+    return AsModule([&] {
+      TXString name;
+      KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, outlet);
+      for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+      return name.GetStdString();
+    });
+  }
+  // The width of the circle the tool previews under the cursor.
+  double PreviewedCircleWidth() {
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Move(WorldPt3{1000, 1000, 0});
+    Tool().Send(moved);
+    // The arc shown since the last clearing.
+    KDObjectHandle arc = nullptr;
+    for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+      if (f.op == "feedback clear") arc = nullptr;
+      if (f.op.rfind("feedback 6", 0) == 0) arc = f.object;
+    }
+    if (!arc) return -1;
+    return AsModule([&] {
+      WorldRect r;
+      gSDK->GetObjectBounds(arc, r);
+      return r.right - r.left;
+    });
+  }
+  int32_t Status() {
+    Yardlow::Extension::ToolMessage ask(105);
+    return Tool().Send(ask);
+  }
+  // An outlet at (5000, 5000) turned by an angle, with values, drawing the
+  // symbol (a profile group holding one instance of it); regenerated.
+  KDObjectHandle OutletWithSymbol(const char* symbol, double turn,
+                                  const std::vector<std::pair<const char*, const char*>>& values) {
+    KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{5000, 5000}});
+    EXPECT_TRUE(outlet);
+    AsModule([&] {
+      for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
+      GiveSymbol(outlet, symbol);
+      YDFC::Math::YDTransformMatrix m;
+      m.SetIdentity();
+      m.RotateWorldZ(turn);
+      m.SetOffset(5000, 5000, 0);
+      YDFC::YDObjects::YDObject(outlet).SetEntityMatrix(m);
+      gSDK->ResetObject(outlet);
+    });
+    return outlet;
+  }
+  // The members of the outlet of one object type: their offsets and x-axis
+  // angles (degrees) in the outlet's frame.
+  struct SMember {
+    double x, y, angle;
+  };
+  std::vector<SMember> Members(KDObjectHandle outlet, int16_t type) {
+    return AsModule([&] {
+      std::vector<SMember> out;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(outlet); m; m = gSDK->GetNextObject(m)) {
+        if (gSDK->GetObjectType(m) != type) continue;
+        YDFC::Math::YDTransformMatrix t;
+        YDFC::YDObjects::YDObject(m).GetEntityMatrix(t);
+        const auto u = t.GetUVector();
+        out.push_back({t.GetOffset().x, t.GetOffset().y, std::atan2(u.y, u.x) * 180 / M_PI});
+      }
+      return out;
+    });
+  }
+  double Angle(KDObjectHandle h) {
+    return AsModule([&] {
+      YDFC::Math::YDTransformMatrix t;
+      YDFC::YDObjects::YDObject(h).GetEntityMatrix(t);
+      const auto u = t.GetUVector();
+      return std::atan2(u.y, u.x) * 180 / M_PI;
+    });
+  }
+};
+
+TEST_F(OutletToolResourcesTest, ModeBarHelpAndHostVariables) {
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  const std::string help = Run("tool-help");
+  std::vector<std::string> lines;
+  std::istringstream in(help);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("help ", 0) == 0) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 12u) << help;
+  EXPECT_EQ(lines[0], "help \"Insert\" \"Places outlets with the coverage drawn or chosen\" 0");
+  EXPECT_EQ(lines[3], "help \"Outlet\" \"The outlet definition new outlets start from\" 5");
+  EXPECT_EQ(lines[9], "help \"Radius\" \"A catalogue radius, or a coverage drawn by hand\" 5");
+  EXPECT_EQ(lines[11], "help \"Preferences\" \"Outlet preferences\" 2");
+  AsModule([] {
+    bool ready = false, defining = true;
+    EXPECT_TRUE(gSDK->GetHostVariable(6770, &ready));
+    EXPECT_TRUE(ready);
+    // Raised only while the default record was made.
+    EXPECT_TRUE(gSDK->GetHostVariable(9871, &defining));
+    EXPECT_FALSE(defining);
+  });
+  Tool().End();
+}
+
+// The pop-up lists the document's outlet definitions and no other symbol;
+// choosing one writes its type and nozzle into the default record (the
+// pull-downs then offer that series' radii), takes its symbol, whose smaller
+// side's half is the radius of the circle previewed, and the next outlet
+// draws that symbol.
+TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbol) {
+  MakeSymbol("RotorHead", 800, 600);
+  MakeSymbol("Unrelated", 100, 100);
+  MakeOutletDefinition("LongRotor", "RotorHead",
+                       {{"Type", "Rotor"}, {"Nozzle Manufacturer", "Acme"}, {"Nozzle Series", "R5"}});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 2: \"Select an outlet definition\" chosen \"\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  LongRotor document"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("Unrelated"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("RotorHead"), std::string::npos) << listed;
+
+  EXPECT_NE(Run("resource-content choose 2 LongRotor").find("chose LongRotor"), std::string::npos);
+  EXPECT_EQ(Default("Type"), "Rotor");
+  EXPECT_EQ(Default("Nozzle Manufacturer"), "Acme");
+  EXPECT_EQ(Default("Nozzle Series"), "R5");
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  Tool().End();
+
+  // A full circle of the catalogue's 5.5 m in one click, with the symbol.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 4);
+  Tool().Mode(5, 2);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "RotorHead");
+  EXPECT_EQ(Text(made, "Symbol Name"), "RotorHead");
+  EXPECT_EQ(Text(made, "Type"), "Rotor");
+}
+
+// Taking a definition into the defaults is one step of its own: undoing it
+// gives the defaults back their type.
+TEST_F(OutletToolResourcesTest, TakingADefinitionIsOneUndoStep) {
+  MakeSymbol("RotorHead", 800, 600);
+  MakeOutletDefinition("LongRotor", "RotorHead", {{"Type", "Rotor"}});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Run("resource-content choose 2 LongRotor");
+  EXPECT_EQ(Default("Type"), "Rotor");
+  Tool().End();
+  Run("undo");
+  EXPECT_EQ(Default("Type"), "Spray");
+  EXPECT_EQ(Default("Symbol Name"), "");
+}
+
+// An emitter definition: one click places it, and the circle previewed
+// under the cursor has the symbol's size (half of the smaller side: 250).
+TEST_F(OutletToolResourcesTest, EmitterDefinitionSetsClicksAndPreviewRadius) {
+  MakeSymbol("Dripper", 500, 700);
+  MakeOutletDefinition("DripperHead", "Dripper", {{"Type", "Emitter"}});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  // The default radius before any symbol is known: 152.4.
+  EXPECT_NEAR(PreviewedCircleWidth(), 2 * 152.4, 1e-6);
+  Run("resource-content choose 2 DripperHead");
+  EXPECT_EQ(Default("Type"), "Emitter");
+  EXPECT_NEAR(PreviewedCircleWidth(), 500, 1e-6);
+  EXPECT_EQ(Status(), 5);
+  Tool().Click(WorldPt3{0, 0, 0});
+  EXPECT_EQ(Status(), 8);
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "Dripper");
+}
+
+// Picking up an outlet sends the pop-up back to its title: the picked
+// outlet's symbol serves for the next ones, not the definition chosen
+// before.
+TEST_F(OutletToolResourcesTest, PickUpTakesThePickedSymbol) {
+  MakeSymbol("SprayA", 400, 400);
+  MakeSymbol("SprayB", 300, 300);
+  MakeOutletDefinition("SprayDefA", "SprayA", {});
+  MakeOutletDefinition("SprayDefB", "SprayB", {});
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Run("resource-content choose 2 SprayDefA");
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle a = nullptr;
+  Tool().Complete(&a);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(ProfileSymbol(a), "SprayA");
+  Run("resource-content choose 2 SprayDefB");
+  Tool().Click(WorldPt3{10000, 0, 0});
+  KDObjectHandle b = nullptr;
+  Tool().Complete(&b);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(ProfileSymbol(b), "SprayB");
+  // Pick up the first one: the next outlet draws its symbol.
+  Tool().Mode(1, 2);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle none = nullptr;
+  Tool().Complete(&none);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(Default("Symbol Name"), "SprayA");
+  EXPECT_NE(Run("resource-content").find("chosen \"\""), std::string::npos);
+  Tool().Click(WorldPt3{20000, 0, 0});
+  KDObjectHandle c = nullptr;
+  Tool().Complete(&c);
+  Tool().End();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(ProfileSymbol(c), "SprayA");
+}
+
+// The symbol keeps its orientation in the drawing: an outlet turned by 30
+// degrees draws it turned back by 30; on a quarter arc it stands off along
+// the bisector, "Symbol Offset" / sin(45 degrees) from the centre, so 100
+// from each edge. An emitter's symbol turns with it. A full circle's
+// bisector is at 180 degrees and the offset is not divided: (-offset, 0).
+TEST_F(OutletToolResourcesTest, SymbolStaysUprightAndStandsOffAlongTheArc) {
+  MakeSymbol("Head", 400, 200);
+  KDObjectHandle quarter =
+      OutletWithSymbol("Head", 30, {{"Nozzle Arc", "90"}, {"Symbol Offset", "100"}, {"Radius", "3"}});
+  std::vector<SMember> drawn = Members(quarter, 15);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].x, 100, 1e-6);
+  EXPECT_NEAR(drawn[0].y, 100, 1e-6);
+  EXPECT_NEAR(drawn[0].angle, -30, 1e-6);
+  EXPECT_EQ(Text(quarter, "Symbol Name"), "Head");
+
+  KDObjectHandle circle = OutletWithSymbol("Head", 0, {{"Nozzle Arc", "360"}, {"Symbol Offset", "100"}});
+  drawn = Members(circle, 15);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].x, -100, 1e-6);
+  EXPECT_NEAR(drawn[0].y, 0, 1e-6);
+
+  KDObjectHandle emitter = OutletWithSymbol("Head", 30, {{"Type", "Emitter"}});
+  drawn = Members(emitter, 15);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].angle, 0, 1e-6);
+
+  // "Non Poly Only": the symbol's own outline in its place.
+  KDObjectHandle exploded = OutletWithSymbol("Head", 0, {{"Symbol Rotation", "Non Poly Only"}});
+  EXPECT_TRUE(Members(exploded, 15).empty());
+  EXPECT_EQ(Members(exploded, 5).size() + Members(exploded, 3).size() + Members(exploded, 21).size(), 1u);
+}
+
+// The valve tool: its pop-up offers the saved valve configurations. A tool
+// started where the valve type is defined leaves the defaults alone; the
+// chosen configuration gives them its "Performance" and the preview circle
+// the configuration's size (300 x 200: radius 100); a new valve takes the
+// configuration's data and the defaults' symbol, whose size the preview then
+// keeps. A configuration of the document itself stays there.
+TEST_F(OutletToolResourcesTest, ValveConfigurationGivesDefaultsDataAndSymbol) {
+  MakeSymbol("GateSym", 300, 200);
+  MakeSymbol("BigGate", 800, 500);
+  KDObjectHandle saved = UseTool(u"IrrigationValveTool", {{90000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj(saved).SetParamString("Performance", TXString("P1"));
+    GiveSymbol(saved, "GateSym");
+    gSDK->ResetObject(saved);
+    YDParametricObj(saved).SetParamString("Performance", TXString("P1"));
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("GateDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+    Tools::CStoredParamProvider d(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationValve"), 0));
+    d.SetText("Performance", TXString("old"));
+    d.SetText("Symbol Name", TXString("BigGate"));
+  });
+  auto valveDefault = [&](const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationValve"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationValveTool")));
+  EXPECT_EQ(valveDefault("Performance"), "old");
+  EXPECT_NEAR(PreviewedCircleWidth(), 2 * 152.4, 1e-6);
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 1: \"Select a valve configuration\" chosen \"\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  GateDef document"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("GateSym"), std::string::npos) << listed;
+  const std::string help = Run("tool-help");
+  EXPECT_NE(help.find("help \"Valve\" \"The saved valve configuration new valves take\" 5"), std::string::npos) << help;
+
+  Run("resource-content choose 1 GateDef");
+  EXPECT_EQ(valveDefault("Performance"), "P1");
+  EXPECT_NEAR(PreviewedCircleWidth(), 200, 1e-6);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "BigGate");
+  EXPECT_EQ(Text(made, "Symbol Name"), "BigGate");
+  EXPECT_EQ(Text(made, "Performance"), "P1");
+  EXPECT_NEAR(PreviewedCircleWidth(), 500, 1e-6);
+  Tool().End();
+  EXPECT_NE(Run("resource-content").find("GateDef"), std::string::npos);
+}
+
+// A valve's flow label point dragged away stays there, in the valve's frame.
+TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 5000}});
+  ASSERT_TRUE(valve);
+  AsModule([&] {
+    YDParametricObj(valve).SetParamBool("Show Flow", true);
+    gSDK->ResetObject(valve);
+  });
+  ydhost::Extensions::Of(*host).named["v"] = valve;
+  const std::string points = Run("control-points v");
+  ASSERT_NE(points.find("511"), std::string::npos) << points;
+  Run("control-point v 0 5600 4700");
+  EXPECT_TRUE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__AreFlowCoordsOverrided"); }));
+  EXPECT_NEAR(Real(valve, "__ControlPtFlowX"), 600, 1e-6);
+  EXPECT_NEAR(Real(valve, "__ControlPtFlowY"), -300, 1e-6);
+  // A regeneration keeps it.
+  AsModule([&] { gSDK->ResetObject(valve); });
+  EXPECT_NEAR(Real(valve, "__ControlPtFlowX"), 600, 1e-6);
+  EXPECT_FALSE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__ArePressureCoordsOverrided"); }));
+}
+
+// The coverage as a drawing object of its own, in the outlet's frame: a
+// right strip of 4 m by 10 m is the rectangle from (-4000, 0) to
+// (0, 10000); a quarter arc of 5 m reduced by -20 % (as by 20 %) runs from
+// (4000, 0) to (0, 4000); without a radius there is nothing.
+TEST_F(OutletToolResourcesTest, CoverageShapeInTheOutletsFrame) {
+  KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{7000, 3000}});
+  ASSERT_TRUE(outlet);
+  auto shape = [&](const std::vector<std::pair<const char*, const char*>>& values) {
+    return AsModule([&] {
+      for (auto [param, value] : values) YDParametricObj(outlet).SetParamString(param, TXString(value));
+      YDFC::Math::YDPolygon2D outline;
+      KDObjectHandle made = Extensions::CreateOutletCoverageShape(outlet);
+      if (made) YDFC::YDObjects::YDPolygon2DObj(made).GetPolygon(outline);
+      return std::make_pair(made, outline);
+    });
+  };
+  auto [strip, rectangle] = shape({{"Nozzle Arc Pattern", "Strip Right"}, {"Radius", "4"}, {"Radius2", "10"}});
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(rectangle.GetVertexCount(), 4u);
+  const double expected[4][2] = {{-4000, 0}, {0, 0}, {0, 10000}, {-4000, 10000}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(rectangle.GetVertexAt(i).x, expected[i][0], 1e-6) << i;
+    EXPECT_NEAR(rectangle.GetVertexAt(i).y, expected[i][1], 1e-6) << i;
+  }
+  auto [arc, line] = shape({{"Nozzle Arc Pattern", "Arc"}, {"Nozzle Arc", "90"}, {"Radius", "5"}, {"Radius Reduct", "-20"}});
+  ASSERT_TRUE(arc);
+  ASSERT_GE(line.GetVertexCount(), 2u);
+  EXPECT_NEAR(line.GetVertexAt(0).x, 4000, 1e-6);
+  EXPECT_NEAR(line.GetVertexAt(0).y, 0, 1e-6);
+  EXPECT_NEAR(line.GetVertexAt(line.GetVertexCount() - 1).x, 0, 1e-6);
+  EXPECT_NEAR(line.GetVertexAt(line.GetVertexCount() - 1).y, 4000, 1e-6);
+  EXPECT_FALSE(shape({{"Radius", "0"}}).first);
+}
+
+}  // namespace
