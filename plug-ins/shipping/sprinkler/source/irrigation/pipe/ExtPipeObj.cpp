@@ -181,6 +181,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     YDFC::YDObjects::YDObject(h).GetScaleContainer(&container, &kind, &scale);
     if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
     pipe.LayOutSleeves(25.4 * scale, 4 * scale);
+    DrawSleeves(h, drawn, scale, pipe);
   }
   pipe.StoreConnections();
   ApplyPipeClass(h, h);

@@ -96,10 +96,9 @@ std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D&
   return out;
 }
 
-// The object split at the points, its pieces in order along it; the object
-// itself is left as it is. When nothing was split (the points at its ends)
-// one copy of the whole path stands for the pieces.
-std::vector<KDObjectHandle> SplitAt(KDObjectHandle h, const std::vector<YDPoint2D>& points) {
+}  // namespace
+
+std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDPoint2D>& points) {
   std::vector<KDObjectHandle> pieces(static_cast<size_t>(kMaxPieces));
   int32_t count = 0;
   const std::vector<WorldPt> breaks = Points(YDPolygon2D(points));
@@ -117,12 +116,11 @@ std::vector<KDObjectHandle> SplitAt(KDObjectHandle h, const std::vector<YDPoint2
   return pieces;
 }
 
-void DeletePieces(const std::vector<KDObjectHandle>& pieces) {
+void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
   for (KDObjectHandle p : pieces)
     if (p) YDObject::DeleteObject(p, false);
 }
 
-}  // namespace
 
 void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
   if (source.GetVertexCount() < 2) {
@@ -361,7 +359,7 @@ bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vec
     }
     d = g;
   }
-  const std::vector<KDObjectHandle> pieces = SplitAt(h, cuts);
+  const std::vector<KDObjectHandle> pieces = SplitPathObjectAt(h, cuts);
   bool offsetAny = false, failed = false;
   for (KDObjectHandle piece : pieces) {
     if (failed) break;
@@ -392,7 +390,7 @@ bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vec
     append(side, takeB ? b : a);
     append(other, takeB ? a : b);
   }
-  DeletePieces(pieces);
+  DeletePathPieces(pieces);
   first.RemoveDuplicateVertices(kPathTolerance);
   second.RemoveDuplicateVertices(kPathTolerance);
   return offsetAny;
@@ -425,7 +423,7 @@ bool PathBetweenPoints(KDObjectHandle h, const YDPoint2D& a, const YDPoint2D& b,
   out.Clear();
   if (!ReadPolygon(h, out)) return false;
   out.Clear();
-  const std::vector<KDObjectHandle> pieces = SplitAt(h, {a, b});
+  const std::vector<KDObjectHandle> pieces = SplitPathObjectAt(h, {a, b});
   bool found = false;
   for (KDObjectHandle piece : pieces) {
     YDPolygon2D p;
@@ -437,7 +435,7 @@ bool PathBetweenPoints(KDObjectHandle h, const YDPoint2D& a, const YDPoint2D& b,
       break;
     }
   }
-  DeletePieces(pieces);
+  DeletePathPieces(pieces);
   return found;
 }
 

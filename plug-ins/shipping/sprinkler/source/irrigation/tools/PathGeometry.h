@@ -82,6 +82,13 @@ void SegmentMidpoints(KDObjectHandle h, std::vector<YDFC::Math::YDPoint2D>& poin
 // its direction) through the host's curve operations.
 bool OffsetCurve(const YDFC::Math::YDPolygon2D& curve, double distance, YDFC::Math::YDPolygon2D& out);
 
+// The object split at the points into new objects, in order along it; the
+// object itself stays as it is. When nothing was split (the points at its
+// ends) one copy of the whole path stands for the pieces.
+std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDFC::Math::YDPoint2D>& points);
+// Deletes such pieces, without undo.
+void DeletePathPieces(const std::vector<KDObjectHandle>& pieces);
+
 // Visits the document's objects, irrigation objects (kinds 530 to 536 and
 // 539 to 541) to the first function, all others to the second.
 void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& irrigation);
