@@ -1,6 +1,7 @@
 #include "network/Crossings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "HostRoutines.h"
 #include "IHostCurveSupport.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr int32_t kCrossingsItem = 5;
 constexpr int32_t kCrossingFields = 5;  // other, x, y, hidden, distance
 constexpr double kSamePoint = 1e-7;
+// The jump shape of each crossing (parallel to the crossings): direction x,
+// y and radius; and the stored jumps: crossing x, y, handle x, y, distance.
+constexpr int32_t kJumpShapesItem = 7;
+constexpr int32_t kJumpShapeFields = 3;
+constexpr int32_t kStoredJumpsItem = 8;
+constexpr int32_t kStoredJumpFields = 5;
 
 std::vector<WorldPt> Points(const YDPolygon2D& p) {
   std::vector<WorldPt> out(p.GetVertexCount());
@@ -77,6 +84,9 @@ std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
   std::vector<SPipeCrossing> out;
   CTaggedDatamark mark = CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kCrossingsItem);
   const int64_t n = mark.GetSize() / kCrossingFields;
+  CTaggedDatamark shapes =
+      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kJumpShapesItem);
+  const int64_t shaped = shapes.GetSize() / kJumpShapeFields;
   for (int64_t i = 0; i < n; ++i) {
     const int32_t at = int32_t(i * kCrossingFields);
     SPipeCrossing c;
@@ -86,6 +96,16 @@ std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
     c.point = YDPoint2D(mark.GetDoubleAt(at + 1), mark.GetDoubleAt(at + 2));
     c.hidden = mark.GetDoubleAt(at + 3) != 0;
     c.distance = mark.GetDoubleAt(at + 4);
+    if (i < shaped) {
+      const int32_t j = int32_t(i * kJumpShapeFields);
+      const YDPoint2D direction(shapes.GetDoubleAt(j), shapes.GetDoubleAt(j + 1));
+      const double radius = shapes.GetDoubleAt(j + 2);
+      // A stored shape that is not a number is no shape.
+      if (std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(radius) && radius > 0) {
+        c.jumpDirection = direction;
+        c.jumpRadius = radius;
+      }
+    }
     // A crossing with an object that is gone is dropped.
     if (c.other > 0 && gSDK->GetObjectByIndex(c.other)) out.push_back(c);
   }
@@ -96,7 +116,15 @@ void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& cross
   CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
   if (crossings.empty()) {
     data.RemoveTag(kCrossingsItem);
+    data.RemoveTag(kJumpShapesItem);
     return;
+  }
+  CTaggedDatamark shapes = data.CreateRealTag(kJumpShapesItem, int32_t(crossings.size()) * kJumpShapeFields);
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    const int32_t at = int32_t(i) * kJumpShapeFields;
+    shapes.SetDoubleAt(at, crossings[i].jumpDirection.x);
+    shapes.SetDoubleAt(at + 1, crossings[i].jumpDirection.y);
+    shapes.SetDoubleAt(at + 2, crossings[i].jumpRadius);
   }
   CTaggedDatamark mark = data.CreateRealTag(kCrossingsItem, int32_t(crossings.size()) * kCrossingFields);
   for (size_t i = 0; i < crossings.size(); ++i) {
@@ -106,6 +134,42 @@ void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& cross
     mark.SetDoubleAt(at + 2, crossings[i].point.y);
     mark.SetDoubleAt(at + 3, crossings[i].hidden ? 1 : 0);
     mark.SetDoubleAt(at + 4, crossings[i].distance);
+  }
+}
+
+std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe) {
+  std::vector<SStoredJump> out;
+  CTaggedDatamark mark =
+      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kStoredJumpsItem);
+  const int64_t n = mark.GetSize() / kStoredJumpFields;
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t at = int32_t(i * kStoredJumpFields);
+    SStoredJump j;
+    j.crossing = YDPoint2D(mark.GetDoubleAt(at), mark.GetDoubleAt(at + 1));
+    j.handle = YDPoint2D(mark.GetDoubleAt(at + 2), mark.GetDoubleAt(at + 3));
+    j.distance = mark.GetDoubleAt(at + 4);
+    // Stored points come from documents: one that is not a number is none.
+    if (std::isfinite(j.crossing.x) && std::isfinite(j.crossing.y) && std::isfinite(j.handle.x) &&
+        std::isfinite(j.handle.y) && std::isfinite(j.distance))
+      out.push_back(j);
+  }
+  return out;
+}
+
+void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps) {
+  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
+  if (jumps.empty()) {
+    data.RemoveTag(kStoredJumpsItem);
+    return;
+  }
+  CTaggedDatamark mark = data.CreateRealTag(kStoredJumpsItem, int32_t(jumps.size()) * kStoredJumpFields);
+  for (size_t i = 0; i < jumps.size(); ++i) {
+    const int32_t at = int32_t(i) * kStoredJumpFields;
+    mark.SetDoubleAt(at, jumps[i].crossing.x);
+    mark.SetDoubleAt(at + 1, jumps[i].crossing.y);
+    mark.SetDoubleAt(at + 2, jumps[i].handle.x);
+    mark.SetDoubleAt(at + 3, jumps[i].handle.y);
+    mark.SetDoubleAt(at + 4, jumps[i].distance);
   }
 }
 
