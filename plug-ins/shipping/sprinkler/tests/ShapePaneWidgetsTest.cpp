@@ -8,10 +8,13 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "calc/CalcDriver.h"
+#include "data/DataPOC.h"
 #include "data/ShapePaneWidgets.h"
 #include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Document.h"
+#include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 
 namespace {
@@ -331,6 +334,94 @@ TEST_F(ShapePaneWidgetsTest, PopupOfPlainChoices) {
     EXPECT_EQ(value.range, (std::vector<int32_t>{0, 20, 5}));
     EXPECT_EQ(value.position, 7);
     EXPECT_EQ(value.text, Format(1, 7));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The point of connection's pane through the host: a service line shows
+// its line rows, a custom source its own values, a water meter the meter
+// rows, and only a connected source the design and calculated results.
+class POCPaneTest : public ShapePaneWidgetsTest {
+ protected:
+  void SetUp() override {
+    catalogues = true;  // the pipe type's sizes come from the fixture catalogue
+    ShapePaneWidgetsTest::SetUp();
+  }
+  KDObjectHandle PlaceSource() {
+    auto& tool = ydhost::Extensions::Of(*host).Tool();
+    EXPECT_TRUE(tool.Begin(u"IrrigationPOCTool"));
+    tool.Click(WorldPt3{0, 0, 0});
+    KDObjectHandle made = nullptr;
+    tool.Complete(&made);
+    tool.End();
+    return made;
+  }
+  ydhost::WidgetList* PaneOf(KDObjectHandle poc) {
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(poc), &error)) << error;
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(poc, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
+  }
+  // Rows by their place in the pane's list (ids from 1).
+  static constexpr uint32_t kType = 4, kRequired = 8, kOutputCustom = 17, kSourcePressure = 18, kPipeSize = 21,
+                            kMeterSize = 26, kMeterLoss = 31, kElevation = 30;
+  bool RowShown(ydhost::WidgetList* pane, uint32_t id) {
+    auto* r = pane->GetWidget(id);
+    return r && r->flag2;
+  }
+};
+
+TEST_F(POCPaneTest, RowsFollowTheSourceKind) {
+  KDObjectHandle poc = PlaceSource();
+  ASSERT_TRUE(poc);
+  // The service line's pipe type with its size table, as the catalogue
+  // writes it.
+  AsModule([&] {
+    Irrigation::Data::CDataPOC(poc).SetText(
+        "Pipe Performance", R"({"data":[{"Size":"20","Avg ID":"22","Pipe OD":"26"},)"
+                            R"({"Size":"25","Avg ID":"27","Pipe OD":"32"},{"Size":"32","Avg ID":"35","Pipe OD":"40"}]})");
+  });
+  ydhost::WidgetList* pane = PaneOf(poc);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->Find(kMeterSize), nullptr);
+  EXPECT_EQ(pane->Find(kRequired)->kind, uint32_t(kWidgetStatic));
+  EXPECT_EQ(pane->Find(kPipeSize)->kind, uint32_t(kWidgetPopup));
+  const std::string type = AsModule([&] { return YDFC::YDObjects::YDParametricObj(poc).GetParamString("Type").GetStdString(); });
+  EXPECT_EQ(type, "Service Line");
+  EXPECT_TRUE(RowShown(pane, kType));
+  EXPECT_TRUE(RowShown(pane, kSourcePressure));
+  EXPECT_FALSE(RowShown(pane, kOutputCustom));
+  EXPECT_FALSE(RowShown(pane, kMeterLoss));
+  EXPECT_TRUE(RowShown(pane, kElevation));
+  EXPECT_FALSE(RowShown(pane, kRequired));  // not connected
+  // The pipe sizes of the service line's type fill the size pop-up.
+  auto* sizes = dynamic_cast<ydhost::WidgetPopupData*>(pane->GetWidget(kPipeSize)->data);
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_EQ(sizes->choices.size(), 3u);
+  EXPECT_EQ(sizes->choices[2].second, u"32 mm");
+
+  AsModule([&] { YDFC::YDObjects::YDParametricObj(poc).SetParamBool("Is Water Meter", true); });
+  pane = PaneOf(poc);
+  EXPECT_TRUE(RowShown(pane, kMeterLoss));
+  AsModule([&] { YDFC::YDObjects::YDParametricObj(poc).SetParamString("Type", "Custom"); });
+  pane = PaneOf(poc);
+  EXPECT_TRUE(RowShown(pane, kOutputCustom));
+  EXPECT_FALSE(RowShown(pane, kSourcePressure));
+  EXPECT_FALSE(RowShown(pane, kMeterLoss));
+
+  // A value typed into the pane in the user's units lands in internal units.
+  std::string error;
+  EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(poc), kOutputCustom, u"50 psi", &error), 1) << error;
+  AsModule([&] {
+    EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(poc).GetParamReal("Output Pressure"), 344.737865, 1e-5);
   });
 }
 
