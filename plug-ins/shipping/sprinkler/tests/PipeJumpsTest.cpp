@@ -2,12 +2,14 @@
 // it (cut out of its path), the other keeps the crossing hidden; kept jumps
 // keep their handle, jumps of crossings that are gone are dropped.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "network/Crossings.h"
+#include "ydfc/tools/TaggedData.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydhost/Extensions.h"
@@ -115,6 +117,36 @@ TEST_F(PipeJumpsTest, ApexOnThePipeTurnsPerpendicular) {
   ASSERT_EQ(jumps.size(), 1u);
   EXPECT_NEAR(jumps[0].handle.x, 50 - 10 * s, 1e-6);
   EXPECT_NEAR(jumps[0].handle.y, 50 + 10 * s, 1e-6);
+}
+
+// Stored jumps and jump shapes come from documents: values that are not
+// numbers (or a radius below 0) are none, a trailing partial entry is
+// passed over.
+TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
+  KDObjectHandle first = StraightPipe(0, 0, 200, 0);
+  KDObjectHandle second = StraightPipe(50, -100, 50, 100);
+  AsModule([&] {
+    YDFC::Tools::CTaggedDataContainer data(second, Data::kNetworkDataTag);
+    YDFC::Tools::CTaggedDatamark jumps = data.CreateRealTag(8, 12);
+    const double values[12] = {1, 2, 3, 4, 5, std::nan(""), 2, 3, 4, 5, 9, 9};
+    for (int32_t i = 0; i < 12; ++i) jumps.SetDoubleAt(i, values[i]);
+    const auto read = ReadStoredJumps(second);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].handle.y, 4);
+    EXPECT_EQ(read[0].distance, 5);
+    YDFC::Tools::CTaggedDatamark shapes = data.CreateRealTag(7, 3);
+    shapes.SetDoubleAt(0, 1);
+    shapes.SetDoubleAt(1, 0);
+    shapes.SetDoubleAt(2, -4);
+    const auto crossings = ReadCrossings(second);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_EQ(crossings[0].jumpRadius, 0);
+    shapes.SetDoubleAt(2, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 0);
+    shapes.SetDoubleAt(2, 7);
+    EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 7);
+  });
+  (void)first;
 }
 
 }  // namespace

@@ -51,15 +51,19 @@ class ShapePaneWidgetsTest : public SprinklerTest {
     SprinklerTest::SetUp();
     pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {1000, 0, 0}});
     ASSERT_TRUE(pipe);
-    void* out = nullptr;
-    ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
-    auto* props = static_cast<IExtendedProps*>(out);
-    int32_t codeRef = 0;
-    props->GetCodeRefID(pipe, codeRef);
-    props->Release();
-    list = ydhost::WidgetListOf(*host, codeRef);
+    list = ListOf(pipe);
     ASSERT_NE(list, nullptr);
     list->RemoveAllWidgets();
+  }
+  // The host's widget list of the object's kind.
+  ydhost::WidgetList* ListOf(KDObjectHandle h) {
+    void* out = nullptr;
+    if (host->Query(IID_IExtendedProps, &out) != 0) return nullptr;
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(h, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
   }
   std::string TextOf(int32_t id) {
     const ydhost::HostWidget* w = list->Find(uint32_t(id));
@@ -362,13 +366,7 @@ class POCPaneTest : public ShapePaneWidgetsTest {
   ydhost::WidgetList* PaneOf(KDObjectHandle poc) {
     std::string error;
     EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(poc), &error)) << error;
-    void* out = nullptr;
-    EXPECT_EQ(host->Query(IID_IExtendedProps, &out), 0);
-    auto* props = static_cast<IExtendedProps*>(out);
-    int32_t codeRef = 0;
-    props->GetCodeRefID(poc, codeRef);
-    props->Release();
-    return ydhost::WidgetListOf(*host, codeRef);
+    return ListOf(poc);
   }
   // Rows by their place in the pane's list (ids from 1).
   static constexpr uint32_t kType = 4, kRequired = 8, kOutputCustom = 17, kSourcePressure = 18, kPipeSize = 21,

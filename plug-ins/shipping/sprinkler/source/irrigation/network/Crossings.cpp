@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "HostRoutines.h"
-#include "IHostCurveSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace Irrigation::Extensions {
@@ -27,15 +27,6 @@ constexpr int32_t kJumpShapesItem = 7;
 constexpr int32_t kJumpShapeFields = 3;
 constexpr int32_t kStoredJumpsItem = 8;
 constexpr int32_t kStoredJumpFields = 5;
-
-std::vector<WorldPt> Points(const YDPolygon2D& p) {
-  std::vector<WorldPt> out(p.GetVertexCount());
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i].x = p.GetVertexAt(i).x;
-    out[i].y = p.GetVertexAt(i).y;
-  }
-  return out;
-}
 
 YDPolygon2D WorldPath(const Data::CObjConnected& pipe) {
   YDPolygon2D p = pipe.GetPath();
@@ -175,19 +166,7 @@ void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps
 
 std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
   std::vector<YDPoint2D> out;
-  void* service = nullptr;
-  if (JD_YDQueryInterface(IID_IHostCurveSupport, &service) != 0 || !service) return out;
-  auto* curves = static_cast<IHostCurveSupport*>(service);
-  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
-  std::vector<WorldPt> hits(8);
-  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
-                                     int32_t(hits.size()));
-  if (n > int32_t(hits.size())) {
-    hits.resize(size_t(n));
-    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
-  }
-  curves->Release();
-  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
+  Tools::IntersectPaths(a, b, out);
   return out;
 }
 

@@ -56,24 +56,6 @@ const YDPolygon2D& PathOr(const YDPolygon2D* given, KDObjectHandle h, YDPolygon2
   return scratch;
 }
 
-// The points where two paths meet, through the host's geometry service.
-bool HostIntersections(const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPoint2D>& out) {
-  out.clear();
-  auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport);
-  if (!curves) return false;
-  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
-  std::vector<WorldPt> hits(8);
-  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
-                                     int32_t(hits.size()));
-  if (n > int32_t(hits.size())) {
-    hits.resize(size_t(n));
-    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
-  }
-  curves->Release();
-  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
-  return true;
-}
-
 // Where a circle cuts the segments of a path, in path order.
 std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D& c, double r) {
   std::vector<YDPoint2D> out;
@@ -97,6 +79,23 @@ std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D&
 }
 
 }  // namespace
+
+bool IntersectPaths(const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPoint2D>& out) {
+  out.clear();
+  auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport);
+  if (!curves) return false;
+  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
+  std::vector<WorldPt> hits(8);
+  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
+                                     int32_t(hits.size()));
+  if (n > int32_t(hits.size())) {
+    hits.resize(size_t(n));
+    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
+  }
+  curves->Release();
+  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
+  return true;
+}
 
 std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDPoint2D>& points) {
   std::vector<KDObjectHandle> pieces(static_cast<size_t>(kMaxPieces));
@@ -223,7 +222,7 @@ bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDPo
   FlattenedCopy(fa, a);
   FlattenedCopy(fb, b);
   std::vector<YDPoint2D> meets;
-  if (!HostIntersections(fa, fb, meets)) return false;
+  if (!IntersectPaths(fa, fb, meets)) return false;
   auto nearEnd = [](const YDPolygon2D& p, const YDPoint2D& x) {
     return x.IsNear(p.GetVertexAt(0), kPathTolerance) || x.IsNear(p.GetVertexAt(p.GetVertexCount() - 1), kPathTolerance);
   };

@@ -82,6 +82,11 @@ void SegmentMidpoints(KDObjectHandle h, std::vector<YDFC::Math::YDPoint2D>& poin
 // its direction) through the host's curve operations.
 bool OffsetCurve(const YDFC::Math::YDPolygon2D& curve, double distance, YDFC::Math::YDPolygon2D& out);
 
+// The points where two paths meet, through the host's geometry service;
+// false when the service is missing.
+bool IntersectPaths(const YDFC::Math::YDPolygon2D& a, const YDFC::Math::YDPolygon2D& b,
+                    std::vector<YDFC::Math::YDPoint2D>& out);
+
 // The object split at the points into new objects, in order along it; the
 // object itself stays as it is. When nothing was split (the points at its
 // ends) one copy of the whole path stands for the pieces.
