@@ -87,6 +87,7 @@ TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {
     KDObjectHandle c = Polyline({{100, 0}, {100, 50}});  // meets a at its end
     KDObjectHandle d = Polyline({{50, -10}, {50, 10}});  // through a's middle vertex
     KDObjectHandle far = Polyline({{0, 500}, {10, 500}});
+    KDObjectHandle tee = Polyline({{70, 0}, {70, 40}});  // starts on a's middle
     std::vector<YDPoint2D> out;
     ASSERT_TRUE(FindCrossings(a, b, out, false));
     ASSERT_EQ(out.size(), 1u);
@@ -96,6 +97,9 @@ TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {
     EXPECT_TRUE(FindCrossings(a, d, out, false));
     EXPECT_FALSE(FindCrossings(a, d, out, true));
     EXPECT_FALSE(FindCrossings(a, far, out, false));
+    // A joint at the end of one path only is no crossing either.
+    EXPECT_FALSE(FindCrossings(a, tee, out, false));
+    EXPECT_FALSE(FindCrossings(tee, a, out, false));
   });
 }
 
