@@ -1,7 +1,8 @@
 // The host's polygon collection and polygon subtraction services. A
 // collection is a list of polygon definitions (IPolygonDefinition) that the
 // host fills; the subtraction takes a subject and a clip polygon, both closed
-// outlines, and answers the pieces of the subject outside the clip.
+// outlines, and answers the pieces of the subject outside the clip. The same
+// service offsets a curve (the curve operations of the irrigation paths).
 #pragma once
 
 #include <cstdint>
@@ -26,4 +27,13 @@ class YD_EXPORT_TYPE IPolygonSubtraction : public IYDUnknown {
   // success, any other value when an argument is missing or the operation
   // fails (out is then left empty). Arcs count as their chords.
   virtual int32_t Subtract(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) = 0;
+  // The curve moved sideways by a signed distance (positive to the left of
+  // its direction) into out as one curve of the same openness, corners
+  // mitred: 0 on success, another value for a missing argument, a curve of
+  // fewer than two distinct points or a distance that is not finite. options
+  // is reserved (0). Arcs count as their chords.
+  virtual int32_t Offset(IPolygonDefinition* curve, double distance, int32_t options, IPolygonCollection* out) = 0;
 };
+
+// The name the path geometry uses for the curve side of this service.
+using ICurveOperations = IPolygonSubtraction;

@@ -61,6 +61,7 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) override;
   uint32_t GetWidgetIDForKey(const TXString& key) override;
   void RemoveAllWidgets() override { fWidgets.clear(); }
+  bool SetWidgetText(uint32_t id, const TXString& text) override;
 
   int32_t CodeRef() const { return fCodeRef; }
   const std::vector<std::unique_ptr<HostWidget>>& Widgets() const { return fWidgets; }

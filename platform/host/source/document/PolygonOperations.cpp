@@ -1,7 +1,8 @@
 // The host's polygon collection and polygon subtraction services over
 // Clipper: the subtraction reads both outlines from their polygon
 // definitions (arcs as their chords), subtracts at a fixed grid of 10^-4
-// drawing units and hands each piece back as a new closed definition.
+// drawing units and hands each piece back as a new closed definition. The
+// same service offsets a curve (services/CurveOffset.cpp).
 #include <atomic>
 #include <cmath>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include "IPolygonOperations.h"
+#include "services/CurveOffset.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
@@ -120,6 +122,26 @@ class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
       d->SetClosed(true);
       collection->Append(d);
     }
+    return 0;
+  }
+
+  int32_t Offset(IPolygonDefinition* curve, double distance, int32_t, IPolygonCollection* out) override {
+    auto* collection = dynamic_cast<PolygonCollection*>(out);
+    if (collection) collection->Clear();
+    if (!curve || !collection) return 1;
+    uint32_t n = 0;
+    curve->GetVertexCount(&n);
+    std::vector<WorldPt> points(n);
+    for (uint32_t i = 0; i < n; ++i) curve->GetVertex(i, &points[i]);
+    bool closed = false;
+    curve->GetClosed(&closed);
+    std::vector<WorldPt> moved;
+    if (!OffsetPolyline(points, closed, distance, moved)) return 2;
+    IPolygonDefinition* d = NewDefinition();
+    if (!d) return 4;
+    for (const WorldPt& p : moved) d->AddVertex(p, 0);
+    d->SetClosed(closed);
+    collection->Append(d);
     return 0;
   }
 };

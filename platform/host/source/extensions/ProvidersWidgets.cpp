@@ -91,6 +91,13 @@ bool WidgetList::AddParamWidget(uint32_t id, const TXString& paramName) {
   return true;
 }
 
+bool WidgetList::SetWidgetText(uint32_t id, const TXString& text) {
+  HostWidget* w = Find(id);
+  if (!w) return false;
+  w->text = Text(text);
+  return true;
+}
+
 intptr_t WidgetList::ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) {
   fForwarded.push_back({value1, value2, value3});
   return 0;

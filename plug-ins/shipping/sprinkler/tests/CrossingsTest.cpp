@@ -29,12 +29,13 @@ class CrossingsTest : public SprinklerTest {
   }
 };
 
-// Two crossing pipes: the crossing is shown in the pipe that searched and
-// hidden in the other; a joint at an end is no crossing.
+// Two crossing pipes: the crossing is shown in the pipe that searched (the
+// one placed last, whose regeneration found it) and hidden in the other; a
+// joint at an end is no crossing.
 TEST_F(CrossingsTest, RecordedInBothPipes) {
-  KDObjectHandle a = StraightPipe(0, 0, 100, 0);
-  KDObjectHandle b = StraightPipe(50, -50, 50, 50);
-  KDObjectHandle c = StraightPipe(100, 0, 200, 0);  // meets a at its end
+  KDObjectHandle b = StraightPipe(0, 0, 100, 0);
+  KDObjectHandle a = StraightPipe(50, -50, 50, 50);
+  KDObjectHandle c = StraightPipe(100, 0, 200, 0);  // meets b at its end
   AsModule([&] {
     Data::CObjPipe pipe(a);
     std::vector<KDObjectHandle> touched;

@@ -5,7 +5,13 @@
 #include <limits>
 
 #include "CalcFixture.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "data/AutoClass.h"
 #include "data/ObjConnected.h"
+#include "pipe/ExtPipeObj.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace {
@@ -112,6 +118,78 @@ TEST_F(PipeSleevesHostTest, RegenerationLaysAndStoresTheSleeves) {
     CObjPipe again(pipe);
     ExpectIntervals(again.GetSleeves(), {{10, 20}}, "stored");
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing: each sleeve is two lines beside the pipe at "Sleeve Offset", in
+// the sleeve class; its end points lie on the chosen side.
+TEST_F(PipeSleevesHostTest, SleevesAreDrawnBesideThePipe) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 1);
+  ASSERT_TRUE(pipe);
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(pipe).SetParamLong("Sleeve Quantity", 2);
+    YDFC::YDObjects::YDParametricObj(pipe).SetParamReal("Sleeve Offset", 5);
+    gSDK->ResetObject(pipe);
+  });
+  AsModule([&] {
+    double scale = 1;
+    JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+    const TXString sleeveClass = Units().GetKindClassName(kClassPipeSleeve);
+    std::vector<YDFC::Math::YDPolygon2D> sides;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
+      if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(m)) continue;
+      if (YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(m).GetObjectClass()).GetClassName() != sleeveClass)
+        continue;
+      YDFC::Math::YDPolygon2D p;
+      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
+      sides.push_back(p);
+    }
+    ASSERT_EQ(sides.size(), 4u);
+    // Sleeve 1 from 0 to 25.4 s, sleeve 2 from 29.4 s to 54.8 s; +5 first.
+    const double expected[4][3] = {{0, 25.4, 5}, {0, 25.4, -5}, {29.4, 54.8, 5}, {29.4, 54.8, -5}};
+    for (size_t i = 0; i < 4; ++i) {
+      ASSERT_EQ(sides[i].GetVertexCount(), 2u) << i;
+      const auto& a = sides[i].GetVertexAt(0);
+      const auto& b = sides[i].GetVertexAt(1);
+      EXPECT_NEAR(a.x, expected[i][0] * scale, 1e-9) << i;
+      EXPECT_NEAR(b.x, expected[i][1] * scale, 1e-9) << i;
+      EXPECT_NEAR(a.y, expected[i][2], 1e-9) << i;
+      EXPECT_NEAR(b.y, expected[i][2], 1e-9) << i;
+    }
+    const auto points = Irrigation::Extensions::CExtPipeObj_EventSink::DrawSleeves(
+        pipe, CObjPipe(pipe).GetPath(), scale, [&] {
+          CObjPipe p(pipe);
+          p.LayOutSleeves(25.4 * scale, 4 * scale);
+          return p;
+        }());
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NEAR(points[0].y, 5, 1e-9);
+    EXPECT_NEAR(points[3].x, 54.8 * scale, 1e-9);
+  });
+}
+
+// The side that carries a sleeve's points continues the previous sleeve's.
+TEST(PipeSleeves, SideChoice) {
+  using Irrigation::Extensions::CExtPipeObj_EventSink;
+  using YDFC::Math::YDPoint2D;
+  using YDFC::Math::YDPolygon2D;
+  const YDPolygon2D up(std::vector<YDPoint2D>{{0, 1}, {10, 1}}), down(std::vector<YDPoint2D>{{0, -1}, {10, -1}});
+  bool positive = false;
+  EXPECT_FALSE(CExtPipeObj_EventSink::ChooseSleeveSide(YDPolygon2D(), YDPolygon2D(), {}, positive));
+  ASSERT_TRUE(CExtPipeObj_EventSink::ChooseSleeveSide(YDPolygon2D(), down, {}, positive));
+  EXPECT_FALSE(positive);
+  ASSERT_TRUE(CExtPipeObj_EventSink::ChooseSleeveSide(up, down, {}, positive));
+  EXPECT_TRUE(positive);
+  ASSERT_TRUE(CExtPipeObj_EventSink::ChooseSleeveSide(up, down, {{-5, -1}}, positive));
+  EXPECT_FALSE(positive);
+  ASSERT_TRUE(CExtPipeObj_EventSink::ChooseSleeveSide(up, down, {{-5, 1}}, positive));
+  EXPECT_TRUE(positive);
+  // Equally far: the negative side.
+  ASSERT_TRUE(CExtPipeObj_EventSink::ChooseSleeveSide(up, down, {{-5, 0}}, positive));
+  EXPECT_FALSE(positive);
 }
 
 }  // namespace

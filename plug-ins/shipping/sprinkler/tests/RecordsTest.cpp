@@ -6,6 +6,7 @@
 #include "data/CatalogDefs.h"
 #include "data/DataPipe.h"
 #include "data/Hydraulics.h"
+#include "data/ShapePaneWidgets.h"
 #include "data/Warnings.h"
 #include "tools/ConfigValues.h"
 #include "tools/StoredParamProvider.h"

@@ -68,6 +68,8 @@ class YD_EXPORT_TYPE IWidgetProvider {
   // Every widget of the list goes; the records handed out before are gone
   // with them.
   virtual void RemoveAllWidgets() {}
+  // The text (label) of a widget replaced; false for an id it does not know.
+  virtual bool SetWidgetText(uint32_t id, const TXString& text) { return false; }
 };
 
 }  // namespace YDFC::ExtensionSupport

@@ -51,8 +51,9 @@ void WriteItems(KDObjectHandle h, const uint8_t* data, size_t size) {
       mark.SetInt32At(i, v);
     }
   }
-  // The crossings (item 5) and the sleeves, each a count and its reals.
-  for (int32_t item : {5, kPipeSleevesItem}) {
+  // The crossings (item 5), the sleeves, the crossings' jump shapes (7) and
+  // the stored jumps (8), each a count and its reals.
+  for (int32_t item : {5, kPipeSleevesItem, 7, 8}) {
     if (at + 1 > size) return;
     const int32_t reals = data[at++] % 32;
     YDFC::Tools::CTaggedDatamark mark = container.CreateRealTag(item, reals);
@@ -90,7 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pipe.StoreConnections();
   other.ClearConnections(true);
   other.StoreConnections();
-  Irrigation::Extensions::ReadCrossings(h);
+  for (const auto& c : Irrigation::Extensions::ReadCrossings(h))
+    if (!std::isfinite(c.jumpRadius) || c.jumpRadius < 0) __builtin_trap();
+  for (const auto& j : Irrigation::Extensions::ReadStoredJumps(h))
+    if (!std::isfinite(j.handle.x) || !std::isfinite(j.distance)) __builtin_trap();
   Irrigation::Extensions::FindCrossings(pipe, nullptr);
   CObjPipe again(h);
   (void)again.GetConnectionPoint(true);

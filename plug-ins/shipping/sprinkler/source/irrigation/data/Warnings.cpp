@@ -1,5 +1,7 @@
 #include "data/Warnings.h"
 
+#include "data/ShapePaneWidgets.h"
+
 #include "TXResourceString.h"
 #include "ydfc/objects/YDParametricObj.h"
 

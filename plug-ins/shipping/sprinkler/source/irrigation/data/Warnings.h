@@ -32,11 +32,7 @@ void ClearObjectWarnings(KDObjectHandle object);
 void SetObjectWarnings(KDObjectHandle object, const std::vector<int32_t>& kinds);
 void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds);
 
-// The warning rows of the object-info panes; only the text look-up lives
-// here.
-class CShapePaneWidgetWarning {
- public:
-  static TXString GetWarningText(int32_t kind);
-};
+// The warning rows of the object-info panes (and their texts,
+// CShapePaneWidgetWarning::GetWarningText) are in data/ShapePaneWidgets.h.
 
 }  // namespace Irrigation::Data

@@ -1,11 +1,12 @@
 #include "network/Crossings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "HostRoutines.h"
-#include "IHostCurveSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace Irrigation::Extensions {
@@ -20,15 +21,12 @@ namespace {
 constexpr int32_t kCrossingsItem = 5;
 constexpr int32_t kCrossingFields = 5;  // other, x, y, hidden, distance
 constexpr double kSamePoint = 1e-7;
-
-std::vector<WorldPt> Points(const YDPolygon2D& p) {
-  std::vector<WorldPt> out(p.GetVertexCount());
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i].x = p.GetVertexAt(i).x;
-    out[i].y = p.GetVertexAt(i).y;
-  }
-  return out;
-}
+// The jump shape of each crossing (parallel to the crossings): direction x,
+// y and radius; and the stored jumps: crossing x, y, handle x, y, distance.
+constexpr int32_t kJumpShapesItem = 7;
+constexpr int32_t kJumpShapeFields = 3;
+constexpr int32_t kStoredJumpsItem = 8;
+constexpr int32_t kStoredJumpFields = 5;
 
 YDPolygon2D WorldPath(const Data::CObjConnected& pipe) {
   YDPolygon2D p = pipe.GetPath();
@@ -77,6 +75,9 @@ std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
   std::vector<SPipeCrossing> out;
   CTaggedDatamark mark = CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kCrossingsItem);
   const int64_t n = mark.GetSize() / kCrossingFields;
+  CTaggedDatamark shapes =
+      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kJumpShapesItem);
+  const int64_t shaped = shapes.GetSize() / kJumpShapeFields;
   for (int64_t i = 0; i < n; ++i) {
     const int32_t at = int32_t(i * kCrossingFields);
     SPipeCrossing c;
@@ -86,6 +87,16 @@ std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
     c.point = YDPoint2D(mark.GetDoubleAt(at + 1), mark.GetDoubleAt(at + 2));
     c.hidden = mark.GetDoubleAt(at + 3) != 0;
     c.distance = mark.GetDoubleAt(at + 4);
+    if (i < shaped) {
+      const int32_t j = int32_t(i * kJumpShapeFields);
+      const YDPoint2D direction(shapes.GetDoubleAt(j), shapes.GetDoubleAt(j + 1));
+      const double radius = shapes.GetDoubleAt(j + 2);
+      // A stored shape that is not a number is no shape.
+      if (std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(radius) && radius > 0) {
+        c.jumpDirection = direction;
+        c.jumpRadius = radius;
+      }
+    }
     // A crossing with an object that is gone is dropped.
     if (c.other > 0 && gSDK->GetObjectByIndex(c.other)) out.push_back(c);
   }
@@ -96,7 +107,15 @@ void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& cross
   CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
   if (crossings.empty()) {
     data.RemoveTag(kCrossingsItem);
+    data.RemoveTag(kJumpShapesItem);
     return;
+  }
+  CTaggedDatamark shapes = data.CreateRealTag(kJumpShapesItem, int32_t(crossings.size()) * kJumpShapeFields);
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    const int32_t at = int32_t(i) * kJumpShapeFields;
+    shapes.SetDoubleAt(at, crossings[i].jumpDirection.x);
+    shapes.SetDoubleAt(at + 1, crossings[i].jumpDirection.y);
+    shapes.SetDoubleAt(at + 2, crossings[i].jumpRadius);
   }
   CTaggedDatamark mark = data.CreateRealTag(kCrossingsItem, int32_t(crossings.size()) * kCrossingFields);
   for (size_t i = 0; i < crossings.size(); ++i) {
@@ -109,21 +128,45 @@ void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& cross
   }
 }
 
+std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe) {
+  std::vector<SStoredJump> out;
+  CTaggedDatamark mark =
+      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kStoredJumpsItem);
+  const int64_t n = mark.GetSize() / kStoredJumpFields;
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t at = int32_t(i * kStoredJumpFields);
+    SStoredJump j;
+    j.crossing = YDPoint2D(mark.GetDoubleAt(at), mark.GetDoubleAt(at + 1));
+    j.handle = YDPoint2D(mark.GetDoubleAt(at + 2), mark.GetDoubleAt(at + 3));
+    j.distance = mark.GetDoubleAt(at + 4);
+    // Stored points come from documents: one that is not a number is none.
+    if (std::isfinite(j.crossing.x) && std::isfinite(j.crossing.y) && std::isfinite(j.handle.x) &&
+        std::isfinite(j.handle.y) && std::isfinite(j.distance))
+      out.push_back(j);
+  }
+  return out;
+}
+
+void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps) {
+  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
+  if (jumps.empty()) {
+    data.RemoveTag(kStoredJumpsItem);
+    return;
+  }
+  CTaggedDatamark mark = data.CreateRealTag(kStoredJumpsItem, int32_t(jumps.size()) * kStoredJumpFields);
+  for (size_t i = 0; i < jumps.size(); ++i) {
+    const int32_t at = int32_t(i) * kStoredJumpFields;
+    mark.SetDoubleAt(at, jumps[i].crossing.x);
+    mark.SetDoubleAt(at + 1, jumps[i].crossing.y);
+    mark.SetDoubleAt(at + 2, jumps[i].handle.x);
+    mark.SetDoubleAt(at + 3, jumps[i].handle.y);
+    mark.SetDoubleAt(at + 4, jumps[i].distance);
+  }
+}
+
 std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
   std::vector<YDPoint2D> out;
-  void* service = nullptr;
-  if (JD_YDQueryInterface(IID_IHostCurveSupport, &service) != 0 || !service) return out;
-  auto* curves = static_cast<IHostCurveSupport*>(service);
-  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
-  std::vector<WorldPt> hits(8);
-  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
-                                     int32_t(hits.size()));
-  if (n > int32_t(hits.size())) {
-    hits.resize(size_t(n));
-    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
-  }
-  curves->Release();
-  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
+  Tools::IntersectPaths(a, b, out);
   return out;
 }
 

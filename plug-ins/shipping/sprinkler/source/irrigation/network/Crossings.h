@@ -15,7 +15,25 @@ struct SPipeCrossing {
   int32_t other = 0;            // the other pipe's internal index
   bool hidden = false;
   double distance = 0;  // along this pipe's path from its start
+  // The jump last drawn over it (pipe frame): the direction from the
+  // crossing towards the jump's handle and the distance to it; 0 until a
+  // jump was drawn there.
+  YDFC::Math::YDPoint2D jumpDirection;
+  double jumpRadius = 0;
 };
+
+// A jump drawn over a crossing, kept between regenerations (pipe frame): the
+// crossing point, the handle point on the jump arc and the distance of the
+// crossing along the path. The crossing number is set when it is matched
+// to a crossing of the pipe (-1 before).
+struct SStoredJump {
+  YDFC::Math::YDPoint2D crossing;
+  YDFC::Math::YDPoint2D handle;
+  int32_t number = -1;
+  double distance = 0;
+};
+std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe);
+void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps);
 
 // The crossings stored with a pipe (tagged item 5 of its network data).
 std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe);

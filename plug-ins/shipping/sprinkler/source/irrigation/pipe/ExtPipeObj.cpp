@@ -160,10 +160,21 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   Data::CObjPipe pipe(h);
   Data::CDataPipe data(h);
   data.SetReal("Length", ComputePathLength3D(pipe));
+  // Jumps and sleeves keep their size on paper: times the scale of the
+  // pipe's layer (the active layer's when it has none).
+  double scale = 1;
+  {
+    KDObjectHandle container = nullptr;
+    int16_t kind = 0;
+    YDFC::YDObjects::YDObject(h).GetScaleContainer(&container, &kind, &scale);
+    if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  }
   YDPolygon2DObj line(drawn);
   if (line.GetHandle()) {
     ApplyPipeClass(line.GetHandle(), h);
     line.GetObjectAttr().SetFillNone();
+    std::vector<KDObjectHandle> pieces{line.GetHandle()};
+    DrawJumps(h, pieces, scale, pipe);
   }
   if (!data.GetBool("__ResetAfterCalc")) {
     data.SetVersion();
@@ -172,16 +183,9 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   }
   DrawLabels(h, pipe);
   AddPathControlPoints(pipe, 0);
-  // Sleeves keep their size on paper: 25.4 long with gaps of 4, times the
-  // scale of the pipe's layer (the active layer's when it has none).
-  {
-    KDObjectHandle container = nullptr;
-    int16_t kind = 0;
-    double scale = 1;
-    YDFC::YDObjects::YDObject(h).GetScaleContainer(&container, &kind, &scale);
-    if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
-    pipe.LayOutSleeves(25.4 * scale, 4 * scale);
-  }
+  // Sleeves 25.4 long with gaps of 4.
+  pipe.LayOutSleeves(25.4 * scale, 4 * scale);
+  DrawSleeves(h, drawn, scale, pipe);
   pipe.StoreConnections();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();

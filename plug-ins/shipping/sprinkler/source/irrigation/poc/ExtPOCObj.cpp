@@ -1,5 +1,7 @@
 #include "poc/ExtPOCObj.h"
 
+#include "poc/POCShapePane.h"
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -39,6 +41,14 @@ int32_t CExtPOCObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
   SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
   return 0;
+}
+
+void CExtPOCObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
+    SetProducedProvider(CreatePOCShapePane(this));
+    return;
+  }
+  CExtConnectedObj<CExtPOCObj_EventSink>::CreateProvider();
 }
 
 int32_t CExtPOCObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {

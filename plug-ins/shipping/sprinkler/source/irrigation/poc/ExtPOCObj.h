@@ -30,6 +30,8 @@ class CExtSysCompsObj_EventSink : public CConnectedPointObjectParametric_EventSi
 class CExtPOCObj : public CExtConnectedObj<CExtPOCObj_EventSink> {
  public:
   explicit CExtPOCObj(CallBackBlock* block);
+  // The object-info pane besides the control-point handles.
+  void CreateProvider() override;
 };
 
 class CExtSysCompsObj : public CExtConnectedObj<CExtSysCompsObj_EventSink> {

@@ -1,0 +1,523 @@
+#include "data/ShapePaneWidgets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "IDataCatalog.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "calc/CalcDriver.h"
+#include "data/AutoClass.h"
+#include "data/IrrigationUnits.h"
+#include "data/Warnings.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/tools/ParamProvider.h"
+
+namespace Irrigation::Data {
+
+using YDFC::ExtensionSupport::IWidgetDataPopup;
+using YDFC::ExtensionSupport::WidgetRecord;
+
+namespace {
+
+// Parameter field types the unit widget tells apart.
+constexpr int32_t kLongInt = 1;
+constexpr int32_t kReal = 3;
+constexpr int32_t kText = 4;
+
+// Equal within 1e-13, relative to the larger magnitude when both exceed it.
+bool SameChoiceValue(double a, double b) {
+  const double scale = std::max(std::fabs(a), std::fabs(b));
+  if (std::fabs(a) > 1e-13 && std::fabs(b) > 1e-13) return std::fabs(a - b) <= 1e-13 * scale;
+  return std::fabs(a - b) <= 1e-13;
+}
+
+TXString PairDelimiter() { return TXModuleStringResource("ExtOutlet", "RaidusOrArcValueDelimiterPair", 2); }
+
+void SetVisible(WidgetRecord* row, bool visible) {
+  if (row) row->flag2 = visible;
+}
+
+}  // namespace
+
+// ---- raw, display-mode, parameter and static rows ----
+
+void CShapePaneWidgetRaw::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
+                                       int32_t level) {
+  out = provider.AddWidget(uint32_t(fId), uint32_t(fType), fLabel);
+  out.SetLevel(level);
+}
+
+void CShapePaneWidgetRaw::CreateResourcePopup(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
+                                              int32_t level) {
+  out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetResourcePopup), fLabel);
+  out.SetLevel(level);
+}
+
+CShapePaneWidgetDisplayInDrawing::CShapePaneWidgetDisplayInDrawing(int32_t type, const TXString& label)
+    : CShapePaneWidgetRaw(type, label), fUnits(QueryUnitsService()) {}
+
+CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
+  if (fUnits) static_cast<IIrrigationUnits*>(fUnits)->Release();
+}
+
+bool CShapePaneWidgetDisplayInDrawing::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
+  if (int32_t(event.widgetID) != fId) return false;
+  if (event.query && event.value)
+    event.value->SetText(TXString(fUnits && fUnits->GetDisplayDesignedInfo() ? "Design" : "Calc"));
+  return true;
+}
+
+bool CShapePaneWidgetDisplayInDrawing::OnWidgetChange(KDObjectHandle, const ShapePaneWidgetChange& change,
+                                                      bool& flag) {
+  if (int32_t(change.widgetID) != fId) return false;
+  TXString chosen;
+  if (change.value) change.value->GetText(chosen);
+  const bool design = chosen.EqualNoCase(TXString("Design"));
+  if (fUnits) {
+    fUnits->SetDisplayDesignedInfo(design);
+    fUnits->SaveSettingsToDocument();
+  }
+  CAutomatricClass classes;
+  classes.SetClassPairVisibility(design, kClassOutletCoverageDesign, kClassOutletCoverageCalc);
+  classes.SetClassPairVisibility(design, kClassReportInfoDesign, kClassReportInfoCalculated);
+  flag = false;
+  return true;
+}
+
+void CShapePaneWidgetParam::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
+                                         int32_t level) {
+  if (fHasType)
+    out = provider.AddNamedWidget(uint32_t(fId), uint32_t(fType), fParam, fLabel);
+  else if (fHasLabel)
+    out = provider.AddNamedWidget(uint32_t(fId), 1, fParam, fLabel);
+  else
+    out = provider.AddParamWidget(uint32_t(fId), fParam);
+  out.SetLevel(level);
+}
+
+bool CShapePaneWidgetParam::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
+  if (int32_t(event.widgetID) != fId || !event.record || !event.value) return false;
+  YDFC::YDObjects::YDRecordObj record(event.record, YDFC::YDObjects::kRecordKindOrdinary);
+  if (event.query) {
+    event.value->SetText(record.GetFieldString(fParam));
+  } else {
+    TXString text;
+    event.value->GetText(text);
+    record.SetFieldString(fParam, text);
+  }
+  // Later widgets still see the event.
+  return false;
+}
+
+CAbstractShapePaneWidgetBase* CShapePaneWidgetDuplicateStatic::Source() const {
+  if (fParam) return fParam;
+  return fUnit;
+}
+
+void CShapePaneWidgetDuplicateStatic::CreateWidget(CWidgetsEditProvider::CWidget& out,
+                                                   CWidgetsEditProvider& provider, int32_t level) {
+  const TXString label = fParam ? fParam->GetLabel() : fUnit ? fUnit->GetLabel() : TXString();
+  out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetStatic), label);
+  out.SetLevel(level);
+}
+
+bool CShapePaneWidgetDuplicateStatic::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) {
+  CAbstractShapePaneWidgetBase* source = Source();
+  if (int32_t(event.widgetID) != fId || !source) return false;
+  event.widgetID = uint32_t(source->GetId());
+  const bool answered = source->OnWidgetEvent(pairMode, event);
+  event.widgetID = uint32_t(fId);
+  return answered;
+}
+
+// ---- warning rows ----
+
+void CShapePaneWidgetWarning::AddKind(int32_t kind) {
+  fKinds.push_back(kind);
+  std::sort(fKinds.begin(), fKinds.end());
+}
+
+void CShapePaneWidgetWarning::AddKindRange(int32_t first, int32_t last) {
+  for (int32_t k = first; k <= last; ++k) fKinds.push_back(k);
+  std::sort(fKinds.begin(), fKinds.end());
+}
+
+void CShapePaneWidgetWarning::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
+                                           int32_t level) {
+  out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetMessage), TXString());
+  out.SetLevel(level);
+  out.SetFlag3(true);
+}
+
+void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvider* widgets) {
+  WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(fId)) : nullptr;
+  // While a calculation may still write warnings the row stays as it is.
+  if (Tools::IsCalculationPending()) return;
+  if (fKinds.empty() && fContainer) {
+    std::vector<int32_t> taken;
+    fContainer->ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
+      if (w == this) return;
+      if (auto* other = dynamic_cast<CShapePaneWidgetWarning*>(w))
+        taken.insert(taken.end(), other->fKinds.begin(), other->fKinds.end());
+    });
+    for (int32_t k = 1; k <= 14; ++k)
+      if (std::find(taken.begin(), taken.end(), k) == taken.end()) fKinds.push_back(k);
+  }
+  std::vector<int32_t> stored;
+  GetObjectWarnings(object, stored);
+  const auto found = std::find_if(stored.begin(), stored.end(), [&](int32_t k) {
+    return std::find(fKinds.begin(), fKinds.end(), k) != fKinds.end();
+  });
+  SetVisible(row, found != stored.end());
+  if (found != stored.end() && widgets) widgets->SetWidgetText(uint32_t(fId), GetWarningText(*found));
+}
+
+// ---- unit rows ----
+
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type,
+                                           bool showCalculating)
+    : fUnitKind(unitKind), fShowCalculating(showCalculating), fParam(param), fLabel(label), fType(type) {
+  void* service = nullptr;
+  if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0) fUnits = static_cast<IIrrigationUnits*>(service);
+}
+
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           int32_t type, int32_t unitKind, bool showCalculating)
+    : CShapePaneWidgetUnit(unitKind, param, label, type, showCalculating) {
+  fCatalogue = catalogue;
+}
+
+CShapePaneWidgetUnit::~CShapePaneWidgetUnit() {
+  if (fUnits) fUnits->Release();
+}
+
+void CShapePaneWidgetUnit::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
+                                        int32_t level) {
+  out = provider.AddWidget(uint32_t(fId), uint32_t(fType), fLabel);
+  LoadCatalogueEntries();
+  out.SetLevel(level);
+}
+
+void CShapePaneWidgetUnit::LoadCatalogueEntries() {
+  if (!fCatalogue) {
+    fChoicesChanged = true;
+    return;
+  }
+  ICatalogContent* content = fCatalogue->GetContent();
+  ICatalogSchema* schema = fCatalogue->GetSchema();
+  fCatalogueEntries.clear();
+  if (content && schema) {
+    const std::vector<SCatalogColumn>& columns = schema->GetColumns();
+    const auto key = std::find_if(columns.begin(), columns.end(), [](const SCatalogColumn& c) { return c.keyMark; });
+    if (key != columns.end()) {
+      const size_t at = size_t(key->index);
+      for (const CatalogRow& row : content->GetRows()) {
+        if (key->index < 0 || at >= row.size()) continue;
+        SCatalogueEntry entry;
+        entry.text = row[at];
+        entry.row = row;
+        bool pair = false;
+        double first = 0, second = 0;
+        if (schema->ParseValuePair(row[at], 0, key->index, pair, first, second) && !pair) entry.value = first;
+        fCatalogueEntries.push_back(std::move(entry));
+      }
+    }
+  }
+  fChoicesChanged = true;
+}
+
+void CShapePaneWidgetUnit::SplitValuePair(const TXString& text, double& first, double& second) const {
+  const std::string whole = text.GetStdString();
+  const std::string delimiter = PairDelimiter().GetStdString();
+  const size_t at = delimiter.empty() ? std::string::npos : whole.find(delimiter);
+  if (at == std::string::npos || at == 0 || at + delimiter.size() >= whole.size()) {
+    first = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
+    second = 0;
+    return;
+  }
+  std::string a = whole.substr(0, at);
+  const std::string b = whole.substr(at + delimiter.size());
+  // Both parts carry the unit the second one names.
+  size_t digits = 0;
+  while (digits < b.size() && (std::isdigit(static_cast<unsigned char>(b[digits])) || b[digits] == '.')) ++digits;
+  if (digits < b.size()) a += b.substr(digits);
+  first = fUnits ? fUnits->ParseValue(fUnitKind, TXString(a.c_str())) : 0;
+  second = fUnits ? fUnits->ParseValue(fUnitKind, TXString(b.c_str())) : 0;
+}
+
+TXString CShapePaneWidgetUnit::FormatText(KDObjectHandle object, bool pairMode) const {
+  if (fShowCalculating && Tools::IsCalculationPending())
+    return TXModuleStringResource("Irrigation", "OIP_CalculatingParamValue", 2);
+  YDFC::Tools::CGenericParamProvider params(object);
+  if (fUnitKind == 0) return params.GetParamString(TXString(fParam));
+  double value = 0;
+  switch (params.GetParamType(TXString(fParam))) {
+    case kLongInt:
+      value = double(params.GetParamLong(TXString(fParam)));
+      break;
+    case kReal:
+      value = params.GetParamReal(TXString(fParam));
+      break;
+    default:
+      value = std::atof(params.GetParamString(TXString(fParam)).GetStdString().c_str());
+  }
+  TXString text;
+  if (!fUnits) return text;
+  fUnits->SetFractionDisplay(!fDecimalSizes);
+  const bool pair = pairMode && fSecondParam;
+  fUnits->FormatValue(fUnitKind, value, text, !pair);
+  if (pair) {
+    TXString second;
+    fUnits->FormatValue(fUnitKind, params.GetParamReal(TXString(fSecondParam)), second, true);
+    text += PairDelimiter();
+    text += second;
+  } else if (fShowPlusSign && value > 0 && std::fabs(value) > 1e-13) {
+    text = TXString("+") + text;
+  }
+  return text;
+}
+
+bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) {
+  if (int32_t(event.widgetID) != fId) return false;
+  if (!event.value) return true;
+  YDFC::Tools::CGenericParamProvider params(event.object);
+  const TXString name(fParam);
+  if (fType == kWidgetSlider) {
+    if (event.query) {
+      const int32_t value = params.GetParamLong(name);
+      TXString text;
+      if (fUnits) fUnits->FormatValue(fUnitKind, double(value), text, true);
+      int32_t minimum = 0, maximum = fSliderMax, step = fSliderStep;
+      event.value->SetSliderRange(minimum, maximum, step);
+      event.value->SetSliderText(text);
+      event.value->SetSliderPosition(double(value));
+    } else {
+      TXString text;
+      event.value->GetSliderText(text);
+      const double value = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
+      params.SetParamLong(name, int32_t(std::trunc(value)));
+    }
+    return true;
+  }
+  if (fType == kWidgetPopup) {
+    if (event.query) {
+      TXString text;
+      auto firstFormatted = [&](double v) {
+        TXString t;
+        if (fUnits) fUnits->FormatValue(fUnitKind, v, t, true);
+        return t;
+      };
+      if (!fCatalogue) {
+        if (fPlainChoices.empty()) return true;
+        const double value = params.GetParamReal(name);
+        const auto hit = std::find_if(fPlainChoices.begin(), fPlainChoices.end(),
+                                      [&](const SPlainChoice& c) { return SameChoiceValue(c.value, value); });
+        text = hit != fPlainChoices.end() ? hit->text : firstFormatted(fPlainChoices.front().value);
+      } else {
+        const int32_t type = params.GetParamType(name);
+        if (type == kReal) {
+          const double value = params.GetParamReal(name);
+          const auto hit = std::find_if(fCatalogueEntries.begin(), fCatalogueEntries.end(),
+                                        [&](const SCatalogueEntry& c) { return SameChoiceValue(c.value, value); });
+          if (hit != fCatalogueEntries.end())
+            text = hit->text;
+          else
+            text = firstFormatted(fCatalogueEntries.empty() ? value : fCatalogueEntries.front().value);
+        } else if (type == kText) {
+          text = params.GetParamTextValue(name);
+        } else {
+          text = params.GetParamString(name);
+        }
+      }
+      event.value->SetText(text);
+      return true;
+    }
+    const int32_t index = event.value->GetSelectedChoice();
+    if (fCatalogue) {
+      if (index < 0) return true;
+      if (size_t(index) < fCatalogueEntries.size()) fCatalogue->WriteRecordValues(fCatalogueEntries[size_t(index)].row, params);
+      return true;
+    }
+    if (index >= 0 && size_t(index) < fPlainChoices.size()) params.SetParamReal(name, fPlainChoices[size_t(index)].value);
+    return true;
+  }
+  if (event.query) {
+    event.value->SetText(FormatText(event.object, pairMode));
+    return true;
+  }
+  if (fType != kWidgetEdit) return true;
+  TXString text;
+  event.value->GetText(text);
+  if (pairMode && fSecondParam) {
+    double first = 0, second = 0;
+    SplitValuePair(text, first, second);
+    params.SetParamReal(name, first);
+    params.SetParamReal(TXString(fSecondParam), second);
+    return true;
+  }
+  const double value = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
+  switch (params.GetParamType(name)) {
+    case kLongInt:
+      params.SetParamLong(name, int32_t(std::trunc(value)));
+      break;
+    case kReal:
+      params.SetParamReal(name, value);
+      break;
+    default:
+      params.SetParamString(name, text);
+  }
+  return true;
+}
+
+bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle, const ShapePaneWidgetChange& change, bool& flag) {
+  if (int32_t(change.widgetID) != fId || fType != kWidgetPopup || !fCatalogue || !change.value) return false;
+  TXString chosen;
+  change.value->GetText(chosen);
+  if (!chosen.EqualNoCase(TXString("Div")) && !chosen.EqualNoCase(TXString("EditList"))) return false;
+  // The separator and the edit entry never write a catalogue row.
+  flag = false;
+  return true;
+}
+
+void CShapePaneWidgetUnit::FillChoices(IWidgetProvider* widgets) {
+  if (fType != kWidgetPopup || !fChoicesChanged) return;
+  fChoicesChanged = false;
+  WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(fId)) : nullptr;
+  auto* popup = row ? dynamic_cast<IWidgetDataPopup*>(row->data) : nullptr;
+  if (!popup) return;
+  popup->ClearChoices();
+  if (!fCatalogue) {
+    for (const SPlainChoice& c : fPlainChoices) popup->AddChoice(c.text, c.text);
+    return;
+  }
+  for (const SCatalogueEntry& e : fCatalogueEntries) popup->AddChoice(e.text, e.text);
+  popup->AddChoice(TXString("Div"), TXString("-"));
+  popup->AddChoice(TXString("EditList"), TXModuleStringResource("Irrigation", "PopupEditList", 2));
+}
+
+// ---- the container ----
+
+bool CShapePaneWidgetContainer::SNameLess::operator()(const TXString& a, const TXString& b) const {
+  std::string x = a.GetStdString(), y = b.GetStdString();
+  for (char& c : x) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : y) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return x < y;
+}
+
+CShapePaneWidgetContainer::~CShapePaneWidgetContainer() {
+  for (auto& entry : fEntries) entry.second.reset();
+  fEntries.clear();
+  fPositions.clear();
+}
+
+void CShapePaneWidgetContainer::Register(const TXString& name, CAbstractShapePaneWidgetBase* widget, uint64_t group) {
+  const auto found = fPositions.find(name);
+  if (found != fPositions.end() && found->second < fEntries.size()) {
+    fEntries[found->second].first = group;
+    fEntries[found->second].second.reset(widget);
+  } else {
+    fPositions[name] = fEntries.size();
+    fEntries.emplace_back(group, std::unique_ptr<CAbstractShapePaneWidgetBase>(widget));
+  }
+  widget->SetIdAndContainer(fNextId++, this);
+}
+
+CWidgetsEditProvider::CWidget& CShapePaneWidgetContainer::AddWidget(CWidgetsEditProvider::CWidget& out,
+                                                                    CWidgetsEditProvider& provider, int32_t level,
+                                                                    const TXString& name,
+                                                                    CAbstractShapePaneWidgetBase* widget,
+                                                                    uint64_t group) {
+  if (!widget) return out;
+  Register(name, widget, 0);
+  widget->CreateWidget(out, provider, level);
+  if (group == 0) return out;
+  CShapePaneWidgetDuplicateStatic* twin = nullptr;
+  if (auto* param = dynamic_cast<CShapePaneWidgetParam*>(widget))
+    twin = new CShapePaneWidgetDuplicateStatic(param);
+  else if (auto* unit = dynamic_cast<CShapePaneWidgetUnit*>(widget))
+    twin = new CShapePaneWidgetDuplicateStatic(unit);
+  if (!twin) return out;
+  TXString twinName = name;
+  twinName += TXString("_StaticDouble");
+  Register(twinName, twin, group);
+  CWidgetsEditProvider::CWidget twinRow;
+  twin->CreateWidget(twinRow, provider, level);
+  return out;
+}
+
+CWidgetsEditProvider::CWidget& CShapePaneWidgetContainer::AddResourcePopupWidget(
+    CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider, int32_t level, const TXString& name,
+    CAbstractShapePaneWidgetBase* widget) {
+  if (!widget) return out;
+  Register(name, widget, 0);
+  out = CWidgetsEditProvider::CWidget();
+  if (auto* raw = dynamic_cast<CShapePaneWidgetRaw*>(widget)) raw->CreateResourcePopup(out, provider, level);
+  return out;
+}
+
+CAbstractShapePaneWidgetBase* CShapePaneWidgetContainer::FindWidget(const TXString& name) const {
+  const auto found = fPositions.find(name);
+  return found != fPositions.end() && found->second < fEntries.size() ? fEntries[found->second].second.get()
+                                                                      : nullptr;
+}
+
+bool CShapePaneWidgetContainer::IsWidget(int32_t rowId, const TXString& name) const {
+  const CAbstractShapePaneWidgetBase* w = FindWidget(name);
+  return w && w->GetId() == rowId;
+}
+
+WidgetRecord* CShapePaneWidgetContainer::GetWidgetRow(IWidgetProvider* widgets, const TXString& name) const {
+  const CAbstractShapePaneWidgetBase* w = FindWidget(name);
+  return w && widgets ? widgets->GetWidget(uint32_t(w->GetId())) : nullptr;
+}
+
+void CShapePaneWidgetContainer::ForEachWidget(std::function<void(CAbstractShapePaneWidgetBase*)> fn) const {
+  for (const auto& entry : fEntries) fn(entry.second.get());
+}
+
+void CShapePaneWidgetContainer::DispatchWidgetChange(KDObjectHandle object, const ShapePaneWidgetChange& change,
+                                                     bool& flag) {
+  for (auto& entry : fEntries) entry.second->OnWidgetChange(object, change, flag);
+}
+
+bool CShapePaneWidgetContainer::DispatchWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) {
+  for (auto& entry : fEntries)
+    if (entry.second->OnWidgetEvent(pairMode, event)) return true;
+  return false;
+}
+
+void CShapePaneWidgetContainer::UpdateWidgets(KDObjectHandle object, IWidgetProvider* widgets) {
+  for (auto& [group, widget] : fEntries) {
+    if (group != 0 && widgets) {
+      if (auto* twin = dynamic_cast<CShapePaneWidgetDuplicateStatic*>(widget.get())) {
+        SetVisible(widgets->GetWidget(uint32_t(twin->GetId())), true);
+        if (twin->GetParamSource()) SetVisible(widgets->GetWidget(uint32_t(twin->GetParamSource()->GetId())), true);
+      }
+    }
+    widget->UpdateWidget(object, widgets);
+  }
+}
+
+void CShapePaneWidgetContainer::SetGroupStatic(IWidgetProvider* widgets, uint64_t group, bool useStatic) {
+  if (group == 0 || !widgets) return;
+  for (auto& [key, widget] : fEntries) {
+    if (key != group) continue;
+    auto* twin = dynamic_cast<CShapePaneWidgetDuplicateStatic*>(widget.get());
+    if (!twin) continue;
+    WidgetRecord* row = widgets->GetWidget(uint32_t(twin->GetId()));
+    WidgetRecord* source = twin->GetParamSource() ? widgets->GetWidget(uint32_t(twin->GetParamSource()->GetId())) : nullptr;
+    if (!source && twin->GetUnitSource()) source = widgets->GetWidget(uint32_t(twin->GetUnitSource()->GetId()));
+    if (!row || !source) continue;
+    // A hidden source keeps both rows hidden.
+    const bool shown = source->flag2;
+    row->flag2 = shown && useStatic;
+    source->flag2 = shown && !useStatic;
+  }
+}
+
+}  // namespace Irrigation::Data

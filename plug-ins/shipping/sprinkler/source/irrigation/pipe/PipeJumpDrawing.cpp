@@ -1,0 +1,163 @@
+// The pipe's jumps: where another pipe crosses it and the crossing is shown
+// here, the drawn path is cut by a circle about the crossing and an arc over
+// the crossing drawn instead. Kept jumps keep their handle; the other pipes
+// touched are regenerated so that their drawing follows.
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "network/Crossings.h"
+#include "pipe/ExtPipeObj.h"
+#include "tools/PathGeometry.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDArc2D;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDPolygon2DObj;
+
+namespace {
+
+// The most pieces one cut gives.
+constexpr int32_t kMaxParts = 16;
+
+bool IsPathType(KDObjectHandle h) {
+  const int16_t type = gSDK->GetObjectType(h);
+  return type == 3 || type == 5 || type == 21;
+}
+
+YDPolygon2D PolygonOf(KDObjectHandle h) {
+  YDPolygon2D p;
+  if (IsPathType(h)) YDPolygon2DObj(h).GetPolygon(p);
+  return p;
+}
+
+// Cuts one piece by the circle about p through the apex; the arc drawn and
+// its handle answered.
+bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, double scale,
+                 KDObjectHandle pipe, std::vector<KDObjectHandle>& made, YDPoint2D& handle) {
+  const double r = p.DistanceTo(apex);
+  if (!(r > 0) || !std::isfinite(r)) return false;
+  YDPoint2D q1, q2;
+  bool before = false, after = false;
+  const YDPolygon2D path = Tools::FlattenedPathOf(piece);
+  if (!Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, 1, &path)) return false;
+  const double tolerance = 0.01 * scale;
+  WorldPt breaks[2];
+  breaks[0].x = q2.x;
+  breaks[0].y = q2.y;
+  breaks[1].x = q1.x;
+  breaks[1].y = q1.y;
+  KDObjectHandle parts[kMaxParts] = {};
+  int32_t count = 0;
+  if (!gSDK->SplitPolyline(piece, breaks, 2, parts, kMaxParts, count) || count <= 0) return false;
+  for (int32_t i = 0; i < std::min(count, kMaxParts); ++i) {
+    const YDPolygon2D part = PolygonOf(parts[i]);
+    const size_t n = part.GetVertexCount();
+    const bool inside = n >= 2 && ((part.GetVertexAt(0).IsNear(q1, tolerance) && part.GetVertexAt(n - 1).IsNear(q2, tolerance)) ||
+                                   (part.GetVertexAt(0).IsNear(q2, tolerance) && part.GetVertexAt(n - 1).IsNear(q1, tolerance)));
+    if (n < 2 || inside)
+      YDObject::DeleteObject(parts[i], false);
+    else
+      made.push_back(parts[i]);
+  }
+  YDPoint2D o = p + (apex - p).GetNormalized() * r;
+  // An apex on the pipe itself: the jump goes to the perpendicular side.
+  if (o.IsNear(q1, Tools::kPathTolerance) || o.IsNear(q2, Tools::kPathTolerance)) {
+    const YDPoint2D along = q2 - q1;
+    o = p + YDPoint2D(-along.y, along.x).GetNormalized() * r;
+  }
+  const YDArc2D arc(q1, o, q2);
+  WorldRect box;
+  box.left = arc.GetCenter().x - arc.GetRadius();
+  box.right = arc.GetCenter().x + arc.GetRadius();
+  box.top = arc.GetCenter().y + arc.GetRadius();
+  box.bottom = arc.GetCenter().y - arc.GetRadius();
+  if (KDObjectHandle drawn = JD_CreateArc(gHostCallBack, box, arc.GetStartAngle(), arc.GetSweepAngle())) {
+    CExtPipeObj_EventSink::ApplyPipeClass(drawn, pipe);
+    YDObject(drawn).GetObjectAttr().SetFillNone();
+  }
+  handle = old ? o : arc.GetMidPoint();
+  return true;
+}
+
+}  // namespace
+
+std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std::vector<KDObjectHandle>& pieces,
+                                                          double scale, Data::CObjPipe& pipe) {
+  std::vector<KDObjectHandle> touched;
+  FindCrossings(pipe, &touched);
+  std::vector<SPipeCrossing> crossings = ReadCrossings(h);
+  const YDFC::Math::YDTransformMatrix matrix = pipe.GetMatrix();
+  const double tolerance = 0.01 * scale;
+
+  // The shown crossings in the pipe's frame, by their crossing number.
+  struct SOpen {
+    size_t number;
+    YDPoint2D at;
+  };
+  std::vector<SOpen> open;
+  for (size_t i = 0; i < crossings.size(); ++i)
+    if (!crossings[i].hidden) open.push_back({i, matrix.InverseTransformPoint2D(crossings[i].point)});
+
+  // Stored jumps whose crossing is still there keep their handle.
+  std::vector<std::pair<SOpen, YDPoint2D>> kept;
+  for (const SStoredJump& jump : ReadStoredJumps(h)) {
+    for (size_t k = 0; k < open.size(); ++k) {
+      if (!open[k].at.IsNear(jump.crossing, tolerance)) continue;
+      kept.emplace_back(open[k], jump.handle);
+      open.erase(open.begin() + long(k));
+      break;
+    }
+  }
+
+  std::vector<SStoredJump> jumps;
+  auto apply = [&](const SOpen& c, const YDPoint2D& apex, bool old) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      std::vector<KDObjectHandle> made;
+      YDPoint2D handle;
+      if (!MakeJumpArc(c.at, apex, pieces[i], old, scale, h, made, handle)) continue;
+      YDObject::DeleteObject(pieces[i], false);
+      pieces.erase(pieces.begin() + long(i));
+      pieces.insert(pieces.end(), made.begin(), made.end());
+      jumps.push_back({c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, 1)});
+      SPipeCrossing& crossing = crossings[c.number];
+      crossing.jumpRadius = handle.DistanceTo(c.at);
+      crossing.jumpDirection = (handle - c.at).GetNormalized();
+      return;
+    }
+  };
+  for (const auto& [c, handle] : kept) apply(c, handle, true);
+  for (const SOpen& c : open) {
+    const SPipeCrossing& crossing = crossings[c.number];
+    YDPoint2D apex = c.at + YDPoint2D(10 * scale, 10 * scale);
+    if (std::fabs(crossing.jumpRadius) > 1e-13) apex = c.at + crossing.jumpDirection.GetNormalized() * crossing.jumpRadius;
+    apply(c, apex, false);
+  }
+  WriteStoredJumps(h, jumps);
+  WriteCrossings(h, crossings);
+  pipe.SetCrossingsFrozen(false);
+
+  // The other pipes follow, each regenerated without searching again.
+  for (KDObjectHandle other : touched) {
+    Data::CObjPipe neighbour(other);
+    neighbour.SetNeighbourFlag(true);
+    neighbour.StoreConnections();
+  }
+  for (KDObjectHandle other : touched) {
+    gSDK->ResetObject(other);
+    Data::CObjPipe neighbour(other);
+    neighbour.SetNeighbourFlag(false);
+    neighbour.StoreConnections();
+  }
+  return jumps;
+}
+
+}  // namespace Irrigation::Extensions

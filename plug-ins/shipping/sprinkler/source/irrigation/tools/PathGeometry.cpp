@@ -1,0 +1,507 @@
+#include "tools/PathGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "IHostCurveSupport.h"
+#include "IPolygonOperations.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "data/ObjConnected.h"
+#include "ydfc/math/ArcObjectEditor.h"
+#include "ydfc/math/YDRectangle2D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Irrigation::Tools {
+
+using Data::NearlyEqual;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDPolygon2DObj;
+
+namespace {
+
+constexpr double kBoxEpsilon = 1e-7;
+// How many pieces one split may give (more points than that are not asked).
+constexpr int32_t kMaxPieces = 4096;
+
+std::vector<WorldPt> Points(const YDPolygon2D& p) {
+  std::vector<WorldPt> out(p.GetVertexCount());
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i].x = p.GetVertexAt(i).x;
+    out[i].y = p.GetVertexAt(i).y;
+  }
+  return out;
+}
+
+template <class Interface>
+Interface* QueryService(const YDIID& iid) {
+  void* service = nullptr;
+  if (JD_YDQueryInterface(iid, &service) != 0) return nullptr;
+  return static_cast<Interface*>(service);
+}
+
+bool ReadPolygon(KDObjectHandle h, YDPolygon2D& out) {
+  if (!h || !YDPolygon2DObj::IsPolygon2DObject(h)) return false;
+  YDPolygon2DObj(h).GetPolygon(out);
+  return true;
+}
+
+const YDPolygon2D& PathOr(const YDPolygon2D* given, KDObjectHandle h, YDPolygon2D& scratch) {
+  if (given) return *given;
+  scratch = FlattenedPathOf(h);
+  return scratch;
+}
+
+// Where a circle cuts the segments of a path, in path order.
+std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D& c, double r) {
+  std::vector<YDPoint2D> out;
+  for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
+    const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
+    const double dx = b.x - a.x, dy = b.y - a.y, fx = a.x - c.x, fy = a.y - c.y;
+    const double qa = dx * dx + dy * dy;
+    if (qa <= 0) continue;
+    const double qb = 2 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - r * r;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0) continue;
+    const double root = std::sqrt(disc);
+    for (double t : {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)}) {
+      if (t < 0 || t > 1) continue;
+      const YDPoint2D x(a.x + t * dx, a.y + t * dy);
+      if (out.empty() || !out.back().IsNear(x, 1e-9)) out.push_back(x);
+      if (disc == 0) break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IntersectPaths(const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPoint2D>& out) {
+  out.clear();
+  auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport);
+  if (!curves) return false;
+  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
+  std::vector<WorldPt> hits(8);
+  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
+                                     int32_t(hits.size()));
+  if (n > int32_t(hits.size())) {
+    hits.resize(size_t(n));
+    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
+  }
+  curves->Release();
+  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
+  return true;
+}
+
+std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDPoint2D>& points) {
+  std::vector<KDObjectHandle> pieces(static_cast<size_t>(kMaxPieces));
+  int32_t count = 0;
+  const std::vector<WorldPt> breaks = Points(YDPolygon2D(points));
+  if (!breaks.empty() &&
+      gSDK->SplitPolyline(h, breaks.data(), int32_t(breaks.size()), pieces.data(), kMaxPieces, count) && count > 0) {
+    pieces.resize(size_t(std::min(count, kMaxPieces)));
+    return pieces;
+  }
+  pieces.clear();
+  YDPolygon2D whole;
+  if (ReadPolygon(h, whole) && whole.GetVertexCount() > 1) {
+    YDPolygon2DObj copy(whole);
+    if (copy.GetHandle()) pieces.push_back(copy.GetHandle());
+  }
+  return pieces;
+}
+
+void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
+  for (KDObjectHandle p : pieces)
+    if (p) YDObject::DeleteObject(p, false);
+}
+
+
+void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
+  if (source.GetVertexCount() < 2) {
+    out = source;
+    return;
+  }
+  source.FlattenCurves(out, false, 8, 0.5, 5, nullptr, 0);
+  for (size_t i = 0; i < out.GetVertexCount(); ++i) out.SetVertexType(i, 0);
+}
+
+YDPolygon2D FlattenedPathOf(KDObjectHandle h) {
+  YDPolygon2D polygon, flat;
+  if (!ReadPolygon(h, polygon)) return flat;
+  FlattenedCopy(flat, polygon);
+  return flat;
+}
+
+double DistanceAlongPathAt(const YDPolygon2D& path, const YDPoint2D& onPath, int32_t occurrence, double tolerance) {
+  if (path.GetVertexCount() < 2) return 0;
+  double walked = 0;
+  int32_t passages = 0;
+  for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
+    const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
+    if (onPath.IsOnSegment(a, b, tolerance) && ++passages == occurrence) return walked + a.DistanceTo(onPath);
+    walked += a.DistanceTo(b);
+  }
+  return walked;
+}
+
+double DistanceAlongPath(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurrence) {
+  if (path.GetVertexCount() < 2) return 0;
+  YDPoint2D q;
+  double distance = 0;
+  int32_t segment = 0;
+  path.ClosestPointOnPath(q, point, distance, segment);
+  return DistanceAlongPathAt(path, q, occurrence, kPathTolerance);
+}
+
+bool NearestPointOnObject(KDObjectHandle h, const YDPoint2D& point, YDPoint2D& nearest, double& distance,
+                          const YDPolygon2D* path) {
+  YDPolygon2D polygon;
+  if (!ReadPolygon(h, polygon) || polygon.GetVertexCount() == 0) return false;
+  const YDPoint2D first = polygon.GetVertexAt(0), last = polygon.GetVertexAt(polygon.GetVertexCount() - 1);
+  if (point.IsNear(last, kPathTolerance)) {
+    nearest = last;
+    distance = 0;
+    return true;
+  }
+  YDPolygon2D scratch;
+  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  bool answered = false;
+  if (auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport)) {
+    const std::vector<WorldPt> pts = Points(flat);
+    WorldPt at{};
+    at.x = at.y = 1e100;
+    WorldPt from{};
+    from.x = point.x;
+    from.y = point.y;
+    double d = 0;
+    answered = curves->NearestPointOnPath(pts.data(), int32_t(pts.size()), from, at, d);
+    curves->Release();
+    if (answered) {
+      nearest = YDPoint2D(at.x, at.y);
+      distance = d;
+      // The start of a path that ends near it: the end wins when nearer.
+      const double toLast = point.DistanceTo(last);
+      if (nearest.IsNear(first, kPathTolerance) && toLast < d && !NearlyEqual(toLast, d)) {
+        nearest = last;
+        distance = toLast;
+      }
+    }
+  }
+  if (!answered) {
+    int32_t segment = 0;
+    flat.ClosestPointOnPath(nearest, point, distance, segment);
+    distance = point.DistanceTo(nearest);
+  }
+  return true;
+}
+
+bool PointAtPathDistance(KDObjectHandle h, double& distance, YDPoint2D& point, const YDPolygon2D* path) {
+  YDPolygon2D polygon;
+  if (!ReadPolygon(h, polygon) || polygon.GetVertexCount() == 0) return false;
+  YDPolygon2D scratch;
+  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  if (flat.GetVertexCount() < 2) return false;
+  YDPoint2D at;
+  flat.PointAtDistance(distance, at);
+  double gap = 0;
+  return NearestPointOnObject(h, at, point, gap, &flat);
+}
+
+bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDPoint2D>& out, bool excludeVertices) {
+  out.clear();
+  YDPolygon2D a, b;
+  if (!ReadPolygon(first, a) || !ReadPolygon(second, b)) return false;
+  if (a.GetVertexCount() == 0 || b.GetVertexCount() == 0) return false;
+  if (a.GetBoundingBox().IsDisjoint(b.GetBoundingBox(), kBoxEpsilon)) return false;
+  YDPolygon2D fa, fb;
+  FlattenedCopy(fa, a);
+  FlattenedCopy(fb, b);
+  std::vector<YDPoint2D> meets;
+  if (!IntersectPaths(fa, fb, meets)) return false;
+  auto nearEnd = [](const YDPolygon2D& p, const YDPoint2D& x) {
+    return x.IsNear(p.GetVertexAt(0), kPathTolerance) || x.IsNear(p.GetVertexAt(p.GetVertexCount() - 1), kPathTolerance);
+  };
+  for (const YDPoint2D& x : meets) {
+    if (nearEnd(b, x) || nearEnd(a, x)) continue;
+    if (excludeVertices) {
+      bool onVertex = false;
+      for (size_t i = 0; i < a.GetVertexCount() && !onVertex; ++i) onVertex = x.IsNear(a.GetVertexAt(i), kPathTolerance);
+      if (onVertex) continue;
+    }
+    out.push_back(x);
+  }
+  return !out.empty();
+}
+
+bool ArcCrossingsAroundCenter(KDObjectHandle h, const YDPoint2D& center, double radius, YDPoint2D& before,
+                              YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence,
+                              const YDPolygon2D* path) {
+  foundBefore = foundAfter = false;
+  YDPolygon2D scratch;
+  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  const std::vector<YDPoint2D> meets = CircleCrossings(flat, center, radius);
+  if (meets.empty()) return false;
+  const double dc = DistanceAlongPath(flat, center, occurrence);
+  double bestBefore = 0, bestAfter = 0;
+  for (const YDPoint2D& x : meets) {
+    const double dx = DistanceAlongPath(flat, x, 1);
+    if (NearlyEqual(dx, dc)) continue;
+    if (dx < dc) {
+      if (!foundBefore || dx > bestBefore) {
+        before = x;
+        bestBefore = dx;
+        foundBefore = true;
+      }
+    } else if (!foundAfter || dx < bestAfter) {
+      after = x;
+      bestAfter = dx;
+      foundAfter = true;
+    }
+  }
+  return foundBefore && foundAfter;
+}
+
+bool FitJumpArc(KDObjectHandle h, const YDPoint2D& center, double& radius, YDPoint2D& before, YDPoint2D& after,
+                double tolerance, int32_t occurrence, const YDPolygon2D* path) {
+  YDPolygon2D scratch;
+  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  double r = radius;
+  bool fb = false, fa = false;
+  bool result = ArcCrossingsAroundCenter(h, center, r, before, after, fb, fa, occurrence, &flat);
+  if (!result) {
+    const size_t n = flat.GetVertexCount();
+    if (n == 0) {
+      radius = r;
+      return false;
+    }
+    const YDPoint2D first = flat.GetVertexAt(0), last = flat.GetVertexAt(n - 1);
+    double d = 0;
+    if (fa && !fb)
+      d = center.DistanceTo(first);
+    else if (fb && !fa)
+      d = center.DistanceTo(last);
+    else {
+      const double d0 = center.DistanceTo(first), d1 = center.DistanceTo(last);
+      d = (d0 < d1 && !NearlyEqual(d0, d1)) ? d0 : d1;
+    }
+    if (d < r || NearlyEqual(d, r)) {
+      r = d;
+      result = ArcCrossingsAroundCenter(h, center, r, before, after, fb, fa, occurrence, &flat);
+      if (!result && (fb || fa)) {
+        if (!fb) before = first;
+        if (!fa) after = last;
+        result = !before.IsNear(after, tolerance);
+      }
+    }
+  }
+  radius = r;
+  return result;
+}
+
+bool OffsetCurve(const YDPolygon2D& curve, double distance, YDPolygon2D& out) {
+  out.Clear();
+  out.SetClosed(curve.IsClosed());
+  auto* operations = QueryService<ICurveOperations>(IID_IPolygonSubtraction);
+  void* list = nullptr;
+  if (!operations) return false;
+  bool done = false;
+  if (JD_YDQueryInterface(IID_IPolygonCollection, &list) == 0 && list) {
+    auto* results = static_cast<IPolygonCollection*>(list);
+    IPolyDefRef source;
+    curve.ExportToHostPoly(source);
+    if (source && operations->Offset(source.Get(), distance, 0, results) == 0 && results->GetCount() > 0) {
+      if (IPolygonDefinition* first = results->GetPolygon(0)) {
+        out.SetFromHostPoly(IPolyDefRef(first));
+        done = true;
+      }
+    }
+    results->Clear();
+    results->Release();
+  }
+  operations->Release();
+  return done;
+}
+
+bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vector<YDPoint2D>& crossings, double gap,
+                              YDPolygon2D& first, YDPolygon2D& second, const YDPolygon2D* path) {
+  first.Clear();
+  second.Clear();
+  first.SetClosed(false);
+  second.SetClosed(false);
+  std::vector<YDPoint2D> kept;
+  for (const YDPoint2D& x : crossings) {
+    WorldPt p{};
+    p.x = x.x;
+    p.y = x.y;
+    if (YDFC::Math::IsPointOnObject(gHostCallBack, h, p)) kept.push_back(x);
+  }
+  YDPolygon2D scratch;
+  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  const double reach = halfWidth + gap;
+  std::vector<YDPoint2D> cuts;
+  double d = flat.GetLength();
+  for (size_t k = kept.size(); k-- > 0;) {
+    const double g = DistanceAlongPath(flat, kept[k], 1);
+    double cut = (g + d) / 2;
+    if (cut > g + reach && !NearlyEqual(cut, g + reach)) cut = g + reach;
+    YDPoint2D at;
+    if (flat.PointAtDistance(cut, at)) cuts.push_back(at);
+    if (k == 0) {
+      double lead = g / 2;
+      if (lead < g - reach && !NearlyEqual(lead, g - reach)) lead = g - reach;
+      if (flat.PointAtDistance(lead, at)) cuts.push_back(at);
+    }
+    d = g;
+  }
+  const std::vector<KDObjectHandle> pieces = SplitPathObjectAt(h, cuts);
+  bool offsetAny = false, failed = false;
+  for (KDObjectHandle piece : pieces) {
+    if (failed) break;
+    const YDPolygon2D curve = FlattenedPathOf(piece);
+    YDPolygon2D a, b;
+    if (!OffsetCurve(curve, halfWidth, a) || !OffsetCurve(curve, -halfWidth, b)) {
+      failed = true;
+      break;
+    }
+    offsetAny = true;
+    if (first.GetVertexCount()) first.SetVertexVisible(first.GetVertexCount() - 1, true);
+    if (second.GetVertexCount()) second.SetVertexVisible(second.GetVertexCount() - 1, true);
+    auto append = [](YDPolygon2D& to, const YDPolygon2D& from) {
+      for (size_t i = 0; i < from.GetVertexCount(); ++i) to.AddVertex(from.GetVertexAt(i));
+    };
+    if (!first.GetVertexCount() && !second.GetVertexCount()) {
+      append(first, a);
+      append(second, b);
+      continue;
+    }
+    const bool compareSecond = second.GetVertexCount() > 0;
+    YDPolygon2D& side = compareSecond ? second : first;
+    YDPolygon2D& other = compareSecond ? first : second;
+    const YDPoint2D end = side.GetVertexAt(side.GetVertexCount() - 1);
+    const double db = b.GetVertexCount() ? end.DistanceSquaredTo(b.GetVertexAt(0)) : 1e300;
+    const double da = a.GetVertexCount() ? end.DistanceSquaredTo(a.GetVertexAt(0)) : 1e300;
+    const bool takeB = db < da && !NearlyEqual(db, da);
+    append(side, takeB ? b : a);
+    append(other, takeB ? a : b);
+  }
+  DeletePathPieces(pieces);
+  first.RemoveDuplicateVertices(kPathTolerance);
+  second.RemoveDuplicateVertices(kPathTolerance);
+  return offsetAny;
+}
+
+bool BuildOffsetOutlines(KDObjectHandle h, double& halfWidth, double gap, YDPolygon2D& first, YDPolygon2D& second,
+                         bool& mismatch) {
+  first.Clear();
+  second.Clear();
+  first.SetClosed(false);
+  second.SetClosed(false);
+  mismatch = false;
+  const YDPolygon2D flat = FlattenedPathOf(h);
+  if (flat.GetVertexCount() < 2) return false;
+  std::vector<YDPoint2D> selfCrossings;
+  if (flat.GetSelfIntersections(selfCrossings, false) && !selfCrossings.empty())
+    return BuildOffsetOutlinesSplit(h, halfWidth, selfCrossings, gap, first, second, &flat);
+  if (!OffsetCurve(flat, halfWidth, first) || !OffsetCurve(flat, -halfWidth, second)) return false;
+  if (!first.GetVertexCount() || !second.GetVertexCount()) return false;
+  const YDPoint2D s = first.GetVertexAt(0);
+  const double toFirst = 2 * halfWidth - s.DistanceTo(second.GetVertexAt(0));
+  const double toLast = 2 * halfWidth - s.DistanceTo(second.GetVertexAt(second.GetVertexCount() - 1));
+  const double diff = (std::fabs(toLast) < std::fabs(toFirst) && !NearlyEqual(toLast, toFirst)) ? toLast : toFirst;
+  if (std::fabs(diff) <= 1e-7) return true;
+  mismatch = true;
+  return false;
+}
+
+bool PathBetweenPoints(KDObjectHandle h, const YDPoint2D& a, const YDPoint2D& b, double tolerance, YDPolygon2D& out) {
+  out.Clear();
+  if (!ReadPolygon(h, out)) return false;
+  out.Clear();
+  const std::vector<KDObjectHandle> pieces = SplitPathObjectAt(h, {a, b});
+  bool found = false;
+  for (KDObjectHandle piece : pieces) {
+    YDPolygon2D p;
+    if (!ReadPolygon(piece, p) || p.GetVertexCount() < 2) continue;
+    const YDPoint2D &s = p.GetVertexAt(0), &e = p.GetVertexAt(p.GetVertexCount() - 1);
+    if ((s.IsNear(a, tolerance) && e.IsNear(b, tolerance)) || (s.IsNear(b, tolerance) && e.IsNear(a, tolerance))) {
+      out = p;
+      found = true;
+      break;
+    }
+  }
+  DeletePathPieces(pieces);
+  return found;
+}
+
+void SegmentMidpoints(KDObjectHandle h, std::vector<YDPoint2D>& points, std::vector<double>& distances,
+                      const YDPolygon2D* path) {
+  points.clear();
+  distances.clear();
+  YDPolygon2D polygon;
+  if (!ReadPolygon(h, polygon) || polygon.GetVertexCount() == 0) return;
+  YDPolygon2D scratch;
+  const YDPolygon2D& flat = PathOr(path, h, scratch);
+  const YDPolygon2DObj object(h);
+  auto vertexDistance = [&](size_t i, double& d) {
+    YDPoint2D v = polygon.GetVertexAt(i);
+    if (!object.IsCornerVertex(i)) {
+      double gap = 0;
+      YDPoint2D snapped;
+      if (!NearestPointOnObject(h, v, snapped, gap, &flat)) return false;
+      v = snapped;
+    }
+    d = DistanceAlongPath(flat, v, 1);
+    return true;
+  };
+  double previous = 0;
+  if (!vertexDistance(0, previous)) return;
+  for (size_t i = 1; i < polygon.GetVertexCount(); ++i) {
+    double here = 0;
+    if (!vertexDistance(i, here)) continue;
+    const double m = (previous + here) / 2;
+    YDPoint2D at, snapped;
+    double gap = 0;
+    if (!flat.PointAtDistance(m, at) || !NearestPointOnObject(h, at, snapped, gap, &flat)) continue;
+    points.push_back(snapped);
+    distances.push_back(m);
+    previous = here;
+  }
+}
+
+namespace {
+
+struct Visit {
+  const std::function<void(KDObjectHandle)>* irrigation;
+  const std::function<void(KDObjectHandle)>* others;
+};
+
+void VisitOne(KDObjectHandle h, CallBackBlock*, void* env) {
+  const Visit& v = *static_cast<Visit*>(env);
+  const int16_t kind = Data::GetIrrigationKind(h);
+  const bool irrigation = (kind >= 530 && kind <= 536) || (kind >= 539 && kind <= 541);
+  if (irrigation) {
+    if (v.irrigation && *v.irrigation) (*v.irrigation)(h);
+  } else if (v.others && *v.others) {
+    (*v.others)(h);
+  }
+}
+
+}  // namespace
+
+void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& irrigation) {
+  Visit v{&irrigation, nullptr};
+  JD_ForEachObject(gHostCallBack, 35, &VisitOne, &v);
+}
+
+void ForEachObject(const std::function<void(KDObjectHandle)>& irrigation,
+                   const std::function<void(KDObjectHandle)>& others) {
+  Visit v{&irrigation, &others};
+  JD_ForEachObject(gHostCallBack, 35, &VisitOne, &v);
+}
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,103 @@
+// Path geometry of the module's line-like objects (pipes, drip lines and the
+// connection lines of the network): where a point meets a path and how far
+// along it lies, where two paths cross, where a jump circle cuts a path, the
+// two outlines at an offset on either side of a path, the piece of a path
+// between two points and the middles of its segments. What the SDK cannot
+// answer goes to the host's geometry service (crossings, nearest points) and
+// its curve operations (offsets).
+//
+// Paths are 2D polygons in the frame of their objects; a path argument that
+// a caller passes (already flattened) is used instead of flattening the
+// object's polygon again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "YDTypes.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+
+namespace Irrigation::Tools {
+
+// The point tolerance of paths.
+inline constexpr double kPathTolerance = 0.01;
+
+// A copy of the source with its curves replaced by corner vertices (only
+// when it has at least two vertices).
+void FlattenedCopy(YDFC::Math::YDPolygon2D& out, const YDFC::Math::YDPolygon2D& source);
+// The object's polygon, flattened; empty for a handle that is no polygon.
+YDFC::Math::YDPolygon2D FlattenedPathOf(KDObjectHandle h);
+
+// The length of the path from its first vertex to the n-th passage (from 1)
+// through the point of the path nearest to the point; 0 for fewer than two
+// vertices. A point on a vertex passes once for each segment meeting there.
+double DistanceAlongPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point,
+                         int32_t occurrence = 1);
+// The same for a point already on the path, within the tolerance.
+double DistanceAlongPathAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& onPath,
+                           int32_t occurrence, double tolerance);
+
+bool NearestPointOnObject(KDObjectHandle h, const YDFC::Math::YDPoint2D& point, YDFC::Math::YDPoint2D& nearest,
+                          double& distance, const YDFC::Math::YDPolygon2D* path = nullptr);
+// The point at the distance from the path's start, snapped onto the object.
+bool PointAtPathDistance(KDObjectHandle h, double& distance, YDFC::Math::YDPoint2D& point,
+                         const YDFC::Math::YDPolygon2D* path = nullptr);
+// Where two objects cross, never at an end of either (nor at any vertex of
+// the first when excludeVertices); true when one was found.
+bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDFC::Math::YDPoint2D>& out,
+                   bool excludeVertices);
+
+// The two points where a circle about a point of the path cuts it, the
+// nearest before and after the centre along the path (the centre's n-th
+// passage); true when both were found.
+bool ArcCrossingsAroundCenter(KDObjectHandle h, const YDFC::Math::YDPoint2D& center, double radius,
+                              YDFC::Math::YDPoint2D& before, YDFC::Math::YDPoint2D& after, bool& foundBefore,
+                              bool& foundAfter, int32_t occurrence = 1, const YDFC::Math::YDPolygon2D* path = nullptr);
+// The jump circle fitted to the path: a circle that reaches past an end of
+// the path shrinks to the distance from its centre to that end (radius
+// answers the final value), a missing side then takes that end.
+bool FitJumpArc(KDObjectHandle h, const YDFC::Math::YDPoint2D& center, double& radius, YDFC::Math::YDPoint2D& before,
+                YDFC::Math::YDPoint2D& after, double tolerance, int32_t occurrence = 1,
+                const YDFC::Math::YDPolygon2D* path = nullptr);
+
+// The outlines at +halfWidth (first) and -halfWidth (second) around the
+// object's path, both open. A path that crosses itself is cut between its
+// crossings and offset piece by piece. False, with the mismatch flag, when
+// the outlines do not start 2 x halfWidth apart.
+bool BuildOffsetOutlines(KDObjectHandle h, double& halfWidth, double gap, YDFC::Math::YDPolygon2D& first,
+                         YDFC::Math::YDPolygon2D& second, bool& mismatch);
+bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vector<YDFC::Math::YDPoint2D>& crossings,
+                              double gap, YDFC::Math::YDPolygon2D& first, YDFC::Math::YDPolygon2D& second,
+                              const YDFC::Math::YDPolygon2D* path = nullptr);
+// The piece of the object's path between two of its points.
+bool PathBetweenPoints(KDObjectHandle h, const YDFC::Math::YDPoint2D& a, const YDFC::Math::YDPoint2D& b,
+                       double tolerance, YDFC::Math::YDPolygon2D& out);
+// A point at the middle of each segment (by path distance), with its path
+// distance.
+void SegmentMidpoints(KDObjectHandle h, std::vector<YDFC::Math::YDPoint2D>& points, std::vector<double>& distances,
+                      const YDFC::Math::YDPolygon2D* path = nullptr);
+// The curve moved sideways by a signed distance (positive to the left of
+// its direction) through the host's curve operations.
+bool OffsetCurve(const YDFC::Math::YDPolygon2D& curve, double distance, YDFC::Math::YDPolygon2D& out);
+
+// The points where two paths meet, through the host's geometry service;
+// false when the service is missing.
+bool IntersectPaths(const YDFC::Math::YDPolygon2D& a, const YDFC::Math::YDPolygon2D& b,
+                    std::vector<YDFC::Math::YDPoint2D>& out);
+
+// The object split at the points into new objects, in order along it; the
+// object itself stays as it is. When nothing was split (the points at its
+// ends) one copy of the whole path stands for the pieces.
+std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDFC::Math::YDPoint2D>& points);
+// Deletes such pieces, without undo.
+void DeletePathPieces(const std::vector<KDObjectHandle>& pieces);
+
+// Visits the document's objects, irrigation objects (kinds 530 to 536 and
+// 539 to 541) to the first function, all others to the second.
+void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& irrigation);
+void ForEachObject(const std::function<void(KDObjectHandle)>& irrigation,
+                   const std::function<void(KDObjectHandle)>& others);
+
+}  // namespace Irrigation::Tools

@@ -1,0 +1,283 @@
+// Path geometry of the line-like objects: distances along paths, nearest
+// points, crossings, jump circles, offset outlines (compared with
+// Boost.Geometry buffers of the same paths), pieces between points and
+// segment middles; and the host's curve offset underneath.
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "IPolygonOperations.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "tools/PathGeometry.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using namespace Irrigation::Tools;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDPolygon2DObj;
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BLine = bg::model::linestring<BPoint>;
+using BPolygon = bg::model::polygon<BPoint>;
+
+YDPolygon2D Path(const std::vector<YDPoint2D>& points) {
+  YDPolygon2D p(points);
+  p.SetClosed(false);
+  return p;
+}
+
+class PathGeometryTest : public SprinklerTest {
+ protected:
+  KDObjectHandle Polyline(const std::vector<YDPoint2D>& points) { return YDPolygon2DObj(Path(points)).GetHandle(); }
+};
+
+TEST_F(PathGeometryTest, DistanceAlongPathCountsPassages) {
+  // A path that crosses itself at (5, 0): the second passage lies 35 along.
+  const YDPolygon2D p = Path({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, -5}});
+  EXPECT_NEAR(DistanceAlongPath(p, {5, 0}, 1), 5, 1e-9);
+  EXPECT_NEAR(DistanceAlongPath(p, {5, 0}, 2), 35, 1e-9);
+  // A point off the path is measured at its projection.
+  EXPECT_NEAR(DistanceAlongPath(p, {3, -0.5}, 1), 3, 1e-9);
+  // A vertex passes once for each of its segments.
+  EXPECT_NEAR(DistanceAlongPath(p, {10, 0}, 1), 10, 1e-9);
+  EXPECT_NEAR(DistanceAlongPath(p, {10, 0}, 2), 10, 1e-9);
+  EXPECT_NEAR(DistanceAlongPathAt(p, {10, 5}, 1, 0.01), 15, 1e-9);
+  EXPECT_EQ(DistanceAlongPath(Path({{1, 1}}), {1, 1}, 1), 0);
+}
+
+TEST_F(PathGeometryTest, NearestPointAndPointAtDistance) {
+  AsModule([&] {
+    KDObjectHandle h = Polyline({{0, 0}, {10, 0}, {10, 20}});
+    YDPoint2D at;
+    double d = -1;
+    // On the last vertex: that vertex at distance 0.
+    ASSERT_TRUE(NearestPointOnObject(h, {10.005, 20}, at, d));
+    EXPECT_EQ(at.x, 10);
+    EXPECT_EQ(at.y, 20);
+    EXPECT_EQ(d, 0);
+    ASSERT_TRUE(NearestPointOnObject(h, {4, 3}, at, d));
+    EXPECT_NEAR(at.x, 4, 1e-12);
+    EXPECT_NEAR(at.y, 0, 1e-12);
+    EXPECT_NEAR(d, 3, 1e-12);
+    double along = 15;
+    ASSERT_TRUE(PointAtPathDistance(h, along, at));
+    EXPECT_NEAR(at.x, 10, 1e-12);
+    EXPECT_NEAR(at.y, 5, 1e-12);
+    // No polygon object: false.
+    EXPECT_FALSE(NearestPointOnObject(nullptr, {0, 0}, at, d));
+  });
+}
+
+TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {
+  AsModule([&] {
+    KDObjectHandle a = Polyline({{0, 0}, {50, 0}, {100, 0}});
+    KDObjectHandle b = Polyline({{30, -10}, {30, 10}});
+    KDObjectHandle c = Polyline({{100, 0}, {100, 50}});  // meets a at its end
+    KDObjectHandle d = Polyline({{50, -10}, {50, 10}});  // through a's middle vertex
+    KDObjectHandle far = Polyline({{0, 500}, {10, 500}});
+    KDObjectHandle tee = Polyline({{70, 0}, {70, 40}});  // starts on a's middle
+    std::vector<YDPoint2D> out;
+    ASSERT_TRUE(FindCrossings(a, b, out, false));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(out[0].x, 30, 1e-9);
+    EXPECT_FALSE(FindCrossings(a, c, out, false));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(FindCrossings(a, d, out, false));
+    EXPECT_FALSE(FindCrossings(a, d, out, true));
+    EXPECT_FALSE(FindCrossings(a, far, out, false));
+    // A joint at the end of one path only is no crossing either.
+    EXPECT_FALSE(FindCrossings(a, tee, out, false));
+    EXPECT_FALSE(FindCrossings(tee, a, out, false));
+  });
+}
+
+TEST_F(PathGeometryTest, JumpCircles) {
+  AsModule([&] {
+    KDObjectHandle h = Polyline({{0, 0}, {100, 0}});
+    YDPoint2D before, after;
+    bool fb = false, fa = false;
+    ASSERT_TRUE(ArcCrossingsAroundCenter(h, {50, 0}, 10, before, after, fb, fa));
+    EXPECT_NEAR(before.x, 40, 1e-9);
+    EXPECT_NEAR(after.x, 60, 1e-9);
+    // A circle reaching past the start: shrunk to the distance to it.
+    double r = 10 * std::sqrt(2.0);
+    EXPECT_FALSE(ArcCrossingsAroundCenter(h, {5, 0}, r, before, after, fb, fa));
+    EXPECT_FALSE(fb);
+    EXPECT_TRUE(fa);
+    ASSERT_TRUE(FitJumpArc(h, {5, 0}, r, before, after, 0.01));
+    EXPECT_NEAR(r, 5, 1e-12);
+    EXPECT_NEAR(before.x, 0, 1e-9);
+    EXPECT_NEAR(after.x, 10, 1e-9);
+    // One that fits keeps its radius.
+    r = 14;
+    ASSERT_TRUE(FitJumpArc(h, {50, 0}, r, before, after, 0.01));
+    EXPECT_EQ(r, 14);
+    // A circle that misses the path altogether.
+    r = 3;
+    EXPECT_FALSE(FitJumpArc(h, {50, 20}, r, before, after, 0.01));
+  });
+}
+
+TEST_F(PathGeometryTest, StraightOutlinesAreParallel) {
+  AsModule([&] {
+    KDObjectHandle h = Polyline({{0, 0}, {10, 0}});
+    YDPolygon2D first, second;
+    bool mismatch = true;
+    double w = 1;
+    ASSERT_TRUE(BuildOffsetOutlines(h, w, 0, first, second, mismatch));
+    EXPECT_FALSE(mismatch);
+    EXPECT_FALSE(first.IsClosed());
+    ASSERT_EQ(first.GetVertexCount(), 2u);
+    ASSERT_EQ(second.GetVertexCount(), 2u);
+    // Positive to the left of the direction.
+    EXPECT_NEAR(first.GetVertexAt(0).y, 1, 1e-12);
+    EXPECT_NEAR(first.GetVertexAt(1).x, 10, 1e-12);
+    EXPECT_NEAR(second.GetVertexAt(0).y, -1, 1e-12);
+    EXPECT_NEAR(first.GetVertexAt(0).DistanceTo(second.GetVertexAt(0)), 2, 1e-12);
+    // A corner is mitred on both sides.
+    KDObjectHandle l = Polyline({{0, 0}, {10, 0}, {10, 10}});
+    ASSERT_TRUE(BuildOffsetOutlines(l, w, 0, first, second, mismatch));
+    ASSERT_EQ(first.GetVertexCount(), 3u);
+    EXPECT_NEAR(first.GetVertexAt(1).x, 9, 1e-12);
+    EXPECT_NEAR(first.GetVertexAt(1).y, 1, 1e-12);
+    EXPECT_NEAR(second.GetVertexAt(1).x, 11, 1e-12);
+    EXPECT_NEAR(second.GetVertexAt(1).y, -1, 1e-12);
+  });
+}
+
+// The band between the two outlines covers what a buffer of the path with
+// mitred joins and flat ends covers, within 0.5 % of its area.
+TEST_F(PathGeometryTest, OutlinesMatchBoostBuffers) {
+  std::mt19937 random(20261220);
+  std::uniform_real_distribution<double> turn(-1.0, 1.0), length(20, 80);
+  AsModule([&] {
+    for (int layout = 0; layout < 20; ++layout) {
+      std::vector<YDPoint2D> points{{0, 0}};
+      double heading = 0;
+      const int n = 2 + layout % 5;
+      for (int i = 0; i < n; ++i) {
+        heading += turn(random);
+        const double l = length(random);
+        points.emplace_back(points.back().x + l * std::cos(heading), points.back().y + l * std::sin(heading));
+      }
+      const double w = 1 + layout % 4;
+      KDObjectHandle h = Polyline(points);
+      YDPolygon2D first, second;
+      bool mismatch = false;
+      double half = w;
+      ASSERT_TRUE(BuildOffsetOutlines(h, half, 0, first, second, mismatch)) << layout;
+      BPolygon band;
+      for (size_t i = 0; i < first.GetVertexCount(); ++i)
+        bg::append(band.outer(), BPoint(first.GetVertexAt(i).x, first.GetVertexAt(i).y));
+      for (size_t i = second.GetVertexCount(); i-- > 0;)
+        bg::append(band.outer(), BPoint(second.GetVertexAt(i).x, second.GetVertexAt(i).y));
+      bg::correct(band);
+      BLine line;
+      for (const YDPoint2D& p : points) line.emplace_back(p.x, p.y);
+      bg::model::multi_polygon<BPolygon> buffer;
+      bg::buffer(line, buffer, bg::strategy::buffer::distance_symmetric<double>(w),
+                 bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(10),
+                 bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+      const double expected = bg::area(buffer), got = std::fabs(bg::area(band));
+      EXPECT_NEAR(got, expected, 0.005 * expected) << layout;
+    }
+  });
+}
+
+TEST_F(PathGeometryTest, SelfCrossingPathIsOffsetInPieces) {
+  AsModule([&] {
+    KDObjectHandle h = Polyline({{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, -50}});
+    const YDPolygon2D path = FlattenedPathOf(h);
+    YDPolygon2D first, second;
+    bool mismatch = false;
+    double w = 2;
+    ASSERT_TRUE(BuildOffsetOutlines(h, w, 1, first, second, mismatch));
+    ASSERT_GT(first.GetVertexCount(), 2u);
+    ASSERT_GT(second.GetVertexCount(), 2u);
+    // Both outlines keep the half width from the path (mitred corners at
+    // most √2 of it), and the object itself is left as it was.
+    for (const YDPolygon2D* side : {&first, &second})
+      for (size_t i = 0; i < side->GetVertexCount(); ++i) {
+        YDPoint2D q;
+        double d = 0;
+        int32_t s = 0;
+        path.ClosestPointOnPath(q, side->GetVertexAt(i), d, s);
+        const double gap = side->GetVertexAt(i).DistanceTo(q);
+        EXPECT_GT(gap, w - 1e-6) << i;
+        EXPECT_LT(gap, w * std::sqrt(2.0) + 1e-6) << i;
+      }
+    EXPECT_TRUE(FlattenedPathOf(h) == path);
+  });
+}
+
+TEST_F(PathGeometryTest, PathBetweenPointsAndMidpoints) {
+  AsModule([&] {
+    KDObjectHandle h = Polyline({{0, 0}, {100, 0}, {100, 40}});
+    YDPolygon2D piece;
+    ASSERT_TRUE(PathBetweenPoints(h, {100, 20}, {20, 0}, 0.01, piece));
+    ASSERT_EQ(piece.GetVertexCount(), 3u);
+    EXPECT_NEAR(piece.GetLength(), 100, 1e-9);
+    EXPECT_FALSE(PathBetweenPoints(h, {20, 5}, {60, 5}, 0.01, piece));
+    EXPECT_EQ(FlattenedPathOf(h).GetVertexCount(), 3u);
+
+    std::vector<YDPoint2D> points;
+    std::vector<double> distances;
+    SegmentMidpoints(h, points, distances);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].x, 50, 1e-9);
+    EXPECT_NEAR(distances[0], 50, 1e-9);
+    EXPECT_NEAR(points[1].x, 100, 1e-9);
+    EXPECT_NEAR(points[1].y, 20, 1e-9);
+    EXPECT_NEAR(distances[1], 120, 1e-9);
+  });
+}
+
+TEST_F(PathGeometryTest, HostCurveOffsetRefusesBadCurves) {
+  AsModule([&] {
+    YDPolygon2D out;
+    // A closed counter-clockwise square moved to its left shrinks.
+    YDPolygon2D square(std::vector<YDPoint2D>{{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    square.SetClosed(true);
+    ASSERT_TRUE(OffsetCurve(square, 1, out));
+    EXPECT_TRUE(out.IsClosed());
+    EXPECT_NEAR(std::fabs(out.GetSignedArea()), 64, 1e-9);
+    ASSERT_TRUE(OffsetCurve(square, -1, out));
+    EXPECT_NEAR(std::fabs(out.GetSignedArea()), 144, 1e-9);
+    // One point, repeated points only, a distance that is not a number.
+    EXPECT_FALSE(OffsetCurve(Path({{1, 1}}), 1, out));
+    EXPECT_TRUE(out.GetVertexCount() == 0);
+    EXPECT_FALSE(OffsetCurve(Path({{1, 1}, {1, 1}}), 1, out));
+    EXPECT_FALSE(OffsetCurve(Path({{0, 0}, {1, 0}}), std::nan(""), out));
+    // A path doubling back keeps its points (no corner to mitre).
+    ASSERT_TRUE(OffsetCurve(Path({{0, 0}, {5, 0}, {5, 0}, {10, 0}}), 1, out));
+    EXPECT_EQ(out.GetVertexCount(), 3u);
+  });
+}
+
+TEST_F(PathGeometryTest, VisitsIrrigationObjectsApart) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {50, 0, 0}});
+  AsModule([&] {
+    KDObjectHandle line = Polyline({{0, 10}, {10, 10}});
+    std::vector<KDObjectHandle> irrigation, others;
+    ForEachObject([&](KDObjectHandle h) { irrigation.push_back(h); }, [&](KDObjectHandle h) { others.push_back(h); });
+    EXPECT_EQ(irrigation, std::vector<KDObjectHandle>{pipe});
+    EXPECT_NE(std::find(others.begin(), others.end(), line), others.end());
+    std::vector<KDObjectHandle> only;
+    ForEachIrrigationObject([&](KDObjectHandle h) { only.push_back(h); });
+    EXPECT_EQ(only, irrigation);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Pipe jumps: the pipe whose regeneration finds a crossing draws an arc over
+// it (cut out of its path), the other keeps the crossing hidden; kept jumps
+// keep their handle, jumps of crossings that are gone are dropped.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "network/Crossings.h"
+#include "ydfc/tools/TaggedData.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using namespace Irrigation;
+using namespace Irrigation::Extensions;
+using YDFC::Math::YDPoint2D;
+
+class PipeJumpsTest : public SprinklerTest {
+ protected:
+  KDObjectHandle StraightPipe(double x0, double y0, double x1, double y1) {
+    return ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{x0, y0, 0}, {x1, y1, 0}});
+  }
+  double Scale() {
+    return AsModule([&] {
+      double scale = 1;
+      JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+      return scale;
+    });
+  }
+  // The arcs and path pieces the pipe's regeneration drew.
+  std::pair<int, int> Drawn(KDObjectHandle pipe) {
+    return AsModule([&] {
+      int arcs = 0, pieces = 0;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
+        if (gSDK->GetObjectType(m) == 6) ++arcs;
+        if (gSDK->GetObjectType(m) == 5) ++pieces;
+      }
+      return std::make_pair(arcs, pieces);
+    });
+  }
+  // The stored jumps with their points in world coordinates.
+  std::vector<SStoredJump> Jumps(KDObjectHandle pipe) {
+    return AsModule([&] {
+      std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
+      const auto matrix = Data::CObjConnected(pipe).GetMatrix();
+      for (SStoredJump& j : jumps) {
+        j.crossing = matrix.TransformPoint2D(j.crossing);
+        j.handle = matrix.TransformPoint2D(j.handle);
+      }
+      return jumps;
+    });
+  }
+  void Regenerate(KDObjectHandle pipe) {
+    AsModule([&] { gSDK->ResetObject(pipe); });
+  }
+};
+
+TEST_F(PipeJumpsTest, TheLaterPipeJumpsTheEarlierOne) {
+  const double s = Scale();
+  KDObjectHandle first = StraightPipe(0, 0, 200, 0);
+  KDObjectHandle second = StraightPipe(50, -100, 50, 100);
+  // The first keeps the crossing hidden and draws its path whole.
+  EXPECT_EQ(Drawn(first), std::make_pair(0, 1));
+  EXPECT_TRUE(Jumps(first).empty());
+  AsModule([&] {
+    const auto theirs = ReadCrossings(first);
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_TRUE(theirs[0].hidden);
+  });
+  // The second: its path in two pieces and one arc, the handle at the
+  // middle of the arc, 10 √2 s from the crossing.
+  EXPECT_EQ(Drawn(second), std::make_pair(1, 2));
+  auto jumps = Jumps(second);
+  ASSERT_EQ(jumps.size(), 1u);
+  const double r = 10 * std::sqrt(2.0) * s;
+  EXPECT_NEAR(jumps[0].crossing.x, 50, 1e-9);
+  EXPECT_NEAR(jumps[0].crossing.y, 0, 1e-9);
+  EXPECT_NEAR(jumps[0].handle.x, 50 + r, 1e-6);
+  EXPECT_NEAR(jumps[0].handle.y, 0, 1e-6);
+  EXPECT_NEAR(jumps[0].distance, 100, 1e-9);
+  AsModule([&] {
+    const auto mine = ReadCrossings(second);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_NEAR(mine[0].jumpRadius, r, 1e-6);
+  });
+  // Regenerated with its crossing in place: the jump and its handle stay.
+  AsModule([&] {
+    std::vector<SStoredJump> moved = ReadStoredJumps(second);
+    moved[0].handle = moved[0].crossing + YDPoint2D(-20 * s, 0);  // as a drag leaves it
+    WriteStoredJumps(second, moved);
+  });
+  Regenerate(second);
+  EXPECT_EQ(Drawn(second), std::make_pair(1, 2));
+  jumps = Jumps(second);
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_NEAR(jumps[0].handle.x, 50 - 20 * s, 1e-6);
+  EXPECT_NEAR(jumps[0].handle.y, 0, 1e-6);
+  // The crossing gone with the other pipe: no jump any more.
+  AsModule([&] { YDFC::YDObjects::YDObject::DeleteObject(first, false); });
+  Regenerate(second);
+  EXPECT_EQ(Drawn(second), std::make_pair(0, 1));
+  EXPECT_TRUE(Jumps(second).empty());
+}
+
+// A pipe at 45 degrees: the default apex lies on the pipe itself, so the
+// jump goes to the perpendicular side.
+TEST_F(PipeJumpsTest, ApexOnThePipeTurnsPerpendicular) {
+  const double s = Scale();
+  StraightPipe(0, 50, 200, 50);
+  KDObjectHandle diagonal = StraightPipe(0, 0, 100, 100);
+  const auto jumps = Jumps(diagonal);
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_NEAR(jumps[0].handle.x, 50 - 10 * s, 1e-6);
+  EXPECT_NEAR(jumps[0].handle.y, 50 + 10 * s, 1e-6);
+}
+
+// Stored jumps and jump shapes come from documents: values that are not
+// numbers (or a radius below 0) are none, a trailing partial entry is
+// passed over.
+TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
+  KDObjectHandle first = StraightPipe(0, 0, 200, 0);
+  KDObjectHandle second = StraightPipe(50, -100, 50, 100);
+  AsModule([&] {
+    YDFC::Tools::CTaggedDataContainer data(second, Data::kNetworkDataTag);
+    YDFC::Tools::CTaggedDatamark jumps = data.CreateRealTag(8, 12);
+    const double values[12] = {1, 2, 3, 4, 5, std::nan(""), 2, 3, 4, 5, 9, 9};
+    for (int32_t i = 0; i < 12; ++i) jumps.SetDoubleAt(i, values[i]);
+    const auto read = ReadStoredJumps(second);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].handle.y, 4);
+    EXPECT_EQ(read[0].distance, 5);
+    YDFC::Tools::CTaggedDatamark shapes = data.CreateRealTag(7, 3);
+    shapes.SetDoubleAt(0, 1);
+    shapes.SetDoubleAt(1, 0);
+    shapes.SetDoubleAt(2, -4);
+    const auto crossings = ReadCrossings(second);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_EQ(crossings[0].jumpRadius, 0);
+    shapes.SetDoubleAt(2, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 0);
+    shapes.SetDoubleAt(2, 7);
+    EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 7);
+  });
+  (void)first;
+}
+
+}  // namespace
