@@ -23,6 +23,7 @@
 #include "kx/kxpiostyles.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstrings.h"
+#include "kx/kxunit.h"
 #include "kx/kxvalueformat.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -621,6 +622,66 @@ TEST_F(KXContainerServicesTest, ScaledTextsAndAreaConversions) {
   kx_inch_to_document_at_layer(cb(), x, y);
   EXPECT_DOUBLE_EQ(x, 25.4 * 20);
   EXPECT_DOUBLE_EQ(y, 12.7 * 20);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// Lengths in a document that counts in feet come out in feet and inches
+// with the default precision (2) and read back as the same length.
+TEST_F(KXContainerServicesTest, FeetDocumentsFormatInFeetAndInches) {
+  {
+    kxunit feet;
+    feet.load_document_units();
+    feet.set_units_per_inch(1.0 / 12);
+    feet.set_primary_unit(cb(), true);
+  }
+  struct Case {
+    double millimetres;
+    const char* text;
+  };
+  const Case cases[] = {
+      {66 * 25.4, "5'-6.00\""},        {0, "0'-0.00\""},         {11.999 * 25.4, "1'-0.00\""},
+      {12.5 * 25.4, "1'-0.50\""},      {3 * 25.4, "0'-3.00\""},  {-0.001, "0'-0.00\""},
+  };
+  for (const Case& c : cases) {
+    TXString out;
+    gSDK->FormatDimension(c.millimetres, out);
+    EXPECT_EQ(Utf8(out), c.text) << c.millimetres;
+  }
+  TXString text;
+  gSDK->FormatDimension(-(66 * 25.4), text);
+  EXPECT_EQ(Utf8(text), "-5'-6.00\"");
+  kx_format_length(cb(), 66 * 25.4, text, false);
+  EXPECT_EQ(Utf8(text), "5'-6.00\"");
+  double back = 0;
+  ASSERT_TRUE(kx_parse_dimension_raw(cb(), text, back));
+  EXPECT_NEAR(back, 66 * 25.4, 1e-9);  // in the host's length unit
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// The version of a KX plug-in object's format comes from the document's
+// parametric format; a format that is not parametric leaves it at -1.
+TEST_F(KXContainerServicesTest, ThePioVersionIsTheParametricFormatsVersion) {
+  Document& doc = host.Doc();
+  ydhost::Object& format = doc.NewResource(ydhost::kFormatNode, u"balustrade");
+  ydhost::Own(format.format).parametric = true;
+  ydhost::Own(format.format).version = 7;
+  TXString universal, localized;
+  int32_t version = 0;
+  EXPECT_TRUE(kx_get_pio_localized_name(gHostCallBack, 39, universal, localized, version));
+  EXPECT_EQ(version, 7);
+  ydhost::Own(doc.Change(doc.FindNamed(u"balustrade")).format).parametric = false;
+  EXPECT_TRUE(kx_get_pio_localized_name(gHostCallBack, 39, universal, localized, version));
+  EXPECT_EQ(version, -1);
 }
 
 }  // namespace
