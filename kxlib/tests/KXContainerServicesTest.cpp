@@ -23,6 +23,7 @@
 #include "kx/kxpiostyles.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstrings.h"
+#include "kx/kxtextobjects.h"
 #include "kx/kxunit.h"
 #include "kx/kxvalueformat.h"
 #include "ydhost/Document.h"
@@ -682,6 +683,42 @@ TEST_F(KXContainerServicesTest, ThePioVersionIsTheParametricFormatsVersion) {
   ydhost::Own(doc.Change(doc.FindNamed(u"balustrade")).format).parametric = false;
   EXPECT_TRUE(kx_get_pio_localized_name(gHostCallBack, 39, universal, localized, version));
   EXPECT_EQ(version, -1);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// An se_string into an existing text: prefix, text, superscript and suffix
+// in one object, the superscript styled; no extra objects.
+TEST_F(KXContainerServicesTest, AnSeStringIntoATextObject) {
+  KDObjectHandle text = JD_CreateText(cb(), TXString("old"), WorldPt{0, 0}, false, 0);
+  se_string s;
+  s.set(TXString("4 m"), TXString("2"));
+  KDObjectHandle superscript = text, suffix = text;
+  ASSERT_TRUE(se_string_in_textobjekt(cb(), text, &s, TXString("A = "), TXString(" net"), 50, superscript, suffix)
+                  .is_ok());
+  EXPECT_EQ(host.Doc().Find(Document::IdOf(text))->text->chars, u"A = 4 m2 net");
+  EXPECT_EQ(superscript, nullptr);
+  EXPECT_EQ(suffix, nullptr);
+  uint8_t style = 0;
+  JD_GetTextStyle(cb(), text, 7, &style);
+  EXPECT_TRUE(style & 0x20);
+  JD_GetTextStyle(cb(), text, 6, &style);
+  EXPECT_FALSE(style & 0x20);
+
+  superscript = suffix = text;
+  EXPECT_TRUE(se_string_in_textobjekt(cb(), text, nullptr, TXString(), TXString(), 50, superscript, suffix).is_ok());
+  EXPECT_EQ(superscript, nullptr);
+  EXPECT_EQ(suffix, nullptr);
+  // A handle that is no text fails and leaves both outputs null.
+  superscript = suffix = text;
+  KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{0, 0});
+  EXPECT_TRUE(se_string_in_textobjekt(cb(), locus, &s, TXString(), TXString(), 50, superscript, suffix).failed());
+  EXPECT_EQ(superscript, nullptr);
+  EXPECT_EQ(suffix, nullptr);
 }
 
 }  // namespace
