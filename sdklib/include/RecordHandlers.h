@@ -110,6 +110,8 @@ class TFormatHandler : public TFormatBase {
   ~TFormatHandler() override;
 
   bool IsParametricFormat();
+  // The version a parametric format was saved with; -1 for another format.
+  int16_t GetParametricVersion();
   bool Forward25();
   int16_t AddField(const TXString& name, TRecordItem& typeAndDefault, bool flag = false);
   bool DeleteField(int16_t index);

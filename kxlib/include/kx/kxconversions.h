@@ -49,6 +49,14 @@ void kx_from_user_point(CallBackBlock* doc, WorldPt& p, bool addOrigin);
 // unit); each guarded: the undefined marker stays undefined.
 double kx_mm_to_document_units(double v);
 double kx_document_units_to_mm(double v);
+// Areas between square millimetres and document area units: in place
+// through the units object (values below 1e-21 and undefined ones stay), and
+// through the units per inch u of the host's units record.
+void kx_mm2_to_document_area(CallBackBlock* doc, double& v);
+double kx_document_area_to_mm2(double v);
+double kx_mm2_to_document_area_u(double v);
+// Two inch lengths to document units at the active layer's scale.
+void kx_inch_to_document_at_layer(CallBackBlock* doc, double& a, double& b);
 double kx_document_units_to_metres(double v);
 double kx_metres_to_document_units(double v);
 // Each coordinate divided by f; all three -9876 when one is undefined.

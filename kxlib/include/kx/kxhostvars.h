@@ -29,6 +29,7 @@ void kx_set_host_variable_real(int16_t selector, double value, bool bracket);
 
 // Object variables (a read that delivers another type code fails).
 int16_t kx_get_object_variable_short(CallBackBlock* cb, KDObjectHandle h, int16_t selector);
+int16_t kx_get_object_variable_short_ok(CallBackBlock* cb, KDObjectHandle h, int16_t selector, bool& ok);
 int32_t kx_get_object_variable_long(CallBackBlock* cb, KDObjectHandle h, int16_t selector);
 int32_t kx_get_object_variable_type17_ok(CallBackBlock* cb, KDObjectHandle h, int16_t selector, bool& ok);
 void* kx_get_object_variable_ptr_ok(CallBackBlock* cb, KDObjectHandle h, int16_t selector, bool& ok);

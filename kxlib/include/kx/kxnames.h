@@ -1,7 +1,7 @@
 // Names of document resources KX code makes for itself: free names for new
 // resources, generated placeholder names and placeholder symbol
 // definitions; the names of fill kinds; and the marker records attached to
-// objects.
+// objects; the invisible class.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +27,26 @@ bool kx_is_symbol_definition_name(const TXString& name);
 bool kx_has_marker_record(KDObjectHandle object);
 // Kind 2: no 'KXsd' or 'KX59' record attached; kind 3: no 'KXrS' record.
 bool kx_marker_allows(KDObjectHandle object, int32_t kind);
+
+// The kind of a fill index: 4 (pattern) for 0 and above; for a negative
+// index the kind of the fill resource -index (1 hatch, 2 image, 3 gradient,
+// 5 tile); -23 when it cannot be classified.
+int16_t kx_get_fill_kind(int32_t fillIndex);
+// On: a 'KX5m' record of 100 bytes attached unless one is there, its bytes
+// 84 to 99 all 0 but byte 87, which is 1. Off: the record removed.
+void kx_set_marker_record(KDObjectHandle object, bool on);
+
+// The class KX objects put what nobody sees into (string file 14501, read
+// once per plug-in).
+void kx_load_invisible_class_name();
+void kx_get_invisible_class_name(TXString& out);
+// The index of the invisible class, made (and hidden) when missing; the
+// active class stays as it was.
+int32_t kx_get_invisible_class();
+// The same, hiding a new class before the active class is restored; when it
+// had to make the class its answer carries no meaning.
+int32_t kx_ensure_invisible_class();
+// The viewport an annotation belongs to: the owner of the outermost group
+// around the object when that group is a viewport's annotation group; null
+// otherwise.
+KDObjectHandle kx_get_annotation_owner(KDObjectHandle object);

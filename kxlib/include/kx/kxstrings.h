@@ -123,5 +123,16 @@ void kx_swap_chars(uint8_t& a, uint8_t& b);
 void kx_swap_shorts(int16_t& a, int16_t& b);
 void kx_swap_ints(int32_t& a, int32_t& b);
 void kx_swap_16_bytes(void* a, void* b);
+// The two halves of one pair trade places; nothing for a null pair.
+struct kx_pointer_pair {
+  void* first;
+  void* second;
+};
+struct kx_short_pair {
+  int16_t first;
+  int16_t second;
+};
+void kx_swap_pair_pointers(kx_pointer_pair* pair);
+void kx_swap_pair_shorts(kx_short_pair* pair);
 void kx_swap_strings(TXString& a, TXString& b);
 int16_t kx_swap_value(int16_t a, int16_t b, int16_t& v);

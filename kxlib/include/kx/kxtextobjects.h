@@ -86,5 +86,12 @@ kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_complex_string& text, te
 // An se_string replaces it: the superscript part styled, or as objects.
 kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_string& text, textobjekt_parameter* par);
 kxerror textobjekte_aus_se_string(CallBackBlock* cb, const se_string* text, textobjekt_parameter& par);
+// An se_string into a text object with a prefix and a suffix, the
+// superscript styled in the text at the percent given; the two extra objects
+// of the replacement come out (null first, and null on failure or for a
+// null se_string).
+kxerror se_string_in_textobjekt(CallBackBlock* cb, KDObjectHandle text, const se_string* s, const TXString& prefix,
+                                const TXString& suffix, double percent, KDObjectHandle& superscript,
+                                KDObjectHandle& suffixObject);
 // A plain text wrapped into a composite text, then its text objects.
 kxerror kx_text_objects_from_text(CallBackBlock* cb, const TXString& text, textobjekt_parameter& par);

@@ -14,6 +14,10 @@ struct CallBackBlock;
 // Fixed decimals; 0 decimals writes the rounded integer (kx_round) inside
 // (-2147483647, 2147483647); every ',' and '.' becomes the given character.
 void kx_format_real(double value, TXString& out, int16_t decimals, const int16_t& decimal);
+// A length in millimetres written in document units with a fixed number of
+// decimals, the suffix appended when not empty.
+void kx_format_scaled(const double& millimetres, TXString& out, int16_t decimals, const TXString& suffix,
+                      const int16_t& decimal);
 // The same under the name the geometry code uses.
 void kx_format_number(double value, TXString& out, int16_t decimals, const int16_t& decimal);
 // The number in a number text rounded to decimals; the suffix (a unit mark)

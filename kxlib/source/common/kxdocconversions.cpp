@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "HostRoutines.h"
+#include "HostUnits.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxheightref.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxunit.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ double ScaleOf(CallBackBlock* doc, KDObjectHandle layer) {
 }
 
 constexpr int16_t kLayerType = 31;
+constexpr double kMm2PerSquareInch = 645.16;
+
+double UnitsPerInch(CallBackBlock* doc) {
+  HostUnitsRecord units;
+  JD_GetUnits(Cb(doc), &units);
+  return units.unitsPerInch;
+}
 
 }  // namespace
 
@@ -152,4 +161,31 @@ void kx_get_tool_points(WorldPt& first, WorldPt& cursor) {
   }
   kx_point_to_active_plane(first);
   kx_point_to_active_plane(cursor);
+}
+
+void kx_mm2_to_document_area(CallBackBlock*, double& v) {
+  if (kx_is_undefined(v) || v < 1e-21) return;
+  kxunit units;
+  units.load_document_units();
+  v = v / kMm2PerSquareInch * units.get_area_units_per_square_inch();
+}
+double kx_document_area_to_mm2(double v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  const double u = UnitsPerInch(nullptr);
+  return v * kMm2PerSquareInch / (u * u);
+}
+double kx_mm2_to_document_area_u(double v) {
+  if (kx_is_undefined(v)) return -9876.0;
+  const double u = UnitsPerInch(nullptr);
+  return u * u * v / kMm2PerSquareInch;
+}
+
+void kx_inch_to_document_at_layer(CallBackBlock* doc, double& a, double& b) {
+  const double u = UnitsPerInch(doc);
+  if (u != 0) a *= u, b *= u;
+  if (KDObjectHandle layer = JD_GetActiveLayer(Cb(doc))) {
+    double s = 0;
+    JD_GetLayerScale(Cb(doc), layer, &s);
+    a *= s, b *= s;
+  }
 }

@@ -102,6 +102,9 @@ constexpr uint32_t kColorLookupOff = 0x3C2DEB8D;
 int16_t kx_get_object_variable_short(CallBackBlock* cb, KDObjectHandle h, int16_t s) {
   return ReadVariable<int16_t>(cb, h, s, kTaggedShort, int16_t(-9876));
 }
+int16_t kx_get_object_variable_short_ok(CallBackBlock* cb, KDObjectHandle h, int16_t s, bool& ok) {
+  return ReadVariable<int16_t>(cb, h, s, kTaggedShort, int16_t(-9876), &ok);
+}
 int32_t kx_get_object_variable_long(CallBackBlock* cb, KDObjectHandle h, int16_t s) {
   return ReadVariable<int32_t>(cb, h, s, kTaggedLong, -9876);
 }

@@ -8,10 +8,29 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxstringfiles.h"
 
 namespace {
 
 constexpr int32_t kCandidates = 3000;
+const char* const kInvisibleClassFile = "RUZovededIzedodizu1/Strings/14501 kKXInvisibleClassString.ydstrings";
+constexpr size_t kMarkerSize = 100;
+constexpr size_t kMarkerOffset = 84;
+
+// Read once per plug-in and kept for its lifetime.
+TXString& InvisibleClassName() {
+  static TXString name;
+  return name;
+}
+
+// Steps 1 and 2 of the invisible class: the class when it is there.
+int32_t ExistingInvisibleClass() {
+  kx_load_invisible_class_name();
+  const int32_t index = JD_FindClassIndex(gHostCallBack, InvisibleClassName());
+  return index > 0 ? index : 0;
+}
+// The host makes a class when asked for one by a name it does not know.
+int32_t MakeClass() { return JD_GetClassByName(gHostCallBack, InvisibleClassName()); }
 
 bool Taken(const TXString& name) { return gSDK && gSDK->GetNamedObject(name) != nullptr; }
 
@@ -111,4 +130,82 @@ bool kx_marker_allows(KDObjectHandle object, int32_t kind) {
   if (kind == 2) return !Attached(object, "KXsd") && !Attached(object, "KX59");
   if (kind == 3) return !Attached(object, "KXrS");
   return true;
+}
+
+int16_t kx_get_fill_kind(int32_t fillIndex) {
+  if (fillIndex >= 0) return 4;
+  if (!gSDK) return -23;
+  // A module-wide text as the host's name buffer.
+  static TXString name;
+  name.Clear();
+  gSDK->GetNameByIndex(-fillIndex, name);
+  if (name.IsEmpty()) return -23;
+  KDObjectHandle fill = gSDK->GetNamedObject(name);
+  if (!fill) return -23;
+  switch (gSDK->GetObjectType(fill)) {
+    case 66: return 1;
+    case 108: return 5;
+    case 119: return 2;
+    case 120: return 3;
+    default: return -23;
+  }
+}
+
+void kx_set_marker_record(KDObjectHandle object, bool on) {
+  if (!object) return;
+  const OSType tag = MakeOSType("KX5m");
+  KDObjectHandle found = JD_FindTaggedAuxData(gHostCallBack, object, tag);
+  if (!on) {
+    if (found) JD_RemoveAuxObject(gHostCallBack, found, object);
+    return;
+  }
+  if (!found && !JD_NewTaggedAuxData(gHostCallBack, object, tag, kMarkerSize)) return;
+  // The record's bytes through its memory handle; one that is too short for
+  // the marker is left as it is.
+  auto h = reinterpret_cast<JDHandle>(gSDK ? gSDK->FindAttachedData(object, int32_t(tag)) : nullptr);
+  size_t size = 0;
+  if (!h) return;
+  JD_GetHandleSize(gHostCallBack, h, &size);
+  if (size < kMarkerSize) return;
+  uint8_t* bytes = *reinterpret_cast<uint8_t**>(h) + kMarkerOffset;
+  for (size_t i = 0; i < 16; ++i) bytes[i] = 0;
+  bytes[3] = 1;
+}
+
+void kx_load_invisible_class_name() {
+  if (InvisibleClassName().IsEmpty()) kx_get_string_nr(gHostCallBack, InvisibleClassName(), kInvisibleClassFile, 1);
+}
+void kx_get_invisible_class_name(TXString& out) {
+  kx_load_invisible_class_name();
+  out = InvisibleClassName();
+}
+
+int32_t kx_get_invisible_class() {
+  if (int32_t index = ExistingInvisibleClass()) return index;
+  const int32_t active = JD_GetActiveClass(gHostCallBack);
+  const int32_t index = MakeClass();
+  JD_SetActiveClass(gHostCallBack, active);
+  if (index >= 0) JD_SetClassVisibility(gHostCallBack, index, false);
+  return index;
+}
+int32_t kx_ensure_invisible_class() {
+  if (int32_t index = ExistingInvisibleClass()) return index;
+  const int32_t active = JD_GetActiveClass(gHostCallBack);
+  const int32_t index = MakeClass();
+  if (index > 0) JD_SetClassVisibility(gHostCallBack, index, false);
+  JD_SetActiveClass(gHostCallBack, active);
+  return index;
+}
+
+KDObjectHandle kx_get_annotation_owner(KDObjectHandle object) {
+  if (!object || !gSDK) return nullptr;
+  // The host keeps a viewport's annotation group among the viewport's
+  // members, so the climb ends at that group: it is the outermost container
+  // of what is drawn over the view.
+  KDObjectHandle outer = object;
+  while (!gSDK->GetAnnotationViewport(outer))
+    if (KDObjectHandle parent = gSDK->GetParentObject(outer)) outer = parent;
+    else break;
+  if (gSDK->GetObjectType(outer) != 11) return nullptr;
+  return gSDK->GetAnnotationViewport(outer);
 }

@@ -163,7 +163,13 @@ bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& univ
   kx_get_pio_universal_name(number, universalName);
   kx_get_string_nr(cb, localizedName, TXString("RUZovededIzedodizu1/Strings/14546 kKXLocalizedNamesOfPIOs.ydstrings"),
                    int16_t(number));
-  return !universalName.IsEmpty();
+  if (universalName.IsEmpty()) return false;
+  KDObjectHandle format = gSDK ? gSDK->GetNamedObject(universalName) : nullptr;
+  if (format && gSDK->GetObjectType(format) == 47) {
+    TFormatHandler handler(format);
+    if (handler.IsParametricFormat()) version = handler.GetParametricVersion();
+  }
+  return true;
 }
 
 void kx_ext_props_call(kxerror& error, const char* routine, const char* call,

@@ -412,6 +412,12 @@ void kx_swap_pointers(void*& a, void*& b) { std::swap(a, b); }
 void kx_swap_chars(uint8_t& a, uint8_t& b) { std::swap(a, b); }
 void kx_swap_shorts(int16_t& a, int16_t& b) { std::swap(a, b); }
 void kx_swap_ints(int32_t& a, int32_t& b) { std::swap(a, b); }
+void kx_swap_pair_pointers(kx_pointer_pair* pair) {
+  if (pair) kx_swap_pointers(pair->first, pair->second);
+}
+void kx_swap_pair_shorts(kx_short_pair* pair) {
+  if (pair) kx_swap_shorts(pair->first, pair->second);
+}
 void kx_swap_16_bytes(void* a, void* b) {
   if (!a || !b || a == b) return;
   unsigned char t[16];

@@ -190,6 +190,16 @@ bool kx_parse_dimension_raw(CallBackBlock* doc, const TXString& text, double& ou
   return true;
 }
 
+void kx_format_scaled(const double& millimetres, TXString& out, int16_t decimals, const TXString& suffix,
+                      const int16_t& decimal) {
+  // The document units of one metre.
+  kxunit units;
+  units.load_document_units();
+  const double perMetre = 1000.0 / units.mm_per_unit();
+  kx_format_real(perMetre * millimetres * 0.001, out, decimals, decimal);
+  if (!suffix.IsEmpty()) out += suffix;
+}
+
 void kx_format_length(CallBackBlock*, double value, TXString& out, bool useFirstPrecision) {
   out.Clear();
   if (!(kx_is_equal(value, 0) || value > 0)) return;

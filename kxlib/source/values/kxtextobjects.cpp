@@ -430,3 +430,22 @@ kxerror kx_text_objects_from_text(CallBackBlock* cb, const TXString& text, texto
   if (e.failed()) return e;
   return textobjekte_erzeugen(cb, complex, par);
 }
+
+kxerror se_string_in_textobjekt(CallBackBlock* cb, KDObjectHandle text, const se_string* s, const TXString& prefix,
+                                const TXString& suffix, double percent, KDObjectHandle& superscript,
+                                KDObjectHandle& suffixObject) {
+  superscript = suffixObject = nullptr;
+  if (!s) return kxerror();
+  textobjekt_parameter par(text, nullptr);
+  par.m_position = WorldPt{0, 0};
+  par.m_ausrichtung = 1;
+  par.set_texts(prefix, suffix);
+  par.set_prozent_hochgestellt(percent);
+  par.m_praeferenz_beachten = false;
+  par.set_hochgestellt_im_text(true);
+  kxerror err = textobjekt_ersetzen(cb, *s, &par);
+  if (err.failed()) return err;
+  superscript = par.get_obj_hochgestellt();
+  suffixObject = par.get_obj_nachgestellt();
+  return err;
+}

@@ -50,7 +50,10 @@ Document::Document() {
       // shown, the secondary unit off (as their program variables).
       {130, {0}},    {164, {1}},    {173, {0}},
       // Sounds on (18); tools show their feedback drawing (1007).
-      {18, {1}},     {1007, {1}}};
+      {18, {1}},     {1007, {1}},
+      // No scale threshold for less detail (540); the container rule of
+      // KX objects in the current container (506).
+      {540, {0, 0}}, {506, {0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

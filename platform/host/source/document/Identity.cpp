@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "ISDK.h"
 #include "document/Routines.h"
 #include "document/Values.h"
 #include "text/HostText.h"
 #include "HostUnits.h"
+#include "ydhost/Host.h"
 
 namespace ydhost {
 namespace {
@@ -205,9 +207,16 @@ const DerivedVariable kDerived[] = {
        Own(o.layer).layerType = t;
        return true;
      }},
-    // Layer scale, also the scale of a viewport's drawing.
+    // Layer scale, also the scale of a viewport's drawing (kept with the
+    // viewport's own numbered properties).
     {1003, kTaggedReal,
-     [](const Object& o, TaggedValueRecord& v) { return o.layer && values::Set(v, kTaggedReal, double(o.layer->scale)); },
+     [](const Object& o, TaggedValueRecord& v) {
+       if (o.type == 122) {
+         auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectProperty>();
+         return get && (*get)(H(o.id), 1003, &v) && v.type == kTaggedReal;
+       }
+       return o.layer && values::Set(v, kTaggedReal, double(o.layer->scale));
+     },
      [](Object& o, const TaggedValueRecord& v) {
        double s;
        if (!o.layer || !values::GetReal(v, s)) return false;

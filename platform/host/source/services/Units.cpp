@@ -10,11 +10,13 @@
 // number is written as given with the area or volume precision (the
 // settings named AreaUnitCode and VolumeUnitCode). When the unit mark is
 // shown, the kind's mark follows the number directly (a mark that wants a
-// blank holds it). Without a units object the document's settings apply.
+// blank holds it). A document counting in feet writes lengths in feet and
+// inches. Without a units object the document's settings apply.
 #include "ydhost/Units.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 
 #include "document/Routines.h"
@@ -97,7 +99,24 @@ std::u16string Number(double value, int32_t decimals) {
   return FromUtf8(text);
 }
 
+// A document counting in feet writes its lengths in feet and inches
+// (5'-6.00"), the inches with the length precision; the marks belong to the
+// form, so no unit mark follows.
+bool CountsInFeet(const Settings& s) { return std::fabs(s.unitsPerInch * 12 - 1) < 1e-9; }
+std::u16string FeetAndInches(double inches, int32_t decimals) {
+  const int32_t d = std::clamp(decimals, 0, 12);
+  const double step = std::pow(10.0, d);
+  // Rounded first, so that a rest that rounds up to 12 inches makes a foot.
+  const double total = std::round(std::fabs(inches) * step) / step;
+  const double feet = std::floor(total / 12 + 1e-12);
+  const double rest = std::max(total - feet * 12, 0.0);
+  char text[512];
+  std::snprintf(text, sizeof(text), "%s%.0f'-%.*f\"", inches < 0 && total > 0 ? "-" : "", feet, d, rest);
+  return FromUtf8(text);
+}
+
 std::u16string FormatLength(double millimetres, const Settings& s) {
+  if (CountsInFeet(s) && std::isfinite(millimetres)) return FeetAndInches(millimetres / 25.4, s.s169);
   std::u16string out = Number(millimetres * s.unitsPerInch / 25.4, s.s169);
   return s.showMark ? out + s.mark : out;
 }

@@ -231,6 +231,9 @@ TFormatHandler::~TFormatHandler() {
 }
 
 bool TFormatHandler::IsParametricFormat() { return Call(fFormat, false, [](auto* f) { return f->IsParametricFormat(); }); }
+int16_t TFormatHandler::GetParametricVersion() {
+  return Call(fFormat, int16_t(-1), [](auto* f) { return f->IsParametricFormat() ? f->Forward12() : int16_t(-1); });
+}
 bool TFormatHandler::Forward25() { return Call(fFormat, false, [](auto* f) { return f->Forward25(); }); }
 int16_t TFormatHandler::AddField(const TXString& name, TRecordItem& item, bool flag) {
   return Call(fFormat, int16_t(0), [&](auto* f) { return f->AddField(name, item.GetHostItem(), flag); });
