@@ -16,6 +16,7 @@
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ParametersData.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
@@ -157,30 +158,46 @@ TEST_F(CollectorTest, AViewportsCropTakesCentresAndForTagsAlsoCorners) {
   EXPECT_EQ(live, 0u);
 }
 
-TEST_F(CollectorTest, InRegionModeTheRegionTestDecidesAndAWallsCornersCount) {
+TEST_F(CollectorTest, InRegionModeTheRegionTestDecidesAndAPluginObjectsBoxCornersCount) {
   KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(0, 8000), YDPoint2D(4000, 8000), 200).GetHandle();
   ASSERT_NE(wall, nullptr);
-  ydhost::Extensions::Of(*host).named["wall"] = wall;
+  auto& named = ydhost::Extensions::Of(*host).named;
+  named["wall"] = wall;
   Session("record wall Room Name text Wall");
+  // A plug-in object without a path: squares from x 1000 to 2000 and 3000
+  // to 4000, its box's centre at x 2500.
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  KDObjectHandle kit = YDFC::YDObjects::YDParametricObj(TXString("Fixture Kit"), YDPoint2D(0, 0), 0).GetHandle();
+  ASSERT_NE(kit, nullptr);
+  YDFC::YDObjects::YDParametricObj::ResetObject(kit);
+  named["kit"] = kit;
+  Session("record kit Room Name text Kit");
+  Handles squares;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(kit); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 3) squares.push_back(m);
+  ASSERT_EQ(squares.size(), 2u);
+
   Session("viewport vp 0 0 50");
   EditAnnotationsOf("vp");
   SetViewportBool("vp", 1034, true);
   SetViewportBool("vp", 1043, false);
   // Without a region test nothing passes.
   EXPECT_EQ(Collect(), Handles{});
-  // Left of x 1000: the room's centre (2000, 1250) and the hall's (1500,
-  // 4000) are rejected; so is the wall's centre (2000, 8000), but a corner
-  // of its outline's bounding rectangle passes.
-  LeftOf near(1000);
-  EXPECT_EQ(Collect(eRefreshScope, &near), Handles{wall});
+  // Left of x 1500: the centres of the room (2000), the hall (1500), the
+  // wall (2000), the kit (2500) and its squares (1500, 3500) are rejected,
+  // but a corner of the kit's box passes.
+  LeftOf near(1500);
+  EXPECT_EQ(Collect(eRefreshScope, &near), Handles{kit});
   // The test is held for the collection only.
   EXPECT_EQ(near.fCount, 1u);
   EXPECT_GT(near.fAsked, 0);
-  LeftOf far(2500);
-  EXPECT_EQ(Collect(eRefreshScope, &far), (Handles{Labelled("room"), Labelled("hall"), wall}));
+  LeftOf far(2600);
+  EXPECT_EQ(Collect(eRefreshScope, &far), (Handles{Labelled("room"), Labelled("hall"), wall, kit, squares[0]}));
   // A viewport that draws the whole model applies no region test.
   SetViewportBool("vp", 1043, true);
-  EXPECT_EQ(Collect(eRefreshScope, &near), (Handles{Labelled("room"), Labelled("hall"), wall}));
+  EXPECT_EQ(Collect(eRefreshScope, &near),
+            (Handles{Labelled("room"), Labelled("hall"), wall, kit, squares[0], squares[1]}));
 }
 
 // ---------------------------------------------------------------------------
