@@ -1,16 +1,36 @@
-// The host's parametric-choice service {8A5AF2E9-7B63-499F-90DB-EC5EB6BAD2D8}:
-// the choices of a pop-up parameter of a plug-in's parametric object.
+// The host's plug-in object definition service
+// {8A5AF2E9-7B63-499F-90DB-EC5EB6BAD2D8}: the plug-in object types the host
+// knows, their parameters, and the choices of a pop-up parameter.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "IYDUnknown.h"
-#include "TXStringFwd.h"
+#include "TXString.h"
+
+// One parameter of a plug-in object type: its shown and internal names and
+// the host's field type of the parameter.
+struct PluginParameterEntry {
+  TXString localizedName;
+  TXString universalName;
+  int32_t type = 0;
+};
+// One plug-in object type: its shown and internal names.
+struct PluginObjectTypeEntry {
+  TXString localizedName;
+  TXString universalName;
+};
 
 class YD_EXPORT_TYPE IParametricChoiceService : public IYDUnknown {
  public:
   // Localized: the display texts, one per choice. Otherwise alternating
   // universal name and display text.
   virtual bool GetChoices(int16_t extensionID, size_t paramIndex, TXStringArray& out, bool localized) = 0;
+  // Every plug-in object type, ordered by its shown name (case ignored).
+  virtual void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) = 0;
+  // The parameters of the type of an index (IExtendedProps::GetObjectTypeIndex),
+  // ordered by shown name; empty for an unknown index.
+  virtual void GetTypeParameters(int32_t typeIndex, std::vector<PluginParameterEntry>& out) = 0;
 };

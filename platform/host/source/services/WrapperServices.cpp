@@ -3,6 +3,7 @@
 // extended-properties service (from a plug-in
 // object to the extension that defines it), the parametric-choice service,
 // and the numbered host variables the wrappers set and read.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -330,6 +331,14 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
   int32_t SetObjectProperty(int32_t codeRef, int32_t property, bool value) override {
     return SetObjectProperty(codeRef, property, value ? 1.0 : 0.0);
   }
+  // A type index is the number the service gives the type's extension.
+  int32_t GetObjectTypeIndex(const TXString& universalName, int32_t& index) override {
+    Extensions::Entry* e =
+        Extensions::Of(*Host::Current()).FindByName(IID_ExtensionKindParametric, Text(universalName));
+    if (!e) return 1;
+    index = Table().IdOf(e);
+    return 0;
+  }
 
  private:
   // The properties of the plug-in object types, by code reference (the
@@ -361,6 +370,43 @@ class ParametricChoices final : public HostCounted<IParametricChoiceService> {
       out.Append(text);
     }
     return true;
+  }
+  void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) override {
+    out.clear();
+    for (Extensions::Entry* e : Extensions::Of(*Host::Current()).All(IID_ExtensionKindParametric)) {
+      PluginObjectTypeEntry entry;
+      SetText(entry.universalName, e->universalName);
+      entry.localizedName = entry.universalName;
+      if (e->extension) {
+        ModuleScope scope(*Host::Current(), e->module);
+        const TXString& shown = static_cast<Yardlow::Extension::IExtensionParametric*>(e->extension)->GetLocalizedName();
+        if (!shown.IsEmpty()) entry.localizedName = shown;
+      }
+      out.push_back(entry);
+    }
+    SortByShownName(out);
+  }
+  void GetTypeParameters(int32_t typeIndex, std::vector<PluginParameterEntry>& out) override {
+    out.clear();
+    Extensions::Entry* e = typeIndex >= 1 && typeIndex <= INT16_MAX ? Table().Find(int16_t(typeIndex)) : nullptr;
+    std::vector<Extensions::Parameter> params;
+    if (!e || !Extensions::Of(*Host::Current()).ReadParameters(*e, params)) return;
+    for (const Extensions::Parameter& p : params) {
+      PluginParameterEntry entry;
+      SetText(entry.universalName, p.name);
+      SetText(entry.localizedName, p.localizedName.empty() ? p.name : p.localizedName);
+      entry.type = p.fieldType;
+      out.push_back(entry);
+    }
+    SortByShownName(out);
+  }
+
+ private:
+  template <class Entry>
+  static void SortByShownName(std::vector<Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return FoldCase(Text(a.localizedName)) < FoldCase(Text(b.localizedName));
+    });
   }
 };
 

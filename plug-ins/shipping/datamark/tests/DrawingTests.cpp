@@ -165,6 +165,19 @@ TEST_F(DrawingTest, FileNameFieldsNameTheActiveDocument) {
   EXPECT_EQ(Text("#FILEN#", Labelled("room")), "Ground floor.ydd");
 }
 
+TEST_F(DrawingTest, FileNameFieldsNameTheDocumentTheHostWorksOn) {
+  ydhost::DocumentFileState& file = ydhost::DocumentFile(*host);
+  file.path = u"/projects/house/Ground floor.ydd";
+  file.untitled = false;
+  // While the host works on another document than the one in front, the
+  // fields name that document.
+  Session("working-document \"/projects/house/Upper floor.ydd\"");
+  EXPECT_EQ(Text("#FILEN#"), "Upper floor.ydd");
+  EXPECT_EQ(Text("#FILENAMEL#"), "/projects/house/Upper floor.ydd");
+  Session("working-document none");
+  EXPECT_EQ(Text("#FILEN#"), "Ground floor.ydd");
+}
+
 TEST_F(DrawingTest, GroupGivesOneLinePerMember) {
   Session("rect a 0 0 10 10");
   Session("record a Tag Mark text A1");

@@ -278,10 +278,11 @@ TEST_F(FeedbackTest, InAViewportsAnnotationsTheLeaderEndReachesOnlyWhatTheViewpo
   KDObjectHandle annotations = gSDK->GetParentObject(tag);
   host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
   EXPECT_TRUE(CollectEligibleObjects(data, tag, eRefreshScope, 0, eligible));
-  // The note is drawn over the view, not seen through it.
-  EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("room"), Labelled("hall")}));
-  EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, Labelled("room")), Labelled("hall"));
-  EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, nullptr), Labelled("room"));
+  // What is drawn over the view comes first, then what the viewport shows
+  // of the model; the shed has no "Room" record.
+  EXPECT_EQ(eligible, (std::vector<KDObjectHandle>{Labelled("note"), Labelled("room"), Labelled("hall")}));
+  EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, Labelled("note")), Labelled("room"));
+  EXPECT_EQ(FindAcceptedEligibleObject(eligible, data, tag, nullptr), Labelled("note"));
   EXPECT_EQ(FindAcceptedEligibleObject({Labelled("shed")}, data, tag, nullptr), nullptr);
 }
 

@@ -173,6 +173,11 @@ std::vector<KDObjectHandle> TagsLinkedTo(KDObjectHandle object) {
   return tags;
 }
 
+bool IsPluginObjectNamed(KDObjectHandle h, const char* universalName) {
+  return h && TypeOf(h) == kParametricType &&
+         YDFC::YDObjects::YDParametricObj(h).GetParametricName().EqualNoCase(TXString(universalName));
+}
+
 bool IsDatamark(KDObjectHandle h) { return YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, kDatamarkTypeID); }
 
 void LinkTagToObject(KDObjectHandle object, KDObjectHandle tag) {

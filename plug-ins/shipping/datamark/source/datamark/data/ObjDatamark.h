@@ -99,6 +99,11 @@ class CObjDatamark : public YDFC::YDObjects::YDParametricObj {
                              const YDFC::Math::YDTransformMatrix& after);
 };
 
+// A plug-in object of the type of that universal name (case ignored).
+bool IsPluginObjectNamed(KDObjectHandle h, const char* universalName);
+// A "Slab": its members are what a tag describes.
+inline bool IsSlab(KDObjectHandle h) { return IsPluginObjectNamed(h, "Slab"); }
+
 // The placement matrix of an object (its entity matrix) and its setter.
 YDFC::Math::YDTransformMatrix MatrixOf(KDObjectHandle h);
 void SetMatrixOf(KDObjectHandle h, const YDFC::Math::YDTransformMatrix& m);

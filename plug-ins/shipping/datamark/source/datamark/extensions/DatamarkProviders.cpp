@@ -45,6 +45,7 @@ YDPoint3D ClickedPoint(int16_t index) {
   return YDPoint3D(p);
 }
 
+using Data::IsSlab;
 using Data::MatrixOf;
 
 IDatamarkSupport* Support() { return QueryCachedInterface_94FEF6A6(&gDatamarkSupport); }
@@ -362,7 +363,26 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     PickResult hit;
     const WorldPt3 at{M.x, M.y, M.z};
     KDObjectHandle candidate = nullptr;
-    if (fPick && fPick->PickObject(at, !fInAnnotations, hit) && hit.hit) {
+    // Over a "Slab" the host's plain pick answers: the slab itself, not the
+    // member under the cursor.
+    if (!fInAnnotations && (IsSlab(fCandidate) || IsSlab(current))) {
+      hit.hit = gSDK->PickObjectAtPoint(WorldPt{M.x, M.y});
+    } else if (!fPick || !fPick->PickObject(at, !fInAnnotations, hit)) {
+      hit = PickResult();
+    }
+    if (fInAnnotations && fCandidate && !Utilities::GetAnnotationViewport(fCandidate)) {
+      // A candidate outside the annotated viewport is drawn by its box: the
+      // host draws it again while the cursor stays on it, else the drawing
+      // is refreshed so the box goes away.
+      if (hit.hit == fCandidate) {
+        gSDK->SetHostStateFlag(true);
+      } else {
+        constexpr double kMax = 1.7976931348623157e308;
+        gSDK->RedrawRect(WorldRect{kMax, -kMax, -kMax, kMax});
+        gSDK->RedrawRect(WorldRect{});
+      }
+    }
+    if (hit.hit) {
       if (!fInAnnotations && Data::TypeOf(hit.hit) == Data::kGroupType && hit.inner &&
           CAssociatedObj(hit.inner).IsValidIncludingTag(fData, tag, true, false))
         candidate = hit.inner;

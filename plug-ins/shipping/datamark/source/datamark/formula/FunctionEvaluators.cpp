@@ -313,7 +313,9 @@ CFormulaValue Date(const CFunctionRequest& r) {
   return TextValue(text);
 }
 
-// The active document's file: its name, or with kFullPath its whole path.
+// The file of the document the host works on (the one it updates while
+// another is in front, else the active one): its name, or with kFullPath its
+// whole path.
 template <bool kFullPath>
 CFormulaValue FileName(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
@@ -321,7 +323,9 @@ CFormulaValue FileName(const CFunctionRequest& r) {
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   bool untitled = false;
-  if (file && gSDK && gSDK->GetActiveDocument(file.Get(), untitled)) {
+  const bool bound = file && (JD_HasWorkingDocument(gHostCallBack) ? JD_GetWorkingDocument(gHostCallBack, file.Get())
+                                                                   : gSDK && gSDK->GetActiveDocument(file.Get(), untitled));
+  if (bound) {
     if (kFullPath)
       file->GetFileFullPath(text);
     else

@@ -10,6 +10,7 @@
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ObjectComponents.h"
+#include "datamark/utilities/ParametersData.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -196,6 +197,20 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
       out.fieldType = f.GetFieldTypeByIndex(index);
       out.valueText = fOverrideText.IsEmpty() ? f.GetFieldStringByIndex(index) : fOverrideText;
       out.real = IsNumericFieldType(out.fieldType) ? f.GetFieldRealByIndex(index) : 0;
+      out.record = nullptr;
+      return true;
+    }
+  }
+  // A parameter of a plug-in object type the host knows, though the
+  // document holds no object of it yet: only its type is known.
+  if (!object && searchDocument) {
+    const Utilities::CatalogueEntry* type = Utilities::FindCatalogueType(out.formatName);
+    const Utilities::CatalogueParameter* parameter =
+        type ? Utilities::FindCatalogueParameter(*type, out.fieldName) : nullptr;
+    if (parameter) {
+      out.valueText = fOverrideText;
+      out.fieldType = parameter->type;
+      out.real = 0;
       out.record = nullptr;
       return true;
     }

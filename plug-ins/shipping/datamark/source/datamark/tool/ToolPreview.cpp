@@ -45,11 +45,7 @@ bool IsWall(KDObjectHandle h) {
   return type == kWallType || type == kRoundWallType;
 }
 
-// A plug-in object whose record format is "Slab": its members are what a
-// tag describes, so a pick inside it keeps the member.
-bool IsSlab(KDObjectHandle h) {
-  return h && Data::TypeOf(h) == kParametricType && YDParametricObj(h).GetParametricName() == TXString("Slab");
-}
+using Data::IsSlab;
 
 YDPoint3D Turned(const YDPoint3D& p, const YDPoint3D& centre, double degrees) {
   const double r = degrees * kPi / 180, c = std::cos(r), s = std::sin(r);

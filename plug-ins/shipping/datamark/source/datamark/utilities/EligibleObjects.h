@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "IYDUnknown.h"
 #include "YDTypes.h"
 #include "datamark/data/ObjDatamark.h"
 #include "ydfc/math/YDPoint3D.h"
@@ -20,12 +21,27 @@ enum EEligibleScope : int16_t {
   ePlacingScope = 1,
 };
 
-// While a viewport's annotations are edited the objects of the model's
-// layers (what the viewport shows), else those of the active layer; data
-// tags themselves are never eligible. Answers whether it searched through
-// a viewport.
+// A caller's test whether a model point lies in the region a viewport
+// shows (held for one collection).
+class IViewRegionTest : public IYDUnknown {
+ public:
+  virtual bool Contains(KDObjectHandle viewport, const YDFC::Math::YDPoint3D& point) = 0;
+};
+
+// The objects a tag of the style can be tied to and that are visible where
+// the tag is placed: inside a group being edited its members; on a layer
+// the visible layers; while a viewport's annotations are edited the model
+// layers the viewport shows, with the viewport's class visibility, crop and
+// region test applied. Group, wall and "Slab" members are offered one level
+// deep, a plug-in object's components through its provider; data tags
+// themselves are never eligible. Answers whether it searched through a
+// viewport; rejected is set (when given) to the association flag of the
+// first rejected object that reports property sets invalid for its IFC
+// entity, in the refresh scope.
 bool CollectEligibleObjects(const Data::CTagData& requirements, KDObjectHandle tagOrStyle, EEligibleScope scope,
-                            int32_t styleIndex, std::vector<KDObjectHandle>& out);
+                            int32_t styleIndex, std::vector<KDObjectHandle>& out,
+                            IViewRegionTest* regionTest = nullptr, bool* rejected = nullptr,
+                            bool checkStyle = true);
 // Whether a data tag of the style (a style definition) is tied to the object.
 bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style);
 // The first object of the list, other than the current tagged object, that

@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "datamark/utilities/ParametersData.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -61,6 +62,7 @@ void CFieldReferences::Clear() {
 }
 
 bool IsKnownObjectType(const TXString& name) {
+  if (FindCatalogueType(name)) return true;
   KDObjectHandle format = YDFC::YDObjects::YDRecordFormatObj::GetRecordFormatHandle(name);
   return format && YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).IsParametricFormat();
 }

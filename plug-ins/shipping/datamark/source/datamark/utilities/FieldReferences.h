@@ -30,7 +30,8 @@ struct CFieldReferences {
 void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldReferences& out);
 void CollectReferencesInGroup(CFieldReferences& refs, KDObjectHandle container, bool checkRecords);
 void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, bool checkRecords);
-// A plug-in object type of the document: a parametric format of that name.
+// A plug-in object type the host knows (the parameter catalogue), or one
+// whose parametric format the document holds.
 bool IsKnownObjectType(const TXString& name);
 TXString GetSingleObjectType(const CFieldReferences& refs);
 TXString GetCommonIfcEntity(const CFieldReferences& refs);

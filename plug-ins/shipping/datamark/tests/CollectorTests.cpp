@@ -1,0 +1,265 @@
+// Which objects a tag can be tied to: the layers and groups walked, what a
+// viewport shows of the model (its classes, layers, crop and region), and
+// the catalogue of plug-in object types whose parameters tag fields show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DatamarkTagFixture.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/utilities/EligibleObjects.h"
+#include "datamark/utilities/FieldReferences.h"
+#include "datamark/utilities/ParametersData.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using namespace Datamark::Utilities;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+
+class CollectorTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    Session("rect hall 0 3000 3000 5000");
+    Session("record hall Room Name text Hall");
+    tag = Tag("tag", 6000);
+    LayoutText("tag", "name", "#Room#.#Name#");
+    Datamark::Data::CollectFieldRequirements(tag, data);
+  }
+  std::vector<KDObjectHandle> Collect(EEligibleScope scope = eRefreshScope, IViewRegionTest* region = nullptr) {
+    std::vector<KDObjectHandle> out;
+    CollectEligibleObjects(data, tag, scope, 0, out, region);
+    return out;
+  }
+  // The tag moves into the viewport's annotations, which the user edits.
+  void EditAnnotationsOf(const std::string& viewport) {
+    Session("annotate tag " + viewport);
+    KDObjectHandle annotations = gSDK->GetParentObject(tag);
+    host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  }
+  std::string ClassNameOf(const std::string& label) {
+    const int32_t index = JD_GetObjectClass(gHostCallBack, Labelled(label));
+    const ydhost::Object* c = host->Doc().ClassAt(index);
+    return c ? Utf8(Wide(c->name)) : std::string();
+  }
+  void SetViewportBool(const std::string& viewport, int16_t property, bool value) {
+    TaggedValueRecord r;
+    r.value[0] = value ? 1 : 0;
+    r.type = kTaggedBool;
+    ASSERT_TRUE(gSDK->SetObjectProperty(Labelled(viewport), property, &r));
+  }
+
+  KDObjectHandle tag = nullptr;
+  Datamark::Data::CTagData data;
+};
+
+using Handles = std::vector<KDObjectHandle>;
+
+// A region test that takes what lies left of a line in the model.
+class LeftOf : public IViewRegionTest {
+ public:
+  explicit LeftOf(double x) : fX(x) {}
+  uint32_t AddRef() override { return ++fCount; }
+  uint32_t Release() override { return --fCount; }
+  bool Contains(KDObjectHandle, const YDPoint3D& p) override {
+    ++fAsked;
+    return p.x < fX;
+  }
+  double fX;
+  uint32_t fCount = 1;
+  int fAsked = 0;
+};
+
+TEST_F(CollectorTest, VisibleLayersAreWalkedAndHiddenOnesAndClassesAreNot) {
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
+  // A second layer's objects are offered while the layer is shown.
+  ydhost::Document& doc = host->Doc();
+  const ydhost::ObjectId first = doc.State().activeLayer;
+  const ydhost::ObjectId second = doc.NewLayer(u"Upper").id;
+  doc.ChangeState().activeLayer = second;
+  Session("rect attic 0 0 1000 1000");
+  Session("record attic Room Name text Attic");
+  doc.ChangeState().activeLayer = first;
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall"), Labelled("attic")}));
+  doc.Change(second).visible = false;
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
+  // A class whose visibility value is not 0 hides its objects.
+  const int32_t cls = JD_GetObjectClass(gHostCallBack, Labelled("hall"));
+  JD_Routine964(gHostCallBack, cls, -1);
+  EXPECT_EQ(Collect(), Handles{});
+  JD_Routine964(gHostCallBack, cls, 0);
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
+}
+
+TEST_F(CollectorTest, GroupMembersAreOfferedOneLevelDeep) {
+  Session("rect a 10000 0 11000 1000");
+  Session("record a Room Name text A");
+  Session("rect b 12000 0 13000 1000");
+  Session("record b Room Name text B");
+  Session("group inner b");
+  Session("group outer a inner");
+  const Handles found = Collect();
+  auto has = [&](const std::string& l) { return std::find(found.begin(), found.end(), Labelled(l)) != found.end(); };
+  EXPECT_TRUE(has("a"));
+  EXPECT_FALSE(has("b"));
+  EXPECT_TRUE(has("room"));
+}
+
+TEST_F(CollectorTest, AViewportShowsOnlyItsVisibleClassesAndLayers) {
+  Session("viewport vp 0 0 50");
+  EditAnnotationsOf("vp");
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
+  // The hall's class hidden in the viewport (the room shares it).
+  const std::string cls = ClassNameOf("hall");
+  ASSERT_FALSE(cls.empty());
+  Session("viewport-show vp class " + cls + " 2");
+  EXPECT_EQ(Collect(), Handles{});
+  Session("viewport-show vp class " + cls + " 0");
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
+  // The model layer not shown in the viewport.
+  const std::string layer = Utf8(Wide(host->Doc().Find(host->Doc().State().activeLayer)->name));
+  Session("viewport-show vp layer " + layer + " 1");
+  EXPECT_EQ(Collect(), Handles{});
+}
+
+TEST_F(CollectorTest, AViewportsCropTakesCentresAndForTagsAlsoCorners) {
+  // Sheet = model / 50: the room's centre (2000, 1250) is (40, 25) on the
+  // sheet, the hall (30, 80) lies above the crop, the porch's centre (85,
+  // 44) right of it with its corner (50, 30) inside.
+  Session("rect porch 2500 1500 6000 2900");
+  Session("record porch Room Name text Porch");
+  Session("viewport vp 0 0 50");
+  Session("rect crop 0 0 60 50");
+  Session("viewport-show vp crop crop");
+  EditAnnotationsOf("vp");
+  const size_t objects = host->Doc().SlotCount();
+  EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("porch")}));
+  // Placing new tags takes centres only.
+  EXPECT_EQ(Collect(ePlacingScope), (Handles{Labelled("room")}));
+  // The crop's converted copy is gone again.
+  KDObjectHandle crop = nullptr;
+  ASSERT_TRUE(gSDK->GetViewportCropObject(Labelled("vp"), crop));
+  EXPECT_EQ(crop, Labelled("crop"));
+  size_t live = 0;
+  for (ydhost::ObjectId id = ydhost::ObjectId(objects); id < host->Doc().SlotCount(); ++id)
+    if (host->Doc().Find(id)) ++live;
+  EXPECT_EQ(live, 0u);
+}
+
+TEST_F(CollectorTest, InRegionModeTheRegionTestDecidesAndAPluginObjectsBoxCornersCount) {
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(0, 8000), YDPoint2D(4000, 8000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  auto& named = ydhost::Extensions::Of(*host).named;
+  named["wall"] = wall;
+  Session("record wall Room Name text Wall");
+  // A plug-in object without a path: squares from x 1000 to 2000 and 3000
+  // to 4000, its box's centre at x 2500.
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  KDObjectHandle kit = YDFC::YDObjects::YDParametricObj(TXString("Fixture Kit"), YDPoint2D(0, 0), 0).GetHandle();
+  ASSERT_NE(kit, nullptr);
+  YDFC::YDObjects::YDParametricObj::ResetObject(kit);
+  named["kit"] = kit;
+  Session("record kit Room Name text Kit");
+  Handles squares;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(kit); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 3) squares.push_back(m);
+  ASSERT_EQ(squares.size(), 2u);
+
+  Session("viewport vp 0 0 50");
+  EditAnnotationsOf("vp");
+  SetViewportBool("vp", 1034, true);
+  SetViewportBool("vp", 1043, false);
+  // Without a region test nothing passes.
+  EXPECT_EQ(Collect(), Handles{});
+  // Left of x 1500: the centres of the room (2000), the hall (1500), the
+  // wall (2000), the kit (2500) and its squares (1500, 3500) are rejected,
+  // but a corner of the kit's box passes.
+  LeftOf near(1500);
+  EXPECT_EQ(Collect(eRefreshScope, &near), Handles{kit});
+  // The test is held for the collection only.
+  EXPECT_EQ(near.fCount, 1u);
+  EXPECT_GT(near.fAsked, 0);
+  LeftOf far(2600);
+  EXPECT_EQ(Collect(eRefreshScope, &far), (Handles{Labelled("room"), Labelled("hall"), wall, kit, squares[0]}));
+  // A viewport that draws the whole model applies no region test.
+  SetViewportBool("vp", 1043, true);
+  EXPECT_EQ(Collect(eRefreshScope, &near),
+            (Handles{Labelled("room"), Labelled("hall"), wall, kit, squares[0], squares[1]}));
+}
+
+// ---------------------------------------------------------------------------
+// The plug-in object parameter catalogue.
+
+class CatalogueTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    ClearParameterCatalogue();
+  }
+  void TearDown() override {
+    ClearParameterCatalogue();
+    TagLayoutTest::TearDown();
+  }
+};
+
+TEST_F(CatalogueTest, TheHostsTypesWithTheirParametersFillItOnce) {
+  const CatalogueEntry* tagType = FindCatalogueType(TXString("data tag"));
+  ASSERT_NE(tagType, nullptr);
+  EXPECT_EQ(Utf8(tagType->universalName), "Data Tag");
+  const CatalogueParameter* shoulder = FindCatalogueParameter(*tagType, TXString("shoulder length"));
+  ASSERT_NE(shoulder, nullptr);
+  EXPECT_EQ(Utf8(shoulder->universalName), "Shoulder Length");
+  EXPECT_EQ(FindCatalogueParameter(*tagType, TXString("No Such Parameter")), nullptr);
+  // A type the host learns later is not offered until the catalogue is
+  // filled again.
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  EXPECT_EQ(FindCatalogueType(TXString("Fixture Kit")), nullptr);
+  ClearParameterCatalogue();
+  const CatalogueEntry* kit = FindCatalogueType(TXString("Fixture Kit"));
+  ASSERT_NE(kit, nullptr);
+  ASSERT_EQ(kit->parameters.size(), 1u);
+  const CatalogueParameter* size = FindCatalogueParameter(*kit, TXString("Size"));
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->type, Yardlow::Extension::kFieldReal);
+}
+
+TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  // No "Fixture Kit" object (nor its format) is in the document.
+  EXPECT_EQ(YDFC::YDObjects::YDObject::GetNamedObject(TXString("Fixture Kit")), nullptr);
+  CFieldReferences refs;
+  ScanFieldDefinition(refs, TXString("#Fixture Kit#.#Size#"), true);
+  EXPECT_EQ(refs.objectTypes.count(TXString("Fixture Kit")), 1u);
+  EXPECT_TRUE(refs.recordFormats.empty());
+  ScanFieldDefinition(refs, TXString("#Nothing Known#.#Size#"), true);
+  EXPECT_EQ(refs.objectTypes.size(), 1u);
+  // The resolver knows the parameter's type from the catalogue alone.
+  Datamark::Formula::CFormulaParserHelper size(TXString("Fixture Kit"), TXString("Size"),
+                                               Datamark::Formula::eRecordFieldMode);
+  Datamark::Formula::ResolverFlags flags = {0, 0};
+  Datamark::Formula::RecordFieldResolution found;
+  ASSERT_TRUE(size.ResolveRecordField(nullptr, 1, true, flags, found));
+  EXPECT_EQ(found.fieldType, Yardlow::Extension::kFieldReal);
+  EXPECT_EQ(found.record, nullptr);
+  EXPECT_TRUE(size.Validate());
+  Datamark::Formula::CFormulaParserHelper unknown(TXString("Fixture Kit"), TXString("Colour"),
+                                                  Datamark::Formula::eRecordFieldMode);
+  EXPECT_FALSE(unknown.ResolveRecordField(nullptr, 1, true, flags, found));
+}
+
+}  // namespace
