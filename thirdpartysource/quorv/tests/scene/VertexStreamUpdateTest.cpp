@@ -243,4 +243,11 @@ TEST_F(VertexStreamUpdateTest, LineMeshesRebaseTheTwoIndicesTheyKeepOfEveryThree
     ASSERT_TRUE(UpdateVertexAttributeStream(mesh, instance, 0, pool));
     EXPECT_EQ(StoredIndices(backing, block), (std::vector<uint32_t>{105, 104, 102, 101, 101, 103}));
     EXPECT_EQ(StoredIndices(backing, next), neighbour);
+
+    // A range ending on a dropped index leaves the next triple's stored indices alone.
+    level.fIndices = {0, 1, 4, 3, 4, 5, 0, 2, 4};
+    level.fUpdateFlags = 0x08;
+    level.fChangedRanges[1] = {{0, 3}};
+    ASSERT_TRUE(UpdateVertexAttributeStream(mesh, instance, 0, pool));
+    EXPECT_EQ(StoredIndices(backing, block), (std::vector<uint32_t>{100, 101, 102, 101, 101, 103}));
 }
