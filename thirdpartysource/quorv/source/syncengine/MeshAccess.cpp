@@ -130,6 +130,14 @@ int32_t CMeshAccess::UpdateMesh(Build build, uint32_t meshClass, const std::vect
             return kMeshAccessBadInput;
     }
     IMeshData& entry = **firstEntry;
+    // An interactive object's wire parts are not rebuilt while its geometry
+    // changes; the other classes would be patched in place.
+    if (build == Build::Wire && fObjectProvider && fObjectProvider->IsInteractive() && lods[0]) {
+        MeshChanges changes;
+        lods[0]->GetChanges(changes);
+        if ((changes.flags & 0x0F) != 0)
+            return kMeshAccessOK;
+    }
     GraphicObject::MeshList& list = fObject->MeshesOfClass(meshClass);
     const size_t n = lods.size();
 

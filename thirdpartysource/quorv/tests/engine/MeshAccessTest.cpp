@@ -24,6 +24,8 @@ struct FakeMesh : IMeshData {
     uint64_t given = UINT64_MAX;
     double xOffset = 0;
 
+    uint8_t changeFlags = 0;
+    void GetChanges(MeshChanges& changes) override { changes.flags = changeFlags; }
     uint64_t GetMeshID() override { return id; }
     void SetMeshID(uint64_t meshID) override { given = meshID; }
     int32_t GetMeshType() override { return type; }
@@ -241,4 +243,32 @@ TEST(MeshAccessTest, SolidHeaderAndNormalSideRecords)
     const DetailLevel& level = part.fDetailLevels[0];
     EXPECT_EQ(level.fVertexIDs, (std::vector<float>{3, 0, 0, 3, 0, 0, 3, 0, 0}));
     EXPECT_EQ(level.fNormals.size(), 9u);
+}
+
+namespace {
+struct InteractiveObject : IObjectProvider {
+    void* GetObjectId() override { return nullptr; }
+    bool IsOccluder() override { return false; }
+    bool IsInteractive() override { return true; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsDirty() override { return false; }
+    const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    ILightProvider* GetLightProvider() override { return nullptr; }
+};
+}  // namespace
+
+TEST(MeshAccessTest, InteractiveWireObjectsWithChangesAreLeftAlone)
+{
+    for (uint8_t flags : {uint8_t(0x01), uint8_t(0x08), uint8_t(0x10), uint8_t(0)}) {
+        GraphicObject object;
+        InteractiveObject provider;
+        CMeshAccess access(&object, nullptr, nullptr, &provider, nullptr);
+        FakeMesh wire;
+        wire.type = kMeshWire;
+        wire.changeFlags = flags;
+        EXPECT_EQ(access.AddMesh(&wire), 0);
+        EXPECT_EQ(object.fWire.size(), (flags & 0x0F) ? 0u : 1u) << int(flags);
+    }
 }
