@@ -196,6 +196,9 @@ public:
     uint8_t fMeshDataByte = 0;
     double fMeshDataValue = 0;  // non-zero: draw with instance transforms, no batching
     uint8_t fInteractive = 0;
+    // Set when the object's levels are rewritten in place in their buffer
+    // blocks when another level becomes active.
+    uint8_t fDirectBuild = 0;
     std::mutex fClassStateLock;
     int32_t fClassState[4] = {1, 1, 1, 1};
     MeshList fSolid, fWire, fPoint, fPlanar;

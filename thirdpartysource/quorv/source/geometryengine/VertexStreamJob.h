@@ -39,4 +39,16 @@ void ProcessVertexStreamJob(VertexStreamJob& job);
 void WriteVertexStreams(VertexStreamGroup& group, const DetailLevel& level, uint64_t first, uint64_t end,
                         int32_t layout, uint8_t* destination, bool positions, bool normals, float positionW);
 
+class Mesh;
+class InstanceMetaData;
+
+// Rewrites the instance's buffer blocks of the mesh in place from detail level
+// `level`: positions and normals (flags 0x01, 0x02) on the engine's pool,
+// created in `pool` on first use, and the indices (flag 0x08) rebased onto the
+// level's vertex block. The written ranges are recorded with the backing so
+// only they are copied to the drawn buffer. False when the mesh's object is
+// not direct-build or the pair has no blocks for the level.
+bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_t level,
+                                 std::shared_ptr<VertexStreamGroup>& pool);
+
 }  // namespace Quorv

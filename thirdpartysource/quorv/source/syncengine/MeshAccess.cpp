@@ -1,0 +1,353 @@
+#include "syncengine/MeshAccess.h"
+
+#include "common/SceneProviders.h"
+#include "common/Verify.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/ShaderFill.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kAddWithLOD = "Quorv::CMeshAccess::AddMeshWithLOD";
+constexpr const char* kUpdate = "Quorv::CMeshAccess::UpdateMesh";
+constexpr float kMinLineWeight = 0.001f;
+// Wire and planar levels live in 16-bit index space.
+constexpr uint32_t kShortIndexLimit = 65534;
+
+// Moves a record from state 1 or 2 to 4 under its lock; false when it is
+// being filled or filled already.
+bool Claim(std::mutex& lock, int32_t& state)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (state != 1 && state != 2)
+        return false;
+    state = 4;
+    return true;
+}
+
+void Finish(std::mutex& lock, int32_t& state)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    state = 8;
+}
+
+void AppendPositions(DetailLevel& level, IMeshData& source, uint32_t count)
+{
+    level.fPositions.reserve(level.fPositions.size() + 3 * uint64_t(count));
+    double p[3];
+    for (uint32_t i = 0; i < count; ++i) {
+        const double* v = source.GetVertex(i, p);
+        level.fPositions.insert(level.fPositions.end(), v, v + 3);
+    }
+}
+
+// Positions and indices of a wire or planar level in 16-bit index space: at
+// most 65,534 vertices, indices up to the first that does not fit.
+void FillShortLevel(DetailLevel& level, IMeshData& source, uint64_t indexCount)
+{
+    uint32_t vertices = source.GetVertexCount();
+    if (vertices >= 65536)
+        vertices = kShortIndexLimit;
+    AppendPositions(level, source, vertices);
+    level.fIndices.reserve(indexCount);
+    for (uint64_t i = 0; i < indexCount; ++i) {
+        const uint32_t index = source.GetIndex(static_cast<uint32_t>(i));
+        if (index >= kShortIndexLimit)
+            break;
+        level.fIndices.push_back(index);
+    }
+}
+
+}  // namespace
+
+CMeshAccess::CMeshAccess(GraphicObject* object, IMaterialProvider* materials, void* engine,
+                         IObjectProvider* objectProvider, Systems* systems)
+    : fObject(object), fMaterials(materials), fEngine(engine), fObjectProvider(objectProvider), fSystems(systems)
+{
+}
+
+int32_t CMeshAccess::AddMesh(IMeshData* mesh)
+{
+    return AddMeshWithLOD(std::vector<IMeshData*>{mesh}, std::vector<uint32_t>{});
+}
+
+void CMeshAccess::GetTargetMesh(uint64_t& meshID, int32_t& displayMode)
+{
+    meshID = fTargetMeshID;
+    displayMode = fTargetDisplayMode;
+}
+
+bool CMeshAccess::GetTessellationSettings(TessellationSettings& settings)
+{
+    (void)settings;
+    return false;
+}
+
+void CMeshAccess::SetTargetMesh(uint64_t meshID, int32_t displayMode)
+{
+    fTargetMeshID = meshID;
+    fTargetDisplayMode = displayMode;
+}
+
+int32_t CMeshAccess::AddMeshWithLOD(const std::vector<IMeshData*>& lods, const std::vector<uint32_t>& thresholds)
+{
+    auto first = std::find_if(lods.begin(), lods.end(), [](IMeshData* m) { return m != nullptr; });
+    if (!VERIFYMSG(kAddWithLOD, __LINE__, first != lods.end(), "bad input"))
+        return kMeshAccessBadInput;
+    if (!fObject)
+        return kMeshAccessBadInput;
+    switch ((*first)->GetMeshType()) {
+    case kMeshSolid:
+        return UpdateMesh(Build::Solid, kSolidClass, lods, thresholds);
+    case kMeshWire:
+        return UpdateMesh(Build::Wire, kWireClass, lods, thresholds);
+    case kMeshPlanar:
+        return UpdateMesh(Build::Planar, kPlanarClass, lods, thresholds);
+    case kMeshPoint:
+        return UpdateMesh(Build::Point, kPointClass, lods, thresholds);
+    default:
+        return kMeshAccessOK;
+    }
+}
+
+int32_t CMeshAccess::UpdateMesh(Build build, uint32_t meshClass, const std::vector<IMeshData*>& lods,
+                                const std::vector<uint32_t>& thresholds)
+{
+    if (!VERIFYMSG(kUpdate, __LINE__, lods.size() == thresholds.size() + 1, "bad input"))
+        return kMeshAccessBadInput;
+    auto firstEntry = std::find_if(lods.begin(), lods.end(), [](IMeshData* m) { return m != nullptr; });
+    if (!VERIFYMSG(kUpdate, __LINE__, firstEntry != lods.end(), "bad input"))
+        return kMeshAccessBadInput;
+    for (size_t t = 1; t < thresholds.size(); ++t) {
+        if (thresholds[t - 1] == 0xFFFFFFFFu)
+            continue;
+        if (!VERIFYMSG(kUpdate, __LINE__, thresholds[t] < thresholds[t - 1], "bad input"))
+            return kMeshAccessBadInput;
+    }
+    IMeshData& entry = **firstEntry;
+    // An interactive object's wire parts are not rebuilt while its geometry
+    // changes; the other classes would be patched in place.
+    if (build == Build::Wire && fObjectProvider && fObjectProvider->IsInteractive() && lods[0]) {
+        MeshChanges changes;
+        lods[0]->GetChanges(changes);
+        if ((changes.flags & 0x0F) != 0)
+            return kMeshAccessOK;
+    }
+    GraphicObject::MeshList& list = fObject->MeshesOfClass(meshClass);
+    const size_t n = lods.size();
+
+    try {
+        Mesh fresh(fSystems);
+        Mesh* part = &fresh;
+        bool isNew = true;
+        const uint64_t id = entry.GetMeshID();
+        if (id == ~uint64_t(0) && fTargetMeshID != ~uint64_t(0)) {
+            const uint64_t index = fNextPart++;
+            if (!VERIFYMSG(kUpdate, __LINE__, index < list.size(),
+                           "Why are we attempting to access a mesh part that doesn't exist?"))
+                return kMeshAccessBadInput;
+            part = &list[index];
+            isNew = false;
+        } else if (id != ~uint64_t(0) && MeshIndexOf(id) < list.size()) {
+            part = &list[MeshIndexOf(id)];
+            isNew = false;
+        }
+        if (isNew) {
+            fresh.fDetailLevels.resize(n);
+            fresh.fLODThresholds.assign(thresholds.rbegin(), thresholds.rend());
+        } else {
+            if (!VERIFYMSG(kUpdate, __LINE__, part->fDetailLevels.size() == n,
+                           "mesh was originally specified with different LOD count"))
+                return kMeshAccessBadInput;
+            if (!VERIFYMSG(kUpdate, __LINE__, part->fLODThresholds.size() == thresholds.size(),
+                           "mesh was originally specified with different LOD threshold count"))
+                return kMeshAccessBadInput;
+        }
+
+        if (Claim(*part->fMutex, part->fValue)) {
+            FillHeader(build, *part, entry);
+            Finish(*part->fMutex, part->fValue);
+        }
+        for (size_t j = 0; j < n; ++j) {
+            IMeshData* source = lods[n - 1 - j];
+            if (!source)
+                continue;
+            DetailLevel& level = part->fDetailLevels[j];
+            if (Claim(level.fLock, level.fState)) {
+                FillLevel(build, *part, level, *source);
+                Finish(level.fLock, level.fState);
+            }
+        }
+        if (isNew) {
+            Mesh& filed = fObject->AddMesh(meshClass, std::move(fresh));
+            entry.SetMeshID(filed.fHandle);
+        }
+    } catch (const std::bad_alloc&) {
+        return kMeshAccessNoMemory;
+    }
+    return kMeshAccessOK;
+}
+
+void CMeshAccess::FillHeader(Build build, Mesh& part, IMeshData& source)
+{
+    switch (build) {
+    case Build::Point:
+        part.fRenderType = kMeshPoint;
+        part.fKind = 3;
+        break;
+    case Build::Wire:
+        AddWireMesh(part, source);
+        break;
+    case Build::Planar:
+        AddPlanarMesh(part, source);
+        break;
+    case Build::Solid:
+        AddSolidMesh(part, source);
+        break;
+    }
+}
+
+void CMeshAccess::AddWireMesh(Mesh& part, IMeshData& source)
+{
+    part.fRenderType = kMeshWire;
+    part.fKind = 1;
+    part.fAccessPointer = source.GetHostData();
+    float color[4] = {1, 1, 1, -1};
+    float weight = 1.0f;
+    source.GetLineAttributes(color, weight);
+    std::copy(color, color + 4, part.fColor);
+    VERIFYMSG("Quorv::CMeshAccess::AddWireMesh", __LINE__, weight >= kMinLineWeight || weight == 0.0f,
+              "lineWeight must be >= minLineWeight");
+    part.fLineWeight = weight > 0 ? std::max(weight, kMinLineWeight) : 0.0f;
+    part.fRepeatU = 0;
+    part.fRepeatV = 0;
+}
+
+void CMeshAccess::AddPlanarMesh(Mesh& part, IMeshData& source)
+{
+    part.fRenderType = kMeshPlanar;
+    part.fKind = source.IsFilled() ? 0 : 1;
+    part.fAccessPointer = source.GetHostData();
+    part.fFlags = source.GetFlags();
+    part.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+    uint64_t materialID = 0;
+    int32_t materialType = 0;
+    double origin[2] = {0, 0}, iAxis[2] = {1, 0}, jAxis[2] = {0, 1};
+    bool repeated = false, mirrored = false, flipped = false;
+    bool uvFlow[2] = {false, false};
+    int32_t pattern[4] = {0, 0, 0, 0};
+    float background[4] = {0, 0, 0, 0};
+    double textHeight = 0;
+    bool useColors = true;
+    const bool materialColor = fMaterials ? fMaterials->UsesColor() : true;
+    source.GetPlanarAttributes(part.fColor, part.fLineWeight, materialID, materialType, origin, iAxis, jAxis, repeated,
+                               mirrored, flipped, uvFlow, pattern, background, textHeight, materialColor, useColors);
+    if (part.fKind == 1 && !(part.fLineWeight >= kMinLineWeight || part.fLineWeight == 0.0f)) {
+        VERIFYMSG("Quorv::CMeshAccess::AddPlanarMesh", __LINE__, false, "lineWeight too small");
+        part.fLineWeight = kMinLineWeight;
+    }
+    // Textured fills need the engine's material manager; without one the
+    // part keeps no mapping.
+    if (materialID != 0 && fMaterials)
+        return;
+    if (materialType == 6) {
+        auto fill = std::make_shared<ShaderFill>();
+        fill->fKind = materialType;
+        std::copy(origin, origin + 2, fill->fOrigin);
+        std::copy(iAxis, iAxis + 2, fill->fA);
+        std::copy(jAxis, jAxis + 2, fill->fB);
+        fill->fRepeat = repeated;
+        fill->fReverse = mirrored;
+        fill->fFlip = flipped;
+        fill->fMapIdentity = uvFlow[0];
+        fill->fMapTransformed = uvFlow[1];
+        part.fPlanarAttributes->fFill = fill;
+    }
+}
+
+void CMeshAccess::AddSolidMesh(Mesh& part, IMeshData& source)
+{
+    part.fRenderType = kMeshSolid;
+    part.fKind = source.IsFilled() ? 0 : 2;
+    part.fFlags = source.GetFlags();
+    part.fAccessPointer = source.GetHostData();
+    part.fMeshByte3 = source.IsClosed() && part.fKind == 0;
+    part.fMeshValue = source.GetNormalValue();
+    float color[4] = {1, 1, 1, -1};
+    uint64_t materialID = 0;
+    bool repeatH = true, repeatV = true;
+    if (source.GetSolidAttributes(color, materialID, repeatH, repeatV) && fMaterials) {
+        fMaterials->SetMaterial(materialID);
+        float rgb[3];
+        if (fMaterials->UsesColor()) {
+            if (fMaterials->GetColor(rgb))
+                std::copy(rgb, rgb + 3, color);
+        } else {
+            color[0] = color[1] = color[2] = color[3] = 1.0f;
+        }
+        if (materialID != 0)
+            color[3] = fMaterials->GetOpacity();
+    }
+    std::copy(color, color + 4, part.fColor);
+    part.fRepeatU = repeatH;
+    part.fRepeatV = repeatV;
+    float lineColor[4] = {1, 1, 1, 1};
+    float weight = 1.0f;
+    if (source.GetLineAttributes(lineColor, weight))
+        part.fLineWeight = weight;
+}
+
+void CMeshAccess::FillLevel(Build build, Mesh& part, DetailLevel& level, IMeshData& source)
+{
+    double p[3];
+    switch (build) {
+    case Build::Point: {
+        const uint32_t count = source.GetVertexCount();
+        const bool normals = source.GetNormalCount() != 0;
+        level.fPositions.reserve(3 * uint64_t(count));
+        level.fNormals.reserve(3 * uint64_t(count));
+        level.fIndices.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const double* v = source.GetVertex(i, p);
+            level.fPositions.insert(level.fPositions.end(), v, v + 3);
+            if (normals) {
+                const double* nrm = source.GetNormal(i, p);
+                level.fNormals.insert(level.fNormals.end(), nrm, nrm + 3);
+            } else {
+                level.fNormals.insert(level.fNormals.end(), {1.0, 0.0, 0.0});
+            }
+            level.fIndices.push_back(i);
+        }
+        break;
+    }
+    case Build::Wire:
+        FillShortLevel(level, source, 2 * uint64_t(source.GetPrimitiveCount()));
+        break;
+    case Build::Planar:
+        FillShortLevel(level, source, uint64_t(source.GetPrimitiveCount()) * (source.IsFilled() ? 3 : 2));
+        break;
+    case Build::Solid: {
+        AppendPositions(level, source, source.GetVertexCount());
+        const uint64_t indexCount = 3 * uint64_t(source.GetPrimitiveCount());
+        level.fIndices.reserve(indexCount);
+        for (uint64_t i = 0; i < indexCount; ++i)
+            level.fIndices.push_back(source.GetIndex(static_cast<uint32_t>(i)));
+        const uint32_t normals = source.GetNormalCount();
+        level.fNormals.reserve(3 * uint64_t(normals));
+        level.fVertexIDs.reserve(3 * uint64_t(normals));
+        for (uint32_t i = 0; i < normals; ++i) {
+            const double* nrm = source.GetNormal(i, p);
+            level.fNormals.insert(level.fNormals.end(), nrm, nrm + 3);
+            level.fVertexIDs.insert(level.fVertexIDs.end(), {static_cast<float>(part.fMeshValue), 0.0f, 0.0f});
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace Quorv

@@ -1,0 +1,396 @@
+#include "syncengine/SyncEngine.h"
+
+#include "common/ClientServices.h"
+#include "common/Verify.h"
+
+#include <cstring>
+
+namespace Quorv {
+
+namespace {
+constexpr const char* kProcess = "Quorv::SyncEngine::ProcessQueuedOperations";
+}
+
+SyncEngine::SyncEngine()
+    : fWorkerQueue([this](QueuedOperationPtr& op) { ProcessQueuedOperations(op); }, 1)
+{
+    // Nothing runs until the first block end resumes the worker.
+    Suspend(false);
+    AllocateId();  // id 0 is never handed out
+    fDeemphasizedMaterial = IdPair{0, AllocateId()};
+}
+
+SyncEngine::~SyncEngine()
+{
+    // Held operations still run while the tables they read exist.
+    fDraining = true;
+    {
+        std::lock_guard<std::mutex> api(fWorkerQueue.fAPILock);
+        fWorkerQueue.WaitForAll();
+    }
+    fClientServices.reset();
+}
+
+int32_t SyncEngine::Initialize(ClientServices* services)
+{
+    fClientServices.reset(services);
+    return 0;
+}
+
+void SyncEngine::Suspend(bool fromWorker)
+{
+    if (!fromWorker) {
+        std::lock_guard<std::mutex> api(fWorkerQueue.fAPILock);
+    }
+    fWorkerQueue.Suspend(fromWorker);
+}
+
+void SyncEngine::WaitForCompletion()
+{
+    // Held operations would keep the wait from ending, so the worker runs
+    // through the whole queue without pausing at a block end, and is paused
+    // again afterwards unless a block end is still outstanding.
+    fDraining = true;
+    {
+        std::lock_guard<std::mutex> api(fWorkerQueue.fAPILock);
+        fWorkerQueue.WaitForAll();
+    }
+    std::lock_guard<std::mutex> block(fBlockLock);
+    fDraining = false;
+    if (fOutstandingBlocks == 0)
+        Suspend(false);
+}
+
+uint64_t SyncEngine::AllocateId()
+{
+    std::lock_guard<std::mutex> lock(fIdLock);
+    if (!fFreeIds.empty()) {
+        const uint64_t id = fFreeIds.back();
+        fFreeIds.pop_back();
+        return id;
+    }
+    return fNextId++;
+}
+
+void SyncEngine::ReleaseId(uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(fIdLock);
+    if (id >= fNextId)
+        return;
+    if (id == fNextId - 1)
+        --fNextId;
+    else
+        fFreeIds.push_back(id);
+    if (fNextId == fFreeIds.size()) {
+        fFreeIds.clear();
+        fNextId = 0;
+    }
+}
+
+QueuedOperationPtr SyncEngine::NewQueuedOperation()
+{
+    auto op = std::make_shared<QueuedOperation>();
+    op->target = fTargetListener;
+    return op;
+}
+
+void SyncEngine::Queue(const QueuedOperationPtr& op)
+{
+    fWorkerQueue.AddJobAndWakeOne(op);
+}
+
+void SyncEngine::BeginChangeBlock(const IdPair& scene)
+{
+    if (!fAutoBegin)
+        return;
+    if (scene == kAllScenes) {
+        for (auto& [id, closed] : fChangeBlocks) {
+            if (closed) {
+                QueueChangeBlockBegin(id);
+                closed = false;
+            }
+        }
+        return;
+    }
+    auto [entry, inserted] = fChangeBlocks.emplace(scene, true);
+    (void)inserted;
+    if (entry->second) {
+        QueueChangeBlockBegin(scene);
+        entry->second = false;
+    }
+}
+
+void SyncEngine::EndChangeBlock(const IdPair& scene)
+{
+    if (scene == kAllScenes) {
+        for (auto& [id, closed] : fChangeBlocks) {
+            if (!closed) {
+                QueueChangeBlockEnd(id);
+                closed = true;
+            }
+        }
+        return;
+    }
+    auto [entry, inserted] = fChangeBlocks.emplace(scene, true);
+    if (inserted)
+        return;
+    if (!entry->second) {
+        QueueChangeBlockEnd(scene);
+        entry->second = true;
+    }
+}
+
+void SyncEngine::QueueChangeBlockBegin(const IdPair& scene)
+{
+    QueuedOperationPtr op = NewQueuedOperation();
+    op->kind = Event_ChangeBlockBegin;
+    op->changeCounter = fChangeCounter;
+    op->sceneId = scene;
+    Queue(op);
+}
+
+void SyncEngine::QueueChangeBlockEnd(const IdPair& scene)
+{
+    QueuedOperationPtr op = NewQueuedOperation();
+    op->kind = Event_ChangeBlockEnd;
+    op->changeCounter = fChangeCounter++;
+    op->sceneId = scene;
+    Queue(op);
+    std::lock_guard<std::mutex> block(fBlockLock);
+    ++fOutstandingBlocks;
+    std::lock_guard<std::mutex> api(fWorkerQueue.fAPILock);
+    fWorkerQueue.Resume();
+}
+
+void SyncEngine::ProcessChanges()
+{
+    EndChangeBlock(kAllScenes);
+}
+
+void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
+{
+    std::shared_ptr<SyncRecord> record;
+    if (auto found = fObjects.find(op->objectHandle); found != fObjects.end())
+        record = found->second;
+    else if (auto light = fLights.find(op->objectHandle); light != fLights.end())
+        record = light->second;
+
+    const int32_t kind = op->kind;
+    bool listeners;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+        listeners = !fListeners.empty();
+    }
+    const bool workWithoutListeners = kind == 5 || kind == 6 || kind == 9 || kind == 16 || kind == 17;
+    if (!op->cancelled && (listeners || workWithoutListeners)) {
+        SceneEvent event;
+        event.kind = kind;
+        event.sceneId = op->sceneId;
+        IdPair id;
+        ObjectAddPayload objectAdd;
+        ObjectTransformPayload transform;
+        MaterialAddPayload material;
+        ProxyModifyPayload proxy;
+        bool dispatch = true;
+        std::string target = op->target;
+        switch (kind) {
+        case Event_ChangeBlockBegin:
+        case Event_ChangeBlockEnd:
+            id = IdPair{0, op->changeCounter};
+            event.payload = &id;
+            break;
+        case Event_TessellationAdd:
+        case Event_TessellationRemove:
+        case Event_LightAdd:
+        case Event_LightRemove:
+            id = op->primaryId;
+            event.payload = &id;
+            break;
+        case Event_ObjectAdd:
+            objectAdd = ObjectAddPayload{op->objectId, op->primaryId};
+            event.payload = &objectAdd;
+            break;
+        case Event_ObjectRemove:
+            id = op->objectId;
+            event.payload = &id;
+            target.clear();  // every listener of the scene loses the object
+            break;
+        case Event_ObjectModifyTransform:
+            transform.objectId = op->objectId;
+            if (op->transform) {
+                std::memcpy(transform.transform, op->transform->data(), sizeof transform.transform);
+            } else {
+                const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+                std::memcpy(transform.transform, identity, sizeof identity);
+            }
+            event.payload = &transform;
+            break;
+        case Event_MaterialAdd:
+            material = MaterialAddPayload{op->materialId, op->materialName};
+            event.payload = &material;
+            break;
+        case Event_MaterialRemove:
+            id = op->materialId;
+            event.payload = &id;
+            break;
+        case Event_ProxyObjectAdd:
+        case Event_ProxyObjectRemove:
+            id = op->proxyId;
+            event.payload = &id;
+            break;
+        case Event_ProxyObjectModify:
+            proxy.proxyId = op->proxyId;
+            if (op->proxyParameters)
+                proxy.parameters = *op->proxyParameters;
+            event.payload = &proxy;
+            break;
+        default:
+            // Tessellation, material-list, material, camera and light payloads
+            // are built by the object and view synchronisation.
+            dispatch = false;
+            break;
+        }
+        if (kind == Event_ChangeBlockEnd) {
+            std::unique_lock<std::mutex> block(fBlockLock);
+            if (!VERIFYMSG(kProcess, __LINE__, fOutstandingBlocks > 0, "Event_ChangeBlockEnd with no Begin")) {
+                dispatch = false;
+            } else {
+                block.unlock();
+                DispatchEvent(event, target);
+                block.lock();
+                dispatch = false;
+                if (fOutstandingBlocks-- == 1 && !fDraining)
+                    Suspend(true);
+            }
+        }
+        if (dispatch)
+            DispatchEvent(event, target);
+    }
+    if (record) {
+        std::lock_guard<std::mutex> lock(record->lock);
+        record->pending.erase(op);
+    }
+}
+
+void SyncEngine::DispatchEvent(SceneEvent& event, const std::string& target)
+{
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    const IdPair scene = event.sceneId;
+    for (const ListenerEntry& entry : fListeners) {
+        if ((scene == kAllScenes || scene == entry.sceneId) && (target.empty() || target == entry.name))
+            DeliverToListener(entry, event);
+    }
+}
+
+void SyncEngine::DeliverToListener(const ListenerEntry& entry, SceneEvent& event)
+{
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    if (event.kind == Event_ChangeBlockBegin) {
+        // Held until the block brings this listener something.
+        fPendingBegins.emplace(entry, *static_cast<const IdPair*>(event.payload));
+        return;
+    }
+    if (auto held = fPendingBegins.find(entry); held != fPendingBegins.end()) {
+        const IdPair changeId = held->second;
+        fPendingBegins.erase(held);
+        if (event.kind == Event_ChangeBlockEnd)
+            return;
+        SceneEvent begin;
+        begin.kind = Event_ChangeBlockBegin;
+        begin.sceneId = entry.sceneId;
+        begin.payload = &changeId;
+        entry.callback(begin);
+    }
+    event.sceneId = entry.sceneId;
+    entry.callback(event);
+}
+
+void SyncEngine::AddEventListener(const std::string& name, ListenerCallback callback, uint64_t sceneId)
+{
+    WaitForCompletion();
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    fForwarding = true;
+    ListenerEntry entry{callback, name, IdPair{0, sceneId}, {}};
+    ListenerSettings settings;
+    SceneEvent setup;
+    setup.kind = Event_ListenerSetup;
+    setup.sceneId = entry.sceneId;
+    setup.payload = &settings;
+    DeliverToListener(entry, setup);
+    fTargetListener = name;
+    if (settings.tessellationQuality < 0 || settings.tessellationQuality > 3)
+        settings.tessellationQuality = 4;
+    entry.settings = settings;
+    fListeners.insert(entry);
+
+    BeginChangeBlock(entry.sceneId);
+    QueuedOperationPtr add = NewQueuedOperation();
+    add->kind = Event_MaterialAdd;
+    add->materialId = fDeemphasizedMaterial;
+    add->materialName = "deemphasized_material";
+    add->sceneId = entry.sceneId;
+    Queue(add);
+    EndChangeBlock(entry.sceneId);
+    fTargetListener.clear();
+}
+
+void SyncEngine::RemoveEventListener(const std::string& name, uint64_t sceneId)
+{
+    const IdPair scene{0, sceneId};
+    EndChangeBlock(scene);
+    WaitForCompletion();
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    fForwarding = true;
+    for (auto it = fListeners.begin(); it != fListeners.end(); ++it) {
+        if (it->name == name && it->sceneId == scene) {
+            ListenerEntry entry = *it;
+            SceneEvent setdown;
+            setdown.kind = Event_ListenerSetdown;
+            setdown.sceneId = scene;
+            DeliverToListener(entry, setdown);
+            fPendingBegins.erase(entry);
+            fListeners.erase(it);
+            break;
+        }
+    }
+    if (fListeners.empty()) {
+        fObjects.clear();
+        fLights.clear();
+    }
+}
+
+int32_t SyncEngine::Deinitialize()
+{
+    WaitForCompletion();
+    {
+        std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+        for (const ListenerEntry& entry : fListeners) {
+            SceneEvent setdown;
+            setdown.kind = Event_ListenerSetdown;
+            setdown.sceneId = entry.sceneId;
+            DeliverToListener(entry, setdown);
+        }
+        fListeners.clear();
+        fPendingBegins.clear();
+    }
+    WaitForCompletion();
+    return 0;
+}
+
+bool SyncEngine::DeleteScene(uint64_t sceneId)
+{
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    for (const ListenerEntry& entry : fListeners) {
+        if (entry.name.empty() && entry.sceneId == IdPair{0, sceneId})
+            fForwarding = false;
+    }
+    return true;
+}
+
+std::vector<ListenerEntry> SyncEngine::Listeners()
+{
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    return std::vector<ListenerEntry>(fListeners.begin(), fListeners.end());
+}
+
+}  // namespace Quorv

@@ -1,0 +1,274 @@
+#include "syncengine/MeshAccess.h"
+
+#include "common/SceneProviders.h"
+#include "geometryengine/GraphicObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Quorv;
+
+namespace {
+
+// A host mesh: vertices along x, given indices, a settable type and attributes.
+struct FakeMesh : IMeshData {
+    int32_t type = kMeshSolid;
+    uint32_t vertices = 3;
+    std::vector<uint32_t> indices{0, 1, 2};
+    uint32_t primitives = 1;
+    bool filled = true;
+    float weight = 1.0f;
+    float color[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+    uint64_t id = UINT64_MAX;
+    uint64_t given = UINT64_MAX;
+    double xOffset = 0;
+
+    uint8_t changeFlags = 0;
+    void GetChanges(MeshChanges& changes) override { changes.flags = changeFlags; }
+    uint64_t GetMeshID() override { return id; }
+    void SetMeshID(uint64_t meshID) override { given = meshID; }
+    int32_t GetMeshType() override { return type; }
+    void* GetHostData() override { return this; }
+    uint32_t GetVertexCount() override { return vertices; }
+    uint32_t GetPrimitiveCount() override { return primitives; }
+    uint32_t GetNormalCount() override { return vertices; }
+    uint32_t GetUVCount() override { return 0; }
+    const double* GetVertex(uint32_t i, double out[3]) override
+    {
+        out[0] = xOffset + i, out[1] = 0, out[2] = 0;
+        return out;
+    }
+    uint32_t GetIndex(uint32_t i) override { return i < indices.size() ? indices[i] : 0; }
+    const double* GetNormal(uint32_t, double out[3]) override
+    {
+        out[0] = 0, out[1] = 0, out[2] = 1;
+        return out;
+    }
+    const double* GetUV(uint32_t, double out[2]) override
+    {
+        out[0] = out[1] = 0;
+        return out;
+    }
+    bool GetSolidAttributes(float rgba[4], uint64_t&, bool&, bool&) override
+    {
+        std::copy(color, color + 4, rgba);
+        return true;
+    }
+    bool GetLineAttributes(float rgba[4], float& lineWeight) override
+    {
+        std::copy(color, color + 4, rgba);
+        lineWeight = weight;
+        return true;
+    }
+    bool GetPlanarAttributes(float frame[4], float& lineWeight, uint64_t&, int32_t&, double*, double*, double*, bool&,
+                             bool&, bool&, bool*, int32_t*, float*, double&, bool, bool&) override
+    {
+        std::copy(color, color + 4, frame);
+        lineWeight = weight;
+        return true;
+    }
+    bool IsFilled() override { return filled; }
+    bool IsClosed() override { return true; }
+    int32_t GetFlags() override { return 0x40; }
+    int32_t GetNormalValue() override { return 3; }
+};
+
+struct Access {
+    GraphicObject object;
+    CMeshAccess access{&object, nullptr, nullptr, nullptr, nullptr};
+};
+
+}  // namespace
+
+TEST(MeshAccessTest, BadInputAndIgnoredTypes)
+{
+    FakeMesh a, b, c, d, odd;
+    odd.type = 3;
+    struct Case {
+        std::vector<IMeshData*> lods;
+        std::vector<uint32_t> thresholds;
+        int32_t result;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, 1, "empty list"},
+        {{nullptr, nullptr}, {5}, 1, "only null entries"},
+        {{&a, &b}, {}, 1, "two levels without a threshold"},
+        {{&a, &b, &c}, {10, 50}, 1, "increasing thresholds"},
+        {{&a, &b, &c}, {50, 50}, 1, "equal thresholds"},
+        {{&a, &b, &c, &d}, {100, 50, 10}, 0, "decreasing thresholds"},
+        {{&a, &b}, {0xFFFFFFFFu}, 0, "a single threshold is not compared"},
+        {{&odd}, {}, 0, "mesh type 3 is ignored"},
+    };
+    for (const Case& c : cases) {
+        Access x;
+        EXPECT_EQ(x.access.AddMeshWithLOD(c.lods, c.thresholds), c.result) << c.what;
+        EXPECT_EQ(x.object.fSolid.size(), c.result == 0 && c.lods[0] != &odd ? 1u : 0u) << c.what;
+    }
+}
+
+TEST(MeshAccessTest, NewPartsAreFiledWithTheirClassInTheMeshID)
+{
+    Access x;
+    FakeMesh solid, point;
+    point.type = kMeshPoint;
+    ASSERT_EQ(x.access.AddMesh(&solid), 0);
+    EXPECT_EQ(solid.given, 0u);
+    std::vector<FakeMesh> wires(3);
+    for (FakeMesh& w : wires) {
+        w.type = kMeshWire;
+        ASSERT_EQ(x.access.AddMesh(&w), 0);
+    }
+    EXPECT_EQ(wires[2].given, (uint64_t(1) << 56) | 2);
+    ASSERT_EQ(x.access.AddMesh(&point), 0);
+    EXPECT_EQ(point.given, uint64_t(3) << 56) << "class 3 though the mesh type is 5";
+    EXPECT_EQ(x.object.fPoint[0].fRenderType, kMeshPoint);
+    EXPECT_EQ(x.object.fPoint[0].fKind, 3);
+    EXPECT_EQ(x.object.fWire.size(), 3u);
+}
+
+TEST(MeshAccessTest, LevelsAreTakenFromTheEndAndThresholdsReversed)
+{
+    Access x;
+    FakeMesh fine, middle, coarse;
+    fine.vertices = 9, middle.vertices = 6, coarse.vertices = 3;
+    ASSERT_EQ(x.access.AddMeshWithLOD({&fine, &middle, &coarse}, {100, 50}), 0);
+    const Mesh& part = x.object.fSolid[0];
+    ASSERT_EQ(part.fDetailLevels.size(), 3u);
+    EXPECT_EQ(part.fDetailLevels[0].VertexCount(), 3u);
+    EXPECT_EQ(part.fDetailLevels[2].VertexCount(), 9u);
+    EXPECT_EQ(part.fLODThresholds, (std::vector<uint32_t>{50, 100}));
+    EXPECT_EQ(part.fDetailLevels[2].fState, 8);
+    EXPECT_EQ(part.fValue, 8);
+}
+
+TEST(MeshAccessTest, ShortIndexLevelsAreCutAtTheirLimits)
+{
+    Access x;
+    FakeMesh wire;
+    wire.type = kMeshWire;
+    wire.vertices = 70000;
+    wire.primitives = 2;
+    wire.indices = {0, 1, 65534, 2};
+    ASSERT_EQ(x.access.AddMesh(&wire), 0);
+    const DetailLevel& level = x.object.fWire[0].fDetailLevels[0];
+    EXPECT_EQ(level.VertexCount(), 65534u);
+    EXPECT_EQ(level.fIndices, (std::vector<uint32_t>{0, 1}));
+
+    FakeMesh planar;
+    planar.type = kMeshPlanar;
+    planar.vertices = 65535;  // below the cut
+    planar.primitives = 1;
+    planar.indices = {0, 65533, 1};
+    ASSERT_EQ(x.access.AddMesh(&planar), 0);
+    EXPECT_EQ(x.object.fPlanar[0].fDetailLevels[0].VertexCount(), 65535u);
+    EXPECT_EQ(x.object.fPlanar[0].fDetailLevels[0].fIndices, (std::vector<uint32_t>{0, 65533, 1}));
+
+    FakeMesh solid;  // 32-bit indices: no limit
+    solid.vertices = 70000;
+    solid.indices = {69999, 65534, 0};
+    ASSERT_EQ(x.access.AddMesh(&solid), 0);
+    EXPECT_EQ(x.object.fSolid[0].fDetailLevels[0].fIndices, (std::vector<uint32_t>{69999, 65534, 0}));
+}
+
+TEST(MeshAccessTest, LineWeightsAreRaisedToTheMinimum)
+{
+    struct Case {
+        int32_t type;
+        bool filled;
+        float weight;
+        float stored;
+    };
+    const Case cases[] = {
+        {kMeshWire, true, 0.0f, 0.0f},         {kMeshWire, true, 0.0001f, 0.001f}, {kMeshWire, true, -1.0f, 0.0f},
+        {kMeshWire, true, 2.5f, 2.5f},         {kMeshPlanar, false, 0.0005f, 0.001f},
+        {kMeshPlanar, false, 0.0f, 0.0f},      {kMeshPlanar, true, 0.0005f, 0.0005f},  // filled: kept
+    };
+    for (const Case& c : cases) {
+        Access x;
+        FakeMesh m;
+        m.type = c.type;
+        m.filled = c.filled;
+        m.weight = c.weight;
+        ASSERT_EQ(x.access.AddMesh(&m), 0);
+        const Mesh& part = c.type == kMeshWire ? x.object.fWire[0] : x.object.fPlanar[0];
+        EXPECT_FLOAT_EQ(part.fLineWeight, c.stored) << c.type << " " << c.weight;
+    }
+}
+
+TEST(MeshAccessTest, ExistingPartsAreCheckedAndNotRefilled)
+{
+    Access x;
+    FakeMesh first;
+    ASSERT_EQ(x.access.AddMesh(&first), 0);
+    FakeMesh again;
+    again.id = first.given;
+    again.vertices = 5;
+    EXPECT_EQ(x.access.AddMesh(&again), 0);
+    EXPECT_EQ(x.object.fSolid.size(), 1u);
+    EXPECT_EQ(x.object.fSolid[0].fDetailLevels[0].VertexCount(), 3u) << "a filled level stays as it is";
+
+    FakeMesh coarse;
+    EXPECT_EQ(x.access.AddMeshWithLOD({&again, &coarse}, {10}), 1) << "different LOD count";
+    FakeMesh beyond;
+    beyond.id = 7;  // no part 7: a new part
+    EXPECT_EQ(x.access.AddMesh(&beyond), 0);
+    EXPECT_EQ(x.object.fSolid.size(), 2u);
+    EXPECT_EQ(beyond.given, 1u);
+
+    // Part by part: the next-part counter addresses the existing parts.
+    x.access.SetTargetMesh(0, 0x0001);
+    FakeMesh p0, p1, p2;
+    EXPECT_EQ(x.access.AddMesh(&p0), 0);
+    EXPECT_EQ(x.access.AddMesh(&p1), 0);
+    EXPECT_EQ(x.access.AddMesh(&p2), 1) << "only two parts exist";
+    EXPECT_EQ(x.object.fSolid.size(), 2u);
+}
+
+TEST(MeshAccessTest, SolidHeaderAndNormalSideRecords)
+{
+    Access x;
+    FakeMesh m;
+    m.filled = false;
+    m.weight = 3.0f;
+    ASSERT_EQ(x.access.AddMesh(&m), 0);
+    const Mesh& part = x.object.fSolid[0];
+    EXPECT_EQ(part.fKind, 2) << "unfilled solid";
+    EXPECT_EQ(part.fMeshByte3, 0) << "closed is kept only for filled solids";
+    EXPECT_EQ(part.fFlags, 0x40);
+    EXPECT_EQ(part.fAccessPointer, &m);
+    EXPECT_FLOAT_EQ(part.fColor[3], 0.8f);
+    EXPECT_FLOAT_EQ(part.fLineWeight, 3.0f);
+    const DetailLevel& level = part.fDetailLevels[0];
+    EXPECT_EQ(level.fVertexIDs, (std::vector<float>{3, 0, 0, 3, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(level.fNormals.size(), 9u);
+}
+
+namespace {
+struct InteractiveObject : IObjectProvider {
+    void* GetObjectId() override { return nullptr; }
+    bool IsOccluder() override { return false; }
+    bool IsInteractive() override { return true; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsDirty() override { return false; }
+    const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    ILightProvider* GetLightProvider() override { return nullptr; }
+};
+}  // namespace
+
+TEST(MeshAccessTest, InteractiveWireObjectsWithChangesAreLeftAlone)
+{
+    for (uint8_t flags : {uint8_t(0x01), uint8_t(0x08), uint8_t(0x10), uint8_t(0)}) {
+        GraphicObject object;
+        InteractiveObject provider;
+        CMeshAccess access(&object, nullptr, nullptr, &provider, nullptr);
+        FakeMesh wire;
+        wire.type = kMeshWire;
+        wire.changeFlags = flags;
+        EXPECT_EQ(access.AddMesh(&wire), 0);
+        EXPECT_EQ(object.fWire.size(), (flags & 0x0F) ? 0u : 1u) << int(flags);
+    }
+}
