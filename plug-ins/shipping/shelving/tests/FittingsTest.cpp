@@ -89,8 +89,9 @@ TEST_F(FittingsTest, APlacedSymbolIsAnInstanceInTheFittingsContainer) {
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(YDObject(placed).GetType(), YDFC::YDObjects::kTypeSymbol);
   EXPECT_EQ(gSDK->GetParentObject(placed), gSDK->GetFittingsContainer());
-  YDTransformMatrix m;
-  YDObject(placed).GetEntityMatrix(m);
+  TransformMatrix back{};
+  gSDK->GetObjectMatrix(placed, back);
+  const YDTransformMatrix m(back);
   EXPECT_DOUBLE_EQ(m.GetOffset().x, 100);
   EXPECT_DOUBLE_EQ(m.GetOffset().z, 300);
   EXPECT_EQ(Fitting(MovedTo(0, 0, 0), TXString("Nobody")).PlaceSymbol(), nullptr);
