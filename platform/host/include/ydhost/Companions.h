@@ -18,7 +18,8 @@ namespace ydhost::companions {
 // ShapePaneAvailability, and the services the host and the material module
 // offer beside them: TextureService (answered from the document's texture
 // resources) and MaterialCatalogue (covering thicknesses from the script,
-// "MaterialCatalogue.7.<covering name>"); "all" for every one. False for an unknown name.
+// "MaterialCatalogue.7.<covering name>"), ClassForCode (class names of codes, "ClassForCode.6.<code>")
+// and CustomPartTexts ("CustomPartTexts.6.1" to ".4"); "all" for every one. False for an unknown name.
 YDHOST_API bool Enable(Host& host, const std::string& name);
 YDHOST_API bool Disable(Host& host, const std::string& name);
 YDHOST_API void SetAnswer(Host& host, const std::string& key, const std::string& value);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "HostServices.h"
+#include "IFurnitureClassServices.h"
 #include "IFurnitureCompanions.h"
 #include "ydhost/Document.h"
 #include "ydhost/Resources.h"
@@ -248,6 +249,42 @@ class PartMaterial final : public Companion<IPartMaterial> {
 
 class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {};
 
+// The host's classes of class codes: the name of a code's class comes from
+// the script ("ClassForCode.6.<code>", else "ClassForCode.6"); assigning
+// puts the object into the class of that index.
+class ClassForCode final : public Companion<IClassForCode> {
+ public:
+  uint32_t SelectCode(int32_t code) override { return Log("ClassForCode.3", code), 0; }
+  uint32_t AssignClass(KDObjectHandle o, int32_t index) override {
+    Log("ClassForCode.5", o, index);
+    Host* host = Host::Current();
+    if (!host || !o || !host->Doc().IsValid(o) || index < 0) return 1;
+    host->Doc().Change(Document::IdOf(o)).classIndex = index;
+    return 0;
+  }
+  uint32_t GetClassName(int32_t code, TXString& name) override {
+    Log("ClassForCode.6", code);
+    std::string key = "ClassForCode.6." + std::to_string(code);
+    std::string text = Answer(key.c_str());
+    if (text.empty()) text = Answer("ClassForCode.6");
+    name = TXString(text.c_str());
+    return 0;
+  }
+};
+
+// A part's custom texts from the script: "CustomPartTexts.6.1" to ".4".
+class CustomPartTextsService final : public Companion<ICustomPartTexts> {
+ public:
+  uint32_t ReadPartTexts(KDObjectHandle part, CustomPartTexts& record) override {
+    Log("CustomPartTexts.6", part);
+    for (int i = 0; i < 4; ++i) {
+      std::string key = "CustomPartTexts.6." + std::to_string(i + 1);
+      record.texts[i] = TXString(Answer(key.c_str()).c_str());
+    }
+    return 0;
+  }
+};
+
 struct Kind {
   const char* name;
   YDIID id;
@@ -274,6 +311,8 @@ const std::vector<Kind>& Kinds() {
       {"TextureService", IID_ITextureService, &Make<TextureService>},
       {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
       {"PartMaterial", IID_IPartMaterial, &Make<PartMaterial>},
+      {"ClassForCode", IID_IClassForCode, &Make<ClassForCode>},
+      {"CustomPartTexts", IID_ICustomPartTexts, &Make<CustomPartTextsService>},
   };
   return kinds;
 }

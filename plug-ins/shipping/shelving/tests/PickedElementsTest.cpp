@@ -1,8 +1,15 @@
 // Picked columns and boxes of the section grid and the front operations over
 // them: resolution of an element (a row equal to the box count is none),
 // the first-picked rules, the any/max queries and the column expansion.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CabinetPartFittings.h"
+#include "FrontGapChoice.h"
 #include "FurnitureModel.h"
 #include "Material.h"
+#include "ModelSupport.h"
 #include "PickedElements.h"
 #include "SectionModel.h"
 #include "ShelvingFixture.h"
@@ -134,3 +141,120 @@ TEST_F(PickedElementsTest, ExpandDistinctAndDistances) {
 }
 
 }  // namespace
+
+// ---- the front option and the fittings that follow the fronts ----
+
+namespace {
+
+// Records the moves of the fittings by the registered part names.
+struct FrontFittingsRecorder : IFurnitureFittingsModel {
+  FrontFittingsRecorder() {
+    // Column 0 (row -1), box (2, 1) and box (2, 2) by their drawer names.
+    registry.registry.SetName(ColumnPartName(0, "Drawer", 0), TXString("C0"));
+    registry.registry.SetName(ColumnPartName(2, "Drawer", 2), TXString("B21"));
+    registry.registry.SetName(ColumnPartName(2, "Drawer", 3), TXString("B22"));
+  }
+  void MoveFittings(const FittingsTransformData& data, const TXStringArray& names) override {
+    std::string text;
+    for (size_t i = 0; i < names.GetSize(); ++i) text += (i ? "," : "") + names[i].GetStdString();
+    const YDPoint3D o = data.Offset(0);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, " %g %g %g", o.x, o.y, o.z);
+    moves.push_back(text + buffer);
+  }
+  IPartIDRegistry* GetPartIDRegistry() override { return &registry.registry; }
+  ShelvingTesting::Registry registry;
+  std::vector<std::string> moves;
+};
+
+}  // namespace
+
+TEST_F(PickedElementsTest, TheFrontOptionIsTheMountingOfTheFront) {
+  SectionModel& s = Section();
+  SetFrontOption(&s, 0, 1);
+  SetFrontOption(&s, BoxAddress(2, 1), 0);
+  EXPECT_EQ(GetFrontOption(&s, 0), 1);
+  EXPECT_EQ(s.GetColumn(0)->GetMounting(), 1);
+  EXPECT_EQ(GetFrontOption(&s, BoxAddress(2, 1)), 0);
+  EXPECT_EQ(GetFrontOption(&s, BoxAddress(0, -1)), 1);  // the column itself
+  SetFrontOption(&s, BoxAddress(2, 3), 1);             // none: nothing written
+  EXPECT_EQ(GetFrontOption(&s, BoxAddress(2, 3)), 0);
+  EXPECT_EQ(GetFrontOption(&s, 7), 0);
+}
+
+TEST_F(PickedElementsTest, FittingsShiftByThicknessAndDistanceInwardsOnlyForAnInsetFront) {
+  SectionModel& s = Section();
+  SetFrontOption(&s, 0, 1);                   // inset: into the carcass
+  SetFrontDistance(&s, 0, 2);                 // 19 + 2
+  SetFrontOption(&s, BoxAddress(2, 1), 0);    // before the carcass
+  SetFrontDistance(&s, BoxAddress(2, 1), 1.5);  // 22 + 1.5, negated
+  PickedElements picked;
+  picked.columns = {0, 9};  // 9 is none: moves nothing
+  picked.boxes = {BoxAddress(2, 1)};
+  FrontFittingsRecorder fittings;
+  ShiftFittingsByFront(picked, model, &fittings);
+  EXPECT_EQ(fittings.moves, (std::vector<std::string>{"C0 0 21 0", "B21 0 -23.5 0"}));
+  ShiftFittingsByFront(picked, model, nullptr);  // no fittings model: nothing
+}
+
+TEST_F(PickedElementsTest, FittingsShiftToANewDistanceFromEachOldValue) {
+  PickedElements picked;
+  picked.columns = {0};
+  picked.boxes = {BoxAddress(2, 1), BoxAddress(2, 2)};
+  FrontFittingsRecorder fittings;
+  ShiftFittingsToDistance(picked, &fittings, {1}, {1.5, 4}, 3);
+  EXPECT_EQ(fittings.moves, (std::vector<std::string>{"C0 0 2 0", "B21 0 1.5 0", "B22 0 -1 0"}));
+  // A list of another length than the picked elements is not used.
+  fittings.moves.clear();
+  ShiftFittingsToDistance(picked, &fittings, {1, 2}, {1.5, 3}, 3);
+  EXPECT_EQ(fittings.moves, (std::vector<std::string>{"B21 0 1.5 0"}));
+  fittings.moves.clear();
+  ShiftBoxFittings(&fittings, BoxAddress(2, 2), YDPoint3D(4, 0, -2));
+  EXPECT_EQ(fittings.moves, (std::vector<std::string>{}));  // drawer fronts follow only along y
+  ShiftBoxFittings(&fittings, BoxAddress(2, 2), YDPoint3D(0, -6, 0));
+  EXPECT_EQ(fittings.moves, (std::vector<std::string>{"B22 0 -6 0"}));
+}
+
+// ---- the opening a front must fit ----
+
+TEST_F(PickedElementsTest, FrontSizesFallBackToTheFurnitureWhereAnElementHasNone) {
+  SectionModel& s = Section();
+  s.SetColumnWidth(0, 800);
+  s.SetColumnWidth(1, 0);
+  s.SetColumnWidth(2, 600);
+  s.GetBox(BoxAddress(2, 1))->SetSize(300);
+  s.GetBox(BoxAddress(2, 2))->SetSize(0);
+  const FrontSize column = ColumnFrontSize(model, 0);
+  EXPECT_DOUBLE_EQ(column.width, 800);
+  EXPECT_DOUBLE_EQ(column.height, model.GetCorpusHeight());
+  EXPECT_DOUBLE_EQ(ColumnFrontSize(model, 1).width, 1200);
+  const FrontSize box = BoxFrontSize(model, BoxAddress(2, 1));
+  EXPECT_DOUBLE_EQ(box.width, 600);
+  EXPECT_DOUBLE_EQ(box.height, 300);
+  EXPECT_DOUBLE_EQ(BoxFrontSize(model, BoxAddress(2, 2)).height, 2000);
+  EXPECT_DOUBLE_EQ(BoxFrontSize(model, BoxAddress(9, 0)).width, 1200);  // none
+}
+
+TEST_F(PickedElementsTest, ANewGapIsTakenOnlyWhenItFitsTheElement) {
+  SectionModel& s = Section();
+  s.SetColumnWidth(2, 600);
+  s.GetBox(BoxAddress(2, 1))->SetSize(300);  // a drawer: top + bottom <= 250
+  FrontGap current(2, 1);
+  s.GetBox(BoxAddress(2, 1))->SetFrontGap(current);
+  const FrontGap fits(3, 3, 125, 125, 3, 1.5);
+  const FrontGap tooTall(3, 3, 125, 125.5, 3, 1.5);
+  EXPECT_EQ(GapForBox(model, BoxAddress(2, 1), fits), fits);
+  EXPECT_EQ(GapForBox(model, BoxAddress(2, 1), tooTall), current);
+  EXPECT_TRUE(BoxGapFits(model, BoxAddress(2, 1)));
+  s.GetBox(BoxAddress(2, 1))->SetFrontGap(tooTall);
+  EXPECT_FALSE(BoxGapFits(model, BoxAddress(2, 1)));
+
+  s.SetColumnWidth(0, 800);  // a double door: left + right + between <= 700
+  const FrontGap wide(350, 347, 3, 3, 3, 1.5);
+  EXPECT_EQ(GapForColumn(model, 0, wide), wide);
+  const FrontGap tooWide(350, 347.5, 3, 3, 3, 1.5);
+  EXPECT_EQ(GapForColumn(model, 0, tooWide), s.GetColumn(0)->GetFrontGap());
+  EXPECT_TRUE(ColumnGapFits(model, 0));
+  s.GetColumn(0)->SetFrontGap(tooWide);
+  EXPECT_FALSE(ColumnGapFits(model, 0));
+}

@@ -1,6 +1,10 @@
 #include "FurnitureControls.h"
 
+#include "HostDrawing.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDDialog.h"
@@ -35,6 +39,26 @@ void Arrange(YDFC::YDUI::YDGroupBoxCtrl& group, YDDialog* dialog, YDControl& hea
 
 TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlID()); }
 }  // namespace
+
+void ResizingPictureControl::SetImage(const TXString& image) {
+  if (gSDK) gSDK->SetControlImage(DialogID(), fControlID, image);
+  SizeToImage(image);
+}
+
+void ResizingPictureControl::SizeToImage(const TXString& image) {
+  int16_t first = 0, second = 0;
+  if (YCOMPtr<IHostFileImage> service = QueryHostInterface<IHostFileImage>(IID_IHostFileImage)) {
+    int16_t w = 0, h = 0;
+    // An image that does not load keeps the extents 0, 0.
+    if (service->LoadFromFile(image) == 0 && service->GetImageSize(w, h) == 0) first = w, second = h;
+  }
+  if (gSDK) gSDK->SetControlSize(DialogID(), fControlID, first, second);
+}
+
+bool YDRightStaticTextCtrl::CreateControl(YDDialog* dialog, const TXString& text, int16_t widthChars) {
+  if (gSDK) gSDK->CreateRightStaticText(dialog ? dialog->GetControlID() : 0, fControlID, text, widthChars);
+  return SetParentDialog(dialog);
+}
 
 YDHeaderBoxCtrl::YDHeaderBoxCtrl(ViewBasedDialog& dialog)
     : YDGroupBoxCtrl(Next(dialog)), fDialog(&dialog), fHeader(Next(dialog)), fRule(Next(dialog)) {}

@@ -7,6 +7,7 @@
 
 #include "TXString.h"
 #include "ydfc/tools/StringConv.h"
+#include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDSeparatorCtrl.h"
 
@@ -27,6 +28,45 @@ class YDListBoxCtrlN : public YDListBoxCtrl {
 }  // namespace YDFC::YDUI
 
 namespace Shelving {
+
+// A picture control that takes the size of the image it is given. The size
+// comes from the host's image service; without the service the image is
+// still set and the control gets the extents 0, 0.
+class ResizingPictureControl : public YDFC::YDUI::YDPictureCtrl {
+ public:
+  explicit ResizingPictureControl(TControlID id) : YDPictureCtrl(id) {}
+  // The two numbers are the host's, passed on unchanged.
+  bool CreateFromSize(YDFC::YDUI::YDDialog* dialog, int32_t a, int32_t b) {
+    return YDPictureCtrl::CreateControl(dialog, a, b);
+  }
+  // A resource image path ("shelving/Images/....png").
+  bool CreateFromImage(YDFC::YDUI::YDDialog* dialog, const TXString& image) {
+    return YDPictureCtrl::CreateControl(dialog, image);
+  }
+  void SetImage(const TXString& image);
+  void SizeToImage(const TXString& image);
+};
+
+// The picture of the settings dialog's swap controller view.
+class ImageControl : public ResizingPictureControl {
+ public:
+  using ResizingPictureControl::ResizingPictureControl;
+};
+
+// The picture of the logo pane, the back-detail and front-gap panes and the
+// view-dependent dimensions view.
+class RJPictureControl : public ResizingPictureControl {
+ public:
+  using ResizingPictureControl::ResizingPictureControl;
+};
+
+// A static text aligned to the right of its area.
+class YDRightStaticTextCtrl : public YDFC::YDUI::YDStaticTextCtrl {
+ public:
+  explicit YDRightStaticTextCtrl(TControlID id) : YDStaticTextCtrl(id) {}
+  // The host's answer is not looked at: true once attached to the dialog.
+  virtual bool CreateControl(YDFC::YDUI::YDDialog* dialog, const TXString& text, int16_t widthChars);
+};
 
 // A group without frame whose header text has a rule to its right; the
 // content goes below the header. Without a header it is a plain frameless

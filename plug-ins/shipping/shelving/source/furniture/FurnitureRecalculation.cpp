@@ -175,12 +175,7 @@ std::vector<KDObjectHandle> CollectDrillingMarkers(KDObjectHandle container) {
 
 KDObjectHandle GroupCopyOfSymbol(KDObjectHandle definition) {
   if (!definition || !gSDK->GetFirstMemberObject(definition)) return nullptr;
-  YDGroupObj group;
-  std::vector<KDObjectHandle> members;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(definition); m; m = gSDK->GetNextObject(m)) members.push_back(m);
-  for (KDObjectHandle m : members)
-    if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) group.AddObject(copy);
-  return group.GetHandle();
+  return CopyDefinitionContent(definition);
 }
 
 // ---------------------------------------------------------------------------

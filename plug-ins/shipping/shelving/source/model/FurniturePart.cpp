@@ -68,7 +68,7 @@ void FittingPlacementRelativeToCorpus::Apply(YDTransformMatrix& transform, doubl
 }
 
 void FurnitureFitting::ApplyPlacement(double lift) {
-  if (fPlacement) fPlacement->Apply(fMatrix, lift);
+  if (fPlacement) fPlacement->Apply(MutableMatrix(), lift);
 }
 
 void FurnitureFittingList::ApplyPlacementToFittings(double lift) {

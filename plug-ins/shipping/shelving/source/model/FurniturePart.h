@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EdgesConfiguration.h"
+#include "Fittings.h"
 #include "Material.h"
 #include "PartShape.h"
 #include "YDTypes.h"
@@ -96,14 +97,14 @@ class FittingPlacementRelativeToCorpus : public FittingPlacementBase {
   void Apply(YDTransformMatrix& transform, double lift) const override;
 };
 
-class FurnitureFitting {
+// A fitting of a generated furniture: the placement of a symbol with its
+// kind, the part it sits on and how it follows the carcass.
+class FurnitureFitting : public Fitting {
  public:
   FurnitureFitting(const YDTransformMatrix& matrix, const TXString& symbolName,
                    std::unique_ptr<FittingPlacementBase> placement, int32_t kind, const void* data = nullptr)
-      : fMatrix(matrix), fSymbolName(symbolName), fPlacement(std::move(placement)), fKind(kind), fData(data) {}
-  const RJTransformMatrix& GetMatrix() const { return fMatrix; }
-  void SetMatrix(const YDTransformMatrix& m) { fMatrix = m; }
-  const TXString& GetSymbolName() const { return fSymbolName; }
+      : Fitting(matrix, symbolName), fPlacement(std::move(placement)), fKind(kind), fData(data) {}
+  void SetMatrix(const YDTransformMatrix& m) { SetFittingMatrix(m); }
   int32_t GetFittingKind() const { return fKind; }
   const void* GetData() const { return fData; }
   double GetValue() const { return fValue; }
@@ -113,8 +114,6 @@ class FurnitureFitting {
   const FittingPlacementBase* GetPlacement() const { return fPlacement.get(); }
 
  private:
-  RJTransformMatrix fMatrix;
-  TXString fSymbolName;
   std::unique_ptr<FittingPlacementBase> fPlacement;
   int32_t fKind;
   const void* fData;

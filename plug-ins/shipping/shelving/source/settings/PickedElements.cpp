@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CabinetPartFittings.h"
 #include "FurnitureModel.h"
 #include "SectionModel.h"
 
@@ -81,6 +82,12 @@ bool AnyPicked(const PickedElements& picked, const FurnitureModel& model, Test t
       gap.SetFrontDistance(distance);                                                                        \
       x.SetFrontGap(gap);                                                                                    \
     });                                                                                                      \
+  }                                                                                                          \
+  int32_t GetFrontOption(const SectionModel* m, Element e) {                                                 \
+    return ReadOf(m, e, [](const SectionBoxBase& x) { return x.GetMounting(); }, int32_t(0));                \
+  }                                                                                                          \
+  void SetFrontOption(SectionModel* m, Element e, int32_t option) {                                          \
+    WriteTo(m, e, [option](SectionBoxBase& x) { x.SetMounting(option); });                                   \
   }
 
 SHELVING_FRONT_ACCESSORS(int32_t)
@@ -162,6 +169,52 @@ std::vector<double> BoxDistances(const PickedElements& picked, const FurnitureMo
   std::vector<double> out;
   for (const BoxAddress& b : picked.boxes) out.push_back(GetFrontDistance(SectionOf(model), b));
   return out;
+}
+
+namespace {
+
+// Moves the drawer front fittings of a column (row -1) or a box.
+void MoveFrontFittings(IFurnitureFittingsModel* fittings, int32_t column, int32_t row, const YDPoint3D& offset) {
+  if (!fittings) return;
+  DrawerFrontFittings front(fittings);
+  front.SetBox(column, row);
+  front.MoveByOffset(offset);
+}
+
+// Thickness plus distance, towards the carcass for an inset front (option
+// 1), away from it otherwise and for an element that is none.
+template <class Element>
+double FrontShift(const SectionModel* section, const Element& element) {
+  const SectionBoxBase* e = ResolveElement(section, element);
+  const double d = e ? e->GetFrontThickness() + e->GetFrontGap().FrontDistance() : 0.0;
+  return e && e->GetMounting() != 0 ? d : -d;
+}
+
+}  // namespace
+
+void ShiftFittingsByFront(const PickedElements& picked, const FurnitureModel& model,
+                          IFurnitureFittingsModel* fittings) {
+  const SectionModel* section = SectionOf(model);
+  for (int32_t c : picked.columns) MoveFrontFittings(fittings, c, -1, YDPoint3D(0, FrontShift(section, c), 0));
+  for (const BoxAddress& b : picked.boxes)
+    MoveFrontFittings(fittings, b.GetColumn(), b.GetRow(), YDPoint3D(0, FrontShift(section, b), 0));
+}
+
+void ShiftFittingsToDistance(const PickedElements& picked, IFurnitureFittingsModel* fittings,
+                             const std::vector<double>& oldColumnValues, const std::vector<double>& oldBoxValues,
+                             double distance) {
+  if (oldColumnValues.size() == picked.columns.size())
+    for (size_t i = 0; i < picked.columns.size(); ++i)
+      MoveFrontFittings(fittings, picked.columns[i], -1, YDPoint3D(0, distance - oldColumnValues[i], 0));
+  if (oldBoxValues.size() == picked.boxes.size())
+    for (size_t i = 0; i < picked.boxes.size(); ++i) {
+      const BoxAddress& b = picked.boxes[i];
+      MoveFrontFittings(fittings, b.GetColumn(), b.GetRow(), YDPoint3D(0, distance - oldBoxValues[i], 0));
+    }
+}
+
+void ShiftBoxFittings(IFurnitureFittingsModel* fittings, const BoxAddress& box, const YDPoint3D& offset) {
+  MoveFrontFittings(fittings, box.GetColumn(), box.GetRow(), offset);
 }
 
 }  // namespace Shelving

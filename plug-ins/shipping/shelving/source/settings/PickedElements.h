@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "BoxAddress.h"
+#include "Geometry.h"
 #include "TXString.h"
 
 namespace Shelving {
 
 class FurnitureModel;
+class IFurnitureFittingsModel;
 class Material;
 class SectionBoxBase;
 class SectionModel;
@@ -50,6 +52,12 @@ double GetFrontDistance(const SectionModel* model, int32_t column);
 double GetFrontDistance(const SectionModel* model, const BoxAddress& box);
 void SetFrontDistance(SectionModel* model, int32_t column, double distance);
 void SetFrontDistance(SectionModel* model, const BoxAddress& box, double distance);
+// The front option is the front's mounting: 1 an inset front (its distance
+// measured to the shelf), 0 a front before the carcass.
+int32_t GetFrontOption(const SectionModel* model, int32_t column);
+int32_t GetFrontOption(const SectionModel* model, const BoxAddress& box);
+void SetFrontOption(SectionModel* model, int32_t column, int32_t option);
+void SetFrontOption(SectionModel* model, const BoxAddress& box, int32_t option);
 
 // The columns come from the source; the boxes only when the list given is
 // not empty.
@@ -74,5 +82,18 @@ std::vector<int32_t> DistinctColumns(const PickedElements& picked);
 BoxAddresses ExpandColumns(const PickedElements& picked, const FurnitureModel& model);
 std::vector<double> ColumnDistances(const PickedElements& picked, const FurnitureModel& model);
 std::vector<double> BoxDistances(const PickedElements& picked, const FurnitureModel& model);
+
+// The drawer front fittings of every picked column, then of every picked
+// box, move along y by the front's thickness plus its distance: into the
+// carcass for an inset front (option 1), out of it otherwise.
+void ShiftFittingsByFront(const PickedElements& picked, const FurnitureModel& model,
+                          IFurnitureFittingsModel* fittings);
+// Each picked column's (box's) fittings move by the new distance less its old
+// value; a list of old values of another length than the picked elements is
+// not used.
+void ShiftFittingsToDistance(const PickedElements& picked, IFurnitureFittingsModel* fittings,
+                             const std::vector<double>& oldColumnValues, const std::vector<double>& oldBoxValues,
+                             double distance);
+void ShiftBoxFittings(IFurnitureFittingsModel* fittings, const BoxAddress& box, const YDPoint3D& offset);
 
 }  // namespace Shelving

@@ -1,0 +1,52 @@
+#include "ObjectClasses.h"
+
+#include "CompanionServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "StoredObjects.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Shelving {
+
+using YDFC::YDObjects::YDClass;
+using YDFC::YDObjects::YDObject;
+
+void RJYDObjectAttributes::RefreshFromClass() {
+  SetFillColorByClass();
+  SetPenColorByClass();
+  SetFillPatternByClass();
+  SetPenPatternByClass();
+  SetLineStyleByClass();
+  if (gSDK) gSDK->ObjectAttributesChanged(GetHandle());
+}
+
+void AssignClass(KDObjectHandle object, const YDClass& objectClass) {
+  if (!object || !gSDK) return;
+  gSDK->SetObjectClass(object, objectClass.GetIndex());
+  RJYDObjectAttributes(object).RefreshFromClass();
+}
+
+void AssignClassForCode(KDObjectHandle object, int32_t code, TXString) {
+  if (!object) return;
+  const bool served = WithCompanion<Yardlow::Furniture::IClassForCode>(
+      IID_IClassForCode, [&](Yardlow::Furniture::IClassForCode& service) {
+        service.SelectCode(code);
+        TXString name;
+        service.GetClassName(code, name);
+        service.AssignClass(object, YDClass(name).GetIndex());
+      });
+  if (!served) AssignClass(object, YDObject(object).GetObjectClass());
+}
+
+void SetStandardClassOfFitting(KDObjectHandle object, int32_t fittingType) {
+  AssignClassForCode(object, StandardClassCodeOfFitting(fittingType), TXString());
+}
+
+bool ReadCustomPartTexts(CustomPartTexts& record, KDObjectHandle part) {
+  return WithCompanion<Yardlow::Furniture::ICustomPartTexts>(
+      IID_ICustomPartTexts, [&](Yardlow::Furniture::ICustomPartTexts& service) { service.ReadPartTexts(part, record); });
+}
+
+void InitPartTextTable(PartTextTable& table) { table.fill(PartTextEntry{}); }
+
+}  // namespace Shelving

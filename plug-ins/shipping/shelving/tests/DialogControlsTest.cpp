@@ -1,0 +1,180 @@
+// The picture controls that size themselves to their image, the
+// right-aligned static text and the symbol display, laid out in a dialog run
+// through the host's scripted user.
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "CodeLayoutDialog.h"
+#include "FurnitureControls.h"
+#include "HostServices.h"
+#include "ShelvingFixture.h"
+#include "ydfc/ui/YDSymbolDisplayCtrl.h"
+#include "ydhost/FurnitureControls.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+using YDFC::YDUI::SymbolDisplaySettings;
+using YDFC::YDUI::YDSymbolDisplayCtrl;
+
+namespace {
+
+const TXString kImage(SHELVING_RESOURCES "/Images/frontdistancetocorpus.png");  // 48 x 32
+
+class DialogControlsTest : public ShelvingTest {
+ protected:
+  // Runs the dialog with OK after the calls made while it is open.
+  ydhost::UIDialog* Run(CodeLayoutDialog& dialog, std::function<void()> whileOpen = nullptr) {
+    ydhost::UIStep call;
+    call.verb = "call";
+    call.call = [whileOpen](ydhost::UIDialog&) {
+      if (whileOpen) whileOpen();
+    };
+    std::vector<ydhost::UIStep> steps{call};
+    std::vector<ydhost::UIStep> ok;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", ok));
+    steps.push_back(ok.at(0));
+    ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+    EXPECT_EQ(dialog.RunDialogLayout(TXString("controls")), 1);
+    return ydhost::UIModel::Of(host()).Last();
+  }
+  static int64_t Value(const ydhost::UIControl& c, int32_t key) {
+    auto it = c.values.find(key);
+    return it == c.values.end() ? -12345 : it->second;
+  }
+};
+
+TEST_F(DialogControlsTest, PictureControlsTakeTheSizeOfTheirImage) {
+  CodeLayoutDialog dialog;
+  std::unique_ptr<RJPictureControl> picture;
+  std::unique_ptr<ImageControl> image;
+  bool created = false;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    picture = std::make_unique<RJPictureControl>(TControlID(d.NextControlID()));  // 5
+    image = std::make_unique<ImageControl>(TControlID(d.NextControlID()));        // 6
+    created = picture->CreateFromImage(&d, kImage) && image->CreateFromSize(&d, 7, 9);
+    d.AddFirstLayoutControl(*picture);
+    d.AddBelowControl(*picture, *image, 0, 1);
+  };
+  ydhost::UIDialog* d = Run(dialog, [&] {
+    picture->SetImage(kImage);
+    image->SizeToImage(TXString("no/such/image.png"));
+  });
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(created);
+  ydhost::UIControl* p = d->Find(5);
+  ydhost::UIControl* i = d->Find(6);
+  ASSERT_TRUE(p && i);
+  EXPECT_EQ(p->explicitWidth, 48);
+  EXPECT_EQ(p->explicitHeight, 32);
+  // An image that does not load gives the extents 0, 0.
+  EXPECT_EQ(i->explicitWidth, 0);
+  EXPECT_EQ(i->explicitHeight, 0);
+  EXPECT_EQ(host().Log().Count("ISDK::SetControlImage"), 1u);
+}
+
+TEST_F(DialogControlsTest, WithoutTheImageServiceTheImageIsSetAndTheSizeIsZero) {
+  host().RemoveFactory(IID_IHostFileImage);
+  CodeLayoutDialog dialog;
+  std::unique_ptr<RJPictureControl> picture;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    picture = std::make_unique<RJPictureControl>(TControlID(d.NextControlID()));
+    picture->CreateFromSize(&d, 100, 80);
+    d.AddFirstLayoutControl(*picture);
+  };
+  ydhost::UIDialog* d = Run(dialog, [&] { picture->SetImage(kImage); });
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(host().Log().Count("ISDK::SetControlImage"), 1u);
+  EXPECT_EQ(host().Log().Count("ISDK::SetControlSize"), 1u);
+  EXPECT_EQ(d->Find(5)->explicitWidth, 0);
+  EXPECT_EQ(d->Find(5)->explicitHeight, 0);
+}
+
+TEST_F(DialogControlsTest, ARightStaticTextIsAStaticTextAlignedRight) {
+  CodeLayoutDialog dialog;
+  std::unique_ptr<YDRightStaticTextCtrl> text;
+  bool created = false;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    text = std::make_unique<YDRightStaticTextCtrl>(TControlID(d.NextControlID()));
+    created = text->CreateControl(&d, TXString("Version 2"), 14);
+    d.AddFirstLayoutControl(*text);
+  };
+  ydhost::UIDialog* d = Run(dialog);
+  EXPECT_TRUE(created);
+  ydhost::UIControl* c = d->Find(5);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->kind, ydhost::UIControlKind::StaticText);
+  EXPECT_EQ(ydhost::ToUtf8(c->text), "Version 2");
+  EXPECT_EQ(c->widthChars, 14);
+  EXPECT_EQ(Value(*c, ydhost::kRightAlignedText), 1);
+  EXPECT_EQ(text->GetParentDialog(), &dialog);
+}
+
+TEST_F(DialogControlsTest, TheSymbolDisplayRecordForCreationAndUpdate) {
+  // The records as the host lays them out.
+  const SymbolDisplaySettings made = YDSymbolDisplayCtrl::CreationSettings(-4, 120, -1);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&made);
+  int32_t width = 0;
+  std::memcpy(&width, bytes, 4);
+  EXPECT_EQ(width, -4);  // widened with the sign
+  int16_t a = 0, b = 0;
+  std::memcpy(&a, bytes + 12, 2);
+  std::memcpy(&b, bytes + 14, 2);
+  EXPECT_EQ(a, 9);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(bytes[16], 4);
+  int32_t twenty = 0;
+  std::memcpy(&twenty, bytes + 20, 4);
+  EXPECT_EQ(twenty, 2);
+  EXPECT_EQ(bytes[24], 0);
+  const SymbolDisplaySettings update = YDSymbolDisplayCtrl::UpdateSettings(3, 7);
+  EXPECT_EQ(update.width, -1);
+  EXPECT_EQ(update.height, -1);
+  EXPECT_EQ(update.third, -1);
+  EXPECT_EQ(update.settingB, 3);  // the first setting
+  EXPECT_EQ(update.settingA, 7);  // the second setting
+
+  CodeLayoutDialog dialog;
+  std::unique_ptr<YDSymbolDisplayCtrl> display;
+  bool created = false, shown = false;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    display = std::make_unique<YDSymbolDisplayCtrl>(TControlID(d.NextControlID()));
+    created = display->CreateControl(d, -4, 120, -1);
+    d.AddFirstLayoutControl(*display);
+  };
+  // The control as created.
+  ydhost::UIControlKind kind = ydhost::UIControlKind::PushButton;
+  int32_t genericKind = 0;
+  std::u16string text(u"unset");
+  std::map<int32_t, int64_t> values;
+  ydhost::UIDialog* d = Run(dialog, [&] {
+    const ydhost::UIControl* made = ydhost::UIModel::Of(host()).Last()->Find(5);
+    kind = made->kind, genericKind = made->genericKind, text = made->text, values = made->values;
+    shown = display->SetSymbol(TXString("Knob"), 3, 7);
+  });
+  EXPECT_TRUE(created);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(kind, ydhost::UIControlKind::Generic);
+  EXPECT_EQ(genericKind, ydhost::kSymbolDisplayKind);
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(values[ydhost::kSymbolDisplayWidth], -4);
+  EXPECT_EQ(values[ydhost::kSymbolDisplayHeight], 120);
+  EXPECT_EQ(values[ydhost::kSymbolDisplayThird], -1);
+  EXPECT_EQ(values[ydhost::kSymbolDisplaySettingA], 9);
+  EXPECT_EQ(values[ydhost::kSymbolDisplaySettingB], 2);
+  ydhost::UIControl* c = d->Find(5);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(c->text), "Knob");
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplayWidth), -1);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplayThird), -1);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplaySettingA), 7);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplaySettingB), 3);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplayByte16), 4);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplayValue20), 2);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplayFlag24), 0);
+  EXPECT_EQ(Value(*c, ydhost::kSymbolDisplayUpdates), 2);
+}
+
+}  // namespace
