@@ -290,6 +290,8 @@ class objattrkram14 {
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h);
 
   void get_color_record(ColorRecord& out) const;
+  // The name of the set's wall style, empty without one.
+  void get_wall_style_name(TXString& out) const;
   void take_cluster_from(const objattrkram14* other);
   int16_t get_line_weight(CallBackBlock* cb) const;
   bool line_weight_is_zero(CallBackBlock* cb) const { return get_line_weight(cb) == 0; }

@@ -22,6 +22,7 @@
 #include "kx/kxlocale.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxmembers.h"
+#include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -261,7 +262,12 @@ class TGZRegenSink : public YDParametric_EventSink {
   void Regenerate(KDObjectHandle o) {
     fValues.init();
     kxerror read = fA.read_from_object(o);
-    if (read.failed() && read.is_marked()) return;  // a newer record stays as it is
+    // A record a newer version wrote stays as it is: its parameters cannot
+    // be edited either.
+    if (read.failed() && read.is_marked()) {
+      kx_disable_all_parameters(o);
+      return;
+    }
     // A preview's duplicate (property 9752 set) is drawn without undo
     // records; a real railing's old members are recorded.
     TaggedValueRecord preview{};
@@ -340,6 +346,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     BusyScope busy;
     if (!busy.entered) return true;
+    if (!restore) EnsureObjectDefaults();
     if (!fDefaultsLoaded && !restore) {
       if (fSettings.read_settings_file(true).failed()) {
         fSettings.set_defaults();
@@ -525,11 +532,25 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     gSDK->SetToolHelpText(mode, text);
   }
 
+  // New railings take the tool's settings as their parameters' defaults.
+  bool WriteObjectDefaults() {
+    railing_parameter_values values;
+    fSettings.to_parameter_values(values);
+    return values.write_as_defaults(gHostCallBack, TXString("balustrade"));
+  }
+  // Written once per tool, as soon as the host knows the railing's kind.
+  bool EnsureObjectDefaults() {
+    if (fObjectDefaultsWritten && JD_GetNamedObject(gHostCallBack, TXString("balustrade"))) return true;
+    if (WriteObjectDefaults()) fObjectDefaultsWritten = true;
+    return true;
+  }
+
   // The options: the settings dialog on the tool's settings; on OK they are
   // the user's defaults from now on.
   bool SettingsDialog() {
     if (!gz_main_dialog_edit_settings(fSettings, nullptr)) return false;
     fSettings.write_settings_file();
+    WriteObjectDefaults();
     fSettings.import_missing_symbols();
     if (fContent) fContent->SelectItem(fSettings.preset_name);
     return true;
@@ -578,6 +599,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       taken.preset_name = fSettings.preset_name;
       fSettings = taken;
       fSettings.write_settings_file();
+      WriteObjectDefaults();
       fSettings.import_missing_symbols();
     }
     if (imported) {
@@ -640,6 +662,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;
   gelaender_zaun fSettings;
   bool fDefaultsLoaded = false;
+  bool fObjectDefaultsWritten = false;
   YDFC::Math::YDPoint3D fStart{1e100, 1e100, 1e100}, fEnd{1e100, 1e100, 1e100};
 };
 
