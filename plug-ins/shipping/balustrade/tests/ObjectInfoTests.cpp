@@ -1,6 +1,7 @@
 // The railing's object-info palette (widgets, their preparation, the two
 // buttons and the settings dialog behind them), the tool's presets and the
 // angled end cuts of the plan outlines.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -12,6 +13,9 @@
 #include "ISDK.h"
 #include "RailingTestHost.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/ParameterStates.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 
@@ -45,6 +49,21 @@ class ObjectInfoTest : public RailingTest {
     return out;
   }
   static bool Shown(const std::string& line) { return line.find(" shown") != std::string::npos; }
+  // The default of a parameter of the railing kind.
+  static double DefaultOf(const char* parameter) {
+    KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString("balustrade"));
+    EXPECT_NE(format, nullptr);
+    if (!format) return -1;
+    YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+    return f.GetFieldReal(TXString(parameter));
+  }
+  // The parameter widgets that show switched off.
+  int DisabledParameters(const std::string& label) {
+    int n = 0;
+    for (const auto& [id, line] : Widgets(label))
+      if (line.find(" for \"") != std::string::npos && line.find(" disabled") != std::string::npos) ++n;
+    return n;
+  }
   gelaender_zaun Stored(KDObjectHandle h) {
     gelaender_zaun s;
     EXPECT_TRUE(s.read_from_object(h).is_ok());
@@ -246,13 +265,62 @@ TEST_F(ObjectInfoTest, PresetFromTheLibraryGivesTheNextRailingItsSettings) {
   gelaender_zaun defaults;
   ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
   EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.35);
+  // And the railing kind's parameter defaults.
+  EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1350);
+}
+
+// A record a newer version wrote cannot be written back, so its railing's
+// parameters are switched off; other railings keep theirs.
+TEST_F(ObjectInfoTest, NewerRecordSwitchesItsParametersOff) {
+  KDObjectHandle h = Railing("r", {{0, 0}, {3000, 0}});
+  Railing("other", {{0, 2000}, {3000, 2000}});
+  EXPECT_EQ(DisabledParameters("r"), 0);
+  {
+    ft12 t(h);
+    ASSERT_TRUE(t.read_tag(h, kGZTag).is_ok());
+    ASSERT_TRUE(t.set_sint16(0, 99));
+    ASSERT_TRUE(t.write_tag(h, kGZTag).is_ok());
+  }
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(h);
+  }
+  EXPECT_EQ(DisabledParameters("r"), 15);
+  EXPECT_EQ(DisabledParameters("other"), 0);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(h);
+  for (int16_t field = 1; field <= 15; ++field) EXPECT_FALSE(ydhost::ParameterEnabled(host->Doc(), id, field)) << field;
+}
+
+// Editing a railing tells the host before the change (then records it for
+// undo) and redraws once it was regenerated.
+TEST_F(ObjectInfoTest, EditingAnnouncesTheChangeAndRedraws) {
+  Railing("r", {{0, 0}, {3000, 0}});
+  Session("select r");
+  Session("dialog-script for Main_Dlg set 64 1.2; ok");
+  host->Log().Clear();
+  EXPECT_NE(Run("button r 16").find("answered 0"), std::string::npos) << Output();
+  std::vector<std::string> calls;
+  for (const auto& r : host->Log().Records())
+    if (r.name == "MarkObjectForUpdate" || r.name == "RecordObjectBeforeChange" || r.name == "ResetObject" ||
+        r.name == "RedrawAll")
+      calls.push_back(r.name);
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "MarkObjectForUpdate");
+  EXPECT_EQ(calls[1], "RecordObjectBeforeChange");
+  const auto reset = std::find(calls.rbegin(), calls.rend(), std::string("ResetObject"));
+  ASSERT_NE(reset, calls.rend());
+  EXPECT_NE(std::find(calls.rbegin(), reset, std::string("RedrawAll")), reset);
+  EXPECT_EQ(calls.back(), "RedrawAll");
 }
 
 // The options button runs the settings dialog on the tool's settings.
 TEST_F(ObjectInfoTest, OptionsDialogChangesTheToolsSettings) {
   Session("tool KXRailings");
-  Session("dialog-script for Main_Dlg set 64 1.15; ok");
+  Session("dialog-script for Main_Dlg set 64 1.15; set 103 1.05; ok");
   Session("modebar click 4");
+  // New railings take them as their parameters' defaults.
+  EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1150);
+  EXPECT_DOUBLE_EQ(DefaultOf("Height Posts"), 1050);
   Session("tool-click 0 0");
   Session("tool-click 3000 0");
   Session("tool-complete as made");
