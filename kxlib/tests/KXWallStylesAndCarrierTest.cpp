@@ -142,6 +142,9 @@ class KXCarrierGroupTest : public KXTest {
   std::vector<KDObjectHandle> CarrierGroups() {
     std::vector<KDObjectHandle> out;
     KDObjectHandle profile = JD_GetCustomObjectProfileGroup(cb(), H(owner));
+    // Without a profile group of its own the object takes the carrier group
+    // as its profile group.
+    if (profile && gSDK->FindAttachedData(profile, kGroupTag)) out.push_back(profile);
     for (KDObjectHandle h = profile ? JD_FirstMemberObject(cb(), profile) : nullptr; h; h = JD_NextObject(cb(), h))
       if (gSDK->FindAttachedData(h, kGroupTag)) out.push_back(h);
     return out;
@@ -185,15 +188,16 @@ TEST_F(KXCarrierGroupTest, SwitchedOnItNotesEachResourceOnceAndCarriesItInThePro
     ASSERT_TRUE(JD_GetTaggedDataValue(cb(), H(owner), kIndexTag, 15, 3, &i, &storage));
     EXPECT_EQ(*static_cast<const int32_t*>(storage), index[size_t(i)].index) << i;
   }
-  // One tiny object per resource, each using it: a textured polyline, then
-  // circles in the class, with the hatch, with the line type.
+  // One tiny object per resource in the index's order, each using it: a
+  // circle in the class, a textured polyline, circles with the hatch and
+  // with the line type.
   std::vector<KDObjectHandle> groups = CarrierGroups();
   ASSERT_EQ(groups.size(), 1u);
   std::vector<KDObjectHandle> members;
   for (KDObjectHandle m = JD_FirstMemberObject(cb(), groups[0]); m; m = JD_NextObject(cb(), m)) members.push_back(m);
   ASSERT_EQ(members.size(), 4u);
-  EXPECT_EQ(gSDK->GetObjectType(members[0]), 5);
-  EXPECT_EQ(JD_GetObjectClass(cb(), members[1]), host.Doc().ClassIndexOf(u"Posts"));
+  EXPECT_EQ(JD_GetObjectClass(cb(), members[0]), host.Doc().ClassIndexOf(u"Posts"));
+  EXPECT_EQ(gSDK->GetObjectType(members[1]), 5);
   EXPECT_EQ(gSDK->GetFillPattern(members[2]), -Index("Cross"));
   EXPECT_EQ(gSDK->GetLineStyle(members[3]), -Index("Dashes"));
 
@@ -202,6 +206,18 @@ TEST_F(KXCarrierGroupTest, SwitchedOnItNotesEachResourceOnceAndCarriesItInThePro
   ASSERT_TRUE(Store(u, true).is_ok());
   EXPECT_EQ(CarrierGroups().size(), 1u);
   EXPECT_NE(CarrierGroups()[0], groups[0]);
+
+  // Inside a profile group of the object's own, the carrier group replaces
+  // the earlier one there.
+  JD_DeleteObject(cb(), JD_GetCustomObjectProfileGroup(cb(), H(owner)), false);
+  KDObjectHandle own = JD_CreateGroup(cb());
+  ASSERT_TRUE(JD_SetCustomObjectProfileGroup(cb(), H(owner), own));
+  for (int round = 0; round < 2; ++round) {
+    ft12 w(H(owner));
+    ASSERT_TRUE(Store(w, true).is_ok());
+    ASSERT_EQ(JD_GetCustomObjectProfileGroup(cb(), H(owner)), own);
+    EXPECT_EQ(CarrierGroups().size(), 1u) << round;
+  }
 
   // Switched off, as the library leaves it: no index is noted and the group
   // goes.

@@ -187,7 +187,9 @@ bool railing_parameter_values::write_to_object(CallBackBlock*, KDObjectHandle ob
 }
 
 bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, const TXString& universalName) const {
-  KDObjectHandle format = universalName.IsEmpty() ? nullptr : JD_GetNamedObject(cb, universalName);
+  // The host gives the kind's parameter format (defining it when the
+  // document has none yet).
+  KDObjectHandle format = universalName.IsEmpty() ? nullptr : JD_DefineCustomObject(cb, universalName, 0);
   if (!format || YDFC::YDObjects::YDObject(format).GetType() != 47) return false;
   YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
   if (!f.IsParametricFormat() || f.GetFieldCount() < 12) return false;

@@ -301,9 +301,8 @@ TEST_F(ObjectInfoTest, EditingAnnouncesTheChangeAndRedraws) {
   EXPECT_NE(Run("button r 16").find("answered 0"), std::string::npos) << Output();
   std::vector<std::string> calls;
   for (const auto& r : host->Log().Records())
-    if (r.name == "MarkObjectForUpdate" || r.name == "RecordObjectBeforeChange" || r.name == "ResetObject" ||
-        r.name == "RedrawAll")
-      calls.push_back(r.name);
+    for (const char* name : {"MarkObjectForUpdate", "RecordObjectBeforeChange", "ResetObject", "RedrawAll"})
+      if (r.name == std::string("ISDK::") + name) calls.push_back(name);
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(calls[0], "MarkObjectForUpdate");
   EXPECT_EQ(calls[1], "RecordObjectBeforeChange");
@@ -523,17 +522,17 @@ TEST_F(ObjectInfoTest, DrawnSymbolsAreKeptInTheProfileGroup) {
   KDObjectHandle rail = section("Rail section", 40);
   KDObjectHandle post = section("Post section", 60);
   KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
-  auto kept = [&]() {
+  auto kept = [&](KDObjectHandle of) {
     std::vector<KDObjectHandle> defs;
     // The first instance may be the profile group itself.
-    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, h);
+    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, of);
     if (group && YDFC::YDObjects::YDObject(group).GetType() == 15) defs.push_back(JD_GetDefinition(gHostCallBack, group));
     for (KDObjectHandle m = group ? JD_FirstMemberObject(gHostCallBack, group) : nullptr; m;
          m = JD_NextObject(gHostCallBack, m))
       if (YDFC::YDObjects::YDObject(m).GetType() == 15) defs.push_back(JD_GetDefinition(gHostCallBack, m));
     return defs;
   };
-  EXPECT_TRUE(kept().empty());
+  EXPECT_TRUE(kept(h).empty());
   for (int round = 0; round < 2; ++round) {
     Regenerate(h, [](gelaender_zaun& s) {
       s.m_pop_handlauf_profil = 4;
@@ -541,8 +540,14 @@ TEST_F(ObjectInfoTest, DrawnSymbolsAreKeptInTheProfileGroup) {
       s.m_pop_prof_pfosten = 4;
       s.m_str_pop_sym_profil_pfosten = TXString("Post section");
     });
-    EXPECT_EQ(kept(), (std::vector<KDObjectHandle>{rail, post})) << round;
+    EXPECT_EQ(kept(h), (std::vector<KDObjectHandle>{rail, post})) << round;
   }
+  // A copy of the railing carries a profile group of its own with the same
+  // symbols.
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, h);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(JD_GetCustomObjectProfileGroup(gHostCallBack, copy), JD_GetCustomObjectProfileGroup(gHostCallBack, h));
+  EXPECT_EQ(kept(copy), (std::vector<KDObjectHandle>{rail, post}));
 }
 
 }  // namespace
