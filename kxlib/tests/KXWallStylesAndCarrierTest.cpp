@@ -7,6 +7,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "KXDump.h"
 #include "KXNamedAttributes.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
@@ -61,7 +62,9 @@ TEST_F(KXWallStylesTest, TheAttributeSetReadsAndAppliesAWallsStyle) {
   TXString name;
   read.get_wall_style_name(name);
   EXPECT_EQ(std::string(name.GetCharPtr()), "Brick");
-  EXPECT_EQ(ydhost::WallStyleOf(*host.Doc().Find(ydhost::Document::IdOf(wall))), IndexOf(brick));
+  const ObjectId wallId = ydhost::Document::IdOf(wall);
+  EXPECT_EQ(ydhost::WallStyleOf(host.Doc(), *host.Doc().Find(wallId)), IndexOf(brick));
+  EXPECT_EQ(DumpedObject(host.Doc(), wallId)["wall style"], "Brick");
 
   // Other objects take no style and read none.
   EXPECT_FALSE(set.apply_to_object(cb(), rect));
@@ -77,6 +80,7 @@ TEST_F(KXWallStylesTest, TheAttributeSetReadsAndAppliesAWallsStyle) {
   EXPECT_FALSE(read.read_from_object(cb(), wall));
   EXPECT_EQ(read.wandstil, 0);
   EXPECT_FALSE(set.apply_to_object(cb(), wall));  // nothing left to remove
+  EXPECT_FALSE(DumpedObject(host.Doc(), wallId).contains("wall style"));
   read.get_wall_style_name(name);
   EXPECT_TRUE(name.IsEmpty());
 }

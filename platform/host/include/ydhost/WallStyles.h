@@ -17,6 +17,6 @@ constexpr int16_t kWallStyleNode = 127;
 // object's.
 YDHOST_API KDObjectHandle CreateWallStyle(Host& host, const std::u16string& name);
 // The index of the wall style of a wall or round wall, 0 when it has none.
-YDHOST_API int32_t WallStyleOf(const Object& wall);
+YDHOST_API int32_t WallStyleOf(const Document& doc, const Object& wall);
 
 }  // namespace ydhost

@@ -153,7 +153,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::GetPluginStyleIndex>([](KDObjectHandle h, int32_t& index) {
     const Object* o = Obj(h);
     // A wall's style is its wall style.
-    if (const int32_t wallStyle = o ? WallStyleOf(*o) : 0) {
+    if (const int32_t wallStyle = o ? WallStyleOf(Doc(), *o) : 0) {
       index = wallStyle;
       return true;
     }
