@@ -31,6 +31,7 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/math/YDLine3D.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 #include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
 
@@ -421,6 +422,45 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     DoDefault();
   }
 
+  void OnInitProperties(IToolPropertiesProvider* provider) override {
+    if (provider) provider->SetProperty(5, true);
+  }
+
+  // The host's status of the polygon tool in polyline mode, of the
+  // two-point input in line mode.
+  int32_t OnGetStatus(IToolStatusProvider* provider) override {
+    BusyScope busy;
+    if (!busy.entered || !provider) return 0;
+    if (fPathMode == 0) return provider->GetStatusD();
+    if (fPathMode == 1) return provider->GetStatusB();
+    return 0;
+  }
+
+  // In line mode the line from the first click follows the cursor in 3D.
+  void OnDraw(IToolDrawProvider* provider) override {
+    BusyScope busy;
+    if (!busy.entered || fPathMode != 1 || !provider || GetToolPointCount() < 1) return;
+    YDFC::Math::YDPoint3D current;
+    if (!GetCurrentToolPoint3D(current)) return;
+    fEnd = current;
+    provider->DrawLine3D(YDFC::Math::YDLine3D(fStart, fEnd));
+  }
+
+  void OnEvent101() override {
+    BusyScope busy;
+    if (busy.entered && fPathMode == 0) DoDefault();
+  }
+
+  // A railing picked up with the tool gives the tool its settings and the
+  // user's defaults.
+  void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
+    if (!object) return;
+    kx_begin_undo(kGZUndoStrings, 1);
+    fSettings.read_from_object(object);
+    fSettings.write_settings_file();
+    kx_end_undo();
+  }
+
   void OnEvent8() override {
     BusyScope busy;
     if (!busy.entered) return;
@@ -640,6 +680,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   void CreateRailing(KDObjectHandle path) {
+    EnsureObjectDefaults();
     YDFC::YDObjects::YDParametricObj railing(TXString("balustrade"), path);
     if (!railing.GetHandle()) {
       kxerror e;

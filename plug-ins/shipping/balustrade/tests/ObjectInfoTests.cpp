@@ -16,6 +16,7 @@
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/ParameterStates.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 
@@ -326,6 +327,29 @@ TEST_F(ObjectInfoTest, OptionsDialogChangesTheToolsSettings) {
   Session("tool-end");
   ASSERT_NE(Labelled("made"), nullptr);
   EXPECT_DOUBLE_EQ(Stored(Labelled("made")).m_et_hoehe_handlauf, 1.15);
+}
+
+// A railing picked up with the tool gives the tool its settings, which are
+// the user's defaults from then on.
+TEST_F(ObjectInfoTest, ToolTakesTheSettingsOfARailingItIsGiven) {
+  KDObjectHandle model = Railing("model", {{0, 0}, {1000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) { s.m_et_hoehe_handlauf = 1.25; });
+  Session("tool KXRailings");
+  {
+    Yardlow::Extension::ToolInitByObjectMessage init(116);
+    init.fObject = model;
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(init);
+  }
+  gelaender_zaun defaults;
+  ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
+  EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.25);
+  Session("tool-click 0 2000");
+  Session("tool-click 3000 2000");
+  Session("tool-complete as made");
+  Session("tool-end");
+  ASSERT_NE(Labelled("made"), nullptr);
+  EXPECT_DOUBLE_EQ(Stored(Labelled("made")).m_et_hoehe_handlauf, 1.25);
 }
 
 // ---- angled end cuts ----
