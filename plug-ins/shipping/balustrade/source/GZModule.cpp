@@ -492,6 +492,13 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       CreateRailing(line);
     } else {
       fSettings.set(GZ_SLOPED, false);
+      // The user's defaults are no line either.
+      gelaender_zaun saved;
+      saved.set_defaults();
+      if (saved.read_settings_file(true).is_ok() && saved.has(GZ_SLOPED)) {
+        saved.set(GZ_SLOPED, false);
+        saved.write_settings_file();
+      }
       DoDefault();
       auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
       ApplyPreset();

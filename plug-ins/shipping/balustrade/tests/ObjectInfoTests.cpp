@@ -352,6 +352,27 @@ TEST_F(ObjectInfoTest, ToolTakesTheSettingsOfARailingItIsGiven) {
   EXPECT_DOUBLE_EQ(Stored(Labelled("made")).m_et_hoehe_handlauf, 1.25);
 }
 
+// A railing drawn as a polyline leaves the user's defaults drawn as
+// polylines too.
+TEST_F(ObjectInfoTest, APolylineRailingClearsTheLineModeOfTheDefaults) {
+  gelaender_zaun line;
+  line.set_defaults();
+  line.set(GZ_SLOPED, true);
+  line.m_et_hoehe_handlauf = 1.1;
+  ASSERT_TRUE(line.write_settings_file().is_ok());
+  Session("tool KXRailings");
+  Session("tool-click 0 0");
+  Session("tool-click 3000 0");
+  Session("tool-complete as made");
+  Session("tool-end");
+  ASSERT_NE(Labelled("made"), nullptr);
+  gelaender_zaun defaults;
+  ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
+  EXPECT_FALSE(defaults.has(GZ_SLOPED));
+  EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.1);  // the rest stays
+  EXPECT_FALSE(Stored(Labelled("made")).has(GZ_SLOPED));
+}
+
 // ---- angled end cuts ----
 
 double Area(const std::vector<WorldPt>& v) { return std::fabs(RingArea(v)); }
