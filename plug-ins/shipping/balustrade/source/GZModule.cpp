@@ -19,6 +19,7 @@
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxlocale.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxmembers.h"
@@ -699,7 +700,15 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   void Store(KDObjectHandle o) {
+    // A railing set to go into the active class goes into the class that
+    // is active now.
     gelaender_zaun copy = fSettings;
+    klassenkram14 active;
+    active.init();
+    active.set_flags(active.flags() | klassenkram14::kUse);
+    active.set_active_class(gHostCallBack);
+    copy.take_class(&active);
+    if (copy.kk.flags() & klassenkram14::kUse) copy.kk.apply_to_object(gHostCallBack, o, nullptr);
     copy.write_to_object(o, true);
     gz_calculate_positions(copy, o, false);
     YDObject::ResetObject(o);

@@ -373,6 +373,25 @@ TEST_F(ObjectInfoTest, APolylineRailingClearsTheLineModeOfTheDefaults) {
   EXPECT_FALSE(Stored(Labelled("made")).has(GZ_SLOPED));
 }
 
+// The tool's railing set to go into the active class goes into the class
+// active when it is drawn, and keeps that class by name.
+TEST_F(ObjectInfoTest, ANewRailingGoesIntoTheActiveClass) {
+  const int32_t fences = JD_GetClassByName(gHostCallBack, TXString("Fences"));
+  ASSERT_GT(fences, 1);
+  JD_SetActiveClass(gHostCallBack, fences);
+  Session("tool KXRailings");
+  Session("tool-click 0 0");
+  Session("tool-click 3000 0");
+  Session("tool-complete as made");
+  Session("tool-end");
+  KDObjectHandle made = Labelled("made");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(JD_GetObjectClass(gHostCallBack, made), fences);
+  const gelaender_zaun s = Stored(made);
+  EXPECT_TRUE(s.kk.get_name().Equal(TXString("Fences")));
+  EXPECT_FALSE(s.kk.flags() & klassenkram14::kActiveChosen);
+}
+
 // ---- angled end cuts ----
 
 double Area(const std::vector<WorldPt>& v) { return std::fabs(RingArea(v)); }
