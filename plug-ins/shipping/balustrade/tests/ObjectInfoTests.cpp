@@ -50,6 +50,15 @@ class ObjectInfoTest : public RailingTest {
     return out;
   }
   static bool Shown(const std::string& line) { return line.find(" shown") != std::string::npos; }
+  // A two-point railing drawn with the running tool, which is then set
+  // down.
+  KDObjectHandle DrawnWithTheTool(const std::string& from, const std::string& to) {
+    Session("tool-click " + from);
+    Session("tool-click " + to);
+    Session("tool-complete as made");
+    Session("tool-end");
+    return Labelled("made");
+  }
   // The default of a parameter of the railing kind.
   static double DefaultOf(const char* parameter) {
     KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString("balustrade"));
@@ -344,11 +353,7 @@ TEST_F(ObjectInfoTest, ToolTakesTheSettingsOfARailingItIsGiven) {
   gelaender_zaun defaults;
   ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
   EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.25);
-  Session("tool-click 0 2000");
-  Session("tool-click 3000 2000");
-  Session("tool-complete as made");
-  Session("tool-end");
-  ASSERT_NE(Labelled("made"), nullptr);
+  ASSERT_NE(DrawnWithTheTool("0 2000", "3000 2000"), nullptr);
   EXPECT_DOUBLE_EQ(Stored(Labelled("made")).m_et_hoehe_handlauf, 1.25);
 }
 
@@ -361,11 +366,7 @@ TEST_F(ObjectInfoTest, APolylineRailingClearsTheLineModeOfTheDefaults) {
   line.m_et_hoehe_handlauf = 1.1;
   ASSERT_TRUE(line.write_settings_file().is_ok());
   Session("tool KXRailings");
-  Session("tool-click 0 0");
-  Session("tool-click 3000 0");
-  Session("tool-complete as made");
-  Session("tool-end");
-  ASSERT_NE(Labelled("made"), nullptr);
+  ASSERT_NE(DrawnWithTheTool("0 0", "3000 0"), nullptr);
   gelaender_zaun defaults;
   ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
   EXPECT_FALSE(defaults.has(GZ_SLOPED));
@@ -380,11 +381,7 @@ TEST_F(ObjectInfoTest, ANewRailingGoesIntoTheActiveClass) {
   ASSERT_GT(fences, 1);
   JD_SetActiveClass(gHostCallBack, fences);
   Session("tool KXRailings");
-  Session("tool-click 0 0");
-  Session("tool-click 3000 0");
-  Session("tool-complete as made");
-  Session("tool-end");
-  KDObjectHandle made = Labelled("made");
+  KDObjectHandle made = DrawnWithTheTool("0 0", "3000 0");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(JD_GetObjectClass(gHostCallBack, made), fences);
   const gelaender_zaun s = Stored(made);
