@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxvaluetable.h"
@@ -117,6 +118,44 @@ TEST_F(KXWallStylesTest, AStyledWallDrawsWithTheStylesPen) {
   pen.init_pen();
   pen.read_pen(cb(), plain, false);
   EXPECT_EQ(pen.FC, int16_t(colors.penFore));
+}
+
+// A line that follows its set's class becomes a line of fixed values that
+// draws as the class does; the general set takes the pen with it.
+TEST_F(KXWallStylesTest, ALineResolvedWithItsSetsClassKeepsTheClassesWeight) {
+  const int32_t posts = host.Doc().NewClass(u"Posts") ? host.Doc().ClassIndexOf(u"Posts") : 0;
+  ASSERT_GT(posts, 1);
+  JD_SetClassLineWeight(cb(), posts, 14);
+  objattrkram14 set;
+  set.init();
+  set.klasse.set_flags(set.klasse.flags() | klassenkram14::kUse);
+  set.klasse.set_class_name(TXString("Posts"));
+  set.linie.init_used();
+  set.linie.set_ld(3);
+  set.linie.set_thickness_by_class(true);
+  set.stift.FC = 7;
+
+  linienkram14 line;
+  line.take_resolved_from_set(cb(), &set);
+  EXPECT_FALSE(line.is_thickness_by_class());
+  EXPECT_FALSE(line.is_type_by_class());
+  EXPECT_EQ(line.get_mils(cb()), 14);
+  // Without a by-class part the set's line is taken as it is.
+  set.linie.set_thickness_by_class(false);
+  line.take_resolved_from_set(cb(), &set);
+  EXPECT_TRUE(line.equals(&set.linie));
+  // No set changes nothing.
+  linienkram14 before = line;
+  line.take_resolved_from_set(cb(), nullptr);
+  EXPECT_TRUE(line.equals(&before));
+
+  set.linie.set_thickness_by_class(true);
+  attrkram14 general;
+  general.init();
+  general.take_from_attribute_set(&set);
+  EXPECT_EQ(general.stift.FC, 7);
+  EXPECT_EQ(general.linie.get_mils(cb()), 14);
+  EXPECT_FALSE(general.linie.is_thickness_by_class());
 }
 
 // ---- the carrier group of a tag's accessories ----

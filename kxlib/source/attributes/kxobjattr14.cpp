@@ -1013,3 +1013,21 @@ kx_default_attr_guard::kx_default_attr_guard(uint32_t mask, CallBackBlock* cb) :
 }
 kx_default_attr_guard::~kx_default_attr_guard() { restore(); }
 void kx_default_attr_guard::restore() const { m_saved.write_to_document(m_cb); }
+
+void linienkram14::take_resolved_from_set(CallBackBlock* cb, const objattrkram14* set) {
+  if (!set) return;
+  *this = set->linie;
+  if (!is_type_by_class() && !is_thickness_by_class()) return;
+  int32_t style = 0;
+  int16_t weight = 0;
+  get_host_values_with_class(cb, &set->klasse, style, weight);
+  set_type_by_class(false);
+  set_thickness_by_class(false);
+  set_from_host_values(cb, style, weight);
+}
+
+void attrkram14::take_from_attribute_set(const objattrkram14* set) {
+  if (!set) return;
+  stift = set->stift;
+  linie.take_resolved_from_set(gHostCallBack, set);
+}
