@@ -19,6 +19,7 @@
 
 struct CallBackBlock;
 class klassenkram14;
+class objattrkram14;
 struct kx_class_context;
 
 // A colour index handed to the host: entries of 256 and more unchanged, an
@@ -329,6 +330,9 @@ class linienkram14 : public line_type_2014 {
   // The same with the class the context gives for the attribute; a missing
   // context reads nothing.
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
+  // The set's line with fixed values that draw as its class would: what
+  // follows the class takes the class's weight and style.
+  void take_resolved_from_set(CallBackBlock* cb, const objattrkram14* set);
 
   void import_tag(kxerror& out, const linienkram* record);
   void export_tag(kxerror& out, linienkram* record);

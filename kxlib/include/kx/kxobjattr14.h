@@ -194,6 +194,8 @@ class musterkram14 {
 // The general attribute set of a part of a KX object: pen and fill colours,
 // fill and line. Without the full-line bit (a set from the older record
 // that stores a thickness alone) only the line's thickness is applied.
+class objattrkram14;
+
 class attrkram14 {
  public:
   static constexpr int32_t kFullLine = 1;
@@ -222,6 +224,8 @@ class attrkram14 {
   // Pen, fill, pattern and line each change with the same three arguments.
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
   void copy_to_thickness_only(attrkram14* target) const;
+  // The set's pen and its line as its class draws it.
+  void take_from_attribute_set(const objattrkram14* set);
   void import_tag(kxerror& out, const attrkram9* record);
   void import_tag(kxerror& out, const attrkram10* record);
   void export_tag(kxerror& out, attrkram9* record);
@@ -290,6 +294,8 @@ class objattrkram14 {
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h);
 
   void get_color_record(ColorRecord& out) const;
+  // The name of the set's wall style, empty without one.
+  void get_wall_style_name(TXString& out) const;
   void take_cluster_from(const objattrkram14* other);
   int16_t get_line_weight(CallBackBlock* cb) const;
   bool line_weight_is_zero(CallBackBlock* cb) const { return get_line_weight(cb) == 0; }

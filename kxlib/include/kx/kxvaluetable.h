@@ -259,6 +259,22 @@ class ft12 {
   // Removes the first group of the owner's profile group that carries the
   // accessory group's data.
   void remove_accessory_group(KDObjectHandle owner);
+  // ---- the carrier group of accessories (switched off: m_accessory_group) ----
+  // While a tag is written with the carrier group on, the resources the
+  // attributes name are noted by index and kind (1 texture, 2 class, 3 fill
+  // resource, 4 line type), at most 1000, each once; the index table goes
+  // with the owner as tagged data 'KX3k', one tiny object per entry in a
+  // group ('KXz=') in the owner's profile group.
+  struct accessory_entry {
+    int32_t index = 0;
+    int16_t kind = -1;
+  };
+  static constexpr size_t kMaxAccessoryEntries = 1000;
+  void reset_accessory_index() { m_accessory_index.clear(); }
+  void register_accessory(kxerror& result, const TXString& name, int16_t kind);
+  const std::vector<accessory_entry>& accessory_index() const { return m_accessory_index; }
+  void write_accessory_index(kxerror& result);
+  void store_accessory_group(kxerror& result, KDObjectHandle owner);
   // Whether missing resources may be imported while resolving.
   uint8_t import_missing() const { return m_apply_classes_off ? 0 : m_tag_read; }
   uint8_t get_apply_classes_off() const { return m_apply_classes_off; }
@@ -279,6 +295,7 @@ class ft12 {
   std::unique_ptr<kx_named_objects> m_named_objects;
   // The carrier group of accessories is switched off: nothing sets it.
   uint8_t m_accessory_group = 0;
+  std::vector<accessory_entry> m_accessory_index;
   uint8_t m_text_read = 0, m_text_write = 0, m_tag_read = 0, m_tag_write = 0, m_prepared = 0;
 
   ft12_array m_arrays[kArrayCount];
@@ -468,3 +485,9 @@ class kxerror_list {
   uint8_t m_enabled[kSlots];
   kxerror m_errors[kSlots];
 };
+
+// Puts the carrier group into the plug-in object's profile group in place of
+// an earlier one ('KXz='), or makes it the profile group when the object has
+// none; done tells whether the object took it. A group not taken is deleted.
+void gruppe_ft12_in_profile_group_kopieren(ft12& table, kxerror& result, KDObjectHandle pio, KDObjectHandle group,
+                                           bool* done);

@@ -10,11 +10,13 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxwallfeedback.h"
 
 namespace {
 
@@ -485,6 +487,15 @@ void farbkram14::read_pen(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   FC = int16_t(c.penFore);
   BC = int16_t(c.penBack);
   use_c = en_c && !ownOnly ? (h ? JD_GetPenColorByClass(Cb(cb), h) : JD_GetDefaultPenColorByClass(Cb(cb))) : 0;
+  // A wall with a wall style draws with the style's pen.
+  int32_t styleIndex = 0;
+  KDObjectHandle style = nullptr;
+  if (h && kx_get_wall_style(h, styleIndex, style)) {
+    const int16_t pen = int16_t(kx_color_to_table(cb, kx_get_object_variable_short(cb, style, 1183)));
+    FC = pen;
+    if (BGC) BC = pen;
+    use_c = en_c && !ownOnly ? (kx_get_object_variable_bool(cb, style, 1187) ? 1 : 0) : 0;
+  }
 }
 bool farbkram14::take_pen_from_class(CallBackBlock* cb, int32_t classIndex) {
   if (!ValidClass(cb, classIndex)) return false;

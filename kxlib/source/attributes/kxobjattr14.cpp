@@ -797,6 +797,14 @@ kxerror standardcluster14::export_tag(standardcluster_tag* r) {
 }
 
 // ------------------------------------------------------------ objattrkram14
+namespace {
+// Walls and round walls carry wall styles.
+bool IsWall(KDObjectHandle h) {
+  const int16_t type = h ? kx_object_type(h) : int16_t(0);
+  return type == 68 || type == 89;
+}
+}  // namespace
+
 void objattrkram14::init() {
   stift.init();
   stift.is_pen = 1;
@@ -921,9 +929,12 @@ bool objattrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool o
   // the set can be applied to another object as read.
   textur.resolve(cb, false);
   if (h) ReadOpacity(deckkraft, true, h);
-  // The stand-in keeps no wall styles.
   wandstil = 0;
-  return false;
+  if (!IsWall(h) || !gSDK) return false;
+  int32_t style = 0;
+  const bool found = gSDK->GetWallStyle(h, style);
+  wandstil = found ? style : 0;
+  return found;
 }
 bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool parametric) {
   klasse.apply_to_object(cb, h, nullptr);
@@ -947,7 +958,17 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   pfeil_anfang.apply_start(cb, h, &walk);
   pfeil_ende.apply_end(cb, h, &walk);
   if (deckkraft.is_used()) deckkraft.apply(cb, h);
-  return false;
+  // A wall takes the set's wall style; a set without one removes the
+  // wall's.
+  if (!IsWall(h) || !gSDK) return false;
+  if (wandstil != 0) return gSDK->SetWallStyle(h, wandstil, 0, 0);
+  int32_t current = 0;
+  if (!gSDK->GetWallStyle(h, current)) return false;
+  return gSDK->ClearWallStyle(h);
+}
+void objattrkram14::get_wall_style_name(TXString& out) const {
+  out.Clear();
+  if (gSDK) gSDK->GetNameByIndex(wandstil, out);
 }
 void objattrkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h) {
   if (!h) return;
@@ -992,3 +1013,21 @@ kx_default_attr_guard::kx_default_attr_guard(uint32_t mask, CallBackBlock* cb) :
 }
 kx_default_attr_guard::~kx_default_attr_guard() { restore(); }
 void kx_default_attr_guard::restore() const { m_saved.write_to_document(m_cb); }
+
+void linienkram14::take_resolved_from_set(CallBackBlock* cb, const objattrkram14* set) {
+  if (!set) return;
+  *this = set->linie;
+  if (!is_type_by_class() && !is_thickness_by_class()) return;
+  int32_t style = 0;
+  int16_t weight = 0;
+  get_host_values_with_class(cb, &set->klasse, style, weight);
+  set_type_by_class(false);
+  set_thickness_by_class(false);
+  set_from_host_values(cb, style, weight);
+}
+
+void attrkram14::take_from_attribute_set(const objattrkram14* set) {
+  if (!set) return;
+  stift = set->stift;
+  linie.take_resolved_from_set(gHostCallBack, set);
+}

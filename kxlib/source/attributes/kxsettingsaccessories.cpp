@@ -220,11 +220,12 @@ void ft12::zubehoer_laden(kxerror& result, kx_file_id* file) {
       });
 }
 
-void ft12::add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror&) {
+void ft12::add_class_accessory(CallBackBlock* cb, const klassenkram14& value, kxerror& result) {
   if (!value.is_named_class()) return;
   TXString name;
   value.get_class_name(cb, name);
-  // The accessory index table stays off with the carrier group.
+  constexpr int16_t kClassAccessory = 2;
+  register_accessory(result, name, kClassAccessory);
   if (m_text_write && m_io_target) add_class_name(name);
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 constexpr int16_t kTextureNode = 97;
+// Kinds of the carrier group's index table.
+constexpr int16_t kTextureAccessory = 1, kFillAccessory = 3, kLineTypeAccessory = 4;
 void AddOnce(std::vector<TXString>& list, const TXString& name) {
   if (name.IsEmpty()) return;
   if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
@@ -33,21 +35,29 @@ const std::vector<TXString>& ft12::accessory_names(int32_t list) const {
 void ft12::add_pattern_accessory(const musterkram14& pattern, kxerror& result) {
   if (pattern.by_class()) return;
   // Fill kinds 1, 2, 3 and 5 go to lists 1 to 4.
+  int32_t list = 0;
   switch (pattern.fuellart) {
-    case musterkram14::kHatch: return export_zubehoer_ps(result, 1, pattern.schraffurname);
-    case musterkram14::kImage: return export_zubehoer_ps(result, 2, pattern.schraffurname);
-    case musterkram14::kGradient: return export_zubehoer_ps(result, 3, pattern.schraffurname);
-    case musterkram14::kTile: return export_zubehoer_ps(result, 4, pattern.schraffurname);
+    case musterkram14::kHatch: list = 1; break;
+    case musterkram14::kImage: list = 2; break;
+    case musterkram14::kGradient: list = 3; break;
+    case musterkram14::kTile: list = 4; break;
     default: return;
   }
+  export_zubehoer_ps(result, list, pattern.schraffurname);
+  register_accessory(result, pattern.schraffurname, kFillAccessory);
 }
 void ft12::add_line_accessory(const linienkram14& line, kxerror& result) {
-  if (line.is_placeholder() || (!line.is_solid() && !line.is_type_by_class()))
+  if (line.is_placeholder() || (!line.is_solid() && !line.is_type_by_class())) {
     export_zubehoer_ps(result, 5, line.get_name());
+    register_accessory(result, line.get_name(), kLineTypeAccessory);
+  }
 }
 void ft12::add_texture_accessory(const texturekram14& texture, kxerror& result) {
   if (!texture.is_used() || texture.by_class() || texture.is_none() || !gSDK) return;
   KDObjectHandle h = gSDK->GetNamedObject(texture.get_name());
-  if (h && gSDK->GetObjectType(h) == kTextureNode) export_zubehoer_ps(result, 0, texture.get_name());
+  if (h && gSDK->GetObjectType(h) == kTextureNode) {
+    export_zubehoer_ps(result, 0, texture.get_name());
+    register_accessory(result, texture.get_name(), kTextureAccessory);
+  }
 }
 void ft12::add_attribute_accessory(const attrkram14& set, kxerror& result) { add_pattern_accessory(set.muster, result); }

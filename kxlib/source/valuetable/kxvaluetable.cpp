@@ -62,6 +62,7 @@ void ft12::init(KDObjectHandle owner) {
   m_text_read = m_text_write = m_tag_read = m_tag_write = m_prepared = 0;
   m_has_named_resources = 0;
   m_named_objects->reset();
+  reset_accessory_index();
   m_stored_names.clear();
   m_read_names.clear();
 }

@@ -273,6 +273,10 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
     if (error.is_ok()) {
       kxerror named;
       store_named_objects(named, object, storeNamedObjects);
+      if (m_accessory_group) {
+        write_accessory_index(named);
+        store_accessory_group(named, object);
+      }
       if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
     }
     swap_arrays();

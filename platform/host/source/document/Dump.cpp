@@ -16,6 +16,7 @@
 #include "document/Values.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "ydhost/WallStyles.h"
 
 namespace ydhost {
 
@@ -129,6 +130,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
     if (attrs != Attrs(doc.State().defaults)) j["attributes"] = attrs;
     Json shown = Attrs(doc.EffectiveAttributes(o));
     if (shown != attrs) j["shown attributes"] = shown;
+    if (const int32_t style = WallStyleOf(doc, o)) j["wall style"] = ToUtf8(doc.Find(ObjectId(style))->name);
     if (o.selected) j["selected"] = true;
     if (o.locked) j["locked"] = true;
     if (!o.visible) j["visible"] = false;

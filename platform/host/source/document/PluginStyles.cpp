@@ -11,6 +11,7 @@
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Session.h"
+#include "ydhost/WallStyles.h"
 
 namespace ydhost {
 namespace {
@@ -151,6 +152,11 @@ void Install(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetPluginStyleIndex>([](KDObjectHandle h, int32_t& index) {
     const Object* o = Obj(h);
+    // A wall's style is its wall style.
+    if (const int32_t wallStyle = o ? WallStyleOf(Doc(), *o) : 0) {
+      index = wallStyle;
+      return true;
+    }
     const int32_t style = o ? TaggedOr<int32_t>(*o, kPluginStyleTag, kStyleKey, 0) : 0;
     if (!IsStyle(style)) return false;
     index = style;

@@ -8,6 +8,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/ParameterStates.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 
@@ -59,10 +60,14 @@ int CmdObjectInfo(Session& s, const std::vector<std::string>& args) {
   OnObjectWidgetPrepCall prep(41, object);
   prep.fWidgetProvider = list;
   extensions.SendParametric(object, prep);
+  const ObjectId id = Document::IdOf(object);
   for (const auto& w : list->Widgets()) {
+    // A parameter switched off for the object cannot be edited either.
+    const bool enabled = w->record.flag1 && (w->kind != kWidgetKindParam || w->name.empty() ||
+                                             ParameterEnabled(s.host.Doc(), id, w->name));
     s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
           << (w->name.empty() ? "" : " for \"" + ToUtf8(w->name) + "\"") << " level " << w->record.level
-          << (w->record.flag2 ? " shown" : " hidden") << (w->record.flag1 ? "" : " disabled") << "\n";
+          << (w->record.flag2 ? " shown" : " hidden") << (enabled ? "" : " disabled") << "\n";
   }
   return 0;
 }

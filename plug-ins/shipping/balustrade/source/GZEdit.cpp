@@ -104,10 +104,16 @@ gelaender_zaun InActiveClass(const gelaender_zaun& settings, KDObjectHandle h) {
   return copy;
 }
 
-// The change is recorded for undo.
-void AboutToChange(KDObjectHandle h) { gSDK->RecordObjectBeforeChange(h); }
+// The host is told of the change, which is recorded for undo.
+void AboutToChange(KDObjectHandle h) {
+  gSDK->MarkObjectForUpdate(h, false);
+  gSDK->RecordObjectBeforeChange(h);
+}
 
-void Regenerate(KDObjectHandle h) { gSDK->ResetObject(h); }
+void Regenerate(KDObjectHandle h) {
+  gSDK->ResetObject(h);
+  gSDK->RedrawAll();
+}
 
 }  // namespace
 

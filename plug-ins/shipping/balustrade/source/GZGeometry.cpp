@@ -237,9 +237,24 @@ std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double wi
 
 gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail) {
   gz_path out = path;
-  if (path.closed || path.pts.size() < 2) return out;
+  if (path.pts.size() < 2) return out;
   const bool trim = handrail ? s.has(GZ_HANDRAIL_ENDS_AT_POSTS) : s.has(GZ_INFILL_ENDS_AT_POSTS);
-  if (trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0) {
+  const bool atPosts = trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0;
+  if (path.closed) {
+    // A closed handrail band runs all round. A closed infill band runs
+    // from the first post round the path, the closing edge included, to
+    // the last post and closes between the two: there is no free end whose
+    // outer post face it would reach.
+    if (handrail || !atPosts) return out;
+    std::vector<WorldPt> g = path.pts;
+    g.push_back(path.pts.front());
+    gz_trim_at_posts(g, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt, 0);
+    if (g.size() > 2 && Dist(g.front(), g.back()) < 1e-9) g.pop_back();
+    out.pts = g;
+    out.kinds.assign(out.pts.size(), 0);
+    return out;
+  }
+  if (atPosts) {
     gz_trim_at_posts(out.pts, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt,
                      gz_mm(gz_post_width(s)) / 2);
   } else if (handrail && s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS)) {

@@ -19,9 +19,11 @@
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxlocale.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxmembers.h"
+#include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -30,6 +32,7 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/math/YDLine3D.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 #include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
 
@@ -261,7 +264,12 @@ class TGZRegenSink : public YDParametric_EventSink {
   void Regenerate(KDObjectHandle o) {
     fValues.init();
     kxerror read = fA.read_from_object(o);
-    if (read.failed() && read.is_marked()) return;  // a newer record stays as it is
+    // A record a newer version wrote stays as it is: its parameters cannot
+    // be edited either.
+    if (read.failed() && read.is_marked()) {
+      kx_disable_all_parameters(o);
+      return;
+    }
     // A preview's duplicate (property 9752 set) is drawn without undo
     // records; a real railing's old members are recorded.
     TaggedValueRecord preview{};
@@ -340,6 +348,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     BusyScope busy;
     if (!busy.entered) return true;
+    if (!restore) EnsureObjectDefaults();
     if (!fDefaultsLoaded && !restore) {
       if (fSettings.read_settings_file(true).failed()) {
         fSettings.set_defaults();
@@ -414,6 +423,45 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     DoDefault();
   }
 
+  void OnInitProperties(IToolPropertiesProvider* provider) override {
+    if (provider) provider->SetProperty(5, true);
+  }
+
+  // The host's status of the polygon tool in polyline mode, of the
+  // two-point input in line mode.
+  int32_t OnGetStatus(IToolStatusProvider* provider) override {
+    BusyScope busy;
+    if (!busy.entered || !provider) return 0;
+    if (fPathMode == 0) return provider->GetStatusD();
+    if (fPathMode == 1) return provider->GetStatusB();
+    return 0;
+  }
+
+  // In line mode the line from the first click follows the cursor in 3D.
+  void OnDraw(IToolDrawProvider* provider) override {
+    BusyScope busy;
+    if (!busy.entered || fPathMode != 1 || !provider || GetToolPointCount() < 1) return;
+    YDFC::Math::YDPoint3D current;
+    if (!GetCurrentToolPoint3D(current)) return;
+    fEnd = current;
+    provider->DrawLine3D(YDFC::Math::YDLine3D(fStart, fEnd));
+  }
+
+  void OnEvent101() override {
+    BusyScope busy;
+    if (busy.entered && fPathMode == 0) DoDefault();
+  }
+
+  // A railing picked up with the tool gives the tool its settings and the
+  // user's defaults.
+  void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
+    if (!object) return;
+    kx_begin_undo(kGZUndoStrings, 1);
+    fSettings.read_from_object(object);
+    fSettings.write_settings_file();
+    kx_end_undo();
+  }
+
   void OnEvent8() override {
     BusyScope busy;
     if (!busy.entered) return;
@@ -445,6 +493,13 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       CreateRailing(line);
     } else {
       fSettings.set(GZ_SLOPED, false);
+      // The user's defaults are no line either.
+      gelaender_zaun saved;
+      saved.set_defaults();
+      if (saved.read_settings_file(true).is_ok() && saved.has(GZ_SLOPED)) {
+        saved.set(GZ_SLOPED, false);
+        saved.write_settings_file();
+      }
       DoDefault();
       auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
       ApplyPreset();
@@ -525,11 +580,25 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     gSDK->SetToolHelpText(mode, text);
   }
 
+  // New railings take the tool's settings as their parameters' defaults.
+  bool WriteObjectDefaults() {
+    railing_parameter_values values;
+    fSettings.to_parameter_values(values);
+    return values.write_as_defaults(gHostCallBack, TXString("balustrade"));
+  }
+  // Written once per tool, as soon as the host knows the railing's kind.
+  bool EnsureObjectDefaults() {
+    if (fObjectDefaultsWritten && JD_GetNamedObject(gHostCallBack, TXString("balustrade"))) return true;
+    if (WriteObjectDefaults()) fObjectDefaultsWritten = true;
+    return true;
+  }
+
   // The options: the settings dialog on the tool's settings; on OK they are
   // the user's defaults from now on.
   bool SettingsDialog() {
     if (!gz_main_dialog_edit_settings(fSettings, nullptr)) return false;
     fSettings.write_settings_file();
+    WriteObjectDefaults();
     fSettings.import_missing_symbols();
     if (fContent) fContent->SelectItem(fSettings.preset_name);
     return true;
@@ -578,6 +647,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       taken.preset_name = fSettings.preset_name;
       fSettings = taken;
       fSettings.write_settings_file();
+      WriteObjectDefaults();
       fSettings.import_missing_symbols();
     }
     if (imported) {
@@ -618,6 +688,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   void CreateRailing(KDObjectHandle path) {
+    EnsureObjectDefaults();
     YDFC::YDObjects::YDParametricObj railing(TXString("balustrade"), path);
     if (!railing.GetHandle()) {
       kxerror e;
@@ -629,7 +700,15 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   void Store(KDObjectHandle o) {
+    // A railing set to go into the active class goes into the class that
+    // is active now.
     gelaender_zaun copy = fSettings;
+    klassenkram14 active;
+    active.init();
+    active.set_flags(active.flags() | klassenkram14::kUse);
+    active.set_active_class(gHostCallBack);
+    copy.take_class(&active);
+    if (copy.kk.flags() & klassenkram14::kUse) copy.kk.apply_to_object(gHostCallBack, o, nullptr);
     copy.write_to_object(o, true);
     gz_calculate_positions(copy, o, false);
     YDObject::ResetObject(o);
@@ -640,6 +719,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;
   gelaender_zaun fSettings;
   bool fDefaultsLoaded = false;
+  bool fObjectDefaultsWritten = false;
   YDFC::Math::YDPoint3D fStart{1e100, 1e100, 1e100}, fEnd{1e100, 1e100, 1e100};
 };
 

@@ -16,6 +16,7 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace {
 
@@ -147,22 +148,32 @@ bool railing_parameter_values::read_from_object(CallBackBlock*, KDObjectHandle o
   return true;
 }
 
+namespace {
+// The twelve values through a parameter wrapper's three setters.
+template <class Text, class Real, class Bool>
+void WriteParameterValues(const railing_parameter_values& v, Text text, Real real, Bool boolean) {
+  text(TXString("Component"), TXString(v.component == 1 ? "2D and 3D" : "2D"));
+  real(TXString("Height Point 1"), v.height_point_1);
+  real(TXString("Height Point 2"), v.height_point_2);
+  real(TXString("Height Rail"), v.rail_height);
+  boolean(TXString("Top Rail"), v.top_rail);
+  boolean(TXString("Top Rail ends at Posts"), v.top_rail_ends_at_posts);
+  real(TXString("Height Posts"), v.post_height);
+  boolean(TXString("Show Posts in 2D"), v.show_posts);
+  boolean(TXString("Show Posts Excess End in 2D"), v.show_posts_excess);
+  boolean(TXString("Show Hangings in 2D"), v.show_hangings);
+  boolean(TXString("Show Hangings Excess End in 2D"), v.show_hangings_excess);
+  boolean(TXString("Frame Bars"), v.frame_bars);
+}
+}  // namespace
+
 bool railing_parameter_values::write_to_object(CallBackBlock*, KDObjectHandle object) const {
   if (!object) return false;
   YDFC::YDObjects::YDParametricObj p(object);
   if (p.GetParamCount() < 12) return false;
-  p.SetParamTextValue(TXString("Component"), TXString(component == 1 ? "2D and 3D" : "2D"));
-  p.SetParamReal(TXString("Height Point 1"), height_point_1);
-  p.SetParamReal(TXString("Height Point 2"), height_point_2);
-  p.SetParamReal(TXString("Height Rail"), rail_height);
-  p.SetParamBool(TXString("Top Rail"), top_rail);
-  p.SetParamBool(TXString("Top Rail ends at Posts"), top_rail_ends_at_posts);
-  p.SetParamReal(TXString("Height Posts"), post_height);
-  p.SetParamBool(TXString("Show Posts in 2D"), show_posts);
-  p.SetParamBool(TXString("Show Posts Excess End in 2D"), show_posts_excess);
-  p.SetParamBool(TXString("Show Hangings in 2D"), show_hangings);
-  p.SetParamBool(TXString("Show Hangings Excess End in 2D"), show_hangings_excess);
-  p.SetParamBool(TXString("Frame Bars"), frame_bars);
+  WriteParameterValues(
+      *this, [&](const TXString& n, const TXString& t) { p.SetParamTextValue(n, t); },
+      [&](const TXString& n, double r) { p.SetParamReal(n, r); }, [&](const TXString& n, bool b) { p.SetParamBool(n, b); });
   // The path's measures, computed on every write.
   KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
   if (path) {
@@ -172,6 +183,19 @@ bool railing_parameter_values::write_to_object(CallBackBlock*, KDObjectHandle ob
     std::snprintf(buf, sizeof buf, "%.3f m", gSDK->GetObjectPerimeter(path) * 0.001);
     p.SetParamTextValue(TXString("Perim"), TXString(buf));
   }
+  return true;
+}
+
+bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, const TXString& universalName) const {
+  // The host gives the kind's parameter format (defining it when the
+  // document has none yet).
+  KDObjectHandle format = universalName.IsEmpty() ? nullptr : JD_DefineCustomObject(cb, universalName, 0);
+  if (!format || YDFC::YDObjects::YDObject(format).GetType() != 47) return false;
+  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+  if (!f.IsParametricFormat() || f.GetFieldCount() < 12) return false;
+  WriteParameterValues(
+      *this, [&](const TXString& n, const TXString& t) { f.SetFieldTextValue(n, t); },
+      [&](const TXString& n, double r) { f.SetFieldReal(n, r); }, [&](const TXString& n, bool b) { f.SetFieldBool(n, b); });
   return true;
 }
 

@@ -95,6 +95,10 @@ struct railing_parameter_values {
   void init() { *this = railing_parameter_values(); }
   bool read_from_object(CallBackBlock* cb, KDObjectHandle object);
   bool write_to_object(CallBackBlock* cb, KDObjectHandle object) const;
+  // As the parameter defaults of the parametric format of that universal
+  // name, which new objects of the kind take; false when the host has no
+  // such format.
+  bool write_as_defaults(CallBackBlock* cb, const TXString& universalName) const;
 };
 using gz_parameter_values = railing_parameter_values;
 

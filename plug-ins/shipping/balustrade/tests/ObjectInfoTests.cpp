@@ -1,6 +1,7 @@
 // The railing's object-info palette (widgets, their preparation, the two
 // buttons and the settings dialog behind them), the tool's presets and the
 // angled end cuts of the plan outlines.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -12,6 +13,10 @@
 #include "ISDK.h"
 #include "RailingTestHost.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/ParameterStates.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 
@@ -45,6 +50,30 @@ class ObjectInfoTest : public RailingTest {
     return out;
   }
   static bool Shown(const std::string& line) { return line.find(" shown") != std::string::npos; }
+  // A two-point railing drawn with the running tool, which is then set
+  // down.
+  KDObjectHandle DrawnWithTheTool(const std::string& from, const std::string& to) {
+    Session("tool-click " + from);
+    Session("tool-click " + to);
+    Session("tool-complete as made");
+    Session("tool-end");
+    return Labelled("made");
+  }
+  // The default of a parameter of the railing kind.
+  static double DefaultOf(const char* parameter) {
+    KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString("balustrade"));
+    EXPECT_NE(format, nullptr);
+    if (!format) return -1;
+    YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+    return f.GetFieldReal(TXString(parameter));
+  }
+  // The parameter widgets that show switched off.
+  int DisabledParameters(const std::string& label) {
+    int n = 0;
+    for (const auto& [id, line] : Widgets(label))
+      if (line.find(" for \"") != std::string::npos && line.find(" disabled") != std::string::npos) ++n;
+    return n;
+  }
   gelaender_zaun Stored(KDObjectHandle h) {
     gelaender_zaun s;
     EXPECT_TRUE(s.read_from_object(h).is_ok());
@@ -246,19 +275,118 @@ TEST_F(ObjectInfoTest, PresetFromTheLibraryGivesTheNextRailingItsSettings) {
   gelaender_zaun defaults;
   ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
   EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.35);
+  // And the railing kind's parameter defaults.
+  EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1350);
+}
+
+// A record a newer version wrote cannot be written back, so its railing's
+// parameters are switched off; other railings keep theirs.
+TEST_F(ObjectInfoTest, NewerRecordSwitchesItsParametersOff) {
+  KDObjectHandle h = Railing("r", {{0, 0}, {3000, 0}});
+  Railing("other", {{0, 2000}, {3000, 2000}});
+  EXPECT_EQ(DisabledParameters("r"), 0);
+  {
+    ft12 t(h);
+    ASSERT_TRUE(t.read_tag(h, kGZTag).is_ok());
+    ASSERT_TRUE(t.set_sint16(0, 99));
+    ASSERT_TRUE(t.write_tag(h, kGZTag).is_ok());
+  }
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(h);
+  }
+  EXPECT_EQ(DisabledParameters("r"), 15);
+  EXPECT_EQ(DisabledParameters("other"), 0);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(h);
+  for (int16_t field = 1; field <= 15; ++field) EXPECT_FALSE(ydhost::ParameterEnabled(host->Doc(), id, field)) << field;
+}
+
+// Editing a railing tells the host before the change (then records it for
+// undo) and redraws once it was regenerated.
+TEST_F(ObjectInfoTest, EditingAnnouncesTheChangeAndRedraws) {
+  Railing("r", {{0, 0}, {3000, 0}});
+  Session("select r");
+  Session("dialog-script for Main_Dlg set 64 1.2; ok");
+  host->Log().Clear();
+  EXPECT_NE(Run("button r 16").find("answered 0"), std::string::npos) << Output();
+  std::vector<std::string> calls;
+  for (const auto& r : host->Log().Records())
+    for (const char* name : {"MarkObjectForUpdate", "RecordObjectBeforeChange", "ResetObject", "RedrawAll"})
+      if (r.name == std::string("ISDK::") + name) calls.push_back(name);
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "MarkObjectForUpdate");
+  EXPECT_EQ(calls[1], "RecordObjectBeforeChange");
+  const auto reset = std::find(calls.rbegin(), calls.rend(), std::string("ResetObject"));
+  ASSERT_NE(reset, calls.rend());
+  EXPECT_NE(std::find(calls.rbegin(), reset, std::string("RedrawAll")), reset);
+  EXPECT_EQ(calls.back(), "RedrawAll");
 }
 
 // The options button runs the settings dialog on the tool's settings.
 TEST_F(ObjectInfoTest, OptionsDialogChangesTheToolsSettings) {
   Session("tool KXRailings");
-  Session("dialog-script for Main_Dlg set 64 1.15; ok");
+  Session("dialog-script for Main_Dlg set 64 1.15; set 103 1.05; ok");
   Session("modebar click 4");
+  // New railings take them as their parameters' defaults.
+  EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1150);
+  EXPECT_DOUBLE_EQ(DefaultOf("Height Posts"), 1050);
   Session("tool-click 0 0");
   Session("tool-click 3000 0");
   Session("tool-complete as made");
   Session("tool-end");
   ASSERT_NE(Labelled("made"), nullptr);
   EXPECT_DOUBLE_EQ(Stored(Labelled("made")).m_et_hoehe_handlauf, 1.15);
+}
+
+// A railing picked up with the tool gives the tool its settings, which are
+// the user's defaults from then on.
+TEST_F(ObjectInfoTest, ToolTakesTheSettingsOfARailingItIsGiven) {
+  KDObjectHandle model = Railing("model", {{0, 0}, {1000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) { s.m_et_hoehe_handlauf = 1.25; });
+  Session("tool KXRailings");
+  {
+    Yardlow::Extension::ToolInitByObjectMessage init(116);
+    init.fObject = model;
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(init);
+  }
+  gelaender_zaun defaults;
+  ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
+  EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.25);
+  ASSERT_NE(DrawnWithTheTool("0 2000", "3000 2000"), nullptr);
+  EXPECT_DOUBLE_EQ(Stored(Labelled("made")).m_et_hoehe_handlauf, 1.25);
+}
+
+// A railing drawn as a polyline leaves the user's defaults drawn as
+// polylines too.
+TEST_F(ObjectInfoTest, APolylineRailingClearsTheLineModeOfTheDefaults) {
+  gelaender_zaun line;
+  line.set_defaults();
+  line.set(GZ_SLOPED, true);
+  line.m_et_hoehe_handlauf = 1.1;
+  ASSERT_TRUE(line.write_settings_file().is_ok());
+  Session("tool KXRailings");
+  ASSERT_NE(DrawnWithTheTool("0 0", "3000 0"), nullptr);
+  gelaender_zaun defaults;
+  ASSERT_TRUE(defaults.read_settings_file(true).is_ok());
+  EXPECT_FALSE(defaults.has(GZ_SLOPED));
+  EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.1);  // the rest stays
+  EXPECT_FALSE(Stored(Labelled("made")).has(GZ_SLOPED));
+}
+
+// The tool's railing set to go into the active class goes into the class
+// active when it is drawn, and keeps that class by name.
+TEST_F(ObjectInfoTest, ANewRailingGoesIntoTheActiveClass) {
+  const int32_t fences = JD_GetClassByName(gHostCallBack, TXString("Fences"));
+  ASSERT_GT(fences, 1);
+  JD_SetActiveClass(gHostCallBack, fences);
+  Session("tool KXRailings");
+  KDObjectHandle made = DrawnWithTheTool("0 0", "3000 0");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(JD_GetObjectClass(gHostCallBack, made), fences);
+  const gelaender_zaun s = Stored(made);
+  EXPECT_TRUE(s.kk.get_name().Equal(TXString("Fences")));
+  EXPECT_FALSE(s.kk.flags() & klassenkram14::kActiveChosen);
 }
 
 // ---- angled end cuts ----
@@ -455,17 +583,17 @@ TEST_F(ObjectInfoTest, DrawnSymbolsAreKeptInTheProfileGroup) {
   KDObjectHandle rail = section("Rail section", 40);
   KDObjectHandle post = section("Post section", 60);
   KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
-  auto kept = [&]() {
+  auto kept = [&](KDObjectHandle of) {
     std::vector<KDObjectHandle> defs;
     // The first instance may be the profile group itself.
-    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, h);
+    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, of);
     if (group && YDFC::YDObjects::YDObject(group).GetType() == 15) defs.push_back(JD_GetDefinition(gHostCallBack, group));
     for (KDObjectHandle m = group ? JD_FirstMemberObject(gHostCallBack, group) : nullptr; m;
          m = JD_NextObject(gHostCallBack, m))
       if (YDFC::YDObjects::YDObject(m).GetType() == 15) defs.push_back(JD_GetDefinition(gHostCallBack, m));
     return defs;
   };
-  EXPECT_TRUE(kept().empty());
+  EXPECT_TRUE(kept(h).empty());
   for (int round = 0; round < 2; ++round) {
     Regenerate(h, [](gelaender_zaun& s) {
       s.m_pop_handlauf_profil = 4;
@@ -473,8 +601,14 @@ TEST_F(ObjectInfoTest, DrawnSymbolsAreKeptInTheProfileGroup) {
       s.m_pop_prof_pfosten = 4;
       s.m_str_pop_sym_profil_pfosten = TXString("Post section");
     });
-    EXPECT_EQ(kept(), (std::vector<KDObjectHandle>{rail, post})) << round;
+    EXPECT_EQ(kept(h), (std::vector<KDObjectHandle>{rail, post})) << round;
   }
+  // A copy of the railing carries a profile group of its own with the same
+  // symbols.
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, h);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(JD_GetCustomObjectProfileGroup(gHostCallBack, copy), JD_GetCustomObjectProfileGroup(gHostCallBack, h));
+  EXPECT_EQ(kept(copy), (std::vector<KDObjectHandle>{rail, post}));
 }
 
 }  // namespace

@@ -437,6 +437,16 @@ TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
        true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"closed", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true, {{500, 0}, {3000, 1500}},
        true, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      // A closed infill band runs from the first post round to the last,
+      // the closing edge included, and closes between them.
+      {"closed infill, last post on the closing edge", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); },
+       false, {{0, 0}, {3000, 1000}, {1500, 1000}}, true, {{0, 0}, {3000, 0}, {3000, 2000}, {1500, 1000}}},
+      {"closed infill between inner posts", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); }, false,
+       {{500, 0}, {3000, 1500}}, true, {{500, 0}, {3000, 0}, {3000, 1500}}},
+      {"closed infill, one post on the first vertex", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); },
+       false, {{0, 0}}, true, {{0, 0}, {3000, 0}, {3000, 2000}}},
+      {"closed infill without its switch", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, false,
+       {{500, 0}, {3000, 1500}}, true, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"line-mode extensions",
        [](gelaender_zaun& s) {
          s.set(GZ_SLOPED, true);
@@ -474,6 +484,7 @@ TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
     const gz_path band = gz_band_path(s, path, &posts, c.handrail);
     ASSERT_EQ(band.pts.size(), c.expected.size());
     EXPECT_EQ(band.kinds.size(), band.pts.size());
+    EXPECT_EQ(band.closed, c.closed);
     for (size_t i = 0; i < band.pts.size(); ++i) {
       EXPECT_NEAR(band.pts[i].x, c.expected[i].first, 1e-9) << i;
       EXPECT_NEAR(band.pts[i].y, c.expected[i].second, 1e-9) << i;

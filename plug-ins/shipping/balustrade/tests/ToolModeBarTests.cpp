@@ -18,6 +18,11 @@ class ToolModeBarTest : public RailingTest {
     Session("interaction");
     return Output();
   }
+  std::string ToolLog() {
+    sessionOutput.clear();
+    Session("tool-log");
+    return Output();
+  }
   std::string Cursor() {
     Yardlow::Extension::ToolGetCursorMessage cursor(121);
     ydhost::ModuleScope asHost(*host, nullptr);
@@ -59,6 +64,34 @@ TEST_F(ToolModeBarTest, LineModeSwitchesGroupsCursorAndHelp) {
   Session("tool-end");
   Session("tool KXRailings");
   EXPECT_NE(ydhost::DescribeModeBar(*host).find("1 radio value=2"), std::string::npos) << ydhost::DescribeModeBar(*host);
+}
+
+// The status is the polygon tool's in polyline mode and the two-point
+// input's in line mode; in line mode the line from the first click follows
+// the cursor in 3D.
+TEST_F(ToolModeBarTest, StatusAndTheLineToTheCursorFollowThePathMode) {
+  Session("tool KXRailings");
+  Session("tool-status 649 7");
+  Session("tool-status 645 3");
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage message(105);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    return ydhost::Extensions::Of(*host).Tool().Send(message);
+  };
+  EXPECT_EQ(status(), 7);
+  Session("tool-click 0 0 0");
+  Session("tool-move 2000 0 0");
+  EXPECT_EQ(ToolLog().find("draw line3d"), std::string::npos);  // the polygon tool draws its own
+  Session("tool-end");
+  Session("tool KXRailings");
+  Session("tool-mode 1 2");
+  EXPECT_EQ(status(), 3);
+  Session("tool-move 500 0 0");
+  EXPECT_EQ(ToolLog().find("draw line3d"), std::string::npos);  // nothing before the first click
+  Session("tool-click 0 0 1000");
+  Session("tool-move 2000 0 1500");
+  const std::string log = ToolLog();
+  EXPECT_NE(log.find("draw line3d (0,0,1000) (2000,0,1500)"), std::string::npos) << log;
 }
 
 // Polyline mode after the first click: the cursor follows the vertex mode.

@@ -1,0 +1,24 @@
+#include "kx/kxparameterstates.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDRecordObj.h"
+
+namespace {
+constexpr int16_t kPluginObjectType = 86;
+constexpr int16_t kRecordType = 48;
+}  // namespace
+
+void kx_disable_all_parameters(KDObjectHandle pio) {
+  if (!pio || !gSDK || gSDK->GetObjectType(pio) != kPluginObjectType) return;
+  for (KDObjectHandle h = JD_FirstAuxObject(gHostCallBack, pio); h; h = JD_NextObject(gHostCallBack, h)) {
+    if (gSDK->GetObjectType(h) != kRecordType) continue;
+    YDFC::YDObjects::YDRecordObj record(h, YDFC::YDObjects::kRecordKindOrdinary);
+    const int64_t count = record.GetFieldCount();
+    if (!record.IsParametricFormat() || count < 1) continue;
+    for (int64_t field = 1; field <= count && field <= INT16_MAX; ++field)
+      gSDK->SetParameterState(pio, int16_t(field), false);
+    return;
+  }
+}
