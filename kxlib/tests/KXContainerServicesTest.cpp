@@ -357,6 +357,23 @@ TEST_F(KXContainerServicesTest, SolidsOfAContainerMergeIntoOne) {
   EXPECT_NEAR(cube.maxX - cube.minX, 1500, 1e-6);
 }
 
+TEST_F(KXContainerServicesTest, NonEmptyObjectsPassTheHostCheck) {
+  KDObjectHandle group = JD_CreateGroup(cb());
+  EXPECT_FALSE(kx_check_non_empty_object(nullptr));
+  EXPECT_FALSE(kx_check_non_empty_object(group));  // empty group
+  KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{0, 10, 10, 0});
+  EXPECT_TRUE(kx_check_non_empty_object(rect));
+  New(ydhost::kLocusNode, group);
+  EXPECT_TRUE(kx_check_non_empty_object(group));
+  // An object the host's check refuses.
+  static KDObjectHandle refused;
+  refused = rect;
+  host.Routines().Set<YDFC::Routines::Info::Routine305>(
+      +[](KDObjectHandle h) -> int16_t { return h == refused ? int16_t(-1) : int16_t(0); });
+  EXPECT_FALSE(kx_check_non_empty_object(rect));
+  EXPECT_TRUE(kx_check_non_empty_object(group));
+}
+
 TEST_F(KXContainerServicesTest, AnnotationMarkedGroupsAndCountedObjects) {
   KDObjectHandle group = JD_CreateGroup(cb());
   KDObjectHandle data = New(ydhost::kUserDataNode, group);

@@ -3,6 +3,7 @@
 // (and so through the compact tag) and their settings-text sections.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -663,6 +664,69 @@ TEST_F(KXObjAttr14Test, ArrowheadRecordsAndNormalisation) {
   EXPECT_DOUBLE_EQ(r.winkel, 30);  // shape 2 keeps its angle
   EXPECT_TRUE(r.is_shown());
   EXPECT_EQ(r.dicke, 0);
+}
+
+// A marker pop-up in a dialog: its own values when not by class, only the
+// by-class state otherwise; numbers below 1 touch nothing.
+TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {
+  const int32_t d = JD_CreateLayoutDialog(cb(), TXString("Markers"), true, TXString("OK"), TXString("Cancel"));
+  JD_CreateControl(cb(), d, 5, 8, TXString(), nullptr);
+  SMarkerStyle m{};
+  auto readControl = [&] {
+    JD_GetMarkerChoice(cb(), d, 5, &m.style, &m.angle, &m.size, &m.width, &m.thicknessBasis, &m.thickness);
+  };
+
+  pfeilkram14 w;
+  w.art_teil.art = 258;
+  w.winkel = 30.6, w.groesse_teil.groesse = 0.25, w.breite = 0.125, w.dicken_basis = 2, w.dicke = 1.5;
+  w.write_to_control(cb(), d, 5);
+  readControl();
+  EXPECT_FALSE(gSDK->GetAttributeByClass(d, 5));
+  EXPECT_EQ(m.style, 258);
+  EXPECT_EQ(m.angle, 31);  // rounded
+  EXPECT_DOUBLE_EQ(m.size, 0.25);
+  EXPECT_DOUBLE_EQ(m.width, 0.125);
+  EXPECT_EQ(m.thicknessBasis, 2);
+  EXPECT_DOUBLE_EQ(m.thickness, 1.5);
+
+  pfeilkram14 r;
+  r.set_by_class(true);
+  r.read_from_control(cb(), d, 5);
+  EXPECT_FALSE(r.art_teil.by_class());
+  EXPECT_FALSE(r.groesse_teil.by_class());
+  EXPECT_EQ(r.art_teil.art, 258);
+  EXPECT_DOUBLE_EQ(r.winkel, 31);
+  EXPECT_DOUBLE_EQ(r.groesse_teil.groesse, 0.25);
+  EXPECT_DOUBLE_EQ(r.dicke, 1.5);
+
+  // By class: the state goes to the control, the values stay the control's.
+  pfeilkram14 c = w;
+  c.set_by_class(true);
+  c.art_teil.art = 2, c.winkel = 10;
+  c.write_to_control(cb(), d, 5);
+  EXPECT_TRUE(gSDK->GetAttributeByClass(d, 5));
+  readControl();
+  EXPECT_EQ(m.style, 258);
+  EXPECT_EQ(m.angle, 31);
+  pfeilkram14 rc;
+  rc.art_teil.art = 3;
+  rc.read_from_control(cb(), d, 5);
+  EXPECT_TRUE(rc.art_teil.by_class());
+  EXPECT_TRUE(rc.groesse_teil.by_class());
+  EXPECT_EQ(rc.art_teil.art, 3);  // values not read
+  EXPECT_DOUBLE_EQ(rc.winkel, 45);
+
+  // Numbers below 1: nothing read or written.
+  for (auto [dialog, control] : {std::pair{0, 5}, std::pair{d, 0}}) {
+    pfeilkram14 g;
+    g.read_from_control(cb(), dialog, control);
+    EXPECT_FALSE(g.by_class()) << dialog << "/" << control;
+    EXPECT_DOUBLE_EQ(g.winkel, 45);
+    w.write_to_control(cb(), dialog, control);
+  }
+  EXPECT_TRUE(gSDK->GetAttributeByClass(d, 5));
+  readControl();
+  EXPECT_EQ(m.angle, 31);
 }
 
 TEST_F(KXObjAttr14Test, ArrowheadsApplyAndPairsCompareCrosswise) {

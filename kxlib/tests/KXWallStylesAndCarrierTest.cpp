@@ -330,6 +330,14 @@ TEST_F(KXWallStylesTest, AllParametersOfOnePluginObjectAreSwitchedOff) {
     EXPECT_TRUE(ydhost::ParameterEnabled(doc, b, field)) << field;  // the other object keeps its own
   }
   EXPECT_FALSE(ydhost::ParameterEnabled(doc, a, u"Depth"));
+  // Shown again field by field; hiding the other object leaves this one shown.
+  kx_show_record_fields(H(a));
+  kx_hide_record_fields(H(b));
+  for (int16_t field = 1; field <= 3; ++field) {
+    EXPECT_TRUE(ydhost::ParameterEnabled(doc, a, field)) << field;
+    EXPECT_FALSE(ydhost::ParameterEnabled(doc, b, field)) << field;
+  }
+  kx_disable_all_parameters(H(a));
   EXPECT_FALSE(gSDK->SetParameterState(H(a), 4, false));  // beyond the fields
   EXPECT_FALSE(gSDK->SetParameterState(H(a), 0, false));
   // Not a plug-in object: nothing happens.

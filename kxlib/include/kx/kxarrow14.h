@@ -90,6 +90,11 @@ class pfeilkram14 {
   void set_art(int32_t a) { art_teil.set_art_normalised(a); }
   bool is_none() const { return get_kind() == 0; }
 
+  // The marker pop-up `control` of `dialog`: its by-class state goes to
+  // both parts, its six values (when not by class) to this marker. Dialog
+  // or control numbers below 1 leave everything as it is.
+  void read_from_control(CallBackBlock* cb, int32_t dialog, int32_t control);
+  void write_to_control(CallBackBlock* cb, int32_t dialog, int32_t control) const;
   void read_start_from_class(CallBackBlock* cb, int32_t classIndex);
   void read_end_from_class(CallBackBlock* cb, int32_t classIndex);
   void read_start(CallBackBlock* cb, KDObjectHandle h);

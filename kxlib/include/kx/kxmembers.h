@@ -52,6 +52,9 @@ void kx_scale_text_size(KDObjectHandle text, double scaleX, double scaleY);
 // Two or more solids (type 25) of the container united into one added to
 // it; false only when that union yields nothing. A null container: true.
 bool kx_merge_solids(KDObjectHandle container);
+// Not null, not a group without members, and passing the host's check of
+// the object.
+bool kx_check_non_empty_object(KDObjectHandle object);
 // A group whose first member is attached data tagged 'annm'.
 bool kx_group_starts_with_annm(KDObjectHandle object);
 // Call-back of the host's object walk: one more in *(int32_t*)count for an

@@ -8,3 +8,7 @@
 // format is a plug-in object format with at least one field are switched
 // off; nothing for any other object.
 void kx_disable_all_parameters(KDObjectHandle pio);
+
+// The same switch either way: fields off (hidden from editing) or on again.
+void kx_hide_record_fields(KDObjectHandle pio);
+void kx_show_record_fields(KDObjectHandle pio);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxklassenkram.h"
@@ -171,6 +172,27 @@ void pfeilkram14::set_class_possible(bool on) {
 void pfeilkram14::set_by_class(bool on) {
   art_teil.by_class(on);
   groesse_teil.by_class(on);
+}
+
+void pfeilkram14::read_from_control(CallBackBlock* cb, int32_t dialog, int32_t control) {
+  if (dialog < 1 || control < 1) return;
+  cb = Cb(cb);
+  const bool byClass = gSDK->GetAttributeByClass(dialog, control);
+  if (!byClass) {
+    SMarkerStyle m{};
+    JD_GetMarkerChoice(cb, dialog, control, &m.style, &m.angle, &m.size, &m.width, &m.thicknessBasis, &m.thickness);
+    from_marker(&m);
+  }
+  set_by_class(byClass);
+}
+void pfeilkram14::write_to_control(CallBackBlock* cb, int32_t dialog, int32_t control) const {
+  if (dialog < 1 || control < 1) return;
+  cb = Cb(cb);
+  gSDK->SetAttributeByClass(dialog, control, by_class());
+  if (by_class()) return;
+  SMarkerStyle m{};
+  to_marker(&m);  // the angle is rounded to the control's whole degrees
+  JD_SetMarkerChoice(cb, dialog, control, m.style, m.angle, m.size, m.width, m.thicknessBasis, m.thickness);
 }
 
 namespace {

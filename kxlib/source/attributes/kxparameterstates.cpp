@@ -10,7 +10,8 @@ constexpr int16_t kPluginObjectType = 86;
 constexpr int16_t kRecordType = 48;
 }  // namespace
 
-void kx_disable_all_parameters(KDObjectHandle pio) {
+namespace {
+void SetRecordFieldStates(KDObjectHandle pio, bool enabled) {
   if (!pio || !gSDK || gSDK->GetObjectType(pio) != kPluginObjectType) return;
   for (KDObjectHandle h = JD_FirstAuxObject(gHostCallBack, pio); h; h = JD_NextObject(gHostCallBack, h)) {
     if (gSDK->GetObjectType(h) != kRecordType) continue;
@@ -18,7 +19,12 @@ void kx_disable_all_parameters(KDObjectHandle pio) {
     const int64_t count = record.GetFieldCount();
     if (!record.IsParametricFormat() || count < 1) continue;
     for (int64_t field = 1; field <= count && field <= INT16_MAX; ++field)
-      gSDK->SetParameterState(pio, int16_t(field), false);
+      gSDK->SetParameterState(pio, int16_t(field), enabled);
     return;
   }
 }
+}  // namespace
+
+void kx_hide_record_fields(KDObjectHandle pio) { SetRecordFieldStates(pio, false); }
+void kx_show_record_fields(KDObjectHandle pio) { SetRecordFieldStates(pio, true); }
+void kx_disable_all_parameters(KDObjectHandle pio) { kx_hide_record_fields(pio); }

@@ -207,6 +207,12 @@ bool kx_merge_solids(KDObjectHandle container) {
   return true;
 }
 
+bool kx_check_non_empty_object(KDObjectHandle object) {
+  if (!object) return false;
+  if (TypeOf(object) == kGroup && !gSDK->GetFirstMemberObject(object)) return false;
+  return JD_Routine305(gHostCallBack, object) == 0;  // the host's object check
+}
+
 bool kx_group_starts_with_annm(KDObjectHandle object) {
   if (!object || TypeOf(object) != kGroup) return false;
   KDObjectHandle first = gSDK->GetFirstMemberObject(object);
