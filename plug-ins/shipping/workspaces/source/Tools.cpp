@@ -80,7 +80,9 @@ WSResult CWorkspaceToolSet::SetIcon(const void* data, size_t size, const void* r
 }
 
 // The block is as large as the stored size says, and never receives more
-// than that many bytes.
+// than that many bytes. The size comes from the file: a size beyond the
+// bytes the icon element holds is cut to them (a corrupt size must not make
+// the host hand out gigabytes), and without the element there is no block.
 WSResult CWorkspaceToolSet::ReadIconHalf(const TXString& dataKey, const TXString& sizeKey, void*& data,
                                          size_t& size) {
   data = nullptr;
@@ -90,10 +92,16 @@ WSResult CWorkspaceToolSet::ReadIconHalf(const TXString& dataKey, const TXString
   int32_t stored = WS::AtoI(text);
   size = stored > 0 ? size_t(stored) : 0;
   if (size == 0) return 0;
+  NodePtr bytes;
+  if (WSResult r = WS::FindChild(fNode, dataKey, bytes, fStatus)) {
+    size = 0;
+    return r;
+  }
+  size_t held = 0;
+  if (bytes->GetNodeBinaryValue(nullptr, held) == 0 && held < size) size = held;
+  if (size == 0) return 0;
   data = JD_AllocateMemory(gHostCallBack, size);
   if (!data) return 0;
-  NodePtr bytes;
-  if (WSResult r = WS::FindChild(fNode, dataKey, bytes, fStatus)) return r;
   size_t count = size;
   WSResult r = bytes->GetNodeBinaryValue(data, count);
   if (r == 0 && count < size) std::memset(static_cast<char*>(data) + count, 0, size - count);

@@ -1,3 +1,8 @@
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "WorkspacesFixture.h"
 
 namespace {
@@ -185,6 +190,43 @@ TEST_F(ItemsTest, ToolsAndToolSets) {
   EXPECT_EQ(retinaSize, 0u);
   // The block is the host's: it goes back through the host's routine.
   reinterpret_cast<void (*)(void*)>(host->Routines().Find(504))(data);
+}
+
+// The stored icon size comes from the file: one far beyond the bytes the
+// icon element holds gives a block of those bytes, not of the size.
+TEST_F(ItemsTest, AnIconSizeBeyondItsBytesIsCut) {
+  Ref<IWorkspaceToolSet> set;
+  ASSERT_EQ(file->CreateToolSet(TXString("s.Icons"), &set), 0u);
+  const unsigned char icon[] = {7, 8, 9, 10, 11};
+  ASSERT_EQ(set->SetIcon(icon, sizeof icon, icon, 3), 0u);
+  set.Reset();
+  ASSERT_EQ(file->Save(TXString("Icons.ydw")), 0u);
+  file.Reset();
+  std::string text;
+  {
+    std::ifstream in(UserFolder() / "Icons.ydw");
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const char* key : {"ToolSetIconSize>", "ToolSetIconSizeRetina>"}) {
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t begin = at + std::strlen(key), end = text.find('<', begin);
+    text.replace(begin, end - begin, "2147483647");
+  }
+  WriteUserFile("Icons.ydw", text);
+  NewFile(file);
+  ASSERT_EQ(file->Open(TXString("Icons.ydw"), 0), 0u);
+  ASSERT_EQ(file->GetToolSet(TXString("s.Icons"), &set), 0u);
+  void *data = nullptr, *retina = nullptr;
+  size_t size = 0, retinaSize = 0;
+  EXPECT_EQ(set->GetIcon(data, size, retina, retinaSize), 0u);
+  ASSERT_EQ(size, sizeof icon);
+  EXPECT_EQ(std::memcmp(data, icon, size), 0);
+  ASSERT_EQ(retinaSize, 3u);
+  EXPECT_EQ(std::memcmp(retina, icon, retinaSize), 0);
+  auto release = reinterpret_cast<void (*)(void*)>(host->Routines().Find(504));
+  release(data);
+  release(retina);
 }
 
 TEST_F(ItemsTest, PalettesAndToolPalettes) {
