@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -191,6 +192,51 @@ TEST_F(ModuleLink, CachedServicesAndTheirRelease) {
   EXPECT_EQ(datamark.RefCount(), 1);
   EXPECT_EQ(records.RefCount(), 1);
   EXPECT_TRUE(host->Violations().empty());
+}
+
+// The table-driven entry: every row registered (the last failure heard),
+// creation by id, nothing made for an unknown id or a failed creation.
+namespace table {
+std::vector<YDIID> registered;
+int Register(void*, const YDIID& id, const YDIID&, bool) {
+  registered.push_back(id);
+  return id == YDIID::FromString("{6B2E0000-1111-4222-8333-000000000002}") ? 7 : 0;
+}
+int RegisterProvider(void*, const YDIID& id, bool) {
+  registered.push_back(id);
+  return 0;
+}
+}  // namespace table
+
+TEST(ModuleClassTable, RegistersCreatesAndDeletes) {
+  static const YDIID a = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000001}");
+  static const YDIID b = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000002}");
+  static const YDIID c = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000003}");
+  static const YDIID none = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000009}");
+  const ModuleClassRow rows[] = {
+      {&a, &IID_ExtensionKindTool, [](CallBackBlock*) -> IYDUnknown* { return new CountedService; }},
+      {&b, &IID_ExtensionKindMenu, [](CallBackBlock*) -> IYDUnknown* { return nullptr; }},
+      {&c, nullptr, [](CallBackBlock*) -> IYDUnknown* { return new CountedService; }},
+  };
+  YCOMOpsTable ops{};
+  ops.registerExtension = &table::Register;
+  ops.registerProvider = &table::RegisterProvider;
+  gYCOMOps = &ops;
+  table::registered.clear();
+  IYDUnknown* made = nullptr;
+  EXPECT_EQ(RunModuleClassTable(kYDActionRegister, nullptr, none, made, nullptr, rows), 7);
+  EXPECT_EQ(table::registered, (std::vector<YDIID>{a, b, c}));
+
+  EXPECT_EQ(RunModuleClassTable(kYDActionCreate, nullptr, none, made, nullptr, rows), kYDEntryFailed);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(RunModuleClassTable(kYDActionCreate, nullptr, b, made, nullptr, rows), kYDEntryFailed);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(RunModuleClassTable(kYDActionCreate, nullptr, c, made, nullptr, rows), 0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(RunModuleClassTable(kYDActionDelete, nullptr, c, made, nullptr, rows), 0);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(RunModuleClassTable(kYDActionStartUp, nullptr, none, made, nullptr, rows), 0);
+  gYCOMOps = nullptr;
 }
 
 TEST(YDIIDText, ParsesAndPrintsTheBracedForm) {
