@@ -1,10 +1,12 @@
 // Wide-interface operations of alerts, saved settings, program information,
 // the tick counter and the document's root (length texts: Units.cpp).
+#include <algorithm>
 #include <chrono>
 
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
+#include "ydhost/Clock.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
@@ -20,6 +22,7 @@ using routines::H;
 struct Clock {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   uint32_t advanced = 0;  // what the scripted user let pass (ticks)
+  bool manual = false;    // only what was advanced counts
 };
 
 void Install(Host& host) {
@@ -51,6 +54,7 @@ void Install(Host& host) {
       });
   sdk.On<GetTickCount>([&host]() {
     Clock& clock = PartStateOf<Clock>(host, "wide.clock");
+    if (clock.manual) return clock.advanced;
     auto elapsed = std::chrono::steady_clock::now() - clock.start;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + clock.advanced;
   });
@@ -67,11 +71,31 @@ int CmdTicks(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: ticks <milliseconds>");
     return 1;
   }
-  PartStateOf<Clock>(s.host, "wide.clock").advanced += uint32_t(ms);
+  AdvanceClock(s.host, uint32_t(ms));
   s.out << "ticks +" << ms << "\n";
   return 0;
 }
 SessionCommand ticksCmd("ticks", "ticks <milliseconds>", &CmdTicks);
 
 }  // namespace
+
+// A manual clock stands at the reading it had (at least 1: modules may keep 0
+// for "never"); back on the wall clock it goes on from there.
+void SetManualClock(Host& host, bool manual) {
+  Clock& clock = PartStateOf<Clock>(host, "wide.clock");
+  if (clock.manual == manual) return;
+  const auto now = std::chrono::steady_clock::now();
+  const uint32_t elapsed = uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now - clock.start).count());
+  if (manual) {
+    clock.advanced = std::max<uint32_t>(1, clock.advanced + elapsed);
+  } else {
+    clock.start = now;
+  }
+  clock.manual = manual;
+}
+
+void AdvanceClock(Host& host, uint32_t milliseconds) {
+  PartStateOf<Clock>(host, "wide.clock").advanced += milliseconds;
+}
+
 }  // namespace ydhost

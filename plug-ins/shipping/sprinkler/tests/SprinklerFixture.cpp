@@ -2,6 +2,7 @@
 
 #include "HostRoutines.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Clock.h"
 #include "ydhost/Files.h"
 
 namespace fs = std::filesystem;
@@ -12,6 +13,9 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
 void SprinklerTest::SetUp() {
   host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
   host->SetStrict(true);
+  // The calculation is throttled by host ticks: tests let time pass only
+  // where they say so.
+  ydhost::SetManualClock(*host, true);
   host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
   module = host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   ASSERT_TRUE(module->registered);

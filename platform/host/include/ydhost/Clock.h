@@ -1,0 +1,15 @@
+// The host's tick counter. It follows the wall clock unless a test makes it
+// manual: then only what is advanced passes, so code that throttles by time
+// behaves the same however fast or loaded the machine is.
+#pragma once
+
+#include <cstdint>
+
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+YDHOST_API void SetManualClock(Host& host, bool manual);
+YDHOST_API void AdvanceClock(Host& host, uint32_t milliseconds);
+
+}  // namespace ydhost
