@@ -14,6 +14,7 @@
 // (the column's own name by default, none for a bare "=").
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +26,7 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydfc/tools/ParamProvider.h"
+#include "ydhost/Catalogs.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
@@ -146,6 +148,8 @@ struct CatalogState {
   CatalogTextResolver content, catalog;
   CatalogInfoResolver info;
   std::map<const SCatalogDef*, std::unique_ptr<HostCatalog>> catalogs;
+  std::deque<int64_t> choices;
+  int32_t choiceRuns = 0;
 };
 CatalogState& StateOf(Host& host) { return PartStateOf<CatalogState>(host, "services.catalog"); }
 
@@ -197,6 +201,43 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   }
   KDObjectHandle ImportSymbol(const TXString& name, const TXString&) override { return Named(name); }
   bool AcceptsResource(void*, const TXString&) override { return false; }
+  bool PickIntoRecord(YDFC::Tools::CParamProviderAbstract& record) override {
+    CatalogState& s = StateOf(fHost);
+    ++s.choiceRuns;
+    fHost.Record("service", "ICatalog::PickIntoRecord");
+    if (s.choices.empty()) return false;
+    const int64_t row = s.choices.front();
+    s.choices.pop_front();
+    if (row < 0 || size_t(row) >= fRows.size()) return false;
+    WriteRecordValues(fRows[size_t(row)], record);
+    return true;
+  }
+  void SyncRecord(YDFC::Tools::CParamProviderAbstract& record) override {
+    const int64_t key = KeyColumn();
+    if (key < 0 || fColumns[size_t(key)].parameter.IsEmpty()) return;
+    const std::u16string wanted = Lower(Text(record.GetParamString(fColumns[size_t(key)].parameter)));
+    if (wanted.empty()) return;
+    for (const CatalogRow& row : fRows)
+      if (size_t(key) < row.size() && Lower(Text(row[size_t(key)])) == wanted) {
+        WriteRecordValues(row, record);
+        return;
+      }
+  }
+  bool SaveToCatalog(YDFC::Tools::CParamProviderAbstract& record, TXString& key) override {
+    key.Clear();
+    const int64_t column = KeyColumn();
+    if (column < 0) return false;
+    CatalogRow values;
+    ReadRecordValues(values, record);
+    const std::u16string name = Lower(Text(values[size_t(column)]));
+    if (name.empty()) return false;
+    for (const CatalogRow& row : fRows)
+      if (size_t(column) < row.size() && Lower(Text(row[size_t(column)])) == name) return false;
+    key = values[size_t(column)];
+    fRows.push_back(std::move(values));
+    fHost.Record("service", "ICatalog::SaveToCatalog");
+    return true;
+  }
 
   // ICatalogSchema
   const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }
@@ -284,6 +325,11 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
       for (size_t i = 0; i < fColumns.size(); ++i) row.push_back(i < lines[l].size() ? TXString(lines[l][i]) : TXString());
       fRows.push_back(std::move(row));
     }
+  }
+  int64_t KeyColumn() const {
+    for (const SCatalogColumn& c : fColumns)
+      if (c.keyMark) return c.index;
+    return -1;
   }
   int32_t UnitOf(const TXString& column) {
     int64_t i = FindColumn(column);
@@ -375,6 +421,13 @@ class DataCatalogService final : public HostCounted<IDataCatalog> {
  private:
   Host& fHost;
 };
+
+}  // namespace
+
+void QueueCatalogChoice(Host& host, int64_t row) { StateOf(host).choices.push_back(row); }
+int32_t CatalogChoiceRuns(Host& host) { return StateOf(host).choiceRuns; }
+
+namespace {
 
 void Install(Host& host) {
   auto& service = PartStateOf<std::unique_ptr<DataCatalogService>>(host, "services.catalog.service");
