@@ -2,6 +2,7 @@
 // host: which rows each kind shows, the read-only twins of catalogue data,
 // the catalogue buttons over the fixture catalogue, the symbol pop-up and
 // saving a placed object as a configuration.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/Files.h"
 #include "ydhost/UI.h"
+#include "tools/ResourceContent.h"
 
 namespace {
 
@@ -337,6 +341,63 @@ TEST_F(PointPanesTest, CataloguePopupEditEntryPicksThroughTheHost) {
     bool flag = true;
     EXPECT_FALSE(popup.OnWidgetChange(comp, change, flag));
     EXPECT_TRUE(flag);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The pop-up content's default: the default choice, else the first entry of
+// its libraries that the document lacks and that is no separator; the label
+// is the prompt only when nothing can be chosen.
+class ResourceContentTest : public SprinklerTest {
+ protected:
+  // A library file of folder 287 with symbol definitions of these names.
+  void WriteLibrary(const std::vector<std::u16string>& names) {
+    ydhost::Document library;
+    for (const auto& name : names) {
+      ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+      library.NewObject(ydhost::kLocusNode, def.id);
+    }
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 287, false, u"");
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "symbols.json", library, error)) << error;
+  }
+  std::string Chosen(const char* defaultChoice) {
+    return AsModule([&] {
+      Irrigation::Tools::CResourceContent content;
+      EXPECT_TRUE(content.Setup(-1, 287, TXString("Pick one"), TXString(defaultChoice), 0, false));
+      return content.GetSelectedName().GetStdString();
+    });
+  }
+};
+
+TEST_F(ResourceContentTest, DefaultChoiceThenFirstLibraryEntry) {
+  EXPECT_EQ(Chosen(""), "");  // nothing to offer
+  WriteLibrary({u"-", u"Held", u"Gate", u"Globe"});
+  AsModule([&] { ASSERT_TRUE(gSDK->CreateSymbolDefinition(TXString("Held"))); });
+  struct Case {
+    const char* defaultChoice;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{"", "Gate"}, Case{"Globe", "Globe"}, Case{"Held", "Held"}, Case{"Missing", "Gate"}})
+    EXPECT_EQ(Chosen(c.defaultChoice), c.chosen) << c.defaultChoice;
+}
+
+TEST_F(ResourceContentTest, ALibraryChoiceIsBroughtInWithNothingLookedForInside) {
+  WriteLibrary({u"Plain"});
+  AsModule([&] {
+    Irrigation::Tools::CResourceContent content;
+    ASSERT_TRUE(content.Setup(-1, 287, TXString(), TXString("Plain"), 0, false));
+    KDObjectHandle inside = nullptr;
+    bool present = true;
+    // Kind 0: any symbol definition, nothing looked for inside it.
+    KDObjectHandle plain = content.GetSelectedResource(&inside, &present);
+    EXPECT_NE(plain, nullptr);
+    EXPECT_EQ(inside, nullptr);
+    EXPECT_FALSE(present);
   });
 }
 
