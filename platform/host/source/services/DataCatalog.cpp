@@ -30,6 +30,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
 
 namespace ydhost {
@@ -158,6 +159,17 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   HostCatalog(Host& host, const SCatalogDef& def, const CatalogState& state) : fHost(host) {
     if (def.performanceData) fPerformance = std::make_unique<HostCatalog>(host, *def.performanceData, state);
     fPerformanceParam = def.performanceParam;
+    // The products' symbols: a library file of the catalogue's folder, named
+    // by the content resolver for the definition's symbol key (the key
+    // itself when it names no file).
+    if (!def.symbolsFile.IsEmpty()) {
+      std::u16string symbols = state.content ? Text(state.content(def.symbolsFile)) : std::u16string();
+      if (symbols.empty()) symbols = Text(def.symbolsFile);
+      if (symbols.find(u"..") == std::u16string::npos) {
+        fSymbolsFile = DiskPath(symbols).filename();
+        fFolder = def.folder;
+      }
+    }
     if (def.key.IsEmpty() || !state.catalog) return;
     std::u16string file = Text(state.catalog(def.key));
     if (file.empty() || file.find(u"..") != std::u16string::npos) return;
@@ -191,15 +203,19 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     if (fPerformance && !fPerformanceParam.IsEmpty())
       record.SetParamTextValue(fPerformanceParam, TXString(fPerformance->TableFor(*this, values)));
   }
-  KDObjectHandle GetSymbolDefinition(const TXString& name, const TXString&) override { return Named(name); }
+  KDObjectHandle GetSymbolDefinition(const TXString& name, const TXString& folder) override {
+    return NamedOrImported(name, folder);
+  }
   KDObjectHandle GetArcSymbol(const TXString& name, int32_t) override { return Named(name); }
-  KDObjectHandle ImportArcSymbol(const TXString& name, int32_t, bool, const TXString&) override {
-    return Named(name);
+  KDObjectHandle ImportArcSymbol(const TXString& name, int32_t, bool, const TXString& folder) override {
+    return NamedOrImported(name, folder);
   }
-  KDObjectHandle ImportPatternSymbol(const TXString&, const TXString&, const TXString& pattern) override {
-    return Named(pattern);
+  KDObjectHandle ImportPatternSymbol(const TXString&, const TXString& folder, const TXString& pattern) override {
+    return NamedOrImported(pattern, folder);
   }
-  KDObjectHandle ImportSymbol(const TXString& name, const TXString&) override { return Named(name); }
+  KDObjectHandle ImportSymbol(const TXString& name, const TXString& folder) override {
+    return NamedOrImported(name, folder);
+  }
   bool AcceptsResource(void*, const TXString&) override { return false; }
   bool PickIntoRecord(YDFC::Tools::CParamProviderAbstract& record) override {
     CatalogState& s = StateOf(fHost);
@@ -381,7 +397,50 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     return o && o->type == kSymDefNode ? Document::HandleOf(o->id) : nullptr;
   }
 
+  // The document's symbol definition of the name, else the one of that name
+  // in the catalogue's symbol file (its first for an empty name), copied
+  // into the document, in the named symbol folder when one is given.
+  KDObjectHandle NamedOrImported(const TXString& name, const TXString& folder) {
+    if (KDObjectHandle h = Named(name)) return h;
+    if (fSymbolsFile.empty()) return nullptr;
+    for (bool user : {true, false}) {
+      const fs::path path = StandardFolder(fHost, fFolder, user, u"") / fSymbolsFile;
+      std::error_code ec;
+      if (!fs::is_regular_file(path, ec)) continue;
+      Document library;
+      std::string error;
+      if (!LoadLibraryFile(path, library, error)) {
+        SetLibraryError(fHost, error);
+        return nullptr;
+      }
+      const std::u16string wanted = Text(name);
+      for (const LibraryEntry& e : LibraryResources(library, kSymDefNode)) {
+        if (!wanted.empty() && e.name != wanted) continue;
+        Document& doc = fHost.Doc();
+        if (ObjectId held = doc.FindNamed(e.name)) {
+          const Object* o = doc.Find(held);
+          return o && o->type == kSymDefNode ? Document::HandleOf(held) : nullptr;
+        }
+        ObjectId into = 0;
+        const std::u16string f = Text(folder);
+        if (!f.empty()) {
+          into = doc.FindNamed(f);
+          const Object* o = into ? doc.Find(into) : nullptr;
+          if (!o) into = doc.NewResource(kFolderNode, f).id;
+          else if (o->type != kFolderNode) into = 0;
+        }
+        const ObjectId copy = CopyResource(library, e.object, doc, {}, into);
+        fHost.Record("service", "ICatalog symbol imported");
+        return copy ? Document::HandleOf(copy) : nullptr;
+      }
+      return nullptr;
+    }
+    return nullptr;
+  }
+
   Host& fHost;
+  fs::path fSymbolsFile;
+  int32_t fFolder = 198;
   std::unique_ptr<HostCatalog> fPerformance;
   TXString fPerformanceParam;
   std::vector<SCatalogColumn> fColumns;

@@ -13,6 +13,7 @@
 #include "SprinklerFixture.h"
 #include "data/CatalogDefs.h"
 #include "data/DataSysComp.h"
+#include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -398,6 +399,45 @@ TEST_F(ResourceContentTest, ALibraryChoiceIsBroughtInWithNothingLookedForInside)
     EXPECT_NE(plain, nullptr);
     EXPECT_EQ(inside, nullptr);
     EXPECT_FALSE(present);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Symbols of the catalogue's symbol file: a definition the document lacks is
+// copied in once, into the kind's symbol folder; an empty name takes the
+// file's first.
+TEST_F(ResourceContentTest, CatalogueSymbolsComeFromTheKindsSymbolFile) {
+  ydhost::Document library;
+  for (const char16_t* name : {u"Gate", u"Globe"}) {
+    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+    library.NewObject(ydhost::kLocusNode, def.id);
+  }
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 289, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Symbols File - Valves", library, error)) << error;
+  AsModule([&] { Units(); });
+  KDObjectHandle valve = MakeObject("IrrigationValve", Irrigation::Data::gValveParamDefs);
+  ASSERT_TRUE(valve);
+  AsModule([&] {
+    Irrigation::Data::CDataValve record(valve);
+    auto name = [](KDObjectHandle h) {
+      TXString n;
+      if (h) gSDK->GetObjectName(h, n);
+      return n.GetStdString();
+    };
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("Globe")), nullptr);
+    KDObjectHandle globe = record.GetSymbolDefinition(TXString("Globe"));
+    ASSERT_NE(globe, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(globe), 16);
+    EXPECT_EQ(name(gSDK->GetParentObject(globe)), "Irrigation Valve Symbols");
+    // Held now: the same definition again, no second copy.
+    EXPECT_EQ(record.GetSymbolDefinition(TXString("Globe")), globe);
+    EXPECT_EQ(name(record.GetSymbolDefinition(TXString())), "Gate");
+    EXPECT_EQ(record.GetSymbolDefinition(TXString("Butterfly")), nullptr);
   });
 }
 
