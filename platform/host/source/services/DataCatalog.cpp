@@ -216,7 +216,15 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   KDObjectHandle ImportSymbol(const TXString& name, const TXString& folder) override {
     return NamedOrImported(name, folder);
   }
-  bool AcceptsResource(void*, const TXString&) override { return false; }
+  // A resource fits the catalogue when it is a symbol definition that the
+  // catalogue's symbol file holds.
+  bool AcceptsResource(void* item, const TXString&) override {
+    const Object* o = fHost.Doc().Find(Document::IdOf(static_cast<KDObjectHandle>(item)));
+    if (!o || o->type != kSymDefNode || o->name.empty()) return false;
+    for (const std::u16string& name : SymbolFileNames())
+      if (name == o->name) return true;
+    return false;
+  }
   bool PickIntoRecord(YDFC::Tools::CParamProviderAbstract& record) override {
     CatalogState& s = StateOf(fHost);
     ++s.choiceRuns;
@@ -397,43 +405,55 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     return o && o->type == kSymDefNode ? Document::HandleOf(o->id) : nullptr;
   }
 
+  // The names of the symbol definitions of the catalogue's symbol file.
+  std::vector<std::u16string> SymbolFileNames() {
+    std::vector<std::u16string> names;
+    Document library;
+    if (!LoadSymbolFile(library)) return names;
+    for (const LibraryEntry& e : LibraryResources(library, kSymDefNode)) names.push_back(e.name);
+    return names;
+  }
+  // The symbol file read into a document; false when there is none or it
+  // cannot be read.
+  bool LoadSymbolFile(Document& library) {
+    if (fSymbolsFile.empty()) return false;
+    for (bool user : {true, false}) {
+      const fs::path path = StandardFolder(fHost, fFolder, user, u"") / fSymbolsFile;
+      std::error_code ec;
+      if (!fs::is_regular_file(path, ec)) continue;
+      std::string error;
+      if (LoadLibraryFile(path, library, error)) return true;
+      SetLibraryError(fHost, error);
+      return false;
+    }
+    return false;
+  }
   // The document's symbol definition of the name, else the one of that name
   // in the catalogue's symbol file (its first for an empty name), copied
   // into the document, in the named symbol folder when one is given.
   KDObjectHandle NamedOrImported(const TXString& name, const TXString& folder) {
     if (KDObjectHandle h = Named(name)) return h;
-    if (fSymbolsFile.empty()) return nullptr;
-    for (bool user : {true, false}) {
-      const fs::path path = StandardFolder(fHost, fFolder, user, u"") / fSymbolsFile;
-      std::error_code ec;
-      if (!fs::is_regular_file(path, ec)) continue;
-      Document library;
-      std::string error;
-      if (!LoadLibraryFile(path, library, error)) {
-        SetLibraryError(fHost, error);
-        return nullptr;
+    Document library;
+    if (!LoadSymbolFile(library)) return nullptr;
+    const std::u16string wanted = Text(name);
+    for (const LibraryEntry& e : LibraryResources(library, kSymDefNode)) {
+      if (!wanted.empty() && e.name != wanted) continue;
+      Document& doc = fHost.Doc();
+      if (ObjectId held = doc.FindNamed(e.name)) {
+        const Object* o = doc.Find(held);
+        return o && o->type == kSymDefNode ? Document::HandleOf(held) : nullptr;
       }
-      const std::u16string wanted = Text(name);
-      for (const LibraryEntry& e : LibraryResources(library, kSymDefNode)) {
-        if (!wanted.empty() && e.name != wanted) continue;
-        Document& doc = fHost.Doc();
-        if (ObjectId held = doc.FindNamed(e.name)) {
-          const Object* o = doc.Find(held);
-          return o && o->type == kSymDefNode ? Document::HandleOf(held) : nullptr;
-        }
-        ObjectId into = 0;
-        const std::u16string f = Text(folder);
-        if (!f.empty()) {
-          into = doc.FindNamed(f);
-          const Object* o = into ? doc.Find(into) : nullptr;
-          if (!o) into = doc.NewResource(kFolderNode, f).id;
-          else if (o->type != kFolderNode) into = 0;
-        }
-        const ObjectId copy = CopyResource(library, e.object, doc, {}, into);
-        fHost.Record("service", "ICatalog symbol imported");
-        return copy ? Document::HandleOf(copy) : nullptr;
+      ObjectId into = 0;
+      const std::u16string f = Text(folder);
+      if (!f.empty()) {
+        into = doc.FindNamed(f);
+        const Object* o = into ? doc.Find(into) : nullptr;
+        if (!o) into = doc.NewResource(kFolderNode, f).id;
+        else if (o->type != kFolderNode) into = 0;
       }
-      return nullptr;
+      const ObjectId copy = CopyResource(library, e.object, doc, {}, into);
+      fHost.Record("service", "ICatalog symbol imported");
+      return copy ? Document::HandleOf(copy) : nullptr;
     }
     return nullptr;
   }

@@ -28,6 +28,7 @@
 #include "ydhost/Files.h"
 #include "ydhost/UI.h"
 #include "tools/ResourceContent.h"
+#include "poc/SysCompShapePane.h"
 
 namespace {
 
@@ -438,6 +439,37 @@ TEST_F(ResourceContentTest, CatalogueSymbolsComeFromTheKindsSymbolFile) {
     EXPECT_EQ(record.GetSymbolDefinition(TXString("Globe")), globe);
     EXPECT_EQ(name(record.GetSymbolDefinition(TXString())), "Gate");
     EXPECT_EQ(record.GetSymbolDefinition(TXString("Butterfly")), nullptr);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A component's symbol pop-up offers the symbols of its group's symbol file.
+TEST_F(ResourceContentTest, ComponentSymbolsFitTheirGroup) {
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"BF Symbol");
+  library.NewObject(ydhost::kLocusNode, def.id);
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 288, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Symbols File - SysComp BackflowPreventer", library, error)) << error;
+  AsModule([&] { Units(); });
+  KDObjectHandle comp = MakeObject("IrrigationSysComps", Irrigation::Data::gSysCompsParamDefs);
+  ASSERT_TRUE(comp);
+  AsModule([&] {
+    using Irrigation::Extensions::FilterSysCompResources;
+    KDObjectHandle bf = gSDK->CreateSymbolDefinition(TXString("BF Symbol"));
+    KDObjectHandle other = gSDK->CreateSymbolDefinition(TXString("Other Symbol"));
+    ASSERT_TRUE(bf && other);
+    YDParametricObj(comp).SetParamString(TXString("Component Type"), TXString("Backflow Preventer"));
+    EXPECT_TRUE(FilterSysCompResources(comp, bf));
+    EXPECT_FALSE(FilterSysCompResources(comp, other));
+    EXPECT_FALSE(FilterSysCompResources(nullptr, bf));
+    // A faucet falls in the "Other" group, whose symbol file is absent.
+    YDParametricObj(comp).SetParamString(TXString("Component Type"), TXString("Faucet"));
+    EXPECT_FALSE(FilterSysCompResources(comp, bf));
   });
 }
 

@@ -72,6 +72,11 @@ class CExtSysCompsObj_ShapePane final : public CRecordPointShapePane<CDataSysCom
     for (const char* n : {"Symbol Scale", "Show Input Pressure", "Show Flow"}) rows.Param(n, 1);
   }
 
+  void Activate(KDObjectHandle object, const uint8_t* data) override {
+    CRecordPointShapePane::Activate(object, data);
+    if (object) fContent->SetFilter(&Filter, this);
+  }
+
   void UpdateWidgets(IWidgetProvider* widgets) override {
     if (!widgets || !fObject) return;
     UpdateRows(widgets);
@@ -107,9 +112,18 @@ class CExtSysCompsObj_ShapePane final : public CRecordPointShapePane<CDataSysCom
     FinishRows(widgets, table);
   }
 
+
+ private:
+  static bool Filter(KDObjectHandle resource, void* pane) {
+    return FilterSysCompResources(static_cast<CExtSysCompsObj_ShapePane*>(pane)->fObject, resource);
+  }
 };
 
 }  // namespace
+
+bool FilterSysCompResources(KDObjectHandle component, KDObjectHandle resource) {
+  return component && CDataSysComp(component).AcceptsResource(resource);
+}
 
 Yardlow::Extension::IEventSink* CreateSysCompShapePane(IYDUnknown* extension) {
   return new (std::nothrow) CExtSysCompsObj_ShapePane(extension);

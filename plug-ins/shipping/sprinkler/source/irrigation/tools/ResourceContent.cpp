@@ -97,6 +97,10 @@ KDObjectHandle CResourceContent::GetSelectedResource(KDObjectHandle* inside, boo
   return resource;
 }
 
+void CResourceContent::SetFilter(Yardlow::IResourceManagerContent::Filter filter, void* context) {
+  if (fContent) fContent->SetFilter(filter, context);
+}
+
 bool CResourceContent::IsSelectedInDocument() const { return fContent && fContent->IsSelectionInDocument(); }
 
 }  // namespace Irrigation::Tools

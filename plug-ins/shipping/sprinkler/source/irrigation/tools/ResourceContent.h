@@ -43,6 +43,8 @@ class CResourceContent {
   // none, or when the resource holds no object of the kind.
   KDObjectHandle GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument, int16_t mode = 2);
   bool IsSelectedInDocument() const;
+  // The document's resources the list offers: those the filter accepts.
+  void SetFilter(Yardlow::IResourceManagerContent::Filter filter, void* context);
   bool IsValid() const { return fContent.Get() != nullptr; }
 
  private:
