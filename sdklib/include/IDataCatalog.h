@@ -106,6 +106,15 @@ class YD_EXPORT_TYPE ICatalog {
                                              const TXString& pattern) = 0;
   virtual KDObjectHandle ImportSymbol(const TXString& name, const TXString& folder) = 0;
   virtual bool AcceptsResource(void* item, const TXString& filter) = 0;
+  // The host's choice of an entry for a record: the chosen row is written
+  // into it (with its performance table); false when nothing was chosen.
+  virtual bool PickIntoRecord(YDFC::Tools::CParamProviderAbstract& record) = 0;
+  // Completes a record from the row that its key cells name; nothing when
+  // no row has them.
+  virtual void SyncRecord(YDFC::Tools::CParamProviderAbstract& record) = 0;
+  // The record's catalogue values kept as a new entry, named by its key
+  // cell (written out); false for an empty key or one the catalogue holds.
+  virtual bool SaveToCatalog(YDFC::Tools::CParamProviderAbstract& record, TXString& key) = 0;
 };
 
 using CatalogTextResolver = std::function<TXString(const TXString&)>;

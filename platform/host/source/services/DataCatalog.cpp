@@ -14,6 +14,7 @@
 // (the column's own name by default, none for a bare "=").
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,9 +26,11 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydfc/tools/ParamProvider.h"
+#include "ydhost/Catalogs.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
 
 namespace ydhost {
@@ -146,6 +149,8 @@ struct CatalogState {
   CatalogTextResolver content, catalog;
   CatalogInfoResolver info;
   std::map<const SCatalogDef*, std::unique_ptr<HostCatalog>> catalogs;
+  std::deque<int64_t> choices;
+  int32_t choiceRuns = 0;
 };
 CatalogState& StateOf(Host& host) { return PartStateOf<CatalogState>(host, "services.catalog"); }
 
@@ -154,6 +159,17 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   HostCatalog(Host& host, const SCatalogDef& def, const CatalogState& state) : fHost(host) {
     if (def.performanceData) fPerformance = std::make_unique<HostCatalog>(host, *def.performanceData, state);
     fPerformanceParam = def.performanceParam;
+    // The products' symbols: a library file of the catalogue's folder, named
+    // by the content resolver for the definition's symbol key (the key
+    // itself when it names no file).
+    if (!def.symbolsFile.IsEmpty()) {
+      std::u16string symbols = state.content ? Text(state.content(def.symbolsFile)) : std::u16string();
+      if (symbols.empty()) symbols = Text(def.symbolsFile);
+      if (symbols.find(u"..") == std::u16string::npos) {
+        fSymbolsFile = DiskPath(symbols).filename();
+        fFolder = def.folder;
+      }
+    }
     if (def.key.IsEmpty() || !state.catalog) return;
     std::u16string file = Text(state.catalog(def.key));
     if (file.empty() || file.find(u"..") != std::u16string::npos) return;
@@ -187,16 +203,65 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     if (fPerformance && !fPerformanceParam.IsEmpty())
       record.SetParamTextValue(fPerformanceParam, TXString(fPerformance->TableFor(*this, values)));
   }
-  KDObjectHandle GetSymbolDefinition(const TXString& name, const TXString&) override { return Named(name); }
+  KDObjectHandle GetSymbolDefinition(const TXString& name, const TXString& folder) override {
+    return NamedOrImported(name, folder);
+  }
   KDObjectHandle GetArcSymbol(const TXString& name, int32_t) override { return Named(name); }
-  KDObjectHandle ImportArcSymbol(const TXString& name, int32_t, bool, const TXString&) override {
-    return Named(name);
+  KDObjectHandle ImportArcSymbol(const TXString& name, int32_t, bool, const TXString& folder) override {
+    return NamedOrImported(name, folder);
   }
-  KDObjectHandle ImportPatternSymbol(const TXString&, const TXString&, const TXString& pattern) override {
-    return Named(pattern);
+  KDObjectHandle ImportPatternSymbol(const TXString&, const TXString& folder, const TXString& pattern) override {
+    return NamedOrImported(pattern, folder);
   }
-  KDObjectHandle ImportSymbol(const TXString& name, const TXString&) override { return Named(name); }
-  bool AcceptsResource(void*, const TXString&) override { return false; }
+  KDObjectHandle ImportSymbol(const TXString& name, const TXString& folder) override {
+    return NamedOrImported(name, folder);
+  }
+  // A resource fits the catalogue when it is a symbol definition that the
+  // catalogue's symbol file holds.
+  bool AcceptsResource(void* item, const TXString&) override {
+    const Object* o = fHost.Doc().Find(Document::IdOf(static_cast<KDObjectHandle>(item)));
+    if (!o || o->type != kSymDefNode || o->name.empty()) return false;
+    for (const std::u16string& name : SymbolFileNames())
+      if (name == o->name) return true;
+    return false;
+  }
+  bool PickIntoRecord(YDFC::Tools::CParamProviderAbstract& record) override {
+    CatalogState& s = StateOf(fHost);
+    ++s.choiceRuns;
+    fHost.Record("service", "ICatalog::PickIntoRecord");
+    if (s.choices.empty()) return false;
+    const int64_t row = s.choices.front();
+    s.choices.pop_front();
+    if (row < 0 || size_t(row) >= fRows.size()) return false;
+    WriteRecordValues(fRows[size_t(row)], record);
+    return true;
+  }
+  void SyncRecord(YDFC::Tools::CParamProviderAbstract& record) override {
+    const int64_t key = KeyColumn();
+    if (key < 0 || fColumns[size_t(key)].parameter.IsEmpty()) return;
+    const std::u16string wanted = Lower(Text(record.GetParamString(fColumns[size_t(key)].parameter)));
+    if (wanted.empty()) return;
+    for (const CatalogRow& row : fRows)
+      if (size_t(key) < row.size() && Lower(Text(row[size_t(key)])) == wanted) {
+        WriteRecordValues(row, record);
+        return;
+      }
+  }
+  bool SaveToCatalog(YDFC::Tools::CParamProviderAbstract& record, TXString& key) override {
+    key.Clear();
+    const int64_t column = KeyColumn();
+    if (column < 0) return false;
+    CatalogRow values;
+    ReadRecordValues(values, record);
+    const std::u16string name = Lower(Text(values[size_t(column)]));
+    if (name.empty()) return false;
+    for (const CatalogRow& row : fRows)
+      if (size_t(column) < row.size() && Lower(Text(row[size_t(column)])) == name) return false;
+    key = values[size_t(column)];
+    fRows.push_back(std::move(values));
+    fHost.Record("service", "ICatalog::SaveToCatalog");
+    return true;
+  }
 
   // ICatalogSchema
   const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }
@@ -285,6 +350,11 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
       fRows.push_back(std::move(row));
     }
   }
+  int64_t KeyColumn() const {
+    for (const SCatalogColumn& c : fColumns)
+      if (c.keyMark) return c.index;
+    return -1;
+  }
   int32_t UnitOf(const TXString& column) {
     int64_t i = FindColumn(column);
     return i < 0 ? 0 : fColumns[size_t(i)].unit;
@@ -335,7 +405,62 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     return o && o->type == kSymDefNode ? Document::HandleOf(o->id) : nullptr;
   }
 
+  // The names of the symbol definitions of the catalogue's symbol file.
+  std::vector<std::u16string> SymbolFileNames() {
+    std::vector<std::u16string> names;
+    Document library;
+    if (!LoadSymbolFile(library)) return names;
+    for (const LibraryEntry& e : LibraryResources(library, kSymDefNode)) names.push_back(e.name);
+    return names;
+  }
+  // The symbol file read into a document; false when there is none or it
+  // cannot be read.
+  bool LoadSymbolFile(Document& library) {
+    if (fSymbolsFile.empty()) return false;
+    for (bool user : {true, false}) {
+      const fs::path path = StandardFolder(fHost, fFolder, user, u"") / fSymbolsFile;
+      std::error_code ec;
+      if (!fs::is_regular_file(path, ec)) continue;
+      std::string error;
+      if (LoadLibraryFile(path, library, error)) return true;
+      SetLibraryError(fHost, error);
+      return false;
+    }
+    return false;
+  }
+  // The document's symbol definition of the name, else the one of that name
+  // in the catalogue's symbol file (its first for an empty name), copied
+  // into the document, in the named symbol folder when one is given.
+  KDObjectHandle NamedOrImported(const TXString& name, const TXString& folder) {
+    if (KDObjectHandle h = Named(name)) return h;
+    Document library;
+    if (!LoadSymbolFile(library)) return nullptr;
+    const std::u16string wanted = Text(name);
+    for (const LibraryEntry& e : LibraryResources(library, kSymDefNode)) {
+      if (!wanted.empty() && e.name != wanted) continue;
+      Document& doc = fHost.Doc();
+      if (ObjectId held = doc.FindNamed(e.name)) {
+        const Object* o = doc.Find(held);
+        return o && o->type == kSymDefNode ? Document::HandleOf(held) : nullptr;
+      }
+      ObjectId into = 0;
+      const std::u16string f = Text(folder);
+      if (!f.empty()) {
+        into = doc.FindNamed(f);
+        const Object* o = into ? doc.Find(into) : nullptr;
+        if (!o) into = doc.NewResource(kFolderNode, f).id;
+        else if (o->type != kFolderNode) into = 0;
+      }
+      const ObjectId copy = CopyResource(library, e.object, doc, {}, into);
+      fHost.Record("service", "ICatalog symbol imported");
+      return copy ? Document::HandleOf(copy) : nullptr;
+    }
+    return nullptr;
+  }
+
   Host& fHost;
+  fs::path fSymbolsFile;
+  int32_t fFolder = 198;
   std::unique_ptr<HostCatalog> fPerformance;
   TXString fPerformanceParam;
   std::vector<SCatalogColumn> fColumns;
@@ -375,6 +500,13 @@ class DataCatalogService final : public HostCounted<IDataCatalog> {
  private:
   Host& fHost;
 };
+
+}  // namespace
+
+void QueueCatalogChoice(Host& host, int64_t row) { StateOf(host).choices.push_back(row); }
+int32_t CatalogChoiceRuns(Host& host) { return StateOf(host).choiceRuns; }
+
+namespace {
 
 void Install(Host& host) {
   auto& service = PartStateOf<std::unique_ptr<DataCatalogService>>(host, "services.catalog.service");

@@ -17,6 +17,8 @@ class CDataSysComp : public Tools::CStoredParamProvider {
   ~CDataSysComp() override;
 
   int32_t GetComponentKind() const { return fKind; }
+  // The catalogue of the record's group; null when it is not registered.
+  ICatalog* GetKindCatalog() const { return Catalog(); }
   void SetComponentKind(int32_t kind);
   void ReadCatalogValues(CatalogRow& row);
   void WriteCatalogValues(const CatalogRow& row);

@@ -27,6 +27,8 @@ class CDataValve : public Tools::CStoredParamProvider {
   ~CDataValve() override;
 
   int32_t GetValveKind() const { return fKind; }
+  // The catalogue of the record's group; null when it is not registered.
+  ICatalog* GetKindCatalog() const { return Catalog(); }
   void ReadCatalogValues(CatalogRow& row);
   void WriteCatalogValues(const CatalogRow& row);
   static void CopyFromObject(CDataValve& target, KDObjectHandle source);

@@ -340,7 +340,10 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
     const int32_t index = event.value->GetSelectedChoice();
     if (fCatalogue) {
       if (index < 0) return true;
-      if (size_t(index) < fCatalogueEntries.size()) fCatalogue->WriteRecordValues(fCatalogueEntries[size_t(index)].row, params);
+      if (size_t(index) < fCatalogueEntries.size()) {
+        fCatalogue->WriteRecordValues(fCatalogueEntries[size_t(index)].row, params);
+        if (YDFC::YDObjects::YDParametricObj::IsParametricObject(event.object)) fCatalogue->SyncRecord(params);
+      }
       return true;
     }
     if (index >= 0 && size_t(index) < fPlainChoices.size()) params.SetParamReal(name, fPlainChoices[size_t(index)].value);
@@ -374,12 +377,24 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
   return true;
 }
 
-bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle, const ShapePaneWidgetChange& change, bool& flag) {
+bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle object, const ShapePaneWidgetChange& change, bool& flag) {
   if (int32_t(change.widgetID) != fId || fType != kWidgetPopup || !fCatalogue || !change.value) return false;
   TXString chosen;
   change.value->GetText(chosen);
   if (!chosen.EqualNoCase(TXString("Div")) && !chosen.EqualNoCase(TXString("EditList"))) return false;
-  // The separator and the edit entry never write a catalogue row.
+  // The separator and the edit entry write no row of the pop-up: they open
+  // the host's own choice of an entry, and the pop-up then lists what the
+  // catalogue holds after it.
+  if (object) {
+    YDFC::Tools::CGenericParamProvider record(object);
+    if (fCatalogue->PickIntoRecord(record)) {
+      if (YDFC::YDObjects::YDParametricObj::IsParametricObject(object)) {
+        gSDK->ResetObject(object);
+        fCatalogue->SyncRecord(record);
+      }
+      LoadCatalogueEntries();
+    }
+  }
   flag = false;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "poc/ExtPOCObj.h"
 
 #include "poc/POCShapePane.h"
+#include "poc/SysCompShapePane.h"
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -80,6 +81,14 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
 CExtSysCompsObj::CExtSysCompsObj(CallBackBlock* block)
     : CExtConnectedObj(block, kSysCompsDefinition, Data::gSysCompsParamDefs, Data::gSysCompsChoiceDefs, kSysCompsName,
                        kPointAlongKinds, kNoKinds) {}
+
+void CExtSysCompsObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
+    SetProducedProvider(CreateSysCompShapePane(this));
+    return;
+  }
+  CExtConnectedObj<CExtSysCompsObj_EventSink>::CreateProvider();
+}
 
 CExtSysCompsObj_EventSink::CExtSysCompsObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}

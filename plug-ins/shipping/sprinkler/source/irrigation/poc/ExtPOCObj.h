@@ -37,6 +37,8 @@ class CExtPOCObj : public CExtConnectedObj<CExtPOCObj_EventSink> {
 class CExtSysCompsObj : public CExtConnectedObj<CExtSysCompsObj_EventSink> {
  public:
   explicit CExtSysCompsObj(CallBackBlock* block);
+  // The object-info pane besides the control-point handles.
+  void CreateProvider() override;
 };
 
 // The radius of the plain circle a point object without a symbol draws.

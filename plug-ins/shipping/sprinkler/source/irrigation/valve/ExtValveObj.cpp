@@ -3,6 +3,7 @@
 #include <new>
 
 #include "valve/ValveCursorHandles.h"
+#include "valve/ValveShapePane.h"
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -31,6 +32,10 @@ CExtValveObj::CExtValveObj(CallBackBlock* block)
                        kPointAlongKinds, kValveEndKinds) {}
 
 void CExtValveObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
+    SetProducedProvider(CreateValveShapePane(this));
+    return;
+  }
   if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
     SetProducedProvider(new (std::nothrow) CProviderValveCursorHandles(this, kPointAlongKinds, kValveEndKinds, true));
 }

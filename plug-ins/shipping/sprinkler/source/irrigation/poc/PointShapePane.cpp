@@ -1,0 +1,251 @@
+#include "poc/PointShapePane.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "TaggedValueRecord.h"
+#include "data/ObjConnected.h"
+#include "poc/PointObjects.h"
+#include "tools/StoredParamProvider.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectIterator.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "ydfc/ui/CStandardEditTextBoxDlg.h"
+
+#include <utility>
+#include <vector>
+
+namespace Irrigation::Extensions {
+
+using namespace Irrigation::Data;
+using Yardlow::Extension::ShapePaneWidgetChange;
+using Yardlow::Extension::ShapePaneWidgetEvent;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int16_t kSymbolDefinitionType = 16;
+constexpr int16_t kDefaultsType = 47;
+constexpr int16_t kEditedRequest = 5573;
+constexpr int32_t kSavedConfiguration = 0x52634368;
+constexpr int32_t kButtonRow = 12, kDividerRow = 100;
+
+KDObjectHandle SymbolDefinition(KDObjectHandle h) {
+  return h && gSDK->GetObjectType(h) == kSymbolDefinitionType ? h : nullptr;
+}
+
+}  // namespace
+
+CPointObjShapePane::CPointObjShapePane(IYDUnknown* extension, const SPointPaneKind& kind)
+    : YCOMImpl<Yardlow::Extension::IProviderShapePane>(extension),
+      fKind(kind),
+      fContent(std::make_shared<Tools::CResourceContent>()) {
+  fContent->Setup(-1, kind.resourceList, TXString(), TXString(), 0, false);
+}
+
+TXString CPointObjShapePane::Label(const char* key) const { return TXModuleStringResource(fKind.strings, key, 2); }
+TXString CPointObjShapePane::IrrigationLabel(const char* key) { return TXModuleStringResource("Irrigation", key, 2); }
+
+CPointObjShapePane::CRows::CRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props)
+    : fPane(pane), fProvider(props, codeRef, -1) {
+  if (props) props->SetObjectTypeProperty(codeRef, 81, 2);
+}
+
+void CPointObjShapePane::CRows::Add(const char* name, CAbstractShapePaneWidgetBase* widget, int32_t level,
+                                    uint64_t group) {
+  fPane.fWidgets.AddWidget(fRow, fProvider, level, TXString(name), widget, group);
+}
+
+void CPointObjShapePane::CRows::Param(const char* name, int32_t level) {
+  Add(name, new CShapePaneWidgetParam(TXString(name)), level);
+}
+
+void CPointObjShapePane::CRows::Data(const char* name, const char* param, const char* label) {
+  Add(name, new CShapePaneWidgetParam(TXString(param), fPane.Label(label)), 1, kCatalogueGroup);
+}
+
+void CPointObjShapePane::CRows::Value(const char* name, const char* param, const char* label, int32_t unitKind,
+                                      int32_t type, uint64_t group) {
+  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), type), 1, group);
+}
+
+void CPointObjShapePane::CRows::Result(const char* name, const char* param, const char* label, int32_t unitKind) {
+  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), kWidgetStatic, true), 1);
+}
+
+void CPointObjShapePane::CRows::Button(const char* name, const char* label, int32_t level) {
+  Add(name, new CShapePaneWidgetRaw(kButtonRow, fPane.Label(label)), level);
+}
+
+void CPointObjShapePane::CRows::Divider(const char* name, const TXString& label) {
+  Add(name, new CShapePaneWidgetRaw(kDividerRow, label), 0);
+}
+
+void CPointObjShapePane::CRows::Divider(const char* name) { Divider(name, fPane.Label(name)); }
+
+void CPointObjShapePane::CRows::Warning(const char* name, int32_t first, int32_t second) {
+  Add(name, new CShapePaneWidgetWarning(std::vector<int32_t>{first, second}), 1);
+}
+
+void CPointObjShapePane::CRows::DisplayAndWarning() {
+  Add("Info Display", new CShapePaneWidgetDisplayInDrawing(9, IrrigationLabel("OIP_DisplayInDrawing")), 0);
+  Add("Generic Error", new CShapePaneWidgetWarning(), 0);
+}
+
+void CPointObjShapePane::CRows::SymbolPopup(int32_t level) {
+  fPane.fWidgets.AddResourcePopupWidget(fRow, fProvider, level, TXString("PopupReplaceSymbol"),
+                                        new CShapePaneWidgetRaw(kWidgetResourcePopup, fPane.Label("PopupReplaceSymbol")));
+}
+
+void CPointObjShapePane::AddCommentRows(CRows& rows) {
+  rows.Data("Comment 0", "Comment 1", "param_Comment");
+  for (const auto& [name, label] : {std::pair{"Comment 1", "param_Comment1"}, {"Comment 2", "param_Comment2"},
+                                    {"Comment 3", "param_Comment3"}, {"Comment 4", "param_Comment4"}})
+    rows.Data(name, name, label);
+}
+
+bool CPointObjShapePane::OnWidgetChange(const ShapePaneWidgetChange& change, bool&, bool&) {
+  if (!OnSymbolOrSave(change) && fObject) OnCatalogButton(change, KindCatalog());
+  bool flag = true;
+  fWidgets.DispatchWidgetChange(fObject, change, flag);
+  return true;
+}
+
+bool CPointObjShapePane::Is(const ShapePaneWidgetChange& change, const char* name) const {
+  return fWidgets.IsWidget(int32_t(change.widgetID), TXString(name));
+}
+
+void CPointObjShapePane::Show(IWidgetProvider* widgets, const char* name, bool visible) const {
+  if (auto* row = fWidgets.GetWidgetRow(widgets, TXString(name))) row->flag2 = visible;
+}
+
+bool CPointObjShapePane::ShowsDefaults() const {
+  return YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(fObject);
+}
+
+bool CPointObjShapePane::IsConnected() const {
+  return fObject && !ShowsDefaults() && YDParametricObj::IsParametricObject(fObject) &&
+         !CObjConnected(fObject).GetConnections(false).empty();
+}
+
+void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) {
+  fWidgets.UpdateWidgets(fObject, widgets);
+  fWidgets.ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
+    if (auto* unit = dynamic_cast<CShapePaneWidgetUnit*>(w)) unit->FillChoices(widgets);
+  });
+}
+
+void CPointObjShapePane::FinishRows(IWidgetProvider* widgets, bool table) {
+  fWidgets.SetGroupStatic(widgets, kCatalogueGroup, table);
+  Show(widgets, "SaveButton", gSDK->GetObjectType(fObject) != kDefaultsType);
+}
+
+bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
+  ShapePaneWidgetEvent copy = event;
+  if (!copy.object) copy.object = fObject;
+  if (copy.query && fWidgets.IsWidget(int32_t(copy.widgetID), TXString("PopupReplaceSymbol"))) {
+    TXString name;
+    if (copy.object) name = YDFC::Tools::CGenericParamProvider(copy.object).GetParamString(TXString("Symbol Name"));
+    if (name.IsEmpty()) name = TXModuleStringResource("ExtOutlet", "param_SymbolName_None", 2);
+    fContent->SelectByName(name, 0);
+    return true;
+  }
+  return fWidgets.DispatchWidgetEvent(false, copy);
+}
+
+bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
+  if (Is(change, "SaveButton")) {
+    SavePointConfiguration(fObject, fKind.strings, fKind.kind);
+    return true;
+  }
+  if (!Is(change, "PopupReplaceSymbol")) return false;
+  // The pop-up names the entry it chose.
+  TXString chosen;
+  if (change.value) change.value->GetText(chosen);
+  if (!chosen.IsEmpty()) fContent->SelectByName(chosen, 0);
+  const TXString name = fContent->GetSelectedName();
+  if (!fObject) return true;
+  if (!YDParametricObj::IsParametricObject(fObject)) {
+    YDFC::Tools::CGenericParamProvider(fObject).SetParamString(TXString("Symbol Name"), name);
+    return true;
+  }
+  for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h;
+       h = YDFC::YDObjects::YDObjectIterator::GetNextSelected(h)) {
+    if (!YDParametricObj::IsParametricObject(h)) continue;
+    KDObjectHandle definition = SymbolDefinition(FindKindSymbol(h, name));
+    if (!definition) definition = SymbolDefinition(gSDK->GetNamedObject(name));
+    if (!definition) continue;
+    TXString symbolName;
+    gSDK->GetObjectName(definition, symbolName);
+    if (KDObjectHandle instance = SetProfileSymbol(h, symbolName)) {
+      gSDK->ResetObject(instance);
+      gSDK->ResetObject(h);
+    }
+  }
+  return true;
+}
+
+bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, ICatalog* catalog) {
+  const bool choose = Is(change, "ButtonGetFromCatalog"), save = Is(change, "ButtonSaveInCatalog"),
+             unlock = Is(change, "ButtonEnableEditData");
+  if (!choose && !save && !unlock) return false;
+  if (!catalog || !fObject) return true;
+  const bool defaults = gSDK->GetObjectType(fObject) == kDefaultsType;
+  Tools::CStoredParamProvider record(fObject);
+  if (choose) {
+    if (catalog->PickIntoRecord(record) && !defaults) {
+      gSDK->ResetObject(fObject);
+      catalog->SyncRecord(record);
+    }
+  } else if (save) {
+    TXString key;
+    if (catalog->SaveToCatalog(record, key)) gSDK->ResetObject(fObject);
+  } else {
+    // The data become the object's own: no table, and a model name that no
+    // longer claims to be the catalogue's.
+    record.SetText("Performance", TXString());
+    const TXString suffix = IrrigationLabel("OIP_Model_Modified_Suffix");
+    for (const char* name : {"Manufacturer", "Series", "Model"}) {
+      TXString value = record.GetText(name);
+      if (!value.IsEmpty()) record.SetText(name, value + suffix);
+    }
+    if (!defaults) {
+      gSDK->ResetObject(fObject);
+      catalog->SyncRecord(record);
+    }
+  }
+  return true;
+}
+
+void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind) {
+  if (!object || !YDParametricObj::IsParametricObject(object) || GetIrrigationKind(object) != kind) return;
+  auto text = [&](const char* key) { return TXString(TXModuleStringResource(strings, key, 2)); };
+  YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("SaveDlg_Title"), text("SaveDlg_Label"), text("SaveDlg_DefaultName"),
+                                             text("SaveDlg_OkButton"), text("SaveDlg_CancelButton"));
+  if (dialog.RunDialogLayout(TXString("IrrigationSave")) != 1) return;
+  TXString name = dialog.GetText();
+  YDObject::MakeUniqueObjectName(name);
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, object);
+  if (!copy) return;
+  gSDK->SetObjectMatrix(copy, TransformMatrix{});
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);
+  if (!definition) {
+    // No definition for the copy: it must not stay in the drawing.
+    gSDK->DeleteObject(copy, false);
+    return;
+  }
+  gSDK->AddObjectToContainer(copy, definition);
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
+  gSDK->SetObjectProperty(definition, 127, &on);
+  gSDK->ResetObject(definition);
+  int32_t block[2] = {kSavedConfiguration, 0};
+  gSDK->HostRequest(kEditedRequest, block, nullptr);
+}
+
+}  // namespace Irrigation::Extensions

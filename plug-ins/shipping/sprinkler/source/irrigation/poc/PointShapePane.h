@@ -1,0 +1,126 @@
+// What the object-info panes of the point objects (point of connection,
+// system component, valve) share: the symbol pop-up over the kind's saved
+// configurations, the catalogue buttons, and saving a placed object as a
+// configuration that the kind's tool and pop-up offer again.
+#pragma once
+
+#include <memory>
+
+#include "IDataCatalog.h"
+#include "IYDUnknown.h"
+#include "ObjectProviders.h"
+#include "data/ShapePaneWidgets.h"
+#include "tools/ResourceContent.h"
+
+namespace Irrigation::Extensions {
+
+// Unit kinds of the panes' value rows, and the group of catalogue fields
+// that give way to read-only twins while the data are a catalogue entry's.
+inline constexpr int32_t kUnitSize = 4, kUnitFlow = 6, kUnitPressure = 7, kUnitVelocity = 8;
+inline constexpr uint64_t kCatalogueGroup = 1;
+
+struct SPointPaneKind {
+  const char* strings;     // the kind's string table ("ExtPOC")
+  const char* objectName;  // the parametric format ("IrrigationPOC")
+  int16_t kind;            // irrigation kind code (531)
+  int32_t resourceList;    // host resource list of the symbol pop-up (287)
+};
+
+class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
+ public:
+  CPointObjShapePane(IYDUnknown* extension, const SPointPaneKind& kind);
+
+  void Activate(KDObjectHandle object, const uint8_t*) override { fObject = object; }
+  void Deactivate() override { fObject = nullptr; }
+  // The symbol pop-up shows the object's "Symbol Name"; everything else
+  // goes to the rows.
+  bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
+  // The symbol pop-up, the save button and the catalogue buttons, then the
+  // rows write what was edited.
+  bool OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool& regenerate,
+                      bool& rebuild) override;
+
+ protected:
+  // The rows of a kind, added in order with their labels from the kind's
+  // string table.
+  class CRows {
+   public:
+    CRows(CPointObjShapePane& pane, int32_t codeRef, IExtendedProps* props);
+    void Add(const char* name, Data::CAbstractShapePaneWidgetBase* widget, int32_t level, uint64_t group = 0);
+    // The host's own row of a parameter.
+    void Param(const char* name, int32_t level);
+    // A catalogue field with its read-only twin.
+    void Data(const char* name, const char* param, const char* label);
+    // A value in the user's units; in group 1 with a read-only twin.
+    void Value(const char* name, const char* param, const char* label, int32_t unitKind, int32_t type,
+               uint64_t group = 0);
+    // A read-only result, "Calculating..." while a calculation is pending.
+    void Result(const char* name, const char* param, const char* label, int32_t unitKind);
+    void Button(const char* name, const char* label, int32_t level);
+    void Divider(const char* name, const TXString& label);
+    void Divider(const char* name);
+    // A warning row of two warning kinds.
+    void Warning(const char* name, int32_t first, int32_t second);
+    // "Info Display" and "Generic Error".
+    void DisplayAndWarning();
+    void SymbolPopup(int32_t level);
+
+   private:
+    CPointObjShapePane& fPane;
+    Data::CWidgetsEditProvider fProvider;
+    Data::CWidgetsEditProvider::CWidget fRow;
+  };
+
+  // "Comment 0" (the one comment field of a catalogue group, "Comment 1")
+  // and the four comment fields of the others.
+  static void AddCommentRows(CRows& rows);
+  // The catalogue of the shown object's group; null for a kind without one.
+  virtual ICatalog* KindCatalog() { return nullptr; }
+  TXString Label(const char* key) const;
+  static TXString IrrigationLabel(const char* key);
+  // The symbol definition of a name in the kind's symbol folder, for the
+  // object given; null when the kind has none of that name.
+  virtual KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) = 0;
+  // "PopupReplaceSymbol" and "SaveButton"; true when the change was one.
+  bool OnSymbolOrSave(const Yardlow::Extension::ShapePaneWidgetChange& change);
+  // "ButtonGetFromCatalog", "ButtonSaveInCatalog" and "ButtonEnableEditData"
+  // over the catalogue of the shown object's group; true when the change
+  // was one of them (a missing catalogue makes them do nothing).
+  bool OnCatalogButton(const Yardlow::Extension::ShapePaneWidgetChange& change, ICatalog* catalog);
+  bool Is(const Yardlow::Extension::ShapePaneWidgetChange& change, const char* name) const;
+  void Show(Data::IWidgetProvider* widgets, const char* name, bool visible) const;
+  // The type's defaults are shown (a record format).
+  bool ShowsDefaults() const;
+  // A placed object with at least one neighbour at its end.
+  bool IsConnected() const;
+  // The rows every kind refreshes first.
+  void UpdateRows(Data::IWidgetProvider* widgets);
+  // What every kind sets last: the read-only twins of catalogue data that
+  // carry a table, and the save button of a placed object.
+  void FinishRows(Data::IWidgetProvider* widgets, bool table);
+
+  const SPointPaneKind& fKind;
+  KDObjectHandle fObject = nullptr;
+  Data::CShapePaneWidgetContainer fWidgets;
+  std::shared_ptr<Tools::CResourceContent> fContent;
+};
+
+// A pane whose kind keeps its catalogue and its symbols in a record.
+template <class Record>
+class CRecordPointShapePane : public CPointObjShapePane {
+ public:
+  using CPointObjShapePane::CPointObjShapePane;
+
+ protected:
+  ICatalog* KindCatalog() override { return fObject ? Record(fObject).GetKindCatalog() : nullptr; }
+  KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) override {
+    return Record(object).GetSymbolDefinition(name);
+  }
+};
+
+// Saves a placed object of the kind as a symbol definition holding a copy
+// of it, under a name the user gives (made unique); nothing for any other
+// object or when the user cancels.
+void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind);
+
+}  // namespace Irrigation::Extensions

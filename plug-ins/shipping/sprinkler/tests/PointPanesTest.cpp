@@ -1,0 +1,476 @@
+// The object-info panes of the valve and the system component through the
+// host: which rows each kind shows, the read-only twins of catalogue data,
+// the catalogue buttons over the fixture catalogue, the symbol pop-up and
+// saving a placed object as a configuration.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "IDataCatalog.h"
+#include "IExtendedProps.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "data/CatalogDefs.h"
+#include "data/DataSysComp.h"
+#include "data/DataValve.h"
+#include "data/ObjConnected.h"
+#include "data/ShapePaneWidgets.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydhost/Catalogs.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/Files.h"
+#include "ydhost/UI.h"
+#include "tools/ResourceContent.h"
+#include "poc/SysCompShapePane.h"
+
+namespace {
+
+using YDFC::YDObjects::YDParametricObj;
+
+class PointPanesTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    catalogues = true;
+    SprinklerTest::SetUp();
+    AsModule([&] { Units(); });  // the fixture catalogues registered
+  }
+  KDObjectHandle Place(const char16_t* tool, double x) {
+    auto& t = ydhost::Extensions::Of(*host).Tool();
+    EXPECT_TRUE(t.Begin(tool));
+    t.Click(WorldPt3{x, 0, 0});
+    KDObjectHandle made = nullptr;
+    t.Complete(&made);
+    t.End();
+    return made;
+  }
+  ydhost::WidgetList* Pane(KDObjectHandle h) {
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(h), &error)) << error;
+    void* out = nullptr;
+    if (host->Query(IID_IExtendedProps, &out) != 0) return nullptr;
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(h, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
+  }
+  // The rows shown, by id.
+  std::vector<bool> ShownRows(KDObjectHandle h, const std::vector<uint32_t>& ids) {
+    ydhost::WidgetList* pane = Pane(h);
+    std::vector<bool> out;
+    for (uint32_t id : ids) {
+      auto* r = pane ? pane->GetWidget(id) : nullptr;
+      out.push_back(r && r->flag2);
+    }
+    return out;
+  }
+  int32_t Press(KDObjectHandle h, uint32_t id, const std::u16string& value = u"") {
+    std::string error;
+    const int32_t answer = ydhost::EditShapePane(*host, ydhost::Document::IdOf(h), id, value, &error);
+    EXPECT_GE(answer, 0) << error;
+    return answer;
+  }
+  void Set(KDObjectHandle h, const char* name, const char* value) {
+    AsModule([&] { YDParametricObj(h).SetParamString(TXString(name), TXString(value)); });
+  }
+  void SetBool(KDObjectHandle h, const char* name, bool value) {
+    AsModule([&] { YDParametricObj(h).SetParamBool(TXString(name), value); });
+  }
+  std::string Get(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString(TXString(name)).GetStdString(); });
+  }
+  // A symbol definition holding a small square.
+  void MakeSymbol(const char* name) {
+    AsModule([&] {
+      KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+      ASSERT_TRUE(def);
+      YDFC::Math::YDPolygon2D r;
+      r.AddVertex(-50, -50);
+      r.AddVertex(50, -50);
+      r.AddVertex(50, 50);
+      r.AddVertex(-50, 50);
+      r.SetClosed(true);
+      YDFC::YDObjects::YDPolygon2DObj outline(r);
+      outline.AddToContainer(def);
+    });
+  }
+  // A neighbour at the object's end, as the network stores it.
+  void Connect(KDObjectHandle h, KDObjectHandle other) {
+    AsModule([&] {
+      Irrigation::Data::CObjConnected object(h);
+      object.GetConnections(false).push_back(Irrigation::Data::CObjConnected(other).GetObjectId());
+      object.StoreConnections();
+    });
+  }
+  void QueueSaveDialog(const std::string& steps) {
+    ydhost::UIDialogScript script;
+    script.match = "IrrigationSave";
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  }
+};
+
+// Valve rows by their place in the pane (ids from 1; a catalogue field's
+// read-only twin follows it).
+enum ValveRow : uint32_t {
+  kValveSave = 1, kZoneID = 5, kInputPressure = 9, kOutputS = 11, kOutputE = 12, kLossStat = 13, kLossEdit = 14,
+  kFlowS = 15, kFlowE = 16, kCalcInput = 19, kCalcOutputS = 21, kCalcOutputE = 22, kManufacturer = 28,
+  kManufacturerTwin = 29, kInlet = 36, kPressureRegulation = 58, kRegulated = 60, kComment0 = 65, kComment1 = 67,
+  kEnableEdit = 75, kSaveInCatalog = 76, kValveSymbol = 78, kValveShowFlow = 81,
+};
+
+TEST_F(PointPanesTest, ValveRowsFollowTypeRegulationAndTable) {
+  KDObjectHandle valve = Place(u"IrrigationValveTool", 0);
+  ASSERT_TRUE(valve);
+  ydhost::WidgetList* pane = Pane(valve);
+  ASSERT_NE(pane, nullptr);
+  // The whole list: the graphics rows close it.
+  ASSERT_NE(pane->Find(kValveShowFlow), nullptr);
+  EXPECT_EQ(pane->Find(kValveShowFlow + 1), nullptr);
+  EXPECT_EQ(pane->Find(kValveSymbol)->kind, uint32_t(Irrigation::Data::kWidgetResourcePopup));
+  EXPECT_EQ(pane->Find(kManufacturerTwin)->kind, uint32_t(Irrigation::Data::kWidgetStatic));
+  EXPECT_EQ(pane->Find(kOutputS)->kind, uint32_t(Irrigation::Data::kWidgetStatic));
+  EXPECT_EQ(pane->Find(kOutputE)->kind, uint32_t(Irrigation::Data::kWidgetEdit));
+
+  struct Case {
+    const char* type;
+    bool regulation;
+    const char* performance;
+    std::vector<bool> shown;  // Zone ID, Inlet, Comment 0, Comment 1, Regulated, Manufacturer, its twin,
+                              // Edit Data, Save in Catalog, Loss Stat, Loss Edit
+  };
+  const Case cases[] = {
+      {"Zone Kit", false, "", {true, true, true, false, false, true, false, false, true, false, true}},
+      {"Drain", false, "", {false, false, false, true, false, true, false, false, true, false, true}},
+      {"control", true, "", {true, true, true, false, true, true, false, false, true, false, true}},
+      // With a table the catalogue fields give way to their read-only twins.
+      {"Control", false, R"({"data":[]})", {true, false, false, false, false, false, true, true, false, true, false}},
+      {"Other", false, R"({"data":[]})", {false, false, false, false, false, false, true, true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    Set(valve, "Valve Type", c.type);
+    SetBool(valve, "Pressure Regulation", c.regulation);
+    Set(valve, "Performance", c.performance);
+    EXPECT_EQ(ShownRows(valve, {kZoneID, kInlet, kComment0, kComment1, kRegulated, kManufacturer, kManufacturerTwin,
+                                kEnableEdit, kSaveInCatalog, kLossStat, kLossEdit}),
+              c.shown)
+        << c.type << " regulated " << c.regulation << " table " << c.performance;
+  }
+}
+
+TEST_F(PointPanesTest, ValveResultsFollowItsConnections) {
+  KDObjectHandle valve = Place(u"IrrigationValveTool", 0);
+  KDObjectHandle other = Place(u"IrrigationValveTool", 5000);
+  ASSERT_TRUE(valve && other);
+  const std::vector<uint32_t> rows{kInputPressure, kCalcInput, kOutputS, kOutputE, kFlowS, kFlowE, kCalcOutputS,
+                                   kCalcOutputE};
+  // Unconnected: no results, the design values entered.
+  SetBool(valve, "__ConnectedToOutlet", true);
+  SetBool(valve, "__ConnectedToPOC", true);
+  EXPECT_EQ(ShownRows(valve, rows), (std::vector<bool>{false, false, false, true, false, true, false, true}));
+  Connect(valve, other);
+  EXPECT_EQ(ShownRows(valve, rows), (std::vector<bool>{true, true, true, false, true, false, true, false}));
+  // Fed from a source but feeding no outlets: the design values are entered.
+  SetBool(valve, "__ConnectedToOutlet", false);
+  EXPECT_EQ(ShownRows(valve, rows), (std::vector<bool>{true, true, false, true, false, true, true, false}));
+}
+
+TEST_F(PointPanesTest, SymbolPopupGivesSelectedObjectsTheChosenSymbol) {
+  KDObjectHandle valve = Place(u"IrrigationValveTool", 0);
+  KDObjectHandle left = Place(u"IrrigationValveTool", 5000);
+  ASSERT_TRUE(valve && left);
+  MakeSymbol("Valve Square");
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, valve, true);
+  });
+  EXPECT_GE(Press(valve, kValveSymbol, u"Valve Square"), 1);
+  EXPECT_EQ(Get(valve, "Symbol Name"), "Valve Square");
+  // Only the selected valve takes it.
+  EXPECT_NE(Get(left, "Symbol Name"), "Valve Square");
+  // A name that is no symbol changes nothing.
+  EXPECT_GE(Press(valve, kValveSymbol, u"No Such Symbol"), 0);
+  EXPECT_EQ(Get(valve, "Symbol Name"), "Valve Square");
+}
+
+TEST_F(PointPanesTest, SaveButtonKeepsTheValveAsAConfiguration) {
+  KDObjectHandle valve = Place(u"IrrigationValveTool", 0);
+  ASSERT_TRUE(valve);
+  Set(valve, "Valve Name", "Front lawn");
+  auto definition = [&](const char* name) {
+    return AsModule([&] {
+      KDObjectHandle d = gSDK->GetNamedObject(TXString(name));
+      if (!d || gSDK->GetObjectType(d) != 16) return std::string("<none>");
+      KDObjectHandle m = gSDK->GetFirstMemberObject(d);
+      return m ? YDParametricObj(m).GetParamString(TXString("Valve Name")).GetStdString() : std::string("<empty>");
+    });
+  };
+  QueueSaveDialog("set 5 Lawn; ok");
+  Press(valve, kValveSave);
+  EXPECT_EQ(definition("Lawn"), "Front lawn");
+  // The same name again is made unique; a cancelled dialog saves nothing.
+  QueueSaveDialog("set 5 Lawn; ok");
+  Press(valve, kValveSave);
+  EXPECT_EQ(definition("Lawn-1"), "Front lawn");
+  QueueSaveDialog("set 5 Never; cancel");
+  Press(valve, kValveSave);
+  EXPECT_EQ(definition("Never"), "<none>");
+}
+
+// System component rows (ids from 1).
+enum SysCompRow : uint32_t {
+  kCompInput = 8, kLossStatC = 13, kLossEditC = 14, kGetFromCatalog = 23, kModel = 28, kModelTwin = 29,
+  kBoxShape = 32, kMinInput = 42, kRegulatedC = 46, kMinFlow = 48, kMinFreq = 52, kInletC = 56, kNonPotable = 60,
+  kCommentZero = 62, kCommentOne = 64, kEnableEditC = 72, kSaveInCatalogC = 73, kCompShowFlow = 78,
+};
+
+TEST_F(PointPanesTest, SystemComponentRowsFollowItsGroup) {
+  KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
+  ASSERT_TRUE(comp);
+  ydhost::WidgetList* pane = Pane(comp);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->Find(kCompShowFlow), nullptr);
+  EXPECT_EQ(pane->Find(kCompShowFlow + 1), nullptr);
+  struct Case {
+    const char* type;
+    std::vector<bool> shown;  // Box Shape, Non-potable, Min Input, Regulated, Min Flow, Min Freq, Inlet, Comment 0,
+                              // Comment 1
+  };
+  const Case cases[] = {
+      {"Faucet", {false, false, false, false, false, false, false, false, true}},
+      {"Valve Box", {true, true, false, false, false, false, false, true, false}},
+      {"Backflow Preventer", {false, false, true, false, false, false, true, true, false}},
+      {"Pressure Regulator", {false, false, true, true, true, false, false, true, false}},
+      {"flow sensor", {false, false, false, false, true, true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    Set(comp, "Component Type", c.type);
+    EXPECT_EQ(ShownRows(comp, {kBoxShape, kNonPotable, kMinInput, kRegulatedC, kMinFlow, kMinFreq, kInletC,
+                               kCommentZero, kCommentOne}),
+              c.shown)
+        << c.type;
+  }
+  // Unconnected: the results are hidden, the loss can still be entered.
+  EXPECT_EQ(ShownRows(comp, {kCompInput, kLossEditC, kLossStatC}), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(PointPanesTest, CatalogueButtonsChooseUnlockAndSave) {
+  KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
+  ASSERT_TRUE(comp);
+  Set(comp, "Component Type", "Backflow Preventer");
+  // Nothing queued: the choice is cancelled and the data stay.
+  const int32_t runs = ydhost::CatalogChoiceRuns(*host);
+  Press(comp, kGetFromCatalog);
+  EXPECT_EQ(ydhost::CatalogChoiceRuns(*host), runs + 1);
+  EXPECT_EQ(Get(comp, "Model"), "");
+  // The third row of the fixture: B25, with its loss table.
+  ydhost::QueueCatalogChoice(*host, 2);
+  Press(comp, kGetFromCatalog);
+  EXPECT_EQ(Get(comp, "Model"), "B25");
+  EXPECT_EQ(Get(comp, "Series"), "BF");
+  EXPECT_NE(Get(comp, "Performance").find("\"Flow\""), std::string::npos);
+  EXPECT_EQ(ShownRows(comp, {kModel, kModelTwin, kEnableEditC, kSaveInCatalogC, kLossStatC, kLossEditC}),
+            (std::vector<bool>{false, true, true, false, true, false}));
+  // Edit Data: the table goes, non-empty names are marked as changed.
+  Set(comp, "Series", "");
+  Press(comp, 72);
+  EXPECT_EQ(Get(comp, "Model"), "B25 (modified)");
+  EXPECT_EQ(Get(comp, "Manufacturer"), "Acme (modified)");
+  EXPECT_EQ(Get(comp, "Series"), "");
+  EXPECT_EQ(Get(comp, "Performance"), "");
+  EXPECT_EQ(ShownRows(comp, {kModel, kModelTwin, kEnableEditC, kSaveInCatalogC}),
+            (std::vector<bool>{true, false, false, true}));
+  // Saved in the catalogue under its model; the same model is not saved twice.
+  ICatalog* catalog = AsModule([] { return Irrigation::Data::GetCatalog(Irrigation::Data::kCatalogSysCompBackflowPreventer); });
+  ASSERT_NE(catalog, nullptr);
+  const size_t before = catalog->GetContent()->GetRows().size();
+  Press(comp, kSaveInCatalogC);
+  ASSERT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
+  EXPECT_EQ(catalog->GetContent()->GetRows().back()[2].GetStdString(), "B25 (modified)");
+  Press(comp, kSaveInCatalogC);
+  EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
+}
+
+TEST_F(PointPanesTest, CataloguePopupEditEntryPicksThroughTheHost) {
+  KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
+  ASSERT_TRUE(comp);
+  AsModule([&] {
+    using namespace Irrigation::Data;
+    ICatalog* catalog = GetCatalog(kCatalogSysCompBackflowPreventer);
+    ASSERT_NE(catalog, nullptr);
+    CShapePaneWidgetUnit popup(catalog, "Model", TXString("Model"), kWidgetPopup, 0);
+    popup.SetIdAndContainer(7, nullptr);
+    struct Value final : Yardlow::Extension::IShapePaneValue {
+      int32_t GetSelectedChoice() override { return -1; }
+      bool GetBool() override { return false; }
+      void SetBool(bool) override {}
+      void GetText(TXString& out) override { out = text; }
+      void SetText(const TXString& t) override { text = t; }
+      void GetSliderText(TXString& out) override { out = text; }
+      void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+      void SetSliderText(const TXString&) override {}
+      void SetSliderPosition(double) override {}
+      TXString text;
+    } value;
+    Yardlow::Extension::ShapePaneWidgetChange change;
+    change.value = &value;
+    change.widgetID = 7;
+    struct Pick {
+      const char* entry;
+      int64_t row;
+      const char* model;
+    };
+    // The edit entry and the separator open the host's choice; a row chosen
+    // there is written, no row of the pop-up is.
+    for (const Pick& p : {Pick{"EditList", 0, "B32"}, Pick{"div", 3, "X1"}, Pick{"EditList", -1, "X1"}}) {
+      ydhost::QueueCatalogChoice(*host, p.row);
+      value.text = TXString(p.entry);
+      bool flag = true;
+      EXPECT_TRUE(popup.OnWidgetChange(comp, change, flag)) << p.entry;
+      EXPECT_FALSE(flag);
+      EXPECT_EQ(YDParametricObj(comp).GetParamString(TXString("Model")).GetStdString(), p.model) << p.entry;
+    }
+    // Any other text is no pick.
+    value.text = TXString("B20");
+    bool flag = true;
+    EXPECT_FALSE(popup.OnWidgetChange(comp, change, flag));
+    EXPECT_TRUE(flag);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The pop-up content's default: the default choice, else the first entry of
+// its libraries that the document lacks and that is no separator; the label
+// is the prompt only when nothing can be chosen.
+class ResourceContentTest : public SprinklerTest {
+ protected:
+  // A library file of folder 287 with symbol definitions of these names.
+  void WriteLibrary(const std::vector<std::u16string>& names) {
+    ydhost::Document library;
+    for (const auto& name : names) {
+      ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+      library.NewObject(ydhost::kLocusNode, def.id);
+    }
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 287, false, u"");
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "symbols.json", library, error)) << error;
+  }
+  std::string Chosen(const char* defaultChoice) {
+    return AsModule([&] {
+      Irrigation::Tools::CResourceContent content;
+      EXPECT_TRUE(content.Setup(-1, 287, TXString("Pick one"), TXString(defaultChoice), 0, false));
+      return content.GetSelectedName().GetStdString();
+    });
+  }
+};
+
+TEST_F(ResourceContentTest, DefaultChoiceThenFirstLibraryEntry) {
+  EXPECT_EQ(Chosen(""), "");  // nothing to offer
+  WriteLibrary({u"-", u"Held", u"Gate", u"Globe"});
+  AsModule([&] { ASSERT_TRUE(gSDK->CreateSymbolDefinition(TXString("Held"))); });
+  struct Case {
+    const char* defaultChoice;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{"", "Gate"}, Case{"Globe", "Globe"}, Case{"Held", "Held"}, Case{"Missing", "Gate"}})
+    EXPECT_EQ(Chosen(c.defaultChoice), c.chosen) << c.defaultChoice;
+}
+
+TEST_F(ResourceContentTest, ALibraryChoiceIsBroughtInWithNothingLookedForInside) {
+  WriteLibrary({u"Plain"});
+  AsModule([&] {
+    Irrigation::Tools::CResourceContent content;
+    ASSERT_TRUE(content.Setup(-1, 287, TXString(), TXString("Plain"), 0, false));
+    KDObjectHandle inside = nullptr;
+    bool present = true;
+    // Kind 0: any symbol definition, nothing looked for inside it.
+    KDObjectHandle plain = content.GetSelectedResource(&inside, &present);
+    EXPECT_NE(plain, nullptr);
+    EXPECT_EQ(inside, nullptr);
+    EXPECT_FALSE(present);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Symbols of the catalogue's symbol file: a definition the document lacks is
+// copied in once, into the kind's symbol folder; an empty name takes the
+// file's first.
+TEST_F(ResourceContentTest, CatalogueSymbolsComeFromTheKindsSymbolFile) {
+  ydhost::Document library;
+  for (const char16_t* name : {u"Gate", u"Globe"}) {
+    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+    library.NewObject(ydhost::kLocusNode, def.id);
+  }
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 289, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Symbols File - Valves", library, error)) << error;
+  AsModule([&] { Units(); });
+  KDObjectHandle valve = MakeObject("IrrigationValve", Irrigation::Data::gValveParamDefs);
+  ASSERT_TRUE(valve);
+  AsModule([&] {
+    Irrigation::Data::CDataValve record(valve);
+    auto name = [](KDObjectHandle h) {
+      TXString n;
+      if (h) gSDK->GetObjectName(h, n);
+      return n.GetStdString();
+    };
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("Globe")), nullptr);
+    KDObjectHandle globe = record.GetSymbolDefinition(TXString("Globe"));
+    ASSERT_NE(globe, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(globe), 16);
+    EXPECT_EQ(name(gSDK->GetParentObject(globe)), "Irrigation Valve Symbols");
+    // Held now: the same definition again, no second copy.
+    EXPECT_EQ(record.GetSymbolDefinition(TXString("Globe")), globe);
+    EXPECT_EQ(name(record.GetSymbolDefinition(TXString())), "Gate");
+    EXPECT_EQ(record.GetSymbolDefinition(TXString("Butterfly")), nullptr);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A component's symbol pop-up offers the symbols of its group's symbol file.
+TEST_F(ResourceContentTest, ComponentSymbolsFitTheirGroup) {
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"BF Symbol");
+  library.NewObject(ydhost::kLocusNode, def.id);
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 288, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Symbols File - SysComp BackflowPreventer", library, error)) << error;
+  AsModule([&] { Units(); });
+  KDObjectHandle comp = MakeObject("IrrigationSysComps", Irrigation::Data::gSysCompsParamDefs);
+  ASSERT_TRUE(comp);
+  AsModule([&] {
+    using Irrigation::Extensions::FilterSysCompResources;
+    KDObjectHandle bf = gSDK->CreateSymbolDefinition(TXString("BF Symbol"));
+    KDObjectHandle other = gSDK->CreateSymbolDefinition(TXString("Other Symbol"));
+    ASSERT_TRUE(bf && other);
+    YDParametricObj(comp).SetParamString(TXString("Component Type"), TXString("Backflow Preventer"));
+    EXPECT_TRUE(FilterSysCompResources(comp, bf));
+    EXPECT_FALSE(FilterSysCompResources(comp, other));
+    EXPECT_FALSE(FilterSysCompResources(nullptr, bf));
+    // A faucet falls in the "Other" group, whose symbol file is absent.
+    YDParametricObj(comp).SetParamString(TXString("Component Type"), TXString("Faucet"));
+    EXPECT_FALSE(FilterSysCompResources(comp, bf));
+  });
+}
+
+}  // namespace
