@@ -4,6 +4,7 @@
 
 #include "common/EngineExceptions.h"
 #include "common/IBackgroundProvider.h"
+#include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
@@ -389,6 +390,22 @@ BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
     std::lock_guard<std::mutex> lock(fLock);
     fBackgrounds[result->fID] = std::move(record);
     return result;
+}
+
+void MaterialMgr::RemoveBackground(uint64_t key)
+{
+    std::unique_ptr<BackgroundData> record;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        auto found = fBackgrounds.find(key);
+        if (found == fBackgrounds.end())
+            return;
+        record = std::move(found->second);
+        fBackgrounds.erase(found);
+    }
+    if (record && fOwner)
+        if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
+            engine->ForgetBackground(record.get());
 }
 
 void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)

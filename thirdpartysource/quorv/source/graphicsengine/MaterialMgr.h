@@ -90,6 +90,9 @@ public:
     // Creates a background record and registers it under its identifier,
     // replacing an earlier one (on the GL thread: images are uploaded at once).
     BackgroundData* CreateBackground(IBackgroundProvider* provider);
+    // Destroys the background under the key (its textures' GL storage goes
+    // with it) after the render engine let go of it; nothing for an unknown key.
+    void RemoveBackground(uint64_t key);
     void GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record);
     // On the GL thread: uploads the textures of materials made elsewhere.
     size_t UploadPendingTextures();
