@@ -46,6 +46,7 @@ public:
     GeometryEngine* GeometryEngineIfAny() const { return fGeometryEngine; }
     void SetGeometryEngine(GeometryEngine* engine) { fGeometryEngine = engine; }
     GraphicsEngine* GetGraphicsEngine() const;   // reports when unset
+    GraphicsEngine* GraphicsEngineIfAny() const { return fGraphicsEngine; }
     void SetGraphicsEngine(GraphicsEngine* engine) { fGraphicsEngine = engine; }
     // True while the graphics engine tears its parts down.
     bool IsDeinitializing() const { return fDeinitializing; }

@@ -161,6 +161,16 @@ std::shared_ptr<Material> MaterialMgr::Find(uint64_t id)
     return found == fMaterials.end() ? nullptr : found->second;
 }
 
+std::shared_ptr<Material> MaterialMgr::GetOrCreateMaterial(uint64_t id, const float color[4],
+                                                           IMaterialProvider* provider)
+{
+    // CreateMaterial takes the lock itself and makes a known id only once.
+    if (std::shared_ptr<Material> found = Find(id))
+        return found;
+    CreateMaterial(id, color, provider);
+    return Find(id);
+}
+
 size_t MaterialMgr::PendingUploadCount()
 {
     std::lock_guard<std::mutex> lock(fLock);

@@ -87,6 +87,9 @@ public:
 
     // Creates and registers the material once; nothing for a known id or no provider.
     void CreateMaterial(uint64_t id, const float defaultColor[4], IMaterialProvider* provider);
+    // The material of the host's id, created from the provider when missing;
+    // empty when the provider cannot make one.
+    std::shared_ptr<Material> GetOrCreateMaterial(uint64_t id, const float color[4], IMaterialProvider* provider);
     // Creates a background record and registers it under its identifier,
     // replacing an earlier one (on the GL thread: images are uploaded at once).
     BackgroundData* CreateBackground(IBackgroundProvider* provider);
