@@ -7,6 +7,8 @@
 
 namespace Quorv {
 
+class IObjectProvider;
+
 // What a frame-rate job's redraw request tells the client.
 struct RedrawRequest {
     uint8_t fStaticFrame = 0;
@@ -36,6 +38,18 @@ public:
     virtual void NotifyMoreWork() {}
     // A frame-rate worker thread is about to be started for a new scene.
     virtual void NotifyNewWorker() {}
+    // The host's description of an object, by its identifier; null when the
+    // host no longer has it. The caller hands it back with ReleaseMeshData.
+    virtual IObjectProvider* AcquireMeshData(uint64_t hostID)
+    {
+        (void)hostID;
+        return nullptr;
+    }
+    virtual void ReleaseMeshData(IObjectProvider* meshData) { (void)meshData; }
+    // An instance of the object could not be tessellated.
+    virtual void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) { (void)hostID, (void)sourcePtr; }
+    // A tessellation worker thread starts (false) on the calling thread.
+    virtual void SetupTessellationThread(bool release) { (void)release; }
 };
 
 }  // namespace Quorv

@@ -7,6 +7,7 @@
 
 #include "common/Systems.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/TessellationMgr.h"
 #include "geometryengine/VertexStreamJob.h"
 
 #include <cstdint>
@@ -20,14 +21,18 @@ namespace Quorv {
 class ClientServices;
 class GeometryEngine;
 class IBackgroundProvider;
+class IMeshAccess;
+class IMeshDataProvider;
+class IObjectProvider;
 class MaterialMgr;
 class Resources;
-class TessellationMgr;
 
-class GraphicsEngine {
+inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
+
+class GraphicsEngine : public TessellationHost {
 public:
     GraphicsEngine();
-    ~GraphicsEngine();
+    ~GraphicsEngine() override;
     GraphicsEngine(const GraphicsEngine&) = delete;
     GraphicsEngine& operator=(const GraphicsEngine&) = delete;
 
@@ -42,6 +47,22 @@ public:
     int32_t SyncBackground(IBackgroundProvider* background, bool force);
     int32_t DeleteBackground(uint64_t backgroundKey);
     int32_t DeleteUnusedMaterials();
+
+    // Builds the mesh classes the display mode selects from the object's
+    // providers: every mesh (kAllMeshes) or one mesh (then the mode must
+    // select exactly one class) and one detail level (-1: the default).
+    // Answers the providers' result: 0 done, 1 when nothing was built.
+    int32_t NewBuildGraphicObject(GraphicObject& object, IObjectProvider* provider, uint16_t displayMode,
+                                  uint64_t meshID, int32_t level, bool deferLOD0);
+
+    // What the tessellation workers ask of the engine and the host.
+    void SetupThread(bool release) override;
+    void* AcquireMeshData(uint64_t hostID) override;
+    void ReleaseMeshData(void* meshData) override;
+    bool BuildGraphicObject(GraphicObject& object, void* meshData, uint16_t displayMode, int64_t meshIndex,
+                            int32_t level, bool workerThread) override;
+    void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) override;
+    const Camera* FirstCamera() override;
 
     MaterialMgr* GetMaterialMgr() { return fMaterialMgr.get(); }
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
@@ -69,6 +90,11 @@ private:
 
     void Construct();
     void Destruct();
+    // Builds one class, or one mesh's level, at most once (the class and
+    // level build states guard it); then, unless deferred, the level 0 of
+    // every mesh of the class not built yet.
+    void TessellateMeshClass(GraphicObject& object, IMeshDataProvider* provider, bool deferLOD0, uint32_t meshClass,
+                             IMeshAccess& access, uint64_t meshID, int32_t level, int32_t& result);
 
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
