@@ -9,6 +9,7 @@
 namespace Quorv {
 
 class GLStateMgr;
+class RenderBackings;
 struct BackgroundData;
 class InstanceMetaData;
 class Mesh;
@@ -43,6 +44,10 @@ public:
     virtual void ForgetBackground(BackgroundData* background) { (void)background; }
     // The frame's render queue; null for an engine that keeps none.
     virtual std::vector<RenderQueueEntry>* GetRenderQueue() { return nullptr; }
+    // The engine's batch backings; null for an engine without them.
+    virtual RenderBackings* GetBatchBackings() { return nullptr; }
+    // Recovers fragmented buffer memory; this engine's buffers need nothing.
+    virtual void Defragment() {}
 };
 
 }  // namespace Quorv
