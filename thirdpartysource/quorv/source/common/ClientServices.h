@@ -34,8 +34,6 @@ public:
         (void)request;
         RequestRedraw();
     }
-    // Work remains that a later frame-rate job will finish.
-    virtual void NotifyMoreWork() {}
     // A frame-rate worker thread is about to be started for a new scene.
     virtual void NotifyNewWorker() {}
     // The host's description of an object, by its identifier; null when the

@@ -167,8 +167,6 @@ public:
     // groups (off: run on the submitting thread).
     Relaxed<bool> framerateMgrEnabled = true;
     Relaxed<bool> framerateThreaded = true;
-    // A superseded frame-rate job may go on this long, milliseconds.
-    Relaxed<int64_t> supersededJobGraceMs = 0;
 
     // Stores `test` under `name`, replacing an earlier one of that name.
     void RegisterTest(const std::string& name, TestFunction test);

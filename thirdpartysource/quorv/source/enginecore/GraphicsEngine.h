@@ -96,12 +96,13 @@ private:
     void TessellateMeshClass(GraphicObject& object, IMeshDataProvider* provider, bool deferLOD0, uint32_t meshClass,
                              IMeshAccess& access, uint64_t meshID, int32_t level, int32_t& result);
 
+    // The registry outlives every part that reaches it.
+    Systems fSystems;
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
-    Systems fSystems;
 };
 
 }  // namespace Quorv

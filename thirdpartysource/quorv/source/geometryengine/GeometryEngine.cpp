@@ -1,5 +1,6 @@
 #include "geometryengine/GeometryEngine.h"
 
+#include "common/Identifiers.h"
 #include "common/Systems.h"
 #include "geometryengine/Octree.h"
 
@@ -49,11 +50,7 @@ std::vector<Scene*> GeometryEngine::Scenes() const
 uint64_t GeometryEngine::NewID()
 {
     std::lock_guard<std::mutex> lock(fIDLock);
-    if (fFreeIDs.empty())
-        return fNextID++;
-    const uint64_t id = fFreeIDs.back();
-    fFreeIDs.pop_back();
-    return id;
+    return TakeIdentifier(fNextID, fFreeIDs);
 }
 
 void GeometryEngine::ReleaseID(uint64_t id)

@@ -435,6 +435,24 @@ TEST_F(EngineTest, AnInvalidBackgroundTypeIsReportedAndRebuilt)
     }
 }
 
+TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
+{
+    GraphicsEngine engine;
+    Background provider;
+    LogCapture log;
+    EngineSettings::Get().logInterfaceCalls = 1;
+    EngineSettings::Get().quorvNoOp = true;
+    EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
+    EXPECT_EQ(provider.reads, 0);
+    EXPECT_TRUE(engine.GetMaterialMgr()->fBackgrounds.empty());
+    // The text ends with a blank and the line adds one before the name.
+    EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::SyncBackground#"), std::string::npos);
+    EngineSettings::Get().quorvNoOp = false;
+    EngineSettings::Get().logInterfaceCalls = 0;
+    EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
+    EXPECT_EQ(provider.reads, 1);
+}
+
 class QueueEngine : public TestRenderEngine {
 public:
     std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
