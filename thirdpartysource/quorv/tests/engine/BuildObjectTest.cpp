@@ -218,8 +218,9 @@ TEST_F(BuildObjectTest, TessellationWorkersBuildThroughTheEngine)
     EXPECT_EQ(client.acquired, (std::vector<uint64_t>{5}));
     EXPECT_EQ(client.released, 1);
     EXPECT_EQ(target.fClassState[kSolidClass], 8);
-    EXPECT_EQ(client.setups, EngineSettings::Get().numTessellationThreads.load());
     engine.Deinitialize();
+    // Every worker has started (and been joined) by now.
+    EXPECT_EQ(client.setups, EngineSettings::Get().numTessellationThreads.load());
 }
 
 }  // namespace

@@ -157,6 +157,14 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
 
 TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
 {
+    // Restored whatever the checks below do.
+    struct Restore {
+        ~Restore()
+        {
+            EngineSettings::Get().framerateThreaded = true;
+            EngineSettings::Get().quorvEviction = false;
+        }
+    } restore;
     EngineSettings::Get().framerateThreaded = false;
     EngineSettings::Get().quorvEviction = true;
     std::thread::id ran;
@@ -177,10 +185,10 @@ TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
     FramerateMgr manager(&systems, 1, false);
     manager.Submit(Job(4));
     EXPECT_EQ(ran, std::this_thread::get_id());
-    EXPECT_EQ(local.Requests().size(), 1u);
+    const auto requests = local.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fFinal[0], 1);  // the job ran through, not cancelled
     EXPECT_EQ(local.newWorkers, 2);  // one more while eviction is on
-    EngineSettings::Get().framerateThreaded = true;
-    EngineSettings::Get().quorvEviction = false;
 }
 
 TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
