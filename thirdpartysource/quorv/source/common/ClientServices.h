@@ -3,7 +3,19 @@
 // initialisation. The GL layer uses its background-context pair; the engine's
 // synchronisation adds what it asks of the host.
 
+#include <cstdint>
+
 namespace Quorv {
+
+class IObjectProvider;
+
+// What a frame-rate job's redraw request tells the client.
+struct RedrawRequest {
+    uint8_t fStaticFrame = 0;
+    uint64_t fTarget = 0;        // the scene key, or the graphic object loaded
+    uint8_t fMoreWork = 0;
+    uint8_t fFinal[2] = {0, 0};  // both 1 in a job's final request
+};
 
 class ClientServices {
 public:
@@ -15,6 +27,27 @@ public:
     virtual bool ActivateBackgroundContext(bool release) = 0;
     // Asks the host to draw a new frame (new data was published).
     virtual void RequestRedraw() {}
+    // A redraw asked for by a frame-rate job: which scene or object got new
+    // data, whether more is coming, and whether this is the job's last word.
+    virtual void RequestRedraw(const RedrawRequest& request)
+    {
+        (void)request;
+        RequestRedraw();
+    }
+    // A frame-rate worker thread is about to be started for a new scene.
+    virtual void NotifyNewWorker() {}
+    // The host's description of an object, by its identifier; null when the
+    // host no longer has it. The caller hands it back with ReleaseMeshData.
+    virtual IObjectProvider* AcquireMeshData(uint64_t hostID)
+    {
+        (void)hostID;
+        return nullptr;
+    }
+    virtual void ReleaseMeshData(IObjectProvider* meshData) { (void)meshData; }
+    // An instance of the object could not be tessellated.
+    virtual void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) { (void)hostID, (void)sourcePtr; }
+    // A tessellation worker thread starts (false) on the calling thread.
+    virtual void SetupTessellationThread(bool release) { (void)release; }
 };
 
 }  // namespace Quorv

@@ -163,6 +163,11 @@ public:
     // so a headless machine on llvmpipe exercises the framebuffer path.
     Relaxed<bool> advancedOnMesa = false;
 
+    // Frame-rate jobs are accepted at all, and queued on the managers' worker
+    // groups (off: run on the submitting thread).
+    Relaxed<bool> framerateMgrEnabled = true;
+    Relaxed<bool> framerateThreaded = true;
+
     // Stores `test` under `name`, replacing an earlier one of that name.
     void RegisterTest(const std::string& name, TestFunction test);
     // Runs the named tests, or every registered one when `names` is empty;

@@ -4,13 +4,25 @@
 // a pair's levels. The render engine implements it.
 
 #include <cstdint>
+#include <vector>
 
 namespace Quorv {
 
 class GLStateMgr;
+class RenderBackings;
+struct BackgroundData;
 class InstanceMetaData;
 class Mesh;
 class ShaderMgr;
+
+// One (mesh, instance, detail level) of the frame's render queue, with the
+// value the engine core gives it.
+struct RenderQueueEntry {
+    Mesh* fMesh = nullptr;
+    InstanceMetaData* fInstance = nullptr;
+    uint64_t fDetailIndex = 0;
+    uint64_t fValue = 0;
+};
 
 class IRenderEngine {
 public:
@@ -27,6 +39,15 @@ public:
         (void)mesh, (void)instance, (void)final;
         return true;
     }
+    // The background is about to be destroyed: the engine drops it when it is
+    // the current one (and a horizon background's slot).
+    virtual void ForgetBackground(BackgroundData* background) { (void)background; }
+    // The frame's render queue; null for an engine that keeps none.
+    virtual std::vector<RenderQueueEntry>* GetRenderQueue() { return nullptr; }
+    // The engine's batch backings; null for an engine without them.
+    virtual RenderBackings* GetBatchBackings() { return nullptr; }
+    // Recovers fragmented buffer memory; this engine's buffers need nothing.
+    virtual void Defragment() {}
 };
 
 }  // namespace Quorv

@@ -24,4 +24,18 @@ IResourceMgr* Systems::GetResourceMgr() const
     return fResourceMgr;
 }
 
+GeometryEngine* Systems::GetGeometryEngine() const
+{
+    VERIFYMSG("Quorv::Systems::GetGeometryEngine", __LINE__, fGeometryEngine != nullptr,
+              "geometryEngine not available");
+    return fGeometryEngine;
+}
+
+GraphicsEngine* Systems::GetGraphicsEngine() const
+{
+    VERIFYMSG("Quorv::Systems::GetGraphicsEngine", __LINE__, fGraphicsEngine != nullptr,
+              "graphicsEngine not available");
+    return fGraphicsEngine;
+}
+
 }  // namespace Quorv

@@ -7,6 +7,8 @@
 namespace Quorv {
 
 class ClientServices;
+class GeometryEngine;
+class GraphicsEngine;
 class IRenderEngine;
 class IResourceMgr;
 
@@ -38,6 +40,18 @@ public:
     // The thread that owns the main GL context; the creating thread until set.
     void SetMainThreadID(std::thread::id id) { fMainThread = id; }
 
+    IRenderEngine* RenderEngineIfAny() const { return fRenderEngine; }
+    GeometryEngine* GetGeometryEngine() const;   // reports when unset
+    // The entry without the report, for callers to which it is optional.
+    GeometryEngine* GeometryEngineIfAny() const { return fGeometryEngine; }
+    void SetGeometryEngine(GeometryEngine* engine) { fGeometryEngine = engine; }
+    GraphicsEngine* GetGraphicsEngine() const;   // reports when unset
+    GraphicsEngine* GraphicsEngineIfAny() const { return fGraphicsEngine; }
+    void SetGraphicsEngine(GraphicsEngine* engine) { fGraphicsEngine = engine; }
+    // True while the graphics engine tears its parts down.
+    bool IsDeinitializing() const { return fDeinitializing; }
+    void SetDeinitializing(bool deinitializing) { fDeinitializing = deinitializing; }
+
 private:
     IRenderEngine* fRenderEngine = nullptr;
     ClientServices* fClientServices = nullptr;
@@ -46,6 +60,9 @@ private:
     bool fBackgroundContextAvailable = false;
     bool fTwoPhaseBackingChanges = false;
     bool fStreaming = false;
+    GeometryEngine* fGeometryEngine = nullptr;
+    GraphicsEngine* fGraphicsEngine = nullptr;
+    bool fDeinitializing = false;
 };
 
 }  // namespace Quorv

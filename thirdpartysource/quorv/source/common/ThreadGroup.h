@@ -241,6 +241,14 @@ public:
         return !wouldBlock;
     }
 
+    // Queued plus executing jobs, waiting for the locks.
+    uint64_t JobCount()
+    {
+        uint64_t count = 0;
+        WithLocks(nullptr, true, false, true, false, [&] { count = fPending.size() + fBusyCount; });
+        return count;
+    }
+
     size_t ThreadCount() const { return fThreads.size(); }
     bool IsSuspended() const { return fSuspended; }
     // Whether the calling thread is one of this group's workers.

@@ -1,8 +1,11 @@
 #include "console/ScriptConsole.h"
 
 #include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "enginecore/EngineResources.h"
+#include "enginecore/GraphicsEngine.h"
+#include "renderengine/MemoryReports.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -164,6 +167,17 @@ std::string SixDecimals(double value)
 
 }  // namespace
 
+// The commands that take no value: "?" answers the help text, any other
+// value or a second parameter is refused, none runs the command.
+std::string HandleNoValueCommand(const std::string& name, ScriptParams& params, const char* help,
+                                 const std::function<std::string()>& run)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2 || !value.empty())
+        return value == "?" ? std::string(help) : std::string("invalid parameters\n");
+    return run();
+}
+
 // The shared rules of the setting commands: a query answers the current
 // value, "?" the help text, a readable number sets the field ("ok"); two or
 // more parameters, or an unreadable number, change nothing.
@@ -242,6 +256,12 @@ std::string& ReloadShadersResourcesPath()
     return path;
 }
 
+std::string GraphicsEngineCon::GetDescription()
+{
+    GraphicsEngine* engine = fSystems ? fSystems->GetGraphicsEngine() : nullptr;
+    return engine ? InstanceStatistics(engine->fObjects) : InstanceStatistics({});
+}
+
 std::string RootCon::GetDescription()
 {
     return "Welcome to the Quorv Console.  \"Help\" command for more information";
@@ -303,6 +323,45 @@ ScriptCommands RootCon::GetCommands()
             "current scene");
     };
     commands["entityBufferMultiplier"] = std::bind(&RootCon::EntityBufferMultiplier, this, _1, _2);
+
+    Systems* systems = fSystems;
+    commands["lastMemBlock"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params,
+                                    "lastMemBlock\n   writes information about the last memblock in each of the "
+                                    "RenderEngine's VBO/IBOs",
+                                    [systems] {
+                                        IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
+                                        RenderBackings* backings = engine ? engine->GetBatchBackings() : nullptr;
+                                        return backings ? GetLastMemBlockReport(*backings) : std::string();
+                                    });
+    };
+    commands["vramAllocated"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params, "vramAllocated\n   prints the amount of VRAM used by Quorv", [systems] {
+            IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
+            const int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr;
+            return FormatBytes(total ? static_cast<uint64_t>(*total) : 0);
+        });
+    };
+    commands["defrag"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(
+            name, params, "defrag\n   recovers fragmented memory and evicts non-recently used LODs from VRAM/RAM",
+            [systems] {
+                // Runs even while the switch is off; the switch is left as it was.
+                EngineSettings& settings = EngineSettings::Get();
+                const int32_t saved = settings.defragEnabled;
+                settings.defragEnabled = 1;
+                if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
+                    engine->Defragment();
+                settings.defragEnabled = saved;
+                return std::string("ok");
+            });
+    };
+    commands["lodRamAllocated"] = [systems](const std::string& name, ScriptParams& params) {
+        if (params.count("?") != 0 || params.count("help") != 0)
+            return name + "\n   prints the amount of RAM used by LODs";
+        GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
+        return engine ? LODRamReport(engine->fObjects) : LODRamReport({});
+    };
     return commands;
 }
 

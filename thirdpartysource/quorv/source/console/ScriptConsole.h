@@ -54,6 +54,14 @@ public:
     std::string ReloadShaders(const std::string& name, ScriptParams& params);
 };
 
+// The "quorv" directory: the graphics engine's objects and instances.
+class GraphicsEngineCon : public ScriptDir {
+public:
+    explicit GraphicsEngineCon(Systems* systems) : ScriptDir("quorv", systems) {}
+    // The object count and the instances by kind.
+    std::string GetDescription() override;
+};
+
 // Reads one token at `pos` (which holds no separator) and moves past it;
 // answers an error text, empty on success.
 std::string ReadScriptToken(const std::string& line, size_t& pos, std::string& token);

@@ -1,6 +1,7 @@
 #include "geometryengine/GraphicObject.h"
 
 #include "common/EngineSettings.h"
+#include "common/Identifiers.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/ShaderFill.h"
@@ -334,11 +335,7 @@ GraphicObject::MeshList* GraphicObject::GetMeshes(uint16_t mode)
 uint64_t GraphicObject::NewMeshID()
 {
     std::lock_guard<std::mutex> lock(fIDLock);
-    if (fFreeIDs.empty())
-        return fNextID++;
-    const uint64_t id = fFreeIDs.back();
-    fFreeIDs.pop_back();
-    return id;
+    return TakeIdentifier(fNextID, fFreeIDs);
 }
 
 // Runs with fIDLock held.

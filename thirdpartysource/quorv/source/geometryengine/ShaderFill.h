@@ -23,6 +23,9 @@ struct ShaderFill {
     uint8_t fMapTransformed = 0;
     Material* fMaterial = nullptr;
     uint8_t fAutoCoordinates = 0;
+    // The host's texture coordinates did not match its vertices once: every
+    // level of the fill maps its positions relative to the origin instead.
+    uint8_t fUVMismatch = 0;
 };
 
 }  // namespace Quorv

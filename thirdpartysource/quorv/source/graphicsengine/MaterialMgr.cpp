@@ -4,6 +4,7 @@
 
 #include "common/EngineExceptions.h"
 #include "common/IBackgroundProvider.h"
+#include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
@@ -158,6 +159,16 @@ std::shared_ptr<Material> MaterialMgr::Find(uint64_t id)
     std::lock_guard<std::mutex> lock(fLock);
     auto found = fMaterials.find(id);
     return found == fMaterials.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Material> MaterialMgr::GetOrCreateMaterial(uint64_t id, const float color[4],
+                                                           IMaterialProvider* provider)
+{
+    // CreateMaterial takes the lock itself and makes a known id only once.
+    if (std::shared_ptr<Material> found = Find(id))
+        return found;
+    CreateMaterial(id, color, provider);
+    return Find(id);
 }
 
 size_t MaterialMgr::PendingUploadCount()
@@ -389,6 +400,22 @@ BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
     std::lock_guard<std::mutex> lock(fLock);
     fBackgrounds[result->fID] = std::move(record);
     return result;
+}
+
+void MaterialMgr::RemoveBackground(uint64_t key)
+{
+    std::unique_ptr<BackgroundData> record;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        auto found = fBackgrounds.find(key);
+        if (found == fBackgrounds.end())
+            return;
+        record = std::move(found->second);
+        fBackgrounds.erase(found);
+    }
+    if (record && fOwner)
+        if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
+            engine->ForgetBackground(record.get());
 }
 
 void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)

@@ -87,9 +87,15 @@ public:
 
     // Creates and registers the material once; nothing for a known id or no provider.
     void CreateMaterial(uint64_t id, const float defaultColor[4], IMaterialProvider* provider);
+    // The material of the host's id, created from the provider when missing;
+    // empty when the provider cannot make one.
+    std::shared_ptr<Material> GetOrCreateMaterial(uint64_t id, const float color[4], IMaterialProvider* provider);
     // Creates a background record and registers it under its identifier,
     // replacing an earlier one (on the GL thread: images are uploaded at once).
     BackgroundData* CreateBackground(IBackgroundProvider* provider);
+    // Destroys the background under the key (its textures' GL storage goes
+    // with it) after the render engine let go of it; nothing for an unknown key.
+    void RemoveBackground(uint64_t key);
     void GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record);
     // On the GL thread: uploads the textures of materials made elsewhere.
     size_t UploadPendingTextures();

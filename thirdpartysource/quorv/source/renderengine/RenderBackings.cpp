@@ -1,5 +1,7 @@
 #include "renderengine/RenderBackings.h"
 
+#include "geometryengine/GeometryEngine.h"
+
 #include "common/ClientServices.h"
 #include "common/EngineExceptions.h"
 #include "common/Systems.h"
@@ -310,6 +312,10 @@ void RenderBackings::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
 {
     if (!ShaderPathInUse())
         return;
+    // Jobs in flight would stream into the levels placed below.
+    if (GeometryEngine* geometry = fSystems ? fSystems->GeometryEngineIfAny() : nullptr)
+        if (FramerateMgr* framerate = geometry->GetFramerateMgr(); framerate && framerate->IsBusy())
+            framerate->CancelAll(true);
     ForEachBatchBacking([&](BatchBacking* backing) {
         ProcessChanges(*backing, false);
         return true;

@@ -1,9 +1,13 @@
 #include "syncengine/MeshAccess.h"
 
 #include "common/SceneProviders.h"
+#include "common/Systems.h"
 #include "common/Verify.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/ShaderFill.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
 
 #include <algorithm>
 #include <mutex>
@@ -179,7 +183,7 @@ int32_t CMeshAccess::UpdateMesh(Build build, uint32_t meshClass, const std::vect
                 continue;
             DetailLevel& level = part->fDetailLevels[j];
             if (Claim(level.fLock, level.fState)) {
-                FillLevel(build, *part, level, *source);
+                FillLevel(build, *part, j, *source);
                 Finish(level.fLock, level.fState);
             }
         }
@@ -251,11 +255,7 @@ void CMeshAccess::AddPlanarMesh(Mesh& part, IMeshData& source)
         VERIFYMSG("Quorv::CMeshAccess::AddPlanarMesh", __LINE__, false, "lineWeight too small");
         part.fLineWeight = kMinLineWeight;
     }
-    // Textured fills need the engine's material manager; without one the
-    // part keeps no mapping.
-    if (materialID != 0 && fMaterials)
-        return;
-    if (materialType == 6) {
+    auto mapping = [&](Material* material) {
         auto fill = std::make_shared<ShaderFill>();
         fill->fKind = materialType;
         std::copy(origin, origin + 2, fill->fOrigin);
@@ -266,8 +266,32 @@ void CMeshAccess::AddPlanarMesh(Mesh& part, IMeshData& source)
         fill->fFlip = flipped;
         fill->fMapIdentity = uvFlow[0];
         fill->fMapTransformed = uvFlow[1];
+        fill->fMaterial = material;
         part.fPlanarAttributes->fFill = fill;
+    };
+    if (materialID != 0 && fMaterials) {
+        // Textured fills need the engine; without it the part keeps no mapping.
+        if (fEngine == nullptr)
+            return;
+        std::shared_ptr<Material> material;
+        if (MaterialMgr* materials = EngineMaterials()) {
+            const float none[4] = {0, 0, 0, 0};
+            material = materials->GetOrCreateMaterial(materialID, none, fMaterials);
+        }
+        mapping(material.get());
+        part.fTexCoords.assign(part.fDetailLevels.size(), {});
+        return;
     }
+    if (materialType == 6)
+        mapping(nullptr);
+}
+
+MaterialMgr* CMeshAccess::EngineMaterials() const
+{
+    GraphicsEngine* engine = fSystems ? fSystems->GraphicsEngineIfAny() : nullptr;
+    if (engine == nullptr || fEngine != static_cast<void*>(engine))
+        return nullptr;
+    return engine->GetMaterialMgr();
 }
 
 void CMeshAccess::AddSolidMesh(Mesh& part, IMeshData& source)
@@ -281,8 +305,10 @@ void CMeshAccess::AddSolidMesh(Mesh& part, IMeshData& source)
     float color[4] = {1, 1, 1, -1};
     uint64_t materialID = 0;
     bool repeatH = true, repeatV = true;
+    bool hasTextures = true;
     if (source.GetSolidAttributes(color, materialID, repeatH, repeatV) && fMaterials) {
         fMaterials->SetMaterial(materialID);
+        hasTextures = fMaterials->HasTextures();
         float rgb[3];
         if (fMaterials->UsesColor()) {
             if (fMaterials->GetColor(rgb))
@@ -296,14 +322,24 @@ void CMeshAccess::AddSolidMesh(Mesh& part, IMeshData& source)
     std::copy(color, color + 4, part.fColor);
     part.fRepeatU = repeatH;
     part.fRepeatV = repeatV;
+    if (materialID != 0 && hasTextures)
+        if (MaterialMgr* materials = EngineMaterials())
+            if (std::shared_ptr<Material> material = materials->GetOrCreateMaterial(materialID, color, fMaterials)) {
+                part.fMaterialRecord = material.get();
+                if (material->HasTexture()) {
+                    part.fTexCoords.assign(part.fDetailLevels.size(), {});
+                    part.fHasTexCoords = 1;
+                }
+            }
     float lineColor[4] = {1, 1, 1, 1};
     float weight = 1.0f;
     if (source.GetLineAttributes(lineColor, weight))
         part.fLineWeight = weight;
 }
 
-void CMeshAccess::FillLevel(Build build, Mesh& part, DetailLevel& level, IMeshData& source)
+void CMeshAccess::FillLevel(Build build, Mesh& part, size_t index, IMeshData& source)
 {
+    DetailLevel& level = part.fDetailLevels[index];
     double p[3];
     switch (build) {
     case Build::Point: {
@@ -330,6 +366,7 @@ void CMeshAccess::FillLevel(Build build, Mesh& part, DetailLevel& level, IMeshDa
         break;
     case Build::Planar:
         FillShortLevel(level, source, uint64_t(source.GetPrimitiveCount()) * (source.IsFilled() ? 3 : 2));
+        FillPlanarUVs(part, index, source);
         break;
     case Build::Solid: {
         AppendPositions(level, source, source.GetVertexCount());
@@ -345,8 +382,65 @@ void CMeshAccess::FillLevel(Build build, Mesh& part, DetailLevel& level, IMeshDa
             level.fNormals.insert(level.fNormals.end(), nrm, nrm + 3);
             level.fVertexIDs.insert(level.fVertexIDs.end(), {static_cast<float>(part.fMeshValue), 0.0f, 0.0f});
         }
+        if (part.fHasTexCoords && index < part.fTexCoords.size()) {
+            std::vector<float>& uvs = part.fTexCoords[index];
+            const uint32_t count = source.GetUVCount();
+            uvs.reserve(2 * uint64_t(count));
+            double uv[2];
+            for (uint32_t i = 0; i < count; ++i) {
+                const double* t = source.GetUV(i, uv);
+                uvs.insert(uvs.end(), {static_cast<float>(t[0]), static_cast<float>(t[1])});
+            }
+        }
         break;
     }
+    }
+}
+
+void CMeshAccess::FillPlanarUVs(Mesh& part, size_t index, IMeshData& source)
+{
+    ShaderFill* fill = part.fPlanarAttributes ? part.fPlanarAttributes->fFill.get() : nullptr;
+    if (fill == nullptr || index >= part.fTexCoords.size())
+        return;
+    const DetailLevel& level = part.fDetailLevels[index];
+    const uint64_t vertices = level.VertexCount();
+    std::vector<float>& uvs = part.fTexCoords[index];
+    const double* origin = fill->fOrigin;
+    if (fill->fKind == 7) {
+        // A projection: coordinates along the two axis points.
+        if (fill->fA[0] == 0 && fill->fA[1] == 0)
+            fill->fA[0] = 1, fill->fA[1] = 0;
+        if (fill->fB[0] == 0 && fill->fB[1] == 0)
+            fill->fB[0] = 0, fill->fB[1] = 1;
+        const double* a = fill->fA;
+        const double* b = fill->fB;
+        const double aa = a[0] * a[0] + a[1] * a[1];
+        const double bb = b[0] * b[0] + b[1] * b[1];
+        uvs.reserve(uvs.size() + 2 * vertices);
+        for (uint64_t i = 0; i < vertices; ++i) {
+            const double dx = level.fPositions[3 * i] - origin[0];
+            const double dy = level.fPositions[3 * i + 1] - origin[1];
+            uvs.push_back(static_cast<float>((dx * a[0] + dy * a[1]) / aa));
+            uvs.push_back(static_cast<float>((dx * b[0] + dy * b[1]) / bb));
+        }
+        return;
+    }
+    uvs.assign(2 * vertices, 0.0f);
+    if (!fill->fUVMismatch && source.GetUVCount() != vertices) {
+        TraceMsg("Quorv::CMeshAccess::FillLevel", __LINE__,
+                 "number of UV coords doesn't match number of vertex positions");
+        fill->fUVMismatch = 1;
+    }
+    double uv[2];
+    for (uint64_t i = 0; i < vertices; ++i) {
+        if (fill->fUVMismatch) {
+            uvs[2 * i] = static_cast<float>(level.fPositions[3 * i] - origin[0]);
+            uvs[2 * i + 1] = static_cast<float>(level.fPositions[3 * i + 1] - origin[1]);
+        } else {
+            const double* t = source.GetUV(static_cast<uint32_t>(i), uv);
+            uvs[2 * i] = static_cast<float>(t[0]);
+            uvs[2 * i + 1] = static_cast<float>(t[1]);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/IMeshAccess.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace Quorv {
 
 class GraphicObject;
 class IMaterialProvider;
+class MaterialMgr;
 class IObjectProvider;
 class Mesh;
 class Systems;
@@ -39,7 +41,10 @@ private:
     void AddSolidMesh(Mesh& part, IMeshData& source);
     void AddWireMesh(Mesh& part, IMeshData& source);
     void AddPlanarMesh(Mesh& part, IMeshData& source);
-    void FillLevel(Build build, Mesh& part, DetailLevel& level, IMeshData& source);
+    void FillLevel(Build build, Mesh& part, size_t index, IMeshData& source);
+    void FillPlanarUVs(Mesh& part, size_t index, IMeshData& source);
+    // The engine's material manager, when the engine is the graphics engine.
+    MaterialMgr* EngineMaterials() const;
 
     uint64_t fNextPart = 0;
     GraphicObject* fObject;

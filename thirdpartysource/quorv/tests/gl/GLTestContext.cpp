@@ -38,6 +38,8 @@ void ResetModuleState()
     settings.lastAssertTime = 0;
     settings.forceBasicGL = false;
     settings.quorvNoOp = false;
+    settings.framerateMgrEnabled = true;
+    settings.framerateThreaded = true;
     Quorv::GL::frameStats = Quorv::GL::FrameStats{};
 }
 

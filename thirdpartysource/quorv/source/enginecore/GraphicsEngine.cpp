@@ -1,0 +1,333 @@
+#include "enginecore/GraphicsEngine.h"
+
+#include "common/ClientServices.h"
+#include "common/EngineSettings.h"
+#include "common/IBackgroundProvider.h"
+#include "common/SceneProviders.h"
+#include "common/Verify.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/TessellationMgr.h"
+#include "gl/GLBufferRoutines.h"
+#include "gl/GLLoader.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/Resources.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "syncengine/MeshAccess.h"
+
+#include <chrono>
+
+#include <thread>
+#include <vector>
+
+namespace Quorv {
+
+GraphicsEngine::Entry::Entry(GraphicsEngine& engine, const char* name, int line, bool lock)
+{
+    if (lock)
+        fLock.emplace(engine.fEngineLock);
+    EngineSettings& settings = EngineSettings::Get();
+    if (settings.logInterfaceCalls != 0)
+        TraceMsg(name, line, "interface func ");
+    fProceed = !settings.quorvNoOp;
+}
+
+GraphicsEngine::GraphicsEngine()
+{
+    Construct();
+}
+
+GraphicsEngine::~GraphicsEngine()
+{
+    Destruct();
+}
+
+void GraphicsEngine::Construct()
+{
+    fMaterialMgr = std::make_unique<MaterialMgr>(&fSystems);
+    fSystems.SetGraphicsEngine(this);
+}
+
+void GraphicsEngine::Destruct()
+{
+    if (fGeometryEngine)
+        Deinitialize();
+}
+
+int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::Initialize", __LINE__, false);
+    const char* const name = "Quorv::GraphicsEngine::Initialize";
+    if (!VERIFYMSG(name, __LINE__, GL::LoadEntryPoints().loaded, "Failed to load openGL"))
+        return 1;
+    if (!VERIFYMSG(name, __LINE__, clientServices != nullptr, "Client must provide ClientServices"))
+        return 1;
+    if (fGeometryEngine) {
+        Destruct();
+        Construct();
+    } else if (!fMaterialMgr) {
+        Construct();  // initialised again after a teardown
+    }
+    fSystems.SetClientServices(clientServices);
+    fResources = std::make_unique<Resources>(&fSystems);
+    fSystems.SetResourceMgr(fResources.get());
+    fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
+    fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
+    if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
+        fSystems.SetBackgroundContextAvailable(true);
+    return 0;
+}
+
+int32_t GraphicsEngine::Deinitialize()
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::Deinitialize", __LINE__, false);
+    fSystems.SetDeinitializing(true);
+    if (fTessellationMgr) {
+        // No worker may build into an object while the parts go away.
+        fTessellationMgr->Suspend();
+        for (auto& [id, object] : fObjects) {
+            (void)id;
+            fTessellationMgr->CancelObjectJobs(object, false, true);
+        }
+        if (!EngineSettings::Get().paused)
+            fTessellationMgr->Resume();
+        fTessellationMgr.reset();
+    }
+    fVertexStreamPool.reset();
+    fGeometryEngine.reset();
+    if (fMaterialMgr && fSystems.RenderEngineIfAny() != nullptr) {
+        std::map<uint64_t, GraphicObject> none;
+        fMaterialMgr->DeleteUnusedMaterials(none);
+    }
+    fMaterialMgr.reset();
+    fResources.reset();
+    fObjects.clear();
+    // The registry returns to its first state, owned by this thread.
+    fSystems.SetGeometryEngine(nullptr);
+    fSystems.SetRenderEngine(nullptr);
+    fSystems.SetClientServices(nullptr);
+    fSystems.SetGraphicsEngine(nullptr);
+    fSystems.SetResourceMgr(nullptr);
+    fSystems.SetBackgroundContextAvailable(false);
+    fSystems.SetMainThreadID(std::this_thread::get_id());
+    fSystems.SetDeinitializing(false);
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncBackground(IBackgroundProvider* background, bool force)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncBackground", __LINE__, true);
+    if (!entry.Proceed() || background == nullptr || !fMaterialMgr)
+        return 0;
+    uint64_t key = 0;
+    if (!background->GetID(key))
+        return 1;
+    uint16_t type = 0xFFFF;
+    if (!background->GetTypeEx(type)) {
+        type = 2;
+        if (!background->GetType(type))
+            return 2;
+    }
+    if (!VERIFYMSG("Quorv::GraphicsEngine::SyncBackground", __LINE__, type <= 7 && type != 1,
+                   "invalid background type"))
+        fMaterialMgr->RemoveBackground(key);
+    bool present;
+    {
+        std::lock_guard<std::mutex> lock(fMaterialMgr->fLock);
+        auto found = fMaterialMgr->fBackgrounds.find(key);
+        present = found != fMaterialMgr->fBackgrounds.end() && found->second != nullptr;
+    }
+    if (!present || force) {
+        fMaterialMgr->RemoveBackground(key);
+        fMaterialMgr->CreateBackground(background);
+    }
+    return 0;
+}
+
+int32_t GraphicsEngine::DeleteBackground(uint64_t backgroundKey)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeleteBackground", __LINE__, true);
+    if (entry.Proceed() && fMaterialMgr)
+        fMaterialMgr->RemoveBackground(backgroundKey);
+    return 0;
+}
+
+int32_t GraphicsEngine::DeleteUnusedMaterials()
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeleteUnusedMaterials", __LINE__, true);
+    if (entry.Proceed() && fMaterialMgr)
+        fMaterialMgr->DeleteUnusedMaterials(fObjects);
+    return 0;
+}
+
+namespace {
+
+// The classes of a display mode, in the build order of ordinary objects, with
+// the provider kind that fills each.
+struct ClassGroup {
+    uint32_t meshClass;
+    uint16_t bits;
+    int32_t kind;
+};
+constexpr ClassGroup kGroups[4] = {
+    {kWireClass, 0x0004 | 0x0400, 1},
+    {kSolidClass, 0x0001 | 0x0002 | 0x0040 | 0x0080 | 0x0400, 0},
+    {kPointClass, 0x0010, 5},
+    {kPlanarClass, 0x0008 | 0x0100 | 0x0200, 2},
+};
+
+int32_t RunProvider(IMeshDataProvider* provider, IMeshAccess& access)
+{
+    if (const int32_t sleep = EngineSettings::Get().tessSleepMS; sleep > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
+    return provider->ProvideMeshes(&access);
+}
+
+}  // namespace
+
+void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvider* provider, bool deferLOD0,
+                                         uint32_t meshClass, IMeshAccess& access, uint64_t meshID, int32_t level,
+                                         int32_t& result)
+{
+    auto tess = [&](uint64_t mesh, int32_t lod) {
+        bool run = false;
+        if (mesh == kAllMeshes) {
+            std::lock_guard<std::mutex> lock(object.fClassStateLock);
+            if (object.fClassState[meshClass] == 1) {
+                object.fClassState[meshClass] = 4;
+                run = true;
+            }
+        } else {
+            GraphicObject::MeshList& meshes = object.MeshesOfClass(meshClass);
+            const uint64_t index = mesh & 0x00FFFFFFFFFFFFFFull;
+            if (index >= meshes.size())
+                return;
+            std::vector<DetailLevel>& levels = meshes[index].fDetailLevels;
+            if (!VERIFYMSG("Quorv::Tess", __LINE__, lod >= 0 && static_cast<size_t>(lod) < levels.size(),
+                           "invalid LOD"))
+                return;
+            DetailLevel& record = levels[levels.size() - 1 - static_cast<size_t>(lod)];
+            std::lock_guard<std::mutex> lock(record.fLock);
+            if (record.fState == 1) {
+                record.fState = 2;
+                run = true;
+            }
+        }
+        if (!run || provider == nullptr)
+            return;
+        result = RunProvider(provider, access);
+        if (mesh == kAllMeshes) {
+            std::lock_guard<std::mutex> lock(object.fClassStateLock);
+            object.fClassState[meshClass] = 8;
+        }
+    };
+    tess(meshID, level);
+    if (meshID != kAllMeshes || deferLOD0)
+        return;
+    auto* meshAccess = dynamic_cast<CMeshAccess*>(&access);
+    GraphicObject::MeshList& meshes = object.MeshesOfClass(meshClass);
+    for (size_t index = 0; index < meshes.size(); ++index) {
+        std::vector<DetailLevel>& levels = meshes[index].fDetailLevels;
+        if (levels.empty())
+            continue;
+        bool pending;
+        {
+            std::lock_guard<std::mutex> lock(levels.back().fLock);
+            pending = levels.back().fState == 1;
+        }
+        if (!pending)
+            continue;
+        if (meshAccess) {
+            uint16_t mode = 0;
+            MeshClassToDisplayMode(static_cast<int>(meshClass), &mode);
+            meshAccess->SetTargetMesh(meshes[index].fHandle, mode);
+        }
+        tess(index, 0);
+    }
+}
+
+int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProvider* provider, uint16_t displayMode,
+                                              uint64_t meshID, int32_t level, bool deferLOD0)
+{
+    const char* const name = "Quorv::GraphicsEngine::NewBuildGraphicObject";
+    if (provider == nullptr)
+        return 1;
+    int selected = 0;
+    for (const ClassGroup& group : kGroups)
+        selected += (displayMode & group.bits) != 0 ? 1 : 0;
+    if (!VERIFYMSG(name, __LINE__, meshID == kAllMeshes || selected == 1, "invalid dispalyMode when meshID != -1"))
+        return 1;
+    IMeshDataProvider* providers[4] = {};
+    bool any = false;
+    for (const ClassGroup& group : kGroups)
+        if ((displayMode & group.bits) != 0) {
+            providers[group.meshClass] = provider->GetMeshDataProvider(group.kind);
+            any = any || providers[group.meshClass] != nullptr;
+        }
+    if (!any)
+        return 0;
+    CMeshAccess access(&object, provider->GetMaterialProvider(), this, provider, &fSystems);
+    if (meshID != kAllMeshes)
+        access.SetTargetMesh(meshID, static_cast<int32_t>(displayMode));
+    if (provider->IsInteractive()) {
+        object.fInteractive = 1;
+        VERIFYMSG(name, __LINE__, meshID == kAllMeshes, "interactive objects must tessellate all meshes on main thread");
+        for (uint32_t meshClass : {uint32_t(kSolidClass), uint32_t(kPlanarClass)}) {
+            if (IMeshDataProvider* classProvider = providers[meshClass]) {
+                classProvider->ProvideMeshes(&access);
+                std::lock_guard<std::mutex> lock(object.fClassStateLock);
+                object.fClassState[meshClass] = 8;
+            }
+        }
+        return 0;
+    }
+    int32_t result = 1;
+    for (const ClassGroup& group : kGroups)
+        if ((displayMode & group.bits) != 0)
+            TessellateMeshClass(object, providers[group.meshClass], deferLOD0, group.meshClass, access, meshID, level,
+                                result);
+    object.fMeshDataByte = provider->IsOccluder() ? 1 : 0;
+    object.fMeshDataValue = provider->GetAutoScaleSize();
+    return result;
+}
+
+void GraphicsEngine::SetupThread(bool release)
+{
+    if (ClientServices* client = fSystems.GetClientServices())
+        client->SetupTessellationThread(release);
+}
+
+void* GraphicsEngine::AcquireMeshData(uint64_t hostID)
+{
+    ClientServices* client = fSystems.GetClientServices();
+    return client ? client->AcquireMeshData(hostID) : nullptr;
+}
+
+void GraphicsEngine::ReleaseMeshData(void* meshData)
+{
+    if (ClientServices* client = fSystems.GetClientServices())
+        client->ReleaseMeshData(static_cast<IObjectProvider*>(meshData));
+}
+
+bool GraphicsEngine::BuildGraphicObject(GraphicObject& object, void* meshData, uint16_t displayMode,
+                                        int64_t meshIndex, int32_t level, bool workerThread)
+{
+    (void)workerThread;
+    const uint64_t meshID = meshIndex < 0 ? kAllMeshes : static_cast<uint64_t>(meshIndex);
+    return NewBuildGraphicObject(object, static_cast<IObjectProvider*>(meshData), displayMode, meshID, level,
+                                 false) == 0;
+}
+
+void GraphicsEngine::ReportFailedInstance(uint64_t hostID, const void* sourcePtr)
+{
+    if (ClientServices* client = fSystems.GetClientServices())
+        client->ReportFailedInstance(hostID, sourcePtr);
+}
+
+const Camera* GraphicsEngine::FirstCamera()
+{
+    if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
+        return nullptr;
+    return &fGeometryEngine->GetCameras().front();
+}
+
+}  // namespace Quorv

@@ -1,0 +1,108 @@
+#pragma once
+// The graphics engine object: owner of the engine's parts (material manager,
+// tessellation manager, geometry engine, the vertex-stream pool), of the
+// synchronised objects and of the systems registry through which the parts
+// find one another. Every entry point holds the recursive engine lock while
+// it runs; worker threads never take it (the eviction pass only tries).
+
+#include "common/Systems.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/TessellationMgr.h"
+#include "geometryengine/VertexStreamJob.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace Quorv {
+
+class ClientServices;
+class GeometryEngine;
+class IBackgroundProvider;
+class IMeshAccess;
+class IMeshDataProvider;
+class IObjectProvider;
+class MaterialMgr;
+class Resources;
+
+inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
+
+class GraphicsEngine : public TessellationHost {
+public:
+    GraphicsEngine();
+    ~GraphicsEngine() override;
+    GraphicsEngine(const GraphicsEngine&) = delete;
+    GraphicsEngine& operator=(const GraphicsEngine&) = delete;
+
+    // 0 done; 1 when the GL entry points cannot be loaded or no client
+    // services are given (nothing is registered then). A second call renews
+    // every part.
+    int32_t Initialize(ClientServices* clientServices);
+    // Tears the parts down and empties the registry; always 0.
+    int32_t Deinitialize();
+
+    // 0 done; 1 the provider gave no key; 2 it gave no type.
+    int32_t SyncBackground(IBackgroundProvider* background, bool force);
+    int32_t DeleteBackground(uint64_t backgroundKey);
+    int32_t DeleteUnusedMaterials();
+
+    // Builds the mesh classes the display mode selects from the object's
+    // providers: every mesh (kAllMeshes) or one mesh (then the mode must
+    // select exactly one class) and one detail level (-1: the default).
+    // Answers the providers' result: 0 done, 1 when nothing was built.
+    int32_t NewBuildGraphicObject(GraphicObject& object, IObjectProvider* provider, uint16_t displayMode,
+                                  uint64_t meshID, int32_t level, bool deferLOD0);
+
+    // What the tessellation workers ask of the engine and the host.
+    void SetupThread(bool release) override;
+    void* AcquireMeshData(uint64_t hostID) override;
+    void ReleaseMeshData(void* meshData) override;
+    bool BuildGraphicObject(GraphicObject& object, void* meshData, uint16_t displayMode, int64_t meshIndex,
+                            int32_t level, bool workerThread) override;
+    void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) override;
+    const Camera* FirstCamera() override;
+
+    MaterialMgr* GetMaterialMgr() { return fMaterialMgr.get(); }
+    GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
+    TessellationMgr* GetTessellationMgr() { return fTessellationMgr.get(); }
+    Systems& GetSystems() { return fSystems; }
+    // The vertex-stream pool, created by its first user.
+    std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
+
+    std::recursive_mutex fEngineLock;
+    std::map<uint64_t, GraphicObject> fObjects;
+
+private:
+    // The entry steps of an interface operation: the engine lock (when
+    // `lock`), the interface-call line, and the no-op switch. Proceed()
+    // answers false when the operation must answer its default.
+    class Entry {
+    public:
+        Entry(GraphicsEngine& engine, const char* name, int line, bool lock);
+        bool Proceed() const { return fProceed; }
+
+    private:
+        std::optional<std::lock_guard<std::recursive_mutex>> fLock;
+        bool fProceed = true;
+    };
+
+    void Construct();
+    void Destruct();
+    // Builds one class, or one mesh's level, at most once (the class and
+    // level build states guard it); then, unless deferred, the level 0 of
+    // every mesh of the class not built yet.
+    void TessellateMeshClass(GraphicObject& object, IMeshDataProvider* provider, bool deferLOD0, uint32_t meshClass,
+                             IMeshAccess& access, uint64_t meshID, int32_t level, int32_t& result);
+
+    // The registry outlives every part that reaches it.
+    Systems fSystems;
+    std::unique_ptr<MaterialMgr> fMaterialMgr;
+    std::unique_ptr<GeometryEngine> fGeometryEngine;
+    std::unique_ptr<Resources> fResources;
+    std::unique_ptr<TessellationMgr> fTessellationMgr;
+    std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
+};
+
+}  // namespace Quorv

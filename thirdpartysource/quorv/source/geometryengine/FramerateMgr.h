@@ -1,0 +1,86 @@
+#pragma once
+// Moves geometry into video memory a little at a time, so a frame is drawn
+// with what is already there while the rest arrives over the next frames.
+// One worker group per scene; a newer job for a scene supersedes the one
+// still queued or running for it (cooperatively: the old job sees its first
+// flag and stops between steps).
+
+#include "common/ThreadGroup.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Quorv {
+
+class BatchBacking;
+class InstanceMetaData;
+class Mesh;
+class OctNode;
+class Systems;
+
+// One frame-rate job, built by the geometry engine after culling, after a
+// change set and while idle. The flags are hints written by one thread and
+// read by another, not synchronisation.
+struct FramerateJob {
+    std::atomic<uint8_t> fFirst{0};      // superseded or cancelled
+    uint8_t fStaticFrame = 0;            // copied into the redraw requests
+    std::vector<OctNode*> fOctNodes;
+    std::atomic<uint8_t> fEnabled{1};    // whether the client is told
+    uint64_t fScene = 0;
+    std::atomic<uint8_t> fIdleJob{0};    // work remains
+    uint64_t fSequence = 0;
+    // Pairs loaded on the GL thread within the time slice.
+    std::vector<std::pair<Mesh*, InstanceMetaData*>> fInstances;
+    double fFactor = 0.1;                // time slice, seconds
+};
+using FramerateJobPtr = std::shared_ptr<FramerateJob>;
+
+class FramerateMgr {
+public:
+    using Group = ThreadGroup<FramerateJobPtr>;
+
+    // workerThreads: 1 for the background manager, 0 for the interactive one
+    // (its jobs run on the submitting thread).
+    FramerateMgr(Systems* systems, uint8_t workerThreads, bool interactive);
+    ~FramerateMgr();
+    FramerateMgr(const FramerateMgr&) = delete;
+    FramerateMgr& operator=(const FramerateMgr&) = delete;
+
+    void Disable() { fEnabled = false; }
+    void Enable() { fEnabled = true; }
+    void Submit(FramerateJobPtr job);
+    // Cancels every scene's current job; `notify` keeps it enabled, so a
+    // still-queued cancelled job sends its one redraw request.
+    void CancelAll(bool notify);
+    void CancelAllAndWait(bool notify);
+    void WaitForAll();
+    bool IsBusy();
+    void Pause();
+    void Resume();
+
+    // The job function of every scene's group.
+    void ManageFramerate(FramerateJobPtr& job);
+
+    struct SceneEntry {
+        std::unique_ptr<Group> fGroup;
+        FramerateJobPtr fCurrent;
+    };
+
+    std::mutex fJobLock;
+    std::map<uint64_t, SceneEntry> fScenes;
+    uint8_t fWorkerThreads;
+    bool fInteractive;
+    std::atomic<bool> fEnabled{true};
+    Systems* fSystems;
+
+private:
+    static void Cancel(SceneEntry& entry, bool notify);
+    void Redraw(const FramerateJob& job, uint64_t target, uint8_t moreWork, uint8_t final);
+};
+
+}  // namespace Quorv

@@ -1,0 +1,62 @@
+#include "geometryengine/GeometryEngine.h"
+
+#include "common/Identifiers.h"
+#include "common/Systems.h"
+#include "geometryengine/Octree.h"
+
+namespace Quorv {
+
+GeometryEngine::GeometryEngine(Systems* systems)
+    : fSystems(systems),
+      fFramerateMgr(std::make_unique<FramerateMgr>(systems, 1, false)),
+      fInteractvieFramerateMgr(std::make_unique<FramerateMgr>(systems, 0, true))
+{
+    if (fSystems)
+        fSystems->SetGeometryEngine(this);
+}
+
+GeometryEngine::~GeometryEngine()
+{
+    // No frame-rate job may outlive the scenes it streams.
+    fFramerateMgr->CancelAllAndWait(true);
+    fInteractvieFramerateMgr->CancelAllAndWait(true);
+    fFramerateMgr.reset();
+    fInteractvieFramerateMgr.reset();
+    fScenes.clear();
+    if (fSystems && fSystems->GeometryEngineIfAny() == this)
+        fSystems->SetGeometryEngine(nullptr);
+}
+
+void GeometryEngine::ForEachOctree(uint64_t sceneKey, const std::function<void(Octree&)>& visit)
+{
+    auto found = fScenes.find(sceneKey);
+    if (found == fScenes.end() || !found->second)
+        return;
+    for (Octree* octree : found->second->Octrees())
+        if (octree)
+            visit(*octree);
+}
+
+std::vector<Scene*> GeometryEngine::Scenes() const
+{
+    std::vector<Scene*> scenes;
+    for (const auto& [key, scene] : fScenes) {
+        (void)key;
+        scenes.push_back(scene.get());
+    }
+    return scenes;
+}
+
+uint64_t GeometryEngine::NewID()
+{
+    std::lock_guard<std::mutex> lock(fIDLock);
+    return TakeIdentifier(fNextID, fFreeIDs);
+}
+
+void GeometryEngine::ReleaseID(uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(fIDLock);
+    fFreeIDs.push_back(id);
+}
+
+}  // namespace Quorv

@@ -1,0 +1,60 @@
+#pragma once
+// The geometry engine: the scenes with their octrees, the cameras of the
+// current frame, the scene bounds, the identifier pool and the two frame-rate
+// managers (one streaming on a worker thread with the background context, one
+// running its jobs on the adding thread).
+
+#include "geometryengine/Camera.h"
+#include "geometryengine/FramerateMgr.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Quorv {
+
+class Octree;
+class Scene;
+class Systems;
+
+class GeometryEngine {
+public:
+    // Registers itself with `systems` as the geometry engine.
+    explicit GeometryEngine(Systems* systems);
+    ~GeometryEngine();
+    GeometryEngine(const GeometryEngine&) = delete;
+    GeometryEngine& operator=(const GeometryEngine&) = delete;
+
+    // Camera 0 is the view camera.
+    std::vector<Camera>& GetCameras() { return fCameras; }
+    FramerateMgr* GetFramerateMgr() { return fFramerateMgr.get(); }
+    FramerateMgr* GetInteractiveFramerateMgr() { return fInteractvieFramerateMgr.get(); }
+
+    // The scene's eleven octrees, solid first and point last; nothing when no
+    // scene has the key.
+    void ForEachOctree(uint64_t sceneKey, const std::function<void(Octree&)>& visit);
+    // The scenes in key order (for the node-address check).
+    std::vector<Scene*> Scenes() const;
+
+    // Identifiers: the most recently released first, else the next number.
+    uint64_t NewID();
+    void ReleaseID(uint64_t id);
+
+    Systems* fSystems;
+    std::unique_ptr<FramerateMgr> fFramerateMgr;
+    std::unique_ptr<FramerateMgr> fInteractvieFramerateMgr;
+    std::vector<Camera> fCameras;
+    double fSceneMin[3] = {0, 0, 0};
+    double fSceneMax[3] = {0, 0, 0};
+    std::map<uint64_t, std::unique_ptr<Scene>> fScenes;
+
+private:
+    std::mutex fIDLock;
+    uint64_t fNextID = 0;
+    std::vector<uint64_t> fFreeIDs;
+};
+
+}  // namespace Quorv

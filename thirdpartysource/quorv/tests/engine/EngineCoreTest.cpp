@@ -1,0 +1,507 @@
+// The engine core's parts on a real headless GL context: the frame-rate
+// managers (superseding, cancelling, waiting, the job's redraw requests),
+// the geometry engine (registration, octree order, identifier pool), the
+// graphics engine's set-up and teardown, backgrounds and the render queue's
+// engine value; the backings' update cancels frame-rate jobs in flight.
+#include "../scene/SceneFixture.h"
+
+#include "common/ClientServices.h"
+#include "common/IBackgroundProvider.h"
+#include "enginecore/GraphicsEngine.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
+#include "geometryengine/RenderData.h"
+#include "geometryengine/RenderQueue.h"
+#include "geometryengine/TessellationMgr.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/RenderBackings.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+class RecordingClient : public ClientServices {
+public:
+    bool OffersBackgroundContext() override { return offers; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+    void RequestRedraw(const RedrawRequest& request) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        requests.push_back(request);
+    }
+    void NotifyNewWorker() override { ++newWorkers; }
+    std::vector<RedrawRequest> Requests()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+    bool offers = false;
+    int newWorkers = 0;
+    std::mutex mutex;
+    std::vector<RedrawRequest> requests;
+};
+
+FramerateJobPtr Job(uint64_t scene)
+{
+    auto job = std::make_shared<FramerateJob>();
+    job->fScene = scene;
+    return job;
+}
+
+class FramerateTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        systems.SetClientServices(&client);
+    }
+    AdvancedPath shaderPath{true};
+    RecordingClient client;
+    Systems systems;
+};
+
+TEST_F(FramerateTest, AJobOnTheWorkerSendsOneFinalRequestForItsScene)
+{
+    FramerateMgr manager(&systems, 1, false);
+    manager.Submit(Job(7));
+    manager.WaitForAll();
+    const auto requests = client.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fTarget, 7u);
+    EXPECT_EQ(requests[0].fFinal[0], 1);
+    EXPECT_EQ(requests[0].fFinal[1], 1);
+    EXPECT_EQ(client.newWorkers, 1);  // once per new scene
+    manager.Submit(Job(7));
+    manager.WaitForAll();
+    EXPECT_EQ(client.newWorkers, 1);
+}
+
+TEST_F(FramerateTest, ASupersededQueuedJobSendsNothingAndTheNewerOneRuns)
+{
+    FramerateMgr manager(&systems, 1, false);
+    manager.Submit(Job(3));
+    manager.WaitForAll();
+    manager.Pause();
+    FramerateJobPtr older = Job(3), newer = Job(3);
+    newer->fStaticFrame = 1;
+    manager.Submit(older);
+    EXPECT_TRUE(manager.IsBusy());
+    manager.Submit(newer);
+    EXPECT_EQ(older->fFirst, 1);
+    EXPECT_EQ(older->fEnabled, 0);
+    manager.Resume();
+    manager.WaitForAll();
+    const auto requests = client.Requests();
+    ASSERT_EQ(requests.size(), 2u);  // the first job's and the newer one's
+    EXPECT_EQ(requests[1].fStaticFrame, 1);
+    EXPECT_EQ(requests[1].fFinal[0], 1);
+    EXPECT_FALSE(manager.IsBusy());
+}
+
+TEST_F(FramerateTest, CancellingAQueuedJobNotifiesOnlyWhenAsked)
+{
+    for (bool notify : {true, false}) {
+        RecordingClient local;
+        systems.SetClientServices(&local);
+        FramerateMgr manager(&systems, 1, false);
+        manager.Submit(Job(1));
+        manager.WaitForAll();
+        manager.Pause();
+        FramerateJobPtr job = Job(1);
+        manager.Submit(job);
+        manager.CancelAll(notify);
+        EXPECT_EQ(job->fEnabled, notify ? 1 : 0);
+        EXPECT_EQ(job->fIdleJob, 1);
+        manager.Resume();
+        manager.WaitForAll();
+        const auto requests = local.Requests();
+        ASSERT_EQ(requests.size(), notify ? 2u : 1u) << notify;
+        if (notify) {
+            // The short path: no more work, not final.
+            EXPECT_EQ(requests[1].fMoreWork, 0);
+            EXPECT_EQ(requests[1].fFinal[0], 0);
+        }
+    }
+}
+
+TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
+{
+    struct Case {
+        const char* name;
+        bool shaderPath, settingOn, enabled;
+    } cases[] = {
+        {"basic path", false, true, true},
+        {"switched off", true, false, true},
+        {"disabled", true, true, false},
+    };
+    for (const Case& c : cases) {
+        AdvancedPath path(c.shaderPath);
+        EngineSettings::Get().framerateMgrEnabled = c.settingOn;
+        FramerateMgr manager(&systems, 1, false);
+        if (!c.enabled)
+            manager.Disable();
+        manager.Submit(Job(2));
+        EXPECT_TRUE(manager.fScenes.empty()) << c.name;
+        EXPECT_FALSE(manager.IsBusy()) << c.name;
+        EngineSettings::Get().framerateMgrEnabled = true;
+    }
+    EXPECT_TRUE(client.Requests().empty());
+}
+
+TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
+{
+    // Restored whatever the checks below do.
+    struct Restore {
+        ~Restore()
+        {
+            EngineSettings::Get().framerateThreaded = true;
+            EngineSettings::Get().quorvEviction = false;
+        }
+    } restore;
+    EngineSettings::Get().framerateThreaded = false;
+    EngineSettings::Get().quorvEviction = true;
+    std::thread::id ran;
+    struct ThreadClient : RecordingClient {
+        std::thread::id* ran;
+        void RequestRedraw(const RedrawRequest& request) override
+        {
+            *ran = std::this_thread::get_id();
+            RecordingClient::RequestRedraw(request);
+        }
+    } local;
+    local.ran = &ran;
+    systems.SetClientServices(&local);
+    // Off the GL thread the job ends with a request for its scene.
+    std::thread other([] {});
+    systems.SetMainThreadID(other.get_id());
+    other.join();
+    FramerateMgr manager(&systems, 1, false);
+    manager.Submit(Job(4));
+    EXPECT_EQ(ran, std::this_thread::get_id());
+    const auto requests = local.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fFinal[0], 1);  // the job ran through, not cancelled
+    EXPECT_EQ(local.newWorkers, 2);  // one more while eviction is on
+}
+
+TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
+{
+    TestRenderEngine engine;
+    engine.systems.SetClientServices(&client);
+    engine.systems.SetMainThreadID(std::this_thread::get_id());
+    SceneObject ready, missing;
+    ready.object.AddMesh(0, MakeMesh({MakeLevel(3, 1)}));
+    missing.object.AddMesh(0, MakeMesh({MakeLevel(3, 1)}));
+    InstanceMetaData& placed = ready.AddInstance(Translation(0, 0, 0));
+    InstanceMetaData& bare = missing.AddInstance(Translation(1, 0, 0));
+    Mesh& readyMesh = ready.object.MeshesOfClass(0)[0];
+    BatchBacking backing(&engine.systems, 0);
+    placed.RenderData(readyMesh)->fBacking = &backing;
+
+    FramerateMgr manager(&engine.systems, 1, false);
+    FramerateJobPtr job = Job(9);
+    job->fInstances = {{&missing.object.MeshesOfClass(0)[0], &bare}, {&readyMesh, &placed}};
+    LogCapture log;
+    manager.Submit(job);
+    EXPECT_NE(log.Text().find("missing render data -- cannot load to VRAM"), std::string::npos);
+    const auto requests = client.Requests();
+    ASSERT_EQ(requests.size(), 1u);  // ran here, at once, for the loaded object only
+    EXPECT_EQ(requests[0].fTarget, reinterpret_cast<uint64_t>(&ready.object));
+    EXPECT_EQ(requests[0].fFinal[0], 1);
+    EXPECT_EQ(requests[0].fFinal[1], 1);
+    EXPECT_TRUE(manager.fScenes.empty());
+    placed.RenderData(readyMesh)->fBacking = nullptr;
+}
+
+TEST_F(FramerateTest, UpdateBackingsCancelsOnlyJobsInFlight)
+{
+    TestRenderEngine engine;
+    engine.systems.SetClientServices(&client);
+    GeometryEngine geometry(&engine.systems);
+    RenderBackings backings(&engine.systems);
+    std::map<uint64_t, GraphicObject> objects;
+    FramerateMgr& manager = *geometry.GetFramerateMgr();
+
+    FramerateJobPtr done = Job(5);
+    manager.Submit(done);
+    manager.fScenes[5].fGroup->WaitForAll();
+    backings.UpdateBackings(objects);  // nothing in flight: the finished job stays as it is
+    EXPECT_EQ(done->fFirst, 0);
+
+    manager.Pause();
+    FramerateJobPtr queued = Job(5);
+    manager.Submit(queued);
+    backings.UpdateBackings(objects);
+    EXPECT_EQ(queued->fFirst, 1);
+    EXPECT_EQ(queued->fEnabled, 1);  // cancelled with notice
+    manager.Resume();
+}
+
+TEST_F(FramerateTest, GeometryEngineRegistersItselfAndVisitsOctreesInOrder)
+{
+    {
+        GeometryEngine geometry(&systems);
+        EXPECT_EQ(systems.GeometryEngineIfAny(), &geometry);
+        EXPECT_EQ(geometry.GetFramerateMgr()->fWorkerThreads, 1);
+        EXPECT_FALSE(geometry.GetFramerateMgr()->fInteractive);
+        EXPECT_EQ(geometry.GetInteractiveFramerateMgr()->fWorkerThreads, 0);
+        EXPECT_TRUE(geometry.GetInteractiveFramerateMgr()->fInteractive);
+
+        geometry.fScenes[11] = std::make_unique<Scene>(&systems, 1, 2, 11);
+        std::vector<Octree*> seen;
+        geometry.ForEachOctree(11, [&](Octree& octree) { seen.push_back(&octree); });
+        const Scene& scene = *geometry.fScenes[11];
+        const std::vector<Octree*> expected = {
+            scene.fSolidOctree.get(),   scene.fLargeSolidOctree.get(),  scene.fWireFrameOctree.get(),
+            scene.fLargeWireFrameOctree.get(), scene.fUnfilledSolidOctree.get(),
+            scene.fLargeUnfilledSolidOctree.get(), scene.fPlanarOctree.get(), scene.fLargePlanarOctree.get(),
+            scene.fScreenOctree.get(),  scene.fLargeScreenOctree.get(), scene.fPointOctree.get()};
+        EXPECT_EQ(seen, expected);
+        seen.clear();
+        geometry.ForEachOctree(12, [&](Octree& octree) { seen.push_back(&octree); });
+        EXPECT_TRUE(seen.empty());
+
+        // Most recently released first, else the next number.
+        EXPECT_EQ(geometry.NewID(), 0u);
+        EXPECT_EQ(geometry.NewID(), 1u);
+        EXPECT_EQ(geometry.NewID(), 2u);
+        geometry.ReleaseID(0);
+        geometry.ReleaseID(2);
+        EXPECT_EQ(geometry.NewID(), 2u);
+        EXPECT_EQ(geometry.NewID(), 0u);
+        EXPECT_EQ(geometry.NewID(), 3u);
+    }
+    EXPECT_EQ(systems.GeometryEngineIfAny(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+class EngineTest : public GLTest {
+protected:
+    AdvancedPath shaderPath{true};
+    RecordingClient client;
+};
+
+TEST_F(EngineTest, InitializeWithoutClientServicesFailsAndRegistersNothing)
+{
+    GraphicsEngine engine;
+    LogCapture log;
+    EXPECT_EQ(engine.Initialize(nullptr), 1);
+    EXPECT_NE(log.Text().find("Client must provide ClientServices"), std::string::npos);
+    EXPECT_EQ(engine.GetGeometryEngine(), nullptr);
+    EXPECT_EQ(engine.GetTessellationMgr(), nullptr);
+    EXPECT_EQ(engine.GetSystems().GetClientServices(), nullptr);
+    EXPECT_NE(log.Text().find("clientServices not available"), std::string::npos);
+    EXPECT_EQ(engine.GetSystems().GetGraphicsEngine(), &engine);
+    EXPECT_NE(engine.GetMaterialMgr(), nullptr);
+}
+
+TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
+{
+    GraphicsEngine engine;
+    client.offers = true;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    Systems& systems = engine.GetSystems();
+    EXPECT_EQ(systems.GeometryEngineIfAny(), engine.GetGeometryEngine());
+    EXPECT_NE(engine.GetTessellationMgr(), nullptr);
+    EXPECT_NE(systems.GetResourceMgr(), nullptr);
+    EXPECT_EQ(systems.GetClientServices(), &client);
+    EXPECT_TRUE(systems.IsBackgroundContextAvailable());
+
+    engine.fObjects[1];
+    MaterialMgr* firstMaterials = engine.GetMaterialMgr();
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    EXPECT_TRUE(engine.fObjects.empty());  // objects synchronised before are gone
+    EXPECT_NE(engine.GetGeometryEngine(), nullptr);
+    EXPECT_NE(engine.GetMaterialMgr(), nullptr);
+    (void)firstMaterials;
+}
+
+TEST_F(EngineTest, BackgroundContextOnlyOnTheShaderPathAndWhenOffered)
+{
+    struct Case {
+        bool shaderPath, offers, expected;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        AdvancedPath path(c.shaderPath);
+        client.offers = c.offers;
+        GraphicsEngine engine;
+        ASSERT_EQ(engine.Initialize(&client), 0);
+        EXPECT_EQ(engine.GetSystems().IsBackgroundContextAvailable(), c.expected) << c.shaderPath << c.offers;
+    }
+}
+
+TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    GraphicObject& object = engine.fObjects[4];
+    auto job = std::make_shared<TessellateGeometryJob>();
+    job->fObject = &object;
+    engine.GetTessellationMgr()->Suspend();
+    engine.GetTessellationMgr()->AddJob(job);
+    EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_TRUE(job->fCancelled);
+    EXPECT_EQ(job->fObject.load(), nullptr);
+    Systems& systems = engine.GetSystems();
+    EXPECT_EQ(systems.GeometryEngineIfAny(), nullptr);
+    EXPECT_EQ(systems.RenderEngineIfAny(), nullptr);
+    EXPECT_FALSE(systems.IsDeinitializing());
+    EXPECT_EQ(engine.GetMaterialMgr(), nullptr);
+    EXPECT_TRUE(engine.fObjects.empty());
+    // Initialising again after a teardown builds a whole engine.
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    EXPECT_NE(engine.GetMaterialMgr(), nullptr);
+    EXPECT_EQ(systems.GetGraphicsEngine(), &engine);
+}
+
+class Background : public IBackgroundProvider {
+public:
+    bool GetID(uint64_t& id) override
+    {
+        id = key;
+        return hasID;
+    }
+    bool GetType(uint16_t& t) override
+    {
+        t = legacyType;
+        return hasLegacy;
+    }
+    bool GetTypeEx(uint16_t& t) override
+    {
+        t = type;
+        return hasType;
+    }
+    bool GetColor1(float rgb[3]) override
+    {
+        ++reads;
+        rgb[0] = 0.5f;
+        return true;
+    }
+    uint64_t key = 21;
+    bool hasID = true, hasType = true, hasLegacy = false;
+    uint16_t type = 0, legacyType = 0;
+    int reads = 0;
+};
+
+TEST_F(EngineTest, SyncBackgroundAnswersAndRebuildsAsAsked)
+{
+    GraphicsEngine engine;
+    MaterialMgr& materials = *engine.GetMaterialMgr();
+    Background provider;
+
+    provider.hasID = false;
+    EXPECT_EQ(engine.SyncBackground(&provider, false), 1);
+    provider.hasID = true;
+    provider.hasType = false;
+    EXPECT_EQ(engine.SyncBackground(&provider, false), 2);
+    EXPECT_TRUE(materials.fBackgrounds.empty());
+
+    // The legacy record's type serves when the type operation answers nothing.
+    provider.hasLegacy = true;
+    provider.legacyType = 3;
+    EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
+    ASSERT_EQ(materials.fBackgrounds.count(21), 1u);
+    EXPECT_EQ(provider.reads, 1);
+
+    EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
+    EXPECT_EQ(provider.reads, 1);  // kept
+    EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
+    EXPECT_EQ(provider.reads, 2);  // rebuilt
+
+    EXPECT_EQ(engine.DeleteBackground(21), 0);
+    EXPECT_TRUE(materials.fBackgrounds.empty());
+}
+
+TEST_F(EngineTest, AnInvalidBackgroundTypeIsReportedAndRebuilt)
+{
+    for (uint16_t type : {uint16_t(1), uint16_t(8)}) {
+        GraphicsEngine engine;
+        Background provider;
+        provider.type = 2;
+        ASSERT_EQ(engine.SyncBackground(&provider, false), 0);
+        provider.type = type;
+        LogCapture log;
+        EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
+        EXPECT_NE(log.Text().find("invalid background type"), std::string::npos) << type;
+        EXPECT_EQ(provider.reads, 2) << type;  // the old record went, a new one was read
+    }
+    for (uint16_t type : {uint16_t(0), uint16_t(7)}) {
+        GraphicsEngine engine;
+        Background provider;
+        provider.type = type;
+        LogCapture log;
+        EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
+        EXPECT_EQ(log.Text().find("invalid background type"), std::string::npos) << type;
+    }
+}
+
+TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
+{
+    GraphicsEngine engine;
+    Background provider;
+    LogCapture log;
+    EngineSettings::Get().logInterfaceCalls = 1;
+    EngineSettings::Get().quorvNoOp = true;
+    EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
+    EXPECT_EQ(provider.reads, 0);
+    EXPECT_TRUE(engine.GetMaterialMgr()->fBackgrounds.empty());
+    // The text ends with a blank and the line adds one before the name.
+    EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::SyncBackground#"), std::string::npos);
+    EngineSettings::Get().quorvNoOp = false;
+    EngineSettings::Get().logInterfaceCalls = 0;
+    EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
+    EXPECT_EQ(provider.reads, 1);
+}
+
+class QueueEngine : public TestRenderEngine {
+public:
+    std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
+    void ForgetBackground(BackgroundData* background) override { forgotten.push_back(background); }
+    std::vector<RenderQueueEntry> queue;
+    std::vector<BackgroundData*> forgotten;
+};
+
+TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
+{
+    QueueEngine renderer;
+    MaterialMgr materials(&renderer.systems);
+    Background provider;
+    provider.type = 2;
+    BackgroundData* record = materials.CreateBackground(&provider);
+    materials.RemoveBackground(99);
+    EXPECT_TRUE(renderer.forgotten.empty());
+    materials.RemoveBackground(21);
+    ASSERT_EQ(renderer.forgotten.size(), 1u);
+    EXPECT_EQ(renderer.forgotten[0], record);
+    EXPECT_TRUE(materials.fBackgrounds.empty());
+}
+
+TEST_F(EngineTest, TheRenderQueueEntryOfThePairAndLevelTakesTheValue)
+{
+    QueueEngine renderer;
+    SceneObject scene;
+    scene.object.AddMesh(0, MakeMesh({MakeLevel(3, 1), MakeLevel(3, 1)}));
+    Mesh& mesh = scene.object.MeshesOfClass(0)[0];
+    InstanceMetaData& first = scene.AddInstance(Translation(0, 0, 0));
+    InstanceMetaData& second = scene.AddInstance(Translation(1, 0, 0));
+    renderer.queue = {{&mesh, &first, 0, 0}, {&mesh, &first, 1, 0}, {&mesh, &second, 1, 0}};
+
+    EXPECT_TRUE(SetRenderQueueEntryValue(renderer.systems, mesh, first, 1, 0xABCDEF0123ull));
+    EXPECT_EQ(renderer.queue[0].fValue, 0u);
+    EXPECT_EQ(renderer.queue[1].fValue, 0xABCDEF0123ull);
+    EXPECT_EQ(renderer.queue[2].fValue, 0u);
+    EXPECT_FALSE(SetRenderQueueEntryValue(renderer.systems, mesh, second, 0, 5));
+
+    Systems noEngine;
+    EXPECT_FALSE(SetRenderQueueEntryValue(noEngine, mesh, first, 1, 5));
+}
+
+}  // namespace

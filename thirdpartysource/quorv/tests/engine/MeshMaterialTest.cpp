@@ -1,0 +1,249 @@
+// The mesh access with the graphics engine's material manager: textured
+// solid parts get their engine material and texture coordinates, planar
+// parts their fill mapping with the material and coordinates projected from
+// the axis points or taken from the host (with the fallback when the host's
+// coordinates do not match its vertices).
+#include "../gl/GLTestContext.h"
+#include "../gl/TestRenderEngine.h"
+
+#include "common/SceneProviders.h"
+#include "enginecore/GraphicsEngine.h"
+#include "geometryengine/ShaderFill.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "syncengine/MeshAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+// Vertices at given (x, y), host coordinates (u, v) = (10 i, 20 i).
+struct TexturedMesh : IMeshData {
+    int32_t type = kMeshSolid;
+    std::vector<std::array<double, 2>> points{{1, 2}, {3, 5}, {-2, 4}};
+    uint32_t uvCount = 3;
+    uint64_t material = 42;
+    int32_t materialType = 0;
+    double origin[2] = {1, 1};
+    double iAxis[2] = {2, 0};
+    double jAxis[2] = {0, 0};
+
+    int32_t GetMeshType() override { return type; }
+    void* GetHostData() override { return nullptr; }
+    uint32_t GetVertexCount() override { return static_cast<uint32_t>(points.size()); }
+    uint32_t GetPrimitiveCount() override { return 1; }
+    uint32_t GetNormalCount() override { return 0; }
+    uint32_t GetUVCount() override { return uvCount; }
+    const double* GetVertex(uint32_t i, double out[3]) override
+    {
+        out[0] = points[i][0], out[1] = points[i][1], out[2] = 0;
+        return out;
+    }
+    uint32_t GetIndex(uint32_t i) override { return i; }
+    const double* GetNormal(uint32_t, double out[3]) override
+    {
+        out[0] = out[1] = 0, out[2] = 1;
+        return out;
+    }
+    const double* GetUV(uint32_t i, double out[2]) override
+    {
+        out[0] = 10.0 * i, out[1] = 20.0 * i;
+        return out;
+    }
+    bool GetSolidAttributes(float rgba[4], uint64_t& materialID, bool&, bool&) override
+    {
+        rgba[0] = rgba[1] = rgba[2] = rgba[3] = 1;
+        materialID = material;
+        return true;
+    }
+    bool GetLineAttributes(float[4], float&) override { return false; }
+    bool GetPlanarAttributes(float[4], float& weight, uint64_t& materialID, int32_t& kind, double o[2], double i[2],
+                             double j[2], bool&, bool&, bool&, bool*, int32_t*, float*, double&, bool,
+                             bool&) override
+    {
+        weight = 1;
+        materialID = material;
+        kind = materialType;
+        std::copy(origin, origin + 2, o);
+        std::copy(iAxis, iAxis + 2, i);
+        std::copy(jAxis, jAxis + 2, j);
+        return true;
+    }
+    bool IsFilled() override { return true; }
+    bool IsClosed() override { return true; }
+    int32_t GetFlags() override { return 0; }
+    int32_t GetNormalValue() override { return 0; }
+};
+
+class ImageMaterial : public IMaterialProvider {
+public:
+    bool SetMaterial(uint64_t) override { return true; }
+    bool GetColorTexture(TextureImage& image) override
+    {
+        if (!withImage)
+            return false;
+        image.pixels = pixels.data();
+        image.width = 2;
+        image.height = 2;
+        image.channels = 4;
+        image.bytesPerRow = 8;
+        return true;
+    }
+    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool GetTextureColor(int32_t&, float[3]) override { return false; }
+    bool GetColor(float rgb[3]) override
+    {
+        rgb[0] = rgb[1] = rgb[2] = 0.5f;
+        return true;
+    }
+    float GetOpacity() override { return 1.0f; }
+    bool UsesColor() override { return true; }
+    bool HasTextures() override { return hasTextures; }
+
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(16, 200);
+    bool withImage = true;
+    bool hasTextures = true;
+};
+
+class MeshMaterialTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        // The engine double reads the GL state: made once the context is current.
+        renderer = std::make_unique<TestRenderEngine>();
+        engine = std::make_unique<GraphicsEngine>();
+        engine->GetSystems().SetRenderEngine(renderer.get());
+        engine->GetSystems().SetMainThreadID(std::this_thread::get_id());
+    }
+    void TearDown() override
+    {
+        engine.reset();
+        renderer.reset();
+        GLTest::TearDown();
+    }
+    // Two levels of the same host mesh.
+    Mesh& Build(TexturedMesh& mesh, void* engineArgument)
+    {
+        CMeshAccess access(&object, &materials, engineArgument, nullptr, &engine->GetSystems());
+        EXPECT_EQ(access.AddMeshWithLOD({&mesh, &mesh}, {50}), 0);
+        return object.MeshesOfClass(mesh.type == kMeshPlanar ? kPlanarClass : kSolidClass).back();
+    }
+
+    AdvancedPath shaderPath{true};
+    std::unique_ptr<TestRenderEngine> renderer;
+    std::unique_ptr<GraphicsEngine> engine;
+    ImageMaterial materials;
+    GraphicObject object;
+};
+
+TEST_F(MeshMaterialTest, ATexturedSolidPartGetsTheEngineMaterialAndTheHostCoordinates)
+{
+    TexturedMesh host;
+    Mesh& part = Build(host, engine.get());
+    ASSERT_NE(part.fMaterialRecord, nullptr);
+    EXPECT_EQ(part.fMaterialRecord->fID, 42u);
+    EXPECT_EQ(part.fMaterialRecord, engine->GetMaterialMgr()->Find(42).get());
+    EXPECT_EQ(part.fHasTexCoords, 1);
+    ASSERT_EQ(part.fTexCoords.size(), 2u);
+    for (const std::vector<float>& uvs : part.fTexCoords)
+        EXPECT_EQ(uvs, (std::vector<float>{0, 0, 10, 20, 20, 40}));
+}
+
+TEST_F(MeshMaterialTest, SolidPartsWithoutTexturesOrWithoutTheEngineTakeNoCoordinates)
+{
+    struct Case {
+        const char* name;
+        bool hasTextures, withImage, graphicsEngine;
+        uint64_t material;
+        bool expectMaterial;
+    } cases[] = {
+        {"untextured material", true, false, true, 42, true},
+        {"provider says no textures", false, true, true, 42, false},
+        {"material id 0", true, true, true, 0, false},
+        {"another engine", true, true, false, 42, false},
+    };
+    for (const Case& c : cases) {
+        object.ClearMeshes();
+        materials.hasTextures = c.hasTextures;
+        materials.withImage = c.withImage;
+        engine->GetMaterialMgr()->fMaterials.clear();
+        TexturedMesh host;
+        host.material = c.material;
+        int other = 0;
+        Mesh& part = Build(host, c.graphicsEngine ? static_cast<void*>(engine.get()) : &other);
+        EXPECT_EQ(part.fMaterialRecord != nullptr, c.expectMaterial) << c.name;
+        EXPECT_EQ(part.fHasTexCoords, 0) << c.name;
+        EXPECT_TRUE(part.fTexCoords.empty()) << c.name;
+    }
+}
+
+TEST_F(MeshMaterialTest, AProjectedPlanarFillMapsAlongItsAxisPoints)
+{
+    TexturedMesh host;
+    host.type = kMeshPlanar;
+    host.materialType = 7;
+    Mesh& part = Build(host, engine.get());
+    ASSERT_TRUE(part.fPlanarAttributes && part.fPlanarAttributes->fFill);
+    const ShaderFill& fill = *part.fPlanarAttributes->fFill;
+    EXPECT_EQ(fill.fMaterial, engine->GetMaterialMgr()->Find(42).get());
+    ASSERT_NE(fill.fMaterial, nullptr);
+    // The empty second axis point became (0, 1) in the record.
+    EXPECT_EQ(fill.fB[0], 0);
+    EXPECT_EQ(fill.fB[1], 1);
+    // u = d.i / |i|^2 with i = (2, 0): (x - 1) / 2; v = y - 1.
+    ASSERT_EQ(part.fTexCoords.size(), 2u);
+    for (const std::vector<float>& uvs : part.fTexCoords)
+        EXPECT_EQ(uvs, (std::vector<float>{0, 1, 1, 4, -1.5f, 3}));
+}
+
+TEST_F(MeshMaterialTest, PlanarHostCoordinatesAndTheMismatchFallback)
+{
+    {
+        TexturedMesh host;
+        host.type = kMeshPlanar;
+        Mesh& part = Build(host, engine.get());
+        ASSERT_EQ(part.fTexCoords.size(), 2u);
+        EXPECT_EQ(part.fTexCoords[0], (std::vector<float>{0, 0, 10, 20, 20, 40}));
+        EXPECT_EQ(part.fPlanarAttributes->fFill->fUVMismatch, 0);
+    }
+    TexturedMesh host;
+    host.type = kMeshPlanar;
+    host.uvCount = 2;
+    LogCapture log;
+    Mesh& part = Build(host, engine.get());
+    const std::string text = log.Text();
+    const std::string warning = "number of UV coords doesn't match number of vertex positions";
+    ASSERT_NE(text.find(warning), std::string::npos);
+    EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos);  // once for both levels
+    EXPECT_EQ(part.fPlanarAttributes->fFill->fUVMismatch, 1);
+    for (const std::vector<float>& uvs : part.fTexCoords)
+        EXPECT_EQ(uvs, (std::vector<float>{0, 1, 2, 4, -3, 3}));  // positions less the origin
+}
+
+TEST_F(MeshMaterialTest, PlanarMaterialsNeedAnEngine)
+{
+    TexturedMesh host;
+    host.type = kMeshPlanar;
+    CMeshAccess access(&object, &materials, nullptr, nullptr, &engine->GetSystems());
+    ASSERT_EQ(access.AddMesh(&host), 0);
+    Mesh& part = object.MeshesOfClass(kPlanarClass).back();
+    EXPECT_EQ(part.fPlanarAttributes->fFill, nullptr);
+    EXPECT_TRUE(part.fTexCoords.empty());
+    EXPECT_TRUE(engine->GetMaterialMgr()->fMaterials.empty());
+
+    // Another engine: the mapping without a material, coordinates still kept.
+    int other = 0;
+    Mesh& second = Build(host, &other);
+    ASSERT_NE(second.fPlanarAttributes->fFill, nullptr);
+    EXPECT_EQ(second.fPlanarAttributes->fFill->fMaterial, nullptr);
+    EXPECT_EQ(second.fTexCoords.size(), 2u);
+}
+
+}  // namespace
