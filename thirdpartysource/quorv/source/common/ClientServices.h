@@ -3,7 +3,11 @@
 // initialisation. The GL layer uses its background-context pair; the engine's
 // synchronisation adds what it asks of the host.
 
+#include <cstdint>
+
 namespace Quorv {
+
+class IObjectProvider;
 
 class ClientServices {
 public:
@@ -15,6 +19,9 @@ public:
     virtual bool ActivateBackgroundContext(bool release) = 0;
     // Asks the host to draw a new frame (new data was published).
     virtual void RequestRedraw() {}
+    // A new provider for the host object with this handle, or null when the
+    // host has none; the caller destroys it.
+    virtual IObjectProvider* CreateObjectProvider(uint64_t handle) { (void)handle; return nullptr; }
 };
 
 }  // namespace Quorv
