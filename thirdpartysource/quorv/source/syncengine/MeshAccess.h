@@ -12,6 +12,7 @@
 namespace Quorv {
 
 class GraphicObject;
+class ICageAttributes;
 class IMaterialProvider;
 class IObjectProvider;
 class Mesh;
@@ -40,6 +41,13 @@ private:
     void AddWireMesh(Mesh& part, IMeshData& source);
     void AddPlanarMesh(Mesh& part, IMeshData& source);
     void FillLevel(Build build, Mesh& part, DetailLevel& level, IMeshData& source);
+    // Gives the part a cage record from the host's settings, with both ramps uploaded.
+    void AttachCage(Mesh& part, ICageAttributes& cage);
+    // In-place patches of an interactive object's filled parts: only the
+    // changed ranges are copied and recorded as pending for the next upload.
+    int32_t UpdatePointMesh(const std::vector<IMeshData*>& lods);
+    int32_t UpdatePlanarMesh(const std::vector<IMeshData*>& lods);
+    int32_t UpdateSolidMesh(const std::vector<IMeshData*>& lods);
 
     uint64_t fNextPart = 0;
     GraphicObject* fObject;
