@@ -3,8 +3,10 @@
 #include "common/ClientServices.h"
 #include "common/SceneProviders.h"
 #include "common/Verify.h"
+#include "syncengine/EventJournal.h"
 
 #include <cstring>
+#include <sstream>
 
 namespace Quorv {
 
@@ -347,9 +349,56 @@ void SyncEngine::DeliverToListener(const ListenerEntry& entry, SceneEvent& event
         begin.sceneId = entry.sceneId;
         begin.payload = &changeId;
         entry.callback(begin);
+        if (Journaled(entry))
+            JournalEvent(begin, "");
     }
     event.sceneId = entry.sceneId;
     entry.callback(event);
+    if (Journaled(entry)) {
+        JournalEvent(event, "");
+        if (event.kind == Event_ListenerSetdown)
+            fJournalListener.clear();
+    }
+}
+
+bool SyncEngine::Journaled(const ListenerEntry& entry) const
+{
+    return !fJournalListener.empty() && entry.name == fJournalListener;
+}
+
+std::string SyncEngine::Debug(const std::string& commandLine, const std::map<std::string, std::string>* values)
+{
+    std::istringstream words(commandLine);
+    std::string command, argument;
+    words >> command >> argument;
+    if (command == "sketaLog") {
+        {
+            std::lock_guard<std::mutex> api(fWorkerQueue.fAPILock);
+            fWorkerQueue.WaitForAll();
+        }
+        // The worker is idle: no event is half written when the name changes.
+        std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+        fJournalListener = argument;
+        return "ok";
+    }
+    if (command == "sketaReplay") {
+        if (!values)
+            return "bad syntax";
+        // The entry names the registered listener that receives the replay.
+        auto target = values->find("renderPluginCallback");
+        if (target == values->end())
+            return "bad data";
+        ListenerCallback callback;
+        for (const ListenerEntry& entry : Listeners()) {
+            if (entry.name == target->second)
+                callback = entry.callback;
+        }
+        if (!callback)
+            return "bad data";
+        ReplayJournal("", callback);
+        return "ok";
+    }
+    return {};
 }
 
 void SyncEngine::AddEventListener(const std::string& name, ListenerCallback callback, uint64_t sceneId)

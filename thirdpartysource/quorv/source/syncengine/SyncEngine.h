@@ -216,7 +216,8 @@ public:
     int32_t ReloadShaders() override { return 0; }
     int32_t NewResource(const std::string&, const std::vector<char>&) override { return 0; }
     int32_t LoadResourcesFromDisk() override { return 0; }
-    std::string Debug(const std::string&, const std::map<std::string, std::string>*) override { return {}; }
+    // The journal commands: "sketaLog <listener>" and "sketaReplay".
+    std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     int32_t Idle(bool*) override { return 0; }
     void ChangeLayerVisibility(int32_t, int32_t) override {}
     void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) override { visibilities.clear(); }
@@ -258,6 +259,7 @@ private:
     // Queues `op` after registering it in the record's pending set.
     void QueuePending(ObjectRecord& record, const QueuedOperationPtr& op);
     bool HasListeners();
+    bool Journaled(const ListenerEntry& entry) const;
     void QueueTessellationModify(ObjectRecord& record, const IdPair& scene);
     QueuedOperationPtr NewObjectOperation(int32_t kind, const ObjectRecord& record, const IdPair& scene);
     void QueueSceneChanges(ObjectRecord& record, const IdPair& scene, SceneChanges& changes);
