@@ -372,10 +372,7 @@ std::string SyncEngine::Debug(const std::string& commandLine, const std::map<std
     std::string command, argument;
     words >> command >> argument;
     if (command == "sketaLog") {
-        {
-            std::lock_guard<std::mutex> api(fWorkerQueue.fAPILock);
-            fWorkerQueue.WaitForAll();
-        }
+        WaitForCompletion();
         // The worker is idle: no event is half written when the name changes.
         std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
         fJournalListener = argument;

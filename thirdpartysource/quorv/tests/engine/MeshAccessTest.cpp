@@ -326,6 +326,8 @@ TEST(MeshAccessTest, InPlaceSolidUpdatesMergeTheChangedRangesIntoThePendingOnes)
         {"covered already", {{0, 10}}, {{2, 5}}, {{0, 10}}},
         {"gaps filled around", {{2, 3}, {6, 7}}, {{0, 10}}, {{0, 2}, {2, 3}, {3, 6}, {6, 7}, {7, 10}}},
         {"touching ends", {{0, 5}}, {{5, 8}}, {{0, 5}, {5, 8}}},
+        {"same start", {{3, 6}}, {{3, 8}}, {{3, 6}, {6, 8}}},
+        {"two changes over one gap", {{4, 6}}, {{0, 5}, {5, 9}}, {{0, 4}, {4, 6}, {6, 9}}},
     };
     for (const Case& c : cases) {
         Interactive part;
