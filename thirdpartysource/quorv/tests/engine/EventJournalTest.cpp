@@ -49,7 +49,7 @@ HostObject Box(uint64_t handle, uint64_t scene)
     const double* none = nullptr;
     box.instances = {Instance(1, scene, SyncEngine::kNewInstance, 0, none)};
     box.hostData = {{{"UUID", "00000000000000010000000000000001"}}};
-    box.solids = {SolidSpec{}};
+    box.solids = {SolidShape{}};
     return box;
 }
 

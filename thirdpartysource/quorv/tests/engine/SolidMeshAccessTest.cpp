@@ -24,9 +24,9 @@ struct Access {
         access = std::make_unique<SolidMeshAccess>(&engine, payload, withMaterials ? &materials : nullptr, tables,
                                                    lists, entry);
     }
-    int32_t Add(const SolidSpec& spec)
+    int32_t Add(const SolidShape& shape)
     {
-        FakeSolid mesh(spec);
+        FakeSolid mesh(shape);
         return access->AddMesh(&mesh);
     }
 };
@@ -45,10 +45,10 @@ std::vector<std::string> AddedNames(const std::vector<Event>& events)
 TEST(SolidMeshAccessTest, AMissingFirstEntryOrAPointMeshIsRefused)
 {
     Access a;
-    FakeSolid later(SolidSpec{});
+    FakeSolid later(SolidShape{});
     EXPECT_EQ(a.access->AddMeshWithLOD({nullptr, &later}, {10}), 5);
     EXPECT_FALSE(a.access->Ok());
-    SolidSpec point;
+    SolidShape point;
     point.type = kMeshPoint;
     EXPECT_EQ(a.Add(point), 1);
     EXPECT_TRUE(a.payload.subparts.empty());
@@ -69,9 +69,9 @@ TEST(SolidMeshAccessTest, AMissingFirstEntryOrAPointMeshIsRefused)
 TEST(SolidMeshAccessTest, MeshesOfOneMaterialShareASubpartWithOffsetIndices)
 {
     Access a(false);
-    SolidSpec first;
+    SolidShape first;
     first.flags = 0x200;
-    SolidSpec second;
+    SolidShape second;
     second.x0 = 10;
     second.closed = false;
     second.flags = 0x400;
@@ -110,7 +110,7 @@ TEST(SolidMeshAccessTest, ColourKeysAndNames)
 TEST(SolidMeshAccessTest, LayersGiveOneSubpartWithAUVSetEach)
 {
     Access a(false);
-    SolidSpec layered;
+    SolidShape layered;
     layered.layers = 3;
     layered.uvs = 3;
     ASSERT_EQ(a.Add(layered), 0);
@@ -127,11 +127,11 @@ TEST(SolidMeshAccessTest, LayersGiveOneSubpartWithAUVSetEach)
 TEST(SolidMeshAccessTest, HostMaterialsAreKeyedByUUIDAndColourVariantsGetNewIds)
 {
     Access a;
-    a.materials.materials[7] = MaterialSpec{{0.2f, 0.2f, 0.2f}, 1.0f,
+    a.materials.materials[7] = MaterialEntry{{0.2f, 0.2f, 0.2f}, 1.0f,
                                             {{"UUID", "00000000000000000000000000000042"},
                                              {"MaterialName", "Brick"},
                                              {"MaterialHandle", "h7"}}};
-    SolidSpec brick;
+    SolidShape brick;
     brick.materialID = 7;
     ASSERT_EQ(a.Add(brick), 0);
     std::vector<Event> got = a.listener.Take();

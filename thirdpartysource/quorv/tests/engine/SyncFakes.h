@@ -20,7 +20,7 @@ namespace SyncFakes {
 using namespace Quorv;
 
 // A solid mesh: `vertices` points along x from `x0`, triangles (0, 1, 2), ...
-struct SolidSpec {
+struct SolidShape {
     uint32_t vertices = 3;
     std::vector<uint32_t> indices{0, 1, 2};
     float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
@@ -35,21 +35,21 @@ struct SolidSpec {
 };
 
 struct FakeSolid : IMeshData {
-    SolidSpec spec;
+    SolidShape shape;
     uint32_t selected = 0;
-    explicit FakeSolid(SolidSpec s) : spec(std::move(s)) {}
-    int32_t GetMeshType() override { return spec.type; }
+    explicit FakeSolid(SolidShape s) : shape(std::move(s)) {}
+    int32_t GetMeshType() override { return shape.type; }
     void* GetHostData() override { return nullptr; }
-    uint32_t GetVertexCount() override { return spec.vertices; }
-    uint32_t GetPrimitiveCount() override { return static_cast<uint32_t>(spec.indices.size() / 3); }
-    uint32_t GetNormalCount() override { return spec.vertices; }
-    uint32_t GetUVCount() override { return spec.uvs; }
+    uint32_t GetVertexCount() override { return shape.vertices; }
+    uint32_t GetPrimitiveCount() override { return static_cast<uint32_t>(shape.indices.size() / 3); }
+    uint32_t GetNormalCount() override { return shape.vertices; }
+    uint32_t GetUVCount() override { return shape.uvs; }
     const double* GetVertex(uint32_t i, double out[3]) override
     {
-        out[0] = spec.x0 + i, out[1] = 0, out[2] = 0;
+        out[0] = shape.x0 + i, out[1] = 0, out[2] = 0;
         return out;
     }
-    uint32_t GetIndex(uint32_t i) override { return i < spec.indices.size() ? spec.indices[i] : 0; }
+    uint32_t GetIndex(uint32_t i) override { return i < shape.indices.size() ? shape.indices[i] : 0; }
     const double* GetNormal(uint32_t, double out[3]) override
     {
         out[0] = 0, out[1] = 0, out[2] = 1;
@@ -65,12 +65,12 @@ struct FakeSolid : IMeshData {
         selected = i;
         return true;
     }
-    uint32_t GetLayerCount() override { return spec.layers; }
+    uint32_t GetLayerCount() override { return shape.layers; }
     bool GetSolidAttributes(float rgba[4], uint64_t& materialID, bool&, bool&) override
     {
-        std::copy(spec.color, spec.color + 4, rgba);
-        materialID = spec.materialID;
-        return spec.attributes;
+        std::copy(shape.color, shape.color + 4, rgba);
+        materialID = shape.materialID;
+        return shape.attributes;
     }
     bool GetLineAttributes(float*, float&) override { return false; }
     bool GetPlanarAttributes(float*, float&, uint64_t&, int32_t&, double*, double*, double*, bool&, bool&, bool&,
@@ -79,18 +79,18 @@ struct FakeSolid : IMeshData {
         return false;
     }
     bool IsFilled() override { return true; }
-    bool IsClosed() override { return spec.closed; }
-    int32_t GetFlags() override { return spec.flags; }
+    bool IsClosed() override { return shape.closed; }
+    int32_t GetFlags() override { return shape.flags; }
     int32_t GetNormalValue() override { return 1; }
 };
 
 struct FakeMeshProvider : IMeshDataProvider {
-    std::vector<SolidSpec> meshes;
+    std::vector<SolidShape> meshes;
     bool firstNull = false;
     int32_t ProvideMeshes(IMeshAccess* access) override
     {
-        for (const SolidSpec& spec : meshes) {
-            FakeSolid mesh(spec);
+        for (const SolidShape& shape : meshes) {
+            FakeSolid mesh(shape);
             access->AddMesh(&mesh);
         }
         return 0;
@@ -98,14 +98,14 @@ struct FakeMeshProvider : IMeshDataProvider {
 };
 
 // Materials by host id: colour, opacity and the host data the engine reads.
-struct MaterialSpec {
+struct MaterialEntry {
     float rgb[3] = {1, 1, 1};
     float opacity = 1;
     std::map<std::string, std::string> hostData;
 };
 
 struct FakeMaterials : IMaterialProvider {
-    std::map<uint64_t, MaterialSpec> materials;
+    std::map<uint64_t, MaterialEntry> materials;
     uint64_t selected = 0;
     bool SetMaterial(uint64_t id) override
     {
@@ -142,30 +142,30 @@ struct FakeMaterials : IMaterialProvider {
     }
 };
 
-struct LightSpec {
+struct LightShape {
     int32_t kind = -1;  // 0 directional, 1 point; -1 answers nothing active
     double vector[3] = {0, 0, -1};
     double color[4] = {1, 0.5, 0.25, 100};
 };
 
 struct FakeLight : ILightProvider {
-    LightSpec spec;
+    LightShape shape;
     bool GetDirectionalLight(double direction[3], double color[4], bool& active, bool&) override
     {
-        if (spec.kind != 0)
+        if (shape.kind != 0)
             return false;
-        std::copy(spec.vector, spec.vector + 3, direction);
-        std::copy(spec.color, spec.color + 4, color);
+        std::copy(shape.vector, shape.vector + 3, direction);
+        std::copy(shape.color, shape.color + 4, color);
         active = true;
         return true;
     }
     bool GetPointLight(double position[3], int32_t&, double color[4], bool& active, bool&) override
     {
-        if (spec.kind != 1 && spec.kind != -1)
+        if (shape.kind != 1 && shape.kind != -1)
             return false;
-        std::copy(spec.vector, spec.vector + 3, position);
-        std::copy(spec.color, spec.color + 4, color);
-        active = spec.kind == 1;
+        std::copy(shape.vector, shape.vector + 3, position);
+        std::copy(shape.color, shape.color + 4, color);
+        active = shape.kind == 1;
         return true;
     }
 };
@@ -175,11 +175,11 @@ struct HostObject {
     uint64_t handle = 0;
     std::vector<ObjectInstance> instances;
     std::vector<std::map<std::string, std::string>> hostData;
-    std::vector<SolidSpec> solids;
+    std::vector<SolidShape> solids;
     bool planarOnly = false;
     bool interactive = false;
     bool isLight = false;
-    LightSpec light;
+    LightShape light;
 };
 
 struct FakeObject : IObjectProvider {
@@ -191,7 +191,7 @@ struct FakeObject : IObjectProvider {
     FakeObject(const HostObject& o, FakeMaterials* m) : object(o), materials(m)
     {
         meshes.meshes = o.solids;
-        light.spec = o.light;
+        light.shape = o.light;
     }
     void* GetObjectId() override { return reinterpret_cast<void*>(object.handle); }
     bool IsOccluder() override { return false; }

@@ -46,7 +46,7 @@ HostObject Box(uint64_t handle, std::vector<ObjectInstance> instances)
     box.instances = std::move(instances);
     for (size_t i = 0; i < box.instances.size(); ++i)
         box.hostData.push_back({{"UUID", "0000000000000001000000000000000" + std::to_string(i + 1)}});
-    box.solids = {SolidSpec{}};
+    box.solids = {SolidShape{}};
     return box;
 }
 
