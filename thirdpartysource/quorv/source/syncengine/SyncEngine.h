@@ -141,6 +141,16 @@ struct AutoRotateEntry {
     ObjectRecord* record = nullptr;
 };
 
+// The engine camera's billboard turn, which the rendering side supplies: the
+// rotation (with the uniform auto-scale, when asked for) that turns an object
+// at `position` towards the camera.
+class IBillboardProvider {
+public:
+    virtual ~IBillboardProvider() = default;
+    virtual Matrix4 BillboardTransform(ICameraProvider& camera, const double position[3], bool verticalOnly,
+                                       bool faceCamera, double autoScaleSize) = 0;
+};
+
 // The engine mode that draws nothing (see the top of this file). It answers
 // the operations it does not serve with their fixed results.
 class SyncEngine : public IGraphicsEngine {
@@ -163,7 +173,10 @@ public:
     void ProcessChanges() override;
     int32_t SyncObject(IObjectProvider* provider) override;
     void DeleteObject(uint64_t handle) override;
-    int32_t SyncCamera(ICameraProvider* camera, ViewKey sceneId, uint64_t conversion, bool remove) override;
+    // The scene is the third argument; the view key is not used.
+    int32_t SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t sceneId, bool remove) override;
+    // Objects that face the camera turn only while a billboard provider is set (borrowed).
+    void SetBillboardProvider(IBillboardProvider* provider) { fBillboards = provider; }
     void AddEventListener(const std::string& name, ListenerCallback callback, uint64_t sceneId);
     void AddEventListener(const std::string& name, EventListener listener, uint64_t sceneId) override;
     void RemoveEventListener(const std::string& name, uint64_t sceneId) override;
@@ -259,6 +272,7 @@ private:
     // Queues `op` after registering it in the record's pending set.
     void QueuePending(ObjectRecord& record, const QueuedOperationPtr& op);
     bool HasListeners();
+    void AutoRotate(ICameraProvider& camera, const IdPair& scene);
     bool Journaled(const ListenerEntry& entry) const;
     void QueueTessellationModify(ObjectRecord& record, const IdPair& scene);
     QueuedOperationPtr NewObjectOperation(int32_t kind, const ObjectRecord& record, const IdPair& scene);
@@ -296,6 +310,7 @@ private:
     Sketa::MaterialModifyArgs fDeemphasizedMaterial;
     bool fForwarding = true;
     ProxyObjectMgr fProxies;
+    IBillboardProvider* fBillboards = nullptr;
     std::atomic<bool> fDraining{false};
 };
 

@@ -215,8 +215,42 @@ int32_t SyncEngine::SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t s
             fLastCameraChange = fChangeCounter;
         }
     }
+    AutoRotate(*camera, scene);
     EndChangeBlock(scene);
     return 0;
+}
+
+void SyncEngine::AutoRotate(ICameraProvider& camera, const IdPair& scene)
+{
+    bool wanted = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+        for (const ListenerEntry& entry : fListeners) {
+            if (entry.name.empty() && entry.sceneId == scene)
+                wanted = entry.settings.autoRotateObjects;
+        }
+    }
+    if (!wanted || !fBillboards || fAutoRotateSet.empty())
+        return;
+    for (auto& [objectId, entry] : fAutoRotateSet) {
+        ObjectRecord& record = *entry.record;
+        Matrix4& stored = entry.transform;
+        const Matrix4 turn = fBillboards->BillboardTransform(camera, &stored[12], (record.meshFlags & 0x400) != 0,
+                                                             (record.meshFlags & 0x200) != 0, record.autoScaleSize);
+        // The object keeps its own scale and place; only its turn changes.
+        for (int column = 0; column < 3; ++column) {
+            const double scale = std::sqrt(stored[4 * column] * stored[4 * column] +
+                                           stored[4 * column + 1] * stored[4 * column + 1] +
+                                           stored[4 * column + 2] * stored[4 * column + 2]);
+            for (int row = 0; row < 3; ++row)
+                stored[4 * column + row] = turn[4 * column + row] * scale;
+        }
+        QueuedOperationPtr op = NewObjectOperation(Event_ObjectModifyTransform, record, scene);
+        op->primaryId = record.tessellationId;
+        op->objectId = objectId;
+        op->transform = std::make_shared<Matrix4>(stored);
+        QueuePending(record, op);
+    }
 }
 
 void SyncEngine::DefineProxyObject(const std::string& name, uint64_t sceneId, const IdPair& proxyId,

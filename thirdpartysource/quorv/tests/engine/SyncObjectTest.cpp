@@ -413,3 +413,60 @@ TEST(SyncObjectTest, ThroughTheOperationTableTheEngineAnswersItsFixedResults)
     EXPECT_EQ(kinds.back(), Event_ListenerSetdown);
     EXPECT_EQ(engine.Deinitialize(), 0);
 }
+
+namespace {
+struct QuarterTurn : IBillboardProvider {
+    double position[3] = {0, 0, 0};
+    bool verticalOnly = true, faceCamera = false;
+    Matrix4 BillboardTransform(ICameraProvider&, const double p[3], bool vertical, bool face, double) override
+    {
+        std::copy(p, p + 3, position);
+        verticalOnly = vertical;
+        faceCamera = face;
+        return Matrix4{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    }
+};
+}  // namespace
+
+TEST(SyncObjectTest, ObjectsThatFaceTheCameraTurnWithItAndKeepTheirScaleAndPlace)
+{
+    HostScene host;
+    Listener quiet;
+    quiet.answer.autoRotateObjects = true;
+    QuarterTurn billboard;
+    SyncEngine engine;
+    engine.Initialize(new FakeServices(&host));
+    engine.SetBillboardProvider(&billboard);
+    engine.AddEventListener("", quiet.Callback(), 5);
+    const double placed[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    HostObject sign;
+    sign.handle = 300;
+    sign.instances = {Instance(1, 5, SyncEngine::kNewInstance, 0, placed)};
+    sign.hostData = {{{"UUID", "00000000000000010000000000000009"}}};
+    SolidShape facing;
+    facing.flags = 0x200;  // faces the camera
+    sign.solids = {facing};
+    host.Put(sign);
+    engine.SyncObject(host.Provider(300).get());
+    engine.ProcessChanges();
+    engine.WaitForCompletion();
+    const std::vector<Event> added = quiet.Take();
+    const auto add = std::find_if(added.begin(), added.end(), [](const Event& e) { return e.kind == Event_ObjectAdd; });
+    ASSERT_NE(add, added.end());
+    const IdPair objectId = add->id;
+    ASSERT_EQ(engine.AutoRotateSet().count(objectId), 1u);
+
+    FakeCamera camera;
+    engine.SyncCamera(&camera, 0, 5, false);
+    engine.WaitForCompletion();
+    const std::vector<Event> got = quiet.Take();
+    ASSERT_EQ(Kinds(got), (std::vector<int32_t>{Event_ChangeBlockBegin, Event_CameraModify,
+                                                 Event_ObjectModifyTransform, Event_ChangeBlockEnd}));
+    EXPECT_EQ(got[2].id, objectId);
+    const double expected[16] = {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(got[2].transform[i], expected[i]) << i;
+    EXPECT_EQ(billboard.position[2], 3.0) << "turned about its own place";
+    EXPECT_TRUE(billboard.faceCamera);
+    EXPECT_FALSE(billboard.verticalOnly);
+}
