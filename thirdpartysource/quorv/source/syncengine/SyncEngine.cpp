@@ -187,6 +187,9 @@ void SyncEngine::ProcessChanges()
 
 void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
 {
+    // The scene tables belong to whoever holds the listener mutex: the caller
+    // between its synchronisation calls, the worker for one operation.
+    std::lock_guard<std::recursive_mutex> scene(fListenerMutex);
     std::shared_ptr<ObjectRecord> record;
     if (auto found = fObjects.find(op->objectHandle); found != fObjects.end())
         record = found->second;

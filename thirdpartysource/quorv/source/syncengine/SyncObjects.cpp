@@ -125,6 +125,7 @@ int32_t SyncEngine::SyncObject(IObjectProvider* provider)
 {
     if (!provider)
         return 1;
+    std::lock_guard<std::recursive_mutex> scene(fListenerMutex);
     BeginChangeBlock(kAllScenes);
     const uint64_t handle = reinterpret_cast<uint64_t>(provider->GetObjectId());
     const bool replaying = !fTargetListener.empty();
@@ -294,6 +295,7 @@ void SyncEngine::QueueSceneChanges(ObjectRecord& record, const IdPair& scene, Sc
 
 void SyncEngine::DeleteObject(uint64_t handle)
 {
+    std::unique_lock<std::recursive_mutex> scene(fListenerMutex);
     bool isLight = false;
     auto found = fObjects.find(handle);
     if (found == fObjects.end()) {
@@ -344,7 +346,10 @@ void SyncEngine::DeleteObject(uint64_t handle)
             ReleaseId(record.tessellationId.second);
         if (fForwarding) {
             EndChangeBlock(kAllScenes);
+            // The worker needs the tables while it delivers the removals.
+            scene.unlock();
             WaitForCompletion();
+            scene.lock();
         }
     }
     (isLight ? fLights : fObjects).erase(handle);
