@@ -371,6 +371,22 @@ TEST(MeshAccessTest, InPlaceSolidUpdatesCopyOnlyTheRangeAndGrowTheBounds)
     EXPECT_EQ(part.object.fSolid.size(), 2u);
 }
 
+TEST(MeshAccessTest, InPlaceRangesPastTheLevelAreCutAtItsEnd)
+{
+    Interactive part;  // 20 vertices, 3 indices
+    DetailLevel& level = part.object.fSolid[0].fDetailLevels[0];
+    part.mesh.xOffset = 100;
+    part.mesh.changeFlags = 0x01 | 0x02 | 0x08;
+    part.mesh.changedVertices = {{18, 4000}};
+    part.mesh.changedIndices = {{2, 900}};
+    part.mesh.indices = {0, 1, 7};
+    ASSERT_EQ(part.Patch(), 0);
+    EXPECT_EQ(level.fPositions.size(), 60u) << "nothing written past the level";
+    EXPECT_EQ(level.fPositions[3 * 19], 119.0);
+    EXPECT_EQ(level.fPositions[3 * 17], 17.0);
+    EXPECT_EQ(level.fIndices, (std::vector<uint32_t>{0, 1, 7}));
+}
+
 TEST(MeshAccessTest, InPlacePointAndPlanarUpdatesRecordTheirRanges)
 {
     Interactive points(kMeshPoint, 6);
