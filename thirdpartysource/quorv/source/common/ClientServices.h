@@ -3,6 +3,7 @@
 // initialisation. The GL layer uses its background-context pair; the engine's
 // synchronisation adds what it asks of the host.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Quorv {
@@ -48,6 +49,31 @@ public:
     virtual void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) { (void)hostID, (void)sourcePtr; }
     // A tessellation worker thread starts (false) on the calling thread.
     virtual void SetupTessellationThread(bool release) { (void)release; }
+};
+
+// A host description held from AcquireMeshData for one scope and handed back
+// when the scope ends (none when the services are missing).
+class HeldObjectProvider {
+public:
+    HeldObjectProvider(ClientServices* services, uint64_t hostID)
+        : fServices(services), fProvider(services ? services->AcquireMeshData(hostID) : nullptr)
+    {
+    }
+    ~HeldObjectProvider()
+    {
+        if (fProvider)
+            fServices->ReleaseMeshData(fProvider);
+    }
+    HeldObjectProvider(const HeldObjectProvider&) = delete;
+    HeldObjectProvider& operator=(const HeldObjectProvider&) = delete;
+    IObjectProvider* get() const { return fProvider; }
+    IObjectProvider* operator->() const { return fProvider; }
+    explicit operator bool() const { return fProvider != nullptr; }
+    bool operator!=(std::nullptr_t) const { return fProvider != nullptr; }
+
+private:
+    ClientServices* fServices;
+    IObjectProvider* fProvider;
 };
 
 }  // namespace Quorv

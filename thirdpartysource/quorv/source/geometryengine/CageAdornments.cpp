@@ -34,20 +34,42 @@ CageAttributes::CageAttributes(ICageAttributes& source)
 
 void CageAttributes::Fill(ICageAttributes& source)
 {
-    source.GetCageAlpha(fCageAlpha);
-    source.GetNumSelectionPoints(fNumSelectionPoints);
-    source.GetSelectionP0(fSelectionP0);
-    source.GetSelectionP1(fSelectionP1);
-    source.GetSelectionP2(fSelectionP2);
-    source.GetSelectionColor(fSelectionColor);
-    source.GetSelectionFactor(fSelectionFactor);
-    source.GetVertexColor(fVertexColor);
-    source.GetVertexFactor(fVertexFactor);
-    source.GetEdgeColor(fEdgeColor);
-    source.GetEdgeFactor(fEdgeFactor);
-    source.GetMaxWeightDistance(fMaxWeightDistance);
-    source.GetVertexWeightColors(fVertexWeightColors);
-    source.GetVertexWeightFactors(fVertexWeightFactors);
+    // No ramp exists yet, so nothing is uploaded.
+    Refill(source, 0x70);
+}
+
+void CageAttributes::Refill(ICageAttributes& source, uint8_t changes)
+{
+    if ((changes & 0x40) != 0) {
+        source.GetCageAlpha(fCageAlpha);
+        source.GetNumSelectionPoints(fNumSelectionPoints);
+        source.GetSelectionP0(fSelectionP0);
+        source.GetSelectionP1(fSelectionP1);
+        source.GetSelectionP2(fSelectionP2);
+        source.GetSelectionColor(fSelectionColor);
+        source.GetSelectionFactor(fSelectionFactor);
+        source.GetVertexColor(fVertexColor);
+        source.GetVertexFactor(fVertexFactor);
+        source.GetEdgeColor(fEdgeColor);
+        source.GetEdgeFactor(fEdgeFactor);
+        source.GetMaxWeightDistance(fMaxWeightDistance);
+    }
+    if ((changes & 0x10) != 0) {
+        source.GetVertexWeightColors(fVertexWeightColors);
+        for (int i = 0; i < 10; ++i) {
+            std::memcpy(fWeightColorTexels[i], fVertexWeightColors[i], sizeof fVertexWeightColors[i]);
+            fWeightColorTexels[i][3] = 1.0f;
+        }
+        if (fWeightColorTexture)
+            fWeightColorTexture->BindAndUpload(false);
+    }
+    if ((changes & 0x20) != 0) {
+        source.GetVertexWeightFactors(fVertexWeightFactors);
+        for (int i = 0; i < 10; ++i)
+            fWeightFactorTexels[i][0] = fVertexWeightFactors[i];
+        if (fWeightFactorTexture)
+            fWeightFactorTexture->BindAndUpload(false);
+    }
 }
 
 CageAttributes::~CageAttributes()

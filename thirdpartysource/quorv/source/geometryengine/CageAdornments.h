@@ -45,6 +45,10 @@ struct CageAttributes {
     // Creates the two 10 x 1 ramp textures over the record's own tables and
     // uploads them (needs a current GL context).
     void CreateTextures(Systems* owner);
+    // Takes changed settings over from the host: bit 4 the weight colours and
+    // bit 5 the weight factors (each ramp uploaded again), bit 6 the twelve
+    // scalar settings.
+    void Refill(ICageAttributes& source, uint8_t changes);
 
     float fCageAlpha = 0;
     int32_t fNumSelectionPoints = 0;

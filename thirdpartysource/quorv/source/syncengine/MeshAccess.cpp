@@ -4,12 +4,15 @@
 #include "common/Systems.h"
 #include "common/Verify.h"
 #include "enginecore/GraphicsEngine.h"
+#include "geometryengine/CageAdornments.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/ShaderFill.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <mutex>
 #include <new>
 
@@ -19,6 +22,9 @@ namespace {
 
 constexpr const char* kAddWithLOD = "Quorv::CMeshAccess::AddMeshWithLOD";
 constexpr const char* kUpdate = "Quorv::CMeshAccess::UpdateMesh";
+constexpr const char* kUpdatePoint = "Quorv::CMeshAccess::UpdatePointMesh";
+constexpr const char* kUpdatePlanar = "Quorv::CMeshAccess::UpdatePlanarMesh";
+constexpr const char* kUpdateSolid = "Quorv::CMeshAccess::UpdateSolidMesh";
 constexpr float kMinLineWeight = 0.001f;
 // Wire and planar levels live in 16-bit index space.
 constexpr uint32_t kShortIndexLimit = 65534;
@@ -65,6 +71,74 @@ void FillShortLevel(DetailLevel& level, IMeshData& source, uint64_t indexCount)
             break;
         level.fIndices.push_back(index);
     }
+}
+
+using Ranges = std::vector<std::pair<uint64_t, uint64_t>>;
+
+// Adds every stretch of `changed` that no pending range covers; the pending
+// list stays sorted by start.
+void MergeRanges(Ranges& pending, Ranges changed)
+{
+    std::sort(changed.begin(), changed.end());
+    for (auto [first, end] : changed) {
+        std::sort(pending.begin(), pending.end());
+        Ranges added;
+        uint64_t at = first;
+        for (const auto& [pFirst, pEnd] : pending) {
+            if (at >= end)
+                break;
+            if (pEnd <= at)
+                continue;
+            if (pFirst > at)
+                added.emplace_back(at, std::min(pFirst, end));
+            at = std::max(at, pEnd);
+        }
+        if (at < end)
+            added.emplace_back(at, end);
+        pending.insert(pending.end(), added.begin(), added.end());
+    }
+    std::sort(pending.begin(), pending.end());
+}
+
+Ranges ToRanges(const std::vector<IndexRange>& ranges)
+{
+    Ranges out;
+    for (const IndexRange& r : ranges)
+        out.emplace_back(r.first, r.end);
+    return out;
+}
+
+// Copies positions (bit 0) and normals (bit 1) of the changed vertices over
+// the stored ones; vertices beyond the level are left alone.
+void CopyVertex(DetailLevel& level, IMeshData& source, uint32_t v, uint8_t flags)
+{
+    double p[3];
+    if ((flags & 0x01) != 0 && 3 * uint64_t(v) + 3 <= level.fPositions.size()) {
+        const double* value = source.GetVertex(v, p);
+        std::copy(value, value + 3, level.fPositions.begin() + 3 * ptrdiff_t(v));
+    }
+    if ((flags & 0x02) != 0 && 3 * uint64_t(v) + 3 <= level.fNormals.size()) {
+        const double* value = source.GetNormal(v, p);
+        std::copy(value, value + 3, level.fNormals.begin() + 3 * ptrdiff_t(v));
+    }
+}
+
+void CopyIndices(DetailLevel& level, IMeshData& source, const std::vector<IndexRange>& ranges)
+{
+    for (const IndexRange& r : ranges) {
+        for (uint32_t i = r.first; i < r.end && i < level.fIndices.size(); ++i)
+            level.fIndices[i] = source.GetIndex(i);
+    }
+}
+
+// The changes of one source, from a record prepared as the engine prepares it.
+MeshChanges ChangesOf(IMeshData& source)
+{
+    MeshChanges changes;
+    changes.meshID = ~uint64_t(0);
+    changes.flags = 0;
+    source.GetChanges(changes);
+    return changes;
 }
 
 }  // namespace
@@ -136,11 +210,18 @@ int32_t CMeshAccess::UpdateMesh(Build build, uint32_t meshClass, const std::vect
     IMeshData& entry = **firstEntry;
     // An interactive object's wire parts are not rebuilt while its geometry
     // changes; the other classes would be patched in place.
-    if (build == Build::Wire && fObjectProvider && fObjectProvider->IsInteractive() && lods[0]) {
+    if (fObjectProvider && fObjectProvider->IsInteractive() && lods[0]) {
         MeshChanges changes;
         lods[0]->GetChanges(changes);
-        if ((changes.flags & 0x0F) != 0)
-            return kMeshAccessOK;
+        if ((changes.flags & 0x0F) != 0) {
+            if (build == Build::Wire)
+                return kMeshAccessOK;
+            const int32_t patched = build == Build::Point    ? UpdatePointMesh(lods)
+                                    : build == Build::Planar ? UpdatePlanarMesh(lods)
+                                                             : UpdateSolidMesh(lods);
+            if (patched == kMeshAccessOK)
+                return kMeshAccessOK;
+        }
     }
     GraphicObject::MeshList& list = fObject->MeshesOfClass(meshClass);
     const size_t n = lods.size();
@@ -331,10 +412,22 @@ void CMeshAccess::AddSolidMesh(Mesh& part, IMeshData& source)
                     part.fHasTexCoords = 1;
                 }
             }
+    ICageAttributes* cage = source.GetCageAttributes();
     float lineColor[4] = {1, 1, 1, 1};
     float weight = 1.0f;
     if (source.GetLineAttributes(lineColor, weight))
         part.fLineWeight = weight;
+    if (cage) {
+        VERIFYMSG("Quorv::CMeshAccess::AddSolidMesh", __LINE__, part.fCageAttributes == nullptr,
+                  "cage attributes should not be allocated yet");
+        AttachCage(part, *cage);
+    }
+}
+
+void CMeshAccess::AttachCage(Mesh& part, ICageAttributes& cage)
+{
+    part.fCageAttributes = std::make_shared<CageAttributes>(cage);
+    part.fCageAttributes->CreateTextures(fSystems);
 }
 
 void CMeshAccess::FillLevel(Build build, Mesh& part, size_t index, IMeshData& source)
@@ -392,6 +485,10 @@ void CMeshAccess::FillLevel(Build build, Mesh& part, size_t index, IMeshData& so
                 uvs.insert(uvs.end(), {static_cast<float>(t[0]), static_cast<float>(t[1])});
             }
         }
+        if (part.fCageAttributes) {
+            level.fCageCorners.clear();
+            InteractiveObjectSupport::OrganizeCageMeshIndicators(level);
+        }
         break;
     }
     }
@@ -442,6 +539,168 @@ void CMeshAccess::FillPlanarUVs(Mesh& part, size_t index, IMeshData& source)
             uvs[2 * i + 1] = static_cast<float>(t[1]);
         }
     }
+}
+
+namespace {
+
+// Walks the detail levels of an in-place update: level k takes its changes
+// from entry n-1-k and patches the part its mesh id names. A mesh id past
+// the list is reported under `location` and the level skipped, or, without
+// a location, ends the walk with 1.
+template <typename PatchLevel>
+int32_t WalkChangedLevels(GraphicObject::MeshList& list, const std::vector<IMeshData*>& lods, const char* location,
+                          PatchLevel&& patch)
+{
+    const size_t n = lods.size();
+    for (size_t k = 0; k < n; ++k) {
+        IMeshData* source = lods[n - 1 - k];
+        if (!source)
+            continue;
+        const MeshChanges changes = ChangesOf(*source);
+        const uint64_t index = MeshIndexOf(changes.meshID);
+        if (!location && index >= list.size())
+            return kMeshAccessBadInput;
+        if (location && !VERIFYMSG(location, __LINE__, index < list.size(), "invalid meshID"))
+            continue;
+        Mesh& part = list[index];
+        if (k < part.fDetailLevels.size())
+            patch(part, part.fDetailLevels[k], *source, changes, k);
+    }
+    return kMeshAccessOK;
+}
+
+}  // namespace
+
+int32_t CMeshAccess::UpdatePointMesh(const std::vector<IMeshData*>& lods)
+{
+    if (!fObject)
+        return kMeshAccessBadInput;
+    return WalkChangedLevels(fObject->MeshesOfClass(kPointClass), lods, kUpdatePoint,
+                             [](Mesh&, DetailLevel& level, IMeshData& source, const MeshChanges& changes, size_t) {
+        if ((changes.flags & 0x03) == 0)
+            return;
+        level.fUpdateFlags = static_cast<uint8_t>((level.fUpdateFlags | (changes.flags & 0x03)) & ~0x04);
+        for (const IndexRange& r : changes.vertexRanges) {
+            level.fChangedRanges[0].emplace_back(r.first, r.end);
+            for (uint32_t v = r.first; v < r.end; ++v)
+                CopyVertex(level, source, v, changes.flags);
+        }
+    });
+}
+
+int32_t CMeshAccess::UpdatePlanarMesh(const std::vector<IMeshData*>& lods)
+{
+    if (!fObject)
+        return kMeshAccessBadInput;
+    return WalkChangedLevels(fObject->MeshesOfClass(kPlanarClass), lods, kUpdatePlanar,
+                             [](Mesh& part, DetailLevel& level, IMeshData& source, const MeshChanges& changes,
+                                size_t k) {
+        if ((changes.flags & 0x03) != 0) {
+            // Planar parts keep no texture coordinates of their own yet: a UV
+            // change only checks the level.
+            if ((changes.flags & 0x04) != 0)
+                VERIFYMSG(kUpdatePlanar, __LINE__, k < part.fTexCoords.size(), "detail level out of range");
+            level.fUpdateFlags =
+                static_cast<uint8_t>(((level.fUpdateFlags | (changes.flags & 0x03)) & ~0x04) | (changes.flags & 0x04));
+            for (const IndexRange& r : changes.vertexRanges) {
+                level.fChangedRanges[0].emplace_back(r.first, r.end);
+                for (uint32_t v = r.first; v < r.end; ++v)
+                    CopyVertex(level, source, v, changes.flags);
+            }
+        }
+        if ((changes.flags & 0x08) != 0) {
+            level.fUpdateFlags |= 0x08;
+            for (const IndexRange& r : changes.indexRanges)
+                level.fChangedRanges[1].emplace_back(r.first, r.end);
+            CopyIndices(level, source, changes.indexRanges);
+        }
+    });
+}
+
+int32_t CMeshAccess::UpdateSolidMesh(const std::vector<IMeshData*>& lods)
+{
+    if (!fObject)
+        return kMeshAccessBadInput;
+    return WalkChangedLevels(fObject->MeshesOfClass(kSolidClass), lods, nullptr,
+                             [this, &lods](Mesh& part, DetailLevel& level, IMeshData& sourceRef,
+                                           const MeshChanges& changes, size_t k) {
+        IMeshData* source = &sourceRef;
+        double p[3], uv[2];
+        if ((changes.flags & 0x03) != 0) {
+            std::vector<float>* uvs = nullptr;
+            if ((changes.flags & 0x04) != 0 &&
+                VERIFYMSG(kUpdateSolid, __LINE__, k < part.fTexCoords.size(), "detail level out of range"))
+                uvs = &part.fTexCoords[k];
+            MergeRanges(level.fChangedRanges[0], ToRanges(changes.vertexRanges));
+            bool grown = false;
+            Ranges duplicates;
+            for (const IndexRange& r : changes.vertexRanges) {
+                level.fUpdateFlags = static_cast<uint8_t>(((level.fUpdateFlags | (changes.flags & 0x03)) & ~0x04) |
+                                                          (changes.flags & 0x04));
+                uint64_t lowest = ~uint64_t(0), beyond = 0;
+                for (uint32_t v = r.first; v < r.end; ++v) {
+                    if (3 * uint64_t(v) + 3 > level.fPositions.size())
+                        break;
+                    if ((changes.flags & 0x01) != 0) {
+                        const double* value = source->GetVertex(v, p);
+                        std::copy(value, value + 3, level.fPositions.begin() + 3 * ptrdiff_t(v));
+                        // The cage's copies of the vertex follow it.
+                        if (v < level.fCageCorners.size()) {
+                            for (const CageCorner& copy : level.fCageCorners[v].fDuplicates) {
+                                const uint64_t at = static_cast<uint64_t>(copy.fIndex);
+                                VERIFYMSG(kUpdateSolid, __LINE__, at >= r.end,
+                                          "All vertex indices should be over the user's specified vertex range at "
+                                          "this point.");
+                                if (3 * at + 3 > level.fPositions.size())
+                                    continue;
+                                std::copy(value, value + 3, level.fPositions.begin() + 3 * ptrdiff_t(at));
+                                lowest = std::min(lowest, at);
+                                beyond = std::max(beyond, at + 1);
+                            }
+                        }
+                        for (int axis = 0; axis < 3; ++axis) {
+                            const double offset = std::fabs(value[axis] - part.fCenter[axis]);
+                            if (offset > part.fHalfSize[axis]) {
+                                part.fHalfSize[axis] = offset;
+                                grown = true;
+                            }
+                        }
+                    }
+                    if ((changes.flags & 0x02) != 0 && 3 * uint64_t(v) + 3 <= level.fNormals.size()) {
+                        const double* value = source->GetNormal(v, p);
+                        std::copy(value, value + 3, level.fNormals.begin() + 3 * ptrdiff_t(v));
+                    }
+                    if (uvs && 2 * uint64_t(v) + 2 <= uvs->size()) {
+                        const double* value = source->GetUV(v, uv);
+                        (*uvs)[2 * v] = static_cast<float>(value[0]);
+                        (*uvs)[2 * v + 1] = static_cast<float>(value[1]);
+                    }
+                }
+                if (beyond != 0)
+                    duplicates.emplace_back(lowest, beyond);
+            }
+            if (grown) {
+                // Their bounds must be recomputed.
+                for (auto& [key, instance] : fObject->fInstances)
+                    std::atomic_ref<int32_t>(instance.fFlags).fetch_or(1);
+            }
+            MergeRanges(level.fChangedRanges[0], std::move(duplicates));
+        }
+        if ((changes.flags & 0x08) != 0) {
+            level.fUpdateFlags |= 0x08;
+            MergeRanges(level.fChangedRanges[1], ToRanges(changes.indexRanges));
+            CopyIndices(level, *source, changes.indexRanges);
+        }
+        // Cage settings: a new record brings every setting and both ramps.
+        if ((changes.flags & 0x70) != 0 && lods[0]) {
+            if (ICageAttributes* cage = lods[0]->GetCageAttributes()) {
+                if (!part.fCageAttributes)
+                    AttachCage(part, *cage);
+                else
+                    part.fCageAttributes->Refill(*cage, changes.flags & 0x70);
+            }
+        }
+    });
 }
 
 }  // namespace Quorv

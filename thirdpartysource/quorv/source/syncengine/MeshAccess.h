@@ -13,6 +13,7 @@
 namespace Quorv {
 
 class GraphicObject;
+class ICageAttributes;
 class IMaterialProvider;
 class MaterialMgr;
 class IObjectProvider;
@@ -45,6 +46,13 @@ private:
     void FillPlanarUVs(Mesh& part, size_t index, IMeshData& source);
     // The engine's material manager, when the engine is the graphics engine.
     MaterialMgr* EngineMaterials() const;
+    // Gives the part a cage record from the host's settings, with both ramps uploaded.
+    void AttachCage(Mesh& part, ICageAttributes& cage);
+    // In-place patches of an interactive object's filled parts: only the
+    // changed ranges are copied and recorded as pending for the next upload.
+    int32_t UpdatePointMesh(const std::vector<IMeshData*>& lods);
+    int32_t UpdatePlanarMesh(const std::vector<IMeshData*>& lods);
+    int32_t UpdateSolidMesh(const std::vector<IMeshData*>& lods);
 
     uint64_t fNextPart = 0;
     GraphicObject* fObject;

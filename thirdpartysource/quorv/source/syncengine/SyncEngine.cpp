@@ -1,23 +1,40 @@
 #include "syncengine/SyncEngine.h"
 
 #include "common/ClientServices.h"
+#include "common/SceneProviders.h"
 #include "common/Verify.h"
+#include "syncengine/EventJournal.h"
 
 #include <cstring>
+#include <sstream>
 
 namespace Quorv {
 
 namespace {
 constexpr const char* kProcess = "Quorv::SyncEngine::ProcessQueuedOperations";
+constexpr const char* kAddListener = "Quorv::SyncEngine::AddEventListener";
 }
 
 SyncEngine::SyncEngine()
-    : fWorkerQueue([this](QueuedOperationPtr& op) { ProcessQueuedOperations(op); }, 1)
+    : fWorkerQueue([this](QueuedOperationPtr& op) { ProcessQueuedOperations(op); }, 1),
+      fProxies([this](int32_t kind, const IdPair& proxyId, const ProxyObjectMgr::ListenerKey& listener,
+                      const std::vector<uint8_t>* parameters) {
+          QueuedOperationPtr op = NewQueuedOperation();
+          op->kind = kind;
+          op->proxyId = proxyId;
+          op->target = listener.name;
+          op->sceneId = listener.sceneId;
+          if (parameters)
+              op->proxyParameters = std::make_shared<std::vector<uint8_t>>(*parameters);
+          Queue(op);
+      })
 {
     // Nothing runs until the first block end resumes the worker.
     Suspend(false);
     AllocateId();  // id 0 is never handed out
-    fDeemphasizedMaterial = IdPair{0, AllocateId()};
+    fDeemphasizedMaterial.materialId = IdPair{0, AllocateId()};
+    for (double& channel : fDeemphasizedMaterial.color)
+        channel = 0.5;
 }
 
 SyncEngine::~SyncEngine()
@@ -29,6 +46,7 @@ SyncEngine::~SyncEngine()
         fWorkerQueue.WaitForAll();
     }
     fClientServices.reset();
+    fProxies.Clear();
 }
 
 int32_t SyncEngine::Initialize(ClientServices* services)
@@ -169,18 +187,17 @@ void SyncEngine::ProcessChanges()
 
 void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
 {
-    std::shared_ptr<SyncRecord> record;
+    // The scene tables belong to whoever holds the listener mutex: the caller
+    // between its synchronisation calls, the worker for one operation.
+    std::lock_guard<std::recursive_mutex> scene(fListenerMutex);
+    std::shared_ptr<ObjectRecord> record;
     if (auto found = fObjects.find(op->objectHandle); found != fObjects.end())
         record = found->second;
     else if (auto light = fLights.find(op->objectHandle); light != fLights.end())
         record = light->second;
 
     const int32_t kind = op->kind;
-    bool listeners;
-    {
-        std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
-        listeners = !fListeners.empty();
-    }
+    const bool listeners = HasListeners();
     const bool workWithoutListeners = kind == 5 || kind == 6 || kind == 9 || kind == 16 || kind == 17;
     if (!op->cancelled && (listeners || workWithoutListeners)) {
         SceneEvent event;
@@ -191,6 +208,10 @@ void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
         ObjectTransformPayload transform;
         MaterialAddPayload material;
         ProxyModifyPayload proxy;
+        ObjectMaterialPayload materials;
+        Sketa::LightModifyArgs light;
+        Sketa::MaterialModifyArgs materialArgs;
+        CameraRecord camera;
         bool dispatch = true;
         std::string target = op->target;
         switch (kind) {
@@ -199,8 +220,41 @@ void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
             id = IdPair{0, op->changeCounter};
             event.payload = &id;
             break;
-        case Event_TessellationAdd:
         case Event_TessellationRemove:
+            ProcessTessellationRemove(*op, record.get());
+            id = op->primaryId;
+            event.payload = &id;
+            break;
+        case Event_TessellationModify:
+            // Delivered to each matching listener directly.
+            ProcessTessellationModify(*op, record.get());
+            dispatch = false;
+            break;
+        case Event_ObjectModifyMaterial:
+            materials.objectId = op->objectId;
+            materials.materialLists = BuildMaterialLists(*op, op->materialMode);
+            event.payload = &materials;
+            break;
+        case Event_LightModify:
+            if (op->lightData)
+                light = *op->lightData;
+            if (auto* mesh = std::get_if<Sketa::MeshLight>(&light.record); mesh && record && record->hasTessellation)
+                mesh->materialLists = BuildMaterialLists(*op, 0);
+            event.payload = &light;
+            break;
+        case Event_MaterialModify:
+            if (op->materialParameters)
+                materialArgs = *op->materialParameters;
+            event.payload = &materialArgs;
+            break;
+        case Event_CameraModify: {
+            std::lock_guard<std::mutex> cameras(fCameraLock);
+            // A scene without a camera gets an all-zero record, which is kept.
+            camera = fCameras[op->sceneId];
+            event.payload = &camera;
+            break;
+        }
+        case Event_TessellationAdd:
         case Event_LightAdd:
         case Event_LightRemove:
             id = op->primaryId;
@@ -226,7 +280,7 @@ void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
             event.payload = &transform;
             break;
         case Event_MaterialAdd:
-            material = MaterialAddPayload{op->materialId, op->materialName};
+            material = MaterialAddPayload{op->materialId, op->materialName, {}};
             event.payload = &material;
             break;
         case Event_MaterialRemove:
@@ -245,8 +299,6 @@ void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
             event.payload = &proxy;
             break;
         default:
-            // Tessellation, material-list, material, camera and light payloads
-            // are built by the object and view synchronisation.
             dispatch = false;
             break;
         }
@@ -267,7 +319,7 @@ void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
             DispatchEvent(event, target);
     }
     if (record) {
-        std::lock_guard<std::mutex> lock(record->lock);
+        std::lock_guard<std::mutex> lock(record->recordMutex);
         record->pending.erase(op);
     }
 }
@@ -300,9 +352,53 @@ void SyncEngine::DeliverToListener(const ListenerEntry& entry, SceneEvent& event
         begin.sceneId = entry.sceneId;
         begin.payload = &changeId;
         entry.callback(begin);
+        if (Journaled(entry))
+            JournalEvent(begin, "");
     }
     event.sceneId = entry.sceneId;
     entry.callback(event);
+    if (Journaled(entry)) {
+        JournalEvent(event, "");
+        if (event.kind == Event_ListenerSetdown)
+            fJournalListener.clear();
+    }
+}
+
+bool SyncEngine::Journaled(const ListenerEntry& entry) const
+{
+    return !fJournalListener.empty() && entry.name == fJournalListener;
+}
+
+std::string SyncEngine::Debug(const std::string& commandLine, const std::map<std::string, std::string>* values)
+{
+    std::istringstream words(commandLine);
+    std::string command, argument;
+    words >> command >> argument;
+    if (command == "sketaLog") {
+        WaitForCompletion();
+        // The worker is idle: no event is half written when the name changes.
+        std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+        fJournalListener = argument;
+        return "ok";
+    }
+    if (command == "sketaReplay") {
+        if (!values)
+            return "bad syntax";
+        // The entry names the registered listener that receives the replay.
+        auto target = values->find("renderPluginCallback");
+        if (target == values->end())
+            return "bad data";
+        ListenerCallback callback;
+        for (const ListenerEntry& entry : Listeners()) {
+            if (entry.name == target->second)
+                callback = entry.callback;
+        }
+        if (!callback)
+            return "bad data";
+        ReplayJournal("", callback);
+        return "ok";
+    }
+    return {};
 }
 
 void SyncEngine::AddEventListener(const std::string& name, ListenerCallback callback, uint64_t sceneId)
@@ -323,15 +419,60 @@ void SyncEngine::AddEventListener(const std::string& name, ListenerCallback call
     entry.settings = settings;
     fListeners.insert(entry);
 
+    // The new listener learns every material again.
+    fMaterials.sceneMaterialUse.erase(entry.sceneId);
+    for (const auto& [hostKey, known] : fMaterials.hostMaterials)
+        fMaterials.changedMaterials.insert(hostKey);
+    for (const auto& [colourKey, known] : fMaterials.colourMaterials)
+        fMaterials.changedMaterials.insert(colourKey);
+
     BeginChangeBlock(entry.sceneId);
     QueuedOperationPtr add = NewQueuedOperation();
     add->kind = Event_MaterialAdd;
-    add->materialId = fDeemphasizedMaterial;
+    add->materialId = fDeemphasizedMaterial.materialId;
     add->materialName = "deemphasized_material";
     add->sceneId = entry.sceneId;
     Queue(add);
+    QueuedOperationPtr modify = NewQueuedOperation();
+    modify->kind = Event_MaterialModify;
+    modify->materialParameters = std::make_shared<Sketa::MaterialModifyArgs>(fDeemphasizedMaterial);
+    modify->sceneId = entry.sceneId;
+    Queue(modify);
+
+    // Replay: every object and light as new, addressed to this listener only.
+    fAutoBegin = false;
+    auto replay = [this](std::map<uint64_t, std::shared_ptr<ObjectRecord>>& records, const char* missing) {
+        // SyncObject may add to the table it walks; walk a snapshot.
+        std::vector<std::shared_ptr<ObjectRecord>> snapshot;
+        for (auto& [handle, record] : records)
+            snapshot.push_back(record);
+        for (const std::shared_ptr<ObjectRecord>& record : snapshot) {
+            record->materialLists.clear();
+            HeldObjectProvider provider(fClientServices.get(), record->handle);
+            if (!VERIFYMSG(kAddListener, __LINE__, provider != nullptr, "%s", missing))
+                continue;
+            SyncObject(provider.get());
+        }
+    };
+    replay(fObjects, "unable to create provider -- new event listener will be missing this object");
+    replay(fLights, "unable to create provider -- new event listener will be missing this light");
+    fAutoBegin = true;
+    {
+        std::lock_guard<std::mutex> cameras(fCameraLock);
+        if (!fCameras.empty()) {
+            QueuedOperationPtr camera = NewQueuedOperation();
+            camera->kind = Event_CameraModify;
+            camera->sceneId = entry.sceneId;
+            Queue(camera);
+        }
+    }
     EndChangeBlock(entry.sceneId);
     fTargetListener.clear();
+}
+
+void SyncEngine::AddEventListener(const std::string& name, EventListener listener, uint64_t sceneId)
+{
+    AddEventListener(name, ListenerCallback([listener](const SceneEvent& event) { listener(&event); }), sceneId);
 }
 
 void SyncEngine::RemoveEventListener(const std::string& name, uint64_t sceneId)
@@ -344,6 +485,7 @@ void SyncEngine::RemoveEventListener(const std::string& name, uint64_t sceneId)
     for (auto it = fListeners.begin(); it != fListeners.end(); ++it) {
         if (it->name == name && it->sceneId == scene) {
             ListenerEntry entry = *it;
+            fProxies.DropListener(ProxyObjectMgr::ListenerKey{entry.name, entry.sceneId});
             SceneEvent setdown;
             setdown.kind = Event_ListenerSetdown;
             setdown.sceneId = scene;
@@ -356,6 +498,8 @@ void SyncEngine::RemoveEventListener(const std::string& name, uint64_t sceneId)
     if (fListeners.empty()) {
         fObjects.clear();
         fLights.clear();
+        fMaterials.Clear();
+        fAutoRotateSet.clear();
     }
 }
 

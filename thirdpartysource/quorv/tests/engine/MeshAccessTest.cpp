@@ -1,5 +1,10 @@
 #include "syncengine/MeshAccess.h"
 
+#include "../gl/GLTestContext.h"
+#include "../gl/TestRenderEngine.h"
+#include "geometryengine/CageAdornments.h"
+#include "gl/ImageTexture.h"
+
 #include "common/SceneProviders.h"
 #include "geometryengine/GraphicObject.h"
 
@@ -25,7 +30,15 @@ struct FakeMesh : IMeshData {
     double xOffset = 0;
 
     uint8_t changeFlags = 0;
-    void GetChanges(MeshChanges& changes) override { changes.flags = changeFlags; }
+    uint64_t changedID = UINT64_MAX;
+    std::vector<IndexRange> changedVertices, changedIndices;
+    void GetChanges(MeshChanges& changes) override
+    {
+        changes.flags = changeFlags;
+        changes.meshID = changedID;
+        changes.vertexRanges = changedVertices;
+        changes.indexRanges = changedIndices;
+    }
     uint64_t GetMeshID() override { return id; }
     void SetMeshID(uint64_t meshID) override { given = meshID; }
     int32_t GetMeshType() override { return type; }
@@ -72,6 +85,8 @@ struct FakeMesh : IMeshData {
     bool IsClosed() override { return true; }
     int32_t GetFlags() override { return 0x40; }
     int32_t GetNormalValue() override { return 3; }
+    ICageAttributes* cage = nullptr;
+    ICageAttributes* GetCageAttributes() override { return cage; }
 };
 
 struct Access {
@@ -271,4 +286,196 @@ TEST(MeshAccessTest, InteractiveWireObjectsWithChangesAreLeftAlone)
         EXPECT_EQ(access.AddMesh(&wire), 0);
         EXPECT_EQ(object.fWire.size(), (flags & 0x0F) ? 0u : 1u) << int(flags);
     }
+}
+
+namespace {
+// A filed solid part of `vertices` points along x and an interactive access to patch it.
+struct Interactive {
+    GraphicObject object;
+    InteractiveObject provider;
+    FakeMesh mesh;
+    explicit Interactive(int32_t type = kMeshSolid, uint32_t vertices = 20)
+    {
+        mesh.type = type;
+        mesh.vertices = vertices;
+        CMeshAccess build(&object, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(build.AddMesh(&mesh), 0);
+        mesh.id = mesh.given;
+        mesh.changedID = mesh.given;
+    }
+    int32_t Patch()
+    {
+        CMeshAccess access(&object, nullptr, nullptr, &provider, nullptr);
+        return access.AddMesh(&mesh);
+    }
+};
+}  // namespace
+
+TEST(MeshAccessTest, InPlaceSolidUpdatesMergeTheChangedRangesIntoThePendingOnes)
+{
+    using Ranges = std::vector<std::pair<uint64_t, uint64_t>>;
+    struct Case {
+        const char* what;
+        Ranges pending;
+        std::vector<IndexRange> changed;
+        Ranges merged;
+    };
+    const Case cases[] = {
+        {"overlap at the front", {{10, 20}}, {{5, 15}}, {{5, 10}, {10, 20}}},
+        {"sorted by start", {}, {{3, 4}, {0, 2}}, {{0, 2}, {3, 4}}},
+        {"covered already", {{0, 10}}, {{2, 5}}, {{0, 10}}},
+        {"gaps filled around", {{2, 3}, {6, 7}}, {{0, 10}}, {{0, 2}, {2, 3}, {3, 6}, {6, 7}, {7, 10}}},
+        {"touching ends", {{0, 5}}, {{5, 8}}, {{0, 5}, {5, 8}}},
+        {"same start", {{3, 6}}, {{3, 8}}, {{3, 6}, {6, 8}}},
+        {"two changes over one gap", {{4, 6}}, {{0, 5}, {5, 9}}, {{0, 4}, {4, 6}, {6, 9}}},
+    };
+    for (const Case& c : cases) {
+        Interactive part;
+        DetailLevel& level = part.object.fSolid[0].fDetailLevels[0];
+        level.fChangedRanges[0] = c.pending;
+        part.mesh.changeFlags = 0x01;
+        part.mesh.changedVertices = c.changed;
+        EXPECT_EQ(part.Patch(), 0) << c.what;
+        EXPECT_EQ(level.fChangedRanges[0], c.merged) << c.what;
+        EXPECT_EQ(part.object.fSolid.size(), 1u) << "patched, not rebuilt";
+    }
+}
+
+TEST(MeshAccessTest, InPlaceSolidUpdatesCopyOnlyTheRangeAndGrowTheBounds)
+{
+    Interactive part;
+    part.object.fInstances[InstanceMapKey{}];
+    Mesh& solid = part.object.fSolid[0];
+    DetailLevel& level = solid.fDetailLevels[0];
+    part.mesh.xOffset = 100;  // every vertex would move; only 2..4 are changed
+    part.mesh.changeFlags = 0x01 | 0x08;
+    part.mesh.changedVertices = {{2, 4}};
+    part.mesh.indices = {7, 8, 9};
+    part.mesh.changedIndices = {{1, 3}};
+    const std::vector<double> before = level.fPositions;
+    ASSERT_EQ(part.Patch(), 0);
+    EXPECT_EQ(level.fPositions[3 * 1], before[3 * 1]);
+    EXPECT_EQ(level.fPositions[3 * 2], 102.0);
+    EXPECT_EQ(level.fPositions[3 * 3], 103.0);
+    EXPECT_EQ(level.fPositions[3 * 4], before[3 * 4]) << "the range is half-open";
+    EXPECT_EQ(level.fIndices, (std::vector<uint32_t>{0, 8, 9}));
+    EXPECT_EQ(level.fUpdateFlags & 0x0F, 0x09);
+    EXPECT_EQ(level.fChangedRanges[1], (std::vector<std::pair<uint64_t, uint64_t>>{{1, 3}}));
+    EXPECT_GE(solid.fCenter[0] + solid.fHalfSize[0], 103.0) << "the moved vertex lies in the box";
+    EXPECT_EQ(part.object.fInstances.begin()->second.fFlags & 1, 1) << "instances recompute their bounds";
+
+    // A change addressed past the solid list is built as a new part.
+    part.mesh.changedID = MakeMeshID(0, 5);
+    part.mesh.id = UINT64_MAX;
+    EXPECT_EQ(part.Patch(), 0);
+    EXPECT_EQ(part.object.fSolid.size(), 2u);
+}
+
+TEST(MeshAccessTest, InPlaceRangesPastTheLevelAreCutAtItsEnd)
+{
+    Interactive part;  // 20 vertices, 3 indices
+    DetailLevel& level = part.object.fSolid[0].fDetailLevels[0];
+    part.mesh.xOffset = 100;
+    part.mesh.changeFlags = 0x01 | 0x02 | 0x08;
+    part.mesh.changedVertices = {{18, 4000}};
+    part.mesh.changedIndices = {{2, 900}};
+    part.mesh.indices = {0, 1, 7};
+    ASSERT_EQ(part.Patch(), 0);
+    EXPECT_EQ(level.fPositions.size(), 60u) << "nothing written past the level";
+    EXPECT_EQ(level.fPositions[3 * 19], 119.0);
+    EXPECT_EQ(level.fPositions[3 * 17], 17.0);
+    EXPECT_EQ(level.fIndices, (std::vector<uint32_t>{0, 1, 7}));
+}
+
+TEST(MeshAccessTest, InPlacePointAndPlanarUpdatesRecordTheirRanges)
+{
+    Interactive points(kMeshPoint, 6);
+    DetailLevel& level = points.object.fPoint[0].fDetailLevels[0];
+    level.fUpdateFlags = 0x04;
+    points.mesh.xOffset = 50;
+    points.mesh.changeFlags = 0x01;
+    points.mesh.changedVertices = {{0, 2}};
+    ASSERT_EQ(points.Patch(), 0);
+    EXPECT_EQ(level.fPositions[0], 50.0);
+    EXPECT_EQ(level.fPositions[3], 51.0);
+    EXPECT_EQ(level.fPositions[6], 2.0);
+    EXPECT_EQ(level.fUpdateFlags, 0x01) << "positions pending, texture coordinates no longer";
+    EXPECT_EQ(level.fChangedRanges[0], (std::vector<std::pair<uint64_t, uint64_t>>{{0, 2}}));
+
+    // An unknown mesh id leaves every part as it was.
+    points.mesh.changedID = MakeMeshID(3, 9);
+    points.mesh.xOffset = 70;
+    ASSERT_EQ(points.Patch(), 0);
+    EXPECT_EQ(level.fPositions[0], 50.0);
+
+    Interactive planar(kMeshPlanar, 4);
+    DetailLevel& face = planar.object.fPlanar[0].fDetailLevels[0];
+    planar.mesh.indices = {3, 2, 1};
+    planar.mesh.changeFlags = 0x08;
+    planar.mesh.changedIndices = {{0, 2}};
+    ASSERT_EQ(planar.Patch(), 0);
+    EXPECT_EQ(face.fIndices, (std::vector<uint32_t>{3, 2, 2}));
+    EXPECT_EQ(face.fUpdateFlags & 0x08, 0x08);
+}
+
+namespace {
+// The host's cage settings: an alpha and the first weight colour it can change.
+struct HostCage : ICageAttributes {
+    float alpha = 0.25f;
+    float firstWeight[3] = {1, 0, 0};
+    void GetCageAlpha(float& a) override { a = alpha; }
+    void GetVertexWeightColors(float colors[10][3]) override
+    {
+        ICageAttributes::GetVertexWeightColors(colors);
+        std::copy(firstWeight, firstWeight + 3, colors[0]);
+    }
+};
+
+std::array<float, 4> FirstTexel(ImageTexture& texture)
+{
+    std::vector<float> texels(40);
+    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
+    return {texels[0], texels[1], texels[2], texels[3]};
+}
+
+class MeshAccessCage : public QuorvTest::GLTest {};
+}  // namespace
+
+TEST_F(MeshAccessCage, ASolidWithCageSettingsGetsItsRecordRampsAndCornerCodes)
+{
+    HostCage host;
+    Interactive part;  // a plain part first: no cage
+    EXPECT_EQ(part.object.fSolid[0].fCageAttributes, nullptr);
+
+    QuorvTest::TestRenderEngine engine;  // the ramps upload through its state manager
+    GraphicObject object;
+    CMeshAccess access(&object, nullptr, nullptr, nullptr, &engine.systems);
+    FakeMesh mesh;
+    mesh.vertices = 4;
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    mesh.primitives = 2;
+    mesh.cage = &host;
+    ASSERT_EQ(access.AddMesh(&mesh), 0);
+    Mesh& solid = object.fSolid[0];
+    ASSERT_NE(solid.fCageAttributes, nullptr);
+    EXPECT_EQ(solid.fCageAttributes->fCageAlpha, 0.25f);
+    ASSERT_NE(solid.fCageAttributes->fWeightColorTexture, nullptr);
+    ASSERT_NE(solid.fCageAttributes->fWeightFactorTexture, nullptr);
+    EXPECT_EQ(FirstTexel(*solid.fCageAttributes->fWeightColorTexture), (std::array<float, 4>{1, 0, 0, 1}));
+    EXPECT_GE(solid.fDetailLevels[0].fCageCorners.size(), 4u) << "every vertex has its corner code";
+
+    // The host changes the first ramp colour and the alpha: both arrive in place.
+    host.alpha = 0.75f;
+    host.firstWeight[0] = 0, host.firstWeight[1] = 1;
+    InteractiveObject provider;
+    CMeshAccess patch(&object, nullptr, nullptr, &provider, &engine.systems);
+    mesh.id = mesh.given;
+    mesh.changedID = mesh.given;
+    mesh.changeFlags = 0x01 | 0x10 | 0x40;
+    ASSERT_EQ(patch.AddMesh(&mesh), 0);
+    EXPECT_EQ(object.fSolid.size(), 1u);
+    EXPECT_EQ(solid.fCageAttributes->fCageAlpha, 0.75f);
+    EXPECT_EQ(FirstTexel(*solid.fCageAttributes->fWeightColorTexture), (std::array<float, 4>{0, 1, 0, 1}))
+        << "the ramp read back from the context";
 }

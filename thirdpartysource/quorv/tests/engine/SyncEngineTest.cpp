@@ -40,6 +40,9 @@ struct Recorder {
             case Event_MaterialAdd:
                 id = static_cast<const MaterialAddPayload*>(e.payload)->materialId;
                 break;
+            case Event_MaterialModify:
+                id = static_cast<const Sketa::MaterialModifyArgs*>(e.payload)->materialId;
+                break;
             case Event_ListenerSetdown:
                 break;
             default:
@@ -76,12 +79,13 @@ TEST(SyncEngineTest, ANewListenerIsSetUpOnTheCallerAndGetsItsReplayBlock)
     engine.AddEventListener("a", a.Callback(), 5);
     engine.WaitForCompletion();
     const std::vector<Received> got = a.Take();
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0], (Received{Event_ListenerSetup, 5, {}, {}}));
     EXPECT_EQ(got[0].thread, std::this_thread::get_id());
     EXPECT_EQ(got[1], (Received{Event_ChangeBlockBegin, 5, {0, 1}, {}}));
     EXPECT_EQ(got[2], (Received{Event_MaterialAdd, 5, {0, 1}, {}})) << "the de-emphasised material has id (0, 1)";
-    EXPECT_EQ(got[3], (Received{Event_ChangeBlockEnd, 5, {0, 1}, {}}));
+    EXPECT_EQ(got[3], (Received{Event_MaterialModify, 5, {0, 1}, {}}));
+    EXPECT_EQ(got[4], (Received{Event_ChangeBlockEnd, 5, {0, 1}, {}}));
     EXPECT_NE(got[1].thread, std::this_thread::get_id()) << "queued events come from the worker";
     EXPECT_EQ(engine.AllocateId(), 2u) << "ids 0 and 1 are taken at construction";
 }
@@ -189,7 +193,7 @@ TEST(SyncEngineTest, TessellationQualityIsClampedAndListenersAreSetDown)
 TEST(SyncEngineTest, WithoutListenersOperationsAreDroppedAndLeaveTheirRecords)
 {
     SyncEngine engine;
-    auto record = std::make_shared<SyncRecord>();
+    auto record = std::make_shared<ObjectRecord>();
     engine.Objects()[11] = record;
     QueuedOperationPtr cancelled = ObjectRemove(engine, 1, 11);
     cancelled->objectHandle = 11;
@@ -203,7 +207,7 @@ TEST(SyncEngineTest, WithoutListenersOperationsAreDroppedAndLeaveTheirRecords)
     engine.Queue(material);
     engine.ProcessChanges();
     engine.WaitForCompletion();
-    std::lock_guard<std::mutex> lock(record->lock);
+    std::lock_guard<std::mutex> lock(record->recordMutex);
     EXPECT_TRUE(record->pending.empty());
 }
 
