@@ -279,6 +279,40 @@ TEST(KXPlatform, CodePageAndByteOrderAgainstIconv) {
   EXPECT_EQ(U(font), "MS UI Gothic");
 }
 
+TEST(KXPlatform, TimeTextsInTheUserLocalesFormat) {
+  const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
+  std::string keep = saved ? saved : "";
+  kx_system_time t;
+  t.year = 2026, t.month = 3, t.day = 7, t.hour = 21, t.minute = 5, t.second = 41;
+  struct Case {
+    const char* locale;
+    const char* text;
+  };
+  for (const Case& c : {Case{"en_US", "9:05:41 PM"}, Case{"de_DE", "21:05:41"}, Case{"en_GB", "21:05:41"}}) {
+    setenv(YDWin32::kUserLocaleVariable, c.locale, 1);
+    TXString out("stale");
+    kx_time_text(t, out);
+    EXPECT_EQ(U(out), c.text) << c.locale;
+  }
+  // Midnight and noon in the twelve-hour clock.
+  setenv(YDWin32::kUserLocaleVariable, "en_US", 1);
+  t.hour = 0;
+  TXString out;
+  kx_time_text(t, out);
+  EXPECT_EQ(U(out), "12:05:41 AM");
+  t.hour = 12;
+  kx_time_text(t, out);
+  EXPECT_EQ(U(out), "12:05:41 PM");
+  // A time outside the day gives no text.
+  t.hour = 24;
+  kx_time_text(t, out);
+  EXPECT_EQ(U(out), "");
+  if (keep.empty())
+    unsetenv(YDWin32::kUserLocaleVariable);
+  else
+    setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
+}
+
 TEST(KXLocale, SeparatorsAgainstGlibcLocales) {
   const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
   std::string keep = saved ? saved : "";
@@ -374,6 +408,84 @@ TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
   ASSERT_EQ(writes.size(), 12u);
   EXPECT_EQ(writes[1].first, 212);
   EXPECT_EQ(writes[4].first, 221);
+}
+
+TEST_F(KXHostValuesTest, LineWeightsByHostTakeTheHostsSteps) {
+  // The host counts in whole hundredths of a millimetre and whole sixteenths
+  // of a point; 10 mils are 0.254 mm and 0.72 points exactly.
+  struct Case {
+    int32_t mils;
+    bool byHost;
+    double mm, points;
+  };
+  const Case cases[] = {
+      {10, true, 0.25, 0.75},       {10, false, 0.254, 0.72},      {255, true, 6.48, 18.375},
+      {256, true, 6.5024, 18.432},  {1, true, 0.03, 0.0625},       {0, true, 0.0, 0.0},
+      {-1, true, -0.0254, 0.0},     {20000, true, 508.0, 800.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(kx_line_weight_to_mm(c.mils, c.byHost), c.mm, 1e-12) << c.mils << " " << c.byHost;
+    EXPECT_NEAR(kx_line_weight_to_points(c.mils, c.byHost), c.points, 1e-12) << c.mils << " " << c.byHost;
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXHostValuesTest, TableWeightsInTheHostsMillimetres) {
+  CallBackBlock* cb = gHostCallBack;
+  // The document's table holds 1 to 100 mils; entry 2 is 3 mils, 0.0762 mm,
+  // which the host shows as 0.08.
+  EXPECT_DOUBLE_EQ(kx_table_weight_host(cb, 2), 0.08);
+  EXPECT_DOUBLE_EQ(kx_table_weight_mm(cb, 2), 0.0762);
+  EXPECT_DOUBLE_EQ(kx_table_weight_host(cb, 99), 2.54);
+  EXPECT_EQ(kx_table_weight_host(cb, 100), 0);
+  EXPECT_EQ(kx_table_weight_host(cb, -1), 0);
+  // Past preference 87's limit the table is not read.
+  int16_t limit = 101;
+  ASSERT_TRUE(JD_SetPreference(cb, 87, &limit));
+  EXPECT_EQ(kx_table_weight_host(cb, 2), 0);
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXHostValuesTest, DatesAreWrittenByTheHost) {
+  struct Case {
+    kx_system_time t;
+    int16_t format;
+    const char* text;
+  };
+  auto at = [](int y, int mo, int d, int h, int mi, int s) {
+    kx_system_time t;
+    t.year = uint16_t(y), t.month = uint16_t(mo), t.day = uint16_t(d);
+    t.hour = uint16_t(h), t.minute = uint16_t(mi), t.second = uint16_t(s);
+    return t;
+  };
+  const Case cases[] = {
+      {at(2026, 3, 7, 9, 5, 41), 0, "2026-03-07 09:05:41"},
+      {at(2026, 3, 7, 9, 5, 41), 1, "2026-03-07"},
+      {at(2026, 3, 7, 9, 5, 41), 2, "2026-03-07"},
+      {at(2024, 2, 29, 23, 59, 59), 0, "2024-02-29 23:59:59"},
+      {at(2000, 2, 29, 0, 0, 0), 1, "2000-02-29"},
+      // Days and times that do not exist give no text.
+      {at(2025, 2, 29, 0, 0, 0), 1, ""},
+      {at(1900, 2, 29, 0, 0, 0), 1, ""},
+      {at(2026, 4, 31, 0, 0, 0), 1, ""},
+      {at(2026, 13, 1, 0, 0, 0), 1, ""},
+      {at(2026, 1, 0, 0, 0, 0), 1, ""},
+      {at(2026, 1, 1, 24, 0, 0), 0, ""},
+      {at(2026, 1, 1, 0, 60, 0), 0, ""},
+      {at(2026, 1, 1, 0, 0, 60), 0, ""},
+      {at(2026, 3, 7, 9, 5, 41), 3, "Illegal Format 3"},
+      {at(2026, 3, 7, 9, 5, 41), -1, "Illegal Format -1"},
+  };
+  for (const Case& c : cases) {
+    TXString out("stale");
+    kx_date_text(c.t, c.format, out);
+    EXPECT_EQ(U(out), c.text) << c.t.year << "-" << c.t.month << "-" << c.t.day << " format " << c.format;
+  }
+  // Today's date has the date style's shape.
+  TXString today;
+  kx_local_date_text(1, today);
+  EXPECT_EQ(U(today).size(), 10u);
+  EXPECT_TRUE(Violations().empty());
 }
 
 TEST_F(KXHostValuesTest, DebugLinesAreAppendedToTheChosenFile) {

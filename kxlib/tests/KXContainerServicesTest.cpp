@@ -265,6 +265,49 @@ TEST_F(KXContainerServicesTest, AnnotationsBelongToTheirViewport) {
   EXPECT_EQ(kx_get_annotation_owner(nullptr), nullptr);
 }
 
+TEST_F(KXContainerServicesTest, TheInvisibleClassIsHiddenOnlyInTheAnnotatedViewport) {
+  KDObjectHandle vp = Viewport("vp", 50);
+  KDObjectHandle other = Viewport("other", 20);
+  KDObjectHandle note = JD_CreateLocus(cb(), WorldPt{2, 2});
+  Label("note", note);
+  Run("annotate note vp");
+  TXString name;
+  kx_get_invisible_class_name(name);
+  ASSERT_EQ(JD_FindClassIndex(cb(), name), -1) << "the class is made on demand";
+  kx_hide_invisible_class_in_owner(note);
+  const int32_t index = JD_FindClassIndex(cb(), name);
+  ASSERT_GT(index, 0);
+  int16_t visibility = 99;
+  ASSERT_TRUE(gSDK->GetViewportClassVisibility(vp, index, visibility));
+  EXPECT_EQ(visibility, -1);
+  ASSERT_TRUE(gSDK->GetViewportClassVisibility(other, index, visibility));
+  EXPECT_EQ(visibility, 0);
+  // Hiding again makes no second class.
+  const int32_t classes = JD_GetClassCount(cb());
+  kx_hide_invisible_class_in_owner(note);
+  EXPECT_EQ(JD_GetClassCount(cb()), classes);
+  // An object of the model has no owner: no viewport changes.
+  KDObjectHandle model = JD_CreateLocus(cb(), WorldPt{5, 5});
+  kx_hide_invisible_class_in_owner(model);
+  kx_hide_invisible_class_in_owner(nullptr);
+  ASSERT_TRUE(gSDK->GetViewportClassVisibility(other, index, visibility));
+  EXPECT_EQ(visibility, 0);
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXContainerServicesTest, TheViewportClassSetterRefusesWhatIsNoViewportOrClass) {
+  KDObjectHandle vp = Viewport("vp", 50);
+  KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{1, 1});
+  const int32_t none = JD_FindClassIndex(cb(), TXString("None"));
+  ASSERT_GT(none, 0);
+  EXPECT_FALSE(gSDK->SetViewportClassVisibility(locus, none, -1));
+  EXPECT_FALSE(gSDK->SetViewportClassVisibility(vp, 9999, -1));
+  ASSERT_TRUE(gSDK->SetViewportClassVisibility(vp, none, 2));
+  int16_t visibility = 0;
+  ASSERT_TRUE(gSDK->GetViewportClassVisibility(vp, none, visibility));
+  EXPECT_EQ(visibility, 2);
+}
+
 // ---- members and auxiliary lists ----
 
 TEST_F(KXContainerServicesTest, ClearingAPluginObjectKeepsItsProfileGroup) {

@@ -26,9 +26,10 @@ int32_t kx_points_real_to_mils(const double& points);
 void kx_mm_to_document_length(CallBackBlock* doc, double& v);
 void kx_mm3_to_document_volume(CallBackBlock* doc, double& v);
 
-// Line weights in mils; the host's own table is not used here (the flag is
-// kept for the callers): mils * 0.0254 mm, mils * 0.072 points (at most
-// 800; a result not above 0 becomes 1; below 1 mil gives 0).
+// Line weights in mils: mils * 0.0254 mm, mils * 0.072 points (at most 800;
+// a result not above 0 becomes 1; below 1 mil gives 0). By host, weights up
+// to 255 mils are the host's hundredths of a millimetre and sixteenths of a
+// point instead.
 double kx_line_weight_to_mm(int32_t mils, bool byHost);
 double kx_line_weight_to_points(int32_t mils, bool byHost);
 // The document's line-weight table (preference 51, read while preference
@@ -36,6 +37,9 @@ double kx_line_weight_to_points(int32_t mils, bool byHost);
 int16_t kx_table_weight_preference(CallBackBlock* doc);
 int32_t kx_table_weight_points(CallBackBlock* doc, int16_t index);
 double kx_table_weight_mm(CallBackBlock* doc, int16_t index);
+// The entry in the host's millimetres (its hundredths times 0.01); 0 for a
+// negative index, the host's value for 0 when the table is not read.
+double kx_table_weight_host(CallBackBlock* doc, int16_t index);
 int32_t kx_table_weight_mils(CallBackBlock* doc, int16_t number);
 int32_t kx_weight_or_table_mils(CallBackBlock* doc, int16_t weight, int16_t number);
 int32_t kx_weight_or_table_points(CallBackBlock* doc, int16_t weight, int16_t number);

@@ -50,3 +50,6 @@ int32_t kx_ensure_invisible_class();
 // around the object when that group is a viewport's annotation group; null
 // otherwise.
 KDObjectHandle kx_get_annotation_owner(KDObjectHandle object);
+// Hides the invisible class (made when missing) within the viewport an
+// annotation belongs to; nothing for an object that is no annotation.
+void kx_hide_invisible_class_in_owner(KDObjectHandle object);

@@ -35,9 +35,11 @@ void kx_swap_bytes_2x4(void* p);
 void kx_swap_bytes_2x8(void* p);
 void kx_double_to_extended_be(uint8_t* buffer, double v);
 double kx_extended_be_to_double(uint8_t* buffer);
-// Formats 0 to 2; any other gives "Illegal Format <f>".
+// Formats 0 to 2 in the host's date formatting (0 date and time, 1 and 2
+// the date); any other gives "Illegal Format <f>".
 void kx_date_text(const kx_system_time& t, int16_t format, TXString& out);
 void kx_local_date_text(int16_t format, TXString& out);
+// The time of day in the user locale's time format.
 void kx_time_text(const kx_system_time& t, TXString& out);
 void kx_local_time_text(TXString& out);
 void kx_local_date(int16_t& year, int16_t& month, int16_t& day);

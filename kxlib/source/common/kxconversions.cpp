@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
@@ -66,10 +67,17 @@ void kx_mm3_to_document_volume(CallBackBlock*, double& v) {
   v = v / (m * m * m);
 }
 
-double kx_line_weight_to_mm(int32_t mils, bool) { return mils * 0.001 * 25.4; }
-double kx_line_weight_to_points(int32_t mils, bool) {
+// By host, a weight the host's table covers (at most 255 mils) is taken in
+// the host's own steps, so that KX texts show what the host draws.
+double kx_line_weight_to_mm(int32_t mils, bool byHost) {
+  if (byHost && mils >= 0 && mils <= 255 && gSDK) return gSDK->LineWeightToHundredths(int16_t(mils), byHost) * 0.01;
+  return mils * 0.001 * 25.4;
+}
+double kx_line_weight_to_points(int32_t mils, bool byHost) {
   if (mils < 1) return 0;
-  double points = std::min(mils * 0.072, 800.0);
+  double points = byHost && mils <= 255 && gSDK ? gSDK->LineWeightToSixteenths(int16_t(mils), byHost) * 0.0625
+                                                : mils * 0.072;
+  points = std::min(points, 800.0);
   return points > 0 ? points : 1.0;
 }
 
@@ -83,6 +91,10 @@ int32_t kx_table_weight_points(CallBackBlock* doc, int16_t index) {
   return std::clamp(RoundedPoints(entry * 0.072), 1, 300);
 }
 double kx_table_weight_mm(CallBackBlock* doc, int16_t index) { return TableEntry(doc, index) * 25.4 / 1000; }
+double kx_table_weight_host(CallBackBlock* doc, int16_t index) {
+  if (index < 0) return 0;
+  return JD_ConvertLineWeight(Cb(doc), int16_t(TableEntry(doc, index))) * 0.01;
+}
 int32_t kx_table_weight_mils(CallBackBlock* doc, int16_t number) {
   return number >= 1 && number <= 99 ? TableEntry(doc, number - 1) : 0;
 }

@@ -209,3 +209,10 @@ KDObjectHandle kx_get_annotation_owner(KDObjectHandle object) {
   if (gSDK->GetObjectType(outer) != 11) return nullptr;
   return gSDK->GetAnnotationViewport(outer);
 }
+
+void kx_hide_invisible_class_in_owner(KDObjectHandle object) {
+  KDObjectHandle owner = kx_get_annotation_owner(object);
+  if (!owner) return;
+  const int32_t index = kx_ensure_invisible_class();
+  if (index > 0) gSDK->SetViewportClassVisibility(owner, index, -1);
+}

@@ -7,6 +7,9 @@
 #include <ctime>
 #include <vector>
 
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Win32Locale.h"
 #include "Win32Text.h"
 #include "ydfc/tools/NumberUtils.h"
 
@@ -114,20 +117,18 @@ void kx_date_text(const kx_system_time& t, int16_t format, TXString& out) {
     out = TXString("Illegal Format ") + TXString::FromInt64(format);
     return;
   }
-  char buffer[64];
-  // Style 35 (format 0) writes date and time, style 19 the date alone.
-  if (format == 0)
-    std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02u %02u:%02u:%02u", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-  else
-    std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02u", t.year, t.month, t.day);
-  out = buffer;
+  // The host writes the text: style 35 for format 0, style 19 for 1 and 2.
+  out.Clear();
+  if (gSDK)
+    gSDK->FormatDateTime(format == 0 ? 35 : 19, t.year, t.month, t.day, t.hour, t.minute, t.second, out);
 }
 void kx_local_date_text(int16_t format, TXString& out) { kx_date_text(Now(), format, out); }
 void kx_time_text(const kx_system_time& t, TXString& out) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02u:%02u:%02u", t.hour, t.minute, t.second);
-  out = buffer;
+  const SYSTEMTIME st{t.year, t.month, t.day_of_week, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  char buffer[255];
+  // The user's default locale, its own format.
+  if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, int(sizeof buffer)) <= 0) buffer[0] = 0;
+  out = TXString(std::string(buffer), kTXEncodingUTF8);
 }
 void kx_local_time_text(TXString& out) { kx_time_text(Now(), out); }
 void kx_local_date(int16_t& year, int16_t& month, int16_t& day) {

@@ -1,5 +1,6 @@
-// The Windows locale query the plug-ins call for the user's number format,
-// answered from the user locale of the stand-in system (Win32Text.h).
+// The Windows locale queries the plug-ins call for the user's number and
+// time formats, answered from the user locale of the stand-in system
+// (Win32Text.h).
 #pragma once
 
 #include <cstdint>
@@ -21,3 +22,17 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
 // sublanguage in the next 6): ICU's identifier of the stand-in system's user
 // locale; 0x0409 (English, United States) when ICU knows none for it.
 LCID GetUserDefaultLCID();
+
+// The system time record: 16-bit fields.
+struct SYSTEMTIME {
+  uint16_t wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+
+// The time of day of the record in the locale's standard time format (hours,
+// minutes and seconds, as ICU's medium time style of the user locale
+// writes them; the narrow and no-break spaces it may use become plain
+// blanks), in the ANSI code page, zero-terminated. Only flags 0 and no
+// picture of its own are understood. size 0 answers the bytes needed; a
+// buffer that is too small, a time outside the day or a null record
+// answers 0.
+int GetTimeFormatA(LCID locale, uint32_t flags, const SYSTEMTIME* time, const char* format, char* data, int size);

@@ -249,8 +249,10 @@ void SetPolyVertexVisible(KDObjectHandle poly, int16_t index, bool visible) {
   if (o && index >= 0 && size_t(index) < o->verts.size()) Change(o).verts[size_t(index)].visible = visible;
 }
 
-// A line weight in mils as hundredths of a millimetre.
+// A line weight in mils as whole hundredths of a millimetre and as whole
+// sixteenths of a point (72 points to the inch, 1000 mils to the inch).
 int16_t LineWeightToHundredthsMM(int16_t mils) { return int16_t(std::lround(mils * 2.54)); }
+int16_t LineWeightToSixteenthsPoint(int16_t mils) { return int16_t(std::lround(mils * 0.072 * 16)); }
 
 // Preferences: each number has its own kind, written raw into the caller's
 // area; an unknown number is refused.
@@ -347,7 +349,9 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, SetObjEndMarker, SetObjEndMarker);
   YD_ROUTINE_SET(host, GetPolyVertexVisible, GetPolyVertexVisible);
   YD_ROUTINE_SET(host, SetPolyVertexVisible, SetPolyVertexVisible);
-  YD_ROUTINE_SET(host, Routine556, LineWeightToHundredthsMM);
+  YD_ROUTINE_SET(host, ConvertLineWeight, LineWeightToHundredthsMM);
+  host.SDK().On<YDFC::SDKOps::LineWeightToHundredths>([](int16_t mils, bool) { return LineWeightToHundredthsMM(mils); });
+  host.SDK().On<YDFC::SDKOps::LineWeightToSixteenths>([](int16_t mils, bool) { return LineWeightToSixteenthsPoint(mils); });
   YD_ROUTINE_SET(host, GetPreference, GetPreference);
   YD_ROUTINE_SET(host, SetPreference, SetPreference);
 }

@@ -48,6 +48,13 @@ void Install(Host& host) {
     visibility = wrappers::ReadTagged(*vp, kClassTag, classIndex, stored) ? stored : 0;
     return true;
   });
+  sdk.On<YDFC::SDKOps::SetViewportClassVisibility>([](KDObjectHandle viewport, int32_t classIndex,
+                                                        int16_t visibility) {
+    const Object* vp = Viewport(viewport);
+    if (!vp || !Doc().ClassAt(classIndex)) return false;
+    wrappers::WriteTagged(Doc(), vp->id, kClassTag, classIndex, visibility);
+    return true;
+  });
   sdk.On<YDFC::SDKOps::GetViewportLayerState>([](KDObjectHandle viewport, KDObjectHandle layer, int16_t& state) {
     const Object* vp = Viewport(viewport);
     const Object* l = ObjOf(layer, {kLayerNode});
