@@ -269,14 +269,24 @@ TEST_F(CalcTest, EmptyDocumentRunsAndReturnsToIdle) {
 }
 
 // On the worker: the first call starts it and shows progress; a later call
-// applies the results.
+// applies the results. The worker is made to finish before the first call
+// returns (the host holds the call's "edited" request until it has), so a
+// first call that applied what it found ready would show here every time.
 TEST_F(CalcTest, AsynchronousRunIsAppliedByALaterCall) {
   SLateral n = PlaceLateral();
   SetAsync(true);
   AsModule([] { Tools::RequestCalculation(true); });
   const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
+  ydhost::HostRequestHandler edited = host->Requests()[5573];
+  int held = 0;
+  host->Requests()[5573] = [edited, &held](void* in, void* out) {
+    Tools::WaitForCalculationWorker();
+    ++held;
+    return edited(in, out);
+  };
   AsModule([] { Tools::RunPendingCalculation(); });
-  AsModule([] { Tools::WaitForCalculationWorker(); });
+  host->Requests()[5573] = edited;
+  EXPECT_EQ(held, 1);
   Tools::SCalculationState s = State();
   EXPECT_TRUE(s.running);
   EXPECT_TRUE(s.resultsReady);
