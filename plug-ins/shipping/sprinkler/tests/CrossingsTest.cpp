@@ -50,7 +50,9 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
     }
     const auto theirs = ReadCrossings(b);
     EXPECT_EQ(theirs.size(), 1u);
-    if (!theirs.empty()) EXPECT_TRUE(theirs[0].hidden);
+    if (!theirs.empty()) {
+      EXPECT_TRUE(theirs[0].hidden);
+    }
     EXPECT_TRUE(ReadCrossings(c).empty());
     // A second search finds nothing new; frozen crossings are not searched.
     EXPECT_EQ(FindCrossings(pipe, nullptr).size(), 1u);
