@@ -17,6 +17,7 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "outlet/OutletCoverage3D.h"
+#include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -237,6 +238,63 @@ TEST_F(Spray3DTest, TheSectorsSidesEndOnTheArc) {
     }
     AsModule([&] { gSDK->DeleteObject(outlet, false); });
   }
+}
+
+// The host's side: a loft joins exactly two 3D polygons of a group (the
+// group stays the caller's), a sweep rises along its axis by its rise per
+// turn, and a polygon of corners only is cut into what it was.
+TEST_F(Spray3DTest, TheHostsSweepsLoftsAndCutPolygons) {
+  AsModule([&] {
+    auto outline = [](double x) {
+      return YDFC::YDObjects::YDPolygon3DObj(YDFC::Math::YDPolygon3D({{x, 0, 0}, {x, 100, 50}})).GetHandle();
+    };
+    // Refused: no group, one outline, a 2D member.
+    EXPECT_FALSE(gSDK->CreateLoft(outline(0), true, false));
+    YDFC::YDObjects::YDGroupObj one;
+    one.AddObject(outline(0));
+    EXPECT_FALSE(gSDK->CreateLoft(one.GetHandle(), true, false));
+    YDFC::YDObjects::YDGroupObj mixed;
+    mixed.AddObject(outline(0));
+    YDFC::Math::YDPolygon2D flat;
+    flat.AddVertex(0, 0);
+    flat.AddVertex(10, 0);
+    mixed.AddObject(YDFC::YDObjects::YDPolygon2DObj(flat).GetHandle());
+    EXPECT_FALSE(gSDK->CreateLoft(mixed.GetHandle(), true, false));
+    // Two outlines: joined; the group keeps both.
+    YDFC::YDObjects::YDGroupObj two;
+    two.AddObject(outline(0));
+    two.AddObject(outline(200));
+    KDObjectHandle loft = gSDK->CreateLoft(two.GetHandle(), false, true);
+    ASSERT_TRUE(loft);
+    EXPECT_EQ(gSDK->GetObjectType(loft), 113);
+    int kept = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(two.GetHandle()); m; m = gSDK->GetNextObject(m)) ++kept;
+    EXPECT_EQ(kept, 2);
+    // A sweep of a square profile 10 wide from 0 over 180 degrees rising
+    // 360 per turn: the top of the profile ends 180 higher.
+    KDObjectHandle sweep = gSDK->CreateSweep(0, 180, 10, 360);
+    ASSERT_TRUE(sweep);
+    YDFC::Math::YDPolygon2D square;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) square.AddVertex(x, y);
+    square.SetClosed(true);
+    JD_AddObjectToContainer(gHostCallBack, YDFC::YDObjects::YDPolygon2DObj(square).GetHandle(), sweep);
+    // Corners only: the cut polygon is the polygon.
+    KDObjectHandle cut = gSDK->ConvertToPolygonN(YDFC::YDObjects::YDPolygon2DObj(square).GetHandle(), 0, 16);
+    ASSERT_TRUE(cut);
+    YDFC::Math::YDPolygon2D back;
+    YDFC::YDObjects::YDPolygon2DObj(cut).GetPolygon(back);
+    EXPECT_EQ(back.GetVertexCount(), 4u);
+  });
+  const auto lofts = Dumped("kNurbsSurfaceNode");
+  ASSERT_EQ(lofts.size(), 1u);
+  EXPECT_EQ(lofts[0]["loft flags"], Json::array({false, true}));
+  ExpectBounds(lofts[0], {0, 0, 0}, {200, 100, 50});
+  for (const Json& m : lofts[0]["members"]) EXPECT_EQ(m["visible"], false);
+  const auto sweeps = Dumped("kSweepNode");
+  ASSERT_EQ(sweeps.size(), 1u);
+  // Identity frame: the turn runs from z towards x about y; the profile's
+  // reach 10 sweeps x from 0 to 10 and z from 10 down to -10.
+  ExpectBounds(sweeps[0], {0, 0, -10}, {10, 10 + 180, 10});
 }
 
 // Without "Show Coverage 3D" nothing is drawn in 3D; the 2D coverage alone.
