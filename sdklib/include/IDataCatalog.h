@@ -131,4 +131,7 @@ class YD_EXPORT_TYPE IDataCatalog : public IYDUnknown {
   virtual void FindRows(ICatalog* catalog, std::vector<CatalogRow>& rows, const CatalogCriteria& criteria) = 0;
   virtual bool ComparePattern(const TXString& text, const TXString& pattern) = 0;
   virtual void ResolveSymbolName(const TXString& name, TXString& resolved, TXString& extra) = 0;
+  // The arc, in whole degrees as text, that the content's symbol of this
+  // name is drawn for; empty when the content knows none.
+  virtual void GetSymbolArc(const TXString& symbolName, TXString& arc) = 0;
 };

@@ -38,6 +38,7 @@ enum NodeType : int16_t {
   kPoly3DNode = 25,  // "qPolyNode"
   kLayerNode = 31,
   kHeaderNode = 32,
+  kSweepNode = 34,
   kFormatNode = 47,
   kRecordNode = 48,
   kDataNode = 57,
@@ -48,6 +49,7 @@ enum NodeType : int16_t {
   kRoundWallNode = 89,
   kClassDefNode = 94,
   kPieceWiseNurbsCurveNode = 111,
+  kNurbsSurfaceNode = 113,
 };
 
 // The name of a node type number ("kLineNode"), empty outside 0..127.
@@ -229,6 +231,10 @@ struct MeshData;  // ydhost/Meshes.h
 
 struct SolidData {
   int16_t operation = 0;  // 0 union, 1 intersection, 2 subtraction, 3 and 4 sweeps (PathSolids.cpp)
+  // Turned sweeps and lofted surfaces (Revolved.cpp): the largest step of a
+  // sweep's turn and its rise per turn; the two flags of a loft.
+  double segmentAngle = 0, rise = 0;
+  bool loftFlags[2] = {false, false};
 };
 
 // Everything of an object but its links: what an undo snapshot keeps.

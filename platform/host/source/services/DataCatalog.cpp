@@ -32,6 +32,7 @@
 #include "ydhost/Host.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -151,6 +152,8 @@ struct CatalogState {
   std::map<const SCatalogDef*, std::unique_ptr<HostCatalog>> catalogs;
   std::deque<int64_t> choices;
   int32_t choiceRuns = 0;
+  // The arcs the content's symbols are drawn for, by symbol name.
+  std::map<std::u16string, std::u16string> symbolArcs;
 };
 CatalogState& StateOf(Host& host) { return PartStateOf<CatalogState>(host, "services.catalog"); }
 
@@ -496,6 +499,11 @@ class DataCatalogService final : public HostCounted<IDataCatalog> {
     resolved = name;
     extra.Clear();
   }
+  void GetSymbolArc(const TXString& symbolName, TXString& arc) override {
+    const auto& arcs = StateOf(fHost).symbolArcs;
+    auto found = arcs.find(Text(symbolName));
+    arc = found == arcs.end() ? TXString() : TXString(found->second);
+  }
 
  private:
   Host& fHost;
@@ -515,6 +523,30 @@ void Install(Host& host) {
 }
 
 HostPart part("data catalogue", &Install);
+
+// content-symbol-arc <symbol> <degrees>: the content's symbol of that name
+// is drawn for that arc (an empty arc forgets it).
+int CmdSymbolArc(Session& s, const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) {
+    s.Fail("usage: content-symbol-arc <symbol> [<degrees>]");
+    return 1;
+  }
+  auto& arcs = StateOf(s.host).symbolArcs;
+  if (args.size() == 1) {
+    arcs.erase(FromUtf8(args[0]));
+    s.out << "symbol " << args[0] << ": no arc\n";
+    return 0;
+  }
+  int32_t degrees = 0;
+  if (!ParseInteger(args[1], degrees)) {
+    s.Fail("content-symbol-arc: the arc is a whole number of degrees");
+    return 1;
+  }
+  arcs[FromUtf8(args[0])] = Wide(std::to_string(degrees));
+  s.out << "symbol " << args[0] << ": drawn for " << degrees << " degrees\n";
+  return 0;
+}
+SessionCommand symbolArcCmd("content-symbol-arc", "content-symbol-arc <symbol> [<degrees>]", &CmdSymbolArc);
 
 }  // namespace
 }  // namespace ydhost

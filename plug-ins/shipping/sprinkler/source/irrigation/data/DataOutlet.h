@@ -50,6 +50,9 @@ class CDataOutlet : public Tools::CStoredParamProvider {
     int32_t id;
   };
   std::vector<SControlPoint> GetCoverageControlPoints();
+  // Hands those points to the host as the object's control points (shown,
+  // not locked); answers how many were placed.
+  size_t AddCoverageControlPoints();
 
   // The nozzle table.
   void LoadPerformance();

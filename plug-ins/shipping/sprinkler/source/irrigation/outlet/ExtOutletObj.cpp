@@ -1,10 +1,13 @@
 #include "outlet/ExtOutletObj.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "HostRoutines.h"
+#include "HostQuery.h"
+#include "IDataCatalog.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "calc/CalcDriver.h"
@@ -13,6 +16,7 @@
 #include "data/IrrigationUnits.h"
 #include "data/ParamDefs.h"
 #include "network/ObjectKinds.h"
+#include "outlet/OutletCoverage3D.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -58,8 +62,9 @@ YDPolygon2D StripRectangle(int32_t pattern, double w, double l) {
 
 // Draws one coverage (design or calculated) into the object being
 // regenerated, in its coverage class.
-void DrawCoverage(Data::CDataOutlet& data, bool design) {
+void DrawCoverage(KDObjectHandle h, Data::CDataOutlet& data, bool design, bool in3D) {
   const int32_t classKind = design ? Data::kClassOutletCoverageDesign : Data::kClassOutletCoverageCalc;
+  if (in3D) DrawCoverage3D(h, data, design, classKind);
   Data::CAutomatricClass classes;
   const int32_t pattern = data.GetArcPatternKind();
   if (pattern > 0) {
@@ -80,8 +85,12 @@ void DrawCoverage(Data::CDataOutlet& data, bool design) {
   classes.ApplyKindClass(arc, classKind);
   if (std::fabs(a - 360) <= 1e-13 * 360) return;
   const double rad = a * M_PI / 180;
-  for (const WorldPt end : {WorldPt{r, 0}, WorldPt{r * std::cos(rad), r * std::sin(rad)}}) {
-    KDObjectHandle side = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, end);
+  // The host's points keep y first: each is set by name.
+  for (const double angle : {0.0, rad}) {
+    WorldPt end;
+    end.x = r * std::cos(angle);
+    end.y = r * std::sin(angle);
+    KDObjectHandle side = JD_CreateLine(gHostCallBack, WorldPt{}, end);
     if (side) classes.ApplyKindClass(side, classKind);
   }
 }
@@ -177,11 +186,31 @@ TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
       copies.push_back(copy);
     }
   }
+  // The arc the content's symbol is drawn for: a symbol drawn for another
+  // arc turns to face the middle of this one.
+  int32_t symbolArc = 360;
+  bool knowsArc = false;
+  if (YCOMPtr<IDataCatalog> content = QueryHostInterface<IDataCatalog>(IID_IDataCatalog)) {
+    TXString arcText;
+    content->GetSymbolArc(name, arcText);
+    if (!arcText.IsEmpty()) {
+      knowsArc = true;
+      symbolArc = int32_t(std::strtol(arcText.GetStdString().c_str(), nullptr, 10));
+    }
+  }
+  const TXString rotation = data.GetText("Symbol Rotation");
+  const bool towardCoverage = rotation == "Toward Coverage";
   for (KDObjectHandle copy : copies) {
     if (scaled) ScaleSymbolCopy(copy, scale);
-    // Without the host's arc of the symbol nothing turns toward the
-    // coverage: everything keeps its orientation in the drawing.
-    if (!emitter && std::fabs(turn) > 1e-13) YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), -turn);
+    const int16_t type = gSDK->GetObjectType(copy);
+    const bool turns = explode ? type != 3 && type != 5 && type != 21 : towardCoverage;
+    if (knowsArc && symbolArc != 360 && turns)
+      YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0),
+                                                   (data.GetNormalizedArc() - symbolArc) / 2);
+    // Otherwise it keeps its orientation in the drawing (an emitter turns
+    // with the outlet).
+    else if (!emitter && std::fabs(turn) > 1e-13)
+      YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), -turn);
     if (arcPattern) YDFC::YDObjects::YDObject(copy).MoveObject(offset);
     JD_ResetObject(gHostCallBack, copy);
   }
@@ -265,15 +294,17 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
   const bool coverage = data.GetBool("Show Coverage") || data.GetBool("Show Coverage 3D");
   if (coverage) {
     classes.InitClassPairVisibility(design, Data::kClassOutletCoverageDesign, Data::kClassOutletCoverageCalc);
-    DrawCoverage(data, false);
-    DrawCoverage(data, true);
+    const bool in3D = data.GetBool("Show Coverage 3D");
+    DrawCoverage(h, data, false, in3D);
+    DrawCoverage(h, data, true, in3D);
   }
-  std::vector<Data::CDataOutlet::SControlPoint> points;
-  if (design) points = data.GetCoverageControlPoints();
+  // As many slots as points are placed: a strip with one size at 0 still
+  // places both of its points.
+  const int16_t coverageHandles = design ? int16_t(data.GetCoverageControlPoints().size()) : 0;
   if (data.GetBool("Show Flow") || data.GetBool("Show Pressure"))
     classes.InitClassPairVisibility(design, Data::kClassReportInfoDesign, Data::kClassReportInfoCalculated);
-  FinishPointObject(h, kOutletLabels, int16_t(points.size()));
-  for (const auto& p : points) gSDK->SetControlPoint(h, p.slot, WorldPt3{p.x, p.y, 0}, true, false, p.id);
+  FinishPointObject(h, kOutletLabels, coverageHandles);
+  if (design) data.AddCoverageControlPoints();
   data.ResetCalculated(Tools::IsCalculationPending());
   Tools::RequestCalculation(false);
   return 0;

@@ -11,6 +11,7 @@
 #include "data/ParamDefs.h"
 #include "network/ConnectedNetwork.h"
 #include "network/CursorHandles.h"
+#include "poc/PointObjects.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -129,37 +130,15 @@ YDPolygon2D CExtPipeObj_EventSink::BuildPathPolygon(KDObjectHandle pipe) {
   return polygon;
 }
 
-double CExtPipeObj_EventSink::ComputePathLength3D(const Data::CObjConnected& pipe) {
-  const YDPolygon2D& path = pipe.GetPath();
-  const size_t n = path.GetVertexCount();
-  if (n == 0) return path.GetLength();
-  YDParametricObj params(pipe.GetHandle());
-  const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
-  YDPoint2D a = path.GetVertexAt(0), b = path.GetVertexAt(n - 1);
-  if (reversed) std::swap(a, b);
-  const double z0 = params.GetParamReal("Starting Elevation"), z1 = params.GetParamReal("Ending Elevation");
-  // The sloped plane through both ends: the elevation rises along b - a.
-  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-  auto elevation = [&](const YDPoint2D& p) {
-    if (len2 <= 1e-26) return z0;
-    return z0 + ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 * (z1 - z0);
-  };
-  std::vector<YDPoint3D> points;
-  points.emplace_back(path.GetVertexAt(0), reversed ? z1 : z0);
-  for (size_t i = 1; i + 1 < n; ++i) points.emplace_back(path.GetVertexAt(i), elevation(path.GetVertexAt(i)));
-  if (n > 1) points.emplace_back(path.GetVertexAt(n - 1), reversed ? z0 : z1);
-  double length = 0;
-  for (size_t i = 1; i < points.size(); ++i) length += points[i - 1].DistanceTo(points[i]);
-  return length;
-}
-
 int32_t CExtPipeObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
   if (!JD_GetCustomObjectPath(gHostCallBack, h)) return 0;
-  const YDPolygon2D drawn = BuildPathPolygon(h);
   Data::CObjPipe pipe(h);
+  SetRegenerationProperty(h);
   Data::CDataPipe data(h);
+  const YDPolygon2D drawn = BuildPathPolygon(h);
   data.SetReal("Length", ComputePathLength3D(pipe));
+  DrawPath3D(h, pipe);
   // Jumps and sleeves keep their size on paper: times the scale of the
   // pipe's layer (the active layer's when it has none).
   double scale = 1;
@@ -170,10 +149,16 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
   }
   YDPolygon2DObj line(drawn);
+  std::vector<KDObjectHandle> pieces;
   if (line.GetHandle()) {
     ApplyPipeClass(line.GetHandle(), h);
     line.GetObjectAttr().SetFillNone();
-    std::vector<KDObjectHandle> pieces{line.GetHandle()};
+    // The path itself never shows an arrow head: the flow arrows do.
+    SMarkerStyle marker;
+    bool shown = false;
+    if (JD_GetObjEndMarker(gHostCallBack, line.GetHandle(), &marker, &shown))
+      JD_SetObjEndMarker(gHostCallBack, line.GetHandle(), marker, false);
+    pieces.push_back(line.GetHandle());
     DrawJumps(h, pieces, scale, pipe);
   }
   if (!data.GetBool("__ResetAfterCalc")) {
@@ -181,11 +166,13 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     data.UpdateDiametersFromSize();
     data.UpdateElevationChange();
   }
+  DrawFlowArrows(h, pieces, pipe);
   DrawLabels(h, pipe);
   AddPathControlPoints(pipe, 0);
   // Sleeves 25.4 long with gaps of 4.
   pipe.LayOutSleeves(25.4 * scale, 4 * scale);
   DrawSleeves(h, drawn, scale, pipe);
+  EnsureFittingFormat();
   pipe.StoreConnections();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();

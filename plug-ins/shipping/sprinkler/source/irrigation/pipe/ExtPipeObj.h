@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ObjConnected.h"
+#include "ydfc/math/YDPoint3D.h"
 #include "network/Crossings.h"
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
@@ -25,8 +26,20 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
   // The path as an open polygon in the pipe's frame (a closed path is opened
   // and written back).
   static YDFC::Math::YDPolygon2D BuildPathPolygon(KDObjectHandle pipe);
+  // The path in 3D, in path order: its ends at their elevations, the inner
+  // vertices on the sloped plane through both ends.
+  static std::vector<YDFC::Math::YDPoint3D> BuildPath3D(const Data::CObjConnected& pipe);
   // The length of the path between the two end elevations.
   static double ComputePathLength3D(const Data::CObjConnected& pipe);
+  // Draws that 3D path into the pipe, in its class.
+  static void DrawPath3D(KDObjectHandle h, const Data::CObjConnected& pipe);
+  // With "Show Flow Direction": an arrow (a line of one unit with the pipe's
+  // marker at its head) at the middle of each segment, moved out of jump
+  // gaps onto the drawn pieces.
+  static void DrawFlowArrows(KDObjectHandle h, const std::vector<KDObjectHandle>& pieces,
+                             const Data::CObjConnected& pipe);
+  // The document's fitting record format, made when it is missing.
+  static void EnsureFittingFormat();
   // Draws the jumps over the crossings shown in this pipe: pieces holds the
   // drawn path on entry and the pieces it was cut into on return (the arcs
   // are not in it). Answers the jumps now stored with the pipe.
