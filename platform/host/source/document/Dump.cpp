@@ -13,6 +13,7 @@
 
 #include "document/Geometry.h"
 #include "document/MeshDump.h"
+#include "document/Roofs.h"
 #include "document/Values.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
@@ -264,7 +265,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (o.tag) j["tag"] = Tag(o.tag);
       break;
     default:
-      MeshDumpJson(doc, o, j);
+      if (!MeshDumpJson(doc, o, j)) RoofDumpJson(doc, o, j);
       break;
   }
   if (!o.tagged.empty()) {
