@@ -14,6 +14,7 @@
 #include "document/Geometry.h"
 #include "document/MeshDump.h"
 #include "document/Revolved.h"
+#include "document/Roofs.h"
 #include "document/Values.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
@@ -265,7 +266,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (o.tag) j["tag"] = Tag(o.tag);
       break;
     default:
-      if (!RevolvedDumpJson(doc, o, j)) MeshDumpJson(doc, o, j);
+      if (!RevolvedDumpJson(doc, o, j) && !MeshDumpJson(doc, o, j)) RoofDumpJson(doc, o, j);
       break;
   }
   if (!o.tagged.empty()) {

@@ -9,7 +9,8 @@ using namespace routines;
 bool IsContainer(const Object* o) {
   return o && (o->type == kLayerNode || o->type == kGroupNode || o->type == kSymDefNode ||
                o->type == kExtrudeNode || o->type == kCSGTreeNode || o->type == kParametricNode ||
-               o->type == kFolderNode || o->type == kSweepNode);
+               o->type == kFolderNode || o->type == kSweepNode || o->type == 71 ||
+               o->type == 83);  // 71, 83: roof faces and roofs
 }
 bool Inside(ObjectId id, ObjectId container) {
   Document& doc = Doc();

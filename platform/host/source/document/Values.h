@@ -144,4 +144,21 @@ inline bool GetReal(const TaggedValueRecord& r, double& out) {
   return true;
 }
 
+// A fixed-size record kept as one item of an object's tagged data (so undo
+// and copies carry it); false when the item is missing or of another size.
+template <class T>
+bool ReadTaggedRecord(const Object& o, OSType tag, int32_t item, T& out) {
+  auto tagged = o.tagged.find(tag);
+  if (tagged == o.tagged.end()) return false;
+  auto it = tagged->second.items.find(item);
+  if (it == tagged->second.items.end() || it->second.bytes.size() != sizeof(T)) return false;
+  std::memcpy(&out, it->second.bytes.data(), sizeof out);
+  return true;
+}
+template <class T>
+void WriteTaggedRecord(Document& doc, ObjectId id, OSType tag, int32_t item, const T& value) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+  doc.Change(id).tagged[tag].items[item].bytes.assign(bytes, bytes + sizeof value);
+}
+
 }  // namespace ydhost::values

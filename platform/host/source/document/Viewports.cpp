@@ -14,6 +14,7 @@
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
 #include "document/Routines.h"
+#include "document/Values.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Resources.h"
@@ -45,17 +46,9 @@ struct ViewData {
 };
 
 bool ReadView(const Object& o, ViewData& out) {
-  auto tagged = o.tagged.find(kViewTag);
-  if (o.type != kViewportType || tagged == o.tagged.end()) return false;
-  auto item = tagged->second.items.find(kViewItem);
-  if (item == tagged->second.items.end() || item->second.bytes.size() != sizeof(ViewData)) return false;
-  std::memcpy(&out, item->second.bytes.data(), sizeof out);
-  return true;
+  return o.type == kViewportType && values::ReadTaggedRecord(o, kViewTag, kViewItem, out);
 }
-void WriteView(ObjectId id, const ViewData& view) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&view);
-  Doc().Change(id).tagged[kViewTag].items[kViewItem].bytes.assign(bytes, bytes + sizeof view);
-}
+void WriteView(ObjectId id, const ViewData& view) { values::WriteTaggedRecord(Doc(), id, kViewTag, kViewItem, view); }
 
 bool Property(KDObjectHandle h, int16_t number, TaggedValueRecord& r) {
   auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectProperty>();

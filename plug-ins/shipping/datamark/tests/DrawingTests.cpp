@@ -6,6 +6,11 @@
 #include <map>
 
 #include "DatamarkTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydhost/WallStyles.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -152,6 +157,59 @@ TEST_F(DrawingTest, ObjectAndGeneralFunctions) {
   EXPECT_EQ(Text("[#L#][#N#]", nullptr), "[][]");
   Session("describe room A room to cook in");
   EXPECT_EQ(Text("[#N#][#LD#]"), "[][]");
+}
+
+// A plug-in object is measured by its path; an open path as if closed, on a
+// copy the document does not keep.
+TEST_F(DrawingTest, APluginObjectIsMeasuredByItsPath) {
+  // Plug-in objects of no extension.
+  KDObjectHandle bench = YDFC::YDObjects::YDParametricObj(TXString("Bench"), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  KDObjectHandle bare = YDFC::YDObjects::YDParametricObj(TXString("Bench"), YDFC::Math::YDPoint2D(5000, 0), 0).GetHandle();
+  ASSERT_NE(bench, nullptr);
+  Session("poly walk 0 0 3000 0 3000 2000");
+  KDObjectHandle walk = Labelled("walk");
+  JD_SetPolyClosed(gHostCallBack, walk, false);
+  ASSERT_TRUE(JD_SetCustomObjectPath(gHostCallBack, bench, walk));
+  auto number = [&](const char* definition) {
+    CFormulaParser parser(CFormulaLexer(TXString(definition)), Labelled("tag"));
+    parser.GetText();
+    return parser.GetNumericResult().value;
+  };
+  const size_t objects = host->Doc().Size();
+  gTagged[Labelled("tag")] = bench;
+  EXPECT_DOUBLE_EQ(number("#AREA#"), 3000.0 * 2000.0 / 2);
+  EXPECT_EQ(host->Doc().Size(), objects);
+  EXPECT_FALSE(JD_GetPolyClosed(gHostCallBack, walk));
+  const double benchPerimeter = number("#PERIM#");
+  // The open polyline tagged itself: the host's own measures of it (no
+  // area for an open path).
+  gTagged[Labelled("tag")] = walk;
+  EXPECT_EQ(number("#AREA#"), 0);
+  EXPECT_EQ(benchPerimeter, gSDK->GetObjectPerimeter(walk));
+  EXPECT_GT(benchPerimeter, 0);
+  // Without a path: nothing to measure.
+  gTagged[Labelled("tag")] = bare;
+  EXPECT_EQ(number("#AREA#"), 0);
+}
+
+// A wall is measured on the footprint the host derives for it, which the
+// document does not keep; its style is the wall style's name.
+TEST_F(DrawingTest, AWallIsMeasuredOnItsFootprintAndNamesItsStyle) {
+  YDFC::YDObjects::YDWallObj wall(YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(1000, 0), 200);
+  gTagged[Labelled("tag")] = wall.GetHandle();
+  const size_t objects = host->Doc().Size();
+  CFormulaParser area(CFormulaLexer(TXString("#AREA#")), Labelled("tag"));
+  area.GetText();
+  EXPECT_DOUBLE_EQ(area.GetNumericResult().value, 200000);
+  EXPECT_EQ(Text("#PERIM#"), "2400");
+  EXPECT_EQ(host->Doc().Size(), objects);
+  // Without a style the rule still applies: an empty name.
+  CFormulaParser none(CFormulaLexer(TXString("[#OSTYLE#]")), Labelled("tag"));
+  EXPECT_EQ(Utf8(none.GetText()), "[]");
+  KDObjectHandle style = ydhost::CreateWallStyle(*host, u"Brick 200");
+  int32_t index = gSDK->GetObjectInternalIndex(style);
+  ASSERT_TRUE(gSDK->SetWallStyle(wall.GetHandle(), index, 0, 0));
+  EXPECT_EQ(Text("#OSTYLE#"), "Brick 200");
 }
 
 TEST_F(DrawingTest, FileNameFieldsNameTheActiveDocument) {

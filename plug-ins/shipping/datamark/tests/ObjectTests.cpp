@@ -240,6 +240,25 @@ TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
   }
 }
 
+// A tag moved onto a roof shows the roof's style and perimeter; the
+// data-parameter service answers its sloped area as the host asks for it.
+TEST_F(DatamarkObjectTest, ATagOnARoofShowsTheRoofsData) {
+  KDObjectHandle tag = TagTheRoom();
+  Session("roof gable 0 4000 10000 4000 10000 10000 0 10000 bottom 2800 style \"Gable roof\"");
+  Session("roof-face south gable axis 0 4000 10000 4000 up 5000 7000 slope 3 4 elevation 2800 values 0 1 "
+          "outline 0 4000 10000 4000 10000 7000 0 7000");
+  Session("function DT_AssociateWithObj tag gable");
+  ASSERT_EQ(TaggedOf(tag), Labelled("gable"));
+  AddLayoutText("roofdata");
+  Session("text-link roofdata \"#OSTYLE#: #PERIM#\"");
+  Session("exit-group");
+  EXPECT_EQ(BodyText(tag), "Gable roof: 32000");
+  // 10 x 3 m in plan at a slope of 3 in 4: 37.5 square metres on the slope.
+  sessionOutput.clear();
+  Session("data-param south AREA");
+  EXPECT_NE(sessionOutput.find("37500000"), std::string::npos) << sessionOutput;
+}
+
 TEST_F(DatamarkObjectTest, TextsOfABodyOnTheLeftSwapTheirJustification) {
   // The leader end to the right: the shoulder and the body go left.
   for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as tag", "tool-end"})

@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "IYardscript.h"
 #include "ModuleLink.h"
+#include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -18,6 +19,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDRoofObj.h"
 #include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StringConv.h"
@@ -30,6 +32,8 @@ using YDFC::Tools::YDStringConv;
 using YDFC::YDObjects::YDClass;
 using YDFC::YDObjects::YDLayerObj;
 using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDRoofFaceObj;
+using YDFC::YDObjects::YDRoofObj;
 
 // Host object types the evaluators tell apart.
 enum : int16_t {
@@ -40,6 +44,8 @@ enum : int16_t {
   kPolylineType = 21,
   kPolygon3DType = 25,
   kWallType = 68,
+  kRoofFaceType = 71,
+  kRoofType = 83,
   kRoundWallType = 89,
   kParametricType = 86,
   kLayerKindSheet = 2,
@@ -50,6 +56,7 @@ bool IsWall(KDObjectHandle h) {
   int16_t t = TypeOf(h);
   return t == kWallType || t == kRoundWallType;
 }
+bool IsRoofOrFace(KDObjectHandle h) { return YDRoofObj::IsRoofObject(h) || YDRoofFaceObj::IsRoofFaceObject(h); }
 
 TXString ObjectName(KDObjectHandle h) {
   TXString name;
@@ -112,18 +119,38 @@ CFormulaValue Symbol(const CFunctionRequest& r) {
   return TextValue(ObjectName(gSDK->GetObjectDefinition(r.taggedObject)));
 }
 
+// The style of a slab, a wall or a roof always applies (index 0 names no
+// style); another plug-in object's only when it or its associated object
+// has one.
+bool StyleIndex(KDObjectHandle h, int32_t& index) {
+  if (!gSDK) return false;
+  if (Datamark::Data::IsSlab(h)) {
+    index = gSDK->GetSlabStyle(h);
+    return true;
+  }
+  if (TypeOf(h) == kParametricType) {
+    if (gSDK->GetPluginStyleIndex(h, index) && index > 0) return true;
+    KDObjectHandle associated = gSDK->GetAssociatedObject(h);
+    return associated && gSDK->GetPluginStyleIndex(associated, index) && index > 0;
+  }
+  if (IsWall(h)) {
+    gSDK->GetWallStyle(h, index);
+    return true;
+  }
+  if (IsRoofOrFace(h)) {
+    index = gSDK->GetRoofStyle(h);
+    return true;
+  }
+  return false;
+}
+
 CFormulaValue ObjectStyle(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
-  CFormulaValue v;
-  if (TypeOf(r.taggedObject) != kParametricType || !gSDK) return v;
   int32_t index = 0;
-  bool found = gSDK->GetPluginStyleIndex(r.taggedObject, index) && index != 0;
-  if (!found) {
-    KDObjectHandle associated = gSDK->GetAssociatedObject(r.taggedObject);
-    found = associated && gSDK->GetPluginStyleIndex(associated, index) && index != 0;
-  }
-  if (!found) return v;
-  return TextValue(ObjectName(gSDK->GetObjectByIndex(index)));
+  if (!r.taggedObject || !StyleIndex(r.taggedObject, index)) return CFormulaValue();
+  TXString name;
+  gSDK->GetNameByIndex(index, name);
+  return TextValue(name);
 }
 
 // ---------------------------------------------------------------------------
@@ -227,8 +254,53 @@ CFormulaValue Numeric(const CFunctionRequest& r) {
 double SurfaceArea(KDObjectHandle h, bool&) {
   return YDStringConv::UnscaleAreaByUnitFactor(gSDK ? gSDK->GetObjectSurfaceArea(h) : 0);
 }
-double Area(KDObjectHandle h, bool&) { return gSDK ? gSDK->GetObjectArea(h) : 0; }
-double Perimeter(KDObjectHandle h, bool&) { return gSDK ? gSDK->GetObjectPerimeter(h) : 0; }
+// The area of a plug-in object's path: an open path is measured closed, on a
+// copy that is deleted again.
+double PathArea(KDObjectHandle path) {
+  if (!path) return 0;
+  if (TypeOf(path) == kRectangleType || JD_GetPolyClosed(gHostCallBack, path)) return gSDK->GetObjectArea(path);
+  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, path);
+  if (!copy) return 0;
+  JD_SetPolyClosed(gHostCallBack, copy, true);
+  const double area = gSDK->GetObjectArea(copy);
+  JD_DeleteObject(gHostCallBack, copy, false);
+  return area;
+}
+
+// A wall is measured on the footprint the host derives from it for the
+// purpose, deleted again afterwards.
+template <double (ISDK::*Measure)(KDObjectHandle)>
+double WallFootprintMeasure(KDObjectHandle wall) {
+  KDObjectHandle in = wall, footprint = nullptr;
+  if (!gSDK->HostRequest(4128, &in, &footprint) || !footprint) return 0;
+  const double v = (gSDK->*Measure)(footprint);
+  JD_DeleteObject(gHostCallBack, footprint, false);
+  return v;
+}
+
+// A roof's area, and a face's whose kind (S) is 1, is the host's sloped roof
+// area; a plug-in object's is its path's.
+double Area(KDObjectHandle h, bool&) {
+  if (!gSDK) return 0;
+  if (YDRoofObj::IsRoofObject(h) || (YDRoofFaceObj::IsRoofFaceObject(h) && YDRoofFaceObj(h).GetValueS() == 1))
+    return YDStringConv::UnscaleAreaByUnitFactor(gSDK->GetRoofArea(h));
+  if (IsWall(h)) return WallFootprintMeasure<&ISDK::GetObjectArea>(h);
+  if (TypeOf(h) == kParametricType) return PathArea(JD_GetCustomObjectPath(gHostCallBack, h));
+  return gSDK->GetObjectArea(h);
+}
+// A roof goes round its plan outline, a face round its outline on the
+// slope, a plug-in object round its path.
+double Perimeter(KDObjectHandle h, bool&) {
+  if (!gSDK) return 0;
+  if (IsWall(h)) return WallFootprintMeasure<&ISDK::GetObjectPerimeter>(h);
+  if (YDRoofObj::IsRoofObject(h)) return YDRoofObj(h).GetOutline().GetPerimeter();
+  if (YDRoofFaceObj::IsRoofFaceObject(h)) return YDRoofFaceObj(h).GetOutline3D().GetPerimeter();
+  if (TypeOf(h) == kParametricType) {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+    return path ? gSDK->GetObjectPerimeter(path) : 0;
+  }
+  return gSDK->GetObjectPerimeter(h);
+}
 
 template <int Axis>
 double InsertionPoint(KDObjectHandle h, bool&) {
@@ -245,6 +317,24 @@ double InsertionPoint(KDObjectHandle h, bool&) {
     double h1 = 0, h2 = 0, h3 = 0, h4 = 0;
     JD_GetWallHeights(gHostCallBack, h, &h1, &h2, &h3, &h4);
     v = h2;
+  } else if (YDRoofObj::IsRoofObject(h)) {
+    // The first outline vertex in plan, the bottom of the box in height.
+    if (Axis == 2) {
+      const Box box(h);
+      v = box.valid ? box.cube.minZ : 0;
+    } else {
+      const auto& outline = YDRoofObj(h).GetOutline();
+      v = outline.GetVertexCount() ? (Axis == 0 ? outline.GetVertexAt(0).x : outline.GetVertexAt(0).y) : 0;
+    }
+  } else if (YDRoofFaceObj::IsRoofFaceObject(h)) {
+    const YDRoofFaceObj face(h);
+    const auto& outline = face.GetOutline3D();
+    if (outline.GetVertexCount()) {
+      const YDFC::Math::YDPoint3D& first = outline.GetVertexAt(0);
+      v = Axis == 0 ? first.x : Axis == 1 ? first.y : first.z;
+    } else {
+      v = 0;
+    }
   } else {
     v = Box(h).Center(Axis);
   }
