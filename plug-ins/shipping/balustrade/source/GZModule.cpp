@@ -287,6 +287,9 @@ class TGZRegenSink : public YDParametric_EventSink {
       if (read.is_file(TXString(kGZAlerts)) || index != 3) fA.set_defaults();
       pendingWarning = index == 3 || index == 4;
     }
+    // Without its parameter record the railing stays empty.
+    KDObjectHandle record = nullptr, format = nullptr;
+    if (!kx_find_parametric_record(gHostCallBack, o, record, format)) return;
     if (!pendingWarning && fValues.read_from_object(gHostCallBack, o)) fA.from_parameter_values(fValues);
     fA.kk.read_from_object(gHostCallBack, o);
     if (kx_is_auto_classing_on()) {
