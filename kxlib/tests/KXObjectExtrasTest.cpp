@@ -318,11 +318,7 @@ TEST_F(KXObjectExtrasTest, AutoClassingByTheClassNameStandard) {
       {u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern", u"Fill Pattern", u"Fill Fore",
        u"Fill Back", u"Use Attributes", u"Description"},
       {u"Walls", u"A-WALL", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE", u"Exterior walls"}};
-  auto& sheets = ydhost::Worksheets::Of(host);
-  KDObjectHandle ws = sheets.Create("ClassNameStds", int16_t(rows.size()), int16_t(rows[0].size()));
-  ASSERT_NE(ws, nullptr);
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c) sheets.Enter(ws, int16_t(r + 1), int16_t(c + 1), rows[r][c]);
+  ASSERT_NE(ydhost::Worksheets::Of(host).Create("ClassNameStds", rows), nullptr);
   {
     using namespace YDFC::YDObjects;
     YDRecordFormatObj setup(YDFC::Tools::GetSetupResourceName(12018, 0), kRecordKindDetermine);

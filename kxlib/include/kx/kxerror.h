@@ -34,6 +34,8 @@ inline constexpr const char* kKXPrefFolderName =
     "RUZovededIzedodizu1/Strings/14511 kKXPlugInSettingsStringMacWinTARVE.ydstrings";
 inline constexpr const char* kKXMiscStrings = "RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings";
 inline constexpr const char* kKXImportantFiles = "RUZovededIzedodizu1/Strings/14568 kKXImportantFilesFolders.ydstrings";
+// The keys of the class-name standard that the KX objects are put into.
+inline constexpr const char* kKXStandardClassNames = "RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings";
 
 // The module-wide pool of interned texts. An empty text is never stored (its
 // index is -1); equal texts (exact, case counts) share one index; nothing is

@@ -88,7 +88,9 @@ void kx_mark_texture_mappings(KDObjectHandle object);
 // Auto-classing by the document's class-name standard: whether it is on;
 // one object put into the standard class of the universal name when it is
 // not already there; a tree (members first with the flag) after the
-// standard class is made where missing or unusable.
+// standard class is made where missing or unusable. The universal name is
+// the key of the standard's first column, as the KX objects take it from
+// kKXStandardClassNames; the document's standard maps it to its class.
 bool kx_is_auto_classing_on();
 void kx_auto_class_object(KDObjectHandle object, const TXString& universalName);
 void kx_auto_class_tree(KDObjectHandle object, const TXString& universalName, bool members);

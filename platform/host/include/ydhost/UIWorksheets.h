@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "HostTypes.h"
 #include "ydhost/Host.h"
@@ -38,6 +39,9 @@ class YDHOST_API Worksheets {
   // Creates the worksheet, a named resource of the document; null when the
   // name is taken.
   KDObjectHandle Create(const std::string& name, int16_t rows, int16_t columns);
+  // Creates the worksheet sized to the rows (the first row's width) and
+  // enters them, row 1 first; null as above.
+  KDObjectHandle Create(const std::string& name, const std::vector<std::vector<UIText>>& rows);
   // The worksheet of a handle; null (and a violation) when the handle is not
   // a live worksheet.
   Sheet* Find(KDObjectHandle worksheet);

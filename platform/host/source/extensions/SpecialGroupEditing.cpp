@@ -1,6 +1,6 @@
 // The user asks to edit a plug-in object's special group (its profile
-// group): the object's special-groups provider is asked first and may do
-// the editing itself; otherwise the host enters the group.
+// group, or its path): the object's special-groups provider is asked first
+// and may do or refuse the editing; otherwise the host enters the group.
 #include "IProviderSpecialGroups.h"
 #include "ISDK.h"
 #include "document/Routines.h"
@@ -12,13 +12,15 @@ namespace {
 
 using namespace Yardlow::Extension;
 
-// edit-special-group <object>
+// edit-special-group <object> [path]: the profile group, or with "path"
+// the path group of a path-based object.
 int CmdEditSpecialGroup(Session& s, const std::vector<std::string>& args) {
   auto& named = Extensions::Of(s.host).named;
-  auto it = args.size() == 1 ? named.find(args[0]) : named.end();
+  const bool path = args.size() == 2 && args[1] == "path";
+  auto it = args.size() == 1 || path ? named.find(args[0]) : named.end();
   KDObjectHandle object = it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
   if (!object) {
-    s.Fail("usage: edit-special-group <object>");
+    s.Fail("usage: edit-special-group <object> [path]");
     return 1;
   }
   const Object* o = s.host.Doc().Get(object);
@@ -26,27 +28,36 @@ int CmdEditSpecialGroup(Session& s, const std::vector<std::string>& args) {
   Extensions::Entry* entry = format ? Extensions::Of(s.host).FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
   auto* groups = entry ? dynamic_cast<IProviderSpecialGroups*>(Extensions::Of(s.host).EventSink(*entry, IID_IProviderSpecialGroups))
                        : nullptr;
-  bool hostEdits = true;
+  // The host edits the profile group unless the provider takes or refuses
+  // the edit; the path only when the provider allows it.
+  bool hostEdits = !path;
   if (groups) {
     ModuleScope scope(s.host, entry->module);
-    hostEdits = groups->OnEditGroup(object);
+    hostEdits = path ? groups->CanEditPath() : groups->OnEditGroup(object);
   }
   if (!hostEdits) {
-    s.out << "the object's provider took the edit\n";
+    s.out << (path ? "the object's provider keeps its path\n" : "the object's provider took the edit\n");
     return 0;
   }
-  auto profileOf = s.host.Routines().Get<YDFC::Routines::Info::GetCustomObjectProfileGroup>();
-  KDObjectHandle group = profileOf ? profileOf(object, 0) : nullptr;
+  KDObjectHandle group = nullptr;
+  if (path) {
+    auto pathOf = s.host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    const Object* p = pathOf ? s.host.Doc().Get(pathOf(object)) : nullptr;
+    group = p ? Document::HandleOf(p->links.owner) : nullptr;
+  } else {
+    auto profileOf = s.host.Routines().Get<YDFC::Routines::Info::GetCustomObjectProfileGroup>();
+    group = profileOf ? profileOf(object, 0) : nullptr;
+  }
   const auto* enter = s.host.SDK().Get<YDFC::SDKOps::EnterGroup>();
   if (!group || !enter || !(*enter)(group)) {
-    s.Fail("edit-special-group: the object has no profile group");
+    s.Fail(path ? "edit-special-group: the object has no path" : "edit-special-group: the object has no profile group");
     return 1;
   }
-  s.out << "editing the profile group of " << args[0] << "\n";
+  s.out << "editing the " << (path ? "path" : "profile group") << " of " << args[0] << "\n";
   return 0;
 }
 
-SessionCommand editSpecialGroupCmd("edit-special-group", "edit-special-group <object>", &CmdEditSpecialGroup);
+SessionCommand editSpecialGroupCmd("edit-special-group", "edit-special-group <object> [path]", &CmdEditSpecialGroup);
 
 }  // namespace
 }  // namespace ydhost

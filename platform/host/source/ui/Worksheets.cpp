@@ -26,6 +26,15 @@ KDObjectHandle Worksheets::Create(const std::string& name, int16_t rows, int16_t
   return handle;
 }
 
+KDObjectHandle Worksheets::Create(const std::string& name, const std::vector<std::vector<UIText>>& rows) {
+  const int16_t columns = rows.empty() ? int16_t(0) : int16_t(rows[0].size());
+  KDObjectHandle handle = Create(name, int16_t(rows.size()), columns);
+  if (!handle) return nullptr;
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c) Enter(handle, int16_t(r + 1), int16_t(c + 1), rows[r][c]);
+  return handle;
+}
+
 Worksheets::Sheet* Worksheets::Find(KDObjectHandle worksheet) {
   auto it = fSheets.find(worksheet);
   // A worksheet the document deleted keeps its cells for an undo that brings

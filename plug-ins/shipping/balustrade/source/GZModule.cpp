@@ -23,6 +23,7 @@
 #include "kx/kxlocale.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxmembers.h"
+#include "kx/kxobjecttree.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
@@ -286,7 +287,16 @@ class TGZRegenSink : public YDParametric_EventSink {
       if (read.is_file(TXString(kGZAlerts)) || index != 3) fA.set_defaults();
       pendingWarning = index == 3 || index == 4;
     }
+    // Without its parameter record the railing stays empty.
+    KDObjectHandle record = nullptr, format = nullptr;
+    if (!kx_find_parametric_record(gHostCallBack, o, record, format)) return;
     if (!pendingWarning && fValues.read_from_object(gHostCallBack, o)) fA.from_parameter_values(fValues);
+    fA.kk.read_from_object(gHostCallBack, o);
+    if (kx_is_auto_classing_on()) {
+      TXString standard;
+      kx_get_string(gHostCallBack, standard, TXString(kKXStandardClassNames), TXString("k_standard_class_railing_fence"));
+      kx_auto_class_object(o, standard);
+    }
     if (fA.old_version) gz_migrate_post_alignment(fA, o);
     regen_context context;
     context.init();
@@ -308,11 +318,21 @@ class TGZRegenSink : public YDParametric_EventSink {
 
 // ---- the special-groups provider ----
 
+// The railing names no groups of its own: every text keeps the interface's
+// empty answer. Its groups and its path are edited through its settings
+// only, so both edit requests are refused with an alert.
 class CProvideSpecialGroups : public YCOMImpl<IProviderSpecialGroups> {
  public:
   explicit CProvideSpecialGroups(IYDUnknown* owner) : YCOMImpl(owner) {}
-  // The railing names no groups of its own.
-  void GetExitText(int32_t, TXString& out) override { out.Clear(); }
+  bool OnEditGroup(KDObjectHandle) override {
+    gz_alert(gHostCallBack, 20, 21);
+    return false;
+  }
+  bool CanEditPath() override {
+    gz_alert(gHostCallBack, 18, 19);
+    return false;
+  }
+  bool CanExitGroup() override { return true; }
 };
 
 // ---- the extensions ----

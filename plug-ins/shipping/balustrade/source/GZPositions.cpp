@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxstringfiles.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, co
     m_rotation = Dir(C, Turn(N, C, -(a / 2 - 90)));
   }
   return m_rotation;
+}
+
+TXString position_pfosten::corner_rule_name() const {
+  TXString name;
+  if (m_align_post_angle != 0) kx_get_string_or_empty_ids(gHostCallBack, name, kGZCornerRules, m_align_post_angle);
+  return name;
 }
 
 // ---- stored lists ----

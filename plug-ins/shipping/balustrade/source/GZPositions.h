@@ -17,6 +17,8 @@ inline constexpr int32_t kGZWallTag = ('K' << 24) | ('X' << 16) | ('W' << 8) | '
 // No list holds more entries: a spacing that would need more gives railing
 // error 30 and no positions.
 inline constexpr int32_t kGZMaxPositions = 10000;
+// The names of the corner rules of posts, by rule number.
+inline constexpr int16_t kGZCornerRules = 13042;
 
 struct position_pfosten {
   int16_t m_ist_orig_pkt = 0;
@@ -35,6 +37,9 @@ struct position_pfosten {
   }
   // Sets m_rotation from the corner rule and returns it.
   double rotate_at_corner(const WorldPt& previous, const WorldPt& corner, const WorldPt& next);
+  // The corner rule's name as the positions list shows it (list 13042);
+  // empty for no rule.
+  TXString corner_rule_name() const;
 };
 
 struct position_wandbef {

@@ -8,6 +8,7 @@
 #include "GZGeometry.h"
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
+#include "kx/kxpiotable.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
@@ -236,6 +237,18 @@ TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   EXPECT_NEAR(box.right + box.left, 0, 1e-9);
   EXPECT_NEAR(box.top + box.bottom, 0, 1e-9);
   EXPECT_NEAR(kx_paper_length_at_layer_scale(50), 50 * scale, 1e-12);
+}
+
+TEST_F(PluginTest, WithoutItsParameterRecordARailingStaysEmpty) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  ASSERT_NE(JD_FirstMemberObject(gHostCallBack, h), nullptr);
+  KDObjectHandle record = nullptr, format = nullptr;
+  ASSERT_TRUE(kx_find_parametric_record(gHostCallBack, h, record, format));
+  JD_DeleteObject(gHostCallBack, record, false);
+  ASSERT_FALSE(kx_find_parametric_record(gHostCallBack, h, record, format));
+  RecalculateAsHost(h);
+  // The old members went; nothing new was drawn.
+  EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, h), nullptr);
 }
 
 TEST_F(PluginTest, ANewerRecordIsNeverOverwritten) {

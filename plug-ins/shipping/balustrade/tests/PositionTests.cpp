@@ -232,6 +232,21 @@ TEST(CrossingPaths, OnlySegmentsTwoApartAreTested) {
 
 class ListTest : public RailingTest {};
 
+TEST_F(ListTest, CornerRuleNamesFromTheirList) {
+  // No rule has no name.
+  const struct {
+    int16_t rule;
+    const char* name;
+  } cases[] = {{0, ""}, {1, "Along the incoming segment"}, {2, "Along the outgoing segment"},
+               {3, "Bisecting the corner"}};
+  for (const auto& c : cases) {
+    position_pfosten p;
+    p.reset();
+    p.m_align_post_angle = c.rule;
+    EXPECT_EQ(p.corner_rule_name().GetStdString(), c.name) << c.rule;
+  }
+}
+
 TEST_F(ListTest, ListsRoundTripInOrderWithTheirVersions) {
   KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
   tag_positionen_class l;
