@@ -1,5 +1,7 @@
 #include "geometryengine/Camera.h"
 
+#include "common/SceneProviders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,6 +61,52 @@ void LeastAlignedAxis(const double d[3], double out[3])
 }
 
 constexpr double kDegenerate = 1e-4;
+constexpr double kDegrees = 57.29577951308232;
+
+// Inverse of a column-major 4 x 4 matrix by elimination with pivoting;
+// false when it is singular.
+bool Invert(const double m[16], double out[16])
+{
+    double a[4][8];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m[c * 4 + r];
+            a[r][c + 4] = r == c ? 1 : 0;
+        }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
+                pivot = r;
+        if (a[pivot][c] == 0)
+            return false;
+        std::swap(a[c], a[pivot]);
+        const double scale = a[c][c];
+        for (double& v : a[c])
+            v /= scale;
+        for (int r = 0; r < 4; ++r) {
+            if (r == c)
+                continue;
+            const double f = a[r][c];
+            for (int k = 0; k < 8; ++k)
+                a[r][k] -= f * a[c][k];
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[c * 4 + r] = a[r][c + 4];
+    return true;
+}
+
+// m x (p, 1), divided by w when w is not 0.
+void TransformPoint(const double m[16], const double p[3], double out[3])
+{
+    double v[4];
+    for (int r = 0; r < 4; ++r)
+        v[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+    for (int r = 0; r < 3; ++r)
+        out[r] = v[3] != 0 ? v[r] / v[3] : v[r];
+}
 
 }  // namespace
 
@@ -217,6 +265,94 @@ void UpdateFrustumPlanes(Camera& camera)
         for (int j = 0; j < 4; ++j)
             camera.fFrustumPlanesAbs[p][j] = std::fabs(plane[j]);
     }
+}
+
+double Camera::PixelSizeAt(const double point[3]) const
+{
+    double projection[16];
+    std::copy(fProjectionMatrix, fProjectionMatrix + 16, projection);
+    if (projection[2] == 0 && projection[6] == 0 && projection[10] == 0 && projection[14] == 0)
+        projection[10] = -1;
+    // Normalised device coordinates to window pixels.
+    const double w = fViewport[2], h = fViewport[3];
+    const double viewport[16] = {w / 2, 0, 0, 0, 0, h / 2, 0, 0, 0, 0, 0.5, 0,
+                                 fViewport[0] + w / 2, fViewport[1] + h / 2, 0.5, 1};
+    double toWindow[16], fromWindow[16];
+    MultiplyMatrices(projection, fViewMatrix, toWindow);
+    MultiplyMatrices(viewport, toWindow, toWindow);
+    if (!Invert(toWindow, fromWindow))
+        return 0;
+    double window[3], back[3];
+    TransformPoint(toWindow, point, window);
+    window[0] += 1;
+    TransformPoint(fromWindow, window, back);
+    const double d[3] = {back[0] - point[0], back[1] - point[1], back[2] - point[2]};
+    return Length(d);
+}
+
+Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bool cameraFacing,
+                                   double autoScaleSize) const
+{
+    Matrix3 turn{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const bool perspective = fProjectionType == 1;
+    if (screenAligned) {
+        // About the vertical: the object's front (-y) turns towards the eye
+        // in plan, or against the view direction of a parallel camera.
+        const double dx = perspective ? fEye[0] - point[0] : -fViewDirection[0];
+        const double dy = perspective ? fEye[1] - point[1] : -fViewDirection[1];
+        const double length = std::sqrt(dx * dx + dy * dy);
+        double angle = std::acos(std::clamp(length > 0 ? -dy / length : -dy, -1.0, 1.0)) * kDegrees;
+        if (dx < 0)
+            angle = -angle;
+        const double c = std::cos(angle / kDegrees), s = std::sin(angle / kDegrees);
+        turn = {c, s, 0, -s, c, 0, 0, 0, 1};
+    } else if (cameraFacing) {
+        double z[3];
+        if (perspective)
+            Set(z, fEye[0] - point[0], fEye[1] - point[1], fEye[2] - point[2]);
+        else
+            Set(z, -fViewDirection[0], -fViewDirection[1], -fViewDirection[2]);
+        Normalise(z);
+        double side[3], y[3], x[3];
+        Cross(fUp, fViewDirection, side);
+        Cross(side, z, y);
+        Normalise(y);
+        Cross(y, z, x);
+        turn = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
+    }
+    if (autoScaleSize > 0) {
+        const double scale = PixelSizeAt(point) * autoScaleSize;
+        // Without a usable viewport the object keeps its size.
+        if (scale > 0 && std::isfinite(scale))
+            for (double& v : turn)
+                v *= scale;
+    }
+    return turn;
+}
+
+Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
+{
+    double nearFar[2], bounds[4], up[3], target[3], eye[3];
+    const bool leftHanded = provider.IsLeftHanded();
+    const double* nf = provider.GetNearFar(nearFar);
+    const double* lateral = provider.GetFrustumBounds(bounds);
+    const int32_t projection = provider.GetProjectionKind();
+    const double* u = provider.GetUpVector(up);
+    const double* t = provider.GetControlLocation(target);
+    const double* e = provider.GetEyeLocation(eye);
+    Camera camera(e, t, u, projection, 0, sceneKey, lateral, nf[0], nf[1], leftHanded);
+    int32_t viewport[4] = {0, 0, 0, 0};
+    const int32_t* v = provider.GetViewportSize(viewport);
+    std::copy(v, v + 4, camera.fViewport);
+    double matrix[16];
+    const double* view = provider.GetViewMatrix(matrix);
+    std::copy(view, view + 16, camera.fViewMatrix);
+    const double* projectionMatrix = provider.GetProjectionMatrix(matrix);
+    std::copy(projectionMatrix, projectionMatrix + 16, camera.fProjectionMatrix);
+    camera.UpdateCombinedMatrix();
+    camera.fPlanRotation = provider.GetPlanRotation();
+    camera.fHorizon = provider.IsGetHorizon();
+    return camera;
 }
 
 }  // namespace Quorv

@@ -11,6 +11,11 @@
 
 namespace Quorv {
 
+class ICameraProvider;
+
+// A 3 x 3 matrix, column-major.
+using Matrix3 = std::array<double, 9>;
+
 // out = a x b of two column-major 4 x 4 matrices (out may be a or b).
 void MultiplyMatrices(const double a[16], const double b[16], double out[16]);
 
@@ -70,7 +75,20 @@ struct Camera {
     // Empties the depth range before a frame widens it again.
     void ResetDepthRange();
     void SetFrustumSuspended(bool suspended) { fFrustumSuspended = suspended; }
+
+    // The world distance one pixel in x covers at `point`; 0 when the
+    // camera's matrices cannot be inverted (no viewport yet).
+    double PixelSizeAt(const double point[3]) const;
+    // The turn (and size) of an object at `point` that keeps facing this
+    // camera: about the z axis only when `screenAligned`, else fully when
+    // `cameraFacing`; with `autoScaleSize` above 0, scaled uniformly so that
+    // it keeps its size in pixels.
+    Matrix3 BillboardTransform(const double point[3], bool screenAligned, bool cameraFacing,
+                               double autoScaleSize) const;
 };
+
+// The engine's camera for a host camera of the scene `sceneKey`.
+Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey);
 
 // The six frustum planes of the camera's combined matrix, each normalised by
 // its normal's length (near and far only when that length is not 0), and

@@ -494,43 +494,47 @@ void CMeshAccess::FillLevel(Build build, Mesh& part, size_t index, IMeshData& so
     }
 }
 
-void CMeshAccess::FillPlanarUVs(Mesh& part, size_t index, IMeshData& source)
+namespace {
+
+// A projection fill: every vertex maps along the two axis points, which
+// default to the unit axes when empty (written back into the fill).
+void ProjectPlanarUVs(ShaderFill& fill, const DetailLevel& level, std::vector<float>& uvs)
 {
-    ShaderFill* fill = part.fPlanarAttributes ? part.fPlanarAttributes->fFill.get() : nullptr;
-    if (fill == nullptr || index >= part.fTexCoords.size())
-        return;
-    const DetailLevel& level = part.fDetailLevels[index];
+    if (fill.fA[0] == 0 && fill.fA[1] == 0)
+        fill.fA[0] = 1, fill.fA[1] = 0;
+    if (fill.fB[0] == 0 && fill.fB[1] == 0)
+        fill.fB[0] = 0, fill.fB[1] = 1;
+    const double* origin = fill.fOrigin;
+    const double* a = fill.fA;
+    const double* b = fill.fB;
+    const double aa = a[0] * a[0] + a[1] * a[1];
+    const double bb = b[0] * b[0] + b[1] * b[1];
     const uint64_t vertices = level.VertexCount();
-    std::vector<float>& uvs = part.fTexCoords[index];
-    const double* origin = fill->fOrigin;
-    if (fill->fKind == 7) {
-        // A projection: coordinates along the two axis points.
-        if (fill->fA[0] == 0 && fill->fA[1] == 0)
-            fill->fA[0] = 1, fill->fA[1] = 0;
-        if (fill->fB[0] == 0 && fill->fB[1] == 0)
-            fill->fB[0] = 0, fill->fB[1] = 1;
-        const double* a = fill->fA;
-        const double* b = fill->fB;
-        const double aa = a[0] * a[0] + a[1] * a[1];
-        const double bb = b[0] * b[0] + b[1] * b[1];
-        uvs.reserve(uvs.size() + 2 * vertices);
-        for (uint64_t i = 0; i < vertices; ++i) {
-            const double dx = level.fPositions[3 * i] - origin[0];
-            const double dy = level.fPositions[3 * i + 1] - origin[1];
-            uvs.push_back(static_cast<float>((dx * a[0] + dy * a[1]) / aa));
-            uvs.push_back(static_cast<float>((dx * b[0] + dy * b[1]) / bb));
-        }
-        return;
+    uvs.clear();
+    uvs.reserve(2 * vertices);
+    for (uint64_t i = 0; i < vertices; ++i) {
+        const double dx = level.fPositions[3 * i] - origin[0];
+        const double dy = level.fPositions[3 * i + 1] - origin[1];
+        uvs.push_back(static_cast<float>((dx * a[0] + dy * a[1]) / aa));
+        uvs.push_back(static_cast<float>((dx * b[0] + dy * b[1]) / bb));
     }
+}
+
+// The host's own coordinates, one per vertex; once they failed to match the
+// vertices, positions relative to the origin for every level of the fill.
+void HostPlanarUVs(ShaderFill& fill, const DetailLevel& level, IMeshData& source, std::vector<float>& uvs)
+{
+    const uint64_t vertices = level.VertexCount();
+    const double* origin = fill.fOrigin;
     uvs.assign(2 * vertices, 0.0f);
-    if (!fill->fUVMismatch && source.GetUVCount() != vertices) {
+    if (!fill.fUVMismatch && source.GetUVCount() != vertices) {
         TraceMsg("Quorv::CMeshAccess::FillLevel", __LINE__,
                  "number of UV coords doesn't match number of vertex positions");
-        fill->fUVMismatch = 1;
+        fill.fUVMismatch = 1;
     }
     double uv[2];
     for (uint64_t i = 0; i < vertices; ++i) {
-        if (fill->fUVMismatch) {
+        if (fill.fUVMismatch) {
             uvs[2 * i] = static_cast<float>(level.fPositions[3 * i] - origin[0]);
             uvs[2 * i + 1] = static_cast<float>(level.fPositions[3 * i + 1] - origin[1]);
         } else {
@@ -539,6 +543,36 @@ void CMeshAccess::FillPlanarUVs(Mesh& part, size_t index, IMeshData& source)
             uvs[2 * i + 1] = static_cast<float>(t[1]);
         }
     }
+}
+
+// After an in-place move: a projection recomputes every level's coordinates
+// from its positions, host coordinates only those of level `index`.
+void RefreshPlanarUVs(Mesh& part, size_t index, IMeshData& source)
+{
+    ShaderFill* fill = part.fPlanarAttributes ? part.fPlanarAttributes->fFill.get() : nullptr;
+    if (fill == nullptr || index >= part.fTexCoords.size())
+        return;
+    if (fill->fKind != 7) {
+        HostPlanarUVs(*fill, part.fDetailLevels[index], source, part.fTexCoords[index]);
+        return;
+    }
+    // A projection follows the positions of every level, not only the changed one.
+    const size_t levels = std::min(part.fDetailLevels.size(), part.fTexCoords.size());
+    for (size_t k = 0; k < levels; ++k)
+        ProjectPlanarUVs(*fill, part.fDetailLevels[k], part.fTexCoords[k]);
+}
+
+}  // namespace
+
+void CMeshAccess::FillPlanarUVs(Mesh& part, size_t index, IMeshData& source)
+{
+    ShaderFill* fill = part.fPlanarAttributes ? part.fPlanarAttributes->fFill.get() : nullptr;
+    if (fill == nullptr || index >= part.fTexCoords.size())
+        return;
+    if (fill->fKind == 7)
+        ProjectPlanarUVs(*fill, part.fDetailLevels[index], part.fTexCoords[index]);
+    else
+        HostPlanarUVs(*fill, part.fDetailLevels[index], source, part.fTexCoords[index]);
 }
 
 namespace {
@@ -596,10 +630,9 @@ int32_t CMeshAccess::UpdatePlanarMesh(const std::vector<IMeshData*>& lods)
                              [](Mesh& part, DetailLevel& level, IMeshData& source, const MeshChanges& changes,
                                 size_t k) {
         if ((changes.flags & 0x03) != 0) {
-            // Planar parts keep no texture coordinates of their own yet: a UV
-            // change only checks the level.
-            if ((changes.flags & 0x04) != 0)
-                VERIFYMSG(kUpdatePlanar, __LINE__, k < part.fTexCoords.size(), "detail level out of range");
+            // A level without its own coordinate set keeps the coordinates it has.
+            const bool uvs = (changes.flags & 0x04) != 0 &&
+                             VERIFYMSG(kUpdatePlanar, __LINE__, k < part.fTexCoords.size(), "detail level out of range");
             level.fUpdateFlags =
                 static_cast<uint8_t>(((level.fUpdateFlags | (changes.flags & 0x03)) & ~0x04) | (changes.flags & 0x04));
             for (const IndexRange& r : changes.vertexRanges) {
@@ -607,6 +640,9 @@ int32_t CMeshAccess::UpdatePlanarMesh(const std::vector<IMeshData*>& lods)
                 for (uint32_t v = r.first; v < r.end; ++v)
                     CopyVertex(level, source, v, changes.flags);
             }
+            // The coordinates follow the moved positions once all ranges are in.
+            if (uvs)
+                RefreshPlanarUVs(part, k, source);
         }
         if ((changes.flags & 0x08) != 0) {
             level.fUpdateFlags |= 0x08;

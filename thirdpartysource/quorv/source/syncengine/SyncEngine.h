@@ -151,6 +151,14 @@ public:
                                        bool faceCamera, double autoScaleSize) = 0;
 };
 
+// The engine camera's own turn: the host camera becomes an engine camera and
+// answers for each object.
+class EngineCameraBillboards : public IBillboardProvider {
+public:
+    Matrix4 BillboardTransform(ICameraProvider& camera, const double position[3], bool verticalOnly,
+                               bool faceCamera, double autoScaleSize) override;
+};
+
 // The engine mode that draws nothing (see the top of this file). It answers
 // the operations it does not serve with their fixed results.
 class SyncEngine : public IGraphicsEngine {
@@ -175,7 +183,8 @@ public:
     void DeleteObject(uint64_t handle) override;
     // The scene is the third argument; the view key is not used.
     int32_t SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t sceneId, bool remove) override;
-    // Objects that face the camera turn only while a billboard provider is set (borrowed).
+    // Objects that face the camera turn with the engine camera unless another
+    // billboard provider is set (borrowed; null: they do not turn).
     void SetBillboardProvider(IBillboardProvider* provider) { fBillboards = provider; }
     void AddEventListener(const std::string& name, ListenerCallback callback, uint64_t sceneId);
     void AddEventListener(const std::string& name, EventListener listener, uint64_t sceneId) override;
@@ -310,7 +319,8 @@ private:
     Sketa::MaterialModifyArgs fDeemphasizedMaterial;
     bool fForwarding = true;
     ProxyObjectMgr fProxies;
-    IBillboardProvider* fBillboards = nullptr;
+    EngineCameraBillboards fEngineBillboards;
+    IBillboardProvider* fBillboards = &fEngineBillboards;
     std::atomic<bool> fDraining{false};
 };
 

@@ -4,6 +4,7 @@
 
 #include "common/SceneProviders.h"
 #include "common/Verify.h"
+#include "geometryengine/Camera.h"
 
 #include <cmath>
 #include <cstring>
@@ -252,6 +253,18 @@ void SyncEngine::AutoRotate(ICameraProvider& camera, const IdPair& scene)
         op->transform = std::make_shared<Matrix4>(stored);
         QueuePending(record, op);
     }
+}
+
+Matrix4 EngineCameraBillboards::BillboardTransform(ICameraProvider& camera, const double position[3],
+                                                   bool verticalOnly, bool faceCamera, double autoScaleSize)
+{
+    const Matrix3 turn =
+        CameraFromProvider(camera, 0).BillboardTransform(position, verticalOnly, faceCamera, autoScaleSize);
+    Matrix4 out = kIdentity;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            out[4 * column + row] = turn[3 * column + row];
+    return out;
 }
 
 void SyncEngine::DefineProxyObject(const std::string& name, uint64_t sceneId, const IdPair& proxyId,

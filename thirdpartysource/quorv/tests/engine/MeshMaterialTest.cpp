@@ -33,7 +33,18 @@ struct TexturedMesh : IMeshData {
     double origin[2] = {1, 1};
     double iAxis[2] = {2, 0};
     double jAxis[2] = {0, 0};
+    double uvScale = 10;
+    // What an interactive object reports as changed.
+    uint8_t changeFlags = 0;
+    uint64_t changedID = ~uint64_t(0);
+    std::vector<IndexRange> changedVertices;
 
+    void GetChanges(MeshChanges& changes) override
+    {
+        changes.meshID = changedID;
+        changes.flags = changeFlags;
+        changes.vertexRanges = changedVertices;
+    }
     int32_t GetMeshType() override { return type; }
     void* GetHostData() override { return nullptr; }
     uint32_t GetVertexCount() override { return static_cast<uint32_t>(points.size()); }
@@ -53,7 +64,7 @@ struct TexturedMesh : IMeshData {
     }
     const double* GetUV(uint32_t i, double out[2]) override
     {
-        out[0] = 10.0 * i, out[1] = 20.0 * i;
+        out[0] = uvScale * i, out[1] = 2 * uvScale * i;
         return out;
     }
     bool GetSolidAttributes(float rgba[4], uint64_t& materialID, bool&, bool&) override
@@ -79,6 +90,18 @@ struct TexturedMesh : IMeshData {
     bool IsClosed() override { return true; }
     int32_t GetFlags() override { return 0; }
     int32_t GetNormalValue() override { return 0; }
+};
+
+struct InteractiveObject : IObjectProvider {
+    void* GetObjectId() override { return nullptr; }
+    bool IsOccluder() override { return false; }
+    bool IsInteractive() override { return true; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsDirty() override { return false; }
+    const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    ILightProvider* GetLightProvider() override { return nullptr; }
 };
 
 class ImageMaterial : public IMaterialProvider {
@@ -244,6 +267,59 @@ TEST_F(MeshMaterialTest, PlanarMaterialsNeedAnEngine)
     ASSERT_NE(second.fPlanarAttributes->fFill, nullptr);
     EXPECT_EQ(second.fPlanarAttributes->fFill->fMaterial, nullptr);
     EXPECT_EQ(second.fTexCoords.size(), 2u);
+}
+
+TEST_F(MeshMaterialTest, MovedPlanarVerticesTakeTheirCoordinatesAlong)
+{
+    using UVs = std::vector<float>;
+    struct Case {
+        const char* what;
+        int32_t materialType;
+        uint8_t flags;
+        uint32_t uvCount;  // the host's count when the vertices move
+        UVs changed;       // level 1, whose source moved vertex 1 to (5, 9)
+        UVs other;         // level 0, whose vertex 0 was moved to x = 7 before
+        bool mismatch;
+    };
+    // Built: projection u = (x - 1) / 2, v = y - 1; host (10 i, 20 i).
+    const Case cases[] = {
+        {"a projection recomputes every level", 7, 0x05, 3, {0, 1, 2, 8, -1.5f, 3}, {3, 1, 1, 4, -1.5f, 3}, false},
+        {"host coordinates of the changed level", 0, 0x05, 3, {0, 0, 30, 60, 60, 120}, {0, 0, 10, 20, 20, 40},
+         false},
+        {"host coordinates that no longer match", 0, 0x05, 2, {0, 1, 4, 8, -3, 3}, {0, 0, 10, 20, 20, 40}, true},
+        {"positions alone keep the projection", 7, 0x01, 3, {0, 1, 1, 4, -1.5f, 3}, {0, 1, 1, 4, -1.5f, 3}, false},
+        {"positions alone keep host coordinates", 0, 0x01, 3, {0, 0, 10, 20, 20, 40}, {0, 0, 10, 20, 20, 40},
+         false},
+    };
+    for (const Case& c : cases) {
+        GraphicObject target;
+        TexturedMesh host;
+        host.type = kMeshPlanar;
+        host.materialType = c.materialType;
+        {
+            CMeshAccess build(&target, &materials, engine.get(), nullptr, &engine->GetSystems());
+            ASSERT_EQ(build.AddMeshWithLOD({&host, &host}, {50}), 0) << c.what;
+        }
+        Mesh& part = target.fPlanar.at(0);
+        ASSERT_EQ(part.fTexCoords.size(), 2u) << c.what;
+        part.fDetailLevels[0].fPositions[0] = 7;
+
+        host.points[1] = {5, 9};
+        host.uvScale = 30;
+        host.uvCount = c.uvCount;
+        host.changeFlags = c.flags;
+        host.changedID = part.fHandle;
+        host.changedVertices = {{1, 2}};
+        InteractiveObject interactive;
+        CMeshAccess access(&target, &materials, engine.get(), &interactive, &engine->GetSystems());
+        ASSERT_EQ(access.AddMeshWithLOD({&host, nullptr}, {50}), 0) << c.what;
+        ASSERT_EQ(target.fPlanar.size(), 1u) << c.what << ": patched, not rebuilt";
+        EXPECT_EQ(part.fDetailLevels[1].fPositions[3], 5.0) << c.what;
+        EXPECT_EQ(part.fTexCoords[1], c.changed) << c.what;
+        EXPECT_EQ(part.fTexCoords[0], c.other) << c.what;
+        EXPECT_EQ(part.fPlanarAttributes->fFill->fUVMismatch, c.mismatch ? 1 : 0) << c.what;
+        EXPECT_EQ(part.fDetailLevels[1].fUpdateFlags & 0x04, c.flags & 0x04) << c.what;
+    }
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ struct HostObject {
     bool interactive = false;
     bool isLight = false;
     LightShape light;
+    double autoScale = 0;
 };
 
 struct FakeObject : IObjectProvider {
@@ -196,7 +197,7 @@ struct FakeObject : IObjectProvider {
     void* GetObjectId() override { return reinterpret_cast<void*>(object.handle); }
     bool IsOccluder() override { return false; }
     bool IsInteractive() override { return object.interactive; }
-    double GetAutoScaleSize() override { return 0; }
+    double GetAutoScaleSize() override { return object.autoScale; }
     bool IsDirty() override { return true; }
     const std::vector<ObjectInstance>* GetInstances() override { return &object.instances; }
     IMeshDataProvider* GetMeshDataProvider(int32_t kind) override

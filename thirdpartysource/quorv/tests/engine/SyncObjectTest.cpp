@@ -276,6 +276,7 @@ struct FakeCamera : ICameraProvider {
     double bounds[4] = {-1, 1, -2, 2};
     double nearFar[2] = {0.5, 100};
     int32_t perspective = 1;
+    int32_t viewport[4] = {0, 0, 0, 0};
     static const double* Copy(const double* from, double* to, int n)
     {
         std::copy(from, from + n, to);
@@ -290,7 +291,11 @@ struct FakeCamera : ICameraProvider {
     const double* GetFrustumBounds(double b[4]) override { return Copy(bounds, b, 4); }
     const double* GetNearFar(double p[2]) override { return Copy(nearFar, p, 2); }
     bool IsLeftHanded() override { return false; }
-    const int32_t* GetViewportSize(int32_t size[4]) override { return size; }
+    const int32_t* GetViewportSize(int32_t size[4]) override
+    {
+        std::copy(viewport, viewport + 4, size);
+        return size;
+    }
     void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return perspective; }
@@ -469,4 +474,88 @@ TEST(SyncObjectTest, ObjectsThatFaceTheCameraTurnWithItAndKeepTheirScaleAndPlace
     EXPECT_EQ(billboard.position[2], 3.0) << "turned about its own place";
     EXPECT_TRUE(billboard.faceCamera);
     EXPECT_FALSE(billboard.verticalOnly);
+}
+
+namespace {
+// The transform that an auto-rotating solid with `flags`, placed at (1, 2, 3)
+// at scale 2, is given when the scene's camera becomes `camera`; empty when
+// no transform change arrives.
+std::vector<double> TurnedByTheEngineCamera(int32_t flags, double autoScale, FakeCamera& camera)
+{
+    HostScene host;
+    Listener quiet;
+    quiet.answer.autoRotateObjects = true;
+    SyncEngine engine;  // no billboard provider set: the engine camera turns it
+    engine.Initialize(new FakeServices(&host));
+    engine.AddEventListener("", quiet.Callback(), 5);
+    const double placed[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    HostObject sign;
+    sign.handle = 300;
+    sign.instances = {Instance(1, 5, SyncEngine::kNewInstance, 0, placed)};
+    sign.hostData = {{{"UUID", "00000000000000010000000000000009"}}};
+    sign.autoScale = autoScale;
+    SolidShape shape;
+    shape.flags = flags;
+    sign.solids = {shape};
+    host.Put(sign);
+    engine.SyncObject(host.Provider(300).get());
+    engine.ProcessChanges();
+    engine.WaitForCompletion();
+    quiet.Take();
+    engine.SyncCamera(&camera, 0, 5, false);
+    engine.WaitForCompletion();
+    std::vector<double> turned;
+    for (const Event& e : quiet.Take())
+        if (e.kind == Event_ObjectModifyTransform)
+            turned.assign(e.transform, e.transform + 16);
+    engine.Deinitialize();
+    return turned;
+}
+}  // namespace
+
+TEST(SyncObjectTest, AutoRotatingObjectsTurnTowardsTheEngineCamera)
+{
+    struct Case {
+        const char* what;
+        int32_t flags;
+        int32_t perspective;
+        std::array<double, 3> eye, target, up;
+        std::array<double, 3> local;   // the object's side that must face the camera
+        std::array<double, 3> facing;  // where that side points afterwards
+        double autoScale;
+        double columnLength;
+    };
+    const Case cases[] = {
+        {"upright, eye in front", 0x400, 1, {1, -8, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {0, -1, 0}, 0, 2},
+        {"upright, eye to the east", 0x400, 1, {11, 2, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, 0, 2},
+        {"upright, eye to the west", 0x400, 1, {-9, 2, 9}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {-1, 0, 0}, 0, 2},
+        {"upright, eye behind", 0x400, 1, {1, 12, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, 0, 2},
+        {"upright, parallel view", 0x400, 0, {5, 5, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {0.8, 0.6, 0}, 0, 2},
+        {"upright keeps its vertical", 0x400, 1, {11, 2, 3}, {1, 2, 3}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, 0, 2},
+        {"facing, eye in front", 0x200, 1, {1, -8, 3}, {1, 2, 3}, {0, 0, 1}, {0, 0, 1}, {0, -1, 0}, 0, 2},
+        {"facing, eye above", 0x200, 1, {1, 2, 13}, {1, 2, 3}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, 0, 2},
+        {"facing, up stays up", 0x200, 1, {1, -8, 3}, {1, 2, 3}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, 0, 2},
+        // 100 pixels over the unit square: one pixel is 0.02, 100 pixels 2.
+        {"upright and sized in pixels", 0x400, 1, {11, 2, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, 100, 4},
+    };
+    for (const Case& c : cases) {
+        FakeCamera camera;
+        std::copy(c.eye.begin(), c.eye.end(), camera.eye);
+        std::copy(c.target.begin(), c.target.end(), camera.target);
+        std::copy(c.up.begin(), c.up.end(), camera.up);
+        camera.perspective = c.perspective;
+        camera.viewport[2] = camera.viewport[3] = 100;
+        const std::vector<double> m = TurnedByTheEngineCamera(c.flags, c.autoScale, camera);
+        ASSERT_EQ(m.size(), 16u) << c.what;
+        for (int row = 0; row < 3; ++row) {
+            const double turned = m[row] * c.local[0] + m[4 + row] * c.local[1] + m[8 + row] * c.local[2];
+            EXPECT_NEAR(turned / c.columnLength, c.facing[row], 1e-12) << c.what << " row " << row;
+        }
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NEAR(std::hypot(m[4 * column], m[4 * column + 1], m[4 * column + 2]), c.columnLength, 1e-12)
+                << c.what << " column " << column;
+        EXPECT_EQ(m[12], 1.0) << c.what << ": keeps its place";
+        EXPECT_EQ(m[13], 2.0) << c.what;
+        EXPECT_EQ(m[14], 3.0) << c.what;
+    }
 }
