@@ -9,6 +9,8 @@
 // Contents bound to a mode-bar group or a dialog pop-up are kept (with a
 // reference) until rebound or the host ends; `resource-content` lists them
 // and chooses for the scripted user, sending the running tool its mode event.
+// A mode-bar pop-up bound to a content shows that content's choice as its
+// text, and a text set on it chooses.
 #include <algorithm>
 #include <iterator>
 #include <filesystem>
@@ -288,6 +290,39 @@ void Install(Host& host) {
   }
 }
 HostPart part("resource contents", &Install);
+
+// A mode-bar pop-up bound to a content shows the content's choice: its text
+// is the chosen entry's name, and setting the text chooses the entry of that
+// name (the empty text chooses nothing).
+IResourceManagerContent* BoundPopup(Host& host, int16_t group) {
+  const auto& bar = Extensions::Of(host).Tool().modeBar;
+  if (group < 1 || size_t(group) > bar.size() || bar[size_t(group) - 1].kind != "popup") return nullptr;
+  auto it = State(host).modeBar.find(group);
+  return it != State(host).modeBar.end() ? it->second.Get() : nullptr;
+}
+
+void InstallPopupTexts(Host& host) {
+  using namespace YDFC::SDKOps;
+  SDKHandlers& sdk = host.SDK();
+  if (const auto* previous = sdk.Get<SetModeBarText>()) {
+    auto set = *previous;
+    sdk.On<SetModeBarText>([set](int16_t group, const TXString& text) -> int32_t {
+      const int32_t answer = set(group, text);
+      if (IResourceManagerContent* content = BoundPopup(*Host::Current(), group)) content->SelectItem(text);
+      return answer;
+    });
+  }
+  if (const auto* previous = sdk.Get<GetModeBarText>()) {
+    auto get = *previous;
+    sdk.On<GetModeBarText>([get](TXString& out, int16_t group) {
+      if (IResourceManagerContent* content = BoundPopup(*Host::Current(), group))
+        content->GetSelectedName(out);
+      else
+        get(out, group);
+    });
+  }
+}
+HostPart popupTexts("resource content pop-up texts", &InstallPopupTexts, 3);
 
 void Describe(std::ostream& out, const std::string& where, IResourceManagerContent* content) {
   auto* c = static_cast<ResourceContent*>(content);

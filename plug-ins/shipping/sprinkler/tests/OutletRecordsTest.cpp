@@ -6,6 +6,7 @@
 #include "data/DataController.h"
 #include "data/DataOutlet.h"
 #include "data/DataOutletSearchContext.h"
+#include "ydhost/CustomBars.h"
 
 namespace {
 
@@ -105,6 +106,39 @@ TEST_F(OutletRecordsTest, CoverageControlPointsOfArcsAndStrips) {
     o.SetText("Nozzle Arc Pattern", "Arc");
     EXPECT_TRUE(o.GetCoverageControlPoints().empty());
   });
+}
+
+// The drag state: a record starts with no typed value and no tool bar; a
+// bar it still shows goes with it, and one it removed is not removed again.
+TEST_F(OutletRecordsTest, TheDragStateStartsEmptyAndTheBarGoesWithTheRecord) {
+  auto& bars = ydhost::CustomBars(*host).bars;
+  int64_t shown = 0;
+  AsModule([&] {
+    CDataOutlet o(outlet);
+    for (int32_t i = 0; i < CDataOutlet::kTypedCount; ++i) {
+      const CDataOutlet::STypedValue& typed = o.GetTypedValue(CDataOutlet::ETypedValue(i));
+      EXPECT_FALSE(typed.set) << i;
+      EXPECT_EQ(typed.value, 0) << i;
+    }
+    o.GetTypedValue(CDataOutlet::kTypedRadius) = {3000, true};
+    EXPECT_TRUE(o.GetTypedValue(CDataOutlet::kTypedRadius).set);
+    EXPECT_FALSE(o.GetTypedValue(CDataOutlet::kTypedLength).set);
+    auto& bar = o.GetCustomBar();
+    EXPECT_FALSE(bar.IsCreated());
+    bar.AddItem(TXString("Radius"));
+    ASSERT_TRUE(bar.Create());
+    shown = bar.GetID();
+    EXPECT_EQ(bars.count(shown), 1u);
+  });
+  EXPECT_EQ(bars.count(shown), 0u);
+  AsModule([&] {
+    CDataOutlet o(outlet);
+    auto& bar = o.GetCustomBar();
+    bar.AddItem(TXString("Sweep"));
+    ASSERT_TRUE(bar.Create());
+    bar.Remove();
+  });
+  EXPECT_TRUE(violations.empty());
 }
 
 TEST_F(OutletRecordsTest, TheNozzleTableIsSortedByArcThenPressure) {

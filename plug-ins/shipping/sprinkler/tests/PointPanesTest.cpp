@@ -370,7 +370,7 @@ class ResourceContentTest : public SprinklerTest {
   std::string Chosen(const char* defaultChoice) {
     return AsModule([&] {
       Irrigation::Tools::CResourceContent content;
-      EXPECT_TRUE(content.Setup(-1, 287, TXString("Pick one"), TXString(defaultChoice), 0, false));
+      EXPECT_TRUE(content.Init(-1, 287, TXString("Pick one"), TXString(defaultChoice), 0, false));
       return content.GetSelectedName().GetStdString();
     });
   }
@@ -392,7 +392,7 @@ TEST_F(ResourceContentTest, ALibraryChoiceIsBroughtInWithNothingLookedForInside)
   WriteLibrary({u"Plain"});
   AsModule([&] {
     Irrigation::Tools::CResourceContent content;
-    ASSERT_TRUE(content.Setup(-1, 287, TXString(), TXString("Plain"), 0, false));
+    ASSERT_TRUE(content.Init(-1, 287, TXString(), TXString("Plain"), 0, false));
     KDObjectHandle inside = nullptr;
     bool present = true;
     // Kind 0: any symbol definition, nothing looked for inside it.

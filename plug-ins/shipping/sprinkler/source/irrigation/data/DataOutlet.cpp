@@ -32,7 +32,10 @@ CDataOutlet::CDataOutlet(KDObjectHandle object) : CStoredParamProvider(object), 
   fType = OutletTypeOf(GetText("Type"));
 }
 
-CDataOutlet::~CDataOutlet() = default;
+CDataOutlet::~CDataOutlet() {
+  // The bar would stay on screen with no record behind its fields.
+  if (fCustomBar.IsCreated()) fCustomBar.Remove();
+}
 
 ICatalog* CDataOutlet::NozzleCatalog() const {
   static const ECatalogDef kDefs[] = {kCatalogOutletSprayNozzles, kCatalogOutletRotors, kCatalogOutletEmitters};

@@ -8,6 +8,7 @@
 
 #include "data/CatalogRecords.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/pluginsupport/CParametricCustomBar.h"
 
 namespace Irrigation::Data {
 
@@ -72,6 +73,17 @@ class CDataOutlet : public Tools::CStoredParamProvider {
 
   const std::map<int32_t, int32_t>& GetControlPointIndex() const { return fControlPointIndex; }
 
+  // The drag state of a control-point drag: the tool bar that shows its
+  // numbers, and the five values typed into it, each unset until typed. The
+  // record removes a bar it still shows when it goes.
+  enum ETypedValue : int32_t { kTypedStart, kTypedSweep, kTypedRadius, kTypedWidth, kTypedLength, kTypedCount };
+  struct STypedValue {
+    double value = 0;
+    bool set = false;
+  };
+  YDFC::ExtensionSupport::CParametricCustomBar& GetCustomBar() { return fCustomBar; }
+  STypedValue& GetTypedValue(ETypedValue which) { return fEdits[which]; }
+
  private:
   ICatalog* NozzleCatalog() const;
   bool UsesRow(const SPerformanceRow& row, double arc) const;
@@ -81,6 +93,8 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   bool fLoaded = false;
   std::vector<SPerformanceRow> fRows;
   std::map<int32_t, int32_t> fControlPointIndex;
+  YDFC::ExtensionSupport::CParametricCustomBar fCustomBar;
+  STypedValue fEdits[kTypedCount];
 };
 
 // The type number of a "Type" text: "Rotor" 1, "Emitter" 2, anything else 0.

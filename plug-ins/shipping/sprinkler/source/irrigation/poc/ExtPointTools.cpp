@@ -154,7 +154,7 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     SetUpModeBarHelp();
     TXString defaultChoice;
     Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Valve");
-    fContent.Setup(0, kValveResourceList, TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)),
+    fContent.Init(0, kValveResourceList, TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)),
                    defaultChoice, Data::kKindValve, false);
     ApplyValveConfigurationToDefaults(false);
   }
@@ -162,7 +162,7 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     SetUpModeBarHelp();
     TXString defaultChoice;
     Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Outlet");
-    fContent.Setup(int32_t(kResourceGroup), kOutletResourceList,
+    fContent.Init(int32_t(kResourceGroup), kOutletResourceList,
                    TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)), defaultChoice,
                    Data::kKindOutlet, false);
     // The default record is made once per document, from the pop-up's

@@ -44,7 +44,7 @@ CPointObjShapePane::CPointObjShapePane(IYDUnknown* extension, const SPointPaneKi
     : YCOMImpl<Yardlow::Extension::IProviderShapePane>(extension),
       fKind(kind),
       fContent(std::make_shared<Tools::CResourceContent>()) {
-  fContent->Setup(-1, kind.resourceList, TXString(), TXString(), 0, false);
+  fContent->InitForType(kind.resourceList);
 }
 
 TXString CPointObjShapePane::Label(const char* key) const { return TXModuleStringResource(fKind.strings, key, 2); }

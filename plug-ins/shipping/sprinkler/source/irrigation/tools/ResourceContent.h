@@ -1,10 +1,13 @@
 // The content of a resource pop-up over the host's resource-manager content:
 // the symbol definitions of one library folder, or those holding an
 // irrigation object of one kind (an outlet definition, for example), bound
-// to a group of the running tool's mode bar.
+// to a group of the running tool's mode bar, to a dialog control or to a
+// shape-pane widget.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "IResourceManagerContent.h"
 #include "TXString.h"
@@ -15,24 +18,33 @@ namespace Irrigation::Tools {
 
 class CResourceContent {
  public:
+  // Queries the host's content; without it every operation does nothing.
   CResourceContent();
-  ~CResourceContent();
+  virtual ~CResourceContent();
   CResourceContent(const CResourceContent&) = delete;
   CResourceContent& operator=(const CResourceContent&) = delete;
 
-  // Lists the resources of a host resource list (its library folder) and the
-  // document's; an irrigation object kind (533 outlets, ...) lists only the
-  // symbol definitions holding an object of that kind, 0 every symbol
-  // definition. A mode-bar group from 0 binds the pop-up there (-1 binds
-  // nothing). Without a choice, the default choice is chosen, or without
-  // one the configured "ResourcePopop Def Choice", or when the list holds
-  // neither the first entry of its libraries that the document does not
-  // hold and that is no separator ("-"); the label is the prompt when the
-  // list offers nothing. noFallback: the chosen resource is
-  // taken as the content holds it, never the default in its place.
-  // False when the host has no resource-manager content.
-  bool Setup(int32_t modeBarGroup, int32_t listType, const TXString& label, const TXString& defaultChoice,
-             int16_t objectKind, bool noFallback);
+  // Lists the resources of a host resource folder (the resource type) and
+  // the document's; an irrigation object kind (533 outlets, ...) lists only
+  // the symbol definitions holding an object of that kind, 0 every symbol
+  // definition. Pipes (534) and drip outlets (539) list every symbol
+  // definition of their own folder (281, 280), whatever folder is passed. A
+  // pop-up index from 0 binds the pop-up to that mode-bar group (-1 binds
+  // nothing); a remembered mode-bar choice that is gone is cleared. Without
+  // a choice, the default choice is chosen, or without one the configured
+  // "ResourcePopop Def Choice", or when the list holds neither the first
+  // entry of its libraries that the document does not hold and that is no
+  // separator ("-"); the prompt is shown when the list offers nothing.
+  // noFallback: the chosen resource is taken as the content holds it, never
+  // the default in its place. False when the host has no resource-manager
+  // content.
+  bool Init(int32_t popupIndex, int32_t resourceType, const TXString& prompt, const TXString& defaultChoice,
+            int16_t objectKind, bool noFallback);
+  // The shape panes' set-up: no mode bar, no prompt, no default choice,
+  // every symbol definition of the folder.
+  bool InitForType(int32_t resourceType);
+  // Told of each new choice; a copy is kept for the content's lifetime.
+  void SetCallback(std::function<void()> callback);
   // The name of the chosen entry; empty when nothing is chosen.
   TXString GetSelectedName() const;
   // Chooses the entry of that name; false (and no choice) when none has it.
@@ -40,21 +52,41 @@ class CResourceContent {
   // The chosen resource brought into the document (the default when
   // nothing was chosen), the first object inside it of the content's object
   // kind and whether it was in the document before; null when there is
-  // none, or when the resource holds no object of the kind.
-  KDObjectHandle GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument, int16_t mode = 2);
-  bool IsSelectedInDocument() const;
+  // none, or when the resource holds no object of the kind. A resource
+  // brought in from a library moves into the symbol folder of that name,
+  // which is made when the document lacks it; an empty name leaves it where
+  // the import put it.
+  KDObjectHandle GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument,
+                                     const TXString& symbolFolder = TXString(), int16_t mode = 2);
+  KDObjectHandle GetSelectedResource(const TXString& symbolFolder);
+  bool IsSelectionInDocument() const;
   // The document's resources the list offers: those the filter accepts.
   void SetFilter(Yardlow::IResourceManagerContent::Filter filter, void* context);
+  // Binds the content to a resource pop-up control of the owner (a dialog),
+  // through the owner's SetControlResourceContent (control, content).
+  template <class Owner>
+  void AttachToControl(Owner& owner, int32_t control) {
+    if (fContent) owner.SetControlResourceContent(control, fContent.Get());
+  }
+  // The held content, for the widgets that bind to it.
+  YCOMPtr<Yardlow::IResourceManagerContent>* GetContent() { return std::addressof(fContent); }
   bool IsValid() const { return fContent.Get() != nullptr; }
 
  private:
-  // Chooses the default of the list; false when it offers nothing.
+  // The default of the list: its name, false when the list offers nothing.
+  bool FindDefault(TXString& choice);
+  // Chooses the default in the content; false when the list offers nothing.
   bool ChooseDefault();
+  static void CallBack(Yardlow::IResourceManagerContent* content, void* context);
 
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;
+  int32_t fPopupIndex = -1;
+  int32_t fResourceType = 0;
+  TXString fPrompt;
   TXString fDefaultChoice;
   int16_t fObjectKind = 0;
   bool fNoFallback = false;
+  std::function<void()> fCallback;
 };
 
 }  // namespace Irrigation::Tools
