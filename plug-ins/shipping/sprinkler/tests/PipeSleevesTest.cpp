@@ -80,7 +80,9 @@ TEST(PipeSleeves, SlotsBetweenSleeves) {
   for (const Case& c : cases) {
     size_t index = 99;
     EXPECT_EQ(FindSleeveSlot(two, 100, c.start, c.end, index), c.fits) << c.start << "-" << c.end;
-    if (c.fits) EXPECT_EQ(index, c.index) << c.start << "-" << c.end;
+    if (c.fits) {
+      EXPECT_EQ(index, c.index) << c.start << "-" << c.end;
+    }
   }
   size_t index = 99;
   EXPECT_TRUE(FindSleeveSlot({{10, 20}}, 100, 0, 10, index));

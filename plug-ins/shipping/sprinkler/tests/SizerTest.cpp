@@ -295,16 +295,24 @@ TEST_F(SizerTest, RestrictToSourceKeepsWhatItFeeds) {
       EXPECT_EQ(sizer.GetPOCList().size(), c.pocs);
       EXPECT_EQ(sizer.GetValveList().size(), c.valves);
       const auto& pieces = sizer.GetPieces();
-      if (c.pieces) EXPECT_EQ(pieces.size(), c.pieces);
-      if (c.pocs == 1) EXPECT_EQ(pieces.size() * 2, whole);
-      if (c.pocs == 2) EXPECT_EQ(pieces.size(), whole);
+      if (c.pieces) {
+        EXPECT_EQ(pieces.size(), c.pieces);
+      }
+      if (c.pocs == 1) {
+        EXPECT_EQ(pieces.size() * 2, whole);
+      }
+      if (c.pocs == 2) {
+        EXPECT_EQ(pieces.size(), whole);
+      }
       for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_EQ(pieces[i].index, i);
         for (size_t d : pieces[i].downstream) {
           ASSERT_LT(d, pieces.size());
           EXPECT_EQ(pieces[d].parent, i);
         }
-        if (c.pocs == 1) EXPECT_NE(pieces[i].handle, a.source);
+        if (c.pocs == 1) {
+          EXPECT_NE(pieces[i].handle, a.source);
+        }
       }
       if (c.source == b.valve) {
         EXPECT_EQ(pieces[0].handle, b.valve);
