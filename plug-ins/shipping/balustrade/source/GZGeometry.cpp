@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxlayerscale.h"
 #include "kx/kxmembers.h"
 #include "kx/kxoffset.h"
 #include "kx/kxprofilesymbols.h"
@@ -665,6 +666,15 @@ struct Model {
 };
 
 }  // namespace
+
+regen_context gz_regen_context(KDObjectHandle object) {
+  regen_context context;
+  context.init();
+  KDObjectHandle parent = object ? JD_GetParentObject(gHostCallBack, object) : nullptr;
+  context.set_object(parent, kx_object_layer_scale(gHostCallBack, object));
+  context.run_check = 1;
+  return context;
+}
 
 kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object) {
   result.clear();

@@ -27,6 +27,11 @@ struct railing_group_set {
 kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, regen_check_record* record);
 kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list);
 
+// The request a recalculation hands to the drawing: the railing's parent,
+// the scale of the layer (or symbol or viewport) that holds the railing, 1
+// without one, and the settings check switched on.
+regen_context gz_regen_context(KDObjectHandle object);
+
 // Draws the railing into the object; on failure the object holds the
 // placeholder and the result the error.
 kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object);

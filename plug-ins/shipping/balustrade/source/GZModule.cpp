@@ -271,6 +271,9 @@ class TGZRegenSink : public YDParametric_EventSink {
       kx_disable_all_parameters(o);
       return;
     }
+    // The path goes back into the emptied railing as a fresh copy.
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
+    KDObjectHandle pathCopy = path ? JD_DuplicateObject(gHostCallBack, path) : nullptr;
     // A preview's duplicate (property 9752 set) is drawn without undo
     // records; a real railing's old members are recorded.
     TaggedValueRecord preview{};
@@ -279,6 +282,7 @@ class TGZRegenSink : public YDParametric_EventSink {
       for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m; m = JD_NextObject(gHostCallBack, m))
         if (YDObject(m).GetType() != 0) JD_RecordObjectBeforeDelete(gHostCallBack, m);
     kx_delete_members(o, !isPreview);
+    if (pathCopy) JD_SetCustomObjectPath(gHostCallBack, o, pathCopy);
     bool pendingWarning = false;
     if (read.is_ok()) {
       fB = fA;
@@ -298,9 +302,7 @@ class TGZRegenSink : public YDParametric_EventSink {
       kx_auto_class_object(o, standard);
     }
     if (fA.old_version) gz_migrate_post_alignment(fA, o);
-    regen_context context;
-    context.init();
-    context.set_object(o, 1.0);
+    regen_context context = gz_regen_context(o);
     kxerror result;
     gz_regenerate(fA, result, context, o);
     if (!pendingWarning) {

@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxalertshortcuts.h"
 #include "kx/kxalerts.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxfileid.h"
@@ -62,9 +63,10 @@ void gz_set_position_error(kxerror& error, int32_t code) {
     error.set(int16_t(-1), int16_t(code));
 }
 
+// The host's alert gives no answer, so a shown alert answers 0.
 int16_t gz_show_alert(CallBackBlock* cb, int32_t code) {
   if (code < 1 || code > 255) return int16_t(code - 1);
-  gz_alert(cb, int16_t(code), 0);
+  kx_show_alert_nr(cb, kGZAlertList, int16_t(code));
   return 0;
 }
 

@@ -14,6 +14,8 @@
 
 // The railing's own alert list and its position alert list.
 inline constexpr const char* kGZAlerts = "balustrade/Strings/11010 Gelaender Zaun Alarmstrings.ydstrings";
+// The same list by its number among the plug-in's own lists.
+inline constexpr int16_t kGZAlertList = 11010;
 inline constexpr const char* kGZPositionAlerts = "balustrade/Strings/11020 POSITIONEN TAG -Alarmstrings.ydstrings";
 inline constexpr int32_t kGZTag = ('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z';
 inline constexpr int16_t kGZVersion = 5;

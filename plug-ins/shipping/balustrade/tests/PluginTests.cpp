@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
 #include "kx/kxpiotable.h"
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
@@ -382,3 +383,79 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PathVertex {
+  WorldPt p;
+  int16_t kind;
+  double radius;
+};
+std::vector<PathVertex> PathVertices(KDObjectHandle path) {
+  std::vector<PathVertex> out;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, path);
+  for (int16_t i = 1; i <= n; ++i) {
+    PathVertex v{};
+    JD_GetPolyVertex(gHostCallBack, path, i, &v.p, &v.kind, &v.radius);
+    out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PluginTest, EachRegenerationGivesTheRailingAFreshCopyOfItsPath) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}}, closed);
+    ASSERT_NE(h, nullptr);
+    KDObjectHandle before = JD_GetCustomObjectPath(gHostCallBack, h);
+    ASSERT_NE(before, nullptr);
+    // An arc vertex keeps its kind and radius in the copy.
+    WorldPt corner{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, before, 2, &corner, &kind, &radius);
+    JD_SetPolyVertex(gHostCallBack, before, 2, corner, int16_t(YDFC::Math::kVertexArc), 400, true);
+    const std::vector<PathVertex> was = PathVertices(before);
+    RecalculateAsHost(h);
+    KDObjectHandle after = JD_GetCustomObjectPath(gHostCallBack, h);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(Valid(before));
+    EXPECT_EQ(JD_GetPolyClosed(gHostCallBack, after), closed);
+    const std::vector<PathVertex> now = PathVertices(after);
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t i = 0; i < was.size(); ++i) {
+      EXPECT_DOUBLE_EQ(now[i].p.x, was[i].p.x) << i;
+      EXPECT_DOUBLE_EQ(now[i].p.y, was[i].p.y) << i;
+      EXPECT_EQ(now[i].kind, was[i].kind) << i;
+      EXPECT_DOUBLE_EQ(now[i].radius, was[i].radius) << i;
+    }
+    EXPECT_EQ(now[1].kind, YDFC::Math::kVertexArc);
+    // The railing is drawn again along it.
+    EXPECT_GT(Bodies(h), 0);
+  }
+}
+
+TEST_F(PluginTest, TheDrawingIsAskedAtTheScaleOfTheRailingsLayer) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  ASSERT_NE(h, nullptr);
+  KDObjectHandle layer = YDFC::YDObjects::YDObject(h).GetParentLayer();
+  ASSERT_NE(layer, nullptr);
+  for (double scale : {50.0, 20.0, 1.0}) {
+    JD_SetLayerScale(gHostCallBack, layer, scale);
+    const regen_context c = gz_regen_context(h);
+    EXPECT_DOUBLE_EQ(c.layer_scale, scale);
+    EXPECT_EQ(c.object, JD_GetParentObject(gHostCallBack, h));
+    EXPECT_EQ(c.run_check, 1);
+    EXPECT_FALSE(c.failed);
+  }
+  // Without an object there is no layer: scale 1.
+  JD_SetLayerScale(gHostCallBack, layer, 50);
+  EXPECT_DOUBLE_EQ(gz_regen_context(nullptr).layer_scale, 1.0);
+  EXPECT_EQ(gz_regen_context(nullptr).object, nullptr);
+  // A railing drawn at that scale is still drawn.
+  RecalculateAsHost(h);
+  EXPECT_GT(Bodies(h), 0);
+}

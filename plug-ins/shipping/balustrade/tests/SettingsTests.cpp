@@ -8,6 +8,8 @@
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
 #include "kx/kxvaluetable.h"
+#include "ydhost/Document.h"
+#include "ydhost/UI.h"
 
 namespace {
 
@@ -214,8 +216,36 @@ TEST_F(SettingsTest, ErrorsAreSetOnlyOnceAndOutsideTheListBeyond255) {
   EXPECT_TRUE(e.is_error(TXString(kGZAlerts), 2));
   gz_set_error(e, 5);
   EXPECT_TRUE(e.is_error(TXString(kGZAlerts), 2));
-  EXPECT_EQ(gz_show_alert(gHostCallBack, 0), -1);
-  EXPECT_EQ(gz_show_alert(gHostCallBack, 256), 255);
+}
+
+TEST_F(SettingsTest, AlertsOfTheRailingListByCode) {
+  const auto& alerts = ydhost::UIModel::Of(*host).Alerts();
+  const size_t before = alerts.size();
+  // Outside 1 to 255 nothing is shown.
+  const struct {
+    int32_t code;
+    int16_t answer;
+  } silent[] = {{0, -1}, {-3, -4}, {256, 255}, {300, 299}};
+  for (const auto& c : silent) EXPECT_EQ(gz_show_alert(gHostCallBack, c.code), c.answer) << c.code;
+  ASSERT_EQ(alerts.size(), before);
+  // 1 and 255 are the list's ends: 1 has its text, 255 the not-found text
+  // of list 11010.
+  EXPECT_EQ(gz_show_alert(gHostCallBack, 1), 0);
+  EXPECT_EQ(gz_show_alert(gHostCallBack, 255), 0);
+  ASSERT_EQ(alerts.size(), before + 2);
+  EXPECT_EQ(alerts[before].kind, "inform");
+  EXPECT_EQ(ydhost::ToUtf8(alerts[before].texts[0]), "The railing could not be drawn.");
+  EXPECT_EQ(ydhost::ToUtf8(alerts[before + 1].texts[0]), "STRING '11010','255' not found");
+  // A set railing error shows its alert; one of another list keeps its own.
+  kxerror e;
+  gz_set_error(e, 16);
+  gz_show_error(gHostCallBack, e);
+  ASSERT_EQ(alerts.size(), before + 3);
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The path crosses itself.");
+  kxerror outside;
+  gz_set_error(outside, 300);
+  gz_show_error(gHostCallBack, outside);
+  EXPECT_EQ(alerts.size(), before + 3);
 }
 
 TEST_F(SettingsTest, TakingTheActiveClass) {
