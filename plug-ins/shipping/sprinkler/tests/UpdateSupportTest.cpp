@@ -8,6 +8,7 @@
 #include "calc/UpdateSupport.h"
 #include "data/ObjConnected.h"
 #include "network/GenerationUpdater.h"
+#include "network/NetworkUpdater.h"
 #include "ydfc/tools/TaggedData.h"
 #include "ydhost/ObjectUpdates.h"
 
@@ -459,6 +460,29 @@ TEST_F(PipeItemsTest, StoredRecordsAreReadDefensively) {
   EXPECT_EQ(back.GetItems(), pipe.GetItems());
   EXPECT_EQ(back.GetPairPartners(), pipe.GetPairPartners());
   EXPECT_EQ(back.GetPairs(int32_t(main)).size(), 1u);
+}
+
+// A pipe cut loose from its neighbours drops its pairs with the pipes left
+// behind, and they drop theirs with it; pairs within itself stay.
+TEST_F(PipeItemsTest, CutLoosePipeDropsItsPairs) {
+  KDObjectHandle a = LoosePipe(YDPoint2D(0, 0), YDPoint2D(3000, 0));
+  KDObjectHandle b = LoosePipe(YDPoint2D(0, 1000), YDPoint2D(3000, 1000));
+  const int32_t ia = Index(a), ib = Index(b);
+  AsModule([&] {
+    Data::CObjPipe pa(a), pb(b);
+    pa.AddPair(ib, {{1, 0}, {2, 0}});
+    pa.AddPair(ia, {{3, 0}, {4, 0}});
+    pb.AddPair(ia, {{2, 0}, {1, 0}});
+    pa.StoreConnections();
+    pb.StoreConnections();
+    // Only pipes that stay behind (not selected) drop their pairs.
+    gSDK->DeselectAllObjects();
+    gSDK->SetObjectSelected(a, true);
+    Extensions::CConnectedObjUpdater(a).DisconnectFromNeighbours();
+  });
+  EXPECT_TRUE(Partners(a).empty());
+  EXPECT_TRUE(Partners(b).empty());
+  EXPECT_EQ(AsModule([&] { return Data::CObjPipe(a).GetPairs(ia).size(); }), 1u);
 }
 
 }  // namespace
