@@ -1,12 +1,15 @@
 // The object-update support's reactions by change kind, driven directly with
 // a registration and change contexts of the test's own: a reversal swaps a
 // pipe's ends; other kinds and unwatched types leave the lists alone.
+#include <cmath>
 #include <vector>
 
 #include "CalcFixture.h"
 #include "calc/UpdateSupport.h"
 #include "data/ObjConnected.h"
 #include "network/GenerationUpdater.h"
+#include "network/NetworkUpdater.h"
+#include "ydfc/tools/TaggedData.h"
 #include "ydhost/ObjectUpdates.h"
 
 namespace {
@@ -274,6 +277,212 @@ TEST_F(UpdateSupportTest, RegeneratedObjectPullsItsNeighboursAndSettles) {
   });
   Send(n.main, 4, 6, &notRegenerated);
   EXPECT_NEAR(Location(n.valve).y, 1000, 1e-9);
+}
+
+// Items and pairs of pipes, given and read in world coordinates (pair
+// records sit in the frames of their pipes: the loose pipes' frames lie
+// elsewhere than the main's).
+class PipeItemsTest : public UpdateSupportTest {
+ protected:
+  struct SWorldPair {
+    YDPoint2D first, second;
+  };
+  YDPoint2D ToLocal(KDObjectHandle h, YDPoint2D world) {
+    return AsModule([&] { return Data::CObjConnected(h).GetMatrix().InverseTransformPoint2D(world); });
+  }
+  YDPoint2D ToWorld(KDObjectHandle h, YDPoint2D local) {
+    return AsModule([&] { return Data::CObjConnected(h).GetMatrix().TransformPoint2D(local); });
+  }
+  void Give(KDObjectHandle h, const std::vector<double>& items, const std::vector<SWorldPair>& selfPairs) {
+    const int32_t self = Index(h);
+    std::vector<Data::SItemPair> local;
+    for (const SWorldPair& p : selfPairs) local.push_back({ToLocal(h, p.first), ToLocal(h, p.second)});
+    AsModule([&] {
+      Data::CObjPipe pipe(h);
+      pipe.GetItems() = items;
+      pipe.EditPairs(self) = local;
+      pipe.StoreConnections();
+    });
+  }
+  std::vector<double> Items(KDObjectHandle h) {
+    return AsModule([&] { return Data::CObjPipe(h).GetItems(); });
+  }
+  std::vector<int32_t> Partners(KDObjectHandle h) {
+    return AsModule([&] { return Data::CObjPipe(h).GetPairPartners(); });
+  }
+  // The pairs stored on h with a partner: the first record in h's frame,
+  // the second in the partner's.
+  std::vector<SWorldPair> Pairs(KDObjectHandle h, KDObjectHandle partner) {
+    const int32_t key = Index(partner);
+    const auto stored = AsModule([&] { return Data::CObjPipe(h).GetPairs(key); });
+    std::vector<SWorldPair> out;
+    for (const Data::SItemPair& p : stored) out.push_back({ToWorld(h, p.first), ToWorld(partner, p.second)});
+    return out;
+  }
+  static void ExpectPairs(const std::vector<SWorldPair>& got, const std::vector<SWorldPair>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].first.DistanceTo(want[i].first), 0, 1e-6) << i;
+      EXPECT_NEAR(got[i].second.DistanceTo(want[i].second), 0, 1e-6) << i;
+    }
+  }
+  static void ExpectItems(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+  }
+  void Generate(KDObjectHandle h, const std::vector<int32_t>& sources) {
+    Extensions::SGenerationDetails details;
+    details.count = int64_t(sources.size());
+    details.indices = sources.data();
+    Send(h, 4, 21, &details);
+  }
+};
+
+// A piece generated over the middle of the main (2000 to 6000) keeps its
+// items from 2000 up to, not including, 6000 (nearly equal counting as
+// equal), counted from 2000. The main's own pairs that the piece cuts become
+// pairs between the two; those wholly on or off the piece stay the main's.
+TEST_F(PipeItemsTest, PieceTakesItsItemsAndTheCutPairs) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle piece = LoosePipe(YDPoint2D(2000, 0), YDPoint2D(6000, 0));
+  const SWorldPair cut{{1000, 0}, {3000, 0}}, inside{{3000, 0}, {5000, 0}}, outside{{500, 0}, {7000, 0}},
+      atTheEnd{{6000, 0}, {4000, 0}};
+  Give(n.main, {}, {cut, inside, outside, atTheEnd});
+  Give(piece, {1000, 2000, 2000 * (1 - 1e-15), 4000, 6000 * (1 - 1e-15), 6000, 7000}, {});
+  Generate(piece, {Index(n.main)});
+  ExpectItems(Items(piece), {0, 0, 2000});
+  ExpectPairs(Pairs(n.main, n.main), {inside, outside});
+  ExpectPairs(Pairs(n.main, piece), {{{1000, 0}, {3000, 0}}, {{6000, 0}, {4000, 0}}});
+  ExpectPairs(Pairs(piece, n.main), {{{3000, 0}, {1000, 0}}, {{4000, 0}, {6000, 0}}});
+  EXPECT_EQ(Partners(n.main), std::vector<int32_t>{Index(piece)});
+  EXPECT_EQ(Partners(piece), std::vector<int32_t>{Index(n.main)});
+}
+
+// Without pairs within the source the piece's items are not touched.
+TEST_F(PipeItemsTest, PieceOfAPipeWithoutOwnPairsKeepsItsItems) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle piece = LoosePipe(YDPoint2D(2000, 0), YDPoint2D(6000, 0));
+  Give(piece, {1000, 7000}, {});
+  Generate(piece, {Index(n.main)});
+  ExpectItems(Items(piece), {1000, 7000});
+}
+
+// Two pipes joined into one: the items of each are laid along the new pipe,
+// those of the source running against it mirrored; their own pairs become
+// the new pipe's; what the new pipe had before is gone.
+TEST_F(PipeItemsTest, JoinedPipeLaysOutTheSourcesItems) {
+  KDObjectHandle a = LoosePipe(YDPoint2D(0, 0), YDPoint2D(3000, 0));
+  KDObjectHandle b = LoosePipe(YDPoint2D(7000, 0), YDPoint2D(3000, 0));
+  KDObjectHandle joined = LoosePipe(YDPoint2D(0, 0), YDPoint2D(7000, 0));
+  const SWorldPair onA{{500, 0}, {2500, 0}}, onB{{6000, 0}, {4000, 0}};
+  Give(a, {500, 1000}, {onA});
+  Give(b, {1000}, {onB});
+  Give(joined, {42}, {{{1, 0}, {2, 0}}});
+  Generate(joined, {Index(a), Index(b)});
+  ExpectItems(Items(joined), {500, 1000, 6000});
+  ExpectPairs(Pairs(joined, joined), {onA, onB});
+  EXPECT_TRUE(Partners(joined).empty());
+}
+
+// A reversed pipe (of length 8000, and one of 6000): its ranges run from the other end, last
+// first; with pairs within itself its items too, and each such pair swaps
+// its records. Without such pairs the items stay.
+TEST_F(PipeItemsTest, ReversalCountsFromTheOtherEnd) {
+  SLateral n = PlaceLateral();
+  const SWorldPair own{{1000, 0}, {3000, 0}};
+  Give(n.main, {3000}, {own});
+  KDObjectHandle loose = LoosePipe(YDPoint2D(0, 1000), YDPoint2D(6000, 1000));
+  Give(loose, {3000}, {});
+  for (KDObjectHandle h : {n.main, loose})
+    AsModule([&] {
+      Data::CObjPipe pipe(h);
+      pipe.GetRanges() = {{1000, 2000}, {5000, 7000}};
+      pipe.StoreConnections();
+    });
+  Send(n.main, 4, 20, nullptr);
+  Send(loose, 4, 20, nullptr);
+  ExpectItems(Items(n.main), {5000});
+  ExpectPairs(Pairs(n.main, n.main), {{own.second, own.first}});
+  ExpectItems(Items(loose), {3000});
+  const struct {
+    KDObjectHandle pipe;
+    double length;
+  } reversed[] = {{n.main, 8000}, {loose, 6000}};
+  for (const auto& r : reversed) {
+    const double length = r.length;
+    const auto ranges = AsModule([&] { return Data::CObjPipe(r.pipe).GetRanges(); });
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_NEAR(ranges[0].from, length - 5000, 1e-9);
+    EXPECT_NEAR(ranges[0].to, length - 7000, 1e-9);
+    EXPECT_NEAR(ranges[1].from, length - 1000, 1e-9);
+    EXPECT_NEAR(ranges[1].to, length - 2000, 1e-9);
+  }
+}
+
+// Stored items, ranges and pairs come from documents: values that are no
+// numbers, partners that name no object and an incomplete last record are
+// passed over; what remains reads back as stored.
+TEST_F(PipeItemsTest, StoredRecordsAreReadDefensively) {
+  SLateral n = PlaceLateral();
+  const double nan = std::nan(""), main = Index(n.main), lateral = Index(n.lateral);
+  AsModule([&] {
+    YDFC::Tools::CTaggedDataContainer data(n.main, Data::kNetworkDataTag);
+    auto put = [&](int32_t item, const std::vector<double>& values) {
+      auto mark = data.CreateRealTag(item, int32_t(values.size()));
+      for (size_t i = 0; i < values.size(); ++i) mark.SetDoubleAt(int32_t(i), values[i]);
+    };
+    put(Data::kPipeItemsItem, {100, nan, 200});
+    put(Data::kPipeRangesItem, {1, 2, nan, 4, 5});
+    put(Data::kPipePairsItem, {lateral, 1, 2, 3, 4,   // kept
+                               0, 1, 2, 3, 4,         // no object
+                               999999, 1, 2, 3, 4,    // no object
+                               -1, 1, 2, 3, 4,        // no object
+                               main, nan, 2, 3, 4,    // no number
+                               main, 5, 6, 7, 8,      // kept
+                               lateral, 9, 9});       // incomplete
+  });
+  const auto pipe = AsModule([&] { return Data::CObjPipe(n.main); });
+  ExpectItems(pipe.GetItems(), {100, 200});
+  ASSERT_EQ(pipe.GetRanges().size(), 1u);
+  EXPECT_EQ(pipe.GetRanges()[0].from, 1);
+  EXPECT_EQ(pipe.GetRanges()[0].to, 2);
+  EXPECT_EQ(pipe.GetPairPartners(), std::vector<int32_t>{int32_t(lateral)});
+  ASSERT_EQ(pipe.GetPairs(int32_t(main)).size(), 1u);
+  EXPECT_EQ(pipe.GetPairs(int32_t(main))[0].second.y, 8);
+  ASSERT_EQ(pipe.GetPairs(int32_t(lateral)).size(), 1u);
+  EXPECT_EQ(pipe.GetPairs(int32_t(lateral))[0].first.x, 1);
+  // Stored again, nothing is lost or gained.
+  AsModule([&] {
+    Data::CObjPipe again(n.main);
+    again.StoreConnections();
+  });
+  const auto back = AsModule([&] { return Data::CObjPipe(n.main); });
+  EXPECT_EQ(back.GetItems(), pipe.GetItems());
+  EXPECT_EQ(back.GetPairPartners(), pipe.GetPairPartners());
+  EXPECT_EQ(back.GetPairs(int32_t(main)).size(), 1u);
+}
+
+// A pipe cut loose from its neighbours drops its pairs with the pipes left
+// behind, and they drop theirs with it; pairs within itself stay.
+TEST_F(PipeItemsTest, CutLoosePipeDropsItsPairs) {
+  KDObjectHandle a = LoosePipe(YDPoint2D(0, 0), YDPoint2D(3000, 0));
+  KDObjectHandle b = LoosePipe(YDPoint2D(0, 1000), YDPoint2D(3000, 1000));
+  const int32_t ia = Index(a), ib = Index(b);
+  AsModule([&] {
+    Data::CObjPipe pa(a), pb(b);
+    pa.AddPair(ib, {{1, 0}, {2, 0}});
+    pa.AddPair(ia, {{3, 0}, {4, 0}});
+    pb.AddPair(ia, {{2, 0}, {1, 0}});
+    pa.StoreConnections();
+    pb.StoreConnections();
+    // Only pipes that stay behind (not selected) drop their pairs.
+    gSDK->DeselectAllObjects();
+    gSDK->SetObjectSelected(a, true);
+    Extensions::CConnectedObjUpdater(a).DisconnectFromNeighbours();
+  });
+  EXPECT_TRUE(Partners(a).empty());
+  EXPECT_TRUE(Partners(b).empty());
+  EXPECT_EQ(AsModule([&] { return Data::CObjPipe(a).GetPairs(ia).size(); }), 1u);
 }
 
 }  // namespace

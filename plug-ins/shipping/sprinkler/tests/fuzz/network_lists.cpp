@@ -1,5 +1,6 @@
 // libFuzzer target: the stored network data of a pipe as a document may
-// carry it (the start and end lists, the pipe flags and the crossings),
+// carry it (the start and end lists, the pipe flags, the crossings, the
+// sleeves and jumps, and the pipe items, ranges and item pairs),
 // read, shared, stored and read again. Any bytes must give lists of
 // existing other objects, never a crash or a hang.
 #include <cstdint>
@@ -51,9 +52,10 @@ void WriteItems(KDObjectHandle h, const uint8_t* data, size_t size) {
       mark.SetInt32At(i, v);
     }
   }
-  // The crossings (item 5), the sleeves, the crossings' jump shapes (7) and
-  // the stored jumps (8), each a count and its reals.
-  for (int32_t item : {5, kPipeSleevesItem, 7, 8}) {
+  // The crossings (item 5), the sleeves, the crossings' jump shapes (7),
+  // the stored jumps (8), the pipe items, ranges and item pairs, each a
+  // count and its reals.
+  for (int32_t item : {5, kPipeSleevesItem, 7, 8, kPipeItemsItem, kPipeRangesItem, kPipePairsItem}) {
     if (at + 1 > size) return;
     const int32_t reals = data[at++] % 32;
     YDFC::Tools::CTaggedDatamark mark = container.CreateRealTag(item, reals);
@@ -98,5 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Irrigation::Extensions::FindCrossings(pipe, nullptr);
   CObjPipe again(h);
   (void)again.GetConnectionPoint(true);
+  // Items and pairs read back are numbers, pairs only with existing pipes.
+  for (double p : again.GetItems())
+    if (!std::isfinite(p)) __builtin_trap();
+  for (const SPipeRange& r : again.GetRanges())
+    if (!std::isfinite(r.from) || !std::isfinite(r.to)) __builtin_trap();
+  for (int32_t partner : again.GetPairPartners())
+    if (partner == again.GetObjectId() || !gSDK->GetObjectByIndex(partner)) __builtin_trap();
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "data/ObjConnected.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -269,6 +271,83 @@ CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
     const double a = sleeves.GetDoubleAt(2 * i), b = sleeves.GetDoubleAt(2 * i + 1);
     if (std::isfinite(a) && std::isfinite(b)) fSleeves.push_back({a, b});
   }
+  ReadItemsAndPairs();
+}
+
+// Stored items, ranges and pairs come from documents: values that are no
+// numbers, an incomplete last record and pairs whose partner names no object
+// are passed over.
+void CObjPipe::ReadItemsAndPairs() {
+  CTaggedDataContainer data(fHandle, kNetworkDataTag);
+  CTaggedDatamark items = data.GetTag(kTaggedDataReal, kPipeItemsItem);
+  for (int64_t i = 0; i < items.GetSize(); ++i) {
+    const double p = items.GetDoubleAt(int32_t(i));
+    if (std::isfinite(p)) fItems.push_back(p);
+  }
+  CTaggedDatamark ranges = data.GetTag(kTaggedDataReal, kPipeRangesItem);
+  for (int64_t i = 0; i + 1 < ranges.GetSize(); i += 2) {
+    const double a = ranges.GetDoubleAt(int32_t(i)), b = ranges.GetDoubleAt(int32_t(i + 1));
+    if (std::isfinite(a) && std::isfinite(b)) fRanges.push_back({a, b});
+  }
+  CTaggedDatamark pairs = data.GetTag(kTaggedDataReal, kPipePairsItem);
+  for (int64_t i = 0; i + kPipePairFields <= pairs.GetSize(); i += kPipePairFields) {
+    double v[kPipePairFields];
+    bool finite = true;
+    for (int32_t f = 0; f < kPipePairFields; ++f) {
+      v[f] = pairs.GetDoubleAt(int32_t(i + f));
+      finite = finite && std::isfinite(v[f]);
+    }
+    if (!finite || v[0] < 1 || v[0] > double(INT32_MAX)) continue;
+    const int32_t partner = int32_t(v[0]);
+    if (partner != fIndex && !gSDK->GetObjectByIndex(partner)) continue;
+    fPairs[partner].push_back({YDPoint2D(v[1], v[2]), YDPoint2D(v[3], v[4])});
+  }
+}
+
+void CObjPipe::StoreItemsAndPairs() {
+  CTaggedDataContainer data(fHandle, kNetworkDataTag);
+  if (fItems.empty()) {
+    data.RemoveTag(kPipeItemsItem);
+  } else {
+    CTaggedDatamark items = data.CreateRealTag(kPipeItemsItem, int32_t(fItems.size()));
+    for (size_t i = 0; i < fItems.size(); ++i) items.SetDoubleAt(int32_t(i), fItems[i]);
+  }
+  if (fRanges.empty()) {
+    data.RemoveTag(kPipeRangesItem);
+  } else {
+    CTaggedDatamark ranges = data.CreateRealTag(kPipeRangesItem, int32_t(fRanges.size()) * 2);
+    for (size_t i = 0; i < fRanges.size(); ++i) {
+      ranges.SetDoubleAt(int32_t(2 * i), fRanges[i].from);
+      ranges.SetDoubleAt(int32_t(2 * i + 1), fRanges[i].to);
+    }
+  }
+  size_t count = 0;
+  for (const auto& [partner, list] : fPairs) count += list.size();
+  if (!count) {
+    data.RemoveTag(kPipePairsItem);
+    return;
+  }
+  CTaggedDatamark pairs = data.CreateRealTag(kPipePairsItem, int32_t(count) * kPipePairFields);
+  int32_t at = 0;
+  for (const auto& [partner, list] : fPairs) {
+    for (const SItemPair& pair : list) {
+      for (double v : {double(partner), pair.first.x, pair.first.y, pair.second.x, pair.second.y})
+        pairs.SetDoubleAt(at++, v);
+    }
+  }
+}
+
+const std::vector<SItemPair>& CObjPipe::GetPairs(int32_t partner) const {
+  static const std::vector<SItemPair> kNone;
+  auto it = fPairs.find(partner);
+  return it == fPairs.end() ? kNone : it->second;
+}
+
+std::vector<int32_t> CObjPipe::GetPairPartners() const {
+  std::vector<int32_t> partners;
+  for (const auto& [partner, list] : fPairs)
+    if (partner != fIndex && !list.empty()) partners.push_back(partner);
+  return partners;
 }
 
 void CObjPipe::StoreConnections() {
@@ -278,6 +357,7 @@ void CObjPipe::StoreConnections() {
   flags.SetInt32At(0, fNeighbour ? 1 : 0);
   flags.SetInt32At(1, fFrozen ? 1 : 0);
   flags.SetInt32At(2, fUpdateMark);
+  StoreItemsAndPairs();
   CTaggedDataContainer data(fHandle, kNetworkDataTag);
   if (fSleeves.empty()) {
     data.RemoveTag(kPipeSleevesItem);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "TXString.h"
@@ -126,14 +127,34 @@ inline constexpr int32_t kPipeSleevesItem = 6;
 // asks for (a document's value).
 inline constexpr int32_t kMaxPipeSleeves = 1000;
 
+// Items placed along a pipe (distances from its first vertex, mm), ranges
+// of it (pairs of such distances) and pairs of items, each pair on this pipe
+// and a partner pipe (or on this pipe twice). A pair record holds the two
+// item points, the first on this pipe, the second on the partner, each in
+// the frame of the pipe it lies on.
+inline constexpr int32_t kPipeItemsItem = 9;
+inline constexpr int32_t kPipeRangesItem = 10;
+inline constexpr int32_t kPipePairsItem = 11;
+inline constexpr int32_t kPipePairFields = 5;  // partner, first x, y, second x, y
+
+struct SPipeRange {
+  double from = 0;
+  double to = 0;
+};
+struct SItemPair {
+  YDFC::Math::YDPoint2D first;
+  YDFC::Math::YDPoint2D second;
+};
+
 // The network record of a pipe: the connection data, its two flags and
-// update mark, and its sleeves.
+// update mark, its sleeves, and its items, ranges and item pairs.
 class CObjPipe : public CObjConnected {
  public:
   struct SSleeveSegment {
     YDFC::Math::YDPoint2D start;
     YDFC::Math::YDPoint2D end;
   };
+  using PairMap = std::map<int32_t, std::vector<SItemPair>>;
 
   explicit CObjPipe(KDObjectHandle h);
   void StoreConnections() override;
@@ -156,12 +177,38 @@ class CObjPipe : public CObjConnected {
   bool GetCrossingsFrozen() const { return fFrozen; }
   int32_t GetUpdateMark() const { return fUpdateMark; }
 
+  std::vector<double>& GetItems() { return fItems; }
+  const std::vector<double>& GetItems() const { return fItems; }
+  void AddItem(double position) { fItems.push_back(position); }
+  std::vector<SPipeRange>& GetRanges() { return fRanges; }
+  const std::vector<SPipeRange>& GetRanges() const { return fRanges; }
+  // The pairs shared with a partner (this pipe's own index for the pairs
+  // within this pipe); empty when there are none.
+  const std::vector<SItemPair>& GetPairs(int32_t partner) const;
+  std::vector<SItemPair>& EditPairs(int32_t partner) { return fPairs[partner]; }
+  void AddPair(int32_t partner, const SItemPair& pair) { fPairs[partner].push_back(pair); }
+  bool HasSelfPairs() const { return !GetPairs(fIndex).empty(); }
+  // The other pipes this one shares pairs with, ascending.
+  std::vector<int32_t> GetPairPartners() const;
+  // Drops a partner with its pairs; true when it had any.
+  bool RemovePairPartner(int32_t partner) { return fPairs.erase(partner) > 0; }
+  void ClearItemsAndPairs() {
+    fItems.clear();
+    fPairs.clear();
+  }
+
  private:
+  void ReadItemsAndPairs();
+  void StoreItemsAndPairs();
+
   bool fNeighbour = false;
   bool fFrozen = false;
   int32_t fUpdateMark = 0;
   std::vector<SSleeveInterval> fSleeves;
   std::vector<SSleeveSegment> fSleeveSegments;
+  std::vector<double> fItems;
+  std::vector<SPipeRange> fRanges;
+  PairMap fPairs;
 };
 
 // The sleeve layout on a path of a length: the intervals brought to the

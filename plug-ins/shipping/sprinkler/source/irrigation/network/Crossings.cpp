@@ -170,6 +170,27 @@ std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
   return out;
 }
 
+std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance) {
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
+  const std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
+  std::vector<SHiddenCrossing> hidden;
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    const SPipeCrossing& c = crossings[i];
+    if (!c.hidden) continue;
+    bool covered = false;
+    for (const SStoredJump& j : jumps)
+      covered = covered || std::fabs(c.distance - j.distance) <= j.crossing.DistanceTo(j.handle);
+    if (!covered) hidden.push_back({int32_t(i), c});
+  }
+  std::stable_sort(hidden.begin(), hidden.end(), [](const SHiddenCrossing& a, const SHiddenCrossing& b) {
+    return a.crossing.distance < b.crossing.distance;
+  });
+  std::vector<SHiddenCrossing> kept;
+  for (const SHiddenCrossing& h : hidden)
+    if (kept.empty() || std::fabs(h.crossing.distance - kept.back().crossing.distance) >= tolerance) kept.push_back(h);
+  return kept;
+}
+
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
   std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
   if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {

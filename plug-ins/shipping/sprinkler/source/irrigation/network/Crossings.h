@@ -39,6 +39,17 @@ void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps
 std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe);
 void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings);
 
+// A hidden crossing with its crossing number (its place among the pipe's
+// stored crossings).
+struct SHiddenCrossing {
+  int32_t number = 0;
+  SPipeCrossing crossing;
+};
+// The hidden crossings that no stored jump covers (farther along the path
+// from the jump's crossing than its radius), by distance along the path; of
+// two nearer each other than the tolerance only the first.
+std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance);
+
 // Searches the document for pipes crossing this one and records every new
 // crossing in both pipes; answers this pipe's shown crossings and the pipes
 // touched. Nothing is searched while the neighbour or frozen flag is set.

@@ -4,12 +4,14 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace Irrigation::Extensions {
 
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
 using YDFC::YDObjects::YDParametricObj;
 
 namespace {
@@ -17,6 +19,22 @@ namespace {
 constexpr int64_t kMostSources = 1 << 24;
 
 YDPoint2D Flat(const YDPoint3D& p) { return YDPoint2D(p.x, p.y); }
+
+// b <= position < c, positions nearly equal counting as equal.
+bool InExtent(double position, double b, double c) {
+  return (position > b || Data::NearlyEqual(position, b)) && position < c && !Data::NearlyEqual(position, c);
+}
+
+// A point of one object's frame in another's.
+YDPoint2D Carried(const CObjConnected& from, const CObjConnected& to, const YDPoint2D& p) {
+  return to.GetMatrix().InverseTransformPoint2D(from.GetMatrix().TransformPoint2D(p));
+}
+
+// The distance along the object's path of one of a pipe's ends.
+double EndOnPath(const CObjConnected& path, const CObjConnected& pipe, bool start) {
+  const YDPoint2D local = path.GetMatrix().InverseTransformPoint2D(Flat(pipe.GetConnectionPoint(start)));
+  return Tools::DistanceAlongPath(path.GetPath(), local);
+}
 }  // namespace
 
 void CConnectedObjGenerationUpdater::LinkGeneratedObjects(const SGenerationDetails* details) {
@@ -109,6 +127,45 @@ void CConnectedObjGenerationUpdater::TakeOverFromSource(int32_t index) {
   }
   TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
   StoreConnections();
+  if (!IsPipe() || !source.IsPipe()) return;
+  // Read again: sharing connections may have stored the source's lists.
+  Data::CObjPipe fresh(source.GetHandle());
+  if (fresh.HasSelfPairs()) TakeOverItemsOnExtent(fresh);
+}
+
+void CConnectedObjGenerationUpdater::TakeOverItemsOnExtent(Data::CObjPipe& source) {
+  Data::CObjPipe mine(fHandle);
+  const double b = EndOnPath(source, mine, true), c = EndOnPath(source, mine, false);
+  std::vector<double> kept;
+  for (double p : mine.GetItems())
+    if (InExtent(p, b, c)) kept.push_back(p - b);
+  mine.GetItems() = kept;
+  // A self pair of the source with one item on the new extent becomes a
+  // pair between the two pipes: that item's record moves to this pipe.
+  const double tolerance = 0.01 * Tools::LayerScaleOf(source.GetHandle());
+  const YDPolygon2D& path = source.GetPath();
+  std::vector<Data::SItemPair>& own = source.EditPairs(source.GetObjectId());
+  std::vector<Data::SItemPair> staying;
+  bool handedOn = false;
+  for (const Data::SItemPair& pair : own) {
+    const bool firstIn = InExtent(Tools::ProjectOnPath(path, pair.first, tolerance), b, c);
+    const bool secondIn = InExtent(Tools::ProjectOnPath(path, pair.second, tolerance), b, c);
+    if (firstIn == secondIn) {
+      staying.push_back(pair);
+      continue;
+    }
+    const YDPoint2D inside = Carried(source, mine, firstIn ? pair.first : pair.second);
+    const YDPoint2D outside = firstIn ? pair.second : pair.first;
+    mine.AddPair(source.GetObjectId(), {inside, outside});
+    source.AddPair(fIndex, {outside, inside});
+    handedOn = true;
+  }
+  if (handedOn) {
+    source.EditPairs(source.GetObjectId()) = staying;
+    gSDK->RecordObjectBeforeChange(source.GetHandle());
+    source.StoreConnections();
+  }
+  mine.StoreConnections();
 }
 
 void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32_t>& sources) {
@@ -124,6 +181,21 @@ void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32
     TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
   }
   StoreConnections();
+  if (!IsPipe()) return;
+  // The sources' items and own pairs laid along this pipe, mirrored for a
+  // source that runs against it.
+  Data::CObjPipe mine(fHandle);
+  mine.ClearItemsAndPairs();
+  for (int32_t index : sources) {
+    auto* source = dynamic_cast<Data::CObjPipe*>(map.Find(index));
+    if (!source || index == fIndex) continue;
+    const double b = EndOnPath(mine, *source, true), c = EndOnPath(mine, *source, false);
+    const bool along = b < c || Data::NearlyEqual(b, c);
+    for (double p : source->GetItems()) mine.AddItem(along ? p + b : b - p);
+    for (const Data::SItemPair& pair : source->GetPairs(index))
+      mine.AddPair(fIndex, {Carried(*source, mine, pair.first), Carried(*source, mine, pair.second)});
+  }
+  mine.StoreConnections();
 }
 
 }  // namespace Irrigation::Extensions

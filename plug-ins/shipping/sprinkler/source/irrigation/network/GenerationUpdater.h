@@ -38,6 +38,11 @@ class CConnectedObjGenerationUpdater : public CConnectedObjUpdater {
   void TakeOverEndConnections(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end,
                               CObjConnected& source);
 
+  // With a single source pipe that has pairs within itself: this pipe keeps
+  // its items on its extent of the source, and the source's pairs that the
+  // extent cuts become pairs between the two.
+  void TakeOverItemsOnExtent(Data::CObjPipe& source);
+
   bool StartElevationTaken() const { return fStartElevationTaken; }
   bool EndElevationTaken() const { return fEndElevationTaken; }
 

@@ -1,6 +1,8 @@
 #include "network/NetworkUpdater.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -166,6 +168,22 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
         RemoveConnectionIndex(index, side);
     }
   }
+  if (IsPipe()) {
+    // Pipes staying behind drop their pairs with this one, and this one its
+    // pairs with them.
+    CObjPipe mine(fHandle);
+    bool dropped = false;
+    for (int32_t partner : mine.GetPairPartners()) {
+      KDObjectHandle h = gSDK->GetObjectByIndex(partner);
+      if (!h || IsSelectedOrInSelectedContainer(h)) continue;
+      auto* other = dynamic_cast<CObjPipe*>(&map.GetOrCreateTyped(partner));
+      if (!other) continue;
+      other->RemovePairPartner(fIndex);
+      other->SetUpdateMark(1);
+      dropped = mine.RemovePairPartner(partner) || dropped;
+    }
+    if (dropped) mine.StoreConnections();
+  }
   for (auto& [index, other] : map.Objects()) {
     gSDK->RecordObjectBeforeChange(other->GetHandle());
     other->StoreConnections();
@@ -213,6 +231,18 @@ void CConnectedObjUpdater::ReverseDirection() {
   if (!IsPathLike() || IsDripArea()) return;
   std::swap(fStart, fEnd);
   StoreConnections();
+  if (!IsPipe()) return;
+  // Positions along the pipe now count from its other end.
+  CObjPipe pipe(fHandle);
+  const double length = pipe.GetPath().GetLength();
+  std::vector<Data::SPipeRange>& ranges = pipe.GetRanges();
+  std::reverse(ranges.begin(), ranges.end());
+  for (Data::SPipeRange& r : ranges) r = {length - r.from, length - r.to};
+  if (pipe.HasSelfPairs()) {
+    for (double& p : pipe.GetItems()) p = length - p;
+    for (Data::SItemPair& pair : pipe.EditPairs(fIndex)) std::swap(pair.first, pair.second);
+  }
+  pipe.StoreConnections();
 }
 
 void CConnectedObjUpdater::Detach(bool fromStart) {

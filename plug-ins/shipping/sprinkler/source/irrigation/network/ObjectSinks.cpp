@@ -13,14 +13,15 @@ namespace Irrigation::Extensions {
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
 
-namespace {
-
-WorldPt3 At(double x, double y) {
+WorldPt3 ControlPointAt(double x, double y) {
   WorldPt3 p;
   p.x = x;
   p.y = y;
+  p.z = 0;
   return p;
 }
+
+namespace {
 
 bool ShowsWarnings(KDObjectHandle h) { return Data::HasObjectWarnings(h) && Data::GetDocWarningsVisible(); }
 
@@ -61,8 +62,8 @@ void CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(const
   const int16_t n = object.GetConnections(true).empty() ? 0 : 1;
   const int16_t w = ShowsWarnings(h) ? 1 : 0;
   if (!gSDK->InitControlPoints(h, int16_t(firstIndex + n + w), 0, 0)) return;
-  if (n) gSDK->SetControlPoint(h, firstIndex, At(0, 0), true, false, kConnectionPt);
-  if (w) gSDK->SetControlPoint(h, firstIndex + n, At(0, 0), true, false, kWarningPt);
+  if (n) gSDK->SetControlPoint(h, firstIndex, ControlPointAt(0, 0), true, false, kConnectionPt);
+  if (w) gSDK->SetControlPoint(h, firstIndex + n, ControlPointAt(0, 0), true, false, kWarningPt);
 }
 
 void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Data::CObjConnected& object,
@@ -78,17 +79,17 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
   int32_t next = firstIndex;
   if (!path.IsClosed() && v > 0) {
     const YDPoint2D &a = path.GetVertexAt(0), &b = path.GetVertexAt(v - 1);
-    gSDK->SetControlPoint(h, next++, At(a.x, a.y), true, false, kStartPoint);
-    gSDK->SetControlPoint(h, next++, At(b.x, b.y), true, false, kEndPoint);
+    gSDK->SetControlPoint(h, next++, ControlPointAt(a.x, a.y), true, false, kStartPoint);
+    gSDK->SetControlPoint(h, next++, ControlPointAt(b.x, b.y), true, false, kEndPoint);
   }
   if (!warnings) return;
   if (v < 2 || object.IsDripArea()) {
-    gSDK->SetControlPoint(h, next, At(0, 0), true, false, kWarningPt);
+    gSDK->SetControlPoint(h, next, ControlPointAt(0, 0), true, false, kWarningPt);
     return;
   }
   for (size_t i = 0; i + 1 < v; ++i) {
     const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
-    gSDK->SetControlPoint(h, next++, At((a.x + b.x) / 2, (a.y + b.y) / 2), true, false, kWarningPt);
+    gSDK->SetControlPoint(h, next++, ControlPointAt((a.x + b.x) / 2, (a.y + b.y) / 2), true, false, kWarningPt);
   }
 }
 

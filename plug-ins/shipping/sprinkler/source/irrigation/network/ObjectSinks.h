@@ -25,6 +25,9 @@ enum EControlPoint : int32_t {
   kPressurePt = 512,
 };
 
+// A control point's position in its object's frame: on the object's plane.
+WorldPt3 ControlPointAt(double x, double y);
+
 class CConnectedObjectParametric_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
  public:
   CConnectedObjectParametric_EventSink(IYDUnknown* owner, const int16_t* alongKinds, const int16_t* endKinds);

@@ -12,6 +12,7 @@
 #include "network/ConnectedNetwork.h"
 #include "network/CursorHandles.h"
 #include "poc/PointObjects.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -141,13 +142,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   DrawPath3D(h, pipe);
   // Jumps and sleeves keep their size on paper: times the scale of the
   // pipe's layer (the active layer's when it has none).
-  double scale = 1;
-  {
-    KDObjectHandle container = nullptr;
-    int16_t kind = 0;
-    YDFC::YDObjects::YDObject(h).GetScaleContainer(&container, &kind, &scale);
-    if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
-  }
+  const double scale = Tools::LayerScaleOf(h);
   YDPolygon2DObj line(drawn);
   std::vector<KDObjectHandle> pieces;
   if (line.GetHandle()) {
@@ -168,11 +163,12 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   }
   DrawFlowArrows(h, pieces, pipe);
   DrawLabels(h, pipe);
-  AddPathControlPoints(pipe, 0);
   // Sleeves 25.4 long with gaps of 4.
   pipe.LayOutSleeves(25.4 * scale, 4 * scale);
-  DrawSleeves(h, drawn, scale, pipe);
+  const std::vector<YDPoint2D> sleeveEnds = DrawSleeves(h, drawn, scale, pipe);
+  PlaceControlPoints(h, pipe, sleeveEnds, scale);
   EnsureFittingFormat();
+  CopyProfileLines(h);
   pipe.StoreConnections();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();

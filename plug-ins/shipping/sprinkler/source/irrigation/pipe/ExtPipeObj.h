@@ -21,6 +21,12 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
 
+  // The pipe's own control points (sleeve ends, jumps, hidden crossings,
+  // label points) from index 0, then the path's start, end and warnings.
+  static void PlaceControlPoints(KDObjectHandle h, const Data::CObjPipe& pipe,
+                                 const std::vector<YDFC::Math::YDPoint2D>& sleeveEnds, double scale);
+  // Copies the 2D lines of the pipe's profile group into the pipe.
+  static void CopyProfileLines(KDObjectHandle h);
   // The automatic class of the pipe's "Type".
   static void ApplyPipeClass(KDObjectHandle drawn, KDObjectHandle pipe);
   // The path as an open polygon in the pipe's frame (a closed path is opened

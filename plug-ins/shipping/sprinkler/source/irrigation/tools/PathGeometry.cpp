@@ -149,13 +149,32 @@ double DistanceAlongPathAt(const YDPolygon2D& path, const YDPoint2D& onPath, int
   return walked;
 }
 
-double DistanceAlongPath(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurrence) {
+namespace {
+double Projected(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurrence, double tolerance) {
   if (path.GetVertexCount() < 2) return 0;
   YDPoint2D q;
   double distance = 0;
   int32_t segment = 0;
   path.ClosestPointOnPath(q, point, distance, segment);
-  return DistanceAlongPathAt(path, q, occurrence, kPathTolerance);
+  return DistanceAlongPathAt(path, q, occurrence, tolerance);
+}
+}  // namespace
+
+double DistanceAlongPath(const YDPolygon2D& path, const YDPoint2D& point, int32_t occurrence) {
+  return Projected(path, point, occurrence, kPathTolerance);
+}
+
+double ProjectOnPath(const YDPolygon2D& path, const YDPoint2D& point, double tolerance) {
+  return Projected(path, point, 1, tolerance);
+}
+
+double LayerScaleOf(KDObjectHandle h) {
+  double scale = 1;
+  KDObjectHandle container = nullptr;
+  int16_t kind = 0;
+  YDObject(h).GetScaleContainer(&container, &kind, &scale);
+  if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  return scale;
 }
 
 bool NearestPointOnObject(KDObjectHandle h, const YDPoint2D& point, YDPoint2D& nearest, double& distance,

@@ -39,6 +39,13 @@ double DistanceAlongPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::
 double DistanceAlongPathAt(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& onPath,
                            int32_t occurrence, double tolerance);
 
+// The distance along the path of the path point nearest to the point; a
+// point on a vertex counts on the first segment within the tolerance.
+double ProjectOnPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& point, double tolerance);
+// The scale of the object's layer, or of the active layer when it has none:
+// what keeps sizes given on paper the same on the object.
+double LayerScaleOf(KDObjectHandle h);
+
 bool NearestPointOnObject(KDObjectHandle h, const YDFC::Math::YDPoint2D& point, YDFC::Math::YDPoint2D& nearest,
                           double& distance, const YDFC::Math::YDPolygon2D* path = nullptr);
 // The point at the distance from the path's start, snapped onto the object.

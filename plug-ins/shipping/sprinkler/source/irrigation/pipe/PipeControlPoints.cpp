@@ -1,0 +1,58 @@
+// The pipe's own control points: the sleeve ends, the jumps, the hidden
+// crossings and the two label points, numbered from 0, then the network
+// points of the path (start, end, warnings) after them.
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "network/Crossings.h"
+#include "network/ObjectSinks.h"
+#include "pipe/ExtPipeObj.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+// Handle identifiers give each jump and hidden crossing its own range.
+constexpr size_t kMostJumpHandles = 100;
+constexpr int32_t kMostHiddenHandles = 200;
+
+WorldPt3 Flat(const YDPoint2D& p) { return ControlPointAt(p.x, p.y); }
+}  // namespace
+
+void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::CObjPipe& pipe,
+                                               const std::vector<YDPoint2D>& sleeveEnds, double scale) {
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(h);
+  const std::vector<SHiddenCrossing> hidden = GetHiddenCrossings(h, 4 * scale);
+  YDParametricObj params(h);
+  const bool labels = pipe.GetPath().GetVertexCount() >= 2;
+  const bool size = labels && params.GetParamBool("Show Nominal Diameter");
+  const bool flow = labels && params.GetParamBool("Show Flow");
+  const size_t own = sleeveEnds.size() + jumps.size() + hidden.size() + (size ? 1 : 0) + (flow ? 1 : 0);
+  AddPathControlPoints(pipe, int16_t(own));
+  int32_t next = 0;
+  for (size_t i = 0; i < sleeveEnds.size(); ++i)
+    gSDK->SetControlPoint(h, next++, Flat(sleeveEnds[i]), true, false, kPipeSleeveFirst + int32_t(i));
+  for (size_t j = 0; j < jumps.size() && j < kMostJumpHandles; ++j)
+    gSDK->SetControlPoint(h, next++, Flat(jumps[j].handle), true, false, kPipeJumpFirst + int32_t(j));
+  const auto matrix = pipe.GetMatrix();
+  for (const SHiddenCrossing& c : hidden) {
+    if (c.number >= kMostHiddenHandles) continue;
+    // Crossings are kept in world coordinates, control points in the pipe's.
+    gSDK->SetControlPoint(h, next++, Flat(matrix.InverseTransformPoint2D(c.crossing.point)), true, false,
+                          kPipeHiddenJumpFirst + c.number);
+  }
+  if (size)
+    gSDK->SetControlPoint(h, next++,
+                          Flat(YDPoint2D(params.GetParamReal("__ControlPtDiameterX"),
+                                         params.GetParamReal("__ControlPtDiameterY"))),
+                          true, false, kDiameterPt);
+  if (flow)
+    gSDK->SetControlPoint(
+        h, next++, Flat(YDPoint2D(params.GetParamReal("__ControlPtFlowX"), params.GetParamReal("__ControlPtFlowY"))),
+        true, false, kFlowPt);
+}
+
+}  // namespace Irrigation::Extensions
