@@ -130,7 +130,8 @@ TEST_F(ResourceContentSetUpTest, TheModeBarShowsTheChoiceAndForgetsARenamedOne) 
     ASSERT_TRUE(content.Init(1, 287, TXString("Pick one"), TXString(), 0, false));
     EXPECT_EQ(content.GetSelectedName().GetStdString(), "Gate");
     EXPECT_EQ(ModeBarText(2), "Gate");
-    EXPECT_TRUE(content.SelectByName(TXString("Held"), 0));
+    bool plain = true;  // the plain choice
+    EXPECT_TRUE(content.SelectByName(TXString("Held"), plain));
     ASSERT_TRUE(content.Init(1, 287, TXString("Pick one"), TXString(), 0, false));
     EXPECT_EQ(content.GetSelectedName().GetStdString(), "Held");
     JD_SetObjectName(gHostCallBack, held, TXString("Renamed"));
@@ -201,8 +202,14 @@ TEST_F(ResourceContentSetUpTest, TheCallbackLastsAsLongAsTheContent) {
     content.SetCallback([&] { ++calls; });
     DialogOwner owner{9};
     content.AttachToControl(owner, 4);
-    EXPECT_TRUE(content.SelectByName(TXString("Globe"), 0));
-    EXPECT_FALSE(content.SelectByName(TXString("Missing"), 0));
+    // By name (the flag clear), the flag comes back telling whether an entry
+    // had the name.
+    bool found = false;
+    EXPECT_TRUE(content.SelectByName(TXString("Globe"), found));
+    EXPECT_TRUE(found);
+    found = false;
+    EXPECT_FALSE(content.SelectByName(TXString("Missing"), found));
+    EXPECT_FALSE(found);
   });
   EXPECT_EQ(calls, 1);
   EXPECT_NE(Run("resource-content dialog 9 4 Gate").find("chose Gate"), std::string::npos);

@@ -419,7 +419,8 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
   // The pop-up goes back to its title: the picked outlet's symbol serves.
-  fContent.SelectByName(TXString(), 0);
+  bool byName = false;
+  fContent.SelectByName(TXString(), byName);
   // The pull-downs and the symbol follow the picked outlet.
   LoadDefaults(false, false);
   UpdateModeBar(0, 0);

@@ -151,7 +151,8 @@ bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
     TXString name;
     if (copy.object) name = YDFC::Tools::CGenericParamProvider(copy.object).GetParamString(TXString("Symbol Name"));
     if (name.IsEmpty()) name = TXModuleStringResource("ExtOutlet", "param_SymbolName_None", 2);
-    fContent->SelectByName(name, 0);
+    bool found = false;
+    fContent->SelectByName(name, found);
     return true;
   }
   return fWidgets.DispatchWidgetEvent(false, copy);
@@ -166,7 +167,8 @@ bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
   // The pop-up names the entry it chose.
   TXString chosen;
   if (change.value) change.value->GetText(chosen);
-  if (!chosen.IsEmpty()) fContent->SelectByName(chosen, 0);
+  bool found = false;
+  if (!chosen.IsEmpty()) fContent->SelectByName(chosen, found);
   const TXString name = fContent->GetSelectedName();
   if (!fObject) return true;
   if (!YDParametricObj::IsParametricObject(fObject)) {

@@ -168,8 +168,11 @@ TXString CResourceContent::GetSelectedName() const {
   return out;
 }
 
-bool CResourceContent::SelectByName(const TXString& name, uint8_t) {
-  return fContent && fContent->SelectItem(name);
+bool CResourceContent::SelectByName(const TXString& name, bool& flag) {
+  if (!fContent) return false;
+  if (flag) return fContent->SelectItem(name);
+  fContent->SelectItemByName(name, flag);
+  return flag;
 }
 
 KDObjectHandle CResourceContent::GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument,

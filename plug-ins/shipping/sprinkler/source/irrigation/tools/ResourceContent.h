@@ -47,8 +47,10 @@ class CResourceContent {
   void SetCallback(std::function<void()> callback);
   // The name of the chosen entry; empty when nothing is chosen.
   TXString GetSelectedName() const;
-  // Chooses the entry of that name; false (and no choice) when none has it.
-  bool SelectByName(const TXString& name, uint8_t flag);
+  // Chooses the entry of that name: with the flag set as the plain choice,
+  // else by name, the flag then telling whether an entry had the name.
+  // Answers whether one was chosen.
+  bool SelectByName(const TXString& name, bool& flag);
   // The chosen resource brought into the document (the default when
   // nothing was chosen), the first object inside it of the content's object
   // kind and whether it was in the document before; null when there is
