@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "ISDK.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
 
@@ -289,6 +290,23 @@ bool GetCurveValue(KDObjectHandle curve, int32_t piece, int32_t index, double* v
     return false;
   Put(value, pieces[size_t(piece)].values[size_t(index)]);
   return true;
+}
+
+// The length along a curve from a value on one piece to a value on another:
+// the pieces' values run along each piece, so whole pieces between the two
+// count from their first value to their last.
+double CurveLengthBetween(KDObjectHandle curve, double from, int32_t fromPiece, double to, int32_t toPiece) {
+  Object* o = Obj(curve);
+  if (!o) return 0;
+  auto pieces = PiecesOf(*o);
+  auto valid = [&](int32_t i) { return i >= 0 && size_t(i) < pieces.size() && !pieces[size_t(i)].values.empty(); };
+  if (!valid(fromPiece) || !valid(toPiece)) return 0;
+  if (fromPiece > toPiece) std::swap(fromPiece, toPiece), std::swap(from, to);
+  if (fromPiece == toPiece) return std::fabs(to - from);
+  double length = pieces[size_t(fromPiece)].values.back() - from;
+  for (int32_t i = fromPiece + 1; i < toPiece; ++i)
+    if (valid(i)) length += pieces[size_t(i)].values.back() - pieces[size_t(i)].values.front();
+  return length + to - pieces[size_t(toPiece)].values.front();
 }
 
 // Creation: new objects go to the end of the active layer.
@@ -612,6 +630,12 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, SetCurvePoint, SetCurvePoint);
   YD_ROUTINE_SET(host, Routine689, GetCurveValueCount);
   YD_ROUTINE_SET(host, Routine691, GetCurveValue);
+  auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetNurbsPieceCount>(&GetCurvePieceCount);
+  sdk.On<YDFC::SDKOps::GetNurbsVertexCount>(&GetCurvePointCount);
+  sdk.On<YDFC::SDKOps::GetNurbsVertexValue>(
+      [](KDObjectHandle curve, int32_t piece, int32_t vertex, double& out) { return GetCurveValue(curve, piece, vertex, &out); });
+  sdk.On<YDFC::SDKOps::GetNurbsLengthBetween>(&CurveLengthBetween);
   YD_ROUTINE_SET(host, CreatePolygon, CreatePolygon);
   YD_ROUTINE_SET(host, Create3DPolygon, Create3DPolygon);
   YD_ROUTINE_SET(host, CreateGroup, CreateGroup);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ISDK.h"
 #include "document/Routines.h"
 
 namespace ydhost {
@@ -42,6 +43,15 @@ bool SetWallHeights(KDObjectHandle wall, double* h1, double* h2, double* h3, dou
   WallData& d = ChangeWall(w);
   d.heights[0] = *h1, d.heights[1] = *h2, d.heights[2] = *h3, d.heights[3] = *h4;
   return true;
+}
+
+// The overall heights of a wall: its highest top and its lowest bottom.
+void GetWallOverallHeights(KDObjectHandle wall, double& top, double& bottom) {
+  Object* w = Wall(wall);
+  if (!w || !w->wall) return;
+  const auto& h = w->wall->heights;
+  top = std::max(h[0], h[2]);
+  bottom = std::min(h[1], h[3]);
 }
 
 // Breaks, kept in the order of their offsets along the wall. The data
@@ -211,6 +221,9 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetWallValue, GetWallValue);
   YD_ROUTINE_SET(host, GetWallHeights, GetWallHeights);
   YD_ROUTINE_SET(host, SetWallHeights, SetWallHeights);
+  host.SDK().On<YDFC::SDKOps::GetWallHeightValues>(
+      [](KDObjectHandle wall, double& a, double& b, double& c, double& d) { GetWallHeights(wall, &a, &b, &c, &d); });
+  host.SDK().On<YDFC::SDKOps::GetWallOverallHeights>(&GetWallOverallHeights);
   YD_ROUTINE_SET(host, AddWallBreak, AddWallBreak);
   YD_ROUTINE_SET(host, SetWallBreak, SetWallBreak);
   YD_ROUTINE_SET(host, DeleteWallBreak, DeleteWallBreak);

@@ -3,18 +3,25 @@
 // whose members carry the record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/math/YDPolygon3D.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydhost/WallStyles.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "ydhost/Document.h"
 #include "ydhost/DocumentFile.h"
+#include "ydhost/Measures.h"
 
 using namespace Datamark::Formula;
 
@@ -210,6 +217,107 @@ TEST_F(DrawingTest, AWallIsMeasuredOnItsFootprintAndNamesItsStyle) {
   int32_t index = gSDK->GetObjectInternalIndex(style);
   ASSERT_TRUE(gSDK->SetWallStyle(wall.GetHandle(), index, 0, 0));
   EXPECT_EQ(Text("#OSTYLE#"), "Brick 200");
+}
+
+// The sheet title is the sheet layer's title, not its description; a
+// design layer has none.
+TEST_F(DrawingTest, TheSheetTitleIsTheTitleOfTheTagsSheetLayer) {
+  KDObjectHandle layer = YDFC::YDObjects::YDObject(Labelled("tag")).GetParentLayer();
+  ASSERT_NE(layer, nullptr);
+  ydhost::SetObjectDescription(*host, layer, u"Plans of the ground floor");
+  TaggedValueRecord title;
+  title.SetText(TXString("Ground floor"));
+  ASSERT_TRUE(JD_SetObjectVariable(gHostCallBack, layer, 159, &title));
+  EXPECT_EQ(Text("[#SHEET#][#SHEETNUM#]"), "[][]");
+  ydhost::Own(host->Doc().Change(ydhost::Document::IdOf(layer)).layer).layerType = 2;
+  EXPECT_EQ(Text("#SHEET# / #SHEETNUM#"), "Ground floor / Layer-1");
+  EXPECT_EQ(Text("#LD#"), "Plans of the ground floor");
+  // The tagged object's layer does not count: the tag's does.
+  EXPECT_EQ(Text("[#SHEET#]", nullptr), "[]");
+}
+
+// A class's description is what the host describes its definition with,
+// not the definition's own text.
+TEST_F(DrawingTest, AClassDescriptionIsTheDescriptionOfItsDefinition) {
+  host->Doc().NewClass(u"Kitchen");
+  const int32_t index = host->Doc().ClassIndexOf(u"Kitchen");
+  ASSERT_GT(index, 0);
+  JD_SetObjectClass(gHostCallBack, Labelled("room"), index);
+  YDFC::YDObjects::YDClass(index).SetClassText(TXString("Cooking areas"));
+  EXPECT_EQ(Text("[#CD#]"), "[]");
+  ydhost::SetObjectDescription(*host, gSDK->GetObjectByIndex(index), u"Rooms where food is made");
+  EXPECT_EQ(Text("#C#: #CD#"), "Kitchen: Rooms where food is made");
+  // An index that reaches an object which is no class definition describes
+  // no class, though the object has a description.
+  Session("describe room A room to cook in");
+  const int32_t roomIndex = gSDK->GetObjectInternalIndex(Labelled("room"));
+  ASSERT_GT(roomIndex, host->Doc().ClassCount());
+  ASSERT_EQ(gSDK->GetObjectByIndex(roomIndex), Labelled("room"));
+  EXPECT_EQ(YDFC::YDObjects::YDClass(roomIndex).GetDescription(), TXString());
+}
+
+// A wall's average height is the mean of its two ends' heights, its overall
+// height the host's overall top less its overall bottom; other objects have
+// neither.
+TEST_F(DrawingTest, WallHeightsAreTheHostsHeightValues) {
+  YDFC::YDObjects::YDWallObj wall(YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(1000, 0), 200);
+  // Start top and bottom, end top and bottom.
+  ASSERT_TRUE(JD_SetWallHeights(gHostCallBack, wall.GetHandle(), 3000, 200, 2600, 100));
+  gTagged[Labelled("tag")] = wall.GetHandle();
+  EXPECT_EQ(Text("#WALLAVEHGHT#"), "2650");
+  EXPECT_EQ(Text("#WALLOVRLHGHT#"), "2900");
+  EXPECT_EQ(Text("#IPZ#"), "200");
+  gTagged[Labelled("tag")] = Labelled("room");
+  CFormulaLexer lexer(TXString("#WALLAVEHGHT#"));
+  CFormulaElement element = lexer.GetElements(nullptr, nullptr)[0];
+  uint8_t flags[2] = {0, 0};
+  CFormulaValue none = CFormulaParser(element, Labelled("tag")).EvaluateReference(element, 1, flags);
+  EXPECT_EQ(none.kind, eNoValue);
+  EXPECT_EQ(Text("#WALLOVRLHGHT#"), "0");
+}
+
+// What each kind of path measures as its perimeter: a 3D polygon and a
+// piecewise curve along their edges in space, not in plan.
+TEST_F(DrawingTest, PerimetersByObjectType) {
+  using YDFC::Math::YDPoint3D;
+  YDFC::Math::YDPolygon3D rise;
+  for (const YDPoint3D& p : {YDPoint3D(0, 0, 0), YDPoint3D(3000, 0, 4000), YDPoint3D(3000, 3000, 4000)}) rise.AddVertex(p);
+  KDObjectHandle open3D = YDFC::YDObjects::YDPolygon3DObj(rise).GetHandle();
+  rise.SetClosed(true);
+  KDObjectHandle closed3D = YDFC::YDObjects::YDPolygon3DObj(rise).GetHandle();
+  ASSERT_TRUE(YDFC::YDObjects::YDPolygon3DObj(closed3D).IsClosed());
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{3000, 4000});
+  KDObjectHandle curve = gSDK->ConvertToNURBS(open3D, false);
+  ASSERT_NE(curve, nullptr);
+  // Two pieces, each with its values running from 0 along it.
+  ydhost::Object& pieces = host->Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  pieces.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{
+      {{{0, 0, 0}, {1000, 0, 0}, {3000, 0, 0}}, {0, 1000, 3000}}, {{{3000, 0, 0}, {3000, 2000, 0}}, {0, 2000}}});
+  KDObjectHandle twoPieces = ydhost::Document::HandleOf(pieces.id);
+  ASSERT_EQ(gSDK->GetObjectType(twoPieces), 111);
+  // A curve without pieces measures nothing.
+  ydhost::Object& empty = host->Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  empty.curve = std::make_shared<std::vector<ydhost::CurvePiece>>();
+  KDObjectHandle noPieces = ydhost::Document::HandleOf(empty.id);
+  const struct {
+    KDObjectHandle object;
+    double perimeter;
+    const char* what;
+  } cases[] = {
+      {line, 5000, "line"},
+      {open3D, 8000, "open 3D polygon"},
+      {closed3D, 8000 + std::sqrt(34e6), "closed 3D polygon"},
+      {curve, 8000, "curve of one piece"},
+      {twoPieces, 5000, "curve of two pieces"},
+      {noPieces, 0, "curve of no pieces"},
+      {Labelled("room"), 13000, "rectangle"},
+  };
+  for (const auto& c : cases) {
+    gTagged[Labelled("tag")] = c.object;
+    CFormulaParser parser(CFormulaLexer(TXString("#PERIM#")), Labelled("tag"));
+    parser.GetText();
+    EXPECT_NEAR(parser.GetNumericResult().value, c.perimeter, 1e-6) << c.what;
+  }
 }
 
 TEST_F(DrawingTest, FileNameFieldsNameTheActiveDocument) {

@@ -174,6 +174,24 @@ TEST_F(RoofTest, ANewFaceWritesItsAxisAndSlope) {
   EXPECT_DOUBLE_EQ(YDRoofFaceObj(face.GetHandle()).GetValueT(), 35);
 }
 
+// With the third value alone nothing of the axis or the slope is written:
+// the face has its clockwise outline and the host's (unset) axis.
+TEST_F(RoofTest, ANewFaceOfAThirdValueWritesNoAxis) {
+  YDPolygon2D outline;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4000.0, 0.0}, {4000.0, 2000.0}, {0.0, 2000.0}})
+    outline.AddVertex(x, y);
+  const YDRoofFaceObj face(0, outline, 0.5);
+  ASSERT_TRUE(YDRoofFaceObj::IsRoofFaceObject(face.GetHandle()));
+  KDObjectHandle member = JD_FirstMemberObject(gHostCallBack, face.GetHandle());
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(Find(member)->type, ydhost::kPolygonNode);
+  EXPECT_DOUBLE_EQ(face.GetOutline().GetSignedArea(), -8e6);
+  EXPECT_EQ(face.GetAxisLine().GetStart().x, 1e100);
+  EXPECT_EQ(face.GetUpslopePoint().x, 1e100);
+  EXPECT_EQ(Find(face.GetHandle())->variables.count(175), 0u);
+  EXPECT_EQ(Find(face.GetHandle())->variables.count(178), 0u);
+}
+
 TEST_F(RoofTest, ANewFaceOnAPlaneTakesItsSlopeFromThePlane) {
   YDPolygon2D outline;
   for (const auto& [x, y] : {std::pair{-2000.0, -1000.0}, {2000.0, -1000.0}, {2000.0, 1000.0}, {-2000.0, 1000.0}})

@@ -107,6 +107,9 @@ class YDClass {
   // The text of the class definition; empty when there is none.
   TXString GetClassText() const;
   void SetClassText(const TXString& text) const;
+  // The description the host keeps for the class definition; empty when
+  // the index names no definition.
+  TXString GetDescription() const;
   int64_t QueryA(int64_t a, int64_t b) const;
 
   // Not empty, known to the host and valid.

@@ -58,8 +58,10 @@ class YDRoofFaceObj : public YDObject {
  public:
   explicit YDRoofFaceObj(KDObjectHandle face);
   // A new face from a plan outline (made clockwise), its polygon put into
-  // the face. With an upslope point P, a rise and a run the axis runs through
-  // the origin across P; with a plane the axis and slope follow the plane.
+  // the face. With the third value alone the host's axis and slope stand;
+  // with an upslope point P, a rise and a run the axis runs through the
+  // origin across P; with a plane the axis and slope follow the plane.
+  YDRoofFaceObj(int16_t value, const YDPolygon2D& outline, double third);
   YDRoofFaceObj(int16_t value, const YDPolygon2D& outline, double third, const YDPoint2D& upslope, double rise,
                 double run);
   YDRoofFaceObj(int16_t value, const YDPolygon2D& outline, const YDTransformMatrix& plane);

@@ -84,15 +84,26 @@ void YDClass::SetUseAttributes(bool use) const { JD_SetClassUseAttributes(gHostC
 int16_t YDClass::GetShortValue() const { return JD_Routine963(gHostCallBack, fIndex); }
 void YDClass::SetShortValue(int16_t value) const { JD_Routine964(gHostCallBack, fIndex, value); }
 
+namespace {
+// The class definition object of an index; null when the index names none.
+KDObjectHandle ClassDefinition(int32_t index) {
+  KDObjectHandle definition = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(index));
+  return definition && gSDK->GetHandleType(definition) == kTypeClassDef ? definition : nullptr;
+}
+}  // namespace
+
 TXString YDClass::GetClassText() const {
   TXString text;
-  KDObjectHandle definition = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(fIndex));
-  if (definition && gSDK->GetHandleType(definition) == kTypeClassDef) gSDK->GetClassText(text, definition);
+  if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->GetClassText(text, definition);
   return text;
 }
 void YDClass::SetClassText(const TXString& text) const {
-  KDObjectHandle definition = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(fIndex));
-  if (definition && gSDK->GetHandleType(definition) == kTypeClassDef) gSDK->SetClassText(definition, text);
+  if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->SetClassText(definition, text);
+}
+TXString YDClass::GetDescription() const {
+  TXString text;
+  if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->GetObjectDescription(definition, text);
+  return text;
 }
 int64_t YDClass::QueryA(int64_t a, int64_t b) const { return YD_SDK(0, ClassQueryA(fIndex, a, b)); }
 

@@ -133,6 +133,11 @@ YDRoofFaceObj::YDRoofFaceObj(KDObjectHandle face) : YDObject(face) {
   Load();
 }
 
+YDRoofFaceObj::YDRoofFaceObj(int16_t value, const YDPolygon2D& outline, double third) {
+  Create(value, outline, nullptr, third);
+  Load();
+}
+
 YDRoofFaceObj::YDRoofFaceObj(int16_t value, const YDPolygon2D& outline, double third, const YDPoint2D& upslope,
                              double rise, double run) {
   Create(value, outline, nullptr, third);

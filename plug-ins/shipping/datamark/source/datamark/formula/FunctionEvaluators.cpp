@@ -17,7 +17,9 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDRoofObj.h"
 #include "ydfc/objects/YDViewportObj.h"
@@ -48,6 +50,7 @@ enum : int16_t {
   kRoofType = 83,
   kRoundWallType = 89,
   kParametricType = 86,
+  kCurveType = 111,
   kLayerKindSheet = 2,
 };
 
@@ -95,12 +98,7 @@ TXString LayerDescription(KDObjectHandle h) {
   KDObjectHandle layer = h ? YDObject(h).GetParentLayer() : nullptr;
   return layer ? Description(layer) : TXString();
 }
-// A class's description is the text of its definition.
-TXString ClassDescription(KDObjectHandle h) {
-  if (!h) return TXString();
-  YDClass cls = YDObject(h).GetObjectClass();
-  return cls.IsValid() ? cls.GetClassText() : TXString();
-}
+TXString ClassDescription(KDObjectHandle h) { return h ? YDObject(h).GetObjectClass().GetDescription() : TXString(); }
 TXString Name(KDObjectHandle h) { return ObjectName(h); }
 
 CFormulaValue Story(const CFunctionRequest& r) {
@@ -285,20 +283,49 @@ double Area(KDObjectHandle h, bool&) {
   if (YDRoofObj::IsRoofObject(h) || (YDRoofFaceObj::IsRoofFaceObject(h) && YDRoofFaceObj(h).GetValueS() == 1))
     return YDStringConv::UnscaleAreaByUnitFactor(gSDK->GetRoofArea(h));
   if (IsWall(h)) return WallFootprintMeasure<&ISDK::GetObjectArea>(h);
-  if (TypeOf(h) == kParametricType) return PathArea(JD_GetCustomObjectPath(gHostCallBack, h));
+  const int16_t type = TypeOf(h);
+  if (type == kParametricType) return PathArea(JD_GetCustomObjectPath(gHostCallBack, h));
+  // A polygon without vertices has no area to ask for.
+  if (type == kRectangleType) return gSDK->GetObjectArea(h);
+  if (type == kPolygonType || type == kPolylineType || type == kPolygon3DType)
+    return JD_GetPolyVertexCount(gHostCallBack, h) > 0 ? gSDK->GetObjectArea(h) : 0;
   return gSDK->GetObjectArea(h);
 }
-// A roof goes round its plan outline, a face round its outline on the
-// slope, a plug-in object round its path.
+// The length of a piecewise curve from its first vertex to its last, as the
+// host measures along it.
+double CurveLength(KDObjectHandle curve) {
+  const int32_t pieces = gSDK->GetNurbsPieceCount(curve);
+  if (pieces <= 0) return 0;
+  double first = 0, last = 0;
+  gSDK->GetNurbsVertexValue(curve, 0, 0, first);
+  gSDK->GetNurbsVertexValue(curve, pieces - 1, gSDK->GetNurbsVertexCount(curve, pieces - 1) - 1, last);
+  return gSDK->GetNurbsLengthBetween(curve, first, 0, last, pieces - 1);
+}
+
+// A roof goes round its plan outline, a face and a 3D polygon round their
+// edges in space (the closing edge only when closed), a plug-in object round
+// its path.
 double Perimeter(KDObjectHandle h, bool&) {
   if (!gSDK) return 0;
   if (IsWall(h)) return WallFootprintMeasure<&ISDK::GetObjectPerimeter>(h);
-  if (YDRoofObj::IsRoofObject(h)) return YDRoofObj(h).GetOutline().GetPerimeter();
-  if (YDRoofFaceObj::IsRoofFaceObject(h)) return YDRoofFaceObj(h).GetOutline3D().GetPerimeter();
-  if (TypeOf(h) == kParametricType) {
+  const int16_t type = TypeOf(h);
+  if (type == kParametricType) {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
     return path ? gSDK->GetObjectPerimeter(path) : 0;
   }
+  if (type == kRoofType) return YDRoofObj(h).GetOutline().GetPerimeter();
+  if (type == kRoofFaceType) return YDRoofFaceObj(h).GetOutline3D().GetPerimeter();
+  if (type == kPolygon3DType) {
+    YDFC::Math::YDPolygon3D polygon;
+    YDFC::YDObjects::YDPolygon3DObj(h).GetPolygon(polygon);
+    return polygon.GetPerimeter();
+  }
+  if (type == kLineType) {
+    YDFC::Math::YDLine2D line;
+    YDFC::YDObjects::YDLine2DObj(h).GetLine(line);
+    return line.GetLength();
+  }
+  if (type == kCurveType) return CurveLength(h);
   return gSDK->GetObjectPerimeter(h);
 }
 
@@ -327,14 +354,14 @@ double InsertionPoint(KDObjectHandle h, bool&) {
       v = outline.GetVertexCount() ? (Axis == 0 ? outline.GetVertexAt(0).x : outline.GetVertexAt(0).y) : 0;
     }
   } else if (YDRoofFaceObj::IsRoofFaceObject(h)) {
+    // The plan outline's first vertex, its height on the face plane.
     const YDRoofFaceObj face(h);
-    const auto& outline = face.GetOutline3D();
-    if (outline.GetVertexCount()) {
-      const YDFC::Math::YDPoint3D& first = outline.GetVertexAt(0);
-      v = Axis == 0 ? first.x : Axis == 1 ? first.y : first.z;
-    } else {
-      v = 0;
-    }
+    const auto& plan = face.GetOutline();
+    const auto& lifted = face.GetOutline3D();
+    if (Axis < 2)
+      v = plan.GetVertexCount() ? (Axis == 0 ? plan.GetVertexAt(0).x : plan.GetVertexAt(0).y) : 0;
+    else
+      v = lifted.GetVertexCount() ? lifted.GetVertexAt(0).z : 0;
   } else {
     v = Box(h).Center(Axis);
   }
@@ -371,17 +398,16 @@ double WallThickness(KDObjectHandle h, bool& applies) {
   return t;
 }
 double WallAverageHeight(KDObjectHandle h, bool& applies) {
-  applies = IsWall(h);
+  applies = IsWall(h) && gSDK;
   double a = 0, b = 0, c = 0, d = 0;
-  if (applies) JD_GetWallHeights(gHostCallBack, h, &a, &b, &c, &d);
+  if (applies) gSDK->GetWallHeightValues(h, a, b, c, d);
   return (a - b + c - d) / 2;
 }
-// The overall heights are the highest top and the lowest bottom of the two ends.
 double WallOverallHeight(KDObjectHandle h, bool& applies) {
-  applies = IsWall(h);
-  double a = 0, b = 0, c = 0, d = 0;
-  if (applies) JD_GetWallHeights(gHostCallBack, h, &a, &b, &c, &d);
-  return std::max(a, c) - std::min(b, d);
+  applies = IsWall(h) && gSDK;
+  double top = 0, bottom = 0;
+  if (applies) gSDK->GetWallOverallHeights(h, top, bottom);
+  return top - bottom;
 }
 
 // ---------------------------------------------------------------------------
@@ -444,7 +470,7 @@ KDObjectHandle SheetLayer(KDObjectHandle tag) {
 CFormulaValue SheetTitle(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
   KDObjectHandle layer = SheetLayer(r.tagObject);
-  return layer ? TextValue(Description(layer)) : CFormulaValue();
+  return layer ? TextValue(YDLayerObj(layer).GetLayerText()) : CFormulaValue();
 }
 
 CFormulaValue SheetNumber(const CFunctionRequest& r) {
