@@ -18,6 +18,9 @@
 #include "SprinklerFixture.h"
 #include "tools/PathGeometry.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -278,6 +281,77 @@ TEST_F(PathGeometryTest, VisitsIrrigationObjectsApart) {
     ForEachIrrigationObject([&](KDObjectHandle h) { only.push_back(h); });
     EXPECT_EQ(only, irrigation);
   });
+}
+
+// A text is moved and turned by the host's text transform, anything else by
+// the object transform: the same quarter turn about the origin and shift
+// brings a text at (100, 0) and a line's end at (100, 0) to (10, 120).
+TEST_F(PathGeometryTest, TransformObjectTakesTextsThroughTheHost) {
+  TransformMatrix m;
+  m.mat[0][0] = 0, m.mat[0][1] = 1;   // x axis turned onto y
+  m.mat[1][0] = -1, m.mat[1][1] = 0;  // y axis onto -x
+  m.mat[3][0] = 10, m.mat[3][1] = 20;
+  KDObjectHandle text = nullptr, line = nullptr;
+  AsModule([&] {
+    text = JD_CreateText(gHostCallBack, TXString("T"), WorldPt{0, 100}, false, 0);
+    line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{0, 100});
+    TransformObject(text, m);
+    TransformObject(line, m);
+    TransformObject(nullptr, m);
+  });
+  ASSERT_TRUE(text && line);
+  const ydhost::Object* t = host->Doc().Find(ydhost::Document::IdOf(text));
+  ASSERT_TRUE(t && t->text);
+  EXPECT_NEAR(t->location.x, 10, 1e-9);
+  EXPECT_NEAR(t->location.y, 120, 1e-9);
+  EXPECT_NEAR(t->text->angle, 90, 1e-9);
+  EXPECT_EQ(host->Log().Count("HostRequest 21130"), 1u);
+  const YDPoint2D end = AsModule([&] {
+    YDPoint2D s, e;
+    YDFC::YDObjects::YDLine2DObj(line).GetEndPoints(s, e);
+    return e;
+  });
+  EXPECT_NEAR(end.x, 10, 1e-9);
+  EXPECT_NEAR(end.y, 120, 1e-9);
+}
+
+// The one symbol of a profile group goes back to the identity; with two
+// symbols, or anything else beside one, nothing changes.
+TEST_F(PathGeometryTest, ResetProfileSymbolMatrixOnlyForOneSymbol) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {1000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  auto turned = [] {
+    YDFC::Math::YDTransformMatrix m;
+    m.SetOffset(YDFC::Math::YDPoint3D(5, 6, 7));
+    return m;
+  };
+  auto offsetAfterReset = [&](int symbols, bool withLine) {
+    return AsModule([&] {
+      JD_CreateSymbolDefinition(gHostCallBack, TXString("ResetMe"));
+      KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+      std::vector<KDObjectHandle> placed;
+      for (int i = 0; i < symbols; ++i) {
+        KDObjectHandle s = JD_PlaceSymbol(gHostCallBack, TXString("ResetMe"), WorldPt{0, 0}, 0);
+        YDFC::YDObjects::YDObject(s).SetEntityMatrix(turned());
+        gSDK->AddObjectToContainer(s, group);
+        placed.push_back(s);
+      }
+      if (withLine) gSDK->AddObjectToContainer(JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{1, 1}), group);
+      JD_SetCustomObjectProfileGroup(gHostCallBack, pipe, group);
+      ResetProfileSymbolMatrix(pipe);
+      // The least offset left among the symbols: 0 when any was reset.
+      double least = 1e300;
+      for (KDObjectHandle s : placed) {
+        YDFC::Math::YDTransformMatrix now;
+        YDFC::YDObjects::YDObject(s).GetEntityMatrix(now);
+        least = std::min(least, now.GetOffset().x);
+      }
+      return least;
+    });
+  };
+  EXPECT_NEAR(offsetAfterReset(1, false), 0, 1e-12);
+  EXPECT_NEAR(offsetAfterReset(2, false), 5, 1e-12);
+  EXPECT_NEAR(offsetAfterReset(1, true), 5, 1e-12);
 }
 
 }  // namespace

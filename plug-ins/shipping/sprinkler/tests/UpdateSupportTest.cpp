@@ -1,6 +1,7 @@
 // The object-update support's reactions by change kind, driven directly with
 // a registration and change contexts of the test's own: a reversal swaps a
 // pipe's ends; other kinds and unwatched types leave the lists alone.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -483,6 +484,48 @@ TEST_F(PipeItemsTest, CutLoosePipeDropsItsPairs) {
   EXPECT_TRUE(Partners(a).empty());
   EXPECT_TRUE(Partners(b).empty());
   EXPECT_EQ(AsModule([&] { return Data::CObjPipe(a).GetPairs(ia).size(); }), 1u);
+}
+
+// A pipe split where another is joined along it: the second piece takes the
+// items past the split, counted from it, and the own pairs from before the
+// split whose second item, projected onto the first piece, lies at the split
+// (so also past it), as pairs between the two pieces (the other own pairs
+// stay); a partner's pairs with the pipe become its pairs with both pieces.
+TEST_F(PipeItemsTest, SplitHandsTheSecondPieceItsItemsAndPairs) {
+  KDObjectHandle main = UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
+  KDObjectHandle partner = UseTool(u"IrrigationPipeTool", {{0, 3000}, {8000, 3000}}, 1);
+  ASSERT_TRUE(main && partner);
+  const SWorldPair atSplit{{1000, 0}, {6000, 0}}, beforeIt{{500, 0}, {2000, 0}}, across{{1000, 0}, {7000, 0}};
+  Give(main, {1000, 6000, 7500}, {atSplit, beforeIt, across});
+  const SWorldPair shared{{3000, 0}, {3000, 3000}};
+  const int32_t im = Index(main), ip = Index(partner);
+  AsModule([&] {
+    Data::CObjPipe a(main), b(partner);
+    const YDPoint2D onMain = a.GetMatrix().InverseTransformPoint2D(shared.first);
+    const YDPoint2D onPartner = b.GetMatrix().InverseTransformPoint2D(shared.second);
+    a.EditPairs(ip) = {{onMain, onPartner}};
+    a.StoreConnections();
+    b.EditPairs(im) = {{onPartner, onMain}};
+    b.StoreConnections();
+  });
+  KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{6000, 0}, {6000, -3000}}, 2);
+  ASSERT_TRUE(lateral);
+  const std::vector<int32_t> end = List(main, false);
+  ASSERT_EQ(end.size(), 2u);
+  const int32_t is = end[0] == Index(lateral) ? end[1] : end[0];
+  KDObjectHandle second = AsModule([&] { return gSDK->GetObjectByIndex(is); });
+  ASSERT_TRUE(second);
+  ExpectItems(Items(main), {1000, 6000});
+  ExpectItems(Items(second), {1500});
+  ExpectPairs(Pairs(main, main), {beforeIt});
+  ExpectPairs(Pairs(main, second), {atSplit, across});
+  ExpectPairs(Pairs(second, main), {{{6000, 0}, {1000, 0}}, {{7000, 0}, {1000, 0}}});
+  ExpectPairs(Pairs(second, partner), {shared});
+  ExpectPairs(Pairs(partner, second), {{{3000, 3000}, {3000, 0}}});
+  ExpectPairs(Pairs(partner, main), {{{3000, 3000}, {3000, 0}}});
+  std::vector<int32_t> partners = Partners(second);
+  std::sort(partners.begin(), partners.end());
+  EXPECT_EQ(partners, (std::vector<int32_t>{std::min(im, ip), std::max(im, ip)}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "tools/PathGeometry.h"
 
 namespace Irrigation::Extensions {
 
@@ -322,6 +323,65 @@ void MoveOntoPoint(CObjConnected& other, int32_t side, const YDPoint3D& point) {
   other.SetPathVertex(i, local);
 }
 
+// The items and item pairs of a pipe split into two pieces. The copy came
+// with the whole pipe's data and keeps only what it is given here: every
+// partner's pairs with the first piece are also its pairs with the second,
+// and the items past the first piece's end move onto the second (when the
+// pipe pairs its own items); its own pairs from before the split whose
+// second item, projected onto the first piece, lies at the split (so also
+// those reaching past it) become pairs between the two pieces. A partner that is
+// not in the map is recorded and stored at once; the map's partners and the
+// two pieces are stored by the map's owner.
+void SplitPipeData(CConnectedObjMap& map, CObjConnected& object, CObjPipe& first, CObjPipe& second) {
+  const int32_t a = first.GetObjectId(), b = second.GetObjectId();
+  second.ClearItemsAndPairs();
+  for (int32_t partner : first.GetPairPartners()) {
+    if (partner == b) continue;
+    const std::vector<Data::SItemPair> shared = first.GetPairs(partner);
+    second.EditPairs(partner) = shared;
+    CObjPipe* held = partner == object.GetObjectId() ? dynamic_cast<CObjPipe*>(&object)
+                                                     : dynamic_cast<CObjPipe*>(map.Find(partner));
+    std::unique_ptr<CObjPipe> loose;
+    if (!held && !map.Find(partner) && partner != object.GetObjectId()) {
+      KDObjectHandle h = gSDK->GetObjectByIndex(partner);
+      if (!h || !Data::IsPipeObject(h)) continue;
+      loose = std::make_unique<CObjPipe>(h);
+      held = loose.get();
+    }
+    if (!held) continue;
+    held->EditPairs(b) = held->GetPairs(a);
+    if (loose) {
+      gSDK->RecordObjectBeforeChange(loose->GetHandle());
+      loose->StoreConnections();
+    }
+  }
+  if (!first.HasSelfPairs()) return;
+  const YDPolygon2D& path = first.GetPath();
+  const double length = path.GetLength();
+  std::vector<double> kept;
+  for (double p : first.GetItems()) {
+    if (p <= length)
+      kept.push_back(p);
+    else
+      second.AddItem(p - length);
+  }
+  first.GetItems() = kept;
+  const double tolerance = 0.01 * Tools::LayerScaleOf(first.GetHandle());
+  std::vector<Data::SItemPair> staying;
+  for (const Data::SItemPair& pair : first.GetPairs(a)) {
+    const double from = Tools::ProjectOnPath(path, pair.first, tolerance);
+    const double to = Tools::ProjectOnPath(path, pair.second, tolerance);
+    if (from < length - tolerance && std::fabs(to - length) <= tolerance) {
+      // Both pieces share one frame: the records carry over as they are.
+      first.AddPair(b, pair);
+      second.AddPair(a, {pair.second, pair.first});
+    } else {
+      staying.push_back(pair);
+    }
+  }
+  first.EditPairs(a) = staying;
+}
+
 // The along-path join: the found line is split at the point into itself
 // (the first piece) and a copy (the second piece).
 void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundConnection& record, bool toStart,
@@ -397,6 +457,10 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   }
   first.ClearConnections(false);
   second.ClearConnections(true);
+
+  auto* firstPipe = dynamic_cast<CObjPipe*>(&first);
+  auto* secondPipe = dynamic_cast<CObjPipe*>(&second);
+  if (firstPipe && secondPipe) SplitPipeData(map, object, *firstPipe, *secondPipe);
 
   object.AddConnectionIndex(first.GetObjectId(), toStart);
   object.AddConnectionIndex(second.GetObjectId(), toStart);

@@ -8,6 +8,7 @@
 #include "IPolygonOperations.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TextTransformRequest.h"
 #include "data/ObjConnected.h"
 #include "ydfc/math/ArcObjectEditor.h"
 #include "ydfc/math/YDRectangle2D.h"
@@ -175,6 +176,33 @@ double LayerScaleOf(KDObjectHandle h) {
   YDObject(h).GetScaleContainer(&container, &kind, &scale);
   if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
   return scale;
+}
+
+void TransformObject(KDObjectHandle h, const TransformMatrix& matrix) {
+  if (!h) return;
+  if (gSDK->GetHandleType(h) == 10) {
+    TextTransformRequest block;
+    block.object = h;
+    const double* values = &matrix.mat[0][0];
+    std::copy(values, values + 12, block.matrix);
+    gSDK->HostRequest(kTextTransformRequest, &block, nullptr);
+    return;
+  }
+  YDObject(h).TransformObject(YDFC::Math::YDTransformMatrix(matrix), false, true);
+}
+
+void ResetProfileSymbolMatrix(KDObjectHandle object) {
+  KDObjectHandle group = object ? JD_GetCustomObjectProfileGroup(gHostCallBack, object) : nullptr;
+  if (!group) return;
+  KDObjectHandle symbol = nullptr;
+  int found = 0;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetHandleType(m) == 0) continue;
+    if (gSDK->GetObjectType(m) != 15) return;
+    symbol = m;
+    ++found;
+  }
+  if (found == 1) YDObject(symbol).SetEntityMatrix(YDFC::Math::YDTransformMatrix());
 }
 
 bool NearestPointOnObject(KDObjectHandle h, const YDPoint2D& point, YDPoint2D& nearest, double& distance,

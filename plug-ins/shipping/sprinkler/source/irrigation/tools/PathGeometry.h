@@ -46,6 +46,13 @@ double ProjectOnPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPo
 // what keeps sizes given on paper the same on the object.
 double LayerScaleOf(KDObjectHandle h);
 
+// Transforms an object by a host matrix; a text goes through the host's own
+// text transform (request 21130).
+void TransformObject(KDObjectHandle h, const TransformMatrix& matrix);
+// Sets the one symbol of a parametric object's profile group back to the
+// identity; nothing when the group holds anything but symbols, or several.
+void ResetProfileSymbolMatrix(KDObjectHandle object);
+
 bool NearestPointOnObject(KDObjectHandle h, const YDFC::Math::YDPoint2D& point, YDFC::Math::YDPoint2D& nearest,
                           double& distance, const YDFC::Math::YDPolygon2D* path = nullptr);
 // The point at the distance from the path's start, snapped onto the object.

@@ -1,0 +1,17 @@
+// The input of host request 21130, which transforms a text object the way
+// the host moves and turns texts: the object, the twelve values of a host
+// transform matrix and three zero entries.
+#pragma once
+
+#include <cstdint>
+
+#include "YDTypes.h"
+
+inline constexpr int16_t kTextTransformRequest = 21130;
+
+struct TextTransformRequest {
+  KDObjectHandle object = nullptr;
+  double matrix[12] = {};
+  double zeros[3] = {};
+};
+static_assert(sizeof(TextTransformRequest) == 16 * 8);
