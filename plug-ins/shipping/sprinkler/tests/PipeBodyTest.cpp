@@ -188,4 +188,40 @@ TEST_F(PipeBodyTest, TheFittingFormatIsMadeOnce) {
   EXPECT_EQ(formats, 1u);
 }
 
+// A regeneration takes the document's defaults of the pipe's type where the
+// pipe asks for them: a main the main line's sleeve diameter, trench depth
+// and pipe type, drip tubing its own trench depth but no sleeve diameter; a
+// pipe that asks for none keeps its values, and an empty default pipe type
+// leaves the pipe's own.
+TEST_F(PipeBodyTest, RegenerationTakesTheDefaultsOfItsType) {
+  Data::CPipeDef main = Units().GetMainLineDef();
+  main.pipeType = "PE 100";
+  main.trenchDepth = 450;
+  main.sleeveDiameter = 110;
+  Units().SetMainLineDef(main);
+  Data::CDripTubingDef drip = Units().GetDripTubingDef();
+  drip.trenchDepth = 150;
+  drip.pipeType = "";
+  Units().SetDripTubingDef(drip);
+  auto text = [&](KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString(name).GetStdString(); });
+  };
+  KDObjectHandle m = Pipe({{0, 0, 0}, {1000, 0, 0}}, {{"Type", "Main"}});
+  EXPECT_NEAR(Param(m, "Sleeve Diameter"), 110, 1e-9);
+  EXPECT_NEAR(Param(m, "Trench Depth"), 450, 1e-9);
+  EXPECT_EQ(text(m, "Pipe Type"), "PE 100");
+  KDObjectHandle d = Pipe({{0, 500, 0}, {1000, 500, 0}},
+                          {{"Type", "drip tubing"}, {"Sleeve Diameter", "7"}, {"Pipe Type", "Own"}});
+  EXPECT_NEAR(Param(d, "Sleeve Diameter"), 7, 1e-9);
+  EXPECT_NEAR(Param(d, "Trench Depth"), 150, 1e-9);
+  EXPECT_EQ(text(d, "Pipe Type"), "Own");
+  KDObjectHandle own = Pipe({{0, 900, 0}, {1000, 900, 0}},
+                            {{"Type", "Main"}, {"Use Default Sleeve Diameter", "False"},
+                             {"Use Default Trench Depth", "False"}, {"Use Default Pipe Type", "False"},
+                             {"Sleeve Diameter", "7"}, {"Trench Depth", "8"}, {"Pipe Type", "Own"}});
+  EXPECT_NEAR(Param(own, "Sleeve Diameter"), 7, 1e-9);
+  EXPECT_NEAR(Param(own, "Trench Depth"), 8, 1e-9);
+  EXPECT_EQ(text(own, "Pipe Type"), "Own");
+}
+
 }  // namespace

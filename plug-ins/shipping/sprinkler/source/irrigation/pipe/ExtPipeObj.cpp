@@ -8,6 +8,7 @@
 #include "calc/CalcDriver.h"
 #include "data/AutoClass.h"
 #include "data/DataPipe.h"
+#include "data/IrrigationUnits.h"
 #include "data/ParamDefs.h"
 #include "network/ConnectedNetwork.h"
 #include "network/CursorHandles.h"
@@ -88,6 +89,36 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
   }
 }
 
+// Where the pipe asks for them, the document's defaults of its type: the
+// sleeve diameter (drip tubing has none), the trench depth and the pipe type,
+// a changed type bringing its catalogue row. Without the units service the
+// pipe keeps its own values.
+void ApplyPipeDefaults(Data::CDataPipe& data) {
+  const bool sleeve = data.GetBool("Use Default Sleeve Diameter");
+  const bool trench = data.GetBool("Use Default Trench Depth");
+  const bool pipeType = data.GetBool("Use Default Pipe Type");
+  if (!sleeve && !trench && !pipeType) return;
+  Data::CUnitsServiceRef units;
+  if (!units) return;
+  const TXString type = data.GetText("Type");
+  TXString defaultType;
+  if (type.EqualNoCase(TXString("Drip Tubing"))) {
+    const Data::CDripTubingDef& def = units->GetDripTubingDef();
+    if (trench) data.SetReal("Trench Depth", def.trenchDepth);
+    defaultType = def.pipeType;
+  } else {
+    const Data::CPipeDef& def = type.EqualNoCase(TXString("Main")) ? units->GetMainLineDef() : units->GetLateralLineDef();
+    if (sleeve) data.SetReal("Sleeve Diameter", def.sleeveDiameter);
+    if (trench) data.SetReal("Trench Depth", def.trenchDepth);
+    defaultType = def.pipeType;
+  }
+  // An empty default names no pipe type: the pipe keeps its own.
+  if (pipeType && !defaultType.IsEmpty() && !defaultType.EqualNoCase(data.GetText("Pipe Type"))) {
+    data.SetText("Pipe Type", defaultType);
+    data.SelectCatalogRecord();
+  }
+}
+
 }  // namespace
 
 CExtPipeObj::CExtPipeObj(CallBackBlock* block)
@@ -137,6 +168,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   Data::CObjPipe pipe(h);
   SetRegenerationProperty(h);
   Data::CDataPipe data(h);
+  ApplyPipeDefaults(data);
   const YDPolygon2D drawn = BuildPathPolygon(h);
   data.SetReal("Length", ComputePathLength3D(pipe));
   DrawPath3D(h, pipe);
