@@ -9,18 +9,15 @@ namespace Quorv {
 GeometryEngine::GeometryEngine(Systems* systems)
     : fSystems(systems),
       fFramerateMgr(std::make_unique<FramerateMgr>(systems, 1, false)),
-      fInteractvieFramerateMgr(std::make_unique<FramerateMgr>(systems, 0, true)),
-      fEvictionMgr(std::make_unique<EvictionMgr>(systems))
+      fInteractvieFramerateMgr(std::make_unique<FramerateMgr>(systems, 0, true))
 {
     if (fSystems)
         fSystems->SetGeometryEngine(this);
-    fEvictionMgr->Start();
 }
 
 GeometryEngine::~GeometryEngine()
 {
-    // No eviction pass and no frame-rate job may outlive the scenes.
-    fEvictionMgr->Stop();
+    // No frame-rate job may outlive the scenes it streams.
     fFramerateMgr->CancelAllAndWait(true);
     fInteractvieFramerateMgr->CancelAllAndWait(true);
     fFramerateMgr.reset();

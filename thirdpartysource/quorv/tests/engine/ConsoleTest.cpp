@@ -71,10 +71,9 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
-              "   Commands from /\n? clipPlaneCullingEnabled defrag entityBufferMultiplier evictAllGeometry help "
-              "lastMemBlock loadResourcesFromDisk lodRamAllocated meshBoundsExpandPercent "
-              "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
-              "octnodeMergeEnabled octnodeSplitEnabled quorvEviction quorvNoOp "
+              "   Commands from /\n? clipPlaneCullingEnabled defrag entityBufferMultiplier help lastMemBlock "
+              "loadResourcesFromDisk lodRamAllocated meshBoundsExpandPercent nonBatchDrawnPlanarObjectQueueEnabled "
+              "numTessellationThreads occlusionCullingEnabled octnodeMergeEnabled octnodeSplitEnabled quorvNoOp "
               "reloadShaders viewFrustumCullingEnabled vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 
