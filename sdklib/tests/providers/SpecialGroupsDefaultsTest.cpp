@@ -67,15 +67,16 @@ TEST(SpecialGroupsDefaults, TextsComeFromTheGroupedHooks) {
   Bare bare;
   ExitTexts exits;
   Families families;
-  for (size_t i = 0; i < std::size(kSlots); ++i) {
-    SCOPED_TRACE("text " + std::to_string(i + 1));
+  size_t number = 0;
+  for (const auto& slot : kSlots) {
+    SCOPED_TRACE("text " + std::to_string(++number));
     TXString out("left over");
-    EXPECT_EQ(&(bare.*kSlots[i].get)(out), &out);
+    EXPECT_EQ(&(bare.*slot.get)(out), &out);
     EXPECT_EQ(out.GetStdString(), "");
     out = TXString("left over");
-    EXPECT_EQ((exits.*kSlots[i].get)(out).GetStdString(), kSlots[i].exitTexts);
+    EXPECT_EQ((exits.*slot.get)(out).GetStdString(), slot.exitTexts);
     out = TXString("left over");
-    EXPECT_EQ((families.*kSlots[i].get)(out).GetStdString(), kSlots[i].families);
+    EXPECT_EQ((families.*slot.get)(out).GetStdString(), slot.families);
   }
 }
 

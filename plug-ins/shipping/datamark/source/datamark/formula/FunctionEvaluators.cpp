@@ -350,7 +350,8 @@ double InsertionPoint(KDObjectHandle h, bool&) {
       const Box box(h);
       v = box.valid ? box.cube.minZ : 0;
     } else {
-      const auto& outline = YDRoofObj(h).GetOutline();
+      const YDRoofObj roof(h);  // the outline lives in the wrapper
+      const auto& outline = roof.GetOutline();
       v = outline.GetVertexCount() ? (Axis == 0 ? outline.GetVertexAt(0).x : outline.GetVertexAt(0).y) : 0;
     }
   } else if (YDRoofFaceObj::IsRoofFaceObject(h)) {
