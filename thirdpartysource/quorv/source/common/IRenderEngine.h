@@ -48,6 +48,16 @@ public:
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
     virtual void Defragment() {}
+    // Takes one level of the pair out of its batch and, with `freeData`, frees
+    // its blocks in the backing too. Answers whether the batch held it; an
+    // engine without batches holds nothing.
+    virtual bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)
+    {
+        (void)mesh, (void)instance, (void)level, (void)freeData;
+        return false;
+    }
+    // Draws one frame and answers the number of draw calls it made.
+    virtual int32_t Render() { return 0; }
 };
 
 }  // namespace Quorv

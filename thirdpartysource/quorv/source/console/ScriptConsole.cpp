@@ -5,6 +5,7 @@
 #include "common/Systems.h"
 #include "enginecore/EngineResources.h"
 #include "enginecore/GraphicsEngine.h"
+#include "geometryengine/GeometryEngine.h"
 #include "renderengine/MemoryReports.h"
 
 #include <cerrno>
@@ -325,6 +326,38 @@ ScriptCommands RootCon::GetCommands()
     commands["entityBufferMultiplier"] = std::bind(&RootCon::EntityBufferMultiplier, this, _1, _2);
 
     Systems* systems = fSystems;
+    commands["quorvEviction"] = [systems](const std::string& name, ScriptParams& params) {
+        std::string answer = HandleBoolSetting(
+            name, params, EngineSettings::Get().quorvEviction,
+            "quorvEviction = 1\n  quorv will evict objects not currently in the current view to prevent memory for "
+            "becoming bloated.\n quorvEviction = 0\n turns off this functionality.");
+        // Whatever the answer, the thread follows the switch as it now stands.
+        if (GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr) {
+            if (EngineSettings::Get().quorvEviction)
+                geometry->GetEvictionMgr()->Start();
+            else
+                geometry->GetEvictionMgr()->Stop();
+        }
+        return answer;
+    };
+    commands["evictAllGeometry"] = [systems](const std::string& name, ScriptParams& params) {
+        if (FirstValue(OwnValues(name, params)) == "help")
+            return std::string("evictAllGeometry evicts all geometry from the Quorv");
+        GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
+        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        if (engine != nullptr && geometry != nullptr) {
+            std::lock_guard<std::recursive_mutex> lock(engine->fEngineLock);
+            // No streaming job may write the levels while they go.
+            if (FramerateMgr* framerate = geometry->GetFramerateMgr())
+                framerate->CancelAllAndWait(false);
+            for (auto& [id, object] : engine->fObjects) {
+                (void)id;
+                if (object.fInteractive == 0)
+                    EvictObjectInstances(*geometry->GetEvictionMgr(), object, true);
+            }
+        }
+        return std::string("everything has been evicted from memory\n");
+    };
     commands["lastMemBlock"] = [systems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params,
                                     "lastMemBlock\n   writes information about the last memblock in each of the "

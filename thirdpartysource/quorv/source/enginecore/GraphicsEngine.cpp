@@ -1,8 +1,10 @@
 #include "enginecore/GraphicsEngine.h"
 
 #include "common/ClientServices.h"
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IBackgroundProvider.h"
+#include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/Verify.h"
 #include "geometryengine/GeometryEngine.h"
@@ -81,6 +83,9 @@ int32_t GraphicsEngine::Deinitialize()
 {
     Entry entry(*this, "Quorv::GraphicsEngine::Deinitialize", __LINE__, false);
     fSystems.SetDeinitializing(true);
+    // The eviction thread reads the parts below: it ends before any goes.
+    if (fGeometryEngine)
+        fGeometryEngine->GetEvictionMgr()->Stop();
     if (fTessellationMgr) {
         // No worker may build into an object while the parts go away.
         fTessellationMgr->Suspend();
@@ -110,6 +115,30 @@ int32_t GraphicsEngine::Deinitialize()
     fSystems.SetBackgroundContextAvailable(false);
     fSystems.SetMainThreadID(std::this_thread::get_id());
     fSystems.SetDeinitializing(false);
+    return 0;
+}
+
+int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
+                                    int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags,
+                                    uint64_t scene)
+{
+    (void)viewport, (void)clientFramebuffer, (void)clientColorTexture, (void)clientDepthTexture, (void)options,
+        (void)flags, (void)scene;
+    Entry entry(*this, "Quorv::GraphicsEngine::RenderScene", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    IRenderEngine* renderEngine = fSystems.RenderEngineIfAny();
+    if (renderEngine == nullptr)
+        return 1;
+    // Exhausted memory unwinds every layer of the frame to here; the host
+    // gets the answer and may try again with less.
+    try {
+        renderEngine->Render();
+    } catch (const Quorv_MemoryException&) {
+        return 2;
+    } catch (const Quorv_VRAMException&) {
+        return 2;
+    }
     return 0;
 }
 

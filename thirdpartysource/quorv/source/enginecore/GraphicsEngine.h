@@ -26,6 +26,7 @@ class IMeshDataProvider;
 class IObjectProvider;
 class MaterialMgr;
 class Resources;
+struct RenderOptions;
 
 inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
 
@@ -44,6 +45,12 @@ public:
     int32_t Deinitialize();
 
     // 0 done; 1 the provider gave no key; 2 it gave no type.
+    // Draws one frame of the scene through the render engine: 0 drawn (also
+    // while the engine is switched off), 1 without a render engine, 2 when
+    // main or video memory ran out on the way.
+    int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
+                        int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags, uint64_t scene);
+
     int32_t SyncBackground(IBackgroundProvider* background, bool force);
     int32_t DeleteBackground(uint64_t backgroundKey);
     int32_t DeleteUnusedMaterials();

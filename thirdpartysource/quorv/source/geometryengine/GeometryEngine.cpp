@@ -9,15 +9,18 @@ namespace Quorv {
 GeometryEngine::GeometryEngine(Systems* systems)
     : fSystems(systems),
       fFramerateMgr(std::make_unique<FramerateMgr>(systems, 1, false)),
-      fInteractvieFramerateMgr(std::make_unique<FramerateMgr>(systems, 0, true))
+      fInteractvieFramerateMgr(std::make_unique<FramerateMgr>(systems, 0, true)),
+      fEvictionMgr(std::make_unique<EvictionMgr>(systems))
 {
     if (fSystems)
         fSystems->SetGeometryEngine(this);
+    fEvictionMgr->Start();
 }
 
 GeometryEngine::~GeometryEngine()
 {
-    // No frame-rate job may outlive the scenes it streams.
+    // No eviction pass and no frame-rate job may outlive the scenes.
+    fEvictionMgr->Stop();
     fFramerateMgr->CancelAllAndWait(true);
     fInteractvieFramerateMgr->CancelAllAndWait(true);
     fFramerateMgr.reset();

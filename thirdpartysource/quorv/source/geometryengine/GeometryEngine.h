@@ -2,9 +2,10 @@
 // The geometry engine: the scenes with their octrees, the cameras of the
 // current frame, the scene bounds, the identifier pool and the two frame-rate
 // managers (one streaming on a worker thread with the background context, one
-// running its jobs on the adding thread).
+// running its jobs on the adding thread) and the eviction manager.
 
 #include "geometryengine/Camera.h"
+#include "geometryengine/EvictionMgr.h"
 #include "geometryengine/FramerateMgr.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
     std::vector<Camera>& GetCameras() { return fCameras; }
     FramerateMgr* GetFramerateMgr() { return fFramerateMgr.get(); }
     FramerateMgr* GetInteractiveFramerateMgr() { return fInteractvieFramerateMgr.get(); }
+    IEvictionMgr* GetEvictionMgr() { return fEvictionMgr.get(); }
 
     // The scene's eleven octrees, solid first and point last; nothing when no
     // scene has the key.
@@ -46,6 +48,7 @@ public:
     Systems* fSystems;
     std::unique_ptr<FramerateMgr> fFramerateMgr;
     std::unique_ptr<FramerateMgr> fInteractvieFramerateMgr;
+    std::unique_ptr<EvictionMgr> fEvictionMgr;
     std::vector<Camera> fCameras;
     double fSceneMin[3] = {0, 0, 0};
     double fSceneMax[3] = {0, 0, 0};

@@ -33,6 +33,17 @@ TessellationMgr::~TessellationMgr()
     fGroup.reset();
 }
 
+int32_t TessellationMgr::JobState()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    if (!fGroup)
+        return 0;
+    uint64_t count = 0;
+    if (!fGroup->TryPeekJobCount(count))
+        return 2;
+    return count != 0 ? 1 : 0;
+}
+
 double TessellationMgr::Now() const
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

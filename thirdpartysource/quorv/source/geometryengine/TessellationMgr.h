@@ -81,6 +81,9 @@ public:
     // Queued plus executing jobs; false when a lock was busy.
     bool PeekJobCount(uint64_t& count) { return fGroup->TryPeekJobCount(count); }
     void WaitForAll() { fGroup->WaitForAll(); }
+    // Without waiting for the pool: 0 idle (also without a pool), 1 jobs
+    // queued or running, 2 the pool's locks are held elsewhere.
+    int32_t JobState();
 
     Group& ThreadGroupOf() { return *fGroup; }
     // Keeps the pool suspended after cancelling (a settings flag of the engine core).

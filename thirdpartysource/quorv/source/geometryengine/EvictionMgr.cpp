@@ -1,0 +1,212 @@
+#include "geometryengine/EvictionMgr.h"
+
+#include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
+#include "common/Verify.h"
+#include "enginecore/GraphicsEngine.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/BoxClassification.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/RenderData.h"
+#include "geometryengine/TessellationMgr.h"
+#include "gl/BackgroundContextScope.h"
+#include "gl/RenderingCapabilities.h"
+
+#include <chrono>
+#include <memory>
+
+namespace Quorv {
+
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+constexpr int64_t kNanosecondsPerMillisecond = 1000000;
+
+}  // namespace
+
+EvictionMgr::EvictionMgr(Systems* systems)
+    : fSystems(systems), fLastPass(SteadyNanoseconds()), fLastVisibilityCheck(fLastPass),
+      fRandom(static_cast<std::minstd_rand::result_type>(fLastPass))
+{
+}
+
+EvictionMgr::~EvictionMgr()
+{
+    Stop();
+}
+
+void EvictionMgr::Start()
+{
+    if (!ShaderPathInUse() || !EngineSettings::Get().quorvEviction)
+        return;
+    fRunning = true;
+    if (fThread.joinable())
+        return;
+    fThread = std::thread([this] { Run(); });
+}
+
+void EvictionMgr::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(fWakeLock);
+        fRunning = false;
+    }
+    fWake.notify_all();
+    if (fThread.joinable() && fThread.get_id() != std::this_thread::get_id()) {
+        fThread.join();
+        fThread = std::thread();
+    }
+}
+
+void EvictionMgr::Run()
+{
+    if (fSystems == nullptr)
+        return;
+    while (fRunning) {
+        const int64_t now = SteadyNanoseconds();
+        const int64_t due = fLastPass + fPassInterval * kNanosecondsPerSecond;
+        if (now <= due) {
+            // Sleeps until the next pass is due; Stop wakes it at once.
+            std::unique_lock<std::mutex> lock(fWakeLock);
+            fWake.wait_for(lock, std::chrono::nanoseconds(due - now + 1), [this] { return !fRunning; });
+            continue;
+        }
+        fLastPass = now;
+        RunCycle();
+    }
+}
+
+bool EvictionMgr::RunCycle()
+{
+    GraphicsEngine* engine = fSystems ? fSystems->GraphicsEngineIfAny() : nullptr;
+    if (engine == nullptr)
+        return false;
+    // A pass never overlaps an engine call: a busy engine skips the cycle.
+    std::unique_lock<std::recursive_mutex> lock(engine->fEngineLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    TessellationMgr* tessellation = engine->GetTessellationMgr();
+    const int32_t tessellationState = tessellation ? tessellation->JobState() : 0;
+    GeometryEngine* geometry = engine->GetGeometryEngine();
+    if (geometry == nullptr)
+        return false;
+    FramerateMgr* framerate = geometry->GetFramerateMgr();
+    const bool framerateBusy = framerate != nullptr && framerate->IsBusy();
+    if (tessellationState != 0 || framerateBusy)
+        return false;
+    EvictionPass(engine->fObjects, geometry->GetCameras());
+    return true;
+}
+
+uint64_t EvictionMgr::FirstObjectIndex(int32_t random, uint64_t count)
+{
+    if (count == 0)
+        return 0;
+    const float r = static_cast<float>(random) / 32767.0f;
+    const auto steps = static_cast<uint64_t>(r * static_cast<float>(count));
+    // Stepping past the last object goes on from the first.
+    return steps % count;
+}
+
+void EvictionMgr::EvictionPass(std::map<uint64_t, GraphicObject>& objects, std::vector<Camera>& cameras)
+{
+    if (objects.empty())
+        return;
+    std::uniform_int_distribution<int32_t> random(0, 32767);
+    auto it = objects.begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(FirstObjectIndex(random(fRandom), objects.size())));
+
+    bool testVisibility = false;
+    const int64_t now = SteadyNanoseconds();
+    if (now - fLastVisibilityCheck > fVisibilityInterval * kNanosecondsPerSecond) {
+        testVisibility = true;
+        fLastVisibilityCheck = now;
+    }
+    const int64_t start = SteadyNanoseconds();
+    do {
+        GraphicObject& object = it->second;
+        if (object.fInteractive == 0) {
+            bool notVisible = false;
+            if (testVisibility && !cameras.empty()) {
+                Camera& camera = cameras.front();
+                UpdateFrustumPlanes(camera);
+                camera.SetFrustumSuspended(false);
+                notVisible = ClassifyBox(camera, nullptr, object.fCenter, object.fHalfSize, false) == kBoxOutside;
+            }
+            EvictObjectInstances(*this, object, notVisible);
+        }
+        if (++it == objects.end())
+            it = objects.begin();
+    } while (SteadyNanoseconds() - start < fPassBudget * kNanosecondsPerMillisecond);
+}
+
+bool EvictionMgr::EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool notVisible)
+{
+    bool result = true;
+    IRenderEngine* renderEngine = fSystems ? fSystems->RenderEngineIfAny() : nullptr;
+    RenderData* rd = instance.RenderData(mesh);
+    const int64_t current = rd->GetCameraDetailLevel(0);
+    if (BatchBacking* backing = rd->fBacking) {
+        backing->Vertices().ReleaseTrailingFreeBlock();
+        backing->Indices().ReleaseTrailingFreeBlock();
+    }
+    // The stale levels are chosen under the level lock and dropped after it:
+    // the backing's locks come before a record's.
+    std::vector<uint64_t> stale;
+    bool currentExists = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+        const int64_t now = SteadyNanoseconds();
+        for (uint64_t level = 0; level < rd->fLevels.Size(); ++level) {
+            const LODIndexedData* data = LevelOf(*rd, level);
+            if (data == nullptr)
+                continue;
+            if (static_cast<int64_t>(level) == current)
+                currentExists = true;
+            else if (now - data->fInsertTime > fLevelAge * kNanosecondsPerSecond)
+                stale.push_back(level);
+        }
+    }
+    for (uint64_t level : stale)
+        result = EvictLevel(renderEngine, mesh, instance, level);
+    if (notVisible && currentExists) {
+        // The shown level is drawn from: off the main thread it goes only
+        // with the background context current.
+        BackgroundContextScope scope(fSystems, true);
+        const bool mainThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
+        if (scope.Acquired() || mainThread)
+            result = EvictLevel(renderEngine, mesh, instance, static_cast<uint64_t>(current));
+    }
+    return result;
+}
+
+void EvictObjectInstances(IEvictionMgr& manager, GraphicObject& object, bool notVisible)
+{
+    for (auto& [key, instance] : object.fInstances) {
+        (void)key;
+        if ((instance.fDisplayFlags & 0x4) != 0)
+            continue;
+        for (Mesh& mesh : object.fSolid)
+            manager.EvictInstance(mesh, instance, notVisible);
+    }
+}
+
+bool EvictLevel(IRenderEngine* renderEngine, Mesh& mesh, InstanceMetaData& instance, uint64_t level)
+{
+    if (renderEngine != nullptr)
+        renderEngine->RemoveMesh(mesh, instance, level, true);
+    if (level < mesh.fDetailLevels.size()) {
+        // A new record: the geometry's storage goes with the old one.
+        DetailLevel& record = mesh.fDetailLevels[level];
+        std::destroy_at(&record);
+        std::construct_at(&record);
+    }
+    for (std::vector<float>& coordinates : mesh.fTexCoords)
+        std::vector<float>().swap(coordinates);
+    return false;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,90 @@
+#pragma once
+// Frees the video and main memory held by levels of detail the cameras no
+// longer show. While the "quorvEviction" option is on, a thread of its own
+// runs at most one pass every two seconds, only while the engine is idle, for
+// at most ten milliseconds: it drops every level of a (mesh, instance) pair
+// that camera 0 does not show and that joined its batch more than three
+// seconds ago, and, for an object outside camera 0's view, the shown level
+// too. The debug console also evicts everything on request.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace Quorv {
+
+class GraphicObject;
+class IRenderEngine;
+class InstanceMetaData;
+class Mesh;
+class Systems;
+struct Camera;
+
+class IEvictionMgr {
+public:
+    virtual ~IEvictionMgr() = default;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    // Drops the stale levels of one pair; true when none was dropped.
+    virtual bool EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool notVisible) = 0;
+};
+
+class EvictionMgr : public IEvictionMgr {
+public:
+    explicit EvictionMgr(Systems* systems);
+    // Stops and joins a thread still running.
+    ~EvictionMgr() override;
+    EvictionMgr(const EvictionMgr&) = delete;
+    EvictionMgr& operator=(const EvictionMgr&) = delete;
+
+    // Starts the thread on the shader path while "quorvEviction" is on; once.
+    void Start() override;
+    void Stop() override;
+    bool EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool notVisible) override;
+
+    // One cycle of the thread once a pass is due: with the engine lock tried,
+    // the tessellation pool and the frame-rate manager idle, a pass over the
+    // engine's objects. Answers whether the pass ran.
+    bool RunCycle();
+    // One pass: from a random object, object after object (round the map)
+    // until the pass budget is spent.
+    void EvictionPass(std::map<uint64_t, GraphicObject>& objects, std::vector<Camera>& cameras);
+    bool IsThreadRunning() const { return fThread.joinable(); }
+
+    // The first object of a pass for a random number 0 to 32767 and a map of
+    // `count` objects (0 for an empty map).
+    static uint64_t FirstObjectIndex(int32_t random, uint64_t count);
+
+    Systems* fSystems;
+    std::atomic<bool> fRunning{true};
+    int64_t fLastPass;             // steady-clock nanoseconds
+    int64_t fLastVisibilityCheck;  // steady-clock nanoseconds
+    std::thread fThread;
+    int64_t fLevelAge = 3;            // seconds
+    int64_t fVisibilityInterval = 10; // seconds
+    int64_t fPassInterval = 2;        // seconds
+    int64_t fPassBudget = 10;         // milliseconds
+
+private:
+    void Run();
+
+    std::mutex fWakeLock;
+    std::condition_variable fWake;
+    std::minstd_rand fRandom;
+};
+
+// EvictInstance for every solid mesh of every instance of the object that
+// the evict-all command does not leave alone (display flag 0x4).
+void EvictObjectInstances(IEvictionMgr& manager, GraphicObject& object, bool notVisible);
+
+// Takes level `level` of the pair out of its batch and frees its blocks, gives
+// the mesh an empty record for that level and empties its texture-coordinate
+// lists. Answers false (a level was dropped).
+bool EvictLevel(IRenderEngine* renderEngine, Mesh& mesh, InstanceMetaData& instance, uint64_t level);
+
+}  // namespace Quorv
