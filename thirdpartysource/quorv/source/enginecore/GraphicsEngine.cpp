@@ -74,6 +74,7 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fSystems.SetResourceMgr(fResources.get());
     fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
+    fGeometryEngine->fEvictionMgr->SetHost(this);
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
         fSystems.SetBackgroundContextAvailable(true);
     return 0;
@@ -357,6 +358,20 @@ const Camera* GraphicsEngine::FirstCamera()
     if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
         return nullptr;
     return &fGeometryEngine->GetCameras().front();
+}
+
+bool GraphicsEngine::RunWhenIdle(const Pass& pass)
+{
+    std::unique_lock<std::recursive_mutex> lock(fEngineLock, std::try_to_lock);
+    if (!lock.owns_lock() || !fGeometryEngine)
+        return false;
+    const int32_t tessellationState = fTessellationMgr ? fTessellationMgr->JobState() : 0;
+    FramerateMgr* framerate = fGeometryEngine->GetFramerateMgr();
+    const bool framerateBusy = framerate != nullptr && framerate->IsBusy();
+    if (tessellationState != 0 || framerateBusy)
+        return false;
+    pass(fObjects, fGeometryEngine->GetCameras());
+    return true;
 }
 
 }  // namespace Quorv

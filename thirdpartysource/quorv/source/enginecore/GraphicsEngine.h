@@ -6,6 +6,7 @@
 // it runs; worker threads never take it (the eviction pass only tries).
 
 #include "common/Systems.h"
+#include "geometryengine/EvictionMgr.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/TessellationMgr.h"
 #include "geometryengine/VertexStreamJob.h"
@@ -30,7 +31,7 @@ struct RenderOptions;
 
 inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
 
-class GraphicsEngine : public TessellationHost {
+class GraphicsEngine : public TessellationHost, public EvictionHost {
 public:
     GraphicsEngine();
     ~GraphicsEngine() override;
@@ -70,6 +71,8 @@ public:
                             int32_t level, bool workerThread) override;
     void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) override;
     const Camera* FirstCamera() override;
+    // An eviction pass never overlaps an engine call: a busy engine skips it.
+    bool RunWhenIdle(const Pass& pass) override;
 
     MaterialMgr* GetMaterialMgr() { return fMaterialMgr.get(); }
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }

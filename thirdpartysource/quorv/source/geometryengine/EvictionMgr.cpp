@@ -4,14 +4,11 @@
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
-#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/BoxClassification.h"
 #include "geometryengine/Camera.h"
-#include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/RenderData.h"
-#include "geometryengine/TessellationMgr.h"
 #include "gl/BackgroundContextScope.h"
 #include "gl/RenderingCapabilities.h"
 
@@ -81,24 +78,12 @@ void EvictionMgr::Run()
 
 bool EvictionMgr::RunCycle()
 {
-    GraphicsEngine* engine = fSystems ? fSystems->GraphicsEngineIfAny() : nullptr;
-    if (engine == nullptr)
+    EvictionHost* host = fHost;
+    if (host == nullptr)
         return false;
-    // A pass never overlaps an engine call: a busy engine skips the cycle.
-    std::unique_lock<std::recursive_mutex> lock(engine->fEngineLock, std::try_to_lock);
-    if (!lock.owns_lock())
-        return false;
-    TessellationMgr* tessellation = engine->GetTessellationMgr();
-    const int32_t tessellationState = tessellation ? tessellation->JobState() : 0;
-    GeometryEngine* geometry = engine->GetGeometryEngine();
-    if (geometry == nullptr)
-        return false;
-    FramerateMgr* framerate = geometry->GetFramerateMgr();
-    const bool framerateBusy = framerate != nullptr && framerate->IsBusy();
-    if (tessellationState != 0 || framerateBusy)
-        return false;
-    EvictionPass(engine->fObjects, geometry->GetCameras());
-    return true;
+    return host->RunWhenIdle([this](std::map<uint64_t, GraphicObject>& objects, std::vector<Camera>& cameras) {
+        EvictionPass(objects, cameras);
+    });
 }
 
 uint64_t EvictionMgr::FirstObjectIndex(int32_t random, uint64_t count)

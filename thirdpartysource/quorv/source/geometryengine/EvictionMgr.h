@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -24,6 +25,20 @@ class InstanceMetaData;
 class Mesh;
 class Systems;
 struct Camera;
+
+// What a pass needs of the engine that owns the objects: the graphics
+// engine answers it, so the manager stays below the engine core.
+class EvictionHost {
+public:
+    using Pass = std::function<void(std::map<uint64_t, GraphicObject>&, std::vector<Camera>&)>;
+    // Runs `pass` over the objects and the cameras, with the engine lock
+    // held, when the lock can be had at once and neither the tessellation
+    // pool nor the frame-rate manager has work; answers whether it ran.
+    virtual bool RunWhenIdle(const Pass& pass) = 0;
+
+protected:
+    ~EvictionHost() = default;
+};
 
 class IEvictionMgr {
 public:
@@ -47,9 +62,10 @@ public:
     void Stop() override;
     bool EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool notVisible) override;
 
-    // One cycle of the thread once a pass is due: with the engine lock tried,
-    // the tessellation pool and the frame-rate manager idle, a pass over the
-    // engine's objects. Answers whether the pass ran.
+    // The engine the thread's passes run in; none until the engine sets it.
+    void SetHost(EvictionHost* host) { fHost = host; }
+    // One cycle of the thread once a pass is due: a pass over the engine's
+    // objects when its host is idle. Answers whether the pass ran.
     bool RunCycle();
     // One pass: from a random object, object after object (round the map)
     // until the pass budget is spent.
@@ -61,6 +77,7 @@ public:
     static uint64_t FirstObjectIndex(int32_t random, uint64_t count);
 
     Systems* fSystems;
+    std::atomic<EvictionHost*> fHost{nullptr};
     std::atomic<bool> fRunning{true};
     int64_t fLastPass;             // steady-clock nanoseconds
     int64_t fLastVisibilityCheck;  // steady-clock nanoseconds

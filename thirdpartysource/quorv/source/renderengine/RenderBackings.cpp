@@ -186,7 +186,9 @@ bool RenderBackings::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t
 bool RenderBackings::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
 {
     RenderData* rd = instance.RenderData(mesh);
-    std::lock_guard<std::recursive_mutex> cameraLock(rd->fCameraLock);
+    // The levels are listed first and removed after: removing a level takes
+    // the camera lock inside the level lock, so holding the camera lock
+    // around the removals would take the two in both orders.
     std::vector<uint64_t> levels;
     {
         std::lock_guard<std::recursive_mutex> levelLock(rd->fLevelLock);
