@@ -455,6 +455,18 @@ TEST_F(EngineEvictionTest, ABusyEngineSkipsTheCycle)
     });
     EXPECT_FALSE(Evicted()) << "the tessellation pool's locks are held";
 
+    // A queued frame-rate job streams into the levels a pass would drop.
+    FramerateMgr* framerate = engine.GetGeometryEngine()->GetFramerateMgr();
+    framerate->Submit(std::make_shared<FramerateJob>());
+    framerate->WaitForAll();
+    framerate->Pause();
+    framerate->Submit(std::make_shared<FramerateJob>());
+    ASSERT_TRUE(framerate->IsBusy());
+    EXPECT_FALSE(Manager().RunCycle());
+    framerate->Resume();
+    framerate->WaitForAll();
+    EXPECT_FALSE(Evicted()) << "a frame-rate job was pending";
+
     EXPECT_EQ(engine.GetTessellationMgr()->JobState(), 0);
     EXPECT_TRUE(Manager().RunCycle());
     EXPECT_TRUE(Evicted());
