@@ -553,6 +553,12 @@ TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftA
     EXPECT_EQ(recorder.removed[1], std::make_tuple(mesh, instance, uint64_t(1))) << "shown";
     EXPECT_TRUE(HasLevel(*left.RenderData(*mesh), 1));
     EXPECT_TRUE(HasLevel(*interactiveInstance.RenderData(interactive.fSolid[0]), 1));
+
+    // A registry with a geometry engine but no graphics engine has no objects.
+    Systems partial;
+    partial.SetGeometryEngine(engine.GetGeometryEngine());
+    EXPECT_EQ(ExecuteScriptCommand(&partial, "evictAllGeometry =?"), "everything has been evicted from memory\n");
+    EXPECT_EQ(recorder.removed.size(), 2u);
     engine.GetSystems().SetRenderEngine(nullptr);
 }
 
