@@ -1,5 +1,6 @@
 // Contexts and handles, text lexicons and their files, compressed lexicons
 // and their block cache.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,16 +202,38 @@ TEST_F(EngineTest, CreatedLexiconWritesHeaderAndEntries) {
 }
 
 TEST_F(EngineTest, TwoWritersMergeTheirWords) {
-  short first = SpellCreateLexicon(ctx, Path("shared.txt").c_str(), 0x7878);
+  const std::string path = Path("shared.txt");
+  // Every write lands within one tick of the file system's clock, as writes a
+  // few microseconds apart often do: the file's time alone shows no change.
+  struct stat created {};
+  auto sameTick = [&] {
+    const struct timespec times[2] = {created.st_atim, created.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  short first = SpellCreateLexicon(ctx, path.c_str(), 0x7878);
+  ASSERT_EQ(stat(path.c_str(), &created), 0);
   short other = SpellOpenContext();
-  short second = SpellOpenLexicon(other, Path("shared.txt").c_str(), 0);
+  short second = SpellOpenLexicon(other, path.c_str(), 0);
   ASSERT_GE(first, 0);
   ASSERT_GE(second, 0);
   ASSERT_EQ(SpellAddWord(ctx, first, u"alpha", 'i', nullptr), 0);
+  sameTick();
   ASSERT_EQ(SpellAddWord(other, second, u"beta", 'i', nullptr), 0);
+  sameTick();
   ASSERT_EQ(SpellAddWord(ctx, first, u"gamma", 'i', nullptr), 0);
   SpellCloseContext(other);
-  EXPECT_EQ(ReadAll(Path("shared.txt")), Utf16Be("#LID 30840\nalpha\ti\nbeta\ti\ngamma\ti\n"));
+  EXPECT_EQ(ReadAll(path), Utf16Be("#LID 30840\nalpha\ti\nbeta\ti\ngamma\ti\n"));
+}
+
+TEST_F(EngineTest, AnUnchangedFileIsNotMergedOverAnEdit) {
+  // Merging reads the file's entries over the memory's; with the file as this
+  // writer left it, an edit made since must survive the next write.
+  const std::string path = Path("own.txt");
+  short lex = SpellCreateLexicon(ctx, path.c_str(), 0x7878);
+  ASSERT_GE(lex, 0);
+  ASSERT_EQ(SpellAddWord(ctx, lex, u"teh", 'A', u"the"), 0);
+  ASSERT_EQ(SpellAddWord(ctx, lex, u"teh", 'A', u"ten"), 0);
+  EXPECT_EQ(ReadAll(path), Utf16Be("#LID 30840\nteh\tAten\n"));
 }
 
 TEST_F(EngineTest, FailedWriteKeepsTheDictionaryAndRollsBack) {

@@ -36,6 +36,19 @@ struct SpellEntry {
   int tag;
 };
 
+// What a text lexicon's file was when last read or written. The time alone
+// cannot tell two writes within one tick of the file system's clock apart,
+// and every write renames a new file over the old one, so the file's
+// identity and size change with each write too.
+struct SpellFileStamp {
+  std::int64_t modified = 0;  // ns
+  std::int64_t changed = 0;   // ns, status change
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  bool operator==(const SpellFileStamp&) const = default;
+};
+
 // Memory lexicon (kind 2) and, with a file, text lexicon (kind 3).
 struct SpellEditableLexicon {
   SpellTable entries;  // SpellEntry, sorted by SpellCompareExact
@@ -43,7 +56,7 @@ struct SpellEditableLexicon {
   char path[SPELL_MAX_PATH + 1] = {};
   bool hasFile = false;
   bool plainList = false;
-  std::int64_t fileTime = 0;  // modification time (ns) of the file as last read or written
+  SpellFileStamp fileStamp;  // the file as last read or written
 };
 
 // One block of a compressed lexicon's directory.

@@ -79,10 +79,16 @@ void AddLine(SpellEditableLexicon& lex, const char16_t* line, int length) {
   SpellEditableAdd(lex, word.c_str(), tag, replacement.empty() ? nullptr : replacement.c_str());
 }
 
-std::int64_t FileTime(const char* path) {
+// False when the file cannot be reached.
+bool ReadFileStamp(const char* path, SpellFileStamp& out) {
   struct stat st {};
-  if (stat(path, &st) != 0) return -1;
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  if (stat(path, &st) != 0) return false;
+  out.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
+  out.size = static_cast<std::int64_t>(st.st_size);
+  return true;
 }
 
 bool ReadFileBytes(const char* path, std::vector<unsigned char>& bytes) {
@@ -238,7 +244,7 @@ short SpellOpenTextLexicon(const char* path, SpellEditableLexicon** out) {
   if (!lex) return SPELL_ERR_MEMORY;
   std::strncpy(lex->path, path, SPELL_MAX_PATH);
   lex->hasFile = true;
-  lex->fileTime = FileTime(path);
+  ReadFileStamp(path, lex->fileStamp);
   SpellReadTextLexiconBytes(*lex, bytes.data(), bytes.size());
   *out = lex;
   return 0;
@@ -263,8 +269,8 @@ short SpellCreateTextLexicon(const char* path, short language, SpellEditableLexi
 }
 
 short SpellMergeTextLexicon(SpellEditableLexicon& lex) {
-  std::int64_t now = FileTime(lex.path);
-  if (now < 0 || now == lex.fileTime) return 0;
+  SpellFileStamp now;
+  if (!ReadFileStamp(lex.path, now) || now == lex.fileStamp) return 0;
   std::vector<unsigned char> bytes;
   if (!ReadFileBytes(lex.path, bytes)) return 0;
   bool plain = lex.plainList;
@@ -272,7 +278,7 @@ short SpellMergeTextLexicon(SpellEditableLexicon& lex) {
   SpellReadTextLexiconBytes(lex, bytes.data(), bytes.size());
   lex.plainList = plain;
   lex.language = language;
-  lex.fileTime = now;
+  lex.fileStamp = now;
   return 0;
 }
 
@@ -326,6 +332,6 @@ short SpellSaveTextLexicon(SpellEditableLexicon& lex) {
     unlink(templ.data());
     return SPELL_ERR_SAVE;
   }
-  lex.fileTime = FileTime(lex.path);
+  ReadFileStamp(lex.path, lex.fileStamp);
   return 0;
 }
