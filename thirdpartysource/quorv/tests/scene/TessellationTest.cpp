@@ -267,4 +267,16 @@ TEST(VertexStreamJobs, PositionsAndNormalsAreWrittenPerLayout)
     std::vector<uint8_t> untouched(32, 0);
     WriteVertexStreams(group, level, 3, 3, 2, untouched.data(), true, false, 1.0f);
     EXPECT_EQ(untouched, std::vector<uint8_t>(32, 0)) << "an empty range writes nothing";
+
+    // A level whose arrays end inside a vertex: the partial vertex is left
+    // alone (nothing is read past either array).
+    DetailLevel partial;
+    partial.fPositions = {1, 2, 3, 4, 5, 6, 7, 8};
+    partial.fNormals = {0, 0, 1, 0, 0, 1, 0, 0};
+    std::vector<uint8_t> three(3 * 80, 0xCD);
+    WriteVertexStreams(group, partial, 0, 3, 0, three.data(), true, true, 1.0f);
+    std::memcpy(values, three.data() + 80, 16);
+    EXPECT_EQ(values[0], 4.0f);
+    EXPECT_EQ(std::vector<uint8_t>(three.begin() + 160, three.end()), std::vector<uint8_t>(80, 0xCD))
+        << "the third vertex has two of its three values";
 }
