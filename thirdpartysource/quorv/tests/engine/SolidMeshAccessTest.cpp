@@ -83,6 +83,8 @@ TEST(SolidMeshAccessTest, MeshesOfOneMaterialShareASubpartWithOffsetIndices)
     ASSERT_EQ(part.triangles.size(), 2u);
     EXPECT_EQ(part.triangles[1], (std::array<uint32_t, 3>{3, 4, 5}));
     EXPECT_EQ(part.positions[3][0], 10.0);
+    ASSERT_EQ(part.normals.size(), 6u);
+    EXPECT_EQ(part.normals[4], (std::array<double, 3>{0, 0, 1}));
     EXPECT_FALSE(a.payload.isVolumetric) << "one open mesh makes the whole open";
     EXPECT_EQ(a.access->MeshFlags(), 0x200) << "the first non-zero flags stay";
     const std::vector<Event> got = a.listener.Take();
