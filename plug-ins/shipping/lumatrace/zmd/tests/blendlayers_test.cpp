@@ -281,6 +281,11 @@ TEST(TesseraBlendLayers, EffectClampsAndStoredForms) {
   EXPECT_EQ(h.GetNumber(2000), 0);
   h.SetAnimatedParameter(0, ParamPath(), GeData(400.0), &flags);
   EXPECT_EQ(h.GetNumber(2000), 360);
+  // The absolute switch narrows the saturation to 0..1 too, not the lightness.
+  h.SetAnimatedParameter(1, ParamPath(), GeData(-0.5), &flags);
+  EXPECT_EQ(h.GetNumber(2001), 0);
+  h.SetAnimatedParameter(2, ParamPath(), GeData(-0.5), &flags);
+  EXPECT_EQ(h.GetNumber(2002), -0.5);
 
   BlendEffectDistorter dist;
   dist.SetParameter(2002, GeData(50.0));
