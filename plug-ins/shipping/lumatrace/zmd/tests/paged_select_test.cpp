@@ -29,11 +29,12 @@ std::vector<std::pair<int32_t, int32_t>> RangesOf(const BaseSelect& s) {
 
 TEST(PagedSelectTest, SelectMergesAndDeselectSplits) {
   PagedSelect s;
-  for (int32_t i : {3, 5, 4, 9}) ASSERT_TRUE(s.Select(i));
-  EXPECT_EQ(RangesOf(s), (std::vector<std::pair<int32_t, int32_t>>{{3, 5}, {9, 9}}));
-  EXPECT_EQ(s.GetCount(), 4);
+  // 10 extends the last range, and selecting it again changes nothing.
+  for (int32_t i : {3, 5, 4, 9, 10, 10}) ASSERT_TRUE(s.Select(i));
+  EXPECT_EQ(RangesOf(s), (std::vector<std::pair<int32_t, int32_t>>{{3, 5}, {9, 10}}));
+  EXPECT_EQ(s.GetCount(), 5);
   ASSERT_TRUE(s.Deselect(4));
-  EXPECT_EQ(RangesOf(s), (std::vector<std::pair<int32_t, int32_t>>{{3, 3}, {5, 5}, {9, 9}}));
+  EXPECT_EQ(RangesOf(s), (std::vector<std::pair<int32_t, int32_t>>{{3, 3}, {5, 5}, {9, 10}}));
   int32_t n = -1;
   EXPECT_TRUE(s.FindRangeIndex(9, &n));
   EXPECT_EQ(n, 2);
