@@ -2,6 +2,7 @@
 
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
+#include "SyncFakes.h"
 #include "geometryengine/CageAdornments.h"
 #include "gl/ImageTexture.h"
 
@@ -260,19 +261,7 @@ TEST(MeshAccessTest, SolidHeaderAndNormalSideRecords)
     EXPECT_EQ(level.fNormals.size(), 9u);
 }
 
-namespace {
-struct InteractiveObject : IObjectProvider {
-    void* GetObjectId() override { return nullptr; }
-    bool IsOccluder() override { return false; }
-    bool IsInteractive() override { return true; }
-    double GetAutoScaleSize() override { return 0; }
-    bool IsDirty() override { return false; }
-    const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
-    IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
-    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
-    ILightProvider* GetLightProvider() override { return nullptr; }
-};
-}  // namespace
+using SyncFakes::InteractiveObject;
 
 TEST(MeshAccessTest, InteractiveWireObjectsWithChangesAreLeftAlone)
 {

@@ -5,6 +5,7 @@
 // coordinates do not match its vertices).
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
+#include "SyncFakes.h"
 
 #include "common/SceneProviders.h"
 #include "enginecore/GraphicsEngine.h"
@@ -22,6 +23,8 @@ using namespace Quorv;
 using namespace QuorvTest;
 
 namespace {
+
+using SyncFakes::InteractiveObject;
 
 // Vertices at given (x, y), host coordinates (u, v) = (10 i, 20 i).
 struct TexturedMesh : IMeshData {
@@ -90,18 +93,6 @@ struct TexturedMesh : IMeshData {
     bool IsClosed() override { return true; }
     int32_t GetFlags() override { return 0; }
     int32_t GetNormalValue() override { return 0; }
-};
-
-struct InteractiveObject : IObjectProvider {
-    void* GetObjectId() override { return nullptr; }
-    bool IsOccluder() override { return false; }
-    bool IsInteractive() override { return true; }
-    double GetAutoScaleSize() override { return 0; }
-    bool IsDirty() override { return false; }
-    const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
-    IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
-    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
-    ILightProvider* GetLightProvider() override { return nullptr; }
 };
 
 class ImageMaterial : public IMaterialProvider {

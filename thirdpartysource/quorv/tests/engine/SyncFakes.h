@@ -214,6 +214,19 @@ struct FakeObject : IObjectProvider {
     }
 };
 
+// An interactive object that provides nothing else.
+struct InteractiveObject : IObjectProvider {
+    void* GetObjectId() override { return nullptr; }
+    bool IsOccluder() override { return false; }
+    bool IsInteractive() override { return true; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsDirty() override { return false; }
+    const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    ILightProvider* GetLightProvider() override { return nullptr; }
+};
+
 // The host's scene: what AcquireMeshData answers from.
 struct HostScene {
     std::mutex lock;
