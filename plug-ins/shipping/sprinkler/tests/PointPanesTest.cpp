@@ -41,15 +41,7 @@ class PointPanesTest : public SprinklerTest {
     SprinklerTest::SetUp();
     AsModule([&] { Units(); });  // the fixture catalogues registered
   }
-  KDObjectHandle Place(const char16_t* tool, double x) {
-    auto& t = ydhost::Extensions::Of(*host).Tool();
-    EXPECT_TRUE(t.Begin(tool));
-    t.Click(WorldPt3{x, 0, 0});
-    KDObjectHandle made = nullptr;
-    t.Complete(&made);
-    t.End();
-    return made;
-  }
+  KDObjectHandle Place(const char16_t* tool, double x) { return PlaceWithTool(tool, x); }
   ydhost::WidgetList* Pane(KDObjectHandle h) {
     std::string error;
     EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(h), &error)) << error;

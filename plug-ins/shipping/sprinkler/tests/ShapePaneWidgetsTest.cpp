@@ -354,15 +354,7 @@ class POCPaneTest : public ShapePaneWidgetsTest {
     catalogues = true;  // the pipe type's sizes come from the fixture catalogue
     ShapePaneWidgetsTest::SetUp();
   }
-  KDObjectHandle PlaceSource() {
-    auto& tool = ydhost::Extensions::Of(*host).Tool();
-    EXPECT_TRUE(tool.Begin(u"IrrigationPOCTool"));
-    tool.Click(WorldPt3{0, 0, 0});
-    KDObjectHandle made = nullptr;
-    tool.Complete(&made);
-    tool.End();
-    return made;
-  }
+  KDObjectHandle PlaceSource() { return PlaceWithTool(u"IrrigationPOCTool", 0); }
   ydhost::WidgetList* PaneOf(KDObjectHandle poc) {
     std::string error;
     EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(poc), &error)) << error;

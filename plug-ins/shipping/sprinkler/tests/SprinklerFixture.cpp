@@ -3,6 +3,7 @@
 #include "HostRoutines.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Clock.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 
 namespace fs = std::filesystem;
@@ -82,4 +83,14 @@ KDObjectHandle SprinklerTest::MakeObject(const char* universalName, const Irriga
     WorldPt at{0, 0};
     return JD_CreateCustomObject(gHostCallBack, name, at, 0);
   });
+}
+
+KDObjectHandle SprinklerTest::PlaceWithTool(const char16_t* tool, double x) {
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  EXPECT_TRUE(t.Begin(tool));
+  t.Click(WorldPt3{x, 0, 0});
+  KDObjectHandle made = nullptr;
+  t.Complete(&made);
+  t.End();
+  return made;
 }

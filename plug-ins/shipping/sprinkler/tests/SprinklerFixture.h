@@ -36,6 +36,8 @@ class SprinklerTest : public ::testing::Test {
   // A parametric object whose parameters follow a parameter table (metric
   // defaults); the type is defined on first use.
   KDObjectHandle MakeObject(const char* universalName, const Irrigation::Data::SParamDef* table);
+  // The object a point tool places with one click at (x, 0, 0); null when none.
+  KDObjectHandle PlaceWithTool(const char16_t* tool, double x);
 
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;
