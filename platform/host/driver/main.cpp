@@ -1,18 +1,21 @@
 // ydhost: the host stand-in from the command line.
 //   ydhost list MODULE...                   what each module registers
 //   ydhost run SCRIPT [--plugins DIR] [--out DIR] [--strict]
+//   ydhost compare GOLDEN PICTURE [--out DIR]   a picture against its golden
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "ydhost/Host.h"
+#include "ydhost/Pictures.h"
 #include "ydhost/Session.h"
 
 namespace {
 int Usage() {
   std::cerr << "usage: ydhost list MODULE...\n"
-               "       ydhost run SCRIPT [--plugins DIR] [--out DIR] [--strict]\n";
+               "       ydhost run SCRIPT [--plugins DIR] [--out DIR] [--strict]\n"
+               "       ydhost compare GOLDEN PICTURE [--out DIR]\n";
   return 2;
 }
 
@@ -68,6 +71,20 @@ int main(int argc, char** argv) {
     host.UnloadAll();
     if (strict && !host.Violations().empty()) rc = rc ? rc : 3;
     return rc;
+  }
+  if (command == "compare") {
+    // The side-by-side picture goes beside the picture unless told otherwise.
+    if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--out")) return Usage();
+    const std::string outDir =
+        argc == 6 ? argv[5] : std::filesystem::path(argv[3]).parent_path().string();
+    ydhost::PictureComparison result = ydhost::ComparePictures(argv[2], argv[3], outDir.empty() ? "." : outDir);
+    if (result.same) {
+      std::cout << "same: " << argv[3] << "\n";
+      return 0;
+    }
+    std::cout << "differs: " << argv[3] << ": " << result.why << "\n";
+    if (!result.sideBySide.empty()) std::cout << "  golden (left) and picture (right): " << result.sideBySide << "\n";
+    return 1;
   }
   return Usage();
 }

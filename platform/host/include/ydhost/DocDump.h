@@ -12,5 +12,11 @@ YDHOST_API std::string DumpJson(const Document& doc);
 // With the content of every data block (as hex), as library files hold it.
 YDHOST_API std::string DumpJson(const Document& doc, bool withDataContent);
 YDHOST_API std::string DumpSvg(const Document& doc);
+struct SvgOptions {
+  // Texts smaller than this many pixels on the page are drawn this high,
+  // and marks half as large; 0 draws every text at its real size.
+  double minTextPx = 0;
+};
+YDHOST_API std::string DumpSvg(const Document& doc, const SvgOptions& options);
 
 }  // namespace ydhost

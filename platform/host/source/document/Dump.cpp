@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <polyclipping/clipper.hpp>
 #include <sstream>
 
 #include "document/Geometry.h"
@@ -16,6 +17,7 @@
 #include "document/Revolved.h"
 #include "document/Roofs.h"
 #include "document/Values.h"
+#include "document/ViewGeometry.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/WallStyles.h"
@@ -320,17 +322,28 @@ Json ObjectJson(const Document& doc, const Object& o) {
 // SVG: document y up, so the drawing is mirrored into screen y. The picture
 // has a fixed width in pixels; lines and marks that would be thinner or
 // smaller than a pixel at that scale keep a fixed size on the screen, so
-// that nothing the document holds vanishes from the plan.
+// that nothing the document holds vanishes from the plan. Every coordinate
+// is a document coordinate: the placements of symbols and plug-in objects
+// are applied to what they hold, and 3D objects are drawn as seen from
+// above (their faces' outline, filled even-odd, and the edges of the faces
+// that face up).
 constexpr double kSvgWidthPx = 800;
 constexpr double kHairlinePx = 1;
 constexpr double kLocusMarkPx = 4;
 
 struct Svg {
-  Svg(const Document& d, double unitsPerPx) : doc(d), px(unitsPerPx) {}
+  Svg(const Document& d, double unitsPerPx, double minTextPx) : doc(d), px(unitsPerPx), minText(minTextPx) {}
   const Document& doc;
-  double px;  // document units per pixel
+  double px;       // document units per pixel
+  double minText;  // smallest height of a text on the page, in pixels (0: real size)
   std::ostringstream out;
   int indent = 1;
+  TransformMatrix placement;  // of the content drawn now
+  // While measuring, nothing is written and the bounds of what would be
+  // drawn are collected.
+  bool measuring = false;
+  WorldRect bounds{};
+  bool any = false;
 
   static std::string Num(double v) {
     char buffer[32];
@@ -352,27 +365,62 @@ struct Svg {
     std::string fill = closed && a.fillPattern != 0 ? Color(a.colors.fillFore) : "none";
     return "fill=\"" + fill + "\" " + Stroke(a);
   }
-  void Line(const std::string& s) { out << std::string(size_t(indent) * 2, ' ') << s << "\n"; }
+  void Line(const std::string& s) {
+    if (!measuring) out << std::string(size_t(indent) * 2, ' ') << s << "\n";
+  }
   static std::string Escape(const std::string& s) {
     std::string r;
     for (char c : s) r += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
     return r;
   }
-  static std::string Pt(const WorldPt& p) { return Num(p.x) + " " + Num(p.y); }
+  // A point of the content drawn now, in document coordinates.
+  WorldPt Placed(const WorldPt& p) const {
+    const WorldPt3 q = view::Apply(placement, WorldPt3{p.x, p.y, 0});
+    WorldPt r;
+    r.x = q.x, r.y = q.y;
+    return r;
+  }
+  std::string Pt(const WorldPt& local) { return At(Placed(local)); }
+  // A point already in document coordinates.
+  std::string At(const WorldPt& p) {
+    geom::Include(bounds, p, any);
+    return Num(p.x) + " " + Num(p.y);
+  }
+  // The angle the placement turns by, in degrees.
+  double PlacedAngle() const { return std::atan2(placement.mat[0][1], placement.mat[0][0]) / geom::kDegToRad; }
+  // The size of marks on the page: at least the smallest text's half.
+  double MarkPx() const { return std::max(kLocusMarkPx, minText / 2); }
 
   void Members(ObjectId owner) {
     for (ObjectId id : doc.ListOf(owner, ListKind::Members)) Draw(*doc.Find(id));
   }
-  // The text's box is the one its bounds use: top-left at the anchor, the
-  // baseline at 0.8 of the height below it, stretched to the box's width.
+  // The text's box is the one its bounds use: its top-left corner where the
+  // justification and alignment put it from the anchor, the baseline at 0.8
+  // of the height below it, stretched to the box's width. With a smallest
+  // size on the page, a smaller text is drawn larger about its anchor.
   void Text(const Object& o, const std::string& id) {
     if (!o.text) return;
     geom::TextExtent e = geom::TextBox(o);
     if (e.width <= 0) return;
-    Line("<text" + id + " transform=\"translate(" + Num(o.location.x) + " " + Num(o.location.y) + ") rotate(" +
-         Num(o.text->angle) + ") scale(1 -1)\" y=\"" + Num(0.8 * e.height) + "\" font-family=\"sans-serif\" font-size=\"" +
-         Num(e.height) + "\" textLength=\"" + Num(e.width) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
-         Color(doc.EffectiveAttributes(o).colors.penFore) + "\">" + Runs(*o.text) + "</text>");
+    const WorldPt anchor = Placed(WorldPt{o.location.y, o.location.x});
+    const double angle = o.text->angle + PlacedAngle();
+    const double scale = minText > 0 && e.height < minText * px ? minText * px / e.height : 1;
+    const WorldPt corner = geom::TextBoxCorner(o);
+    {
+      // The box's corners count for the bounds.
+      const double a = angle * geom::kDegToRad, c = std::cos(a), s = std::sin(a);
+      for (auto [bx, by] : {std::pair{0.0, 0.0}, {e.width, 0.0}, {e.width, -e.height}, {0.0, -e.height}}) {
+        const double x = (corner.x + bx) * scale, y = (corner.y + by) * scale;
+        geom::Include(bounds, WorldPt{anchor.y + x * s + y * c, anchor.x + x * c - y * s}, any);
+      }
+    }
+    std::string transform = "translate(" + Num(anchor.x) + " " + Num(anchor.y) + ") rotate(" + Num(angle) + ")";
+    if (scale != 1) transform += " scale(" + Num(scale) + ")";
+    if (corner.x != 0 || corner.y != 0) transform += " translate(" + Num(corner.x) + " " + Num(corner.y) + ")";
+    Line("<text" + id + " transform=\"" + transform + " scale(1 -1)\" y=\"" + Num(0.8 * e.height) +
+         "\" font-family=\"sans-serif\" font-size=\"" + Num(e.height) + "\" textLength=\"" + Num(e.width) +
+         "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Color(doc.EffectiveAttributes(o).colors.penFore) + "\">" +
+         Runs(*o.text) + "</text>");
   }
   // Characters of one size and colour go into one span.
   static std::string Runs(const TextData& t) {
@@ -394,21 +442,82 @@ struct Svg {
       const WallBreak& b = o.wall->breaks[i];
       WorldPt at, across;
       if (!geom::WallPoint(o, b.offset, at, across)) continue;
-      double h = std::max(o.wall->thickness / 2, kLocusMarkPx * px);
+      double h = std::max(o.wall->thickness / 2, MarkPx() * px);
       WorldPt p{at.y - across.y * h, at.x - across.x * h}, q{at.y + across.y * h, at.x + across.x * h};
       Line("<path id=\"o" + std::to_string(o.id) + "-break" + std::to_string(i + 1) + "\" data-kind=\"" +
            std::to_string(b.kind) + "\" d=\"M" + Pt(p) + " L" + Pt(q) + "\" fill=\"none\" " +
            Stroke(doc.EffectiveAttributes(o)) + "/>");
     }
   }
+  // A 3D object from above: the outline of its faces projected (one path,
+  // holes as the even-odd rule makes them), then the edges of the faces
+  // that face up.
+  void Surface(const Object& o, const std::string& id) {
+    view::Surface s;
+    if (!view::SurfaceOf(doc, o, placement, s)) return;
+    const Attributes a = doc.EffectiveAttributes(o);
+    constexpr double kGrid = 1000;  // Clipper works on integers: a thousandth of a unit
+    ClipperLib::Clipper clipper;
+    for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
+      ClipperLib::Path tri;
+      for (int k = 0; k < 3; ++k) {
+        const WorldPt3& p = s.vertices[s.triangles[t + size_t(k)]];
+        tri.emplace_back(ClipperLib::cInt(std::llround(p.x * kGrid)), ClipperLib::cInt(std::llround(p.y * kGrid)));
+      }
+      if (std::fabs(ClipperLib::Area(tri)) < 1) continue;  // an upright face: a line from above
+      if (!ClipperLib::Orientation(tri)) ClipperLib::ReversePath(tri);
+      clipper.AddPath(tri, ClipperLib::ptSubject, true);
+    }
+    ClipperLib::Paths outline;
+    clipper.Execute(ClipperLib::ctUnion, outline, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    std::string d;
+    for (const ClipperLib::Path& ring : outline) {
+      for (size_t i = 0; i < ring.size(); ++i)
+        d += (i ? " L" : d.empty() ? "M" : " M") +
+             At(WorldPt{double(ring[i].Y) / kGrid, double(ring[i].X) / kGrid});
+      d += " Z";
+    }
+    const WorldPt3 up{0, 0, 1};
+    std::string edges;
+    for (const auto& [p, q] : view::FeatureEdges(s, 20, &up)) {
+      const WorldPt3 &a3 = s.vertices[p], &b3 = s.vertices[q];
+      if (std::hypot(a3.x - b3.x, a3.y - b3.y) < 1e-9) continue;  // upright: a point from above
+      edges += (edges.empty() ? "M" : " M") + At(WorldPt{a3.y, a3.x}) + " L" +
+               At(WorldPt{b3.y, b3.x});
+    }
+    if (d.empty() && edges.empty()) return;
+    Line("<g" + id + " data-type=\"" + NodeTypeName(o.type) + "\">");
+    ++indent;
+    if (!d.empty())
+      Line("<path d=\"" + d + "\" fill-rule=\"evenodd\" fill=\"" +
+           (a.fillPattern != 0 ? Color(a.colors.fillFore) : std::string("none")) + "\" " + Stroke(a) + "/>");
+    if (!edges.empty()) Line("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(a) + "/>");
+    --indent;
+    Line("</g>");
+  }
+  // The holes of a polygon: closed polygons and polylines among its
+  // auxiliary objects.
+  std::vector<geom::Path> Holes(const Object& o) const {
+    std::vector<geom::Path> holes;
+    if (o.type != kPolygonNode && o.type != kPolylineNode) return holes;
+    for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) {
+      const Object* h = doc.Find(id);
+      if (!h || (h->type != kPolygonNode && h->type != kPolylineNode)) continue;
+      geom::Path path = geom::Outline(doc, *h);
+      if (path.points.size() >= 3) path.closed = true, holes.push_back(std::move(path));
+    }
+    return holes;
+  }
   void Draw(const Object& o) {
     const Object* cls = doc.ClassAt(o.classIndex);
     if (!o.visible || (cls && cls->classData && !cls->classData->visible)) return;
     std::string id = " id=\"o" + std::to_string(o.id) + "\"";
+    if (view::IsSurfaceObject(o)) {
+      Surface(o, id);
+      return;
+    }
     switch (o.type) {
       case kGroupNode:
-      case kExtrudeNode:
-      case kCSGTreeNode:
         Line("<g" + id + ">");
         ++indent;
         Members(o.id);
@@ -417,12 +526,15 @@ struct Svg {
         return;
       case kSymbolNode:
       case kParametricNode: {
-        Line("<g" + id + " transform=\"translate(" + Num(o.location.x) + " " + Num(o.location.y) + ") rotate(" +
-             Num(o.rotation) + ")\">");
+        const TransformMatrix outer = placement;
+        placement = view::Then(geom::PlacementMatrix(o), outer);
+        Line("<g" + id + " data-at=\"" + Num(o.location.x) + " " + Num(o.location.y) + "\" data-rotation=\"" +
+             Num(o.rotation) + "\">");
         ++indent;
         Members(o.type == kSymbolNode ? o.definition : o.id);
         --indent;
         Line("</g>");
+        placement = outer;
         return;
       }
       case kTextNode:
@@ -430,9 +542,11 @@ struct Svg {
         return;
       case kLocusNode:
       case kLocus3DNode: {
-        double x = o.location.x, y = o.location.y, s = kLocusMarkPx * px;
-        Line("<path" + id + " d=\"M" + Num(x - s) + " " + Num(y) + "H" + Num(x + s) + "M" + Num(x) + " " + Num(y - s) +
-             "V" + Num(y + s) + "\" " + Style(o, false) + "/>");
+        const WorldPt at = Placed(WorldPt{o.location.y, o.location.x});
+        double x = at.x, y = at.y, s = MarkPx() * px;
+        Line("<path" + id + " d=\"M" + At(WorldPt{y, x - s}) + "H" + Num(x + s) + "M" +
+             At(WorldPt{y - s, x}) + "V" + Num(y + s) + "\" " + Style(o, false) + "/>");
+        geom::Include(bounds, WorldPt{y + s, x + s}, any);
         return;
       }
       default: {
@@ -441,11 +555,17 @@ struct Svg {
         std::string d;
         for (size_t i = 0; i < path.points.size(); ++i) d += (i ? " L" : "M") + Pt(path.points[i]);
         if (path.closed) d += " Z";
+        const std::vector<geom::Path> holes = path.closed ? Holes(o) : std::vector<geom::Path>{};
+        for (const geom::Path& hole : holes) {
+          for (size_t i = 0; i < hole.points.size(); ++i) d += (i ? " L" : " M") + Pt(hole.points[i]);
+          d += " Z";
+        }
         if (path.shown.empty()) {
-          Line("<path" + id + " d=\"" + d + "\" " + Style(o, path.closed) + "/>");
+          Line("<path" + id + " d=\"" + d + "\"" + (holes.empty() ? "" : " fill-rule=\"evenodd\"") + " " +
+               Style(o, path.closed) + "/>");
         } else {
           // Hidden edges: the area is filled whole, only the shown edges are
-          // stroked.
+          // stroked (the holes' edges all show).
           Attributes a = doc.EffectiveAttributes(o);
           std::string edges;
           size_t n = path.points.size(), segments = path.closed ? n : n - 1;
@@ -455,10 +575,15 @@ struct Svg {
             if (!joined) edges += (edges.empty() ? "M" : " M") + Pt(path.points[i]);
             edges += " L" + Pt(path.points[(i + 1) % n]);
           }
+          for (const geom::Path& hole : holes) {
+            for (size_t i = 0; i < hole.points.size(); ++i) edges += (i || !edges.empty() ? " " : "") + std::string(i ? "L" : "M") + Pt(hole.points[i]);
+            edges += " Z";
+          }
           Line("<g" + id + ">");
           ++indent;
           if (path.closed && a.fillPattern != 0)
-            Line("<path d=\"" + d + "\" fill=\"" + Color(a.colors.fillFore) + "\" stroke=\"none\"/>");
+            Line("<path d=\"" + d + "\"" + (holes.empty() ? "" : " fill-rule=\"evenodd\"") + " fill=\"" +
+                 Color(a.colors.fillFore) + "\" stroke=\"none\"/>");
           if (!edges.empty()) Line("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(a) + "/>");
           --indent;
           Line("</g>");
@@ -555,21 +680,30 @@ std::string DumpJson(const Document& doc) {
   return out + "\n";
 }
 
-std::string DumpSvg(const Document& doc) {
+std::string DumpSvg(const Document& doc) { return DumpSvg(doc, SvgOptions{}); }
+
+std::string DumpSvg(const Document& doc, const SvgOptions& options) {
+  // What is drawn is measured first, at the scale it will have: marks and
+  // enlarged texts depend on it, and it on what they cover.
+  auto measure = [&](double unitsPerPx, WorldRect& all) {
+    Svg svg(doc, unitsPerPx, options.minTextPx);
+    svg.measuring = true;
+    for (ObjectId id : doc.ListOf(0, ListKind::Layers)) svg.Members(id);
+    all = svg.bounds;
+    return svg.any;
+  };
+  auto scaleOf = [](const WorldRect& all, double& margin) {
+    margin = std::max({all.right - all.left, all.top - all.bottom, 1.0}) * 0.05;
+    return (all.right - all.left + 2 * margin) / kSvgWidthPx;
+  };
   WorldRect all{};
-  bool any = false;
-  for (ObjectId id : doc.ListOf(0, ListKind::Layers)) {
-    WorldRect b;
-    if (geom::Bounds(doc, *doc.Find(id), b)) {
-      geom::Include(all, WorldPt{b.top, b.left}, any);
-      geom::Include(all, WorldPt{b.bottom, b.right}, any);
-    }
-  }
+  double margin = 0;
+  bool any = measure(1, all);
+  if (any) any = measure(scaleOf(all, margin), all);
   if (!any) all = WorldRect{10, 0, 0, 10};
-  double margin = std::max({all.right - all.left, all.top - all.bottom, 1.0}) * 0.05;
+  double unitsPerPx = scaleOf(all, margin);
   double w = all.right - all.left + 2 * margin, h = all.top - all.bottom + 2 * margin;
-  double unitsPerPx = w / kSvgWidthPx;
-  Svg svg(doc, unitsPerPx);
+  Svg svg(doc, unitsPerPx, options.minTextPx);
   svg.out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Svg::Num(kSvgWidthPx) << "\" height=\""
           << Svg::Num(std::ceil(h / unitsPerPx)) << "\" viewBox=\"" << Svg::Num(all.left - margin) << " "
           << Svg::Num(-all.top - margin) << " " << Svg::Num(w) << " " << Svg::Num(h) << "\">\n";
@@ -611,7 +745,26 @@ int CmdDumpJson(Session& s, const std::vector<std::string>& args) {
   return WriteDump(s, args, &DumpJson, "usage: dump-json <file>");
 }
 int CmdDumpSvg(Session& s, const std::vector<std::string>& args) {
-  return WriteDump(s, args, &DumpSvg, "usage: dump-svg <file>");
+  static const char* const usage = "usage: dump-svg <file> [--min-text <px>]";
+  SvgOptions options;
+  std::vector<std::string> file;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--min-text") {
+      double px = 0;
+      // A page text larger than the page itself reads no better.
+      if (i + 1 >= args.size() || !ParseNumber(args[i + 1], px) || !(px >= 0 && px <= kSvgWidthPx)) {
+        s.Fail(usage);
+        return 1;
+      }
+      options.minTextPx = px;
+      ++i;
+    } else {
+      file.push_back(args[i]);
+    }
+  }
+  thread_local SvgOptions tOptions;
+  tOptions = options;
+  return WriteDump(s, file, [](const Document& doc) { return DumpSvg(doc, tOptions); }, usage);
 }
 int CmdUndo(Session& s, const std::vector<std::string>&) {
   // The object-update supports hear of the restore once the command is done.
@@ -622,7 +775,10 @@ int CmdUndo(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 SessionCommand dumpJsonCmd("dump-json", "dump-json <file>  the document as JSON", &CmdDumpJson);
-SessionCommand dumpSvgCmd("dump-svg", "dump-svg <file>  a plan view of the document", &CmdDumpSvg);
+SessionCommand dumpSvgCmd("dump-svg",
+                           "dump-svg <file> [--min-text <px>]  a plan view of the document (texts and marks at\n"
+                           "  least <px> high on the page; real size when not given)",
+                           &CmdDumpSvg);
 SessionCommand undoCmd("undo", "undo  reverts the last undo event", &CmdUndo);
 }  // namespace
 

@@ -311,6 +311,32 @@ TextExtent TextBox(const Object& o) {
   return e;
 }
 
+WorldPt TextBoxCorner(const Object& o) {
+  const TextExtent e = TextBox(o);
+  if (!o.text) return Pt(0, 0);
+  double x = 0, y = 0;
+  if (o.text->justification == 2) x = -e.width / 2;
+  if (o.text->justification == 3) x = -e.width;
+  const std::vector<TextLine> lines = TextLines(o);
+  switch (o.text->verticalAlignment) {
+    case 2:
+      y = 0.8 * lines.front().height;
+      break;
+    case 3:
+      y = e.height / 2;
+      break;
+    case 4:
+      y = e.height - 0.2 * lines.back().height;
+      break;
+    case 5:
+      y = e.height;
+      break;
+    default:
+      break;
+  }
+  return Pt(x, y);
+}
+
 std::vector<TextLine> TextLines(const Object& o) {
   std::vector<TextLine> lines(1);
   if (!o.text) return lines;
@@ -340,8 +366,9 @@ bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
       return true;
     case kTextNode: {
       TextExtent e = TextBox(o);
-      WorldPt at = Pt(o.location.x, o.location.y);
-      for (WorldPt p : {at, Pt(at.x + e.width, at.y), Pt(at.x + e.width, at.y - e.height), Pt(at.x, at.y - e.height)})
+      const WorldPt at = Pt(o.location.x, o.location.y), corner = TextBoxCorner(o);
+      const WorldPt c = Pt(at.x + corner.x, at.y + corner.y);
+      for (WorldPt p : {c, Pt(c.x + e.width, c.y), Pt(c.x + e.width, c.y - e.height), Pt(c.x, c.y - e.height)})
         Include(box, Rotated(p, at, o.text ? o.text->angle : 0), any);
       return true;
     }

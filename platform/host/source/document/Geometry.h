@@ -66,6 +66,11 @@ struct TextExtent {
   double width = 0, height = 0;
 };
 TextExtent TextBox(const Object& text);
+// Where the box's top-left corner lies from the anchor, before the text's
+// rotation (y up): the justification puts the anchor at the box's left, its
+// middle or its right (1, 2, 3), the vertical alignment at its top, its
+// first baseline, its middle, its last baseline or its bottom (1 to 5).
+WorldPt TextBoxCorner(const Object& text);
 // The lines of a text, top to bottom; the baseline of a line lies at 0.8 of
 // its height below its top.
 struct TextLine {

@@ -1,0 +1,238 @@
+// The 3D objects of the document as surfaces in document coordinates:
+// extrudes and solids from the host's solid meshes, meshes from their
+// committed faces, sweeps from the profile at every step of their turn,
+// lofts as ruled surfaces between their outlines, bilinear surfaces as their
+// patch, 3D polygons as lines.
+#include "document/ViewGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "document/Geometry.h"
+#include "document/Revolved.h"
+#include "document/SolidMeshes.h"
+#include "ydhost/Meshes.h"
+
+namespace ydhost::view {
+
+TransformMatrix Then(const TransformMatrix& a, const TransformMatrix& b) {
+  TransformMatrix r;
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col) {
+      double v = row == 3 ? b.mat[3][col] : 0;
+      for (int k = 0; k < 3; ++k) v += a.mat[row][k] * b.mat[k][col];
+      r.mat[row][col] = v;
+    }
+  return r;
+}
+
+WorldPt3 Apply(const TransformMatrix& m, const WorldPt3& p) {
+  return WorldPt3{p.x * m.mat[0][0] + p.y * m.mat[1][0] + p.z * m.mat[2][0] + m.mat[3][0],
+                  p.x * m.mat[0][1] + p.y * m.mat[1][1] + p.z * m.mat[2][1] + m.mat[3][1],
+                  p.x * m.mat[0][2] + p.y * m.mat[1][2] + p.z * m.mat[2][2] + m.mat[3][2]};
+}
+
+bool IsSurfaceObject(const Object& o) {
+  return o.type == kExtrudeNode || o.type == kCSGTreeNode || o.type == kMeshNode || o.type == kSweepNode ||
+         o.type == kNurbsSurfaceNode;
+}
+
+namespace {
+
+void Quad(Surface& s, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  s.triangles.insert(s.triangles.end(), {a, b, c, a, c, d});
+}
+
+// Rows of equally many points joined by quads (a sweep's steps, a loft's
+// two outlines); `closed` joins each row's last point to its first.
+void Rows(Surface& s, const std::vector<WorldPt3>& points, size_t perRow, bool closed) {
+  if (perRow < 2 || points.size() < 2 * perRow) return;
+  const uint32_t base = uint32_t(s.vertices.size());
+  s.vertices.insert(s.vertices.end(), points.begin(), points.end());
+  const size_t rows = points.size() / perRow;
+  for (size_t r = 0; r + 1 < rows; ++r)
+    for (size_t i = 0; i < perRow; ++i) {
+      if (i + 1 == perRow && !closed) break;
+      const size_t j = (i + 1) % perRow;
+      Quad(s, uint32_t(base + r * perRow + i), uint32_t(base + r * perRow + j), uint32_t(base + (r + 1) * perRow + j),
+           uint32_t(base + (r + 1) * perRow + i));
+    }
+}
+
+// An outline resampled to n points by its share of the point count.
+std::vector<WorldPt3> Resampled(const std::vector<WorldPt3>& in, size_t n) {
+  if (in.size() == n || in.empty()) return in;
+  std::vector<WorldPt3> out;
+  for (size_t i = 0; i < n; ++i) {
+    const double at = n == 1 ? 0 : double(i) * double(in.size() - 1) / double(n - 1);
+    const size_t k = std::min(size_t(at), in.size() - 1), k1 = std::min(k + 1, in.size() - 1);
+    const double f = at - double(k);
+    out.push_back(WorldPt3{in[k].x + (in[k1].x - in[k].x) * f, in[k].y + (in[k1].y - in[k].y) * f,
+                           in[k].z + (in[k1].z - in[k].z) * f});
+  }
+  return out;
+}
+
+bool Shape(const Document& doc, const Object& o, Surface& s) {
+  switch (o.type) {
+    case kExtrudeNode:
+    case kCSGTreeNode:
+      return SolidTriangles(doc, o.id, s.vertices, s.triangles);
+    case kMeshNode: {
+      const MeshData* mesh = MeshOf(o);
+      if (!mesh) return false;
+      s.vertices = mesh->vertices;
+      for (const MeshFace& f : mesh->faces)
+        for (uint32_t k = 1; k + 1 < f.count; ++k) {
+          const uint64_t a = f.first, b = f.first + k, c = f.first + k + 1;
+          if (c >= mesh->indices.size()) break;
+          const uint64_t ia = mesh->indices[a], ib = mesh->indices[b], ic = mesh->indices[c];
+          if (std::max({ia, ib, ic}) >= s.vertices.size()) continue;
+          s.triangles.insert(s.triangles.end(), {uint32_t(ia), uint32_t(ib), uint32_t(ic)});
+        }
+      return !s.triangles.empty();
+    }
+    case kSweepNode: {
+      std::vector<WorldPt3> points;
+      if (!SweepSurfacePoints(doc, o, points)) return false;
+      std::vector<ObjectId> members = doc.ListOf(o.id, ListKind::Members);
+      const Object* profile = members.empty() ? nullptr : doc.Find(members.front());
+      if (!profile) return false;
+      const geom::Path path = geom::Outline(doc, *profile);
+      Rows(s, points, path.points.size(), path.closed);
+      return !s.triangles.empty();
+    }
+    case kNurbsSurfaceNode: {
+      std::vector<ObjectId> members = doc.ListOf(o.id, ListKind::Members);
+      if (members.empty()) {
+        // A bilinear patch: its four control points (i * 2 + j).
+        if (o.verts3.size() != 4) return false;
+        s.vertices = o.verts3;
+        Quad(s, 0, 1, 3, 2);
+        return true;
+      }
+      std::vector<WorldPt3> points;
+      if (!LoftSurfacePoints(doc, o, points) || members.size() != 2) return false;
+      const Object* a = doc.Find(members[0]);
+      const Object* b = doc.Find(members[1]);
+      if (!a || !b || a->verts3.size() < 2 || b->verts3.size() < 2) return false;
+      const size_t na = a->verts3.size(), nb = b->verts3.size(), n = std::max(na, nb);
+      std::vector<WorldPt3> first(points.begin(), points.begin() + long(na)), second(points.begin() + long(na), points.end());
+      first = Resampled(first, n);
+      second = Resampled(second, n);
+      first.insert(first.end(), second.begin(), second.end());
+      Rows(s, first, n, a->closed && b->closed);
+      return !s.triangles.empty();
+    }
+    case kPoly3DNode: {
+      if (o.verts3.size() < 2) return false;
+      std::vector<WorldPt3> line = o.verts3;
+      if (o.closed) line.push_back(line.front());
+      s.lines.push_back(std::move(line));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Shown(const Document& doc, const Object& o) {
+  const Object* cls = doc.ClassAt(o.classIndex);
+  return o.visible && !(cls && cls->classData && !cls->classData->visible);
+}
+
+void Walk(const Document& doc, ObjectId owner, const TransformMatrix& placement, std::vector<Surface>& out, int depth) {
+  if (depth > 64) return;  // a symbol that holds itself
+  for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
+    const Object* o = doc.Find(id);
+    if (!o || !Shown(doc, *o)) continue;
+    switch (o->type) {
+      case kGroupNode:
+        Walk(doc, o->id, placement, out, depth + 1);
+        break;
+      case kSymbolNode:
+        if (o->definition) Walk(doc, o->definition, Then(geom::PlacementMatrix(*o), placement), out, depth + 1);
+        break;
+      case kParametricNode:
+        Walk(doc, o->id, Then(geom::PlacementMatrix(*o), placement), out, depth + 1);
+        break;
+      default: {
+        Surface s;
+        if (SurfaceOf(doc, *o, placement, s)) out.push_back(std::move(s));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool SurfaceOf(const Document& doc, const Object& o, const TransformMatrix& placement, Surface& s) {
+  s = Surface{};
+  if (!Shape(doc, o, s)) return false;
+  for (WorldPt3& p : s.vertices) p = Apply(placement, p);
+  for (auto& line : s.lines)
+    for (WorldPt3& p : line) p = Apply(placement, p);
+  const Attributes a = doc.EffectiveAttributes(o);
+  s.id = o.id;
+  s.fillColor = a.colors.fillFore;
+  s.penColor = a.colors.penFore;
+  s.filled = a.fillPattern != 0;
+  return true;
+}
+
+std::vector<Surface> Surfaces(const Document& doc) {
+  std::vector<Surface> out;
+  for (ObjectId id : doc.ListOf(0, ListKind::Layers)) {
+    const Object* layer = doc.Find(id);
+    if (!layer || (layer->layer && layer->layer->layerType != 1) || !layer->visible) continue;
+    Walk(doc, id, TransformMatrix{}, out, 0);
+  }
+  return out;
+}
+
+std::vector<std::array<uint32_t, 2>> FeatureEdges(const Surface& s, double creaseDegrees, const WorldPt3* toViewer) {
+  // Vertices welded by position, so that faces meeting at copies of a point
+  // share their edge.
+  std::map<std::tuple<long long, long long, long long>, uint32_t> weld;
+  std::vector<uint32_t> canonical(s.vertices.size());
+  for (size_t i = 0; i < s.vertices.size(); ++i) {
+    const WorldPt3& p = s.vertices[i];
+    auto key = std::make_tuple(std::llround(p.x * 1000), std::llround(p.y * 1000), std::llround(p.z * 1000));
+    canonical[i] = weld.emplace(key, uint32_t(i)).first->second;
+  }
+  std::map<std::pair<uint32_t, uint32_t>, std::vector<WorldPt3>> sides;
+  for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
+    uint32_t v[3] = {canonical[s.triangles[t]], canonical[s.triangles[t + 1]], canonical[s.triangles[t + 2]]};
+    if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
+    const WorldPt3 &a = s.vertices[v[0]], &b = s.vertices[v[1]], &c = s.vertices[v[2]];
+    WorldPt3 u{b.x - a.x, b.y - a.y, b.z - a.z}, w{c.x - a.x, c.y - a.y, c.z - a.z};
+    WorldPt3 n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (len <= 0) continue;
+    n = WorldPt3{n.x / len, n.y / len, n.z / len};
+    for (int k = 0; k < 3; ++k) {
+      uint32_t p = v[k], q = v[(k + 1) % 3];
+      sides[{std::min(p, q), std::max(p, q)}].push_back(n);
+    }
+  }
+  const double limit = std::cos(creaseDegrees * geom::kDegToRad);
+  std::vector<std::array<uint32_t, 2>> edges;
+  for (const auto& [edge, normals] : sides) {
+    bool shown = normals.size() != 2;
+    if (!shown) {
+      const WorldPt3 &n0 = normals[0], &n1 = normals[1];
+      shown = n0.x * n1.x + n0.y * n1.y + n0.z * n1.z < limit;
+    }
+    // Seen from one side, an edge shows when a face beside it faces the viewer.
+    if (shown && toViewer)
+      shown = std::any_of(normals.begin(), normals.end(), [&](const WorldPt3& n) {
+        return n.x * toViewer->x + n.y * toViewer->y + n.z * toViewer->z > 1e-9;
+      });
+    if (shown) edges.push_back({edge.first, edge.second});
+  }
+  return edges;
+}
+
+}  // namespace ydhost::view
