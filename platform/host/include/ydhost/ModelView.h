@@ -30,7 +30,7 @@ struct ViewCamera {
   int width = 0, height = 0;
   // The pixel (x to the right, y down from the top-left corner) a document
   // point is drawn at.
-  void PixelOf(const WorldPt3& p, double& x, double& y) const;
+  YDHOST_API void PixelOf(const WorldPt3& p, double& x, double& y) const;
 };
 
 struct ViewPicture {

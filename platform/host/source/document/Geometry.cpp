@@ -466,6 +466,13 @@ void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
   Object* found = doc.Find(id);
   if (!found) return;
   Object& o = doc.Change(id);
+  // Extrudes and solids hold their content in their own frame: their
+  // placement alone moves (as the host's move routines do for them), or a
+  // group around one would move it twice.
+  if (o.type == kExtrudeNode || o.type == kCSGTreeNode) {
+    o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
+    return;
+  }
   for (auto& v : o.verts) v.pt.x += dx, v.pt.y += dy;
   for (auto& p : o.verts3) p.x += dx, p.y += dy, p.z += dz;
   o.box.left += dx, o.box.right += dx, o.box.top += dy, o.box.bottom += dy;
@@ -476,18 +483,28 @@ void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
     w.through.x += dx, w.through.y += dy;
     for (double& h : w.heights) h += dz;
   }
-  if (o.type == kExtrudeNode) o.bottom += dz, o.top += dz;
   if (o.curve)
     for (auto& piece : Own(o.curve))
       for (auto& p : piece.points) p.x += dx, p.y += dy, p.z += dz;
   // Symbols and parametric objects carry their content in their own frame.
-  if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode)
+  if (o.type == kGroupNode)
     for (ObjectId m : doc.ListOf(id, ListKind::Members)) Move(doc, m, dx, dy, dz);
 }
 
 void Rotate(Document& doc, ObjectId id, const WorldPt& c, double deg) {
   if (!doc.Find(id)) return;
   Object& o = doc.Change(id);
+  // An extrude's or a solid's placement turns: its axes and its origin.
+  if (o.type == kExtrudeNode || o.type == kCSGTreeNode) {
+    const double a = deg * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    for (int row = 0; row < 3; ++row) {
+      const double x = o.matrix.mat[row][0], y = o.matrix.mat[row][1];
+      o.matrix.mat[row][0] = x * cs - y * sn, o.matrix.mat[row][1] = x * sn + y * cs;
+    }
+    const WorldPt origin = Rotated(Pt(o.matrix.mat[3][0], o.matrix.mat[3][1]), c, deg);
+    o.matrix.mat[3][0] = origin.x, o.matrix.mat[3][1] = origin.y;
+    return;
+  }
   for (auto& v : o.verts) v.pt = Rotated(v.pt, c, deg);
   for (auto& p : o.verts3) {
     WorldPt r = Rotated(Pt(p.x, p.y), c, deg);
@@ -513,7 +530,7 @@ void Rotate(Document& doc, ObjectId id, const WorldPt& c, double deg) {
     WallData& w = Own(o.wall);
     w.through = Rotated(w.through, c, deg);
   }
-  if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode)
+  if (o.type == kGroupNode)
     for (ObjectId m : doc.ListOf(id, ListKind::Members)) Rotate(doc, m, c, deg);
 }
 

@@ -1,0 +1,246 @@
+// The host's pictures: the plan view of 3D objects (where their placements
+// put them), holes, the smallest text size on the page, and the rendered 3D
+// view (its refusals, and a cube drawn where its camera says).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "Fixture.h"
+#include "TXString.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/ModelView.h"
+#include "ydhost/Pictures.h"
+#include "ydhost/Session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bounds of the numbers (x y pairs) in the path data of the element
+// that starts at `id`, as far as its end.
+struct Range {
+  double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+};
+Range PathBounds(const std::string& svg, const std::string& id) {
+  Range r;
+  const size_t at = svg.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return r;
+  const size_t end = svg.find("</g>", at);
+  const std::string part = svg.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  static const std::regex d("d=\"([^\"]*)\"");
+  for (auto m = std::sregex_iterator(part.begin(), part.end(), d); m != std::sregex_iterator(); ++m) {
+    std::string data = (*m)[1];
+    std::replace_if(data.begin(), data.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }, ' ');
+    std::istringstream in(data);
+    double x, y;
+    while (in >> x >> y)
+      r.minX = std::min(r.minX, x), r.maxX = std::max(r.maxX, x), r.minY = std::min(r.minY, y),
+      r.maxY = std::max(r.maxY, y);
+  }
+  return r;
+}
+
+std::string Id(ydhost::Document& doc, KDObjectHandle h) { return "o" + std::to_string(ydhost::Document::IdOf(h)); }
+
+KDObjectHandle Slab(CallBackBlock* cb, double w, double d, double bottom, double top) {
+  KDObjectHandle ex = JD_CreateExtrude(cb, bottom, top);
+  JD_AddObjectToContainer(cb, JD_CreateRectangle(cb, WorldRect{d, 0, 0, w}), ex);
+  return ex;
+}
+
+TEST_F(CatalogueTest, PlanViewDrawsExtrudesWhereTheirMatricesAndContainersPutThem) {
+  // Turned a quarter to the left and moved 1000 along x by its matrix, in a
+  // group then moved by (500, 200): the 100 x 50 profile lands at
+  // x 1450..1500, y 200..300.
+  KDObjectHandle ex = Slab(cb, 100, 50, 0, 30);
+  TransformMatrix m;
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 1000;
+  JD_SetEntityMatrix(cb, ex, m);
+  KDObjectHandle group = JD_CreateGroup(cb);
+  JD_AddObjectToContainer(cb, ex, group);
+  JD_MoveObject(cb, group, 500, 200);
+  // The same slab in a symbol placed at (3000, 0) turned by 90 degrees:
+  // x 2950..3000, y 0..100.
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Slab"));
+  KDObjectHandle inner = Slab(cb, 100, 50, 0, 30);
+  JD_AddObjectToContainer(cb, inner, def);
+  JD_PlaceSymbol(cb, TXString("Slab"), P(3000, 0), 90);
+
+  const std::string svg = ydhost::DumpSvg(doc());
+  struct Case {
+    KDObjectHandle object;
+    Range want;
+  } cases[] = {{ex, {1450, 200, 1500, 300}}, {inner, {2950, 0, 3000, 100}}};
+  for (const Case& c : cases) {
+    const Range got = PathBounds(svg, Id(doc(), c.object));
+    EXPECT_NEAR(got.minX, c.want.minX, 1e-6) << Id(doc(), c.object) << "\n" << svg;
+    EXPECT_NEAR(got.minY, c.want.minY, 1e-6) << Id(doc(), c.object);
+    EXPECT_NEAR(got.maxX, c.want.maxX, 1e-6) << Id(doc(), c.object);
+    EXPECT_NEAR(got.maxY, c.want.maxY, 1e-6) << Id(doc(), c.object);
+  }
+  // The view box holds both where they stand, not their profiles.
+  EXPECT_NE(svg.find("viewBox=\""), std::string::npos);
+  std::istringstream box(svg.substr(svg.find("viewBox=\"") + 9));
+  double x0, y0, w, h;
+  box >> x0 >> y0 >> w >> h;
+  EXPECT_LT(x0, 1450);
+  EXPECT_GT(x0, 1000);  // nothing drawn at the profiles' own place near 0
+  EXPECT_GT(x0 + w, 3000);
+}
+
+TEST_F(CatalogueTest, PlanViewDrawsAPolygonsHolesEvenOdd) {
+  KDObjectHandle outer = JD_CreatePolygon(cb);
+  for (WorldPt pt : {P(0, 0), P(100, 0), P(100, 100), P(0, 100)}) JD_AddPolyVertex(cb, outer, pt, 0, 0, true);
+  JD_SetPolyClosed(cb, outer, true);
+  JD_SetFillPattern(cb, outer, 1);
+  JD_SetColors(cb, outer, ColorRecord{5, 0, 0, 0});
+  KDObjectHandle hole = JD_CreatePolygon(cb);
+  for (WorldPt pt : {P(25, 25), P(75, 25), P(75, 75), P(25, 75)}) JD_AddPolyVertex(cb, hole, pt, 0, 0, true);
+  JD_SetPolyClosed(cb, hole, true);
+  JD_AttachAuxObject(cb, hole, outer);
+  const std::string svg = ydhost::DumpSvg(doc());
+  EXPECT_NE(svg.find("d=\"M0 0 L100 0 L100 100 L0 100 Z M25 25 L75 25 L75 75 L25 75 Z\" fill-rule=\"evenodd\""),
+            std::string::npos)
+      << svg;
+  // Rendered, the hole's middle shows the paper, the ring the fill.
+  ASSERT_STRNE(YD_RSVG_CONVERT, "") << "rsvg-convert is missing: run scripts/install-deps";
+  const fs::path dir = fs::path(YD_BINARY_DIR) / "picture-views";
+  fs::create_directories(dir);
+  std::ofstream(dir / "hole.svg") << svg;
+  const std::string command = std::string(YD_RSVG_CONVERT) + " -b white -o '" + (dir / "hole.png").string() + "' '" +
+                              (dir / "hole.svg").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ydhost::ReadPng((dir / "hole.png").string(), w, h, rgba));
+  auto pixel = [&](double x, double y) {  // document point to the picture (margin 5 of 110)
+    const int px = int((x + 5) / 110 * w), py = int((105 - y) / 110 * h);
+    const uint8_t* p = &rgba[(size_t(py) * size_t(w) + size_t(px)) * 4];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  };
+  EXPECT_EQ(pixel(50, 50), 0xffffffu);
+  EXPECT_NE(pixel(12, 50), 0xffffffu);
+  EXPECT_NE(pixel(88, 88), 0xffffffu);
+}
+
+TEST_F(CatalogueTest, PlanViewDrawsSmallTextsAtTheSmallestPageSizeAndKeepsLargeOnes) {
+  JD_CreateLine(cb, P(0, 0), P(6000, 0));
+  KDObjectHandle small = JD_CreateText(cb, TXString("small"), P(100, 100), false, 0);
+  JD_SetTextSize(cb, small, 0, 5, 10);
+  KDObjectHandle large = JD_CreateText(cb, TXString("large"), P(3000, 100), false, 0);
+  JD_SetTextSize(cb, large, 0, 5, 400);
+  // By default every text has its real size.
+  const std::string real = ydhost::DumpSvg(doc());
+  EXPECT_NE(real.find("translate(100 100) rotate(0) scale(1 -1)"), std::string::npos) << real;
+  ydhost::SvgOptions options;
+  options.minTextPx = 12;
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  std::istringstream box(svg.substr(svg.find("viewBox=\"") + 9));
+  double x0, y0, w, h;
+  box >> x0 >> y0 >> w >> h;
+  const double px = w / 800;  // units per pixel
+  // The 10 mm text is drawn 12 pixels high, about its anchor; the 400 mm
+  // one (more than 12 pixels already) at its size.
+  const std::regex scaled("translate\\(100 100\\) rotate\\(0\\) scale\\(([0-9.e+-]+)\\) scale\\(1 -1\\)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, scaled)) << svg;
+  EXPECT_NEAR(std::stod(m[1]) * 10, 12 * px, 12 * px * 1e-4);
+  EXPECT_NE(svg.find("translate(3000 100) rotate(0) scale(1 -1)"), std::string::npos);
+  // The enlarged text stays inside the picture: its box reaches up from the
+  // anchor by its page height.
+  EXPECT_LE(y0, -(100 + 12 * px) + 1e-6);
+
+  // The session command: the option and its refusals.
+  const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views";
+  fs::create_directories(out);
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, out.string());
+  EXPECT_EQ(session.RunLine("dump-svg min.svg --min-text 12"), 0);
+  std::ifstream written(out / "min.svg");
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_EQ(text.str(), svg);
+  for (const char* bad : {"dump-svg min.svg --min-text", "dump-svg min.svg --min-text -1",
+                          "dump-svg min.svg --min-text 12px", "dump-svg --min-text 12", "dump-svg a.svg b.svg"})
+    EXPECT_NE(session.RunLine(bad), 0) << bad;
+}
+
+TEST_F(CatalogueTest, DumpViewRefusesBadSizesAndNamesAndSaysWhenThereIsNo3DGeometry) {
+  const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views" / "refusals";
+  fs::remove_all(out);
+  fs::create_directories(out / "folder");
+  std::ofstream(out / "target.png") << "keep";
+  fs::create_symlink(out / "target.png", out / "link.png");
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, out.string());
+  for (const char* bad :
+       {"dump-view a.png iso 8193 600", "dump-view a.png iso 600 8193", "dump-view a.png iso 0 600",
+        "dump-view a.png iso -5 600", "dump-view a.png iso 100", "dump-view a.png iso 100 x",
+        "dump-view a.png sideways 100 100", "dump-view", "dump-view missing/a.png", "dump-view folder",
+        "dump-view link.png", "dump-view .."})
+    EXPECT_NE(session.RunLine(bad), 0) << bad;
+  EXPECT_FALSE(fs::exists(out / "a.png"));
+  std::ifstream kept(out / "target.png");
+  std::string content;
+  kept >> content;
+  EXPECT_EQ(content, "keep");  // the link was not followed
+  // Only 2D objects: an empty (white) picture, said so.
+  JD_CreateLine(cb, P(0, 0), P(10, 0));
+  log.str("");
+  ASSERT_EQ(session.RunLine("dump-view empty.png top 40 30"), 0);
+  EXPECT_NE(log.str().find("no 3D geometry"), std::string::npos) << log.str();
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ydhost::ReadPng((out / "empty.png").string(), w, h, rgba));
+  EXPECT_EQ(w, 40);
+  EXPECT_EQ(h, 30);
+  EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](uint8_t v) { return v == 255; }));
+}
+
+TEST_F(CatalogueTest, RenderedCubeCoversThePixelsItsCameraProjectsItTo) {
+  KDObjectHandle cube = Slab(cb, 1000, 1000, 0, 1000);
+  JD_SetFillPattern(cb, cube, 1);
+  JD_SetColors(cb, cube, ColorRecord{5, 0, 0, 0});
+  for (ydhost::ViewSide side : {ydhost::ViewSide::Top, ydhost::ViewSide::Iso, ydhost::ViewSide::Front}) {
+    ydhost::ViewPicture picture;
+    std::string error;
+    ASSERT_TRUE(ydhost::RenderView(doc(), side, 240, 180, picture, error)) << error;
+    ASSERT_EQ(picture.objects, 1u);
+    // The box of the drawn pixels is the box of the corners projected.
+    double lx = DBL_MAX, ly = DBL_MAX, hx = -DBL_MAX, hy = -DBL_MAX;
+    for (int k = 0; k < 8; ++k) {
+      double x, y;
+      picture.camera.PixelOf(WorldPt3{k & 1 ? 1000.0 : 0.0, k & 2 ? 1000.0 : 0.0, k & 4 ? 1000.0 : 0.0}, x, y);
+      lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
+    }
+    int dlx = 1 << 20, dly = 1 << 20, dhx = -1, dhy = -1;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const uint8_t* p = &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+        dlx = std::min(dlx, x), dhx = std::max(dhx, x), dly = std::min(dly, y), dhy = std::max(dhy, y);
+      }
+    EXPECT_NEAR(dlx, lx, 1.5) << int(side);
+    EXPECT_NEAR(dhx + 1, hx, 1.5) << int(side);
+    EXPECT_NEAR(dly, ly, 1.5) << int(side);
+    EXPECT_NEAR(dhy + 1, hy, 1.5) << int(side);
+    // Fitted: the cube fills the picture but for the margin.
+    EXPECT_GT(std::max((hx - lx) / picture.width, (hy - ly) / picture.height), 0.85) << int(side);
+    // Seen from above the middle pixel is the top face, in the fill colour.
+    if (side == ydhost::ViewSide::Top) {
+      const uint8_t* mid = &picture.rgba[(size_t(picture.height / 2) * size_t(picture.width) + size_t(picture.width / 2)) * 4];
+      const RGBColor want = ydhost::PaletteColor(5);
+      EXPECT_GT(int(mid[0]) + mid[1] + mid[2], 0);
+      EXPECT_EQ(mid[0] > mid[2], (want.red >> 8) > (want.blue >> 8));
+    }
+  }
+}
+
+}  // namespace
