@@ -774,6 +774,94 @@ int CmdUndo(Session& s, const std::vector<std::string>&) {
   s.out << (undone ? "undone\n" : "nothing to undo\n");
   return 0;
 }
+// What the session's modules made since the last `made` (or the start): each
+// new object that stands in a layer, with its type, name, where it stands
+// (its 3D box when it shows 3D geometry, else its plan bounds), how many
+// objects it holds and the parameters of a plug-in object.
+struct MadeState {
+  ObjectId next = 1;
+};
+std::string Round(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.10g", std::fabs(v) < 5e-7 ? 0.0 : std::round(v * 1000) / 1000);
+  return buffer;
+}
+size_t CountInside(const Document& doc, ObjectId id, int depth = 0) {
+  size_t n = 0;
+  if (depth > 64) return n;
+  for (ObjectId m : doc.ListOf(id, ListKind::Members)) n += 1 + CountInside(doc, m, depth + 1);
+  return n;
+}
+int CmdMade(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: made");
+    return 1;
+  }
+  std::shared_ptr<void>& slot = s.host.PartState("session made");
+  if (!slot) slot = std::make_shared<MadeState>();
+  MadeState& state = *std::static_pointer_cast<MadeState>(slot);
+  const Document& doc = s.host.Doc();
+  size_t shown = 0;
+  for (ObjectId id = state.next; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(id);
+    if (!o || o->links.list != ListKind::Members) continue;
+    const Object* owner = doc.Find(o->links.owner);
+    if (!owner || owner->type != kLayerNode) continue;
+    ++shown;
+    s.out << "made " << NodeTypeName(o->type);
+    if (!o->name.empty()) s.out << " \"" << ToUtf8(o->name) << "\"";
+    if (o->type == kParametricNode || o->type == kSymbolNode) {
+      const Object* def = doc.Find(o->definition);
+      if (def && !def->name.empty()) s.out << " of \"" << ToUtf8(def->name) << "\"";
+      s.out << " at (" << Round(o->location.x) << ", " << Round(o->location.y) << ") turned " << Round(o->rotation);
+    }
+    const std::vector<view::Surface> surfaces = view::SurfacesOf(doc, *o);
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const view::Surface& f : surfaces) {
+      auto take = [&](const WorldPt3& p) {
+        const double v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+      };
+      for (const WorldPt3& p : f.vertices) take(p);
+      for (const auto& line : f.lines)
+        for (const WorldPt3& p : line) take(p);
+    }
+    WorldRect b;
+    if (lo[0] <= hi[0])
+      s.out << ", 3D " << surfaces.size() << " solids/surfaces in x " << Round(lo[0]) << ".." << Round(hi[0]) << " y "
+            << Round(lo[1]) << ".." << Round(hi[1]) << " z " << Round(lo[2]) << ".." << Round(hi[2]);
+    else if (geom::Bounds(doc, *o, b))
+      s.out << ", plan x " << Round(b.left) << ".." << Round(b.right) << " y " << Round(b.bottom) << ".." << Round(b.top);
+    if (const size_t inside = CountInside(doc, o->id)) s.out << ", holding " << inside << " objects";
+    s.out << "\n";
+    // A plug-in object's parameters, as its record holds them.
+    if (o->type == kParametricNode)
+      for (ObjectId r : doc.ListOf(o->id, ListKind::Aux)) {
+        const Object* record = doc.Find(r);
+        const Object* format = record && record->type == kRecordNode ? doc.Find(record->definition) : nullptr;
+        if (!format || !format->format || !format->format->parametric || !record->record) continue;
+        s.out << "  parameters:";
+        size_t listed = 0;
+        for (size_t i = 0; i < record->record->values.size() && i < format->format->fields.size(); ++i) {
+          const std::string name = ToUtf8(format->format->fields[i].name);
+          if (name.rfind("__", 0) == 0) continue;  // the object's own bookkeeping
+          if (++listed > 16) {
+            s.out << " ...";  // the dump has them all
+            break;
+          }
+          s.out << " " << name << "=" << Value(record->record->values[i]).dump();
+        }
+        s.out << "\n";
+      }
+  }
+  if (!shown) s.out << "made nothing new\n";
+  state.next = ObjectId(doc.SlotCount());
+  return 0;
+}
+SessionCommand madeCmd("made",
+                       "made  the objects made since the last made: where they stand, what they hold, their "
+                       "parameters",
+                       &CmdMade);
 SessionCommand dumpJsonCmd("dump-json", "dump-json <file>  the document as JSON", &CmdDumpJson);
 SessionCommand dumpSvgCmd("dump-svg",
                            "dump-svg <file> [--min-text <px>]  a plan view of the document (texts and marks at\n"

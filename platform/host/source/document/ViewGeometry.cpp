@@ -143,27 +143,32 @@ bool Shown(const Document& doc, const Object& o) {
   return o.visible && !(cls && cls->classData && !cls->classData->visible);
 }
 
-void Walk(const Document& doc, ObjectId owner, const TransformMatrix& placement, std::vector<Surface>& out, int depth) {
-  if (depth > 64) return;  // a symbol that holds itself
-  for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
-    const Object* o = doc.Find(id);
-    if (!o || !Shown(doc, *o)) continue;
-    switch (o->type) {
-      case kGroupNode:
-        Walk(doc, o->id, placement, out, depth + 1);
-        break;
-      case kSymbolNode:
-        if (o->definition) Walk(doc, o->definition, Then(geom::PlacementMatrix(*o), placement), out, depth + 1);
-        break;
-      case kParametricNode:
-        Walk(doc, o->id, Then(geom::PlacementMatrix(*o), placement), out, depth + 1);
-        break;
-      default: {
-        Surface s;
-        if (SurfaceOf(doc, *o, placement, s)) out.push_back(std::move(s));
-      }
+void Walk(const Document& doc, ObjectId owner, const TransformMatrix& placement, std::vector<Surface>& out, int depth);
+
+void WalkOne(const Document& doc, const Object& o, const TransformMatrix& placement, std::vector<Surface>& out,
+             int depth) {
+  if (!Shown(doc, o)) return;
+  switch (o.type) {
+    case kGroupNode:
+      Walk(doc, o.id, placement, out, depth + 1);
+      break;
+    case kSymbolNode:
+      if (o.definition) Walk(doc, o.definition, Then(geom::PlacementMatrix(o), placement), out, depth + 1);
+      break;
+    case kParametricNode:
+      Walk(doc, o.id, Then(geom::PlacementMatrix(o), placement), out, depth + 1);
+      break;
+    default: {
+      Surface s;
+      if (SurfaceOf(doc, o, placement, s)) out.push_back(std::move(s));
     }
   }
+}
+
+void Walk(const Document& doc, ObjectId owner, const TransformMatrix& placement, std::vector<Surface>& out, int depth) {
+  if (depth > 64) return;  // a symbol that holds itself
+  for (ObjectId id : doc.ListOf(owner, ListKind::Members))
+    if (const Object* o = doc.Find(id)) WalkOne(doc, *o, placement, out, depth);
 }
 
 }  // namespace
@@ -189,6 +194,12 @@ std::vector<Surface> Surfaces(const Document& doc) {
     if (!layer || (layer->layer && layer->layer->layerType != 1) || !layer->visible) continue;
     Walk(doc, id, TransformMatrix{}, out, 0);
   }
+  return out;
+}
+
+std::vector<Surface> SurfacesOf(const Document& doc, const Object& o) {
+  std::vector<Surface> out;
+  WalkOne(doc, o, TransformMatrix{}, out, 0);
   return out;
 }
 

@@ -38,6 +38,8 @@ bool SurfaceOf(const Document& doc, const Object& o, const TransformMatrix& plac
 // Every visible 3D object of the design layers (members of groups, symbols
 // and plug-in objects too), in drawing order.
 std::vector<Surface> Surfaces(const Document& doc);
+// Those of one object standing in a layer (with what it holds).
+std::vector<Surface> SurfacesOf(const Document& doc, const Object& o);
 
 // The edges a person sees of a surface: those on the border of its faces
 // and those where two faces meet at more than `creaseDegrees`; vertices
