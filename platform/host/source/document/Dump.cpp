@@ -396,7 +396,9 @@ struct Svg {
   }
   // The text's box is the one its bounds use: its top-left corner where the
   // justification and alignment put it from the anchor, the baseline at 0.8
-  // of the height below it, stretched to the box's width. With a smallest
+  // of the height below it, stretched to the box's width. A monospaced face
+  // is drawn, whose characters are as wide as the host measures them (0.6
+  // of their size), so that what the bounds keep apart stays apart. With a smallest
   // size on the page, a smaller text is drawn larger about its anchor.
   void Text(const Object& o, const std::string& id) {
     if (!o.text) return;
@@ -418,7 +420,7 @@ struct Svg {
     if (scale != 1) transform += " scale(" + Num(scale) + ")";
     if (corner.x != 0 || corner.y != 0) transform += " translate(" + Num(corner.x) + " " + Num(corner.y) + ")";
     Line("<text" + id + " transform=\"" + transform + " scale(1 -1)\" y=\"" + Num(0.8 * e.height) +
-         "\" font-family=\"sans-serif\" font-size=\"" + Num(e.height) + "\" textLength=\"" + Num(e.width) +
+         "\" font-family=\"monospace\" font-size=\"" + Num(e.height) + "\" textLength=\"" + Num(e.width) +
          "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Color(doc.EffectiveAttributes(o).colors.penFore) + "\">" +
          Runs(*o.text) + "</text>");
   }

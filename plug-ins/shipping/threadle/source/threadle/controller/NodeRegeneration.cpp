@@ -16,6 +16,13 @@ namespace Threadle::Controller {
 
 namespace {
 
+// Port and value-count labels: their size, and their distance from the
+// port along the node's side (half the layer's scale as a length plus the
+// marker's radius; b is 10 mm at 1:1, so 0.05 b + 0.15 b). With the middle
+// gap of the width this keeps the centred title clear of the labels.
+constexpr double kLabelSize = 0.25;
+constexpr double kLabelInset = 0.2;
+
 // Text widths are estimated from the count of characters at a size.
 double TextWidth(const TXString& text, double size) { return 0.6 * size * double(text.GetLength()); }
 
@@ -40,20 +47,20 @@ void Marker(double x, double y, double r) {
   JD_CreateOval(gHostCallBack, box);
 }
 
-// The middle label(s) of a side: with an odd count n only n/2, with an even
-// count n/2 - 1 and n/2.
-template <class Ports>
-double MiddleLabelWidth(const Ports& ports, const Data::CNodeDefinition&, double size) {
-  const size_t n = ports.size();
-  if (n == 0) return 0;
-  double w = TextWidth(ports[n / 2].name, size);
-  if (n % 2 == 0) w = std::max(w, TextWidth(ports[n / 2 - 1].name, size));
-  return w;
-}
-
 // A port is labelled with the localized name its definition gives.
 TXString PortLabel(const std::vector<Data::SPortDefinition>& definitions, size_t index, const TXString& name) {
   return index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+}
+
+// The middle label(s) of a side, as drawn (the localized names): with an
+// odd count n only n/2, with an even count n/2 - 1 and n/2.
+template <class Ports>
+double MiddleLabelWidth(const Ports& ports, const std::vector<Data::SPortDefinition>& definitions, double size) {
+  const size_t n = ports.size();
+  if (n == 0) return 0;
+  double w = TextWidth(PortLabel(definitions, n / 2, ports[n / 2].name), size);
+  if (n % 2 == 0) w = std::max(w, TextWidth(PortLabel(definitions, n / 2 - 1, ports[n / 2 - 1].name), size));
+  return w;
 }
 
 }  // namespace
@@ -68,8 +75,8 @@ bool CNodeParamRegeneration::ComputeNodeSize() {
   const double T = std::max(TextWidth(title, titleSize), TextWidth(name, 0.3 * b));
   const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
   const double H = std::max(double(rows) * 0.6 * b, ht + hn + 0.15 * b);
-  const double L = std::max(MiddleLabelWidth(GetInputPorts(), GetDefinition(), 0.2 * b),
-                            MiddleLabelWidth(GetOutputPorts(), GetDefinition(), 0.2 * b));
+  const double L = std::max(MiddleLabelWidth(GetInputPorts(), GetDefinition().GetInputPorts(), kLabelSize * b),
+                            MiddleLabelWidth(GetOutputPorts(), GetDefinition().GetOutputPorts(), kLabelSize * b));
   const double W = 2 * L + T + 0.4 * b + 0.15 * b;
   SetParamReal(TXString("NodeHeight"), H);
   SetParamReal(TXString("NodeWidth"), W);
@@ -152,7 +159,7 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   for (size_t i = 0; i < inputs.size(); ++i) {
     const auto p = GetInputPortLocalPoint(i);
     Marker(p.x, p.y, r);
-    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + 2 * r, p.y, 0.2 * b, 1);
+    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + kLabelInset * b, p.y, kLabelSize * b, 1);
   }
   auto& outputs = GetOutputPorts();
   YDFC::Math::YDTransformMatrix own;
@@ -160,13 +167,14 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto p = GetOutputPortLocalPoint(i);
     Marker(p.x, p.y, r);
-    Text(PortLabel(GetDefinition().GetOutputPorts(), i, outputs[i].name), p.x - 2 * r, p.y, 0.2 * b, 3);
+    Text(PortLabel(GetDefinition().GetOutputPorts(), i, outputs[i].name), p.x - kLabelInset * b, p.y, kLabelSize * b,
+         3);
     if (valueCounts && i < GetDefinition().GetOutputPorts().size()) {
       const int32_t count = GetDefinition().GetOutputPorts()[i].valSize;
       if (count >= 0) {
         TXString t;
         t << int64_t(count);
-        Text(t, p.x + 2 * r, p.y + r, 0.2 * b, 1);
+        Text(t, p.x + kLabelInset * b, p.y + r, kLabelSize * b, 1);
       }
     }
     for (Data::SOutputLink& link : outputs[i].links) {
