@@ -118,10 +118,14 @@ bool Draw(const ViewCamera& c, const double depth[2], const std::vector<view::Su
       const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
       const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
       if (len <= 0) continue;
-      const float shade = float(0.35 + 0.65 * std::fabs((n[0] * light[0] + n[1] * light[1] + n[2] * light[2]) / len));
+      const float lit = float(std::fabs((n[0] * light[0] + n[1] * light[1] + n[2] * light[2]) / len));
+      const float shade = 0.35f + 0.65f * lit;
+      // Dark colours are lifted by the light a little, so that the faces of
+      // a black object still tell apart.
+      auto channel = [&](float c) { return c * shade + (1 - c) * 0.3f * lit; };
       for (const WorldPt3* p : {&a, &b, &d}) {
         faces.insert(faces.end(), {float(p->x), float(p->y), float(p->z)});
-        faceColours.insert(faceColours.end(), {fill.r * shade, fill.g * shade, fill.b * shade});
+        faceColours.insert(faceColours.end(), {channel(fill.r), channel(fill.g), channel(fill.b)});
       }
     }
     const Colour pen = Palette(s.penColor, 0.6f);
