@@ -23,6 +23,10 @@ struct PictureComparison {
 YDHOST_API PictureComparison ComparePictures(const std::string& golden, const std::string& actual,
                                              const std::string& outDir);
 
+// Two SVG texts by structure: empty when they match, else what differs
+// first.
+YDHOST_API std::string CompareSvgText(const std::string& golden, const std::string& actual);
+
 // The tolerances: numbers in an SVG within this much of each other (in the
 // drawing's units, or as a share of larger values); a PNG's pixels count as
 // differing when a channel differs by more than kPixelChannelTolerance, and

@@ -18,6 +18,7 @@
 #include "document/Roofs.h"
 #include "document/Values.h"
 #include "document/ViewGeometry.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/WallStyles.h"
@@ -459,13 +460,16 @@ struct Svg {
     if (!view::SurfaceOf(doc, o, placement, s)) return;
     const Attributes a = doc.EffectiveAttributes(o);
     constexpr double kGrid = 1000;  // Clipper works on integers: a thousandth of a unit
+    constexpr double kFar = 1e12;   // beyond this a face is not outlined (Clipper's range)
     ClipperLib::Clipper clipper;
     for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
       ClipperLib::Path tri;
       for (int k = 0; k < 3; ++k) {
         const WorldPt3& p = s.vertices[s.triangles[t + size_t(k)]];
+        if (!(std::fabs(p.x) < kFar && std::fabs(p.y) < kFar)) break;
         tri.emplace_back(ClipperLib::cInt(std::llround(p.x * kGrid)), ClipperLib::cInt(std::llround(p.y * kGrid)));
       }
+      if (tri.size() != 3) continue;
       if (std::fabs(ClipperLib::Area(tri)) < 1) continue;  // an upright face: a line from above
       if (!ClipperLib::Orientation(tri)) ClipperLib::ReversePath(tri);
       clipper.AddPath(tri, ClipperLib::ptSubject, true);
@@ -794,15 +798,26 @@ size_t CountInside(const Document& doc, ObjectId id, int depth = 0) {
   for (ObjectId m : doc.ListOf(id, ListKind::Members)) n += 1 + CountInside(doc, m, depth + 1);
   return n;
 }
+void Describe(Session& s, const Object* o, const char* verb);
 int CmdMade(Session& s, const std::vector<std::string>& args) {
+  const Document& doc = s.host.Doc();
+  // Labelled objects as they stand now (after a change of their parameters).
   if (!args.empty()) {
-    s.Fail("usage: made");
-    return 1;
+    const auto& named = Extensions::Of(s.host).named;
+    for (const std::string& label : args) {
+      auto it = named.find(label);
+      const Object* o = it == named.end() ? nullptr : doc.Get(it->second);
+      if (!o) {
+        s.Fail("made: no object \"" + label + "\"");
+        return 1;
+      }
+      Describe(s, o, ("now " + label + ":").c_str());
+    }
+    return 0;
   }
   std::shared_ptr<void>& slot = s.host.PartState("session made");
   if (!slot) slot = std::make_shared<MadeState>();
   MadeState& state = *std::static_pointer_cast<MadeState>(slot);
-  const Document& doc = s.host.Doc();
   size_t shown = 0;
   for (ObjectId id = state.next; id < doc.SlotCount(); ++id) {
     const Object* o = doc.Find(id);
@@ -810,59 +825,63 @@ int CmdMade(Session& s, const std::vector<std::string>& args) {
     const Object* owner = doc.Find(o->links.owner);
     if (!owner || owner->type != kLayerNode) continue;
     ++shown;
-    s.out << "made " << NodeTypeName(o->type);
-    if (!o->name.empty()) s.out << " \"" << ToUtf8(o->name) << "\"";
-    if (o->type == kParametricNode || o->type == kSymbolNode) {
-      const Object* def = doc.Find(o->definition);
-      if (def && !def->name.empty()) s.out << " of \"" << ToUtf8(def->name) << "\"";
-      s.out << " at (" << Round(o->location.x) << ", " << Round(o->location.y) << ") turned " << Round(o->rotation);
-    }
-    const std::vector<view::Surface> surfaces = view::SurfacesOf(doc, *o);
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-    for (const view::Surface& f : surfaces) {
-      auto take = [&](const WorldPt3& p) {
-        const double v[3] = {p.x, p.y, p.z};
-        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
-      };
-      for (const WorldPt3& p : f.vertices) take(p);
-      for (const auto& line : f.lines)
-        for (const WorldPt3& p : line) take(p);
-    }
-    WorldRect b;
-    if (lo[0] <= hi[0])
-      s.out << ", 3D " << surfaces.size() << " solids/surfaces in x " << Round(lo[0]) << ".." << Round(hi[0]) << " y "
-            << Round(lo[1]) << ".." << Round(hi[1]) << " z " << Round(lo[2]) << ".." << Round(hi[2]);
-    else if (geom::Bounds(doc, *o, b))
-      s.out << ", plan x " << Round(b.left) << ".." << Round(b.right) << " y " << Round(b.bottom) << ".." << Round(b.top);
-    if (const size_t inside = CountInside(doc, o->id)) s.out << ", holding " << inside << " objects";
-    s.out << "\n";
-    // A plug-in object's parameters, as its record holds them.
-    if (o->type == kParametricNode)
-      for (ObjectId r : doc.ListOf(o->id, ListKind::Aux)) {
-        const Object* record = doc.Find(r);
-        const Object* format = record && record->type == kRecordNode ? doc.Find(record->definition) : nullptr;
-        if (!format || !format->format || !format->format->parametric || !record->record) continue;
-        s.out << "  parameters:";
-        size_t listed = 0;
-        for (size_t i = 0; i < record->record->values.size() && i < format->format->fields.size(); ++i) {
-          const std::string name = ToUtf8(format->format->fields[i].name);
-          if (name.rfind("__", 0) == 0) continue;  // the object's own bookkeeping
-          if (++listed > 16) {
-            s.out << " ...";  // the dump has them all
-            break;
-          }
-          s.out << " " << name << "=" << Value(record->record->values[i]).dump();
-        }
-        s.out << "\n";
-      }
+    Describe(s, o, "made");
   }
   if (!shown) s.out << "made nothing new\n";
   state.next = ObjectId(doc.SlotCount());
   return 0;
 }
+void Describe(Session& s, const Object* o, const char* verb) {
+  const Document& doc = s.host.Doc();
+  s.out << verb << " " << NodeTypeName(o->type);
+  if (!o->name.empty()) s.out << " \"" << ToUtf8(o->name) << "\"";
+  if (o->type == kParametricNode || o->type == kSymbolNode) {
+    const Object* def = doc.Find(o->definition);
+    if (def && !def->name.empty()) s.out << " of \"" << ToUtf8(def->name) << "\"";
+    s.out << " at (" << Round(o->location.x) << ", " << Round(o->location.y) << ") turned " << Round(o->rotation);
+  }
+  const std::vector<view::Surface> surfaces = view::SurfacesOf(doc, *o);
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  for (const view::Surface& f : surfaces) {
+    auto take = [&](const WorldPt3& p) {
+      const double v[3] = {p.x, p.y, p.z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+    };
+    for (const WorldPt3& p : f.vertices) take(p);
+    for (const auto& line : f.lines)
+      for (const WorldPt3& p : line) take(p);
+  }
+  WorldRect b;
+  if (lo[0] <= hi[0])
+    s.out << ", 3D " << surfaces.size() << " solids/surfaces in x " << Round(lo[0]) << ".." << Round(hi[0]) << " y "
+          << Round(lo[1]) << ".." << Round(hi[1]) << " z " << Round(lo[2]) << ".." << Round(hi[2]);
+  else if (geom::Bounds(doc, *o, b))
+    s.out << ", plan x " << Round(b.left) << ".." << Round(b.right) << " y " << Round(b.bottom) << ".." << Round(b.top);
+  if (const size_t inside = CountInside(doc, o->id)) s.out << ", holding " << inside << " objects";
+  s.out << "\n";
+  // A plug-in object's parameters, as its record holds them.
+  if (o->type == kParametricNode)
+    for (ObjectId r : doc.ListOf(o->id, ListKind::Aux)) {
+      const Object* record = doc.Find(r);
+      const Object* format = record && record->type == kRecordNode ? doc.Find(record->definition) : nullptr;
+      if (!format || !format->format || !format->format->parametric || !record->record) continue;
+      s.out << "  parameters:";
+      size_t listed = 0;
+      for (size_t i = 0; i < record->record->values.size() && i < format->format->fields.size(); ++i) {
+        const std::string name = ToUtf8(format->format->fields[i].name);
+        if (name.rfind("__", 0) == 0) continue;  // the object's own bookkeeping
+        if (++listed > 16) {
+          s.out << " ...";  // the dump has them all
+          break;
+        }
+        s.out << " " << name << "=" << Value(record->record->values[i]).dump();
+      }
+      s.out << "\n";
+    }
+}
 SessionCommand madeCmd("made",
-                       "made  the objects made since the last made: where they stand, what they hold, their "
-                       "parameters",
+                       "made [<label>...]  the objects made since the last made (or the labelled ones as they are "
+                       "now): where they stand, what they hold, their parameters",
                        &CmdMade);
 SessionCommand dumpJsonCmd("dump-json", "dump-json <file>  the document as JSON", &CmdDumpJson);
 SessionCommand dumpSvgCmd("dump-svg",

@@ -121,6 +121,7 @@ std::vector<Item> Items(const std::string& svg) {
 }
 
 bool Near(double a, double b) {
+  if (a == b) return true;  // infinities too
   return std::fabs(a - b) <= kSvgNumberTolerance + 1e-5 * std::max(std::fabs(a), std::fabs(b));
 }
 
@@ -203,6 +204,8 @@ std::string ComparePng(const std::string& goldenPath, const std::string& actualP
 }
 
 }  // namespace
+
+std::string CompareSvgText(const std::string& golden, const std::string& actual) { return CompareSvg(golden, actual); }
 
 PictureComparison ComparePictures(const std::string& golden, const std::string& actual, const std::string& outDir) {
   PictureComparison result;

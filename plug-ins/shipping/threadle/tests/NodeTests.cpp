@@ -500,3 +500,50 @@ TEST_F(NodeTest, ProgramHeadersByMode) {
     EXPECT_NE(S(executor.GetProgramText()).find("\nexcept Threadle.ThreadleError: \n\tpass \n"), std::string::npos);
   }
 }
+
+// The title is centred on the node (its box's middle at half the width, as
+// its justification puts it) and clear of every port label; the labels of
+// the middle ports count with their drawn (localized) names, so a long output
+// label widens the node instead of running into the title.
+TEST_F(NodeTest, TitleStandsCentredBetweenThePortLabels) {
+  double x0 = 0;
+  for (const char* file : {"Number.py", "Rectangle.py"}) {
+    x0 += 1000;
+    KDObjectHandle node = PlaceNode(file, x0, 0, file);
+    ASSERT_TRUE(node) << file;
+    const double width = YDFC::YDObjects::YDParametricObj(node).GetParamReal(TXString("NodeWidth"));
+    ydhost::Document& doc = host->Doc();
+    struct Box {
+      std::string text;
+      WorldRect bounds;
+      double size;
+    };
+    std::vector<Box> texts;
+    std::vector<ydhost::ObjectId> pending = doc.ListOf(ydhost::Document::IdOf(node), ydhost::ListKind::Members);
+    while (!pending.empty()) {
+      const ydhost::ObjectId id = pending.back();
+      pending.pop_back();
+      const ydhost::Object* o = doc.Find(id);
+      if (!o) continue;
+      for (ydhost::ObjectId m : doc.ListOf(id, ydhost::ListKind::Members)) pending.push_back(m);
+      if (o->type != ydhost::kTextNode || !o->text || o->text->chars.empty()) continue;
+      Box box{ydhost::ToUtf8(o->text->chars), {}, o->text->runs.empty() ? 0 : o->text->runs[0].size};
+      gSDK->GetObjectBounds(ydhost::Document::HandleOf(id), box.bounds);
+      box.bounds.left -= x0, box.bounds.right -= x0;
+      texts.push_back(box);
+    }
+    ASSERT_GE(texts.size(), 2u) << file;
+    // The title is the largest text.
+    auto title = std::max_element(texts.begin(), texts.end(), [](const Box& a, const Box& b) { return a.size < b.size; });
+    EXPECT_NEAR((title->bounds.left + title->bounds.right) / 2, width / 2, 1e-9) << file << " " << title->text;
+    for (const Box& label : texts) {
+      if (&label == &*title) continue;
+      const bool apart = label.bounds.right <= title->bounds.left || label.bounds.left >= title->bounds.right;
+      EXPECT_TRUE(apart) << file << ": \"" << label.text << "\" " << label.bounds.left << ".." << label.bounds.right
+                         << " and the title \"" << title->text << "\" " << title->bounds.left << ".."
+                         << title->bounds.right;
+      EXPECT_GE(label.bounds.left, -1e-9) << label.text;  // inside the node
+      EXPECT_LE(label.bounds.right, width + 1e-9) << label.text;
+    }
+  }
+}
