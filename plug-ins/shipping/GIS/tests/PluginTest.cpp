@@ -4,6 +4,7 @@
 
 #include "HostServices.h"
 #include "ydhost/Document.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Session.h"
@@ -77,6 +78,25 @@ TEST_F(PluginTest, GeoreferencesTheDocumentAndImportsAShapefileThenUndoes) {
   ASSERT_EQ(session.RunLine("undo"), 0) << out.str();
   EXPECT_EQ(Count(ydhost::kRecordNode), 0u);
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
+// The chooser allows several shapefiles, and each chosen one is imported
+// into the new layer: the same file twice gives its objects twice.
+TEST_F(PluginTest, SeveralChosenShapefilesAreAllImported) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const std::string shapefile = std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp";
+  auto import = [&](const std::string& chosen) {
+    const size_t before = Count(ydhost::kPolygonNode) + Count(ydhost::kPolylineNode);
+    for (const std::string& line : {"choose-file " + chosen, std::string("dialog-script for ImportShapefile ok"),
+                                    std::string("menu MenuImportShape")})
+      EXPECT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+    EXPECT_TRUE(ydhost::ChooserRuns(host).back().multipleSelection);
+    return Count(ydhost::kPolygonNode) + Count(ydhost::kPolylineNode) - before;
+  };
+  const size_t once = import(shapefile);
+  ASSERT_GE(once, 2u);
+  EXPECT_EQ(import(shapefile + " " + shapefile), 2 * once);
 }
 
 // A shapefile that does not exist: the import says the file could not be
