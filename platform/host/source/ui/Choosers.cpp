@@ -94,6 +94,8 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     const ChooserRun& done = TakeAnswer(fRun);
     fDone = true;
     fChosen = done.answer.confirmed ? done.answer.chosen : std::vector<std::filesystem::path>{};
+    // A chooser that does not allow several files hands back one.
+    if (!fRun.multipleSelection && fChosen.size() > 1) fChosen.resize(1);
     return done.answer.confirmed ? kFilingOK : kFilingNotSet;
   }
 

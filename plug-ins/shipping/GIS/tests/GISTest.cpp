@@ -16,6 +16,11 @@ const char* GetPluginResourceFolder() { return "GIS"; }
 namespace gistest {
 
 namespace {
+// This program's copy of the module's code shuts GDAL's ways out before the
+// plug-in's copy (loaded by some tests) can: the requests refused are
+// counted by the copy that shut them.
+const bool kShutFirst = (Data::ShutGDALOutsideAccess(), true);
+
 int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
   ModuleInit(block);
   return 0;

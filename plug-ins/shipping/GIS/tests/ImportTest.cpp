@@ -2,10 +2,15 @@
 // time: every geometry and field kind, the line split, sequential reading of
 // GeoPackage and the refusal of other than local paths.
 #include <cstdio>
+#include <memory>
+
+#include <ogr_spatialref.h>
 
 #include "GISTest.h"
 #include "Data/GeoRefData.h"
+#include "Data/SpatialReference.h"
 #include "ImportExport/OGRDataImporter.h"
+#include "Interface/GISSupport.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/GeoLayoutOps.h"
@@ -154,6 +159,47 @@ TEST_F(ImportTest, ShapefileAndGeoPackageFromOgr2ogrAgreeWithOgrinfo) {
     EXPECT_EQ(All(ydhost::kLocusNode).size() - before, size_t(count));
     EXPECT_EQ(skipped, 0);
   }
+}
+
+// A point on the equator 90° from the zone's central meridian (9° E) is the
+// transverse Mercator's singularity: PROJ refuses it. Imported into a
+// document in UTM zone 32, that feature is left out (counted as skipped, the
+// error dialog shown) instead of staying at its degrees read as millimetres;
+// the point beside it lands where PROJ puts it.
+TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Data::CGeoRefData record;
+  record.SetOrgLat(51.1);
+  record.SetOrgLon(7.3);
+  record.SetLayer(nullptr);
+  ASSERT_TRUE(record.Save());
+  std::string shp = Make("singular.shp", R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"N":1},"geometry":{"type":"Point","coordinates":[99,0]}},
+{"type":"Feature","properties":{"N":2},"geometry":{"type":"Point","coordinates":[9.5,51]}}]})",
+                         "ESRI Shapefile", "-a_srs EPSG:4326");
+  size_t before = All(ydhost::kLocusNode).size();
+  Script("ok", "OGRDataImporterImportOGRLayer");
+  Import(shp);
+  EXPECT_EQ(skipped, 1);
+  auto loci = All(ydhost::kLocusNode);
+  ASSERT_EQ(loci.size(), before + 1);
+  WorldPt at{};
+  JD_GetLocusPosition(gHostCallBack, ydhost::Document::HandleOf(loci.back()->id), &at);
+  OGRSpatialReference wgs84, utm;
+  wgs84.importFromEPSG(4326);
+  utm.importFromEPSG(25832);
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> peer(OGRCreateCoordinateTransformation(&wgs84, &utm));
+  double x = 9.5, y = 51;
+  ASSERT_TRUE(peer->Transform(1, &x, &y));
+  Data::CYDSpatialReference document(KDObjectHandle(nullptr));
+  // Millimetres about the document's origin (no turn to north is set).
+  EXPECT_NEAR(at.x, (x - document.GetOrigin().x) * 1000, 1);
+  EXPECT_NEAR(at.y, (y - document.GetOrigin().y) * 1000, 1);
+  // Its record came along; the left-out feature's did not.
+  EXPECT_EQ(All(ydhost::kRecordNode).size(), 1u);
 }
 
 TEST_F(ImportTest, OnlyLocalFilesAreOpened) {

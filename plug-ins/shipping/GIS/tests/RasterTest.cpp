@@ -1,12 +1,17 @@
 // Georeferenced rasters: the GeoTIFF importer's description and warp checked
-// against GDAL's own gdalwarp on the same image, its refusals, and the ECW
+// against GDAL's own gdalwarp on the same image, its refusals (among them a
+// placement that would make PROJ recurse without end), and the ECW
 // importer's refusal of what its drivers cannot read.
 #include <gdal.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "GISTest.h"
 #include "HostQuery.h"
@@ -14,6 +19,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "Data/GeoRefData.h"
+#include "Data/SpatialReference.h"
 #include "ImportExport/RasterDataImporters.h"
 #include "Interface/GISSupport.h"
 
@@ -89,6 +95,36 @@ class RasterTest : public GISTest {
     TXString path;
     folder->GetFullPath(path);
     return path.GetStdString();
+  }
+
+  // A 4 × 4 image placed by its origin and pixel size in a coordinate
+  // system given as text GDAL reads.
+  std::string MakePlaced(const std::string& name, const char* crs, double x, double y, double pixel) {
+    std::string path = (folder / name).string();
+    GDALDataset* ds = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(path.c_str(), 4, 4, 1, GDT_Byte,
+                                                                                 nullptr);
+    double gt[6] = {x, pixel, 0, y, 0, -pixel};
+    ds->SetGeoTransform(gt);
+    OGRSpatialReference reference;
+    EXPECT_EQ(reference.SetFromUserInput(crs), OGRERR_NONE) << crs;
+    ds->SetSpatialRef(&reference);
+    GDALClose(ds);
+    return path;
+  }
+
+  // The tags of a little-endian TIFF's first directory.
+  static std::set<uint16_t> TiffTags(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
+    std::set<uint16_t> tags;
+    if (bytes.size() < 8 || bytes.compare(0, 2, "II") != 0) return tags;
+    uint32_t ifd = 0;
+    std::memcpy(&ifd, bytes.data() + 4, 4);
+    if (ifd + 2 > bytes.size()) return tags;
+    for (uint16_t i = 0, n = u16(ifd); i < n && ifd + 2 + 12 * (i + 1) <= bytes.size(); ++i)
+      tags.insert(u16(ifd + 2 + 12 * i));
+    return tags;
   }
 
   // gdalwarp's output for the same image and target (nearest neighbour and
@@ -197,6 +233,111 @@ TEST_F(RasterTest, DeepSingleBandImagesAreWrittenWithTwelveBits) {
   EXPECT_EQ(ours->GetRasterBand(1)->GetRasterDataType(), GDT_UInt16);
   EXPECT_EQ(ours->GetRasterBand(1)->GetColorInterpretation(), GCI_GrayIndex);
   GDALClose(ours);
+}
+
+// The found file: a geocentric system (geo keys of model type geocentric
+// with the WGS 84 code) whose tie point lies some 1e259 m from the earth.
+// Handed to PROJ it recursed until the stack overflowed; it is refused with
+// the answer of a file that could not be read, for the description, the
+// import and the warp.
+TEST_F(RasterTest, AGeocentricPlacementFarBeyondTheEarthIsRefused) {
+  GeoreferenceActiveLayer(25832);
+  const std::string found = std::string(YD_TEST_DATA_DIR) + "/fuzz/raster_info/gis-raster-stack-overflow.tif";
+  const std::set<uint16_t> keys = {33550, 33922, 34735, 34736, 34737};
+  const std::set<uint16_t> tags = TiffTags(found);
+  ASSERT_TRUE(std::includes(tags.begin(), tags.end(), keys.begin(), keys.end()));
+  CGISSupport service(nullptr);
+  TXString wkt;
+  TXGenericArray<double> gt;
+  int64_t w = 0, h = 0, ww = 0, wh = 0;
+  EXPECT_EQ(service.GetGeoTIFFInfo(File(found).Get(), wkt, gt, w, h, ww, wh), 1);
+  EXPECT_EQ(gt.GetSize(), 0u);
+  YCOMPtr<IFileIdentifier> result = File((folder / "untouched").string());
+  EXPECT_EQ(service.ImportGeoTIFF(File(found).Get(), result.Get(), false, 0), 1);
+  EXPECT_EQ(service.ImportGeoTIFF(File(found).Get(), result.Get(), false, 1), 1);
+  EXPECT_EQ(PathOf(result.Get()), (folder / "untouched").string());
+  ImportExport::Data::CGeoTIFFDataImporter importer;
+  EXPECT_FALSE(importer.Warp(File(found).Get(), TXString("found.tif")));
+  EXPECT_FALSE(std::filesystem::exists(SettingsFolder() + "/found.tif"));
+  EXPECT_EQ(service.GetECWInfo(File(found).Get(), wkt, gt, w, h, ww, wh), 1);
+}
+
+// The same geo keys (model type, citation, angular unit, ellipsoid by its
+// axis and flattening: tags 34735–34737 beside the pixel size and tie
+// point) with a plain geographic system and placement open as before; the
+// bounds of reach are checked on either side in both kinds of system.
+TEST_F(RasterTest, PlacementsWithinReachOpenAndOthersAreRefused) {
+  GeoreferenceDocument(25832);
+  const char* wgs84ByAxis =
+      R"(GEOGCS["WGS 84",DATUM["unnamed",SPHEROID["WGS 84",6378137,298.257223563]],PRIMEM["Greenwich",0],)"
+      R"(UNIT["degree",0.0174532925199433]])";
+  const char* geocentric =
+      R"(GEOCCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],PRIMEM["Greenwich",0],)"
+      R"(UNIT["metre",1],AXIS["X",OTHER],AXIS["Y",EAST],AXIS["Z",NORTH]])";
+  const char* feet = "EPSG:2263";  // New York Long Island, US survey feet
+  struct Case {
+    const char* name;
+    const char* crs;
+    double x, y, pixel;
+    int answer;
+  } cases[] = {
+      {"far-east.tif", wgs84ByAxis, 719.9, 51.04, 0.01, 0},
+      {"beyond-east.tif", wgs84ByAxis, 720.0, 51.04, 0.01, 1},
+      {"beyond-pole.tif", wgs84ByAxis, 7.0, 180.05, 0.01, 1},
+      {"geocentric.tif", geocentric, 100, 50, 1, 1},
+      {"utm.tif", "EPSG:25832", 4e10 - 10, 5.6e6, 1, 0},
+      {"utm-beyond.tif", "EPSG:25832", 4e10 + 10, 5.6e6, 1, 1},
+      {"feet.tif", feet, 4e10 / 0.3048006096 - 10, 2e5, 1, 0},
+      {"feet-beyond.tif", feet, 4e10 / 0.3048006096 + 10, 2e5, 1, 1},
+  };
+  const std::set<uint16_t> keys = {33550, 33922, 34735, 34736, 34737};
+  CGISSupport service(nullptr);
+  TXString wkt;
+  TXGenericArray<double> gt;
+  int64_t w = 0, h = 0, ww = 0, wh = 0;
+  const std::string plain = MakePlaced("plain.tif", wgs84ByAxis, 7.0, 51.04, 0.01);
+  const std::set<uint16_t> tags = TiffTags(plain);
+  EXPECT_TRUE(std::includes(tags.begin(), tags.end(), keys.begin(), keys.end()));
+  ASSERT_EQ(service.GetGeoTIFFInfo(File(plain).Get(), wkt, gt, w, h, ww, wh), 0);
+  EXPECT_EQ(w, 4);
+  ASSERT_EQ(gt.GetSize(), 6u);
+  EXPECT_DOUBLE_EQ(gt[0], 7.0);
+  EXPECT_DOUBLE_EQ(gt[3], 51.04);
+  EXPECT_NE(wkt.GetStdString().find("WGS 84"), std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string image = MakePlaced(c.name, c.crs, c.x, c.y, c.pixel);
+    YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    EXPECT_EQ(service.ImportGeoTIFF(File(image).Get(), result.Get(), false, 0), c.answer);
+    // Within reach the warped size may still not exist; beyond it the
+    // description is refused as well.
+    TXGenericArray<double> refusedGT;
+    if (c.answer == 1) {
+      EXPECT_EQ(service.GetGeoTIFFInfo(File(image).Get(), wkt, refusedGT, w, h, ww, wh), 1);
+      EXPECT_EQ(refusedGT.GetSize(), 0u);
+    }
+  }
+}
+
+// Definitions from files are bounded in length and in nesting; brackets in
+// quoted names are text.
+TEST(CRSDefinition, LengthAndNestingAreBounded) {
+  auto nested = [](int depth, const std::string& name = "x") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "A[\"" + name + "\",";
+    text += "1";
+    for (int i = 0; i < depth; ++i) text += "]";
+    return text;
+  };
+  EXPECT_TRUE(Data::IsBoundedCRSDefinition(nested(Data::kMaxCRSNesting)));
+  EXPECT_FALSE(Data::IsBoundedCRSDefinition(nested(Data::kMaxCRSNesting + 1)));
+  EXPECT_TRUE(Data::IsBoundedCRSDefinition(nested(Data::kMaxCRSNesting, "[[[(((")));
+  // Round brackets nest as square ones do.
+  EXPECT_FALSE(Data::IsBoundedCRSDefinition(std::string(size_t(Data::kMaxCRSNesting) + 1, '(')));
+  std::string longest = nested(2);
+  longest.insert(3, Data::kMaxCRSDefinition - longest.size(), 'n');
+  EXPECT_TRUE(Data::IsBoundedCRSDefinition(longest));
+  EXPECT_FALSE(Data::IsBoundedCRSDefinition(longest + " "));
 }
 
 TEST_F(RasterTest, RefusalsLeaveNothingWritten) {

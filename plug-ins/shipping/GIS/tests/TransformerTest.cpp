@@ -202,10 +202,12 @@ TEST_F(ErrorRoutingTest, ContextsTakeTheirErrorsNewestFirst) {
     CPLError(CE_Failure, CPLErrorNum(-14), "outside");
     CPLError(CE_Failure, CPLErrorNum(6), "other");
     CPLError(CE_Failure, CPLErrorNum(-6), "other");
+    CPLError(CE_Failure, CPLErrorNum(1), "other");
     EXPECT_EQ(inner.GetOutOfRange(), 1);
-    EXPECT_EQ(inner.GetOther(), 2);
+    EXPECT_EQ(inner.GetOther(), 3);
   }
   EXPECT_EQ(outer.GetOutOfRange(), 0);
+  EXPECT_EQ(outer.GetOther(), 0);
   // Number 4 is nobody's: inside a collection scope it is collected.
   {
     Data::CGISErrorHolder holder;
@@ -224,6 +226,19 @@ TEST_F(ErrorRoutingTest, ContextsTakeTheirErrorsNewestFirst) {
   EXPECT_EQ(Data::CollectedErrors().GetSize(), 0u);
   EXPECT_EQ(UI().PendingScripts(), 0u);  // the one dialog ran
   EXPECT_EQ(Data::CGISErrorDispatcher::CodeLine(3, 1).GetStdString(), "CPLErr( 3 ), err_no( 1 )");
+}
+
+// Nobody's error outside a collection scope shows the error dialog at once.
+TEST_F(ErrorRoutingTest, AnErrorWithoutContextIsShownAtOnce) {
+  Data::CGISErrorDispatcher dispatcher;
+  Script("ok", "GISErrorDispatcherDispatchError");
+  CPLError(CE_Failure, CPLErrorNum(4), "alone");
+  EXPECT_EQ(UI().PendingScripts(), 0u);
+  // A transformation's error inside its context shows nothing.
+  Data::CTransformErrorContext context;
+  const size_t dialogs = UI().Dialogs().size();
+  CPLError(CE_Failure, CPLErrorNum(-14), "outside");
+  EXPECT_EQ(UI().Dialogs().size(), dialogs);
 }
 
 TEST_F(ErrorRoutingTest, AnEmptyCollectionShowsNothing) {

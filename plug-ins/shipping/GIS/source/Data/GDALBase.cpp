@@ -2,7 +2,15 @@
 #include "Data/GDALBase.h"
 
 #include <cpl_conv.h>
+#include <cpl_http.h>
+#include <cpl_string.h>
+#include <cpl_vsi.h>
+#include <gdal.h>
 
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "HostQuery.h"
@@ -26,6 +34,55 @@ namespace {
 
 ModuleFileLocations gLocations;
 bool gGDALConfigured = false;
+std::atomic<int64_t> gRefused{0};
+
+// GDAL's virtual file systems that stay: memory files and archives (an
+// archive's inner path goes through the file systems again, so an archive
+// on a shut one stays shut). Every other "/vsi" file system reaches the
+// network, a stream of the process or a file that another file names.
+constexpr const char* kOpenFileSystems[] = {"/vsimem/", "/vsizip/", "/vsigzip/", "/vsitar/", "/vsi7z/", "/vsirar/"};
+
+// Set in GDAL's configuration once GDAL's ways out are shut.
+constexpr const char* kShutOption = "YD_GIS_OUTSIDE_ACCESS_SHUT";
+
+// Drivers whose files name other data sources, or that read network
+// services or databases.
+constexpr const char* kSkippedDrivers =
+    "VRT DERIVED OGR_VRT WMS WMTS WCS WFS OAPIF OGCAPI CSW EEDA EEDAI DAAS ESRIC STACTA STACIT PLSCENES NGW HTTP "
+    "PostGISRaster PostgreSQL MySQL ODBC PGeo MSSQLSpatial OGR_OGDI Elasticsearch Carto AmigoCloud GPSBabel GMLAS";
+
+int RefuseStat(void*, const char*, VSIStatBufL*, int) {
+  ++gRefused;
+  return -1;
+}
+void* RefuseOpen(void*, const char*, const char*) {
+  ++gRefused;
+  return nullptr;
+}
+char** RefuseList(void*, const char*, int) {
+  ++gRefused;
+  return nullptr;
+}
+int RefuseName(void*, const char*) {
+  ++gRefused;
+  return -1;
+}
+int RefuseRename(void*, const char*, const char*) {
+  ++gRefused;
+  return -1;
+}
+int RefuseFolder(void*, const char*, long) {
+  ++gRefused;
+  return -1;
+}
+
+CPLHTTPResult* RefuseHTTP(const char*, CSLConstList, GDALProgressFunc, void*, CPLHTTPFetchWriteFunc, void*, void*) {
+  ++gRefused;
+  auto* result = static_cast<CPLHTTPResult*>(CPLCalloc(1, sizeof(CPLHTTPResult)));
+  result->nStatus = 1;
+  result->pszErrBuf = CPLStrdup("network access is off");
+  return result;
+}
 
 TXString FullPathOf(IFileIdentifier* file) {
   TXString path;
@@ -193,7 +250,60 @@ TXString GetEPSGDatabasePath() {
   return gLocations.epsgDatabase;
 }
 
+void ShutGDALOutsideAccess() {
+  static const bool shut = [] {
+    // Once per process, whichever copy of the module's code comes first
+    // (GDAL is shared: a second copy would install its handlers over the
+    // first's and name the drivers to skip twice).
+    if (CPLTestBool(CPLGetConfigOption(kShutOption, "NO"))) return true;
+    CPLSetConfigOption(kShutOption, "YES");
+    VSIFilesystemPluginCallbacksStruct* refuse = VSIAllocFilesystemPluginCallbacksStruct();
+    refuse->stat = &RefuseStat;
+    refuse->open = &RefuseOpen;
+    refuse->read_dir = &RefuseList;
+    refuse->unlink = &RefuseName;
+    refuse->rmdir = &RefuseName;
+    refuse->rename = &RefuseRename;
+    refuse->mkdir = &RefuseFolder;
+    // GDAL keeps the prefix by its address: the names live as long as the
+    // process.
+    static std::deque<std::string> shutPrefixes;
+    char** prefixes = VSIGetFileSystemsPrefixes();
+    for (char** p = prefixes; p && *p; ++p) {
+      const std::string prefix = *p;
+      if (prefix.compare(0, 4, "/vsi") != 0) continue;
+      bool open = false;
+      for (const char* kept : kOpenFileSystems) open = open || prefix == kept;
+      if (open) continue;
+      shutPrefixes.push_back(prefix);
+      VSIInstallPluginHandler(shutPrefixes.back().c_str(), refuse);
+    }
+    CSLDestroy(prefixes);
+    VSIFreeFilesystemPluginCallbacksStruct(refuse);
+    CPLHTTPSetFetchCallback(&RefuseHTTP, nullptr);
+    // Only drivers this GDAL has, each named once: GDAL warns on every
+    // registration about a name it cannot skip.
+    GDALAllRegister();
+    std::string skip = CPLGetConfigOption("GDAL_SKIP", "");
+    char** named = CSLTokenizeString2(kSkippedDrivers, " ", 0);
+    char** already = CSLTokenizeString2(skip.c_str(), " ,", 0);
+    for (char** d = named; d && *d; ++d)
+      if (GDALGetDriverByName(*d) && CSLFindString(already, *d) < 0) skip += (skip.empty() ? "" : " ") + std::string(*d);
+    CSLDestroy(named);
+    CSLDestroy(already);
+    CPLSetConfigOption("GDAL_SKIP", skip.c_str());
+    // The drivers registered so far are dropped now; later registrations
+    // skip them.
+    GDALAllRegister();
+    return true;
+  }();
+  (void)shut;
+}
+
+int64_t RefusedOutsideRequests() { return gRefused.load(); }
+
 CGDALBase::CGDALBase() {
+  ShutGDALOutsideAccess();
   if (gGDALConfigured) return;
   std::string folder = GetGDALDataFolder().GetStdString(kTXEncodingUTF8);
   // The host's folder path ends with a separator, which GDAL does not want.

@@ -1,6 +1,7 @@
 // The module's support files, located once per process in the host's
 // standard folders, and the base of every class that calls GDAL, which
-// points GDAL at the module's data folder before the first GDAL call.
+// points GDAL at the module's data folder and closes GDAL's ways to the
+// network and to files named inside other files before the first GDAL call.
 #pragma once
 
 #include "HostFiling.h"
@@ -51,5 +52,17 @@ class CGDALBase {
   // Whether GDAL's data folder has been handed over in this process.
   static bool IsConfigured();
 };
+
+// Once per process, before GDAL registers its drivers: GDAL's virtual file
+// systems that reach the network or other files ("/vsicurl/", "/vsis3/",
+// "/vsisubfile/", "/vsisparse/", ...) answer every request with "no such
+// file", GDAL's own HTTP requests fail, and the drivers whose files name
+// other data sources or network services (VRT, WMS, WFS, databases, ...) are
+// left out (GDAL_SKIP, which every GDALAllRegister() honours). Local files
+// and "/vsimem/" keep working.
+void ShutGDALOutsideAccess();
+// How many requests the shut file systems and HTTP have refused in this
+// process: a request there means GDAL was asked to reach outside.
+int64_t RefusedOutsideRequests();
 
 }  // namespace Data

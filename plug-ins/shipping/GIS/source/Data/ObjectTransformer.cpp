@@ -352,9 +352,13 @@ bool CYDObjectTransformer::ReprojectObjects() {
   YDFC::Tools::CInfoBar bar;
   bar.Start(ResourceText(kListProgress, 1), uint16_t(fObjects.size() + 1));
   bool result = true;
+  fFailed.clear();
   for (size_t i = 0; i < fObjects.size(); ++i) {
     if (gSDK) gSDK->PrepareGeometryChange(fObjects[i]);
-    if (!TransformObject(fObjects[i], false)) result = false;
+    if (!TransformObject(fObjects[i], false)) {
+      result = false;
+      fFailed.push_back(fObjects[i]);
+    }
     if ((i + 1) % 5 == 0) bar.Advance(5);
   }
   bar.Finish();

@@ -55,6 +55,9 @@ class CYDObjectTransformer : public CGDALBase {
   YDFC::Math::YDTransformMatrix GetLocalMatrix(const YDFC::Math::YDPoint2D& point);
 
   const std::vector<KDObjectHandle>& GetObjects() const { return fObjects; }
+  // The objects the last ReprojectObjects() could not carry over (left where
+  // they were, or partly carried).
+  const std::vector<KDObjectHandle>& GetFailed() const { return fFailed; }
   bool HasTransformation() const { return fTransformation != nullptr; }
   CYDSpatialReference* GetSource() const { return fSource; }
   CYDSpatialReference* GetTarget() const { return fTarget; }
@@ -69,6 +72,7 @@ class CYDObjectTransformer : public CGDALBase {
   CYDSpatialReference* fTarget;
   std::unique_ptr<OGRCoordinateTransformation> fTransformation;
   std::vector<KDObjectHandle> fObjects;
+  std::vector<KDObjectHandle> fFailed;
   CTransformErrorContext fErrors;
   bool fOwnsSource = false;
   bool fOwnsTarget = false;

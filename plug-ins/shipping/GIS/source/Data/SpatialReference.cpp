@@ -64,6 +64,24 @@ TXString Take(char* text) {
 
 void UseGISAxisOrder(OGRSpatialReference& reference) { reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER); }
 
+bool IsBoundedCRSDefinition(const std::string& wkt) {
+  if (wkt.size() > kMaxCRSDefinition) return false;
+  int depth = 0;
+  bool quoted = false;
+  for (char c : wkt) {
+    if (c == '"') {
+      quoted = !quoted;  // a doubled quote inside a name toggles twice
+    } else if (quoted) {
+      continue;
+    } else if (c == '[' || c == '(') {
+      if (++depth > kMaxCRSNesting) return false;
+    } else if (c == ']' || c == ')') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 int32_t CYDSpatialReference::StatePlaneCode(bool nad83, int32_t state, int32_t zone) {
   if (state < 0 || state > 50) return 0;
   return (nad83 ? kNAD83Codes : kNAD27Codes)[state] + zone;

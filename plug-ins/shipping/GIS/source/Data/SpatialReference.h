@@ -18,6 +18,14 @@ namespace Data {
 // x, whatever axis order its authority defines.
 void UseGISAxisOrder(OGRSpatialReference& reference);
 
+// The longest coordinate system definition (WKT) taken from a file, and its
+// deepest nesting of brackets: real definitions stay far below both.
+inline constexpr size_t kMaxCRSDefinition = 64 * 1024;
+inline constexpr int kMaxCRSNesting = 24;
+// Whether a definition from a file is within both bounds (brackets inside
+// quoted names do not count).
+bool IsBoundedCRSDefinition(const std::string& wkt);
+
 class CYDSpatialReference : public CGeoRefData, public CGDALBase {
  public:
   explicit CYDSpatialReference(KDObjectHandle layer);

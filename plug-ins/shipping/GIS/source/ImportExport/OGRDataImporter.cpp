@@ -216,6 +216,16 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
       transformer->SetOffset(WorldPt{plane.origin.y, plane.origin.x});  // y first
     }
     if (!transformer->ReprojectObjects()) {
+      // A feature that cannot be carried into the layer's system is not
+      // left behind at its file coordinates (degrees read as millimetres):
+      // it goes, and is counted with the other skipped features.
+      for (KDObjectHandle failed : transformer->GetFailed()) {
+        if (gSDK) {
+          gSDK->RecordObjectBeforeDelete(failed);
+          gSDK->DeleteObject(failed, true);
+        }
+        ++fSkipped;
+      }
       ::UI::CSingleErrorDlg dialog(::UI::CSingleErrorDlg::kTransfer, TXString(), TXString());
       dialog.RunDialogLayout(TXString("OGRDataImporterImportOGRLayer"));
     }

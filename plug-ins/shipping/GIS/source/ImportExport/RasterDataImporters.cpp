@@ -11,6 +11,7 @@
 #include <gdalwarper.h>
 #include <ogr_spatialref.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -64,6 +65,59 @@ GDALDataset* OpenRaster(const std::string& path, std::initializer_list<const cha
       GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, allowed.data(), nullptr, nullptr));
 }
 
+// The farthest a raster's corner may lie from its coordinate system's
+// origin: a thousand times round the earth for a projected system, and
+// twice round (or beyond a pole) for a geographic one.
+constexpr double kMaxReachMetres = 4e10;
+constexpr double kMaxReachLongitude = 720;
+constexpr double kMaxReachLatitude = 180;
+
+// Whether a raster's coordinate system and placement may be handed to PROJ:
+// a definition within the bounds of size and nesting, of a projected or
+// geographic system (a geocentric one places no image on a plane), and the
+// image's corners finite and within reach of the earth. PROJ recurses
+// without end on the area of a geocentric system's placement far beyond the
+// earth, and takes any definition however large or deep.
+bool PlaceableGeoreference(const std::string& wkt, bool haveTransform, const double gt[6], int width, int height) {
+  if (!::Data::IsBoundedCRSDefinition(wkt)) return false;
+  OGRSpatialReference crs;
+  if (crs.importFromWkt(wkt.c_str()) != OGRERR_NONE) return false;
+  if (crs.IsGeocentric() || !(crs.IsProjected() || crs.IsGeographic())) return false;
+  if (!haveTransform) return true;
+  double reachX = kMaxReachMetres, reachY = kMaxReachMetres;
+  if (crs.IsProjected()) {
+    const double metres = crs.GetLinearUnits();
+    if (!(metres > 0)) return false;
+    reachX = reachY = kMaxReachMetres / metres;
+  } else {
+    const double degrees = crs.GetAngularUnits() * 180 / M_PI;
+    if (!(degrees > 0)) return false;
+    reachX = kMaxReachLongitude / degrees;
+    reachY = kMaxReachLatitude / degrees;
+  }
+  if (!(gt[1] * gt[5] - gt[2] * gt[4] != 0)) return false;
+  for (int corner = 0; corner < 4; ++corner) {
+    const double px = (corner & 1) ? width : 0, py = (corner & 2) ? height : 0;
+    const double x = gt[0] + px * gt[1] + py * gt[2], y = gt[3] + px * gt[4] + py * gt[5];
+    if (!(std::fabs(x) <= reachX && std::fabs(y) <= reachY)) return false;
+  }
+  return true;
+}
+
+// The raster's coordinate system (empty without one) and geotransform (the
+// identity without one); false when what it has may not reach PROJ.
+bool ReadGeoreference(GDALDataset* dataset, std::string& wkt, double gt[6], bool& haveTransform) {
+  const double identity[6] = {0, 1, 0, 0, 0, 1};
+  for (int i = 0; i < 6; ++i) gt[i] = identity[i];
+  haveTransform = dataset->GetGeoTransform(gt) == CE_None;
+  if (!haveTransform)
+    for (int i = 0; i < 6; ++i) gt[i] = identity[i];
+  const char* projection = GDALGetProjectionRef(dataset);
+  wkt = projection ? projection : "";
+  if (wkt.size() < 2) return true;
+  return PlaceableGeoreference(wkt, haveTransform, gt, dataset->GetRasterXSize(), dataset->GetRasterYSize());
+}
+
 void CloseDataset(GDALDataset*& dataset) {
   if (dataset) GDALClose(dataset);
   dataset = nullptr;
@@ -107,13 +161,16 @@ bool ImageInfo(Kind kind, IFileIdentifier* source, TXString& wkt, TXGenericArray
                                     : OpenRaster(PathOf(source), {"ECW", "JP2ECW"});
   }
   if (!dataset) return false;
+  double gt[6];
+  bool haveTransform = false;
+  std::string sourceWKT;
+  if (!ReadGeoreference(dataset, sourceWKT, gt, haveTransform)) {
+    GDALClose(dataset);
+    return false;
+  }
   width = warpedWidth = dataset->GetRasterXSize();
   height = warpedHeight = dataset->GetRasterYSize();
-  double gt[6] = {0, 1, 0, 0, 0, 1};
-  const bool haveTransform = dataset->GetGeoTransform(gt) == CE_None;
   bool warpedSize = false;
-  const char* projection = GDALGetProjectionRef(dataset);
-  std::string sourceWKT = projection ? projection : "";
   if (haveTransform) {
     for (double v : gt) geoTransform.Append(v);
     std::string targetWKT;
@@ -185,10 +242,12 @@ bool WarpImage(Kind kind, IFileIdentifier* image, const TXString& name) {
   GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
   const int bands = source->GetRasterCount();
   const GDALDataType type = bands > 0 ? source->GetRasterBand(1)->GetRasterDataType() : GDT_Byte;
-  const char* projection = GDALGetProjectionRef(source);
-  std::string sourceWKT = projection ? projection : "";
+  double gt[6];
+  bool haveTransform = false;
+  std::string sourceWKT;
+  const bool placeable = ReadGeoreference(source, sourceWKT, gt, haveTransform);
   std::string targetWKT;
-  if (!gtiff || bands < 1 || sourceWKT.size() < 2 || !TargetWKT(true, targetWKT)) {
+  if (!placeable || !gtiff || bands < 1 || sourceWKT.size() < 2 || !TargetWKT(true, targetWKT)) {
     GDALClose(source);
     return false;
   }
@@ -201,8 +260,6 @@ bool WarpImage(Kind kind, IFileIdentifier* image, const TXString& name) {
     GDALClose(source);
     return false;
   }
-  double gt[6] = {0, 1, 0, 0, 0, 1};
-  source->GetGeoTransform(gt);
   int width = 0, height = 0;
   if (GDALSuggestedWarpOutput(source, GDALGenImgProjTransform, transformer, gt, &width, &height) != CE_None) {
     if (kind == Kind::GeoTIFF) {
@@ -290,8 +347,11 @@ bool CGeoTIFFDataImporter::Import(IFileIdentifier* source, IFileIdentifier* resu
     fDataset = OpenRaster(PathOf(source), {"GTiff"});
   }
   if (!fDataset) return false;
-  const char* projection = fDataset->GetProjectionRef();
-  if (!projection || std::string(projection).size() < 2 || !GetGDALDriverManager()->GetDriverByName("GTiff")) {
+  double gt[6];
+  bool haveTransform = false;
+  std::string projection;
+  if (!ReadGeoreference(fDataset, projection, gt, haveTransform) || projection.size() < 2 ||
+      !GetGDALDriverManager()->GetDriverByName("GTiff")) {
     Close();
     return false;
   }

@@ -781,6 +781,10 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
             result = 2;
         }
       }
+    } else {
+      // A first file that cannot be opened (missing, or not a vector
+      // source) is said, as for the others, not passed over in silence.
+      ShowError(UI::CSingleErrorDlg::kImportOpen, "GISSupportImportShapefilesError");
     }
   } else {
     files[0]->Release();

@@ -66,6 +66,7 @@ void CMenuImportShape_EventSink::OnMenuCommand() {
   chooser->SetTitle(Data::ResourceText(Data::kListImport, 4));
   chooser->AddFilter(TXString("shp"), Data::ResourceText(Data::kListImport, 5));
   chooser->ShowAllFiles();
+  chooser->SetMultipleSelection(true);
   for (;;) {
     if (chooser->RunOpenDialog() != 0) return;
     int32_t count = 0;

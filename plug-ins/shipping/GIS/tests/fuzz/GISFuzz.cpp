@@ -1,6 +1,8 @@
 // Fuzz targets of the GIS module's readers of outside input, one per build
 // definition: GeoRef XML text (GIS_FUZZ_READER_georef_xml), the bytes of a
-// stored 'GRef' record after its header (..._georef_record), and a vector
+// stored 'GRef' record after its header (..._georef_record), each then made
+// into the coordinate system it describes (the path through GDAL and PROJ
+// that a read record takes), and a vector
 // file read through OGR and imported (..._ogr_import: the input is a
 // shapefile set, its parts ".shp", ".shx", ".dbf" and ".prj" separated by
 // the line "#PART#"), and a raster described and accepted by the GeoTIFF
@@ -10,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "ModuleLink.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
+#include "Data/SpatialReference.h"
 #include "ImportExport/OGRDataImporter.h"
 #include "ImportExport/RasterDataImporters.h"
 #include "HostQuery.h"
@@ -30,6 +34,19 @@ extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "GIS"; }
 
 namespace {
+
+#if defined(GIS_FUZZ_READER_georef_xml) || defined(GIS_FUZZ_READER_georef_record)
+// The coordinate system a read record describes, and a point through its
+// drawing conversions.
+void BuildSystem(const Data::CGeoRefData& record) {
+  Data::CYDSpatialReference reference(record);
+  if (!reference.IsValid()) return;
+  YDFC::Math::YDPoint2D point(1000, -2000);
+  if (reference.DrawingToCRS(point, false)) reference.CRSToDrawing(point, false);
+  TXString wkt;
+  reference.ExportWKT(wkt, false);
+}
+#endif
 
 int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
   ModuleInit(block);
@@ -45,7 +62,11 @@ struct World {
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
     GDALAllRegister();
     CPLSetErrorHandler(CPLQuietErrorHandler);
-    folder = std::filesystem::temp_directory_path() / ("gis-fuzz-" + std::to_string(::getpid()));
+    // A name of the same length in every run: the path's length steers
+    // the code that copies it, and so what the fuzzer sees.
+    char name[32];
+    std::snprintf(name, sizeof name, "gis-fuzz-%010d", int(::getpid()));
+    folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(folder);
   }
   ~World() {
@@ -70,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record.ReadXML(TXString(input, kTXEncodingUTF8));
   TXString back;
   record.WriteXML(back);
+  BuildSystem(record);
 #elif defined(GIS_FUZZ_READER_georef_record)
   std::string stored(Data::CGeoRefData::kRecordHeader, '\0');
   stored += input;
@@ -79,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     record.ResetToDefaults();
     record.GetSerializer().ReadFrom(stored.data() + Data::CGeoRefData::kRecordHeader, input.size());
     record.ReadTree();
+    BuildSystem(record);
   }
 #elif defined(GIS_FUZZ_READER_ogr_import)
   const char* const parts[] = {".shp", ".shx", ".dbf", ".prj"};
