@@ -529,11 +529,10 @@ TEST_F(NodeTest, TitleStandsCentredBetweenThePortLabels) {
       if (o->type != ydhost::kTextNode || !o->text || o->text->chars.empty()) continue;
       Box box{ydhost::ToUtf8(o->text->chars), {}, o->text->runs.empty() ? 0 : o->text->runs[0].size};
       gSDK->GetObjectBounds(ydhost::Document::HandleOf(id), box.bounds);
-      box.bounds.left -= x0, box.bounds.right -= x0;
       texts.push_back(box);
     }
     ASSERT_GE(texts.size(), 2u) << file;
-    // The title is the largest text.
+    // The texts stand in the node's own frame; the title is the largest.
     auto title = std::max_element(texts.begin(), texts.end(), [](const Box& a, const Box& b) { return a.size < b.size; });
     EXPECT_NEAR((title->bounds.left + title->bounds.right) / 2, width / 2, 1e-9) << file << " " << title->text;
     for (const Box& label : texts) {
