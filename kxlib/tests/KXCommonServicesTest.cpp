@@ -16,6 +16,7 @@
 #include "HostRoutines.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "Win32Locale.h"
 #include "Win32Text.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
@@ -425,6 +426,29 @@ TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
   ASSERT_EQ(writes.size(), 12u);
   EXPECT_EQ(writes[1].first, 212);
   EXPECT_EQ(writes[4].first, 221);
+}
+
+TEST_F(KXHostValuesTest, WithoutTheLocalesSeparatorTheLastOneOfAHostLengthIsTaken) {
+  // A locale whose number format cannot be opened: the separator is read
+  // from the host's text of a long length, from its end, so a thousands
+  // separator before it does not count.
+  const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
+  std::string keep = saved ? saved : "";
+  setenv(YDWin32::kUserLocaleVariable, "en_US@numbers=xyz", 1);
+  char buffer[4] = {};
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 4), 0);
+  TXString text;
+  gSDK->FormatDimension(14743146.0, text);
+  char16_t last = 0;
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (text.GetAt(i) == u',' || text.GetAt(i) == u'.') last = text.GetAt(i);
+  char16_t decimal = 0;
+  kx_get_decimal_separator(decimal);
+  EXPECT_EQ(decimal, last ? last : u',') << U(text);
+  if (keep.empty())
+    unsetenv(YDWin32::kUserLocaleVariable);
+  else
+    setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
 }
 
 TEST_F(KXHostValuesTest, LineWeightsByHostTakeTheHostsSteps) {
