@@ -411,6 +411,15 @@ TEST_F(KXAttr14Test, LineReadsStyleAndWeight) {
   l.get_host_values(cb(), style, weight);
   EXPECT_EQ(style, -k);
   EXPECT_EQ(weight, 18);
+  // Host style 2 is the solid line (drawn, a dash flag set), 0 no line style.
+  gSDK->SetLineStyle(H(line), 2);
+  l.read(cb(), H(line));
+  EXPECT_TRUE(l.is_solid());
+  EXPECT_TRUE(l.is_dash());
+  gSDK->SetLineStyle(H(line), 0);
+  l.read(cb(), H(line));
+  EXPECT_TRUE(l.is_solid());
+  EXPECT_FALSE(l.is_dash());
 
   l.set_from_host_values(cb(), 2, 0);
   EXPECT_TRUE(l.is_solid());

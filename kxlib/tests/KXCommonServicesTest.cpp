@@ -16,6 +16,7 @@
 #include "HostRoutines.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "Win32Locale.h"
 #include "Win32Text.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
@@ -152,14 +153,19 @@ TEST(KXNumberTexts, FormattingRoundingAndParsing) {
     int decimals;
     bool keep, leading;
     const char* out;
+    bool trailing = false;
   } rounds[] = {{"1.004 m", 2, true, true, "1.00 m"}, {"1.000 m", 2, true, true, "1 m"},
                 {"2,50", 1, true, true, "2,5"},       {"12 m", 2, true, true, "12 m"},
                 {"12 m", 2, false, true, "12"},      {"0.5", 1, true, false, ".5"},
-                {"-0.5", 1, true, false, "-.5"},     {"10.5", 1, true, false, "10.5"}};
+                {"-0.5", 1, true, false, "-.5"},     {"10.5", 1, true, false, "10.5"},
+                // The separator goes with the zeros it ends, a comma as well
+                // as a point; trailing zeros kept on request.
+                {"2,000", 2, true, true, "2"},       {"2.000", 2, true, true, "2"},
+                {"1.000 m", 2, true, true, "1.00 m", true}, {"2,500", 2, true, true, "2,50", true}};
   for (auto& r : rounds) {
     TXString text(r.in);
-    kx_round_number_text(text, r.decimals, r.keep, r.leading, false);
-    EXPECT_EQ(U(text), r.out) << r.in;
+    kx_round_number_text(text, r.decimals, r.keep, r.leading, r.trailing);
+    EXPECT_EQ(U(text), r.out) << r.in << " " << r.trailing;
   }
   EXPECT_EQ(kx_parse_number(TXString("twelve")), -9876);
   EXPECT_EQ(kx_parse_number(TXString("3,5")), 3.5);
@@ -277,6 +283,8 @@ TEST(KXPlatform, CodePageAndByteOrderAgainstIconv) {
   EXPECT_EQ(U(font), "Arial");
   kx_default_font_name(7, font);
   EXPECT_EQ(U(font), "MS UI Gothic");
+  kx_default_font_name(10, font);
+  EXPECT_EQ(U(font), "SimHei");
 }
 
 TEST(KXPlatform, TimeTextsInTheUserLocalesFormat) {
@@ -349,9 +357,19 @@ TEST(KXLocale, FileNamesAndEscapes) {
   TXString legal("-a/b|c");
   kx_make_filename_legal(legal);
   EXPECT_EQ(U(legal), "-a_b_c");
-  TXString esc("A\\nB\\#C");
-  kx_resolve_line_escapes(esc);
-  EXPECT_EQ(U(esc), "A B");
+  kxerror dot;
+  EXPECT_FALSE(kx_filename_is_valid(TXString(".name"), &dot));
+  EXPECT_EQ(Describe(dot), std::string(kKXFileErrors) + "|k_filename_must_not_begin_with_minus_or_dot");
+  // A doubled backslash before n or # counts as the single marker.
+  const struct {
+    const char* in;
+    const char* out;
+  } escapes[] = {{"A\\nB\\#C", "A B"}, {"A\\\\nB", "A B"}, {"A\\\\#B", "A"}, {"A\\\\B", "A\\\\B"}, {"A\\", "A\\"}};
+  for (const auto& c : escapes) {
+    TXString esc(c.in);
+    kx_resolve_line_escapes(esc);
+    EXPECT_EQ(U(esc), c.out) << c.in;
+  }
   TXString pct("5%");
   kx_double_percent_signs(pct);
   EXPECT_EQ(U(pct), "5%%");
@@ -408,6 +426,29 @@ TEST_F(KXHostValuesTest, AreasMetresAndAlternateDimensionTexts) {
   ASSERT_EQ(writes.size(), 12u);
   EXPECT_EQ(writes[1].first, 212);
   EXPECT_EQ(writes[4].first, 221);
+}
+
+TEST_F(KXHostValuesTest, WithoutTheLocalesSeparatorTheLastOneOfAHostLengthIsTaken) {
+  // A locale whose number format cannot be opened: the separator is read
+  // from the host's text of a long length, from its end, so a thousands
+  // separator before it does not count.
+  const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
+  std::string keep = saved ? saved : "";
+  setenv(YDWin32::kUserLocaleVariable, "en_US@numbers=xyz", 1);
+  char buffer[4] = {};
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 4), 0);
+  TXString text;
+  gSDK->FormatDimension(14743146.0, text);
+  char16_t last = 0;
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (text.GetAt(i) == u',' || text.GetAt(i) == u'.') last = text.GetAt(i);
+  char16_t decimal = 0;
+  kx_get_decimal_separator(decimal);
+  EXPECT_EQ(decimal, last ? last : u',') << U(text);
+  if (keep.empty())
+    unsetenv(YDWin32::kUserLocaleVariable);
+  else
+    setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
 }
 
 TEST_F(KXHostValuesTest, LineWeightsByHostTakeTheHostsSteps) {

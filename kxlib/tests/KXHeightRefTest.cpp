@@ -4,6 +4,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxheightref.h"
+#include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Stories.h"
@@ -183,6 +184,17 @@ TEST_F(KXHeightRefTest, TheHostRecordAndComparison) {
   Ref(2, 1, "Slab", 0).description(gHostCallBack, text);
   EXPECT_EQ(Utf8(text).rfind("Slab [", 0), 0u);
   EXPECT_EQ(Utf8(text).back(), ']');
+  // The story above names entry 407 of the palette's texts, the story
+  // below 408.
+  const TXString palette("Yardlow/Strings/700 ObjInfo Palette.ydstrings");
+  TXString above, below;
+  kx_get_string(gHostCallBack, above, palette, TXString("407"));
+  kx_get_string(gHostCallBack, below, palette, TXString("408"));
+  ASSERT_NE(Utf8(above), Utf8(below));
+  Ref(2, 1, "Slab", 0).description(gHostCallBack, text);
+  EXPECT_EQ(Utf8(text), "Slab [" + Utf8(above) + "]");
+  Ref(2, -1, "Slab", 0).description(gHostCallBack, text);
+  EXPECT_EQ(Utf8(text), "Slab [" + Utf8(below) + "]");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxattrrecords.h"
+#include "kx/kxfont14.h"
 #include "kx/kxhoststate.h"
+#include "kx/kxplatform.h"
 #include "ydhost/Document.h"
 #include "ydhost/KxHostState.h"
 
@@ -46,6 +49,29 @@ TEST_F(KXHostStateTest, LanguageIsFoundOnceAndAskedAgainWhileUnknown) {
   EXPECT_EQ(Text(code), "Unknown language 12");
   kx_get_language_code(0, code);
   EXPECT_EQ(Text(code), "Unknown language 0");
+}
+
+TEST_F(KXHostStateTest, DefaultFontFollowsTheHostsLanguage) {
+  ydhost::KxHostSettings& settings = ydhost::KxHostSettingsOf(host);
+  const struct {
+    const char16_t* code;
+    const char* font;
+  } cases[] = {{u"ENG", "Arial"}, {u"JPN", "MS UI Gothic"}, {u"ZHO", "SimHei"}, {u"DEU", "Arial"}};
+  for (const auto& c : cases) {
+    settings.language = c.code;
+    kx_forget_language();
+    TXString font;
+    kx_default_font_name(font);
+    EXPECT_EQ(Text(font), c.font);
+    // The faces of new text attributes, old and current records alike.
+    schriftartkram14 face;
+    face.init();
+    EXPECT_EQ(Text(face.name), c.font);
+    schriftartkram old;
+    old.init();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(old.name + 1), old.name[0]), c.font);
+  }
+  kx_forget_language();
 }
 
 TEST_F(KXHostStateTest, ImportsAreBracketed) {

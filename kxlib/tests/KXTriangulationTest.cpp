@@ -192,6 +192,14 @@ TEST_F(KXTriangulationTest, Refusals) {
   EXPECT_FALSE(tri.triangulate_polygon(line, ok, bad));
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(bad, 2);
+  // Read as a vertex list, a line gives its two ends, both numbered 1.
+  ASSERT_TRUE(tri.fill_from_object(line));
+  ASSERT_EQ(tri.koords->size(), 2);
+  EXPECT_EQ(tri.koords->item_at(0)->vertex_index, 1);
+  EXPECT_EQ(tri.koords->item_at(1)->vertex_index, 1);
+  EXPECT_DOUBLE_EQ(tri.koords->item_at(0)->pt.x, 0);
+  EXPECT_DOUBLE_EQ(tri.koords->item_at(1)->pt.x, 1);
+  EXPECT_DOUBLE_EQ(tri.koords->item_at(1)->pt.y, 1);
 
   // A triangle: true, no records, nothing counted.
   EXPECT_TRUE(tri.triangulate_polygon(Polygon({P(0, 0), P(1, 0), P(0, 1)}), ok, bad));

@@ -27,6 +27,9 @@ bool kx_utf8_to_system_codepage(TXString& s);
 bool kx_system_codepage_to_utf8(TXString& s);
 // "MS UI Gothic" for language 7, "SimHei" for 10, else "Arial".
 void kx_default_font_name(int32_t language, TXString& out);
+// The same for the host's own language (a Japanese or Chinese host gets a
+// font that shows its script).
+void kx_default_font_name(TXString& out);
 void kx_swap_bytes_2(void* p);
 void kx_swap_bytes_4(void* p);
 void kx_swap_bytes_8(void* p);

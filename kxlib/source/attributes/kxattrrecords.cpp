@@ -515,7 +515,7 @@ void schriftartkram::init() {
   std::memset(this, 0, sizeof *this);
   use = 0, index = -1;
   TXString n;
-  kx_default_font_name(0, n);
+  kx_default_font_name(n);
   std::string s = Narrow(n, 255);
   name[0] = uint8_t(s.size());
   std::memcpy(name + 1, s.data(), s.size());

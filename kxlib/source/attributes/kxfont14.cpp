@@ -39,7 +39,7 @@ bool Valid(double v) { return v > 0; }
 bool SameReal(double a, double b) { return std::fabs(a - b) < 1e-10; }
 TXString DefaultFontName() {
   TXString n;
-  kx_default_font_name(0, n);
+  kx_default_font_name(n);
   return n;
 }
 

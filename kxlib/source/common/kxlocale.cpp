@@ -116,6 +116,9 @@ void kx_resolve_line_escapes(TXString& text) {
     char16_t c = text.GetAt(i);
     if (c == u'\\' && i + 1 < text.GetLength()) {
       char16_t next = text.GetAt(i + 1);
+      // A doubled backslash before the marker counts as one.
+      if (next == u'\\' && i + 2 < text.GetLength() && (text.GetAt(i + 2) == u'n' || text.GetAt(i + 2) == u'#'))
+        next = text.GetAt(++i + 1);
       if (next == u'#') break;
       if (next == u'n') {
         out += TXString(u' ', 1);

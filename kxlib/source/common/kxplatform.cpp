@@ -1,6 +1,8 @@
 // Code page, byte order, default font and local time.
 #include "kx/kxplatform.h"
 
+#include "kx/kxhoststate.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -80,6 +82,7 @@ bool kx_system_codepage_to_utf8(TXString&) { return true; }
 void kx_default_font_name(int32_t language, TXString& out) {
   out = language == 7 ? "MS UI Gothic" : (language == 10 ? "SimHei" : "Arial");
 }
+void kx_default_font_name(TXString& out) { kx_default_font_name(kx_get_language(), out); }
 
 void kx_swap_bytes_2(void* p) { Reverse(p, 2); }
 void kx_swap_bytes_4(void* p) { Reverse(p, 4); }

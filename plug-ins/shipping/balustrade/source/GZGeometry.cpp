@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxmembers.h"
 #include "kx/kxoffset.h"
@@ -40,15 +41,7 @@ std::vector<WorldPt> Rectangle(const WorldPt& c, double w, double d, double rota
 // level one.
 double SlopeHeight(const gelaender_zaun& s, const gz_path& path, const WorldPt& q) {
   if (!s.has(GZ_SLOPED) || path.pts.size() < 2) return 0;
-  const WorldPt& p1 = path.pts[0];
-  const WorldPt& p2 = path.pts[1];
-  const double z1 = gz_mm(s.m_et_hoehe_1), z2 = gz_mm(s.m_et_hoehe_2);
-  double d = std::fmod(DirDeg(p1, p2) + 360, 360.0);
-  const bool alongY = std::fabs(d - 90) < 1e-8 || std::fabs(d - 270) < 1e-8;
-  const double q1 = alongY ? p1.y : p1.x, q2 = alongY ? p2.y : p2.x, qq = alongY ? q.y : q.x;
-  // A run with no extent along the chosen axis is level.
-  if (std::fabs(q2 - q1) < 1e-12) return z1;
-  return z1 + (qq - q1) * (z2 - z1) / (q2 - q1);
+  return gz_slope_height(s, path.pts[0], path.pts[1], path.pts[0], path.pts[1], q);
 }
 
 KDObjectHandle Group(pio_erzeugen_par& b, KDObjectHandle container, kxerror& err) {
@@ -260,17 +253,165 @@ gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positione
                      gz_mm(gz_post_width(s)) / 2);
   } else if (handrail && s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS)) {
     // The handrail's extensions of a railing drawn as a line.
-    const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
-    const double before = gz_mm(rs == 69 ? s.m_et_hor_anfang_handlauf : rs == 70 ? s.m_et_schraeg_anfang_handlauf : 0);
-    const double after = gz_mm(re == 76 ? s.m_et_hor_ende_handlauf : re == 77 ? s.m_et_schraeg_ende_handlaufe : 0);
-    auto beyond = [](const WorldPt& from, const WorldPt& towards, double d) {
-      const double l = Dist(from, towards);
-      return l > 0 ? Pt(from.x + (from.x - towards.x) / l * d, from.y + (from.y - towards.y) / l * d) : from;
-    };
-    if (before > 0) out.pts.insert(out.pts.begin(), beyond(out.pts[0], out.pts[1], before));
-    if (after > 0) out.pts.push_back(beyond(out.pts.back(), out.pts[out.pts.size() - 2], after));
+    gz_extend_by_handrail(s, out.pts);
   }
   out.kinds.assign(out.pts.size(), 0);
+  return out;
+}
+
+// ---- infill layout ----
+
+namespace {
+
+// A path distance brought into [0, length) on a closed path.
+double Wrapped(double d, double length, bool closed) {
+  if (!closed || length <= 0) return d;
+  d = std::fmod(d, length);
+  return d < 0 ? d + length : d;
+}
+
+// The piece of the walked path between two distances, its inner vertices
+// with their kinds; on a closed path a piece whose end lies before its start
+// runs on across the path's start point.
+gz_path Piece(const gz_path& walked, const std::vector<double>& at, double d0, double d1, bool closed) {
+  gz_path out;
+  constexpr double kEps = 1e-9;
+  auto add = [&](const WorldPt& p, int16_t kind) {
+    if (!out.pts.empty() && Dist(out.pts.back(), p) < kEps) {
+      if (kind == 0) out.kinds.back() = 0;
+      return;
+    }
+    out.pts.push_back(p);
+    out.kinds.push_back(kind);
+  };
+  auto inner = [&](double from, double to) {
+    for (size_t v = 1; v + 1 < walked.pts.size(); ++v)
+      if (at[v] > from + kEps && at[v] < to - kEps) add(walked.pts[v], walked.kinds[v]);
+  };
+  WorldPt a, b;
+  if (!walked.point_at(d0, a) || !walked.point_at(d1, b)) return out;
+  add(a, 0);
+  if (d1 > d0) {
+    inner(d0, d1);
+  } else if (closed) {
+    inner(d0, at.back());
+    add(walked.pts.front(), walked.kinds.front());
+    inner(0, d1);
+  } else {
+    return gz_path();
+  }
+  add(b, 0);
+  if (out.pts.size() < 2) return gz_path();
+  out.kinds.front() = out.kinds.back() = 0;
+  return out;
+}
+
+}  // namespace
+
+void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts) {
+  if (pts.size() < 2) return;
+  const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
+  const double before = gz_mm(rs == 69 ? s.m_et_hor_anfang_handlauf : rs == 70 ? s.m_et_schraeg_anfang_handlauf : 0);
+  const double after = gz_mm(re == 76 ? s.m_et_hor_ende_handlauf : re == 77 ? s.m_et_schraeg_ende_handlaufe : 0);
+  if (before > 0) pts.insert(pts.begin(), gz_point_beyond(pts[0], pts[1], before));
+  if (after > 0) pts.push_back(gz_point_beyond(pts.back(), pts[pts.size() - 2], after));
+}
+
+WorldPt gz_point_beyond(const WorldPt& from, const WorldPt& towards, double d) {
+  const double l = Dist(from, towards);
+  return l > 0 ? Pt(from.x + (from.x - towards.x) / l * d, from.y + (from.y - towards.y) / l * d) : from;
+}
+
+gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& posts) {
+  gz_infill_bays out;
+  if (path.pts.size() < 2 || posts.count() == 0) return out;
+  const bool closed = path.closed;
+  const double w = gz_mm(gz_post_width(s));
+  // The path walked from its first vertex, on a closed path back to it.
+  gz_path walked = path;
+  walked.kinds.resize(walked.pts.size(), 0);
+  if (closed) {
+    walked.pts.push_back(path.pts.front());
+    walked.kinds.push_back(walked.kinds.front());
+  }
+  walked.closed = false;
+  std::vector<double> at(walked.pts.size(), 0);
+  for (size_t i = 1; i < at.size(); ++i) at[i] = at[i - 1] + Dist(walked.pts[i - 1], walked.pts[i]);
+  const double length = at.back();
+
+  // The posts in their order along the path; a shifted post's face points
+  // half a post width before and after its place.
+  std::vector<double> key;
+  for (int i = 0; i < posts.count(); ++i) {
+    position_pfosten r = *posts.at(i);
+    const double d = walked.length_to_point(r.m_position_pkt, 0.1);
+    if (i > 0 && r.m_versatz_position != 0 && d >= 0) {
+      walked.point_at(Wrapped(d - w / 2, length, closed), r.m_pkt_vorher);
+      walked.point_at(Wrapped(d + w / 2, length, closed), r.m_pkt_nachher);
+    }
+    size_t k = 0;
+    if (i > 0)
+      for (size_t j = key.size(); j-- > 0;)
+        if (key[j] < d) {
+          k = j + 1;
+          break;
+        }
+    out.posts.insert(out.posts.begin() + long(k), r);
+    key.insert(key.begin() + long(k), d);
+  }
+
+  // Pseudo-posts at the free ends of an open path: a bay from the path's
+  // end to the outer post.
+  const WorldPt S = walked.pts.front(), E = walked.pts.back();
+  if (!closed && !s.has(GZ_INFILL_ENDS_AT_POSTS)) {
+    if (!(s.has(GZ_POST_AT_START) && s.m_et_abst_startpkt_pfosten == 0) &&
+        !kx_points_equal_2d(out.posts.front().m_pkt_vorher, S)) {
+      position_pfosten p = out.posts.front();
+      p.m_pkt_nachher = S;
+      out.posts.insert(out.posts.begin(), p);
+      out.free_start = true;
+    }
+    if (!(s.has(GZ_POST_AT_END) && s.m_et_abst_endpkt_pfosten == 0) &&
+        !kx_points_equal_2d(out.posts.back().m_pkt_nachher, E)) {
+      position_pfosten p = out.posts.back();
+      p.m_pkt_vorher = E;
+      out.posts.push_back(p);
+      out.free_end = true;
+    }
+  }
+
+  // One bay from each record's face after to the next one's face before, on
+  // a closed path the last round the start to the first.
+  const size_t n = out.posts.size();
+  const size_t bays = closed ? n : n - 1;
+  const bool noCorners = s.has(GZ_NO_INFILL_ACROSS_CORNERS) && !s.has(GZ_POSTS_AT_CORNERS);
+  for (size_t k = 0; k < bays; ++k) {
+    const position_pfosten& from = out.posts[k];
+    const position_pfosten& to = out.posts[(k + 1) % n];
+    // A face point off the path (a record without them) sits half a post
+    // width from the post.
+    auto distance = [&](const WorldPt& face, const WorldPt& post, double side) {
+      double d = walked.length_to_point(face, 0.1);
+      if (d < 0 && (d = walked.length_to_point(post, 0.1)) >= 0) d = Wrapped(d + side, length, closed);
+      if (closed && d >= length - 1e-9) d = 0;
+      return d;
+    };
+    const double d0 = distance(from.m_pkt_nachher, from.m_position_pkt, w / 2);
+    const double d1 = distance(to.m_pkt_vorher, to.m_position_pkt, -w / 2);
+    if (d0 < 0 || d1 < 0) continue;
+    // Only the closing bay of a closed path runs on across the start (all
+    // round with a single post); any other bay needs room between its faces.
+    const bool closing = closed && k + 1 == n;
+    if (!closing && d1 <= d0) continue;
+    gz_path piece = Piece(walked, at, d0, d1, closing);
+    if (piece.pts.size() < 2) continue;
+    if (noCorners) {
+      bool corner = false;
+      for (size_t v = 1; v + 1 < piece.pts.size(); ++v) corner = corner || piece.kinds[v] == 0;
+      if (corner) continue;
+    }
+    out.pieces.push_back(piece);
+  }
   return out;
 }
 
@@ -544,40 +685,109 @@ struct Model {
     }
   }
 
-  // The bays between consecutive posts, each cut at the path's vertices
-  // into straight pieces.
+  // The infill of every bay: panes, or frame members and bars along each
+  // straight run of the bay's segment path.
   void Infill(tag_positionen_class& posts) {
     g.frame = Group(b, g.model, err);
     g.infill = Group(b, g.model, err);
-    if (!g.frame || posts.count() < 2) return;
-    std::vector<WorldPt> pts = path.pts;
-    if (path.closed) pts.push_back(pts.front());
-    gz_path walked;
-    walked.pts = pts;
-    walked.kinds.assign(pts.size(), 0);
-    // Distances of the vertices along the walked path.
-    std::vector<double> at(pts.size(), 0);
-    for (size_t i = 1; i < pts.size(); ++i) at[i] = at[i - 1] + Dist(pts[i - 1], pts[i]);
-    const double w = gz_mm(gz_post_width(s)) / 2;
-    for (int i = 0; i + 1 < posts.count(); ++i) {
-      double d0 = walked.length_to_point(posts.at(i)->m_position_pkt, 0.1) + w;
-      double d1 = walked.length_to_point(posts.at(i + 1)->m_position_pkt, 0.1) - w;
-      if (d0 < 0 || d1 <= d0) continue;
-      bool crossesCorner = false;
-      std::vector<double> cuts = {d0};
-      for (size_t v = 1; v + 1 < pts.size(); ++v)
-        if (at[v] > d0 && at[v] < d1) {
-          cuts.push_back(at[v]);
-          crossesCorner = true;
-        }
-      cuts.push_back(d1);
-      if (crossesCorner && s.has(GZ_NO_INFILL_ACROSS_CORNERS) && !s.has(GZ_POSTS_AT_CORNERS)) continue;
-      for (size_t k = 1; k < cuts.size(); ++k) {
-        WorldPt a, bb;
-        walked.point_at(cuts[k - 1], a);
-        walked.point_at(cuts[k], bb);
-        Bay(a, bb);
+    if (!g.frame || !g.infill) return;
+    const gz_infill_bays bays = gz_lay_out_infill(s, path, posts);
+    if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
+      Panes(bays, InfillAxis(posts));
+      return;
+    }
+    for (const gz_path& piece : bays.pieces)
+      for (size_t k = 1; k < piece.pts.size(); ++k) Bay(piece.pts[k - 1], piece.pts[k]);
+  }
+
+  // Where the angled end cuts of the infill sit: the handrail's, or the
+  // path's own ends (lengthened by the handrail's extensions on a sloped
+  // railing) when the infill runs to the ends under a handrail that stops at
+  // the posts.
+  gz_handrail_axis InfillAxis(tag_positionen_class& posts) const {
+    gz_handrail_axis axis = gz_make_handrail_axis(s, g.object, &posts);
+    if (s.has(GZ_HANDRAIL) && s.has(GZ_HANDRAIL_ENDS_AT_POSTS) && !s.has(GZ_INFILL_ENDS_AT_POSTS) &&
+        !path.closed && path.pts.size() >= 2) {
+      std::vector<WorldPt> v = path.pts;
+      if (s.has(GZ_SLOPED)) gz_extend_by_handrail(s, v);
+      axis.axis_start = v.front();
+      axis.start_into = v[1];
+      axis.axis_end = v.back();
+      axis.end_into = v[v.size() - 2];
+    }
+    return axis;
+  }
+
+  // One pane per segment path: t thick, centred on it, from the floor gap
+  // up to the handrail gap below the post top; lengthened and cut where it
+  // meets an angled free end.
+  void Panes(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
+    const double t = gz_mm(s.m_et_breite_rahmen_scheibe);
+    const double gf = gz_mm(s.m_et_abst_boden_rahmen_scheibe), gh = gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
+    const double H = gz_mm(s.m_hoehe_pfosten);
+    const bool open = !path.closed, sloped = s.has(GZ_SLOPED);
+    const bool squareStart = !open || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8;
+    const bool squareEnd = !open || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8;
+    const double a = 2 * hw();
+    const size_t n = bays.pieces.size();
+    for (size_t i = 0; i < n; ++i) {
+      std::vector<WorldPt> p = bays.pieces[i].pts;
+      if (p.size() < 2) continue;
+      const bool angledStart = i == 0 && bays.free_start && !squareStart;
+      const bool angledEnd = i + 1 == n && bays.free_end && !squareEnd;
+      if (angledStart) {
+        p.insert(p.begin(), gz_point_beyond(p[0], p[1], a));
+        if (sloped) p.erase(p.begin() + 1);
       }
+      if (angledEnd) {
+        p.push_back(gz_point_beyond(p.back(), p[p.size() - 2], a));
+        if (sloped) p.erase(p.end() - 2);
+      }
+      double zb = 0, zc = 0;
+      if (sloped && path.pts.size() >= 2) {
+        zb = gz_slope_height(s, path.pts[0], path.pts[1], p[0], p[1], p[0]);
+        zc = gz_slope_height(s, path.pts[0], path.pts[1], p[0], p[1], p[1]);
+      }
+      // The pane's two faces in plan.
+      std::vector<WorldPt> B(p.size() + 2), C(p.size() + 2);
+      int32_t nb = 0, nc = 0;
+      wp_polyline_offset(p.data(), int32_t(p.size()), false, -t / 2, B.data(), nb);
+      wp_polyline_offset(p.data(), int32_t(p.size()), false, t / 2, C.data(), nc);
+      B.resize(size_t(nb));
+      C.resize(size_t(nc));
+      if (B.size() < 2 || C.size() < 2) continue;
+      if (!sloped) {
+        std::vector<WorldPt> outline = C;
+        outline.insert(outline.end(), B.rbegin(), B.rend());
+        KDObjectHandle body = b.add_prism(cb, g.frame, outline.data(), int32_t(outline.size()), gf, H - gh, true, err);
+        if (body && (angledStart || angledEnd)) {
+          KDObjectHandle cut = gz_cut_free_ends(s, body, axis, !angledStart, !angledEnd);
+          if (cut && cut != body) JD_AddObjectToContainer(cb, cut, g.frame);
+        }
+        continue;
+      }
+      // A sloped pane: six faces between its two ends, the end faces
+      // upright.
+      const WorldPt M = C[0], N = C[1], O = B[0], P = B[1];
+      const double lb = gf + zb, lc = gf + zc, ub = H + zb - gh, uc = H + zc - gh;
+      const std::vector<WorldPt3> bottom = {At(M, lb), At(N, lc), At(P, lc), At(O, lb)};
+      const std::vector<WorldPt3> top = {At(M, ub), At(N, uc), At(P, uc), At(O, ub)};
+      const std::vector<WorldPt3> startFace = {At(M, lb), At(M, ub), At(O, ub), At(O, lb)};
+      const std::vector<WorldPt3> endFace = {At(N, lc), At(N, uc), At(P, uc), At(P, lc)};
+      const std::vector<WorldPt3> faceB = {At(O, ub), At(O, lb), At(P, lc), At(P, uc)};
+      const std::vector<WorldPt3> faceC = {At(M, lb), At(M, ub), At(N, uc), At(N, lc)};
+      const bool cut = angledStart || angledEnd;
+      auto face = [&](const std::vector<WorldPt3>& f, bool keep) {
+        if (!keep) return;
+        const std::vector<WorldPt3> q = cut ? gz_cut_free_ends_3d(s, f, axis, squareStart, squareEnd) : f;
+        if (q.size() >= 3) b.add_polygon3d(cb, g.frame, q.data(), int32_t(q.size()), true, nullptr, err);
+      };
+      face(bottom, true);
+      face(top, true);
+      face(startFace, !angledStart);
+      face(endFace, !angledEnd);
+      face(faceB, true);
+      face(faceC, true);
     }
   }
 
@@ -621,25 +831,23 @@ struct Model {
     }
   }
 
-  // One straight infill piece: a pane, or frame members and bars.
+  // One straight run of a bay: its frame members and bars.
   void Bay(const WorldPt& a, const WorldPt& bpt) {
     const double L = Dist(a, bpt);
     if (L <= 0) return;
     const double za = SlopeHeight(s, path, a), zb = SlopeHeight(s, path, bpt);
+    // Built along +x from the origin, moved onto the run's start, tilted to
+    // the slope and turned to the run's direction, both about that start.
     kx_axis_rotation place;
-    place.angle_y = -std::atan2(zb - za, L) * 180 / M_PI;
-    place.pivot_xz = Pt(0, 0);
-    place.angle_z = DirDeg(a, bpt);
-    place.pivot_xy = Pt(0, 0);
     place.set_offset(a.x, a.y, za);
+    place.angle_y = -std::atan2(zb - za, L) * 180 / M_PI;
+    place.pivot_xz = Pt(a.x, za);
+    place.angle_z = DirDeg(a, bpt);
+    place.pivot_xy = a;
+    place.order = 0;
     const double lo = gz_mm(s.m_et_abst_boden_rahmen_scheibe);
     const double hi = gz_mm(s.m_hoehe_pfosten) - gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
     if (hi <= lo) return;
-    if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
-      const double t = gz_mm(s.m_et_breite_rahmen_scheibe);
-      b.add_box_body_x(cb, g.frame, Pt(-t / 2, lo), Pt(t / 2, hi), 0, L, &place, err);
-      return;
-    }
     const double fw = gz_mm(s.m_et_breite_rahmen_scheibe), fd = gz_mm(s.m_et_hoehe_rahmen_scheibe);
     double bottom = lo, top = hi, left = 0, right = L;
     if (s.has(GZ_FRAME_TOP)) {

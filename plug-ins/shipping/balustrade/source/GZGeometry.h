@@ -44,3 +44,21 @@ std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double wi
 // post when the settings say so; a handrail drawn as a line otherwise takes
 // its start and end extensions beyond the first and the last edge.
 gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail);
+
+// A point d beyond from, on the line from towards through from.
+WorldPt gz_point_beyond(const WorldPt& from, const WorldPt& towards, double d);
+// An open path lengthened by the handrail's start and end extensions of a
+// sloped railing (horizontal or oblique, as chosen).
+void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts);
+
+// The infill's bays: the posts ordered along the path (pseudo-posts added at
+// the free ends of an open path unless the infill ends at the posts), and
+// one segment path per kept piece between one record's face after and the
+// next one's face before (on a closed path the last across the start to the
+// first), in bay order.
+struct gz_infill_bays {
+  std::vector<position_pfosten> posts;
+  std::vector<gz_path> pieces;
+  bool free_start = false, free_end = false;
+};
+gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& posts);

@@ -50,5 +50,16 @@ KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double 
 KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
                                 bool skipStart, bool skipEnd);
 
+// The same cuts on one planar face of a body made of 3D polygons (a sloped
+// pane): the part of the face on the railing's side of each cut.
+std::vector<WorldPt3> gz_cut_free_ends_3d(const gelaender_zaun& s, const std::vector<WorldPt3>& face,
+                                          const gz_handrail_axis& axis, bool skipStart, bool skipEnd);
+
+// The base height of a sloped railing at q (millimetres): between the height
+// points p1 and p2 over x, or over y when the run from v1 to v2 points along
+// y (90 or 270 degrees).
+double gz_slope_height(const gelaender_zaun& s, const WorldPt& p1, const WorldPt& p2, const WorldPt& v1,
+                       const WorldPt& v2, const WorldPt& q);
+
 // The first member of the model handrail group when it is a solid (kind 84).
 KDObjectHandle gz_handrail_solid(KDObjectHandle group);

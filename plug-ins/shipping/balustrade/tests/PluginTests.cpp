@@ -1,7 +1,9 @@
 // balustrade.so through the host: its entry and extensions, the
 // regeneration of a railing from its stored settings, the path tool and the
 // object's events.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -211,6 +213,237 @@ TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
     ++k;
   }
   EXPECT_NEAR(40 + 1060 - 80 - previousRight, 95, 1e-6);
+}
+
+// A post record at a point with its two face points.
+position_pfosten Post(WorldPt at, WorldPt before, WorldPt after, double shift = 0) {
+  position_pfosten p;
+  p.reset();
+  p.m_position_pkt = at;
+  p.m_pkt_vorher = before;
+  p.m_pkt_nachher = after;
+  p.m_versatz_position = shift;
+  return p;
+}
+
+struct Box3 {
+  double x0, x1, y0, y1, z0, z1;
+};
+
+// The bodies of the frame group (panes, frame members), each by its 3D
+// bounds, in document coordinates, sorted by their least x, then y.
+std::vector<Box3> FrameBoxes(KDObjectHandle h) {
+  KDObjectHandle model = JD_FirstMemberObject(gHostCallBack, h);
+  model = model ? JD_NextObject(gHostCallBack, model) : nullptr;
+  std::vector<Box3> out;
+  if (!model) return out;
+  // Without a handrail the model holds the posts, the frame group and the
+  // infill group.
+  KDObjectHandle posts = JD_FirstMemberObject(gHostCallBack, model);
+  KDObjectHandle frame = posts ? JD_NextObject(gHostCallBack, posts) : nullptr;
+  for (KDObjectHandle m = frame ? JD_FirstMemberObject(gHostCallBack, frame) : nullptr; m;
+       m = JD_NextObject(gHostCallBack, m)) {
+    WorldCube c{};
+    JD_GetObjectCube(gHostCallBack, m, &c);
+    out.push_back({c.minX, c.maxX, c.minY, c.maxY, c.minZ, c.maxZ});
+  }
+  std::sort(out.begin(), out.end(), [](const Box3& a, const Box3& b) {
+    return std::fabs(a.x0 - b.x0) > 1e-6 ? a.x0 < b.x0 : a.y0 < b.y0;
+  });
+  return out;
+}
+
+std::string Show(const std::vector<Box3>& boxes) {
+  std::string s;
+  char line[200];
+  for (const Box3& b : boxes) {
+    std::snprintf(line, sizeof line, "x %.3f..%.3f y %.3f..%.3f z %.3f..%.3f\n", b.x0, b.x1, b.y0, b.y1, b.z0, b.z1);
+    s += line;
+  }
+  return s;
+}
+
+void ExpectBoxes(const std::vector<Box3>& got, std::vector<Box3> want, const char* name) {
+  std::sort(want.begin(), want.end(), [](const Box3& a, const Box3& b) {
+    return std::fabs(a.x0 - b.x0) > 1e-6 ? a.x0 < b.x0 : a.y0 < b.y0;
+  });
+  ASSERT_EQ(got.size(), want.size()) << name << "\n" << Show(got);
+  for (size_t i = 0; i < got.size(); ++i) {
+    const Box3 &g = got[i], &w = want[i];
+    const double d = std::max({std::fabs(g.x0 - w.x0), std::fabs(g.x1 - w.x1), std::fabs(g.y0 - w.y0),
+                               std::fabs(g.y1 - w.y1), std::fabs(g.z0 - w.z0), std::fabs(g.z1 - w.z1)});
+    EXPECT_LT(d, 1e-3) << name << " pane " << i << "\n" << Show(got);
+  }
+}
+
+class InfillTest : public PluginTest {
+ protected:
+  // A railing with panes 20 mm thick, posts 40 mm square, from 100 mm above
+  // the floor to 50 mm below the 1,000 mm post top, no handrail.
+  KDObjectHandle Railing(const std::vector<std::pair<double, double>>& pts, bool closed,
+                         const std::vector<position_pfosten>& list, void (*edit)(gelaender_zaun&) = nullptr) {
+    KDObjectHandle h = PlaceRailing(pts, closed);
+    tag_positionen_class posts;
+    for (const auto& p : list) posts.append(p);
+    EXPECT_TRUE(posts.write_to_object(h).is_ok());
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.set(GZ_HANDRAIL, false);
+      s.set(GZ_INFILL, true);
+      s.set(GZ_INFILL_ENDS_AT_POSTS, false);
+      s.set(GZ_POST_AT_START, false);
+      s.set(GZ_POST_AT_END, false);
+      s.set(GZ_NO_INFILL_ACROSS_CORNERS, false);
+      s.set(GZ_POSTS_AT_CORNERS, false);
+      s.set(GZ_SLOPED, false);
+      s.m_pop_basis_anzeigeart = 2;
+      s.m_pop_prof_pfosten = 2;
+      s.m_et_breite_rechteck_pfosten = 0.04;
+      s.m_et_hoehe_rechteck_pfosten = 0.04;
+      s.m_gb_pop_rahmentyp_rahmen_scheibe = 2;
+      s.m_et_breite_rahmen_scheibe = 0.02;
+      s.m_hoehe_pfosten = 1.0;
+      s.m_et_abst_boden_rahmen_scheibe = 0.1;
+      s.m_et_abst_handlauf_rahmen_scheibe = 0.05;
+      s.m_et_winkel_anfang_anfang_ende = 0;
+      s.m_et_winkel_ende_anfang_ende = 0;
+      if (edit) edit(s);
+    });
+    return h;
+  }
+};
+
+// A pane along x from x0 to x1 on the line y, or along y on the line x.
+Box3 AlongX(double x0, double x1, double y) { return {x0, x1, y - 10, y + 10, 100, 950}; }
+Box3 AlongY(double y0, double y1, double x) { return {x - 10, x + 10, y0, y1, 100, 950}; }
+
+TEST_F(InfillTest, AClosedSquareGetsAPaneInEveryBayWhereItsEdgeRuns) {
+  // Twelve posts: one at each corner and two more on each edge, listed round
+  // the path; the face points of a corner post lie on its two edges.
+  std::vector<position_pfosten> list;
+  const WorldPt c[4] = {P(0, 0), P(3000, 0), P(3000, 3000), P(0, 3000)};
+  for (int e = 0; e < 4; ++e) {
+    const WorldPt a = c[e], b = c[(e + 1) % 4], before = c[(e + 3) % 4];
+    auto at = [&](const WorldPt& from, const WorldPt& to, double d) {
+      const double l = std::hypot(to.x - from.x, to.y - from.y);
+      return P(from.x + (to.x - from.x) * d / l, from.y + (to.y - from.y) * d / l);
+    };
+    list.push_back(Post(a, at(a, before, 20), at(a, b, 20)));
+    for (double d : {1000.0, 2000.0}) list.push_back(Post(at(a, b, d), at(a, b, d - 20), at(a, b, d + 20)));
+  }
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}, true, list);
+  // Twelve panes, the last closing the square between the last post and the
+  // first; each centred on its edge.
+  ExpectBoxes(FrameBoxes(h),
+              {AlongX(20, 980, 0), AlongX(1020, 1980, 0), AlongX(2020, 2980, 0), AlongY(20, 980, 3000),
+               AlongY(1020, 1980, 3000), AlongY(2020, 2980, 3000), AlongX(2020, 2980, 3000),
+               AlongX(1020, 1980, 3000), AlongX(20, 980, 3000), AlongY(2020, 2980, 0), AlongY(1020, 1980, 0),
+               AlongY(20, 980, 0)},
+              "corner posts");
+}
+
+TEST_F(InfillTest, BaysThatTurnACornerAreMitredOrLeftEmpty) {
+  // One post in the middle of each edge: every bay turns a corner, the last
+  // one the path's start.
+  const std::vector<position_pfosten> list = {Post(P(1500, 0), P(1480, 0), P(1520, 0)),
+                                              Post(P(3000, 1500), P(3000, 1480), P(3000, 1520)),
+                                              Post(P(1500, 3000), P(1520, 3000), P(1480, 3000)),
+                                              Post(P(0, 1500), P(0, 1520), P(0, 1480))};
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}, true, list);
+  ExpectBoxes(FrameBoxes(h),
+              {{-10, 1480, -10, 1480, 100, 950},
+               {1520, 3010, -10, 1480, 100, 950},
+               {1520, 3010, 1520, 3010, 100, 950},
+               {-10, 1480, 1520, 3010, 100, 950}},
+              "mitred");
+  KDObjectHandle none = Railing({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}, true, list,
+                                [](gelaender_zaun& s) { s.set(GZ_NO_INFILL_ACROSS_CORNERS, true); });
+  ExpectBoxes(FrameBoxes(none), {}, "no infill across corners");
+  // Posts at the corners keep such bays.
+  KDObjectHandle kept = Railing({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}, true, list, [](gelaender_zaun& s) {
+    s.set(GZ_NO_INFILL_ACROSS_CORNERS, true);
+    s.set(GZ_POSTS_AT_CORNERS, true);
+  });
+  EXPECT_EQ(FrameBoxes(kept).size(), 4u);
+}
+
+TEST_F(InfillTest, AnOpenLPathGetsItsFreeEndBaysWithPostsTakenInPathOrder) {
+  // Listed out of order; the post at 1,500 is shifted and its stored face
+  // points are stale.
+  const std::vector<position_pfosten> list = {
+      Post(P(500, 0), P(480, 0), P(520, 0)), Post(P(3000, 1000), P(3000, 980), P(3000, 1020)),
+      Post(P(1500, 0), P(1200, 0), P(1300, 0), 0.1), Post(P(3000, 0), P(2980, 0), P(3000, 20))};
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 2000}}, false, list);
+  ExpectBoxes(FrameBoxes(h),
+              {AlongX(0, 480, 0), AlongX(520, 1480, 0), AlongX(1520, 2980, 0), AlongY(20, 980, 3000),
+               AlongY(1020, 2000, 3000)},
+              "free ends");
+  // Without the free-end bays when the infill ends at the posts.
+  KDObjectHandle atPosts = Railing({{0, 0}, {3000, 0}, {3000, 2000}}, false, list,
+                                   [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); });
+  ExpectBoxes(FrameBoxes(atPosts), {AlongX(520, 1480, 0), AlongX(1520, 2980, 0), AlongY(20, 980, 3000)},
+              "ends at posts");
+  // An angled start: the first pane is lengthened past the path's start and
+  // cut there at 30 degrees, so its faces end 10 tan 30 to either side of it.
+  KDObjectHandle angled = Railing({{0, 0}, {3000, 0}, {3000, 2000}}, false, list,
+                                  [](gelaender_zaun& s) { s.m_et_winkel_anfang_anfang_ende = 30; });
+  const std::vector<Box3> boxes = FrameBoxes(angled);
+  ASSERT_EQ(boxes.size(), 5u) << Show(boxes);
+  EXPECT_NEAR(boxes[0].x0, -10 * std::tan(30 * M_PI / 180), 1e-3) << Show(boxes);
+  EXPECT_NEAR(boxes[0].x1, 480, 1e-3);
+  EXPECT_NEAR(boxes.back().y1, 2000, 1e-3) << "the square end stays";
+}
+
+TEST_F(InfillTest, SlopedPanesFollowTheSlopeWithUprightEnds) {
+  // Heights 0 and 500 mm at the two vertices of a 2,000 mm run: the pane
+  // between the posts' faces at 520 and 1,480 rises 240 mm.
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(1500, 0), P(1480, 0), P(1520, 0))};
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}}, false, list, [](gelaender_zaun& s) {
+    s.set(GZ_SLOPED, true);
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.m_et_hoehe_1 = 0;
+    s.m_et_hoehe_2 = 0.5;
+  });
+  const std::vector<Box3> faces = FrameBoxes(h);
+  ASSERT_EQ(faces.size(), 6u) << Show(faces);
+  double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+  int upright = 0;
+  for (const Box3& f : faces) {
+    x0 = std::min(x0, f.x0), x1 = std::max(x1, f.x1), z0 = std::min(z0, f.z0), z1 = std::max(z1, f.z1);
+    EXPECT_GE(f.y0, -10 - 1e-6);
+    EXPECT_LE(f.y1, 10 + 1e-6);
+    if (f.x1 - f.x0 < 1e-9) {
+      ++upright;
+      // An end face stands at one x from its foot to its head.
+      const double z = f.x0 < 1000 ? 130 : 370;
+      EXPECT_NEAR(f.z0, 100 + z, 1e-6);
+      EXPECT_NEAR(f.z1, 950 + z, 1e-6);
+    }
+  }
+  EXPECT_EQ(upright, 2) << Show(faces);
+  EXPECT_NEAR(x0, 520, 1e-6);
+  EXPECT_NEAR(x1, 1480, 1e-6);
+  EXPECT_NEAR(z0, 230, 1e-6);
+  EXPECT_NEAR(z1, 1320, 1e-6);
+}
+
+TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {
+  // A top member 40 mm wide and 30 mm deep in each bay of an L path: along
+  // the second edge it runs on x = 3,000, not turned about the origin.
+  const std::vector<position_pfosten> list = {Post(P(3000, 0), P(2980, 0), P(3000, 20)),
+                                              Post(P(3000, 1000), P(3000, 980), P(3000, 1020))};
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 1000}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_FRAME_TOP, true);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, false);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.m_et_breite_rahmen_scheibe = 0.04;
+    s.m_et_hoehe_rahmen_scheibe = 0.03;
+  });
+  ExpectBoxes(FrameBoxes(h), {{2985, 3015, 20, 980, 910, 950}}, "top member");
 }
 
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
