@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ISDK.h"
@@ -12,6 +13,7 @@
 #include "data/ParamUnitKinds.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydhost/Files.h"
+#include "ydhost/Session.h"
 
 namespace {
 
@@ -62,6 +64,37 @@ TEST_F(UnitsServiceTest, TheModuleRegistersTheServiceAsAProviderAndTheTranslator
   CIrrigationUnitsImpl* second = AsModule([] { return QueryUnitsService(); });
   EXPECT_EQ(first, second);
   AsModule([&] { return second->Release(); });
+}
+
+// The session commands through the service: a known kind formats and
+// parses, an unknown one fails the line with its reason on standard error.
+TEST_F(UnitsServiceTest, SessionCommandsRefuseUnknownUnitKinds) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* said;  // in the session's output
+  };
+  const Case cases[] = {
+      {"irrigation-format 7 310.264", true, "irrigation kind 7: 310.264 -> "},
+      {"irrigation-parse 6 10", true, "irrigation kind 6: \"10\" -> "},
+      {"irrigation-format 99 1", false, "irrigation-format: unknown unit kind 99"},
+      {"irrigation-format 0 1", false, "irrigation-format: unknown unit kind 0"},
+      {"irrigation-format 11 1", false, "irrigation-format: unknown unit kind 11"},
+      {"irrigation-parse -3 5", false, "irrigation-parse: unknown unit kind -3"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    testing::internal::CaptureStderr();
+    const int rc = session.RunLine(c.line);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc == 0, c.ok) << c.line;
+    EXPECT_NE(out.str().find(c.said), std::string::npos) << c.line << ": " << out.str();
+    if (c.ok)
+      EXPECT_EQ(err.find("unknown unit kind"), std::string::npos) << c.line;
+    else
+      EXPECT_NE(err.find(c.said), std::string::npos) << c.line << ": " << err;
+  }
 }
 
 TEST_F(UnitsServiceTest, ConversionFactorsAgreeWithGnuUnits) {
