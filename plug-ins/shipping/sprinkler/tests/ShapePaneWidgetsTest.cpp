@@ -285,10 +285,9 @@ TEST_F(ShapePaneWidgetsTest, ParameterDisplayAndResourceRowsAnswerTheHost) {
       ASSERT_NE(event.record, nullptr);
       // Nobody took it: the later row saw it too.
       EXPECT_FALSE(container.DispatchWidgetEvent(false, event)) << query;
-      EXPECT_EQ(later->seen.back(), param->GetId()) << query;
       if (query) EXPECT_EQ(value.text, "North");
     }
-    EXPECT_EQ(later->seen.size(), 2u);
+    EXPECT_EQ(later->seen, (std::vector<int32_t>{param->GetId(), param->GetId()}));
     EXPECT_EQ(params.GetParamString("Pipe Name").GetStdString(), "South");
 
     auto* display = new CShapePaneWidgetDisplayInDrawing(9, TXString("Display"));

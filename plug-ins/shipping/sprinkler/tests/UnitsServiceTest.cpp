@@ -77,6 +77,8 @@ TEST_F(UnitsServiceTest, SessionCommandsRefuseUnknownUnitKinds) {
   const Case cases[] = {
       {"irrigation-format 7 310.264", true, "irrigation kind 7: 310.264 -> "},
       {"irrigation-parse 6 10", true, "irrigation kind 6: \"10\" -> "},
+      {"irrigation-format 1 2.5", true, "irrigation kind 1: 2.5 -> "},
+      {"irrigation-format 10 1000", true, "irrigation kind 10: 1000 -> "},
       {"irrigation-format 99 1", false, "irrigation-format: unknown unit kind 99"},
       {"irrigation-format 0 1", false, "irrigation-format: unknown unit kind 0"},
       {"irrigation-format 11 1", false, "irrigation-format: unknown unit kind 11"},
