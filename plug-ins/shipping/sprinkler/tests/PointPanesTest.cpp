@@ -369,6 +369,17 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
       }
     });
     ASSERT_EQ(labels.size(), 4u) << name;
+    // The first labels of the document made the report classes: the
+    // designed one shows, the calculated one is hidden.
+    AsModule([&] {
+      ASSERT_TRUE(Units().GetDisplayDesignedInfo());
+      for (const auto& [cls, visible] : {std::pair{"Irrigation-Report-Design", true},
+                                         std::pair{"Irrigation-Report-Calculated", false}}) {
+        const int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(TXString(cls));
+        ASSERT_NE(index, -1) << cls;
+        EXPECT_EQ(JD_Routine963(gHostCallBack, index) != -1, visible) << name << " " << cls;
+      }
+    });
     ASSERT_LT(symbol.left, symbol.right) << name;
     auto find = [&](const std::string& text, const char* cls) -> const SLabel* {
       for (const SLabel& l : labels)

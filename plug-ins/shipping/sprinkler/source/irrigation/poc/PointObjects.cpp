@@ -158,6 +158,12 @@ void PlaceLabelPair(YDParametricObj& params, const YDPolygon2D& footprint, bool 
 int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels) {
   YDParametricObj params(object);
   int16_t shown = 0;
+  // The designed and calculated label of a value stand at one place: the
+  // report classes, made here when the document has none, show one of them
+  // as the display setting says.
+  if (params.GetParamBool(labels.showFlow) || params.GetParamBool(labels.showPressure))
+    Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
+                                                     Data::kClassReportInfoCalculated);
   if (params.GetParamBool(labels.showFlow)) {
     PlaceLabelPair(params, footprint, false, "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
                    FormatIrrigationValue(6, params.GetParamReal(labels.designFlow)),
