@@ -375,6 +375,40 @@ TEST_F(UnitsServiceTest, TheDocumentKeepsUnitSelectionsAndSettings) {
     EXPECT_EQ(u.GetMainLineDef().sizingList, (std::vector<double>{15, 25}));
     u.GetFlowUnit(unit);
     EXPECT_EQ(unit, 1);
+    // Each line's own settings come back to that line, the drip tubing's to
+    // the tubing.
+    auto line = [](const char* type, double velocity, double trench, double sleeve) {
+      CPipeDef d;
+      d.pipeType = TXString(type);
+      d.maxVelocity = velocity;
+      d.trenchDepth = trench;
+      d.sleeveDiameter = sleeve;
+      return d;
+    };
+    u.SetMainLineDef(line("PVC 40", 1.5, 450, 80));
+    u.SetLateralLineDef(line("Poly", 2.1, 300, 60));
+    CDripTubingDef tubing = u.GetDripTubingDef();
+    tubing.pipeType = TXString("Drip 16");
+    tubing.trenchDepth = 120;
+    u.SetDripTubingDef(tubing);
+    u.SaveSettingsToDocument();
+    u.SetMainLineDef(CPipeDef());
+    u.SetLateralLineDef(CPipeDef());
+    u.SetDripTubingDef(CDripTubingDef());
+    u.ReloadDocumentSettings();
+    struct Kept {
+      const CPipeDef& got;
+      const char* type;
+      double velocity, trench, sleeve;
+    };
+    for (const Kept& k : {Kept{u.GetMainLineDef(), "PVC 40", 1.5, 450, 80}, Kept{u.GetLateralLineDef(), "Poly", 2.1, 300, 60}}) {
+      EXPECT_EQ(Utf8(k.got.pipeType), k.type);
+      EXPECT_EQ(k.got.maxVelocity, k.velocity) << k.type;
+      EXPECT_EQ(k.got.trenchDepth, k.trench) << k.type;
+      EXPECT_EQ(k.got.sleeveDiameter, k.sleeve) << k.type;
+    }
+    EXPECT_EQ(Utf8(u.GetDripTubingDef().pipeType), "Drip 16");
+    EXPECT_EQ(u.GetDripTubingDef().trenchDepth, 120.0);
     TXString out;
     u.FormatValue(kUnitFlow, 3.785411784, out, true);
     EXPECT_EQ(Utf8(out), "1 gpm");

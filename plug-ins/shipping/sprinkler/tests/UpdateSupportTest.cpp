@@ -10,6 +10,7 @@
 #include "CalcFixture.h"
 #include "calc/UpdateSupport.h"
 #include "data/ObjConnected.h"
+#include "data/ParamDefs.h"
 #include "network/GenerationUpdater.h"
 #include "network/NetworkUpdater.h"
 #include "ydfc/tools/TaggedData.h"
@@ -207,6 +208,26 @@ TEST_F(UpdateSupportTest, GeneratedPipeTakesOverTheEndsItShares) {
   EXPECT_TRUE(Lists(n.valve, last));
   EXPECT_NEAR(Real(last, "Starting Elevation"), ze, 1e-9);
   EXPECT_NEAR(Real(last, "Ending Elevation"), zs + 0.75 * (ze - zs), 1e-9);
+}
+
+// A drip area takes over only what another drip area held: generated from
+// the main, it takes none of the main's neighbours, and they do not list it.
+TEST_F(UpdateSupportTest, ADripAreaTakesNothingOverFromAPipe) {
+  SLateral n = PlaceLateral();
+  KDObjectHandle area = MakeObject("IrrigationOutletDrip", Data::gOutletDripParamDefs);
+  ASSERT_TRUE(area);
+  AsModule([&] { YDFC::YDObjects::YDParametricObj(area).SetParamString("Type", TXString("Drip Area")); });
+  ASSERT_TRUE(AsModule([&] { return Data::CObjConnected(area).IsDripArea(); }));
+  ASSERT_FALSE(List(n.main, true).empty());
+  const int32_t main = Index(n.main);
+  Extensions::SGenerationDetails details;
+  details.count = 1;
+  details.indices = &main;
+  Send(area, 3, 21, &details);
+  EXPECT_TRUE(List(area, true).empty());
+  EXPECT_TRUE(List(area, false).empty());
+  EXPECT_FALSE(Lists(n.source, area));
+  EXPECT_FALSE(Lists(n.valve, area));
 }
 
 // Details without sources, or a source that is no line, change nothing.

@@ -186,6 +186,8 @@ void CConnectedObjUpdater::RememberAgreedElevation(int32_t neighbourIndex) const
   if (FindConnection(neighbourIndex, atStart)) entry->second.z[atStart ? 0 : 1] = z[atStart ? 0 : 1];
 }
 
+void CConnectedObjUpdater::ForgetAgreedElevations() { AgreedElevations().clear(); }
+
 void CConnectedObjUpdater::NormalizePipeElevation() {
   if (!IsPipe()) return;
   YDTransformMatrix m = GetMatrix();

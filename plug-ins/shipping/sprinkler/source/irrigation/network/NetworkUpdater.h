@@ -26,6 +26,9 @@ class CConnectedObjUpdater : public CObjConnected {
   // an update pushes an end's elevation onto its neighbours only when it
   // differs from the agreed one (the end was entered since).
   void RememberAgreedElevation(int32_t neighbourIndex) const;
+  // Every document's agreed elevations forgotten (a document closes): an
+  // end met again counts as entered.
+  static void ForgetAgreedElevations();
   void NormalizePipeElevation();
   // Drops every connection with unselected neighbours.
   void DisconnectFromNeighbours();
