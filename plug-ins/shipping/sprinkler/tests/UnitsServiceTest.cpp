@@ -150,6 +150,10 @@ TEST_F(UnitsServiceTest, FormattingChoosesStylesNearZeroTextsAndNames) {
     EXPECT_EQ(Utf8(out), "45 psi");
   });
   EXPECT_EQ(Format(kUnitPercent, 25), "25%");  // no blank before the name of other kinds
+  // An angle without its name is the bare number.
+  const std::string angle = Format(3, 45, false);
+  EXPECT_FALSE(angle.empty());
+  EXPECT_EQ(angle.find_first_not_of("0123456789.,"), std::string::npos) << angle;
   EXPECT_EQ(Format(11, 5), "");
   EXPECT_EQ(AsModule([&] { return Utf8(u.GetUnitName(11)); }), "");
   EXPECT_EQ(AsModule([&] { return u.ToUnit(11, 5); }), 0);
