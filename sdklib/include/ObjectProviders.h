@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "HostTypes.h"
 #include "IExtendedProps.h"
@@ -22,6 +23,7 @@ inline constexpr YDIID IID_IProviderShapePane = YDIID::FromString("{452F49A5-AEC
 inline constexpr YDIID IID_IProviderReshape3D = YDIID::FromString("{B9E1E261-B7CB-4A0E-8170-6E26F2663CF5}");
 inline constexpr YDIID IID_IProviderCursorHandles = YDIID::FromString("{88311AB9-9F69-4093-9AB1-6D9F00DAD543}");
 inline constexpr YDIID IID_ILeaderLineProvider = YDIID::FromString("{722371A4-4B98-4067-B2CF-FCADD10A5BBE}");
+inline constexpr YDIID IID_IProviderDataRefNumber = YDIID::FromString("{FEF60941-E08B-45D1-8009-361705E19C8A}");
 
 // ---------------------------------------------------------------------------
 // Shape pane.
@@ -174,6 +176,20 @@ class YD_EXPORT_TYPE ILeaderLineProvider : public IEventSink {
   virtual int32_t GetShoulderEnd(KDObjectHandle tag, WorldPt& out) { return 1; }
   virtual int32_t SetShoulderEnd(KDObjectHandle tag, const WorldPt& point) { return 1; }
   virtual int32_t GetLeaderEnd(KDObjectHandle tag, WorldPt& out) { return 1; }
+};
+
+// ---------------------------------------------------------------------------
+// Reference numbers: the arrays of other objects' reference numbers an object
+// stores, handed to the host's callbacks, which may rewrite them in place
+// (the host renumbers what a copy or an import refers to).
+
+class YD_EXPORT_TYPE IProviderDataRefNumber : public IEventSink {
+ public:
+  using PairCallback = std::function<void(int32_t count, int32_t* first, int32_t* second)>;
+  using ArrayCallback = std::function<void(int32_t count, int32_t* values)>;
+  // The arrays of the two objects side by side, where both hold as many.
+  virtual void ForEachRefNumberArrayPair(KDObjectHandle first, KDObjectHandle second, PairCallback callback) {}
+  virtual void ForEachRefNumberArray(KDObjectHandle object, ArrayCallback callback) {}
 };
 
 }  // namespace Yardlow::Extension

@@ -12,6 +12,10 @@
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
+namespace Yardlow::Extension {
+class IEventSink;
+}
+
 namespace ydhost {
 
 struct HotSpot {
@@ -32,6 +36,10 @@ struct ControlPoint {
 YDHOST_API const std::map<int64_t, HotSpot>& HotSpots(Host& host);
 // The object's control points by index from 0; null when it has none.
 YDHOST_API const std::vector<ControlPoint>* ControlPoints(Host& host, ObjectId object);
+
+// The provider of a plug-in object's extension for an interface, as the host
+// asks for it (the extension keeps it); null when it makes none.
+YDHOST_API Yardlow::Extension::IEventSink* ObjectProvider(Host& host, ObjectId object, const YDIID& iid);
 
 // The pane's widgets built (once per kind), the object activated and the
 // widgets updated for it.

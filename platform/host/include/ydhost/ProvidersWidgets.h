@@ -24,6 +24,17 @@ class YDHOST_API WidgetPopupData final : public YDFC::ExtensionSupport::IWidgetD
   int clears = 0;
 };
 
+// A resource pop-up's content, counted while the row holds it.
+class YDHOST_API WidgetResourcePopupData final : public YDFC::ExtensionSupport::IWidgetDataResourcePopup {
+ public:
+  WidgetResourcePopupData() = default;
+  WidgetResourcePopupData(const WidgetResourcePopupData&) = delete;
+  WidgetResourcePopupData& operator=(const WidgetResourcePopupData&) = delete;
+  ~WidgetResourcePopupData() override;
+  void SetContent(Yardlow::IResourceManagerContent* content) override;
+  Yardlow::IResourceManagerContent* content = nullptr;
+};
+
 class YDHOST_API WidgetBoundData final : public YDFC::ExtensionSupport::IWidgetDataBound {
  public:
   void SetBoundValue(uint32_t value) override { boundValue = value; }
@@ -48,6 +59,7 @@ constexpr uint32_t kWidgetKindWithValues = 2;
 // Kinds a plug-in adds whose choices it fills.
 constexpr uint32_t kWidgetKindPopup = 8;
 constexpr uint32_t kWidgetKindRadio = 9;
+constexpr uint32_t kWidgetKindResourcePopup = 107;
 
 class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvider {
  public:

@@ -181,6 +181,10 @@ WidgetList* ListOf(Host& host, ObjectId id, int32_t& codeRef) {
 
 }  // namespace
 
+Yardlow::Extension::IEventSink* ObjectProvider(Host& host, ObjectId object, const YDIID& iid) {
+  return ProviderOf<Yardlow::Extension::IEventSink>(host, object, iid);
+}
+
 // ---------------------------------------------------------------------------
 
 const std::map<int64_t, HotSpot>& HotSpots(Host& host) { return State(host).hotSpots; }

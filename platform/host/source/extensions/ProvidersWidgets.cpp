@@ -4,6 +4,7 @@
 // Widget keys are texts; the list numbers a key it has not met from 1000 up.
 #include "ydhost/ProvidersWidgets.h"
 
+#include "IResourceManagerContent.h"
 #include "text/HostText.h"
 #include "RecordObjects.h"
 #include "ydhost/Document.h"
@@ -33,6 +34,15 @@ void WidgetPopupData::ClearChoices() {
 }
 void WidgetPopupData::AddChoice(const TXString& key, const TXString& text) { choices.emplace_back(Text(key), Text(text)); }
 
+WidgetResourcePopupData::~WidgetResourcePopupData() {
+  if (content) content->Release();
+}
+void WidgetResourcePopupData::SetContent(Yardlow::IResourceManagerContent* next) {
+  if (next) next->AddRef();
+  if (content) content->Release();
+  content = next;
+}
+
 HostWidget* WidgetList::Find(uint32_t id) const {
   for (const auto& w : fWidgets)
     if (w->id == id) return w.get();
@@ -55,6 +65,7 @@ HostWidget* WidgetList::Add(uint32_t id, uint32_t kind, std::u16string name, std
   w->record.headValue = id;
   if (kind == kWidgetKindBound || kind == kWidgetKindBoundParam) w->data = std::make_unique<WidgetBoundData>();
   if (kind == kWidgetKindPopup || kind == kWidgetKindRadio) w->data = std::make_unique<WidgetPopupData>();
+  if (kind == kWidgetKindResourcePopup) w->data = std::make_unique<WidgetResourcePopupData>();
   w->record.data = w->data.get();
   fWidgets.push_back(std::move(w));
   return fWidgets.back().get();

@@ -2,6 +2,7 @@
 // does: through its interface alone.
 //   irrigation-format <unit kind> <value>   the value in the current unit
 //   irrigation-parse <unit kind> <text>     a typed text as an internal value
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ std::string Joined(const std::vector<std::string>& args, size_t from) {
   return text;
 }
 
+// The unit kinds of the service's interface (1 real to 10 document length):
+// any other the service would answer with an empty text or 0, which is no
+// result.
+bool KnownKind(int32_t kind) { return kind >= 1 && kind <= 10; }
+
+// Told on standard error as well as in the session's output; the line fails,
+// so the session does.
+int UnknownKind(Session& s, const char* command, int32_t kind) {
+  const std::string why = std::string(command) + ": unknown unit kind " + std::to_string(kind) + " (kinds are 1 to 10)";
+  std::cerr << "error: " << why << "\n";
+  s.Fail(why);
+  return 1;
+}
+
 int CmdFormat(Session& s, const std::vector<std::string>& args) {
   int32_t kind = 0;
   double value = 0;
@@ -34,6 +49,7 @@ int CmdFormat(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: irrigation-format <unit kind> <value>");
     return 1;
   }
+  if (!KnownKind(kind)) return UnknownKind(s, "irrigation-format", kind);
   ModuleScope scope(s.host, nullptr);
   IIrrigationUnits* units = Service(s);
   if (!units) {
@@ -55,6 +71,7 @@ int CmdParse(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: irrigation-parse <unit kind> <text>");
     return 1;
   }
+  if (!KnownKind(kind)) return UnknownKind(s, "irrigation-parse", kind);
   ModuleScope scope(s.host, nullptr);
   IIrrigationUnits* units = Service(s);
   if (!units) {

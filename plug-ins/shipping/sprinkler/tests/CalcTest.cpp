@@ -2,6 +2,7 @@
 // the passes' values against hand values, the driver's states (synchronous,
 // on the worker, restarted, cancelled), warnings, the update support's
 // throttle and the menu.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,10 @@
 #include "data/Warnings.h"
 #include "menu/IrrigationMenu.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "network/ObjectSinks.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
@@ -199,6 +203,49 @@ TEST_F(CalcTest, LimitWarningsAreStoredOnceAscending) {
   Set(n.valve, "Min Flow", 0.3);
   Calculate();
   EXPECT_TRUE(Warnings(n.valve).empty());
+}
+
+// An outlet's pressure limit is the smaller of its nozzle's and body's
+// minimum, and a minimum of 0 means the other one is the limit: a designed
+// 200 kPa is below 250 whichever of the two gives it.
+TEST_F(CalcTest, OutletMinimumPressureFromNozzleAndBody) {
+  SLateral n = PlaceLateral();
+  struct Case {
+    double nozzle, body;
+    bool below;
+  };
+  for (const Case& c : {Case{0, 250, true}, Case{250, 0, true}, Case{0, 150, false}, Case{150, 0, false},
+                        Case{150, 250, false}, Case{250, 300, true}, Case{0, 0, false}}) {
+    Set(n.outlets[0], "Nozzle Min Pressure", c.nozzle);
+    Set(n.outlets[0], "Body Min Pressure", c.body);
+    Calculate();
+    const std::vector<int32_t> codes = Warnings(n.outlets[0]);
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), 6) != codes.end(), c.below) << c.nozzle << " " << c.body;
+  }
+}
+
+// An object whose warnings a calculation clears is drawn again: with the
+// warning icons on, its warning point goes, though nothing else about it
+// changed.
+TEST_F(CalcTest, ClearedWarningsAreNoLongerDrawn) {
+  SLateral n = PlaceLateral();
+  ASSERT_EQ(Say("menu IrrigationSettings 7"), 0);
+  auto warningPoint = [&] {
+    const auto* points = ydhost::ControlPoints(*host, ydhost::Document::IdOf(n.valve));
+    if (!points) return false;
+    for (const auto& p : *points)
+      if (p.clientID == Extensions::kWarningPt) return true;
+    return false;
+  };
+  Set(n.valve, "Max Pressure", 0);
+  Calculate();
+  ASSERT_FALSE(Warnings(n.valve).empty());
+  EXPECT_TRUE(warningPoint());
+  // The limit fixed in the record alone: only the calculation draws it anew.
+  AsModule([&] { YDParametricObj(n.valve).SetParamReal("Max Pressure", 1500); });
+  Calculate();
+  EXPECT_TRUE(Warnings(n.valve).empty());
+  EXPECT_FALSE(warningPoint());
 }
 
 // Two valves of one zone on the main add up; of two zones the larger counts.

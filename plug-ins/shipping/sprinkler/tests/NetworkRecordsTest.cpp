@@ -45,9 +45,15 @@ TEST_F(NetworkRecordsTest, DripLineFlowCountsWholeEmittersAndRefusesBadCounts) {
     EXPECT_NEAR(drip.GetLineFlow(), 1.65, 1e-12);
     drip.SetReal("Emitter Spacing", 0);
     EXPECT_EQ(drip.GetLineFlow(), 0.0);
-    // Emitters beyond 32 bits are no count: refused rather than wrapped.
+    // Emitters beyond 32 bits are no count: refused rather than wrapped; the
+    // largest 32-bit count still counts.
     drip.SetReal("Emitter Spacing", 1e-6);
     drip.SetReal("Length", 1e9);
+    EXPECT_EQ(drip.GetLineFlow(), 0.0);
+    drip.SetReal("Emitter Spacing", 1);
+    drip.SetReal("Length", 2147483647.0);
+    EXPECT_NEAR(drip.GetLineFlow(), 2147483647.0 * 0.05, 1e-3);
+    drip.SetReal("Length", 2147483648.0);
     EXPECT_EQ(drip.GetLineFlow(), 0.0);
     drip.SetReal("Emitter Spacing", 300);
     drip.SetReal("Length", 10000);
@@ -85,6 +91,20 @@ TEST_F(NetworkRecordsTest, BranchingFlowAndItsRowSpacing) {
       double p = drip.GetDesignInputPressure();
       EXPECT_TRUE(std::isfinite(p));
     }
+    // The largest 32-bit count of rows is still a count; one more is none.
+    // (One emitter per line, of 1 L/min.)
+    struct Bound {
+      double halfLength;
+      double flow;
+    };
+    for (const Bound& b : {Bound{2147483647.0, 2 + 2 * 2147483647.0}, Bound{2147483648.0, 0}}) {
+      drip.SetReal("Length", 2 * b.halfLength);
+      drip.SetReal("Emitter Spacing", 2 * b.halfLength);
+      drip.SetReal("Row Spacing", 1);
+      ASSERT_EQ(drip.GetLineFlow(), 1) << b.halfLength;
+      EXPECT_EQ(drip.GetDesignFlow(), b.flow) << b.halfLength;
+    }
+    drip.SetReal("Emitter Spacing", 1000);
     drip.SetReal("Length", 0);
     drip.SetReal("Row Spacing", 1000);
     EXPECT_EQ(drip.GetDesignFlow(), 0.0);

@@ -631,10 +631,11 @@ TEST_F(OutletToolTest, TypedArrayLengthFixesTheLeg) {
     Tool().Mode(3, 3);  // along a path
     Tool().Mode(4, 1);
     Tool().Mode(5, 1);
-    for (auto [x, cy] : std::vector<std::pair<double, double>>{{0, 0}, {3000, 0}, {0, 3000}})
+    // Away from the origin, so that the leg is measured from its own start.
+    for (auto [x, cy] : std::vector<std::pair<double, double>>{{5000, 0}, {8000, 0}, {5000, 3000}})
       Tool().Click(WorldPt3{x, cy, 0});
     for (const std::string& line : say) EXPECT_EQ(Say(line), 0) << line;
-    Tool().Move(WorldPt3{0, y, 0});
+    Tool().Move(WorldPt3{5000, y, 0});
     Yardlow::Extension::ToolMessage moved(101);
     Tool().Send(moved);
     size_t arcs = 0;

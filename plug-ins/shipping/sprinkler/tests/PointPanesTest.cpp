@@ -2,6 +2,8 @@
 // host: which rows each kind shows, the read-only twins of catalogue data,
 // the catalogue buttons over the fixture catalogue, the symbol pop-up and
 // saving a placed object as a configuration.
+#include <algorithm>
+#include <cfloat>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,8 +19,12 @@
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "data/IrrigationUnits.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/Catalogs.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -215,6 +221,191 @@ TEST_F(PointPanesTest, SaveButtonKeepsTheValveAsAConfiguration) {
   QueueSaveDialog("set 5 Never; cancel");
   Press(valve, kValveSave);
   EXPECT_EQ(definition("Never"), "<none>");
+}
+
+// The three point panes offer "Design" and "Calc" in their display pop-up,
+// and their symbol pop-up row holds the pane's resource content.
+TEST_F(PointPanesTest, DisplayChoicesAndSymbolContentOfEveryPointPane) {
+  for (const char16_t* tool : {u"IrrigationValveTool", u"IrrigationPOCTool", u"IrrigationSysCompsTool"}) {
+    const std::string name(tool, tool + std::char_traits<char16_t>::length(tool));
+    KDObjectHandle h = Place(tool, 0);
+    ASSERT_TRUE(h) << name;
+    ydhost::WidgetList* pane = Pane(h);
+    ASSERT_NE(pane, nullptr) << name;
+    const ydhost::HostWidget* display = nullptr;
+    const ydhost::HostWidget* symbols = nullptr;
+    for (const auto& w : pane->Widgets()) {
+      if (w->text == u"Display in Drawing") display = w.get();
+      if (w->kind == uint32_t(Irrigation::Data::kWidgetResourcePopup)) symbols = w.get();
+    }
+    ASSERT_NE(display, nullptr) << name;
+    auto* choices = dynamic_cast<ydhost::WidgetPopupData*>(display->data.get());
+    ASSERT_NE(choices, nullptr) << name;
+    EXPECT_EQ(choices->choices, (std::vector<std::pair<std::u16string, std::u16string>>{{u"Design", u"Design"},
+                                                                                          {u"Calc", u"Calculated"}}))
+        << name;
+    ASSERT_NE(symbols, nullptr) << name;
+    auto* content = dynamic_cast<ydhost::WidgetResourcePopupData*>(symbols->data.get());
+    ASSERT_NE(content, nullptr) << name;
+    EXPECT_NE(content->content, nullptr) << name;
+    AsModule([&] { gSDK->DeleteObject(h, false); });
+  }
+}
+
+// Every network kind hands the host its stored reference numbers: the end
+// list of three numbers is one array of three, rewritten in place; two
+// objects whose lists are as long come as a pair.
+TEST_F(PointPanesTest, ReferenceNumbersAreHandedToTheHostInPlace) {
+  using Yardlow::Extension::IProviderDataRefNumber;
+  KDObjectHandle valve = Place(u"IrrigationValveTool", 0);
+  KDObjectHandle others[3] = {Place(u"IrrigationValveTool", 5000), Place(u"IrrigationSysCompsTool", 10000),
+                              Place(u"IrrigationPOCTool", 15000)};
+  for (KDObjectHandle h : others) {
+    ASSERT_TRUE(h);
+    Connect(valve, h);
+  }
+  auto provider = [&](KDObjectHandle h) {
+    return dynamic_cast<IProviderDataRefNumber*>(
+        ydhost::ObjectProvider(*host, ydhost::Document::IdOf(h), Yardlow::Extension::IID_IProviderDataRefNumber));
+  };
+  for (KDObjectHandle h : {valve, others[0], others[1], others[2]}) EXPECT_NE(provider(h), nullptr);
+  IProviderDataRefNumber* refs = provider(valve);
+  ASSERT_NE(refs, nullptr);
+  auto index = [&](KDObjectHandle h) { return AsModule([&] { return gSDK->GetObjectInternalIndex(h); }); };
+  std::vector<std::vector<int32_t>> arrays;
+  AsModule([&] {
+    refs->ForEachRefNumberArray(valve, [&](int32_t count, int32_t* values) {
+      arrays.emplace_back(values, values + count);
+      // The host renumbers: the first becomes the second's number.
+      values[0] = values[1];
+    });
+  });
+  EXPECT_EQ(arrays, (std::vector<std::vector<int32_t>>{{index(others[0]), index(others[1]), index(others[2])}}));
+  // Read again, the repeat is dropped: the rewrite went into the stored list.
+  EXPECT_EQ(AsModule([&] { return Irrigation::Data::CObjConnected(valve).GetConnections(false); }),
+            (std::vector<int32_t>{index(others[1]), index(others[2])}));
+
+  // A pair only where both lists are as long and not empty.
+  KDObjectHandle twin = Place(u"IrrigationValveTool", 20000);
+  for (KDObjectHandle h : {others[0], others[2], others[1]}) Connect(twin, h);
+  int pairs = 0;
+  AsModule([&] {
+    refs->ForEachRefNumberArrayPair(valve, twin, [&](int32_t count, int32_t* first, int32_t* second) {
+      ++pairs;
+      EXPECT_EQ(count, 3);
+      EXPECT_EQ(first[2], index(others[2]));
+      EXPECT_EQ(second[2], index(others[1]));
+    });
+    refs->ForEachRefNumberArrayPair(valve, others[0], [&](int32_t, int32_t*, int32_t*) { ++pairs; });
+  });
+  EXPECT_EQ(pairs, 1);
+}
+
+// The flow and pressure labels of the point objects: each value twice, the
+// designed one in the designed report class and the calculated one in the
+// calculated class, at one place (the classes decide which shows); the flow
+// pair centred below the symbol, the pressure pair centred above it.
+TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
+  struct Case {
+    const char16_t* tool;
+    const char* showPressure;
+    const char* designPressure;
+    const char* calcPressure;
+  };
+  const Case cases[] = {
+      {u"IrrigationPOCTool", "Show Pressure", "Required Pressure", "Output Pressure"},
+      {u"IrrigationSysCompsTool", "Show Input Pressure", "Input Pressure", "Calc Input Pressure"},
+      {u"IrrigationValveTool", "Show Input Pressure", "Input Pressure", "Calc Input Pressure"},
+  };
+  double x = 0;
+  for (const Case& c : cases) {
+    const std::string name(c.tool, c.tool + std::char_traits<char16_t>::length(c.tool));
+    KDObjectHandle h = Place(c.tool, x += 10000);
+    ASSERT_TRUE(h) << name;
+    struct SLabel {
+      std::string text, cls;
+      WorldRect bounds;
+      YDFC::Math::YDPoint2D origin;
+      int16_t justification = 0;
+    };
+    std::vector<SLabel> labels;
+    WorldRect symbol{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};  // top, left, bottom, right
+    std::string flowD, flowC, pressureD, pressureC;
+    AsModule([&] {
+      YDParametricObj p(h);
+      p.SetParamBool("Show Flow", true);
+      p.SetParamBool(c.showPressure, true);
+      p.SetParamReal("Flow", 30);
+      p.SetParamReal("Calc Flow", 12);
+      p.SetParamReal(c.designPressure, 310);
+      p.SetParamReal(c.calcPressure, 255);
+      gSDK->ResetObject(h);
+      // A source works out its output pressure itself: the values as drawn.
+      auto format = [&](int32_t kind, const char* name) {
+        TXString t;
+        Units().FormatValue(kind, p.GetParamReal(name), t, true);
+        return t.GetStdString();
+      };
+      flowD = format(6, "Flow"), flowC = format(6, "Calc Flow");
+      pressureD = format(7, c.designPressure), pressureC = format(7, c.calcPressure);
+      EXPECT_NE(flowD, flowC);
+      EXPECT_NE(pressureD, pressureC);
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) {
+        WorldRect r{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+        gSDK->GetObjectBounds(m, r);
+        if (gSDK->GetObjectType(m) == 10) {
+          YDFC::YDObjects::YDTextBlockObj text(m);
+          SLabel l{text.GetText().GetStdString(),
+                   YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(m).GetObjectClass()).GetClassName().GetStdString(),
+                   r, text.GetTextOrigin()};
+          JD_GetTextJustification(gHostCallBack, m, &l.justification);
+          labels.push_back(l);
+        } else if (gSDK->GetObjectType(m) != 0 && r.left <= r.right) {
+          symbol.top = std::max(symbol.top, r.top);
+          symbol.bottom = std::min(symbol.bottom, r.bottom);
+          symbol.left = std::min(symbol.left, r.left);
+          symbol.right = std::max(symbol.right, r.right);
+        }
+      }
+    });
+    ASSERT_EQ(labels.size(), 4u) << name;
+    // The first labels of the document made the report classes: the
+    // designed one shows, the calculated one is hidden.
+    AsModule([&] {
+      ASSERT_TRUE(Units().GetDisplayDesignedInfo());
+      for (const auto& [cls, visible] : {std::pair{"Irrigation-Report-Design", true},
+                                         std::pair{"Irrigation-Report-Calculated", false}}) {
+        const int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(TXString(cls));
+        ASSERT_NE(index, -1) << cls;
+        EXPECT_EQ(JD_Routine963(gHostCallBack, index) != -1, visible) << name << " " << cls;
+      }
+    });
+    ASSERT_LT(symbol.left, symbol.right) << name;
+    auto find = [&](const std::string& text, const char* cls) -> const SLabel* {
+      for (const SLabel& l : labels)
+        if (l.text == text && l.cls == cls) return &l;
+      return nullptr;
+    };
+    const SLabel* fd = find(flowD, "Irrigation-Report-Design");
+    const SLabel* fc = find(flowC, "Irrigation-Report-Calculated");
+    const SLabel* pd = find(pressureD, "Irrigation-Report-Design");
+    const SLabel* pc = find(pressureC, "Irrigation-Report-Calculated");
+    ASSERT_TRUE(fd && fc && pd && pc) << name << ": " << labels[0].text << " " << labels[0].cls << ", "
+                                      << labels[1].text << ", " << labels[2].text << ", " << labels[3].text;
+    // Each label is centred on its point (the host's text box starts there
+    // whatever the justification): the middle of the symbol's bottom edge
+    // half a label's height down, or of its top edge half a height up.
+    const double middle = (symbol.left + symbol.right) / 2;
+    for (const SLabel* l : {fd, fc, pd, pc}) {
+      const double height = l->bounds.top - l->bounds.bottom;
+      EXPECT_GT(height, 0) << name << " " << l->text;
+      const bool flow = l == fd || l == fc;
+      EXPECT_NEAR(l->origin.x, middle, 1e-6) << name << " " << l->text;
+      EXPECT_NEAR(l->origin.y, flow ? symbol.bottom - height / 2 : symbol.top + height / 2, 1e-6)
+          << name << " " << l->text;
+      EXPECT_EQ(l->justification, 2) << name << " " << l->text;
+    }
+  }
 }
 
 // System component rows (ids from 1).

@@ -11,6 +11,10 @@
 #include "data/DataPOC.h"
 #include "data/ShapePaneWidgets.h"
 #include "data/Warnings.h"
+#include "HostRoutines.h"
+#include "data/IrrigationUnits.h"
+#include "tools/ResourceContent.h"
+#include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Document.h"
@@ -239,6 +243,101 @@ TEST_F(ShapePaneWidgetsTest, WarningRowsAndTheirCatchAll) {
     ranged.AddKindRange(9, 11);
     ranged.AddKind(2);
     EXPECT_EQ(ranged.GetKinds(), (std::vector<int32_t>{2, 9, 10, 11}));
+  });
+}
+
+// A widget that notes every event the container hands it and takes none.
+class SeenWidget final : public CAbstractShapePaneWidgetBase {
+ public:
+  void CreateWidget(CWidgetsEditProvider::CWidget&, CWidgetsEditProvider&, int32_t) override {}
+  bool OnWidgetEvent(bool, ShapePaneWidgetEvent& event) override {
+    seen.push_back(int32_t(event.widgetID));
+    return false;
+  }
+  std::vector<int32_t> seen;
+};
+
+// A parameter row reads and writes its record field and lets the event go on
+// to the later rows; the display pop-up answers and switches the designed or
+// calculated setting with both class pairs; a resource pop-up hands its row
+// the content it lists.
+TEST_F(ShapePaneWidgetsTest, ParameterDisplayAndResourceRowsAnswerTheHost) {
+  AsModule([&] {
+    using YDFC::YDObjects::YDClass;
+    CShapePaneWidgetContainer container;
+    CWidgetsEditProvider provider(pipe, 0);
+    CWidgetsEditProvider::CWidget row;
+    auto* param = new CShapePaneWidgetParam(TXString("Pipe Name"));
+    container.AddWidget(row, provider, 0, TXString("Name"), param);
+    auto* later = new SeenWidget;
+    container.AddWidget(row, provider, 0, TXString("Later"), later);
+    YDFC::YDObjects::YDParametricObj params(pipe);
+    params.SetParamString("Pipe Name", TXString("North"));
+    for (bool query : {true, false}) {
+      TestValue value;
+      value.text = "South";
+      ShapePaneWidgetEvent event;
+      event.query = query;
+      event.object = pipe;
+      event.record = params.GetRecordHandle();
+      event.value = &value;
+      event.widgetID = uint32_t(param->GetId());
+      ASSERT_NE(event.record, nullptr);
+      // Nobody took it: the later row saw it too.
+      EXPECT_FALSE(container.DispatchWidgetEvent(false, event)) << query;
+      if (query) EXPECT_EQ(value.text, "North");
+    }
+    EXPECT_EQ(later->seen, (std::vector<int32_t>{param->GetId(), param->GetId()}));
+    EXPECT_EQ(params.GetParamString("Pipe Name").GetStdString(), "South");
+
+    auto* display = new CShapePaneWidgetDisplayInDrawing(9, TXString("Display"));
+    container.AddWidget(row, provider, 0, TXString("Info Display"), display);
+    auto shown = [](const char* name) {
+      const int32_t c = YDClass::GetClassIndex(TXString(name));
+      return c != -1 && JD_Routine963(gHostCallBack, c) != -1;
+    };
+    struct Case {
+      const char* chosen;
+      bool designed;
+    };
+    for (const Case& c : {Case{"Calc", false}, Case{"design", true}, Case{"Calc", false}, Case{"Design", true}}) {
+      TestValue value;
+      value.text = c.chosen;
+      Yardlow::Extension::ShapePaneWidgetChange change;
+      change.value = &value;
+      change.widgetID = uint32_t(display->GetId());
+      bool flag = true;
+      EXPECT_TRUE(display->OnWidgetChange(pipe, change, flag)) << c.chosen;
+      EXPECT_FALSE(flag);
+      EXPECT_EQ(Units().GetDisplayDesignedInfo(), c.designed) << c.chosen;
+      EXPECT_EQ(shown("Irrigation-Coverage-Design"), c.designed) << c.chosen;
+      EXPECT_EQ(shown("Irrigation-Coverage-Calculated"), !c.designed) << c.chosen;
+      EXPECT_EQ(shown("Irrigation-Report-Design"), c.designed) << c.chosen;
+      EXPECT_EQ(shown("Irrigation-Report-Calculated"), !c.designed) << c.chosen;
+      EXPECT_EQ(Query(*display), c.designed ? "Design" : "Calc") << c.chosen;
+    }
+    // Another row's change is not the pop-up's.
+    TestValue other;
+    other.text = "Calc";
+    Yardlow::Extension::ShapePaneWidgetChange change;
+    change.value = &other;
+    change.widgetID = uint32_t(param->GetId());
+    bool flag = true;
+    EXPECT_FALSE(display->OnWidgetChange(pipe, change, flag));
+    EXPECT_TRUE(Units().GetDisplayDesignedInfo());
+
+    Irrigation::Tools::CResourceContent content;
+    ASSERT_TRUE(content.InitForType(289));
+    container.AddResourcePopupWidget(row, provider, 1, TXString("Symbols"), new CShapePaneWidgetRaw(12, TXString("Sym")),
+                                     content.GetContent()->Get());
+    const ydhost::HostWidget* popup = list->Find(uint32_t(container.FindWidget(TXString("Symbols"))->GetId()));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->kind, uint32_t(kWidgetResourcePopup));
+    EXPECT_EQ(popup->text, u"Sym");
+    EXPECT_EQ(popup->record.level, 1);
+    auto* data = dynamic_cast<ydhost::WidgetResourcePopupData*>(popup->data.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->content, content.GetContent()->Get());
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "ISDK.h"
@@ -12,6 +13,7 @@
 #include "data/ParamUnitKinds.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydhost/Files.h"
+#include "ydhost/Session.h"
 
 namespace {
 
@@ -62,6 +64,39 @@ TEST_F(UnitsServiceTest, TheModuleRegistersTheServiceAsAProviderAndTheTranslator
   CIrrigationUnitsImpl* second = AsModule([] { return QueryUnitsService(); });
   EXPECT_EQ(first, second);
   AsModule([&] { return second->Release(); });
+}
+
+// The session commands through the service: a known kind formats and
+// parses, an unknown one fails the line with its reason on standard error.
+TEST_F(UnitsServiceTest, SessionCommandsRefuseUnknownUnitKinds) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* said;  // in the session's output
+  };
+  const Case cases[] = {
+      {"irrigation-format 7 310.264", true, "irrigation kind 7: 310.264 -> "},
+      {"irrigation-parse 6 10", true, "irrigation kind 6: \"10\" -> "},
+      {"irrigation-format 1 2.5", true, "irrigation kind 1: 2.5 -> "},
+      {"irrigation-format 10 1000", true, "irrigation kind 10: 1000 -> "},
+      {"irrigation-format 99 1", false, "irrigation-format: unknown unit kind 99"},
+      {"irrigation-format 0 1", false, "irrigation-format: unknown unit kind 0"},
+      {"irrigation-format 11 1", false, "irrigation-format: unknown unit kind 11"},
+      {"irrigation-parse -3 5", false, "irrigation-parse: unknown unit kind -3"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    testing::internal::CaptureStderr();
+    const int rc = session.RunLine(c.line);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc == 0, c.ok) << c.line;
+    EXPECT_NE(out.str().find(c.said), std::string::npos) << c.line << ": " << out.str();
+    if (c.ok)
+      EXPECT_EQ(err.find("unknown unit kind"), std::string::npos) << c.line;
+    else
+      EXPECT_NE(err.find(c.said), std::string::npos) << c.line << ": " << err;
+  }
 }
 
 TEST_F(UnitsServiceTest, ConversionFactorsAgreeWithGnuUnits) {
@@ -115,6 +150,10 @@ TEST_F(UnitsServiceTest, FormattingChoosesStylesNearZeroTextsAndNames) {
     EXPECT_EQ(Utf8(out), "45 psi");
   });
   EXPECT_EQ(Format(kUnitPercent, 25), "25%");  // no blank before the name of other kinds
+  // An angle without its name is the bare number.
+  const std::string angle = Format(3, 45, false);
+  EXPECT_FALSE(angle.empty());
+  EXPECT_EQ(angle.find_first_not_of("0123456789.,"), std::string::npos) << angle;
   EXPECT_EQ(Format(11, 5), "");
   EXPECT_EQ(AsModule([&] { return Utf8(u.GetUnitName(11)); }), "");
   EXPECT_EQ(AsModule([&] { return u.ToUnit(11, 5); }), 0);
@@ -340,6 +379,40 @@ TEST_F(UnitsServiceTest, TheDocumentKeepsUnitSelectionsAndSettings) {
     EXPECT_EQ(u.GetMainLineDef().sizingList, (std::vector<double>{15, 25}));
     u.GetFlowUnit(unit);
     EXPECT_EQ(unit, 1);
+    // Each line's own settings come back to that line, the drip tubing's to
+    // the tubing.
+    auto line = [](const char* type, double velocity, double trench, double sleeve) {
+      CPipeDef d;
+      d.pipeType = TXString(type);
+      d.maxVelocity = velocity;
+      d.trenchDepth = trench;
+      d.sleeveDiameter = sleeve;
+      return d;
+    };
+    u.SetMainLineDef(line("PVC 40", 1.5, 450, 80));
+    u.SetLateralLineDef(line("Poly", 2.1, 300, 60));
+    CDripTubingDef tubing = u.GetDripTubingDef();
+    tubing.pipeType = TXString("Drip 16");
+    tubing.trenchDepth = 120;
+    u.SetDripTubingDef(tubing);
+    u.SaveSettingsToDocument();
+    u.SetMainLineDef(CPipeDef());
+    u.SetLateralLineDef(CPipeDef());
+    u.SetDripTubingDef(CDripTubingDef());
+    u.ReloadDocumentSettings();
+    struct Kept {
+      const CPipeDef& got;
+      const char* type;
+      double velocity, trench, sleeve;
+    };
+    for (const Kept& k : {Kept{u.GetMainLineDef(), "PVC 40", 1.5, 450, 80}, Kept{u.GetLateralLineDef(), "Poly", 2.1, 300, 60}}) {
+      EXPECT_EQ(Utf8(k.got.pipeType), k.type);
+      EXPECT_EQ(k.got.maxVelocity, k.velocity) << k.type;
+      EXPECT_EQ(k.got.trenchDepth, k.trench) << k.type;
+      EXPECT_EQ(k.got.sleeveDiameter, k.sleeve) << k.type;
+    }
+    EXPECT_EQ(Utf8(u.GetDripTubingDef().pipeType), "Drip 16");
+    EXPECT_EQ(u.GetDripTubingDef().trenchDepth, 120.0);
     TXString out;
     u.FormatValue(kUnitFlow, 3.785411784, out, true);
     EXPECT_EQ(Utf8(out), "1 gpm");

@@ -10,6 +10,10 @@
 #include "TXStringFwd.h"
 #include "IYDUnknown.h"
 
+namespace Yardlow {
+class IResourceManagerContent;
+}
+
 namespace YDFC::ExtensionSupport {
 
 class YD_EXPORT_TYPE IWidgetData {
@@ -22,6 +26,13 @@ class YD_EXPORT_TYPE IWidgetDataPopup : public IWidgetData {
  public:
   virtual void ClearChoices() = 0;
   virtual void AddChoice(const TXString& key, const TXString& text) = 0;
+};
+
+// Resource pop-up widgets (kind 107): the row lists the resources of the
+// content it is handed.
+class YD_EXPORT_TYPE IWidgetDataResourcePopup : public IWidgetData {
+ public:
+  virtual void SetContent(Yardlow::IResourceManagerContent* content) = 0;
 };
 
 // Bound widgets (kinds 102 and 103).

@@ -140,6 +140,7 @@ void CUpdateSupportIrrigation::OnNotification(IObjUpdateNotification* notificati
     entry->second = now ? now : 1;
   } else if (code == kNotifyDocClose || code == kNotifyDocChange) {
     Tools::CancelCalculation();
+    if (code == kNotifyDocClose) CConnectedObjUpdater::ForgetAgreedElevations();
   }
 }
 

@@ -88,7 +88,9 @@ double CDataOutletDrip::GetDesignFlow() {
   double flow = IsNearlyZero(h) ? 0 : 2 * q;
   double n = std::trunc(h / r);
   if (!(std::fabs(n) <= kMaxEmitters)) return 0;
-  flow += 2 * int32_t(n) * q;
+  // Two rows a step, counted in doubles: twice a large 32-bit count does
+  // not fit 32 bits.
+  flow += 2.0 * int32_t(n) * q;
   double rest = h - int32_t(n) * r;
   if (ClearlyAbove(rest, r * 0.5)) flow += q;
   return flow;

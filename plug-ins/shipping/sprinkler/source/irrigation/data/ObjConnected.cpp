@@ -60,11 +60,45 @@ void WriteList(KDObjectHandle h, int32_t item, const std::vector<int32_t>& list,
   for (size_t i = 0; i < kept.size(); ++i) mark.SetInt32At(int32_t(i + 1), kept[i]);
 }
 
+// The numbers of a stored list in place (after its count) and how many the
+// count names within the stored data; 0 and null for an empty or missing list.
+int32_t* ListNumbers(KDObjectHandle h, int32_t item, int32_t& count) {
+  count = 0;
+  if (!h) return nullptr;
+  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, item);
+  const int64_t stored = mark.GetSize();
+  if (stored <= 1) return nullptr;
+  const int64_t n = std::min<int64_t>(mark.GetInt32At(0), stored - 1);
+  void* at = nullptr;
+  if (n <= 0 || !gSDK->GetTaggedDataValue(h, kNetworkDataTag, kTaggedDataInt32, item, 1, &at) || !at) return nullptr;
+  count = int32_t(n);
+  return static_cast<int32_t*>(at);
+}
+
 bool IsPolygonType(int16_t type) {
   return std::find(std::begin(kPolygonTypes), std::end(kPolygonTypes), type) != std::end(kPolygonTypes);
 }
 
 }  // namespace
+
+void CObjConnectedDataRefNumberProvider::ForEachRefNumberArrayPair(KDObjectHandle first, KDObjectHandle second,
+                                                                   PairCallback callback) {
+  if (!callback) return;
+  for (int32_t item : {kStartListItem, kEndListItem}) {
+    int32_t a = 0, b = 0;
+    int32_t* x = ListNumbers(first, item, a);
+    int32_t* y = ListNumbers(second, item, b);
+    if (x && y && a == b) callback(a, x, y);
+  }
+}
+
+void CObjConnectedDataRefNumberProvider::ForEachRefNumberArray(KDObjectHandle object, ArrayCallback callback) {
+  if (!callback) return;
+  for (int32_t item : {kStartListItem, kEndListItem}) {
+    int32_t n = 0;
+    if (int32_t* x = ListNumbers(object, item, n)) callback(n, x);
+  }
+}
 
 bool NearlyEqual(double a, double b) {
   const double e = 1e-13, d = std::fabs(a - b);

@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "IYDUnknown.h"
+#include "ObjectProviders.h"
 #include "TXString.h"
 #include "YDTypes.h"
 #include "ydfc/math/YDPoint2D.h"
@@ -217,6 +219,14 @@ void LayOutSleeveIntervals(std::vector<SSleeveInterval>& intervals, int32_t want
                            double sleeveLength, double gap);
 bool FindSleeveSlot(const std::vector<SSleeveInterval>& intervals, double pathLength, double start, double end,
                     size_t& index);
+
+// The host's access to the reference numbers of the stored network data: the
+// start and end lists, each handed as its numbers after the stored count.
+class CObjConnectedDataRefNumberProvider : public YCOMImpl<Yardlow::Extension::IProviderDataRefNumber> {
+ public:
+  void ForEachRefNumberArrayPair(KDObjectHandle first, KDObjectHandle second, PairCallback callback) override;
+  void ForEachRefNumberArray(KDObjectHandle object, ArrayCallback callback) override;
+};
 
 // Nearly equal: within 1e-13 relative, or absolute when either is that small.
 bool NearlyEqual(double a, double b);

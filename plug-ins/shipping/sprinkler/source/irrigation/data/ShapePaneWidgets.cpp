@@ -20,6 +20,7 @@
 namespace Irrigation::Data {
 
 using YDFC::ExtensionSupport::IWidgetDataPopup;
+using YDFC::ExtensionSupport::IWidgetDataResourcePopup;
 using YDFC::ExtensionSupport::WidgetRecord;
 
 namespace {
@@ -53,9 +54,11 @@ void CShapePaneWidgetRaw::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidg
 }
 
 void CShapePaneWidgetRaw::CreateResourcePopup(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
-                                              int32_t level) {
+                                              int32_t level, Yardlow::IResourceManagerContent* content) {
   out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetResourcePopup), fLabel);
   out.SetLevel(level);
+  WidgetRecord* row = out.GetRecord();
+  if (auto* popup = row ? dynamic_cast<IWidgetDataResourcePopup*>(row->data) : nullptr) popup->SetContent(content);
 }
 
 CShapePaneWidgetDisplayInDrawing::CShapePaneWidgetDisplayInDrawing(int32_t type, const TXString& label)
@@ -467,11 +470,11 @@ CWidgetsEditProvider::CWidget& CShapePaneWidgetContainer::AddWidget(CWidgetsEdit
 
 CWidgetsEditProvider::CWidget& CShapePaneWidgetContainer::AddResourcePopupWidget(
     CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider, int32_t level, const TXString& name,
-    CAbstractShapePaneWidgetBase* widget) {
+    CAbstractShapePaneWidgetBase* widget, Yardlow::IResourceManagerContent* content) {
   if (!widget) return out;
   Register(name, widget, 0);
   out = CWidgetsEditProvider::CWidget();
-  if (auto* raw = dynamic_cast<CShapePaneWidgetRaw*>(widget)) raw->CreateResourcePopup(out, provider, level);
+  if (auto* raw = dynamic_cast<CShapePaneWidgetRaw*>(widget)) raw->CreateResourcePopup(out, provider, level, content);
   return out;
 }
 

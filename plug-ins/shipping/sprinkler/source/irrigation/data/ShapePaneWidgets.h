@@ -65,8 +65,10 @@ class CShapePaneWidgetRaw : public CAbstractShapePaneWidgetBase {
  public:
   CShapePaneWidgetRaw(int32_t type, const TXString& label) : fType(type), fLabel(label) {}
   void CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider, int32_t level) override;
-  // A resource pop-up row with the widget's label, whatever its own kind.
-  virtual void CreateResourcePopup(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider, int32_t level);
+  // A resource pop-up row with the widget's label, whatever its own kind,
+  // listing the content it is handed.
+  virtual void CreateResourcePopup(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider, int32_t level,
+                                   Yardlow::IResourceManagerContent* content);
   const TXString& GetLabel() const { return fLabel; }
 
  protected:
@@ -219,7 +221,8 @@ class CShapePaneWidgetContainer {
                                            uint64_t group = 0);
   CWidgetsEditProvider::CWidget& AddResourcePopupWidget(CWidgetsEditProvider::CWidget& out,
                                                         CWidgetsEditProvider& provider, int32_t level,
-                                                        const TXString& name, CAbstractShapePaneWidgetBase* widget);
+                                                        const TXString& name, CAbstractShapePaneWidgetBase* widget,
+                                                        Yardlow::IResourceManagerContent* content);
   CAbstractShapePaneWidgetBase* FindWidget(const TXString& name) const;
   bool IsWidget(int32_t rowId, const TXString& name) const;
   YDFC::ExtensionSupport::WidgetRecord* GetWidgetRow(IWidgetProvider* widgets, const TXString& name) const;

@@ -20,8 +20,9 @@ const char* const kCategory = "sprinkler";
 const char* const kOptionKey = "DlgSizePipes:Option";
 const char* const kValvesKey = "DlgSizePipes:SizeValves";
 const char* const kSysCompsKey = "DlgSizePipes:SizeSysComps";
-// Stored for the keep-existing choice: any text other than "all" reads back
-// as that choice.
+// Stored for the keep-existing choice so that the choice comes back: the
+// reader takes any text but the empty one and "all" as that choice (the
+// empty text, stored instead, would read back as sizing all pipes).
 const char* const kKeepExistingText = "keep";
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("MenuIrrigation", key, 1)); }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "ObjectProviders.h"
+#include "data/ObjConnected.h"
 #include "network/CursorHandles.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
@@ -29,6 +30,8 @@ class CExtConnectedObj : public YDFC::ExtensionSupport::YDExtensionParametric {
   void CreateProvider() override {
     if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
       SetProducedProvider(new (std::nothrow) CProviderCursorHandles(this, fAlongKinds, fEndKinds, true));
+    else if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderDataRefNumber)
+      SetProducedProvider(new (std::nothrow) Data::CObjConnectedDataRefNumberProvider());
   }
 
  private:

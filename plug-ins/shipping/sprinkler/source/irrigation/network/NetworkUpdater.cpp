@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -21,7 +23,24 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 constexpr int16_t kGroupType = 11;
+
+// The elevations at an object's two ends (a point object's at both) as the
+// network last agreed on them, by document and object. An end whose
+// elevation differs from it was entered since, and is the one its
+// neighbours take; an end that still has it holds nothing new, so the
+// regeneration of an object whose neighbour was just given a value (a
+// connected or crossing pipe regenerated before the edited one is told
+// about) does not push its former value back. An object not met yet counts
+// as entered at both ends.
+struct SAgreedEnds {
+  double z[2] = {0, 0};
+};
+std::map<std::pair<KDObjectHandle, int32_t>, SAgreedEnds>& AgreedElevations() {
+  static std::map<std::pair<KDObjectHandle, int32_t>, SAgreedEnds> agreed;
+  return agreed;
 }
+std::pair<KDObjectHandle, int32_t> AgreedKey(int32_t index) { return {gSDK->GetDrawingHeader(), index}; }
+}  // namespace
 
 void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_t* endKinds, bool movedByOffset) {
   if (!fHandle) return;
@@ -33,6 +52,13 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
   }
   const YDPoint3D start = GetConnectionPoint(true);
   const YDPoint3D end = IsPathLike() ? GetConnectionPoint(false) : start;
+  const double pushed[2] = {IsPipe() ? start.z : GetMatrix().GetOffset().z,
+                            IsPipe() ? end.z : GetMatrix().GetOffset().z};
+  auto& agreed = AgreedElevations();
+  const auto mine = agreed.find(AgreedKey(fIndex));
+  const bool entered[2] = {mine == agreed.end() || !NearlyEqual(mine->second.z[0], pushed[0]),
+                           mine == agreed.end() || !NearlyEqual(mine->second.z[1], pushed[1])};
+  agreed[AgreedKey(fIndex)] = SAgreedEnds{{pushed[0], pushed[1]}};
   std::vector<KDObjectHandle> moved;
   for (bool side : {true, false}) {
     const YDPoint3D& at = side ? start : end;
@@ -50,7 +76,9 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
           moved.push_back(h);
         }
       }
-      neighbour.SetConnectionElevation(fIndex, IsPipe() ? at.z : GetMatrix().GetOffset().z);
+      if (!entered[side ? 0 : 1]) continue;
+      neighbour.SetConnectionElevation(fIndex, pushed[side ? 0 : 1]);
+      neighbour.RememberAgreedElevation(fIndex);
     }
   }
   for (KDObjectHandle h : moved) gSDK->ResetObject(h);
@@ -139,6 +167,26 @@ void CConnectedObjUpdater::SetConnectionElevation(int32_t neighbourIndex, double
   if (IsFlowReversed()) start = !start;
   YDParametricObj(fHandle).SetParamReal(start ? "Starting Elevation" : "Ending Elevation", z);
 }
+
+void CConnectedObjUpdater::RememberAgreedElevation(int32_t neighbourIndex) const {
+  if (!fHandle) return;
+  const YDPoint3D start = GetConnectionPoint(true);
+  const YDPoint3D end = IsPathLike() ? GetConnectionPoint(false) : start;
+  const double z[2] = {IsPipe() ? start.z : GetMatrix().GetOffset().z, IsPipe() ? end.z : GetMatrix().GetOffset().z};
+  auto& agreed = AgreedElevations();
+  const auto key = AgreedKey(fIndex);
+  auto [entry, made] = agreed.emplace(key, SAgreedEnds{{z[0], z[1]}});
+  if (made || !IsPipe()) {
+    entry->second = SAgreedEnds{{z[0], z[1]}};
+    return;
+  }
+  // Only the end that was given the value: the other may hold an entry of
+  // its own that its update is still to push.
+  bool atStart = true;
+  if (FindConnection(neighbourIndex, atStart)) entry->second.z[atStart ? 0 : 1] = z[atStart ? 0 : 1];
+}
+
+void CConnectedObjUpdater::ForgetAgreedElevations() { AgreedElevations().clear(); }
 
 void CConnectedObjUpdater::NormalizePipeElevation() {
   if (!IsPipe()) return;

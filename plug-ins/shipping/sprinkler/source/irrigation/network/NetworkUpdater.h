@@ -21,6 +21,14 @@ class CConnectedObjUpdater : public CObjConnected {
   // (start true) or end side onto a point.
   void MoveConnectionEnd(bool start, const YDFC::Math::YDPoint2D& point);
   void SetConnectionElevation(int32_t neighbourIndex, double z);
+  // The elevation of the end that lists the neighbour, as it stands, becomes
+  // the one the network agreed on there (a point object has one for both):
+  // an update pushes an end's elevation onto its neighbours only when it
+  // differs from the agreed one (the end was entered since).
+  void RememberAgreedElevation(int32_t neighbourIndex) const;
+  // Every document's agreed elevations forgotten (a document closes): an
+  // end met again counts as entered.
+  static void ForgetAgreedElevations();
   void NormalizePipeElevation();
   // Drops every connection with unselected neighbours.
   void DisconnectFromNeighbours();

@@ -47,9 +47,14 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
   if (!drawn) {
     const double r = fallbackRadius * (scale > 0 ? scale : 1);
     YDFC::YDObjects::YDObject circle(JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, 360));
-    if (circle.GetHandle()) circle.GetObjectAttr().SetFillNone();
+    if (circle.GetHandle()) {
+      circle.GetObjectAttr().SetFillNone();
+      // Inside the object now, as the copies are: its footprint, which
+      // places the labels beside it, is taken before the regeneration ends.
+      circle.AddToContainer(object);
+    }
     // The insertion point, where pipes join the object.
-    JD_CreateLocus(gHostCallBack, WorldPt{});
+    if (KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{})) YDObject(locus).AddToContainer(object);
   }
   return name;
 }
@@ -92,6 +97,8 @@ YDPolygon2D GetBoundsPolygon(KDObjectHandle object) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
     const int16_t type = gSDK->GetObjectType(m);
     if (type == 0 || type == 90 || type == 10) continue;
+    // What a hidden class keeps out of sight takes no room.
+    if (JD_Routine963(gHostCallBack, YDObject(m).GetObjectClass().GetIndex()) == -1) continue;
     WorldRect r;
     r.top = -DBL_MAX;
     r.left = DBL_MAX;
@@ -151,6 +158,12 @@ void PlaceLabelPair(YDParametricObj& params, const YDPolygon2D& footprint, bool 
 int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels) {
   YDParametricObj params(object);
   int16_t shown = 0;
+  // The designed and calculated label of a value stand at one place: the
+  // report classes, made here when the document has none, show one of them
+  // as the display setting says.
+  if (params.GetParamBool(labels.showFlow) || params.GetParamBool(labels.showPressure))
+    Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
+                                                     Data::kClassReportInfoCalculated);
   if (params.GetParamBool(labels.showFlow)) {
     PlaceLabelPair(params, footprint, false, "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
                    FormatIrrigationValue(6, params.GetParamReal(labels.designFlow)),

@@ -32,7 +32,7 @@ constexpr int16_t kSymbolDefinitionType = 16;
 constexpr int16_t kDefaultsType = 47;
 constexpr int16_t kEditedRequest = 5573;
 constexpr int32_t kSavedConfiguration = 0x52634368;
-constexpr int32_t kButtonRow = 12, kDividerRow = 100;
+constexpr int32_t kButtonRow = 12, kDividerRow = 100, kDisplayPopupRow = 9;
 
 KDObjectHandle SymbolDefinition(KDObjectHandle h) {
   return h && gSDK->GetObjectType(h) == kSymbolDefinitionType ? h : nullptr;
@@ -92,13 +92,17 @@ void CPointObjShapePane::CRows::Warning(const char* name, int32_t first, int32_t
 }
 
 void CPointObjShapePane::CRows::DisplayAndWarning() {
-  Add("Info Display", new CShapePaneWidgetDisplayInDrawing(9, IrrigationLabel("OIP_DisplayInDrawing")), 0);
+  Add("Info Display", new CShapePaneWidgetDisplayInDrawing(kDisplayPopupRow, IrrigationLabel("OIP_DisplayInDrawing")),
+      0);
+  fRow.AddPopupChoice(TXString("Design"), IrrigationLabel("OIP_DisplayInDrawing_Design"));
+  fRow.AddPopupChoice(TXString("Calc"), IrrigationLabel("OIP_DisplayInDrawing_Calc"));
   Add("Generic Error", new CShapePaneWidgetWarning(), 0);
 }
 
 void CPointObjShapePane::CRows::SymbolPopup(int32_t level) {
   fPane.fWidgets.AddResourcePopupWidget(fRow, fProvider, level, TXString("PopupReplaceSymbol"),
-                                        new CShapePaneWidgetRaw(kWidgetResourcePopup, fPane.Label("PopupReplaceSymbol")));
+                                        new CShapePaneWidgetRaw(kWidgetResourcePopup, fPane.Label("PopupReplaceSymbol")),
+                                        fPane.fContent->GetContent()->Get());
 }
 
 void CPointObjShapePane::AddCommentRows(CRows& rows) {

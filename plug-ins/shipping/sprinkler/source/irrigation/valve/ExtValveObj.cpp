@@ -36,8 +36,11 @@ void CExtValveObj::CreateProvider() {
     SetProducedProvider(CreateValveShapePane(this));
     return;
   }
-  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles) {
     SetProducedProvider(new (std::nothrow) CProviderValveCursorHandles(this, kPointAlongKinds, kValveEndKinds, true));
+    return;
+  }
+  CExtConnectedObj<CExtValveObj_EventSink>::CreateProvider();
 }
 
 CExtValveObj_EventSink::CExtValveObj_EventSink(IYDUnknown* owner)
