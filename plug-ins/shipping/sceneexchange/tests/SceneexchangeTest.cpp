@@ -422,6 +422,52 @@ TEST_F(Exchange, ResultCodes) {
   EXPECT_EQ(r.custom.size(), 2u);
 }
 
+// A planar provider that hands over no mesh when first asked, then two
+// levels of detail with their thresholds.
+struct LateLevels : fixture::MeshList {
+  int32_t ProvideMeshes(IMeshAccess* access) override {
+    uint64_t mesh = 99;
+    int32_t mode = 99;
+    access->GetTargetMesh(mesh, mode);
+    targets.push_back({int64_t(mesh), mode});
+    if (targets.size() == 1) return access->AddMeshWithLOD({}, {});
+    return access->AddMeshWithLOD({&levels[0], &levels[1]}, {4, 9});
+  }
+  Mesh levels[2];
+  std::vector<std::pair<int64_t, int32_t>> targets;
+};
+
+TEST_F(Exchange, PlanarMeshesWriteTheirFirstLevelAndAnEmptyDeliveryIsAskedAgain) {
+  for (int32_t version : {0, 2}) {
+    Options().versionIndex = version;
+    fixture::Source source;
+    fixture::Object& o = source.Add();
+    o.id = 0xF6;
+    auto late = std::make_unique<LateLevels>();
+    LateLevels* provider = late.get();
+    for (int k = 0; k < 2; ++k) {
+      provider->levels[k] = Solid(0, {0, 0, 0, 0});
+      provider->levels[k].type = kMeshPlanar;
+      provider->levels[k].vertices[0] = {k == 0 ? 1.5 : 7.25, 0, 0};
+    }
+    o.providers[2] = std::move(late);
+    source.cameras.emplace_back();
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0) << version;
+    ASSERT_EQ(provider->targets.size(), 2u) << version;
+    EXPECT_EQ(provider->targets[1], (std::pair<int64_t, int32_t>{0, 0})) << version;
+    fixture::Receiver r;
+    ASSERT_EQ(Brol::ReadArchive(Archive(), &r, -1, -1), 0) << version;
+    fs::remove(Archive());
+    ASSERT_EQ(r.objects.size(), 1u) << version;
+    ASSERT_EQ(r.objects[0].meshes.size(), 1u) << version;
+    const fixture::MeshCopy& m = r.objects[0].meshes[0];
+    EXPECT_EQ(m.type, kMeshPlanar) << version;
+    EXPECT_EQ(m.index, 4) << version;
+    ASSERT_FALSE(m.vertices.empty()) << version;
+    ExpectNear(1.5, m.vertices[0][0]);
+  }
+}
+
 TEST_F(Exchange, SecondExportAppendsAndItsFilesWin) {
   Options().versionIndex = 2;
   fixture::Source one, two;

@@ -209,6 +209,26 @@ TEST(JointData, ChecksumOfNothingIsTheCrcOfEightZeroBytes) {
   BaseObject::Free(j);
 }
 
+TEST(JointData, ChecksumIsTheCrcOfPolygonsPointsAndTheirCounts) {
+  BaseObject* root = NewJoint(Vector(0, 0, 0));
+  BaseObject* child = NewJoint(Vector(0, 0, 10));
+  GeListNode::InsertAsLastChild(child, root);
+  root->SetParameter(ParamPath(JointIds::kDisplayKind), GeData(int32_t(4)));
+  PolygonTag* q = Polygons(root);
+  PointTag* p = Points(root);
+  ASSERT_TRUE(q && p);
+  ASSERT_EQ(q->GetCount(), 8);
+  ASSERT_EQ(p->GetCount(), 6);
+  // Polygon bytes, point bytes, then the two counts as little-endian int32.
+  uLong crc = crc32(0, nullptr, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(q->GetPolygons()), 8 * 16);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(p->GetPoints()), 6 * 24);
+  const uint8_t counts[8] = {8, 0, 0, 0, 6, 0, 0, 0};
+  crc = crc32(crc, counts, 8);
+  EXPECT_EQ(ComputeGeometryChecksum(root), uint32_t(crc));
+  BaseObject::Free(root);
+}
+
 TEST(JointData, LengthParameterByMode) {
   BaseObject* root = NewJoint(Vector(0, 0, 0));
   BaseObject* child = NewJoint(Vector(0, 0, 6));

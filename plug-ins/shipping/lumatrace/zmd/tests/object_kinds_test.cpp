@@ -444,6 +444,12 @@ TEST(Skin, BindDataFollowsTheObjectList) {
   ASSERT_TRUE(sd->RebuildBindData());
   ASSERT_EQ(sd->GetEntries().GetCount(), 1);
   EXPECT_EQ(sd->GetEntries().At(0)->pointCount, 4);
+  // An empty object list keeps the bind data as it is.
+  list->Clear();
+  ASSERT_TRUE(sd->RebuildBindData());
+  ASSERT_EQ(sd->GetEntries().GetCount(), 1);
+  EXPECT_EQ(sd->GetEntries().At(0)->points[3], Vector(4, 4, 4));
+  list->AddLink(mesh, 0);
   // Stored and read back; copies only onto skins.
   const Bytes file = SaveToBytes(doc);
   BaseDocument* back = LoadFromBytes(file);
