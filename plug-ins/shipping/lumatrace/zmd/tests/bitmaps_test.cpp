@@ -235,6 +235,13 @@ TEST(TesseraDrawPort, ConversionsBetweenColourModes) {
   ASSERT_TRUE(ConvertPixelRun(2, half, 2, 18, out, 1, 2, 0, 0));
   EXPECT_EQ(out[0], 129);
   EXPECT_EQ(out[1], 128);
+  // q = 128 + 190/257 (0.739): row 6, column 1 holds 47/64 and rounds up;
+  // row 7, column 0 holds 63/64 and does not.
+  const uint16_t near[2] = {uint16_t(128 * 257 + 190), uint16_t(128 * 257 + 190)};
+  ASSERT_TRUE(ConvertPixelRun(2, near, 2, 18, out, 1, 2, 6, 0));
+  EXPECT_EQ(out[1], 129);
+  ASSERT_TRUE(ConvertPixelRun(2, near, 2, 18, out, 1, 2, 7, 0));
+  EXPECT_EQ(out[0], 128);
 }
 
 TEST(TesseraBitmap, PixelRunsConvertLayoutsAndKeepTheirBounds) {

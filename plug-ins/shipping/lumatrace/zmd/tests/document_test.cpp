@@ -106,6 +106,7 @@ TEST_F(Document, NewDocumentHasItsDefaultListsAndActiveRenderSetting) {
   EXPECT_EQ(doc->GetRate(), 30);
   EXPECT_EQ(doc->GetDataContainer()->GetInt32(2114), 1);
   EXPECT_EQ(doc->GetSettingsContainer(0)->GetInt32(10037), 0 - 1);
+  EXPECT_TRUE(doc->GetSettingsContainer(0)->GetBool(10052));
   // The settings hook carries its four object-manager and timeline nodes.
   auto* data = static_cast<BaseSceneHookData*>(doc->GetFirstSceneHook()->GetNodeData());
   ASSERT_NE(data, nullptr);

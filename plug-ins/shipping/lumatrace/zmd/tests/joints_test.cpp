@@ -173,6 +173,25 @@ TEST(JointBones, PointedAndBoxShapes) {
   const CPolygon last = shape->GetPolygons()[11];
   EXPECT_EQ(last.a, 9);  // (1, 5, 7, 3) after the first bone's 8 points
   EXPECT_EQ(last.d, 11);
+  // The first bone's six faces close its box: each is a flat quad of its own
+  // eight points facing away from the box's centre.
+  const Vector* bp = shape->GetPoints();
+  Vector centre;
+  for (int32_t i = 0; i < 8; ++i) centre = centre + bp[i] * 0.125;
+  for (int32_t f = 0; f < 6; ++f) {
+    const CPolygon q = shape->GetPolygons()[f];
+    const int32_t corner[4] = {q.a, q.b, q.c, q.d};
+    Vector mid;
+    for (int32_t k : corner) {
+      ASSERT_TRUE(k >= 0 && k < 8) << f;
+      mid = mid + bp[k] * 0.25;
+    }
+    const Vector n = Cross(bp[corner[1]] - bp[corner[0]], bp[corner[2]] - bp[corner[0]]);
+    const Vector out = mid - centre;
+    EXPECT_GT(n.x * out.x + n.y * out.y + n.z * out.z, 0) << f;
+    const Vector d = bp[corner[3]] - bp[corner[0]];
+    EXPECT_NEAR(n.x * d.x + n.y * d.y + n.z * d.z, 0, 1e-9) << f;
+  }
   ExpectNear(shape->GetPoints()[12], Vector(10, 0.8, 0.8), "second bone, p4 = p0 + l z");
   // Points land in the target's own space.
   Matrix moved;

@@ -379,6 +379,7 @@ TEST(TagNodeData, SubdivisionWeightsStoredForm) {
   ASSERT_TRUE(d.Resize(3, 2));
   SDWeightTagData::Pointers p{};
   ASSERT_TRUE(d.GetDataPointers(&p));
+  EXPECT_FALSE(d.GetDataPointers(nullptr));
   (*p.points)[2] = 0.75f;
   (*p.polygons)[1].w[3] = 0.25f;
   Bytes s = WriteStream(0, [&](HyperFile& hf) { d.Write(&hf); });

@@ -184,6 +184,20 @@ TEST(TesseraRenderData, FrameRateRoundingAndRequiredVideoPosts) {
   EXPECT_EQ(rd.GetFirstVideoPost()->GetNext(), appended);
 }
 
+TEST(TesseraRenderData, NewSettingsHoldTheirSwitchDefaults) {
+  RenderData rd;
+  const BaseContainer* c = rd.GetDataContainer();
+  struct Case {
+    int32_t id;
+    bool value;
+  } cases[] = {{5022, true}, {6019, true}, {6024, true}, {10015, true}, {5021, false},
+               {6021, false}, {6023, false}, {7004, false}, {28510, false}};
+  for (const Case& k : cases) {
+    EXPECT_GE(c->FindIndex(k.id), 0) << k.id;
+    EXPECT_EQ(c->GetBool(k.id, !k.value), k.value) << k.id;
+  }
+}
+
 TEST(TesseraRenderData, FixUpAndOutputSize) {
   struct Case {
     int32_t samples, expected;
