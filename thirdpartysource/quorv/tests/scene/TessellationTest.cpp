@@ -222,6 +222,20 @@ TEST_F(TessellationTest, PriorityFavoursLargeNearObjectsOnTheLineOfSight)
     EXPECT_EQ(TessellationMgr::JobPriority(view, detached), 0.0);
 }
 
+TEST_F(TessellationTest, TheViewOfACameraIsPerspectiveForProjectionOneOnly)
+{
+    for (int32_t projection : {0, 1, 2}) {
+        Camera camera;
+        camera.fProjectionType = projection;
+        camera.fEye[0] = 3;
+        camera.fViewDirection[1] = 1;
+        const TessellationView view = TessellationView::Of(camera);
+        EXPECT_EQ(view.perspective, projection == 1) << projection;
+        EXPECT_EQ(view.eye[0], 3) << projection;
+        EXPECT_EQ(view.direction[1], 1) << projection;
+    }
+}
+
 TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
 {
     EngineSettings::Get().numTessellationThreads = 1;
