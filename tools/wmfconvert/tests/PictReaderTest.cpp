@@ -390,12 +390,15 @@ TEST(PictText, SecondFontNameKeepsTableEntry) {
   p.Op(0x03).W16(3);
   p.Op(0x03).W16(300);
   p.Op(0x28).Pt(40, 0).U8(1).U8('b');
+  p.Op(0x03).W16(21);  // another font id replaces the remembered one
+  p.Op(0x28).Pt(60, 0).U8(1).U8('c');
   p.End();
   ReadPict r(p.b);
   auto labels = r.Of(kLabel);
-  ASSERT_EQ(labels.size(), 2u);
+  ASSERT_EQ(labels.size(), 3u);
   EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[0], off::kFontName)), "Two");
   EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[1], off::kFontName)), "One");
+  EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[2], off::kFontName)), "helvetica");
 }
 
 TEST(PictText, EraseModePaintsBehindText) {

@@ -61,6 +61,12 @@ TEST(Stream, MemoryReadNearTheEndGivesWhatRemains) {
   EXPECT_EQ(StreamRead(buf, 1, 20, s), 10);
   EXPECT_EQ(buf[0], 90);
   EXPECT_EQ(buf[9], 99);
+  // A skip may take exactly what remains, and no more.
+  ASSERT_EQ(StreamSeek(s, 90, 0), 0);
+  EXPECT_FALSE(Skip(s, 11));
+  EXPECT_TRUE(Skip(s, 10));
+  EXPECT_EQ(StreamTell(s), 100);
+  EXPECT_FALSE(Skip(s, 1));
   EXPECT_EQ(StreamSeek(s, -1, 0), -1);
   EXPECT_EQ(StreamTell(s), 100);
   EXPECT_EQ(StreamWrite(buf, 1, 1, s), -1);  // read-only

@@ -289,6 +289,24 @@ TEST(Geometry, FlatteningCounts) {
   EXPECT_EQ(pts[1].x, 10);
   FreeBlock(Get<HGLOBAL>(&b, off::kPoints));
 
+  // An arch (0,10) (0,100) (90,100) (90,10): min(90, 180) / 10 gives 9
+  // points, symmetric about x = 45, highest in the middle at 10 + 0.75 x 90.
+  ConvSymbol arch{};
+  SetSymbolPoints(&arch, NewPointBlock({{0, 10}, {0, 100}, {90, 100}, {90, 10}}), 4);
+  ASSERT_EQ(FlattenBezier(&arch), 0);
+  pts = SymbolPoints(&arch);
+  ASSERT_EQ(pts.size(), 9u);
+  EXPECT_EQ(pts[4].x, 45);
+  EXPECT_EQ(pts[4].y, 77);
+  EXPECT_EQ(pts[8].x, 90);
+  EXPECT_EQ(pts[8].y, 10);
+  for (size_t i = 1; i < 8; ++i) {
+    EXPECT_NEAR(pts[i].x + pts[8 - i].x, 90, 1) << i;
+    EXPECT_NEAR(pts[i].y, pts[8 - i].y, 1) << i;
+    EXPECT_GT(pts[i].y, 10) << i;
+  }
+  FreeBlock(Get<HGLOBAL>(&arch, off::kPoints));
+
   // A parabola on a vertical line keeps its three points; a real one gets more.
   ConvSymbol q{};
   Set<int16_t>(&q, 68, 5);

@@ -118,8 +118,8 @@ void Scene(fixture::Source& s) {
   AddMeshObject(s, 0xC3, {planar}, 2, 2);
   Mesh wire;
   wire.type = kMeshWire;
-  wire.vertices = {{0, 0, 0}, {5, 0, 0}};
-  wire.indices = {0, 1};
+  wire.vertices = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}};
+  wire.indices = {0, 1, 1, 2};
   wire.lineWeight = 0.25f;
   wire.hasFill = false;
   AddMeshObject(s, 0xD4, {wire});
@@ -205,6 +205,7 @@ TEST_P(RoundTrip, SceneComesBackInItsVersion) {
   ASSERT_EQ(d.meshes.size(), 1u);
   EXPECT_EQ(d.meshes[0].type, kMeshWire);
   EXPECT_FLOAT_EQ(d.meshes[0].lineWeight, 0.25f);
+  EXPECT_EQ(d.meshes[0].indices, (std::vector<uint32_t>{0, 1, 1, 2}));  // two indices a segment
 
   const fixture::ObjectCopy& e = r.objects[4];
   EXPECT_TRUE(e.light);
@@ -422,6 +423,52 @@ TEST_F(Exchange, ResultCodes) {
   EXPECT_EQ(r.custom.size(), 2u);
 }
 
+// A planar provider that hands over no mesh when first asked, then two
+// levels of detail with their thresholds.
+struct LateLevels : fixture::MeshList {
+  int32_t ProvideMeshes(IMeshAccess* access) override {
+    uint64_t mesh = 99;
+    int32_t mode = 99;
+    access->GetTargetMesh(mesh, mode);
+    targets.push_back({int64_t(mesh), mode});
+    if (targets.size() == 1) return access->AddMeshWithLOD({}, {});
+    return access->AddMeshWithLOD({&levels[0], &levels[1]}, {4, 9});
+  }
+  Mesh levels[2];
+  std::vector<std::pair<int64_t, int32_t>> targets;
+};
+
+TEST_F(Exchange, PlanarMeshesWriteTheirFirstLevelAndAnEmptyDeliveryIsAskedAgain) {
+  for (int32_t version : {0, 2}) {
+    Options().versionIndex = version;
+    fixture::Source source;
+    fixture::Object& o = source.Add();
+    o.id = 0xF6;
+    auto late = std::make_unique<LateLevels>();
+    LateLevels* provider = late.get();
+    for (int k = 0; k < 2; ++k) {
+      provider->levels[k] = Solid(0, {0, 0, 0, 0});
+      provider->levels[k].type = kMeshPlanar;
+      provider->levels[k].vertices[0] = {k == 0 ? 1.5 : 7.25, 0, 0};
+    }
+    o.providers[2] = std::move(late);
+    source.cameras.emplace_back();
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0) << version;
+    ASSERT_EQ(provider->targets.size(), 2u) << version;
+    EXPECT_EQ(provider->targets[1], (std::pair<int64_t, int32_t>{0, 0})) << version;
+    fixture::Receiver r;
+    ASSERT_EQ(Brol::ReadArchive(Archive(), &r, -1, -1), 0) << version;
+    fs::remove(Archive());
+    ASSERT_EQ(r.objects.size(), 1u) << version;
+    ASSERT_EQ(r.objects[0].meshes.size(), 1u) << version;
+    const fixture::MeshCopy& m = r.objects[0].meshes[0];
+    EXPECT_EQ(m.type, kMeshPlanar) << version;
+    EXPECT_EQ(m.index, 4) << version;
+    ASSERT_FALSE(m.vertices.empty()) << version;
+    ExpectNear(1.5, m.vertices[0][0]);
+  }
+}
+
 TEST_F(Exchange, SecondExportAppendsAndItsFilesWin) {
   Options().versionIndex = 2;
   fixture::Source one, two;
@@ -487,10 +534,13 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
     int16_t kind;
     int colors;
     std::vector<std::string> images;
+    int32_t pictureWidth = -1;  // -1: no picture
   } cases[] = {{2, 1, {"bkrndImg.png"}},
                {3, 2, {"bkrndImg.png"}},
                {3, 1, {}},
                {4, 0, {}},
+               {4, 0, {"bkrndImg.png"}, 2},
+               {4, 0, {}, 0},  // a picture without width writes no image
                {5, 0, {"ny.png", "px.png", "py.png", "nz.png", "pz.png"}},  // nx.png's buffer is too small
                {7, 2, {}}};
   for (const Case& c : cases) {
@@ -498,6 +548,11 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
     fixture::Source source;
     source.background.kind = c.kind;
     source.background.colors = c.colors;
+    if (c.pictureWidth >= 0) {
+      source.background.picture.assign(16, 128);
+      source.background.pictureWidth = c.pictureWidth;
+      source.background.pictureHeight = 2;
+    }
     source.files = {"extra.txt", "../escape.txt", "sub/x.txt", "missing.txt"};
     ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
     std::vector<std::string> names;
@@ -507,7 +562,7 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
     expected.push_back("extra.txt");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected) << c.kind;
-    EXPECT_EQ(source.background.emptied, c.kind == 4);
+    EXPECT_EQ(source.background.emptied, c.kind == 4 && c.pictureWidth < 0);
     // The custom file was packed and deleted.
     EXPECT_FALSE(fs::exists(folder + "extra.txt"));
     if (c.kind == 2) {
@@ -581,6 +636,14 @@ TEST(Readers, JsonObjectMeshesByTheirNames) {
   EXPECT_EQ(flags(), (std::map<int64_t, int32_t>{{0, 320}, {5, 2}, {7, 320}}));
   // The planar mesh of material 4 (type 7) got its uvs from the axes.
   SerializedMeshDataBrol* planar = o->indexed[4][0].second;
+  // A vertex is three values, and nothing is written beyond them.
+  double v[4] = {9, 9, 9, 9};
+  planar->GetVertex(1, v);
+  EXPECT_EQ(v[0], 2);
+  EXPECT_EQ(v[3], 9);
+  planar->GetVertex(7, v);
+  EXPECT_EQ(v[0], 0);
+  EXPECT_EQ(v[3], 9);
   ASSERT_EQ(planar->uvs.size(), 2u);
   EXPECT_FLOAT_EQ(planar->uvs[1][0], 0.5f);  // (2 - 1) * 2 / 4
   EXPECT_FLOAT_EQ(planar->uvs[1][1], 0.0f);
@@ -668,13 +731,14 @@ TEST(Readers, TypeErrorsAndCamerasAndMaterials) {
 
 // The binary materials reader refuses sizes that do not fit what is there.
 TEST(Readers, BinaryMaterialBlocksAreChecked) {
-  auto record = [](int32_t width, int32_t height, int32_t size, int32_t bpp, size_t pixels, int32_t colorAt = 28) {
+  auto record = [](int32_t width, int32_t height, int32_t size, int32_t bpp, size_t pixels, int32_t colorAt = 28,
+                   int32_t maskAt = 0) {
     std::string r;
     auto put = [&r](int32_t v) { r.append(reinterpret_cast<const char*>(&v), 4); };
     put(5);
     for (int i = 0; i < 4; ++i) put(0);
     put(colorAt);
-    put(0);
+    put(maskAt);
     put(width);
     put(height);
     put(size);
@@ -694,6 +758,8 @@ TEST(Readers, BinaryMaterialBlocksAreChecked) {
       {record(0, 2, 16, 4, 16), true, false},       // zero width
       {record(2, 2, 16, 4, 16, 4), false, false},   // block inside the header
       {record(2, 2, 16, 4, 16, -100), false, false},
+      {record(2, 2, 4, 1, 4, 0, 28), true, false},  // a mask block right after the header
+      {record(2, 2, 4, 1, 4, 0, 27), false, false},
   };
   for (const Case& c : cases) {
     std::istringstream stream(c.data);

@@ -263,6 +263,15 @@ TEST_F(EngineTest, UserEntriesAndExclusions) {
   EXPECT_EQ(std::count(list.begin(), list.end(), "tea"), 0);
 }
 
+TEST_F(EngineTest, AWordOfTwoLexiconsIsSuggestedOnce) {
+  Memory({"the", "tea"});
+  ASSERT_GE(Clx({"the", "ten"}), 0);
+  auto list = Suggest("teh", 10);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list[0], "the");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "the"), 1);
+}
+
 TEST_F(EngineTest, SuggestionListBoundsAndOutput) {
   Memory({"aaaa", "aaab", "aaae", "aaaf"});  // each scores 75 against aaax
   // A full list of equal scores keeps the first come; the output must leave

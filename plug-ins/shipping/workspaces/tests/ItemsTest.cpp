@@ -84,6 +84,9 @@ TEST_F(ItemsTest, MenusItemsAndChunks) {
   EXPECT_EQ(menu->SetDisplayName(TXString("A_x20B_x2dC_xZZ_x39_x4")), 0u);
   EXPECT_EQ(got->GetDisplayName(name), 0u);
   EXPECT_EQ(name.GetStdString(), "A B-C_xZZ9_x4");
+  EXPECT_EQ(menu->SetDisplayName(TXString("_x4A_x4a_x2C")), 0u);
+  EXPECT_EQ(got->GetDisplayName(name), 0u);
+  EXPECT_EQ(name.GetStdString(), "JJ,");
 }
 
 TEST_F(ItemsTest, MenuItemShortcutAndSubmenuReplaceEachOther) {
@@ -101,6 +104,13 @@ TEST_F(ItemsTest, MenuItemShortcutAndSubmenuReplaceEachOther) {
   EXPECT_EQ(item->GetShortcut(key, mods), 0u);
   EXPECT_EQ(key, 'A');
   EXPECT_EQ(mods, 5);
+  // The space is the first key taken; 0x1F is not one.
+  EXPECT_EQ(item->SetShortcut(0x1F, 1), 0u);
+  EXPECT_EQ(item->GetShortcut(key, mods), 0u);
+  EXPECT_EQ(key, 'A');
+  EXPECT_EQ(item->SetShortcut(' ', 5), 0u);
+  EXPECT_EQ(item->GetShortcut(key, mods), 0u);
+  EXPECT_EQ(key, ' ');
   EXPECT_EQ(item->SetSubmenu(sub.p), 0u);
   EXPECT_EQ(item->GetShortcut(key, mods), 105u);
   Ref<IWorkspaceMenu> back;
@@ -303,7 +313,20 @@ TEST_F(ItemsTest, CopyPaletteLayoutBringsPositionsAndRectangle) {
   sourcePalette->SetToolViewStyle(7);
   ASSERT_EQ(file->CreateToolSet(TXString("Shared"), &ownSet), 0u);
   other->SetApplicationOrMonitorRect(1, 2, 3, 4);
+  // The visualization palette brings its window state and active panel.
+  Ref<IWorkspaceVisualizationPalette> vis;
+  ASSERT_EQ(other->GetVisualizationPalette(&vis), 0u);
+  vis->SetWindowShadeState(true);
+  vis->SetActivePanel(2);
   EXPECT_EQ(file->CopyPaletteLayout(other.p), 0u);
+  Ref<IWorkspaceVisualizationPalette> visCopy;
+  ASSERT_EQ(file->GetVisualizationPalette(&visCopy), 0u);
+  bool shade = false;
+  int16_t panel = -1;
+  visCopy->GetWindowShadeState(shade);
+  visCopy->GetActivePanel(panel);
+  EXPECT_TRUE(shade);
+  EXPECT_EQ(panel, 2);
   Ref<IWorkspaceAttributesPalette> b;
   ASSERT_EQ(file->GetAttributesPalette(&b), 0u);
   int16_t x = 0, y = 0;

@@ -221,6 +221,15 @@ TEST_F(RenderBackingsTest, HiddenInstancesAndWeightlessLinesAreNeverAdded)
         EXPECT_TRUE(list.empty());
     EXPECT_TRUE(nodeBatches.empty());
     EXPECT_FALSE(hidden.HasRenderData(object.fSolid[0]) && hidden.RenderData(object.fSolid[0])->fBacking);
+    // Kind 2 keeps meshes without flag 0x100, and the flag alone keeps nothing out.
+    GraphicObject& shown = Object(2, {MakeLevel(6, 2)});
+    InstanceMetaData& plainGray = Instance(shown, 0);
+    plainGray.fKind = 2;
+    EXPECT_TRUE(backings->AddMesh(shown.fSolid[0], plainGray, 0, false, nodeBatches, nullptr, {}));
+    GraphicObject& flagged = Object(3, {MakeLevel(6, 2)});
+    flagged.fSolid[0].fFlags = 0x100;
+    InstanceMetaData& ordinary = Instance(flagged, 10);
+    EXPECT_TRUE(backings->AddMesh(flagged.fSolid[0], ordinary, 0, false, nodeBatches, nullptr, {}));
 }
 
 TEST_F(RenderBackingsTest, ThePairsLastLevelLeavingDestroysTheBatchAndDisposesOfTheBacking)

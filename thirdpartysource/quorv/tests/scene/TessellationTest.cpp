@@ -102,6 +102,28 @@ TEST_F(TessellationTest, JobsBuildOnTheWorkersAndFinishedObjectsAreCounted)
         EXPECT_TRUE(object.fTessellationJobs.empty()) << "a job leaves its object's pending set";
 }
 
+TEST_F(TessellationTest, AnObjectWithAWholeClassStillQueuedIsNotFinished)
+{
+    // Class state 4 marks a mesh class queued for a whole rebuild.
+    struct Case {
+        int32_t meshClass, state;
+        bool finished;
+    } cases[] = {{0, 1, true}, {2, 3, true}, {1, 4, false}, {3, 4, false}, {0, 5, true}};
+    for (const Case& c : cases) {
+        FakeHost host;
+        GraphicObject object;
+        object.fHostID = 7;
+        object.SetClassState(c.meshClass, c.state);
+        {
+            TessellationMgr manager(nullptr, &host);
+            manager.AddJob(MakeJob(&object, -1));
+            manager.WaitForAll();
+        }
+        EXPECT_EQ(host.fFinishedCount, 1u) << c.meshClass << "/" << c.state;
+        EXPECT_EQ(host.fFinishedObjects.count(&object), c.finished ? 1u : 0u) << c.meshClass << "/" << c.state;
+    }
+}
+
 TEST_F(TessellationTest, ZeroThreadsBuildOnTheAddingThread)
 {
     EngineSettings::Get().numTessellationThreads = 0;
@@ -173,6 +195,16 @@ TEST_F(TessellationTest, PriorityFavoursLargeNearObjectsOnTheLineOfSight)
     EXPECT_GT(score(near, 1), score(aside, 1));
     EXPECT_DOUBLE_EQ(score(near, 1) - score(near, 0), 1000000.0);
     EXPECT_DOUBLE_EQ(score(near, 1) - score(near, -1), 1000000.0);
+    // The centre is placed by the object's transform, translation included:
+    // moved back by 50 on x, the object aside lies on the line of sight.
+    GraphicObject moved;
+    Place(moved, 50, 10, 6);
+    moved.fCenter[2] = -20;
+    moved.fTransform[12] = -50;
+    EXPECT_DOUBLE_EQ(score(moved, 1), score(near, 1));
+    moved.fTransform[12] = 0;
+    moved.fTransform[14] = -100;
+    EXPECT_DOUBLE_EQ(score(moved, 1), 100 - 50 - 125);
 
     view.perspective = true;
     EXPECT_TRUE(std::isinf(score(near, 1)) && score(near, 1) > 0) << "on the line of sight, in front";
@@ -188,6 +220,20 @@ TEST_F(TessellationTest, PriorityFavoursLargeNearObjectsOnTheLineOfSight)
     TessellateGeometryJob detached;
     detached.fLevel = 2;
     EXPECT_EQ(TessellationMgr::JobPriority(view, detached), 0.0);
+}
+
+TEST_F(TessellationTest, TheViewOfACameraIsPerspectiveForProjectionOneOnly)
+{
+    for (int32_t projection : {0, 1, 2}) {
+        Camera camera;
+        camera.fProjectionType = projection;
+        camera.fEye[0] = 3;
+        camera.fViewDirection[1] = 1;
+        const TessellationView view = TessellationView::Of(camera);
+        EXPECT_EQ(view.perspective, projection == 1) << projection;
+        EXPECT_EQ(view.eye[0], 3) << projection;
+        EXPECT_EQ(view.direction[1], 1) << projection;
+    }
 }
 
 TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)

@@ -235,6 +235,13 @@ TEST(TesseraDrawPort, ConversionsBetweenColourModes) {
   ASSERT_TRUE(ConvertPixelRun(2, half, 2, 18, out, 1, 2, 0, 0));
   EXPECT_EQ(out[0], 129);
   EXPECT_EQ(out[1], 128);
+  // q = 128 + 190/257 (0.739): row 6, column 1 holds 47/64 and rounds up;
+  // row 7, column 0 holds 63/64 and does not.
+  const uint16_t near[2] = {uint16_t(128 * 257 + 190), uint16_t(128 * 257 + 190)};
+  ASSERT_TRUE(ConvertPixelRun(2, near, 2, 18, out, 1, 2, 6, 0));
+  EXPECT_EQ(out[1], 129);
+  ASSERT_TRUE(ConvertPixelRun(2, near, 2, 18, out, 1, 2, 7, 0));
+  EXPECT_EQ(out[0], 128);
 }
 
 TEST(TesseraBitmap, PixelRunsConvertLayoutsAndKeepTheirBounds) {
@@ -556,6 +563,20 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   EXPECT_TRUE(Same(PixelOf(px, 0, 0), {30, 20, 10}));
   px.GetAlphaPixel(px.GetInternalChannel(), 0, 0, &v);
   EXPECT_EQ(v, 40);
+  // The file's alpha is the internal channel: one added later as internal
+  // does not take its place.
+  BaseBitmap* fileAlpha = px.GetChannelByIndex(0);
+  BaseBitmap* later = px.AddChannel(true);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(px.GetInternalChannel(), fileAlpha);
+
+  // The pixels start where the header's data offset says, past any gap.
+  Bytes gap = BmpHeader(1, 1, 24, 0, {});
+  Put32(gap, 10, 58);
+  for (uint8_t c : {0xEE, 0xEE, 0xEE, 0xEE, 10, 20, 30, 0}) gap.push_back(c);
+  BaseBitmap past;
+  ASSERT_EQ(LoadBytes(past, gap, BitmapFormat::kBmp), 1);
+  EXPECT_TRUE(Same(PixelOf(past, 0, 0), {30, 20, 10}));
 
   // Height 2: the first file row is row 1; height -2: it is row 0.
   Bytes up = ReadFile(dir + "/rgb.bmp");

@@ -106,6 +106,7 @@ TEST_F(Document, NewDocumentHasItsDefaultListsAndActiveRenderSetting) {
   EXPECT_EQ(doc->GetRate(), 30);
   EXPECT_EQ(doc->GetDataContainer()->GetInt32(2114), 1);
   EXPECT_EQ(doc->GetSettingsContainer(0)->GetInt32(10037), 0 - 1);
+  EXPECT_TRUE(doc->GetSettingsContainer(0)->GetBool(10052));
   // The settings hook carries its four object-manager and timeline nodes.
   auto* data = static_cast<BaseSceneHookData*>(doc->GetFirstSceneHook()->GetNodeData());
   ASSERT_NE(data, nullptr);
@@ -423,6 +424,24 @@ TEST_F(Document, SettingsChunkLevelsSelectWhatIsRead) {
     BaseDocument::Free(back);
   }
   BaseDocument::Free(doc);
+}
+
+TEST_F(Document, ModeAIsCorrectedOnReading) {
+  struct Case {
+    int32_t stored, read;
+    bool marked;
+  } cases[] = {{0, 0, false},  {2, 11, true},   {7, 7, false},   {8, 11, false}, {9, 9, false},
+               {10, 11, false}, {14, 14, false}, {15, 11, false}, {40, 11, false}};
+  for (const Case& k : cases) {
+    BaseDocument* doc = BaseDocument::Alloc();
+    doc->SetModeA(k.stored);
+    BaseDocument* back = LoadFromBytes(SaveToBytes(doc));
+    ASSERT_NE(back, nullptr) << k.stored;
+    EXPECT_EQ(back->GetModeA(), k.read) << k.stored;
+    EXPECT_EQ(back->GetDataContainer()->GetBool(50016), k.marked) << k.stored;
+    BaseDocument::Free(back);
+    BaseDocument::Free(doc);
+  }
 }
 
 TEST_F(Document, MergeAppendsRenderSettingsInOrderAndMovesContents) {

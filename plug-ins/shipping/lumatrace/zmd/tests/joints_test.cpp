@@ -173,6 +173,25 @@ TEST(JointBones, PointedAndBoxShapes) {
   const CPolygon last = shape->GetPolygons()[11];
   EXPECT_EQ(last.a, 9);  // (1, 5, 7, 3) after the first bone's 8 points
   EXPECT_EQ(last.d, 11);
+  // The first bone's six faces close its box: each is a flat quad of its own
+  // eight points facing away from the box's centre.
+  const Vector* bp = shape->GetPoints();
+  Vector centre;
+  for (int32_t i = 0; i < 8; ++i) centre = centre + bp[i] * 0.125;
+  for (int32_t f = 0; f < 6; ++f) {
+    const CPolygon q = shape->GetPolygons()[f];
+    const int32_t corner[4] = {q.a, q.b, q.c, q.d};
+    Vector mid;
+    for (int32_t k : corner) {
+      ASSERT_TRUE(k >= 0 && k < 8) << f;
+      mid = mid + bp[k] * 0.25;
+    }
+    const Vector n = Cross(bp[corner[1]] - bp[corner[0]], bp[corner[2]] - bp[corner[0]]);
+    const Vector out = mid - centre;
+    EXPECT_GT(n.x * out.x + n.y * out.y + n.z * out.z, 0) << f;
+    const Vector d = bp[corner[3]] - bp[corner[0]];
+    EXPECT_NEAR(n.x * d.x + n.y * d.y + n.z * d.z, 0, 1e-9) << f;
+  }
   ExpectNear(shape->GetPoints()[12], Vector(10, 0.8, 0.8), "second bone, p4 = p0 + l z");
   // Points land in the target's own space.
   Matrix moved;
@@ -207,6 +226,26 @@ TEST(JointData, ChecksumOfNothingIsTheCrcOfEightZeroBytes) {
   const uint8_t zeros[8] = {0};
   EXPECT_EQ(ComputeGeometryChecksum(j), uint32_t(crc32(0, zeros, 8)));
   BaseObject::Free(j);
+}
+
+TEST(JointData, ChecksumIsTheCrcOfPolygonsPointsAndTheirCounts) {
+  BaseObject* root = NewJoint(Vector(0, 0, 0));
+  BaseObject* child = NewJoint(Vector(0, 0, 10));
+  GeListNode::InsertAsLastChild(child, root);
+  root->SetParameter(ParamPath(JointIds::kDisplayKind), GeData(int32_t(4)));
+  PolygonTag* q = Polygons(root);
+  PointTag* p = Points(root);
+  ASSERT_TRUE(q && p);
+  ASSERT_EQ(q->GetCount(), 8);
+  ASSERT_EQ(p->GetCount(), 6);
+  // Polygon bytes, point bytes, then the two counts as little-endian int32.
+  uLong crc = crc32(0, nullptr, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(q->GetPolygons()), 8 * 16);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(p->GetPoints()), 6 * 24);
+  const uint8_t counts[8] = {8, 0, 0, 0, 6, 0, 0, 0};
+  crc = crc32(crc, counts, 8);
+  EXPECT_EQ(ComputeGeometryChecksum(root), uint32_t(crc));
+  BaseObject::Free(root);
 }
 
 TEST(JointData, LengthParameterByMode) {

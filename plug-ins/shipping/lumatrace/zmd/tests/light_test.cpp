@@ -257,6 +257,16 @@ TEST(TesseraLight, OlderLevelsAndVersions) {
   EXPECT_EQ(g->GetKnotCount(), 2);
   EXPECT_NE(b->GetDataContainer()->GetCustomData(100026, GradientData::kTypeId), nullptr);
   EXPECT_EQ(Get(b, 70000).GetIntValue(), 1);
+  // Vector 60009, float 60003 and bool 50015 are read from level 2 on.
+  Set(a, 60009, GeData(Vector(1, 2, 3)));
+  Set(a, 60003, GeData(9.0));
+  for (int32_t level : {1, 2, 3}) {
+    BaseObject* c = AllocListElementByType(LightIds::kType);
+    ReadBack(DataOf(a), DataOf(c), level);  // what follows in the newer stream need not fit
+    EXPECT_EQ(Get(c, 60009).GetVector() == Vector(1, 2, 3), level >= 2) << level;
+    EXPECT_EQ(Get(c, 60003).GetFloat() == 9.0, level >= 2) << level;
+    BaseObject::Free(c);
+  }
   BaseObject::Free(a);
   BaseObject::Free(b);
 }

@@ -73,6 +73,27 @@ TEST(LinkTest, LinksJoinTheirTargetsInEitherOrder) {
   }
 }
 
+// A node that is not an element carries its link record in its node chunk.
+TEST(LinkTest, ANodeChunkCarriesTheRecordOfAPlainNode) {
+  GeListNode node;
+  BaseLink link;
+  link.SetTarget(&node);
+  Bytes s = WriteStream(0, [&](HyperFile& hf) {
+    node.Write(&hf);
+    link.Write(&hf);
+  });
+  ReadStream in(s);
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+  EXPECT_EQ(level, 2);
+  GeListNode back;
+  ASSERT_TRUE(back.Read(&in.hf, id, level));
+  BaseLink readLink;
+  ASSERT_TRUE(readLink.Read(&in.hf));
+  EXPECT_EQ(readLink.GetTarget(), &back);
+}
+
 TEST(LinkTest, MissingTargetsReadNullAndKeepThePath) {
   BaseList2D target(1);
   BaseLink link;

@@ -86,6 +86,15 @@ TEST(TesseraBitmap, InitClampsSmallSizesAndRefusesLargeOrGreyColourDepths) {
     EXPECT_EQ(b.GetColorMode(), m.colourMode) << m.depth;
   }
   EXPECT_EQ(b.InitWithFlags(2, 2, 24, 2), -3);
+  // Flag bit 0 asks for grey, bit 1 for the store the pixel store refuses.
+  struct Flags {
+    int32_t depth, flags, result, colourMode;
+  } flags[] = {{8, 1, 1, 2}, {16, 1, 1, 18}, {8, 0, 1, 4}, {32, 0, 1, 4}, {8, 3, -3, 0}, {8, 2, -3, 0}};
+  for (const Flags& f : flags) {
+    BaseBitmap g;
+    ASSERT_EQ(g.InitWithFlags(2, 2, f.depth, f.flags), f.result) << f.depth << "/" << f.flags;
+    if (f.result == 1) EXPECT_EQ(g.GetColorMode(), f.colourMode) << f.depth << "/" << f.flags;
+  }
   EXPECT_FALSE(b.SetPixel(2, 0, 1, 1, 1));
   EXPECT_FALSE(b.SetPixel(0, -1, 1, 1, 1));
 }

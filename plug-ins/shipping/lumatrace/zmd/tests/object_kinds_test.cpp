@@ -379,6 +379,7 @@ TEST(TagNodeData, SubdivisionWeightsStoredForm) {
   ASSERT_TRUE(d.Resize(3, 2));
   SDWeightTagData::Pointers p{};
   ASSERT_TRUE(d.GetDataPointers(&p));
+  EXPECT_FALSE(d.GetDataPointers(nullptr));
   (*p.points)[2] = 0.75f;
   (*p.polygons)[1].w[3] = 0.25f;
   Bytes s = WriteStream(0, [&](HyperFile& hf) { d.Write(&hf); });
@@ -444,6 +445,12 @@ TEST(Skin, BindDataFollowsTheObjectList) {
   ASSERT_TRUE(sd->RebuildBindData());
   ASSERT_EQ(sd->GetEntries().GetCount(), 1);
   EXPECT_EQ(sd->GetEntries().At(0)->pointCount, 4);
+  // An empty object list keeps the bind data as it is.
+  list->Clear();
+  ASSERT_TRUE(sd->RebuildBindData());
+  ASSERT_EQ(sd->GetEntries().GetCount(), 1);
+  EXPECT_EQ(sd->GetEntries().At(0)->points[3], Vector(4, 4, 4));
+  list->AddLink(mesh, 0);
   // Stored and read back; copies only onto skins.
   const Bytes file = SaveToBytes(doc);
   BaseDocument* back = LoadFromBytes(file);

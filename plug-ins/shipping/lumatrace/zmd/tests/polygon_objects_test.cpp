@@ -32,14 +32,16 @@ void ExpectNear(const Vector32& v, float x, float y, float z, const char* what) 
 
 // Two triangles along the x axis, one in the xy plane and one in the xz
 // plane: 90 degrees between them.
-PolygonObject* Hinge() {
+// Rotated, the first triangle starts at point 1, so that the shared side is
+// its closing side (c back to a).
+PolygonObject* Hinge(bool rotated = false) {
   PolygonObject* o = AllocPolygonObject(4, 2);
   Vector* p = o->GetPointsWritable();
   p[1] = Vector(1, 0, 0);
   p[2] = Vector(0, 1, 0);
   p[3] = Vector(0, 0, 1);
   CPolygon* q = o->GetPolygonsWritable();
-  q[0] = {0, 1, 2, 2};
+  q[0] = rotated ? CPolygon{1, 2, 0, 0} : CPolygon{0, 1, 2, 2};
   q[1] = {1, 0, 3, 3};
   return o;
 }
@@ -309,20 +311,25 @@ TEST(TesseraCornerNormals, PolygonsNamingUnknownPointsAreLeftOut) {
 
 TEST(TesseraCornerNormals, LimitAngleAndBreakSides) {
   const float r = float(1 / std::sqrt(2.0));
+  // A break selection holds bit 4 * polygon + side; a triangle's closing
+  // side is bit 3, so bit 2 of a triangle breaks nothing.
   struct Case {
     double degrees;
-    bool breakOnShared;
+    int32_t breakBit;  // -1: none
+    bool rotated;
     bool smoothed;
-  } cases[] = {{89, false, false}, {91, false, true}, {91, true, false}};
+  } cases[] = {{89, -1, false, false}, {91, -1, false, true}, {91, 0, false, false},
+               {91, 3, true, false},   {91, 2, true, true},   {91, 0, true, true}};
   for (const Case& c : cases) {
-    PolygonObject* o = Hinge();
+    PolygonObject* o = Hinge(c.rotated);
     Phong(o, true, c.degrees, true);
-    if (c.breakOnShared) o->GetPolygonSelection(5)->Select(0);  // side 0 of the first triangle
+    if (c.breakBit >= 0) o->GetPolygonSelection(5)->Select(c.breakBit);
     Vector32* n = o->CalcCornerNormals();
     ASSERT_NE(n, nullptr);
-    // Corners at the shared points 0 and 1: polygon 0 corners 0, 1 and
-    // polygon 1 corners 0, 1.
-    for (int corner : {0, 1, 4, 5}) {
+    // Corners at the shared points 0 and 1: polygon 0 corners 0, 1 (0, 2
+    // rotated) and polygon 1 corners 0, 1.
+    const int sharedFirst[2] = {0, c.rotated ? 2 : 1};
+    for (int corner : {sharedFirst[0], sharedFirst[1], 4, 5}) {
       if (c.smoothed) {
         ExpectNear(n[corner], 0, r, r, "smoothed");
       } else if (corner < 4) {
@@ -332,7 +339,7 @@ TEST(TesseraCornerNormals, LimitAngleAndBreakSides) {
       }
     }
     // The far corners keep their own faces either way.
-    ExpectNear(n[2], 0, 0, 1, "far corner");
+    ExpectNear(n[c.rotated ? 1 : 2], 0, 0, 1, "far corner");
     ExpectNear(n[6], 0, 1, 0, "far corner");
     ExpectNear(n[3], 0, 0, 0, "fourth corner");
     FreeMem(n);

@@ -441,7 +441,18 @@ TEST(TesseraTextureTag, DefaultsByObjectType) {
   EXPECT_EQ(f->GetRot(), Vector(0, -1.5707963267948966, 0));
   auto* s = static_cast<TextureTag*>(sky.CreateTag(5616));
   EXPECT_EQ(s->GetScale(), Vector(500, 500, 500));
-  other.CreateTag(5616);
+  // Types 5121 and 5122 take projection 4 and switch 1007 off, which a
+  // plain tag has on; their placement is left as it is.
+  for (int32_t type : {5121, 5122}) {
+    BaseObject o(type);
+    auto* t = static_cast<TextureTag*>(o.CreateTag(5616));
+    EXPECT_EQ(t->GetDataContainer()->GetInt32(1004), 4) << type;
+    EXPECT_FALSE(t->GetDataContainer()->GetBool(1007, true)) << type;
+  }
+  EXPECT_TRUE(TextureTag().GetDataContainer()->GetBool(1007));
+  auto* plain = static_cast<TextureTag*>(other.CreateTag(5616));
+  EXPECT_TRUE(plain->GetDataContainer()->GetBool(1007));
+  EXPECT_EQ(plain->GetPos(), Vector(0, 0, 0));
   other.CreateTag(5616);
   int32_t count = 0;
   for (BaseTag* t = other.GetFirstTag(); t; t = static_cast<BaseTag*>(t->GetNext())) ++count;

@@ -55,7 +55,9 @@ TEST(TesseraCamera, NewCameraDefaultsAndFieldOfView) {
   ASSERT_NE(cam, nullptr);
   ASSERT_NE(dynamic_cast<CameraObjectData*>(cam->GetNodeData()), nullptr);
   const BaseContainer* c = cam->GetDataContainer();
-  EXPECT_EQ(c->GetIndexId(0), 1001);
+  // The container keeps the defaults in their order: 1001, 1160, 500, 1006.
+  const int32_t order[] = {1001, 1160, 500, 1006};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(c->GetIndexId(i), order[i]) << i;
   EXPECT_EQ(c->GetFloat(500), 36);
   EXPECT_EQ(c->GetFloat(1211), 1.0 / 30);
   EXPECT_EQ(c->GetFloat(4206), 1200);
@@ -143,6 +145,12 @@ TEST(TesseraCamera, TargetFlagNeedsALiveTargetAndAspectComesFromRenderSettings) 
   EXPECT_EQ(GetI(cam, CameraIds::kTargetFlag), 1);
   // Film aspect 16/9 of the default render settings.
   EXPECT_DOUBLE_EQ(GetF(cam, CameraIds::kVerticalFieldOfView), 2 * std::atan(0.5 * 9.0 / 16.0));
+  // Writing the vertical field moves the focal length by the same aspect:
+  // 36 / 2 / tan(h) for the horizontal field, times 9/16.
+  cam->SetParameter(ParamPath(CameraIds::kVerticalFieldOfView), GeData(2 * std::atan(0.25)));
+  EXPECT_NEAR(cam->GetDataContainer()->GetFloat(500), 72 * 9.0 / 16.0, 1e-9);
+  EXPECT_NEAR(GetF(cam, CameraIds::kVerticalFieldOfView), 2 * std::atan(0.25), 1e-12);
+  cam->GetDataContainer()->SetFloat(500, 36);
   doc->GetActiveRenderData()->GetDataContainer()->SetInt32(5033, 1150);
   EXPECT_DOUBLE_EQ(GetF(cam, CameraIds::kVerticalFieldOfView), GetF(cam, CameraIds::kFieldOfView));
   BaseDocument::Free(doc);
@@ -174,6 +182,20 @@ TEST(TesseraRenderData, FrameRateRoundingAndRequiredVideoPosts) {
   BaseVideoPost* appended = AllocVideoPost(77);
   rd.InsertVideoPost(appended, &outside);
   EXPECT_EQ(rd.GetFirstVideoPost()->GetNext(), appended);
+}
+
+TEST(TesseraRenderData, NewSettingsHoldTheirSwitchDefaults) {
+  RenderData rd;
+  const BaseContainer* c = rd.GetDataContainer();
+  struct Case {
+    int32_t id;
+    bool value;
+  } cases[] = {{5022, true}, {6019, true}, {6024, true}, {10015, true}, {5021, false},
+               {6021, false}, {6023, false}, {7004, false}, {28510, false}};
+  for (const Case& k : cases) {
+    EXPECT_GE(c->FindIndex(k.id), 0) << k.id;
+    EXPECT_EQ(c->GetBool(k.id, !k.value), k.value) << k.id;
+  }
 }
 
 TEST(TesseraRenderData, FixUpAndOutputSize) {
@@ -243,6 +265,40 @@ TEST(TesseraRenderData, StoredFormAndClones) {
   EXPECT_STREQ(s, "second");
   FreeMem(s);
   DeleteObj(deep);
+}
+
+TEST(TesseraRenderData, VideoPostsOfFilesBefore8010SetBit4FromBit16) {
+  RenderData rd;
+  rd.InsertVideoPost(AllocVideoPost(1001009));
+  rd.GetFirstVideoPost()->ChangeBit(16, 1);
+  rd.InsertMultipass(new MultipassObject(), nullptr);
+  rd.GetFirstMultipass()->ChangeBit(16, 1);
+  Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
+    rd.Write(&hf);
+    hf.WriteChunkEnd();
+  });
+  // Element parts at level 2 hold nothing that files before 11600 laid out
+  // differently, so the same bytes read under an older version.
+  const Bytes element = ChunkStart(110050, 8);
+  for (size_t at = Find(bytes, element); at != std::string::npos; at = Find(bytes, element, at + 1))
+    bytes[at + element.size() - 1] = 2;
+  struct Case {
+    int32_t version;
+    bool bit4;
+  } cases[] = {{8000, true}, {8009, true}, {8010, false}, {20021, false}};
+  for (const Case& c : cases) {
+    Bytes b = bytes;
+    WriteBE32(b, 8, c.version);
+    ReadStream rs(b);
+    RenderData back;
+    ASSERT_TRUE(rs.opened && back.ReadChunks(&rs.hf, true) && rs.hf.GetError() == 0) << c.version;
+    ASSERT_NE(back.GetFirstVideoPost(), nullptr) << c.version;
+    EXPECT_TRUE(back.GetFirstVideoPost()->GetBit(16)) << c.version;
+    EXPECT_EQ(back.GetFirstVideoPost()->GetBit(4), c.bit4) << c.version;
+    // Multipasses keep their bits as stored.
+    ASSERT_NE(back.GetFirstMultipass(), nullptr) << c.version;
+    EXPECT_FALSE(back.GetFirstMultipass()->GetBit(4)) << c.version;
+  }
 }
 
 TEST(TesseraRenderData, LegacySettingsBecomeVideoPosts) {
@@ -402,6 +458,28 @@ TEST(TesseraView, RecordLevelsReadOnlyTheirGroups) {
     EXPECT_TRUE(r.flag160);
     EXPECT_TRUE(r.flag1044);
   }
+}
+
+TEST(TesseraView, Value1105IsTakenFromTheSecondOfItsSixCopies) {
+  // 7.5 and -7.5 differ only in the sign byte: the first difference of the
+  // two streams lies in the first copy.
+  BaseDrawPref plus, minus;
+  plus.value1105 = 7.5;
+  minus.value1105 = -7.5;
+  const Bytes a = WriteStream(0, [&](HyperFile& hf) { plus.Write(&hf); });
+  const Bytes b = WriteStream(0, [&](HyperFile& hf) { minus.Write(&hf); });
+  ASSERT_EQ(a.size(), b.size());
+  Bytes patched = a;
+  const size_t first = FirstDifference(a, b);
+  ASSERT_LT(first, a.size());
+  patched[first] = b[first];
+  ReadStream rs(patched);
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(rs.hf.ReadChunkStart(&tag) && rs.hf.ReadChunkIds(&id, &level));
+  BaseDrawPref r;
+  ASSERT_TRUE(r.Read(&rs.hf, id, level));
+  EXPECT_EQ(r.value1105, 7.5);
 }
 
 TEST(TesseraViewPanel, DefaultViewsAndStoredForm) {

@@ -274,6 +274,12 @@ TEST(TesseraSpline, EvaluationAgainstDirectBezier) {
   cubic.KnotAt(1)->position = Vector(1, 1, 0);
   cubic.KnotAt(2)->position = Vector(2, 0, 0);
   EXPECT_NEAR(cubic.Evaluate(0.5, false).y, 0.5625, 1e-15);
+  // With knots a unit apart the slope is the curve's own derivative.
+  for (double x : {0.25, 0.5, 1.3, 1.75}) {
+    const double h = 1e-6;
+    const double numeric = (cubic.Evaluate(x + h, false).y - cubic.Evaluate(x - h, false).y) / (2 * h);
+    EXPECT_NEAR(cubic.Evaluate(x, true).y, numeric, 1e-6) << x;
+  }
   EXPECT_EQ(cubic.Evaluate(-1, true), Vector(-0.1, 0, 0));
 }
 

@@ -81,6 +81,7 @@ TEST(TesseraVertexTags, ColoursBetweenPointsAndPolygons) {
     c[0] = float(i) / 8, c[1] = 0.5f, c[2] = 0, c[3] = 1;
   }
   ASSERT_TRUE(tag->SetPerPointMode(false));
+  EXPECT_EQ(tag->GetDataContainer()->GetInt32(TagKindIds::kColorMode), 1);
   ASSERT_EQ(tag->GetCount(), 6);
   float corners[16];
   VertexColorTag::GetPolygonColors(tag->GetData(), 1, corners);  // face 4, 6, 7, 5

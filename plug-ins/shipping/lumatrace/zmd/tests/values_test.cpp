@@ -65,6 +65,12 @@ TEST(GeDataTest, CopiesAreDeep) {
   GeData b(a);
   a.GetContainer()->SetString(2, String("changed"));
   EXPECT_EQ(b.GetContainer()->GetString(2), String("inner"));
+  GeData memory;
+  memory.SetMemory("abc", 3);
+  GeData copy(memory);
+  ASSERT_EQ(copy.GetMemory().size, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy.GetMemory().bytes), 3), "abc");
+  EXPECT_NE(copy.GetMemory().bytes, memory.GetMemory().bytes);
   GeData s(String("one"));
   s = GeData(int32_t(4));
   EXPECT_EQ(s.GetIntValue(), 4);
