@@ -50,4 +50,7 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   virtual int32_t IFC_GetPsetPropNames(const TXString& pset, TXStringArray& names) = 0;
   // Whether a property set is one the user defined.
   virtual int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) = 0;
+  // The entity the object has from its second source (what it inherits),
+  // asked when it has none of its own; non-zero when there is none.
+  virtual int32_t IFC_GetAltEntity(KDObjectHandle object, TXString& entity) = 0;
 };

@@ -126,6 +126,16 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     SetText(entity, Doc().Find(r->definition)->name);
     return 0;
   }
+  // The second source: a symbol instance inherits the entity of its
+  // definition.
+  int32_t IFC_GetAltEntity(KDObjectHandle object, TXString& entity) override {
+    const Object* o = Obj(object);
+    const Object* definition = o && o->type == kSymbolNode ? Doc().Find(o->definition) : nullptr;
+    Object* r = definition ? EntityRecord(Document::HandleOf(definition->id)) : nullptr;
+    if (!r) return 1;
+    SetText(entity, Doc().Find(r->definition)->name);
+    return 0;
+  }
   int32_t IFC_GetEntityProp(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type) override {
     return FieldOf(EntityRecord(object), name, value, type);
   }

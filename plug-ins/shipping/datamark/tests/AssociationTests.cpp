@@ -12,7 +12,10 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/data/LettersIndexData.h"
 #include "datamark/tool/OutlineHit.h"
+#include "datamark/utilities/FieldReferences.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydhost/Extensions.h"
 
 namespace {
 
@@ -43,6 +46,12 @@ TEST_F(AssociationTest, ValidityTable) {
   twoTypes.objectTypes.insert(TXString("Window"));
   CTagData objectCode;
   objectCode.objectCodes.insert(TXString("#AREA#"));
+  // A group whose member carries the format: a group has no provider, so its
+  // members' records are not its own.
+  Session("rect inner 7000 0 8000 1000");
+  Session("record inner Room Name text Hall");
+  Session("rect other 9000 0 9500 500");
+  Session("group pair inner other");
   const struct {
     const char* name;
     const CTagData& data;
@@ -57,6 +66,8 @@ TEST_F(AssociationTest, ValidityTable) {
       {"format missing, none needed allowed", formats, "bare", true, true, false},
       {"two object types conflict", twoTypes, "room", false, true, false},
       {"an object function on any object", objectCode, "bare", true, false, true},
+      {"format only on a group's member", formats, "pair", true, false, false},
+      {"format only on a group's member, unchecked", formats, "pair", false, false, false},
   };
   for (const auto& c : cases) EXPECT_EQ(Valid(c.data, c.object, c.checkData, c.allowNone), c.expected) << c.name;
   // Format names are compared without case.
@@ -69,6 +80,44 @@ TEST_F(AssociationTest, ValidityTable) {
   EXPECT_TRUE(CAssociatedObj(nullptr).IsValid(none, true, true));
   EXPECT_FALSE(CAssociatedObj(nullptr).IsValid(none, true, false));
   EXPECT_FALSE(CAssociatedObj(nullptr).IsValid(formats, true, true));
+}
+
+// A symbol instance without an entity of its own has its definition's entity
+// from the second source. Fields that read the entity's own attributes (the
+// entity named twice) flag it: then only an entity of the object's own
+// counts; fields that read property sets take the inherited one.
+TEST_F(AssociationTest, AnInheritedEntityServesOnlyFieldsThatLeaveItsOwnAttributesAlone) {
+  Session("rect leaf 0 0 900 50");
+  Session("scene-symbol Door leaf");
+  Session("record Door IfcDoor Name text D-01");
+  Session("scene-place-symbol inherited Door 0 5000");
+  Session("scene-place-symbol own Door 2000 5000");
+  Session("record own IfcDoor Name text D-02");
+  TXString entity;
+  bool second = false;
+  ASSERT_TRUE(Datamark::Utilities::GetIfcEntityName(Labelled("inherited"), entity, second));
+  EXPECT_EQ(entity, TXString("IfcDoor"));
+  EXPECT_TRUE(second);
+  ASSERT_TRUE(Datamark::Utilities::GetIfcEntityName(Labelled("own"), entity, second));
+  EXPECT_FALSE(second);
+  CTagData psets, attributes;
+  Datamark::Utilities::ScanFieldDefinition(psets, TXString("#IfcDoor#.#Pset_DoorCommon#.#FireRating#"), false);
+  Datamark::Utilities::ScanFieldDefinition(attributes, TXString("#IfcDoor#.#IFCDOOR#.#Name#"), false);
+  psets.ifcPropertySets.clear();  // the sets themselves are another rule
+  EXPECT_TRUE(psets.ownIfcEntities.empty());
+  EXPECT_EQ(attributes.ownIfcEntities.count(TXString("ifcdoor")), 1u);
+  const struct {
+    const char* name;
+    const CTagData& data;
+    const char* object;
+    bool checkData, expected;
+  } cases[] = {
+      {"inherited entity, property-set fields", psets, "inherited", true, true},
+      {"inherited entity, attribute fields", attributes, "inherited", true, false},
+      {"inherited entity, attribute fields, unchecked", attributes, "inherited", false, true},
+      {"own entity, attribute fields", attributes, "own", true, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Valid(c.data, c.object, c.checkData, false), c.expected) << c.name;
 }
 
 TEST_F(AssociationTest, ParameterTableOfTheTag) {
@@ -106,6 +155,42 @@ TEST_F(AssociationTest, LockedObjectsKeepOnlyTagsThatNeedNothing) {
   EXPECT_FALSE(Valid(none, "bare", true, false));
   EXPECT_TRUE(Valid(none, "bare", true, true));
   EXPECT_FALSE(CAssociatedObj(Labelled("room")).IsLocked());
+}
+
+// A symbol inserted in a wall is locked exactly when the wall is; a symbol
+// on a layer when it is itself. A symbol without a needed format stays
+// valid only while the data are not checked; a wall never.
+TEST_F(AssociationTest, SymbolsInWallsTakeTheWallsLockAndMayLackFormatsUnchecked) {
+  const KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(0, 8000), YDPoint2D(5000, 8000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  ydhost::Extensions::Of(*host).named["wall"] = wall;
+  Session("rect leaf 0 0 900 50");
+  Session("scene-symbol Door leaf");
+  Session("scene-place-symbol inserted Door 1000 8000");
+  Session("scene-place-symbol loose Door 1000 3000");
+  // Inserted in the wall as the host keeps an inserted symbol: a member of it.
+  host->Doc().Unlink(ydhost::Document::IdOf(Labelled("inserted")));
+  host->Doc().LinkAtEnd(ydhost::Document::IdOf(Labelled("inserted")), ydhost::Document::IdOf(wall),
+                        ydhost::ListKind::Members);
+  ASSERT_EQ(gSDK->GetParentObject(Labelled("inserted")), wall);
+  YDFC::YDObjects::YDObject inserted(Labelled("inserted")), loose(Labelled("loose"));
+  inserted.SetLocked(true);
+  EXPECT_FALSE(CAssociatedObj(Labelled("inserted")).IsLocked());  // the wall is not
+  YDFC::YDObjects::YDObject(wall).SetLocked(true);
+  inserted.SetLocked(false);
+  EXPECT_TRUE(CAssociatedObj(Labelled("inserted")).IsLocked());
+  YDFC::YDObjects::YDObject(wall).SetLocked(false);
+  EXPECT_FALSE(CAssociatedObj(Labelled("loose")).IsLocked());
+  loose.SetLocked(true);
+  EXPECT_TRUE(CAssociatedObj(Labelled("loose")).IsLocked());
+  loose.SetLocked(false);
+
+  CTagData formats;
+  formats.recordFormats.insert(TXString("Room"));
+  EXPECT_TRUE(Valid(formats, "loose", false, false));
+  EXPECT_FALSE(Valid(formats, "loose", true, false));
+  EXPECT_FALSE(Valid(formats, "wall", false, false));
+  EXPECT_FALSE(Valid(formats, "wall", true, false));
 }
 
 TEST_F(AssociationTest, LocationIsTheBoxCentreAndWallMembersAreTagged) {

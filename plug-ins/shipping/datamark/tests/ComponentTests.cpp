@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/data/AssociatedObj.h"
+#include "ydhost/Extensions.h"
 #include "DatamarkTestHost.h"
 #include "ISDK.h"
 #include "datamark/utilities/EligibleObjects.h"
@@ -44,6 +46,22 @@ TEST_F(ComponentTest, TheProviderNamesComponentsByIdentifier) {
   EXPECT_EQ(FindComponentById(Labelled("room"), 1), nullptr);
   EXPECT_FALSE(HasNoComponentMembers(Labelled("room")));
   EXPECT_FALSE(IsComponentContainer(kit));
+}
+
+// A plug-in object takes its members' records as its own only while its
+// provider names none of them a component.
+TEST_F(ComponentTest, MembersRecordsCountOnlyForAnObjectWithoutComponents) {
+  ydhost::Extensions::Of(*host).named["line"] = members[1];
+  Session("record line Room Name text Hall");
+  Datamark::Data::CTagData rooms;
+  rooms.recordFormats.insert(TXString("Room"));
+  EXPECT_FALSE(UsesMemberRecords(kit));
+  EXPECT_FALSE(Datamark::Data::CAssociatedObj(kit).IsValid(rooms, true, false));
+  YDFC::YDObjects::YDObject::DeleteObject(members[0], false);
+  YDFC::YDObjects::YDObject::DeleteObject(members[2], false);
+  EXPECT_TRUE(UsesMemberRecords(kit));
+  EXPECT_TRUE(Datamark::Data::CAssociatedObj(kit).IsValid(rooms, true, false));
+  EXPECT_FALSE(UsesMemberRecords(Labelled("room")));  // no provider
 }
 
 TEST_F(ComponentTest, ComponentsAreOfferedBesideTheObjectButNotOtherMembers) {

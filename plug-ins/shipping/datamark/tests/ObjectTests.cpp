@@ -14,6 +14,7 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "HostRoutines.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/Document.h"
@@ -22,6 +23,7 @@
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/UIToolState.h"
+#include "ydhost/TypeProperties.h"
 
 namespace {
 
@@ -222,6 +224,34 @@ TEST_F(DatamarkObjectTest, AutoPutsTheShoulderAwayFromTheLeaderEnd) {
   EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
 }
 
+// "Edit tag layout" from the context menu: the placeholder of an empty layout
+// goes before the host enters it, and the selection is cleared.
+TEST_F(DatamarkObjectTest, EditingTheLayoutPreparesEntersAndClearsTheSelection) {
+  KDObjectHandle tag = TagTheRoom();
+  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  ASSERT_NE(layout, nullptr);
+  KDObjectHandle marker = gSDK->GetFirstMemberObject(layout);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(marker), 17);
+  Session("select room tag");
+  ASSERT_EQ(JD_GetSelectionCount(gHostCallBack), 2);
+  sessionOutput.clear();
+  Session("context-menu tag 0");
+  EXPECT_NE(sessionOutput.find("chose EditTagLayout"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(gSDK->GetFirstMemberObject(layout), nullptr);  // the placeholder is gone
+  EXPECT_EQ(JD_GetSelectionCount(gHostCallBack), 0);
+  sessionOutput.clear();
+  Session("edit-group");
+  EXPECT_NE(sessionOutput.find("editing group " + std::to_string(ydhost::Document::IdOf(layout))), std::string::npos)
+      << sessionOutput;
+  // A layout with a field keeps its first member.
+  Session("text name 0 0 X");
+  Session("exit-group");
+  Session("context-menu tag 0");
+  EXPECT_EQ(gSDK->GetFirstMemberObject(layout), Labelled("name"));
+  Session("exit-group");
+}
+
 TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
   KDObjectHandle tag = TagTheRoom();
   AddLayoutText("name");
@@ -342,6 +372,79 @@ TEST_F(DatamarkObjectTest, MirroringATagWithLeaderTurnsItInstead) {
   EXPECT_NEAR(m.GetUVector().x, 1, 1e-12);
   EXPECT_NEAR(CObjDatamark(tag).GetParamReal("__LeaderEndX"), -6, 1e-9);
   EXPECT_NEAR(CObjDatamark(tag).GetParamReal("__LeaderEndY"), 8, 1e-9);
+}
+
+// On a working plane turned 30 degrees about Z the sides and the angle are
+// the plane's. The tag lies along the plane's X axis with its leader end at
+// (6, 8); the world's mirror about its Y axis mirrors the plane about its
+// 60-degree line: the end stays right of the origin in the plane (no flip),
+// and the tag, unmirrored, keeps the mirrored X axis: 120 degrees in the
+// plane, 150 in the world. Seen in the world instead, the end would change
+// sides and the tag turn by 180 degrees more, to -30.
+TEST_F(DatamarkObjectTest, MirroringOnAWorkingPlaneTurnsTheTagInThePlane) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  const TransformMatrix planeMatrix{{{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, 0, 0}}};
+  YDFC::Math::YDTransformMatrix onPlane(planeMatrix);
+  onPlane.SetOffset(YDPoint3D(100, 100, 0));
+  Datamark::Data::SetMatrixOf(tag, onPlane);
+  CObjDatamark(tag).SetParamReal("__LeaderEndX", 6);
+  CObjDatamark(tag).SetParamReal("__LeaderEndY", 8);
+  auto& sdk = host->SDK();
+  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
+  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
+    if (ref != 7) return planeOf(ref, out);
+    out = planeMatrix;
+    return true;
+  });
+  TransformMatrix mirror{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  int32_t answer = 0;
+  {
+    Yardlow::Extension::ObjectCommand command(42, tag);
+    command.fCommandType = 1;
+    command.fCommand = reinterpret_cast<int64_t>(&mirror);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    answer = ydhost::Extensions::Of(*host).SendParametric(tag, command);
+  }
+  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  EXPECT_EQ(answer, -8);
+  const auto m = Datamark::Data::MatrixOf(tag);
+  EXPECT_FALSE(m.IsSingularOrMirrored());
+  EXPECT_NEAR(m.GetOffset().x, -100, 1e-9);
+  EXPECT_NEAR(m.GetOffset().y, 100, 1e-9);
+  EXPECT_NEAR(m.GetUVector().x, -c, 1e-9);
+  EXPECT_NEAR(m.GetUVector().y, s, 1e-9);
+  // The leader end stays where the mirror put it.
+  const YDPoint3D end = m.TransformPoint(
+      YDPoint3D(CObjDatamark(tag).GetParamReal("__LeaderEndX"), CObjDatamark(tag).GetParamReal("__LeaderEndY"), 0));
+  EXPECT_NEAR(end.x, -(100 + 6 * c - 8 * s), 1e-9);
+  EXPECT_NEAR(end.y, 100 + 6 * s + 8 * c, 1e-9);
+}
+
+// The fixed object-type properties the tag sets up for its type.
+TEST_F(DatamarkObjectTest, TheTagsTypeTakesItsFixedProperties) {
+  KDObjectHandle tag = TagTheRoom();
+  sessionOutput.clear();
+  Session("object-info tag");
+  ASSERT_NE(sessionOutput.find("object-info tag set up: 0"), std::string::npos) << sessionOutput;
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t type = 0;
+  props->GetCodeRefID(tag, type);
+  props->Release();
+  const std::pair<int32_t, int32_t> expected[] = {{49, 1}, {2, 1},  {70, 1}, {7, 1},  {44, 1}, {65, 1},
+                                                  {47, 1}, {21, 1}, {13, 1}, {46, 39}, {3, 1},  {1, 3},
+                                                  {72, 1}, {23, 1}, {84, 1}};
+  for (const auto& [property, value] : expected) {
+    int32_t got = -100;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, type, property, got)) << property;
+    EXPECT_EQ(got, value) << property;
+  }
 }
 
 TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
@@ -487,6 +590,38 @@ TEST_F(DatamarkObjectTest, ScriptFunctionMovesTheAssociation) {
   EXPECT_NE(sessionOutput.find("DT_EndMultipleMove result=true"), std::string::npos);
   Session("function DT_UpdateTaggedTags hall");
   EXPECT_NE(sessionOutput.find("DT_UpdateTaggedTags result=true"), std::string::npos);
+  // No handle, nothing updated.
+  sessionOutput.clear();
+  Session("function DT_UpdateTaggedTags none");
+  EXPECT_NE(sessionOutput.find("DT_UpdateTaggedTags result=false"), std::string::npos) << sessionOutput;
+}
+
+// The host calls a routine by its index in the library's table: an index at
+// or past the table's end leaves the result unset, as an unknown name does.
+TEST_F(DatamarkObjectTest, ARoutineIndexPastTheTableDoesNothing) {
+  auto& ext = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* library = nullptr;
+  size_t index = 0;
+  ASSERT_TRUE(ext.FindFunction(u"DT_AssociateWithObj", library, index));
+  EXPECT_EQ(index, 3u);
+  auto* sink = dynamic_cast<Yardlow::Extension::IYSFunctionsEventSink*>(
+      ext.EventSink(*library, IID_IYSFunctionsEventSink));
+  ASSERT_NE(sink, nullptr);
+  for (int32_t past : {4, 5, 1 << 20, -1}) {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    {
+      ydhost::ModuleScope scope(*host, library->module);
+      sink->Execute(past, table.GetData());
+    }
+    EXPECT_EQ(table.GetResult().GetType(), YDFC::ExtensionSupport::kArgUntyped) << past;
+  }
+  // The last entry still runs.
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+  {
+    ydhost::ModuleScope scope(*host, library->module);
+    sink->Execute(1, table.GetData());
+  }
+  EXPECT_NE(table.GetResult().GetType(), YDFC::ExtensionSupport::kArgUntyped);
 }
 
 TEST_F(DatamarkObjectTest, TheFirstLiveLinkOfKind37NamesTheTaggedObject) {

@@ -416,6 +416,25 @@ TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
     EXPECT_NEAR(Angle(Datamark::Data::MatrixOf(tag)), c.angle, 1e-9) << c.leader << c.compensate;
     ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 3000, 3000, "kept in place");
   }
+  // Aligned to the wall without a leader, a flipped bubble or a compensated
+  // angle reads from the wall's other side: the axes swap and the tag turns
+  // a quarter on, its first axis down the wall or up it.
+  struct Swap {
+    bool flipped, compensate;
+    double angle;
+  };
+  d.SetParamBool("Use Leader", false);
+  d.SetParamBool("Align to Walls", true);
+  for (const Swap& c : {Swap{false, true, 270}, Swap{true, false, 90}, Swap{true, true, 90}}) {
+    d.SetParamBool("__IsBubbleFlipped", c.flipped);
+    d.SetParamBool("__IsCompensateAngleUsed", c.compensate);
+    ASSERT_TRUE(AlignTagToObject(tag));
+    const YDTransformMatrix m = Datamark::Data::MatrixOf(tag);
+    EXPECT_NEAR(Angle(m), c.angle, 1e-9) << c.flipped << c.compensate;
+    ExpectPoint(m.GetOffset(), 3000, 3000, "kept in place");
+  }
+  d.SetParamBool("Align to Walls", false);
+  d.SetParamBool("__IsBubbleFlipped", false);
   // A tag that tags nothing is not turned.
   Label("label", 7000);
   const YDTransformMatrix before = Datamark::Data::MatrixOf(Labelled("label"));

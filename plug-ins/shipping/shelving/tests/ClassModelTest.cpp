@@ -1,6 +1,7 @@
 // Class models: explicit names and the symbolic choices, the stream, and
 // applying the choice to an object.
 #include "ClassModel.h"
+#include "FurniturePluginObject.h"
 #include "ModelSupport.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDClass.h"
@@ -86,6 +87,21 @@ TEST_F(ClassModelTest, TheFurnitureClassLivesOnTheObjectItself) {
   YDObject(plain).SetObjectClass(YDClass(JD_GetNoneClassIndex(gHostCallBack)));
   model.LoadFromObject(plain);
   EXPECT_EQ(model.GetMode(), 1);
+}
+
+// The plug-in object takes only a class the document has: an unknown or
+// empty name leaves the object in its class (never in the default one).
+TEST_F(ClassModelTest, APluginObjectKeepsItsClassForANameTheDocumentLacks) {
+  const YDClass shelves(TXString("Shelves"));
+  ASSERT_TRUE(shelves.IsValid());
+  KDObjectHandle object = NewOwner();
+  FurniturePluginObject plugin(object, TXString("Shelf"), TXString("Width"), TXString("Height"), TXString("Depth"));
+  plugin.SetClassName(TXString("Shelves"));
+  EXPECT_EQ(plugin.GetClassName(), TXString("Shelves"));
+  for (const char* name : {"No Such Class", ""}) {
+    plugin.SetClassName(TXString(name));
+    EXPECT_EQ(plugin.GetClassName(), TXString("Shelves")) << name;
+  }
 }
 
 }  // namespace

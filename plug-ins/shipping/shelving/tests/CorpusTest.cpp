@@ -326,6 +326,17 @@ TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
   EXPECT_DOUBLE_EQ(groove.width, 21);
   EXPECT_DOUBLE_EQ(groove.depth, 8);
   EXPECT_DOUBLE_EQ(groove.length, 2000);
+
+  // A top of stretchers: the back one stops where the back begins, as the
+  // panel does.
+  corpus.SetBoardKind(kCorpusTop, kBoardFrontAndBackMembers);
+  corpus.SetBackMemberWidth(kCorpusTop, 80);
+  FurniturePartList stretchers;
+  corpus.GenerateSide(kCorpusTop, stretchers, &r.registry, &back);
+  ASSERT_EQ(stretchers.size(), 2u);
+  const Extent rear = PartExtent(*stretchers[1]);
+  EXPECT_NEAR(rear.minY, 220, 1e-9);
+  EXPECT_NEAR(rear.maxY, 300 - 26, 1e-9);
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ TEST_F(DialogControlsTest, TheSymbolDisplayRecordForCreationAndUpdate) {
   std::memcpy(&twenty, bytes + 20, 4);
   EXPECT_EQ(twenty, 2);
   EXPECT_EQ(bytes[24], 0);
+  // Each size goes to its own field, widened with its sign.
+  const SymbolDisplaySettings sized = YDSymbolDisplayCtrl::CreationSettings(64, 48, 35);
+  const SymbolDisplaySettings negative = YDSymbolDisplayCtrl::CreationSettings(64, -48, -7);
+  EXPECT_EQ(sized.width, 64);
+  EXPECT_EQ(sized.height, 48);
+  EXPECT_EQ(sized.third, 35);
+  EXPECT_EQ(negative.height, -48);
+  EXPECT_EQ(negative.third, -7);
   const SymbolDisplaySettings update = YDSymbolDisplayCtrl::UpdateSettings(3, 7);
   EXPECT_EQ(update.width, -1);
   EXPECT_EQ(update.height, -1);

@@ -28,6 +28,7 @@ FrontDescription Opening(int kind, double width, double height, const FrontGap& 
   f.outline.SetClosed(true);
   f.gaps = gap;
   f.GetMaterial() = Material(19);
+  f.shape.SetThickness(19);  // as the section model fills it
   f.SetCell(BoxAddress(1, 0));
   return f;
 }
@@ -156,6 +157,42 @@ TEST_F(FrontsTest, HandlesAreFittedOnTheLeavesTheyFitOn) {
   EXPECT_EQ(narrowParts.size(), 1u);
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(other.registry.GetID(TXString("Handle")), -1);
+}
+
+// The front's board, not its material, sets how far it stands out: a board
+// thicker than the material's layers (a covered front) stands out by the
+// board.
+TEST_F(FrontsTest, TheFrontStandsOutByItsBoardsThickness) {
+  FrontDescription f = Opening(2, 400, 700, FrontGap(3, 3, 3, 3, 3, 2));
+  f.shape.SetThickness(25);
+  EXPECT_DOUBLE_EQ(f.GetFrontPosition(), -27);
+  f.mounting = 1;
+  f.insetDepth = 40;
+  EXPECT_DOUBLE_EQ(f.GetFrontPosition(), 38);
+}
+
+// The front answers the handle questions on its own board: the fit of the
+// first leaf, the placement and the turn on the leaf asked for.
+TEST_F(FrontsTest, AFrontPlacesItsHandleOnItsBoard) {
+  FrontDescription f = Opening(3, 800, 700);
+  const DoorModel door;
+  const YDRectangle2D right = door.GetLeafRectangle(f, 2, 1);  // 401.5 .. 797, 3 .. 697
+  f.Handle().SetSymbolName(TXString("Bar Handle"));
+  f.Handle().SetHorizontalInset(50);
+  f.shape = PartShape(door.CreateFrontOutline(right), door.GetFrontTransform(right, f, 1), 19);
+  // The right leaf of a double door takes its handle at its left edge, the
+  // first leaf's rule would put it at the right edge.
+  const YDPoint3D at = f.GetHandleMatrix(20, 100, 1).GetOffset();
+  EXPECT_NEAR(at.x, 401.5 + 50 + 10, 1e-9);
+  EXPECT_NEAR(at.z, 350, 1e-9);
+  EXPECT_NEAR(at.y, -20.5, 1e-9);  // on the board's front face
+  EXPECT_NEAR(f.GetHandleMatrix(20, 100, 0).GetOffset().x, 797 - 50 - 10, 1e-9);
+  EXPECT_TRUE(f.HandleFits(20, 100));
+  EXPECT_FALSE(f.HandleFits(20, 800));   // taller than the leaf
+  EXPECT_FALSE(f.HandleFits(400, 100));  // wider than the leaf less its inset
+  f.Handle().SetRotation(30);
+  EXPECT_DOUBLE_EQ(f.GetHandleValue(1), -30);  // turned back on the leaf placed from the right
+  EXPECT_DOUBLE_EQ(f.GetHandleValue(0), 30);
 }
 
 TEST_F(FrontsTest, ElevationSymbolsShowHowTheFrontOpens) {

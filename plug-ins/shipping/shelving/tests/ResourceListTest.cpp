@@ -89,6 +89,41 @@ TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   EXPECT_TRUE(list.IsEmpty());
 }
 
+// A host shows its entries under display texts of its own (here the name in
+// brackets): the names collected are the resources' names, never those texts.
+TEST_F(ResourceListTest, CollectedNamesAreTheEntriesNamesNotTheirTexts) {
+  Library({"Knob", "-", "Bar Handle"});
+  auto& sdk = host().SDK();
+  const auto previous = *sdk.Get<YDFC::SDKOps::GetResourceListItemText>();
+  sdk.On<YDFC::SDKOps::GetResourceListItemText>([previous](int32_t list, int32_t index, TXString& out) {
+    previous(list, index, out);
+    out = TXString("[") + out + TXString("]");
+  });
+  HandleList list;
+  list.BuildFull();
+  EXPECT_EQ(list.GetItemText(0).GetStdString(), "[Knob]");
+  TXStringArray names;
+  list.CollectNames(names);
+  sdk.On<YDFC::SDKOps::GetResourceListItemText>(previous);
+  ASSERT_EQ(names.GetSize(), 2u);
+  EXPECT_EQ(names[0].GetStdString(), "Knob");
+  EXPECT_EQ(names[1].GetStdString(), "Bar Handle");
+  list.ReleaseList();
+}
+
+// Removing by name takes the first entry of that name only, whatever follows.
+TEST_F(ResourceListTest, RemovalTakesOnlyTheFirstMatchingEntry) {
+  Library({"Knob", "-", "Shell", "Bar", "shell"});
+  HandleList list;
+  list.BuildFull();
+  ASSERT_EQ(list.EntryCount(), 5);
+  list.RemoveByName(TXString("SHELL"));
+  ASSERT_EQ(list.EntryCount(), 4);
+  EXPECT_EQ(list.GetItemName(2).GetStdString(), "Bar");
+  EXPECT_EQ(list.GetItemName(3).GetStdString(), "shell");
+  list.ReleaseList();
+}
+
 TEST_F(ResourceListTest, ALibraryCopyOfANameInUseComesInUnderAUniqueName) {
   Library({"-", "Knob"});
   KDObjectHandle mine = gSDK->CreateSymbolDefinition(TXString("Knob"));

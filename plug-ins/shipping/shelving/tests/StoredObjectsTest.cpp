@@ -301,6 +301,71 @@ TEST_F(ShelvingTest, MaterialMergeAndApply) {
   source.Details().boardName = TXString("Pine");
   target.Apply(source);
   EXPECT_EQ(target.Details().boardThickness, 25);
+  // A merged thickness leaves the layer alone whatever the name.
+  source.Details().boardName = TXString("Ash");
+  source.Details().boardThickness = -1;
+  source.Details().covering1Name = TXString("Veneer");
+  source.Details().covering1Thickness = -1;
+  target.Details().covering1Name = TXString("Foil");
+  target.Details().covering1Thickness = 0.8;
+  target.Apply(source);
+  EXPECT_EQ(target.Details().boardName.GetStdString(), "Pine");
+  EXPECT_EQ(target.Details().boardThickness, 25);
+  EXPECT_EQ(target.Details().covering1Name.GetStdString(), "Foil");
+  EXPECT_EQ(target.Details().covering1Thickness, 0.8);
+}
+
+// A texture slot whose layer has no name loses its texture; a named layer
+// keeps it. Slot 3 follows the first edge, slots 4 to 6 the finishings.
+TEST_F(ShelvingTest, UnusedTexturesAreClearedSlotBySlot) {
+  struct Row {
+    int slot;
+    TXString MaterialDetails::*layer;
+  };
+  const Row rows[] = {{0, &MaterialDetails::boardName},  {1, &MaterialDetails::covering1Name},
+                      {2, &MaterialDetails::covering2Name}, {4, &MaterialDetails::finishing1},
+                      {5, &MaterialDetails::finishing2}, {6, &MaterialDetails::finishing3}};
+  auto textured = [] {
+    Material m(19);
+    for (int i = 0; i < MaterialTextures::kSlots; ++i) {
+      m.Textures().Slot(i).mode = 2;
+      m.Textures().Slot(i).name = TXString("Tex") + TXString(std::to_string(i).c_str());
+    }
+    m.Details().boardName = TXString("Oak");
+    m.Details().covering1Name = TXString("Veneer");
+    m.Details().covering2Name = TXString("Foil");
+    m.Details().finishing1 = TXString("Oil");
+    m.Details().finishing2 = TXString("Wax");
+    m.Details().finishing3 = TXString("Lacquer");
+    m.Details().edges.SetAllNames(TXString("ABS"));
+    return m;
+  };
+  for (const Row& r : rows) {
+    Material named = textured();
+    named.ClearUnusedTexture(r.slot);
+    EXPECT_EQ(named.Textures().Slot(r.slot).mode, 2) << r.slot;
+    Material bare = textured();
+    bare.Details().*r.layer = TXString();
+    for (int i = 0; i < MaterialTextures::kSlots; ++i) bare.ClearUnusedTexture(i);
+    for (int i = 0; i < MaterialTextures::kSlots; ++i) {
+      const bool cleared = i == r.slot;
+      EXPECT_EQ(bare.Textures().Slot(i).mode, cleared ? 0 : 2) << r.slot << " " << i;
+      EXPECT_EQ(bare.Textures().Slot(i).name.IsEmpty(), cleared) << r.slot << " " << i;
+    }
+  }
+  // The edge slot reads the first edge only, and an empty list has no name.
+  Material edged = textured();
+  edged.Details().edges.SetEdge(0, TXString(), 1, 0);
+  edged.ClearUnusedTexture(3);
+  EXPECT_EQ(edged.Textures().Slot(3).mode, 0);
+  Material later = textured();
+  later.Details().edges.SetEdge(1, TXString(), 1, 0);
+  later.ClearUnusedTexture(3);
+  EXPECT_EQ(later.Textures().Slot(3).mode, 2);
+  Material none = textured();
+  none.Details().edges.clear();
+  none.ClearUnusedTexture(3);
+  EXPECT_TRUE(none.Textures().Slot(3).name.IsEmpty());
 }
 
 TEST_F(ShelvingTest, EdgeListsCommonNamesMergeAndApply) {
@@ -325,6 +390,51 @@ TEST_F(ShelvingTest, EdgeListsCommonNamesMergeAndApply) {
   EXPECT_FALSE(EdgeMaterialList(2).HasDefinedEdge());
   EXPECT_TRUE((EdgeMaterialList{{TXString(), 1, 0}}).HasDefinedEdge());
   EXPECT_FALSE((EdgeMaterialList{{TXString("x"), 1, 3}}).HasDefinedEdge());
+}
+
+TEST_F(ShelvingTest, EdgeListSettersAndGetters) {
+  EdgeMaterialList edges{{TXString("a"), 1, 0}, {TXString("b"), 2, 3}, {TXString("c"), 1, 1e-14}, {TXString("d"), 4, -2}};
+  edges.SetNames(TXStringArray{TXString("N0"), TXString("-"), TXString("N2")});
+  EXPECT_EQ(edges.GetName(0).GetStdString(), "N0");
+  EXPECT_EQ(edges.GetName(1).GetStdString(), "b");  // "-" keeps the edge's name
+  EXPECT_EQ(edges.GetName(2).GetStdString(), "N2");
+  EXPECT_EQ(edges.GetName(3).GetStdString(), "d");  // the texts ran out
+  edges.SetNames(TXStringArray{TXString("1"), TXString("2"), TXString("3"), TXString("4"), TXString("5")});
+  EXPECT_EQ(edges.size(), 4u);  // more texts than edges add none
+  EXPECT_EQ(edges.GetName(3).GetStdString(), "4");
+  // Only edges with a second value (beyond 1e-13) are set.
+  edges.SetNonZeroSecondValueEdges(TXString("PVC"), 0.5);
+  const char* names[] = {"1", "PVC", "3", "PVC"};
+  const double thick[] = {1, 0.5, 1, 0.5};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(edges.GetName(i).GetStdString(), names[i]) << i;
+    EXPECT_EQ(edges.GetThickness(i), thick[i]) << i;
+  }
+  edges.SetNonZeroSecondValueEdges(0.7);
+  EXPECT_EQ(edges.GetThickness(1), 0.7);
+  EXPECT_EQ(edges.GetThickness(0), 1);
+  EXPECT_EQ(edges.GetName(1).GetStdString(), "PVC");
+  edges.SetEdge(2, TXString("Oak"), 2.5, 6);
+  EXPECT_EQ(edges.GetName(2).GetStdString(), "Oak");
+  EXPECT_EQ(edges.GetThickness(2), 2.5);
+  EXPECT_EQ(edges.GetSecondValue(2), 6);
+  edges.SetThickness(0, 9);
+  edges.SetSecondValue(0, 8);
+  EXPECT_EQ(edges.GetThickness(0), 9);
+  EXPECT_EQ(edges.GetSecondValue(0), 8);
+  EXPECT_EQ(edges.GetName(0).GetStdString(), "1");
+  edges.SetAllNames(TXString("All"));
+  edges.SetAllThicknesses(3);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(edges.GetName(i).GetStdString(), "All");
+    EXPECT_EQ(edges.GetThickness(i), 3);
+  }
+  EXPECT_EQ(edges.GetSecondValue(1), 3);  // second values stay
+  EXPECT_THROW(edges.GetName(4), std::out_of_range);
+  EXPECT_THROW(edges.SetThickness(4, 1), std::out_of_range);
+  edges.resize(6);
+  EXPECT_TRUE(edges.GetName(5).IsEmpty());
+  EXPECT_EQ(edges.GetThickness(5), 0);
 }
 
 TEST_F(ShelvingTest, TextureSlotsSurfaceMergeAndOverride) {

@@ -167,6 +167,37 @@ bool EdgeMaterialList::HasDefinedEdge() const {
   return false;
 }
 
+void EdgeMaterialList::SetAllNames(const TXString& name) {
+  for (EdgeMaterial& e : *this) e.name = name;
+}
+
+void EdgeMaterialList::SetAllThicknesses(double thickness) {
+  for (EdgeMaterial& e : *this) e.thickness = thickness;
+}
+
+void EdgeMaterialList::SetNames(const TXStringArray& names) {
+  for (size_t i = 0; i < size() && i < names.GetSize(); ++i)
+    if (!IsMerged(names[i])) (*this)[i].name = names[i];
+}
+
+void EdgeMaterialList::SetNonZeroSecondValueEdges(const TXString& name, double thickness) {
+  for (EdgeMaterial& e : *this)
+    if (!NearZero(e.secondValue)) e.name = name, e.thickness = thickness;
+}
+
+void EdgeMaterialList::SetNonZeroSecondValueEdges(double thickness) {
+  for (EdgeMaterial& e : *this)
+    if (!NearZero(e.secondValue)) e.thickness = thickness;
+}
+
+void EdgeMaterialList::SetEdge(size_t index, const TXString& name, double thickness, double secondValue) {
+  at(index) = EdgeMaterial{name, thickness, secondValue};
+}
+
+void EdgeMaterialList::SetThickness(size_t index, double thickness) { at(index).thickness = thickness; }
+
+void EdgeMaterialList::SetSecondValue(size_t index, double secondValue) { at(index).secondValue = secondValue; }
+
 // --- details -------------------------------------------------------------------------
 
 MaterialDetails::MaterialDetails(size_t edgeCount) : edges(std::max<size_t>(edgeCount, 4)) {}
@@ -246,6 +277,17 @@ void Material::ResetWithBoardThickness(double thickness) {
   fDetails.covering1Thickness = 0;
   fDetails.covering2Thickness = 0;
   fTextures.SetAllModes(0);
+}
+
+void Material::ClearUnusedTexture(int slot) {
+  const MaterialDetails& d = fDetails;
+  const TXString none;
+  const TXString* layer[MaterialTextures::kSlots] = {&d.boardName, &d.covering1Name, &d.covering2Name,
+                                                     d.edges.empty() ? &none : &d.edges.front().name,
+                                                     &d.finishing1, &d.finishing2, &d.finishing3};
+  if (slot < 0 || slot >= MaterialTextures::kSlots || !layer[slot]->IsEmpty()) return;
+  fTextures.Slot(slot).name.Clear();
+  fTextures.Slot(slot).mode = 0;
 }
 
 void Material::Assign(const Material& other) {

@@ -79,6 +79,22 @@ class EdgeMaterialList : public std::vector<EdgeMaterial> {
   void Apply(const EdgeMaterialList& other);
   bool operator==(const EdgeMaterialList& other) const;
   bool HasDefinedEdge() const;
+
+  void SetAllNames(const TXString& name);
+  void SetAllThicknesses(double thickness);
+  // Pairwise from the first edge until either runs out; a "-" text keeps
+  // its edge's name.
+  void SetNames(const TXStringArray& names);
+  // Only the edges whose second value is not 0.
+  void SetNonZeroSecondValueEdges(const TXString& name, double thickness);
+  void SetNonZeroSecondValueEdges(double thickness);
+  void SetEdge(size_t index, const TXString& name, double thickness, double secondValue);
+  void SetThickness(size_t index, double thickness);
+  void SetSecondValue(size_t index, double secondValue);
+  // An index past the end throws std::out_of_range.
+  const TXString& GetName(size_t index) const { return at(index).name; }
+  double GetThickness(size_t index) const { return at(index).thickness; }
+  double GetSecondValue(size_t index) const { return at(index).secondValue; }
 };
 
 struct MaterialDetails {
@@ -125,6 +141,10 @@ class Material : public YDNamedDataObject {
   const MaterialTextures& Textures() const { return fTextures; }
 
   void ResetWithBoardThickness(double thickness);
+  // A slot whose layer has no name (the edge slot: the first edge's name;
+  // the finishing slots: the finishing text) loses its texture: empty name,
+  // mode 0.
+  void ClearUnusedTexture(int slot);
   void Assign(const Material& other);
   double GetTotalThickness() const;
   void Merge(const Material& other);

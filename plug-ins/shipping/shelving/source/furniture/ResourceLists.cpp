@@ -172,7 +172,7 @@ void RJResourceList::BuildFromFolder(const TXString& folder) {
 
 void RJResourceList::CollectNames(TXStringArray& out) const {
   for (int32_t i = 0, n = EntryCount(); i < n; ++i)
-    if (GetItemName(i) != kSeparator) out.Append(GetItemText(i));
+    if (TXString name = GetItemName(i); name != kSeparator) out.Append(name);
 }
 
 void RJResourceList::AddByName(const TXString& name) {

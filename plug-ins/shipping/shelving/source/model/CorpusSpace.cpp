@@ -1,5 +1,7 @@
 #include "CorpusSpace.h"
 
+#include "HandleSettings.h"
+
 namespace Shelving {
 
 YDRectangle2D CorpusSpace::Bounds(const YDPolygon2D& p) {
@@ -25,7 +27,19 @@ void CorpusSpace::MoveOutlinesBy(double dy) {
 
 double FrontDescription::GetFrontPosition() const {
   if (mounting == 1) return insetDepth - gaps.FrontDistance();
-  return -(gaps.FrontDistance() + fMaterial.GetTotalThickness());
+  return -(gaps.FrontDistance() + shape.GetThickness());
+}
+
+bool FrontDescription::HandleFits(double x, double y) const {
+  return HandlePlacement(fHandle, shape, kind, 0).HandleFits(x, y);
+}
+
+YDTransformMatrix FrontDescription::GetHandleMatrix(double x, double y, int16_t variant) const {
+  return HandlePlacement(fHandle, shape, kind, variant).HandleTransform(x, y);
+}
+
+double FrontDescription::GetHandleValue(int16_t variant) const {
+  return HandlePlacement(fHandle, shape, kind, variant).SignedRotation();
 }
 
 FrontGap FrontDescription::GetEffectiveGaps() const {

@@ -44,9 +44,16 @@ class FrontDescription {
   void SetCell(const BoxAddress& cell) { fCell = cell; }
   bool HasHandle() const { return kind != 0; }
   bool HasHandleName() const { return fHandle.HasHandle(); }
+  // The handle on this front's board: whether a symbol of the footprint
+  // (x, y) fits on it, its placement on the leaf of the variant, and the
+  // fitting's value (the handle's turn on that leaf). The fit is that of the
+  // first leaf.
+  bool HandleFits(double x, double y) const;
+  YDTransformMatrix GetHandleMatrix(double x, double y, int16_t variant) const;
+  double GetHandleValue(int16_t variant) const;
   // Inset fronts (mounting 1) sit at their inset depth less the depth gap;
-  // the others stand the depth gap and their material's thickness in front
-  // of the corpus.
+  // the others stand the depth gap and their board's thickness in front of
+  // the corpus.
   double GetFrontPosition() const;
   // For an inset front the allowances widen the first four gaps.
   FrontGap GetEffectiveGaps() const;

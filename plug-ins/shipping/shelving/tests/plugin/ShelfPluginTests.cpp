@@ -225,6 +225,43 @@ TEST_F(ShelfPluginTest, ARegenerationBuildsPartsPlanAndOutlineAndStoresTheModel)
   EXPECT_EQ(outlines, 1);
 }
 
+// Every board the regeneration builds lies inside the shelf: its surface, as
+// the host makes the solid in the shelf's frame, stays within the plan
+// polygon's extent and between the floor and the shelf's height.
+TEST_F(ShelfPluginTest, EveryBoardLiesInsideTheShelfsOutline) {
+  KDObjectHandle shelf = Place();
+  ASSERT_NE(shelf, nullptr);
+  FurnitureModel model(900, 1800, 400);
+  ShelfPluginObject<ShelfUniversalName> object(shelf);
+  model.SaveToObject(object);
+  ASSERT_EQ(Regenerate(shelf), 0);
+  const auto plans = Members(shelf, ydhost::kPolygonNode);
+  ASSERT_EQ(plans.size(), 1u);
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const auto& v : plans[0]->verts) {
+    minX = std::min(minX, v.pt.x), maxX = std::max(maxX, v.pt.x);
+    minY = std::min(minY, v.pt.y), maxY = std::max(maxY, v.pt.y);
+  }
+  EXPECT_NEAR(maxX - minX, 900, 1e-6);
+  EXPECT_NEAR(maxY - minY, 400, 1e-6);
+  const auto boards = Members(shelf, ydhost::kExtrudeNode);
+  ASSERT_GE(boards.size(), 5u);
+  const double eps = 1e-6;
+  for (ydhost::Object* board : boards) {
+    std::vector<WorldPt3> vertices;
+    std::vector<uint32_t> triangles;
+    ASSERT_TRUE(ydhost::SolidSurfaceOf(*host, ydhost::Document::HandleOf(board->id), vertices, triangles));
+    for (const WorldPt3& p : vertices) {
+      EXPECT_GE(p.x, minX - eps) << board->id;
+      EXPECT_LE(p.x, maxX + eps) << board->id;
+      EXPECT_GE(p.y, minY - eps) << board->id;
+      EXPECT_LE(p.y, maxY + eps) << board->id;
+      EXPECT_GE(p.z, -eps) << board->id;
+      EXPECT_LE(p.z, 1800 + eps) << board->id;
+    }
+  }
+}
+
 TEST_F(ShelfPluginTest, TheSizeRulesRejectTooSmallShelvesAndStoreNothing) {
   struct Case {
     double width, height, depth;

@@ -35,13 +35,8 @@ bool EntityOf(KDObjectHandle h, KDObjectHandle owner, TXString& entity, bool& in
   return owner && ObjectIFCEntity(owner, entity, inherited);
 }
 
-bool EntityFlagged(const CTagData& data, const TXString& entity) {
-  // The entity flag of a needed entity: the fields name it with its
-  // decoration, so that only the object's own entity counts.
-  (void)data;
-  (void)entity;
-  return false;
-}
+// The entity flag of a needed entity: only the object's own entity counts.
+bool EntityFlagged(const CTagData& data, const TXString& entity) { return data.ownIfcEntities.count(entity) != 0; }
 
 bool AllIn(const NameSet& needed, const Utilities::NameMap& pool) {
   for (const TXString& n : needed)
@@ -90,7 +85,7 @@ bool CAssociatedObj::IsValid(const CTagData& data, const bool& checkData, const 
     const TXString name = data.GetValidPIOName();
     const TXString entityNeeded = data.GetValidIFCEntity();
     const size_t formats = data.recordFormats.size();
-    const bool members = Utilities::IsComponentContainer(ownerOrH);
+    const bool members = Utilities::UsesMemberRecords(ownerOrH);
     if (!name.IsEmpty()) {
       if (type != kParametricType) return false;
       if (!YDParametricObj(ownerOrH).GetParametricName().EqualNoCase(name)) return false;

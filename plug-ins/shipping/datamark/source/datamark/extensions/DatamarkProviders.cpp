@@ -545,12 +545,7 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
     out = TXString(TXModuleStringResource(Data::kObjectStrings, index == 0 ? "ExitEditGeometryStr0" : index == 1 ? "ExitEditGeometryStr1" : "ExitEditGeometryStr2", 1));
   }
   // The placeholder locus of an empty layout goes once the user draws in it.
-  void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override {
-    KDObjectHandle first = group ? gSDK->GetFirstMemberObject(group) : nullptr;
-    if (!first || gSDK->GetObjectType(first) != Data::kLocusType) return;
-    void* storage = nullptr;
-    if (gSDK->GetTaggedDataValue(first, 0x746C6463, 1, 0, 0, &storage)) YDObject::DeleteObject(first, false);
-  }
+  void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override { Utilities::RemoveProfileGroupMarker(group); }
   void OnExitGroup(KDObjectHandle tag, KDObjectHandle) override { YDObject::ResetObject(tag); }
 };
 

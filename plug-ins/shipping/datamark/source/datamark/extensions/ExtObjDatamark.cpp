@@ -9,6 +9,7 @@
 #include "datamark/extensions/DatamarkProviders.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FeedbackDrawing.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "TXResourceString.h"
@@ -108,10 +109,10 @@ bool EditDatamark(KDObjectHandle tag, bool askAgain) {
 }
 
 void EditTagLayout(KDObjectHandle tag) {
-  JD_BeginUndoEvent(gHostCallBack, 21);
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  Utilities::RemoveProfileGroupMarker(profile);
   if (profile) gSDK->EnterGroup(profile);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->DeselectAllObjects();
 }
 
 void CObjDatamark_EventSink::OnContextMenu45(void* menu) {
@@ -134,7 +135,9 @@ void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
   const int32_t command = it == fCommands.end() ? 0 : it->second;
   KDObjectHandle tag = GetCurrentObject();
   if (command == 1) {
+    JD_BeginUndoEvent(gHostCallBack, 21);
     EditTagLayout(tag);
+    JD_EndUndoEvent(gHostCallBack);
     return;
   }
   // Editing the data: a cancelled dialog leaves no trace.
@@ -161,19 +164,24 @@ int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
   if (!mirror.IsSingularOrMirrored() || !tag.GetParamBool("Use Leader")) return -2;
   const YDTransformMatrix before = Data::MatrixOf(h);
   const YDTransformMatrix combined = before * mirror;
+  // Sides and angles are those of the tag's working plane.
+  const YDTransformMatrix plane = Utilities::GetObjectPlaneMatrix(h), toPlane = plane.GetInverse();
+  const YDTransformMatrix beforeInPlane = before * toPlane, combinedInPlane = combined * toPlane;
   double flip = 0;
   if (tag.GetParamString("Horizontal Position") == "Auto" && !tag.GetAssociatedObject(nullptr, false, false)) {
     // Does the leader end change sides of the origin?
     const YDPoint3D end(tag.GetParamReal("__LeaderEndX"), tag.GetParamReal("__LeaderEndY"), 0);
-    const YDPoint3D endBefore = before.TransformPoint(end), endAfter = combined.TransformPoint(end);
-    const bool rightBefore = endBefore.x > before.GetOffset().x, rightAfter = endAfter.x > combined.GetOffset().x;
+    const YDPoint3D endBefore = beforeInPlane.TransformPoint(end), endAfter = combinedInPlane.TransformPoint(end);
+    const bool rightBefore = endBefore.x > beforeInPlane.GetOffset().x,
+               rightAfter = endAfter.x > combinedInPlane.GetOffset().x;
     flip = rightBefore == rightAfter ? 0 : 180;
   }
-  const YDPoint3D u = combined.GetUVector();
+  const YDPoint3D u = combinedInPlane.GetUVector();
   const double angle = std::atan2(u.y, u.x) * 180 / 3.14159265358979323846;
-  YDTransformMatrix turned;
-  turned.SetRotationAboutAxis(flip - angle, YDPoint3D(0, 0, 1));
-  turned.SetOffset(combined.GetOffset());
+  YDTransformMatrix turnedInPlane;
+  turnedInPlane.SetRotationAboutAxis(flip - angle, YDPoint3D(0, 0, 1));
+  turnedInPlane.SetOffset(combinedInPlane.GetOffset());
+  const YDTransformMatrix turned = turnedInPlane * plane;
   Data::SetMatrixOf(h, turned);
   if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::CarryLeaderEnd(h, combined, turned);
   return 0;

@@ -29,12 +29,17 @@ const SFunctionDef kFunctions[] = {
     {nullptr, nullptr, nullptr, 0, 0, 0, {{nullptr, 0}}},
 };
 
+// The table's functions, without its closing record.
+constexpr int32_t kFunctionCount = int32_t(sizeof kFunctions / sizeof kFunctions[0]) - 1;
+
 Yardlow::Extension::IDatamarkSupport* Service() { return QueryCachedInterface_94FEF6A6(&gDatamarkSupport); }
 
 class CDatamarkLibraryRoutines : public YDPluginLibraryRoutine {
  public:
   void Execute(int32_t index, YDPluginLibraryArgTable& t) override {
-    if (index < 0) return;
+    // The host's index is checked against the table: one past it reads
+    // nothing.
+    if (index < 0 || index >= kFunctionCount) return;
     const char* name = kFunctions[index].name;
     if (!name) return;
     Yardlow::Extension::IDatamarkSupport* s = Service();

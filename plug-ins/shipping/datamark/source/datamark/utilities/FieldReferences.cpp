@@ -57,7 +57,7 @@ void AppendLine(TXString& list, const NameSet& names) {
 
 void CFieldReferences::Clear() {
   for (NameSet* s : {&objectTypes, &recordFormats, &ifcEntities, &ifcPropertySets, &objectCodes, &documentCodes,
-                     &incrementTexts})
+                     &incrementTexts, &ownIfcEntities})
     s->clear();
 }
 
@@ -83,6 +83,7 @@ void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, boo
       TXString first = WithoutEnds(t[i].Text()), second = WithoutEnds(t[i + 2].Text());
       refs.ifcEntities.insert(first);
       if (!second.EqualNoCase(first)) refs.ifcPropertySets.insert(second);
+      else refs.ownIfcEntities.insert(first);
       i += 5;
     } else if (pair) {
       TXString first = WithoutEnds(t[i].Text());
@@ -223,6 +224,7 @@ bool GetIfcEntityName(KDObjectHandle object, TXString& out, bool& outSecondSourc
   if (!ifc) return false;
   TXString name;
   bool ok = ifc->IFC_GetIFCEntity(object, name) == 0;
+  if (name.IsEmpty() && ifc->IFC_GetAltEntity(object, name) == 0) ok = outSecondSource = true;
   if (ok && !name.IsEmpty()) out = StripIfcEntityDecoration(name);
   return ok;
 }

@@ -24,6 +24,10 @@ struct CFieldReferences {
   NameSet objectCodes;
   NameSet documentCodes;
   NameSet incrementTexts;
+  // The entity flag: entities whose own attributes a field reads (the second
+  // name of the reference is the entity again). An object that has such an
+  // entity only from its second source lacks those attributes.
+  NameSet ownIfcEntities;
   void Clear();
 };
 

@@ -97,6 +97,8 @@ bool HasNoComponentMembers(KDObjectHandle object) {
   return provided && !any;
 }
 
+bool UsesMemberRecords(KDObjectHandle object) { return HasNoComponentMembers(object); }
+
 bool IsComponentContainer(KDObjectHandle object) {
   return object && (YDFC::YDObjects::YDObject(object).GetType() == kGroupType || HasNoComponentMembers(object));
 }

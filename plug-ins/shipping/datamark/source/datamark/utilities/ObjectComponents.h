@@ -20,6 +20,10 @@ using IfcNameTable = std::vector<IfcEntityDefinition>;
 // one member per evaluation pass: groups, and plug-in objects whose
 // extension names no member a component.
 bool IsComponentContainer(KDObjectHandle object);
+// Whether the records the object's members carry count as the object's: a
+// plug-in object whose extension has a component provider and names none
+// of its members a component. False without a provider.
+bool UsesMemberRecords(KDObjectHandle object);
 // The member of a plug-in object that its extension's component provider
 // names by the identifier; null without provider or match.
 KDObjectHandle FindComponentById(KDObjectHandle object, uint64_t id);

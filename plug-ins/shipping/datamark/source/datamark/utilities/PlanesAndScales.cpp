@@ -129,6 +129,10 @@ YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDPoint3D& point,
   return ConvertPlanePoint(gSDK && object ? gSDK->GetPlanarRef(object) : 0, point, toWorld);
 }
 
+YDTransformMatrix GetObjectPlaneMatrix(KDObjectHandle object) {
+  return PlaneMatrix(gSDK && object ? gSDK->GetPlanarRef(object) : 0);
+}
+
 bool IsHorizontalPlaneMatrix(const YDTransformMatrix& matrix) {
   YDPoint3D w = matrix.GetWVector();
   return std::fabs(w.x) <= 1e-13 && std::fabs(w.y) <= 1e-13;

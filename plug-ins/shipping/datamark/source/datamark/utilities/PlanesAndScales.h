@@ -30,6 +30,9 @@ void SetObjectScale(KDObjectHandle object, double scale);
 
 YDFC::Math::YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDFC::Math::YDPoint3D& point, bool toWorld);
 YDFC::Math::YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDFC::Math::YDPoint3D& point, bool toWorld);
+// The matrix of the working plane the object lies on (the identity for the
+// ground plane or without a host).
+YDFC::Math::YDTransformMatrix GetObjectPlaneMatrix(KDObjectHandle object);
 bool IsHorizontalPlaneMatrix(const YDFC::Math::YDTransformMatrix& matrix);
 bool IsHorizontalPlane(int32_t planarRef);
 // In a viewport's annotations: the plan view (projection 6), or with

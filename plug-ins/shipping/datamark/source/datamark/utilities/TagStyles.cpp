@@ -19,6 +19,7 @@ using YDFC::Tools::YDStyleSupport;
 using YDFC::YDObjects::YDParametricObj;
 
 constexpr int16_t kPerInstanceSetting = 2;
+constexpr OSType kEmptyLayoutMark = 0x746C6463;  // 'tldc'
 
 const char* const kHiddenParameters[] = {
     "__RefOffsetX",        "__RefOffsetY",          "__RefOffsetZ",          "__Bezier Length Factor 1",
@@ -100,6 +101,13 @@ bool MakeHiddenParametersPerInstance(KDObjectHandle style) {
     else if (setting != kPerInstanceSetting) s.SetParamSetting(TXString(name), kPerInstanceSetting);
   }
   return s.SaveToStyle();
+}
+
+void RemoveProfileGroupMarker(KDObjectHandle group) {
+  KDObjectHandle first = group && gSDK ? gSDK->GetFirstMemberObject(group) : nullptr;
+  if (!first || gSDK->GetObjectType(first) != Data::kLocusType) return;
+  void* storage = nullptr;
+  if (gSDK->GetTaggedDataValue(first, kEmptyLayoutMark, 1, 0, 0, &storage)) gSDK->DeleteObject(first, false);
 }
 
 }  // namespace Datamark::Utilities

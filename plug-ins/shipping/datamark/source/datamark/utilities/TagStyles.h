@@ -31,6 +31,10 @@ void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder);
 // (its layout with the tags' own values kept) and is regenerated.
 void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style);
 bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
+// Before a layout is opened for editing: the placeholder locus of an empty
+// layout (its first member, marked 'tldc') is deleted without undo. A null
+// group or another first member changes nothing.
+void RemoveProfileGroupMarker(KDObjectHandle group);
 // Every hidden parameter of the tag becomes a per-instance parameter (kind
 // 2) of the style, which is then saved; false when it is no tag style.
 bool MakeHiddenParametersPerInstance(KDObjectHandle style);
