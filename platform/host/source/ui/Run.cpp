@@ -228,8 +228,9 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   if (step.verb == "ok" || step.verb == "cancel") {
     int32_t item = step.verb == "ok" ? kUIItemOK : kUIItemCancel;
     UIControl* button = d.Find(item);
-    if (button && !button->enabled) {
-      fHost.Violation("scripted user: " + step.verb + " of dialog " + std::to_string(d.id) + " is disabled");
+    if (button && (!button->enabled || !button->visible)) {
+      fHost.Violation("scripted user: " + step.verb + " of dialog " + std::to_string(d.id) + " is " +
+                      (button->enabled ? "hidden" : "disabled"));
       return false;
     }
     Send(run, item, 0, nullptr, run.ended ? "" : "");
