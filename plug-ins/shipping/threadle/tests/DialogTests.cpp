@@ -56,7 +56,7 @@ TEST_F(DialogTest, TheExceptionDialogShowsABoldHeaderAndOneTextPerBodyLine) {
   EXPECT_EQ(Text(1), "Select Nodes");
   EXPECT_TRUE(Control(1)->visible);
   EXPECT_EQ(Text(2), "Close");
-  EXPECT_EQ(OwnControls(), (std::vector<int32_t>{3, 4, 5, 6}));
+  ASSERT_EQ(OwnControls(), (std::vector<int32_t>{3, 4, 5, 6}));
   EXPECT_EQ(Text(3), "Errors of the run");
   EXPECT_EQ(Control(3)->values.at(kStaticTextStyle), 1);  // bold
   EXPECT_EQ(Text(4), "a");
@@ -118,7 +118,7 @@ TEST_F(DialogTest, DebugValuesBecomePagesOfLines) {
       {"a value of two lines makes every value a page", Values({"x", "a\nb", "c"}), {{"x"}, {"a", "b"}, {"c"}}},
       {"a CR LF pair leaves an empty line", Values({"a\r\nb"}), {{"a", "", "b"}}},
       {"an empty value reads as unknown", Values({"", "7"}), {{"[0] = (unknown value)", "[1] = 7"}}},
-      {"a line end alone is unknown too", Values({"\n"}), {{"(unknown value)"}}},
+      {"a line end alone ends one empty line", Values({"\n"}), {{""}}},
   };
   for (const Case& c : cases) {
     CDlgDebugValue dialog(c.values);
@@ -140,7 +140,7 @@ TEST_F(DialogTest, OnePageOfDebugValuesHasNoNavigation) {
   EXPECT_TRUE(d.resizeWidth && d.resizeHeight);
   EXPECT_EQ(Text(1), "Close");
   EXPECT_FALSE(Control(2)->visible);  // no cancel button
-  EXPECT_EQ(OwnControls(), std::vector<int32_t>{10});
+  ASSERT_EQ(OwnControls(), std::vector<int32_t>{10});
   const ydhost::UIControl* field = Control(10);
   EXPECT_EQ(field->kind, ydhost::UIControlKind::EditText);
   EXPECT_EQ(field->widthChars, 55);
@@ -174,7 +174,7 @@ TEST_F(DialogTest, TheDebugValueDialogPagesWithPreviousAndNext) {
   // At set-up: page 1 of 3, no way back.
   Session("dialog-script for ThreadleDebugValue ok");
   EXPECT_EQ(dialog.Run(), 1);
-  EXPECT_EQ(OwnControls(), (std::vector<int32_t>{10, 100, 102, 101}));
+  ASSERT_EQ(OwnControls(), (std::vector<int32_t>{10, 100, 102, 101}));
   EXPECT_EQ(Control(10)->heightLines, 12);
   EXPECT_EQ(Text(100), "Previous");
   EXPECT_EQ(Text(101), "Next");
