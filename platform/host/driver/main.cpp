@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     int rc;
     {
       ydhost::Session session(host, std::cout, pluginDir, outDir);
+      session.err = &std::cerr;
       rc = session.RunFile(script);
     }
     host.UnloadAll();

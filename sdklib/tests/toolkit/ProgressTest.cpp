@@ -222,13 +222,21 @@ TEST_F(ProgressTest, IndeterminateNeverAdvances) {
   dlg.OpenIndeterminate(TXString("Wait"), false);
   ydhost::ProgressDialogRecord& shown = *State().dialogs[0];
   EXPECT_EQ(shown.maximum, 65535);
-  dlg.BeginRange(100, 2);
+  dlg.BeginRange(100, 4);
+  dlg.Increment(1);  // starts the refresh clock only
+  // An indeterminate bar refreshes every half second, not every second.
+  const int32_t before = shown.updates;
+  now += 500;
   dlg.Increment(1);
+  EXPECT_EQ(shown.updates, before);
+  now += 1;
+  dlg.Increment(1);
+  EXPECT_EQ(shown.updates, before + 1);
   now += 501;
   dlg.Increment(1);
+  EXPECT_EQ(shown.updates, before + 2);
   dlg.EndRange();
   EXPECT_TRUE(shown.advances.empty());
-  EXPECT_GE(shown.updates, 1);
   dlg.Close();
 }
 

@@ -140,6 +140,39 @@ TEST(PictRects, PenModeDecidesPenColour) {
   }
 }
 
+// The eight classic QuickDraw colours as the foreground colour, here the
+// pen of a framed rectangle (red in the low byte).
+TEST(PictRects, ClassicForegroundColours) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {33, 0x000000},  {69, 0x00FFFF},  {137, 0xFF00FF}, {205, 0x0000FF},
+      {273, 0xFFFF00}, {341, 0x00FF00}, {409, 0xFF0000}, {30, 0xFFFFFF},
+  };
+  for (const auto& [classic, colour] : cases) {
+    Pict p(2);
+    p.Op(0x000E).W32(classic).Op(0x0008).W16(8).Op(0x30).Rect(10, 10, 20, 20).End();
+    ReadPict r(p.b);
+    auto s = r.Of(kRectangle);
+    ASSERT_EQ(s.size(), 1u) << classic;
+    EXPECT_EQ(s[0]->penColour, colour) << classic;
+  }
+}
+
+// Pen mode 23 hides the shapes drawn with it until another mode comes.
+TEST(PictRects, PenMode23HidesShapesUntilTheNextMode) {
+  auto drawn = [](uint16_t firstMode) {
+    Pict p(2);
+    p.Op(0x0008).W16(firstMode).Op(0x30).Rect(10, 10, 20, 20);
+    p.Op(0x0008).W16(8).Op(0x30).Rect(30, 30, 40, 40).End();
+    ReadPict r(p.b);
+    std::vector<int32_t> lefts;
+    for (const ConvSymbol* s : r.Of(kRectangle)) lefts.push_back(s->left);
+    return lefts;
+  };
+  const std::vector<int32_t> both = drawn(8);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(drawn(23), std::vector<int32_t>{both[1]});
+}
+
 TEST(PictRects, RealPatternBecomesAPatternBitmap) {
   Pict p(2);
   p.Op(0x0009).W32(0x01020304).W32(0x05060708).Op(0x31).Rect(0, 0, 8, 8).End();

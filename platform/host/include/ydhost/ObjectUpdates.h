@@ -21,8 +21,13 @@ struct ObjectLink {
 };
 
 class Session;
-// The object a session names: a label it gave ("place ... as <label>") or an
-// object's name; 0 when none.
+// The object a label of the session stands for ("place ... as <label>"),
+// null when it names none or its object is gone. Session commands resolve
+// their labels here: a label that names nothing is noted on the session, so
+// that the command's failure says "no object <label>" (Session::Fail).
+YDHOST_API KDObjectHandle LabelledObject(Session& session, const std::string& label);
+// The object a session names: a label it gave or an object's name; 0 when
+// none (noted as LabelledObject notes it).
 YDHOST_API ObjectId SessionObject(Session& session, const std::string& label);
 
 YDHOST_API void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset);

@@ -29,8 +29,17 @@ class YDHOST_API Session {
   int lineNumber = 0;
 
   std::string ResolvePlugin(const std::string& name) const;
+  // Reports a failing line: "error (line N): why" on the error stream (the
+  // output when there is none). When the line named an object by a label
+  // that stands for nothing, a usage message gives way to "no object <label>".
   void Fail(const std::string& why);
+  // Noted by the label resolver (LabelledObject) for the line being run.
+  void NoteUnknownLabel(const std::string& label);
   std::string lastError;
+  // Where failures go: `ydhost run` sets standard error; without it they go
+  // to the output with everything else.
+  std::ostream* err = nullptr;
+  std::string unknownLabel;  // the first label of the current line that named nothing
 };
 
 using SessionCommandFn = int (*)(Session& session, const std::vector<std::string>& args);

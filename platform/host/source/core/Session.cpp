@@ -79,8 +79,13 @@ Session::~Session() {
 }
 
 void Session::Fail(const std::string& why) {
-  lastError = why;
-  out << "error (line " << lineNumber << "): " << why << "\n";
+  const bool usage = why.rfind("usage:", 0) == 0;
+  lastError = usage && !unknownLabel.empty() ? "no object " + unknownLabel : why;
+  (err ? *err : out) << "error (line " << lineNumber << "): " << lastError << "\n";
+}
+
+void Session::NoteUnknownLabel(const std::string& label) {
+  if (unknownLabel.empty()) unknownLabel = label;
 }
 
 std::string Session::ResolvePlugin(const std::string& name) const {
@@ -110,10 +115,19 @@ Session* RunningSession() { return gRunning; }
 
 int Session::RunLine(const std::string& raw) {
   // Lines run inside lines (a dialog's scripted user) restore the outer one.
+  // A line's unknown label is its own: an inner line neither sees nor leaves one.
   struct Running {
     Session* before;
-    explicit Running(Session* now) : before(gRunning) { gRunning = now; }
-    ~Running() { gRunning = before; }
+    Session* now;
+    std::string outerLabel;
+    explicit Running(Session* s) : before(gRunning), now(s), outerLabel(std::move(s->unknownLabel)) {
+      gRunning = s;
+      s->unknownLabel.clear();
+    }
+    ~Running() {
+      gRunning = before;
+      now->unknownLabel = std::move(outerLabel);
+    }
   } running(this);
   std::string line = WithoutComment(raw);
   auto words = SplitWords(line);

@@ -5,6 +5,7 @@
 #include "document/Routines.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -14,13 +15,13 @@ using namespace routines;
 
 int CmdLabelOwner(Session& s, const std::vector<std::string>& args) {
   auto& named = Extensions::Of(s.host).named;
-  const auto it = args.size() == 2 ? named.find(args[0]) : named.end();
-  if (it == named.end() || !s.host.Doc().IsValid(it->second)) {
+  const KDObjectHandle memberHandle = args.size() == 2 ? LabelledObject(s, args[0]) : nullptr;
+  if (!memberHandle) {
     s.Fail("usage: label-owner <member label> <new label>");
     return 1;
   }
   Document& doc = s.host.Doc();
-  const Object* member = doc.Get(it->second);
+  const Object* member = doc.Get(memberHandle);
   const Object* group = doc.Find(member->links.owner);
   if (!group || group->type != kGroupNode) {
     s.Fail("label-owner: " + args[0] + " is in no group");

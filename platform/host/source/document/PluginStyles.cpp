@@ -10,6 +10,7 @@
 #include "document/WrapperHelpers.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/WallStyles.h"
 
@@ -87,13 +88,12 @@ int CmdPluginStyle(Session& s, const std::vector<std::string>& args) {
   }
   const ObjectId styleId = style->id;
   if (args.size() == 3) {
-    auto& named = Extensions::Of(s.host).named;
-    auto it = named.find(args[2]);
-    if (it == named.end() || !doc.IsValid(it->second)) {
+    const KDObjectHandle memberHandle = LabelledObject(s, args[2]);
+    if (!memberHandle) {
       s.Fail("no object \"" + args[2] + "\"");
       return 1;
     }
-    const ObjectId member = Document::IdOf(it->second);
+    const ObjectId member = Document::IdOf(memberHandle);
     doc.Unlink(member);
     doc.LinkAtEnd(member, styleId, ListKind::Members);
   }
@@ -113,9 +113,8 @@ int CmdStyleEvent(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   Document& doc = s.host.Doc();
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(args[0]);
-  if (it == named.end() || !doc.IsValid(it->second)) {
+  const KDObjectHandle object = LabelledObject(s, args[0]);
+  if (!object) {
     s.Fail("no object \"" + args[0] + "\"");
     return 1;
   }
@@ -132,14 +131,14 @@ int CmdStyleEvent(Session& s, const std::vector<std::string>& args) {
   int32_t answer = 0;
   auto send = [&](auto message) {
     message.fValue = reinterpret_cast<int64_t>(style);
-    answer = Extensions::Of(s.host).SendParametric(it->second, message);
+    answer = Extensions::Of(s.host).SendParametric(object, message);
   };
   if (code == 60)
-    send(ParametricEditPluginStyle(short(code), it->second));
+    send(ParametricEditPluginStyle(short(code), object));
   else if (code == 75)
-    send(ParametricValidateReplacePluginStyle(short(code), it->second));
+    send(ParametricValidateReplacePluginStyle(short(code), object));
   else
-    send(ParametricStyleMessage(short(code), it->second));
+    send(ParametricStyleMessage(short(code), object));
   s.out << "style-event " << code << " " << args[0] << ": " << answer << "\n";
   return 0;
 }

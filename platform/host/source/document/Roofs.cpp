@@ -17,6 +17,7 @@
 #include "document/Routines.h"
 #include "document/Values.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -343,9 +344,8 @@ int CmdRoofFace(Session& s, const std::vector<std::string>& args) {
   const char* usage =
       "usage: roof-face <label> <roof label> axis <x> <y> <x> <y> up <x> <y> slope <rise> <run> "
       "[elevation <z>] [values <t> <s>] outline <x> <y> <x> <y> <x> <y> [...]";
-  auto roofIt = args.size() > 2 ? Named(s).find(args[1]) : Named(s).end();
-  const Object* roof =
-      roofIt != Named(s).end() && s.host.Doc().IsValid(roofIt->second) ? s.host.Doc().Get(roofIt->second) : nullptr;
+  const KDObjectHandle roofHandle = args.size() > 2 ? LabelledObject(s, args[1]) : nullptr;
+  const Object* roof = roofHandle ? s.host.Doc().Get(roofHandle) : nullptr;
   if (!roof || roof->type != kRoofNode) {
     s.Fail(usage);
     return 1;

@@ -12,6 +12,7 @@
 #include "document/WrapperHelpers.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -70,11 +71,7 @@ HostPart part("viewport contents", &Install);
 // ---------------------------------------------------------------------------
 // Session commands.
 
-KDObjectHandle Labelled(Session& s, const std::string& label) {
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(label);
-  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
-}
+KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 // viewport-show <viewport> crop <object> | class <name> <visibility> |
 //   layer <layer name> <state>

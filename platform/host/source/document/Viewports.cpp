@@ -17,6 +17,7 @@
 #include "document/Values.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -230,8 +231,8 @@ int CmdViewport(Session& s, const std::vector<std::string>& args) {
 // viewport's annotation group, as when it is drawn over the view.
 int CmdAnnotate(Session& s, const std::vector<std::string>& args) {
   auto labelled = [&s](const std::string& label) -> Object* {
-    auto it = Named(s).find(label);
-    return it != Named(s).end() && s.host.Doc().IsValid(it->second) ? s.host.Doc().Get(it->second) : nullptr;
+    KDObjectHandle h = LabelledObject(s, label);
+    return h ? s.host.Doc().Get(h) : nullptr;
   };
   Object* o = args.size() == 2 ? labelled(args[0]) : nullptr;
   Object* vp = args.size() == 2 ? labelled(args[1]) : nullptr;

@@ -10,6 +10,7 @@
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Measures.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -19,10 +20,7 @@ using namespace routines;
 
 std::map<std::string, KDObjectHandle>& Named(Session& s) { return Extensions::Of(s.host).named; }
 
-KDObjectHandle Labelled(Session& s, const std::string& label) {
-  auto it = Named(s).find(label);
-  return it != Named(s).end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
-}
+KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 bool Numbers(const std::vector<std::string>& args, size_t from, size_t count, std::vector<double>& out) {
   for (size_t i = from; i < from + count; ++i) {

@@ -21,14 +21,12 @@ int CmdDrag(Session& s, const std::vector<std::string>& args) {
   double v[4];
   bool ok = args.size() == 5;
   for (size_t i = 0; ok && i < 4; ++i) ok = ParseNumber(args[i + 1], v[i]);
-  auto& named = Extensions::Of(s.host).named;
-  auto it = ok ? named.find(args[0]) : named.end();
+  const KDObjectHandle h = ok ? LabelledObject(s, args[0]) : nullptr;
   Document& doc = s.host.Doc();
-  if (it == named.end() || !doc.IsValid(it->second)) {
+  if (!h) {
     s.Fail("usage: drag <object> <x0> <y0> <x1> <y1>");
     return 1;
   }
-  const KDObjectHandle h = it->second;
   const ObjectId id = Document::IdOf(h);
   const Object* o = doc.Find(id);
   for (ObjectId other : doc.ListOf(o->links.owner, ListKind::Members))

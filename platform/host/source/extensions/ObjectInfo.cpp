@@ -8,6 +8,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/ParameterStates.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
@@ -19,11 +20,7 @@ using Yardlow::Extension::OnObjectWidgetPrepCall;
 using Yardlow::Extension::ParametricInitXPropsMessage;
 using Yardlow::Extension::ParametricUIButtonHitMessage;
 
-KDObjectHandle Labelled(Session& s, const std::string& label) {
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(label);
-  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
-}
+KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 int32_t CodeRefOf(Host& host, KDObjectHandle object) {
   void* out = nullptr;

@@ -21,6 +21,7 @@
 #include "text/HostText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "extensions/PluginTypeIDs.h"
@@ -230,11 +231,7 @@ HostPart part("object interaction", &Install, 3);
 // ---------------------------------------------------------------------------
 // Session commands.
 
-KDObjectHandle Labelled(Session& s, const std::string& label) {
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(label);
-  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
-}
+KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 Extensions::Entry* ExtensionOf(Host& host, KDObjectHandle object) {
   const Object* o = host.Doc().IsValid(object) ? host.Doc().Get(object) : nullptr;

@@ -679,11 +679,27 @@ SessionCommand updateLogCmd("update-log", "update-log", &CmdUpdateLog);
 
 }  // namespace
 
-ObjectId SessionObject(Session& s, const std::string& label) {
+namespace {
+KDObjectHandle FindLabelled(Session& s, const std::string& label) {
   auto& named = Extensions::Of(s.host).named;
   auto it = named.find(label);
-  if (it != named.end()) return Document::IdOf(it->second);
-  return s.host.Doc().FindNamed(FromUtf8(label));
+  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
+}
+}  // namespace
+
+KDObjectHandle LabelledObject(Session& s, const std::string& label) {
+  KDObjectHandle object = FindLabelled(s, label);
+  if (!object) s.NoteUnknownLabel(label);
+  return object;
+}
+
+ObjectId SessionObject(Session& s, const std::string& label) {
+  auto& labels = Extensions::Of(s.host).named;
+  auto it = labels.find(label);
+  if (it != labels.end()) return Document::IdOf(it->second);
+  const ObjectId named = s.host.Doc().FindNamed(FromUtf8(label));
+  if (!named) s.NoteUnknownLabel(label);
+  return named;
 }
 
 void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset) {

@@ -9,6 +9,7 @@
 #include "TXString.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
 
@@ -44,11 +45,7 @@ bool Point(const std::vector<std::string>& args, size_t from, size_t count, Worl
   return true;
 }
 
-KDObjectHandle Named(Session& s, const std::string& label) {
-  auto& named = Ext(s).named;
-  auto it = named.find(label);
-  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
-}
+KDObjectHandle Named(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 void PrintObject(std::ostream& out, const Object& o) {
   out << NodeTypeName(o.type);

@@ -5,6 +5,7 @@
 #include "ISDK.h"
 #include "document/Routines.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -15,10 +16,8 @@ using namespace Yardlow::Extension;
 // edit-special-group <object> [path]: the profile group, or with "path"
 // the path group of a path-based object.
 int CmdEditSpecialGroup(Session& s, const std::vector<std::string>& args) {
-  auto& named = Extensions::Of(s.host).named;
   const bool path = args.size() == 2 && args[1] == "path";
-  auto it = args.size() == 1 || path ? named.find(args[0]) : named.end();
-  KDObjectHandle object = it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
+  KDObjectHandle object = args.size() == 1 || path ? LabelledObject(s, args[0]) : nullptr;
   if (!object) {
     s.Fail("usage: edit-special-group <object> [path]");
     return 1;

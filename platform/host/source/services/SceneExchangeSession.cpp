@@ -14,6 +14,7 @@
 #include "document/Routines.h"
 #include "document/SceneDocument.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -26,8 +27,8 @@ using namespace Quorv;
 std::map<std::string, KDObjectHandle>& Named(Session& s) { return Extensions::Of(s.host).named; }
 
 Object* Labelled(Session& s, const std::string& label) {
-  auto it = Named(s).find(label);
-  return it != Named(s).end() && s.host.Doc().IsValid(it->second) ? s.host.Doc().Get(it->second) : nullptr;
+  KDObjectHandle h = LabelledObject(s, label);
+  return h ? s.host.Doc().Get(h) : nullptr;
 }
 
 bool Numbers(const std::vector<std::string>& args, size_t from, size_t count, std::vector<double>& out) {

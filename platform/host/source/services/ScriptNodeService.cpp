@@ -12,6 +12,7 @@
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -132,11 +133,7 @@ HostPart part("script node service", &Install);
 // ---------------------------------------------------------------------------
 // Session commands.
 
-KDObjectHandle Labelled(Session& s, const std::string& label) {
-  auto& named = Extensions::Of(s.host).named;
-  auto it = named.find(label);
-  return it != named.end() && s.host.Doc().IsValid(it->second) ? it->second : nullptr;
-}
+KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 // The parameter record of a parametric object and the index of a named field.
 FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16string& name) {

@@ -6,6 +6,7 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -16,9 +17,9 @@ using namespace routines;
 std::map<std::string, KDObjectHandle>& Named(Session& s) { return Extensions::Of(s.host).named; }
 
 Object* Labelled(Session& s, const std::string& label, int16_t type = 0) {
-  auto it = Named(s).find(label);
-  if (it == Named(s).end() || !s.host.Doc().IsValid(it->second)) return nullptr;
-  Object* o = s.host.Doc().Get(it->second);
+  KDObjectHandle h = LabelledObject(s, label);
+  if (!h) return nullptr;
+  Object* o = s.host.Doc().Get(h);
   return (!type || (o && o->type == type)) ? o : nullptr;
 }
 

@@ -489,6 +489,7 @@ UIDialog* UIModel::Adopt(std::unique_ptr<UIDialog> dialog) {
   // OK and Cancel are items 1 and 2 of every layout dialog.
   UIControl* ok = dialog->Add(kUIItemOK, UIControlKind::PushButton);
   ok->text = dialog->okText;
+  ok->visible = !dialog->okText.empty();
   UIControl* cancel = dialog->Add(kUIItemCancel, UIControlKind::PushButton);
   cancel->text = dialog->cancelText;
   cancel->visible = !dialog->cancelText.empty();

@@ -228,8 +228,12 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   if (step.verb == "ok" || step.verb == "cancel") {
     int32_t item = step.verb == "ok" ? kUIItemOK : kUIItemCancel;
     UIControl* button = d.Find(item);
-    if (button && !button->enabled) {
-      fHost.Violation("scripted user: " + step.verb + " of dialog " + std::to_string(d.id) + " is disabled");
+    // A dialog without a default button cannot be confirmed; Cancel, as the
+    // escape key, ends any dialog.
+    const bool hidden = button && !button->visible && item == kUIItemOK;
+    if (button && (!button->enabled || hidden)) {
+      fHost.Violation("scripted user: " + step.verb + " of dialog " + std::to_string(d.id) + " is " +
+                      (hidden ? "hidden" : "disabled"));
       return false;
     }
     Send(run, item, 0, nullptr, run.ended ? "" : "");

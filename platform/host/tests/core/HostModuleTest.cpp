@@ -5,9 +5,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "FixtureProbe.h"
 #include "YDMM.h"
@@ -279,6 +283,72 @@ TEST(HostSessionScript, LoadsListsCreatesAndUnloads) {
   EXPECT_NE(text.find("  create <class GUID> [as <name>]\n  create-each\n"), std::string::npos) << "help lists usages";
   EXPECT_EQ(host.LiveExtensionCount(), 0u);
   EXPECT_TRUE(host.Violations().empty());
+}
+
+// A label that names nothing is reported as such, not by the command's
+// usage; errors go to the session's error stream when it has one.
+TEST(HostSessionScript, AnUnknownLabelIsReportedOnTheErrorStream) {
+  Host host;
+  std::ostringstream out, err;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, fs::temp_directory_path().string());
+  session.err = &err;
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"recalc ghost", "no object ghost"},
+      {"members ghost", "no object ghost"},
+      {"drag ghost 0 0 1 1", "no object ghost"},
+      {"label-owner ghost other", "no object ghost"},
+      {"link ghost 1 shade", "link: no object named ghost"},  // its own message stands
+      {"text-style ghost 0 1 1", "no object ghost"},
+      {"edit-special-group ghost", "no object ghost"},
+      // Without a label to look up the usage stands.
+      {"recalc", "usage: recalc <label of a placed object>"},
+      {"drag ghost 0 0 1", "usage: drag <object> <x0> <y0> <x1> <y1>"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    EXPECT_NE(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(err.str(), std::string("error (line 0): ") + c.error + "\n") << c.line;
+    EXPECT_EQ(session.lastError, c.error) << c.line;
+  }
+  EXPECT_EQ(out.str(), "");
+  // The next line starts without the label of the one before.
+  err.str("");
+  EXPECT_NE(session.RunLine("unknown-command"), 0);
+  EXPECT_EQ(err.str(), "error (line 0): unknown command 'unknown-command'\n");
+}
+
+// `ydhost run`: the error is on standard error, the output keeps only what
+// the lines printed, and the run fails, also under --strict.
+TEST(HostSessionScript, YdhostRunReportsAnUnknownLabelOnStandardError) {
+  const fs::path dir = fs::temp_directory_path() / ("ydhost-label-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path script = dir / "s.session";
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("echo before\nrecalc ghost\necho after\n", f);
+    std::fclose(f);
+  }
+  const std::string ydhost = std::string(YD_PLUGIN_DIR) + "/../bin/ydhost";
+  for (const char* strict : {"", " --strict"}) {
+    const std::string command = "'" + ydhost + "' run '" + script.string() + "' --plugins '" + YD_PLUGIN_DIR +
+                                "' --out '" + dir.string() + "'" + strict + " >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << command;
+    auto read = [&](const char* name) {
+      std::ifstream in(dir / name);
+      std::stringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    EXPECT_EQ(read("out"), "before\n") << strict;
+    EXPECT_EQ(read("err"), "error (line 2): no object ghost\n") << strict;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

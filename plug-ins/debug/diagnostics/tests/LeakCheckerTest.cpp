@@ -3,6 +3,7 @@
 // the real library.
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "DiagnosticsTest.h"
@@ -15,6 +16,8 @@
 #include "ydfc/memory/YDMemoryLeakChecker.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
 
 namespace diagnosticstest {
 namespace {
@@ -246,6 +249,81 @@ TEST_F(LeakCheckerTest, AReportOfLargeNumbersReadsBackIn64Bits) {
   MemoryLeak::ParseLeakReport(clean, empty);
   EXPECT_TRUE(empty.m_results.empty());
   EXPECT_EQ(empty.m_totalLeakedBytes, 0u);
+}
+
+// The leak browser run by the scripted user: the minimum size keeps the
+// blocks larger than it, a search keeps the traces holding its text (an
+// empty search leaves the tree as it is), and selecting a block expands it
+// with everything below, once until it is selected again.
+TEST_F(LeakCheckerTest, TheBrowserFiltersAndExpandsAsTheUserAsks) {
+  SLeakResults results;
+  results.m_results = {{64, TXString("alpha\nbeta\n")}, {100, TXString("gamma\n")},
+                       {300, TXString("delta\nfind me\n")}};
+  results.m_totalLeakedBytes = 464;
+  MemoryLeak::CMemoryLeaksVisDlg dialog(results);
+  constexpr int32_t kTree = 8;
+  std::vector<std::vector<std::string>> seen;  // the blocks' titles at each look
+  auto tree = [this](ydhost::UIDialog& d) -> ydhost::UITree& { return ydhost::UIExtra::Of(host).Tree(d.id, kTree); };
+  std::vector<ydhost::UIStep> steps;
+  auto text = [&](const std::string& line) {
+    std::vector<ydhost::UIStep> parsed;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(line, parsed, &error)) << error;
+    steps.insert(steps.end(), parsed.begin(), parsed.end());
+  };
+  auto call = [&](std::function<void(ydhost::UIDialog&)> f) {
+    ydhost::UIStep step;
+    step.verb = "call";
+    step.call = std::move(f);
+    steps.push_back(step);
+  };
+  auto look = [&] {
+    call([&](ydhost::UIDialog& d) {
+      seen.emplace_back();
+      for (int32_t root : tree(d).roots) seen.back().push_back(ydhost::ToUtf8(tree(d).items[root].text));
+    });
+  };
+  look();
+  text("set 10 100");  // larger than 100: the block of exactly 100 goes
+  look();
+  text("set 6 gamma");
+  look();
+  text("set 6 \"\"");  // an empty search changes nothing
+  look();
+  text("set 10 0");
+  look();
+  // Selecting the block expands it and its trace; selected again after the
+  // user folded it, it stays folded; a third time it opens again.
+  std::vector<bool> expanded;
+  auto select = [&] {
+    call([&](ydhost::UIDialog& d) { tree(d).selected = tree(d).roots.front(); });
+    text("set 8 0");
+    call([&](ydhost::UIDialog& d) {
+      ydhost::UITree& t = tree(d);
+      ydhost::UITreeItem& block = t.items[t.roots.front()];
+      expanded.push_back(block.expanded);
+      for (int32_t child = block.children.empty() ? -1 : block.children.front(); child != -1;) {
+        ydhost::UITreeItem& line = t.items[child];
+        if (!line.children.empty() && !line.expanded) expanded.back() = false;
+        child = line.children.empty() ? -1 : line.children.front();
+      }
+    });
+  };
+  select();
+  call([&](ydhost::UIDialog& d) { tree(d).items[tree(d).roots.front()].expanded = false; });
+  select();
+  select();
+  text("ok");
+  ydhost::UIModel::Of(host).QueueScript(ydhost::UIDialogScript{"LeakBrowser", steps});
+  EXPECT_EQ(dialog.RunDialogLayout(TXString("LeakBrowser")), 1);
+  const std::string k300 = "Leak: delta - Size: 300", k100 = "Leak: gamma - Size: 100", k64 = "Leak: alpha - Size: 64";
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], (std::vector<std::string>{k300, k100, k64}));
+  EXPECT_EQ(seen[1], std::vector<std::string>{k300});
+  EXPECT_EQ(seen[2], std::vector<std::string>{k100});
+  EXPECT_EQ(seen[3], std::vector<std::string>{k100});
+  EXPECT_EQ(seen[4], (std::vector<std::string>{k300, k100, k64}));
+  EXPECT_EQ(expanded, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(LeakCheckerTest, BrowserTitlesAndLines) {

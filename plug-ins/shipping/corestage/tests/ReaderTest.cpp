@@ -68,6 +68,30 @@ TEST_F(ReaderTest, FacesInEveryForm) {
   EXPECT_EQ(faces[3].vertexIndices, (std::vector<int32_t>{2, 3, 4}));
 }
 
+// Face statements that store no face are counted for the import's message.
+TEST_F(ReaderTest, FaceStatementsThatStoreNoFaceAreCounted) {
+  struct Case {
+    const char* what;
+    const char* faces;
+    size_t stored, dropped;
+  } cases[] = {
+      {"three corners", "f 1 2 3\n", 1, 0},
+      {"two corners", "f 1 2\n", 0, 1},
+      {"no corner at all", "f\n", 0, 1},
+      {"mixed forms, the plain corner dropped", "f 1/1 2 3/3\n", 0, 1},
+      {"mixed forms, only plain corners after the first", "f 1/1 2 3\n", 0, 1},
+      {"mixed forms keeping three", "f 1/1 2 3/3 1/1\n", 1, 0},
+      {"one of each", "f 1 2 3\nf 1 2\nf 1/1 2 3/3\nf\n", 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CImporter importer(options);
+    Read(std::string(kTriangle) + "vt 0 0\n" + c.faces, importer);
+    EXPECT_EQ(importer.GetFaces().size(), c.stored);
+    EXPECT_EQ(importer.GetDroppedFaceCount(), c.dropped);
+  }
+}
+
 TEST_F(ReaderTest, PointsAndContinuations) {
   CImporter importer(options);
   std::string obj = "v 1 2\nv 1 2 \\\n7.5\nv 1e999 -1e999 nan 9\nvt 0.25\nvn 0 0\nf 1 2 3\n";

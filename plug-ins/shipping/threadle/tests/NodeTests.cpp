@@ -14,6 +14,7 @@
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/ExceptionLogger.h"
 #include "threadle/data/JsonText.h"
+#include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ScriptText.h"
 #include "ydhost/Document.h"
@@ -192,6 +193,28 @@ TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
     CNodeParam(n).GetDefinition().Rebuild();
   }
   EXPECT_EQ(Param(n, "NodeDef_OIPControls"), controls);
+}
+
+// Within one context every look-up of a node answers the entry built at the
+// first: nothing is read from the node again. Without a context the
+// caller's own entry stands in.
+TEST_F(NodeTest, LookUpsInOneContextShareOneEntry) {
+  KDObjectHandle n = PlaceNode("number", 0, 0, "Number.py");
+  Data::SNodeData fallback(nullptr);
+  EXPECT_EQ(&CNodeDataAccessorContext::GetNodePorts(fallback, n), &fallback);
+  CNodeDataAccessorContext scope;
+  Data::SNodeData& first = CNodeDataAccessorContext::GetNodePorts(fallback, n);
+  ASSERT_NE(&first, &fallback);
+  const size_t calls = host->Log().Records().size();
+  Data::SNodeData& second = CNodeDataAccessorContext::GetNodePorts(fallback, n);
+  EXPECT_EQ(&second, &first);
+  EXPECT_EQ(&CNodeDataAccessorContext::GetNodeDefinition(fallback, n), &first.definition);
+  EXPECT_EQ(host->Log().Records().size(), calls);
+  {
+    CNodeDataAccessorContext inner;  // a nested context shares the outer one's entries
+    EXPECT_EQ(&CNodeDataAccessorContext::GetNodePorts(fallback, n), &first);
+  }
+  EXPECT_EQ(&CNodeDataAccessorContext::GetNodePorts(fallback, n), &first);
 }
 
 TEST_F(NodeTest, ProgramOfASmallNetworkCompiles) {

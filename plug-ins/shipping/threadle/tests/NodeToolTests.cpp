@@ -244,7 +244,7 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   Session("tool-complete");
   sessionOutput.clear();
   Session("dialog-dump last");
-  EXPECT_TRUE(Has(sessionOutput, "Values of the Port")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "Value of the Port")) << sessionOutput;
   EXPECT_TRUE(Has(sessionOutput, "\"40")) << sessionOutput;
   // With the last run kept in the document and nothing kept yet, the click
   // runs the network, reads the values back and shows them.
@@ -260,8 +260,8 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   sessionOutput.clear();
   Session("dialog-dump all");
   size_t shown = 0;
-  for (size_t at = sessionOutput.find("Values of the Port"); at != std::string::npos;
-       at = sessionOutput.find("Values of the Port", at + 1))
+  for (size_t at = sessionOutput.find("Value of the Port"); at != std::string::npos;
+       at = sessionOutput.find("Value of the Port", at + 1))
     ++shown;
   EXPECT_EQ(shown, 2u) << sessionOutput;
   SetThreadleSetting("LastRunCashed", TXString("false"));

@@ -8,6 +8,7 @@
 #include "HostDrawing.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
+#include "CFormatString.h"
 #include "HostServices.h"
 #include "IEditPermission.h"
 #include "ISDK.h"
@@ -26,8 +27,29 @@ namespace {
 TXString Text(const char* key) { return TXModuleStringResource("CObjImport", key, 0); }
 TXString ChooserText(const char* key) { return TXModuleStringResource("COBJImport", key, 0); }
 
-void Alert(const char* text, const char* advice) {
-  if (gSDK) gSDK->ShowAlert(Text(text), Text(advice), false, TXString(), TXString(), TXString());
+void Alert(const TXString& text, const TXString& advice) {
+  if (gSDK) gSDK->ShowAlert(text, advice, false, TXString(), TXString(), TXString());
+}
+void Alert(const char* text, const char* advice) { Alert(Text(text), Text(advice)); }
+
+// How many face statements gave no face, for the import's messages.
+TXString DroppedFacesText(const CImporter& importer) {
+  CFormatString text(Text("importOBJ_FacesDropped_message"));
+  text << int64_t(importer.GetDroppedFaceCount());
+  return text.Format();
+}
+
+// Nothing to import; when face statements were read but none gave a face,
+// the advice says how many were left out.
+void AlertNothingToImport(const CImporter& importer) {
+  TXString advice = Text("importOBJ_AlertNoFace_message");
+  if (importer.GetDroppedFaceCount() > 0) advice += TXString("\n") + DroppedFacesText(importer);
+  Alert(Text("importOBJ_AlertNoFace"), advice);
+}
+
+// After the meshes were made: the faces that were left out, if any.
+void ReportDroppedFaces(const CImporter& importer) {
+  if (importer.GetDroppedFaceCount() > 0) Alert(Text("importOBJ_AlertFacesDropped"), DroppedFacesText(importer));
 }
 
 // Whether the active layer may be changed; without the service it may.
@@ -87,6 +109,7 @@ int32_t CObjImportImpl::Import(IFileIdentifier* file, const SImportOBJFlags& fla
     case ImportProcess::kObjTextureMissing:
       importer.CreateMaterials();
       importer.CreateMeshes();
+      ReportDroppedFaces(importer);
       return 0;
     case ImportProcess::kObjLibraryMissing:
       Alert("importOBJ_AlertTexture_not_found", "importOBJ_AlertTexture_not_found_message");
@@ -97,6 +120,7 @@ int32_t CObjImportImpl::Import(IFileIdentifier* file, const SImportOBJFlags& fla
       plain.SetTextures(false);
       importer.SetOptions(plain);
       importer.CreateMeshes();
+      ReportDroppedFaces(importer);
       return 0;
     }
     default:  // nothing to import, or materials to ask for
@@ -110,7 +134,7 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
   const int32_t failed = attended ? 1 : 0;
   switch (result) {
     case ImportProcess::kObjNothingToImport:
-      Alert("importOBJ_AlertNoFace", "importOBJ_AlertNoFace_message");
+      AlertNothingToImport(importer);
       return failed;
     case ImportProcess::kObjRead:
     case ImportProcess::kObjTextureMissing: {
@@ -121,6 +145,7 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
       importer.SetOptions(fOptions);
       if (fOptions.GetImportMaterials()) importer.CreateMaterials();
       importer.CreateMeshes();
+      ReportDroppedFaces(importer);
       return 0;
     }
     case ImportProcess::kObjNoMaterials:
@@ -154,6 +179,7 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
         dialog.ApplyTo(local);
         importer.SetOptions(local);
         importer.CreateMeshes();
+        ReportDroppedFaces(importer);
       }
       return 0;
     }

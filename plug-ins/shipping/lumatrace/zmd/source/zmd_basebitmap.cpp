@@ -682,13 +682,14 @@ int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
   } else {
     // Run-length compression does not apply to these depths: the block is
     // read but not decoded, and the picture stays black.
-    // The header's sizes are claims: the block is also held to the bytes the
-    // file really has.
-    const int64_t block =
-        std::min<int64_t>({int64_t(imageSize), int64_t(fileSize) - int64_t(offset), in.size - in.at});
-    uint8_t* data = block > 0 ? static_cast<uint8_t*>(AllocMem(block)) : nullptr;
+    // The header's sizes are claims: a block longer than the bytes the file
+    // really has after the data offset cannot be read, and fails before
+    // anything of its claimed size is allocated.
+    const int64_t block = std::min<int64_t>(int64_t(imageSize), int64_t(fileSize) - int64_t(offset));
+    const bool fits = block <= in.size - in.at;
+    uint8_t* data = fits && block > 0 ? static_cast<uint8_t*>(AllocMem(block)) : nullptr;
     uint8_t* row = rowLength > 0 ? static_cast<uint8_t*>(AllocMemClear(rowLength)) : nullptr;
-    const bool ok = (block <= 0 || (data && in.Read(data, block))) && row;
+    const bool ok = fits && (block <= 0 || (data && in.Read(data, block))) && row;
     if (data) FreeMem(data);
     if (!ok) {
       if (row) FreeMem(row);

@@ -613,6 +613,13 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   negative.resize(negative.size() + 8);
   Bytes cut = up;
   cut.resize(cut.size() - 5);
+  // A compressed block whose declared size (and file size) runs past the
+  // file's end cannot be read.
+  Bytes shortRuns = runs;
+  Put32(shortRuns, 34, 12);
+  Put32(shortRuns, 2, int32_t(runs.size()) + 4);
+  Bytes runsAtEnd = runs;
+  Put32(runsAtEnd, 34, 9);
   // A header claiming 30000 x 30000 pixels over a few bytes gets no bitmap.
   Bytes claims = BmpHeader(30000, 30000, 24, 0, {});
   claims.resize(claims.size() + 64);
@@ -624,7 +631,9 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   } bad[] = {{"header 108", v4, -2, false},      {"8 bits", eight, -2, false},
              {"16 bits", sixteen, -2, false},    {"compression 3", bitfields, -2, false},
              {"signature", badSig, -2, false},   {"negative width", negative, -3, true},
-             {"cut rows", cut, -4, true},        {"claims far more", claims, -3, false}};
+             {"cut rows", cut, -4, true},        {"claims far more", claims, -3, false},
+             {"compressed block past the end", shortRuns, -3, true},
+             {"compressed block held to the file size", runsAtEnd, 1, true}};
   for (const Bad& c : bad) {
     BaseBitmap x;
     EXPECT_EQ(LoadBytes(x, c.bytes, BitmapFormat::kBmp), c.result) << c.what;

@@ -18,6 +18,7 @@
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/RunContexts.h"
 #include "threadle/data/ScriptText.h"
+#include "threadle/ui/DlgDebugValue.h"
 #include "threadle/ui/DlgToolDialogs.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -332,7 +333,7 @@ void CThreadleNodeTool_EventSink::DebugClick() {
       Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
     }
     auto it = fDebugValues.find(key);
-    if (it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run(TXString("ThreadleDebugValue"));
+    if (it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run();
   }
   gSDK->DefaultToolGetCursor();
 }

@@ -205,6 +205,15 @@ void CImporter::CreateMeshes() {
     for (size_t f = first; f < end && f < fFaces.size(); ++f) {
       const SObjFace& face = fFaces[f];
       fProgress.Increment(1);
+      // Corners outside the vertex list are left out; a face left with fewer
+      // than three is no face at all.
+      size_t valid = 0;
+      for (int32_t index : face.vertexIndices)
+        if (Resolve(index, face.vertexBase, fVertices.size()) >= 0) ++valid;
+      if (valid < 3) {
+        ++fDroppedFaces;
+        continue;
+      }
       creator.BeginFace();
       bool withUV = face.texCoordIndices.size() == face.vertexIndices.size();
       bool withNormals = face.normalIndices.size() == face.vertexIndices.size();

@@ -114,6 +114,9 @@ class CImporter {
   const std::map<TXString, SGroupCounts, NoCaseLess>& GetGroups() const { return fGroups; }
   const Data::COptions& GetOptions() const { return fOptions; }
   const TXString& GetLibraryFolder() const { return fLibraryFolder; }
+  // Face statements that gave no face: fewer than three corners read (the
+  // reader), or fewer than three of them in the vertex list (the builder).
+  uint64_t GetDroppedFaceCount() const { return fDroppedFaces; }
 
  private:
   struct Line;
@@ -139,6 +142,7 @@ class CImporter {
   YDFC::Tools::CProgressDlg fProgress;
   bool fProgressOpen = false;
   TXString fLibraryFolder;
+  uint64_t fDroppedFaces = 0;
 };
 
 // A path text as the disk takes it ('\' separates folders too).

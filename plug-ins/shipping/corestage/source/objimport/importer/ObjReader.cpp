@@ -205,7 +205,10 @@ void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& materia
   face.vertexBase = fVertices.size();
   face.texCoordBase = fTexCoords.size();
   face.normalBase = fNormals.size();
-  if (line.tokens.size() < 2) return;
+  if (line.tokens.size() < 2) {
+    ++fDroppedFaces;
+    return;
+  }
   bool slashForm = line.tokens[1].text.find('/') != std::string::npos;
   std::vector<Token> tokens(line.tokens.begin() + 1, line.tokens.end());
   for (size_t i = 0; i < tokens.size();) {
@@ -226,7 +229,11 @@ void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& materia
     ParseFaceCorner(t.c_str(), face);
     ++i;
   }
-  if (face.corners < 3) return;
+  // Also a slash-form face whose corners without a slash were dropped.
+  if (face.corners < 3) {
+    ++fDroppedFaces;
+    return;
+  }
   if (!group.IsEmpty() && !face.vertexIndices.empty() && face.vertexIndices[0] < 0) {
     auto g = fGroups.find(group);
     if (g != fGroups.end()) g->second = SGroupCounts{fNormals.size(), fTexCoords.size(), fVertices.size()};

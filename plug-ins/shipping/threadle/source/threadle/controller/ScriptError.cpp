@@ -114,7 +114,7 @@ void ShowExceptionReport(Data::SScriptCodeMap& codeMap, const TXString& message,
   const TXString report = BuildExceptionReport(codeMap, lines, nodes);
   if (report.IsEmpty()) return;
   UI::CDlgException dialog(message, report);
-  dialog.SetShowSelect(true);
+  dialog.fShowSelect = true;
   if (dialog.Run() != 1 || !gSDK) return;
   gSDK->DeselectAllObjects();
   for (KDObjectHandle node : nodes) gSDK->SetObjectSelected(node, true);
@@ -125,7 +125,7 @@ void ShowScriptWarnings(const TXString& text) {
   TXString copy = text;
   copy.Replace(TXString("\r"), TXString(""), true);
   UI::CDlgException dialog(TXString(TXModuleStringResource("Threadle", "Python Script Warnings", 1)), copy);
-  dialog.SetShowSelect(false);
+  dialog.fShowSelect = false;
   dialog.Run();
 }
 

@@ -1,42 +1,48 @@
 #include "threadle/ui/DlgException.h"
 
 #include "TXResourceString.h"
+#include "TXStringArray.h"
+#include "ydfc/ui/TextUtils.h"
 
 namespace Threadle::UI {
 
 namespace {
 TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgException", key, 1)); }
+constexpr int16_t kBold = 1;
 }  // namespace
 
-CDlgException::CDlgException(const TXString& title, const TXString& text) : fTitle(title) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.GetLength(); ++i)
-    if (text[i] == u'\r' || text[i] == u'\n') {
-      fLines.push_back(text.Mid(start, i - start));
-      start = i + 1;
-    }
-  fLines.push_back(text.Mid(start));
+// Every CR and every LF ends a line: a CR LF pair leaves an empty line
+// between them (callers strip CRs first); a trailing empty part is dropped.
+CDlgException::CDlgException(const TXString& header, const TXString& body) : fHeader(header) {
+  TXStringArray lines;
+  TokenizeString(body, lines, TXString("\r\n"));
+  for (size_t i = 0; i < lines.GetSize(); ++i) fBodyLines.push_back(lines[i]);
 }
+
+CDlgException::~CDlgException() = default;
+
+// The dialog answers no control events of its own.
+EVENT_DISPATCH_MAP_BEGIN(CDlgException)
+EVENT_DISPATCH_MAP_END
 
 bool CDlgException::CreateDialogLayout() {
-  TXString title = fTitle.IsEmpty() ? Label("dlg_title") : fTitle;
-  // OK is the select button; without it the dialog has only its close button.
-  if (!CreateLayout(title, fShowSelect ? Label("dlg_select_btn") : Label("dlg_close_btn"),
-                    fShowSelect ? Label("dlg_close_btn") : TXString(), false, true, true))
+  if (!CreateLayout(Label("dlg_title"), fShowSelect ? Label("dlg_select_btn") : TXString(), Label("dlg_close_btn"),
+                    false, false, false))
     return false;
-  TXString joined;
-  for (size_t i = 0; i < fLines.size(); ++i) {
-    if (i) joined += "\n";
-    joined += fLines[i];
-  }
-  if (!fText.CreateControl(this, joined, 80)) return false;
-  AddFirstLayoutControl(fText);
+  // Without a header the dialog shows its buttons only, not even the body.
+  if (fHeader.IsEmpty()) return true;
+  auto add = [&](TControlID id, const TXString& text) {
+    auto control = std::make_unique<YDFC::YDUI::YDStaticTextCtrl>(id);
+    control->CreateControl(this, text, -1);
+    fTextCtrls.push_back(std::move(control));
+  };
+  add(kHeader, fHeader);
+  fTextCtrls.front()->SetStyle(kBold);
+  TControlID id = kFirstBodyLine;
+  for (const TXString& line : fBodyLines) add(id++, line);
+  AddFirstLayoutControl(*fTextCtrls.front());
+  for (size_t i = 1; i < fTextCtrls.size(); ++i) AddBelowControl(*fTextCtrls[i - 1], *fTextCtrls[i], 0, 0);
   return true;
-}
-
-int32_t CDlgException::Run() {
-  const int32_t result = RunDialogLayout(TXString("ThreadleException"));
-  return fShowSelect && result == 1 ? 1 : 0;
 }
 
 }  // namespace Threadle::UI

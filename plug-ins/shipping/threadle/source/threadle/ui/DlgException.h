@@ -1,7 +1,10 @@
-// The exception dialog: a title and a text shown line by line, a close button
-// and, unless hidden, a select button that ends it with 1.
+// The exception dialog: a bold header line, then one line of text per line
+// of the body, a close button and, unless the caller clears the show-select
+// flag, a select button that ends it with 1 (the caller then selects the
+// nodes that caused the errors). Close answers 2.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "TXString.h"
@@ -12,21 +15,32 @@ namespace Threadle::UI {
 
 class CDlgException : public YDFC::YDUI::YDDialog {
  public:
-  CDlgException(const TXString& title, const TXString& text);
-  void SetShowSelect(bool show) { fShowSelect = show; }
-  const std::vector<TXString>& GetLines() const { return fLines; }
-  // 1 when the select button ended the dialog.
-  int32_t Run();
+  enum : TControlID { kHeader = 3, kFirstBodyLine = 4 };
+
+  CDlgException(const TXString& header, const TXString& body);
+  ~CDlgException() override;
+  const std::vector<TXString>& GetBodyLines() const { return fBodyLines; }
+  // The host's dismissing item: 1 select, 2 close, 0 when no layout was made.
+  int32_t Run() { return RunDialogLayout(TXString("ThreadleException")); }
+
+  void OnSetUpEvent() override { YDDialog::OnSetUpEvent(); }
+  void OnUpdateUI() override { YDDialog::OnUpdateUI(); }
+  DEFINE_EVENT_DISPATH_MAP
 
  protected:
   bool CreateDialogLayout() override;
   void OnDDXInitialize() override {}
 
  private:
-  TXString fTitle;
-  std::vector<TXString> fLines;
+  TXString fHeader;
+  std::vector<TXString> fBodyLines;
+
+ public:
+  // Cleared by the caller before the run for a dialog with its close button only.
   bool fShowSelect = true;
-  YDFC::YDUI::YDStaticTextCtrl fText{4};
+
+ private:
+  std::vector<std::unique_ptr<YDFC::YDUI::YDStaticTextCtrl>> fTextCtrls;
 };
 
 }  // namespace Threadle::UI

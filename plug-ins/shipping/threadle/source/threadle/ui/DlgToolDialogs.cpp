@@ -21,18 +21,4 @@ void CDlgPreferences::OnDialogClosed(bool ok) {
   if (ok) fCached = fCachedBox.GetState();
 }
 
-CDlgDebugValue::CDlgDebugValue(const std::vector<TXString>& values) {
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) fText += TXString("\n");
-    fText += values[i];
-  }
-}
-
-bool CDlgDebugValue::CreateDialogLayout() {
-  if (!CreateLayout(Label("values_title"), Label("ok_button"), TXString(), false, false, false)) return false;
-  if (!fValues.CreateControl(this, fText, 60)) return false;
-  AddFirstLayoutControl(fValues);
-  return true;
-}
-
 }  // namespace Threadle::UI

@@ -1,9 +1,6 @@
-// The node tool's dialogs: its preferences (whether a debug click shows the
-// values of the last run kept in the document, or runs the network again)
-// and the values that left a port in a run, one a line.
+// The node tool's preferences dialog: whether a debug click shows the values
+// of the last run kept in the document, or runs the network again.
 #pragma once
-
-#include <vector>
 
 #include "TXString.h"
 #include "ydfc/ui/YDControls.h"
@@ -28,22 +25,6 @@ class CDlgPreferences : public YDFC::YDUI::YDDialog {
  private:
   bool fCached;
   YDFC::YDUI::YDCheckButtonCtrl fCachedBox{kLastRunCached};
-};
-
-class CDlgDebugValue : public YDFC::YDUI::YDDialog {
- public:
-  enum : TControlID { kValues = 4 };
-
-  explicit CDlgDebugValue(const std::vector<TXString>& values);
-  int32_t Run(const TXString& layout) { return RunDialogLayout(layout); }
-
- protected:
-  bool CreateDialogLayout() override;
-  void OnDDXInitialize() override {}
-
- private:
-  TXString fText;
-  YDFC::YDUI::YDStaticTextCtrl fValues{kValues};
 };
 
 }  // namespace Threadle::UI
