@@ -620,3 +620,38 @@ TEST_F(CalcTest, MenuDisplaySwitchAndWarningIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lateral drawn against the flow (from its far end to the valve) whose far
+// end lies 3 m below the valve: the first calculation already takes the
+// pipe's elevations in the flow's order, so a second one finds the same
+// pressures, and the outlet gains the 3 m of fall.
+TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{8000, 0}});
+  KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{8000, 6000}, {8000, 0}}, 2);
+  KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{8000, 6000}});
+  Set(outlet, "Flow", 10);
+  Set(outlet, "Input Pressure", 200);
+  // Drawn order: the path starts at the far end, 3 m below the valve end.
+  AsModule([&] {
+    YDParametricObj params(lateral);
+    params.SetParamReal("Starting Elevation", -3000);
+    params.SetParamReal("Ending Elevation", 0);
+  });
+  Calculate();
+  const double first = Real(outlet, "Calc Input Pressure");
+  EXPECT_NEAR(Real(lateral, "Starting Elevation"), 0, 1e-9);
+  EXPECT_NEAR(Real(lateral, "Ending Elevation"), -3000, 1e-9);
+  Calculate();
+  EXPECT_NEAR(Real(outlet, "Calc Input Pressure"), first, 1e-9 * first);
+  const double atValve = Real(valve, "Calc Output Pressure");
+  const double friction =
+      Friction(10, Real(lateral, "Inside Diameter"), Real(lateral, "Length"), Real(lateral, "Pipe Coefficient"));
+  EXPECT_NEAR(first, atValve - friction + 3000 * 0.009794717541240146, 1e-9 * first);
+}
+
+}  // namespace

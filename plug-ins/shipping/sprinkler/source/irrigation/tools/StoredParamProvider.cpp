@@ -109,27 +109,31 @@ void CStoredParamProvider::StoreAll() {
   fStored = true;
 }
 
-void CStoredParamProvider::ApplyStored() {
-  if (!fStored) return;
+bool CStoredParamProvider::ApplyStored() {
+  if (!fStored) return false;
+  bool changed = false;
   for (auto& [name, e] : fStore) {
+    bool differs = false;
     switch (FieldOf(e.current.type)) {
       case Field::Integer:
-        if (e.current.integer != e.read.integer) SetParamLong(name, e.current.integer);
+        if ((differs = e.current.integer != e.read.integer)) SetParamLong(name, e.current.integer);
         break;
       case Field::Boolean:
-        if (e.current.boolean != e.read.boolean) SetParamBool(name, e.current.boolean);
+        if ((differs = e.current.boolean != e.read.boolean)) SetParamBool(name, e.current.boolean);
         break;
       case Field::Real:
         // A NaN on either side counts as a change.
-        if (!(e.current.real == e.read.real)) SetParamReal(name, e.current.real);
+        if ((differs = !(e.current.real == e.read.real))) SetParamReal(name, e.current.real);
         break;
       case Field::Text:
-        if (!e.current.text.EqualNoCase(e.read.text)) SetParamTextValue(name, e.current.text);
+        if ((differs = !e.current.text.EqualNoCase(e.read.text))) SetParamTextValue(name, e.current.text);
         break;
       case Field::None:
         break;
     }
+    changed = changed || differs;
   }
+  return changed;
 }
 
 void CStoredParamProvider::ClearStored() {

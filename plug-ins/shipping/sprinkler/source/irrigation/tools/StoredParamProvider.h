@@ -27,7 +27,8 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   virtual void SetText(const char* name, const TXString& value);
 
   void StoreAll();
-  void ApplyStored();
+  // Writes the values changed since StoreAll; true when there was one.
+  bool ApplyStored();
   void ClearStored();
   bool IsStored() const { return fStored; }
 
