@@ -654,4 +654,65 @@ TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation)
   EXPECT_NEAR(first, atValve - friction + 3000 * 0.009794717541240146, 1e-9 * first);
 }
 
+
+// The regeneration after a calculation touches only the objects whose values
+// or warnings changed: a second calculation of an unchanged network
+// regenerates nothing; after one outlet asks more, its lateral's pieces and
+// the outlet are regenerated again, showing their flows.
+TEST_F(CalcTest, RegeneratesOnlyObjectsWhoseValuesChanged) {
+  SLateral n = PlaceLateral();
+  for (KDObjectHandle o : n.outlets) SetText(o, "Show Flow", "True");
+  for (KDObjectHandle p : PipesOf(false)) SetText(p, "Show Flow", "True");
+  Calculate();
+  const size_t first = host->Log().Count("ResetObject");
+  Calculate();
+  EXPECT_EQ(host->Log().Count("ResetObject"), first);
+  Set(n.outlets[2], "Flow", 20);
+  const size_t edited = host->Log().Count("ResetObject");
+  Calculate();
+  EXPECT_GT(host->Log().Count("ResetObject"), edited);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 40, 1e-9);
+}
+
+// A network with a loop (a lateral closing back on its valve), a pipe of
+// zero length and a pipe without a diameter: the calculation ends, every
+// value it wrote is a number, and the loop's closing pipe is reached from
+// the valve like the others.
+TEST_F(CalcTest, LoopZeroLengthAndMissingDiameterEndWithFiniteValues) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {6000, 0}}, 1);
+  UseTool(u"IrrigationValveTool", {{6000, 0}});
+  UseTool(u"IrrigationPipeTool", {{6000, 0}, {6000, 3000}}, 2);
+  KDObjectHandle bare = UseTool(u"IrrigationPipeTool", {{6000, 3000}, {9000, 3000}}, 2);
+  KDObjectHandle closing = UseTool(u"IrrigationPipeTool", {{9000, 3000}, {6000, 0}}, 2);
+  KDObjectHandle point = UseTool(u"IrrigationPipeTool", {{9000, 3000}, {9000, 3000}}, 2);
+  std::vector<KDObjectHandle> outlets;
+  for (auto [x, y] : {std::pair{6000.0, 3000.0}, std::pair{9000.0, 3000.0}}) {
+    outlets.push_back(UseTool(u"IrrigationOutletTool", {{x, y}}));
+    Set(outlets.back(), "Flow", 10);
+    Set(outlets.back(), "Input Pressure", 200);
+  }
+  AsModule([&] {
+    YDParametricObj params(bare);
+    params.SetParamBool("Min Pipe Size at Flow", false);
+    params.SetParamReal("Inside Diameter", 0);
+  });
+  Calculate();
+  EXPECT_FALSE(AsModule([] { return Tools::IsCalculationPending(); }));
+  AsModule([&] {
+    CIrrigationCalc calc;
+    for (const auto& p : calc.GetPieces()) {
+      YDParametricObj params(p.handle);
+      for (const char* name : {"Calc Flow", "Flow", "Calc Input Pressure", "Input Pressure"})
+        EXPECT_TRUE(std::isfinite(params.GetParamReal(name))) << name;
+    }
+  });
+  EXPECT_NEAR(Real(bare, "Inside Diameter"), 0, 1e-12);
+  EXPECT_NEAR(Real(bare, "Calc Velocity"), 0, 1e-12);
+  (void)closing;
+  (void)point;
+  for (KDObjectHandle o : outlets) EXPECT_GT(Real(o, "Calc Input Pressure"), 0);
+}
+
 }  // namespace

@@ -474,11 +474,15 @@ void BM_BadNetwork(benchmark::State& state) {
     params.SetParamReal("Inside Diameter", 0);
   }
   size_t warned = 0, finite = 0, pieces = 0;
+  double seconds = 0;
   for (auto _ : state) {
     ydhost::ModuleScope scope(host, n.module);
+    const double t = Now();
     Tools::RequestCalculation(true);
     Tools::RunPendingCalculation();
+    seconds += Now() - t;
   }
+  state.counters["seconds per calculation"] = seconds / double(state.iterations());
   {
     ydhost::ModuleScope scope(host, n.module);
     Tools::CIrrigationCalc calc;

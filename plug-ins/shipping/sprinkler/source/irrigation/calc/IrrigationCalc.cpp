@@ -536,6 +536,11 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
   std::vector<size_t> thisLevel, next;
   TakeLevel(level, thisLevel, next);
   AccumulateLateralLevel(calculated, allowShrink, results, next, sizesChanged);
+  // The pieces of this level, marked so that a look-up costs nothing (the
+  // levels below are done and marked already).
+  if (fLevelMark.size() < fPieces.size()) fLevelMark.resize(fPieces.size(), 0);
+  const uint32_t mark = ++fLevelCount;
+  for (size_t i : thisLevel) fLevelMark[i] = mark;
   for (size_t i : thisLevel) {
     if (!fKeepRunning.load()) return;
     SPiece& p = fPieces[i];
@@ -551,7 +556,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
         if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[a].pressureIn));
       }
       for (size_t c : p.downstream) {
-        if (fPieces[c].counted || std::find(thisLevel.begin(), thisLevel.end(), c) != thisLevel.end()) continue;
+        if (fPieces[c].counted || fLevelMark[c] == mark) continue;
         r.flowOut += results[c].flowIn;
         if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[c].pressureIn));
         fPieces[c].counted = true;

@@ -215,6 +215,9 @@ class CIrrigationCalc {
   std::map<int32_t, size_t> fPieceById;
   std::map<KDObjectHandle, SWarnings> fWarnings;
   int32_t fLastSweeps = 0;
+  // The lateral level a piece was last taken in (by level number).
+  std::vector<uint32_t> fLevelMark;
+  uint32_t fLevelCount = 0;
 };
 
 }  // namespace Irrigation::Tools
