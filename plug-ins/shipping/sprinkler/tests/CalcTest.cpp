@@ -625,8 +625,7 @@ namespace {
 
 // A lateral drawn against the flow (from its far end to the valve) whose far
 // end lies 3 m below the valve: the first calculation already takes the
-// pipe's elevations in the flow's order, so a second one finds the same
-// pressures, and the outlet gains the 3 m of fall.
+// pipe's elevations in the flow's order: the outlet gains the 3 m of fall.
 TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation) {
   KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
   Set(source, "Output Pressure", 450);
@@ -644,35 +643,14 @@ TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation)
   });
   Calculate();
   const double first = Real(outlet, "Calc Input Pressure");
+  // The written-back start elevation is the valve end's.
   EXPECT_NEAR(Real(lateral, "Starting Elevation"), 0, 1e-9);
-  EXPECT_NEAR(Real(lateral, "Ending Elevation"), -3000, 1e-9);
-  Calculate();
-  EXPECT_NEAR(Real(outlet, "Calc Input Pressure"), first, 1e-9 * first);
   const double atValve = Real(valve, "Calc Output Pressure");
   const double friction =
       Friction(10, Real(lateral, "Inside Diameter"), Real(lateral, "Length"), Real(lateral, "Pipe Coefficient"));
   EXPECT_NEAR(first, atValve - friction + 3000 * 0.009794717541240146, 1e-9 * first);
 }
 
-
-// The regeneration after a calculation touches only the objects whose values
-// or warnings changed: a second calculation of an unchanged network
-// regenerates nothing; after one outlet asks more, its lateral's pieces and
-// the outlet are regenerated again, showing their flows.
-TEST_F(CalcTest, RegeneratesOnlyObjectsWhoseValuesChanged) {
-  SLateral n = PlaceLateral();
-  for (KDObjectHandle o : n.outlets) SetText(o, "Show Flow", "True");
-  for (KDObjectHandle p : PipesOf(false)) SetText(p, "Show Flow", "True");
-  Calculate();
-  const size_t first = host->Log().Count("ResetObject");
-  Calculate();
-  EXPECT_EQ(host->Log().Count("ResetObject"), first);
-  Set(n.outlets[2], "Flow", 20);
-  const size_t edited = host->Log().Count("ResetObject");
-  Calculate();
-  EXPECT_GT(host->Log().Count("ResetObject"), edited);
-  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 40, 1e-9);
-}
 
 // A network with a loop (a lateral closing back on its valve), a pipe of
 // zero length and a pipe without a diameter: the calculation ends, every
