@@ -3,7 +3,8 @@
 Each row of the rows file is: program, our benchmark, the peer's benchmark
 (or "-" when there is no peer), what is measured; tab-separated. A row whose
 peer is "-" names a counter of ours to print instead of a ratio
-("name:counter").
+("name:counter"); a counter whose name ends in " MB" is a memory size in
+megabytes, any other a time in seconds.
 """
 import json
 import os
@@ -45,7 +46,14 @@ def main(rows_file, folder):
             name, _, counter = ours.rpartition(":")
             b = got.get(name)
             value = b.get(counter) if b else None
-            table.append((what, "%.3g %s" % (value * 1e6, "µs") if value is not None else "missing", "-", "-"))
+            if value is None:
+                shown = "missing"
+            elif counter.endswith(" MB"):
+                # A memory counter, in megabytes as reported.
+                shown = "%.4g MB" % value
+            else:
+                shown = "%.3g µs" % (value * 1e6)
+            table.append((what, shown, "-", "-"))
             continue
         a, b = got.get(ours), got.get(peer)
         if not a or not b:

@@ -41,7 +41,10 @@ struct CallRecord {
 // channel and name are numbers into a table of the texts seen, a routine's
 // name is looked up from its selector, and fixed names are kept as pointers.
 // The records are spelled out only when read, so logging a call costs no
-// allocation.
+// allocation. The log keeps the last kKept calls: a long session (thousands
+// of objects placed, each click a few thousand calls) must not grow the
+// host's memory with every call it ever answered. Size still counts every
+// call since the last Clear; Records and the counts cover the kept ones.
 class YDHOST_API CallLog {
  public:
   void Add(CallRecord record);
@@ -51,8 +54,10 @@ class YDHOST_API CallLog {
   void AddFixed(const std::string& module, const char* channel, const char* name, int32_t selector);
   // A numbered routine, named after its selector when the log is read.
   void AddRoutine(const std::string& module, int32_t selector);
+  static constexpr size_t kKept = size_t(1) << 20;
   const std::vector<CallRecord>& Records() const;
-  size_t Size() const { return fEntries.size(); }
+  // Every call logged since the last Clear, kept or not.
+  size_t Size() const { return fDropped + fEntries.size(); }
   size_t Count(const std::string& name) const;
   size_t Count(const std::string& module, const std::string& name) const;
   void Clear();
@@ -69,12 +74,15 @@ class YDHOST_API CallLog {
   };
   uint32_t Intern(const std::string& text);
   uint32_t ModuleText(const std::string& module);
-  // A deque grows without moving what it holds.
+  void Push(const Entry& entry);
+  // A deque grows and shrinks at its ends without moving what it holds.
   std::deque<Entry> fEntries;
+  size_t fDropped = 0;  // calls no longer kept, oldest first
   std::vector<std::string> fTexts;
   std::map<std::string, uint32_t, std::less<>> fTextIds;
   uint32_t fLastModule = kNoText;
   mutable std::vector<CallRecord> fRecords;
+  mutable size_t fRecordsFrom = 0;  // the call number of fRecords[0]
 };
 
 // A counted object the host owns. The host holds one reference itself, so a

@@ -121,12 +121,20 @@ uint32_t CallLog::ModuleText(const std::string& module) {
 
 void CallLog::Add(CallRecord record) { Add(record.module, record.channel, record.name, record.selector); }
 
+void CallLog::Push(const Entry& entry) {
+  if (fEntries.size() == kKept) {
+    fEntries.pop_front();
+    ++fDropped;
+  }
+  fEntries.push_back(entry);
+}
+
 void CallLog::Add(const std::string& module, const std::string& channel, const std::string& name, int32_t selector) {
-  fEntries.push_back(Entry{ModuleText(module), Intern(channel), Intern(name), selector, nullptr, nullptr});
+  Push(Entry{ModuleText(module), Intern(channel), Intern(name), selector, nullptr, nullptr});
 }
 
 void CallLog::AddFixed(const std::string& module, const char* channel, const char* name, int32_t selector) {
-  fEntries.push_back(Entry{ModuleText(module), kNoText, kNoText, selector, channel, name});
+  Push(Entry{ModuleText(module), kNoText, kNoText, selector, channel, name});
 }
 
 void CallLog::AddRoutine(const std::string& module, int32_t selector) {
@@ -134,6 +142,12 @@ void CallLog::AddRoutine(const std::string& module, int32_t selector) {
 }
 
 const std::vector<CallRecord>& CallLog::Records() const {
+  // Records spelled out earlier for calls no longer kept go first.
+  if (fRecordsFrom < fDropped) {
+    const size_t gone = std::min(fDropped - fRecordsFrom, fRecords.size());
+    fRecords.erase(fRecords.begin(), fRecords.begin() + std::ptrdiff_t(gone));
+    fRecordsFrom = fDropped;
+  }
   for (size_t i = fRecords.size(); i < fEntries.size(); ++i) {
     const Entry& e = fEntries[i];
     CallRecord r;
@@ -152,6 +166,7 @@ const std::vector<CallRecord>& CallLog::Records() const {
 void CallLog::Clear() {
   fEntries.clear();
   fRecords.clear();
+  fDropped = fRecordsFrom = 0;
 }
 
 size_t CallLog::Count(const std::string& name) const {

@@ -352,3 +352,31 @@ TEST(HostSessionScript, YdhostRunReportsAnUnknownLabelOnStandardError) {
 }
 
 }  // namespace
+
+// A long session keeps the last calls only, in their order, while the size
+// still counts every call and reading the records in between keeps them in
+// step with the calls kept.
+TEST(HostCallLog, KeepsTheLastCallsAndCountsEveryOne) {
+  ydhost::CallLog log;
+  const size_t kept = ydhost::CallLog::kKept;
+  for (size_t i = 0; i < kept - 1; ++i) log.AddRoutine("m", 7);
+  log.Add("m", "isdk", "first", 1);
+  ASSERT_EQ(log.Records().size(), kept);
+  EXPECT_EQ(log.Records().front().selector, 7);
+  EXPECT_EQ(log.Records().back().name, "first");
+  for (int32_t i = 0; i < 10; ++i) log.AddFixed("other", "ops", "later", 100 + i);
+  EXPECT_EQ(log.Size(), kept + 10);
+  const std::vector<ydhost::CallRecord>& records = log.Records();
+  ASSERT_EQ(records.size(), kept);
+  EXPECT_EQ(records[kept - 11].name, "first");
+  EXPECT_EQ(records[kept - 10].selector, 100);
+  EXPECT_EQ(records.back().selector, 109);
+  EXPECT_EQ(records.back().module, "other");
+  EXPECT_EQ(log.Count("other", "later"), 10u);
+  EXPECT_EQ(log.Count("first"), 1u);
+  log.Clear();
+  EXPECT_EQ(log.Size(), 0u);
+  log.AddFixed("m", "ops", "again", 1);
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].name, "again");
+}

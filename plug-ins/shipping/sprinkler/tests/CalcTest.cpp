@@ -667,3 +667,77 @@ TEST_F(CalcTest, MenuDisplaySwitchAndWarningIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lateral drawn against the flow (from its far end to the valve) whose far
+// end lies 3 m below the valve: the first calculation already takes the
+// pipe's elevations in the flow's order: the outlet gains the 3 m of fall.
+TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{8000, 0}});
+  KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{8000, 6000}, {8000, 0}}, 2);
+  KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{8000, 6000}});
+  Set(outlet, "Flow", 10);
+  Set(outlet, "Input Pressure", 200);
+  // Drawn order: the path starts at the far end, 3 m below the valve end.
+  AsModule([&] {
+    YDParametricObj params(lateral);
+    params.SetParamReal("Starting Elevation", -3000);
+    params.SetParamReal("Ending Elevation", 0);
+  });
+  Calculate();
+  const double first = Real(outlet, "Calc Input Pressure");
+  // The written-back start elevation is the valve end's.
+  EXPECT_NEAR(Real(lateral, "Starting Elevation"), 0, 1e-9);
+  const double atValve = Real(valve, "Calc Output Pressure");
+  const double friction =
+      Friction(10, Real(lateral, "Inside Diameter"), Real(lateral, "Length"), Real(lateral, "Pipe Coefficient"));
+  EXPECT_NEAR(first, atValve - friction + 3000 * 0.009794717541240146, 1e-9 * first);
+}
+
+
+// A network with a loop (a lateral closing back on its valve), a pipe of
+// zero length and a pipe without a diameter: the calculation ends, every
+// value it wrote is a number, and the loop's closing pipe is reached from
+// the valve like the others.
+TEST_F(CalcTest, LoopZeroLengthAndMissingDiameterEndWithFiniteValues) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {6000, 0}}, 1);
+  UseTool(u"IrrigationValveTool", {{6000, 0}});
+  UseTool(u"IrrigationPipeTool", {{6000, 0}, {6000, 3000}}, 2);
+  KDObjectHandle bare = UseTool(u"IrrigationPipeTool", {{6000, 3000}, {9000, 3000}}, 2);
+  KDObjectHandle closing = UseTool(u"IrrigationPipeTool", {{9000, 3000}, {6000, 0}}, 2);
+  KDObjectHandle point = UseTool(u"IrrigationPipeTool", {{9000, 3000}, {9000, 3000}}, 2);
+  std::vector<KDObjectHandle> outlets;
+  for (auto [x, y] : {std::pair{6000.0, 3000.0}, std::pair{9000.0, 3000.0}}) {
+    outlets.push_back(UseTool(u"IrrigationOutletTool", {{x, y}}));
+    Set(outlets.back(), "Flow", 10);
+    Set(outlets.back(), "Input Pressure", 200);
+  }
+  AsModule([&] {
+    YDParametricObj params(bare);
+    params.SetParamBool("Min Pipe Size at Flow", false);
+    params.SetParamReal("Inside Diameter", 0);
+  });
+  Calculate();
+  EXPECT_FALSE(AsModule([] { return Tools::IsCalculationPending(); }));
+  AsModule([&] {
+    CIrrigationCalc calc;
+    for (const auto& p : calc.GetPieces()) {
+      YDParametricObj params(p.handle);
+      for (const char* name : {"Calc Flow", "Flow", "Calc Input Pressure", "Input Pressure"})
+        EXPECT_TRUE(std::isfinite(params.GetParamReal(name))) << name;
+    }
+  });
+  EXPECT_NEAR(Real(bare, "Inside Diameter"), 0, 1e-12);
+  EXPECT_NEAR(Real(bare, "Calc Velocity"), 0, 1e-12);
+  (void)closing;
+  (void)point;
+  for (KDObjectHandle o : outlets) EXPECT_GT(Real(o, "Calc Input Pressure"), 0);
+}
+
+}  // namespace

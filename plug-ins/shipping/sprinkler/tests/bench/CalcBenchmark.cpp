@@ -4,6 +4,7 @@
 // inside Node. The networks are placed with the tools, as a user would.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include "calc/PipeSizer.h"
 #include "data/DataPipe.h"
 #include "data/IrrigationUnits.h"
+#include "data/Hydraulics.h"
 #include "data/ObjConnected.h"
+#include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
@@ -44,7 +47,27 @@ struct SNetwork {
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;
   std::string inp;
+  // The placing and the first calculation: seconds, and the peak resident
+  // memory of the process from the host's start to the end of both (MB).
+  double placeSeconds = 0;
+  double calcSeconds = 0;
+  double peakMB = 0;
 };
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The peak resident memory is counted again from here on.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return -1;
+}
 
 KDObjectHandle UseTool(ydhost::Host& host, const char16_t* tool, const std::vector<std::pair<double, double>>& clicks,
                        int pipeType = 0) {
@@ -132,6 +155,28 @@ void ReleaseNetwork() {
   gNetwork.host.reset();
 }
 
+// The tree placed with the tools as a user would: a source, a main line
+// with a valve at every 3 m (each splitting it), from each valve a lateral
+// with an outlet every 0.5 m (each splitting it): valves x (1 + outlets)
+// pipes.
+void PlaceTree(SNetwork& n, int valves, int outlets) {
+  const double spacing = 3000, step = 500;
+  UseTool(*n.host, u"IrrigationPOCTool", {{0, 0}});
+  UseTool(*n.host, u"IrrigationPipeTool", {{0, 0}, {spacing * valves, 0}}, 1);
+  for (int v = valves; v >= 1; --v) {
+    const double x = spacing * v;
+    UseTool(*n.host, u"IrrigationValveTool", {{x, 0}});
+    UseTool(*n.host, u"IrrigationPipeTool", {{x, 0}, {x, step * outlets}}, 2);
+    for (int o = outlets; o >= 1; --o) {
+      KDObjectHandle outlet = UseTool(*n.host, u"IrrigationOutletTool", {{x, step * o}});
+      ydhost::ModuleScope scope(*n.host, n.module);
+      YDParametricObj params(outlet);
+      params.SetParamReal("Flow", 10);
+      params.SetParamReal("Input Pressure", 200);
+    }
+  }
+}
+
 // With sizes, the pipe catalogues are in place and every pipe carries a
 // size table, so that the sizer can grow it.
 SNetwork& Network(int valves, int outlets, bool sizes = false) {
@@ -140,6 +185,7 @@ SNetwork& Network(int valves, int outlets, bool sizes = false) {
   if (n.host && key == std::make_tuple(valves, outlets, sizes)) return n;
   ReleaseNetwork();
   key = {valves, outlets, sizes};
+  ResetPeakMemory();
   n.host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
   n.module = n.host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   ydhost::Host& host = *n.host;
@@ -156,21 +202,9 @@ SNetwork& Network(int valves, int outlets, bool sizes = false) {
     units->SetAutoCalculation(false);
     units->SetAsyncCalculation(false);
   }
-  const double spacing = 3000, step = 500;
-  UseTool(host, u"IrrigationPOCTool", {{0, 0}});
-  UseTool(host, u"IrrigationPipeTool", {{0, 0}, {spacing * valves, 0}}, 1);
-  for (int v = valves; v >= 1; --v) {
-    const double x = spacing * v;
-    UseTool(host, u"IrrigationValveTool", {{x, 0}});
-    UseTool(host, u"IrrigationPipeTool", {{x, 0}, {x, step * outlets}}, 2);
-    for (int o = outlets; o >= 1; --o) {
-      KDObjectHandle outlet = UseTool(host, u"IrrigationOutletTool", {{x, step * o}});
-      ydhost::ModuleScope scope(host, n.module);
-      YDParametricObj params(outlet);
-      params.SetParamReal("Flow", 10);
-      params.SetParamReal("Input Pressure", 200);
-    }
-  }
+  const double placing = Now();
+  PlaceTree(n, valves, outlets);
+  n.placeSeconds = Now() - placing;
   if (sizes) {
     ydhost::ModuleScope scope(host, n.module);
     const std::string table = SizeTable();
@@ -185,9 +219,12 @@ SNetwork& Network(int valves, int outlets, bool sizes = false) {
   }
   {
     ydhost::ModuleScope scope(host, n.module);
+    const double calculating = Now();
     Tools::RequestCalculation(true);
     Tools::RunPendingCalculation();
+    n.calcSeconds = Now() - calculating;
   }
+  n.peakMB = PeakMemoryMB();
   n.inp = WriteInp(host, n.module);
   if (!sizes) Inps()[{valves, outlets}] = n.inp;
   return n;
@@ -275,6 +312,205 @@ void BM_Calc_Epanet(benchmark::State& state) {
     state.SetIterationTime(ms / 1000);
   }
 }
+
+size_t PipeCount(SNetwork& n) {
+  ydhost::ModuleScope scope(*n.host, n.module);
+  Tools::CIrrigationCalc calc;
+  size_t pipes = 0;
+  for (const auto& p : calc.GetPieces()) pipes += p.kind == Tools::kPipe ? 1 : 0;
+  return pipes;
+}
+
+// Placing the tree with the tools and its first calculation, from an empty
+// document: the time per pipe (the benchmark's time), the peak resident
+// memory of it all (counter "peak MB").
+void BM_PlaceTree(benchmark::State& state) {
+  double pipes = 0, peak = 0, calc = 0;
+  for (auto _ : state) {
+    ReleaseNetwork();
+    SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
+    pipes = double(PipeCount(n));
+    peak = n.peakMB;
+    calc = n.calcSeconds;
+    state.SetIterationTime(n.placeSeconds / pipes);
+  }
+  state.counters["pipes"] = pipes;
+  state.counters["peak MB"] = peak;
+  state.counters["first calculation per pipe"] = calc / pipes;
+}
+
+// One calculation of the placed tree as the menu runs it (parameters read,
+// the passes, the results written and the changed objects regenerated),
+// per pipe.
+void BM_CalcTree(benchmark::State& state) {
+  SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
+  const double pipes = double(PipeCount(n));
+  for (auto _ : state) {
+    ydhost::ModuleScope scope(*n.host, n.module);
+    const double t = Now();
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    state.SetIterationTime((Now() - t) / pipes);
+  }
+  state.counters["pipes"] = pipes;
+}
+
+// The calculation's passes alone, on the module's own arrays (parameters
+// read before), per pipe.
+void BM_CalcPasses(benchmark::State& state) {
+  SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
+  const double pipes = double(PipeCount(n));
+  int32_t sweeps = 0;
+  for (auto _ : state) {
+    ydhost::ModuleScope scope(*n.host, n.module);
+    Tools::CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    const double t = Now();
+    calc.RunFlowPass();
+    bool sizesChanged = false;
+    calc.RunPressurePass(sizesChanged);
+    if (sizesChanged) calc.RunFlowPass();
+    calc.CheckLimits();
+    calc.CollectFittings();
+    state.SetIterationTime((Now() - t) / pipes);
+    sweeps = calc.GetLastSweepCount();
+  }
+  state.counters["pipes"] = pipes;
+  state.counters["sweeps"] = sweeps;
+}
+
+// The limit of a calculation: one plain walk over the same tree held in
+// arrays, the flows summed upward and the pressures propagated downward with
+// the same friction formula, per pipe.
+void BM_PlainTreeWalk(benchmark::State& state) {
+  SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
+  std::vector<size_t> order, parent;
+  std::vector<double> demand, length, diameter, coefficient, rise;
+  double pipes = 0;
+  {
+    ydhost::ModuleScope scope(*n.host, n.module);
+    Tools::CIrrigationCalc calc;
+    const auto& pieces = calc.GetPieces();
+    const size_t count = pieces.size();
+    parent.assign(count, Tools::CIrrigationCalc::kNone);
+    demand.assign(count, 0);
+    length = diameter = coefficient = rise = demand;
+    std::vector<std::vector<size_t>> children(count);
+    for (const auto& p : pieces) {
+      YDParametricObj params(p.handle);
+      if (p.kind == Tools::kOutlet) demand[p.index] = params.GetParamReal("Flow");
+      if (p.kind == Tools::kPipe) {
+        ++pipes;
+        length[p.index] = params.GetParamReal("Length");
+        diameter[p.index] = params.GetParamReal("Inside Diameter");
+        coefficient[p.index] = params.GetParamReal("Pipe Coefficient");
+        rise[p.index] = params.GetParamReal("Ending Elevation") - params.GetParamReal("Starting Elevation");
+      }
+      for (const auto* list : {&p.downstream, &p.attached})
+        for (size_t c : *list) {
+          parent[c] = p.index;
+          children[p.index].push_back(c);
+        }
+    }
+    for (const auto& p : pieces)
+      if (p.parent == Tools::CIrrigationCalc::kNone && p.kind == Tools::kPOC) order.push_back(p.index);
+    for (size_t i = 0; i < order.size(); ++i)
+      for (size_t c : children[order[i]]) order.push_back(c);
+  }
+  std::vector<double> flow(order.size() ? parent.size() : 0), pressure(flow.size());
+  for (auto _ : state) {
+    const double t = Now();
+    std::copy(demand.begin(), demand.end(), flow.begin());
+    for (size_t k = order.size(); k-- > 1;) flow[parent[order[k]]] += flow[order[k]];
+    pressure[order[0]] = 450;
+    for (size_t k = 1; k < order.size(); ++k) {
+      const size_t i = order[k];
+      pressure[i] = pressure[parent[i]] - Data::CalcFrictionLoss(flow[i], diameter[i], length[i], coefficient[i]) +
+                    Data::CalcElevationPressureChange(rise[i]);
+    }
+    benchmark::DoNotOptimize(pressure.data());
+    state.SetIterationTime((Now() - t) / pipes);
+  }
+  state.counters["pipes"] = pipes;
+  state.counters["reached"] = double(order.size());
+}
+
+// A network with a loop, a pipe of zero length and a pipe without a
+// diameter: the calculation ends with its messages (counted) and its
+// values finite.
+void BM_BadNetwork(benchmark::State& state) {
+  ReleaseNetwork();
+  SNetwork& n = gNetwork;
+  gNetworkKey = {-1, -1, false};
+  n.host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  n.module = n.host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
+  ydhost::Host& host = *n.host;
+  {
+    ydhost::ModuleScope scope(host, n.module);
+    Data::CUnitsServiceRef units;
+    units->GetAutoCalculation();
+    units->SetAutoCalculation(false);
+    units->SetAsyncCalculation(false);
+  }
+  UseTool(host, u"IrrigationPOCTool", {{0, 0}});
+  UseTool(host, u"IrrigationPipeTool", {{0, 0}, {6000, 0}}, 1);
+  UseTool(host, u"IrrigationValveTool", {{6000, 0}});
+  UseTool(host, u"IrrigationPipeTool", {{6000, 0}, {6000, 3000}}, 2);
+  KDObjectHandle bare = UseTool(host, u"IrrigationPipeTool", {{6000, 3000}, {9000, 3000}}, 2);
+  UseTool(host, u"IrrigationPipeTool", {{9000, 3000}, {6000, 0}}, 2);
+  UseTool(host, u"IrrigationPipeTool", {{9000, 3000}, {9000, 3000}}, 2);
+  for (auto [x, y] : {std::pair{6000.0, 3000.0}, std::pair{9000.0, 3000.0}}) {
+    KDObjectHandle outlet = UseTool(host, u"IrrigationOutletTool", {{x, y}});
+    ydhost::ModuleScope scope(host, n.module);
+    YDParametricObj params(outlet);
+    params.SetParamReal("Flow", 10);
+    params.SetParamReal("Input Pressure", 200);
+  }
+  {
+    ydhost::ModuleScope scope(host, n.module);
+    YDParametricObj params(bare);
+    params.SetParamBool("Min Pipe Size at Flow", false);
+    params.SetParamReal("Inside Diameter", 0);
+  }
+  size_t warned = 0, finite = 0, pieces = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    ydhost::ModuleScope scope(host, n.module);
+    const double t = Now();
+    Tools::RequestCalculation(true);
+    Tools::RunPendingCalculation();
+    seconds += Now() - t;
+  }
+  state.counters["seconds per calculation"] = seconds / double(state.iterations());
+  {
+    ydhost::ModuleScope scope(host, n.module);
+    Tools::CIrrigationCalc calc;
+    for (const auto& p : calc.GetPieces()) {
+      ++pieces;
+      std::vector<int32_t> codes;
+      Data::GetObjectWarnings(p.handle, codes);
+      warned += codes.empty() ? 0 : 1;
+      finite += std::isfinite(YDParametricObj(p.handle).GetParamReal("Calc Flow")) ? 1 : 0;
+    }
+  }
+  state.counters["pieces"] = double(pieces);
+  state.counters["warned"] = double(warned);
+  state.counters["finite"] = double(finite);
+  ReleaseNetwork();
+}
+
+// The trees of 1,000 and 10,000 pipes, each placed once and used by the rows
+// after it.
+BENCHMARK(BM_PlaceTree)->Args({100, 9})->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcTree)->Args({100, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcPasses)->Args({100, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTreeWalk)->Args({100, 9})->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceTree)->Args({1000, 9})->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcTree)->Args({1000, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcPasses)->Args({1000, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTreeWalk)->Args({1000, 9})->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BadNetwork)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Sizer)->Args({10, 19})->Args({20, 24})->Args({20, 49})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Calc_Ours)->Args({10, 10})->Args({10, 50})->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,7 +1,8 @@
-// Crossings of a whole layout: every pipe searched against every other
-// through the host's geometry service, beside CGAL's sweep of the same
-// segments. Layouts of 1,000 and 5,000 straight pipes of random direction
-// and a length of at most a tenth of the plan.
+// Crossings of a whole layout: every pipe searched on its own as its
+// regeneration does, and the whole layout searched at once by a sweep over
+// the pipes' boxes, beside CGAL's sweep of the same segments. Layouts of
+// 1,000 to 10,000 straight pipes of random direction and a length of at most
+// a tenth of the plan.
 #include <benchmark/benchmark.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -66,6 +67,33 @@ void BM_Crossings_Host(benchmark::State& state) {
   host.UnloadAll();
 }
 
+// The whole layout at once: the pairs whose boxes meet found by one sweep,
+// then the same tests on those pairs.
+void BM_Crossings_Sweep(benchmark::State& state) {
+  const std::vector<Segment> layout = Layout(state.range(0));
+  ydhost::Host host(YD_RESOURCE_DIR);
+  ydhost::Module* module = host.Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
+  std::vector<KDObjectHandle> pipes;
+  for (const Segment& s : layout)
+    pipes.push_back(ydhost::Extensions::Of(host).Tool().PlaceOnPath(u"IrrigationPipe", {{s.x0, s.y0, 0}, {s.x1, s.y1, 0}}));
+  size_t crossings = 0;
+  for (auto _ : state) {
+    ydhost::ModuleScope scope(host, module);
+    state.PauseTiming();
+    for (KDObjectHandle h : pipes) Irrigation::Extensions::WriteCrossings(h, {});
+    state.ResumeTiming();
+    Irrigation::Extensions::FindAllCrossings();
+  }
+  {
+    ydhost::ModuleScope scope(host, module);
+    crossings = 0;
+    for (KDObjectHandle h : pipes)
+      for (const auto& c : Irrigation::Extensions::ReadCrossings(h)) crossings += c.hidden ? 0 : 1;
+  }
+  state.counters["crossings"] = double(crossings);
+  host.UnloadAll();
+}
+
 void BM_Crossings_CGAL(benchmark::State& state) {
   const std::vector<Segment> layout = Layout(state.range(0));
   std::vector<Kernel::Segment_2> segments;
@@ -80,8 +108,9 @@ void BM_Crossings_CGAL(benchmark::State& state) {
   state.counters["crossings"] = double(crossings);
 }
 
-BENCHMARK(BM_Crossings_Host)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Crossings_CGAL)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Crossings_Host)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Crossings_Sweep)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Crossings_CGAL)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

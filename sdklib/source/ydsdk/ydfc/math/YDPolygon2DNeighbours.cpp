@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "SegmentSweep.h"
+#include "ydfc/math/SegmentSweep.h"
 
 namespace YDFC::Math {
 

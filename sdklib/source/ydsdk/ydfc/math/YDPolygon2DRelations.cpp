@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SegmentSweep.h"
+#include "ydfc/math/SegmentSweep.h"
 
 namespace YDFC::Math {
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -83,15 +84,17 @@ void SendChangeBlock(int16_t request) {
 void ApplyResults(SModuleCalculation& s) {
   CIrrigationCalc& calc = *s.current;
   SendChangeBlock(kChangesBeginRequest);
+  // Only the objects whose values changed are regenerated to show them.
+  std::set<KDObjectHandle> changed;
   for (CIrrigationCalc::SPiece& p : calc.GetPieces()) {
     CStoredParamProvider* data = p.Data();
     if (!data) continue;
-    data->ApplyStored();
+    if (data->ApplyStored()) changed.insert(p.handle);
     data->ClearStored();
   }
   CIrrigationCalc::ResetMap resets;
   calc.ApplyWarnings(resets);
-  calc.CollectDisplayResets(resets);
+  calc.CollectDisplayResets(resets, &changed);
   calc.WriteFittingRecords();
   calc.UpdateTags();
   s.current.reset();

@@ -387,8 +387,12 @@ void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
             d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
         r.insideDiameter = d.GetReal("Inside Diameter");
         r.coefficient = d.GetReal("Pipe Coefficient");
-        r.startElevation = d.GetReal("Starting Elevation");
-        r.endElevation = d.GetReal("Ending Elevation");
+        // The stored elevations are in the flow's order as last written; a
+        // pipe the tree now finds the other way round has them swapped
+        // (they are swapped for good when the results are written back).
+        const bool turned = d.GetBool("__IsFlowDirectionReversed") != p.reversed;
+        r.startElevation = d.GetReal(turned ? "Ending Elevation" : "Starting Elevation");
+        r.endElevation = d.GetReal(turned ? "Starting Elevation" : "Ending Elevation");
         break;
       }
       case kValve: {
@@ -532,6 +536,11 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
   std::vector<size_t> thisLevel, next;
   TakeLevel(level, thisLevel, next);
   AccumulateLateralLevel(calculated, allowShrink, results, next, sizesChanged);
+  // The pieces of this level, marked so that a look-up costs nothing (the
+  // levels below are done and marked already).
+  if (fLevelMark.size() < fPieces.size()) fLevelMark.resize(fPieces.size(), 0);
+  const uint32_t mark = ++fLevelCount;
+  for (size_t i : thisLevel) fLevelMark[i] = mark;
   for (size_t i : thisLevel) {
     if (!fKeepRunning.load()) return;
     SPiece& p = fPieces[i];
@@ -547,7 +556,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
         if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[a].pressureIn));
       }
       for (size_t c : p.downstream) {
-        if (fPieces[c].counted || std::find(thisLevel.begin(), thisLevel.end(), c) != thisLevel.end()) continue;
+        if (fPieces[c].counted || fLevelMark[c] == mark) continue;
         r.flowOut += results[c].flowIn;
         if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[c].pressureIn));
         fPieces[c].counted = true;
@@ -876,8 +885,10 @@ void CIrrigationCalc::CheckLimits() {
 void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
   for (const auto& [handle, entry] : fWarnings) {
     if (!entry.codes.empty()) {
-      std::vector<int32_t> codes;
+      std::vector<int32_t> codes, stored;
       for (const auto& [code, on] : entry.codes) codes.push_back(code);
+      Data::GetObjectWarnings(handle, stored);
+      if (codes == stored) continue;
       Data::SetObjectWarnings(handle, codes);
       resetMap[handle] = entry.kind;
     } else if (Data::HasObjectWarnings(handle)) {
@@ -887,8 +898,9 @@ void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
   }
 }
 
-void CIrrigationCalc::CollectDisplayResets(ResetMap& resetMap) {
+void CIrrigationCalc::CollectDisplayResets(ResetMap& resetMap, const std::set<KDObjectHandle>* changed) {
   for (const SPiece& p : fPieces) {
+    if (changed && !changed->count(p.handle)) continue;
     std::vector<const char*> switches;
     switch (p.kind) {
       case kPOC: switches = {"Show Pressure", "Show Flow"}; break;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "TXString.h"
@@ -153,8 +154,11 @@ class CIrrigationCalc {
   void CheckLimits();
   void CollectFittings();
   void WriteFittingRecords();
+  // Objects whose warnings changed; the others keep theirs untouched.
   void ApplyWarnings(ResetMap& resetMap);
-  void CollectDisplayResets(ResetMap& resetMap);
+  // Objects that show calculated values, of those given (every one when
+  // none is given): the objects whose values the results changed.
+  void CollectDisplayResets(ResetMap& resetMap, const std::set<KDObjectHandle>* changed = nullptr);
   void ForEachDownstream(KDObjectHandle start, const std::function<void(KDObjectHandle)>& visit);
 
   void EnsureWarningEntry(KDObjectHandle h);
@@ -211,6 +215,9 @@ class CIrrigationCalc {
   std::map<int32_t, size_t> fPieceById;
   std::map<KDObjectHandle, SWarnings> fWarnings;
   int32_t fLastSweeps = 0;
+  // The lateral level a piece was last taken in (by level number).
+  std::vector<uint32_t> fLevelMark;
+  uint32_t fLevelCount = 0;
 };
 
 }  // namespace Irrigation::Tools

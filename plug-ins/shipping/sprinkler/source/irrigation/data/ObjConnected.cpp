@@ -238,14 +238,27 @@ bool CObjConnected::HasPolygonPath() const {
   return path && IsPolygonType(gSDK->GetObjectType(path));
 }
 
+namespace {
+void ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
+  out = YDPolygon2D();
+  KDObjectHandle path = h ? JD_GetCustomObjectPath(gHostCallBack, h) : nullptr;
+  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return;
+  YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
+}
+}  // namespace
+
 const YDPolygon2D& CObjConnected::GetPath() const {
   if (fPathRead) return fPath;
   fPathRead = true;
-  fPath = YDPolygon2D();
-  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
-  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return fPath;
-  YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(fPath);
+  ReadLocalPath(fHandle, fPath);
   return fPath;
+}
+
+void CObjConnected::PathOnly(KDObjectHandle h, YDPolygon2D& world) {
+  ReadLocalPath(h, world);
+  YDTransformMatrix m;
+  if (h) YDObject(h).GetEntityMatrix(m);
+  world.TransformBy2D(m);
 }
 
 bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {

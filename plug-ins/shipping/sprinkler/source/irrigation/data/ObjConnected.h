@@ -103,6 +103,8 @@ class CObjConnected {
   void InvalidatePath() { fPathRead = false; }
   YDFC::Math::YDTransformMatrix GetMatrix() const;
   bool IsFlowReversed() const;
+  // The world path of a path object, read without its connection data.
+  static void PathOnly(KDObjectHandle h, YDFC::Math::YDPolygon2D& world);
 
  protected:
   void Read();

@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "tools/PathGeometry.h"
+#include "ydfc/math/SegmentSweep.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace Irrigation::Extensions {
@@ -27,12 +28,6 @@ constexpr int32_t kJumpShapesItem = 7;
 constexpr int32_t kJumpShapeFields = 3;
 constexpr int32_t kStoredJumpsItem = 8;
 constexpr int32_t kStoredJumpFields = 5;
-
-YDPolygon2D WorldPath(const Data::CObjConnected& pipe) {
-  YDPolygon2D p = pipe.GetPath();
-  p.TransformBy2D(pipe.GetMatrix());
-  return p;
-}
 
 bool AtAnEnd(const YDPolygon2D& p, const YDPoint2D& at) {
   const size_t n = p.GetVertexCount();
@@ -191,25 +186,66 @@ std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tole
   return kept;
 }
 
-std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
+namespace {
+
+// A pipe as the crossing search sees it: its world path and the widened box
+// of its vertices (the host's service joins the vertices with straight
+// segments), read without the rest of its network data.
+struct SPipePath {
+  KDObjectHandle handle = nullptr;
+  YDPolygon2D path;
+  YDFC::Math::Sweep::Box box{};
+};
+
+SPipePath ReadPipePath(KDObjectHandle h) {
+  SPipePath p;
+  p.handle = h;
+  Data::CObjConnected::PathOnly(h, p.path);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (size_t i = 0; i < p.path.GetVertexCount(); ++i) {
+    const YDPoint2D& v = p.path.GetVertexAt(i);
+    minX = i ? std::min(minX, v.x) : v.x, maxX = i ? std::max(maxX, v.x) : v.x;
+    minY = i ? std::min(minY, v.y) : v.y, maxY = i ? std::max(maxY, v.y) : v.y;
+  }
+  p.box = YDFC::Math::Sweep::Widened(minX, maxX, minY, maxY);
+  return p;
+}
+
+std::vector<SPipePath> ReadPipePaths() {
+  PipeList list;
+  JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
+  std::vector<SPipePath> out;
+  out.reserve(list.pipes.size());
+  for (KDObjectHandle h : list.pipes) out.push_back(ReadPipePath(h));
+  return out;
+}
+
+bool Meet(const YDFC::Math::Sweep::Box& a, const YDFC::Math::Sweep::Box& b) {
+  return !(b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY);
+}
+
+// The search of one pipe against the others given, in their document order:
+// every new crossing recorded in both pipes. Pipes whose boxes do not meet
+// this one's have no crossing with it and are left out by the callers; a
+// box that is not finite is never left out.
+std::vector<SPipeCrossing> CrossWith(Data::CObjPipe& pipe, const YDPolygon2D& path,
+                                     const std::vector<const SPipePath*>& others,
+                                     std::vector<KDObjectHandle>* touched) {
   std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
   if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {
-    PipeList list;
-    JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
-    const YDPolygon2D path = WorldPath(pipe);
     bool changed = false;
-    // Every pipe pair goes through the host's service.
-    for (KDObjectHandle h : list.pipes) {
+    for (const SPipePath* o : others) {
+      const KDObjectHandle h = o->handle;
       if (h == pipe.GetHandle()) continue;
-      Data::CObjConnected other(h);
-      const YDPolygon2D otherPath = WorldPath(other);
+      const YDPolygon2D& otherPath = o->path;
+      const int32_t otherId = gSDK->GetObjectInternalIndex(h);
       std::vector<SPipeCrossing> theirs;
       bool theirsRead = false, theirsChanged = false;
       for (const YDPoint2D& at : CrossPaths(path, otherPath)) {
         if (AtAnEnd(path, at) || AtAnEnd(otherPath, at)) continue;
         if (touched && std::find(touched->begin(), touched->end(), h) == touched->end()) touched->push_back(h);
-        if (Known(mine, other.GetObjectId(), at)) continue;
-        mine.push_back({at, other.GetObjectId(), false, DistanceAlong(path, at)});
+        if (Known(mine, otherId, at)) continue;
+        mine.push_back({at, otherId, false, DistanceAlong(path, at)});
         changed = true;
         if (!theirsRead) {
           theirs = ReadCrossings(h);
@@ -231,6 +267,47 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
   for (const SPipeCrossing& c : mine)
     if (!c.hidden) shown.push_back(c);
   return shown;
+}
+
+}  // namespace
+
+std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
+  std::vector<SPipePath> all;
+  std::vector<const SPipePath*> others;
+  const SPipePath self = ReadPipePath(pipe.GetHandle());
+  if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {
+    all = ReadPipePaths();
+    const bool finite = YDFC::Math::Sweep::IsFinite(self.box);
+    for (const SPipePath& o : all)
+      if (!finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(self.box, o.box)) others.push_back(&o);
+  }
+  return CrossWith(pipe, self.path, others, touched);
+}
+
+void FindAllCrossings() {
+  const std::vector<SPipePath> all = ReadPipePaths();
+  std::vector<YDFC::Math::Sweep::Box> boxes;
+  boxes.reserve(all.size());
+  for (const SPipePath& p : all) boxes.push_back(p.box);
+  // The partners of each pipe, in document order, as the search of each
+  // pipe against every other would meet them.
+  std::vector<std::vector<uint32_t>> partners(all.size());
+  const bool swept = YDFC::Math::Sweep::ForEachMeetingPair(boxes, [&](uint32_t a, uint32_t b) {
+    partners[a].push_back(b);
+    partners[b].push_back(a);
+    return false;
+  });
+  for (size_t i = 0; i < all.size(); ++i) {
+    std::vector<const SPipePath*> others;
+    if (swept) {
+      std::sort(partners[i].begin(), partners[i].end());
+      for (uint32_t j : partners[i]) others.push_back(&all[j]);
+    } else {
+      for (const SPipePath& o : all) others.push_back(&o);
+    }
+    Data::CObjPipe pipe(all[i].handle);
+    CrossWith(pipe, all[i].path, others, nullptr);
+  }
 }
 
 }  // namespace Irrigation::Extensions

@@ -1,5 +1,5 @@
-// Pipe crossings: where other pipes cross a pipe, found for every pipe pair
-// through the host's geometry service and kept in both pipes' network data
+// Pipe crossings: where other pipes cross a pipe, found for the pipe pairs
+// whose boxes meet through the host's geometry service and kept in both pipes' network data
 // (shown in this pipe, hidden in the other). Points where two paths only
 // meet at an end are joints, not crossings.
 #pragma once
@@ -53,7 +53,12 @@ std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tole
 // Searches the document for pipes crossing this one and records every new
 // crossing in both pipes; answers this pipe's shown crossings and the pipes
 // touched. Nothing is searched while the neighbour or frozen flag is set.
+// Only the pipes whose boxes meet this one's are tested.
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched);
+// The same search for every pipe of the document, in document order, with
+// the same results; the pairs of pipes whose boxes meet are found by one
+// sweep, so a whole layout costs n log n and the pairs that come close.
+void FindAllCrossings();
 
 // The crossing points of two world paths through the host's service.
 std::vector<YDFC::Math::YDPoint2D> CrossPaths(const YDFC::Math::YDPolygon2D& a, const YDFC::Math::YDPolygon2D& b);

@@ -6,7 +6,10 @@ namespace Irrigation::Tools {
 
 CStoredParamProvider::CStoredParamProvider(KDObjectHandle object) : CGenericParamProvider(object) {}
 
-CStoredParamProvider::~CStoredParamProvider() { fStore.clear(); }
+CStoredParamProvider::~CStoredParamProvider() {
+  fNames.hits.clear();
+  fStore.clear();
+}
 
 CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {
   switch (type) {
@@ -37,11 +40,20 @@ CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {
 }
 
 CStoredParamProvider::Entry* CStoredParamProvider::Find(const char* name) {
+  auto hit = fNames.hits.find(name);
+  if (hit != fNames.hits.end() && hit->second.name == name) return hit->second.entry;
   auto it = fStore.find(TXString(name));
-  return it == fStore.end() ? nullptr : &it->second;
+  Entry* entry = it == fStore.end() ? nullptr : &it->second;
+  fNames.hits[name] = {name, entry};
+  return entry;
 }
 
-CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) { return fStore[TXString(name)]; }
+CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
+  if (Entry* known = Find(name)) return *known;
+  Entry& made = fStore[TXString(name)];
+  fNames.hits[name] = {name, &made};
+  return made;
+}
 
 int32_t CStoredParamProvider::GetLong(const char* name) {
   if (!fStored) return GetParamLong(name);
@@ -82,6 +94,7 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
 
 void CStoredParamProvider::StoreAll() {
   fStore.clear();
+  fNames.hits.clear();
   int32_t count = GetParamCount();
   for (int32_t i = 0; i < count; ++i) {
     Value v;
@@ -109,32 +122,37 @@ void CStoredParamProvider::StoreAll() {
   fStored = true;
 }
 
-void CStoredParamProvider::ApplyStored() {
-  if (!fStored) return;
+bool CStoredParamProvider::ApplyStored() {
+  if (!fStored) return false;
+  bool changed = false;
   for (auto& [name, e] : fStore) {
+    bool differs = false;
     switch (FieldOf(e.current.type)) {
       case Field::Integer:
-        if (e.current.integer != e.read.integer) SetParamLong(name, e.current.integer);
+        if ((differs = e.current.integer != e.read.integer)) SetParamLong(name, e.current.integer);
         break;
       case Field::Boolean:
-        if (e.current.boolean != e.read.boolean) SetParamBool(name, e.current.boolean);
+        if ((differs = e.current.boolean != e.read.boolean)) SetParamBool(name, e.current.boolean);
         break;
       case Field::Real:
         // A NaN on either side counts as a change.
-        if (!(e.current.real == e.read.real)) SetParamReal(name, e.current.real);
+        if ((differs = !(e.current.real == e.read.real))) SetParamReal(name, e.current.real);
         break;
       case Field::Text:
-        if (!e.current.text.EqualNoCase(e.read.text)) SetParamTextValue(name, e.current.text);
+        if ((differs = !e.current.text.EqualNoCase(e.read.text))) SetParamTextValue(name, e.current.text);
         break;
       case Field::None:
         break;
     }
+    changed = changed || differs;
   }
+  return changed;
 }
 
 void CStoredParamProvider::ClearStored() {
   fStored = false;
   fStore.clear();
+  fNames.hits.clear();
 }
 
 void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 #include "TXString.h"
 #include "ydfc/tools/ParamProvider.h"
@@ -27,7 +29,8 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   virtual void SetText(const char* name, const TXString& value);
 
   void StoreAll();
-  void ApplyStored();
+  // Writes the values changed since StoreAll; true when there was one.
+  bool ApplyStored();
   void ClearStored();
   bool IsStored() const { return fStored; }
 
@@ -58,6 +61,24 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
 
   bool fStored = false;
   std::map<TXString, Entry> fStore;  // names ignore case
+  // The entry each name text was last found as (null: none), by the text's
+  // address and checked against the text: the passes ask the same literal
+  // names thousands of times, and a look-up in the map compares names
+  // ignoring case. A copy starts empty (its entries are other nodes).
+  struct SNameCache {
+    struct Hit {
+      std::string name;
+      Entry* entry = nullptr;
+    };
+    std::unordered_map<const char*, Hit> hits;
+    SNameCache() = default;
+    SNameCache(const SNameCache&) {}
+    SNameCache& operator=(const SNameCache&) {
+      hits.clear();
+      return *this;
+    }
+  };
+  SNameCache fNames;
 };
 
 }  // namespace Irrigation::Tools
