@@ -376,11 +376,18 @@ bool Bounds(const Document& doc, const Object& o, WorldRect& box) {
       return o.definition && MembersBounds(doc, o.definition, box, any, &o);
     case kParametricNode:
       return MembersBounds(doc, o.id, box, any, &o);
+    case kExtrudeNode:
+    case kCSGTreeNode: {
+      // Their content lies in their own frame: bounded where the placement
+      // puts it.
+      WorldCube c;
+      if (!Cube(doc, o, c)) return false;
+      box = WorldRect{c.maxY, c.minX, c.minY, c.maxX};
+      return true;
+    }
     case kGroupNode:
     case kSymDefNode:
     case kLayerNode:
-    case kExtrudeNode:
-    case kCSGTreeNode:
       return MembersBounds(doc, o.id, box, any, nullptr);
     default:
       break;
@@ -412,15 +419,43 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
     }
     return any;
   }
+  if (o.type == kExtrudeNode || o.type == kCSGTreeNode) {
+    // The content's own box, at the extrude's heights or the members'
+    // depths, with its eight corners carried through the placement.
+    if (!MembersBounds(doc, o.id, box, any, nullptr)) return false;
+    if (o.type == kExtrudeNode) {
+      zmin = std::min(o.bottom, o.top), zmax = std::max(o.bottom, o.top);
+    } else {
+      bool anyZ = false;
+      for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
+        WorldCube c;
+        if (!doc.Find(id) || !Cube(doc, *doc.Find(id), c)) continue;
+        zmin = anyZ ? std::min(zmin, c.minZ) : c.minZ;
+        zmax = anyZ ? std::max(zmax, c.maxZ) : c.maxZ;
+        anyZ = true;
+      }
+    }
+    const auto& m = o.matrix.mat;
+    bool first = true;
+    for (double x : {box.left, box.right})
+      for (double y : {box.bottom, box.top})
+        for (double z : {zmin, zmax}) {
+          const double wx = x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0];
+          const double wy = x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1];
+          const double wz = x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2];
+          if (first) cube = WorldCube{wx, wy, wz, wx, wy, wz}, first = false;
+          cube.maxX = std::max(cube.maxX, wx), cube.maxY = std::max(cube.maxY, wy), cube.maxZ = std::max(cube.maxZ, wz);
+          cube.minX = std::min(cube.minX, wx), cube.minY = std::min(cube.minY, wy), cube.minZ = std::min(cube.minZ, wz);
+        }
+    return true;
+  }
   if (!Bounds(doc, o, box)) return false;
-  if (o.type == kExtrudeNode) {
-    zmin = std::min(o.bottom, o.top), zmax = std::max(o.bottom, o.top);
-  } else if (o.type == kLocus3DNode || o.type == kSymbolNode || o.type == kParametricNode) {
+  if (o.type == kLocus3DNode || o.type == kSymbolNode || o.type == kParametricNode) {
     zmin = zmax = o.location.z;
   } else if ((o.type == kWallNode || o.type == kRoundWallNode) && o.wall) {
     zmin = std::min({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
     zmax = std::max({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
-  } else if (o.type == kGroupNode || o.type == kSymDefNode || o.type == kCSGTreeNode || o.type == kLayerNode) {
+  } else if (o.type == kGroupNode || o.type == kSymDefNode || o.type == kLayerNode) {
     bool anyZ = false;
     for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
       WorldCube c;
