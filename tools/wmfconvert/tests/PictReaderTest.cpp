@@ -165,7 +165,7 @@ TEST(PictRects, PenMode23HidesShapesUntilTheNextMode) {
     p.Op(0x0008).W16(8).Op(0x30).Rect(30, 30, 40, 40).End();
     ReadPict r(p.b);
     std::vector<int32_t> lefts;
-    for (const ConvSymbol* s : r.Of(kRectangle)) lefts.push_back(s->left);
+    for (const ConvSymbol* s : r.Of(kRectangle)) lefts.push_back(+s->left);
     return lefts;
   };
   const std::vector<int32_t> both = drawn(8);
