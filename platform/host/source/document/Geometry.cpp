@@ -419,6 +419,17 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
     }
     return any;
   }
+  // The depth the members span, from their own cubes.
+  auto membersDepth = [&] {
+    bool anyZ = false;
+    for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
+      WorldCube c;
+      if (!doc.Find(id) || !Cube(doc, *doc.Find(id), c)) continue;
+      zmin = anyZ ? std::min(zmin, c.minZ) : c.minZ;
+      zmax = anyZ ? std::max(zmax, c.maxZ) : c.maxZ;
+      anyZ = true;
+    }
+  };
   if (o.type == kExtrudeNode || o.type == kCSGTreeNode) {
     // The content's own box, at the extrude's heights or the members'
     // depths, with its eight corners carried through the placement.
@@ -426,14 +437,7 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
     if (o.type == kExtrudeNode) {
       zmin = std::min(o.bottom, o.top), zmax = std::max(o.bottom, o.top);
     } else {
-      bool anyZ = false;
-      for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
-        WorldCube c;
-        if (!doc.Find(id) || !Cube(doc, *doc.Find(id), c)) continue;
-        zmin = anyZ ? std::min(zmin, c.minZ) : c.minZ;
-        zmax = anyZ ? std::max(zmax, c.maxZ) : c.maxZ;
-        anyZ = true;
-      }
+      membersDepth();
     }
     const auto& m = o.matrix.mat;
     bool first = true;
@@ -456,14 +460,7 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
     zmin = std::min({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
     zmax = std::max({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});
   } else if (o.type == kGroupNode || o.type == kSymDefNode || o.type == kLayerNode) {
-    bool anyZ = false;
-    for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
-      WorldCube c;
-      if (!doc.Find(id) || !Cube(doc, *doc.Find(id), c)) continue;
-      zmin = anyZ ? std::min(zmin, c.minZ) : c.minZ;
-      zmax = anyZ ? std::max(zmax, c.maxZ) : c.maxZ;
-      anyZ = true;
-    }
+    membersDepth();
   }
   cube = WorldCube{box.right, box.top, zmax, box.left, box.bottom, zmin};
   return true;
