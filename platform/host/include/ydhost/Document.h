@@ -126,6 +126,8 @@ struct TaggedArray {
 struct ClassData {
   Attributes attrs;
   bool useAttributes = false;
+  // The class's visibility as the routines read it: 0 shown, -1 hidden, 2
+  // greyed; `visible` is false exactly when it is -1 (what the views draw).
   bool visible = true;
   int16_t values404[3] = {0, 0, 0};
   int16_t value963 = 0;

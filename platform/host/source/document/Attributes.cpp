@@ -58,12 +58,16 @@ void GetClassValues404(int32_t index, int16_t* v1, int16_t* v2, int16_t* v3) {
 void SetClassValues404(int32_t index, int16_t v1, int16_t v2, int16_t v3) {
   if (auto* c = ClassOf(index, true)) c->values404[0] = v1, c->values404[1] = v2, c->values404[2] = v3;
 }
+// The visibility value and the shown flag are one setting seen two ways: a
+// class hidden by value is not drawn, and one hidden by flag reads -1.
 int16_t GetClassValue963(int32_t index) {
   auto* c = ReadClass(index);
-  return c ? c->value963 : 999;
+  if (!c) return 999;
+  if (!c->visible) return -1;
+  return c->value963 == -1 ? int16_t(0) : c->value963;
 }
 void SetClassValue963(int32_t index, int16_t value) {
-  if (auto* c = ClassOf(index, true)) c->value963 = value;
+  if (auto* c = ClassOf(index, true)) c->value963 = value, c->visible = value != -1;
 }
 int32_t GetClassValue402(int32_t index) {
   auto* c = ReadClass(index);

@@ -30,7 +30,12 @@ bool GetClassVisibility(int32_t index) {
   return c && c->classData && c->classData->visible;
 }
 void SetClassVisibility(int32_t index, bool visible) {
-  if (Object* c = Doc().ClassAt(index)) Own(Doc().Change(c->id).classData).visible = visible;
+  if (Object* c = Doc().ClassAt(index)) {
+    ClassData& data = Own(Doc().Change(c->id).classData);
+    data.visible = visible;
+    if (!visible) data.value963 = -1;
+    else if (data.value963 == -1) data.value963 = 0;
+  }
 }
 
 // Layers.

@@ -9,9 +9,11 @@
 #include "ISDK.h"
 #include "data/ObjConnected.h"
 #include "network/ObjectSinks.h"
+#include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Providers.h"
 
@@ -87,6 +89,72 @@ TEST_F(PipeControlPointsTest, SleeveEndsAndLabelPointComeFirst) {
   ASSERT_GE(bare.size(), 2u);
   EXPECT_EQ(bare[0], kStartPoint);
   EXPECT_EQ(bare[1], kEndPoint);
+}
+
+// The size and flow labels of a pipe running north: turned to read along
+// the flow, half a text height on either side of the pipe's middle (the
+// size on the right of the flow, the flow on its left), the flow twice in
+// the two report classes of which the document shows one; a reversed flow
+// swaps the sides.
+TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{300, 0}, {300, 2000}}, 1);
+  ASSERT_TRUE(pipe);
+  struct SLabel {
+    std::string cls;
+    double x, y, width, height;
+  };
+  auto labels = [&](bool reversed) {
+    return AsModule([&] {
+      YDFC::YDObjects::YDParametricObj p(pipe);
+      p.SetParamBool("Show Nominal Diameter", true);
+      p.SetParamBool("Show Flow", true);
+      p.SetParamBool("__IsFlowDirectionReversed", reversed);
+      p.SetParamReal("Flow", 30);
+      p.SetParamReal("Calc Flow", 12);
+      gSDK->ResetObject(pipe);
+      const YDFC::Math::YDTransformMatrix m = Data::CObjConnected(pipe).GetMatrix();
+      std::vector<SLabel> found;
+      for (KDObjectHandle o = gSDK->GetFirstMemberObject(pipe); o; o = gSDK->GetNextObject(o)) {
+        if (gSDK->GetObjectType(o) != 10) continue;
+        WorldRect r{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+        gSDK->GetObjectBounds(o, r);
+        const YDPoint2D a = m.TransformPoint2D(YDPoint2D(r.left, r.top));
+        const YDPoint2D b = m.TransformPoint2D(YDPoint2D(r.right, r.bottom));
+        found.push_back({YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(o).GetObjectClass())
+                             .GetClassName()
+                             .GetStdString(),
+                         (a.x + b.x) / 2, (a.y + b.y) / 2, std::abs(a.x - b.x), std::abs(a.y - b.y)});
+      }
+      return found;
+    });
+  };
+  for (bool reversed : {false, true}) {
+    const auto found = labels(reversed);
+    ASSERT_EQ(found.size(), 3u) << reversed;
+    const double right = reversed ? -1 : 1;
+    int design = 0, calculated = 0;
+    for (const SLabel& l : found) {
+      SCOPED_TRACE(l.cls + (reversed ? " reversed" : ""));
+      // Turned a quarter: the text runs along the pipe.
+      EXPECT_GT(l.height, l.width);
+      EXPECT_NEAR(l.y, 1000, 1e-6);
+      const bool size = l.cls.find("Report") == std::string::npos;
+      // Half the text's own height (its width across the pipe) beside it.
+      EXPECT_NEAR(l.x - 300, (size ? 0.5 : -0.5) * right * l.width, 1e-6);
+      design += l.cls == "Irrigation-Report-Design";
+      calculated += l.cls == "Irrigation-Report-Calculated";
+    }
+    EXPECT_EQ(design, 1);
+    EXPECT_EQ(calculated, 1);
+  }
+  // The calculated class is hidden where the views look, not only in the
+  // value the module reads.
+  AsModule([&] {
+    const int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(TXString("Irrigation-Report-Calculated"));
+    ASSERT_NE(index, -1);
+    EXPECT_EQ(JD_Routine963(gHostCallBack, index), -1);
+    EXPECT_FALSE(JD_GetClassVisibility(gHostCallBack, index));
+  });
 }
 
 // Two crossing pipes: the later one jumps the crossing and gets the jump's

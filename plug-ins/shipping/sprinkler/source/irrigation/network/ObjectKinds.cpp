@@ -15,7 +15,7 @@ KDObjectHandle DrawLabelText(const TXString& text, const YDFC::Math::YDPoint2D& 
   // Centred on its point, so the two labels of one value stand together.
   JD_SetTextJustification(gHostCallBack, h, 2);
   JD_SetTextVerticalAlignment(gHostCallBack, h, 3);
-  Data::CAutomatricClass().ApplyKindClass(h, classKind);
+  if (classKind != kNoLabelClass) Data::CAutomatricClass().ApplyKindClass(h, classKind);
   return h;
 }
 

@@ -28,7 +28,9 @@ inline constexpr const char* kPipeName = "IrrigationPipe";
 inline constexpr const char* kPOCName = "IrrigationPOC";
 inline constexpr const char* kSysCompsName = "IrrigationSysComps";
 
-// A text object at a point (its top-left corner), in the class of the key.
+// A text object centred on a point, in the automatic class of the key
+// (none for kNoLabelClass).
+inline constexpr int32_t kNoLabelClass = -1;
 KDObjectHandle DrawLabelText(const TXString& text, const YDFC::Math::YDPoint2D& at, int32_t classKind);
 // The text of a value in the document's irrigation units (its raw value
 // without the units service).

@@ -59,34 +59,42 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
   const bool size = params.GetParamBool("Show Nominal Diameter");
   const bool flow = params.GetParamBool("Show Flow");
   if (!size && !flow) return;
+  Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
+                                                   Data::kClassReportInfoCalculated);
   YDPoint2D direction;
   const YDPoint2D middle = PointAlong(path, path.GetLength() / 2, direction);
-  const YDPoint2D normal(-direction.y, direction.x);
-  const bool reversed = params.GetParamBool("__IsFlowDirectionReversed");
-  auto place = [&](const TXString& text, double side, const char* overridden, const char* xName, const char* yName,
+  // The labels read along the flow: turned by the flow's direction, the
+  // size on the right of it and the flow on the left.
+  const YDPoint2D along = params.GetParamBool("__IsFlowDirectionReversed") ? YDPoint2D(-direction.x, -direction.y)
+                                                                          : direction;
+  const double angle = along.GetAngleDeg();
+  const YDPoint2D side = along.Perpendicular().GetNormalized();
+  auto place = [&](const TXString& text, double factor, const char* overridden, const char* xName, const char* yName,
                    int32_t classKind) {
     KDObjectHandle label = DrawLabelText(text, YDPoint2D(0, 0), classKind);
     if (!label) return;
     const double height = YDObject(label).GetObjectBounds().GetHeight();
+    YDObject(label).RotateObject(YDPoint2D(0, 0), angle);
     YDPoint2D at(params.GetParamReal(xName), params.GetParamReal(yName));
     if (!params.GetParamBool(overridden)) {
-      const double offset = side * kLabelGap * height * (reversed ? -1 : 1);
-      at = YDPoint2D(middle.x + normal.x * offset, middle.y + normal.y * offset);
+      at = YDPoint2D(middle.x + side.x * factor * height, middle.y + side.y * factor * height);
       params.SetParamReal(xName, at.x);
       params.SetParamReal(yName, at.y);
     }
     YDObject(label).MoveObject(at);
+    gSDK->SetFillPattern(label, 0);
   };
-  // The size label above the pipe, the flow label below it.
+  // The size label once, in no report class; the flow twice, its calculated
+  // and its designed value at one place in the two report classes, of which
+  // the document shows one.
   if (size)
-    place(FormatIrrigationValue(4, params.GetParamReal("Pipe Size")), 1, "__AreDiameterCoordsOverrided",
-          "__ControlPtDiameterX", "__ControlPtDiameterY", Data::kClassReportInfoDesign);
-  if (flow) {
-    const bool design = ShowsDesignValues();
-    place(FormatIrrigationValue(6, params.GetParamReal(design ? "Flow" : "Calc Flow")), -1,
-          "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
-          design ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
-  }
+    place(FormatIrrigationValue(4, params.GetParamReal("Pipe Size")), kLabelGap, "__AreDiameterCoordsOverrided",
+          "__ControlPtDiameterX", "__ControlPtDiameterY", kNoLabelClass);
+  if (flow)
+    for (bool design : {false, true})
+      place(FormatIrrigationValue(6, params.GetParamReal(design ? "Flow" : "Calc Flow")), -kLabelGap,
+            "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
+            design ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
 }
 
 // Where the pipe asks for them, the document's defaults of its type: the
