@@ -105,6 +105,14 @@ void gz_attribute_set::init() {
   m_wallstyle = 0;
 }
 
+void gz_attribute_set::read_default_colours() {
+  if (!gHostCallBack) return;
+  ColorRecord c{};
+  JD_GetDefaultColors(gHostCallBack, &c);
+  sf.FC = int16_t(c.penFore), sf.BC = int16_t(c.penBack);
+  ff.FC = int16_t(c.fillFore), ff.BC = int16_t(c.fillBack);
+}
+
 void gz_attribute_set::transfer(ft12& t, ft12_io& io, int z, kxerror& e) {
   const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
   auto k = [&](const char* f) { return Key((base + f).c_str()); };
@@ -219,6 +227,8 @@ gelaender_zaun::gelaender_zaun(std::nullptr_t) {
 
 void gelaender_zaun::init_attribute_sets() {
   m_attr[0].init();
+  // A new railing draws in the colours the document gives new objects.
+  m_attr[0].read_default_colours();
   m_attr[0].kk.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kAsObjectOffered |
                          klassenkram14::kAsObjectChosen | klassenkram14::kCreate);
   for (int z = 1; z < 7; ++z) m_attr[z] = m_attr[0];

@@ -79,6 +79,9 @@ struct gz_attribute_set {
   int32_t m_wallstyle = 0;
 
   void init();
+  // The pen and fill colours of the document's default attributes (none
+  // without a document).
+  void read_default_colours();
   void transfer(ft12& t, ft12_io& io, int z, kxerror& e);
   // The pen and fill colours, fill pattern, line and class on the group and
   // its members.

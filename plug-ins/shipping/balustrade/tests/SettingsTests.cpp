@@ -58,6 +58,28 @@ TEST_F(SettingsTest, DefaultsAreTheRecordsOwn) {
   EXPECT_EQ(s.kk.flags() & 7, 7);
 }
 
+// A new record's seven attribute sets take the document's default pen and
+// fill colours, and hand them to what they are applied to.
+TEST_F(SettingsTest, AttributeSetsStartFromTheDocumentsDefaultColours) {
+  ColorRecord defaults{};
+  defaults.fillFore = 40, defaults.fillBack = 0, defaults.penFore = 100, defaults.penBack = 0;
+  JD_SetDefaultColors(gHostCallBack, defaults);
+  gelaender_zaun s;
+  for (int z = 0; z < 7; ++z) {
+    SCOPED_TRACE(z);
+    EXPECT_EQ(s.m_attr[z].ff.FC, 40);
+    EXPECT_EQ(s.m_attr[z].ff.BC, 0);
+    EXPECT_EQ(s.m_attr[z].sf.FC, 100);
+    EXPECT_EQ(s.m_attr[z].sf.BC, 0);
+  }
+  KDObjectHandle h = Carrier();
+  s.m_attr[1].apply(gHostCallBack, h);
+  ColorRecord drawn{};
+  JD_GetColors(gHostCallBack, h, &drawn);
+  EXPECT_EQ(drawn.fillFore, 40);
+  EXPECT_EQ(drawn.penFore, 100);
+}
+
 TEST_F(SettingsTest, ARecordReadsBackEqualInEveryStoredField) {
   KDObjectHandle h = Carrier();
   gelaender_zaun s = Changed();
