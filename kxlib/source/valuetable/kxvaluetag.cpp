@@ -199,10 +199,17 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable)
       for (int a = 0; a < kArrayCount; ++a) m_arrays[a].used = 0;
   }
 
-  // The arrays from the block's byte 200 on, in the stored order.
+  // The arrays from the block's byte 200 on, in the stored order; each copy
+  // is checked against the record's end before it is made, in both
+  // directions.
   size_t at = kHeader;
+  bool overrun = false;
   auto move = [&](void* data, size_t n) {
-    if (!n || !data) return;
+    if (!n || !data || overrun) return;
+    if (at + n + kHostHeader > recordBytes) {
+      overrun = true;
+      return;
+    }
     if (toTable)
       std::memcpy(data, head + at, n);
     else
@@ -222,7 +229,7 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable)
     const int32_t n = toTable ? m_arrays[a].capacity : (m_dynamic ? HeaderCount(*this, a) : m_arrays[a].capacity);
     if (n > 0) move(m_arrays[a].data, size_t(n) * element_size(a));
   }
-  if (!toTable && at + kHostHeader > recordBytes) error.set(kKXTagErrors, kDamagedRecord);
+  if (overrun) error.set(kKXTagErrors, kDamagedRecord);
   return error;
 }
 
