@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzResources.h"
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
 #include "kx/kxfileid.h"
@@ -32,7 +33,7 @@ int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 }
 
 struct Session {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(KX_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("kxfuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
 };
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FuzzResources.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14io.h"
@@ -42,7 +43,7 @@ int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 }
 
 struct Session {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(KX_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("kxfuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
 };
 

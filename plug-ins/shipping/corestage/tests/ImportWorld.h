@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +20,11 @@ struct ImportWorld {
   ImportWorld(const char* resourceDir, const char* name) : host(resourceDir) {
     module = host.Attach(name, &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
-    folder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    // The process number in ten digits: a fuzz run sees a path of the same
+    // length on every machine.
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010d", int(getpid()));
+    folder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + pid);
     std::filesystem::create_directories(folder);
   }
   ~ImportWorld() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzResources.h"
 #include "HostServices.h"
 #include "workspaces/IWorkspaceFile.h"
 #include "ydhost/Files.h"
@@ -26,9 +27,9 @@ struct Ref {
 };
 
 struct Session {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
-  ydhost::Module* module = host->Load(std::string(YD_PLUGIN_DIR) + "/workspaces.so");
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("ws-fuzz-" + std::to_string(::getpid()));
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
+  ydhost::Module* module = host->Load(YdFuzzPluginDir() + "/workspaces.so");
+  std::filesystem::path root = YdFuzzScratch("ws-fuzz");
   Session() { ydhost::SetRoots(*host, root / "Application", root / "User"); }
   ~Session() {
     host->UnloadAll();

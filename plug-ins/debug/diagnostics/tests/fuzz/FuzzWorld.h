@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "FuzzResources.h"
 #include "ModuleLink.h"
 #include "entry/DiagnosticsEntry.h"
 #include "ydhost/Host.h"
@@ -15,7 +16,7 @@ const char* GetPluginResourceFolder() { return "diagnostics"; }
 namespace diagnosticsfuzz {
 
 struct FuzzWorld {
-  FuzzWorld() : host(YD_FUZZ_RESOURCE_DIR) {
+  FuzzWorld() : host(YdFuzzResourceDir()) {
     module = host.Attach("diagnosticsfuzz", &Diagnostics::ModuleMain, &plugin_module_ver, &plugin_module_deinit);
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
   }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzResources.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -54,7 +55,7 @@ int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
 }
 
 struct World {
-  ydhost::Host host{YD_FUZZ_RESOURCE_DIR};
+  ydhost::Host host{YdFuzzResourceDir()};
   std::unique_ptr<ydhost::ModuleScope> scope;
   std::filesystem::path folder;
   World() {
@@ -64,9 +65,7 @@ struct World {
     CPLSetErrorHandler(CPLQuietErrorHandler);
     // A name of the same length in every run: the path's length steers
     // the code that copies it, and so what the fuzzer sees.
-    char name[32];
-    std::snprintf(name, sizeof name, "gis-fuzz-%010d", int(::getpid()));
-    folder = std::filesystem::temp_directory_path() / name;
+    folder = YdFuzzScratch("gis-fuzz");
     std::filesystem::create_directories(folder);
   }
   ~World() {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FuzzResources.h"
 #include "GZPositions.h"
 #include "GZSettings.h"
 #include "ISDK.h"
@@ -29,7 +30,7 @@ int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 }
 
 struct Session {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(BALUSTRADE_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("balustradefuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
   std::filesystem::path settingsFile;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzResources.h"
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "objimport/importer/ObjImporter.h"
@@ -19,7 +20,7 @@ const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
 corestagetest::ImportWorld& TheWorld() {
-  static corestagetest::ImportWorld world(YD_FUZZ_RESOURCE_DIR, "obj-reader-fuzz");
+  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "obj-reader-fuzz");
   return world;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzResources.h"
 #include "ModuleLink.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
@@ -29,7 +30,7 @@ int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 }
 
 struct Drawing {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(DATAMARK_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("datamarkfuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
   KDObjectHandle tag = nullptr;
   KDObjectHandle group = nullptr;

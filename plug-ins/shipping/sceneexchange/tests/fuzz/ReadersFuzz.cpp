@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzResources.h"
 #include "Brol.h"
 #include "ExchangeOptions.h"
 #include "ModuleLink.h"
@@ -73,7 +74,7 @@ void ReadTextures(const MaterialMap& map) {
 
 const std::string& Folder() {
   static const std::string folder = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("sceneexchange-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path p = YdFuzzScratch("sceneexchange-fuzz");
     std::filesystem::create_directories(p);
     return p.string() + "/";
   }();

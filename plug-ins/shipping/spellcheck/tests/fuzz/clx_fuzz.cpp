@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "FuzzResources.h"
 #include "SpellEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/spell-clx-fuzz-" + std::to_string(getpid()) + ".clx";
+  static const std::string path = YdFuzzScratch("spell-clx-fuzz").string() + ".clx";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

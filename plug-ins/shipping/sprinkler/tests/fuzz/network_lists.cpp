@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzResources.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace Irrigation::Data;
 
 struct Session {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   KDObjectHandle pipes[3] = {};
   Session() {

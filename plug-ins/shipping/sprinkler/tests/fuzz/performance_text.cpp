@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzResources.h"
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "data/DataPipe.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace Irrigation::Data;
 
 struct Session {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   CIrrigationUnitsImpl* units = nullptr;
   KDObjectHandle pipe = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzResources.h"
 #include "ModuleLink.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/controller/ChartData.h"
@@ -28,7 +29,7 @@ int FuzzModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*
 }
 
 struct Module {
-  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(THREADLE_RESOURCE_DIR);
+  std::unique_ptr<ydhost::Host> host = std::make_unique<ydhost::Host>(YdFuzzResourceDir());
   ydhost::Module* module = host->Attach("threadlefuzz", &FuzzModuleMain, &plugin_module_ver, &plugin_module_deinit);
 };
 
