@@ -131,6 +131,7 @@ struct PathextrudeCommandState {
   int32_t otherPlaneCount = 0;
   int32_t screenPlaneCount = 0;
   bool rejected = false;
+  std::vector<KDObjectHandle> rejectedObjects;
   bool exponential = false;
   double scaleFactor = 1.0;
   double shapeFactor = 0.0;

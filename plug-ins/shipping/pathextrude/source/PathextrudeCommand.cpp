@@ -55,6 +55,7 @@ void Filter(KDObjectHandle h, CallBackBlock* cb, void* env) {
     s.selection.push_back(h);
   } else {
     JD_SetObjectSelected(cb, h, false);
+    s.rejectedObjects.push_back(h);
     s.rejected = true;
   }
 }
@@ -354,7 +355,11 @@ void CPathextrudeMenuCommand_EventSink::DoInterface() {
   };
   if (s.rejected) {
     gSDK->AlertMessage(Text(2));
-    return discard();
+    discard();
+    // A host whose undo keeps the selection would select the refused
+    // objects again with the discard: they stay deselected.
+    for (KDObjectHandle h : s.rejectedObjects) JD_SetObjectSelected(cb, h, false);
+    return;
   }
   const int32_t dialog = JD_CreateLayoutFromResource(cb, 129);
   if (dialog && JD_CheckDialogLayout(cb, dialog)) {
