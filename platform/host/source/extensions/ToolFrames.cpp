@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <ostream>
 
 #include "document/Geometry.h"
@@ -159,9 +161,110 @@ void UnderToolCursor(KDObjectHandle* object, int16_t* part, int32_t* extra) {
   Put(extra, int32_t(0));
 }
 
+// Host variables and preferences of the tools: kept by number (406 a
+// 16-bit value, 402 to 404 32-bit values, the others one byte). Number 9999
+// is passed an integer in place of the value's address: the host takes the
+// pointer's value and never reads through it.
+constexpr int16_t kIntegerInPointer = 9999;
+size_t ValueSize(int16_t number) {
+  switch (number) {
+    case 406: return 2;
+    case 402:
+    case 403:
+    case 404: return 4;
+    default: return 1;
+  }
+}
+bool ToolVariable(int16_t number) {
+  switch (number) {
+    case 406:
+    case 409:
+    case 476:
+    case 1007:
+    case 1099: return true;
+    default: return false;
+  }
+}
+bool ToolPreference(int16_t number) {
+  switch (number) {
+    case 0:
+    case 402:
+    case 403:
+    case 404:
+    case 406:
+    case 411: return true;
+    default: return false;
+  }
+}
+struct ToolValues {
+  std::map<int16_t, std::vector<uint8_t>> variables, preferences;
+  std::vector<intptr_t> passedIntegers;
+};
+ToolValues& Values() { return PartStateOf<ToolValues>(*Host::Current(), "extensions.tool-values"); }
+bool Read(std::map<int16_t, std::vector<uint8_t>>& from, int16_t number, void* value) {
+  auto it = from.find(number);
+  std::vector<uint8_t> bytes = it == from.end() ? std::vector<uint8_t>(ValueSize(number), 0) : it->second;
+  // Variable 1007 (highlight what a tool would act on) is on unless set.
+  if (it == from.end() && number == 1007) bytes[0] = 1;
+  if (value) std::memcpy(value, bytes.data(), bytes.size());
+  return value != nullptr;
+}
+bool Write(std::map<int16_t, std::vector<uint8_t>>& to, int16_t number, const void* value) {
+  if (number == kIntegerInPointer) {
+    Values().passedIntegers.push_back(reinterpret_cast<intptr_t>(value));
+    return true;
+  }
+  if (!value) return false;
+  std::vector<uint8_t> bytes(ValueSize(number));
+  std::memcpy(bytes.data(), value, bytes.size());
+  to[number] = bytes;
+  return true;
+}
+Info::GetPreference::Fn gPreviousGetPreference = nullptr;
+Info::SetPreference::Fn gPreviousSetPreference = nullptr;
+bool GetToolPreference(int16_t number, void* value, bool flag) {
+  if (ToolPreference(number)) return Read(Values().preferences, number, value);
+  return gPreviousGetPreference ? gPreviousGetPreference(number, value, flag) : false;
+}
+bool SetToolPreference(int16_t number, const void* value, bool flag) {
+  if (ToolPreference(number) || number == kIntegerInPointer) return Write(Values().preferences, number, value);
+  return gPreviousSetPreference ? gPreviousSetPreference(number, value, flag) : false;
+}
+
 void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();
   RoutineTable& r = host.Routines();
+
+  // The tools' variables, preferences and requests.
+  gPreviousGetPreference = r.Get<Info::GetPreference>();
+  gPreviousSetPreference = r.Get<Info::SetPreference>();
+  r.Set<Info::GetPreference>(&GetToolPreference);
+  r.Set<Info::SetPreference>(&SetToolPreference);
+  {
+    SDKHandlers::Handler<Op::GetHostVariable> before;
+    if (const auto* previous = sdk.Get<Op::GetHostVariable>()) before = *previous;
+    sdk.On<Op::GetHostVariable>([before](int16_t number, void* value) {
+      if (ToolVariable(number)) return Read(Values().variables, number, value);
+      return before ? before(number, value) : false;
+    });
+    SDKHandlers::Handler<Op::SetHostVariable> beforeSet;
+    if (const auto* previous = sdk.Get<Op::SetHostVariable>()) beforeSet = *previous;
+    sdk.On<Op::SetHostVariable>([beforeSet](short number, const void* value) {
+      if (ToolVariable(number) || number == kIntegerInPointer) return Write(Values().variables, number, value);
+      return beforeSet ? beforeSet(number, value) : false;
+    });
+  }
+  // 5573 with its 'Edit' block and 20864 are only noted.
+  host.Requests()[5573] = [](void* in, void*) {
+    uint32_t code = 0;
+    if (in) std::memcpy(&code, in, sizeof code);
+    Frames().log.push_back("request 5573 " + std::string{char(code >> 24), char(code >> 16), char(code >> 8), char(code)});
+    return true;
+  };
+  host.Requests()[20864] = [](void*, void*) {
+    Frames().log.push_back("request 20864");
+    return true;
+  };
 
   // Messages.
   sdk.On<Op::AlertMessage>([&host](const TXString& text) {

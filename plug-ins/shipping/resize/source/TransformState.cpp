@@ -140,6 +140,7 @@ void ConvertSelectionToPolygons(bool (*converts)(int16_t type)) {
     if (!polygon) continue;
     // The polygon takes the source's place; the open undo event brings the
     // source back when the click is taken back.
+    JD_RecordObjectBeforeDelete(gHostCallBack, h);
     JD_DeleteObject(gHostCallBack, h, true);
     JD_SetObjectSelected(gHostCallBack, polygon, true);
   }

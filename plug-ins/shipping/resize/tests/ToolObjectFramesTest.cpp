@@ -9,6 +9,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/strategies/transform/matrix_transformers.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -51,6 +52,7 @@ std::string Utf8(const TXString& t) { return ydhost::ToUtf8(std::u16string(t.Get
 class FramesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    host.SetStrict(true);
     host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
     ydwin32::ClearBeeps();
   }
@@ -79,7 +81,7 @@ class FramesTest : public ::testing::Test {
   ydhost::Object* Labelled(const std::string& label) {
     auto& named = ydhost::Extensions::Of(host).named;
     auto it = named.find(label);
-    return it == named.end() ? nullptr : host.Doc().Get(it->second);
+    return it == named.end() || !host.Doc().IsValid(it->second) ? nullptr : host.Doc().Get(it->second);
   }
   // The live objects of the active layer of a type, in list order.
   std::vector<const ydhost::Object*> OnLayer(int16_t type) {
@@ -187,6 +189,11 @@ TEST_F(FramesTest, ModuleEntryFrameRulesForAToolAndForPathextrude) {
     IYDUnknown* none = nullptr;
     // -3 answers 0 whatever the host says to the registrations.
     EXPECT_EQ(host.Entry(m, -3, kForeign, none), 0);
+    // The host refuses the repeated registrations; the entry still answers 0.
+    EXPECT_FALSE(violations.empty());
+    violations.erase(std::remove_if(violations.begin(), violations.end(),
+                                    [](const std::string& v) { return v.find("registered twice") != std::string::npos; }),
+                     violations.end());
     // A foreign id: nothing made, the caller's pointer untouched, 0.
     IYDUnknown* untouched = reinterpret_cast<IYDUnknown*>(uintptr_t(0x1234));
     EXPECT_EQ(host.Entry(m, -4, kForeign, untouched), 0);
