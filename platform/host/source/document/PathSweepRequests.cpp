@@ -16,6 +16,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/SolidMeshes.h"
 #include "ydhost/Extensions.h"
@@ -98,9 +99,23 @@ bool SweepRequest(Host& host, void* in) {
   if (!r) return false;
   r->result = nullptr;
   const auto* sweep = host.SDK().Get<Op::ExtrudeAlongPath>();
-  KDObjectHandle solid = sweep && Obj(r->path) && Obj(r->profile)
-                             ? (*sweep)(r->path, r->profile, r->exponential != 0, r->factor, r->lock != 0, r->fix != 0)
+  KDObjectHandle profile = Obj(r->profile) ? r->profile : nullptr;
+  // A profile that is not fixed where it lies is set square onto the path's
+  // start by its centre: the sweep takes a copy moved there.
+  ObjectId centred = 0;
+  if (profile && !r->fix) {
+    Document& doc = Doc();
+    WorldRect box{};
+    if (Object* copy = doc.Duplicate(Document::IdOf(profile)); copy && geom::Bounds(doc, *copy, box)) {
+      centred = copy->id;
+      geom::Move(doc, centred, -(box.left + box.right) / 2, -(box.top + box.bottom) / 2, 0);
+      profile = H(centred);
+    }
+  }
+  KDObjectHandle solid = sweep && Obj(r->path) && profile
+                             ? (*sweep)(r->path, profile, r->exponential != 0, r->factor, r->lock != 0, r->fix != 0)
                              : nullptr;
+  if (centred) Doc().Delete(centred);
   if (solid) {
     Document& doc = Doc();
     const ObjectId solidId = Document::IdOf(solid);
