@@ -533,4 +533,95 @@ TEST_F(FramesTest, PathextrudeCancelAndTheNoSurfaceDiscardLeaveTheDocument) {
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
 }
 
+// The parameter record of a path extrusion object: Scale, Factor, Lock
+// Profile Plane, Fix Profile.
+ydhost::FieldValue* Param(ydhost::Host& host, const ydhost::Object& o, size_t index) {
+  for (ydhost::ObjectId id : host.Doc().ListOf(o.id, ydhost::ListKind::Aux)) {
+    ydhost::Object* r = host.Doc().Find(id);
+    if (r && r->type == ydhost::kRecordNode && r->record && r->record->values.size() > index)
+      return &ydhost::Own(host.Doc().Change(id).record).values[index];
+  }
+  return nullptr;
+}
+
+TEST_F(FramesTest, PathextrudeRegenerationCorrectsTheStoredScaling) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u);
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Extensions::Of(host).named["pe"] = ydhost::Document::HandleOf(id);
+  struct Case {
+    const char* scale;
+    double stored;
+    const char* expectScale;
+    double expectFactor;
+    const char* swept;  // the factor the sweep request got
+  } cases[] = {
+      {"Uniform", 0, "Uniform", 1, "exponential 0 factor 1 "},
+      {"Exponential", 25, "Exponential", 10, "exponential 1 factor 10 "},
+      {"Uniform", 2.5, "Uniform", 2.5, "exponential 0 factor 2.5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ydhost::FieldValue* scale = Param(host, *host.Doc().Find(id), 0);
+    ydhost::FieldValue* factor = Param(host, *host.Doc().Find(id), 1);
+    ASSERT_TRUE(scale && factor);
+    scale->text = ydhost::FromUtf8(c.scale);
+    factor->real = c.stored;
+    Run("recalc pe\n");
+    EXPECT_EQ(ydhost::ToUtf8(Param(host, *host.Doc().Find(id), 0)->text), c.expectScale);
+    EXPECT_DOUBLE_EQ(Param(host, *host.Doc().Find(id), 1)->real, c.expectFactor);
+    const auto& log = ydhost::PathSweepRequestLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(c.swept), std::string::npos) << log.back();
+  }
+}
+
+TEST_F(FramesTest, PathextrudeAlongAClosedPathForcesUniformScaling) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -2 -2 2 2\nrect path 10 10 50 40\nselect c path\n"
+      "dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  EXPECT_EQ(ydhost::ToUtf8(Param(host, *objects[0], 0)->text), "Uniform");
+  EXPECT_DOUBLE_EQ(Param(host, *objects[0], 1)->real, 1);
+  // The dialog's settings wait for the next run.
+  const std::string out = Run("setting Pathextrude IsExponential\nsetting Pathextrude ScaleFactor\n");
+  EXPECT_NE(out.find("IsExponential: 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("ScaleFactor: 1.000000"), std::string::npos) << out;
+}
+
+TEST_F(FramesTest, AnglegaugeMeasuresTwoSidesOfARectangle) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  // Click the left side, then point at the top side: they meet at a corner.
+  Run("rect r 0 0 40 20\ntool Anglegauge\ntool-click 0 10\ntool-current 20 20\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(1));
+  EXPECT_NE(ydhost::ToUtf8(bar.at(1).value).find("90"), std::string::npos) << ydhost::ToUtf8(bar.at(1).value);
+  EXPECT_TRUE(ydwin32::Beeps().empty());
+  Run("tool-end\n");
+}
+
+TEST_F(FramesTest, MeasuretapeScalesByTheClickedObjectsProperty) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  // Property 1003 of this host: a viewport's scale; a rectangle has none, so
+  // the lengths stay unscaled and the scale field shows 1 / the layer scale.
+  Run("rect r 0 0 100 100\ntool Measuretape\ntool-click 10 10\ntool-click 40 50\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(2) && bar.count(3));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 50, 1e-3);
+  EXPECT_FALSE(ydhost::ToUtf8(bar.at(3).value).empty());
+  Run("tool-complete\ntool-end\n");
+}
+
 }  // namespace
