@@ -286,6 +286,18 @@ TEST_F(FramesTest, ResizeMovesPolygonVerticesAsBoostGeometryTransforms) {
   EXPECT_EQ(host.Doc().LastEvent() ? ydhost::ToUtf8(host.Doc().LastEvent()->name) : "", "Resize");
 }
 
+TEST_F(FramesTest, AFromPointNearlyLevelWithTheReferenceKeepsTheVerticalFactor) {
+  ASSERT_NE(Load("resize"), nullptr);
+  // From y differs from the reference's by 1e-6 (within 1e-7 relative of
+  // 100): accepted by the exact test, but the vertical factor stays 1.
+  Run("poly p 10 110 40 110 40 130 10 130\nselect p\ntool Resize\ntool-click 0 100\ntool-click 20 100.000001\n"
+      "tool-click 40 200\ntool-complete\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPolygonNode);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_NEAR(polys[0]->verts[0].pt.y, 110, 1e-9);
+  EXPECT_NEAR(polys[0]->verts[0].pt.x, 20, 1e-9);
+}
+
 TEST_F(FramesTest, ShearMovesVerticesAsBoostGeometryTransforms) {
   ASSERT_NE(Load("shear"), nullptr);
   // Reference (0, 0), from (10, 10), to (14, 12): shear x 0.4, shear y 0.2.
@@ -463,6 +475,20 @@ TEST_F(FramesTest, AnglegaugeMeasuresThreePointsAndBeepsOnNothing) {
   const auto& bar = ydhost::ToolState::Of(host).dataBar;
   ASSERT_TRUE(bar.count(1));
   EXPECT_NE(ydhost::ToUtf8(bar.at(1).value).find("90"), std::string::npos) << ydhost::ToUtf8(bar.at(1).value);
+  // An arm whose square is below 0.001 gives 0.
+  Run("tool-current 0.03 0\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  std::string shortArm;
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    TXString zero;
+    shortArm = ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(1).value);
+  }
+  EXPECT_EQ(shortArm.rfind("0", 0), 0u) << shortArm;
+  EXPECT_EQ(shortArm.find("90"), std::string::npos) << shortArm;
   Run("tool-end\n");
 }
 
@@ -561,6 +587,8 @@ TEST_F(FramesTest, PathextrudeRegenerationCorrectsTheStoredScaling) {
   } cases[] = {
       {"Uniform", 0, "Uniform", 1, "exponential 0 factor 1 "},
       {"Exponential", 25, "Exponential", 10, "exponential 1 factor 10 "},
+      {"Exponential", 15, "Exponential", 10, "exponential 1 factor 10 "},
+      {"Exponential", 10, "Exponential", 10, "exponential 1 factor 10 "},
       {"Uniform", 2.5, "Uniform", 2.5, "exponential 0 factor 2.5 "},
   };
   for (const Case& c : cases) {
