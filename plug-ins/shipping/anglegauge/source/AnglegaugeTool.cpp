@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/pluginsupport/ToolFrameAnswers.h"
 #include "TXStringArray.h"
 #include "Win32Sound.h"
 #include "ydfc/math/HostVector3.h"
@@ -396,14 +397,6 @@ void CProtractor_EventSink::UpdateAngle() {
   ShowAngle(a);
 }
 
-int32_t CProtractor_EventSink::ViewAnswer() {
-  if (gSDK->GetLayerView(gSDK->GetActiveLayer()) == 6) return 11;
-  if (gSDK->GetActivePlanarRef() == 0) return 11;
-  uint8_t value = 0;
-  if (!gSDK->GetHostVariable(1099, &value)) return 12;
-  return value ? 11 : 12;
-}
-
 int32_t CProtractor_EventSink::Event(Yardlow::Extension::ToolMessage* message) {
   if (!message) return 0;
   switch (message->fAction) {
@@ -437,7 +430,7 @@ int32_t CProtractor_EventSink::Event(Yardlow::Extension::ToolMessage* message) {
       JD_SetToolProperty(gHostCallBack, static_cast<Yardlow::Extension::ToolInitXPropsMessage*>(message)->fToolID, 4,
                          true);
       return 0;
-    case 118: return ViewAnswer();
+    case 118: return ToolViewAnswer(true);
     case 123: return 17;
     default: return 0;
   }

@@ -59,7 +59,6 @@ class CProtractor_EventSink : public YCOMImpl<Yardlow::Extension::IToolEventSink
   bool EdgeUnderCursor(Edge& out);
   bool EdgeOf2DObject(KDObjectHandle h, int16_t part, const WorldPt& at, WorldPt3& a, WorldPt3& b);
   void ShowAngle(double degrees);
-  int32_t ViewAnswer();
 
   int16_t fMode = 1;
   WorldPt3 fClick{1e100, 1e100, 1e100};

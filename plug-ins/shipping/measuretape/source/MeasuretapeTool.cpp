@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/pluginsupport/ToolFrameAnswers.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDLayerObj.h"
 
@@ -227,17 +228,9 @@ void CMeasuretape_EventSink::OnComplete() {
 }
 
 int32_t CMeasuretape_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
-  switch (message->fAction) {
-    case 118: {
-      if (gSDK->GetLayerView(gSDK->GetActiveLayer()) == 6) return 11;
-      uint8_t value = 0;
-      if (!gSDK->GetHostVariable(1099, &value)) return 12;
-      return value ? 11 : 12;
-    }
-    case 119: return 0;
-    case 123: return 17;
-    default: return YDTool_EventSink::OnOtherEvent(message);
-  }
+  int32_t answer = 0;
+  if (ToolFrameAnswer(message->fAction, answer)) return answer;
+  return YDTool_EventSink::OnOtherEvent(message);
 }
 
 }  // namespace TapeMeasureModule

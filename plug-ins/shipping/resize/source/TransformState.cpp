@@ -6,6 +6,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 
 namespace ToolFrames {
 
@@ -144,6 +145,54 @@ void ConvertSelectionToPolygons(bool (*converts)(int16_t type)) {
     JD_DeleteObject(gHostCallBack, h, true);
     JD_SetObjectSelected(gHostCallBack, polygon, true);
   }
+}
+
+void ResetClicks(TransformState& s) {
+  s.point1 = XY(0, 0);
+  s.point2 = XY(0, 0);
+  s.undoOpen = false;
+  s.flags &= uint16_t(~kResetBits);
+  s.reference = XY(0, 0);
+}
+
+bool BeginAtReference(TransformState& s) {
+  if (JD_GetSelectionCount(gHostCallBack) == 0) {
+    JD_AlertInform(gHostCallBack, TXIndexedResourceString(11002, 2, 1), TXIndexedResourceString(11002, 4, 1), true,
+                   TXString(), TXString(), TXString());
+    return false;
+  }
+  ResetClicks(s);
+  EnterObjectPlane(s);
+  return true;
+}
+
+void OpenTransformEvent(TransformState& s) {
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, 17);
+  JD_NameUndoEvent(gHostCallBack, TXIndexedResourceString(11115, 1, 1));
+  s.undoOpen = true;
+}
+
+void RevertTransformEvent(TransformState& s) {
+  if (!s.undoOpen) return;
+  JD_UndoAndDiscardEvent(gHostCallBack);
+  s.undoOpen = false;
+}
+
+const char* TransformCursor(int32_t pointCount) {
+  return pointCount == 1 || pointCount == 2 ? "Yardlow/Cursors/2DReshape.png" : "Yardlow/Cursors/BullsEye.png";
+}
+
+int32_t TransformStatus(int32_t pointCount) {
+  if (JD_GetSelectionCount(gHostCallBack) == 0) return JD_GetStandardToolStatus(gHostCallBack);
+  if (pointCount == 1) return 6;
+  uint8_t preference = 0;
+  if (pointCount == 2 && JD_GetPreference(gHostCallBack, 0, &preference) && preference) return 7;
+  return JD_GetPointToolStatus(gHostCallBack);
+}
+
+void ShowTransformHelp(int16_t index) {
+  gSDK->SetToolHelpText(TXString(), TXIndexedResourceString(11000, index, 1));
 }
 
 }  // namespace ToolFrames

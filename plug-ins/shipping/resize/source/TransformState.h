@@ -67,6 +67,20 @@ bool SelectionCoplanar(TransformState& s);
 // the source, selects the polygon).
 void ConvertSelectionToPolygons(bool (*converts)(int16_t type));
 
+// The parts of the click protocol both tools share: the click-state reset;
+// the reference click (false, with the alert of list 11002, when nothing is
+// selected; otherwise the state reset and the object's plane made current);
+// the tool's undo event opened at an accepted second point and reverted
+// when that point goes; the cursor and the status by the click count; a
+// description of list 11000 as help.
+void ResetClicks(TransformState& s);
+bool BeginAtReference(TransformState& s);
+void OpenTransformEvent(TransformState& s);
+void RevertTransformEvent(TransformState& s);
+const char* TransformCursor(int32_t pointCount);
+int32_t TransformStatus(int32_t pointCount);
+void ShowTransformHelp(int16_t index);
+
 // Host request 5573's input: 'Edit' then a zero 64-bit word.
 struct EditRequestBlock {
   uint32_t code;

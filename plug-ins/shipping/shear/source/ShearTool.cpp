@@ -20,8 +20,6 @@ const ToolDefinitionByIndex kShearDefinition{
 namespace {
 
 constexpr int16_t kMessages = 11000;
-constexpr int16_t kAlerts = 11002;
-constexpr int16_t kUndoNames = 11115;
 constexpr double kPointTolerance = 1e-13;
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 1); }
@@ -106,16 +104,12 @@ CShearTool_EventSink::CShearTool_EventSink(IYDUnknown* owner)
 
 void CShearTool_EventSink::Reset() {
   TransformState& s = *fState;
-  s.point1 = XY(0, 0);
-  s.point2 = XY(0, 0);
-  s.undoOpen = false;
-  s.flags &= uint16_t(~kResetBits);
-  s.reference = XY(0, 0);
+  ResetClicks(s);
   s.coplanar = true;
   s.planarRef = 0;
 }
 
-void CShearTool_EventSink::ShowHelp(int16_t index) { gSDK->SetToolHelpText(TXString(), Text(kMessages, index)); }
+void CShearTool_EventSink::ShowHelp(int16_t index) { ShowTransformHelp(index); }
 
 bool CShearTool_EventSink::ReadPoint(int32_t index, bool cursor, WorldPt& out) const {
   uint8_t screen = 0;
@@ -160,40 +154,23 @@ bool CShearTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*) {
 }
 
 void CShearTool_EventSink::RevertOpenEvent() {
-  if (!fState || !fState->undoOpen) return;
-  JD_UndoAndDiscardEvent(gHostCallBack);
-  fState->undoOpen = false;
+  if (fState) RevertTransformEvent(*fState);
 }
 
 void CShearTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   if (!restore) RevertOpenEvent();
 }
 
-void CShearTool_EventSink::OnGetCursor(TXString& cursorSpec) {
-  const int32_t n = GetToolPointCount();
-  cursorSpec = TXString(n == 1 || n == 2 ? "Yardlow/Cursors/2DReshape.png" : "Yardlow/Cursors/BullsEye.png");
-}
+void CShearTool_EventSink::OnGetCursor(TXString& cursorSpec) { cursorSpec = TXString(TransformCursor(GetToolPointCount())); }
 
-int32_t CShearTool_EventSink::OnGetStatus(IToolStatusProvider*) {
-  if (JD_GetSelectionCount(gHostCallBack) == 0) return JD_GetStandardToolStatus(gHostCallBack);
-  const int32_t n = GetToolPointCount();
-  if (n == 1) return 6;
-  uint8_t preference = 0;
-  if (n == 2 && JD_GetPreference(gHostCallBack, 0, &preference) && preference) return 7;
-  return JD_GetPointToolStatus(gHostCallBack);
-}
+int32_t CShearTool_EventSink::OnGetStatus(IToolStatusProvider*) { return TransformStatus(GetToolPointCount()); }
 
 void CShearTool_EventSink::OnEvent100() {
   if (!fState) return;
   TransformState& s = *fState;
   const int32_t n = GetToolPointCount();
   if (n == 1) {
-    if (JD_GetSelectionCount(gHostCallBack) == 0) {
-      JD_AlertInform(gHostCallBack, Text(kAlerts, 2), Text(kAlerts, 4), true, TXString(), TXString(), TXString());
-      return;
-    }
-    Reset();
-    EnterObjectPlane(s);
+    if (!BeginAtReference(s)) return;
     ShowHelp(3);
     return;
   }
@@ -216,10 +193,7 @@ void CShearTool_EventSink::OnEvent100() {
     ShowHelp(6);
     return;
   }
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 17);
-  JD_NameUndoEvent(gHostCallBack, Text(kUndoNames, 1));
-  s.undoOpen = true;
+  OpenTransformEvent(s);
   ConvertSelectionToPolygons(&ShearConverts);
 }
 
