@@ -652,4 +652,57 @@ TEST_F(FramesTest, MeasuretapeScalesByTheClickedObjectsProperty) {
   Run("tool-complete\ntool-end\n");
 }
 
+TEST_F(FramesTest, ATrimmedPolylineGivesItsAuxiliaryPolylinesToTheFirstPieceAndItsAttributesToBoth) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line b 30 -10 30 10\nline c 70 -10 70 10\n");
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& poly = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId polyId = poly.id;
+  poly.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{0, 100}}};
+  poly.attrs.lineWeight = 35;
+  poly.attrs.fillPattern = 0;
+  poly.attrs.byClass = ydhost::kPenColorsByClass | ydhost::kLineTypeByClass;
+  ydhost::Object& aux = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId auxId = aux.id;
+  aux.verts = {ydhost::Vertex{WorldPt{5, 0}}, ydhost::Vertex{WorldPt{5, 100}}};
+  doc.Unlink(auxId);
+  doc.LinkAtEnd(auxId, polyId, ydhost::ListKind::Aux);
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_EQ(doc.Find(polyId), nullptr);
+  const auto pieces = OnLayer(ydhost::kPolylineNode);
+  ASSERT_EQ(pieces.size(), 2u);
+  size_t withAux = 0;
+  for (const ydhost::Object* piece : pieces) {
+    EXPECT_EQ(piece->attrs.lineWeight, 35);
+    EXPECT_EQ(piece->attrs.fillPattern, 0);
+    EXPECT_EQ(piece->attrs.byClass & (ydhost::kPenColorsByClass | ydhost::kLineTypeByClass),
+              ydhost::kPenColorsByClass | ydhost::kLineTypeByClass);
+    EXPECT_EQ(piece->attrs.byClass & ydhost::kFillPatternByClass, 0);
+    size_t polylines = 0;
+    for (ydhost::ObjectId a : doc.ListOf(piece->id, ydhost::ListKind::Aux))
+      if (doc.Find(a)->type == ydhost::kPolylineNode) ++polylines;
+    if (polylines) {
+      ++withAux;
+      EXPECT_NEAR(piece->verts.front().pt.x, 0, 1e-9) << "the first piece runs from the start";
+      EXPECT_NEAR(piece->verts.back().pt.x, 30, 1e-9);
+    }
+  }
+  EXPECT_EQ(withAux, 1u) << "only the first piece gets the auxiliary copies";
+}
+
+TEST_F(FramesTest, PathextrudeRefusesProfilesThatMixPlanes) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("line p 0 0 80 0\noval c -5 -5 5 5\n");
+  ydhost::Object& poly3 = host.Doc().NewObject(ydhost::kPoly3DNode);
+  poly3.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{0, 5, 5}, WorldPt3{0, 0, 10}};
+  poly3.closed = true;
+  Run("select p c\n");
+  host.Doc().Change(poly3.id).selected = true;
+  const size_t before = host.Doc().Size();
+  Run("dialog-script for Pathextrude ok\nmenu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(host.Doc().Size(), before) << "the discarded event leaves the document as it was";
+}
+
 }  // namespace
