@@ -632,6 +632,8 @@ TEST_F(FramesTest, AnglegaugeMeasuresTwoSidesOfARectangle) {
   const auto& bar = ydhost::ToolState::Of(host).dataBar;
   ASSERT_TRUE(bar.count(1));
   EXPECT_NE(ydhost::ToUtf8(bar.at(1).value).find("90"), std::string::npos) << ydhost::ToUtf8(bar.at(1).value);
+  EXPECT_EQ(bar.at(1).kind, 65) << "the first edge labels field 1";
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(1).label), "Angle");
   EXPECT_TRUE(ydwin32::Beeps().empty());
   Run("tool-end\n");
 }
@@ -703,6 +705,49 @@ TEST_F(FramesTest, PathextrudeRefusesProfilesThatMixPlanes) {
   EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
   EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
   EXPECT_EQ(host.Doc().Size(), before) << "the discarded event leaves the document as it was";
+}
+
+TEST_F(FramesTest, ShearSlantsAPolylineAndRefusesTheReferencePointItself) {
+  ASSERT_NE(Load("shear"), nullptr);
+  ydhost::Object& pl = host.Doc().NewObject(ydhost::kPolylineNode);
+  pl.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{10, 10}}};
+  pl.selected = true;
+  const ydhost::ObjectId id = pl.id;
+  Run("tool Shear\ntool-click 0 0\ntool-click 0 0\n");
+  EXPECT_NE(LastAlertText().find("must not lie on the reference"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(ydhost::ToolState::Of(host).points.empty());
+  // A second point level with the reference: shear x needs a height, so
+  // only the vertical shear (0.5) acts.
+  Run("tool-click 0 0\ntool-click 10 0\ntool-click 10 5\ntool-complete\ntool-end\n");
+  const ydhost::Object* o = host.Doc().Find(id);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(o->verts.size(), 2u);
+  ExpectNear(o->verts[1].pt.x, 10);
+  ExpectNear(o->verts[1].pt.y, 15);
+}
+
+TEST_F(FramesTest, PathextrudeTakesA3DPolygonPathWithOneScreenProfileButNotASecond3DPolygon) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  auto poly3 = [this](double x) {
+    ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+    p.verts3 = {WorldPt3{x, 0, 0}, WorldPt3{x, 40, 0}, WorldPt3{x, 80, 20}};
+    p.selected = true;
+    return p.id;
+  };
+  poly3(0);
+  Run("oval c -5 -5 5 5\n");
+  host.Doc().Change(Labelled("c")->id).selected = true;
+  Run("dialog-script for Pathextrude ok\nmenu PathextrudeMenu\n");
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << LastAlertText();
+  // Again with a second 3D polygon among the profiles: refused.
+  Run("select none\noval d 95 -5 105 5\n");
+  poly3(100);
+  poly3(120);
+  host.Doc().Change(Labelled("d")->id).selected = true;
+  // The oval comes first; the next candidate is the first 3D polygon.
+  Run("dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u);
 }
 
 }  // namespace
