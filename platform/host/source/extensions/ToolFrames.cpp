@@ -161,17 +161,15 @@ void UnderToolCursor(KDObjectHandle* object, int16_t* part, int32_t* extra) {
   Put(extra, int32_t(0));
 }
 
-// Host variables and preferences of the tools: kept by number (406 a
-// 16-bit value, 402 to 404 32-bit values, the others one byte). Number 9999
-// is passed an integer in place of the value's address: the host takes the
-// pointer's value and never reads through it.
+// Host variables of the tools: kept by number (406 a 16-bit value, the
+// others one byte). Number 9999, as a variable and as a preference, is
+// passed an integer in place of the value's address: the host takes the
+// pointer's value and never reads through it. The tools' preferences have
+// their defaults in the document's table (Document.cpp).
 constexpr int16_t kIntegerInPointer = 9999;
 size_t ValueSize(int16_t number) {
   switch (number) {
     case 406: return 2;
-    case 402:
-    case 403:
-    case 404: return 4;
     default: return 1;
   }
 }
@@ -182,17 +180,6 @@ bool ToolVariable(int16_t number) {
     case 476:
     case 1007:
     case 1099: return true;
-    default: return false;
-  }
-}
-bool ToolPreference(int16_t number) {
-  switch (number) {
-    case 0:
-    case 402:
-    case 403:
-    case 404:
-    case 406:
-    case 411: return true;
     default: return false;
   }
 }
@@ -220,14 +207,9 @@ bool Write(std::map<int16_t, std::vector<uint8_t>>& to, int16_t number, const vo
   to[number] = bytes;
   return true;
 }
-Info::GetPreference::Fn gPreviousGetPreference = nullptr;
 Info::SetPreference::Fn gPreviousSetPreference = nullptr;
-bool GetToolPreference(int16_t number, void* value, bool flag) {
-  if (ToolPreference(number)) return Read(Values().preferences, number, value);
-  return gPreviousGetPreference ? gPreviousGetPreference(number, value, flag) : false;
-}
 bool SetToolPreference(int16_t number, const void* value, bool flag) {
-  if (ToolPreference(number) || number == kIntegerInPointer) return Write(Values().preferences, number, value);
+  if (number == kIntegerInPointer) return Write(Values().preferences, number, value);
   return gPreviousSetPreference ? gPreviousSetPreference(number, value, flag) : false;
 }
 
@@ -236,9 +218,7 @@ void Install(Host& host) {
   RoutineTable& r = host.Routines();
 
   // The tools' variables, preferences and requests.
-  gPreviousGetPreference = r.Get<Info::GetPreference>();
   gPreviousSetPreference = r.Get<Info::SetPreference>();
-  r.Set<Info::GetPreference>(&GetToolPreference);
   r.Set<Info::SetPreference>(&SetToolPreference);
   {
     SDKHandlers::Handler<Op::GetHostVariable> before;
@@ -330,12 +310,6 @@ void Install(Host& host) {
   sdk.On<Op::ClearDataBar>(clear);
   r.Set<Info::GetDataBarMode>([]() { return Frames().dataBarMode; });
   r.Set<Info::SetDataBarFlag>([](bool flag) { Frames().dataBarFlag = flag; });
-  r.Set<Info::SetDataBarField>([](int16_t field, int32_t kind, const TXString& label) {
-    UIDataBarField& f = Field(field);
-    f.kind = kind;
-    f.label = Text(label);
-  });
-  r.Set<Info::SetDataBarFieldValue>([](int16_t field, const TXString& value) { Field(field).value = Text(value); });
   sdk.On<Op::SetDataBarFieldLabel>([](int16_t field, int32_t kind, const TXString& label) {
     UIDataBarField& f = Field(field);
     f.kind = kind;
