@@ -56,6 +56,14 @@ struct TransformMatrix {
 };
 static_assert(sizeof(TransformMatrix) == 96);
 
+// The current working plane as the host hands it out and takes it back: its
+// matrix (rows U, V, W and the origin) and the plane's id, 0 for the layer
+// plane.
+struct WorkingPlaneRecord {
+  TransformMatrix matrix;
+  int32_t planarRef = 0;
+};
+
 // Four 16-bit colour indices in one 64-bit value.
 struct ColorRecord {
   uint16_t fillFore = 0;

@@ -1,5 +1,7 @@
 // The shape of the host's per-type direction services: the direction an
-// object of the service's type points in.
+// object of the service's type points in, and, for the rectangle, oval and
+// rounded-rectangle services, the shape as a corner and two side lengths
+// along that direction and its perpendicular (d.y, -d.x).
 #pragma once
 
 #include "HostTypes.h"
@@ -8,11 +10,19 @@
 
 namespace Yardlow::Extension {
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 3 below.
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 on in the order below.
 class YD_EXPORT_TYPE IObjectDirection : public IYDUnknown {
  public:
   // The caller presets the pair to 1e100; false when the object has none.
   virtual bool GetDirection(KDObjectHandle object, WorldPt& direction) = 0;
+  // The corner the two sides start from; false for an object of another type.
+  virtual bool GetCorner(KDObjectHandle object, WorldPt& corner) = 0;
+  // a along the direction, b along its perpendicular.
+  virtual bool GetSideLengths(KDObjectHandle object, double& a, double& b) = 0;
+  virtual bool SetCorner(KDObjectHandle object, const WorldPt& corner) = 0;
+  virtual bool SetSideLengths(KDObjectHandle object, double a, double b) = 0;
+  // Regenerates the object after the setters.
+  virtual void UpdateObject(KDObjectHandle object) = 0;
 };
 
 }  // namespace Yardlow::Extension

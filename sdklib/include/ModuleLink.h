@@ -91,21 +91,50 @@ using PluginModuleMainFn = int (*)(int action, void* moduleInfo, const YDIID& ii
                                    CallBackBlock* block);
 
 // One class a module offers: its id, its extension kind (null: a provider)
-// and how to make one.
+// and how to make one; and, for the frame rules below, how to destroy one
+// after checking that the object is of the row's class (false when it is
+// not: nothing is freed).
 struct ModuleClassRow {
   const YDIID* classID;
   const YDIID* kind;
   IYDUnknown* (*create)(CallBackBlock* block);
+  bool (*destroy)(IYDUnknown* object) = nullptr;
 };
+
+// The destroy function of a row whose objects are of class T.
+template <class T>
+bool DestroyModuleObjectAs(IYDUnknown* object) {
+  T* typed = dynamic_cast<T*>(object);
+  if (!typed) return false;
+  delete typed;
+  return true;
+}
+
+// How the table answers the host.
+//   kReportFailures: -3 answers the last failed registration; -4 answers 12
+//     for an id of no row and for a failed creation; -5 deletes whatever it
+//     is handed.
+//   kFrameRules (the tool and object plug-in frames): -3 always answers 0;
+//     -4 compares the ids as two 64-bit halves, leaves the in/out object
+//     untouched and answers 0 for an id of no row, stores null and answers
+//     12 when the creation fails; -5 destroys the object only through its
+//     row's class check (12 when the check fails) and answers 0 for an id
+//     of no row.
+enum class ModuleTableRules { kReportFailures, kFrameRules };
 
 // The whole entry of a module whose classes stand in one table: registers
 // every row, creates the row the host asks for by id and deletes what the
 // module made. Every other action answers 0; a module that does work at
 // start-up or shut-down does it before calling this.
 int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
-                        const ModuleClassRow* rows, size_t count);
+                        const ModuleClassRow* rows, size_t count,
+                        ModuleTableRules rules = ModuleTableRules::kReportFailures);
 template <size_t N>
 int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
-                        const ModuleClassRow (&rows)[N]) {
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, rows, N);
+                        const ModuleClassRow (&rows)[N],
+                        ModuleTableRules rules = ModuleTableRules::kReportFailures) {
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, rows, N, rules);
 }
+
+// Two class ids compared as two 64-bit halves.
+bool SameClassID(const YDIID& a, const YDIID& b);

@@ -239,6 +239,56 @@ TEST(ModuleClassTable, RegistersCreatesAndDeletes) {
   gYCOMOps = nullptr;
 }
 
+// The tool and object frames' rules: registration failures are not heard,
+// an id of no row leaves the caller's pointer and answers 0, a failed
+// creation stores null and answers 12, and deletion goes only through the
+// row's class check.
+struct OtherService : CountedService {};
+TEST(ModuleClassTable, FrameRules) {
+  static const YDIID a = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000001}");
+  static const YDIID b = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000002}");
+  static const YDIID none = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000009}");
+  const ModuleClassRow rows[] = {
+      {&a, &IID_ExtensionKindTool, [](CallBackBlock*) -> IYDUnknown* { return new CountedService; },
+       &DestroyModuleObjectAs<CountedService>},
+      {&b, &IID_ExtensionKindMenu, [](CallBackBlock*) -> IYDUnknown* { return nullptr; },
+       &DestroyModuleObjectAs<OtherService>},
+  };
+  YCOMOpsTable ops{};
+  ops.registerExtension = &table::Register;
+  gYCOMOps = &ops;
+  table::registered.clear();
+  const auto frame = ModuleTableRules::kFrameRules;
+  IYDUnknown* made = nullptr;
+  // b's registration fails (7); the frame answers 0 and still registers both.
+  EXPECT_EQ(RunModuleClassTable(kYDActionRegister, nullptr, none, made, nullptr, rows, frame), 0);
+  EXPECT_EQ(table::registered, (std::vector<YDIID>{a, b}));
+  IYDUnknown* untouched = reinterpret_cast<IYDUnknown*>(uintptr_t(0x40));
+  EXPECT_EQ(RunModuleClassTable(kYDActionCreate, nullptr, none, untouched, nullptr, rows, frame), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<IYDUnknown*>(uintptr_t(0x40)));
+  EXPECT_EQ(RunModuleClassTable(kYDActionDelete, nullptr, none, untouched, nullptr, rows, frame), 0);
+  made = reinterpret_cast<IYDUnknown*>(uintptr_t(0x40));
+  EXPECT_EQ(RunModuleClassTable(kYDActionCreate, nullptr, b, made, nullptr, rows, frame), kYDEntryFailed);
+  EXPECT_EQ(made, nullptr);
+  ASSERT_EQ(RunModuleClassTable(kYDActionCreate, nullptr, a, made, nullptr, rows, frame), 0);
+  ASSERT_NE(made, nullptr);
+  // Row b's class check refuses a's object: nothing is freed.
+  IYDUnknown* wrong = made;
+  EXPECT_EQ(RunModuleClassTable(kYDActionDelete, nullptr, b, wrong, nullptr, rows, frame), kYDEntryFailed);
+  EXPECT_EQ(wrong, made);
+  EXPECT_EQ(RunModuleClassTable(kYDActionDelete, nullptr, a, made, nullptr, rows, frame), 0);
+  EXPECT_EQ(made, nullptr);
+  // The two halves of an id both count.
+  YDIID low = a;
+  low.data4[7] ^= 1;
+  YDIID high = a;
+  high.data1 ^= 1;
+  EXPECT_TRUE(SameClassID(a, a));
+  EXPECT_FALSE(SameClassID(a, low));
+  EXPECT_FALSE(SameClassID(a, high));
+  gYCOMOps = nullptr;
+}
+
 TEST(YDIIDText, ParsesAndPrintsTheBracedForm) {
   constexpr YDIID id = YDIID::FromString("{9C3E6ED0-8290-410F-9984-0C44B71702ED}");
   static_assert(id.data1 == 0x9C3E6ED0 && id.data2 == 0x8290 && id.data3 == 0x410F);

@@ -113,6 +113,11 @@ bool Shape(const Document& doc, const Object& o, Surface& s) {
         Quad(s, 0, 1, 3, 2);
         return true;
       }
+      // A sweep's surface (host request 3474): the one solid it holds.
+      if (members.size() == 1) {
+        const Object* only = doc.Find(members[0]);
+        return only && only->type != kNurbsSurfaceNode && IsSurfaceObject(*only) && Shape(doc, *only, s);
+      }
       std::vector<WorldPt3> points;
       if (!LoftSurfacePoints(doc, o, points) || members.size() != 2) return false;
       const Object* a = doc.Find(members[0]);

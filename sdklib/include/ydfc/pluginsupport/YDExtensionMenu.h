@@ -64,6 +64,9 @@ struct MenuChunkItemByIndex {
   const char* contextualHelp;
 };
 
+// The name the object plug-ins give the numeric command record.
+using SMenuDefinition = MenuDefinitionByIndex;
+
 class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extension::IExtensionMenu> {
  public:
   struct MenuChunkItem {

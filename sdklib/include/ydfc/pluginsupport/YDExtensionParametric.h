@@ -86,6 +86,11 @@ struct ChoiceEntryByIndex {
   int16_t index;
 };
 
+// The names the object plug-ins give the numeric records.
+using SParametricDefinition = ParametricDefinitionByIndex;
+using SParamDefinition = ParamEntryByIndex;
+using SChoiceDefinition = ChoiceEntryByIndex;
+
 class YD_EXPORT_TYPE YDExtensionParametric : public YCOMImmediateImpl<Yardlow::Extension::IExtensionParametric> {
  public:
   // The tables are referenced, not copied: they must outlive the extension.

@@ -68,6 +68,10 @@ struct ToolDefinitionByIndex {
   const char* cursorImageSpec;
 };
 
+// The names the tool plug-ins give the two records.
+using SToolDefinition = ToolDefinitionByIndex;
+using SToolDefinitionKeyed = ToolDefinitionByName;
+
 class YD_EXPORT_TYPE YDExtensionTool : public YCOMImmediateImpl<Yardlow::Extension::IExtensionTool> {
  public:
   YDExtensionTool(CallBackBlock* callBack, const ToolDefinitionByName& definition);

@@ -106,10 +106,57 @@ int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo,
   return gYCOMOps->registerExtension(moduleInfo, classID, kind, flag);
 }
 
+bool SameClassID(const YDIID& a, const YDIID& b) {
+  static_assert(sizeof(YDIID) == 16);
+  uint64_t ha[2], hb[2];
+  std::memcpy(ha, &a, sizeof ha);
+  std::memcpy(hb, &b, sizeof hb);
+  return ha[0] == hb[0] && ha[1] == hb[1];
+}
+
+namespace {
+
+int RunFrameRules(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
+                  const ModuleClassRow* rows, size_t count) {
+  switch (action) {
+    case kYDActionRegister:
+      for (size_t i = 0; i < count; ++i) {
+        const ModuleClassRow& row = rows[i];
+        if (row.kind)
+          RegisterExtension(*row.classID, *row.kind, moduleInfo, true);
+        else
+          RegisterProvider(*row.classID, moduleInfo, true);
+      }
+      return 0;
+    case kYDActionCreate:
+      for (size_t i = 0; i < count; ++i) {
+        if (!SameClassID(*rows[i].classID, iid)) continue;
+        inOut = rows[i].create(block);
+        return inOut ? 0 : kYDEntryFailed;
+      }
+      return 0;
+    case kYDActionDelete:
+      for (size_t i = 0; i < count; ++i) {
+        if (!SameClassID(*rows[i].classID, iid)) continue;
+        // A row without a class check cannot tell its own objects: nothing
+        // is freed.
+        if (!inOut || !rows[i].destroy || !rows[i].destroy(inOut)) return kYDEntryFailed;
+        inOut = nullptr;
+        return 0;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
 int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block,
-                        const ModuleClassRow* rows, size_t count) {
+                        const ModuleClassRow* rows, size_t count, ModuleTableRules rules) {
   ModuleInit(block);
   ReleaseCachedServices(action);
+  if (rules == ModuleTableRules::kFrameRules) return RunFrameRules(action, moduleInfo, iid, inOut, block, rows, count);
   switch (action) {
     case kYDActionRegister: {
       // Every row is registered even when one fails; the last failure is

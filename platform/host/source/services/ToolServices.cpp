@@ -1,0 +1,149 @@
+// Host services the drawing tools query by GUID:
+//   - the site-model service IDTMSupport: off until a session switches it on
+//     (`site-model on`); it records the notices it gets; this host has no
+//     site model, so no model edge is ever under the cursor;
+//   - the shape services of rectangles (3), ovals (4) and rounded rectangles
+//     (13): the shape as a direction, a corner and two side lengths. The
+//     stand-in's shapes are drawn in their box turned by their rotation
+//     (degrees, about the box centre); the corner is the box's top left,
+//     side a runs along the direction and side b along (d.y, -d.x).
+#include <cmath>
+#include <ostream>
+
+#include "HostServices.h"
+#include "IDTMSupport.h"
+#include "IObjectDirection.h"
+#include "document/Geometry.h"
+#include "document/Routines.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+
+namespace {
+
+using namespace routines;
+using Yardlow::Extension::IDTMSupport;
+using Yardlow::Extension::IObjectDirection;
+
+struct SiteModelState {
+  bool enabled = false;
+  std::vector<std::pair<ObjectId, int16_t>> notices;
+};
+SiteModelState& Site() { return PartStateOf<SiteModelState>(*Host::Current(), "services.site-model"); }
+
+class SiteModelSupport final : public HostCounted<IDTMSupport> {
+ public:
+  bool IsEnabled() override { return Site().enabled; }
+  void NotifyObject(KDObjectHandle object, int16_t kind) override {
+    if (Obj(object)) Site().notices.emplace_back(Document::IdOf(object), kind);
+  }
+  bool HasSiteModel() override { return false; }
+  bool PickEdgeAtCursor(double, KDObjectHandle& model, WorldPt3&, WorldPt3&) override {
+    model = nullptr;
+    return false;
+  }
+};
+
+WorldPt XY(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+class ShapeDirection final : public HostCounted<IObjectDirection> {
+ public:
+  explicit ShapeDirection(int16_t type) : fType(type) {}
+  bool GetDirection(KDObjectHandle h, WorldPt& d) override {
+    const Object* o = Shape(h);
+    if (!o) return false;
+    d = XY(std::cos(o->rotation * geom::kDegToRad), std::sin(o->rotation * geom::kDegToRad));
+    return true;
+  }
+  bool GetCorner(KDObjectHandle h, WorldPt& corner) override {
+    const Object* o = Shape(h);
+    if (!o) return false;
+    const double w = o->box.right - o->box.left, ht = o->box.top - o->box.bottom;
+    const WorldPt c = XY((o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2);
+    WorldPt d;
+    GetDirection(h, d);
+    const WorldPt p = XY(d.y, -d.x);
+    corner = XY(c.x - d.x * w / 2 - p.x * ht / 2, c.y - d.y * w / 2 - p.y * ht / 2);
+    return true;
+  }
+  bool GetSideLengths(KDObjectHandle h, double& a, double& b) override {
+    const Object* o = Shape(h);
+    if (!o) return false;
+    a = o->box.right - o->box.left;
+    b = o->box.top - o->box.bottom;
+    return true;
+  }
+  bool SetCorner(KDObjectHandle h, const WorldPt& corner) override {
+    const Object* o = Shape(h);
+    if (!o) return false;
+    double a = 0, b = 0;
+    GetSideLengths(h, a, b);
+    Place(o, corner, a, b);
+    return true;
+  }
+  bool SetSideLengths(KDObjectHandle h, double a, double b) override {
+    const Object* o = Shape(h);
+    if (!o) return false;
+    WorldPt corner;
+    GetCorner(h, corner);
+    Place(o, corner, a, b);
+    return true;
+  }
+  void UpdateObject(KDObjectHandle h) override {
+    if (auto reset = Host::Current()->Routines().Get<YDFC::Routines::Info::ResetObject>()) reset(h);
+  }
+
+ private:
+  const Object* Shape(KDObjectHandle h) const { return ObjOf(h, {fType}); }
+  // The box of a shape whose corner and sides are given, its rotation kept;
+  // a negative side turns the shape over that side.
+  void Place(const Object* o, const WorldPt& corner, double a, double b) {
+    WorldPt d;
+    GetDirection(H(o), d);
+    const WorldPt p = XY(d.y, -d.x);
+    const WorldPt c = XY(corner.x + (d.x * a + p.x * b) / 2, corner.y + (d.y * a + p.y * b) / 2);
+    Object& shape = Change(o);
+    const double w = std::fabs(a) / 2, ht = std::fabs(b) / 2;
+    shape.box = WorldRect{c.y + ht, c.x - w, c.y - ht, c.x + w};
+  }
+  int16_t fType;
+};
+
+void Install(Host& host) {
+  static SiteModelSupport site;
+  static ShapeDirection boxes(kBoxNode), ovals(kOvalNode), rounded(13);
+  host.AddService(IID_IDTMSupport, &site);
+  host.AddService(IID_IObjectDirection3, &boxes);
+  host.AddService(IID_IObjectDirection4, &ovals);
+  host.AddService(IID_IObjectDirection13, &rounded);
+}
+
+HostPart part("tool services", &Install);
+
+// site-model on|off|notices: switches the site model's part in editing, or
+// prints the notices it got.
+int CmdSiteModel(Session& s, const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+    Site().enabled = args[0] == "on";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "notices") {
+    for (const auto& [id, kind] : Site().notices) s.out << "site model notice " << kind << " object " << id << "\n";
+    return 0;
+  }
+  s.Fail("usage: site-model on|off|notices");
+  return 1;
+}
+SessionCommand siteModelCmd("site-model", "site-model on|off|notices  the site model's part in editing", &CmdSiteModel);
+
+}  // namespace
+
+YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices() { return Site().notices; }
+
+}  // namespace ydhost

@@ -1,0 +1,753 @@
+// The six plug-ins of the tool and object frames loaded by the host: the
+// tools' definition data, the module entry's frame rules, the sinks handed
+// out once, and what each tool and the path extrusion do to a document,
+// checked against Boost.Geometry where the host or the tool computes.
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/strategies/transform/matrix_transformers.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "HostServices.h"
+#include "ObjectProviders.h"
+#include "Win32Sound.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices();
+YDHOST_API const std::vector<std::string>& PathSweepRequestLog();
+YDHOST_API bool SweptSolidFaces(const Document& doc, ObjectId solid, std::vector<WorldPt3>& vertices,
+                                std::vector<std::vector<uint32_t>>& faces);
+}  // namespace ydhost
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using Yardlow::Extension::IExtensionTool;
+
+constexpr YDIID kResize = YDIID::FromString("{4F9F6820-08A1-11E2-892E-0800200C9A66}");
+constexpr YDIID kShear = YDIID::FromString("{3062ED80-0656-11E2-892E-0800200C9A66}");
+constexpr YDIID kTrimmer = YDIID::FromString("{93DED245-D073-476C-836D-6D3EBAA4C5DC}");
+constexpr YDIID kMeasuretape = YDIID::FromString("{DD7B87F5-B0A4-45A4-8971-24E1249C9565}");
+constexpr YDIID kAnglegauge = YDIID::FromString("{BC5AA33F-E40B-43D3-AB28-17BE45B39371}");
+constexpr YDIID kPathextrude = YDIID::FromString("{9589EE76-436F-4906-BF32-FCA615DB2432}");
+constexpr YDIID kPathextrudeMenu = YDIID::FromString("{BC678CC0-D41D-4A9D-8237-186E5BF521C7}");
+constexpr YDIID kForeign = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+
+std::string Utf8(const TXString& t) { return ydhost::ToUtf8(std::u16string(t.GetData(), t.GetLength())); }
+
+class FramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    ydwin32::ClearBeeps();
+  }
+  void TearDown() override {
+    host.UnloadAll();
+    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+  }
+  ydhost::Module* Load(const std::string& name) {
+    std::string error;
+    ydhost::Module* m = host.Load(std::string(YD_PLUGIN_DIR) + "/" + name + ".so", &error);
+    EXPECT_NE(m, nullptr) << error;
+    return m;
+  }
+  std::string Run(const std::string& lines) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
+    ydhost::ModuleScope asHost(host, nullptr);
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty()) continue;
+      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+    }
+    return out.str();
+  }
+  ydhost::Object* Labelled(const std::string& label) {
+    auto& named = ydhost::Extensions::Of(host).named;
+    auto it = named.find(label);
+    return it == named.end() || !host.Doc().IsValid(it->second) ? nullptr : host.Doc().Get(it->second);
+  }
+  // The live objects of the active layer of a type, in list order.
+  std::vector<const ydhost::Object*> OnLayer(int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host.Doc().Find(id))
+        if (o->type == type) out.push_back(o);
+    return out;
+  }
+  std::vector<ydhost::UIAlert> Alerts() { return ydhost::UIModel::Of(host).Alerts(); }
+  std::string LastAlertText() {
+    auto a = Alerts();
+    return a.empty() || a.back().texts.empty() ? "" : ydhost::ToUtf8(a.back().texts[0]);
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  std::vector<std::string> violations;
+};
+
+// ---------------------------------------------------------------------------
+// The frame.
+
+struct ToolRow {
+  const char* module;
+  YDIID id;
+  const char* universalName;
+  const char* parametricName;
+  bool flags[8];  // as the accessors answer
+  int32_t barDisplay;
+  int16_t minVersion;
+  int16_t created;
+  const char* icon;
+  const char* cursor;
+  const char* title;  // first words of the title text
+};
+
+// Flag words 3-10 as stored: 1 0 0 0 0 0 0 0 answers pick-and-update true,
+// the 2D cursor true (stored 0), constrain true (0), screen hints true (0),
+// planar context true (0).
+const ToolRow kTools[] = {
+    {"anglegauge", kAnglegauge, "Anglegauge", "Protractor", {true, false, false, true, true, false, true, true}, 1, 0,
+     16, "YDCorestage/Protractor/ToolIcon.png", "", "Anglegauge"},
+    {"resize", kResize, "Resize", "Resize", {true, false, false, true, true, false, true, false}, 0, 900, 16,
+     "YDCorestage/Resize/ToolIcon.png", "Yardlow/Cursors/BullsEye.png", "Resize"},
+    {"shear", kShear, "Shear", "Shear", {true, false, false, true, true, false, true, true}, 0, 900, 16,
+     "YDCorestage/Shear/ToolIcon.png", "Yardlow/Cursors/BullsEye.png", "Shear"},
+    {"trimmer", kTrimmer, "Trimmer", "", {true, false, false, true, false, false, true, false}, 0, 900, 0,
+     "YDCorestage/Trim/ToolIcon.png", "Yardlow/Cursors/HandIndicating.png", "Trimmer"},
+    {"measuretape", kMeasuretape, "Measuretape", "", {true, false, false, true, true, false, true, false}, 0, 900, 0,
+     "YDCorestage/TapeMeasure/ToolIcon.png", "Yardlow/Cursors/SmallCrosshair.png", "Measuretape"},
+};
+
+TEST_F(FramesTest, TheFiveToolsAnswerTheirDefinitionData) {
+  for (const ToolRow& row : kTools) {
+    SCOPED_TRACE(row.module);
+    ydhost::Module* m = Load(row.module);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->registrations.size(), 1u);
+    EXPECT_EQ(m->registrations[0].classID, row.id);
+    EXPECT_EQ(m->registrations[0].kind, IID_ExtensionKindTool);
+    IYDUnknown* made = nullptr;
+    ASSERT_EQ(host.Entry(m, -4, row.id, made), 0);
+    ASSERT_NE(made, nullptr);
+    {
+      ydhost::ModuleScope scope(host, m);
+      auto* tool = dynamic_cast<IExtensionTool*>(made);
+      ASSERT_NE(tool, nullptr);
+      EXPECT_EQ(Utf8(tool->GetUniversalName()), row.universalName);
+      EXPECT_EQ(tool->GetFixedValue(), 1);
+      EXPECT_EQ(tool->GetToolType(), 0);
+      EXPECT_EQ(Utf8(tool->GetParametricName()), row.parametricName);
+      const bool flags[8] = {tool->GetPickAndUpdate(), tool->GetNeedsScreenPlane(),  tool->GetNeeds3DProjection(),
+                             tool->GetUse2DCursor(),   tool->GetConstrainCursor(),   tool->GetNeedsPerspective(),
+                             tool->GetShowScreenHints(), tool->GetNeedsPlanarContext()};
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(flags[i], row.flags[i]) << "flag word " << i + 3;
+      EXPECT_EQ(tool->GetBarDisplay(), row.barDisplay);
+      EXPECT_EQ(tool->GetMinCompatibleVersion(), row.minVersion);
+      EXPECT_EQ(tool->GetWaitMoveDistance(), 0);
+      EXPECT_EQ(tool->GetConstraintFlags(), 0);
+      int16_t created = -1, modified = -1, retired = -1;
+      tool->GetVersionInfo(created, modified, retired);
+      EXPECT_EQ(created, row.created);
+      EXPECT_EQ(modified, 0);
+      EXPECT_EQ(retired, 0);
+      TXString icon, cursor;
+      tool->GetIconSpec(icon);
+      tool->GetDefaultCursorImageSpec(cursor);
+      EXPECT_EQ(Utf8(icon), row.icon);
+      EXPECT_EQ(Utf8(cursor), row.cursor);
+      EXPECT_EQ(Utf8(tool->GetOverrideHelpID()), " ");
+      EXPECT_EQ(Utf8(tool->GetTitle()).rfind(row.title, 0), 0u) << Utf8(tool->GetTitle());
+      EXPECT_FALSE(Utf8(tool->GetMessage()).empty());
+      EXPECT_FALSE(Utf8(tool->GetHelpText()).empty());
+    }
+    EXPECT_EQ(host.Entry(m, -5, row.id, made), 0);
+  }
+}
+
+TEST_F(FramesTest, ModuleEntryFrameRulesForAToolAndForPathextrude) {
+  for (const char* name : {"trimmer", "pathextrude"}) {
+    SCOPED_TRACE(name);
+    ydhost::Module* m = Load(name);
+    ASSERT_NE(m, nullptr);
+    const YDIID own = std::string(name) == "trimmer" ? kTrimmer : kPathextrude;
+    IYDUnknown* none = nullptr;
+    // -3 answers 0 whatever the host says to the registrations.
+    EXPECT_EQ(host.Entry(m, -3, kForeign, none), 0);
+    // The host refuses the repeated registrations; the entry still answers 0.
+    EXPECT_FALSE(violations.empty());
+    violations.erase(std::remove_if(violations.begin(), violations.end(),
+                                    [](const std::string& v) { return v.find("registered twice") != std::string::npos; }),
+                     violations.end());
+    // A foreign id: nothing made, the caller's pointer untouched, 0.
+    IYDUnknown* untouched = reinterpret_cast<IYDUnknown*>(uintptr_t(0x1234));
+    EXPECT_EQ(host.Entry(m, -4, kForeign, untouched), 0);
+    EXPECT_EQ(untouched, reinterpret_cast<IYDUnknown*>(uintptr_t(0x1234)));
+    EXPECT_EQ(host.Entry(m, -5, kForeign, untouched), 0);
+    IYDUnknown* made = nullptr;
+    ASSERT_EQ(host.Entry(m, -4, own, made), 0);
+    ASSERT_NE(made, nullptr);
+    {
+      ydhost::ModuleScope scope(host, m);
+      auto* ext = dynamic_cast<Yardlow::Extension::IExtension*>(made);
+      ASSERT_NE(ext, nullptr);
+      const YDIID sinkID = own == kTrimmer ? IID_IToolEventSink : IID_IParametricEventSink;
+      auto* first = ext->GetEventSink(sinkID);
+      ASSERT_NE(first, nullptr);
+      const uint32_t count = first->AddRef() - 1;
+      first->Release();
+      EXPECT_EQ(ext->GetEventSink(sinkID), first);
+      EXPECT_EQ(first->AddRef() - 1, count) << "a second request takes no reference";
+      first->Release();
+      EXPECT_EQ(count, 1u);
+      EXPECT_EQ(ext->GetEventSink(kForeign), nullptr);
+      auto* pane = ext->GetEventSink(Yardlow::Extension::IID_IProviderShapePane);
+      if (own == kTrimmer) {
+        EXPECT_EQ(pane, nullptr) << "no pane where none is declared";
+      } else {
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(ext->GetEventSink(Yardlow::Extension::IID_IProviderShapePane), pane);
+        pane->Release();
+        pane->Release();
+        EXPECT_EQ(ext->GetFixedValue(), 2);
+      }
+    }
+    if (own == kPathextrude) {
+      // The menu extension is not the object's class: the class check
+      // refuses it and frees nothing.
+      IYDUnknown* menu = nullptr;
+      ASSERT_EQ(host.Entry(m, -4, kPathextrudeMenu, menu), 0);
+      ASSERT_NE(menu, nullptr);
+      IYDUnknown* wrong = menu;
+      EXPECT_EQ(host.Entry(m, -5, kPathextrude, wrong), 12);
+      EXPECT_EQ(host.Entry(m, -5, kPathextrudeMenu, menu), 0);
+    }
+    EXPECT_EQ(host.Entry(m, -5, own, made), 0);
+  }
+}
+
+TEST_F(FramesTest, TheTrimmerModeSurvivesSetDownAndSetUp) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("tool Trimmer\ntool-mode 1 2\ntool-end\ntool Trimmer\nmodebar\n");
+  auto& session = ydhost::Extensions::Of(host).Tool();
+  ASSERT_FALSE(session.modeBar.empty());
+  EXPECT_EQ(session.modeBar[0].value, 2) << "the mode bar starts at the second button";
+}
+
+// ---------------------------------------------------------------------------
+// Resize and shear.
+
+// The affine map of each tool as a Boost.Geometry matrix about c.
+std::vector<BPoint> TransformedByBoost(const std::vector<WorldPt>& pts, double a, double b, double c, double d,
+                                       double e, double f) {
+  bg::strategy::transform::matrix_transformer<double, 2, 2> m(a, b, e, c, d, f, 0, 0, 1);
+  std::vector<BPoint> out;
+  for (const WorldPt& p : pts) {
+    BPoint q;
+    bg::transform(BPoint(p.x, p.y), q, m);
+    out.push_back(q);
+  }
+  return out;
+}
+
+void ExpectNear(double value, double expected) {
+  EXPECT_LE(std::fabs(value - expected), 1e-9 * std::fmax(1.0, std::fabs(expected))) << value << " vs " << expected;
+}
+
+TEST_F(FramesTest, ResizeMovesPolygonVerticesAsBoostGeometryTransforms) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\ntool-click 0 0\ntool-click 20 20\ntool-click 50 30\n"
+      "tool-complete\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPolygonNode);
+  ASSERT_EQ(polys.size(), 1u);
+  const std::vector<WorldPt> source = {WorldPt{10, 10}, WorldPt{10, 40}, WorldPt{30, 40}, WorldPt{30, 10}};
+  // Scale x 50/20, y 30/20 about (0, 0).
+  const auto expected = TransformedByBoost(source, 2.5, 0, 0, 1.5, 0, 0);
+  ASSERT_EQ(polys[0]->verts.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ExpectNear(polys[0]->verts[i].pt.x, expected[i].x());
+    ExpectNear(polys[0]->verts[i].pt.y, expected[i].y());
+  }
+  EXPECT_EQ(host.Doc().LastEvent() ? ydhost::ToUtf8(host.Doc().LastEvent()->name) : "", "Resize");
+}
+
+TEST_F(FramesTest, AFromPointNearlyLevelWithTheReferenceKeepsTheVerticalFactor) {
+  ASSERT_NE(Load("resize"), nullptr);
+  // From y differs from the reference's by 1e-6 (within 1e-7 relative of
+  // 100): accepted by the exact test, but the vertical factor stays 1.
+  Run("poly p 10 110 40 110 40 130 10 130\nselect p\ntool Resize\ntool-click 0 100\ntool-click 20 100.000001\n"
+      "tool-click 40 200\ntool-complete\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPolygonNode);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_NEAR(polys[0]->verts[0].pt.y, 110, 1e-9);
+  EXPECT_NEAR(polys[0]->verts[0].pt.x, 20, 1e-9);
+}
+
+TEST_F(FramesTest, ShearMovesVerticesAsBoostGeometryTransforms) {
+  ASSERT_NE(Load("shear"), nullptr);
+  // Reference (0, 0), from (10, 10), to (14, 12): shear x 0.4, shear y 0.2.
+  Run("poly p 10 0 20 0 20 10 10 10\nselect p\ntool Shear\ntool-click 0 0\ntool-click 10 10\ntool-click 14 12\n"
+      "tool-complete\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPolygonNode);
+  ASSERT_EQ(polys.size(), 1u);
+  const double sx = 0.4, sy = 0.2;
+  // H(p) = (x + sx (y + sy x), y + sy x): the matrix [[1 + sx sy, sx], [sy, 1]].
+  const std::vector<WorldPt> source = {WorldPt{0, 10}, WorldPt{0, 20}, WorldPt{10, 20}, WorldPt{10, 10}};
+  const auto expected = TransformedByBoost(source, 1 + sx * sy, sx, sy, 1, 0, 0);
+  ASSERT_EQ(polys[0]->verts.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ExpectNear(polys[0]->verts[i].pt.x, expected[i].x());
+    ExpectNear(polys[0]->verts[i].pt.y, expected[i].y());
+  }
+}
+
+TEST_F(FramesTest, ResizeRefusesASecondPointOnOrInLineWithTheReference) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\n");
+  struct Case {
+    const char* second;
+    const char* message;
+  } cases[] = {
+      {"5 5", "must not lie on the reference"},
+      {"5 9", "straight above or below"},
+      {"9 5", "level with"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    Run(std::string("tool-click 5 5\ntool-click ") + c.second + "\n");
+    EXPECT_NE(LastAlertText().find(c.message), std::string::npos) << LastAlertText();
+    EXPECT_EQ(ydhost::ToolState::Of(host).points.size(), 0u) << "the click sequence is cleared";
+  }
+}
+
+TEST_F(FramesTest, RemovingTheSecondResizePointRevertsTheArcConversion) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\n");
+  // An oval is no polygon: only polygons count below.
+  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+  arc.box = WorldRect{20, 0, 0, 20};
+  arc.selected = true;
+  const size_t before = OnLayer(ydhost::kPolygonNode).size();
+  Run("tool Resize\ntool-click 0 0\ntool-click 20 20\n");
+  EXPECT_EQ(OnLayer(ydhost::kArcNode).size(), 0u) << "the arc became a polygon at the second click";
+  EXPECT_EQ(OnLayer(ydhost::kPolygonNode).size(), before + 1);
+  ydhost::ToolState::Of(host).points.pop_back();
+  {
+    auto& session = ydhost::Extensions::Of(host).Tool();
+    Yardlow::Extension::ToolPointRemovedMessage removed(106);
+    session.Send(removed);
+  }
+  EXPECT_EQ(OnLayer(ydhost::kArcNode).size(), 1u);
+  EXPECT_EQ(OnLayer(ydhost::kPolygonNode).size(), before);
+}
+
+TEST_F(FramesTest, ResizeKeepsARotatedRectanglesDirection) {
+  ASSERT_NE(Load("resize"), nullptr);
+  ydhost::Object& box = host.Doc().NewObject(ydhost::kBoxNode);
+  box.box = WorldRect{20, 0, 0, 40};
+  box.rotation = 30;
+  box.selected = true;
+  const ydhost::ObjectId id = box.id;
+  Run("tool Resize\ntool-click 0 0\ntool-click 10 10\ntool-click 20 10\ntool-complete\ntool-end\n");
+  const ydhost::Object* o = host.Doc().Find(id);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->type, ydhost::kBoxNode);
+  EXPECT_DOUBLE_EQ(o->rotation, 30);
+  // Scale x 2 about the origin: the width along the 30 degree direction
+  // grows by the projection of the mapped side.
+  const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
+  const double a = 40 * (2 * c * c + s * s);
+  EXPECT_NEAR(o->box.right - o->box.left, a, 1e-9);
+}
+
+TEST_F(FramesTest, ResizeScalesAGroupByItsBounds) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("rect r1 0 0 10 10\nrect r2 20 0 30 10\ngroup g r1 r2\nselect g\n"
+      "tool Resize\ntool-click 0 0\ntool-click 30 10\ntool-click 60 10\ntool-complete\ntool-end\n");
+  const ydhost::Object* g = Labelled("g");
+  ASSERT_NE(g, nullptr);
+  WorldRect bounds{};
+  bool first = true;
+  for (ydhost::ObjectId m : host.Doc().ListOf(g->id, ydhost::ListKind::Members)) {
+    const WorldRect& b = host.Doc().Find(m)->box;
+    if (first) bounds = b, first = false;
+    bounds.left = std::min(bounds.left, b.left), bounds.right = std::max(bounds.right, b.right);
+  }
+  EXPECT_NEAR(bounds.left, 0, 1e-9);
+  EXPECT_NEAR(bounds.right, 60, 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// Trimmer.
+
+TEST_F(FramesTest, TrimmerCutsTheLinePieceBetweenTwoCrossings) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\nline b 30 -10 30 10\nline c 70 -10 70 10\nselect a\nsite-model on\n"
+      "tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  const auto lines = OnLayer(ydhost::kLineNode);
+  std::vector<std::pair<double, double>> horizontal;
+  for (const ydhost::Object* l : lines)
+    if (l->verts.size() == 2 && l->verts[0].pt.y == 0 && l->verts[1].pt.y == 0) {
+      horizontal.emplace_back(std::min(l->verts[0].pt.x, l->verts[1].pt.x), std::max(l->verts[0].pt.x, l->verts[1].pt.x));
+      EXPECT_TRUE(l->selected) << "a selected object's pieces are selected";
+    }
+  std::sort(horizontal.begin(), horizontal.end());
+  ASSERT_EQ(horizontal.size(), 2u);
+  EXPECT_NEAR(horizontal[0].first, 0, 1e-9);
+  EXPECT_NEAR(horizontal[0].second, 30, 1e-9);
+  EXPECT_NEAR(horizontal[1].first, 70, 1e-9);
+  EXPECT_NEAR(horizontal[1].second, 100, 1e-9);
+  EXPECT_EQ(Labelled("a"), nullptr) << "the source line is gone";
+  // Two pieces made, one source deleted.
+  int made = 0, deleted = 0;
+  for (const auto& [id, kind] : ydhost::SiteModelNotices()) (kind == 1 ? made : deleted) += kind == 1 || kind == 4;
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(deleted, 1);
+  ASSERT_NE(host.Doc().LastEvent(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(host.Doc().LastEvent()->name), "Trim");
+  // Undo brings the whole line back.
+  Run("undo\n");
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 3u);
+}
+
+TEST_F(FramesTest, TrimmerDeletesALineWithNothingToCutAgainst) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\ntool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_TRUE(OnLayer(ydhost::kLineNode).empty());
+}
+
+TEST_F(FramesTest, TrimmerLeavesALockedObjectWithTheRightNote) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\nline b 30 -10 30 10\nlock a\ntool Trimmer\ntool-click 50 0\ntool-complete\n");
+  EXPECT_EQ(LastAlertText(), "The object is locked.") << "nothing selected: note 2";
+  Run("select b\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_NE(LastAlertText().find("unlock it"), std::string::npos) << LastAlertText();
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// Measuretape and anglegauge.
+
+TEST_F(FramesTest, MeasuretapeTotalsAsBoostGeometryLength) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  Run("tool Measuretape\ntool-click 0 0\ntool-click 30 40\ntool-click 30 100\ntool-move 60 100\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  bg::model::linestring<BPoint> walk{{0, 0}, {30, 40}, {30, 100}, {60, 100}};
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(2));
+  const double total = std::stod(ydhost::ToUtf8(bar.at(2).value));
+  const double segment = std::stod(ydhost::ToUtf8(bar.at(1).value));
+  EXPECT_NEAR(total, bg::length(walk), 1e-3);
+  EXPECT_NEAR(segment, 30, 1e-3);
+  Run("tool-complete\ntool-end\n");
+}
+
+TEST_F(FramesTest, AnglegaugeMeasuresThreePointsAndBeepsOnNothing) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("tool Anglegauge\ntool-click 50 50\n");
+  auto beeps = ydwin32::Beeps();
+  ASSERT_EQ(beeps.size(), 1u) << "a click on empty space beeps";
+  EXPECT_EQ(beeps[0], UINT(-1));
+  EXPECT_TRUE(ydhost::ToolState::Of(host).points.empty()) << "and the point is rejected";
+  Run("tool-mode 1 2\ntool-click 10 0\ntool-click 0 0\ntool-move 0 10\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(1));
+  EXPECT_NE(ydhost::ToUtf8(bar.at(1).value).find("90"), std::string::npos) << ydhost::ToUtf8(bar.at(1).value);
+  // An arm whose square is below 0.001 gives 0.
+  Run("tool-current 0.03 0\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  std::string shortArm;
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    TXString zero;
+    shortArm = ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(1).value);
+  }
+  EXPECT_EQ(shortArm.rfind("0", 0), 0u) << shortArm;
+  EXPECT_EQ(shortArm.find("90"), std::string::npos) << shortArm;
+  Run("tool-end\n");
+}
+
+// ---------------------------------------------------------------------------
+// Path extrusion.
+
+TEST_F(FramesTest, ACircleSweptAlongALineHasTheCylindersArea) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  const double r = 5, length = 80;
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\n"
+      "dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\n");
+  const auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  double area = 0;
+  int surfaces = 0;
+  for (ydhost::ObjectId m : host.Doc().ListOf(objects[0]->id, ydhost::ListKind::Members)) {
+    const ydhost::Object* surface = host.Doc().Find(m);
+    if (surface->type != ydhost::kNurbsSurfaceNode) continue;
+    ++surfaces;
+    for (ydhost::ObjectId s : host.Doc().ListOf(m, ydhost::ListKind::Members)) {
+      std::vector<WorldPt3> v;
+      std::vector<std::vector<uint32_t>> faces;
+      ASSERT_TRUE(ydhost::SweptSolidFaces(host.Doc(), s, v, faces));
+      for (const auto& f : faces) {
+        if (f.size() != 4) continue;  // the two end caps
+        auto sub = [&](uint32_t a, uint32_t b) {
+          return WorldPt3{v[a].x - v[b].x, v[a].y - v[b].y, v[a].z - v[b].z};
+        };
+        auto half = [&](uint32_t a, uint32_t b, uint32_t c) {
+          const WorldPt3 u = sub(b, a), w = sub(c, a);
+          const double x = u.y * w.z - u.z * w.y, y = u.z * w.x - u.x * w.z, z = u.x * w.y - u.y * w.x;
+          return std::sqrt(x * x + y * y + z * z) / 2;
+        };
+        area += half(f[0], f[1], f[2]) + half(f[0], f[2], f[3]);
+      }
+    }
+  }
+  EXPECT_EQ(surfaces, 1);
+  // The oval's 64-segment outline falls short of the circle by the polygon's
+  // perimeter ratio.
+  const double ratio = 64 * std::sin(M_PI / 64) / M_PI;
+  EXPECT_NEAR(area, 2 * M_PI * r * length * ratio, 1e-3);
+  EXPECT_NEAR(area, 2 * M_PI * r * length, 2 * M_PI * r * length * 2e-3);
+}
+
+TEST_F(FramesTest, PathextrudeRefusesALockedObjectAndLeavesTheDocument) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\nlock c\nmenu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("cannot be used"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(OnLayer(ydhost::kOvalNode).size(), 1u);
+  EXPECT_FALSE(Labelled("c")->selected) << "the locked object is deselected";
+  EXPECT_TRUE(Labelled("p")->selected);
+}
+
+TEST_F(FramesTest, PathextrudeCancelAndTheNoSurfaceDiscardLeaveTheDocument) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude cancel\n"
+      "menu PathextrudeMenu\n");
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(OnLayer(ydhost::kOvalNode).size(), 1u);
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+  // One object alone: an empty profile group, no surface, the event
+  // discarded: the deleted path comes back.
+  Run("select none\nselect p\ndialog-script for Pathextrude ok\nmenu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("No surface"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+}
+
+// The parameter record of a path extrusion object: Scale, Factor, Lock
+// Profile Plane, Fix Profile.
+ydhost::FieldValue* Param(ydhost::Host& host, const ydhost::Object& o, size_t index) {
+  for (ydhost::ObjectId id : host.Doc().ListOf(o.id, ydhost::ListKind::Aux)) {
+    ydhost::Object* r = host.Doc().Find(id);
+    if (r && r->type == ydhost::kRecordNode && r->record && r->record->values.size() > index)
+      return &ydhost::Own(host.Doc().Change(id).record).values[index];
+  }
+  return nullptr;
+}
+
+TEST_F(FramesTest, PathextrudeRegenerationCorrectsTheStoredScaling) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u);
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Extensions::Of(host).named["pe"] = ydhost::Document::HandleOf(id);
+  struct Case {
+    const char* scale;
+    double stored;
+    const char* expectScale;
+    double expectFactor;
+    const char* swept;  // the factor the sweep request got
+  } cases[] = {
+      {"Uniform", 0, "Uniform", 1, "exponential 0 factor 1 "},
+      {"Exponential", 25, "Exponential", 10, "exponential 1 factor 10 "},
+      {"Exponential", 15, "Exponential", 10, "exponential 1 factor 10 "},
+      {"Exponential", 10, "Exponential", 10, "exponential 1 factor 10 "},
+      {"Uniform", 2.5, "Uniform", 2.5, "exponential 0 factor 2.5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ydhost::FieldValue* scale = Param(host, *host.Doc().Find(id), 0);
+    ydhost::FieldValue* factor = Param(host, *host.Doc().Find(id), 1);
+    ASSERT_TRUE(scale && factor);
+    scale->text = ydhost::FromUtf8(c.scale);
+    factor->real = c.stored;
+    Run("recalc pe\n");
+    EXPECT_EQ(ydhost::ToUtf8(Param(host, *host.Doc().Find(id), 0)->text), c.expectScale);
+    EXPECT_DOUBLE_EQ(Param(host, *host.Doc().Find(id), 1)->real, c.expectFactor);
+    const auto& log = ydhost::PathSweepRequestLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(c.swept), std::string::npos) << log.back();
+  }
+}
+
+TEST_F(FramesTest, PathextrudeAlongAClosedPathForcesUniformScaling) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -2 -2 2 2\nrect path 10 10 50 40\nselect c path\n"
+      "dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  EXPECT_EQ(ydhost::ToUtf8(Param(host, *objects[0], 0)->text), "Uniform");
+  EXPECT_DOUBLE_EQ(Param(host, *objects[0], 1)->real, 1);
+  // The dialog's settings wait for the next run.
+  const std::string out = Run("setting Pathextrude IsExponential\nsetting Pathextrude ScaleFactor\n");
+  EXPECT_NE(out.find("IsExponential: 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("ScaleFactor: 1.000000"), std::string::npos) << out;
+}
+
+TEST_F(FramesTest, AnglegaugeMeasuresTwoSidesOfARectangle) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  // Click the left side, then point at the top side: they meet at a corner.
+  Run("rect r 0 0 40 20\ntool Anglegauge\ntool-click 0 10\ntool-current 20 20\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(1));
+  EXPECT_NE(ydhost::ToUtf8(bar.at(1).value).find("90"), std::string::npos) << ydhost::ToUtf8(bar.at(1).value);
+  EXPECT_EQ(bar.at(1).kind, 65) << "the first edge labels field 1";
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(1).label), "Angle");
+  EXPECT_TRUE(ydwin32::Beeps().empty());
+  Run("tool-end\n");
+}
+
+TEST_F(FramesTest, MeasuretapeScalesByTheClickedObjectsProperty) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  // Property 1003 of this host: a viewport's scale; a rectangle has none, so
+  // the lengths stay unscaled and the scale field shows 1 / the layer scale.
+  Run("rect r 0 0 100 100\ntool Measuretape\ntool-click 10 10\ntool-click 40 50\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(2) && bar.count(3));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 50, 1e-3);
+  EXPECT_FALSE(ydhost::ToUtf8(bar.at(3).value).empty());
+  Run("tool-complete\ntool-end\n");
+}
+
+TEST_F(FramesTest, ATrimmedPolylineGivesItsAuxiliaryPolylinesToTheFirstPieceAndItsAttributesToBoth) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line b 30 -10 30 10\nline c 70 -10 70 10\n");
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& poly = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId polyId = poly.id;
+  poly.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{0, 100}}};
+  poly.attrs.lineWeight = 35;
+  poly.attrs.fillPattern = 0;
+  poly.attrs.byClass = ydhost::kPenColorsByClass | ydhost::kLineTypeByClass;
+  ydhost::Object& aux = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId auxId = aux.id;
+  aux.verts = {ydhost::Vertex{WorldPt{5, 0}}, ydhost::Vertex{WorldPt{5, 100}}};
+  doc.Unlink(auxId);
+  doc.LinkAtEnd(auxId, polyId, ydhost::ListKind::Aux);
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_EQ(doc.Find(polyId), nullptr);
+  const auto pieces = OnLayer(ydhost::kPolylineNode);
+  ASSERT_EQ(pieces.size(), 2u);
+  size_t withAux = 0;
+  for (const ydhost::Object* piece : pieces) {
+    EXPECT_EQ(piece->attrs.lineWeight, 35);
+    EXPECT_EQ(piece->attrs.fillPattern, 0);
+    EXPECT_EQ(piece->attrs.byClass & (ydhost::kPenColorsByClass | ydhost::kLineTypeByClass),
+              ydhost::kPenColorsByClass | ydhost::kLineTypeByClass);
+    EXPECT_EQ(piece->attrs.byClass & ydhost::kFillPatternByClass, 0);
+    size_t polylines = 0;
+    for (ydhost::ObjectId a : doc.ListOf(piece->id, ydhost::ListKind::Aux))
+      if (doc.Find(a)->type == ydhost::kPolylineNode) ++polylines;
+    if (polylines) {
+      ++withAux;
+      EXPECT_NEAR(piece->verts.front().pt.x, 0, 1e-9) << "the first piece runs from the start";
+      EXPECT_NEAR(piece->verts.back().pt.x, 30, 1e-9);
+    }
+  }
+  EXPECT_EQ(withAux, 1u) << "only the first piece gets the auxiliary copies";
+}
+
+TEST_F(FramesTest, PathextrudeRefusesProfilesThatMixPlanes) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("line p 0 0 80 0\noval c -5 -5 5 5\n");
+  ydhost::Object& poly3 = host.Doc().NewObject(ydhost::kPoly3DNode);
+  poly3.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{0, 5, 5}, WorldPt3{0, 0, 10}};
+  poly3.closed = true;
+  Run("select p c\n");
+  host.Doc().Change(poly3.id).selected = true;
+  const size_t before = host.Doc().Size();
+  Run("dialog-script for Pathextrude ok\nmenu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(host.Doc().Size(), before) << "the discarded event leaves the document as it was";
+}
+
+TEST_F(FramesTest, ShearSlantsAPolylineAndRefusesTheReferencePointItself) {
+  ASSERT_NE(Load("shear"), nullptr);
+  ydhost::Object& pl = host.Doc().NewObject(ydhost::kPolylineNode);
+  pl.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{10, 10}}};
+  pl.selected = true;
+  const ydhost::ObjectId id = pl.id;
+  Run("tool Shear\ntool-click 0 0\ntool-click 0 0\n");
+  EXPECT_NE(LastAlertText().find("must not lie on the reference"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(ydhost::ToolState::Of(host).points.empty());
+  // A second point level with the reference: shear x needs a height, so
+  // only the vertical shear (0.5) acts.
+  Run("tool-click 0 0\ntool-click 10 0\ntool-click 10 5\ntool-complete\ntool-end\n");
+  const ydhost::Object* o = host.Doc().Find(id);
+  ASSERT_NE(o, nullptr);
+  ASSERT_EQ(o->verts.size(), 2u);
+  ExpectNear(o->verts[1].pt.x, 10);
+  ExpectNear(o->verts[1].pt.y, 15);
+}
+
+TEST_F(FramesTest, PathextrudeTakesA3DPolygonPathWithOneScreenProfileButNotASecond3DPolygon) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  auto poly3 = [this](double x) {
+    ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+    p.verts3 = {WorldPt3{x, 0, 0}, WorldPt3{x, 40, 0}, WorldPt3{x, 80, 20}};
+    p.selected = true;
+    return p.id;
+  };
+  poly3(0);
+  Run("oval c -5 -5 5 5\n");
+  host.Doc().Change(Labelled("c")->id).selected = true;
+  Run("dialog-script for Pathextrude ok\nmenu PathextrudeMenu\n");
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << LastAlertText();
+  // Again with a second 3D polygon among the profiles: refused.
+  Run("select none\noval d 95 -5 105 5\n");
+  poly3(100);
+  poly3(120);
+  host.Doc().Change(Labelled("d")->id).selected = true;
+  // The oval comes first; the next candidate is the first 3D polygon.
+  Run("dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u);
+}
+
+}  // namespace
