@@ -255,6 +255,9 @@ int32_t kx_lm_dlg::find_radio_group(int32_t item) const {
   return -1;
 }
 
+// Every other button of the group is switched off; the buttons of a range
+// are the layout's own, so they are not looked up among the SDK's control
+// objects (a layout made from a resource has none).
 void kx_lm_dlg::select_radio(int32_t item) {
   if (item < 1) return;
   EventGuard guard(*this);
@@ -262,7 +265,7 @@ void kx_lm_dlg::select_radio(int32_t item) {
   if (g >= 0) {
     const auto& r = m_radio_groups[size_t(g)];
     for (int32_t id = std::max(1, r[0]); id <= r[1]; ++id)
-      if (id != item && FindControl(id) && kx_dlg_get_item_bool(m_host, m_dialog_id, id))
+      if (id != item && kx_dlg_get_item_bool(m_host, m_dialog_id, id))
         kx_dlg_set_item_bool(m_host, m_dialog_id, id, false);
   }
   kx_dlg_set_item_bool(m_host, m_dialog_id, item, true);

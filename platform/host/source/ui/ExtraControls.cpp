@@ -198,6 +198,8 @@ void InstallControls(Host& host) {
     dialog->values[3901] = ids[1];
     return true;
   };
+  // No key is held while a scripted user works the dialogs.
+  sdk.On<Op::GetKeyFlags>([](bool& a, bool& b, bool& c) { a = b = c = false; });
   sdk.On<Op::GetFocusedControl>([](int32_t d) -> int32_t {
     UIDialog* dialog = UI().Live(d);
     if (!dialog) return 0;
