@@ -3,6 +3,10 @@
 // the value conversions, the exact-length cache, the focus stack, pull-downs
 // with hidden entries, radio groups and list browsers.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxpsarray.h"
 
 namespace kxtest {
 namespace {
@@ -467,6 +472,69 @@ TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
   e.position(&x, &y);
   EXPECT_EQ(x, 65535);
   EXPECT_EQ(y, 5);
+}
+
+// The families fontconfig's own lister reports, each name of a font once.
+std::set<std::string> FcListFamilies() {
+  std::set<std::string> out;
+  FILE* pipe = popen("fc-list : family", "r");
+  if (!pipe) return out;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string l(line);
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    std::stringstream names(l);
+    for (std::string name; std::getline(names, name, ',');)
+      if (!name.empty()) out.insert(name);
+  }
+  pclose(pipe);
+  return out;
+}
+
+TEST_F(KXLayoutDialogTest, TheFontListIsTheMachinesFontFamilies) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::set<std::string> listed;
+  size_t entries = 0;
+  d.atSetup = [&](FixtureDialog&) {
+    kx_ps_array fonts;
+    kx_enumerate_fonts(fonts);
+    entries = size_t(fonts.size());
+    for (int i = 0; i < fonts.size(); ++i) listed.insert(Utf8(fonts.item_at(i)->m_name));
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  const std::set<std::string> expected = FcListFamilies();
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(entries, expected.size());
+  // Without a dialog on screen there is no window to ask.
+  kx_ps_array none;
+  kx_enumerate_fonts(none);
+  EXPECT_EQ(none.size(), 0);
+}
+
+TEST(KXFaceColourTest, ByTheWindowsVersion) {
+  struct Case {
+    const char* version;
+    double red, green, blue;
+  } cases[] = {{"10.0.0", 61695, 61695, 61695}, {"6.0.0", 61695, 61695, 61695}, {"5.2.0", 60671, 59903, 55551},
+               {"5.1.0", 60671, 59903, 55551}, {"5.0.4", 54527, 53503, 51455}, {"4.9.0", 54527, 53503, 51455}};
+  for (const auto& c : cases) {
+    setenv("YDWIN32_WINDOWS_VERSION", c.version, 1);
+    double r = 0, g = 0, b = 0;
+    kx_dialog_face_colour(r, g, b);
+    EXPECT_EQ(r, c.red) << c.version;
+    EXPECT_EQ(g, c.green) << c.version;
+    EXPECT_EQ(b, c.blue) << c.version;
+  }
+  setenv("YDWIN32_WINDOWS_VERSION", "6.1.2", 1);
+  EXPECT_TRUE(kx_is_windows_version_at_least(6, 1, 2));
+  EXPECT_FALSE(kx_is_windows_version_at_least(6, 1, 3));
+  EXPECT_TRUE(kx_is_windows_version_at_least(5, 2, 9));
+  EXPECT_FALSE(kx_is_windows_version_at_least(6, 2, 0));
+  unsetenv("YDWIN32_WINDOWS_VERSION");
+  EXPECT_TRUE(kx_is_windows_version_at_least(10, 0, 0));
 }
 
 TEST(KXPopupSlotTest, LogicalAndControlIndices) {

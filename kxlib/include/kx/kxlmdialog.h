@@ -52,6 +52,13 @@ double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t 
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// The face names of the installed font families, appended to out (nothing
+// without a front window).
+class kx_ps_array;
+void kx_enumerate_fonts(kx_ps_array& out);
+bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
+// The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
+void kx_dialog_face_colour(double& red, double& green, double& blue);
 // Text parsers: -9876 for an empty or unreadable text.
 double kx_parse_plain_number(const TXString& text);
 double kx_parse_real_text(const TXString& text);
