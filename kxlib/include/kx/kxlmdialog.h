@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,29 @@ double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t 
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// The record a symbol display receives with the symbol's name.
+#pragma pack(push, 1)
+struct kx_symbol_preview {
+  int32_t first = -1;
+  int32_t second = -1;
+  int32_t third = -1;
+  int16_t view = 2;
+  int16_t render_mode = 0;
+  uint8_t fourth = 4;
+  uint8_t pad1[3] = {0, 0, 0};
+  int32_t fifth = 2;
+  uint8_t sixth = 0;
+};
+#pragma pack(pop)
+static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_preview, render_mode) == 14 &&
+                  offsetof(kx_symbol_preview, fourth) == 16 && offsetof(kx_symbol_preview, fifth) == 20 &&
+                  offsetof(kx_symbol_preview, sixth) == 24,
+              "symbol preview record layout");
+// Shows a symbol definition in a symbol display (nothing for a missing
+// host, a dialog or item below 1, or no name).
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
+                             const kx_symbol_preview& preview);
+
 // The face names of the installed font families, appended to out (nothing
 // without a front window).
 class kx_ps_array;

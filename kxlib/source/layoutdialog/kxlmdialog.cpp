@@ -431,3 +431,13 @@ void kx_lm_dlg::show_item(int32_t item, bool show) {
   JD_ShowItem(m_host, m_dialog_id, item, show);
   pop_focus();
 }
+
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
+                             const kx_symbol_preview& preview) {
+  if (!host || dialog < 1 || item < 1 || !gSDK) {
+    kx_debug_output(TXString("!!!!FEHLER md_update_symbolpreview: dlg_id = ") + TXString::FromInt64(dialog) +
+                    ", item = " + TXString::FromInt64(item) + "\n");
+    return;
+  }
+  if (!name.IsEmpty()) gSDK->UpdateSymbolDisplay(dialog, item, name, &preview);
+}

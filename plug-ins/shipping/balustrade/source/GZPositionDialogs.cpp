@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/tools/StringConv.h"
@@ -90,6 +91,68 @@ int32_t SelectedCount(Dialog& d) {
   return d.get_selected_count(kGZPosList);
 }
 
+// The railing drawn in plan into the preview symbol, the entry of the last
+// selected row marked, shown in control 5. It is built inside an undo event
+// of its own that is then thrown away. When an undo event is open already
+// (the step of the button that opened the dialog) that one stays open, so
+// that the user can still undo the whole edit; the preview's symbol is then
+// deleted by hand instead. Either way the document is left as it was.
+template <class Write>
+void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
+                 bool postProperty, Write write) {
+  if (!gSDK || !object) return;
+  const bool ownEvent = !gSDK->IsUndoEventOpen();
+  if (ownEvent) {
+    JD_EndPreviousUndoEvent(gHostCallBack);
+    gSDK->BeginUndoEvent(21);
+  }
+  const TXString name(kGZPreviewSymbol);
+  if (KDObjectHandle old = gSDK->GetNamedObject(name)) gSDK->DeleteObject(old, false);
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+  KDObjectHandle copy = symbol ? JD_DuplicateObject(gHostCallBack, object) : nullptr;
+  if (copy) {
+    if (postProperty) {
+      const bool on = true;
+      gSDK->SetObjectProperty(copy, 9752, &on);
+    }
+    gelaender_zaun s = settings;
+    klassenkram14 active;
+    active.init();
+    active.set_flags(active.flags() | klassenkram14::kUse);
+    active.set_active_class(gHostCallBack);
+    s.kk = active;
+    s.kk.apply_to_object(gHostCallBack, copy, nullptr);
+    s.m_pop_basis_anzeigeart = 1;
+    // The preview marker: the geometry draws the entry m_d_akt_eintr_liste
+    // highlighted.
+    s.set(GZ_NO_ATTRIBUTES, true);
+    if (lastSelected >= 0) s.m_d_akt_eintr_liste = int16_t(lastSelected);
+    const kxerror written = s.write_to_object(copy, true);
+    write(copy);
+    if (written.is_ok()) gSDK->ResetObject(copy);
+    gSDK->AddObjectToContainer(copy, symbol);
+    gSDK->ResetObject(symbol);
+  }
+  if (symbol) {
+    kx_symbol_preview preview;
+    preview.view = 2;
+    preview.render_mode = 4;
+    preview.fifth = 2;
+    preview.sixth = 0;
+    md_update_symbolpreview(gHostCallBack, d.dialog_id(), kGZPosPreview, name, preview);
+  }
+  if (ownEvent)
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  else if (symbol)
+    gSDK->DeleteObject(symbol, false);
+}
+
+int32_t LastSelected(kx_lm_dlg& d) {
+  int32_t first = -1, last = -2;
+  d.get_selected_range(kGZPosList, &first, &last);
+  return first >= 0 ? last : -1;
+}
+
 }  // namespace
 
 double gz_wall_path_length(const gz_path& path) {
@@ -147,7 +210,10 @@ void Position_Pfosten_Dlg::update_buttons() {
   enable_item(kGZPosDelete, m_selected >= 1);
 }
 
-void Position_Pfosten_Dlg::draw_preview() {}
+void Position_Pfosten_Dlg::draw_preview() {
+  DrawPreview(*this, m_settings, m_object, LastSelected(*this), true,
+              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
+}
 
 bool Position_Pfosten_Dlg::on_item_event(kx_dlg_event& e) {
   switch (e.item) {
@@ -395,7 +461,10 @@ void Position_Wandbef_Dlg::update_buttons() {
   enable_item(kGZPosDelete, m_selected >= 1);
 }
 
-void Position_Wandbef_Dlg::draw_preview() {}
+void Position_Wandbef_Dlg::draw_preview() {
+  DrawPreview(*this, m_settings, m_object, LastSelected(*this), false,
+              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
+}
 
 bool Position_Wandbef_Dlg::on_item_event(kx_dlg_event& e) {
   switch (e.item) {

@@ -191,6 +191,41 @@ TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
   EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().size(), dialogs);
 }
 
+// The preview shows the railing in control 5 and leaves nothing behind in
+// the document.
+TEST_F(PositionDialogTest, ThePreviewLeavesNothingInTheDocument) {
+  const double x1 = before.at(1)->m_position_pkt.x;
+  Session(std::string("dialog-script ") + kList + "lbselect 6 1; click 8; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 250; ok");
+  Press();
+  const ydhost::UIDialog* list = nullptr;
+  for (const auto& d : ydhost::UIModel::Of(*host).Dialogs())
+    if (d->source.find("13021") != std::string::npos) list = d.get();
+  ASSERT_NE(list, nullptr);
+  const ydhost::UIControl* preview = list->Find(kGZPosPreview);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(preview->text), kGZPreviewSymbol);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZPreviewSymbol)), nullptr);
+  EXPECT_NEAR(Posts()->at(1)->m_position_pkt.x, x1 + 250, 1e-6);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// With no undo step open (the dialog run from code), the preview builds in
+// an undo step of its own and throws it away: nothing remains and no step
+// is left in the history.
+TEST_F(PositionDialogTest, WithoutAnOpenUndoStepThePreviewThrowsItsOwnAway) {
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  Session(std::string("dialog-script ") + kList + "lbselect 6 2; lbselect 6 3; cancel");
+  EXPECT_FALSE(Position_Pfosten_Dlg::edit_positions(s, h));
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Last()->Find(kGZPosPreview)->text), kGZPreviewSymbol);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZPreviewSymbol)), nullptr);
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  EXPECT_EQ(Posts()->count(), before.count());
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 TEST(WallPathLength, TwoVerticesByTheirDistanceOtherwiseAlongThePath) {
   gz_path two;
   two.pts = {P(0, 0), P(3000, 4000)};
