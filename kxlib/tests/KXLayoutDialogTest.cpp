@@ -537,6 +537,78 @@ TEST(KXFaceColourTest, ByTheWindowsVersion) {
   EXPECT_TRUE(kx_is_windows_version_at_least(10, 0, 0));
 }
 
+TEST(KXDialogRecordsTest, ColoursFillControlsAndResizeRecords) {
+  const kx_rgb packed = kx_rgb::from_packed(0x336699);
+  EXPECT_TRUE(packed.equals(kx_rgb(0x99, 0x66, 0x33)));
+  kx_rgb_table table;
+  table.set(0, 255, -1, 1);
+  table.set(60, 1, 1, 1);  // beyond the table: ignored
+  table.to_16_bit();
+  table.to_16_bit();
+  EXPECT_TRUE(table.entries[0].equals(kx_rgb(65535, -1, 257)));
+  EXPECT_TRUE(table.sixteen_bit);
+  EXPECT_FALSE(table.eight_bit);
+  EXPECT_EQ(table.flag(3), 1);
+  EXPECT_EQ(table.flag(40), 1);
+  table.set_flag(3, 7);
+  EXPECT_EQ(table.flag(3), 7);
+  kx_fill_controls mine, other;
+  int32_t ids[18];
+  for (int i = 0; i < 18; ++i) ids[i] = 100 + i;
+  mine.set(ids);
+  other.set(ids);
+  other.ids[14] = -1;  // the class pop-up is not asked for
+  EXPECT_TRUE(mine.covers(&other));
+  other.ids[3] = 0;
+  EXPECT_FALSE(mine.covers(&other));
+  EXPECT_FALSE(mine.covers(nullptr));
+  kx_resize_info r;
+  EXPECT_FALSE(r.has_value());
+  r.value = 0;
+  EXPECT_TRUE(r.has_value());
+  kx_rect_info rect;
+  EXPECT_EQ(rect.width(), -1);
+  rect.set(10, 40, 30, 20);
+  EXPECT_EQ(rect.width(), 20);
+  EXPECT_EQ(rect.height(), 20);
+}
+
+// The objects of the document's layers, depth first.
+int CountObjects(KDObjectHandle first) {
+  int n = 0;
+  for (KDObjectHandle o = first; o; o = JD_NextObject(gHostCallBack, o))
+    n += 1 + CountObjects(JD_FirstMemberObject(gHostCallBack, o));
+  return n;
+}
+
+// Marked objects on the document header's auxiliary list and inside the
+// containers there are deleted; the others stay.
+TEST_F(KXLayoutDialogTest, MarkedTemporaryObjectsArePurged) {
+  KDObjectHandle header = JD_GetDocumentHeader(gHostCallBack);
+  KDObjectHandle kept = JD_CreateOval(gHostCallBack, WorldRect{10, 0, 0, 40});
+  KDObjectHandle marked = JD_CreateOval(gHostCallBack, WorldRect{10, 50, 0, 90});
+  KDObjectHandle inner = JD_CreateOval(gHostCallBack, WorldRect{10, 100, 0, 140});
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, inner, group);
+  for (KDObjectHandle o : {kept, marked, group}) JD_AttachAuxObject(gHostCallBack, o, header);
+  uint8_t value = 9;
+  EXPECT_FALSE(kx_marker_read(value, marked));
+  EXPECT_EQ(value, 9);
+  EXPECT_TRUE(kx_marker_write(5, marked));
+  EXPECT_TRUE(kx_marker_read(value, marked));
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(kx_marker_write(1, inner));
+  EXPECT_TRUE(kx_marker_write(6, kept));
+  EXPECT_TRUE(kx_marker_remove_block(kept));
+  EXPECT_FALSE(kx_marker_remove_block(kept));
+  const int before = CountObjects(JD_FirstAuxObject(gHostCallBack, header));
+  kx_marker_purge(gHostCallBack);
+  EXPECT_EQ(CountObjects(JD_FirstAuxObject(gHostCallBack, header)), before - 2);
+  EXPECT_EQ(gSDK->GetObjectType(kept), 4);  // the unmarked oval stays
+  EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, group), nullptr);
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST(KXPopupSlotTest, LogicalAndControlIndices) {
   kx_popup_slot s;
   s.entry_count = 5;

@@ -112,6 +112,97 @@ struct kx_rect_info {
   int32_t height() const { return valid ? (top > bottom ? top - bottom : bottom - top) : -1; }
 };
 
+// ---- colours ----
+
+// A colour of three components; a negative component is undefined and no
+// conversion touches it.
+struct kx_rgb {
+  int32_t red = 0, green = 0, blue = 0;
+
+  kx_rgb() = default;
+  kx_rgb(int32_t r, int32_t g, int32_t b) : red(r), green(g), blue(b) {}
+  kx_rgb(double r, double g, double b) : red(int32_t(r)), green(int32_t(g)), blue(int32_t(b)) {}
+  // Red in bits 0-7, green 8-15, blue 16-23.
+  static kx_rgb from_packed(uint32_t packed) {
+    return kx_rgb(int32_t(packed & 0xFF), int32_t((packed >> 8) & 0xFF), int32_t((packed >> 16) & 0xFF));
+  }
+  void get(int32_t& r, int32_t& g, int32_t& b) const {
+    r = red;
+    g = green;
+    b = blue;
+  }
+  bool equals(const kx_rgb& o) const { return red == o.red && green == o.green && blue == o.blue; }
+  void scale(double factor);
+  // 8-bit components to 16 bits (times 257).
+  void to_16_bit() { scale(257.0); }
+};
+
+struct kx_rgb_table {
+  kx_rgb entries[60];
+  int16_t flags[30];
+  bool eight_bit = true;
+  bool sixteen_bit = false;
+
+  kx_rgb_table() { reset(); }
+  void reset();
+  void set(int32_t i, double r, double g, double b);
+  void set_flag(int32_t i, int16_t value);
+  int16_t flag(int32_t i) const { return i >= 0 && i < 30 ? flags[i] : int16_t(1); }
+  // Converts every entry once; later calls change nothing.
+  void to_16_bit();
+};
+
+// A control that follows the dialog's size (the dialog keeps at most 12).
+struct kx_resize_info {
+  int32_t item = -1;
+  int32_t counters[4] = {0, 0, -1, -1};
+  int16_t mode = 0;
+  int16_t dialog_width = -1, dialog_height = -1;
+  int16_t dialog_width_now = -1, dialog_height_now = -1;
+  struct Pair {
+    bool flag = true;
+    int16_t value = -1;
+  } pairs[12];
+  int32_t width = -1, height = -1;
+  int16_t value = -1;
+  double scale = 1.0;
+
+  void reset() { *this = kx_resize_info(); }
+  void reset_counters() {
+    counters[0] = counters[1] = 0;
+    counters[2] = counters[3] = -1;
+  }
+  bool has_value() const { return value >= 0; }
+  void set_scale(double s) { scale = s; }
+};
+
+// The 18 control ids of a fill group; the fifteenth is its class pop-up.
+struct kx_fill_controls {
+  int32_t ids[18];
+
+  kx_fill_controls() { reset(); }
+  void reset() {
+    for (int32_t& id : ids) id = -1;
+  }
+  void set(const int32_t (&in)[18]) {
+    for (int i = 0; i < 18; ++i) ids[i] = in[i];
+  }
+  static bool id_covered(int32_t mine, int32_t other) { return other > 0 || mine < 1; }
+  // Every control this group has (the class pop-up aside), the other has.
+  bool covers(const kx_fill_controls* other) const;
+};
+
+// ---- the temporary-object marker ----
+
+// A block "KXAC" of 85 bytes whose byte 84 holds the marker's value.
+bool kx_marker_write(uint8_t value, KDObjectHandle object);
+bool kx_marker_read(uint8_t& out, KDObjectHandle object);
+bool kx_marker_remove_block(KDObjectHandle object);
+bool kx_marker_delete_object(KDObjectHandle object);
+// Deletes every marked object of the document header's auxiliary list and,
+// recursively, of the containers' members.
+void kx_marker_purge(CallBackBlock* host);
+
 // ---- pull-down slot ----
 
 inline constexpr int32_t kKXPopupFlags = 250;

@@ -209,6 +209,105 @@ void kx_restore_focus(kx_focus_memo& entry, CallBackBlock* host, int32_t dialog,
   entry.restore(host, dialog, forced);
 }
 
+// ---- colours ----
+
+void kx_rgb::scale(double factor) {
+  for (int32_t* c : {&red, &green, &blue})
+    if (*c >= 0) *c = int32_t(*c * factor);
+}
+
+void kx_rgb_table::reset() {
+  for (int16_t& f : flags) f = 1;
+  eight_bit = true;
+  sixteen_bit = false;
+}
+
+void kx_rgb_table::set(int32_t i, double r, double g, double b) {
+  if (i >= 0 && i < 60) entries[i] = kx_rgb(r, g, b);
+}
+
+void kx_rgb_table::set_flag(int32_t i, int16_t value) {
+  if (i >= 0 && i < 30) flags[i] = value;
+}
+
+void kx_rgb_table::to_16_bit() {
+  if (sixteen_bit) return;
+  for (kx_rgb& e : entries) e.to_16_bit();
+  eight_bit = false;
+  sixteen_bit = true;
+}
+
+bool kx_fill_controls::covers(const kx_fill_controls* other) const {
+  if (!other) return false;
+  for (int i = 0; i < 18; ++i)
+    if (i != 14 && !id_covered(ids[i], other->ids[i])) return false;
+  return true;
+}
+
+// ---- the temporary-object marker ----
+
+namespace {
+
+constexpr size_t kMarkerBlock = 85;
+constexpr size_t kMarkerByte = 84;
+
+OSType MarkerTag() { return OSType(('K' << 24) | ('X' << 16) | ('A' << 8) | 'C'); }
+
+uint8_t* MarkerBytes(KDObjectHandle object) {
+  auto h = reinterpret_cast<JDHandle>(gSDK ? gSDK->FindAttachedData(object, int32_t(MarkerTag())) : nullptr);
+  if (!h) return nullptr;
+  size_t size = 0;
+  JD_GetHandleSize(gHostCallBack, h, &size);
+  return size >= kMarkerBlock ? *reinterpret_cast<uint8_t**>(h) : nullptr;
+}
+
+void Purge(CallBackBlock* host, KDObjectHandle first) {
+  for (KDObjectHandle o = first; o;) {
+    KDObjectHandle next = JD_NextObject(host, o);
+    if (!kx_marker_delete_object(o)) Purge(host, JD_FirstMemberObject(host, o));
+    o = next;
+  }
+}
+
+}  // namespace
+
+bool kx_marker_write(uint8_t value, KDObjectHandle object) {
+  if (!object) return false;
+  if (!JD_FindTaggedAuxData(gHostCallBack, object, MarkerTag()) &&
+      !JD_NewTaggedAuxData(gHostCallBack, object, MarkerTag(), kMarkerBlock))
+    return false;
+  uint8_t* bytes = MarkerBytes(object);
+  if (!bytes) return false;
+  bytes[kMarkerByte] = value;
+  return true;
+}
+
+bool kx_marker_read(uint8_t& out, KDObjectHandle object) {
+  if (!object || !JD_FindTaggedAuxData(gHostCallBack, object, MarkerTag())) return false;
+  const uint8_t* bytes = MarkerBytes(object);
+  if (!bytes) return false;
+  out = bytes[kMarkerByte];
+  return true;
+}
+
+bool kx_marker_remove_block(KDObjectHandle object) {
+  KDObjectHandle block = object ? JD_FindTaggedAuxData(gHostCallBack, object, MarkerTag()) : nullptr;
+  if (!block) return false;
+  JD_DeleteObject(gHostCallBack, block, false);
+  return true;
+}
+
+bool kx_marker_delete_object(KDObjectHandle object) {
+  if (!object || !JD_FindTaggedAuxData(gHostCallBack, object, MarkerTag())) return false;
+  JD_DeleteObject(gHostCallBack, object, false);
+  return true;
+}
+
+void kx_marker_purge(CallBackBlock* host) {
+  KDObjectHandle header = JD_GetDocumentHeader(host);
+  if (header) Purge(host, JD_FirstAuxObject(host, header));
+}
+
 // ---- pull-down slot ----
 
 void kx_popup_slot::reset() {
