@@ -2,6 +2,7 @@
 // the hooks in their order, OK refused and accepted, Cancel, the size memory,
 // the value conversions, the exact-length cache, the focus stack, pull-downs
 // with hidden entries, radio groups and list browsers.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -410,8 +411,10 @@ TEST_F(KXLayoutDialogTest, ListBrowsersNumberTheirRowsAndGrowWithTheDialog) {
   d.atItem = [&](FixtureDialog&, kx_dlg_event& e) {
     if (e.item == kList) listIndex = e.list_index;
   };
-  Script("lbdouble 10 1 1; ok");
+  Script("lbclick 10 1 1; lbdouble 10 1 1; ok");
   EXPECT_EQ(d.run(), 1);
+  // A cell click is not offered: the browser did not ask for clicks.
+  EXPECT_TRUE(std::find(d.log.begin(), d.log.end(), "item 10 kind -2") == d.log.end());
   // Row 1 (number 11) deleted first: the rows after it are renumbered.
   EXPECT_EQ(number, 10);
   EXPECT_EQ(listIndex, 11);

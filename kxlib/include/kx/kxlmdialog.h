@@ -296,6 +296,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void seed_list_browser_sizes();
   void set_column_resizable(int32_t item, int32_t column, bool on);
   void set_growth_share(int32_t item, double share);
+  // Whether cell and header clicks of the browser reach on_item_event.
+  void set_list_browser_flag(int32_t item, bool on);
   void read_column_widths(int32_t item);
   void resize_list_browsers();
   bool insert_column(int16_t column, int32_t item, const TXString& header, int16_t width, int32_t kind,

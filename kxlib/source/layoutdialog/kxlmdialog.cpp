@@ -365,8 +365,10 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       event.row = row;
       event.column = column;
       offer = true;
+      // Clicks in cells and on headers reach the dialog only when it asked
+      // for them.
+      if (type == -3 || type == -2) offer = list->flag != 0;
     }
-    (void)list;
   }
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
   if (offer) {

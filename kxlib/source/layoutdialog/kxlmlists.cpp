@@ -318,6 +318,10 @@ void kx_lm_dlg::set_column_resizable(int32_t item, int32_t column, bool on) {
   e->columns[column].resizable = column == e->numbering_column ? 0 : (on ? 1 : 0);
 }
 
+void kx_lm_dlg::set_list_browser_flag(int32_t item, bool on) {
+  if (kx_list_browser_entry* e = find_list_browser(item)) e->flag = on ? 1 : 0;
+}
+
 void kx_lm_dlg::set_growth_share(int32_t item, double share) {
   if (kx_list_browser_entry* e = find_list_browser(item)) e->growth_share = share;
 }
