@@ -144,6 +144,15 @@ class kxarray {
     }
     return ok;
   }
+  // Inserts before index; an index at or past the end appends there.
+  bool insert_item(int index, const T* item) {
+    if (!item || index < 0) return false;
+    if (index >= size()) return set_item(index, item);
+    m_name_index.clear_built();
+    bool ok = ensure_capacity(size() + 1);
+    if (ok) m_items.insert(m_items.begin() + index, *item);
+    return ok;
+  }
   bool get_item(int index, T* out) const {
     if (index < 0 || index >= size() || !out) return false;
     *out = m_items[size_t(index)];

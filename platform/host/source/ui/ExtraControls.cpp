@@ -176,11 +176,35 @@ void InstallControls(Host& host) {
     dialog->values[527] = c;
     return 1;
   });
+  // Focusing a control this way selects its whole text, as the host's own
+  // tab key does; SetControlFocus only moves the focus.
   sdk.On<Op::SetFocusOnControl>([](int32_t d, int32_t c) -> int32_t {
     UIDialog* dialog = UI().Live(d);
-    if (!dialog || !C(d, c)) return 0;
+    UIControl* x = dialog ? C(d, c) : nullptr;
+    if (!x) return 0;
     dialog->values[527] = c;
+    x->values[kSelectionStart] = 0;
+    x->values[kSelectionEnd] = int64_t(x->text.size());
     return 1;
+  });
+  // Request 3901: a dialog asks the host about one of its items (a block of
+  // dialog id and item id); the dialog keeps the last item asked about.
+  host.Requests()[3901] = [](void* in, void*) -> bool {
+    if (!in) return false;
+    int32_t ids[2];
+    std::memcpy(ids, in, sizeof ids);
+    UIDialog* dialog = UI().Live(ids[0]);
+    if (!dialog || !C(ids[0], ids[1])) return false;
+    dialog->values[3901] = ids[1];
+    return true;
+  };
+  // No key is held while a scripted user works the dialogs.
+  sdk.On<Op::GetKeyFlags>([](bool& a, bool& b, bool& c) { a = b = c = false; });
+  sdk.On<Op::GetFocusedControl>([](int32_t d) -> int32_t {
+    UIDialog* dialog = UI().Live(d);
+    if (!dialog) return 0;
+    auto it = dialog->values.find(527);
+    return it == dialog->values.end() ? 0 : int32_t(it->second);
   });
   sdk.On<Op::AlignControlEdge>([](int32_t d, int32_t c, int16_t reference, int16_t mode) -> int32_t {
     return uiops::AlignItemEdge(UI(), d, c, 'R', reference, mode) ? 1 : 0;

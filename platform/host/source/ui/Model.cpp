@@ -660,6 +660,20 @@ void UIModel::Dump(const UIDialog& d, std::ostream& out) const {
   if (d.resizeWidth || d.resizeHeight)
     out << " resizable" << (d.resizeWidth ? " width" : "") << (d.resizeHeight ? " height" : "");
   out << "\n";
+  // The focused control and its text selection (the selection's keys are
+  // those of the selection routines 584).
+  auto focus = d.values.find(527);
+  if (focus != d.values.end()) {
+    out << "  focus " << focus->second;
+    if (const UIControl* f = d.Find(int32_t(focus->second))) {
+      auto start = f->values.find(584), end = f->values.find(5841);
+      if (start != f->values.end() && end != f->values.end())
+        out << " selection " << start->second << "-" << end->second;
+    }
+    out << "\n";
+  }
+  auto requested = d.values.find(3901);
+  if (requested != d.values.end()) out << "  item request " << requested->second << "\n";
   for (const auto& cp : d.controls) {
     const UIControl& c = *cp;
     out << "  control " << c.id << " " << UIKindName(c.kind);

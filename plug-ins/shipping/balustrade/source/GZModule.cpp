@@ -8,6 +8,7 @@
 #include "GZGeometry.h"
 #include "GZEdit.h"
 #include "GZObjectInfo.h"
+#include "GZPositionDialogs.h"
 #include "GZPositions.h"
 #include "GZSettings.h"
 #include "HostQuery.h"
@@ -223,6 +224,17 @@ class TGZRegenSink : public YDParametric_EventSink {
       result.clear();
       return railing_edit_settings(gHostCallBack, o, &edited, &result, true) ? 0 : -2;
     }
+    // The positions button: the list of the posts or of the wall
+    // attachments, whichever the railing stands on; regenerated afterwards
+    // whatever the dialog answered.
+    if (fA.m_pop_pfosten_groubbox == 2) {
+      Position_Pfosten_Dlg::edit_positions(fA, o);
+    } else if (fA.m_pop_pfosten_groubbox == 3) {
+      Position_Wandbef_Dlg::edit_positions(fA, o);
+    } else {
+      return 0;
+    }
+    gSDK->ResetObject(o);
     return 0;
   }
 

@@ -295,6 +295,12 @@ class YDDialog : public YDControlsContainer {
   static void HostEventCallback(int32_t dialogID, int32_t* itemCode, void* data, void* environment);
   void HandleHostEvent(int32_t* itemCode, void* data);
   void CloseDialog(bool ok);
+  // Writes an item code into every code the host is waiting for (0 keeps the
+  // dialog open).
+  void SetPendingItemCode(int32_t item) {
+    for (int32_t* code : fItemCodes)
+      if (code) *code = item;
+  }
   void RegisterControl(YDControl* control, bool owned);
   YDControl* FindControl(TControlID id) const;
   void AddSubHandler(YDControlsContainer* container);

@@ -1,0 +1,371 @@
+// The base of every KX dialog: a layout dialog set up from a definition of
+// seven strings (layout, text and help tables, title index, help id, saved
+// settings category and name), run modally in one call, whose host events
+// all pass one dispatcher (handle_event) and reach fixed hooks. The base
+// keeps the dialog's focus stack, the exact values of the lengths it wrote,
+// its registered pull-downs, radio groups and list browsers, and a stack of
+// the open KX dialogs and a registry of dialog names, kept while the plug-in
+// is loaded. Values of controls are read and written through the free
+// kx_dlg_* conversions, which take a host context and a dialog id.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxdlgsupport.h"
+#include "kx/kxerror.h"
+#include "ydfc/ui/YDDialog.h"
+
+class KXXCoord;
+
+inline constexpr const char* kKXGenericDialogStrings =
+    "RUZovededIzedodizu1/Strings/14525 kKXMiscStringsInGenericDialogs.ydstrings";
+inline constexpr const char* kKXLocalizingStrings =
+    "RUZovededIzedodizu1/Strings/14565 kKXStringLocalizingUtilities.ydstrings";
+
+// ---- free conversions of one control ----
+
+inline constexpr int32_t kKXUndefinedInt = -9876;
+inline constexpr double kKXUndefined = -9876.0;
+
+void kx_dlg_get_item_text(CallBackBlock* host, int32_t dialog, int32_t item, TXString& out);
+void kx_dlg_get_selected_text(CallBackBlock* host, int32_t dialog, int32_t item, TXString& out);
+void kx_dlg_set_item_text(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& text, bool select);
+void kx_dlg_select_item_text(CallBackBlock* host, int32_t dialog, int32_t item, bool select);
+int32_t kx_dlg_get_item_int(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_int(CallBackBlock* host, int32_t dialog, int32_t item, int32_t value, bool select);
+double kx_dlg_get_item_real(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_real(CallBackBlock* host, int32_t dialog, int32_t item, const double& value, bool select,
+                          int16_t decimals);
+bool kx_dlg_get_item_bool(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_bool(CallBackBlock* host, int32_t dialog, int32_t item, bool value);
+bool kx_dlg_is_choice_selected(CallBackBlock* host, int32_t dialog, int32_t item, int32_t index);
+// Lengths in millimetres through the host's dimension parser and formatter.
+double kx_dlg_get_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item, const double& mm, bool select);
+// Lengths in metres.
+double kx_dlg_get_item_metres(CallBackBlock* host, int32_t dialog, int32_t item);
+double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
+int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// The record a symbol display receives with the symbol's name.
+#pragma pack(push, 1)
+struct kx_symbol_preview {
+  int32_t first = -1;
+  int32_t second = -1;
+  int32_t third = -1;
+  int16_t view = 2;
+  int16_t render_mode = 0;
+  uint8_t fourth = 4;
+  uint8_t pad1[3] = {0, 0, 0};
+  int32_t fifth = 2;
+  uint8_t sixth = 0;
+};
+#pragma pack(pop)
+static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_preview, render_mode) == 14 &&
+                  offsetof(kx_symbol_preview, fourth) == 16 && offsetof(kx_symbol_preview, fifth) == 20 &&
+                  offsetof(kx_symbol_preview, sixth) == 24,
+              "symbol preview record layout");
+// Shows a symbol definition in a symbol display (nothing for a missing
+// host, a dialog or item below 1, or no name).
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
+                             const kx_symbol_preview& preview);
+
+// The face names of the installed font families, appended to out (nothing
+// without a front window).
+class kx_ps_array;
+void kx_enumerate_fonts(kx_ps_array& out);
+bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
+// The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
+void kx_dialog_face_colour(double& red, double& green, double& blue);
+// Text parsers: -9876 for an empty or unreadable text.
+double kx_parse_plain_number(const TXString& text);
+double kx_parse_real_text(const TXString& text);
+
+// ---- the dialog definition ----
+
+class kx_dlg_def {
+ public:
+  enum { kLayout, kTextTable, kHelpTable, kTitleIndex, kHelpID, kCategory, kName, kCount };
+  void set_layout(int32_t id) { s[kLayout] = TXString::FromInt64(id); }
+  void set_layout(const TXString& t) { s[kLayout] = t; }
+  void set_text_table(int32_t id) { s[kTextTable] = TXString::FromInt64(id); }
+  void set_text_table(const TXString& t) { s[kTextTable] = t; }
+  void set_help_table(int32_t id) { s[kHelpTable] = TXString::FromInt64(id); }
+  void set_help_table(const TXString& t) { s[kHelpTable] = t; }
+  void set_title_index(int32_t i) { s[kTitleIndex] = TXString::FromInt64(i); }
+  void set_title_index(const TXString& t) { s[kTitleIndex] = t; }
+  void set_help_id(const TXString& t) { s[kHelpID] = t; }
+  void set_settings_category(const TXString& t) { s[kCategory] = clean_name(t); }
+  void set_settings_name(const TXString& t) { s[kName] = clean_name(t); }
+  void clear() {
+    for (auto& x : s) x.Clear();
+  }
+  // Letters A-Z and a-z, '/', and digits except in the first position.
+  static TXString clean_name(const TXString& in);
+
+  std::array<TXString, kCount> s;
+};
+
+void kx_show_dialog_alloc_error(const kx_dlg_def& def);
+
+// ---- the name registry ----
+
+struct kx_name_entry {
+  int16_t count = 0;
+  TXString name;
+};
+
+class kx_name_registry {
+ public:
+  bool add(const TXString& name);
+  bool add_entry(const kx_name_entry& entry);
+  const TXString* find(const TXString& name) const;
+  void remove(const TXString& name);
+  void clear();
+  int16_t count() const { return fCount; }
+  const kx_name_entry& at(int32_t i) const { return fEntries[size_t(i)]; }
+
+ private:
+  int16_t fCount = 0;
+  std::array<kx_name_entry, 10> fEntries;
+};
+kx_name_registry& kx_dialog_names();
+
+// ---- records of the tables ----
+
+struct kx_registered_pulldown : kx_popup_slot {};
+
+struct kx_list_entry {
+  TXString text;
+  bool selected = false;
+  bool shown = true;
+  TXString image;
+};
+
+struct kx_list_browser_entry {
+  int32_t item = -1;
+  int32_t unused[4] = {0, 0, -1, -1};
+  uint8_t flag = 0;
+  int16_t width_at_registration = -1, height_at_registration = -1;
+  int16_t width_at_resize = -1, height_at_resize = -1;
+  struct Column {
+    uint8_t resizable = 1;
+    int16_t width = -1;
+  } columns[12];
+  int32_t browser_width = -1, browser_height = -1;
+  int16_t numbering_column = -1;
+  double growth_share = 1.0;
+};
+
+struct kx_dimension_entry {
+  int32_t kind = -1;
+  double value = -9876.0;
+  TXString text;
+};
+
+// ---- the dialog ----
+
+inline constexpr uint32_t kKXDialogValid = 0x0CBF7F29;
+inline constexpr int32_t kKXCachedItems = 3000;
+
+class kx_lm_dlg : public YDFC::YDUI::YDDialog {
+ public:
+  kx_lm_dlg();
+  ~kx_lm_dlg() override;
+
+  // Set-up and running.
+  void set_definition(const kx_dlg_def& def);
+  void set_definition(const kx_dlg_def* def) {
+    if (def) set_definition(*def);
+  }
+  int32_t run();
+  void release_all();
+  void attach(CallBackBlock* host, int32_t dialog, const TXString& layout, const TXString& textTable,
+              const TXString& helpTable);
+  void get_dialog_title(TXString& out);
+  void set_dialog_title(const TXString& title);
+  bool get_saved_int(const TXString& name, int32_t* value);
+  void set_saved_int(const TXString& name, int32_t value);
+  bool has_control(int32_t item) const;
+  bool first_showing() const { return m_first_showing; }
+  void set_help_id(const TXString& id);
+  static kx_lm_dlg* kx_current_dialog();
+
+  // The dispatcher.
+  bool handle_event(kx_dlg_event& event);
+  void dispatch_and_report(kx_dlg_event& event);
+
+  // Hooks.
+  virtual void hook_63() {}
+  virtual void get_item_text_hook(TXString& out) { out.Clear(); }
+  virtual bool pre_dispatch(kx_dlg_event&) { return true; }
+  virtual void on_layout_created() {}
+  virtual bool is_item_valid(int32_t item) { return item > 0; }
+  virtual bool on_ok(kx_dlg_event&) { return true; }
+  virtual bool on_cancel() { return true; }
+  virtual bool on_setup() {
+    m_ready = true;
+    return true;
+  }
+  virtual bool on_setdown() { return true; }
+  virtual bool on_item_event(kx_dlg_event&) { return true; }
+  virtual bool on_event_12608(kx_dlg_event&) { return true; }
+  virtual bool create_layout(CallBackBlock* host, const TXString& layout, const TXString& textTable,
+                             const TXString& helpTable);
+  virtual void get_sub_dialog_text(int32_t, TXString& out) { out.Clear(); }
+  virtual int32_t get_list_count(int32_t index);
+  virtual void get_list_entry(int32_t index, int32_t entry, kx_list_entry& out);
+  virtual void on_forwarded_event(kx_dlg_event&, int32_t) {}
+  virtual bool accept_item(int32_t) { return true; }
+  virtual kxerror check() { return kxerror(); }
+
+  // SDK overrides.
+  void OnSetUpEvent() override;
+  void OnSetDownEvent() override;
+  void OnDDXInitialize() override {}
+  void PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void OnDefaultButtonEvent() override;
+  void OnCancelButtonEvent() override;
+  void DispatchEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) override {}
+  bool CreateDialogLayout() override;
+  void OnHostEvent12612() override {}
+
+  // Focus stack.
+  void push_focus();
+  void pop_focus();
+  void reset_focus_stack();
+  int32_t focus_depth() const { return m_ind_focus_stack; }
+
+  // Enabling and showing with the focus kept.
+  void enable_item(int32_t item, bool enable);
+  void show_item(int32_t item, bool show);
+
+  // Item values.
+  void get_item_text(int32_t item, TXString& out);
+  void set_item_text(int32_t item, const TXString& text, bool select = false);
+  void select_item_text(int32_t item, bool select);
+  int32_t get_item_int(int32_t item);
+  void set_item_int(int32_t item, int32_t value, bool select = false);
+  double get_item_real(int32_t item);
+  void set_item_real(int32_t item, const double& value, bool select, int16_t decimals);
+  bool get_item_bool(int32_t item);
+  void set_item_bool(int32_t item, bool value);
+  double get_item_length(int32_t item);
+  void set_item_length(int32_t item, double mm, bool select);
+  // Exact-length cache: metres (kind 1) and millimetres (kind 2).
+  double get_item_dimension(int32_t item);
+  void set_item_dimension(int32_t item, double metres, bool select = false);
+  double get_item_dimension_mm(int32_t item);
+  void set_item_dimension_mm(int32_t item, double mm, bool select = false);
+  bool get_dimension_record(int32_t item, kx_dimension_entry& out) const;
+  bool dimension_text_changed(int32_t item);
+  double get_item_real_in_mode(int32_t item);
+  void set_item_real_in_mode(int32_t item, const double& value, bool select);
+  void host_item_request(int32_t item);
+
+  // Registered pull-downs and radio groups.
+  int32_t register_pulldown(int32_t item, const TXString& emptyText);
+  int32_t register_pulldown_default(int32_t item);
+  int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select, const TXString& emptyText);
+  int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select);
+  void refill_pulldown(int32_t index, int32_t select = -1);
+  void clear_pulldown(int32_t item);
+  bool add_pulldown_entry(int32_t item, const kx_list_entry& entry);
+  int32_t get_selected_choice(int32_t item);
+  int32_t get_registered_choice(int32_t index);
+  void select_choice(int32_t item, int32_t logical);
+  void select_registered_choice(int32_t index, int32_t logical);
+  int32_t pulldown_item(int32_t index) const;
+  kx_registered_pulldown* pulldown_at(int32_t index) const;
+  kx_registered_pulldown* find_pulldown(int32_t item) const;
+  void set_entry_shown(int32_t index, int32_t entry, bool shown);
+  int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
+  int32_t get_radio_group_selection(int32_t group);
+  int32_t find_radio_group(int32_t item) const;
+  void select_radio(int32_t item);
+
+  // List browsers.
+  bool register_list_browser(int32_t item);
+  kx_list_browser_entry* find_list_browser(int32_t item);
+  void seed_list_browser_sizes();
+  void set_column_resizable(int32_t item, int32_t column, bool on);
+  void set_growth_share(int32_t item, double share);
+  // Whether cell and header clicks of the browser reach on_item_event.
+  void set_list_browser_flag(int32_t item, bool on);
+  void read_column_widths(int32_t item);
+  void resize_list_browsers();
+  bool insert_column(int16_t column, int32_t item, const TXString& header, int16_t width, int32_t kind,
+                     int32_t displayKind, int16_t option);
+  bool insert_column_from_ids(int16_t column, int32_t item, int32_t table, int32_t index, int16_t width,
+                              int32_t kind, int32_t displayKind, int16_t option);
+  bool insert_numbering_column(int32_t item);
+  bool insert_row(int32_t item, int32_t row, int32_t number, const TXString& text);
+  void delete_row(int32_t item, int32_t row);
+  int32_t get_row_count(int32_t item);
+  int32_t get_column_count(int32_t item);
+  void delete_all_list_items(int32_t item);
+  int32_t get_first_selected_row(int32_t item);
+  int32_t get_selected_count(int32_t item);
+  void get_selected_range(int32_t item, int32_t* first, int32_t* last);
+  void set_row_number(int32_t item, int32_t row, int32_t number);
+  int32_t get_row_number(int32_t item, int32_t row);
+  void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
+  void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
+
+  // Size memory: greater than 0 remembers the dialog's size and lists.
+  int32_t m_size_memory = 0;
+  size_safer m_size_safer;
+
+  int32_t dialog_id() const { return m_dialog_id; }
+  CallBackBlock* host() const { return m_host; }
+  bool ready() const { return m_ready; }
+  bool in_event() const { return m_in_event; }
+  int32_t unit_mode() const { return m_unit_mode; }
+  const kx_dlg_def& definition() const { return m_definition; }
+
+ protected:
+  // Raises m_in_event for a scope and restores it.
+  class EventGuard {
+   public:
+    explicit EventGuard(kx_lm_dlg& d) : fDialog(d), fSaved(d.m_in_event) { d.m_in_event = true; }
+    ~EventGuard() { fDialog.m_in_event = fSaved; }
+
+   private:
+    kx_lm_dlg& fDialog;
+    bool fSaved;
+  };
+  void fill_from_table(kx_registered_pulldown& record);
+  kx_dimension_entry* dimension_entry(int32_t item, bool create);
+  double exact_read(int32_t item, int32_t kind);
+  void exact_write(int32_t item, double value, int32_t kind, bool select);
+
+  int32_t m_dialog_id = -1;
+  CallBackBlock* m_host = nullptr;
+  bool m_ready = false;
+  bool m_in_event = false;
+  int16_t m_dialog_width = 0, m_dialog_height = 0;
+  uint32_t m_valid = kKXDialogValid;
+  int32_t m_unit_mode = 1;
+  bool m_first_showing = false;
+  TXString m_registry_name;
+  TXString m_help_id;
+  int16_t m_help_context = -1;
+  std::array<kx_focus_memo, 10> m_focus_stack;
+  int32_t m_ind_focus_stack = 0;
+  int32_t m_pulldown_count = 0;
+  std::array<std::unique_ptr<kx_registered_pulldown>, 100> m_pulldowns;
+  int32_t m_radio_count = 0;
+  std::array<std::array<int32_t, 3>, 50> m_radio_groups;
+  int32_t m_list_count = 0;
+  std::array<kx_list_browser_entry, 12> m_lists;
+  std::unique_ptr<std::array<std::unique_ptr<kx_dimension_entry>, kKXCachedItems>> m_dimensions;
+  TXString m_layout_name, m_text_table, m_help_table;
+  kx_dlg_def m_definition;
+  bool m_definition_set = false;
+};

@@ -1,0 +1,633 @@
+// The KX dialog base on a fixture dialog run by the host's scripted user:
+// the hooks in their order, OK refused and accepted, Cancel, the size memory,
+// the value conversions, the exact-length cache, the focus stack, pull-downs
+// with hidden entries, radio groups and list browsers.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxpsarray.h"
+
+namespace kxtest {
+namespace {
+
+using ydhost::UIDialog;
+using ydhost::UIStep;
+
+constexpr int32_t kName = 4, kCount = 5, kChoice = 6, kRadio1 = 7, kRadio2 = 8, kRadio3 = 9, kList = 10,
+                  kCheck = 11, kLength = 20, kFar = 3000;
+
+// The fixture: every hook notes itself; OK is refused while refuseOK is
+// above 0 (counting down); the test's own code runs at set-up and on a
+// chosen item.
+class FixtureDialog : public kx_lm_dlg {
+ public:
+  std::vector<std::string> log;
+  int refuseOK = 0;
+  std::function<void(FixtureDialog&)> atSetup;
+  std::function<void(FixtureDialog&, kx_dlg_event&)> atItem;
+
+  bool on_setup() override {
+    log.push_back("setup");
+    if (atSetup) atSetup(*this);
+    return kx_lm_dlg::on_setup();
+  }
+  bool on_setdown() override {
+    log.push_back("setdown");
+    return true;
+  }
+  bool on_ok(kx_dlg_event&) override {
+    log.push_back("ok");
+    return refuseOK-- <= 0;
+  }
+  bool on_cancel() override {
+    log.push_back("cancel");
+    return true;
+  }
+  bool on_item_event(kx_dlg_event& e) override {
+    log.push_back("item " + std::to_string(e.item) + (e.kind != -9876 ? " kind " + std::to_string(e.kind) : ""));
+    if (atItem) atItem(*this, e);
+    return true;
+  }
+};
+
+kx_dlg_def FixtureDefinition(const char* helpID = "KXFixtureHelpID") {
+  kx_dlg_def def;
+  def.set_layout(14001);
+  def.set_text_table(14003);
+  def.set_help_table(14001);
+  def.set_title_index(3);
+  def.set_help_id(TXString(helpID));
+  def.set_settings_category(TXString("KXTests"));
+  def.set_settings_name(TXString("Fixture_Dialog"));
+  return def;
+}
+
+class KXLayoutDialogTest : public KXTest {
+ protected:
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  // Queues steps (texts, or calls when the text is empty) for the next run.
+  void Script(const std::string& steps, const std::string& match = "") {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps));
+    UI().QueueScript(std::move(script));
+  }
+  void Script(std::vector<UIStep> steps) {
+    ydhost::UIDialogScript script;
+    script.steps = std::move(steps);
+    UI().QueueScript(std::move(script));
+  }
+  static UIStep Call(std::function<void(UIDialog&)> f) {
+    UIStep s;
+    s.verb = "call";
+    s.call = std::move(f);
+    return s;
+  }
+  static UIStep Step(const std::string& text) {
+    std::vector<UIStep> steps;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(text, steps));
+    return steps.empty() ? UIStep{} : steps.front();
+  }
+};
+
+TEST_F(KXLayoutDialogTest, HooksRunInOrderAndOkRefusedKeepsTheDialogOpen) {
+  FixtureDialog d;
+  d.refuseOK = 1;
+  d.set_definition(FixtureDefinition());
+  EXPECT_TRUE(d.first_showing());
+  Script("set 4 \"abc\"; click 11; ok; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"setup", "item 4", "item 11", "ok", "ok", "setdown"}));
+  UIDialog* ui = UI().Last();
+  ASSERT_NE(ui, nullptr);
+  // The first OK reached the host as 0: the dialog stayed open.
+  std::vector<int32_t> afterOK;
+  for (const auto& e : ui->events)
+    if (e.code == 1) afterOK.push_back(e.after);
+  EXPECT_EQ(afterOK, (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, CancelAndTheFirstShowingAgain) {
+  {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureCancelHelpID"));
+    EXPECT_TRUE(d.first_showing());
+    Script("cancel");
+    EXPECT_EQ(d.run(), 2);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"setup", "cancel", "setdown"}));
+  }
+  {
+    // Cancelled at its first showing: the next one counts as first again.
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureCancelHelpID"));
+    EXPECT_TRUE(d.first_showing());
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+  }
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureCancelHelpID"));
+  EXPECT_FALSE(d.first_showing());
+}
+
+TEST_F(KXLayoutDialogTest, ARunThatCannotCreateItsLayoutReportsTheErrorByWhatIsGiven) {
+  struct Case {
+    const char* layout;
+    const char* texts;
+    const char* title;
+    int number;
+  } cases[] = {{"", "", "", 40}, {"-3", "", "", 40}, {"14999", "", "", 32}, {"14999", "14003", "3", 8},
+               {"", "14003", "3", 41}};
+  for (const auto& c : cases) {
+    FixtureDialog d;
+    kx_dlg_def def;
+    def.set_layout(TXString(c.layout));
+    def.set_text_table(TXString(c.texts));
+    def.set_title_index(TXString(c.title));
+    d.set_definition(def);
+    const size_t before = Alerts().size();
+    EXPECT_EQ(d.run(), 0) << c.layout;
+    ASSERT_GT(Alerts().size(), before) << c.layout;
+    const std::string shown = ydhost::ToUtf8(Alerts().back().texts.at(0));
+    const char* expected = c.number == 40 ? "The dialog could not be created." : "could not be created";
+    EXPECT_NE(shown.find(expected), std::string::npos) << c.layout << ": " << shown;
+    if (c.number == 8) EXPECT_NE(shown.find("(14999)"), std::string::npos) << shown;
+    if (c.number == 8 || c.number == 41) EXPECT_NE(shown.find("KX Fixture"), std::string::npos) << shown;
+  }
+}
+
+TEST_F(KXLayoutDialogTest, DefinitionNamesAndTheNameRegistry) {
+  EXPECT_EQ(Utf8(kx_dlg_def::clean_name(TXString("9 Posts! Edit/2x"))), "PostsEdit/2x");
+  EXPECT_EQ(Utf8(kx_dlg_def::clean_name(TXString(""))), "");
+  kx_name_registry r;
+  EXPECT_TRUE(r.add(TXString("A")));
+  for (int i = 0; i < 32001; ++i) r.add(TXString("A"));
+  EXPECT_EQ(r.at(0).count, 32000);
+  for (int i = 1; i < 10; ++i) EXPECT_TRUE(r.add(TXString::FromInt64(i)));
+  EXPECT_FALSE(r.add(TXString("eleventh")));
+  EXPECT_EQ(r.count(), 10);
+  r.remove(TXString("A"));
+  EXPECT_EQ(r.count(), 9);
+  EXPECT_EQ(Utf8(r.at(0).name), "9");
+}
+
+TEST_F(KXLayoutDialogTest, TheOpenDialogStackFindsTheInnermostLiveDialog) {
+  EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), nullptr);
+  FixtureDialog outer;
+  EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), &outer);
+  {
+    FixtureDialog inner;
+    EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), &inner);
+  }
+  EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), &outer);
+}
+
+TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
+  struct Case {
+    const char* text;
+    int32_t integer;
+    double real;
+    double mm;
+  } cases[] = {
+      {"", -9876, -9876, -9876},           {"  -12 ", -12, -12, -12},      {"12a", -9876, 12, -9876},
+      {"1.0", -9876, 1, 1},                {"3/4", 1, 0.75, 0.75},        {"1 1/2", 2, 1.5, 1.5},
+      {"10/4", 3, 2.5, 2.5},               {"abc", -9876, -9876, -9876},  {"   ", -9876, -9876, -9876},
+      {"1,5", -9876, 1.5, -9876},
+  };
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::string> failures;
+  d.atSetup = [&](FixtureDialog& f) {
+    for (const auto& c : cases) {
+      f.set_item_text(kName, TXString(c.text));
+      const int32_t i = f.get_item_int(kName);
+      const double r = f.get_item_real(kName);
+      const double mm = f.get_item_length(kName);
+      if (i != c.integer) failures.push_back(std::string(c.text) + " int " + std::to_string(i));
+      if (std::fabs(r - c.real) > 1e-9) failures.push_back(std::string(c.text) + " real " + std::to_string(r));
+      if (std::fabs(mm - c.mm) > 1e-9) failures.push_back(std::string(c.text) + " mm " + std::to_string(mm));
+    }
+    // Reals: the undefined marker shows as an empty field; a tiny negative
+    // as zero; the decimals as asked, 12 for any other count.
+    f.set_item_real(kName, -9876.0, false, 2);
+    TXString t;
+    f.get_item_text(kName, t);
+    if (!t.IsEmpty()) failures.push_back("undefined real shows " + Utf8(t));
+    f.set_item_real(kName, -1e-14, false, 3);
+    f.get_item_text(kName, t);
+    if (Utf8(t) != "0.000") failures.push_back("tiny negative shows " + Utf8(t));
+    f.set_item_real(kName, 3.14159, false, 15);
+    f.get_item_text(kName, t);
+    if (Utf8(t) != "3.141590000000") failures.push_back("15 decimals show " + Utf8(t));
+    f.set_item_int(kCount, -9876);
+    f.get_item_text(kCount, t);
+    if (!t.IsEmpty()) failures.push_back("undefined int shows " + Utf8(t));
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
+TEST_F(KXLayoutDialogTest, ExactLengthsAreReadBackAsWrittenUntilTheUserEditsThem) {
+  // Millimetres without decimals.
+  kx_set_host_variable_int(169, 0, true);
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  double written = 0, typed = 0, far = 0, empty = 0;
+  TXString shown;
+  kx_dimension_entry farRecord;
+  bool farCached = true;
+  d.atSetup = [&](FixtureDialog& f) {
+    f.set_item_dimension(kLength, 1.23456);
+    f.get_item_text(kLength, shown);
+    written = f.get_item_dimension(kLength);
+    f.set_item_dimension(kFar, 1.23456);
+    far = f.get_item_dimension(kFar);
+    farCached = f.get_dimension_record(kFar, farRecord);
+    f.set_item_dimension(kCount, -9876);
+    empty = f.get_item_dimension(kCount);
+  };
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event& e) {
+    if (e.item == kLength) typed = f.get_item_dimension(kLength);
+  };
+  Script("set 20 \"2500\"; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(Utf8(shown), "1235");
+  EXPECT_DOUBLE_EQ(written, 1.23456);
+  EXPECT_DOUBLE_EQ(typed, 2.5);
+  // Id 3000 is shown and read but not cached: it reads the text's value.
+  EXPECT_FALSE(farCached);
+  EXPECT_NEAR(far, 1.235, 1e-9);
+  EXPECT_EQ(empty, -9876);
+}
+
+TEST_F(KXLayoutDialogTest, TheFocusStaysWhereTheUserLeftItThroughChangesFromCode) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int32_t afterText = 0, afterSelect = 0, afterDisable = 0, depth = -1;
+  int32_t start = -1, end = -1;
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event& e) {
+    if (e.item != kCheck) return;
+    const int32_t dialog = f.dialog_id();
+    gSDK->SetControlFocus(dialog, kName);
+    gSDK->SetEditTextSelection(dialog, kName, 1, 2);
+    f.set_item_text(kCount, TXString("42"));
+    afterText = gSDK->GetFocusedControl(dialog);
+    gSDK->GetEditTextSelection(dialog, kName, start, end);
+    // With select the changed field takes the focus.
+    f.set_item_text(kCount, TXString("43"), true);
+    afterSelect = gSDK->GetFocusedControl(dialog);
+    // A focus saved on a control that is disabled meanwhile is not restored.
+    gSDK->SetControlFocus(dialog, kName);
+    f.push_focus();
+    gSDK->SetControlFocus(dialog, kCount);
+    JD_EnableItem(gHostCallBack, dialog, kName, false);
+    f.pop_focus();
+    afterDisable = gSDK->GetFocusedControl(dialog);
+    depth = f.focus_depth();
+  };
+  Script("click 11; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(afterText, kName);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(afterSelect, kCount);
+  EXPECT_EQ(afterDisable, kCount);
+  EXPECT_EQ(depth, 0);
+}
+
+TEST_F(KXLayoutDialogTest, TheFocusStackKeepsNineNestedSaves) {
+  FixtureDialog d;
+  std::vector<int32_t> restored;
+  int32_t depthAfterTen = -1;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dialog = f.dialog_id();
+    const int32_t ids[] = {kName, kCount, kLength, kFar, kName, kCount, kLength, kFar, kName};
+    for (int32_t id : ids) {
+      gSDK->SetControlFocus(dialog, id);
+      f.push_focus();
+    }
+    for (int i = 0; i < 9; ++i) {
+      gSDK->SetControlFocus(dialog, kCheck);
+      f.pop_focus();
+      restored.push_back(gSDK->GetFocusedControl(dialog));
+    }
+    for (int i = 0; i < 10; ++i) f.push_focus();
+    depthAfterTen = f.focus_depth();
+    f.pop_focus();
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(restored, (std::vector<int32_t>{kName, kFar, kLength, kCount, kName, kFar, kLength, kCount, kName}));
+  EXPECT_EQ(depthAfterTen, 0);
+}
+
+TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int32_t index = -1, readBack = -1, hiddenSelected = 0, count = 0;
+  d.atSetup = [&](FixtureDialog& f) {
+    index = f.register_table_pulldown(kChoice, 14002, -1);
+    f.set_entry_shown(index, 1, false);
+    f.refill_pulldown(index);
+    int16_t n = 0;
+    JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+    count = n;
+    f.select_choice(kChoice, 2);
+    readBack = f.get_selected_choice(kChoice);
+    f.select_choice(kChoice, 1);
+    hiddenSelected = f.get_selected_choice(kChoice);
+  };
+  int32_t userChoice = -1;
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event& e) {
+    if (e.item == kChoice) userChoice = f.get_selected_choice(kChoice);
+  };
+  Script("select 6 \"Delta\"; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(readBack, 2);
+  EXPECT_EQ(hiddenSelected, -1);
+  EXPECT_EQ(userChoice, 3);
+}
+
+TEST_F(KXLayoutDialogTest, RadioGroupsSwitchOneButtonOn) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int32_t group = -1, first = -1, second = -1, refused = 0;
+  d.atSetup = [&](FixtureDialog& f) {
+    group = f.add_radio_group(kRadio3, kRadio1, 15);
+    first = f.get_radio_group_selection(group);
+    f.select_radio(kRadio2);
+    second = f.get_radio_group_selection(group);
+    refused = f.add_radio_group(0, 3, 1);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(group, 0);
+  EXPECT_EQ(first, kRadio1);
+  EXPECT_EQ(second, kRadio2);
+  EXPECT_EQ(refused, -1);
+}
+
+TEST_F(KXLayoutDialogTest, ListBrowsersNumberTheirRowsAndGrowWithTheDialog) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int16_t before0 = 0, before1 = 0, after0 = 0, after1 = 0;
+  int32_t number = -1, listIndex = -2;
+  d.atSetup = [&](FixtureDialog& f) {
+    EXPECT_TRUE(f.register_list_browser(kList));
+    EXPECT_TRUE(f.insert_numbering_column(kList));
+    f.insert_column(1, kList, TXString("A"), 100, 0, 0, -1);
+    f.insert_column(2, kList, TXString("B"), 50, 0, 0, -1);
+    for (int r = 0; r < 3; ++r) f.insert_row(kList, r, 10 + r, TXString("x"));
+    f.delete_row(kList, 0);
+    number = f.get_row_number(kList, 0);
+    f.seed_list_browser_sizes();
+    const int32_t dialog = f.dialog_id();
+    int16_t w = 0, h = 0;
+    JD_GetLayoutDialogSize(gHostCallBack, dialog, &w, &h);
+    JD_SetLayoutDialogSize(gHostCallBack, dialog, int16_t(w + 30), h);
+    JD_GetListBrowserColumnWidth(gHostCallBack, dialog, kList, 1, &before0);
+    JD_GetListBrowserColumnWidth(gHostCallBack, dialog, kList, 2, &before1);
+    f.resize_list_browsers();
+    JD_GetListBrowserColumnWidth(gHostCallBack, dialog, kList, 1, &after0);
+    JD_GetListBrowserColumnWidth(gHostCallBack, dialog, kList, 2, &after1);
+  };
+  d.atItem = [&](FixtureDialog&, kx_dlg_event& e) {
+    if (e.item == kList) listIndex = e.list_index;
+  };
+  Script("lbclick 10 1 1; lbdouble 10 1 1; ok");
+  EXPECT_EQ(d.run(), 1);
+  // A cell click is not offered: the browser did not ask for clicks.
+  EXPECT_TRUE(std::find(d.log.begin(), d.log.end(), "item 10 kind -2") == d.log.end());
+  // Row 1 (number 11) deleted first: the rows after it are renumbered.
+  EXPECT_EQ(number, 10);
+  EXPECT_EQ(listIndex, 11);
+  EXPECT_EQ(before0, 100);
+  EXPECT_EQ(after0 - before0 + after1 - before1, 30);
+  EXPECT_EQ(after0 - before0, 20);
+  EXPECT_TRUE(std::find(d.log.begin(), d.log.end(), "item 10 kind -5") != d.log.end());
+}
+
+TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
+  int16_t restoredWidth = 0;
+  {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.m_size_memory = 1;
+    d.m_size_safer.key = 1;
+    d.atSetup = [&](FixtureDialog& f) {
+      int16_t w = 0, h = 0;
+      JD_GetLayoutDialogSize(gHostCallBack, f.dialog_id(), &w, &h);
+      JD_SetLayoutDialogSize(gHostCallBack, f.dialog_id(), 611, h);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+  }
+  TXString stored;
+  gSDK->GetSavedSetting(TXString("SizeSafer"), TXString("KXDialogSizes/SizeSaferDlgWidth"), stored);
+  EXPECT_EQ(Utf8(stored), "611");
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.m_size_memory = 1;
+  d.m_size_safer.key = 1;
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event&) {
+    int16_t h = 0;
+    JD_GetLayoutDialogSize(gHostCallBack, f.dialog_id(), &restoredWidth, &h);
+  };
+  Script("click 11; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(restoredWidth, 611);
+}
+
+TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    f.host_item_request(kName);
+    f.host_item_request(0);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(UI().Last()->values.at(3901), kName);
+  kx_dlg_event e;
+  int x = 0, y = 0;
+  e.position(&x, &y);
+  EXPECT_EQ(e.detail(), -9876);
+  EXPECT_EQ(e.row, -1);
+  EXPECT_EQ(x, 55660);
+  e.set_position(-1, 5);
+  e.position(&x, &y);
+  EXPECT_EQ(x, 65535);
+  EXPECT_EQ(y, 5);
+}
+
+// The families fontconfig's own lister reports, each name of a font once.
+std::set<std::string> FcListFamilies() {
+  std::set<std::string> out;
+  FILE* pipe = popen("fc-list : family", "r");
+  if (!pipe) return out;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string l(line);
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    std::stringstream names(l);
+    for (std::string name; std::getline(names, name, ',');)
+      if (!name.empty()) out.insert(name);
+  }
+  pclose(pipe);
+  return out;
+}
+
+TEST_F(KXLayoutDialogTest, TheFontListIsTheMachinesFontFamilies) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::set<std::string> listed;
+  size_t entries = 0;
+  d.atSetup = [&](FixtureDialog&) {
+    kx_ps_array fonts;
+    kx_enumerate_fonts(fonts);
+    entries = size_t(fonts.size());
+    for (int i = 0; i < fonts.size(); ++i) listed.insert(Utf8(fonts.item_at(i)->m_name));
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  const std::set<std::string> expected = FcListFamilies();
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(entries, expected.size());
+  // Without a dialog on screen there is no window to ask.
+  kx_ps_array none;
+  kx_enumerate_fonts(none);
+  EXPECT_EQ(none.size(), 0);
+}
+
+TEST(KXFaceColourTest, ByTheWindowsVersion) {
+  struct Case {
+    const char* version;
+    double red, green, blue;
+  } cases[] = {{"10.0.0", 61695, 61695, 61695}, {"6.0.0", 61695, 61695, 61695}, {"5.2.0", 60671, 59903, 55551},
+               {"5.1.0", 60671, 59903, 55551}, {"5.0.4", 54527, 53503, 51455}, {"4.9.0", 54527, 53503, 51455}};
+  for (const auto& c : cases) {
+    setenv("YDWIN32_WINDOWS_VERSION", c.version, 1);
+    double r = 0, g = 0, b = 0;
+    kx_dialog_face_colour(r, g, b);
+    EXPECT_EQ(r, c.red) << c.version;
+    EXPECT_EQ(g, c.green) << c.version;
+    EXPECT_EQ(b, c.blue) << c.version;
+  }
+  setenv("YDWIN32_WINDOWS_VERSION", "6.1.2", 1);
+  EXPECT_TRUE(kx_is_windows_version_at_least(6, 1, 2));
+  EXPECT_FALSE(kx_is_windows_version_at_least(6, 1, 3));
+  EXPECT_TRUE(kx_is_windows_version_at_least(5, 2, 9));
+  EXPECT_FALSE(kx_is_windows_version_at_least(6, 2, 0));
+  unsetenv("YDWIN32_WINDOWS_VERSION");
+  EXPECT_TRUE(kx_is_windows_version_at_least(10, 0, 0));
+}
+
+TEST(KXDialogRecordsTest, ColoursFillControlsAndResizeRecords) {
+  const kx_rgb packed = kx_rgb::from_packed(0x336699);
+  EXPECT_TRUE(packed.equals(kx_rgb(0x99, 0x66, 0x33)));
+  kx_rgb_table table;
+  table.set(0, 255, -1, 1);
+  table.set(60, 1, 1, 1);  // beyond the table: ignored
+  table.to_16_bit();
+  table.to_16_bit();
+  EXPECT_TRUE(table.entries[0].equals(kx_rgb(65535, -1, 257)));
+  EXPECT_TRUE(table.sixteen_bit);
+  EXPECT_FALSE(table.eight_bit);
+  EXPECT_EQ(table.flag(3), 1);
+  EXPECT_EQ(table.flag(40), 1);
+  table.set_flag(3, 7);
+  EXPECT_EQ(table.flag(3), 7);
+  kx_fill_controls mine, other;
+  int32_t ids[18];
+  for (int i = 0; i < 18; ++i) ids[i] = 100 + i;
+  mine.set(ids);
+  other.set(ids);
+  other.ids[14] = -1;  // the class pop-up is not asked for
+  EXPECT_TRUE(mine.covers(&other));
+  other.ids[3] = 0;
+  EXPECT_FALSE(mine.covers(&other));
+  EXPECT_FALSE(mine.covers(nullptr));
+  kx_resize_info r;
+  EXPECT_FALSE(r.has_value());
+  r.value = 0;
+  EXPECT_TRUE(r.has_value());
+  kx_rect_info rect;
+  EXPECT_EQ(rect.width(), -1);
+  rect.set(10, 40, 30, 20);
+  EXPECT_EQ(rect.width(), 20);
+  EXPECT_EQ(rect.height(), 20);
+}
+
+// The objects of the document's layers, depth first.
+int CountObjects(KDObjectHandle first) {
+  int n = 0;
+  for (KDObjectHandle o = first; o; o = JD_NextObject(gHostCallBack, o))
+    n += 1 + CountObjects(JD_FirstMemberObject(gHostCallBack, o));
+  return n;
+}
+
+// Marked objects on the document header's auxiliary list and inside the
+// containers there are deleted; the others stay.
+TEST_F(KXLayoutDialogTest, MarkedTemporaryObjectsArePurged) {
+  KDObjectHandle header = JD_GetDocumentHeader(gHostCallBack);
+  KDObjectHandle kept = JD_CreateOval(gHostCallBack, WorldRect{10, 0, 0, 40});
+  KDObjectHandle marked = JD_CreateOval(gHostCallBack, WorldRect{10, 50, 0, 90});
+  KDObjectHandle inner = JD_CreateOval(gHostCallBack, WorldRect{10, 100, 0, 140});
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, inner, group);
+  for (KDObjectHandle o : {kept, marked, group}) JD_AttachAuxObject(gHostCallBack, o, header);
+  uint8_t value = 9;
+  EXPECT_FALSE(kx_marker_read(value, marked));
+  EXPECT_EQ(value, 9);
+  EXPECT_TRUE(kx_marker_write(5, marked));
+  EXPECT_TRUE(kx_marker_read(value, marked));
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(kx_marker_write(1, inner));
+  EXPECT_TRUE(kx_marker_write(6, kept));
+  EXPECT_TRUE(kx_marker_remove_block(kept));
+  EXPECT_FALSE(kx_marker_remove_block(kept));
+  const int before = CountObjects(JD_FirstAuxObject(gHostCallBack, header));
+  kx_marker_purge(gHostCallBack);
+  EXPECT_EQ(CountObjects(JD_FirstAuxObject(gHostCallBack, header)), before - 2);
+  EXPECT_EQ(gSDK->GetObjectType(kept), 4);  // the unmarked oval stays
+  EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, group), nullptr);
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST(KXPopupSlotTest, LogicalAndControlIndices) {
+  kx_popup_slot s;
+  s.entry_count = 5;
+  s.shown[1] = false;
+  s.shown[3] = false;
+  const int32_t toShown[] = {0, -1, 1, -1, 2};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(s.full_to_shown(i), toShown[i]) << i;
+  EXPECT_EQ(s.shown_to_full(0), 0);
+  EXPECT_EQ(s.shown_to_full(1), 2);
+  EXPECT_EQ(s.shown_to_full(2), 4);
+  EXPECT_EQ(s.shown_to_full(-1), -1);
+  kx_popup_slot all;
+  all.entry_count = 0;
+  EXPECT_EQ(all.full_to_shown(7), 7);
+  EXPECT_EQ(all.shown_to_full(7), 7);
+}
+
+}  // namespace
+}  // namespace kxtest

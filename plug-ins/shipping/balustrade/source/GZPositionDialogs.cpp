@@ -1,0 +1,612 @@
+#include "GZPositionDialogs.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxvalueformat.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace {
+
+// String tables of the position dialogs.
+constexpr int16_t kPostColumns = 13023;
+constexpr int16_t kPostAlerts = 13024;
+constexpr int16_t kPostEditAlerts = 13027;
+constexpr int16_t kPostEditTitles = 13028;
+constexpr int16_t kWallColumns = 13031;
+constexpr int16_t kWallAlerts = 13032;
+constexpr int16_t kWallEditAlerts = 13035;
+constexpr int16_t kWallEditTitles = 13036;
+
+constexpr double kUndefined = -9876.0;
+
+bool Defined(double v) { return std::fabs(v - kUndefined) > 1e-10; }
+
+TXString Text(int16_t list, int16_t index) {
+  TXString out;
+  if (index > 0) kx_get_string_ids(gHostCallBack, out, list, index);
+  return out;
+}
+
+// A host alert without buttons.
+void Alert(int16_t list, int16_t text, int16_t advice) {
+  if (gSDK) gSDK->ShowAlert(Text(list, text), Text(list, advice), false, TXString(), TXString(), TXString());
+}
+
+int32_t Question(int16_t list, int16_t text, int16_t advice) {
+  const TXString none;
+  return YDFC::YDUI::YDDialog::AlertQuestion(Text(list, text), Text(list, advice), 0, none, none, none, none);
+}
+
+kx_dlg_def Definition(int32_t layout, int32_t texts, const char* helpID, const char* name) {
+  kx_dlg_def def;
+  def.set_layout(layout);
+  def.set_text_table(texts);
+  def.set_help_table(layout);
+  def.set_title_index(3);
+  def.set_help_id(TXString(helpID));
+  def.set_settings_category(TXString("Handrail_Fence"));
+  def.set_settings_name(TXString(name));
+  return def;
+}
+
+TXString Metres(double m) {
+  TXString out;
+  kx_format_metres(gHostCallBack, m, out);
+  return out;
+}
+
+double Dist(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Path distance of vertex i from the start.
+double LengthTo(const gz_path& p, size_t i) {
+  double l = 0;
+  for (size_t k = 1; k <= i && k < p.pts.size(); ++k) l += Dist(p.pts[k - 1], p.pts[k]);
+  return l;
+}
+
+// The point at a distance and the index of the segment (from vertex s to
+// s + 1) that holds it; false beyond the path.
+bool PointAtDistance(const gz_path& p, double d, WorldPt& out, size_t& segment) {
+  if (!p.point_at(d, out)) return false;
+  segment = 0;
+  double run = 0;
+  for (size_t k = 1; k < p.pts.size(); ++k) {
+    run += Dist(p.pts[k - 1], p.pts[k]);
+    if (d <= run + 1e-9) {
+      segment = k - 1;
+      return true;
+    }
+  }
+  segment = p.pts.empty() ? 0 : p.pts.size() - 1;
+  return true;
+}
+
+template <class Dialog>
+int32_t SelectedCount(Dialog& d) {
+  return d.get_selected_count(kGZPosList);
+}
+
+// The railing drawn in plan into the preview symbol, the entry of the last
+// selected row marked, shown in control 5. It is built inside an undo event
+// of its own that is then thrown away. When an undo event is open already
+// (the step of the button that opened the dialog) that one stays open, so
+// that the user can still undo the whole edit; the preview's symbol is then
+// deleted by hand instead. Either way the document is left as it was.
+template <class Write>
+void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
+                 bool postProperty, Write write) {
+  if (!gSDK || !object) return;
+  const bool ownEvent = !gSDK->IsUndoEventOpen();
+  if (ownEvent) {
+    JD_EndPreviousUndoEvent(gHostCallBack);
+    gSDK->BeginUndoEvent(21);
+  }
+  const TXString name(kGZPreviewSymbol);
+  if (KDObjectHandle old = gSDK->GetNamedObject(name)) gSDK->DeleteObject(old, false);
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+  KDObjectHandle copy = symbol ? JD_DuplicateObject(gHostCallBack, object) : nullptr;
+  if (copy) {
+    if (postProperty) {
+      const bool on = true;
+      gSDK->SetObjectProperty(copy, 9752, &on);
+    }
+    gelaender_zaun s = settings;
+    klassenkram14 active;
+    active.init();
+    active.set_flags(active.flags() | klassenkram14::kUse);
+    active.set_active_class(gHostCallBack);
+    s.kk = active;
+    s.kk.apply_to_object(gHostCallBack, copy, nullptr);
+    s.m_pop_basis_anzeigeart = 1;
+    // The preview marker: the geometry draws the entry m_d_akt_eintr_liste
+    // highlighted.
+    s.set(GZ_NO_ATTRIBUTES, true);
+    if (lastSelected >= 0) s.m_d_akt_eintr_liste = int16_t(lastSelected);
+    const kxerror written = s.write_to_object(copy, true);
+    write(copy);
+    if (written.is_ok()) gSDK->ResetObject(copy);
+    gSDK->AddObjectToContainer(copy, symbol);
+    gSDK->ResetObject(symbol);
+  }
+  if (symbol) {
+    kx_symbol_preview preview;
+    preview.view = 2;
+    preview.render_mode = 4;
+    preview.fifth = 2;
+    preview.sixth = 0;
+    md_update_symbolpreview(gHostCallBack, d.dialog_id(), kGZPosPreview, name, preview);
+  }
+  if (ownEvent)
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  else if (symbol)
+    gSDK->DeleteObject(symbol, false);
+}
+
+int32_t LastSelected(kx_lm_dlg& d) {
+  int32_t first = -1, last = -2;
+  d.get_selected_range(kGZPosList, &first, &last);
+  return first >= 0 ? last : -1;
+}
+
+}  // namespace
+
+double gz_wall_path_length(const gz_path& path) {
+  if (path.pts.size() == 2) return Dist(path.pts[0], path.pts[1]);
+  return path.length();
+}
+
+// ---- the post list ----
+
+bool Position_Pfosten_Dlg::edit_positions(const gelaender_zaun& settings, KDObjectHandle object) {
+  const kx_dlg_def def =
+      Definition(13021, 13022, "KXRailingPostsDialogHelpID", "Posts_Position_Dialog");
+  Position_Pfosten_Dlg dialog;
+  dialog.m_settings = settings;
+  dialog.m_current = -1;
+  dialog.m_object = object;
+  dialog.set_definition(def);
+  const bool ok = dialog.run() == 1;
+  dialog.m_positions.list.clear();
+  return ok;
+}
+
+bool Position_Pfosten_Dlg::on_setup() {
+  register_list_browser(kGZPosList);
+  insert_column_from_ids(0, kGZPosList, kPostColumns, 1, 48, 1, 2, 1);
+  for (int16_t c = 1; c <= 3; ++c) insert_column_from_ids(c, kGZPosList, kPostColumns, c + 1, 110, 1, 2, 1);
+  set_column_resizable(kGZPosList, 0, false);
+  m_positions.reset();
+  m_positions.read_from_object(m_object);
+  fill_list();
+  draw_preview();
+  update_buttons();
+  set_help_id(TXString("KXRailingPostsDialogHelpID"));
+  return kx_lm_dlg::on_setup();
+}
+
+void Position_Pfosten_Dlg::fill_list() {
+  EventGuard guard(*this);
+  delete_all_list_items(kGZPosList);
+  for (int32_t i = 0; i < m_positions.count(); ++i) {
+    const position_pfosten& p = *m_positions.at(i);
+    const TXString number = TXString::FromInt64(i + 1);
+    if (!insert_row(kGZPosList, i, i, number)) continue;
+    set_cell_text(kGZPosList, i, 0, number);
+    set_cell_text(kGZPosList, i, 1, Metres(p.m_versatz_position));
+    set_cell_text(kGZPosList, i, 2, Metres(p.m_versatz_unten));
+    set_cell_text(kGZPosList, i, 3, p.corner_rule_name());
+  }
+}
+
+void Position_Pfosten_Dlg::update_buttons() {
+  m_selected = SelectedCount(*this);
+  m_current = m_selected == 1 ? get_first_selected_row(kGZPosList) : m_positions.count();
+  enable_item(kGZPosEdit, m_selected == 1);
+  enable_item(kGZPosDelete, m_selected >= 1);
+}
+
+void Position_Pfosten_Dlg::draw_preview() {
+  DrawPreview(*this, m_settings, m_object, LastSelected(*this), true,
+              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
+}
+
+bool Position_Pfosten_Dlg::on_item_event(kx_dlg_event& e) {
+  switch (e.item) {
+    case kGZPosList:
+      if (e.kind == -5) {
+        const int32_t row = get_first_selected_row(kGZPosList);
+        if (row >= 0) {
+          m_current = row;
+          edit_current();
+          fill_list();
+          EventGuard guard(*this);
+          JD_SetListBrowserSelection(m_host, m_dialog_id, kGZPosList, int16_t(row), int16_t(row), true);
+        }
+      }
+      break;
+    case kGZPosNew:
+      add_after_current();
+      fill_list();
+      break;
+    case kGZPosEdit:
+      edit_current();
+      fill_list();
+      break;
+    case kGZPosDelete:
+      delete_selected();
+      fill_list();
+      break;
+    case kGZPosReset:
+      if (Question(kPostAlerts, 3, 4) != 0) {
+        gz_calculate_positions(m_settings, m_object, false);
+        m_positions.reset();
+        m_positions.read_from_object(m_object);
+        fill_list();
+        draw_preview();
+        update_buttons();
+      }
+      return true;
+    default:
+      return true;
+  }
+  draw_preview();
+  update_buttons();
+  return true;
+}
+
+bool Position_Pfosten_Dlg::on_ok(kx_dlg_event&) {
+  m_positions.write_to_object(m_object);
+  return true;
+}
+
+void Position_Pfosten_Dlg::edit_current() {
+  position_pfosten record;
+  if (!m_positions.list.get_item(m_current, &record)) return;
+  const gz_path path = gz_path::of_object(m_object);
+  const double base = path.length_to_point(record.m_position_pkt, 1e-6) - record.m_versatz_position * 1000;
+  if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 1, record, base, path, false)) return;
+  const double d = base + record.m_versatz_position * 1000;
+  WorldPt at{};
+  size_t segment = 0;
+  if (!PointAtDistance(path, d, at, segment)) return;
+  record.m_position_pkt = at;
+  // The corner the post's alignment refers to.
+  const size_t n = path.pts.size();
+  size_t v = 0;
+  for (size_t k = 1; k < n; ++k)
+    if (Dist(path.pts[k], at) < Dist(path.pts[v], at)) v = k;
+  if (record.m_align_post_angle == 0 && LengthTo(path, v) < d) v = v + 1;
+  v %= n;
+  const size_t previous = v == 0 ? n - 1 : v - 1;
+  const size_t next = (v + 1) % n;
+  record.rotate_at_corner(path.pts[previous], path.pts[v], path.pts[next]);
+  record.m_ist_orig_pkt = record.m_versatz_position == 0 ? 1 : 0;
+  m_positions.list.set_item(m_current, &record);
+}
+
+void Position_Pfosten_Dlg::add_after_current() {
+  if (m_current >= m_positions.count() - 1) {
+    Alert(kPostAlerts, 1, 2);
+    return;
+  }
+  const gz_path path = gz_path::of_object(m_object);
+  const double d1 = path.length_to_point(m_positions.at(m_current)->m_position_pkt, 1e-6);
+  const double d2 = path.length_to_point(m_positions.at(m_current + 1)->m_position_pkt, 1e-6);
+  const double base = (d1 + d2) / 2;
+  position_pfosten record;
+  record.reset();
+  path.point_at(base, record.m_position_pkt);
+  if (!Pfosten_Pos_Neu_Bear::edit_position(m_current + 2, record, base, path, true)) return;
+  const double u = base + record.m_versatz_position * 1000;
+  WorldPt at{};
+  if (path.point_at(u, at)) {
+    record.m_position_pkt = at;
+    record.m_ist_orig_pkt = 0;
+    const double w = gz_post_width(m_settings) / 2;
+    path.point_at(u - w * 1000, record.m_pkt_vorher);
+    path.point_at(u + w * 1000, record.m_pkt_nachher);
+    m_positions.list.insert_item(m_current + 1, &record);
+    ++m_positions.m_gz_anz_pos_pkte;
+  }
+  gz_rotate_posts_in_list(path, m_positions);
+}
+
+void Position_Pfosten_Dlg::delete_selected() {
+  for (int32_t r = get_row_count(kGZPosList) - 1; r >= 0; --r) {
+    if (!JD_IsListBrowserItemSelected(m_host, m_dialog_id, kGZPosList, int16_t(r))) continue;
+    m_positions.m_punkt_wurde_geloescht = 1;
+    m_positions.list.remove_items(r, 1);
+    --m_positions.m_gz_anz_pos_pkte;
+  }
+}
+
+// ---- one post ----
+
+bool Pfosten_Pos_Neu_Bear::edit_position(int32_t number, position_pfosten& record, const double& base,
+                                         const gz_path& path, bool isNew) {
+  const kx_dlg_def def =
+      Definition(13025, 13026, "KXRailingPostsNewEditDialogHelpID", "Posts_EDit_New_Dialog");
+  Pfosten_Pos_Neu_Bear dialog;
+  dialog.m_number = number;
+  dialog.m_record = record;
+  dialog.m_base = base;
+  dialog.m_path = path;
+  dialog.m_new = isNew;
+  dialog.set_definition(def);
+  if (dialog.run() != 1) return false;
+  record.m_versatz_position = dialog.m_record.m_versatz_position;
+  record.m_versatz_unten = dialog.m_record.m_versatz_unten;
+  record.m_align_post_angle = dialog.m_record.m_align_post_angle;
+  return true;
+}
+
+bool Pfosten_Pos_Neu_Bear::on_setup() {
+  m_initial_shift = m_record.m_versatz_position;
+  set_dialog_title(Text(kPostEditTitles, m_new ? 1 : 2));
+  register_table_pulldown(kGZEditAlign, kGZCornerRules, m_record.m_align_post_angle - 1);
+  fill(true);
+  set_help_id(TXString("KXRailingPostsNewEditDialogHelpID"));
+  if (gSDK) gSDK->SetFocusOnControl(m_dialog_id, kGZEditShift);
+  return kx_lm_dlg::on_setup();
+}
+
+void Pfosten_Pos_Neu_Bear::fill(bool withShift) {
+  m_maximum = m_path.length() - m_base;
+  m_minimum = -m_base;
+  set_item_text(kGZEditNumber, TXString::FromInt64(m_number));
+  set_item_text(kGZEditMaximum, YDFC::Tools::YDStringConv(m_maximum).GetDimensionText());
+  set_item_text(kGZEditMinimum, YDFC::Tools::YDStringConv(m_minimum).GetDimensionText());
+  if (withShift) set_item_dimension(kGZEditShift, m_record.m_versatz_position);
+  set_item_dimension(kGZEditLower, m_record.m_versatz_unten);
+  // At a corner the alignment can be chosen: the post, at its current
+  // distance, stands within 0.5 of a vertex of its segment.
+  const double d = m_path.length_to_point(m_record.m_position_pkt, 1e-6) - m_initial_shift * 1000 +
+                   m_record.m_versatz_position * 1000;
+  WorldPt at{};
+  size_t s = 0;
+  m_at_corner = false;
+  if (PointAtDistance(m_path, d, at, s)) {
+    m_at_corner = s < m_path.pts.size() && Dist(at, m_path.pts[s]) <= 0.5;
+    if (!m_at_corner && s + 1 < m_path.pts.size()) m_at_corner = Dist(at, m_path.pts[s + 1]) <= 0.5;
+  }
+  enable_item(kGZEditAlignLabel, m_at_corner);
+  enable_item(kGZEditAlign, m_at_corner);
+}
+
+void Pfosten_Pos_Neu_Bear::read_fields() {
+  m_record.m_versatz_position = get_item_dimension(kGZEditShift);
+  m_record.m_versatz_unten = get_item_dimension(kGZEditLower);
+  m_record.m_align_post_angle = m_at_corner ? int16_t(get_selected_choice(kGZEditAlign) + 1) : int16_t(0);
+}
+
+bool Pfosten_Pos_Neu_Bear::on_item_event(kx_dlg_event& e) {
+  if (e.item == kGZEditShift) {
+    read_fields();
+    if (Defined(m_record.m_versatz_position)) fill(false);
+  }
+  return true;
+}
+
+bool Pfosten_Pos_Neu_Bear::on_ok(kx_dlg_event&) {
+  read_fields();
+  if (!Defined(m_record.m_versatz_position)) {
+    Alert(kPostEditAlerts, 5, 0);
+    return false;
+  }
+  if (!Defined(m_record.m_versatz_unten)) {
+    Alert(kPostEditAlerts, 6, 0);
+    return false;
+  }
+  const double d = m_record.m_versatz_position * 1000;
+  if (d > m_maximum) {
+    Alert(kPostEditAlerts, 1, 2);
+    return false;
+  }
+  if (d < m_minimum) {
+    Alert(kPostEditAlerts, 3, 4);
+    return false;
+  }
+  return true;
+}
+
+// ---- the wall-attachment list ----
+
+bool Position_Wandbef_Dlg::edit_positions(const gelaender_zaun& settings, KDObjectHandle object) {
+  const kx_dlg_def def =
+      Definition(13029, 13030, "KXRailingWallAttachmentDialogHelpID", "Hangings_Position_Dialog");
+  Position_Wandbef_Dlg dialog;
+  dialog.m_settings = settings;
+  dialog.m_current = -1;
+  dialog.m_object = object;
+  dialog.set_definition(def);
+  const bool ok = dialog.run() == 1;
+  dialog.m_positions.list.clear();
+  return ok;
+}
+
+bool Position_Wandbef_Dlg::on_setup() {
+  register_list_browser(kGZPosList);
+  insert_column_from_ids(0, kGZPosList, kWallColumns, 1, 134, 1, 2, 1);
+  insert_column_from_ids(1, kGZPosList, kWallColumns, 2, 250, 1, 2, 1);
+  set_column_resizable(kGZPosList, 0, false);
+  m_positions.reset();
+  m_positions.read_from_object(m_object);
+  fill_list();
+  draw_preview();
+  update_buttons();
+  set_help_id(TXString("KXRailingWallAttachmentDialogHelpID"));
+  return kx_lm_dlg::on_setup();
+}
+
+void Position_Wandbef_Dlg::fill_list() {
+  EventGuard guard(*this);
+  delete_all_list_items(kGZPosList);
+  for (int32_t i = 0; i < m_positions.count(); ++i) {
+    const TXString number = TXString::FromInt64(i + 1);
+    if (!insert_row(kGZPosList, i, i, number)) continue;
+    set_cell_text(kGZPosList, i, 0, number);
+    set_cell_text(kGZPosList, i, 1, Metres(m_positions.at(i)->m_versatz_position));
+  }
+}
+
+void Position_Wandbef_Dlg::update_buttons() {
+  m_selected = SelectedCount(*this);
+  m_current = m_selected == 1 ? get_first_selected_row(kGZPosList) : m_positions.count();
+  enable_item(kGZPosEdit, m_selected == 1);
+  enable_item(kGZPosDelete, m_selected >= 1);
+}
+
+void Position_Wandbef_Dlg::draw_preview() {
+  DrawPreview(*this, m_settings, m_object, LastSelected(*this), false,
+              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
+}
+
+bool Position_Wandbef_Dlg::on_item_event(kx_dlg_event& e) {
+  switch (e.item) {
+    case kGZPosList:
+      if (e.kind == -5) {
+        const int32_t row = get_first_selected_row(kGZPosList);
+        if (row >= 0) {
+          m_current = row;
+          edit_current();
+          fill_list();
+          EventGuard guard(*this);
+          JD_SetListBrowserSelection(m_host, m_dialog_id, kGZPosList, int16_t(row), int16_t(row), true);
+        }
+      }
+      break;
+    case kGZPosNew:
+      add_after_current();
+      fill_list();
+      break;
+    case kGZPosEdit:
+      edit_current();
+      fill_list();
+      break;
+    case kGZPosDelete:
+      delete_selected();
+      fill_list();
+      break;
+    case kGZPosReset:
+      if (Question(kWallAlerts, 3, 4) != 0) {
+        gz_calculate_positions(m_settings, m_object, false);
+        m_positions.reset();
+        m_positions.read_from_object(m_object);
+        fill_list();
+        draw_preview();
+        update_buttons();
+      }
+      return true;
+    default:
+      return true;
+  }
+  draw_preview();
+  update_buttons();
+  return true;
+}
+
+bool Position_Wandbef_Dlg::on_ok(kx_dlg_event&) {
+  m_positions.write_to_object(m_object);
+  return true;
+}
+
+void Position_Wandbef_Dlg::edit_current() {
+  position_wandbef record;
+  if (!m_positions.list.get_item(m_current, &record)) return;
+  const gz_path path = gz_path::of_object(m_object);
+  const double length = gz_wall_path_length(path);
+  const double h = path.length_to_point(record.m_position_pkt, 1e-6);
+  const double base = h - record.m_versatz_position * 1000;
+  double shift = record.m_versatz_position;
+  if (!Wandbef_Pos_Neu_Bear::edit_position(m_current + 1, shift, length - base, -base, false)) return;
+  WorldPt at{};
+  if (!path.point_at(base + shift * 1000, at)) return;
+  record.m_position_pkt = at;
+  record.m_versatz_position = shift;
+  m_positions.list.set_item(m_current, &record);
+}
+
+void Position_Wandbef_Dlg::add_after_current() {
+  if (m_current >= m_positions.count() - 1) {
+    Alert(kWallAlerts, 1, 2);
+    return;
+  }
+  const gz_path path = gz_path::of_object(m_object);
+  const double length = gz_wall_path_length(path);
+  const double d1 = path.length_to_point(m_positions.at(m_current)->m_position_pkt, 1e-6);
+  const double d2 = path.length_to_point(m_positions.at(m_current + 1)->m_position_pkt, 1e-6);
+  const double t = (d1 + d2) / 2;
+  position_wandbef record;
+  record.reset();
+  double shift = 0;
+  if (!Wandbef_Pos_Neu_Bear::edit_position(m_current + 2, shift, length - t, -t, true)) return;
+  WorldPt at{};
+  if (path.point_at(t + shift * 1000, at)) {
+    record.m_position_pkt = at;
+    record.m_ist_orig_pkt = 0;
+    record.m_versatz_position = shift;
+    m_positions.list.insert_item(m_current + 1, &record);
+    ++m_positions.m_gz_anz_pos_pkte;
+  }
+  gz_rotate_wall_attachments_in_list(path, m_positions);
+}
+
+void Position_Wandbef_Dlg::delete_selected() {
+  for (int32_t r = get_row_count(kGZPosList) - 1; r >= 0; --r) {
+    if (!JD_IsListBrowserItemSelected(m_host, m_dialog_id, kGZPosList, int16_t(r))) continue;
+    m_positions.m_punkt_wurde_geloescht = 1;
+    m_positions.list.remove_items(r, 1);
+    --m_positions.m_gz_anz_pos_pkte;
+  }
+}
+
+// ---- one wall attachment ----
+
+bool Wandbef_Pos_Neu_Bear::edit_position(int32_t number, double& shift, double maximum, double minimum,
+                                         bool isNew) {
+  const kx_dlg_def def =
+      Definition(13033, 13034, "KXRailingWallAttachmentNewEditDialogHelpID", "Hangings_New_Edit_Dialog");
+  Wandbef_Pos_Neu_Bear dialog;
+  dialog.m_number = number;
+  dialog.m_shift = shift;
+  dialog.m_maximum = maximum;
+  dialog.m_minimum = minimum;
+  dialog.m_new = isNew;
+  dialog.set_definition(def);
+  if (dialog.run() != 1) return false;
+  shift = dialog.m_shift;
+  return true;
+}
+
+bool Wandbef_Pos_Neu_Bear::on_setup() {
+  set_dialog_title(Text(kWallEditTitles, m_new ? 1 : 2));
+  set_item_text(kGZEditNumber, TXString::FromInt64(m_number));
+  set_item_text(kGZEditMaximum, YDFC::Tools::YDStringConv(m_maximum).GetDimensionText());
+  set_item_text(kGZEditMinimum, YDFC::Tools::YDStringConv(m_minimum).GetDimensionText());
+  set_item_dimension(kGZEditShift, m_shift, true);
+  set_help_id(TXString("KXRailingWallAttachmentNewEditDialogHelpID"));
+  return kx_lm_dlg::on_setup();
+}
+
+bool Wandbef_Pos_Neu_Bear::on_ok(kx_dlg_event&) {
+  m_shift = get_item_dimension(kGZEditShift);
+  if (!Defined(m_shift)) {
+    Alert(kWallEditAlerts, 5, 0);
+    return false;
+  }
+  const double d = m_shift * 1000;
+  if (d > m_maximum) {
+    Alert(kWallEditAlerts, 1, 2);
+    return false;
+  }
+  if (d < m_minimum) {
+    Alert(kWallEditAlerts, 3, 4);
+    return false;
+  }
+  return true;
+}

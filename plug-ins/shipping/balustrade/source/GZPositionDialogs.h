@@ -1,0 +1,111 @@
+// The position dialogs of a railing: the list of its posts (or wall
+// attachments) with buttons to add after the current row, edit, delete and
+// reset, and the small dialog that edits one entry's shift along the path.
+// The list dialog works on its own copy of the list and writes it into the
+// object when the user confirms.
+#pragma once
+
+#include "GZPositions.h"
+#include "GZSettings.h"
+#include "kx/kxlmdialog.h"
+
+// Control numbers of the list dialogs.
+inline constexpr int32_t kGZPosPreview = 5;
+inline constexpr int32_t kGZPosList = 6;
+inline constexpr int32_t kGZPosNew = 7;
+inline constexpr int32_t kGZPosEdit = 8;
+inline constexpr int32_t kGZPosDelete = 9;
+inline constexpr int32_t kGZPosReset = 10;
+// Control numbers of the edit dialogs.
+inline constexpr int32_t kGZEditNumber = 5;
+inline constexpr int32_t kGZEditMaximum = 7;
+inline constexpr int32_t kGZEditMinimum = 9;
+inline constexpr int32_t kGZEditShift = 11;
+inline constexpr int32_t kGZEditLower = 13;
+inline constexpr int32_t kGZEditAlignLabel = 14;
+inline constexpr int32_t kGZEditAlign = 15;
+// The symbol the list dialogs' preview shows.
+inline constexpr const char* kGZPreviewSymbol = "dummy_sym_KX_xyz_xyz_kop";
+
+class Position_Pfosten_Dlg : public kx_lm_dlg {
+ public:
+  static bool edit_positions(const gelaender_zaun& settings, KDObjectHandle object);
+
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+
+  int32_t m_selected = 0;
+  int32_t m_current = -1;
+  gelaender_zaun m_settings;
+  KDObjectHandle m_object = nullptr;
+  tag_positionen_class m_positions;
+
+  void fill_list();
+  void update_buttons();
+  void draw_preview();
+  void edit_current();
+  void add_after_current();
+  void delete_selected();
+};
+
+class Pfosten_Pos_Neu_Bear : public kx_lm_dlg {
+ public:
+  static bool edit_position(int32_t number, position_pfosten& record, const double& base, const gz_path& path,
+                            bool isNew);
+
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+
+  int32_t m_number = 0;
+  double m_base = 0;           // mm
+  double m_initial_shift = 0;  // metres
+  double m_maximum = 0, m_minimum = 0;  // mm
+  position_pfosten m_record;
+  bool m_at_corner = false;
+  bool m_new = false;
+  gz_path m_path;
+
+  void fill(bool withShift);
+  void read_fields();
+};
+
+class Position_Wandbef_Dlg : public kx_lm_dlg {
+ public:
+  static bool edit_positions(const gelaender_zaun& settings, KDObjectHandle object);
+
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+
+  int32_t m_selected = 0;
+  int32_t m_current = -1;
+  gelaender_zaun m_settings;
+  KDObjectHandle m_object = nullptr;
+  tag_positionen_wandbef_class m_positions;
+
+  void fill_list();
+  void update_buttons();
+  void draw_preview();
+  void edit_current();
+  void add_after_current();
+  void delete_selected();
+};
+
+class Wandbef_Pos_Neu_Bear : public kx_lm_dlg {
+ public:
+  static bool edit_position(int32_t number, double& shift, double maximum, double minimum, bool isNew);
+
+  bool on_setup() override;
+  bool on_ok(kx_dlg_event& event) override;
+
+  int32_t m_number = 0;
+  double m_shift = 0;                   // metres
+  double m_maximum = 0, m_minimum = 0;  // mm
+  bool m_new = false;
+};
+
+// The path length of a railing's path, as the wall-attachment dialogs
+// measure it: a path of exactly two vertices by the straight distance.
+double gz_wall_path_length(const gz_path& path);

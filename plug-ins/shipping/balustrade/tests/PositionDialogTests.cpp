@@ -1,0 +1,238 @@
+// The positions button and the position dialogs, run by the host's scripted
+// user on balustrade.so: shifting, adding, deleting and resetting posts,
+// the shift limits, and the wall attachments.
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "GZPositionDialogs.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "RailingTestHost.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+constexpr const char* kList = "for KXRailingPostsDialogHelpID ";
+constexpr const char* kEdit = "for KXRailingPostsNewEditDialogHelpID ";
+
+class PositionDialogTest : public RailingTest {
+ protected:
+  void SetUp() override {
+    RailingTest::SetUp();
+    LoadPlugin();
+    // A straight railing of 4 m: posts at its ends and about every metre.
+    h = PlaceRailing({{0, 0}, {4000, 0}});
+    ydhost::Extensions::Of(*host).named["r"] = h;
+    before.read_from_object(h);
+    ASSERT_GE(before.count(), 5);
+  }
+  std::unique_ptr<tag_positionen_class> Posts() {
+    auto l = std::make_unique<tag_positionen_class>();
+    l->read_from_object(h);
+    return l;
+  }
+  static std::vector<double> Xs(tag_positionen_class& l) {
+    std::vector<double> xs;
+    for (int i = 0; i < l.count(); ++i) xs.push_back(l.at(i)->m_position_pkt.x);
+    return xs;
+  }
+  std::string Press() {
+    sessionOutput.clear();
+    Session("button r 19");
+    return Output();
+  }
+  std::vector<std::string> AlertTexts() {
+    std::vector<std::string> out;
+    for (const auto& a : ydhost::UIModel::Of(*host).Alerts()) out.push_back(ydhost::ToUtf8(a.texts.at(0)));
+    return out;
+  }
+  KDObjectHandle h = nullptr;
+  tag_positionen_class before;
+};
+
+TEST_F(PositionDialogTest, AShiftedPostMovesAlongThePathAndBackToItsOriginalPlace) {
+  const double x1 = before.at(1)->m_position_pkt.x;
+  Session(std::string("dialog-script ") + kList + "lbselect 6 1; click 8; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 250; ok");
+  EXPECT_NE(Press().find("answered 0"), std::string::npos) << Output();
+  auto after = Posts();
+  ASSERT_EQ(after->count(), before.count());
+  EXPECT_NEAR(after->at(1)->m_position_pkt.x, x1 + 250, 1e-6);
+  EXPECT_NEAR(after->at(1)->m_position_pkt.y, 0, 1e-9);
+  EXPECT_DOUBLE_EQ(after->at(1)->m_versatz_position, 0.25);
+  EXPECT_EQ(after->at(1)->m_ist_orig_pkt, 0);
+  // The other posts stay.
+  EXPECT_DOUBLE_EQ(after->at(2)->m_position_pkt.x, before.at(2)->m_position_pkt.x);
+  // Shifted back to 0 it is an original post again, at its place.
+  Session(std::string("dialog-script ") + kList + "lbdouble 6 1 1; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 0; ok");
+  Press();
+  after = Posts();
+  EXPECT_NEAR(after->at(1)->m_position_pkt.x, x1, 1e-6);
+  EXPECT_EQ(after->at(1)->m_ist_orig_pkt, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+TEST_F(PositionDialogTest, TheShiftLimitsAcceptTheMaximumAndRefuseOneMillimetreBeyond) {
+  const double x1 = before.at(1)->m_position_pkt.x;
+  const double maximum = 4000 - x1, minimum = -x1;
+  struct Case {
+    double typed;
+    bool accepted;
+    const char* alert;
+  } cases[] = {{maximum + 1, false, "beyond the end"},
+               {maximum, true, nullptr},
+               {minimum - 1, false, "before the start"},
+               {minimum, true, nullptr}};
+  for (const auto& c : cases) {
+    std::ostringstream typed;
+    typed.precision(12);
+    typed << c.typed;
+    const size_t alerts = AlertTexts().size();
+    Session(std::string("dialog-script ") + kList + "lbselect 6 1; click 8; ok");
+    // A refused OK keeps the edit dialog open; the user then cancels.
+    Session(std::string("dialog-script ") + kEdit + "set 11 " + typed.str() + "; ok; cancel");
+    Press();
+    auto after = Posts();
+    if (c.accepted) {
+      EXPECT_NEAR(after->at(1)->m_versatz_position, c.typed / 1000, 1e-9) << c.typed;
+      EXPECT_EQ(AlertTexts().size(), alerts) << c.typed;
+    } else {
+      ASSERT_EQ(AlertTexts().size(), alerts + 1) << c.typed;
+      EXPECT_NE(AlertTexts().back().find(c.alert), std::string::npos) << AlertTexts().back();
+    }
+    // Back to the start for the next case.
+    Regenerate(h, [](gelaender_zaun&) {});
+    before.write_to_object(h);
+  }
+  // An unreadable shift and lower offset give their own texts.
+  Session(std::string("dialog-script ") + kList + "lbselect 6 1; click 8; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 abc; ok; set 11 0; set 13 xyz; ok; cancel");
+  Press();
+  const auto texts = AlertTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2], "The shift is not a length.");
+  EXPECT_EQ(texts.back(), "The lower offset is not a length.");
+}
+
+TEST_F(PositionDialogTest, DeletingRowsOneAndThreeOfFiveKeepsTheOthers) {
+  tag_positionen_class five;
+  for (int i = 0; i < 5; ++i) five.append(*before.at(i));
+  five.write_to_object(h);
+  Session(std::string("dialog-script ") + kList + "lbselect 6 1 3; click 9; ok");
+  Press();
+  auto after = Posts();
+  ASSERT_EQ(after->count(), 3);
+  EXPECT_EQ(after->m_gz_anz_pos_pkte, 3);
+  EXPECT_EQ(after->m_punkt_wurde_geloescht, 1);
+  EXPECT_EQ(Xs(*after), (std::vector<double>{before.at(0)->m_position_pkt.x, before.at(2)->m_position_pkt.x,
+                                            before.at(4)->m_position_pkt.x}));
+}
+
+TEST_F(PositionDialogTest, ANewPostGoesHalfwayAfterTheCurrentRow) {
+  const double x0 = before.at(0)->m_position_pkt.x, x1 = before.at(1)->m_position_pkt.x;
+  Session(std::string("dialog-script ") + kList + "lbselect 6 0; click 7; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 100; ok");
+  Press();
+  auto after = Posts();
+  ASSERT_EQ(after->count(), before.count() + 1);
+  EXPECT_NEAR(after->at(1)->m_position_pkt.x, (x0 + x1) / 2 + 100, 1e-6);
+  EXPECT_EQ(after->at(1)->m_ist_orig_pkt, 0);
+  EXPECT_DOUBLE_EQ(after->at(2)->m_position_pkt.x, x1);
+  // With no row selected (or the last one) there is nothing to add after.
+  const size_t alerts = AlertTexts().size();
+  Session(std::string("dialog-script ") + kList + "click 7; lbselect 6 " + std::to_string(after->count() - 1) +
+          "; click 7; cancel");
+  Press();
+  ASSERT_EQ(AlertTexts().size(), alerts + 2);
+  EXPECT_EQ(AlertTexts().back(), "Select one post that is followed by another one.");
+  EXPECT_EQ(Posts()->count(), after->count());
+}
+
+TEST_F(PositionDialogTest, ResetPlacesThePostsAnewEvenWhenTheDialogIsCancelled) {
+  tag_positionen_class three;
+  for (int i = 0; i < 3; ++i) three.append(*before.at(i));
+  three.write_to_object(h);
+  // Answered no, nothing changes; answered yes, the posts are computed again.
+  Session("alert-answer 0 1");
+  Session(std::string("dialog-script ") + kList + "click 10; click 10; cancel");
+  Press();
+  auto after = Posts();
+  EXPECT_EQ(Xs(*after), Xs(before));
+}
+
+TEST_F(PositionDialogTest, ThePositionsButtonOnARailingWithWallAttachments) {
+  Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 3; });
+  gz_calculate_positions([&] {
+    gelaender_zaun s;
+    s.read_from_object(h);
+    return s;
+  }(), h, false);
+  tag_positionen_wandbef_class walls;
+  walls.read_from_object(h);
+  ASSERT_GE(walls.count(), 2);
+  const double x0 = walls.at(0)->m_position_pkt.x;
+  const double rotation = walls.at(0)->m_rotation;
+  Session("dialog-script for KXRailingWallAttachmentDialogHelpID lbselect 6 0; click 8; ok");
+  Session("dialog-script for KXRailingWallAttachmentNewEditDialogHelpID set 11 100; ok");
+  EXPECT_NE(Press().find("answered 0"), std::string::npos) << Output();
+  tag_positionen_wandbef_class moved;
+  moved.read_from_object(h);
+  ASSERT_EQ(moved.count(), walls.count());
+  EXPECT_NEAR(moved.at(0)->m_position_pkt.x, x0 + 100, 1e-6);
+  EXPECT_DOUBLE_EQ(moved.at(0)->m_versatz_position, 0.1);
+  EXPECT_DOUBLE_EQ(moved.at(0)->m_rotation, rotation);
+  // A railing standing on nothing opens no dialog.
+  Regenerate(h, [](gelaender_zaun& s) { s.m_pop_pfosten_groubbox = 1; });
+  const size_t dialogs = ydhost::UIModel::Of(*host).Dialogs().size();
+  Press();
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().size(), dialogs);
+}
+
+// The preview shows the railing in control 5 and leaves nothing behind in
+// the document.
+TEST_F(PositionDialogTest, ThePreviewLeavesNothingInTheDocument) {
+  const double x1 = before.at(1)->m_position_pkt.x;
+  Session(std::string("dialog-script ") + kList + "lbselect 6 1; click 8; ok");
+  Session(std::string("dialog-script ") + kEdit + "set 11 250; ok");
+  Press();
+  const ydhost::UIDialog* list = nullptr;
+  for (const auto& d : ydhost::UIModel::Of(*host).Dialogs())
+    if (d->source.find("13021") != std::string::npos) list = d.get();
+  ASSERT_NE(list, nullptr);
+  const ydhost::UIControl* preview = list->Find(kGZPosPreview);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(preview->text), kGZPreviewSymbol);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZPreviewSymbol)), nullptr);
+  EXPECT_NEAR(Posts()->at(1)->m_position_pkt.x, x1 + 250, 1e-6);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// With no undo step open (the dialog run from code), the preview builds in
+// an undo step of its own and throws it away: nothing remains and no step
+// is left in the history.
+TEST_F(PositionDialogTest, WithoutAnOpenUndoStepThePreviewThrowsItsOwnAway) {
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  Session(std::string("dialog-script ") + kList + "lbselect 6 2; lbselect 6 3; cancel");
+  EXPECT_FALSE(Position_Pfosten_Dlg::edit_positions(s, h));
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Last()->Find(kGZPosPreview)->text), kGZPreviewSymbol);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZPreviewSymbol)), nullptr);
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  EXPECT_EQ(Posts()->count(), before.count());
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+TEST(WallPathLength, TwoVerticesByTheirDistanceOtherwiseAlongThePath) {
+  gz_path two;
+  two.pts = {P(0, 0), P(3000, 4000)};
+  EXPECT_DOUBLE_EQ(gz_wall_path_length(two), 5000);
+  gz_path three;
+  three.pts = {P(0, 0), P(3000, 0), P(3000, 4000)};
+  EXPECT_DOUBLE_EQ(gz_wall_path_length(three), 7000);
+}
+
+}  // namespace
