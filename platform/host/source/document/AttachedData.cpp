@@ -110,7 +110,9 @@ void DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
   Object* n = Doc().Find(node);
   if (n->links.list != ListKind::Aux || n->links.owner != o->id) return;
   Doc().Delete(node);
-  Forget(node);
+  // Inside an undo event the node can come back (same id): its bytes stay
+  // with it, as with an object deleted with undo.
+  if (!Doc().EventOpen()) Forget(node);
 }
 
 void Install(Host& host) {

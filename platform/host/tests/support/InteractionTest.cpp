@@ -106,6 +106,32 @@ TEST(AttachedData, ADuplicateKeepsTheBytesOfItsRecords) {
   EXPECT_EQ(std::memcmp(*reinterpret_cast<char**>(copied) + 84, "abcd", 4), 0);
 }
 
+// A record replaced inside an undo event (deleted, then made anew, as a
+// table that changed size is written) comes back with its bytes on undo.
+TEST(AttachedData, AReplacedRecordComesBackWithItsBytesOnUndo) {
+  HostRun run;
+  ObjectId text = run.Doc().NewObject(kTextNode).id;
+  ISDK* sdk = run.module->sdk.get();
+  constexpr int32_t kTag = 0x74696474;
+  {
+    ModuleScope scope(*run.host, run.module);
+    KDObjectHandle record = sdk->CreateAttachedData(Document::HandleOf(text), kTag, 84 + 4);
+    ASSERT_NE(record, nullptr);
+    std::memcpy(*reinterpret_cast<char**>(record) + 84, "abcd", 4);
+    run.Doc().BeginUndoEvent(0);
+    sdk->DeleteAttachedData(record, Document::HandleOf(text));
+    KDObjectHandle fresh = sdk->CreateAttachedData(Document::HandleOf(text), kTag, 84 + 8);
+    ASSERT_NE(fresh, nullptr);
+    std::memcpy(*reinterpret_cast<char**>(fresh) + 84, "wxyz1234", 8);
+    run.Doc().EndUndoEvent();
+  }
+  EXPECT_EQ(run.Run("undo"), "undone\n");
+  ModuleScope scope(*run.host, run.module);
+  KDObjectHandle back = sdk->FindAttachedData(Document::HandleOf(text), kTag);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::memcmp(*reinterpret_cast<char**>(back) + 84, "abcd", 4), 0);
+}
+
 TEST(SessionLines, AHashStartsACommentOnlyAfterABlankAndOutsideQuotes) {
   HostRun run;
   EXPECT_EQ(run.Run("echo \"#Room#.#Name#\" # a comment"), "#Room#.#Name#\n");
