@@ -32,7 +32,16 @@ KDObjectHandle MakeArc(const YDArc2D& arc) {
   const YDPoint2D& c = arc.GetCenter();
   const double r = arc.GetRadius();
   WorldRect box{c.y + r, c.x - r, c.y - r, c.x + r};
-  return JD_CreateArc(gHostCallBack, box, arc.GetStartAngle(), arc.GetSweepAngle());
+  // An arc object runs counter-clockwise from its start angle, which lies
+  // in (0, 360].
+  double start = arc.GetStartAngle(), sweep = arc.GetSweepAngle();
+  if (sweep < 0) {
+    start += sweep;
+    sweep = -sweep;
+  }
+  while (start <= 0) start += 360;
+  while (start > 360) start -= 360;
+  return JD_CreateArc(gHostCallBack, box, start, sweep);
 }
 
 struct ArcCheck {
@@ -52,7 +61,8 @@ void CreateSegmentObjects(YDPolygon2D poly, std::vector<KDObjectHandle>& out) {
     YDLine2D line;
     YDArc2D arc;
     bool isArc = false, isLine = false;
-    if (!poly.GetSegmentGeometry(i, line, arc, isArc, isLine, true)) continue;
+    const bool got = poly.GetSegmentGeometry(i, line, arc, isArc, isLine, true);
+    if (!got) continue;
     if (isArc) {
       out.push_back(MakeArc(arc));
       if (i == 0) first = arc.GetStartPt();
@@ -158,6 +168,11 @@ std::vector<KDObjectHandle> RunCase(const std::vector<std::pair<double, double>>
 }
 
 bool Near(double expected, double actual) { return 1e-7 > std::fabs(expected - actual); }
+// A start angle of 360 is the same direction as 0, which is how the host
+// keeps it.
+bool NearAngle(double expected, double actual) {
+  return Near(std::remainder(expected - actual, 360.0), 0);
+}
 
 }  // namespace
 
@@ -173,7 +188,7 @@ void CheckArc(KDObjectHandle h, const ArcCheck& e, bool& ok) {
   double start = 0, sweep = 0, rx = 0, ry = 0;
   WorldPt c{1e100, 1e100};
   JD_GetArcInfo(gHostCallBack, h, &start, &sweep, &c, &rx, &ry);
-  ok = Near(e.cx, c.x) && Near(e.cy, c.y) && Near(e.start, start) && Near(e.sweep, sweep) && Near(e.radius, rx);
+  ok = Near(e.cx, c.x) && Near(e.cy, c.y) && NearAngle(e.start, start) && Near(e.sweep, sweep) && Near(e.radius, rx);
 }
 
 void CheckLine(KDObjectHandle h, const LineCheck& e, bool& ok) {

@@ -1,0 +1,1 @@
+#include "GeomkitTestHost.h"
