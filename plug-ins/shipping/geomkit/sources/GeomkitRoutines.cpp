@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RoutineTable.h"
+#include "Stippler.h"
 #include "mathutils/mathutils.h"
 
 namespace Geomkit {
@@ -268,6 +269,20 @@ void ConvertToArcPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(q);
 }
 
+// --- stippling
+
+void Stipple(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  CStippler stippler;
+  stippler.Configure(Short(t, 1), Short(t, 2), Short(t, 3), DocumentToMillimetres(Real(t, 4)),
+                     DocumentToMillimetres(Real(t, 5)), Real(t, 6), Real(t, 7), Bool(t, 8));
+  KDObjectHandle group = nullptr;
+  if (stippler.LoadProfile(Handle(t, 0))) {
+    stippler.Fill();
+    group = stippler.CreateGroup();
+  }
+  t.GetResult().SetHandle(group);
+}
+
 struct Row {
   const char* name;
   CGeomkitRoutines::Routine routine;
@@ -292,6 +307,7 @@ const Row kRoutines[] = {
     {"EqPercent", &EqPercent},
     {"EqPt", &EqPt},
     {"Distance3D", &Distance3D},
+    {"Stipple", &Stipple},
     {"ClipPolygon", &ClipPolygon},
     {"CombinePolygons", &CombinePolygons},
     {"SubtractPolygon", &SubtractPolygon},
