@@ -4,6 +4,7 @@
 
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
+#include "Platform.h"
 
 namespace {
 
@@ -342,6 +343,147 @@ TEST_F(RoutineTest, ArcPolylineOfADenseCircle) {
   ASSERT_TRUE(Call("ConvertToArcPolyline", none));
   EXPECT_EQ(Rec(none, 11).type, 25);
   EXPECT_EQ(Rec(none, 11).value.handle, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::time_t FixedClock() { return 1766131200; }
+
+class StippleTest : public RoutineTest {
+ protected:
+  void SetUp() override {
+    RoutineTest::SetUp();
+    Geomkit::Platform::SetTimeSource(&FixedClock);
+  }
+  void TearDown() override {
+    Geomkit::Platform::SetTimeSource(nullptr);
+    RoutineTest::TearDown();
+  }
+  KDObjectHandle Stipple(KDObjectHandle profile, int16_t type, int16_t density, int16_t clip, double minSize,
+                         double maxSize, double minAspect, double maxAspect, bool rotate) {
+    YDPluginLibraryArgTable t;
+    Handle(t, 0, profile);
+    Short(t, 1, type);
+    Short(t, 2, density);
+    Short(t, 3, clip);
+    Real(t, 4, minSize);
+    Real(t, 5, maxSize);
+    Real(t, 6, minAspect);
+    Real(t, 7, maxAspect);
+    Rec(t, 8).type = kArgBool;
+    Rec(t, 8).value.boolean = rotate;
+    EXPECT_TRUE(Call("Stipple", t));
+    EXPECT_EQ(Rec(t, 11).type, 25);
+    return Rec(t, 11).value.handle;
+  }
+  std::vector<KDObjectHandle> Members(KDObjectHandle group) {
+    std::vector<KDObjectHandle> out;
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, group); m; m = JD_NextObject(gHostCallBack, m))
+      out.push_back(m);
+    return out;
+  }
+  WorldRect Bounds(KDObjectHandle h) {
+    WorldRect r{};
+    JD_GetObjectBounds(gHostCallBack, h, &r);
+    return r;
+  }
+};
+
+TEST_F(StippleTest, ShapesInsideTheProfileInMillimetreAndInchDocuments) {
+  // The same 100 x 100 square; sizes 5 to 10 document units. In an inch
+  // document those are 127 to 254 mm in a profile of 100 inches.
+  for (double upi : {25.4, 1.0}) {
+    SetUnitsPerInch(upi);
+    const double unit = 25.4 / upi;
+    KDObjectHandle square =
+        MakePolygon({{0, 0, 0, 0}, {0, 100 * unit, 0, 0}, {100 * unit, 100 * unit, 0, 0}, {100 * unit, 0, 0, 0}});
+    KDObjectHandle g = Stipple(square, 3, 20, 1, 5, 10, 1, 1, false);
+    ASSERT_NE(g, nullptr);
+    const auto shapes = Members(g);
+    ASSERT_GT(shapes.size(), 3u) << upi;
+    double area = 0;
+    for (KDObjectHandle s : shapes) {
+      const WorldRect b = Bounds(s);
+      const double w = b.right - b.left, h = b.top - b.bottom;
+      EXPECT_GE(w, 5 * unit - 1e-6) << upi;
+      EXPECT_LE(w, 10 * unit + 1e-6) << upi;
+      EXPECT_NEAR(w, h, 1e-6);  // aspect ratio 1
+      EXPECT_GE(b.left, -1e-9);
+      EXPECT_LE(b.right, 100 * unit + 1e-9);
+      EXPECT_GE(b.bottom, -1e-9);
+      EXPECT_LE(b.top, 100 * unit + 1e-9);
+      area += w * h;
+    }
+    // Covered at least the asked 20 percent, and not much more than one
+    // shape beyond it.
+    EXPECT_GE(area, 0.2 * 10000 * unit * unit);
+    EXPECT_LE(area, 0.2 * 10000 * unit * unit + 100 * unit * unit + 1e-6);
+  }
+}
+
+TEST_F(StippleTest, KindsFallbackAndRepeatability) {
+  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {0, 50, 0, 0}, {50, 50, 0, 0}, {50, 0, 0, 0}});
+  // Kind 7: an empty group.
+  KDObjectHandle none = Stipple(square, 7, 20, 0, 2, 4, 1, 1, false);
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(Members(none).empty());
+  // Density 0: the one fallback shape, clipped (a polygon for a rectangle
+  // kind that is cut, or its box when it lies inside).
+  KDObjectHandle one = Stipple(square, 3, 0, 0, 2, 4, 1, 1, false);
+  EXPECT_EQ(Members(one).size(), 1u);
+  // Hexagons from shape type 65.
+  KDObjectHandle hex = Stipple(square, 65, 10, 1, 4, 6, 1, 1, false);
+  const auto hexes = Members(hex);
+  ASSERT_FALSE(hexes.empty());
+  for (KDObjectHandle h : hexes) EXPECT_EQ(Vertices(h).size(), 6u);
+  // Equal sizes and aspect 1: circles as full arcs, whatever the rotation flag.
+  KDObjectHandle circles = Stipple(square, 4, 10, 1, 4, 4, 1, 1, true);
+  for (KDObjectHandle c : Members(circles)) {
+    double start = -1, sweep = 0, rx = 0, ry = 0;
+    WorldPt centre{};
+    JD_GetArcInfo(gHostCallBack, c, &start, &sweep, &centre, &rx, &ry);
+    EXPECT_EQ(sweep, 360);
+    EXPECT_NEAR(rx, 2, 1e-9);
+    EXPECT_GE(centre.x - 2, -1e-9);
+    EXPECT_LE(centre.x + 2, 50 + 1e-9);
+  }
+  // Clipped ovals all come out as polygons inside the profile.
+  KDObjectHandle cut = Stipple(square, 4, 20, 2, 6, 12, 0.5, 1, true);
+  for (KDObjectHandle c : Members(cut)) {
+    for (const auto& v : Vertices(c)) {
+      EXPECT_GE(v.x, -1e-6);
+      EXPECT_LE(v.x, 50 + 1e-6);
+      EXPECT_GE(v.y, -1e-6);
+      EXPECT_LE(v.y, 50 + 1e-6);
+    }
+  }
+  // The same second, the same arguments: the same shapes.
+  KDObjectHandle a = Stipple(square, 3, 20, 1, 2, 6, 0.5, 2, true);
+  KDObjectHandle b = Stipple(square, 3, 20, 1, 2, 6, 0.5, 2, true);
+  const auto ma = Members(a), mb = Members(b);
+  ASSERT_EQ(ma.size(), mb.size());
+  for (size_t i = 0; i < ma.size(); ++i) {
+    EXPECT_EQ(Bounds(ma[i]).left, Bounds(mb[i]).left);
+    EXPECT_EQ(Bounds(ma[i]).top, Bounds(mb[i]).top);
+  }
+  // Lines of size 0: none accepted, one zero-length fallback.
+  KDObjectHandle lines = Stipple(square, 2, 20, 0, 0, 0, 1, 1, false);
+  ASSERT_EQ(Members(lines).size(), 1u);
+  // A profile of another kind: no group.
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{10, 10});
+  EXPECT_EQ(Stipple(line, 3, 20, 0, 2, 4, 1, 1, false), nullptr);
+  EXPECT_EQ(Stipple(nullptr, 3, 20, 0, 2, 4, 1, 1, false), nullptr);
+}
+
+TEST_F(StippleTest, AProfileWithoutInteriorEndsInsteadOfDrawingForEver) {
+  KDObjectHandle flat = MakePolygon({{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
+  KDObjectHandle g = Stipple(flat, 3, 50, 1, 1, 2, 1, 1, false);
+  ASSERT_NE(g, nullptr);
+  // No shape passes the region test: only the untested fallback remains.
+  EXPECT_LE(Members(g).size(), 1u);
+
 }
 
 }  // namespace
