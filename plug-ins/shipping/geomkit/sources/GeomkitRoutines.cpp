@@ -9,7 +9,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RoutineTable.h"
+#include "Measures.h"
 #include "Stippler.h"
+#include "ydfc/math/MathUtils.h"
 #include "mathutils/mathutils.h"
 
 namespace Geomkit {
@@ -269,6 +271,139 @@ void ConvertToArcPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(q);
 }
 
+// --- centroids and points on outlines
+
+void Centroid(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  double x = 0, y = 0;
+  const bool ok = GetObjectCentroid(Handle(t, 0), x, y);
+  if (ok) {
+    Records(t)[1].value.real = x;
+    Records(t)[2].value.real = y;
+  }
+  t.GetResult().SetBool(ok);
+}
+
+// The object itself when it is a polygon, else a temporary polygon of
+// resolution 32 (deleted by the caller).
+KDObjectHandle AsPolygon(KDObjectHandle h, bool* temporary) {
+  *temporary = gSDK && gSDK->GetObjectType(h) != 5;
+  return *temporary ? JD_ConvertToPolygonRes(gHostCallBack, h, true, 32) : h;
+}
+
+std::vector<WorldPt> PolygonPoints(KDObjectHandle p) {
+  std::vector<WorldPt> out;
+  const int n = JD_GetPolyVertexCount(gHostCallBack, p);
+  for (int i = 1; i <= n; ++i) {
+    WorldPt pt = MathUtils::Pt(kUnset, kUnset);
+    int16_t kind = 0;
+    double r = 0;
+    JD_GetPolyVertex(gHostCallBack, p, int16_t(i), &pt, &kind, &r);
+    out.push_back(pt);
+  }
+  return out;
+}
+
+void PointAlongPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetBool(false);
+  KDObjectHandle h = Handle(t, 0);
+  if (!h) return;
+  bool temporary = false;
+  KDObjectHandle p = AsPolygon(h, &temporary);
+  std::vector<WorldPt> V = p ? PolygonPoints(p) : std::vector<WorldPt>{};
+  if (!V.empty()) V.push_back(V.front());  // the walk always closes
+  double a = DocumentToMillimetres(Real(t, 1));
+  bool found = false;
+  WorldPt pt, d;
+  for (size_t i = 1; i < V.size() && !found; ++i) {
+    const double L = Distance(V[i - 1], V[i]);
+    if (YDFC::Math::MathUtils::IsDefinitelyLess(L, a, 0.0001)) {
+      a -= L;
+      continue;
+    }
+    UnitVector2D(Sub(V[i], V[i - 1]), d);
+    pt = Add(V[i - 1], Scale(d, a));
+    found = true;
+  }
+  if (temporary && p) JD_DeleteObject(gHostCallBack, p, false);
+  if (!found) return;
+  const double factor = DocumentToMillimetres(1);
+  Records(t)[2].value.point3 = WorldPt3{pt.x / factor, pt.y / factor, 0};
+  Records(t)[3].value.point3 = WorldPt3{d.x, d.y, 0};
+  t.GetResult().SetBool(true);
+}
+
+void GetPtInPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  SetResultPoint(t, MathUtils::Pt(0, 0));
+  KDObjectHandle h = Handle(t, 0);
+  if (!h) return;
+  bool temporary = false;
+  KDObjectHandle p = AsPolygon(h, &temporary);
+  WorldRect box{-kUnset, kUnset, kUnset, -kUnset};
+  WorldPt B = MathUtils::Pt(0, 0);
+  if (JD_GetObjectBounds(gHostCallBack, h, &box) && box.left <= box.right)
+    B = MathUtils::Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  std::vector<WorldPt> V = p ? PolygonPoints(p) : std::vector<WorldPt>{};
+  if (V.empty()) {
+    if (temporary && p) JD_DeleteObject(gHostCallBack, p, false);
+    return;
+  }
+  V.push_back(V.front());
+  WorldPt G = B;
+  double gx = 0, gy = 0;
+  if (GetObjectCentroid(h, gx, gy)) G = MathUtils::Pt(gx, gy);
+  WorldPt R = B;
+  if (Distance(G, B) < 0.0001 || G.x - B.x < 0.0001) R = MathUtils::Pt(B.x + 1, B.y);
+  std::vector<WorldPt> A, Bs;
+  auto add = [](std::vector<WorldPt>& list, const WorldPt& x) {
+    for (const WorldPt& q : list)
+      if (Distance(q, x) < 0.0001) return;
+    list.push_back(x);
+  };
+  for (size_t k = 0; k + 1 < V.size(); ++k) {
+    WorldPt X;
+    if (!IntersectLines(G, R, V[k], V[k + 1], &X)) continue;
+    if (!IsPointOnSegment(X, V[k], V[k + 1], 0.0001)) continue;
+    add(X.x >= G.x ? A : Bs, X);
+  }
+  auto nearest = [&](const std::vector<WorldPt>& list) {
+    size_t best = 0;
+    for (size_t i = 1; i < list.size(); ++i)
+      if (Distance(list[i], G) < Distance(list[best], G)) best = i;
+    return list[best];
+  };
+  auto work = [&](const std::vector<WorldPt>& list) {
+    const WorldPt N = nearest(list);
+    bool haveM = false;
+    WorldPt M = N;
+    for (const WorldPt& q : list) {
+      const double d = Distance(q, N);
+      if (d == 0) continue;
+      if (!haveM || d < Distance(M, N)) {
+        M = q;
+        haveM = true;
+      }
+    }
+    return Scale(Add(N, M), 0.5);
+  };
+  const size_t a = A.size(), b = Bs.size();
+  WorldPt answer = G;
+  if (a && b && a % 2 == 0 && b % 2 == 0)
+    answer = work(Distance(nearest(A), G) <= Distance(nearest(Bs), G) ? A : Bs);
+  else if (a % 2 == 1 && b == 0)
+    answer = G;
+  else if (a && a % 2 == 0 && b == 0)
+    answer = work(A);
+  else if (a == 0)
+    answer = b == 0 || b % 2 == 1 ? G : work(Bs);
+  else
+    answer = work({nearest(A), nearest(Bs)});
+  if (temporary && p) JD_DeleteObject(gHostCallBack, p, false);
+  WorldPt origin = MathUtils::Pt(0, 0);
+  if (gSDK) gSDK->GetUserOrigin(origin);
+  const double factor = DocumentToMillimetres(1);
+  SetResultPoint(t, MathUtils::Pt((answer.x - origin.x) / factor, (answer.y - origin.y) / factor));
+}
+
 // --- stippling
 
 void Stipple(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
@@ -302,11 +437,14 @@ const Row kRoutines[] = {
     {"Min", &Min},
     {"Max", &Max},
     {"RegularPolygon", &RegularPolygon},
+    {"PointAlongPoly", &PointAlongPoly},
+    {"GetPtInPoly", &GetPtInPoly},
     {"RelativeCoords", &RelativeCoords},
     {"Eq", &Eq},
     {"EqPercent", &EqPercent},
     {"EqPt", &EqPt},
     {"Distance3D", &Distance3D},
+    {"Centroid", &Centroid},
     {"Stipple", &Stipple},
     {"ClipPolygon", &ClipPolygon},
     {"CombinePolygons", &CombinePolygons},
