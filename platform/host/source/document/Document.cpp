@@ -53,7 +53,9 @@ Document::Document() {
       {18, {1}},     {1007, {1}},
       // No scale threshold for less detail (540); the container rule of
       // KX objects in the current container (506).
-      {540, {0, 0}}, {506, {0, 0}}};
+      {540, {0, 0}}, {506, {0, 0}},
+      // The curve resolution setting that distance measurement raises (55).
+      {55, {0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

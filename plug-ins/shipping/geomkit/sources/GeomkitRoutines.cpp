@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RoutineTable.h"
+#include "ClosestPoints.h"
 #include "Measures.h"
 #include "Stippler.h"
 #include "ydfc/math/MathUtils.h"
@@ -271,6 +272,33 @@ void ConvertToArcPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(q);
 }
 
+// --- closest points
+
+void ClosestPoints(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  KDObjectHandle h1 = Handle(t, 0), h2 = Handle(t, 1);
+  if (!h1 || !h2) return;
+  const bool on = true, off = false;
+  if (gSDK) gSDK->SetHostVariable(9871, &on);
+  int16_t saved[4] = {};
+  const bool read = JD_GetPreference(gHostCallBack, 55, saved);
+  const int16_t resolution[4] = {16, 0, 0, 0};
+  if (read) JD_SetPreference(gHostCallBack, 55, resolution);
+  std::vector<SDistanceElement> e1, e2;
+  ExtractElements(h1, e1);
+  ExtractElements(h2, e2);
+  SClosestResult r;
+  for (const auto& a : e1)
+    for (const auto& b : e2) CompareElements(a, b, r);
+  const double factor = DocumentToMillimetres(1);
+  if (read) JD_SetPreference(gHostCallBack, 55, saved);
+  if (r.distance >= 0) {
+    Records(t)[4].value.boolean = r.distance < 0.0001;
+    Records(t)[2].value.point3 = WorldPt3{r.a.x / factor, r.a.y / factor, r.a.z / factor};
+    Records(t)[3].value.point3 = WorldPt3{r.b.x / factor, r.b.y / factor, r.b.z / factor};
+  }
+  if (gSDK) gSDK->SetHostVariable(9871, &off);
+}
+
 // --- centroids and points on outlines
 
 void Centroid(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
@@ -425,6 +453,7 @@ struct Row {
 
 // In the order of the table; rows without a routine here do nothing.
 const Row kRoutines[] = {
+    {"ClosestPoints", &ClosestPoints},
     {"LineCircleIntersect", &LineCircleIntersect},
     {"CircleCircleInters", &CircleCircleInters},
     {"OverlapLineLine", &OverlapLineLine},
