@@ -12,6 +12,7 @@
 #include "ClosestPoints.h"
 #include "Measures.h"
 #include "Stippler.h"
+#include "SystemRoutines.h"
 #include "ydfc/math/MathUtils.h"
 #include "mathutils/mathutils.h"
 
@@ -481,6 +482,31 @@ const Row kRoutines[] = {
     {"EqPt2D", &EqPt},
     {"EqPt3D", &EqPt3D},
     {"ConvertToArcPolyline", &ConvertToArcPolyline},
+    {"CreateUUID", &CreateUUID},
+    {"SetToolByName", &SetToolByName},
+    {"CallToolByName", &CallToolByName},
+    {"FindObjAtPt_Create", &FindObjAtPtCreate},
+    {"FindObjAtPt_Create3D", &FindObjAtPtCreate3D},
+    {"FindObjAtPt_GetCount", &FindObjAtPtGetCount},
+    {"FindObjAtPt_GetObj", &FindObjAtPtGetObj},
+    {"FindObjAtPt_Delete", &FindObjAtPtDelete},
+    {"DefineCustomObj", &DefineCustomObj},
+    {"CallToolByIndex", &CallToolByIndex},
+    {"SetToolByIndex", &SetToolByIndex},
+    {"GetNetAdapterInfo", &GetNetAdapterInfo},
+    {"StringAnsiToMac", &StringUnchanged},
+    {"StringMacToAnsi", &StringUnchanged},
+    {"InstallProgress", &InstallProgress},
+    {"ProgressDlgOpen", &ProgressDlgOpen},
+    {"ProgressDlgOpenDelay", &ProgressDlgOpenDelay},
+    {"ProgressDlgClose", &ProgressDlgClose},
+    {"ProgressDlgSetTopMsg", &ProgressDlgSetTopMsg},
+    {"ProgressDlgSetBotMsg", &ProgressDlgSetBotMsg},
+    {"ProgressDlgSetMeter", &ProgressDlgSetMeter},
+    {"ProgressDlgHasCancel", &ProgressDlgHasCancel},
+    {"ProgressDlgStart", &ProgressDlgStart},
+    {"ProgressDlgEnd", &ProgressDlgEnd},
+    {"ProgressDlgYield", &ProgressDlgYield},
 };
 
 }  // namespace

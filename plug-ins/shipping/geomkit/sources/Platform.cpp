@@ -5,7 +5,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 
 namespace Geomkit::Platform {
@@ -34,14 +34,8 @@ std::vector<AdapterInfo> SystemAdapters() {
   return out;
 }
 
-uint32_t SystemTicks() {
-  using namespace std::chrono;
-  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 std::time_t (*gTime)() = &SystemTime;
 std::vector<AdapterInfo> (*gAdapters)() = &SystemAdapters;
-uint32_t (*gTicks)() = &SystemTicks;
 
 }  // namespace
 
@@ -51,8 +45,5 @@ void SeedRandomFromTime() { std::srand(unsigned(CurrentTime())); }
 
 std::vector<AdapterInfo> GetAdaptersInfo() { return gAdapters(); }
 void SetAdapterSource(std::vector<AdapterInfo> (*source)()) { gAdapters = source ? source : &SystemAdapters; }
-
-uint32_t GetTickCount() { return gTicks(); }
-void SetTickSource(uint32_t (*source)()) { gTicks = source ? source : &SystemTicks; }
 
 }  // namespace Geomkit::Platform

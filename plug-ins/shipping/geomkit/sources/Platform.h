@@ -1,6 +1,6 @@
 // What the module takes from the platform, behind seams tests can set: the
-// clock that seeds the run-time random generator, the network adapters and
-// the millisecond tick count.
+// clock that seeds the run-time random generator and the network adapters.
+// (Millisecond ticks come from the host, whose clock tests can drive.)
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,5 @@ struct AdapterInfo {
 // The machine's adapters with a hardware address, in the platform's order.
 std::vector<AdapterInfo> GetAdaptersInfo();
 void SetAdapterSource(std::vector<AdapterInfo> (*source)());
-
-uint32_t GetTickCount();
-void SetTickSource(uint32_t (*source)());
 
 }  // namespace Geomkit::Platform
