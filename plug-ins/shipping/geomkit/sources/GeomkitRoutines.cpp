@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "RoutineTable.h"
 #include "ClosestPoints.h"
+#include "ConversionRoutines.h"
 #include "Measures.h"
 #include "Stippler.h"
 #include "SystemRoutines.h"
@@ -454,6 +455,8 @@ struct Row {
 
 // In the order of the table; rows without a routine here do nothing.
 const Row kRoutines[] = {
+    {"ConvertToPolyline", &ConvertToPolyline},
+    {"ConvertToPolygon", &ConvertToPolygon},
     {"ClosestPoints", &ClosestPoints},
     {"LineCircleIntersect", &LineCircleIntersect},
     {"CircleCircleInters", &CircleCircleInters},
@@ -475,6 +478,7 @@ const Row kRoutines[] = {
     {"EqPt", &EqPt},
     {"Distance3D", &Distance3D},
     {"Centroid", &Centroid},
+    {"Cloud", &Cloud},
     {"Stipple", &Stipple},
     {"ClipPolygon", &ClipPolygon},
     {"CombinePolygons", &CombinePolygons},
