@@ -4,6 +4,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "Measures.h"
 #include "ModuleLink.h"
 #include "mathutils/mathutils.h"
 #include "ydfc/math/HostMatrix.h"
@@ -25,15 +26,7 @@ void Offer(SClosestResult& r, const WorldPt3& a, const WorldPt3& b) {
 }
 
 void PolygonElements(KDObjectHandle h, std::vector<SDistanceElement>& out) {
-  const int n = JD_GetPolyVertexCount(gHostCallBack, h);
-  std::vector<WorldPt> v;
-  for (int i = 1; i <= n; ++i) {
-    WorldPt pt = Pt(kUnset, kUnset);
-    int16_t kind = 0;
-    double r = 0;
-    JD_GetPolyVertex(gHostCallBack, h, int16_t(i), &pt, &kind, &r);
-    v.push_back(pt);
-  }
+  const std::vector<WorldPt> v = PolygonVertexPoints(h);
   auto add = [&](const WorldPt& a, const WorldPt& b) {
     if (Distance(a, b) < kEps) return;
     SDistanceElement e;

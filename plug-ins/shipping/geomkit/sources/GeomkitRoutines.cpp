@@ -320,26 +320,13 @@ KDObjectHandle AsPolygon(KDObjectHandle h, bool* temporary) {
   return *temporary ? JD_ConvertToPolygonRes(gHostCallBack, h, true, 32) : h;
 }
 
-std::vector<WorldPt> PolygonPoints(KDObjectHandle p) {
-  std::vector<WorldPt> out;
-  const int n = JD_GetPolyVertexCount(gHostCallBack, p);
-  for (int i = 1; i <= n; ++i) {
-    WorldPt pt = MathUtils::Pt(kUnset, kUnset);
-    int16_t kind = 0;
-    double r = 0;
-    JD_GetPolyVertex(gHostCallBack, p, int16_t(i), &pt, &kind, &r);
-    out.push_back(pt);
-  }
-  return out;
-}
-
 void PointAlongPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetBool(false);
   KDObjectHandle h = Handle(t, 0);
   if (!h) return;
   bool temporary = false;
   KDObjectHandle p = AsPolygon(h, &temporary);
-  std::vector<WorldPt> V = p ? PolygonPoints(p) : std::vector<WorldPt>{};
+  std::vector<WorldPt> V = p ? PolygonVertexPoints(p) : std::vector<WorldPt>{};
   if (!V.empty()) V.push_back(V.front());  // the walk always closes
   double a = DocumentToMillimetres(Real(t, 1));
   bool found = false;
@@ -372,7 +359,7 @@ void GetPtInPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   WorldPt B = MathUtils::Pt(0, 0);
   if (JD_GetObjectBounds(gHostCallBack, h, &box) && box.left <= box.right)
     B = MathUtils::Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-  std::vector<WorldPt> V = p ? PolygonPoints(p) : std::vector<WorldPt>{};
+  std::vector<WorldPt> V = p ? PolygonVertexPoints(p) : std::vector<WorldPt>{};
   if (V.empty()) {
     if (temporary && p) JD_DeleteObject(gHostCallBack, p, false);
     return;

@@ -12,16 +12,21 @@ namespace Geomkit {
 
 using namespace MathUtils;
 
-bool PolygonCentroid(KDObjectHandle polygon, double& x, double& y) {
+std::vector<WorldPt> PolygonVertexPoints(KDObjectHandle polygon) {
+  std::vector<WorldPt> out;
   const int n = JD_GetPolyVertexCount(gHostCallBack, polygon);
-  std::vector<WorldPt> P;
   for (int i = 1; i <= n; ++i) {
     WorldPt pt = Pt(kUnset, kUnset);
     int16_t kind = 0;
     double r = 0;
     JD_GetPolyVertex(gHostCallBack, polygon, int16_t(i), &pt, &kind, &r);
-    P.push_back(pt);
+    out.push_back(pt);
   }
+  return out;
+}
+
+bool PolygonCentroid(KDObjectHandle polygon, double& x, double& y) {
+  const std::vector<WorldPt> P = PolygonVertexPoints(polygon);
   double sx = 0, sy = 0, A = 0;
   for (size_t i = 1; i + 1 < P.size(); ++i) {
     const double a = TriangleSignedArea(P[0], P[i], P[i + 1]);
