@@ -182,27 +182,38 @@ TEST_F(PolygonTest, BooleansOfTheExamples) {
     }
 }
 
-TEST_F(PolygonTest, ManyCrossingsFitTheCrossingStore) {
-  // A comb of 12 teeth through a bar: 48 crossings, more than the first
-  // store of 2 x (4 + 48) nodes would hold for a comb of twice the teeth.
+// A comb of k teeth of width 1 and gap 1, pointing up from a spine below.
+CPolygon3D Comb(int k, bool turned) {
   CPolygon3D comb;
-  const int teeth = 40;
-  for (int i = 0; i < teeth; ++i) {
-    comb.AddVertex(Pt(i * 2, 0));
-    comb.AddVertex(Pt(i * 2, 10));
-    comb.AddVertex(Pt(i * 2 + 1, 10));
-    comb.AddVertex(Pt(i * 2 + 1, 0));
+  auto add = [&](double x, double y) { comb.AddVertex(turned ? Pt(y, x) : Pt(x, y)); };
+  for (int i = 0; i < k; ++i) {
+    add(i * 2, 0);
+    add(i * 2, 30);
+    add(i * 2 + 1, 30);
+    add(i * 2 + 1, 0);
   }
-  comb.AddVertex(Pt(teeth * 2, -5));
-  comb.AddVertex(Pt(-1, -5));
-  const CPolygon3D bar = Ring({{-2, 4}, {-2, 6}, {teeth * 2 + 2, 6}, {teeth * 2 + 2, 4}});
+  add(2 * k, -5);
+  add(-1, -5);
+  return comb;
+}
+
+TEST_F(PolygonTest, ManyCrossingsFitTheCrossingStore) {
+  // Two combs at right angles: the 2k tooth sides of one cross the 2k of
+  // the other, less those that meet at a side's end (crossings at edge ends
+  // are never spliced in): (2k - 1)^2, more than the 2 x (n1 + n2) nodes a
+  // store of fixed size would hold.
+  const int k = 12;
+  const CPolygon3D a = Comb(k, false), b = Comb(k, true);
   CPolygonOperation op;
   CPolygon3D r;
-  ASSERT_TRUE(op.Intersect(r, bar, comb, 0.001));
-  EXPECT_EQ(op.GetCrossingCount(), size_t(4 * teeth));
+  ASSERT_TRUE(op.Intersect(r, a, b, 1e-9));
+  EXPECT_EQ(op.GetCrossingCount(), size_t((2 * k - 1) * (2 * k - 1)));
+  EXPECT_GT(op.GetCrossingCount(), 2 * (a.GetVertexCount() + b.GetVertexCount()));
+  // The ring collected lies in both combs.
+  ASSERT_GE(r.GetVertexCount(), 4u);
   for (size_t i = 0; i < r.GetVertexCount(); ++i) {
-    EXPECT_GE(r.GetVertex(i).y, 4 - 1e-9);
-    EXPECT_LE(r.GetVertex(i).y, 6 + 1e-9);
+    EXPECT_TRUE(a.IsPointInside(r.GetVertex2D(i), 1e-6)) << i;
+    EXPECT_TRUE(b.IsPointInside(r.GetVertex2D(i), 1e-6)) << i;
   }
 }
 
