@@ -4,6 +4,8 @@
 
 #include "ExtYSFuncs.h"
 #include "GeomkitRoutines.h"
+#include "ModuleEntry.h"
+#include "ModuleLink.h"
 #include "GeomkitTestHost.h"
 #include "RoutineTable.h"
 #include "ydhost/Document.h"
@@ -164,6 +166,41 @@ TEST_F(TableTest, ExtensionNameSinkAndDispatchEnds) {
   routines.Dispatch(13, t);  // Min
   EXPECT_EQ(Rec(t, 11).type, 5);
   EXPECT_EQ(Rec(t, 11).value.real, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableTest, EntryCreatesAndDestroysByIdentifier) {
+  const YDIID ysfuncs = YDIID::FromString("{B52E81E5-6F7D-4F6C-8408-DB4D3D8FA1DD}");
+  const YDIID offset = YDIID::FromString("{22ABC0F3-CAD7-4A9B-8EC1-67C39514F8D9}");
+  const YDIID test = YDIID::FromString("{DE092D3A-CCAC-459C-B929-FFAA8FB4B42A}");
+  const YDIID other = YDIID::FromString("{00000000-0000-0000-0000-000000000001}");
+  CallBackBlock* block = gHostCallBack;
+  IYDUnknown* made = nullptr;
+  ASSERT_EQ(Geomkit::ModuleMain(-4, nullptr, test, made, block), 0);
+  ASSERT_NE(made, nullptr);
+  // The wrong class for the identifier is not deleted.
+  EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, ysfuncs, made, block), 12);
+  EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, test, made, block), 0);
+  EXPECT_EQ(made, nullptr);
+  ASSERT_EQ(Geomkit::ModuleMain(-4, nullptr, ysfuncs, made, block), 0);
+  EXPECT_NE(dynamic_cast<Geomkit::CExtYSFuncs*>(made), nullptr);
+  EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, ysfuncs, made, block), 0);
+  // The offset routine is registered but not built; other identifiers fail.
+  EXPECT_EQ(Geomkit::ModuleMain(-4, nullptr, offset, made, block), 12);
+  EXPECT_EQ(Geomkit::ModuleMain(-4, nullptr, other, made, block), 12);
+  EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, other, made, block), 0);
+  EXPECT_EQ(Geomkit::ModuleMain(-1, nullptr, other, made, block), 0);
+  EXPECT_EQ(plugin_module_ver(), 2500);
+  // Registration order: the extension, the offset service, the system test.
+  ASSERT_EQ(module->registrations.size(), 3u);
+  EXPECT_EQ(module->registrations[0].classID, ysfuncs);
+  EXPECT_FALSE(module->registrations[0].provider);
+  EXPECT_EQ(module->registrations[1].classID, offset);
+  EXPECT_TRUE(module->registrations[1].provider);
+  EXPECT_EQ(module->registrations[2].classID, test);
 }
 
 }  // namespace
