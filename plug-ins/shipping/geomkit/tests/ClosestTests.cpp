@@ -132,3 +132,20 @@ TEST_F(ClosestTest, RandomPolygonsAgreeWithGeos) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClosestTest, AnOpenPolygonHasNoClosingEdge) {
+  // Open: the edge from (10, 0) back to (0, 0) is not there, so the nearest
+  // point to a line below is on the vertical edges' ends, not y = 0.
+  KDObjectHandle open = MakePolygon({{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 10, 0, 0}, {10, 0, 0, 0}}, false);
+  Answer a = Closest(open, Line(4, -3, 6, -3));
+  ASSERT_TRUE(a.written);
+  const double d = std::hypot(a.a.x - a.b.x, a.a.y - a.b.y);
+  EXPECT_NEAR(d, std::hypot(4, 3), 1e-9);
+  KDObjectHandle closed = MakePolygon({{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 10, 0, 0}, {10, 0, 0, 0}}, true);
+  Answer b = Closest(closed, Line(4, -3, 6, -3));
+  EXPECT_NEAR(std::hypot(b.a.x - b.b.x, b.a.y - b.b.y), 3, 1e-9);
+}
+
+}  // namespace

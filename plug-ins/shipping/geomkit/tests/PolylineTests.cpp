@@ -181,3 +181,48 @@ TEST_F(PolylineTest, ArcPolylineOfASampledCircleStaysOnTheCircle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineTest, LoadsHostVerticesUnchanged) {
+  KDObjectHandle two = MakePolygon({{1, 2, 0, 0}, {5, 6, 0, 0}}, true);
+  CPolyline3D p;
+  ASSERT_TRUE(p.SetFromPolyObject(two));
+  EXPECT_FALSE(p.IsClosed());  // two vertices are always open
+  ASSERT_EQ(p.GetVertexCount(), 2u);
+  EXPECT_EQ(p.GetMaxX(), 5);
+  EXPECT_EQ(p.GetMinY(), 2);
+  KDObjectHandle arc = MakePolygon({{0, 0, 0, 0}, {10, 0, 3, 4}, {10, 10, 0, 0}}, true);
+  ASSERT_TRUE(p.SetFromPolyObject(arc));
+  EXPECT_TRUE(p.IsClosed());
+  EXPECT_EQ(p.GetVertex(1).kind, 3);
+  EXPECT_EQ(p.GetVertex(1).radius, 4);
+  EXPECT_EQ(p.GetVertex(1).point.x, 10);
+  KDObjectHandle copy = p.CreatePolyObject();
+  const auto v = Vertices(copy);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[1].kind, 3);
+  EXPECT_EQ(v[1].radius, 4);
+  EXPECT_TRUE(IsClosed(copy));
+  KDObjectHandle one = MakePolygon({{1, 1, 0, 0}});
+  EXPECT_FALSE(p.SetFromPolyObject(one));
+  EXPECT_EQ(p.GetVertexCount(), 0u);
+}
+
+TEST_F(PolylineTest, PlaneHeightOfATiltedRing) {
+  // The plane z = 2x + 3y + 1 through three corners.
+  CPolygon3D ring;
+  for (auto [x, y] : {std::pair<double, double>{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+    ring.AddVertex(WorldPt3{x, y, 2 * x + 3 * y + 1});
+  EXPECT_NEAR(ring.GetZAt(Pt(4, 5)), 2 * 4 + 3 * 5 + 1, 1e-9);
+  EXPECT_NEAR(ring.GetZAt(Pt(-1, 2)), 2 * -1 + 3 * 2 + 1, 1e-9);
+  const WorldPt3 n = PlaneNormal(WorldPt3{0, 0, 0}, WorldPt3{1, 0, 0}, WorldPt3{0, 1, 0});
+  EXPECT_NEAR(n.z, -1, 1e-12);  // (p3 - p1) x (p2 - p1)
+  EXPECT_TRUE(ring.HasThreeDistinctVertices(0.5));
+  EXPECT_TRUE(ring.IsZDistinctFromFirst(0.5));  // heights 1, 21, 51, 31
+  CPolygon3D line;
+  for (double x : {0.0, 1.0, 2.0}) line.AddVertex(WorldPt3{x, x, 0});
+  EXPECT_TRUE(line.IsCollinear(1e-9));
+}
+
+}  // namespace

@@ -487,3 +487,28 @@ TEST_F(StippleTest, AProfileWithoutInteriorEndsInsteadOfDrawingForEver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StippleTest, TrianglesInAnOvalProfile) {
+  KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{40, 0, 0, 80});
+  KDObjectHandle g = Stipple(oval, 35, 20, 1, 6, 10, 1, 1, false);
+  ASSERT_NE(g, nullptr);
+  const auto shapes = Members(g);
+  ASSERT_FALSE(shapes.empty());
+  for (KDObjectHandle s : shapes) {
+    const auto v = Vertices(s);
+    ASSERT_EQ(v.size(), 3u);
+    double lo = 1e9, hi = -1e9, bottom = 1e9, top = -1e9;
+    for (const auto& p : v) lo = std::min(lo, p.x), hi = std::max(hi, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    const double area = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y)) / 2;
+    EXPECT_GT(area, 0);
+    // Inside the oval's box.
+    EXPECT_GE(lo, -1e-6);
+    EXPECT_LE(hi, 80 + 1e-6);
+    EXPECT_GE(bottom, -1e-6);
+    EXPECT_LE(top, 40 + 1e-6);
+  }
+}
+
+}  // namespace
