@@ -57,7 +57,9 @@ Document::Document() {
       // The drawing tools: the cursor-preview switch (0), the angle tool's
       // snapping (402 to 404, 32 bits) and data-bar layout (406), the
       // transform tools' switch (411).
-      {0, {0}},      {402, {0, 0, 0, 0}}, {403, {0, 0, 0, 0}}, {404, {0, 0, 0, 0}}, {406, {0, 0}}, {411, {0}}};
+      {0, {0}},      {402, {0, 0, 0, 0}}, {403, {0, 0, 0, 0}}, {404, {0, 0, 0, 0}}, {406, {0, 0}}, {411, {0}},
+      // The curve resolution setting that distance measurement raises (55).
+      {55, {0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

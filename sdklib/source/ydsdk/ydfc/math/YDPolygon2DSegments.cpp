@@ -15,7 +15,10 @@ bool YDPolygon2D::GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, boo
     const SVertex& v = vertices[i];
     const size_t j = EdgeEnd(i);
     const SVertex& w = vertices[j];
-    if (v.type == kVertexCorner) {
+    // The first vertex of an open polyline has no segment before it, so it
+    // can carry no curve: it starts the straight piece up to the next arc.
+    const bool corner = v.type == kVertexCorner || (i == 0 && !closed);
+    if (corner) {
       if (w.type == kVertexCorner) {
         if (!MathUtils::IsNearlyEqual(v.point, w.point, kEpsilon2D)) {
           line.SetPoints(v.point, w.point);
@@ -60,7 +63,9 @@ bool YDPolygon2D::GetSegmentGeometry(size_t i, YDLine2D& line, YDArc2D& arc, boo
     YDLine2D prevLine;
     YDArc2D prevArc;
     bool prevIsArc = false, prevIsLine = false;
-    GetSegmentGeometry(i - 1, prevLine, prevArc, prevIsArc, prevIsLine, !chainArcs);
+    // Only the arc of vertex i - 1 is needed: asked without chaining, so that
+    // it does not come back here through the arc vertex i.
+    GetSegmentGeometry(i - 1, prevLine, prevArc, prevIsArc, prevIsLine, false);
     if (prevIsArc && prevArc.GetEndPt() != vertices[i].point) {
       line.SetPoints(prevArc.GetEndPt(), vertices[i].point);
       isArc = false;

@@ -1,0 +1,92 @@
+#include "Measures.h"
+
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "mathutils/mathutils.h"
+
+namespace Geomkit {
+
+using namespace MathUtils;
+
+std::vector<WorldPt> PolygonVertexPoints(KDObjectHandle polygon) {
+  std::vector<WorldPt> out;
+  const int n = JD_GetPolyVertexCount(gHostCallBack, polygon);
+  for (int i = 1; i <= n; ++i) {
+    WorldPt pt = Pt(kUnset, kUnset);
+    int16_t kind = 0;
+    double r = 0;
+    JD_GetPolyVertex(gHostCallBack, polygon, int16_t(i), &pt, &kind, &r);
+    out.push_back(pt);
+  }
+  return out;
+}
+
+bool PolygonCentroid(KDObjectHandle polygon, double& x, double& y) {
+  const std::vector<WorldPt> P = PolygonVertexPoints(polygon);
+  double sx = 0, sy = 0, A = 0;
+  for (size_t i = 1; i + 1 < P.size(); ++i) {
+    const double a = TriangleSignedArea(P[0], P[i], P[i + 1]);
+    const WorldPt m = Scale(Add(P[0], P[i + 1]), 0.5);
+    const WorldPt c = Add(m, Scale(Sub(P[i], m), 1.0 / 3));
+    sx += c.x * a;
+    sy += c.y * a;
+    A += a;
+  }
+  // No area, no centroid: the division would have no weight.
+  if (A == 0 || !std::isfinite(A)) return false;
+  x = sx / A;
+  y = sy / A;
+  return true;
+}
+
+bool GetObjectCentroid(KDObjectHandle h, double& x, double& y) {
+  if (!h || !gSDK) return false;
+  int16_t t = gSDK->GetObjectType(h);
+  if (t == 6) {
+    double start = 0, sweep = 0, rx = 0, ry = 0;
+    WorldPt c = Pt(kUnset, kUnset);
+    JD_GetArcInfo(gHostCallBack, h, &start, &sweep, &c, &rx, &ry);
+    if (sweep == 360) t = 7;
+  }
+  switch (t) {
+    case 3: {
+      // Opposite corners of the (possibly turned) box.
+      WorldPt a = Pt(kUnset, kUnset), b = Pt(kUnset, kUnset);
+      JD_GetObjectCorner(gHostCallBack, h, 1, &a);
+      JD_GetObjectCorner(gHostCallBack, h, 3, &b);
+      if (a.x == kUnset || b.x == kUnset) return false;
+      x = (a.x + b.x) / 2;
+      y = (a.y + b.y) / 2;
+      return true;
+    }
+    case 4:
+    case 7: {
+      WorldRect box{-kUnset, kUnset, kUnset, -kUnset};
+      if (!JD_GetObjectBounds(gHostCallBack, h, &box) || box.left > box.right) return false;
+      x = (box.left + box.right) / 2;
+      y = (box.top + box.bottom) / 2;
+      return true;
+    }
+    case 5:
+      return PolygonCentroid(h, x, y);
+    case 6:
+    case 8:
+    case 12:
+    case 13:
+    case 21: {
+      KDObjectHandle p = JD_ConvertToPolygonRes(gHostCallBack, h, true, 16);
+      if (!p) return false;
+      const bool ok = PolygonCentroid(p, x, y);
+      JD_DeleteObject(gHostCallBack, p, false);
+      return ok;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace Geomkit

@@ -1,0 +1,56 @@
+// Registration of the module's classes at -3, their creation at -4 and
+// deletion at -5.
+#include "ModuleEntry.h"
+
+#include <new>
+
+#include "ExtYSFuncs.h"
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "mathutils/SystemTestYDFC.h"
+
+namespace Geomkit {
+
+int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
+  ModuleInit(block);
+  switch (action) {
+    case kYDActionRegister:
+      RegisterExtension(kExtYSFuncsClass, kExtensionKindYSFunctions, moduleInfo, true);
+      RegisterProvider(kOffsetRoutineService, moduleInfo, true);
+      RegisterExtension(kSystemTestClass, kExtensionKindSystemTest, moduleInfo, true);
+      return 0;
+    case kYDActionCreate:
+      if (iid == kExtYSFuncsClass) {
+        inOut = new (std::nothrow) CExtYSFuncs(block);
+        return inOut ? 0 : kYDEntryFailed;
+      }
+      if (iid == kSystemTestClass) {
+        inOut = new (std::nothrow) MathUtils::CSystemTestYDFC();
+        return inOut ? 0 : kYDEntryFailed;
+      }
+      // The offset routine's class is not part of this build: the service
+      // is registered, its creation answers the failure code.
+      return kYDEntryFailed;
+    case kYDActionDelete:
+      if (iid == kExtYSFuncsClass) {
+        auto* ext = dynamic_cast<CExtYSFuncs*>(inOut);
+        if (!ext) return kYDEntryFailed;
+        delete ext;
+        inOut = nullptr;
+        return 0;
+      }
+      if (iid == kSystemTestClass) {
+        auto* test = dynamic_cast<MathUtils::CSystemTestYDFC*>(inOut);
+        if (!test) return kYDEntryFailed;
+        delete test;
+        inOut = nullptr;
+        return 0;
+      }
+      if (iid == kOffsetRoutineService) return inOut ? kYDEntryFailed : 0;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace Geomkit

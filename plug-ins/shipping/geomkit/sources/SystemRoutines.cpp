@@ -1,0 +1,185 @@
+// The routines that hand one request to the host or the operating system,
+// the object finders and the progress dialog.
+#include <uuid/uuid.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "GeomkitRoutines.h"
+#include "HostRoutines.h"
+#include "IProgressServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Platform.h"
+#include "SystemRoutines.h"
+#include "ydfc/math/YDPoint3D.h"
+
+namespace Geomkit {
+
+using YDFC::ExtensionSupport::PluginLibraryValueRecord;
+
+namespace {
+
+PluginLibraryValueRecord* Records(YDPluginLibraryArgTable& t) {
+  return static_cast<PluginLibraryValueRecord*>(t.GetData());
+}
+
+bool ToolRequest(YDPluginLibraryArgTable& t, int16_t selector, void* in) {
+  uint8_t out = 0;
+  const bool ok = gSDK && gSDK->HostRequest(selector, in, &out);
+  return ok && out != 0;
+}
+
+}  // namespace
+
+void SetToolByName(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  TXString name = t.GetArgument(0).GetString();
+  t.GetResult().SetBool(ToolRequest(t, 2500, &name));
+}
+void CallToolByName(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  TXString name = t.GetArgument(0).GetString();
+  t.GetResult().SetBool(ToolRequest(t, 2501, &name));
+}
+void SetToolByIndex(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetBool(ToolRequest(t, 2502, &Records(t)[0].value));
+}
+void CallToolByIndex(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetBool(ToolRequest(t, 2503, &Records(t)[0].value));
+}
+
+void DefineCustomObj(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  const TXString name = t.GetArgument(0).GetString();
+  t.GetResult().SetHandle(JD_DefineCustomObject(gHostCallBack, name, uint8_t(t.GetArgument(1).GetShort())));
+}
+
+std::string UuidText(const uint8_t bytes[16]) {
+  char text[39];
+  std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", bytes[0],
+                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+  return text;
+}
+
+void CreateUUID(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  // A time-based identifier, the sequential kind; its fields in the order
+  // they are written.
+  uuid_t id;
+  uuid_generate_time(id);
+  t.GetResult().SetString(TXString(UuidText(id).c_str()));
+}
+
+std::string HardwareAddressText(const std::vector<uint8_t>& address) {
+  std::string text;
+  char byte[4];
+  for (size_t i = 0; i < address.size(); ++i) {
+    std::snprintf(byte, sizeof byte, i + 1 < address.size() ? "%.2X-" : "%.2X\n", address[i]);
+    text += byte;
+  }
+  return text.substr(0, 255);
+}
+
+void GetNetAdapterInfo(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  const int index = t.GetArgument(0).GetShort();
+  const auto adapters = Platform::GetAdaptersInfo();
+  if (index < 1 || size_t(index) > adapters.size()) {
+    t.GetResult().SetBool(false);
+    return;
+  }
+  t.GetArgument(1).SetString(TXString(HardwareAddressText(adapters[size_t(index - 1)].address).c_str()));
+  t.GetResult().SetBool(true);
+}
+
+void StringUnchanged(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetString(t.GetArgument(0).GetString());
+}
+
+// --- object finders
+
+struct FinderRoutines {
+  static void Create(CGeomkitRoutines& set, YDPluginLibraryArgTable& t, bool in3D) {
+    KDObjectHandle container = t.GetArgument(0).GetHandle();
+    uint16_t objOptions = uint16_t(t.GetArgument(1).GetShort());
+    int16_t travOptions = t.GetArgument(2).GetShort();
+    if (objOptions > 3) objOptions = 0;
+    if (travOptions > 1) travOptions = 1;
+    const double x = DocumentToMillimetres(t.GetArgument(3).GetReal());
+    const double y = DocumentToMillimetres(t.GetArgument(4).GetReal());
+    const double z = in3D ? DocumentToMillimetres(t.GetArgument(5).GetReal()) : 0;
+    const double radius = DocumentToMillimetres(t.GetArgument(in3D ? 6 : 5).GetReal());
+    auto finder = std::make_unique<YDFC::Tools::CFindObjectAtPoint>(container);
+    int32_t id = set.fNextFinderID;
+    while (set.fFinders.count(id)) ++id;
+    set.fNextFinderID = id + 1;
+    finder->Find(objOptions, travOptions, YDFC::Math::YDPoint3D(x, y, z), radius);
+    set.fFinders[id] = std::move(finder);
+    t.GetResult().SetLong(id);
+  }
+  static YDFC::Tools::CFindObjectAtPoint* Get(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+    auto it = set.fFinders.find(t.GetArgument(0).GetLong());
+    return it == set.fFinders.end() ? nullptr : it->second.get();
+  }
+  static void Delete(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) { set.fFinders.erase(t.GetArgument(0).GetLong()); }
+};
+
+void FindObjAtPtCreate(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) { FinderRoutines::Create(set, t, false); }
+void FindObjAtPtCreate3D(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) { FinderRoutines::Create(set, t, true); }
+void FindObjAtPtGetCount(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  auto* f = FinderRoutines::Get(set, t);
+  t.GetResult().SetShort(f ? int16_t(f->GetCount()) : 0);
+}
+void FindObjAtPtGetObj(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  auto* f = FinderRoutines::Get(set, t);
+  const int16_t index = t.GetArgument(1).GetShort();
+  t.GetResult().SetHandle(f && index >= 0 ? f->GetObject(size_t(index)) : nullptr);
+}
+void FindObjAtPtDelete(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) { FinderRoutines::Delete(set, t); }
+
+// --- progress
+
+void InstallProgress(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  IInfoBarService* bar = nullptr;
+  if (JD_YDQueryInterface(IID_IInfoBarService, reinterpret_cast<void**>(&bar)) != 0 || !bar) return;
+  const TXString status = t.GetArgument(0).GetString();
+  switch (uint16_t(t.GetArgument(1).GetShort())) {
+    case 65535:
+      bar->Begin(status, 100);
+      break;
+    case 65534:
+      bar->End();
+      break;
+    default:
+      // The status-text and step slots (3 and 7) of the service are not
+      // offered by this host.
+      break;
+  }
+  bar->Release();
+}
+
+void ProgressDlgOpen(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().Open(t.GetArgument(0).GetString(), t.GetArgument(1).GetBool());
+}
+void ProgressDlgOpenDelay(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().OpenDelayed(t.GetArgument(0).GetString(), t.GetArgument(1).GetBool(), t.GetArgument(2).GetShort());
+}
+void ProgressDlgClose(CGeomkitRoutines& set, YDPluginLibraryArgTable&) { set.GetProgress().Close(); }
+void ProgressDlgSetTopMsg(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().SetTopText(t.GetArgument(0).GetString());
+}
+void ProgressDlgSetBotMsg(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().SetBottomText(t.GetArgument(0).GetString());
+}
+void ProgressDlgSetMeter(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().SetText(t.GetArgument(0).GetString());
+}
+void ProgressDlgHasCancel(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetBool(set.GetProgress().IsCancelled());
+}
+void ProgressDlgStart(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().BeginRange(t.GetArgument(0).GetReal(), t.GetArgument(1).GetLong());
+}
+void ProgressDlgEnd(CGeomkitRoutines& set, YDPluginLibraryArgTable&) { set.GetProgress().EndRange(); }
+void ProgressDlgYield(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
+  set.GetProgress().Increment(t.GetArgument(0).GetLong());
+}
+
+}  // namespace Geomkit

@@ -1,0 +1,42 @@
+// Routines of the set that live outside the geometry file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GeomkitRoutines.h"
+
+namespace Geomkit {
+
+#define GEOMKIT_ROUTINE(name) void name(CGeomkitRoutines&, YDPluginLibraryArgTable&);
+GEOMKIT_ROUTINE(SetToolByName)
+GEOMKIT_ROUTINE(CallToolByName)
+GEOMKIT_ROUTINE(SetToolByIndex)
+GEOMKIT_ROUTINE(CallToolByIndex)
+GEOMKIT_ROUTINE(DefineCustomObj)
+GEOMKIT_ROUTINE(CreateUUID)
+GEOMKIT_ROUTINE(GetNetAdapterInfo)
+GEOMKIT_ROUTINE(StringUnchanged)
+GEOMKIT_ROUTINE(FindObjAtPtCreate)
+GEOMKIT_ROUTINE(FindObjAtPtCreate3D)
+GEOMKIT_ROUTINE(FindObjAtPtGetCount)
+GEOMKIT_ROUTINE(FindObjAtPtGetObj)
+GEOMKIT_ROUTINE(FindObjAtPtDelete)
+GEOMKIT_ROUTINE(InstallProgress)
+GEOMKIT_ROUTINE(ProgressDlgOpen)
+GEOMKIT_ROUTINE(ProgressDlgOpenDelay)
+GEOMKIT_ROUTINE(ProgressDlgClose)
+GEOMKIT_ROUTINE(ProgressDlgSetTopMsg)
+GEOMKIT_ROUTINE(ProgressDlgSetBotMsg)
+GEOMKIT_ROUTINE(ProgressDlgSetMeter)
+GEOMKIT_ROUTINE(ProgressDlgHasCancel)
+GEOMKIT_ROUTINE(ProgressDlgStart)
+GEOMKIT_ROUTINE(ProgressDlgEnd)
+GEOMKIT_ROUTINE(ProgressDlgYield)
+#undef GEOMKIT_ROUTINE
+
+// The text forms of an identifier and of a hardware address.
+std::string UuidText(const uint8_t bytes[16]);
+std::string HardwareAddressText(const std::vector<uint8_t>& address);
+
+}  // namespace Geomkit

@@ -1,0 +1,151 @@
+// Closest points of two objects through the host, and random polygon pairs
+// against GEOS.
+#include <geos_c.h>
+
+#include <cmath>
+#include <random>
+
+#include "GeomkitTestHost.h"
+#include "HostRoutines.h"
+
+namespace {
+
+using namespace YDFC::ExtensionSupport;
+
+class ClosestTest : public GeomkitHostTest {
+ protected:
+  struct Answer {
+    bool written;
+    WorldPt3 a, b;
+    bool touching;
+  };
+  Answer Closest(KDObjectHandle h1, KDObjectHandle h2) {
+    YDPluginLibraryArgTable t;
+    Rec(t, 0).type = kArgHandle;
+    Rec(t, 0).value.handle = h1;
+    Rec(t, 1).type = kArgHandle;
+    Rec(t, 1).value.handle = h2;
+    Rec(t, 2).type = kArgVectorOut;
+    Rec(t, 2).value.point3 = WorldPt3{1e100, 1e100, 1e100};
+    Rec(t, 3).type = kArgVectorOut;
+    Rec(t, 3).value.point3 = WorldPt3{1e100, 1e100, 1e100};
+    Rec(t, 4).type = kArgBoolOut;
+    Rec(t, 4).value.boolean = true;
+    EXPECT_TRUE(Call("ClosestPoints", t));
+    return {Rec(t, 2).value.point3.x != 1e100, Rec(t, 2).value.point3, Rec(t, 3).value.point3, Rec(t, 4).value.boolean};
+  }
+  KDObjectHandle Line(double x0, double y0, double x1, double y1) {
+    return JD_CreateLine(gHostCallBack, WorldPt{y0, x0}, WorldPt{y1, x1});
+  }
+};
+
+TEST_F(ClosestTest, LinesArcsAndObjectsOfTheExamples) {
+  Answer crossing = Closest(Line(0, 0, 10, 10), Line(0, 10, 10, 0));
+  ASSERT_TRUE(crossing.written);
+  EXPECT_NEAR(crossing.a.x, 5, 1e-9);
+  EXPECT_NEAR(crossing.b.y, 5, 1e-9);
+  EXPECT_TRUE(crossing.touching);
+  Answer parallel = Closest(Line(0, 0, 10, 0), Line(5, 1, 15, 1));
+  ASSERT_TRUE(parallel.written);
+  EXPECT_NEAR(parallel.a.x, 7.5, 1e-9);
+  EXPECT_NEAR(parallel.a.y, 0, 1e-9);
+  EXPECT_NEAR(parallel.b.x, 7.5, 1e-9);
+  EXPECT_NEAR(parallel.b.y, 1, 1e-9);
+  EXPECT_FALSE(parallel.touching);
+  // A point against an arc whose nearest circle point lies outside its range.
+  KDObjectHandle arc = JD_CreateArc(gHostCallBack, WorldRect{10, -10, -10, 10}, 0, 90);
+  KDObjectHandle dot = MakePolygon({{-20, -1, 0, 0}, {-20, 1, 0, 0}}, false);
+  Answer toArc = Closest(dot, arc);
+  ASSERT_TRUE(toArc.written);
+  EXPECT_NEAR(toArc.b.x, 0, 1e-9);  // the arc's end (0, 10) is the nearer end
+  EXPECT_NEAR(toArc.b.y, 10, 1e-9);
+  // Concentric arcs: distance 2 between (0, 10) and (0, 12).
+  KDObjectHandle outer = JD_CreateArc(gHostCallBack, WorldRect{12, -12, -12, 12}, 45, 90);
+  Answer rings = Closest(arc, outer);
+  ASSERT_TRUE(rings.written);
+  EXPECT_NEAR(std::hypot(rings.a.x - rings.b.x, rings.a.y - rings.b.y), 2, 1e-9);
+  // A null object: nothing written.
+  EXPECT_FALSE(Closest(arc, nullptr).written);
+  // Groups give their members' elements.
+  KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, Line(100, 0, 100, 10), g);
+  JD_AddObjectToContainer(gHostCallBack, Line(50, 0, 50, 10), g);
+  Answer toGroup = Closest(Line(0, 5, 10, 5), g);
+  ASSERT_TRUE(toGroup.written);
+  EXPECT_NEAR(toGroup.a.x, 10, 1e-9);
+  EXPECT_NEAR(toGroup.b.x, 50, 1e-9);
+}
+
+TEST_F(ClosestTest, InchDocumentsAnswerInInches) {
+  SetUnitsPerInch(1);
+  Answer a = Closest(Line(0, 0, 254, 0), Line(127, 25.4, 127, 100));
+  ASSERT_TRUE(a.written);
+  // (5, 0) and (5, 1) inches, in whichever order the comparison met them.
+  EXPECT_NEAR(a.a.x, 5, 1e-9);
+  EXPECT_NEAR(a.b.x, 5, 1e-9);
+  EXPECT_NEAR(std::min(a.a.y, a.b.y), 0, 1e-9);
+  EXPECT_NEAR(std::max(a.a.y, a.b.y), 1, 1e-9);
+}
+
+TEST_F(ClosestTest, RandomPolygonsAgreeWithGeos) {
+  GEOSContextHandle_t geos = GEOS_init_r();
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> c(-30, 30), off(-60, 60);
+  for (int k = 0; k < 60; ++k) {
+    std::vector<std::vector<PolyVertex>> rings(2);
+    GEOSGeometry* geoms[2];
+    for (int w = 0; w < 2; ++w) {
+      const int n = 3 + (k + w) % 7;
+      const double dx = w ? off(rng) : 0, dy = w ? off(rng) : 0;
+      GEOSCoordSequence* seq = GEOSCoordSeq_create_r(geos, unsigned(n + 1), 2);
+      for (int i = 0; i < n; ++i) {
+        const double a = (i + 0.5) * 2 * M_PI / n, r = 5 + std::fabs(c(rng)) / 3;
+        rings[w].push_back({dx + r * std::cos(a), dy + r * std::sin(a), 0, 0});
+        GEOSCoordSeq_setXY_r(geos, seq, unsigned(i), rings[w].back().x, rings[w].back().y);
+      }
+      GEOSCoordSeq_setXY_r(geos, seq, unsigned(n), rings[w].front().x, rings[w].front().y);
+      // The outlines, as lines: distance between boundaries.
+      geoms[w] = GEOSGeom_createLineString_r(geos, seq);
+    }
+    Answer ours = Closest(MakePolygon(rings[0]), MakePolygon(rings[1]));
+    ASSERT_TRUE(ours.written);
+    double expected = 0;
+    GEOSDistance_r(geos, geoms[0], geoms[1], &expected);
+    EXPECT_NEAR(std::hypot(ours.a.x - ours.b.x, ours.a.y - ours.b.y), expected, 1e-9) << k;
+    GEOSCoordSequence* nearest = GEOSNearestPoints_r(geos, geoms[0], geoms[1]);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GEOSCoordSeq_getXY_r(geos, nearest, 0, &x0, &y0);
+    GEOSCoordSeq_getXY_r(geos, nearest, 1, &x1, &y1);
+    GEOSCoordSeq_destroy_r(geos, nearest);
+    if (expected > 1e-6) {
+      // A unique shortest connection: the same two points (in either order).
+      const bool same = std::hypot(ours.a.x - x0, ours.a.y - y0) < 1e-9 && std::hypot(ours.b.x - x1, ours.b.y - y1) < 1e-9;
+      const bool swapped =
+          std::hypot(ours.a.x - x1, ours.a.y - y1) < 1e-9 && std::hypot(ours.b.x - x0, ours.b.y - y0) < 1e-9;
+      EXPECT_TRUE(same || swapped) << k;
+    }
+    EXPECT_EQ(ours.touching, expected < 0.0001) << k;
+    GEOSGeom_destroy_r(geos, geoms[0]);
+    GEOSGeom_destroy_r(geos, geoms[1]);
+  }
+  GEOS_finish_r(geos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClosestTest, AnOpenPolygonHasNoClosingEdge) {
+  // Open: the edge from (10, 0) back to (0, 0) is not there, so the nearest
+  // point to a line below is on the vertical edges' ends, not y = 0.
+  KDObjectHandle open = MakePolygon({{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 10, 0, 0}, {10, 0, 0, 0}}, false);
+  Answer a = Closest(open, Line(4, -3, 6, -3));
+  ASSERT_TRUE(a.written);
+  const double d = std::hypot(a.a.x - a.b.x, a.a.y - a.b.y);
+  EXPECT_NEAR(d, std::hypot(4, 3), 1e-9);
+  KDObjectHandle closed = MakePolygon({{0, 0, 0, 0}, {0, 10, 0, 0}, {10, 10, 0, 0}, {10, 0, 0, 0}}, true);
+  Answer b = Closest(closed, Line(4, -3, 6, -3));
+  EXPECT_NEAR(std::hypot(b.a.x - b.b.x, b.a.y - b.b.y), 3, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The module's code in a test program that attaches itself to the host
+// stand-in as the module, with helpers to call routines as the host calls
+// them and to read back what they drew.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/Host.h"
+
+struct PolyVertex {
+  double x, y;
+  int16_t kind;
+  double radius;
+};
+
+class GeomkitHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // One line of a host session, run as the host (not credited to the module).
+  void Session(const std::string& line);
+  KDObjectHandle Labelled(const std::string& label);
+  // A routine called through the extension's sink, as the host calls it.
+  bool Call(const char* name, YDFC::ExtensionSupport::YDPluginLibraryArgTable& table);
+  // Document units per inch of the active document.
+  void SetUnitsPerInch(double upi);
+  // A polygon of corners (and an optional vertex kind and radius per point).
+  KDObjectHandle MakePolygon(const std::vector<PolyVertex>& pts, bool closed = true);
+  std::vector<PolyVertex> Vertices(KDObjectHandle h);
+  bool IsClosed(KDObjectHandle h);
+  // The objects of the active layer, in stacking order.
+  std::vector<KDObjectHandle> LayerObjects();
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+  std::string sessionOutput;
+};
+
+// Record helpers over a table's raw block.
+YDFC::ExtensionSupport::PluginLibraryValueRecord& Rec(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i);
+void SetPoint(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i, double x, double y, double z = 0);
+WorldPt3 GetPoint(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i);

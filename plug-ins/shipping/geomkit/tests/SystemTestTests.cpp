@@ -1,0 +1,100 @@
+// The polygon segment system test: registered under its class, run by the
+// host's runner, and its slot rules.
+#include "GeomkitTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ModuleLink.h"
+#include "mathutils/SystemTestYDFC.h"
+#include "ydhost/Document.h"
+#include "ydhost/SystemTests.h"
+
+namespace {
+
+class SystemTest : public GeomkitHostTest {};
+
+struct Collect : Yardlow::Debug::ISystemTestEnvironment {
+  std::vector<std::string> failures;
+  void ReportFailure(const TXString& m, const TXString& file, int32_t) override {
+    failures.push_back(ydhost::ToUtf8(std::u16string(m.GetData(), m.GetLength())) + " @ " +
+                       ydhost::ToUtf8(std::u16string(file.GetData(), file.GetLength())));
+  }
+  void ReportMessage(const TXString&, const TXString&, int32_t) override {}
+  int32_t GetMode() override { return 0; }
+  void GetParameterText(int32_t, TXString&) override {}
+  void Wait(int32_t) override {}
+  bool GetTestFilesFolder(Yardlow::Filing::IFolderIdentifier*&) override { return false; }
+};
+
+TEST_F(SystemTest, HostRunnerRunsTheFourCasesWithoutFailures) {
+  const auto names = ydhost::SystemTestNames(*host);
+  ASSERT_NE(std::find(names.begin(), names.end(), u"SDK YDFC General Test"), names.end());
+  ydhost::SystemTestRun run;
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    run = ydhost::RunSystemTest(*host, u"SDK YDFC General Test", {});
+  }
+  ASSERT_TRUE(run.found);
+  EXPECT_EQ(run.result, 0);
+  for (const auto& line : ydhost::SystemTestLines(run)) ADD_FAILURE() << line;
+}
+
+TEST_F(SystemTest, EachCaseRunsAloneInTheActiveDocumentAndDrawsItsSegments) {
+  MathUtils::CSystemTestYDFC test;
+  uint64_t count = 0;
+  ASSERT_EQ(test.GetFunctionCount(count), 0);
+  ASSERT_EQ(count, 4u);
+  const char* names[] = {"YDPolygon::GetSegment - Circle Polyline", "YDPolygon::GetSegment - Round Rectangle",
+                         "YDPolygon::GetSegment - Irregular Open", "YDPolygon::GetSegment - Irregular Close"};
+  // The polygon and its segment objects of each case.
+  const size_t objects[] = {1 + 4, 1 + 8, 1 + 12, 1 + 9};
+  for (uint64_t i = 0; i < 4; ++i) {
+    TXString name;
+    ASSERT_EQ(test.GetFunctionName(i, name), 0);
+    EXPECT_EQ(ydhost::ToUtf8(std::u16string(name.GetData(), name.GetLength())), names[i]);
+    const size_t before = LayerObjects().size();
+    Collect env;
+    EXPECT_EQ(test.RunFunction(i, &env), 0);
+    EXPECT_TRUE(env.failures.empty()) << names[i] << ": " << env.failures.front();
+    EXPECT_EQ(LayerObjects().size() - before, objects[i]) << names[i];
+  }
+  TXString name, contact;
+  int32_t type = -1;
+  EXPECT_EQ(test.GetName(name, type), 0);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(ydhost::ToUtf8(std::u16string(name.GetData(), name.GetLength())), "SDK YDFC General Test");
+  EXPECT_EQ(test.GetEMail(contact), 0);
+  EXPECT_FALSE(contact.IsEmpty());
+}
+
+TEST_F(SystemTest, IndexPastTheListRunsNothing) {
+  MathUtils::CSystemTestYDFC test;
+  TXString name;
+  Collect env;
+  const size_t before = LayerObjects().size();
+  for (uint64_t index : {4u, 5u, 100u}) {
+    EXPECT_EQ(test.GetFunctionName(index, name), 1) << index;
+    EXPECT_EQ(test.RunFunction(index, &env), 1) << index;
+  }
+  EXPECT_EQ(LayerObjects().size(), before);
+}
+
+TEST_F(SystemTest, SegmentsOfAnOpenPolylineStartAndEndWithItsEndVertices) {
+  // The open polyline of the third case: a straight head from the first
+  // vertex and a straight tail to the last, arcs between.
+  KDObjectHandle h = MakePolygon({{20, 20, 3, 12.7}, {32, 13, 3, 12.7}, {43, 20, 3, 12.7}, {35, 30, 3, 12.7}}, false);
+  YDFC::Math::YDPolygon2D poly;
+  YDFC::YDObjects::YDPolygon2DObj(h).GetPolygon(poly);
+  std::vector<KDObjectHandle> out;
+  MathUtils::CreateSegmentObjects(poly, out);
+  ASSERT_GE(out.size(), 3u);
+  WorldPt a{1e100, 1e100}, b{1e100, 1e100};
+  JD_GetEndPoints(gHostCallBack, out.front(), &a, &b);
+  EXPECT_DOUBLE_EQ(a.x, 20);
+  EXPECT_DOUBLE_EQ(a.y, 20);
+  JD_GetEndPoints(gHostCallBack, out.back(), &a, &b);
+  EXPECT_DOUBLE_EQ(b.x, 35);
+  EXPECT_DOUBLE_EQ(b.y, 30);
+}
+
+}  // namespace
