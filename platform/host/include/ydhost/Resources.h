@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,8 @@ class YDHOST_API ResourceStore {
     bool ok = false;
     std::string error;
     std::vector<StringEntry> entries;
+    // Folded key -> the first entry with it, made once per reading.
+    std::unordered_map<std::u16string, size_t> byKey;
   };
   std::string fRoot;
   std::map<std::string, Cached> fFiles;

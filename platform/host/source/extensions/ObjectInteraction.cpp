@@ -408,8 +408,16 @@ int16_t PluginTypeID(const Document& doc, const Object& o) {
   if (o.type != kParametricNode) return 0;
   const Object* format = doc.Find(o.definition);
   if (!format) return 0;
-  for (const TypeID& t : kTypeIDs)
-    if (FoldCase(format->name) == FoldCase(t.universalName)) return t.id;
+  // The table's names folded once; the format's name once per question (it
+  // is asked for every object a traversal meets).
+  static const std::vector<std::pair<std::u16string, int16_t>> folded = [] {
+    std::vector<std::pair<std::u16string, int16_t>> out;
+    for (const TypeID& t : kTypeIDs) out.emplace_back(FoldCase(t.universalName), t.id);
+    return out;
+  }();
+  const std::u16string name = FoldCase(format->name);
+  for (const auto& [universal, id] : folded)
+    if (name == universal) return id;
   return 0;
 }
 

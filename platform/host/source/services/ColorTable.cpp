@@ -4,6 +4,10 @@
 // entries 256 and 257 (white and black once more) are not offered in the
 // colour menu, which their flag 0 tells.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <map>
 
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -35,16 +39,41 @@ void ToCMYK(const RGBColor& rgb, HostColorRecord& out) {
 
 class ColorTable final : public HostCounted<IHostColorTable> {
  public:
+  // The nearest entry; of entries nearly as near, the first. Settings tables
+  // ask for the same few colours over and over: an answer is kept by the
+  // exact record it was asked for.
   int32_t FindColorIndex(const HostColorRecord& color, int16_t& index) override {
+    const std::array<uint32_t, 4> key{std::bit_cast<uint32_t>(color.c), std::bit_cast<uint32_t>(color.m),
+                                      std::bit_cast<uint32_t>(color.y), std::bit_cast<uint32_t>(color.k)};
+    thread_local std::map<std::array<uint32_t, 4>, int16_t> answered;
+    if (auto known = answered.find(key); known != answered.end()) {
+      index = known->second;
+      return 0;
+    }
+    static const std::array<std::array<double, 3>, kColorCount> palette = [] {
+      std::array<std::array<double, 3>, kColorCount> out{};
+      for (int i = 0; i < kColorCount; ++i) {
+        const RGBColor c = PaletteColor(i);
+        out[size_t(i)] = {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
+      }
+      return out;
+    }();
     float r, g, b;
     YDFC::Math::CMYKToRGB(color.c, color.m, color.y, color.k, r, g, b);
     double best = 1e300;
+    int16_t nearest = index;
     for (int i = 0; i < kColorCount; ++i) {
-      RGBColor c = PaletteColor(i);
-      double dr = c.red / 65535.0 - r, dg = c.green / 65535.0 - g, db = c.blue / 65535.0 - b;
+      const auto& c = palette[size_t(i)];
+      double dr = c[0] - r, dg = c[1] - g, db = c[2] - b;
       double d = dr * dr + dg * dg + db * db;
-      if (d < best - 1e-12) best = d, index = int16_t(i);
+      if (d < best - 1e-12) best = d, nearest = int16_t(i);
     }
+    // A record that is no colour (not a number) is near none: nothing is
+    // answered for it and nothing kept.
+    if (best == 1e300) return 0;
+    index = nearest;
+    if (answered.size() >= 4096) answered.clear();
+    answered.emplace(key, nearest);
     return 0;
   }
   int32_t GetColorRecord(const int16_t& index, HostColorRecord& out) override {

@@ -156,19 +156,16 @@ bool ResourceStore::LoadString(const std::string& resourcePath, const std::strin
     int line = 0;
     cached.ok = ParseStringFile(data.str(), cached.entries, &line);
     if (!cached.ok) cached.error = file + ": not a string file (line " + std::to_string(line) + ")";
+    for (size_t i = 0; i < cached.entries.size(); ++i) cached.byKey.emplace(FoldCase(cached.entries[i].key), i);
   }
   if (!cached.ok) {
     if (error) *error = cached.error;
     return false;
   }
-  const std::u16string wanted = FoldCase(FromUtf8(key));
-  for (const auto& entry : cached.entries) {
-    if (FoldCase(entry.key) == wanted) {
-      text = entry.text;
-      return true;
-    }
-  }
-  return false;
+  const auto found = cached.byKey.find(FoldCase(FromUtf8(key)));
+  if (found == cached.byKey.end()) return false;
+  text = cached.entries[found->second].text;
+  return true;
 }
 
 ResourceStore& Resources() { return State(*Host::Current()).store; }

@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 
 #include "ydhost/UI.h"
+
+#include <sys/stat.h>
 
 namespace ydhost {
 
@@ -550,7 +554,44 @@ UIListBrowser* UIModel::List(int32_t dialog, int32_t control) {
   return c->list.get();
 }
 
-std::string ResolveResourcePath(const std::string& root, const std::string& path) {
+namespace {
+
+// What a directory held when a resolution read it: a directory whose entries
+// change (a file or link made, removed or renamed in it) gets a new
+// modification time.
+struct DirectoryStamp {
+  std::string path;
+  int64_t seconds = 0, nanoseconds = 0;
+  uint64_t device = 0, inode = 0;
+  bool operator==(const DirectoryStamp& o) const {
+    return seconds == o.seconds && nanoseconds == o.nanoseconds && device == o.device && inode == o.inode;
+  }
+};
+
+DirectoryStamp StampOf(const std::string& path) {
+  DirectoryStamp d;
+  d.path = path;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return d;
+  d.seconds = int64_t(st.st_mtim.tv_sec);
+  d.nanoseconds = int64_t(st.st_mtim.tv_nsec);
+  d.device = uint64_t(st.st_dev);
+  d.inode = uint64_t(st.st_ino);
+  return d;
+}
+
+// A resolution is kept with the stamps of the directories it listed: it is
+// answered again while none of them changed, since the answer depends on
+// their entries alone. Modules ask for their strings and resource lists on
+// every tool step, and listing the folders each time cost more than the step
+// itself. A path through a symbolic link is not kept: where the link lands
+// may change without any listed directory changing.
+struct KeptResolution {
+  std::vector<DirectoryStamp> read;
+  std::string found;
+};
+
+std::string ResolveUncached(const std::string& root, const std::string& path, std::vector<DirectoryStamp>* read) {
   namespace fs = std::filesystem;
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
@@ -570,6 +611,7 @@ std::string ResolveResourcePath(const std::string& root, const std::string& path
     std::string prefix;
     if (last && want.size() >= 2 && want.substr(want.size() - 2) == " *") prefix = Lower(want.substr(0, want.size() - 1));
     std::vector<fs::path> found;
+    if (read) read->push_back(StampOf(at.string()));
     for (const auto& entry : fs::directory_iterator(at, ec)) {
       std::string name = Lower(entry.path().filename().string());
       bool match = prefix.empty() ? name == Lower(want) : name.rfind(prefix, 0) == 0;
@@ -582,12 +624,43 @@ std::string ResolveResourcePath(const std::string& root, const std::string& path
   // A symbolic link in the tree may point anywhere: what it lands on must
   // still lie inside the resource root, as for "..".
   const fs::path realRoot = fs::canonical(root, ec);
-  if (ec) return {};
-  const fs::path real = fs::canonical(at, ec);
-  if (ec) return {};
+  fs::path real;
+  if (!ec) real = fs::canonical(at, ec);
+  if (ec) {
+    if (read) read->clear();
+    return {};
+  }
   const fs::path inside = real.lexically_relative(realRoot);
+  if (read && inside != at.lexically_relative(root)) read->clear();
   if (inside.empty() || *inside.begin() == "..") return {};
   return at.string();
+}
+
+}  // namespace
+
+std::string ResolveResourcePath(const std::string& root, const std::string& path) {
+  static std::mutex guard;
+  static std::map<std::pair<std::string, std::string>, KeptResolution> kept;
+  const auto key = std::make_pair(root, path);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    auto it = kept.find(key);
+    if (it != kept.end()) {
+      const KeptResolution& k = it->second;
+      bool same = true;
+      for (size_t i = 0; same && i < k.read.size(); ++i) same = StampOf(k.read[i].path) == k.read[i];
+      if (same) return k.found;
+      kept.erase(it);
+    }
+  }
+  KeptResolution k;
+  k.found = ResolveUncached(root, path, &k.read);
+  // A path refused before any folder was read costs nothing to resolve.
+  if (k.read.empty()) return k.found;
+  std::lock_guard<std::mutex> lock(guard);
+  if (kept.size() > 4096) kept.clear();
+  kept[key] = std::move(k);
+  return kept[key].found;
 }
 
 // ---- dump ----

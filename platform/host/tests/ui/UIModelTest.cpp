@@ -218,6 +218,41 @@ TEST_F(UIModelTest, ResourcePathsAreFoundIgnoringCaseAndStayInsideTheRoot) {
   fs::remove_all(tree);
 }
 
+// Resolutions are answered again from what was found before: every change of
+// the folders read since (a file added, removed or renamed, a folder
+// replaced, a link made) shows in the next answer.
+TEST_F(UIModelTest, ResourcePathsFollowTheFoldersAsTheyChange) {
+  const fs::path tree = fs::temp_directory_path() / ("yd-resource-changes-" + std::to_string(::getpid()));
+  fs::remove_all(tree);
+  fs::create_directories(tree / "Set");
+  const std::string root = tree.string();
+  EXPECT_EQ(ResolveResourcePath(root, "set/128 *"), "");
+  std::ofstream(tree / "Set" / "128 First.txt") << "1";
+  EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 First.txt");
+  EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 First.txt");
+  // An earlier name in the same folder is now the first match.
+  std::ofstream(tree / "Set" / "128 A.txt") << "2";
+  EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 A.txt");
+  fs::rename(tree / "Set" / "128 A.txt", tree / "Set" / "129 A.txt");
+  EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 First.txt");
+  fs::remove(tree / "Set" / "128 First.txt");
+  EXPECT_EQ(ResolveResourcePath(root, "set/128 *"), "");
+  // The folder replaced by another of the same name.
+  fs::remove_all(tree / "Set");
+  fs::create_directories(tree / "SET");
+  std::ofstream(tree / "SET" / "128 Other.txt") << "3";
+  EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "SET" / "128 Other.txt");
+  // A file that becomes a link out of the root is refused from then on.
+  fs::create_directories(tree.string() + "-outside");
+  std::ofstream(tree.string() + "-outside/secret.txt") << "out";
+  EXPECT_EQ(fs::path(ResolveResourcePath(root, "SET/128 Other.txt")), tree / "SET" / "128 Other.txt");
+  fs::remove(tree / "SET" / "128 Other.txt");
+  fs::create_symlink(tree.string() + "-outside/secret.txt", tree / "SET" / "128 Other.txt");
+  EXPECT_EQ(ResolveResourcePath(root, "SET/128 Other.txt"), "");
+  fs::remove_all(tree);
+  fs::remove_all(tree.string() + "-outside");
+}
+
 TEST_F(UIModelTest, ScriptedUserChangesControlsAndAnHandlerKeepsTheDialogOpen) {
   UIDialog& d = Settings();
   UIDialogScript script;

@@ -304,6 +304,40 @@ TEST_F(RecordsTest, TheStoreKeepsChangesUntilApplied) {
   });
 }
 
+// Every spelling of a stored name, asked first or later, in texts at any
+// address, reaches the one entry of that name.
+TEST_F(RecordsTest, EverySpellingOfAStoredNameReachesOneEntry) {
+  KDObjectHandle h = Pipe();
+  AsModule([&] {
+    CStoredParamProvider record(h);
+    record.SetReal("Length", 5);
+    record.StoreAll();
+    std::string lower = "length", upper = "LENGTH";
+    EXPECT_EQ(record.GetReal(lower.c_str()), 5);
+    record.SetReal(upper.c_str(), 7);
+    EXPECT_EQ(record.GetReal("Length"), 7);
+    EXPECT_EQ(record.GetReal(lower.c_str()), 7);
+    // A made entry is found by its other spellings too.
+    record.SetReal("Made Here", 2);
+    std::string made = "MADE HERE";
+    EXPECT_EQ(record.GetReal(made.c_str()), 2);
+    // The same buffer holding another name.
+    lower = "inside diameter";
+    record.SetReal(lower.c_str(), 31);
+    EXPECT_EQ(record.GetReal("Inside Diameter"), 31);
+    EXPECT_EQ(record.GetReal("Length"), 7);
+    record.ApplyStored();
+    YDFC::YDObjects::YDParametricObj object(h);
+    EXPECT_EQ(object.GetParamReal("Length"), 7);
+    EXPECT_EQ(object.GetParamReal("Inside Diameter"), 31);
+    // Stored again, the names find the new entries.
+    object.SetParamReal("Length", 4);
+    record.StoreAll();
+    EXPECT_EQ(record.GetReal("LENGTH"), 4);
+    EXPECT_EQ(record.GetReal("length"), 4);
+  });
+}
+
 TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
   struct Table {
     const SParamDef* defs;

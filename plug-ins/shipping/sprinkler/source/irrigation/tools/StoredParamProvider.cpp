@@ -1,6 +1,8 @@
 #include "tools/StoredParamProvider.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace Irrigation::Tools {
 
@@ -8,6 +10,7 @@ CStoredParamProvider::CStoredParamProvider(KDObjectHandle object) : CGenericPara
 
 CStoredParamProvider::~CStoredParamProvider() {
   fNames.hits.clear();
+  fNames.exact.clear();
   fStore.clear();
 }
 
@@ -39,19 +42,47 @@ CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {
   }
 }
 
+namespace {
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
+void CStoredParamProvider::IndexExact(const TXString& name, Entry& entry) {
+  std::string ascii;
+  ascii.reserve(name.GetLength());
+  for (char16_t c : name.GetStdWStringRef()) {
+    if (c == 0 || c >= 0x80) return;
+    ascii.push_back(char(c));
+  }
+  fNames.exact.emplace(std::move(ascii), &entry);
+}
+
 CStoredParamProvider::Entry* CStoredParamProvider::Find(const char* name) {
+  const std::string_view text(name);
+  if (auto exact = fNames.exact.find(text); exact != fNames.exact.end()) return exact->second;
   auto hit = fNames.hits.find(name);
   if (hit != fNames.hits.end() && hit->second.name == name) return hit->second.entry;
-  auto it = fStore.find(TXString(name));
+  const TXString wide(name);
+  auto it = fStore.find(wide);
   Entry* entry = it == fStore.end() ? nullptr : &it->second;
-  fNames.hits[name] = {name, entry};
+  if (entry && IsAscii(text))
+    IndexExact(wide, *entry);
+  else
+    fNames.hits[name] = {name, entry};
   return entry;
 }
 
 CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
   if (Entry* known = Find(name)) return *known;
-  Entry& made = fStore[TXString(name)];
-  fNames.hits[name] = {name, &made};
+  const TXString wide(name);
+  Entry& made = fStore[wide];
+  if (IsAscii(name))
+    IndexExact(wide, made);
+  else
+    fNames.hits[name] = {name, &made};
   return made;
 }
 
@@ -95,6 +126,7 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
 void CStoredParamProvider::StoreAll() {
   fStore.clear();
   fNames.hits.clear();
+  fNames.exact.clear();
   int32_t count = GetParamCount();
   for (int32_t i = 0; i < count; ++i) {
     Value v;
@@ -115,7 +147,9 @@ void CStoredParamProvider::StoreAll() {
       case Field::None:
         break;
     }
-    Entry& e = fStore[GetParamName(i)];
+    const TXString name = GetParamName(i);
+    Entry& e = fStore[name];
+    IndexExact(name, e);
     e.read = v;
     e.current = v;
   }
@@ -153,6 +187,7 @@ void CStoredParamProvider::ClearStored() {
   fStored = false;
   fStore.clear();
   fNames.hits.clear();
+  fNames.exact.clear();
 }
 
 void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {

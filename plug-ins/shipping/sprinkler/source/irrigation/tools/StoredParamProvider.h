@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "TXString.h"
@@ -61,24 +62,40 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
 
   bool fStored = false;
   std::map<TXString, Entry> fStore;  // names ignore case
-  // The entry each name text was last found as (null: none), by the text's
-  // address and checked against the text: the passes ask the same literal
-  // names thousands of times, and a look-up in the map compares names
-  // ignoring case. A copy starts empty (its entries are other nodes).
+  // Faster ways to an entry than the map, whose look-ups compare names
+  // ignoring case (the passes ask the same names thousands of times). A
+  // copy starts with them empty (its entries are other nodes). The entry
+  // each other name text was last found as (null: none), by the text's
+  // address and checked against the text:
   struct SNameCache {
     struct Hit {
       std::string name;
       Entry* entry = nullptr;
     };
     std::unordered_map<const char*, Hit> hits;
+    // The entry of every stored name spelt exactly as stored or asked, for
+    // names of ASCII characters (whose text is the same in every encoding): a
+    // name found here is the entry the case-blind map gives it, without the
+    // map's comparisons. Other spellings go to the map.
+    struct SHash {
+      using is_transparent = void;
+      size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    struct SEqual {
+      using is_transparent = void;
+      bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+    std::unordered_map<std::string, Entry*, SHash, SEqual> exact;
     SNameCache() = default;
     SNameCache(const SNameCache&) {}
     SNameCache& operator=(const SNameCache&) {
       hits.clear();
+      exact.clear();
       return *this;
     }
   };
   SNameCache fNames;
+  void IndexExact(const TXString& name, Entry& entry);
 };
 
 }  // namespace Irrigation::Tools
