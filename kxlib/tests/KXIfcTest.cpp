@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "HostServices.h"
+#include "ISDK.h"
 #include "IIFCSupport.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
@@ -317,6 +319,184 @@ TEST_F(KXIfcTest, OpenDocumentLimit) {
   kx_check_open_documents(refused);
   EXPECT_TRUE(refused);
   EXPECT_EQ(Alerts().size(), alerts + 1);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+class KXNumberSlotsTest : public KXTest {};
+
+TEST_F(KXNumberSlotsTest, RoundTripAndShortBlocks) {
+  KDObjectHandle obj = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{5, 0});
+  EXPECT_EQ(kx_get_object_int_slot(obj, 3), -9876);
+  EXPECT_EQ(kx_get_object_real_slot(obj, 3), -9876.0);
+  EXPECT_EQ(kx_get_object_int_slot(nullptr, 0), -9876);
+  kx_set_object_int_slot(nullptr, 0, 5);
+  kx_set_object_int_slot(obj, 3, 77);
+  kx_set_object_int_slot(obj, 19, -5);
+  kx_set_object_real_slot(obj, 0, 2.5);
+  kx_set_object_real_slot(obj, 3, -1e300);
+  EXPECT_EQ(kx_get_object_int_slot(obj, 3), 77);
+  EXPECT_EQ(kx_get_object_int_slot(obj, 19), -5);
+  EXPECT_EQ(kx_get_object_int_slot(obj, 0), 0);
+  EXPECT_EQ(kx_get_object_real_slot(obj, 0), 2.5);
+  EXPECT_EQ(kx_get_object_real_slot(obj, 3), -1e300);
+  EXPECT_EQ(kx_get_object_int_slot(obj, 20), -9876);  // beyond the block
+  const OSType tag = OSType('K') << 24 | OSType('X') << 16 | OSType('q') << 8 | OSType('2');
+  int32_t count = 0;
+  ASSERT_TRUE(JD_GetTaggedDataCount(gHostCallBack, obj, tag, 8, 1, &count));
+  EXPECT_EQ(count, 20);
+  ASSERT_TRUE(JD_GetTaggedDataCount(gHostCallBack, obj, tag, 6, 2, &count));
+  EXPECT_EQ(count, 20);
+  // A block of another version with five entries is replaced.
+  KDObjectHandle old = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{5, 5});
+  ASSERT_TRUE(gSDK->PrepareTaggedData(old, tag, 8, 1, 5));
+  const int32_t kept = 11;
+  gSDK->SetTaggedDataValue(old, tag, 8, 1, 2, &kept);
+  EXPECT_EQ(kx_get_object_int_slot(old, 2), 11);
+  kx_set_object_int_slot(old, 7, 1);
+  EXPECT_EQ(kx_get_object_int_slot(old, 2), 0);
+  EXPECT_EQ(kx_get_object_int_slot(old, 7), 1);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include <uuid/uuid.h>
+
+#include "kx/kxrecords.h"
+
+namespace kxtest {
+namespace {
+
+using ydhost::FieldDef;
+using ydhost::FormatData;
+using ydhost::Object;
+
+struct KXIfcTestService {
+  IIFCSupport* ifc = nullptr;
+  KXIfcTestService() {
+    void* p = nullptr;
+    if (JD_YDQueryInterface(IID_IIFCSupport, &p) == 0) ifc = static_cast<IIFCSupport*>(p);
+  }
+  ~KXIfcTestService() {
+    if (ifc) ifc->Release();
+  }
+};
+
+class KXIfcRecordsTest : public KXTest {
+ protected:
+  // "HRX_IfcWindow" with the identity fields and three attribute triples:
+  // GlobalId, OwnerHistory, Name.
+  void MakeFormat() {
+    Object& f = host.Doc().NewResource(ydhost::kFormatNode, u"HRX_IfcWindow");
+    FormatData& d = ydhost::Own(f.format);
+    auto add = [&](const std::u16string& name, const std::u16string& value) {
+      FieldDef def;
+      def.name = name;
+      def.defaultValue.type = 4;
+      def.defaultValue.text = value;
+      d.fields.push_back(def);
+    };
+    add(u"IFC_UUID", u"");
+    add(u"instanceID", u"0");
+    const char16_t* names[] = {u"GlobalId", u"OwnerHistory", u"Name"};
+    for (int i = 0; i < 3; ++i) {
+      const std::u16string n = std::u16string(u"prm") + char16_t(u'0' + i);
+      add(n + u"_name", names[i]);
+      add(n + u"_type", u"IfcLabel");
+      add(n + u"_value", u"");
+    }
+  }
+  std::string Field(KDObjectHandle obj, const char* field) {
+    TXString t;
+    if (!kx_get_object_record_field_text(gHostCallBack, obj, TXString("HRX_IfcWindow"), TXString(field), t))
+      return "<none>";
+    return Utf8(t);
+  }
+};
+
+TEST_F(KXIfcRecordsTest, IdentityRuleAndAttributes) {
+  MakeFormat();
+  const TXString rec("HRX_IfcWindow");
+  KDObjectHandle obj = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{1, 1});
+  // Nothing is written into a record the object does not carry.
+  ifc_set_record_text(obj, rec, TXString("IFC_UUID"), TXString("x"));
+  EXPECT_EQ(Field(obj, "IFC_UUID"), "<none>");
+  ASSERT_TRUE(ifc_link_record(obj, rec).is_ok());
+  EXPECT_TRUE(ifc_record_format_exists(rec));
+
+  EXPECT_TRUE(ifc_new_record_uuid(obj, rec, false).is_ok());
+  const std::string first = Field(obj, "IFC_UUID");
+  ASSERT_EQ(first.size(), 38u);
+  EXPECT_EQ(first.front(), '{');
+  EXPECT_EQ(first.back(), '}');
+  // The text is libuuid's upper-case form of a time-based (version 1)
+  // UUID of the RFC 4122 variant.
+  uuid_t parsed;
+  ASSERT_EQ(uuid_parse(first.substr(1, 36).c_str(), parsed), 0);
+  char upper[37];
+  uuid_unparse_upper(parsed, upper);
+  EXPECT_EQ(first.substr(1, 36), upper);
+  EXPECT_EQ(uuid_type(parsed), UUID_TYPE_DCE_TIME);
+  EXPECT_EQ(uuid_variant(parsed), UUID_VARIANT_DCE);
+  EXPECT_EQ(Field(obj, "prm1_value"), "0");  // OwnerHistory
+  EXPECT_EQ(Field(obj, "prm0_value"), "");   // GlobalId is no reference
+
+  // A second identity does not replace the first; nor does a direct write.
+  ifc_new_record_uuid(obj, rec, true);
+  ifc_set_record_text(obj, rec, TXString("IFC_UUID"), TXString("{short}"));
+  EXPECT_EQ(Field(obj, "IFC_UUID"), first);
+  // A field named in lower case is not protected (nor does the format have
+  // one, so nothing is written).
+  ifc_set_record_text(obj, rec, TXString("ifc_uuid"), TXString("y"));
+  EXPECT_EQ(Field(obj, "IFC_UUID"), first);
+
+  // Short identities are replaced.
+  KDObjectHandle other = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{2, 2});
+  ifc_link_record(other, rec);
+  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("0123456789"));
+  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("{later}"));
+  EXPECT_EQ(Field(other, "IFC_UUID"), "{later}");
+
+  // Attributes by name.
+  ifc_set_parameter_int(obj, rec, TXString("OwnerHistory"), 42);
+  EXPECT_EQ(Field(obj, "prm1_value"), "42");
+  ifc_set_parameter_real(obj, rec, TXString("Name"), 1.5);
+  EXPECT_EQ(Field(obj, "prm2_value"), "1.5000000000");
+  ifc_set_parameter_length(obj, rec, TXString("Name"), -9876.0);
+  EXPECT_EQ(Field(obj, "prm2_value"), "");
+  ifc_set_parameter_length(obj, rec, TXString("Name"), 0.25);
+  EXPECT_EQ(Field(obj, "prm2_value"), "250.000000000000000");
+  TXString field;
+  EXPECT_FALSE(ifc_find_parameter_field(obj, rec, TXString("Tag"), field));
+  EXPECT_TRUE(field.IsEmpty());
+  ifc_copy_parameter(obj, rec, TXString("Name"), rec, TXString("GlobalId"));
+  EXPECT_EQ(Field(obj, "prm0_value"), "250.000000000000000");
+
+  // Identity set up without a copy: the given text, instance 1, references 0.
+  KDObjectHandle third = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{3, 3});
+  ifc_link_record(third, rec);
+  ifc_copy_or_init_identity(third, false, true, rec, rec, TXString("{ABC}"));
+  EXPECT_EQ(Field(third, "IFC_UUID"), "{ABC}");
+  EXPECT_EQ(Field(third, "instanceID"), "0");
+  ifc_copy_or_init_identity(third, false, false, rec, rec, TXString("{DEF}"));
+  EXPECT_EQ(Field(third, "IFC_UUID"), "{DEF}");
+  EXPECT_EQ(Field(third, "instanceID"), "1");
+  EXPECT_EQ(Field(third, "prm1_value"), "0");
+
+  // The record's identity read by entity name.
+  KXIfcTestService s;
+  TXString out("x");
+  ifc_get_record_uuid(s.ifc, obj, TXString("IfcWindow"), out);
+  EXPECT_EQ(Utf8(out), first);
+  ifc_get_record_uuid(s.ifc, obj, TXString("IfcDoor"), out);
+  EXPECT_EQ(Utf8(out), "");
+  ifc_get_record_uuid(nullptr, obj, TXString("IfcWindow"), out);
+  EXPECT_EQ(Utf8(out), "");
 }
 
 }  // namespace

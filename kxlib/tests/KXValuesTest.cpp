@@ -10,11 +10,14 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumberformat.h"
+#include "kx/kxlinefields.h"
 #include "kx/kxnumbering.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxtextutils.h"
@@ -572,6 +575,149 @@ TEST_F(KXValuesTest, FontSizeWithoutTheCoreLibrary) {
   int16_t size = 0;
   kx_ask_font_size(cb(), 12, size);
   EXPECT_EQ(size, 12);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+std::vector<std::string> Fields(const kx_line_fields& f, const TXString& line) {
+  std::vector<std::string> out;
+  for (int16_t i = 0; i < f.field_count(); ++i) {
+    TXString t;
+    f.field_text(line, i, t);
+    out.push_back(Utf8(t));
+  }
+  return out;
+}
+
+TEST(KXLineFields, Separators) {
+  using V = std::vector<std::string>;
+  const std::tuple<const char*, int16_t, V> cases[] = {
+      {"a;b,c,d", 44, V{"a;b", "c", "d"}},
+      {"a;b;c,d", 59, V{"a", "b", "c,d"}},
+      {"a\tb,c", 9, V{"a", "b,c"}},
+      {"\"one\",\"two\"", 34, V{"one", "two"}},
+      {"x,\"one\" \"two\"", 44, V{"x", "\"one\" \"two\""}},
+      {"plain", 9, V{"plain"}},
+      {"a,,b", 44, V{"a", "", "b"}},
+      {"\"one\" \"two\"", 34, V{"one", "two"}},
+      {"\"only\"", 9, V{"\"only\""}},  // one pair of quotes is no split
+  };
+  for (const auto& [line, sep, want] : cases) {
+    kx_line_fields f;
+    EXPECT_TRUE(f.split(TXString(line)));
+    EXPECT_EQ(f.separator(), sep) << line;
+    EXPECT_EQ(Fields(f, TXString(line)), want) << line;
+  }
+  std::string many = "a";
+  for (int i = 0; i < 51; ++i) many += ",b";
+  kx_line_fields f;
+  f.split(TXString(many));
+  EXPECT_EQ(f.field_count(), 1);
+  EXPECT_EQ(f.field_end(0), int16_t(many.size() - 1));
+  EXPECT_FALSE(f.split(TXString()));
+  EXPECT_EQ(f.field_count(), 0);
+  // Forty-nine commas make fifty fields; fifty commas would make 51, and
+  // the fiftieth field then runs to the end of the line.
+  std::string fifty = "a";
+  for (int i = 0; i < 49; ++i) fifty += ",b";
+  f.split(TXString(fifty));
+  EXPECT_EQ(f.field_count(), 50);
+  fifty += ",c";
+  f.split(TXString(fifty));
+  EXPECT_EQ(f.field_count(), 50);
+  TXString last;
+  f.field_text(TXString(fifty), 49, last);
+  EXPECT_EQ(Utf8(last), "b,c");
+}
+
+TEST(KXLineFields, Values) {
+  const TXString line("  3,5 ;1e3;12 m; 42 ;-7;j; no ;;x7");
+  kx_line_fields f;
+  f.split(line);
+  ASSERT_EQ(f.separator(), 59);
+  double r = 0;
+  f.field_real(line, 0, r);
+  EXPECT_DOUBLE_EQ(r, 3.5);
+  f.field_real(line, 1, r);
+  EXPECT_DOUBLE_EQ(r, 1000);
+  f.field_real(line, 2, r);
+  EXPECT_EQ(r, -9876);
+  f.field_real(line, 7, r);
+  EXPECT_EQ(r, -9876);
+  int32_t i = 0;
+  f.field_int(line, 3, i);
+  EXPECT_EQ(i, 42);
+  f.field_int(line, 4, i);
+  EXPECT_EQ(i, -7);
+  f.field_int(line, 8, i);
+  EXPECT_EQ(i, -9876);
+  f.field_int(line, 1, i);
+  EXPECT_EQ(i, -9876);
+  int16_t s = 0;
+  f.field_short(line, 3, s);
+  EXPECT_EQ(s, 42);
+  bool b = false;
+  f.field_bool(line, 5, b);
+  EXPECT_TRUE(b);
+  f.field_bool(line, 6, b);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(f.field_is_blank(7, line));
+  EXPECT_TRUE(f.field_is_blank(99, line));
+  EXPECT_FALSE(f.field_is_blank(0, line));
+  // Positions outside the fields in use read -1 and write nothing.
+  EXPECT_EQ(f.field_start(-1), -1);
+  EXPECT_EQ(f.field_end(9), -1);
+  f.set_field_start(9, 3);
+  f.set_field_end(-2, 3);
+  EXPECT_EQ(f.field_start(9), -1);
+  f.set_field_start(1, 0);
+  TXString t;
+  f.field_text(line, 1, t);
+  EXPECT_EQ(Utf8(t), "  3,5 ;1e3");
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include "kx/kxstringvalues.h"
+
+namespace kxtest {
+namespace {
+
+class KXStringValuesTest : public KXTest {};
+
+TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
+  CallBackBlock* cb = gHostCallBack;
+  const TXString file("kxtests/Strings/10002 Settings values.ydstrings");
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 10, 20), 12);
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 15, 20), 15);
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 1, 5), 5);
+  EXPECT_EQ(kx_string_value_int_ids(cb, 10002, 1, 1, 50), 12);
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 30, 20), 20);  // low above high: high
+  EXPECT_DOUBLE_EQ(kx_string_value_real_nr(cb, file, 2, 0, 10), 2.5);
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 3, 7, 9), 7);
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 4, 7, 9), 7);
+  EXPECT_DOUBLE_EQ(kx_string_value_real_nr(cb, file, 4, 1.5, 9), 1.5);
+  EXPECT_FALSE(kx_string_value_yes_nr(cb, file, 4));
+  EXPECT_TRUE(kx_string_value_yes_nr(cb, file, 5));
+  EXPECT_TRUE(kx_string_value_yes_ids(cb, 10002, 6));
+  EXPECT_FALSE(kx_string_value_yes_nr(cb, file, 7));
+  EXPECT_EQ(kx_string_value_int(cb, file, TXString("width"), 0, 100), 12);
+  // A missing entry reads its not-found text: 0 within the bounds.
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 99, 3, 9), 3);
+  EXPECT_EQ(kx_string_value_int_nr(cb, file, 99, -5, 5), 0);
+  EXPECT_FALSE(kx_string_value_yes_nr(cb, file, 99));
+  TXString t;
+  kx_string_value_text_nr(cb, file, 1, t);
+  EXPECT_EQ(Utf8(t), "12");
+  kx_string_value_text_nr(cb, file, 3, t);
+  EXPECT_EQ(Utf8(t), "");
+  kx_string_value_text_nr(cb, file, 4, t);
+  EXPECT_EQ(Utf8(t), "KXENDE");
 }
 
 }  // namespace

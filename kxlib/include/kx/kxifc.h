@@ -127,3 +127,44 @@ kxerror delete_ifc_data_if_object_has_no_custom_psets(kxerror& error, KDObjectHa
                                                       bool flag);
 // Refused (with a message) when more than seven documents are open.
 void kx_check_open_documents(bool& refused);
+
+// ---- the object's number slots ----
+// Two blocks of 20 entries under the tag 'KXq2' (integers: types 8 and 1,
+// reals: types 6 and 2). A missing object, block or entry reads -9876; a
+// write makes the block (20 entries) when it is missing or shorter.
+inline constexpr int32_t kKXNumberSlots = 20;
+int32_t kx_get_object_int_slot(KDObjectHandle obj, int32_t index);
+void kx_set_object_int_slot(KDObjectHandle obj, int32_t index, int32_t value);
+double kx_get_object_real_slot(KDObjectHandle obj, int32_t index);
+void kx_set_object_real_slot(KDObjectHandle obj, int32_t index, double value);
+
+// ---- values of the hidden "HRX_" records ----
+// A record's "IFC_UUID" that holds more than 10 characters is never
+// replaced by these writers. Values are written only into records the object
+// already carries; every writer answers no error.
+kxerror ifc_set_record_text(KDObjectHandle obj, const TXString& record, const TXString& field, const TXString& value);
+kxerror ifc_set_record_text_2(KDObjectHandle obj, const TXString& record, const TXString& field,
+                              const TXString& value);
+kxerror ifc_set_record_int(KDObjectHandle obj, const TXString& record, const TXString& field, int32_t value);
+kxerror ifc_set_record_real(KDObjectHandle obj, const TXString& record, const TXString& field, double value);
+// "prm%d_value" of the first index 0 to 29 whose "prm%d_name" is the
+// attribute.
+bool ifc_find_parameter_field(KDObjectHandle obj, const TXString& record, const TXString& attribute,
+                              TXString& valueField);
+kxerror ifc_set_parameter_text(KDObjectHandle obj, const TXString& record, const TXString& attribute,
+                               const TXString& value);
+kxerror ifc_set_parameter_text_2(KDObjectHandle obj, const TXString& record, const TXString& attribute,
+                                 const TXString& value);
+kxerror ifc_set_parameter_int(KDObjectHandle obj, const TXString& record, const TXString& attribute, int32_t value);
+kxerror ifc_set_parameter_real(KDObjectHandle obj, const TXString& record, const TXString& attribute, double value);
+kxerror ifc_set_parameter_length(KDObjectHandle obj, const TXString& record, const TXString& attribute,
+                                 double value);
+kxerror ifc_copy_parameter(KDObjectHandle obj, const TXString& fromRecord, const TXString& fromAttribute,
+                           const TXString& toRecord, const TXString& toAttribute);
+// A new sequential UUID in braces, upper case, into "IFC_UUID".
+kxerror ifc_new_record_uuid(KDObjectHandle obj, const TXString& record, bool skipReferences);
+kxerror ifc_copy_or_init_identity(KDObjectHandle obj, bool copy, bool identityOnly, const TXString& fromRecord,
+                                  const TXString& toRecord, const TXString& uuidText);
+void ifc_get_record_uuid(IIFCSupport* ifc, KDObjectHandle obj, const TXString& entity, TXString& out);
+bool ifc_record_format_exists(const TXString& name);
+kxerror ifc_link_record(KDObjectHandle obj, const TXString& name);
