@@ -133,7 +133,7 @@ TEST_F(KXIfcTest, EntityAndPsetThroughTheHost) {
   EXPECT_EQ(Attr(ifc, slab, "Description"), "ground");
   EXPECT_TRUE(ifc_set_object_entity(ifc, slab, false, true, TXString("IfcSlab")).is_ok());
   EXPECT_EQ(Attr(ifc, slab, "OwnerHistory"), "0");
-  EXPECT_EQ(Attr(ifc, slab, "Name"), "<none>");
+  EXPECT_EQ(Attr(ifc, slab, "Name"), "");  // the texts are not carried over
 
   // Detaching; without a service or object nothing happens.
   EXPECT_TRUE(kx_detach_pset(ifc, slab, TXString("Pset_SlabCommon")).is_ok());
@@ -158,7 +158,6 @@ class RecordingIfc final : public IIFCSupport {
   std::vector<std::string> failing;
   uint32_t AddRef() override { return 1; }
   uint32_t Release() override { return 1; }
-  int32_t QueryInterface(const YDIID&, void**) override { return 1; }
   int32_t GetFormatKind(const TXString&, int32_t&) override { return 1; }
   int32_t GetFormatIFCName(KDObjectHandle, TXString&) override { return 1; }
   void GetFormatDisplayName(KDObjectHandle, TXString&, int32_t) override {}
@@ -450,17 +449,17 @@ TEST_F(KXIfcRecordsTest, IdentityRuleAndAttributes) {
   ifc_new_record_uuid(obj, rec, true);
   ifc_set_record_text(obj, rec, TXString("IFC_UUID"), TXString("{short}"));
   EXPECT_EQ(Field(obj, "IFC_UUID"), first);
-  // A field named in lower case is not protected (nor does the format have
-  // one, so nothing is written).
-  ifc_set_record_text(obj, rec, TXString("ifc_uuid"), TXString("y"));
-  EXPECT_EQ(Field(obj, "IFC_UUID"), first);
 
   // Short identities are replaced.
   KDObjectHandle other = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{2, 2});
   ifc_link_record(other, rec);
   ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("0123456789"));
-  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("{later}"));
-  EXPECT_EQ(Field(other, "IFC_UUID"), "{later}");
+  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("{later than the first identity}"));
+  EXPECT_EQ(Field(other, "IFC_UUID"), "{later than the first identity}");
+  // The rule holds for the exact name only: the host finds fields without
+  // regard to case, so a lower-case name writes the field unprotected.
+  ifc_set_record_text(other, rec, TXString("ifc_uuid"), TXString("y"));
+  EXPECT_EQ(Field(other, "IFC_UUID"), "y");
 
   // Attributes by name.
   ifc_set_parameter_int(obj, rec, TXString("OwnerHistory"), 42);

@@ -692,11 +692,11 @@ class KXStringValuesTest : public KXTest {};
 
 TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
   CallBackBlock* cb = gHostCallBack;
-  const TXString file("kxtests/Strings/10002 Settings values.ydstrings");
+  const TXString file("kxtests/Strings/10077 Settings values.ydstrings");
   EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 10, 20), 12);
   EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 15, 20), 15);
   EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 1, 5), 5);
-  EXPECT_EQ(kx_string_value_int_ids(cb, 10002, 1, 1, 50), 12);
+  EXPECT_EQ(kx_string_value_int_ids(cb, 10077, 1, 1, 50), 12);
   EXPECT_EQ(kx_string_value_int_nr(cb, file, 1, 30, 20), 20);  // low above high: high
   EXPECT_DOUBLE_EQ(kx_string_value_real_nr(cb, file, 2, 0, 10), 2.5);
   EXPECT_EQ(kx_string_value_int_nr(cb, file, 3, 7, 9), 7);
@@ -704,7 +704,7 @@ TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
   EXPECT_DOUBLE_EQ(kx_string_value_real_nr(cb, file, 4, 1.5, 9), 1.5);
   EXPECT_FALSE(kx_string_value_yes_nr(cb, file, 4));
   EXPECT_TRUE(kx_string_value_yes_nr(cb, file, 5));
-  EXPECT_TRUE(kx_string_value_yes_ids(cb, 10002, 6));
+  EXPECT_TRUE(kx_string_value_yes_ids(cb, 10077, 6));
   EXPECT_FALSE(kx_string_value_yes_nr(cb, file, 7));
   EXPECT_EQ(kx_string_value_int(cb, file, TXString("width"), 0, 100), 12);
   // A missing entry reads its not-found text: 0 within the bounds.
