@@ -453,7 +453,13 @@ TEST_F(KXIfcRecordsTest, IdentityRuleAndAttributes) {
   // Short identities are replaced.
   KDObjectHandle other = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{2, 2});
   ifc_link_record(other, rec);
-  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("0123456789"));
+  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("0123456789A"));
+  ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("{kept?}"));
+  EXPECT_EQ(Field(other, "IFC_UUID"), "0123456789A");  // eleven characters stay
+  ifc_link_record(other, rec);
+  db_wert ten;
+  ten.set_text(TXString("0123456789"));
+  kx_set_object_record_field_value(gHostCallBack, other, rec, TXString("IFC_UUID"), ten, false);
   ifc_set_record_text(other, rec, TXString("IFC_UUID"), TXString("{later than the first identity}"));
   EXPECT_EQ(Field(other, "IFC_UUID"), "{later than the first identity}");
   // The rule holds for the exact name only: the host finds fields without

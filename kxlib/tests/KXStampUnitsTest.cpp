@@ -9,6 +9,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxstampunit.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxunit.h"
 
 namespace kxtest {
@@ -323,6 +324,24 @@ TEST_F(KXStampUnitsTest, SiaNotation) {
     EXPECT_EQ(Utf8(plain), c.plain) << c.metres << " d" << c.decimals << " f" << c.flags << " v" << c.variant;
     EXPECT_EQ(Utf8(superscript), c.superscript) << c.metres << " d" << c.decimals;
   }
+  // With host preference 189 at 1 the step grows by 2.5 and the decimetre
+  // rule gives way to the centimetres, a trailing zero of which goes.
+  kx_set_preference_short(cb(), 189, 1, false);
+  const SiaCase steps[] = {
+      {3, 2, false, 2.44, "2.5", ""},   // one decimal: step 0.25 m
+      {5, 2, false, 2.4537, "2.45", "25"},  // three decimals: step 2.5 mm, two digits
+      {5, 2, false, 2.4012, "2.40", ""},
+  };
+  for (const SiaCase& c : steps) {
+    kxse u = Unit(4);
+    u.m_code = 4, u.m_anz_nk_ind = c.decimals, u.m_flags = c.flags;
+    TXString plain, superscript;
+    u.format_sia(cb(), c.metres, c.variant, u'.', plain, superscript);
+    EXPECT_EQ(Utf8(plain), c.plain) << "189=1 " << c.metres << " d" << c.decimals;
+    EXPECT_EQ(Utf8(superscript), c.superscript) << "189=1 " << c.metres << " d" << c.decimals;
+  }
+  kx_set_preference_short(cb(), 189, 0, false);
+
   // Layouts per code: digits below the centimetre, lowest exponent, and
   // whether the plain part takes a separator.
   const std::tuple<int32_t, int32_t, bool, int32_t, int32_t> layouts[] = {

@@ -598,6 +598,7 @@ TEST(KXLineFields, Separators) {
   const std::tuple<const char*, int16_t, V> cases[] = {
       {"a;b,c,d", 44, V{"a;b", "c", "d"}},
       {"a;b;c,d", 59, V{"a", "b", "c,d"}},
+      {"a,b;c", 59, V{"a,b", "c"}},  // as many commas as semicolons: semicolons
       {"a\tb,c", 9, V{"a", "b,c"}},
       {"\"one\",\"two\"", 34, V{"one", "two"}},
       {"x,\"one\" \"two\"", 44, V{"x", "\"one\" \"two\""}},
