@@ -723,3 +723,42 @@ TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "kx/kxhostvars.h"
+#include "kx/kxstyletexts.h"
+
+namespace kxtest {
+namespace {
+
+class KXStyleTextsTest : public KXTest {};
+
+TEST_F(KXStyleTextsTest, NamesAndThicknesses) {
+  CallBackBlock* cb = gHostCallBack;
+  TXString t;
+  kx_get_fill_style_text(cb, 2, t);
+  EXPECT_EQ(Utf8(t), "solid");
+  kx_get_fill_style_text(cb, 9, t);
+  EXPECT_EQ(Utf8(t), "9");
+  kx_get_fill_style_text(cb, 0, t);
+  EXPECT_EQ(Utf8(t), "0");
+  kx_get_fill_style_name(cb, 9, t);
+  EXPECT_EQ(Utf8(t), "");
+  kx_get_old_pen_fill_type_text(cb, 1, t);
+  EXPECT_EQ(Utf8(t), "none");
+
+  // The test locale's decimal separator is '.'.
+  const std::tuple<int16_t, int16_t, const char*> cases[] = {
+      {0, 500, "12.70 mm"},   // unset preference: millimetres
+      {1, 500, "12.70 mm"},   {9, 500, "12.70 mm"},  {2, 500, "500 mils"}, {2, -3, " mils"},
+      {3, 500, "36 pt"},      // a whole number through the fraction search
+      {3, 20000, "800 pt"},   {3, 0, "1 pt"},        {3, 300, "21 3/5 pt"}, {3, 301, "21.672 pt"},
+  };
+  for (const auto& [unit, thickness, want] : cases) {
+    if (unit) kx_set_preference_short(cb, 50, unit, false);
+    kx_get_line_thickness_text(cb, thickness, t);
+    EXPECT_EQ(Utf8(t), want) << unit << " " << thickness;
+  }
+}
+
+}  // namespace
+}  // namespace kxtest
