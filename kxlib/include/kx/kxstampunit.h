@@ -127,6 +127,9 @@ struct kxse : kx_zahlenformat {
                   TXString& superscript) const;
   void sia_layout(bool& separatorPart, int32_t& superscriptDigits, int32_t& lowestExponent) const;
   kxerror format_sia_parts(CallBackBlock* doc, double metres, se_string& out) const;
+
+ private:
+  void format_quantity_host(double valueInUnit, bool area, TXString& out) const;
 };
 
 // The document's own length and area texts, the stamp unit not used.

@@ -235,53 +235,50 @@ kxerror kxse::format_length_mm_text(CallBackBlock* doc, double millimetres, TXSt
   return result;
 }
 
-kxerror kxse::format_area(CallBackBlock*, double a, TXString& out) const {
-  kxerror result;
-  out.Clear();
-  if (kx_is_undefined(a)) return result;
-  if (kx_has_flag(m_flags, kDocumentUnits)) {
-    out = YDStringConv(a * 1000000).GetAreaText(false);
-    return result;
-  }
-  const double f = area_units_per_square_inch();
-  const double b = f > 0 ? f * a / kSquareMetresPerSquareInch : a;
+// An area or a volume already in the stamp unit, written by the host as a
+// length in millimetres with the class's decimals and mark.
+void kxse::format_quantity_host(double b, bool area, TXString& out) const {
   kxunit units;
-  if (!units.connect()) return result;
+  if (!units.connect()) return;
   units.set_unit_kinds(6, 6, 4);
   apply_to_units(units, false);
-  units.select_area_unit();
+  if (area)
+    units.select_area_unit();
+  else
+    units.select_volume_unit();
   if (!kx_has_flag(m_flags, kDocumentUnits) && !sia_active() && m_show_unit && kx_has_flag(m_flags, kUnitSpace)) {
     TXString mark;
     units.get_unit_mark(mark);
     units.set_unit_mark(TXString(" ") + mark);
-    units.get_area_unit_mark(mark);
-    units.set_area_unit_mark(TXString(" ") + mark);
+    if (area) {
+      units.get_area_unit_mark(mark);
+      units.set_area_unit_mark(TXString(" ") + mark);
+    } else {
+      units.get_volume_unit_mark(mark);
+      units.set_volume_unit_mark(TXString(" ") + mark);
+    }
   }
   units.format_dimension(b, out);
   apply_sign(b, out);
-  return result;
+}
+
+kxerror kxse::format_area(CallBackBlock*, double a, TXString& out) const {
+  out.Clear();
+  if (kx_is_undefined(a)) return kxerror();
+  if (kx_has_flag(m_flags, kDocumentUnits)) {
+    out = YDStringConv(a * 1000000).GetAreaText(false);
+    return kxerror();
+  }
+  const double f = area_units_per_square_inch();
+  format_quantity_host(f > 0 ? f * a / kSquareMetresPerSquareInch : a, true, out);
+  return kxerror();
 }
 
 kxerror kxse::format_volume(CallBackBlock*, double c, TXString& out) const {
-  kxerror result;
   out.Clear();
-  if (kx_is_undefined(c)) return result;
-  const double b = volume_from_cubic_metres(c);
-  kxunit units;
-  if (!units.connect()) return result;
-  units.set_unit_kinds(6, 6, 4);
-  apply_to_units(units, false);
-  units.select_volume_unit();
-  if (!kx_has_flag(m_flags, kDocumentUnits) && !sia_active() && m_show_unit && kx_has_flag(m_flags, kUnitSpace)) {
-    TXString mark;
-    units.get_unit_mark(mark);
-    units.set_unit_mark(TXString(" ") + mark);
-    units.get_volume_unit_mark(mark);
-    units.set_volume_unit_mark(TXString(" ") + mark);
-  }
-  units.format_dimension(b, out);
-  apply_sign(b, out);
-  return result;
+  if (kx_is_undefined(c)) return kxerror();
+  format_quantity_host(volume_from_cubic_metres(c), false, out);
+  return kxerror();
 }
 
 void kxse::apply_sign(double x, TXString& text) const {
