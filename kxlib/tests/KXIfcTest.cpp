@@ -12,6 +12,7 @@
 #include "HostServices.h"
 #include "ISDK.h"
 #include "IIFCSupport.h"
+#include "IKXDataCache.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "TXStringArray.h"
@@ -302,6 +303,26 @@ TEST_F(KXIfcTest, CleanUpKeepsCustomSets) {
   EXPECT_TRUE(e.is_ok());
   delete_ifc_data_if_object_has_no_custom_psets(e, nullptr, failed, false);
   EXPECT_TRUE(e.is_error(TXString(kKXErrors), 55));
+}
+
+// The session's data cache keeps a copy of each block with its size.
+TEST_F(KXIfcTest, DataCacheKeepsCopiesBySize) {
+  void* p = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IKXDataCache, &p), 0);
+  auto* cache = static_cast<IKXDataCache*>(p);
+  const void* block = nullptr;
+  int32_t size = -1;
+  EXPECT_FALSE(cache->GetData(5, &block, &size));
+  char bytes[6] = "abcde";
+  cache->SetData(5, bytes, 6);
+  bytes[0] = 'z';  // the cache holds its own copy
+  ASSERT_TRUE(cache->GetData(5, &block, &size));
+  EXPECT_EQ(size, 6);
+  EXPECT_EQ(std::string(static_cast<const char*>(block)), "abcde");
+  EXPECT_FALSE(cache->GetData(6, &block, &size));
+  cache->SetData(5, nullptr, 0);
+  EXPECT_FALSE(cache->GetData(5, &block, &size));
+  cache->Release();
 }
 
 TEST_F(KXIfcTest, OpenDocumentLimit) {
