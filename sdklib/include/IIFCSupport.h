@@ -53,4 +53,25 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   // The entity the object has from its second source (what it inherits),
   // asked when it has none of its own; non-zero when there is none.
   virtual int32_t IFC_GetAltEntity(KDObjectHandle object, TXString& entity) = 0;
+
+  // Writing the IFC data of an object. A service that cannot write answers
+  // a failure code (1) and changes nothing.
+  virtual void IFC_SetIFCEntity(KDObjectHandle, const TXString&) {}
+  virtual int32_t IFC_SetEntityProp(KDObjectHandle, const TXString&, const TXString&) { return 1; }
+  virtual int32_t IFC_AttachPset(KDObjectHandle, const TXString&) { return 1; }
+  virtual int32_t IFC_SetPsetProp(KDObjectHandle, const TXString&, const TXString&, const TXString&) { return 1; }
+  virtual int32_t IFC_DetachPset(KDObjectHandle, const TXString&) { return 1; }
+  // The same removal under the name the clean-up of stored data uses.
+  virtual int32_t IFC_RemovePset(KDObjectHandle object, const TXString& pset) { return IFC_DetachPset(object, pset); }
+  // Removes the entity and every property set of the object.
+  virtual int32_t IFC_DeleteIFCInfo(KDObjectHandle, bool) { return 1; }
+  // A property set the user defines: opened (0 when it is to be filled),
+  // given its properties with their IFC type names, and finished.
+  virtual int32_t IFC_CreateCustomPset(const TXString&) { return 1; }
+  virtual void IFC_AddCustomPsetProp(const TXString&, const TXString&, const TXString&) {}
+  virtual void IFC_FinishCustomPset(const TXString&) {}
+  virtual int32_t IFC_GetIFCVersion(int32_t& version) {
+    version = 0;
+    return 1;
+  }
 };

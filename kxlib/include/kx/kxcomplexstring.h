@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "TXString.h"
+#include "YDTypes.h"
 #include "kx/kxerror.h"
 
 inline constexpr int32_t kx_complex_string_limit = 1999;
@@ -63,6 +64,9 @@ class se_complex_string {
   int32_t find(const TXString& search, int32_t n) const;
   // Only for search texts of 1 to 498 units.
   bool contains(const TXString& search) const;
+  // This text in place of the text variable nr (from 1) of a text object,
+  // its superscript characters styled and sized (kxtextvariables.cpp).
+  void replace_text_variable(kxerror& out, int16_t nr, KDObjectHandle text, double percent) const;
 
  private:
   kxerror append_flagged(const TXString& t, uint8_t flag, const uint8_t* flags);

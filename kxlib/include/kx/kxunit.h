@@ -106,6 +106,28 @@ class kxunit {
   void get_volume_unit_mark(TXString& out);
   void set_volume_unit_mark(const TXString& value);
 
+  // The settings under the names of their meaning: leading zero (164),
+  // trailing zeros (165), grouping (168), the metric switch (173), the
+  // switch the host keeps in its variable 218 (the extra flag), the
+  // precisions (first 162/171, second 169/172, area 179, volume 183).
+  bool leading_zero() { return get_setting164(); }
+  void set_leading_zero(bool on) { set_setting164(on); }
+  bool trailing_zeros() { return get_setting165(); }
+  void set_trailing_zeros(bool on) { set_setting165(on); }
+  bool grouping() { return get_setting168(); }
+  void set_grouping(bool on) { set_setting168(on); }
+  void set_metric(bool on) { set_setting173(on); }
+  void set_setting_218(bool on);
+  int32_t second_precision() { return get_setting169(); }
+  void set_first_precision(int32_t d) { set_setting162(d); }
+  void set_second_precision(int32_t d) { set_setting169(d); }
+  int32_t area_precision() { return get_area_unit_code(); }
+  void set_area_precision(int32_t d) { set_area_unit_code(d); }
+  int32_t volume_precision() { return get_volume_unit_code(); }
+  void set_volume_precision(int32_t d) { set_volume_unit_code(d); }
+  // The three unit kinds the host formats with (IUnits::SetUnitCodes).
+  void set_unit_kinds(int16_t length, int16_t area, int16_t volume);
+
   // Into the document's program variables (the flag of each write is the
   // bracket of the host-variable writers).
   void set_primary_unit(CallBackBlock* ctx, bool bracket);

@@ -111,6 +111,14 @@ KX_UNIT_VALUE(int32_t, get_area_unit_code, set_area_unit_code, GetAreaUnitCode, 
 KX_UNIT_VALUE(int32_t, get_volume_unit_code, set_volume_unit_code, GetVolumeUnitCode, SetVolumeUnitCode, 0)
 #undef KX_UNIT_VALUE
 
+void kxunit::set_setting_218(bool on) {
+  if (connect()) m_units->SetExtraFlag(on);
+}
+
+void kxunit::set_unit_kinds(int16_t length, int16_t area, int16_t volume) {
+  if (connect()) m_units->SetUnitCodes(length, area, volume);
+}
+
 int32_t kxunit::get_setting162() { return connect() ? m_units->GetSetting162() : 0; }
 void kxunit::set_setting162(int32_t value) {
   if (!connect()) return;

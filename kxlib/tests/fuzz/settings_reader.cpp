@@ -12,6 +12,10 @@
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
 #include "kx/kxfileid.h"
+#include "kx/kxlinefields.h"
+#include "kx/kxnumberformat.h"
+#include "kx/kxnumbering.h"
+#include "kx/kxstampunit.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxsettingsformat.h"
@@ -68,6 +72,45 @@ void ReadKeyValues(CallBackBlock* cb) {
   file.close();
 }
 
+// The value readers: number-format sections (both forms), and each line
+// split into fields, read as a numbering value and as a stamp-unit length.
+void ReadValues(CallBackBlock* cb) {
+  kx_file_id file;
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).failed()) return;
+  kx_zahlenformat format;
+  kxerror error;
+  format.read(&file, error);
+  file.close();
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).failed()) return;
+  kx_zahlenformat_alt alt;
+  kxerror altError;
+  alt.read(&file, altError);
+  file.close();
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).failed()) return;
+  bool atEnd = false;
+  TXString line, text;
+  const kxse unit;
+  for (int lines = 0; !atEnd && lines < 100000; ++lines) {
+    if (kx_read_line(&file, line, atEnd).failed()) break;
+    kx_line_fields fields;
+    fields.split(line);
+    double real = 0;
+    int32_t integer = 0;
+    bool yes = false;
+    for (int16_t i = -1; i <= fields.field_count(); ++i) {
+      fields.field_text(line, i, text);
+      fields.field_real(line, i, real);
+      fields.field_int(line, i, integer);
+      fields.field_bool(line, i, yes);
+    }
+    kx_nummerierung numbering;
+    numbering.set_from_text(line);
+    numbering.format(text);
+    unit.parse_length(line);
+  }
+  file.close();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Put(pref / "KX Railings.txt", data, size);
 
   ReadKeyValues(gHostCallBack);
+  ReadValues(gHostCallBack);
 
   kxerror error;
   int32_t version = 0, values[16] = {}, count = 16;

@@ -39,7 +39,7 @@ Document::Document() {
   Own(Find(fState.classes[0])->classData);
   fState.activeLayer = NewLayer(u"Layer-1").id;
   static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
-      {11, {0}},     {16, {0}},     {58, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
+      {11, {0}},     {16, {0}},     {50, {1, 0}},  {58, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
       {250, {0, 0}}, {251, {2, 0}}, {82, {1, 0}},  {83, {1, 0}},  // 82, 83: justification and alignment of new texts
       // Precisions and forms of the primary, secondary and dual dimension texts.
       {171, {2, 0}}, {172, {2, 0}}, {188, {0, 0}}, {189, {0, 0}}, {212, {0, 0}}, {219, {0, 0}}, {221, {0, 0}},

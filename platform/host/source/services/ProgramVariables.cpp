@@ -24,6 +24,7 @@ constexpr ProgramVariable kVariables[] = {
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
     {100, K::Text, 0, u"Arial", 0},           // font of new texts
     {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
+    {50, K::Int16, 1, nullptr, 2},            // line weights shown in 1 millimetres, 2 mils, 3 points
     {120, K::Int16, 1, nullptr, 2},           // angle precision: 1 degrees, 2 minutes, 3 and 4 seconds, 5+ decimals of seconds
     {130, K::Byte, 0, nullptr, 1},            // resource lists show their imports, also preference 130
     {152, K::Real, 25.4, nullptr, 8},         // length units per inch

@@ -5,6 +5,7 @@
 // and the numbered host variables the wrappers set and read.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "document/Routines.h"
@@ -204,7 +205,136 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     return 0;
   }
 
+  // Writing: an entity is a record of the format named after it, made with
+  // the first attribute written to it; a property set likewise. A field
+  // written that the format lacks is added to it as a text field.
+  void IFC_SetIFCEntity(KDObjectHandle object, const TXString& entity) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_SetIFCEntity");
+    Object* o = Obj(object);
+    if (!o || IFCKindOfName(Text(entity)) != 1) return;
+    Object* old = EntityRecord(object);
+    if (old && Doc().Find(old->definition)->name == Text(entity)) return;
+    if (old) Doc().Delete(old->id);
+    Attach(o->id, Text(entity));
+  }
+  int32_t IFC_SetEntityProp(KDObjectHandle object, const TXString& prop, const TXString& value) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_SetEntityProp");
+    return SetField(EntityRecord(object), Text(prop), Text(value));
+  }
+  int32_t IFC_AttachPset(KDObjectHandle object, const TXString& pset) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_AttachPset");
+    Object* o = Obj(object);
+    if (!o || !EntityRecord(object) || IFCKindOfName(Text(pset)) == 1 || Text(pset).empty()) return 1;
+    if (!PsetRecord(object, pset)) Attach(o->id, Text(pset));
+    return 0;
+  }
+  int32_t IFC_SetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop,
+                          const TXString& value) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_SetPsetProp");
+    return SetField(PsetRecord(object, pset), Text(prop), Text(value));
+  }
+  int32_t IFC_DetachPset(KDObjectHandle object, const TXString& pset) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_DetachPset");
+    Object* r = PsetRecord(object, pset);
+    if (!r) return 1;
+    Doc().Delete(r->id);
+    return 0;
+  }
+  int32_t IFC_RemovePset(KDObjectHandle object, const TXString& pset) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_RemovePset");
+    Object* r = PsetRecord(object, pset);
+    if (!r) return 1;
+    Doc().Delete(r->id);
+    return 0;
+  }
+  int32_t IFC_DeleteIFCInfo(KDObjectHandle object, bool) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_DeleteIFCInfo");
+    Object* entity = EntityRecord(object);
+    if (!entity) return 1;
+    for (Object* r : Psets(object)) Doc().Delete(r->id);
+    Doc().Delete(entity->id);
+    return 0;
+  }
+  int32_t IFC_CreateCustomPset(const TXString& pset) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_CreateCustomPset");
+    const std::u16string name = Text(pset);
+    if (name.empty() || FormatNamed(pset) || IFCKindOfName(name) == 1) return 1;
+    EnsureFormat(name);
+    return 0;
+  }
+  void IFC_AddCustomPsetProp(const TXString& pset, const TXString& prop, const TXString&) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_AddCustomPsetProp");
+    if (Object* f = FormatNamed(pset)) FieldIndex(*f, Text(prop), true);
+  }
+  void IFC_FinishCustomPset(const TXString&) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_FinishCustomPset");
+  }
+  int32_t IFC_GetIFCVersion(int32_t& version) override {
+    version = 2;  // IFC 4
+    return 0;
+  }
+
  private:
+  static Object* EnsureFormat(const std::u16string& name) {
+    Document& doc = Doc();
+    Object* f = doc.Find(doc.FindNamed(name));
+    if (f) return f->type == kFormatNode ? f : nullptr;
+    f = &doc.NewResource(kFormatNode, name);
+    Own(f->format);
+    return f;
+  }
+  static void Attach(ObjectId owner, const std::u16string& formatName) {
+    Object* f = EnsureFormat(formatName);
+    if (!f) return;
+    Document& doc = Doc();
+    const ObjectId formatId = f->id;
+    Object& record = doc.NewObject(kRecordNode, 0);
+    doc.Unlink(record.id);
+    record.definition = formatId;
+    for (const auto& field : doc.Find(formatId)->format->fields) Own(record.record).values.push_back(field.defaultValue);
+    Own(record.record);
+    doc.LinkAtEnd(record.id, owner, ListKind::Aux);
+  }
+  static Object* PsetRecord(KDObjectHandle object, const TXString& pset) {
+    for (Object* r : Psets(object))
+      if (FoldCase(Doc().Find(r->definition)->name) == FoldCase(Text(pset))) return r;
+    return nullptr;
+  }
+  // The field of that name (case ignored), added as a text field when asked.
+  static int32_t FieldIndex(Object& format, const std::u16string& name, bool add) {
+    FormatData& data = Own(format.format);
+    for (size_t i = 0; i < data.fields.size(); ++i)
+      if (FoldCase(data.fields[i].name) == FoldCase(name)) return int32_t(i);
+    if (!add || name.empty()) return -1;
+    FieldDef field;
+    field.name = name;
+    data.fields.push_back(field);
+    // Records of the format get the new field's default.
+    Document& doc = Doc();
+    for (size_t id = 1; id < doc.SlotCount(); ++id) {
+      Object* r = doc.Find(ObjectId(id));
+      if (r && r->type == kRecordNode && r->definition == format.id) Own(r->record).values.push_back(field.defaultValue);
+    }
+    return int32_t(data.fields.size() - 1);
+  }
+  static int32_t SetField(Object* record, const std::u16string& name, const std::u16string& value) {
+    if (!record) return 1;
+    Object* format = Doc().Find(record->definition);
+    if (!format) return 1;
+    const int32_t index = FieldIndex(*format, name, true);
+    if (index < 0) return 1;
+    RecordData& data = Own(record->record);
+    if (data.values.size() <= size_t(index)) data.values.resize(size_t(index) + 1);
+    // The value as text, and as a number for the numeric field types.
+    FieldValue& v = data.values[size_t(index)];
+    v.type = format->format->fields[size_t(index)].defaultValue.type;
+    v.text = value;
+    const std::string narrow = ToUtf8(value);
+    if (v.type == 1) v.integer = std::atoi(narrow.c_str());
+    if (v.type == 2) v.boolean = narrow == "1" || narrow == "true" || narrow == "True";
+    if (v.type == 3) v.real = std::atof(narrow.c_str());
+    return 0;
+  }
   static Object* FormatNamed(const TXString& name) {
     Object* f = Doc().Find(Doc().FindNamed(Text(name)));
     return f && f->type == kFormatNode && f->format ? f : nullptr;
