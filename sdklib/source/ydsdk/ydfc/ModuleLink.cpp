@@ -26,6 +26,11 @@ YD_ENTRY_POINT void plugin_module_deinit() {
   ReleaseCachedInterface(&gIFCSupport);
   ReleaseCachedInterface(&gDatamarkSupport);
   ReleaseCachedInterface(&gRecordObjectFactory);
+  // The host's call-back block and interface end with the module's link:
+  // code run afterwards (a test program's next test, say) sees no host
+  // rather than one already gone.
+  gHostCallBack = nullptr;
+  gSDK = nullptr;
 }
 
 void ReleaseCachedServices(int action) {
