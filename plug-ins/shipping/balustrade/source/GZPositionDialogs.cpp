@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TaggedValueRecord.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvalueformat.h"
@@ -112,7 +113,10 @@ void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle ob
   KDObjectHandle copy = symbol ? JD_DuplicateObject(gHostCallBack, object) : nullptr;
   if (copy) {
     if (postProperty) {
-      const bool on = true;
+      // The property is a whole tagged value record: a boolean, on.
+      TaggedValueRecord on{};
+      on.type = kTaggedBool;
+      on.value[0] = 1;
       gSDK->SetObjectProperty(copy, 9752, &on);
     }
     gelaender_zaun s = settings;
