@@ -15,28 +15,7 @@
 namespace kxtest {
 namespace {
 
-class KXTextLayoutSectionsTest : public KXTest {
- protected:
-  CallBackBlock* cb() { return gHostCallBack; }
-  // Lines into a settings file, opened for reading.
-  void Lines(const std::string& text, kx_file_id& f) {
-    Write(Pref(0) / "Railings" / "sections.txt", text);
-    ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "sections", &f, false).is_ok());
-  }
-  // What a writer puts into a settings file.
-  template <class F>
-  std::string Written(F&& write) {
-    kx_file_id f;
-    EXPECT_TRUE(kx_open_pref_file_write(cb(), 1, "written", &f).is_ok());
-    kxerror e;
-    write(&f, e);
-    f.close();
-    EXPECT_TRUE(e.is_ok()) << Describe(e);
-    std::string text = Read(Pref(0) / "Railings" / "written.txt");
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the settings file's byte-order mark
-    return text;
-  }
-};
+using KXTextLayoutSectionsTest = KXSettingsFileTest;
 
 TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
   verlauf14 g;

@@ -36,26 +36,7 @@ std::string Peer(const std::string& command) {
   return out;
 }
 
-class KXValuesTest : public KXTest {
- protected:
-  CallBackBlock* cb() { return gHostCallBack; }
-  void Lines(const std::string& text, kx_file_id& f) {
-    Write(Pref(0) / "Railings" / "values.txt", text);
-    ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "values", &f, false).is_ok());
-  }
-  template <class F>
-  std::string Written(F&& write) {
-    kx_file_id f;
-    EXPECT_TRUE(kx_open_pref_file_write(cb(), 1, "written", &f).is_ok());
-    kxerror e;
-    write(&f, e);
-    f.close();
-    EXPECT_TRUE(e.is_ok()) << Describe(e);
-    std::string text = Read(Pref(0) / "Railings" / "written.txt");
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    return text;
-  }
-};
+using KXValuesTest = KXSettingsFileTest;
 
 // ---- number format ----
 
