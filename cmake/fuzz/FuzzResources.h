@@ -25,9 +25,14 @@ inline std::string YdFuzzPluginDir() {
 }
 #endif
 
-// A scratch path of this process in the temporary folder: the stem and the
-// process number in ten digits.
+// A scratch path of this process in the temporary folder. Under scripts/fuzz
+// every target has a temporary folder of its own, so the stem alone names
+// it: a process number there would reach the fuzzer through the compares the
+// code makes on the path, and two runs of one tree would try different
+// inputs. Run by hand, the process number in ten digits keeps two runs apart.
 inline std::filesystem::path YdFuzzScratch(const char* stem) {
+  const char* pinned = std::getenv("YD_FUZZ_RESOURCE_DIR");
+  if (pinned && *pinned) return std::filesystem::temp_directory_path() / stem;
   char name[96];
   std::snprintf(name, sizeof name, "%s-%010d", stem, int(::getpid()));
   return std::filesystem::temp_directory_path() / name;

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "HostRoutines.h"
+#include "IIFCSupport.h"
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14io.h"
 #include "kx/kxfont14.h"
+#include "kx/kxifc.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
@@ -313,6 +315,55 @@ TEST_F(KXValueTagTest, AFailedWriteKeepsThePreviousSettings) {
   EXPECT_EQ(RecordBytes(obj), before);
 }
 
+
+// A block older than the IFC data clears the object's IFC data on reading;
+// an object with a custom property set keeps its entity and that set and
+// loses only the standard sets. A block of the IFC era, and a block refused
+// for its version, leave the data alone.
+TEST_F(KXValueTagTest, BlocksOlderThanTheIfcDataClearAnObjectsStandardIfcData) {
+  void* service = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IIFCSupport, &service), 0);
+  auto* ifc = static_cast<IIFCSupport*>(service);
+  ASSERT_EQ(ifc->IFC_CreateCustomPset(TXString("OwnStairData")), 0);
+  ifc->IFC_AddCustomPsetProp(TXString("OwnStairData"), TXString("Owner"), TXString("IfcLabel"));
+  ifc->IFC_FinishCustomPset(TXString("OwnStairData"));
+  ft12 current;
+  current.set_long(0, 5);
+  KDObjectHandle scratch = Object();
+  ASSERT_TRUE(current.write_tag(scratch, kTag).is_ok());
+  const std::string written = RecordBytes(scratch);
+  auto withVersion = [&written](uint32_t version) {
+    std::string b = written;
+    for (int i = 0; i < 4; ++i) b[84 + size_t(i)] = char(version >> (24 - 8 * i));
+    return b;
+  };
+  const std::string v46 = Read(fs::path(YD_TEST_DATA_DIR) / "valuetable" / "tag_v46.bin");
+  struct Case {
+    const char* what;
+    std::string block;
+    bool custom;
+    bool entityKept, standardKept;
+  } cases[] = {
+      {"version 46, standard set only", v46, false, false, false},
+      {"version 46, with a custom set", v46, true, true, false},
+      {"version 47", withVersion(47), false, false, false},
+      {"version 48", withVersion(48), false, true, true},
+      {"the current version", written, false, true, true},
+      {"version 61 (refused)", withVersion(61), false, true, true},
+  };
+  for (const Case& c : cases) {
+    KDObjectHandle obj = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{10, 0});
+    ASSERT_TRUE(ifc_make_stair(ifc, obj).is_ok()) << c.what;
+    if (c.custom) ASSERT_EQ(ifc->IFC_AttachPset(obj, TXString("OwnStairData")), 0) << c.what;
+    PutRecord(obj, c.block);
+    ft12 t;
+    t.read_tag(obj, kTag);
+    EXPECT_EQ(ifc_object_has_entity(ifc, obj, TXString("IfcStair")), c.entityKept) << c.what;
+    EXPECT_EQ(ifc_object_has_pset(ifc, obj, TXString("Pset_StairCommon")), c.standardKept) << c.what;
+    if (c.custom) EXPECT_TRUE(ifc_object_has_pset(ifc, obj, TXString("OwnStairData"))) << c.what;
+  }
+  ifc->Release();
+}
 
 TEST_F(KXValueTagTest, OlderBlocksFromFixtureFilesReadInTheirOwnForms) {
   const fs::path data = fs::path(YD_TEST_DATA_DIR) / "valuetable";

@@ -335,7 +335,10 @@ class ft12 {
   template <class R>
   bool set_record(int array, int32_t index, const R& r);
   bool grow(int array, int32_t step);
-  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable);
+  // Reading, `owner` is the object the record belongs to (null for a block
+  // held in memory): a block older than the IFC data clears the owner's
+  // IFC data when the owner has no custom property sets.
+  kxerror tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner = nullptr);
   // The table's content as a block of the compact tag, and back.
   std::vector<uint8_t> snapshot();
   void restore(const std::vector<uint8_t>& block);

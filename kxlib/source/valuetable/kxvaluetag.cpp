@@ -10,6 +10,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxifc.h"
 #include "kx/kxvaluetable.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr size_t kHeader = 200;
 // The error of a record shorter than its header says, or with a count that
 // cannot be.
 constexpr int16_t kDamagedRecord = 30;
+// Blocks written before this format version predate the IFC data objects carry.
+constexpr int32_t kFirstVersionWithIfcData = 48;
 
 int32_t Swap32(int32_t v) {
   uint32_t u = uint32_t(v);
@@ -123,7 +126,7 @@ void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
   m_alloc_arrays = before;
 }
 
-kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable) {
+kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable, KDObjectHandle owner) {
   kxerror error;
   uint8_t* bytes = RecordBytes(record);
   if (!bytes || recordBytes < kHostHeader + kHeader) {
@@ -159,6 +162,11 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable)
       error.set(kKXTagErrors, 1);
       error.set_mark(true);
       return error;
+    }
+    if (owner && m_version < kFirstVersionWithIfcData) {
+      kxerror ifc;
+      bool failed = false;
+      delete_ifc_data_if_object_has_no_custom_psets(ifc, owner, failed, false);
     }
     // Counts of the stored layout; each must be possible and the whole must
     // fit the record before anything is allocated.
@@ -313,7 +321,7 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
   // Only arrays the codec filled are in stored order: a refused block
   // leaves the table as it was.
   m_codec_copied = false;
-  error = tag_codec(record, RecordSize(record), true);
+  error = tag_codec(record, RecordSize(record), true, object);
   if (m_codec_copied) swap_arrays();
   if (error.is_ok()) {
     // The format the block was written in says whether its resources were

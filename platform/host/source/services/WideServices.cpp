@@ -2,6 +2,8 @@
 // the tick counter and the document's root (length texts: Units.cpp).
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -26,6 +28,14 @@ struct Clock {
 };
 
 void Install(Host& host) {
+  // A run that must go the same way every time (the fuzz stage) starts the
+  // host on the manual clock: what modules throttle by time, such as
+  // progress updates, then happens at the same inputs in every run.
+  if (const char* manual = std::getenv("YDHOST_MANUAL_CLOCK"); manual && std::string_view(manual) == "1") {
+    Clock& clock = PartStateOf<Clock>(host, "wide.clock");
+    clock.manual = true;
+    clock.advanced = 1;
+  }
   auto& sdk = host.SDK();
   sdk.On<ShowErrorAlert>([&host](const TXString& text, const TXString& advice) {
     UIModel::Of(host).Alert(UIAlert{"error", {Text(text), Text(advice)}, 0});

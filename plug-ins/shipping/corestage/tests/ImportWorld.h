@@ -4,12 +4,9 @@
 // exports and names the resource folder.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <string>
+#include <utility>
 
 #include "ModuleLink.h"
 #include "ydhost/Host.h"
@@ -17,14 +14,12 @@
 namespace corestagetest {
 
 struct ImportWorld {
-  ImportWorld(const char* resourceDir, const char* name) : host(resourceDir) {
+  // `scratch` is the folder of the files the program writes (created here,
+  // removed at exit).
+  ImportWorld(const char* resourceDir, const char* name, std::filesystem::path scratch)
+      : host(resourceDir), folder(std::move(scratch)) {
     module = host.Attach(name, &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
-    // The process number in ten digits: a fuzz run sees a path of the same
-    // length on every machine.
-    char pid[16];
-    std::snprintf(pid, sizeof pid, "%010d", int(getpid()));
-    folder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + pid);
     std::filesystem::create_directories(folder);
   }
   ~ImportWorld() {
@@ -37,9 +32,9 @@ struct ImportWorld {
     return 0;
   }
   ydhost::Host host;
+  std::filesystem::path folder;
   ydhost::Module* module = nullptr;
   std::unique_ptr<ydhost::ModuleScope> scope;
-  std::filesystem::path folder;
 };
 
 }  // namespace corestagetest

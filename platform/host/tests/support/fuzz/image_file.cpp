@@ -1,8 +1,6 @@
 // libFuzzer target: the image file reader, which hands a file's bytes to
 // libpng or libjpeg (chosen by the file's first bytes) and decodes it whole.
 // Any bytes give an answer; an image it accepts has a size and a format.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzResources.h"
 #include "ydhost/Meshes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // One file per process, its name of the same length in every run.
-  static const std::string path = [] {
-    char name[40];
-    std::snprintf(name, sizeof name, "yd-image-fuzz-%010d.img", int(::getpid()));
-    return (std::filesystem::temp_directory_path() / name).string();
-  }();
+  // One file per process, its name the same in every run.
+  static const std::string path = YdFuzzScratch("yd-image-fuzz").string() + ".img";
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

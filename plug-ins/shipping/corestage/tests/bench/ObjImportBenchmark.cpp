@@ -3,6 +3,7 @@
 // spider through the host (reading, textures and mesh creation).
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,9 @@ namespace {
 
 // The host, and a grid of 708 x 708 vertices: 1,000,000 triangles (and a few).
 struct World : corestagetest::ImportWorld {
-  World() : ImportWorld(YD_BENCH_RESOURCE_DIR, "obj-bench") {
+  World()
+      : ImportWorld(YD_BENCH_RESOURCE_DIR, "obj-bench",
+                    std::filesystem::temp_directory_path() / ("obj-bench-" + std::to_string(::getpid()))) {
     synthesized = (folder / "grid.obj").string();
     std::ofstream out(synthesized);
     const int n = 708;

@@ -20,7 +20,7 @@ const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
 corestagetest::ImportWorld& TheWorld() {
-  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "obj-reader-fuzz");
+  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "obj-reader-fuzz", YdFuzzScratch("obj-reader-fuzz"));
   return world;
 }
 }  // namespace

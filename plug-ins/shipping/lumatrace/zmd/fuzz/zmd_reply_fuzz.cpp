@@ -74,6 +74,22 @@ class Client : public IpCommunicationThread {
 
 }  // namespace
 
+// The listening connection is made once, on the first free port counted up
+// from a fixed one: the client compares the address text as it parses it, so
+// a port the system chose anew for every input (or every run) would steer
+// the fuzzer like input does.
+static IpConnection* Listening() {
+  static IpConnection* const listening = [] {
+    IpConnection* c = nullptr;
+    for (int32_t port = 46100; !c && port < 46200; ++port) {
+      int32_t code = -1;
+      c = IpConnection::Listen(0x7F000001, port, nullptr, 2, true, &code);
+    }
+    return c;
+  }();
+  return listening;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     InitCodePageTables();
@@ -81,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return InitNetwork();
   }();
   if (!ready || size < 1) return 0;
-  int32_t code = -1;
-  IpConnection* listening = IpConnection::Listen(0x7F000001, 0, nullptr, 2, true, &code);
+  IpConnection* listening = Listening();
   if (!listening) return 0;
   Peer peer(listening, data + 1, size - 1);
   if (peer.Start(true, 0)) {
@@ -90,6 +105,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client.Start(false, 0);
     peer.End(true);
   }
-  IpConnection::Close(&listening);
   return 0;
 }
