@@ -164,62 +164,42 @@ double gz_wall_path_length(const gz_path& path) {
   return path.length();
 }
 
-// ---- the post list ----
+// ---- what both lists share ----
 
-bool Position_Pfosten_Dlg::edit_positions(const gelaender_zaun& settings, KDObjectHandle object) {
-  const kx_dlg_def def =
-      Definition(13021, 13022, "KXRailingPostsDialogHelpID", "Posts_Position_Dialog");
-  Position_Pfosten_Dlg dialog;
-  dialog.m_settings = settings;
-  dialog.m_current = -1;
-  dialog.m_object = object;
-  dialog.set_definition(def);
-  const bool ok = dialog.run() == 1;
-  dialog.m_positions.list.clear();
+template <class Positions>
+bool gz_position_list_dlg<Positions>::run_on(const kx_dlg_def& def, const gelaender_zaun& settings,
+                                            KDObjectHandle object) {
+  m_settings = settings;
+  m_current = -1;
+  m_object = object;
+  set_definition(def);
+  const bool ok = run() == 1;
+  m_positions.list.clear();
   return ok;
 }
 
-bool Position_Pfosten_Dlg::on_setup() {
-  register_list_browser(kGZPosList);
-  insert_column_from_ids(0, kGZPosList, kPostColumns, 1, 48, 1, 2, 1);
-  for (int16_t c = 1; c <= 3; ++c) insert_column_from_ids(c, kGZPosList, kPostColumns, c + 1, 110, 1, 2, 1);
-  set_column_resizable(kGZPosList, 0, false);
+template <class Positions>
+void gz_position_list_dlg<Positions>::read_positions() {
   m_positions.reset();
   m_positions.read_from_object(m_object);
-  fill_list();
-  draw_preview();
-  update_buttons();
-  set_help_id(TXString("KXRailingPostsDialogHelpID"));
-  return kx_lm_dlg::on_setup();
 }
 
-void Position_Pfosten_Dlg::fill_list() {
-  EventGuard guard(*this);
-  delete_all_list_items(kGZPosList);
-  for (int32_t i = 0; i < m_positions.count(); ++i) {
-    const position_pfosten& p = *m_positions.at(i);
-    const TXString number = TXString::FromInt64(i + 1);
-    if (!insert_row(kGZPosList, i, i, number)) continue;
-    set_cell_text(kGZPosList, i, 0, number);
-    set_cell_text(kGZPosList, i, 1, Metres(p.m_versatz_position));
-    set_cell_text(kGZPosList, i, 2, Metres(p.m_versatz_unten));
-    set_cell_text(kGZPosList, i, 3, p.corner_rule_name());
-  }
-}
-
-void Position_Pfosten_Dlg::update_buttons() {
+template <class Positions>
+void gz_position_list_dlg<Positions>::update_buttons() {
   m_selected = SelectedCount(*this);
   m_current = m_selected == 1 ? get_first_selected_row(kGZPosList) : m_positions.count();
   enable_item(kGZPosEdit, m_selected == 1);
   enable_item(kGZPosDelete, m_selected >= 1);
 }
 
-void Position_Pfosten_Dlg::draw_preview() {
-  DrawPreview(*this, m_settings, m_object, LastSelected(*this), true,
+template <class Positions>
+void gz_position_list_dlg<Positions>::draw_preview() {
+  DrawPreview(*this, m_settings, m_object, LastSelected(*this), m_posts,
               [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
 }
 
-bool Position_Pfosten_Dlg::on_item_event(kx_dlg_event& e) {
+template <class Positions>
+bool gz_position_list_dlg<Positions>::on_item_event(kx_dlg_event& e) {
   switch (e.item) {
     case kGZPosList:
       if (e.kind == -5) {
@@ -246,10 +226,9 @@ bool Position_Pfosten_Dlg::on_item_event(kx_dlg_event& e) {
       fill_list();
       break;
     case kGZPosReset:
-      if (Question(kPostAlerts, 3, 4) != 0) {
+      if (Question(m_alerts, 3, 4) != 0) {
         gz_calculate_positions(m_settings, m_object, false);
-        m_positions.reset();
-        m_positions.read_from_object(m_object);
+        read_positions();
         fill_list();
         draw_preview();
         update_buttons();
@@ -263,9 +242,60 @@ bool Position_Pfosten_Dlg::on_item_event(kx_dlg_event& e) {
   return true;
 }
 
-bool Position_Pfosten_Dlg::on_ok(kx_dlg_event&) {
+template <class Positions>
+bool gz_position_list_dlg<Positions>::on_ok(kx_dlg_event&) {
   m_positions.write_to_object(m_object);
   return true;
+}
+
+template <class Positions>
+void gz_position_list_dlg<Positions>::delete_selected() {
+  for (int32_t r = get_row_count(kGZPosList) - 1; r >= 0; --r) {
+    if (!JD_IsListBrowserItemSelected(m_host, m_dialog_id, kGZPosList, int16_t(r))) continue;
+    m_positions.m_punkt_wurde_geloescht = 1;
+    m_positions.list.remove_items(r, 1);
+    --m_positions.m_gz_anz_pos_pkte;
+  }
+}
+
+template class gz_position_list_dlg<tag_positionen_class>;
+template class gz_position_list_dlg<tag_positionen_wandbef_class>;
+
+// ---- the post list ----
+
+Position_Pfosten_Dlg::Position_Pfosten_Dlg() : gz_position_list_dlg(kPostAlerts, true) {}
+
+bool Position_Pfosten_Dlg::edit_positions(const gelaender_zaun& settings, KDObjectHandle object) {
+  Position_Pfosten_Dlg dialog;
+  return dialog.run_on(Definition(13021, 13022, "KXRailingPostsDialogHelpID", "Posts_Position_Dialog"), settings,
+                       object);
+}
+
+bool Position_Pfosten_Dlg::on_setup() {
+  register_list_browser(kGZPosList);
+  insert_column_from_ids(0, kGZPosList, kPostColumns, 1, 48, 1, 2, 1);
+  for (int16_t c = 1; c <= 3; ++c) insert_column_from_ids(c, kGZPosList, kPostColumns, c + 1, 110, 1, 2, 1);
+  set_column_resizable(kGZPosList, 0, false);
+  read_positions();
+  fill_list();
+  draw_preview();
+  update_buttons();
+  set_help_id(TXString("KXRailingPostsDialogHelpID"));
+  return kx_lm_dlg::on_setup();
+}
+
+void Position_Pfosten_Dlg::fill_list() {
+  EventGuard guard(*this);
+  delete_all_list_items(kGZPosList);
+  for (int32_t i = 0; i < m_positions.count(); ++i) {
+    const position_pfosten& p = *m_positions.at(i);
+    const TXString number = TXString::FromInt64(i + 1);
+    if (!insert_row(kGZPosList, i, i, number)) continue;
+    set_cell_text(kGZPosList, i, 0, number);
+    set_cell_text(kGZPosList, i, 1, Metres(p.m_versatz_position));
+    set_cell_text(kGZPosList, i, 2, Metres(p.m_versatz_unten));
+    set_cell_text(kGZPosList, i, 3, p.corner_rule_name());
+  }
 }
 
 void Position_Pfosten_Dlg::edit_current() {
@@ -318,15 +348,6 @@ void Position_Pfosten_Dlg::add_after_current() {
     ++m_positions.m_gz_anz_pos_pkte;
   }
   gz_rotate_posts_in_list(path, m_positions);
-}
-
-void Position_Pfosten_Dlg::delete_selected() {
-  for (int32_t r = get_row_count(kGZPosList) - 1; r >= 0; --r) {
-    if (!JD_IsListBrowserItemSelected(m_host, m_dialog_id, kGZPosList, int16_t(r))) continue;
-    m_positions.m_punkt_wurde_geloescht = 1;
-    m_positions.list.remove_items(r, 1);
-    --m_positions.m_gz_anz_pos_pkte;
-  }
 }
 
 // ---- one post ----
@@ -420,17 +441,12 @@ bool Pfosten_Pos_Neu_Bear::on_ok(kx_dlg_event&) {
 
 // ---- the wall-attachment list ----
 
+Position_Wandbef_Dlg::Position_Wandbef_Dlg() : gz_position_list_dlg(kWallAlerts, false) {}
+
 bool Position_Wandbef_Dlg::edit_positions(const gelaender_zaun& settings, KDObjectHandle object) {
-  const kx_dlg_def def =
-      Definition(13029, 13030, "KXRailingWallAttachmentDialogHelpID", "Hangings_Position_Dialog");
   Position_Wandbef_Dlg dialog;
-  dialog.m_settings = settings;
-  dialog.m_current = -1;
-  dialog.m_object = object;
-  dialog.set_definition(def);
-  const bool ok = dialog.run() == 1;
-  dialog.m_positions.list.clear();
-  return ok;
+  return dialog.run_on(
+      Definition(13029, 13030, "KXRailingWallAttachmentDialogHelpID", "Hangings_Position_Dialog"), settings, object);
 }
 
 bool Position_Wandbef_Dlg::on_setup() {
@@ -438,8 +454,7 @@ bool Position_Wandbef_Dlg::on_setup() {
   insert_column_from_ids(0, kGZPosList, kWallColumns, 1, 134, 1, 2, 1);
   insert_column_from_ids(1, kGZPosList, kWallColumns, 2, 250, 1, 2, 1);
   set_column_resizable(kGZPosList, 0, false);
-  m_positions.reset();
-  m_positions.read_from_object(m_object);
+  read_positions();
   fill_list();
   draw_preview();
   update_buttons();
@@ -456,67 +471,6 @@ void Position_Wandbef_Dlg::fill_list() {
     set_cell_text(kGZPosList, i, 0, number);
     set_cell_text(kGZPosList, i, 1, Metres(m_positions.at(i)->m_versatz_position));
   }
-}
-
-void Position_Wandbef_Dlg::update_buttons() {
-  m_selected = SelectedCount(*this);
-  m_current = m_selected == 1 ? get_first_selected_row(kGZPosList) : m_positions.count();
-  enable_item(kGZPosEdit, m_selected == 1);
-  enable_item(kGZPosDelete, m_selected >= 1);
-}
-
-void Position_Wandbef_Dlg::draw_preview() {
-  DrawPreview(*this, m_settings, m_object, LastSelected(*this), false,
-              [this](KDObjectHandle copy) { m_positions.write_to_object(copy); });
-}
-
-bool Position_Wandbef_Dlg::on_item_event(kx_dlg_event& e) {
-  switch (e.item) {
-    case kGZPosList:
-      if (e.kind == -5) {
-        const int32_t row = get_first_selected_row(kGZPosList);
-        if (row >= 0) {
-          m_current = row;
-          edit_current();
-          fill_list();
-          EventGuard guard(*this);
-          JD_SetListBrowserSelection(m_host, m_dialog_id, kGZPosList, int16_t(row), int16_t(row), true);
-        }
-      }
-      break;
-    case kGZPosNew:
-      add_after_current();
-      fill_list();
-      break;
-    case kGZPosEdit:
-      edit_current();
-      fill_list();
-      break;
-    case kGZPosDelete:
-      delete_selected();
-      fill_list();
-      break;
-    case kGZPosReset:
-      if (Question(kWallAlerts, 3, 4) != 0) {
-        gz_calculate_positions(m_settings, m_object, false);
-        m_positions.reset();
-        m_positions.read_from_object(m_object);
-        fill_list();
-        draw_preview();
-        update_buttons();
-      }
-      return true;
-    default:
-      return true;
-  }
-  draw_preview();
-  update_buttons();
-  return true;
-}
-
-bool Position_Wandbef_Dlg::on_ok(kx_dlg_event&) {
-  m_positions.write_to_object(m_object);
-  return true;
 }
 
 void Position_Wandbef_Dlg::edit_current() {
@@ -558,15 +512,6 @@ void Position_Wandbef_Dlg::add_after_current() {
     ++m_positions.m_gz_anz_pos_pkte;
   }
   gz_rotate_wall_attachments_in_list(path, m_positions);
-}
-
-void Position_Wandbef_Dlg::delete_selected() {
-  for (int32_t r = get_row_count(kGZPosList) - 1; r >= 0; --r) {
-    if (!JD_IsListBrowserItemSelected(m_host, m_dialog_id, kGZPosList, int16_t(r))) continue;
-    m_positions.m_punkt_wurde_geloescht = 1;
-    m_positions.list.remove_items(r, 1);
-    --m_positions.m_gz_anz_pos_pkte;
-  }
 }
 
 // ---- one wall attachment ----

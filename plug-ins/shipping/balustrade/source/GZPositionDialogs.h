@@ -27,11 +27,12 @@ inline constexpr int32_t kGZEditAlign = 15;
 // The symbol the list dialogs' preview shows.
 inline constexpr const char* kGZPreviewSymbol = "dummy_sym_KX_xyz_xyz_kop";
 
-class Position_Pfosten_Dlg : public kx_lm_dlg {
+// What the post list and the wall-attachment list share: the dialog's own
+// copy of the railing's list, its buttons, the preview and the writing back.
+// `Positions` is the list type the railing stores.
+template <class Positions>
+class gz_position_list_dlg : public kx_lm_dlg {
  public:
-  static bool edit_positions(const gelaender_zaun& settings, KDObjectHandle object);
-
-  bool on_setup() override;
   bool on_item_event(kx_dlg_event& event) override;
   bool on_ok(kx_dlg_event& event) override;
 
@@ -39,14 +40,38 @@ class Position_Pfosten_Dlg : public kx_lm_dlg {
   int32_t m_current = -1;
   gelaender_zaun m_settings;
   KDObjectHandle m_object = nullptr;
-  tag_positionen_class m_positions;
+  Positions m_positions;
 
-  void fill_list();
+  virtual void fill_list() = 0;
+  virtual void edit_current() = 0;
+  virtual void add_after_current() = 0;
   void update_buttons();
   void draw_preview();
-  void edit_current();
-  void add_after_current();
   void delete_selected();
+
+ protected:
+  // `alerts`: the dialog's alert texts; `posts`: whether the preview marks
+  // posts (else wall attachments).
+  gz_position_list_dlg(int16_t alerts, bool posts) : m_alerts(alerts), m_posts(posts) {}
+  // Runs the dialog of `def` on the railing `object`; true when confirmed.
+  bool run_on(const kx_dlg_def& def, const gelaender_zaun& settings, KDObjectHandle object);
+  // The list as the railing holds it now.
+  void read_positions();
+
+ private:
+  int16_t m_alerts;
+  bool m_posts;
+};
+
+class Position_Pfosten_Dlg : public gz_position_list_dlg<tag_positionen_class> {
+ public:
+  Position_Pfosten_Dlg();
+  static bool edit_positions(const gelaender_zaun& settings, KDObjectHandle object);
+
+  bool on_setup() override;
+  void fill_list() override;
+  void edit_current() override;
+  void add_after_current() override;
 };
 
 class Pfosten_Pos_Neu_Bear : public kx_lm_dlg {
@@ -71,26 +96,15 @@ class Pfosten_Pos_Neu_Bear : public kx_lm_dlg {
   void read_fields();
 };
 
-class Position_Wandbef_Dlg : public kx_lm_dlg {
+class Position_Wandbef_Dlg : public gz_position_list_dlg<tag_positionen_wandbef_class> {
  public:
+  Position_Wandbef_Dlg();
   static bool edit_positions(const gelaender_zaun& settings, KDObjectHandle object);
 
   bool on_setup() override;
-  bool on_item_event(kx_dlg_event& event) override;
-  bool on_ok(kx_dlg_event& event) override;
-
-  int32_t m_selected = 0;
-  int32_t m_current = -1;
-  gelaender_zaun m_settings;
-  KDObjectHandle m_object = nullptr;
-  tag_positionen_wandbef_class m_positions;
-
-  void fill_list();
-  void update_buttons();
-  void draw_preview();
-  void edit_current();
-  void add_after_current();
-  void delete_selected();
+  void fill_list() override;
+  void edit_current() override;
+  void add_after_current() override;
 };
 
 class Wandbef_Pos_Neu_Bear : public kx_lm_dlg {
