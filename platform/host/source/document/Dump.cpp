@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <polyclipping/clipper.hpp>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "document/Geometry.h"
 #include "document/MeshDump.h"
@@ -476,6 +478,26 @@ struct Svg {
     }
     ClipperLib::Paths outline;
     clipper.Execute(ClipperLib::ctUnion, outline, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    // The same solid can come as differently ordered or split triangles (the
+    // boolean operations order their work by where things lie in memory), and
+    // the union then starts its rings elsewhere, keeps the split points or
+    // leaves a sliver. So points within 5 thousandths of a unit of the line
+    // of their neighbours go, and rings under a hundredth of a square unit
+    // (0.1 x 0.1 mm); each ring starts at its least vertex and the rings go
+    // in order of it: the picture depends on the shape alone.
+    ClipperLib::CleanPolygons(outline, 5);
+    constexpr double kSliver = 0.01 * kGrid * kGrid;
+    outline.erase(std::remove_if(outline.begin(), outline.end(),
+                                 [](const ClipperLib::Path& ring) { return std::fabs(ClipperLib::Area(ring)) < kSliver; }),
+                  outline.end());
+    auto less = [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+      return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+    };
+    for (ClipperLib::Path& ring : outline)
+      std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), less), ring.end());
+    std::sort(outline.begin(), outline.end(), [&less](const ClipperLib::Path& a, const ClipperLib::Path& b) {
+      return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
+    });
     std::string d;
     for (const ClipperLib::Path& ring : outline) {
       for (size_t i = 0; i < ring.size(); ++i)
@@ -484,13 +506,22 @@ struct Svg {
       d += " Z";
     }
     const WorldPt3 up{0, 0, 1};
-    std::string edges;
+    // The edges, each from its lesser end, in order of their ends (for the
+    // same reason).
+    std::vector<std::pair<WorldPt, WorldPt>> upEdges;
+    auto before = [](const WorldPt& a, const WorldPt& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
     for (const auto& [p, q] : view::FeatureEdges(s, 20, &up)) {
       const WorldPt3 &a3 = s.vertices[p], &b3 = s.vertices[q];
       if (std::hypot(a3.x - b3.x, a3.y - b3.y) < 1e-9) continue;  // upright: a point from above
-      edges += (edges.empty() ? "M" : " M") + At(WorldPt{a3.y, a3.x}) + " L" +
-               At(WorldPt{b3.y, b3.x});
+      WorldPt a{a3.y, a3.x}, b{b3.y, b3.x};
+      if (before(b, a)) std::swap(a, b);
+      upEdges.emplace_back(a, b);
     }
+    std::sort(upEdges.begin(), upEdges.end(), [&before](const auto& e, const auto& f) {
+      return before(e.first, f.first) || (!before(f.first, e.first) && before(e.second, f.second));
+    });
+    std::string edges;
+    for (const auto& [a, b] : upEdges) edges += (edges.empty() ? "M" : " M") + At(a) + " L" + At(b);
     if (d.empty() && edges.empty()) return;
     Line("<g" + id + " data-type=\"" + NodeTypeName(o.type) + "\">");
     ++indent;

@@ -130,6 +130,48 @@ TEST_F(CatalogueTest, PlanViewDrawsAPolygonsHolesEvenOdd) {
   EXPECT_NE(pixel(88, 88), 0xffffffu);
 }
 
+// The outline of a solid from above depends on its shape alone: the union of
+// two slabs made in either order (the boolean splits and orders its faces
+// differently) draws the same path, its ring from its least corner, without
+// the points the split leaves on its straight sides.
+TEST_F(CatalogueTest, PlanViewDrawsTheSameOutlineForTheSameShapeHoweverItsFacesAreSplit) {
+  auto outline = [this](bool swapped) {
+    KDObjectHandle a = Slab(cb, 100, 50, 0, 30);
+    KDObjectHandle b = Slab(cb, 60, 60, 10, 40);
+    JD_MoveObject(cb, b, 70, 20);
+    KDObjectHandle result = nullptr;
+    EXPECT_EQ(swapped ? JD_AddSolid(cb, b, a, &result) : JD_AddSolid(cb, a, b, &result), 0);
+    EXPECT_NE(result, nullptr);
+    const std::string svg = ydhost::DumpSvg(doc());
+    const size_t at = svg.find("id=\"" + Id(doc(), result) + "\"");
+    EXPECT_NE(at, std::string::npos) << svg;
+    const size_t d = svg.find(" d=\"", at);
+    const std::string path = svg.substr(d + 4, svg.find('"', d + 4) - d - 4);
+    JD_DeleteObject(cb, result, false);
+    return path;
+  };
+  const std::string first = outline(false), second = outline(true);
+  EXPECT_EQ(first, second);
+  // An L of six corners (the slabs overlap in 70..100 x 20..50), from its
+  // least corner (0, 0) in plan coordinates (x right, y up).
+  EXPECT_EQ(first.rfind("M0 0 L", 0), 0u) << first;
+  size_t corners = 0;
+  for (char c : first) corners += c == 'L';
+  EXPECT_EQ(corners + 1, 8u) << first;
+  // A profile with a point 0.002 off its straight side: the point goes.
+  KDObjectHandle bent = JD_CreatePolygon(cb);
+  for (WorldPt pt : {P(0, 0), P(50, 0.002), P(100, 0), P(100, 50), P(0, 50)})
+    JD_AddPolyVertex(cb, bent, pt, 0, 0, true);
+  JD_SetPolyClosed(cb, bent, true);
+  KDObjectHandle ex = JD_CreateExtrude(cb, 0, 30);
+  JD_AddObjectToContainer(cb, bent, ex);
+  const std::string svg = ydhost::DumpSvg(doc());
+  const size_t at = svg.find("id=\"" + Id(doc(), ex) + "\"");
+  ASSERT_NE(at, std::string::npos) << svg;
+  const size_t d = svg.find(" d=\"", at);
+  EXPECT_EQ(svg.substr(d + 4, svg.find('"', d + 4) - d - 4), "M0 0 L100 0 L100 50 L0 50 Z") << svg;
+}
+
 TEST_F(CatalogueTest, PlanViewDrawsSmallTextsAtTheSmallestPageSizeAndKeepsLargeOnes) {
   JD_CreateLine(cb, P(0, 0), P(6000, 0));
   KDObjectHandle small = JD_CreateText(cb, TXString("small"), P(100, 100), false, 0);
