@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Pathextrude.h"
+#include "RecordHandlers.h"
 #include "TXResourceString.h"
 #include "ydfc/math/HostMatrix.h"
 #include "ydfc/objects/YDObjectIterator.h"
@@ -38,6 +39,7 @@ bool gLastScalingAnswer = false;
 
 constexpr int16_t kCommandTexts = 11003;
 constexpr int16_t kParametricNode = 86;
+constexpr int16_t kFormatNode = 47;
 constexpr int16_t kNurbsCurveNode = 111;
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 1); }
@@ -80,7 +82,35 @@ PathextrudeParams ReadPathextrudeParams(KDObjectHandle object) {
   return params;
 }
 
+namespace {
+// A record format takes the values as its fields' defaults: what every
+// object made of it afterwards starts from. A field whose default cannot be
+// read is left as it is.
+void WriteFormatDefaults(KDObjectHandle format, const PathextrudeParams& params) {
+  TFormatHandler handler(format);
+  auto put = [&handler](const char* name, auto assign) {
+    const int16_t index = handler.GetFieldIndex(TXString(name));
+    if (index <= 0) return;
+    TRecordItem item(handler.GetFieldType(index), false, false);
+    if (handler.GetFieldDefault(index, item) && assign(item)) handler.SetFieldDefault(index, item);
+  };
+  auto text = [](const TXString& value) {
+    return [value](TRecordItem& item) {
+      return item.GetFieldType() == kFieldText ? item.SetTextValue(value) : item.SetFormattedValue(value);
+    };
+  };
+  put("Scale", text(TXString(params.exponential ? "Exponential" : "Uniform")));
+  put("Factor", [&params](TRecordItem& item) { return item.SetValue(params.factor); });
+  put("Lock Profile Plane", [&params](TRecordItem& item) { return item.SetValue(params.lockProfilePlane); });
+  put("Fix Profile", text(FixedText(params.fixProfile)));
+}
+}  // namespace
+
 void WritePathextrudeParams(KDObjectHandle object, const PathextrudeParams& params) {
+  if (object && gSDK->GetObjectType(object) == kFormatNode) {
+    WriteFormatDefaults(object, params);
+    return;
+  }
   KDObjectHandle record = nullptr, format = nullptr;
   if (!FindParametricRecord(object, record, format)) return;
   YDFC::YDObjects::YDParametricObj p(object);

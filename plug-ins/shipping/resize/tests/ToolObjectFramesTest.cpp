@@ -607,6 +607,35 @@ TEST_F(FramesTest, PathextrudeRegenerationCorrectsTheStoredScaling) {
   }
 }
 
+// What the dialog chose becomes the new object's parameters, through the
+// defaults of its format: each option, and both scaling kinds. The second
+// run starts from what the first saved (the profile plane stays locked).
+TEST_F(FramesTest, PathextrudeTheDialogsChoicesBecomeTheNewObjectsParameters) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  struct Case {
+    const char* steps;  // after choosing the line as the path
+    const char* scale;
+    double factor;
+    bool lock;
+    const char* fix;  // the text of "Fix Profile"
+  } cases[] = {
+      {"click 13; set 15 3; click 19", "Exponential", 3, true, "No"},
+      {"click 10; set 12 2.5; click 21", "Uniform", 2.5, true, "Yes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Run("select none\noval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; " +
+        std::string(c.steps) + "; ok\nmenu PathextrudeMenu\n");
+    auto objects = OnLayer(ydhost::kParametricNode);
+    ASSERT_FALSE(objects.empty()) << LastAlertText();
+    const ydhost::Object& made = *objects.back();
+    EXPECT_EQ(ydhost::ToUtf8(Param(host, made, 0)->text), c.scale);
+    EXPECT_DOUBLE_EQ(Param(host, made, 1)->real, c.factor);
+    EXPECT_EQ(Param(host, made, 2)->boolean, c.lock);
+    EXPECT_EQ(ydhost::ToUtf8(Param(host, made, 3)->text), c.fix);
+  }
+}
+
 TEST_F(FramesTest, PathextrudeAlongAClosedPathForcesUniformScaling) {
   ASSERT_NE(Load("pathextrude"), nullptr);
   Run("oval c -2 -2 2 2\nrect path 10 10 50 40\nselect c path\n"
