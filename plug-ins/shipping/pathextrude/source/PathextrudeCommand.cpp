@@ -9,6 +9,7 @@
 #include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ModuleLink.h"
 #include "Pathextrude.h"
@@ -67,8 +68,41 @@ bool Equal(double a, double b) {
 }
 
 // The fix-profile rule: the path starts at the end nearer the profile.
+double Distance(const WorldPt3& a, const WorldPt3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// A path-capable parametric path: its first curve member is reversed when
+// its start (placed by the object's matrix) lies farther from the profiles
+// than its end. An open curve only; other parametric paths stay as they are.
+void OrientParametricPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
+  CallBackBlock* cb = gHostCallBack;
+  if (!IsPathCapableParametric(curve)) return;
+  KDObjectHandle member = FirstCurveMember(curve);
+  KDObjectHandle copy = member ? JD_DuplicateObject(cb, member) : nullptr;
+  if (!copy) return;
+  const int16_t n = gSDK->GetVertexCount(copy);
+  WorldPt3 start{1e100, 1e100, 1e100}, end{1e100, 1e100, 1e100};
+  gSDK->GetVertex(copy, 1, start);
+  gSDK->GetVertex(copy, n, end);
+  if (Distance(start, end) > 1e-6) {
+    TransformMatrix matrix;
+    gSDK->GetObjectMatrix(curve, matrix);
+    WorldPt3 s, e, ns, ne;
+    YDFC::Math::HostMatrixTransformPoint(start, matrix, s);
+    YDFC::Math::HostMatrixTransformPoint(end, matrix, e);
+    if (gSDK->GetClosestPoint(group, s, ns) && gSDK->GetClosestPoint(group, e, ne) && Distance(s, ns) > Distance(e, ne))
+      gSDK->ReversePath(member);
+  }
+  JD_DeleteObject(cb, copy, false);
+}
+
 void OrientPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
   CallBackBlock* cb = gHostCallBack;
+  if (gSDK->GetObjectType(curve) == kParametricNode) {
+    OrientParametricPathToProfile(curve, group);
+    return;
+  }
   const int16_t n = gSDK->GetVertexCount(curve);
   if (n < 2) return;
   WorldPt3 start{1e100, 1e100, 1e100}, end{1e100, 1e100, 1e100};
@@ -82,9 +116,6 @@ void OrientPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
     const int16_t t = gSDK->GetObjectType(m);
     if (t != 0 && t != kUndoPlaceholder) ++counted, only = counted == 1 ? m : only;
   }
-  auto dist = [](const WorldPt3& a, const WorldPt3& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
-  };
   if (counted == 1) {
     const int16_t t = gSDK->GetObjectType(only);
     KDObjectHandle reference = group;
@@ -95,7 +126,7 @@ void OrientPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
     }
     WorldPt3 ns, ne;
     if (gSDK->GetClosestPoint(reference, start, ns) && gSDK->GetClosestPoint(reference, end, ne) &&
-        dist(start, ns) > dist(end, ne))
+        Distance(start, ns) > Distance(end, ne))
       gSDK->ReversePath(curve);
     if (converted) JD_DeleteObject(cb, converted, false);
   } else if (counted >= 2) {
@@ -106,7 +137,7 @@ void OrientPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
     gSDK->GetObjectCube(group, cube);
     if (cube.minX > cube.maxX || cube.minY > cube.maxY || cube.minZ > cube.maxZ) return;
     const WorldPt3 centre{(cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2};
-    if (dist(start, centre) > dist(end, centre)) gSDK->ReversePath(curve);
+    if (Distance(start, centre) > Distance(end, centre)) gSDK->ReversePath(curve);
   }
 }
 

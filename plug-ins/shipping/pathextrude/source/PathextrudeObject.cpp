@@ -141,6 +141,12 @@ bool ScalingAllowedForPath(KDObjectHandle path) {
   return gLastScalingAnswer;
 }
 
+KDObjectHandle FirstCurveMember(KDObjectHandle object) {
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m))
+    if (gSDK->GetObjectType(m) == kNurbsCurveNode) return m;
+  return nullptr;
+}
+
 bool IsPathCapableParametric(KDObjectHandle object) {
   if (!object || gSDK->GetObjectType(object) != kParametricNode) return false;
   YDFC::YDObjects::YDParametricObj p(object);
@@ -213,11 +219,7 @@ int32_t CPathextrude_EventSink::OnRecalculate() {
     if (gSDK->GetObjectType(path) == kParametricNode) {
       KDObjectHandle curve = nullptr;
       if (IsPathCapableParametric(path)) {
-        for (KDObjectHandle m = JD_FirstMemberObject(cb, path); m; m = JD_NextObject(cb, m))
-          if (gSDK->GetObjectType(m) == kNurbsCurveNode) {
-            curve = JD_DuplicateObject(cb, m);
-            break;
-          }
+        if (KDObjectHandle first = FirstCurveMember(path)) curve = JD_DuplicateObject(cb, first);
         if (curve) {
           TransformMatrix matrix;
           gSDK->GetObjectMatrix(path, matrix);
