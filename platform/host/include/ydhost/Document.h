@@ -237,6 +237,13 @@ struct SolidData {
   // sweep's turn and its rise per turn; the two flags of a loft.
   double segmentAngle = 0, rise = 0;
   bool loftFlags[2] = {false, false};
+  // Sweeps along an open path (PathSolids.cpp): the profile's size along the
+  // path, t running from 0 at its start to 1 at its end: uniform scaling
+  // goes straight from 1 to `sweepFactor`, exponential scaling falls off as
+  // e^(-sweepFactor * t). A locked profile plane keeps the profile's
+  // orientation of the start all along instead of turning it with the path.
+  bool sweepExponential = false, sweepLocked = false;
+  double sweepFactor = 1;
 };
 
 // Everything of an object but its links: what an undo snapshot keeps.

@@ -117,8 +117,21 @@ bool SweptSurface(const Document& doc, const Object& solid, std::vector<WorldPt3
   } else {
     for (size_t j = 0; j < m; ++j) offsets[0][j] = profile[j] - path[0];
   }
+  const SolidData& how = *solid.solid;
   for (size_t k = 1; k < segments; ++k)
-    for (size_t j = 0; j < m; ++j) offsets[k][j] = Transport(offsets[k - 1][j], dir[k - 1], dir[k]);
+    for (size_t j = 0; j < m; ++j)
+      offsets[k][j] = how.sweepLocked ? offsets[0][j] : Transport(offsets[k - 1][j], dir[k - 1], dir[k]);
+  // The profile's size at each vertex by its share of the path's length (an
+  // open path only: a closed one comes back to its start).
+  std::vector<double> size(n, 1.0);
+  if (!closed) {
+    std::vector<double> along(n, 0.0);
+    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Len(path[i] - path[i - 1]);
+    for (size_t i = 0; i < n; ++i) {
+      const double t = along[n - 1] > 0 ? along[i] / along[n - 1] : 0;
+      size[i] = how.sweepExponential ? std::exp(-how.sweepFactor * t) : 1 + (how.sweepFactor - 1) * t;
+    }
+  }
 
   // The ring at vertex i: on the mitre plane between the segments before and
   // after it; the ends of an open path are square to their segment.
@@ -127,7 +140,7 @@ bool SweptSurface(const Document& doc, const Object& solid, std::vector<WorldPt3
     const bool inner = closed || (i > 0 && i < n - 1);
     if (!inner) {
       const size_t k = i == 0 ? 0 : segments - 1;
-      for (size_t j = 0; j < m; ++j) r[j] = path[i] + offsets[k][j];
+      for (size_t j = 0; j < m; ++j) r[j] = path[i] + offsets[k][j] * size[i];
       return r;
     }
     const size_t before = (i + segments - 1) % segments, after = i % segments;
@@ -135,7 +148,7 @@ bool SweptSurface(const Document& doc, const Object& solid, std::vector<WorldPt3
     if (Len(normal) < 1e-9) normal = dir[before];  // a reversal: square cut
     const double along = Dot(dir[before], normal);
     for (size_t j = 0; j < m; ++j) {
-      const V3 q = path[i] + offsets[before][j];
+      const V3 q = path[i] + offsets[before][j] * size[i];
       const double t = std::fabs(along) > 1e-9 ? Dot(path[i] - q, normal) / along : 0;
       r[j] = q + dir[before] * t;
     }
@@ -286,14 +299,21 @@ KDObjectHandle ConvertToNURBS(KDObjectHandle h, bool) {
   return H(id);
 }
 
-KDObjectHandle ExtrudeAlongPath(KDObjectHandle path, KDObjectHandle profile, bool, double, bool, bool final) {
+KDObjectHandle ExtrudeAlongPath(KDObjectHandle path, KDObjectHandle profile, bool exponential, double factor,
+                                bool lockPlane, bool final) {
   Object* p = Obj(path);
   Object* q = Obj(profile);
   if (!p || !q || path == profile) return nullptr;
   Document& doc = Doc();
   Object& solid = doc.NewObject(kCSGTreeNode);
   const ObjectId id = solid.id;
-  Own(solid.solid).operation = final ? kSweepInPlace : kSweepSquare;
+  SolidData& data = Own(solid.solid);
+  data.operation = final ? kSweepInPlace : kSweepSquare;
+  // A factor that cannot be one (not finite; uniform at zero or below) keeps
+  // the profile's size.
+  data.sweepExponential = exponential && std::isfinite(factor);
+  data.sweepFactor = std::isfinite(factor) && (exponential || factor > 0) ? factor : 1;
+  data.sweepLocked = lockPlane;
   for (KDObjectHandle operand : {path, profile}) {
     Object* copy = doc.Duplicate(Document::IdOf(operand));
     if (!copy) continue;

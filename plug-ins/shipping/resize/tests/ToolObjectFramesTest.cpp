@@ -636,6 +636,95 @@ TEST_F(FramesTest, PathextrudeTheDialogsChoicesBecomeTheNewObjectsParameters) {
   }
 }
 
+// The sweep's options where the surface lands: a circle of radius 5 swept
+// along a line 80 long grows to the uniform factor at the end or falls off
+// as e^(-k) with the shape factor k; along an L the profile turns with the
+// path, unless its plane is locked.
+TEST_F(FramesTest, PathextrudeTheSweepScalesAndLocksTheProfileAsAsked) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  // The swept solid's vertices that stand at a point of the path.
+  auto ringAt = [this](ydhost::ObjectId object, double x, double y) {
+    std::vector<WorldPt3> ring;
+    for (ydhost::ObjectId m : host.Doc().ListOf(object, ydhost::ListKind::Members))
+      for (ydhost::ObjectId solid : host.Doc().ListOf(m, ydhost::ListKind::Members)) {
+        std::vector<WorldPt3> v;
+        std::vector<std::vector<uint32_t>> faces;
+        if (!ydhost::SweptSolidFaces(host.Doc(), solid, v, faces)) continue;
+        const size_t perRing = faces.back().size();  // the end cap
+        const size_t rings = v.size() / perRing;
+        for (size_t r = 0; r < rings; ++r) {
+          double cx = 0, cy = 0;
+          for (size_t j = 0; j < perRing; ++j) cx += v[r * perRing + j].x, cy += v[r * perRing + j].y;
+          cx /= double(perRing), cy /= double(perRing);
+          if (std::hypot(cx - x, cy - y) < 1e-6)
+            ring.insert(ring.end(), v.begin() + long(r * perRing), v.begin() + long((r + 1) * perRing));
+        }
+      }
+    return ring;
+  };
+  auto radius = [](const std::vector<WorldPt3>& ring, double x, double y) {
+    double r = 0;
+    for (const WorldPt3& p : ring) r = std::max(r, std::sqrt((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) + p.z * p.z));
+    return r;
+  };
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Extensions::Of(host).named["pe"] = ydhost::Document::HandleOf(id);
+  struct Case {
+    const char* scale;
+    double factor;
+    double startRadius, endRadius;
+  } cases[] = {
+      {"Uniform", 1, 5, 5},
+      {"Uniform", 2, 5, 10},
+      {"Uniform", 0.5, 5, 2.5},
+      {"Exponential", 1, 5, 5 * std::exp(-1.0)},
+      {"Exponential", 0, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scale) + " " + std::to_string(c.factor));
+    Param(host, *host.Doc().Find(id), 0)->text = ydhost::FromUtf8(c.scale);
+    Param(host, *host.Doc().Find(id), 1)->real = c.factor;
+    Run("recalc pe\n");
+    const std::vector<WorldPt3> start = ringAt(id, 0, 0), end = ringAt(id, 80, 0);
+    ASSERT_FALSE(start.empty());
+    ASSERT_FALSE(end.empty());
+    EXPECT_NEAR(radius(start, 0, 0), c.startRadius, 1e-9);
+    EXPECT_NEAR(radius(end, 80, 0), c.endRadius, 1e-9);
+  }
+
+  // Along an L: the end ring stands square to the second leg (it spreads
+  // along x), or, locked, in the plane of the start (it spreads along y).
+  {
+    ydhost::Object& leg = host.Doc().NewObject(ydhost::kPolylineNode);
+    for (const auto& [x, y] : {std::pair{0.0, 100.0}, std::pair{50.0, 100.0}, std::pair{50.0, 150.0}})
+      leg.verts.push_back(ydhost::Vertex{WorldPt{y, x}});
+    leg.closed = false;
+    ydhost::Extensions::Of(host).named["l"] = ydhost::Document::HandleOf(leg.id);
+  }
+  // The path made first is the dialog's first candidate.
+  Run("oval c2 -2 -2 2 2\nselect none\nselect c2 l\ndialog-script for Pathextrude ok\nmenu PathextrudeMenu\n");
+  objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 2u) << LastAlertText();
+  const ydhost::ObjectId l = objects[1]->id;
+  ydhost::Extensions::Of(host).named["pl"] = ydhost::Document::HandleOf(l);
+  for (bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "turning");
+    Param(host, *host.Doc().Find(l), 2)->boolean = locked;
+    Run("recalc pl\n");
+    const std::vector<WorldPt3> end = ringAt(l, 50, 150);
+    ASSERT_FALSE(end.empty());
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const WorldPt3& p : end)
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    EXPECT_NEAR(locked ? maxY - minY : maxX - minX, 4, 1e-9);
+    EXPECT_NEAR(locked ? maxX - minX : maxY - minY, 0, 1e-9);
+  }
+}
+
 TEST_F(FramesTest, PathextrudeAlongAClosedPathForcesUniformScaling) {
   ASSERT_NE(Load("pathextrude"), nullptr);
   Run("oval c -2 -2 2 2\nrect path 10 10 50 40\nselect c path\n"
