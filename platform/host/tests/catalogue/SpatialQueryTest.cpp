@@ -83,7 +83,7 @@ class SpatialQueryTest : public CatalogueTest {
             << "member " << ydhost::Document::IdOf(h) << " missed by (" << probe.left << ", " << probe.bottom << ")";
       for (KDObjectHandle h : near) {
         WorldRect b;
-        const int16_t type = JD_GetObjectType(cb, h);
+        const int16_t type = obj(h)->type;
         if (type == kSymbolType || type == kLineType || type == kGroupType) continue;
         ASSERT_TRUE(JD_GetObjectBounds(cb, h, &b));
         EXPECT_TRUE(Meet(b, probe, 0.01)) << "member " << ydhost::Document::IdOf(h) << " far from the probe";
