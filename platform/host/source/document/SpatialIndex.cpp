@@ -36,6 +36,13 @@ WorldRect Widened(const WorldRect& r) {
   return WorldRect{r.top + w, r.left - w, r.bottom - w, r.right + w};
 }
 
+WorldPt PointAt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
 bool IsLayer(const Document& doc, ObjectId id) {
   const Object* o = doc.Find(id);
   return o && o->type == kLayerNode;
@@ -88,8 +95,7 @@ bool SpatialIndex::BoxOf(const Object& o, WorldRect& box) const {
         for (const Vertex& v : path->verts) geom::Include(box, geom::Place(o, v.pt), any);
         WorldRect p;
         if (geom::Bounds(fDoc, *path, p))
-          for (WorldPt c : {WorldPt{p.left, p.bottom}, WorldPt{p.right, p.bottom}, WorldPt{p.right, p.top},
-                            WorldPt{p.left, p.top}})
+          for (WorldPt c : {PointAt(p.left, p.bottom), PointAt(p.right, p.bottom), PointAt(p.right, p.top), PointAt(p.left, p.top)})
             geom::Include(box, geom::Place(o, c), any);
       }
       break;
