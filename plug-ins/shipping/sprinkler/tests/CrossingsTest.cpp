@@ -82,6 +82,20 @@ TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
     });
   };
   const std::vector<KDObjectHandle> none, justB{b};
+  // The host gives the pipes near a's path, not those far from it.
+  AsModule([&] {
+    WorldRect rect;
+    rect.left = -1, rect.right = 101, rect.bottom = -1, rect.top = 1;
+    std::vector<KDObjectHandle> near;
+    EXPECT_TRUE(JD_ForEachObjectNear(
+        gHostCallBack, 6, rect, [](KDObjectHandle h, CallBackBlock*, void* env) {
+          static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+        }, &near));
+    EXPECT_NE(std::find(near.begin(), near.end(), a), near.end());
+    EXPECT_EQ(std::find(near.begin(), near.end(), b), near.end());
+    EXPECT_EQ(std::find(near.begin(), near.end(), d), near.end());
+    return 0;
+  });
   EXPECT_EQ(met(a), none);
   AsModule([&] {
     JD_MoveObject(gHostCallBack, b, 0, -550);  // across a at (50, 0)
