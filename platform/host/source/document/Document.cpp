@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/SpatialIndex.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
@@ -11,6 +12,8 @@ namespace {
 // plug-in that dereferences one faults at once instead of reading host memory.
 constexpr uintptr_t kHandleBase = uintptr_t(1) << 47;
 constexpr uintptr_t kHandleStride = 16;
+// The spacing of the order keys of a list as it is numbered afresh.
+constexpr uint64_t kOrderStep = uint64_t(1) << 32;
 }  // namespace
 
 KDObjectHandle Document::HandleOf(ObjectId id) {
@@ -101,6 +104,7 @@ ObjectId Document::Allocate(int16_t type) {
 void Document::Free(ObjectId id) {
   Object* object = Find(id);
   if (!object) return;
+  Touch(id);
   if (!object->name.empty()) fNames.erase(FoldCase(object->name));
   if (fOpen && !fReverting) {
     UndoStep step{UndoStep::Freed, id};
@@ -146,12 +150,33 @@ void Document::LinkRaw(ObjectId id, ObjectId owner, ListKind list, ObjectId afte
     Find(l.next)->links.prev = id;
   else
     *tail = id;
+  // The order key between the neighbours'; the list is numbered afresh when
+  // there is no room between them.
+  const uint64_t low = after ? Find(after)->links.order : 0;
+  if (l.next) {
+    const uint64_t high = Find(l.next)->links.order;
+    if (high > low && high - low >= 2)
+      l.order = low + (high - low) / 2;
+    else
+      Renumber(owner, list);
+  } else if (low <= UINT64_MAX - kOrderStep) {
+    l.order = low + kOrderStep;
+  } else {
+    Renumber(owner, list);
+  }
+  Touch(id);
   if (fOpen && !fReverting) Log(UndoStep{UndoStep::Linked, id});
+}
+
+void Document::Renumber(ObjectId owner, ListKind list) {
+  uint64_t order = 0;
+  for (ObjectId at = FirstOf(owner, list); at; at = Find(at)->links.next) Find(at)->links.order = order += kOrderStep;
 }
 
 void Document::UnlinkRaw(ObjectId id) {
   Object* object = Find(id);
   if (!object || object->links.list == ListKind::None) return;
+  Touch(id);
   Links& l = object->links;
   if (fOpen && !fReverting) {
     UndoStep step{UndoStep::Unlinked, id};

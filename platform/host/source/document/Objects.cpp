@@ -455,7 +455,7 @@ bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
 
 // Path-based parametric objects keep their path and profile as tagged groups
 // in their auxiliary list.
-constexpr OSType kPathGroupTag = MakeOSType("patg");
+using geom::kPathGroupTag;
 constexpr OSType kProfileGroupTag = MakeOSType("prog");
 Object* TaggedGroup(ObjectId owner, OSType tag) {
   Document& doc = Doc();
@@ -541,11 +541,17 @@ bool Chosen(const Document& doc, const Object& o, int16_t options, const Inherit
   if (!(options & traverse::kHiddenToo) && !Shown(doc, o)) return false;
   return true;
 }
+void WalkMembers(const std::vector<ObjectId>& ids, int16_t options, const Inherited& from, YDObjectCallback fn,
+                 void* env, CallBackBlock* block);
 void WalkMembers(ObjectId owner, int16_t options, const Inherited& from, YDObjectCallback fn, void* env,
                  CallBackBlock* block) {
-  Document& doc = Doc();
   // The list is read before the calls: a call-back may delete what it gets.
-  for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
+  WalkMembers(Doc().ListOf(owner, ListKind::Members), options, from, fn, env, block);
+}
+void WalkMembers(const std::vector<ObjectId>& ids, int16_t options, const Inherited& from, YDObjectCallback fn,
+                 void* env, CallBackBlock* block) {
+  Document& doc = Doc();
+  for (ObjectId id : ids) {
     Object* o = doc.Find(id);
     if (!o) continue;
     bool group = o->type == kGroupNode;
@@ -561,6 +567,30 @@ void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBloc
   if (options & traverse::kSymbolDefinitions)
     for (ObjectId res : doc.ListOf(0, ListKind::Resources))
       if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
+}
+// As ForEachObject, of the layers' members only those the spatial query
+// gives for the rectangle (a group's members follow it as they do there).
+bool ForEachObjectNear(int16_t options, const WorldRect& rect, YDObjectCallback fn, void* env, CallBackBlock* block) {
+  if (!fn) return true;
+  Document& doc = Doc();
+  for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
+    if (doc.Find(layer)) WalkMembers(doc.MembersNear(layer, rect), options, {}, fn, env, block);
+  if (options & traverse::kSymbolDefinitions)
+    for (ObjectId res : doc.ListOf(0, ListKind::Resources))
+      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
+  return true;
+}
+// The members of a layer the spatial query gives; other containers are not
+// in it.
+bool ForEachMemberNear(KDObjectHandle container, const WorldRect& rect, YDObjectCallback fn, void* env,
+                       CallBackBlock* block) {
+  Object* layer = ObjOf(container, {kLayerNode});
+  if (!layer) return false;
+  if (!fn) return true;
+  Document& doc = Doc();
+  for (ObjectId id : doc.MembersNear(layer->id, rect))
+    if (doc.Find(id)) fn(H(id), block, env);
+  return true;
 }
 void ForEachLayer(YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
@@ -670,6 +700,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, SetCustomObjectProfileGroup, SetCustomObjectProfileGroup);
   YD_ROUTINE_SET(host, GetGroupOwnerObject, GetGroupOwnerObject);
   YD_ROUTINE_SET(host, ForEachObject, ForEachObject);
+  YD_ROUTINE_SET(host, ForEachObjectNear, ForEachObjectNear);
+  YD_ROUTINE_SET(host, ForEachMemberNear, ForEachMemberNear);
   YD_ROUTINE_SET(host, ForEachLayer, ForEachLayer);
   YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
   YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);
