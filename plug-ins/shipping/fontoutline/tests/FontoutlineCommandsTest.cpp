@@ -1,0 +1,329 @@
+// fontoutline and fonttopoly loaded by the host stand-in: the routine
+// "FontoutlineToPoly" and the service on texts, lines and empty texts, where
+// the glyph contours land against FreeType's own metrics of the face, holes
+// against Boost.Geometry, and the menu command's replacements, messages and
+// undo.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "HostRoutines.h"
+#include "IFontoutlineConv.h"
+#include "TextLayoutRecord.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint>;
+using ydhost::Document;
+using ydhost::Object;
+using ydhost::ObjectId;
+
+constexpr int16_t kText = 10, kGroup = 11, kPolyline = 21;
+
+class FontoutlineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+  }
+  void TearDown() override {
+    host.UnloadAll();
+    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+  }
+  std::string Run(const std::string& lines, bool loadTopoly = true) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
+    ydhost::ModuleScope asHost(host, nullptr);
+    std::istringstream in((loaded ? "" : std::string("load fontoutline\n") + (loadTopoly ? "load fonttopoly\n" : "")) +
+                          lines);
+    loaded = true;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty()) continue;
+      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+    }
+    return out.str();
+  }
+  // Every object of a type, depth first through the layers and groups.
+  std::vector<ObjectId> All(int16_t type) {
+    std::vector<ObjectId> out;
+    Document& doc = host.Doc();
+    std::function<void(ObjectId)> walk = [&](ObjectId owner) {
+      for (ObjectId id : doc.ListOf(owner, ydhost::ListKind::Members)) {
+        if (doc.Find(id)->type == type) out.push_back(id);
+        walk(id);
+      }
+    };
+    for (ObjectId layer : doc.ListOf(0, ydhost::ListKind::Layers)) walk(layer);
+    return out;
+  }
+  ObjectId LastText() {
+    auto texts = All(kText);
+    return texts.empty() ? 0 : texts.back();
+  }
+  std::vector<ObjectId> Members(ObjectId group) { return host.Doc().ListOf(group, ydhost::ListKind::Members); }
+  std::vector<ObjectId> Holes(ObjectId outer) { return host.Doc().ListOf(outer, ydhost::ListKind::Aux); }
+  const Object& O(ObjectId id) { return *host.Doc().Find(id); }
+  static void Box(const Object& o, double& x0, double& y0, double& x1, double& y1) {
+    x0 = y0 = 1e300, x1 = y1 = -1e300;
+    for (const auto& v : o.verts)
+      x0 = std::min(x0, v.pt.x), y0 = std::min(y0, v.pt.y), x1 = std::max(x1, v.pt.x), y1 = std::max(y1, v.pt.y);
+  }
+  static int Result(const std::string& out) {
+    auto at = out.rfind("result=");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 7));
+  }
+  TextLayoutRecord Layout(ObjectId text) {
+    TextLayoutRecord in, out;
+    in.text = Document::HandleOf(text);
+    host.Requests()[kRequestTextLayout](&in, &out);
+    return out;
+  }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+      if (a.kind == "message") out.push_back(ydhost::ToUtf8(a.texts.at(0)));
+    return out;
+  }
+
+  ydhost::Host host;
+  std::vector<std::string> violations;
+  bool loaded = false;
+};
+
+// FreeType's own reading of a face, unscaled.
+struct Reference {
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  bool Open(const std::string& file) {
+    return FT_Init_FreeType(&lib) == 0 && FT_New_Face(lib, file.c_str(), 0, &face) == 0;
+  }
+  ~Reference() {
+    if (face) FT_Done_Face(face);
+    if (lib) FT_Done_FreeType(lib);
+  }
+  FT_BBox Box(unsigned code) {
+    FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE);
+    FT_BBox b;
+    FT_Outline_Get_CBox(&face->glyph->outline, &b);
+    return b;
+  }
+  double Advance(unsigned code) {
+    FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE);
+    return double(face->glyph->metrics.horiAdvance);
+  }
+};
+
+std::string FileOf(const char* family) {
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult r;
+  FcPattern* m = FcFontMatch(nullptr, p, &r);
+  FcChar8* file = nullptr;
+  std::string out;
+  if (m && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) out = reinterpret_cast<char*>(file);
+  if (m) FcPatternDestroy(m);
+  FcPatternDestroy(p);
+  return out;
+}
+
+TEST_F(FontoutlineTest, TheRoutineAnswersTheEngineStatus) {
+  // A line: status 2, no group left behind.
+  std::string out = Run("line l 0 0 10 0\nroutine FontoutlineToPoly l\n");
+  EXPECT_EQ(Result(out), 2);
+  EXPECT_TRUE(All(kGroup).empty());
+  // Blanks only: the pen moved, nothing made.
+  Run("text blanks 0 0 a b\n");
+  auto remove = host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>();
+  remove(Document::HandleOf(LastText()), 2, 1);
+  remove(Document::HandleOf(LastText()), 0, 1);
+  out = Run("routine FontoutlineToPoly blanks\n");
+  EXPECT_EQ(Result(out), 1) << out;
+  EXPECT_TRUE(All(kGroup).empty());
+  // An empty text: status 3.
+  Run("text empty 0 50 x\n");
+  ObjectId empty = LastText();
+  host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(Document::HandleOf(empty), 0, 1);
+  out = Run("routine FontoutlineToPoly empty\n");
+  EXPECT_EQ(Result(out), 3);
+  EXPECT_TRUE(All(kGroup).empty());
+  // A letter: status 0 and a group of polylines.
+  out = Run("text o 0 100 o\nroutine FontoutlineToPoly o\n");
+  EXPECT_EQ(Result(out), 0);
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  for (ObjectId m : Members(All(kGroup)[0])) EXPECT_EQ(O(m).type, kPolyline);
+}
+
+TEST_F(FontoutlineTest, GlyphsLandWhereFreeTypePutsThemAndAdvanceByTheLayout) {
+  Run("text word 0 0 oo\nroutine FontoutlineToPoly word\n");
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  const std::vector<ObjectId> outers = Members(All(kGroup)[0]);
+  ASSERT_EQ(outers.size(), 2u);  // one ring per o, its hole attached to it
+  Reference ref;
+  ASSERT_TRUE(ref.Open(FileOf("Arial")));
+  // A 10 mm text is taken at 28 points; twice that as the glyph's em in
+  // tenths of a millimetre, truncated, and halved back into millimetres.
+  const double em = double(long(56 * 3.5277777777777777)) * 0.5 * 0.1;
+  const FT_BBox b = ref.Box('o');
+  const double s = em / ref.face->units_per_EM;
+  double first[4], second[4];
+  Box(O(outers[0]), first[0], first[1], first[2], first[3]);
+  Box(O(outers[1]), second[0], second[1], second[2], second[3]);
+  // The outer ring's control points span FreeType's box of the glyph.
+  EXPECT_NEAR(first[2] - first[0], (b.xMax - b.xMin) * s, 1e-6);
+  EXPECT_NEAR(first[3] - first[1], (b.yMax - b.yMin) * s, 1e-6);
+  EXPECT_NEAR(second[1], first[1], 1e-9);
+  const TextLayoutRecord layout = Layout(LastText());
+  ASSERT_TRUE(layout.advances);
+  EXPECT_NEAR(second[0] - first[0], layout.advances[0], 1e-9);
+  // The advance is FreeType's at that em, to whole tenths of a millimetre
+  // at twice the size.
+  EXPECT_NEAR(layout.advances[0], std::lround(ref.Advance('o') * 2 * s * 10) / 20.0, 1e-9);
+  // Each o has one hole, running the other way.
+  for (ObjectId o : outers) {
+    ASSERT_EQ(Holes(o).size(), 1u);
+    double hx0, hy0, hx1, hy1, ox0, oy0, ox1, oy1;
+    Box(O(Holes(o)[0]), hx0, hy0, hx1, hy1);
+    Box(O(o), ox0, oy0, ox1, oy1);
+    EXPECT_TRUE(hx0 > ox0 && hx1 < ox1 && hy0 > oy0 && hy1 < oy1);
+  }
+  // The first baseline lies the font's ascent below the text box's top.
+  WorldRect box{};
+  host.Routines().Get<YDFC::Routines::Info::GetObjectBounds>()(Document::HandleOf(LastText()), &box);
+  const double ascent = std::ceil(ref.face->ascender * 56 * 3.5277777777777777 / ref.face->units_per_EM - 1e-9) / 508.0 * 25.4;
+  EXPECT_NEAR(first[1], box.top - ascent + b.yMin * s, 1e-6);
+}
+
+TEST_F(FontoutlineTest, HolesAreThoseBoostFindsTheDeepestOuterFor) {
+  struct Case {
+    const char* text;
+    size_t holes;
+  };
+  const Case cases[] = {{"O", 1}, {"B", 2}, {"8", 2}, {"%", 2}, {"\xC3\xA4", 1}};
+  double y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const size_t groupsBefore = All(kGroup).size();
+    Run(std::string("text t 0 ") + std::to_string(y) + " " + c.text + "\nroutine FontoutlineToPoly t\n");
+    y += 50;
+    auto groups = All(kGroup);
+    ASSERT_EQ(groups.size(), groupsBefore + 1);
+    auto ring = [this](ObjectId id) {
+      BPolygon p;
+      for (const auto& v : O(id).verts) bg::append(p.outer(), BPoint(v.pt.x, v.pt.y));
+      bg::correct(p);
+      return p;
+    };
+    std::vector<ObjectId> outers = Members(groups.back());
+    size_t holes = 0;
+    for (ObjectId owner : outers)
+      for (ObjectId h : Holes(owner)) {
+        ++holes;
+        const auto& v = O(h).verts.front().pt;
+        const BPoint first(v.x, v.y);
+        ObjectId deepest = 0;
+        double area = 1e300;
+        for (ObjectId o : outers)
+          if (bg::within(first, ring(o)) && bg::area(ring(o)) < area) deepest = o, area = bg::area(ring(o));
+        EXPECT_EQ(deepest, owner);
+      }
+    EXPECT_EQ(holes, c.holes);
+  }
+}
+
+struct Recorder : Yardlow::Math::IFontoutlineConvListener {
+  std::string events;
+  void BeginPolygon() override { events += "P"; }
+  void EndPolygon() override { events += "p"; }
+  void BeginHole() override { events += "H"; }
+  void EndHole() override { events += "h"; }
+  void AddVertex(const WorldPt&, int32_t, double) override {
+    if (events.empty() || events.back() != 'v') events += "v";
+  }
+};
+
+TEST_F(FontoutlineTest, TheServiceMapsTheStatusAndReportsHoles) {
+  Run("text o 0 0 o\nline l 0 0 10 0\ntext e 0 50 x\n");
+  ObjectId empty = LastText();
+  host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(Document::HandleOf(empty), 0, 1);
+  ydhost::ModuleScope asHost(host, nullptr);
+  void* made = nullptr;
+  ASSERT_EQ(host.Query(Yardlow::Math::IID_IFontoutlineConv, &made), 0);
+  auto* conv = static_cast<Yardlow::Math::IFontoutlineConv*>(made);
+  KDObjectHandle group = nullptr;
+  // The line and the empty text.
+  Document& doc = host.Doc();
+  KDObjectHandle lineHandle = nullptr;
+  for (ObjectId layer : doc.ListOf(0, ydhost::ListKind::Layers))
+    for (ObjectId id : doc.ListOf(layer, ydhost::ListKind::Members))
+      if (doc.Find(id)->type == 2) lineHandle = Document::HandleOf(id);
+  ASSERT_TRUE(lineHandle);
+  EXPECT_EQ(conv->ConvertToObjects(lineHandle, &group), 101);
+  EXPECT_EQ(conv->ConvertToObjects(Document::HandleOf(empty), &group), 102);
+  EXPECT_EQ(group, nullptr);
+  Recorder r;
+  EXPECT_EQ(conv->ConvertToListener(Document::HandleOf(All(kText).front()), &r), 0);
+  EXPECT_EQ(r.events, "PvHvhp");
+  EXPECT_TRUE(All(kGroup).empty());
+  conv->Release();
+}
+
+TEST_F(FontoutlineTest, TheCommandReplacesUnlockedTextsInOneUndoStep) {
+  Run("text a 0 0 Yardlow\ntext b 0 40 2D\nlock b\nmenu fonttopoly\n");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Locked texts were not converted."});
+  ASSERT_EQ(All(kText).size(), 1u);  // the locked one stays
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  EXPECT_GT(Members(All(kGroup)[0]).size(), 5u);
+  Run("undo\n");
+  EXPECT_EQ(All(kText).size(), 2u);
+  EXPECT_TRUE(All(kGroup).empty());
+}
+
+TEST_F(FontoutlineTest, TheCommandsMessages) {
+  // Nothing visited that is a text: 11000/1.
+  Run("line l 0 0 10 0\nmenu fonttopoly\n");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"No text was converted: select the texts to turn into polylines."});
+  // An empty text: the routine answers 3, the text stays, 11000/2.
+  Run("text e 0 50 x\n");
+  host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(Document::HandleOf(LastText()), 0, 1);
+  Run("menu fonttopoly\n");
+  EXPECT_EQ(Messages().back(), "Some texts could not be converted into polylines.");
+  EXPECT_EQ(All(kText).size(), 1u);
+}
+
+TEST(FontoutlineMissing, WithoutFontoutlineTheTextStaysAndTheCommandSaysSo) {
+  ydhost::Host host;
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
+  ydhost::ModuleScope asHost(host, nullptr);
+  for (const char* line : {"load fonttopoly", "text a 0 0 Yardlow", "menu fonttopoly"})
+    EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+  size_t texts = 0;
+  for (ObjectId layer : host.Doc().ListOf(0, ydhost::ListKind::Layers))
+    for (ObjectId id : host.Doc().ListOf(layer, ydhost::ListKind::Members)) texts += host.Doc().Find(id)->type == kText;
+  EXPECT_EQ(texts, 1u);
+  ASSERT_FALSE(ydhost::UIModel::Of(host).Alerts().empty());
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts.at(0)),
+            "Some texts could not be converted into polylines.");
+  host.UnloadAll();
+}
+
+}  // namespace
