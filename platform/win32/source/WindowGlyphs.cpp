@@ -303,10 +303,20 @@ class NativeWriter {
 
 }  // namespace
 
+namespace {
+// The font a new context starts with (and answers the first time another
+// font is selected): it has no face, is never deleted and is not counted.
+HFONT StockFont() {
+  static HFONT__ stock;
+  return &stock;
+}
+}  // namespace
+
 HDC CreateCompatibleDC(HDC dc) {
   if (dc && !ydwin32::detail::LiveContexts().count(dc)) return nullptr;
   HDC made = new HDC__{};
   made->memory = true;
+  made->font = StockFont();
   ydwin32::detail::LiveContexts().insert(made);
   ++State().memoryContexts;
   return made;
@@ -363,13 +373,12 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   auto* f = static_cast<HFONT>(object);
-  if (!dc || !ydwin32::detail::LiveContexts().count(dc) || !f || !State().fonts.count(f)) return nullptr;
+  if (!dc || !ydwin32::detail::LiveContexts().count(dc) || !f || (f != StockFont() && !State().fonts.count(f)))
+    return nullptr;
   auto* before = static_cast<HFONT>(dc->font);
   if (before) --before->selected;
   dc->font = f;
   ++f->selected;
-  // Windows answers the context's stock font the first time; a null here
-  // is put back as "no font".
   return before;
 }
 

@@ -361,7 +361,7 @@ TEST(GlyphOutline, PointsAgreeWithFontTools) {
       std::string tagC;
       int n = 0;
       in >> tagC >> n;
-      std::vector<P> ref(size_t(n));
+      std::vector<P> ref(static_cast<size_t>(n));
       for (P& p : ref) {
         int on;
         in >> p.x >> p.y >> on;
