@@ -16,6 +16,8 @@
 
 namespace Fontoutline {
 
+using Yardlow::Math::IFontoutlineConvListener;
+
 class IResultPoly {
  public:
   virtual ~IResultPoly() = default;

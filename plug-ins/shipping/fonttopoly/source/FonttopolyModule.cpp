@@ -83,7 +83,7 @@ void ConvertOneObject(KDObjectHandle object, CallBackBlock*, void* env) {
     gSDK->RotateObject(group, centre, angle);
     if (ref != 0) {
       TransformMatrix m;
-      HostMatrixSetIdentityAll(m);
+      YDFC::Math::HostMatrixSetIdentityAll(m);
       gSDK->GetObjectMatrix(object, m);
       for (KDObjectHandle member = gSDK->GetFirstMemberObject(group); member && gSDK->GetObjectType(member) != 0;
            member = JD_NextObject(gHostCallBack, member))
