@@ -103,7 +103,7 @@ class FontoutlineTest : public ::testing::Test {
     return out;
   }
 
-  ydhost::Host host;
+  ydhost::Host host{YD_RESOURCE_DIR};
   std::vector<std::string> violations;
   bool loaded = false;
 };
@@ -205,10 +205,12 @@ TEST_F(FontoutlineTest, GlyphsLandWhereFreeTypePutsThemAndAdvanceByTheLayout) {
     Box(O(o), ox0, oy0, ox1, oy1);
     EXPECT_TRUE(hx0 > ox0 && hx1 < ox1 && hy0 > oy0 && hy1 < oy1);
   }
-  // The first baseline lies the font's ascent below the text box's top.
+  // The first baseline lies the font's ascent below the text box's top: the
+  // ascent is measured at twice the size rounded (57 points, not 2 x 28).
   WorldRect box{};
   host.Routines().Get<YDFC::Routines::Info::GetObjectBounds>()(Document::HandleOf(LastText()), &box);
-  const double ascent = std::ceil(ref.face->ascender * 56 * 3.5277777777777777 / ref.face->units_per_EM - 1e-9) / 508.0 * 25.4;
+  const double ascentEm = double(long(57 * 3.5277777777777777));
+  const double ascent = std::ceil(ref.face->ascender * ascentEm / ref.face->units_per_EM - 1e-9) / 508.0 * 25.4;
   EXPECT_NEAR(first[1], box.top - ascent + b.yMin * s, 1e-6);
 }
 
@@ -287,7 +289,7 @@ TEST_F(FontoutlineTest, TheServiceMapsTheStatusAndReportsHoles) {
 }
 
 TEST_F(FontoutlineTest, TheCommandReplacesUnlockedTextsInOneUndoStep) {
-  Run("text a 0 0 Yardlow\ntext b 0 40 2D\nlock b\nmenu fonttopoly\n");
+  Run("text a 0 0 Yardlow\ntext b 0 40 2D\nlock b\nselect a b\nmenu fonttopoly\n");
   EXPECT_EQ(Messages(), std::vector<std::string>{"Locked texts were not converted."});
   ASSERT_EQ(All(kText).size(), 1u);  // the locked one stays
   ASSERT_EQ(All(kGroup).size(), 1u);
@@ -299,22 +301,22 @@ TEST_F(FontoutlineTest, TheCommandReplacesUnlockedTextsInOneUndoStep) {
 
 TEST_F(FontoutlineTest, TheCommandsMessages) {
   // Nothing visited that is a text: 11000/1.
-  Run("line l 0 0 10 0\nmenu fonttopoly\n");
+  Run("line l 0 0 10 0\nselect l\nmenu fonttopoly\n");
   EXPECT_EQ(Messages(), std::vector<std::string>{"No text was converted: select the texts to turn into polylines."});
   // An empty text: the routine answers 3, the text stays, 11000/2.
   Run("text e 0 50 x\n");
   host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(Document::HandleOf(LastText()), 0, 1);
-  Run("menu fonttopoly\n");
+  Run("select e\nmenu fonttopoly\n");
   EXPECT_EQ(Messages().back(), "Some texts could not be converted into polylines.");
   EXPECT_EQ(All(kText).size(), 1u);
 }
 
 TEST(FontoutlineMissing, WithoutFontoutlineTheTextStaysAndTheCommandSaysSo) {
-  ydhost::Host host;
+  ydhost::Host host{YD_RESOURCE_DIR};
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
   ydhost::ModuleScope asHost(host, nullptr);
-  for (const char* line : {"load fonttopoly", "text a 0 0 Yardlow", "menu fonttopoly"})
+  for (const char* line : {"load fonttopoly", "text a 0 0 Yardlow", "select a", "menu fonttopoly"})
     EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
   size_t texts = 0;
   for (ObjectId layer : host.Doc().ListOf(0, ydhost::ListKind::Layers))
