@@ -14,6 +14,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "HostRoutines.h"
 #include "IFontoutlineConv.h"
 #include "TextLayoutRecord.h"
+#include "Win32Glyphs.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -212,6 +214,84 @@ TEST_F(FontoutlineTest, GlyphsLandWhereFreeTypePutsThemAndAdvanceByTheLayout) {
   const double ascentEm = double(long(57 * 3.5277777777777777));
   const double ascent = std::ceil(ref.face->ascender * ascentEm / ref.face->units_per_EM - 1e-9) / 508.0 * 25.4;
   EXPECT_NEAR(first[1], box.top - ascent + b.yMin * s, 1e-6);
+}
+
+// The contours of a glyph as the glyph layer writes them, each vertex as
+// the engine must add it: the start and line points as corners, every point
+// of a quadratic record a control vertex but its last.
+struct Vertex {
+  double x, y;
+  int type;
+};
+std::vector<std::vector<Vertex>> NativeContours(const char16_t* face, UINT code, LONG height) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SetMapMode(dc, MM_LOMETRIC);
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = FW_NORMAL;
+  for (size_t i = 0; face[i]; ++i) lf.lfFaceName[i] = face[i];
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ before = SelectObject(dc, font);
+  MAT2 id{};
+  id.eM11.value = id.eM22.value = 1;
+  GLYPHMETRICS gm{};
+  DWORD n = GetGlyphOutlineW(dc, code, GGO_NATIVE, &gm, 0, nullptr, &id);
+  std::vector<uint8_t> buf(n);
+  GetGlyphOutlineW(dc, code, GGO_NATIVE, &gm, n, buf.data(), &id);
+  SelectObject(dc, before);
+  DeleteObject(font);
+  DeleteDC(dc);
+  auto fx = [](const FIXED& f) { return f.value + f.fract / 65536.0; };
+  std::vector<std::vector<Vertex>> out;
+  for (size_t at = 0; at + sizeof(TTPOLYGONHEADER) <= buf.size();) {
+    TTPOLYGONHEADER h;
+    std::memcpy(&h, buf.data() + at, sizeof h);
+    std::vector<Vertex> c{{fx(h.pfxStart.x), fx(h.pfxStart.y), 0}};
+    for (size_t r = at + sizeof h; r < at + h.cb;) {
+      WORD kind, count;
+      std::memcpy(&kind, buf.data() + r, 2);
+      std::memcpy(&count, buf.data() + r + 2, 2);
+      for (WORD k = 0; k < count; ++k) {
+        POINTFX q;
+        std::memcpy(&q, buf.data() + r + 4 + 8 * k, 8);
+        c.push_back({fx(q.x), fx(q.y), kind == TT_PRIM_QSPLINE && k + 1 < count ? 1 : 0});
+      }
+      r += 4 + 8 * size_t(count);
+    }
+    out.push_back(c);
+    at += h.cb;
+  }
+  return out;
+}
+
+TEST_F(FontoutlineTest, PolylineVerticesAreTheNativeRecordsScaledToTheText) {
+  Run("text g 0 0 o\nroutine FontoutlineToPoly g\n");
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  const std::vector<ObjectId> outers = Members(All(kGroup)[0]);
+  ASSERT_EQ(outers.size(), 1u);
+  ASSERT_EQ(Holes(outers[0]).size(), 1u);
+  // The glyph at twice the text's 28 points; device units to millimetres at
+  // the text's size.
+  const auto native = NativeContours(u"Arial", 'o', -LONG(56 * 3.5277777777777777));
+  ASSERT_EQ(native.size(), 2u);
+  const double s = 0.5 * 0.1;
+  std::vector<const Object*> made = {&O(outers[0]), &O(Holes(outers[0])[0])};
+  for (const Object* poly : made) {
+    // Each polyline is one of the two native contours, vertex for vertex,
+    // moved by the same pen.
+    bool matched = false;
+    for (const auto& c : native) {
+      if (c.size() != poly->verts.size()) continue;
+      const double dx = poly->verts[0].pt.x - c[0].x * s, dy = poly->verts[0].pt.y - c[0].y * s;
+      bool same = true;
+      for (size_t k = 0; k < c.size() && same; ++k)
+        same = poly->verts[k].type == c[k].type && std::fabs(poly->verts[k].pt.x - (c[k].x * s + dx)) < 1e-9 &&
+               std::fabs(poly->verts[k].pt.y - (c[k].y * s + dy)) < 1e-9;
+      matched |= same;
+    }
+    EXPECT_TRUE(matched);
+    EXPECT_TRUE(poly->closed);
+  }
 }
 
 TEST_F(FontoutlineTest, HolesAreThoseBoostFindsTheDeepestOuterFor) {
