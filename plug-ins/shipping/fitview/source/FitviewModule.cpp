@@ -30,7 +30,8 @@ class CFitviewMenuCommand_EventSink : public YDMenu_EventSink {
     uint8_t request[3] = {1, 1, 1};
     uint8_t answer = 0;
     JD_HostRequest(gHostCallBack, kRequestFitView, request, &answer);
-    if (answer == 0) SetResult(1);
+    // The sink lives as long as the extension: each run sets its own answer.
+    SetResult(answer == 0 ? 1 : 0);
     gSDK->EndUndoEvent();
   }
 };
