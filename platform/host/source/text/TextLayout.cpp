@@ -140,8 +140,11 @@ bool TextLayoutRequest(Host& host, void* in, void* out) {
   answer->rightToLeft = 0;
   for (char16_t c : layout.chars)
     if (RightToLeftUnit(c)) answer->rightToLeft = 1;
-  WorldRect box;
-  if (geom::Bounds(host.Doc(), *text, box)) answer->bounds = box;
+  // The box in the text's own frame: where it stands before its rotation.
+  const geom::TextExtent e = geom::TextBox(*text);
+  const WorldPt corner = geom::TextBoxCorner(*text);
+  const double left = text->location.x + corner.x, top = text->location.y + corner.y;
+  answer->bounds = WorldRect{top, left, top - e.height, left + e.width};
   return true;
 }
 

@@ -294,6 +294,79 @@ TEST_F(FontoutlineTest, PolylineVerticesAreTheNativeRecordsScaledToTheText) {
   }
 }
 
+TEST_F(FontoutlineTest, JustifiedLinesStartWhereTheSlackPutsThem) {
+  // The same two letters left-aligned, centred and right-aligned at one
+  // anchor: the host's box puts the anchor at its left, middle or right;
+  // the line starts half the slack, or all of it, into the box.
+  auto setJust = host.Routines().Get<YDFC::Routines::Info::SetTextJustification>();
+  double xMin[4] = {0, 0, 0, 0};
+  double sum = 0;
+  for (int16_t just : {1, 2, 3}) {
+    Run("text t 0 0 ab\n");
+    const ObjectId text = LastText();
+    setJust(Document::HandleOf(text), just);
+    const TextLayoutRecord layout = Layout(text);
+    sum = layout.advances[0] + layout.advances[1];
+    const size_t before = All(kGroup).size();
+    Run("routine FontoutlineToPoly t\n");
+    ASSERT_EQ(All(kGroup).size(), before + 1);
+    double x0, y0, x1, y1;
+    Box(O(Members(All(kGroup).back())[0]), x0, y0, x1, y1);
+    xMin[just] = x0;
+  }
+  EXPECT_NEAR(xMin[2] - xMin[1], -sum / 2, 1e-9);
+  EXPECT_NEAR(xMin[3] - xMin[1], -sum, 1e-9);
+}
+
+TEST_F(FontoutlineTest, ASecondLineStartsAtTheLeftOneLineAdvanceBelow) {
+  Run("text t 0 0 oxo\n");
+  const KDObjectHandle h = Document::HandleOf(LastText());
+  host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(h, 1, 1);
+  host.Routines().Get<YDFC::Routines::Info::InsertTextCharacters>()(h, 1, TXString(u"\r"), 0);
+  const TextLayoutRecord layout = Layout(LastText());
+  ASSERT_EQ(layout.lineCount, 2);
+  EXPECT_EQ(layout.lineStarts[1], 2);
+  Run("routine FontoutlineToPoly t\n");
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  const auto outers = Members(All(kGroup)[0]);
+  ASSERT_EQ(outers.size(), 2u);
+  double a[4], b[4];
+  Box(O(outers[0]), a[0], a[1], a[2], a[3]);
+  Box(O(outers[1]), b[0], b[1], b[2], b[3]);
+  double advance = 0;
+  host.Routines().Get<YDFC::Routines::Info::GetTextLineAdvance>()(h, 1, &advance);
+  EXPECT_DOUBLE_EQ(advance, 10.0);  // 0.2 of this 10 mm line and 0.8 of the next
+  EXPECT_NEAR(b[0], a[0], 1e-9);
+  EXPECT_NEAR(a[1] - b[1], advance, 1e-9);
+}
+
+TEST_F(FontoutlineTest, ARotatedTextGivesTheRotatedOutlines) {
+  // The command turns the group about the centre of the text's bounds: the
+  // result is the upright text's outline turned about the text's anchor.
+  Run("text up 20 10 ab\nselect up\nmenu fonttopoly\n");
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  const ObjectId upright = All(kGroup)[0];
+  Run("text turned 20 10 ab\n");
+  host.Routines().Get<YDFC::Routines::Info::SetTextOrientation>()(Document::HandleOf(LastText()), 30, 0);
+  Run("select turned\nmenu fonttopoly\n");
+  auto groups = All(kGroup);
+  ASSERT_EQ(groups.size(), 2u);
+  const ObjectId turned = groups[0] == upright ? groups[1] : groups[0];
+  const auto a = Members(upright), b = Members(turned);
+  ASSERT_EQ(a.size(), b.size());
+  const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
+  for (size_t k = 0; k < a.size(); ++k) {
+    ASSERT_EQ(O(a[k]).verts.size(), O(b[k]).verts.size());
+    for (size_t v = 0; v < O(a[k]).verts.size(); ++v) {
+      const WorldPt& p = O(a[k]).verts[v].pt;
+      const WorldPt& q = O(b[k]).verts[v].pt;
+      const double dx = p.x - 20, dy = p.y - 10;
+      EXPECT_NEAR(q.x, 20 + dx * c - dy * s, 1e-9);
+      EXPECT_NEAR(q.y, 10 + dx * s + dy * c, 1e-9);
+    }
+  }
+}
+
 TEST_F(FontoutlineTest, HolesAreThoseBoostFindsTheDeepestOuterFor) {
   struct Case {
     const char* text;
