@@ -70,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeleteDC(dc);
   }
   if (query) FcPatternDestroy(query);
+  // The process's own fonts go with each input, so the matches stay those
+  // of this input and memory does not grow.
+  FcConfigAppFontClear(nullptr);
   unlink(path);
   return 0;
 }
