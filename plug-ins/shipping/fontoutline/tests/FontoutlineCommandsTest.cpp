@@ -13,6 +13,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -346,6 +347,7 @@ TEST_F(FontoutlineTest, ARotatedTextGivesTheRotatedOutlines) {
   Run("text up 20 10 ab\nselect up\nmenu fonttopoly\n");
   ASSERT_EQ(All(kGroup).size(), 1u);
   const ObjectId upright = All(kGroup)[0];
+  EXPECT_TRUE(Messages().empty());  // everything converted: nothing to say
   Run("text turned 20 10 ab\n");
   host.Routines().Get<YDFC::Routines::Info::SetTextOrientation>()(Document::HandleOf(LastText()), 30, 0);
   Run("select turned\nmenu fonttopoly\n");
@@ -365,6 +367,30 @@ TEST_F(FontoutlineTest, ARotatedTextGivesTheRotatedOutlines) {
       EXPECT_NEAR(q.y, 10 + dx * s + dy * c, 1e-9);
     }
   }
+}
+
+TEST_F(FontoutlineTest, ARightToLeftLineIsDrawnTurnedWithItsDigitsInOrder) {
+  // Alef, bet, a blank, 1, 2: drawn from the left as 1, 2, blank, bet, alef.
+  Run("text t 0 0 x\n");
+  const KDObjectHandle h = Document::HandleOf(LastText());
+  host.Routines().Get<YDFC::Routines::Info::InsertTextCharacters>()(h, 0, TXString(u"\u05D0\u05D1 12"), 0);
+  host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(h, 5, 1);
+  ASSERT_TRUE(Layout(LastText()).rightToLeft);
+  Run("routine FontoutlineToPoly t\n");
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  std::vector<std::pair<double, size_t>> byLeft;  // left edge, vertex count of each outer ring
+  for (ObjectId o : Members(All(kGroup)[0])) {
+    double x0, y0, x1, y1;
+    Box(O(o), x0, y0, x1, y1);
+    byLeft.emplace_back(x0, O(o).verts.size());
+  }
+  std::sort(byLeft.begin(), byLeft.end());
+  const LONG em = -LONG(56 * 3.5277777777777777);
+  std::vector<size_t> expected;
+  for (UINT code : {UINT('1'), UINT('2'), UINT(0x05D1), UINT(0x05D0)})
+    expected.push_back(NativeContours(u"Arial", code, em).at(0).size());
+  ASSERT_EQ(byLeft.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(byLeft[k].second, expected[k]) << "glyph " << k;
 }
 
 TEST_F(FontoutlineTest, HolesAreThoseBoostFindsTheDeepestOuterFor) {
@@ -406,11 +432,13 @@ TEST_F(FontoutlineTest, HolesAreThoseBoostFindsTheDeepestOuterFor) {
 
 struct Recorder : Yardlow::Math::IFontoutlineConvListener {
   std::string events;
+  std::map<int32_t, int> types;
   void BeginPolygon() override { events += "P"; }
   void EndPolygon() override { events += "p"; }
   void BeginHole() override { events += "H"; }
   void EndHole() override { events += "h"; }
-  void AddVertex(const WorldPt&, int32_t, double) override {
+  void AddVertex(const WorldPt&, int32_t type, double) override {
+    ++types[type];
     if (events.empty() || events.back() != 'v') events += "v";
   }
 };
@@ -437,6 +465,10 @@ TEST_F(FontoutlineTest, TheServiceMapsTheStatusAndReportsHoles) {
   Recorder r;
   EXPECT_EQ(conv->ConvertToListener(Document::HandleOf(All(kText).front()), &r), 0);
   EXPECT_EQ(r.events, "PvHvhp");
+  // A TrueType o is all curves: control vertices and the corners between.
+  EXPECT_GT(r.types[1], r.types[0]);
+  EXPECT_GT(r.types[0], 2);
+  EXPECT_EQ(r.types.size(), 2u);
   EXPECT_TRUE(All(kGroup).empty());
   conv->Release();
 }
