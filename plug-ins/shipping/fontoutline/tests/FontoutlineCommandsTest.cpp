@@ -195,11 +195,13 @@ TEST_F(FontoutlineTest, GlyphsLandWhereFreeTypePutsThemAndAdvanceByTheLayout) {
   EXPECT_NEAR(first[3] - first[1], (b.yMax - b.yMin) * s, 1e-6);
   EXPECT_NEAR(second[1], first[1], 1e-9);
   const TextLayoutRecord layout = Layout(LastText());
-  ASSERT_TRUE(layout.advances);
-  EXPECT_NEAR(second[0] - first[0], layout.advances[0], 1e-9);
+  // The record is packed: its pointers are copied out before use.
+  const double* advances = layout.advances;
+  ASSERT_TRUE(advances);
+  EXPECT_NEAR(second[0] - first[0], advances[0], 1e-9);
   // The advance is FreeType's at that em, to whole tenths of a millimetre
   // at twice the size.
-  EXPECT_NEAR(layout.advances[0], std::lround(ref.Advance('o') * 2 * s * 10) / 20.0, 1e-9);
+  EXPECT_NEAR(advances[0], std::lround(ref.Advance('o') * 2 * s * 10) / 20.0, 1e-9);
   // Each o has one hole, running the other way.
   for (ObjectId o : outers) {
     ASSERT_EQ(Holes(o).size(), 1u);
@@ -307,7 +309,8 @@ TEST_F(FontoutlineTest, JustifiedLinesStartWhereTheSlackPutsThem) {
     const ObjectId text = LastText();
     setJust(Document::HandleOf(text), just);
     const TextLayoutRecord layout = Layout(text);
-    sum = layout.advances[0] + layout.advances[1];
+    const double* advances = layout.advances;
+    sum = advances[0] + advances[1];
     const size_t before = All(kGroup).size();
     Run("routine FontoutlineToPoly t\n");
     ASSERT_EQ(All(kGroup).size(), before + 1);
@@ -326,7 +329,8 @@ TEST_F(FontoutlineTest, ASecondLineStartsAtTheLeftOneLineAdvanceBelow) {
   host.Routines().Get<YDFC::Routines::Info::InsertTextCharacters>()(h, 1, TXString(u"\r"), 0);
   const TextLayoutRecord layout = Layout(LastText());
   ASSERT_EQ(layout.lineCount, 2);
-  EXPECT_EQ(layout.lineStarts[1], 2);
+  const uint16_t* starts = layout.lineStarts;
+  EXPECT_EQ(starts[1], 2);
   Run("routine FontoutlineToPoly t\n");
   ASSERT_EQ(All(kGroup).size(), 1u);
   const auto outers = Members(All(kGroup)[0]);
