@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "PlaneCheck.h"
+#include "SavedValues.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 
@@ -27,24 +28,12 @@ constexpr int16_t kLabels = 12001;
 constexpr int16_t kUndoNames = 11115;
 constexpr int32_t kPreferencesLayout = 12000;
 
-struct SettingRecord {
-  TXString category, key, value;
-};
-
 bool ReadSetting(const char* category, const char* key, double& out) {
-  SettingRecord r{TXString(category), TXString(key), TXString()};
-  if (!JD_HostRequest(gHostCallBack, 3653, &r, nullptr)) return false;
-  double v = 0;
-  if (!JD_StringToNumber(gHostCallBack, 1, r.value, &v)) return false;
-  out = v;
-  return true;
+  return ToolPlanes::ReadSavedNumber(category, key, out);
 }
 
 void WriteSetting(const char* category, const char* key, double value) {
-  TXString text;
-  JD_FormatNumber(gHostCallBack, 1, 3, 0, value, text);
-  SettingRecord r{TXString(category), TXString(key), text};
-  JD_HostRequest(gHostCallBack, 3652, &r, nullptr);
+  ToolPlanes::WriteSavedNumber(category, key, value, 3);
 }
 
 TXString FormatDistance(double d) {
@@ -215,7 +204,8 @@ void CollectObjectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
     job.lockError = true;
     JD_DeleteObject(gHostCallBack, w, false);
   } else if (qualifies && job.itemCount < job.capacity) {
-    job.items[size_t(job.itemCount++)] = OffsetJobItem{w, type == kParametric ? kParametric : gSDK->GetObjectType(w), 0, o};
+    const int16_t stored = type == kParametric ? int16_t(kParametric) : gSDK->GetObjectType(w);
+    job.items[size_t(job.itemCount++)] = OffsetJobItem{w, stored, 0, o};
   } else {
     JD_DeleteObject(gHostCallBack, w, false);
   }

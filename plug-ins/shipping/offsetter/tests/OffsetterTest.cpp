@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "ISDK.h"
+#include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -51,39 +52,16 @@ WorldPt P(double x, double y) {
 
 std::string Utf8(const TXString& t) { return ydhost::ToUtf8(std::u16string(t.GetData(), t.GetLength())); }
 
-class OffsetterTest : public ::testing::Test {
+class OffsetterTest : public ToolSessionTest {
  protected:
   void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-    std::string error;
-    module = host.Load(std::string(YD_PLUGIN_DIR) + "/offsetter.so", &error);
-    ASSERT_NE(module, nullptr) << error;
-  }
-  void TearDown() override {
-    host.UnloadAll();
-    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-  }
-  std::string Run(const std::string& lines) {
-    std::ostringstream out;
-    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-    ydhost::ModuleScope asHost(host, nullptr);
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-    }
-    return out.str();
+    ToolSessionTest::SetUp();
+    module = LoadPlugin("offsetter");
+    ASSERT_NE(module, nullptr);
   }
   // Sets the saved distance the next sink starts with.
   void Distance(double d) {
     ydhost::SetSavedSetting(u"OffsetterPreferences", u"DistanceTextEdit", ydhost::FromUtf8(std::to_string(d)));
-  }
-  ydhost::Object* Labelled(const std::string& label) {
-    auto& named = ydhost::Extensions::Of(host).named;
-    auto it = named.find(label);
-    return it == named.end() || !host.Doc().IsValid(it->second) ? nullptr : host.Doc().Get(it->second);
   }
   std::vector<const ydhost::Object*> OnLayer(int16_t type) {
     std::vector<const ydhost::Object*> out;
@@ -93,11 +71,6 @@ class OffsetterTest : public ::testing::Test {
     return out;
   }
   size_t LayerCount() { return host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members).size(); }
-  std::vector<ydhost::UIAlert> Alerts() { return ydhost::UIModel::Of(host).Alerts(); }
-  std::string LastAlert() {
-    auto a = Alerts();
-    return a.empty() || a.back().texts.empty() ? "" : ydhost::ToUtf8(a.back().texts[0]);
-  }
   // Points along the ellipse of an arc or oval box, from one angle through a
   // sweep (degrees).
   static std::vector<WorldPt> EllipsePoints(const WorldRect& box, double start, double sweep, int n) {
@@ -111,9 +84,7 @@ class OffsetterTest : public ::testing::Test {
     return out;
   }
 
-  ydhost::Host host{YD_RESOURCE_DIR};
   ydhost::Module* module = nullptr;
-  std::vector<std::string> violations;
 };
 
 BPolygon PolygonOf(const std::vector<WorldPt>& pts) {
@@ -335,11 +306,11 @@ TEST_F(OffsetterTest, RefusalsLeaveTheDocumentAsItWas) {
     Distance(5);
     Run(c.setup);
     const std::string before = ydhost::DumpJson(host.Doc());
-    const size_t alerts = Alerts().size();
+    const size_t alerts = AlertTexts().size();
     Run(std::string("tool Offsetter\n") + c.click + "\ntool-end\n");
     const std::string after = ydhost::DumpJson(host.Doc());
     if (std::string(c.name) != "a click on the line") {
-      ASSERT_GT(Alerts().size(), alerts);
+      ASSERT_GT(AlertTexts().size(), alerts);
       EXPECT_NE(LastAlert().find(c.alert), std::string::npos) << LastAlert();
       EXPECT_EQ(before, after);
     }
@@ -366,7 +337,7 @@ TEST_F(OffsetterTest, AZeroDistanceAsksForTheDistance) {
   Run("line l 0 0 100 0\nselect l\ndialog-script for OffsetPreferences cancel\ntool Offsetter\n"
       "tool-click 50 10\ntool-end\n");
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
-  EXPECT_TRUE(Alerts().empty());
+  EXPECT_TRUE(AlertTexts().empty());
   Run("select l\ndialog-script for OffsetPreferences set 7 12; set 17 1; ok\ntool Offsetter\n"
       "tool-click 50 10\ntool-end\n");
   const auto lines = OnLayer(ydhost::kLineNode);

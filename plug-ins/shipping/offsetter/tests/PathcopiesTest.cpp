@@ -13,6 +13,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "ToolSessionFixture.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -26,20 +27,9 @@ namespace bg = boost::geometry;
 using BPoint = bg::model::d2::point_xy<double>;
 using BLine = bg::model::linestring<BPoint>;
 
-class PathcopiesTest : public ::testing::Test {
+class PathcopiesTest : public ToolSessionTest {
  protected:
-  void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-  }
-  void TearDown() override {
-    host.UnloadAll();
-    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-  }
-  void Load() {
-    std::string error;
-    ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/pathcopies.so", &error), nullptr) << error;
-  }
+  void Load() { ASSERT_NE(LoadPlugin("pathcopies"), nullptr); }
   void Setting(const char16_t* key, double value) {
     std::ostringstream text;
     text.precision(17);
@@ -61,23 +51,6 @@ class PathcopiesTest : public ::testing::Test {
     Setting(u"StartOffsetNextClickRdo", 0);
     Setting(u"StartOffsetDistEdit", 0);
   }
-  std::string Run(const std::string& lines) {
-    std::ostringstream out;
-    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-    ydhost::ModuleScope asHost(host, nullptr);
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-    }
-    return out.str();
-  }
-  ydhost::Object* Labelled(const std::string& label) {
-    auto& named = ydhost::Extensions::Of(host).named;
-    auto it = named.find(label);
-    return it == named.end() || !host.Doc().IsValid(it->second) ? nullptr : host.Doc().Get(it->second);
-  }
   // The centres of the rectangles on the layer other than the source, in
   // list order.
   std::vector<BPoint> CopyCentres(const ydhost::Object* source) {
@@ -87,15 +60,6 @@ class PathcopiesTest : public ::testing::Test {
         out.push_back(BPoint((o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2));
     return out;
   }
-  std::vector<std::string> Alerts() {
-    std::vector<std::string> out;
-    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
-      out.push_back(a.texts.empty() ? "" : ydhost::ToUtf8(a.texts[0]));
-    return out;
-  }
-
-  ydhost::Host host{YD_RESOURCE_DIR};
-  std::vector<std::string> violations;
 };
 
 // Each copy's centre where Boost.Geometry interpolates the path at the same
@@ -188,10 +152,10 @@ TEST_F(PathcopiesTest, Refusals) {
   Load();
   FixedDistance(100, 0);
   Run("line path 0 0 300 400\nrect s 100 -60 120 -40\ntool Pathcopies\ntool-click 0 0\ntool-end\n");
-  ASSERT_FALSE(Alerts().empty());
-  EXPECT_NE(Alerts().back().find("Select the objects"), std::string::npos) << Alerts().back();
+  ASSERT_FALSE(AlertTexts().empty());
+  EXPECT_NE(AlertTexts().back().find("Select the objects"), std::string::npos) << AlertTexts().back();
   Run("select s\ntool Pathcopies\ntool-click 900 900\ntool-end\n");
-  EXPECT_NE(Alerts().back().find("no object under the click"), std::string::npos) << Alerts().back();
+  EXPECT_NE(AlertTexts().back().find("no object under the click"), std::string::npos) << AlertTexts().back();
   EXPECT_TRUE(CopyCentres(Labelled("s")).empty());
 }
 

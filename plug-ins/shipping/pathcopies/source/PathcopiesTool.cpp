@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "PlaneCheck.h"
+#include "SavedValues.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 
@@ -31,25 +32,9 @@ constexpr double kInch = 25.4;
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 1); }
 
-struct SettingRecord {
-  TXString category, key, value;
-};
+bool Read(const char* key, double& out) { return ToolPlanes::ReadSavedNumber(kCategory, key, out); }
 
-bool Read(const char* key, double& out) {
-  SettingRecord r{TXString(kCategory), TXString(key), TXString()};
-  if (!JD_HostRequest(gHostCallBack, 3653, &r, nullptr)) return false;
-  double v = 0;
-  if (!JD_StringToNumber(gHostCallBack, 1, r.value, &v) || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
-void Write(const char* key, double value) {
-  TXString text;
-  JD_FormatNumber(gHostCallBack, 1, 1, 0, value, text);
-  SettingRecord r{TXString(kCategory), TXString(key), text};
-  JD_HostRequest(gHostCallBack, 3652, &r, nullptr);
-}
+void Write(const char* key, double value) { ToolPlanes::WriteSavedNumber(kCategory, key, value, 1); }
 
 bool ReadFlag(const char* key, bool absent) {
   double v = 0;
