@@ -222,17 +222,23 @@ TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
 }
 
 // Polygons go through the host's offset; a click outside grows the polygon,
-// inside shrinks it. The result covers what Boost.Geometry's mitred buffer
-// covers, to within 1e-6 of the area.
+// inside shrinks it. The result covers what Boost.Geometry's buffer with the
+// same join covers: mitred to within 1e-6 of the area; with smooth corners
+// round, where the two flatten the arcs differently (the host to within a
+// hundredth of a unit), to within 1e-4.
 TEST_F(OffsetterTest, APolygonOnBothSidesAgainstBoostBuffer) {
   const std::vector<WorldPt> ell = {P(0, 0), P(0, 400), P(100, 400), P(100, 300), P(300, 300), P(300, 0)};
   struct Case {
     const char* click;
     double expected;
-  } cases[] = {{"500 500", 20}, {"50 50", -20}};
+    bool smooth;
+  } cases[] = {{"500 500", 20, false}, {"50 50", -20, false}, {"500 500", 20, true}, {"50 50", -20, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.click);
+    SCOPED_TRACE(std::string(c.click) + (c.smooth ? " smooth" : ""));
     Distance(20);
+    ydhost::SetSavedSetting(u"OffsetterPreferences", u"SmoothCornersCheck", c.smooth ? u"1" : u"0");
+    host.UnloadAll();
+    module = LoadPlugin("offsetter");  // a new sink reads the switch
     std::string poly = "poly p";
     for (const WorldPt& p : ell) poly += " " + std::to_string(p.x) + " " + std::to_string(p.y);
     Run(poly + "\nselect p\ntool Offsetter\ntool-click " + c.click + "\ntool-end\n");
@@ -245,12 +251,18 @@ TEST_F(OffsetterTest, APolygonOnBothSidesAgainstBoostBuffer) {
     std::vector<WorldPt> ring;
     for (const ydhost::Vertex& v : made[0]->verts) ring.push_back(v.pt);
     BMulti theirs;
-    bg::buffer(PolygonOf(ell), theirs, bg::strategy::buffer::distance_symmetric<double>(c.expected),
-               bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(10),
-               bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+    if (c.smooth)
+      bg::buffer(PolygonOf(ell), theirs, bg::strategy::buffer::distance_symmetric<double>(c.expected),
+                 bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(3600),
+                 bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+    else
+      bg::buffer(PolygonOf(ell), theirs, bg::strategy::buffer::distance_symmetric<double>(c.expected),
+                 bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(10),
+                 bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
     BMulti difference;
     bg::sym_difference(PolygonOf(ring), theirs, difference);
-    EXPECT_LE(bg::area(difference), 1e-6 * bg::area(theirs));
+    EXPECT_LE(bg::area(difference), (c.smooth ? 1e-4 : 1e-6) * bg::area(theirs));
+    if (c.smooth) EXPECT_GT(ring.size(), ell.size() + 4) << "the outer corners are rounded";
     Run("select none\n");
     host.Doc().Delete(made[0]->id);
     host.Doc().Delete(source->id);
