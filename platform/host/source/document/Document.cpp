@@ -62,7 +62,10 @@ Document::Document() {
       // transform tools' switch (411).
       {0, {0}},      {402, {0, 0, 0, 0}}, {403, {0, 0, 0, 0}}, {404, {0, 0, 0, 0}}, {406, {0, 0}}, {411, {0}},
       // The curve resolution setting that distance measurement raises (55).
-      {55, {0, 0}}};
+      {55, {0, 0}},
+      // The offset tool's preview: a drag in progress (254), the feedback
+      // colour and style of its preview drawing (258, 260).
+      {254, {0}},    {258, {0, 0}}, {260, {0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
@@ -137,6 +140,12 @@ void Document::LinkRaw(ObjectId id, ObjectId owner, ListKind list, ObjectId afte
   Object* object = Find(id);
   auto [head, tail] = Ends(owner, list);
   if (!object || !head || !tail || object->links.list != ListKind::None) return;
+  // A neighbour deleted since (a scratch object deleted outside the undo
+  // event being reverted) is no place to link after: the end of the list is.
+  if (after) {
+    const Object* a = Find(after);
+    if (!a || a->links.owner != owner || a->links.list != list) after = *tail;
+  }
   Links& l = object->links;
   l.owner = owner;
   l.list = list;
