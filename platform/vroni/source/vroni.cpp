@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 namespace Vroni {
@@ -82,6 +83,9 @@ struct State {
   double halfExtent = 0;
   std::vector<IPoint> points;
   std::vector<ISegment> segments;
+  // The input point (in the grid frame, unrounded) behind each grid point,
+  // so that distances are measured to the sites as given.
+  std::unordered_map<uint64_t, P2> exact;
   Diagram diagram;
   std::vector<std::vector<OffPoint>> curves;
   std::vector<KitEdge> edges;
@@ -101,7 +105,13 @@ struct Busy {
   }
 };
 
-P2 ToP2(const IPoint& p) { return {double(bp::x(p)), double(bp::y(p))}; }
+uint64_t GridKey(const IPoint& p) { return (uint64_t(uint32_t(bp::x(p))) << 32) | uint32_t(bp::y(p)); }
+
+P2 ToP2(const IPoint& p) {
+  const auto& exact = S().exact;
+  const auto it = exact.find(GridKey(p));
+  return it != exact.end() ? it->second : P2{double(bp::x(p)), double(bp::y(p))};
+}
 
 // --- sites
 
@@ -199,6 +209,8 @@ EdgeShape ShapeOf(const VEdge& e, double reach) {
   return shape;
 }
 
+P2 Refine(P2 x, const Site& a, const Site& b, double T);
+
 struct Crossing {
   double s;  // position along the edge from vertex0 (0..1 on lines, projection on parabolas)
   P2 p;
@@ -246,6 +258,7 @@ void EdgeCrossings(const VEdge& e, double T, std::vector<Crossing>& out) {
       add(s2, Dot(w + D * s2, D));
     }
     std::sort(out.begin(), out.end(), [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
+    for (Crossing& c : out) c.p = Refine(c.p, a, b, T);
     return;
   }
   // Parabola: focus F, directrix through L0..L1. Its points at level T lie
@@ -281,6 +294,70 @@ void EdgeCrossings(const VEdge& e, double T, std::vector<Crossing>& out) {
     out.push_back({s, L0 + u * p + n * T, forward ? risingForward : !risingForward});
   }
   std::sort(out.begin(), out.end(), [](const Crossing& x, const Crossing& y) { return x.s < y.s; });
+  for (Crossing& c : out) c.p = Refine(c.p, a, b, T);
+}
+
+// The point at level T of both sites nearest to x: the crossing found along
+// the diagram's edge, moved onto both sites' level curves exactly (the
+// edge's nodes carry the diagram's rounding, the sites do not).
+P2 Refine(P2 x, const Site& a, const Site& b, double T) {
+  struct Curve {
+    bool circle;
+    P2 c;     // centre, or a point of the line
+    P2 n;     // the line's unit normal
+  };
+  auto curveOf = [&](const Site& s) {
+    if (s.isPoint) return Curve{true, s.a, {}};
+    P2 d = s.b - s.a;
+    const double l = Len(d);
+    P2 n = l > 0 ? P2{-d.y / l, d.x / l} : P2{0, 0};
+    if (Dot(x - s.a, n) < 0) n = n * -1;
+    return Curve{false, s.a + n * T, n};
+  };
+  const Curve ca = curveOf(a), cb = curveOf(b);
+  P2 best = x;
+  double bestD = 1e300;
+  auto consider = [&](P2 p) {
+    const double d = Len(p - x);
+    if (std::isfinite(d) && d < bestD) {
+      bestD = d;
+      best = p;
+    }
+  };
+  auto lineCircle = [&](const Curve& line, const Curve& circle) {
+    // Points c + u t along the line, |. - centre| = T.
+    const P2 u{-line.n.y, line.n.x};
+    const P2 w = line.c - circle.c;
+    const double B = Dot(w, u), C = Dot(w, w) - T * T, disc = B * B - C;
+    const double r = std::sqrt(std::max(disc, 0.0));
+    consider(line.c + u * (-B - r));
+    consider(line.c + u * (-B + r));
+  };
+  if (!ca.circle && !cb.circle) {
+    const double det = Cross(ca.n, cb.n);
+    if (std::fabs(det) < 1e-12) return x;
+    const double ha = Dot(ca.n, ca.c), hb = Dot(cb.n, cb.c);
+    consider({(ha * cb.n.y - hb * ca.n.y) / det, (ca.n.x * hb - cb.n.x * ha) / det});
+  } else if (ca.circle != cb.circle) {
+    const Site& point = a.isPoint ? a : b;
+    const Site& seg = a.isPoint ? b : a;
+    const Curve& line = ca.circle ? cb : ca;
+    auto same = [](P2 p, P2 q) { return p.x == q.x && p.y == q.y; };
+    // A segment and its own end: the circle touches the line there.
+    if (same(point.a, seg.a) || same(point.a, seg.b)) consider(point.a + line.n * T);
+    else lineCircle(line, ca.circle ? ca : cb);
+  } else {
+    const P2 d = cb.c - ca.c;
+    const double D = Len(d);
+    if (D == 0) return x;
+    const double along = D / 2, h2 = T * T - along * along;
+    const P2 m = ca.c + d * 0.5, perp{-d.y / D, d.x / D};
+    const double h = std::sqrt(std::max(h2, 0.0));
+    consider(m + perp * h);
+    consider(m - perp * h);
+  }
+  // Only a nudge: a far answer means a degenerate meeting; keep the edge's.
+  return bestD <= 1e-6 * std::max(T, 1.0) + 64 ? best : x;
 }
 
 size_t EdgeIndex(const VEdge* e) { return size_t(e - &S().diagram.edges()[0]); }
@@ -296,6 +373,7 @@ bool BuildSites() {
   State& s = S();
   s.points.clear();
   s.segments.clear();
+  s.exact.clear();
   if (s.badInput) return false;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool any = false;
@@ -322,6 +400,8 @@ bool BuildSites() {
   auto grid = [&](P2 p) {
     return IPoint(int32_t(std::llround((p.x - s.origin.x) * s.scale)), int32_t(std::llround((p.y - s.origin.y) * s.scale)));
   };
+  for (const P2& p : s.input)
+    s.exact.emplace(GridKey(grid(p)), P2{(p.x - s.origin.x) * s.scale, (p.y - s.origin.y) * s.scale});
   std::vector<ISegment> raw;
   std::vector<char> usedBySegment(s.input.size(), 0);
   for (auto [a, b] : s.inputSegments) {
@@ -564,6 +644,7 @@ void Reset() {
   s.medialAxis = false;
   s.points.clear();
   s.segments.clear();
+  s.exact.clear();
   s.diagram.clear();
   s.curves.clear();
   s.edges.clear();
@@ -578,6 +659,7 @@ void Release() {
   std::vector<std::pair<int, int>>().swap(s.inputSegments);
   std::vector<IPoint>().swap(s.points);
   std::vector<ISegment>().swap(s.segments);
+  std::unordered_map<uint64_t, P2>().swap(s.exact);
   std::vector<std::vector<OffPoint>>().swap(s.curves);
   std::vector<KitEdge>().swap(s.edges);
   s.diagram.clear();

@@ -213,7 +213,7 @@ TEST_F(KitOffsets, OffsetAreasInClosedForm) {
     const auto curves = Offset(c.t);
     ASSERT_EQ(curves.size(), c.curves);
     EXPECT_NEAR(CurvesArea(curves, 1e-4), c.area, 1e-5 * c.area);
-    if (c.shapes[0].size() > 1) EXPECT_LT(MaxOffsetError(curves, c.t, c.shapes, c.closed), 1e-8);
+    if (c.shapes[0].size() > 1) EXPECT_LT(MaxOffsetError(curves, c.t, c.shapes, c.closed), 1e-9);
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(KitOffsets, ReflexCornerArcsAndLevelsKeepTheirDistance) {
     SCOPED_TRACE(t);
     const auto curves = Offset(t);
     ASSERT_GE(curves.size(), 1u);
-    EXPECT_LT(MaxOffsetError(curves, t, ell, {true}), 1e-8);
+    EXPECT_LT(MaxOffsetError(curves, t, ell, {true}), 1e-9);
     size_t reflexArcs = 0;
     for (const Curve& c : curves)
       for (size_t i = 0; i < c.size(); ++i)
@@ -321,7 +321,7 @@ TEST_F(KitOffsets, RandomRingsAgreeWithBufferAndClipper) {
       ASSERT_FALSE(Vroni::ErrorFlag());
       const auto curves = Offset(std::fabs(t));
       ASSERT_FALSE(curves.empty());
-      EXPECT_LT(MaxOffsetError(curves, std::fabs(t), {ring}, {true}), 1e-8);
+      EXPECT_LT(MaxOffsetError(curves, std::fabs(t), {ring}, {true}), 1e-9);
       // The grown ring for t > 0 is bounded by the counter-clockwise curves;
       // the shrunk ring for t < 0 by the clockwise ones inside it.
       double ours = 0;
@@ -347,7 +347,7 @@ TEST_F(KitOffsets, OpenPolylineAgainstLineBuffer) {
     SCOPED_TRACE(t);
     const auto curves = Offset(t);
     ASSERT_FALSE(curves.empty());
-    EXPECT_LT(MaxOffsetError(curves, t, {line}, {false}), 1e-8);
+    EXPECT_LT(MaxOffsetError(curves, t, {line}, {false}), 1e-9);
     const double boost = bg::area(Buffer(line, t, false, 4096));
     EXPECT_NEAR(CurvesArea(curves, 2 * kPi / 4096), boost, 1e-4 * boost);
   }
@@ -429,7 +429,7 @@ TEST_F(KitOffsets, CrossingAndOverlappingSegmentsAreSplit) {
   Feed({bow}, {true});
   ASSERT_FALSE(Vroni::ErrorFlag());
   auto curves = Offset(1);
-  EXPECT_LT(MaxOffsetError(curves, 1, {bow}, {true}), 1e-8);
+  EXPECT_LT(MaxOffsetError(curves, 1, {bow}, {true}), 1e-9);
   const double boost = bg::area(Buffer({{0, 0}, {5, 5}, {0, 10}}, 1, true, 4096)) * 2;
   // Outer curve of the union of the two triangles grown by 1 (they overlap
   // near the crossing) plus the holes: compare the outer curve only.

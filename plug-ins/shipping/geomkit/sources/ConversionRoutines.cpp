@@ -127,6 +127,33 @@ void ConvertToPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(result);
 }
 
+void Polygonize(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  KDObjectHandle h = t.GetArgument(0).GetHandle();
+  const double length = t.GetArgument(1).GetReal();
+  const bool straight = t.GetArgument(2).GetBool();
+  KDObjectHandle result = nullptr;
+  const int16_t type = h && gSDK ? gSDK->GetObjectType(h) : 0;
+  if (type == kPolygon || type == kPolyline) {
+    KDObjectHandle copy = gSDK->DuplicateObject(h);
+    if (copy) {
+      if (!(length > 0) || std::fabs(length) <= 1e-13) {
+        result = gSDK->ConvertToPolygon(copy, false);
+      } else {
+        YDFC::Math::YDPolygon2D source, pieces;
+        YDFC::YDObjects::YDPolygon2DObj(copy).GetPolygon(source);
+        source.FlattenAndResample(pieces, length, straight);
+        result = YDFC::YDObjects::YDPolygon2DObj(pieces).GetHandle();
+        JD_DeleteObject(gHostCallBack, copy, false);
+      }
+    }
+    if (result) {
+      gSDK->AddObjectToContainer(result, gSDK->GetCurrentContainer());
+      JD_RecordNewObjectForUndo(gHostCallBack, result);
+    }
+  }
+  t.GetResult().SetHandle(result);
+}
+
 namespace {
 
 bool SamePoint(const WorldPt& a, const WorldPt& b) { return AreNearlyEqual(a.x, b.x) && AreNearlyEqual(a.y, b.y); }

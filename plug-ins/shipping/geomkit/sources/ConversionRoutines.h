@@ -8,6 +8,7 @@ namespace Geomkit {
 
 void ConvertToPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable&);
 void ConvertToPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable&);
+void Polygonize(CGeomkitRoutines&, YDPluginLibraryArgTable&);
 void Cloud(CGeomkitRoutines&, YDPluginLibraryArgTable&);
 // The billows along polygon P (radii in the internal unit), with its
 // crossings taken out by an offset when asked; null when P has too few

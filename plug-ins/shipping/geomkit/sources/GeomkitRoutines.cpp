@@ -502,6 +502,7 @@ const Row kRoutines[] = {
     {"ProgressDlgStart", &ProgressDlgStart},
     {"ProgressDlgEnd", &ProgressDlgEnd},
     {"ProgressDlgYield", &ProgressDlgYield},
+    {"Polygonize", &Polygonize},
 };
 
 }  // namespace

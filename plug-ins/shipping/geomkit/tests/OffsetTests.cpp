@@ -418,3 +418,214 @@ TEST_F(CloudTest, RepeatedFirstVertexAndRemovedIntersections) {
 }
 
 }  // namespace
+
+namespace {
+
+using Geomkit::offset::CCornerRestoration;
+using Geomkit::offset::COffsetPolyDef;
+using Geomkit::offset::COffsetResult;
+using Geomkit::offset::COffsetResultPoly;
+using Geomkit::offset::OffsetVertex;
+
+OffsetVertex Corner(double x, double y) { return OffsetVertex(x, y); }
+OffsetVertex Arc(double x, double y, double r, WorldPt3 c, WorldPt3 s, WorldPt3 e, bool second = false) {
+  OffsetVertex v(x, y);
+  v.kind = 3;
+  v.radius = r;
+  v.arcCentre = c;
+  v.arcStart = s;
+  v.arcEnd = e;
+  v.isSecondHalf = second;
+  return v;
+}
+
+// The three passes on loops built by hand.
+TEST_F(OffsetTest, ConsolidationPasses) {
+  struct Case {
+    const char* what;
+    std::vector<OffsetVertex> in;
+    size_t corners, arcs;
+  };
+  std::vector<OffsetVertex> circle12, circle4, drift;
+  for (int k = 0; k <= 11; ++k) {
+    const double a = k * 10 * M_PI / 180;
+    circle12.push_back(Corner(10 * std::cos(a), 10 * std::sin(a)));
+    // The turning angle grows by 3 degrees per step after the sixth point.
+    const double b = (k * 10 + (k > 6 ? 3 * (k - 6) * (k - 5) / 2 : 0)) * M_PI / 180;
+    drift.push_back(Corner(10 * std::cos(b), 10 * std::sin(b)));
+  }
+  for (int k = 0; k < 4; ++k) circle4.push_back(Corner(10 * std::cos(k * 0.2), 10 * std::sin(k * 0.2)));
+  const Case cases[] = {
+      {"flat arc goes",
+       {Corner(0, 0), Arc(5, 0.0005, 100, {5, -100, 0}, {0, 0, 0}, {10, 0, 0}), Corner(10, 0), Corner(10, 10)},
+       3, 0},
+      {"a deep arc stays",
+       {Corner(0, 0), Arc(5, 5, 5, {5, 0, 0}, {0, 0, 0}, {10, 0, 0}), Corner(10, 0), Corner(10, 10)},
+       3, 1},
+      {"four corners on a circle stay", circle4, 4, 0},
+      {"twelve regular corners become one arc", circle12, 2, 1},
+      {"a drifting run is cut where it drifts", drift, 7, 1},
+      {"near corners merge", {Corner(0, 0), Corner(5, 0), Corner(5.0005, 0.0003), Corner(5, 7), Corner(0, 9)}, 4, 0},
+      {"collinear middle goes", {Corner(0, 0), Corner(3, 0.0004), Corner(10, 0), Corner(10, 5)}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    COffsetResultPoly loop;
+    loop.vertices = c.in;
+    loop.ConsolidateVertices(0.001, 7.5, false);
+    size_t corners = 0, arcs = 0;
+    for (const OffsetVertex& v : loop.vertices) (v.kind == 3 ? arcs : corners)++;
+    EXPECT_EQ(corners, c.corners);
+    EXPECT_EQ(arcs, c.arcs);
+    if (std::string(c.what).rfind("twelve", 0) == 0) {
+      const OffsetVertex& a = loop.vertices[1];
+      EXPECT_NEAR(a.radius, 10, 1e-6);
+      EXPECT_NEAR(a.arcCentre.x, 0, 1e-6);
+      EXPECT_NEAR(a.arcCentre.y, 0, 1e-6);
+      EXPECT_NEAR(a.arcEnd.x, circle12.back().point.x, 1e-12);
+    }
+    if (std::string(c.what).rfind("a drifting", 0) == 0) {
+      // The arc ends where the turning starts to grow.
+      EXPECT_EQ(loop.vertices[1].arcEnd.x, drift[6].point.x);
+      EXPECT_EQ(loop.vertices[1].arcEnd.y, drift[6].point.y);
+    }
+  }
+}
+
+// Restoration: one match with a corner angle in [30, 170] meets the offset
+// edges; an ambiguous match or a sharper corner keeps the arc's tangent
+// point; split arcs and the closing vertex are left alone.
+TEST_F(OffsetTest, CornerRestorationCases) {
+  const WorldPt3 c{0, 0, 0};
+  auto square = [] {
+    COffsetPolyDef d;
+    d.LoadPoints({WorldPt{0, 0}, WorldPt{0, 10}, WorldPt{10, 10}, WorldPt{10, 0}}, true);
+    return d;
+  };
+  // The outer arc about corner (0,0) of the square offset by 1: from (0,-1)
+  // to (-1,0), tangents meeting at (-1,-1).
+  const OffsetVertex arc = Arc(-1, -1, 1, c, {0, -1, 0}, {-1, 0, 0});
+  {
+    COffsetPolyDef d = square();
+    CCornerRestoration r(d, 0.001);
+    COffsetResult res;
+    COffsetResultPoly loop;
+    loop.vertices = {Corner(0, -1), arc, Corner(-1, 0), arc};
+    res.AddLoop(loop);
+    r.RestoreCorners(res);
+    const auto& v = res.GetLoop(0).vertices;
+    EXPECT_EQ(v[1].kind, 0);
+    EXPECT_NEAR(v[1].point.x, -1, 1e-12);
+    EXPECT_NEAR(v[1].point.y, -1, 1e-12);
+    EXPECT_EQ(v[3].kind, 3);  // the closing vertex
+  }
+  {
+    // Two shapes share the corner: ambiguous, a corner at the arc's own point.
+    COffsetPolyDef d = square();
+    d.LoadPoints({WorldPt{0, 0}, WorldPt{-5, -5}, WorldPt{0, -5}}, true);
+    CCornerRestoration r(d, 0.001);
+    COffsetResult res;
+    COffsetResultPoly loop;
+    OffsetVertex odd = arc;
+    odd.point = WorldPt3{-2, -3, 0};
+    loop.vertices = {Corner(0, -1), odd, Corner(-1, 0)};
+    res.AddLoop(loop);
+    r.RestoreCorners(res);
+    EXPECT_EQ(res.GetLoop(0).vertices[1].kind, 0);
+    EXPECT_EQ(res.GetLoop(0).vertices[1].point.x, -2);
+  }
+  {
+    // A 20 degree corner: a corner at the arc's own point.
+    COffsetPolyDef d;
+    const double t = 20 * M_PI / 180;
+    d.LoadPoints({WorldPt{0, 0}, WorldPt{0, 10}, WorldPt{10 * std::sin(t), 10 * std::cos(t)}}, true);
+    CCornerRestoration r(d, 0.001);
+    COffsetResult res;
+    COffsetResultPoly loop;
+    OffsetVertex odd = arc;
+    odd.point = WorldPt3{-2, -3, 0};
+    loop.vertices = {Corner(0, -1), odd, Corner(-1, 0)};
+    res.AddLoop(loop);
+    r.RestoreCorners(res);
+    EXPECT_EQ(res.GetLoop(0).vertices[1].kind, 0);
+    EXPECT_EQ(res.GetLoop(0).vertices[1].point.y, -3);
+  }
+  {
+    // Split halves stay arcs.
+    COffsetPolyDef d = square();
+    CCornerRestoration r(d, 0.001);
+    COffsetResult res;
+    COffsetResultPoly loop;
+    OffsetVertex second = arc;
+    second.isSecondHalf = true;
+    loop.vertices = {Corner(0, -1), arc, second, Corner(-1, 0)};
+    res.AddLoop(loop);
+    r.RestoreCorners(res);
+    EXPECT_EQ(res.GetLoop(0).vertices[1].kind, 3);
+    EXPECT_EQ(res.GetLoop(0).vertices[2].kind, 3);
+  }
+}
+
+// Multi-shape input: a group of three squares offset outward once answers a
+// group holding the three loops.
+TEST_F(OffsetTest, GroupInputGivesAGroup) {
+  KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+  for (int k = 0; k < 3; ++k) {
+    KDObjectHandle s = MakePolygon({{k * 50.0, 0, 0, 0}, {k * 50.0 + 20, 0, 0, 0}, {k * 50.0 + 20, 20, 0, 0},
+                                    {k * 50.0, 20, 0, 0}});
+    JD_AddObjectToContainer(gHostCallBack, s, g);
+  }
+  KDObjectHandle r = OffsetPoly(g, 2, 1, false, true);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(r), 11);
+  const auto loops = Members(r);
+  ASSERT_EQ(loops.size(), 3u);
+  std::vector<double> lefts;
+  for (KDObjectHandle l : loops) lefts.push_back(Bounds(l).left);
+  std::sort(lefts.begin(), lefts.end());
+  EXPECT_NEAR(lefts[0], -2, 1e-9);
+  EXPECT_NEAR(lefts[1], 48, 1e-9);
+  EXPECT_NEAR(lefts[2], 98, 1e-9);
+}
+
+// Polygonize: pieces no longer than the length along every edge with
+// straight edges on, the source untouched; length 0 answers the host's
+// polygon of a copy; other objects nothing.
+TEST_F(OffsetTest, Polygonize) {
+  KDObjectHandle p = MakePolygon({{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 60, 3, 30}, {0, 60, 0, 0}});
+  auto run = [&](KDObjectHandle h, double len, bool straight) {
+    YDPluginLibraryArgTable t;
+    t.GetArgument(0).SetHandle(h);
+    t.GetArgument(1).SetReal(len);
+    t.GetArgument(2).SetBool(straight);
+    EXPECT_TRUE(Call("Polygonize", t));
+    return Rec(t, 11).value.handle;
+  };
+  KDObjectHandle r = run(p, 7, true);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(OnLayer(r));
+  // Every vertex a corner on the outline; the bottom edge cut into pieces
+  // of 7 (the SDK's resampling leaves the straight edge after a curve whole).
+  auto onBottom = [](const std::vector<PolyVertex>& vs) {
+    size_t n = 0;
+    for (const PolyVertex& x : vs) n += std::fabs(x.y) < 1e-9;
+    return n;
+  };
+  const auto v = Vertices(r);
+  for (const PolyVertex& x : v) {
+    EXPECT_EQ(x.kind, 0);
+    EXPECT_GE(x.x, -1e-9);
+    EXPECT_LE(x.x, 100 + 1e-9);
+  }
+  EXPECT_EQ(onBottom(v), 16u);
+  EXPECT_EQ(Vertices(p).size(), 4u);
+  KDObjectHandle coarse = run(p, 7, false);
+  ASSERT_NE(coarse, nullptr);
+  EXPECT_EQ(onBottom(Vertices(coarse)), 2u);
+  KDObjectHandle host = run(p, 0, true);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(host), 5);
+  EXPECT_EQ(run(JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{1, 1}), 5, true), nullptr);
+}
+
+}  // namespace

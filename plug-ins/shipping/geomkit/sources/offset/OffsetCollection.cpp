@@ -203,6 +203,21 @@ void COffsetRawOutputData::SelectLoops(COffsetResult& result, double step) {
       best = i;
     }
   }
+  if (fDefinition && fDefinition->GetPolygonCount() > 1) {
+    // Several shapes have several outer loops: an outward step keeps every
+    // loop that bounds the grown region from outside (the kit runs those
+    // counter-clockwise), an inward step every one that bounds it from
+    // inside. For one shape this is the outermost loop and all others.
+    for (size_t i = 0; i < n; ++i) {
+      const COffsetResultPoly& loop = fRaw.GetLoop(i);
+      double turn = 0;
+      for (size_t k = 0; k < loop.vertices.size(); ++k)
+        turn += EdgeAreaTerm(P2(loop.vertices[k].point), P2(loop.vertices[(k + 1) % loop.vertices.size()].point));
+      const bool outer = turn < 0;
+      if (step >= 0 ? outer : !outer) EmitLoop(result, loop);
+    }
+    return;
+  }
   if (bestArea > 0 && step >= 0) {
     if (!CutAtCap(result, fRaw.GetLoop(best), false, false, step, false)) EmitLoop(result, fRaw.GetLoop(best));
     return;
