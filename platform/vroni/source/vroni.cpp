@@ -1,5 +1,5 @@
 // The kit over Boost.Polygon's Voronoi builder, which takes int32 sites: the
-// input's bounding box is mapped onto about +-2^30, crossing and overlapping
+// input's bounding box is mapped onto +-2^29, crossing and overlapping
 // segments are split first (Boost.Polygon's own segment intersection, exact
 // on the integer grid), zero-length ones dropped, and a point joins as a site
 // only when no segment ends in it or runs through it.
@@ -40,8 +40,10 @@ using Diagram = bp::voronoi_diagram<double>;
 using VEdge = Diagram::edge_type;
 using VCell = Diagram::cell_type;
 
-// The box's half extent becomes 2^30 grid units.
-constexpr double kGridHalf = 1073741824.0;
+// The box's half extent becomes 2^29 grid units: differences of grid
+// coordinates then fit the builder's int32 arithmetic (the segment
+// intersection subtracts coordinates in the coordinate type).
+constexpr double kGridHalf = 536870912.0;
 // Offsets are computed in doubles in the grid frame; keeping them within
 // 2^40 grid units leaves a resolution far below the merge distance.
 constexpr double kStepFactor = 1024.0;
