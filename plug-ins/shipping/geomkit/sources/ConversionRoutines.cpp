@@ -175,13 +175,7 @@ KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf,
                           bool removeIntersections) {
   int n = JD_GetPolyVertexCount(gHostCallBack, P);
   if (n <= 2) return nullptr;
-  auto vertex = [&](int i) {
-    WorldPt pt = Pt(kUnset, kUnset);
-    int16_t kind = 0;
-    double r = 0;
-    JD_GetPolyVertex(gHostCallBack, P, int16_t(i), &pt, &kind, &r);
-    return pt;
-  };
+  auto vertex = [&](int i) { return PolyVertexPoint(P, i); };
   // A repeated first vertex is left out of the walk; the caller's polygon
   // stays as it is.
   int first = 1;

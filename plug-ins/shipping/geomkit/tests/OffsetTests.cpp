@@ -171,6 +171,38 @@ TEST_F(OffsetTest, LevelsCountsCopyAndUndo) {
   EXPECT_TRUE(OnLayer(sq));
 }
 
+// A distance beyond the kit's largest step (1024 times the input's half
+// extent: 512 for a unit square) is offset in steps, each from the loops of
+// the one before (their arcs as five points each): the bounds land where the
+// whole distance puts them, every point within the chord error of the first
+// step's arcs. Inwards the first step already leaves nothing.
+TEST_F(OffsetTest, DistanceBeyondTheLargestStepIsSplit) {
+  KDObjectHandle unit = Square(1);
+  KDObjectHandle far = OffsetPoly(unit, 1500, 1, false, false);
+  ASSERT_NE(far, nullptr);
+  const WorldRect b = Bounds(far);
+  EXPECT_NEAR(b.left, -1500, 1e-6);
+  EXPECT_NEAR(b.right, 1501, 1e-6);
+  EXPECT_NEAR(b.top, 1501, 1e-6);
+  EXPECT_NEAR(b.bottom, -1500, 1e-6);
+  auto* routine = Service();
+  ASSERT_NE(routine, nullptr);
+  Yardlow::Geomkit::OffsetPointList outer, inner;
+  const Yardlow::Geomkit::OffsetPointList square = {WorldPt{0, 0}, WorldPt{0, 1}, WorldPt{1, 1}, WorldPt{1, 0}};
+  ASSERT_EQ(routine->OffsetPoints(square, true, 1500, 1, false, false, 16, 0.001, outer, inner), 0);
+  ASSERT_GT(outer.size(), 20u);
+  const double sag = 512 * (1 - std::cos(9 * M_PI / 180));
+  for (const WorldPt& p : outer) {
+    const double d = BoxDist(p.x, p.y, 0, 0, 1, 1);
+    EXPECT_LE(d, 1500 + 1e-6);
+    EXPECT_GE(d, 1500 - sag - 1e-6);
+  }
+  EXPECT_TRUE(inner.empty());
+  ASSERT_EQ(routine->OffsetPoints(square, true, -1500, 1, false, false, 16, 0.001, outer, inner), 0);
+  EXPECT_TRUE(outer.empty());
+  EXPECT_FALSE(inner.empty());
+}
+
 // An open line's offset is one straight run along one side, without caps;
 // the negative step runs along the other side. OffsetHandle writes its answer
 // into its argument as well.

@@ -217,6 +217,8 @@ class COffsetPolyRoutine : public Yardlow::Geomkit::IOffsetRoutine {
   // One kit call at |step| collected, restored, closed and consolidated.
   void OffsetStep(const COffsetPolyDef& definition, double collectStep, double kitStep, CCornerRestoration* restorer,
                   COffsetResult& result);
+  // The next step of a split distance starts from this step's loops.
+  void NextStepFrom(COffsetResult& result, COffsetPolyDef& definition, CCornerRestoration* restorer);
   void OffsetToPoints(double x, COffsetPolyDef& definition, CCornerRestoration* restorer, double& done,
                       Yardlow::Geomkit::OffsetPointList& out);
 

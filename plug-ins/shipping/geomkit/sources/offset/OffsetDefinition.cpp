@@ -83,13 +83,7 @@ void COffsetPolyDef::LoadByType(KDObjectHandle object) {
       if (!p) break;
       fTemporaries.push_back(p);
       if (JD_GetPolyClosed(gHostCallBack, p)) {
-        auto vertex = [&](int number) {
-          WorldPt pt = Pt(kUnset, kUnset);
-          int16_t kind = 0;
-          double radius = 0;
-          JD_GetPolyVertex(gHostCallBack, p, int16_t(number), &pt, &kind, &radius);
-          return pt;
-        };
+        auto vertex = [&](int number) { return PolyVertexPoint(p, number); };
         const int n = JD_GetPolyVertexCount(gHostCallBack, p);
         // A pie's centre vertex goes and the outline opens: the arc alone.
         if (n > 0 && Distance(vertex(n), c) < 1e-6) {

@@ -169,6 +169,15 @@ void COffsetPolyRoutine::OffsetStep(const COffsetPolyDef& definition, double col
   COffsetTimeStamp::Instance().Record(" After offset sorting = ");
 }
 
+void COffsetPolyRoutine::NextStepFrom(COffsetResult& result, COffsetPolyDef& definition,
+                                      CCornerRestoration* restorer) {
+  ReloadDefinition(definition, result);
+  result.Clear();
+  if (restorer) restorer->SetDefinition(definition);
+  Vroni::Reset();
+  definition.SendToKit(fTolerance);
+}
+
 void COffsetPolyRoutine::OffsetOneLevel(double x, COffsetPolyDef& definition, CYDObjectCreator& creator,
                                         CCornerRestoration* restorer, double& done) {
   double m = LargestStep();
@@ -179,11 +188,7 @@ void COffsetPolyRoutine::OffsetOneLevel(double x, COffsetPolyDef& definition, CY
     sum += step;
     if (x > sum) {
       if (result.GetLoopCount() == 0) return;
-      ReloadDefinition(definition, result);
-      result.Clear();
-      if (restorer) restorer->SetDefinition(definition);
-      Vroni::Reset();
-      definition.SendToKit(fTolerance);
+      NextStepFrom(result, definition, restorer);
       done += step;
       m = LargestStep();
       step = std::min(m, x - sum);
@@ -322,11 +327,7 @@ void COffsetPolyRoutine::OffsetToPoints(double x, COffsetPolyDef& definition, CC
     sum += step;
     if ((x > 0 && x > sum) || (x < 0 && x < sum)) {
       if (result.GetLoopCount() == 0) return;
-      ReloadDefinition(definition, result);
-      result.Clear();
-      if (restorer) restorer->SetDefinition(definition);
-      Vroni::Reset();
-      definition.SendToKit(fTolerance);
+      NextStepFrom(result, definition, restorer);
       done += step;
       step = x - sum;
       m = LargestStep();

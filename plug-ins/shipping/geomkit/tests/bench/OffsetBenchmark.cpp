@@ -140,7 +140,7 @@ void DiagramBoost(benchmark::State& state) {
   using ISegment = boost::polygon::segment_data<int32_t>;
   const auto ring = Ring(int(state.range(0)));
   std::vector<ISegment> segs;
-  const double scale = 1073741824.0 / 11;
+  const double scale = 536870912.0 / 11;
   for (size_t i = 0; i < ring.size(); ++i) {
     const WorldPt& a = ring[i];
     const WorldPt& b = ring[(i + 1) % ring.size()];
