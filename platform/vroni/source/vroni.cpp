@@ -397,6 +397,9 @@ bool BuildSites() {
   }
   s.origin = {(minX + maxX) / 2, (minY + maxY) / 2};
   s.halfExtent = std::max({(maxX - minX) / 2, (maxY - minY) / 2, 0.0});
+  // An extent too small to scale (all points within a hair of each other)
+  // counts as a single point.
+  if (!(kGridHalf / s.halfExtent < 1e300)) s.halfExtent = 0;
   const double half = s.halfExtent > 0 ? s.halfExtent : 1.0;
   s.scale = kGridHalf / half;
   auto grid = [&](P2 p) {
@@ -405,9 +408,7 @@ bool BuildSites() {
   for (const P2& p : s.input)
     s.exact.emplace(GridKey(grid(p)), P2{(p.x - s.origin.x) * s.scale, (p.y - s.origin.y) * s.scale});
   std::vector<ISegment> raw;
-  std::vector<char> usedBySegment(s.input.size(), 0);
   for (auto [a, b] : s.inputSegments) {
-    usedBySegment[size_t(a)] = usedBySegment[size_t(b)] = 1;
     const IPoint ga = grid(s.input[size_t(a)]), gb = grid(s.input[size_t(b)]);
     if (ga != gb) raw.emplace_back(ga, gb);
   }
@@ -428,10 +429,19 @@ bool BuildSites() {
   });
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   for (const auto& k : keys) s.segments.emplace_back(k.first, k.second);
-  // Points no segment ends in or runs through.
+  // Points no segment ends in or runs through (a point whose only segments
+  // were of zero length on the grid among them).
+  std::vector<IPoint> ends;
+  for (const ISegment& g : s.segments) {
+    ends.push_back(bp::low(g));
+    ends.push_back(bp::high(g));
+  }
+  std::sort(ends.begin(), ends.end());
   std::vector<IPoint> lone;
-  for (size_t i = 0; i < s.input.size(); ++i)
-    if (!usedBySegment[i]) lone.push_back(grid(s.input[i]));
+  for (const P2& p : s.input) {
+    const IPoint g = grid(p);
+    if (!std::binary_search(ends.begin(), ends.end(), g)) lone.push_back(g);
+  }
   std::sort(lone.begin(), lone.end());
   lone.erase(std::unique(lone.begin(), lone.end()), lone.end());
   for (const IPoint& p : lone) {

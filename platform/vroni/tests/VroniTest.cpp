@@ -213,7 +213,9 @@ TEST_F(KitOffsets, OffsetAreasInClosedForm) {
     const auto curves = Offset(c.t);
     ASSERT_EQ(curves.size(), c.curves);
     EXPECT_NEAR(CurvesArea(curves, 1e-4), c.area, 1e-5 * c.area);
-    if (c.shapes[0].size() > 1) EXPECT_LT(MaxOffsetError(curves, c.t, c.shapes, c.closed), 1e-9);
+    if (c.shapes[0].size() > 1) {
+      EXPECT_LT(MaxOffsetError(curves, c.t, c.shapes, c.closed), 1e-9);
+    }
   }
 }
 
@@ -419,6 +421,21 @@ TEST_F(KitOffsets, BadInputFailsAndTheNextInputWorks) {
   Feed({{{0, 0}, {1, 0}, {1, 1}}}, {true});
   EXPECT_FALSE(Vroni::ErrorFlag());
   EXPECT_EQ(Offset(0.1).size(), 2u);
+}
+
+// Points within a hair of each other count as one point: a segment shorter
+// than the grid goes and its end stays as a point site (a circle), and an
+// extent too small to scale at all gives the same.
+TEST_F(KitOffsets, PointsWithinAHairAreOnePoint) {
+  for (double gap : {1e-12, 1e-310}) {
+    SCOPED_TRACE(gap);
+    Feed({{{3, 4}, {3 + gap, 4}}}, {false});
+    ASSERT_FALSE(Vroni::ErrorFlag());
+    const auto curves = Offset(2);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_NEAR(CurvesArea(curves, 1e-4), kPi * 4, 1e-6);
+    for (const KitPoint& p : curves[0]) EXPECT_NEAR(Dist(p.x, p.y, 3, 4), 2, 1e-9);
+  }
 }
 
 // Crossing, overlapping, repeated and zero-length segments reach the builder

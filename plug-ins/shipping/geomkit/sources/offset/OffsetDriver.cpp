@@ -27,6 +27,12 @@ void ResetKit() {
 
 double LargestStep() { return std::trunc(Vroni::LargestOffsetStep()); }
 
+// A distance the kit's coordinates cannot hold gives nothing, and a split
+// distance takes at most this many steps (each step lets the next grow with
+// the shape, so real distances need a handful): no call runs without end.
+bool UsableDistance(double x) { return std::isfinite(x) && std::fabs(x) <= Vroni::kMaxCoordinate; }
+constexpr int kMaxSteps = 64;
+
 }  // namespace
 
 // --- corners
@@ -180,9 +186,10 @@ void COffsetPolyRoutine::NextStepFrom(COffsetResult& result, COffsetPolyDef& def
 
 void COffsetPolyRoutine::OffsetOneLevel(double x, COffsetPolyDef& definition, CYDObjectCreator& creator,
                                         CCornerRestoration* restorer, double& done) {
+  if (!UsableDistance(x)) return;
   double m = LargestStep();
   double step = std::min(m, x), sum = 0;
-  while (true) {
+  for (int steps = 0; steps < kMaxSteps; ++steps) {
     COffsetResult result;
     OffsetStep(definition, step, step, restorer, result);
     sum += step;
@@ -319,9 +326,10 @@ int32_t COffsetPolyRoutine::OffsetObjectNoUndo(KDObjectHandle object, double dis
 
 void COffsetPolyRoutine::OffsetToPoints(double x, COffsetPolyDef& definition, CCornerRestoration* restorer,
                                         double& done, Yardlow::Geomkit::OffsetPointList& out) {
+  if (!UsableDistance(x)) return;
   double m = LargestStep();
   double step = std::clamp(x, -m, m), sum = 0, sign = 1;
-  while (true) {
+  for (int steps = 0; steps < kMaxSteps; ++steps) {
     COffsetResult result;
     OffsetStep(definition, sign * step, step, restorer, result);
     sum += step;
