@@ -240,6 +240,13 @@ TEST_F(OffsetTest, OpenLineSidesAndOffsetHandle) {
   const WorldRect r = Bounds(h);
   EXPECT_NEAR(r.left, -4, 1e-9);
   EXPECT_NEAR(r.right, 54, 1e-9);
+  // FilletSharpEdges: the grown square's corners, no arcs.
+  size_t corners = 0;
+  for (const PolyVertex& v : Vertices(h)) {
+    EXPECT_EQ(v.kind, 0);
+    corners += std::fabs(std::fabs(v.x - 25) - 29) < 1e-9 && std::fabs(std::fabs(v.y - 25) - 29) < 1e-9;
+  }
+  EXPECT_GE(corners, 4u);
 }
 
 // A polygon with an arc corner is offset through its polygonised form; a
@@ -618,6 +625,14 @@ TEST_F(OffsetTest, GroupInputGivesAGroup) {
   EXPECT_NEAR(lefts[0], -2, 1e-9);
   EXPECT_NEAR(lefts[1], 48, 1e-9);
   EXPECT_NEAR(lefts[2], 98, 1e-9);
+  // A group of one polygon is multi-shape too: a group holding the loop.
+  KDObjectHandle one = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, Square(10), one);
+  KDObjectHandle single = OffsetPoly(one, 2, 1, false, true);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(single), 11);
+  ASSERT_EQ(Members(single).size(), 1u);
+  EXPECT_NEAR(Bounds(Members(single)[0]).left, -2, 1e-9);
 }
 
 // Polygonize: pieces no longer than the length along every edge with
