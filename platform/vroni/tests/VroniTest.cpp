@@ -540,6 +540,12 @@ TEST_F(KitMedialAxis, DropRules) {
   EXPECT_TRUE(MarkedEdges().empty());
   Vroni::ComputeMedialAxis(0.1, 5, true);
   EXPECT_EQ(MarkedEdges().size(), 1u);
+  // The centre line's nodes see their two sides straight across (pi): kept
+  // for an angle just below that, gone for one above.
+  Vroni::ComputeMedialAxis(3.1, 0, true);
+  EXPECT_EQ(MarkedEdges().size(), 1u);
+  Vroni::ComputeMedialAxis(3.2, 0, true);
+  EXPECT_TRUE(MarkedEdges().empty());
   // A notch 2 wide and 1 deep in the bottom of a 100 x 60 box: the branch
   // that runs up from it between the notch's two corners goes with the
   // rules and stays without them.
