@@ -222,6 +222,21 @@ void SetObjectBounds(KDObjectHandle obj, const WorldRect& bounds) {
 void GetObjectMeasure(KDObjectHandle obj, double* value) {
   if (Object* o = Obj(obj)) Put(value, geom::Area(Doc(), *o));
 }
+// The length value of an object: the length of its outline (the closing
+// edge of a closed outline included).
+void GetObjectLength(KDObjectHandle obj, void* out) {
+  Object* o = Obj(obj);
+  if (!o || !out) return;
+  const geom::Path path = geom::Outline(Doc(), *o);
+  double length = 0;
+  const size_t n = path.points.size();
+  for (size_t i = 0; i + 1 < n || (path.closed && i < n && n > 2); ++i) {
+    const WorldPt& a = path.points[i];
+    const WorldPt& b = path.points[(i + 1) % n];
+    length += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  Put(static_cast<double*>(out), length);
+}
 // Corners 1 to 4 of a box: bottom-left, bottom-right, top-right, top-left.
 void GetObjectCorner(KDObjectHandle obj, int16_t corner, WorldPt* pt) {
   Object* o = ObjOf(obj, {kBoxNode});
@@ -653,6 +668,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetObjectCube, GetObjectCube);
   YD_ROUTINE_SET(host, SetObjectBounds, SetObjectBounds);
   YD_ROUTINE_SET(host, Routine282, GetObjectMeasure);
+  YD_ROUTINE_SET(host, Routine283, GetObjectLength);
   YD_ROUTINE_SET(host, GetObjectCorner, GetObjectCorner);
   YD_ROUTINE_SET(host, GetCurvePieceCount, GetCurvePieceCount);
   YD_ROUTINE_SET(host, GetCurvePointCount, GetCurvePointCount);
