@@ -100,6 +100,9 @@ function(yd_add_test name)
     YD_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Every answer of the host's spatial query is checked against a walk of
+  # all objects (a missed object is a host violation).
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "YDHOST_CHECK_SPATIAL_INDEX=1")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

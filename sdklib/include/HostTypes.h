@@ -119,6 +119,9 @@ using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double o
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);
 // A call-back the host keeps with its environment until it is released.
 using YDToolCallback = void (*)(void* env);
+// A tool's own drawing, called with the block and env whenever the host draws
+// the running tool's feedback, until it is unregistered.
+using YDDrawCallback = void (*)(CallBackBlock* block, void* env);
 // The traversal call-back under the name the geometry code uses.
 using ForEachObjectCallback = YDObjectCallback;
 

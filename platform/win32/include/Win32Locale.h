@@ -22,6 +22,11 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
 // sublanguage in the next 6): ICU's identifier of the stand-in system's user
 // locale; 0x0409 (English, United States) when ICU knows none for it.
 LCID GetUserDefaultLCID();
+// The user's language: the low 16 bits of the user locale's identifier.
+uint16_t GetUserDefaultLangID();
+// Whether a byte opens a two-byte character in the ANSI code page
+// (Win32Text.h); false in every single-byte code page.
+int32_t IsDBCSLeadByte(uint8_t byte);
 
 // The system time record: 16-bit fields.
 struct SYSTEMTIME {

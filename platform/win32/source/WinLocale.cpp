@@ -65,6 +65,22 @@ LCID GetUserDefaultLCID() {
   return id ? LCID(id) : LCID(0x0409);
 }
 
+uint16_t GetUserDefaultLangID() { return uint16_t(GetUserDefaultLCID() & 0xFFFF); }
+
+// The lead-byte ranges of the four double-byte code pages.
+int32_t IsDBCSLeadByte(uint8_t b) {
+  switch (GetACP()) {
+    case 932:
+      return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return b >= 0x81 && b <= 0xFE;
+    default:
+      return 0;
+  }
+}
+
 int GetTimeFormatA(LCID, uint32_t flags, const SYSTEMTIME* time, const char* format, char* data, int size) {
   if (flags != 0 || format) {
     SetLastError(ERROR_INVALID_FLAGS);

@@ -9,6 +9,7 @@
 
 #include "Win32Desktop.h"
 #include "Win32Window.h"
+#include "WindowDC.h"
 
 struct HWND__ {
   std::u16string className;
@@ -24,10 +25,6 @@ struct HWND__ {
   ydwin32::ToolTipState tip;
 };
 
-struct HDC__ {
-  HWND window = nullptr;
-  bool paint = false;
-};
 
 namespace {
 
@@ -51,6 +48,12 @@ WindowState& State() {
 }
 
 bool Valid(HWND w) { return w && State().windows.count(w); }
+
+}  // namespace
+
+std::set<HDC>& ydwin32::detail::LiveContexts() { return State().dcs; }
+
+namespace {
 
 LRESULT ToolTipProcedure(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   ydwin32::ToolTipState& tip = w->tip;

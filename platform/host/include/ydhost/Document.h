@@ -66,6 +66,7 @@ struct Links {
   ObjectId prev = 0, next = 0;
   ObjectId first = 0, last = 0;        // members
   ObjectId auxFirst = 0, auxLast = 0;  // auxiliary list
+  uint64_t order = 0;  // rises along the list the object is in
 };
 
 // Switches by which an attribute follows the object's class.
@@ -329,6 +330,8 @@ struct UndoEvent {
   bool stateTouched = false;
 };
 
+class SpatialIndex;
+
 class YDHOST_API Document {
  public:
   Document();
@@ -407,6 +410,16 @@ class YDHOST_API Document {
   const UndoEvent* LastEvent() const { return fHistory.empty() ? nullptr : fHistory.back().get(); }
   static constexpr size_t kUndoLimit = 100;
 
+  // The spatial query: the members of a layer whose bounds, or the path of a
+  // path object, may meet a rectangle, in list order; every other member
+  // surely does not. The index behind it follows every change made through
+  // Change, the links and undo; with YDHOST_CHECK_SPATIAL_INDEX set each
+  // answer is compared with a walk of every member (a member missed is a
+  // violation, and the walk's answer is given).
+  std::vector<ObjectId> MembersNear(ObjectId layer, const WorldRect& rect);
+  // Whether a is before b in the list both are in.
+  bool Before(ObjectId a, ObjectId b) const { return Find(a)->links.order < Find(b)->links.order; }
+
  private:
   ObjectId Allocate(int16_t type);
   void Free(ObjectId id);
@@ -417,6 +430,10 @@ class YDHOST_API Document {
   void Revert(UndoEvent& event);
   void RebuildNames();
   void CopyTree(ObjectId from, ObjectId to);
+  // The object's top-level object on a layer comes up again in the spatial
+  // query's index (its bounds may have changed).
+  void Touch(ObjectId id);
+  void Renumber(ObjectId owner, ListKind list);
 
   std::vector<std::unique_ptr<Object>> fSlots;  // index = id; slot 0 unused
   size_t fLive = 0;
@@ -428,6 +445,7 @@ class YDHOST_API Document {
   std::unique_ptr<UndoEvent> fOpen;
   std::vector<std::unique_ptr<UndoEvent>> fHistory;
   bool fReverting = false;
+  std::unique_ptr<SpatialIndex> fSpatial;
 };
 
 // The document's colour table: 0 white, 255 black, between them a colour

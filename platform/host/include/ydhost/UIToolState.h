@@ -51,6 +51,12 @@ class YDHOST_API ToolState {
   bool DeleteHotSpot(int64_t id);
   void* AddPointCallback(YDToolCallback fn, void* env);
   bool RemovePointCallback(void* handle);
+  // A tool's own drawing, called after every feedback draw of the tool until
+  // it is unregistered; handles count from 1.
+  int32_t AddDrawCallback(YDDrawCallback fn, void* env);
+  bool RemoveDrawCallback(int32_t handle);
+  void RunDrawCallbacks();
+  size_t DrawCallbackCount() const { return fDrawCallbacks.size(); }
 
   void Dump(std::ostream& out) const;
 
@@ -73,6 +79,13 @@ class YDHOST_API ToolState {
   int64_t fNextHotSpot = 1;
   uintptr_t fNextCallback = 1;
   std::map<uintptr_t, PointCallback> fCallbacks;
+  struct DrawCallback {
+    YDDrawCallback fn;
+    void* env;
+    Module* module;
+  };
+  int32_t fNextDrawCallback = 1;
+  std::map<int32_t, DrawCallback> fDrawCallbacks;
 };
 
 }  // namespace ydhost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/SpatialIndex.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
@@ -11,6 +12,8 @@ namespace {
 // plug-in that dereferences one faults at once instead of reading host memory.
 constexpr uintptr_t kHandleBase = uintptr_t(1) << 47;
 constexpr uintptr_t kHandleStride = 16;
+// The spacing of the order keys of a list as it is numbered afresh.
+constexpr uint64_t kOrderStep = uint64_t(1) << 32;
 }  // namespace
 
 KDObjectHandle Document::HandleOf(ObjectId id) {
@@ -59,7 +62,10 @@ Document::Document() {
       // transform tools' switch (411).
       {0, {0}},      {402, {0, 0, 0, 0}}, {403, {0, 0, 0, 0}}, {404, {0, 0, 0, 0}}, {406, {0, 0}}, {411, {0}},
       // The curve resolution setting that distance measurement raises (55).
-      {55, {0, 0}}};
+      {55, {0, 0}},
+      // The offset tool's preview: a drag in progress (254), the feedback
+      // colour and style of its preview drawing (258, 260).
+      {254, {0}},    {258, {0, 0}}, {260, {0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
@@ -101,6 +107,7 @@ ObjectId Document::Allocate(int16_t type) {
 void Document::Free(ObjectId id) {
   Object* object = Find(id);
   if (!object) return;
+  Touch(id);
   if (!object->name.empty()) fNames.erase(FoldCase(object->name));
   if (fOpen && !fReverting) {
     UndoStep step{UndoStep::Freed, id};
@@ -133,6 +140,12 @@ void Document::LinkRaw(ObjectId id, ObjectId owner, ListKind list, ObjectId afte
   Object* object = Find(id);
   auto [head, tail] = Ends(owner, list);
   if (!object || !head || !tail || object->links.list != ListKind::None) return;
+  // A neighbour deleted since (a scratch object deleted outside the undo
+  // event being reverted) is no place to link after: the end of the list is.
+  if (after) {
+    const Object* a = Find(after);
+    if (!a || a->links.owner != owner || a->links.list != list) after = *tail;
+  }
   Links& l = object->links;
   l.owner = owner;
   l.list = list;
@@ -146,12 +159,33 @@ void Document::LinkRaw(ObjectId id, ObjectId owner, ListKind list, ObjectId afte
     Find(l.next)->links.prev = id;
   else
     *tail = id;
+  // The order key between the neighbours'; the list is numbered afresh when
+  // there is no room between them.
+  const uint64_t low = after ? Find(after)->links.order : 0;
+  if (l.next) {
+    const uint64_t high = Find(l.next)->links.order;
+    if (high > low && high - low >= 2)
+      l.order = low + (high - low) / 2;
+    else
+      Renumber(owner, list);
+  } else if (low <= UINT64_MAX - kOrderStep) {
+    l.order = low + kOrderStep;
+  } else {
+    Renumber(owner, list);
+  }
+  Touch(id);
   if (fOpen && !fReverting) Log(UndoStep{UndoStep::Linked, id});
+}
+
+void Document::Renumber(ObjectId owner, ListKind list) {
+  uint64_t order = 0;
+  for (ObjectId at = FirstOf(owner, list); at; at = Find(at)->links.next) Find(at)->links.order = order += kOrderStep;
 }
 
 void Document::UnlinkRaw(ObjectId id) {
   Object* object = Find(id);
   if (!object || object->links.list == ListKind::None) return;
+  Touch(id);
   Links& l = object->links;
   if (fOpen && !fReverting) {
     UndoStep step{UndoStep::Unlinked, id};

@@ -11,6 +11,8 @@ namespace ydhost::geom {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 constexpr int kDefaultResolution = 64;  // segments of a full circle
+// The tag of the auxiliary group that holds a path object's path.
+constexpr OSType kPathGroupTag = MakeOSType("patg");
 
 struct Path {
   std::vector<WorldPt> points;

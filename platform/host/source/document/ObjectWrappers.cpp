@@ -36,9 +36,25 @@ Object* Path2D(KDObjectHandle h) { return ObjOf(h, {kPolygonNode, kPolylineNode}
 // variables, kept in the object so that undo and copies carry them.
 constexpr OSType kPropertiesTag = MakeOSType("ydPR");
 
+// Property 652: whether a polygon's or polyline's vertices run clockwise
+// (a Boolean, type code 0).
+constexpr int16_t kClockwiseProperty = 652;
+
 bool GetProperty(KDObjectHandle h, int16_t property, void* value) {
   Object* o = Obj(h);
   if (!o || !value) return false;
+  if (property == kClockwiseProperty && (o->type == kPolygonNode || o->type == kPolylineNode)) {
+    double area = 0;
+    for (size_t i = 0; i < o->verts.size(); ++i) {
+      const WorldPt& a = o->verts[i].pt;
+      const WorldPt& b = o->verts[(i + 1) % o->verts.size()].pt;
+      area += a.x * b.y - b.x * a.y;
+    }
+    auto* record = static_cast<TaggedValueRecord*>(value);
+    record->value[0] = area < 0 ? 1 : 0;
+    record->type = kTaggedBool;
+    return true;
+  }
   auto tagged = o->tagged.find(kPropertiesTag);
   if (tagged == o->tagged.end()) return false;
   auto entry = tagged->second.items.find(property);

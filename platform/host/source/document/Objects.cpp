@@ -222,6 +222,21 @@ void SetObjectBounds(KDObjectHandle obj, const WorldRect& bounds) {
 void GetObjectMeasure(KDObjectHandle obj, double* value) {
   if (Object* o = Obj(obj)) Put(value, geom::Area(Doc(), *o));
 }
+// The length value of an object: the length of its outline (the closing
+// edge of a closed outline included).
+void GetObjectLength(KDObjectHandle obj, void* out) {
+  Object* o = Obj(obj);
+  if (!o || !out) return;
+  const geom::Path path = geom::Outline(Doc(), *o);
+  double length = 0;
+  const size_t n = path.points.size();
+  for (size_t i = 0; i + 1 < n || (path.closed && i < n && n > 2); ++i) {
+    const WorldPt& a = path.points[i];
+    const WorldPt& b = path.points[(i + 1) % n];
+    length += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  Put(static_cast<double*>(out), length);
+}
 // Corners 1 to 4 of a box: bottom-left, bottom-right, top-right, top-left.
 void GetObjectCorner(KDObjectHandle obj, int16_t corner, WorldPt* pt) {
   Object* o = ObjOf(obj, {kBoxNode});
@@ -455,7 +470,7 @@ bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
 
 // Path-based parametric objects keep their path and profile as tagged groups
 // in their auxiliary list.
-constexpr OSType kPathGroupTag = MakeOSType("patg");
+using geom::kPathGroupTag;
 constexpr OSType kProfileGroupTag = MakeOSType("prog");
 Object* TaggedGroup(ObjectId owner, OSType tag) {
   Document& doc = Doc();
@@ -541,11 +556,17 @@ bool Chosen(const Document& doc, const Object& o, int16_t options, const Inherit
   if (!(options & traverse::kHiddenToo) && !Shown(doc, o)) return false;
   return true;
 }
+void WalkMembers(const std::vector<ObjectId>& ids, int16_t options, const Inherited& from, YDObjectCallback fn,
+                 void* env, CallBackBlock* block);
 void WalkMembers(ObjectId owner, int16_t options, const Inherited& from, YDObjectCallback fn, void* env,
                  CallBackBlock* block) {
-  Document& doc = Doc();
   // The list is read before the calls: a call-back may delete what it gets.
-  for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
+  WalkMembers(Doc().ListOf(owner, ListKind::Members), options, from, fn, env, block);
+}
+void WalkMembers(const std::vector<ObjectId>& ids, int16_t options, const Inherited& from, YDObjectCallback fn,
+                 void* env, CallBackBlock* block) {
+  Document& doc = Doc();
+  for (ObjectId id : ids) {
     Object* o = doc.Find(id);
     if (!o) continue;
     bool group = o->type == kGroupNode;
@@ -561,6 +582,30 @@ void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBloc
   if (options & traverse::kSymbolDefinitions)
     for (ObjectId res : doc.ListOf(0, ListKind::Resources))
       if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
+}
+// As ForEachObject, of the layers' members only those the spatial query
+// gives for the rectangle (a group's members follow it as they do there).
+bool ForEachObjectNear(int16_t options, const WorldRect& rect, YDObjectCallback fn, void* env, CallBackBlock* block) {
+  if (!fn) return true;
+  Document& doc = Doc();
+  for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
+    if (doc.Find(layer)) WalkMembers(doc.MembersNear(layer, rect), options, {}, fn, env, block);
+  if (options & traverse::kSymbolDefinitions)
+    for (ObjectId res : doc.ListOf(0, ListKind::Resources))
+      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
+  return true;
+}
+// The members of a layer the spatial query gives; other containers are not
+// in it.
+bool ForEachMemberNear(KDObjectHandle container, const WorldRect& rect, YDObjectCallback fn, void* env,
+                       CallBackBlock* block) {
+  Object* layer = ObjOf(container, {kLayerNode});
+  if (!layer) return false;
+  if (!fn) return true;
+  Document& doc = Doc();
+  for (ObjectId id : doc.MembersNear(layer->id, rect))
+    if (doc.Find(id)) fn(H(id), block, env);
+  return true;
 }
 void ForEachLayer(YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
@@ -623,6 +668,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetObjectCube, GetObjectCube);
   YD_ROUTINE_SET(host, SetObjectBounds, SetObjectBounds);
   YD_ROUTINE_SET(host, Routine282, GetObjectMeasure);
+  YD_ROUTINE_SET(host, Routine283, GetObjectLength);
   YD_ROUTINE_SET(host, GetObjectCorner, GetObjectCorner);
   YD_ROUTINE_SET(host, GetCurvePieceCount, GetCurvePieceCount);
   YD_ROUTINE_SET(host, GetCurvePointCount, GetCurvePointCount);
@@ -670,6 +716,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, SetCustomObjectProfileGroup, SetCustomObjectProfileGroup);
   YD_ROUTINE_SET(host, GetGroupOwnerObject, GetGroupOwnerObject);
   YD_ROUTINE_SET(host, ForEachObject, ForEachObject);
+  YD_ROUTINE_SET(host, ForEachObjectNear, ForEachObjectNear);
+  YD_ROUTINE_SET(host, ForEachMemberNear, ForEachMemberNear);
   YD_ROUTINE_SET(host, ForEachLayer, ForEachLayer);
   YD_ROUTINE_SET(host, Routine771, SetParameterHidden);
   YD_ROUTINE_SET(host, Routine772, SetParameterDisabled);

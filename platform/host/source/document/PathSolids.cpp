@@ -1,6 +1,7 @@
 // What path-based objects ask of the host: the default line markers one end
-// at a time, parallel copies of polygons and polylines (closed outlines
-// offset by Clipper, open ones mitred segment by segment), curves made from
+// at a time, parallel copies of paths, groups, level 3D polygons and a
+// wall's centre line (closed outlines offset by Clipper, open ones segment
+// by segment; corners mitred or rounded), curves made from
 // outlines, solids swept along a path and the subtraction of one solid from
 // another.
 //
@@ -195,14 +196,26 @@ double SignedArea(const std::vector<WorldPt>& ring) {
   return a / 2;
 }
 
-// An open path mitred: each segment moved to its left by d, neighbouring
-// segments meeting where their moved lines cross.
-std::vector<WorldPt> OffsetOpen(const std::vector<WorldPt>& pts, double d) {
+// The arc from a + r·(cos a0, sin a0) turning by sweep about c, without its
+// first point, in steps of at most 10 degrees.
+void AppendArc(std::vector<WorldPt>& out, const WorldPt& c, double r, double a0, double sweep) {
+  const int steps = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 18))));
+  for (int k = 1; k <= steps; ++k) {
+    const double a = a0 + sweep * k / steps;
+    out.push_back(XY(c.x + r * std::cos(a), c.y + r * std::sin(a)));
+  }
+}
+
+// An open path moved to its right by d (its left for a negative d): each
+// segment moved along its right normal, neighbouring segments meeting where
+// their moved lines cross, or, with smooth corners, joined by an arc about
+// the vertex where they part.
+std::vector<WorldPt> OffsetOpen(const std::vector<WorldPt>& pts, double d, bool smooth) {
   std::vector<WorldPt> out;
   const size_t n = pts.size();
   auto normal = [&](size_t k) {
     const double dx = pts[k + 1].x - pts[k].x, dy = pts[k + 1].y - pts[k].y, l = std::hypot(dx, dy);
-    return XY(-dy / l, dx / l);
+    return XY(dy / l, -dx / l);
   };
   for (size_t i = 0; i < n; ++i) {
     if (i == 0 || i == n - 1) {
@@ -212,9 +225,21 @@ std::vector<WorldPt> OffsetOpen(const std::vector<WorldPt>& pts, double d) {
     }
     const WorldPt a = normal(i - 1), b = normal(i);
     const double c = 1 + a.x * b.x + a.y * b.y;
-    if (c < 1e-9) {  // the path turns back: both moved ends
+    // The moved segments part (leave a gap) when the path turns away from
+    // the offset side: the cross product of the normals has the sign of -d.
+    const double cross = a.x * b.y - a.y * b.x;
+    const bool parting = cross * d < 0;
+    if (c < 1e-9 || (smooth && parting && std::fabs(cross) > 1e-12)) {
       out.push_back(XY(pts[i].x + a.x * d, pts[i].y + a.y * d));
-      out.push_back(XY(pts[i].x + b.x * d, pts[i].y + b.y * d));
+      if (smooth && c >= 1e-9) {
+        const double a0 = std::atan2(a.y * d, a.x * d), a1 = std::atan2(b.y * d, b.x * d);
+        double sweep = a1 - a0;
+        while (sweep > M_PI) sweep -= 2 * M_PI;
+        while (sweep < -M_PI) sweep += 2 * M_PI;
+        AppendArc(out, pts[i], std::fabs(d), a0, sweep);
+      } else {
+        out.push_back(XY(pts[i].x + b.x * d, pts[i].y + b.y * d));
+      }
       continue;
     }
     out.push_back(XY(pts[i].x + (a.x + b.x) * d / c, pts[i].y + (a.y + b.y) * d / c));
@@ -222,20 +247,23 @@ std::vector<WorldPt> OffsetOpen(const std::vector<WorldPt>& pts, double d) {
   return out;
 }
 
-// A closed outline through Clipper, mitred; the result keeps the turning
-// sense of the source. Several rings (a narrow waist) give the largest.
-std::vector<WorldPt> OffsetClosed(const std::vector<WorldPt>& pts, double d) {
+// A closed outline through Clipper, grown by d (shrunk for a negative d),
+// mitred or with round corners; the result keeps the turning sense of the
+// source. Several rings (a narrow waist) give the largest.
+std::vector<WorldPt> OffsetClosed(std::vector<WorldPt> pts, double d, bool smooth) {
   const double area = SignedArea(pts);
   if (area == 0) return {};
+  // Clipper grows a counter-clockwise outline by a positive delta.
+  if (area < 0) std::reverse(pts.begin(), pts.end());
   ClipperLib::Path path;
   for (const WorldPt& p : pts)
     path.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(p.x * kClipperScale)),
                                         ClipperLib::cInt(std::llround(p.y * kClipperScale))));
-  ClipperLib::ClipperOffset offset(10.0);
-  offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+  // Round corners keep within a hundredth of a unit of the true arc.
+  ClipperLib::ClipperOffset offset(10.0, 0.01 * kClipperScale);
+  offset.AddPath(path, smooth ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
   ClipperLib::Paths result;
-  // Left of a counter-clockwise outline is inside: Clipper grows outwards.
-  offset.Execute(result, (area > 0 ? -d : d) * kClipperScale);
+  offset.Execute(result, d * kClipperScale);
   const ClipperLib::Path* best = nullptr;
   double bestArea = 0;
   for (const auto& r : result) {
@@ -249,29 +277,90 @@ std::vector<WorldPt> OffsetClosed(const std::vector<WorldPt>& pts, double d) {
   return out;
 }
 
-KDObjectHandle OffsetObject(KDObjectHandle h, double distance, bool) {
-  Object* o = ObjOf(h, {kPolygonNode, kPolylineNode, kLineNode, kBoxNode, kOvalNode, kArcNode});
-  if (!o || !std::isfinite(distance)) return nullptr;
-  Document& doc = Doc();
-  geom::Path path = geom::Outline(doc, *o);
-  std::vector<WorldPt> pts;
+// The plan points of a path to offset: a wall's centre line, a level 3D
+// polygon's vertices (false for one that is not level), else the outline.
+bool PlanPoints(const Document& doc, const Object& o, std::vector<WorldPt>& pts, bool& closed, double& z) {
+  pts.clear();
+  z = 0;
+  geom::Path path;
+  if (o.type == kWallNode) {
+    if (o.verts.size() < 2) return false;
+    path.points = {o.verts[0].pt, o.verts[1].pt};
+  } else if (o.type == kPoly3DNode) {
+    if (o.verts3.empty()) return false;
+    z = o.verts3[0].z;
+    for (const WorldPt3& p : o.verts3) {
+      if (std::fabs(p.z - z) > 1e-9) return false;
+      path.points.push_back(XY(p.x, p.y));
+    }
+    path.closed = o.closed;
+  } else {
+    path = geom::Outline(doc, o);
+  }
   for (const WorldPt& p : path.points)
     if (pts.empty() || std::hypot(p.x - pts.back().x, p.y - pts.back().y) > 1e-9) pts.push_back(p);
   if (path.closed && pts.size() > 2 &&
       std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) <= 1e-9)
     pts.pop_back();
-  if (pts.size() < 2) return nullptr;
-  std::vector<WorldPt> out = path.closed && pts.size() > 2 ? OffsetClosed(pts, distance) : OffsetOpen(pts, distance);
-  if (out.size() < 2) return nullptr;
-  const ObjectId source = o->id;
-  Object& copy = doc.NewObject(kPolylineNode);
+  closed = path.closed && pts.size() > 2;
+  return pts.size() >= 2;
+}
+
+ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth);
+
+// A group: each member that can be offset gives its piece, collected in a
+// new group; members that cannot are left out; null when none can.
+ObjectId OffsetGroup(Document& doc, ObjectId source, double distance, bool smooth) {
+  std::vector<ObjectId> pieces;
+  for (ObjectId m : doc.ListOf(source, ListKind::Members))
+    if (ObjectId piece = OffsetOne(doc, m, distance, smooth)) pieces.push_back(piece);
+  if (pieces.empty()) return 0;
+  Object& group = doc.NewObject(kGroupNode);
+  const ObjectId id = group.id;
+  for (ObjectId piece : pieces) {
+    doc.Unlink(piece);
+    doc.LinkAtEnd(piece, id, ListKind::Members);
+  }
+  return id;
+}
+
+ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth) {
+  const Object* o = doc.Find(source);
+  if (!o) return 0;
+  if (o->type == kGroupNode) return OffsetGroup(doc, source, distance, smooth);
+  static const int16_t kTypes[] = {kPolygonNode, kPolylineNode, kLineNode, kBoxNode, kOvalNode,
+                                   kArcNode,     kWallNode,     kPoly3DNode};
+  if (std::find(std::begin(kTypes), std::end(kTypes), o->type) == std::end(kTypes)) return 0;
+  std::vector<WorldPt> pts;
+  bool closed = false;
+  double z = 0;
+  if (!PlanPoints(doc, *o, pts, closed, z)) return 0;
+  std::vector<WorldPt> out = closed ? OffsetClosed(pts, distance, smooth) : OffsetOpen(pts, distance, smooth);
+  if (out.size() < 2) return 0;
+  const bool spatial = o->type == kPoly3DNode;
+  Object& copy = doc.NewObject(spatial ? kPoly3DNode : kPolylineNode);
   const ObjectId id = copy.id;
-  copy.classIndex = o->classIndex;
-  copy.attrs = o->attrs;
-  copy.closed = path.closed;
-  for (const WorldPt& p : out) copy.verts.push_back(Vertex{p});
-  if (doc.Find(source)->links.list != ListKind::None) doc.LinkAfter(id, source);
-  return H(id);
+  const Object& from = *doc.Find(source);
+  copy.classIndex = from.classIndex;
+  copy.attrs = from.attrs;
+  copy.closed = closed;
+  for (const WorldPt& p : out) {
+    if (spatial)
+      copy.verts3.push_back(WorldPt3{p.x, p.y, z});
+    else
+      copy.verts.push_back(Vertex{p});
+  }
+  if (from.links.list != ListKind::None) doc.LinkAfter(id, source);
+  return id;
+}
+
+// Positive distances go outside a closed outline and to the right of an open
+// path's direction; a group gives a group of its members' pieces.
+KDObjectHandle OffsetObject(KDObjectHandle h, double distance, bool smooth) {
+  Object* o = Obj(h);
+  if (!o || !std::isfinite(distance)) return nullptr;
+  const ObjectId id = OffsetOne(Doc(), o->id, distance, smooth);
+  return id ? H(id) : nullptr;
 }
 
 KDObjectHandle ConvertToNURBS(KDObjectHandle h, bool) {

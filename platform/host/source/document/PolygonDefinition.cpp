@@ -18,7 +18,10 @@ std::atomic<size_t> gLive{0};
 class PolygonDefinition final : public IPolygonDefinition {
  public:
   PolygonDefinition() { ++gLive; }
-  ~PolygonDefinition() override { --gLive; }
+  ~PolygonDefinition() override {
+    for (IPolygonDefinition* h : fHoles) h->Release();
+    --gLive;
+  }
 
   uint32_t AddRef() override { return uint32_t(++fCount); }
   uint32_t Release() override {
@@ -90,6 +93,12 @@ class PolygonDefinition final : public IPolygonDefinition {
     if (index < fVertices.size()) fVertices[index].hidden = hidden != 0;
     else Misuse("vertex index " + std::to_string(index) + " out of range");
   }
+  void AddHole(IPolygonDefinition* hole) override {
+    Log("AddHole");
+    if (!hole || hole == this) return Misuse("hole of itself or none");
+    hole->AddRef();
+    fHoles.push_back(hole);
+  }
 
  private:
   struct Vertex {
@@ -113,6 +122,7 @@ class PolygonDefinition final : public IPolygonDefinition {
 
   std::atomic<int32_t> fCount{1};  // the reference handed to the caller
   std::vector<Vertex> fVertices;
+  std::vector<IPolygonDefinition*> fHoles;
   bool fClosed = true;
 };
 

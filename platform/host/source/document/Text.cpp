@@ -115,10 +115,12 @@ void Get507(KDObjectHandle text, int16_t* value, void*) {
   Object* t = TextObject(text);
   if (t && t->text) Put(value, t->text->value507);
 }
+// The width of the text's box: the width set for it, else the width its
+// lines take.
 bool GetTextReal(KDObjectHandle text, void* value) {
   Object* t = TextObject(text);
   if (!t || !t->text || !value) return false;
-  *static_cast<double*>(value) = t->text->value541;
+  *static_cast<double*>(value) = t->text->value541 > 0 ? t->text->value541 : geom::TextBox(*t).width;
   return true;
 }
 void SetTextReal(KDObjectHandle text, double* value) {

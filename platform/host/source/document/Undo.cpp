@@ -11,6 +11,7 @@ void Document::Log(UndoStep step) { fOpen->steps.push_back(std::move(step)); }
 
 Object& Document::Change(ObjectId id) {
   Object& object = *Find(id);
+  Touch(id);
   if (fOpen && !fReverting && fOpen->touched.insert(id).second) {
     UndoStep step{UndoStep::Changed, id};
     step.before = std::make_unique<ObjectData>(static_cast<ObjectData&>(object));
@@ -119,7 +120,10 @@ void Document::Revert(UndoEvent& event) {
         LinkRaw(step->id, step->position.owner, step->position.list, step->position.prev);
         break;
       case UndoStep::Changed:
-        if (Object* object = Find(step->id)) static_cast<ObjectData&>(*object) = *step->before;
+        if (Object* object = Find(step->id)) {
+          static_cast<ObjectData&>(*object) = *step->before;
+          Touch(step->id);
+        }
         break;
       case UndoStep::StateChanged:
         fState = *step->state;
@@ -128,6 +132,7 @@ void Document::Revert(UndoEvent& event) {
   }
   fReverting = false;
   RebuildNames();
+
 }
 
 bool Document::Undo() {

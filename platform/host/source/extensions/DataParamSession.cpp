@@ -60,6 +60,47 @@ int CmdPoly(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// arcpoly <label> open|closed <x> <y> <r> ...: a polygon (a polyline when it
+// has arcs) whose vertices with a radius r > 0 are arc vertices (the corner
+// rounded by an arc of radius r)
+int CmdArcPoly(Session& s, const std::vector<std::string>& args) {
+  std::vector<double> v;
+  const bool shape = args.size() >= 2 && (args[1] == "open" || args[1] == "closed");
+  if (!shape || args.size() < 8 || (args.size() - 2) % 3 != 0 || !Numbers(args, 2, args.size() - 2, v)) {
+    s.Fail("usage: arcpoly <label> open|closed <x> <y> <r> <x> <y> <r> ...");
+    return 1;
+  }
+  // With an arc vertex it is a polyline, as the host makes it.
+  bool arcs = false;
+  for (size_t i = 2; i < v.size(); i += 3) arcs = arcs || v[i] > 0;
+  Object& o = s.host.Doc().NewObject(arcs ? kPolylineNode : kPolygonNode);
+  for (size_t i = 0; i + 2 < v.size(); i += 3) {
+    Vertex vertex{WorldPt{v[i + 1], v[i]}};
+    if (v[i + 2] > 0) {
+      vertex.type = 3;
+      vertex.radius = v[i + 2];
+    }
+    o.verts.push_back(vertex);
+  }
+  o.closed = args[1] == "closed";
+  Named(s)[args[0]] = H(&o);
+  s.out << "arcpoly " << args[0] << " with " << o.verts.size() << " vertices\n";
+  return 0;
+}
+
+// default-fill <pattern>: the fill pattern of objects created from now on
+// (0 none, 1 solid)
+int CmdDefaultFill(Session& s, const std::vector<std::string>& args) {
+  std::vector<double> v;
+  if (args.size() != 1 || !Numbers(args, 0, 1, v)) {
+    s.Fail("usage: default-fill <pattern>");
+    return 1;
+  }
+  s.host.Doc().ChangeState().defaults.fillPattern = int32_t(v[0]);
+  s.out << "default fill " << int32_t(v[0]) << "\n";
+  return 0;
+}
+
 // group <label> <member label>...: the members move into a new group
 int CmdGroup(Session& s, const std::vector<std::string>& args) {
   if (args.size() < 2) {
@@ -237,6 +278,8 @@ int CmdDataParam(Session& s, const std::vector<std::string>& args) {
 
 SessionCommand rectCmd("rect", "rect <label> <x0> <y0> <x1> <y1>", &CmdRect);
 SessionCommand polyCmd("poly", "poly <label> <x> <y> <x> <y> <x> <y> ...", &CmdPoly);
+SessionCommand arcPolyCmd("arcpoly", "arcpoly <label> open|closed <x> <y> <r> ...", &CmdArcPoly);
+SessionCommand defaultFillCmd("default-fill", "default-fill <pattern>", &CmdDefaultFill);
 SessionCommand groupCmd("group", "group <label> <member label>...", &CmdGroup);
 SessionCommand recordCmd("record", "record <label> <format> <field> <type> <value>", &CmdRecord);
 SessionCommand describeCmd("describe", "describe <label> <text>", &CmdDescribe);

@@ -63,6 +63,7 @@ int32_t ToolSession::Click(const WorldPt3& point) {
   int32_t answer = Send(click);
   ToolMessage draw(103);
   Send(draw);
+  ToolState::Of(fExtensions.GetHost()).RunDrawCallbacks();
   SendToolDataBarEvent(fExtensions.GetHost(), kDataBarEventRefresh);
   return answer;
 }
@@ -72,6 +73,7 @@ int32_t ToolSession::Move(const WorldPt3& point) {
   ToolState::Of(fExtensions.GetHost()).SetCurrentPoint(point);
   ToolMessage draw(103);
   const int32_t answer = Send(draw);
+  ToolState::Of(fExtensions.GetHost()).RunDrawCallbacks();
   // The bar's values follow the cursor.
   SendToolDataBarEvent(fExtensions.GetHost(), kDataBarEventRefresh);
   return answer;

@@ -292,6 +292,10 @@ void Install(Host& host) {
 
   // The object under the cursor.
   r.Set<Info::GetObjectUnderToolCursor>(&UnderToolCursor);
+  r.Set<Info::FindObjectAtPoint>([](const WorldPt& p) {
+    int16_t part = 0;
+    return ObjectAt(p, part);
+  });
   sdk.On<Op::GetObjectUnderCursor_2>([](KDObjectHandle& object, int16_t& part, int32_t& extra) {
     UnderToolCursor(&object, &part, &extra);
   });

@@ -58,6 +58,24 @@ void* ToolState::AddPointCallback(YDToolCallback fn, void* env) {
 
 bool ToolState::RemovePointCallback(void* handle) { return fCallbacks.erase(reinterpret_cast<uintptr_t>(handle)) != 0; }
 
+int32_t ToolState::AddDrawCallback(YDDrawCallback fn, void* env) {
+  if (!fn) return 0;
+  const int32_t handle = fNextDrawCallback++;
+  fDrawCallbacks[handle] = DrawCallback{fn, env, fHost.CurrentModule()};
+  return handle;
+}
+
+bool ToolState::RemoveDrawCallback(int32_t handle) { return fDrawCallbacks.erase(handle) != 0; }
+
+void ToolState::RunDrawCallbacks() {
+  auto callbacks = fDrawCallbacks;  // a call-back may unregister itself
+  for (auto& [handle, cb] : callbacks) {
+    if (!fDrawCallbacks.count(handle)) continue;
+    ModuleScope scope(fHost, cb.module);
+    cb.fn(cb.module ? &cb.module->block : fHost.HostBlock(), cb.env);
+  }
+}
+
 void ToolState::Dump(std::ostream& out) const {
   out << "tool: " << points.size() << " points";
   for (const auto& p : points) out << " (" << p.x << "," << p.y << "," << p.z << ")";
@@ -169,6 +187,10 @@ void DeleteHotSpotR(int64_t id) {
 }
 
 void* AddPointCallbackR(YDToolCallback fn, void* env) { return Tool().AddPointCallback(fn, env); }
+int32_t RegisterDrawCallbackR(YDDrawCallback fn, void* env) { return Tool().AddDrawCallback(fn, env); }
+void UnregisterDrawCallbackR(int32_t handle) {
+  if (!Tool().RemoveDrawCallback(handle)) Host::Current()->Violation("draw call-back handle released twice or unknown");
+}
 void RemovePointCallbackR(void* handle) {
   if (!Tool().RemovePointCallback(handle)) Host::Current()->Violation("point call-back handle released twice or unknown");
 }
@@ -210,6 +232,8 @@ void Install(Host& host) {
   r.Set<DeleteHotSpot>(&DeleteHotSpotR);
   r.Set<Routine865>(&AddPointCallbackR);
   r.Set<Routine866>(&RemovePointCallbackR);
+  r.Set<RegisterDrawCallback>(&RegisterDrawCallbackR);
+  r.Set<UnregisterDrawCallback>(&UnregisterDrawCallbackR);
   r.Set<SetToolProperty>(&SetToolPropertyR);
   r.Set<SetToolPropertyChar>(&SetToolPropertyCharR);
 }

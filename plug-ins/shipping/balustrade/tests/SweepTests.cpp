@@ -105,22 +105,26 @@ TEST_F(SweepTest, OpenOffsetsAgainstClipper) {
     for (const auto& o : out) theirs += ClipperLib::Area(o) / 1e6;
     EXPECT_NEAR(std::fabs(RingArea(band)), std::fabs(theirs), std::fabs(theirs) * 0.005) << pts.size();
   }
-  // Positive is to the left of the direction.
+  // Positive is to the right of the direction, negative to the left.
   KDObjectHandle path = PathObject({{0, 0}, {1000, 0}});
-  std::vector<WorldPt> left = Vertices(gSDK->OffsetObject(path, 25, false));
+  std::vector<WorldPt> right = Vertices(gSDK->OffsetObject(path, 25, false));
+  std::vector<WorldPt> left = Vertices(gSDK->OffsetObject(path, -25, false));
+  ASSERT_EQ(right.size(), 2u);
   ASSERT_EQ(left.size(), 2u);
+  EXPECT_DOUBLE_EQ(right[0].y, -25);
   EXPECT_DOUBLE_EQ(left[0].y, 25);
   EXPECT_DOUBLE_EQ(left[1].x, 1000);
 }
 
 // A closed outline offset to either side matches Boost.Geometry's mitred
-// buffer; to the left of a counter-clockwise outline is inside.
+// buffer; a positive distance grows it whatever its turning sense.
 TEST_F(SweepTest, ClosedOffsetsAgainstBoostBuffer) {
   const std::vector<std::pair<double, double>> ell = {{0, 0}, {4000, 0}, {4000, 1000}, {1000, 1000}, {1000, 3000}, {0, 3000}};
   BPolygon source;
   for (auto [x, y] : ell) source.outer().push_back(BPoint(x, y));
   bg::correct(source);
   for (double d : {-100.0, 100.0}) {
+    SCOPED_TRACE(d);
     KDObjectHandle path = PathObject(ell, true);
     KDObjectHandle copy = gSDK->OffsetObject(path, d, false);
     ASSERT_NE(copy, nullptr);
@@ -128,7 +132,7 @@ TEST_F(SweepTest, ClosedOffsetsAgainstBoostBuffer) {
     std::vector<WorldPt> ring = Vertices(copy);
     EXPECT_GT(RingArea(ring), 0) << "keeps the turning sense";
     BMulti buffered;
-    bg::buffer(source, buffered, bg::strategy::buffer::distance_symmetric<double>(-d),
+    bg::buffer(source, buffered, bg::strategy::buffer::distance_symmetric<double>(d),
                bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(10),
                bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
     const double theirs = bg::area(buffered);

@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "Platform.h"
 #include "mathutils/mathutils.h"
+#include "offset/Offset.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -126,6 +127,33 @@ void ConvertToPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(result);
 }
 
+void Polygonize(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  KDObjectHandle h = t.GetArgument(0).GetHandle();
+  const double length = t.GetArgument(1).GetReal();
+  const bool straight = t.GetArgument(2).GetBool();
+  KDObjectHandle result = nullptr;
+  const int16_t type = h && gSDK ? gSDK->GetObjectType(h) : 0;
+  if (type == kPolygon || type == kPolyline) {
+    KDObjectHandle copy = gSDK->DuplicateObject(h);
+    if (copy) {
+      if (!(length > 0) || std::fabs(length) <= 1e-13) {
+        result = gSDK->ConvertToPolygon(copy, false);
+      } else {
+        YDFC::Math::YDPolygon2D source, pieces;
+        YDFC::YDObjects::YDPolygon2DObj(copy).GetPolygon(source);
+        source.FlattenAndResample(pieces, length, straight);
+        result = YDFC::YDObjects::YDPolygon2DObj(pieces).GetHandle();
+        JD_DeleteObject(gHostCallBack, copy, false);
+      }
+    }
+    if (result) {
+      gSDK->AddObjectToContainer(result, gSDK->GetCurrentContainer());
+      JD_RecordNewObjectForUndo(gHostCallBack, result);
+    }
+  }
+  t.GetResult().SetHandle(result);
+}
+
 namespace {
 
 bool SamePoint(const WorldPt& a, const WorldPt& b) { return AreNearlyEqual(a.x, b.x) && AreNearlyEqual(a.y, b.y); }
@@ -143,18 +171,16 @@ struct Billow {
 
 }  // namespace
 
-KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf, bool convex) {
+KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf, bool convex,
+                          bool removeIntersections) {
   int n = JD_GetPolyVertexCount(gHostCallBack, P);
   if (n <= 2) return nullptr;
-  auto vertex = [&](int i) {
-    WorldPt pt = Pt(kUnset, kUnset);
-    int16_t kind = 0;
-    double r = 0;
-    JD_GetPolyVertex(gHostCallBack, P, int16_t(i), &pt, &kind, &r);
-    return pt;
-  };
+  auto vertex = [&](int i) { return PolyVertexPoint(P, i); };
+  // A repeated first vertex is left out of the walk; the caller's polygon
+  // stays as it is.
+  int first = 1;
   if (SamePoint(vertex(1), vertex(2))) {
-    JD_DeletePolyVertex(gHostCallBack, P, 1);
+    first = 2;
     --n;
   }
   bool flag = false;
@@ -162,7 +188,7 @@ KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf,
   const double dir = flag ? -1 : 1, sign = convex ? dir : -dir;
   auto* pts = static_cast<WorldPt*>(JD_AllocateMemory(gHostCallBack, size_t(n) * sizeof(WorldPt)));
   if (!pts) return nullptr;
-  for (int i = 0; i < n; ++i) pts[i] = vertex(i + 1);
+  for (int i = 0; i < n; ++i) pts[i] = vertex(first + i);
   int64_t pint = 0;
   for (int i = 0; i + 1 < n; ++i) pint += int32_t(Distance(pts[i], pts[i + 1]));
   Billow b;
@@ -253,6 +279,15 @@ KDObjectHandle BuildCloud(KDObjectHandle P, double rMin, double rMax, double hf,
       Q = T;
     }
   }
+  if (removeIntersections && C) {
+    // An offset by a hair with sharp corners takes the crossings out.
+    offset::COffsetPolyRoutine routine(gHostCallBack);
+    KDObjectHandle made = routine.DoOffsetPoly(C, 0.001, 1, true, true, 16, 0.001);
+    if (made) {
+      JD_DeleteObject(gHostCallBack, C, false);
+      C = made;
+    }
+  }
   JD_FreeMemory(gHostCallBack, pts);
   return C;
 }
@@ -272,7 +307,7 @@ void Cloud(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
     if (P) {
       result = BuildCloud(P, DocumentToMillimetres(t.GetArgument(1).GetReal()),
                           DocumentToMillimetres(t.GetArgument(2).GetReal()), t.GetArgument(3).GetReal(),
-                          t.GetArgument(4).GetBool());
+                          t.GetArgument(4).GetBool(), t.GetArgument(5).GetBool());
       if (converted) JD_DeleteObject(gHostCallBack, P, false);
     }
   }

@@ -14,6 +14,7 @@
 #include "Measures.h"
 #include "Stippler.h"
 #include "SystemRoutines.h"
+#include "offset/OffsetRoutines.h"
 #include "ydfc/math/MathUtils.h"
 #include "mathutils/mathutils.h"
 
@@ -444,6 +445,7 @@ struct Row {
 const Row kRoutines[] = {
     {"ConvertToPolyline", &ConvertToPolyline},
     {"ConvertToPolygon", &ConvertToPolygon},
+    {"OffsetPoly", &OffsetPoly},
     {"ClosestPoints", &ClosestPoints},
     {"LineCircleIntersect", &LineCircleIntersect},
     {"CircleCircleInters", &CircleCircleInters},
@@ -473,6 +475,8 @@ const Row kRoutines[] = {
     {"EqPt2D", &EqPt},
     {"EqPt3D", &EqPt3D},
     {"ConvertToArcPolyline", &ConvertToArcPolyline},
+    {"PolyMedialAxis", &PolyMedialAxis},
+    {"OffsetHandle", &OffsetHandle},
     {"CreateUUID", &CreateUUID},
     {"SetToolByName", &SetToolByName},
     {"CallToolByName", &CallToolByName},
@@ -498,6 +502,7 @@ const Row kRoutines[] = {
     {"ProgressDlgStart", &ProgressDlgStart},
     {"ProgressDlgEnd", &ProgressDlgEnd},
     {"ProgressDlgYield", &ProgressDlgYield},
+    {"Polygonize", &Polygonize},
 };
 
 }  // namespace

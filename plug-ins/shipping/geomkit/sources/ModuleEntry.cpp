@@ -8,6 +8,7 @@
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "mathutils/SystemTestYDFC.h"
+#include "offset/Offset.h"
 
 namespace Geomkit {
 
@@ -28,8 +29,10 @@ int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOu
         inOut = new (std::nothrow) MathUtils::CSystemTestYDFC();
         return inOut ? 0 : kYDEntryFailed;
       }
-      // The offset routine's class is not part of this build: the service
-      // is registered, its creation answers the failure code.
+      if (iid == kOffsetRoutineService) {
+        inOut = new (std::nothrow) offset::COffsetPolyRoutine(block);
+        return inOut ? 0 : kYDEntryFailed;
+      }
       return kYDEntryFailed;
     case kYDActionDelete:
       if (iid == kExtYSFuncsClass) {
@@ -46,7 +49,14 @@ int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOu
         inOut = nullptr;
         return 0;
       }
-      if (iid == kOffsetRoutineService) return inOut ? kYDEntryFailed : 0;
+      if (iid == kOffsetRoutineService) {
+        if (!inOut) return 0;
+        auto* routine = dynamic_cast<offset::COffsetPolyRoutine*>(inOut);
+        if (!routine) return kYDEntryFailed;
+        delete routine;
+        inOut = nullptr;
+        return 0;
+      }
       return 0;
     default:
       return 0;

@@ -4,6 +4,7 @@
 
 #include "ExtYSFuncs.h"
 #include "GeomkitRoutines.h"
+#include "IOffsetRoutine.h"
 #include "ModuleEntry.h"
 #include "ModuleLink.h"
 #include "GeomkitTestHost.h"
@@ -188,8 +189,12 @@ TEST_F(TableTest, EntryCreatesAndDestroysByIdentifier) {
   ASSERT_EQ(Geomkit::ModuleMain(-4, nullptr, ysfuncs, made, block), 0);
   EXPECT_NE(dynamic_cast<Geomkit::CExtYSFuncs*>(made), nullptr);
   EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, ysfuncs, made, block), 0);
-  // The offset routine is registered but not built; other identifiers fail.
-  EXPECT_EQ(Geomkit::ModuleMain(-4, nullptr, offset, made, block), 12);
+  // The offset routine; other identifiers fail.
+  ASSERT_EQ(Geomkit::ModuleMain(-4, nullptr, offset, made, block), 0);
+  EXPECT_NE(dynamic_cast<Yardlow::Geomkit::IOffsetRoutine*>(made), nullptr);
+  EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, ysfuncs, made, block), 12);
+  EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, offset, made, block), 0);
+  EXPECT_EQ(made, nullptr);
   EXPECT_EQ(Geomkit::ModuleMain(-4, nullptr, other, made, block), 12);
   EXPECT_EQ(Geomkit::ModuleMain(-5, nullptr, other, made, block), 0);
   EXPECT_EQ(Geomkit::ModuleMain(-1, nullptr, other, made, block), 0);

@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "network/Crossings.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -62,6 +63,62 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
     EXPECT_TRUE(FindCrossings(other, nullptr).empty());
     return 0;
   });
+}
+
+// The search asks the host only for the pipes near the searching one: a
+// pipe moved across it, the move undone and the pipe deleted are found or
+// not where they are now (the pipes met, whatever was recorded before).
+TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
+  KDObjectHandle a = StraightPipe(0, 0, 100, 0);
+  KDObjectHandle b = StraightPipe(50, 500, 50, 600);
+  KDObjectHandle d = StraightPipe(0, 2000, 100, 2000);
+  ydhost::Document& doc = host->Doc();
+  auto met = [&](KDObjectHandle h) {
+    return AsModule([&] {
+      Data::CObjPipe pipe(h);
+      std::vector<KDObjectHandle> touched;
+      FindCrossings(pipe, &touched);
+      return touched;
+    });
+  };
+  const std::vector<KDObjectHandle> none, justB{b};
+  // The host gives the pipes near a's path, not those far from it.
+  AsModule([&] {
+    WorldRect rect;
+    rect.left = -1, rect.right = 101, rect.bottom = -1, rect.top = 1;
+    std::vector<KDObjectHandle> near;
+    EXPECT_TRUE(JD_ForEachObjectNear(
+        gHostCallBack, 6, rect, [](KDObjectHandle h, CallBackBlock*, void* env) {
+          static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+        }, &near));
+    EXPECT_NE(std::find(near.begin(), near.end(), a), near.end());
+    EXPECT_EQ(std::find(near.begin(), near.end(), b), near.end());
+    EXPECT_EQ(std::find(near.begin(), near.end(), d), near.end());
+    return 0;
+  });
+  EXPECT_EQ(met(a), none);
+  AsModule([&] {
+    JD_MoveObject(gHostCallBack, b, 0, -550);  // across a at (50, 0)
+    return 0;
+  });
+  EXPECT_EQ(met(a), justB);
+  doc.BeginUndoEvent(0);
+  AsModule([&] {
+    gSDK->RecordObjectBeforeChange(b);
+    JD_MoveObject(gHostCallBack, b, 0, 2000);  // across d instead
+    return 0;
+  });
+  doc.EndUndoEvent();
+  EXPECT_EQ(met(a), none);
+  EXPECT_EQ(met(d), justB);
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(met(d), none);
+  EXPECT_EQ(met(a), justB);
+  AsModule([&] {
+    JD_DeleteObject(gHostCallBack, b, false);
+    return 0;
+  });
+  EXPECT_EQ(met(a), none);
 }
 
 // Random layouts of straight pipes: every crossing point the module records

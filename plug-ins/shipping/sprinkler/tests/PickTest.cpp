@@ -10,6 +10,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/FindObjectAtPoint.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -110,6 +111,34 @@ TEST_F(PickTest, Filters) {
   EXPECT_EQ(selected, std::vector<KDObjectHandle>{b});
   EXPECT_TRUE(Find(4, 1, 50, 1, 5).empty());
   EXPECT_TRUE(Has(Find(3, 1, 50, 1, 5), a));
+}
+
+// The host's spatial query behind the pick test follows the document: a
+// square moved, the move undone, the square deleted; a line far beyond its
+// ends is still met (its infinite line).
+TEST_F(PickTest, FollowsMovesUndoAndDeletion) {
+  KDObjectHandle square = Square(0, 0, 10);
+  KDObjectHandle line = Line(0, 500, 10, 500);
+  EXPECT_TRUE(Has(Find(0, 1, 5, 5, 1), square));
+  EXPECT_TRUE(Has(Find(0, 1, 5000, 500.5, 1), line));
+  ydhost::Document& doc = host->Doc();
+  doc.BeginUndoEvent(0);
+  AsModule([&] {
+    gSDK->RecordObjectBeforeChange(square);
+    JD_MoveObject(gHostCallBack, square, 100, 0);
+    return 0;
+  });
+  doc.EndUndoEvent();
+  EXPECT_FALSE(Has(Find(0, 1, 5, 5, 1), square));
+  EXPECT_TRUE(Has(Find(0, 1, 105, 5, 1), square));
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_TRUE(Has(Find(0, 1, 5, 5, 1), square));
+  EXPECT_FALSE(Has(Find(0, 1, 105, 5, 1), square));
+  AsModule([&] {
+    JD_DeleteObject(gHostCallBack, square, false);
+    return 0;
+  });
+  EXPECT_TRUE(Find(0, 1, 5, 5, 1).empty());
 }
 
 // The host switch is off while a scan runs and back to its value after.

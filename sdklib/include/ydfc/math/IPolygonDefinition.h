@@ -28,6 +28,9 @@ class YD_EXPORT_TYPE IPolygonDefinition : public IYDUnknown {
   virtual void GetArcRadius(uint32_t index, double* radius) = 0;                  // 26
   virtual int32_t IsVertexHidden(uint32_t index) = 0;                             // 28
   virtual void SetVertexHidden(uint32_t index, int32_t hidden) = 0;               // 29
+  // Makes another polygon-definition object a hole of this one (it holds a
+  // reference to it).
+  virtual void AddHole(IPolygonDefinition* hole) = 0;                             // 35
 };
 
 // The name the 2D polygon code knows the interface by.

@@ -33,6 +33,8 @@ class CFindObjectAtPoint {
  private:
   void ScanContainer(KDObjectHandle container, std::vector<KDObjectHandle>& list, int32_t filter, int32_t mode,
                      const Math::YDPoint3D& point, double tolerance);
+  void ScanMember(KDObjectHandle member, std::vector<KDObjectHandle>& list, int32_t filter, int32_t mode,
+                  const Math::YDPoint3D& point, double tolerance);
   bool HitTestObject(KDObjectHandle object, const Math::YDPoint3D& point, double tolerance);
 
   KDObjectHandle fContainer = nullptr;

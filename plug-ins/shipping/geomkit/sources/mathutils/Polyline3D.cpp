@@ -10,8 +10,6 @@
 
 namespace MathUtils {
 
-WorldPt3 PlanePointToModel(int32_t planarRef, const WorldPt& pt);
-
 namespace {
 
 constexpr int16_t kRectangleType = 3;

@@ -298,6 +298,14 @@ WorldPt ThreePointCentre(const WorldPt& p1, const WorldPt& p2, const WorldPt& p3
   return result;
 }
 
+WorldPt PolyVertexPoint(KDObjectHandle poly, int number) {
+  WorldPt pt = Pt(kUnset, kUnset);
+  int16_t kind = 0;
+  double radius = 0;
+  JD_GetPolyVertex(gHostCallBack, poly, int16_t(number), &pt, &kind, &radius);
+  return pt;
+}
+
 double EdgeAreaTerm(const WorldPt& a, const WorldPt& b) { return (a.x + b.x) / 2 * (a.y - b.y); }
 
 double TriangleSignedArea(const WorldPt& a, const WorldPt& b, const WorldPt& c) {

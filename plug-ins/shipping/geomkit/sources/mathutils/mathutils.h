@@ -92,6 +92,11 @@ double Length(const WorldPt& v);
 double Length(const WorldPt3& v);
 double Distance(const WorldPt& a, const WorldPt& b);
 double Distance(const WorldPt3& a, const WorldPt3& b);
+// The point of vertex `number` (1-based) of a host polygon; unset when it
+// cannot be read.
+WorldPt PolyVertexPoint(KDObjectHandle poly, int number);
+// A point of a working plane in model coordinates (plan points for plane 0).
+WorldPt3 PlanePointToModel(int32_t planarRef, const WorldPt& pt);
 
 // The 2D point and vector value type.
 class CPoint2D : public WorldPt {

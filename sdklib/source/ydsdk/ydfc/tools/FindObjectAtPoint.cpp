@@ -138,6 +138,10 @@ bool PassesFilter(int32_t filter, bool visible, bool selected, bool locked) {
   }
 }
 
+void CollectMember(KDObjectHandle h, CallBackBlock*, void* env) {
+  static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+}
+
 }  // namespace
 
 CFindObjectAtPoint::CFindObjectAtPoint(KDObjectHandle container) : fContainer(container) {
@@ -161,25 +165,44 @@ void CFindObjectAtPoint::Find(int32_t filter, int32_t mode, const YDPoint3D& poi
 void CFindObjectAtPoint::ScanContainer(KDObjectHandle container, std::vector<KDObjectHandle>& list, int32_t filter,
                                        int32_t mode, const YDPoint3D& point, double tolerance) {
   if (!container) return;
-  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, container); m; m = JD_NextObject(gHostCallBack, m)) {
-    const int16_t type = gSDK->GetObjectType(m);
-    if (type == 0) continue;
-    const bool visible = JD_IsObjectVisible(gHostCallBack, m);
-    const bool selected = JD_IsObjectSelected(gHostCallBack, m);
-    const bool locked = JD_IsObjectLocked(gHostCallBack, m);
-    if (!PassesFilter(filter, visible, selected, locked)) continue;
-    const int64_t now = NowNanoseconds();
-    if (now >= NextPumpTime()) {
-      NextPumpTime() = now + 1000000000;
-      PeekMessageW(nullptr, nullptr, 0, 0, PM_NOREMOVE);
+  // In the plan view every hit lies in its object's bounds grown by the
+  // tolerance: the members of a layer come from the host's spatial query
+  // of that square, in their order, where the host has one.
+  if (!fIs3DView && gSDK->GetObjectType(container) == kLayerType && !gSDK->IsLayerMatrixActive() &&
+      std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(tolerance)) {
+    const double reach = std::fabs(tolerance) * (1 + 1e-9) + 1e-9;
+    WorldRect square;
+    square.left = point.x - reach, square.right = point.x + reach;
+    square.bottom = point.y - reach, square.top = point.y + reach;
+    std::vector<KDObjectHandle> near;
+    if (JD_ForEachMemberNear(gHostCallBack, container, square, &CollectMember, &near)) {
+      for (KDObjectHandle m : near) ScanMember(m, list, filter, mode, point, tolerance);
+      return;
     }
-    if ((type == kGroupType && mode == 1) || type == kLayerType) {
-      ScanContainer(m, list, filter, mode, point, tolerance);
-      continue;
-    }
-    if (type == kGroupType) continue;
-    if (HitTestObject(m, point, tolerance)) list.push_back(m);
   }
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, container); m; m = JD_NextObject(gHostCallBack, m))
+    ScanMember(m, list, filter, mode, point, tolerance);
+}
+
+void CFindObjectAtPoint::ScanMember(KDObjectHandle m, std::vector<KDObjectHandle>& list, int32_t filter,
+                                    int32_t mode, const YDPoint3D& point, double tolerance) {
+  const int16_t type = gSDK->GetObjectType(m);
+  if (type == 0) return;
+  const bool visible = JD_IsObjectVisible(gHostCallBack, m);
+  const bool selected = JD_IsObjectSelected(gHostCallBack, m);
+  const bool locked = JD_IsObjectLocked(gHostCallBack, m);
+  if (!PassesFilter(filter, visible, selected, locked)) return;
+  const int64_t now = NowNanoseconds();
+  if (now >= NextPumpTime()) {
+    NextPumpTime() = now + 1000000000;
+    PeekMessageW(nullptr, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  if ((type == kGroupType && mode == 1) || type == kLayerType) {
+    ScanContainer(m, list, filter, mode, point, tolerance);
+    return;
+  }
+  if (type == kGroupType) return;
+  if (HitTestObject(m, point, tolerance)) list.push_back(m);
 }
 
 bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& point, double tolerance) {

@@ -589,7 +589,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
 
 void CIrrigationCalc::RunFlowPass() {
   ClearReachedMarks();
-  Results results;
+  Results results(fPieces.size());
   LoadResults(false, results);
   bool changed = false;
   AccumulateUpstream(false, true, results, changed);
@@ -597,9 +597,9 @@ void CIrrigationCalc::RunFlowPass() {
     if (!p.reached) AddWarning(p.handle, p.kind, int32_t(EWarning::ObjectNotConnectedToNetwork));
   for (auto* list : {&fUnconnectedMainPipes, &fUnconnectedLateralPipes})
     for (size_t i : *list) fPieces[i].pipeData->SetBool("__InputUnConnectedPipe", true);
-  for (const auto& [index, r] : results) {
+  for (size_t index = 0; index < results.size(); ++index) {
     if (!fKeepRunning.load()) return;
-    if (index >= fPieces.size()) continue;
+    const SResult& r = results[index];
     SPiece& p = fPieces[index];
     switch (p.kind) {
       case kPOC: p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut); break;
@@ -627,7 +627,7 @@ void CIrrigationCalc::RunFlowPass() {
 }
 
 bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
-  Results results;
+  Results results(fPieces.size());
   LoadResults(true, results);
   int32_t counter = 100;
   bool firstPhase = true;
@@ -670,9 +670,9 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     ClearReachedMarks();
     AccumulateUpstream(true, firstPhase, results, sizesChanged);
   }
-  for (const auto& [index, r] : results) {
+  for (size_t index = 0; index < results.size(); ++index) {
     if (!fKeepRunning.load()) break;
-    if (index >= fPieces.size()) continue;
+    const SResult& r = results[index];
     SPiece& p = fPieces[index];
     switch (p.kind) {
       case kPOC: p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut); break;
@@ -724,14 +724,14 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
       SPiece& p = fPieces[i];
       if (p.reached) continue;
       p.reached = true;
-      const SResult parent = results[p.parent];
+      const double parentPressure = results[p.parent].pressureOut;
       SResult& r = results[i];
       if (p.kind == kPOC) {
         AddWarning(p.handle, kPOC, mainLine ? 1 : 2);
         continue;
       }
       if (p.kind != kPipe) continue;
-      r.pressureIn = parent.pressureOut;
+      r.pressureIn = parentPressure;
       r.pressureOut = Clamped(r.pressureIn - Data::CalcFrictionLoss(r.flowOut, r.insideDiameter, r.length, r.coefficient) +
                               Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
       double& P = r.pressureOut;

@@ -125,7 +125,19 @@ class CIrrigationCalc {
     double endElevation = 0;
     TXString zoneId;
   };
-  using Results = std::map<size_t, SResult>;
+  // The passes' values by piece index, in one array (they are looked up on
+  // every step); any index beyond the pieces (kNone, the free end of an
+  // unconnected pipe) is one spare record.
+  class Results {
+   public:
+    explicit Results(size_t pieces) : fByPiece(pieces) {}
+    SResult& operator[](size_t index) { return index < fByPiece.size() ? fByPiece[index] : fSpare; }
+    size_t size() const { return fByPiece.size(); }
+
+   private:
+    std::vector<SResult> fByPiece;
+    SResult fSpare;
+  };
 
   struct SWarnings {
     std::map<int32_t, bool> codes;

@@ -211,9 +211,18 @@ SPipePath ReadPipePath(KDObjectHandle h) {
   return p;
 }
 
-std::vector<SPipePath> ReadPipePaths() {
+// Every pipe of the document, or with a finite box given those the host's
+// spatial query finds near it (a superset of the pipes whose boxes meet
+// it), in document order.
+std::vector<SPipePath> ReadPipePaths(const YDFC::Math::Sweep::Box* near = nullptr) {
   PipeList list;
-  JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
+  bool asked = false;
+  if (near && YDFC::Math::Sweep::IsFinite(*near)) {
+    WorldRect rect;
+    rect.left = near->minX, rect.right = near->maxX, rect.bottom = near->minY, rect.top = near->maxY;
+    asked = JD_ForEachObjectNear(gHostCallBack, 6, rect, &CollectPipes, &list);
+  }
+  if (!asked) JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
   std::vector<SPipePath> out;
   out.reserve(list.pipes.size());
   for (KDObjectHandle h : list.pipes) out.push_back(ReadPipePath(h));
@@ -276,7 +285,7 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
   std::vector<const SPipePath*> others;
   const SPipePath self = ReadPipePath(pipe.GetHandle());
   if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {
-    all = ReadPipePaths();
+    all = ReadPipePaths(&self.box);
     const bool finite = YDFC::Math::Sweep::IsFinite(self.box);
     for (const SPipePath& o : all)
       if (!finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(self.box, o.box)) others.push_back(&o);

@@ -1,0 +1,65 @@
+// Request 3664: fit the view to the document's objects. The three request
+// bytes choose what is fitted (all of them here); the answer byte is 1 when
+// the view now shows the bounds of the visible objects of every layer, 0
+// when there is nothing to fit. The fitted box is what `view-fit` prints.
+#include <sstream>
+
+#include "document/Geometry.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+constexpr short kRequestFitView = 3664;
+
+struct FitState {
+  int fits = 0;
+  bool any = false;
+  WorldRect box{};
+};
+FitState& StateOf(Host& host) { return PartStateOf<FitState>(host, "view.fit"); }
+
+bool FitToObjects(Host& host, void* in, void* out) {
+  if (!in || !out) return false;
+  auto* answer = static_cast<uint8_t*>(out);
+  Document& doc = host.Doc();
+  WorldRect box{};
+  bool any = false;
+  for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
+    for (ObjectId id : doc.ListOf(layer, ListKind::Members)) {
+      const Object* o = doc.Find(id);
+      WorldRect b{};
+      if (!o || !o->visible || !geom::Bounds(doc, *o, b)) continue;
+      geom::Include(box, WorldPt{b.top, b.left}, any);
+      geom::Include(box, WorldPt{b.bottom, b.right}, any);
+    }
+  FitState& state = StateOf(host);
+  ++state.fits;
+  state.any = any;
+  if (any) state.box = box;
+  *answer = any ? 1 : 0;
+  return true;
+}
+
+int CmdViewFit(Session& s, const std::vector<std::string>&) {
+  const FitState& state = StateOf(s.host);
+  s.out << "view fitted " << state.fits << " times";
+  if (state.any)
+    s.out << ", to left " << state.box.left << " bottom " << state.box.bottom << " right " << state.box.right
+          << " top " << state.box.top;
+  s.out << "\n";
+  return 0;
+}
+
+void Install(Host& host) {
+  host.Requests()[kRequestFitView] = [&host](void* in, void* out) { return FitToObjects(host, in, out); };
+}
+
+HostPart part("view fit", &Install);
+SessionCommand viewFitCmd("view-fit", "view-fit  how often and to what the view was fitted", &CmdViewFit);
+
+}  // namespace
+}  // namespace ydhost

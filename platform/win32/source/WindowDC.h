@@ -1,0 +1,21 @@
+// The device-context record the window layer and the glyph layer share: a
+// context names its window (or none for a memory context), and carries the
+// mapping mode and the font selected into it.
+#pragma once
+
+#include <set>
+
+#include "Win32Window.h"
+
+struct HDC__ {
+  HWND window = nullptr;
+  bool paint = false;
+  bool memory = false;
+  int mapMode = 1;  // MM_TEXT
+  void* font = nullptr;
+};
+
+namespace ydwin32::detail {
+// Every live context, of windows and memory alike.
+std::set<HDC>& LiveContexts();
+}  // namespace ydwin32::detail

@@ -1,0 +1,351 @@
+// The offset engine: the side and distance for each collected object, the
+// dispatch to the routine of its kind, and what becomes of the results (kept
+// as undoable objects next to their sources, or drawn and deleted for the
+// preview).
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "IDTMSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "OffsetState.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/math/HostObjectGeometry.h"
+#include "ydfc/math/OffsetSegment.h"
+
+namespace Offset {
+
+using YDFC::Math::OffsetSegment;
+
+namespace {
+std::vector<KDObjectHandle> gPendingScratch;
+}  // namespace
+
+void DeleteScratchLater(KDObjectHandle object) {
+  if (object) gPendingScratch.push_back(object);
+}
+
+void FlushScratch() {
+  std::vector<KDObjectHandle> pending;
+  pending.swap(gPendingScratch);
+  for (KDObjectHandle h : pending) JD_DeleteObject(gHostCallBack, h, false);
+}
+
+void NotifySiteModel(KDObjectHandle object, int16_t kind) {
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return;
+  auto* service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
+  if (service->IsEnabled()) service->NotifyObject(object, kind);
+  service->Release();
+}
+
+namespace {
+
+double Sign(double v) { return v < 0 ? -1 : 1; }
+
+// The signed distance of p from a circular arc: positive on the right of its
+// direction (outside a counter-clockwise arc).
+bool ArcSignedDistance(KDObjectHandle arc, const WorldPt& p, double& out) {
+  double start = 0, sweep = 0, rx = 0, ry = 0;
+  WorldPt c{};
+  JD_GetArcInfo(gHostCallBack, arc, &start, &sweep, &c, &rx, &ry);
+  if (!(rx > 0) || !NearlyEqual(rx, ry)) return false;
+  const double radial = std::hypot(p.x - c.x, p.y - c.y) - rx;
+  out = sweep < 0 ? -radial : radial;
+  return true;
+}
+
+double LineSignedDistance(KDObjectHandle line, const WorldPt& p) {
+  WorldPt a{}, b{};
+  JD_GetEndPoints(gHostCallBack, line, &a, &b);
+  return OffsetSegment(a, b).SignedDistance(p);
+}
+
+bool HostDistance(KDObjectHandle o, const WorldPt& p, double& out) {
+  double d = 0;
+  if (!JD_PointDistanceToObject(gHostCallBack, o, &p, &d)) return false;
+  out = d;
+  return true;
+}
+
+// The signed distance of p from a polygon made of o at a resolution.
+bool PolygonDistance(KDObjectHandle o, int16_t segments, const WorldPt& p, double& out) {
+  KDObjectHandle poly = gSDK->CreatePolygonFromObject(o, false, segments);
+  if (!poly) return false;
+  const bool ok = HostDistance(poly, p, out);
+  JD_DeleteObject(gHostCallBack, poly, false);
+  return ok;
+}
+
+}  // namespace
+
+double GroupSignedDistance(KDObjectHandle group, const WorldPt& p) {
+  CallBackBlock* cb = gHostCallBack;
+  double best = 1e20, value = 0;
+  for (KDObjectHandle m = JD_FirstMemberObject(cb, group); m; m = JD_NextObject(cb, m)) {
+    switch (gSDK->GetObjectType(m)) {
+      case kLine:
+        value = LineSignedDistance(m, p);
+        break;
+      case kPolygon:
+        HostDistance(m, p, value);
+        break;
+      case kRect:
+      case kRoundRect:
+        PolygonDistance(m, 16, p, value);
+        break;
+      case kVertexPath:
+      case kPolyline:
+        PolygonDistance(m, 32, p, value);
+        break;
+      case kArc:
+        ArcSignedDistance(m, p, value);
+        break;
+      case kGroup:
+        value = GroupSignedDistance(m, p);
+        break;
+      default:
+        break;  // the previous member's value stands
+    }
+    if (!NearlyZero(value) && std::fabs(value) < std::fabs(best)) best = value;
+  }
+  return best;
+}
+
+void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDObjectHandle o) {
+  double f = job.ByPoint() ? 0 : job.distance;
+  bool noDistance = false;
+  switch (gSDK->GetObjectType(o)) {
+    case kLine:
+      f = LineSignedDistance(o, p);
+      break;
+    case kRect:
+    case kOval:
+    case kRoundRect:
+      if (!PolygonDistance(o, 512, p, f)) f = 0, noDistance = true;
+      break;
+    case kPolygon:
+    case kVertexPath:
+    case kPolyline:
+    case kPoly3D:
+    case kCurveKind113:
+      if (!HostDistance(o, p, f)) f = 0, noDistance = true;
+      break;
+    case kArc:
+      if (!ArcSignedDistance(o, p, f)) f = 0;
+      break;
+    case kGroup:
+      f = GroupSignedDistance(o, p);
+      break;
+    case kWall:
+      f = LineSignedDistance(o, p);
+      break;
+    default:
+      f = 0;
+  }
+  if (!job.ByPoint()) {
+    if (f != 0) {
+      status = 1;
+      job.distance = Sign(f) * std::fabs(job.distance);
+    } else {
+      status = gSDK->GetObjectType(o) == kNurbsCurve && noDistance ? 2 : 0;
+      job.distance = 0;
+    }
+  } else {
+    status = 0;
+    job.distance = f;
+  }
+}
+
+bool CurrentPointOnObjectPlane(int32_t index, KDObjectHandle o, WorldPt& out) {
+  if (!o || gSDK->GetObjectType(o) <= 0) return false;
+  out.x = out.y = 1e100;
+  if (index < 0)
+    gSDK->GetCursorPoint(out);
+  else
+    gSDK->GetToolPoint(index, out);
+  // The point was taken on the active (or screen) plane; it is expressed on
+  // the object's plane when that is another one.
+  uint8_t screen = 0;
+  gSDK->GetHostVariable(409, &screen);
+  const int32_t a = gSDK->GetPlanarRef(o);
+  const int32_t b = screen ? gSDK->GetScreenPlanarRef() : gSDK->GetActivePlanarRef();
+  if (a != b) {
+    WorldPt3 world{};
+    if (b == 0)
+      gSDK->LayerToWorldPoint(out, world);
+    else
+      gSDK->PlanarToWorldPoint(b, out, world);
+    if (a == 0)
+      gSDK->WorldToLayerPoint(world, out);
+    else
+      gSDK->WorldToPlanarPoint(a, world, out);
+  }
+  return true;
+}
+
+void OffsetJob::DetectSide() {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle g = JD_CreateGroup(cb);
+  if (!g) return;
+  std::vector<KDObjectHandle> chain;  // the open paths, held apart
+  bool giveUp = false;
+  for (int16_t i = 0; i < itemCount && !giveUp; ++i) {
+    KDObjectHandle copy = gSDK->DuplicateObject(items[size_t(i)].workingCopy);
+    if (!copy) continue;
+    const int16_t t = gSDK->GetObjectType(copy);
+    double start = 0, sweep = 0;
+    const bool closedPath = (t == kPolygon || t == kPolyline) && gSDK->IsPolyClosed(copy);
+    const bool fullArc = t == kArc && gSDK->GetArcData(copy, start, sweep) && sweep == 360;
+    if (t == kPoly3D || t == kNurbsCurve || t == kCurveKind113) {
+      JD_DeleteObject(cb, copy, false);
+      giveUp = true;
+    } else if (closedPath || fullArc || (t != kLine && t != kPolygon && t != kPolyline && t != kArc)) {
+      gSDK->AddObjectToContainer(copy, g);
+    } else {
+      chain.push_back(copy);
+    }
+  }
+  if (!giveUp) {
+    const double c = GroupSignedDistance(g, cursor);
+    double result;
+    if (JD_FirstMemberObject(cb, g) && gSDK->IsPointInObject(g, cursor)) {
+      result = -std::fabs(c);
+    } else if (!chain.empty()) {
+      for (KDObjectHandle m : chain) gSDK->AddObjectToContainer(m, g);
+      chain.clear();
+      result = GroupSignedDistance(g, cursor);
+    } else {
+      result = std::fabs(c);
+    }
+    distance = result;
+  }
+  for (KDObjectHandle m : chain) JD_DeleteObject(cb, m, false);
+  JD_DeleteObject(cb, g, false);
+}
+
+void OffsetJob::Run(bool commit, bool& nothingMade) {
+  CallBackBlock* cb = gHostCallBack;
+  double d = distance;
+  DetectSide();
+  if ((distance < 0) != (d < 0) && distance != 0 && d != 0) d = -d;
+  distance = d;
+  nothingMade = true;
+  bool wallSeen = false;
+  for (int16_t i = 0; i < itemCount; ++i) {
+    OffsetJobItem& item = items[size_t(i)];
+    item.processed = 1;
+    KDObjectHandle w = item.workingCopy;
+    int16_t t = gSDK->GetObjectType(w);
+    KDObjectHandle made = nullptr;
+    bool finished = false;
+    bool converted = false;
+    KDObjectHandle tempLine = nullptr;
+    if (t == kWall || t == kRoundWall) {
+      // Walls are rebuilt after every other object; this host offsets only
+      // their centre lines, through the polygon route below.
+      if (!firstWall) firstWall = w;
+      wallSeen = true;
+      item.processed = 0;
+      continue;
+    }
+    if (t == kPolygon || t == kPolyline) {
+      const int16_t n = JD_GetPolyVertexCount(cb, w);
+      if (n < 2) return;  // one vertex anywhere stops the whole run
+      if (n == 2) {
+        WorldPt a{}, b{};
+        int16_t type = 0;
+        double radius = 0;
+        JD_GetPolyVertex(cb, w, 1, &a, &type, &radius);
+        JD_GetPolyVertex(cb, w, 2, &b, &type, &radius);
+        tempLine = JD_CreateLine(cb, a, b);
+        converted = tempLine != nullptr;
+        if (converted) t = kLine;
+      }
+    }
+    if (t == kRect && settings.smoothCorners) t = kPolygon;
+    switch (t) {
+      case kLine:
+        made = OffsetLine(item, *this, d, converted, tempLine, commit, nothingMade);
+        break;
+      case kRect:
+      case kOval:
+      case kRoundRect:
+        made = OffsetShape(item, *this, d, nothingMade);
+        break;
+      case kPolygon:
+      case kVertexPath:
+      case kPolyline:
+        made = OffsetPolygon(item, *this, d, nothingMade, commit, finished);
+        break;
+      case kArc:
+        made = OffsetArc(item, *this, d, nothingMade);
+        break;
+      case kGroup:
+        made = OffsetGroup(item, *this, d, nothingMade, commit, finished);
+        break;
+      case kPoly3D:
+      case kNurbsCurve:
+      case kCurveKind113:
+        made = OffsetCurve3D(item, *this, d, nothingMade, commit);
+        finished = true;
+        break;
+      default:
+        break;
+    }
+    if (!made) item.processed = 0;
+    if (made && !commit) {
+      JD_DeleteObject(cb, made, false);
+    } else if (made && commit && !finished) {
+      YDFC::Math::CopyObjectAttributes(cb, item.source, made);
+      TaggedValueRecord v{};
+      if (JD_GetObjectVariable(cb, w, 500, &v) && v.type == kTaggedBool && v.value[0] != 0) {
+        gSDK->SetObjectTexture(made, gSDK->GetNewObjectTexture(w, 3, true), 3);
+      }
+      gSDK->SetPlanarRef(made, gSDK->GetPlanarRef(item.source));
+      JD_MoveObjectAfter(cb, made, item.source);
+      NotifySiteModel(made, 1);
+      JD_RecordNewObjectForUndo(cb, made);
+      created.push_back(made);
+    } else if (made && commit) {
+      if (created.empty() || created.back() != made) created.push_back(made);
+    }
+    if (ByPoint()) break;
+  }
+  if (wallSeen) nothingMade = false;
+}
+
+void OffsetJob::SelectCreated() {
+  for (KDObjectHandle o : created) {
+    gSDK->SetObjectSelected(o, true);
+    NotifySiteModel(o, 1);
+  }
+}
+
+void OffsetJob::DiscardWorkingCopies(bool commit) {
+  CallBackBlock* cb = gHostCallBack;
+  for (int16_t i = 0; i < itemCount; ++i) {
+    OffsetJobItem& item = items[size_t(i)];
+    if (item.workingCopy && item.workingCopy != firstWall) DeleteScratchLater(item.workingCopy);
+    item.workingCopy = nullptr;
+    if (commit && item.processed) {
+      if (settings.offsetSource) {
+        JD_RecordObjectBeforeDelete(cb, item.source);
+        NotifySiteModel(item.source, 4);
+        JD_DeleteObject(cb, item.source, true);
+      } else {
+        JD_RecordObjectBeforeChange(cb, item.source);
+        JD_SetObjectSelected(cb, item.source, false);
+      }
+    }
+  }
+  if (firstWall) DeleteScratchLater(firstWall);
+  firstWall = nullptr;
+  if (wallPath) DeleteScratchLater(wallPath);
+  wallPath = nullptr;
+  for (KDObjectHandle o = gSDK->GetFirstSelectedObject(); o; o = gSDK->GetNextObject(o))
+    if (JD_IsObjectSelected(cb, o)) gSDK->ResetObject(o);
+}
+
+}  // namespace Offset

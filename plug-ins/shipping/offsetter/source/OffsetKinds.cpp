@@ -1,0 +1,499 @@
+// The offset of each object kind: lines, rectangles, ovals and rounded
+// rectangles, and arcs are computed here; polygons, polylines, groups and 3D
+// curves go through the host's offset, with the side of open paths and the
+// closed shape between a path and its offset added here; and the feedback
+// drawing of the preview.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "IObjectDirection.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "OffsetState.h"
+#include "ydfc/math/ArcObjectEditor.h"
+#include "ydfc/math/HostObjectGeometry.h"
+#include "ydfc/math/OffsetSegment.h"
+
+namespace Offset {
+
+using YDFC::Math::OffsetSegment;
+
+namespace {
+
+WorldPt XY(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+bool Same(const WorldPt& a, const WorldPt& b) { return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y); }
+
+void PreviewLine(const WorldPt& a, const WorldPt& b, int32_t plane) {
+  if (gSDK->IsPlanarRefScreenAligned(plane))
+    gSDK->DrawScreenLine(a, b);
+  else
+    gSDK->DrawPreviewLine(a, b, plane);
+}
+
+bool Previewing(const OffsetJob& job, double d) { return job.ByPoint() && d != 0; }
+
+}  // namespace
+
+KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool converted, KDObjectHandle tempLine,
+                          bool commit, bool& nothingMade) {
+  CallBackBlock* cb = gHostCallBack;
+  const int32_t plane = gSDK->GetPlanarRef(item.workingCopy);
+  WorldPt s0{}, s1{};
+  JD_GetEndPoints(cb, converted ? tempLine : item.workingCopy, &s0, &s1);
+  const OffsetSegment s(s0, s1);
+  // The line's side comes from the cursor, not from the job's sign; on the
+  // line itself it is the right.
+  const double side = s.SignedDistance(job.cursor) < 0 ? -1 : 1;
+  KDObjectHandle line = s.CreateOffsetLine(cb, item.workingCopy, side * std::fabs(d));
+  if (!line) {
+    if (tempLine) JD_DeleteObject(cb, tempLine, false);
+    return nullptr;
+  }
+  gSDK->SetPlanarRef(line, plane);
+  WorldPt p0{}, p1{};
+  JD_GetEndPoints(cb, line, &p0, &p1);
+  if (Previewing(job, d)) {
+    PreviewLine(p0, p1, plane);
+    if (job.settings.closedShape) {
+      PreviewLine(s0, p0, plane);
+      PreviewLine(s1, p1, plane);
+    }
+  }
+  nothingMade = false;
+  KDObjectHandle result = line;
+  if (converted || job.settings.closedShape) {
+    if (tempLine) JD_DeleteObject(cb, tempLine, false);
+    JD_DeleteObject(cb, line, false);
+    result = JD_CreatePolygon(cb);
+    if (!result) return nullptr;
+    if (!job.settings.closedShape || Same(p1, s1)) {
+      JD_AddPolyVertex(cb, result, p0, 0, 0, false);
+      JD_AddPolyVertex(cb, result, p1, 0, 0, true);
+    } else {
+      JD_AddPolyVertex(cb, result, s0, 0, 0, false);
+      JD_AddPolyVertex(cb, result, s1, 0, 0, false);
+      JD_AddPolyVertex(cb, result, p1, 0, 0, false);
+      JD_AddPolyVertex(cb, result, p0, 0, 0, true);
+      gSDK->SetPolyClosed(result, true);
+    }
+    gSDK->SetPlanarRef(result, plane);
+  }
+  (void)commit;
+  return result;
+}
+
+// Rectangles, ovals and rounded rectangles through the host's shape service
+// of their type: a copy grown by d on every side (shrunk for a negative d);
+// only an exactly zero side is refused, so a deep inset gives the mirrored
+// shape.
+KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
+  CallBackBlock* cb = gHostCallBack;
+  const int16_t type = gSDK->GetObjectType(item.workingCopy);
+  const YDIID& service = type == kRect ? IID_IObjectDirection3 : type == kOval ? IID_IObjectDirection4
+                                                                                : IID_IObjectDirection13;
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(service, &raw) != 0 || !raw) return nullptr;
+  auto* shape = static_cast<Yardlow::Extension::IObjectDirection*>(raw);
+  // The oval reads its values from the source, the others from the copy.
+  KDObjectHandle from = type == kOval ? item.source : item.workingCopy;
+  WorldPt c{}, u{1e100, 1e100};
+  double w = 0, h = 0;
+  KDObjectHandle made = nullptr;
+  if (shape->GetCorner(from, c) && shape->GetDirection(from, u) && shape->GetSideLengths(from, w, h)) {
+    const double s = h < 0 ? -1 : 1;
+    const double w2 = w + 2 * d, h2 = s * (std::fabs(h) + 2 * d);
+    const WorldPt c2 = XY(c.x - d * u.x - s * d * u.y, c.y - d * u.y + s * d * u.x);
+    if (std::fabs(w2) > 0 && std::fabs(h2) > 0) {
+      made = JD_DuplicateObject(cb, item.workingCopy);
+      if (made) {
+        shape->SetSideLengths(made, w2, h2);
+        shape->SetCorner(made, c2);
+        gSDK->SetPlanarRef(made, gSDK->GetPlanarRef(item.source));
+        shape->UpdateObject(made);
+        DrawObjectFeedback(made);
+        nothingMade = false;
+      }
+    }
+  }
+  shape->Release();
+  (void)job;
+  return made;
+}
+
+bool IsFullCircleArc(KDObjectHandle arc) {
+  double start = 0, sweep = 0;
+  return gSDK->GetArcData(arc, start, sweep) && sweep == 360;
+}
+
+namespace {
+
+// The closed shape between an arc and its offset: the first arc from start
+// to end, then the second from end to start, joined by straight edges.
+KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t plane) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle r = gSDK->CreatePolyline();
+  if (!r) return nullptr;
+  YDFC::Math::CopyObjectAttributes(cb, a, r);
+  auto add = [&](KDObjectHandle arc, bool reverse) {
+    YDFC::Math::ArcObjectEditor e(cb, arc);
+    WorldPt s{}, t{};
+    e.GetStartPoint(s);
+    e.GetEndPoint(t);
+    const double mid = (e.GetStartAngle() + e.GetSweepAngle() / 2) * M_PI / 180;
+    const WorldPt m = XY(e.GetCenter().x + e.GetRadiusX() * std::cos(mid), e.GetCenter().y + e.GetRadiusY() * std::sin(mid));
+    gSDK->AddPolylineVertex(r, reverse ? t : s, 0, 0);
+    gSDK->AddPolylineVertex(r, m, 4, e.GetRadiusX());
+    gSDK->AddPolylineVertex(r, reverse ? s : t, 0, 0);
+  };
+  add(a, false);
+  add(b, true);
+  gSDK->SetPolyClosed(r, true);
+  JD_SetObjectSelected(cb, r, true);
+  gSDK->SetPlanarRef(r, plane);
+  return r;
+}
+
+}  // namespace
+
+KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade) {
+  CallBackBlock* cb = gHostCallBack;
+  const int32_t plane = gSDK->GetPlanarRef(item.source);
+  YDFC::Math::ArcObjectEditor arc(cb, item.workingCopy);
+  if (!NearlyEqual(arc.GetRadiusX(), arc.GetRadiusY())) return nullptr;  // elliptical arcs are never offset
+  KDObjectHandle made = arc.CreateOffsetArc(d);
+  if (!made) return nullptr;
+  gSDK->SetPlanarRef(made, plane);
+  nothingMade = false;
+  if (!job.ByPoint()) {
+    if (d == 0 || !job.settings.closedShape || IsFullCircleArc(made)) return made;
+    if (KDObjectHandle shape = MakeClosedArcShape(item.workingCopy, made, plane)) {
+      JD_DeleteObject(cb, made, false);
+      return shape;
+    }
+    return made;
+  }
+  if (d != 0) {
+    if (!IsFullCircleArc(item.source) && job.settings.closedShape && !IsFullCircleArc(made)) {
+      YDFC::Math::ArcObjectEditor a(cb, item.workingCopy), b(cb, made);
+      WorldPt s0{}, e0{}, s1{}, e1{};
+      a.GetStartPoint(s0), a.GetEndPoint(e0), b.GetStartPoint(s1), b.GetEndPoint(e1);
+      PreviewLine(s0, s1, plane);
+      PreviewLine(e0, e1, plane);
+    }
+    KDObjectHandle poly = JD_ConvertToPolygonRes(cb, made, false, IsFullCircleArc(item.source) ? 64 : 32);
+    JD_DeleteObject(cb, made, false);
+    if (!poly) return nullptr;
+    DrawPolygonFeedback(poly);
+    return poly;
+  }
+  return made;
+}
+
+namespace {
+
+bool IsOpenPath(KDObjectHandle o) {
+  const int16_t t = gSDK->GetObjectType(o);
+  return (t == kPolygon || t == kPolyline) && !gSDK->IsPolyClosed(o);
+}
+
+// The first member of a group the host made of several pieces, with the
+// group itself dissolved.
+KDObjectHandle UngroupOffsetResult(KDObjectHandle group) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle first = JD_FirstMemberObject(cb, group);
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = first; m; m = JD_NextObject(cb, m)) members.push_back(m);
+  KDObjectHandle io[1] = {group};
+  JD_HostRequest(cb, 2023, io, io);
+  // The members leave the group one after another, in their order.
+  KDObjectHandle after = group;
+  for (KDObjectHandle m : members) {
+    JD_MoveObjectAfter(cb, m, after);
+    after = m;
+  }
+  JD_DeleteObject(cb, group, false);
+  return first;
+}
+
+void DrawPathPreview(KDObjectHandle o) {
+  CallBackBlock* cb = gHostCallBack;
+  const int16_t t = gSDK->GetObjectType(o);
+  const int16_t n = JD_GetPolyVertexCount(cb, o);
+  if (n >= 100) return;
+  if (t == kPolygon) {
+    DrawPolygonFeedback(o);
+  } else if (t == kPolyline) {
+    KDObjectHandle poly = JD_ConvertToPolygonRes(cb, o, false, n > 20 ? 16 : 64);
+    if (poly) {
+      DrawPolygonFeedback(poly);
+      JD_DeleteObject(cb, poly, false);
+    }
+  }
+}
+
+}  // namespace
+
+KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit,
+                             bool& finished) {
+  CallBackBlock* cb = gHostCallBack;
+  if (job.settings.smoothCorners && item.storedType == kRect) {
+    if (KDObjectHandle poly = JD_ConvertToPolygon(cb, item.workingCopy, false)) {
+      DeleteScratchLater(item.workingCopy);
+      item.workingCopy = poly;
+    }
+  }
+  KDObjectHandle w = item.workingCopy;
+  if (JD_GetPolyVertexCount(cb, w) < 2) return nullptr;
+  // The cursor's side of the source: an open path goes to the side of the
+  // click, whatever the sign typed.
+  KDObjectHandle measure = gSDK->DuplicateObject(item.source);
+  if (!measure) return nullptr;
+  double e = 0;
+  const bool measured = JD_PointDistanceToObject(cb, measure, &job.cursor, &e);
+  {
+    KDObjectHandle io[1] = {measure};
+    JD_HostRequest(cb, 2023, io, io);
+    JD_DeleteObject(cb, measure, false);
+  }
+  if (!measured) return nullptr;
+  double distance = d;
+  const bool closed = gSDK->IsPolyClosed(w);
+  if (!closed) distance = job.ByPoint() ? e : (e == 0 ? 0 : (e < 0 ? -1 : 1) * std::fabs(d));
+  KDObjectHandle result = gSDK->OffsetObject(w, distance, job.settings.smoothCorners);
+  if (!result) return nullptr;
+  if (!job.ByPoint()) nothingMade = false;
+  std::vector<KDObjectHandle> pieces;
+  if (gSDK->GetObjectType(result) == kGroup) {
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, result); m; m = JD_NextObject(cb, m)) pieces.push_back(m);
+    UngroupOffsetResult(result);
+  } else {
+    pieces.push_back(result);
+  }
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                              [](KDObjectHandle o) {
+                                const int16_t t = gSDK->GetObjectType(o);
+                                return t == 0 || t == kSkippedMember;
+                              }),
+               pieces.end());
+  const int16_t sourceType = item.storedType;
+  const bool preview = Previewing(job, d);
+  KDObjectHandle first = nullptr;
+  for (KDObjectHandle o : pieces) {
+    if (!preview) {
+      KDObjectHandle piece = o;
+      if (commit && job.settings.closedShape && d != 0 && gSDK->GetObjectType(o) != kGroup && !gSDK->IsPolyClosed(w) &&
+          !gSDK->IsPolyClosed(o)) {
+        // The closed shape: the source's vertices, then the offset's in
+        // reverse order.
+        KDObjectHandle io[1] = {o};
+        JD_HostRequest(cb, 2031, io, io);
+        KDObjectHandle shape = gSDK->DuplicateObject(w);
+        if (shape) {
+          const int16_t n = JD_GetPolyVertexCount(cb, o);
+          for (int16_t i = 1; i <= n; ++i) {
+            WorldPt p{};
+            int16_t vt = 0;
+            double radius = 0;
+            JD_GetPolyVertex(cb, o, i, &p, &vt, &radius);
+            gSDK->AddPolylineVertex(shape, p, vt, radius);
+          }
+          gSDK->SetPolyClosed(shape, true);
+          JD_DeleteObject(cb, o, false);
+          piece = shape;
+        }
+      }
+      finished = true;
+      YDFC::Math::CopyObjectAttributes(cb, w, piece);
+      job.created.push_back(piece);
+      gSDK->SetPlanarRef(piece, gSDK->GetPlanarRef(item.source));
+      gSDK->SetObjectBounds(piece, WorldRect{-1e100, 1e100, 1e100, -1e100});
+      if (sourceType != kParametric) JD_MoveObjectAfter(cb, piece, item.source);
+      if (commit) JD_RecordNewObjectForUndo(cb, piece);
+      if (!first) first = piece;
+    } else {
+      gSDK->SetPlanarRef(o, gSDK->GetPlanarRef(w));
+      DrawPathPreview(o);
+      if (job.settings.closedShape && IsOpenPath(o) && IsOpenPath(w)) {
+        WorldPt a0{}, a1{}, b0{}, b1{};
+        int16_t vt = 0;
+        double radius = 0;
+        JD_GetPolyVertex(cb, w, 1, &a0, &vt, &radius);
+        JD_GetPolyVertex(cb, w, JD_GetPolyVertexCount(cb, w), &a1, &vt, &radius);
+        JD_GetPolyVertex(cb, o, 1, &b0, &vt, &radius);
+        JD_GetPolyVertex(cb, o, JD_GetPolyVertexCount(cb, o), &b1, &vt, &radius);
+        PreviewLine(a0, b0, gSDK->GetPlanarRef(w));
+        PreviewLine(a1, b1, gSDK->GetPlanarRef(w));
+      }
+      if (!commit) JD_DeleteObject(cb, o, false);
+    }
+  }
+  if (preview) {
+    nothingMade = false;
+    return nullptr;
+  }
+  return first;
+}
+
+KDObjectHandle OffsetGroup(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit,
+                           bool& finished) {
+  CallBackBlock* cb = gHostCallBack;
+  const int32_t plane = gSDK->GetPlanarRef(item.workingCopy);
+  KDObjectHandle result = gSDK->OffsetObject(item.workingCopy, d, job.settings.smoothCorners);
+  if (!result) return nullptr;
+  nothingMade = false;
+  gSDK->SetPlanarRef(result, plane);
+  if (Previewing(job, d)) {
+    std::vector<KDObjectHandle> members;
+    if (gSDK->GetObjectType(result) == kGroup)
+      for (KDObjectHandle m = JD_FirstMemberObject(cb, result); m; m = JD_NextObject(cb, m)) members.push_back(m);
+    else
+      members.push_back(result);
+    for (KDObjectHandle m : members) DrawPathPreview(m);
+    if (!commit) JD_DeleteObject(cb, result, false);
+    return nullptr;
+  }
+  finished = true;
+  // The first member of the source that can be offset gives its attributes.
+  KDObjectHandle model = nullptr;
+  std::vector<KDObjectHandle> stack{item.source};
+  while (!stack.empty() && !model) {
+    KDObjectHandle g = stack.back();
+    stack.pop_back();
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, g); m && !model; m = JD_NextObject(cb, m)) {
+      const int16_t t = gSDK->GetObjectType(m);
+      if ((t >= 2 && t <= 6) || t == kVertexPath || t == kRoundRect || t == kPolyline || t == kWall || t == kRoundWall)
+        model = m;
+      else if (t == kGroup)
+        stack.push_back(m);
+    }
+  }
+  if (model)
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, result); m; m = JD_NextObject(cb, m)) {
+      const int16_t t = gSDK->GetObjectType(m);
+      if (t != 0 && t != kSkippedMember) YDFC::Math::CopyObjectAttributes(cb, model, m);
+    }
+  JD_ResetObject(cb, result);
+  JD_MoveObjectAfter(cb, result, item.source);
+  if (commit) JD_RecordNewObjectForUndo(cb, result);
+  job.created.push_back(result);
+  return result;
+}
+
+KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool& nothingMade, bool commit) {
+  CallBackBlock* cb = gHostCallBack;
+  const int32_t plane = gSDK->GetPlanarRef(item.workingCopy);
+  KDObjectHandle result = gSDK->OffsetObject(item.workingCopy, d, job.settings.smoothCorners);
+  if (!result) return nullptr;
+  nothingMade = false;
+  gSDK->SetPlanarRef(result, plane);
+  if (commit) {
+    if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kPoly3D &&
+        gSDK->GetObjectType(item.source) == kPoly3D) {
+      // A 3D polygon's closed shape: the source's vertices, then the
+      // result's from the last to the first.
+      if (KDObjectHandle shape = gSDK->DuplicateObject(item.source)) {
+        const int32_t n = gSDK->GetVertexCount(result);
+        for (int32_t i = n; i >= 1; --i) {
+          WorldPt3 p{};
+          gSDK->GetVertex(result, int16_t(i), p);
+          gSDK->Add3DVertex(shape, p, i == 1);
+        }
+        JD_SetPolyClosed(cb, shape, true);
+        JD_DeleteObject(cb, result, false);
+        result = shape;
+      }
+    }
+    JD_MoveObjectAfter(cb, result, item.source);
+    YDFC::Math::CopyObjectAttributes(cb, item.source, result);
+    JD_RecordNewObjectForUndo(cb, result);
+    job.created.push_back(result);
+    return result;
+  }
+  if (d != 0) {
+    JD_SetObjectSelected(cb, result, false);
+    DrawObjectFeedback(result);
+  }
+  return result;
+}
+
+// Feedback.
+
+void DrawPolygonFeedback(KDObjectHandle o) {
+  CallBackBlock* cb = gHostCallBack;
+  const int16_t n = JD_GetPolyVertexCount(cb, o);
+  if (n < 2) return;
+  std::vector<WorldPt> v;
+  v.resize(size_t(n));
+  for (int16_t i = 1; i <= n; ++i) {
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(cb, o, i, &v[size_t(i - 1)], &type, &radius);
+  }
+  const int32_t plane = gSDK->GetPlanarRef(o);
+  if (JD_GetPolyClosed(cb, o)) PreviewLine(v.back(), v.front(), plane);
+  for (size_t i = 0; i + 1 < v.size(); ++i) PreviewLine(v[i], v[i + 1], plane);
+}
+
+void DrawObjectFeedback(KDObjectHandle o) {
+  CallBackBlock* cb = gHostCallBack;
+  const int16_t t = gSDK->GetObjectType(o);
+  const int32_t plane = gSDK->GetPlanarRef(o);
+  switch (t) {
+    case kLine:
+    case kWall: {
+      WorldPt a{}, b{};
+      JD_GetEndPoints(cb, o, &a, &b);
+      PreviewLine(a, b, plane);
+      return;
+    }
+    case kRect:
+    case kOval:
+    case kRoundRect:
+    case kPolyline:
+    case kArc: {
+      KDObjectHandle poly = JD_ConvertToPolygonRes(cb, o, true, 16);
+      if (!poly) return;
+      gSDK->SetPlanarRef(poly, plane);
+      DrawPolygonFeedback(poly);
+      const bool updating = JD_GetHostUpdating(cb);
+      JD_SetHostUpdating(cb, false);
+      JD_DeleteObject(cb, poly, false);
+      JD_SetHostUpdating(cb, updating);
+      return;
+    }
+    case kPolygon:
+      DrawPolygonFeedback(o);
+      return;
+    case kPoly3D: {
+      const int32_t n = gSDK->GetVertexCount(o);
+      std::vector<WorldPt3> v;
+      for (int32_t i = 1; i <= n; ++i) {
+        WorldPt3 p{};
+        gSDK->GetVertex(o, int16_t(i), p);
+        v.push_back(p);
+      }
+      for (size_t i = 0; i + 1 < v.size(); ++i) JD_DrawLine3D(cb, v[i], v[i + 1]);
+      if (v.size() > 2 && JD_GetPolyClosed(cb, o)) JD_DrawLine3D(cb, v.back(), v.front());
+      return;
+    }
+    case kCurveKind113:
+      JD_DrawHostFeedback(cb, o);
+      return;
+    default: {
+      WorldRect r{-1e100, 1e100, 1e100, -1e100};
+      if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
+      const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
+      for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
+    }
+  }
+}
+
+}  // namespace Offset

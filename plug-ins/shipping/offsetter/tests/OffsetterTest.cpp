@@ -1,0 +1,455 @@
+// The offset tool loaded by the host stand-in and driven by scripted tool
+// input: its definition data; offsets by distance of lines, rectangles,
+// ovals, arcs and polygons on both sides, each point checked against
+// Boost.Geometry; the side found from the click; the host's polygon offsets
+// against Boost.Geometry's buffer; the refusals that leave the document as
+// it was; by-point offsets from the dragged point; the preferences and their
+// saved values read back by a second run.
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "ISDK.h"
+#include "ToolSessionFixture.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
+
+namespace ydhost {
+YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices();
+YDHOST_API const std::vector<std::string>& OffsetRequestLog();
+}  // namespace ydhost
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BLine = bg::model::linestring<BPoint>;
+using BPolygon = bg::model::polygon<BPoint>;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+constexpr YDIID kOffsetter = YDIID::FromString("{55F0F7B0-1789-11E2-892E-0800200C9A66}");
+
+WorldPt P(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+std::string Utf8(const TXString& t) { return ydhost::ToUtf8(std::u16string(t.GetData(), t.GetLength())); }
+
+class OffsetterTest : public ToolSessionTest {
+ protected:
+  void SetUp() override {
+    ToolSessionTest::SetUp();
+    module = LoadPlugin("offsetter");
+    ASSERT_NE(module, nullptr);
+  }
+  // Sets the saved distance the next sink starts with.
+  void Distance(double d) {
+    ydhost::SetSavedSetting(u"OffsetterPreferences", u"DistanceTextEdit", ydhost::FromUtf8(std::to_string(d)));
+  }
+  std::vector<const ydhost::Object*> OnLayer(int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host.Doc().Find(id))
+        if (o->type == type) out.push_back(o);
+    return out;
+  }
+  size_t LayerCount() { return host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members).size(); }
+  // Points along the ellipse of an arc or oval box, from one angle through a
+  // sweep (degrees).
+  static std::vector<WorldPt> EllipsePoints(const WorldRect& box, double start, double sweep, int n) {
+    std::vector<WorldPt> out;
+    const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const double rx = (box.right - box.left) / 2, ry = (box.top - box.bottom) / 2;
+    for (int k = 0; k <= n; ++k) {
+      const double a = (start + sweep * k / n) * M_PI / 180;
+      out.push_back(P(cx + rx * std::cos(a), cy + ry * std::sin(a)));
+    }
+    return out;
+  }
+
+  ydhost::Module* module = nullptr;
+};
+
+BPolygon PolygonOf(const std::vector<WorldPt>& pts) {
+  BPolygon poly;
+  for (const WorldPt& p : pts) poly.outer().push_back(BPoint(p.x, p.y));
+  bg::correct(poly);
+  return poly;
+}
+
+// Every point of `made` lies at |d| from `source` (Boost.Geometry's distance
+// to the source's outline), within 1e-9 relative.
+void ExpectAllAt(const std::vector<WorldPt>& made, const BLine& source, double d) {
+  ASSERT_FALSE(made.empty());
+  for (const WorldPt& p : made)
+    EXPECT_NEAR(bg::distance(BPoint(p.x, p.y), source), std::fabs(d), 1e-9 * std::fmax(1.0, std::fabs(d)))
+        << p.x << "," << p.y;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(OffsetterTest, DefinitionData) {
+  IYDUnknown* made = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kOffsetter, made), 0);
+  ASSERT_NE(made, nullptr);
+  {
+    ydhost::ModuleScope scope(host, module);
+    auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(made);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(Utf8(tool->GetUniversalName()), "Offsetter");
+    EXPECT_EQ(Utf8(tool->GetParametricName()), "Offsetter");
+    EXPECT_EQ(tool->GetConstraintFlags(), 767);
+    EXPECT_EQ(tool->GetMinCompatibleVersion(), 900);
+    EXPECT_TRUE(tool->GetPickAndUpdate());
+    EXPECT_FALSE(tool->GetNeedsPlanarContext()) << "flag word 10 is stored 1";
+    TXString icon, cursor;
+    tool->GetIconSpec(icon);
+    tool->GetDefaultCursorImageSpec(cursor);
+    EXPECT_EQ(Utf8(icon), "YDCorestage/Offset/ToolIcon.png");
+    EXPECT_EQ(Utf8(cursor), "Yardlow/Cursors/SmallCrosshair.png");
+    EXPECT_EQ(Utf8(tool->GetTitle()), "Offsetter");
+  }
+  EXPECT_EQ(host.Entry(module, -5, kOffsetter, made), 0);
+}
+
+// A line not along an axis, offset to each side of it: the new line lies at
+// |d| on the side of the click, and the source stays.
+TEST_F(OffsetterTest, ALineGoesToTheSideOfTheClick) {
+  Distance(5);
+  struct Case {
+    const char* click;
+    double side;  // signed distance of the click from the line's direction
+  } cases[] = {{"50 0", 1}, {"0 50", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click);
+    Run("line l 0 0 60 80\nselect l\ntool Offsetter\ntool-click " + std::string(c.click) + "\ntool-end\n");
+    const ydhost::Object* made = nullptr;
+    for (const ydhost::Object* o : OnLayer(ydhost::kLineNode))
+      if (o != Labelled("l")) made = o;
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->verts.size(), 2u);
+    const BLine source{BPoint(0, 0), BPoint(60, 80)};
+    ExpectAllAt({made->verts[0].pt, made->verts[1].pt}, source, 5);
+    // Right of (0,0)->(60,80) is the normal (0.8, -0.6).
+    EXPECT_NEAR(made->verts[0].pt.x, 0.8 * 5 * c.side, 1e-12);
+    EXPECT_NEAR(made->verts[0].pt.y, -0.6 * 5 * c.side, 1e-12);
+    EXPECT_TRUE(made->selected) << "the offset is selected";
+    EXPECT_FALSE(Labelled("l")->selected) << "the source is deselected";
+    EXPECT_EQ(host.Doc().LastEvent() ? ydhost::ToUtf8(host.Doc().LastEvent()->name) : "", "Offset");
+    Run("undo\n");
+    EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u) << "one undo step takes the offset back";
+    Run("select none\n");
+    host.Doc().Delete(Labelled("l")->id);
+  }
+}
+
+// Rectangles and circles grow outwards when clicked outside and shrink when
+// clicked inside, whatever the typed sign.
+TEST_F(OffsetterTest, ShapesGrowOutsideAndShrinkInside) {
+  struct Case {
+    const char* shape;
+    const char* click;
+    double typed, expected;
+  } cases[] = {
+      {"rect", "150 50", 10, 10}, {"rect", "50 50", 10, -10}, {"rect", "150 50", -10, 10},
+      {"oval", "150 50", 10, 10}, {"oval", "50 50", 10, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shape) + " " + c.click + " " + std::to_string(c.typed));
+    Distance(c.typed);
+    Run(std::string(c.shape) + " s 0 0 100 100\nselect s\ntool Offsetter\ntool-click " + c.click + "\ntool-end\n");
+    const int16_t type = std::string(c.shape) == "rect" ? ydhost::kBoxNode : ydhost::kOvalNode;
+    const ydhost::Object* source = Labelled("s");
+    ASSERT_NE(source, nullptr);
+    const ydhost::Object* made = nullptr;
+    for (const ydhost::Object* o : OnLayer(type))
+      if (o != source) made = o;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->box.left, -c.expected, 1e-9);
+    EXPECT_NEAR(made->box.right, 100 + c.expected, 1e-9);
+    EXPECT_NEAR(made->box.top, 100 + c.expected, 1e-9);
+    EXPECT_NEAR(made->box.bottom, -c.expected, 1e-9);
+    if (type == ydhost::kOvalNode) {
+      // A circle's offset is a circle at |d| from it: Boost.Geometry's
+      // distance from the centre less the radius.
+      for (const WorldPt& p : EllipsePoints(made->box, 0, 360, 72))
+        EXPECT_NEAR(bg::distance(BPoint(p.x, p.y), BPoint(50, 50)) - 50, c.expected, 1e-9);
+    }
+    Run("select none\n");
+    host.Doc().Delete(made->id);
+    host.Doc().Delete(source->id);
+  }
+}
+
+// An arc offset by its radius plus the distance: every point of the new arc
+// lies at |d| from the source arc.
+TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
+  Distance(4);
+  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+  arc.box = WorldRect{50, -50, -50, 50};
+  arc.startAngle = 0;
+  arc.sweepAngle = 90;
+  arc.selected = true;
+  const ydhost::ObjectId source = arc.id;
+  Run("tool Offsetter\ntool-click 10 10\ntool-end\n");  // inside: towards the centre
+  const auto arcs = OnLayer(ydhost::kArcNode);
+  ASSERT_EQ(arcs.size(), 2u);
+  const ydhost::Object* made = arcs[0]->id == source ? arcs[1] : arcs[0];
+  EXPECT_NEAR(made->box.right - made->box.left, 2 * 46, 1e-9);
+  EXPECT_DOUBLE_EQ(made->startAngle, 0);
+  EXPECT_DOUBLE_EQ(made->sweepAngle, 90);
+  // Every point of the new arc lies at 4 from the source arc: 4 inside its
+  // radius, on the same angles.
+  for (const WorldPt& p : EllipsePoints(made->box, 0, 90, 30))
+    EXPECT_NEAR(50 - bg::distance(BPoint(p.x, p.y), BPoint(0, 0)), 4, 1e-9);
+}
+
+// Polygons go through the host's offset; a click outside grows the polygon,
+// inside shrinks it. The result covers what Boost.Geometry's buffer with the
+// same join covers: mitred to within 1e-6 of the area; with smooth corners
+// round, where the two flatten the arcs differently (the host to within a
+// hundredth of a unit), to within 1e-4.
+TEST_F(OffsetterTest, APolygonOnBothSidesAgainstBoostBuffer) {
+  const std::vector<WorldPt> ell = {P(0, 0), P(0, 400), P(100, 400), P(100, 300), P(300, 300), P(300, 0)};
+  struct Case {
+    const char* click;
+    double expected;
+    bool smooth;
+  } cases[] = {{"500 500", 20, false}, {"50 50", -20, false}, {"500 500", 20, true}, {"50 50", -20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.click) + (c.smooth ? " smooth" : ""));
+    Distance(20);
+    ydhost::SetSavedSetting(u"OffsetterPreferences", u"SmoothCornersCheck", c.smooth ? u"1" : u"0");
+    host.UnloadAll();
+    module = LoadPlugin("offsetter");  // a new sink reads the switch
+    std::string poly = "poly p";
+    for (const WorldPt& p : ell) poly += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+    Run(poly + "\nselect p\ntool Offsetter\ntool-click " + c.click + "\ntool-end\n");
+    const ydhost::Object* source = Labelled("p");
+    ASSERT_NE(source, nullptr);
+    std::vector<const ydhost::Object*> made;
+    for (const ydhost::Object* o : OnLayer(ydhost::kPolylineNode)) made.push_back(o);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->closed);
+    std::vector<WorldPt> ring;
+    for (const ydhost::Vertex& v : made[0]->verts) ring.push_back(v.pt);
+    BMulti theirs;
+    if (c.smooth)
+      bg::buffer(PolygonOf(ell), theirs, bg::strategy::buffer::distance_symmetric<double>(c.expected),
+                 bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(3600),
+                 bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+    else
+      bg::buffer(PolygonOf(ell), theirs, bg::strategy::buffer::distance_symmetric<double>(c.expected),
+                 bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(10),
+                 bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
+    BMulti difference;
+    bg::sym_difference(PolygonOf(ring), theirs, difference);
+    EXPECT_LE(bg::area(difference), (c.smooth ? 1e-4 : 1e-6) * bg::area(theirs));
+    if (c.smooth) EXPECT_GT(ring.size(), ell.size() + 4) << "the outer corners are rounded";
+    Run("select none\n");
+    host.Doc().Delete(made[0]->id);
+    host.Doc().Delete(source->id);
+  }
+}
+
+// An open polyline goes to the side of the click even with a negative typed
+// distance; with the closed-shape switch the result is one closed path of the
+// source's vertices and the offset's reversed.
+TEST_F(OffsetterTest, AnOpenPathTakesTheClickSideAndMakesAClosedShape) {
+  Distance(-10);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  ydhost::Object& path = host.Doc().NewObject(ydhost::kPolylineNode);
+  for (WorldPt p : {P(0, 0), P(100, 0), P(100, 100)}) path.verts.push_back(ydhost::Vertex{p});
+  path.selected = true;
+  const ydhost::ObjectId source = path.id;
+  Run("tool Offsetter\ntool-click 50 -30\ntool-end\n");  // below: the right of the path
+  std::vector<const ydhost::Object*> made;
+  for (const ydhost::Object* o : OnLayer(ydhost::kPolylineNode))
+    if (o->id != source) made.push_back(o);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(made[0]->closed);
+  ASSERT_EQ(made[0]->verts.size(), 6u);
+  // The source runs along +x, then up; the offset to its right lies below
+  // and to the right of it: (0,-10), (110,-10), (110,100), reversed after
+  // the source's own vertices.
+  const WorldPt v0 = made[0]->verts[0].pt, v3 = made[0]->verts[3].pt;
+  EXPECT_NEAR(v0.x, 0, 1e-9);
+  EXPECT_NEAR(v0.y, 0, 1e-9);
+  EXPECT_NEAR(v3.x, 110, 1e-9);
+  EXPECT_NEAR(v3.y, 100, 1e-9);
+  EXPECT_NEAR(made[0]->verts[5].pt.x, 0, 1e-9);
+  EXPECT_NEAR(made[0]->verts[5].pt.y, -10, 1e-9);
+}
+
+// Refusals: each leaves the document as it was (the dump compared) with
+// its alert.
+TEST_F(OffsetterTest, RefusalsLeaveTheDocumentAsItWas) {
+  struct Case {
+    const char* name;
+    const char* setup;
+    const char* click;
+    const char* alert;
+  } cases[] = {
+      {"nothing selected", "line l 0 0 100 0\n", "tool-click 10 10", "Nothing is selected."},
+      {"a text beside a line", "line l 0 0 100 0\ntext t 50 50 words\nselect l t\n", "tool-click 10 10",
+       "Some of the selected objects cannot be offset"},
+      {"only a text", "text t 50 50 words\nselect t\n", "tool-click 10 10", "None of the selected objects"},
+      {"a click on the line", "line l 0 0 100 0\nselect l\n", "tool-click 50 0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Distance(5);
+    Run(c.setup);
+    const std::string before = ydhost::DumpJson(host.Doc());
+    const size_t alerts = AlertTexts().size();
+    Run(std::string("tool Offsetter\n") + c.click + "\ntool-end\n");
+    const std::string after = ydhost::DumpJson(host.Doc());
+    if (std::string(c.name) != "a click on the line") {
+      ASSERT_GT(AlertTexts().size(), alerts);
+      EXPECT_NE(LastAlert().find(c.alert), std::string::npos) << LastAlert();
+      EXPECT_EQ(before, after);
+    }
+    Run("select none\n");
+    for (const char* label : {"l", "t"})
+      if (ydhost::Object* o = Labelled(label)) host.Doc().Delete(o->id);
+  }
+}
+
+// A click on the line itself gives no side: nothing is made and the user is
+// told, unless host preference 0 asks for quiet.
+TEST_F(OffsetterTest, AClickOnTheLineMakesNothing) {
+  Distance(5);
+  Run("line l 0 0 100 0\nselect l\ntool Offsetter\ntool-click 50 0\ntool-end\n");
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+  EXPECT_NE(LastAlert().find("lies on the object itself"), std::string::npos) << LastAlert();
+}
+
+// A zero distance opens the preferences; cancelled, nothing is made and no
+// alert is shown; confirmed with a distance, the offset is made with it and
+// the settings are saved for the next run.
+TEST_F(OffsetterTest, AZeroDistanceAsksForTheDistance) {
+  Distance(0);
+  Run("line l 0 0 100 0\nselect l\ndialog-script for OffsetPreferences cancel\ntool Offsetter\n"
+      "tool-click 50 10\ntool-end\n");
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+  EXPECT_TRUE(AlertTexts().empty());
+  Run("select l\ndialog-script for OffsetPreferences set 7 12; set 17 1; ok\ntool Offsetter\n"
+      "tool-click 50 10\ntool-end\n");
+  const auto lines = OnLayer(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 2u);
+  const ydhost::Object* made = lines[0] == Labelled("l") ? lines[1] : lines[0];
+  EXPECT_NEAR(made->verts[0].pt.y, 12, 1e-12);
+  std::u16string value;
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"DistanceTextEdit", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "12");
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"SmoothCornersCheck", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "1");
+}
+
+// Saved values that are missing, not numbers or not exactly 1 read as the
+// defaults.
+TEST_F(OffsetterTest, SavedSwitchesReadTrueOnlyForOne) {
+  struct Case {
+    const char16_t* text;
+    bool on;
+  } cases[] = {{u"1", true}, {u"2", false}, {u"yes", false}, {u"", false}, {u"1.0", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ydhost::ToUtf8(c.text));
+    ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", c.text);
+    host.UnloadAll();
+    std::string error;
+    module = host.Load(std::string(YD_PLUGIN_DIR) + "/offsetter.so", &error);
+    ASSERT_NE(module, nullptr);
+    Run("tool Offsetter\n");
+    auto& session = ydhost::Extensions::Of(host).Tool();
+    ASSERT_FALSE(session.modeBar.empty());
+    EXPECT_EQ(session.modeBar[0].value, c.on ? 2 : 1);
+    Run("tool-end\n");
+  }
+}
+
+// By point: the press collects, the drag previews at the cursor's distance,
+// the completion makes the offset there.
+TEST_F(OffsetterTest, ByPointFollowsTheDraggedPoint) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  Run("rect r 0 0 100 100\nselect r\ntool Offsetter\ntool-click 120 50\ntool-move 130 50\n");
+  const auto& feedback = ydhost::ToolState::Of(host).feedback;
+  bool previewed = false;
+  for (const auto& f : feedback) previewed = previewed || !f.points.empty();
+  EXPECT_TRUE(previewed) << "the preview draws the offset";
+  Run("tool-complete\ntool-end\n");
+  const auto boxes = OnLayer(ydhost::kBoxNode);
+  ASSERT_EQ(boxes.size(), 2u);
+  const ydhost::Object* made = boxes[0] == Labelled("r") ? boxes[1] : boxes[0];
+  EXPECT_NEAR(made->box.right, 130, 1e-6);
+  EXPECT_NEAR(made->box.left, -30, 1e-6);
+}
+
+// Groups go through the host's offset: the pieces of the members that can be
+// offset, in one group.
+TEST_F(OffsetterTest, AGroupGivesAGroupOfPieces) {
+  Distance(5);
+  Run("poly a 0 0 0 100 100 100 100 0\npoly b 0 200 0 300 100 300 100 200\ngroup g a b\nselect g\n"
+      "tool Offsetter\ntool-click 0 -500\ntool-end\n");
+  const auto groups = OnLayer(ydhost::kGroupNode);
+  ASSERT_EQ(groups.size(), 2u);
+  const ydhost::Object* made = groups[0] == Labelled("g") ? groups[1] : groups[0];
+  const auto members = host.Doc().ListOf(made->id, ydhost::ListKind::Members);
+  ASSERT_EQ(members.size(), 2u);
+  for (ydhost::ObjectId m : members) {
+    const ydhost::Object* piece = host.Doc().Find(m);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_FALSE(piece->verts.empty());
+    double left = 1e100, right = -1e100;
+    for (const ydhost::Vertex& v : piece->verts) left = std::min(left, v.pt.x), right = std::max(right, v.pt.x);
+    EXPECT_NEAR(left, -5, 1e-6);
+    EXPECT_NEAR(right, 105, 1e-6) << "each square grows by 5 on every side";
+  }
+}
+
+// A 3D polygon that is not flat is refused; a level one is offset in its
+// plane.
+TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
+  Distance(5);
+  for (bool flat : {false, true}) {
+    SCOPED_TRACE(flat);
+    ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+    p.verts3 = {WorldPt3{0, 0, 10}, WorldPt3{100, 0, 10}, WorldPt3{100, 100, flat ? 10.0 : 30.0},
+                WorldPt3{0, 100, 10}};
+    p.closed = true;
+    p.selected = true;
+    const ydhost::ObjectId id = p.id;
+    const size_t before = OnLayer(ydhost::kPoly3DNode).size();
+    Run("tool Offsetter\ntool-click 200 50\ntool-end\n");
+    if (!flat) {
+      EXPECT_NE(LastAlert().find("not flat"), std::string::npos) << LastAlert();
+      EXPECT_EQ(OnLayer(ydhost::kPoly3DNode).size(), before);
+    } else {
+      const auto polys = OnLayer(ydhost::kPoly3DNode);
+      ASSERT_EQ(polys.size(), before + 1);
+      const ydhost::Object* made = polys.back()->id == id ? polys[polys.size() - 2] : polys.back();
+      for (const WorldPt3& v : made->verts3) EXPECT_DOUBLE_EQ(v.z, 10);
+    }
+    Run("select none\n");
+    host.Doc().Delete(id);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The pathcopies tool loaded by the host stand-in and driven by scripted
+// tool input: copies along a picked line and polyline at a fixed distance and
+// by number, checked against Boost.Geometry's line_interpolate at the same
+// distances; copies turned along the path; a drawn path; the refusals; and
+// one undo step taking every copy back.
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "ToolSessionFixture.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BLine = bg::model::linestring<BPoint>;
+
+class PathcopiesTest : public ToolSessionTest {
+ protected:
+  void Load() { ASSERT_NE(LoadPlugin("pathcopies"), nullptr); }
+  void Setting(const char16_t* key, double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    ydhost::SetSavedSetting(u"Pathcopies", key, ydhost::FromUtf8(text.str()));
+  }
+  // A typed distance in world units, no drag, the start offset typed.
+  void FixedDistance(double world, double start) {
+    Setting(u"DuplicatePlacementFixedDistRdo", 1);
+    Setting(u"DuplicatePlacementWithDragRdo", 0);
+    Setting(u"DuplicatePlacementDistEdit", world / 25.4);
+    Setting(u"StartOffsetNextClickRdo", 0);
+    Setting(u"StartOffsetDistEdit", start);
+  }
+  void Number(int n) {
+    Setting(u"DuplicatePlacementFixedDistRdo", 0);
+    Setting(u"DuplicatePlacementWithDragRdo", 0);
+    Setting(u"DuplicatePlacementNumberEdit", n);
+    Setting(u"StartOffsetNextClickRdo", 0);
+    Setting(u"StartOffsetDistEdit", 0);
+  }
+  // The centres of the rectangles on the layer other than the source, in
+  // list order.
+  std::vector<BPoint> CopyCentres(const ydhost::Object* source) {
+    std::vector<BPoint> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host.Doc().Find(id); o && o->type == ydhost::kBoxNode && o != source)
+        out.push_back(BPoint((o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2));
+    return out;
+  }
+};
+
+// Each copy's centre where Boost.Geometry interpolates the path at the same
+// distance, in any order.
+void ExpectAtDistances(std::vector<BPoint> got, const BLine& path, const std::vector<double>& distances) {
+  ASSERT_EQ(got.size(), distances.size());
+  for (double d : distances) {
+    BPoint expected;
+    bg::line_interpolate(path, d, expected);
+    auto it = std::min_element(got.begin(), got.end(), [&](const BPoint& a, const BPoint& b) {
+      return bg::distance(a, expected) < bg::distance(b, expected);
+    });
+    EXPECT_LE(bg::distance(*it, expected), 1e-9 * std::fmax(1.0, d)) << "at " << d;
+    got.erase(it);
+  }
+}
+
+TEST_F(PathcopiesTest, CopiesAlongALineAtAFixedDistance) {
+  Load();
+  FixedDistance(100, 50);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  // A line of 500 from 50 on: 50, 150, ..., 450 (550 is past the end).
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
+  EXPECT_FALSE(Labelled("s")->selected) << "only the copies stay selected";
+  EXPECT_EQ(host.Doc().LastEvent() ? ydhost::ToUtf8(host.Doc().LastEvent()->name) : "", "Copies along a path");
+  Run("undo\n");
+  EXPECT_TRUE(CopyCentres(Labelled("s")).empty()) << "one undo step removes every copy";
+}
+
+TEST_F(PathcopiesTest, DraggingTowardsTheStartRunsBackwards) {
+  Load();
+  FixedDistance(100, 450);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move -60 -80\ntool-complete\ntool-end\n");
+  // Negative: from the start offset towards the beginning, every 100; those
+  // that would fall before it are not placed.
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {450, 350, 250, 150, 50});
+}
+
+TEST_F(PathcopiesTest, NumberModeSpreadsCopiesOverAPolyline) {
+  Load();
+  Number(5);
+  Run("poly path 0 0 400 0 400 300\nrect s -10 -10 10 10\nselect s\ntool Pathcopies\ntool-click 200 0\n"
+      "tool-move 210 0\ntool-complete\ntool-end\n");
+  // The host's polygon of a three-point path is closed: its outline is 1200
+  // long, the copies go at every 300, the last one back at the start.
+  const ydhost::Object* path = Labelled("path");
+  ASSERT_NE(path, nullptr);
+  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
+  if (path->closed) line.push_back(BPoint(0, 0));
+  const double length = bg::length(line);
+  std::vector<double> at;
+  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
+  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
+}
+
+TEST_F(PathcopiesTest, TangentCopiesTurnWithThePath) {
+  Load();
+  FixedDistance(200, 0);
+  Setting(u"TangentToPathCheck", 1);
+  Run("line path 0 0 300 400\npoly s 490 -105 510 -105 510 -95 490 -95\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  const double angle = std::atan2(400, 300);
+  int copies = 0;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = host.Doc().Find(id);
+    if (!o || o->type != ydhost::kPolygonNode || o == Labelled("s") || o->verts.size() != 4) continue;
+    ++copies;
+    // The first edge of the 20-wide rectangle now runs along the path.
+    const double dx = o->verts[1].pt.x - o->verts[0].pt.x, dy = o->verts[1].pt.y - o->verts[0].pt.y;
+    EXPECT_NEAR(std::atan2(dy, dx), angle, 1e-9);
+  }
+  EXPECT_EQ(copies, 3);  // at 0, 200 and 400
+}
+
+TEST_F(PathcopiesTest, ADrawnPathLeavesNoPathBehind) {
+  Load();
+  FixedDistance(50, 0);
+  Run("rect s -5 -5 5 5\nselect s\ntool Pathcopies\ntool-mode 1 2\ntool-click 0 100\ntool-click 100 100\n"
+      "tool-click 100 200\ntool-move 100 200\ntool-complete\ntool-end\n");
+  // The drawn path: (0,100) -> (100,100) -> (100,200) and the cursor vertex.
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 100), BPoint(100, 100), BPoint(100, 200)},
+                    {0, 50, 100, 150, 200});
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+    EXPECT_NE(host.Doc().Find(id)->type, ydhost::kPolygonNode) << "the hidden path polygon is gone";
+}
+
+TEST_F(PathcopiesTest, Refusals) {
+  Load();
+  FixedDistance(100, 0);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\ntool Pathcopies\ntool-click 0 0\ntool-end\n");
+  ASSERT_FALSE(AlertTexts().empty());
+  EXPECT_NE(AlertTexts().back().find("Select the objects"), std::string::npos) << AlertTexts().back();
+  Run("select s\ntool Pathcopies\ntool-click 900 900\ntool-end\n");
+  EXPECT_NE(AlertTexts().back().find("no object under the click"), std::string::npos) << AlertTexts().back();
+  EXPECT_TRUE(CopyCentres(Labelled("s")).empty());
+}
+
+TEST_F(PathcopiesTest, SettingsStartAsTheTableSays) {
+  Load();
+  Run("rect s -5 -5 5 5\nselect s\ndialog-script for DuplicateToolControl ok\ntool Pathcopies\n"
+      "tool-mode 2 1\ntool-end\n");
+  // OK writes all seven, the defaults among them.
+  std::u16string value;
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"Pathcopies", u"DuplicatePlacementWithDragRdo", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "1");
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"Pathcopies", u"StartOffsetNextClickRdo", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "1");
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"Pathcopies", u"TangentToPathCheck", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "0");
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include "Placement.h"
+
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/math/OffsetSegment.h"
+
+namespace DupAlongPath {
+
+namespace {
+
+constexpr double kTolerance = 1e-13;
+constexpr int16_t kLine = 2, kPolygon = 5, kSymbol = 15, kLayer = 31;
+
+WorldPt XY(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+bool NearlyZero(double v) { return std::fabs(v) <= kTolerance; }
+bool NearlyZero(const WorldPt& v) { return NearlyZero(v.x) && NearlyZero(v.y); }
+WorldPt Minus(const WorldPt& a, const WorldPt& b) { return XY(a.x - b.x, a.y - b.y); }
+double Length(const WorldPt& v) { return std::hypot(v.x, v.y); }
+// The unit vector, left as it is when both components are nearly zero.
+WorldPt Unit(const WorldPt& v) {
+  if (NearlyZero(v)) return v;
+  const double l = Length(v);
+  return XY(v.x / l, v.y / l);
+}
+
+std::vector<WorldPt> Vertices(KDObjectHandle poly) {
+  std::vector<WorldPt> out;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, poly);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt p{};
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, poly, i, &p, &type, &radius);
+    out.push_back(p);
+  }
+  return out;
+}
+
+void PreviewBox(const PlacementRecord& r, const WorldPt& p);
+
+// One copy of source o at p.
+void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, const WorldPt& u) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle copy = JD_DuplicateObject(cb, o);
+  if (!copy) return;
+  gSDK->SetPlanarRef(copy, gSDK->GetPlanarRef(o));
+  JD_RelinkObject(cb, copy, o);
+  JD_RecordNewObjectForUndo(cb, copy);
+  JD_SetObjectSelected(cb, copy, true);
+  JD_ResetObject(cb, copy);
+  gSDK->MoveObject(copy, p.x - r.reference.x, p.y - r.reference.y);
+  if (r.tangent) {
+    const int32_t plane = gSDK->GetPlanarRef(o);
+    gSDK->SetPlanarRef(copy, 0);
+    JD_ResetObject(cb, copy);
+    JD_RotateObject(cb, copy, p, VectorAngle(u) * 57.29577951308232);
+    gSDK->SetPlanarRef(copy, plane);
+    JD_ResetObject(cb, copy);
+  }
+}
+
+void Place(const PlacementRecord& r, const WorldPt& p, const WorldPt& u, bool preview) {
+  if (preview) {
+    PreviewBox(r, p);
+    return;
+  }
+  for (int16_t i = 0; i < r.count; ++i) MakeCopy(r, r.selection[i], p, u);
+}
+
+struct Walk {
+  double remaining = 0, leftover = 0;
+};
+
+// Copies every x along a -> b, the first at `remaining` from a; copies may
+// reach one pixel past b.
+void WalkSegment(const PlacementRecord& r, const WorldPt& a, const WorldPt& b, double x, Walk& w, bool preview) {
+  const WorldPt d = Minus(b, a);
+  const double len = Length(d);
+  double pix = 0;
+  JD_PixelsToWorldLength(gHostCallBack, 1, &pix);
+  if (std::fabs(x) <= kTolerance) return;
+  if (w.remaining < -kTolerance) return;
+  if (len <= 0 || len <= kTolerance) return;
+  if (NearlyZero(x / (len + pix - (std::fabs(w.remaining) + std::fabs(x))))) return;
+  if (len < w.remaining) {
+    w.leftover += len;
+    w.remaining -= len;
+    return;
+  }
+  const WorldPt u = Unit(d);
+  double at = w.remaining;
+  while (at <= len + pix) {
+    Place(r, XY(a.x + at * u.x, a.y + at * u.y), u, preview);
+    w.leftover = len - at;
+    at += x;
+  }
+  w.remaining = x - w.leftover;
+}
+
+void PreviewBox(const PlacementRecord& r, const WorldPt& p) {
+  WorldRect box = r.box;
+  if (!BoxEmpty(box) && box.right == box.left && box.top == box.bottom) {
+    double grow = 0;
+    JD_PixelsToWorldLength(gHostCallBack, 5, &grow);
+    box.left -= grow, box.right += grow, box.top += grow, box.bottom -= grow;
+  }
+  const double dx = p.x - r.reference.x, dy = p.y - r.reference.y;
+  WorldPt c[4] = {XY(0, 0), XY(0, 0), XY(0, 0), XY(0, 0)};
+  if (!BoxEmpty(box)) {
+    c[0] = XY(box.left + dx, box.bottom + dy);
+    c[1] = XY(box.left + dx, box.top + dy);
+    c[2] = XY(box.right + dx, box.top + dy);
+    c[3] = XY(box.right + dx, box.bottom + dy);
+  }
+  KDObjectHandle planeOf = r.path ? r.path : gSDK->GetFirstSelectedObject();
+  const int32_t plane = planeOf ? gSDK->GetPlanarRef(planeOf) : 0;
+  for (int i = 0; i < 4; ++i) {
+    if (plane)
+      gSDK->DrawPreviewLine(c[i], c[(i + 1) % 4], plane);
+    else
+      gSDK->DrawScreenLine(c[i], c[(i + 1) % 4]);
+  }
+}
+
+void CollectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
+  auto& r = *static_cast<PlacementRecord*>(env);
+  if (r.count >= kMaxSelection) return;
+  WorldRect b{-1e100, 1e100, 1e100, -1e100};
+  gSDK->GetObjectBounds(o, b);
+  if (BoxEmpty(r.box))
+    r.box = b;
+  else if (!BoxEmpty(b)) {
+    r.box.left = std::fmin(r.box.left, b.left), r.box.bottom = std::fmin(r.box.bottom, b.bottom);
+    r.box.right = std::fmax(r.box.right, b.right), r.box.top = std::fmax(r.box.top, b.top);
+  }
+  r.selection[r.count++] = o;
+}
+
+}  // namespace
+
+bool BoxEmpty(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
+
+void CollectSelection(PlacementRecord& r) {
+  r.count = 0;
+  r.box = WorldRect{-1e100, 1e100, 1e100, -1e100};
+  JD_ForEachObject(gHostCallBack, 0, &CollectCallback, &r);
+}
+
+void SetReferencePoint(PlacementRecord& r) {
+  KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
+  if (r.count == 1 && first && gSDK->GetObjectType(first) == kSymbol) {
+    TransformMatrix m{};
+    JD_GetEntityMatrix(gHostCallBack, first, &m);
+    r.reference = XY(m.mat[3][0], m.mat[3][1]);
+    return;
+  }
+  r.reference = BoxEmpty(r.box) ? XY(0, 0) : XY((r.box.left + r.box.right) / 2, (r.box.top + r.box.bottom) / 2);
+  (void)kLayer;
+}
+
+double PathLength(KDObjectHandle path, bool closed) {
+  const int16_t t = gSDK->GetObjectType(path);
+  if (t == kLine || t == 68) {
+    WorldPt a{}, b{};
+    JD_GetEndPoints(gHostCallBack, path, &a, &b);
+    return Length(Minus(b, a));
+  }
+  if (t != kPolygon && t != 21) return 0;
+  const std::vector<WorldPt> v = Vertices(path);
+  double sum = 0;
+  for (size_t i = 1; i < v.size(); ++i) sum += Length(Minus(v[i], v[i - 1]));
+  if (closed && v.size() > 1) sum += Length(Minus(v.front(), v.back()));
+  return sum;
+}
+
+double VectorAngle(const WorldPt& v) {
+  if (v.x != 0) return std::atan(v.y / v.x) + (v.x < 0 ? M_PI : 0);
+  if (v.y > 0) return M_PI / 2;
+  if (v.y < 0) return 4.71238898038469;
+  return 0;
+}
+
+int32_t CopiesFor(const PlacementRecord& r) { return !r.fixedDistance && !r.drag ? r.number : 0; }
+
+void PlacementWalk(PlacementRecord& r, int32_t n, bool preview) {
+  CallBackBlock* cb = gHostCallBack;
+  if (!r.path) return;
+  const int16_t t = gSDK->GetObjectType(r.path);
+  if (t != kLine && t != kPolygon) return;
+  double step = r.distance;
+  if (n >= 1) {
+    const double length = PathLength(r.path, JD_GetPolyClosed(cb, r.path));
+    step = n == 1 ? 0 : (length - r.startOffset) / (n - 1);
+    if (r.distance < 0) step = -step;
+    r.distance = step;
+  }
+  if (std::fabs(step) <= kTolerance) return;
+  Walk w;
+  if (t == kLine) {
+    WorldPt s{}, e{};
+    JD_GetEndPoints(cb, r.path, &s, &e);
+    if (step >= 0) {
+      w.remaining = r.startOffset;
+      WalkSegment(r, s, e, step, w, preview);
+    } else {
+      w.remaining = Length(Minus(e, s)) - r.startOffset;
+      WalkSegment(r, e, s, -step, w, preview);
+    }
+    return;
+  }
+  const std::vector<WorldPt> v = Vertices(r.path);
+  const size_t m = v.size();
+  if (m < 2) return;
+  const bool closed = JD_GetPolyClosed(cb, r.path);
+  const WorldPt e1 = Minus(v[1], v[0]);
+  const WorldPt u1 = Unit(e1);
+  const WorldPt s0 = XY(v[0].x + r.startOffset * u1.x, v[0].y + r.startOffset * u1.y);
+  auto at = [&](long j) { return v[size_t(((j - 1) % long(m) + long(m)) % long(m))]; };  // 1-based, wrapping
+  if (step >= 0) {
+    w.remaining = r.startOffset;
+    for (size_t i = 1; i < m; ++i) WalkSegment(r, at(long(i)), at(long(i) + 1), step, w, preview);
+    if (closed) {
+      WalkSegment(r, at(long(m)), at(1), step, w, preview);
+      WalkSegment(r, at(1), s0, step, w, preview);
+    }
+  } else if (closed) {
+    w.remaining = Length(e1) - r.startOffset;
+    for (long j = 2; j >= 3 - long(m); --j) WalkSegment(r, at(j), at(j - 1), -step, w, preview);
+    WalkSegment(r, at(2), s0, -step, w, preview);
+  } else {
+    w.remaining = PathLength(r.path, false) - r.startOffset;
+    for (long j = long(m); j >= 2; --j) WalkSegment(r, at(j), at(j - 1), -step, w, preview);
+  }
+}
+
+void Mode1Preview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
+  CallBackBlock* cb = gHostCallBack;
+  if (!r.path) return;
+  const int16_t t = gSDK->GetObjectType(r.path);
+  const WorldPt drag = Minus(c, k);
+  double p = 0;
+  WorldPt s{}, e{};
+  std::vector<WorldPt> v;
+  size_t edge = 0;  // 0-based first vertex of the nearest edge
+  if (t == kLine) {
+    JD_GetEndPoints(cb, r.path, &s, &e);
+  } else if (t == kPolygon) {
+    v = Vertices(r.path);
+    if (v.size() < 2) return;
+    const bool closed = JD_GetPolyClosed(cb, r.path);
+    const size_t edges = closed ? v.size() : v.size() - 1;
+    double best = 1e300;
+    for (size_t i = 0; i < edges; ++i) {
+      const WorldPt a = v[i], b = v[(i + 1) % v.size()];
+      const WorldPt ab = Minus(b, a);
+      const double len2 = ab.x * ab.x + ab.y * ab.y;
+      if (len2 <= 0) continue;
+      const double tt = ((k.x - a.x) * ab.x + (k.y - a.y) * ab.y) / len2;
+      if (tt < 0 || tt > 1) continue;
+      const double dist = std::fabs(YDFC::Math::OffsetSegment(a, b).SignedDistance(k));
+      if (dist < best) best = dist, edge = i;
+    }
+    s = v[edge];
+    e = v[(edge + 1) % v.size()];
+  } else {
+    return;
+  }
+  const YDFC::Math::OffsetSegment seg(s, e);
+  p = seg.Projection(drag);
+  const WorldPt ud = Unit(drag), ue = seg.UnitDirection();
+  if (NearlyZero(ud.x * ue.x + ud.y * ue.y)) p = 0;
+  if (r.drag)
+    r.distance = p;
+  else if (p != 0)
+    r.distance = std::copysign(std::fabs(r.distance), p);
+  if (r.startAtClick) {
+    if (t == kLine) {
+      r.startOffset = seg.Projection(Minus(k, s));
+    } else {
+      // From the beginning of the nearest edge's outline, turned to begin
+      // there on a closed path.
+      double along = 0;
+      for (size_t i = 0; i < edge; ++i) along += Length(Minus(v[i + 1], v[i]));
+      const bool closed = JD_GetPolyClosed(cb, r.path);
+      if (closed) along = 0;
+      along += std::fabs(seg.Projection(Minus(k, s)));
+      r.startOffset = NearlyZero(Length(Minus(k, v[closed ? edge : 0]))) ? 0 : along;
+    }
+  }
+  const int32_t n = CopiesFor(r);
+  if (std::fabs(r.distance) > (r.box.right - r.box.left) / 4 || n > 0) PlacementWalk(r, n, true);
+}
+
+void FirstSegmentPreview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
+  if (NearlyZero(Length(Minus(c, k)))) return;
+  const int32_t n = CopiesFor(r);
+  const double step = n > 1 ? Length(Minus(k, c)) / (n - 1) : r.distance;
+  Walk w;
+  w.remaining = r.startOffset;
+  WalkSegment(r, k, c, step, w, true);
+  KDObjectHandle first = gSDK->GetFirstSelectedObject();
+  const int32_t plane = first ? gSDK->GetPlanarRef(first) : 0;
+  if (plane)
+    gSDK->DrawPreviewLine(k, c, plane);
+  else
+    gSDK->DrawScreenLine(k, c);
+}
+
+void DrawnPathPreview(const WorldPt& c, PlacementRecord& r) {
+  CallBackBlock* cb = gHostCallBack;
+  if (!r.path || gSDK->GetObjectType(r.path) != kPolygon) return;
+  const int16_t n = JD_GetPolyVertexCount(cb, r.path);
+  JD_SetPolyVertex(cb, r.path, n, c, 0, 0, true);
+  const std::vector<WorldPt> v = Vertices(r.path);
+  const int32_t plane = gSDK->GetPlanarRef(r.path);
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    if (plane)
+      gSDK->DrawPreviewLine(v[i], v[i + 1], plane);
+    else
+      gSDK->DrawScreenLine(v[i], v[i + 1]);
+  }
+  PlacementWalk(r, CopiesFor(r), true);
+}
+
+}  // namespace DupAlongPath
