@@ -321,18 +321,6 @@ void Install(Host& host) {
   sdk.On<Op::GetEditMode>([]() -> int16_t { return 0; });
   sdk.On<Op::WorldToLayerVector>([](WorldPt&) {});
   sdk.On<Op::CreatePolyline>([]() { return H(&Doc().NewObject(kPolylineNode)); });
-  sdk.On<Op::AddPolylineVertex>([](KDObjectHandle h, const WorldPt& p, int16_t type, double radius) {
-    if (const Object* o = ObjOf(h, {kPolygonNode, kPolylineNode})) {
-      Vertex v;
-      v.pt = p;
-      v.type = type;
-      v.radius = radius;
-      Change(o).verts.push_back(v);
-    }
-  });
-  sdk.On<Op::SetPolyClosed>([](KDObjectHandle h, bool closed) {
-    if (const Object* o = ObjOf(h, {kPolygonNode, kPolylineNode, kPoly3DNode})) Change(o).closed = closed;
-  });
   sdk.On<Op::DrawScreenLine>([](const WorldPt& a, const WorldPt& b) {
     Feedback("screen-line").points = {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}};
   });

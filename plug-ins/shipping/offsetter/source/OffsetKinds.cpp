@@ -149,9 +149,9 @@ KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t pl
     e.GetEndPoint(t);
     const double mid = (e.GetStartAngle() + e.GetSweepAngle() / 2) * M_PI / 180;
     const WorldPt m = XY(e.GetCenter().x + e.GetRadiusX() * std::cos(mid), e.GetCenter().y + e.GetRadiusY() * std::sin(mid));
-    gSDK->AddPolylineVertex(r, reverse ? t : s, 0, 0);
-    gSDK->AddPolylineVertex(r, m, 4, e.GetRadiusX());
-    gSDK->AddPolylineVertex(r, reverse ? s : t, 0, 0);
+    gSDK->AddPolylineVertex(r, reverse ? t : s, 0, 0, true);
+    gSDK->AddPolylineVertex(r, m, 4, e.GetRadiusX(), true);
+    gSDK->AddPolylineVertex(r, reverse ? s : t, 0, 0, true);
   };
   add(a, false);
   add(b, true);
@@ -303,7 +303,7 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
             int16_t vt = 0;
             double radius = 0;
             JD_GetPolyVertex(cb, o, i, &p, &vt, &radius);
-            gSDK->AddPolylineVertex(shape, p, vt, radius);
+            gSDK->AddPolylineVertex(shape, p, vt, radius, true);
           }
           gSDK->SetPolyClosed(shape, true);
           JD_DeleteObject(cb, o, false);
