@@ -451,6 +451,46 @@ TEST_F(KXHostValuesTest, WithoutTheLocalesSeparatorTheLastOneOfAHostLengthIsTake
     setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
 }
 
+TEST_F(KXHostValuesTest, TheFallbackSeparatorIsTheLastOneOfTheFirstHostLengthThatHasOne) {
+  // Host texts by try (the last repeated): grouping separators before the
+  // decimal one, tries without any, and none at all in eight tries.
+  struct Case {
+    std::vector<std::string> texts;
+    char16_t expected;
+    size_t tries;
+  };
+  const Case cases[] = {
+      {{"14.743.146,00 mm"}, u',', 1},
+      {{"14,743,146.50 mm"}, u'.', 1},
+      {{"1.474,3", "9,9"}, u',', 1},
+      {{"14743146", "20640404", "28 896 566.4"}, u'.', 3},
+      {{"no digits"}, u',', 8},
+  };
+  const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
+  std::string keep = saved ? saved : "";
+  setenv(YDWin32::kUserLocaleVariable, "en_US@numbers=xyz", 1);
+  for (const Case& c : cases) {
+    std::vector<double> lengths;
+    host.SDK().On<YDFC::SDKOps::FormatDimension>([&](double v, TXString& out) {
+      lengths.push_back(v);
+      out = TXString(c.texts[std::min(lengths.size(), c.texts.size()) - 1].c_str());
+    });
+    char16_t decimal = 0;
+    kx_get_decimal_separator(decimal);
+    EXPECT_EQ(decimal, c.expected) << c.texts.front();
+    ASSERT_EQ(lengths.size(), c.tries) << c.texts.front();
+    double length = 14743146.0;
+    for (double v : lengths) {
+      EXPECT_DOUBLE_EQ(v, length);
+      length *= 1.4;
+    }
+  }
+  if (keep.empty())
+    unsetenv(YDWin32::kUserLocaleVariable);
+  else
+    setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
+}
+
 TEST_F(KXHostValuesTest, LineWeightsByHostTakeTheHostsSteps) {
   // The host counts in whole hundredths of a millimetre and whole sixteenths
   // of a point; 10 mils are 0.254 mm and 0.72 points exactly.
