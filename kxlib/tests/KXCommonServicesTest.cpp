@@ -94,6 +94,26 @@ TEST(KXStrings, ReplacingListsAndBlanks) {
   EXPECT_FALSE(kx_is_umlaut(u'a'));
 }
 
+TEST(KXStrings, SubstringsByFirstAndLastIndexWithinTheText) {
+  // "abcdef": units from..to inclusive; a reversed range, a negative start
+  // or an end at or past the length answers false and an empty result.
+  struct Case {
+    int32_t from, to;
+    bool ok;
+    const char* out;
+  };
+  const Case cases[] = {
+      {0, 0, true, "a"},   {0, 5, true, "abcdef"}, {2, 4, true, "cde"}, {5, 5, true, "f"},
+      {3, 2, false, ""},   {-1, 3, false, ""},     {-2, -1, false, ""}, {0, 6, false, ""},
+      {-1, 6, false, ""},  {4, 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    TXString out("left over");
+    EXPECT_EQ(kx_substring(TXString("abcdef"), c.from, c.to, out), c.ok) << c.from << ".." << c.to;
+    EXPECT_EQ(U(out), c.out) << c.from << ".." << c.to;
+  }
+}
+
 TEST(KXStrings, PascalAndCStringsKeepTheirLimits) {
   unsigned char p[256];
   TXString long300(std::string(300, 'x'));
