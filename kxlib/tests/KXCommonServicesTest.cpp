@@ -94,6 +94,26 @@ TEST(KXStrings, ReplacingListsAndBlanks) {
   EXPECT_FALSE(kx_is_umlaut(u'a'));
 }
 
+TEST(KXStrings, SubstringsByFirstAndLastIndexWithinTheText) {
+  // "abcdef": units from..to inclusive; a reversed range, a negative start
+  // or an end at or past the length answers false and an empty result.
+  struct Case {
+    int32_t from, to;
+    bool ok;
+    const char* out;
+  };
+  const Case cases[] = {
+      {0, 0, true, "a"},   {0, 5, true, "abcdef"}, {2, 4, true, "cde"}, {5, 5, true, "f"},
+      {3, 2, false, ""},   {-1, 3, false, ""},     {-2, -1, false, ""}, {0, 6, false, ""},
+      {-1, 6, false, ""},  {4, 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    TXString out("left over");
+    EXPECT_EQ(kx_substring(TXString("abcdef"), c.from, c.to, out), c.ok) << c.from << ".." << c.to;
+    EXPECT_EQ(U(out), c.out) << c.from << ".." << c.to;
+  }
+}
+
 TEST(KXStrings, PascalAndCStringsKeepTheirLimits) {
   unsigned char p[256];
   TXString long300(std::string(300, 'x'));
@@ -445,6 +465,46 @@ TEST_F(KXHostValuesTest, WithoutTheLocalesSeparatorTheLastOneOfAHostLengthIsTake
   char16_t decimal = 0;
   kx_get_decimal_separator(decimal);
   EXPECT_EQ(decimal, last ? last : u',') << U(text);
+  if (keep.empty())
+    unsetenv(YDWin32::kUserLocaleVariable);
+  else
+    setenv(YDWin32::kUserLocaleVariable, keep.c_str(), 1);
+}
+
+TEST_F(KXHostValuesTest, TheFallbackSeparatorIsTheLastOneOfTheFirstHostLengthThatHasOne) {
+  // Host texts by try (the last repeated): grouping separators before the
+  // decimal one, tries without any, and none at all in eight tries.
+  struct Case {
+    std::vector<std::string> texts;
+    char16_t expected;
+    size_t tries;
+  };
+  const Case cases[] = {
+      {{"14.743.146,00 mm"}, u',', 1},
+      {{"14,743,146.50 mm"}, u'.', 1},
+      {{"1.474,3", "9,9"}, u',', 1},
+      {{"14743146", "20640404", "28 896 566.4"}, u'.', 3},
+      {{"no digits"}, u',', 8},
+  };
+  const char* saved = std::getenv(YDWin32::kUserLocaleVariable);
+  std::string keep = saved ? saved : "";
+  setenv(YDWin32::kUserLocaleVariable, "en_US@numbers=xyz", 1);
+  for (const Case& c : cases) {
+    std::vector<double> lengths;
+    host.SDK().On<YDFC::SDKOps::FormatDimension>([&](double v, TXString& out) {
+      lengths.push_back(v);
+      out = TXString(c.texts[std::min(lengths.size(), c.texts.size()) - 1].c_str());
+    });
+    char16_t decimal = 0;
+    kx_get_decimal_separator(decimal);
+    EXPECT_EQ(decimal, c.expected) << c.texts.front();
+    ASSERT_EQ(lengths.size(), c.tries) << c.texts.front();
+    double length = 14743146.0;
+    for (double v : lengths) {
+      EXPECT_DOUBLE_EQ(v, length);
+      length *= 1.4;
+    }
+  }
   if (keep.empty())
     unsetenv(YDWin32::kUserLocaleVariable);
   else

@@ -446,6 +446,41 @@ TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {
   ExpectBoxes(FrameBoxes(h), {{2985, 3015, 20, 980, 910, 950}}, "top member");
 }
 
+TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
+  // Members 40 mm wide and 30 mm deep in the bay along x = 3,000 (y 20 to
+  // 980, z 100 to 950): the top and bottom ones along the whole bay, the
+  // sides between them at the bay's two ends, all centred on the path.
+  struct Case {
+    bool top, bottom, sides;
+    std::vector<Box3> boxes;
+  };
+  const Case cases[] = {
+      {false, true, false, {{2985, 3015, 20, 980, 100, 140}}},
+      {false, false, true, {{2985, 3015, 20, 60, 100, 950}, {2985, 3015, 940, 980, 100, 950}}},
+      {true, true, true,
+       {{2985, 3015, 20, 980, 910, 950}, {2985, 3015, 20, 980, 100, 140}, {2985, 3015, 20, 60, 140, 910},
+        {2985, 3015, 940, 980, 140, 910}}},
+  };
+  const std::vector<position_pfosten> list = {Post(P(3000, 0), P(2980, 0), P(3000, 20)),
+                                              Post(P(3000, 1000), P(3000, 980), P(3000, 1020))};
+  for (const Case& c : cases) {
+    static const Case* now = nullptr;
+    now = &c;
+    KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 1000}}, false, list, [](gelaender_zaun& s) {
+      s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+      s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+      s.set(GZ_FRAME_TOP, now->top);
+      s.set(GZ_FRAME_BOTTOM, now->bottom);
+      s.set(GZ_FRAME_SIDES, now->sides);
+      s.set(GZ_BARS_HORIZONTAL, false);
+      s.set(GZ_BARS_VERTICAL, false);
+      s.m_et_breite_rahmen_scheibe = 0.04;
+      s.m_et_hoehe_rahmen_scheibe = 0.03;
+    });
+    ExpectBoxes(FrameBoxes(h), c.boxes, c.top ? "all three" : c.bottom ? "bottom" : "sides");
+  }
+}
+
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   Regenerate(h, [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; });

@@ -321,6 +321,44 @@ TEST_F(RailingSweepTest, AngledStartIsCutThroughTheAxisStart) {
   EXPECT_NEAR(c.maxX, 4000, 0.01);
 }
 
+// A pane face cut at an angled free start: what stays lies on the inner
+// side, and the new corners lie where the face's edges cross the cut line
+// (x = y tan 30 through the axis start), heights carried along the edges.
+TEST(RailingFreeEnds, AnAngledStartCutsAFaceWhereItsEdgesCrossTheCutLine) {
+  gelaender_zaun s;
+  s.m_et_winkel_anfang_anfang_ende = 30;
+  gz_handrail_axis axis;
+  axis.pts = {WorldPt3{0, 0, 0}, WorldPt3{4000, 0, 0}};
+  axis.square_start = false;
+  axis.axis_start.x = axis.axis_start.y = 0;
+  axis.start_into.x = 1000;
+  axis.start_into.y = 0;
+  for (double y : {10.0, -10.0, 30.0}) {
+    // A face rising 1 in 1 along the path, 900 high.
+    const std::vector<WorldPt3> face = {{-100, y, 0}, {500, y, 600}, {500, y, 1500}, {-100, y, 900}};
+    const std::vector<WorldPt3> cut = gz_cut_free_ends_3d(s, face, axis, false, true);
+    const double x0 = y * std::tan(30 * M_PI / 180);
+    ASSERT_EQ(cut.size(), 4u) << y;
+    int onCut = 0;
+    for (const WorldPt3& p : cut) {
+      EXPECT_DOUBLE_EQ(p.y, y);
+      if (std::fabs(p.x - 500) < 1e-9) {
+        EXPECT_TRUE(std::fabs(p.z - 600) < 1e-9 || std::fabs(p.z - 1500) < 1e-9) << y << " " << p.z;
+        continue;
+      }
+      ++onCut;
+      EXPECT_NEAR(p.x, x0, 1e-9) << y;
+      const double bottom = x0 + 100, top = 900 + x0 + 100;
+      EXPECT_TRUE(std::fabs(p.z - bottom) < 1e-9 || std::fabs(p.z - top) < 1e-9) << y << " " << p.z;
+    }
+    EXPECT_EQ(onCut, 2) << y;
+  }
+  // A square end keeps the face as it is.
+  const std::vector<WorldPt3> face = {{-100, 10, 0}, {500, 10, 0}, {500, 10, 900}, {-100, 10, 900}};
+  EXPECT_EQ(gz_cut_free_ends_3d(s, face, axis, true, true).size(), 4u);
+  EXPECT_DOUBLE_EQ(gz_cut_free_ends_3d(s, face, axis, true, true)[0].x, -100);
+}
+
 // A sloped railing with a horizontal start extension: one run between the
 // first two vertices, lengthened level before it.
 TEST_F(RailingSweepTest, SlopedRunWithLevelStartExtension) {

@@ -193,6 +193,36 @@ TEST_F(AssociationTest, SymbolsInWallsTakeTheWallsLockAndMayLackFormatsUnchecked
   EXPECT_FALSE(Valid(formats, "wall", true, false));
 }
 
+// With the tag's own data pooled in, a symbol that lacks a needed entity or
+// format may keep its tag only while the data are not checked; any other
+// object never.
+TEST_F(AssociationTest, PooledDataLetASymbolLackAnEntityOrFormatOnlyUnchecked) {
+  Session("rect leaf 0 0 900 50");
+  Session("scene-symbol Plain leaf");
+  Session("scene-place-symbol plain Plain 1000 3000");
+  CTagData entity, formats;
+  Datamark::Utilities::ScanFieldDefinition(entity, TXString("#IfcDoor#.#IFCDOOR#.#Name#"), false);
+  ASSERT_FALSE(entity.GetValidIFCEntity().IsEmpty());
+  formats.recordFormats.insert(TXString("Room"));
+  const struct {
+    const char* name;
+    const CTagData& data;
+    const char* object;
+    bool checkData, expected;
+  } cases[] = {
+      {"symbol without the entity, unchecked", entity, "plain", false, true},
+      {"symbol without the entity, checked", entity, "plain", true, false},
+      {"rectangle without the entity, unchecked", entity, "bare", false, false},
+      {"symbol without the format, unchecked", formats, "plain", false, true},
+      {"symbol without the format, checked", formats, "plain", true, false},
+      {"rectangle without the format, unchecked", formats, "bare", false, false},
+      {"format present, checked", formats, "room", true, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CAssociatedObj(Labelled(c.object)).IsValidIncludingTag(c.data, nullptr, c.checkData, false), c.expected)
+        << c.name;
+}
+
 TEST_F(AssociationTest, LocationIsTheBoxCentreAndWallMembersAreTagged) {
   YDPoint3D at;
   CAssociatedObj(Labelled("room")).GetLocation(at, YDFC::Math::YDTransformMatrix(), false);

@@ -3,6 +3,7 @@
 // the tests drive the plug-in through session lines as the host does and
 // read the tags back through the SDK.
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 #include "DatamarkTestHost.h"
@@ -12,6 +13,8 @@
 #include "ISDK.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
+#include "datamark/extensions/DatamarkProviders.h"
+#include "ISelectSimilarProvider.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -650,6 +653,21 @@ TEST_F(DatamarkObjectTest, LostObjectsLeaveAnUnassociatedTag) {
   EXPECT_DOUBLE_EQ(Point(tag, 1).position.y, -1750);
   EXPECT_DOUBLE_EQ(d.GetParamReal("__RefOffsetX"), 0);
   EXPECT_EQ(d.GetParamLong("__Version"), 2400);
+}
+
+// Select similar: one criterion, answered for data tags only; a tag
+// without a plug-in style leaves the key text as it was.
+TEST_F(DatamarkObjectTest, SelectSimilarHasOneCriterionAndAnswersForTagsOnly) {
+  KDObjectHandle tag = TagTheRoom();
+  std::unique_ptr<Yardlow::Extension::IEventSink> sink(
+      Datamark::CreateDatamarkProvider(Yardlow::Extension::IID_ISelectSimilarProvider, nullptr));
+  auto* similar = dynamic_cast<Yardlow::Extension::ISelectSimilarProvider*>(sink.get());
+  ASSERT_NE(similar, nullptr);
+  EXPECT_EQ(similar->GetCriterionCount(), 1);
+  TXString key("kept");
+  EXPECT_EQ(similar->GetSimilarityKey(tag, key), 0);
+  EXPECT_EQ(key, TXString("kept"));
+  EXPECT_EQ(similar->GetSimilarityKey(Labelled("room"), key), 1);
 }
 
 }  // namespace

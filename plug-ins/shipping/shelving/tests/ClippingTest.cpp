@@ -220,6 +220,15 @@ TEST_F(ShelvingTest, PointArrayGrowthModesAndLimit) {
   EXPECT_EQ(shrink.Capacity(), 30);
   shrink.Delete(0, 4);  // 19
   EXPECT_EQ(shrink.Capacity(), 20);
+  // Grown by squaring to 100: a delete within the block of ten keeps that
+  // size, not the next multiple of ten; one into a lower block takes it.
+  HandlePointArray grown(3, true);
+  for (int i = 0; i < 11; ++i) grown.Append(p);
+  ASSERT_EQ(grown.Capacity(), 100);
+  grown.Delete(0, 1);  // 10
+  EXPECT_EQ(grown.Capacity(), 100);
+  grown.Delete(0, 1);  // 9
+  EXPECT_EQ(grown.Capacity(), 10);
 }
 
 TEST_F(ShelvingTest, MakeClockwiseJudgesTheTurnAtTheSecondPoint) {

@@ -339,4 +339,42 @@ TEST_F(CorpusTest, TheBackShortensTheTopAndCutsGroovesIntoThePanels) {
   EXPECT_NEAR(rear.maxY, 300 - 26, 1e-9);
 }
 
+TEST_F(CorpusTest, ASideOfStilesTakesTheBacksGrooveInItsBackStile) {
+  CorpusModel corpus(1000, 2000, 300);
+  BackModel back;
+  back.SetKind(kBackDado);
+  back.SetCorpusDimensions(1000, 2000, 300);
+  Registry r;
+  // The groove of a full left panel: where it lands in the corpus.
+  FurniturePartList panel;
+  corpus.GenerateSide(kCorpusLeft, panel, &r.registry, &back);
+  ASSERT_EQ(panel.size(), 1u);
+  ASSERT_EQ(panel[0]->GetAttachedItems().size(), 1u);
+  const auto expected = panel[0]->GetAttachedItems()[0].placement.TransformXYZ(0, 0, 0);
+
+  // Stiles of 120 and 80 mm: the groove belongs to the back stile, in the
+  // back stile's own outline and frame, at the same place in the corpus.
+  corpus.SetBoardKind(kCorpusLeft, kBoardFrontAndBackMembers);
+  corpus.SetFrontMemberWidth(kCorpusLeft, 120);
+  corpus.SetBackMemberWidth(kCorpusLeft, 80);
+  FurniturePartList stiles;
+  corpus.GenerateSide(kCorpusLeft, stiles, &r.registry, &back);
+  ASSERT_EQ(stiles.size(), 2u);
+  EXPECT_TRUE(stiles[0]->GetAttachedItems().empty());
+  ASSERT_EQ(stiles[1]->GetAttachedItems().size(), 1u);
+  const MachiningRecord& groove = stiles[1]->GetAttachedItems()[0];
+  EXPECT_DOUBLE_EQ(groove.length, 2000);
+  EXPECT_DOUBLE_EQ(groove.width, 21);
+  EXPECT_DOUBLE_EQ(groove.depth, 8);
+  const auto at = groove.placement.TransformXYZ(0, 0, 0);
+  EXPECT_NEAR(at.x, expected.x, 1e-9);
+  EXPECT_NEAR(at.y, expected.y, 1e-9);
+  EXPECT_NEAR(at.z, expected.z, 1e-9);
+  const Extent stile = PartExtent(*stiles[1]);
+  EXPECT_NEAR(stile.minY, 220, 1e-9);
+  EXPECT_NEAR(stile.maxY, 300, 1e-9);
+  EXPECT_GT(at.y, stile.minY);
+  EXPECT_LT(at.y, stile.maxY);
+}
+
 }  // namespace
