@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <polyclipping/clipper.hpp>
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_2.h>
+#include <CGAL/create_straight_skeleton_2.h>
+
 #include <boost/geometry.hpp>
 #include <cmath>
 #include <random>
@@ -603,6 +607,55 @@ TEST_F(KitMedialAxis, ConvexPolygonsEndsEquidistant) {
         EXPECT_NEAR(d[1], d[2], 1e-6) << "node not a skeleton node";
         EXPECT_GT(d[0], 1e-6);
       }
+    }
+  }
+}
+
+// Convex polygons against CGAL's interior straight skeleton, which for a
+// convex polygon is its medial axis: without the drop rules every inner node
+// of the skeleton ends a marked edge and every marked edge ends on inner
+// nodes of it, within 1e-6; with them the marked ends are still skeleton
+// nodes.
+TEST_F(KitMedialAxis, ConvexPolygonsHaveTheInnerNodesOfTheStraightSkeleton) {
+  using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int shape = 0; shape < 20; ++shape) {
+    SCOPED_TRACE(shape);
+    const int n = 4 + shape % 6;
+    std::vector<double> angles;
+    for (int k = 0; k < n; ++k) angles.push_back(2 * kPi * (k + 0.2 + 0.6 * u(rng)) / n);
+    std::vector<Pt> ring;
+    CGAL::Polygon_2<K> polygon;
+    for (double a : angles) {
+      ring.push_back({300 * std::cos(a), 180 * std::sin(a)});
+      polygon.push_back(K::Point_2(ring.back().x, ring.back().y));
+    }
+    ASSERT_TRUE(polygon.is_convex());
+    ASSERT_TRUE(polygon.is_counterclockwise_oriented());
+    auto skeleton = CGAL::create_interior_straight_skeleton_2(polygon.vertices_begin(), polygon.vertices_end(), K());
+    ASSERT_TRUE(skeleton);
+    std::vector<Pt> inner;
+    for (auto v = skeleton->vertices_begin(); v != skeleton->vertices_end(); ++v)
+      if (v->is_skeleton()) inner.push_back({v->point().x(), v->point().y()});
+    auto near = [](const std::vector<Pt>& set, Pt p) {
+      for (const Pt& q : set)
+        if (std::hypot(p.x - q.x, p.y - q.y) < 1e-6) return true;
+      return false;
+    };
+    Feed({ring}, {true});
+    ASSERT_FALSE(Vroni::ErrorFlag());
+    for (const bool rules : {false, true}) {
+      Vroni::ComputeMedialAxis(rules ? 0.1 : 0.0, rules ? 10 : 0.0, true);
+      std::vector<Pt> ends;
+      for (const Segment& e : MarkedEdges()) {
+        for (Pt p : {Pt{e.x0, e.y0}, Pt{e.x1, e.y1}}) {
+          EXPECT_TRUE(near(inner, p)) << "a marked end off the skeleton at " << p.x << ", " << p.y;
+          ends.push_back(p);
+        }
+      }
+      if (!rules)
+        for (const Pt& q : inner) EXPECT_TRUE(near(ends, q)) << "a skeleton node without an edge at " << q.x << ", " << q.y;
     }
   }
 }
