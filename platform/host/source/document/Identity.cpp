@@ -61,8 +61,11 @@ void DetachAuxObject(KDObjectHandle aux, KDObjectHandle owner) {
   Object* o = Obj(owner);
   if (a && o && a->links.list == ListKind::Aux && a->links.owner == o->id) Doc().Unlink(a->id);
 }
+// The drawing header's attached list is the document's resource list: record
+// formats, symbol definitions and the like, walked on with the next-object call.
 KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
   Object* o = Obj(owner);
+  if (o && o->id == Doc().Header()) return H(Doc().FirstOf(0, ListKind::Resources));
   return o ? H(o->links.auxFirst) : nullptr;
 }
 KDObjectHandle FindNextAuxObject(KDObjectHandle from, int16_t type) {
