@@ -4,10 +4,12 @@
 // one undo step that brings the document back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "HostServices.h"
 #include "RecordObjects.h"
+#include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -236,6 +238,94 @@ TEST_F(RecordFormatTest, MergedFieldsKeepDefaultsChoicesAndStyle) {
   EXPECT_DOUBLE_EQ(tree->format->fields[3].defaultValue.real, 12.5);
   EXPECT_EQ(Value("oak", u"Tree", u"Kind"), "b");
   EXPECT_EQ(Value("oak", u"Tree", u"Height"), "3");
+}
+
+// Texts inside a symbol definition that show fields of a record follow the
+// fields: a moved field's text names the new format and the field's place
+// there, a text of a later field that stays moves up, others stay.
+class TextLinkTest : public RecordFormatTest {
+ protected:
+  static constexpr OSType kPropertiesTag = MakeOSType("ydPR");
+  // A bench symbol whose definition holds one linked text per field A to D
+  // of "Seat"; the instance carries a Seat record and the record "Extra".
+  void Bench() {
+    Document& doc = Doc();
+    ydhost::Object& definition = doc.NewResource(ydhost::kSymDefNode, u"Bench");
+    ydhost::ObjectId definitionId = definition.id;
+    ydhost::Object& instance = doc.NewObject(ydhost::kSymbolNode);
+    instance.definition = definitionId;
+    ydhost::Extensions::Of(host).named["bench"] = Document::HandleOf(instance.id);
+    for (const char* line : {"record bench Seat A integer 1", "record bench Seat B integer 2",
+                             "record bench Seat C integer 3", "record bench Seat D integer 4",
+                             "record bench Extra E text e"})
+      Run(line);
+    const int32_t seat = int32_t(doc.FindNamed(u"Seat"));
+    for (int16_t field = 1; field <= 4; ++field) {
+      ydhost::Object& text = doc.NewObject(ydhost::kTextNode, definitionId);
+      ydhost::ObjectId textId = text.id;
+      ydhost::Object& link = doc.NewObject(kLinkNode, 0);
+      doc.Unlink(link.id);
+      doc.LinkAtEnd(link.id, textId, ydhost::ListKind::Aux);
+      SetLink(link.id, seat, field);
+      links.push_back(link.id);
+    }
+  }
+  void SetLink(ydhost::ObjectId id, int32_t format, int16_t field) {
+    auto put = [&](int16_t property, int32_t type, const void* value, size_t size) {
+      TaggedValueRecord v;
+      v.type = type;
+      std::memcpy(v.value, value, size);
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&v);
+      Doc().Change(id).tagged[kPropertiesTag].items[property].bytes.assign(bytes, bytes + sizeof v);
+    };
+    put(1350, kTaggedLong, &format, sizeof format);
+    put(1351, kTaggedShort, &field, sizeof field);
+  }
+  // "format id:field" of a link.
+  std::string Link(ydhost::ObjectId id) {
+    const auto& items = Doc().Find(id)->tagged.at(kPropertiesTag).items;
+    TaggedValueRecord f, n;
+    std::memcpy(&f, items.at(1350).bytes.data(), sizeof f);
+    std::memcpy(&n, items.at(1351).bytes.data(), sizeof n);
+    int32_t format = 0;
+    int16_t field = 0;
+    std::memcpy(&format, f.value, sizeof format);
+    std::memcpy(&field, n.value, sizeof field);
+    return std::to_string(format) + ":" + std::to_string(field);
+  }
+  std::string Id(const std::u16string& name) { return std::to_string(Doc().FindNamed(name)); }
+
+  static constexpr int16_t kLinkNode = 58;
+  std::vector<ydhost::ObjectId> links;
+};
+
+TEST_F(TextLinkTest, SplitRepointsTheLinksOfMovedAndLaterFields) {
+  Bench();
+  const std::string seat = Id(u"Seat");
+  Run("dialog-script lbedit 7 1 0 Yes; set 9 Back; ok");
+  Run("menu SplitRecordFormat");
+  ASSERT_EQ(Fields(u"Back"), (std::vector<std::string>{"B:1"}));
+  EXPECT_EQ(Value("bench", u"Back", u"B"), "2");
+  EXPECT_EQ(Value("bench", u"Seat", u"D"), "4");
+  const std::string back = Id(u"Back");
+  EXPECT_EQ(Link(links[0]), seat + ":1");
+  EXPECT_EQ(Link(links[1]), back + ":1");
+  EXPECT_EQ(Link(links[2]), seat + ":2");
+  EXPECT_EQ(Link(links[3]), seat + ":3");
+  ASSERT_TRUE(Doc().Undo());
+  for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(Link(links[size_t(i)]), seat + ":" + std::to_string(i + 1));
+}
+
+TEST_F(TextLinkTest, MergeRepointsEveryLinkToTheTarget) {
+  Bench();
+  // Seat (the first format) into Extra, which holds E.
+  Run("dialog-script ok");
+  Run("menu MergeRecordFormat");
+  ASSERT_EQ(Format(u"Seat"), nullptr);
+  ASSERT_EQ(Fields(u"Extra"), (std::vector<std::string>{"E:4", "A:1", "B:1", "C:1", "D:1"}));
+  EXPECT_EQ(Value("bench", u"Extra", u"C"), "3");
+  const std::string extra = Id(u"Extra");
+  for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(Link(links[size_t(i)]), extra + ":" + std::to_string(i + 2));
 }
 
 // The refusals of the split dialog, in the order they are tested; each keeps
