@@ -120,6 +120,8 @@ class TFormatHandler : public TFormatBase {
   bool DetachRecord(KDObjectHandle object);
   KDObjectHandle AttachRecord(KDObjectHandle object);
   bool Forward32(void* a, void* b, void* c);
+  // Deletes the bound format.
+  bool DeleteFormat();
   bool Forward34();
   int16_t Forward35(intptr_t a, intptr_t b, intptr_t c);
   int16_t Forward36(int16_t index);

@@ -61,8 +61,12 @@ void DetachAuxObject(KDObjectHandle aux, KDObjectHandle owner) {
   Object* o = Obj(owner);
   if (a && o && a->links.list == ListKind::Aux && a->links.owner == o->id) Doc().Unlink(a->id);
 }
+// The stand-in keeps record formats, symbol definitions and the like in a
+// resource list of their own; a walk of the drawing header's attached list
+// reaches them when nothing else is attached to the header.
 KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
   Object* o = Obj(owner);
+  if (o && o->id == Doc().Header() && !o->links.auxFirst) return H(Doc().FirstOf(0, ListKind::Resources));
   return o ? H(o->links.auxFirst) : nullptr;
 }
 KDObjectHandle FindNextAuxObject(KDObjectHandle from, int16_t type) {

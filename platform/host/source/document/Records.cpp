@@ -9,6 +9,7 @@
 #include "document/Values.h"
 #include "text/HostText.h"
 #include "RecordObjects.h"
+#include "TXStringArray.h"
 
 namespace ydhost {
 namespace {
@@ -155,7 +156,13 @@ class HostItem final : public IHostRecordItem {
     choices.clear();
     return true;
   }
-  bool SetChoices(const TXStringArray&, bool) override { return Unknown("record item choices from a string array"); }
+  // Key, display text, key, display text, ...; an odd last entry is no choice.
+  bool SetChoices(const TXStringArray& keysAndTexts, bool) override {
+    choices.clear();
+    for (size_t i = 0; i + 1 < keysAndTexts.GetSize(); i += 2)
+      choices.emplace_back(Text(keysAndTexts[i]), Text(keysAndTexts[i + 1]));
+    return true;
+  }
 
   static bool Unknown(const char* what) {
     Host::Current()->Unimplemented(what);
@@ -328,7 +335,9 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   bool SetFieldDefault(int16_t index, IHostRecordItem* value) override {
     auto* item = static_cast<HostItem*>(value);
     if (!item || !Field(index) || item->value.type != Field(index)->defaultValue.type) return false;
-    ChangeField(index)->defaultValue = item->value;
+    FieldDef* field = ChangeField(index);
+    field->defaultValue = item->value;
+    field->choices = item->choices;
     return true;
   }
   bool DetachRecord(KDObjectHandle object) override {
@@ -355,7 +364,18 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   }
   bool Forward25() override { return HostItem::Unknown("format slot 25"); }
   bool Forward32(void*, void*, void*) override { return HostItem::Unknown("format slot 32"); }
-  bool Forward33() override { return HostItem::Unknown("format slot 33"); }
+  // Deletes the format and, with it, every record of the format, so that no
+  // record is left pointing at a format that is gone; the open undo event
+  // brings both back.
+  bool Forward33() override {
+    Object* f = FormatObject();
+    if (!f) return false;
+    Document& doc = Doc();
+    for (ObjectId r : AllRecords()) doc.Delete(r);
+    doc.Delete(f->id);
+    bound = 0;
+    return true;
+  }
   // The format state flag: the stand-in's formats keep none set.
   bool Forward34() override { return false; }
   int16_t Forward35(intptr_t, intptr_t, intptr_t) override { return int16_t(HostItem::Unknown("format slot 35")); }

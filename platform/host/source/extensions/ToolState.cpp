@@ -119,6 +119,12 @@ bool ClearToolPointsR() {
   Tool().ClearPoints();
   return true;
 }
+// Before a tool makes itself current again after refusing its points: the
+// stand-in drops the points clicked so far, as a restart does.
+bool Routine629R() {
+  Tool().ClearPoints();
+  return true;
+}
 bool GetToolPointR(int32_t index, WorldPt* pt) {
   auto& t = Tool();
   if (index < 0 || size_t(index) >= t.points.size()) return false;
@@ -208,6 +214,7 @@ void Install(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<GetToolPointCount>(&GetToolPointCountR);
   r.Set<ClearToolPoints>(&ClearToolPointsR);
+  r.Set<Routine629>(&Routine629R);
   r.Set<GetToolPoint>(&GetToolPointR);
   r.Set<GetToolPoint3D>(&GetToolPoint3DR);
   r.Set<GetToolCurrentPoint>(&GetToolCurrentPointR);

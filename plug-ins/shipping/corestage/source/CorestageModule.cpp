@@ -5,7 +5,9 @@
 
 #include "HostServices.h"
 #include "ModuleLink.h"
+#include "alignleaderlines/AlignLeaderLinesCommands.h"
 #include "objimport/ObjImportService.h"
+#include "recordformat/RecordFormatCommands.h"
 
 namespace {
 
@@ -27,6 +29,14 @@ bool Owns(IYDUnknown* object) {
 
 // Rows of the commands that are not built yet join in their place.
 const ClassRow kClasses[] = {
+    {YDIID::FromString("{8272F39D-6074-4ACB-9647-6F97206091BC}"), &IID_ExtensionKindMenu,
+     &Create<SplitRecordFormat::CExtMenuSplitRecordFormat>, &Owns<SplitRecordFormat::CExtMenuSplitRecordFormat>},
+    {YDIID::FromString("{2A8F1FD3-8BDC-4C23-9C41-A09DCE05967F}"), &IID_ExtensionKindMenu,
+     &Create<MergeRecordFormat::CExtMenuMergeRecordFormat>, &Owns<MergeRecordFormat::CExtMenuMergeRecordFormat>},
+    {YDIID::FromString("{03040D80-FE73-4DB3-A55F-73D658B1498C}"), &IID_ExtensionKindMenu,
+     &Create<AlignLeaderLines::CExtMenuAlignLeaderLines>, &Owns<AlignLeaderLines::CExtMenuAlignLeaderLines>},
+    {YDIID::FromString("{A35E2912-60E4-4B73-B83C-ADCAC408643F}"), &IID_ExtensionKindTool,
+     &Create<AlignLeaderLines::CExtToolAlignLeaderLines>, &Owns<AlignLeaderLines::CExtToolAlignLeaderLines>},
     {YDIID::FromString("{D3B7130C-D2D7-470B-9BAD-1F8FD16D599D}"), &IID_ExtensionKindMenu,
      &Create<ObjImport::CExtMenuObjImport>, &Owns<ObjImport::CExtMenuObjImport>},
     {YDIID::FromString("{58F756CA-903E-4D9E-9C92-3C844BEAEE7D}"), nullptr, &Create<ObjImport::CObjImportImpl>,

@@ -7,6 +7,10 @@
 
 namespace {
 
+const YDIID kSplitClass = YDIID::FromString("{8272F39D-6074-4ACB-9647-6F97206091BC}");
+const YDIID kMergeClass = YDIID::FromString("{2A8F1FD3-8BDC-4C23-9C41-A09DCE05967F}");
+const YDIID kAlignClass = YDIID::FromString("{03040D80-FE73-4DB3-A55F-73D658B1498C}");
+const YDIID kAlignToolClass = YDIID::FromString("{A35E2912-60E4-4B73-B83C-ADCAC408643F}");
 const YDIID kMenuClass = YDIID::FromString("{D3B7130C-D2D7-470B-9BAD-1F8FD16D599D}");
 const YDIID kServiceClass = YDIID::FromString("{58F756CA-903E-4D9E-9C92-3C844BEAEE7D}");
 
@@ -27,12 +31,15 @@ class ModuleEntryTest : public ::testing::Test {
 TEST_F(ModuleEntryTest, RegistersItsRowsInOrder) {
   ASSERT_EQ(module->version(), 2500);
   const auto& regs = module->registrations;
-  ASSERT_EQ(regs.size(), 2u);
-  EXPECT_EQ(regs[0].classID, kMenuClass);
-  EXPECT_EQ(regs[0].kind, IID_ExtensionKindMenu);
-  EXPECT_FALSE(regs[0].provider);
-  EXPECT_EQ(regs[1].classID, kServiceClass);
-  EXPECT_TRUE(regs[1].provider);
+  ASSERT_EQ(regs.size(), 6u);
+  const YDIID classes[] = {kSplitClass, kMergeClass, kAlignClass, kAlignToolClass, kMenuClass};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(regs[i].classID, classes[i]) << i;
+    EXPECT_EQ(regs[i].kind, i == 3 ? IID_ExtensionKindTool : IID_ExtensionKindMenu) << i;
+    EXPECT_FALSE(regs[i].provider) << i;
+  }
+  EXPECT_EQ(regs[5].classID, kServiceClass);
+  EXPECT_TRUE(regs[5].provider);
   EXPECT_TRUE(violations.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TXString.h"
+#include "TXStringArray.h"
 #include "ydfc/objects/FieldNameCache.h"
 #include "ydfc/objects/YDObject.h"
 
@@ -50,6 +51,9 @@ class YDRecordFormatObj : public YDObject {
   bool GetFormatVariable900() const;
   void SetFormatVariable900(bool value);
   bool GetFormatStateFlag() const;
+  // False for the formats the host keeps out of its record lists, and for
+  // the IFC kinds.
+  bool IsFormatVisible() const;
   int64_t AddFieldFromSpec(const TXString& spec, int32_t value, void* pointer);
 
   // Each answers the new field's 0-based index, -1 when it was not added.
@@ -115,6 +119,8 @@ class YDRecordFormatObj : public YDObject {
   void ClearFieldChoicesByIndex(int64_t index);
   void AddFieldChoice(const TXString& name, const TXString& choice, bool flag);
   void AddFieldChoiceByIndex(int64_t index, const TXString& choice, bool flag);
+  // Replaces the field's choices: key, display text, key, display text, ...
+  void SetFieldChoicesByIndex(int64_t index, const TXStringArray& keysAndTexts, bool flag);
 
   uint8_t GetFieldNumStyle(const TXString& name);
   uint8_t GetFieldNumStyleByIndex(int64_t index) const;
@@ -128,6 +134,8 @@ class YDRecordFormatObj : public YDObject {
   static bool IsRecordFormatObject(KDObjectHandle h);
   static bool IsRecordFormatNamed(KDObjectHandle h, const TXString& name);
   static KDObjectHandle GetRecordFormatHandle(const TXString& name);
+  // Has the host delete a record format; false when the handle is none.
+  static bool DeleteRecordFormat(KDObjectHandle h);
   static void ApplyFormatUpdate(KDObjectHandle h);
   static bool IsIFCFormatName(const TXString& name);
   static bool IsIFCFormatObject(KDObjectHandle h);

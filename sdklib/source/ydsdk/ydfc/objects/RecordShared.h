@@ -203,6 +203,9 @@ class FieldValues {
   void AddChoiceTo(int64_t index, const TXString& choice, bool flag) const {
     if (!IsIFC()) Write(index, [&](TRecordItem& item, int16_t) { return AddChoice(item, choice, flag); });
   }
+  void SetChoicesOf(int64_t index, const TXStringArray& keysAndTexts, bool flag) const {
+    if (!IsIFC()) Write(index, [&](TRecordItem& item, int16_t) { return item.SetChoices(keysAndTexts, flag); });
+  }
 
   // Number style (the pair's first) and accuracy (its second).
   uint8_t StylePart(int64_t index, bool accuracy) const {

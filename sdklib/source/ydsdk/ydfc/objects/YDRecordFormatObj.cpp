@@ -107,6 +107,7 @@ void YDRecordFormatObj::SetFormatVariable900(bool value) {
   TaggedValueRecord v = RecordOf<uint8_t>(kTaggedBool, value ? 1 : 0);
   JD_SetObjectVariable(gHostCallBack, fHandle, 900, &v);
 }
+bool YDRecordFormatObj::IsFormatVisible() const { return !IsIFCKind() && !TFormatHandler(fHandle).Forward16(); }
 bool YDRecordFormatObj::GetFormatStateFlag() const { return !IsIFCKind() && TFormatHandler(fHandle).Forward34(); }
 int64_t YDRecordFormatObj::AddFieldFromSpec(const TXString& spec, int32_t value, void* pointer) {
   if (IsIFCKind()) return -1;
@@ -313,6 +314,9 @@ void YDRecordFormatObj::AddFieldChoice(const TXString& name, const TXString& cho
 void YDRecordFormatObj::AddFieldChoiceByIndex(int64_t index, const TXString& choice, bool flag) {
   Values(*this).AddChoiceTo(index, choice, flag);
 }
+void YDRecordFormatObj::SetFieldChoicesByIndex(int64_t index, const TXStringArray& keysAndTexts, bool flag) {
+  Values(*this).SetChoicesOf(index, keysAndTexts, flag);
+}
 
 // Number style and accuracy: the host keeps the pair per field.
 uint8_t YDRecordFormatObj::GetFieldNumStyle(const TXString& name) { return GetFieldNumStyleByIndex(GetFieldIndex(name)); }
@@ -343,6 +347,9 @@ KDObjectHandle YDRecordFormatObj::GetRecordFormatHandle(const TXString& name) {
 }
 void YDRecordFormatObj::ApplyFormatUpdate(KDObjectHandle h) {
   if (IsRecordFormatObject(h)) TFormatHandler(h).Forward25();
+}
+bool YDRecordFormatObj::DeleteRecordFormat(KDObjectHandle h) {
+  return IsRecordFormatObject(h) && TFormatHandler(h).DeleteFormat();
 }
 bool YDRecordFormatObj::IsIFCFormatName(const TXString& name) {
   ServiceRef<IIFCSupport> ifc(IID_IIFCSupport);

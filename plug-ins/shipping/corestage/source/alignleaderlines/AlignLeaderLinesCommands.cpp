@@ -1,0 +1,242 @@
+// The Align Leader Lines settings, dialog, menu command and tool.
+#include "alignleaderlines/AlignLeaderLinesCommands.h"
+
+#include <new>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "alignleaderlines/LeaderLinesSelection.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
+
+namespace AlignLeaderLines {
+
+using YDFC::YDObjects::YDRecordFormatObj;
+
+namespace {
+
+constexpr int16_t kUndoKind = 21;
+constexpr int16_t kMenuStrings = 13000;
+constexpr int16_t kAlertStrings = 13001;
+constexpr int16_t kToolStrings = 13200;
+constexpr int16_t kToolModeStrings = 13201;
+const YDIID kToolClass = YDIID::FromString("{A35E2912-60E4-4B73-B83C-ADCAC408643F}");
+
+TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 2); }
+
+void Alert(int16_t text, int16_t advice) {
+  JD_AlertInform(gHostCallBack, Text(kAlertStrings, text), Text(kAlertStrings, advice), false, TXString(), TXString(),
+                 TXString());
+}
+
+KDObjectHandle SettingsFormat() { return gSDK->GetNamedObject(TXString(kSettingsFormat)); }
+
+}  // namespace
+
+bool ReadSettings(CLeaderLinesAligner& options) {
+  options = CLeaderLinesAligner();
+  KDObjectHandle h = SettingsFormat();
+  if (!YDRecordFormatObj::IsRecordFormatObject(h)) return false;
+  YDRecordFormatObj format(h, YDFC::YDObjects::kRecordKindOrdinary);
+  options.alignShoulder = format.GetFieldBool(TXString("AlignShoulderPoints"));
+  options.alignLabel = format.GetFieldBool(TXString("AlignLabelPoints"));
+  options.moveShoulder = format.GetFieldBool(TXString("MoveShoulderPoints"));
+  options.vertDistribute = format.GetFieldLong(TXString("VertDistributeOperation"));
+  return true;
+}
+
+// ---- the dialog ----
+
+void CDlgAlignLeaderLines::OnSetUpEvent() {
+  if (!YDRecordFormatObj::IsRecordFormatObject(SettingsFormat())) {
+    gSDK->BeginUndoEvent(kUndoKind);
+    YDRecordFormatObj format(TXString(kSettingsFormat), YDFC::YDObjects::kRecordKindOrdinary);
+    gSDK->RecordNewObjectForUndo(format.GetHandle());
+    format.AddFieldBoolean(TXString("AlignShoulderPoints"), true, true);
+    format.AddFieldBoolean(TXString("AlignLabelPoints"), true, true);
+    format.AddFieldBoolean(TXString("MoveShoulderPoints"), true, true);
+    format.AddFieldInteger(TXString("VertDistributeOperation"), 0, true);
+    gSDK->EndUndoEvent();
+  }
+  if (KDObjectHandle h = SettingsFormat(); YDRecordFormatObj::IsRecordFormatObject(h)) {
+    YDRecordFormatObj format(h, YDFC::YDObjects::kRecordKindOrdinary);
+    fAlignShoulder = format.GetFieldBool(TXString("AlignShoulderPoints"));
+    fAlignLabel = format.GetFieldBool(TXString("AlignLabelPoints"));
+    // A format of an earlier version lacks the third setting.
+    if (format.GetFieldCount() < 4)
+      format.AddFieldBoolean(TXString("MoveShoulderPoints"), fAlignShoulder || fAlignLabel, true);
+    fMoveShoulder = format.GetFieldBool(TXString("MoveShoulderPoints"));
+    const int32_t operation = format.GetFieldLong(TXString("VertDistributeOperation"));
+    fDistribute0 = fDistribute1 = fDistribute2 = false;
+    if (operation == kDistributeParallel)
+      fDistribute1 = true;
+    else if (operation == kDistributeEqually)
+      fDistribute2 = true;
+    else
+      fDistribute0 = true;
+  }
+  YDDialog::OnSetUpEvent();
+}
+
+void CDlgAlignLeaderLines::OnUpdateUI() {
+  EnableControl(kMoveShoulder, !fAlignShoulder && fAlignLabel);
+  YDDialog::OnUpdateUI();
+}
+
+void CDlgAlignLeaderLines::OnDDXInitialize() {
+  AddDDX_CheckButton(kAlignShoulder, &fAlignShoulder);
+  AddDDX_CheckButton(kAlignLabel, &fAlignLabel);
+  AddDDX_CheckButton(kMoveShoulder, &fMoveShoulder);
+  AddDDX_RadioButton(kDistribute0, &fDistribute0);
+  AddDDX_RadioButton(kDistribute1, &fDistribute1);
+  AddDDX_RadioButton(kDistribute2, &fDistribute2);
+  EnableControl(kMoveShoulder, !fAlignShoulder);
+}
+
+void CDlgAlignLeaderLines::OnDefaultButtonEvent() {
+  if (KDObjectHandle h = SettingsFormat(); YDRecordFormatObj::IsRecordFormatObject(h)) {
+    YDRecordFormatObj format(h, YDFC::YDObjects::kRecordKindOrdinary);
+    format.SetFieldBool(TXString("AlignShoulderPoints"), fAlignShoulder);
+    format.SetFieldBool(TXString("AlignLabelPoints"), fAlignLabel);
+    format.SetFieldBool(TXString("MoveShoulderPoints"), fMoveShoulder);
+    format.SetFieldLong(TXString("VertDistributeOperation"), GetVertDistributeOperation());
+  }
+  YDDialog::OnDefaultButtonEvent();
+}
+
+bool CDlgAlignLeaderLines::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(13010); }
+
+void CDlgAlignLeaderLines::GetAlignOptions(bool& alignShoulder, bool& alignLabel, bool& moveShoulder) const {
+  alignShoulder = fAlignShoulder;
+  alignLabel = fAlignLabel;
+  moveShoulder = fMoveShoulder;
+}
+
+int32_t CDlgAlignLeaderLines::GetVertDistributeOperation() const {
+  if (fDistribute0) return kDistributeNone;
+  if (fDistribute1) return kDistributeParallel;
+  if (fDistribute2) return kDistributeEqually;
+  return kDistributeNone;
+}
+
+void CDlgAlignLeaderLines::OnAlignShoulderPoints(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (fAlignShoulder)
+    fMoveShoulder = true;
+  else if (!fAlignLabel)
+    fMoveShoulder = false;
+  UpdateData(true);
+}
+
+void CDlgAlignLeaderLines::OnAlignLabelPoints(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (fAlignLabel)
+    fMoveShoulder = true;
+  else if (!fAlignShoulder)
+    fMoveShoulder = false;
+  UpdateData(true);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CDlgAlignLeaderLines)
+ADD_DISPATCH_EVENT(kAlignShoulder, OnAlignShoulderPoints)
+ADD_DISPATCH_EVENT(kAlignLabel, OnAlignLabelPoints)
+EVENT_DISPATCH_MAP_END
+
+// ---- the menu command ----
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{128, 0, kMenuStrings, 1, kMenuStrings, 2, kMenuStrings,
+                                                          16, 0, 0, " "};
+}
+
+CExtMenuAlignLeaderLines::CExtMenuAlignLeaderLines(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+
+const TXString& CExtMenuAlignLeaderLines::GetUniversalName() {
+  fUniversalName = TXString("AlignLeaderLines");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtMenuAlignLeaderLines::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CMenuAlignLeaderLines_EventSink(owner);
+}
+
+void CMenuAlignLeaderLines_EventSink::OnExecute() {
+  if (!gSDK) return;
+  CLeaderLinesSelection& selection = GetLeaderLinesSelection();
+  bool skipped = false;
+  if (!selection.Collect(skipped)) {
+    Alert(1, 2);
+    selection.Clear();
+    return;
+  }
+  if (skipped) Alert(5, 6);
+  CDlgAlignLeaderLines dialog;
+  bool toolMadeCurrent = false;
+  if (dialog.RunDialogLayout(TXString("AlignDistLeaderLines")) == 1) {
+    CLeaderLinesAligner aligner;
+    dialog.GetAlignOptions(aligner.alignShoulder, aligner.alignLabel, aligner.moveShoulder);
+    aligner.vertDistribute = dialog.GetVertDistributeOperation();
+    if (aligner.alignShoulder || aligner.alignLabel) {
+      gSDK->SelectToolByGUID(kToolClass);
+      toolMadeCurrent = true;
+    } else {
+      gSDK->BeginUndoEvent(kUndoKind);
+      aligner.DistributeSelection(selection);
+      gSDK->EndUndoEvent();
+    }
+  }
+  if (!toolMadeCurrent) selection.Clear();
+}
+
+// ---- the tool ----
+
+namespace {
+const YDFC::ExtensionSupport::ToolDefinitionByIndex kTool{
+    0, "AlignLeaderLinesTool", {1, 0, 0, 0, 0, 0, 0, 0}, kToolStrings, 3, 0, 0, 1, 900, kToolStrings, 1,
+    kToolStrings, 2, kToolStrings, 16, 0, 0, "", "", ""};
+}
+
+CExtToolAlignLeaderLines::CExtToolAlignLeaderLines(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
+
+const TXString& CExtToolAlignLeaderLines::GetUniversalName() {
+  fUniversalName = TXString("AlignLeaderLinesTool");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IToolEventSink* CExtToolAlignLeaderLines::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CToolAlignLeaderLines_EventSink(owner);
+}
+
+bool CToolAlignLeaderLines_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  ReadSettings(fAligner);
+  if (!YDTool_EventSink::OnSetup(restore, provider)) return false;
+  if (provider) provider->SetToolMessage(Text(kToolModeStrings, 1));
+  return true;
+}
+
+void CToolAlignLeaderLines_EventSink::OnComplete() {
+  CLeaderLinesSelection& selection = GetLeaderLinesSelection();
+  YDPoint2D p0 = GetToolPoint2D(0, false), p1 = GetToolPoint2D(1, false);
+  if (selection.HasViewMatrix()) {
+    p0 = selection.ToView(p0);
+    p1 = selection.ToView(p1);
+  }
+  const YDLine2D line(p0, p1);
+  double a = 0, b = 0, c = 0;
+  line.GetLineEquation(a, b, c);
+  if (YDFC::Math::MathUtils::IsNearlyEqual(a, 0.0, 1e-7)) {
+    // A horizontal line: the same objects wait for another line.
+    Alert(3, 4);
+    selection.SelectAll(true);
+    JD_Routine629(gHostCallBack);
+    gSDK->SelectToolByGUID(kToolClass);
+    return;
+  }
+  gSDK->BeginUndoEvent(kUndoKind);
+  fAligner.AlignToLine(selection, line);
+  gSDK->EndUndoEvent();
+  selection.Clear();
+}
+
+}  // namespace AlignLeaderLines

@@ -1,0 +1,94 @@
+// Align Leader Lines: the settings kept in the document's record format and
+// their dialog, the menu command that collects the objects and distributes
+// them or hands them to the tool, and the tool whose two clicks draw the
+// alignment line.
+#pragma once
+
+#include "TXString.h"
+#include "alignleaderlines/LeaderLinesAligner.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace AlignLeaderLines {
+
+inline constexpr const char* kSettingsFormat = "HRX_AlignLeaderLines_Rec";
+
+// The four settings from the record format; false (and the defaults) when
+// the document has none.
+bool ReadSettings(CLeaderLinesAligner& options);
+
+class CDlgAlignLeaderLines : public YDFC::YDUI::YDDialog {
+ public:
+  enum : TControlID {
+    kAlignShoulder = 6,
+    kAlignLabel = 7,
+    kMoveShoulder = 8,
+    kDistribute0 = 10,
+    kDistribute1 = 11,
+    kDistribute2 = 12
+  };
+
+  void OnSetUpEvent() override;
+  void OnInitializeContent() override {}
+  void OnUpdateUI() override;
+  void OnDDXInitialize() override;
+  void OnDefaultButtonEvent() override;
+  bool CreateDialogLayout() override;
+
+  void GetAlignOptions(bool& alignShoulder, bool& alignLabel, bool& moveShoulder) const;
+  int32_t GetVertDistributeOperation() const;
+  void OnAlignShoulderPoints(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnAlignLabelPoints(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
+  bool fAlignShoulder = true;
+  bool fAlignLabel = true;
+  bool fMoveShoulder = true;
+  bool fDistribute0 = false;
+  bool fDistribute1 = false;
+  bool fDistribute2 = false;
+};
+
+class CMenuAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override { OnExecute(); }
+  void OnExecute();
+};
+
+class CExtMenuAlignLeaderLines : public YDFC::ExtensionSupport::YDExtensionMenu {
+ public:
+  explicit CExtMenuAlignLeaderLines(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+class CToolAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
+ public:
+  using YDTool_EventSink::YDTool_EventSink;
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnComplete() override;
+
+ private:
+  CLeaderLinesAligner fAligner;
+};
+
+class CExtToolAlignLeaderLines : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CExtToolAlignLeaderLines(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+}  // namespace AlignLeaderLines

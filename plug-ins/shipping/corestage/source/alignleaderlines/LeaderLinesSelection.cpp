@@ -1,0 +1,234 @@
+// Collecting leader-line objects and reading and writing their points.
+#include "alignleaderlines/LeaderLinesSelection.h"
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "IExtendedProps.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "YCOMPtr.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+
+namespace AlignLeaderLines {
+
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int16_t kTypeParametric = 86;
+constexpr int16_t kShoulderProperty = 33;
+constexpr int16_t kLabelProperty = 34;
+// Providers answer points far away first, so a point left unwritten shows.
+constexpr double kUnset = 1e100;
+
+// A property read as a signed byte: its value, or -1 when it is none.
+int64_t ByteProperty(KDObjectHandle h, int16_t property) {
+  TaggedValueRecord v;
+  if (!gSDK->GetObjectProperty(h, property, &v)) return -1;
+  return int64_t(static_cast<int8_t>(v.value[0]));
+}
+
+WorldPt Host(const YDPoint2D& p) {
+  WorldPt w;
+  w.x = p.x;
+  w.y = p.y;
+  return w;
+}
+
+}  // namespace
+
+SLeaderLineEntry::SLeaderLineEntry(const SLeaderLineEntry& other)
+    : handle(other.handle),
+      entityMatrix(other.entityMatrix),
+      objectCode(other.objectCode),
+      provider(other.provider),
+      shoulderIndex(other.shoulderIndex),
+      labelIndex(other.labelIndex) {
+  if (provider) provider->AddRef();
+}
+
+SLeaderLineEntry& SLeaderLineEntry::operator=(const SLeaderLineEntry& other) {
+  if (this == &other) return *this;
+  if (other.provider) other.provider->AddRef();
+  if (provider) provider->Release();
+  handle = other.handle;
+  entityMatrix = other.entityMatrix;
+  objectCode = other.objectCode;
+  provider = other.provider;
+  shoulderIndex = other.shoulderIndex;
+  labelIndex = other.labelIndex;
+  return *this;
+}
+
+SLeaderLineEntry::~SLeaderLineEntry() {
+  if (provider) provider->Release();
+}
+
+CLeaderLinesSelection& GetLeaderLinesSelection() {
+  static CLeaderLinesSelection selection;
+  return selection;
+}
+
+bool CLeaderLinesSelection::Prepare(SLeaderLineEntry& entry) const {
+  if (gSDK->GetObjectType(entry.handle) != kTypeParametric) return false;
+  YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps);
+  if (!props) return false;
+  YDObject(entry.handle).GetEntityMatrix(entry.entityMatrix);
+  int32_t codeRef = 0;
+  props->GetCodeRefID(entry.handle, codeRef);
+  props->GetExtensionIDForCodeRef(codeRef, entry.objectCode);
+  Yardlow::Extension::IExtension* extension = props->GetExtensionByID(entry.objectCode);
+  if (extension)
+    entry.provider = static_cast<Yardlow::Extension::ILeaderLineProvider*>(
+        extension->GetEventSink(Yardlow::Extension::IID_ILeaderLineProvider));
+  if (entry.provider) return true;
+  const int64_t shoulder = ByteProperty(entry.handle, kShoulderProperty);
+  const int64_t label = ByteProperty(entry.handle, kLabelProperty);
+  if (shoulder >= 0) {
+    entry.shoulderIndex = shoulder;
+    entry.labelIndex = label >= 0 ? label : 0;
+    return true;
+  }
+  if (label >= 0) {
+    entry.labelIndex = label;
+    return true;
+  }
+  return false;
+}
+
+bool CLeaderLinesSelection::Collect(bool& skipped) {
+  skipped = false;
+  fEntries.clear();
+  fViewMatrix = YDTransformMatrix();
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  if (!layer || !gSDK) return false;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(layer); h; h = gSDK->GetNextObject(h)) {
+    if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
+    SLeaderLineEntry entry;
+    entry.handle = h;
+    if (Prepare(entry))
+      fEntries.push_back(entry);
+    else
+      skipped = true;
+  }
+  return !fEntries.empty();
+}
+
+void CLeaderLinesSelection::SelectAll(bool select) {
+  for (const SLeaderLineEntry& e : fEntries) JD_SetObjectSelected(gHostCallBack, e.handle, select);
+}
+
+YDPoint2D CLeaderLinesSelection::LocalToPlanar(size_t entry, const YDPoint2D& local) const {
+  return fEntries[entry].entityMatrix.TransformPoint2D(local);
+}
+
+YDPoint2D CLeaderLinesSelection::PlanarToLocal(size_t entry, const YDPoint2D& p) const {
+  return fEntries[entry].entityMatrix.InverseTransformPoint2D(p);
+}
+
+namespace {
+bool AskProvider(Yardlow::Extension::ILeaderLineProvider* provider,
+                 int32_t (Yardlow::Extension::ILeaderLineProvider::*get)(KDObjectHandle, WorldPt&), KDObjectHandle h,
+                 YDPoint2D& out) {
+  WorldPt p;
+  p.x = p.y = kUnset;
+  if ((provider->*get)(h, p) != 0) return false;
+  out = YDPoint2D(p.x, p.y);
+  return true;
+}
+YDPoint2D Parameters(KDObjectHandle h, int64_t first) {
+  YDParametricObj object(h);
+  return YDPoint2D(object.GetParamRealByIndex(first), object.GetParamRealByIndex(first + 1));
+}
+}  // namespace
+
+// The provider's first slot answers the shoulder, its third the label and
+// its fifth the leader start.
+bool CLeaderLinesSelection::GetShoulderPoint(size_t i, YDPoint2D& out) const {
+  const SLeaderLineEntry& e = fEntries[i];
+  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetTagOrigin, e.handle, out);
+  if (e.shoulderIndex == 0) return false;
+  out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+  return true;
+}
+
+bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOnly) const {
+  const SLeaderLineEntry& e = fEntries[i];
+  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetShoulderEnd, e.handle, out);
+  if (e.labelIndex != 0) {
+    out = LocalToPlanar(i, Parameters(e.handle, e.labelIndex));
+    return true;
+  }
+  if (e.shoulderIndex != 0 && labelOnly) {
+    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+    return true;
+  }
+  return false;
+}
+
+bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const {
+  const SLeaderLineEntry& e = fEntries[i];
+  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLeaderEnd, e.handle, out);
+  const YDFC::Math::YDPoint3D o = e.entityMatrix.GetOffset();
+  out = YDPoint2D(o.x, o.y);
+  return true;
+}
+
+void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool labelOnly, int32_t) {
+  const SLeaderLineEntry& e = fEntries[i];
+  if (e.provider) {
+    e.provider->SetTagOrigin(e.handle, Host(p));
+    return;
+  }
+  if (e.shoulderIndex == 0) return;
+  const YDPoint2D local = PlanarToLocal(i, p);
+  YDParametricObj object(e.handle);
+  object.SetParamRealByIndex(e.shoulderIndex, local.x);
+  object.SetParamRealByIndex(e.shoulderIndex + 1, local.y);
+  if (e.labelIndex == 0 && !labelOnly) YDObject::ResetObject(e.handle);
+}
+
+void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool labelOnly) {
+  const SLeaderLineEntry& e = fEntries[i];
+  if (e.provider) {
+    e.provider->SetShoulderEnd(e.handle, Host(p));
+    return;
+  }
+  const int64_t first = e.labelIndex != 0 ? e.labelIndex : (labelOnly ? e.shoulderIndex : 0);
+  if (first == 0) return;
+  const YDPoint2D local = PlanarToLocal(i, p);
+  YDParametricObj object(e.handle);
+  object.SetParamRealByIndex(first, local.x);
+  object.SetParamRealByIndex(first + 1, local.y);
+  YDObject::ResetObject(e.handle);
+}
+
+void CLeaderLinesSelection::CollectPoints(PointList& starts, PointList& shoulders, LabelList& labels,
+                                          bool labelOnly) const {
+  starts.assign(fEntries.size(), YDPoint2D());
+  shoulders.assign(fEntries.size(), YDPoint2D());
+  labels.assign(fEntries.size(), SLabelPoint());
+  for (size_t i = 0; i < fEntries.size(); ++i) {
+    if (!GetLeaderStartPoint(i, starts[i])) {
+      const YDFC::Math::YDPoint3D o = fEntries[i].entityMatrix.GetOffset();
+      starts[i] = YDPoint2D(o.x, o.y);
+    }
+    GetShoulderPoint(i, shoulders[i]);
+    labels[i].present = GetLabelPoint(i, labels[i].point, labelOnly);
+    if (HasViewMatrix()) {
+      starts[i] = fViewMatrix.TransformPoint2D(starts[i]);
+      shoulders[i] = fViewMatrix.TransformPoint2D(shoulders[i]);
+      labels[i].point = fViewMatrix.TransformPoint2D(labels[i].point);
+    }
+  }
+}
+
+void CLeaderLinesSelection::RecordBeforeChange(size_t i) const { gSDK->RecordObjectBeforeChange(fEntries[i].handle); }
+void CLeaderLinesSelection::Select(size_t i) const { JD_SetObjectSelected(gHostCallBack, fEntries[i].handle, true); }
+
+}  // namespace AlignLeaderLines

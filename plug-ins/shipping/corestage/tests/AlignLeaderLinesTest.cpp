@@ -1,0 +1,124 @@
+// Align Leader Lines run in the host with the real corestage.so on the
+// support fixture's bars, whose leader-line provider answers the bar's
+// origin as the shoulder, the far end as the leader start and no label:
+// the menu command's distribution, the tool's alignment to a drawn line, and
+// one undo step each.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+using ydhost::Object;
+
+class AlignLeaderLinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    Run("load corestage");
+    Run("load ydsupport_fixture");
+  }
+  void TearDown() override { EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front()); }
+  void Run(const std::string& line) { ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str(); }
+  // The bar's origin, where its provider puts the shoulder.
+  std::pair<double, double> At(const std::string& label) {
+    const Object* o = host.Doc().Get(ydhost::Extensions::Of(host).named[label]);
+    EXPECT_NE(o, nullptr);
+    return o ? std::make_pair(o->location.x, o->location.y) : std::make_pair(0.0, 0.0);
+  }
+  void Bars(const std::vector<std::pair<double, double>>& at) {
+    std::string select = "select";
+    for (size_t i = 0; i < at.size(); ++i) {
+      const std::string label = "bar" + std::to_string(i);
+      std::ostringstream line;
+      line << "place SupportBar " << at[i].first << " " << at[i].second << " as " << label;
+      Run(line.str());
+      select += " " + label;
+    }
+    Run(select);
+  }
+  std::vector<std::string> Alerts() {
+    std::vector<std::string> texts;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts()) texts.push_back(ydhost::ToUtf8(a.texts.at(0)));
+    return texts;
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  std::ostringstream out;
+  ydhost::Session session{host, out, YD_PLUGIN_DIR, YD_BINARY_DIR};
+  std::vector<std::string> violations;
+};
+
+TEST_F(AlignLeaderLinesTest, MenuDistributesEquallyInOneUndoStep) {
+  Bars({{0, 100}, {30, 80}, {60, 50}, {90, 10}});
+  const size_t depth = host.Doc().UndoDepth();
+  // No alignment, equal spacing.
+  Run("dialog-script set 6 false; set 7 false; set 12 true; ok");
+  Run("menu AlignLeaderLines");
+  const std::pair<double, double> expected[] = {{0, 100}, {30, 80}, {60, 60}, {90, 40}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(At("bar" + std::to_string(i)).first, expected[i].first, 1e-9);
+    EXPECT_NEAR(At("bar" + std::to_string(i)).second, expected[i].second, 1e-9);
+  }
+  // The settings are kept in the document for the tool.
+  const Object* settings = host.Doc().Find(host.Doc().FindNamed(u"HRX_AlignLeaderLines_Rec"));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_EQ(settings->format->fields.size(), 4u);
+  EXPECT_FALSE(settings->format->fields[0].defaultValue.boolean);
+  EXPECT_EQ(settings->format->fields[3].defaultValue.integer, 2);
+  // One step for the settings format made on first use, one for the move.
+  ASSERT_EQ(host.Doc().UndoDepth(), depth + 2);
+  ASSERT_TRUE(host.Doc().Undo());
+  EXPECT_NEAR(At("bar2").second, 50, 1e-9);
+  EXPECT_NEAR(At("bar3").second, 10, 1e-9);
+}
+
+TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {
+  Bars({{0, 100}, {30, 80}, {60, 50}});
+  Run("dialog-script ok");
+  Run("menu AlignLeaderLines");
+  // The tool is current with the objects still collected; a horizontal line
+  // is refused and they wait for another.
+  Run("tool-click 0 20");
+  Run("tool-click 90 20");
+  Run("tool-complete");
+  EXPECT_EQ(Alerts().back(), "The alignment line must not be horizontal.");
+  EXPECT_NEAR(At("bar1").first, 30, 1e-9);
+  const size_t depth = host.Doc().UndoDepth();
+  // The line x = 10 + y / 2, steep and not through the origin.
+  Run("tool-click 10 0");
+  Run("tool-click 20 20");
+  Run("tool-complete");
+  const std::pair<double, double> expected[] = {{60, 100}, {50, 80}, {35, 50}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(At("bar" + std::to_string(i)).first, expected[i].first, 1e-9);
+    EXPECT_NEAR(At("bar" + std::to_string(i)).second, expected[i].second, 1e-9);
+  }
+  ASSERT_EQ(host.Doc().UndoDepth(), depth + 1);
+  ASSERT_TRUE(host.Doc().Undo());
+  EXPECT_NEAR(At("bar0").first, 0, 1e-9);
+  EXPECT_NEAR(At("bar2").first, 60, 1e-9);
+}
+
+TEST_F(AlignLeaderLinesTest, NothingToAlignAndObjectsLeftOut) {
+  Run("menu AlignLeaderLines");
+  EXPECT_EQ(Alerts().back(), "No selected object has a leader line to align.");
+  Run("rect box 0 0 10 10");
+  Run("place SupportBar 40 30 as bar");
+  Run("select box bar");
+  Run("dialog-script cancel");
+  Run("menu AlignLeaderLines");
+  EXPECT_EQ(Alerts().back(), "Some selected objects were left out.");
+  EXPECT_NEAR(At("bar").first, 40, 1e-9);
+}
+
+}  // namespace
