@@ -49,14 +49,15 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     // The host's numbers, and from 3201 on the few of our own.
     EXPECT_TRUE(row.selector <= 1468 || row.selector == 1793 || row.selector == 1795 ||
                 (row.selector >= 3201 && row.selector <= 3202) || (row.selector >= 3301 && row.selector <= 3304) ||
-                (row.selector >= 3401 && row.selector <= 3413))
+                (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581))
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
   // two routines of quarter arcs and rounded rectangles, the pick test's
   // two of the host switch and two of the spatial query, the two of the
-  // working document and the thirteen of the drawing tools.
-  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u);
+  // working document, the thirteen of the drawing tools and the twenty-two
+  // of the offset tools.
+  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }
