@@ -16,6 +16,7 @@
 
 #include "HostServices.h"
 #include "ObjectProviders.h"
+#include "ToolSessionFixture.h"
 #include "Win32Sound.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
@@ -49,40 +50,13 @@ constexpr YDIID kForeign = YDIID::FromString("{00000000-1111-2222-3333-444444444
 
 std::string Utf8(const TXString& t) { return ydhost::ToUtf8(std::u16string(t.GetData(), t.GetLength())); }
 
-class FramesTest : public ::testing::Test {
+class FramesTest : public ToolSessionTest {
  protected:
   void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    ToolSessionTest::SetUp();
     ydwin32::ClearBeeps();
   }
-  void TearDown() override {
-    host.UnloadAll();
-    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-  }
-  ydhost::Module* Load(const std::string& name) {
-    std::string error;
-    ydhost::Module* m = host.Load(std::string(YD_PLUGIN_DIR) + "/" + name + ".so", &error);
-    EXPECT_NE(m, nullptr) << error;
-    return m;
-  }
-  std::string Run(const std::string& lines) {
-    std::ostringstream out;
-    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-    ydhost::ModuleScope asHost(host, nullptr);
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-    }
-    return out.str();
-  }
-  ydhost::Object* Labelled(const std::string& label) {
-    auto& named = ydhost::Extensions::Of(host).named;
-    auto it = named.find(label);
-    return it == named.end() || !host.Doc().IsValid(it->second) ? nullptr : host.Doc().Get(it->second);
-  }
+  ydhost::Module* Load(const std::string& name) { return LoadPlugin(name); }
   // The live objects of the active layer of a type, in list order.
   std::vector<const ydhost::Object*> OnLayer(int16_t type) {
     std::vector<const ydhost::Object*> out;
@@ -96,9 +70,6 @@ class FramesTest : public ::testing::Test {
     auto a = Alerts();
     return a.empty() || a.back().texts.empty() ? "" : ydhost::ToUtf8(a.back().texts[0]);
   }
-
-  ydhost::Host host{YD_RESOURCE_DIR};
-  std::vector<std::string> violations;
 };
 
 // ---------------------------------------------------------------------------
