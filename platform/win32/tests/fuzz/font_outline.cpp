@@ -2,6 +2,7 @@
 // font of the process (fontconfig), selected by the family they name, and
 // every glyph of a few characters is read in both forms; the native buffer
 // must be a whole sequence of polygons and records.
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -12,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "FuzzResources.h"
 #include "Win32Glyphs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  char path[] = "/tmp/ydfontfuzzXXXXXX";
-  const int fd = mkstemp(path);
+  // One file of the same name for every input (fontconfig compares the
+  // path, and a random name would steer the fuzzer like input does).
+  static const std::string file = YdFuzzScratch("ydfontfuzz").string() + ".ttf";
+  const char* path = file.c_str();
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return 0;
   if (write(fd, data, size) != ssize_t(size)) {
     close(fd);
