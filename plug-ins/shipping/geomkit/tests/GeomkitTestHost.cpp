@@ -89,6 +89,13 @@ void SetPoint(YDPluginLibraryArgTable& t, int i, double x, double y, double z) {
 
 WorldPt3 GetPoint(YDPluginLibraryArgTable& t, int i) { return Rec(t, i).value.point3; }
 
+std::vector<KDObjectHandle> GeomkitHostTest::Members(KDObjectHandle group) {
+  std::vector<KDObjectHandle> out;
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, group); m; m = JD_NextObject(gHostCallBack, m))
+    out.push_back(m);
+  return out;
+}
+
 std::vector<KDObjectHandle> GeomkitHostTest::LayerObjects() {
   std::vector<KDObjectHandle> out;
   const ydhost::Document& doc = host->Doc();

@@ -37,6 +37,8 @@ class GeomkitHostTest : public ::testing::Test {
   bool IsClosed(KDObjectHandle h);
   // The objects of the active layer, in stacking order.
   std::vector<KDObjectHandle> LayerObjects();
+  // The members of a group, in stacking order.
+  std::vector<KDObjectHandle> Members(KDObjectHandle group);
 
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;

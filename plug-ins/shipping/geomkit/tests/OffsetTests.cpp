@@ -53,12 +53,6 @@ class OffsetTest : public GeomkitHostTest {
     EXPECT_EQ(Rec(t, 11).type, 25);
     return Rec(t, 11).value.handle;
   }
-  std::vector<KDObjectHandle> Members(KDObjectHandle group) {
-    std::vector<KDObjectHandle> out;
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, group); m; m = JD_NextObject(gHostCallBack, m))
-      out.push_back(m);
-    return out;
-  }
   bool OnLayer(KDObjectHandle h) {
     const auto objects = LayerObjects();
     return std::find(objects.begin(), objects.end(), h) != objects.end();

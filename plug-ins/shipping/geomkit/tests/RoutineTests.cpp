@@ -378,12 +378,6 @@ class StippleTest : public RoutineTest {
     EXPECT_EQ(Rec(t, 11).type, 25);
     return Rec(t, 11).value.handle;
   }
-  std::vector<KDObjectHandle> Members(KDObjectHandle group) {
-    std::vector<KDObjectHandle> out;
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, group); m; m = JD_NextObject(gHostCallBack, m))
-      out.push_back(m);
-    return out;
-  }
   WorldRect Bounds(KDObjectHandle h) {
     WorldRect r{};
     JD_GetObjectBounds(gHostCallBack, h, &r);
