@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <string>
 
+#include "HostFiling.h"
 #include "ISDK.h"
 #include "ThreadleTestHost.h"
+#include "YCOMPtr.h"
 #include "threadle/ExtObjThreadle.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/ExceptionLogger.h"
+#include "threadle/data/HostQuery.h"
 #include "threadle/data/JsonText.h"
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/PyExecuteScript.h"
@@ -430,6 +433,25 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   Data::CPyExecuteScript wide;
   wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));
   EXPECT_NE(S(wide.GetErrorText()).find("OverflowError"), std::string::npos);
+}
+
+TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder) {
+  auto folder = [](int32_t kind, bool user) {
+    YCOMPtr<Yardlow::Filing::IFolderIdentifier> f =
+        QueryHost<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+    TXString path;
+    if (f && f->SetBySpecifier(kind, user, TXString()) == 0) f->GetFullPath(path);
+    return S(path);
+  };
+  ASSERT_FALSE(folder(2, false).empty());
+  ASSERT_NE(folder(2, false), folder(2, true));
+  ASSERT_NE(folder(2, false), folder(3, false));
+  Data::CPyExecuteScript run;
+  run.SetUpSearchPaths();
+  const TXStringArray& paths = run.GetSearchPaths();
+  ASSERT_GE(paths.GetSize(), 2u);
+  EXPECT_EQ(S(paths[paths.GetSize() - 2]), folder(2, false));
+  EXPECT_EQ(S(paths[paths.GetSize() - 1]), folder(2, true));
 }
 
 TEST_F(NodeTest, WalksVisitUpstreamFirstAndEndInCycles) {

@@ -77,6 +77,13 @@ TEST_F(TranslateTest, TextsBetweenTheMacCodePageAndUTF16) {
   char cut[3] = {1, 1, 1};
   translate->ToOneByteText(u"N\u00e4h", cut, sizeof cut);
   EXPECT_EQ(std::string(cut), std::string(mac, 2));
+  // A buffer too small for even the terminator is left as it is.
+  char16_t none[2] = {7, 7};
+  translate->ToUTF16Text(mac, none, 1);
+  EXPECT_EQ(none[0], 7);
+  char noByte[1] = {7};
+  translate->ToOneByteText(u"N", noByte, 0);
+  EXPECT_EQ(noByte[0], 7);
 }
 
 TEST_F(TranslateTest, AReleaseAtZeroStaysAtZero) {
