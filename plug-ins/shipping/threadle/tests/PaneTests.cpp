@@ -80,6 +80,14 @@ const char* kThreeControls =
     "\t\ta = Threadle.OIPReal('A', 1.0)\n\t\tb = Threadle.OIPReal('B', 1.0)\n\t\tc = Threadle.OIPReal('C', 1.0)\n"
     "\tdef RunNode(self):\n\t\tpass\n";
 
+// One control, a real and then an integer under the same label and name.
+const char* kOneReal =
+    "\tclass Params:\n\t\tthis = Threadle.Node('One', linksObjects=False)\n\t\ta = Threadle.OIPReal('A', 1.0)\n"
+    "\tdef RunNode(self):\n\t\tpass\n";
+const char* kOneInteger =
+    "\tclass Params:\n\t\tthis = Threadle.Node('One', linksObjects=False)\n\t\ta = Threadle.OIPInt('A', 1)\n"
+    "\tdef RunNode(self):\n\t\tpass\n";
+
 }  // namespace
 
 TEST(ShapePaneOrder, LabelsWithNumbersComeFirstInNumberOrder) {
@@ -249,6 +257,18 @@ TEST_F(PaneTest, ANameOfDigitsGetsTheDefaultLetter) {
     EXPECT_EQ(now, alerts + (c.alert ? 1 : 0)) << c.typed;
     alerts = now;
   }
+}
+
+// Same count, labels and names: a control whose type changed still makes
+// the pane rebuild, and the widget of the old kind is hidden.
+TEST_F(PaneTest, AControlThatChangedItsTypeHidesItsOldWidget) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kOneReal);
+  Pane("n");
+  ASSERT_TRUE(Shown(n, 100));
+  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kOneInteger));
+  Session("recalc n");
+  Pane("n");
+  EXPECT_FALSE(Shown(n, 100));
 }
 
 TEST_F(PaneTest, AShrunkDefinitionHidesTheWidgetsPastIt) {
