@@ -12,6 +12,7 @@
 #include "ThreadleTestHost.h"
 #include "YCOMPtr.h"
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/YSFuncs.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/ExceptionLogger.h"
@@ -452,6 +453,45 @@ TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder
   ASSERT_GE(paths.GetSize(), 2u);
   EXPECT_EQ(S(paths[paths.GetSize() - 2]), folder(2, false));
   EXPECT_EQ(S(paths[paths.GetSize() - 1]), folder(2, true));
+}
+
+// The number list of a chart row arrives as a data record: element type 1,
+// 3 or 5 (16-bit, 32-bit integer or double), a count and a byte size whose
+// stride may be wider than the element.
+TEST(ChartRowNumbers, ReadFromTheDataRecordByTypeAndStride) {
+  using YDFC::ExtensionSupport::PluginLibraryValueRecord;
+  using YDFC::ExtensionSupport::YDPluginLibraryArgument;
+  auto read = [](int16_t kind, uint16_t type, int32_t count, std::vector<uint8_t> bytes) {
+    PluginLibraryValueRecord record;
+    record.type = kind;
+    record.value.data.word = type;
+    record.value.data.second = count;
+    record.value.data.pointer1 = bytes.data();
+    record.value.data.pointer2 = reinterpret_cast<void*>(uintptr_t(bytes.size()));
+    YDPluginLibraryArgument argument(&record);
+    return Threadle::ReadNumberList(argument);
+  };
+  auto bytesOf = [](auto... values) {
+    std::vector<uint8_t> out;
+    auto add = [&out](auto v) {
+      const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
+      out.insert(out.end(), p, p + sizeof v);
+    };
+    (add(values), ...);
+    return out;
+  };
+  const int16_t record = YDFC::ExtensionSupport::kArgDataRecord;
+  EXPECT_EQ(read(record, 1, 3, bytesOf(int16_t(-2), int16_t(7), int16_t(300))), (std::vector<double>{-2, 7, 300}));
+  EXPECT_EQ(read(record, 3, 2, bytesOf(int32_t(-70000), int32_t(5))), (std::vector<double>{-70000, 5}));
+  EXPECT_EQ(read(record, 5, 2, bytesOf(2.5, -0.25)), (std::vector<double>{2.5, -0.25}));
+  // A stride of 4 bytes for 16-bit elements: each element's first two bytes.
+  EXPECT_EQ(read(record, 1, 2, bytesOf(int16_t(9), int16_t(0), int16_t(4), int16_t(0))), (std::vector<double>{9, 4}));
+  // Another element type, a stride shorter than the element, no count, or
+  // an argument that is no data record: nothing.
+  EXPECT_TRUE(read(record, 2, 2, bytesOf(int16_t(1), int16_t(2))).empty());
+  EXPECT_TRUE(read(record, 5, 2, bytesOf(int32_t(1), int32_t(2))).empty());
+  EXPECT_TRUE(read(record, 3, 0, bytesOf(int32_t(1))).empty());
+  EXPECT_TRUE(read(int16_t(record + 1), 3, 1, bytesOf(int32_t(1))).empty());
 }
 
 TEST_F(NodeTest, WalksVisitUpstreamFirstAndEndInCycles) {
