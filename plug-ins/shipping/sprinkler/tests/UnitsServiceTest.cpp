@@ -216,7 +216,9 @@ TEST_F(UnitsServiceTest, UnitsFileRulesAndAlternatives) {
     <UnitDef name="in"><UnitsPerX>0.03937007874015748</UnitsPerX><Metric>no</Metric></UnitDef>
   </Group>
   <Group type="flow"><UnitDef name="gpm"><UnitsPerX>abc</UnitsPerX></UnitDef></Group>
-  <Group type="pressure"><UnitDef name="kPa"><UnitsPerX>1</UnitsPerX></UnitDef>
+  <Group type="pressure"><UnitDef name="kPa"><UnitsPerX>1</UnitsPerX>
+      <Alternative name="bar"><Greater>100</Greater></Alternative>
+      <Alternative name="MPa"><Factor>0.001</Factor><Greater>1000</Greater></Alternative></UnitDef>
     <UnitDef name="psi"><UnitsPerX>0</UnitsPerX>
       <FormulaToUnit>$value*6.894757293168361</FormulaToUnit>
       <FormulaFromUnit>$value/6.894757293168361</FormulaFromUnit></UnitDef></Group>
@@ -248,6 +250,8 @@ TEST_F(UnitsServiceTest, UnitsFileRulesAndAlternatives) {
     EXPECT_DOUBLE_EQ(v, 1500);
     // A flow group whose only unit has no factor is dropped as a whole.
     EXPECT_EQ(u.GetUnitGroup(kUnitFlow).kind, 0);
+    // An alternative without its factor ends the list, with the ones after it.
+    EXPECT_TRUE(u.GetUnitGroup(kUnitPressure).Unit(0).alternatives.empty());
     // Formulas replace the factor when both are given; one alone does not.
     EXPECT_NEAR(u.PressureFromUnit(1, 45), 310.264078, 1e-6);
     EXPECT_NEAR(u.PressureToUnit(1, 310.264078), 45, 1e-6);
