@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "ydhost/Documents.h"
 #include "DiagnosticsTest.h"
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -349,10 +350,16 @@ class LeakSystemTest : public DiagnosticsTest {};
 
 TEST_F(LeakSystemTest, PassesInTheHostAndOpensAndClosesADocument) {
   LoadPlugin();
+  const size_t before = ydhost::Documents(host).journal.size();
   ydhost::SystemTestRun run = Run("memory leak checker");
   ASSERT_TRUE(run.found);
   EXPECT_EQ(run.result, 0);
   EXPECT_TRUE(run.reports.empty()) << ydhost::SystemTestLines(run).front();
+  // The test runs in a new document of its own and closes it afterwards.
+  const std::vector<std::string>& journal = ydhost::Documents(host).journal;
+  ASSERT_EQ(journal.size(), before + 2);
+  EXPECT_EQ(journal[before], "open new");
+  EXPECT_EQ(journal[before + 1], "close");
 }
 
 }  // namespace
