@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TXString.h"
@@ -71,10 +72,11 @@ YDHOST_API void SetEditPermission(Host& host, bool allowed);
 YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host);
 // The same service's answers for numbered operations and for changes of the
 // document's settings (both allowed unless set otherwise), and the
-// operations it was asked for.
+// operations it was asked for, each with whether the asker wanted the user
+// told of a refusal.
 YDHOST_API void SetOperationPermission(Host& host, bool allowed);
 YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed);
-YDHOST_API const std::vector<int32_t>& OperationPermissionAsked(Host& host);
+YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked(Host& host);
 
 // What the importers told the host: resources changed, redraws, after-undo
 // notifications.

@@ -21,7 +21,7 @@ struct PermissionState {
   bool allowed = true;
   bool operations = true;        // numbered operations (47: an import into a new layer)
   bool documentSettings = true;  // the document's settings
-  std::vector<int32_t> operationsAsked;
+  std::vector<std::pair<int32_t, bool>> operationsAsked;
   std::vector<ObjectId> asked;  // the layers asked for, in order
 };
 PermissionState& Permission(Host& host) { return PartStateOf<PermissionState>(host, "services.edit permission"); }
@@ -34,9 +34,9 @@ class EditPermission final : public HostCounted<IEditPermission> {
     state.asked.push_back(Document::IdOf(layer));
     return state.allowed && fHost.Doc().IsValid(layer);
   }
-  bool MayRunOperation(int32_t operation, bool) override {
+  bool MayRunOperation(int32_t operation, bool tellUser) override {
     PermissionState& state = Permission(fHost);
-    state.operationsAsked.push_back(operation);
+    state.operationsAsked.emplace_back(operation, tellUser);
     return state.operations;
   }
   bool MayChangeDocumentSettings() override { return Permission(fHost).documentSettings; }
@@ -112,6 +112,6 @@ YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host) { return
 YDHOST_API void SetEditPermission(Host& host, bool allowed) { Permission(host).allowed = allowed; }
 YDHOST_API void SetOperationPermission(Host& host, bool allowed) { Permission(host).operations = allowed; }
 YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed) { Permission(host).documentSettings = allowed; }
-YDHOST_API const std::vector<int32_t>& OperationPermissionAsked(Host& host) { return Permission(host).operationsAsked; }
+YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked(Host& host) { return Permission(host).operationsAsked; }
 
 }  // namespace ydhost

@@ -122,6 +122,8 @@ TEST_F(PluginTest, TheImportMenuAsksLeaveAndChoosesAgainAfterADecline) {
   for (const char* line : {"operation-permission deny", "menu MenuImportShape", "operation-permission allow"})
     ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
   EXPECT_EQ(ydhost::ChooserRuns(host).size(), runs);
+  ASSERT_FALSE(ydhost::OperationPermissionAsked(host).empty());
+  EXPECT_EQ(ydhost::OperationPermissionAsked(host).back(), std::make_pair(47, true));
   const std::filesystem::path plain =
       std::filesystem::temp_directory_path() / ("gis-plain-" + std::to_string(::getpid()));
   std::filesystem::create_directories(plain);

@@ -226,10 +226,17 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
   EXPECT_EQ(service.ImportShapefile(accepted), 0);
   EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore + 1);
   EXPECT_EQ(All(ydhost::kLocusNode).size(), 1u);
+  // The layer made for the import ends with the file's own name, not a
+  // numbered one.
+  size_t named = 0;
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) named += layer->name == u"plain";
+  EXPECT_EQ(named, 1u);
   // Refused by the host's permission: nothing at all.
   ydhost::SetOperationPermission(host, false);
   auto refused = files();
   EXPECT_EQ(service.ImportShapefile(refused), 3);
+  ASSERT_FALSE(ydhost::OperationPermissionAsked(host).empty());
+  EXPECT_EQ(ydhost::OperationPermissionAsked(host).back(), std::make_pair(47, true));
   violations.clear();
 }
 
