@@ -593,8 +593,11 @@ TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
   EXPECT_EQ(ydhost::ToUtf8(shown()->fields[0].label), "Radius");
   Tool().Click(WorldPt3{0, 0, 0});
   Tool().Move(WorldPt3{0, 3000, 0});
-  // One point: the start is the direction to the cursor.
-  EXPECT_EQ(value(1).substr(0, 2), "90");
+  // One point: the start is the direction to the cursor, in degrees.
+  EXPECT_NEAR(std::stod(value(1)), 90, 1e-9) << value(1);
+  Tool().Move(WorldPt3{-3000, -3000, 0});
+  EXPECT_NEAR(std::stod(value(1)), -135, 1e-9) << value(1);
+  Tool().Move(WorldPt3{0, 3000, 0});
   Tool().Click(WorldPt3{3000, 0, 0});
   EXPECT_EQ(Say("databar type 0 2000"), 0);
   EXPECT_EQ(value(0), "2000");
