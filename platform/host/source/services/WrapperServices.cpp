@@ -511,6 +511,9 @@ class ParametricChoices final : public HostCounted<IParametricChoiceService> {
     }
     return true;
   }
+  bool GetFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out) override {
+    return HostResourceFolderPath(kind, flags, relative, out);
+  }
   void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) override {
     out.clear();
     for (Extensions::Entry* e : Extensions::Of(*Host::Current()).All(IID_ExtensionKindParametric)) {
