@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Document.h"
+#include "Meshes.h"
 #include "HostTypes.h"
 #include "TXString.h"
 
@@ -18,13 +19,13 @@ namespace ydhost {
 class Host;
 
 // Pixels as the host keeps them: rows from the top, 3 bytes (RGB) each pixel.
+// Image objects are image nodes (kImageNode, as imported image files are):
+// their size as ImageOf reads it, the format "bitmap", the pixels beside.
 struct BitmapPixels {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> rgb;
 };
-
-inline constexpr int16_t kImageNode = 14;  // "kPaintNode"
 
 // The pixels of one of the host's bitmap images; null for an image of
 // another kind or without pixels.

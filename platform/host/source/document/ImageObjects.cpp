@@ -5,6 +5,7 @@
 // folders, and `pdf-place`, which puts a page of a PDF file in the drawing.
 #include "ydhost/ImageObjects.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -30,12 +31,20 @@ namespace Info = YDFC::Routines::Info;
 
 constexpr OSType kPdfTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
 
-// Image objects keep their pixels in the object's data: width and height
-// (32-bit each), then the RGB rows.
-constexpr size_t kImageHeader = 8;
+// Image objects keep their size where imported images keep theirs (item 1
+// of 'ydIM') and their RGB rows in item 2.
+constexpr OSType kImageTag = ('y' << 24) | ('d' << 16) | ('I' << 8) | 'M';
+constexpr int32_t kPixelsItem = 2;
 
-class HostBitmapImage final : public HostCounted<IBitmapImage> {
+// A fresh image for each query: the caller owns its one reference.
+class HostBitmapImage final : public IBitmapImage {
  public:
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override {
+    const int32_t now = --fCount;
+    if (now == 0) delete this;
+    return uint32_t(now < 0 ? 0 : now);
+  }
   bool GetSize(int32_t& width, int32_t& height) override {
     width = fPixels ? fPixels->width : 0;
     height = fPixels ? fPixels->height : 0;
@@ -57,6 +66,9 @@ class HostBitmapImage final : public HostCounted<IBitmapImage> {
     return 0;
   }
   std::shared_ptr<const BitmapPixels> fPixels;
+
+ private:
+  std::atomic<int32_t> fCount{1};
 };
 
 template <class I>
@@ -76,10 +88,11 @@ Object* CropOf(const Object* o) {
 }
 
 void Corners(const WorldRect& b, WorldPt out[4]) {
-  out[0] = WorldPt{b.left, b.top};
-  out[1] = WorldPt{b.right, b.top};
-  out[2] = WorldPt{b.right, b.bottom};
-  out[3] = WorldPt{b.left, b.bottom};
+  // WorldPt keeps y first.
+  out[0] = WorldPt{.y = b.top, .x = b.left};
+  out[1] = WorldPt{.y = b.top, .x = b.right};
+  out[2] = WorldPt{.y = b.bottom, .x = b.right};
+  out[3] = WorldPt{.y = b.bottom, .x = b.left};
 }
 
 // Calls a named routine of a plug-in library the way a module does.
@@ -98,7 +111,7 @@ KDObjectHandle CreateEllipse(const WorldPt& center, const WorldPt& axis, double 
   for (int i = 0; i < 72; ++i) {
     const double t = i * M_PI / 36;
     const double a = std::cos(t) * major / 2, b = std::sin(t) * minor / 2;
-    o.verts.push_back(Vertex{WorldPt{center.x + a * ux - b * uy, center.y + a * uy + b * ux}});
+    o.verts.push_back(Vertex{WorldPt{.y = center.y + a * uy + b * ux, .x = center.x + a * ux - b * uy}});
   }
   o.closed = true;
   return H(&o);
@@ -229,7 +242,7 @@ int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
   snap.GetArgument(0).SetPointer(const_cast<uint8_t*>(blob.bytes.data()));
   snap.GetArgument(1).SetLong(int32_t(blob.bytes.size()));
   snap.GetArgument(2).SetLong(page);
-  snap.GetArgument(3).SetPoint(WorldPt{length, width});
+  snap.GetArgument(3).SetPoint(WorldPt{.y = width, .x = length});
   snap.GetArgument(4).SetHandle(H(group.id));
   CallNamed("PDF_SnapGeomFromBlob", snap);
   s.out << "  snapping geometry: " << Doc().ListOf(group.id, ListKind::Members).size() << " groups\n";
@@ -288,6 +301,19 @@ int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
     s.out << "image " << n << ": " << pixels->width << " x " << pixels->height << " pixels, bounds (" << box.left
           << "," << box.bottom << ")-(" << box.right << "," << box.top << ")" << (written ? " -> " + name : "")
           << "\n";
+    // Where the module placed it in its container: variables 538 and 539
+    // (the left and the top) and 536 and 537 (the width and the height).
+    const Object* o = doc.Find(id);
+    double v[4];
+    bool placed = true;
+    const int16_t numbers[4] = {538, 539, 536, 537};
+    for (int i = 0; i < 4 && placed; ++i) {
+      auto it = o->variables.find(numbers[i]);
+      placed = it != o->variables.end() && it->second.bytes.size() == sizeof(double);
+      if (placed) std::memcpy(&v[i], it->second.bytes.data(), sizeof(double));
+    }
+    if (placed)
+      s.out << "  placed from (" << v[0] << "," << v[1] - v[3] << ") to (" << v[0] + v[2] << "," << v[1] << ")\n";
   }
   if (!n) s.out << "no image objects\n";
   return 0;
@@ -307,10 +333,13 @@ std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage* image) {
 KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels) {
   if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
   Object& o = host.Doc().NewObject(kImageNode);
-  o.data.resize(kImageHeader + pixels->rgb.size());
-  std::memcpy(o.data.data(), &pixels->width, 4);
-  std::memcpy(o.data.data() + 4, &pixels->height, 4);
-  std::memcpy(o.data.data() + kImageHeader, pixels->rgb.data(), pixels->rgb.size());
+  auto& items = o.tagged[kImageTag].items;
+  const uint32_t size[2] = {uint32_t(pixels->width), uint32_t(pixels->height)};
+  items[1] = TaggedItem{1, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(size),
+                                                reinterpret_cast<const uint8_t*>(size) + sizeof size)};
+  items[kPixelsItem] = TaggedItem{1, pixels->rgb};
+  const std::string described = "bitmap\n";
+  o.data.assign(described.begin(), described.end());
   // One pixel a drawing unit until the module places it.
   o.box = WorldRect{double(pixels->height), 0, 0, double(pixels->width)};
   return H(&o);
@@ -318,14 +347,16 @@ KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels>
 
 std::shared_ptr<const BitmapPixels> ImagePixelsOf(Host& host, ObjectId id) {
   Object* o = host.Doc().Find(id);
-  if (!o || o->type != kImageNode || o->data.size() < kImageHeader) return nullptr;
-  auto pixels = std::make_shared<BitmapPixels>();
-  std::memcpy(&pixels->width, o->data.data(), 4);
-  std::memcpy(&pixels->height, o->data.data() + 4, 4);
-  if (pixels->width <= 0 || pixels->height <= 0 ||
-      o->data.size() - kImageHeader != size_t(pixels->width) * size_t(pixels->height) * 3)
+  ImageInfo info;
+  if (!o || !ImageOf(*o, info) || info.width == 0 || info.height == 0) return nullptr;
+  auto item = o->tagged.at(kImageTag).items.find(kPixelsItem);
+  if (item == o->tagged.at(kImageTag).items.end() ||
+      item->second.bytes.size() != size_t(info.width) * size_t(info.height) * 3)
     return nullptr;
-  pixels->rgb.assign(o->data.begin() + kImageHeader, o->data.end());
+  auto pixels = std::make_shared<BitmapPixels>();
+  pixels->width = int32_t(info.width);
+  pixels->height = int32_t(info.height);
+  pixels->rgb = item->second.bytes;
   return pixels;
 }
 

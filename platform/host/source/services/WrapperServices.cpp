@@ -18,6 +18,7 @@
 #include "TXStringArray.h"
 #include "document/WrapperHelpers.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
 
 namespace ydhost {

@@ -419,14 +419,8 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
   const pdfl::Matrix toDevice = pdfl::Concat(matrix, pdfl::Matrix{1, 0, 0, 1, -q.dest[0], -std::min(q.dest[1], q.dest[3])});
   if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.buffer, size_t(bpp * w), q.cancel))
     return false;
-  if (q.alpha && q.size % 4 == 0) {
-    // RGBA to the host's order: the first byte moves to the end.
-    for (uint64_t i = 0; i + 4 <= needed; i += 4) {
-      const uint8_t first = q.buffer[i];
-      std::memmove(q.buffer + i, q.buffer + i + 1, 3);
-      q.buffer[i + 3] = first;
-    }
-  }
+  // The engine writes RGBA rows of full stride: neither the packed rows'
+  // spread nor the byte rotation of the other library's layout is needed.
   return true;
 }
 

@@ -301,7 +301,7 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
         WorldRect box{center.y + D / 2, center.x - D / 2, center.y - D / 2, center.x + D / 2};
         add(JD_CreateArc(gHostCallBack, box, 0, 360));
       } else {
-        add(JD_CreateEllipse(gHostCallBack, WorldPt{center.x, center.y}, WorldPt{axis.x, axis.y}, D, d));
+        add(JD_CreateEllipse(gHostCallBack, WorldPt{.y = center.y, .x = center.x}, WorldPt{.y = axis.y, .x = axis.x}, D, d));
       }
       continue;
     }

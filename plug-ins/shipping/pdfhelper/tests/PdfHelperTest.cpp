@@ -43,6 +43,18 @@ class PdfHelperTest : public ToolSessionTest {
     Arg(t, i)->type = 3;
     Arg(t, i)->value.longValue = v;
   }
+  // The arguments of the routines that map a page onto a frame: blob,
+  // size, page 1, the frame's size, the container.
+  static void FrameArguments(YDPluginLibraryArgTable& t, const std::vector<uint8_t>& blob, double W, double H,
+                             KDObjectHandle container) {
+    Pointer(t, 0, blob.data());
+    Long(t, 1, int32_t(blob.size()));
+    Long(t, 2, 1);
+    Arg(t, 3)->type = 9;
+    Arg(t, 3)->value.point = WorldPt{.y = H, .x = W};
+    Arg(t, 4)->type = 25;
+    Arg(t, 4)->value.handle = container;
+  }
   bool PageSize(const std::vector<uint8_t>& blob, int32_t page, int32_t kind, double out[4]) {
     YDPluginLibraryArgTable t;
     Pointer(t, 0, blob.data());
@@ -119,8 +131,10 @@ TEST_F(PdfHelperTest, PageBoxesAndMatricesInDefaultSpace) {
       {1, 0, true, -12, 772, 600, -20},  // media box, the crop box's corner at the origin
       {1, 1, true, 0, 760, 588, 0},
       {1, 2, true, 88, 280, 188, 80},
-      {1, 3, true, 0, 0, 0, 0},          // no trim box: true for the page, zero box
-      {1, 5, true, 0, 0, 0, 0},          // no such kind
+      // No trim box, and no box of kind 5: true for the page, and an empty
+      // box through the default matrix.
+      {1, 3, true, -12, -20, -12, -20},
+      {1, 5, true, -12, -20, -12, -20},
       {2, 1, true, 0, 588, 760, 0},      // turned: the sides swap
       {0, 1, false, 0, 0, 0, 0},
       {3, 1, false, 0, 0, 0, 0},
@@ -149,10 +163,13 @@ TEST_F(PdfHelperTest, PageBoxesAndMatricesInDefaultSpace) {
 TEST_F(PdfHelperTest, BlobsOfEqualSumsAreNotMistakenForOneAnother) {
   PageSpec a;
   a.mediaBox = "0 0 612 792";
-  PageSpec b;
-  b.mediaBox = "0 0 621 792";  // the same digits: the same sum and size
   const auto blobA = MakePdf({a});
-  const auto blobB = MakePdf({b});
+  // The same bytes with the width's digits swapped: the same sum and size.
+  auto blobB = blobA;
+  const std::string text(blobA.begin(), blobA.end());
+  const size_t at = text.find("612 792");
+  ASSERT_NE(at, std::string::npos);
+  std::swap(blobB[at + 1], blobB[at + 2]);
   ASSERT_EQ(blobA.size(), blobB.size());
   int32_t sumA = 0, sumB = 0;
   for (uint8_t c : blobA) sumA += int8_t(c);
@@ -237,13 +254,7 @@ class PdfSnapTest : public PdfHelperTest {
     const auto blob = MakePdf({p});
     KDObjectHandle container = NewGroup();
     YDPluginLibraryArgTable t;
-    Pointer(t, 0, blob.data());
-    Long(t, 1, int32_t(blob.size()));
-    Long(t, 2, 1);
-    Arg(t, 3)->type = 9;
-    Arg(t, 3)->value.point = WorldPt{W, H};
-    Arg(t, 4)->type = 25;
-    Arg(t, 4)->value.handle = container;
+    FrameArguments(t, blob, W, H, container);
     EXPECT_TRUE(Call("PDF_SnapGeomFromBlob", t));
     EXPECT_TRUE(t.GetResult().GetBool());
     SnapResult r;
@@ -329,13 +340,7 @@ TEST_F(PdfHelperTest, AnnotationsBecomeUnfilledOutlines) {
     const auto blob = MakePdf({p});
     KDObjectHandle container = NewGroup();
     YDPluginLibraryArgTable t;
-    Pointer(t, 0, blob.data());
-    Long(t, 1, int32_t(blob.size()));
-    Long(t, 2, 1);
-    Arg(t, 3)->type = 9;
-    Arg(t, 3)->value.point = WorldPt{6.12, 7.92};
-    Arg(t, 4)->type = 25;
-    Arg(t, 4)->value.handle = container;
+    FrameArguments(t, blob, 6.12, 7.92, container);
     ASSERT_TRUE(Call("PDF_AnnotationsFromBlob", t));
     EXPECT_TRUE(t.GetResult().GetBool());
     const auto members = host.Doc().ListOf(ydhost::Document::IdOf(container), ydhost::ListKind::Members);
@@ -402,7 +407,7 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   const int32_t dest[4] = {0, 0, 10, 10};  // top, left, bottom, right
   const double scale[6] = {0.1, 0, 0, -0.1, 0, 10};
   ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), dest, scale, nullptr, 0, false), 0);
-  // Rotated to the host's order: alpha last.
+  // RGBA.
   EXPECT_EQ(pixels[0], 255);   // red at the left
   EXPECT_EQ(pixels[1], 0);
   EXPECT_EQ(pixels[3], 255);
