@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <iterator>
 #include <ostream>
 
@@ -245,7 +247,20 @@ int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
   snap.GetArgument(3).SetPoint(WorldPt{.y = width, .x = length});
   snap.GetArgument(4).SetHandle(H(group.id));
   CallNamed("PDF_SnapGeomFromBlob", snap);
-  s.out << "  snapping geometry: " << Doc().ListOf(group.id, ListKind::Members).size() << " groups\n";
+  std::map<std::string, int> kinds;
+  std::function<void(ObjectId)> count = [&](ObjectId id) {
+    for (ObjectId m : Doc().ListOf(id, ListKind::Members)) {
+      const Object* o = Doc().Find(m);
+      if (o->type == kGroupNode)
+        count(m);
+      else
+        ++kinds[NodeTypeName(o->type)];
+    }
+  };
+  count(group.id);
+  s.out << "  snapping geometry:";
+  for (const auto& [kind, n] : kinds) s.out << " " << n << " " << kind;
+  s.out << "\n";
   return 0;
 }
 

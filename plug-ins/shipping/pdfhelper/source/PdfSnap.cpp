@@ -82,6 +82,7 @@ std::vector<YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame&
   }
   for (const auto& segments : subpaths) {
     YDPolygon2D poly;
+    poly.SetClosed(false);  // open until a close or a rectangle closes it
     YDPoint2D current;
     for (size_t i = 0; i < segments.size(); ++i) {
       const pdfl::PathSegment& s = *segments[i];

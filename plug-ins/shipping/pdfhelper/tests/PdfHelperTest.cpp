@@ -245,6 +245,7 @@ TEST_F(PdfHelperTest, BlobsOfFilesAndTheirPageCounts) {
 
 struct SnapResult {
   std::vector<std::vector<WorldPt>> polygons;
+  size_t open = 0;  // polygons not closed
   size_t arcs = 0;
 };
 
@@ -265,6 +266,7 @@ class PdfSnapTest : public PdfHelperTest {
       std::vector<WorldPt> v;
       for (const ydhost::Vertex& x : o->verts) v.push_back(x.pt);
       r.polygons.push_back(v);
+      if (!o->closed) ++r.open;
     }
     r.arcs = arcs.size();
     return r;
@@ -292,13 +294,16 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
     std::string content;
     size_t polygons;
     size_t arcs;
+    size_t open = 0;
   } cases[] = {
+      // A door's swing: an open quarter circle stays an open outline.
+      {"an open curve", "300 380 m 333 380 360 353 360 320 c S", 1, 0, 1},
       // One open curve: corners and control points, drawn twice: kept once.
-      {"the same curve twice", "10 10 m 50 100 150 100 200 10 c S 10 10 m 50 100 150 100 200 10 c S", 1, 0},
+      {"the same curve twice", "10 10 m 50 100 150 100 200 10 c S 10 10 m 50 100 150 100 200 10 c S", 1, 0, 1},
       // A curve whose points lie on three other curves is still its own curve.
       {"curves sharing points", "0 0 m 10 10 20 10 30 0 c S 0 0 m 10 10 20 20 30 30 c S 0 0 m 10 10 40 10 30 0 c S "
                                 "0 5 m 10 10 20 10 30 0 c S",
-       4, 0},
+       4, 0, 4},
       {"a clip without a path", "q W n 0 0 100 100 re f Q", 0, 0},
       {"a zero-length line", "5 5 m 5.00001 5 l S", 0, 0},
       // A circle of four curves becomes a circle.
@@ -315,6 +320,7 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
     const SnapResult r = Snap(p, 612, 792);
     EXPECT_EQ(r.polygons.size(), c.polygons);
     EXPECT_EQ(r.arcs, c.arcs);
+    EXPECT_EQ(r.open, c.open);
   }
 }
 
