@@ -367,6 +367,22 @@ TEST(PdflRender, RejectsBadTargetsAndStopsWhenCancelled) {
   EXPECT_EQ(buf[2], 255);
 }
 
+// Annotations are drawn only when asked for.
+TEST(PdflRender, AnnotationsOnlyWhenAskedFor) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 100";
+  p.annotRects = {"10 10 90 90"};
+  auto doc = OpenBytes(MakePdf({p}));
+  ASSERT_TRUE(doc);
+  Matrix flipped;
+  ASSERT_TRUE(doc->FlippedMatrix(1, flipped));
+  std::vector<uint8_t> without(100 * 100 * 3, 255), with(100 * 100 * 3, 255);
+  ASSERT_TRUE(doc->Render(1, flipped, 100, 100, false, false, without.data(), 300));
+  ASSERT_TRUE(doc->Render(1, flipped, 100, 100, false, true, with.data(), 300));
+  EXPECT_EQ(without, std::vector<uint8_t>(100 * 100 * 3, 255));
+  EXPECT_NE(with, without);
+}
+
 TEST(PdflRender, PostScriptOfAPage) {
   PageSpec p;
   p.mediaBox = "0 0 100 50";
