@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -381,6 +382,30 @@ TEST(PdflRender, AnnotationsOnlyWhenAskedFor) {
   ASSERT_TRUE(doc->Render(1, flipped, 100, 100, false, true, with.data(), 300));
   EXPECT_EQ(without, std::vector<uint8_t>(100 * 100 * 3, 255));
   EXPECT_NE(with, without);
+}
+
+// Two threads draw one blob at once, each through its own document and its
+// own clone of the drawing context.
+TEST(PdflRender, TwoThreadsDrawOneBlob) {
+  PageSpec p;
+  p.mediaBox = "0 0 200 200";
+  p.content = "0 0 1 rg 0 0 100 200 re f 1 0 0 RG 3 w 0 0 m 200 200 l S";
+  const auto bytes = MakePdf({p});
+  std::vector<uint8_t> a(100 * 100 * 3, 255), b(100 * 100 * 3, 255);
+  auto draw = [&bytes](std::vector<uint8_t>& pixels) {
+    auto doc = Document::Open(bytes.data(), bytes.size());
+    Matrix flipped;
+    if (doc && doc->FlippedMatrix(1, flipped))
+      doc->Render(1, pdfl::Concat(flipped, Matrix{0.5, 0, 0, 0.5, 0, 0}), 100, 100, false, false, pixels.data(), 300);
+    doc.reset();
+    pdfl::ReleaseThreadContext();
+  };
+  std::thread ta(draw, std::ref(a)), tb(draw, std::ref(b));
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[2], 255);  // blue on the left
+  EXPECT_EQ(a[0], 0);
 }
 
 TEST(PdflRender, PostScriptOfAPage) {
