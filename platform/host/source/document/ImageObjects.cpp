@@ -173,6 +173,24 @@ HostPart part("image objects and placed pages", &Install, 2);
 
 // --- session commands --------------------------------------------------------
 
+// The parameter record's field of a name, or null.
+FieldValue* ParamField(KDObjectHandle object, const std::u16string& name) {
+  Object* o = Obj(object);
+  if (!o) return nullptr;
+  for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+    Object* r = Doc().Find(id);
+    Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
+    if (!f || !f->format || !f->format->parametric || !r->record) continue;
+    for (size_t i = 0; i < f->format->fields.size() && i < r->record->values.size(); ++i)
+      if (f->format->fields[i].name == name) return &Own(Change(r).record).values[i];
+  }
+  return nullptr;
+}
+
+void SetParamText(KDObjectHandle object, const std::u16string& name, const std::u16string& text) {
+  if (FieldValue* v = ParamField(object, name)) v->text = text;
+}
+
 // A real parameter of a parametric object, read from its parameter record.
 double ParamReal(KDObjectHandle object, const std::u16string& name) {
   Object* o = Obj(object);
@@ -227,6 +245,8 @@ int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
     std::memcpy(number.bytes.data(), &page, 4);
     o.tagged[kPdfTag].items[4] = number;
   }
+  // The document's source: the file's name.
+  SetParamText(object, u"Source", FromUtf8(std::filesystem::path(a[0]).filename().string()));
   int32_t answer = ext.Recalculate(object);
   s.out << "placed " << label << " (page " << page << " of " << bytes.size() << " bytes): recalculated " << answer
         << "\n";

@@ -83,6 +83,9 @@ TEST_F(PdfsheetTest, ANewObjectIsAnA4PageRectangleInInches) {
   for (const auto* r : rects) ExpectBox(r, 8.3 * kInch, 11.7 * kInch);
   EXPECT_EQ(rects[0]->attrs.fillPattern, 1);
   EXPECT_EQ(Marker(page), 0);
+  // Without a source text the pane does not label its source widget.
+  const std::string out = Run("pane page");
+  EXPECT_NE(out.find("widget 6 kind 13 \"Source\"\n"), std::string::npos) << out;
 }
 
 TEST_F(PdfsheetTest, WithoutTheLibraryThereIsNoFit) {
@@ -177,13 +180,14 @@ TEST_F(PdfsheetFitTest, ThePageImageHasTheResolutionsSize) {
 TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   PageSpec p;
   Run("pdf-place " + WritePdf("pane.pdf", {p}) + " 1 as page");
+  Run("select page");  // the source shows for one selected object
   std::string out = Run("pane page");
   EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"210.82\""), std::string::npos) << out;
   EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"297.18\""), std::string::npos) << out;
   EXPECT_NE(out.find("widget 4 kind 13 \"Show Annotations: Not Cropped\" = \"Not Cropped\""), std::string::npos)
       << out;
   EXPECT_NE(out.find("widget 5 kind 2 \"Crop Visible\" = \"false\""), std::string::npos) << out;
-  EXPECT_EQ(out.find("widget 6 kind 13 \"Source:"), std::string::npos) << out;  // no source text
+  EXPECT_NE(out.find("widget 6 kind 13 \"Source: pane.pdf\""), std::string::npos) << out;
   Run("pane page edit 7 true");
   Run("pane page edit 1 300");
   const ydhost::Object* page = Labelled("page");
