@@ -139,3 +139,14 @@ class YD_EXPORT_TYPE IImageFileFormats : public IHostImage {
   // The file extensions of a format without dots, separated by ';'.
   virtual int32_t GetFormatExtensions(int32_t format, TXString& extensions) = 0;         // 7
 };
+
+class IBitmapImage;
+// The same service as the builder of image objects: an image is set, then
+// objects are made of it.
+class YD_EXPORT_TYPE IImageObjectBuilder : public IImageFileFormats {
+ public:
+  // format 1: a bitmap image; 0 when taken.
+  virtual int32_t SetImage(IBitmapImage* image, int32_t format) = 0;                      // 8
+  // A new image object of the image set (null when none), not yet in a list.
+  virtual int32_t CreateObject(KDObjectHandle& out, int32_t options, int32_t format) = 0;  // 9
+};

@@ -33,4 +33,8 @@ class YD_EXPORT_TYPE IParametricChoiceService : public IYDUnknown {
   // The parameters of the type of an index (IExtendedProps::GetObjectTypeIndex),
   // ordered by shown name; empty for an unknown index.
   virtual void GetTypeParameters(int32_t typeIndex, std::vector<PluginParameterEntry>& out) = 0;
+  // The same service as the host's resource folders (slot 30 of the host's):
+  // the absolute path of a folder given relative to the host's resources
+  // (kind 1, flags 1); false when there is no such folder.
+  virtual bool GetFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out) = 0;
 };

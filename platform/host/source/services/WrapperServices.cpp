@@ -18,6 +18,7 @@
 #include "TXStringArray.h"
 #include "document/WrapperHelpers.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
 
 namespace ydhost {
@@ -510,6 +511,9 @@ class ParametricChoices final : public HostCounted<IParametricChoiceService> {
       out.Append(text);
     }
     return true;
+  }
+  bool GetFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out) override {
+    return HostResourceFolderPath(kind, flags, relative, out);
   }
   void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) override {
     out.clear();

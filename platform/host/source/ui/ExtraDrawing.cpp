@@ -11,6 +11,8 @@
 #include "HostDrawing.h"
 #include "text/HostText.h"
 #include "ydhost/Files.h"
+#include "ydhost/Host.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/UIOps.h"
@@ -92,9 +94,18 @@ class Owned : public Interface {
   std::atomic<int32_t> fCount{1};
 };
 
-class HostImage : public Owned<IImageFileFormats> {
+class HostImage : public Owned<IImageObjectBuilder> {
  public:
   bool IsValid() override { return fValid; }
+  // Image objects (document/ImageObjects.cpp).
+  int32_t SetImage(IBitmapImage* image, int32_t format) override {
+    fPixels = format == 1 ? PixelsOfBitmapImage(image) : nullptr;
+    return fPixels ? 0 : 1;
+  }
+  int32_t CreateObject(KDObjectHandle& out, int32_t, int32_t) override {
+    out = fPixels ? CreateImageObject(*Host::Current(), fPixels) : nullptr;
+    return out ? 0 : 1;
+  }
   // The list of image file formats (files/ImageImport.cpp).
   int32_t GetFormatCount(bool forImport, int32_t& count) override { return ImageFormatCount(forImport, count); }
   int32_t GetFormat(bool forImport, int32_t index, int32_t& format) override {
@@ -113,6 +124,7 @@ class HostImage : public Owned<IImageFileFormats> {
  private:
   bool fValid = false;
   size_t fBytes = 0;
+  std::shared_ptr<const BitmapPixels> fPixels;
 };
 
 // An image file: loading reads its pixel size (any format stb_image knows);

@@ -55,9 +55,9 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   // The twelve explicit call-back wrappers beside the refresh helpers, the
   // two routines of quarter arcs and rounded rectangles, the pick test's
   // two of the host switch and two of the spatial query, the two of the
-  // working document, the thirteen of the drawing tools and the twenty-two
-  // of the offset tools.
-  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u);
+  // working document, the thirteen of the drawing tools, the twenty-two
+  // of the offset tools and the ellipse of placed PDF pages.
+  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

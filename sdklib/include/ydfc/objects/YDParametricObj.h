@@ -111,6 +111,10 @@ class YDParametricObj : public YDGroupObj {
 
   static bool IsParametricObject(KDObjectHandle h);
   static bool IsParametricOfName(KDObjectHandle h, const TXString& universalName);
+  // The object is a parametric object whose parameter format has the name.
+  static bool GetParametricRecordFormat(KDObjectHandle h, const TXString& formatName) {
+    return IsParametricOfName(h, formatName);
+  }
   static bool HasObjectProperty1165(KDObjectHandle h, int16_t code);
   static int16_t GetObjectProperty1165(KDObjectHandle h);
   static KDObjectHandle GetParamFormatHandle(KDObjectHandle h, KDObjectHandle fallback);
@@ -124,6 +128,12 @@ class YDParametricObj : public YDGroupObj {
   KDObjectHandle fRecord = nullptr;
   KDObjectHandle fFormat = nullptr;
   ParamNameCache fNameCache;
+
+  friend bool GetParametricRecord(KDObjectHandle object, KDObjectHandle& record, KDObjectHandle& format);
 };
+
+// The first record attached to the object whose format is a parametric
+// format, with that format; false (both null) when there is none.
+bool GetParametricRecord(KDObjectHandle object, KDObjectHandle& record, KDObjectHandle& format);
 
 }  // namespace YDFC::YDObjects

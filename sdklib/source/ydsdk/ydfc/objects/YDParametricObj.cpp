@@ -423,6 +423,12 @@ bool YDParametricObj::ParamRoutine1097(int64_t index, bool flag) {
 
 // Static forms.
 bool YDParametricObj::IsParametricObject(KDObjectHandle h) { return TypeOf(h) == kTypeParametric; }
+bool GetParametricRecord(KDObjectHandle object, KDObjectHandle& record, KDObjectHandle& format) {
+  record = format = nullptr;
+  if (object) YDParametricObj::FindParamRecord(object, record, format);
+  return record != nullptr && format != nullptr;
+}
+
 bool YDParametricObj::IsParametricOfName(KDObjectHandle h, const TXString& universalName) {
   if (!IsParametricObject(h)) return false;
   KDObjectHandle record, format;

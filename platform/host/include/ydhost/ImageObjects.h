@@ -1,0 +1,42 @@
+// Image objects: pixels a module hands to the host's bitmap image, turned
+// into objects by the image-object builder, kept by the document and written
+// as PNG files beside the dumps; and the host's resource folders.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Document.h"
+#include "Meshes.h"
+#include "HostTypes.h"
+#include "TXString.h"
+
+class IBitmapImage;
+
+namespace ydhost {
+
+class Host;
+
+// Pixels as the host keeps them: rows from the top, 3 bytes (RGB) each pixel.
+// Image objects are image nodes (kImageNode, as imported image files are):
+// their size as ImageOf reads it, the format "bitmap", the pixels beside.
+struct BitmapPixels {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// The pixels of one of the host's bitmap images; null for an image of
+// another kind or without pixels.
+YDHOST_API std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage* image);
+// A new image object of the pixels, not yet in a list.
+YDHOST_API KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels);
+// The pixels of an image object, null for any other object.
+YDHOST_API std::shared_ptr<const BitmapPixels> ImagePixelsOf(Host& host, ObjectId object);
+
+// The absolute path of a folder relative to the host's resources; false when
+// it does not exist.
+YDHOST_API bool HostResourceFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out);
+
+}  // namespace ydhost

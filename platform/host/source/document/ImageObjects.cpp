@@ -1,0 +1,414 @@
+// Image objects and what objects showing a placed document's page need of
+// the host: the bitmap image service, image objects (written as PNG by
+// `dump-images`), the page rectangle and the geometry a module attaches to
+// its object, crops, annotation counts, ellipses, the host's resource
+// folders, and `pdf-place`, which puts a page of a PDF file in the drawing.
+#include "ydhost/ImageObjects.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <iterator>
+#include <ostream>
+
+#include "IBitmapImage.h"
+#include "ISDK.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ModelView.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+namespace Info = YDFC::Routines::Info;
+
+constexpr OSType kPdfTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
+
+// Image objects keep their size where imported images keep theirs (item 1
+// of 'ydIM') and their RGB rows in item 2.
+constexpr OSType kImageTag = ('y' << 24) | ('d' << 16) | ('I' << 8) | 'M';
+constexpr int32_t kPixelsItem = 2;
+
+// A fresh image for each query: the caller owns its one reference.
+class HostBitmapImage final : public IBitmapImage {
+ public:
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override {
+    const int32_t now = --fCount;
+    if (now == 0) delete this;
+    return uint32_t(now < 0 ? 0 : now);
+  }
+  bool GetSize(int32_t& width, int32_t& height) override {
+    width = fPixels ? fPixels->width : 0;
+    height = fPixels ? fPixels->height : 0;
+    return fPixels != nullptr;
+  }
+  // 24-bit rows of rowBytes each (at least 3 x width); the pixels are copied.
+  int32_t SetPixels(const BitmapImageDescriptor& d) override {
+    if (!d.pixels || d.width <= 0 || d.height <= 0 || d.bitsPerPixel != 24) return 1;
+    const uint64_t rowBytes = uint64_t(d.rowBytes);
+    if (rowBytes < uint64_t(d.width) * 3 || rowBytes * uint64_t(d.height) > d.byteCount) return 1;
+    auto pixels = std::make_shared<BitmapPixels>();
+    pixels->width = d.width;
+    pixels->height = d.height;
+    pixels->rgb.resize(size_t(d.width) * 3 * size_t(d.height));
+    const auto* from = static_cast<const uint8_t*>(d.pixels);
+    for (int32_t y = 0; y < d.height; ++y)
+      std::memcpy(pixels->rgb.data() + size_t(y) * d.width * 3, from + size_t(y) * rowBytes, size_t(d.width) * 3);
+    fPixels = std::move(pixels);
+    return 0;
+  }
+  std::shared_ptr<const BitmapPixels> fPixels;
+
+ private:
+  std::atomic<int32_t> fCount{1};
+};
+
+template <class I>
+typename I::Fn R() {
+  return Host::Current()->Routines().Get<I>();
+}
+
+// Crops: a crop is a rectangle in the object's auxiliary list, named so.
+const std::u16string kCropName = u"crop";
+Object* CropOf(const Object* o) {
+  if (!o) return nullptr;
+  for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+    Object* a = Doc().Find(id);
+    if (a && a->type == kBoxNode && a->variables.count(-1)) return a;
+  }
+  return nullptr;
+}
+
+void Corners(const WorldRect& b, WorldPt out[4]) {
+  // WorldPt keeps y first.
+  out[0] = WorldPt{.y = b.top, .x = b.left};
+  out[1] = WorldPt{.y = b.top, .x = b.right};
+  out[2] = WorldPt{.y = b.bottom, .x = b.right};
+  out[3] = WorldPt{.y = b.bottom, .x = b.left};
+}
+
+// Calls a named routine of a plug-in library the way a module does.
+bool CallNamed(const char* name, YDFC::ExtensionSupport::YDPluginLibraryArgTable& table) {
+  TXString routine(name);
+  auto find = R<Info::FindPluginLibraryRoutine>();
+  auto call = R<Info::CallPluginLibrary>();
+  return find && call && find(routine) && call(routine, table.GetData(), 0);
+}
+
+KDObjectHandle CreateEllipse(const WorldPt& center, const WorldPt& axis, double major, double minor) {
+  // The host keeps an ellipse as its outline: 72 corners.
+  const double len = std::hypot(axis.x, axis.y);
+  const double ux = len > 0 ? axis.x / len : 1, uy = len > 0 ? axis.y / len : 0;
+  Object& o = Doc().NewObject(kPolygonNode);
+  for (int i = 0; i < 72; ++i) {
+    const double t = i * M_PI / 36;
+    const double a = std::cos(t) * major / 2, b = std::sin(t) * minor / 2;
+    o.verts.push_back(Vertex{WorldPt{.y = center.y + a * uy + b * ux, .x = center.x + a * ux - b * uy}});
+  }
+  o.closed = true;
+  return H(&o);
+}
+
+void Install(Host& host) {
+  host.AddFactory(IID_IBitmapImage, [] { return static_cast<IYDUnknown*>(new HostBitmapImage); });
+  YD_ROUTINE_SET(host, CreateEllipse, CreateEllipse);
+  auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::CreateRectangleFromBox>(
+      [](const WorldRect& box) { return R<Info::CreateRectangle>()(box); });
+  // The geometry becomes the last member of the object.
+  sdk.On<YDFC::SDKOps::AttachObjectGeometry>([](KDObjectHandle object, KDObjectHandle geometry) {
+    Object* o = Obj(object);
+    Object* g = Obj(geometry);
+    if (!o || !g || o == g) return false;
+    Doc().Unlink(g->id);
+    Doc().LinkAtEnd(g->id, o->id, ListKind::Members);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::IsObjectCropped>([](KDObjectHandle object) { return CropOf(Obj(object)) != nullptr; });
+  sdk.On<YDFC::SDKOps::GetObjectCrop>([](KDObjectHandle object) { return H(CropOf(Obj(object))); });
+  sdk.On<YDFC::SDKOps::GetObjectBoxCorners>([](KDObjectHandle object, WorldPt* corners) {
+    Object* o = Obj(object);
+    WorldRect box{};
+    if (!o || !corners) return false;
+    if (o->type == kBoxNode) {
+      box = o->box;
+    } else {
+      auto bounds = R<Info::GetObjectBounds>();
+      if (!bounds || !bounds(object, &box)) return false;
+    }
+    Corners(box, corners);
+    return true;
+  });
+  // The crop keeps its top left corner.
+  sdk.On<YDFC::SDKOps::SetObjectCropSize>([](KDObjectHandle object, double width, double height) {
+    Object* crop = CropOf(Obj(object));
+    if (!crop || !(width >= 0) || !(height >= 0)) return false;
+    Object& c = Change(crop);
+    c.box.right = c.box.left + width;
+    c.box.bottom = c.box.top - height;
+    return true;
+  });
+  // The annotation count of a page object, from the PDF library's routine.
+  sdk.On<YDFC::SDKOps::GetObjectAnnotationData>([](KDObjectHandle object) -> int32_t {
+    if (!Obj(object)) return 0;
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    table.GetArgument(0).SetHandle(object);
+    if (!CallNamed("PDF_GetNumOfAnnotations", table)) return 0;
+    return table.GetResult().GetLong();
+  });
+  sdk.On<YDFC::SDKOps::GetSelectionCount>([]() { return R<Info::GetSelectionCount>()(); });
+}
+
+HostPart part("image objects and placed pages", &Install, 2);
+
+// --- session commands --------------------------------------------------------
+
+// The parameter record's field of a name, or null.
+FieldValue* ParamField(KDObjectHandle object, const std::u16string& name) {
+  Object* o = Obj(object);
+  if (!o) return nullptr;
+  for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+    Object* r = Doc().Find(id);
+    Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
+    if (!f || !f->format || !f->format->parametric || !r->record) continue;
+    for (size_t i = 0; i < f->format->fields.size() && i < r->record->values.size(); ++i)
+      if (f->format->fields[i].name == name) return &Own(Change(r).record).values[i];
+  }
+  return nullptr;
+}
+
+void SetParamText(KDObjectHandle object, const std::u16string& name, const std::u16string& text) {
+  if (FieldValue* v = ParamField(object, name)) v->text = text;
+}
+
+// A real parameter of a parametric object, read from its parameter record.
+double ParamReal(KDObjectHandle object, const std::u16string& name) {
+  Object* o = Obj(object);
+  if (!o) return 0;
+  for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
+    Object* r = Doc().Find(id);
+    Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
+    if (!f || !f->format || !f->format->parametric || !r->record) continue;
+    for (size_t i = 0; i < f->format->fields.size() && i < r->record->values.size(); ++i)
+      if (f->format->fields[i].name == name) return r->record->values[i].real;
+  }
+  return 0;
+}
+
+
+// pdf-place <file> <page> [<x> <y>] [as <label>]: a "__PDF" object with the
+// file's bytes and the page number in its 'pdf_' items, recalculated (the
+// page object fits itself), then its page image and snapping geometry made
+// by the PDF library's routines.
+int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
+  std::vector<std::string> a = args;
+  std::string label = "pdf";
+  if (a.size() >= 2 && a[a.size() - 2] == "as") {
+    label = a.back();
+    a.resize(a.size() - 2);
+  }
+  int32_t page = 0;
+  double x = 0, y = 0;
+  if ((a.size() != 2 && a.size() != 4) || !ParseInteger(a[1], page) ||
+      (a.size() == 4 && (!ParseNumber(a[2], x) || !ParseNumber(a[3], y)))) {
+    s.Fail("usage: pdf-place <file> <page> [<x> <y>] [as <label>]");
+    return 1;
+  }
+  std::ifstream in(a[0], std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) bytes.clear();
+  if (bytes.empty()) {
+    s.Fail("cannot read " + a[0]);
+    return 1;
+  }
+  Extensions& ext = Extensions::Of(s.host);
+  KDObjectHandle object = ext.PlaceParametric(u"__PDF", WorldPt3{x, y, 0}, 0);
+  if (!object) {
+    s.Fail("could not place \"__PDF\" (is pdfsheet loaded?)");
+    return 1;
+  }
+  ext.named[label] = object;
+  {
+    Object& o = Change(Doc().Get(object));
+    o.tagged[kPdfTag].items[1] = TaggedItem{1, bytes};
+    TaggedItem number{8, std::vector<uint8_t>(4)};
+    std::memcpy(number.bytes.data(), &page, 4);
+    o.tagged[kPdfTag].items[4] = number;
+  }
+  // The document's source: the file's name.
+  SetParamText(object, u"Source", FromUtf8(std::filesystem::path(a[0]).filename().string()));
+  int32_t answer = ext.Recalculate(object);
+  s.out << "placed " << label << " (page " << page << " of " << bytes.size() << " bytes): recalculated " << answer
+        << "\n";
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable image;
+  image.GetArgument(0).SetHandle(object);
+  const bool imaged = CallNamed("PDF_SetPageImage", image) && image.GetResult().GetBool();
+  s.out << "  page image: " << (imaged ? "made" : "none") << "\n";
+  // The snapping geometry goes into a group of the object, in its frame.
+  const double length = ParamReal(object, u"LineLength"), width = ParamReal(object, u"BoxWidth");
+  Object& group = Doc().NewObject(kGroupNode);
+  Doc().Unlink(group.id);
+  Doc().LinkAtEnd(group.id, Doc().Get(object)->id, ListKind::Members);
+  const TaggedItem& blob = Doc().Get(object)->tagged.at(kPdfTag).items.at(1);
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable snap;
+  snap.GetArgument(0).SetPointer(const_cast<uint8_t*>(blob.bytes.data()));
+  snap.GetArgument(1).SetLong(int32_t(blob.bytes.size()));
+  snap.GetArgument(2).SetLong(page);
+  snap.GetArgument(3).SetPoint(WorldPt{.y = width, .x = length});
+  snap.GetArgument(4).SetHandle(H(group.id));
+  CallNamed("PDF_SnapGeomFromBlob", snap);
+  std::map<std::string, int> kinds;
+  std::function<void(ObjectId)> count = [&](ObjectId id) {
+    for (ObjectId m : Doc().ListOf(id, ListKind::Members)) {
+      const Object* o = Doc().Find(m);
+      if (o->type == kGroupNode)
+        count(m);
+      else
+        ++kinds[NodeTypeName(o->type)];
+    }
+  };
+  count(group.id);
+  s.out << "  snapping geometry:";
+  for (const auto& [kind, n] : kinds) s.out << " " << n << " " << kind;
+  s.out << "\n";
+  return 0;
+}
+
+// pdf-crop <label> <x0> <y0> <x1> <y1>: crops the object to the rectangle.
+int CmdPdfCrop(Session& s, const std::vector<std::string>& args) {
+  double v[4];
+  KDObjectHandle object = args.size() == 5 ? LabelledObject(s, args[0]) : nullptr;
+  bool ok = object != nullptr;
+  for (int i = 0; ok && i < 4; ++i) ok = ParseNumber(args[size_t(i) + 1], v[i]);
+  if (!ok) {
+    s.Fail("usage: pdf-crop <object> <x0> <y0> <x1> <y1>");
+    return 1;
+  }
+  Object* o = Doc().Get(object);
+  Object* crop = CropOf(o);
+  if (!crop) {
+    crop = &Doc().NewObject(kBoxNode);
+    Doc().Unlink(crop->id);
+    Doc().LinkAtEnd(crop->id, o->id, ListKind::Aux);
+    crop->name.clear();
+  }
+  Object& c = Change(crop);
+  c.variables[-1] = Value{0, {}};
+  c.box = WorldRect{std::max(v[1], v[3]), std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2])};
+  s.out << "cropped " << args[0] << "\n";
+  return 0;
+}
+
+// dump-images <prefix>: every image object as <prefix>-<n>.png in the output
+// folder, with its size and where it lies.
+int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: dump-images <prefix>");
+    return 1;
+  }
+  int n = 0;
+  Document& doc = Doc();
+  for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
+    auto pixels = ImagePixelsOf(s.host, id);
+    if (!pixels) continue;
+    ++n;
+    std::vector<uint8_t> rgba(size_t(pixels->width) * pixels->height * 4);
+    for (size_t i = 0, j = 0; i < pixels->rgb.size(); i += 3, j += 4) {
+      std::memcpy(&rgba[j], &pixels->rgb[i], 3);
+      rgba[j + 3] = 255;
+    }
+    const std::string name = args[0] + "-" + std::to_string(n) + ".png";
+    const std::string path = (std::filesystem::path(s.outDir) / name).string();
+    const bool written = WritePng(path, pixels->width, pixels->height, rgba);
+    WorldRect box{};
+    auto bounds = R<Info::GetObjectBounds>();
+    if (bounds) bounds(H(id), &box);
+    s.out << "image " << n << ": " << pixels->width << " x " << pixels->height << " pixels, bounds (" << box.left
+          << "," << box.bottom << ")-(" << box.right << "," << box.top << ")" << (written ? " -> " + name : "")
+          << "\n";
+    // Where the module placed it in its container: variables 538 and 539
+    // (the left and the top) and 536 and 537 (the width and the height).
+    const Object* o = doc.Find(id);
+    double v[4];
+    bool placed = true;
+    const int16_t numbers[4] = {538, 539, 536, 537};
+    for (int i = 0; i < 4 && placed; ++i) {
+      auto it = o->variables.find(numbers[i]);
+      placed = it != o->variables.end() && it->second.bytes.size() == sizeof(double);
+      if (placed) std::memcpy(&v[i], it->second.bytes.data(), sizeof(double));
+    }
+    if (placed)
+      s.out << "  placed from (" << v[0] << "," << v[1] - v[3] << ") to (" << v[0] + v[2] << "," << v[1] << ")\n";
+  }
+  if (!n) s.out << "no image objects\n";
+  return 0;
+}
+
+SessionCommand pdfPlaceCmd("pdf-place", "pdf-place <file> <page> [<x> <y>] [as <label>]", &CmdPdfPlace);
+SessionCommand pdfCropCmd("pdf-crop", "pdf-crop <object> <x0> <y0> <x1> <y1>", &CmdPdfCrop);
+SessionCommand dumpImagesCmd("dump-images", "dump-images <prefix>", &CmdDumpImages);
+
+}  // namespace
+
+std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage* image) {
+  auto* bitmap = dynamic_cast<HostBitmapImage*>(image);
+  return bitmap ? bitmap->fPixels : nullptr;
+}
+
+KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels) {
+  if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
+  Object& o = host.Doc().NewObject(kImageNode);
+  auto& items = o.tagged[kImageTag].items;
+  const uint32_t size[2] = {uint32_t(pixels->width), uint32_t(pixels->height)};
+  items[1] = TaggedItem{1, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(size),
+                                                reinterpret_cast<const uint8_t*>(size) + sizeof size)};
+  items[kPixelsItem] = TaggedItem{1, pixels->rgb};
+  const std::string described = "bitmap\n";
+  o.data.assign(described.begin(), described.end());
+  // One pixel a drawing unit until the module places it.
+  o.box = WorldRect{double(pixels->height), 0, 0, double(pixels->width)};
+  return H(&o);
+}
+
+std::shared_ptr<const BitmapPixels> ImagePixelsOf(Host& host, ObjectId id) {
+  Object* o = host.Doc().Find(id);
+  ImageInfo info;
+  if (!o || !ImageOf(*o, info) || info.width == 0 || info.height == 0) return nullptr;
+  auto item = o->tagged.at(kImageTag).items.find(kPixelsItem);
+  if (item == o->tagged.at(kImageTag).items.end() ||
+      item->second.bytes.size() != size_t(info.width) * size_t(info.height) * 3)
+    return nullptr;
+  auto pixels = std::make_shared<BitmapPixels>();
+  pixels->width = int32_t(info.width);
+  pixels->height = int32_t(info.height);
+  pixels->rgb = item->second.bytes;
+  return pixels;
+}
+
+bool HostResourceFolderPath(int32_t, int32_t, const TXString& relative, TXString& out) {
+  Host* host = Host::Current();
+  if (!host) return false;
+  std::filesystem::path p(host->ResourceRoot());
+  std::string rel = ToUtf8(Text(relative));
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  if (!rel.empty()) p /= rel;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(p, ec)) return false;
+  std::string text = p.string();
+  if (!text.empty() && text.back() != '/') text += '/';
+  SetText(out, FromUtf8(text));
+  return true;
+}
+
+}  // namespace ydhost

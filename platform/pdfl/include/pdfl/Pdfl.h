@@ -1,0 +1,126 @@
+// The PDF engine layer: documents, pages, boxes, annotations and the content
+// walk over qpdf; page drawing over MuPDF. No exception and no MuPDF error
+// leaves this layer: every operation answers false, 0 or null instead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pdfl {
+
+// A PDF matrix: (x, y) goes to (a x + c y + h, b x + d y + v).
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, h = 0, v = 0;
+};
+// first, then second.
+Matrix Concat(const Matrix& first, const Matrix& second);
+bool Invert(const Matrix& m, Matrix& out);
+void Apply(const Matrix& m, double x, double y, double& outX, double& outY);
+
+// In PDF space, y up; normalised (left <= right, bottom <= top).
+struct Rect {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// Page box kinds.
+enum BoxKind : int { kMediaBox = 0, kCropBox = 1, kArtBox = 2, kTrimBox = 3, kBleedBox = 4 };
+
+// Path operators as the walk hands them out, with their operands.
+enum PathOp : int32_t {
+  kMoveTo = 0,      // x y
+  kLineTo = 1,      // x y
+  kCurveTo = 2,     // x1 y1 x2 y2 x3 y3
+  kCurveToV = 3,    // x2 y2 x3 y3 (first control point on the current point)
+  kCurveToY = 4,    // x1 y1 x3 y3 (second control point on the end)
+  kRectangle = 5,   // x y width height
+  kClosePath = 6,
+};
+struct PathSegment {
+  PathOp op = kMoveTo;
+  double v[6] = {0, 0, 0, 0, 0, 0};
+};
+struct Path {
+  std::vector<PathSegment> segments;
+  Matrix matrix;  // from the path's space to the page's user space
+};
+
+enum ElementType : int { kElementPath = 2, kElementImage = 3, kElementForm = 4, kElementContainer = 12 };
+
+// One element of a page's content, matrices absolute (to the page's user
+// space), so that a form's members need no further concatenation.
+struct Element {
+  ElementType type = kElementPath;
+  Path path;                // paths
+  Matrix matrix;            // images: the unit square's matrix; forms: the form's matrix
+  bool hasClip = false;     // a clip applies
+  std::vector<Path> clips;  // the clipping paths in force
+  std::vector<Element> members;  // forms and containers
+};
+
+// An open document: its own copy of the bytes. Used on one thread at a time;
+// rendering opens MuPDF's document lazily with the calling thread's context.
+class Document {
+ public:
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Null (and why) for bytes that are no PDF, even after repair.
+  static std::unique_ptr<Document> Open(const void* bytes, size_t size, std::string* why = nullptr);
+  static std::unique_ptr<Document> OpenFile(const std::string& path, std::string* why = nullptr);
+  // An empty document.
+  static std::unique_ptr<Document> Create();
+
+  int PageCount() const;
+  // The box of a 1-based page in user space; the crop box defaults to the
+  // media box; the named boxes answer false when the page has none.
+  bool PageBox(int page, int kind, Rect& out) const;
+  int Rotation(int page) const;  // 0, 90, 180 or 270
+  // User space to the displayed page (rotated, crop box's corner at the
+  // origin, y up); flipped: the same with y down from the top.
+  bool DefaultMatrix(int page, Matrix& out) const;
+  bool FlippedMatrix(int page, Matrix& out) const;
+  // The rectangles of the page's annotations in user space.
+  bool Annotations(int page, std::vector<Rect>& out) const;
+  // Whether the document lets its pages be assembled into another one.
+  bool CanAssemblePages() const;
+
+  // The whole document written to memory.
+  bool Save(std::vector<uint8_t>& out) const;
+  // A compacted copy: object streams, compressed streams, unused objects gone.
+  bool SaveCompacted(std::vector<uint8_t>& out) const;
+  // A new document of one page of this one.
+  bool ExtractPage(int page, std::vector<uint8_t>& out) const;
+  // Adds a blank page of the size at the end (the placeholder of page
+  // extraction).
+  bool AddBlankPage(double width, double height);
+
+  // The page's content as elements; content of optional-content groups the
+  // document's default configuration hides is left out.
+  bool Walk(int page, std::vector<Element>& out) const;
+
+  // Draws the page into a buffer of 8-bit RGB (3 bytes a pixel) or RGBA (4):
+  // user space goes through `toDevice` to pixels; rows of `stride` bytes.
+  // The buffer is drawn over, not cleared. cancel: polled, true stops.
+  bool Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
+              uint8_t* buffer, size_t stride, const std::function<bool()>& cancel = {}) const;
+  // The page as PostScript (a raster of the page at `dpi`), for EPS export.
+  bool RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const;
+
+  // The engines' state, known to the layer's own sources only.
+  struct Impl;
+
+ private:
+  Document();
+  std::unique_ptr<Impl> fImpl;
+};
+
+// Tells MuPDF's per-thread context of the calling thread to go: a thread that
+// rendered calls it before it ends (the documents it opened must be gone).
+void ReleaseThreadContext();
+
+}  // namespace pdfl

@@ -1,0 +1,509 @@
+// Documents over qpdf: opening (with repair), pages and their boxes,
+// rotation and default matrices, annotations, saving, page extraction and the
+// content walk with a small graphics-state interpreter.
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "Impl.h"
+
+namespace pdfl {
+
+Matrix Concat(const Matrix& m, const Matrix& n) {
+  return Matrix{m.a * n.a + m.b * n.c,        m.a * n.b + m.b * n.d,        m.c * n.a + m.d * n.c,
+                m.c * n.b + m.d * n.d,        m.h * n.a + m.v * n.c + n.h, m.h * n.b + m.v * n.d + n.v};
+}
+
+bool Invert(const Matrix& m, Matrix& out) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  out.a = m.d / det;
+  out.b = -m.b / det;
+  out.c = -m.c / det;
+  out.d = m.a / det;
+  out.h = (m.c * m.v - m.d * m.h) / det;
+  out.v = (m.b * m.h - m.a * m.v) / det;
+  return true;
+}
+
+void Apply(const Matrix& m, double x, double y, double& outX, double& outY) {
+  outX = m.a * x + m.c * y + m.h;
+  outY = m.b * x + m.d * y + m.v;
+}
+
+namespace {
+
+bool Number(QPDFObjectHandle o, double& out) {
+  if (!o.isNumber()) return false;
+  out = o.getNumericValue();
+  return std::isfinite(out);
+}
+
+bool RectOf(QPDFObjectHandle array, Rect& out) {
+  if (!array.isArray() || array.getArrayNItems() != 4) return false;
+  double v[4];
+  for (int i = 0; i < 4; ++i)
+    if (!Number(array.getArrayItem(i), v[i])) return false;
+  out = Rect{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+  return true;
+}
+
+bool MatrixOf(QPDFObjectHandle array, Matrix& out) {
+  if (!array.isArray() || array.getArrayNItems() != 6) return false;
+  double v[6];
+  for (int i = 0; i < 6; ++i)
+    if (!Number(array.getArrayItem(i), v[i])) return false;
+  out = Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
+  return true;
+}
+
+// An attribute of a page, inherited from the page tree.
+QPDFObjectHandle Inherited(QPDFObjectHandle page, const std::string& key) {
+  std::set<QPDFObjGen> seen;
+  for (QPDFObjectHandle node = page; node.isDictionary(); node = node.getKey("/Parent")) {
+    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) break;
+    if (node.hasKey(key)) return node.getKey(key);
+  }
+  return QPDFObjectHandle::newNull();
+}
+
+}  // namespace
+
+Document::Document() : fImpl(std::make_unique<Impl>()) {}
+Document::~Document() { DropRenderDocument(*fImpl); }
+
+std::unique_ptr<Document> Document::Open(const void* bytes, size_t size, std::string* why) {
+  if (!bytes || !size) {
+    if (why) *why = "no bytes";
+    return nullptr;
+  }
+  std::unique_ptr<Document> doc(new Document);
+  try {
+    doc->fImpl->bytes.assign(static_cast<const char*>(bytes), size);
+    doc->fImpl->q = std::make_unique<QPDF>();
+    doc->fImpl->q->setSuppressWarnings(true);
+    doc->fImpl->q->processMemoryFile("blob", doc->fImpl->bytes.data(), doc->fImpl->bytes.size());
+    doc->fImpl->pages = doc->fImpl->q->getAllPages();
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
+    return nullptr;
+  }
+  return doc;
+}
+
+std::unique_ptr<Document> Document::OpenFile(const std::string& path, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (why) *why = "cannot open " + path;
+    return nullptr;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Open(bytes.data(), bytes.size(), why);
+}
+
+std::unique_ptr<Document> Document::Create() {
+  std::unique_ptr<Document> doc(new Document);
+  try {
+    doc->fImpl->q = std::make_unique<QPDF>();
+    doc->fImpl->q->emptyPDF();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return doc;
+}
+
+int Document::PageCount() const { return int(fImpl->pages.size()); }
+
+bool Document::PageBox(int page, int kind, Rect& out) const {
+  if (page < 1 || page > PageCount()) return false;
+  try {
+    QPDFObjectHandle p = fImpl->pages[size_t(page - 1)];
+    Rect media;
+    if (!RectOf(Inherited(p, "/MediaBox"), media)) media = Rect{0, 0, 612, 792};
+    switch (kind) {
+      case kMediaBox:
+        out = media;
+        return true;
+      case kCropBox:
+        if (!RectOf(Inherited(p, "/CropBox"), out)) out = media;
+        return true;
+      case kArtBox:
+        return RectOf(p.getKey("/ArtBox"), out);
+      case kTrimBox:
+        return RectOf(p.getKey("/TrimBox"), out);
+      case kBleedBox:
+        return RectOf(p.getKey("/BleedBox"), out);
+      default:
+        return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int Document::Rotation(int page) const {
+  if (page < 1 || page > PageCount()) return 0;
+  try {
+    QPDFObjectHandle r = Inherited(fImpl->pages[size_t(page - 1)], "/Rotate");
+    if (!r.isInteger()) return 0;
+    long long turn = r.getIntValue() % 360;
+    if (turn < 0) turn += 360;
+    return turn % 90 == 0 ? int(turn) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool Document::DefaultMatrix(int page, Matrix& out) const {
+  Rect c;
+  if (!PageBox(page, kCropBox, c)) return false;
+  switch (Rotation(page)) {
+    case 90:  // the left edge on top
+      out = Matrix{0, -1, 1, 0, -c.bottom, c.right};
+      break;
+    case 180:
+      out = Matrix{-1, 0, 0, -1, c.right, c.top};
+      break;
+    case 270:
+      out = Matrix{0, 1, -1, 0, c.top, -c.left};
+      break;
+    default:
+      out = Matrix{1, 0, 0, 1, -c.left, -c.bottom};
+  }
+  return true;
+}
+
+bool Document::FlippedMatrix(int page, Matrix& out) const {
+  Matrix m;
+  Rect c;
+  if (!DefaultMatrix(page, m) || !PageBox(page, kCropBox, c)) return false;
+  const int turn = Rotation(page);
+  const double height = turn == 90 || turn == 270 ? c.right - c.left : c.top - c.bottom;
+  out = Concat(m, Matrix{1, 0, 0, -1, 0, height});
+  return true;
+}
+
+bool Document::Annotations(int page, std::vector<Rect>& out) const {
+  out.clear();
+  if (page < 1 || page > PageCount()) return false;
+  try {
+    QPDFObjectHandle annots = fImpl->pages[size_t(page - 1)].getKey("/Annots");
+    if (!annots.isArray()) return true;
+    for (int i = 0; i < annots.getArrayNItems(); ++i) {
+      QPDFObjectHandle a = annots.getArrayItem(i);
+      Rect r;
+      if (a.isDictionary() && RectOf(a.getKey("/Rect"), r)) out.push_back(r);
+    }
+    return true;
+  } catch (const std::exception&) {
+    out.clear();
+    return false;
+  }
+}
+
+bool Document::CanAssemblePages() const {
+  try {
+    return fImpl->q->allowModifyAssembly();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+namespace {
+bool Write(QPDF& q, bool compact, std::vector<uint8_t>& out) {
+  try {
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    w.setDeterministicID(true);
+    if (compact) {
+      w.setObjectStreamMode(qpdf_o_generate);
+      w.setCompressStreams(true);
+      w.setRecompressFlate(true);
+    }
+    w.write();
+    std::shared_ptr<Buffer> buffer = w.getBufferSharedPointer();
+    // Sizes handed on as 32-bit counts.
+    if (!buffer || buffer->getSize() > size_t(INT32_MAX)) return false;
+    out.assign(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
+bool Document::Save(std::vector<uint8_t>& out) const { return Write(*fImpl->q, false, out); }
+bool Document::SaveCompacted(std::vector<uint8_t>& out) const { return Write(*fImpl->q, true, out); }
+
+bool Document::AddBlankPage(double width, double height) {
+  try {
+    QPDF& q = *fImpl->q;
+    QPDFObjectHandle page = q.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 " + std::to_string(width) + " " + std::to_string(height) + "] >>"));
+    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(page), false);
+    fImpl->pages = q.getAllPages();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool Document::ExtractPage(int page, std::vector<uint8_t>& out) const {
+  if (page < 1 || page > PageCount()) return false;
+  try {
+    QPDF target;
+    target.emptyPDF();
+    QPDFPageDocumentHelper(target).addPage(QPDFPageObjectHelper(fImpl->pages[size_t(page - 1)]), false);
+    // The inherited attributes travel with the page.
+    QPDFObjectHandle copied = target.getAllPages().front();
+    for (const char* key : {"/MediaBox", "/CropBox", "/Rotate", "/Resources"})
+      if (!copied.hasKey(key)) {
+        QPDFObjectHandle v = Inherited(fImpl->pages[size_t(page - 1)], key);
+        if (!v.isNull()) copied.replaceKey(key, target.copyForeignObject(v));
+      }
+    return Write(target, false, out);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// --- the content walk ---------------------------------------------------------
+
+namespace {
+
+struct GState {
+  Matrix ctm;
+  std::vector<Path> clips;
+  bool clipped = false;
+};
+
+class Walker : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  Walker(const std::set<QPDFObjGen>& hidden, QPDFObjectHandle resources, const Matrix& ctm,
+         std::vector<Element>& out, int depth)
+      : fHidden(hidden), fResources(resources), fDepth(depth) {
+    fState.ctm = ctm;
+    fOut.push_back(&out);
+  }
+
+  void handleObject(QPDFObjectHandle obj) override {
+    if (!obj.isOperator()) {
+      if (obj.isInlineImage()) fInlineImage = true;
+      fOperands.push_back(obj);
+      return;
+    }
+    const std::string op = obj.getOperatorValue();
+    Operator(op);
+    fOperands.clear();
+  }
+  void handleEOF() override {}
+
+ private:
+  bool Nums(size_t n, double* v) {
+    if (fOperands.size() < n) return false;
+    const size_t from = fOperands.size() - n;
+    for (size_t i = 0; i < n; ++i)
+      if (!Number(fOperands[from + i], v[i])) return false;
+    return true;
+  }
+  void Segment(PathOp op, size_t n) {
+    PathSegment s;
+    s.op = op;
+    if (n && !Nums(n, s.v)) return;
+    if (fPath.segments.empty()) fPath.matrix = fState.ctm;
+    fPath.segments.push_back(s);
+  }
+  bool Hidden(QPDFObjectHandle ocg) const { return ocg.isIndirect() && fHidden.count(ocg.getObjGen()) > 0; }
+  std::vector<Element>& Out() { return *fOut.back(); }
+  Element WithClip(ElementType type) const {
+    Element e;
+    e.type = type;
+    e.hasClip = fState.clipped;
+    e.clips = fState.clips;
+    return e;
+  }
+
+  void Paint(bool emit) {
+    if (emit && !fPath.segments.empty() && fSkip == 0) {
+      Element e = WithClip(kElementPath);
+      e.path = fPath;
+      Out().push_back(std::move(e));
+    }
+    if (fPendingClip && !fPath.segments.empty()) {
+      fState.clips.push_back(fPath);
+      fState.clipped = true;
+    } else if (fPendingClip) {
+      fState.clipped = true;  // an empty clip: nothing stays visible
+    }
+    fPendingClip = false;
+    fPath = Path{};
+  }
+
+  void XObject(const std::string& name) {
+    QPDFObjectHandle xobjects = fResources.isDictionary() ? fResources.getKey("/XObject") : QPDFObjectHandle();
+    if (!xobjects.isDictionary()) return;
+    QPDFObjectHandle x = xobjects.getKey(name);
+    if (!x.isStream()) return;
+    QPDFObjectHandle dict = x.getDict();
+    if (Hidden(dict.getKey("/OC"))) return;
+    const std::string subtype = dict.getKey("/Subtype").isName() ? dict.getKey("/Subtype").getName() : "";
+    if (subtype == "/Image") {
+      Element e = WithClip(kElementImage);
+      e.matrix = fState.ctm;
+      Out().push_back(std::move(e));
+    } else if (subtype == "/Form" && fDepth < 16) {
+      if (x.isIndirect() && !fForms.insert(x.getObjGen()).second) return;  // a form inside itself
+      Element e = WithClip(kElementForm);
+      Matrix m;
+      if (!MatrixOf(dict.getKey("/Matrix"), m)) m = Matrix{};
+      e.matrix = Concat(m, fState.ctm);
+      QPDFObjectHandle res = dict.getKey("/Resources");
+      Walker inner(fHidden, res.isDictionary() ? res : fResources, e.matrix, e.members, fDepth + 1);
+      inner.fForms = fForms;
+      inner.fState.clips = fState.clips;
+      inner.fState.clipped = fState.clipped;
+      x.parseAsContents(&inner);
+      Out().push_back(std::move(e));
+      if (x.isIndirect()) fForms.erase(x.getObjGen());
+    }
+  }
+
+  void Operator(const std::string& op) {
+    double v[6];
+    if (op == "q") {
+      fStack.push_back(fState);
+    } else if (op == "Q") {
+      if (!fStack.empty()) {
+        fState = fStack.back();
+        fStack.pop_back();
+      }
+    } else if (op == "cm") {
+      if (Nums(6, v)) fState.ctm = Concat(Matrix{v[0], v[1], v[2], v[3], v[4], v[5]}, fState.ctm);
+    } else if (op == "m") {
+      Segment(kMoveTo, 2);
+    } else if (op == "l") {
+      Segment(kLineTo, 2);
+    } else if (op == "c") {
+      Segment(kCurveTo, 6);
+    } else if (op == "v") {
+      Segment(kCurveToV, 4);
+    } else if (op == "y") {
+      Segment(kCurveToY, 4);
+    } else if (op == "re") {
+      Segment(kRectangle, 4);
+    } else if (op == "h") {
+      Segment(kClosePath, 0);
+    } else if (op == "W" || op == "W*") {
+      fPendingClip = true;
+    } else if (op == "S" || op == "s" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "B*" ||
+               op == "b" || op == "b*") {
+      if (op == "s" || op == "b" || op == "b*") Segment(kClosePath, 0);
+      Paint(true);
+    } else if (op == "n") {
+      Paint(false);
+    } else if (op == "Do") {
+      if (fSkip == 0 && !fOperands.empty() && fOperands.back().isName()) XObject(fOperands.back().getName());
+    } else if (op == "EI" || (op == "ID" && fInlineImage)) {
+      if (fSkip == 0) {
+        Element e = WithClip(kElementImage);
+        e.matrix = fState.ctm;
+        Out().push_back(std::move(e));
+      }
+      fInlineImage = false;
+    } else if (op == "BMC" || op == "BDC") {
+      bool hide = false;
+      if (op == "BDC" && fOperands.size() >= 2 && fOperands[fOperands.size() - 2].isName() &&
+          fOperands[fOperands.size() - 2].getName() == "/OC") {
+        QPDFObjectHandle props = fOperands.back();
+        if (props.isName() && fResources.isDictionary()) {
+          QPDFObjectHandle all = fResources.getKey("/Properties");
+          props = all.isDictionary() ? all.getKey(props.getName()) : QPDFObjectHandle::newNull();
+        }
+        hide = Hidden(props);
+      }
+      fMarks.push_back(hide);
+      if (hide) ++fSkip;
+      if (fSkip == 0 && fOut.size() < 64) {
+        Element e = WithClip(kElementContainer);
+        Out().push_back(std::move(e));
+        fOut.push_back(&Out().back().members);
+        fContainerOfMark.push_back(true);
+      } else {
+        fContainerOfMark.push_back(false);
+      }
+    } else if (op == "EMC") {
+      if (!fMarks.empty()) {
+        if (fContainerOfMark.back()) fOut.pop_back();
+        if (fMarks.back()) --fSkip;
+        fMarks.pop_back();
+        fContainerOfMark.pop_back();
+      }
+    }
+  }
+
+  const std::set<QPDFObjGen>& fHidden;
+  QPDFObjectHandle fResources;
+  int fDepth;
+  GState fState;
+  std::vector<GState> fStack;
+  Path fPath;
+  bool fPendingClip = false;
+  bool fInlineImage = false;
+  std::vector<QPDFObjectHandle> fOperands;
+  std::vector<std::vector<Element>*> fOut;
+  std::vector<bool> fMarks, fContainerOfMark;
+  int fSkip = 0;
+  std::set<QPDFObjGen> fForms;
+};
+
+// The optional-content groups the default configuration turns off.
+std::set<QPDFObjGen> HiddenGroups(QPDF& q) {
+  std::set<QPDFObjGen> hidden;
+  QPDFObjectHandle oc = q.getRoot().getKey("/OCProperties");
+  QPDFObjectHandle d = oc.isDictionary() ? oc.getKey("/D") : QPDFObjectHandle();
+  if (!d.isDictionary()) return hidden;
+  QPDFObjectHandle off = d.getKey("/OFF");
+  const bool allOff = d.getKey("/BaseState").isName() && d.getKey("/BaseState").getName() == "/OFF";
+  if (allOff) {
+    QPDFObjectHandle groups = oc.getKey("/OCGs");
+    if (groups.isArray())
+      for (int i = 0; i < groups.getArrayNItems(); ++i)
+        if (groups.getArrayItem(i).isIndirect()) hidden.insert(groups.getArrayItem(i).getObjGen());
+    QPDFObjectHandle on = d.getKey("/ON");
+    if (on.isArray())
+      for (int i = 0; i < on.getArrayNItems(); ++i)
+        if (on.getArrayItem(i).isIndirect()) hidden.erase(on.getArrayItem(i).getObjGen());
+  }
+  if (off.isArray())
+    for (int i = 0; i < off.getArrayNItems(); ++i)
+      if (off.getArrayItem(i).isIndirect()) hidden.insert(off.getArrayItem(i).getObjGen());
+  return hidden;
+}
+
+}  // namespace
+
+bool Document::Walk(int page, std::vector<Element>& out) const {
+  out.clear();
+  if (page < 1 || page > PageCount()) return false;
+  try {
+    const std::set<QPDFObjGen> hidden = HiddenGroups(*fImpl->q);
+    QPDFPageObjectHelper p(fImpl->pages[size_t(page - 1)]);
+    Walker walker(hidden, Inherited(p.getObjectHandle(), "/Resources"), Matrix{}, out, 0);
+    p.parseContents(&walker);
+    return true;
+  } catch (const std::exception&) {
+    return !out.empty();
+  }
+}
+
+}  // namespace pdfl

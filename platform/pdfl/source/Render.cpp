@@ -1,0 +1,208 @@
+// Page drawing over MuPDF: one base context with locks, a clone of it per
+// thread; every MuPDF call sits in a small function whose fz_try frame has
+// nothing to unwind (MuPDF errors are longjmps).
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include "Impl.h"
+
+namespace pdfl {
+namespace {
+
+std::mutex gLocks[FZ_LOCK_MAX];
+void LockFn(void*, int lock) { gLocks[lock].lock(); }
+void UnlockFn(void*, int lock) { gLocks[lock].unlock(); }
+
+fz_context* NewBase() {
+  static fz_locks_context locks{nullptr, &LockFn, &UnlockFn};
+  fz_context* ctx = fz_new_context(nullptr, &locks, FZ_STORE_DEFAULT);
+  if (!ctx) return nullptr;
+  int failed = 0;
+  fz_try(ctx) { fz_register_document_handlers(ctx); }
+  fz_catch(ctx) { failed = 1; }
+  if (failed) {
+    fz_drop_context(ctx);
+    return nullptr;
+  }
+  fz_set_warning_callback(ctx, nullptr, nullptr);
+  fz_set_error_callback(ctx, nullptr, nullptr);
+  return ctx;
+}
+
+fz_context* Base() {
+  static fz_context* base = NewBase();
+  return base;
+}
+
+struct ThreadContext {
+  fz_context* ctx = nullptr;
+  ~ThreadContext() {
+    if (ctx) fz_drop_context(ctx);
+  }
+};
+thread_local ThreadContext tContext;
+
+fz_context* Ctx() {
+  if (!tContext.ctx && Base()) {
+    tContext.ctx = fz_clone_context(Base());
+    if (tContext.ctx) {
+      fz_set_warning_callback(tContext.ctx, nullptr, nullptr);
+      fz_set_error_callback(tContext.ctx, nullptr, nullptr);
+    }
+  }
+  return tContext.ctx;
+}
+
+fz_document* OpenDoc(fz_context* ctx, const unsigned char* data, size_t size) {
+  fz_document* doc = nullptr;
+  fz_stream* stm = nullptr;
+  fz_var(doc);
+  fz_var(stm);
+  fz_try(ctx) {
+    stm = fz_open_memory(ctx, data, size);
+    doc = fz_open_document_with_stream(ctx, "application/pdf", stm);
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stm); }
+  fz_catch(ctx) { doc = nullptr; }
+  return doc;
+}
+
+// 0 drawn, 1 failed, 2 stopped.
+int DrawPage(fz_context* ctx, fz_document* doc, int index, const Matrix* toDevice, int width, int height, int alpha,
+             int annots, unsigned char* buffer, int stride, fz_cookie* cookie) {
+  fz_page* page = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  int result = 0;
+  fz_var(page);
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) {
+    page = fz_load_page(ctx, doc, index);
+    fz_matrix pageCtm = fz_identity;
+    pdf_page* pp = pdf_page_from_fz_page(ctx, page);
+    if (pp) pdf_page_transform(ctx, pp, nullptr, &pageCtm);
+    // MuPDF runs the page through its own matrix (user space to its page
+    // space) first: undo it, then apply ours.
+    const fz_matrix ours = fz_make_matrix(float(toDevice->a), float(toDevice->b), float(toDevice->c),
+                                          float(toDevice->d), float(toDevice->h), float(toDevice->v));
+    const fz_matrix transform = fz_concat(fz_invert_matrix(pageCtm), ours);
+    pix = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, alpha, stride, buffer);
+    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    fz_run_page_contents(ctx, page, dev, transform, cookie);
+    if (annots && !cookie->abort) fz_run_page_annots(ctx, page, dev, transform, cookie);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_page(ctx, page);
+  }
+  fz_catch(ctx) { result = 1; }
+  if (result == 0 && cookie->abort) result = 2;
+  return result;
+}
+
+// The page as a PostScript raster: header, the pixmap, trailer.
+fz_buffer* PostScriptPage(fz_context* ctx, fz_document* doc, int index, float scale) {
+  fz_page* page = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_buffer* buf = nullptr;
+  fz_output* out = nullptr;
+  int failed = 0;
+  fz_var(page);
+  fz_var(pix);
+  fz_var(buf);
+  fz_var(out);
+  fz_try(ctx) {
+    page = fz_load_page(ctx, doc, index);
+    pix = fz_new_pixmap_from_page(ctx, page, fz_scale(scale, scale), fz_device_rgb(ctx), 0);
+    buf = fz_new_buffer(ctx, 1024);
+    out = fz_new_output_with_buffer(ctx, buf);
+    fz_write_pixmap_as_ps(ctx, out, pix);
+    fz_close_output(ctx, out);
+  }
+  fz_always(ctx) {
+    fz_drop_output(ctx, out);
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_page(ctx, page);
+  }
+  fz_catch(ctx) { failed = 1; }
+  if (failed) {
+    fz_drop_buffer(ctx, buf);
+    return nullptr;
+  }
+  return buf;
+}
+
+bool EnsureRenderDocument(Document::Impl& impl) {
+  fz_context* ctx = Ctx();
+  if (!ctx) return false;
+  if (!impl.render)
+    impl.render = OpenDoc(ctx, reinterpret_cast<const unsigned char*>(impl.bytes.data()), impl.bytes.size());
+  return impl.render != nullptr;
+}
+
+}  // namespace
+
+void DropRenderDocument(Document::Impl& impl) {
+  if (!impl.render) return;
+  if (fz_context* ctx = Ctx()) fz_drop_document(ctx, impl.render);
+  impl.render = nullptr;
+}
+
+void ReleaseThreadContext() {
+  if (tContext.ctx) fz_drop_context(tContext.ctx);
+  tContext.ctx = nullptr;
+}
+
+bool Document::Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
+                      uint8_t* buffer, size_t stride, const std::function<bool()>& cancel) const {
+  if (page < 1 || page > PageCount() || width <= 0 || height <= 0 || !buffer) return false;
+  const size_t bpp = alpha ? 4 : 3;
+  if (stride < size_t(width) * bpp || stride > size_t(INT32_MAX)) return false;
+  if (!EnsureRenderDocument(*fImpl)) return false;
+  fz_cookie cookie{};
+  std::atomic<bool> finished{false};
+  std::thread watcher;
+  if (cancel) {
+    if (cancel()) return false;
+    // MuPDF reads the cookie while it draws; the call-back is polled beside it.
+    watcher = std::thread([&] {
+      while (!finished.load()) {
+        if (cancel()) {
+          cookie.abort = 1;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  const int result = DrawPage(Ctx(), fImpl->render, page - 1, &toDevice, width, height, alpha ? 1 : 0,
+                              annotations ? 1 : 0, buffer, int(stride), &cookie);
+  finished = true;
+  if (watcher.joinable()) watcher.join();
+  return result == 0;
+}
+
+bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {
+  if (page < 1 || page > PageCount() || dpi <= 0 || !EnsureRenderDocument(*fImpl)) return false;
+  fz_context* ctx = Ctx();
+  fz_buffer* buf = PostScriptPage(ctx, fImpl->render, page - 1, float(dpi) / 72.0f);
+  if (!buf) return false;
+  unsigned char* data = nullptr;
+  const size_t size = fz_buffer_storage(ctx, buf, &data);
+  out.assign(data, data + size);
+  fz_drop_buffer(ctx, buf);
+  return true;
+}
+
+}  // namespace pdfl

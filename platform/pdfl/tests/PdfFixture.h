@@ -1,0 +1,105 @@
+// Small PDF documents written by the tests themselves: pages with their
+// boxes, rotation, content, form and image XObjects, annotations and
+// optional content, assembled with qpdf.
+#pragma once
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pdfl::testing {
+
+struct PageSpec {
+  std::string mediaBox = "0 0 612 792";
+  std::string cropBox;  // empty: none
+  std::string artBox;
+  int rotate = 0;
+  std::string content;  // the page's content stream
+  // A form XObject /Fm1: its matrix and content.
+  std::string formMatrix;
+  std::string formContent;
+  bool image = false;  // a 2 x 2 RGB image /Im1
+  std::vector<std::string> annotRects;  // "/Rect [..]" arrays' contents
+  bool hiddenLayer = false;  // /OC /L1 is an optional-content group that is off
+};
+
+inline std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
+  QPDF q;
+  q.emptyPDF();
+  QPDFObjectHandle hiddenGroup;
+  for (const PageSpec& spec : pages) {
+    std::string dict = "<< /Type /Page /MediaBox [" + spec.mediaBox + "]";
+    if (!spec.cropBox.empty()) dict += " /CropBox [" + spec.cropBox + "]";
+    if (!spec.artBox.empty()) dict += " /ArtBox [" + spec.artBox + "]";
+    if (spec.rotate) dict += " /Rotate " + std::to_string(spec.rotate);
+    dict += " >>";
+    QPDFObjectHandle page = q.makeIndirectObject(QPDFObjectHandle::parse(dict));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    if (!spec.formContent.empty()) {
+      QPDFObjectHandle form = QPDFObjectHandle::newStream(&q, spec.formContent);
+      form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+      form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+      form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 1000 1000]"));
+      if (!spec.formMatrix.empty())
+        form.getDict().replaceKey("/Matrix", QPDFObjectHandle::parse("[" + spec.formMatrix + "]"));
+      xobjects.replaceKey("/Fm1", form);
+    }
+    if (spec.image) {
+      QPDFObjectHandle image = QPDFObjectHandle::newStream(&q, std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00", 12));
+      image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+      image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+      image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(2));
+      image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(2));
+      image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+      image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+      xobjects.replaceKey("/Im1", image);
+    }
+    if (xobjects.getKeys().size()) resources.replaceKey("/XObject", xobjects);
+    if (spec.hiddenLayer) {
+      if (!hiddenGroup.isInitialized() || hiddenGroup.isNull())
+        hiddenGroup = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /OCG /Name (Hidden) >>"));
+      QPDFObjectHandle props = QPDFObjectHandle::newDictionary();
+      props.replaceKey("/L1", hiddenGroup);
+      resources.replaceKey("/Properties", props);
+    }
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, spec.content));
+    if (!spec.annotRects.empty()) {
+      QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+      for (const std::string& r : spec.annotRects)
+        annots.appendItem(q.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [" + r + "] /C [1 0 0] >>")));
+      page.replaceKey("/Annots", annots);
+    }
+    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(page), false);
+  }
+  if (hiddenGroup.isInitialized() && !hiddenGroup.isNull()) {
+    QPDFObjectHandle oc = QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle groups = QPDFObjectHandle::newArray();
+    groups.appendItem(hiddenGroup);
+    oc.replaceKey("/OCGs", groups);
+    QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle off = QPDFObjectHandle::newArray();
+    off.appendItem(hiddenGroup);
+    d.replaceKey("/OFF", off);
+    oc.replaceKey("/D", d);
+    q.getRoot().replaceKey("/OCProperties", oc);
+  }
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.setDeterministicID(true);
+  // Content stays readable in the bytes (tests change them in place).
+  w.setCompressStreams(false);
+  w.write();
+  auto buffer = w.getBufferSharedPointer();
+  return std::vector<uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+}  // namespace pdfl::testing

@@ -1,0 +1,423 @@
+// The PDF engine layer on documents the tests write: structure against
+// `qpdf --json`, renders against `mutool draw`, the content walk by where its
+// paths land.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "PdfFixture.h"
+#include "pdfl/Pdfl.h"
+
+namespace {
+
+using pdfl::Document;
+using pdfl::Element;
+using pdfl::Matrix;
+using pdfl::Rect;
+using pdfl::testing::MakePdf;
+using pdfl::testing::PageSpec;
+
+std::unique_ptr<Document> OpenBytes(const std::vector<uint8_t>& bytes) {
+  return Document::Open(bytes.data(), bytes.size());
+}
+
+std::string Scratch(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("pdfl_tests_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+std::vector<PageSpec> MixedPages() {
+  PageSpec a;
+  a.content = "0 0 1 rg 100 100 200 150 re f";
+  a.annotRects = {"10 20 110 70", "300 400 200 350", "50 50 60 60"};
+  PageSpec b;
+  b.mediaBox = "0 0 595 842";
+  b.cropBox = "10 20 500 800";
+  b.artBox = "30 40 200 300";
+  b.rotate = 90;
+  b.content = "1 0 0 RG 5 w 50 50 m 400 600 l S";
+  PageSpec c;
+  c.mediaBox = "-100 -50 300 250";
+  c.rotate = -90;
+  return {a, b, c};
+}
+
+// Page count, boxes, rotation and annotation rectangles as qpdf's own JSON
+// states them.
+TEST(PdflStructure, AgreesWithQpdfJson) {
+  const auto bytes = MakePdf(MixedPages());
+  auto doc = OpenBytes(bytes);
+  ASSERT_TRUE(doc);
+  const std::string path = Scratch("mixed.pdf");
+  WriteFile(path, bytes);
+  const auto json = nlohmann::json::parse(Shell("qpdf --json=1 --json-key=pages --json-key=objects '" + path + "'"));
+  const auto& pages = json["pages"];
+  ASSERT_EQ(doc->PageCount(), int(pages.size()));
+  const auto& objects = json["objects"];
+  auto object = [&](const std::string& ref) -> const nlohmann::json& { return objects[ref]; };
+  auto expectRect = [](const nlohmann::json& array, const Rect& r) {
+    ASSERT_TRUE(array.is_array());
+    const double x0 = array[0], y0 = array[1], x1 = array[2], y1 = array[3];
+    EXPECT_NEAR(r.left, std::min(x0, x1), 1e-3);
+    EXPECT_NEAR(r.bottom, std::min(y0, y1), 1e-3);
+    EXPECT_NEAR(r.right, std::max(x0, x1), 1e-3);
+    EXPECT_NEAR(r.top, std::max(y0, y1), 1e-3);
+  };
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const int page = int(i) + 1;
+    const auto& dict = object(std::string(pages[i]["object"]));
+    SCOPED_TRACE("page " + std::to_string(page));
+    Rect media, crop;
+    ASSERT_TRUE(doc->PageBox(page, pdfl::kMediaBox, media));
+    expectRect(dict["/MediaBox"], media);
+    ASSERT_TRUE(doc->PageBox(page, pdfl::kCropBox, crop));
+    expectRect(dict.contains("/CropBox") ? dict["/CropBox"] : dict["/MediaBox"], crop);
+    Rect art;
+    EXPECT_EQ(doc->PageBox(page, pdfl::kArtBox, art), dict.contains("/ArtBox"));
+    if (dict.contains("/ArtBox")) expectRect(dict["/ArtBox"], art);
+    const int rotate = dict.contains("/Rotate") ? int(dict["/Rotate"]) : 0;
+    EXPECT_EQ(doc->Rotation(page), ((rotate % 360) + 360) % 360);
+    std::vector<Rect> annots;
+    ASSERT_TRUE(doc->Annotations(page, annots));
+    const auto refs = dict.contains("/Annots") ? dict["/Annots"] : nlohmann::json::array();
+    ASSERT_EQ(annots.size(), refs.size());
+    for (size_t k = 0; k < refs.size(); ++k) expectRect(object(std::string(refs[k]))["/Rect"], annots[k]);
+  }
+  Rect none;
+  EXPECT_FALSE(doc->PageBox(1, 5, none));
+  EXPECT_FALSE(doc->PageBox(0, pdfl::kMediaBox, none));
+  EXPECT_FALSE(doc->PageBox(4, pdfl::kMediaBox, none));
+}
+
+// The default matrix puts the displayed page's corner at the origin for every
+// turn, and the flipped one measures y down from the top.
+TEST(PdflStructure, DefaultMatricesMapTheCropBoxOntoTheDisplayedPage) {
+  struct Case {
+    int rotate;
+    double width, height;  // displayed
+  } cases[] = {{0, 490, 780}, {90, 780, 490}, {180, 490, 780}, {270, 780, 490}};
+  for (const Case& c : cases) {
+    PageSpec p;
+    p.mediaBox = "0 0 595 842";
+    p.cropBox = "10 20 500 800";
+    p.rotate = c.rotate;
+    auto doc = OpenBytes(MakePdf({p}));
+    ASSERT_TRUE(doc);
+    Matrix m, f;
+    ASSERT_TRUE(doc->DefaultMatrix(1, m));
+    ASSERT_TRUE(doc->FlippedMatrix(1, f));
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (auto [x, y] : {std::pair{10.0, 20.0}, {500.0, 20.0}, {500.0, 800.0}, {10.0, 800.0}}) {
+      double X, Y;
+      pdfl::Apply(m, x, y, X, Y);
+      minX = std::min(minX, X), minY = std::min(minY, Y), maxX = std::max(maxX, X), maxY = std::max(maxY, Y);
+    }
+    SCOPED_TRACE("rotate " + std::to_string(c.rotate));
+    EXPECT_NEAR(minX, 0, 1e-9);
+    EXPECT_NEAR(minY, 0, 1e-9);
+    EXPECT_NEAR(maxX, c.width, 1e-9);
+    EXPECT_NEAR(maxY, c.height, 1e-9);
+    // The page's top left corner as shown: (0, height) up, (0, 0) flipped.
+    double ux, uy, fx, fy;
+    const double tl[4][2] = {{10, 800}, {10, 20}, {500, 20}, {500, 800}};  // shown top left per turn
+    const double* corner = tl[c.rotate / 90];
+    pdfl::Apply(m, corner[0], corner[1], ux, uy);
+    pdfl::Apply(f, corner[0], corner[1], fx, fy);
+    EXPECT_NEAR(ux, 0, 1e-9);
+    EXPECT_NEAR(uy, c.height, 1e-9);
+    EXPECT_NEAR(fx, 0, 1e-9);
+    EXPECT_NEAR(fy, 0, 1e-9);
+  }
+}
+
+TEST(PdflStructure, RejectsWhatIsNoPdfAndRepairsADamagedTable) {
+  const std::string junk = "not a pdf at all";
+  std::string why;
+  EXPECT_FALSE(Document::Open(junk.data(), junk.size(), &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(Document::Open(nullptr, 10));
+  PageSpec p;
+  p.content = "0 0 10 10 re f";
+  auto bytes = MakePdf({p, p});
+  // A cross-reference table pointing nowhere: qpdf rebuilds it.
+  std::string text(bytes.begin(), bytes.end());
+  const size_t at = text.rfind("startxref");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string::npos, "startxref\n999999\n%%EOF\n");
+  auto doc = Document::Open(text.data(), text.size());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->PageCount(), 2);
+}
+
+TEST(PdflStructure, ExtractsOnePageWithItsInheritedBoxes) {
+  auto doc = OpenBytes(MakePdf(MixedPages()));
+  ASSERT_TRUE(doc);
+  std::vector<uint8_t> one;
+  ASSERT_TRUE(doc->ExtractPage(2, one));
+  auto single = OpenBytes(one);
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->PageCount(), 1);
+  Rect crop;
+  ASSERT_TRUE(single->PageBox(1, pdfl::kCropBox, crop));
+  EXPECT_DOUBLE_EQ(crop.left, 10);
+  EXPECT_DOUBLE_EQ(crop.top, 800);
+  EXPECT_EQ(single->Rotation(1), 90);
+  EXPECT_FALSE(doc->ExtractPage(0, one));
+  EXPECT_FALSE(doc->ExtractPage(4, one));
+  std::vector<uint8_t> compact;
+  ASSERT_TRUE(doc->SaveCompacted(compact));
+  auto again = OpenBytes(compact);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->PageCount(), 3);
+}
+
+// --- the content walk ---------------------------------------------------------
+
+std::vector<Element> WalkOf(const PageSpec& p) {
+  auto doc = OpenBytes(MakePdf({p}));
+  std::vector<Element> out;
+  EXPECT_TRUE(doc && doc->Walk(1, out));
+  return out;
+}
+
+TEST(PdflWalk, PathsCarryTheirOperandsAndTheMatrixInForce) {
+  PageSpec p;
+  p.content = "q 2 0 0 2 10 20 cm 0 0 100 50 re f Q 5 5 m 10 10 15 10 20 5 c h S";
+  const auto elements = WalkOf(p);
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(elements[0].type, pdfl::kElementPath);
+  ASSERT_EQ(elements[0].path.segments.size(), 1u);
+  EXPECT_EQ(elements[0].path.segments[0].op, pdfl::kRectangle);
+  EXPECT_DOUBLE_EQ(elements[0].path.segments[0].v[2], 100);
+  double x, y;
+  pdfl::Apply(elements[0].path.matrix, 100, 50, x, y);
+  EXPECT_DOUBLE_EQ(x, 210);
+  EXPECT_DOUBLE_EQ(y, 120);
+  // After Q the identity again.
+  ASSERT_EQ(elements[1].path.segments.size(), 3u);
+  EXPECT_EQ(elements[1].path.segments[1].op, pdfl::kCurveTo);
+  EXPECT_DOUBLE_EQ(elements[1].path.segments[1].v[5], 5);
+  EXPECT_EQ(elements[1].path.segments[2].op, pdfl::kClosePath);
+  EXPECT_DOUBLE_EQ(elements[1].path.matrix.h, 0);
+  EXPECT_FALSE(elements[1].hasClip);
+}
+
+TEST(PdflWalk, ClipsFormsImagesAndHiddenContent) {
+  PageSpec p;
+  p.formMatrix = "1 0 0 1 100 200";
+  p.formContent = "0 0 m 10 0 l S";
+  p.image = true;
+  p.hiddenLayer = true;
+  p.content =
+      "q 0 0 50 50 re W n 0 0 100 100 re f Q "
+      "q 3 0 0 3 0 0 cm /Fm1 Do Q "
+      "q 20 0 0 10 5 6 cm /Im1 Do Q "
+      "/OC /L1 BDC 0 0 5 5 re f EMC "
+      "q W n 0 0 1 1 re f Q";
+  const auto elements = WalkOf(p);
+  ASSERT_EQ(elements.size(), 4u);
+  // The clipped rectangle keeps its clip path.
+  EXPECT_TRUE(elements[0].hasClip);
+  ASSERT_EQ(elements[0].clips.size(), 1u);
+  EXPECT_DOUBLE_EQ(elements[0].clips[0].segments[0].v[2], 50);
+  // The form: its matrix after the page's, its path in that space.
+  ASSERT_EQ(elements[1].type, pdfl::kElementForm);
+  ASSERT_EQ(elements[1].members.size(), 1u);
+  double x, y;
+  pdfl::Apply(elements[1].members[0].path.matrix, 10, 0, x, y);
+  EXPECT_DOUBLE_EQ(x, 330);
+  EXPECT_DOUBLE_EQ(y, 600);
+  // The image's unit square.
+  ASSERT_EQ(elements[2].type, pdfl::kElementImage);
+  pdfl::Apply(elements[2].matrix, 1, 1, x, y);
+  EXPECT_DOUBLE_EQ(x, 25);
+  EXPECT_DOUBLE_EQ(y, 16);
+  // The hidden layer's rectangle is gone; an empty clip still clips.
+  EXPECT_EQ(elements[3].type, pdfl::kElementPath);
+  EXPECT_TRUE(elements[3].hasClip);
+  EXPECT_TRUE(elements[3].clips.empty());
+}
+
+TEST(PdflWalk, AFormThatDrawsItselfEndsAtOneLevel) {
+  // A form whose resources name itself.
+  PageSpec p;
+  p.content = "/Fm1 Do";
+  p.formContent = "0 0 m 1 1 l S /Fm1 Do";
+  auto bytes = MakePdf({p});
+  QPDF q;
+  q.processMemoryFile("f", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  QPDFObjectHandle page = q.getAllPages()[0];
+  QPDFObjectHandle form = page.getKey("/Resources").getKey("/XObject").getKey("/Fm1");
+  QPDFObjectHandle res = QPDFObjectHandle::parse("<< >>");
+  QPDFObjectHandle xo = QPDFObjectHandle::newDictionary();
+  xo.replaceKey("/Fm1", form);
+  res.replaceKey("/XObject", xo);
+  form.getDict().replaceKey("/Resources", res);
+  QPDFWriter w(q);
+  w.setOutputMemory();
+  w.write();
+  auto buf = w.getBufferSharedPointer();
+  auto doc = Document::Open(buf->getBuffer(), buf->getSize());
+  ASSERT_TRUE(doc);
+  std::vector<Element> out;
+  ASSERT_TRUE(doc->Walk(1, out));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].members.size(), 1u);  // the path; the inner use is skipped
+}
+
+// --- drawing ---------------------------------------------------------------------
+
+// Rows of RGB from a PPM (P6) file.
+bool ReadPpm(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
+  rgb.resize(size_t(w) * h * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
+  return bool(in);
+}
+
+double OffShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t bpp) {
+  size_t off = 0, n = a.size() / bpp;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(int(a[i * bpp + k]) - int(b[i * 3 + k])) > 8) {
+        ++off;
+        break;
+      }
+  return double(off) / double(n);
+}
+
+TEST(PdflRender, MatchesMutoolDrawAt72And150Dpi) {
+  PageSpec p;
+  p.mediaBox = "0 0 300 200";
+  p.rotate = 90;
+  p.content = "1 0 0 rg 20 20 100 60 re f 0 0 1 RG 4 w 10 150 m 290 30 l S 0 0.5 0 rg 200 100 m 250 190 280 20 230 60 c f";
+  p.annotRects = {"150 120 250 180"};
+  const auto bytes = MakePdf({p});
+  const std::string path = Scratch("render.pdf");
+  WriteFile(path, bytes);
+  auto doc = OpenBytes(bytes);
+  ASSERT_TRUE(doc);
+  for (int dpi : {72, 150}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const std::string ppm = Scratch("ref" + std::to_string(dpi) + ".ppm");
+    Shell("mutool draw -q -r " + std::to_string(dpi) + " -c rgb -o '" + ppm + "' '" + path + "' 1 2>/dev/null");
+    int w = 0, h = 0;
+    std::vector<uint8_t> reference;
+    ASSERT_TRUE(ReadPpm(ppm, w, h, reference));
+    // Shown turned: 200 x 300 points.
+    EXPECT_EQ(w, int(std::ceil(200.0 * dpi / 72 - 1e-9)));
+    const double s = dpi / 72.0;
+    Matrix flipped;
+    ASSERT_TRUE(doc->FlippedMatrix(1, flipped));
+    const Matrix toDevice = pdfl::Concat(flipped, Matrix{s, 0, 0, s, 0, 0});
+    for (bool alpha : {false, true}) {
+      const size_t bpp = alpha ? 4 : 3;
+      std::vector<uint8_t> ours(size_t(w) * h * bpp, 255);
+      ASSERT_TRUE(doc->Render(1, toDevice, w, h, alpha, true, ours.data(), size_t(w) * bpp));
+      if (alpha) {  // over white, as the reference
+        for (size_t i = 0; i < ours.size(); i += 4)
+          for (size_t k = 0; k < 3; ++k) ours[i + k] = uint8_t(ours[i + k] + (255 - ours[i + 3]) * (255 - ours[i + k]) / 255);
+      }
+      EXPECT_LE(OffShare(ours, reference, bpp), 0.005);
+    }
+  }
+}
+
+TEST(PdflRender, RejectsBadTargetsAndStopsWhenCancelled) {
+  PageSpec p;
+  p.content = "0 0 1 rg 0 0 612 792 re f";
+  auto doc = OpenBytes(MakePdf({p}));
+  ASSERT_TRUE(doc);
+  std::vector<uint8_t> buf(100 * 100 * 3, 255);
+  EXPECT_FALSE(doc->Render(2, Matrix{}, 100, 100, false, false, buf.data(), 300));
+  EXPECT_FALSE(doc->Render(1, Matrix{}, 100, 100, false, false, buf.data(), 299));  // stride below a row
+  EXPECT_FALSE(doc->Render(1, Matrix{}, 0, 100, false, false, buf.data(), 300));
+  EXPECT_FALSE(doc->Render(1, Matrix{}, 100, 100, false, false, buf.data(), 300, [] { return true; }));
+  EXPECT_EQ(buf[0], 255);  // nothing drawn
+  ASSERT_TRUE(doc->Render(1, Matrix{}, 100, 100, false, false, buf.data(), 300, [] { return false; }));
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[2], 255);
+}
+
+// Annotations are drawn only when asked for.
+TEST(PdflRender, AnnotationsOnlyWhenAskedFor) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 100";
+  p.annotRects = {"10 10 90 90"};
+  auto doc = OpenBytes(MakePdf({p}));
+  ASSERT_TRUE(doc);
+  Matrix flipped;
+  ASSERT_TRUE(doc->FlippedMatrix(1, flipped));
+  std::vector<uint8_t> without(100 * 100 * 3, 255), with(100 * 100 * 3, 255);
+  ASSERT_TRUE(doc->Render(1, flipped, 100, 100, false, false, without.data(), 300));
+  ASSERT_TRUE(doc->Render(1, flipped, 100, 100, false, true, with.data(), 300));
+  EXPECT_EQ(without, std::vector<uint8_t>(100 * 100 * 3, 255));
+  EXPECT_NE(with, without);
+}
+
+// Two threads draw one blob at once, each through its own document and its
+// own clone of the drawing context.
+TEST(PdflRender, TwoThreadsDrawOneBlob) {
+  PageSpec p;
+  p.mediaBox = "0 0 200 200";
+  p.content = "0 0 1 rg 0 0 100 200 re f 1 0 0 RG 3 w 0 0 m 200 200 l S";
+  const auto bytes = MakePdf({p});
+  std::vector<uint8_t> a(100 * 100 * 3, 255), b(100 * 100 * 3, 255);
+  auto draw = [&bytes](std::vector<uint8_t>& pixels) {
+    auto doc = Document::Open(bytes.data(), bytes.size());
+    Matrix flipped;
+    if (doc && doc->FlippedMatrix(1, flipped))
+      doc->Render(1, pdfl::Concat(flipped, Matrix{0.5, 0, 0, 0.5, 0, 0}), 100, 100, false, false, pixels.data(), 300);
+    doc.reset();
+    pdfl::ReleaseThreadContext();
+  };
+  std::thread ta(draw, std::ref(a)), tb(draw, std::ref(b));
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[2], 255);  // blue on the left
+  EXPECT_EQ(a[0], 0);
+}
+
+TEST(PdflRender, PostScriptOfAPage) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 50";
+  p.content = "0 0 1 rg 0 0 50 50 re f";
+  auto doc = OpenBytes(MakePdf({p}));
+  ASSERT_TRUE(doc);
+  std::vector<uint8_t> ps;
+  ASSERT_TRUE(doc->RenderPostScript(1, 72, ps));
+  const std::string text(ps.begin(), ps.end());
+  EXPECT_NE(text.find("image"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,550 @@
+// Start-up, the document cache, blobs, boxes and matrices, drawing and page
+// images of the PDF utility library.
+#include "PdfLibrary.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IBitmapImage.h"
+#include "HostDrawing.h"
+#include "IParametricChoiceService.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace PDFLibrary {
+
+// --- numbers ----------------------------------------------------------------
+
+double RoundTen(double x) { return std::floor(x * 1e10 + 0.5) / 1e10; }
+double FixedToDoubleRounded(Fixed f) { return RoundTen(double(f) / 65536.0); }
+double FixedToDouble(Fixed f) { return double(float(double(f) / 65536.0)); }
+
+bool DoubleToFixed(double x, Fixed& out) {
+  if (!(x > -32768.0 && x < 32767.0)) return false;
+  out = Fixed(std::lround(x * 65536.0));
+  return true;
+}
+
+bool IntToFixed(int32_t x, Fixed& out) {
+  const int64_t wide = int64_t(x) * 65536;
+  out = Fixed(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, wide)));
+  return x >= -32767 && x <= 32766;
+}
+
+namespace {
+Fixed FixedOrClamped(double x) {
+  Fixed f = 0;
+  if (DoubleToFixed(x, f)) return f;
+  return x > 0 ? INT32_MAX : INT32_MIN;
+}
+}  // namespace
+
+FixedMatrix ToFixedMatrix(const pdfl::Matrix& m) {
+  return FixedMatrix{FixedOrClamped(m.a), FixedOrClamped(m.b), FixedOrClamped(m.c),
+                     FixedOrClamped(m.d), FixedOrClamped(m.h), FixedOrClamped(m.v)};
+}
+
+pdfl::Matrix FromFixedMatrix(const FixedMatrix& m) {
+  return pdfl::Matrix{FixedToDoubleRounded(m.a), FixedToDoubleRounded(m.b), FixedToDoubleRounded(m.c),
+                      FixedToDoubleRounded(m.d), FixedToDoubleRounded(m.h), FixedToDoubleRounded(m.v)};
+}
+
+FixedMatrix ConcatFixed(const FixedMatrix& first, const FixedMatrix& second) {
+  auto d = [](Fixed f) { return double(f) / 65536.0; };
+  const pdfl::Matrix a{d(first.a), d(first.b), d(first.c), d(first.d), d(first.h), d(first.v)};
+  const pdfl::Matrix b{d(second.a), d(second.b), d(second.c), d(second.d), d(second.h), d(second.v)};
+  return ToFixedMatrix(pdfl::Concat(a, b));
+}
+
+// --- start-up ---------------------------------------------------------------
+
+namespace {
+
+std::atomic<bool> gModuleStarted{false};
+thread_local bool tThreadStarted = false;
+
+std::mutex& FolderMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The folders of the library's resources, replaced on every start.
+struct ResourceFolders {
+  std::vector<std::u16string> fonts;
+  std::u16string cmap, unicode;
+  std::vector<std::u16string> profiles, plugins;
+};
+ResourceFolders gFolders;
+
+bool ResolveFolder(const std::string& subFolder, std::u16string& out) {
+  std::lock_guard<std::mutex> lock(FolderMutex());
+  TXString folder;
+  char spec[64], key[16];
+  std::snprintf(spec, sizeof spec, "Yardlow/Strings/%d *", 210);
+  std::snprintf(key, sizeof key, "%d", 50);
+  gSDK->LoadResourceString(folder, spec, key, 2);
+  TXString relative = folder;
+  if (!subFolder.empty()) {
+    relative += TXString("/");
+    relative += TXString(subFolder.c_str());
+  }
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IParametricChoiceService, &raw) != 0 || !raw) return false;
+  auto* service = static_cast<IParametricChoiceService*>(raw);
+  TXString path;
+  const bool found = service->GetFolderPath(1, 1, subFolder.empty() ? TXString() : relative, path);
+  service->Release();
+  if (found) out.assign(path.GetData(), path.GetLength());
+  return found;
+}
+
+std::atomic<bool> gFoldersResolved{false};
+
+}  // namespace
+
+bool StartPDFLibrary() {
+  // The folders are looked up through the host on the first start; later
+  // starts (other threads among them) reuse them and do not call the host,
+  // whose stand-in serves one thread.
+  if (gFoldersResolved.load()) {
+    if (!pdfl::Document::Create()) return false;
+    tThreadStarted = true;
+    return true;
+  }
+  ResourceFolders f;
+  std::u16string path;
+  bool missing = false;
+  for (const char* sub : {"Font/", "CMap/"}) {
+    if (ResolveFolder(sub, path))
+      f.fonts.push_back(path);
+    else
+      missing = true;
+  }
+  missing |= !ResolveFolder("CMap/", f.cmap);
+  missing |= !ResolveFolder("Unicode/", f.unicode);
+  if (ResolveFolder("Color/Profiles/", path))
+    f.profiles.push_back(path);
+  else
+    missing = true;
+  if (ResolveFolder("", path)) f.plugins.push_back(path);
+  gFolders = std::move(f);
+  gFoldersResolved = true;
+  if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
+  // The engine starts when first used on a thread; an empty document proves
+  // it can.
+  if (!pdfl::Document::Create()) return false;
+  tThreadStarted = true;
+  return true;
+}
+
+bool ThreadStarted() { return tThreadStarted; }
+bool ModuleStarted() { return gModuleStarted; }
+void SetModuleStarted(bool started) { gModuleStarted = started; }
+
+void ShutdownPDFLibrary() {
+  FlushCache();
+  gFolders = ResourceFolders{};
+  gFoldersResolved = false;
+}
+
+// --- the document cache -------------------------------------------------------
+
+namespace {
+
+struct CacheEntry {
+  uint32_t id = 0;
+  std::unique_ptr<pdfl::Document> document;
+  int64_t lastUse = 0;
+  int32_t checksum = 0;
+  std::thread::id thread;
+  int32_t useCount = 0;
+  std::vector<uint8_t> bytes;  // compared on a checksum match
+};
+
+std::mutex& CacheMutex() {
+  static std::mutex m;
+  return m;
+}
+std::list<CacheEntry>& Cache() {
+  static std::list<CacheEntry> cache;
+  return cache;
+}
+uint32_t gNextID = 1;
+
+int64_t NowTicks() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+             .count() /
+         100;
+}
+
+int32_t Checksum(const uint8_t* bytes, uint32_t size) {
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < size; ++i) sum += uint32_t(int32_t(int8_t(bytes[i])));
+  return int32_t(sum);
+}
+
+}  // namespace
+
+uint32_t OpenBlobDocument(const void* bytes, uint32_t size) {
+  if (!bytes || size == 0 || !ThreadStarted()) return 0;
+  const auto* data = static_cast<const uint8_t*>(bytes);
+  const int32_t sum = Checksum(data, size);
+  const auto self = std::this_thread::get_id();
+  std::lock_guard<std::mutex> lock(CacheMutex());
+  // The sum only narrows the search: blobs of equal sums but other bytes
+  // are other documents.
+  for (CacheEntry& e : Cache())
+    if (e.thread == self && e.checksum == sum && e.bytes.size() == size && std::memcmp(e.bytes.data(), data, size) == 0) {
+      e.lastUse = NowTicks();
+      ++e.useCount;
+      return e.id;
+    }
+  auto doc = pdfl::Document::Open(bytes, size);
+  if (!doc) return 0;
+  CacheEntry entry;
+  entry.id = gNextID;
+  gNextID = gNextID == UINT32_MAX ? 1 : gNextID + 1;
+  entry.document = std::move(doc);
+  entry.lastUse = NowTicks();
+  entry.checksum = sum;
+  entry.thread = self;
+  entry.useCount = 1;
+  entry.bytes.assign(data, data + size);
+  Cache().push_back(std::move(entry));
+  return Cache().back().id;
+}
+
+pdfl::Document* GetBlobDocument(uint32_t id) {
+  const auto self = std::this_thread::get_id();
+  std::lock_guard<std::mutex> lock(CacheMutex());
+  pdfl::Document* found = nullptr;
+  for (CacheEntry& e : Cache())
+    if (e.id == id && e.thread == self) found = e.document.get();
+  return found;
+}
+
+bool ReleaseBlobDocument(uint32_t id) {
+  if (id == 0) return false;
+  const auto self = std::this_thread::get_id();
+  std::unique_ptr<pdfl::Document> closing;
+  {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    for (auto it = Cache().begin(); it != Cache().end(); ++it) {
+      if (it->id != id || it->thread != self) continue;
+      if (it->useCount >= 1) --it->useCount;
+      if (it->useCount == 0) {
+        closing = std::move(it->document);
+        Cache().erase(it);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PurgeIdleDocument() {
+  const auto self = std::this_thread::get_id();
+  std::lock_guard<std::mutex> lock(CacheMutex());
+  const int64_t now = NowTicks();
+  for (auto it = Cache().begin(); it != Cache().end(); ++it)
+    if (it->thread == self && it->useCount == 0 && (now - it->lastUse) / 600000000 > 4) {
+      Cache().erase(it);
+      return true;
+    }
+  return false;
+}
+
+size_t CachedDocumentCount() {
+  std::lock_guard<std::mutex> lock(CacheMutex());
+  return Cache().size();
+}
+
+std::string MakeLibraryPath(const std::string& text) {
+  std::string s = text;
+  const size_t colon = s.find(':');
+  if (colon != std::string::npos)
+    s.erase(colon, 1);
+  else if (s.rfind("\\\\", 0) == 0)
+    s.erase(0, 1);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  if (s.empty() || s[0] != '/') s.insert(s.begin(), '/');
+  return s;
+}
+
+// The disk path of a host path: absolute POSIX paths are taken as they are.
+std::string DiskPath(const std::string& text) {
+  if (!text.empty() && text[0] == '/') return text;
+  return MakeLibraryPath(text);
+}
+
+bool BlobOfBytes(const std::vector<uint8_t>& bytes, void** outBlob, int32_t* outSize) {
+  if (!outBlob || !outSize || bytes.empty() || bytes.size() > size_t(INT32_MAX)) return false;
+  void* block = std::malloc(bytes.size());
+  if (!block) return false;
+  std::memcpy(block, bytes.data(), bytes.size());
+  *outBlob = block;
+  *outSize = int32_t(bytes.size());
+  return true;
+}
+
+int32_t GetPageCount(const std::string& path) {
+  auto doc = pdfl::Document::OpenFile(DiskPath(path));
+  return doc ? doc->PageCount() : -1;
+}
+
+bool CreateBlob(const std::string& path, void** blob, int32_t* size, int32_t* page) {
+  if (!blob || !size || !page) return false;
+  auto source = pdfl::Document::OpenFile(DiskPath(path));
+  auto target = pdfl::Document::Create();
+  if (!source || !target || *page == 0 || *page > source->PageCount()) return false;
+  std::vector<uint8_t> bytes;
+  // Without the right to assemble pages, or when the page cannot be taken
+  // out, the whole document is the blob.
+  if (source->CanAssemblePages() && source->ExtractPage(*page, bytes)) {
+    if (!BlobOfBytes(bytes, blob, size)) return false;
+    *page = 1;
+    return true;
+  }
+  return source->Save(bytes) && BlobOfBytes(bytes, blob, size);
+}
+
+bool DestroyBlob(void** blob) {
+  if (!blob || !*blob) return false;
+  std::free(*blob);
+  *blob = nullptr;
+  return true;
+}
+
+// --- boxes and matrices --------------------------------------------------------
+
+bool GetPageBoxInDefaultSpace(const pdfl::Document& doc, int32_t page, int32_t kind, double out[4]) {
+  // The media and crop boxes are always there (the crop box defaults to
+  // the media box); a named box only when the page has it.
+  pdfl::Rect r;
+  const bool answer = kind >= 0 && kind <= 4 && doc.PageBox(page, kind, r);
+  if (!answer) r = pdfl::Rect{};
+  pdfl::Matrix m;
+  if (!doc.DefaultMatrix(page, m)) m = pdfl::Matrix{};
+  // The rectangle's corners through the matrix, in fixed point.
+  double x0, y0, x1, y1;
+  pdfl::Apply(m, r.left, r.top, x0, y0);
+  pdfl::Apply(m, r.right, r.bottom, x1, y1);
+  const Fixed fl = FixedOrClamped(std::min(x0, x1)), fr = FixedOrClamped(std::max(x0, x1));
+  const Fixed ft = FixedOrClamped(std::max(y0, y1)), fb = FixedOrClamped(std::min(y0, y1));
+  out[0] = FixedToDouble(fl);
+  out[1] = FixedToDouble(ft);
+  out[2] = FixedToDouble(fr);
+  out[3] = FixedToDouble(fb);
+  return answer;
+}
+
+bool GetPageSizeFromBlob(const void* blob, uint32_t size, int32_t page, int32_t kind, double* l, double* t,
+                         double* r, double* b) {
+  TAdobePDFDocAccessInternal access(blob, size);
+  if (!access.Doc() || page < 1 || page > access.Doc()->PageCount()) return false;
+  double box[4];
+  GetPageBoxInDefaultSpace(*access.Doc(), page, kind, box);
+  if (l) *l = box[0];
+  if (t) *t = box[1];
+  if (r) *r = box[2];
+  if (b) *b = box[3];
+  return true;
+}
+
+bool GetPageMatrixFromBlob(const void* blob, uint32_t size, int32_t page, double* matrix) {
+  if (!matrix) return false;
+  TAdobePDFDocAccessInternal access(blob, size);
+  if (!access.Doc() || page < 1 || page > access.Doc()->PageCount()) return false;
+  pdfl::Matrix m;
+  FixedMatrix f{0, 0, 0, 0, 0, 0};
+  if (access.Doc()->DefaultMatrix(page, m)) f = ToFixedMatrix(m);
+  const Fixed v[6] = {f.a, f.b, f.c, f.d, f.h, f.v};
+  for (int i = 0; i < 6; ++i) matrix[i] = FixedToDouble(v[i]);
+  return true;
+}
+
+int32_t GetPageMatrix(const pdfl::Document& doc, int32_t page, double out[6]) {
+  pdfl::Matrix m;
+  if (page < 1 || page > doc.PageCount() || !doc.DefaultMatrix(page, m)) {
+    const double identity[6] = {1, 0, 0, 1, 0, 0};
+    std::memcpy(out, identity, sizeof identity);
+    return 1;
+  }
+  const FixedMatrix f = ToFixedMatrix(m);
+  const Fixed v[6] = {f.a, f.b, f.c, f.d, f.h, f.v};
+  for (int i = 0; i < 6; ++i) out[i] = FixedToDouble(v[i]);
+  return 0;
+}
+
+// --- drawing -------------------------------------------------------------------
+
+bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
+  const double width = q.dest[2] - q.dest[0];
+  const double height = std::fabs(q.dest[1] - q.dest[3]);
+  if (width == 0 || height == 0 || !q.buffer || !q.size) return true;
+  if (q.update && (q.update[2] - q.update[0] == 0 || q.update[3] - q.update[1] == 0)) return true;
+  Fixed dest[4];
+  if (!DoubleToFixed(q.dest[0], dest[0]) || !DoubleToFixed(std::max(q.dest[1], q.dest[3]), dest[1]) ||
+      !DoubleToFixed(q.dest[2], dest[2]) || !DoubleToFixed(std::min(q.dest[1], q.dest[3]), dest[3]))
+    return false;
+  pdfl::Matrix matrix;
+  if (q.matrix) {
+    matrix = pdfl::Matrix{q.matrix[0], q.matrix[1], q.matrix[2], q.matrix[3], q.matrix[4], q.matrix[5]};
+  } else if (!doc.FlippedMatrix(q.page, matrix)) {
+    return false;
+  }
+  matrix = FromFixedMatrix(ToFixedMatrix(matrix));
+  const uint64_t bpp = q.alpha ? 4 : 3;
+  if (width < 0 || width > 1e9 || height > 1e9) return false;
+  const uint64_t w = uint64_t(width), h = uint64_t(height);
+  // 64-bit sizes; a buffer over 2^31 bytes is not drawn.
+  const uint64_t needed = bpp * w * h;
+  // The engine draws full rows: the buffer holds exactly the rows.
+  if (needed != q.size || needed > uint64_t(INT32_MAX)) return false;
+  // Device pixels start at the destination's corner.
+  const pdfl::Matrix toDevice = pdfl::Concat(matrix, pdfl::Matrix{1, 0, 0, 1, -q.dest[0], -std::min(q.dest[1], q.dest[3])});
+  if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.buffer, size_t(bpp * w), q.cancel))
+    return false;
+  // The engine writes RGBA rows of full stride: neither the packed rows'
+  // spread nor the byte rotation of the other library's layout is needed.
+  return true;
+}
+
+bool ReadPageObjectData(KDObjectHandle object, const void*& blob, uint32_t& size, int32_t& page) {
+  constexpr OSType kTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
+  int32_t count = 0;
+  void* bytes = nullptr;
+  void* numbers = nullptr;
+  if (!JD_GetTaggedDataCount(gHostCallBack, object, kTag, 1, 1, &count) || count <= 0) return false;
+  if (!JD_GetTaggedDataValue(gHostCallBack, object, kTag, 1, 1, nullptr, &bytes) || !bytes) return false;
+  if (!JD_GetTaggedDataValue(gHostCallBack, object, kTag, 8, 4, nullptr, &numbers) || !numbers) return false;
+  blob = bytes;
+  size = uint32_t(count);
+  std::memcpy(&page, numbers, sizeof page);
+  return true;
+}
+
+namespace {
+template <class T>
+T* Query(const YDIID& id) {
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(id, &raw) != 0) return nullptr;
+  return static_cast<T*>(raw);
+}
+
+void SetVariable(KDObjectHandle object, int16_t number, int32_t type, const void* value, size_t bytes) {
+  TaggedValueRecord record;
+  record.type = type;
+  std::memcpy(record.value, value, bytes);
+  JD_SetObjectVariable(gHostCallBack, object, number, &record);
+}
+}  // namespace
+
+bool SetPageImage(KDObjectHandle object) {
+  int32_t dpi = 72;
+  if (!JD_GetPreference(gHostCallBack, 270, &dpi)) dpi = 72;
+  if (dpi <= 0) return false;
+  if (!YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(object, TXString("__PDF"))) return false;
+  YDFC::YDObjects::YDParametricObj params(object);
+  const double length = params.GetParamReal(TXString("LineLength"));
+  const double boxWidth = params.GetParamReal(TXString("BoxWidth"));
+  const void* blob = nullptr;
+  uint32_t size = 0;
+  int32_t page = 0;
+  if (!ReadPageObjectData(object, blob, size, page)) return false;
+  TAdobePDFDocAccessInternal access(blob, size);
+  if (!access.Doc() || page < 1 || page > access.Doc()->PageCount()) return false;
+  double box[4];
+  GetPageBoxInDefaultSpace(*access.Doc(), page, 1, box);
+  const double s = dpi / 72.0;
+  const double wd = std::ceil((box[2] - box[0]) * s), hd = std::ceil((box[1] - box[3]) * s);
+  if (!(wd > 0 && hd > 0 && wd < 1e6 && hd < 1e6)) return false;
+  const int64_t width = int64_t(wd), height = int64_t(hd);
+  const int64_t rowBytes = ((width * 24 + 31) / 32) * 4;
+  const int64_t total = rowBytes * height;
+  if (total > int64_t(INT32_MAX)) return false;
+  std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t(total)]);
+  if (!pixels) return false;
+  std::memset(pixels.get(), 0xFF, size_t(total));
+  // The page's crop box onto the image, y down; the routine puts the
+  // default matrix first.
+  pdfl::Matrix m;
+  if (!access.Doc()->DefaultMatrix(page, m)) return false;
+  const pdfl::Matrix onImage = pdfl::Concat(m, pdfl::Matrix{s, 0, 0, -s, -box[0] * s, box[1] * s});
+  const double matrix[6] = {onImage.a, onImage.b, onImage.c, onImage.d, onImage.h, onImage.v};
+  RenderRequest request;
+  request.page = page;
+  request.buffer = pixels.get();
+  request.size = uint64_t(total);
+  request.dest[0] = 0;
+  request.dest[1] = 0;
+  request.dest[2] = double(width);
+  request.dest[3] = double(height);
+  request.matrix = matrix;
+  request.smoothing = 7;
+  // Rows of rowBytes: drawn row by row width, spread to the stride below.
+  std::vector<uint8_t> packed(size_t(width * 3 * height), 0xFF);
+  request.buffer = packed.data();
+  request.size = packed.size();
+  if (!RenderPageToBuffer(*access.Doc(), request)) return false;
+  for (int64_t y = 0; y < height; ++y)
+    std::memcpy(pixels.get() + y * rowBytes, packed.data() + y * width * 3, size_t(width * 3));
+  packed.clear();
+  IBitmapImage* bitmap = Query<IBitmapImage>(IID_IBitmapImage);
+  IImageObjectBuilder* builder = Query<IImageObjectBuilder>(IID_IHostImage);
+  bool made = false;
+  if (bitmap && builder) {
+    BitmapImageDescriptor d;
+    d.width = int32_t(width);
+    d.height = int32_t(height);
+    d.planes = 1;
+    d.bitsPerPixel = 24;
+    d.rowBytes = int32_t(rowBytes);
+    d.xResolution = d.yResolution = 72.0;
+    d.byteCount = uint64_t(total);
+    d.pixels = pixels.get();
+    bitmap->SetPixels(d);
+    pixels.reset();
+    builder->SetImage(bitmap, 1);
+    KDObjectHandle image = nullptr;
+    builder->CreateObject(image, 0, 1);
+    if (image) {
+      JD_SetFillPattern(gHostCallBack, image, 1);
+      const int32_t two = 2;
+      SetVariable(image, 532, 7, &two, sizeof two);
+      const bool negative = length < 0 || boxWidth < 0;
+      const double values[4] = {0, negative ? 0 : boxWidth / 2, negative ? 0 : length, negative ? 0 : boxWidth};
+      const int16_t numbers[4] = {538, 539, 536, 537};
+      for (int i = 0; i < 4; ++i) SetVariable(image, numbers[i], 3, &values[i], sizeof(double));
+      gSDK->AddObjectToContainer(image, object);
+      made = true;
+    }
+  }
+  if (bitmap) bitmap->Release();
+  if (builder) builder->Release();
+  return made;
+}
+
+bool FlushCache() {
+  // No operation puts documents on the temporary list: drawing and
+  // conversions work in memory.
+  static std::mutex flush;
+  std::lock_guard<std::mutex> lock(flush);
+  return true;
+}
+
+}  // namespace PDFLibrary

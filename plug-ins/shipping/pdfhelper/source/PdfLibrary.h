@@ -1,0 +1,121 @@
+// The PDF utility library's working parts: start-up per thread, the
+// document cache of blobs, page boxes and matrices with the library's
+// 16.16 numbers, page drawing and page images, snapping geometry,
+// annotations and conversions. The engine underneath is pdfl.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HostTypes.h"
+#include "pdfl/Pdfl.h"
+
+namespace PDFLibrary {
+
+// --- numbers ----------------------------------------------------------------
+// The library's 16.16 fixed-point numbers.
+using Fixed = int32_t;
+// value / 65536 rounded to ten decimals.
+double FixedToDoubleRounded(Fixed f);
+// value / 65536 in single precision, widened.
+double FixedToDouble(Fixed f);
+// false outside -32768 < x < 32767.
+bool DoubleToFixed(double x, Fixed& out);
+// false outside -32767 <= x <= 32766; the value is clamped to the range.
+bool IntToFixed(int32_t x, Fixed& out);
+double RoundTen(double x);
+
+// A matrix as six fixed numbers, through which every library matrix goes.
+struct FixedMatrix {
+  Fixed a = 0x10000, b = 0, c = 0, d = 0x10000, h = 0, v = 0;
+};
+FixedMatrix ToFixedMatrix(const pdfl::Matrix& m);
+pdfl::Matrix FromFixedMatrix(const FixedMatrix& m);
+// The library's concatenation: first, then second, in fixed point.
+FixedMatrix ConcatFixed(const FixedMatrix& first, const FixedMatrix& second);
+
+// --- start-up ---------------------------------------------------------------
+bool StartPDFLibrary();
+bool ThreadStarted();
+bool ModuleStarted();
+void SetModuleStarted(bool started);
+void ShutdownPDFLibrary();
+
+// --- the document cache -------------------------------------------------------
+uint32_t OpenBlobDocument(const void* bytes, uint32_t size);
+pdfl::Document* GetBlobDocument(uint32_t id);
+bool ReleaseBlobDocument(uint32_t id);
+bool PurgeIdleDocument();
+size_t CachedDocumentCount();  // entries of every thread
+// The PDF on disk at a path of the host's form (backslashes, a drive).
+std::string MakeLibraryPath(const std::string& text);
+std::string DiskPath(const std::string& text);
+
+// Holds one opened blob for a scope.
+class TAdobePDFDocAccess {
+ public:
+  TAdobePDFDocAccess(const void* bytes, uint32_t size) : fID(OpenBlobDocument(bytes, size)) {}
+  virtual ~TAdobePDFDocAccess() { ReleaseBlobDocument(fID); }
+  TAdobePDFDocAccess(const TAdobePDFDocAccess&) = delete;
+  TAdobePDFDocAccess& operator=(const TAdobePDFDocAccess&) = delete;
+  uint32_t ID() const { return fID; }
+
+ private:
+  uint32_t fID;
+};
+class TAdobePDFDocAccessInternal : public TAdobePDFDocAccess {
+ public:
+  TAdobePDFDocAccessInternal(const void* bytes, uint32_t size)
+      : TAdobePDFDocAccess(bytes, size), fDoc(GetBlobDocument(ID())) {}
+  pdfl::Document* Doc() const { return fDoc; }
+
+ private:
+  pdfl::Document* fDoc;
+};
+
+// Blobs the library makes: heap blocks the caller frees with PDF_DestroyBlob.
+bool BlobOfBytes(const std::vector<uint8_t>& bytes, void** outBlob, int32_t* outSize);
+int32_t GetPageCount(const std::string& path);
+bool CreateBlob(const std::string& path, void** blob, int32_t* size, int32_t* page);
+bool DestroyBlob(void** blob);
+
+// --- boxes and matrices --------------------------------------------------------
+// left, top, right, bottom after the page's default matrix.
+bool GetPageBoxInDefaultSpace(const pdfl::Document& doc, int32_t page, int32_t kind, double out[4]);
+bool GetPageSizeFromBlob(const void* blob, uint32_t size, int32_t page, int32_t kind, double* l, double* t,
+                         double* r, double* b);
+bool GetPageMatrixFromBlob(const void* blob, uint32_t size, int32_t page, double* matrix);
+// The service's form: 0, or 1 with the identity.
+int32_t GetPageMatrix(const pdfl::Document& doc, int32_t page, double out[6]);
+
+// --- drawing -------------------------------------------------------------------
+struct RenderRequest {
+  int32_t page = 0;
+  uint8_t* buffer = nullptr;
+  uint64_t size = 0;
+  double dest[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
+  const double* matrix = nullptr;  // six doubles or none
+  const double* update = nullptr;  // four doubles or none
+  int32_t smoothing = 0;
+  std::function<bool()> cancel;
+  bool annotationFaces = false;
+  bool alpha = false;
+};
+bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& request);
+bool SetPageImage(KDObjectHandle object);
+bool FlushCache();
+
+// --- geometry ---------------------------------------------------------------------
+bool SnapGeomFromBlob(const void* blob, uint32_t size, int32_t page, const WorldPt& frame, KDObjectHandle container);
+bool AnnotationsFromBlob(const void* blob, uint32_t size, int32_t page, const WorldPt& frame,
+                         KDObjectHandle container);
+int16_t AnnotationCountOfObject(KDObjectHandle object);
+int16_t AnnotationCountOfBlob(const void* blob, uint32_t size, int32_t page);
+
+// The 'pdf_' items of a page object: the blob and the page number.
+bool ReadPageObjectData(KDObjectHandle object, const void*& blob, uint32_t& size, int32_t& page);
+
+}  // namespace PDFLibrary

@@ -1,0 +1,49 @@
+// The pieces of the snapping walk, for the routines and the tests.
+#pragma once
+
+#include <array>
+#include <set>
+#include <vector>
+
+#include "HostTypes.h"
+#include "pdfl/Pdfl.h"
+#include "ydfc/math/YDPolygon2D.h"
+
+namespace PDFLibrary {
+
+// The frame the geometry is mapped onto: W by H drawing units, x from 0 to
+// W, y from -H/2 to H/2, for the page's crop box of Wp by Hp points.
+struct PageFrame {
+  PageFrame(const pdfl::Document& doc, int32_t page, const WorldPt& frame);
+  double W = 0, H = 0, Wp = 0, Hp = 0;
+  pdfl::Matrix pageMatrix;
+  // A path space point through m (see Accumulated) onto the frame.
+  YDFC::Math::YDPoint2D Map(const pdfl::Matrix& m, double x, double y) const;
+  // The element's matrix followed by the page's default matrix.
+  pdfl::Matrix Accumulated(const pdfl::Matrix& element) const;
+};
+
+// The curves already collected during one walk: a curve drawn again at the
+// same place (operator, start and all three points, after mapping) adds
+// nothing; a curve that merely shares points with others is its own.
+class CurveList {
+ public:
+  bool Seen(int32_t op, const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D (&points)[3]);
+
+ private:
+  std::set<std::array<double, 9>> fCurves;
+};
+
+std::vector<YDFC::Math::YDPolygon2D> PathToPolygons(const pdfl::Path& path, const PageFrame& frame, CurveList& curves);
+std::vector<YDFC::Math::YDPolygon2D> ClipPolygons(const std::vector<YDFC::Math::YDPolygon2D>& paths,
+                                                   const std::vector<YDFC::Math::YDPolygon2D>& clips,
+                                                   const YDFC::Math::YDPoint2D& corner1,
+                                                   const YDFC::Math::YDPoint2D& corner2);
+bool EllipseTest(const YDFC::Math::YDPolygon2D& polygon, YDFC::Math::YDPoint2D& center, YDFC::Math::YDPoint2D& axis,
+                 double& major, double& minor);
+KDObjectHandle PolygonsToObjects(std::vector<YDFC::Math::YDPolygon2D> polygons);
+void CollectPageGeometry(KDObjectHandle parent, const std::vector<pdfl::Element>& content, const PageFrame& frame,
+                         CurveList& curves);
+void ReleaseSnapProgress();
+
+}  // namespace PDFLibrary

@@ -1,0 +1,525 @@
+// The PDF utility library loaded by the host: its routines called by name
+// with the argument table, on PDFs the tests write.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "IPDFServices.h"
+#include "PdfFixture.h"
+#include "pdfl/Pdfl.h"
+#include "ToolSessionFixture.h"
+#include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/ImageObjects.h"
+
+namespace {
+
+using pdfl::testing::MakePdf;
+using pdfl::testing::PageSpec;
+using YDFC::ExtensionSupport::PluginLibraryValueRecord;
+using YDFC::ExtensionSupport::YDPluginLibraryArgTable;
+
+class PdfHelperTest : public ToolSessionTest {
+ protected:
+  void SetUp() override {
+    ToolSessionTest::SetUp();
+    ASSERT_TRUE(LoadPlugin("pdfhelper"));
+  }
+  // Calls a routine by name as a module does; false when the host has none.
+  bool Call(const char* name, YDPluginLibraryArgTable& table) {
+    ydhost::ModuleScope scope(host, nullptr);
+    return ydhost::Extensions::Of(host).CallFunction(ydhost::FromUtf8(name), table.GetData());
+  }
+  static PluginLibraryValueRecord* Arg(YDPluginLibraryArgTable& t, int i) { return t.GetArgument(i).GetRecord(); }
+  static void Pointer(YDPluginLibraryArgTable& t, int i, const void* p) {
+    Arg(t, i)->type = 36;
+    Arg(t, i)->value.pointer = const_cast<void*>(p);
+  }
+  static void Long(YDPluginLibraryArgTable& t, int i, int32_t v) {
+    Arg(t, i)->type = 3;
+    Arg(t, i)->value.longValue = v;
+  }
+  // The arguments of the routines that map a page onto a frame: blob,
+  // size, page 1, the frame's size, the container.
+  static void FrameArguments(YDPluginLibraryArgTable& t, const std::vector<uint8_t>& blob, double W, double H,
+                             KDObjectHandle container) {
+    Pointer(t, 0, blob.data());
+    Long(t, 1, int32_t(blob.size()));
+    Long(t, 2, 1);
+    Arg(t, 3)->type = 9;
+    Arg(t, 3)->value.point = WorldPt{.y = H, .x = W};
+    Arg(t, 4)->type = 25;
+    Arg(t, 4)->value.handle = container;
+  }
+  bool PageSize(const std::vector<uint8_t>& blob, int32_t page, int32_t kind, double out[4]) {
+    YDPluginLibraryArgTable t;
+    Pointer(t, 0, blob.data());
+    Long(t, 1, int32_t(blob.size()));
+    Long(t, 2, page);
+    Long(t, 3, kind);
+    for (int i = 0; i < 4; ++i) Pointer(t, 4 + i, &out[i]);
+    EXPECT_TRUE(Call("PDF_GetPageSizeFromBlob", t));
+    EXPECT_EQ(t.GetResult().GetRecord()->type, 16);
+    return t.GetResult().GetBool();
+  }
+  bool PageMatrix(const std::vector<uint8_t>& blob, int32_t page, double m[6]) {
+    YDPluginLibraryArgTable t;
+    Pointer(t, 0, blob.data());
+    Long(t, 1, int32_t(blob.size()));
+    Long(t, 2, page);
+    Pointer(t, 3, m);
+    EXPECT_TRUE(Call("PDF_GetPageMatrixFromBlob", t));
+    return t.GetResult().GetBool();
+  }
+  std::string Scratch(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("pdfhelper_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+  }
+  KDObjectHandle NewGroup() {
+    ydhost::Object& g = host.Doc().NewObject(ydhost::kGroupNode);
+    return ydhost::Document::HandleOf(g.id);
+  }
+  // The polygons under a container, depth first, as lists of vertices.
+  void Polygons(ydhost::ObjectId id, std::vector<const ydhost::Object*>& out, int16_t type = ydhost::kPolygonNode) {
+    for (ydhost::ObjectId m : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(m);
+      if (o->type == type) out.push_back(o);
+      Polygons(m, out, type);
+    }
+  }
+};
+
+TEST_F(PdfHelperTest, OffersTheSeventeenRoutinesWithTheirTexts) {
+  const std::string out = Run("extensions");
+  EXPECT_NE(out.find("functions \"PDFUtilities\" of pdfhelper"), std::string::npos) << out;
+  size_t at = 0;
+  for (const char* name :
+       {"PDF_VerifyLibrary", "PDF_GetPageCount", "PDF_CreateBlob", "PDF_DestroyBlob", "PDF_GetPageSizeFromBlob",
+        "PDF_DrawDCFromBlob", "PDF_FlushCache", "PDF_GetPageMatrixFromBlob", "PDF_PrintBlob", "PDF_SnapGeomFromBlob",
+        "PDF_SetPageImage", "PDF_SetProgressBar", "PDF_GetNumOfAnnotations", "PDF_AnnotationsFromBlob",
+        "PDF_CreatePDFABlobFromBlob", "PDF_ThreadInitialize", "PDF_ThreadDeInitialize"}) {
+    const size_t next = out.find(std::string("  ") + name + "\n", at);
+    ASSERT_NE(next, std::string::npos) << name;
+    at = next;
+  }
+  YDPluginLibraryArgTable t;
+  ASSERT_TRUE(Call("PDF_VerifyLibrary", t));
+  EXPECT_TRUE(t.GetResult().GetBool());
+  YDPluginLibraryArgTable d;
+  ASSERT_TRUE(Call("PDF_ThreadDeInitialize", d));
+  EXPECT_TRUE(d.GetResult().GetBool());
+}
+
+TEST_F(PdfHelperTest, PageBoxesAndMatricesInDefaultSpace) {
+  PageSpec p;
+  p.mediaBox = "0 0 612 792";
+  p.cropBox = "12 20 600 780";
+  p.artBox = "100 100 200 300";
+  PageSpec turned = p;
+  turned.rotate = 90;
+  const auto blob = MakePdf({p, turned});
+  struct Case {
+    int32_t page, kind;
+    bool answer;
+    double l, t, r, b;
+  } cases[] = {
+      {1, 0, true, -12, 772, 600, -20},  // media box, the crop box's corner at the origin
+      {1, 1, true, 0, 760, 588, 0},
+      {1, 2, true, 88, 280, 188, 80},
+      // No trim box, and no box of kind 5: true for the page, and an empty
+      // box through the default matrix.
+      {1, 3, true, -12, -20, -12, -20},
+      {1, 5, true, -12, -20, -12, -20},
+      {2, 1, true, 0, 588, 760, 0},      // turned: the sides swap
+      {0, 1, false, 0, 0, 0, 0},
+      {3, 1, false, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.page) + " kind " + std::to_string(c.kind));
+    double box[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(PageSize(blob, c.page, c.kind, box), c.answer);
+    if (!c.answer) continue;
+    EXPECT_NEAR(box[0], c.l, 1e-3);
+    EXPECT_NEAR(box[1], c.t, 1e-3);
+    EXPECT_NEAR(box[2], c.r, 1e-3);
+    EXPECT_NEAR(box[3], c.b, 1e-3);
+  }
+  double m[6];
+  ASSERT_TRUE(PageMatrix(blob, 1, m));
+  const double plain[6] = {1, 0, 0, 1, -12, -20};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(m[i], plain[i], 1e-4);
+  ASSERT_TRUE(PageMatrix(blob, 2, m));
+  const double quarter[6] = {0, -1, 1, 0, -20, 600};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(m[i], quarter[i], 1e-4);
+  EXPECT_FALSE(PageMatrix(blob, 0, m));
+}
+
+// Blobs of equal byte sums are other documents when their bytes differ.
+TEST_F(PdfHelperTest, BlobsOfEqualSumsAreNotMistakenForOneAnother) {
+  PageSpec a;
+  a.mediaBox = "0 0 612 792";
+  const auto blobA = MakePdf({a});
+  // The same bytes with the width's digits swapped: the same sum and size.
+  auto blobB = blobA;
+  const std::string text(blobA.begin(), blobA.end());
+  const size_t at = text.find("612 792");
+  ASSERT_NE(at, std::string::npos);
+  std::swap(blobB[at + 1], blobB[at + 2]);
+  ASSERT_EQ(blobA.size(), blobB.size());
+  int32_t sumA = 0, sumB = 0;
+  for (uint8_t c : blobA) sumA += int8_t(c);
+  for (uint8_t c : blobB) sumB += int8_t(c);
+  ASSERT_EQ(sumA, sumB);
+  double boxA[4], boxB[4];
+  ASSERT_TRUE(PageSize(blobA, 1, 0, boxA));
+  ASSERT_TRUE(PageSize(blobB, 1, 0, boxB));
+  EXPECT_NEAR(boxA[2], 612, 1e-3);
+  EXPECT_NEAR(boxB[2], 621, 1e-3);
+}
+
+TEST_F(PdfHelperTest, BlobsOfFilesAndTheirPageCounts) {
+  PageSpec p;
+  p.content = "0 0 10 10 re f";
+  const std::string three = Scratch("three.pdf"), one = Scratch("one.pdf");
+  {
+    auto bytes = MakePdf({p, p, p});
+    std::ofstream(three, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    auto single = MakePdf({p});
+    std::ofstream(one, std::ios::binary).write(reinterpret_cast<const char*>(single.data()), long(single.size()));
+  }
+  auto count = [&](const std::string& path) {
+    YDPluginLibraryArgTable t;
+    Arg(t, 0)->type = 18;
+    Arg(t, 0)->text = TXString(path.c_str());
+    EXPECT_TRUE(Call("PDF_GetPageCount", t));
+    return t.GetResult().GetRecord()->value.longValue;
+  };
+  EXPECT_EQ(count(three), 3);
+  EXPECT_EQ(count(Scratch("missing.pdf")), -1);
+  struct Case {
+    std::string path;
+    int32_t page;
+    bool answer;
+    int32_t pageAfter, pagesInBlob;
+  } cases[] = {{three, 2, true, 1, 1}, {one, 1, true, 1, 1}, {three, 0, false, 0, 0}, {three, 4, false, 4, 0},
+               // A negative page passes the range test; the whole document becomes the blob.
+               {three, -1, true, -1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " page " + std::to_string(c.page));
+    void* blob = nullptr;
+    int32_t size = 0, page = c.page;
+    YDPluginLibraryArgTable t;
+    Arg(t, 0)->text = TXString(c.path.c_str());
+    Pointer(t, 1, &blob);
+    Pointer(t, 2, &size);
+    Pointer(t, 3, &page);
+    ASSERT_TRUE(Call("PDF_CreateBlob", t));
+    EXPECT_EQ(t.GetResult().GetBool(), c.answer);
+    EXPECT_EQ(page, c.pageAfter);
+    if (!c.answer) {
+      EXPECT_EQ(blob, nullptr);
+      continue;
+    }
+    ASSERT_NE(blob, nullptr);
+    auto doc = pdfl::Document::Open(blob, size_t(size));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->PageCount(), c.pagesInBlob);
+    YDPluginLibraryArgTable d;
+    Pointer(d, 0, &blob);
+    ASSERT_TRUE(Call("PDF_DestroyBlob", d));
+    EXPECT_TRUE(d.GetResult().GetBool());
+    EXPECT_EQ(blob, nullptr);
+    YDPluginLibraryArgTable again;
+    Pointer(again, 0, &blob);
+    ASSERT_TRUE(Call("PDF_DestroyBlob", again));
+    EXPECT_FALSE(again.GetResult().GetBool());
+  }
+}
+
+// --- snapping geometry ----------------------------------------------------------
+
+struct SnapResult {
+  std::vector<std::vector<WorldPt>> polygons;
+  size_t open = 0;  // polygons not closed
+  size_t arcs = 0;
+};
+
+class PdfSnapTest : public PdfHelperTest {
+ protected:
+  SnapResult Snap(const PageSpec& p, double W = 6.12, double H = 7.92) {
+    const auto blob = MakePdf({p});
+    KDObjectHandle container = NewGroup();
+    YDPluginLibraryArgTable t;
+    FrameArguments(t, blob, W, H, container);
+    EXPECT_TRUE(Call("PDF_SnapGeomFromBlob", t));
+    EXPECT_TRUE(t.GetResult().GetBool());
+    SnapResult r;
+    std::vector<const ydhost::Object*> polys, arcs;
+    Polygons(ydhost::Document::IdOf(container), polys);
+    Polygons(ydhost::Document::IdOf(container), arcs, ydhost::kArcNode);
+    for (const ydhost::Object* o : polys) {
+      std::vector<WorldPt> v;
+      for (const ydhost::Vertex& x : o->verts) v.push_back(x.pt);
+      r.polygons.push_back(v);
+      if (!o->closed) ++r.open;
+    }
+    r.arcs = arcs.size();
+    return r;
+  }
+};
+
+TEST_F(PdfSnapTest, ARectangleLandsInTheFrame) {
+  PageSpec p;
+  p.content = "0 0 100 50 re f";
+  const SnapResult r = Snap(p);
+  ASSERT_EQ(r.polygons.size(), 1u);
+  ASSERT_EQ(r.polygons[0].size(), 4u);
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (const WorldPt& v : r.polygons[0])
+    minX = std::min(minX, v.x), minY = std::min(minY, v.y), maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+  EXPECT_NEAR(minX, 0, 1e-9);
+  EXPECT_NEAR(minY, -3.96, 1e-9);
+  EXPECT_NEAR(maxX, 1, 1e-9);
+  EXPECT_NEAR(maxY, -3.46, 1e-9);
+}
+
+TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
+  struct Case {
+    const char* what;
+    std::string content;
+    size_t polygons;
+    size_t arcs;
+    size_t open = 0;
+  } cases[] = {
+      // A door's swing: an open quarter circle stays an open outline.
+      {"an open curve", "300 380 m 333 380 360 353 360 320 c S", 1, 0, 1},
+      // One open curve: corners and control points, drawn twice: kept once.
+      {"the same curve twice", "10 10 m 50 100 150 100 200 10 c S 10 10 m 50 100 150 100 200 10 c S", 1, 0, 1},
+      // A curve whose points lie on three other curves is still its own curve.
+      {"curves sharing points", "0 0 m 10 10 20 10 30 0 c S 0 0 m 10 10 20 20 30 30 c S 0 0 m 10 10 40 10 30 0 c S "
+                                "0 5 m 10 10 20 10 30 0 c S",
+       4, 0, 4},
+      {"a clip without a path", "q W n 0 0 100 100 re f Q", 0, 0},
+      {"a zero-length line", "5 5 m 5.00001 5 l S", 0, 0},
+      // A circle of four curves becomes a circle.
+      {"a circle", "100 150 m 100 177.6 77.6 200 50 200 c 22.4 200 0 177.6 0 150 c 0 122.4 22.4 100 50 100 c "
+                   "77.6 100 100 122.4 100 150 c S",
+       0, 1},
+      // A clip inside the rectangle leaves the clip.
+      {"a clipped rectangle", "q 10 10 20 20 re W n 0 0 100 100 re f Q", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageSpec p;
+    p.content = c.content;
+    const SnapResult r = Snap(p, 612, 792);
+    EXPECT_EQ(r.polygons.size(), c.polygons);
+    EXPECT_EQ(r.arcs, c.arcs);
+    EXPECT_EQ(r.open, c.open);
+  }
+}
+
+TEST_F(PdfSnapTest, AClipTrimsThePathWhereItLands) {
+  PageSpec p;
+  p.content = "q 10 10 20 20 re W n 0 0 100 100 re f Q";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (const WorldPt& v : r.polygons[0])
+    minX = std::min(minX, v.x), minY = std::min(minY, v.y), maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+  EXPECT_NEAR(minX, 10, 1e-6);
+  EXPECT_NEAR(maxX, 30, 1e-6);
+  EXPECT_NEAR(minY, 10 - 396, 1e-6);
+  EXPECT_NEAR(maxY, 30 - 396, 1e-6);
+}
+
+TEST_F(PdfHelperTest, AnnotationsBecomeUnfilledOutlines) {
+  PageSpec none;
+  PageSpec three;
+  three.annotRects = {"0 0 100 50", "200 300 300 400", "10 700 20 710"};
+  for (const PageSpec& p : {none, three}) {
+    const auto blob = MakePdf({p});
+    KDObjectHandle container = NewGroup();
+    YDPluginLibraryArgTable t;
+    FrameArguments(t, blob, 6.12, 7.92, container);
+    ASSERT_TRUE(Call("PDF_AnnotationsFromBlob", t));
+    EXPECT_TRUE(t.GetResult().GetBool());
+    const auto members = host.Doc().ListOf(ydhost::Document::IdOf(container), ydhost::ListKind::Members);
+    ASSERT_EQ(members.size(), p.annotRects.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+      const ydhost::Object* o = host.Doc().Find(members[i]);
+      EXPECT_EQ(o->type, ydhost::kPolygonNode);
+      EXPECT_TRUE(o->closed);
+      EXPECT_EQ(o->verts.size(), 4u);
+      EXPECT_EQ(o->attrs.fillPattern, 0);
+    }
+    if (!members.empty()) {
+      const ydhost::Object* first = host.Doc().Find(members[0]);
+      EXPECT_NEAR(first->verts[1].pt.x, 1, 1e-9);
+      EXPECT_NEAR(first->verts[2].pt.y, -3.96, 1e-9);
+      EXPECT_NEAR(first->verts[0].pt.y, -3.46, 1e-9);
+    }
+    YDPluginLibraryArgTable n;
+    Pointer(n, 0, blob.data());
+    Long(n, 1, int32_t(blob.size()));
+    Long(n, 2, 1);
+    ASSERT_TRUE(Call("PDF_GetNumOfAnnotations", n));
+    EXPECT_EQ(n.GetResult().GetRecord()->type, 1);
+    EXPECT_EQ(n.GetResult().GetRecord()->value.shortValue, int16_t(p.annotRects.size()));
+  }
+  // An argument of another type leaves the result untouched.
+  YDPluginLibraryArgTable other;
+  Arg(other, 0)->type = 3;
+  other.GetResult().GetRecord()->value.shortValue = 77;
+  ASSERT_TRUE(Call("PDF_GetNumOfAnnotations", other));
+  EXPECT_EQ(other.GetResult().GetRecord()->value.shortValue, 77);
+}
+
+// --- the service ----------------------------------------------------------------------
+
+class PdfServiceTest : public PdfHelperTest {
+ protected:
+  PDFLibrary::IPDFServices* Service() {
+    void* out = nullptr;
+    ydhost::ModuleScope scope(host, nullptr);
+    if (host.Query(IID_IPDFServices, &out) != 0) return nullptr;
+    return static_cast<PDFLibrary::IPDFServices*>(out);
+  }
+};
+
+TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 100";
+  p.content = "1 0 0 rg 0 0 50 100 re f";
+  const auto blob = MakePdf({p});
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  uint32_t id1 = 0, id2 = 0;
+  ASSERT_EQ(service->OpenDocument(blob.data(), int64_t(blob.size()), id1), 0);
+  ASSERT_EQ(service->OpenDocument(blob.data(), int64_t(blob.size()), id2), 0);
+  EXPECT_EQ(id1, id2);
+  double box[4];
+  ASSERT_EQ(service->GetPageBox(id1, 1, 0, box), 0);
+  EXPECT_NEAR(box[2], 100, 1e-3);
+  EXPECT_EQ(service->GetPageBox(id1, 2, 0, box), 1);
+  // 10 x 10 pixels, 4 bytes each; the page's left half is red.
+  std::vector<uint8_t> pixels(10 * 10 * 4, 0);
+  const int32_t dest[4] = {0, 0, 10, 10};  // top, left, bottom, right
+  const double scale[6] = {0.1, 0, 0, -0.1, 0, 10};
+  ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), dest, scale, nullptr, 0, false), 0);
+  // RGBA.
+  EXPECT_EQ(pixels[0], 255);   // red at the left
+  EXPECT_EQ(pixels[1], 0);
+  EXPECT_EQ(pixels[3], 255);
+  EXPECT_EQ(pixels[9 * 4 + 0], 0);  // the right half is not painted
+  EXPECT_EQ(pixels[9 * 4 + 3], 0);
+  const int32_t inverted[4] = {10, 0, 0, 10};
+  EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), inverted, scale, nullptr, 0, false), 1);
+  EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size() - 4, dest, scale, nullptr, 0, false), 1);
+  // Another thread opens its own document of the same blob.
+  uint32_t other = 0;
+  std::thread([&] {
+    service->InitLibrary();
+    service->OpenDocument(blob.data(), int64_t(blob.size()), other);
+    service->CloseDocument(other);
+    pdfl::ReleaseThreadContext();
+  }).join();
+  EXPECT_NE(other, 0u);
+  EXPECT_NE(other, id1);
+  EXPECT_EQ(service->CloseDocument(id1), 0);
+  double m[6];
+  EXPECT_EQ(service->GetPageMatrix(id1, 1, m), 0);  // still open once
+  EXPECT_EQ(service->CloseDocument(id1), 0);
+  EXPECT_EQ(service->CloseDocument(id1), 1);
+  EXPECT_EQ(service->GetPageMatrix(id1, 1, m), 1);
+  EXPECT_EQ(m[0], 1);
+  EXPECT_EQ(m[4], 0);
+  void* out = nullptr;
+  int32_t size = 0;
+  EXPECT_EQ(service->OptimizeDocument(blob.data(), int64_t(blob.size()), true, 0, false, false, false, 150, 300, &out,
+                                      &size),
+            1);
+  ASSERT_EQ(service->OptimizeDocument(blob.data(), int64_t(blob.size()), false, 0, false, false, false, 150, 300, &out,
+                                      &size),
+            0);
+  EXPECT_TRUE(pdfl::Document::Open(out, size_t(size)));
+  std::free(out);
+  ASSERT_EQ(service->ConvertPageToEPS(blob.data(), int64_t(blob.size()), 1, &out, &size), 0);
+  const std::string eps(static_cast<char*>(out), size_t(size));
+  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n", 0), 0u);
+  std::free(out);
+  service->Release();
+}
+
+// Two threads draw one blob at the same time: each through its own entry.
+TEST_F(PdfServiceTest, TwoThreadsRenderOneBlob) {
+  PageSpec p;
+  p.mediaBox = "0 0 200 200";
+  p.content = "0 0 1 rg 0 0 200 200 re f";
+  const auto blob = MakePdf({p});
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  std::vector<uint8_t> a(50 * 50 * 4), b(50 * 50 * 4);
+  auto draw = [&](std::vector<uint8_t>& pixels, int32_t& answer) {
+    service->InitLibrary();
+    uint32_t id = 0;
+    answer = service->OpenDocument(blob.data(), int64_t(blob.size()), id);
+    const int32_t dest[4] = {0, 0, 50, 50};
+    const double m[6] = {0.25, 0, 0, -0.25, 0, 50};
+    if (answer == 0) answer = service->RenderPageToMemory(nullptr, id, 1, pixels.data(), pixels.size(), dest, m, nullptr, 0, false);
+    service->CloseDocument(id);
+    pdfl::ReleaseThreadContext();
+  };
+  int32_t ra = -1, rb = -1;
+  std::thread ta(draw, std::ref(a), std::ref(ra)), tb(draw, std::ref(b), std::ref(rb));
+  ta.join();
+  tb.join();
+  EXPECT_EQ(ra, 0);
+  EXPECT_EQ(rb, 0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[2], 255);  // blue
+  service->Release();
+}
+
+// --- print jobs -----------------------------------------------------------------------
+
+TEST_F(PdfHelperTest, APrintJobCancelledFromAnotherThreadStopsAndIsDone) {
+  PageSpec p;
+  p.content = "0 0 10 10 re f";
+  std::vector<PageSpec> pages(40, p);
+  const auto blob = MakePdf(pages);
+  auto* job = new PDFPrintData;
+  job->AddRef();
+  job->AddRef();  // the host's and the watcher's
+  ASSERT_TRUE(job->SetData(blob.data(), uint32_t(blob.size())));
+  PDFPrintSettings settings;
+  settings.printToFile = 1;
+  const std::string path = Scratch("job.ps");
+  settings.outputPath = TXString(path.c_str());
+  job->SetSettings(settings);
+  std::thread canceller([job] {
+    while (job->GetProgressCount() < 2 && !job->IsDone()) std::this_thread::yield();
+    job->RequestCancel();
+    job->Release();
+  });
+  // The host's thread prints; the other one asks it to stop.
+  YDPluginLibraryArgTable print;
+  Pointer(print, 0, job);
+  ASSERT_TRUE(Call("PDF_PrintBlob", print));
+  EXPECT_TRUE(print.GetResult().GetBool());
+  canceller.join();
+  EXPECT_TRUE(job->IsDone());
+  EXPECT_LT(job->GetProgressCount(), 40);
+  // Its data is back: a second SetData is taken.
+  EXPECT_TRUE(job->SetData(blob.data(), 10));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  job->Release();  // the last holder
+}
+
+}  // namespace

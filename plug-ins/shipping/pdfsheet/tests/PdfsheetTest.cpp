@@ -1,0 +1,216 @@
+// The PDF page object loaded by the host, with and without the PDF utility
+// library: its defaults, the one-time fit to the page's turn, the page
+// rectangle, the page image, and the shape pane with and without a crop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "PdfFixture.h"
+#include "ToolSessionFixture.h"
+#include "ydhost/ImageObjects.h"
+
+namespace {
+
+using pdfl::testing::MakePdf;
+using pdfl::testing::PageSpec;
+
+constexpr OSType kTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
+constexpr double kInch = 25.4;
+
+class PdfsheetTest : public ToolSessionTest {
+ protected:
+  void SetUp() override {
+    ToolSessionTest::SetUp();
+    ASSERT_TRUE(LoadPlugin("pdfsheet"));
+  }
+  std::string WritePdf(const std::string& name, const std::vector<PageSpec>& pages) {
+    auto dir = std::filesystem::temp_directory_path() / ("pdfsheet_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    const auto bytes = MakePdf(pages);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    return path;
+  }
+  double Param(const ydhost::Object* o, const std::u16string& name) {
+    for (ydhost::ObjectId id : host.Doc().ListOf(o->id, ydhost::ListKind::Aux)) {
+      const ydhost::Object* r = host.Doc().Find(id);
+      const ydhost::Object* f = r && r->type == ydhost::kRecordNode ? host.Doc().Find(r->definition) : nullptr;
+      if (!f || !f->format || !f->format->parametric) continue;
+      for (size_t i = 0; i < f->format->fields.size(); ++i)
+        if (f->format->fields[i].name == name) return r->record->values[i].real;
+    }
+    return NAN;
+  }
+  int32_t Marker(const ydhost::Object* o) {
+    auto t = o->tagged.find(kTag);
+    if (t == o->tagged.end()) return 0;
+    auto it = t->second.items.find(5);
+    if (it == t->second.items.end() || it->second.bytes.size() < 4) return 0;
+    int32_t v;
+    std::memcpy(&v, it->second.bytes.data(), 4);
+    return v;
+  }
+  std::vector<const ydhost::Object*> Members(const ydhost::Object* o, int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(o->id, ydhost::ListKind::Members))
+      if (const ydhost::Object* m = host.Doc().Find(id); m && m->type == type) out.push_back(m);
+    return out;
+  }
+  void SetResolution(int32_t dpi) {
+    ydhost::ModuleScope scope(host, nullptr);
+    host.Routines().Get<YDFC::Routines::Info::SetPreference>()(270, &dpi, true);
+  }
+  // The page rectangle in the object's own coordinates.
+  static void ExpectBox(const ydhost::Object* rect, double length, double width) {
+    EXPECT_NEAR(rect->box.left, 0, 1e-9);
+    EXPECT_NEAR(rect->box.right, length, 1e-9);
+    EXPECT_NEAR(rect->box.bottom, -width / 2, 1e-9);
+    EXPECT_NEAR(rect->box.top, width / 2, 1e-9);
+  }
+};
+
+TEST_F(PdfsheetTest, ANewObjectIsAnA4PageRectangleInInches) {
+  Run("place __PDF 0 0 as page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  EXPECT_NEAR(Param(page, u"LineLength"), 8.3 * kInch, 1e-6);
+  EXPECT_NEAR(Param(page, u"BoxWidth"), 11.7 * kInch, 1e-6);
+  const auto rects = Members(page, ydhost::kBoxNode);
+  ASSERT_EQ(rects.size(), 2u);  // the white page, and the geometry handed to the host
+  for (const auto* r : rects) ExpectBox(r, 8.3 * kInch, 11.7 * kInch);
+  EXPECT_EQ(rects[0]->attrs.fillPattern, 1);
+  EXPECT_EQ(Marker(page), 0);
+  // Without a source text the pane does not label its source widget.
+  const std::string out = Run("pane page");
+  EXPECT_NE(out.find("widget 6 kind 13 \"Source\"\n"), std::string::npos) << out;
+}
+
+TEST_F(PdfsheetTest, WithoutTheLibraryThereIsNoFit) {
+  PageSpec turned;
+  turned.rotate = 90;
+  const std::string path = WritePdf("turned.pdf", {turned});
+  Run("pdf-place " + path + " 1 as page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Marker(page), 0);
+  EXPECT_NEAR(Param(page, u"LineLength"), 8.3 * kInch, 1e-6);
+}
+
+class PdfsheetFitTest : public PdfsheetTest {
+ protected:
+  void SetUp() override {
+    PdfsheetTest::SetUp();
+    ASSERT_TRUE(LoadPlugin("pdfhelper"));
+  }
+};
+
+TEST_F(PdfsheetFitTest, TheFitTurnsTheObjectAboutItsCentreOnce) {
+  struct Case {
+    int rotate;
+    bool swapped;
+  } cases[] = {{0, false}, {90, true}, {180, false}, {270, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("rotate " + std::to_string(c.rotate));
+    PageSpec p;
+    p.rotate = c.rotate;
+    const std::string label = "page" + std::to_string(c.rotate);
+    const std::string path = WritePdf(label + ".pdf", {p});
+    Run("pdf-place " + path + " 1 100 50 as " + label);
+    const ydhost::Object* page = Labelled(label);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Marker(page), 1);
+    const double length = Param(page, u"LineLength"), width = Param(page, u"BoxWidth");
+    EXPECT_NEAR(length, (c.swapped ? 11.7 : 8.3) * kInch, 1e-6);
+    EXPECT_NEAR(width, (c.swapped ? 8.3 : 11.7) * kInch, 1e-6);
+    // The centre stays where the unfitted object had it.
+    TransformMatrix m;
+    {
+      ydhost::ModuleScope scope(host, nullptr);
+      host.Routines().Get<YDFC::Routines::Info::GetEntityMatrix>()(ydhost::Document::HandleOf(page->id), &m, true);
+    }
+    const double cx = length / 2 * m.mat[0][0] + m.mat[3][0], cy = length / 2 * m.mat[0][1] + m.mat[3][1];
+    EXPECT_NEAR(cx, 100 + 8.3 * kInch / 2, 1e-6);
+    EXPECT_NEAR(cy, 50, 1e-6);
+    const auto rects = Members(page, ydhost::kBoxNode);
+    ASSERT_FALSE(rects.empty());
+    ExpectBox(rects[0], length, width);
+    // A second recalculation leaves the fit alone.
+    Run("recalc " + label);
+    page = Labelled(label);
+    EXPECT_NEAR(Param(page, u"LineLength"), length, 1e-9);
+  }
+}
+
+TEST_F(PdfsheetFitTest, NoFitWhenTheResolutionIsNotPositive) {
+  SetResolution(0);
+  PageSpec turned;
+  turned.rotate = 90;
+  Run("pdf-place " + WritePdf("noresolution.pdf", {turned}) + " 1 as page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Marker(page), 0);
+  EXPECT_NEAR(Param(page, u"LineLength"), 8.3 * kInch, 1e-6);
+  EXPECT_EQ(Members(page, ydhost::kBoxNode).size(), 2u);
+}
+
+TEST_F(PdfsheetFitTest, ThePageImageHasTheResolutionsSize) {
+  SetResolution(144);
+  PageSpec p;
+  p.content = "1 0 0 rg 0 0 306 792 re f";
+  Run("pdf-place " + WritePdf("image.pdf", {p}) + " 1 as page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  const auto images = Members(page, ydhost::kImageNode);
+  ASSERT_EQ(images.size(), 1u);
+  auto pixels = ydhost::ImagePixelsOf(host, images[0]->id);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 1224);
+  EXPECT_EQ(pixels->height, 1584);
+  // Red on the page's left half, white on the right, top row and bottom row.
+  auto at = [&](int x, int y) { return &pixels->rgb[(size_t(y) * 1224 + size_t(x)) * 3]; };
+  EXPECT_EQ(at(10, 10)[0], 255);
+  EXPECT_EQ(at(10, 10)[1], 0);
+  EXPECT_EQ(at(1200, 1500)[1], 255);
+  EXPECT_EQ(at(10, 1580)[1], 0);
+}
+
+TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
+  PageSpec p;
+  Run("pdf-place " + WritePdf("pane.pdf", {p}) + " 1 as page");
+  Run("select page");  // the source shows for one selected object
+  std::string out = Run("pane page");
+  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"210.82\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"297.18\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 4 kind 13 \"Show Annotations: Not Cropped\" = \"Not Cropped\""), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("widget 5 kind 2 \"Crop Visible\" = \"false\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 6 kind 13 \"Source: pane.pdf\""), std::string::npos) << out;
+  Run("pane page edit 7 true");
+  Run("pane page edit 1 300");
+  const ydhost::Object* page = Labelled("page");
+  EXPECT_NEAR(Param(page, u"LineLength"), 300, 1e-9);
+  // Cropped: the crop's size is shown and edited, the page keeps its own.
+  Run("pdf-crop page 10 -20 110 30");
+  out = Run("pane page");
+  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"100\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"50\""), std::string::npos) << out;
+  EXPECT_NE(out.find("Cropped\" = \"Cropped\""), std::string::npos) << out;
+  Run("pane page edit 1 80");
+  page = Labelled("page");
+  EXPECT_NEAR(Param(page, u"LineLength"), 300, 1e-9);
+  const ydhost::Object* crop = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(page->id, ydhost::ListKind::Aux))
+    if (host.Doc().Find(id)->type == ydhost::kBoxNode) crop = host.Doc().Find(id);
+  ASSERT_TRUE(crop);
+  EXPECT_NEAR(crop->box.right - crop->box.left, 80, 1e-9);
+  EXPECT_NEAR(crop->box.top - crop->box.bottom, 50, 1e-9);
+  Run("pane page edit 2 40");
+  crop = host.Doc().Find(crop->id);
+  EXPECT_NEAR(crop->box.top - crop->box.bottom, 40, 1e-9);
+  EXPECT_NEAR(crop->box.right - crop->box.left, 80, 1e-9);
+}
+
+}  // namespace

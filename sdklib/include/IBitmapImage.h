@@ -1,0 +1,34 @@
+// The host's bitmap image {B5976537-B449-42FE-B26A-2489E920661D}: pixels a
+// plug-in hands over (the host copies them), which the image-object builder
+// of {F1620FEA-3AA4-4E0F-A7FF-715958BE72BD} turns into an image object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "IYDUnknown.h"
+
+// The pixels' descriptor: members not set by the caller stay zero. Rows run
+// from the top; 24 bits per pixel are red, green, blue.
+struct BitmapImageDescriptor {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t planes = 0;
+  int32_t bitsPerPixel = 0;
+  int32_t rowBytes = 0;
+  int32_t reserved1 = 0;
+  double xResolution = 0;
+  double yResolution = 0;
+  int64_t reserved2[4] = {};
+  uint64_t byteCount = 0;
+  const void* pixels = nullptr;
+};
+static_assert(offsetof(BitmapImageDescriptor, xResolution) == 24 && offsetof(BitmapImageDescriptor, byteCount) == 72 &&
+              offsetof(BitmapImageDescriptor, pixels) == 80);
+
+class YD_EXPORT_TYPE IBitmapImage : public IYDUnknown {
+ public:
+  virtual bool GetSize(int32_t& width, int32_t& height) = 0;              // 3
+  virtual int32_t SetPixels(const BitmapImageDescriptor& descriptor) = 0;  // 4: 0 when copied
+};
