@@ -158,13 +158,14 @@ void Install(Host& host) {
 HostPart part("plant library operations", &Install, 2);
 
 // library-supply <folder>: where the host finds library files a module asks
-// it to supply (relative paths from the session's folder).
+// it to supply (relative paths from the session's output folder).
 int CmdLibrarySupply(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 1) {
     s.Fail("usage: library-supply <folder>");
     return 1;
   }
-  State(s.host).supply = fs::absolute(args[0]);
+  const fs::path p(args[0]);
+  State(s.host).supply = p.is_relative() ? fs::absolute(fs::path(s.outDir) / p) : p;
   s.out << "library-supply " << args[0] << "\n";
   return 0;
 }
