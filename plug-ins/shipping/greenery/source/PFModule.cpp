@@ -9,6 +9,7 @@
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 
 using namespace YDFC::ExtensionSupport;
+using namespace Yardlow::Extension;
 
 namespace {
 

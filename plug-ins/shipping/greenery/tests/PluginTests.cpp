@@ -136,13 +136,13 @@ TEST_F(PluginTest, MissingSymbolWithoutImportDrawsThePlaceholder) {
   for (const ydhost::Object* l : lines)
     for (const auto& v : l->verts) {
       if (first) {
-        bounds = WorldRect{v.p.y, v.p.x, v.p.y, v.p.x};
+        bounds = WorldRect{v.pt.y, v.pt.x, v.pt.y, v.pt.x};
         first = false;
       }
-      bounds.left = std::min(bounds.left, v.p.x);
-      bounds.right = std::max(bounds.right, v.p.x);
-      bounds.bottom = std::min(bounds.bottom, v.p.y);
-      bounds.top = std::max(bounds.top, v.p.y);
+      bounds.left = std::min(bounds.left, v.pt.x);
+      bounds.right = std::max(bounds.right, v.pt.x);
+      bounds.bottom = std::min(bounds.bottom, v.pt.y);
+      bounds.top = std::max(bounds.top, v.pt.y);
     }
   const double half = (bounds.right - bounds.left) / 2;
   EXPECT_NEAR(bounds.left, -half, 1e-9);

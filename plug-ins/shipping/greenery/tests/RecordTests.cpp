@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "PlantTestHost.h"
 #include "kx/kxvaluetable.h"
+#include "ydfc/objects/YDParametricObj.h"
 
 namespace {
 
@@ -103,7 +104,9 @@ TEST_F(RecordTest, StoredVersionsReadAsTheirVersionSays) {
     const kxerror e = read.read_from_object(o);
     SCOPED_TRACE("version " + std::to_string(c.version));
     EXPECT_EQ(e.is_ok(), c.ok);
-    if (!c.ok) EXPECT_TRUE(e.is_error(TXString(kPFAlerts), c.index));
+    if (!c.ok) {
+      EXPECT_TRUE(e.is_error(TXString(kPFAlerts), c.index));
+    }
     EXPECT_EQ(e.is_marked(), c.marked);
     EXPECT_EQ(read.m_tx_file_name.GetStdString(), c.file);
     EXPECT_EQ(read.m_name.GetStdString(), c.name);
