@@ -181,7 +181,7 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
     pflanze_3d_fr_show_error(r);
     return 0;
   }
-  kx_delete_members(o, true);
+  kx_delete_group_members(o, true);
   if (r.is_ok()) s.backup.copy_from(s.current);
   kxerror blocked;
   if (r.failed()) {

@@ -38,17 +38,17 @@ class PluginTest : public PlantTest {
       if (doc.Find(a)->tag == ydhost::kCustomGeometryTag) return doc.Find(a);
     return nullptr;
   }
-  void SetPlant(KDObjectHandle o, const char* kompl, const char* file) {
+  // A plant as the tool stores it: the complete symbol name and the plant
+  // document, and the name and variants in their display texts.
+  void SetPlant(KDObjectHandle o, const char* kompl, const char* file, const char* name = "", const char* height = "",
+                const char* resolution = "", const char* season = "") {
     pflanzen_3d_fr r;
     r.m_sym_name = kompl;
     r.m_tx_file_name = file;
-    pflanze_3d_fr_entry e;
-    e.m_str_kompl = kompl;
-    e.parse_kompl();
-    r.m_name = e.m_name;
-    r.m_hoehe = e.m_size;
-    r.m_aufloesung = e.m_resolution;
-    r.m_jahreszeit = e.m_season;
+    r.m_name = name;
+    r.m_hoehe = height;
+    r.m_aufloesung = resolution;
+    r.m_jahreszeit = season;
     ASSERT_TRUE(r.write_to_object(o, true).is_ok());
   }
   std::string ObjectInfo(const std::string& label) {
@@ -162,7 +162,7 @@ TEST_F(PluginTest, SeasonPopupOffersOnlyTheCatalogueAndImportsTheChosenPlant) {
     pflanzen_3d_fr lists;
     ASSERT_TRUE(lists.update_lists().is_ok());
   }
-  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
   RecalculateAsHost(o);
   Session("select p");
   const std::string info = ObjectInfo("p");
@@ -193,8 +193,8 @@ TEST_F(PluginTest, SelectionOfDifferentPlantsGreysTheVariantPopups) {
   }
   Session("place \"Fronda Plant KX\" 0 0 as a");
   Session("place \"Fronda Plant KX\" 5000 0 as b");
-  SetPlant(Labelled("a"), "Maple_5m_high_summer_4_4_5", "Trees.ydx");
-  SetPlant(Labelled("b"), "Birch_8m_high_summer_3_3_8", "Trees.ydx");
+  SetPlant(Labelled("a"), "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
+  SetPlant(Labelled("b"), "Birch_8m_high_summer_3_3_8", "Trees.ydx", "Birch", "8 m", "High", "Summer");
   Session("select a b");
   const std::string info = ObjectInfo("a");
   for (const char* w : {"widget 8002", "widget 8003", "widget 8004"}) {
