@@ -46,8 +46,9 @@ kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, 
   defaults.init();
   defaults.set_all_used(true);
   defaults.read_from_object(gHostCallBack, nullptr);
-  int32_t variable9 = 0;
-  const bool haveVariable9 = gSDK->GetHostVariable(9, &variable9);
+  // Room for any value the host keeps under a number.
+  alignas(16) unsigned char variable9[256] = {};
+  const bool haveVariable9 = gSDK->GetHostVariable(9, variable9);
 
   kxerror result;
   KDObjectHandle outer = builder.add_group(gHostCallBack, object, result);
@@ -55,7 +56,7 @@ kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, 
   if (result.is_ok() && outer) kx_delete_empty_groups(outer, false);
 
   defaults.apply_default(gHostCallBack);
-  if (haveVariable9) gSDK->SetHostVariable(9, &variable9);
+  if (haveVariable9) gSDK->SetHostVariable(9, variable9);
   return result;
 }
 

@@ -73,9 +73,9 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     BuildModeBar(provider, l);
     if (fRecord.m_sym_name.IsEmpty()) ChooseStartingPlant(l);
     SelectItem(provider, l);
-    const bool answer = YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
+    YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
     kx_end_undo();
-    return answer || true;
+    return true;
   }
 
   void OnGetCursor(TXString& cursor) override {
