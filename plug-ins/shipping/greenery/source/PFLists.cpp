@@ -176,12 +176,6 @@ kxerror pflanzen_3d_fr::prepare_table(ft12& t) {
 }
 
 namespace {
-kxerror ListPreset() {
-  kxerror e;
-  pflanze_3d_fr_set_error(e, 6);
-  return e;
-}
-
 // One list: its count, then nine values an entry. A count beyond what
 // 16 bits hold is saved as the first 32767 entries, so the count and the
 // stored entries always agree.
@@ -231,7 +225,7 @@ kxerror pflanzen_3d_fr::write_lists_table(ft12& t, pflanze_3d_fr_lists& l) {
   kxerror result;
   ft12_io io;
   io.set_write_mode();
-  io.set_preset_error(ListPreset());
+  io.set_preset_error(pflanze_3d_fr_preset_error());
   int16_t v = kPFVersion;
   io.transfer_version(v, t, result);
   if (result.is_ok()) result = transfer_lists(t, io, kPFVersion, l);
@@ -240,27 +234,7 @@ kxerror pflanzen_3d_fr::write_lists_table(ft12& t, pflanze_3d_fr_lists& l) {
 }
 
 kxerror pflanzen_3d_fr::read_lists_table(ft12& t, pflanze_3d_fr_lists& l) {
-  kxerror result;
-  ft12_io io;
-  io.set_read_mode();
-  io.set_preset_error(ListPreset());
-  int16_t stored = 0;
-  io.transfer_version(stored, t, result);
-  if (result.is_ok()) {
-    if (stored >= 3) {
-      pflanze_3d_fr_set_error(result, 3);
-      result.set_mark(true);
-      transfer_lists(t, io, stored, l);
-    } else if (stored < 1) {
-      pflanze_3d_fr_set_error(result, 4);
-      clear();
-    } else {
-      result = transfer_lists(t, io, stored, l);
-    }
-  }
-  version = kPFVersion;
-  io.apply_counts(&t);
-  return result;
+  return read_versioned(t, [&](ft12_io& io, int16_t v) { return transfer_lists(t, io, v, l); });
 }
 
 namespace {

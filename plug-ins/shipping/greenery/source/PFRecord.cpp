@@ -2,6 +2,8 @@
 // object's six parameters and the plant alerts of list 11010.
 #include "PFRecord.h"
 
+#include <functional>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -84,13 +86,38 @@ kxerror pflanzen_3d_fr::transfer(ft12& t, ft12_io& io, int16_t v) {
   return r;
 }
 
-namespace {
-kxerror Preset() {
+kxerror pflanze_3d_fr_preset_error() {
   kxerror e;
   pflanze_3d_fr_set_error(e, 6);
   return e;
 }
-}  // namespace
+
+kxerror pflanzen_3d_fr::read_versioned(ft12& t, const std::function<kxerror(ft12_io&, int16_t)>& fields) {
+  kxerror result;
+  ft12_io io;
+  io.set_read_mode();
+  io.set_preset_error(pflanze_3d_fr_preset_error());
+  int16_t stored = 0;
+  io.transfer_version(stored, t, result);
+  if (result.is_ok()) {
+    if (stored >= 3) {
+      // Written by a newer version: read as far as known, and marked.
+      pflanze_3d_fr_set_error(result, 3);
+      result.set_mark(true);
+      fields(io, stored);
+    } else if (stored < 1) {
+      pflanze_3d_fr_set_error(result, 4);
+      clear();
+    } else {
+      result = fields(io, stored);
+    }
+  } else {
+    clear();
+  }
+  version = kPFVersion;
+  io.apply_counts(&t);
+  return result;
+}
 
 kxerror pflanzen_3d_fr::read_from_object(KDObjectHandle object) {
   kxerror result;
@@ -105,28 +132,7 @@ kxerror pflanzen_3d_fr::read_from_object(KDObjectHandle object) {
     clear();
     return result;
   }
-  ft12_io io;
-  io.set_read_mode();
-  io.set_preset_error(Preset());
-  int16_t stored = 0;
-  io.transfer_version(stored, t, result);
-  if (result.is_ok()) {
-    if (stored >= 3) {
-      pflanze_3d_fr_set_error(result, 3);
-      result.set_mark(true);
-      transfer(t, io, stored);
-    } else if (stored < 1) {
-      pflanze_3d_fr_set_error(result, 4);
-      clear();
-    } else {
-      result = transfer(t, io, stored);
-    }
-  } else {
-    clear();
-  }
-  version = kPFVersion;
-  io.apply_counts(&t);
-  return result;
+  return read_versioned(t, [&](ft12_io& io, int16_t v) { return transfer(t, io, v); });
 }
 
 kxerror pflanzen_3d_fr::write_to_object(KDObjectHandle object, bool alsoParameters) {
@@ -140,7 +146,7 @@ kxerror pflanzen_3d_fr::write_to_object(KDObjectHandle object, bool alsoParamete
   if (result.is_ok()) {
     ft12_io io;
     io.set_write_mode();
-    io.set_preset_error(Preset());
+    io.set_preset_error(pflanze_3d_fr_preset_error());
     int16_t v = kPFVersion;
     io.transfer_version(v, t, result);
     if (result.is_ok()) result = transfer(t, io, kPFVersion);

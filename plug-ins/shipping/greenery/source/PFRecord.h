@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "TXString.h"
 #include "YDTypes.h"
@@ -55,6 +56,9 @@ class pflanzen_3d_fr {
   }
 
   kxerror transfer(ft12& t, ft12_io& io, int16_t version);
+  // Reads the version, then the fields through the callback: 3 and above
+  // read and marked as newer (error 3), below 1 refused (error 4, cleared).
+  kxerror read_versioned(ft12& t, const std::function<kxerror(ft12_io&, int16_t)>& fields);
   kxerror read_from_object(KDObjectHandle object);
   kxerror write_to_object(KDObjectHandle object, bool alsoParameters);
   void get_texts(pflanze_3d_fr_texts& out) const;
@@ -101,6 +105,8 @@ bool pflanze_3d_fr_set_parameter_defaults(const pflanze_3d_fr_texts& in, const T
 bool pflanze_3d_fr_is_plant_object(KDObjectHandle object);
 
 void pflanze_3d_fr_set_error(kxerror& error, int32_t index);
+// The value-table cursor's preset error: plant error 6.
+kxerror pflanze_3d_fr_preset_error();
 void pflanze_3d_fr_show_error(const kxerror& error);
 void pflanze_3d_fr_show_alert(int32_t index);
 // The host alert of two texts of list 11010, without button texts.
