@@ -158,21 +158,9 @@ void pflanze_3d_fr_text_to_key(TXString& text) {
 // ---- the lists table ----
 
 kxerror pflanzen_3d_fr::prepare_table(ft12& t) {
-  kxerror e;
   kxerror fail;
   pflanze_3d_fr_set_error(fail, 2);
-  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
-  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
-  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
-  t.init_cs_array(7, kPFFixedLength, fail, &e);
-  t.init_array(ft12::kFk, nullptr, 2, fail, &e);
-  t.init_array(ft12::kFarbkram, nullptr, 15, fail, &e);
-  t.init_array(ft12::kMusterkram, nullptr, 25, fail, &e);
-  t.init_array(ft12::kAttrkram10, nullptr, 6, fail, &e);
-  t.init_array(ft12::kKk9, nullptr, 16, fail, &e);
-  t.init_array(ft12::kPfeilkram, nullptr, 1, fail, &e);
-  t.init_array(ft12::kTxtk, nullptr, 6, fail, &e);
-  return e;
+  return t.init_object_record_arrays(fail);
 }
 
 namespace {
