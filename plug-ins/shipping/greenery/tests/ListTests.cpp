@@ -313,4 +313,33 @@ TEST_F(ListTest, CorruptPlantDocumentsContributeNothing) {
   EXPECT_FALSE(context.import_symbol(TXString("Maple_5m_high_summer_4_4_5"), TXString("Trees.ydx")));
 }
 
+TEST_F(ListTest, NestedSymbolFoldersReuseFoldersAndRefuseTakenNames) {
+  KDObjectHandle made[3] = {};
+  ASSERT_EQ(gSDK->CreateSymbolFolders(TXString("A\\B"), made, 3), 2);
+  EXPECT_EQ(gSDK->GetParentObject(made[1]), made[0]);
+  KDObjectHandle again[3] = {};
+  // A exists: only C is new, inside B.
+  ASSERT_EQ(gSDK->CreateSymbolFolders(TXString("A\\B\\C"), again, 3), 1);
+  EXPECT_EQ(gSDK->GetParentObject(again[0]), made[1]);
+  MakeSymbol("Taken", 10, 10);
+  EXPECT_EQ(gSDK->CreateSymbolFolders(TXString("A\\Taken\\D"), again, 3), 0);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("D")), nullptr);
+  EXPECT_EQ(gSDK->CreateSymbolFolders(TXString("A\\..\\E"), again, 3), 0);
+}
+
+TEST_F(ListTest, HostSuppliesOnlyPlainNamesIntoItsOwnTree) {
+  fs::create_directories(roots / "supply");
+  std::ofstream(roots / "supply" / "x.ydx") << "";
+  Session("library-supply supply");
+  bool located = false;
+  for (const char* folder : {"Standard14\\..\\..\\", "\\", ""})
+    EXPECT_FALSE(gSDK->LocateLibraryFile(0, TXString(folder), TXString("x.ydx"), nullptr, located)) << folder;
+  EXPECT_FALSE(gSDK->LocateLibraryFile(0, TXString("Standard14\\Plants\\"), TXString("../x.ydx"), nullptr, located));
+  EXPECT_FALSE(gSDK->LocateLibraryFile(1, TXString("Standard14\\Plants\\"), TXString("x.ydx"), nullptr, located));
+  EXPECT_FALSE(located);
+  EXPECT_TRUE(gSDK->LocateLibraryFile(0, TXString("Standard14\\Plants\\"), TXString("x.ydx"), nullptr, located));
+  EXPECT_TRUE(located);
+  EXPECT_TRUE(fs::exists(PlantFolder() / "x.ydx"));
+}
+
 }  // namespace
