@@ -102,11 +102,13 @@ kxerror pflanzen_3d_fr::place_symbol(pio_erzeugen_par& builder, KDObjectHandle o
     gSDK->Add3DVertex(upright, WorldPt3{0, 0, cube.maxZ}, true);
     KDObjectHandle profile = footprint ? gSDK->ConvertToNURBS(footprint, false) : nullptr;
     KDObjectHandle path = upright ? gSDK->ConvertToNURBS(upright, false) : nullptr;
-    if (footprint) gSDK->DeleteObject(footprint, true);
-    if (upright) gSDK->DeleteObject(upright, true);
+    // The construction objects are made and gone within this drawing:
+    // nothing of them is for undo.
+    if (footprint) gSDK->DeleteObject(footprint, false);
+    if (upright) gSDK->DeleteObject(upright, false);
     KDObjectHandle solid = path && profile ? gSDK->ExtrudeAlongPath(path, profile, false, 1.0, false, true) : nullptr;
-    if (path) gSDK->DeleteObject(path, true);
-    if (profile) gSDK->DeleteObject(profile, true);
+    if (path) gSDK->DeleteObject(path, false);
+    if (profile) gSDK->DeleteObject(profile, false);
     if (solid) gSDK->AttachCustomObjectGeometry(object, solid);
   }
   gSDK->AddObjectToContainer(instance, inner);

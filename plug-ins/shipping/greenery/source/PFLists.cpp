@@ -16,11 +16,7 @@ namespace {
 
 TXString Dash() { return TXString("-"); }
 
-TXString StringOf(int16_t list, int16_t index) {
-  TXString s;
-  kx_get_string_or_empty_ids(gHostCallBack, s, list, index);
-  return s;
-}
+TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
 
 // A real part: "," read as ".", then the leading number (0 when none).
 double RealOf(const TXString& part) {
@@ -110,8 +106,11 @@ void Filter(const From& from, To& to, const TXString& a, const TXString& b, cons
 // The first stored text of the key list equal to t becomes the display
 // text of the same index.
 bool Translate(TXString& t, int16_t keys, int16_t shown, int16_t count) {
+  // A list shorter than its count ends with its end marker.
   for (int16_t i = 1; i <= count; ++i) {
-    if (t.Compare(StringOf(keys, i)) == 0) {
+    const TXString key = StringOf(keys, i);
+    if (key.IsEmpty()) break;
+    if (t.Compare(key) == 0) {
       t = StringOf(shown, i);
       return true;
     }

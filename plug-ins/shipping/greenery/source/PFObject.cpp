@@ -27,11 +27,7 @@ namespace {
 constexpr uint32_t kFirstWidget = 8000;
 constexpr int16_t kUndoList = 11000;
 
-TXString StringOf(int16_t list, int16_t index) {
-  TXString s;
-  kx_get_string_or_empty_ids(gHostCallBack, s, list, index);
-  return s;
-}
+TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
 
 IExtendedProps* QueryProps() {
   void* out = nullptr;

@@ -254,6 +254,15 @@ void pflanze_3d_fr_alert(int16_t text, int16_t advice) {
   gSDK->ShowAlert(t, a, false, TXString(), TXString(), TXString());
 }
 
+// A text of a numbered list; empty where the list has none.
+TXString pflanze_3d_fr_string(int16_t list, int16_t index) {
+  TXString s;
+  int32_t found = 0;
+  kx_get_string_found_ids(gHostCallBack, s, list, index, found);
+  if (found != 1) s.Clear();
+  return s;
+}
+
 bool pflanze_3d_fr_is_plain_file_name(const TXString& name) {
   if (name.IsEmpty() || name.Equal(TXString(".")) || name.Equal(TXString(".."))) return false;
   for (size_t i = 0; i < name.GetLength(); ++i) {

@@ -112,6 +112,9 @@ void pflanze_3d_fr_show_alert(int32_t index);
 // The host alert of two texts of list 11010, without button texts.
 void pflanze_3d_fr_alert(int16_t text, int16_t advice);
 bool pflanze_3d_fr_is_plant_error(const kxerror& error);
+// Entry n of one of the plug-in's numbered string lists; empty where the
+// list has none.
+TXString pflanze_3d_fr_string(int16_t list, int16_t index);
 
 // A name from a stored record or a list file used as a file of the plant
 // folder: only a plain file name (no separator, not "." or "..", not

@@ -29,11 +29,7 @@ namespace {
 
 constexpr int16_t kUndoList = 11000;
 
-TXString StringOf(int16_t list, int16_t index) {
-  TXString s;
-  kx_get_string_or_empty_ids(gHostCallBack, s, list, index);
-  return s;
-}
+TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
 
 // The pull-down text of an entry: its name, and its size unless that is
 // the "no size" text.

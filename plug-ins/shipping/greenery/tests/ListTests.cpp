@@ -61,22 +61,23 @@ class ListTest : public PlantTest {};
 // (B), placeholder "-" (C).
 TEST_F(ListTest, ModeBarTakesResolutionBOrCAndSeasonAOrC) {
   pflanze_3d_fr_lists l;
-  for (const char* k : {"Rose_1m_high_summer", "Rose_1m_low_summer", "Rose_1m_high_winter", "Rose_1m", "Rose_1m_-_summer",
-                        "Rose_1m_high_-", "Rose_1m_High_summer"})
+  for (const char* k : {"Rose_1m_high_summer_1", "Rose_1m_low_summer_1", "Rose_1m_high_winter_1", "Rose_1m",
+                        "Rose_1m_-_summer_1", "Rose_1m_high_-_1", "Rose_1m_High_summer_1"})
     l.document.append(Entry(k));
   l.defaults.append(Entry("Maple_5m_high_summer_4_4_5", "Trees.ydx"));
   l.defaults.append(Entry("Maple_5m_high_autumn_4_4_5", "Trees.ydx"));
   pflanze_3d_fr_build_mode_bar_lists(l);
   std::vector<std::string> kept;
   for (int i = 0; i < l.document_mode_bar.size(); ++i) kept.push_back(S(l.document_mode_bar.at(i).m_str_kompl));
-  EXPECT_EQ(kept, (std::vector<std::string>{"Rose_1m_high_summer", "Rose_1m", "Rose_1m_-_summer", "Rose_1m_high_-"}));
+  EXPECT_EQ(kept,
+            (std::vector<std::string>{"Rose_1m_high_summer_1", "Rose_1m", "Rose_1m_-_summer_1", "Rose_1m_high_-_1"}));
   ASSERT_EQ(l.defaults_mode_bar.size(), 1);
   EXPECT_EQ(S(l.defaults_mode_bar.at(0).m_str_kompl), "Maple_5m_high_summer_4_4_5");
 }
 
 TEST_F(ListTest, ListsAreTranslatedThenSortedByDisplayNameAndSize) {
   pflanze_3d_fr_lists l;
-  for (const char* k : {"Rose_5m_high_summer", "Birch_8m_low_winter", "Rose_1m_high_autumn", "Abies_2m"})
+  for (const char* k : {"Rose_5m_high_summer_1", "Birch_8m_low_winter_1", "Rose_1m_high_autumn_1", "Abies_2m"})
     l.defaults.append(Entry(k));
   pflanze_3d_fr_localize_and_sort_lists(l);
   std::vector<std::string> got;

@@ -215,7 +215,7 @@ TEST_F(PluginTest, ToolPlacesTheChosenPlantAtTheClick) {
   Session("tool KXFrondaPlant");
   // The pull-down: no document plants; defaults Birch, Maple, Rose 1 m,
   // Rose 2 m; then "-" and the request.
-  Session("tool-mode 0 1");
+  Session("tool-mode 0 2");
   Session("tool-click 4000 2500");
   Session("tool-complete as plant");
   Session("tool-end");
@@ -275,7 +275,7 @@ TEST_F(PluginTest, RequestItemOpensThePlantPageAndKeepsThePlant) {
   }
   Session("place \"Fronda Plant KX\" 0 0 as p");
   KDObjectHandle o = Labelled("p");
-  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
   RecalculateAsHost(o);
   ObjectInfo("p");
   Session("popup p 8001 \"More plants...\"");

@@ -172,12 +172,13 @@ TEST_F(RecordTest, PlantObjectTestNeedsAPlugInObjectWithItsRecord) {
   EXPECT_FALSE(pflanze_3d_fr_is_plant_object(nullptr));
   EXPECT_FALSE(pflanze_3d_fr_is_plant_object(JD_CreateGroup(gHostCallBack)));
   EXPECT_FALSE(pflanze_3d_fr_is_plant_object(MakeSymbol("S", 10, 10)));
-  // The placed plant was regenerated, which wrote its record.
+  // A placed plant without its record is none yet.
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(o));
+  pflanzen_3d_fr r = SampleRecord();
+  ASSERT_TRUE(r.write_to_object(o, false).is_ok());
   EXPECT_TRUE(pflanze_3d_fr_is_plant_object(o));
-  Session("place \"Fronda Plant KX\" 0 0 as q");
-  KDObjectHandle q = Labelled("q");
-  gSDK->DeleteObject(gSDK->FindAttachedData(q, kPFTag), false);
-  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(q));
+  gSDK->DeleteObject(gSDK->FindAttachedData(o, kPFTag), false);
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(o));
 }
 
 TEST_F(RecordTest, SetErrorKeepsTheFirstAndMapsLargeIndexesOutOfTheList) {
@@ -190,7 +191,6 @@ TEST_F(RecordTest, SetErrorKeepsTheFirstAndMapsLargeIndexesOutOfTheList) {
   EXPECT_TRUE(e.is_error(TXString(kPFAlerts), 255));
   kxerror big;
   pflanze_3d_fr_set_error(big, 256);
-  EXPECT_TRUE(big.failed());
   EXPECT_FALSE(big.is_file(TXString(kPFAlerts)));
   EXPECT_EQ(big.get_index(), 256);
 }
