@@ -213,6 +213,9 @@ TEST_F(ListTest, DocumentPlantsOnlyInsidePlantSymbolFolders) {
   KDObjectHandle other[1] = {};
   ASSERT_EQ(gSDK->CreateSymbolFolders(TXString("Plant Symbols\\Other"), other, 1), 1);
   MakeSymbol("Birch_8m_high_summer_3_3_8", 500, 1000, other[0]);
+  // After a nested folder of another name the rest of its list is not
+  // searched.
+  MakeSymbol("Rose_2m_high_summer_1,5_1,5_2", 500, 1000, made[0]);
   MakeSymbol("Maple_5m_high_summer_4_4_5", 500, 1000);
   pflanzen_3d_fr context;
   pflanze_3d_fr_akt_doku_alle_array document;

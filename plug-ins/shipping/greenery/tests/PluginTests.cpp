@@ -172,6 +172,14 @@ TEST_F(PluginTest, SeasonPopupOffersOnlyTheCatalogueAndImportsTheChosenPlant) {
   // 5 m: one height (disabled), one resolution, two seasons.
   EXPECT_NE(info.find("choices \"5 m\""), std::string::npos) << info;
   EXPECT_NE(info.find("choices \"Summer\" \"Autumn\""), std::string::npos) << info;
+  // A pop-up of fewer than two choices is greyed, the others not.
+  auto line = [&](const char* widget) {
+    const size_t at = info.find(widget);
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+  };
+  EXPECT_NE(line("widget 8002").find("disabled"), std::string::npos) << info;
+  EXPECT_NE(line("widget 8003").find("disabled"), std::string::npos) << info;
+  EXPECT_EQ(line("widget 8004").find("disabled"), std::string::npos) << info;
   EXPECT_EQ(info.find("Winter"), std::string::npos) << info;
   Session("popup p 8004 Autumn");
   YDFC::YDObjects::YDParametricObj p(o);
