@@ -294,3 +294,22 @@ TEST_F(PluginTest, RequestItemOpensThePlantPageAndKeepsThePlant) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor shows the plant's footprint: a 1.5 m rose about the cursor.
+TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  // Catalogue only: the mode bar offers Rose 1 m and Rose 2 m.
+  Session("tool-mode 0 2");
+  Session("tool-move 1000 1000");
+  sessionOutput.clear();
+  Session("tool-dump");
+  Session("tool-end");
+  for (const char* edge : {"draw line (250,250,0) (1750,250,0)", "draw line (1750,250,0) (1750,1750,0)",
+                           "draw line (1750,1750,0) (250,1750,0)", "draw line (250,1750,0) (250,250,0)"})
+    EXPECT_NE(Output().find(edge), std::string::npos) << edge << "\n" << Output();
+}
+
+}  // namespace
