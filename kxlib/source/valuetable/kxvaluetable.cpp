@@ -654,3 +654,19 @@ void ft12::clear_name_lists() {
   m_read_names.clear();
   for (std::vector<TXString>& list : m_accessories) list.clear();
 }
+
+kxerror ft12::init_object_record_arrays(const kxerror& fail) {
+  kxerror e;
+  init_array(kF64, nullptr, 80, fail, &e);
+  init_array(kSI16, nullptr, 50, fail, &e);
+  init_array(kSI32, nullptr, 20, fail, &e);
+  init_cs_array(7, 150, fail, &e);
+  init_array(kFk, nullptr, 2, fail, &e);
+  init_array(kFarbkram, nullptr, 15, fail, &e);
+  init_array(kMusterkram, nullptr, 25, fail, &e);
+  init_array(kAttrkram10, nullptr, 6, fail, &e);
+  init_array(kKk9, nullptr, 16, fail, &e);
+  init_array(kPfeilkram, nullptr, 1, fail, &e);
+  init_array(kTxtk, nullptr, 6, fail, &e);
+  return e;
+}

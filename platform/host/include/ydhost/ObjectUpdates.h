@@ -26,6 +26,11 @@ class Session;
 // their labels here: a label that names nothing is noted on the session, so
 // that the command's failure says "no object <label>" (Session::Fail).
 YDHOST_API KDObjectHandle LabelledObject(Session& session, const std::string& label);
+// Sets a parameter of a parametric object by its universal name as the
+// palette does (the text, and the number and truth it reads as); false with
+// the session's failure when the object has no such parameter.
+YDHOST_API bool SetSessionParameter(Session& session, KDObjectHandle object, const std::string& name,
+                                    const std::string& value);
 // The object a session names: a label it gave or an object's name; 0 when
 // none (noted as LabelledObject notes it).
 YDHOST_API ObjectId SessionObject(Session& session, const std::string& label);

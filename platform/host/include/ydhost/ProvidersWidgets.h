@@ -20,6 +20,8 @@ class YDHOST_API WidgetPopupData final : public YDFC::ExtensionSupport::IWidgetD
  public:
   void ClearChoices() override;
   void AddChoice(const TXString& key, const TXString& text) override;
+  size_t GetChoiceCount() const override { return choices.size(); }
+  bool GetChoice(size_t n, TXString& key, TXString& text) const override;
   std::vector<std::pair<std::u16string, std::u16string>> choices;
   int clears = 0;
 };

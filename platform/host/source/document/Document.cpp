@@ -67,7 +67,9 @@ Document::Document() {
       // colour and style of its preview drawing (258, 260).
       {254, {0}},    {258, {0, 0}}, {260, {0, 0}},
       // The resolution of placed PDF pages' images, dots per inch (32 bits).
-      {270, {72, 0, 0, 0}}};
+      {270, {72, 0, 0, 0}},
+      // The plan's rotation in degrees, a 64-bit real (93): none.
+      {93, {0, 0, 0, 0, 0, 0, 0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

@@ -1,5 +1,6 @@
 // The document as JSON (everything the model holds, in list order) and as
 // an SVG plan view of its layers, and the session commands that write them.
+#include "ydhost/PlantLibrary.h"
 #include "ydhost/DocDump.h"
 
 #include <algorithm>
@@ -317,7 +318,12 @@ Json ObjectJson(const Document& doc, const Object& o) {
   for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) members.push_back(ObjectJson(doc, *doc.Find(id)));
   if (!members.empty()) j["members"] = members;
   Json aux = Json::array();
-  for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) aux.push_back(ObjectJson(doc, *doc.Find(id)));
+  for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) {
+    const Object& a = *doc.Find(id);
+    aux.push_back(ObjectJson(doc, a));
+    // The solid a plug-in object keeps as its extra geometry.
+    if (a.tag == kCustomGeometryTag && o.type == kParametricNode) aux.back()["custom geometry"] = true;
+  }
   if (!aux.empty()) j["aux"] = aux;
   return j;
 }

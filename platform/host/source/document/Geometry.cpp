@@ -454,7 +454,19 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
     return true;
   }
   if (!Bounds(doc, o, box)) return false;
-  if (o.type == kLocus3DNode || o.type == kSymbolNode || o.type == kParametricNode) {
+  if (o.type == kSymbolNode) {
+    // An instance spans its definition's depth above its insertion point
+    // (definitions placing one another are followed a bounded depth).
+    static thread_local int depth = 0;
+    zmin = zmax = o.location.z;
+    const Object* def = doc.Find(o.definition);
+    WorldCube d;
+    if (def && def->type == kSymDefNode && depth < 32) {
+      ++depth;
+      if (Cube(doc, *def, d)) zmin = o.location.z + d.minZ, zmax = o.location.z + d.maxZ;
+      --depth;
+    }
+  } else if (o.type == kLocus3DNode || o.type == kParametricNode) {
     zmin = zmax = o.location.z;
   } else if ((o.type == kWallNode || o.type == kRoundWallNode) && o.wall) {
     zmin = std::min({o.wall->heights[0], o.wall->heights[1], o.wall->heights[2], o.wall->heights[3]});

@@ -65,7 +65,49 @@ int CmdObjectInfo(Session& s, const std::vector<std::string>& args) {
     s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
           << (w->name.empty() ? "" : " for \"" + ToUtf8(w->name) + "\"") << " level " << w->record.level
           << (w->record.flag2 ? " shown" : " hidden") << (enabled ? "" : " disabled") << "\n";
+    // A pop-up's choices as the plug-in filled them.
+    if (const auto* popup = dynamic_cast<const WidgetPopupData*>(w->data.get()); popup && !popup->choices.empty()) {
+      s.out << "  choices";
+      for (const auto& [key, text] : popup->choices) s.out << " \"" << ToUtf8(text) << "\"";
+      s.out << "\n";
+    }
   }
+  return 0;
+}
+
+// popup <object> <widget id> <choice>: a choice of an object-info pop-up
+// chosen: its parameter takes the choice's text, the object hears of the
+// change (state 3 with the widget's number) and is recalculated.
+int CmdPopup(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 3 ? Labelled(s, args[0]) : nullptr;
+  int32_t id = 0;
+  if (!object || !ParseInteger(args[1], id)) {
+    s.Fail("usage: popup <object> <widget id> <choice>");
+    return 1;
+  }
+  const int32_t codeRef = CodeRefOf(s.host, object);
+  WidgetList* list = codeRef ? WidgetListOf(s.host, codeRef) : nullptr;
+  HostWidget* w = list ? list->Find(uint32_t(id)) : nullptr;
+  const auto* popup = w ? dynamic_cast<const WidgetPopupData*>(w->data.get()) : nullptr;
+  if (!popup || w->name.empty()) {
+    s.Fail("popup: " + args[1] + " is no pop-up of a parameter of " + args[0]);
+    return 1;
+  }
+  bool offered = false;
+  for (const auto& [key, text] : popup->choices) offered = offered || ToUtf8(text) == args[2];
+  if (!offered) {
+    s.Fail("popup: \"" + args[2] + "\" is not offered by widget " + args[1]);
+    return 1;
+  }
+  if (!SetSessionParameter(s, object, ToUtf8(w->name), args[2])) return 1;
+  Yardlow::Extension::ObjectState changed(44, object);
+  changed.fState = 3;
+  int32_t number = id;
+  changed.fData = &number;
+  Extensions& extensions = Extensions::Of(s.host);
+  extensions.SendParametric(object, changed);
+  extensions.Recalculate(object);
+  s.out << "popup " << args[0] << " " << id << " = " << args[2] << "\n";
   return 0;
 }
 
@@ -86,6 +128,8 @@ int CmdButton(Session& s, const std::vector<std::string>& args) {
 
 SessionCommand objectInfoCmd("object-info", "object-info <object>  the object-info widgets, prepared for the object",
                              &CmdObjectInfo);
+SessionCommand popupCmd("popup", "popup <object> <widget id> <choice>  chooses an object-info pop-up's choice",
+                        &CmdPopup);
 SessionCommand buttonCmd("button", "button <object> <widget id>  presses an object-info button", &CmdButton);
 
 }  // namespace

@@ -33,6 +33,12 @@ void WidgetPopupData::ClearChoices() {
   ++clears;
 }
 void WidgetPopupData::AddChoice(const TXString& key, const TXString& text) { choices.emplace_back(Text(key), Text(text)); }
+bool WidgetPopupData::GetChoice(size_t n, TXString& key, TXString& text) const {
+  if (n >= choices.size()) return false;
+  SetText(key, choices[n].first);
+  SetText(text, choices[n].second);
+  return true;
+}
 
 WidgetResourcePopupData::~WidgetResourcePopupData() {
   if (content) content->Release();

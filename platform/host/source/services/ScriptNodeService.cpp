@@ -234,4 +234,9 @@ SessionCommand paramCmd("param", "param <object> <name> <value>", &CmdParam);
 SessionCommand paramFileCmd("param-file", "param-file <object> <name> <file>", &CmdParamFile);
 
 }  // namespace
+
+bool SetSessionParameter(Session& s, KDObjectHandle object, const std::string& name, const std::string& value) {
+  return SetParameter(s, object, name, value);
+}
+
 }  // namespace ydhost

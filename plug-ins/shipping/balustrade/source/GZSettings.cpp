@@ -359,21 +359,9 @@ kxerror gelaender_zaun::load_from_table(ft12& t) {
 }
 
 kxerror gelaender_zaun::size_table(ft12& t) {
-  kxerror e;
   kxerror fail;
   gz_set_error(fail, 2);
-  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
-  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
-  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
-  t.init_cs_array(7, 150, fail, &e);
-  t.init_array(ft12::kFk, nullptr, 2, fail, &e);
-  t.init_array(ft12::kFarbkram, nullptr, 15, fail, &e);
-  t.init_array(ft12::kMusterkram, nullptr, 25, fail, &e);
-  t.init_array(ft12::kAttrkram10, nullptr, 6, fail, &e);
-  t.init_array(ft12::kKk9, nullptr, 16, fail, &e);
-  t.init_array(ft12::kPfeilkram, nullptr, 1, fail, &e);
-  t.init_array(ft12::kTxtk, nullptr, 6, fail, &e);
-  return e;
+  return t.init_object_record_arrays(fail);
 }
 
 kxerror gelaender_zaun::store_to_table(ft12& t) {

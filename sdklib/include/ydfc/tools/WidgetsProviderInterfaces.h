@@ -26,6 +26,10 @@ class YD_EXPORT_TYPE IWidgetDataPopup : public IWidgetData {
  public:
   virtual void ClearChoices() = 0;
   virtual void AddChoice(const TXString& key, const TXString& text) = 0;
+  // The choices held, and choice n (from 0) with its key and text; false
+  // for an n not below the count.
+  virtual size_t GetChoiceCount() const = 0;
+  virtual bool GetChoice(size_t n, TXString& key, TXString& text) const = 0;
 };
 
 // Resource pop-up widgets (kind 107): the row lists the resources of the

@@ -1,0 +1,273 @@
+// The plant record, its stored form 'KXFR', the bridge to the plant
+// object's six parameters and the plant alerts of list 11010.
+#include "PFRecord.h"
+
+#include <functional>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxalertshortcuts.h"
+#include "kx/kxpiotable.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxvaluetable.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+
+namespace {
+
+TXString Key(const char* field) {
+  TXString k("pflanzen_3d_fr: ");
+  k += field;
+  return k;
+}
+
+// Parameter k of the table (1-based) and the text of the six it holds.
+constexpr const char* kParameterNames[6] = {"Original Name", "Name", "Height", "Resolution", "Season", "File Name"};
+constexpr int kParameterText[6] = {0, 2, 3, 4, 5, 1};
+
+// A fixed-length string: cut to the table's length, never longer.
+void Cut(TXString& text) {
+  if (text.GetLength() > size_t(kPFFixedLength)) text.Truncate(size_t(kPFFixedLength));
+}
+
+}  // namespace
+
+pflanzen_3d_fr::pflanzen_3d_fr() {
+  kk.init();
+  clear();
+}
+
+void pflanzen_3d_fr::clear() {
+  version = kPFVersion;
+  anz_pkte_akt_alle = anz_pkte_vorgabe_alle = anz_pkte_akt_doku_mode_bar = anz_pkte_vorgabe_mode_bar = 0;
+  position_x = position_y = 0;
+  m_tx_file_name.Clear();
+  m_sym_name.Clear();
+  m_name.Clear();
+  m_hoehe.Clear();
+  m_aufloesung.Clear();
+  m_jahreszeit.Clear();
+  m_x = m_y = m_z = 0;
+  flags = 0;
+  fehler.reset_code();
+  kk.init_use_class();
+}
+
+void pflanzen_3d_fr::adopt_class(const klassenkram14& active) {
+  if (!(kk.flags() & klassenkram14::kUse)) return;
+  const int32_t both = klassenkram14::kActiveChosen | klassenkram14::kActiveOffered;
+  if ((kk.flags() & both) == both) {
+    kk.set_flags(kk.flags() & ~both);
+    kk.set_class_name(active.get_name());
+    kk.set_kind(active.kind());
+  } else {
+    kk.set_flags(kk.flags() & ~both);
+  }
+}
+
+kxerror pflanzen_3d_fr::transfer(ft12& t, ft12_io& io, int16_t v) {
+  kxerror r;
+  io.transfer_si32(flags, t, Key("flags"), r);
+  io.transfer_error(fehler, t, Key("fehler"), r);
+  kk.transfer(t, io, Key("kk"), r);
+  io.transfer_cs(m_sym_name, t, Key("m_sym_name"), r);
+  io.transfer_cs(m_name, t, Key("m_name"), r);
+  io.transfer_cs(m_hoehe, t, Key("m_hoehe"), r);
+  io.transfer_cs(m_aufloesung, t, Key("m_aufloesung"), r);
+  io.transfer_cs(m_jahreszeit, t, Key("m_jahreszeit"), r);
+  if (!io.reading() || v >= 2) {
+    Cut(m_tx_file_name);
+    io.transfer_cs(m_tx_file_name, t, Key("m_tx_file_name"), r);
+    Cut(m_tx_file_name);
+  }
+  if (r.failed()) clear();
+  return r;
+}
+
+kxerror pflanze_3d_fr_preset_error() {
+  kxerror e;
+  pflanze_3d_fr_set_error(e, 6);
+  return e;
+}
+
+kxerror pflanzen_3d_fr::read_versioned(ft12& t, const std::function<kxerror(ft12_io&, int16_t)>& fields) {
+  kxerror result;
+  ft12_io io;
+  io.set_read_mode();
+  io.set_preset_error(pflanze_3d_fr_preset_error());
+  int16_t stored = 0;
+  io.transfer_version(stored, t, result);
+  if (result.is_ok()) {
+    if (stored >= 3) {
+      // Written by a newer version: read as far as known, and marked.
+      pflanze_3d_fr_set_error(result, 3);
+      result.set_mark(true);
+      fields(io, stored);
+    } else if (stored < 1) {
+      pflanze_3d_fr_set_error(result, 4);
+      clear();
+    } else {
+      result = fields(io, stored);
+    }
+  } else {
+    clear();
+  }
+  version = kPFVersion;
+  io.apply_counts(&t);
+  return result;
+}
+
+kxerror pflanzen_3d_fr::read_from_object(KDObjectHandle object) {
+  kxerror result;
+  if (!object) {
+    pflanze_3d_fr_set_error(result, 5);
+    return result;
+  }
+  clear();
+  ft12 t(object);
+  result = t.read_tag(object, kPFTag);
+  if (result.failed()) {
+    clear();
+    return result;
+  }
+  return read_versioned(t, [&](ft12_io& io, int16_t v) { return transfer(t, io, v); });
+}
+
+kxerror pflanzen_3d_fr::write_to_object(KDObjectHandle object, bool alsoParameters) {
+  kxerror result;
+  if (!object) {
+    pflanze_3d_fr_set_error(result, 5);
+    return result;
+  }
+  ft12 t(object);
+  result = prepare_table(t);
+  if (result.is_ok()) {
+    ft12_io io;
+    io.set_write_mode();
+    io.set_preset_error(pflanze_3d_fr_preset_error());
+    int16_t v = kPFVersion;
+    io.transfer_version(v, t, result);
+    if (result.is_ok()) result = transfer(t, io, kPFVersion);
+    io.apply_counts(&t);
+  }
+  if (result.is_ok()) result = t.write_tag(object, kPFTag);
+  if (result.is_ok() && alsoParameters) {
+    pflanze_3d_fr_texts texts;
+    get_texts(texts);
+    pflanze_3d_fr_write_parameters(texts, object);
+  }
+  return result;
+}
+
+void pflanzen_3d_fr::get_texts(pflanze_3d_fr_texts& out) const {
+  out.t[0] = m_sym_name;
+  out.t[1] = m_tx_file_name;
+  out.t[2] = m_name;
+  out.t[3] = m_hoehe;
+  out.t[4] = m_aufloesung;
+  out.t[5] = m_jahreszeit;
+}
+
+void pflanzen_3d_fr::set_texts(const pflanze_3d_fr_texts& in) {
+  m_sym_name = in.t[0];
+  m_tx_file_name = in.t[1];
+  Cut(m_tx_file_name);
+  m_name = in.t[2];
+  m_hoehe = in.t[3];
+  m_aufloesung = in.t[4];
+  m_jahreszeit = in.t[5];
+}
+
+// ---- the parameter bridge ----
+
+namespace {
+bool HasPlantParameters(YDFC::YDObjects::YDParametricObj& p) {
+  KDObjectHandle record = nullptr, format = nullptr;
+  return p.GetHandle() && kx_find_parametric_record(gHostCallBack, p.GetHandle(), record, format) &&
+         p.GetParamCount() >= 6;
+}
+}  // namespace
+
+bool pflanze_3d_fr_read_parameters(KDObjectHandle object, pflanze_3d_fr_texts& out) {
+  if (!object) return false;
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (!HasPlantParameters(p)) return false;
+  for (int k = 0; k < 6; ++k) out.t[kParameterText[k]] = p.GetParamTextValue(TXString(kParameterNames[k]));
+  return true;
+}
+
+bool pflanze_3d_fr_write_parameters(const pflanze_3d_fr_texts& in, KDObjectHandle object) {
+  if (!object) return false;
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (!HasPlantParameters(p)) return false;
+  for (int k = 0; k < 6; ++k) p.SetParamTextValue(TXString(kParameterNames[k]), in.t[kParameterText[k]]);
+  return true;
+}
+
+bool pflanze_3d_fr_set_parameter_defaults(const pflanze_3d_fr_texts& in, const TXString& formatName) {
+  KDObjectHandle format = formatName.IsEmpty() ? nullptr : JD_DefineCustomObject(gHostCallBack, formatName, 0);
+  if (!format || YDFC::YDObjects::YDObject(format).GetType() != 47) return false;
+  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+  if (!f.IsParametricFormat() || f.GetFieldCount() < 6) return false;
+  for (int k = 0; k < 6; ++k) f.SetFieldTextValue(TXString(kParameterNames[k]), in.t[kParameterText[k]]);
+  return true;
+}
+
+bool pflanze_3d_fr_is_plant_object(KDObjectHandle object) {
+  if (!object || YDFC::YDObjects::YDObject(object).GetType() != 86) return false;
+  return gSDK->FindAttachedData(object, kPFTag) != nullptr;
+}
+
+// ---- alerts ----
+
+void pflanze_3d_fr_set_error(kxerror& error, int32_t index) {
+  if (index <= 0 || error.failed()) return;
+  if (index <= 255)
+    error.set(TXString(kPFAlerts), int16_t(index));
+  else
+    error.set(int16_t(-1), int16_t(index));
+}
+
+bool pflanze_3d_fr_is_plant_error(const kxerror& error) { return error.failed() && error.is_file(TXString(kPFAlerts)); }
+
+void pflanze_3d_fr_show_alert(int32_t index) {
+  if (index < 1 || index > 255) return;
+  kx_show_alert_nr(gHostCallBack, kPFAlertList, int16_t(index));
+}
+
+void pflanze_3d_fr_show_error(const kxerror& error) {
+  if (!error.failed()) return;
+  if (pflanze_3d_fr_is_plant_error(error)) {
+    pflanze_3d_fr_show_alert(error.get_index());
+    return;
+  }
+  error.show(gHostCallBack);
+}
+
+void pflanze_3d_fr_alert(int16_t text, int16_t advice) {
+  const TXString file(kPFAlerts);
+  TXString t, a;
+  kx_get_string_nr(gHostCallBack, t, file, text);
+  if (advice > 0) kx_get_string_nr(gHostCallBack, a, file, advice);
+  gSDK->ShowAlert(t, a, false, TXString(), TXString(), TXString());
+}
+
+// A text of a numbered list; empty where the list has none.
+TXString pflanze_3d_fr_string(int16_t list, int16_t index) {
+  TXString s;
+  int32_t found = 0;
+  kx_get_string_found_ids(gHostCallBack, s, list, index, found);
+  if (found != 1) s.Clear();
+  return s;
+}
+
+bool pflanze_3d_fr_is_plain_file_name(const TXString& name) {
+  if (name.IsEmpty() || name.Equal(TXString(".")) || name.Equal(TXString(".."))) return false;
+  for (size_t i = 0; i < name.GetLength(); ++i) {
+    const char16_t c = name[i];
+    if (c == u'/' || c == u'\\' || c == u':' || c == 0) return false;
+  }
+  return true;
+}

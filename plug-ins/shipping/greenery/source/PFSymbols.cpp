@@ -1,0 +1,216 @@
+// Plant symbols: those of the document's plant symbol folders, those that
+// the built-in catalogue and the plant documents (".ydx" files of the plant
+// folder) offer, and the import of one into the plant symbol folder.
+#include <vector>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "PFLists.h"
+#include "PFSymbols.h"
+#include "kx/kxfilepath.h"
+#include "kx/kxfoldersearch.h"
+#include "kx/kxhoststate.h"
+#include "kx/kxpsarray.h"
+#include "kx/kxstringfiles.h"
+
+namespace {
+
+constexpr int16_t kSymbolDefinition = 16;
+constexpr int16_t kSymbolFolder = 92;
+constexpr int32_t kPlantStandardFolder = 14;
+constexpr int16_t kCatalogueSize = 189;
+
+TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
+
+YCOMPtr<Yardlow::Filing::IFileIdentifier> FileIdOf(const kx_file_path& path) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (id && path.get_yd_file_identifier(gHostCallBack, id.Get()).failed()) return {};
+  return id;
+}
+
+template <class List>
+bool HoldsKompl(const List& list, const TXString& kompl) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list.at(i).m_str_kompl.Compare(kompl) == 0) return true;
+  return false;
+}
+template <class List>
+bool HoldsFile(const List& list, const TXString& file) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list.at(i).m_tx_file_name.Compare(file) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool pflanze_3d_fr_plant_folder(kx_file_path& folder) {
+  if (folder.get_from_standard_folder(gHostCallBack, 1, -1, kPlantStandardFolder).failed()) return false;
+  folder.append(StringOf(11001, 1));
+  return true;
+}
+
+void pflanze_3d_fr_list_plant_documents(kx_ps_array& names) {
+  names.remove_all();
+  kx_file_path folder;
+  if (!pflanze_3d_fr_plant_folder(folder)) return;
+  find_subfiles_in_folder(gHostCallBack, &folder, &names);
+  const TXString extension(".ydx");
+  for (int i = names.size() - 1; i >= 0; --i) {
+    TXString name;
+    names.get_name(i, name);
+    if (name.GetLength() < 4 || name.Right(4).Compare(extension) != 0) names.remove_items(i, 1);
+  }
+}
+
+void pflanzen_3d_fr::rebuild_lists(pflanze_3d_fr_akt_doku_alle_array& document,
+                                   pflanze_3d_fr_vorgabe_alle_array& defaults) {
+  collect_document_plants(document, gSDK->GetSymbolLibraryRoot(), false);
+  build_defaults(defaults, document);
+}
+
+// The walk keeps its own stack of lists, so a deeply nested library cannot
+// exhaust the call stack: each level is the next object of its list and the
+// flag that holds for the rest of that list.
+void pflanzen_3d_fr::collect_document_plants(pflanze_3d_fr_akt_doku_alle_array& document, KDObjectHandle first,
+                                             bool inPlantFolder) {
+  const TXString plantFolder = StringOf(11001, 2);
+  struct Level {
+    KDObjectHandle next;
+    bool flag;
+  };
+  std::vector<Level> stack{{first, inPlantFolder}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    KDObjectHandle o = level.next;
+    if (!o) {
+      stack.pop_back();
+      continue;
+    }
+    level.next = gSDK->GetNextObject(o);
+    const int16_t type = gSDK->GetObjectType(o);
+    TXString name;
+    if (type == kSymbolFolder || type == kSymbolDefinition) gSDK->GetObjectName(o, name);
+    // Members are walked first, with the flag off; a plant symbol folder
+    // takes them instead with the flag on.
+    KDObjectHandle members = gSDK->GetFirstMemberObject(o);
+    if (type == kSymbolFolder) {
+      if (name.Compare(plantFolder) == 0) {
+        if (members) stack.push_back({members, true});
+        continue;
+      }
+      level.flag = false;
+    }
+    if (type == kSymbolDefinition && level.flag) {
+      pflanze_3d_fr_entry e;
+      e.m_str_kompl = name;
+      e.parse_kompl();
+      document.append(e);
+    }
+    if (members && type != kSymbolDefinition) stack.push_back({members, false});
+  }
+}
+
+void pflanzen_3d_fr::build_defaults(pflanze_3d_fr_vorgabe_alle_array& defaults,
+                                    const pflanze_3d_fr_akt_doku_alle_array& document) {
+  defaults.clear_and_reset();
+  for (int16_t u = 1; u <= kCatalogueSize; ++u) {
+    const TXString kompl = StringOf(12009, u);
+    if (kompl.IsEmpty()) break;  // a shorter catalogue ends with its end marker
+    if (HoldsKompl(document, kompl) || HoldsKompl(defaults, kompl)) continue;
+    pflanze_3d_fr_entry e;
+    e.m_str_kompl = kompl;
+    e.m_tx_file_name = StringOf(12010, u);
+    e.parse_kompl();
+    defaults.append(e);
+  }
+  kx_ps_array files;
+  pflanze_3d_fr_list_plant_documents(files);
+  kx_file_path folder;
+  if (!pflanze_3d_fr_plant_folder(folder)) return;
+  for (int i = 0; i < files.size(); ++i) {
+    TXString file;
+    files.get_name(i, file);
+    if (HoldsFile(document, file) || HoldsFile(defaults, file)) continue;
+    kx_file_path path = folder;
+    path.append(file);
+    if (!path.exists(gHostCallBack)) continue;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> id = FileIdOf(path);
+    if (!id) continue;
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceListFromFile(kSymbolDefinition, id.Get(), count);
+    for (int32_t m = 1; m <= count; ++m) {
+      pflanze_3d_fr_entry e;
+      e.m_tx_file_name = file;
+      gSDK->GetResourceListItemName(list, m, e.m_str_kompl);
+      e.parse_kompl();
+      defaults.append(e);
+    }
+    if (list) gSDK->DeleteResourceList(list);
+  }
+}
+
+KDObjectHandle pflanze_3d_fr_plant_symbol_folder(bool create) {
+  const TXString name = StringOf(11001, 2);
+  int32_t index = 0;
+  gSDK->GetIndexByName(name, index);
+  KDObjectHandle folder = index > 0 ? gSDK->GetObjectByIndex(index) : nullptr;
+  if (folder || !create) return folder;
+  KDObjectHandle made[1] = {nullptr};
+  if (gSDK->CreateSymbolFolders(name, made, 1) < 1 || !made[0]) return nullptr;
+  gSDK->RecordNewObjectForUndo(made[0]);
+  return made[0];
+}
+
+bool pflanzen_3d_fr::import_symbol(const TXString& symbolName, const TXString& fileName) {
+  if (symbolName.IsEmpty() || gSDK->GetNamedObject(symbolName)) return false;
+  // The name comes from stored records and list files: only a plain file
+  // name of the plant folder is opened.
+  if (!pflanze_3d_fr_is_plain_file_name(fileName)) {
+    kxerror refused;
+    pflanze_3d_fr_set_error(refused, 12);
+    pflanze_3d_fr_show_error(refused);
+    return false;
+  }
+  kx_file_path path;
+  if (!pflanze_3d_fr_plant_folder(path)) return false;
+  path.append(fileName);
+  if (!path.exists(gHostCallBack)) {
+    kx_file_path standard;
+    standard.get_from_standard_folder(gHostCallBack, 1, -1, kPlantStandardFolder);
+    TXString last;
+    standard.get_file_name(last);
+    TXString relative = last;
+    relative += "\\";
+    relative += StringOf(11001, 1);
+    relative += "\\";
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> located =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    bool found = false;
+    gSDK->LocateLibraryFile(0, relative, fileName, located.Get(), found);
+  }
+  if (!path.exists(gHostCallBack)) return false;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> id = FileIdOf(path);
+  if (!id) return false;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceListFromFile(kSymbolDefinition, id.Get(), count);
+  bool imported = false;
+  for (int32_t i = 1; i <= count && !imported; ++i) {
+    TXString item;
+    gSDK->GetResourceListItemName(list, i, item);
+    if (item.Compare(symbolName) != 0) continue;
+    KDObjectHandle symbol = kx_import_resource_from_list(list, i, 0, TXString());
+    if (!symbol) continue;
+    KDObjectHandle folder = pflanze_3d_fr_plant_symbol_folder(true);
+    if (folder) {
+      gSDK->RecordObjectBeforeMove(symbol);
+      gSDK->AddObjectToContainer(symbol, folder);
+      gSDK->RecordObjectAfterMove(symbol);
+    }
+    imported = true;
+  }
+  if (list) gSDK->DeleteResourceList(list);
+  return imported;
+}

@@ -1,0 +1,49 @@
+// This test program as a module of the host stand-in (resource folder
+// "greenery"), so that the plant code linked into it calls the host as the
+// plug-in does; greenery.so can be loaded beside it. Each test has host
+// roots of its own, with the plant folder filled from tests/data/plants as
+// a test asks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModuleLink.h"
+#include "PFLists.h"
+#include "PFRecord.h"
+#include "ydhost/Host.h"
+
+class PlantTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs one session line as the host; its output is kept.
+  void Session(const std::string& line);
+  const std::string& Output() const { return sessionOutput; }
+  KDObjectHandle Labelled(const std::string& label);
+  void LoadPlugin();
+  // Copies fixture plant documents into the plant folder.
+  void FillPlantFolder(const std::vector<std::string>& files);
+  std::filesystem::path PlantFolder() const;
+  std::filesystem::path Fixture(const std::string& file) const;
+  // A symbol definition of a name holding a box (mm) of the height.
+  KDObjectHandle MakeSymbol(const std::string& name, double half, double height, KDObjectHandle folder = nullptr);
+  void RecalculateAsHost(KDObjectHandle h);
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  ydhost::Module* plugin = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+  std::string sessionOutput;
+  std::filesystem::path roots;
+};
+
+// Names of the document's objects of a node type below a container, depth
+// first.
+std::vector<std::string> NamesOfType(KDObjectHandle container, int16_t type);

@@ -1,0 +1,315 @@
+// greenery.so driven through the host: its registrations and parameters,
+// the tool placing plants, the drawing with the symbol present, imported
+// or missing, and the Object Info pop-ups.
+#include <cmath>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "PFSymbols.h"
+#include "PlantTestHost.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/PlantLibrary.h"
+
+namespace {
+
+std::string S(const TXString& t) { return t.GetStdString(); }
+
+class PluginTest : public PlantTest {
+ protected:
+  // The plant object's members by node type, depth first.
+  std::vector<const ydhost::Object*> Members(KDObjectHandle o, int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    ydhost::Document& doc = host->Doc();
+    std::vector<ydhost::ObjectId> todo = doc.ListOf(ydhost::Document::IdOf(o), ydhost::ListKind::Members);
+    while (!todo.empty()) {
+      const ydhost::ObjectId id = todo.back();
+      todo.pop_back();
+      const ydhost::Object* m = doc.Find(id);
+      if (m->type == type) out.push_back(m);
+      for (ydhost::ObjectId c : doc.ListOf(id, ydhost::ListKind::Members)) todo.push_back(c);
+    }
+    return out;
+  }
+  const ydhost::Object* CustomGeometry(KDObjectHandle o) {
+    ydhost::Document& doc = host->Doc();
+    for (ydhost::ObjectId a : doc.ListOf(ydhost::Document::IdOf(o), ydhost::ListKind::Aux))
+      if (doc.Find(a)->tag == ydhost::kCustomGeometryTag) return doc.Find(a);
+    return nullptr;
+  }
+  // A plant as the tool stores it: the complete symbol name and the plant
+  // document, and the name and variants in their display texts.
+  void SetPlant(KDObjectHandle o, const char* kompl, const char* file, const char* name = "", const char* height = "",
+                const char* resolution = "", const char* season = "") {
+    pflanzen_3d_fr r;
+    r.m_sym_name = kompl;
+    r.m_tx_file_name = file;
+    r.m_name = name;
+    r.m_hoehe = height;
+    r.m_aufloesung = resolution;
+    r.m_jahreszeit = season;
+    ASSERT_TRUE(r.write_to_object(o, true).is_ok());
+  }
+  std::string ObjectInfo(const std::string& label) {
+    sessionOutput.clear();
+    Session("object-info " + label);
+    return Output();
+  }
+};
+
+TEST_F(PluginTest, RegistersToolAndObjectWithSixParameters) {
+  LoadPlugin();
+  Session("extensions");
+  EXPECT_NE(Output().find("KXFrondaPlant"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("Fronda Plant KX"), std::string::npos) << Output();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  YDFC::YDObjects::YDParametricObj p(Labelled("p"));
+  ASSERT_EQ(p.GetParamCount(), 6u);
+  const char* names[6] = {"Original Name", "Name", "Height", "Resolution", "Season", "File Name"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(S(p.GetParamName(i)), names[i]);
+}
+
+// An empty symbol name draws nothing and is no error.
+TEST_F(PluginTest, PlantWithoutSymbolIsEmpty) {
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "", "");
+  RecalculateAsHost(o);
+  EXPECT_TRUE(Members(o, ydhost::kSymbolNode).empty());
+  EXPECT_TRUE(Members(o, ydhost::kLineNode).empty());
+  pflanzen_3d_fr r;
+  ASSERT_TRUE(r.read_from_object(o).is_ok());
+  EXPECT_TRUE(r.fehler.is_ok());
+}
+
+// A symbol of the document is placed at the record's position, with the
+// box of its bounds kept as the object's extra geometry.
+TEST_F(PluginTest, PresentSymbolIsPlacedWithItsBoxSolid) {
+  LoadPlugin();
+  KDObjectHandle made[1] = {};
+  gSDK->CreateSymbolFolders(TXString("Plant Symbols"), made, 1);
+  MakeSymbol("Maple_5m_high_summer_4_4_5", 2000, 5000, made[0]);
+  Session("place \"Fronda Plant KX\" 3000 1000 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  RecalculateAsHost(o);
+  const auto symbols = Members(o, ydhost::kSymbolNode);
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_DOUBLE_EQ(symbols[0]->location.x, 0);
+  EXPECT_DOUBLE_EQ(symbols[0]->location.y, 0);
+  EXPECT_DOUBLE_EQ(symbols[0]->rotation, 0);
+  const ydhost::Object* solid = CustomGeometry(o);
+  ASSERT_NE(solid, nullptr);
+  WorldCube cube{};
+  gSDK->GetObjectCube(ydhost::Document::HandleOf(solid->id), cube);
+  EXPECT_NEAR(cube.minX, -2000, 1e-6);
+  EXPECT_NEAR(cube.maxX, 2000, 1e-6);
+  EXPECT_NEAR(cube.minY, -2000, 1e-6);
+  EXPECT_NEAR(cube.maxY, 2000, 1e-6);
+  EXPECT_NEAR(cube.minZ, 0, 1e-6);
+  EXPECT_NEAR(cube.maxZ, 5000, 1e-6);
+  // A second regeneration keeps one solid only.
+  RecalculateAsHost(o);
+  int kept = 0;
+  for (ydhost::ObjectId a : host->Doc().ListOf(ydhost::Document::IdOf(o), ydhost::ListKind::Aux))
+    kept += host->Doc().Find(a)->tag == ydhost::kCustomGeometryTag;
+  EXPECT_EQ(kept, 1);
+}
+
+// Missing with import not allowed (a fresh sink): the red placeholder 2.0
+// by 0.25 about the origin with both diagonals.
+TEST_F(PluginTest, MissingSymbolWithoutImportDrawsThePlaceholder) {
+  FillPlantFolder({"Trees.ydx"});
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx");
+  RecalculateAsHost(o);
+  EXPECT_TRUE(Members(o, ydhost::kSymbolNode).empty());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Maple_5m_high_summer_4_4_5")), nullptr);
+  const auto lines = Members(o, ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 2u);
+  WorldRect bounds{};
+  bool first = true;
+  for (const ydhost::Object* l : lines)
+    for (const auto& v : l->verts) {
+      if (first) {
+        bounds = WorldRect{v.pt.y, v.pt.x, v.pt.y, v.pt.x};
+        first = false;
+      }
+      bounds.left = std::min(bounds.left, v.pt.x);
+      bounds.right = std::max(bounds.right, v.pt.x);
+      bounds.bottom = std::min(bounds.bottom, v.pt.y);
+      bounds.top = std::max(bounds.top, v.pt.y);
+    }
+  const double half = (bounds.right - bounds.left) / 2;
+  EXPECT_NEAR(bounds.left, -half, 1e-9);
+  EXPECT_NEAR(bounds.top, -bounds.bottom, 1e-9);
+  EXPECT_NEAR((bounds.top - bounds.bottom) * 8, bounds.right - bounds.left, 1e-9);
+  EXPECT_EQ(CustomGeometry(o), nullptr);
+}
+
+// After a parameter change the sink may import: the symbol comes from its
+// plant document into the plant symbol folder and is placed.
+TEST_F(PluginTest, SeasonPopupOffersOnlyTheCatalogueAndImportsTheChosenPlant) {
+  FillPlantFolder({"Trees.ydx", "Roses.ydx"});
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  {
+    pflanzen_3d_fr lists;
+    ASSERT_TRUE(lists.update_lists().is_ok());
+  }
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
+  RecalculateAsHost(o);
+  Session("select p");
+  const std::string info = ObjectInfo("p");
+  EXPECT_NE(info.find("widget 8001"), std::string::npos) << info;
+  EXPECT_NE(info.find("choices \"Birch\" \"Maple\" \"Rose\" \"-\" \"More plants...\""), std::string::npos) << info;
+  // Heights, resolutions and seasons the catalogue holds for a Maple of
+  // 5 m: one height (disabled), one resolution, two seasons.
+  EXPECT_NE(info.find("choices \"5 m\""), std::string::npos) << info;
+  EXPECT_NE(info.find("choices \"Summer\" \"Autumn\""), std::string::npos) << info;
+  // A pop-up of fewer than two choices is greyed, the others not.
+  auto line = [&](const char* widget) {
+    const size_t at = info.find(widget);
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+  };
+  EXPECT_NE(line("widget 8002").find("disabled"), std::string::npos) << info;
+  EXPECT_NE(line("widget 8003").find("disabled"), std::string::npos) << info;
+  EXPECT_EQ(line("widget 8004").find("disabled"), std::string::npos) << info;
+  EXPECT_EQ(info.find("Winter"), std::string::npos) << info;
+  Session("popup p 8004 Autumn");
+  YDFC::YDObjects::YDParametricObj p(o);
+  EXPECT_EQ(S(p.GetParamTextValue(TXString("Original Name"))), "Maple_5m_high_autumn_4_4_5");
+  EXPECT_EQ(S(p.GetParamTextValue(TXString("File Name"))), "Trees.ydx");
+  const auto symbols = Members(o, ydhost::kSymbolNode);
+  ASSERT_EQ(symbols.size(), 1u);
+  KDObjectHandle folder = pflanze_3d_fr_plant_symbol_folder(false);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(NamesOfType(folder, 16), (std::vector<std::string>{"Maple_5m_high_autumn_4_4_5"}));
+}
+
+TEST_F(PluginTest, SelectionOfDifferentPlantsGreysTheVariantPopups) {
+  FillPlantFolder({"Trees.ydx", "Roses.ydx"});
+  LoadPlugin();
+  {
+    pflanzen_3d_fr lists;
+    ASSERT_TRUE(lists.update_lists().is_ok());
+  }
+  Session("place \"Fronda Plant KX\" 0 0 as a");
+  Session("place \"Fronda Plant KX\" 5000 0 as b");
+  SetPlant(Labelled("a"), "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
+  SetPlant(Labelled("b"), "Birch_8m_high_summer_3_3_8", "Trees.ydx", "Birch", "8 m", "High", "Summer");
+  Session("select a b");
+  const std::string info = ObjectInfo("a");
+  for (const char* w : {"widget 8002", "widget 8003", "widget 8004"}) {
+    const size_t at = info.find(w);
+    ASSERT_NE(at, std::string::npos) << info;
+    const std::string line = info.substr(at, info.find('\n', at) - at);
+    EXPECT_NE(line.find("disabled"), std::string::npos) << line;
+    EXPECT_EQ(info.substr(info.find('\n', at) + 1, 9), "widget 80") << "no choices after " << w;
+  }
+}
+
+// The tool: the plant chosen in the mode bar is placed where the user
+// clicks, its record stored and its symbol imported from the plant
+// document; a turned plan rotates it about the click.
+TEST_F(PluginTest, ToolPlacesTheChosenPlantAtTheClick) {
+  FillPlantFolder({"Trees.ydx", "Roses.ydx"});
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  // The pull-down: no document plants; defaults Birch, Maple, Rose 1 m,
+  // Rose 2 m; then "-" and the request.
+  Session("tool-mode 0 2");
+  Session("tool-click 4000 2500");
+  Session("tool-complete as plant");
+  Session("tool-end");
+  KDObjectHandle o = Labelled("plant");
+  ASSERT_NE(o, nullptr) << Output();
+  const ydhost::Object* placed = host->Doc().Get(o);
+  EXPECT_DOUBLE_EQ(placed->location.x, 4000);
+  EXPECT_DOUBLE_EQ(placed->location.y, 2500);
+  pflanzen_3d_fr r;
+  ASSERT_TRUE(r.read_from_object(o).is_ok());
+  EXPECT_EQ(S(r.m_sym_name), "Maple_5m_high_summer_4_4_5");
+  EXPECT_EQ(S(r.m_tx_file_name), "Trees.ydx");
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Maple_5m_high_summer_4_4_5")), nullptr);
+  EXPECT_EQ(Members(o, ydhost::kSymbolNode).size(), 1u);
+  EXPECT_TRUE(JD_IsObjectSelected(gHostCallBack, o));
+  // The box solid stands on the click: in the object's frame about 0.
+  const ydhost::Object* solid = CustomGeometry(o);
+  ASSERT_NE(solid, nullptr);
+}
+
+TEST_F(PluginTest, PlacedRotatedPlantKeepsItsSymbolAtTheInsertionPoint) {
+  FillPlantFolder({"Trees.ydx"});
+  LoadPlugin();
+  KDObjectHandle made[1] = {};
+  gSDK->CreateSymbolFolders(TXString("Plant Symbols"), made, 1);
+  MakeSymbol("Birch_8m_high_summer_3_3_8", 1500, 8000, made[0]);
+  Session("place \"Fronda Plant KX\" 1000 -2000 30 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Birch_8m_high_summer_3_3_8", "Trees.ydx");
+  RecalculateAsHost(o);
+  const ydhost::Object* placed = host->Doc().Get(o);
+  EXPECT_DOUBLE_EQ(placed->location.x, 1000);
+  EXPECT_DOUBLE_EQ(placed->location.y, -2000);
+  EXPECT_DOUBLE_EQ(placed->rotation, 30);
+  const auto symbols = Members(o, ydhost::kSymbolNode);
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_DOUBLE_EQ(symbols[0]->location.x, 0);
+  EXPECT_DOUBLE_EQ(symbols[0]->location.y, 0);
+  // The plan shows the birch's 3 m square turned by 30 degrees about
+  // (1000, -2000): its corner (1500, 1500) lands at
+  // (1000 + 1500 cos30 - 1500 sin30, -2000 + 1500 sin30 + 1500 cos30).
+  WorldRect b{};
+  gSDK->GetObjectBounds(o, b);
+  const double reach = 1500 * (std::cos(M_PI / 6) + std::sin(M_PI / 6));
+  EXPECT_NEAR(b.left, 1000 - reach, 1e-6);
+  EXPECT_NEAR(b.right, 1000 + reach, 1e-6);
+  EXPECT_NEAR(b.bottom, -2000 - reach, 1e-6);
+  EXPECT_NEAR(b.top, -2000 + reach, 1e-6);
+}
+
+TEST_F(PluginTest, RequestItemOpensThePlantPageAndKeepsThePlant) {
+  FillPlantFolder({"Trees.ydx"});
+  LoadPlugin();
+  {
+    pflanzen_3d_fr lists;
+    ASSERT_TRUE(lists.update_lists().is_ok());
+  }
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  KDObjectHandle o = Labelled("p");
+  SetPlant(o, "Maple_5m_high_summer_4_4_5", "Trees.ydx", "Maple", "5 m", "High", "Summer");
+  RecalculateAsHost(o);
+  ObjectInfo("p");
+  Session("popup p 8001 \"More plants...\"");
+  YDFC::YDObjects::YDParametricObj p(o);
+  EXPECT_EQ(S(p.GetParamTextValue(TXString("Name"))), "Maple");
+  ASSERT_EQ(ydhost::OpenedUrls(*host).size(), 1u);
+  EXPECT_EQ(ydhost::OpenedUrls(*host)[0], "https://plants.example.org/catalogue");
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor shows the plant's footprint: a 1.5 m rose about the cursor.
+TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  // Catalogue only: the mode bar offers Rose 1 m and Rose 2 m.
+  Session("tool-mode 0 2");
+  Session("tool-move 1000 1000");
+  sessionOutput.clear();
+  Session("tool-dump");
+  Session("tool-end");
+  for (const char* edge : {"draw line (250,250,0) (1750,250,0)", "draw line (1750,250,0) (1750,1750,0)",
+                           "draw line (1750,1750,0) (250,1750,0)", "draw line (250,1750,0) (250,250,0)"})
+    EXPECT_NE(Output().find(edge), std::string::npos) << edge << "\n" << Output();
+}
+
+}  // namespace

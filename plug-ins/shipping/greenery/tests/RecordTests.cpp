@@ -1,0 +1,208 @@
+// The plant record's stored form, its versions, the parameter bridge, the
+// plant-object test and the plant errors.
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "PlantTestHost.h"
+#include "kx/kxvaluetable.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace {
+
+pflanzen_3d_fr SampleRecord() {
+  pflanzen_3d_fr r;
+  r.flags = 0x15;
+  r.m_sym_name = "Rose_1m_high_summer_1_1_1";
+  r.m_name = "Rose";
+  r.m_hoehe = "1m";
+  r.m_aufloesung = "high";
+  r.m_jahreszeit = "summer";
+  r.m_tx_file_name = "Roses.ydx";
+  r.kk.set_class_name(TXString("Plants-Shrubs"));
+  r.position_x = 12;
+  r.m_x = 3;
+  pflanze_3d_fr_set_error(r.fehler, 7);
+  return r;
+}
+
+// A 'KXFR' table of a given version; version 1 tables carry no file name.
+void WriteVersion(KDObjectHandle o, pflanzen_3d_fr& r, int16_t version) {
+  ft12 t(o);
+  ASSERT_TRUE(r.prepare_table(t).is_ok());
+  ft12_io io;
+  io.set_write_mode();
+  kxerror e;
+  io.transfer_version(version, t, e);
+  const TXString k("k");
+  io.transfer_si32(r.flags, t, k, e);
+  io.transfer_error(r.fehler, t, k, e);
+  r.kk.transfer(t, io, k, e);
+  for (TXString* s : {&r.m_sym_name, &r.m_name, &r.m_hoehe, &r.m_aufloesung, &r.m_jahreszeit}) io.transfer_cs(*s, t, k, e);
+  if (version >= 2) io.transfer_cs(r.m_tx_file_name, t, k, e);
+  io.apply_counts(&t);
+  ASSERT_TRUE(e.is_ok());
+  ASSERT_TRUE(t.write_tag(o, kPFTag).is_ok());
+}
+
+class RecordTest : public PlantTest {
+ protected:
+  KDObjectHandle Plant(double x = 0, double y = 0) {
+    LoadPlugin();
+    Session("place \"Fronda Plant KX\" " + std::to_string(x) + " " + std::to_string(y) + " as p");
+    return Labelled("p");
+  }
+};
+
+TEST_F(RecordTest, WrittenRecordReadsBackWithEveryStoredFieldAndClearedTransients) {
+  KDObjectHandle o = Plant();
+  ASSERT_NE(o, nullptr);
+  pflanzen_3d_fr written = SampleRecord();
+  ASSERT_TRUE(written.write_to_object(o, false).is_ok());
+  pflanzen_3d_fr read;
+  read.m_x = 99;
+  ASSERT_TRUE(read.read_from_object(o).is_ok());
+  EXPECT_EQ(read.flags, 0x15);
+  EXPECT_TRUE(read.fehler.is_error(TXString(kPFAlerts), 7));
+  EXPECT_EQ(read.kk.get_name().GetStdString(), "Plants-Shrubs");
+  EXPECT_EQ(read.m_sym_name.GetStdString(), "Rose_1m_high_summer_1_1_1");
+  EXPECT_EQ(read.m_name.GetStdString(), "Rose");
+  EXPECT_EQ(read.m_hoehe.GetStdString(), "1m");
+  EXPECT_EQ(read.m_aufloesung.GetStdString(), "high");
+  EXPECT_EQ(read.m_jahreszeit.GetStdString(), "summer");
+  EXPECT_EQ(read.m_tx_file_name.GetStdString(), "Roses.ydx");
+  EXPECT_EQ(read.position_x, 0);
+  EXPECT_EQ(read.m_x, 0);
+  EXPECT_EQ(read.version, 2);
+}
+
+// Versions as stored: 1 has no file name, 2 is today's, 3 and later are
+// read but marked as newer.
+TEST_F(RecordTest, StoredVersionsReadAsTheirVersionSays) {
+  KDObjectHandle o = Plant();
+  ASSERT_NE(o, nullptr);
+  struct Case {
+    int16_t version;
+    bool ok;
+    int index;
+    bool marked;
+    const char* file;
+    const char* name;
+  } cases[] = {
+      {1, true, 0, false, "", "Rose"},
+      {2, true, 0, false, "Roses.ydx", "Rose"},
+      {3, false, 3, true, "Roses.ydx", "Rose"},
+      {7, false, 3, true, "Roses.ydx", "Rose"},
+      {0, false, 4, false, "", ""},
+      {-5, false, 4, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    pflanzen_3d_fr r = SampleRecord();
+    r.fehler.clear();
+    WriteVersion(o, r, c.version);
+    pflanzen_3d_fr read;
+    const kxerror e = read.read_from_object(o);
+    SCOPED_TRACE("version " + std::to_string(c.version));
+    EXPECT_EQ(e.is_ok(), c.ok);
+    if (!c.ok) {
+      EXPECT_TRUE(e.is_error(TXString(kPFAlerts), c.index));
+    }
+    EXPECT_EQ(e.is_marked(), c.marked);
+    EXPECT_EQ(read.m_tx_file_name.GetStdString(), c.file);
+    EXPECT_EQ(read.m_name.GetStdString(), c.name);
+    EXPECT_EQ(read.version, 2);
+  }
+}
+
+TEST_F(RecordTest, FileNameIsCutToTheFixedLength) {
+  KDObjectHandle o = Plant();
+  pflanzen_3d_fr r = SampleRecord();
+  r.m_tx_file_name = TXString(std::string(200, 'f').c_str());
+  ASSERT_TRUE(r.write_to_object(o, false).is_ok());
+  pflanzen_3d_fr read;
+  ASSERT_TRUE(read.read_from_object(o).is_ok());
+  EXPECT_EQ(read.m_tx_file_name.GetStdString(), std::string(150, 'f'));
+}
+
+// A stored record too short for its version leaves the record cleared with
+// the cursor's error.
+TEST_F(RecordTest, TruncatedRecordLeavesItClearedWithError6) {
+  KDObjectHandle o = Plant();
+  ft12 t(o);
+  pflanzen_3d_fr r = SampleRecord();
+  ASSERT_TRUE(r.prepare_table(t).is_ok());
+  ft12_io io;
+  io.set_write_mode();
+  kxerror e;
+  int16_t v = 2;
+  io.transfer_version(v, t, e);
+  io.transfer_si32(r.flags, t, TXString("flags"), e);
+  io.apply_counts(&t);
+  ASSERT_TRUE(t.write_tag(o, kPFTag).is_ok());
+  pflanzen_3d_fr read = SampleRecord();
+  const kxerror got = read.read_from_object(o);
+  EXPECT_TRUE(got.is_error(TXString(kPFAlerts), 6));
+  EXPECT_TRUE(read.m_sym_name.IsEmpty());
+  EXPECT_EQ(read.flags, 0);
+}
+
+TEST_F(RecordTest, ParametersCarryTheSixTextsInTableOrder) {
+  KDObjectHandle o = Plant();
+  pflanzen_3d_fr r = SampleRecord();
+  ASSERT_TRUE(r.write_to_object(o, true).is_ok());
+  YDFC::YDObjects::YDParametricObj p(o);
+  EXPECT_EQ(p.GetParamTextValue(TXString("Original Name")).GetStdString(), "Rose_1m_high_summer_1_1_1");
+  EXPECT_EQ(p.GetParamTextValue(TXString("Name")).GetStdString(), "Rose");
+  EXPECT_EQ(p.GetParamTextValue(TXString("Height")).GetStdString(), "1m");
+  EXPECT_EQ(p.GetParamTextValue(TXString("Resolution")).GetStdString(), "high");
+  EXPECT_EQ(p.GetParamTextValue(TXString("Season")).GetStdString(), "summer");
+  EXPECT_EQ(p.GetParamTextValue(TXString("File Name")).GetStdString(), "Roses.ydx");
+  pflanze_3d_fr_texts back;
+  ASSERT_TRUE(pflanze_3d_fr_read_parameters(o, back));
+  const char* expected[6] = {"Rose_1m_high_summer_1_1_1", "Roses.ydx", "Rose", "1m", "high", "summer"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(back.t[i].GetStdString(), expected[i]) << i;
+  // An object without a parameter record takes nothing.
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  EXPECT_FALSE(pflanze_3d_fr_write_parameters(back, group));
+  EXPECT_FALSE(pflanze_3d_fr_read_parameters(group, back));
+}
+
+TEST_F(RecordTest, PlantObjectTestNeedsAPlugInObjectWithItsRecord) {
+  KDObjectHandle o = Plant();
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(nullptr));
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(JD_CreateGroup(gHostCallBack)));
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(MakeSymbol("S", 10, 10)));
+  // A placed plant without its record is none yet.
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(o));
+  pflanzen_3d_fr r = SampleRecord();
+  ASSERT_TRUE(r.write_to_object(o, false).is_ok());
+  EXPECT_TRUE(pflanze_3d_fr_is_plant_object(o));
+  gSDK->DeleteObject(gSDK->FindAttachedData(o, kPFTag), false);
+  EXPECT_FALSE(pflanze_3d_fr_is_plant_object(o));
+}
+
+TEST_F(RecordTest, SetErrorKeepsTheFirstAndMapsLargeIndexesOutOfTheList) {
+  kxerror e;
+  pflanze_3d_fr_set_error(e, 0);
+  EXPECT_TRUE(e.is_ok());
+  pflanze_3d_fr_set_error(e, 255);
+  EXPECT_TRUE(e.is_error(TXString(kPFAlerts), 255));
+  pflanze_3d_fr_set_error(e, 4);
+  EXPECT_TRUE(e.is_error(TXString(kPFAlerts), 255));
+  kxerror big;
+  pflanze_3d_fr_set_error(big, 256);
+  EXPECT_FALSE(big.is_file(TXString(kPFAlerts)));
+  EXPECT_EQ(big.get_index(), 256);
+}
+
+TEST(PlantFileNames, OnlyPlainNamesOfThePlantFolderAreFiles) {
+  struct Case {
+    const char* name;
+    bool plain;
+  } cases[] = {{"Roses.ydx", true}, {"", false},          {".", false},        {"..", false},
+               {"../x.ydx", false}, {"a/b.ydx", false},   {"a\\b.ydx", false}, {"/etc/passwd", false},
+               {"C:x.ydx", false},  {"..x.ydx", true}};
+  for (const Case& c : cases) EXPECT_EQ(pflanze_3d_fr_is_plain_file_name(TXString(c.name)), c.plain) << c.name;
+}
+
+}  // namespace
