@@ -13,6 +13,9 @@
 #include "Data/ProjectionRepository.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/NTV2Transform.h"
+#include "Interface/GISSupport.h"
+#include "HostServices.h"
+#include "HostQuery.h"
 #include "ydhost/Choosers.h"
 
 namespace gistest {
@@ -149,8 +152,19 @@ namespace {
 // A small NTv2 grid of constant shifts (seconds; longitude shifts positive
 // west, as the format has them) over latitudes 51..52 and longitudes 7..8
 // east, written by this test.
+// The command asks the host for the GIS support service: the fixture's
+// host offers one.
 class NTv2CommandTest : public GISTest {
  protected:
+  void SetUp() override {
+    GISTest::SetUp();
+    host.AddService(IID_IGISSupport, &service);
+  }
+  void TearDown() override {
+    host.RemoveService(IID_IGISSupport);
+    GISTest::TearDown();
+  }
+  Interface::CGISSupport service{nullptr};
   static std::string WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift);
 };
 
@@ -199,6 +213,17 @@ TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
   const double east = 2600000, north = 5700000;
   KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{north * 1000, east * 1000});
 
+  // The module's data folder in the host's folder of kind 20, where a grid
+  // chosen in the dialog is copied.
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> place =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(place);
+  place->SetInStandardFolder(Data::kFolderModuleSupport, false, TXString("GIS/yd_test_shift.gsb"));
+  TXString copied;
+  place->GetFileFullPath(copied);
+  const std::filesystem::path copy(copied.GetStdString(kTXEncodingUTF8));
+  std::filesystem::create_directories(copy.parent_path());
+
   ydhost::ChooserAnswer answer;
   answer.confirmed = true;
   answer.chosen = {grid};
@@ -224,9 +249,8 @@ TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
   EXPECT_EQ(code, 25832);
   // The chosen grid was copied into the module's data folder under its own
   // name (and goes again: the folder is the build's).
-  Data::LocateModuleFiles();
-  std::filesystem::path copy = std::filesystem::path(YD_RESOURCE_DIR) / "GIS" / "yd_test_shift.gsb";
-  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_TRUE(std::filesystem::exists(copy)) << copy;
+  if (std::filesystem::exists(copy)) EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(grid));
   std::error_code error;
   std::filesystem::remove(copy, error);
 }

@@ -88,6 +88,13 @@ TXString CNTV2Dlg::SelectedText(YDFC::YDUI::YDPullDownMenuCtrl* menu) const {
   return text;
 }
 
+void CNTV2Dlg::SyncSelection() {
+  // The bound index variables follow the pull-downs, so that a transfer
+  // into the controls keeps what is selected now.
+  if (fStates) fStateIndex = fStates->GetSelectedIndex();
+  if (fGridFiles) fGridFileIndex = fGridFiles->GetSelectedIndex();
+}
+
 std::vector<NTv2GridFile*> CNTV2Dlg::SelectedGridFiles() {
   std::vector<NTv2GridFile*> out;
   auto state = fSettings.find(SelectedText(fStates));
@@ -225,6 +232,7 @@ void CNTV2Dlg::FillTargets() {
   if (source == grids.front()->sources.end()) return;
   FillTable(source->second);
   RefreshTargetList();
+  SyncSelection();
   UpdateData(1);
 }
 
@@ -240,6 +248,7 @@ void CNTV2Dlg::OnTargetListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& args
   if (wkt.IsEmpty()) return;
   fTargetText = wkt;
   fTargetCode = code;
+  SyncSelection();
   UpdateData(1);
 }
 
@@ -285,6 +294,7 @@ void CNTV2Dlg::OnLookUpTarget(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CGeoRefData record(&looked);
   CYDSpatialReference reference(record);
   if (!reference.ExportWKT(fTargetText, true)) fTargetText.Clear();
+  SyncSelection();
   UpdateData(1);
 }
 
@@ -304,6 +314,7 @@ void CNTV2Dlg::OnRemoveTarget(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   list->DeleteRow(row);
   list->DeselectAllRows();
   fTargetText = fSourceText;
+  SyncSelection();
   UpdateData(1);
 }
 
@@ -324,6 +335,7 @@ void CNTV2Dlg::OnAddState(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
     fGridFiles->DeleteAllItems();
     fGridFiles->AddItem(kPlaceholder);
   }
+  SyncSelection();
 }
 
 void CNTV2Dlg::OnDeleteState(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
@@ -334,6 +346,7 @@ void CNTV2Dlg::OnDeleteState(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   fStates->SelectItem(0);
   fSettings.erase(name);
   FillGridFiles();
+  SyncSelection();
 }
 
 void CNTV2Dlg::OnDeleteGridFile(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
@@ -351,6 +364,7 @@ void CNTV2Dlg::OnDeleteGridFile(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
                            [&file](const NTv2GridFile& g) { return g.fileName.EqualNoCase(file); });
   if (grid != state->second.end()) state->second.erase(grid);
   FillTargets();
+  SyncSelection();
 }
 
 void CNTV2Dlg::OnAddGridFile(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
@@ -394,6 +408,7 @@ void CNTV2Dlg::OnAddGridFile(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
     fGridFiles->SelectItemByText(name);
   }
   FillTargets();
+  SyncSelection();
 }
 
 void CNTV2Dlg::OnDefaultButtonEvent() {

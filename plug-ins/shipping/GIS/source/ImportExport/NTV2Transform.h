@@ -55,8 +55,14 @@ class CNTV2Dlg : public YDFC::YDUI::YDDialog {
   void OnDeleteGridFile(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void OnAddGridFile(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void OnAddState(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
-  void OnStateChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { FillGridFiles(); }
-  void OnGridFileChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) { FillTargets(); }
+  void OnStateChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) {
+    FillGridFiles();
+    SyncSelection();
+  }
+  void OnGridFileChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) {
+    FillTargets();
+    SyncSelection();
+  }
   void OnTargetListEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
 
   DEFINE_EVENT_DISPATH_MAP
@@ -65,6 +71,7 @@ class CNTV2Dlg : public YDFC::YDUI::YDDialog {
   TXString SelectedText(YDFC::YDUI::YDPullDownMenuCtrl* menu) const;
   // The grid files of the selected state named as the selected grid file.
   std::vector<Data::NTv2GridFile*> SelectedGridFiles();
+  void SyncSelection();
   void ClearTable();
   void FillTable(const Data::NTv2SourceCRS& source);
 
