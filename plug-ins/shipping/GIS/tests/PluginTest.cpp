@@ -260,4 +260,56 @@ TEST_F(PluginTest, TheGreatCircleToolDrawsTheGeodesic) {
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 
+// The script functions through the host's "function" command, before and
+// after the document is georeferenced (ETRS89 / UTM 32N at 51.45 N, 9 E):
+// each call's outputs and result as the host prints them.
+TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  struct Call {
+    std::string line, printed;
+  } before[] = {
+      {"function IsGeoreferenced nil", "IsGeoreferenced result=false\n"},
+      {"function GetAngleToNorth", "GetAngleToNorth result=0\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=0 outLon=0 outAngleToNorth=0 result=false\n"},
+      {"function GeogCoordToYD 51.45 9.0", "GeogCoordToYD outCoord=0,0 result=false\n"},
+  };
+  for (const Call& c : before) {
+    out.str("");
+    ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(out.str(), c.printed) << c.line;
+  }
+  for (const std::string& line : {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+                                  std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+                                  std::string("menu DocEditGISSettings")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  Call after[] = {
+      {"function IsGeoreferenced nil", "IsGeoreferenced result=true\n"},
+      {"function SetGISLayer nil", "SetGISLayer result=true\n"},
+      {"function YDCoordToGeog 0,0", "YDCoordToGeog outLat=51.45 outLon=9 result=true\n"},
+      {"function GeogCoordToYD 51.45 9.0", "GeogCoordToYD outCoord=0,0 result=true\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=51.45 outLon=9 outAngleToNorth=0 result=true\n"},
+  };
+  for (const Call& c : after) {
+    out.str("");
+    ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(out.str(), c.printed) << c.line;
+  }
+  // A hundredth of a degree north on the zone's central meridian lands the
+  // meridian arc's length (GeographicLib's) times the zone's scale 0.9996 up.
+  out.str("");
+  ASSERT_EQ(session.RunLine("function GeogCoordToYDN 51.46 9.0"), 0);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(out.str().c_str(), "GeogCoordToYDN outCoord=%lf,%lf", &x, &y), 2) << out.str();
+  auto arc = Numbers("echo '51.45 9.0 51.46 9.0' | GeodSolve -i -p 9");
+  ASSERT_EQ(arc.size(), 3u);
+  EXPECT_NEAR(x, 0, 1.0);
+  EXPECT_NEAR(y, arc[2] * 1000 * 0.9996, 1.0);
+  out.str("");
+  ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
+  EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
 }  // namespace
