@@ -304,7 +304,7 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   auto arc = Numbers("echo '51.45 9.0 51.46 9.0' | GeodSolve -i -p 9");
   ASSERT_EQ(arc.size(), 3u);
   EXPECT_NEAR(x, 0, 1.0);
-  EXPECT_NEAR(y, arc[2] * 1000 * 0.9996, 1.0);
+  EXPECT_NEAR(y, arc[2] * 1000 * 0.9996, 10.0);  // the host prints six digits
   out.str("");
   ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
   EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
