@@ -23,6 +23,9 @@
 #include "ydhost/Session.h"
 
 namespace ydhost {
+
+// The GeoRef XML of a layer kept as the copied objects' (CopiedGeoRef.cpp).
+void KeepCopiedGeoRef(Host& host, KDObjectHandle layer);
 namespace {
 
 using namespace Yardlow::Extension;
@@ -596,24 +599,61 @@ int CmdUpdateLog(Session& s, const std::vector<std::string>&) {
 // the clip action with the copies, then the paste notification 'Pste'.
 int CmdPaste(Session& s, const std::vector<std::string>& args) {
   std::vector<std::string> sources, labels;
-  bool naming = false;
+  std::string into;
+  bool naming = false, target = false;
   for (const std::string& a : args) {
+    if (target) {
+      into = a;
+      target = false;
+      continue;
+    }
+    if (a == "into" && !naming && into.empty()) {
+      target = true;
+      continue;
+    }
     if (a == "as" && !naming) {
       naming = true;
       continue;
     }
     (naming ? labels : sources).push_back(a);
   }
-  if (sources.empty() || (naming && labels.size() != sources.size())) {
-    s.Fail("usage: paste <object>... [as <label>...]");
+  if (sources.empty() || target || (naming && labels.size() != sources.size())) {
+    s.Fail("usage: paste <object>... [into <layer>] [as <label>...]");
     return 1;
   }
   ModuleScope scope(s.host, nullptr);
+  Document& doc = s.host.Doc();
+  ObjectId layer = 0;
+  if (!into.empty()) {
+    layer = Named(s, into);
+    const Object* l = layer ? doc.Find(layer) : nullptr;
+    if (!l || l->type != kLayerNode) {
+      s.Fail("paste: no layer " + into);
+      return 1;
+    }
+  }
+  // The copy: the sources are what is selected, the supports hear 'CyCt' at
+  // once, and the host keeps the GeoRef XML of their layer (variable 6705).
+  std::vector<ObjectId> ids;
+  for (const std::string& label : sources) {
+    ObjectId id = Named(s, label);
+    if (!id) {
+      s.Fail("paste: cannot copy " + label);
+      return 1;
+    }
+    ids.push_back(id);
+  }
+  for (ObjectId id = 1; id < ObjectId(doc.SlotCount()); ++id)
+    if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
+  for (ObjectId id : ids) doc.Change(id).selected = true;
+  CreateSupports(s.host);
+  ReportNotification(s.host, MakeOSType("CyCt"), 0);
+  Deliver(s.host);
+  KeepCopiedGeoRef(s.host, Document::HandleOf(doc.Find(ids.front())->links.owner));
   auto duplicate = s.host.Routines().Get<YDFC::Routines::Info::DuplicateObject>();
   std::vector<KDObjectHandle> copies;
-  for (size_t i = 0; i < sources.size(); ++i) {
-    ObjectId id = Named(s, sources[i]);
-    KDObjectHandle copy = id && duplicate ? duplicate(Document::HandleOf(id)) : nullptr;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    KDObjectHandle copy = duplicate ? duplicate(Document::HandleOf(ids[i])) : nullptr;
     if (!copy) {
       s.Fail("paste: cannot copy " + sources[i]);
       return 1;
@@ -621,7 +661,16 @@ int CmdPaste(Session& s, const std::vector<std::string>& args) {
     copies.push_back(copy);
     if (naming) Extensions::Of(s.host).named[labels[i]] = copy;
   }
-  CreateSupports(s.host);
+  // The paste: the copies go into the target layer and are what is selected.
+  for (ObjectId id : ids) doc.Change(id).selected = false;
+  for (KDObjectHandle copy : copies) {
+    ObjectId id = Document::IdOf(copy);
+    if (layer) {
+      doc.Unlink(id);
+      doc.LinkAtEnd(id, layer, ListKind::Members);
+    }
+    doc.Change(id).selected = true;
+  }
   UpdateState& state = State(s.host);
   ObjUpdateClipAction clip;
   clip.action = 1;
@@ -669,7 +718,7 @@ int CmdStyleTool(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-SessionCommand pasteCmd("paste", "paste <object>... [as <label>...]", &CmdPaste);
+SessionCommand pasteCmd("paste", "paste <object>... [into <layer>] [as <label>...]", &CmdPaste);
 SessionCommand styleToolCmd("style-tool", "style-tool <style definition>", &CmdStyleTool);
 SessionCommand linkCmd("link", "link <from> <kind> <to>", &CmdLink);
 SessionCommand madeFromCmd("made-from", "made-from <object> <source>...", &CmdMadeFrom);

@@ -178,7 +178,18 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
         const WorldPt3& second = state.points[1];
         rotation = std::atan2(second.y - first.y, second.x - first.x) * 180 / M_PI;
       }
-      complete->fObject = int64_t(fExtensions.PlaceParametric(tool.objectName, first, rotation));
+      KDObjectHandle made = fExtensions.PlaceParametric(tool.objectName, first, rotation);
+      if (made && kind == kDefaultToolLine) {
+        // The line tool's object ends at the second click, and is
+        // recalculated with that end.
+        const WorldPt3& second = state.points[1];
+        using SetEnds = YDFC::Routines::Info::SetEndPoints::Fn;
+        if (auto set = reinterpret_cast<SetEnds>(host.Routines().Find(YDFC::Routines::Info::SetEndPoints::selector))) {
+          set(made, WorldPt{first.y, first.x}, WorldPt{second.y, second.x});
+          fExtensions.Recalculate(made);
+        }
+      }
+      complete->fObject = int64_t(made);
       return 0;
     }
     default:

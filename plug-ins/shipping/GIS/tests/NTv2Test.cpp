@@ -11,6 +11,12 @@
 #include "Data/ObjectTransformer.h"
 #include "Data/GDALBase.h"
 #include "Data/ProjectionRepository.h"
+#include "Data/GeoRefData.h"
+#include "ImportExport/NTV2Transform.h"
+#include "Interface/GISSupport.h"
+#include "HostServices.h"
+#include "HostQuery.h"
+#include "ydhost/Choosers.h"
 
 namespace gistest {
 namespace {
@@ -135,6 +141,127 @@ TEST_F(NTv2Test, SavingMergesIntoTheUserCopyOnly) {
   repository.GetNTv2Settings(reloaded);
   EXPECT_EQ(reloaded.count(TXString("Atlantis")), 0u);
   std::filesystem::remove(user);
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+// A small NTv2 grid of constant shifts (seconds; longitude shifts positive
+// west, as the format has them) over latitudes 51..52 and longitudes 7..8
+// east, written by this test.
+// The command asks the host for the GIS support service: the fixture's
+// host offers one.
+class NTv2CommandTest : public GISTest {
+ protected:
+  void SetUp() override {
+    GISTest::SetUp();
+    host.AddService(IID_IGISSupport, &service);
+  }
+  void TearDown() override {
+    host.RemoveService(IID_IGISSupport);
+    GISTest::TearDown();
+  }
+  Interface::CGISSupport service{nullptr};
+  static std::string WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift);
+};
+
+std::string NTv2CommandTest::WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift) {
+  std::string script =
+      "import struct, sys\n"
+      "def rec(k, v, kind):\n"
+      "    k = k.ljust(8).encode()\n"
+      "    if kind == 'i': return k + struct.pack('<i4x', v)\n"
+      "    if kind == 'd': return k + struct.pack('<d', v)\n"
+      "    return k + v.ljust(8).encode()\n"
+      "lat, lon = float(sys.argv[2]), float(sys.argv[3])\n"
+      "out = [rec('NUM_OREC', 11, 'i'), rec('NUM_SREC', 11, 'i'), rec('NUM_FILE', 1, 'i'),\n"
+      "       rec('GS_TYPE', 'SECONDS', 's'), rec('VERSION', 'NTv2.0', 's'), rec('SYSTEM_F', 'DHDN', 's'),\n"
+      "       rec('SYSTEM_T', 'ETRS89', 's'), rec('MAJOR_F', 6377397.155, 'd'), rec('MINOR_F', 6356078.963, 'd'),\n"
+      "       rec('MAJOR_T', 6378137.0, 'd'), rec('MINOR_T', 6356752.314, 'd'),\n"
+      "       rec('SUB_NAME', 'TEST', 's'), rec('PARENT', 'NONE', 's'), rec('CREATED', '', 's'),\n"
+      "       rec('UPDATED', '', 's'), rec('S_LAT', 183600.0, 'd'), rec('N_LAT', 187200.0, 'd'),\n"
+      "       rec('E_LONG', -28800.0, 'd'), rec('W_LONG', -25200.0, 'd'), rec('LAT_INC', 1800.0, 'd'),\n"
+      "       rec('LONG_INC', 1800.0, 'd'), rec('GS_COUNT', 9, 'i')]\n"
+      "out += [struct.pack('<4f', lat, lon, 0.0, 0.0) for _ in range(9)]\n"
+      "out.append(b'END     ' + bytes(8))\n"
+      "open(sys.argv[1], 'wb').write(b''.join(out))\n";
+  std::filesystem::path py = path.parent_path() / "make_grid.py";
+  std::ofstream(py) << script;
+  std::string command = "/usr/bin/python3 '" + py.string() + "' '" + path.string() + "' " + std::to_string(latShift) +
+                        " " + std::to_string(lonShift) + " 2>&1";
+  return Run(command);
+}
+
+// The command on a fixture layer in DHDN / Gauss-Krueger zone 2: a grid
+// file added in the dialog, the target looked up, the layer's objects
+// carried through the grid to ETRS89 / UTM 32N where cs2cs puts them.
+TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
+  const std::filesystem::path grid = folder / "yd_test_shift.gsb";
+  EXPECT_EQ(WriteShiftGrid(grid, 1.5, 2.0), "");
+  ASSERT_TRUE(std::filesystem::exists(grid));
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  OGRSpatialReference gk2;
+  ASSERT_EQ(gk2.importFromEPSG(31466), OGRERR_NONE);
+  Data::CGeoRefData record(&gk2);
+  record.SetLayer(layer);
+  record.SetUseDoc(false);
+  record.SetUseOrigin(false);
+  ASSERT_TRUE(record.Save());
+  const double east = 2600000, north = 5700000;
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{north * 1000, east * 1000});
+
+  // The module's data folder in the host's folder of kind 20, where a grid
+  // chosen in the dialog is copied.
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> place =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(place);
+  place->SetInStandardFolder(Data::kFolderModuleSupport, false, TXString("GIS/yd_test_shift.gsb"));
+  TXString copied;
+  place->GetFileFullPath(copied);
+  const std::filesystem::path copy(copied.GetStdString(kTXEncodingUTF8));
+  std::filesystem::create_directories(copy.parent_path());
+
+  ydhost::ChooserAnswer answer;
+  answer.confirmed = true;
+  answer.chosen = {grid};
+  ydhost::QueueChooserAnswer(host, answer);
+  Script("set 6 Germany; click 11; click 17; ok", "NTV2Transform");
+  Script("set 5 25832; lbselect 7 0; ok", "CRSLookup");
+  ImportExport::CMenuNTV2Transform_EventSink sink(nullptr);
+  sink.OnMenuCommand();
+
+  std::string out = Run("echo '2600000 5700000' | cs2cs -f %.4f +proj=tmerc +lat_0=0 +lon_0=6 +k=1 +x_0=2500000 "
+                        "+y_0=0 +ellps=bessel +nadgrids=" + grid.string() +
+                        " +to +proj=utm +zone=32 +ellps=GRS80 +towgs84=0,0,0");
+  double x = 0, y = 0;
+  ASSERT_EQ(sscanf(out.c_str(), "%lf %lf", &x, &y), 2) << out;
+  WorldPt at{};
+  JD_GetLocusPosition(gHostCallBack, locus, &at);
+  EXPECT_NEAR(at.x, x * 1000, 1.0);
+  EXPECT_NEAR(at.y, y * 1000, 1.0);
+  // The layer's system is the target now.
+  Data::CYDSpatialReference after(layer);
+  int32_t code = 0;
+  ASSERT_TRUE(after.GetEPSGCode(code));
+  EXPECT_EQ(code, 25832);
+  // The chosen grid was copied into the module's data folder under its own
+  // name (and goes again: the folder is the build's).
+  EXPECT_TRUE(std::filesystem::exists(copy)) << copy;
+  if (std::filesystem::exists(copy)) EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(grid));
+  std::error_code error;
+  std::filesystem::remove(copy, error);
+}
+
+// A layer without georeferencing: the alert, no dialog.
+TEST_F(NTv2CommandTest, AnUngeoreferencedLayerOnlyAlerts) {
+  ImportExport::CMenuNTV2Transform_EventSink sink(nullptr);
+  const size_t alerts = UI().Alerts().size();
+  sink.OnMenuCommand();
+  ASSERT_EQ(UI().Alerts().size(), alerts + 1);
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("not georeferenced"), std::string::npos);
 }
 
 }  // namespace

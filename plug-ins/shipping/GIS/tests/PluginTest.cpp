@@ -10,6 +10,9 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -47,11 +50,19 @@ class PluginTest : public ::testing::Test {
 
 TEST_F(PluginTest, RegistersItsClassesInOrder) {
   const auto& regs = module->registrations;
-  ASSERT_EQ(regs.size(), 4u);
-  EXPECT_EQ(regs[0].classID, YDIID::FromString("{12F7D55E-5CA3-4118-A3A2-063C47BAA261}"));
-  EXPECT_EQ(regs[1].classID, YDIID::FromString("{E1B6847A-C114-49D3-AF63-2AACDFF512CE}"));
-  EXPECT_EQ(regs[2].kind, IID_ExtensionKindDataTranslate);
-  EXPECT_TRUE(regs[3].provider);
+  // The classes built so far, in the module's registration order.
+  const char* order[] = {"{12F7D55E-5CA3-4118-A3A2-063C47BAA261}", "{D26E1CF8-DFC4-4BC1-9E77-A0FF31C76AAD}",
+                         "{E1B6847A-C114-49D3-AF63-2AACDFF512CE}", "{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}",
+                         "{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}",
+                         "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}", "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}",
+                         "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
+                         "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}", "{7AB651F0-B576-41A3-B4FA-96356FA4D680}"};
+  ASSERT_EQ(regs.size(), std::size(order));
+  for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(regs[i].classID, YDIID::FromString(order[i])) << i;
+  EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[6].kind, IID_ExtensionKindDataTranslate);
+  EXPECT_EQ(regs[7].kind, IID_ExtensionKindParametric);
+  EXPECT_TRUE(regs[8].provider);
   // An unknown class: refused, and the caller's pointer left as it was.
   IYDUnknown* made = nullptr;
   ASSERT_EQ(host.Entry(module, -4, regs[0].classID, made), 0);
@@ -61,7 +72,7 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   EXPECT_EQ(object, made);
   // An object is deleted only by its own class: the other menu's identifier
   // is refused and the object stays (the right one then deletes it).
-  if (host.Entry(module, -5, regs[1].classID, object) == 12)
+  if (host.Entry(module, -5, regs[2].classID, object) == 12)
     EXPECT_EQ(host.Entry(module, -5, regs[0].classID, object), 0);
   else
     ADD_FAILURE() << "deleted by another class's identifier";
@@ -154,6 +165,153 @@ TEST_F(PluginTest, ImportingAMissingShapefileSaysSo) {
   EXPECT_EQ(Count(ydhost::kLayerNode), layers);
   ASSERT_EQ(violations.size(), 1u);
   EXPECT_NE(violations[0].find("GISSupportImportShapefilesError"), std::string::npos) << violations[0];
+}
+
+// Reads the numbers a command printed.
+std::vector<double> Numbers(const std::string& command) {
+  std::vector<double> out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    double v;
+    while (fscanf(pipe, "%lf", &v) == 1) out.push_back(v);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// A great circle drawn with its tool over a document in ETRS89 / UTM 32N:
+// its path runs through the points GeographicLib puts on the geodesic, its
+// length in the record is GeodSolve's, and one undo takes it away.
+TEST_F(PluginTest, TheGreatCircleToolDrawsTheGeodesic) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+        std::string("tool-click 300000000 200000000"), std::string("tool-complete")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  const ydhost::Object* circle = nullptr;
+  for (size_t id = 1; id < doc.SlotCount(); ++id)
+    if (const auto* o = doc.Find(ydhost::ObjectId(id)); o && o->type == ydhost::kParametricNode &&
+                                                        o->links.list != ydhost::ListKind::None)
+      circle = o;
+  ASSERT_NE(circle, nullptr) << out.str();
+  const ydhost::Object* path = nullptr;
+  size_t texts = 0;
+  for (ydhost::ObjectId m : doc.ListOf(circle->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (o->type == ydhost::kPolygonNode) path = o;
+    if (o->type == ydhost::kTextNode) ++texts;
+  }
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(texts, 2u);  // distance and angle
+  ASSERT_EQ(path->verts.size(), 11u);
+  EXPECT_FALSE(path->closed);
+  const double turn = circle->rotation * M_PI / 180, c = std::cos(turn), s = std::sin(turn);
+  auto world = [&](const WorldPt& p) {
+    return std::pair<double, double>{circle->location.x + c * p.x - s * p.y, circle->location.y + s * p.x + c * p.y};
+  };
+  auto [x0, y0] = world(path->verts.front().pt);
+  auto [x10, y10] = world(path->verts.back().pt);
+  EXPECT_NEAR(x0, 0, 1e-6);
+  EXPECT_NEAR(y0, 0, 1e-6);
+  EXPECT_NEAR(x10, 300000000, 1e-3);
+  EXPECT_NEAR(y10, 200000000, 1e-3);
+  // The drawing origin is the georeferencing origin: easting and northing
+  // by PROJ, the ends' latitude and longitude back from them.
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  char command[256];
+  std::snprintf(command, sizeof command, "echo '%.6f %.6f' | cs2cs -f %%.12f EPSG:25832 EPSG:4326", origin[0] + 300000,
+                origin[1] + 200000);
+  auto end = Numbers(command);
+  ASSERT_GE(end.size(), 2u);
+  std::snprintf(command, sizeof command, "echo '51.45 9.0 %.12f %.12f' | GeodSolve -i -p 9", end[0], end[1]);
+  auto inverse = Numbers(command);  // azi1 azi2 s12
+  ASSERT_EQ(inverse.size(), 3u);
+  for (int i = 1; i <= 9; ++i) {
+    std::snprintf(command, sizeof command, "echo '%.9f' | GeodSolve -L 51.45 9.0 %.12f -p 9", inverse[2] * i / 10,
+                  inverse[0]);
+    auto on = Numbers(command);  // lat lon azi
+    ASSERT_GE(on.size(), 2u);
+    std::snprintf(command, sizeof command, "echo '%.12f %.12f' | cs2cs -f %%.6f EPSG:4326 EPSG:25832", on[0], on[1]);
+    auto projected = Numbers(command);
+    ASSERT_GE(projected.size(), 2u);
+    auto [x, y] = world(path->verts[i].pt);
+    EXPECT_NEAR(x, (projected[0] - origin[0]) * 1000, 1.0) << i;
+    EXPECT_NEAR(y, (projected[1] - origin[1]) * 1000, 1.0) << i;
+  }
+  // "Distance Value": the length in feet (the default unit), "%f " and the label.
+  std::u16string distance;
+  for (size_t id = 1; id < doc.SlotCount(); ++id) {
+    const auto* r = doc.Find(ydhost::ObjectId(id));
+    if (!r || r->type != ydhost::kRecordNode || r->links.owner != circle->id || !r->record) continue;
+    const auto* format = doc.Find(r->definition);
+    if (!format || !format->format) continue;
+    for (size_t f = 0; f < format->format->fields.size() && f < r->record->values.size(); ++f)
+      if (format->format->fields[f].name == u"Distance Value") distance = r->record->values[f].text;
+  }
+  std::string text(distance.begin(), distance.end());
+  EXPECT_NEAR(std::atof(text.c_str()), inverse[2] / 0.3048, 0.001 / 0.3048) << text;
+  EXPECT_NE(text.find(" ft"), std::string::npos) << text;
+  const ydhost::ObjectId circleId = circle->id;
+  ASSERT_EQ(session.RunLine("undo"), 0) << out.str();
+  const auto* gone = doc.Find(circleId);
+  EXPECT_TRUE(gone == nullptr || gone->links.list == ydhost::ListKind::None);
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
+// The script functions through the host's "function" command, before and
+// after the document is georeferenced (ETRS89 / UTM 32N at 51.45 N, 9 E):
+// each call's outputs and result as the host prints them.
+TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  struct Call {
+    std::string line, printed;
+  } before[] = {
+      {"function IsGeoreferenced nil", "IsGeoreferenced result=false\n"},
+      {"function GetAngleToNorth", "GetAngleToNorth result=0\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=0 outLon=0 outAngleToNorth=0 result=false\n"},
+      {"function GeogCoordToYD 51.45 9.0", "GeogCoordToYD outCoord=0,0 result=false\n"},
+  };
+  for (const Call& c : before) {
+    out.str("");
+    ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(out.str(), c.printed) << c.line;
+  }
+  for (const std::string& line : {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+                                  std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+                                  std::string("menu DocEditGISSettings")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  Call after[] = {
+      {"function IsGeoreferenced nil", "IsGeoreferenced result=true\n"},
+      {"function SetGISLayer nil", "SetGISLayer result=true\n"},
+      {"function YDCoordToGeog 0,0", "YDCoordToGeog outLat=51.45 outLon=9 result=true\n"},
+      {"function GeogCoordToYD 51.45 9.0", "GeogCoordToYD outCoord=0,0 result=true\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=51.45 outLon=9 outAngleToNorth=0 result=true\n"},
+  };
+  for (const Call& c : after) {
+    out.str("");
+    ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(out.str(), c.printed) << c.line;
+  }
+  // A hundredth of a degree north on the zone's central meridian lands the
+  // meridian arc's length (GeographicLib's) times the zone's scale 0.9996 up.
+  out.str("");
+  ASSERT_EQ(session.RunLine("function GeogCoordToYDN 51.46 9.0"), 0);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(out.str().c_str(), "GeogCoordToYDN outCoord=%lf,%lf", &x, &y), 2) << out.str();
+  auto arc = Numbers("echo '51.45 9.0 51.46 9.0' | GeodSolve -i -p 9");
+  ASSERT_EQ(arc.size(), 3u);
+  EXPECT_NEAR(x, 0, 1.0);
+  EXPECT_NEAR(y, arc[2] * 1000 * 0.9996, 10.0);  // the host prints six digits
+  out.str("");
+  ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
+  EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 
 }  // namespace

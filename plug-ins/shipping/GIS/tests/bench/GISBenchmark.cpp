@@ -16,7 +16,9 @@
 #include "ModuleLink.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
+#include "ImportExport/OGRDataExporter.h"
 #include "ImportExport/OGRDataImporter.h"
+#include "Data/GDALBase.h"
 #include "ydhost/Host.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -125,6 +127,48 @@ void ReadFeaturesOGR(benchmark::State& state) {
   }
 }
 BENCHMARK(ReadFeaturesOGR)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 100,000 loci of a layer in UTM 30 written as a point shapefile, against
+// a plain OGR write loop of the same points.
+void ExportFeaturesYD(benchmark::State& state) {
+  World& w = TheWorld();
+  Data::CGeoRefData record = UTM(30);
+  record.SetLayer(nullptr);
+  record.Save();
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  for (int i = 0; i < 100000; ++i) JD_CreateLocus(gHostCallBack, WorldPt{double(i / 1000) * 10, double(i % 1000) * 10});
+  std::filesystem::path out = w.points.parent_path() / "export";
+  for (auto _ : state) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    ImportExport::Data::ShapeExportOptions options;
+    options.projectionMode = 1;
+    ImportExport::Data::COGRDataExporter exporter(options);
+    exporter.CreateDataSource(Data::FileOnPath(TXString((out / "bench.shp").string())).Get(), TXString("ESRI Shapefile"));
+    exporter.Export();
+  }
+  JD_UndoAndDiscardEvent(gHostCallBack);
+}
+BENCHMARK(ExportFeaturesYD)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void WriteFeaturesOGR(benchmark::State& state) {
+  World& w = TheWorld();
+  std::filesystem::path out = w.points.parent_path() / "plain";
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
+  for (auto _ : state) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    GDALDataset* data = driver->Create(out.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    OGRLayer* layer = data->CreateLayer("bench_points", nullptr, wkbUnknown, nullptr);
+    for (int i = 0; i < 100000; ++i) {
+      OGRFeature feature(layer->GetLayerDefn());
+      feature.SetGeometryDirectly(new OGRPoint(500000 + double(i % 1000) * 0.01, 5300000 + double(i / 1000) * 0.01));
+      layer->CreateFeature(&feature);
+    }
+    GDALClose(data);
+  }
+}
+BENCHMARK(WriteFeaturesOGR)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

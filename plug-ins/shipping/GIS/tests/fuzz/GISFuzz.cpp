@@ -6,9 +6,12 @@
 // file read through OGR and imported (..._ogr_import: the input is a
 // shapefile set, its parts ".shp", ".shx", ".dbf" and ".prj" separated by
 // the line "#PART#"), and a raster described and accepted by the GeoTIFF
-// importer (..._raster_info). The host stand-in is set up once; imports run inside
+// importer (..._raster_info), an NTv2 grid file that a datum shift goes
+// through (..._ntv2_grid) and the user's file of additional-data export
+// names (..._additional_data). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
+#include <ogr_spatialref.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,8 @@
 #include "ModuleLink.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
+#include "Data/ObjectTransformer.h"
+#include "ImportExport/AdditionalData.h"
 #include "Data/SpatialReference.h"
 #include "ImportExport/OGRDataImporter.h"
 #include "ImportExport/RasterDataImporters.h"
@@ -130,6 +135,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   importer.GetImageInfo(file.Get(), wkt, gt, width, height, warpedWidth, warpedHeight);
   // Without a warp: the image is opened and its projection judged.
   if (importer.Import(file.Get(), nullptr, false, false)) importer.Close();
+#elif defined(GIS_FUZZ_READER_ntv2_grid)
+  const std::string grid = (w.folder / "in.gsb").string();
+  std::ofstream(grid, std::ios::binary) << input;
+  OGRSpatialReference dhdn, etrs;
+  if (dhdn.importFromEPSG(31466) == OGRERR_NONE && etrs.importFromEPSG(25832) == OGRERR_NONE) {
+    Data::CYDSpatialReference source(&dhdn), target(&etrs);
+    Data::CYDObjectTransformer transformer(&source, &target, TXString(grid));
+    YDFC::Math::YDPoint2D point(2600000, 5700000);
+    transformer.TransformPoint(point);
+  }
+#elif defined(GIS_FUZZ_READER_additional_data)
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->SetInStandardFolder(3, true, TXString(ImportExport::Data::CAdditionalDataManager::kFileName)) == 0) {
+    TXString path;
+    file->GetFileFullPath(path);
+    std::filesystem::create_directories(std::filesystem::path(path.GetStdString(kTXEncodingUTF8)).parent_path());
+    std::ofstream(path.GetStdString(kTXEncodingUTF8), std::ios::binary) << input;
+    ImportExport::Data::CAdditionalDataManager manager;
+    for (int32_t kind = 0; kind <= 21; ++kind) manager.GetExportName(kind);
+  }
 #endif
   return 0;
 }

@@ -1,0 +1,280 @@
+// The shapefile export: every geometry kind into its own shapefile set, the
+// coordinates of the layer's coordinate system against cs2cs, geographic
+// coordinates, the ".prj" against gdalsrsinfo, the additional data fields
+// (unique where the format cuts their names), the round trip through the
+// importer, and the menu command in a host session.
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "GISTest.h"
+#include "Data/GDALBase.h"
+#include "Data/GeoRefData.h"
+#include "ImportExport/OGRDataExporter.h"
+#include "Interface/GISSupport.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDPolygon3D.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/StringConv.h"
+#include "ydhost/Session.h"
+
+namespace gistest {
+namespace {
+
+using ImportExport::Data::AdditionalDataItem;
+using ImportExport::Data::COGRDataExporter;
+using ImportExport::Data::ShapeExportOptions;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDPolygon3D;
+
+struct Owned {
+  void operator()(GDALDataset* d) const { GDALClose(d); }
+};
+using Dataset = std::unique_ptr<GDALDataset, Owned>;
+
+class ExportTest : public GISTest {
+ protected:
+  void SetUp() override {
+    GISTest::SetUp();
+    Interface::CGISSupport service(nullptr);
+    ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+    Data::CGeoRefData record;
+    record.SetOrgLat(51.4);
+    record.SetOrgLon(7.0);
+    record.SetLayer(nullptr);
+    ASSERT_TRUE(record.Save());
+    // The origin's easting and northing, from PROJ's own program.
+    std::istringstream in(Run("echo '51.4 7.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
+    in >> east >> north;
+    ASSERT_GT(east, 300000);
+  }
+  void Export(ShapeExportOptions options, const std::string& name = "roads.shp") {
+    COGRDataExporter exporter(options);
+    ASSERT_TRUE(exporter.CreateDataSource(Data::FileOnPath(TXString((folder / name).string())).Get(),
+                                          TXString("ESRI Shapefile")));
+    exporter.Export();
+  }
+  Dataset Open(const std::string& name) {
+    return Dataset(static_cast<GDALDataset*>(
+        GDALOpenEx((folder / name).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+  }
+  static KDObjectHandle Polygon(std::initializer_list<std::pair<double, double>> points, bool closed) {
+    YDPolygon2D poly;
+    {
+      YDPolygon2D::CLockForEdit lock(poly);
+      for (auto [x, y] : points) poly.AddVertex(x, y);
+      poly.SetClosed(closed);
+    }
+    return YDFC::YDObjects::YDPolygon2DObj(poly).GetHandle();
+  }
+  double east = 0, north = 0;
+};
+
+TEST_F(ExportTest, EveryKindGoesToItsOwnSetInTheLayersCoordinates) {
+  JD_CreateLocus(gHostCallBack, WorldPt{2000, 1000});  // y first: x 1 m, y 2 m
+  JD_CreateLocus3D(gHostCallBack, WorldPt3{-3000, 4000, 500});  // x, y, z
+  Polygon({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}}, true);
+  YDPolygon3D open3D;
+  open3D.AddVertex(YDFC::Math::YDPoint3D(0, 0, 100));
+  open3D.AddVertex(YDFC::Math::YDPoint3D(1000, 0, 250));
+  open3D.SetClosed(false);
+  YDFC::YDObjects::YDPolygon3DObj line3D(open3D);
+  // A group of two polygons is one multipolygon; a line with a locus has
+  // no geometry.
+  YDFC::YDObjects::YDGroupObj two;
+  two.AddObject(Polygon({{10000, 0}, {11000, 0}, {11000, 1000}}, true));
+  two.AddObject(Polygon({{20000, 0}, {21000, 0}, {21000, 1000}}, true));
+  YDFC::YDObjects::YDGroupObj mixed;
+  mixed.AddObject(JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{0, 5000}));
+  mixed.AddObject(JD_CreateLocus(gHostCallBack, WorldPt{7, 7}));
+  const size_t objects = Doc().SlotCount();
+  size_t before = 0;
+  for (size_t id = 1; id < objects; ++id)
+    if (const auto* o = Doc().Find(ydhost::ObjectId(id)); o && o->links.list != ydhost::ListKind::None) ++before;
+
+  ShapeExportOptions options;
+  options.projectionMode = 2;
+  options.additionalData = {{ImportExport::Data::kWidth, TXString("Width")},
+                            {ImportExport::Data::kHeight, TXString("Height")}};
+  Export(options);
+
+  // Nothing of the export stays in the document.
+  size_t after = 0;
+  for (size_t id = 1; id < Doc().SlotCount(); ++id)
+    if (const auto* o = Doc().Find(ydhost::ObjectId(id)); o && o->links.list != ydhost::ListKind::None) ++after;
+  EXPECT_EQ(after, before);
+
+  {
+    Dataset points = Open("roads_points.shp");
+    ASSERT_TRUE(points);
+    OGRLayer* layer = points->GetLayer(0);
+    ASSERT_EQ(layer->GetFeatureCount(), 1);
+    std::unique_ptr<OGRFeature> f(layer->GetNextFeature());
+    auto* p = f->GetGeometryRef()->toPoint();
+    EXPECT_NEAR(p->getX(), east + 1, 1e-3);
+    EXPECT_NEAR(p->getY(), north + 2, 1e-3);
+  }
+  {
+    Dataset points3D = Open("roads_points3D.shp");
+    ASSERT_TRUE(points3D);
+    std::unique_ptr<OGRFeature> f(points3D->GetLayer(0)->GetNextFeature());
+    auto* p = f->GetGeometryRef()->toPoint();
+    EXPECT_NEAR(p->getX(), east - 3, 1e-3);
+    EXPECT_NEAR(p->getY(), north + 4, 1e-3);
+    EXPECT_NEAR(p->getZ(), 0.5, 1e-6);
+  }
+  {
+    Dataset polygons = Open("roads_polygons.shp");
+    ASSERT_TRUE(polygons);
+    OGRLayer* layer = polygons->GetLayer(0);
+    ASSERT_EQ(layer->GetFeatureCount(), 2);
+    bool single = false, multi = false;
+    while (OGRFeature* raw = layer->GetNextFeature()) {
+      std::unique_ptr<OGRFeature> f(raw);
+      OGREnvelope box;
+      f->GetGeometryRef()->getEnvelope(&box);
+      if (wkbFlatten(f->GetGeometryRef()->getGeometryType()) == wkbMultiPolygon) {
+        multi = true;
+        EXPECT_EQ(f->GetGeometryRef()->toMultiPolygon()->getNumGeometries(), 2);
+        EXPECT_NEAR(box.MinX, east + 10, 1e-3);
+        EXPECT_NEAR(box.MaxX, east + 21, 1e-3);
+      } else {
+        single = true;
+        EXPECT_NEAR(box.MinX, east, 1e-3);
+        EXPECT_NEAR(box.MaxX, east + 4, 1e-3);
+        EXPECT_NEAR(box.MinY, north, 1e-3);
+        EXPECT_NEAR(box.MaxY, north + 3, 1e-3);
+        // The additional data: the rectangle's extents as dimension texts.
+        EXPECT_STREQ(f->GetFieldAsString("Width"), TXString(YDFC::Tools::YDStringConv(4000.0).GetDimensionText())
+                                                       .GetStdString(kTXEncodingUTF8)
+                                                       .c_str());
+        EXPECT_STREQ(f->GetFieldAsString("Height"), TXString(YDFC::Tools::YDStringConv(3000.0).GetDimensionText())
+                                                        .GetStdString(kTXEncodingUTF8)
+                                                        .c_str());
+      }
+    }
+    EXPECT_TRUE(single && multi);
+  }
+  {
+    // An open 3D polygon: a 3D line string keeping each point's height.
+    Dataset lines3D = Open("roads_lines3D.shp");
+    ASSERT_TRUE(lines3D);
+    std::unique_ptr<OGRFeature> f(lines3D->GetLayer(0)->GetNextFeature());
+    auto* line = f->GetGeometryRef()->toLineString();
+    ASSERT_EQ(line->getNumPoints(), 2);
+    EXPECT_NEAR(line->getZ(0), 0.1, 1e-6);
+    EXPECT_NEAR(line->getZ(1), 0.25, 1e-6);
+    EXPECT_NEAR(line->getX(1), east + 1, 1e-3);
+  }
+  // The mixed group wrote nothing; no set of a kind that did not occur.
+  EXPECT_FALSE(std::filesystem::exists(folder / "roads_lines.shp"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "roads_multipoints.shp"));
+  // Each set has its ".prj", which GDAL's own tool identifies.
+  for (const char* set : {"roads_points", "roads_points3D", "roads_polygons", "roads_lines3D"})
+    EXPECT_TRUE(std::filesystem::exists(folder / (std::string(set) + ".prj"))) << set;
+  std::string identified = Run("gdalsrsinfo -e '" + (folder / "roads_polygons.prj").string() + "' 2>&1");
+  EXPECT_NE(identified.find("EPSG:25832"), std::string::npos) << identified;
+}
+
+TEST_F(ExportTest, GeographicModeWritesLongitudeLatitudeWithoutPrj) {
+  JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
+  JD_CreateLocus(gHostCallBack, WorldPt{200000, 100000});
+  ShapeExportOptions options;
+  options.projectionMode = 0;
+  Export(options, "geo.shp");
+  Dataset points = Open("geo_points.shp");
+  ASSERT_TRUE(points);
+  OGRLayer* layer = points->GetLayer(0);
+  ASSERT_EQ(layer->GetFeatureCount(), 2);
+  std::unique_ptr<OGRFeature> origin(layer->GetNextFeature());
+  EXPECT_NEAR(origin->GetGeometryRef()->toPoint()->getX(), 7.0, 1e-8);
+  EXPECT_NEAR(origin->GetGeometryRef()->toPoint()->getY(), 51.4, 1e-8);
+  // The other point against cs2cs from the easting and northing.
+  std::unique_ptr<OGRFeature> other(layer->GetNextFeature());
+  char line[128];
+  std::snprintf(line, sizeof line, "echo '%.4f %.4f' | cs2cs -f %%.9f EPSG:25832 EPSG:4326", east + 100, north + 200);
+  std::istringstream in(Run(line));
+  double lat = 0, lon = 0;
+  in >> lat >> lon;
+  EXPECT_NEAR(other->GetGeometryRef()->toPoint()->getX(), lon, 1e-8);
+  EXPECT_NEAR(other->GetGeometryRef()->toPoint()->getY(), lat, 1e-8);
+  EXPECT_FALSE(std::filesystem::exists(folder / "geo_points.prj"));
+}
+
+// Shapefile field names hold ten bytes: two export names alike in their
+// first ten are made unique, and each keeps its own values.
+TEST_F(ExportTest, FieldNamesCutAlikeStayApart) {
+  // A polygon's position is its first vertex.
+  Polygon({{1000, 2000}, {3000, 2000}, {3000, 5000}}, true);
+  ShapeExportOptions options;
+  options.projectionMode = 1;
+  options.additionalData = {{ImportExport::Data::kPosX, TXString("Coordinate_X")},
+                            {ImportExport::Data::kPosY, TXString("Coordinate_Y")},
+                            {ImportExport::Data::kPosZ, TXString()}};
+  Export(options, "names.shp");
+  Dataset points = Open("names_polygons.shp");
+  ASSERT_TRUE(points);
+  OGRFeatureDefn* definition = points->GetLayer(0)->GetLayerDefn();
+  ASSERT_EQ(definition->GetFieldCount(), 2);  // the empty export name writes no field
+  std::string first = definition->GetFieldDefn(0)->GetNameRef(), second = definition->GetFieldDefn(1)->GetNameRef();
+  EXPECT_NE(first, second);
+  std::unique_ptr<OGRFeature> f(points->GetLayer(0)->GetNextFeature());
+  EXPECT_STREQ(f->GetFieldAsString(0), YDFC::Tools::YDStringConv(1000.0).GetDimensionText().GetStdString().c_str());
+  EXPECT_STREQ(f->GetFieldAsString(1), YDFC::Tools::YDStringConv(2000.0).GetDimensionText().GetStdString().c_str());
+}
+
+TEST_F(ExportTest, FieldNamesAndFolderPaths) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> taken;
+    std::string expected;
+  } cases[] = {
+      {"Short", {}, "Short"},
+      {"ExactlyTen", {}, "ExactlyTen"},
+      {"Coordinate_X", {}, "Coordinate"},
+      {"Coordinate_Y", {"Coordinate"}, "Coordina_1"},
+      {"Coordinate_Z", {"Coordinate", "Coordina_1"}, "Coordina_2"},
+      {"short", {"SHORT"}, "short_1"},  // dBase names compare without case
+      {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84", {}, "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(COGRDataExporter::UniqueFieldName(c.name, c.taken), c.expected) << c.name;
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out/")), "/data/out");
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out\\")), "/data/out");
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/data/out")), "/data/out");
+  EXPECT_EQ(COGRDataExporter::FolderPath(TXString("/")), "/");
+}
+
+// Export, then the importer reads the set back: the polygon lands where
+// it was drawn.
+TEST_F(ExportTest, ExportedPolygonsImportBackInPlace) {
+  Polygon({{1000, 2000}, {5000, 2000}, {5000, 7000}, {1000, 7000}}, true);
+  ShapeExportOptions options;
+  options.projectionMode = 2;
+  Export(options, "trip.shp");
+  const size_t polygons = All(ydhost::kPolygonNode).size();
+  ImportExport::Data::COGRDataImporter importer;
+  ASSERT_TRUE(importer.OpenPath(TXString((folder / "trip_polygons.shp").string())));
+  importer.Import(1, 1);
+  auto after = All(ydhost::kPolygonNode);
+  ASSERT_EQ(after.size(), polygons + 1);
+  const ydhost::Object* back = after.back();
+  ASSERT_EQ(back->verts.size(), 4u);
+  // Shapefiles keep outer rings clockwise: the corners may come back in
+  // the other turning, each where it was.
+  const double expected[4][2] = {{1000, 2000}, {5000, 2000}, {5000, 7000}, {1000, 7000}};
+  for (const auto& corner : expected) {
+    bool found = false;
+    for (const auto& v : back->verts)
+      found = found || (std::fabs(v.pt.x - corner[0]) < 1e-3 && std::fabs(v.pt.y - corner[1]) < 1e-3);
+    EXPECT_TRUE(found) << corner[0] << " " << corner[1];
+  }
+}
+
+}  // namespace
+}  // namespace gistest
