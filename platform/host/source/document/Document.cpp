@@ -65,7 +65,9 @@ Document::Document() {
       {55, {0, 0}},
       // The offset tool's preview: a drag in progress (254), the feedback
       // colour and style of its preview drawing (258, 260).
-      {254, {0}},    {258, {0, 0}}, {260, {0, 0}}};
+      {254, {0}},    {258, {0, 0}}, {260, {0, 0}},
+      // The plan's rotation in degrees, a real (93): not rotated.
+      {93, {0, 0, 0, 0, 0, 0, 0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

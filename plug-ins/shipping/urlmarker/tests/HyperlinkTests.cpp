@@ -101,7 +101,7 @@ class HyperlinkTest : public ::testing::Test {
     Session("rect frame 0 0 60 20");
     std::string members = "frame";
     if (placeholder) {
-      Session("text label 10 10 #LABEL#");
+      Session("text label 10 10 [Label]");
       members += " label";
     }
     Session("scene-symbol \"Hyperlink Button\" " + members);
@@ -433,7 +433,7 @@ TEST_F(HyperlinkTest, QRImagesDecodeToTheirText) {
     const fs::path file = temp / ("qr" + std::to_string(n) + ".png");
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     const std::string decoded = CommandOutput("zbarimg --quiet --raw -Sbinary " + file.string() + " 2>/dev/null");
-    EXPECT_EQ(decoded, text + "\n") << n;
+    EXPECT_EQ(decoded, text) << n;
   }
 }
 
