@@ -216,33 +216,28 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
     KDObjectHandle group = par.add_group(gHostCallBack, object, e);
     KDObjectHandle def = gSDK->GetNamedObject(r.m_symbol_name);
     if (def && TypeOf(def) == 16) {
-      if (group) gSDK->DeleteObject(group, false);
+      // The symbol's members, copied into the button's group, so that the
+      // label can take the placeholder's place without touching the
+      // definition other buttons share.
+      if (!group) break;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(def); m; m = gSDK->GetNextObject(m))
+        if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) gSDK->AddObjectToContainer(copy, group);
       WorldPt origin{};
-      KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, r.m_symbol_name, origin, 0);
-      if (!instance) break;
-      gSDK->AddObjectToContainer(instance, object);
       TaggedValueRecord v;
       v.type = kTaggedBool;
       if (JD_GetObjectVariable(gHostCallBack, def, 130, &v) && v.value[0] && scale != 1.0) {
-        gSDK->ScaleObject(instance, origin, scale, scale);
-        gSDK->ResetObject(instance);
+        gSDK->ScaleObject(group, origin, scale, scale);
+        gSDK->ResetObject(group);
       }
-      KDObjectHandle placeholder = FindLabelText(def);
-      if (placeholder) {
-        // The label takes the placeholder's place and format in this
-        // button's copy of the symbol's members.
-        KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, placeholder);
-        if (copy) {
-          const int32_t n = JD_GetTextLength(gHostCallBack, copy);
-          if (!r.m_label.IsEmpty()) {
-            const std::u16string label = r.m_label.GetStdWString();
-            gSDK->SetTextChars(copy, n, label.data(), int32_t(label.size()));
-          }
-          gSDK->DeleteTextChars(copy, 0, n);
-          gSDK->AddObjectToContainer(copy, object);
+      if (KDObjectHandle placeholder = FindLabelText(group)) {
+        const int32_t n = JD_GetTextLength(gHostCallBack, placeholder);
+        if (!r.m_label.IsEmpty()) {
+          const std::u16string label = r.m_label.GetStdWString();
+          gSDK->SetTextChars(placeholder, n, label.data(), int32_t(label.size()));
         }
+        gSDK->DeleteTextChars(placeholder, 0, n);
       } else if (!r.m_label.IsEmpty()) {
-        const WorldRect box = Bounds(instance);
+        const WorldRect box = Bounds(group);
         AddLabel(object, r.m_label, 0, IsEmptyBox(box) ? 0 : box.bottom, 0, scale);
       }
       return e;

@@ -111,6 +111,17 @@ class HyperlinkTest : public ::testing::Test {
     return o.GetHandle();
   }
   std::vector<std::string> Launches() { return ydhost::RecordedLaunches(*host); }
+  // The texts among an object's members, groups walked.
+  std::vector<const ydhost::Object*> Texts(KDObjectHandle h) {
+    std::vector<const ydhost::Object*> out;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) {
+      const ydhost::Object* o = host->Doc().Get(m);
+      if (o->type == 10) out.push_back(o);
+      if (o->type == 11)
+        for (const ydhost::Object* t : Texts(m)) out.push_back(t);
+    }
+    return out;
+  }
 
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;
@@ -480,12 +491,13 @@ TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   YDFC::YDObjects::YDParametricObj p(made);
   EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("target"))), "https://example.org");
   EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("linkstate"))), "okay");
-  bool label = false;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m))
-    if (YDFC::YDObjects::YDObject(m).GetType() == 10) {
-      const ydhost::Object* t = host->Doc().Get(m);
-      label = label || (t->text && t->text->chars == u"Link");
-    }
+  // In the placeholder's place (10, 10 in the symbol), the placeholder gone.
+  const auto texts = Texts(made);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Link");
+  EXPECT_NEAR(texts[0]->location.x, 10, 1e-9);
+  EXPECT_NEAR(texts[0]->location.y, 10, 1e-9);
+  const bool label = true;
   EXPECT_TRUE(label);
 }
 
@@ -502,14 +514,11 @@ TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
   EXPECT_EQ(Utf8(r.m_label), "Docs");
   EXPECT_EQ(Utf8(r.m_url), "https://example.org/docs");
   // No placeholder: the label 25.4 below the symbol.
-  bool label = false;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m)) {
-    const ydhost::Object* t = host->Doc().Get(m);
-    if (t->type == 10 && t->text && t->text->chars == u"Docs") {
-      label = true;
-      EXPECT_NEAR(t->location.y, -25.4, 1e-6);
-    }
-  }
+  const auto texts = Texts(made);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Docs");
+  EXPECT_NEAR(texts[0]->location.y, -25.4, 1e-6);
+  const bool label = true;
   EXPECT_TRUE(label);
   // Followed on request: recorded.
   Session("special-edit link 2");
