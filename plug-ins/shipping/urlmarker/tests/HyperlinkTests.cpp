@@ -571,6 +571,49 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   EXPECT_EQ(r.m_function, kFunctionFolder);
 }
 
+// The settings dialog through the scripted user, on the tool's defaults: a
+// refused address keeps it open, the QR page's values reach the next button.
+TEST_F(HyperlinkTest, SettingsDialogPages) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  const std::pair<const char*, bool> addresses[] = {
+      {".hidden", false}, {"https://x.org/javascript:alert(1)", false}, {"https://x.org/docs", true}};
+  for (auto [url, accepted] : addresses) {
+    SCOPED_TRACE(url);
+    Session(std::string("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 ") + url + "; ok; cancel");
+    Session("tool KXHyperlink");
+    Session("tool-mode 0 0");
+    Session("tool-end");
+    button_record d;
+    ASSERT_TRUE(ReadDefaults(d, true).is_ok());
+    EXPECT_EQ(Utf8(d.m_url) == url, accepted);
+  }
+  Session("dialog-script for KXHyperlinkDialogHelpID set 12 Scan; select 14 6; set 67 hello; set 76 40; ok");
+  Session("tool KXHyperlink");
+  Session("tool-mode 0 0");
+  Session("tool-click 0 0");
+  Session("tool-complete as qr");
+  Session("tool-end");
+  KDObjectHandle made = nullptr;
+  for (ydhost::ObjectId id : host->Doc().ListOf(host->Doc().State().activeLayer, ydhost::ListKind::Members))
+    if (host->Doc().Find(id)->type == 86) made = ydhost::Document::HandleOf(id);
+  ASSERT_NE(made, nullptr);
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, made).is_ok());
+  EXPECT_EQ(r.m_function, kFunctionQRCode);
+  EXPECT_EQ(Utf8(r.m_qrcode_text), "hello");
+  EXPECT_EQ(r.m_qrcode_box_width_mm, 40);
+  EXPECT_EQ(Utf8(r.m_label), "Scan");
+  // The image of 40 mm: 113 pixels.
+  bool image = false;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m))
+    for (KDObjectHandle g = gSDK->GetFirstMemberObject(m); g; g = gSDK->GetNextObject(g)) {
+      ydhost::ImagePixelData pixels;
+      if (ydhost::ImagePixels(*host->Doc().Get(g), pixels)) image = pixels.width == 113;
+    }
+  EXPECT_TRUE(image);
+}
+
 TEST_F(HyperlinkTest, ShortenedToolTarget) {
   const std::string url(300, 'u');
   const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
