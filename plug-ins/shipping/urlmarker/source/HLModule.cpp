@@ -143,10 +143,7 @@ class CObj_EventSink : public YDParametric_EventSink {
     KDObjectHandle o = GetCurrentObject();
     if (!o) return 0;  // the button needs an object of its own: nothing to act on
     if (id == 3777) Edit(o);
-    if (id == 3778) {
-      Tip();
-      Launch(o);
-    }
+    if (id == 3778) Launch(o);
     return 0;
   }
   bool OnWidgetPrep(void* provider) override {
@@ -168,7 +165,6 @@ class CObj_EventSink : public YDParametric_EventSink {
   void OnContextMenu46(ObjectContextMenuEvent* message) override {
     KDObjectHandle o = message ? message->fObject : nullptr;
     if (!o) return;
-    Tip();
     Launch(o);
   }
 
@@ -203,12 +199,6 @@ class CObj_EventSink : public YDParametric_EventSink {
     error_holder holder;
     LaunchObjectLink(gHostCallBack, o, &r, &holder);
     gSDK->EndUndoEvent();
-  }
-
-  void Tip() {
-    TXString text = ListText(kAlerts, 38);
-    text.Replace(TXString("^0"), ListText(11011, 5));
-    (void)text;
   }
 
   regen_state* fWork;

@@ -491,6 +491,10 @@ TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   YDFC::YDObjects::YDParametricObj p(made);
   EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("target"))), "https://example.org");
   EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("linkstate"))), "okay");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("function"))), "Open Webpage");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("EditableFunction"))), "Open Webpage");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("EditableTarget"))), "https://example.org");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("EditableSaveAs"))), "relative path");
   // In the placeholder's place (10, 10 in the symbol), the placeholder gone.
   const auto texts = Texts(made);
   ASSERT_EQ(texts.size(), 1u);
@@ -528,6 +532,8 @@ TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
 
 TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   LoadPlugin();
+  regen_state state;
+  EXPECT_EQ(Regenerate(state, nullptr), -6);
   KDObjectHandle o = ParametricObject();
   ASSERT_NE(o, nullptr);
   button_record w = Filled();
@@ -587,6 +593,16 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
     button_record d;
     ASSERT_TRUE(ReadDefaults(d, true).is_ok());
     EXPECT_EQ(Utf8(d.m_url) == url, accepted);
+  }
+  // A folder path of fewer than two characters is refused.
+  for (auto [path, accepted] : {std::pair<const char*, bool>{"C", false}, {"C:", true}}) {
+    Session(std::string("dialog-script for KXHyperlinkDialogHelpID select 14 3; set 37 ") + path + "; ok; cancel");
+    Session("tool KXHyperlink");
+    Session("tool-mode 0 0");
+    Session("tool-end");
+    button_record d;
+    ASSERT_TRUE(ReadDefaults(d, true).is_ok());
+    EXPECT_EQ(Utf8(d.m_ordnername) == path, accepted) << path;
   }
   Session("dialog-script for KXHyperlinkDialogHelpID set 12 Scan; select 14 6; set 67 hello; set 76 40; ok");
   Session("tool KXHyperlink");
