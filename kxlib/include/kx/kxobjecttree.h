@@ -53,6 +53,9 @@ void kx_tag_init(kx_tag_record& r);
 void kx_tag_set(kx_tag_record& r, int32_t tag);
 bool kx_tag_refresh(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
 bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
+// The cleanup-lock tag (16, 'KXas') that keeps a definition from the
+// host's clean-up of unused resources; an existing block is reused.
+bool kx_set_cleanup_lock(CallBackBlock* doc, KDObjectHandle object);
 bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object);
 KDObjectHandle kx_find_kx9d_aux_object(CallBackBlock* doc, KDObjectHandle object);
 bool kx_move_aux_objects(CallBackBlock* doc, KDObjectHandle from, KDObjectHandle to);

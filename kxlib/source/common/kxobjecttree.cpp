@@ -243,6 +243,11 @@ bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object) 
   return JD_NewTaggedAuxData(Cb(doc), object, OSType(r.tag), size_t(r.size) + 80) != nullptr;
 }
 
+bool kx_set_cleanup_lock(CallBackBlock* doc, KDObjectHandle object) {
+  kx_tag_record lock{16, int32_t(MakeOSType("KXas"))};
+  return object && kx_tag_ensure(lock, doc, object);
+}
+
 bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object) {
   return object && JD_FindTaggedAuxData(Cb(doc), object, OSType(kKX9D)) != nullptr;
 }

@@ -34,6 +34,9 @@ YDHOST_API std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage*
 YDHOST_API KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels);
 // The pixels of an image object, null for any other object.
 YDHOST_API std::shared_ptr<const BitmapPixels> ImagePixelsOf(Host& host, ObjectId object);
+// Gives an image node these pixels (recorded for undo); false for any other
+// object or empty pixels.
+YDHOST_API bool SetImagePixels(Host& host, ObjectId object, const BitmapPixels& pixels);
 
 // The absolute path of a folder relative to the host's resources; false when
 // it does not exist.

@@ -17,7 +17,6 @@ namespace ydhost {
 inline constexpr OSType kCustomGeometryTag = ('C' << 24) | ('G' << 16) | ('E' << 8) | 'O';
 
 YDHOST_API void SetLibrarySupply(Host& host, const std::filesystem::path& folder);
-YDHOST_API const std::vector<std::string>& OpenedUrls(Host& host);
 YDHOST_API int32_t OpenObjectChanges(Host& host);
 
 }  // namespace ydhost

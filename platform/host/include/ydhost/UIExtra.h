@@ -78,6 +78,11 @@ struct YDHOST_API UIDisplayList {
 // each 10 pixels of font size.
 YDHOST_API int32_t MeasureDrawnText(const UIText& text, int32_t pixelSize);
 
+// What a drawing interface of the host recorded (null for another object),
+// and the bytes a host image was loaded from (null when it holds none).
+YDHOST_API const UIDisplayList* DrawnListOf(IYDUnknown* drawing);
+YDHOST_API const std::vector<uint8_t>* LoadedImageBytesOf(IYDUnknown* image);
+
 class YDHOST_API UIExtra {
  public:
   explicit UIExtra(Host& host) : fHost(host) {}

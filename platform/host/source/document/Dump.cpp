@@ -1,7 +1,9 @@
 // The document as JSON (everything the model holds, in list order) and as
 // an SVG plan view of its layers, and the session commands that write them.
-#include "ydhost/PlantLibrary.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/Hyperlinks.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/PlantLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +175,12 @@ Json ObjectJson(const Document& doc, const Object& o) {
       j["box"] = Box(o.box);
       if (o.rotation) j["rotation"] = o.rotation;
       break;
+    case kImageNode: {
+      j["box"] = Box(o.box);
+      ImagePixelData pixels;
+      if (ImagePixels(o, pixels)) j["pixels"] = Json::array({pixels.width, pixels.height});
+      break;
+    }
     case kArcNode:
       j["box"] = Box(o.box);
       j["start"] = o.startAngle;
@@ -583,6 +591,20 @@ struct Svg {
       case kTextNode:
         Text(o, id);
         return;
+      case kImageNode: {
+        // Its pixels over its box (upright in the placement).
+        const WorldPt a = Placed(WorldPt{o.box.top, o.box.left}), b = Placed(WorldPt{o.box.bottom, o.box.right});
+        const std::string uri = ImageDataUri(o);
+        if (uri.empty()) return;
+        // The plan is drawn flipped; the picture is flipped back about its top.
+        const double x = std::min(a.x, b.x), top = std::max(a.y, b.y);
+        Line("<image" + id + " transform=\"translate(" + Num(x) + " " + Num(top) + ") scale(1 -1)\" width=\"" +
+             Num(std::fabs(b.x - a.x)) + "\" height=\"" + Num(std::fabs(b.y - a.y)) +
+             "\" preserveAspectRatio=\"none\" href=\"" + uri + "\"/>");
+        geom::Include(bounds, WorldPt{a.y, a.x}, any);
+        geom::Include(bounds, WorldPt{b.y, b.x}, any);
+        return;
+      }
       case kLocusNode:
       case kLocus3DNode: {
         const WorldPt at = Placed(WorldPt{o.location.y, o.location.x});

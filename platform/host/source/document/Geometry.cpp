@@ -1,4 +1,5 @@
 #include "document/Geometry.h"
+#include "ydhost/Meshes.h"
 
 #include <algorithm>
 #include <boost/geometry.hpp>
@@ -205,7 +206,8 @@ Path Outline(const Document& doc, const Object& o, int resolution) {
       for (const auto& p : o.verts3) path.points.push_back(Pt(p.x, p.y));
       path.closed = o.closed;
       break;
-    case kBoxNode: {
+    case kBoxNode:
+    case kImageNode: {
       WorldPt c = Center(o.box);
       for (WorldPt p : {Pt(o.box.left, o.box.bottom), Pt(o.box.right, o.box.bottom), Pt(o.box.right, o.box.top),
                         Pt(o.box.left, o.box.top)})

@@ -365,16 +365,35 @@ std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage* image) {
   return bitmap ? bitmap->fPixels : nullptr;
 }
 
-KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels) {
-  if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
-  Object& o = host.Doc().NewObject(kImageNode);
+namespace {
+
+void StorePixels(Object& o, const BitmapPixels& pixels) {
   auto& items = o.tagged[kImageTag].items;
-  const uint32_t size[2] = {uint32_t(pixels->width), uint32_t(pixels->height)};
+  const uint32_t size[2] = {uint32_t(pixels.width), uint32_t(pixels.height)};
   items[1] = TaggedItem{1, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(size),
                                                 reinterpret_cast<const uint8_t*>(size) + sizeof size)};
-  items[kPixelsItem] = TaggedItem{1, pixels->rgb};
+  items[kPixelsItem] = TaggedItem{1, pixels.rgb};
   const std::string described = "bitmap\n";
   o.data.assign(described.begin(), described.end());
+}
+
+bool Usable(const BitmapPixels& pixels) {
+  return pixels.width > 0 && pixels.height > 0 && pixels.rgb.size() == size_t(pixels.width) * size_t(pixels.height) * 3;
+}
+
+}  // namespace
+
+bool SetImagePixels(Host& host, ObjectId id, const BitmapPixels& pixels) {
+  const Object* o = host.Doc().Find(id);
+  if (!o || o->type != kImageNode || !Usable(pixels)) return false;
+  StorePixels(host.Doc().Change(id), pixels);
+  return true;
+}
+
+KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels) {
+  if (!pixels || !Usable(*pixels)) return nullptr;
+  Object& o = host.Doc().NewObject(kImageNode);
+  StorePixels(o, *pixels);
   // One pixel a drawing unit until the module places it.
   o.box = WorldRect{double(pixels->height), 0, 0, double(pixels->width)};
   return H(&o);

@@ -26,7 +26,6 @@ using namespace routines;
 
 struct PlantLibraryState {
   fs::path supply;                 // where missing library files come from
-  std::vector<std::string> urls;   // addresses the browser was asked to open
   int32_t openChanges = 0;         // marked, not yet completed
 };
 PlantLibraryState& State(Host& host) { return PartStateOf<PlantLibraryState>(host, "plant.library"); }
@@ -148,12 +147,6 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::RecordObjectAfterMove>([](KDObjectHandle object) { Obj(object); });
   // The stand-in's tools draw into the plan's top view.
   sdk.On<YDFC::SDKOps::GetViewProjection>([]() -> int16_t { return 7; });
-  sdk.On<YDFC::SDKOps::OpenURL>([](const TXString& url) {
-    const std::string u = url.GetStdString();
-    if (u.rfind("https://", 0) != 0 && u.rfind("http://", 0) != 0) return false;
-    State(*Host::Current()).urls.push_back(u);
-    return true;
-  });
 }
 HostPart part("plant library operations", &Install, 2);
 
@@ -169,19 +162,12 @@ int CmdLibrarySupply(Session& s, const std::vector<std::string>& args) {
   s.out << "library-supply " << args[0] << "\n";
   return 0;
 }
-// opened-urls: the addresses modules asked the browser to open.
-int CmdOpenedUrls(Session& s, const std::vector<std::string>&) {
-  for (const std::string& u : State(s.host).urls) s.out << "url " << u << "\n";
-  return 0;
-}
 SessionCommand supplyCmd("library-supply", "library-supply <folder>  where missing library files are supplied from",
                          &CmdLibrarySupply);
-SessionCommand urlsCmd("opened-urls", "opened-urls  the addresses the browser was asked to open", &CmdOpenedUrls);
 
 }  // namespace
 
 void SetLibrarySupply(Host& host, const std::filesystem::path& folder) { State(host).supply = folder; }
-const std::vector<std::string>& OpenedUrls(Host& host) { return State(host).urls; }
 int32_t OpenObjectChanges(Host& host) { return State(host).openChanges; }
 
 }  // namespace ydhost

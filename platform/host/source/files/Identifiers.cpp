@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/HostText.h"
+#include "ydhost/Hyperlinks.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 
@@ -152,6 +153,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     Host* host = Host::Current();
     if (!host || fPath.empty()) return kFilingNotSet;
     host->Record("files", "open in default application: " + fPath.generic_string());
+    RecordLaunch(*host, "open " + fPath.generic_string());
     return kFilingOK;
   }
 

@@ -117,14 +117,18 @@ class HostImage : public Owned<IImageObjectBuilder> {
   int32_t Load(const SHostImageData& data) override {
     fValid = data.buffer1 && data.size1 > 0;
     fBytes = data.size1 + data.size2;
+    const auto* first = static_cast<const uint8_t*>(data.buffer1);
+    fData.assign(first, fValid ? first + data.size1 : first);
     return fValid ? 0 : 1;
   }
   size_t Bytes() const { return fBytes; }
+  const std::vector<uint8_t>& Data() const { return fData; }
 
  private:
   bool fValid = false;
   size_t fBytes = 0;
   std::shared_ptr<const BitmapPixels> fPixels;
+  std::vector<uint8_t> fData;
 };
 
 // An image file: loading reads its pixel size (any format stb_image knows);
@@ -273,6 +277,8 @@ class HostDrawing : public Owned<IHostDrawing> {
   }
 
   // The list a drawing object records into (also of objects drawn into it).
+  const UIDisplayList* List() const { return fList; }
+
   int32_t Record(const std::string& op, std::vector<int32_t> values, std::vector<double> reals = {},
                  const UIText& text = {}) {
     if (!fList) return 1;
@@ -338,6 +344,20 @@ bool RefreshItemR(int32_t d, int32_t c) {
     if (HWND w = Extra().ControlWindow(d, c)) SendMessageW(w, WM_PAINT, 0, 0);
   return known;
 }
+
+}  // namespace
+
+const UIDisplayList* DrawnListOf(IYDUnknown* drawing) {
+  auto* d = dynamic_cast<HostDrawing*>(drawing);
+  return d ? d->List() : nullptr;
+}
+
+const std::vector<uint8_t>* LoadedImageBytesOf(IYDUnknown* image) {
+  auto* i = dynamic_cast<HostImage*>(image);
+  return i && i->IsValid() ? &i->Data() : nullptr;
+}
+
+namespace {
 
 void InstallDrawing(Host& host) {
   namespace Info = YDFC::Routines::Info;

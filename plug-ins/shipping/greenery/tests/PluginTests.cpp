@@ -10,6 +10,7 @@
 #include "PlantTestHost.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
+#include "ydhost/Hyperlinks.h"
 #include "ydhost/PlantLibrary.h"
 
 namespace {
@@ -289,8 +290,8 @@ TEST_F(PluginTest, RequestItemOpensThePlantPageAndKeepsThePlant) {
   Session("popup p 8001 \"More plants...\"");
   YDFC::YDObjects::YDParametricObj p(o);
   EXPECT_EQ(S(p.GetParamTextValue(TXString("Name"))), "Maple");
-  ASSERT_EQ(ydhost::OpenedUrls(*host).size(), 1u);
-  EXPECT_EQ(ydhost::OpenedUrls(*host)[0], "https://plants.example.org/catalogue");
+  ASSERT_EQ(ydhost::RecordedLaunches(*host).size(), 1u);
+  EXPECT_EQ(ydhost::RecordedLaunches(*host)[0], "url https://plants.example.org/catalogue");
 }
 
 }  // namespace

@@ -1,0 +1,369 @@
+// The hyperlink object's regeneration, its symbols and its QR image.
+#include "HLDraw.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "HostDrawing.h"
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IIFCSupport.h"
+#include "IQRCodeService.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "kx/kxbuilder.h"
+#include "kx/kxheightref.h"
+#include "kx/kxhoststate.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxlocale.h"
+#include "kx/kxobjecttree.h"
+#include "kx/kxparameterstates.h"
+#include "kx/kxpiotable.h"
+#include "kx/kxstringfiles.h"
+#include "ydfc/objects/YDBitmapObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "TXResourceString.h"
+
+namespace urlmarker {
+
+using YDFC::YDObjects::YDBitmapObj;
+using YDFC::YDObjects::YDObject;
+
+regen_state::regen_state() {
+  SetDefaults(current);
+  SetDefaults(previous);
+  values.clear();
+}
+
+namespace {
+
+TXString ListText(int16_t list, int16_t index) {
+  TXString s;
+  kx_get_string_ids(gHostCallBack, s, list, index);
+  return s;
+}
+
+int16_t TypeOf(KDObjectHandle h) { return h ? YDObject(h).GetType() : int16_t(0); }
+
+WorldRect Bounds(KDObjectHandle h) {
+  WorldRect r{};
+  if (h && gSDK) gSDK->GetObjectBounds(h, r);
+  return r;
+}
+bool IsEmptyBox(const WorldRect& r) { return r.left == 0 && r.right == 0 && r.top == 0 && r.bottom == 0; }
+
+// The label below the drawn button: at x, 25.4 below its bottom, size 6,
+// scaled about (x0, bottom - 25.4) by the layer scale.
+KDObjectHandle AddLabel(KDObjectHandle container, const TXString& label, double x, double bottom, double scaleX0,
+                        double scale) {
+  WorldPt at{};
+  at.x = x;
+  at.y = bottom - 25.4;
+  KDObjectHandle text = JD_CreateText(gHostCallBack, label, at, false, 0);
+  if (!text) return nullptr;
+  const int32_t n = JD_GetTextLength(gHostCallBack, text);
+  JD_SetTextSize(gHostCallBack, text, 0, n, 6.0);
+  WorldPt centre{};
+  centre.x = scaleX0;
+  centre.y = bottom - 25.4;
+  if (scale != 1.0) gSDK->ScaleObject(text, centre, scale, scale);
+  if (container) gSDK->AddObjectToContainer(text, container);
+  return text;
+}
+
+}  // namespace
+
+double LayerScaleFactor(KDObjectHandle object) {
+  KDObjectHandle c = object ? kx_find_owning_container(gHostCallBack, object) : nullptr;
+  double scale = 1.0;
+  if (c && TypeOf(c) == 31) {
+    TaggedValueRecord v;
+    v.type = kTaggedShort;
+    int16_t kind = 1;
+    if (JD_GetObjectVariable(gHostCallBack, c, 154, &v)) std::memcpy(&kind, v.value, sizeof kind);
+    if (kind != 2) JD_GetLayerScale(gHostCallBack, c, &scale);
+  } else if (c && TypeOf(c) == 122) {
+    TaggedValueRecord v;
+    v.type = kTaggedReal;
+    if (JD_GetObjectVariable(gHostCallBack, c, 1003, &v)) std::memcpy(&scale, v.value, sizeof scale);
+  }
+  return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
+// ---- button symbols ----
+
+bool IsButtonSymbol(KDObjectHandle object) {
+  return object && gSDK && gSDK->FindAttachedData(object, kSymbolMarkTag) != nullptr;
+}
+
+kxerror MarkButtonSymbol(KDObjectHandle object) {
+  if (!object) return kxerror();
+  if (!IsButtonSymbol(object)) gSDK->CreateAttachedData(object, kSymbolMarkTag, 84);
+  kx_set_cleanup_lock(gHostCallBack, object);
+  return kxerror();
+}
+
+KDObjectHandle FindLabelText(KDObjectHandle container) {
+  if (!container) return nullptr;
+  const TXString placeholder = ListText(12005, 1);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
+    if (TypeOf(m) != 10) continue;
+    TXString text;
+    kx_get_text_block_text(m, text);
+    if (text.Equal(placeholder)) return m;
+  }
+  return nullptr;
+}
+
+void ImportButtonSymbol(button_record r) {
+  if (gSDK->GetNamedObject(r.m_symbol_name)) return;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, ListText(11012, 1), count);
+  const int32_t n = gSDK->GetResourceListCount(list);
+  for (int32_t i = 1; i <= n; ++i) {
+    TXString name;
+    gSDK->GetResourceListItemName(list, i, name);
+    if (!name.Equal(r.m_symbol_name)) continue;
+    gSDK->BeginUndoEvent(21);
+    KDObjectHandle imported = kx_import_resource_from_list(list, i, 3, name);
+    if (imported) {
+      MarkButtonSymbol(imported);
+      gSDK->ResetObject(imported);
+    }
+    gSDK->EndUndoEvent();
+    break;
+  }
+  gSDK->DeleteResourceList(list);
+}
+
+// ---- the QR image ----
+
+int32_t QRPixelEdge(double widthMm) { return int32_t(widthMm * 2.835); }
+
+namespace {
+
+KDObjectHandle MissingImage() {
+  TXResourceString resource("Yardlow/Images/Standard Images/MissingImage@2x.png");
+  const char* data0 = resource.GetData();
+  const std::vector<uint8_t> bytes(data0, data0 ? data0 + resource.GetSize() : data0);
+  YCOMPtr<IHostImage> image = QueryHostInterface<IHostImage>(IID_IHostImage);
+  if (!image || bytes.empty()) return nullptr;
+  SHostImageData data;
+  data.buffer1 = bytes.data();
+  data.size1 = bytes.size();
+  data.format = 2;
+  if (image->Load(data) != 0) return nullptr;
+  KDObjectHandle made = gSDK->CreateImageObject(image.Get());
+  if (made) gSDK->ResetObject(made);
+  return made;
+}
+
+}  // namespace
+
+KDObjectHandle MakeQRImage(const TXString& text, double widthMm) {
+  KDObjectHandle made = nullptr;
+  if (!text.IsEmpty()) {
+    YCOMPtr<IQRCodeService> qr = QueryHostInterface<IQRCodeService>(IID_IQRCodeService);
+    if (qr && qr->SetText(text) == 0) {
+      const int32_t n = QRPixelEdge(widthMm);
+      YCOMPtr<IHostDrawing> surface = QueryHostInterface<IHostDrawing>(IID_IHostDrawing);
+      if (surface && n > 0 && n <= INT16_MAX) {
+        const ShortRect square{0, 0, int16_t(n), int16_t(n)};
+        surface->CreateOffscreen(square, 0);
+        surface->SetClipRect(square);
+        const int32_t minimum = qr->GetMinimumSize();
+        if (minimum > 0 && widthMm * 2.835 > minimum && qr->Paint(surface.Get(), n) == 0)
+          made = gSDK->CreateImageObject(surface.Get());
+      }
+    }
+  }
+  if (!made) made = MissingImage();
+  if (made) {
+    // Centred on the object's origin.
+    const WorldRect box = Bounds(made);
+    gSDK->MoveObject(made, -(box.left + box.right) / 2, -(box.top + box.bottom) / 2);
+  }
+  return made;
+}
+
+namespace {
+
+kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale) {
+  kxerror e;
+  KDObjectHandle group = par.add_group(gHostCallBack, object, e);
+  KDObjectHandle image = MakeQRImage(r.m_qrcode_text, r.m_qrcode_box_width_mm);
+  if (image && group) {
+    YDBitmapObj bitmap(image);
+    gSDK->AddObjectToContainer(image, group);
+    gSDK->ResetObject(group);
+  }
+  if (!r.m_label.IsEmpty() && group) {
+    const WorldRect box = Bounds(group);
+    const bool empty = IsEmptyBox(box);
+    const double x = empty ? 0 : (box.left + box.right) / 2;
+    const double bottom = empty ? 0 : box.bottom;
+    AddLabel(group, r.m_label, x, bottom, 0, scale);
+  }
+  return e;
+}
+
+kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale) {
+  kxerror e;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    KDObjectHandle group = par.add_group(gHostCallBack, object, e);
+    KDObjectHandle def = gSDK->GetNamedObject(r.m_symbol_name);
+    if (def && TypeOf(def) == 16) {
+      // The symbol's members, copied into the button's group, so that the
+      // label can take the placeholder's place without touching the
+      // definition other buttons share.
+      if (!group) break;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(def); m; m = gSDK->GetNextObject(m))
+        if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) gSDK->AddObjectToContainer(copy, group);
+      WorldPt origin{};
+      TaggedValueRecord v;
+      v.type = kTaggedBool;
+      if (JD_GetObjectVariable(gHostCallBack, def, 130, &v) && v.value[0] && scale != 1.0) {
+        gSDK->ScaleObject(group, origin, scale, scale);
+        gSDK->ResetObject(group);
+      }
+      if (KDObjectHandle placeholder = FindLabelText(group)) {
+        const int32_t n = JD_GetTextLength(gHostCallBack, placeholder);
+        if (!r.m_label.IsEmpty()) {
+          const std::u16string label = r.m_label.GetStdWString();
+          gSDK->SetTextChars(placeholder, n, label.data(), int32_t(label.size()));
+        }
+        gSDK->DeleteTextChars(placeholder, 0, n);
+      } else if (!r.m_label.IsEmpty()) {
+        const WorldRect box = Bounds(group);
+        AddLabel(object, r.m_label, 0, IsEmptyBox(box) ? 0 : box.bottom, 0, scale);
+      }
+      return e;
+    }
+    if (group) gSDK->DeleteObject(group, false);
+    if (attempt == 1) {
+      button_record reread;
+      if (ReadFromObject(reread, object).is_ok()) ImportButtonSymbol(r);
+      continue;
+    }
+    hl_set_alert(e, 30);
+    e.add_param(r.m_symbol_name);
+  }
+  return e;
+}
+
+kxerror DrawButton(button_record& r, KDObjectHandle object, double scale) {
+  ResetError(r);
+  kxerror result;
+  if (!object) {
+    hl_set_alert(result, 11);
+    return result;
+  }
+  pio_erzeugen_par par;
+  kxerror reported;
+  hl_set_alert(reported, 1);
+  par.set_error(reported);
+  const kxerror check = Check(r);
+  const kxerror drawn = r.m_function == kFunctionQRCode ? DrawQR(r, par, object, scale) : DrawSymbol(r, par, object, scale);
+  if (drawn.is_ok() && check.is_ok()) PerformLink(r, true);
+  return check.failed() ? check : drawn;
+}
+
+}  // namespace
+
+int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle start) {
+  state.values.clear();
+  if (!object) return -6;
+  button_record local;
+  if (ReadFromObject(local, object).is_ok() && local.m_actual_version < 4) {
+    UpgradeOldRecord(local, object);
+    WriteToObject(local, object, false);
+  }
+  const bool locked = gSDK->IsObjectLocked(object);
+  if (locked) JD_SetObjectLocked(gHostCallBack, object, false);
+  kxerror read = ReadFromObject(state.current, object);
+  if (read.failed() && read.is_marked() && hl_is_alert(read, 3)) {
+    kx_disable_all_parameters(object);
+    if (locked) JD_SetObjectLocked(gHostCallBack, object, true);
+    return -3;
+  }
+  // The previous drawing goes, recorded for undo; the parameter record,
+  // symbol definitions and the object's auxiliary kinds stay.
+  std::vector<KDObjectHandle> old;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = TypeOf(m);
+    if (type != 0 && type != 16 && type != 90) old.push_back(m);
+  }
+  for (KDObjectHandle m : old) gSDK->DeleteObject(m, true);
+  if (state.current.m_count_ebene < 0) CountLevels(state.current);
+  if (read.is_ok()) state.previous = state.current;
+  kxerror result;
+  if (read.failed()) {
+    if (read.is_file(TXString(kAlertFile))) {
+      if (!hl_is_alert(read, 3)) SetDefaults(state.current);
+      if (hl_is_alert(read, 3) || hl_is_alert(read, 4)) result = read;
+    } else {
+      SetDefaults(state.current);
+    }
+  }
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (kx_find_parametric_record(gHostCallBack, object, record, format)) {
+    if (result.is_ok() && ReadEditables(state.values, object)) {
+      bool any = false;
+      for (int i = 3; i < 7; ++i) any = any || !state.values.texts[i].IsEmpty();
+      if (any) ApplyParameters(state.values, state.current);
+    }
+    const double scale = LayerScaleFactor(start ? start : object);
+    const kxerror drawn = DrawButton(state.current, object, scale);
+    if (drawn.is_ok()) {
+      YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
+      if (ifc) ifc->IFC_SetIFCEntity(object, TXString("IfcAnnotation"));
+    }
+    state.current.m_error = drawn;
+    if (result.is_ok() && WriteToObject(state.current, object, true).failed() && read.is_ok()) {
+      // Back to the last record read successfully.
+      state.previous.m_error = drawn;
+      WriteToObject(state.previous, object, true);
+      SetDefaults(state.previous);
+    }
+  }
+  ResetError(state.current);
+  if (locked) JD_SetObjectLocked(gHostCallBack, object, true);
+  return 0;
+}
+
+// ---- the upgrade of records before version 4 ----
+
+void UpgradeOldRecord(button_record& r, KDObjectHandle object) {
+  KDObjectHandle named = gSDK->GetNamedObject(ListText(11012, 2));
+  KDObjectHandle first = named ? gSDK->GetFirstMemberObject(named) : nullptr;
+  if (first && TypeOf(first) == 16) {
+    TXString name;
+    name = YDObject(first).GetObjectName();
+    KDObjectHandle symbol = gSDK->GetNamedObject(name);
+    if (symbol) {
+      kx_set_object_variable_bool(gHostCallBack, symbol, 130, true);
+      if (KDObjectHandle target = gSDK->GetTargetContainer()) gSDK->AddObjectToContainer(symbol, target);
+      double f = LayerScaleFactor(object);
+      if (r.m_scale) f = f / f;
+      WorldPt origin{};
+      gSDK->ScaleObject(symbol, origin, f, f);
+      MarkButtonSymbol(symbol);
+    }
+  }
+  switch (r.m_function) {
+    case 1: r.m_function = 2; break;
+    case 2: r.m_function = 3; break;
+    case 3: r.m_function = 4; break;
+    case 4: r.m_function = 1; break;
+    default: break;
+  }
+  r.m_app_Dateiname = GetPathName(r.m_application);
+  r.m_ordner = GetPathName(r.m_ordnername);
+  r.m_name = GetPathName(r.m_document_path);
+  gSDK->RefreshAfterUpgrade(1);
+}
+
+}  // namespace urlmarker

@@ -1,0 +1,40 @@
+// The hyperlink object's regeneration: its button symbol with the label, or
+// the QR code image of its text (the missing image when none can be made),
+// the symbol operations it uses, and the record's write-back with the
+// roll-back to the last good record.
+#pragma once
+
+#include "HLRecord.h"
+
+namespace urlmarker {
+
+inline constexpr int32_t kSymbolMarkTag = 0x48595354;  // 'HYST'
+
+struct regen_state {
+  button_record current;
+  button_record previous;
+  parameter_values values;
+  regen_state();
+};
+
+// 0 after a regeneration, -6 without an object, -3 for a record a newer
+// version of the module wrote.
+int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle start = nullptr);
+
+// The scale of the layer (or viewport) that holds the object; 1 for a sheet
+// layer and for anything not above 0.
+double LayerScaleFactor(KDObjectHandle object);
+
+void ImportButtonSymbol(button_record r);
+bool IsButtonSymbol(KDObjectHandle object);
+kxerror MarkButtonSymbol(KDObjectHandle object);
+KDObjectHandle FindLabelText(KDObjectHandle container);
+
+// The pixel edge of a QR code box of this width: millimetres at 72 pixels
+// per inch, cut to an integer.
+int32_t QRPixelEdge(double widthMm);
+// The QR image of a text as an image object centred on the origin, or the
+// missing image; null when neither could be made.
+KDObjectHandle MakeQRImage(const TXString& text, double widthMm);
+
+}  // namespace urlmarker

@@ -1,0 +1,20 @@
+// Editing hyperlink objects through the settings dialog: one object, or all
+// selected hyperlink objects at once; and the tool's help text.
+#pragma once
+
+#include "HLRecord.h"
+
+namespace urlmarker {
+
+// True when the dialog was confirmed and the edit applied.
+bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffer, error_holder* holder);
+// Gives one object the edited record (its own version fields kept).
+kxerror ApplyRecord(const button_record& edited, KDObjectHandle target);
+// The settings dialog on a record; true when confirmed (the record then
+// holds the edited values).
+bool RunSettingsDialog(button_record& record, bool& newSymbol);
+// A target shown after a label: cut to (240 - label length) characters and
+// ".." when both together reach 240.
+TXString ShortenedTarget(const TXString& target, size_t labelLength);
+
+}  // namespace urlmarker

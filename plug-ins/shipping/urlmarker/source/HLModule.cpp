@@ -1,0 +1,438 @@
+// The hyperlink plug-in's entry: the tool "KXHyperlink", the button object
+// "urlmarker" with its event sink, and the service that makes web-link
+// buttons for other modules.
+#include <new>
+
+#include "HLDraw.h"
+#include "HLEdit.h"
+#include "HLRecord.h"
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IExtendedProps.h"
+#include "IHyperlinkObjectSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxlocale.h"
+#include "kx/kxpio.h"
+#include "kx/kxstringfiles.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/tools/WidgetsProvider.h"
+
+using namespace YDFC::ExtensionSupport;
+using namespace Yardlow::Extension;
+using YDFC::YDObjects::YDObject;
+using namespace urlmarker;
+
+namespace {
+
+constexpr YDIID kToolClass = YDIID::FromString("{EB6008DA-5B1B-43A2-B71F-46D51DB571B7}");
+constexpr YDIID kObjectClass = YDIID::FromString("{3035822E-0B48-44CA-8FD0-06F4FC6BA9FE}");
+constexpr YDIID kServiceClass = IID_IHyperlinkObjectSupport;
+constexpr const char* kToolNames = "11601 CHyperlinkTool";
+constexpr const char* kObjectNames = "11600 CHyperlinkRegen";
+constexpr const char* kFunctionNames = "11013 String PopUp zug. Funktion";
+constexpr const char* kModeNames = "11001 Methodenhilfe";
+
+const ToolDefinitionByName kToolDefinition = {
+    0,  "", {1, 0, 0, 1, 1, 0, 1, 1}, kToolNames, "3", 0, 0, 1, 900, kToolNames, "1", kToolNames, "2",
+    "space balloon help", "k_hyperlink_balloon_help_tool", 18, 0, 0, "KXHyperlink", "urlmarker/Images/urlmarker.png",
+    "Yardlow/Cursors/WinArrow.png"};
+
+const ParametricDefinitionByName kObjectDefinition = {kObjectNames, "1", 0, true, true, false, false, false, false};
+
+const ParamEntryByName* Parameters() {
+  static const ParamEntryByName table[] = {
+      {"function", kObjectNames, "3", "", "", 14, 0},
+      {"target", kObjectNames, "4", "", "", 14, 0},
+      {"linkstate", kObjectNames, "5", "", "okay", 14, 0},
+      {"EditableLabel", kObjectNames, "6", "", "", 4, 0},
+      {"EditableFunction", kObjectNames, "7", "", "", 8, 222},
+      {"EditableTarget", kObjectNames, "8", "", "", 4, 0},
+      {"EditableSaveAs", kObjectNames, "9", "", "", 9, 223},
+      {"LaunchDoubleClick", kObjectNames, "10", "FALSE", "FALSE", 2, 0},
+      {"", nullptr, nullptr, "", "", 0, 0},
+  };
+  return table;
+}
+
+const ChoiceEntryByName* Choices() {
+  static const ChoiceEntryByName table[] = {
+      {222, "Open Webpage", kFunctionNames, "1"},
+      {222, "Launch Application", kFunctionNames, "2"},
+      {222, "Open Document", kFunctionNames, "3"},
+      {222, "Open Folder", kFunctionNames, "4"},
+      {222, "Activate Saved View", kFunctionNames, "5"},
+      {222, "Activate Sheet Layer", kFunctionNames, "6"},
+      {223, "relative path", kModeNames, "5"},
+      {223, "absolute path", kModeNames, "6"},
+      {0, "", nullptr, nullptr},
+  };
+  return table;
+}
+
+TXString ListText(int16_t list, int16_t index) {
+  TXString s;
+  kx_get_string_ids(gHostCallBack, s, list, index);
+  return s;
+}
+
+// Set while a handler runs, so that host call-backs re-entering a sink do
+// not start a second one.
+bool gObjectBusy = false;
+bool gToolBusy = false;
+struct Busy {
+  bool& flag;
+  bool entered;
+  explicit Busy(bool& f) : flag(f), entered(!f) { flag = true; }
+  ~Busy() {
+    if (entered) flag = false;
+  }
+};
+
+// ---- the object's event sink ----
+
+class CObj_EventSink : public YDParametric_EventSink {
+ public:
+  explicit CObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner), fWork(new (std::nothrow) regen_state) {}
+  ~CObj_EventSink() override { delete fWork; }
+
+  int32_t Event(ParametricMessage* message) override {
+    if (message && message->fAction == 7) {
+      auto* m = dynamic_cast<ParametricSpecialEditMessage*>(message);
+      SetCurrent(message->fObject);
+      return m ? SpecialEdit(m->fEditID) : 0;
+    }
+    return YDParametric_EventSink::Event(message);
+  }
+
+  int32_t OnRecalculate() override {
+    if (!fWork) return -2;
+    KDObjectHandle o = GetCurrentObject();
+    return Regenerate(*fWork, o, o ? gSDK->GetParentObject(o) : nullptr);
+  }
+  int32_t OnPreferences() override { return -3; }
+  int32_t OnInitProperties(int32_t kind) override {
+    const int16_t one = 1;
+    gSDK->SetHostVariable(590, &one);
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
+    auto* props = static_cast<IExtendedProps*>(out);
+    bool ok = props->SetObjectTypePropertyBool(kind, 8, true) == 0;
+    for (int16_t p : {2, 12, 18, 3, 21, 36, 36})
+      if (ok) ok = props->SetObjectTypePropertyBool(kind, p, true) == 0;
+    if (ok) {
+      CWidgetsEditProvider widgets(props, kind, -1);
+      widgets.AddParamWidget(0, TXString("function"));
+      widgets.AddParamWidget(1, TXString("target"));
+      widgets.AddWidget(3777, 12, ListText(11000, 5));
+      widgets.AddWidget(3778, 12, ListText(11000, 6));
+      widgets.AddWidget(2, 100, TXString());
+      widgets.AddWidget(3379, 13, ListText(11600, 5));
+    }
+    props->Release();
+    return 0;
+  }
+  int32_t OnButtonHit(int32_t id) override {
+    KDObjectHandle o = GetCurrentObject();
+    if (!o) return 0;  // the button needs an object of its own: nothing to act on
+    if (id == 3777) Edit(o);
+    if (id == 3778) Launch(o);
+    return 0;
+  }
+  bool OnWidgetPrep(void* provider) override {
+    KDObjectHandle o = GetCurrentObject();
+    if (!o || !fWork) return true;
+    button_record r;
+    ReadFromObject(r, o);
+    const bool good = PerformLink(r, true).is_ok();
+    YDFC::YDObjects::YDParametricObj(o).SetParamTextValue(TXString("linkstate"), ListText(11000, good ? 8 : 7));
+    (void)provider;
+    return true;
+  }
+  TXString GetToolName() override { return TXString("KXHyperlink"); }
+  int32_t OnObjectStateChanged(ObjectState*) override { return 0; }
+  void OnContextMenu45(void* menu) override {
+    if (!menu) return;
+    if (JD_GetSelectionCount(gHostCallBack) == 1) gSDK->AddContextMenuItem(menu, ListText(11000, 6), TXString("sda"));
+  }
+  void OnContextMenu46(ObjectContextMenuEvent* message) override {
+    KDObjectHandle o = message ? message->fObject : nullptr;
+    if (!o) return;
+    Launch(o);
+  }
+
+ private:
+  void SetCurrent(KDObjectHandle o) { fObject = o; }
+
+  int32_t SpecialEdit(int32_t kind) {
+    Busy busy(gObjectBusy);
+    if (!busy.entered) return 0;
+    KDObjectHandle o = fObject;
+    if (!o) return 0;
+    const bool launch = YDFC::YDObjects::YDParametricObj(o).GetParamBool(TXString("LaunchDoubleClick"));
+    if (kind == 0 || (kind == 1 && !launch)) Edit(o);
+    else if (kind == 2 || (kind == 1 && launch)) Launch(o);
+    return 0;
+  }
+
+  void Edit(KDObjectHandle o) {
+    button_record r;
+    SetDefaults(r);
+    TXString name;
+    kx_get_pio_name(o, name);
+    error_holder holder;
+    EditObjects(gHostCallBack, o, &r, &holder);
+  }
+
+  void Launch(KDObjectHandle o) {
+    gSDK->BeginUndoEvent(21);
+    kx_name_undo_event(ListText(11000, 2));
+    button_record r;
+    SetDefaults(r);
+    error_holder holder;
+    LaunchObjectLink(gHostCallBack, o, &r, &holder);
+    gSDK->EndUndoEvent();
+  }
+
+  regen_state* fWork;
+  KDObjectHandle fObject = nullptr;
+};
+
+class CUrlmarkerRegen : public YDExtensionParametric {
+ public:
+  explicit CUrlmarkerRegen(CallBackBlock* block) : YDExtensionParametric(block, kObjectDefinition, Parameters(), Choices()) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("urlmarker");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new CObj_EventSink(owner); }
+
+ private:
+  TXString fName;
+};
+
+// ---- the tool ----
+
+class CTool_EventSink : public YDTool_EventSink {
+ public:
+  explicit CTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+    SetDefaults(fA);
+    SetDefaults(fB);
+  }
+
+  bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
+    Busy busy(gToolBusy);
+    if (!busy.entered) return true;
+    if (!restore) {
+      if (!gSDK->GetDrawingHeader()) return false;
+      gSDK->ClearHighlight();
+      if (ReadDefaults(fA, true).failed()) {
+        SetDefaults(fA);
+        WriteDefaults(fA);
+        fDefaultsWritten = 1;
+      }
+    }
+    LoadTexts();
+    if (provider) provider->AddButton(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"), TXString(), 0);
+    Yardlow::SModeBarButtonHelp help[1];
+    kx_get_string_nr(gHostCallBack, help[0].name, TXString(kToolNames), 4);
+    kx_get_string(gHostCallBack, help[0].help, TXString("urlmarker/Strings/space balloon help.ydstrings"),
+                  TXString("k_hyperlink_balloon_help_pref"));
+    help[0].kind = 2;
+    gSDK->SetModeBarHelpTexts(help, 1);
+    HelpTexts();
+    return true;
+  }
+  void OnModeChanged(size_t group, size_t, size_t) override {
+    if (group == 0) Options();
+    HelpTexts();
+  }
+  void OnEvent8() override { Options(); }
+  void OnDraw(IToolDrawProvider*) override { gSDK->ClearHighlight(); }
+  void OnGetCursor(TXString& cursor) override {
+    gSDK->ClearHighlight();
+    cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
+  }
+  void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
+    ReadFromObject(fA, object);
+    WriteDefaults(fA);
+  }
+  void OnComplete() override {
+    Busy busy(gToolBusy);
+    if (!busy.entered) return;
+    KDObjectHandle container = gSDK->GetCurrentContainer();
+    if (container && YDObject(container).GetObjectName().EqualNoCase(fA.m_symbol_name)) {
+      gSDK->ShowAlert(ListText(kAlerts, 52), ListText(kAlerts, 53), false, TXString(), TXString(), TXString());
+      return;
+    }
+    gSDK->BeginUndoEvent(21);
+    kx_name_undo_event(fUndoName);
+    button_record copy = fA;
+    const YDFC::Math::YDPoint2D at = GetToolPoint2D(0, false);
+    YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), at, 0);
+    kxerror e;
+    if (made.GetHandle()) {
+      e = WriteToObject(copy, made.GetHandle(), true);
+      if (e.is_ok()) {
+        const double turn = kx_get_preference_real(gHostCallBack, 93);
+        if (turn != 0) made.RotateObject(at, -turn);
+        gSDK->ResetObject(made.GetHandle());
+      }
+    }
+    hl_show_error(e);
+    gSDK->EndUndoEvent();
+  }
+
+  button_record& Defaults() { return fA; }
+
+ private:
+  void LoadTexts() {
+    if (!fText2.IsEmpty()) return;
+    fUndoName = ListText(11000, 1);
+    fUndoName.Replace(TXString(":"), TXString());
+    fText2 = ListText(11000, 2);
+    fText4 = ListText(11000, 4);
+  }
+  void Options() {
+    bool newSymbol = false;
+    if (!RunSettingsDialog(fA, newSymbol)) return;
+    WriteDefaults(fA);
+  }
+  void HelpTexts() {
+    TXString flag = ListText(11111, 1);
+    const bool yes = !flag.IsEmpty() && (flag[0] == u'J' || flag[0] == u'Y' || flag[0] == u'j' || flag[0] == u'y');
+    if (!yes) {
+      gSDK->SetToolHelpText(TXString(), TXString());
+      return;
+    }
+    static const int16_t labels[8] = {0, 4, 1, 3, 2, 8, 9, 5};
+    const int16_t f = fA.m_function >= 1 && fA.m_function <= 7 ? fA.m_function : 1;
+    TXString label = ListText(11001, labels[f]);
+    TXString target;
+    switch (f) {
+      case kFunctionApplication: target = GetPathName(fA.m_application); break;
+      case kFunctionDocument: target = GetPathName(fA.m_document_path); break;
+      case kFunctionFolder: target = GetPathName(fA.m_ordnername); break;
+      case kFunctionSavedView: target = fA.m_saveview; break;
+      case kFunctionSheetLayer: target = fA.m_sheetLayer; break;
+      case kFunctionQRCode: target = fA.m_qrcode_text; break;
+      default: target = fA.m_url; break;
+    }
+    target = ShortenedTarget(target, label.GetLength());
+    label.Replace(TXString("^0"), target);
+    label.Insert(0, TXString(" "));
+    TXString description;
+    TXString second = ListText(11112, 1);
+    if (!second.IsEmpty() && (second[0] == u'J' || second[0] == u'Y' || second[0] == u'j' || second[0] == u'y'))
+      description = ListText(11001, 10);
+    gSDK->SetToolHelpText(label, description);
+  }
+
+  button_record fA, fB;
+  int16_t fDefaultsWritten = 0;
+  TXString fUndoName, fText2, fText4;
+};
+
+class CUrlmarkerTool : public YDExtensionTool {
+ public:
+  explicit CUrlmarkerTool(CallBackBlock* block) : YDExtensionTool(block, kToolDefinition) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("KXHyperlink");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new CTool_EventSink(owner); }
+
+ private:
+  TXString fName;
+};
+
+}  // namespace
+
+// ---- the service ----
+
+namespace HyperlinkAPI {
+
+class CHyperlinkObjectSupportImpl : public YCOMImpl<IHyperlinkObjectSupport> {
+ public:
+  CHyperlinkObjectSupportImpl() : YCOMImpl(nullptr) {}
+  KDObjectHandle CreateHyperlinkObject(TXString label, TXString url, TXString symbolName,
+                                       const WorldPt* location) override {
+    gSDK->BeginUndoEvent(21);
+    button_record r;
+    SetDefaults(r);
+    KDObjectHandle made = nullptr;
+    KDObjectHandle symbol = symbolName.IsEmpty() ? nullptr : gSDK->GetNamedObject(symbolName);
+    if (symbol && YDObject(symbol).GetType() == 16) {
+      r.m_function = kFunctionWebPage;
+      r.m_symbol_name = symbolName;
+      r.m_label = label;
+      r.m_url = url;
+      YDObject::Routine29();
+      const WorldPt at = location ? *location : WorldPt{};
+      YDFC::YDObjects::YDParametricObj object(TXString("urlmarker"), YDFC::Math::YDPoint2D(at.x, at.y), 0);
+      if (object.GetHandle() && WriteToObject(r, object.GetHandle(), true).is_ok()) {
+        gSDK->ResetObject(object.GetHandle());
+        made = object.GetHandle();
+      }
+    }
+    gSDK->EndUndoEvent();
+    return made;
+  }
+};
+
+}  // namespace HyperlinkAPI
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "urlmarker"; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  switch (action) {
+    case kYDActionRegister:
+      RegisterExtension(kToolClass, IID_ExtensionKindTool, moduleInfo, true);
+      RegisterExtension(kObjectClass, IID_ExtensionKindParametric, moduleInfo, true);
+      RegisterProvider(kServiceClass, moduleInfo, true);
+      return 0;
+    case kYDActionCreate: {
+      if (iid == kToolClass)
+        inOut = new (std::nothrow) CUrlmarkerTool(block);
+      else if (iid == kObjectClass)
+        inOut = new (std::nothrow) CUrlmarkerRegen(block);
+      else if (iid == kServiceClass)
+        inOut = new (std::nothrow) HyperlinkAPI::CHyperlinkObjectSupportImpl();
+      return inOut ? 0 : 12;
+    }
+    case kYDActionDelete: {
+      if (iid == kToolClass) {
+        auto* p = dynamic_cast<CUrlmarkerTool*>(inOut);
+        if (!p) return 12;
+        delete p;
+      } else if (iid == kObjectClass) {
+        auto* p = dynamic_cast<CUrlmarkerRegen*>(inOut);
+        if (!p) return 12;
+        delete p;
+      } else if (iid == kServiceClass) {
+        auto* p = dynamic_cast<HyperlinkAPI::CHyperlinkObjectSupportImpl*>(inOut);
+        if (!p) return 12;
+        delete p;
+      } else {
+        return 0;
+      }
+      inOut = nullptr;
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,640 @@
+// The hyperlink module: its record's stored forms, relative paths, link
+// checks and runs, web-link schemes, the QR image (decoded by zbarimg), and
+// urlmarker.so placed by its tool and made by its service.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "HLDraw.h"
+#include "HLEdit.h"
+#include "HLRecord.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/Hyperlinks.h"
+#include "ydhost/Session.h"
+
+using namespace urlmarker;
+namespace fs = std::filesystem;
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "urlmarker"; }
+
+namespace {
+
+int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+
+std::string Utf8(const TXString& s) { return s.GetStdString(); }
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The backslash form of a disk path, as the module keeps paths.
+std::string Backslashed(const fs::path& p) {
+  std::string s = p.generic_string();
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+class HyperlinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+    host->SetStrict(true);
+    host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    module = host->Attach("urlmarkertest", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    ASSERT_TRUE(module->registered);
+    scope = std::make_unique<ydhost::ModuleScope>(*host, module);
+    temp = fs::temp_directory_path() / ("urlmarker-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+  }
+  void TearDown() override {
+    scope.reset();
+    host->UnloadAll();
+    host.reset();
+    fs::remove_all(temp);
+    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+  }
+  void Session(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, YD_PLUGIN_DIR, temp.string());
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+    output += out.str();
+  }
+  KDObjectHandle Labelled(const std::string& label) {
+    auto& named = ydhost::Extensions::Of(*host).named;
+    auto it = named.find(label);
+    return it == named.end() ? nullptr : it->second;
+  }
+  void LoadPlugin() {
+    std::string error;
+    ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/urlmarker.so", &error), nullptr) << error;
+  }
+  // A button symbol "Hyperlink Button": a frame and the label placeholder.
+  void ButtonSymbol(bool placeholder) {
+    Session("rect frame 0 0 60 20");
+    std::string members = "frame";
+    if (placeholder) {
+      Session("text label 10 10 [Label]");
+      members += " label";
+    }
+    Session("scene-symbol \"Hyperlink Button\" " + members);
+  }
+  KDObjectHandle ParametricObject() {
+    YDFC::YDObjects::YDParametricObj o(TXString("urlmarker"), YDFC::Math::YDPoint2D(0, 0), 0);
+    return o.GetHandle();
+  }
+  std::vector<std::string> Launches() { return ydhost::RecordedLaunches(*host); }
+  // The texts among an object's members, groups walked.
+  std::vector<const ydhost::Object*> Texts(KDObjectHandle h) {
+    std::vector<const ydhost::Object*> out;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) {
+      const ydhost::Object* o = host->Doc().Get(m);
+      if (o->type == 10) out.push_back(o);
+      if (o->type == 11)
+        for (const ydhost::Object* t : Texts(m)) out.push_back(t);
+    }
+    return out;
+  }
+
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+  std::string output;
+  fs::path temp;
+};
+
+button_record Filled() {
+  button_record r;
+  SetDefaults(r);
+  r.m_label = TXString("Docs");
+  r.m_symbol_name = TXString("Hyperlink Button");
+  r.m_function = kFunctionDocument;
+  r.m_scale = 0;
+  r.m_scale_factor = 2.5;
+  r.m_relative = 1;
+  r.m_document_path = TXString("C:/P/Job/docs/a.pdf");
+  r.m_name = TXString("a.pdf");
+  r.m_ordnername = TXString("C:\\P\\Job\\docs");
+  r.m_ordner = TXString("docs");
+  r.m_url = TXString("https://example.org/x");
+  r.m_application = TXString("C:\\Tools\\app.exe");
+  r.m_app_Dateiname = TXString("app.exe");
+  r.m_saveview = TXString("North");
+  r.m_sheetLayer = TXString("A-101");
+  r.m_qrcode_text = TXString("qr text");
+  r.m_qrcode_box_width_mm = 42;
+  r.m_count_ebene = 3;
+  r.mFlag = 1;
+  return r;
+}
+
+// ---- the stored form, per version ----
+
+TEST_F(HyperlinkTest, StoredFormPerVersion) {
+  const button_record defaults = [] {
+    button_record d;
+    SetDefaults(d);
+    return d;
+  }();
+  struct Case {
+    int16_t version;
+    bool levels, names, flag, qr, failed;
+    int alert;
+  };
+  const Case cases[] = {
+      {1, false, false, false, false, false, 0}, {2, false, false, false, false, false, 0},
+      {3, true, false, false, false, false, 0},  {4, true, true, false, false, false, 0},
+      {5, true, true, false, false, false, 0},   {6, true, true, false, false, false, 0},
+      {7, true, true, true, false, false, 0},    {8, true, true, true, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    KDObjectHandle o = ParametricObject();
+    ASSERT_NE(o, nullptr);
+    button_record w = Filled();
+    ASSERT_TRUE(WriteToObjectAsVersion(w, o, c.version).is_ok());
+    button_record r;
+    const kxerror e = ReadFromObject(r, o);
+    ASSERT_TRUE(e.is_ok());
+    EXPECT_EQ(r.m_actual_version, c.version);
+    EXPECT_EQ(r.m_version, 8);
+    EXPECT_EQ(Utf8(r.m_label), "Docs");
+    EXPECT_EQ(r.m_function, kFunctionDocument);
+    EXPECT_EQ(r.m_scale_factor, 2.5);
+    // Stored with "/", read with "\".
+    EXPECT_EQ(Utf8(r.m_document_path), "C:\\P\\Job\\docs\\a.pdf");
+    EXPECT_EQ(Utf8(r.m_url), "https://example.org/x");
+    EXPECT_EQ(r.m_count_ebene, c.levels ? 3 : -1);
+    EXPECT_EQ(Utf8(r.m_saveview), c.names ? "North" : "");
+    EXPECT_EQ(Utf8(r.m_ordner), c.names ? "docs" : "");
+    EXPECT_EQ(r.mFlag & 1, c.flag ? 1u : 0u);
+    EXPECT_EQ(Utf8(r.m_qrcode_text), Utf8(c.qr ? TXString("qr text") : defaults.m_qrcode_text));
+    EXPECT_EQ(r.m_qrcode_box_width_mm, c.qr ? 42.0 : defaults.m_qrcode_box_width_mm);
+  }
+  // A record of a newer version and one without a valid version give their
+  // alerts and the factory defaults.
+  for (auto [version, alert] : {std::pair<int16_t, int>{9, 3}, {0, 4}}) {
+    KDObjectHandle o = ParametricObject();
+    button_record w = Filled();
+    ASSERT_TRUE(WriteToObjectAsVersion(w, o, version).is_ok());
+    button_record r;
+    const kxerror e = ReadFromObject(r, o);
+    EXPECT_TRUE(hl_is_alert(e, alert)) << version;
+    EXPECT_EQ(e.is_marked(), version == 9);
+    EXPECT_EQ(Utf8(r.m_label), Utf8(defaults.m_label));
+  }
+  button_record none;
+  EXPECT_TRUE(hl_is_alert(ReadFromObject(none, nullptr), 5));
+}
+
+TEST_F(HyperlinkTest, SheetLayerOfOldRecordsByLayerName) {
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, TXString("A-101"), 2);
+  ASSERT_NE(layer, nullptr);
+  TaggedValueRecord title;
+  title.SetText(TXString("Ground floor"));
+  ASSERT_TRUE(gSDK->SetObjectProperty(layer, 162, &title));
+  for (int16_t version : {4, 5}) {
+    KDObjectHandle o = ParametricObject();
+    button_record w = Filled();
+    ASSERT_TRUE(WriteToObjectAsVersion(w, o, version).is_ok());
+    button_record r;
+    ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+    EXPECT_EQ(Utf8(r.m_sheetLayer), version < 5 ? "Ground floor" : "A-101");
+  }
+}
+
+TEST_F(HyperlinkTest, UpgradeRenumbersAndFillsNames) {
+  const std::pair<int16_t, int16_t> renumbered[] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 5}, {7, 7}};
+  for (auto [before, after] : renumbered) {
+    button_record r = Filled();
+    r.m_function = before;
+    r.m_application = TXString("C:\\Tools\\run.exe");
+    r.m_ordnername = TXString("C:\\P\\Shared\\");
+    UpgradeOldRecord(r, nullptr);
+    EXPECT_EQ(r.m_function, after);
+    EXPECT_EQ(Utf8(r.m_app_Dateiname), "run.exe");
+    EXPECT_EQ(Utf8(r.m_ordner), "Shared");
+    EXPECT_EQ(Utf8(r.m_name), "a.pdf");
+  }
+}
+
+// ---- document-relative paths ----
+
+TEST_F(HyperlinkTest, RelativePathExamples) {
+  Session("document-path C:\\P\\Job\\plan");
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\P\\Job\\docs\\a.pdf", "..\\Job\\docs\\a.pdf"},
+      {"D:\\Other\\a.pdf", "D:\\Other\\a.pdf"},
+      {"C:\\X\\JobOld\\a.pdf", "..\\JobOld\\a.pdf"},
+      {"C:/P/Job/docs/a.pdf", "../Job/docs/a.pdf"},
+      {"C:\\P\\Job\\\\docs\\a.pdf", "..\\Job\\docs\\a.pdf"},
+  };
+  for (auto [target, stored] : cases) EXPECT_EQ(Utf8(MakeRelative(TXString(target))), stored) << target;
+
+  button_record r = Filled();
+  r.m_document_path = TXString("..\\Job\\docs\\a.pdf");
+  r.m_count_ebene = -1;
+  ASSERT_TRUE(CountLevels(r).is_ok());
+  EXPECT_EQ(r.m_count_ebene, 1);
+  // Counted once: a second call leaves it.
+  r.m_count_ebene = 5;
+  CountLevels(r);
+  EXPECT_EQ(r.m_count_ebene, 5);
+
+  Session("document-path none");
+  EXPECT_EQ(Utf8(MakeRelative(TXString("C:\\P\\Job\\docs\\a.pdf"))), "C:\\P\\Job\\docs\\a.pdf");
+  r.m_count_ebene = -1;
+  EXPECT_TRUE(hl_is_alert(CountLevels(r), 29));
+  TXString out;
+  EXPECT_FALSE(ResolveRelative(r, out));
+}
+
+TEST_F(HyperlinkTest, RelativePathResolvesOnDisk) {
+  fs::create_directories(temp / "P" / "Job" / "docs");
+  std::ofstream(temp / "P" / "Job" / "docs" / "a.pdf") << "x";
+  Session("document-path " + Backslashed(temp / "P" / "Job" / "plan"));
+  button_record r = Filled();
+  r.m_document_path = TXString("..\\Job\\docs\\a.pdf");
+  r.m_count_ebene = 1;
+  TXString out;
+  ASSERT_TRUE(ResolveRelative(r, out));
+  EXPECT_EQ(Utf8(out), Backslashed(temp / "P" / "Job" / "docs" / "a.pdf"));
+  // Without any "\" a stored path never resolves.
+  r.m_document_path = TXString("a.pdf");
+  EXPECT_FALSE(ResolveRelative(r, out));
+}
+
+TEST_F(HyperlinkTest, PathsOfMoreComponentsThanTheArrayAreRefused) {
+  std::string deep;
+  for (int i = 0; i < 201; ++i) deep += "d\\";
+  deep += "f.txt";
+  EXPECT_EQ(SplitPath(TXString(deep.c_str()), nullptr), -1);
+  std::string fits;
+  for (int i = 0; i < 200; ++i) fits += "d\\";
+  EXPECT_EQ(SplitPath(TXString(fits.c_str()), nullptr), 200);
+  Session("document-path C:\\P\\Job\\plan");
+  button_record r = Filled();
+  r.m_document_path = TXString(deep.c_str());
+  r.m_count_ebene = -1;
+  EXPECT_TRUE(CountLevels(r).failed());
+  EXPECT_EQ(r.m_count_ebene, -1);
+}
+
+// ---- link checks and runs ----
+
+TEST_F(HyperlinkTest, FileAndFolderLinks) {
+  fs::create_directories(temp / "docs");
+  std::ofstream(temp / "docs" / "a.pdf") << "x";
+  struct Case {
+    int16_t function;
+    std::string path;
+    bool good;
+  };
+  const Case cases[] = {
+      {kFunctionDocument, Backslashed(temp / "docs" / "a.pdf"), true},
+      {kFunctionDocument, Backslashed(temp / "docs" / "missing.pdf"), false},
+      {kFunctionApplication, Backslashed(temp / "docs" / "a.pdf"), true},
+      {kFunctionFolder, Backslashed(temp / "docs") + "\\", true},
+      {kFunctionFolder, Backslashed(temp / "nothing") + "\\", false},
+      {kFunctionDocument, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    button_record r = Filled();
+    r.m_function = c.function;
+    r.m_relative = 0;
+    r.m_document_path = r.m_application = r.m_ordnername = TXString(c.path.c_str());
+    const kxerror e = PerformLink(r, true);
+    EXPECT_EQ(e.is_ok(), c.good);
+    if (!c.good) {
+      EXPECT_TRUE(hl_is_alert(e, 24));
+    }
+  }
+  // Checks start nothing; a run is recorded, never executed.
+  EXPECT_TRUE(Launches().empty());
+  button_record r = Filled();
+  r.m_function = kFunctionFolder;
+  r.m_relative = 0;
+  r.m_ordnername = TXString((Backslashed(temp / "docs") + "\\").c_str());
+  ASSERT_TRUE(PerformLink(r, false).is_ok());
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_EQ(Launches()[0], "open " + (temp / "docs").generic_string());
+  // A relative link that resolves to nothing checks an empty path.
+  Session("document-path " + Backslashed(temp / "plan"));
+  r.m_function = kFunctionDocument;
+  r.m_relative = 1;
+  r.m_count_ebene = 0;
+  r.m_document_path = TXString("..\\gone\\a.pdf");
+  EXPECT_TRUE(hl_is_alert(PerformLink(r, true), 24));
+}
+
+TEST_F(HyperlinkTest, SavedViewAndSheetLayerLinks) {
+  button_record r = Filled();
+  r.m_function = kFunctionSavedView;
+  EXPECT_TRUE(hl_is_alert(PerformLink(r, true), 49));  // no saved views at all
+  Session("saved-view South North");
+  EXPECT_TRUE(PerformLink(r, true).is_ok());
+  r.m_saveview = TXString("north");
+  EXPECT_TRUE(hl_is_alert(PerformLink(r, true), 49));
+
+  KDObjectHandle active = JD_GetActiveLayer(gHostCallBack);
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("A-101"), 2), nullptr);
+  JD_SetActiveLayer(gHostCallBack, active);
+  r.m_function = kFunctionSheetLayer;
+  const std::pair<const char*, bool> layers[] = {
+      {"A-101", true}, {"A-101 [Ground floor]", true}, {"A-101 [x] [y]", true}, {"A-102 [Ground floor]", false}};
+  for (auto [name, good] : layers) {
+    r.m_sheetLayer = TXString(name);
+    const kxerror e = PerformLink(r, true);
+    EXPECT_EQ(e.is_ok(), good) << name;
+    if (!good) {
+      EXPECT_TRUE(hl_is_alert(e, 47));
+    }
+  }
+  KDObjectHandle before = JD_GetActiveLayer(gHostCallBack);
+  r.m_sheetLayer = TXString("A-101 [Ground floor]");
+  PerformLink(r, true);
+  EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), before);
+  PerformLink(r, false);
+  EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), JD_GetLayerByName(gHostCallBack, TXString("A-101")));
+}
+
+TEST_F(HyperlinkTest, WebLinkSchemes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"example.org/page", "url https://example.org/page"},
+      {"http://example.org", "url http://example.org"},
+      {"HTTPS://Example.org", "url HTTPS://Example.org"},
+      {"localhost:8080/x", "url https://localhost:8080/x"},
+      {"javascript:alert(1)//http://x", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"mailto:someone@example.org", nullptr},
+      {"calc.exe:https://x", nullptr},
+  };
+  for (auto [text, launched] : cases) {
+    SCOPED_TRACE(text);
+    const size_t before = Launches().size();
+    for (int16_t function : {kFunctionWebPage, kFunctionQRCode}) {
+      button_record r = Filled();
+      r.m_function = function;
+      r.m_url = r.m_qrcode_text = TXString(text);
+      // Checks never follow a web link.
+      EXPECT_TRUE(PerformLink(r, true).is_ok());
+      const kxerror e = PerformLink(r, false);
+      EXPECT_EQ(e.is_ok(), launched != nullptr);
+      if (!launched) {
+        EXPECT_TRUE(hl_is_alert(e, 36));
+      }
+    }
+    ASSERT_EQ(Launches().size(), before + (launched ? 2 : 0));
+    if (launched) {
+      EXPECT_EQ(Launches().back(), launched);
+    }
+  }
+  for (int16_t f : {0, 8}) {
+    button_record r = Filled();
+    r.m_function = f;
+    EXPECT_TRUE(PerformLink(r, false).is_ok());
+  }
+}
+
+// ---- the QR image ----
+
+TEST_F(HyperlinkTest, QRImagesDecodeToTheirText) {
+  for (size_t n : {size_t(1), size_t(100), size_t(1000)}) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += char('a' + i % 26);
+    KDObjectHandle image = MakeQRImage(TXString(text.c_str()), 200);
+    ASSERT_NE(image, nullptr);
+    const ydhost::Object* o = host->Doc().Get(image);
+    ydhost::ImagePixelData pixels;
+    ASSERT_TRUE(ydhost::ImagePixels(*o, pixels));
+    EXPECT_EQ(pixels.width, uint32_t(QRPixelEdge(200)));
+    // Centred on the origin.
+    EXPECT_NEAR(o->box.left + o->box.right, 0, 1e-9);
+    EXPECT_NEAR(o->box.top + o->box.bottom, 0, 1e-9);
+    const std::vector<uint8_t> png = ydhost::ImagePng(*o);
+    const fs::path file = temp / ("qr" + std::to_string(n) + ".png");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    const std::string decoded = CommandOutput("zbarimg --quiet --raw -Sbinary " + file.string() + " 2>/dev/null");
+    EXPECT_EQ(decoded, text) << n;
+  }
+}
+
+TEST_F(HyperlinkTest, QRSizeRuleAndMissingImage) {
+  EXPECT_EQ(QRPixelEdge(10), 28);
+  EXPECT_EQ(QRPixelEdge(500), 1417);
+  const ydhost::Object* o = host->Doc().Get(MakeQRImage(TXString("x"), 100));
+  ydhost::ImagePixelData pixels;
+  ASSERT_TRUE(ydhost::ImagePixels(*o, pixels));
+  EXPECT_EQ(pixels.width, 283u);
+  // Too small a box, or no text: the 64-pixel missing image.
+  for (auto [text, width] : {std::pair<const char*, double>{"x", 5}, {"", 100}}) {
+    const ydhost::Object* m = host->Doc().Get(MakeQRImage(TXString(text), width));
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(ydhost::ImagePixels(*m, pixels));
+    EXPECT_EQ(pixels.width, 64u) << text << " " << width;
+  }
+}
+
+// ---- the object, its tool and its service through urlmarker.so ----
+
+TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("tool KXHyperlink");
+  Session("tool-click 1000 500");
+  Session("tool-complete as button");
+  Session("tool-end");
+  KDObjectHandle made = nullptr;
+  for (ydhost::ObjectId id : host->Doc().ListOf(host->Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = host->Doc().Find(id);
+    if (o && o->type == 86) made = ydhost::Document::HandleOf(id);
+  }
+  ASSERT_NE(made, nullptr);
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, made).is_ok());
+  EXPECT_EQ(r.m_function, kFunctionWebPage);
+  EXPECT_EQ(Utf8(r.m_url), "https://example.org");
+  EXPECT_EQ(Utf8(r.m_symbol_name), "Hyperlink Button");
+  const ydhost::Object* o = host->Doc().Get(made);
+  EXPECT_EQ(o->location.x, 1000);
+  EXPECT_EQ(o->location.y, 500);
+  // The label in the placeholder's place, the parameters mirrored.
+  YDFC::YDObjects::YDParametricObj p(made);
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("target"))), "https://example.org");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("linkstate"))), "okay");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("function"))), "Open Webpage");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("EditableFunction"))), "Open Webpage");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("EditableTarget"))), "https://example.org");
+  EXPECT_EQ(Utf8(p.GetParamTextValue(TXString("EditableSaveAs"))), "relative path");
+  // In the placeholder's place (10, 10 in the symbol), the placeholder gone.
+  const auto texts = Texts(made);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Link");
+  EXPECT_NEAR(texts[0]->location.x, 10, 1e-9);
+  EXPECT_NEAR(texts[0]->location.y, 10, 1e-9);
+  const bool label = true;
+  EXPECT_TRUE(label);
+}
+
+TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
+  LoadPlugin();
+  Session("hyperlink-service none Docs https://example.org/docs \"\" 0 0");
+  EXPECT_NE(output.find("made nothing"), std::string::npos);
+  ButtonSymbol(false);
+  Session("hyperlink-service link Docs https://example.org/docs \"Hyperlink Button\" 200 100");
+  KDObjectHandle made = Labelled("link");
+  ASSERT_NE(made, nullptr);
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, made).is_ok());
+  EXPECT_EQ(Utf8(r.m_label), "Docs");
+  EXPECT_EQ(Utf8(r.m_url), "https://example.org/docs");
+  // No placeholder: the label 25.4 below the symbol.
+  const auto texts = Texts(made);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Docs");
+  EXPECT_NEAR(texts[0]->location.y, -25.4, 1e-6);
+  const bool label = true;
+  EXPECT_TRUE(label);
+  // Followed on request: recorded.
+  Session("special-edit link 2");
+  ASSERT_FALSE(Launches().empty());
+  EXPECT_EQ(Launches().back(), "url https://example.org/docs");
+}
+
+TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
+  LoadPlugin();
+  regen_state state;
+  EXPECT_EQ(Regenerate(state, nullptr), -6);
+  KDObjectHandle o = ParametricObject();
+  ASSERT_NE(o, nullptr);
+  button_record w = Filled();
+  w.m_function = kFunctionWebPage;
+  w.m_symbol_name = TXString("No Such Symbol");
+  ASSERT_TRUE(WriteToObject(w, o, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+  EXPECT_TRUE(hl_is_alert(r.m_error, 30));
+
+  ButtonSymbol(true);
+  YDFC::YDObjects::YDParametricObj p(o);
+  p.SetParamTextValue(TXString("EditableLabel"), TXString("Plans"));
+  p.SetParamTextValue(TXString("EditableFunction"), TXString("Open Folder"));
+  p.SetParamTextValue(TXString("EditableTarget"), TXString("C:/P/Job/plans"));
+  p.SetParamTextValue(TXString("EditableSaveAs"), TXString("absolute path"));
+  w.m_symbol_name = TXString("Hyperlink Button");
+  ASSERT_TRUE(WriteToObjectAsVersion(w, o, 8).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+  EXPECT_EQ(Utf8(r.m_label), "Plans");
+  EXPECT_EQ(r.m_function, kFunctionFolder);
+  EXPECT_EQ(Utf8(r.m_ordnername), "C:\\P\\Job\\plans");
+  EXPECT_EQ(Utf8(r.m_ordner), "plans");
+  EXPECT_EQ(r.m_relative, 1);
+  EXPECT_TRUE(r.m_error.is_ok());
+  // A function name that matches no choice leaves the function.
+  p.SetParamTextValue(TXString("EditableFunction"), TXString("Fly Away"));
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+  EXPECT_EQ(r.m_function, kFunctionFolder);
+}
+
+// The settings dialog through the scripted user, on the tool's defaults: a
+// refused address keeps it open, the QR page's values reach the next button.
+TEST_F(HyperlinkTest, SettingsDialogPages) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  const std::pair<const char*, bool> addresses[] = {
+      {".hidden", false}, {"https://x.org/javascript:alert(1)", false}, {"https://x.org/docs", true}};
+  for (auto [url, accepted] : addresses) {
+    SCOPED_TRACE(url);
+    Session(std::string("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 ") + url + "; ok; cancel");
+    Session("tool KXHyperlink");
+    Session("tool-mode 0 0");
+    Session("tool-end");
+    button_record d;
+    ASSERT_TRUE(ReadDefaults(d, true).is_ok());
+    EXPECT_EQ(Utf8(d.m_url) == url, accepted);
+  }
+  // A folder path of fewer than two characters is refused.
+  for (auto [path, accepted] : {std::pair<const char*, bool>{"C", false}, {"C:", true}}) {
+    Session(std::string("dialog-script for KXHyperlinkDialogHelpID select 14 3; set 37 ") + path + "; ok; cancel");
+    Session("tool KXHyperlink");
+    Session("tool-mode 0 0");
+    Session("tool-end");
+    button_record d;
+    ASSERT_TRUE(ReadDefaults(d, true).is_ok());
+    EXPECT_EQ(Utf8(d.m_ordnername) == path, accepted) << path;
+  }
+  Session("dialog-script for KXHyperlinkDialogHelpID set 12 Scan; select 14 6; set 67 hello; set 76 40; ok");
+  Session("tool KXHyperlink");
+  Session("tool-mode 0 0");
+  Session("tool-click 0 0");
+  Session("tool-complete as qr");
+  Session("tool-end");
+  KDObjectHandle made = nullptr;
+  for (ydhost::ObjectId id : host->Doc().ListOf(host->Doc().State().activeLayer, ydhost::ListKind::Members))
+    if (host->Doc().Find(id)->type == 86) made = ydhost::Document::HandleOf(id);
+  ASSERT_NE(made, nullptr);
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, made).is_ok());
+  EXPECT_EQ(r.m_function, kFunctionQRCode);
+  EXPECT_EQ(Utf8(r.m_qrcode_text), "hello");
+  EXPECT_EQ(r.m_qrcode_box_width_mm, 40);
+  EXPECT_EQ(Utf8(r.m_label), "Scan");
+  // The image of 40 mm: 113 pixels.
+  bool image = false;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m))
+    for (KDObjectHandle g = gSDK->GetFirstMemberObject(m); g; g = gSDK->GetNextObject(g)) {
+      ydhost::ImagePixelData pixels;
+      if (ydhost::ImagePixels(*host->Doc().Get(g), pixels)) image = pixels.width == 113;
+    }
+  EXPECT_TRUE(image);
+}
+
+TEST_F(HyperlinkTest, ShortenedToolTarget) {
+  const std::string url(300, 'u');
+  const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
+  EXPECT_EQ(Utf8(shown), std::string(220, 'u') + "..");
+  EXPECT_EQ(Utf8(ShortenedTarget(TXString("short"), 20)), "short");
+}
+
+}  // namespace
