@@ -72,6 +72,8 @@ const RoutineInfo kRoutines[] = {
     {"KX_Klassen_Ebenen_Manager", kShow, 0},
     {"KX_GetCurrentOriginName", kLookUp, 0},
     {"EnableDebugMenu", kShow, 0},
+    {"KX_GetNumberOfBellmarkFoldersToConvert", kFolders, 0},
+    {"KX_GetBellmarkFolderToBeConverted", kFolders, 0},
 };
 constexpr size_t kRoutineCount = sizeof(kRoutines) / sizeof(kRoutines[0]);
 
@@ -110,10 +112,10 @@ const SFunctionDef kFunctions[] = {
     KX_FN("KX_EditNewerPIODialog", {"mode", I}, {"record", R}, {"done", F}),
     {"KX_Klassen_Ebenen_Manager", "KX core", "KX core library routine", 2500, 0, 0, {{nullptr, 0}}},
     KX_FN("KX_GetCurrentOriginName", {"mode", I}, {"name", TO}, {"found", F}),
+    {"EnableDebugMenu", "KX core", "KX core library routine", 2500, 0, 0, {{nullptr, 0}}},
     KX_FN("KX_GetNumberOfBellmarkFoldersToConvert", {"mode", I}, {"count", IO}, {"error", TO}),
     KX_FN("KX_GetBellmarkFolderToBeConverted", {"mode", I}, {"index", I}, {"folderCode", IO}, {"subfolder", TO},
           {"encoding", IO}, {"subfolders", kArgBoolOut}, {"error", TO}),
-    {"EnableDebugMenu", "KX core", "KX core library routine", 2500, 0, 0, {{nullptr, 0}}},
     // The stand-in's own: queue an answer, read (and clear) the call log.
     {"KXCore_Answer", "KX core stand-in", "Queues the answer of a routine", 2500, 0, 1,
      KX_ARGS({"line", T}, {"RETURN", T})},

@@ -19,6 +19,9 @@ namespace {
 std::atomic<int64_t> gOpenKeys{0};
 constexpr char kDwordPrefix[] = "dword:";
 
+// Texts are kept as UTF-8 in the registry file. The conversions are this
+// library's own: the system's code-page functions live in the static text
+// library, whose error state this library already defines.
 std::string Narrow(const char16_t* text) {
   std::string out;
   if (!text) return out;

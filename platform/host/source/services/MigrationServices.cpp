@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "HostServices.h"
 #include "IMigrationManagerSupport.h"
 #include "Win32Com.h"
 #include "text/HostText.h"
@@ -165,7 +166,7 @@ void Install(Host& host) {
   // The running version's own key exists, as an installation makes it.
   ydwin32::RegCreateKey(kCurrentUser, "Software\\Orvalle\\Yardlow " + std::to_string(State(host).major) + "\\General");
 }
-HostPart part("migration", &Install);
+HostPart part("migration", &Install, 4);
 
 // registry-set <key below HKEY_CURRENT_USER> <name> <value>: a text value,
 // or a number written as dword:<n>; registry-key <key> makes an empty key.

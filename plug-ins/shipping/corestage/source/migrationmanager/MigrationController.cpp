@@ -140,29 +140,35 @@ void CMigrationController::MigrateFileList(std::vector<MigrationItem>& list, con
   const int32_t s = count.selected;
   progress.BeginRange(Share(s), s);
   data.AppendReportSection(Reports(startLine));
-  int32_t e = 0, p = 1, migrated = 0, failed = 0;
-  const TXString format = Misc(progressFormat);
+  Counts counts = RunSelected(list, s, Misc(progressFormat), true,
+                              [this](const MigrationItem& item) { return data.MigrateEntry(item.path, true); });
+  progress.EndRange();
+  if (!cancelled) {
+    data.ReportCounts(counts.migrated, counts.failed);
+    data.AppendReportLine(Reports(finishLine) + TXString("\n"));
+  }
+}
+
+CMigrationController::Counts CMigrationController::RunSelected(
+    const std::vector<MigrationItem>& list, int32_t selected, const TXString& format, bool sticky,
+    const std::function<int32_t(const MigrationItem&)>& migrate) {
+  Counts counts;
+  int32_t e = 0, position = 1;
   for (const MigrationItem& item : list) {
     if (cancelled) break;
     if (!item.selected) continue;
-    progress.SetText(Formatted(format, p, s));
+    progress.SetText(Formatted(format, position, selected));
     progress.Increment(1);
-    // After the first failure nothing more is copied: the later entries are
-    // reported with the same code.
-    if (e == 0) e = data.MigrateEntry(item.path, true);
+    if (!sticky || e == 0) e = migrate(item);
     data.ReportItemResult(e, item);
     ReadCancel();
-    ++p;
+    ++position;
     if (e == 0)
-      ++migrated;
+      ++counts.migrated;
     else
-      ++failed;
+      ++counts.failed;
   }
-  progress.EndRange();
-  if (!cancelled) {
-    data.ReportCounts(migrated, failed);
-    data.AppendReportLine(Reports(finishLine) + TXString("\n"));
-  }
+  return counts;
 }
 
 void CMigrationController::MigrateTemplates() {
@@ -197,25 +203,13 @@ void CMigrationController::MigratePluginData() {
   int32_t e = (support && source && target) ? 0 : 1;
   if (e == 0) e = source->Set(data.GetSourceFolderPath());
   if (e == 0) e = target->Set(data.destinationFolder);
-  int32_t p = 1, migrated = 0, failed = 0;
-  const TXString format = Misc("Third-party plugin data %d of %d...");
-  for (const MigrationItem& item : data.pluginDataItems) {
-    if (cancelled) break;
-    if (!item.selected) continue;
-    progress.SetText(Formatted(format, p, s));
-    progress.Increment(1);
-    if (e == 0) e = support->RunParticipant(item.name, source.Get(), target.Get());
-    data.ReportItemResult(e, item);
-    ReadCancel();
-    ++p;
-    if (e == 0)
-      ++migrated;
-    else
-      ++failed;
-  }
+  Counts counts = RunSelected(data.pluginDataItems, s, Misc("Third-party plugin data %d of %d..."), true,
+                              [&](const MigrationItem& item) {
+                                return e != 0 ? e : support->RunParticipant(item.name, source.Get(), target.Get());
+                              });
   progress.EndRange();
   if (!cancelled) {
-    data.ReportCounts(migrated, failed);
+    data.ReportCounts(counts.migrated, counts.failed);
     data.AppendReportLine(Reports("Migration of third-party plugin data has finished."));
     data.AppendReportSection(TXString());
   }
@@ -243,25 +237,14 @@ void CMigrationController::MigrateWorkspaces() {
   }
   if (cancelled) return;
   progress.BeginRange(Share(w), w);
-  int32_t p = 1, migrated = 0, failed = 0;
-  const TXString format = Misc("Workspace file %d of %d...");
-  for (const MigrationItem& item : data.workspaceItems) {
-    if (cancelled) break;
-    if (!item.selected) continue;
-    progress.SetText(Formatted(format, p, w));
-    progress.Increment(1);
-    data.AppendReportLine(Reports("Migration started: ") + item.name);
-    int32_t e = MigrateWorkspace(item);
-    data.ReportItemResult(e, item);
-    ReadCancel();
-    ++p;
-    if (e == 0)
-      ++migrated;
-    else
-      ++failed;
-  }
+  // Each workspace has its own result: a failure does not stop the next one.
+  Counts counts = RunSelected(data.workspaceItems, w, Misc("Workspace file %d of %d..."), false,
+                              [this](const MigrationItem& item) {
+                                data.AppendReportLine(Reports("Migration started: ") + item.name);
+                                return MigrateWorkspace(item);
+                              });
   if (!cancelled) {
-    data.ReportCounts(migrated, failed);
+    data.ReportCounts(counts.migrated, counts.failed);
     data.AppendReportLine(Reports("Migration of workspace files has finished.") + TXString("\n"));
   }
   progress.EndRange();
@@ -297,19 +280,11 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (e == 0 && !result) e = 1;
   if (e == 0) e = result->Set(destinationFolder + entry.name);
-  bool exists = false;
-  if (e == 0) e = result->ExistsOnDisk(exists);
-  if (e == 0 && exists) {
-    TXString base;
-    e = result->GetFileNameWithoutExtension(base);
-    const TXString migrated = Misc("Migrated");
-    TXString candidate = base + TXString(" - ") + migrated + TXString(".ydw");
-    for (int k = 1; e == 0; ++k) {
-      e = result->SetFileName(candidate);
-      if (e == 0) e = result->ExistsOnDisk(exists);
-      if (e != 0 || !exists) break;
-      candidate = base + TXString(" - ") + migrated + TXString(" - ") + TXString::FromInt64(k) + TXString(".ydw");
-    }
+  // An existing workspace keeps its name: the migrated one takes the first
+  // free "Migrated" variant.
+  if (e == 0) {
+    result->AddRef();
+    e = MakeFreeVariantName(result.Get(), false);
   }
   if (e == 0) {
     temp->AddRef();

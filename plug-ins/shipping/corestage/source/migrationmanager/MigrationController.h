@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,6 +53,14 @@ class CMigrationController {
   // The loop shared by templates, favourites and libraries.
   void MigrateFileList(std::vector<MigrationItem>& list, const KindCount& count, const char* startLine,
                        const char* progressFormat, const char* finishLine);
+  // The entries of a step: progress text and step per selected entry, the
+  // entry's report line, the cancel state after it. With sticky set, the
+  // first failure's code stands for every later entry, which is not tried.
+  struct Counts {
+    int32_t migrated = 0, failed = 0;
+  };
+  Counts RunSelected(const std::vector<MigrationItem>& list, int32_t selected, const TXString& format, bool sticky,
+                     const std::function<int32_t(const MigrationItem&)>& migrate);
   double Share(int32_t units) const { return totalSteps > 0 ? units * 100.0 / totalSteps : 0; }
   void ReadCancel() { cancelled = progress.IsCancelled(); }
 };

@@ -24,6 +24,7 @@ constexpr const char* kFolderStrings = "Yardlow/Strings/210 Folder.ydstrings";
 constexpr const char* kMiscStrings = "Yardlow/Strings/1001 Misc and Filenames.ydstrings";
 constexpr const char* kWindowsStrings = "Yardlow/Strings/7500 Converted Windows resource strings.ydstrings";
 constexpr const char* kWorkgroupStrings = "Workspace Editor/Strings/11002 WorkspacesDialog.ydstrings";
+constexpr const char* kSelectSimilarStrings = "Select Similar/Strings/14511 File Preferences.ydstrings";
 
 // The host's folder and file names where its string files have none.
 const std::map<std::string, const char*>& BuiltInStrings() {
@@ -45,6 +46,7 @@ const std::map<std::string, const char*>& BuiltInStrings() {
       {std::string(kMiscStrings) + "#23", "_Backup"},
       {std::string(kMiscStrings) + "#31", "Yardlow Preferences.xml"},
       {std::string(kWorkgroupStrings) + "#27", "Workgroup"},
+      {std::string(kSelectSimilarStrings) + "#2", "Select Similar"},
   };
   return table;
 }
@@ -65,6 +67,21 @@ enum ScanMode : int32_t {
 TXString ReportText(const char* key) { return TXModuleStringResource("MigrationManager-Reports", key, 2); }
 
 constexpr const char* kSeparator = "/";
+
+// A folder below a user folder; empty when a name is missing, so that a
+// kind never stands for the folder above its own.
+TXString Joined(const TXString& base, std::initializer_list<TXString> parts) {
+  if (base.IsEmpty()) return TXString();
+  TXString out = base;
+  bool first = true;
+  for (const TXString& part : parts) {
+    if (part.IsEmpty()) return TXString();
+    if (!first) out += kSeparator;
+    out += part;
+    first = false;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -126,8 +143,8 @@ bool ReadRegistryText(HKEY key, const TXString& name, TXString& out) {
   uint32_t size = 2048, type = 0;
   if (RegQueryValueEx(key, name.GetData(), nullptr, &type, buffer, &size) != ERROR_SUCCESS || type != REG_SZ)
     return false;
-  out = TXString(reinterpret_cast<const char16_t*>(buffer), size / 2, 0);
-  while (!out.IsEmpty() && out.GetLast() == 0) out.DeleteLast();
+  // Up to the value's zero unit.
+  out = TXString(std::u16string(reinterpret_cast<const char16_t*>(buffer), size / 2));
   return true;
 }
 
@@ -565,31 +582,28 @@ TXString CMigrationData::GetPreferenceFilePath(int32_t kind, int32_t side, const
                                                const TXString& destinationOverride) const {
   const TXString source = sourceOverride.IsEmpty() ? GetSourceFolderPath() : sourceOverride;
   const TXString destination = destinationOverride.IsEmpty() ? destinationFolder : destinationOverride;
-  const TXString sep(kSeparator);
   if (kind >= 0 && kind <= 2 && side != 0 && side != 1) return TXString();
   const TXString& b = side == 0 ? source : destination;
+  const TXString plants = HostString(kFolderStrings, "56", 2);
   switch (kind) {
     case 0:
-      return b + names.settings + sep + names.preferencesFile;
+      return Joined(b, {names.settings, names.preferencesFile});
     case 1:
-      return b + names.settings + sep +
-             HostString("Select Similar/Strings/14511 File Preferences.ydstrings", "2", 2);
+      return Joined(b, {names.settings, HostString(kSelectSimilarStrings, "2", 2)});
     case 2:
-      return b + HostString(kFolderStrings, "2", 2) + sep + HostString(kFolderStrings, "3", 2) + sep +
-             TXString("LightingDeviceParamsSavedSets.xml");
+      return Joined(b, {HostString(kFolderStrings, "2", 2), HostString(kFolderStrings, "3", 2),
+                        TXString("LightingDeviceParamsSavedSets.xml")});
     case 3:
       if (side != 0 || sourceVersionYear > 2016)
-        return b + HostString(kFolderStrings, "56", 2) + sep + HostString(kFolderStrings, "57", 2) + sep +
-               TXString("Plant Database.usr");
-      return b + HostString(kFolderStrings, "56", 2) + sep +
-             TXString(TXModuleStringResource("MigrationManager-ShouldMatchOS", "YD Plants", 1)) + sep +
-             TXString("YD Plants.usr");
+        return Joined(b, {plants, HostString(kFolderStrings, "57", 2), TXString("Plant Database.usr")});
+      return Joined(b, {plants, TXModuleStringResource("MigrationManager-ShouldMatchOS", "YD Plants", 1),
+                        TXString("YD Plants.usr")});
     case 4:
-      return b + HostString(kFolderStrings, "56", 2);
+      return Joined(b, {plants});
     case 5:
-      return b + names.settings + sep + TXString("DWF") + sep + TXString("Export");
+      return Joined(b, {names.settings, TXString("DWF"), TXString("Export")});
     case 6:
-      return b + names.settings + sep + TXString("DWG_DXF");
+      return Joined(b, {names.settings, TXString("DWG_DXF")});
     default:
       return TXString();
   }

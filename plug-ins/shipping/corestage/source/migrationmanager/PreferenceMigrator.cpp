@@ -8,6 +8,7 @@
 #include "IMigrationManagerSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "migrationmanager/MigrationData.h"
 #include "migrationmanager/MigrationUtilities.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"

@@ -5,7 +5,9 @@
 // not leave their folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -23,11 +25,15 @@
 #include "migrationmanager/MigrationManagerSupport.h"
 #include "migrationmanager/MigrationManagerTests.h"
 #include "migrationmanager/MigrationUtilities.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Progress.h"
 #include "ydhost/UI.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace fs = std::filesystem;
 using namespace MigrationManager;
@@ -39,7 +45,6 @@ int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
   ModuleInit(block);
   return 0;
 }
-int32_t ModuleVersion() { return kYDSDKVersion; }
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -73,7 +78,7 @@ class MigrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host.SetStrict(false);
-    module = host.Attach("migrationtest", &ModuleMain, &ModuleVersion, &plugin_module_deinit);
+    module = host.Attach("migrationtest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
     std::random_device random;
     root = fs::temp_directory_path() / ("migration-test-" + std::to_string(random()));
@@ -120,7 +125,22 @@ class MigrationTest : public ::testing::Test {
     ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 25\\General", "User Folder",
                          source.string() + "/");
   }
-  static int32_t Selected(const std::vector<MigrationItem>& list) { return CMigrationData::CountSelected(list); }
+  // The KX core library names one folder below the settings folder (host
+  // folder 1), Mac Roman texts with its subfolders.
+  void NameDistributorFolder(const std::string& subfolder) {
+    host.SDK().On<YDFC::SDKOps::CallPluginLibrary>([subfolder](const TXString& name, void* block, int32_t) {
+      YDFC::ExtensionSupport::YDPluginLibraryArgTable table(block);
+      if (name.Equal(TXString("KX_GetNumberOfBellmarkFoldersToConvert"))) {
+        table.GetArgument(1).SetLong(1);
+        return true;
+      }
+      table.GetArgument(2).SetLong(1);
+      table.GetArgument(3).SetString(TXString(subfolder));
+      table.GetArgument(4).SetLong(0);
+      table.GetArgument(5).SetBool(true);
+      return true;
+    });
+  }
 
   ydhost::Host host{YD_RESOURCE_DIR};
   ydhost::Module* module = nullptr;
@@ -166,7 +186,7 @@ TEST(MigrationUtilities, ReEncodesBytes) {
       {"abc", 3, 3, true, "\xEF\xBB\xBF" "abc"},            // UTF-8 to UTF-8 gains the mark
       {"\xE9", 1, 3, false, "\xC3\xA9"},                    // ANSI
       {"\x8E", 0, 3, false, "\xC3\xA9"},                    // Mac Roman
-      {"\xEF\xBB", 0, 3, false, "\xE2\x88\x8F\xC2\xBB"},    // two bytes: no mark
+      {"\xEF\xBB", 0, 3, false, "\xC3\x94\xC2\xAA"},        // two bytes: no mark
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertEncodingBytes(c.in, c.from, c.to, c.mark), c.out) << c.in;
 }
@@ -206,7 +226,7 @@ TEST(MigrationUtilities, ReEncodingMatchesIconv) {
     int32_t encoding;
     const char* iconvName;
     std::vector<int> allowedDifferences;  // where the system's table holds
-  } pages[] = {{0, "MACINTOSH", {0xBD, 0xDB}}, {1, "CP1252", {}}};
+  } pages[] = {{0, "MACINTOSH", {0xC6, 0xF0}}, {1, "CP1252", {}}};
   for (const Page& page : pages) {
     std::vector<int> bytes;
     for (int b = 0x80; b <= 0xFF; ++b) {
@@ -232,6 +252,9 @@ TEST(MigrationUtilities, ReEncodingMatchesIconv) {
     }
     EXPECT_EQ(differing, page.allowedDifferences) << page.iconvName;
   }
+  // Where glibc's Mac table differs, the system's is Apple's own: the
+  // increment sign and the Apple logo of the private use area.
+  EXPECT_EQ(ConvertEncodingBytes("\xC6\xF0", 0, 3, false), "\xE2\x88\x86\xEF\xA3\xBF");
   fs::remove_all(dir);
 }
 
@@ -397,18 +420,7 @@ TEST_F(MigrationTest, FullRunMigratesEveryKind) {
   Write(source / "Libraries" / "Favorites" / "Park.lnk", (root / "elsewhere" / "Park.ydx").string() + "\n");
   support.RegisterParticipant(kParticipantID, TXString("Planting Plans"));
   // The KX core library names one folder below the settings folder.
-  host.SDK().On<YDFC::SDKOps::CallPluginLibrary>([](const TXString& name, void* block, int32_t) {
-    YDFC::ExtensionSupport::YDPluginLibraryArgTable table(block);
-    if (name.Equal(TXString("KX_GetNumberOfBellmarkFoldersToConvert"))) {
-      table.GetArgument(1).SetLong(1);
-      return true;
-    }
-    table.GetArgument(2).SetLong(1);
-    table.GetArgument(3).SetString(TXString("Bellmark"));
-    table.GetArgument(4).SetLong(0);
-    table.GetArgument(5).SetBool(true);
-    return true;
-  });
+  NameDistributorFolder("Bellmark");
   CMigrationController controller;
   controller.data.ScanSourceFolder();
   controller.RunMigration();
@@ -423,7 +435,7 @@ TEST_F(MigrationTest, FullRunMigratesEveryKind) {
   // A 2020 plant text file arrives unchanged.
   EXPECT_EQ(ReadFile(user / "Plants" / "Notes.txt"), "\xEF\xBB\xBFtrees");
   // The distributor's folder: text re-encoded from Mac Roman with a mark.
-  EXPECT_EQ(ReadFile(user / "Settings" / "Bellmark" / "Stairs" / "Risers.txt"), "\xEF\xBB\xBF" "caf\xC3\xA9");
+  EXPECT_EQ(ReadFile(user / "Settings" / "Bellmark" / "Stairs" / "Risers"), "\xEF\xBB\xBF" "caf\xC3\xA9");
   // Templates: the existing file moved aside, the migrated one in place.
   EXPECT_EQ(ReadFile(user / "Libraries" / "Defaults" / "Templates" / "Plan.sta"), "template");
   EXPECT_EQ(ReadFile(user / "Libraries" / "Defaults" / "Templates" / "Plan - Original.sta"), "mine");
@@ -528,20 +540,12 @@ TEST_F(MigrationTest, PathsOutsideTheirFoldersAreSkippedAndReported) {
   EXPECT_NE(data.MigrateRelativeFile(TXString("../../outside/X.sta")), 0);
   EXPECT_FALSE(fs::exists(root / "outside" / "X - Original.sta"));
   // A distributor folder that climbs out of the user folder is skipped.
-  host.SDK().On<YDFC::SDKOps::CallPluginLibrary>([this](const TXString& name, void* block, int32_t) {
-    YDFC::ExtensionSupport::YDPluginLibraryArgTable table(block);
-    if (name.Equal(TXString("KX_GetNumberOfBellmarkFoldersToConvert"))) {
-      table.GetArgument(1).SetLong(1);
-      return true;
-    }
-    table.GetArgument(2).SetLong(1);
-    table.GetArgument(3).SetString(TXString("../../../outside"));
-    return true;
-  });
+  NameDistributorFolder("../../../outside");
   Write(root / "outside" / "data.txt", "x");
+  data.ClearReports();
   EXPECT_EQ(data.preferences.ConvertBellmarkFolders(), 0);
-  EXPECT_FALSE(fs::exists(user / ".." / "outside" / "data.txt") && fs::exists(root / "outside" / "data.txt") &&
-               ReadFile(root / "outside" / "data.txt") != "x");
+  EXPECT_NE(data.GetDetailedReport().GetStdString().find("Skipped (outside its user folder): "), std::string::npos);
+  EXPECT_EQ(ReadFile(root / "outside" / "data.txt"), "x");
   int outside = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root / "outside")) outside += entry.is_regular_file();
   EXPECT_EQ(outside, 2);
@@ -571,7 +575,7 @@ TEST_F(MigrationTest, FirstRunQuestionOncePerVersion) {
     CMigrationData data;
     EXPECT_FALSE(data.AskFirstRunMigration());
     ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), 1u);
-    EXPECT_EQ(ydhost::UIModel::Of(host).Alerts()[0].defaultButton, 1);
+    EXPECT_EQ(ydhost::UIModel::Of(host).Alerts()[0].flag, 1);  // the default button: Yes
   }
   {
     // Asked once per version, whatever the answer was.
