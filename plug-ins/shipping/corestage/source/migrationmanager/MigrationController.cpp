@@ -217,6 +217,80 @@ void CMigrationController::MigratePluginData() {
 
 // ---- workspaces ----
 
+int32_t CMigrationController::FixWorkspaceNode(IXMLFileNode* node) {
+  const int32_t mode = data.sourceVersionYear >= 1 && data.sourceVersionYear <= 2017 ? 0 : 3;
+  auto decode = [mode](IXMLFileNode* element) {
+    TXString value;
+    if (element->GetNodeValue(value) == 0) element->SetNodeValue(DecodeEscapedName(value, mode));
+  };
+  YCOMPtr<IXMLFileNode> displayName;
+  if (node->GetChildNode(TXString("DisplayName"), &displayName) == 0 && displayName) decode(displayName.Get());
+  YCOMPtr<IXMLFileNode> items, chunkItem;
+  if (node->GetChildNode(TXString("MenuItems"), &items) == 0 && items &&
+      items->GetChildNode(TXString("ChunkItem"), &chunkItem) == 0 && chunkItem) {
+    // That item and every sibling after it.
+    for (YCOMPtr<IXMLFileNode> at = chunkItem; at;) {
+      decode(at.Get());
+      YCOMPtr<IXMLFileNode> next;
+      if (at->GetNextSiblingNode(&next) != 0) break;
+      at = next;
+    }
+  }
+  return 0;
+}
+
+int32_t CMigrationController::WalkWorkspaceElements(IXMLFileNode* root, const TXString& name) {
+  YCOMPtr<IXMLFileNode> start;
+  if (root->GetChildNode(name, &start) != 0 || !start) return 0;
+  // Breadth first: the element, then its children level by level.
+  std::vector<YCOMPtr<IXMLFileNode>> level{start};
+  while (!level.empty()) {
+    std::vector<YCOMPtr<IXMLFileNode>> next;
+    for (const YCOMPtr<IXMLFileNode>& node : level) {
+      int32_t e = FixWorkspaceNode(node.Get());
+      if (e != 0) return e;
+      YCOMPtr<IXMLFileNode> child;
+      if (node->GetFirstChildNode(&child) != 0) continue;
+      while (child) {
+        next.push_back(child);
+        YCOMPtr<IXMLFileNode> sibling;
+        if (child->GetNextSiblingNode(&sibling) != 0) break;
+        child = sibling;
+      }
+    }
+    level = std::move(next);
+  }
+  return 0;
+}
+
+int32_t CMigrationController::RenumberChunkResourceIds(IFileIdentifier* file) {
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml || !file) return 1;
+  int32_t e = xml->ReadFile(file);
+  if (e != 0) return e;
+  YCOMPtr<IXMLFileNode> root, items, item;
+  if (xml->GetRootNode(&root) == 0 && root && root->GetChildNode(TXString("MenuItems"), &items) == 0 && items &&
+      items->GetFirstChildNode(&item) == 0) {
+    int32_t counter = 200;
+    while (item) {
+      YCOMPtr<IXMLFileNode> chunkType, resourceID;
+      const bool plain = item->GetChildNode(TXString("ChunkType"), &chunkType) != 0 || !chunkType;
+      TXString value;
+      if (plain && item->GetChildNode(TXString("ResourceManagerID"), &resourceID) == 0 && resourceID &&
+          resourceID->GetNodeValue(value) == 0 && value.atoi() > 0) {
+        // 601 is taken by the host: that number becomes 801.
+        const int32_t number = counter == 601 ? 801 : counter;
+        resourceID->SetNodeValue(TXString::FromInt64(number));
+        counter = number + 1;
+      }
+      YCOMPtr<IXMLFileNode> next;
+      if (item->GetNextSiblingNode(&next) != 0) break;
+      item = next;
+    }
+  }
+  return xml->WriteFile(file, 0);
+}
+
 void CMigrationController::MigrateWorkspaces() {
   const int32_t w = selectedWorkspaceCount;
   if (w <= 0) return;
@@ -275,8 +349,14 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
         root->GetChildNode(TXString("MiscellaniousKeys"), &keys) == 0 && keys &&
         (keys->GetChildNode(TXString("EnableMultipleviewpanes"), &panes) != 0 || !panes))
       keys->AddChildNode(TXString("EnableMultipleviewpanes"), &panes);
+    // Display names of the earlier version's encoding; a failing walk
+    // leaves the file as far as it got.
+    if (e == 0 && root)
+      for (const char* name : {"Palettes", "Menus", "MenuItems", "ToolSets", "Tools"})
+        if (WalkWorkspaceElements(root.Get(), TXString(name)) != 0) break;
     if (e == 0) e = xml->WriteFile(temp.Get(), 0);
   }
+  if (e == 0) RenumberChunkResourceIds(temp.Get());
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (e == 0 && !result) e = 1;
   if (e == 0) e = result->Set(destinationFolder + entry.name);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostFiling.h"
 #include "TXString.h"
 #include "migrationmanager/MigrationData.h"
 #include "ydfc/tools/CProgressDlg.h"
@@ -33,6 +34,10 @@ class CMigrationController {
   void MigratePreferences();
   void MigrateWorkspaces();
   int32_t MigrateWorkspace(const MigrationItem& entry);
+  // XML clean-ups of a workspace copy.
+  int32_t WalkWorkspaceElements(Yardlow::Filing::IXMLFileNode* root, const TXString& name);
+  int32_t FixWorkspaceNode(Yardlow::Filing::IXMLFileNode* node);
+  int32_t RenumberChunkResourceIds(Yardlow::Filing::IFileIdentifier* file);
   void MigrateTemplates();
   void MigrateFavorites();
   void MigrateLibraries();

@@ -526,6 +526,52 @@ TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
   EXPECT_EQ(variableAfter, variableBefore);
 }
 
+// ---- workspace clean-ups ----
+
+TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
+  MakeSource();
+  // Items with "ResourceManagerID" 5, 7, 0, a chunk, then 400 more: the
+  // plain ones are numbered from 200, 601 is passed over for 801.
+  std::string items = "<MenuItems>"
+                      "<A><ResourceManagerID>5</ResourceManagerID></A>"
+                      "<B><ResourceManagerID>7</ResourceManagerID></B>"
+                      "<C><ResourceManagerID>0</ResourceManagerID></C>"
+                      "<D><ChunkType>RegularMenuChunk</ChunkType><ResourceManagerID>9</ResourceManagerID></D>";
+  for (int i = 0; i < 400; ++i) items += "<E" + std::to_string(i) + "><ResourceManagerID>1</ResourceManagerID></E" + std::to_string(i) + ">";
+  items += "</MenuItems>";
+  const std::string workspace = "<Workspace><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
+                                "<MenuItems><ChunkItem>A_x20</ChunkItem><ChunkItem>B_x41</ChunkItem></MenuItems></M1>"
+                                "</Menus>" + items + "</Workspace>";
+  Write(source / "Workspaces" / "Studio.ydw", workspace);
+  struct Case {
+    int32_t year;
+    const char* displayName;
+  } cases[] = {{2017, "<DisplayName>Caf\xC3\xA9 Tools</DisplayName>"},  // mode 0: Mac Roman
+               {2018, "<DisplayName>Caf? Tools</DisplayName>"}};  // mode 3: the lone byte is no UTF-8
+  for (const Case& c : cases) {
+    fs::remove_all(user / "Workspaces");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    controller.data.sourceVersionYear = c.year;
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    const std::string out = ReadFile(user / "Workspaces" / "Studio.ydw");
+    EXPECT_NE(out.find(c.displayName), std::string::npos) << c.year << "\n" << out.substr(0, 300);
+    EXPECT_NE(out.find("<ChunkItem>A </ChunkItem>"), std::string::npos) << c.year;
+    EXPECT_NE(out.find("<ChunkItem>BA</ChunkItem>"), std::string::npos) << c.year;
+    auto idOf = [&out](const std::string& element) {
+      size_t at = out.find("<" + element + ">");
+      size_t from = out.find("<ResourceManagerID>", at) + 19;
+      return out.substr(from, out.find('<', from) - from);
+    };
+    EXPECT_EQ(idOf("A"), "200");
+    EXPECT_EQ(idOf("B"), "201");
+    EXPECT_EQ(idOf("C"), "0");
+    EXPECT_EQ(idOf("D"), "9");
+    EXPECT_EQ(idOf("E398"), "600");
+    EXPECT_EQ(idOf("E399"), "801");
+  }
+}
+
 // ---- escapes ----
 
 TEST_F(MigrationTest, PathsOutsideTheirFoldersAreSkippedAndReported) {
