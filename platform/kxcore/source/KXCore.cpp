@@ -27,6 +27,7 @@ enum Mode : uint8_t {
   kShow,      // shows something and answers nothing
   kVariable,  // the numbered variables
   kLookUp,    // answers "not found"
+  kFolders,   // the distributor's data folders of a migration
 };
 
 struct RoutineInfo {
@@ -71,6 +72,8 @@ const RoutineInfo kRoutines[] = {
     {"KX_Klassen_Ebenen_Manager", kShow, 0},
     {"KX_GetCurrentOriginName", kLookUp, 0},
     {"EnableDebugMenu", kShow, 0},
+    {"KX_GetNumberOfBellmarkFoldersToConvert", kFolders, 0},
+    {"KX_GetBellmarkFolderToBeConverted", kFolders, 0},
 };
 constexpr size_t kRoutineCount = sizeof(kRoutines) / sizeof(kRoutines[0]);
 
@@ -110,6 +113,9 @@ const SFunctionDef kFunctions[] = {
     {"KX_Klassen_Ebenen_Manager", "KX core", "KX core library routine", 2500, 0, 0, {{nullptr, 0}}},
     KX_FN("KX_GetCurrentOriginName", {"mode", I}, {"name", TO}, {"found", F}),
     {"EnableDebugMenu", "KX core", "KX core library routine", 2500, 0, 0, {{nullptr, 0}}},
+    KX_FN("KX_GetNumberOfBellmarkFoldersToConvert", {"mode", I}, {"count", IO}, {"error", TO}),
+    KX_FN("KX_GetBellmarkFolderToBeConverted", {"mode", I}, {"index", I}, {"folderCode", IO}, {"subfolder", TO},
+          {"encoding", IO}, {"subfolders", kArgBoolOut}, {"error", TO}),
     // The stand-in's own: queue an answer, read (and clear) the call log.
     {"KXCore_Answer", "KX core stand-in", "Queues the answer of a routine", 2500, 0, 1,
      KX_ARGS({"line", T}, {"RETURN", T})},
@@ -187,6 +193,27 @@ bool Variable(const std::string& name, PluginLibraryValueRecord* t) {
   return false;
 }
 
+// The distributor keeps one data folder in the user's settings folder (host
+// folder 1), "Bellmark", with Mac Roman texts and its subfolders; a queued
+// answer's edits change what the routines report.
+constexpr int32_t kBellmarkFolderCode = 1;
+void Folders(const std::string& name, PluginLibraryValueRecord* t) {
+  if (name == "KX_GetNumberOfBellmarkFoldersToConvert") {
+    SetInt(t[1], 1);
+    t[2].text = TXString();
+    return;
+  }
+  if (Int(t[1]) != 0) {
+    t[6].text = TXString("No such folder.");
+    return;
+  }
+  SetInt(t[2], kBellmarkFolderCode);
+  t[3].text = TXString("Bellmark");
+  SetInt(t[4], 0);
+  t[5].value.boolean = true;
+  t[6].text = TXString();
+}
+
 void Run(size_t index, PluginLibraryValueRecord* t) {
   const RoutineInfo& info = kRoutines[index];
   const std::string name = info.name;
@@ -198,7 +225,10 @@ void Run(size_t index, PluginLibraryValueRecord* t) {
   kxcore::Answer answer;
   bool queued = s.Next(name, answer);
   bool flag = false;
-  if (info.mode == kVariable) {
+  if (info.mode == kFolders) {
+    Folders(name, t);
+    flag = true;
+  } else if (info.mode == kVariable) {
     bool known = Variable(name, t);
     flag = queued ? answer.flag && known : known;
   } else if (queued) {

@@ -154,7 +154,8 @@ std::string StandardFolderName(int32_t folderSpec) {
 }
 
 fs::path StandardFolder(Host& host, int32_t folderSpec, bool inUserFolder, const std::u16string& subFolder) {
-  fs::path dir = RootOf(host, inUserFolder) / StandardFolderName(folderSpec);
+  // Folder 12 of the user's tree is the user folder itself.
+  fs::path dir = folderSpec == 12 && inUserFolder ? RootOf(host, true) : RootOf(host, inUserFolder) / StandardFolderName(folderSpec);
   fs::path sub = DiskPath(subFolder).relative_path();
   // A sub-folder never leaves the standard folder.
   for (const auto& part : sub)

@@ -6,6 +6,9 @@
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "alignleaderlines/AlignLeaderLinesCommands.h"
+#include "migrationmanager/ExtMenuMigrationManager.h"
+#include "migrationmanager/MigrationManagerSupport.h"
+#include "migrationmanager/MigrationManagerTests.h"
 #include "objimport/ObjImportService.h"
 #include "recordformat/RecordFormatCommands.h"
 
@@ -21,6 +24,10 @@ struct ClassRow {
 template <class T>
 IYDUnknown* Create(CallBackBlock* block) {
   return new (std::nothrow) T(block);
+}
+template <class T>
+IYDUnknown* CreatePlain(CallBackBlock*) {
+  return new (std::nothrow) T();
 }
 template <class T>
 bool Owns(IYDUnknown* object) {
@@ -41,6 +48,13 @@ const ClassRow kClasses[] = {
      &Create<ObjImport::CExtMenuObjImport>, &Owns<ObjImport::CExtMenuObjImport>},
     {YDIID::FromString("{58F756CA-903E-4D9E-9C92-3C844BEAEE7D}"), nullptr, &Create<ObjImport::CObjImportImpl>,
      &Owns<ObjImport::CObjImportImpl>},
+    {YDIID::FromString("{91CEB495-DF5F-43A8-8871-02F34E6D8CCA}"), &IID_ExtensionKindMenu,
+     &Create<MigrationManager::CExtMenuMigrationManager>, &Owns<MigrationManager::CExtMenuMigrationManager>},
+    {YDIID::FromString("{9B9B6BFD-079C-476A-9380-CC54FAEB2DFC}"), nullptr,
+     &CreatePlain<Yardlow::MigrationManager::CMigrationManagerSupport>,
+     &Owns<Yardlow::MigrationManager::CMigrationManagerSupport>},
+    {YDIID::FromString("{019D3D7C-09B1-4537-A7DB-1A9A2028894B}"), &IID_ExtensionKindSystemTest,
+     &CreatePlain<SystemTests::CMigrationManagerTests>, &Owns<SystemTests::CMigrationManagerTests>},
 };
 
 bool SameID(const YDIID& a, const YDIID& b) { return a == b; }

@@ -31,7 +31,7 @@ class ModuleEntryTest : public ::testing::Test {
 TEST_F(ModuleEntryTest, RegistersItsRowsInOrder) {
   ASSERT_EQ(module->version(), 2500);
   const auto& regs = module->registrations;
-  ASSERT_EQ(regs.size(), 6u);
+  ASSERT_EQ(regs.size(), 9u);
   const YDIID classes[] = {kSplitClass, kMergeClass, kAlignClass, kAlignToolClass, kMenuClass};
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(regs[i].classID, classes[i]) << i;
@@ -40,6 +40,15 @@ TEST_F(ModuleEntryTest, RegistersItsRowsInOrder) {
   }
   EXPECT_EQ(regs[5].classID, kServiceClass);
   EXPECT_TRUE(regs[5].provider);
+  // The migration manager's command, its participants' service and its
+  // system test follow.
+  EXPECT_EQ(regs[6].classID, YDIID::FromString("{91CEB495-DF5F-43A8-8871-02F34E6D8CCA}"));
+  EXPECT_EQ(regs[6].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[7].classID, YDIID::FromString("{9B9B6BFD-079C-476A-9380-CC54FAEB2DFC}"));
+  EXPECT_TRUE(regs[7].provider);
+  EXPECT_EQ(regs[8].classID, YDIID::FromString("{019D3D7C-09B1-4537-A7DB-1A9A2028894B}"));
+  EXPECT_EQ(regs[8].kind, IID_ExtensionKindSystemTest);
+  EXPECT_FALSE(regs[8].provider);
   EXPECT_TRUE(violations.empty());
 }
 

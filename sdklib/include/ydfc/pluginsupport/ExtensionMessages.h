@@ -341,6 +341,15 @@ struct YD_EXPORT_TYPE MenuChunkInfo : MenuMessage {
 };
 static_assert(offsetof(MenuChunkInfo, fItemIndex) == 12);
 
+// The user value of a command's event sink (10), handed over before a run:
+// the host starts some commands on its own with a value the command knows
+// (1 at the first launch of a version); a start from the menu sends none.
+struct YD_EXPORT_TYPE MenuUserValueMessage : MenuMessage {
+  explicit MenuUserValueMessage(intptr_t value = 0) : MenuMessage(10), fValue(value) {}
+  intptr_t fValue;
+};
+static_assert(offsetof(MenuUserValueMessage, fValue) == 16);
+
 #pragma GCC diagnostic pop
 
 }  // namespace Yardlow::Extension

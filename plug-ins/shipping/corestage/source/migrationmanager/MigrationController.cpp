@@ -1,0 +1,379 @@
+#include "migrationmanager/MigrationController.h"
+
+#include <cstdio>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IMigrationManagerSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "migrationmanager/DlgMigrationManager.h"
+#include "migrationmanager/MigrationUtilities.h"
+
+namespace MigrationManager {
+
+using namespace Yardlow::Filing;
+using namespace Utility;
+
+namespace {
+
+TXString Reports(const char* key) { return TXModuleStringResource("MigrationManager-Reports", key, 2); }
+TXString Misc(const char* key) { return TXModuleStringResource("MigrationManager-Misc", key, 2); }
+TXString YesNo(bool yes) { return Reports(yes ? "Yes" : "No"); }
+
+TXString Formatted(const TXString& format, int32_t a, int32_t b) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format.GetCharPtr(), a, b);
+  return TXString(buffer);
+}
+
+constexpr int16_t kUndoHostVariable = 41;
+constexpr int16_t kStateRequest = 4244;
+constexpr int16_t kFavoritesRefreshRequest = 5608;
+
+}  // namespace
+
+CMigrationController::CMigrationController() : wizard(std::make_unique<CDlgMigrationManager>(this)) {}
+
+CMigrationController::~CMigrationController() = default;
+
+int32_t CMigrationController::RunWizard() { return wizard->RunDialogLayout(TXString("MigrationManager")); }
+
+bool CMigrationController::ShouldReloadWorkspace() const {
+  return selectedWorkspaceCount > 0 && !cancelled && data.destinationFolder.EqualNoCase(data.currentUserFolder);
+}
+
+void CMigrationController::WriteMigrationSummary() {
+  totalSteps = 0;
+  auto count = [](const std::vector<MigrationItem>& list) {
+    return KindCount{int32_t(list.size()), CMigrationData::CountSelected(list)};
+  };
+  preferenceCount = count(data.preferences.items);
+  KindCount workspaces = count(data.workspaceItems);
+  workspaceCount = workspaces.size;
+  selectedWorkspaceCount = workspaces.selected;
+  templateCount = count(data.templateItems);
+  favoriteCount = count(data.favoriteItems);
+  libraryCount = count(data.libraryItems);
+  pluginDataCount = count(data.pluginDataItems);
+  totalSteps += preferenceCount.selected > 0 ? 1 : 0;
+  totalSteps += selectedWorkspaceCount > 0 ? selectedWorkspaceCount + 1 : 0;
+  totalSteps += templateCount.selected + favoriteCount.selected + libraryCount.selected + pluginDataCount.selected;
+  auto line = [this](const char* label, bool yes, bool last = false) {
+    TXString text = TXString("\t") + Reports(label) + YesNo(yes);
+    if (last) text += "\n";
+    data.AppendReportLine(text);
+  };
+  line("Migrate Preference - ", preferenceCount.selected > 0);
+  line("Migrate Workspaces - ", selectedWorkspaceCount > 0);
+  line("Migrate Templates - ", templateCount.selected > 0);
+  line("Migrate Favorites - ", favoriteCount.selected > 0);
+  line("Migrate Libraries - ", libraryCount.selected > 0);
+  line("Migrate Third-party Plugin Data - ", pluginDataCount.selected > 0, true);
+}
+
+void CMigrationController::WriteWorkspaceOptions() {
+  if (CMigrationData::CountSelected(data.workspaceItems) <= 0) return;
+  data.AppendReportLine(TXString("\t") + Reports("Selected Workspaces: "));
+  for (const MigrationItem& item : data.workspaceItems)
+    if (item.selected) data.AppendReportLine(TXString("\t\t") + item.name);
+  data.AppendReportLine(TXString("\t") + Reports("Workspace Migration Options: "));
+  data.AppendReportLine(TXString("\t\t") + Reports("Keep customized keyboard shortcuts - ") +
+                        YesNo(data.keepCustomShortcuts));
+  data.AppendReportLine(TXString("\t\t") + Reports("Add new menu commands and tools automatically - ") +
+                        YesNo(data.addNewCommandsAndTools));
+  data.AppendReportLine(TXString("\t\t") + Reports("Remove legacy tools and menu commands automatically - ") +
+                        YesNo(data.removeLegacyItems) + TXString("\n"));
+}
+
+void CMigrationController::RunMigration() {
+  data.AppendReportLine(Reports("Migration Options: "));
+  data.AppendReportLine(TXString("\t") + Reports("Source User Folder Location: ") + data.GetSourceFolderPath());
+  data.AppendReportLine(TXString("\t") + Reports("Destination User Folder Location: ") + data.destinationFolder +
+                        TXString("\n"));
+  WriteMigrationSummary();
+  WriteWorkspaceOptions();
+  progress.Open(Misc("Progress_Title"), true);
+  progress.SetTextLine2(Misc("Progress_Help"));
+  data.AppendSummaryLine(Reports("Migration process started."));
+  data.AppendReportLine(Reports("Migration process started.") + TXString("\n"));
+  if (!cancelled) MigratePreferences();
+  bool keptVariable = false, keptState = false, stateIn = true;
+  if (gSDK) {
+    gSDK->GetHostVariable(kUndoHostVariable, &keptVariable);
+    gSDK->BeginUndoEvent(21);
+    bool off = false;
+    gSDK->SetHostVariable(kUndoHostVariable, &off);
+    gSDK->HostRequest(kStateRequest, &stateIn, &keptState);
+  }
+  if (!cancelled) MigrateWorkspaces();
+  if (!cancelled) MigrateTemplates();
+  if (!cancelled) MigrateFavorites();
+  if (!cancelled) MigrateLibraries();
+  if (!cancelled) MigratePluginData();
+  if (gSDK) {
+    gSDK->SetHostVariable(kUndoHostVariable, &keptVariable);
+    bool ignored = false;
+    gSDK->HostRequest(kStateRequest, &keptState, &ignored);
+    gSDK->EndProgramStateChange();
+    gSDK->RefreshProgramState();
+  }
+  progress.Close();
+  data.AppendReportSection(Reports(cancelled ? "Migration process has been canceled." : "Migration process has finished."));
+}
+
+void CMigrationController::MigratePreferences() {
+  if (CMigrationData::CountSelected(data.preferences.items) <= 0) return;
+  progress.SetText(Misc("Progress_Preference"));
+  progress.BeginRange(Share(1), 1);
+  progress.Increment(1);
+  data.AppendReportSection(Reports("Migration of preference files started."));
+  data.preferences.MigrateItems();
+  data.ReportCounts(data.preferences.migratedCount, data.preferences.failedCount);
+  data.AppendReportLine(Reports("Migration of preference files has finished.") + TXString("\n"));
+  progress.EndRange();
+}
+
+void CMigrationController::MigrateFileList(std::vector<MigrationItem>& list, const KindCount& count,
+                                           const char* startLine, const char* progressFormat, const char* finishLine) {
+  const int32_t s = count.selected;
+  progress.BeginRange(Share(s), s);
+  data.AppendReportSection(Reports(startLine));
+  Counts counts = RunSelected(list, s, Misc(progressFormat), true,
+                              [this](const MigrationItem& item) { return data.MigrateEntry(item.path, true); });
+  progress.EndRange();
+  if (!cancelled) {
+    data.ReportCounts(counts.migrated, counts.failed);
+    data.AppendReportLine(Reports(finishLine) + TXString("\n"));
+  }
+}
+
+CMigrationController::Counts CMigrationController::RunSelected(
+    const std::vector<MigrationItem>& list, int32_t selected, const TXString& format, bool sticky,
+    const std::function<int32_t(const MigrationItem&)>& migrate) {
+  Counts counts;
+  int32_t e = 0, position = 1;
+  for (const MigrationItem& item : list) {
+    if (cancelled) break;
+    if (!item.selected) continue;
+    progress.SetText(Formatted(format, position, selected));
+    progress.Increment(1);
+    if (!sticky || e == 0) e = migrate(item);
+    data.ReportItemResult(e, item);
+    ReadCancel();
+    ++position;
+    if (e == 0)
+      ++counts.migrated;
+    else
+      ++counts.failed;
+  }
+  return counts;
+}
+
+void CMigrationController::MigrateTemplates() {
+  if (templateCount.selected <= 0) return;
+  MigrateFileList(data.templateItems, templateCount, "Migration of template files started.",
+                  "Template file %d of %d...", "Migration of template files has finished.");
+}
+
+void CMigrationController::MigrateFavorites() {
+  if (favoriteCount.selected <= 0) return;
+  MigrateFileList(data.favoriteItems, favoriteCount, "Migration of favorite files started.",
+                  "Favorite file %d of %d...", "Migration of favorite files has finished.");
+  if (gSDK) gSDK->HostRequest(kFavoritesRefreshRequest, nullptr, nullptr);
+}
+
+void CMigrationController::MigrateLibraries() {
+  if (libraryCount.selected <= 0) return;
+  data.LoadLibraryPathTable();
+  MigrateFileList(data.libraryItems, libraryCount, "Migration of library files started.", "Library file %d of %d...",
+                  "Migration of library files has finished.");
+}
+
+void CMigrationController::MigratePluginData() {
+  const int32_t s = pluginDataCount.selected;
+  if (s <= 0) return;
+  progress.BeginRange(Share(s), s);
+  data.AppendReportSection(Reports("Migration of third-party plugin data started."));
+  YCOMPtr<Yardlow::MigrationManager::IMigrationManagerSupport> support =
+      QueryHostInterface<Yardlow::MigrationManager::IMigrationManagerSupport>(IID_IMigrationManagerSupport);
+  YCOMPtr<IFolderIdentifier> source = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFolderIdentifier> target = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  int32_t e = (support && source && target) ? 0 : 1;
+  if (e == 0) e = source->Set(data.GetSourceFolderPath());
+  if (e == 0) e = target->Set(data.destinationFolder);
+  Counts counts = RunSelected(data.pluginDataItems, s, Misc("Third-party plugin data %d of %d..."), true,
+                              [&](const MigrationItem& item) {
+                                return e != 0 ? e : support->RunParticipant(item.name, source.Get(), target.Get());
+                              });
+  progress.EndRange();
+  if (!cancelled) {
+    data.ReportCounts(counts.migrated, counts.failed);
+    data.AppendReportLine(Reports("Migration of third-party plugin data has finished."));
+    data.AppendReportSection(TXString());
+  }
+}
+
+// ---- workspaces ----
+
+int32_t CMigrationController::FixWorkspaceNode(IXMLFileNode* node) {
+  const int32_t mode = data.sourceVersionYear >= 1 && data.sourceVersionYear <= 2017 ? 0 : 3;
+  auto decode = [mode](IXMLFileNode* element) {
+    TXString value;
+    if (element->GetNodeValue(value) == 0) element->SetNodeValue(DecodeEscapedName(value, mode));
+  };
+  YCOMPtr<IXMLFileNode> displayName;
+  if (node->GetChildNode(TXString("DisplayName"), &displayName) == 0 && displayName) decode(displayName.Get());
+  YCOMPtr<IXMLFileNode> items, chunkItem;
+  if (node->GetChildNode(TXString("MenuItems"), &items) == 0 && items &&
+      items->GetChildNode(TXString("ChunkItem"), &chunkItem) == 0 && chunkItem) {
+    // That item and every sibling after it.
+    for (YCOMPtr<IXMLFileNode> at = chunkItem; at;) {
+      decode(at.Get());
+      YCOMPtr<IXMLFileNode> next;
+      if (at->GetNextSiblingNode(&next) != 0) break;
+      at = next;
+    }
+  }
+  return 0;
+}
+
+int32_t CMigrationController::WalkWorkspaceElements(IXMLFileNode* root, const TXString& name) {
+  YCOMPtr<IXMLFileNode> start;
+  if (root->GetChildNode(name, &start) != 0 || !start) return 0;
+  // Breadth first: the element, then its children level by level.
+  std::vector<YCOMPtr<IXMLFileNode>> level{start};
+  while (!level.empty()) {
+    std::vector<YCOMPtr<IXMLFileNode>> next;
+    for (const YCOMPtr<IXMLFileNode>& node : level) {
+      int32_t e = FixWorkspaceNode(node.Get());
+      if (e != 0) return e;
+      YCOMPtr<IXMLFileNode> child;
+      if (node->GetFirstChildNode(&child) != 0) continue;
+      while (child) {
+        next.push_back(child);
+        YCOMPtr<IXMLFileNode> sibling;
+        if (child->GetNextSiblingNode(&sibling) != 0) break;
+        child = sibling;
+      }
+    }
+    level = std::move(next);
+  }
+  return 0;
+}
+
+int32_t CMigrationController::RenumberChunkResourceIds(IFileIdentifier* file) {
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml || !file) return 1;
+  int32_t e = xml->ReadFile(file);
+  if (e != 0) return e;
+  YCOMPtr<IXMLFileNode> root, items, item;
+  if (xml->GetRootNode(&root) == 0 && root && root->GetChildNode(TXString("MenuItems"), &items) == 0 && items &&
+      items->GetFirstChildNode(&item) == 0) {
+    int32_t counter = 200;
+    while (item) {
+      YCOMPtr<IXMLFileNode> chunkType, resourceID;
+      const bool plain = item->GetChildNode(TXString("ChunkType"), &chunkType) != 0 || !chunkType;
+      TXString value;
+      if (plain && item->GetChildNode(TXString("ResourceManagerID"), &resourceID) == 0 && resourceID &&
+          resourceID->GetNodeValue(value) == 0 && value.atoi() > 0) {
+        // 601 is taken by the host: that number becomes 801.
+        const int32_t number = counter == 601 ? 801 : counter;
+        resourceID->SetNodeValue(TXString::FromInt64(number));
+        counter = number + 1;
+      }
+      YCOMPtr<IXMLFileNode> next;
+      if (item->GetNextSiblingNode(&next) != 0) break;
+      item = next;
+    }
+  }
+  return xml->WriteFile(file, 0);
+}
+
+void CMigrationController::MigrateWorkspaces() {
+  const int32_t w = selectedWorkspaceCount;
+  if (w <= 0) return;
+  progress.BeginRange(Share(1), 1);
+  data.AppendReportSection(Reports("Migration of workspaces started."));
+  progress.SetText(Misc("Preparing migration of workspace files..."));
+  progress.Increment(1);
+  progress.EndRange();
+  specialCaseIds.clear();
+  for (int32_t y = data.versionYear; y >= data.versionYear - 10; --y) {
+    for (int n = 0;; ++n) {
+      std::string key = std::to_string(y) + "_" + std::to_string(n);
+      TXString from = TXModuleStringResource("MigrationManager-WorkspaceSpecialCases_NoLoc", (key + "_OldID").c_str(), 1);
+      TXString to = TXModuleStringResource("MigrationManager-WorkspaceSpecialCases_NoLoc", (key + "_NewID").c_str(), 1);
+      if (from.IsEmpty() || to.IsEmpty()) break;
+      specialCaseIds.emplace_back(from, to);
+    }
+  }
+  if (cancelled) return;
+  progress.BeginRange(Share(w), w);
+  // Each workspace has its own result: a failure does not stop the next one.
+  Counts counts = RunSelected(data.workspaceItems, w, Misc("Workspace file %d of %d..."), false,
+                              [this](const MigrationItem& item) {
+                                data.AppendReportLine(Reports("Migration started: ") + item.name);
+                                return MigrateWorkspace(item);
+                              });
+  if (!cancelled) {
+    data.ReportCounts(counts.migrated, counts.failed);
+    data.AppendReportLine(Reports("Migration of workspace files has finished.") + TXString("\n"));
+  }
+  progress.EndRange();
+}
+
+int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
+  // A workspace's file name comes from the source folder: one that is not a
+  // plain name (a separator or "..") has no place in the destination.
+  if (!IsContainedRelativePath(entry.name) || entry.name.Find('/') >= 0 || entry.name.Find('\\') >= 0) return 1;
+  YCOMPtr<IFileIdentifier> source = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  YCOMPtr<IFileIdentifier> temp = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!source || !temp) return 1;
+  const TXString destinationFolder = data.destinationFolder + data.names.workspaces + TXString("/");
+  int32_t e = source->Set(entry.path);
+  if (e == 0) e = temp->Set(destinationFolder + entry.name + TXString(".MM.Tmp"));
+  if (e == 0) {
+    source->AddRef();
+    temp->AddRef();
+    e = DuplicateFileCreatingFolder(source.Get(), temp.Get());
+  }
+  if (e == 0) {
+    // The view panes key: an empty element where the workspace lacks it.
+    YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+    YCOMPtr<IXMLFileNode> root, keys, panes;
+    if (!xml) e = 1;
+    if (e == 0) e = xml->ReadFile(temp.Get());
+    if (e == 0 && xml->GetRootNode(&root) == 0 && root &&
+        root->GetChildNode(TXString("MiscellaniousKeys"), &keys) == 0 && keys &&
+        (keys->GetChildNode(TXString("EnableMultipleviewpanes"), &panes) != 0 || !panes))
+      keys->AddChildNode(TXString("EnableMultipleviewpanes"), &panes);
+    // Display names of the earlier version's encoding; a failing walk
+    // leaves the file as far as it got.
+    if (e == 0 && root)
+      for (const char* name : {"Palettes", "Menus", "MenuItems", "ToolSets", "Tools"})
+        if (WalkWorkspaceElements(root.Get(), TXString(name)) != 0) break;
+    if (e == 0) e = xml->WriteFile(temp.Get(), 0);
+  }
+  if (e == 0) RenumberChunkResourceIds(temp.Get());
+  YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (e == 0 && !result) e = 1;
+  if (e == 0) e = result->Set(destinationFolder + entry.name);
+  // An existing workspace keeps its name: the migrated one takes the first
+  // free "Migrated" variant.
+  if (e == 0) {
+    result->AddRef();
+    e = MakeFreeVariantName(result.Get(), false);
+  }
+  if (e == 0) {
+    temp->AddRef();
+    result->AddRef();
+    e = DuplicateFileCreatingFolder(temp.Get(), result.Get());
+  }
+  bool tempExists = false;
+  if (temp->ExistsOnDisk(tempExists) == 0 && tempExists) temp->DeleteOnDisk();
+  return e;
+}
+
+}  // namespace MigrationManager

@@ -1,0 +1,707 @@
+// The migration manager driven in this process over a small user-data tree
+// in a temporary folder: the file routines, the report, the source folders
+// from the registry, a full run through the controller, a cancel, the
+// first-run question, the participants' service and the escapes that must
+// not leave their folders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "HostServices.h"
+#include "IMigrationManagerSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Win32Com.h"
+#include "Win32Registry.h"
+#include "migrationmanager/MigrationController.h"
+#include "migrationmanager/MigrationData.h"
+#include "migrationmanager/MigrationManagerSupport.h"
+#include "migrationmanager/MigrationManagerTests.h"
+#include "migrationmanager/MigrationUtilities.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydfc/tools/CProgressDlg.h"
+#include "ydhost/Files.h"
+#include "ydhost/Host.h"
+#include "ydhost/Progress.h"
+#include "ydhost/UI.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Corestage"; }
+
+namespace fs = std::filesystem;
+using namespace MigrationManager;
+using namespace MigrationManager::Utility;
+
+namespace {
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const char* const kCurrentUser = "HKEY_CURRENT_USER";
+
+// A participant of another module, reached through the host by identifier.
+const YDIID kParticipantID = YDIID::FromString("{3C1A6F70-2B4E-4C1D-9E55-6A7B8C9D0E1F}");
+class Participant : public YCOMImpl<Yardlow::MigrationManager::IMigrationParticipant> {
+ public:
+  int32_t MigrateParticipantData(Yardlow::Filing::IFolderIdentifier* source,
+                                 Yardlow::Filing::IFolderIdentifier* target) override {
+    ++calls;
+    TXString from, to;
+    if (source) source->GetFullPath(from);
+    if (target) target->GetFullPath(to);
+    sourcePath = from.GetStdString();
+    targetPath = to.GetStdString();
+    return answer;
+  }
+  int calls = 0;
+  int32_t answer = 0;
+  std::string sourcePath, targetPath;
+};
+
+class MigrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(false);
+    module = host.Attach("migrationtest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    std::random_device random;
+    root = fs::temp_directory_path() / ("migration-test-" + std::to_string(random()));
+    fs::create_directories(root);
+    ydhost::SetRoots(host, root / "application", root / "user");
+    user = ydhost::Roots(host).user;
+    source = root / "old" / "user";
+    ydwin32::RegClear();
+    ydwin32::RegCreateKey(kCurrentUser, "Software\\Orvalle\\Yardlow 26\\General");
+    support.AddRef();
+    participant.AddRef();
+    host.AddService(IID_IMigrationManagerSupport, &support);
+    host.AddService(kParticipantID, &participant);
+  }
+  void TearDown() override {
+    scope.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    ydwin32::RegClear();
+  }
+  void Write(const fs::path& p, const std::string& content) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+  }
+  // An earlier user folder with an entry of every kind, listed in the
+  // registry for version 25 (2020).
+  void MakeSource() {
+    Write(source / "Settings" / "Yardlow Preferences.xml",
+          "<Prefs><useAcceleratedNavigation>1</useAcceleratedNavigation><Units>mm</Units>"
+          "<UseQuorvforNavGraphics>0</UseQuorvforNavGraphics></Prefs>");
+    Write(source / "Settings" / "DWF" / "Export" / "Default.xml", "<ExportSettings/>");
+    Write(source / "Settings" / "DWF" / "Export" / "Sheets.xml",
+          "<ExportSettings><Text><PreserveSIADimsTextAppearance>0</PreserveSIADimsTextAppearance></Text>"
+          "</ExportSettings>");
+    Write(source / "Plants" / "Notes.txt", "\xEF\xBB\xBFtrees");
+    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><MiscellaniousKeys/></Workspace>");
+    Write(source / "Libraries" / "Defaults" / "Templates" / "Plan.sta", "template");
+    Write(source / "Libraries" / "Favorites" / "Site.ydx", "favourite");
+    Write(source / "Libraries" / "Objects" / "Bench.ydx", "bench");
+    Write(source / "Libraries" / "Objects" / "_Backup" / "Old.ydx", "passed over");
+    Write(source / "Libraries" / "Objects" / "Notes.xml", "<not admitted/>");
+    Write(source / "Libraries" / "Defaults" / "Reports" / "Rooms.xml", "<admitted/>");
+    Write(source / "Settings" / "Bellmark" / "Stairs" / "Risers", "caf\x8E");
+    ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 25\\General", "User Folder",
+                         source.string() + "/");
+  }
+  // The KX core library names one folder below the settings folder (host
+  // folder 1), Mac Roman texts with its subfolders.
+  void NameDistributorFolder(const std::string& subfolder) {
+    host.SDK().On<YDFC::SDKOps::CallPluginLibrary>([subfolder](const TXString& name, void* block, int32_t) {
+      YDFC::ExtensionSupport::YDPluginLibraryArgTable table(block);
+      if (name.Equal(TXString("KX_GetNumberOfBellmarkFoldersToConvert"))) {
+        table.GetArgument(1).SetLong(1);
+        return true;
+      }
+      table.GetArgument(2).SetLong(1);
+      table.GetArgument(3).SetString(TXString(subfolder));
+      table.GetArgument(4).SetLong(0);
+      table.GetArgument(5).SetBool(true);
+      return true;
+    });
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  fs::path root, user, source;
+  Yardlow::MigrationManager::CMigrationManagerSupport support;
+  Participant participant;
+};
+
+// ---- the file routines ----
+
+TEST(MigrationUtilities, PathsAndNames) {
+  struct Case {
+    const char* in;
+    const char* name;
+  } cases[] = {{"", ""},           {"C", "C"},         {"C\\", "C"},         {"C/", "C"},
+               {"C:\\", "C:"},     {"C:/", "C:"},      {"C:\\Test", "Test"}, {"C:/Test", "Test"},
+               {"C:\\Test\\", "Test"}, {"C:/Test/", "Test"}, {"a/b\\c.txt", "c.txt"}};
+  for (const Case& c : cases) EXPECT_EQ(GetFullNameFromPath(TXString(c.in)).GetStdString(), c.name) << c.in;
+  EXPECT_FALSE(FileOrFolderExistsAtPath(TXString("")));
+  EXPECT_FALSE(FileOrFolderExistsAtPath(TXString("C")));
+}
+
+TEST(MigrationUtilities, DecodesEscapedNames) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"__00_", ""}, {"_x41", "A"}, {"a_x20b", "a b"}, {"end_x4", "end_x4"}, {"_x41_x42", "AB"},
+               {"plain", "plain"}, {"x_", "x_"}};
+  for (const Case& c : cases) EXPECT_EQ(DecodeEscapedName(TXString(c.in), 3).GetStdString(), c.out) << c.in;
+  // Mode 0: the byte is Mac Roman text.
+  EXPECT_EQ(DecodeEscapedName(TXString("caf_x8e"), 0).GetStdString(), "caf\xC3\xA9");
+}
+
+TEST(MigrationUtilities, ReEncodesBytes) {
+  struct Case {
+    std::string in;
+    int32_t from, to;
+    bool mark;
+    std::string out;
+  } cases[] = {
+      {"\xEF\xBB\xBF\xC3\xA9", 1, 3, false, "\xC3\xA9"},    // a mark wins over the stated source
+      {"abc", 3, 3, true, "\xEF\xBB\xBF" "abc"},            // UTF-8 to UTF-8 gains the mark
+      {"\xE9", 1, 3, false, "\xC3\xA9"},                    // ANSI
+      {"\x8E", 0, 3, false, "\xC3\xA9"},                    // Mac Roman
+      {"\xEF\xBB", 0, 3, false, "\xC3\x94\xC2\xAA"},        // two bytes: no mark
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConvertEncodingBytes(c.in, c.from, c.to, c.mark), c.out) << c.in;
+}
+
+TEST(MigrationUtilities, ContainedPaths) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool inside;
+    const char* relative;
+  } cases[] = {
+      {"/u/old/Settings/a.xml", "/u/old/", true, "Settings/a.xml"},
+      {"/U/OLD/Settings/a.xml", "/u/old/", true, "Settings/a.xml"},
+      {"/u/older/a.xml", "/u/old", false, ""},           // a prefix that is no folder
+      {"/u/old/../etc/passwd", "/u/old/", false, ""},    // climbs out
+      {"/elsewhere/a.xml", "/u/old/", false, ""},
+      {"\\u\\old\\b.txt", "/u/old/", true, "b.txt"},     // either separator
+      {"/u/old", "/u/old", true, ""},
+  };
+  for (const Case& c : cases) {
+    TXString relative;
+    EXPECT_EQ(CutFolderPrefix(TXString(c.path), TXString(c.folder), relative), c.inside) << c.path;
+    if (c.inside) EXPECT_EQ(relative.GetStdString(), c.relative) << c.path;
+  }
+  EXPECT_FALSE(IsContainedRelativePath(TXString("a/../../b")));
+  EXPECT_FALSE(IsContainedRelativePath(TXString("C:\\x")));
+  EXPECT_FALSE(IsContainedRelativePath(TXString("/abs")));
+  EXPECT_TRUE(IsContainedRelativePath(TXString("a/..b/c")));
+}
+
+// Every upper-half byte of a preference file in the Mac and ANSI code pages,
+// re-encoded by the migration, against iconv byte for byte.
+TEST(MigrationUtilities, ReEncodingMatchesIconv) {
+  fs::path dir = fs::temp_directory_path() / ("migration-iconv-" + std::to_string(std::random_device()()));
+  fs::create_directories(dir);
+  struct Page {
+    int32_t encoding;
+    const char* iconvName;
+    std::vector<int> allowedDifferences;  // where the system's table holds
+  } pages[] = {{0, "MACINTOSH", {0xC6, 0xF0}}, {1, "CP1252", {}}};
+  for (const Page& page : pages) {
+    std::vector<int> bytes;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      // Bytes CP1252 leaves undefined have no text to compare.
+      if (page.encoding == 1 && (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)) continue;
+      bytes.push_back(b);
+    }
+    std::vector<int> differing;
+    for (int b : bytes) {
+      const std::string one(1, char(b));
+      fs::path in = dir / "in.txt";
+      std::ofstream(in, std::ios::binary) << one;
+      std::string command = "iconv -f " + std::string(page.iconvName) + " -t UTF-8 '" + in.string() + "'";
+      FILE* pipe = popen(command.c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      std::string expected;
+      char buffer[16];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) expected.append(buffer, n);
+      ASSERT_EQ(pclose(pipe), 0) << b;
+      ASSERT_EQ(ConvertTextFileEncoding(TXString(in.string()), page.encoding, 3, false), 0);
+      if (ReadFile(in) != expected) differing.push_back(b);
+    }
+    EXPECT_EQ(differing, page.allowedDifferences) << page.iconvName;
+  }
+  // Where glibc's Mac table differs, the system's is Apple's own: the
+  // increment sign and the Apple logo of the private use area.
+  EXPECT_EQ(ConvertEncodingBytes("\xC6\xF0", 0, 3, false), "\xE2\x88\x86\xEF\xA3\xBF");
+  fs::remove_all(dir);
+}
+
+TEST_F(MigrationTest, FileRoutinesOnDisk) {
+  // The element goes; a closing tag before the opening one changes nothing.
+  fs::path xml = root / "p.xml";
+  Write(xml, "<a><b>1</b><c>2</c></a>");
+  RemoveXMLElement(TXString(xml.string()), TXString("b"));
+  EXPECT_EQ(ReadFile(xml), "<a><c>2</c></a>");
+  Write(xml, "</b><b>");
+  RemoveXMLElement(TXString(xml.string()), TXString("b"));
+  EXPECT_EQ(ReadFile(xml), "</b><b>");
+  // A failed re-encoding keeps the file: a folder in place of the temporary
+  // file makes the write fail.
+  fs::path text = root / "t.txt";
+  Write(text, "\xE9");
+  fs::create_directories(root / "t.txt.mmtmp" / "x");
+  EXPECT_EQ(ConvertTextFileEncoding(TXString(text.string()), 1, 3, true), 1);
+  EXPECT_EQ(ReadFile(text), "\xE9");
+  EXPECT_EQ(ConvertTextFileEncoding(TXString((root / "missing.txt").string()), 1, 3, true), 1);
+  // Equal files, and the lines a text is found in.
+  Write(root / "x1", std::string(5000, 'x'));
+  Write(root / "x2", std::string(5000, 'x'));
+  Write(root / "x3", std::string(4999, 'x') + "y");
+  EXPECT_TRUE(FilesAreEqual(TXString((root / "x1").string()), TXString((root / "x2").string())));
+  EXPECT_FALSE(FilesAreEqual(TXString((root / "x1").string()), TXString((root / "x3").string())));
+  EXPECT_TRUE(IsStringInFile(TXString((root / "x3").string()), TXString("xy")));
+  EXPECT_FALSE(IsStringInFile(TXString((root / "x3").string()), TXString("yx")));
+  // The listing by pattern.
+  Write(root / "list" / "a.XML", "");
+  Write(root / "list" / "noext", "");
+  Write(root / "list" / ".DS_Store", "");
+  Write(root / "list" / "sub" / "b.xml", "");
+  EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*.xml"), false).GetSize(), 1u);
+  EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*.xml"), true).GetSize(), 2u);
+  EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*"), true).GetSize(), 3u);
+}
+
+TEST_F(MigrationTest, FreeVariantNames) {
+  Write(root / "v" / "Plan.TXT", "new");
+  Write(root / "v" / "Plan - Migrated.txt", "old");
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
+  JD_YDQueryInterface(IID_IFileIdentifier, file.AsOut());
+  ASSERT_TRUE(file);
+  file->Set(TXString((root / "v" / "Plan.TXT").string()));
+  file->AddRef();
+  EXPECT_EQ(MakeFreeVariantName(file.Get(), false), 0);
+  TXString name;
+  file->GetFileName(name);
+  EXPECT_EQ(name.GetStdString(), "Plan - Migrated - 1.txt");
+  // "Original" moves the existing file aside and keeps the name.
+  file->Set(TXString((root / "v" / "Plan.TXT").string()));
+  file->AddRef();
+  EXPECT_EQ(MakeFreeVariantName(file.Get(), true), 0);
+  file->GetFileName(name);
+  EXPECT_EQ(name.GetStdString(), "Plan.TXT");
+  EXPECT_FALSE(fs::exists(root / "v" / "Plan.TXT"));
+  EXPECT_EQ(ReadFile(root / "v" / "Plan - Original.txt"), "new");
+}
+
+// ---- the report ----
+
+TEST_F(MigrationTest, ReportLines) {
+  CMigrationData data;
+  data.ClearReports();
+  data.AppendReportSection(TXString("Section"));
+  data.ReportItemResult(0, TXString("a.sta"));
+  data.ReportItemResult(-3, TXString("b.sta"));
+  data.ReportItemResult(7, TXString("c.sta"));
+  data.ReportCounts(0, 2);
+  data.ReportCounts(1, 0);
+  data.AppendReportLine(TXString("Detail only"));
+  EXPECT_EQ(data.GetSummaryReport().GetStdString(),
+            "Section\n\tMigrated: a.sta\n\tMigration failed: b.sta\n\tMigration failed: c.sta\n"
+            "\tNumber of failures: 2\n\tNumber of migrated files: 1\n");
+  std::stringstream detailed(data.GetDetailedReport().GetStdString());
+  const char* lines[] = {"Section", "Migrated: a.sta", "Migration failed: b.sta", "Migration failed: c.sta",
+                         "Number of failures: 2", "Number of migrated files: 1", "Detail only"};
+  std::string line;
+  for (const char* expected : lines) {
+    ASSERT_TRUE(std::getline(detailed, line));
+    // "[yyyy-mm-dd hh:mm:ss] " before every line.
+    ASSERT_GE(line.size(), 22u);
+    EXPECT_EQ(line[0], '[');
+    EXPECT_EQ(line.substr(20, 2), "] ");
+    EXPECT_EQ(line.substr(22), expected);
+  }
+  EXPECT_FALSE(std::getline(detailed, line));
+  data.ClearReports();
+  EXPECT_TRUE(data.GetSummaryReport().IsEmpty() && data.GetDetailedReport().IsEmpty());
+}
+
+// ---- source folders ----
+
+TEST_F(MigrationTest, SourceFoldersFromTheRegistry) {
+  MakeSource();
+  // A listed folder without user data adds nothing; a workgroup folder with
+  // one template does.
+  ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 24\\General", "User Folder",
+                       (root / "empty").string() + "/");
+  fs::create_directories(root / "empty");
+  Write(root / "group" / "Libraries" / "Defaults" / "Templates" / "One.sta", "t");
+  ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 24\\General", "Workgroup Folder 0",
+                       (root / "group").string() + "/");
+  // Version 16 is the last one read (26 - 10), 15 is not.
+  Write(root / "v16" / "Workspaces" / "A.ydw", "<Workspace/>");
+  Write(root / "v15" / "Workspaces" / "A.ydw", "<Workspace/>");
+  ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 16\\General", "User Folder", (root / "v16").string() + "/");
+  ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 15\\General", "User Folder", (root / "v15").string() + "/");
+  CMigrationData data;
+  EXPECT_EQ(data.hostMajorVersion, 26);
+  EXPECT_EQ(data.versionYear, 2021);
+  ASSERT_EQ(data.sourceFolders.size(), 3u);
+  EXPECT_EQ(data.sourceFolders[0].name.GetStdString(), "Yardlow 2020");
+  EXPECT_EQ(data.sourceFolders[0].versionYear, 2020);
+  EXPECT_EQ(data.sourceFolders[1].name.GetStdString(), "Yardlow 2019 - Workgroup");
+  EXPECT_EQ(data.sourceFolders[2].name.GetStdString(), "Yardlow 2011");
+  EXPECT_EQ(data.sourceIndex, 0);
+  EXPECT_EQ(data.destinationFolder.GetStdString(), user.string() + "/");
+  // A folder already listed (other letter case) is chosen, not added.
+  std::string upper = source.string() + "/";
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  data.sourceIndex = 2;
+  data.AddSourceFolder(TXString(upper));
+  EXPECT_EQ(data.sourceFolders.size(), 3u);
+  EXPECT_EQ(data.sourceIndex, 0);
+}
+
+TEST_F(MigrationTest, ScanListsEveryKind) {
+  MakeSource();
+  CMigrationData data;
+  ASSERT_EQ(data.sourceIndex, 0);
+  support.RegisterParticipant(kParticipantID, TXString("Planting Plans"));
+  data.ScanSourceFolder();
+  EXPECT_EQ(data.sourceVersionYear, 2020);
+  std::vector<std::string> preferences;
+  for (const MigrationItem& item : data.preferences.items)
+    preferences.push_back(std::to_string(item.kind) + ":" + item.name.GetStdString());
+  EXPECT_EQ(preferences, (std::vector<std::string>{"0:Yardlow Preferences.xml", "4:Notes.txt", "5:Sheets.xml"}));
+  ASSERT_EQ(data.workspaceItems.size(), 1u);
+  EXPECT_EQ(data.workspaceItems[0].kind, kItemWorkspace);
+  ASSERT_EQ(data.templateItems.size(), 1u);
+  ASSERT_EQ(data.favoriteItems.size(), 1u);
+  std::vector<std::string> libraries;
+  for (const MigrationItem& item : data.libraryItems) libraries.push_back(item.name.GetStdString());
+  std::sort(libraries.begin(), libraries.end());
+  EXPECT_EQ(libraries, (std::vector<std::string>{"Bench.ydx", "Rooms.xml"}));
+  ASSERT_EQ(data.pluginDataItems.size(), 1u);
+  EXPECT_EQ(data.pluginDataItems[0].name.GetStdString(), "Planting Plans");
+  // A rescan lists the participant once.
+  data.ScanSourceFolder();
+  EXPECT_EQ(data.pluginDataItems.size(), 1u);
+}
+
+// ---- a full run ----
+
+TEST_F(MigrationTest, FullRunMigratesEveryKind) {
+  MakeSource();
+  Write(user / "Libraries" / "Defaults" / "Templates" / "Plan.sta", "mine");
+  Write(user / "Workspaces" / "Studio.ydw", "<Workspace>mine</Workspace>");
+  // A favourite that is a shortcut to a document elsewhere.
+  Write(root / "elsewhere" / "Park.ydx", "park");
+  Write(source / "Libraries" / "Favorites" / "Park.lnk", (root / "elsewhere" / "Park.ydx").string() + "\n");
+  support.RegisterParticipant(kParticipantID, TXString("Planting Plans"));
+  // The KX core library names one folder below the settings folder.
+  NameDistributorFolder("Bellmark");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.RunMigration();
+  const std::string summary = controller.data.GetSummaryReport().GetStdString();
+  const std::string detailed = controller.data.GetDetailedReport().GetStdString();
+  // Preferences: the two elements gone, the host took the file.
+  EXPECT_EQ(ReadFile(user / "Settings" / "Yardlow Preferences.xml"), "<Prefs><Units>mm</Units></Prefs>");
+  EXPECT_FALSE(fs::exists(user / "Settings" / "DWF" / "Export" / "Default.xml"));
+  const std::string sheets = ReadFile(user / "Settings" / "DWF" / "Export" / "Sheets.xml");
+  EXPECT_NE(sheets.find("<DimensionsGroup>"), std::string::npos) << sheets;
+  EXPECT_EQ(sheets.find("<Text><PreserveSIADimsTextAppearance>"), std::string::npos) << sheets;
+  // A 2020 plant text file arrives unchanged.
+  EXPECT_EQ(ReadFile(user / "Plants" / "Notes.txt"), "\xEF\xBB\xBFtrees");
+  // The distributor's folder: text re-encoded from Mac Roman with a mark.
+  EXPECT_EQ(ReadFile(user / "Settings" / "Bellmark" / "Stairs" / "Risers"), "\xEF\xBB\xBF" "caf\xC3\xA9");
+  // Templates: the existing file moved aside, the migrated one in place.
+  EXPECT_EQ(ReadFile(user / "Libraries" / "Defaults" / "Templates" / "Plan.sta"), "template");
+  EXPECT_EQ(ReadFile(user / "Libraries" / "Defaults" / "Templates" / "Plan - Original.sta"), "mine");
+  // Favourites: the document and the shortcut's converted target without ".lnk".
+  EXPECT_EQ(ReadFile(user / "Libraries" / "Favorites" / "Site.ydx"), "favourite");
+  EXPECT_EQ(ReadFile(user / "Libraries" / "Favorites" / "Park"), "park");
+  // Libraries: the admitted files only.
+  EXPECT_TRUE(fs::exists(user / "Libraries" / "Objects" / "Bench.ydx"));
+  EXPECT_TRUE(fs::exists(user / "Libraries" / "Defaults" / "Reports" / "Rooms.xml"));
+  EXPECT_FALSE(fs::exists(user / "Libraries" / "Objects" / "Notes.xml"));
+  EXPECT_FALSE(fs::exists(user / "Libraries" / "Objects" / "_Backup"));
+  // Workspaces: the existing one stays, the migrated one takes a variant.
+  EXPECT_EQ(ReadFile(user / "Workspaces" / "Studio.ydw"), "<Workspace>mine</Workspace>");
+  const std::string migrated = ReadFile(user / "Workspaces" / "Studio - Migrated.ydw");
+  EXPECT_NE(migrated.find("EnableMultipleviewpanes"), std::string::npos) << migrated;
+  EXPECT_FALSE(fs::exists(user / "Workspaces" / "Studio.ydw.MM.Tmp"));
+  // The participant ran with both folders.
+  EXPECT_EQ(participant.calls, 1);
+  EXPECT_EQ(participant.sourcePath, source.string() + "/");
+  EXPECT_EQ(participant.targetPath, user.string() + "/");
+  // The report.
+  for (const char* line : {"Migration process started.\n", "Migration of preference files started.\n",
+                           "\tMigrated: Settings/Yardlow Preferences.xml\n", "\tNumber of migrated files: 3\n",
+                           "Migration of workspaces started.\n", "\tMigrated: Studio.ydw\n",
+                           "\tMigrated: Plan.sta\n", "\tMigrated: Park.lnk\n",
+                           "\tMigrated: Planting Plans\n", "Migration process has finished.\n"})
+    EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
+  for (const char* line : {"\tMigrate Preference - Yes\n", "\tMigrate Third-party Plugin Data - Yes\n\n",
+                           "Migration of template files has finished.\n\n", "\t\tStudio.ydw\n"})
+    EXPECT_NE(detailed.find(line), std::string::npos) << line;
+  EXPECT_EQ(controller.totalSteps, 1 + 2 + 1 + 2 + 2 + 1);
+  // Nothing was written outside the destination (and the source is as it was).
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) {
+      const std::string p = entry.path().string();
+      const bool inDestination = p.compare(0, user.string().size(), user.string()) == 0;
+      const bool inSource = p.compare(0, source.string().size(), source.string()) == 0;
+      const bool fixture = p.find("/elsewhere/") != std::string::npos;
+      EXPECT_TRUE(inDestination || inSource || fixture) << p;
+    }
+}
+
+TEST_F(MigrationTest, FirstFailureFailsTheRestOfTheStep) {
+  MakeSource();
+  Write(source / "Libraries" / "Defaults" / "Templates" / "Q.sta", "q");
+  Write(source / "Libraries" / "Defaults" / "Templates" / "R.sta", "r");
+  int conversions = 0;
+  host.SDK().On<YDFC::SDKOps::ConvertDocumentFile>(
+      [&conversions](Yardlow::Filing::IFileIdentifier*, Yardlow::Filing::IFileIdentifier*) {
+        return ++conversions != 2;
+      });
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  for (auto* list : {&controller.data.preferences.items, &controller.data.workspaceItems,
+                     &controller.data.favoriteItems, &controller.data.libraryItems})
+    for (MigrationItem& item : *list) item.selected = false;
+  controller.RunMigration();
+  const std::string summary = controller.data.GetSummaryReport().GetStdString();
+  EXPECT_EQ(conversions, 2);  // the third template is not tried
+  EXPECT_NE(summary.find("\tNumber of migrated files: 1\n\tNumber of failures: 2\n"), std::string::npos) << summary;
+}
+
+TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
+  MakeSource();
+  // The user cancels while the templates are converted.
+  host.SDK().On<YDFC::SDKOps::ConvertDocumentFile>(
+      [this](Yardlow::Filing::IFileIdentifier*, Yardlow::Filing::IFileIdentifier*) {
+        ydhost::Progress(host).cancelled = true;
+        return true;
+      });
+  support.RegisterParticipant(kParticipantID, TXString("Planting Plans"));
+  bool variableBefore = false;
+  gSDK->GetHostVariable(41, &variableBefore);
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.RunMigration();
+  const std::string summary = controller.data.GetSummaryReport().GetStdString();
+  EXPECT_TRUE(controller.cancelled);
+  EXPECT_EQ(participant.calls, 0);
+  EXPECT_FALSE(fs::exists(user / "Libraries" / "Favorites" / "Site.ydx"));
+  EXPECT_EQ(summary.find("Migration of favorite files started."), std::string::npos);
+  const std::string last = "Migration process has been canceled.\n";
+  ASSERT_GE(summary.size(), last.size());
+  EXPECT_EQ(summary.substr(summary.size() - last.size()), last);
+  // The host's state is restored after a cancel too.
+  bool variableAfter = !variableBefore;
+  gSDK->GetHostVariable(41, &variableAfter);
+  EXPECT_EQ(variableAfter, variableBefore);
+}
+
+// ---- workspace clean-ups ----
+
+TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
+  MakeSource();
+  // Items with "ResourceManagerID" 5, 7, 0, a chunk, then 400 more: the
+  // plain ones are numbered from 200, 601 is passed over for 801.
+  std::string items = "<MenuItems>"
+                      "<A><ResourceManagerID>5</ResourceManagerID></A>"
+                      "<B><ResourceManagerID>7</ResourceManagerID></B>"
+                      "<C><ResourceManagerID>0</ResourceManagerID></C>"
+                      "<D><ChunkType>RegularMenuChunk</ChunkType><ResourceManagerID>9</ResourceManagerID></D>";
+  for (int i = 0; i < 400; ++i) items += "<E" + std::to_string(i) + "><ResourceManagerID>1</ResourceManagerID></E" + std::to_string(i) + ">";
+  items += "</MenuItems>";
+  const std::string workspace = "<Workspace><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
+                                "<MenuItems><ChunkItem>A_x20</ChunkItem><ChunkItem>B_x41</ChunkItem></MenuItems></M1>"
+                                "</Menus>" + items + "</Workspace>";
+  Write(source / "Workspaces" / "Studio.ydw", workspace);
+  struct Case {
+    int32_t year;
+    const char* displayName;
+  } cases[] = {{2017, "<DisplayName>Caf\xC3\xA9 Tools</DisplayName>"},  // mode 0: Mac Roman
+               {2018, "<DisplayName>Caf? Tools</DisplayName>"}};  // mode 3: the lone byte is no UTF-8
+  for (const Case& c : cases) {
+    fs::remove_all(user / "Workspaces");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    controller.data.sourceVersionYear = c.year;
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    const std::string out = ReadFile(user / "Workspaces" / "Studio.ydw");
+    EXPECT_NE(out.find(c.displayName), std::string::npos) << c.year << "\n" << out.substr(0, 300);
+    EXPECT_NE(out.find("<ChunkItem>A </ChunkItem>"), std::string::npos) << c.year;
+    EXPECT_NE(out.find("<ChunkItem>BA</ChunkItem>"), std::string::npos) << c.year;
+    auto idOf = [&out](const std::string& element) {
+      size_t at = out.find("<" + element + ">");
+      size_t from = out.find("<ResourceManagerID>", at) + 19;
+      return out.substr(from, out.find('<', from) - from);
+    };
+    EXPECT_EQ(idOf("A"), "200");
+    EXPECT_EQ(idOf("B"), "201");
+    EXPECT_EQ(idOf("C"), "0");
+    EXPECT_EQ(idOf("D"), "9");
+    EXPECT_EQ(idOf("E398"), "600");
+    EXPECT_EQ(idOf("E399"), "801");
+  }
+}
+
+// ---- escapes ----
+
+TEST_F(MigrationTest, PathsOutsideTheirFoldersAreSkippedAndReported) {
+  MakeSource();
+  CMigrationData data;
+  data.ScanSourceFolder();
+  // An entry path that is not below the source has no place in the destination.
+  Write(root / "outside" / "X.sta", "x");
+  EXPECT_NE(data.MigrateEntry(TXString((root / "outside" / "X.sta").string()), true), 0);
+  EXPECT_NE(data.GetDetailedReport().GetStdString().find("Skipped (outside its user folder): "), std::string::npos);
+  // Relative paths that climb out are refused.
+  EXPECT_NE(data.MigrateRelativeFile(TXString("../../outside/X.sta")), 0);
+  EXPECT_FALSE(fs::exists(root / "outside" / "X - Original.sta"));
+  // A distributor folder that climbs out of the user folder is skipped.
+  NameDistributorFolder("../../../outside");
+  Write(root / "outside" / "data.txt", "x");
+  data.ClearReports();
+  EXPECT_EQ(data.preferences.ConvertBellmarkFolders(), 0);
+  EXPECT_NE(data.GetDetailedReport().GetStdString().find("Skipped (outside its user folder): "), std::string::npos);
+  EXPECT_EQ(ReadFile(root / "outside" / "data.txt"), "x");
+  int outside = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "outside")) outside += entry.is_regular_file();
+  EXPECT_EQ(outside, 2);
+  // A workspace entry whose name is a path is not migrated.
+  CMigrationController controller;
+  EXPECT_NE(controller.MigrateWorkspace({TXString("../Evil.ydw"), TXString((source / "Workspaces" / "Studio.ydw").string()), true, 7}), 0);
+  EXPECT_FALSE(fs::exists(user / "Evil.ydw"));
+}
+
+// ---- the first-run question ----
+
+TEST_F(MigrationTest, FirstRunQuestionOncePerVersion) {
+  const std::string key = "Software\\Orvalle\\Yardlow 26\\General";
+  {
+    // No earlier user folder: the flag is set and nothing is asked.
+    CMigrationData data;
+    EXPECT_FALSE(data.AskFirstRunMigration());
+    std::string value;
+    EXPECT_TRUE(ydwin32::RegGetValue(kCurrentUser, key, "MigrationManager: YDLaunchedBefore", &value));
+    EXPECT_EQ(value, "dword:1");
+    EXPECT_TRUE(ydhost::UIModel::Of(host).Alerts().empty());
+  }
+  ydwin32::RegDeleteValue(kCurrentUser, key, "MigrationManager: YDLaunchedBefore");
+  MakeSource();
+  ydhost::UIModel::Of(host).QueueAnswer(0);  // "No"
+  {
+    CMigrationData data;
+    EXPECT_FALSE(data.AskFirstRunMigration());
+    ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), 1u);
+    EXPECT_EQ(ydhost::UIModel::Of(host).Alerts()[0].flag, 1);  // the default button: Yes
+  }
+  {
+    // Asked once per version, whatever the answer was.
+    CMigrationData data;
+    EXPECT_FALSE(data.AskFirstRunMigration());
+    EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), 1u);
+  }
+  // A missing key: no question, no registry change.
+  ydwin32::RegDeleteTree(kCurrentUser, "Software\\Orvalle\\Yardlow 26");
+  {
+    CMigrationData data;
+    EXPECT_FALSE(data.AskFirstRunMigration());
+    EXPECT_FALSE(ydwin32::RegKeyExists(kCurrentUser, key));
+  }
+  EXPECT_EQ(OpenRegistryKeys(), 0);
+}
+
+// ---- the participants' service ----
+
+TEST_F(MigrationTest, ParticipantsService) {
+  Yardlow::MigrationManager::CMigrationManagerSupport service;
+  TXStringArray names;
+  EXPECT_EQ(service.GetParticipantNames(names), 0);
+  EXPECT_EQ(names.GetSize(), 0u);
+  const YDIID other = YDIID::FromString("{00000000-0000-0000-0000-0000000000AA}");
+  EXPECT_EQ(service.RegisterParticipant(kParticipantID, TXString("Plants")), 0);
+  EXPECT_EQ(service.RegisterParticipant(other, TXString("Plants")), 0);  // ignored
+  EXPECT_EQ(service.RegisterParticipant(other, TXString("plants")), 0);  // another name
+  service.GetParticipantNames(names);
+  EXPECT_EQ(names.GetSize(), 2u);
+  // The first match ignoring case runs: the identifier registered first.
+  participant.answer = 5;
+  EXPECT_EQ(service.RunParticipant(TXString("PLANTS"), nullptr, nullptr), 5);
+  EXPECT_EQ(participant.calls, 1);
+  EXPECT_EQ(service.RunParticipant(TXString("Trees"), nullptr, nullptr), 1);
+  EXPECT_EQ(participant.calls, 1);
+}
+
+// ---- the system test object ----
+
+class Environment : public Yardlow::Debug::ISystemTestEnvironment {
+ public:
+  void ReportFailure(const TXString& message, const TXString&, int32_t) override {
+    failures.push_back(message.GetStdString());
+  }
+  void ReportMessage(const TXString&, const TXString&, int32_t) override {}
+  int32_t GetMode() override { return 0; }
+  void GetParameterText(int32_t, TXString& out) override { out.Clear(); }
+  void Wait(int32_t) override {}
+  bool GetTestFilesFolder(Yardlow::Filing::IFolderIdentifier*&) override { return false; }
+  std::vector<std::string> failures;
+};
+
+TEST_F(MigrationTest, SystemTestObject) {
+  SystemTests::CMigrationManagerTests tests;
+  TXString name;
+  EXPECT_EQ(tests.GetFunctionName(0, name), 1);  // nothing listed before a rebuild
+  uint64_t count = 0;
+  tests.GetFunctionCount(count);
+  tests.GetFunctionCount(count);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(tests.GetFunctionName(0, name), 0);
+  EXPECT_EQ(name.GetStdString(), "Test utilities");
+  Environment environment;
+  EXPECT_EQ(tests.RunFunction(1, &environment), 1);
+  EXPECT_EQ(tests.environment, nullptr);
+  // The whole group with the sandbox as the user's profile: the set-up, the
+  // case and the tear-down, which deletes only its own output folder.
+  const char* saved = std::getenv("USERPROFILE");
+  std::string keep = saved ? saved : "";
+  setenv("USERPROFILE", user.c_str(), 1);
+  Write(user / "Tavik Unit Tests" / "Output" / "run.log", "x");
+  Write(user / "Tavik Unit Tests" / "keep.txt", "x");
+  EXPECT_EQ(tests.RunAll(&environment), 0);
+  if (saved) setenv("USERPROFILE", keep.c_str(), 1); else unsetenv("USERPROFILE");
+  EXPECT_TRUE(environment.failures.empty()) << environment.failures.front();
+  EXPECT_EQ(tests.targetVersion, 2019);
+  EXPECT_FALSE(fs::exists(user / "Tavik Unit Tests" / "Output"));
+  EXPECT_TRUE(fs::exists(user / "Tavik Unit Tests" / "keep.txt"));
+  EXPECT_EQ(tests.environment, nullptr);
+}
+
+}  // namespace
