@@ -453,4 +453,8 @@ void Install(Host& host) {
 HostPart part("path solids", &Install, 1);
 
 }  // namespace
+
+std::vector<WorldPt> OffsetClosedOutline(const std::vector<WorldPt>& pts, double d, bool smooth) {
+  return OffsetClosed(pts, d, smooth);
+}
 }  // namespace ydhost

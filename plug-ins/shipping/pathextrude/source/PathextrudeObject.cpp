@@ -12,6 +12,7 @@
 #include "ydfc/math/HostMatrix.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ParametricCommand.h"
 #include "ydfc/tools/WidgetsProvider.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -141,18 +142,6 @@ bool ScalingAllowedForPath(KDObjectHandle path) {
   return gLastScalingAnswer;
 }
 
-KDObjectHandle FirstCurveMember(KDObjectHandle object) {
-  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m))
-    if (gSDK->GetObjectType(m) == kNurbsCurveNode) return m;
-  return nullptr;
-}
-
-bool IsPathCapableParametric(KDObjectHandle object) {
-  if (!object || gSDK->GetObjectType(object) != kParametricNode) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (!p.IsBound()) return false;
-  return p.GetParametricName() == TXString(TXIndexedResourceString(8008, 3, 1));
-}
 
 KDObjectHandle BuildPathExtrusion(KDObjectHandle path, KDObjectHandle profile, const PathextrudeParams& params) {
   SweepRequest block;
@@ -217,23 +206,7 @@ int32_t CPathextrude_EventSink::OnRecalculate() {
     }
     KDObjectHandle result = nullptr;
     if (gSDK->GetObjectType(path) == kParametricNode) {
-      KDObjectHandle curve = nullptr;
-      if (IsPathCapableParametric(path)) {
-        if (KDObjectHandle first = FirstCurveMember(path)) curve = JD_DuplicateObject(cb, first);
-        if (curve) {
-          TransformMatrix matrix;
-          gSDK->GetObjectMatrix(path, matrix);
-          const int16_t n = gSDK->GetVertexCount(curve);
-          for (int16_t i = 1; i <= n; ++i) {
-            WorldPt3 v;
-            gSDK->GetVertex(curve, i, v);
-            WorldPt3 moved;
-            YDFC::Math::HostMatrixTransformPoint(v, matrix, moved);
-            gSDK->SetVertex(curve, i, moved, true);
-          }
-          gSDK->ResetObject(curve);
-        }
-      }
+      KDObjectHandle curve = PlacedPathCurve(path);
       result = BuildPathExtrusion(curve, member, params);
       if (curve) gSDK->DeleteObject(curve, true);
     } else {
