@@ -7,8 +7,13 @@
 //        mitred) and joined to the base as a closed triangle mesh (CGAL);
 //   JD_SetParameterVisibility: a parameter shown or hidden in the palette;
 //   JD_PrepareTextureMapping: noted (the headless host maps nothing more);
-//   4001 a viewport's button or widget message: answered 0.
+//   4001 a viewport's button or widget message: answered 0;
+//   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape.
 // Every request record is logged for tests (`parametric-requests`).
+// CGAL header-only, as the host's other solids use it (no GMP).
+#define CGAL_DISABLE_GMP 1
+#define CGAL_NO_GMP 1
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>
@@ -16,6 +21,7 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -417,6 +423,13 @@ bool PathTextRequest(Host& host, void* in) {
   return r->result != nullptr;
 }
 
+// A curve made of a drawn shape, in the drawing after it: the host's own
+// conversion (ConvertToNURBS); the caller deletes it.
+KDObjectHandle ConvertToNurbsCurve(KDObjectHandle obj, bool) {
+  const auto* convert = Host::Current()->SDK().Get<YDFC::SDKOps::ConvertToNURBS>();
+  return convert && Obj(obj) ? (*convert)(obj, true) : nullptr;
+}
+
 bool ViewportRequest(void* in, void* out) {
   const auto* message = static_cast<const Yardlow::Extension::ParametricMessage*>(in);
   if (!message) return false;
@@ -430,6 +443,7 @@ void Install(Host& host) {
   host.Requests()[3478] = [&host](void* in, void*) { return PathTextRequest(host, in); };
   host.Requests()[4001] = [](void* in, void* out) { return ViewportRequest(in, out); };
   YD_ROUTINE_SET(host, CreateTaperSolid, CreateTaperSolid);
+  YD_ROUTINE_SET(host, ConvertToNurbsCurve, ConvertToNurbsCurve);
   YD_ROUTINE_SET(host, SetParameterVisibility, SetParameterVisibility);
   YD_ROUTINE_SET(host, PrepareTextureMapping, PrepareTextureMapping);
 }

@@ -13,8 +13,10 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
+#include "RecordObjects.h"
 #include "TXResourceString.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ParametricCommand.h"
 
 using namespace YDFC::ExtensionSupport;
 
@@ -24,7 +26,6 @@ const SMenuDefinition kMenuDefinition{1, 0, 12307, 1, 12307, 3, 12314, 0, 0, 0, 
 
 constexpr int16_t kTexts = 12311;
 constexpr int16_t kLayout = 12315;
-constexpr int16_t kRecordNode = 48;
 constexpr int16_t kNurbsCurveNode = 111;
 constexpr int32_t kSetUp = -12605;
 const char* const kSettings = "Helix";
@@ -156,26 +157,16 @@ int32_t Confirm(HelixDialogEnvironment& env) {
 
 // The settings become the defaults of the type's new objects.
 void WriteDefaults(KDObjectHandle format, const HelixDialogEnvironment& env) {
-  KDObjectHandle record = format ? JD_FindAuxObject(gHostCallBack, format, kRecordNode) : nullptr;
-  if (!record) return;
-  TRecordHandler handler(record);
-  TFormatHandler fields(format);
-  auto put = [&](const char* name, auto assign) {
-    const int16_t index = fields.GetFieldIndex(TXString(name));
-    if (index <= 0) return;
-    TRecordItem item(fields.GetFieldType(index), false, false);
-    if (handler.GetFieldValue(index, item) && assign(item)) handler.SetFieldValue(index, item);
-  };
-  put("Use", [&](TRecordItem& item) {
+  WriteFormatDefault(format, TXString("Use"), [&](TRecordItem& item) {
     const TXString use(env.pitchMode ? "Pitch" : "Turns");
     return item.GetFieldType() == kFieldText ? item.SetTextValue(use) : item.SetFormattedValue(use);
   });
   for (auto [name, value] : {std::pair{"Pitch", env.pitch}, std::pair{"Turns", env.turns},
                              std::pair{"Start Radius", env.startRadius}, std::pair{"End Radius", env.endRadius},
                              std::pair{"Start Angle", env.startAngle}})
-    put(name, [value](TRecordItem& item) { return item.SetValue(value); });
-  put("Reverse Direction", [&](TRecordItem& item) { return item.SetValue(env.reverse); });
-  put("Flatten", [&](TRecordItem& item) { return item.SetValue(env.flatten); });
+    WriteFormatDefault(format, TXString(name), [value](TRecordItem& item) { return item.SetValue(value); });
+  WriteFormatDefault(format, TXString("Reverse Direction"), [&](TRecordItem& item) { return item.SetValue(env.reverse); });
+  WriteFormatDefault(format, TXString("Flatten"), [&](TRecordItem& item) { return item.SetValue(env.flatten); });
 }
 
 bool RunDialog(HelixDialogEnvironment& env) {

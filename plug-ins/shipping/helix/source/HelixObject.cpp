@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
 
 using namespace YDFC::ExtensionSupport;
 

@@ -6,6 +6,10 @@
 // refusals that must leave the drawing as it was.
 #include <gtest/gtest.h>
 
+// CGAL header-only (no GMP).
+#define CGAL_DISABLE_GMP 1
+#define CGAL_NO_GMP 1
+
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orientation.h>

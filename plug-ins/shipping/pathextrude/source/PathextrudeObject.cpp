@@ -88,22 +88,16 @@ namespace {
 // object made of it afterwards starts from. A field whose default cannot be
 // read is left as it is.
 void WriteFormatDefaults(KDObjectHandle format, const PathextrudeParams& params) {
-  TFormatHandler handler(format);
-  auto put = [&handler](const char* name, auto assign) {
-    const int16_t index = handler.GetFieldIndex(TXString(name));
-    if (index <= 0) return;
-    TRecordItem item(handler.GetFieldType(index), false, false);
-    if (handler.GetFieldDefault(index, item) && assign(item)) handler.SetFieldDefault(index, item);
-  };
   auto text = [](const TXString& value) {
     return [value](TRecordItem& item) {
       return item.GetFieldType() == kFieldText ? item.SetTextValue(value) : item.SetFormattedValue(value);
     };
   };
-  put("Scale", text(TXString(params.exponential ? "Exponential" : "Uniform")));
-  put("Factor", [&params](TRecordItem& item) { return item.SetValue(params.factor); });
-  put("Lock Profile Plane", [&params](TRecordItem& item) { return item.SetValue(params.lockProfilePlane); });
-  put("Fix Profile", text(FixedText(params.fixProfile)));
+  WriteFormatDefault(format, TXString("Scale"), text(TXString(params.exponential ? "Exponential" : "Uniform")));
+  WriteFormatDefault(format, TXString("Factor"), [&params](TRecordItem& item) { return item.SetValue(params.factor); });
+  WriteFormatDefault(format, TXString("Lock Profile Plane"),
+                     [&params](TRecordItem& item) { return item.SetValue(params.lockProfilePlane); });
+  WriteFormatDefault(format, TXString("Fix Profile"), text(FixedText(params.fixProfile)));
 }
 }  // namespace
 

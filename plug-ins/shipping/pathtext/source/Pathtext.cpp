@@ -117,14 +117,12 @@ PathtextParams ReadParams(KDObjectHandle object) {
 // of another kind is not copied.
 void CopyAttribute(KDObjectHandle from, KDObjectHandle to, const SharedAttribute& attribute) {
   TaggedValueRecord value;
-  std::memset(&value, 0, sizeof value);
   if (JD_GetObjectVariable(gHostCallBack, from, attribute.variable, &value) && value.type == attribute.kind)
     JD_SetObjectVariable(gHostCallBack, to, attribute.variable, &value);
 }
 
 bool TakenOver(KDObjectHandle object) {
   TaggedValueRecord value;
-  std::memset(&value, 0, sizeof value);
   if (!JD_GetObjectVariable(gHostCallBack, object, kTakenOverVariable, &value) || value.type != kTaggedBool)
     return false;
   return value.value[0] != 0;
@@ -132,7 +130,6 @@ bool TakenOver(KDObjectHandle object) {
 
 void SetTakenOver(KDObjectHandle object) {
   TaggedValueRecord value;
-  std::memset(&value, 0, sizeof value);
   value.type = kTaggedBool;
   value.value[0] = 1;
   JD_SetObjectVariable(gHostCallBack, object, kTakenOverVariable, &value);
@@ -140,7 +137,6 @@ void SetTakenOver(KDObjectHandle object) {
 
 void SetPieceProperty(KDObjectHandle object) {
   TaggedValueRecord value;
-  std::memset(&value, 0, sizeof value);
   value.type = kTaggedBool;
   gSDK->SetObjectProperty(object, kPieceProperty, &value);
 }

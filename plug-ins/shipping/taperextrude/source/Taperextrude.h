@@ -10,7 +10,6 @@
 #include "HostTypes.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
-#include "ydfc/pluginsupport/YDMenu_EventSink.h"
 
 inline constexpr YDIID kTaperextrudeClass = YDIID::FromString("{BE3E49F2-77B0-4E24-A48B-38B6E347DA32}");
 inline constexpr YDIID kTaperextrudeMenuClass = YDIID::FromString("{88FC56E8-7F66-48E4-BC62-C0D3A9FD6FD1}");

@@ -82,7 +82,9 @@ void CTaperextrudeMenuCommand_EventSink::DoInterface() {
     return;
   }
   KDObjectHandle group = JD_CreateGroup(cb);
-  gSDK->HostRequest(kRequestGroupHandBack, group, nullptr);
+  // The request record holds the group.
+  KDObjectHandle record = group;
+  gSDK->HostRequest(kRequestGroupHandBack, &record, nullptr);
   for (KDObjectHandle h : s.selection) {
     if (KDObjectHandle copy = JD_DuplicateObject(cb, h)) JD_AddObjectToContainer(cb, copy, group);
     JD_RecordObjectBeforeDelete(cb, h);

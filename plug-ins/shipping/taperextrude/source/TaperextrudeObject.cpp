@@ -3,12 +3,15 @@
 // answer to the host's scale command.
 #include <new>
 
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "Taperextrude.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ParametricCommand.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
 
 using namespace YDFC::ExtensionSupport;
 
@@ -22,7 +25,6 @@ const SParamDefinition kParams[] = {
     {TXString(), 0, 0, TXString(), TXString(), 0, 0},
 };
 
-constexpr int16_t kRecordNode = 48;
 constexpr int16_t kFormatNode = 47;
 constexpr int16_t kLayout = 129;
 constexpr int32_t kSetUp = -12605;
@@ -50,36 +52,16 @@ void WriteTaperParams(KDObjectHandle object, const TaperParams& params) {
   p.SetParamReal(TXString("Height"), params.height);
 }
 
-namespace {
-// Field i of a record as a real: false when it cannot be read.
-bool RecordReal(KDObjectHandle record, KDObjectHandle format, int16_t field, double& value) {
-  TFormatHandler fields(format);
-  TRecordHandler handler(record);
-  TRecordItem item(fields.GetFieldType(field), false, false);
-  return handler.GetFieldValue(field, item) && item.GetValue(value);
-}
-void SetRecordReal(KDObjectHandle record, KDObjectHandle format, int16_t field, double value) {
-  TFormatHandler fields(format);
-  TRecordHandler handler(record);
-  TRecordItem item(fields.GetFieldType(field), false, false);
-  if (item.SetValue(value)) handler.SetFieldValue(field, item);
-}
-}  // namespace
-
 TaperParams ReadTaperDefaults(KDObjectHandle format) {
   TaperParams params;
-  KDObjectHandle record = format ? JD_FindAuxObject(gHostCallBack, format, kRecordNode) : nullptr;
-  if (!record) return params;
-  RecordReal(record, format, 1, params.angle);
-  RecordReal(record, format, 2, params.height);
+  ReadFormatDefault(format, TXString("Angle"), [&](TRecordItem& item) { item.GetValue(params.angle); });
+  ReadFormatDefault(format, TXString("Height"), [&](TRecordItem& item) { item.GetValue(params.height); });
   return params;
 }
 
 void WriteTaperDefaults(KDObjectHandle format, const TaperParams& params) {
-  KDObjectHandle record = format ? JD_FindAuxObject(gHostCallBack, format, kRecordNode) : nullptr;
-  if (!record) return;
-  SetRecordReal(record, format, 1, params.angle);
-  SetRecordReal(record, format, 2, params.height);
+  WriteFormatDefault(format, TXString("Angle"), [&](TRecordItem& item) { return item.SetValue(params.angle); });
+  WriteFormatDefault(format, TXString("Height"), [&](TRecordItem& item) { return item.SetValue(params.height); });
 }
 
 void TaperDialogHandler(int32_t dialog, int32_t* item, void*, void* environment) {

@@ -31,3 +31,21 @@ KDObjectHandle FirstCurveMember(KDObjectHandle object);
 KDObjectHandle PlacedPathCurve(KDObjectHandle path);
 
 }  // namespace YDFC::ExtensionSupport
+
+#include <functional>
+
+class TRecordItem;
+class TXString;
+
+namespace YDFC::ExtensionSupport {
+
+// The values new objects of a type receive: the fields of the type's default
+// record (its format's first attached record) when it has one, else the
+// format's field defaults. Read hands the current value of the named field
+// to `use`; Write lets `assign` change it and stores it when it answers
+// true. Both answer false for a field that cannot be read.
+bool ReadFormatDefault(KDObjectHandle format, const TXString& field, const std::function<void(TRecordItem&)>& use);
+bool WriteFormatDefault(KDObjectHandle format, const TXString& field,
+                        const std::function<bool(TRecordItem&)>& assign);
+
+}  // namespace YDFC::ExtensionSupport

@@ -4,6 +4,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "RecordHandlers.h"
 #include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -69,6 +70,43 @@ KDObjectHandle PlacedPathCurve(KDObjectHandle path) {
   }
   gSDK->ResetObject(curve);
   return curve;
+}
+
+}  // namespace YDFC::ExtensionSupport
+
+namespace YDFC::ExtensionSupport {
+
+namespace {
+constexpr int16_t kRecordNode = 48;
+
+bool FormatDefault(KDObjectHandle format, const TXString& field, bool write,
+                   const std::function<bool(TRecordItem&)>& change) {
+  if (!format) return false;
+  TFormatHandler fields(format);
+  const int16_t index = fields.GetFieldIndex(field);
+  if (index <= 0) return false;
+  TRecordItem item(fields.GetFieldType(index), false, false);
+  if (KDObjectHandle record = JD_FindAuxObject(gHostCallBack, format, kRecordNode)) {
+    TRecordHandler values(record);
+    if (!values.GetFieldValue(index, item)) return false;
+    if (change(item) && write) values.SetFieldValue(index, item);
+    return true;
+  }
+  if (!fields.GetFieldDefault(index, item)) return false;
+  if (change(item) && write) fields.SetFieldDefault(index, item);
+  return true;
+}
+}  // namespace
+
+bool ReadFormatDefault(KDObjectHandle format, const TXString& field, const std::function<void(TRecordItem&)>& use) {
+  return FormatDefault(format, field, false, [&use](TRecordItem& item) {
+    use(item);
+    return false;
+  });
+}
+
+bool WriteFormatDefault(KDObjectHandle format, const TXString& field, const std::function<bool(TRecordItem&)>& assign) {
+  return FormatDefault(format, field, true, assign);
 }
 
 }  // namespace YDFC::ExtensionSupport
