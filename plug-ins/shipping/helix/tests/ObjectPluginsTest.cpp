@@ -24,6 +24,8 @@
 #include <map>
 #include <set>
 
+#include "HostServices.h"
+#include "IExtendedProps.h"
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -43,6 +45,7 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
 std::string Utf8(const std::u16string& t) { return ydhost::ToUtf8(t); }
+KDObjectHandle Handle(const ydhost::Object& o) { return ydhost::Document::HandleOf(o.id); }
 
 class ObjectPluginsTest : public ToolSessionTest {
  protected:
@@ -74,9 +77,9 @@ class ObjectPluginsTest : public ToolSessionTest {
     return format && format->format && format->format->hiddenParams.count(parameter) != 0;
   }
   void Label(const ydhost::Object& o, const std::string& label) {
-    ydhost::Extensions::Of(host).named[label] = ydhost::H(&o);
+    ydhost::Extensions::Of(host).named[label] = Handle(o);
   }
-  int32_t Recalc(const ydhost::Object& o) { return ydhost::Extensions::Of(host).Recalculate(ydhost::H(&o)); }
+  int32_t Recalc(const ydhost::Object& o) { return ydhost::Extensions::Of(host).Recalculate(Handle(o)); }
   std::vector<std::string> Requests(const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& line : ydhost::ParametricGeometryLog())
@@ -153,8 +156,9 @@ TEST_F(ObjectPluginsTest, ChoiceListsAndDefaultsAreTheTables) {
   };
   auto& ext = ydhost::Extensions::Of(host);
   for (const Row& row : rows) {
-    if (!ext.FindByName(IID_ExtensionKindParametric, ydhost::FromUtf8(row.universalName)))
+    if (!ext.FindByName(IID_ExtensionKindParametric, ydhost::FromUtf8(row.universalName))) {
       ASSERT_NE(LoadPlugin(row.module), nullptr);
+    }
     auto* entry = ext.FindByName(IID_ExtensionKindParametric, ydhost::FromUtf8(row.universalName));
     ASSERT_NE(entry, nullptr);
     std::vector<ydhost::Extensions::Parameter> params;
@@ -163,7 +167,9 @@ TEST_F(ObjectPluginsTest, ChoiceListsAndDefaultsAreTheTables) {
     std::vector<std::string> choices;
     for (const auto& c : params[row.param].choices) choices.push_back(Utf8(c.first));
     EXPECT_EQ(choices, row.choices) << row.module << " " << row.param;
-    if (!row.defaultText.empty()) EXPECT_EQ(Utf8(params[row.param].defaultText), row.defaultText) << row.module;
+    if (!row.defaultText.empty()) {
+      EXPECT_EQ(Utf8(params[row.param].defaultText), row.defaultText) << row.module;
+    }
   }
 }
 
@@ -270,8 +276,9 @@ TEST_F(ObjectPluginsTest, HelixRefusesWithoutARadiusAndSendsTheAngleInRadians) {
   const auto helixes = OnLayer(ydhost::kParametricNode);
   ASSERT_EQ(helixes.size(), 1u) << LastAlert();
   Label(*helixes[0], "h");
+  Run("param h \"Start Radius\" 0\n");
   const size_t sent = Requests("3475").size();
-  Run("param h \"Start Radius\" 0\nparam h \"End Radius\" 0\n");
+  Run("param h \"End Radius\" 0\n");
   EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), -2);
   EXPECT_EQ(Requests("3475").size(), sent) << "nothing asked of the host";
   // A spiral from the axis outward is built; the start angle of 180 goes
@@ -434,10 +441,10 @@ TEST_F(ObjectPluginsTest, TaperCommandMakesOneObjectOfTheSelectionAndTheScaleCom
   const Case cases[] = {{0, 2, 1, 2 * height}, {0, 0, 0, 2 * height}, {1, 3, 0, 2 * height}};
   for (const Case& c : cases) {
     double factor = c.factor;
-    Yardlow::Extension::ObjectCommand command(42, ydhost::H(objects[0]));
+    Yardlow::Extension::ObjectCommand command(42, Handle(*objects[0]));
     command.fCommandType = c.type;
     command.fCommand = reinterpret_cast<int64_t>(&factor);
-    EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(ydhost::H(objects[0]), command), c.answer);
+    EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(Handle(*objects[0]), command), c.answer);
     EXPECT_DOUBLE_EQ(Param(*host.Doc().Find(objects[0]->id), 1)->real, c.height);
     EXPECT_DOUBLE_EQ(Param(*host.Doc().Find(objects[0]->id), 0)->real, angle);
   }
@@ -494,9 +501,15 @@ TEST_F(ObjectPluginsTest, ViewportPaletteIsLaidOutInOrderWithThreeDetailLevels) 
   Run("place HRX_Layerviewport 0 0 as vp\n");
   const ydhost::Object* vp = Labelled("vp");
   ASSERT_NE(vp, nullptr);
-  ydhost::WidgetList* list = nullptr;
-  for (int32_t ref = 0; ref < 64 && !list; ++ref)
-    if (ydhost::WidgetList* l = ydhost::WidgetListOf(host, ref); l && !l->Widgets().empty()) list = l;
+  const std::string info = Run("object-info vp\n");
+  EXPECT_NE(info.find("set up: 0"), std::string::npos) << info;
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  EXPECT_EQ(props->GetCodeRefID(Handle(*vp), codeRef), 0);
+  props->Release();
+  ydhost::WidgetList* list = ydhost::WidgetListOf(host, codeRef);
   ASSERT_NE(list, nullptr);
   std::vector<uint32_t> ids;
   for (const auto& w : list->Widgets()) ids.push_back(w->id);
@@ -511,8 +524,8 @@ TEST_F(ObjectPluginsTest, ViewportPaletteIsLaidOutInOrderWithThreeDetailLevels) 
   EXPECT_EQ(shown, (std::vector<std::string>{"Low", "Medium", "High"}));
   EXPECT_EQ(list->Find(24)->kind, 12u);
   // A button press goes to the host's request 4001, whose answer comes back.
-  Yardlow::Extension::ParametricUIButtonHitMessage hit(35, ydhost::H(vp));
-  EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(ydhost::H(vp), hit), 0);
+  Yardlow::Extension::ParametricUIButtonHitMessage hit(35, Handle(*vp));
+  EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(Handle(*vp), hit), 0);
   ASSERT_FALSE(Requests("4001").empty());
   EXPECT_EQ(Requests("4001").back(), "4001 action 35 object " + std::to_string(vp->id));
   EXPECT_EQ(Recalc(*vp), 0);
