@@ -72,6 +72,9 @@ static_assert(sizeof(HelixRecord) == 64 && offsetof(HelixRecord, result) == 8 &&
 // curve's; the whole curve keeps to a bounded number of points.
 constexpr double kSamplesPerTurn = 256;
 constexpr double kMaxSamples = 200000;
+// The largest coordinate of a profile the taper takes (Clipper's integers
+// hold it in thousandths).
+constexpr double kLargestCoordinate = 1e12;
 
 struct ParametricGeometryState {
   std::vector<std::string> log;
@@ -134,19 +137,24 @@ bool HelixRequest(void* in) {
   for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + Len(pts[i] - pts[i - 1]));
   const double length = along.back();
   double pitch = r->pitch ? *r->pitch : 0, turns = r->turns ? *r->turns : 0;
-  const bool usable = pts.size() >= 2 && length > 0 && r->pitch && r->turns &&
-                      (r->pitchGiven ? pitch > 0 && std::isfinite(pitch) : turns > 0 && std::isfinite(turns)) &&
-                      std::isfinite(r->startRadius) && std::isfinite(r->endRadius) && std::isfinite(r->startAngle);
+  CurvePiece piece;
+  bool usable = pts.size() >= 2 && length > 0 && r->pitch && r->turns &&
+                (r->pitchGiven ? pitch > 0 && std::isfinite(pitch) : turns > 0 && std::isfinite(turns)) &&
+                std::isfinite(r->startRadius) && std::isfinite(r->endRadius) && std::isfinite(r->startAngle);
   if (usable) {
     if (r->pitchGiven)
       turns = length / pitch;
     else
       pitch = length / turns;
+    // The one that follows must be a number too (a pitch of a few units of
+    // the last place gives infinitely many turns).
+    usable = std::isfinite(turns) && std::isfinite(pitch) && turns > 0 && pitch > 0;
+  }
+  if (usable) {
     const double samples = std::clamp(std::ceil(turns * kSamplesPerTurn), 2.0, kMaxSamples);
     const size_t n = size_t(samples);
     const double r0 = std::max(r->startRadius, 0.0), r1 = std::max(r->endRadius, 0.0);
     const double sense = r->reverse ? -1 : 1;
-    CurvePiece piece;
     size_t segment = 0;
     for (size_t i = 0; i <= n; ++i) {
       const double t = double(i) / double(n);
@@ -168,6 +176,10 @@ bool HelixRequest(void* in) {
       }
       piece.points.push_back(WorldPt3{p.x, p.y, p.z});
     }
+    // Radii beyond the range of the numbers give no curve.
+    usable = std::isfinite(piece.values.back());
+  }
+  if (usable) {
     Document& doc = Doc();
     Object& curve = doc.NewObject(kPieceWiseNurbsCurveNode);
     curve.classIndex = path->classIndex;
@@ -233,6 +245,16 @@ KDObjectHandle CreateTaperSolid(KDObjectHandle profile, double angle, double hei
     // The sides lean inward going up: a negative height builds downward and
     // insets all the same.
     const double inset = std::fabs(height) * std::tan(angle * M_PI / 180);
+    // Clipper works in integers: a profile beyond its range, or an inset
+    // wider than the profile (nothing would be left of the top), builds
+    // nothing.
+    double extent = 0;
+    bool inRange = true;
+    for (const WorldPt& p : base) {
+      inRange = inRange && std::fabs(p.x) < kLargestCoordinate && std::fabs(p.y) < kLargestCoordinate;
+      extent = std::max({extent, std::fabs(p.x - base[0].x), std::fabs(p.y - base[0].y)});
+    }
+    if (!inRange || !std::isfinite(inset) || std::fabs(inset) > extent) base.clear();
     std::vector<WorldPt> top = base.size() >= 3 ? OffsetClosedOutline(base, -inset, false) : std::vector<WorldPt>{};
     if (top.size() >= 3) {
       if (SignedArea(top) < 0) std::reverse(top.begin(), top.end());
