@@ -303,6 +303,25 @@ TEST_F(ObjectPluginsTest, HelixCommandRefusesAnEmptyOrUnusableSelectionAndKeepsT
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
 }
 
+TEST_F(ObjectPluginsTest, HelixDialogFlattenSwitchesToTurnsAndPitchClearsFlatten) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  // Pitch chosen, then flatten toggled: back to turns, the pitch radio off.
+  const std::string out = Run(
+      "line rail 0 0 200 0\nselect rail\ndialog-script for Helix click 9; click 19; ok\nmenu HelixMenu\n"
+      "dialog-dump last\nsetting Helix IsPitch\nsetting Helix IsFlat\n");
+  EXPECT_NE(out.find("control 9 radio-button \"Pitch:\" state 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("control 6 radio-button \"Turns:\" state 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("IsPitch: 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("IsFlat: 1"), std::string::npos) << out;
+  // Flatten on, then pitch chosen: flatten goes off.
+  const std::string again = Run(
+      "select none\nline l 0 50 200 50\nselect l\ndialog-script for Helix click 9; ok\nmenu HelixMenu\n"
+      "dialog-dump last\nsetting Helix IsPitch\nsetting Helix IsFlat\n");
+  EXPECT_NE(again.find("control 19 check-box \"Flatten into a spiral\" state 0"), std::string::npos) << again;
+  EXPECT_NE(again.find("IsPitch: 1"), std::string::npos) << again;
+  EXPECT_NE(again.find("IsFlat: 0"), std::string::npos) << again;
+}
+
 // ---------------------------------------------------------------------------
 // Tapered extrusion.
 
@@ -412,6 +431,10 @@ TEST_F(ObjectPluginsTest, TaperRegenerationDropsAZeroHeightAndRefusesAScreenPlan
   Run("param t Height 0\n");
   EXPECT_EQ(Recalc(*Labelled("t")), -2);
   EXPECT_TRUE(Members(*Labelled("t"), ydhost::kNurbsSurfaceNode).empty());
+  // Without a profile group there is nothing to taper.
+  Run("path-object Taperextrude - as empty\n");
+  ASSERT_NE(Labelled("empty"), nullptr);
+  EXPECT_EQ(Recalc(*Labelled("empty")), -2);
   // A rectangle in the screen plane as profile fails the regeneration.
   Run("rect r 0 0 50 50\npath-object Taperextrude - r as s\n");
   ASSERT_NE(Labelled("s"), nullptr);
