@@ -34,6 +34,7 @@
 #include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/SolidMeshes.h"
+#include "document/Vector3.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Meshes.h"
@@ -85,27 +86,15 @@ ParametricGeometryState& State() {
 
 std::string Id(KDObjectHandle h) { return h ? std::to_string(Document::IdOf(h)) : "null"; }
 
-struct P3 {
-  double x = 0, y = 0, z = 0;
-};
-P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-P3 operator*(P3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-P3 Cross(P3 a, P3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(P3 a) { return std::sqrt(Dot(a, a)); }
-P3 Unit(P3 a) {
-  const double l = Len(a);
-  return l > 0 ? a * (1 / l) : P3{};
-}
+using namespace vec3;
 
 // The points of a path: a curve's own points, else its outline in the plan.
-std::vector<P3> PathPoints(const Document& doc, const Object& o) {
-  std::vector<P3> out;
+std::vector<V3> PathPoints(const Document& doc, const Object& o) {
+  std::vector<V3> out;
   if (o.curve) {
     for (const CurvePiece& piece : *o.curve)
       for (const WorldPt3& p : piece.points)
-        if (out.empty() || Len(P3{p.x, p.y, p.z} - out.back()) > 1e-12) out.push_back({p.x, p.y, p.z});
+        if (out.empty() || Len(V3{p.x, p.y, p.z} - out.back()) > 1e-12) out.push_back({p.x, p.y, p.z});
     return out;
   }
   const geom::Path path = geom::Outline(doc, o);
@@ -116,8 +105,8 @@ std::vector<P3> PathPoints(const Document& doc, const Object& o) {
 
 // A frame square to a tangent: the normal as near the vertical as the
 // tangent allows (the x axis for a vertical tangent), the binormal after it.
-void FrameOf(P3 t, P3& n, P3& b) {
-  P3 up{0, 0, 1};
+void FrameOf(V3 t, V3& n, V3& b) {
+  V3 up{0, 0, 1};
   if (std::fabs(Dot(t, up)) > 1 - 1e-9) up = {1, 0, 0};
   n = Unit(up - t * Dot(up, t));
   b = Cross(t, n);
@@ -132,7 +121,7 @@ bool HelixRequest(void* in) {
   line << "3475 path " << Id(r->path) << " radii " << r->startRadius << " " << r->endRadius << " angle "
        << r->startAngle << " pitch given " << int(r->pitchGiven) << " reverse " << int(r->reverse) << " flatten "
        << int(r->flatten);
-  std::vector<P3> pts = path ? PathPoints(Doc(), *path) : std::vector<P3>{};
+  std::vector<V3> pts = path ? PathPoints(Doc(), *path) : std::vector<V3>{};
   std::vector<double> along{0};
   for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + Len(pts[i] - pts[i - 1]));
   const double length = along.back();
@@ -161,16 +150,16 @@ bool HelixRequest(void* in) {
       const double s = r->flatten ? 0 : t * length;
       while (segment + 2 < pts.size() && along[segment + 1] < s) ++segment;
       const double span = along[segment + 1] - along[segment];
-      const P3 tangent = Unit(pts[segment + 1] - pts[segment]);
-      const P3 at = pts[segment] + tangent * (span > 0 ? s - along[segment] : 0);
-      P3 normal, binormal;
+      const V3 tangent = Unit(pts[segment + 1] - pts[segment]);
+      const V3 at = pts[segment] + tangent * (span > 0 ? s - along[segment] : 0);
+      V3 normal, binormal;
       FrameOf(tangent, normal, binormal);
       const double theta = r->startAngle + sense * 2 * M_PI * turns * t;
       const double radius = r0 + (r1 - r0) * t;
-      const P3 p = at + (normal * std::cos(theta) + binormal * std::sin(theta)) * radius;
+      const V3 p = at + (normal * std::cos(theta) + binormal * std::sin(theta)) * radius;
       if (!piece.points.empty()) {
         const WorldPt3& q = piece.points.back();
-        piece.values.push_back(piece.values.back() + Len(p - P3{q.x, q.y, q.z}));
+        piece.values.push_back(piece.values.back() + Len(p - V3{q.x, q.y, q.z}));
       } else {
         piece.values.push_back(0);
       }
@@ -340,7 +329,7 @@ static_assert(sizeof(PathTextRecord) == 64 && offsetof(PathTextRecord, result) =
               offsetof(PathTextRecord, rotation) == 48 && offsetof(PathTextRecord, atElevationZero) == 56);
 
 // Where arc length s lies on a polyline and its direction there.
-void AlongPath(const std::vector<P3>& pts, const std::vector<double>& along, double s, P3& at, P3& tangent) {
+void AlongPath(const std::vector<V3>& pts, const std::vector<double>& along, double s, V3& at, V3& tangent) {
   size_t k = 0;
   while (k + 2 < pts.size() && along[k + 1] < s) ++k;
   tangent = Unit(pts[k + 1] - pts[k]);
@@ -368,7 +357,7 @@ bool PathTextRequest(Host& host, void* in) {
   auto request = host.Requests().find(kRequestTextLayout);
   const bool laidOut = path && text && text->type == kTextNode && request != host.Requests().end() &&
                        request->second(&layoutIn, &layout) && layout.advances && layout.characters;
-  std::vector<P3> pts = path ? PathPoints(Doc(), *path) : std::vector<P3>{};
+  std::vector<V3> pts = path ? PathPoints(Doc(), *path) : std::vector<V3>{};
   std::vector<double> along{0};
   for (size_t i = 1; i < pts.size(); ++i) along.push_back(along.back() + Len(pts[i] - pts[i - 1]));
   if (laidOut && pts.size() >= 2 && along.back() > 0 && std::isfinite(r->rotation) && std::isfinite(r->height)) {
@@ -393,27 +382,27 @@ bool PathTextRequest(Host& host, void* in) {
         s += advance;
         continue;
       }
-      P3 a, ta, b, tb;
+      V3 a, ta, b, tb;
       AlongPath(pts, along, s, a, ta);
       AlongPath(pts, along, s + advance, b, tb);
       // Up from the path: its left in the plan, turned about the path.
-      const P3 left = Unit(Cross({0, 0, 1}, Unit(b - a)));
+      const V3 left = Unit(Cross({0, 0, 1}, Unit(b - a)));
       const double rad = r->rotation * M_PI / 180;
-      P3 up = left * std::cos(rad) + P3{0, 0, 1} * std::sin(rad);
+      V3 up = left * std::cos(rad) + V3{0, 0, 1} * std::sin(rad);
       if (!r->abovePath) up = up * -1;
-      const P3 c = b + up * boxHeight, d = a + up * boxHeight;
+      const V3 c = b + up * boxHeight, d = a + up * boxHeight;
       std::vector<WorldPt3> corners;
-      for (const P3& p : {a, b, c, d}) corners.push_back(WorldPt3{p.x, p.y, p.z});
+      for (const V3& p : {a, b, c, d}) corners.push_back(WorldPt3{p.x, p.y, p.z});
       ObjectId piece = 0;
       if (r->output == 1) {
         Object& patch = doc.NewObject(kNurbsSurfaceNode, holderId);
         patch.verts3 = {corners[0], corners[1], corners[3], corners[2]};  // control points i * 2 + j
         piece = patch.id;
       } else if (r->output == 2) {
-        const P3 depth = Unit(Cross(Unit(b - a), up)) * r->height;
-        std::vector<P3> box = {a, b, c, d, a + depth, b + depth, c + depth, d + depth};
+        const V3 depth = Unit(Cross(Unit(b - a), up)) * r->height;
+        std::vector<V3> box = {a, b, c, d, a + depth, b + depth, c + depth, d + depth};
         MeshData data;
-        for (const P3& p : box) data.vertices.push_back(WorldPt3{p.x, p.y, p.z});
+        for (const V3& p : box) data.vertices.push_back(WorldPt3{p.x, p.y, p.z});
         const uint64_t faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
         for (const auto& f : faces) {
           MeshFace face;
