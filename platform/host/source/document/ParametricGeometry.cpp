@@ -7,7 +7,8 @@
 //        mitred) and joined to the base as a closed triangle mesh (CGAL);
 //   JD_SetParameterVisibility: a parameter shown or hidden in the palette;
 //   JD_PrepareTextureMapping: noted (the headless host maps nothing more);
-//   4001 a viewport's button or widget message: answered 0;
+//   4001 a viewport's button or widget message: answered 0, every widget of
+//        the palette shown at its preparation;
 //   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape.
 // Every request record is logged for tests (`parametric-requests`).
 // CGAL header-only, as the host's other solids use it (no GMP).
@@ -39,6 +40,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -441,10 +443,15 @@ KDObjectHandle ConvertToNurbsCurve(KDObjectHandle obj, bool) {
   return convert && Obj(obj) ? (*convert)(obj, true) : nullptr;
 }
 
+// A viewport's button press is answered 0; at the widget preparation the
+// host shows and enables every widget of the palette it hands over.
 bool ViewportRequest(void* in, void* out) {
-  const auto* message = static_cast<const Yardlow::Extension::ParametricMessage*>(in);
+  auto* message = static_cast<Yardlow::Extension::ParametricMessage*>(in);
   if (!message) return false;
   if (out) *static_cast<int32_t*>(out) = 0;
+  if (auto* prep = dynamic_cast<Yardlow::Extension::OnObjectWidgetPrepCall*>(message))
+    if (WidgetList* list = WidgetListForContext(*Host::Current(), prep->fWidgetProvider))
+      for (const auto& w : list->Widgets()) w->record.flag1 = w->record.flag2 = true;
   State().log.push_back("4001 action " + std::to_string(message->fAction) + " object " + Id(message->fObject));
   return true;
 }
