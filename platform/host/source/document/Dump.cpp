@@ -170,6 +170,17 @@ Json ObjectJson(const Document& doc, const Object& o) {
       j["closed"] = o.closed;
       break;
     }
+    case kPieceWiseNurbsCurveNode: {
+      if (!o.curve) break;
+      Json pieces = Json::array();
+      for (const CurvePiece& piece : *o.curve) {
+        Json points = Json::array();
+        for (const auto& p : piece.points) points.push_back(Pt3(p));
+        pieces.push_back(points);
+      }
+      j["pieces"] = pieces;
+      break;
+    }
     case kBoxNode:
     case kOvalNode:
       j["box"] = Box(o.box);

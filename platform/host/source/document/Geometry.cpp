@@ -206,6 +206,11 @@ Path Outline(const Document& doc, const Object& o, int resolution) {
       for (const auto& p : o.verts3) path.points.push_back(Pt(p.x, p.y));
       path.closed = o.closed;
       break;
+    case kPieceWiseNurbsCurveNode:
+      if (o.curve)
+        for (const CurvePiece& piece : *o.curve)
+          for (const WorldPt3& p : piece.points) path.points.push_back(Pt(p.x, p.y));
+      break;
     case kBoxNode:
     case kImageNode: {
       WorldPt c = Center(o.box);

@@ -18,6 +18,7 @@
 #include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/SolidMeshes.h"
+#include "document/Vector3.h"
 #include "ydhost/Solids.h"
 
 namespace ydhost {
@@ -27,20 +28,7 @@ using namespace routines;
 using namespace YDFC::SDKOps;
 namespace Info = YDFC::Routines::Info;
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(V3 a) { return std::sqrt(Dot(a, a)); }
-V3 Unit(V3 a) {
-  const double l = Len(a);
-  return l > 0 ? a * (1 / l) : a;
-}
-V3 Of(const WorldPt3& p) { return {p.x, p.y, p.z}; }
+using namespace vec3;
 
 // Turns v by the rotation that takes unit a onto unit b (Rodrigues); a
 // reversal keeps v.
@@ -453,4 +441,8 @@ void Install(Host& host) {
 HostPart part("path solids", &Install, 1);
 
 }  // namespace
+
+std::vector<WorldPt> OffsetClosedOutline(const std::vector<WorldPt>& pts, double d, bool smooth) {
+  return OffsetClosed(pts, d, smooth);
+}
 }  // namespace ydhost

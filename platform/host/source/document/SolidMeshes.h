@@ -24,4 +24,9 @@ bool SolidTriangles(const Document& doc, ObjectId id, std::vector<WorldPt3>& ver
 bool SweptSurface(const Document& doc, const Object& solid, std::vector<WorldPt3>& vertices,
                   std::vector<std::vector<uint32_t>>& faces);
 
+// A closed outline grown by d (shrunk for a negative d) through Clipper,
+// mitred or with round corners, in the turning sense of the source; the
+// largest ring when it falls apart, empty when nothing is left.
+std::vector<WorldPt> OffsetClosedOutline(const std::vector<WorldPt>& pts, double d, bool smooth);
+
 }  // namespace ydhost

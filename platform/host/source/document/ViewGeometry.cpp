@@ -131,6 +131,12 @@ bool Shape(const Document& doc, const Object& o, Surface& s) {
       Rows(s, first, n, a->closed && b->closed);
       return !s.triangles.empty();
     }
+    case kPieceWiseNurbsCurveNode: {
+      if (!o.curve) return false;
+      for (const CurvePiece& piece : *o.curve)
+        if (piece.points.size() >= 2) s.lines.push_back(piece.points);
+      return !s.lines.empty();
+    }
     case kPoly3DNode: {
       if (o.verts3.size() < 2) return false;
       std::vector<WorldPt3> line = o.verts3;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "HandleCheck.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -46,12 +47,7 @@ double Advance(KDObjectHandle text, int32_t i) {
   return r.advances && i >= 0 ? r.advances[i] : 0;
 }
 
-bool HandleUsable(const void* handle, int64_t kind) {
-  HandleCheckRecord in{handle, kind};
-  int32_t answer = 1;
-  if (!JD_HostRequest(gHostCallBack, kRequestHandleCheck, &in, &answer)) return false;
-  return answer == 0;
-}
+bool HandleUsable(const void* handle, int64_t kind) { return JD_CheckHandle(handle, kind); }
 
 std::u16string FontName(int16_t font) {
   TXString name;

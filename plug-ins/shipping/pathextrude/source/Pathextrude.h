@@ -66,9 +66,6 @@ KDObjectHandle ConvertToPathCurve(KDObjectHandle object);
 // Whether the profile may be scaled along the path; a path that cannot be
 // converted answers the last answer given.
 bool ScalingAllowedForPath(KDObjectHandle path);
-bool IsPathCapableParametric(KDObjectHandle object);
-// The first member of the object that is a piecewise NURBS curve, or null.
-KDObjectHandle FirstCurveMember(KDObjectHandle object);
 KDObjectHandle BuildPathExtrusion(KDObjectHandle path, KDObjectHandle profile, const PathextrudeParams& params);
 // The module-wide last scaling answer (for tests).
 bool LastScalingAnswer();

@@ -14,6 +14,7 @@
 #include "ModuleLink.h"
 #include "Pathextrude.h"
 #include "TXResourceString.h"
+#include "ydfc/pluginsupport/ParametricCommand.h"
 
 using namespace YDFC::ExtensionSupport;
 
@@ -38,8 +39,7 @@ double gRememberedShape = 0.0;
 void Filter(KDObjectHandle h, CallBackBlock* cb, void* env) {
   auto& s = *static_cast<PathextrudeCommandState*>(env);
   bool accepted = false;
-  const int32_t cls = JD_GetObjectClass(cb, h);
-  if (!JD_IsObjectLocked(cb, h) && !(cls != JD_GetActiveClass(cb) && !JD_IsClassVisible(cb, cls))) {
+  if (PassesCommonSelectionRules(h)) {
     const int16_t type = gSDK->GetObjectType(h);
     if ((type >= 2 && type <= 6) || type == 13 || type == 21) {
       accepted = true;
@@ -139,25 +139,6 @@ void OrientPathToProfile(KDObjectHandle curve, KDObjectHandle group) {
     const WorldPt3 centre{(cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2};
     if (Distance(start, centre) > Distance(end, centre)) gSDK->ReversePath(curve);
   }
-}
-
-bool HasSurface(KDObjectHandle object) {
-  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m)) {
-    const int16_t t = gSDK->GetObjectType(m);
-    if (t == 113 || t == 114) return true;
-  }
-  return false;
-}
-
-void HandOverAttributes(KDObjectHandle from, KDObjectHandle to) {
-  CallBackBlock* cb = gHostCallBack;
-  JD_SetHostUpdating(cb, false);
-  YDFC::Math::CopyObjectAttributes(cb, from, to);
-  JD_SetObjectClass(cb, to, JD_GetActiveClass(cb));
-  if (JD_GetFillPattern(cb, from) == 0) JD_SetFillPattern(cb, to, JD_GetDefaultFillPattern(cb));
-  if (gSDK->GetLineStyle(from) == 0) gSDK->SetLineStyle(to, gSDK->GetDefaultLineStyle());
-  if (JD_GetLineWeight(cb, from) == 0) JD_SetLineWeight(cb, to, JD_GetDefaultLineWeight(cb));
-  JD_SetHostUpdating(cb, true);
 }
 
 }  // namespace
@@ -463,7 +444,7 @@ void CPathextrudeMenuCommand_EventSink::DoInterface() {
   bool success = false;
   if (O) {
     if (KDObjectHandle first = JD_FirstMemberObject(cb, G)) HandOverAttributes(first, O);
-    success = HasSurface(O);
+    success = HasSurfaceMember(O);
   }
   if (!success) gSDK->AlertMessage(Text(6));
   JD_DeleteObject(cb, G, false);

@@ -12,6 +12,7 @@
 #include "ydfc/math/HostMatrix.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ParametricCommand.h"
 #include "ydfc/tools/WidgetsProvider.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -87,22 +88,16 @@ namespace {
 // object made of it afterwards starts from. A field whose default cannot be
 // read is left as it is.
 void WriteFormatDefaults(KDObjectHandle format, const PathextrudeParams& params) {
-  TFormatHandler handler(format);
-  auto put = [&handler](const char* name, auto assign) {
-    const int16_t index = handler.GetFieldIndex(TXString(name));
-    if (index <= 0) return;
-    TRecordItem item(handler.GetFieldType(index), false, false);
-    if (handler.GetFieldDefault(index, item) && assign(item)) handler.SetFieldDefault(index, item);
-  };
   auto text = [](const TXString& value) {
     return [value](TRecordItem& item) {
       return item.GetFieldType() == kFieldText ? item.SetTextValue(value) : item.SetFormattedValue(value);
     };
   };
-  put("Scale", text(TXString(params.exponential ? "Exponential" : "Uniform")));
-  put("Factor", [&params](TRecordItem& item) { return item.SetValue(params.factor); });
-  put("Lock Profile Plane", [&params](TRecordItem& item) { return item.SetValue(params.lockProfilePlane); });
-  put("Fix Profile", text(FixedText(params.fixProfile)));
+  WriteFormatDefault(format, TXString("Scale"), text(TXString(params.exponential ? "Exponential" : "Uniform")));
+  WriteFormatDefault(format, TXString("Factor"), [&params](TRecordItem& item) { return item.SetValue(params.factor); });
+  WriteFormatDefault(format, TXString("Lock Profile Plane"),
+                     [&params](TRecordItem& item) { return item.SetValue(params.lockProfilePlane); });
+  WriteFormatDefault(format, TXString("Fix Profile"), text(FixedText(params.fixProfile)));
 }
 }  // namespace
 
@@ -141,18 +136,6 @@ bool ScalingAllowedForPath(KDObjectHandle path) {
   return gLastScalingAnswer;
 }
 
-KDObjectHandle FirstCurveMember(KDObjectHandle object) {
-  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, object); m; m = JD_NextObject(gHostCallBack, m))
-    if (gSDK->GetObjectType(m) == kNurbsCurveNode) return m;
-  return nullptr;
-}
-
-bool IsPathCapableParametric(KDObjectHandle object) {
-  if (!object || gSDK->GetObjectType(object) != kParametricNode) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (!p.IsBound()) return false;
-  return p.GetParametricName() == TXString(TXIndexedResourceString(8008, 3, 1));
-}
 
 KDObjectHandle BuildPathExtrusion(KDObjectHandle path, KDObjectHandle profile, const PathextrudeParams& params) {
   SweepRequest block;
@@ -217,23 +200,7 @@ int32_t CPathextrude_EventSink::OnRecalculate() {
     }
     KDObjectHandle result = nullptr;
     if (gSDK->GetObjectType(path) == kParametricNode) {
-      KDObjectHandle curve = nullptr;
-      if (IsPathCapableParametric(path)) {
-        if (KDObjectHandle first = FirstCurveMember(path)) curve = JD_DuplicateObject(cb, first);
-        if (curve) {
-          TransformMatrix matrix;
-          gSDK->GetObjectMatrix(path, matrix);
-          const int16_t n = gSDK->GetVertexCount(curve);
-          for (int16_t i = 1; i <= n; ++i) {
-            WorldPt3 v;
-            gSDK->GetVertex(curve, i, v);
-            WorldPt3 moved;
-            YDFC::Math::HostMatrixTransformPoint(v, matrix, moved);
-            gSDK->SetVertex(curve, i, moved, true);
-          }
-          gSDK->ResetObject(curve);
-        }
-      }
+      KDObjectHandle curve = PlacedPathCurve(path);
       result = BuildPathExtrusion(curve, member, params);
       if (curve) gSDK->DeleteObject(curve, true);
     } else {

@@ -1,0 +1,557 @@
+// The parametric object plug-ins that build through the host, loaded by the
+// host stand-in: their definition tables, and what each object holds once
+// regenerated, checked by where its geometry lands (a helix on its radius and
+// pitch, a tapered solid's volume against the prismatoid formula and its top
+// inset by the taper, the boxes of a text along a slanted path), with the
+// refusals that must leave the drawing as it was.
+#include <gtest/gtest.h>
+
+// CGAL header-only (no GMP).
+#define CGAL_DISABLE_GMP 1
+#define CGAL_NO_GMP 1
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/orientation.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "HostServices.h"
+#include "IExtendedProps.h"
+#include "ToolSessionFixture.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/ProvidersWidgets.h"
+
+namespace ydhost {
+YDHOST_API const std::vector<std::string>& ParametricGeometryLog();
+}
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false>;  // counter-clockwise
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+std::string Utf8(const std::u16string& t) { return ydhost::ToUtf8(t); }
+KDObjectHandle Handle(const ydhost::Object& o) { return ydhost::Document::HandleOf(o.id); }
+
+class ObjectPluginsTest : public ToolSessionTest {
+ protected:
+  std::vector<const ydhost::Object*> OnLayer(int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host.Doc().Find(id))
+        if (o->type == type) out.push_back(o);
+    return out;
+  }
+  std::vector<const ydhost::Object*> Members(const ydhost::Object& o, int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(o.id, ydhost::ListKind::Members))
+      if (const ydhost::Object* m = host.Doc().Find(id))
+        if (m->type == type) out.push_back(m);
+    return out;
+  }
+  // Field `index` (from 0) of the object's parameter record.
+  const ydhost::FieldValue* Param(const ydhost::Object& o, size_t index) {
+    for (ydhost::ObjectId id : host.Doc().ListOf(o.id, ydhost::ListKind::Aux)) {
+      const ydhost::Object* r = host.Doc().Find(id);
+      if (r && r->type == ydhost::kRecordNode && r->record && r->record->values.size() > index)
+        return &r->record->values[index];
+    }
+    return nullptr;
+  }
+  bool Hidden(const ydhost::Object& o, int16_t parameter) {
+    const ydhost::Object* format = host.Doc().Find(o.definition);
+    return format && format->format && format->format->hiddenParams.count(parameter) != 0;
+  }
+  void Label(const ydhost::Object& o, const std::string& label) {
+    ydhost::Extensions::Of(host).named[label] = Handle(o);
+  }
+  int32_t Recalc(const ydhost::Object& o) { return ydhost::Extensions::Of(host).Recalculate(Handle(o)); }
+  std::vector<std::string> Requests(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : ydhost::ParametricGeometryLog())
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The tables.
+
+struct ParamRow {
+  const char* module;
+  const char* universalName;
+  std::vector<std::pair<std::string, int32_t>> params;  // name, field type
+};
+
+TEST_F(ObjectPluginsTest, EachObjectDeclaresItsParametersInOrderWithTheirTypes) {
+  const ParamRow rows[] = {
+      {"helix",
+       "Helix",
+       {{"Use", 8},
+        {"Turns", 3},
+        {"Pitch", 7},
+        {"Start Radius", 7},
+        {"End Radius", 7},
+        {"Start Angle", 3},
+        {"Reverse Direction", 2},
+        {"Flatten", 2}}},
+      {"taperextrude", "Taperextrude", {{"Angle", 20}, {"Height", 7}}},
+      {"pathtext",
+       "Pathtext",
+       {{"Text Size", 8}, {"Text Type As", 8}, {"Height", 7}, {"Above Path", 2}, {"Rot About Path", 3}}},
+      {"layerviewport",
+       "HRX_Layerviewport",
+       {{"fLockPosition", 2},
+        {"fHasCrop", 14},
+        {"fProject2D", 2},
+        {"fSource", 14},
+        {"fDescription", 4},
+        {"fPlanarObjs", 2},
+        {"fCropVisible", 2},
+        {"fDetailLevel", 8}}},
+  };
+  auto& ext = ydhost::Extensions::Of(host);
+  for (const ParamRow& row : rows) {
+    ASSERT_NE(LoadPlugin(row.module), nullptr);
+    auto* entry = ext.FindByName(IID_ExtensionKindParametric, ydhost::FromUtf8(row.universalName));
+    ASSERT_NE(entry, nullptr) << row.module;
+    std::vector<ydhost::Extensions::Parameter> params;
+    ASSERT_TRUE(ext.ReadParameters(*entry, params)) << row.module;
+    ASSERT_EQ(params.size(), row.params.size()) << row.module;
+    for (size_t i = 0; i < params.size(); ++i) {
+      EXPECT_EQ(Utf8(params[i].name), row.params[i].first) << row.module << " " << i;
+      EXPECT_EQ(params[i].fieldType, row.params[i].second) << row.module << " " << i;
+    }
+  }
+}
+
+TEST_F(ObjectPluginsTest, ChoiceListsAndDefaultsAreTheTables) {
+  struct Row {
+    const char* module;
+    const char* universalName;
+    size_t param;
+    std::vector<std::string> choices;
+    std::string defaultText;
+  };
+  const Row rows[] = {
+      {"helix", "Helix", 0, {"Turns", "Pitch"}, "Turns"},
+      {"helix", "Helix", 1, {}, "10.0"},
+      {"pathtext", "Pathtext", 0, {"Preserve Height And Width", "Scale Width Only", "Scale Height And Width"}, ""},
+      {"pathtext", "Pathtext", 1, {"Curves", "Surfaces", "Extrusions"}, "Curves"},
+      {"taperextrude", "Taperextrude", 0, {}, "5"},
+  };
+  auto& ext = ydhost::Extensions::Of(host);
+  for (const Row& row : rows) {
+    if (!ext.FindByName(IID_ExtensionKindParametric, ydhost::FromUtf8(row.universalName))) {
+      ASSERT_NE(LoadPlugin(row.module), nullptr);
+    }
+    auto* entry = ext.FindByName(IID_ExtensionKindParametric, ydhost::FromUtf8(row.universalName));
+    ASSERT_NE(entry, nullptr);
+    std::vector<ydhost::Extensions::Parameter> params;
+    ASSERT_TRUE(ext.ReadParameters(*entry, params));
+    ASSERT_GT(params.size(), row.param);
+    std::vector<std::string> choices;
+    for (const auto& c : params[row.param].choices) choices.push_back(Utf8(c.first));
+    EXPECT_EQ(choices, row.choices) << row.module << " " << row.param;
+    if (!row.defaultText.empty()) {
+      EXPECT_EQ(Utf8(params[row.param].defaultText), row.defaultText) << row.module;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Helix.
+
+TEST_F(ObjectPluginsTest, AHelixLiesOnItsRadiusAndRisesByItsPitch) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  Run("line rail 0 0 200 0\nselect rail\ndialog-script for Helix set 8 5; set 13 20; set 15 20; ok\nmenu HelixMenu\n");
+  const auto helixes = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(helixes.size(), 1u) << LastAlert();
+  EXPECT_TRUE(OnLayer(ydhost::kLineNode).empty()) << "the line became the helix";
+  const auto curves = Members(*helixes[0], ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(curves.size(), 1u);
+  ASSERT_TRUE(curves[0]->curve && curves[0]->curve->size() == 1);
+  const auto& pts = curves[0]->curve->front().points;
+  ASSERT_GT(pts.size(), 1000u);
+  // The matrix of the object places the path's own frame: the points are
+  // read relative to the first one's axis point.
+  const double r = 20, pitch = 200.0 / 5, turns = 5;
+  const double x0 = pts.front().x;
+  double length = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const auto& p = pts[i];
+    EXPECT_NEAR(std::hypot(p.y - pts.front().y + 0, p.z - pts.front().z + r), r, 1e-9) << i;
+    if (i) length += std::sqrt(std::pow(p.x - pts[i - 1].x, 2) + std::pow(p.y - pts[i - 1].y, 2) +
+                               std::pow(p.z - pts[i - 1].z, 2));
+  }
+  EXPECT_NEAR(pts.back().x - x0, 200, 1e-9);
+  // One turn later the curve is one pitch further along the axis, at the
+  // same angle.
+  const size_t perTurn = (pts.size() - 1) / 5;
+  EXPECT_NEAR(pts[perTurn].x - x0, pitch, 1e-9);
+  EXPECT_NEAR(pts[perTurn].y, pts[0].y, 1e-9);
+  EXPECT_NEAR(pts[perTurn].z, pts[0].z, 1e-9);
+  const double expected = turns * std::sqrt(std::pow(2 * M_PI * r, 2) + pitch * pitch);
+  EXPECT_NEAR(length / expected, 1, 1e-4);
+  // The host's pitch for the given turns is written back.
+  EXPECT_DOUBLE_EQ(Param(*helixes[0], 1)->real, 5);
+  EXPECT_DOUBLE_EQ(Param(*helixes[0], 2)->real, pitch);
+  EXPECT_TRUE(Hidden(*helixes[0], 3)) << "pitch hidden in turns mode";
+  EXPECT_FALSE(Hidden(*helixes[0], 2));
+}
+
+TEST_F(ObjectPluginsTest, HelixTurnsAndPitchFollowEachOtherBothWays) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  Run("line rail 0 0 200 0\nselect rail\ndialog-script for Helix set 8 4; set 13 10; set 15 10; ok\nmenu HelixMenu\n");
+  const auto helixes = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(helixes.size(), 1u) << LastAlert();
+  const ydhost::ObjectId id = helixes[0]->id;
+  Label(*helixes[0], "h");
+  struct Case {
+    const char* use;
+    const char* field;
+    const char* value;
+    double turns, pitch;
+    bool pitchHidden;
+  };
+  const Case cases[] = {
+      {"Pitch", "Pitch", "25", 8, 25, false},
+      {"Turns", "Turns", "2", 2, 100, true},
+      {"pitch", "Pitch", "50", 4, 50, false},  // the choice read without regard to case
+  };
+  for (const Case& c : cases) {
+    Run(std::string("param h Use ") + c.use + "\nparam h " + c.field + " " + c.value + "\n");
+    const ydhost::Object* o = host.Doc().Find(id);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(Recalc(*o), 0) << c.use;
+    o = host.Doc().Find(id);
+    EXPECT_NEAR(Param(*o, 1)->real, c.turns, 1e-9) << c.use;
+    EXPECT_NEAR(Param(*o, 2)->real, c.pitch, 1e-9) << c.use;
+    EXPECT_EQ(Hidden(*o, 3), c.pitchHidden) << c.use;
+    EXPECT_EQ(Hidden(*o, 2), !c.pitchHidden) << c.use;
+  }
+}
+
+TEST_F(ObjectPluginsTest, HelixFlattenedInPitchModeGoesOutAsTurnsAndWritesTurnsBack) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  Run("line rail 0 0 200 0\nselect rail\ndialog-script for Helix set 8 4; set 13 10; set 15 30; ok\nmenu HelixMenu\n");
+  const auto helixes = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(helixes.size(), 1u) << LastAlert();
+  Label(*helixes[0], "h");
+  Run("param h Use Pitch\nparam h Flatten true\n");
+  const ydhost::Object* o = host.Doc().Find(helixes[0]->id);
+  ASSERT_EQ(Recalc(*o), 0);
+  ASSERT_FALSE(Requests("3475").empty());
+  EXPECT_NE(Requests("3475").back().find("pitch given 0 reverse 0 flatten 1"), std::string::npos)
+      << Requests("3475").back();
+  o = host.Doc().Find(helixes[0]->id);
+  EXPECT_EQ(Utf8(Param(*o, 0)->text), "Turns");
+  // A flat spiral: every point in the plane square to the path at its
+  // start, its radius growing from 10 to 30.
+  const auto curves = Members(*o, ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(curves.size(), 1u);
+  const auto& pts = curves[0]->curve->front().points;
+  for (const auto& p : pts) EXPECT_NEAR(p.x, pts.front().x, 1e-9);
+  const double cy = pts.front().y, cz = pts.front().z - 10;  // start angle 0: straight above the axis
+  EXPECT_NEAR(std::hypot(pts.back().y - cy, pts.back().z - cz), 30, 1e-9);
+}
+
+TEST_F(ObjectPluginsTest, HelixRefusesWithoutARadiusAndSendsTheAngleInRadians) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  Run("line rail 0 0 200 0\nselect rail\ndialog-script for Helix set 8 4; set 13 10; set 15 10; ok\nmenu HelixMenu\n");
+  const auto helixes = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(helixes.size(), 1u) << LastAlert();
+  Label(*helixes[0], "h");
+  Run("param h \"Start Radius\" 0\n");
+  const size_t sent = Requests("3475").size();
+  Run("param h \"End Radius\" 0\n");
+  EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), -2);
+  EXPECT_EQ(Requests("3475").size(), sent) << "nothing asked of the host";
+  // A spiral from the axis outward is built; the start angle of 180 goes
+  // out as 180 x 3.1415926 / 180.
+  Run("param h \"End Radius\" 1\nparam h \"Start Angle\" 180\n");
+  EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), 0);
+  EXPECT_NE(Requests("3475").back().find("radii 0 1 angle 3.14159 "), std::string::npos) << Requests("3475").back();
+}
+
+TEST_F(ObjectPluginsTest, HelixCommandRefusesAnEmptyOrUnusableSelectionAndKeepsTheDocument) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  Run("menu HelixMenu\n");
+  EXPECT_NE(LastAlert().find("Select a path"), std::string::npos) << LastAlert();
+  Run("text t 0 0 Hello\nselect t\ndialog-script for Helix ok\nmenu HelixMenu\n");
+  EXPECT_NE(LastAlert().find("None of the selected"), std::string::npos) << LastAlert();
+  EXPECT_EQ(OnLayer(ydhost::kTextNode).size(), 1u);
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  // Both radii 0 are refused at OK: the dialog stays open (then cancelled).
+  Run("select none\nline l 0 0 100 0\nselect l\ndialog-script for Helix set 13 0; set 15 0; ok; cancel\n"
+      "menu HelixMenu\n");
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+}
+
+TEST_F(ObjectPluginsTest, HelixDialogFlattenSwitchesToTurnsAndPitchClearsFlatten) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  // Pitch chosen, then flatten toggled: back to turns, the pitch radio off.
+  const std::string out = Run(
+      "line rail 0 0 200 0\nselect rail\ndialog-script for Helix click 9; click 19; ok\nmenu HelixMenu\n"
+      "dialog-dump last\nsetting Helix IsPitch\nsetting Helix IsFlat\n");
+  EXPECT_NE(out.find("control 9 radio-button \"Pitch:\" state 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("control 6 radio-button \"Turns:\" state 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("IsPitch: 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("IsFlat: 1"), std::string::npos) << out;
+  // Flatten on, then pitch chosen: flatten goes off.
+  const std::string again = Run(
+      "select none\nline l 0 50 200 50\nselect l\ndialog-script for Helix click 9; ok\nmenu HelixMenu\n"
+      "dialog-dump last\nsetting Helix IsPitch\nsetting Helix IsFlat\n");
+  EXPECT_NE(again.find("control 19 check-box \"Flatten into a spiral\" state 0"), std::string::npos) << again;
+  EXPECT_NE(again.find("IsPitch: 1"), std::string::npos) << again;
+  EXPECT_NE(again.find("IsFlat: 0"), std::string::npos) << again;
+}
+
+// ---------------------------------------------------------------------------
+// Tapered extrusion.
+
+// The prismatoid check of a closed triangle mesh between z = 0 and z = h:
+// its volume (CGAL) against h/6 (A0 + 4 Am + A1), the areas of its two end
+// rings and of its mid-section (Boost.Geometry).
+struct TaperMeasure {
+  double volume = 0, prismatoid = 0;
+  double topMinX = 1e300, topMaxX = -1e300, topMinY = 1e300, topMaxY = -1e300;
+};
+
+double RingArea(std::vector<BPoint> ring) {
+  // Points in angular order about their centre make the ring of a convex
+  // section.
+  double cx = 0, cy = 0;
+  for (const BPoint& p : ring) cx += p.x(), cy += p.y();
+  cx /= double(ring.size()), cy /= double(ring.size());
+  std::sort(ring.begin(), ring.end(), [&](const BPoint& a, const BPoint& b) {
+    return std::atan2(a.y() - cy, a.x() - cx) < std::atan2(b.y() - cy, b.x() - cx);
+  });
+  BPolygon poly;
+  for (const BPoint& p : ring) poly.outer().push_back(p);
+  bg::correct(poly);
+  return bg::area(poly);
+}
+
+TaperMeasure Measure(const ydhost::MeshData& data, double h) {
+  TaperMeasure m;
+  Mesh mesh;
+  std::vector<Mesh::Vertex_index> v;
+  for (const auto& p : data.vertices) v.push_back(mesh.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
+  std::vector<BPoint> bottom, top, mid;
+  std::set<std::pair<uint64_t, uint64_t>> edges;
+  for (const auto& f : data.faces) {
+    std::vector<Mesh::Vertex_index> face;
+    for (uint32_t k = 0; k < f.count; ++k) face.push_back(v[data.indices[f.first + k]]);
+    mesh.add_face(face);
+    for (uint32_t k = 0; k < f.count; ++k) {
+      uint64_t a = data.indices[f.first + k], b = data.indices[f.first + (k + 1) % f.count];
+      edges.insert({std::min(a, b), std::max(a, b)});
+    }
+  }
+  m.volume = CGAL::Polygon_mesh_processing::volume(mesh);
+  for (const auto& p : data.vertices) {
+    if (std::fabs(p.z) < 1e-12) bottom.emplace_back(p.x, p.y);
+    if (std::fabs(p.z - h) < 1e-12) {
+      top.emplace_back(p.x, p.y);
+      m.topMinX = std::min(m.topMinX, p.x), m.topMaxX = std::max(m.topMaxX, p.x);
+      m.topMinY = std::min(m.topMinY, p.y), m.topMaxY = std::max(m.topMaxY, p.y);
+    }
+  }
+  // The mid-section crosses every edge from the bottom to the top at its
+  // middle.
+  for (const auto& [a, b] : edges) {
+    const auto& p = data.vertices[a];
+    const auto& q = data.vertices[b];
+    if (std::fabs(std::fabs(p.z - q.z) - h) < 1e-12) mid.emplace_back((p.x + q.x) / 2, (p.y + q.y) / 2);
+  }
+  m.prismatoid = h / 6 * (RingArea(bottom) + 4 * RingArea(mid) + RingArea(top));
+  return m;
+}
+
+TEST_F(ObjectPluginsTest, ATaperedSolidHasThePrismatoidsVolumeAndItsTopInsetByTheTaper) {
+  ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
+  struct Case {
+    const char* profile;
+    double angle, height;
+    double minX, maxX, minY, maxY;  // the profile's box
+  };
+  const Case cases[] = {
+      {"poly3d p 0 0 0 80 0 0 80 80 0 0 80 0", 20, 60, 0, 80, 0, 80},
+      {"poly3d p 0 0 0 60 -30 0 120 0 0 120 40 0 0 40 0", 5, 25.4, 0, 120, -30, 40},
+      {"poly3d p 0 0 0 50 0 0 50 50 0 0 50 0", 0, 10, 0, 50, 0, 50},
+  };
+  for (const Case& c : cases) {
+    Run(std::string("select none\n") + c.profile + "\npath-object Taperextrude - p as t\nparam t Angle " +
+        std::to_string(c.angle) + "\nparam t Height " + std::to_string(c.height) + "\n");
+    const ydhost::Object* t = Labelled("t");
+    ASSERT_NE(t, nullptr);
+    const auto surfaces = Members(*t, ydhost::kNurbsSurfaceNode);
+    ASSERT_EQ(surfaces.size(), 1u) << c.profile;
+    const auto meshes = Members(*surfaces[0], ydhost::kMeshNode);
+    ASSERT_EQ(meshes.size(), 1u);
+    const ydhost::MeshData* data = ydhost::MeshOf(*meshes[0]);
+    ASSERT_NE(data, nullptr);
+    const TaperMeasure m = Measure(*data, c.height);
+    EXPECT_GT(m.volume, 0);
+    EXPECT_NEAR(m.volume / m.prismatoid, 1, 1e-9) << c.profile;
+    // The square's top: the profile's box less h·tan(angle) on every side
+    // (Clipper works to a thousandth).
+    if (std::string(c.profile).find("80 80") != std::string::npos || c.angle == 0) {
+      const double d = c.height * std::tan(c.angle * M_PI / 180);
+      EXPECT_NEAR(m.topMinX, c.minX + d, 1e-3) << c.profile;
+      EXPECT_NEAR(m.topMaxX, c.maxX - d, 1e-3) << c.profile;
+      EXPECT_NEAR(m.topMinY, c.minY + d, 1e-3) << c.profile;
+      EXPECT_NEAR(m.topMaxY, c.maxY - d, 1e-3) << c.profile;
+    }
+  }
+}
+
+TEST_F(ObjectPluginsTest, TaperRegenerationDropsAZeroHeightAndRefusesAScreenPlaneShape) {
+  ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
+  Run("poly3d p 0 0 0 80 0 0 80 80 0 0 80 0\npath-object Taperextrude - p as t\n");
+  const ydhost::Object* t = Labelled("t");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(Members(*t, ydhost::kNurbsSurfaceNode).size(), 1u) << "the default angle and height build";
+  Run("param t Height 0\n");
+  EXPECT_EQ(Recalc(*Labelled("t")), -2);
+  EXPECT_TRUE(Members(*Labelled("t"), ydhost::kNurbsSurfaceNode).empty());
+  // Without a profile group there is nothing to taper.
+  Run("path-object Taperextrude - as empty\n");
+  ASSERT_NE(Labelled("empty"), nullptr);
+  EXPECT_EQ(Recalc(*Labelled("empty")), -2);
+  // A rectangle in the screen plane as profile fails the regeneration.
+  Run("rect r 0 0 50 50\npath-object Taperextrude - r as s\n");
+  ASSERT_NE(Labelled("s"), nullptr);
+  EXPECT_EQ(Recalc(*Labelled("s")), -2);
+  // The command refuses it and leaves it where it was.
+  Run("select none\nselect r\nmenu TaperextrudeMenu\n");
+  EXPECT_NE(LastAlert().find("cannot be tapered"), std::string::npos) << LastAlert();
+  EXPECT_EQ(OnLayer(ydhost::kBoxNode).size(), 1u);
+}
+
+TEST_F(ObjectPluginsTest, TaperCommandMakesOneObjectOfTheSelectionAndTheScaleCommandDoublesTheHeight) {
+  ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
+  Run("poly3d a 0 0 0 40 0 0 40 40 0 0 40 0\npoly3d b 100 0 0 140 0 0 140 40 0\nselect a b\n"
+      "menu TaperextrudeMenu\n");
+  const auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlert();
+  EXPECT_TRUE(OnLayer(ydhost::kPoly3DNode).empty()) << "the profiles are the object's now";
+  EXPECT_EQ(Members(*objects[0], ydhost::kNurbsSurfaceNode).size(), 2u);
+  const double height = Param(*objects[0], 1)->real;
+  const double angle = Param(*objects[0], 0)->real;
+  struct Case {
+    int32_t type;
+    double factor;
+    int32_t answer;
+    double height;
+  };
+  const Case cases[] = {{0, 2, 1, 2 * height}, {0, 0, 0, 2 * height}, {1, 3, 0, 2 * height}};
+  for (const Case& c : cases) {
+    double factor = c.factor;
+    Yardlow::Extension::ObjectCommand command(42, Handle(*objects[0]));
+    command.fCommandType = c.type;
+    command.fCommand = reinterpret_cast<int64_t>(&factor);
+    EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(Handle(*objects[0]), command), c.answer);
+    EXPECT_DOUBLE_EQ(Param(*host.Doc().Find(objects[0]->id), 1)->real, c.height);
+    EXPECT_DOUBLE_EQ(Param(*host.Doc().Find(objects[0]->id), 0)->real, angle);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pathtext.
+
+TEST_F(ObjectPluginsTest, PathtextSetsOneBoxPerCharacterAlongASlantedPath) {
+  ASSERT_NE(LoadPlugin("pathtext"), nullptr);
+  Run("text caption 0 0 Along\nline track 0 0 200 100\npath-object Pathtext track caption as along\n");
+  const ydhost::Object* o = Labelled("along");
+  ASSERT_NE(o, nullptr);
+  const auto boxes = Members(*o, ydhost::kPoly3DNode);
+  ASSERT_EQ(boxes.size(), 5u);
+  // Each box stands on the path: its first two corners on the line's
+  // direction (2, 1) from the path's start, in reading order, the other two
+  // above it (to the left of the direction).
+  const double ux = 2 / std::sqrt(5.0), uy = 1 / std::sqrt(5.0);
+  const WorldPt3 start = boxes[0]->verts3[0];
+  double along = -1;
+  for (const ydhost::Object* b : boxes) {
+    ASSERT_EQ(b->verts3.size(), 4u);
+    for (int k = 0; k < 2; ++k) {
+      const double dx = b->verts3[k].x - start.x, dy = b->verts3[k].y - start.y;
+      EXPECT_NEAR(dx * uy - dy * ux, 0, 1e-9) << "on the path";
+      EXPECT_GE(dx * ux + dy * uy, along - 1e-9) << "in reading order";
+      along = dx * ux + dy * uy;
+    }
+    const double ex = b->verts3[3].x - b->verts3[0].x, ey = b->verts3[3].y - b->verts3[0].y;
+    EXPECT_GT(ex * -uy + ey * ux, 0) << "above the path";
+    EXPECT_NEAR(ex * ux + ey * uy, 0, 1e-9) << "square to it";
+  }
+  EXPECT_TRUE(Hidden(*o, 3)) << "the height only for extrusions";
+  Run("param along \"Text Type As\" Extrusions\nparam along Height 5\n");
+  EXPECT_EQ(Recalc(*Labelled("along")), 0);
+  EXPECT_FALSE(Hidden(*Labelled("along"), 3));
+  EXPECT_EQ(Members(*Labelled("along"), ydhost::kMeshNode).size(), 5u);
+  EXPECT_NE(Requests("3478").back().find("output 2 height 5"), std::string::npos) << Requests("3478").back();
+}
+
+TEST_F(ObjectPluginsTest, PathtextWithoutATextRefuses) {
+  ASSERT_NE(LoadPlugin("pathtext"), nullptr);
+  Run("line track 0 0 200 100\nline other 0 10 10 10\npath-object Pathtext track other as along\n");
+  ASSERT_NE(Labelled("along"), nullptr);
+  EXPECT_EQ(Recalc(*Labelled("along")), -2);
+}
+
+// ---------------------------------------------------------------------------
+// Design-layer viewport.
+
+TEST_F(ObjectPluginsTest, ViewportPaletteIsLaidOutInOrderWithThreeDetailLevels) {
+  ASSERT_NE(LoadPlugin("layerviewport"), nullptr);
+  Run("place HRX_Layerviewport 0 0 as vp\n");
+  const ydhost::Object* vp = Labelled("vp");
+  ASSERT_NE(vp, nullptr);
+  const std::string info = Run("object-info vp\n");
+  EXPECT_NE(info.find("set up: 0"), std::string::npos) << info;
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  EXPECT_EQ(props->GetCodeRefID(Handle(*vp), codeRef), 0);
+  props->Release();
+  ydhost::WidgetList* list = ydhost::WidgetListOf(host, codeRef);
+  ASSERT_NE(list, nullptr);
+  std::vector<uint32_t> ids;
+  for (const auto& w : list->Widgets()) ids.push_back(w->id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{20, 21, 22, 24, 25, 26, 28, 27, 29, 30}));
+  const ydhost::HostWidget* detail = list->Find(27);
+  ASSERT_NE(detail, nullptr);
+  auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(detail->data.get());
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> stored, shown;
+  for (const auto& c : popup->choices) stored.push_back(Utf8(c.first)), shown.push_back(Utf8(c.second));
+  EXPECT_EQ(stored, (std::vector<std::string>{"Low", "Medium", "High"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Low", "Medium", "High"}));
+  EXPECT_EQ(list->Find(24)->kind, 12u);
+  // A button press goes to the host's request 4001, whose answer comes back.
+  Yardlow::Extension::ParametricUIButtonHitMessage hit(35, Handle(*vp));
+  EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(Handle(*vp), hit), 0);
+  ASSERT_FALSE(Requests("4001").empty());
+  EXPECT_EQ(Requests("4001").back(), "4001 action 35 object " + std::to_string(vp->id));
+  EXPECT_EQ(Recalc(*vp), 0);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// The host's check of a handle before a plug-in works on it (request 2004):
+// true when the host accepts the handle for the kind, or when there is no
+// host to ask.
+#pragma once
+
+#include <cstdint>
+
+bool JD_CheckHandle(const void* handle, int64_t kind);
