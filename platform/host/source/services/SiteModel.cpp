@@ -16,6 +16,7 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -115,8 +116,6 @@ struct SiteModelState {
   std::vector<std::pair<ObjectId, int16_t>> notices;
   std::vector<std::unique_ptr<Model>> models;
   std::set<ObjectId> marked;
-  // The listeners the host holds for the document's life, by class.
-  std::map<YDIID, IDTMNotificationListener*> listeners;
 };
 SiteModelState& Site() { return PartStateOf<SiteModelState>(*Host::Current(), "services.site-model"); }
 
@@ -142,9 +141,10 @@ double ObjectElevation(KDObjectHandle h) {
 }
 
 // The solid under a plane: the extrusion's outline from its bottom up to the
-// plane of the 3D polygon, as a group of faces (bottom, the sloped top and
-// one side a edge). 0 on success; 2 when either object is not what it
-// should be, 3 when the polygon's plane is vertical.
+// plane of the 3D polygon, as a group of outward faces (one side an edge,
+// the sloped top, the bottom). 0 on success; 2 when either object is not
+// what it should be or the outline has no area, 3 when the polygon's plane
+// is vertical.
 int16_t VolumeFromPolygon(KDObjectHandle polygon, KDObjectHandle extrude, KDObjectHandle& result) {
   result = nullptr;
   const Object* p = ObjOf(polygon, {kPoly3DNode});
@@ -171,6 +171,13 @@ int16_t VolumeFromPolygon(KDObjectHandle polygon, KDObjectHandle extrude, KDObje
     }
   if (outline.size() < 3) return 2;
   const double bottom = e->bottom;
+  // Outward faces: the outline counter-clockwise seen from above is the
+  // top, reversed the bottom, and each side runs along it.
+  double turn = 0;
+  for (size_t i = 0; i < outline.size(); ++i)
+    turn += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
+  if (std::fabs(turn) < 1e-12) return 2;
+  if (turn < 0) std::reverse(outline.begin(), outline.end());
   Object& group = Doc().NewObject(kGroupNode);
   group.name = u"Grade Volume";
   auto face = [&](std::vector<WorldPt3> pts) {
@@ -183,19 +190,13 @@ int16_t VolumeFromPolygon(KDObjectHandle polygon, KDObjectHandle extrude, KDObje
     base.push_back(WorldPt3{q.x, q.y, bottom});
     top.push_back(WorldPt3{q.x, q.y, planeZ(q.x, q.y)});
   }
-  face(base);
-  face(top);
   for (size_t i = 0; i < outline.size(); ++i) {
     const size_t j = (i + 1) % outline.size();
     face({base[i], base[j], top[j], top[i]});
   }
-  double area = 0;
-  for (size_t i = 0; i < outline.size(); ++i)
-    area += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
-  if (std::fabs(area) < 1e-12) {
-    Doc().Delete(group.id);
-    return 2;
-  }
+  face(top);
+  std::reverse(base.begin(), base.end());
+  face(base);
   result = H(&group);
   return 0;
 }
@@ -322,17 +323,19 @@ int CmdChange(Session& s, const std::vector<std::string>& args) {
   int told = 0;
   for (const Registration& reg : s.host.Registrations()) {
     if (reg.provider || reg.kind != Yardlow::Extension::IID_ExtensionKindDTMListener) continue;
-    IDTMNotificationListener*& listener = Site().listeners[reg.classID];
-    if (!listener) {
-      IYDUnknown* made = s.host.CreateExtension(reg.classID);
-      listener = dynamic_cast<IDTMNotificationListener*>(made);
-      if (made && !listener) s.host.Violation("class " + GuidText(reg.classID) + " is no site-model listener");
-    }
-    if (!listener) continue;
+    // Made for the notice and released after it; the module deletes it
+    // when the host unloads it.
+    IYDUnknown* made = s.host.CreateExtension(reg.classID);
+    auto* listener = dynamic_cast<IDTMNotificationListener*>(made);
+    if (made && !listener) s.host.Violation("class " + GuidText(reg.classID) + " is no site-model listener");
+    if (!made) continue;
     ModuleScope scope(s.host, reg.module);
-    listener->OnNotify(first ? H(first->group) : nullptr, Yardlow::Extension::kDTMChanged,
-                       first ? first->existing.get() : nullptr, first ? first->proposed.get() : nullptr);
-    ++told;
+    if (listener) {
+      listener->OnNotify(first ? H(first->group) : nullptr, Yardlow::Extension::kDTMChanged,
+                         first ? first->existing.get() : nullptr, first ? first->proposed.get() : nullptr);
+      ++told;
+    }
+    made->Release();
   }
   s.out << "site model change told " << told << " listener" << (told == 1 ? "" : "s") << "\n";
   return 0;

@@ -190,9 +190,8 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr) {
 
 class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
  public:
-  explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {
-    if (owner) owner->AddRef();
-  }
+  // The base keeps a reference to the owner until the last release.
+  explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
   bool Prepare(KDObjectHandle object) override {
     if (!grade_is_grade(object)) return false;
     fRecord.aus_objekt_lesen(object);
@@ -232,6 +231,12 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
 class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
  public:
   CDTMNotifListener() : YCOMImpl(nullptr) {}
+  // The listener is an extension object the entry made: at its last
+  // release the host is told, and deletes it through the entry.
+  void ReleaseOwner() override {
+    YCOMImpl::ReleaseOwner();
+    NotifyReleased(this);
+  }
   void OnNotify(KDObjectHandle, int32_t code, IDTMData* existing, IDTMData* proposed) override {
     if (code != kDTMChanged) return;
     const std::vector<KDObjectHandle> grades = AllGrades();
@@ -279,8 +284,20 @@ class THBRegenSink : public YDParametric_EventSink {
   TXString GetToolName() override { return TXString("KXGrade"); }
 
  private:
+  // What an earlier drawing made; members of host types 0, 16 and 90 stay.
+  static void DeleteDrawnMembers(KDObjectHandle o) {
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
+      KDObjectHandle next = JD_NextObject(gHostCallBack, m);
+      const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
+      if (t != 0 && t != 16 && t != 90) YDFC::YDObjects::YDObject::DeleteObject(m, false);
+      m = next;
+    }
+  }
+
   void Regenerate(KDObjectHandle o) {
-    hoehenpunkte& r = fCurrent;
+    // A record of this call: the network update resets other grades,
+    // whose regeneration runs through this same sink meanwhile.
+    hoehenpunkte r;
     kxerror read = r.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
       kx_disable_all_parameters(o);
@@ -294,21 +311,29 @@ class THBRegenSink : public YDParametric_EventSink {
       grade_values_to_record(r, v);
       if (heightsChanged) r.set(0x40000 | 8192, true);
     }
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
-      KDObjectHandle next = JD_NextObject(gHostCallBack, m);
-      const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
-      if (t != 0 && t != 16 && t != 90) YDFC::YDObjects::YDObject::DeleteObject(m, false);
-      m = next;
-    }
+    DeleteDrawnMembers(o);
     r.fehler = grade_regenerate(r, o, 1.0);
     r.set(2048, true);
     r.set(0x4000 | 0x8000, false);
     const bool update = r.has(0x40000);
     r.set(0x40000, false);
     r.in_objekt_schreiben(o, true);
-    if (update) grade_network_update(o, r);
+    if (!update) return;
+    hoehenpunkte w;
+    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w);
+    // The update may have given this grade other heights or height points;
+    // its reset of the grade being recalculated is left to this
+    // recalculation, so the grade is drawn again from its new record.
+    hoehenpunkte after;
+    if (after.aus_objekt_lesen(o).failed()) return;
+    if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) && after.has(2) == r.has(2) &&
+        after.has(1024) == r.has(1024))
+      return;
+    DeleteDrawnMembers(o);
+    after.fehler = grade_regenerate(after, o, 1.0);
+    after.set(2048, true);
+    after.in_objekt_schreiben(o, true);
   }
-  hoehenpunkte fCurrent;
   bool fSkip = false;
 };
 

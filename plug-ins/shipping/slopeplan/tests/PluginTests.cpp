@@ -1,6 +1,7 @@
 // slopeplan.so in the host: the entry, grades drawn with the tool on a site
 // model, the site-model listener and modifier provider, and grades meeting
 // at an end point.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -178,38 +179,30 @@ TEST_F(PluginTest, SharedEndPointTakesTheUsersHeight) {
 namespace {
 
 TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
-  KDObjectHandle a = Draw("a", "0 0 1000", "10000 0 2000");
-  KDObjectHandle b = Draw("b", "4000 6000 5000", "4000 0 1500");
-  // b's end lies on a at 4 m of 10 m: a height of 1.4 m there.
-  hoehenpunkte r = Stored(b);
-  r.set(0x40000, true);
-  ASSERT_TRUE(r.in_objekt_schreiben(b, true).is_ok());
-  {
-    ydhost::ModuleScope asHost(*host, nullptr);
-    ydhost::Extensions::Of(*host).Recalculate(b);
-  }
-  EXPECT_NEAR(Stored(b).m_pkt_2, 1.4, 1e-9);
-  const hoehenpunkte first = Stored(a);
-  std::vector<WorldPt3> line = Line3D(a);
-  ASSERT_EQ(line.size(), 2u);
-  EXPECT_NEAR(line[1].x, 4000, 1e-6);
-  EXPECT_NEAR(line[1].y, 0, 1e-6);
-  EXPECT_NEAR(line[1].z, 1400, 1e-6);
-  EXPECT_NEAR(first.m_pkt_2, 1.4, 1e-9);
-  // The other part: a grade from the drop point to a's old end.
-  int parts = 0;
+  Draw("a", "0 0 1000", "10000 0 2000");
+  // The new grade ends on a at 4 m of 10 m, where a is 1.4 m high: a is
+  // split there and the new grade takes that height.
+  Draw("b", "4000 6000 5000", "4000 0 1500");
+  std::vector<std::vector<WorldPt3>> lines;
   for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
     KDObjectHandle h = ydhost::Document::HandleOf(id);
-    if (!host->Doc().Find(id) || h == a || h == b || !grade_is_grade(h)) continue;
-    ++parts;
-    line = Line3D(h);
-    ASSERT_EQ(line.size(), 2u);
-    EXPECT_NEAR(line[0].x, 4000, 1e-6);
-    EXPECT_NEAR(line[0].z, 1400, 1e-6);
-    EXPECT_NEAR(line[1].x, 10000, 1e-6);
-    EXPECT_NEAR(line[1].z, 2000, 1e-6);
+    if (host->Doc().Find(id) && grade_is_grade(h)) lines.push_back(Line3D(h));
   }
-  EXPECT_EQ(parts, 1);
+  ASSERT_EQ(lines.size(), 3u);
+  std::sort(lines.begin(), lines.end(), [](const auto& p, const auto& q) { return p[0].x + p[0].y < q[0].x + q[0].y; });
+  const double expected[3][6] = {{0, 0, 1000, 4000, 0, 1400},
+                                 {4000, 0, 1400, 10000, 0, 2000},
+                                 {4000, 6000, 5000, 4000, 0, 1400}};
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(lines[i].size(), 2u);
+    const double* e = expected[i];
+    EXPECT_NEAR(lines[i][0].x, e[0], 1e-6) << i;
+    EXPECT_NEAR(lines[i][0].y, e[1], 1e-6) << i;
+    EXPECT_NEAR(lines[i][0].z, e[2], 1e-6) << i;
+    EXPECT_NEAR(lines[i][1].x, e[3], 1e-6) << i;
+    EXPECT_NEAR(lines[i][1].y, e[4], 1e-6) << i;
+    EXPECT_NEAR(lines[i][1].z, e[5], 1e-6) << i;
+  }
 }
 
 TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
