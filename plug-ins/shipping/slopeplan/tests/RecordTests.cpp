@@ -1,5 +1,12 @@
 // The grade record's stored form: the round trip and the version steps.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "GradeTestHost.h"
+#include "ISDK.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
 #include "HostRoutines.h"
 #include "kx/kxvaluetable.h"
 
@@ -175,4 +182,60 @@ TEST_F(RecordTest, AnObjectWithoutTheTagReadsAsDefaults) {
   EXPECT_EQ(none.aus_objekt_lesen(nullptr).get_index(), 5);
 }
 
+// The defaults file keeps the record; a missing or damaged one gives the
+// factory defaults. SLOPEPLAN_SEED_DIR, when set, receives the written and
+// the cut file as inputs for the fuzz target.
+TEST_F(RecordTest, SettingsFilesRoundTrip) {
+  const auto root = ydhost::StandardFolder(*host, 15, true, u"");
+  hoehenpunkte missing;
+  missing.m_skalieren = 7;
+  EXPECT_TRUE(grade_settings_read(missing, gHostCallBack, true).failed());
+  EXPECT_EQ(missing.m_skalieren, 50);
+  EXPECT_EQ(missing.m_pop_ausw_1, 0);
+  EXPECT_EQ(missing.m_pop_ausw_2, 2);  // falling slope
+
+  hoehenpunkte a;
+  a.m_skalieren = 75;
+  a.m_ausgabeformat_neigung = 3;
+  a.neigung_bis_glob = 4.5;
+  a.m_prefix_proj_len = TXString("P ");
+  ASSERT_TRUE(grade_settings_write(a, gHostCallBack).is_ok());
+  ASSERT_TRUE(grade_globals_write(a, gHostCallBack).is_ok());
+  hoehenpunkte b;
+  ASSERT_TRUE(grade_settings_read(b, gHostCallBack, true).is_ok());
+  EXPECT_EQ(b.m_skalieren, 75);
+  EXPECT_EQ(b.m_ausgabeformat_neigung, 3);
+  EXPECT_EQ(b.neigung_bis_glob, 4.5);
+  EXPECT_EQ(b.m_prefix_proj_len.GetStdString(), "P ");
+  hoehenpunkte g;
+  ASSERT_TRUE(grade_globals_read(g, gHostCallBack, true).is_ok());
+  EXPECT_EQ(g.neigung_bis_glob, 4.5);
+
+  std::filesystem::path defaults;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.path().filename().string().rfind("KX Grade Defaults", 0) == 0) defaults = e.path();
+  ASSERT_FALSE(defaults.empty());
+  const char* seeds = std::getenv("SLOPEPLAN_SEED_DIR");
+  if (seeds) std::filesystem::copy_file(defaults, std::filesystem::path(seeds) / "defaults.txt",
+                                        std::filesystem::copy_options::overwrite_existing);
+  // A damaged file: cut after its first lines.
+  std::string text;
+  {
+    std::ifstream in(defaults, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  {
+    std::ofstream out(defaults, std::ios::binary | std::ios::trunc);
+    out << text.substr(0, text.size() / 3);
+  }
+  hoehenpunkte cut;
+  cut.m_skalieren = 1;
+  EXPECT_TRUE(grade_settings_read(cut, gHostCallBack, true).failed());
+  EXPECT_EQ(cut.m_skalieren, 50);
+  if (seeds) {
+    std::ofstream(std::filesystem::path(seeds) / "defaults_cut.txt", std::ios::binary) << text.substr(0, text.size() / 3);
+  }
+}
+
 }  // namespace
+
