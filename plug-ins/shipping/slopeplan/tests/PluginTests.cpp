@@ -293,3 +293,52 @@ TEST_F(PluginTest, HeightPointsBecomeLoci) {
 }
 
 }  // namespace
+
+namespace {
+
+// The arrow lies 5 drawing millimetres (list 11002 gives "5,0"; 250 mm at
+// 1:50) beside the middle of the line, to the left of the direction; a
+// grade pointing straight down has it on the right, and its slope text
+// moves sideways.
+TEST_F(PluginTest, ArrowAndSlopeTextBesideTheLine) {
+  const struct {
+    const char *a, *b;
+    double arrowX, arrowY, textX, textY;
+  } cases[] = {{"0 0 1000", "10000 0 1100", 5000, 250, 5000, 500},
+               {"0 10000 1000", "0 0 1100", -250, 5000, -500, 5000},
+               {"0 0 1000", "0 10000 1100", -250, 5000, -500, 5000}};
+  int n = 0;
+  for (const auto& c : cases) {
+    KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
+    const hoehenpunkte r = Stored(g);
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, g, &m);
+    EXPECT_NEAR(r.m_pkt_neigungs_pfeil.x + m.mat[3][0], c.arrowX, 1e-6) << c.a << " " << c.b;
+    EXPECT_NEAR(r.m_pkt_neigungs_pfeil.y + m.mat[3][1], c.arrowY, 1e-6) << c.a << " " << c.b;
+    EXPECT_NEAR(r.m_pkt_neigung_beschr.x + m.mat[3][0], c.textX, 1e-6) << c.a << " " << c.b;
+    EXPECT_NEAR(r.m_pkt_neigung_beschr.y + m.mat[3][1], c.textY, 1e-6) << c.a << " " << c.b;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Three grades in an open chain: the two free ends are joined by the one
+// closing edge, and the solid stands on the quadrilateral.
+TEST_F(PluginTest, VolumeFromThreeGradesClosesTheirFreeEnds) {
+  Draw("a", "0 0 1000", "10000 0 1000");
+  Draw("b", "10000 0 1000", "10000 10000 2000");
+  Draw("c", "10000 10000 2000", "0 10000 2000");
+  Session("select a b c");
+  Session("menu KXCreateVolumeFromGrade");
+  const ydhost::Document& doc = host->Doc();
+  const ydhost::Object* solid = nullptr;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->name == u"Grade Volume") solid = o;
+  ASSERT_NE(solid, nullptr) << Run("alerts");
+  // Four sides, the top and the bottom.
+  EXPECT_EQ(doc.ListOf(solid->id, ydhost::ListKind::Members).size(), 6u);
+}
+
+}  // namespace
