@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "HBGrade.h"
 #include "HBMenus.h"
@@ -393,14 +394,17 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_BeginUndoEvent(gHostCallBack, 21);
     // Heights from the site model where one covers the point.
     double h = 0;
-    if (grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h)) {
+    const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
+    if (startFromSite) {
       r.m_pkt_1 = h;
       r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
     }
-    if (grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h)) {
+    const bool endFromSite = grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h);
+    if (endFromSite) {
       r.m_pkt_2 = h;
       r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
     }
+    TakeHeightsOfObjects(r, startFromSite, endFromSite);
     grade_settings_write(r, gHostCallBack);
     KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
     WorldPt a{}, b{};
@@ -429,6 +433,60 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   }
 
  private:
+  // Heights of what lies at the two points (millimetres to metres): a
+  // stake's insertion point, a 3D locus, a point on an edge of a 3D
+  // polygon. A site model's height wins; a stake's wins over loci and
+  // polygons.
+  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite) {
+    struct End {
+      hb_point at;
+      double* height;
+      bool fromSite, fromStake = false;
+    } ends[2] = {{r.m_start_pkt, &r.m_pkt_1, startFromSite}, {r.m_end_pkt, &r.m_pkt_2, endFromSite}};
+    struct Env {
+      End* ends;
+    } env{ends};
+    gSDK->ForEachObject(34, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      End* ends = static_cast<Env*>(e)->ends;
+      const int16_t type = YDFC::YDObjects::YDObject(h).GetType();
+      auto same = [](const hb_point& a, double x, double y) { return std::fabs(a.x - x) < 1e-8 && std::fabs(a.y - y) < 1e-8; };
+      for (int i = 0; i < 2; ++i) {
+        End& end = ends[i];
+        if (end.fromSite) continue;
+        if (type == 86 && !end.fromStake) {
+          const double z = gSDK->GetObjectElevation(h);
+          TransformMatrix m;
+          JD_GetEntityMatrix(gHostCallBack, h, &m);
+          if (z != kHBUndefined && same(end.at, m.mat[3][0], m.mat[3][1])) {
+            *end.height = hb_m(z);
+            end.fromStake = true;
+          }
+        } else if (type == 9 && !end.fromStake) {
+          WorldPt3 p{};
+          JD_GetLocus3DPosition(gHostCallBack, h, &p);
+          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z);
+        } else if (type == 25 && !end.fromStake) {
+          std::vector<WorldPt3> v;
+          for (int16_t k = 1; k < 10000; ++k) {
+            WorldPt3 p{1e100, 1e100, 1e100};
+            JD_Get3DPolyVertex(gHostCallBack, h, k, &p);
+            if (p.x == 1e100) break;
+            v.push_back(p);
+          }
+          for (size_t k = 0; k + 1 < v.size(); ++k) {
+            const double dx = v[k + 1].x - v[k].x, dy = v[k + 1].y - v[k].y, len = std::hypot(dx, dy);
+            if (len < 1e-8) continue;
+            const double t = ((end.at.x - v[k].x) * dx + (end.at.y - v[k].y) * dy) / len;
+            const double off = std::fabs((end.at.x - v[k].x) * dy - (end.at.y - v[k].y) * dx) / len;
+            if (off > 1e-4 || t < -1e-4 || t > len + 1e-4) continue;
+            *end.height = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
+            break;
+          }
+        }
+      }
+    }, &env);
+  }
+
   hoehenpunkte fRecord;
   bool fDefaultsRead = false;
   int32_t fMode = 0;

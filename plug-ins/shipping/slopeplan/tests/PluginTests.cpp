@@ -342,3 +342,27 @@ TEST_F(PluginTest, VolumeFromThreeGradesClosesTheirFreeEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool takes the heights of what lies at its points: a 3D locus, a
+// point on a 3D polygon's edge (interpolated); a site model covering the
+// point wins over a locus.
+TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
+  KDObjectHandle locus = JD_CreateLocus3D(gHostCallBack, WorldPt3{30000, 0, 2500});
+  ASSERT_NE(locus, nullptr);
+  KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
+  JD_Add3DPolyVertex(gHostCallBack, poly, WorldPt3{40000, -5000, 1000}, false);
+  JD_Add3DPolyVertex(gHostCallBack, poly, WorldPt3{40000, 5000, 3000}, true);
+  KDObjectHandle g = Draw("g", "30000 0", "40000 0");
+  hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_pkt_1, 2.5, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, 2.0, 1e-9);
+  // Inside the site model the model's height stands.
+  Model();
+  JD_CreateLocus3D(gHostCallBack, WorldPt3{2000, 2000, 7000});
+  KDObjectHandle s = Draw("s", "2000 2000", "12000 2000");
+  EXPECT_NEAR(Stored(s).m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+}
+
+}  // namespace
