@@ -415,12 +415,13 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   }
   const double h = r.m_pfeil_laenge[2] * 50 / 2;
   const double sign = r.m_pkt_1 > r.m_pkt_2 ? 1 : -1;
-  const WorldPt first = W(r.m_pkt_neigungs_pfeil.x - sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y - sign * h * std::sin(a));
-  const WorldPt second = W(r.m_pkt_neigungs_pfeil.x + sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y + sign * h * std::sin(a));
+  // Falling: the first end lies ahead along the grade; rising: behind.
+  const WorldPt first = W(r.m_pkt_neigungs_pfeil.x + sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y + sign * h * std::sin(a));
+  const WorldPt second = W(r.m_pkt_neigungs_pfeil.x - sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y - sign * h * std::sin(a));
   r.m_abstand_linie_gefaelle_alt = r.m_pfeil_laenge[3];
   KDObjectHandle line = b.add_line(gHostCallBack, arrows, first.x, first.y, second.x, second.y, err);
-  // The arrow points downhill; a level grade shows both heads.
-  if (line) gSDK->SetObjectMarkers(line, false, true, 0, 10);
+  // The arrow's first head at the line's first end; a level grade shows both.
+  if (line) gSDK->SetObjectMarkers(line, true, false, 0, 10);
   if (line && r.m_pkt_1 == r.m_pkt_2) gSDK->SetObjectMarkers(line, true, true, 0, 10);
   const bool appended = !r.has(0x100000) && (r.has(512) || r.has(0x80000));
   std::string lengths;
@@ -435,13 +436,22 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
     std::snprintf(buf, sizeof buf, "%.2f m", std::hypot(Distance(r.m_start_pkt, r.m_end_pkt), dz) / 1000);
     lengths += r.m_prefix_surf_len.GetStdString() + buf;
   }
+  // The texts run along the arrow; never upside down at 270 degrees.
+  double k = std::atan2(second.y - first.y, second.x - first.x) * 180 / kPi;
+  if (k < 0) k += 360;
+  if (std::fabs(k - 270) < 1e-9) k = 90;
+  auto along = [&](KDObjectHandle text, const hb_point& at) {
+    if (text && std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
+  };
   if (r.has(4) || appended) {
     std::string text = r.has(4) ? grade_slope_text(r.m_neigung_in_proz, r.m_ausgabeformat_neigung, r.m_format_neigung).GetStdString() : "";
     if (appended) text += r.has(4) ? " (" + lengths + ")" : lengths;
-    b.add_text(gHostCallBack, texts, r.m_pkt_neigung_beschr.x, r.m_pkt_neigung_beschr.y, 2, TXString(text.c_str()), err);
+    along(b.add_text(gHostCallBack, texts, r.m_pkt_neigung_beschr.x, r.m_pkt_neigung_beschr.y, 2, TXString(text.c_str()), err),
+          r.m_pkt_neigung_beschr);
   }
   if (r.has(0x100000) && (r.has(512) || r.has(0x80000)))
-    b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err);
+    along(b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err),
+          r.m_pkt_laenge_beschr);
 }
 
 void DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {

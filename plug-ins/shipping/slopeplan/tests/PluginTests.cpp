@@ -366,3 +366,39 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The arrow line: 10 drawing millimetres (500 mm) long around its middle,
+// its first end ahead along a falling grade and behind on a rising one.
+TEST_F(PluginTest, ArrowLineFollowsTheFall) {
+  const struct {
+    const char *a, *b;
+    double y, firstX, secondX;
+  } cases[] = {{"0 0 2000", "10000 0 1000", 0, 5250, 4750}, {"0 20000 1000", "10000 20000 2000", 20000, 4750, 5250}};
+  int n = 0;
+  for (const auto& c : cases) {
+    KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, g, &m);
+    // The arrow is the one line at the arrow's distance from the grade.
+    int found = 0;
+    std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+    while (!todo.empty()) {
+      const ydhost::ObjectId id = todo.back();
+      todo.pop_back();
+      for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+        const ydhost::Object* o = host->Doc().Find(child);
+        todo.push_back(child);
+        if (o->type != ydhost::kLineNode || o->verts.size() != 2 || std::fabs(o->verts[0].pt.y + m.mat[3][1] - c.y - 250) > 1e-6)
+          continue;
+        ++found;
+        EXPECT_NEAR(o->verts[0].pt.x + m.mat[3][0], c.firstX, 1e-6) << c.a;
+        EXPECT_NEAR(o->verts[1].pt.x + m.mat[3][0], c.secondX, 1e-6) << c.a;
+      }
+    }
+    EXPECT_EQ(found, 1) << c.a;
+  }
+}
+
+}  // namespace
