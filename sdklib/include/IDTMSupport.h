@@ -1,7 +1,9 @@
 // The host's site-model service {1C3A2856-EDC2-4CDB-BDFF-417CECF6B365}:
 // whether the site model takes part in editing, the notice that an object
-// was made or deleted (so the model can follow), and the model's edge under
-// the cursor.
+// was made or deleted (so the model can follow), the model's edge under the
+// cursor, and the site models of the document: which one covers a point and
+// the data {7ACCEC1A-0387-4B01-A8A2-DE03C6B01747} of its existing and
+// proposed surfaces.
 #pragma once
 
 #include "HostTypes.h"
@@ -10,9 +12,22 @@
 
 namespace Yardlow::Extension {
 
+inline constexpr YDIID IID_IDTMData = YDIID::FromString("{7ACCEC1A-0387-4B01-A8A2-DE03C6B01747}");
+
 // The kinds of a notice.
 inline constexpr int16_t kDTMNoticeNew = 1;
 inline constexpr int16_t kDTMNoticeDeleted = 4;
+
+// The two surfaces of a site model.
+inline constexpr int32_t kDTMExisting = 1;
+inline constexpr int32_t kDTMProposed = 2;
+
+// One surface of a site model. Heights are in millimetres.
+class YD_EXPORT_TYPE IDTMData : public IYDUnknown {
+ public:
+  // The surface's height at (x, y); false outside the surface.
+  virtual bool GetHeightAt(const WorldPt3& at, double& height) = 0;
+};
 
 // Slots: 0 destructor, 1 AddRef, 2 Release, 3 on in the order below.
 class YD_EXPORT_TYPE IDTMSupport : public IYDUnknown {
@@ -23,6 +38,14 @@ class YD_EXPORT_TYPE IDTMSupport : public IYDUnknown {
   // The model's edge nearest the cursor within the tolerance: its model
   // object (may be null), end points a and b; false when none is that near.
   virtual bool PickEdgeAtCursor(double tolerance, KDObjectHandle& model, WorldPt3& a, WorldPt3& b) = 0;
+  // The first site model whose surfaces cover the point (z not read); null
+  // when none does.
+  virtual KDObjectHandle GetSiteModelAt(const WorldPt3& at) = 0;
+  // Whether the object is a site model whose surfaces cover the point.
+  virtual bool IsSiteModelAt(KDObjectHandle object, const WorldPt3& at) = 0;
+  // The surface of the model (kDTMExisting or kDTMProposed) with one
+  // reference for the caller; null when the object is no site model.
+  virtual IDTMData* GetModelData(KDObjectHandle model, int32_t kind) = 0;
 };
 
 }  // namespace Yardlow::Extension

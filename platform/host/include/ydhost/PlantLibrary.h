@@ -17,6 +17,5 @@ namespace ydhost {
 inline constexpr OSType kCustomGeometryTag = ('C' << 24) | ('G' << 16) | ('E' << 8) | 'O';
 
 YDHOST_API void SetLibrarySupply(Host& host, const std::filesystem::path& folder);
-YDHOST_API int32_t OpenObjectChanges(Host& host);
 
 }  // namespace ydhost

@@ -26,7 +26,6 @@ using namespace routines;
 
 struct PlantLibraryState {
   fs::path supply;                 // where missing library files come from
-  int32_t openChanges = 0;         // marked, not yet completed
 };
 PlantLibraryState& State(Host& host) { return PartStateOf<PlantLibraryState>(host, "plant.library"); }
 
@@ -134,13 +133,6 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::LocateLibraryFile>(&LocateLibraryFile);
   sdk.On<YDFC::SDKOps::AttachCustomObjectGeometry>(&AttachCustomObjectGeometry);
   sdk.On<YDFC::SDKOps::CreateSymbolFolders>(&CreateSymbolFolders);
-  sdk.On<YDFC::SDKOps::MarkObjectForChange>([](KDObjectHandle object, bool) {
-    if (Obj(object)) ++State(*Host::Current()).openChanges;
-  });
-  sdk.On<YDFC::SDKOps::CompleteObjectChanges>([]() {
-    int32_t& open = State(*Host::Current()).openChanges;
-    if (open > 0) --open;
-  });
   // The host's undo logs every link and unlink of an open undo event, so a
   // move needs nothing more recorded.
   sdk.On<YDFC::SDKOps::RecordObjectBeforeMove>([](KDObjectHandle object) { Obj(object); });
@@ -168,6 +160,5 @@ SessionCommand supplyCmd("library-supply", "library-supply <folder>  where missi
 }  // namespace
 
 void SetLibrarySupply(Host& host, const std::filesystem::path& folder) { State(host).supply = folder; }
-int32_t OpenObjectChanges(Host& host) { return State(host).openChanges; }
 
 }  // namespace ydhost

@@ -273,6 +273,9 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
     for (ObjectId n = firstNew; n < doc.SlotCount(); ++n) {
       Object* made = doc.Find(n);
       if (!made || made->links.list != ListKind::Members || made->links.owner != layer) continue;
+      // A plug-in object made meanwhile (a copy the plug-in placed beside
+      // another, as a grade split in two) stays in the drawing.
+      if (made->type == kParametricNode) continue;
       doc.Unlink(n);
       doc.LinkAtEnd(n, id, ListKind::Members);
     }

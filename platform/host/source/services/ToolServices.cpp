@@ -1,7 +1,4 @@
 // Host services the drawing tools query by GUID:
-//   - the site-model service IDTMSupport: off until a session switches it on
-//     (`site-model on`); it records the notices it gets; this host has no
-//     site model, so no model edge is ever under the cursor;
 //   - the shape services of rectangles (3), ovals (4) and rounded rectangles
 //     (13): the shape as a direction, a corner and two side lengths. The
 //     stand-in's shapes are drawn in their box turned by their rotation
@@ -11,7 +8,6 @@
 #include <ostream>
 
 #include "HostServices.h"
-#include "IDTMSupport.h"
 #include "IObjectDirection.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
@@ -23,27 +19,7 @@ namespace ydhost {
 namespace {
 
 using namespace routines;
-using Yardlow::Extension::IDTMSupport;
 using Yardlow::Extension::IObjectDirection;
-
-struct SiteModelState {
-  bool enabled = false;
-  std::vector<std::pair<ObjectId, int16_t>> notices;
-};
-SiteModelState& Site() { return PartStateOf<SiteModelState>(*Host::Current(), "services.site-model"); }
-
-class SiteModelSupport final : public HostCounted<IDTMSupport> {
- public:
-  bool IsEnabled() override { return Site().enabled; }
-  void NotifyObject(KDObjectHandle object, int16_t kind) override {
-    if (Obj(object)) Site().notices.emplace_back(Document::IdOf(object), kind);
-  }
-  bool HasSiteModel() override { return false; }
-  bool PickEdgeAtCursor(double, KDObjectHandle& model, WorldPt3&, WorldPt3&) override {
-    model = nullptr;
-    return false;
-  }
-};
 
 WorldPt XY(double x, double y) {
   WorldPt p;
@@ -116,9 +92,7 @@ class ShapeDirection final : public HostCounted<IObjectDirection> {
 };
 
 void Install(Host& host) {
-  static SiteModelSupport site;
   static ShapeDirection boxes(kBoxNode), ovals(kOvalNode), rounded(13);
-  host.AddService(IID_IDTMSupport, &site);
   host.AddService(IID_IObjectDirection3, &boxes);
   host.AddService(IID_IObjectDirection4, &ovals);
   host.AddService(IID_IObjectDirection13, &rounded);
@@ -126,24 +100,6 @@ void Install(Host& host) {
 
 HostPart part("tool services", &Install);
 
-// site-model on|off|notices: switches the site model's part in editing, or
-// prints the notices it got.
-int CmdSiteModel(Session& s, const std::vector<std::string>& args) {
-  if (args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
-    Site().enabled = args[0] == "on";
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "notices") {
-    for (const auto& [id, kind] : Site().notices) s.out << "site model notice " << kind << " object " << id << "\n";
-    return 0;
-  }
-  s.Fail("usage: site-model on|off|notices");
-  return 1;
-}
-SessionCommand siteModelCmd("site-model", "site-model on|off|notices  the site model's part in editing", &CmdSiteModel);
-
 }  // namespace
-
-YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices() { return Site().notices; }
 
 }  // namespace ydhost

@@ -1,0 +1,445 @@
+// The host's site-model service IDTMSupport and the document's site models.
+//   - The service is off until a session switches it on (`site-model on`);
+//     it records the notices it gets.
+//   - A site model (`dtm-model`) is a group in the drawing holding its
+//     existing and its proposed surface, each a TIN over its points: a
+//     Delaunay triangulation with heights linear over each triangle,
+//     covering the points' convex hull. The group's members draw the
+//     triangles of the existing surface as 3D polygons.
+//   - `dtm-change` tells every site-model listener of the loaded modules
+//     that the model changed (notice 1); `dtm-modifiers` asks every plug-in
+//     object's modifier provider for its lines and prints them.
+//   - The grade operations of the wide interface: elevations of slabs and
+//     stakes, the reference object of a grade operation, the solid from a
+//     3D polygon and an extrusion, objects marked for change.
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "HostServices.h"
+#include "IDTMExtensions.h"
+#include "IDTMSupport.h"
+#include "document/Geometry.h"
+#include "document/Routines.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
+#include "text/HostText.h"
+#include "ydhost/Resources.h"
+#include "ydhost/UI.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+
+namespace {
+
+using namespace routines;
+using Yardlow::Extension::IDTMData;
+using Yardlow::Extension::IDTMModifierCollector;
+using Yardlow::Extension::IDTMModifiersProvider;
+using Yardlow::Extension::IDTMNotificationListener;
+using Yardlow::Extension::IDTMSupport;
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<double, Kernel>;
+using Tds = CGAL::Triangulation_data_structure_2<VertexBase>;
+using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
+
+// One surface: heights linear over the triangles of its points.
+class Surface final : public IDTMData {
+ public:
+  explicit Surface(const std::vector<WorldPt3>& points) {
+    for (const WorldPt3& p : points) fTin.insert(Kernel::Point_2(p.x, p.y))->info() = p.z;
+  }
+  uint32_t AddRef() override { return uint32_t(++fCount); }
+  uint32_t Release() override {
+    const int32_t now = --fCount;
+    if (now < 1) fCount = 1;  // the model keeps its surface
+    return uint32_t(now < 1 ? 1 : now);
+  }
+  bool GetHeightAt(const WorldPt3& at, double& height) override { return SurfaceHeight(fTin, at.x, at.y, height); }
+  static bool SurfaceHeight(const Delaunay& tin, double x, double y, double& height) {
+    if (tin.dimension() < 2) return false;
+    const Kernel::Point_2 p(x, y);
+    Delaunay::Locate_type lt;
+    int li = 0;
+    Delaunay::Face_handle f = tin.locate(p, lt, li);
+    if (lt == Delaunay::OUTSIDE_CONVEX_HULL || lt == Delaunay::OUTSIDE_AFFINE_HULL || tin.is_infinite(f)) return false;
+    if (lt == Delaunay::VERTEX) {
+      height = f->vertex(li)->info();
+      return true;
+    }
+    const auto& a = f->vertex(0)->point();
+    const auto& b = f->vertex(1)->point();
+    const auto& c = f->vertex(2)->point();
+    const double d = (b.y() - c.y()) * (a.x() - c.x()) + (c.x() - b.x()) * (a.y() - c.y());
+    if (d == 0) return false;
+    const double wa = ((b.y() - c.y()) * (x - c.x()) + (c.x() - b.x()) * (y - c.y())) / d;
+    const double wb = ((c.y() - a.y()) * (x - c.x()) + (a.x() - c.x()) * (y - c.y())) / d;
+    const double wc = 1 - wa - wb;
+    height = wa * f->vertex(0)->info() + wb * f->vertex(1)->info() + wc * f->vertex(2)->info();
+    return true;
+  }
+  bool Covers(double x, double y) const {
+    double h = 0;
+    return SurfaceHeight(fTin, x, y, h);
+  }
+  std::vector<std::array<WorldPt3, 3>> Triangles() const {
+    std::vector<std::array<WorldPt3, 3>> out;
+    for (auto f = fTin.finite_faces_begin(); f != fTin.finite_faces_end(); ++f) {
+      std::array<WorldPt3, 3> t{};
+      for (int i = 0; i < 3; ++i) t[size_t(i)] = WorldPt3{f->vertex(i)->point().x(), f->vertex(i)->point().y(), f->vertex(i)->info()};
+      out.push_back(t);
+    }
+    return out;
+  }
+
+ private:
+  Delaunay fTin;
+  std::atomic<int32_t> fCount{1};
+};
+
+struct Model {
+  ObjectId group = 0;
+  std::unique_ptr<Surface> existing, proposed;
+};
+
+struct SiteModelState {
+  bool enabled = false;
+  std::vector<std::pair<ObjectId, int16_t>> notices;
+  std::vector<std::unique_ptr<Model>> models;
+  std::set<ObjectId> marked;
+};
+SiteModelState& Site() { return PartStateOf<SiteModelState>(*Host::Current(), "services.site-model"); }
+
+Model* ModelOf(KDObjectHandle h) {
+  const Object* o = Obj(h);
+  if (!o) return nullptr;
+  for (auto& m : Site().models)
+    if (m->group == o->id && Doc().Find(m->group)) return m.get();
+  return nullptr;
+}
+
+bool ModelCovers(const Model& m, const WorldPt3& at) {
+  return (m.existing && m.existing->Covers(at.x, at.y)) || (m.proposed && m.proposed->Covers(at.x, at.y));
+}
+
+
+// A slab's or a stake's elevation: the height of its insertion point.
+double ObjectElevation(KDObjectHandle h) {
+  const Object* o = ObjOf(h, {kParametricNode});
+  const Object* format = o ? Doc().Find(o->definition) : nullptr;
+  if (!format || (format->name != u"Slab" && format->name != u"Stake Object")) return -9876.0;
+  return o->location.z;
+}
+
+// The solid under a plane: the extrusion's outline from its bottom up to the
+// plane of the 3D polygon, as a group of outward faces (one side an edge,
+// the sloped top, the bottom). 0 on success; 2 when either object is not
+// what it should be or the outline has no area, 3 when the polygon's plane
+// is vertical.
+int16_t VolumeFromPolygon(KDObjectHandle polygon, KDObjectHandle extrude, KDObjectHandle& result) {
+  result = nullptr;
+  const Object* p = ObjOf(polygon, {kPoly3DNode});
+  const Object* e = ObjOf(extrude, {kExtrudeNode});
+  if (!p || !e || p->verts3.size() < 3) return 2;
+  // The plane through the polygon: Newell's normal.
+  double nx = 0, ny = 0, nz = 0;
+  const auto& v = p->verts3;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const WorldPt3& a = v[i];
+    const WorldPt3& b = v[(i + 1) % v.size()];
+    nx += (a.y - b.y) * (a.z + b.z);
+    ny += (a.z - b.z) * (a.x + b.x);
+    nz += (a.x - b.x) * (a.y + b.y);
+  }
+  if (std::fabs(nz) < 1e-12) return 3;
+  const WorldPt3 o = v[0];
+  auto planeZ = [&](double x, double y) { return o.z - (nx * (x - o.x) + ny * (y - o.y)) / nz; };
+  std::vector<WorldPt> outline;
+  for (ObjectId m : Doc().ListOf(e->id, ListKind::Members))
+    if (const Object* poly = Doc().Find(m); poly && !poly->verts.empty()) {
+      for (const Vertex& vx : poly->verts) outline.push_back(vx.pt);
+      break;
+    }
+  if (outline.size() < 3) return 2;
+  const double bottom = e->bottom;
+  // Outward faces: the outline counter-clockwise seen from above is the
+  // top, reversed the bottom, and each side runs along it.
+  double turn = 0;
+  for (size_t i = 0; i < outline.size(); ++i)
+    turn += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
+  if (std::fabs(turn) < 1e-12) return 2;
+  if (turn < 0) std::reverse(outline.begin(), outline.end());
+  Object& group = Doc().NewObject(kGroupNode);
+  group.name = u"Grade Volume";
+  auto face = [&](std::vector<WorldPt3> pts) {
+    Object& f = Doc().NewObject(kPoly3DNode, group.id);
+    f.verts3 = std::move(pts);
+    f.closed = true;
+  };
+  std::vector<WorldPt3> base, top;
+  for (const WorldPt& q : outline) {
+    base.push_back(WorldPt3{q.x, q.y, bottom});
+    top.push_back(WorldPt3{q.x, q.y, planeZ(q.x, q.y)});
+  }
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const size_t j = (i + 1) % outline.size();
+    face({base[i], base[j], top[j], top[i]});
+  }
+  face(top);
+  std::reverse(base.begin(), base.end());
+  face(base);
+  result = H(&group);
+  return 0;
+}
+
+class SiteModelSupport final : public HostCounted<IDTMSupport> {
+ public:
+  bool IsEnabled() override { return Site().enabled; }
+  void NotifyObject(KDObjectHandle object, int16_t kind) override {
+    if (Obj(object)) Site().notices.emplace_back(Document::IdOf(object), kind);
+  }
+  bool HasSiteModel() override {
+    for (const auto& m : Site().models)
+      if (Doc().Find(m->group)) return true;
+    return false;
+  }
+  // This host's site models have no edges a cursor could pick.
+  bool PickEdgeAtCursor(double, KDObjectHandle& model, WorldPt3&, WorldPt3&) override {
+    model = nullptr;
+    return false;
+  }
+  KDObjectHandle GetSiteModelAt(const WorldPt3& at) override {
+    for (const auto& m : Site().models)
+      if (Doc().Find(m->group) && ModelCovers(*m, at)) return H(m->group);
+    return nullptr;
+  }
+  bool IsSiteModelAt(KDObjectHandle object, const WorldPt3& at) override {
+    const Model* m = ModelOf(object);
+    return m && ModelCovers(*m, at);
+  }
+  IDTMData* GetModelData(KDObjectHandle model, int32_t kind) override {
+    Model* m = ModelOf(model);
+    if (!m) return nullptr;
+    Surface* s = kind == Yardlow::Extension::kDTMProposed ? m->proposed.get() : m->existing.get();
+    if (s) s->AddRef();
+    return s;
+  }
+};
+
+SiteModelSupport& Service() {
+  static SiteModelSupport site;
+  return site;
+}
+
+// The existing surface drawn into the model's group, one 3D polygon a
+// triangle.
+void DrawSurface(Model& m) {
+  for (ObjectId member : Doc().ListOf(m.group, ListKind::Members)) Doc().Delete(member);
+  if (!m.existing) return;
+  for (const auto& t : m.existing->Triangles()) {
+    Object& p = Doc().NewObject(kPoly3DNode, m.group);
+    p.verts3.assign(t.begin(), t.end());
+    p.closed = true;
+  }
+}
+
+bool Numbers(const std::vector<std::string>& args, size_t from, std::vector<double>& out) {
+  for (size_t i = from; i < args.size(); ++i) {
+    double v = 0;
+    if (!ParseNumber(args[i], v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
+
+// dtm-model <label> existing|proposed <x> <y> <z> ...: sets a surface of a
+// site model (the model is made on first use), millimetres.
+int CmdModel(Session& s, const std::vector<std::string>& args) {
+  std::vector<double> v;
+  if (args.size() < 11 || (args[1] != "existing" && args[1] != "proposed") || !Numbers(args, 2, v) || v.size() % 3 != 0) {
+    s.Fail("usage: dtm-model <label> existing|proposed <x> <y> <z> <x> <y> <z> <x> <y> <z> ...");
+    return 1;
+  }
+  auto& named = Extensions::Of(s.host).named;
+  Model* m = nullptr;
+  if (auto it = named.find(args[0]); it != named.end()) m = ModelOf(it->second);
+  if (!m) {
+    auto made = std::make_unique<Model>();
+    Object& group = Doc().NewObject(kGroupNode);
+    group.name = u"Site Model";
+    made->group = group.id;
+    named[args[0]] = H(&group);
+    Site().models.push_back(std::move(made));
+    m = Site().models.back().get();
+  }
+  std::vector<WorldPt3> points;
+  for (size_t i = 0; i + 2 < v.size(); i += 3) points.push_back(WorldPt3{v[i], v[i + 1], v[i + 2]});
+  (args[1] == "existing" ? m->existing : m->proposed) = std::make_unique<Surface>(points);
+  DrawSurface(*m);
+  s.out << "site model " << args[0] << " " << args[1] << " with " << points.size() << " points\n";
+  return 0;
+}
+
+// dtm-height <x> <y> [existing|proposed]: the height of the first model
+// covering the point.
+int CmdHeight(Session& s, const std::vector<std::string>& args) {
+  std::vector<double> v;
+  if (args.size() < 2 || args.size() > 3 || !Numbers({args[0], args[1]}, 0, v)) {
+    s.Fail("usage: dtm-height <x> <y> [existing|proposed]");
+    return 1;
+  }
+  const int32_t kind = args.size() == 3 && args[2] == "proposed" ? 2 : 1;
+  const WorldPt3 at{v[0], v[1], 0};
+  double h = 0;
+  KDObjectHandle model = Service().GetSiteModelAt(at);
+  IDTMData* data = model ? Service().GetModelData(model, kind) : nullptr;
+  if (data && data->GetHeightAt(at, h))
+    s.out << std::setprecision(12) << "height " << v[0] << " " << v[1] << " " << h << "\n";
+  else
+    s.out << "height " << v[0] << " " << v[1] << " none\n";
+  if (data) data->Release();
+  return 0;
+}
+
+// dtm-change: notice 1 to every site-model listener, with the first model's
+// two surfaces.
+int CmdChange(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: dtm-change");
+    return 1;
+  }
+  Model* first = nullptr;
+  for (auto& m : Site().models)
+    if (Doc().Find(m->group)) first = first ? first : m.get();
+  int told = 0;
+  for (const Registration& reg : s.host.Registrations()) {
+    if (reg.provider || reg.kind != Yardlow::Extension::IID_ExtensionKindDTMListener) continue;
+    // Made for the notice and released after it; the module deletes it
+    // when the host unloads it.
+    IYDUnknown* made = s.host.CreateExtension(reg.classID);
+    auto* listener = dynamic_cast<IDTMNotificationListener*>(made);
+    if (made && !listener) s.host.Violation("class " + GuidText(reg.classID) + " is no site-model listener");
+    if (!made) continue;
+    ModuleScope scope(s.host, reg.module);
+    if (listener) {
+      listener->OnNotify(first ? H(first->group) : nullptr, Yardlow::Extension::kDTMChanged,
+                         first ? first->existing.get() : nullptr, first ? first->proposed.get() : nullptr);
+      ++told;
+    }
+    made->Release();
+  }
+  s.out << "site model change told " << told << " listener" << (told == 1 ? "" : "s") << "\n";
+  return 0;
+}
+
+class PrintingCollector final : public IDTMModifierCollector {
+ public:
+  explicit PrintingCollector(std::ostream& out) : fOut(out) {}
+  void AddPoint(const WorldPt3& p, int32_t) override {
+    fOut << " (" << p.x << ", " << p.y << ", " << p.z << ")";
+    ++count;
+  }
+  int count = 0;
+
+ private:
+  std::ostream& fOut;
+};
+
+// dtm-modifiers: every plug-in object whose extension hands out a modifier
+// provider is prepared and asked for its line.
+int CmdModifiers(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: dtm-modifiers");
+    return 1;
+  }
+  Extensions& ext = Extensions::Of(s.host);
+  for (ObjectId id = 1; id < Doc().SlotCount(); ++id) {
+    const Object* o = Doc().Find(id);
+    if (!o || o->type != kParametricNode) continue;
+    const Object* format = Doc().Find(o->definition);
+    Extensions::Entry* entry = format ? ext.FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+    auto* provider = entry ? dynamic_cast<IDTMModifiersProvider*>(
+                                 ext.EventSink(*entry, Yardlow::Extension::IID_IDTMModifiersProvider))
+                           : nullptr;
+    if (!provider) continue;
+    ModuleScope scope(s.host, entry->module);
+    if (!provider->Prepare(H(o))) continue;
+    std::ostringstream line;
+    line << std::setprecision(10);
+    PrintingCollector collector(line);
+    provider->AddGeometry(nullptr, &collector, 0);
+    if (collector.count == 0) continue;
+    s.out << "modifier " << id << " model " << provider->GetModelKind() << ":" << line.str() << "\n";
+  }
+  return 0;
+}
+
+// site-model on|off|notices: switches the site model's part in editing, or
+// prints the notices it got.
+int CmdSiteModel(Session& s, const std::vector<std::string>& args) {
+  if (args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+    Site().enabled = args[0] == "on";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "notices") {
+    for (const auto& [id, kind] : Site().notices) s.out << "site model notice " << kind << " object " << id << "\n";
+    return 0;
+  }
+  s.Fail("usage: site-model on|off|notices");
+  return 1;
+}
+
+void Install(Host& host) {
+  host.AddService(IID_IDTMSupport, &Service());
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetObjectElevation>([](KDObjectHandle h) -> double { return ObjectElevation(h); });
+  // A grade operation given something that is no grade stands for the
+  // plug-in object the thing belongs to.
+  sdk.On<YDFC::SDKOps::GetGradeReferenceObject>([](KDObjectHandle h) -> KDObjectHandle {
+    for (const Object* o = Obj(h); o; o = Doc().Find(o->links.owner))
+      if (o->type == kParametricNode) return H(o);
+    return nullptr;
+  });
+  sdk.On<YDFC::SDKOps::CreateVolumeFromPolygon>(
+      [](KDObjectHandle polygon, KDObjectHandle extrude, KDObjectHandle& result) -> int16_t {
+        return VolumeFromPolygon(polygon, extrude, result);
+      });
+  sdk.On<YDFC::SDKOps::MarkObjectForChange>([](KDObjectHandle h, bool) {
+    if (const Object* o = Obj(h)) Site().marked.insert(o->id);
+  });
+  sdk.On<YDFC::SDKOps::CompleteObjectChanges>([]() {
+    const std::set<ObjectId> marked = std::move(Site().marked);
+    Site().marked.clear();
+    auto reset = Host::Current()->Routines().Get<YDFC::Routines::Info::ResetObject>();
+    for (ObjectId id : marked)
+      if (reset && Doc().Find(id)) reset(H(id));
+  });
+  sdk.On<YDFC::SDKOps::StandardAlert>([](int16_t code, const TXString& a, const TXString& b) {
+    UIModel::Of(*Host::Current()).Alert(UIAlert{"standard", {u"standard alert " + Text(TXString(std::to_string(code).c_str())), Text(a), Text(b)}, 0});
+  });
+}
+
+HostPart part("site model", &Install, 1);
+
+SessionCommand siteModelCmd("site-model", "site-model on|off|notices  the site model's part in editing", &CmdSiteModel);
+SessionCommand modelCmd("dtm-model", "dtm-model <label> existing|proposed <x> <y> <z> ...  a site model's surface",
+                        &CmdModel);
+SessionCommand heightCmd("dtm-height", "dtm-height <x> <y> [existing|proposed]", &CmdHeight);
+SessionCommand changeCmd("dtm-change", "dtm-change  tells the site-model listeners the model changed", &CmdChange);
+SessionCommand modifiersCmd("dtm-modifiers", "dtm-modifiers  the modifier lines of the plug-in objects",
+                            &CmdModifiers);
+
+}  // namespace
+
+YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices() { return Site().notices; }
+
+}  // namespace ydhost

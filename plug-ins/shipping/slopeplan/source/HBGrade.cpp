@@ -1,0 +1,563 @@
+// The grade's calculation, parameters and drawing.
+#include "HBGrade.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "HostRoutines.h"
+#include "IDTMSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxbuilder.h"
+#include "kx/kxstringfiles.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+
+using YDFC::ExtensionSupport::ChoiceEntryByName;
+using YDFC::ExtensionSupport::ParamEntryByName;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+double Distance(const hb_point& a, const hb_point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+WorldPt W(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+void RatioFollows(hoehenpunkte& r) {
+  r.m_verh_1 = 1;
+  r.m_verh_2 = std::fabs(r.m_neigung_in_proz) < 1e-8 ? 0 : 100 / r.m_neigung_in_proz;
+}
+}  // namespace
+
+kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows) {
+  const double L = Distance(r.m_start_pkt, r.m_end_pkt) * 0.001;
+  if (std::fabs(L) < 1e-8) return kxerror();
+  int16_t f = 0, e = 1;
+  if (dialogKinds) {
+    f = r.m_pop_ausw_1 = r.m_pop_ausw_1_orig;
+    e = r.m_pop_ausw_2 = r.m_pop_ausw_2_orig;
+  } else if (startFollows || endFollows) {
+    f = r.m_pop_ausw_1;
+    e = r.m_pop_ausw_2;
+    const int16_t mine = startFollows ? 0 : 1, other = startFollows ? 1 : 0;
+    auto replace = [&](int16_t& side, int16_t partner) {
+      side = partner != other ? other : int16_t(r.m_neigung_in_cm > 0 ? 3 : 2);
+    };
+    if (f == mine)
+      replace(f, e);
+    else if (e == mine)
+      replace(e, f);
+  } else {
+    r.m_pop_ausw_1 = 0;
+    r.m_pop_ausw_2 = 1;
+  }
+  if (f > e) std::swap(f, e);
+  double& s = r.m_neigung_in_proz;
+  double& D = r.m_neigung_in_cm;
+  double& h1 = r.m_pkt_1;
+  double& h2 = r.m_pkt_2;
+  const double q = std::fabs(r.m_verh_2) < 1e-8 ? 0 : r.m_verh_1 / r.m_verh_2 * 100;
+  if (f == 0 || f == 1) {
+    const bool start = f == 0;
+    auto other = [&]() {
+      if (start)
+        h2 = h1 + D;
+      else
+        h1 = h2 - D;
+    };
+    switch (e) {
+      case 1:
+        if (!start) break;
+        D = h2 - h1;
+        s = std::fabs(D) / L * 100;
+        RatioFollows(r);
+        break;
+      case 2:
+      case 3:
+        D = (e == 2 ? -1 : 1) * (L * s / 100);
+        other();
+        RatioFollows(r);
+        break;
+      case 4:
+      case 5:
+        s = q;
+        D = (e == 4 ? -1 : 1) * (L * s / 100);
+        other();
+        break;
+      case 6:
+        s = std::fabs(D) / L * 100;
+        other();
+        RatioFollows(r);
+        break;
+      default:
+        break;
+    }
+  }
+  r.m_laenge_in_cm = L * 100;
+  return kxerror();
+}
+
+kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status) {
+  status.reset();
+  status.reals[0] = 1;
+  (void)request;
+  kxerror e = grade_heights_and_slope(r, false, false, false);
+  status.index = e.failed() ? -1 : 0;
+  status.computed = e.failed() ? 0 : 1;
+  if (e.failed()) status.results[1] = e;
+  return e;
+}
+
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h) {
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return false;
+  auto* service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
+  bool found = false;
+  const WorldPt3 at{p.x, p.y, 0};
+  if (KDObjectHandle model = service->GetSiteModelAt(at)) {
+    Yardlow::Extension::IDTMData* data =
+        service->GetModelData(model, whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed
+                                                                    : Yardlow::Extension::kDTMExisting);
+    double mm = 0;
+    if (data && data->GetHeightAt(at, mm)) {
+      h = hb_m(mm);
+      found = true;
+    }
+    if (data) data->Release();
+  }
+  service->Release();
+  return found;
+}
+
+void grade_heights_from_site_model(const hb_point& start, const hb_point& end, double& h1, double& h2,
+                                   int16_t whichModel) {
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return;
+  static_cast<Yardlow::Extension::IDTMSupport*>(raw)->Release();
+  if (!grade_site_height(start, whichModel, h1)) h1 = 0;
+  if (!grade_site_height(end, whichModel, h2)) h2 = 0;
+}
+
+// ---- parameters ----
+
+const ParamEntryByName* grade_parameter_table() {
+  static const ParamEntryByName table[] = {
+      {"Hhe Punkt 1", kHBObjectNames, "2", "7202000.0m", "7202000.0m", 7, 0},
+      {"Hhe Punkt 2", kHBObjectNames, "3", "7202000.0m", "7202000.0m", 7, 0},
+      {"Einstellungen", kHBObjectNames, "4", "Eigene Hoehen", "Eigene Hoehen", 8, 128},
+      {"Grade Mode Static", kHBObjectNames, "5", "Eigene Hoehen", "Eigene Hoehen", 14, 0},
+      {"Neigung in % fallend", kHBObjectNames, "6", "0", "0", 14, 0},
+      {"Neigung in % steigend", kHBObjectNames, "7", "0", "0", 14, 0},
+      {"Neigung in cm", kHBObjectNames, "8", "0", "0", 14, 0},
+      {"Lnge in cm", kHBObjectNames, "9", "0", "0", 14, 0},
+      {"Neigung beschriften", kHBObjectNames, "10", "true", "true", 2, 0},
+      {"Lnge beschriften", kHBObjectNames, "11", "false", "false", 2, 0},
+      {"Surface Length", kHBObjectNames, "12", "false", "false", 2, 0},
+      {"Length below arrow", kHBObjectNames, "13", "false", "false", 2, 0},
+      {"Hhen beschriften", kHBObjectNames, "14", "true", "true", 2, 0},
+      {"Hilfslinie erzeugen", kHBObjectNames, "15", "true", "true", 2, 0},
+      {"ControlPoint01X", kHBObjectNames, "16", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint01Y", kHBObjectNames, "17", "0,0cm", "0,0cm", 11, 0},
+      {"ControlPoint02X", kHBObjectNames, "18", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint02Y", kHBObjectNames, "19", "0,0cm", "0,0cm", 11, 0},
+      {"ControlPoint03X", kHBObjectNames, "20", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint03Y", kHBObjectNames, "21", "0,0cm", "0,0cm", 11, 0},
+      {"ControlPoint04X", kHBObjectNames, "22", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint04Y", kHBObjectNames, "23", "0,0cm", "0,0cm", 11, 0},
+      {"ControlPoint05X", kHBObjectNames, "24", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint05Y", kHBObjectNames, "25", "0,0cm", "0,0cm", 11, 0},
+      {"ControlPoint06X", kHBObjectNames, "26", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint06Y", kHBObjectNames, "27", "0,0cm", "0,0cm", 11, 0},
+      {"Grade Length Projected", kHBObjectNames, "28", "0,0cm", "0,0cm", 7, 0},
+      {"Grade Length Surface", kHBObjectNames, "29", "0,0cm", "0,0cm", 7, 0},
+      {"ControlPoint07X", kHBObjectNames, "30", "0,0cm", "0,0cm", 10, 0},
+      {"ControlPoint07Y", kHBObjectNames, "31", "0,0cm", "0,0cm", 11, 0},
+      {"", nullptr, nullptr, "", "", 0, 0},
+  };
+  return table;
+}
+
+const ChoiceEntryByName* grade_choice_table() {
+  static const ChoiceEntryByName table[] = {
+      {128, "Eigene Hoehen", kHBModeNames, "1"},
+      {128, "Hoehen des Gelaendemodells verwenden", kHBModeNames, "2"},
+      {128, "Als Modifikator verwenden", kHBModeNames, "3"},
+      {0, "", nullptr, nullptr},
+  };
+  return table;
+}
+
+namespace {
+const char* const kModes[] = {"Eigene Hoehen", "Hoehen des Gelaendemodells verwenden", "Als Modifikator verwenden"};
+TXString Name(int i) { return grade_parameter_table()[i].universalName; }
+}  // namespace
+
+bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
+  if (!object) return false;
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (p.GetParamCount() < 30) return false;
+  hoehe_1 = p.GetParamReal(Name(0));
+  hoehe_2 = p.GetParamReal(Name(1));
+  const TXString mode = p.GetParamTextValue(Name(2));
+  for (int16_t i = 0; i < 3; ++i)
+    if (mode.Equal(TXString(kModes[i]))) modus = int16_t(i + 1);
+  neigung_beschr = p.GetParamBool(Name(8));
+  laenge_unter_pfeil = p.GetParamBool(Name(11));
+  laenge_beschr = p.GetParamBool(Name(9));
+  flaeche_beschr = p.GetParamBool(Name(10));
+  hoehen_beschr = p.GetParamBool(Name(12));
+  hilfslinie = p.GetParamBool(Name(13));
+  if (!neigung_beschr && !laenge_beschr && !hilfslinie && !flaeche_beschr) neigung_beschr = true;
+  hb_point* pts[] = {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text};
+  for (int i = 0; i < 5; ++i) {
+    pts[i]->x = p.GetParamReal(Name(14 + 2 * i));
+    pts[i]->y = p.GetParamReal(Name(15 + 2 * i));
+  }
+  laenge_text.x = p.GetParamReal(Name(28));
+  laenge_text.y = p.GetParamReal(Name(29));
+  pfeil.x = p.GetParamReal(Name(24));
+  pfeil.y = p.GetParamReal(Name(25));
+  return true;
+}
+
+bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
+  if (!object) return false;
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (p.GetParamCount() < 30) return false;
+  p.SetParamReal(Name(0), hoehe_1);
+  p.SetParamReal(Name(1), hoehe_2);
+  p.SetParamTextValue(Name(2), modus >= 1 && modus <= 3 ? TXString(kModes[modus - 1]) : TXString());
+  TXString caption;
+  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
+  p.SetParamTextValue(Name(3), caption);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", neigung);
+  const TXString slope = hb_undefined(neigung) ? TXString() : TXString(buf);
+  p.SetParamTextValue(Name(4), differenz < 0 ? slope : TXString());
+  p.SetParamTextValue(Name(5), differenz < 0 ? TXString() : slope);
+  std::snprintf(buf, sizeof buf, "%.2f m", differenz / 100);
+  p.SetParamTextValue(Name(6), TXString(buf));
+  std::snprintf(buf, sizeof buf, "%.2f m", laenge / 100);
+  p.SetParamTextValue(Name(7), TXString(buf));
+  p.SetParamBool(Name(8), neigung_beschr);
+  p.SetParamBool(Name(11), laenge_unter_pfeil);
+  p.SetParamBool(Name(9), laenge_beschr);
+  p.SetParamBool(Name(10), flaeche_beschr);
+  p.SetParamBool(Name(12), hoehen_beschr);
+  p.SetParamBool(Name(13), hilfslinie);
+  const hb_point* pts[] = {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text};
+  for (int i = 0; i < 5; ++i) {
+    p.SetParamReal(Name(14 + 2 * i), pts[i]->x);
+    p.SetParamReal(Name(15 + 2 * i), pts[i]->y);
+  }
+  p.SetParamReal(Name(28), laenge_text.x);
+  p.SetParamReal(Name(29), laenge_text.y);
+  p.SetParamReal(Name(24), pfeil.x);
+  p.SetParamReal(Name(25), pfeil.y);
+  p.SetParamReal(Name(26), proj_laenge);
+  p.SetParamReal(Name(27), flaeche_laenge);
+  return true;
+}
+
+void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v) {
+  v.hoehe_1 = hb_mm(r.m_pkt_1);
+  v.hoehe_2 = hb_mm(r.m_pkt_2);
+  v.neigung = r.m_neigung_in_proz;
+  v.differenz = r.m_neigung_in_cm * 100;
+  v.laenge = r.m_laenge_in_cm;
+  v.proj_laenge = Distance(r.m_start_pkt, r.m_end_pkt);
+  const double dz = hb_mm(r.m_pkt_2) - hb_mm(r.m_pkt_1);
+  v.flaeche_laenge = std::sqrt(v.proj_laenge * v.proj_laenge + dz * dz);
+  v.modus = int16_t(r.m_radio_obj_mode - 31);
+  v.neigung_beschr = r.has(4);
+  v.hilfslinie = r.has(8);
+  v.laenge_beschr = r.has(512);
+  v.hoehen_beschr = r.has(0x10000);
+  v.flaeche_beschr = r.has(0x80000);
+  v.laenge_unter_pfeil = r.has(0x100000);
+  v.start = r.m_start_pkt;
+  v.end = r.m_end_pkt;
+  v.hoehe1_text = r.m_pkt1_beschr;
+  v.hoehe2_text = r.m_pkt2_beschr;
+  v.neigung_text = r.m_pkt_neigung_beschr;
+  v.laenge_text = r.m_pkt_laenge_beschr;
+  v.pfeil = r.m_pkt_neigungs_pfeil;
+}
+
+void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v) {
+  r.m_pkt_1 = hb_m(v.hoehe_1);
+  r.m_pkt_2 = hb_m(v.hoehe_2);
+  if (v.modus >= 1 && v.modus <= 3) r.m_radio_obj_mode = int16_t(v.modus + 31);
+  r.set(4, v.neigung_beschr);
+  r.set(8, v.hilfslinie);
+  r.set(512, v.laenge_beschr);
+  r.set(0x10000, v.hoehen_beschr);
+  r.set(0x80000, v.flaeche_beschr);
+  r.set(0x100000, v.laenge_unter_pfeil);
+  r.m_start_pkt = v.start;
+  r.m_end_pkt = v.end;
+  r.m_pkt1_beschr = v.hoehe1_text;
+  r.m_pkt2_beschr = v.hoehe2_text;
+  r.m_pkt_neigung_beschr = v.neigung_text;
+  r.m_pkt_laenge_beschr = v.laenge_text;
+  if (!hb_undefined(v.pfeil.x) && !hb_undefined(v.pfeil.y) &&
+      (std::fabs(v.pfeil.x - r.m_pkt_neigungs_pfeil.x) > 1e-8 || std::fabs(v.pfeil.y - r.m_pkt_neigungs_pfeil.y) > 1e-8))
+    r.arrow_moved = true;
+  r.m_pkt_neigungs_pfeil = v.pfeil;
+}
+
+kxerror hoehenpunkte::in_objekt_schreiben(KDObjectHandle object, bool withParameters) {
+  kxerror result;
+  if (!object) {
+    grade_set_error(result, 5);
+    return result;
+  }
+  ft12 t(object);
+  result = tabelle_vorbereiten(t);
+  if (result.is_ok()) result = in_tabelle_schreiben(t);
+  if (result.is_ok()) result = t.write_tag(object, kHBTag);
+  if (result.is_ok() && withParameters) {
+    gefaelle_parameter v;
+    grade_record_to_values(*this, v);
+    v.in_objekt_schreiben(object);
+  }
+  return result;
+}
+
+// A grade object: a plug-in object whose object property 1165 is 488.
+bool grade_is_grade(KDObjectHandle h) {
+  return h && YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, 488);
+}
+
+// ---- drawing ----
+
+TXString grade_slope_text(double s, int16_t format, int16_t decimals) {
+  static const char* const kFormats[] = {"%.0f", "%.1f", "%.2f", "%.3f"};
+  if (decimals < 0 || decimals > 3 || format < 0 || format > 4) return TXString();
+  double v = s;
+  std::string prefix, suffix;
+  switch (format) {
+    case 0:
+      suffix = "%";
+      break;
+    case 1:
+      v = s * 10;
+      break;
+    case 2:
+      v = std::fabs(s) < 1e-12 ? 0 : 100 / s;
+      suffix = ":1";
+      break;
+    case 3:
+      v = std::fabs(s) < 1e-12 ? 0 : 100 / s;
+      prefix = "1:";
+      break;
+    case 4:
+      v = std::atan(s / 100) * 180 / kPi;
+      break;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, kFormats[decimals], v);
+  return TXString((prefix + buf + suffix).c_str());
+}
+
+namespace {
+
+TXString HeightText(double m) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", m);
+  return TXString(buf);
+}
+
+void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {
+  KDObjectHandle arrows = b.add_group(gHostCallBack, main, err);
+  KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
+  if (!r.has(4) && !r.has(512) && !r.has(0x80000)) {
+    r.set(128, true);
+    r.set(0x400000, true);
+    return;
+  }
+  const double dx = r.m_end_pkt.x - r.m_start_pkt.x, dy = r.m_end_pkt.y - r.m_start_pkt.y;
+  double a = std::atan2(dy, dx);
+  if (a < 0) a += 2 * kPi;
+  const double w = a * 180 / kPi;
+  const double gap = 250;  // half a paper centimetre at 1:50
+  bool placed = false;
+  if (r.has(128) || r.start_moved || r.end_moved || r.m_pfeil_laenge[3] != r.m_abstand_linie_gefaelle_alt) {
+    r.set(128, false);
+    double dist = r.m_pfeil_laenge[3] * 50;
+    if (r.m_end_pkt.x < 0 || w == 270) dist = -dist;
+    const double len = std::hypot(dx, dy);
+    const double nx = -dy / len, ny = dx / len;  // left of start-to-end
+    r.m_pkt_neigungs_pfeil.x = (r.m_start_pkt.x + r.m_end_pkt.x) / 2 + nx * dist;
+    r.m_pkt_neigungs_pfeil.y = (r.m_start_pkt.y + r.m_end_pkt.y) / 2 + ny * dist;
+    placed = true;
+  }
+  if (placed || r.has(0x400000) || r.arrow_moved) {
+    r.set(0x400000, false);
+    r.m_pkt_neigung_beschr = r.m_pkt_neigungs_pfeil;
+    if (w == 90 || w == 270)
+      r.m_pkt_neigung_beschr.x -= gap;
+    else
+      r.m_pkt_neigung_beschr.y += gap;
+  }
+  if (placed || r.has(0x200000) || r.arrow_moved) {
+    r.set(0x200000, false);
+    r.m_pkt_laenge_beschr = r.m_pkt_neigungs_pfeil;
+    if (w == 90 || w == 270)
+      r.m_pkt_laenge_beschr.x += gap;
+    else
+      r.m_pkt_laenge_beschr.y -= gap;
+  }
+  const double h = r.m_pfeil_laenge[2] * 50 / 2;
+  const double sign = r.m_pkt_1 > r.m_pkt_2 ? 1 : -1;
+  // Falling: the first end lies ahead along the grade; rising: behind.
+  const WorldPt first = W(r.m_pkt_neigungs_pfeil.x + sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y + sign * h * std::sin(a));
+  const WorldPt second = W(r.m_pkt_neigungs_pfeil.x - sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y - sign * h * std::sin(a));
+  r.m_abstand_linie_gefaelle_alt = r.m_pfeil_laenge[3];
+  KDObjectHandle line = b.add_line(gHostCallBack, arrows, first.x, first.y, second.x, second.y, err);
+  // The arrow's first head at the line's first end; a level grade shows both.
+  if (line) gSDK->SetObjectMarkers(line, true, false, 0, 10);
+  if (line && r.m_pkt_1 == r.m_pkt_2) gSDK->SetObjectMarkers(line, true, true, 0, 10);
+  const bool appended = !r.has(0x100000) && (r.has(512) || r.has(0x80000));
+  std::string lengths;
+  char buf[64];
+  if (r.has(512)) {
+    std::snprintf(buf, sizeof buf, "%.2f m", Distance(r.m_start_pkt, r.m_end_pkt) / 1000);
+    lengths += r.m_prefix_proj_len.GetStdString() + buf;
+  }
+  if (r.has(512) && r.has(0x80000)) lengths += "/";
+  if (r.has(0x80000)) {
+    const double dz = hb_mm(r.m_pkt_2) - hb_mm(r.m_pkt_1);
+    std::snprintf(buf, sizeof buf, "%.2f m", std::hypot(Distance(r.m_start_pkt, r.m_end_pkt), dz) / 1000);
+    lengths += r.m_prefix_surf_len.GetStdString() + buf;
+  }
+  // The texts run along the arrow; never upside down at 270 degrees.
+  double k = std::atan2(second.y - first.y, second.x - first.x) * 180 / kPi;
+  if (k < 0) k += 360;
+  if (std::fabs(k - 270) < 1e-9) k = 90;
+  auto along = [&](KDObjectHandle text, const hb_point& at) {
+    if (text && std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
+  };
+  if (r.has(4) || appended) {
+    std::string text = r.has(4) ? grade_slope_text(r.m_neigung_in_proz, r.m_ausgabeformat_neigung, r.m_format_neigung).GetStdString() : "";
+    if (appended) text += r.has(4) ? " (" + lengths + ")" : lengths;
+    along(b.add_text(gHostCallBack, texts, r.m_pkt_neigung_beschr.x, r.m_pkt_neigung_beschr.y, 2, TXString(text.c_str()), err),
+          r.m_pkt_neigung_beschr);
+  }
+  if (r.has(0x100000) && (r.has(512) || r.has(0x80000)))
+    along(b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err),
+          r.m_pkt_laenge_beschr);
+}
+
+void DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {
+  KDObjectHandle symbols = b.add_group(gHostCallBack, main, err);
+  KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
+  struct End {
+    int32_t bit, placeBit;
+    hb_point* at;
+    hb_point* label;
+    double height;
+    bool moved;
+  } ends[] = {{1, 32, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
+              {2, 64, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
+  for (End& e : ends) {
+    if (!r.has(e.bit)) {
+      r.set(e.placeBit, true);
+      continue;
+    }
+    // The height point: a small cross in a circle where no symbol is named.
+    const double s = r.m_skalieren * 2;
+    b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
+    b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);
+    b.add_line(gHostCallBack, symbols, e.at->x, e.at->y - s, e.at->x, e.at->y + s, err);
+    if (r.has(e.placeBit) || e.moved) {
+      r.set(e.placeBit, false);
+      e.label->x = e.at->x - s;
+      e.label->y = e.at->y + s + 250;
+    }
+    if (r.has(0x10000)) b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
+  }
+}
+
+}  // namespace
+
+kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale) {
+  kxerror result;
+  r.fehler = kxerror();
+  if (!object) {
+    grade_set_error(result, 5);
+    return result;
+  }
+  kx_regen_request request;
+  request.init();
+  request.set(object, layerScale);
+  kx_regen_status status;
+  if (!r.has(0x20000)) {
+    r.set(0x20000, true);
+  } else if (r.m_radio_obj_mode == kHBSiteHeights) {
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, object, &m);
+    hb_point s{r.m_start_pkt.x + m.mat[3][0], r.m_start_pkt.y + m.mat[3][1]};
+    hb_point e{r.m_end_pkt.x + m.mat[3][0], r.m_end_pkt.y + m.mat[3][1]};
+    if (r.has(16)) s = r.m_start_pkt, e = r.m_end_pkt;
+    grade_heights_from_site_model(s, e, r.m_pkt_1, r.m_pkt_2, r.m_radio_ex_pro_dtm);
+  }
+  kxerror calc = grade_calculate(r, request, status);
+  if (calc.failed()) {
+    result = calc;
+  } else if (status.index != 0) {
+    grade_set_error(result, 12);
+  }
+  pio_erzeugen_par b;
+  b.input_units = 2;
+  kxerror err;
+  KDObjectHandle main = b.add_group(gHostCallBack, object, err);
+  // Line: the points become relative to the object's origin once.
+  r.start_moved = r.end_moved = false;
+  if (r.has(16)) {
+    r.set(16, false);
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, object, &m);
+    r.m_start_pkt.x -= m.mat[3][0], r.m_start_pkt.y -= m.mat[3][1];
+    r.m_end_pkt.x -= m.mat[3][0], r.m_end_pkt.y -= m.mat[3][1];
+  } else {
+    r.start_moved = std::fabs(r.m_start_pkt.x - r.m_start_pkt_alt.x) > 1e-8 || std::fabs(r.m_start_pkt.y - r.m_start_pkt_alt.y) > 1e-8;
+    r.end_moved = std::fabs(r.m_end_pkt.x - r.m_end_pkt_alt.x) > 1e-8 || std::fabs(r.m_end_pkt.y - r.m_end_pkt_alt.y) > 1e-8;
+  }
+  KDObjectHandle lines = b.add_group(gHostCallBack, main, err);
+  if (result.failed()) {
+    // The error placeholder.
+    fehlerobjekt_2d_erzeugen(gHostCallBack, b, 2500, 312.5, 0, main, result);
+    grade_set_error(err, 34);
+  } else {
+    if (r.has(8)) b.add_line(gHostCallBack, lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
+    r.m_start_pkt_alt = r.m_start_pkt;
+    r.m_end_pkt_alt = r.m_end_pkt;
+    DrawHeightPoints(r, b, main, err);
+    DrawArrowAndLabels(r, b, main, err);
+    // The 3D line at the grade's heights, in millimetres.
+    KDObjectHandle g3 = b.add_group(gHostCallBack, object, err);
+    WorldPt3 pts[2] = {{r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)}, {r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)}};
+    b.add_polygon3d(gHostCallBack, g3, pts, 2, false, nullptr, err);
+  }
+  if (r.has(1024)) {
+    // A critical grade: pen in the critical colour, fills white.
+    ColorRecord c;
+    c.penFore = uint16_t(r.m_kritisch_attr.FC);
+    RGBColor white;
+    white.red = white.green = white.blue = 0xFFFF;
+    int16_t w = 0;
+    JD_RGBToColorIndex(gHostCallBack, white, &w);
+    c.fillFore = c.fillBack = uint16_t(w);
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, lines); m; m = JD_NextObject(gHostCallBack, m))
+      gSDK->SetObjectColors(m, c);
+  }
+  r.arrow_moved = false;
+  if (result.is_ok() && err.failed()) result = err;
+  return result;
+}

@@ -1,0 +1,44 @@
+// One grade: heights and slope from any two inputs, the object parameters,
+// the regeneration of its content and the site-model heights.
+#pragma once
+
+#include "HBRecord.h"
+#include "kx/kxregen.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+
+inline constexpr const char* kHBObjectName = "Grade KX";
+inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";
+inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mode";
+
+// Heights, slope, difference, ratio and length from the two given kinds.
+kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows);
+kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status);
+// The heights of the first site models covering the two world points
+// (metres); 0 outside every model; unchanged without the service.
+void grade_heights_from_site_model(const hb_point& start, const hb_point& end, double& h1, double& h2,
+                                   int16_t whichModel);
+// The site model's height at one world point (metres); false without one.
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h);
+
+struct gefaelle_parameter {
+  double hoehe_1 = 0, hoehe_2 = 0, neigung = 0, differenz = 0, laenge = 0, proj_laenge = 0, flaeche_laenge = 0;
+  bool neigung_beschr = true, hilfslinie = true, laenge_beschr = false, hoehen_beschr = true, flaeche_beschr = false,
+       laenge_unter_pfeil = false;
+  int16_t modus = 0;
+  hb_point start, end, hoehe1_text, hoehe2_text, neigung_text, laenge_text, pfeil;
+  void init() { *this = gefaelle_parameter(); }
+  bool aus_objekt_lesen(KDObjectHandle object);
+  bool in_objekt_schreiben(KDObjectHandle object) const;
+};
+const YDFC::ExtensionSupport::ParamEntryByName* grade_parameter_table();
+const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();
+
+void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v);
+void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v);
+
+// Draws the grade into the emptied object; the error is the result.
+kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale);
+bool grade_is_grade(KDObjectHandle h);
+// The slope text in one of the five formats (0 % 1 per mille 2 x:1 3 1:x
+// 4 degrees) with 0 to 3 decimals; empty for other decimals.
+TXString grade_slope_text(double slope, int16_t format, int16_t decimals);

@@ -1,0 +1,294 @@
+#include "HBMenus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "HBGrade.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxlines.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxlocale.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
+
+using namespace YDFC::ExtensionSupport;
+
+namespace {
+
+const MenuDefinitionByName kLociMenu{1, 0, "13000 CHp_auf_GG_Menu", "1", "13000 CHp_auf_GG_Menu", "2",
+                                     "Balloon Help Menue", "kBallonHelpMenue", 16, 0, 0, nullptr};
+const MenuDefinitionByName kVolumeMenu{1, 0, "14000 Volume_from_Grade_Menu", "1", "14000 Volume_from_Grade_Menu", "2",
+                                       "Balloon Help Menue Create Volume", "kBallonHelpMenueVolumeFromGrade", 21, 0, 0,
+                                       nullptr};
+
+void Alert(int16_t list, int16_t text, int16_t advice) {
+  TXString t, a;
+  kx_get_string_ids(gHostCallBack, t, list, text);
+  kx_get_string_ids(gHostCallBack, a, list, advice);
+  gSDK->ShowAlert(t, a, false, TXString(), TXString(), TXString());
+}
+
+void BeginUndo(int16_t list) {
+  gSDK->BeginUndoEvent(21);
+  TXString name;
+  kx_get_string_ids(gHostCallBack, name, list, 1);
+  kx_name_undo_event(name);
+}
+
+WorldPt3 Through(const TransformMatrix& m, double x, double y, double z) {
+  return WorldPt3{x * m.mat[0][0] + y * m.mat[1][0] + z * m.mat[2][0] + m.mat[3][0],
+                  x * m.mat[0][1] + y * m.mat[1][1] + z * m.mat[2][1] + m.mat[3][1],
+                  x * m.mat[0][2] + y * m.mat[1][2] + z * m.mat[2][2] + m.mat[3][2]};
+}
+
+std::vector<KDObjectHandle> Visit(int16_t options, bool gradesOnly) {
+  struct Env {
+    std::vector<KDObjectHandle> out;
+    bool gradesOnly;
+  } env{{}, gradesOnly};
+  gSDK->ForEachObject(options, [](KDObjectHandle h, CallBackBlock*, void* e) {
+    auto* env = static_cast<Env*>(e);
+    if (!env->gradesOnly || grade_is_grade(h)) env->out.push_back(h);
+  }, &env);
+  return env.out;
+}
+
+class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
+ public:
+  explicit HP_AUF_GG_Globals_MenuSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
+  void DoInterface() override {
+    BeginUndo(13003);
+    Run();
+    gSDK->EndUndoEvent();
+  }
+
+ private:
+  static void Run() {
+    if (JD_GetSelectionCount(gHostCallBack) <= 0) {
+      Alert(13004, 1, 2);
+      return;
+    }
+    bool found = false;
+    for (KDObjectHandle o : Visit(0, false)) {
+      if (!gSDK->FindAttachedData(o, kHBTag)) continue;
+      hoehenpunkte r;
+      r.reset(false);
+      if (r.aus_objekt_lesen(o).failed()) continue;
+      found = true;
+      TransformMatrix m;
+      JD_GetEntityMatrix(gHostCallBack, o, &m);
+      if (r.has(1)) Locus(Through(m, r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)));
+      if (r.has(2)) Locus(Through(m, r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)));
+    }
+    if (!found) Alert(13004, 3, 4);
+  }
+  static void Locus(const WorldPt3& p) {
+    if (KDObjectHandle l = JD_CreateLocus3D(gHostCallBack, p)) JD_RecordNewObjectForUndo(gHostCallBack, l);
+  }
+};
+
+bool Same(const WorldPt3& a, const WorldPt3& b) { return std::fabs(a.x - b.x) < 1e-10 && std::fabs(a.y - b.y) < 1e-10; }
+WorldPt Plan(const WorldPt3& p) {
+  WorldPt q;
+  q.x = p.x;
+  q.y = p.y;
+  return q;
+}
+bool Cross(const WorldPt3& a, const WorldPt3& b, const WorldPt3& c, const WorldPt3& d) {
+  bool parallel = false, within = false;
+  WorldPt p;
+  kx_line_intersection_2d(Plan(a), Plan(b), Plan(c), Plan(d), parallel, within, p);
+  return !parallel && within;
+}
+
+// Whether the points lie in one plane (three or fewer always do).
+bool Planar(const std::vector<WorldPt3>& v) {
+  if (v.size() <= 3) return true;
+  double nx = 0, ny = 0, nz = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const WorldPt3& a = v[i];
+    const WorldPt3& b = v[(i + 1) % v.size()];
+    nx += (a.y - b.y) * (a.z + b.z);
+    ny += (a.z - b.z) * (a.x + b.x);
+    nz += (a.x - b.x) * (a.y + b.y);
+  }
+  const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (n < 1e-12) return false;
+  double span = 0;
+  for (const WorldPt3& p : v) span = std::max(span, std::hypot(p.x - v[0].x, p.y - v[0].y, p.z - v[0].z));
+  for (const WorldPt3& p : v) {
+    const double d = ((p.x - v[0].x) * nx + (p.y - v[0].y) * ny + (p.z - v[0].z) * nz) / n;
+    if (std::fabs(d) > 1e-6 * std::max(span, 1.0)) return false;
+  }
+  return true;
+}
+
+class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
+ public:
+  explicit Volume_From_Grade_Globals_MenuSink(IYDUnknown* owner) : YDMenu_EventSink(owner) {}
+  void DoInterface() override {
+    BeginUndo(14003);
+    Run();
+    gSDK->EndUndoEvent();
+  }
+
+ private:
+  static void Run() {
+    const int32_t count = JD_GetSelectionCount(gHostCallBack);
+    if (count < 2 || count > 4) {
+      Alert(14004, 1, 2);
+      return;
+    }
+    // One edge a grade, start then end, in world coordinates.
+    std::vector<WorldPt3> pts;
+    for (KDObjectHandle o : Visit(32, true)) {
+      TransformMatrix m;
+      JD_GetEntityMatrix(gHostCallBack, o, &m);
+      hoehenpunkte r;
+      r.reset(false);
+      if (r.aus_objekt_lesen(o).failed() || pts.size() >= 8) continue;
+      pts.push_back(Through(m, r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)));
+      pts.push_back(Through(m, r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)));
+    }
+    const size_t grades = pts.size() / 2;
+    if (grades == 2) {
+      const int pairs[4][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}};
+      bool shared = false;
+      for (const auto& p : pairs)
+        if (!shared && Same(pts[size_t(p[0])], pts[size_t(p[1])])) {
+          shared = true;
+          pts.push_back(pts[size_t(1 - p[0])]);
+          pts.push_back(pts[size_t(5 - p[1])]);
+        }
+      if (!shared) {
+        const WorldPt3 s1 = pts[0], e1 = pts[1], s2 = pts[2], e2 = pts[3];
+        if (Cross(s1, e1, s2, e2)) {
+          pts.insert(pts.end(), {e1, s2, s1, e2});
+        } else {
+          pts.insert(pts.end(), {s1, s2, e1, e2});
+        }
+      }
+    } else if (grades == 3) {
+      std::vector<WorldPt3> free;
+      for (size_t i = 0; i < 6; ++i) {
+        bool joined = false;
+        for (size_t j = 0; j < 6; ++j)
+          if (j / 2 != i / 2 && Same(pts[i], pts[j])) joined = true;
+        if (!joined) free.push_back(pts[i]);
+      }
+      for (size_t i = 0; i + 1 < free.size(); i += 2) pts.insert(pts.end(), {free[i], free[i + 1]});
+    }
+    const size_t edges = pts.size() / 2;
+    for (size_t i = 0; i < edges; ++i)
+      for (size_t j = i + 1; j < edges; ++j) {
+        const WorldPt3 &a = pts[2 * i], &b = pts[2 * i + 1], &c = pts[2 * j], &d = pts[2 * j + 1];
+        if (Cross(a, b, c, d) && !Same(a, c) && !Same(a, d) && !Same(b, c) && !Same(b, d)) {
+          Alert(14004, 5, 6);
+          return;
+        }
+      }
+    // Chain the edges into an outline from the first grade.
+    if (edges < 2) {
+      Alert(14004, 7, 8);
+      return;
+    }
+    std::vector<WorldPt3> outline{pts[0], pts[1]};
+    std::vector<bool> taken(edges, false);
+    taken[0] = true;
+    bool closed = false;
+    for (int pass = 0; pass < 7 && !closed; ++pass) {
+      for (size_t i = 1; i < edges && !closed; ++i) {
+        if (taken[i]) continue;
+        const WorldPt3 &a = pts[2 * i], &b = pts[2 * i + 1];
+        const WorldPt3& last = outline.back();
+        const bool forward = Same(a, last), backward = Same(b, last);
+        if (!forward && !backward) continue;
+        taken[i] = true;
+        const WorldPt3& next = forward ? b : a;
+        if (Same(next, outline.front()) && std::count(taken.begin(), taken.end(), false) == 0)
+          closed = true;
+        else
+          outline.push_back(next);
+      }
+    }
+    if (!closed) {
+      Alert(14004, 7, 8);
+      return;
+    }
+    if (!Planar(outline)) {
+      Alert(14004, 9, 10);
+      return;
+    }
+    double area = 0;
+    for (size_t i = 0; i < outline.size(); ++i)
+      area += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
+    if (area > 0) std::reverse(outline.begin(), outline.end());  // clockwise
+    KDObjectHandle polygon = JD_Create3DPolygon(gHostCallBack);
+    for (const WorldPt3& p : outline) gSDK->Add3DVertex(polygon, p, true);
+    JD_SetPolyClosed(gHostCallBack, polygon, true);
+    KDObjectHandle plan = JD_CreatePolygon(gHostCallBack);
+    double low = 1e300, high = -1e300;
+    for (const WorldPt3& p : outline) {
+      JD_AddPolyVertex(gHostCallBack, plan, Plan(p), 0, 0, true);
+      low = std::min(low, p.z);
+      high = std::max(high, p.z);
+    }
+    JD_SetPolyClosed(gHostCallBack, plan, true);
+    KDObjectHandle extrude = JD_CreateExtrude(gHostCallBack, low, high);
+    JD_AddObjectToContainer(gHostCallBack, plan, extrude);
+    KDObjectHandle solid = nullptr;
+    if (gSDK->CreateVolumeFromPolygon(polygon, extrude, solid) < 1 && solid) {
+      gSDK->DeselectAllObjects();
+      JD_SetObjectSelected(gHostCallBack, solid, true);
+      JD_RecordNewObjectForUndo(gHostCallBack, solid);
+      YDFC::YDObjects::YDObject::DeleteObject(extrude, false);
+    } else {
+      Alert(14004, 11, 12);
+      YDFC::YDObjects::YDObject::DeleteObject(extrude, false);
+      if (solid) YDFC::YDObjects::YDObject::DeleteObject(solid, false);
+    }
+  }
+};
+
+class CHp_auf_GG_Menu : public YDExtensionMenu {
+ public:
+  explicit CHp_auf_GG_Menu(CallBackBlock* block) : YDExtensionMenu(kLociMenu, block, nullptr, 0) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("KX3DPolysTo3DLoci");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {
+    return new (std::nothrow) HP_AUF_GG_Globals_MenuSink(owner);
+  }
+
+ private:
+  TXString fName;
+};
+
+class CVolume_from_Grade_Menu : public YDExtensionMenu {
+ public:
+  explicit CVolume_from_Grade_Menu(CallBackBlock* block) : YDExtensionMenu(kVolumeMenu, block, nullptr, 0) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("KXCreateVolumeFromGrade");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override {
+    return new (std::nothrow) Volume_From_Grade_Globals_MenuSink(owner);
+  }
+
+ private:
+  TXString fName;
+};
+
+}  // namespace
+
+IYDUnknown* grade_make_loci_menu(CallBackBlock* block) { return new (std::nothrow) CHp_auf_GG_Menu(block); }
+IYDUnknown* grade_make_volume_menu(CallBackBlock* block) { return new (std::nothrow) CVolume_from_Grade_Menu(block); }
+bool grade_destroy_loci_menu(IYDUnknown* object) { return DestroyModuleObjectAs<CHp_auf_GG_Menu>(object); }
+bool grade_destroy_volume_menu(IYDUnknown* object) { return DestroyModuleObjectAs<CVolume_from_Grade_Menu>(object); }

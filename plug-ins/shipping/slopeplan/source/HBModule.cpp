@@ -1,0 +1,529 @@
+// The slope plan's entry: the grade tool "KXGrade", the grade object
+// "Grade KX" with its site-modifier provider, and the site-model listener.
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "HBGrade.h"
+#include "HBMenus.h"
+#include "HBNetwork.h"
+#include "HBRecord.h"
+#include "HostRoutines.h"
+#include "IDTMExtensions.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxparameterstates.h"
+#include "kx/kxutilities.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/pluginsupport/YDParametric_EventSink.h"
+
+using namespace YDFC::ExtensionSupport;
+using namespace Yardlow::Extension;
+
+namespace {
+
+constexpr YDIID kToolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE711F57}");
+constexpr YDIID kObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
+constexpr YDIID kListenerClass = YDIID::FromString("{352D084B-1410-43BC-9DB6-325553662C3F}");
+constexpr const char* kToolNames = "11993 kGradeToolNameAndCategoryStrings";
+
+const ToolDefinitionByName kToolDefinition = {
+    0, "", {1, 0, 0, 1, 1, 0, 1, 0}, kToolNames, "1", 0, 0, 1, 0, kToolNames, "1", kToolNames, "2",
+    "Balloon Help Tool", "kBallonHelpTool", 16, 0, 0, "", "slopeplan/Images/Hoehenpunkte be KX.png",
+    "Yardlow/Cursors/WinArrow.png"};
+const ParametricDefinitionByName kObjectDefinition = {kHBObjectNames, "1", 0, true, true, true, true, false, false};
+
+// The world point of an object-relative grade point.
+hb_point World(KDObjectHandle o, const hb_point& p) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, o, &m);
+  return hb_point{p.x + m.mat[3][0], p.y + m.mat[3][1]};
+}
+
+// One network update at a time: a grade the update resets regenerates and
+// may ask for another.
+bool gUpdating = false;
+
+void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
+  gSDK->RecordObjectBeforeChange(o);
+  r.in_objekt_schreiben(o, true);
+  YDFC::YDObjects::YDObject::ResetObject(o);
+  r.set(2048, true);
+  r.in_objekt_schreiben(o, false);
+}
+
+std::vector<KDObjectHandle> AllGrades() {
+  std::vector<KDObjectHandle> grades;
+  gSDK->ForEachObject(326, [](KDObjectHandle h, CallBackBlock*, void* env) {
+    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+  }, &grades);
+  return grades;
+}
+
+bool Same(const hb_point& a, const hb_point& b) { return std::fabs(a.x - b.x) < 1e-8 && std::fabs(a.y - b.y) < 1e-8; }
+
+// The distance of p along a to b when p lies on the segment within 1e-4;
+// -1 otherwise.
+double Along(const hb_point& a, const hb_point& b, const hb_point& p) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+  if (len < 1e-8) return -1;
+  const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len;
+  const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
+  return off <= 1e-4 && t > 1e-4 && t < len - 1e-4 ? t : -1;
+}
+
+// After W's heights or points changed: grades sharing an end point with W
+// take W's height there (W's heights set by the user, bit 8192) or give W
+// theirs; a grade W ends on the middle of is split there; then the critical
+// grades are marked under W's global limits.
+void grade_network_update(KDObjectHandle w, hoehenpunkte& wr) {
+  if (gUpdating) return;
+  gUpdating = true;
+  std::vector<KDObjectHandle> grades = AllGrades();
+  const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
+  const bool giver = wr.has(8192);
+  bool startShared = false, endShared = false;
+  for (KDObjectHandle o : grades) {
+    if (o == w) continue;
+    hoehenpunkte r;
+    if (r.aus_objekt_lesen(o).failed()) continue;
+    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
+    bool changed = false;
+    for (int end = 0; end < 2; ++end) {
+      const hb_point& p = end == 0 ? ws : we;
+      double& wh = end == 0 ? wr.m_pkt_1 : wr.m_pkt_2;
+      for (int oend = 0; oend < 2; ++oend) {
+        if (!Same(p, oend == 0 ? os : oe)) continue;
+        (end == 0 ? startShared : endShared) = true;
+        double& oh = oend == 0 ? r.m_pkt_1 : r.m_pkt_2;
+        if (giver) {
+          oh = wh;
+          changed = true;
+        } else {
+          wh = oh;
+        }
+        // One height point at a shared corner: the other grade draws it.
+        wr.set(end == 0 ? 1 : 2, false);
+        if (!r.has(oend == 0 ? 1 : 2)) {
+          r.set(oend == 0 ? 1 : 2, true);
+          changed = true;
+        }
+      }
+    }
+    if (!changed) continue;
+    r.set(2048 | 8192, false);
+    // The other grade's slope follows its new heights.
+    grade_heights_and_slope(r, false, false, false);
+    Rewrite(o, r);
+  }
+  if (!startShared) wr.set(1, true);
+  if (!endShared) wr.set(2, true);
+  // Splitting: W's end on the middle of another grade divides it there,
+  // the height interpolated along it.
+  for (KDObjectHandle o : grades) {
+    if (o == w) continue;
+    hoehenpunkte r;
+    if (r.aus_objekt_lesen(o).failed()) continue;
+    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
+    if (Same(os, ws) || Same(os, we) || Same(oe, ws) || Same(oe, we)) continue;
+    for (int end = 0; end < 2; ++end) {
+      const hb_point& p = end == 0 ? ws : we;
+      const double a = Along(os, oe, p);
+      if (a < 0) continue;
+      const double L = std::hypot(oe.x - os.x, oe.y - os.y);
+      if (L < 1e-8) continue;
+      const double h = r.m_pkt_1 - a * (r.m_pkt_1 - r.m_pkt_2) / L;
+      KDObjectHandle copy = gSDK->DuplicateObject(o);
+      if (!copy) break;
+      JD_RecordNewObjectForUndo(gHostCallBack, copy);
+      const hb_point local{p.x - (os.x - r.m_start_pkt.x), p.y - (os.y - r.m_start_pkt.y)};
+      hoehenpunkte second = r;
+      r.set(2, false);
+      r.m_end_pkt = local;
+      r.m_pkt_2 = h;
+      grade_heights_and_slope(r, false, false, false);
+      r.set(2048, false);
+      Rewrite(o, r);
+      second.set(1, true);
+      second.m_start_pkt = local;
+      second.m_pkt_1 = h;
+      grade_heights_and_slope(second, false, false, false);
+      second.set(2048, false);
+      Rewrite(copy, second);
+      (end == 0 ? wr.m_pkt_1 : wr.m_pkt_2) = h;
+      wr.set(end == 0 ? 1 : 2, false);
+      break;
+    }
+  }
+  grade_heights_and_slope(wr, false, false, false);
+  wr.set(2048 | 8192 | 0x4000, false);
+  Rewrite(w, wr);
+  // Critical grades under W's limits; without bit 8 every mark goes.
+  grades = AllGrades();
+  std::vector<hoehenpunkte> records(grades.size());
+  std::vector<grade_segment> segments(grades.size());
+  std::vector<bool> readable(grades.size(), false);
+  for (size_t i = 0; i < grades.size(); ++i) {
+    readable[i] = records[i].aus_objekt_lesen(grades[i]).is_ok();
+    const hb_point s = World(grades[i], records[i].m_start_pkt), e = World(grades[i], records[i].m_end_pkt);
+    segments[i] = grade_segment{s.x, s.y, e.x, e.y};
+    if (!readable[i]) segments[i] = grade_segment{};
+  }
+  const std::vector<bool> crossing = grade_crossing_grades(segments);
+  for (size_t i = 0; i < grades.size(); ++i) {
+    if (!readable[i]) continue;
+    hoehenpunkte& r = records[i];
+    const bool critical = grade_is_critical(wr, r, crossing[i]);
+    if (critical != r.has(1024)) {
+      r.set(1024, critical);
+      r.set(2048, false);
+      Rewrite(grades[i], r);
+    }
+  }
+  gUpdating = false;
+}
+
+// ---- the site-modifier provider ----
+
+class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
+ public:
+  // The base keeps a reference to the owner until the last release.
+  explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
+  bool Prepare(KDObjectHandle object) override {
+    if (!grade_is_grade(object)) return false;
+    fRecord.aus_objekt_lesen(object);
+    fInGroup = grade_in_modifier_group(object);
+    if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
+      fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
+      const hb_point s = World(object, fRecord.m_start_pkt), e = World(object, fRecord.m_end_pkt);
+      fPoints[0] = WorldPt3{s.x, s.y, hb_mm(fRecord.m_pkt_1)};
+      fPoints[1] = WorldPt3{e.x, e.y, hb_mm(fRecord.m_pkt_2)};
+    }
+    return true;
+  }
+  int32_t IsAvailable() override { return 1; }
+  int32_t GetModelKind() override { return fKind; }
+  void AddGeometry(void*, IDTMModifierCollector* collector, int32_t extra) override {
+    if (!collector || (fRecord.m_radio_obj_mode != kHBModifier && !fInGroup)) return;
+    collector->AddPoint(fPoints[0], extra);
+    collector->AddPoint(fPoints[1], extra);
+  }
+  // Inside a group carrying 'srfm' data the grade shapes the model.
+  static bool grade_in_modifier_group(KDObjectHandle object) {
+    KDObjectHandle h = grade_is_grade(object) ? object : gSDK->GetGradeReferenceObject(object);
+    for (; h; h = JD_GetParentObject(gHostCallBack, h))
+      if (YDFC::YDObjects::YDObject(h).GetType() == 11 && gSDK->FindAttachedData(h, 1936877165)) return true;
+    return false;
+  }
+
+ private:
+  int32_t fKind = 2;
+  bool fInGroup = false;
+  WorldPt3 fPoints[2]{};
+  hoehenpunkte fRecord;
+};
+
+// ---- the site-model listener ----
+
+class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
+ public:
+  CDTMNotifListener() : YCOMImpl(nullptr) {}
+  // The listener is an extension object the entry made: at its last
+  // release the host is told, and deletes it through the entry.
+  void ReleaseOwner() override {
+    YCOMImpl::ReleaseOwner();
+    NotifyReleased(this);
+  }
+  void OnNotify(KDObjectHandle, int32_t code, IDTMData* existing, IDTMData* proposed) override {
+    if (code != kDTMChanged) return;
+    const std::vector<KDObjectHandle> grades = AllGrades();
+    KDObjectHandle last = nullptr;
+    for (KDObjectHandle o : grades) {
+      hoehenpunkte r;
+      if (r.aus_objekt_lesen(o).failed() || r.m_radio_obj_mode != kHBSiteHeights) continue;
+      IDTMData* data = r.m_radio_ex_pro_dtm == kHBProposedModel ? proposed : existing;
+      if (!data) continue;
+      const hb_point s = World(o, r.m_start_pkt), e = World(o, r.m_end_pkt);
+      double h1 = kHBUndefined, h2 = kHBUndefined;
+      if (!data->GetHeightAt(WorldPt3{s.x, s.y, 0}, h1) || !data->GetHeightAt(WorldPt3{e.x, e.y, 0}, h2)) continue;
+      h1 = hb_m(h1), h2 = hb_m(h2);
+      if (std::fabs(h1 - r.m_pkt_1) < 1e-8 && std::fabs(h2 - r.m_pkt_2) < 1e-8) continue;
+      r.m_pkt_1 = h1, r.m_pkt_2 = h2;
+      r.set(0x8000 | 0x20000 | 2048 | 8192, false);
+      Rewrite(o, r);
+      last = o;
+    }
+    if (!last) return;
+    hoehenpunkte r;
+    if (r.aus_objekt_lesen(last).failed()) return;
+    r.set(2048 | 0x8000 | 0x20000, false);
+    grade_network_update(last, r);
+  }
+};
+
+// ---- the grade object ----
+
+class THBRegenSink : public YDParametric_EventSink {
+ public:
+  explicit THBRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
+  int32_t OnRecalculate() override {
+    KDObjectHandle o = GetCurrentObject();
+    if (!o) return -2;
+    if (!fSkip) Regenerate(o);
+    fSkip = false;
+    return 0;
+  }
+  int32_t OnPreferences() override { return -3; }
+  int32_t OnObjectStateChanged(ObjectState* state) override {
+    if (state && state->fState == 0) fSkip = true;
+    return 0;
+  }
+  TXString GetToolName() override { return TXString("KXGrade"); }
+
+ private:
+  // What an earlier drawing made; members of host types 0, 16 and 90 stay.
+  static void DeleteDrawnMembers(KDObjectHandle o) {
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
+      KDObjectHandle next = JD_NextObject(gHostCallBack, m);
+      const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
+      if (t != 0 && t != 16 && t != 90) YDFC::YDObjects::YDObject::DeleteObject(m, false);
+      m = next;
+    }
+  }
+
+  void Regenerate(KDObjectHandle o) {
+    // A record of this call: the network update resets other grades,
+    // whose regeneration runs through this same sink meanwhile.
+    hoehenpunkte r;
+    kxerror read = r.aus_objekt_lesen(o);
+    if (read.failed() && read.is_marked()) {
+      kx_disable_all_parameters(o);
+      return;
+    }
+    if (read.failed()) r.reset(false);
+    gefaelle_parameter v;
+    // A new grade's heights ("7202000.0m") come from its record.
+    if (v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
+      const bool heightsChanged = std::fabs(hb_m(v.hoehe_1) - r.m_pkt_1) > 1e-8 || std::fabs(hb_m(v.hoehe_2) - r.m_pkt_2) > 1e-8;
+      grade_values_to_record(r, v);
+      if (heightsChanged) r.set(0x40000 | 8192, true);
+    }
+    DeleteDrawnMembers(o);
+    r.fehler = grade_regenerate(r, o, 1.0);
+    r.set(2048, true);
+    r.set(0x4000 | 0x8000, false);
+    const bool update = r.has(0x40000);
+    r.set(0x40000, false);
+    r.in_objekt_schreiben(o, true);
+    if (!update) return;
+    hoehenpunkte w;
+    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w);
+    // The update may have given this grade other heights or height points;
+    // its reset of the grade being recalculated is left to this
+    // recalculation, so the grade is drawn again from its new record.
+    hoehenpunkte after;
+    if (after.aus_objekt_lesen(o).failed()) return;
+    if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) && after.has(2) == r.has(2) &&
+        after.has(1024) == r.has(1024))
+      return;
+    DeleteDrawnMembers(o);
+    after.fehler = grade_regenerate(after, o, 1.0);
+    after.set(2048, true);
+    after.in_objekt_schreiben(o, true);
+  }
+  bool fSkip = false;
+};
+
+class CGefaelleRegen : public YDExtensionParametric {
+ public:
+  explicit CGefaelleRegen(CallBackBlock* block)
+      : YDExtensionParametric(block, kObjectDefinition, grade_parameter_table(), grade_choice_table()) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString(kHBObjectName);
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new THBRegenSink(owner); }
+  void CreateProvider() override {
+    if (GetRequestedProviderID() == IID_IDTMModifiersProvider) SetProducedProvider(new CProviderSiteModifiers(this));
+  }
+
+ private:
+  TXString fName;
+};
+
+// ---- the grade tool ----
+
+class THBGlobals_ToolSink : public YDTool_EventSink {
+ public:
+  explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) { fRecord.reset(true); }
+  bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
+    if (!fDefaultsRead && !restore) {
+      if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
+        fRecord.reset(true);
+        grade_settings_write(fRecord, gHostCallBack);
+      }
+      fRecord.fehler = kxerror();
+      fDefaultsRead = true;
+    }
+    return YDTool_EventSink::OnSetup(restore, provider);
+  }
+  void OnModeChanged(size_t group, size_t low, size_t) override {
+    if (group == 0) fMode = int32_t(low);
+  }
+  void OnEvent100() override {
+    if (fMode != 0) return;
+    const int32_t n = GetToolPointCount();
+    const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
+    if (n == 1) {
+      fRecord.m_start_pkt = hb_point{p.x, p.y};
+      fRecord.m_pkt_1 = hb_m(p.z);
+    } else if (n >= 2) {
+      fRecord.m_end_pkt = hb_point{p.x, p.y};
+      fRecord.m_pkt_2 = hb_m(p.z);
+    }
+  }
+  void OnComplete() override {
+    if (fMode != 0) return;
+    hoehenpunkte& r = fRecord;
+    if (std::fabs(r.m_start_pkt.x - r.m_end_pkt.x) < 1e-8 && std::fabs(r.m_start_pkt.y - r.m_end_pkt.y) < 1e-8) return;
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    // Heights from the site model where one covers the point.
+    double h = 0;
+    const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
+    if (startFromSite) {
+      r.m_pkt_1 = h;
+      r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
+    }
+    const bool endFromSite = grade_site_height(r.m_end_pkt, r.m_radio_ex_pro_dtm, h);
+    if (endFromSite) {
+      r.m_pkt_2 = h;
+      r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
+    }
+    TakeHeightsOfObjects(r, startFromSite, endFromSite);
+    grade_settings_write(r, gHostCallBack);
+    KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
+    WorldPt a{}, b{};
+    a.x = r.m_start_pkt.x, a.y = r.m_start_pkt.y, b.x = r.m_end_pkt.x, b.y = r.m_end_pkt.y;
+    JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
+    JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
+    JD_SetPolyClosed(gHostCallBack, path, false);
+    YDFC::YDObjects::YDParametricObj grade(TXString(kHBObjectName), path);
+    kxerror e;
+    if (!grade.GetHandle()) {
+      grade_set_error(e, 1);
+    } else {
+      hoehenpunkte copy = r;
+      copy.set(0x4000 | 0x40000, true);
+      copy.set(16, true);
+      e = copy.in_objekt_schreiben(grade.GetHandle(), true);
+      if (e.is_ok()) {
+        gSDK->RecordObjectBeforeChange(grade.GetHandle());
+        YDFC::YDObjects::YDObject::ResetObject(grade.GetHandle());
+        gSDK->DeselectAllObjects();
+        JD_SetObjectSelected(gHostCallBack, grade.GetHandle(), true);
+      }
+    }
+    if (e.failed()) grade_show_error(gHostCallBack, e);
+    JD_EndUndoEvent(gHostCallBack);
+  }
+
+ private:
+  // Heights of what lies at the two points (millimetres to metres): a
+  // stake's insertion point, a 3D locus, a point on an edge of a 3D
+  // polygon. A site model's height wins; a stake's wins over loci and
+  // polygons.
+  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite) {
+    struct End {
+      hb_point at;
+      double* height;
+      bool fromSite, fromStake = false;
+    } ends[2] = {{r.m_start_pkt, &r.m_pkt_1, startFromSite}, {r.m_end_pkt, &r.m_pkt_2, endFromSite}};
+    struct Env {
+      End* ends;
+    } env{ends};
+    gSDK->ForEachObject(34, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      End* ends = static_cast<Env*>(e)->ends;
+      const int16_t type = YDFC::YDObjects::YDObject(h).GetType();
+      auto same = [](const hb_point& a, double x, double y) { return std::fabs(a.x - x) < 1e-8 && std::fabs(a.y - y) < 1e-8; };
+      for (int i = 0; i < 2; ++i) {
+        End& end = ends[i];
+        if (end.fromSite) continue;
+        if (type == 86 && !end.fromStake) {
+          const double z = gSDK->GetObjectElevation(h);
+          TransformMatrix m;
+          JD_GetEntityMatrix(gHostCallBack, h, &m);
+          if (z != kHBUndefined && same(end.at, m.mat[3][0], m.mat[3][1])) {
+            *end.height = hb_m(z);
+            end.fromStake = true;
+          }
+        } else if (type == 9 && !end.fromStake) {
+          WorldPt3 p{};
+          JD_GetLocus3DPosition(gHostCallBack, h, &p);
+          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z);
+        } else if (type == 25 && !end.fromStake) {
+          std::vector<WorldPt3> v;
+          for (int16_t k = 1; k < 10000; ++k) {
+            WorldPt3 p{1e100, 1e100, 1e100};
+            JD_Get3DPolyVertex(gHostCallBack, h, k, &p);
+            if (p.x == 1e100) break;
+            v.push_back(p);
+          }
+          for (size_t k = 0; k + 1 < v.size(); ++k) {
+            const double dx = v[k + 1].x - v[k].x, dy = v[k + 1].y - v[k].y, len = std::hypot(dx, dy);
+            if (len < 1e-8) continue;
+            const double t = ((end.at.x - v[k].x) * dx + (end.at.y - v[k].y) * dy) / len;
+            const double off = std::fabs((end.at.x - v[k].x) * dy - (end.at.y - v[k].y) * dx) / len;
+            if (off > 1e-4 || t < -1e-4 || t > len + 1e-4) continue;
+            *end.height = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
+            break;
+          }
+        }
+      }
+    }, &env);
+  }
+
+  hoehenpunkte fRecord;
+  bool fDefaultsRead = false;
+  int32_t fMode = 0;
+};
+
+class CGefaelleTool : public YDExtensionTool {
+ public:
+  explicit CGefaelleTool(CallBackBlock* block) : YDExtensionTool(block, kToolDefinition) {}
+  const TXString& GetUniversalName() override {
+    fName = TXString("KXGrade");
+    return fName;
+  }
+  int32_t GetFixedValue() override { return 1; }
+  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new THBGlobals_ToolSink(owner); }
+
+ private:
+  TXString fName;
+};
+
+IYDUnknown* MakeTool(CallBackBlock* b) { return new (std::nothrow) CGefaelleTool(b); }
+IYDUnknown* MakeObject(CallBackBlock* b) { return new (std::nothrow) CGefaelleRegen(b); }
+IYDUnknown* MakeListener(CallBackBlock*) { return new (std::nothrow) CDTMNotifListener(); }
+
+const ModuleClassRow kRows[] = {
+    {&kToolClass, &IID_ExtensionKindTool, &MakeTool, &DestroyModuleObjectAs<CGefaelleTool>},
+    {&kObjectClass, &IID_ExtensionKindParametric, &MakeObject, &DestroyModuleObjectAs<CGefaelleRegen>},
+    {&kListenerClass, &IID_ExtensionKindDTMListener, &MakeListener, &DestroyModuleObjectAs<CDTMNotifListener>},
+    {&kHBLociMenuClass, &IID_ExtensionKindMenu, &grade_make_loci_menu, &grade_destroy_loci_menu},
+    {&kHBVolumeMenuClass, &IID_ExtensionKindMenu, &grade_make_volume_menu, &grade_destroy_volume_menu},
+};
+
+}  // namespace
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "slopeplan"; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
+}

@@ -1,0 +1,442 @@
+// The grade record's defaults, its stored form with the version steps, the
+// 'KXHB' tag, the defaults and globals settings files, and the alerts.
+#include "HBRecord.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxalerts.h"
+#include "kx/kxattr14io.h"
+#include "kx/kxalertshortcuts.h"
+#include "kx/kxfileid.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxpreffiles.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace {
+
+TXString K(const char* key) { return TXString(key); }
+TXString Member(const char* field) { return TXString("hoehenpunkte: ") + TXString(field); }
+TXString Global(const char* field) { return TXString("hoehenpunkte_globals: ") + TXString(field); }
+
+void Point(ft12_io& io, ft12& t, hb_point& p, const char* name, kxerror& e) {
+  io.transfer_f64(p.x, t, TXString(name) + TXString(".x: fehler"), e);
+  io.transfer_f64(p.y, t, TXString(name) + TXString(".y: fehler"), e);
+}
+
+// The point mapped through the object's matrix: rotation and translation.
+hb_point ToDocument(KDObjectHandle object, const hb_point& p) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, object, &m);
+  hb_point out;
+  out.x = p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0];
+  out.y = p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1];
+  return out;
+}
+
+}  // namespace
+
+void grade_set_error(kxerror& e, int32_t n) {
+  if (n <= 0 || e.failed()) return;
+  if (n < 256) {
+    e.set(TXString(kHBAlerts), int16_t(n));
+    return;
+  }
+  gSDK->StandardAlert(3, TXString(std::to_string(n).c_str()), TXString());
+  e.set(int16_t(-1), int16_t(n));
+}
+
+void grade_show_alert(CallBackBlock* cb, int32_t n) {
+  if (n <= 0) return;
+  if (n > 255) {
+    gSDK->StandardAlert(3, TXString(std::to_string(n).c_str()), TXString());
+    return;
+  }
+  kx_show_alert_nr(cb, kHBAlertList, int16_t(n));
+}
+
+void grade_show_error(CallBackBlock* cb, const kxerror& e) {
+  if (!e.failed()) return;
+  if (e.is_file(TXString(kHBAlerts))) {
+    grade_show_alert(cb, e.get_index());
+    return;
+  }
+  e.show(cb);
+}
+
+void hoehenpunkte::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
+
+void hoehenpunkte::reset(bool keepCritical) {
+  const farbkram14 critical = m_kritisch_attr;
+  *this = hoehenpunkte(0);
+  flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
+  attr_farbe.init_pen();
+  attr_linie.init();
+  attr_klasse.init();
+  m_pop_klasse_zuweisen.init();
+  m_pop_klasse_glob.init();
+  m_pop_klasse_glob.set_flags(m_pop_klasse_glob.flags() | klassenkram14::kUse | 1);
+  pf_kram.init();
+  pf_kram.groesse_teil.groesse = m_pfeil_laenge[0];
+  pf_kram.breite = m_pfeil_laenge[1];
+  m_opa_gefaelle.init();
+  m_kritisch_attr.init_pen();
+  if (!gHostCallBack) return;
+  // The plug-in's list 11002: whether the length text stands on its own,
+  // and the arrow's distance from the line (a decimal comma or point).
+  TXString below, distance;
+  kx_get_string_ids(gHostCallBack, below, 11002, 1);
+  if (below.Equal(TXString("true"))) set(0x100000, true);
+  kx_get_string_ids(gHostCallBack, distance, 11002, 2);
+  std::string d = distance.GetStdString();
+  for (char& c : d)
+    if (c == ',') c = '.';
+  if (!d.empty()) {
+    char* end = nullptr;
+    const double v = std::strtod(d.c_str(), &end);
+    if (end && end != d.c_str()) m_pfeil_laenge[3] = m_abstand_linie_gefaelle_alt = v;
+  }
+  if (keepCritical) {
+    m_kritisch_attr = critical;
+  } else {
+    // A critical grade is drawn in red.
+    RGBColor red;
+    red.red = 0xFFFF;
+    JD_RGBToColorIndex(gHostCallBack, red, &m_kritisch_attr.FC);
+  }
+}
+
+void hoehenpunkte::copy_globals(const hoehenpunkte& from) {
+  m_flags_globals = from.m_flags_globals;
+  hoehe_festl_glob = from.hoehe_festl_glob;
+  neigung_von_glob = from.neigung_von_glob;
+  neigung_bis_glob = from.neigung_bis_glob;
+  hoehe_von_glob = from.hoehe_von_glob;
+  hoehe_bis_glob = from.hoehe_bis_glob;
+  m_pop_klasse_glob = from.m_pop_klasse_glob;
+  radio_auswahl = from.radio_auswahl;
+  hoehe_versch_akt = from.hoehe_versch_akt;
+  hoehe_versch_alle = from.hoehe_versch_alle;
+  m_kritisch_attr = from.m_kritisch_attr;
+}
+
+void hoehenpunkte::globals_uebertragen(ft12& t, ft12_io& io, int16_t v, kxerror& e) {
+  io.transfer_si32(m_flags_globals, t, Global("m_flags_globals"), e);
+  io.transfer_f64(hoehe_festl_glob, t, Global("hoehe_festl_glob"), e);
+  io.transfer_f64(neigung_von_glob, t, Global("neigung_von_glob"), e);
+  io.transfer_f64(neigung_bis_glob, t, Global("neigung_bis_glob"), e);
+  io.transfer_f64(hoehe_von_glob, t, Global("hoehe_von_glob"), e);
+  io.transfer_f64(hoehe_bis_glob, t, Global("hoehe_bis_glob"), e);
+  m_pop_klasse_glob.transfer(t, io, Global("m_pop_klasse_glob"), e);
+  if (v >= 5) {
+    io.transfer_f64(hoehe_versch_akt, t, Member("hoehe_versch_akt"), e);
+    io.transfer_f64(hoehe_versch_alle, t, Member("hoehe_versch_alle"), e);
+    io.transfer_si16(radio_auswahl, t, Member("radio_auswahl"), e);
+  }
+  if (v >= 6) kx_transfer(m_kritisch_attr, t, io, Member("m_kritisch_attr attr_farbe"), e);
+  if (v >= 7) io.transfer_si16(m_ausgabeformat_neigung, t, Member("m_ausgabeformat_neigung_globals"), e);
+}
+
+void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle object, kxerror& e) {
+  // A write with an older version writes what that version stored (the
+  // record's own writes always use the current one).
+  const bool r = io.reading();
+  auto at = [&](int16_t step) { return v >= step; };
+  io.transfer_si32(flags, t, Member("flags"), e);
+  io.transfer_error(fehler, t, Member("fehler"), e);
+  Point(io, t, m_start_pkt, "m_start_pkt", e);
+  Point(io, t, m_end_pkt, "m_end_pkt", e);
+  Point(io, t, m_pkt1_beschr, "m_pkt1_beschr", e);
+  Point(io, t, m_pkt2_beschr, "m_pkt2_beschr", e);
+  Point(io, t, m_pkt_neigung_beschr, "m_pkt_neigung_beschr", e);
+  io.transfer_si16(m_pop_ausw_1, t, Member("m_pop_ausw_1"), e);
+  io.transfer_si16(m_pop_ausw_2, t, Member("m_pop_ausw_2"), e);
+  io.transfer_f64(m_pkt_1, t, Member("m_pkt_1"), e);
+  io.transfer_f64(m_pkt_2, t, Member("m_pkt_2"), e);
+  io.transfer_f64(m_neigung_in_proz, t, Member("m_neigung_in_proz"), e);
+  io.transfer_f64(m_neigung_in_cm, t, Member("m_neigung_in_cm"), e);
+  io.transfer_cs(m_sym_darst_pkte_name, t, Member("m_sym_darst_pkte_name"), e);
+  for (double& l : m_pfeil_laenge) io.transfer_f64(l, t, Member("m_pfeil_laenge"), e);
+  kx_transfer(attr_farbe, t, io, Member("attr_farbe"), e);
+  kx_transfer(attr_linie, t, io, Member("attr_linie"), e);
+  attr_klasse.transfer(t, io, Member("attr_klasse"), e);
+  if (r && v < 2) {
+    // The arrow's two sizes lived in the first two lengths.
+    pf_kram.groesse_teil.groesse = m_pfeil_laenge[0];
+    pf_kram.breite = m_pfeil_laenge[1];
+    set(256, false);
+  }
+  if (r && v < 3) set(0x10000, true);
+  if (at(2)) {
+    io.transfer_si16(m_pop_ausw_1_orig, t, Member("m_pop_ausw_1_orig"), e);
+    io.transfer_si16(m_pop_ausw_2_orig, t, Member("m_pop_ausw_2_orig"), e);
+    io.transfer_f64(m_abstand_linie_gefaelle_alt, t, Member("m_abstand_linie_gefaelle_alt"), e);
+    kx_transfer(m_opa_gefaelle, t, io, Member("m_opa_gefaelle"), e);
+    io.transfer_f64(m_skalieren, t, Member("m_skalieren"), e);
+    Point(io, t, m_start_pkt_alt, "m_start_pkt_alt", e);
+    Point(io, t, m_end_pkt_alt, "m_end_pkt_alt", e);
+    Point(io, t, m_start_pkt_alt_2, "m_start_pkt_alt_2", e);
+    Point(io, t, m_end_pkt_alt_2, "m_end_pkt_alt_2", e);
+    io.transfer_f64(m_neigung_abst_x, t, K("m_neigung_abst_x: fehler"), e);
+    io.transfer_f64(m_neigung_abst_y, t, K("m_neigung_abst_y: fehler"), e);
+    io.transfer_f64(m_start_pkt_abst_x, t, K("m_start_pkt_abst_x: fehler"), e);
+    io.transfer_f64(m_start_pkt_abst_y, t, K("m_start_pkt_abst_y fehler"), e);
+    io.transfer_f64(m_end_pkt_abst_x, t, K("m_end_pkt_abst_x: fehler"), e);
+    io.transfer_f64(m_end_pkt_abst_y, t, K("m_end_pkt_abst_y: fehler"), e);
+    kx_transfer(pf_kram, t, io, K("pf_kram: fehler"), e);
+    io.transfer_si16(m_format_neigung, t, K("m_format_neigung: fehler"), e);
+    m_pop_klasse_zuweisen.transfer(t, io, K("m_pop_klasse_zuweisen: fehler"), e);
+  }
+  if (at(4)) io.transfer_si16(m_ausgabeformat_neigung, t, Member("m_ausgabeformat_neigung"), e);
+  // Per mille came in at version 5: the ratios moved up by one.
+  if (r && v == 4 && m_ausgabeformat_neigung >= 2) ++m_ausgabeformat_neigung;
+  if (r && v < 5) {
+    set(128, true);
+    set(32, true);
+    set(64, true);
+  }
+  if (at(5)) {
+    io.transfer_f64(m_laenge_in_cm, t, K("m_laenge_in_cm: fehler"), e);
+    io.transfer_si16(m_radio_obj_mode, t, K("m_radio_obj_mode: fehler"), e);
+    io.transfer_si16(m_radio_ex_pro_dtm, t, K("m_radio_ex_pro_dtm: fehler"), e);
+    Point(io, t, m_pkt_neigungs_pfeil, "m_pkt_neigungs_pfeil", e);
+  }
+  if (at(6)) {
+    io.transfer_si32(m_flags_globals, t, Global("m_flags_globals"), e);
+    io.transfer_f64(hoehe_festl_glob, t, Global("hoehe_festl_glob"), e);
+    io.transfer_f64(neigung_von_glob, t, Global("neigung_von_glob"), e);
+    io.transfer_f64(neigung_bis_glob, t, Global("neigung_bis_glob"), e);
+    io.transfer_f64(hoehe_von_glob, t, Global("hoehe_von_glob"), e);
+    io.transfer_f64(hoehe_bis_glob, t, Global("hoehe_bis_glob"), e);
+    m_pop_klasse_glob.transfer(t, io, Global("m_pop_klasse_glob"), e);
+    io.transfer_f64(hoehe_versch_akt, t, Member("hoehe_versch_akt"), e);
+    io.transfer_f64(hoehe_versch_alle, t, Member("hoehe_versch_alle"), e);
+    io.transfer_si16(radio_auswahl, t, Member("radio_auswahl"), e);
+    kx_transfer(m_kritisch_attr, t, io, Member("m_kritisch_attr attr_farbe"), e);
+  } else if (r) {
+    // Older records carried no global block: the user's globals stand in.
+    hoehenpunkte scratch;
+    scratch.reset(false);
+    grade_globals_read(scratch, gHostCallBack, true);
+    copy_globals(scratch);
+  }
+  if (r && v < 7) {
+    if (m_pop_ausw_1_orig == 4) m_pop_ausw_1_orig = 6;
+    if (m_pop_ausw_2_orig == 4) m_pop_ausw_2_orig = 6;
+    m_prefix_proj_len.Clear();
+    m_prefix_surf_len.Clear();
+    set(0x80000, false);
+    kx_set_flags(m_flags_globals, 128, false);
+  }
+  if (at(7)) {
+    io.transfer_f64(m_verh_1, t, Global("m_verh_1"), e);
+    io.transfer_f64(m_verh_2, t, Global("m_verh_2"), e);
+    io.transfer_cs(m_prefix_proj_len, t, Global("m_prefix_proj_len"), e);
+    io.transfer_cs(m_prefix_surf_len, t, Global("m_prefix_surf_len"), e);
+  }
+  if (at(8)) {
+    Point(io, t, m_start_pkt_pkte_vergl_stuff, "m_start_pkt_pkte_vergl_stuff", e);
+    Point(io, t, m_end_pkt_pkte_vergl_stuff, "m_end_pkt_pkte_vergl_stuff", e);
+  } else if (r) {
+    m_start_pkt_pkte_vergl_stuff = object ? ToDocument(object, m_start_pkt) : m_start_pkt;
+    m_end_pkt_pkte_vergl_stuff = object ? ToDocument(object, m_end_pkt) : m_end_pkt;
+    set(0x100000, false);
+  }
+  if (at(9))
+    Point(io, t, m_pkt_laenge_beschr, "m_pkt_laenge_beschr", e);
+  else if (r)
+    set(0x200000, true);
+}
+
+kxerror hoehenpunkte::tabelle_vorbereiten(ft12& t) {
+  kxerror e, fail;
+  grade_set_error(fail, 2);
+  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
+  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
+  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
+  t.init_cs_array(7, 150, fail, &e);
+  t.init_array(ft12::kFk, nullptr, 2, fail, &e);
+  t.init_array(ft12::kFarbkram, nullptr, 15, fail, &e);
+  t.init_array(ft12::kMusterkram, nullptr, 25, fail, &e);
+  t.init_array(ft12::kAttrkram10, nullptr, 6, fail, &e);
+  t.init_array(ft12::kKk9, nullptr, 16, fail, &e);
+  t.init_array(ft12::kPfeilkram, nullptr, 1, fail, &e);
+  t.init_array(ft12::kTxtk, nullptr, 6, fail, &e);
+  return e;
+}
+
+// Steps 4 to 8 of a read: the version decides what is read; a newer record
+// is read as far as this program knows it and answers error 3, marked.
+static kxerror ReadTable(hoehenpunkte& r, ft12& t, KDObjectHandle object) {
+  kxerror result;
+  ft12_io io;
+  io.set_read_mode();
+  kxerror preset;
+  grade_set_error(preset, 6);
+  io.set_preset_error(preset);
+  int16_t stored = 0;
+  io.transfer_version(stored, t, result);
+  if (result.is_ok()) {
+    if (stored >= 10) {
+      kxerror ignored;
+      r.uebertragen(t, io, stored, object, ignored);
+      grade_set_error(result, 3);
+      result.set_mark(true);
+    } else if (stored < 1) {
+      grade_set_error(result, 4);
+      r.reset(false);
+    } else {
+      r.uebertragen(t, io, stored, object, result);
+      if (result.failed()) r.reset(false);
+    }
+  } else {
+    r.reset(false);
+  }
+  r.version = kHBVersion;
+  io.apply_counts(&t);
+  return result;
+}
+
+kxerror hoehenpunkte::aus_objekt_lesen(KDObjectHandle object) {
+  kxerror result;
+  if (!object) {
+    grade_set_error(result, 5);
+    return result;
+  }
+  reset(false);
+  ft12 t(object);
+  result = t.read_tag(object, kHBTag);
+  if (result.failed()) {
+    reset(false);
+    return result;
+  }
+  return ReadTable(*this, t, object);
+}
+
+kxerror hoehenpunkte::aus_tabelle_lesen(ft12& t) { return ReadTable(*this, t, nullptr); }
+
+kxerror hoehenpunkte::in_tabelle_schreiben(ft12& t) {
+  kxerror result;
+  ft12_io io;
+  io.set_write_mode();
+  kxerror preset;
+  grade_set_error(preset, 6);
+  io.set_preset_error(preset);
+  version = kHBVersion;
+  io.transfer_version(version, t, result);
+  if (result.is_ok()) uebertragen(t, io, kHBVersion, nullptr, result);
+  io.apply_counts(&t);
+  if (result.failed()) reset(false);
+  return result;
+}
+
+
+kxerror hoehenpunkte::globals_aus_tabelle_lesen(ft12& t) {
+  kxerror result;
+  ft12_io io;
+  io.set_read_mode();
+  kxerror preset;
+  grade_set_error(preset, 6);
+  io.set_preset_error(preset);
+  int16_t stored = 0;
+  io.transfer_version(stored, t, result);
+  if (result.is_ok()) {
+    if (stored >= 8) {
+      kxerror ignored;
+      globals_uebertragen(t, io, stored, ignored);
+      grade_set_error(result, 3);
+      result.set_mark(true);
+    } else if (stored < 1) {
+      grade_set_error(result, 4);
+    } else {
+      globals_uebertragen(t, io, stored, result);
+    }
+  }
+  io.apply_counts(&t);
+  return result;
+}
+
+kxerror hoehenpunkte::globals_in_tabelle_schreiben(ft12& t) {
+  kxerror result;
+  ft12_io io;
+  io.set_write_mode();
+  kxerror preset;
+  grade_set_error(preset, 6);
+  io.set_preset_error(preset);
+  int16_t v = kHBGlobalsVersion;
+  io.transfer_version(v, t, result);
+  if (result.is_ok()) globals_uebertragen(t, io, kHBGlobalsVersion, result);
+  io.apply_counts(&t);
+  return result;
+}
+
+kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
+  r.reset(false);
+  kxerror result;
+  kx_file_id f;
+  result = kx_open_pref_file_read_nr(cb, kHBDefaultsFile, &f, search);
+  if (result.failed()) return result;
+  ft12 t;
+  t.prepare_for_text_read(&f);
+  result = hoehenpunkte::tabelle_vorbereiten(t);
+  if (result.is_ok()) t.read_settings_text(result, cb, &f);
+  f.close();
+  if (result.is_ok()) result = r.aus_tabelle_lesen(t);
+  if (result.failed()) r.reset(false);
+  return result;
+}
+
+kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
+  kxerror result;
+  kx_file_id f;
+  result = kx_open_pref_file_write_nr(cb, kHBDefaultsFile, &f);
+  if (result.failed()) return result;
+  ft12 t;
+  t.prepare_for_text_write(&f);
+  result = hoehenpunkte::tabelle_vorbereiten(t);
+  if (result.is_ok()) result = r.in_tabelle_schreiben(t);
+  if (result.is_ok()) {
+    t.m_file_version = kHBVersion;
+    t.write_settings_text(result, cb, &f);
+  }
+  f.close();
+  return result;
+}
+
+kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
+  r.reset(false);
+  kxerror result;
+  kx_file_id f;
+  result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, true)
+                : kx_open_pref_file_read_at(cb, 1, 0, kHBGlobalsFile, &f);
+  if (result.failed()) return result;
+  ft12 t;
+  t.prepare_for_text_read(&f);
+  result = hoehenpunkte::tabelle_vorbereiten(t);
+  if (result.is_ok()) t.read_settings_text(result, cb, &f);
+  f.close();
+  if (result.is_ok()) result = r.globals_aus_tabelle_lesen(t);
+  return result;
+}
+
+kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb) {
+  kxerror result;
+  kx_file_id f;
+  result = kx_open_pref_file_write_nr(cb, kHBGlobalsFile, &f);
+  if (result.failed()) return result;
+  ft12 t;
+  t.prepare_for_text_write(&f);
+  result = hoehenpunkte::tabelle_vorbereiten(t);
+  if (result.is_ok()) result = r.globals_in_tabelle_schreiben(t);
+  if (result.is_ok()) {
+    t.m_file_version = kHBGlobalsVersion;
+    t.write_settings_text(result, cb, &f);
+  }
+  f.close();
+  return result;
+}

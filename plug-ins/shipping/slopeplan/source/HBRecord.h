@@ -1,0 +1,107 @@
+// The grade record: the height points, slope and labels of one grade
+// object, its global limits, the tag it is stored under, the settings files
+// and the grade alerts.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxarrow14.h"
+#include "kx/kxattr14.h"
+#include "kx/kxerror.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxvaluetable.h"
+
+inline constexpr const char* kHBAlerts = "slopeplan/Strings/11010 Gefaelle Alarmstrings.ydstrings";
+inline constexpr int16_t kHBAlertList = 11010;
+inline constexpr int32_t kHBTag = ('K' << 24) | ('X' << 16) | ('H' << 8) | 'B';
+inline constexpr int16_t kHBVersion = 9;
+inline constexpr int16_t kHBGlobalsVersion = 7;
+inline constexpr int32_t kHBDefaultsFile = 94;
+inline constexpr int32_t kHBGlobalsFile = 99;
+inline constexpr double kHBUndefined = -9876.0;
+
+// Object modes and the site model to ask.
+inline constexpr int16_t kHBOwnHeights = 32, kHBSiteHeights = 33, kHBModifier = 34;
+inline constexpr int16_t kHBProposedModel = 37;
+
+struct hb_point {
+  double x = 1e100, y = 1e100;
+};
+
+void grade_set_error(kxerror& e, int32_t n);
+void grade_show_alert(CallBackBlock* cb, int32_t n);
+void grade_show_error(CallBackBlock* cb, const kxerror& e);
+inline bool hb_undefined(double v) { return v == kHBUndefined; }
+inline double hb_mm(double m) { return hb_undefined(m) ? m : m * 1000.0; }
+inline double hb_m(double mm) { return hb_undefined(mm) ? mm : mm * 0.001; }
+
+class hoehenpunkte {
+ public:
+  hoehenpunkte() { reset(true); }
+  // The initial values of the members only, without the resources.
+  explicit hoehenpunkte(int) {}
+
+  // The factory defaults; the critical colour is set only when keep is false.
+  void reset(bool keepCritical);
+  bool has(int32_t bit) const { return flags >= 0 && (flags & bit) != 0; }
+  void set(int32_t bit, bool on);
+  bool has_global(int32_t bit) const { return m_flags_globals >= 0 && (m_flags_globals & bit) != 0; }
+  void copy_globals(const hoehenpunkte& from);
+
+  kxerror aus_objekt_lesen(KDObjectHandle object);
+  kxerror in_objekt_schreiben(KDObjectHandle object, bool withParameters);
+  kxerror aus_tabelle_lesen(ft12& t);
+  kxerror in_tabelle_schreiben(ft12& t);
+  kxerror globals_aus_tabelle_lesen(ft12& t);
+  kxerror globals_in_tabelle_schreiben(ft12& t);
+  void uebertragen(ft12& t, ft12_io& io, int16_t version, KDObjectHandle object, kxerror& e);
+  void globals_uebertragen(ft12& t, ft12_io& io, int16_t version, kxerror& e);
+  static kxerror tabelle_vorbereiten(ft12& t);
+
+  int16_t version = kHBVersion;
+  int32_t flags = 0;
+  kxerror fehler;
+  hb_point m_start_pkt, m_end_pkt, m_pkt1_beschr, m_pkt2_beschr, m_pkt_neigung_beschr;
+  int16_t m_pop_ausw_1 = 0, m_pop_ausw_2 = 2;
+  double m_pkt_1 = 0, m_pkt_2 = 0, m_neigung_in_proz = 2, m_neigung_in_cm = 0;
+  TXString m_sym_darst_pkte_name;
+  double m_pfeil_laenge[4] = {20, 15, 10, 5};
+  farbkram14 attr_farbe;
+  linienkram14 attr_linie;
+  klassenkram14 attr_klasse;
+  int16_t m_pop_ausw_1_orig = 0, m_pop_ausw_2_orig = 2;
+  double m_abstand_linie_gefaelle_alt = 5;
+  kx_opacity m_opa_gefaelle;
+  double m_skalieren = 50;
+  hb_point m_start_pkt_alt, m_end_pkt_alt, m_start_pkt_alt_2, m_end_pkt_alt_2;
+  double m_neigung_abst_x = 0, m_neigung_abst_y = 0, m_start_pkt_abst_x = 0, m_start_pkt_abst_y = 0,
+         m_end_pkt_abst_x = 0, m_end_pkt_abst_y = 0;
+  pfeilkram14 pf_kram;
+  int16_t m_format_neigung = 2;
+  klassenkram14 m_pop_klasse_zuweisen;
+  int16_t m_ausgabeformat_neigung = 0;
+  double m_laenge_in_cm = 0;
+  int16_t m_radio_obj_mode = kHBOwnHeights;
+  int16_t m_radio_ex_pro_dtm = 36;
+  hb_point m_pkt_neigungs_pfeil;
+  // The global block.
+  int32_t m_flags_globals = 32;
+  double hoehe_festl_glob = 0, neigung_von_glob = 0, neigung_bis_glob = 10, hoehe_von_glob = 0, hoehe_bis_glob = 1000;
+  klassenkram14 m_pop_klasse_glob;
+  double hoehe_versch_akt = 0, hoehe_versch_alle = 0;
+  int16_t radio_auswahl = 4;
+  farbkram14 m_kritisch_attr;
+  double m_verh_1 = 1, m_verh_2 = 2;
+  TXString m_prefix_proj_len, m_prefix_surf_len;
+  hb_point m_start_pkt_pkte_vergl_stuff, m_end_pkt_pkte_vergl_stuff;
+  hb_point m_pkt_laenge_beschr;
+  // Transient marks of one regeneration (not stored).
+  bool start_moved = false, end_moved = false, arrow_moved = false;
+};
+
+kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search);
+kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb);
+kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user);
+kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb);

@@ -1,0 +1,102 @@
+#include "GradeTestHost.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "HostRoutines.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "slopeplan"; }
+
+namespace {
+int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+}  // namespace
+
+void GradeTest::SetUp() {
+  host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+  host->SetStrict(true);
+  host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+  module = host->Attach("slopeplantest", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  ASSERT_TRUE(module->registered);
+  scope = std::make_unique<ydhost::ModuleScope>(*host, module);
+}
+
+void GradeTest::TearDown() {
+  scope.reset();
+  host->UnloadAll();
+  host.reset();
+  for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
+}
+
+void GradeTest::LoadPlugin() {
+  std::string error;
+  plugin = host->Load(std::string(YD_PLUGIN_DIR) + "/slopeplan.so", &error);
+  ASSERT_NE(plugin, nullptr) << error;
+}
+
+void GradeTest::Session(const std::string& line) {
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, ".");
+  ydhost::ModuleScope asHost(*host, nullptr);
+  ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+  sessionOutput += out.str();
+}
+
+KDObjectHandle GradeTest::Labelled(const std::string& label) {
+  auto& named = ydhost::Extensions::Of(*host).named;
+  auto it = named.find(label);
+  return it == named.end() ? nullptr : it->second;
+}
+
+KDObjectHandle GradeTest::Draw(const std::string& label, const std::string& a, const std::string& b) {
+  Session("tool KXGrade");
+  Session("tool-click " + a);
+  Session("tool-click " + b);
+  Session("tool-complete as " + label);
+  Session("tool-end");
+  return Labelled(label);
+}
+
+hoehenpunkte GradeTest::Stored(KDObjectHandle h) {
+  hoehenpunkte r;
+  EXPECT_TRUE(r.aus_objekt_lesen(h).is_ok());
+  return r;
+}
+
+std::vector<WorldPt3> GradeTest::Line3D(KDObjectHandle h) {
+  std::vector<WorldPt3> out;
+  const ydhost::Document& doc = host->Doc();
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, h, &m);
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(h)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId c : doc.ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = doc.Find(c);
+      if (o->type == ydhost::kPoly3DNode)
+        for (WorldPt3 p : o->verts3) out.push_back(WorldPt3{p.x + m.mat[3][0], p.y + m.mat[3][1], p.z});
+      todo.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}

@@ -1,0 +1,404 @@
+// slopeplan.so in the host: the entry, grades drawn with the tool on a site
+// model, the site-model listener and modifier provider, and grades meeting
+// at an end point.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GradeTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+// A site model of 20 m x 15 m with a hump in the middle (mm).
+const char* kExisting =
+    "0 0 100000 20000 0 101000 20000 15000 99500 0 15000 100500 9000 7000 102000 14000 3000 100800";
+const char* kProposed = "0 0 90000 20000 0 90000 20000 15000 90000 0 15000 90000";
+
+class PluginTest : public GradeTest {
+ protected:
+  // Drawn on a layer of its own, not a member of a grade.
+  bool OnLayer(const ydhost::Object& o) const {
+    const ydhost::Object* owner = host->Doc().Find(o.links.owner);
+    return !owner || owner->type == ydhost::kLayerNode;
+  }
+  void SetUp() override {
+    GradeTest::SetUp();
+    LoadPlugin();
+  }
+  void Model() {
+    Session(std::string("dtm-model terrain existing ") + kExisting);
+    Session(std::string("dtm-model terrain proposed ") + kProposed);
+  }
+  double Height(double x, double y) {
+    std::istringstream in(Run("dtm-height " + std::to_string(x) + " " + std::to_string(y)));
+    std::string word;
+    double px = 0, py = 0, h = 0;
+    in >> word >> px >> py >> h;
+    return h;
+  }
+};
+
+TEST_F(PluginTest, RegistersToolObjectAndListener) {
+  const std::string out = Run("modules");
+  EXPECT_NE(out.find("slopeplan"), std::string::npos) << out;
+  Session("extensions");
+  EXPECT_NE(sessionOutput.find("KXGrade"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("Grade KX"), std::string::npos);
+}
+
+TEST_F(PluginTest, SiteModelHeightsMatchGdalGrid) {
+  Model();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slopeplan-gdal-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream csv(dir / "pts.csv");
+    csv << "X,Y,Z\n";
+    std::istringstream in(kExisting);
+    double x, y, z;
+    // gdal_grid interpolates in single precision: the heights go in
+    // relative to 100 m, where its rounding stays far below the tolerance.
+    while (in >> x >> y >> z) csv << x << "," << y << "," << z - 100000 << "\n";
+    std::ofstream vrt(dir / "pts.vrt");
+    vrt << "<OGRVRTDataSource><OGRVRTLayer name=\"pts\"><SrcDataSource>" << (dir / "pts.csv").string()
+        << "</SrcDataSource><GeometryType>wkbPoint25D</GeometryType><GeometryField encoding=\"PointFromColumns\" "
+           "x=\"X\" y=\"Y\" z=\"Z\"/></OGRVRTLayer></OGRVRTDataSource>\n";
+  }
+  const std::string d = dir.string();
+  CommandOutput("gdal_grid -q -a linear -zfield Z -l pts -ot Float64 -txe 0 20000 -tye 0 15000 -outsize 10 10 "
+                "-of GTiff " + d + "/pts.vrt " + d + "/grid.tif && gdal_translate -q -of XYZ -co DECIMAL_PRECISION=8 " +
+                d + "/grid.tif " + d + "/grid.xyz");
+  std::ifstream grid(dir / "grid.xyz");
+  int compared = 0;
+  double x, y, z;
+  while (grid >> x >> y >> z) {
+    EXPECT_NEAR((Height(x, y) - 100000) * 0.001, z * 0.001, 1e-6) << x << " " << y;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 100);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(PluginTest, ToolTakesTheSiteModelHeights) {
+  Model();
+  KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
+  ASSERT_NE(g, nullptr);
+  const hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, Height(12000, 2000) * 0.001, 1e-9);
+  EXPECT_NEAR(r.m_neigung_in_proz, std::fabs(r.m_pkt_2 - r.m_pkt_1) / 10 * 100, 1e-9);
+  // The points are the object's own: its origin carries the world place.
+  const std::vector<WorldPt3> line = Line3D(g);
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_NEAR(line[0].x, 2000, 1e-6);
+  EXPECT_NEAR(line[0].y, 2000, 1e-6);
+  EXPECT_NEAR(line[0].z, Height(2000, 2000), 1e-6);
+  EXPECT_NEAR(line[1].x, 12000, 1e-6);
+  EXPECT_NEAR(line[1].z, Height(12000, 2000), 1e-6);
+}
+
+TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
+  KDObjectHandle g = Draw("g", "0 0 1500", "4000 3000 2500");
+  const hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_pkt_1, 1.5, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, 2.5, 1e-9);
+  EXPECT_NEAR(r.m_neigung_in_proz, 20, 1e-9);  // 1 m over 5 m
+  EXPECT_NEAR(r.m_laenge_in_cm, 500, 1e-9);
+}
+
+TEST_F(PluginTest, ListenerFollowsTheModelForSiteModeGrades) {
+  Model();
+  KDObjectHandle site = Draw("site", "2000 2000", "12000 2000");
+  KDObjectHandle own = Draw("own", "2000 10000", "12000 10000");
+  hoehenpunkte r = Stored(site);
+  r.m_radio_obj_mode = kHBSiteHeights;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  ASSERT_TRUE(r.in_objekt_schreiben(site, false).is_ok());
+  const double ownBefore = Stored(own).m_pkt_1;
+  // Another code changes nothing.
+  Session("dtm-change");
+  EXPECT_NEAR(Stored(site).m_pkt_1, 90, 1e-9);
+  EXPECT_NEAR(Stored(site).m_pkt_2, 90, 1e-9);
+  EXPECT_NEAR(Stored(own).m_pkt_1, ownBefore, 1e-12);
+  // The model moves down by a metre: the site-mode grade follows.
+  Session("dtm-model terrain proposed 0 0 89000 20000 0 89000 20000 15000 89000 0 15000 89000");
+  Session("dtm-change");
+  EXPECT_NEAR(Stored(site).m_pkt_2, 89, 1e-9);
+  const std::vector<WorldPt3> line = Line3D(site);
+  ASSERT_EQ(line.size(), 2u);
+  EXPECT_NEAR(line[1].z, 89000, 1e-6);
+}
+
+TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 2000");
+  EXPECT_EQ(Run("dtm-modifiers"), "");  // own heights: no modifier
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBModifier;
+  r.m_pkt_2 = kHBUndefined;
+  ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+  const std::string out = Run("dtm-modifiers");
+  EXPECT_NE(out.find("model 1: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
+}
+
+TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
+  const size_t before = host->Doc().Size();
+  Session("tool KXGrade");
+  Session("tool-click 100 100");
+  Session("tool-click 100 100");
+  Session("tool-complete");
+  Session("tool-end");
+  EXPECT_EQ(host->Doc().Size(), before);
+}
+
+TEST_F(PluginTest, SharedEndPointTakesTheUsersHeight) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  // The user sets the end height of a: b's start follows.
+  hoehenpunkte r = Stored(a);
+  r.m_pkt_2 = 1.25;
+  r.set(8192 | 0x40000, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(a, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(a);
+  }
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.25, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 1.25, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+  // One of the two draws the shared height point.
+  EXPECT_NE(Stored(a).has(2), Stored(b).has(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
+  Draw("a", "0 0 1000", "10000 0 2000");
+  // The new grade ends on a at 4 m of 10 m, where a is 1.4 m high: a is
+  // split there and the new grade takes that height.
+  Draw("b", "4000 6000 5000", "4000 0 1500");
+  std::vector<std::vector<WorldPt3>> lines;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
+    KDObjectHandle h = ydhost::Document::HandleOf(id);
+    if (host->Doc().Find(id) && grade_is_grade(h)) lines.push_back(Line3D(h));
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  std::sort(lines.begin(), lines.end(), [](const auto& p, const auto& q) { return p[0].x + p[0].y < q[0].x + q[0].y; });
+  const double expected[3][6] = {{0, 0, 1000, 4000, 0, 1400},
+                                 {4000, 0, 1400, 10000, 0, 2000},
+                                 {4000, 6000, 5000, 4000, 0, 1400}};
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(lines[i].size(), 2u);
+    const double* e = expected[i];
+    EXPECT_NEAR(lines[i][0].x, e[0], 1e-6) << i;
+    EXPECT_NEAR(lines[i][0].y, e[1], 1e-6) << i;
+    EXPECT_NEAR(lines[i][0].z, e[2], 1e-6) << i;
+    EXPECT_NEAR(lines[i][1].x, e[3], 1e-6) << i;
+    EXPECT_NEAR(lines[i][1].y, e[4], 1e-6) << i;
+    EXPECT_NEAR(lines[i][1].z, e[5], 1e-6) << i;
+  }
+}
+
+TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "10000 10000 1000");
+  KDObjectHandle b = Draw("b", "0 10000 1000", "10000 0 1000");
+  KDObjectHandle c = Draw("c", "20000 0 1000", "30000 0 1000");
+  hoehenpunkte r = Stored(a);
+  r.m_flags_globals = 4 | 8;
+  r.set(0x40000, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(a, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(a);
+  }
+  EXPECT_TRUE(Stored(a).has(1024));
+  EXPECT_TRUE(Stored(b).has(1024));
+  EXPECT_FALSE(Stored(c).has(1024));
+  // Without bit 8 the marks go at the next update.
+  r = Stored(a);
+  r.m_flags_globals = 4;
+  r.set(0x40000, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(a, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(a);
+  }
+  EXPECT_FALSE(Stored(a).has(1024));
+  EXPECT_FALSE(Stored(b).has(1024));
+}
+
+TEST_F(PluginTest, VolumeCommandBuildsTheSolidUnderTheOutline) {
+  // Two grades with a common start: the outline is a triangle.
+  Draw("a", "0 0 1000", "10000 0 2000");
+  Draw("b", "0 0 1000", "0 8000 3000");
+  Session("select a b");
+  Session("menu KXCreateVolumeFromGrade");
+  // The solid: a group of faces whose volume is the prism under the plane
+  // through the three corners, from the lowest corner up.
+  const ydhost::Document& doc = host->Doc();
+  const ydhost::Object* solid = nullptr;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->name == u"Grade Volume") solid = o;
+  ASSERT_NE(solid, nullptr);
+  double volume = 0;  // divergence theorem over the faces (outward or not: abs)
+  for (ydhost::ObjectId f : doc.ListOf(solid->id, ydhost::ListKind::Members)) {
+    const auto& v = doc.Find(f)->verts3;
+    for (size_t i = 1; i + 1 < v.size(); ++i) {
+      const WorldPt3 &p = v[0], &q = v[i], &s = v[i + 1];
+      volume += (p.x * (q.y * s.z - q.z * s.y) - p.y * (q.x * s.z - q.z * s.x) + p.z * (q.x * s.y - q.y * s.x)) / 6;
+    }
+  }
+  // Area 40 m2; plane heights above the bottom (1 m) at the corners 0, 1, 2 m:
+  // the mean, 1 m, times the area.
+  const double expected = 0.5 * 10000 * 8000 * (0 + 1000 + 2000) / 3;
+  EXPECT_NEAR(std::fabs(volume), expected, expected * 1e-6);
+}
+
+TEST_F(PluginTest, VolumeCommandRefusesWithItsAlerts) {
+  Draw("a", "0 0 1000", "10000 0 2000");
+  Session("select a");
+  Session("menu KXCreateVolumeFromGrade");
+  EXPECT_NE(Run("alerts").find("Select two to four grades."), std::string::npos);
+  // Four grades round a square whose corners are not in one plane.
+  Draw("p", "0 0 0", "10000 0 0");
+  Draw("q", "10000 0 0", "10000 10000 0");
+  Draw("r", "10000 10000 0", "0 10000 5000");
+  Draw("s", "0 10000 5000", "0 0 0");
+  Session("select p q r s");
+  Session("menu KXCreateVolumeFromGrade");
+  EXPECT_NE(Run("alerts").find("The outline is not planar."), std::string::npos);
+}
+
+TEST_F(PluginTest, HeightPointsBecomeLoci) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "10000 0 2000");
+  hoehenpunkte r = Stored(a);
+  r.set(1, false);  // only the end point is drawn
+  ASSERT_TRUE(r.in_objekt_schreiben(a, false).is_ok());
+  Session("select a");
+  Session("menu KX3DPolysTo3DLoci");
+  int loci = 0;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
+    if (const ydhost::Object* o = host->Doc().Find(id); o && o->type == ydhost::kLocus3DNode && OnLayer(*o)) {
+      ++loci;
+      EXPECT_NEAR(o->location.x, 10000, 1e-6);
+      EXPECT_NEAR(o->location.z, 2000, 1e-6);
+    }
+  EXPECT_EQ(loci, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The arrow lies 5 drawing millimetres (list 11002 gives "5,0"; 250 mm at
+// 1:50) beside the middle of the line, to the left of the direction; a
+// grade pointing straight down has it on the right, and its slope text
+// moves sideways.
+TEST_F(PluginTest, ArrowAndSlopeTextBesideTheLine) {
+  const struct {
+    const char *a, *b;
+    double arrowX, arrowY, textX, textY;
+  } cases[] = {{"0 0 1000", "10000 0 1100", 5000, 250, 5000, 500},
+               {"0 10000 1000", "0 0 1100", -250, 5000, -500, 5000},
+               {"0 0 1000", "0 10000 1100", -250, 5000, -500, 5000}};
+  int n = 0;
+  for (const auto& c : cases) {
+    KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
+    const hoehenpunkte r = Stored(g);
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, g, &m);
+    EXPECT_NEAR(r.m_pkt_neigungs_pfeil.x + m.mat[3][0], c.arrowX, 1e-6) << c.a << " " << c.b;
+    EXPECT_NEAR(r.m_pkt_neigungs_pfeil.y + m.mat[3][1], c.arrowY, 1e-6) << c.a << " " << c.b;
+    EXPECT_NEAR(r.m_pkt_neigung_beschr.x + m.mat[3][0], c.textX, 1e-6) << c.a << " " << c.b;
+    EXPECT_NEAR(r.m_pkt_neigung_beschr.y + m.mat[3][1], c.textY, 1e-6) << c.a << " " << c.b;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Three grades in an open chain: the two free ends are joined by the one
+// closing edge, and the solid stands on the quadrilateral.
+TEST_F(PluginTest, VolumeFromThreeGradesClosesTheirFreeEnds) {
+  Draw("a", "0 0 1000", "10000 0 1000");
+  Draw("b", "10000 0 1000", "10000 10000 2000");
+  Draw("c", "10000 10000 2000", "0 10000 2000");
+  Session("select a b c");
+  Session("menu KXCreateVolumeFromGrade");
+  const ydhost::Document& doc = host->Doc();
+  const ydhost::Object* solid = nullptr;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->name == u"Grade Volume") solid = o;
+  ASSERT_NE(solid, nullptr) << Run("alerts");
+  // Four sides, the top and the bottom.
+  EXPECT_EQ(doc.ListOf(solid->id, ydhost::ListKind::Members).size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// The tool takes the heights of what lies at its points: a 3D locus, a
+// point on a 3D polygon's edge (interpolated); a site model covering the
+// point wins over a locus.
+TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
+  KDObjectHandle locus = JD_CreateLocus3D(gHostCallBack, WorldPt3{30000, 0, 2500});
+  ASSERT_NE(locus, nullptr);
+  KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
+  JD_Add3DPolyVertex(gHostCallBack, poly, WorldPt3{40000, -5000, 1000}, false);
+  JD_Add3DPolyVertex(gHostCallBack, poly, WorldPt3{40000, 5000, 3000}, true);
+  KDObjectHandle g = Draw("g", "30000 0", "40000 0");
+  hoehenpunkte r = Stored(g);
+  EXPECT_NEAR(r.m_pkt_1, 2.5, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, 2.0, 1e-9);
+  // Inside the site model the model's height stands.
+  Model();
+  JD_CreateLocus3D(gHostCallBack, WorldPt3{2000, 2000, 7000});
+  KDObjectHandle s = Draw("s", "2000 2000", "12000 2000");
+  EXPECT_NEAR(Stored(s).m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The arrow line: 10 drawing millimetres (500 mm) long around its middle,
+// its first end ahead along a falling grade and behind on a rising one.
+TEST_F(PluginTest, ArrowLineFollowsTheFall) {
+  const struct {
+    const char *a, *b;
+    double y, firstX, secondX;
+  } cases[] = {{"0 0 2000", "10000 0 1000", 0, 5250, 4750}, {"0 20000 1000", "10000 20000 2000", 20000, 4750, 5250}};
+  int n = 0;
+  for (const auto& c : cases) {
+    KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, g, &m);
+    // The arrow is the one line at the arrow's distance from the grade.
+    int found = 0;
+    std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+    while (!todo.empty()) {
+      const ydhost::ObjectId id = todo.back();
+      todo.pop_back();
+      for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+        const ydhost::Object* o = host->Doc().Find(child);
+        todo.push_back(child);
+        if (o->type != ydhost::kLineNode || o->verts.size() != 2 || std::fabs(o->verts[0].pt.y + m.mat[3][1] - c.y - 250) > 1e-6)
+          continue;
+        ++found;
+        EXPECT_NEAR(o->verts[0].pt.x + m.mat[3][0], c.firstX, 1e-6) << c.a;
+        EXPECT_NEAR(o->verts[1].pt.x + m.mat[3][0], c.secondX, 1e-6) << c.a;
+      }
+    }
+    EXPECT_EQ(found, 1) << c.a;
+  }
+}
+
+}  // namespace

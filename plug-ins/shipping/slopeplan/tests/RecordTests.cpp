@@ -1,0 +1,241 @@
+// The grade record's stored form: the round trip and the version steps.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "GradeTestHost.h"
+#include "ISDK.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+#include "HostRoutines.h"
+#include "kx/kxvaluetable.h"
+
+namespace {
+
+class RecordTest : public GradeTest {
+ protected:
+  // The record's values as a table of the given version wrote them.
+  static void Write(ft12& t, hoehenpunkte& r, int16_t version) {
+    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    io.transfer_version(version, t, e);
+    r.uebertragen(t, io, version, nullptr, e);
+    io.apply_counts(&t);
+    ASSERT_TRUE(e.is_ok());
+  }
+};
+
+TEST_F(RecordTest, RoundTripKeepsEveryStoredMember) {
+  hoehenpunkte a;
+  a.flags = 0x12345;
+  a.m_start_pkt = hb_point{1, 2};
+  a.m_end_pkt = hb_point{3000, 4000};
+  a.m_pkt_1 = 101.5, a.m_pkt_2 = kHBUndefined;
+  a.m_pop_ausw_1_orig = 1, a.m_pop_ausw_2_orig = 6;
+  a.m_ausgabeformat_neigung = 3, a.m_format_neigung = 1;
+  a.m_radio_obj_mode = kHBModifier, a.m_radio_ex_pro_dtm = kHBProposedModel;
+  a.m_flags_globals = 15, a.neigung_bis_glob = 8, a.hoehe_versch_alle = 0.25, a.radio_auswahl = 6;
+  a.m_verh_2 = 33, a.m_prefix_proj_len = TXString("L="), a.m_sym_darst_pkte_name = TXString("Height point");
+  a.m_start_pkt_pkte_vergl_stuff = hb_point{7, 8};
+  a.m_pkt_laenge_beschr = hb_point{-5, 6};
+  a.pf_kram.breite = 7.5;
+  ft12 t;
+  ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+  ASSERT_TRUE(a.in_tabelle_schreiben(t).is_ok());
+  hoehenpunkte b;
+  ASSERT_TRUE(b.aus_tabelle_lesen(t).is_ok());
+  EXPECT_EQ(b.flags, a.flags);
+  EXPECT_EQ(b.m_end_pkt.y, 4000);
+  EXPECT_EQ(b.m_pkt_1, 101.5);
+  EXPECT_EQ(b.m_pkt_2, kHBUndefined);
+  EXPECT_EQ(b.m_pop_ausw_2_orig, 6);
+  EXPECT_EQ(b.m_ausgabeformat_neigung, 3);
+  EXPECT_EQ(b.m_format_neigung, 1);
+  EXPECT_EQ(b.m_radio_obj_mode, kHBModifier);
+  EXPECT_EQ(b.m_radio_ex_pro_dtm, kHBProposedModel);
+  EXPECT_EQ(b.m_flags_globals, 15);
+  EXPECT_EQ(b.neigung_bis_glob, 8);
+  EXPECT_EQ(b.hoehe_versch_alle, 0.25);
+  EXPECT_EQ(b.radio_auswahl, 6);
+  EXPECT_EQ(b.m_verh_2, 33);
+  EXPECT_EQ(b.m_prefix_proj_len.GetStdString(), "L=");
+  EXPECT_EQ(b.m_sym_darst_pkte_name.GetStdString(), "Height point");
+  EXPECT_EQ(b.m_start_pkt_pkte_vergl_stuff.y, 8);
+  EXPECT_EQ(b.m_pkt_laenge_beschr.x, -5);
+  EXPECT_EQ(b.pf_kram.breite, 7.5);
+  EXPECT_EQ(b.version, kHBVersion);
+}
+
+TEST_F(RecordTest, VersionSteps) {
+  // The slope format: per mille came in at version 5.
+  const struct {
+    int16_t version, stored, read;
+  } formats[] = {{4, 1, 1}, {4, 2, 3}, {4, 3, 4}, {5, 2, 2}, {9, 2, 2}};
+  for (const auto& c : formats) {
+    hoehenpunkte a;
+    a.m_ausgabeformat_neigung = c.stored;
+    ft12 t;
+    Write(t, a, c.version);
+    hoehenpunkte b;
+    ASSERT_TRUE(b.aus_tabelle_lesen(t).is_ok()) << c.version;
+    EXPECT_EQ(b.m_ausgabeformat_neigung, c.read) << "version " << c.version << " format " << c.stored;
+  }
+  // The ratio kind 4 of the dialog became 6 at version 7.
+  for (int16_t kind : {4, 5}) {
+    hoehenpunkte a;
+    a.m_pop_ausw_2_orig = kind;
+    ft12 t;
+    Write(t, a, 6);
+    hoehenpunkte b;
+    ASSERT_TRUE(b.aus_tabelle_lesen(t).is_ok());
+    EXPECT_EQ(b.m_pop_ausw_2_orig, kind == 4 ? 6 : 5);
+  }
+}
+
+TEST_F(RecordTest, AFirstVersionRecordIsUpgraded) {
+  hoehenpunkte a;
+  a.flags = 256 | 0x80000 | 0x100000;
+  a.m_start_pkt = hb_point{10, 20};
+  a.m_end_pkt = hb_point{30, 40};
+  a.m_prefix_surf_len = TXString("S");
+  ft12 t;
+  Write(t, a, 1);
+  hoehenpunkte b;
+  ASSERT_TRUE(b.aus_tabelle_lesen(t).is_ok());
+  for (int32_t clear : {256, 0x80000, 0x100000}) EXPECT_FALSE(b.has(clear)) << clear;
+  for (int32_t set : {0x10000, 128, 32, 64, 0x200000}) EXPECT_TRUE(b.has(set)) << set;
+  EXPECT_TRUE(b.m_prefix_surf_len.IsEmpty());
+  // Without an object the comparison points are the end points themselves.
+  EXPECT_EQ(b.m_start_pkt_pkte_vergl_stuff.x, 10);
+  EXPECT_EQ(b.m_end_pkt_pkte_vergl_stuff.y, 40);
+}
+
+TEST_F(RecordTest, NewerAndBrokenVersions) {
+  hoehenpunkte a;
+  a.m_pkt_1 = 42;
+  {
+    ft12 t;
+    Write(t, a, 10);
+    hoehenpunkte b;
+    kxerror e = b.aus_tabelle_lesen(t);
+    EXPECT_TRUE(e.failed());
+    EXPECT_TRUE(e.is_file(TXString(kHBAlerts)));
+    EXPECT_EQ(e.get_index(), 3);
+    EXPECT_TRUE(e.is_marked());
+    EXPECT_EQ(b.m_pkt_1, 42);  // what this version knows is read all the same
+  }
+  {
+    ft12 t;
+    Write(t, a, 0);
+    hoehenpunkte b;
+    kxerror e = b.aus_tabelle_lesen(t);
+    EXPECT_EQ(e.get_index(), 4);
+    EXPECT_EQ(b.m_pkt_1, 0);
+  }
+}
+
+TEST_F(RecordTest, AShortTableGivesTheDefaults) {
+  // A table of version 9 that holds only the first values.
+  ft12 t;
+  ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+  ft12_io io;
+  io.set_write_mode();
+  kxerror e;
+  int16_t v = 9;
+  io.transfer_version(v, t, e);
+  int32_t flags = 7;
+  io.transfer_si32(flags, t, TXString("hoehenpunkte: flags"), e);
+  io.apply_counts(&t);
+  hoehenpunkte b;
+  b.m_pkt_1 = 55;
+  kxerror read = b.aus_tabelle_lesen(t);
+  EXPECT_EQ(read.get_index(), 6);
+  EXPECT_EQ(b.m_pkt_1, 0);
+  EXPECT_NE(b.flags, 7);
+}
+
+TEST_F(RecordTest, ObjectRoundTripThroughTheTag) {
+  KDObjectHandle plain = JD_CreatePolygon(gHostCallBack);
+  hoehenpunkte a;
+  a.m_start_pkt = hb_point{1, 2};
+  a.m_pkt_2 = 3.5;
+  a.m_prefix_surf_len = TXString("S=");
+  kxerror w = a.in_objekt_schreiben(plain, false);
+  ASSERT_TRUE(w.is_ok()) << w.get_index();
+  hoehenpunkte b;
+  kxerror r = b.aus_objekt_lesen(plain);
+  ASSERT_TRUE(r.is_ok()) << r.get_index();
+  EXPECT_EQ(b.m_start_pkt.y, 2);
+  EXPECT_EQ(b.m_pkt_2, 3.5);
+  EXPECT_EQ(b.m_prefix_surf_len.GetStdString(), "S=");
+}
+
+TEST_F(RecordTest, AnObjectWithoutTheTagReadsAsDefaults) {
+  KDObjectHandle plain = JD_CreatePolygon(gHostCallBack);
+  hoehenpunkte r;
+  r.m_pkt_1 = 9;
+  EXPECT_TRUE(r.aus_objekt_lesen(plain).failed());
+  EXPECT_EQ(r.m_pkt_1, 0);
+  hoehenpunkte none;
+  EXPECT_EQ(none.aus_objekt_lesen(nullptr).get_index(), 5);
+}
+
+// The defaults file keeps the record; a missing or damaged one gives the
+// factory defaults. SLOPEPLAN_SEED_DIR, when set, receives the written and
+// the cut file as inputs for the fuzz target.
+TEST_F(RecordTest, SettingsFilesRoundTrip) {
+  const auto root = ydhost::StandardFolder(*host, 15, true, u"");
+  hoehenpunkte missing;
+  missing.m_skalieren = 7;
+  EXPECT_TRUE(grade_settings_read(missing, gHostCallBack, true).failed());
+  EXPECT_EQ(missing.m_skalieren, 50);
+  EXPECT_EQ(missing.m_pop_ausw_1, 0);
+  EXPECT_EQ(missing.m_pop_ausw_2, 2);  // falling slope
+
+  hoehenpunkte a;
+  a.m_skalieren = 75;
+  a.m_ausgabeformat_neigung = 3;
+  a.neigung_bis_glob = 4.5;
+  a.m_prefix_proj_len = TXString("P ");
+  ASSERT_TRUE(grade_settings_write(a, gHostCallBack).is_ok());
+  ASSERT_TRUE(grade_globals_write(a, gHostCallBack).is_ok());
+  hoehenpunkte b;
+  ASSERT_TRUE(grade_settings_read(b, gHostCallBack, true).is_ok());
+  EXPECT_EQ(b.m_skalieren, 75);
+  EXPECT_EQ(b.m_ausgabeformat_neigung, 3);
+  EXPECT_EQ(b.neigung_bis_glob, 4.5);
+  EXPECT_EQ(b.m_prefix_proj_len.GetStdString(), "P ");
+  hoehenpunkte g;
+  ASSERT_TRUE(grade_globals_read(g, gHostCallBack, true).is_ok());
+  EXPECT_EQ(g.neigung_bis_glob, 4.5);
+
+  std::filesystem::path defaults;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.path().filename().string().rfind("KX Grade Defaults", 0) == 0) defaults = e.path();
+  ASSERT_FALSE(defaults.empty());
+  const char* seeds = std::getenv("SLOPEPLAN_SEED_DIR");
+  if (seeds) std::filesystem::copy_file(defaults, std::filesystem::path(seeds) / "defaults.txt",
+                                        std::filesystem::copy_options::overwrite_existing);
+  // A damaged file: cut after its first lines.
+  std::string text;
+  {
+    std::ifstream in(defaults, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  {
+    std::ofstream out(defaults, std::ios::binary | std::ios::trunc);
+    out << text.substr(0, text.size() / 3);
+  }
+  hoehenpunkte cut;
+  cut.m_skalieren = 1;
+  EXPECT_TRUE(grade_settings_read(cut, gHostCallBack, true).failed());
+  EXPECT_EQ(cut.m_skalieren, 50);
+  if (seeds) {
+    std::ofstream(std::filesystem::path(seeds) / "defaults_cut.txt", std::ios::binary) << text.substr(0, text.size() / 3);
+  }
+}
+
+}  // namespace
+
