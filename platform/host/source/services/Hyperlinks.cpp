@@ -234,7 +234,7 @@ void Install(Host& host) {
     RecordLaunch(host, "url " + text);
     return true;
   });
-  sdk.On<CreateImageObject>(&CreateImageObjectOp);
+  sdk.On<YDFC::SDKOps::CreateImageObject>(&CreateImageObjectOp);
   sdk.On<CreateImageResource>([](KDObjectHandle image, const TXString& name) -> KDObjectHandle {
     const Object* o = ObjOf(image, {kImageNode});
     if (!o || Text(name).empty()) return nullptr;
