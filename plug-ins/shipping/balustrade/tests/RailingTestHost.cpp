@@ -13,14 +13,6 @@
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "balustrade"; }
 
-namespace {
-int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  return 0;
-}
-}  // namespace
-
 WorldPt P(double x, double y) {
   WorldPt p;
   p.x = x;
@@ -36,42 +28,6 @@ double RingArea(const std::vector<WorldPt>& ring) {
 }
 
 std::vector<WorldPt> Vertices(KDObjectHandle h) { return gz_poly_vertices(h); }
-
-void RailingTest::SetUp() {
-  host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
-  host->SetStrict(true);
-  host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-  module = host->Attach("balustradetest", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
-  ASSERT_TRUE(module->registered);
-  scope = std::make_unique<ydhost::ModuleScope>(*host, module);
-}
-
-void RailingTest::TearDown() {
-  scope.reset();
-  host->UnloadAll();
-  host.reset();
-  for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-}
-
-void RailingTest::LoadPlugin() {
-  std::string error;
-  plugin = host->Load(std::string(YD_PLUGIN_DIR) + "/balustrade.so", &error);
-  ASSERT_NE(plugin, nullptr) << error;
-}
-
-void RailingTest::Session(const std::string& line) {
-  std::ostringstream out;
-  ydhost::Session session(*host, out, YD_PLUGIN_DIR, ".");
-  ydhost::ModuleScope asHost(*host, nullptr);
-  ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-  sessionOutput += out.str();
-}
-
-KDObjectHandle RailingTest::Labelled(const std::string& label) {
-  auto& named = ydhost::Extensions::Of(*host).named;
-  auto it = named.find(label);
-  return it == named.end() ? nullptr : it->second;
-}
 
 KDObjectHandle RailingTest::PlaceRailing(const std::vector<std::pair<double, double>>& pts, bool closed) {
   std::vector<WorldPt3> points;
@@ -91,11 +47,6 @@ KDObjectHandle RailingTest::PathObject(const std::vector<std::pair<double, doubl
   for (auto [x, y] : pts) JD_AddPolyVertex(gHostCallBack, path, P(x, y), 0, 0, true);
   JD_SetPolyClosed(gHostCallBack, path, closed);
   return path;
-}
-
-void RailingTest::RecalculateAsHost(KDObjectHandle h) {
-  ydhost::ModuleScope asHost(*host, nullptr);
-  ydhost::Extensions::Of(*host).Recalculate(h);
 }
 
 int RailingTest::CountNodes(KDObjectHandle h, int16_t type) {

@@ -11,19 +11,13 @@
 
 #include "GZPositions.h"
 #include "GZSettings.h"
-#include "ModuleLink.h"
-#include "ydhost/Host.h"
+#include "ModuleTestHost.h"
 
-class RailingTest : public ::testing::Test {
+class RailingTest : public ModuleTestHost {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  RailingTest() : ModuleTestHost("balustradetest", "balustrade.so") {}
 
-  void Session(const std::string& line);
   std::string Output() const { return sessionOutput; }
-  KDObjectHandle Labelled(const std::string& label);
-  // balustrade.so loaded into the host.
-  void LoadPlugin();
   // A railing object on an open or closed path through the points (mm),
   // placed as the host's polygon tool places it.
   KDObjectHandle PlaceRailing(const std::vector<std::pair<double, double>>& pts, bool closed = false);
@@ -38,16 +32,8 @@ class RailingTest : public ::testing::Test {
     ASSERT_TRUE(s.write_to_object(h, true).is_ok());
     RecalculateAsHost(h);
   }
-  void RecalculateAsHost(KDObjectHandle h);
   // The object's members, counted by node type name, depth first.
   int CountNodes(KDObjectHandle h, int16_t type);
-
-  std::unique_ptr<ydhost::Host> host;
-  ydhost::Module* module = nullptr;
-  ydhost::Module* plugin = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::vector<std::string> violations;
-  std::string sessionOutput;
 };
 
 WorldPt P(double x, double y);

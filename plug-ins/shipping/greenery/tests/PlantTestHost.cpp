@@ -14,55 +14,16 @@ const char* GetPluginResourceFolder() { return "greenery"; }
 
 namespace fs = std::filesystem;
 
-namespace {
-int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  return 0;
-}
-}  // namespace
-
-void PlantTest::SetUp() {
-  host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
-  host->SetStrict(true);
-  host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+void PlantTest::BeforeAttach() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   roots = fs::temp_directory_path() / ("greenery-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
                                        info->name());
   fs::remove_all(roots);
   ydhost::SetRoots(*host, roots / "app", roots / "user");
-  module = host->Attach("greenerytest", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
-  ASSERT_TRUE(module->registered);
-  scope = std::make_unique<ydhost::ModuleScope>(*host, module);
+  sessionFolder = roots.string();
 }
 
-void PlantTest::TearDown() {
-  scope.reset();
-  host->UnloadAll();
-  host.reset();
-  fs::remove_all(roots);
-  for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-}
-
-void PlantTest::LoadPlugin() {
-  std::string error;
-  plugin = host->Load(std::string(YD_PLUGIN_DIR) + "/greenery.so", &error);
-  ASSERT_NE(plugin, nullptr) << error;
-}
-
-void PlantTest::Session(const std::string& line) {
-  std::ostringstream out;
-  ydhost::Session session(*host, out, YD_PLUGIN_DIR, roots.string());
-  ydhost::ModuleScope asHost(*host, nullptr);
-  ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-  sessionOutput += out.str();
-}
-
-KDObjectHandle PlantTest::Labelled(const std::string& label) {
-  auto& named = ydhost::Extensions::Of(*host).named;
-  auto it = named.find(label);
-  return it == named.end() ? nullptr : it->second;
-}
+void PlantTest::AfterUnload() { fs::remove_all(roots); }
 
 fs::path PlantTest::PlantFolder() const { return roots / "app" / "Standard14" / "Plants"; }
 fs::path PlantTest::Fixture(const std::string& file) const {
@@ -88,11 +49,6 @@ KDObjectHandle PlantTest::MakeSymbol(const std::string& name, double half, doubl
   if (body) gSDK->AddObjectToContainer(body, def);
   if (folder) gSDK->AddObjectToContainer(def, folder);
   return def;
-}
-
-void PlantTest::RecalculateAsHost(KDObjectHandle h) {
-  ydhost::ModuleScope asHost(*host, nullptr);
-  ydhost::Extensions::Of(*host).Recalculate(h);
 }
 
 std::vector<std::string> NamesOfType(KDObjectHandle container, int16_t type) {

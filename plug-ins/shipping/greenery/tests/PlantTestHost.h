@@ -12,35 +12,25 @@
 #include <string>
 #include <vector>
 
-#include "ModuleLink.h"
 #include "PFLists.h"
 #include "PFRecord.h"
-#include "ydhost/Host.h"
+#include "ModuleTestHost.h"
 
-class PlantTest : public ::testing::Test {
+class PlantTest : public ModuleTestHost {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  PlantTest() : ModuleTestHost("greenerytest", "greenery.so") {}
+  // Each test's own application and user roots, sessions run in them.
+  void BeforeAttach() override;
+  void AfterUnload() override;
 
-  // Runs one session line as the host; its output is kept.
-  void Session(const std::string& line);
   const std::string& Output() const { return sessionOutput; }
-  KDObjectHandle Labelled(const std::string& label);
-  void LoadPlugin();
   // Copies fixture plant documents into the plant folder.
   void FillPlantFolder(const std::vector<std::string>& files);
   std::filesystem::path PlantFolder() const;
   std::filesystem::path Fixture(const std::string& file) const;
   // A symbol definition of a name holding a box (mm) of the height.
   KDObjectHandle MakeSymbol(const std::string& name, double half, double height, KDObjectHandle folder = nullptr);
-  void RecalculateAsHost(KDObjectHandle h);
 
-  std::unique_ptr<ydhost::Host> host;
-  ydhost::Module* module = nullptr;
-  ydhost::Module* plugin = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::vector<std::string> violations;
-  std::string sessionOutput;
   std::filesystem::path roots;
 };
 

@@ -12,49 +12,6 @@
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "slopeplan"; }
 
-namespace {
-int TestModuleMain(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  ReleaseCachedServices(action);
-  return 0;
-}
-}  // namespace
-
-void GradeTest::SetUp() {
-  host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
-  host->SetStrict(true);
-  host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-  module = host->Attach("slopeplantest", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
-  ASSERT_TRUE(module->registered);
-  scope = std::make_unique<ydhost::ModuleScope>(*host, module);
-}
-
-void GradeTest::TearDown() {
-  scope.reset();
-  host->UnloadAll();
-  host.reset();
-  for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-}
-
-void GradeTest::LoadPlugin() {
-  std::string error;
-  plugin = host->Load(std::string(YD_PLUGIN_DIR) + "/slopeplan.so", &error);
-  ASSERT_NE(plugin, nullptr) << error;
-}
-
-void GradeTest::Session(const std::string& line) {
-  std::ostringstream out;
-  ydhost::Session session(*host, out, YD_PLUGIN_DIR, ".");
-  ydhost::ModuleScope asHost(*host, nullptr);
-  ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-  sessionOutput += out.str();
-}
-
-KDObjectHandle GradeTest::Labelled(const std::string& label) {
-  auto& named = ydhost::Extensions::Of(*host).named;
-  auto it = named.find(label);
-  return it == named.end() ? nullptr : it->second;
-}
 
 KDObjectHandle GradeTest::Draw(const std::string& label, const std::string& a, const std::string& b) {
   Session("tool KXGrade");

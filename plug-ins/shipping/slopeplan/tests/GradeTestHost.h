@@ -10,32 +10,21 @@
 #include <vector>
 
 #include "HBGrade.h"
-#include "ModuleLink.h"
-#include "ydhost/Host.h"
+#include "ModuleTestHost.h"
 
-class GradeTest : public ::testing::Test {
+class GradeTest : public ModuleTestHost {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-  void Session(const std::string& line);
+  GradeTest() : ModuleTestHost("slopeplantest", "slopeplan.so") {}
   std::string Run(const std::string& line) {
     sessionOutput.clear();
     Session(line);
     return sessionOutput;
   }
-  KDObjectHandle Labelled(const std::string& label);
-  void LoadPlugin();
   // A grade drawn with the tool from a to b ("x y [z]"), labelled.
   KDObjectHandle Draw(const std::string& label, const std::string& a, const std::string& b);
   hoehenpunkte Stored(KDObjectHandle h);
   // The ends of the grade's 3D line, in world millimetres.
   std::vector<WorldPt3> Line3D(KDObjectHandle h);
-  std::unique_ptr<ydhost::Host> host;
-  ydhost::Module* module = nullptr;
-  ydhost::Module* plugin = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::vector<std::string> violations;
-  std::string sessionOutput;
 };
 
 std::string CommandOutput(const std::string& command);
