@@ -161,10 +161,12 @@ void WriteDefaults(KDObjectHandle format, const HelixDialogEnvironment& env) {
     const TXString use(env.pitchMode ? "Pitch" : "Turns");
     return item.GetFieldType() == kFieldText ? item.SetTextValue(use) : item.SetFormattedValue(use);
   });
-  for (auto [name, value] : {std::pair{"Pitch", env.pitch}, std::pair{"Turns", env.turns},
-                             std::pair{"Start Radius", env.startRadius}, std::pair{"End Radius", env.endRadius},
-                             std::pair{"Start Angle", env.startAngle}})
-    WriteFormatDefault(format, TXString(name), [value](TRecordItem& item) { return item.SetValue(value); });
+  for (const auto& entry : {std::pair{"Pitch", env.pitch}, std::pair{"Turns", env.turns},
+                            std::pair{"Start Radius", env.startRadius}, std::pair{"End Radius", env.endRadius},
+                            std::pair{"Start Angle", env.startAngle}}) {
+    const double value = entry.second;
+    WriteFormatDefault(format, TXString(entry.first), [value](TRecordItem& item) { return item.SetValue(value); });
+  }
   WriteFormatDefault(format, TXString("Reverse Direction"), [&](TRecordItem& item) { return item.SetValue(env.reverse); });
   WriteFormatDefault(format, TXString("Flatten"), [&](TRecordItem& item) { return item.SetValue(env.flatten); });
 }
