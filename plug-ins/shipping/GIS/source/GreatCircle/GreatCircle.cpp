@@ -11,6 +11,7 @@
 #include "IExtendedProps.h"
 #include "IGISSupport.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "Data/GDALBase.h"
@@ -147,7 +148,10 @@ int32_t CObjGreatCircle_EventSink::OnRecalculate() {
   YDFC::YDObjects::YDParametricObj p(object);
   p.GetEndPoints(fStart, fEnd);
   p.GetEntityMatrix(fMatrix);
-  bool on = true;
+  // Object properties travel as whole tagged value records.
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
   gSDK->SetObjectProperty(object, 800, &on);
   fShowDistance = p.GetParamBool(TXString("Show Distance"));
   if (fShowDistance) {
@@ -236,7 +240,7 @@ void CObjGreatCircle_EventSink::DrawDistanceLabel(KDObjectHandle object, const Y
   CFormatString stored(TXString("%f "));
   stored << value;
   YDFC::Tools::CGenericParamProvider(object).SetParamTextValue(TXString("Distance Value"), stored.Format() + unit);
-  int16_t decimals = 2;
+  int32_t decimals = 2;  // the length precision is a 32-bit number
   if (!gSDK->GetHostVariable(kHostVariableDecimals, &decimals)) decimals = 2;
   PlaceText(Fixed(value, decimals) + TXString(" ") + unit, at, angle, fReverse ? -1 : 1);
 }
