@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Utf16.h"
 #include "Win32Com.h"
 
 struct HKEY__ {
@@ -23,31 +24,7 @@ constexpr char kDwordPrefix[] = "dword:";
 // library's own: the system's code-page functions live in the static text
 // library, whose error state this library already defines.
 std::string Narrow(const char16_t* text) {
-  std::string out;
-  if (!text) return out;
-  for (; *text; ++text) {
-    char32_t c = *text;
-    if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(text[1]) - 0xDC00);
-      ++text;
-    }
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return text ? ydwin32::Utf8FromUnits(text, std::char_traits<char16_t>::length(text)) : std::string();
 }
 
 std::u16string Wide(const std::string& text) {

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Utf16.h"
 #include "Win32Glyphs.h"
 #include "WindowDC.h"
 
@@ -52,31 +53,6 @@ FT_Library Library() {
   GlyphState& s = State();
   if (!s.library && FT_Init_FreeType(&s.library) != 0) s.library = nullptr;
   return s.library;
-}
-
-std::string Utf8(const char16_t* units, size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) {
-    uint32_t c = units[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 bool SameText(const std::string& a, const char* b) {
@@ -366,7 +342,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   while (length < 32 && font->lfFaceName[length]) ++length;
   if (length == 32) length = 31;  // the name is bounded by its field
   f->logFont.lfFaceName[length] = 0;
-  f->face = OpenFace(Utf8(font->lfFaceName, length), font->lfWeight >= 600, font->lfItalic != 0);
+  f->face = OpenFace(ydwin32::Utf8FromUnits(font->lfFaceName, length), font->lfWeight >= 600, font->lfItalic != 0);
   State().fonts.insert(f);
   return f;
 }
