@@ -49,6 +49,14 @@ YDHOST_API Yardlow::Filing::YDError DeleteFolderTree(Host& host, const std::file
 // rename, so that a failed write leaves the old file as it was.
 YDHOST_API bool ReplaceFileContent(const std::filesystem::path& path, const std::string& content, std::string* error = nullptr);
 
+// What the host keeps of the disk (resolved resource paths, string files,
+// library folder listings) is checked against the disk at most once per
+// folder epoch. The epoch moves on at every command, tool session and session
+// line, and at every change the host itself makes on disk: the host's own
+// writes show at once, changes made outside it from the next command on.
+YDHOST_API uint64_t FolderEpoch();
+YDHOST_API void NoteFolderChange();
+
 // The name of a standard folder below the roots ("Standard<n>" for numbers
 // the host does not name); negative numbers name the same folder.
 YDHOST_API std::string StandardFolderName(int32_t folderSpec);

@@ -57,6 +57,7 @@ class YDHOST_API ResourceStore {
  private:
   struct Cached {
     int64_t stamp = 0;
+    uint64_t checked = 0;  // the folder epoch the stamp was last compared in
     bool ok = false;
     std::string error;
     std::vector<StringEntry> entries;

@@ -1,5 +1,6 @@
 #include "ydhost/Session.h"
 #include "ydhost/RunningSession.h"
+#include "ydhost/Files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,6 +133,9 @@ int Session::RunLine(const std::string& raw) {
   std::string line = WithoutComment(raw);
   auto words = SplitWords(line);
   if (words.empty()) return 0;
+  // Each line is the scripted user's next action: files it made or removed
+  // before it are seen.
+  NoteFolderChange();
   auto it = Commands().find(words[0]);
   if (it == Commands().end()) {
     Fail("unknown command '" + words[0] + "'");

@@ -73,6 +73,7 @@ bool LocateLibraryFile(int32_t kind, const TXString& relativeFolder, const TXStr
   if (supply.empty()) return false;
   const fs::path source = supply / DiskPath(name);
   if (!fs::is_regular_file(source, ec)) return false;
+  NoteFolderChange();
   fs::create_directories(target.parent_path(), ec);
   if (!fs::copy_file(source, target, fs::copy_options::skip_existing, ec) || ec) return false;
   located = true;

@@ -86,11 +86,15 @@ bool SpatialIndex::BoxOf(const Object& o, WorldRect& box) const {
     box = b;
     any = true;
   }
-  // The path of a path object, placed, vertices and outline both.
+  // The path of a path object, placed, vertices and outline both; a point
+  // object's insertion point (where a module takes it to stand), even where
+  // its geometry lies away from it.
+  bool pathObject = false;
   if (o.type == kParametricNode)
     for (ObjectId aux = fDoc.FirstOf(o.id, ListKind::Aux); aux; aux = fDoc.Find(aux)->links.next) {
       const Object* group = fDoc.Find(aux);
       if (group->type != kGroupNode || group->tag != geom::kPathGroupTag) continue;
+      pathObject = true;
       if (const Object* path = fDoc.Find(group->links.first)) {
         for (const Vertex& v : path->verts) geom::Include(box, geom::Place(o, v.pt), any);
         WorldRect p;
@@ -100,6 +104,7 @@ bool SpatialIndex::BoxOf(const Object& o, WorldRect& box) const {
       }
       break;
     }
+  if (o.type == kParametricNode && !pathObject) geom::Include(box, PointAt(o.location.x, o.location.y), any);
   if (!any) return false;
   box = Widened(box);
   return true;

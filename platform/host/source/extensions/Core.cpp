@@ -6,6 +6,7 @@
 #include "TXStringArray.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 
 namespace ydhost {
 
@@ -292,6 +293,9 @@ int32_t Extensions::RunMenu(Entry& menu, int32_t item) {
   if (!sink) return kNoExtension;
   MenuChunkInfo message(3, item);
   ModuleScope scope(fHost, menu.module);
+  // A command is one user action: what the host keeps of the disk is
+  // checked again once for it.
+  NoteFolderChange();
   return sink->Event(&message);
 }
 

@@ -9,6 +9,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/DataBarEvents.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 #include "ydhost/UIToolState.h"
 
 namespace ydhost {
@@ -21,6 +22,9 @@ bool ToolSession::Begin(const YDIID& classID) {
   if (!entry || entry->kind != IID_ExtensionKindTool) return false;
   if (!dynamic_cast<IToolEventSink*>(fExtensions.EventSink(*entry, IID_IToolEventSink))) return false;
   ToolState::Of(fExtensions.GetHost()).Reset();
+  // A tool session is one user action: what the host keeps of the disk is
+  // checked again once for it.
+  NoteFolderChange();
   messages.clear();
   modeBar.clear();
   fEntry = entry;

@@ -1,5 +1,6 @@
 // The application's standard folders in a sandbox of each host: an
 // application root, a user root and (when set) a workgroup root.
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using namespace Yardlow::Filing;
 
 namespace {
+
+std::atomic<uint64_t> gFolderEpoch{1};
 
 struct FolderState {
   FolderRoots roots;
@@ -138,6 +141,7 @@ void SetRoots(Host& host, const fs::path& application, const fs::path& user, con
   state.roots.application = application;
   state.roots.user = user;
   state.roots.workgroup = workgroup;
+  NoteFolderChange();
   std::error_code ec;
   for (const fs::path& p : {application, user, workgroup})
     if (!p.empty()) fs::create_directories(p, ec);
@@ -152,6 +156,9 @@ std::string StandardFolderName(int32_t folderSpec) {
   auto it = names.find(n);
   return it != names.end() ? it->second : "Standard" + std::to_string(n);
 }
+
+uint64_t FolderEpoch() { return gFolderEpoch.load(std::memory_order_acquire); }
+void NoteFolderChange() { gFolderEpoch.fetch_add(1, std::memory_order_acq_rel); }
 
 fs::path StandardFolder(Host& host, int32_t folderSpec, bool inUserFolder, const std::u16string& subFolder) {
   // Folder 12 of the user's tree is the user folder itself.

@@ -126,6 +126,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     std::error_code ec;
     if (fPath.empty()) return kFilingNotSet;
     if (!fs::is_regular_file(fPath, ec)) return kFilingNotFound;
+    NoteFolderChange();
     return fs::remove(fPath, ec) && !ec ? kFilingOK : kFilingIOError;
   }
   YDError RenameOnDisk(const TXString& newName) override {
@@ -136,6 +137,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     if (!fs::is_regular_file(fPath, ec)) return kFilingNotFound;
     fs::path target = fPath.parent_path() / n;
     if (fs::exists(target, ec)) return kFilingExists;
+    NoteFolderChange();
     fs::rename(fPath, target, ec);
     return ec ? kFilingIOError : kFilingOK;
   }
@@ -145,6 +147,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     if (fPath.empty() || target.empty()) return kFilingBadArgument;
     if (!fs::is_regular_file(fPath, ec)) return kFilingNotFound;
     if (!overwrite && fs::exists(target, ec)) return kFilingExists;
+    NoteFolderChange();
     fs::copy_file(fPath, target, fs::copy_options::overwrite_existing, ec);
     return ec ? kFilingIOError : kFilingOK;
   }
@@ -232,6 +235,7 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
   YDError CreateOnDisk() override {
     std::error_code ec;
     if (fPath.empty()) return kFilingNotSet;
+    NoteFolderChange();
     fs::create_directories(fPath, ec);
     return ec || !fs::is_directory(fPath, ec) ? kFilingIOError : kFilingOK;
   }
@@ -247,6 +251,7 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
     if (fPath.empty() || target.empty()) return kFilingBadArgument;
     if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
     if (!overwrite && fs::exists(target, ec)) return kFilingExists;
+    NoteFolderChange();
     fs::copy(fPath, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return ec ? kFilingIOError : kFilingOK;
   }

@@ -37,6 +37,7 @@ YDError FileInLocation(int32_t location, const TXString& fileName, IFileIdentifi
   else
     return kFilingNotSet;
   std::error_code ec;
+  NoteFolderChange();
   fs::create_directories(folder, ec);
   // The application ships a default workspace; the host's resources hold it.
   if (location == kLocationDefaultWorkspace && !fs::exists(folder / DiskPath(name), ec) &&

@@ -29,7 +29,11 @@ class RawFile final : public HostObject<IRawOSFile> {
     if (p.empty() || (!read && !write)) return kFilingBadArgument;
     if (fFd >= 0) return kFilingExists;
     int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-    if (write) flags |= O_CREAT | (replace ? O_TRUNC : 0);
+    if (write) {
+      flags |= O_CREAT | (replace ? O_TRUNC : 0);
+      fWrote = true;
+      NoteFolderChange();
+    }
     fFd = ::open(p.c_str(), flags | O_CLOEXEC, 0644);
     if (fFd < 0) return errno == ENOENT ? kFilingNotFound : kFilingIOError;
     struct stat st{};
@@ -43,6 +47,8 @@ class RawFile final : public HostObject<IRawOSFile> {
     if (fFd < 0) return kFilingNotOpen;
     ::close(fFd);
     fFd = -1;
+    if (fWrote) NoteFolderChange();
+    fWrote = false;
     return kFilingOK;
   }
   YDError GetFileSize(uint64_t& size) override {
@@ -81,6 +87,7 @@ class RawFile final : public HostObject<IRawOSFile> {
 
  private:
   int fFd = -1;
+  bool fWrote = false;
 };
 
 // Reads a whole file into memory at open; writes go straight to the file.
@@ -108,6 +115,7 @@ class StdFile final : public HostObject<IStdFile> {
   YDError OpenNewWrite(IFileIdentifier* file) override { return OpenOut(file, std::ios::trunc); }
   YDError Close() override {
     if (!IsOpen()) return kFilingNotOpen;
+    if (fOut.is_open()) NoteFolderChange();
     fOut.close();
     fReading = false;
     fData.clear();
@@ -159,6 +167,7 @@ class StdFile final : public HostObject<IStdFile> {
     if (p.empty()) return kFilingBadArgument;
     std::error_code ec;
     if (fs::is_directory(p, ec)) return kFilingBadArgument;
+    NoteFolderChange();
     std::ofstream out(p, std::ios::binary | std::ios::app);
     if (!out) return kFilingIOError;
     for (size_t i = 0; i < lines.GetSize(); ++i) out << ToUtf8(Text(lines.GetAt(i))) << "\r\n";
@@ -173,6 +182,7 @@ class StdFile final : public HostObject<IStdFile> {
     if (IsOpen()) return kFilingExists;
     std::error_code ec;
     if (fs::is_directory(p, ec)) return kFilingBadArgument;
+    NoteFolderChange();
     fOut.open(p, std::ios::binary | std::ios::out | mode);
     return fOut ? kFilingOK : kFilingIOError;
   }

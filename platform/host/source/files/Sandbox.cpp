@@ -56,6 +56,7 @@ Yardlow::Filing::YDError DeleteFolderTree(Host& host, const fs::path& folder) {
   if (ec || !fs::exists(link)) return kFilingNotFound;
   if (fs::is_symlink(link)) {
     // A link to a folder: the link goes, what it names stays.
+    NoteFolderChange();
     return fs::remove(folder, ec) && !ec ? kFilingOK : kFilingIOError;
   }
   if (!fs::is_directory(link)) return kFilingNotFound;
@@ -65,6 +66,7 @@ Yardlow::Filing::YDError DeleteFolderTree(Host& host, const fs::path& folder) {
     return kFilingUnavailable;
   }
   // remove_all removes a link inside the tree as a link.
+  NoteFolderChange();
   fs::remove_all(folder, ec);
   return ec ? kFilingIOError : kFilingOK;
 }
@@ -73,6 +75,10 @@ bool ReplaceFileContent(const fs::path& path, const std::string& content, std::s
   fs::path temp = path;
   temp += ".tmp";
   std::error_code ec;
+  // Whatever happens below, what the host kept of this folder is checked again.
+  struct Noted {
+    ~Noted() { NoteFolderChange(); }
+  } noted;
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << content;

@@ -21,6 +21,7 @@ void Install(Host& host) {
   for (const fs::directory_entry& module : fs::directory_iterator(root, ec)) {
     fs::path shipped = module.path() / "Application";
     if (!fs::is_directory(shipped, ec)) continue;
+    NoteFolderChange();
     fs::copy(shipped, Roots(host).application, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
   }
 }

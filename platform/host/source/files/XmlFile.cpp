@@ -337,6 +337,7 @@ class XmlFile final : public HostObject<IXMLFile> {
     std::string bytes;
     if (p.empty()) return kFilingBadArgument;
     if (YDError e = Dump(bytes)) return e;
+    NoteFolderChange();
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return out ? kFilingOK : kFilingIOError;

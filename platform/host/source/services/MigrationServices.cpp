@@ -110,6 +110,7 @@ void Install(Host& host) {
     fs::path from = PathOf(source), to = PathOf(target);
     std::error_code ec;
     if (from.empty() || to.empty() || !fs::is_regular_file(from, ec)) return false;
+    NoteFolderChange();
     fs::create_directories(to.parent_path(), ec);
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     host.Record("migration", "converted " + from.filename().string() + " into " + to.filename().string());
@@ -292,6 +293,7 @@ int CmdWriteFile(Session& s, const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) text += (i > 1 ? " " : "") + args[i];
   for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
   std::error_code ec;
+  NoteFolderChange();
   fs::create_directories(p.parent_path(), ec);
   std::ofstream(p, std::ios::binary) << text;
   return 0;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct ContentEntry {
 struct Kind {
   int32_t type = 0;            // an object type, or a plug-in type identifier above 255
   std::u16string pluginName;  // or the symbol definitions of one plug-in object type
+  bool operator==(const Kind& o) const { return type == o.type && pluginName == o.pluginName; }
 };
 
 // The object a symbol definition holds first, in its document.
@@ -101,10 +103,11 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   void SetResourceType(int32_t type) override { fKind = Kind{type, {}}; }
   void SetUpForObjectKind(int16_t kind) override { fKind = Kind{kind <= 255 ? 0 : kind, {}}; }
   void SetUpForPluginObject(const TXString& universalName) override { fKind = Kind{0, Text(universalName)}; }
-  void AddLibraryFolder(int32_t folderSpec, const TXString& subFolder) override {
-    fFolders.emplace_back(folderSpec, Text(subFolder));
-  }
-  void AddLibraryFolder(int32_t folderSpec) override { fFolders.emplace_back(folderSpec, std::u16string()); }
+  // A folder given again adds nothing (its entries would all be hidden by
+  // its first listing's): a content kept by a mode bar is set up again at
+  // every tool session, and must not list its folder once per session.
+  void AddLibraryFolder(int32_t folderSpec, const TXString& subFolder) override { AddFolder(folderSpec, Text(subFolder)); }
+  void AddLibraryFolder(int32_t folderSpec) override { AddFolder(folderSpec, std::u16string()); }
   void SetPromptText(const TXString& text) override { fPrompt = Text(text); }
   // Both are the calling module's code, run as that module's.
   void SetFilter(Filter filter, void* context) override {
@@ -200,9 +203,36 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
       }
       out.push_back(ContentEntry{name, id, {}});
     }
+    std::unordered_set<std::u16string> inDocument;
+    for (const ContentEntry& e : out) inDocument.insert(e.name);
+    for (const ContentEntry& e : LibraryEntries()) {
+      if (out.size() >= kMaxEntries) break;
+      if (!inDocument.count(e.name)) out.push_back(e);
+    }
+    return out;
+  }
+
+ private:
+  void AddFolder(int32_t folderSpec, std::u16string subFolder) {
+    const auto folder = std::make_pair(folderSpec, std::move(subFolder));
+    if (std::find(fFolders.begin(), fFolders.end(), folder) == fFolders.end()) fFolders.push_back(folder);
+  }
+  // The entries of the library files, each name once (the first file's, in
+  // folder and file order). A tool's set-up asks for the count and each
+  // name, so the folders' listing and the files' contents are kept for one
+  // folder epoch: a file added or changed shows at the next user action, or
+  // at once when the host wrote it.
+  const std::vector<ContentEntry>& LibraryEntries() {
+    const uint64_t epoch = FolderEpoch();
+    if (fLibrary.epoch == epoch && fLibrary.kind == fKind && fLibrary.folders == fFolders) return fLibrary.entries;
+    fLibrary = LibraryPart{};
+    fLibrary.epoch = epoch;
+    fLibrary.kind = fKind;
+    fLibrary.folders = fFolders;
     Host& host = *Host::Current();
     auto folders = fFolders;
     if (folders.empty()) folders.emplace_back(kLibrariesFolder, std::u16string());
+    std::unordered_set<std::u16string> seen;
     for (const auto& [spec, sub] : folders)
       for (bool user : {false, true}) {
         fs::path dir = StandardFolder(host, spec, user, sub);
@@ -212,13 +242,11 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
         for (const auto& f : fs::directory_iterator(dir, ec))
           if (f.is_regular_file(ec)) files.push_back(f.path());
         std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) AddLibrary(f, out);
+        for (const fs::path& f : files) AddLibrary(f, seen, fLibrary.entries);
       }
-    return out;
+    return fLibrary.entries;
   }
-
- private:
-  void AddLibrary(const fs::path& file, std::vector<ContentEntry>& out) {
+  void AddLibrary(const fs::path& file, std::unordered_set<std::u16string>& seen, std::vector<ContentEntry>& out) {
     if (!IsLibraryFile(file)) return;
     Document library;
     std::string error;
@@ -226,10 +254,16 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     for (const auto& resource : Resources(library, fKind)) {
       if (out.size() >= kMaxEntries) return;
       const std::u16string& name = resource.second;
-      bool hidden = std::any_of(out.begin(), out.end(), [&](const ContentEntry& e) { return e.name == name; });
-      if (!hidden) out.push_back(ContentEntry{name, 0, file});
+      if (seen.insert(name).second) out.push_back(ContentEntry{name, 0, file});
     }
   }
+  struct LibraryPart {
+    uint64_t epoch = 0;
+    Kind kind;
+    std::vector<std::pair<int32_t, std::u16string>> folders;
+    std::vector<ContentEntry> entries;
+  };
+  LibraryPart fLibrary;
 
   Kind fKind;
   std::vector<std::pair<int32_t, std::u16string>> fFolders;

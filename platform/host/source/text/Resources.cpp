@@ -3,6 +3,8 @@
 // and the wide-interface operations that hand texts and files to modules.
 #include "ydhost/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "text/HostText.h"
 #include "ISDK.h"
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
@@ -22,10 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file's modification time, size and inode in one number (0: no file). The
+// clock moves in ticks of a few milliseconds, so a file rewritten within one
+// tick keeps its time; a replaced file (a new inode) or a changed size still
+// shows.
 int64_t Stamp(const std::string& file) {
-  std::error_code ec;
-  auto t = fs::last_write_time(file, ec);
-  return ec ? 0 : int64_t(t.time_since_epoch().count());
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return 0;
+  uint64_t h = 1469598103934665603ull;
+  for (uint64_t part : {uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec), uint64_t(st.st_size),
+                        uint64_t(st.st_ino), uint64_t(st.st_dev)})
+    h = (h ^ part) * 1099511628211ull;
+  return int64_t(h | 1);
 }
 
 // Units of a string file: UTF-16 with its byte-order mark, else UTF-8 (a
@@ -145,10 +156,15 @@ bool ResourceStore::LoadString(const std::string& resourcePath, const std::strin
   std::string file = Resolve(resourcePath);
   if (file.empty()) return false;
   Cached& cached = fFiles[file];
-  int64_t stamp = Stamp(file);
+  // The file's stamp is compared once per folder epoch (every user action
+  // and every change the host makes on disk).
+  const uint64_t epoch = FolderEpoch();
+  const int64_t stamp = cached.checked == epoch && cached.stamp != 0 ? cached.stamp : Stamp(file);
+  cached.checked = epoch;
   if (cached.stamp != stamp || stamp == 0) {
     cached = Cached{};
     cached.stamp = stamp;
+    cached.checked = epoch;
     std::string bytes;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream data;

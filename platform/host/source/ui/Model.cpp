@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ydhost/UI.h"
+#include "ydhost/Files.h"
 
 #include <sys/stat.h>
 
@@ -584,11 +585,15 @@ DirectoryStamp StampOf(const std::string& path) {
 // answered again while none of them changed, since the answer depends on
 // their entries alone. Modules ask for their strings and resource lists on
 // every tool step, and listing the folders each time cost more than the step
-// itself. A path through a symbolic link is not kept: where the link lands
-// may change without any listed directory changing.
+// itself; checking the stamps on every ask still cost most of a tool's
+// set-up, so they are checked once per folder epoch (every user action and
+// every change the host makes on disk). A path through a symbolic link is not
+// kept: where the link lands may change without any listed directory
+// changing.
 struct KeptResolution {
   std::vector<DirectoryStamp> read;
   std::string found;
+  uint64_t checked = 0;  // the folder epoch the stamps were last found equal in
 };
 
 std::string ResolveUncached(const std::string& root, const std::string& path, std::vector<DirectoryStamp>* read) {
@@ -646,14 +651,22 @@ std::string ResolveResourcePath(const std::string& root, const std::string& path
     std::lock_guard<std::mutex> lock(guard);
     auto it = kept.find(key);
     if (it != kept.end()) {
-      const KeptResolution& k = it->second;
+      KeptResolution& k = it->second;
+      const uint64_t epoch = FolderEpoch();
+      if (k.checked == epoch) return k.found;
       bool same = true;
       for (size_t i = 0; same && i < k.read.size(); ++i) same = StampOf(k.read[i].path) == k.read[i];
-      if (same) return k.found;
+      if (same) {
+        k.checked = epoch;
+        return k.found;
+      }
       kept.erase(it);
     }
   }
   KeptResolution k;
+  // The epoch is taken before the folders are read: a change noted while
+  // they are read makes the next ask check them again.
+  k.checked = FolderEpoch();
   k.found = ResolveUncached(root, path, &k.read);
   // A path refused before any folder was read costs nothing to resolve.
   if (k.read.empty()) return k.found;

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "UITestSupport.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIOps.h"
@@ -220,7 +222,8 @@ TEST_F(UIModelTest, ResourcePathsAreFoundIgnoringCaseAndStayInsideTheRoot) {
 
 // Resolutions are answered again from what was found before: every change of
 // the folders read since (a file added, removed or renamed, a folder
-// replaced, a link made) shows in the next answer.
+// replaced, a link made) shows in the first answer of the next user action
+// (here: the next folder epoch); within one action the kept answer stands.
 TEST_F(UIModelTest, ResourcePathsFollowTheFoldersAsTheyChange) {
   const fs::path tree = fs::temp_directory_path() / ("yd-resource-changes-" + std::to_string(::getpid()));
   fs::remove_all(tree);
@@ -228,19 +231,26 @@ TEST_F(UIModelTest, ResourcePathsFollowTheFoldersAsTheyChange) {
   const std::string root = tree.string();
   EXPECT_EQ(ResolveResourcePath(root, "set/128 *"), "");
   std::ofstream(tree / "Set" / "128 First.txt") << "1";
+  // Made outside the host in the same action: not looked for again yet.
+  EXPECT_EQ(ResolveResourcePath(root, "set/128 *"), "");
+  NoteFolderChange();
   EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 First.txt");
   EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 First.txt");
   // An earlier name in the same folder is now the first match.
   std::ofstream(tree / "Set" / "128 A.txt") << "2";
+  NoteFolderChange();
   EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 A.txt");
   fs::rename(tree / "Set" / "128 A.txt", tree / "Set" / "129 A.txt");
+  NoteFolderChange();
   EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "Set" / "128 First.txt");
   fs::remove(tree / "Set" / "128 First.txt");
+  NoteFolderChange();
   EXPECT_EQ(ResolveResourcePath(root, "set/128 *"), "");
   // The folder replaced by another of the same name.
   fs::remove_all(tree / "Set");
   fs::create_directories(tree / "SET");
   std::ofstream(tree / "SET" / "128 Other.txt") << "3";
+  NoteFolderChange();
   EXPECT_EQ(fs::path(ResolveResourcePath(root, "set/128 *")), tree / "SET" / "128 Other.txt");
   // A file that becomes a link out of the root is refused from then on.
   fs::create_directories(tree.string() + "-outside");
@@ -248,9 +258,45 @@ TEST_F(UIModelTest, ResourcePathsFollowTheFoldersAsTheyChange) {
   EXPECT_EQ(fs::path(ResolveResourcePath(root, "SET/128 Other.txt")), tree / "SET" / "128 Other.txt");
   fs::remove(tree / "SET" / "128 Other.txt");
   fs::create_symlink(tree.string() + "-outside/secret.txt", tree / "SET" / "128 Other.txt");
+  NoteFolderChange();
   EXPECT_EQ(ResolveResourcePath(root, "SET/128 Other.txt"), "");
   fs::remove_all(tree);
   fs::remove_all(tree.string() + "-outside");
+}
+
+// What moves the folder epoch: a session line (the scripted user's next
+// action) and every write of the host's own. A string file and a new file
+// beside it, changed outside the host, are read again from the next line on;
+// replaced through the host, at once.
+TEST_F(UIModelTest, StringFilesAndPathsAreReadAgainAfterTheNextLineOrTheHostsOwnWrite) {
+  const fs::path tree = fs::temp_directory_path() / ("yd-resource-epochs-" + std::to_string(::getpid()));
+  fs::remove_all(tree);
+  fs::create_directories(tree / "Strings");
+  std::ofstream(tree / "Strings" / "Texts.ydstrings") << "\"Key\" = \"one\";\n";
+  ResourceStore store(tree.string());
+  auto text = [&](const char* path) {
+    std::u16string t;
+    return store.LoadString(path, "Key", t) ? ToUtf8(t) : std::string("(none)");
+  };
+  std::ostringstream out;
+  Session session(*host, out, "", fs::temp_directory_path().string());
+  EXPECT_EQ(text("Strings/Texts.ydstrings"), "one");
+  EXPECT_EQ(text("Strings/More.ydstrings"), "(none)");
+  // Changed and added from outside: the kept answers stand in this action.
+  std::ofstream(tree / "Strings" / "Texts.ydstrings") << "\"Key\" = \"two, a longer text\";\n";
+  std::ofstream(tree / "Strings" / "More.ydstrings") << "\"Key\" = \"more\";\n";
+  EXPECT_EQ(text("Strings/Texts.ydstrings"), "one");
+  EXPECT_EQ(text("Strings/More.ydstrings"), "(none)");
+  // The next line is the next action, whatever it does.
+  session.RunLine("# nothing");
+  EXPECT_EQ(text("Strings/Texts.ydstrings"), "one");  // a comment is no line
+  session.RunLine("no-such-command");
+  EXPECT_EQ(text("Strings/Texts.ydstrings"), "two, a longer text");
+  EXPECT_EQ(text("Strings/More.ydstrings"), "more");
+  // The host's own write shows at once.
+  ASSERT_TRUE(ReplaceFileContent(tree / "Strings" / "More.ydstrings", "\"Key\" = \"written by the host\";\n"));
+  EXPECT_EQ(text("Strings/More.ydstrings"), "written by the host");
+  fs::remove_all(tree);
 }
 
 TEST_F(UIModelTest, ScriptedUserChangesControlsAndAnHandlerKeepsTheDialogOpen) {

@@ -10,6 +10,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/FindObjectAtPoint.h"
+#include "data/ObjConnected.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 
@@ -152,6 +153,41 @@ TEST_F(PickTest, HostSwitchIsRestored) {
       return 0;
     });
   }
+}
+
+// A new pipe's auto-connection asks only the free points within reach of the
+// selected objects (the new pipe): the valve standing on it is asked (and
+// recorded for undo), the one far away is neither joined nor recorded
+// (before, every free point of the document was recorded at every pipe).
+TEST_F(PickTest, ANewPipeJoinsTheFreePointsOnItAndLeavesTheFarOnesUntouched) {
+  KDObjectHandle near = PlaceWithTool(u"IrrigationValveTool", 1000);
+  KDObjectHandle far = PlaceWithTool(u"IrrigationValveTool", 50000);
+  ASSERT_TRUE(near && far);
+  auto connections = [&](KDObjectHandle h) {
+    return AsModule([&] { return Irrigation::Data::CObjConnected(h).GetConnections(true).size(); });
+  };
+  ASSERT_EQ(connections(near), 0u);
+  ASSERT_EQ(connections(far), 0u);
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationPipeTool"));
+  t.Mode(1, 1);
+  t.Click(WorldPt3{0, 0, 0});
+  t.Click(WorldPt3{2000, 0, 0});
+  KDObjectHandle pipe = nullptr;
+  t.Complete(&pipe);
+  t.End();
+  ASSERT_TRUE(pipe);
+  EXPECT_TRUE(AsModule([&] { return JD_IsObjectSelected(gHostCallBack, pipe); }));
+  EXPECT_EQ(connections(far), 0u);
+  const ydhost::UndoEvent* placed = host->Doc().LastEvent();
+  ASSERT_TRUE(placed);
+  const ydhost::ObjectId farId = ydhost::Document::IdOf(far), nearId = ydhost::Document::IdOf(near);
+  bool nearRecorded = false;
+  for (const ydhost::UndoStep& step : placed->steps) {
+    EXPECT_NE(step.id, farId) << "step kind " << int(step.kind);
+    nearRecorded = nearRecorded || step.id == nearId;
+  }
+  EXPECT_TRUE(nearRecorded);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the choice a mode-bar pop-up shows and forgets, the symbol folder a
 // library choice moves into, the call-back, and the binding to a control.
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +215,51 @@ TEST_F(ResourceContentSetUpTest, TheCallbackLastsAsLongAsTheContent) {
   EXPECT_EQ(calls, 1);
   EXPECT_NE(Run("resource-content dialog 9 4 Gate").find("chose Gate"), std::string::npos);
   EXPECT_EQ(calls, 1);
+}
+
+// A content keeps what the library folders hold for one user action (a
+// tool's set-up asks for the count and every name): a library copied in or
+// removed from outside the host shows from the next action on (a session
+// line, a tool session), one the host writes at once.
+TEST_F(ResourceContentSetUpTest, LibrariesChangedOutsideShowFromTheNextActionTheHostsOwnAtOnce) {
+  namespace fs = std::filesystem;
+  WriteLibrary(287, {u"Gate"});
+  const fs::path folder = ydhost::StandardFolder(*host, 287, false, u"");
+  const fs::path elsewhere = ydhost::Roots(*host).sandbox / "elsewhere.json";
+  {
+    ydhost::Document library;
+    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"Angle");
+    library.NewObject(ydhost::kLocusNode, def.id);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(elsewhere, library, error)) << error;
+  }
+  using Names = std::vector<std::string>;
+  std::unique_ptr<CResourceContent> content;
+  AsModule([&] {
+    content = std::make_unique<CResourceContent>();
+    ASSERT_TRUE(content->Init(-1, 287, TXString(), TXString(), 0, false));
+    EXPECT_EQ(Listed(*content), Names{"Gate"});
+  });
+  ASSERT_TRUE(content);
+  // Copied in by another program: the same action still sees the folder as
+  // it was.
+  fs::copy_file(elsewhere, folder / "more.json");
+  AsModule([&] { EXPECT_EQ(Listed(*content), Names{"Gate"}); });
+  Run("resource-content");
+  AsModule([&] { EXPECT_EQ(Listed(*content), (Names{"Angle", "Gate"})); });
+  // Written by the host: at once, in the same action.
+  WriteLibrary(287, {u"Gate", u"Hinge"});
+  AsModule([&] { EXPECT_EQ(Listed(*content), (Names{"Angle", "Gate", "Hinge"})); });
+  // Removed from outside; a tool session is the next action.
+  fs::remove(folder / "more.json");
+  AsModule([&] { EXPECT_EQ(Listed(*content), (Names{"Angle", "Gate", "Hinge"})); });
+  ydhost::ToolSession& tool = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(tool.Begin(std::u16string(u"IrrigationValveTool")));
+  tool.End();
+  AsModule([&] {
+    EXPECT_EQ(Listed(*content), (Names{"Gate", "Hinge"}));
+    content.reset();
+  });
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "pipe/ExtPipeTool.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -8,6 +12,7 @@
 #include "data/DataPipe.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace Irrigation::Extensions {
 
@@ -34,6 +39,55 @@ struct AutoConnectScan {
 void CollectFreePoints(KDObjectHandle h, CallBackBlock*, void* env) {
   if (!Data::IsPointLikeObject(h)) return;
   if (Data::CObjConnected(h).GetConnections(true).empty()) static_cast<AutoConnectScan*>(env)->points.push_back(h);
+}
+
+constexpr int16_t kPlanView = 6;
+
+struct SelectedReach {
+  bool any = false;
+  WorldRect box{};
+};
+void JoinSelectedBounds(KDObjectHandle h, CallBackBlock*, void* env) {
+  auto& reach = *static_cast<SelectedReach*>(env);
+  const auto b = YDFC::YDObjects::YDObject(h).GetObjectBounds();
+  if (!reach.any) {
+    reach.box.left = b.GetLeft(), reach.box.right = b.GetRight(), reach.box.bottom = b.GetBottom(), reach.box.top = b.GetTop();
+    reach.any = true;
+    return;
+  }
+  reach.box.left = std::min(reach.box.left, b.GetLeft()), reach.box.right = std::max(reach.box.right, b.GetRight());
+  reach.box.bottom = std::min(reach.box.bottom, b.GetBottom()), reach.box.top = std::max(reach.box.top, b.GetTop());
+}
+
+// The free points a new pipe may join. A point looks for what to join among
+// the selected objects alone, within the search tolerance of its connection
+// point (a point object's insertion point), and in the plan view every hit
+// lies in its object's bounds grown by that tolerance: only points standing
+// within the selected objects' grown bounds can find anything. The host's
+// spatial query gives every object whose box (which holds a plug-in object's
+// insertion point) meets that rectangle, in document order; the others are
+// neither read nor touched. Elsewhere (a 3D view, a layer matrix, a bound
+// that is not finite, no spatial query) every free point is asked.
+std::vector<KDObjectHandle> FreePointsToAsk() {
+  AutoConnectScan scan;
+  const bool plan = gSDK->GetLayerProjection(JD_GetActiveLayer(gHostCallBack)) == kPlanView && !gSDK->IsLayerMatrixActive();
+  if (plan) {
+    SelectedReach reach;
+    JD_ForEachObject(gHostCallBack, 4, &JoinSelectedBounds, &reach);  // the selected ones, hidden too
+    if (!reach.any) return {};  // nothing selected: no point can find anything
+    double pick = 1e100;
+    gSDK->GetHostVariable(1215, &pick);
+    const double tolerance = 10 * std::fabs(pick);
+    const double grow = tolerance * (1 + 1e-9) + 1e-9;
+    WorldRect rect = reach.box;
+    rect.left -= grow, rect.right += grow, rect.bottom -= grow, rect.top += grow;
+    if (std::isfinite(rect.left) && std::isfinite(rect.right) && std::isfinite(rect.bottom) && std::isfinite(rect.top) &&
+        JD_ForEachObjectNear(gHostCallBack, 6, rect, &CollectFreePoints, &scan))
+      return scan.points;
+    scan.points.clear();
+  }
+  JD_ForEachObject(gHostCallBack, 6, &CollectFreePoints, &scan);
+  return scan.points;
 }
 
 }  // namespace
@@ -124,9 +178,7 @@ void CExtPipeTool_EventSink::OnObjectCreated(KDObjectHandle pipe) {
     record.SetText("Type", PipeTypeOfMode(fTypeMode));
   }
   if (!fAutoConnect) return;
-  AutoConnectScan scan;
-  JD_ForEachObject(gHostCallBack, 6, &CollectFreePoints, &scan);
-  for (KDObjectHandle h : scan.points) {
+  for (KDObjectHandle h : FreePointsToAsk()) {
     CConnectedObjUpdater updater(h);
     updater.ConnectAtPlacement(kPointAlongKinds, kNoKinds, true, true);
   }
