@@ -94,7 +94,7 @@ bool GetObjectVariable(KDObjectHandle h, int16_t number, void* value, bool flag)
     if (!o) return false;
     auto* record = static_cast<uint8_t*>(value);
     std::memset(record, 0, 8);
-    record[0] = o->type == kLineNode || o->type == kArcNode || o->type == kPolylineNode || o->type == kPolyNode;
+    record[0] = o->type == kLineNode || o->type == kArcNode || o->type == kPolylineNode || o->type == kPolygonNode;
     return true;
   }
   return gVariable && gVariable(h, number, value, flag);

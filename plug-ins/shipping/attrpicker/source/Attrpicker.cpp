@@ -1,3 +1,4 @@
+#include "ModuleLink.h"
 #include "Attrpicker.h"
 
 #include <new>
@@ -26,7 +27,7 @@ Yardlow::Extension::IToolEventSink* CAttrpicker::CreateEventSink(IYDUnknown* own
 }
 
 CAttrpicker_EventSink::CAttrpicker_EventSink(IYDUnknown* owner) : YCOMImpl(owner) {
-  void* block = JD_AllocateMemory(sizeof(EyedropperState));
+  void* block = JD_AllocateMemory(gHostCallBack, sizeof(EyedropperState));
   if (!block) return;
   fState = new (block) EyedropperState();
   InitEyedropperState(*fState);
@@ -36,7 +37,7 @@ CAttrpicker_EventSink::~CAttrpicker_EventSink() {
   if (!fState) return;
   ReleaseEyedropperState(*fState);
   fState->~EyedropperState();
-  JD_FreeMemory(fState);
+  JD_FreeMemory(gHostCallBack, fState);
   fState = nullptr;
 }
 

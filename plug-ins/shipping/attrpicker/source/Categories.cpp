@@ -1,3 +1,4 @@
+#include "ModuleLink.h"
 #include "Categories.h"
 
 namespace Attrpicker {

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostResourceContent.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SettingsSets.h"
 #include "TXResourceString.h"
+#include "TXStringArray.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
 namespace Attrpicker {
@@ -44,9 +46,9 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(Text(11115, 1));
   const bool wallPart = IsWallObject(h) && part == 6 && sub;
-  if (!wallPart && JD_IsObjectSelected(h)) {
+  if (!wallPart && JD_IsObjectSelected(gHostCallBack, h)) {
     std::vector<KDObjectHandle> targets;
-    JD_ForEachObject(0, &CollectSelected, &targets);
+    JD_ForEachObject(gHostCallBack, 0, &CollectSelected, &targets);
     for (KDObjectHandle t : targets)
       if (IsDataVisualizedObject(t)) {
         ShowDataVisualizationAlert(false);
@@ -127,7 +129,7 @@ int32_t SetUp(EyedropperState& state) {
     // The pen and fill a put-down writes before any pick-up read one: the
     // document's defaults.
     state.picked.lineStyle = gSDK->GetDefaultLineStyle();
-    state.picked.lineWeight = JD_GetDefaultLineWeight();
+    state.picked.lineWeight = JD_GetDefaultLineWeight(gHostCallBack);
     state.picked.fillPattern = gSDK->GetDefaultFillPattern();
     state.defaultsCaptured = 1;
     state.lockedHit = 0;
@@ -211,13 +213,6 @@ uint16_t SoundResourceFor(bool pickUp, uint8_t volume) {
   int level = int(RoundToNearest(v / 25.5));
   if (level > 9) level = 9;
   return uint16_t((pickUp ? 1004 : 1014) + level);
-}
-
-bool OpenSettingsDialog(EyedropperState* state) {
-  // The settings dialog is not part of this build; the tool tells the user
-  // where the categories are chosen instead.
-  if (state) gSDK->ShowInfoMessage(Text(11001, 7));
-  return true;
 }
 
 int32_t HandleToolEvent(ToolMessage* message, EyedropperState* state) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -43,7 +44,7 @@ bool ReadPreferenceNumber(double& value, const TXString& category, const TXStrin
 
 void WritePreferenceNumber(double value, const TXString& category, const TXString& key) {
   TXString text;
-  JD_FormatNumber(1, 0, 0, value, text);
+  JD_FormatNumber(gHostCallBack, 1, 0, 0, value, text);
   if (text.IsEmpty()) text = TXString(std::to_string(long(value)).c_str());
   PreferenceRecord r{category, key, text};
   gSDK->HostRequest(3652, &r, nullptr);
@@ -87,7 +88,7 @@ bool IsRoofObject(KDObjectHandle h) {
 
 bool TakesMarkers(KDObjectHandle h) {
   TaggedValueRecord v;
-  return h && JD_GetObjectVariable(h, 10, &v) && v.value[0] != 0;
+  return h && JD_GetObjectVariable(gHostCallBack, h, 10, &v) && v.value[0] != 0;
 }
 
 bool TakesObjectColors(KDObjectHandle h) { return h && !IsOneOf(gSDK->GetObjectType(h), 67, 85); }

@@ -89,6 +89,7 @@ void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state);
 // The tool's event handler: the answer the sink returns to the host.
 int32_t HandleToolEvent(Yardlow::Extension::ToolMessage* message, EyedropperState* state);
 bool OpenSettingsDialog(EyedropperState* state);
+void RunSettingsDialog(EyedropperState* state);
 
 // The clip of a click: base 1004 (pick-up) or 1014 (put-down) plus the
 // level of host volume v (0-255; 255 counts as 0), at most 9.

@@ -1,3 +1,4 @@
+#include "ModuleLink.h"
 #include "SettingsSets.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // The click sounds: "WAVE" resources of this library, found through the
 // library's own module handle and handed to the host's player.
+#include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "SoundClips.h"
@@ -15,7 +16,7 @@ void PlayToolSound(uint16_t resourceId) {
   if (!found) return;
   HGLOBAL loaded = LoadResource(module, found);
   if (!loaded) return;
-  if (LockResource(loaded)) JD_PlaySoundResource(loaded, false, false);
+  if (LockResource(loaded)) JD_PlaySoundResource(gHostCallBack, loaded, false, false);
   FreeResource(loaded);
 }
 

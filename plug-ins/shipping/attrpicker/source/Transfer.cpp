@@ -3,6 +3,7 @@
 // graphic attributes (pen, fill, colours, opacity, markers) and the class.
 #include <cstring>
 
+#include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -29,7 +30,7 @@ KDObjectHandle FirstMemberNotOfType90(KDObjectHandle container) {
 
 int32_t ClassIndexOf(const TXString& name) {
   int32_t index = -1;
-  return JD_FindClass(name, &index) ? index : -1;
+  return JD_FindClass(gHostCallBack, name, &index) ? index : -1;
 }
 
 bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
@@ -65,9 +66,9 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   if (!group && !fixed.pen) {
     p.penPicked = 1;
     p.lineStyle = gSDK->GetLineStyle(source);
-    p.lineWeight = JD_GetLineWeight(source);
+    p.lineWeight = JD_GetLineWeight(gHostCallBack, source);
     p.lineStyleByClass = gSDK->IsLineStyleByClass(source);
-    p.lineWeightByClass = JD_GetLineWeightByClass(source);
+    p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, source);
   } else {
     p.penPicked = 0;
   }
@@ -88,7 +89,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   }
   // Class.
   TXString className;
-  JD_GetClassName(JD_GetObjectClass(source), className);
+  JD_GetClassName(gHostCallBack, JD_GetObjectClass(gHostCallBack, source), className);
   p.className.Set(className);
   // Markers.
   p.markersPicked = 0;
@@ -112,7 +113,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool) {
   }
   const PickedRecord& p = state.picked;
   const bool classMatch = On(state, kOtherClass) ||
-                          (p.className.present && JD_GetObjectClass(target) == ClassIndexOf(p.className.value));
+                          (p.className.present && JD_GetObjectClass(gHostCallBack, target) == ClassIndexOf(p.className.value));
   const bool byClass = On(state, kUseClassAttributes) && classMatch;
   // Opacity.
   if (p.fillOpacity.present && On(state, kObjectOpacity)) {
@@ -129,8 +130,8 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool) {
       if (byClass && p.lineStyleByClass) gSDK->SetLineStyleByClass(target);
     }
     if (On(state, kLineWeight)) {
-      JD_SetLineWeight(target, p.lineWeight);
-      if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(target);
+      JD_SetLineWeight(gHostCallBack, target, p.lineWeight);
+      if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(gHostCallBack, target);
     }
   }
   // Fill pattern.

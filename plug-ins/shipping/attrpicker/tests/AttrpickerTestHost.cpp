@@ -1,3 +1,4 @@
+#include "ModuleLink.h"
 #include "AttrpickerTestHost.h"
 
 #include <array>

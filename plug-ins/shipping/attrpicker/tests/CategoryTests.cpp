@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "ModuleLink.h"
 #include "AttrpickerTestHost.h"
 #include "Categories.h"
 #include "EyedropperState.h"

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "ModuleLink.h"
 #include "AttrpickerTestHost.h"
 #include "Categories.h"
 #include "HostRoutines.h"
@@ -44,10 +45,10 @@ class PluginTest : public AttrpickerTest {
     gSDK->GetObjectColors(h, s.colors);
     s.fill = gSDK->GetFillPattern(h);
     s.style = gSDK->GetLineStyle(h);
-    s.weight = JD_GetLineWeight(h);
+    s.weight = JD_GetLineWeight(gHostCallBack, h);
     gSDK->GetObjectOpacity(h, s.fillOpacity, s.penOpacity);
     TXString name;
-    JD_GetClassName(JD_GetObjectClass(h), name);
+    JD_GetClassName(gHostCallBack, JD_GetObjectClass(gHostCallBack, h), name);
     s.className = name.GetStdString();
     gSDK->GetObjectMarkersEx(h, s.startMarker, s.endMarker, s.markerStyle, s.markerSize);
     return s;
@@ -231,7 +232,7 @@ TEST_F(PluginTest, AGroupSourceGivesNoPenFillOrColours) {
   PickUp("5 5");
   PutDown("25 5");
   const Seen s = Read("t");
-  EXPECT_EQ(s.weight, JD_GetDefaultLineWeight());
+  EXPECT_EQ(s.weight, JD_GetDefaultLineWeight(gHostCallBack));
   EXPECT_EQ(s.fill, gSDK->GetDefaultFillPattern());
   EXPECT_EQ(s.colors.fillFore, 1);
   EXPECT_EQ(s.colors.penBack, 4);

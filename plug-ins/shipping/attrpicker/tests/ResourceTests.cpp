@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ModuleLink.h"
 #include "AttrpickerTestHost.h"
 #include "SoundClips.h"
 #include "Win32Resources.h"

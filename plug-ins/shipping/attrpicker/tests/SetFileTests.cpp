@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "ModuleLink.h"
 #include "AttrpickerTestHost.h"
 #include "Categories.h"
 #include "SettingsSets.h"

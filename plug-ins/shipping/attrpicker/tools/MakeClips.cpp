@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
       std::ofstream(std::string(argv[2]) + "/" + std::to_string(id) + ".wav", std::ios::binary)
           .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
       source += "const uint8_t kClip" + std::to_string(id) + "[] = {";
-      for (size_t i = 0; i < wave.size(); ++i) source += (i % 24 ? "," : "\n") + std::to_string(wave[i]);
+      for (size_t i = 0; i < wave.size(); ++i) source += (i == 0 ? "\n" : i % 24 ? "," : ",\n") + std::to_string(wave[i]);
       source += "};\n";
       table += "    {u\"WAVE\", " + std::to_string(id) + ", 1033, kClip" + std::to_string(id) + ", " +
                std::to_string(wave.size()) + "},\n";
