@@ -31,20 +31,31 @@ class DialogTest : public AttrpickerTest {
     EXPECT_NE(d, nullptr);
     return d ? d->id : 0;
   }
+  // The dialog's controls as the run left them.
+  ydhost::UIControl* Control(int32_t dialog, int32_t item) {
+    ydhost::UIDialog* d = ydhost::UIModel::Of(*host).Find(dialog);
+    ydhost::UIControl* c = d ? d->Find(item) : nullptr;
+    EXPECT_NE(c, nullptr) << item;
+    return c;
+  }
+  // 1 on, 0 off, 2 mixed.
   int32_t BoxState(int32_t dialog, int32_t box) {
-    int32_t state = -1;
-    gSDK->GetCheckBoxState(dialog, box, state);
-    return state;
+    ydhost::UIControl* c = Control(dialog, box);
+    if (!c) return -1;
+    auto mixed = c->values.find(586);
+    return c->state ? 1 : (mixed != c->values.end() && mixed->second == 2 ? 2 : 0);
   }
   bool Checked(int32_t dialog, int32_t item) {
-    bool v = false;
-    JD_GetBooleanItem(gHostCallBack, dialog, item, &v);
-    return v;
+    ydhost::UIControl* c = Control(dialog, item);
+    return c && c->state;
+  }
+  bool Enabled(int32_t dialog, int32_t item) {
+    ydhost::UIControl* c = Control(dialog, item);
+    return c && c->enabled;
   }
   int16_t SelectedSet(int32_t dialog) {
-    int16_t index = -1;
-    gSDK->GetSelectedChoiceIndex(dialog, 102, index);
-    return index;
+    ydhost::UIControl* c = Control(dialog, 102);
+    return c && !c->selection.empty() ? *c->selection.begin() : int16_t(-1);
   }
   double Preference(const char* key, double missing = -1) {
     double v = missing;
@@ -75,16 +86,20 @@ TEST_F(DialogTest, GroupBoxesShowMixedGroupsAndSwitchWholeGroups) {
 }
 
 TEST_F(DialogTest, StyleCarriesComponentsAndThickness) {
-  int32_t d = RunDialog("set 31 0; set 32 0; set 34 0; set 34 1; cancel");
+  // The defaults hold the style box on: components and thickness are greyed.
+  int32_t d = RunDialog("cancel");
+  EXPECT_FALSE(Enabled(d, 32));
+  EXPECT_FALSE(Enabled(d, 31));
+  d = RunDialog("set 34 0; set 32 0; set 31 0; set 34 1; cancel");
   EXPECT_TRUE(Checked(d, 32));
   EXPECT_TRUE(Checked(d, 31));
-  EXPECT_FALSE(gSDK->IsControlEnabled(d, 32));
-  EXPECT_FALSE(gSDK->IsControlEnabled(d, 31));
+  EXPECT_FALSE(Enabled(d, 32));
+  EXPECT_FALSE(Enabled(d, 31));
   d = RunDialog("set 34 1; set 34 0; cancel");
-  EXPECT_TRUE(gSDK->IsControlEnabled(d, 32));
-  EXPECT_FALSE(gSDK->IsControlEnabled(d, 31));  // components still carry it
+  EXPECT_TRUE(Enabled(d, 32));
+  EXPECT_FALSE(Enabled(d, 31));  // components still carry it
   d = RunDialog("set 34 0; set 32 0; cancel");
-  EXPECT_TRUE(gSDK->IsControlEnabled(d, 31));
+  EXPECT_TRUE(Enabled(d, 31));
 }
 
 TEST_F(DialogTest, OkStoresTheChecksAndAManualChangeShowsTheUnsavedEntry) {
