@@ -15,6 +15,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Resources.h"
 
 using namespace Attrpicker;
 
@@ -364,6 +365,30 @@ TEST_F(PluginTest, ChoosingASetOrTheDialogEntry) {
   Session("poly v 60 0 70 0 70 10 60 10");
   PutDown("65 5");
   EXPECT_EQ(Read("v").weight, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// One state per sink: it outlives a tool switch, comes from the host
+// allocator and goes back to it with the extension.
+TEST_F(PluginTest, TheStateLivesWithTheSinkInHostMemory) {
+  Session("rect src 0 0 10 10");
+  Session(kSource);
+  Session("poly t 20 0 30 0 30 10 20 10");
+  const size_t before = ydhost::LiveMemoryBlocks();
+  Session("tool attrpicker");
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), before + 1);
+  PickUp("5 5");
+  Session("tool-end");
+  Session("tool attrpicker");
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), before + 1);  // the same sink and state
+  PutDown("25 5");
+  EXPECT_EQ(Read("t").weight, 70);  // picked before the switch
+  Session("tool-end");
+  Session("unload attrpicker");
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), before);
 }
 
 }  // namespace
