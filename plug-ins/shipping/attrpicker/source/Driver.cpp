@@ -179,7 +179,7 @@ void ModeChange(ToolModeMessage& message, EyedropperState& state) {
   }
 }
 
-void CursorImage(int32_t mode, TXString& spec) {
+void CursorImage(int32_t mode, TXString& image) {
   KDObjectHandle h = nullptr, sub = nullptr;
   int16_t part = 0;
   gSDK->GetObjectUnderCursorPart(h, part, sub);
@@ -187,7 +187,7 @@ void CursorImage(int32_t mode, TXString& spec) {
   uint8_t highlight = 0;
   if (h && gSDK->GetHostVariable(1007, &highlight) && highlight) gSDK->HighlightObject(h);
   const bool pickUp = mode == 1;
-  spec = TXString(h ? (pickUp ? "YDCorestage/Eyedropper/Cursors/empty.png" : "YDCorestage/Eyedropper/Cursors/pour.png")
+  image = TXString(h ? (pickUp ? "YDCorestage/Eyedropper/Cursors/empty.png" : "YDCorestage/Eyedropper/Cursors/pour.png")
                     : (pickUp ? "YDCorestage/Eyedropper/Cursors/full.png" : "YDCorestage/Eyedropper/Cursors/bucket.png"));
 }
 

@@ -79,11 +79,11 @@ class PluginTest : public AttrpickerTest {
   const ydhost::ToolSession::ModeBarGroup& Group(size_t n) {
     return ydhost::Extensions::Of(*host).Tool().modeBar.at(n - 1);
   }
-  int32_t SendCursorQuery(std::string* spec = nullptr) {
+  int32_t SendCursorQuery(std::string* image = nullptr) {
     Yardlow::Extension::ToolGetCursorMessage m(121);
     ydhost::ModuleScope asHost(*host, nullptr);
     const int32_t answer = ydhost::Extensions::Of(*host).Tool().Send(m);
-    if (spec) *spec = m.fCursorSpec.GetStdString();
+    if (image) *image = m.fCursorSpec.GetStdString();
     return answer;
   }
 };
@@ -310,21 +310,21 @@ TEST_F(PluginTest, SoundsByVolume) {
 TEST_F(PluginTest, TheModifierFlipsTheModeAndTheModeSurvivesARestart) {
   Session("rect src 0 0 10 10");
   Session("tool attrpicker");
-  std::string spec;
+  std::string image;
   Session("tool-move 5 5");
-  SendCursorQuery(&spec);
-  EXPECT_EQ(spec, "YDCorestage/Eyedropper/Cursors/empty.png");
+  SendCursorQuery(&image);
+  EXPECT_EQ(image, "YDCorestage/Eyedropper/Cursors/empty.png");
   Session("modifier-keys 2");
-  SendCursorQuery(&spec);
-  EXPECT_EQ(spec, "YDCorestage/Eyedropper/Cursors/pour.png");
+  SendCursorQuery(&image);
+  EXPECT_EQ(image, "YDCorestage/Eyedropper/Cursors/pour.png");
   EXPECT_EQ(Group(1).value, 2);
   Session("tool-move 200 200");
-  SendCursorQuery(&spec);
-  EXPECT_EQ(spec, "YDCorestage/Eyedropper/Cursors/bucket.png");
+  SendCursorQuery(&image);
+  EXPECT_EQ(image, "YDCorestage/Eyedropper/Cursors/bucket.png");
   EXPECT_EQ(Group(1).value, 2);  // held: no second flip
   Session("modifier-keys 0");
-  SendCursorQuery(&spec);
-  EXPECT_EQ(spec, "YDCorestage/Eyedropper/Cursors/full.png");
+  SendCursorQuery(&image);
+  EXPECT_EQ(image, "YDCorestage/Eyedropper/Cursors/full.png");
   EXPECT_EQ(Group(1).value, 1);
   // Switching tools while the key is held flips the mode back first.
   Session("modifier-keys 2");
