@@ -50,16 +50,16 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     EXPECT_TRUE(row.selector <= 1468 || row.selector == 1793 || row.selector == 1795 ||
                 (row.selector >= 3201 && row.selector <= 3202) || (row.selector >= 3301 && row.selector <= 3304) ||
                 (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581) ||
-                (row.selector >= 3761 && row.selector <= 3763))
+                (row.selector >= 3761 && row.selector <= 3763) || row.selector == 3801)
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
   // two routines of quarter arcs and rounded rectangles, the pick test's
   // two of the host switch and two of the spatial query, the two of the
   // working document, the thirteen of the drawing tools, the twenty-two
-  // of the offset tools, the ellipse of placed PDF pages and the three of the
-  // parametric objects.
-  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u + 3u);
+  // of the offset tools, the ellipse of placed PDF pages, the three of the
+  // parametric objects and the sound resource player.
+  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u + 3u + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

@@ -1,0 +1,269 @@
+// What the attribute-transfer tool asks of the host beyond the common tool
+// frame: the values of its mode-bar groups and its pull-down, one-line info
+// messages, the object and part under the cursor, classes found or made by
+// name, objects still in the document, which ends of which objects take
+// markers, the fixed-attribute flags (request 7011), the notice that an
+// object's attributes were replaced (1029), the sound switch and volume
+// (host variables 18 and 88) and the sound resources a module plays, which
+// are recorded with their format rather than played.
+//
+// Session commands: attributes (set an object's pen, fill, colours, opacity
+// and class), fix-attributes, sound-settings and transfer-log.
+#include <cstring>
+#include <ostream>
+#include <set>
+
+#include "ISDK.h"
+#include "Win32Resources.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+
+namespace {
+
+using namespace routines;
+namespace Info = YDFC::Routines::Info;
+namespace Op = YDFC::SDKOps;
+
+struct PlayedSound {
+  int32_t id = 0;
+  uint16_t channels = 0, bits = 0;
+  uint32_t rate = 0, dataBytes = 0;
+};
+
+struct TransferState {
+  std::vector<std::string> infoMessages;
+  std::vector<PlayedSound> sounds;
+  std::vector<ObjectId> replaced;  // request 1029
+  std::set<ObjectId> fillFixed, penFixed;
+  uint8_t soundOn = 0, volume = 0;
+};
+TransferState& State(Host& host) { return PartStateOf<TransferState>(host, "extensions.attribute-transfer"); }
+TransferState& State() { return State(*Host::Current()); }
+ToolSession& Tool() { return Extensions::Of(*Host::Current()).Tool(); }
+
+ToolSession::ModeBarGroup* Group(int16_t group) {
+  auto& bar = Tool().modeBar;
+  return group >= 1 && size_t(group) <= bar.size() ? &bar[size_t(group) - 1] : nullptr;
+}
+
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The format and data size of a RIFF WAVE image; false when it is none.
+bool ReadWave(const uint8_t* data, uint32_t size, PlayedSound& out) {
+  if (!data || size < 12 || std::memcmp(data, "RIFF", 4) || std::memcmp(data + 8, "WAVE", 4)) return false;
+  bool format = false, samples = false;
+  for (uint32_t at = 12; at + 8 <= size;) {
+    const uint32_t length = Le32(data + at + 4);
+    if (length > size - at - 8) return false;
+    const uint8_t* body = data + at + 8;
+    if (!std::memcmp(data + at, "fmt ", 4) && length >= 16) {
+      out.channels = Le16(body + 2), out.rate = Le32(body + 4), out.bits = Le16(body + 14);
+      format = true;
+    } else if (!std::memcmp(data + at, "data", 4)) {
+      out.dataBytes = length;
+      samples = true;
+    }
+    at += 8 + length + (length & 1);
+  }
+  return format && samples;
+}
+
+bool PlaySoundResource(void* resource, bool, bool) {
+  const ydwin32::LoadedResource* r = ydwin32::AsLoadedResource(resource);
+  PlayedSound played;
+  if (!r || !ReadWave(r->data, r->size, played)) return false;
+  played.id = r->id;
+  State().sounds.push_back(played);
+  return true;
+}
+
+Info::GetObjectVariable::Fn gVariable = nullptr;
+// Variable 10: whether the object's ends take markers (lines, arcs, open
+// polylines and polygons).
+bool GetObjectVariable(KDObjectHandle h, int16_t number, void* value, bool flag) {
+  if (number == 10 && value) {
+    Object* o = Obj(h);
+    if (!o) return false;
+    auto* record = static_cast<uint8_t*>(value);
+    std::memset(record, 0, 8);
+    record[0] = o->type == kLineNode || o->type == kArcNode || o->type == kPolylineNode || o->type == kPolygonNode;
+    return true;
+  }
+  return gVariable && gVariable(h, number, value, flag);
+}
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<Op::GetModeGroupValue>([](int16_t group) -> int32_t {
+    ToolSession::ModeBarGroup* g = Group(group);
+    return g ? g->value : 0;
+  });
+  sdk.On<Op::SetModeGroupValue>([](int16_t group, int32_t value) {
+    if (ToolSession::ModeBarGroup* g = Group(group)) g->value = value;
+  });
+  sdk.On<Op::AddModeBarPullDown>([](const TXString& label) -> int32_t {
+    auto& bar = Tool().modeBar;
+    bar.push_back(ToolSession::ModeBarGroup{"pull-down", 0, {Text(label)}});
+    return int32_t(bar.size());
+  });
+  sdk.On<Op::SetModeBarPullDownChoices>([](int16_t group, const TXStringArray& choices) {
+    ToolSession::ModeBarGroup* g = Group(group);
+    if (!g) return;
+    g->items.resize(1);
+    for (size_t i = 0; i < choices.GetSize(); ++i) g->items.push_back(Text(choices.GetAt(i)));
+  });
+  sdk.On<Op::SetModeBarPullDownIndex>([](int16_t group, int16_t index) {
+    ToolSession::ModeBarGroup* g = Group(group);
+    if (g && index >= 0 && size_t(index) + 1 < g->items.size()) g->value = index;
+  });
+  sdk.On<Op::ShowInfoMessage>([](const TXString& text) { State().infoMessages.push_back(ToUtf8(Text(text))); });
+  sdk.On<Op::GetObjectUnderCursorPart>([&host](KDObjectHandle& object, int16_t& part, KDObjectHandle& sub) {
+    object = sub = nullptr;
+    part = 0;
+    int32_t extra = 0;
+    if (const auto* under = host.SDK().Get<Op::GetObjectUnderCursor_2>()) (*under)(object, part, extra);
+  });
+  sdk.On<Op::CreateClass>([](const TXString& name) -> int32_t {
+    const std::u16string n = Text(name);
+    if (n.empty()) return -1;
+    Document& doc = Doc();
+    if (int32_t found = doc.ClassIndexOf(n)) return found;
+    doc.NewClass(n);
+    const int32_t made = doc.ClassIndexOf(n);
+    return made ? made : -1;
+  });
+  sdk.On<Op::IsObjectInDocument>([](KDObjectHandle h) { return Doc().IsValid(h); });
+  {
+    SDKHandlers::Handler<Op::GetHostVariable> before;
+    if (const auto* previous = sdk.Get<Op::GetHostVariable>()) before = *previous;
+    sdk.On<Op::GetHostVariable>([before](int16_t number, void* value) {
+      if ((number == 18 || number == 88) && value) {
+        *static_cast<uint8_t*>(value) = number == 18 ? State().soundOn : State().volume;
+        return true;
+      }
+      return before ? before(number, value) : false;
+    });
+  }
+  host.Routines().Set<Info::PlaySoundResource>(&PlaySoundResource);
+  gVariable = host.Routines().Get<Info::GetObjectVariable>();
+  host.Routines().Set<Info::GetObjectVariable>(&GetObjectVariable);
+  host.Requests()[7011] = [](void* in, void* out) {
+    if (!in || !out) return false;
+    const ObjectId id = Document::IdOf(*static_cast<KDObjectHandle*>(in));
+    auto* flags = static_cast<uint8_t*>(out);
+    flags[0] = 0;
+    flags[1] = State().fillFixed.count(id) ? 1 : 0;
+    flags[2] = State().penFixed.count(id) ? 1 : 0;
+    return true;
+  };
+  host.Requests()[1029] = [](void* in, void*) {
+    if (!in) return false;
+    State().replaced.push_back(Document::IdOf(*static_cast<KDObjectHandle*>(in)));
+    return true;
+  };
+}
+
+// After the tool frames and the program variables, whose handlers it
+// passes on.
+HostPart part("attribute transfer", &Install, 3);
+
+// attributes <label> [fill <pattern>] [colors <ff> <fb> <pf> <pb>]
+//   [weight <mils>] [style <n>] [opacity <fill> <pen>] [class <name>]
+int CmdAttributes(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle h = args.empty() ? nullptr : LabelledObject(s, args[0]);
+  auto fail = [&]() {
+    s.Fail("usage: attributes <label> [fill <n>] [colors <ff> <fb> <pf> <pb>] [weight <n>] [style <n>] "
+           "[opacity <fill> <pen>] [class <name>]");
+    return 1;
+  };
+  if (!h) return fail();
+  Document& doc = s.host.Doc();
+  const ObjectId id = Document::IdOf(h);
+  ModuleScope asHost(s.host, nullptr);
+  for (size_t i = 1; i < args.size();) {
+    const std::string& key = args[i];
+    auto number = [&](size_t k, int32_t& out) { return i + k < args.size() && ParseInteger(args[i + k], out); };
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    if (key == "fill" && number(1, a)) {
+      doc.Change(id).attrs.fillPattern = a;
+      i += 2;
+    } else if (key == "colors" && number(1, a) && number(2, b) && number(3, c) && number(4, d)) {
+      doc.Change(id).attrs.colors = ColorRecord{uint16_t(a), uint16_t(b), uint16_t(c), uint16_t(d)};
+      i += 5;
+    } else if (key == "weight" && number(1, a)) {
+      doc.Change(id).attrs.lineWeight = int16_t(a);
+      i += 2;
+    } else if (key == "style" && number(1, a)) {
+      doc.Change(id).attrs.lineType = int16_t(a);
+      i += 2;
+    } else if (key == "opacity" && number(1, a) && number(2, b)) {
+      if (const auto* set = s.host.SDK().Get<Op::SetObjectOpacity>()) (*set)(h, int16_t(a), int16_t(b));
+      i += 3;
+    } else if (key == "class" && i + 1 < args.size()) {
+      const std::u16string name = FromUtf8(args[i + 1]);
+      if (!doc.ClassIndexOf(name)) doc.NewClass(name);
+      doc.Change(id).classIndex = doc.ClassIndexOf(name);
+      i += 2;
+    } else {
+      return fail();
+    }
+  }
+  return 0;
+}
+
+// fix-attributes <label> fill|pen: the object's fill or pen may not change.
+int CmdFixAttributes(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle h = args.size() == 2 ? LabelledObject(s, args[0]) : nullptr;
+  if (!h || (args[1] != "fill" && args[1] != "pen")) {
+    s.Fail("usage: fix-attributes <label> fill|pen");
+    return 1;
+  }
+  (args[1] == "fill" ? State(s.host).fillFixed : State(s.host).penFixed).insert(Document::IdOf(h));
+  return 0;
+}
+
+// sound-settings <on 0|1> <volume 0-255>: host variables 18 and 88.
+int CmdSoundSettings(Session& s, const std::vector<std::string>& args) {
+  int32_t on = 0, volume = 0;
+  if (args.size() != 2 || !ParseInteger(args[0], on) || !ParseInteger(args[1], volume) || volume < 0 || volume > 255) {
+    s.Fail("usage: sound-settings <on 0|1> <volume 0-255>");
+    return 1;
+  }
+  State(s.host).soundOn = uint8_t(on != 0);
+  State(s.host).volume = uint8_t(volume);
+  return 0;
+}
+
+// transfer-log: the info messages, the sounds played and the objects whose
+// attributes were replaced, in order; then cleared.
+int CmdTransferLog(Session& s, const std::vector<std::string>&) {
+  TransferState& t = State(s.host);
+  for (const std::string& m : t.infoMessages) s.out << "info \"" << m << "\"\n";
+  for (const PlayedSound& p : t.sounds)
+    s.out << "sound " << p.id << " " << p.channels << " channel " << p.rate << " Hz " << p.bits << " bit "
+          << p.dataBytes << " bytes\n";
+  for (ObjectId id : t.replaced) s.out << "attributes replaced " << id << "\n";
+  t.infoMessages.clear();
+  t.sounds.clear();
+  t.replaced.clear();
+  return 0;
+}
+
+SessionCommand attributesCmd("attributes",
+                             "attributes <label> [fill <n>] [colors <ff> <fb> <pf> <pb>] [weight <n>] [style <n>] "
+                             "[opacity <fill> <pen>] [class <name>]",
+                             &CmdAttributes);
+SessionCommand fixAttributesCmd("fix-attributes", "fix-attributes <label> fill|pen", &CmdFixAttributes);
+SessionCommand soundSettingsCmd("sound-settings", "sound-settings <on 0|1> <volume 0-255>", &CmdSoundSettings);
+SessionCommand transferLogCmd("transfer-log", "transfer-log", &CmdTransferLog);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,102 @@
+// The state's initialisation and release, the preferences, and the object
+// kinds the transfer asks about.
+#include <cstdlib>
+#include <string>
+
+#include "ModuleLink.h"
+#include "EyedropperState.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+
+namespace Attrpicker {
+
+namespace {
+
+// The record that requests 3652 and 3653 carry.
+struct PreferenceRecord {
+  TXString category, key, value;
+};
+
+int16_t Int16Property(KDObjectHandle h, int16_t property, int16_t fallback) {
+  TaggedValueRecord v;
+  if (!h || !gSDK->GetObjectProperty(h, property, &v)) return fallback;
+  int16_t out = fallback;
+  if (v.type == kTaggedShort || v.type == kTaggedLong || v.type == kTaggedBool)
+    out = v.type == kTaggedLong ? int16_t(*reinterpret_cast<const int32_t*>(v.value))
+                                : *reinterpret_cast<const int16_t*>(v.value);
+  return out;
+}
+
+}  // namespace
+
+bool ReadPreferenceNumber(double& value, const TXString& category, const TXString& key) {
+  PreferenceRecord r{category, key, TXString()};
+  if (!gSDK->HostRequest(3653, &r, nullptr)) return false;
+  double parsed = 0;
+  if (!gSDK->ParseNumber(1, r.value, parsed)) {
+    // A text the host's parser cannot read counts as 0, as an empty one.
+    parsed = std::strtod(r.value.GetStdString().c_str(), nullptr);
+  }
+  value = parsed;
+  return true;
+}
+
+void WritePreferenceNumber(double value, const TXString& category, const TXString& key) {
+  TXString text;
+  JD_FormatNumber(gHostCallBack, 1, 0, 0, value, text);
+  if (text.IsEmpty()) text = TXString(std::to_string(long(value)).c_str());
+  PreferenceRecord r{category, key, text};
+  gSDK->HostRequest(3652, &r, nullptr);
+}
+
+void WritePreferenceFlag(bool flag, const TXString& category, const TXString& key) {
+  WritePreferenceNumber(flag ? 1 : 0, category, key);
+}
+
+void WriteCategoryPreferences(const CategorySelection& s) {
+  for (const CategoryRow& r : kCategories)
+    WritePreferenceFlag(IsOn(s, r.byte), TXString(kPreferenceCategory), TXString(r.preferenceKey));
+}
+
+void InitEyedropperState(EyedropperState& state) {
+  const TXString category(kPreferenceCategory);
+  for (const CategoryRow& r : kCategories) {
+    double v = 0;
+    SetOn(state.current, r.byte, ReadPreferenceNumber(v, category, TXString(r.preferenceKey)) ? v == 1 : r.defaultOn);
+  }
+  double index = 0;
+  state.current.setIndex = ReadPreferenceNumber(index, category, TXString(kSelectedSetIndexKey)) ? int16_t(long(index)) : 0;
+  state.dialog = state.current;
+  double mode = 1;
+  state.putDownAtStart =
+      ReadPreferenceNumber(mode, TXString(kToolPreferenceCategory), TXString(kModeKey)) && mode != 1 ? 1 : 0;
+  state.picked = PickedRecord{};
+}
+
+void ReleaseEyedropperState(EyedropperState& state) { state.picked = PickedRecord{}; }
+
+bool IsWallObject(KDObjectHandle h) { return h && IsOneOf(gSDK->GetObjectType(h), 68, 89); }
+bool IsSlabObject(KDObjectHandle h) {
+  return h && gSDK->GetObjectType(h) == 86 && Int16Property(h, 1165, 0) == 459;
+}
+bool IsRoofObject(KDObjectHandle h) {
+  if (!h) return false;
+  const int16_t type = gSDK->GetObjectType(h);
+  return type == 83 || (type == 71 && Int16Property(h, 172, 0) == 1);
+}
+
+bool TakesMarkers(KDObjectHandle h) {
+  TaggedValueRecord v;
+  return h && JD_GetObjectVariable(gHostCallBack, h, 10, &v) && v.value[0] != 0;
+}
+
+bool TakesObjectColors(KDObjectHandle h) { return h && !IsOneOf(gSDK->GetObjectType(h), 67, 85); }
+
+KDObjectHandle ValidSource(const EyedropperState& state) {
+  if (!state.picked.source || state.picked.sourceDocument != gSDK->GetDrawingHeader()) return nullptr;
+  auto h = reinterpret_cast<KDObjectHandle>(uintptr_t(state.picked.source));
+  return gSDK->IsObjectInDocument(h) ? h : nullptr;
+}
+
+}  // namespace Attrpicker

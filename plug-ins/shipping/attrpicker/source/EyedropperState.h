@@ -1,0 +1,107 @@
+// The attribute-transfer tool's working state (one per event sink) and the
+// operations on it: initialisation from the preferences, pick-up from one
+// object, put-down onto a target, release.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Categories.h"
+#include "HostTypes.h"
+#include "OptionalValues.h"
+
+namespace Yardlow::Extension {
+struct ToolMessage;
+}
+
+namespace Attrpicker {
+
+// The values of the last pick-up, each group with its picked flag.
+struct PickedRecord {
+  WorldPt clickPoint{1e100, 1e100};
+  // Pen: kept until a later pick-up reads a new one (apply does not look at
+  // the flag).
+  uint8_t penPicked = 0;
+  int32_t lineStyle = 0;
+  int16_t lineWeight = 0;
+  uint8_t lineStyleByClass = 0, lineWeightByClass = 0;
+  // Fill, kept the same way.
+  uint8_t fillPicked = 0;
+  int32_t fillPattern = 0;
+  uint8_t fillByClass = 0;
+  // Colours: fill foreground, fill background, pen foreground, pen background.
+  uint8_t colorsPicked = 0;
+  ColorRecord colors;
+  uint8_t fillColorsByClass = 0, penColorsByClass = 0;
+  // Opacity.
+  Optional<int16_t> fillOpacity, penOpacity;
+  uint8_t fillOpacityByClass = 0, penOpacityByClass = 0;
+  // Markers of line ends.
+  uint8_t markersPicked = 0;
+  uint8_t startMarker = 0, endMarker = 0;
+  int32_t markerStyle = 0;
+  double markerSize = 0;
+  uint8_t markersByClass = 0;
+  // Class name of the source.
+  Optional<TXString> className;
+  // The source as clicked, kept as a number and checked against the
+  // pick-up's document before every use.
+  uint64_t source = 0;
+  KDObjectHandle sourceDocument = nullptr;
+};
+
+struct EyedropperState {
+  CategorySelection current;  // what the transfer obeys
+  CategorySelection dialog;   // as last made in the settings dialog
+  PickedRecord picked;
+  // Tool flags.
+  uint8_t putDownAtStart = 0;
+  uint8_t modifierHeld = 0;
+  uint8_t modeBarBuilt = 0;
+  uint8_t defaultsCaptured = 0;
+  uint8_t soundOn = 0;
+  uint8_t otherDocumentReported = 0;
+  // Batch results of a put-down.
+  int16_t lockedHit = 0;
+  uint8_t slabThicknessAlert = 0, roofThicknessAlert = 0, styledObjectAlert = 0;
+  // The id of the open settings dialog.
+  int32_t dialogID = 0;
+};
+
+// Categories from "EyedropperPreferences" (defaults where missing), the set
+// index and the mode from "eyedropperMode".
+void InitEyedropperState(EyedropperState& state);
+void ReleaseEyedropperState(EyedropperState& state);
+
+bool IsWallObject(KDObjectHandle h);
+bool IsSlabObject(KDObjectHandle h);
+bool IsRoofObject(KDObjectHandle h);
+bool TakesMarkers(KDObjectHandle h);
+bool TakesObjectColors(KDObjectHandle h);
+// The picked source when it is still in the document it was picked from;
+// null otherwise.
+KDObjectHandle ValidSource(const EyedropperState& state);
+
+void PickUpFromObject(KDObjectHandle source, EyedropperState& state);
+void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMember);
+void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state);
+
+// The tool's event handler: the answer the sink returns to the host.
+int32_t HandleToolEvent(Yardlow::Extension::ToolMessage* message, EyedropperState* state);
+bool OpenSettingsDialog(EyedropperState* state);
+void RunSettingsDialog(EyedropperState* state);
+
+// The clip of a click: base 1004 (pick-up) or 1014 (put-down) plus the
+// level of host volume v (0-255; 255 counts as 0), at most 9.
+uint16_t SoundResourceFor(bool pickUp, uint8_t volume);
+// Plays the "WAVE" resource of this library; nothing when it has none.
+void PlayToolSound(uint16_t resourceId);
+
+// Preferences as numbers in text form (host requests 3652 and 3653).
+bool ReadPreferenceNumber(double& value, const TXString& category, const TXString& key);
+void WritePreferenceNumber(double value, const TXString& category, const TXString& key);
+void WritePreferenceFlag(bool flag, const TXString& category, const TXString& key);
+// The preferences of every category from the words.
+void WriteCategoryPreferences(const CategorySelection& s);
+
+}  // namespace Attrpicker

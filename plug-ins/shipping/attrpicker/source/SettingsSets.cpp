@@ -1,0 +1,233 @@
+#include "ModuleLink.h"
+#include "SettingsSets.h"
+
+#include <cstring>
+#include <new>
+
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "TXResourceString.h"
+
+namespace Attrpicker {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+// The host serialises a document into this buffer; only SetData is used.
+class CEyedropperXMLBuffer : public IXMLFileIOBuffer {
+ public:
+  ~CEyedropperXMLBuffer() override { delete[] fData; }
+  YDError GetDataSize(size_t&) override { return 0; }
+  YDError GetData(void*, size_t) override { return 0; }
+  YDError SetData(const void* source, size_t count) override {
+    delete[] fData;
+    fData = nullptr;
+    fSize = 0;
+    fData = new (std::nothrow) uint8_t[count + 1];
+    if (!fData) return kFilingIOError;
+    if (count) std::memcpy(fData, source, count);
+    fSize = count;
+    return 0;
+  }
+  const uint8_t* Data() const { return fData; }
+  size_t Size() const { return fSize; }
+
+ private:
+  uint8_t* fData = nullptr;
+  size_t fSize = 0;
+};
+
+// Collects the names of the folder's files.
+class CSettingsFolderListener : public IFolderContentListener {
+ public:
+  int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+    TXString name;
+    if (file && file->GetFileNameWithoutExtension(name) == kFilingOK) names.push_back(name);
+    return 0;
+  }
+  std::vector<TXString> names;
+};
+
+// The settings folder: "attrpicker" in the host's saved-settings folder of
+// the user folder.
+YCOMPtr<IFolderIdentifier> SettingsFolder() {
+  YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
+  YCOMPtr<IFolderIdentifier> user = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFolderIdentifier> saved = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  if (!folders || !user || !saved || !folder) return {};
+  if (folders->GetUserFolder(user.Get()) != kFilingOK) return {};
+  const TXString savedName = TXIndexedResourceString(210, 11, 1);
+  if (saved->SetFromParent(user.Get(), savedName.IsEmpty() ? TXString("Settings") : savedName) != kFilingOK) return {};
+  if (folder->SetFromParent(saved.Get(), TXString(kUniversalName)) != kFilingOK) return {};
+  return folder;
+}
+
+bool FolderExists(IFolderIdentifier* folder) {
+  bool exists = false;
+  return folder && folder->ExistsOnDisk(exists) == kFilingOK && exists;
+}
+
+YCOMPtr<IFileIdentifier> SetFile(IFolderIdentifier* folder, const TXString& name, bool withExtension = true) {
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!file || file->SetInFolder(folder, name) != kFilingOK) return {};
+  if (withExtension && file->SetFileExtension(TXString("xml")) != kFilingOK) return {};
+  return file;
+}
+
+bool FileExists(IFileIdentifier* file) {
+  bool exists = false;
+  return file && file->ExistsOnDisk(exists) == kFilingOK && exists;
+}
+
+// The document of one set: a value per key, in table order.
+template <class ValueOf>
+bool WriteSetFile(IFolderIdentifier* folder, const TXString& name, ValueOf valueOf) {
+  YCOMPtr<IFileIdentifier> file = SetFile(folder, name);
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
+  if (!file || !xml || !raw) return false;
+  if (xml->CreateNew(TXString("EyeDropperSettings")) != kFilingOK) return false;
+  YCOMPtr<IXMLFileNode> root, settings;
+  if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
+  if (root->CreateChildNode(TXString("DialogSettings"), &settings) != kFilingOK || !settings) return false;
+  for (const CategoryRow& r : kCategories)
+    settings->SetNodeAttributeValue(TXString(r.setKey), TXString(valueOf(r) ? "true" : "false"));
+  CEyedropperXMLBuffer buffer;
+  if (xml->WriteBuffer(&buffer, 0) != 0 || buffer.Size() == 0) return false;
+  // Opened to replace: a shorter set written over a longer file leaves none
+  // of the old bytes behind.
+  if (raw->Open(file.Get(), false, true, false, true) != kFilingOK) return false;
+  const bool written = raw->Write(0, buffer.Size(), buffer.Data()) == kFilingOK;
+  raw->Close();
+  return written;
+}
+
+}  // namespace
+
+bool IsSafeSetName(const TXString& name) {
+  if (name.IsEmpty()) return false;
+  const std::string s = name.GetStdString();
+  if (s == "." || s == "..") return false;
+  for (char c : s)
+    if (std::strchr("\\/:*\"<>|", c) || c == '\0') return false;
+  return true;
+}
+
+void ListSettingsSets(std::vector<TXString>& names) {
+  names.clear();
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  if (!FolderExists(folder.Get())) return;
+  CSettingsFolderListener listener;
+  if (folder->EnumerateContents(&listener, false) != kFilingOK) return;
+  names = std::move(listener.names);
+}
+
+bool ReadSettingsSet(const TXString& name, CategoryChecks& checks) {
+  if (!IsSafeSetName(name)) return false;
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  if (!folder) return false;
+  YCOMPtr<IFileIdentifier> file = SetFile(folder.Get(), name);
+  if (!FileExists(file.Get())) return false;
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml || xml->ReadFile(file.Get()) != kFilingOK) return false;
+  YCOMPtr<IXMLFileNode> root, settings;
+  if (xml->GetRootNode(&root) != kFilingOK || !root) return false;
+  if (root->GetChildNode(TXString("DialogSettings"), &settings) != kFilingOK || !settings) return false;
+  for (const CategoryRow& r : kCategories) {
+    // Each key is read on its own: a key the file lacks is off, never the
+    // text of the key before it.
+    TXString text;
+    if (settings->GetNodeAttributeValue(TXString(r.setKey), text) != kFilingOK) text.Clear();
+    checks.bytes[r.byte] = text.EqualNoCase(TXString("true")) ? 1 : 0;
+  }
+  return true;
+}
+
+bool WriteSettingsSet(const TXString& name, const CategoryChecks& checks) {
+  if (!IsSafeSetName(name)) return false;
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  if (!folder) return false;
+  if (!FolderExists(folder.Get()) && folder->CreateOnDisk() != kFilingOK) return false;
+  return WriteSetFile(folder.Get(), name, [&](const CategoryRow& r) { return checks.bytes[r.byte] == 1; });
+}
+
+bool WriteDefaultSettingsSet(const TXString& name, bool overwrite) {
+  if (!IsSafeSetName(name)) return false;
+  const bool allOn = name.EqualNoCase(BuiltInSetName(true));
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  if (!folder) return false;
+  if (FolderExists(folder.Get())) {
+    if (!overwrite) return false;
+  } else if (folder->CreateOnDisk() != kFilingOK) {
+    return true;
+  }
+  WriteSetFile(folder.Get(), name, [&](const CategoryRow& r) {
+    if (r.byte == kOtherPluginParameters) return true;
+    if (r.byte == kPickupSetsDefault) return false;
+    return allOn;
+  });
+  return true;
+}
+
+bool RenameSettingsSet(const TXString& oldName, const TXString& newName) {
+  if (!IsSafeSetName(oldName) || !IsSafeSetName(newName)) return false;
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  if (!folder) return false;
+  YCOMPtr<IFileIdentifier> file = SetFile(folder.Get(), oldName);
+  if (!file) return false;
+  TXString target = newName;
+  target += TXString(".xml");
+  return file->RenameOnDisk(target) == kFilingOK;
+}
+
+bool DeleteSettingsSet(const TXString& name) {
+  if (!IsSafeSetName(name)) return false;
+  YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
+  if (!FolderExists(folder.Get())) return false;
+  YCOMPtr<IFileIdentifier> bare = SetFile(folder.Get(), name, false);
+  if (FileExists(bare.Get())) return bare->DeleteOnDisk() == kFilingOK;
+  YCOMPtr<IFileIdentifier> file = SetFile(folder.Get(), name);
+  if (FileExists(file.Get())) return file->DeleteOnDisk() == kFilingOK;
+  return false;
+}
+
+bool SettingsSetExists(const TXString& name) {
+  std::vector<TXString> names;
+  ListSettingsSets(names);
+  for (const TXString& n : names)
+    if (n.Compare(name) == 0) return true;
+  return false;
+}
+
+TXString BuiltInSetName(bool allOn) { return TXIndexedResourceString(11005, allOn ? 109 : 110, 1); }
+TXString UnsavedSetLabel() { return TXIndexedResourceString(11005, 102, 1); }
+
+TXString WrapInAngleBrackets(const TXString& name) {
+  TXString out("<");
+  out += name;
+  out += TXString(">");
+  return out;
+}
+
+TXString StripAngleBrackets(const TXString& text) {
+  const std::u16string s(text.GetData(), text.GetLength());
+  if (s.size() > 1 && s.front() == u'<' && s.back() == u'>') return TXString(s.substr(1, s.size() - 2));
+  return text;
+}
+
+std::vector<TXString> SettingsSetEntries() {
+  std::vector<TXString> entries{UnsavedSetLabel()};
+  std::vector<TXString> names;
+  ListSettingsSets(names);
+  for (const TXString& n : names)
+    entries.push_back(n.EqualNoCase(BuiltInSetName(true)) || n.EqualNoCase(BuiltInSetName(false))
+                          ? WrapInAngleBrackets(n)
+                          : n);
+  return entries;
+}
+
+}  // namespace Attrpicker

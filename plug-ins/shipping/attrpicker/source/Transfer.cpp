@@ -1,0 +1,189 @@
+// The transfer engine: what a pick-up reads from one object into the state
+// and what a put-down writes onto a target, in a fixed order, for the
+// graphic attributes (pen, fill, colours, opacity, markers) and the class.
+#include <cstring>
+
+#include "ModuleLink.h"
+#include "EyedropperState.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+
+namespace Attrpicker {
+
+namespace {
+
+// Host request 7011 answers three bytes: everything, fill and pen fixed.
+struct FixedFlags {
+  bool fill = false, pen = false, all = false;
+};
+FixedFlags GetFixedAttributeFlags(KDObjectHandle h) {
+  uint8_t out[3] = {0, 0, 0};
+  gSDK->HostRequest(7011, &h, out);
+  return FixedFlags{out[0] || out[1] != 0, out[0] || out[2] != 0, out[0] != 0};
+}
+
+KDObjectHandle FirstMemberNotOfType90(KDObjectHandle container) {
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) != 90) return m;
+  return container;
+}
+
+int32_t ClassIndexOf(const TXString& name) {
+  int32_t index = -1;
+  return JD_FindClass(gHostCallBack, name, &index) ? index : -1;
+}
+
+bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
+
+}  // namespace
+
+void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
+  if (!clicked) return;
+  PickedRecord& p = state.picked;
+  KDObjectHandle source = clicked;
+  int16_t type = gSDK->GetObjectType(source);
+  WorldPt click{1e100, 1e100};
+  if (gSDK->GetToolPoint(0, click)) p.clickPoint = click;
+  // A symbol or a plug-in object's group gives its first real member.
+  if (IsOneOf(type, 24, 34)) {
+    source = FirstMemberNotOfType90(source);
+    type = gSDK->GetObjectType(source);
+  }
+  const bool group = type == 11;
+  // Opacity.
+  p.fillOpacity.present = p.penOpacity.present = 0;
+  if (!group && On(state, kObjectOpacity)) {
+    int16_t fill = 100, pen = 100;
+    gSDK->GetObjectOpacity(source, fill, pen);
+    bool fillByClass = false, penByClass = false;
+    gSDK->GetOpacityFlags(source, fillByClass, penByClass);
+    p.fillOpacity.Set(fill);
+    p.penOpacity.Set(pen);
+    p.fillOpacityByClass = fillByClass, p.penOpacityByClass = penByClass;
+  }
+  const FixedFlags fixed = GetFixedAttributeFlags(source);
+  // Pen and fill: kept from before when not read here.
+  if (!group && !fixed.pen) {
+    p.penPicked = 1;
+    p.lineStyle = gSDK->GetLineStyle(source);
+    p.lineWeight = JD_GetLineWeight(gHostCallBack, source);
+    p.lineStyleByClass = gSDK->IsLineStyleByClass(source);
+    p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, source);
+  } else {
+    p.penPicked = 0;
+  }
+  if (!group && !fixed.fill) {
+    p.fillPicked = 1;
+    p.fillPattern = gSDK->GetFillPattern(source);
+    p.fillByClass = gSDK->IsFillPatternByClass(source);
+  } else {
+    p.fillPicked = 0;
+  }
+  // Colours.
+  p.colorsPicked = 0;
+  if (!group && TakesObjectColors(source)) {
+    gSDK->GetObjectColors(source, p.colors);
+    p.penColorsByClass = gSDK->IsPenColorByClass(source);
+    p.fillColorsByClass = gSDK->IsFillColorByClass(source);
+    p.colorsPicked = 1;
+  }
+  // Class.
+  TXString className;
+  JD_GetClassName(gHostCallBack, JD_GetObjectClass(gHostCallBack, source), className);
+  p.className.Set(className);
+  // Markers.
+  p.markersPicked = 0;
+  if (TakesMarkers(source)) {
+    bool start = false, end = false;
+    gSDK->GetObjectMarkersEx(source, start, end, p.markerStyle, p.markerSize);
+    p.startMarker = start, p.endMarker = end;
+    p.markersPicked = 1;
+  }
+  p.markersByClass = gSDK->IsMarkersByClass(source);
+  // The source as clicked, with the document it lives in.
+  p.source = uint64_t(reinterpret_cast<uintptr_t>(clicked));
+  p.sourceDocument = gSDK->GetDrawingHeader();
+}
+
+void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool) {
+  if (!target) return;
+  if (gSDK->IsObjectLocked(target)) {
+    state.lockedHit = 1;
+    return;
+  }
+  const PickedRecord& p = state.picked;
+  const bool classMatch = On(state, kOtherClass) ||
+                          (p.className.present && JD_GetObjectClass(gHostCallBack, target) == ClassIndexOf(p.className.value));
+  const bool byClass = On(state, kUseClassAttributes) && classMatch;
+  // Opacity.
+  if (p.fillOpacity.present && On(state, kObjectOpacity)) {
+    gSDK->SetObjectOpacity(target, p.fillOpacity.value, p.penOpacity.value);
+    if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
+      gSDK->SetOpacityFlags(target, p.fillOpacityByClass, p.penOpacityByClass);
+  }
+  const FixedFlags fixed = GetFixedAttributeFlags(target);
+  const bool fillAllowed = !fixed.fill, penAllowed = !fixed.pen;
+  // Pen.
+  if (penAllowed) {
+    if (On(state, kPenStyle)) {
+      gSDK->SetLineStyle(target, p.lineStyle);
+      if (byClass && p.lineStyleByClass) gSDK->SetLineStyleByClass(target);
+    }
+    if (On(state, kLineWeight)) {
+      JD_SetLineWeight(gHostCallBack, target, p.lineWeight);
+      if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(gHostCallBack, target);
+    }
+  }
+  // Fill pattern.
+  if (On(state, kFillStyle) && fillAllowed) {
+    gSDK->SetFillPattern(target, p.fillPattern);
+    if (byClass && p.fillByClass) gSDK->SetFillPatternByClass(target);
+  }
+  // Colours: only the chosen ones replace the target's.
+  if (p.colorsPicked && TakesObjectColors(target)) {
+    ColorRecord c;
+    gSDK->GetObjectColors(target, c);
+    const bool fillWasByClass = gSDK->IsFillColorByClass(target);
+    const bool penWasByClass = gSDK->IsPenColorByClass(target);
+    if (penAllowed && On(state, kPenForeColor)) c.penFore = p.colors.penFore;
+    if (penAllowed && On(state, kPenBackColor)) c.penBack = p.colors.penBack;
+    if (fillAllowed && On(state, kFillForeColor)) c.fillFore = p.colors.fillFore;
+    if (fillAllowed && On(state, kFillBackColor)) c.fillBack = p.colors.fillBack;
+    gSDK->SetObjectColors(target, c);
+    const bool fillNone = !On(state, kFillForeColor) && !On(state, kFillBackColor);
+    const bool penNone = !On(state, kPenForeColor) && !On(state, kPenBackColor);
+    const bool fillBoth = On(state, kFillForeColor) && On(state, kFillBackColor);
+    const bool penBoth = On(state, kPenForeColor) && On(state, kPenBackColor);
+    if (fillAllowed && ((fillNone && fillWasByClass) || (fillBoth && byClass && p.fillColorsByClass)))
+      gSDK->SetFillColorByClass(target);
+    if (penAllowed && ((penNone && penWasByClass) || (penBoth && byClass && p.penColorsByClass)))
+      gSDK->SetPenColorByClass(target);
+  }
+  // Class.
+  if (On(state, kOtherClass) && p.className.present) {
+    const int32_t index = gSDK->CreateClass(p.className.value);
+    if (index >= 0) gSDK->SetObjectClass(target, index);
+  }
+  // Markers: their kind and visibility, their size, or both.
+  if (p.markersPicked && TakesMarkers(target)) {
+    const bool kinds = On(state, kLineMarkers), size = On(state, kLineMarkerSize);
+    bool start = false, end = false;
+    int32_t style = 0;
+    double inches = 0;
+    gSDK->GetObjectMarkersEx(target, start, end, style, inches);
+    if (kinds) start = p.startMarker, end = p.endMarker, style = p.markerStyle;
+    if (size) inches = p.markerSize;
+    if (kinds || size) gSDK->SetObjectMarkersEx(target, start, end, style, inches);
+    if (kinds && size && byClass && p.markersByClass) gSDK->SetMarkersByClass(target);
+  }
+  // The host hears that the target's attributes were replaced.
+  gSDK->HostRequest(1029, &target, nullptr);
+  gSDK->ResetObject(target);
+}
+
+void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state) {
+  gSDK->RecordObjectBeforeChange(target);
+  ApplyToObject(target, state, false);
+}
+
+}  // namespace Attrpicker

@@ -1,0 +1,198 @@
+// Settings sets as XML files: every key written and read back, files that
+// outside readers accept, names that would leave the settings folder, files
+// written over longer ones, keys a file lacks, and the built-in sets.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "ModuleLink.h"
+#include "AttrpickerTestHost.h"
+#include "Categories.h"
+#include "SettingsSets.h"
+
+using namespace Attrpicker;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SetFileTest : public AttrpickerTest {};
+
+// One set per category with only that byte on: each file passes xmllint,
+// ElementTree finds all 43 keys with exactly that one "true", and reading
+// it back sets exactly that byte.
+TEST_F(SetFileTest, EveryKeyRoundTripsThroughAFileOutsideReadersAccept) {
+  for (const CategoryRow& r : kCategories) {
+    CategoryChecks checks;
+    checks.bytes[r.byte] = 1;
+    ASSERT_TRUE(WriteSettingsSet(TXString(r.setKey), checks)) << r.setKey;
+    CategoryChecks back;
+    for (auto& b : back.bytes) b = 7;
+    ASSERT_TRUE(ReadSettingsSet(TXString(r.setKey), back)) << r.setKey;
+    for (const CategoryRow& k : kCategories) EXPECT_EQ(back.bytes[k.byte], k.byte == r.byte ? 1 : 0) << r.setKey;
+    EXPECT_EQ(back.bytes[0], 7);  // group bytes are not stored
+  }
+  int status = -1;
+  const std::string lint = CommandOutput("xmllint --noout '" + SetFolder().string() + "'/*.xml", &status);
+  EXPECT_EQ(status, 0) << lint;
+  const std::string script =
+      "import sys, glob, os, xml.etree.ElementTree as ET\n"
+      "for f in sorted(glob.glob(sys.argv[1] + '/*.xml')):\n"
+      "    root = ET.parse(f).getroot()\n"
+      "    s = root.find('DialogSettings')\n"
+      "    on = [k for k, v in s.attrib.items() if v == 'true']\n"
+      "    print(root.tag, os.path.basename(f)[:-4], len(s.attrib), ','.join(on))\n";
+  std::ofstream(SetFolder().parent_path() / "check.py") << script;
+  const std::string out = CommandOutput("/usr/bin/python3 '" + (SetFolder().parent_path() / "check.py").string() +
+                                        "' '" + SetFolder().string() + "'");
+  for (const CategoryRow& r : kCategories) {
+    const std::string line = std::string("EyeDropperSettings ") + r.setKey + " 43 " + r.setKey + "\n";
+    EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  }
+}
+
+TEST_F(SetFileTest, NamesThatWouldLeaveTheFolderAreRefused) {
+  CategoryChecks checks;
+  checks.bytes[kFillStyle] = 1;
+  ASSERT_TRUE(WriteSettingsSet(TXString("kept"), checks));
+  const fs::path user = SetFolder().parent_path().parent_path();
+  for (const char* bad : {"", ".", "..", "../escape", "..\\escape", "a/b", "c:d", "a*b", "say\"hi", "<x>", "x|y",
+                          "/tmp/attrpicker-escape"}) {
+    const TXString name(bad);
+    EXPECT_FALSE(IsSafeSetName(name)) << bad;
+    EXPECT_FALSE(WriteSettingsSet(name, checks)) << bad;
+    CategoryChecks read;
+    EXPECT_FALSE(ReadSettingsSet(name, read)) << bad;
+    EXPECT_FALSE(RenameSettingsSet(TXString("kept"), name)) << bad;
+    EXPECT_FALSE(RenameSettingsSet(name, TXString("other"))) << bad;
+    EXPECT_FALSE(DeleteSettingsSet(name)) << bad;
+    EXPECT_FALSE(WriteDefaultSettingsSet(name, true)) << bad;
+  }
+  EXPECT_TRUE(fs::exists(SetFolder() / "kept.xml"));
+  EXPECT_FALSE(fs::exists(SetFolder().parent_path() / "escape.xml"));
+  EXPECT_FALSE(fs::exists(user / "escape.xml"));
+  EXPECT_FALSE(fs::exists("/tmp/attrpicker-escape.xml"));
+  for (const char* good : {"a", "My set 2", "x.y", "...", "Ünïcode"}) EXPECT_TRUE(IsSafeSetName(TXString(good))) << good;
+}
+
+// "false" is one letter longer than "true": the all-on file written over the
+// all-off one must leave none of its bytes.
+TEST_F(SetFileTest, AShorterSetOverALongerFileLeavesNoOldBytes) {
+  CategoryChecks off, on;
+  for (const CategoryRow& r : kCategories) on.bytes[r.byte] = 1;
+  ASSERT_TRUE(WriteSettingsSet(TXString("s"), off));
+  const auto longer = fs::file_size(SetFolder() / "s.xml");
+  ASSERT_TRUE(WriteSettingsSet(TXString("s"), on));
+  const auto shorter = fs::file_size(SetFolder() / "s.xml");
+  EXPECT_EQ(longer - shorter, 43u);
+  int status = -1;
+  const std::string lint = CommandOutput("xmllint --noout '" + (SetFolder() / "s.xml").string() + "'", &status);
+  EXPECT_EQ(status, 0) << lint << Slurp(SetFolder() / "s.xml");
+  CategoryChecks back;
+  ASSERT_TRUE(ReadSettingsSet(TXString("s"), back));
+  for (const CategoryRow& r : kCategories) EXPECT_EQ(back.bytes[r.byte], 1) << r.setKey;
+}
+
+TEST_F(SetFileTest, ValuesReadAsTheyAreSpelledAndMissingKeysReadOff) {
+  fs::create_directories(SetFolder());
+  // FillBackColor is missing right after a "true": it reads off, not the
+  // text of the key before it.
+  std::ofstream(SetFolder() / "hand.xml")
+      << "<?xml version=\"1.0\"?>\n<EyeDropperSettings><DialogSettings FillForeColor=\"true\" "
+         "FillStyle=\"TRUE\" FillTexture=\"True\" PenForeColor=\"1\" PenBackColor=\"yes\" PenStyle=\"\" "
+         "LineWeight=\"false\"/></EyeDropperSettings>\n";
+  CategoryChecks c;
+  for (auto& b : c.bytes) b = 1;
+  ASSERT_TRUE(ReadSettingsSet(TXString("hand"), c));
+  const struct {
+    int byte;
+    int expected;
+  } cases[] = {{kFillForeColor, 1}, {kFillBackColor, 0}, {kFillStyle, 1}, {kFillTexture, 1}, {kPenForeColor, 0},
+               {kPenBackColor, 0},  {kPenStyle, 0},      {kLineWeight, 0}, {kObjectImageEffects, 0}};
+  for (const auto& k : cases) EXPECT_EQ(c.bytes[k.byte], k.expected) << "byte " << k.byte;
+  // A byte of 2 is written as "false".
+  CategoryChecks two;
+  two.bytes[kFillStyle] = 2;
+  ASSERT_TRUE(WriteSettingsSet(TXString("two"), two));
+  EXPECT_NE(Slurp(SetFolder() / "two.xml").find("FillStyle=\"false\""), std::string::npos);
+  // Not XML, or no "DialogSettings": the record is left as it was.
+  std::ofstream(SetFolder() / "broken.xml") << "<EyeDropperSettings><Other/>";
+  std::ofstream(SetFolder() / "other.xml") << "<EyeDropperSettings><Other FillStyle=\"true\"/></EyeDropperSettings>";
+  CategoryChecks kept;
+  kept.bytes[kPenStyle] = 1;
+  EXPECT_FALSE(ReadSettingsSet(TXString("broken"), kept));
+  EXPECT_FALSE(ReadSettingsSet(TXString("other"), kept));
+  EXPECT_EQ(kept.bytes[kPenStyle], 1);
+}
+
+TEST_F(SetFileTest, BuiltInSetsAreWrittenOnceWhenTheFolderIsNew) {
+  const TXString allOn = BuiltInSetName(true), allOff = BuiltInSetName(false);
+  ASSERT_FALSE(allOn.IsEmpty());
+  ASSERT_NE(allOn.Compare(allOff), 0);
+  EXPECT_TRUE(WriteDefaultSettingsSet(allOn, false));
+  EXPECT_TRUE(WriteDefaultSettingsSet(allOff, true));
+  CategoryChecks on, off;
+  ASSERT_TRUE(ReadSettingsSet(allOn, on));
+  ASSERT_TRUE(ReadSettingsSet(allOff, off));
+  for (const CategoryRow& r : kCategories) {
+    const int onValue = r.byte == kPickupSetsDefault ? 0 : 1;
+    const int offValue = r.byte == kOtherPluginParameters ? 1 : 0;
+    EXPECT_EQ(on.bytes[r.byte], onValue) << r.setKey;
+    EXPECT_EQ(off.bytes[r.byte], offValue) << r.setKey;
+  }
+  // Once the folder exists nothing is written, even for a deleted set.
+  fs::remove(SetFolder() / (allOn.GetStdString() + ".xml"));
+  EXPECT_FALSE(WriteDefaultSettingsSet(allOn, false));
+  EXPECT_FALSE(fs::exists(SetFolder() / (allOn.GetStdString() + ".xml")));
+}
+
+TEST_F(SetFileTest, ListingRenamingAndDeleting) {
+  std::vector<TXString> names;
+  ListSettingsSets(names);
+  EXPECT_TRUE(names.empty());  // no folder yet
+  CategoryChecks c;
+  ASSERT_TRUE(WriteSettingsSet(TXString("abc"), c));
+  std::ofstream(SetFolder() / "notes.txt") << "a text file";
+  std::ofstream(SetFolder() / "abc") << "no extension";
+  ListSettingsSets(names);
+  std::set<std::string> listed;
+  for (const TXString& n : names) listed.insert(n.GetStdString());
+  EXPECT_TRUE(listed.count("notes")) << names.size();
+  EXPECT_TRUE(listed.count("abc"));
+  CategoryChecks untouched;
+  untouched.bytes[kPenStyle] = 1;
+  EXPECT_FALSE(ReadSettingsSet(TXString("notes"), untouched));  // no notes.xml
+  EXPECT_EQ(untouched.bytes[kPenStyle], 1);
+  // The file without extension goes first, the set file stays.
+  EXPECT_TRUE(DeleteSettingsSet(TXString("abc")));
+  EXPECT_FALSE(fs::exists(SetFolder() / "abc"));
+  EXPECT_TRUE(fs::exists(SetFolder() / "abc.xml"));
+  EXPECT_TRUE(DeleteSettingsSet(TXString("abc")));
+  EXPECT_FALSE(fs::exists(SetFolder() / "abc.xml"));
+  EXPECT_FALSE(DeleteSettingsSet(TXString("abc")));
+  ASSERT_TRUE(WriteSettingsSet(TXString("old"), c));
+  EXPECT_TRUE(RenameSettingsSet(TXString("old"), TXString("new")));
+  EXPECT_TRUE(fs::exists(SetFolder() / "new.xml"));
+  EXPECT_FALSE(fs::exists(SetFolder() / "old.xml"));
+  // The mode bar's list: the unsaved entry first, built-in sets bracketed.
+  ASSERT_TRUE(WriteDefaultSettingsSet(BuiltInSetName(true), true));
+  const std::vector<TXString> entries = SettingsSetEntries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0].Compare(UnsavedSetLabel()), 0);
+  bool bracketed = false;
+  for (const TXString& e : entries) bracketed |= e.Compare(WrapInAngleBrackets(BuiltInSetName(true))) == 0;
+  EXPECT_TRUE(bracketed);
+  EXPECT_EQ(StripAngleBrackets(TXString("<x>")).GetStdString(), "x");
+  EXPECT_EQ(StripAngleBrackets(TXString("<")).GetStdString(), "<");
+  EXPECT_EQ(StripAngleBrackets(TXString("<>")).GetStdString(), "");
+  EXPECT_EQ(StripAngleBrackets(TXString("x>")).GetStdString(), "x>");
+}
+
+}  // namespace
