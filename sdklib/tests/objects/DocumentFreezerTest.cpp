@@ -2,11 +2,15 @@
 // document: the stream's tags and typed values (read back by a separate
 // reader of the byte layout), the comparison's rules and reports, and the
 // view-object wrapper.
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "HostFiling.h"
 #include "HostQuery.h"
@@ -287,6 +291,30 @@ TEST_F(FreezerTest, BrokenFilesNeverPassAndNeverReadPastTheirEnd) {
   Recorder none;
   EXPECT_FALSE(Compare(&none, "missing.frz"));
   EXPECT_TRUE(none.failures.empty());
+}
+
+// A reader of its own in Python (struct alone) finds what the writer wrote.
+TEST_F(FreezerTest, APythonStructReaderFindsTheTagsAndValues) {
+  ydhost::Object& l = Line(1.5, -2, 30, 40.25);
+  Polyline({Pt(0, 0), Pt(10, 0), Pt(10, 10)}, 0).verts[1].type = 1;
+  ydhost::Object& group = doc().NewObject(ydhost::kGroupNode);
+  ydhost::Object& locus = doc().NewObject(ydhost::kLocusNode, group.id);
+  locus.location = WorldPt3{7, -8, 0};
+  Freeze();
+  const std::string command = "/usr/bin/python3 " YD_TEST_DATA_DIR "/frozen_reader.py " + (dir / "doc.frz").string();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0) << out;
+  EXPECT_EQ(out,
+            "header 0\n"
+            "Ly:B Layer-1 1\n"
+            "Ln2D:B None #ffffff #000000 0 #ffffff #000000 0 1.5 -2 30 40.25\n"
+            "Pl2D:B None polyline=1 closed=0 0,0/0/1 10,0/1/1 10,10/0/1\n"
+            "Gr:B\n"
+            "Lc2D:B None 7 -8\n");
 }
 
 // ---- the view-object wrapper ----

@@ -469,4 +469,9 @@ YDHOST_API std::string ToUtf8(const std::u16string& text);
 YDHOST_API std::u16string FromUtf8(const std::string& text);
 YDHOST_API std::u16string FoldCase(const std::u16string& text);
 
+// The bytes an object's node takes in the host's memory (its record, its
+// vertices, texts and data blocks); false for what is no object handle.
+class Host;
+YDHOST_API bool ObjectBytes(Host& host, const void* handle, size_t& bytes);
+
 }  // namespace ydhost

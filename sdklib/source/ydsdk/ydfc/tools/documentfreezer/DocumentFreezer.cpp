@@ -337,7 +337,7 @@ class CPrimitive {
         "localTransform.v1.a00 ", "localTransform.v1.a01 ", "localTransform.v1.a02 ", "localTransform.v1.a10 ",
         "localTransform.v1.a11 ", "localTransform.v1.a12 ", "localTransform.v1.a20 ", "localTransform.v1.a21 ",
         "localTransform.v1.a22 ", "localTransform.v1.xOff", "localTransform.v1.yOff", "localTransform.v1.zOff"};
-    const TransformMatrix& raw = m.fMatrix;
+    const TransformMatrix& raw = *m.GetHostMatrix();
     for (int i = 0; i < 12; ++i) s.Double(raw.mat[i / 3][i % 3], kNames[i], YD_AT);
   }
 
