@@ -263,7 +263,10 @@ TEST_F(FreezerTest, FormatFieldsInCaseInsensitiveOrderFirstNameKept) {
   b.Get<uint8_t>();
   EXPECT_EQ(b.Get<uint64_t>(), 3u);
   std::vector<std::string> entries;
-  for (int i = 0; i < 3; ++i) entries.push_back(b.Text() + "=" + b.Text());
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = b.Text();
+    entries.push_back(name + "=" + b.Text());
+  }
   EXPECT_EQ(entries, (std::vector<std::string>{"Alpha=a", "beta=b", "gamma=g"}));
   Recorder r;
   EXPECT_TRUE(Compare(&r));
@@ -311,8 +314,10 @@ TEST_F(FreezerTest, APythonStructReaderFindsTheTagsAndValues) {
   EXPECT_EQ(out,
             "header 0\n"
             "Ly:B Layer-1 1\n"
-            "Ln2D:B None #ffffff #000000 0 #ffffff #000000 0 1.5 -2 30 40.25\n"
-            "Pl2D:B None polyline=1 closed=0 0,0/0/1 10,0/1/1 10,10/0/1\n"
+            // Pen back white, pen fore black; fill back black, fill fore white.
+            "Ln2D:B None #ffffff #000000 0 #000000 #ffffff 0 1.5 -2 30 40.25\n"
+            // An open polyline's last vertex starts no drawn segment.
+            "Pl2D:B None polyline=1 closed=0 0,0/0/1 10,0/1/1 10,10/0/0\n"
             "Gr:B\n"
             "Lc2D:B None 7 -8\n");
 }
@@ -406,7 +411,7 @@ TEST_F(ViewObjTest, FreeStandingCopiesAndSelfAssignment) {
     fromDoc = self;
     EXPECT_EQ(fromDoc.GetHandle(), nullptr);
     EXPECT_EQ(fromDoc.GetLayerCount(), 2u);
-    EXPECT_EQ(Live(), before + 4);
+    EXPECT_EQ(Live(), before + 3);  // fresh, the duplicate, copy
   }
   EXPECT_EQ(Live(), before);
   EXPECT_TRUE(violations.empty());

@@ -69,7 +69,7 @@ TEST(InspectorNames, TagCodesMostSignificantFirstAndCaseKept) {
   EXPECT_FALSE(u.GetTagName(Code("IFBG"), name));
 }
 
-TEST(InspectorSearch, ParseNumber) {
+TEST(InspectorNumbers, ParseNumber) {
   struct Case {
     const char* text;
     int64_t value;
@@ -154,33 +154,45 @@ TEST_F(InspectorSearch, FindAllRecordsEveryPathInVisitingOrder) {
   EXPECT_EQ(path.size(), 1u);
 }
 
-TEST_F(InspectorSearch, WalkMeetsTheLayersAndObjectsOfTheHostDump) {
-  // Every object of the host's dump, in its order, is found by its type
-  // at the position of the dump.
-  const nlohmann::json dump = nlohmann::json::parse(ydhost::DumpJson(host.Doc()));
-  SFindParams p;
-  p.mode = 99;  // selected: nothing; collect the order through find-all by type
-  std::vector<std::string> walked;
-  for (const char* type : {"kLayerNode", "kGroupNode", "kLineNode"}) {
-    SFindParams q;
-    q.mode = kFindByType;
-    q.nodeType = CUtils::Instance().GetNodeTypeByName(TXString(type));
-    std::vector<KDObjectHandle> path{Header()};
-    CListViewDlg::SearchNode(Header(), q, path, true);
-    for (auto& m : q.matchPaths) {
-      TXString name;
-      gSDK->GetObjectName(m.back(), name);
-      walked.push_back(std::string(type) + ":" + name.GetStdString());
-    }
+// Every node row of the full tree, against the host's own JSON dump of the
+// document: the same nodes in the same order (attached lists before member
+// lists, the header's attached list being the document's resources), with
+// the same types and names at the same depths.
+void Flatten(CListViewDlg::CDataItem& row, int depth, std::vector<std::string>& out) {
+  if (row.GetKind() == 0) {
+    TXString name;
+    gSDK->GetObjectName(row.GetNode(), name);
+    const int16_t type = gSDK->GetObjectType(row.GetNode());
+    out.push_back(std::to_string(depth) + " " + CUtils::Instance().GetNodeTypeName(type).GetStdString() + " " +
+                  name.GetStdString());
+    ++depth;
   }
-  std::vector<std::string> dumped;
-  for (const auto& l : dump["layers"]) {
-    dumped.push_back("kLayerNode:" + l.value("name", std::string()));
-  }
-  ASSERT_FALSE(dumped.empty());
-  EXPECT_EQ(walked.front(), dumped.front());
-  EXPECT_NE(std::find(walked.begin(), walked.end(), "kLineNode:WALL-1"), walked.end());
-  EXPECT_NE(std::find(walked.begin(), walked.end(), "kLineNode:Wall-10"), walked.end());
+  for (size_t i = 0; i < row.GetChildCount(); ++i) Flatten(row.GetChild(i), depth, out);
+}
+void FlattenDump(const nlohmann::json& o, int depth, std::vector<std::string>& out) {
+  out.push_back(std::to_string(depth) + " " + o.value("type", std::string()) + " " + o.value("name", std::string()));
+  for (const char* list : {"aux", "members"})
+    if (o.contains(list))
+      for (const auto& e : o[list]) FlattenDump(e, depth + 1, out);
+}
+
+TEST_F(InspectorSearch, TreeEqualsTheHostDumpOfTheDocument) {
+  // Something in every list: a record format among the resources, a record
+  // attached to a line, a second layer.
+  ydhost::Document& doc = host.Doc();
+  doc.NewResource(ydhost::kFormatNode, u"Tags");
+  doc.NewLayer(u"Upper");
+  doc.NewObject(ydhost::kBoxNode, doc.FindNamed(u"Upper"));
+  const nlohmann::json dump = nlohmann::json::parse(ydhost::DumpJson(doc));
+  std::vector<std::string> dumped{"0 kHeaderNode "};
+  for (const auto& r : dump["resources"]) FlattenDump(r, 1, dumped);
+  for (const auto& l : dump["layers"]) FlattenDump(l, 1, dumped);
+  CListViewDlg dlg;
+  std::vector<std::string> tree;
+  Flatten(dlg.Rows().front(), 0, tree);
+  EXPECT_EQ(tree, dumped);
+  EXPECT_GE(tree.size(), 9u);
+  ExpectNoViolations();
 }
 
 TEST(InspectorRows, FormatByteSize) {
@@ -221,15 +233,16 @@ TEST_F(InspectorSearch, TreeRowsTextsSizesAndLazyLists) {
   std::snprintf(tail, sizeof tail, "[lVs] (%llX)", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(H(afterId))));
   EXPECT_EQ(after, "kLineNode(2) Class: None(1) SysName: Wall-10(" + std::to_string(afterId) + ") " + tail);
   // A list read once keeps its entries though the drawing changed.
-  ydhost::Object& more = host.Doc().NewObject(ydhost::kLineNode);
-  (void)more;
   auto& layerMembers = layerRow.GetChild(layerRow.GetChildCount() - 1);
-  EXPECT_EQ(layerMembers.GetChildCount(), 2u);
+  EXPECT_EQ(layerMembers.GetText().GetStdString(), "FIRST->");
+  EXPECT_EQ(layerMembers.GetChildCount(), 2u);  // the group and the later line
   host.Doc().NewObject(ydhost::kLineNode);
   EXPECT_EQ(layerMembers.GetChildCount(), 2u);
   dlg.RebuildTree();
-  auto& fresh = dlg.Rows().front().GetChild(1).GetChild(0);
-  EXPECT_EQ(fresh.GetChild(fresh.GetChildCount() - 1).GetChildCount(), 4u);
+  auto& freshLayers = dlg.Rows().front().GetChild(1);
+  ASSERT_EQ(freshLayers.GetChildCount(), 1u);
+  auto& fresh = freshLayers.GetChild(0);
+  EXPECT_EQ(fresh.GetChild(fresh.GetChildCount() - 1).GetChildCount(), 3u);
   ExpectNoViolations();
 }
 
@@ -273,7 +286,8 @@ TEST_F(InspectorSearch, FindFirstExpandsToTheMatchAndDescribesIt) {
   for (auto* r : dlg.VisibleRows())
     if (r->GetKind() == 0) nodes.push_back(r->GetNode());
   EXPECT_EQ(nodes, (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId), H(innerId), H(afterId)}));
-  host.Doc().Find(innerId)->verts = {{WorldPt{10, 20}}, {WorldPt{30, 5}}};
+  // WorldPt holds y first.
+  host.Doc().Find(innerId)->verts = {{WorldPt{20, 10}}, {WorldPt{5, 30}}};
   dlg.UpdateNodeInfo(H(innerId));
   const std::string info = dlg.GetInfoText().GetStdString();
   EXPECT_EQ(info.rfind("kLineNode(2)\r\nAddress: 0x", 0), 0u) << info;
@@ -289,7 +303,7 @@ TEST_F(InspectorSearch, FindFirstExpandsToTheMatchAndDescribesIt) {
 }
 
 TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
-  gSDK->SetObjectSelected(H(innerId), true);
+  gSDK->SetObjectSelected(H(afterId), true);
   struct Seen {
     std::vector<std::string> rows;
     std::string info;
@@ -325,10 +339,10 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   ASSERT_EQ(seen[0].rows.size(), 3u);  // header, AUX->, FIRST->
   EXPECT_EQ(seen[0].rows[0].rfind("- Drawing Header (", 0), 0u) << seen[0].rows[0];
   EXPECT_EQ(seen[0].rows[1].rfind("  + AUX->", 0), 0u) << seen[0].rows[1];
-  // Find selected: down to the selected line inside the group.
-  ASSERT_GE(seen[1].rows.size(), 7u);
+  // Find selected: the layer's list opened down to the selected line.
+  ASSERT_GE(seen[1].rows.size(), 6u);
   bool found = false;
-  for (const auto& r : seen[1].rows) found = found || r.find("SysName: WALL-1(") != std::string::npos;
+  for (const auto& r : seen[1].rows) found = found || r.find("SysName: Wall-10(") != std::string::npos;
   EXPECT_TRUE(found);
   EXPECT_EQ(seen[1].info.rfind("kLineNode(2)", 0), 0u) << seen[1].info;
   EXPECT_NE(seen[1].info.find("sel,"), std::string::npos);

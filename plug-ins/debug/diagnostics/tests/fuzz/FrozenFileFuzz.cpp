@@ -22,7 +22,7 @@ struct Document {
   Document() {
     ydhost::Document& doc = diagnosticsfuzz::World().host.Doc();
     ydhost::Object& line = doc.NewObject(ydhost::kLineNode);
-    line.verts = {{WorldPt{0, 0}}, {WorldPt{100, 50}}};
+    line.verts = {{WorldPt{0, 0}}, {WorldPt{50, 100}}};  // y first
     ydhost::Object& poly = doc.NewObject(ydhost::kPolylineNode);
     poly.verts = {{WorldPt{0, 0}}, {WorldPt{10, 0}, 0, 1, true}, {WorldPt{10, 10}}};
     ydhost::Object& group = doc.NewObject(ydhost::kGroupNode);
