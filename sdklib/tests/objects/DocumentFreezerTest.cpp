@@ -296,6 +296,57 @@ TEST_F(FreezerTest, BrokenFilesNeverPassAndNeverReadPastTheirEnd) {
   EXPECT_TRUE(none.failures.empty());
 }
 
+// The standard file's typed values: what is written reads back with its
+// width; a read past the end, or a text count beyond the file, fails and
+// leaves the value (and the position) as they were.
+TEST_F(FreezerTest, StandardFileTypedValuesRoundTripAndBoundedReads) {
+  auto out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
+  ASSERT_EQ(out->OpenWrite(File("values.bin").Get(), false, false), 0);
+  const double d = -2.5e-3;
+  EXPECT_EQ(out->WriteBool(200), 0);
+  EXPECT_EQ(out->WriteShort(-2), 0);
+  EXPECT_EQ(out->WriteInt(-70000), 0);
+  EXPECT_EQ(out->WriteSize(0x0123456789ABCDEFull), 0);
+  EXPECT_EQ(out->WriteBuffer(&d, sizeof d), 0);
+  EXPECT_EQ(out->WriteString(TXString("Grün"), 1), 0);
+  out->Close();
+  EXPECT_EQ(Read("values.bin").data.size(), 1u + 2 + 4 + 8 + 8 + 4 + 5);
+  auto in = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
+  ASSERT_EQ(in->OpenRead(File("values.bin").Get(), false), 0);
+  uint8_t b = 0;
+  int16_t sh = 0;
+  int32_t i = 0;
+  uint64_t n = 0;
+  double back = 0;
+  TXString text;
+  EXPECT_EQ(in->ReadBool(b), 0);
+  EXPECT_EQ(in->ReadShort(sh), 0);
+  EXPECT_EQ(in->ReadInt(i), 0);
+  EXPECT_EQ(in->ReadSize(n), 0);
+  EXPECT_EQ(in->ReadBuffer(&back, sizeof back), 0);
+  EXPECT_EQ(in->ReadString(text), 0);
+  EXPECT_EQ(b, 200);
+  EXPECT_EQ(sh, -2);
+  EXPECT_EQ(i, -70000);
+  EXPECT_EQ(n, 0x0123456789ABCDEFull);
+  EXPECT_EQ(back, d);
+  EXPECT_EQ(text.GetStdString(), "Grün");
+  i = 77;
+  EXPECT_NE(in->ReadInt(i), 0);
+  EXPECT_EQ(i, 77);
+  in->Close();
+  // A count that claims more than the file holds.
+  Bytes lying{std::string("\x10\x00\x00\x00" "abc" "\x05\x00\x00\x00", 11)};
+  Write(lying, "lying.bin");
+  ASSERT_EQ(in->OpenRead(File("lying.bin").Get(), false), 0);
+  text = TXString("kept");
+  EXPECT_NE(in->ReadString(text), 0);
+  EXPECT_EQ(text.GetStdString(), "kept");
+  EXPECT_EQ(in->ReadInt(i), 0);  // the position stayed at the count
+  EXPECT_EQ(i, 16);
+  in->Close();
+}
+
 // A reader of its own in Python (struct alone) finds what the writer wrote.
 TEST_F(FreezerTest, APythonStructReaderFindsTheTagsAndValues) {
   ydhost::Object& l = Line(1.5, -2, 30, 40.25);
