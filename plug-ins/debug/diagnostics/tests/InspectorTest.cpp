@@ -142,6 +142,30 @@ TEST_F(InspectorSearch, FindFirstByEachCriterionWithItsPath) {
   EXPECT_EQ(np.size(), 1u);
 }
 
+// Among one owner's entries, the attached list and everything below it come
+// before the member list.
+TEST_F(InspectorSearch, AttachedEntriesComeBeforeMembers) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& member = doc.NewObject(ydhost::kLocusNode, groupId);
+  ydhost::Object& attached = doc.NewObject(ydhost::kLocusNode);
+  doc.Unlink(attached.id);
+  doc.LinkAtEnd(attached.id, groupId, ydhost::ListKind::Aux);
+  SFindParams p;
+  p.mode = kFindByType;
+  p.nodeType = ydhost::kLocusNode;
+  std::vector<KDObjectHandle> path{Header()};
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), p, path, false));
+  EXPECT_EQ(p.handle, H(attached.id));
+  EXPECT_EQ(path, (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId)}));
+  SFindParams all = p;
+  std::vector<KDObjectHandle> allPath{Header()};
+  CListViewDlg::SearchNode(Header(), all, allPath, true);
+  ASSERT_EQ(all.matchPaths.size(), 3u);
+  EXPECT_EQ(all.matchPaths[0].back(), H(attached.id));
+  EXPECT_EQ(all.matchPaths[1].back(), H(member.id));
+  EXPECT_EQ(all.matchPaths[2].back(), H(auxId));
+}
+
 TEST_F(InspectorSearch, FindAllRecordsEveryPathInVisitingOrder) {
   SFindParams p;
   p.mode = kFindByType;
