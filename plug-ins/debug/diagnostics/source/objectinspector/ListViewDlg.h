@@ -37,7 +37,11 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
     virtual ~CDataItem() = default;
 
     size_t GetChildCount();
-    CDataItem& GetChild(size_t i) { return fChildren[i]; }
+    // Reads the list first, as every reader of the children does.
+    CDataItem& GetChild(size_t i) {
+      GetChildCount();
+      return fChildren[i];
+    }
     KDObjectHandle GetNode() const { return fNode; }
     uint64_t GetSize() const { return fSize; }
     int32_t GetKind() const { return fKind; }
