@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "objectinspector/ListViewDlg.h"
+#include "objectinspector/NodeDataDlg.h"
 #include "objectinspector/Utils.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
@@ -370,6 +371,90 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   EXPECT_TRUE(found);
   EXPECT_EQ(seen[1].info.rfind("kLineNode(2)", 0), 0u) << seen[1].info;
   EXPECT_NE(seen[1].info.find("sel,"), std::string::npos);
+  ExpectNoViolations();
+}
+
+// The node data dialog as the host shows it: its rows (field, value) for
+// a kind, read when the scripted user first sees the dialog.
+std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std::string* title = nullptr) {
+  std::vector<std::string> rows;
+  ydhost::UIDialogScript script;
+  script.match = "ListView_ShowNode";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    if (title) *title = ydhost::ToUtf8(d.title);
+    const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    for (size_t r = 0; list && r < list->rows.size(); ++r) {
+      const auto& cells = list->rows[r].cells;
+      rows.push_back(ydhost::ToUtf8(cells.size() > 1 ? cells[1].text : u"") + "=" +
+                     ydhost::ToUtf8(cells.size() > 2 ? cells[2].text : u""));
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  DebugListView::UI::CNodeDataDlg dialog(node);
+  dialog.RunDialogLayout(TXString("ListView_ShowNode"));
+  return rows;
+}
+
+TEST_F(InspectorSearch, NodeDataDialogDumpsASavedView) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& view = doc.NewResource(43, u"Front");
+  auto& data = ydhost::Own(view.view);
+  data.matrix.mat[3][0] = 100;
+  data.layers = {{int32_t(layer), 0}, {int32_t(layer), -1}};
+  data.classes = {{1, 2}};
+  const size_t before = doc.Size();
+  std::string title;
+  const auto rows = ShownRows(host, H(view.id), &title);
+  EXPECT_EQ(title.substr(title.find(" : ")), " : saveViewNode(43)");
+  const std::string id = std::to_string(layer);
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "Matrix=",          "   a00=1.000000",  "   a01=0.000000",    "   a02=0.000000",
+                      "   a10=0.000000",  "   a11=1.000000",  "   a12=0.000000",    "   a20=0.000000",
+                      "   a21=0.000000",  "   a22=1.000000",  "   xOff=100.000000", "   yOff=0.000000",
+                      "   zOff=0.000000", "Number of layers=2", "   Layer-1 (" + id + ")=Visible",
+                      "   Layer-1 (" + id + ")=Invisible", "Number of classes=1", "   None (1)=Grayed"}));
+  // The dump read a duplicate and let it go: the document's view is there,
+  // nothing else is left.
+  EXPECT_EQ(doc.Size(), before);
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& poly = doc.NewObject(ydhost::kPolylineNode);
+  auto P = [](double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  };
+  poly.verts = {{P(0, 0)}, {P(10, 0), 0, 3, true}, {P(10, 5)}};
+  const auto rows = ShownRows(host, H(poly.id));
+  ASSERT_EQ(rows.size(), 4u + 3 * 6);
+  EXPECT_EQ(rows[0], "Is Polyline=True");
+  EXPECT_EQ(rows[1], "Vertex Count=3");
+  EXPECT_EQ(rows[2], "Is Closed=False");
+  EXPECT_EQ(rows[3], std::string("===================") + "=");  // the separator, no value
+  EXPECT_EQ(rows[4 + 6], "Vertex: 1=");
+  EXPECT_EQ(rows[4 + 6 + 1], "   x=10.000000");
+  EXPECT_EQ(rows[4 + 6 + 5], "   Type=Arc");
+  DebugListView::UI::CNodeDataDlg dialog(H(poly.id));
+  EXPECT_TRUE(dialog.WriteBack(0, TXString("Is Closed"), TXString("TRUE")));
+  EXPECT_TRUE(poly.closed);
+  EXPECT_TRUE(dialog.WriteBack(0, TXString("Is Closed"), TXString("yes")));
+  EXPECT_FALSE(poly.closed);
+  // A vertex row, a heading: refused with the host's error alert.
+  const size_t alerts = ydhost::UIModel::Of(host).Alerts().size();
+  EXPECT_FALSE(dialog.WriteBack(0x10001, TXString("   x"), TXString("3")));
+  EXPECT_FALSE(dialog.WriteBack(-1, TXString("Vertex: 1"), TXString("3")));
+  ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 2);
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "Cannot edit the value.");
+  EXPECT_DOUBLE_EQ(poly.verts[1].pt.x, 10);
   ExpectNoViolations();
 }
 

@@ -11,6 +11,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "objectinspector/NodeDataDlg.h"
 #include "objectinspector/Utils.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -480,9 +481,12 @@ void CListViewDlg::OnDDXInitialize() {
   AddDDX_CheckButton(kFindAllCheck, &fFindAll);
 }
 
-void CListViewDlg::OnUpdateUI() {
-  // The node data dialog is not part of this inspector yet.
-  EnableControl(kShowNodeButton, false);
+void CListViewDlg::OnUpdateUI() { EnableControl(kShowNodeButton, fSelectedNode != nullptr); }
+
+void CListViewDlg::OnShowNode() {
+  if (!fSelectedNode) return;
+  CNodeDataDlg dialog(fSelectedNode);
+  dialog.RunDialogLayout(TXString("ListView_ShowNode"));
 }
 
 void CListViewDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
@@ -494,6 +498,7 @@ void CListViewDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& e
       break;
     }
     case kInfoEdit: UpdateNodeInfo(fSelectedNode); break;
+    case kShowNodeButton: OnShowNode(); break;
     case kNodeRequestButton: OnNodeRequest(); break;
     case kFindSelectedButton: OnFindSelected(); break;
     case kFindButton: OnFind(); break;

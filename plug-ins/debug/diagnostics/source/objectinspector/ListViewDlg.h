@@ -92,6 +92,7 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   void ClickRow(CDataItem& row);
 
   // The commands of the dialog's buttons.
+  void OnShowNode();
   void OnNodeRequest();
   void OnFindSelected();
   void OnFind();
