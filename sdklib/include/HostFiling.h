@@ -229,6 +229,22 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError AppendLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
     return kFilingUnavailable;
   }
+  // Typed values, each as many bytes as its width, least significant first;
+  // a double goes through WriteBuffer as its 8 bytes. A text written with a
+  // non-zero flag of WriteString is counted (a 32-bit byte count, then its
+  // UTF-8 bytes) so that ReadString gives it back. A read past the end, or a
+  // count beyond what is left, answers kFilingIOError and leaves the value.
+  virtual YDError WriteBool(uint8_t value) { return kFilingUnavailable; }
+  virtual YDError WriteShort(int16_t value) { return kFilingUnavailable; }
+  virtual YDError WriteInt(int32_t value) { return kFilingUnavailable; }
+  virtual YDError WriteSize(uint64_t value) { return kFilingUnavailable; }
+  virtual YDError WriteBuffer(const void* data, size_t size) { return kFilingUnavailable; }
+  virtual YDError ReadString(TXString& out) { return kFilingUnavailable; }
+  virtual YDError ReadBool(uint8_t& value) { return kFilingUnavailable; }
+  virtual YDError ReadShort(int16_t& value) { return kFilingUnavailable; }
+  virtual YDError ReadInt(int32_t& value) { return kFilingUnavailable; }
+  virtual YDError ReadSize(uint64_t& value) { return kFilingUnavailable; }
+  virtual YDError ReadBuffer(void* data, size_t size) { return kFilingUnavailable; }
 };
 
 // A byte buffer plug-in code hands to the XML service; not counted.

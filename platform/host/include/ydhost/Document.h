@@ -231,6 +231,17 @@ struct CurvePiece {
 };
 
 struct MeshData;  // ydhost/Meshes.h
+// A saved view's record: its matrix and the visibility of each layer and
+// class (entries of internal index and code: -1 invisible, 0 visible, other
+// greyed), in the order the view was saved.
+struct ViewEntry {
+  int32_t index = 0;
+  int16_t visibility = 0;
+};
+struct ViewData {
+  TransformMatrix matrix{};
+  std::vector<ViewEntry> layers, classes;
+};
 
 struct SolidData {
   int16_t operation = 0;  // 0 union, 1 intersection, 2 subtraction, 3 and 4 sweeps (PathSolids.cpp)
@@ -277,6 +288,7 @@ struct ObjectData {
   std::shared_ptr<std::vector<CurvePiece>> curve;
   std::shared_ptr<SolidData> solid;
   std::shared_ptr<MeshData> mesh;
+  std::shared_ptr<ViewData> view;  // saved views (type 43)
   std::map<OSType, TaggedArray> tagged;
   std::map<int16_t, Value> variables;
 };
@@ -456,5 +468,10 @@ YDHOST_API RGBColor PaletteColor(int index);
 YDHOST_API std::string ToUtf8(const std::u16string& text);
 YDHOST_API std::u16string FromUtf8(const std::string& text);
 YDHOST_API std::u16string FoldCase(const std::u16string& text);
+
+// The bytes an object's node takes in the host's memory (its record, its
+// vertices, texts and data blocks); false for what is no object handle.
+class Host;
+YDHOST_API bool ObjectBytes(Host& host, const void* handle, size_t& bytes);
 
 }  // namespace ydhost

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -127,7 +129,58 @@ class StdFile final : public HostObject<IStdFile> {
     atEnd = !fReading || fPos >= fData.size();
     return kFilingOK;
   }
-  YDError WriteString(const TXString& text, int32_t) override { return Out(ToUtf8(Text(text))); }
+  YDError WriteString(const TXString& text, int32_t flag) override {
+    const std::string bytes = ToUtf8(Text(text));
+    if (flag == 0) return Out(bytes);
+    if (bytes.size() > UINT32_MAX) return kFilingBadArgument;
+    const uint32_t count = uint32_t(bytes.size());
+    YDError e = OutLE(count);
+    return e == kFilingOK ? Out(bytes) : e;
+  }
+  YDError WriteBool(uint8_t value) override { return OutLE(value); }
+  YDError WriteShort(int16_t value) override { return OutLE(uint16_t(value)); }
+  YDError WriteInt(int32_t value) override { return OutLE(uint32_t(value)); }
+  YDError WriteSize(uint64_t value) override { return OutLE(value); }
+  YDError WriteBuffer(const void* data, size_t size) override {
+    if (!data && size) return kFilingBadArgument;
+    return Out(std::string(static_cast<const char*>(data), size));
+  }
+  YDError ReadString(TXString& out) override {
+    uint32_t count = 0;
+    const size_t start = fPos;
+    YDError e = InLE(count);
+    if (e != kFilingOK) return e;
+    // The count comes from the file: never past what the file holds.
+    if (count > fData.size() - fPos) {
+      fPos = start;
+      return kFilingIOError;
+    }
+    SetText(out, FromUtf8(fData.substr(fPos, count)));
+    fPos += count;
+    return kFilingOK;
+  }
+  YDError ReadBool(uint8_t& value) override { return InLE(value); }
+  YDError ReadShort(int16_t& value) override {
+    uint16_t v = 0;
+    YDError e = InLE(v);
+    if (e == kFilingOK) value = int16_t(v);
+    return e;
+  }
+  YDError ReadInt(int32_t& value) override {
+    uint32_t v = 0;
+    YDError e = InLE(v);
+    if (e == kFilingOK) value = int32_t(v);
+    return e;
+  }
+  YDError ReadSize(uint64_t& value) override { return InLE(value); }
+  YDError ReadBuffer(void* data, size_t size) override {
+    if (!fReading) return kFilingNotOpen;
+    if (!data && size) return kFilingBadArgument;
+    if (size > fData.size() - fPos) return kFilingIOError;
+    if (size) std::memcpy(data, fData.data() + fPos, size);
+    fPos += size;
+    return kFilingOK;
+  }
   YDError ReadBOM(int32_t& encoding) override {
     if (!fReading) return kFilingNotOpen;
     if (fPos == 0 && fData.compare(0, 3, "\xEF\xBB\xBF") == 0) {
@@ -185,6 +238,22 @@ class StdFile final : public HostObject<IStdFile> {
     NoteFolderChange();
     fOut.open(p, std::ios::binary | std::ios::out | mode);
     return fOut ? kFilingOK : kFilingIOError;
+  }
+  template <class U>
+  YDError OutLE(U value) {
+    char bytes[sizeof(U)];
+    for (size_t i = 0; i < sizeof(U); ++i) bytes[i] = char(uint64_t(value) >> (8 * i) & 0xFF);
+    return Out(std::string(bytes, sizeof(U)));
+  }
+  template <class U>
+  YDError InLE(U& value) {
+    if (!fReading) return kFilingNotOpen;
+    if (sizeof(U) > fData.size() - fPos) return kFilingIOError;
+    uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) v |= uint64_t(uint8_t(fData[fPos + i])) << (8 * i);
+    fPos += sizeof(U);
+    value = U(v);
+    return kFilingOK;
   }
   YDError Out(const std::string& bytes) {
     if (!fOut.is_open()) return kFilingNotOpen;

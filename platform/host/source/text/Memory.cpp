@@ -8,6 +8,7 @@
 
 #include "ISDK.h"
 #include "YDMM.h"
+#include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
 
@@ -127,6 +128,8 @@ void Install(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetObjectMemorySize>([&host](const void* handle, size_t& bytes) {
     if (HandleRecord* record = Find(handle))
       bytes = record->size;
+    else if (ObjectBytes(host, handle, bytes))
+      ;
     else
       host.Unimplemented("ISDK::GetObjectMemorySize of anything but a memory handle");
   });

@@ -12,6 +12,7 @@
 #include "catalogs/ResCatalogBuilder.h"
 #include "memoryleak/MemoryLeakMenu.h"
 #include "nodeinfo/NodeInfo.h"
+#include "objectinspector/ListViewDlg.h"
 #include "showmodules/ModuleLists.h"
 #include "showmodules/ShowModules.h"
 #include "textures/CreateTextures.h"
@@ -48,6 +49,8 @@ void Destroy(IYDUnknown* object) {
 // The library's table keeps its 39 places; the rows of commands, tools and
 // libraries that are not built yet join in their places.
 const ClassRow kRows[] = {
+    YD_ROW(22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu, DebugListView::CExtMenuDebugListView,
+           CreateWithBlock),
     YD_ROW(23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest,
            ResourcesCatalogBuilder::CResCatalogAutomationSystemTest, CreatePlain),
     YD_ROW(24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu,
@@ -81,6 +84,7 @@ const ClassRow kRows[] = {
 // Rows 22, 1, 24, 27, 28, 32, 33 and 37 of the full table, then a command the
 // library does not register itself; the rows not built yet are left out.
 const YDIID kDebugMenu[] = {
+    YDIID::FromString("{95FCE1E5-ECAA-4499-B671-240B9DDA7073}"),
     YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
     YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
     YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),

@@ -1,0 +1,146 @@
+// The object inspector: a menu command whose dialog shows the active
+// drawing's nodes as a tree, from the drawing header down through every
+// attached list ("AUX->") and member list ("FIRST->"), describes the
+// selected node, finds nodes by type, name, internal index, handle, UUID or
+// selection, and filters the tree down to every match.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "entry/MenuCommand.h"
+#include "objectinspector/FindObjDlg.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace DebugListView {
+
+namespace UI {
+
+class CListViewDlg : public YDFC::YDUI::YDDialog {
+ public:
+  using SFindParams = CFindObjDlg::SFindParams;
+
+  // One row of the tree: a node, or a group row of a node's attached list
+  // (kind 2) or member list (kind 1), whose entries are read when first
+  // asked for.
+  class CDataItem {
+   public:
+    enum Kind : int32_t { kNodeRow = 0, kMemberList = 1, kAuxList = 2 };
+    // A node row with its group rows.
+    CDataItem(CListViewDlg* owner, int32_t level, bool visible, KDObjectHandle node);
+    // A group row of the node's attached list (aux) or member list.
+    CDataItem(CListViewDlg* owner, int32_t level, bool visible, KDObjectHandle node, bool aux);
+    CDataItem(const CDataItem&) = default;
+    CDataItem& operator=(const CDataItem& other);
+    virtual ~CDataItem() = default;
+
+    size_t GetChildCount();
+    // Reads the list first, as every reader of the children does.
+    CDataItem& GetChild(size_t i) {
+      GetChildCount();
+      return fChildren[i];
+    }
+    KDObjectHandle GetNode() const { return fNode; }
+    uint64_t GetSize() const { return fSize; }
+    int32_t GetKind() const { return fKind; }
+    int32_t GetLevel() const { return fLevel; }
+    const TXString& GetText() const { return fText; }
+    const TXString& GetSizeText() const { return fSizeText; }
+    bool IsVisible() const { return fVisible; }
+    void SetVisible(bool v) { fVisible = v; }
+    bool IsMarked() const { return fMarked; }
+    void SetMarked(bool m) { fMarked = m; }
+    bool IsLoaded() const { return !fNeedsLoad; }
+    void ClearMarks();
+    // Each loaded child's flag becomes the value, or its negation without
+    // one; recursive: passed on to the loaded descendants.
+    void SetChildrenVisible(bool recursive, const bool* value = nullptr);
+    bool ExpandPath(size_t depth, const std::vector<KDObjectHandle>& path, CDataItem*& out);
+    bool MarkPath(size_t depth, const std::vector<KDObjectHandle>& path, CDataItem*& out);
+    void Prune();
+
+   private:
+    CListViewDlg* fOwner;
+    int32_t fLevel = 0;
+    TXString fText, fSizeText;
+    KDObjectHandle fNode = nullptr;
+    uint64_t fSize = 0;
+    int32_t fKind = kNodeRow;
+    bool fVisible = false, fNeedsLoad = false, fMarked = false;
+    std::vector<CDataItem> fChildren;
+  };
+
+  CListViewDlg();
+  ~CListViewDlg() override;
+
+  // The depth-first search below start (attached lists before member
+  // lists); path holds the header down to start.
+  static bool SearchNode(KDObjectHandle start, SFindParams& params, std::vector<KDObjectHandle>& path, bool findAll);
+  static uint64_t GetSubtreeSize(KDObjectHandle node, bool self, bool members, bool aux);
+  static TXString FormatByteSize(uint64_t bytes);
+
+  TXString GetNodeRowText(KDObjectHandle node) const;
+  void RebuildTree();
+  CDataItem* ExpandToNode(KDObjectHandle node, const std::vector<KDObjectHandle>& path);
+  CDataItem* ExpandToNodeMarked(KDObjectHandle node, const std::vector<KDObjectHandle>& path);
+  void UpdateNodeInfo(KDObjectHandle node);
+
+  // What a click on a row does: a group row opens or closes, a node row is
+  // selected, highlighted and described.
+  void ClickRow(CDataItem& row);
+
+  // The commands of the dialog's buttons.
+  void OnShowNode();
+  void OnNodeRequest();
+  void OnFindSelected();
+  void OnFind();
+  void OnFindAll();
+
+  std::vector<CDataItem>& Rows() { return fRows; }
+  const TXString& GetInfoText() const { return fInfoText; }
+  KDObjectHandle GetSelectedNode() const { return fSelectedNode; }
+  KDObjectHandle GetDrawingHeader() const { return fDrawingHeader; }
+  SFindParams& FindParams() { return fFindParams; }
+  bool& FindAll() { return fFindAll; }
+  // The visible rows in display order, as the list shows them.
+  std::vector<CDataItem*> VisibleRows();
+  // The text of one shown row: indent, expander mark, text and size.
+  static TXString ShownText(CDataItem& row);
+
+ protected:
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void OnUpdateUI() override;
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+ private:
+  void RefreshList();
+  // A node the host removed (by a node request) is no longer selected.
+  void DropRemovedSelection();
+
+  std::vector<CDataItem> fRows;
+  TXString fInfoText;
+  bool fFindAll = false;
+  SFindParams fFindParams;
+  KDObjectHandle fDrawingHeader = nullptr;
+  KDObjectHandle fSelectedNode = nullptr;
+  std::vector<CDataItem*> fShown;
+};
+
+}  // namespace UI
+
+class CMenuDebugListView_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override;
+};
+
+class CExtMenuDebugListView : public Diagnostics::CMenuCommand<CMenuDebugListView_EventSink> {
+ public:
+  explicit CExtMenuDebugListView(CallBackBlock* block);
+};
+
+}  // namespace DebugListView

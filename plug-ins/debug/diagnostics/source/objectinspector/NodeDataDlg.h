@@ -1,0 +1,47 @@
+// The object inspector's close-up of one node: its fields as rows of a list
+// browser, chosen by the node's kind (2D and 3D polygons, saved views), the
+// edit of a row where the kind allows it, and the host's reset of the node.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDDialog.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace DebugListView::UI {
+
+class CNodeDataDlg : public YDFC::YDUI::YDDialog {
+ public:
+  explicit CNodeDataDlg(KDObjectHandle node);
+
+  int16_t AddValueRow(const TXString& field, const TXString& value, int32_t key);
+  int16_t AddTypedValueRow(const TXString& field, const TXString& value, const TXString& type, int32_t key);
+  // The title: the handle, the node type's name and number.
+  TXString Title() const;
+  // What an edit of the row with that key writes; false when the kind
+  // refuses it (the host's error alert has been shown).
+  bool WriteBack(int32_t key, const TXString& field, const TXString& text);
+
+  void DumpPolygon();
+  void DumpPolygon3D();
+  void DumpSavedView();
+
+ protected:
+  bool CreateDialogLayout() override;
+  void OnSetUpEvent() override;
+  void OnDDXInitialize() override {}
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+ private:
+  void OnEditValueEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnResetObjectEvent();
+
+  YDFC::YDUI::YDListBrowserCtrl fList{3};
+  YDFC::YDUI::YDPushButtonCtrl fReset{12605};
+  KDObjectHandle fNode;
+};
+
+}  // namespace DebugListView::UI

@@ -1,0 +1,462 @@
+// The object inspector's data layer: the name tables and the node search
+// over the host stand-in's document, checked against the host's own JSON
+// dump of the same document.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "ydhost/Extensions.h"
+#include "ydhost/UI.h"
+
+#include "DiagnosticsTest.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "objectinspector/ListViewDlg.h"
+#include "objectinspector/NodeDataDlg.h"
+#include "objectinspector/Utils.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/Document.h"
+
+using DebugListView::Data::CUtils;
+using namespace DebugListView::UI;
+using SFindParams = CFindObjDlg::SFindParams;
+using CListViewDlg = DebugListView::UI::CListViewDlg;
+
+namespace diagnosticstest {
+namespace {
+
+uint32_t Code(const char* c) {
+  return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 | uint8_t(c[3]);
+}
+
+TEST(InspectorNames, NodeTypesByNumberAndName) {
+  const CUtils& u = CUtils::Instance();
+  EXPECT_EQ(&u, &CUtils::Instance());
+  struct Case {
+    int16_t type;
+    const char* name;
+  } cases[] = {{0, "kTermNode"}, {2, "kLineNode"}, {7, "kUnusedNode7"}, {43, "saveViewNode"},
+               {127, "kWallStyleNode"}, {128, ""}, {-1, ""}};
+  for (const Case& c : cases) EXPECT_EQ(u.GetNodeTypeName(c.type).GetStdString(), c.name) << c.type;
+  // An enumeration from 0 stops at the first empty name, after 128 names.
+  int16_t n = 0;
+  while (!u.GetNodeTypeName(n).IsEmpty()) ++n;
+  EXPECT_EQ(n, 128);
+  EXPECT_EQ(u.GetNodeTypeByName(TXString("klinenode")), 2);
+  EXPECT_EQ(u.GetNodeTypeByName(TXString("KLINENODE")), 2);
+  EXPECT_EQ(u.GetNodeTypeByName(TXString(" kLineNode")), 0);
+  EXPECT_EQ(u.GetNodeTypeByName(TXString("nothing")), 0);
+  EXPECT_EQ(u.GetNodeTypeByName(TXString("kWallStyleNode")), 127);
+  // The same names as the host's dump of node types.
+  for (int16_t t = 0; t < 128; ++t) EXPECT_EQ(u.GetNodeTypeName(t).GetStdString(), ydhost::NodeTypeName(t)) << t;
+}
+
+TEST(InspectorNames, TagCodesMostSignificantFirstAndCaseKept) {
+  const CUtils& u = CUtils::Instance();
+  TXString name("unchanged");
+  EXPECT_FALSE(u.GetTagName(Code("gtap"), name));
+  EXPECT_EQ(name.GetStdString(), "unchanged");
+  struct Case {
+    const char* code;
+    const char* name;
+  } cases[] = {{"patg", "kPathGroupTag"}, {"ifbg", "kFeedbackGroupTag"}, {"FSac", "kSlabPlugInAddClipTag"},
+               {"PSEL", "kPluginStyleEditListDatamark"}, {"GHC2", "kSubHatchResourcesDataTypeTag"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(u.GetTagName(Code(c.code), name)) << c.code;
+    EXPECT_EQ(name.GetStdString(), c.name);
+  }
+  EXPECT_EQ(Code("patg"), 0x70617467u);
+  EXPECT_FALSE(u.GetTagName(Code("FSAC"), name));
+  EXPECT_FALSE(u.GetTagName(Code("IFBG"), name));
+}
+
+TEST(InspectorNumbers, ParseNumber) {
+  struct Case {
+    const char* text;
+    int64_t value;
+  } cases[] = {{"0x1A", 26}, {"0X1a", 26}, {"0x", 0},  {"0xZZ", 0},  {"0x1G", 1},          {"42", 42},
+               {"042", 42},  {"-7", -7}, {"abc", 0}, {"0x100000005", 0x100000005LL}, {"0x11223344556677889", 0x1223344556677889LL}};
+  for (const Case& c : cases) EXPECT_EQ(CFindObjDlg::ParseNumber(TXString(c.text)), c.value) << c.text;
+  EXPECT_EQ(int32_t(CFindObjDlg::ParseNumber(TXString("0x100000005"))), 5);
+}
+
+class InspectorSearch : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+    ydhost::Document& doc = host.Doc();
+    layer = doc.State().activeLayer;
+    ydhost::Object& group = doc.NewObject(ydhost::kGroupNode);
+    group.name = u"";
+    groupId = group.id;
+    ydhost::Object& inner = doc.NewObject(ydhost::kLineNode, groupId);
+    doc.SetName(inner.id, u"WALL-1");
+    innerId = inner.id;
+    ydhost::Object& after = doc.NewObject(ydhost::kLineNode);
+    doc.SetName(after.id, u"Wall-10");
+    afterId = after.id;
+    // An attached record on the later line: found before its owner's members.
+    ydhost::Object& aux = doc.NewObject(ydhost::kLocusNode);
+    doc.Unlink(aux.id);
+    doc.LinkAtEnd(aux.id, afterId, ydhost::ListKind::Aux);
+    auxId = aux.id;
+  }
+  KDObjectHandle H(ydhost::ObjectId id) { return ydhost::Document::HandleOf(id); }
+  KDObjectHandle Header() { return gSDK->GetDrawingHeader(); }
+  ydhost::ObjectId layer = 0, groupId = 0, innerId = 0, afterId = 0, auxId = 0;
+};
+
+TEST_F(InspectorSearch, FindFirstByEachCriterionWithItsPath) {
+  SFindParams p;
+  std::vector<KDObjectHandle> path{Header()};
+  p.mode = kFindByName;
+  p.name = TXString("Wall-1");
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), p, path, false));
+  EXPECT_EQ(p.handle, H(innerId));
+  // The path ends with the owner of the list that holds the match.
+  EXPECT_EQ(path, (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId)}));
+
+  struct Case {
+    int32_t mode;
+    ydhost::ObjectId expected;
+  } cases[] = {{kFindByType, auxId}, {kFindByIndex, afterId}, {kFindByHandle, groupId}, {kFindSelected, innerId},
+               {6, innerId}};
+  for (const Case& c : cases) {
+    SFindParams q;
+    q.mode = c.mode;
+    q.nodeType = ydhost::kLocusNode;
+    q.internalIndex = int32_t(afterId);
+    q.handle = H(groupId);
+    q.selectedObject = H(innerId);
+    std::vector<KDObjectHandle> qp{Header()};
+    EXPECT_TRUE(CListViewDlg::SearchNode(Header(), q, qp, false)) << c.mode;
+    EXPECT_EQ(q.handle, H(c.expected)) << c.mode;
+  }
+  // Nothing selected never matches; an empty UUID finds nothing.
+  SFindParams none;
+  none.mode = kFindSelected;
+  std::vector<KDObjectHandle> np{Header()};
+  EXPECT_FALSE(CListViewDlg::SearchNode(Header(), none, np, false));
+  none.mode = kFindByUuid;
+  EXPECT_FALSE(CListViewDlg::SearchNode(Header(), none, np, false));
+  EXPECT_EQ(np.size(), 1u);
+}
+
+// Among one owner's entries, the attached list and everything below it come
+// before the member list.
+TEST_F(InspectorSearch, AttachedEntriesComeBeforeMembers) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& member = doc.NewObject(ydhost::kLocusNode, groupId);
+  ydhost::Object& attached = doc.NewObject(ydhost::kLocusNode);
+  doc.Unlink(attached.id);
+  doc.LinkAtEnd(attached.id, groupId, ydhost::ListKind::Aux);
+  SFindParams p;
+  p.mode = kFindByType;
+  p.nodeType = ydhost::kLocusNode;
+  std::vector<KDObjectHandle> path{Header()};
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), p, path, false));
+  EXPECT_EQ(p.handle, H(attached.id));
+  EXPECT_EQ(path, (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId)}));
+  SFindParams all = p;
+  std::vector<KDObjectHandle> allPath{Header()};
+  CListViewDlg::SearchNode(Header(), all, allPath, true);
+  ASSERT_EQ(all.matchPaths.size(), 3u);
+  EXPECT_EQ(all.matchPaths[0].back(), H(attached.id));
+  EXPECT_EQ(all.matchPaths[1].back(), H(member.id));
+  EXPECT_EQ(all.matchPaths[2].back(), H(auxId));
+}
+
+TEST_F(InspectorSearch, FindAllRecordsEveryPathInVisitingOrder) {
+  SFindParams p;
+  p.mode = kFindByType;
+  p.nodeType = ydhost::kLineNode;
+  std::vector<KDObjectHandle> path{Header()};
+  EXPECT_FALSE(CListViewDlg::SearchNode(Header(), p, path, true));
+  ASSERT_EQ(p.matchPaths.size(), 2u);
+  EXPECT_EQ(p.matchPaths[0], (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId), H(innerId)}));
+  EXPECT_EQ(p.matchPaths[1], (std::vector<KDObjectHandle>{Header(), H(layer), H(afterId)}));
+  EXPECT_EQ(path.size(), 1u);
+}
+
+// Every node row of the full tree, against the host's own JSON dump of the
+// document: the same nodes in the same order (attached lists before member
+// lists, the header's attached list being the document's resources), with
+// the same types and names at the same depths.
+void Flatten(CListViewDlg::CDataItem& row, int depth, std::vector<std::string>& out) {
+  if (row.GetKind() == 0) {
+    TXString name;
+    gSDK->GetObjectName(row.GetNode(), name);
+    const int16_t type = gSDK->GetObjectType(row.GetNode());
+    out.push_back(std::to_string(depth) + " " + CUtils::Instance().GetNodeTypeName(type).GetStdString() + " " +
+                  name.GetStdString());
+    ++depth;
+  }
+  for (size_t i = 0; i < row.GetChildCount(); ++i) Flatten(row.GetChild(i), depth, out);
+}
+void FlattenDump(const nlohmann::json& o, int depth, std::vector<std::string>& out) {
+  out.push_back(std::to_string(depth) + " " + o.value("type", std::string()) + " " + o.value("name", std::string()));
+  for (const char* list : {"aux", "members"})
+    if (o.contains(list))
+      for (const auto& e : o[list]) FlattenDump(e, depth + 1, out);
+}
+
+TEST_F(InspectorSearch, TreeEqualsTheHostDumpOfTheDocument) {
+  // Something in every list: a record format among the resources, a record
+  // attached to a line, a second layer.
+  ydhost::Document& doc = host.Doc();
+  doc.NewResource(ydhost::kFormatNode, u"Tags");
+  doc.NewLayer(u"Upper");
+  doc.NewObject(ydhost::kBoxNode, doc.FindNamed(u"Upper"));
+  const nlohmann::json dump = nlohmann::json::parse(ydhost::DumpJson(doc));
+  std::vector<std::string> dumped{"0 kHeaderNode "};
+  for (const auto& r : dump["resources"]) FlattenDump(r, 1, dumped);
+  for (const auto& l : dump["layers"]) FlattenDump(l, 1, dumped);
+  CListViewDlg dlg;
+  std::vector<std::string> tree;
+  Flatten(dlg.Rows().front(), 0, tree);
+  EXPECT_EQ(tree, dumped);
+  EXPECT_GE(tree.size(), 9u);
+  ExpectNoViolations();
+}
+
+TEST(InspectorRows, FormatByteSize) {
+  struct Case {
+    uint64_t bytes;
+    const char* text;
+  } cases[] = {{0, "0 bytes"},          {1023, "1023 bytes"},     {1024, "1.00 KB"},
+               {1048575, "1024.00 KB"}, {1048576, "1.00 MB"},     {1073741824, "1.00 GB"},
+               {5ull << 40, "5120.00 GB"}};
+  for (const Case& c : cases) EXPECT_EQ(CListViewDlg::FormatByteSize(c.bytes).GetStdString(), c.text) << c.bytes;
+}
+
+TEST_F(InspectorSearch, TreeRowsTextsSizesAndLazyLists) {
+  CListViewDlg dlg;
+  ASSERT_EQ(dlg.Rows().size(), 1u);
+  auto& top = dlg.Rows().front();
+  char header[64];
+  std::snprintf(header, sizeof header, "Drawing Header (%llX)",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Header())));
+  EXPECT_EQ(top.GetText().GetStdString(), header);
+  // Expanded to its two group rows, each collapsed.
+  ASSERT_EQ(top.GetChildCount(), 2u);
+  EXPECT_EQ(top.GetChild(0).GetText().GetStdString(), "AUX->");
+  EXPECT_EQ(top.GetChild(1).GetText().GetStdString(), "FIRST->");
+  EXPECT_TRUE(top.GetChild(0).IsVisible());
+  EXPECT_FALSE(top.GetChild(1).IsLoaded());
+  auto& members = top.GetChild(1);
+  ASSERT_EQ(members.GetChildCount(), 1u);  // the layer
+  auto& layerRow = members.GetChild(0);
+  EXPECT_FALSE(layerRow.IsVisible());
+  // The layer row's size covers everything below it; the top row covers all.
+  EXPECT_EQ(layerRow.GetSize(), CListViewDlg::GetSubtreeSize(H(layer), true, true, true));
+  EXPECT_GT(layerRow.GetSize(), CListViewDlg::GetSubtreeSize(H(afterId), true, true, true));
+  EXPECT_EQ(top.GetSize(), CListViewDlg::GetSubtreeSize(Header(), true, true, true));
+  // The row text of a named line.
+  const std::string after = dlg.GetNodeRowText(H(afterId)).GetStdString();
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "[lVs] (%llX)", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(H(afterId))));
+  EXPECT_EQ(after, "kLineNode(2) Class: None(1) SysName: Wall-10(" + std::to_string(afterId) + ") " + tail);
+  // A list read once keeps its entries though the drawing changed.
+  auto& layerMembers = layerRow.GetChild(layerRow.GetChildCount() - 1);
+  EXPECT_EQ(layerMembers.GetText().GetStdString(), "FIRST->");
+  EXPECT_EQ(layerMembers.GetChildCount(), 2u);  // the group and the later line
+  host.Doc().NewObject(ydhost::kLineNode);
+  EXPECT_EQ(layerMembers.GetChildCount(), 2u);
+  dlg.RebuildTree();
+  auto& freshLayers = dlg.Rows().front().GetChild(1);
+  ASSERT_EQ(freshLayers.GetChildCount(), 1u);
+  auto& fresh = freshLayers.GetChild(0);
+  EXPECT_EQ(fresh.GetChild(fresh.GetChildCount() - 1).GetChildCount(), 3u);
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, FindAllPrunesTheTreeToTheMatchPaths) {
+  CListViewDlg dlg;
+  SFindParams p;
+  p.mode = kFindByType;
+  p.nodeType = ydhost::kLineNode;
+  std::vector<KDObjectHandle> path{Header()};
+  CListViewDlg::SearchNode(Header(), p, path, true);
+  for (const auto& match : p.matchPaths) {
+    std::vector<KDObjectHandle> owners(match.begin(), match.end() - 1);
+    auto* row = dlg.ExpandToNodeMarked(match.back(), owners);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetNode(), match.back());
+  }
+  for (auto& row : dlg.Rows()) row.Prune();
+  // Left: header, FIRST->, layer, FIRST->, group, FIRST->, inner line, and
+  // the later line.
+  std::vector<std::string> shown;
+  for (auto* row : dlg.VisibleRows()) {
+    std::string t = row->GetText().GetStdString();
+    shown.push_back(t.substr(0, t.find(' ')));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Drawing", "FIRST->", "kLayerNode(31)", "FIRST->", "kGroupNode(11)",
+                                             "FIRST->", "kLineNode(2)", "kLineNode(2)"}));
+}
+
+TEST_F(InspectorSearch, FindFirstExpandsToTheMatchAndDescribesIt) {
+  CListViewDlg dlg;
+  SFindParams p;
+  p.mode = kFindByName;
+  p.name = TXString("wall-1");
+  std::vector<KDObjectHandle> path{Header()};
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), p, path, false));
+  auto* row = dlg.ExpandToNode(p.handle, path);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetNode(), H(innerId));
+  // Every row down to it shows; the resource list stays closed.
+  std::vector<KDObjectHandle> nodes;
+  for (auto* r : dlg.VisibleRows())
+    if (r->GetKind() == 0) nodes.push_back(r->GetNode());
+  EXPECT_EQ(nodes, (std::vector<KDObjectHandle>{Header(), H(layer), H(groupId), H(innerId), H(afterId)}));
+  // WorldPt holds y first.
+  host.Doc().Find(innerId)->verts = {{WorldPt{20, 10}}, {WorldPt{5, 30}}};
+  dlg.UpdateNodeInfo(H(innerId));
+  const std::string info = dlg.GetInfoText().GetStdString();
+  EXPECT_EQ(info.rfind("kLineNode(2)\r\nAddress: 0x", 0), 0u) << info;
+  EXPECT_NE(info.find("\r\nList: members Owner: " + std::to_string(groupId)), std::string::npos) << info;
+  EXPECT_NE(info.find("\r\nTagSel: vis,\r\nClass: None(1) SysName: WALL-1(" + std::to_string(innerId) + ")"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("\r\nBox: (L: 10.00, T: 20.00, R: 30.00, B: 5.00)"), std::string::npos) << info;
+  // The header and nothing describe nothing.
+  dlg.UpdateNodeInfo(Header());
+  EXPECT_TRUE(dlg.GetInfoText().IsEmpty());
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
+  gSDK->SetObjectSelected(H(afterId), true);
+  struct Seen {
+    std::vector<std::string> rows;
+    std::string info;
+  };
+  std::vector<Seen> seen;
+  ydhost::UIDialogScript script;
+  script.match = "MenuDebugListView";
+  auto look = [&seen, this]() {
+    ydhost::UIStep s;
+    s.verb = "call";
+    s.call = [&seen](ydhost::UIDialog& d) {
+      Seen one;
+      for (const auto& c : d.Find(4)->choices) one.rows.push_back(ydhost::ToUtf8(c));
+      one.info = ydhost::ToUtf8(d.Find(5)->text);
+      seen.push_back(one);
+    };
+    return s;
+  };
+  std::string error;
+  std::vector<ydhost::UIStep> steps;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 9", steps, &error)) << error;
+  for (auto& s : steps) script.steps.push_back(std::move(s));
+  script.steps.push_back(look());
+  steps.clear();
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", steps, &error)) << error;
+  for (auto& s : steps) script.steps.push_back(std::move(s));
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  ydhost::Extensions::Entry* menu = ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"DebugListViewEx");
+  ASSERT_NE(menu, nullptr);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(seen[0].rows.size(), 3u);  // header, AUX->, FIRST->
+  EXPECT_EQ(seen[0].rows[0].rfind("- Drawing Header (", 0), 0u) << seen[0].rows[0];
+  EXPECT_EQ(seen[0].rows[1].rfind("  + AUX->", 0), 0u) << seen[0].rows[1];
+  // Find selected: the layer's list opened down to the selected line.
+  ASSERT_GE(seen[1].rows.size(), 6u);
+  bool found = false;
+  for (const auto& r : seen[1].rows) found = found || r.find("SysName: Wall-10(") != std::string::npos;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(seen[1].info.rfind("kLineNode(2)", 0), 0u) << seen[1].info;
+  EXPECT_NE(seen[1].info.find("sel,"), std::string::npos);
+  ExpectNoViolations();
+}
+
+// The node data dialog as the host shows it: its rows (field, value) for
+// a kind, read when the scripted user first sees the dialog.
+std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std::string* title = nullptr) {
+  std::vector<std::string> rows;
+  ydhost::UIDialogScript script;
+  script.match = "ListView_ShowNode";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    if (title) *title = ydhost::ToUtf8(d.title);
+    const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    for (size_t r = 0; list && r < list->rows.size(); ++r) {
+      const auto& cells = list->rows[r].cells;
+      rows.push_back(ydhost::ToUtf8(cells.size() > 1 ? cells[1].text : u"") + "=" +
+                     ydhost::ToUtf8(cells.size() > 2 ? cells[2].text : u""));
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  DebugListView::UI::CNodeDataDlg dialog(node);
+  dialog.RunDialogLayout(TXString("ListView_ShowNode"));
+  return rows;
+}
+
+TEST_F(InspectorSearch, NodeDataDialogDumpsASavedView) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& view = doc.NewResource(43, u"Front");
+  auto& data = ydhost::Own(view.view);
+  data.matrix.mat[3][0] = 100;
+  data.layers = {{int32_t(layer), 0}, {int32_t(layer), -1}};
+  data.classes = {{1, 2}};
+  const size_t before = doc.Size();
+  std::string title;
+  const auto rows = ShownRows(host, H(view.id), &title);
+  EXPECT_EQ(title.substr(title.find(" : ")), " : saveViewNode(43)");
+  const std::string id = std::to_string(layer);
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "Matrix=",          "   a00=1.000000",  "   a01=0.000000",    "   a02=0.000000",
+                      "   a10=0.000000",  "   a11=1.000000",  "   a12=0.000000",    "   a20=0.000000",
+                      "   a21=0.000000",  "   a22=1.000000",  "   xOff=100.000000", "   yOff=0.000000",
+                      "   zOff=0.000000", "Number of layers=2", "   Layer-1 (" + id + ")=Visible",
+                      "   Layer-1 (" + id + ")=Invisible", "Number of classes=1", "   None (1)=Grayed"}));
+  // The dump read a duplicate and let it go: the document's view is there,
+  // nothing else is left.
+  EXPECT_EQ(doc.Size(), before);
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& poly = doc.NewObject(ydhost::kPolylineNode);
+  auto P = [](double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  };
+  poly.verts = {{P(0, 0)}, {P(10, 0), 0, 3, true}, {P(10, 5)}};
+  const auto rows = ShownRows(host, H(poly.id));
+  ASSERT_EQ(rows.size(), 4u + 3 * 6);
+  EXPECT_EQ(rows[0], "Is Polyline=True");
+  EXPECT_EQ(rows[1], "Vertex Count=3");
+  EXPECT_EQ(rows[2], "Is Closed=False");
+  EXPECT_EQ(rows[3], std::string("===================") + "=");  // the separator, no value
+  EXPECT_EQ(rows[4 + 6], "Vertex: 1=");
+  EXPECT_EQ(rows[4 + 6 + 1], "   x=10.000000");
+  EXPECT_EQ(rows[4 + 6 + 5], "   Type=Arc");
+  DebugListView::UI::CNodeDataDlg dialog(H(poly.id));
+  EXPECT_TRUE(dialog.WriteBack(0, TXString("Is Closed"), TXString("TRUE")));
+  EXPECT_TRUE(poly.closed);
+  EXPECT_TRUE(dialog.WriteBack(0, TXString("Is Closed"), TXString("yes")));
+  EXPECT_FALSE(poly.closed);
+  // A vertex row, a heading: refused with the host's error alert.
+  const size_t alerts = ydhost::UIModel::Of(host).Alerts().size();
+  EXPECT_FALSE(dialog.WriteBack(0x10001, TXString("   x"), TXString("3")));
+  EXPECT_FALSE(dialog.WriteBack(-1, TXString("Vertex: 1"), TXString("3")));
+  ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 2);
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "Cannot edit the value.");
+  EXPECT_DOUBLE_EQ(poly.verts[1].pt.x, 10);
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace diagnosticstest

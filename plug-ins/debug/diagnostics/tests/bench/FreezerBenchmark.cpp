@@ -1,0 +1,94 @@
+// The document freezer and the object inspector's tree over a document of
+// 10,000 objects, against the host's own JSON dump walk of the same
+// document (scripts/bench rows).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "FuzzResources.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "entry/DiagnosticsEntry.h"
+#include "objectinspector/ListViewDlg.h"
+#include "ydfc/tools/documentfreezer/DocumentFreezer.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "diagnostics"; }
+
+namespace {
+
+constexpr int kObjects = 10000;
+
+struct World {
+  World() : host(YdFuzzResourceDir()) {
+    module = host.Attach("freezerbench", &Diagnostics::ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    ydhost::Document& doc = host.Doc();
+    for (int i = 0; i < kObjects; ++i) {
+      ydhost::Object& o = doc.NewObject(i % 2 ? ydhost::kLineNode : ydhost::kPolylineNode);
+      o.verts = {{WorldPt{double(i), 0}}, {WorldPt{double(i), 10}}, {WorldPt{double(i) + 5, 10}}};
+      if (i % 2) o.verts.resize(2);
+    }
+    path = std::filesystem::temp_directory_path() / ("freezer-bench-" + std::to_string(::getpid()) + ".frz");
+    file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    TXString p;
+    p = path.string().c_str();
+    file->Set(p);
+  }
+  ~World() { std::filesystem::remove(path); }
+  ydhost::Host host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::filesystem::path path;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
+};
+
+World& TheWorld() {
+  static World* world = new World;
+  return *world;
+}
+
+void Freeze(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) YDFC::Tools::CDocumentFreezer().Freeze(w.file.Get(), 1);
+}
+BENCHMARK(Freeze)->Unit(benchmark::kMillisecond);
+
+void Compare(benchmark::State& state) {
+  World& w = TheWorld();
+  YDFC::Tools::CDocumentFreezer().Freeze(w.file.Get(), 1);
+  for (auto _ : state) {
+    int level = 0;
+    if (!YDFC::Tools::CDocumentFreezer().Assert(w.file.Get(), level, nullptr)) state.SkipWithError("differs");
+  }
+}
+BENCHMARK(Compare)->Unit(benchmark::kMillisecond);
+
+void InspectorTree(benchmark::State& state) {
+  TheWorld();
+  for (auto _ : state) {
+    DebugListView::UI::CListViewDlg dlg;
+    // The layer's member list read in full, as opening it does.
+    auto& layer = dlg.Rows().front().GetChild(1).GetChild(0);
+    benchmark::DoNotOptimize(layer.GetChild(layer.GetChildCount() - 1).GetChildCount());
+  }
+}
+BENCHMARK(InspectorTree)->Unit(benchmark::kMillisecond);
+
+void HostDumpJson(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) benchmark::DoNotOptimize(ydhost::DumpJson(w.host.Doc()).size());
+}
+BENCHMARK(HostDumpJson)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
