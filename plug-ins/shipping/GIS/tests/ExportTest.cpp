@@ -10,16 +10,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "GISTest.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
+#include "ImportExport/AdditionalData.h"
 #include "ImportExport/OGRDataExporter.h"
 #include "Interface/GISSupport.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Session.h"
@@ -273,6 +276,42 @@ TEST_F(ExportTest, ExportedPolygonsImportBackInPlace) {
     for (const auto& v : back->verts)
       found = found || (std::fabs(v.pt.x - corner[0]) < 1e-3 && std::fabs(v.pt.y - corner[1]) < 1e-3);
     EXPECT_TRUE(found) << corner[0] << " " << corner[1];
+  }
+}
+
+// Each of the twenty kinds has its own display name and field name, read
+// from the strings by its own index; kinds outside 1 .. 20 have none.
+TEST_F(ExportTest, EveryKindOfAdditionalDataHasItsOwnNames) {
+  ImportExport::Data::CAdditionalDataManager manager;
+  EXPECT_EQ(manager.GetCount(), 20u);
+  struct Row {
+    int32_t kind;
+    const char *display, *field;
+  } rows[] = {{1, "Position X", "PosX"},      {7, "Line style", "LineStyle"}, {8, "Pen colour", "PenColor"},
+              {9, "Pen colour index", "PenColIdx"}, {10, "Fill style", "FillStyle"}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(manager.GetName(row.kind).GetStdString(), row.display) << row.kind;
+    EXPECT_EQ(manager.GetExportName(row.kind).GetStdString(), row.field) << row.kind;
+  }
+  std::set<std::string> names;
+  for (int32_t kind = 1; kind <= 20; ++kind) names.insert(manager.GetName(kind).GetStdString());
+  EXPECT_EQ(names.size(), 20u);
+  EXPECT_TRUE(manager.GetName(0).IsEmpty());
+  EXPECT_TRUE(manager.GetName(21).IsEmpty());
+}
+
+// The fill class texts: no fill, either solid fill (background 1 or
+// foreground 2), and a pattern.
+TEST_F(ExportTest, FillStyleTextsNameTheFillClass) {
+  struct Row {
+    int32_t fill;
+    const char* text;
+  } rows[] = {{0, "None"}, {1, "Solid"}, {2, "Solid"}, {5, "Pattern"}};
+  for (const Row& row : rows) {
+    KDObjectHandle h = Polygon({{0, 0}, {4000, 0}, {4000, 3000}}, true);
+    YDFC::YDObjects::YDObjectAttr(h).SetFillPattern(YDFC::YDObjects::YDPattern(row.fill, true));
+    EXPECT_EQ(ImportExport::Data::AdditionalDataText(ImportExport::Data::kFillStyle, h).GetStdString(), row.text)
+        << row.fill;
   }
 }
 

@@ -70,6 +70,7 @@ TEST_F(NTv2Test, TheSettingsNameTheGridOfASourceSystem) {
   const auto& source = settings.at(TXString("germany")).front().sources.at(31467);
   ASSERT_EQ(source.targets.size(), 2u);
   EXPECT_EQ(source.targets.at(25832).GetStdString(), "ETRS89_UTM_zone_32N");
+  EXPECT_EQ(source.targets.at(4258).GetStdString(), "ETRS89");  // the second name of the list
   EXPECT_FALSE(repository.FindGridForSourceCRS(4326, state, file));
 }
 
