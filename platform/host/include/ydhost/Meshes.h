@@ -76,7 +76,6 @@ YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host);
 // told of a refusal.
 YDHOST_API void SetOperationPermission(Host& host, bool allowed);
 YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed);
-YDHOST_API void SetDocumentRestricted(Host& host, bool restricted);
 YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked(Host& host);
 
 // What the importers told the host: resources changed, redraws, after-undo
