@@ -20,6 +20,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/WallStyles.h"
 
@@ -154,7 +155,9 @@ SessionCommand newLayerCmd("new-layer", "new-layer <label> [sheet]  a layer (des
 
 // active-layer <layer>
 int CmdActiveLayer(Session& s, const std::vector<std::string>& args) {
-  Object* layer = args.size() == 1 ? Labelled(s, args[0]) : nullptr;
+  // A layer by its name or by its label.
+  Object* layer = args.size() == 1 ? s.host.Doc().Find(s.host.Doc().FindNamed(FromUtf8(args[0]))) : nullptr;
+  if (!layer && args.size() == 1) layer = Labelled(s, args[0]);
   if (!layer || layer->type != kLayerNode) {
     s.Fail("usage: active-layer <layer>");
     return 1;

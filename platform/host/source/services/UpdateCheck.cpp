@@ -6,6 +6,7 @@
 
 #include "ISDK.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {

@@ -9,6 +9,7 @@
 #include "LayerViewRecord.h"
 #include "document/Routines.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -69,8 +70,10 @@ HostPart part("layer views", &Install);
 
 // layer-view <layer> [<projection> <settings byte>... (16) [<matrix value>... (12)]]
 int CmdLayerView(Session& s, const std::vector<std::string>& args) {
-  KDObjectHandle h = args.empty() ? nullptr : LabelledObject(s, args[0]);
-  Object* l = h ? s.host.Doc().Get(h) : nullptr;
+  // A layer by its label or by its name.
+  Object* l = args.empty() ? nullptr : s.host.Doc().Find(s.host.Doc().FindNamed(FromUtf8(args[0])));
+  if (!l && !args.empty())
+    if (KDObjectHandle h = LabelledObject(s, args[0])) l = s.host.Doc().Get(h);
   std::vector<double> v;
   for (size_t i = 1; i < args.size(); ++i) {
     double x = 0;

@@ -49,7 +49,8 @@ class PluginCommandHost : public ::testing::Test {
   int Menu(const std::string& command) {
     const std::string out = Run("menu " + command);
     const auto at = out.rfind(": ");
-    return at == std::string::npos ? -1000 : std::stoi(out.substr(at + 2));
+    if (at == std::string::npos || out.find_first_of("-0123456789", at + 2) != at + 2) return -1000;
+    return std::stoi(out.substr(at + 2));
   }
   ydhost::Object* Labelled(const std::string& label) {
     auto& named = ydhost::Extensions::Of(host).named;

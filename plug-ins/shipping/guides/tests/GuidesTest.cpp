@@ -12,7 +12,7 @@ constexpr int kMake = 1, kSelect = 2, kShow = 3, kHide = 4, kDeleteAll = 5;
 
 class GuidesTest : public PluginCommandHost {
  protected:
-  GuidesTest() : PluginCommandHost("Guides") {}
+  GuidesTest() : PluginCommandHost("guides") {}
   int Item(int item) { return Menu("Guides " + std::to_string(item)); }
   int32_t GuidesClass() { return host.Doc().ClassIndexOf(u"Guides"); }
   bool ClassVisible() { return host.Doc().ClassAt(GuidesClass())->classData->visible; }

@@ -10,6 +10,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "TaggedValueRecord.h"
 #include "UsedLists.h"
@@ -304,7 +305,9 @@ void PurgeTextures(KDObjectHandle resources) {
 void PurgeRecordFormats(KDObjectHandle resources) {
   CHandleList used;
   ForEachObject(kWithDefinitions, [&](KDObjectHandle h) {
-    for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, h, kRecord); r; r = JD_FindNextAuxObject(gHostCallBack, r, kRecord))
+    // The search for the next record starts at the object it is given.
+    for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, h, kRecord); r;
+         r = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, r), kRecord))
       used.Add(JD_GetDefinition(gHostCallBack, r));
   });
   if (used.Failed()) return;

@@ -142,8 +142,9 @@ uint8_t RunPurgeCommand(int32_t& flags, bool fromSettings) {
   for (int32_t item : kCheckBoxItems) JD_CreateCheckBox(gHostCallBack, dialog, item, text(int16_t(item)));
   JD_CreatePushButton(gHostCallBack, dialog, kItemAll, text(kItemAll));
   JD_CreatePushButton(gHostCallBack, dialog, kItemNone, text(kItemNone));
+  // Help for every item but 15, which is no control.
   for (int16_t item = 1; item <= 17; ++item)
-    JD_SetHelpText(gHostCallBack, dialog, item, TXIndexedResourceString(11001, item, 1));
+    if (item != 15) JD_SetHelpText(gHostCallBack, dialog, item, TXIndexedResourceString(11001, item, 1));
   JD_SetFirstLayoutItem(gHostCallBack, dialog, kCheckBoxItems[0]);
   for (size_t i = 1; i < std::size(kCheckBoxItems); ++i)
     JD_SetBelowItem(gHostCallBack, dialog, kCheckBoxItems[i - 1], kCheckBoxItems[i], 0, 0);

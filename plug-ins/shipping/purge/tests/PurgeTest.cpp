@@ -62,7 +62,7 @@ class PurgeTest : public PluginCommandHost {
     v.type = kTaggedLong;
     std::memcpy(v.value, &value, sizeof value);
     ydhost::ModuleScope asHost(host, nullptr);
-    host.Routines().Get<Info::SetObjectVariable>()(Document::HandleOf(id), variable, &v);
+    host.Routines().Get<Info::SetObjectVariable>()(Document::HandleOf(id), variable, &v, true);
   }
   std::vector<ydhost::UIAlert> Informs(const std::string& item) {
     std::vector<ydhost::UIAlert> out;
