@@ -11,6 +11,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
+#include "UsedLists.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -134,12 +135,14 @@ TEST_F(PurgeTest, NestedSymbolsGoOverRepeatedPassesAndUsedOnesStay) {
       "scene-place-symbol h Holder 9 9\n"
       // Filed sits in a folder and places Leaf; nothing places Filed.
       "new-resource folder Box\nrect f 0 0 1 1\nscene-symbol Leaf f\nscene-place-symbol l Leaf 0 0\n"
-      "scene-symbol Filed l");
-  {
-    Document& doc = host.Doc();
-    ObjectId filed = Id(u"Filed");
-    doc.Unlink(filed);
-    doc.LinkAtEnd(filed, Id(u"Box"), ydhost::ListKind::Members);
+      "scene-symbol Filed l\n"
+      // Shelf sits in the folder too and is placed; it places Bracket.
+      "rect m 0 0 1 1\nscene-symbol Bracket m\nscene-place-symbol n Bracket 0 0\nscene-symbol Shelf n\n"
+      "scene-place-symbol shelf Shelf 20 20");
+  Document& doc = host.Doc();
+  for (const char16_t* name : {u"Filed", u"Shelf"}) {
+    doc.Unlink(Id(name));
+    doc.LinkAtEnd(Id(name), Id(u"Box"), ydhost::ListKind::Members);
   }
   PurgeOnly({kSymbolsBox});
   EXPECT_FALSE(Exists(u"Outer"));
@@ -149,6 +152,8 @@ TEST_F(PurgeTest, NestedSymbolsGoOverRepeatedPassesAndUsedOnesStay) {
   EXPECT_TRUE(Exists(u"Kept"));
   EXPECT_TRUE(Exists(u"Holder"));
   EXPECT_TRUE(Exists(u"Deep"));
+  EXPECT_TRUE(Exists(u"Shelf"));
+  EXPECT_TRUE(Exists(u"Bracket"));  // used inside a definition that sits in a folder
   EXPECT_TRUE(Exists(u"Box"));  // folders go only with their own category
   // One undo step brings all four back.
   Run("undo");
@@ -275,6 +280,32 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
   EXPECT_FALSE(Exists(u"Unused"));
   EXPECT_NE(Run("purge-log").find("display refreshed 1, batches finished 1, refreshed after batch 1"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A handle list holds at most 32,767 handles: the one use it cannot record
+// marks it failed, and a failed list's category deletes nothing.
+TEST(PurgeUsedLists, AFullHandleListFailsInsteadOfDroppingAUse) {
+  Purge::CHandleList list;
+  auto handle = [](uintptr_t i) { return reinterpret_cast<KDObjectHandle>(0x1000 + 16 * i); };
+  list.Add(nullptr);
+  EXPECT_EQ(list.Count(), 0);
+  for (uintptr_t i = 0; i < 32767; ++i) list.Add(handle(i));
+  list.Add(handle(5));  // already there
+  EXPECT_EQ(list.Count(), 32767);
+  EXPECT_FALSE(list.Failed());
+  list.Add(handle(32767));
+  EXPECT_TRUE(list.Failed());
+  EXPECT_FALSE(list.Contains(handle(32767)));
+  EXPECT_TRUE(list.Contains(handle(32766)));
+  Purge::CIndexList indexes;
+  for (int32_t i : {3, 7, 3, -2}) indexes.Add(i);
+  EXPECT_EQ(indexes.Count(), 3);
+  EXPECT_TRUE(indexes.Contains(-2));
+  EXPECT_FALSE(indexes.Failed());
 }
 
 }  // namespace
