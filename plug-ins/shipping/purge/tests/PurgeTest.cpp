@@ -282,6 +282,16 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
             std::string::npos);
 }
 
+TEST_F(PurgeTest, NothingTickedStillClosesTheBatchAndRefreshes) {
+  Run("new-layer Empty\nnew-resource class Unused");
+  Purge("click 17; ok");
+  EXPECT_TRUE(Exists(u"Empty"));
+  EXPECT_TRUE(Exists(u"Unused"));
+  EXPECT_NE(Run("purge-log").find("layer list refreshed 0, display refreshed 1, batches finished 1, refreshed after batch 1"),
+            std::string::npos);
+  EXPECT_EQ(host.Doc().State().preferences.at(9871), std::vector<uint8_t>{0});  // back to 0 after the purge
+}
+
 }  // namespace
 
 namespace {
