@@ -2,7 +2,8 @@
 // document's resources (record formats, worksheets, folders, ...): callers
 // that walk the resources find it with FindAuxObject(header, 57) and walk it
 // with FirstMemberObject and NextObject. The node is made the first time it
-// is asked for; its members are the resource list itself.
+// is asked for, or when the header's auxiliary list is walked while the
+// document has resources; its members are the resource list itself.
 #include "document/Routines.h"
 
 namespace ydhost {
