@@ -1,7 +1,7 @@
 // Whether the user may change a part of the document: asked before an
 // attended import changes the active layer. The host may tell the user why
-// not. The same service is known as IHostOperationPermission and
-// IHostImportScope.
+// not. The same service is known as IHostOperationPermission,
+// IHostImportScope and IDocumentEditRights.
 #pragma once
 
 #include "HostServices.h"
@@ -18,6 +18,10 @@ class YD_EXPORT_TYPE IEditPermission : public IYDUnknown {
   // Whether the document's settings (its georeferencing among them) may
   // change.
   virtual bool MayChangeDocumentSettings() = 0;
+  // Whether the document is restricted as a whole (shared read-only, for
+  // one): commands that would change it refuse to start.
+  virtual bool IsRestricted() = 0;
 };
 using IHostOperationPermission = IEditPermission;
 using IHostImportScope = IEditPermission;
+using IDocumentEditRights = IEditPermission;

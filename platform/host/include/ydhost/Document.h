@@ -143,6 +143,7 @@ struct LayerData {
   bool viewFlag1 = false, viewFlag2 = false;
   WorldPt point{};
   TransformMatrix matrix{};
+  uint8_t viewSettings[16] = {};  // the rest of the layer's view, kept as given
 };
 
 struct TextRun {

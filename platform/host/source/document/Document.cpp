@@ -69,7 +69,10 @@ Document::Document() {
       // The resolution of placed PDF pages' images, dots per inch (32 bits).
       {270, {72, 0, 0, 0}},
       // The plan's rotation in degrees, a 64-bit real (93): none.
-      {93, {0, 0, 0, 0, 0, 0, 0, 0}}};
+      {93, {0, 0, 0, 0, 0, 0, 0, 0}},
+      // The purge: whether its texture and background boxes take their
+      // remembered states (240, off), and a purge in progress (9871).
+      {240, {0}},    {9871, {0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

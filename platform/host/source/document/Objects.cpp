@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
+#include "ydhost/LibraryFiles.h"
 
 namespace ydhost {
 namespace {
@@ -541,7 +542,10 @@ KDObjectHandle GetGroupOwnerObject(KDObjectHandle group) {
 // 64 and 256 change nothing here. Every layer is walked. A member of a group
 // counts as selected or locked when an enclosing group is.
 namespace traverse {
-constexpr int16_t kEditable = 1, kWholeDocument = 2, kHiddenToo = 4, kIntoGroups = 32, kSymbolDefinitions = 128;
+// kEveryContainer: into groups as well, as the traversals that collect what
+// a document uses need (a resource used only inside a group is in use).
+constexpr int16_t kEditable = 1, kWholeDocument = 2, kHiddenToo = 4, kIntoGroups = 32, kEveryContainer = 64,
+                  kSymbolDefinitions = 128;
 }
 struct Inherited {
   bool selected = false, locked = false;
@@ -572,16 +576,24 @@ void WalkMembers(const std::vector<ObjectId>& ids, int16_t options, const Inheri
     bool group = o->type == kGroupNode;
     Inherited inner{from.selected || o->selected, from.locked || o->locked};
     if (Chosen(doc, *o, options, from)) fn(H(id), block, env);
-    if (group && (options & traverse::kIntoGroups) && doc.Find(id)) WalkMembers(id, options, inner, fn, env, block);
+    if (group && (options & (traverse::kIntoGroups | traverse::kEveryContainer)) && doc.Find(id)) WalkMembers(id, options, inner, fn, env, block);
+  }
+}
+// The symbol definitions of a resource list, those in its folders too.
+void WalkDefinitions(const std::vector<ObjectId>& list, int16_t options, YDObjectCallback fn, void* env,
+                     CallBackBlock* block) {
+  Document& doc = Doc();
+  for (ObjectId res : list) {
+    const Object* r = doc.Find(res);
+    if (r && r->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
+    else if (r && r->type == kFolderNode) WalkDefinitions(doc.ListOf(res, ListKind::Members), options, fn, env, block);
   }
 }
 void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
   Document& doc = Doc();
   for (ObjectId layer : doc.ListOf(0, ListKind::Layers)) WalkMembers(layer, options, {}, fn, env, block);
-  if (options & traverse::kSymbolDefinitions)
-    for (ObjectId res : doc.ListOf(0, ListKind::Resources))
-      if (doc.Find(res) && doc.Find(res)->type == kSymDefNode) WalkMembers(res, options, {}, fn, env, block);
+  if (options & traverse::kSymbolDefinitions) WalkDefinitions(doc.ListOf(0, ListKind::Resources), options, fn, env, block);
 }
 // As ForEachObject, of the layers' members only those the spatial query
 // gives for the rectangle (a group's members follow it as they do there).

@@ -21,6 +21,7 @@ struct PermissionState {
   bool allowed = true;
   bool operations = true;        // numbered operations (47: an import into a new layer)
   bool documentSettings = true;  // the document's settings
+  bool restricted = false;       // the document as a whole may not change
   std::vector<std::pair<int32_t, bool>> operationsAsked;
   std::vector<ObjectId> asked;  // the layers asked for, in order
 };
@@ -40,6 +41,7 @@ class EditPermission final : public HostCounted<IEditPermission> {
     return state.operations;
   }
   bool MayChangeDocumentSettings() override { return Permission(fHost).documentSettings; }
+  bool IsRestricted() override { return Permission(fHost).restricted; }
 
  private:
   Host& fHost;
@@ -82,6 +84,17 @@ SessionCommand operationPermissionCmd("operation-permission", "operation-permiss
 SessionCommand settingsPermissionCmd("settings-permission", "settings-permission allow|deny",
                                      &CmdPermissionAnswer<&PermissionState::documentSettings>);
 
+// edit-rights restricted|open: whether the document as a whole is restricted.
+int CmdEditRights(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "restricted" && args[0] != "open")) {
+    s.Fail("usage: edit-rights restricted|open");
+    return 1;
+  }
+  Permission(s.host).restricted = args[0] == "restricted";
+  return 0;
+}
+SessionCommand editRightsCmd("edit-rights", "edit-rights restricted|open", &CmdEditRights);
+
 // Paths relative to the folder the session runs in.
 int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
   ChooserAnswer answer;
@@ -111,6 +124,7 @@ SessionCommand chooseFileCmd("choose-file", "choose-file <path>... | choose-file
 YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host) { return Permission(host).asked; }
 YDHOST_API void SetEditPermission(Host& host, bool allowed) { Permission(host).allowed = allowed; }
 YDHOST_API void SetOperationPermission(Host& host, bool allowed) { Permission(host).operations = allowed; }
+YDHOST_API void SetDocumentRestricted(Host& host, bool restricted) { Permission(host).restricted = restricted; }
 YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed) { Permission(host).documentSettings = allowed; }
 YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked(Host& host) { return Permission(host).operationsAsked; }
 
