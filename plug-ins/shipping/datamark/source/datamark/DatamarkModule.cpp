@@ -84,19 +84,19 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       return 0;
     case kYDActionCreate: {
       // Every row is compared. An extension that cannot be made fails the
-      // call; after each service row the call fails when the slot is empty,
-      // so an unknown class fails only when the host handed an empty slot.
+      // call, and so does an empty slot after the service rows: an unknown
+      // class fails only when the host handed an empty slot. The slot is
+      // judged once all rows are seen, so that a service made by a later
+      // row is not answered as a failure by the empty slot an earlier row
+      // saw.
       int result = 0;
       for (size_t i = 0; i < std::size(kClasses); ++i) {
         const ClassRow& row = kClasses[i];
-        const bool match = *row.classID == iid;
-        if (match) inOut = row.create(block);
-        if (i < kExtensionRows) {
-          if (match && !inOut) result = kYDEntryFailed;
-        } else if (!inOut) {
-          result = kYDEntryFailed;
-        }
+        if (*row.classID != iid) continue;
+        inOut = row.create(block);
+        if (i < kExtensionRows && !inOut) result = kYDEntryFailed;
       }
+      if (!inOut) result = kYDEntryFailed;
       return result;
     }
     case kYDActionDelete: {
