@@ -1,0 +1,236 @@
+#include "datamark/ui/TagDataRows.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/HostNumbers.h"
+#include "datamark/formula/formulalexer.h"
+#include "datamark/formula/formulaparser.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/FieldRelations.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+
+namespace Datamark::UI {
+
+using namespace Utilities;
+using YDFC::YDObjects::YDRecordObj;
+
+namespace {
+
+// The leading decimal integer of a text; 0 when there is none.
+int32_t LeadingInteger(const TXString& text) {
+  size_t i = 0;
+  const size_t n = text.GetLength();
+  while (i < n && text.GetAt(i) == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text.GetAt(i) == u'-' || text.GetAt(i) == u'+')) negative = text.GetAt(i++) == u'-';
+  int64_t number = 0;
+  for (; i < n && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9'; ++i)
+    if ((number = number * 10 + (text.GetAt(i) - u'0')) > 2147483647) number = 2147483647;
+  return int32_t(negative ? -number : number);
+}
+
+TXString Decimal(int32_t n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d", n);
+  return TXString(buffer);
+}
+
+KDObjectHandle FindRecordOf(KDObjectHandle object, const TXString& name) {
+  if (!object) return nullptr;
+  if (KDObjectHandle r = YDRecordObj::FindRecordByFormatName(object, name)) return r;
+  KDObjectHandle associated = gSDK->GetAssociatedObject(object);
+  return associated ? YDRecordObj::FindRecordByFormatName(associated, name) : nullptr;
+}
+
+void ReadValue(STagDataRow& row, const TXString& text) {
+  row.value.text = text;
+  switch (row.kind) {
+    case eIntegerRow: row.value.integer = LeadingInteger(text); break;
+    case eBooleanRow: row.value.boolean = text.EqualNoCase(TXString("True")); break;
+    case eRealRow: Formula::HostNumbers::ParseNumber(row.value.style, text, row.value.real); break;
+    default: break;
+  }
+}
+
+void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Interfaces::CDatamarkText& link) {
+  STagDataRow row;
+  row.text = text;
+  row.label = YDFC::YDObjects::YDTextBlockObj(text).GetText();
+  row.source = eUserSource;
+  static const int32_t kKinds[] = {eTextRow, eIntegerRow, eBooleanRow, eRealRow, ePopupRow};
+  const int32_t type = link.GetDataType();
+  row.kind = type >= 0 && type <= 4 ? kKinds[type] : eTextRow;
+  if (row.kind == eRealRow) row.value.style = link.GetFieldStyle();
+  if (row.kind == ePopupRow) row.choices = link.GetChoices();
+  ReadValue(row, link.GetValue());
+  if (row.kind == eIntegerRow) row.value.text.Clear();
+  row.initial = row.value;
+  rows.push_back(std::move(row));
+}
+
+void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagged,
+                     const Formula::CFormulaElement& element, const TXString& label, int16_t indent) {
+  STagDataRow row;
+  row.text = text;
+  row.label = label;
+  row.indent = indent;
+  row.kind = eReadOnlyRow;
+  TXString names[3];
+  element.GetNames(names, false);
+  Formula::CFormulaParser parser(element, tag);
+  row.value.text = parser.GetText();
+  // A record field of the tagged object, else of the tag: the one source
+  // written back here. Other references are shown, not edited.
+  KDObjectHandle record = !names[0].IsEmpty() && !names[1].IsEmpty() && names[2].IsEmpty()
+                              ? FindRecordOf(tagged, names[0])
+                              : nullptr;
+  if (!record && !names[0].IsEmpty() && !names[1].IsEmpty() && names[2].IsEmpty()) record = FindRecordOf(tag, names[0]);
+  if (record && YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldIndexUncached(names[1]) >= 0) {
+    const RowKind kind = GetRecordFieldRowKind(record, names[1]);
+    if (kind.kind != eReadOnlyRow && kind.kind != eClassRow && kind.kind != eLayerRow) {
+      row.kind = kind.kind;
+      row.value.style = kind.style;
+      row.source = eRecordSource;
+      row.record = names[0];
+      row.field = names[1];
+      YDRecordObj r(record, YDFC::YDObjects::kRecordKindOrdinary);
+      TXString stored = r.GetFieldString(names[1]);
+      if (row.kind == ePopupRow) {
+        KDObjectHandle format = gSDK->GetNamedObject(names[0]);
+        if (format) YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary)
+                        .GetFieldChoices(names[1], row.keyedChoices, true);
+        for (const auto& [key, shown] : row.keyedChoices) {
+          row.choices.push_back(shown);
+          if (key.EqualNoCase(stored)) stored = shown;
+        }
+      }
+      ReadValue(row, row.kind == eRealRow ? parser.GetText() : stored);
+      if (row.kind == eRealRow) row.value.text = parser.GetText();
+    }
+  }
+  row.editable = row.kind != eReadOnlyRow;
+  row.initial = row.value;
+  rows.push_back(std::move(row));
+}
+
+void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectHandle tag, KDObjectHandle tagged) {
+  for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == Data::kGroupType) AddTextRows(rows, m, tag, tagged);
+    if (type != Data::kTextType) continue;
+    Interfaces::CDatamarkText link(m);
+    if (!link.IsEnabled()) continue;
+    if (!link.IsCalculated()) {
+      AddUserRow(rows, m, link);
+      continue;
+    }
+    Formula::CFormulaLexer lexer(link.GetFormula());
+    std::vector<Formula::CFormulaElement> references;
+    for (const auto& e : lexer.GetElements(tag, tagged))
+      if (e.GetKind() == Formula::eReferenceElement) references.push_back(e);
+    const TXString label = YDFC::YDObjects::YDTextBlockObj(m).GetText();
+    if (references.size() == 1) {
+      AddReferenceRow(rows, m, tag, tagged, references.front(), label, 0);
+      continue;
+    }
+    // Several references: the whole text as a summary, then one row each.
+    STagDataRow summary;
+    summary.text = m;
+    summary.label = label;
+    summary.kind = eReadOnlyRow;
+    summary.value.text = Formula::CFormulaParser(lexer, tag).GetText();
+    summary.editable = false;
+    summary.initial = summary.value;
+    rows.push_back(std::move(summary));
+    for (const auto& e : references) {
+      TXString names[3];
+      e.GetNames(names, false);
+      TXString name = names[0];
+      for (int k = 1; k < 3; ++k)
+        if (!names[k].IsEmpty()) name += TXString(".") + names[k];
+      AddReferenceRow(rows, m, tag, tagged, e, label + TXString(" - ") + name, 2);
+    }
+  }
+}
+
+bool SameReal(double a, double b) {
+  const double x = std::fabs(a), y = std::fabs(b);
+  const double tol = x <= 1e-13 || y <= 1e-13 ? 1e-13 : 1e-13 * std::max(x, y);
+  return std::fabs(a - b) <= tol;
+}
+
+TXString RealText(const STagDataRow& row, uint8_t accuracy, bool useAccuracy) {
+  double real = row.value.real;
+  if (row.value.style != 0 && row.value.style != 5 && row.value.style != 6)
+    Formula::HostNumbers::ParseNumber(row.value.style, row.value.text, real);
+  const int16_t precision =
+      useAccuracy ? int16_t(accuracy) : int16_t(Formula::HostNumbers::DefaultPrecision());
+  return Formula::HostNumbers::FormatNumber(row.value.style, precision, real);
+}
+
+}  // namespace
+
+std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged) {
+  std::vector<STagDataRow> rows;
+  if (tag) AddTextRows(rows, JD_GetCustomObjectProfileGroup(gHostCallBack, tag), tag, tagged);
+  return rows;
+}
+
+bool HasEditableRow(const std::vector<STagDataRow>& rows) {
+  for (const auto& r : rows)
+    if (r.editable) return true;
+  return false;
+}
+
+bool IsRowChanged(const STagDataRow& row) {
+  const STagDataValue &a = row.initial, &b = row.value;
+  return a.boolean != b.boolean || a.integer != b.integer || !SameReal(a.real, b.real) || !a.text.Equal(b.text);
+}
+
+bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<STagDataRow>& rows) {
+  bool any = false;
+  for (const auto& row : rows)
+    if (row.editable && IsRowChanged(row)) any = true;
+  if (!any) return false;
+  if (tagged) gSDK->RecordObjectBeforeChange(tagged);
+  for (const auto& row : rows) {
+    if (!row.editable) continue;
+    TXString text;
+    switch (row.kind) {
+      case eIntegerRow: text = Decimal(row.value.integer); break;
+      case eBooleanRow: text = TXString(row.value.boolean ? "True" : "False"); break;
+      default: text = row.value.text; break;
+    }
+    if (row.source == eUserSource) {
+      Interfaces::CDatamarkText link(row.text);
+      if (row.kind == eRealRow) text = RealText(row, link.GetFieldAccuracy(), true);
+      link.SetValue(text);
+      link.Save();
+      continue;
+    }
+    if (row.source != eRecordSource || !IsRowChanged(row)) continue;
+    KDObjectHandle record = FindRecordOf(tagged, row.record);
+    if (!record) record = FindRecordOf(tag, row.record);
+    if (!record) continue;  // a record that is not there receives nothing
+    if (row.kind == eRealRow) text = RealText(row, 0, false);
+    if (row.kind == ePopupRow)
+      for (const auto& [key, shown] : row.keyedChoices)
+        if (shown.EqualNoCase(row.value.text)) {
+          text = key;
+          break;
+        }
+    gSDK->RecordObjectBeforeChange(record);
+    YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldString(row.field, text);
+  }
+  if (tagged) YDFC::YDObjects::YDObject::ResetObject(tagged);
+  return true;
+}
+
+}  // namespace Datamark::UI
