@@ -158,7 +158,11 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
   }
   if (group) gSDK->EnterGroup(group);
   gSDK->DeselectAllObjects();
-  if (deferGroupEdit && outEnterGroup) *outEnterGroup = true;
+  if (deferGroupEdit) {
+    if (outEnterGroup) *outEnterGroup = true;
+  } else {
+    Utilities::FitViewToGroup(group);
+  }
   return true;
 }
 
@@ -191,6 +195,7 @@ void EditTagLayout(KDObjectHandle tag) {
   Utilities::RemoveProfileGroupMarker(profile);
   if (profile) gSDK->EnterGroup(profile);
   gSDK->DeselectAllObjects();
+  Utilities::FitViewToGroup(profile);
 }
 
 void CObjDatamark_EventSink::OnContextMenu45(void* menu) {
