@@ -6,6 +6,9 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/HostNumbers.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/FieldCodes.h"
 #include "datamark/utilities/FieldRelations.h"
 #include "ydfc/ui/YDControls.h"
 
@@ -159,15 +162,22 @@ void CDlgEditTagData::OnUpdateUI() {
 }
 
 void CDlgEditTagData::OnDefaultButtonEvent() {
-  // An emptied number field is refused: a beep, the focus there, nothing
-  // written, the dialog stays open.
+  // A number field left empty, or holding what its kind does not read, is
+  // refused: a beep, the focus there, nothing written, the dialog stays open.
   for (size_t i = 0; i < fRows.size(); ++i) {
     const STagDataRow& row = fRows[i];
     if (!row.editable || (row.kind != eIntegerRow && row.kind != eRealRow)) continue;
     YDControl* control = nullptr;
     for (auto& c : fControls)
       if (c->GetControlID() == kValueBase + TControlID(i)) control = c.get();
-    if (control && control->GetText().IsEmpty()) {
+    if (!control) continue;
+    TXString typed = control->GetText();
+    double number = 0;
+    const bool refused =
+        typed.IsEmpty() ||
+        (row.kind == eIntegerRow && !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
+        (row.kind == eRealRow && IsRealText(row) && !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
+    if (refused) {
       gSDK->Beep(1);
       control->SetFocus();
       return;

@@ -1,0 +1,152 @@
+// Editing a tag's data through its dialogs, driven by the scripted user: the
+// rows the edit-tag-data dialog shows for user fields and record fields,
+// what OK writes (and undo takes back), what Cancel and a refused entry
+// leave, and the remembered choice of the choose-component dialog.
+#include <string>
+
+#include "DatamarkTagFixture.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using Datamark::Interfaces::CDatamarkText;
+using YDFC::YDObjects::YDRecordObj;
+
+class EditDataTest : public TagLayoutTest {
+ protected:
+  // A tag on the room whose layout holds the room's name (a record field),
+  // a Boolean, a pop-up and an integer entered by the user.
+  KDObjectHandle TagWithFields() {
+    Session("record room Room Seats integer 6");
+    KDObjectHandle tag = Tag("tag", 6000);
+    for (std::string line : {"context-menu tag 0", "edit-group", "text name 0 0 Name",
+                             "text-link name \"#Room#.#Name#\"", "text flag 0 -300 Open",
+                             "text use 0 -600 Use", "text seats 0 -900 Seats", "exit-group"})
+      Session(line);
+    UserField("flag", Datamark::Interfaces::eBooleanField, "False", {});
+    UserField("use", Datamark::Interfaces::ePopupField, "Office", {"Office", "Storage"});
+    UserField("seats", Datamark::Interfaces::eIntegerField, "4", {});
+    return tag;
+  }
+  void UserField(const std::string& label, int32_t type, const char* value, std::vector<TXString> choices) {
+    CDatamarkText link(Labelled(label));
+    link.SetEnabled(true);
+    link.SetCalculated(false);
+    link.SetDataType(type);
+    link.SetValue(TXString(value));
+    link.SetChoices(choices);
+    link.Save();
+  }
+  std::string Value(const std::string& label) { return Utf8(CDatamarkText(Labelled(label)).GetValue()); }
+  std::string RoomField(const char* field) {
+    KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled("room"), TXString("Room"));
+    return record ? Utf8(YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldString(TXString(field)))
+                  : std::string("(no record)");
+  }
+  // Runs the tag's "Edit Tag Data" item with the user's steps.
+  void EditData(const std::string& steps) {
+    Session("dialog-script for EditTagData " + steps);
+    Session("context-menu tag 0");
+    Session("dialog-dump last");
+  }
+  void ExpectUntouched() {
+    EXPECT_EQ(RoomField("Name"), "Kitchen");
+    EXPECT_EQ(Value("flag"), "False");
+    EXPECT_EQ(Value("use"), "Office");
+    EXPECT_EQ(Value("seats"), "4");
+  }
+};
+
+TEST_F(EditDataTest, OkWritesEveryChangedRowToWhereItsValueComesFromAndUndoTakesItBack) {
+  TagWithFields();
+  EditData("set 3000 Pantry; set 1001 1; select 3002 1; set 3003 9; ok");
+  EXPECT_NE(sessionOutput.find("\"Edit Tag Data\" from code by datamark: closed, result 1"), std::string::npos)
+      << sessionOutput;
+  // The record field goes into the room's record, the user fields into
+  // their text links, in the forms those store.
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  EXPECT_EQ(Value("flag"), "True");
+  EXPECT_EQ(Value("use"), "Storage");
+  EXPECT_EQ(Value("seats"), "9");
+  // One undo event holds it all.
+  Session("undo");
+  ExpectUntouched();
+}
+
+TEST_F(EditDataTest, CancelWritesNothing) {
+  TagWithFields();
+  EditData("set 3000 Pantry; set 1001 1; select 3002 1; set 3003 9; cancel");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  ExpectUntouched();
+}
+
+TEST_F(EditDataTest, ATypedNonNumberIsRefusedWithABeepAndTheFocusOnIt) {
+  TagWithFields();
+  // OK with letters in the integer field keeps the dialog open; the user
+  // then cancels. Nothing is written, not even the name typed before.
+  EditData("set 3000 Pantry; set 3003 many; ok; cancel");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("focus 3003"), std::string::npos) << sessionOutput;
+  ExpectUntouched();
+}
+
+TEST_F(EditDataTest, RowsShowTheValuesAndKindsOfTheirSources) {
+  TagWithFields();
+  EditData("cancel");
+  // Labels end in ":" except the Boolean's, whose check box is the label.
+  for (const char* line : {"control 1000 static-text \"Name:\"", "control 3000 edit-text \"Kitchen\"",
+                           "control 1001 check-box \"Open\"", "control 3002 pull-down choices \"Office\"* \"Storage\"", "control 1003 static-text \"Seats:\"",
+                           "control 3003 edit-integer \"4\""})
+    EXPECT_NE(sessionOutput.find(line), std::string::npos) << line << "\n" << sessionOutput;
+}
+
+TEST_F(EditDataTest, ATagWithoutFieldsGetsTheAlertAndNoDialog) {
+  Tag("tag", 6000);
+  Session("context-menu tag");
+  // Only the layout is offered; asked for its data all the same, the tag
+  // answers with the alert and no dialog opens.
+  EXPECT_EQ(sessionOutput.find("EditTagData"), std::string::npos) << sessionOutput;
+  Session("setting DatamarkDB EditDialog 1");
+  Session("special-edit tag 1");
+  EXPECT_EQ(sessionOutput.find("Edit Tag Data\" from code"), std::string::npos) << sessionOutput;
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
+}
+
+TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenTheChoiceStands) {
+  TagWithFields();
+  // Nothing saved: the dialog asks; the user keeps "data" and picks "opens
+  // the Edit Tag Data dialog" as what editing does from now on.
+  Session("dialog-script for ChooseTagComponent select 8 1; ok");
+  Session("dialog-script for EditTagData set 3000 Pantry; ok");
+  Session("special-edit tag 1");
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  sessionOutput.clear();
+  Session("setting DatamarkDB EditDialog");
+  EXPECT_NE(sessionOutput.find("EditDialog: 1"), std::string::npos) << sessionOutput;
+  // The next edit goes straight to the data.
+  Session("dialog-script for EditTagData set 3000 Hall; ok");
+  Session("special-edit tag 1");
+  EXPECT_EQ(RoomField("Name"), "Hall");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  // One choose-component dialog, two edit-tag-data dialogs.
+  const std::string chooser = "from Datamark/DialogLayout/DlgChooseComponent.ys";
+  const size_t first = sessionOutput.find(chooser);
+  EXPECT_NE(first, std::string::npos) << sessionOutput;
+  EXPECT_EQ(sessionOutput.find(chooser, first + 1), std::string::npos) << sessionOutput;
+  // A cancelled choice changes nothing and edits nothing.
+  Session("setting DatamarkDB EditDialog 0");
+  Session("dialog-script for ChooseTagComponent select 8 2; cancel");
+  Session("special-edit tag 1");
+  sessionOutput.clear();
+  Session("setting DatamarkDB EditDialog");
+  EXPECT_NE(sessionOutput.find("EditDialog: 0"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(RoomField("Name"), "Hall");
+}
+
+}  // namespace
