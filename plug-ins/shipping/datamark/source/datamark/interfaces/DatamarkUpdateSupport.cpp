@@ -75,7 +75,10 @@ void ScaleGroupTexts(KDObjectHandle group, double factor) {
     const int16_t type = gSDK->GetObjectType(m);
     if (type == Data::kTextType) {
       const YDFC::Math::YDPoint2D origin = YDFC::YDObjects::YDTextBlockObj(m).GetTextOrigin();
-      gSDK->ScaleObject(m, WorldPt{origin.x, origin.y}, factor, factor);
+      WorldPt center;
+      center.x = origin.x;
+      center.y = origin.y;
+      gSDK->ScaleObject(m, center, factor, factor);
     } else if (type == Data::kGroupType) {
       ScaleGroupTexts(m, factor);
     }
@@ -224,6 +227,10 @@ void CDatamarkUpdateSupport::Forget() {
 void CDatamarkUpdateSupport::OnAfterEvent() {
   if (!fEditedTag) return;
   KDObjectHandle tag = fEditedTag;
+  // The host tells the end of every event, those inside the layout too: the
+  // edit is over only once the user has left the tag's layout group.
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  if (group && gSDK->GetCurrentContainer() == group) return;
   const bool inStyle = Utilities::IsInDatamarkStyle(tag);
   KDObjectHandle style = inStyle ? gSDK->GetParentObject(tag) : nullptr;
   if (fEnteredDirectly) {
