@@ -71,7 +71,8 @@ void CDataParamsDialogHelper::Initialize(YDFC::YDUI::YDDialog* dialog, const TXS
 void CDataParamsDialogHelper::BuildRecordFormats() {
   if (!gSDK) return;
   int32_t count = 0;
-  const int32_t list = gSDK->BuildResourceList(kRecordFormatResource, 1, TXString(), count);
+  // The document's own record formats (the host's folder scope 0).
+  const int32_t list = gSDK->BuildResourceList(kRecordFormatResource, 0, TXString(), count);
   for (int32_t i = 1; i <= count; ++i) {
     TXString name, shown;
     gSDK->GetResourceListItemName(list, i, name);
