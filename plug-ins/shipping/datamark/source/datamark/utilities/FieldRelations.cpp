@@ -82,12 +82,14 @@ int16_t IfcSchemaType(const TXString& entity, const TXString& pset, const TXStri
 
 // The property's current value on the object: its type, or false when the
 // object carries no such property.
-bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16_t& type) {
+bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16_t& type,
+                  TXString* current = nullptr) {
   TXString value;
   type = 0;
   const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->IFC_GetEntityProp(object, n.t4, value, type)
                                                : ifc->IFC_GetPsetProp(object, n.t2, n.t4, value, type);
   if (answer != 0) return false;
+  if (current) *current = value;
   if (const int16_t schema = IfcSchemaType(n.t0, n.t2, n.t4)) type = schema;
   return true;
 }
@@ -244,15 +246,18 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
       }
       default: break;  // kinds no relation is accepted for: an empty text
     }
-    r.SetFieldString(n.t2, text);
+    // Each recalculation writes again: a value already there is left alone,
+    // so that the write tells the host of no change.
+    if (!r.GetFieldString(n.t2).Equal(text)) r.SetFieldString(n.t2, text);
     return true;
   }
   if (n.count != 3) return false;
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
   if (!ifc) return false;
   int16_t type = 0;
+  TXString current;
   // A property the object does not carry is not attached for the value.
-  const bool ok = Classify(target, n) == 2 && ReadIfcValue(ifc, target, n, type);
+  const bool ok = Classify(target, n) == 2 && ReadIfcValue(ifc, target, n, type, &current);
   if (!ok) return false;
   const RowKind row = GetIfcRowKind(type, n.t4);
   if (row.kind == eBooleanRow) return false;
@@ -273,6 +278,7 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
   } else {
     text = value;
   }
+  if (current.Equal(text)) return true;
   if (n.t2.EqualNoCase(n.t0))
     ifc->IFC_SetEntityProp(target, n.t4, text);
   else
