@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/ui/TagDataRows.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -147,6 +148,51 @@ TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenThe
   Session("setting DatamarkDB EditDialog");
   EXPECT_NE(sessionOutput.find("EditDialog: 0"), std::string::npos) << sessionOutput;
   EXPECT_EQ(RoomField("Name"), "Hall");
+}
+
+TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
+  const struct {
+    const char* code;
+    bool splits;
+    const char *start, *increment, *value;
+  } cases[] = {
+      {"#INC_INT_1_1_5#", true, "1", "1", "5"},
+      {"#INC_INT_10_-2_006#", true, "10", "-2", "006"},
+      {"#INC_LC_a_2_c#", true, "a", "2", "c"},
+      {"#INC_UC_AB_1_#", true, "AB", "1", ""},
+      {"#INC_INT_1_5#", false, "", "", ""},  // one "_" after the start only
+      {"#INC_INT#", false, "", "", ""},
+      {"#INC_UC_A_1_B", false, "", "", ""},  // not closed
+      {"#INC_", false, "", "", ""},
+      {"#INC_LC__", false, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    TXString start, increment, value;
+    EXPECT_EQ(Datamark::UI::SplitIncrementCode(TXString(c.code), start, increment, value), c.splits) << c.code;
+    EXPECT_EQ(Utf8(start), c.start) << c.code;
+    EXPECT_EQ(Utf8(increment), c.increment) << c.code;
+    EXPECT_EQ(Utf8(value), c.value) << c.code;
+  }
+}
+
+TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSequence) {
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text no 0 0 No", "text-link no \"No. #INC_INT_3_1_5#\"",
+                           "text letter 0 -300 L", "text-link letter \"#INC_UC_B_1_C#\"", "exit-group"})
+    Session(line);
+  auto formula = [&](const char* label) { return Formula(Labelled(label)); };
+  // Below the start, and digits in a letter sequence: refused, nothing written.
+  EditData("set 3000 2; ok; set 3000 9; set 3001 7; ok; cancel");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("focus 3001"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_5#");
+  EXPECT_EQ(formula("letter"), "#INC_UC_B_1_C#");
+  // In the sequence: the code carries the new value, a letter in the
+  // sequence's case.
+  EditData("set 3000 12; set 3001 d; ok");
+  EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_12#");
+  EXPECT_EQ(formula("letter"), "#INC_UC_B_1_D#");
 }
 
 }  // namespace

@@ -165,7 +165,14 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
   // A number field left empty, or holding what its kind does not read, is
   // refused: a beep, the focus there, nothing written, the dialog stays open.
   for (size_t i = 0; i < fRows.size(); ++i) {
-    const STagDataRow& row = fRows[i];
+    STagDataRow& row = fRows[i];
+    if (row.editable && row.kind == eIncrementingRow && !IsSequenceValueValid(row)) {
+      // A value outside its sequence (or no letters for a letter sequence).
+      gSDK->Beep(1);
+      for (auto& c : fControls)
+        if (c->GetControlID() == kValueBase + TControlID(i)) c->SetFocus();
+      return;
+    }
     if (!row.editable || (row.kind != eIntegerRow && row.kind != eRealRow)) continue;
     YDControl* control = nullptr;
     for (auto& c : fControls)

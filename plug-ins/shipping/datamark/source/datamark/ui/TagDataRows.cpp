@@ -12,6 +12,7 @@
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -86,6 +87,22 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
   element.GetNames(names, false);
   Formula::CFormulaParser parser(element, tag);
   row.value.text = parser.GetText();
+  const TXString code = element.Tokens().empty() ? TXString() : element.Tokens().front().Text();
+  if (KindOfCode(code) >= 0) {
+    // The tag's own member of a sequence: its value is edited in place.
+    row.kind = eIncrementingRow;
+    row.source = eIncrementingSource;
+    row.ownCode = code;
+    row.codeStart = element.Tokens().front().GetStart();
+    row.codeEnd = element.Tokens().front().GetEnd();
+    row.sequenceKind = KindOfCode(code);
+    TXString incrementText;
+    if (SplitIncrementCode(code, row.startText, incrementText, row.nextValueText))
+      row.increment = LeadingInteger(incrementText);
+    row.initial = row.value;
+    rows.push_back(std::move(row));
+    return;
+  }
   // A record field of the tagged object, else of the tag: the one source
   // written back here. Other references are shown, not edited.
   KDObjectHandle record = !names[0].IsEmpty() && !names[1].IsEmpty() && names[2].IsEmpty()
@@ -177,6 +194,51 @@ TXString RealText(const STagDataRow& row, uint8_t accuracy, bool useAccuracy) {
 
 }  // namespace
 
+bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increment, TXString& value) {
+  const size_t n = code.GetLength();
+  const int32_t kind = KindOfCode(code);
+  if (kind < 0 || code.Find(TXString("#INC_")) != 0 || n < 2 || code.GetAt(n - 1) != u'#') return false;
+  const size_t from = kind == eIntegerSequence ? 9 : 8;
+  if (n <= from) return false;
+  const int64_t first = code.Find(u'_', 9), last = code.ReverseFind(u'_');
+  if (first < 0 || last < 0 || first >= last || size_t(first) < from) return false;
+  start = code.Mid(from, size_t(first) - from);
+  increment = code.Mid(size_t(first) + 1, size_t(last - first - 1));
+  value = size_t(last) + 1 < n - 1 ? code.Mid(size_t(last) + 1, n - 2 - size_t(last)) : TXString();
+  return true;
+}
+
+bool IsSequenceValueValid(STagDataRow& row) {
+  int32_t value = 0, start = 0;
+  if (row.sequenceKind == eIntegerSequence) {
+    value = LeadingInteger(row.value.text);
+    start = LeadingInteger(row.startText);
+  } else {
+    const bool upper = row.sequenceKind == eUpperCaseSequence;
+    if (upper)
+      row.value.text.MakeUpper();
+    else
+      row.value.text.MakeLower();
+    value = SequenceNumberOf(row.value.text, row.sequenceKind);
+    if (value == 0) return false;
+    start = SequenceNumberOf(row.startText, row.sequenceKind);
+  }
+  return (row.increment == 0 && value == start) || (row.increment > 0 && value >= start) ||
+         (row.increment < 0 && value <= start);
+}
+
+TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row) {
+  const int64_t length = int64_t(formula.GetLength());
+  const int64_t last = row.ownCode.ReverseFind(u'_');
+  // A code that does not split, or that no longer stands where it was
+  // read, keeps the formula as it is.
+  if (last < 0 || row.codeStart < 0 || row.codeEnd < row.codeStart || row.codeEnd > length ||
+      !formula.Mid(size_t(row.codeStart), size_t(row.codeEnd - row.codeStart)).Equal(row.ownCode))
+    return formula;
+  const TXString code = row.ownCode.Left(size_t(last) + 1) + row.value.text + TXString("#");
+  return formula.Left(size_t(row.codeStart)) + code + formula.Mid(size_t(row.codeEnd));
+}
+
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged) {
   std::vector<STagDataRow> rows;
   if (tag) AddTextRows(rows, JD_GetCustomObjectProfileGroup(gHostCallBack, tag), tag, tagged);
@@ -213,6 +275,15 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
       if (row.kind == eRealRow) text = RealText(row, link.GetFieldAccuracy(), true);
       link.SetValue(text);
       link.Save();
+      continue;
+    }
+    if (row.source == eIncrementingSource) {
+      Interfaces::CDatamarkText link(row.text);
+      const TXString formula = RewriteIncrementCode(link.GetFormula(), row);
+      if (!formula.Equal(link.GetFormula())) {
+        link.SetFormula(formula);
+        link.Save();
+      }
       continue;
     }
     if (row.source != eRecordSource || !IsRowChanged(row)) continue;

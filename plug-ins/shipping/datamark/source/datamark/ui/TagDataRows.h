@@ -13,7 +13,7 @@
 namespace Datamark::UI {
 
 // Where a row's value comes from.
-enum TagDataSource : int32_t { eNoSource = 0, eRecordSource = 1, eUserSource = 5 };
+enum TagDataSource : int32_t { eNoSource = 0, eRecordSource = 1, eIncrementingSource = 3, eUserSource = 5 };
 
 struct STagDataValue {
   TXString text;
@@ -34,7 +34,24 @@ struct STagDataRow {
   std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
   STagDataValue value, initial;
   bool editable = true;
+  // An incrementing value: the code in the text's formula (its place there)
+  // and the pieces of the sequence it belongs to.
+  TXString ownCode;
+  int64_t codeStart = -1, codeEnd = -1;
+  int32_t sequenceKind = 2;  // Utilities::SequenceKind
+  TXString startText, nextValueText;
+  int32_t increment = 1;
 };
+
+// The pieces of an incrementing code "#INC_<kind>_<start>_<increment>_<value>#":
+// false (and the pieces untouched) when it does not split.
+bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increment, TXString& value);
+// Whether the typed value lies in the row's sequence (at or past its start
+// in the increment's direction); a letter value is first put in the
+// sequence's case. False for a letter sequence's value that is no letters.
+bool IsSequenceValueValid(STagDataRow& row);
+// The formula with the row's code carrying the row's value.
+TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row);
 
 // The rows of every field of the tag, in layout order.
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged);
