@@ -24,19 +24,6 @@ using YDFC::YDObjects::YDRecordObj;
 
 namespace {
 
-// The leading decimal integer of a text; 0 when there is none.
-int32_t LeadingInteger(const TXString& text) {
-  size_t i = 0;
-  const size_t n = text.GetLength();
-  while (i < n && text.GetAt(i) == u' ') ++i;
-  bool negative = false;
-  if (i < n && (text.GetAt(i) == u'-' || text.GetAt(i) == u'+')) negative = text.GetAt(i++) == u'-';
-  int64_t number = 0;
-  for (; i < n && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9'; ++i)
-    if ((number = number * 10 + (text.GetAt(i) - u'0')) > 2147483647) number = 2147483647;
-  return int32_t(negative ? -number : number);
-}
-
 TXString Decimal(int32_t n) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%d", n);

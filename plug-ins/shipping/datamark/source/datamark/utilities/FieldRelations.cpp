@@ -114,22 +114,6 @@ int32_t Classify(KDObjectHandle object, const Names& n) {
   return 0;
 }
 
-// The leading decimal integer of a text (after blanks, with a sign), as
-// the C library reads it; 0 when there is none. Bounded to 32 bits.
-long LeadingInteger(const TXString& text) {
-  size_t i = 0;
-  const size_t n = text.GetLength();
-  while (i < n && (text.GetAt(i) == u' ' || text.GetAt(i) == u'\t')) ++i;
-  bool negative = false;
-  if (i < n && (text.GetAt(i) == u'-' || text.GetAt(i) == u'+')) negative = text.GetAt(i++) == u'-';
-  long long number = 0;
-  for (; i < n && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9'; ++i) {
-    number = number * 10 + (text.GetAt(i) - u'0');
-    if (number > 2147483647LL) number = 2147483647LL + (negative ? 1 : 0);
-  }
-  return long(negative ? -number : number);
-}
-
 // A whole number, or the letter index of a letter sequence code.
 TXString IntegerText(const Formula::CFormulaElement& element, const TXString& value) {
   const TXString first = element.Tokens().empty() ? TXString() : element.Tokens().front().Text();
@@ -145,6 +129,18 @@ TXString IntegerText(const Formula::CFormulaElement& element, const TXString& va
 }
 
 }  // namespace
+
+int32_t LeadingInteger(const TXString& text) {
+  size_t i = 0;
+  const size_t n = text.GetLength();
+  while (i < n && (text.GetAt(i) == u' ' || text.GetAt(i) == u'\t')) ++i;
+  bool negative = false;
+  if (i < n && (text.GetAt(i) == u'-' || text.GetAt(i) == u'+')) negative = text.GetAt(i++) == u'-';
+  int64_t number = 0;
+  for (; i < n && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9'; ++i)
+    if ((number = number * 10 + (text.GetAt(i) - u'0')) > 2147483647) number = 2147483647;
+  return int32_t(negative ? -number : number);
+}
 
 RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle, const TXString&) {
   switch (fieldType) {

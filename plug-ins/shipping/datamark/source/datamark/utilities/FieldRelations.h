@@ -28,6 +28,10 @@ struct RowKind {
   uint8_t style = 0;
 };
 
+// The leading decimal integer of a text (after blanks, with its sign), held
+// to 32 bits; 0 when there is none.
+int32_t LeadingInteger(const TXString& text);
+
 // A host record field type (with its record and field, for the names whose
 // type the format "Space" fixes) to its row kind.
 RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXString& field);
