@@ -272,4 +272,25 @@ TEST_F(UpdateSupportTest, TheSupportWatchesTagsAndHearsFiveNotifications) {
   EXPECT_EQ(sessionOutput.find("notification datamark: XXXX"), std::string::npos) << sessionOutput;
 }
 
+TEST_F(UpdateSupportTest, AToolStartedFromATagStyleMakesItTheDefaultStyleOfNewTags) {
+  KDObjectHandle inStyle = Tag("styletag", 9000);
+  Session("plugin-style \"Data Tag\" \"Room Tags\" styletag");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_NE(style, nullptr);
+  Session("plugin-style \"Data Tag\" none");
+  sessionOutput.clear();
+  // Anything but a tag style is declined and changes nothing.
+  Session("style-tool room");
+  EXPECT_NE(sessionOutput.find("no support takes the style"), std::string::npos) << sessionOutput;
+  int32_t index = -1;
+  gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index);
+  EXPECT_LE(index, 0);
+  sessionOutput.clear();
+  Session("style-tool \"Room Tags\"");
+  EXPECT_NE(sessionOutput.find("Data Tag Tool started"), std::string::npos) << sessionOutput;
+  ASSERT_TRUE(gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index));
+  EXPECT_EQ(index, gSDK->GetObjectInternalIndex(style));
+  Session("tool-end");
+}
+
 }  // namespace
