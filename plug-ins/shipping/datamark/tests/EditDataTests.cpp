@@ -5,7 +5,9 @@
 #include <string>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/ui/DlgSequenceSettings.h"
 #include "datamark/ui/TagDataRows.h"
+#include "datamark/utilities/Sequences.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -193,6 +195,84 @@ TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSeq
   EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
   EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_12#");
   EXPECT_EQ(formula("letter"), "#INC_UC_B_1_D#");
+}
+
+}  // namespace
+
+namespace {
+
+using Datamark::UI::CDlgRenumberAll;
+using Datamark::UI::CDlgSequenceSettings;
+
+class SequenceDialogTest : public DatamarkHostTest {
+ protected:
+  void SetUp() override {
+    DatamarkHostTest::SetUp();
+    std::string error;
+    ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamark.so", &error), nullptr) << error;
+  }
+  // The settings dialog run with the user's steps: its answer, and the
+  // control the focus went to when OK was refused.
+  int Run(CDlgSequenceSettings& dialog, const std::string& steps) {
+    Session("dialog-script for SequenceSettings " + steps);
+    return dialog.RunDialogLayout(TXString("SequenceSettings"));
+  }
+};
+
+TEST_F(SequenceDialogTest, TheSettingsAreCheckedAgainstEachOtherBeforeOkCloses) {
+  using Datamark::Utilities::eIntegerSequence;
+  using Datamark::Utilities::eLowerCaseSequence;
+  const struct {
+    int32_t kind;
+    const char *start, *increment, *next;
+    bool accepted;
+    const char* focus;  // of a refused entry
+  } cases[] = {
+      {eIntegerSequence, "0", "1", "3", true, ""},
+      {eIntegerSequence, "00", "1", "3", true, ""},
+      {eIntegerSequence, "a", "1", "3", false, "focus 5"},
+      {eIntegerSequence, "1", "1", "12abc", true, ""},
+      {eIntegerSequence, "1", "0", "3", false, "focus 7"},
+      {eIntegerSequence, "5", "1", "3", false, "focus 9"},
+      {eIntegerSequence, "5", "-1", "3", true, ""},
+      {eLowerCaseSequence, "B", "1", "c", true, ""},
+      {eLowerCaseSequence, "b1", "1", "c", false, "focus 5"},
+  };
+  for (const auto& c : cases) {
+    CDlgSequenceSettings dialog(false, c.kind, TXString("1"), 1, TXString("1"));
+    const std::string steps = std::string("set 5 ") + c.start + "; set 7 " + c.increment + "; set 9 " + c.next +
+                              "; ok" + (c.accepted ? "" : "; cancel");
+    EXPECT_EQ(Run(dialog, steps), c.accepted ? 1 : 2) << c.start << " " << c.increment << " " << c.next;
+    if (!c.accepted) {
+      sessionOutput.clear();
+      Session("dialog-dump last");
+      EXPECT_NE(sessionOutput.find(c.focus), std::string::npos) << c.start << "\n" << sessionOutput;
+      continue;
+    }
+    TXString start, next;
+    int32_t increment = 0, pattern = -1;
+    dialog.GetSettings(start, increment, next, pattern);
+    EXPECT_EQ(pattern, 0);
+    if (c.kind == eLowerCaseSequence) EXPECT_EQ(Utf8(start), "b");  // put in the sequence's case
+  }
+}
+
+TEST_F(SequenceDialogTest, RenumberAllRemembersItsPatternAndHandsItToTheSettings) {
+  CDlgSequenceSettings dialog(true, Datamark::Utilities::eIntegerSequence, TXString("1"), 1, TXString("4"));
+  Session("dialog-script for RenumberAll click 7; ok");
+  EXPECT_EQ(Run(dialog, "click 10; ok"), 1);
+  TXString start, next;
+  int32_t increment = 0, pattern = 0;
+  dialog.GetSettings(start, increment, next, pattern);
+  EXPECT_EQ(pattern, 3);
+  // The next run starts with that option on; Cancel keeps the pattern.
+  CDlgRenumberAll again;
+  Session("dialog-script for RenumberAll cancel");
+  EXPECT_EQ(again.RunDialogLayout(TXString("RenumberAll")), 2);
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  EXPECT_NE(sessionOutput.find("\"Columns from the left, top to bottom\" state 1"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("\"Rows from the top, left to right\" state 0"), std::string::npos) << sessionOutput;
 }
 
 }  // namespace
