@@ -276,3 +276,89 @@ TEST_F(SequenceDialogTest, RenumberAllRemembersItsPatternAndHandsItToTheSettings
 }
 
 }  // namespace
+
+namespace {
+
+// Three tags of a style whose layout holds a sequence starting at 1: the
+// first two share the value 2, the third has 5, so 1, 3 and 4 are missing.
+class ManageSequenceTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    KDObjectHandle inStyle = Tag("instyle", 6000);
+    LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
+    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    KDObjectHandle style = gSDK->GetParentObject(inStyle);
+    ASSERT_NE(style, nullptr);
+    SetLayoutByStyle(style);
+    for (int i = 0; i < 3; ++i) tags.push_back(Tag("placed" + std::to_string(i), 7000 + 2000 * i));
+    SetCode(0, "#INC_INT_1_1_2#");
+    SetCode(1, "#INC_INT_1_1_2#");
+    SetCode(2, "#INC_INT_1_1_5#");
+  }
+  void SetCode(size_t tag, const char* code) {
+    CDatamarkText link(Texts(tags[tag])[0]);
+    link.SetFormula(TXString(code));
+    link.Save();
+  }
+  std::string Code(size_t tag) { return Formula(Texts(tags[tag])[0]); }
+  std::vector<KDObjectHandle> tags;
+};
+
+TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSequence) {
+  Session("dialog-script for ManageSequence ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("(duplicate)"), std::string::npos) << sessionOutput;
+  // The gaps are rows of their own with no new value; the members are
+  // numbered in list order from the first number (here the lowest member's,
+  // 2, as the first value 1 is missing).
+  for (const char* row : {"row 0*: \"1\" | \"1 (missing)\" | \"\"", "row 1: \"2\" | \"2 (duplicate)\" | \"2\"",
+                          "row 2: \"3\" | \"2 (duplicate)\" | \"3\"", "row 3: \"4\" | \"3 (missing)\" | \"\"",
+                          "row 5: \"6\" | \"5\" | \"4\""})
+    EXPECT_NE(sessionOutput.find(row), std::string::npos) << row << "\n" << sessionOutput;
+  // Every member's code carries its new value, the edited tag's too.
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_4#");
+}
+
+TEST_F(ManageSequenceTest, RenumberAllFromTheRightNumbersTheTagsByTheirPlaces) {
+  Session("dialog-script for RenumberAll click 8; ok");
+  Session("dialog-script for SequenceSettings click 10; ok");
+  Session("dialog-script for ManageSequence click 12; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  // Columns from the right: the tag at x 11000 first.
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_1#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_3#");
+}
+
+TEST_F(ManageSequenceTest, MovedMembersAreRenumberedInTheirNewOrderAndGapsCanBeRemoved) {
+  // The last member (5) moved up three rows, past two gaps and the second
+  // member: ph1, 2, 5, 2, ph3, ph4. The gaps then removed.
+  Session("dialog-script for ManageSequence lbselect 8 5; click 9; click 9; click 9; lbselect 8 4 5; click 11; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_4#");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("4 rows"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(ManageSequenceTest, CancellingTheManageDialogLeavesEveryMemberAsItWas) {
+  Session("dialog-script for ManageSequence click 12; cancel");
+  Session("dialog-script for SequenceSettings cancel");
+  Session("dialog-script for EditTagData click 4000; cancel");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_5#");
+}
+
+}  // namespace

@@ -9,7 +9,9 @@
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldCodes.h"
+#include "datamark/ui/DlgManageSequence.h"
 #include "datamark/utilities/FieldRelations.h"
+#include "HostRoutines.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace Datamark::UI {
@@ -111,6 +113,13 @@ bool CDlgEditTagData::CreateDialogLayout() {
       valueControl->AlignLeftEdge(0, 0);
       valueControl->SetEdgeBinding(true, true, false, false);
     }
+    if (row.kind == eIncrementingRow && row.manage && valueControl) {
+      auto button = std::make_unique<YDPushButtonCtrl>(kManageBase + TControlID(i));
+      button->CreateControl(this, Text("manage_button"));
+      AddRightControl(*valueControl, *button, 0, 0);
+      button->SetEdgeBinding(false, true, false, false);
+      fControls.push_back(std::move(button));
+    }
     previousLabel = labelControl;
     previousIndent = row.indent;
   }
@@ -159,6 +168,24 @@ void CDlgEditTagData::OnUpdateUI() {
   for (size_t i = 0; i < fRows.size(); ++i)
     EnableControl(fRows[i].kind == eBooleanRow ? kLabelBase + TControlID(i) : kValueBase + TControlID(i),
                   fRows[i].editable);
+  for (size_t i = 0; i < fRows.size(); ++i)
+    if (fRows[i].kind == eIncrementingRow && fRows[i].manage) EnableControl(kManageBase + TControlID(i), true);
+}
+
+void CDlgEditTagData::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  if (controlID < kManageBase || controlID >= kManageBase + 1000 ||
+      size_t(controlID - kManageBase) >= fRows.size()) {
+    YDDialog::DispatchEvent(controlID, eventArgs);
+    return;
+  }
+  // The sequence of the row is managed on a copy that OK hands back.
+  STagDataRow& row = fRows[size_t(controlID - kManageBase)];
+  KDObjectHandle style = GetStyleText(row.text);
+  if (!style || !Interfaces::CDatamarkText(style).IsCalculated()) return;
+  CDlgManageSequence manage(row);
+  if (manage.RunDialogLayout(TXString("ManageSequence")) != 1) return;
+  row = manage.GetRow();
+  JD_SetItemText(gHostCallBack, GetDialogID(), kValueBase + (controlID - kManageBase), row.value.text);
 }
 
 void CDlgEditTagData::OnDefaultButtonEvent() {
@@ -190,6 +217,7 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
       return;
     }
   }
+  RewriteSequenceSources(fRows);
   WriteTagData(fTag, fTagged, fRows);
   YDDialog::OnDefaultButtonEvent();
 }

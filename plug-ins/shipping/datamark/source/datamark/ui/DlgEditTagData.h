@@ -18,7 +18,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
 
   const std::vector<STagDataRow>& GetRows() const { return fRows; }
 
-  static constexpr TControlID kLabelBase = 1000, kValueBase = 3000;
+  static constexpr TControlID kLabelBase = 1000, kValueBase = 3000, kManageBase = 4000;
 
  protected:
   bool CreateDialogLayout() override;
@@ -27,6 +27,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override;
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
  private:
   bool IsRealText(const STagDataRow& row) const;

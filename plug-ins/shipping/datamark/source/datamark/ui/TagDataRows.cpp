@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -64,7 +65,8 @@ void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Inter
 }
 
 void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagged,
-                     const Formula::CFormulaElement& element, const TXString& label, int16_t indent) {
+                     const Formula::CFormulaElement& element, int64_t elementIndex, const TXString& label,
+                     int16_t indent) {
   STagDataRow row;
   row.text = text;
   row.label = label;
@@ -83,9 +85,29 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
     row.codeStart = element.Tokens().front().GetStart();
     row.codeEnd = element.Tokens().front().GetEnd();
     row.sequenceKind = KindOfCode(code);
+    // The settings come from the style text's code, else from the tag's own.
     TXString incrementText;
-    if (SplitIncrementCode(code, row.startText, incrementText, row.nextValueText))
-      row.increment = LeadingInteger(incrementText);
+    bool split = false;
+    KDObjectHandle style = GetStyleText(text);
+    if (style && Interfaces::CDatamarkText(style).IsCalculated()) {
+      const auto styleElements =
+          Formula::CFormulaLexer(Interfaces::CDatamarkText(style).GetFormula()).GetElements(tag, tagged);
+      if (elementIndex >= 0 && size_t(elementIndex) < styleElements.size() &&
+          !styleElements[size_t(elementIndex)].Tokens().empty())
+        split = SplitIncrementCode(styleElements[size_t(elementIndex)].Tokens().front().Text(), row.startText,
+                                   incrementText, row.nextValueText);
+      row.manage = true;
+    }
+    if (!split) split = SplitIncrementCode(code, row.startText, incrementText, row.nextValueText);
+    if (split) row.increment = LeadingInteger(incrementText);
+    SequenceRow& s = row.sequence;
+    s.text = text;
+    s.elementIndex = elementIndex;
+    s.kind = row.sequenceKind;
+    s.startText = row.startText;
+    s.increment = row.increment;
+    s.nextValueText = row.nextValueText;
+    GatherSequenceEntries(s, tag);
     row.initial = row.value;
     rows.push_back(std::move(row));
     return;
@@ -136,12 +158,13 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
       continue;
     }
     Formula::CFormulaLexer lexer(link.GetFormula());
-    std::vector<Formula::CFormulaElement> references;
-    for (const auto& e : lexer.GetElements(tag, tagged))
-      if (e.GetKind() == Formula::eReferenceElement) references.push_back(e);
+    std::vector<std::pair<Formula::CFormulaElement, int64_t>> references;
+    const auto elements = lexer.GetElements(tag, tagged);
+    for (size_t k = 0; k < elements.size(); ++k)
+      if (elements[k].GetKind() == Formula::eReferenceElement) references.emplace_back(elements[k], int64_t(k));
     const TXString label = YDFC::YDObjects::YDTextBlockObj(m).GetText();
     if (references.size() == 1) {
-      AddReferenceRow(rows, m, tag, tagged, references.front(), label, 0);
+      AddReferenceRow(rows, m, tag, tagged, references.front().first, references.front().second, label, 0);
       continue;
     }
     // Several references: the whole text as a summary, then one row each.
@@ -153,13 +176,13 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
     summary.editable = false;
     summary.initial = summary.value;
     rows.push_back(std::move(summary));
-    for (const auto& e : references) {
+    for (const auto& [e, index] : references) {
       TXString names[3];
       e.GetNames(names, false);
       TXString name = names[0];
       for (int k = 1; k < 3; ++k)
         if (!names[k].IsEmpty()) name += TXString(".") + names[k];
-      AddReferenceRow(rows, m, tag, tagged, e, label + TXString(" - ") + name, 2);
+      AddReferenceRow(rows, m, tag, tagged, e, index, label + TXString(" - ") + name, 2);
     }
   }
 }
@@ -224,6 +247,67 @@ TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row) {
     return formula;
   const TXString code = row.ownCode.Left(size_t(last) + 1) + row.value.text + TXString("#");
   return formula.Left(size_t(row.codeStart)) + code + formula.Mid(size_t(row.codeEnd));
+}
+
+KDObjectHandle GetStyleText(KDObjectHandle text) {
+  const int32_t link = text ? GetStyleLink(text) : -1;
+  if (link <= 0 || !gSDK) return nullptr;
+  KDObjectHandle style = gSDK->GetObjectByIndex(link);
+  return style && style != text && gSDK->GetObjectType(style) == Data::kTextType ? style : nullptr;
+}
+
+namespace {
+
+// The code at the element index of a text's formula replaced: the style's
+// settings (style form) or a member's value.
+bool RewriteCodeAt(KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagged, int64_t index,
+                   const std::function<TXString(const TXString&)>& newCode) {
+  Interfaces::CDatamarkText link(text);
+  if (!link.IsCalculated() || index < 0) return false;
+  const TXString formula = link.GetFormula();
+  const auto elements = Formula::CFormulaLexer(formula).GetElements(tag, tagged);
+  if (size_t(index) >= elements.size() || elements[size_t(index)].Tokens().empty()) return false;
+  const Formula::CLexerToken& token = elements[size_t(index)].Tokens().front();
+  const int64_t start = token.GetStart(), end = token.GetEnd(), length = int64_t(formula.GetLength());
+  if (start < 0 || end < start || end > length || !formula.Mid(size_t(start), size_t(end - start)).Equal(token.Text()))
+    return false;
+  const TXString code = newCode(token.Text());
+  if (code.IsEmpty() || code.Equal(token.Text())) return false;
+  link.SetFormula(formula.Left(size_t(start)) + code + formula.Mid(size_t(end)));
+  link.Save();
+  return true;
+}
+
+}  // namespace
+
+void RewriteSequenceSources(const std::vector<STagDataRow>& rows) {
+  for (const STagDataRow& row : rows) {
+    if (row.source != eIncrementingSource || !row.editable) continue;
+    const int64_t index = row.sequence.elementIndex;
+    if (KDObjectHandle style = GetStyleText(row.text)) {
+      const char* prefix = row.sequenceKind == eIntegerSequence   ? "#INC_INT_"
+                           : row.sequenceKind == eLowerCaseSequence ? "#INC_LC_"
+                                                                    : "#INC_UC_";
+      char increment[16];
+      std::snprintf(increment, sizeof increment, "%d", row.increment);
+      const TXString code = TXString(prefix) + row.startText + TXString("_") + TXString(increment) + TXString("_") +
+                            row.nextValueText + TXString("#");
+      KDObjectHandle styleTag = gSDK->GetParentObject(gSDK->GetParentObject(style));
+      if (styleTag) gSDK->RecordObjectBeforeChange(styleTag);
+      RewriteCodeAt(style, styleTag, nullptr, index,
+                    [&](const TXString& old) { return KindOfCode(old) >= 0 ? code : TXString(); });
+    }
+    for (const SequenceEntry& e : row.sequence.entries) {
+      if (e.missing || !e.tag || !e.text || e.text == row.text) continue;
+      const TXString value = e.currentText;
+      const bool written = RewriteCodeAt(e.text, e.tag, Data::CObjDatamark(e.tag).GetAssociatedObject(nullptr, false, false),
+                                         index, [&](const TXString& old) {
+                                           const int64_t last = old.ReverseFind(u'_');
+                                           return last < 0 ? TXString() : old.Left(size_t(last) + 1) + value + TXString("#");
+                                         });
+      if (written) YDFC::YDObjects::YDObject::ResetObject(e.tag);
+    }
+  }
 }
 
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged) {

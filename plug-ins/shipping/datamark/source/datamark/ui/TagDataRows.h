@@ -9,6 +9,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "datamark/utilities/Sequences.h"
 
 namespace Datamark::UI {
 
@@ -41,6 +42,10 @@ struct STagDataRow {
   int32_t sequenceKind = 2;  // Utilities::SequenceKind
   TXString startText, nextValueText;
   int32_t increment = 1;
+  // The sequence the value belongs to (the other tags of the style), and
+  // whether it can be managed (the text has a style text).
+  Utilities::SequenceRow sequence;
+  bool manage = false;
 };
 
 // The pieces of an incrementing code "#INC_<kind>_<start>_<increment>_<value>#":
@@ -50,6 +55,11 @@ bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increme
 // in the increment's direction); a letter value is first put in the
 // sequence's case. False for a letter sequence's value that is no letters.
 bool IsSequenceValueValid(STagDataRow& row);
+// The style text a tag text was made from; null when there is none.
+KDObjectHandle GetStyleText(KDObjectHandle text);
+// After a sequence was managed: the style text's code carries the
+// sequence's settings, every other member's code its value.
+void RewriteSequenceSources(const std::vector<STagDataRow>& rows);
 // The formula with the row's code carrying the row's value.
 TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row);
 
