@@ -312,6 +312,9 @@ TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSeque
   sessionOutput.clear();
   Session("dialog-dump all");
   EXPECT_NE(sessionOutput.find("(duplicate)"), std::string::npos) << sessionOutput;
+  // The first row, a gap, is selected: gaps may be removed, nothing moves up.
+  EXPECT_NE(sessionOutput.find("control 11 push-button \"Remove Gaps\" at"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("control 9 push-button \"Move Up\" disabled"), std::string::npos) << sessionOutput;
   // The gaps are rows of their own with no new value; the members are
   // numbered in list order from the first number (here the lowest member's,
   // 2, as the first value 1 is missing).
@@ -352,10 +355,14 @@ TEST_F(ManageSequenceTest, MovedMembersAreRenumberedInTheirNewOrderAndGapsCanBeR
 }
 
 TEST_F(ManageSequenceTest, CancellingTheManageDialogLeavesEveryMemberAsItWas) {
-  Session("dialog-script for ManageSequence click 12; cancel");
+  // A gap and a member selected: the gaps cannot be removed.
+  Session("dialog-script for ManageSequence lbselect 8 0 1; click 12; cancel");
   Session("dialog-script for SequenceSettings cancel");
   Session("dialog-script for EditTagData click 4000; cancel");
   Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("control 11 push-button \"Remove Gaps\" disabled"), std::string::npos) << sessionOutput;
   EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(2), "#INC_INT_1_1_5#");
