@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
@@ -361,7 +363,17 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
     KDObjectHandle record = FindRecordOf(tagged, row.record);
     if (!record) record = FindRecordOf(tag, row.record);
     if (!record) continue;  // a record that is not there receives nothing
-    if (row.kind == eRealRow) text = RealText(row, 0, false);
+    // A number of an irrigation field is shown in the user's irrigation unit
+    // and stored in the record's own.
+    TXString typed = row.kind == eRealRow && (row.value.style == 0 || row.value.style == 5 || row.value.style == 6)
+                         ? TXString(std::to_string(row.value.real).c_str())
+                         : text;
+    TXString converted;
+    if ((row.kind == eRealRow || row.kind == eTextRow) &&
+        Formula::ConvertIrrigationText(row.record, row.field, typed, converted))
+      text = converted;
+    else if (row.kind == eRealRow)
+      text = RealText(row, 0, false);
     if (row.kind == ePopupRow)
       for (const auto& [key, shown] : row.keyedChoices)
         if (shown.EqualNoCase(row.value.text)) {
