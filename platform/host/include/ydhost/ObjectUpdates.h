@@ -38,6 +38,8 @@ YDHOST_API ObjectId SessionObject(Session& session, const std::string& label);
 YDHOST_API void ReportObjectMoved(Host& host, ObjectId object, const WorldPt3& offset);
 // detail: 2 for a regeneration, 0 for another change of shape or place.
 YDHOST_API void ReportObjectChanged(Host& host, ObjectId object, int32_t detail);
+// The reshape detail sent when the user enters an object's layout group.
+inline constexpr int32_t kReshapeLayoutEntered = 3;
 YDHOST_API void ReportNotification(Host& host, uint32_t code, intptr_t data);
 // A transformation applied to the object (kind 2), a copy made of an object
 // (kind 14, told of the copy), and an undo or redo (kind 12, a notice to

@@ -182,6 +182,9 @@ void Install(Host& host) {
     InteractionState& state = State(*Host::Current());
     state.editedGroup = g->id;
     state.editedOwner = g->links.list == ListKind::Aux ? g->links.owner : 0;
+    // The owner's update support hears that its layout is being edited (a
+    // reshape with the layout detail).
+    if (state.editedOwner) ReportObjectChanged(*Host::Current(), state.editedOwner, kReshapeLayoutEntered);
     return true;
   });
   // While a group is edited in place, new objects go into it.

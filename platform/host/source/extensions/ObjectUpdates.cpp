@@ -287,10 +287,14 @@ void Deliver(Host& host) {
   for (const PendingChange& c : changes) {
     // Moves add up and a reshape is told once; transformations, scale
     // changes, copies and restores are each told as they came.
-    const bool merges = c.kind == kObjChangeMoved || c.kind == kObjChangeReshaped;
+    // The entry into an object's layout is told apart from its reshapes.
+    const auto layoutEntry = [](const PendingChange& p) {
+      return p.kind == kObjChangeReshaped && p.detail == kReshapeLayoutEntered;
+    };
+    const bool merges = (c.kind == kObjChangeMoved || c.kind == kObjChangeReshaped) && !layoutEntry(c);
     auto same = !merges ? merged.end()
                         : std::find_if(merged.begin(), merged.end(), [&](const PendingChange& m) {
-                            return m.object == c.object && m.kind == c.kind;
+                            return m.object == c.object && m.kind == c.kind && !layoutEntry(m);
                           });
     if (same == merged.end()) {
       merged.push_back(c);

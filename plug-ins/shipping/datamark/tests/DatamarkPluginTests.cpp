@@ -63,25 +63,85 @@ class DataParamsTest : public ::testing::Test {
   std::vector<std::string> violations;
 };
 
-TEST_F(DataParamsTest, RegistersItsClassesInOrder) {
-  // The tool, the tag object and the script functions are extensions; the
-  // three services are providers.
+TEST_F(DataParamsTest, RegistersItsEightClassesInOrderWithTheirKinds) {
+  // The tool, the tag object, the script functions and the update support
+  // are extensions of their kinds; the four services are providers.
   const struct {
     YDIID id;
     bool provider;
+    const char* kind;
   } expected[] = {
-      {YDIID::FromString("{95AF9142-6FA6-4F73-BEC5-250607BD044C}"), false},
-      {YDIID::FromString("{2C6C9317-686B-4E91-8F2E-DDCA18BD1E8D}"), false},
-      {YDIID::FromString("{AA4DCFC0-3005-4A66-85A6-C37702CF28E8}"), false},
-      {IID_IDatamarkSupport, true},
-      {YDIID::FromString("{B78547E0-FB92-4C2A-AEAF-4FC86825281D}"), true},
-      {IID_IDataParamsHelper, true},
+      {YDIID::FromString("{95AF9142-6FA6-4F73-BEC5-250607BD044C}"), false, "{A90DECBC-4893-48EE-A1B2-CE20E371972C}"},
+      {YDIID::FromString("{2C6C9317-686B-4E91-8F2E-DDCA18BD1E8D}"), false, "{E522A21B-4351-4E67-8858-3689F443A92F}"},
+      {YDIID::FromString("{AA4DCFC0-3005-4A66-85A6-C37702CF28E8}"), false, "{698FD687-E472-4ECE-9581-7ABB73E85A4A}"},
+      {IID_IDatamarkSupport, true, nullptr},
+      {YDIID::FromString("{75EFC006-F38B-4647-97B5-6E65807C9BD8}"), false, "{6340A3C4-F7A7-4A42-9050-E4964F41E6F9}"},
+      {YDIID::FromString("{B78547E0-FB92-4C2A-AEAF-4FC86825281D}"), true, nullptr},
+      {YDIID::FromString("{B2A71D23-27B8-47F0-9CD0-4DF346C7654E}"), true, nullptr},
+      {IID_IDataParamsHelper, true, nullptr},
   };
   ASSERT_EQ(module->registrations.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(module->registrations[i].classID, expected[i].id) << i;
     EXPECT_EQ(module->registrations[i].provider, expected[i].provider) << i;
+    if (expected[i].kind) EXPECT_EQ(module->registrations[i].kind, YDIID::FromString(expected[i].kind)) << i;
   }
+}
+
+// The entry called as the host calls it.
+int Entry(ydhost::Module* m, int action, const YDIID& id, IYDUnknown*& slot) {
+  return m->main(action, nullptr, id, slot, &m->block);
+}
+
+TEST_F(DataParamsTest, TheEntryCreatesEachClassByItsIdentifierAndFailsForUnknownOnes) {
+  ydhost::ModuleScope inModule(*host, module);
+  EXPECT_EQ(module->version(), 2500);
+  // Every class, the last rows too: a service made by a later row is no
+  // failure because earlier rows saw an empty slot.
+  for (const auto& r : module->registrations) {
+    IYDUnknown* slot = nullptr;
+    EXPECT_EQ(Entry(module, -4, r.classID, slot), 0) << ydhost::GuidText(r.classID);
+    ASSERT_NE(slot, nullptr) << ydhost::GuidText(r.classID);
+    EXPECT_EQ(Entry(module, -5, r.classID, slot), 0) << ydhost::GuidText(r.classID);
+  }
+  // An unknown class: 12 with an empty slot, which stays empty; 0 when the
+  // host handed a filled slot, which is left as it was.
+  const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+  IYDUnknown* slot = nullptr;
+  EXPECT_EQ(Entry(module, -4, unknown, slot), 12);
+  EXPECT_EQ(slot, nullptr);
+  IYDUnknown* made = nullptr;
+  ASSERT_EQ(Entry(module, -4, IID_IDatamarkSupport, made), 0);
+  IYDUnknown* kept = made;
+  EXPECT_EQ(Entry(module, -4, unknown, kept), 0);
+  EXPECT_EQ(kept, made);
+  // Deleting an unknown class deletes nothing and answers 0.
+  EXPECT_EQ(Entry(module, -5, unknown, kept), 0);
+  EXPECT_EQ(kept, made);
+  // Other actions only initialise.
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(Entry(module, -1, unknown, none), 0);
+  EXPECT_EQ(Entry(module, -2, unknown, none), 0);
+  EXPECT_EQ(Entry(module, -5, IID_IDatamarkSupport, made), 0);
+}
+
+TEST_F(DataParamsTest, TheEntryDeletesOnlyAnObjectOfTheClassItsIdentifierNames) {
+  ydhost::ModuleScope inModule(*host, module);
+  const YDIID update = YDIID::FromString("{75EFC006-F38B-4647-97B5-6E65807C9BD8}");
+  IYDUnknown* service = nullptr;
+  ASSERT_EQ(Entry(module, -4, IID_IDatamarkSupport, service), 0);
+  // The support service handed back as the update support: refused, kept.
+  IYDUnknown* wrong = service;
+  EXPECT_EQ(Entry(module, -5, update, wrong), 12);
+  EXPECT_EQ(wrong, service);
+  // A null object is refused too.
+  IYDUnknown* null = nullptr;
+  EXPECT_EQ(Entry(module, -5, update, null), 12);
+  // The service is still whole: its own identifier deletes it.
+  service->AddRef();
+  service->Release();
+  EXPECT_EQ(Entry(module, -5, IID_IDatamarkSupport, service), 0);
+  EXPECT_EQ(service, nullptr);
 }
 
 TEST_F(DataParamsTest, ReadsRecordFieldsFromEachObject) {

@@ -157,3 +157,22 @@ TEST_F(IrrigationTest, WithoutTheServiceTheFieldsOwnStyleApplies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IrrigationTest, ATypedIrrigationNumberIsStoredInTheRecordsOwnUnit) {
+  TXString out("unchanged");
+  // Without the service nothing is converted.
+  EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40"), out));
+  Offer();
+  // 40 in the user's size unit (the fixture's tenths) is 4 in the record.
+  ASSERT_TRUE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40"), out));
+  EXPECT_EQ(Utf8(out), "4");
+  EXPECT_EQ(units.parses, 1);
+  // A percent field has no irrigation unit; neither has another format.
+  EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Slope"), TXString("40"), out));
+  EXPECT_FALSE(ConvertIrrigationText(TXString("Room"), TXString("Size"), TXString("40"), out));
+  EXPECT_EQ(Utf8(out), "4");
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 // The module entry of the data tag library: registration of the module's
 // classes at -3, their creation at -4 and deletion at -5.
+#include <iterator>
+#include <new>
+
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "datamark/data/ObjDatamark.h"
@@ -7,8 +10,10 @@
 #include "datamark/formula/DataHelper.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkSupport.h"
+#include "datamark/interfaces/DatamarkUpdateSupport.h"
 #include "datamark/interfaces/YSFuncDatamark.h"
 #include "datamark/tool/ExtToolDatamark.h"
+#include "datamark/ui/DataParamsDialogHelper.h"
 
 namespace {
 
@@ -16,22 +21,40 @@ struct ClassRow {
   const YDIID* classID;
   const YDIID* kind;  // null: a provider (a service other modules query)
   IYDUnknown* (*create)(CallBackBlock*);
+  bool (*destroy)(IYDUnknown*);  // false: the object is not of the class
 };
 
-// In registration order.
+template <class T>
+IYDUnknown* Create(CallBackBlock* block) {
+  return new (std::nothrow) T(block);
+}
+template <class T>
+bool Destroy(IYDUnknown* object) {
+  T* typed = dynamic_cast<T*>(object);
+  if (!typed) return false;
+  delete typed;
+  return true;
+}
+template <class T>
+constexpr ClassRow Row(const YDIID& id, const YDIID* kind) {
+  return ClassRow{&id, kind, &Create<T>, &Destroy<T>};
+}
+
+// In registration order; the first three are the extensions created with
+// the host's call-back block, the other five the services and the update
+// support.
 const ClassRow kClasses[] = {
-    {&Datamark::kExtToolDatamarkClass, &IID_ExtensionKindTool,
-     [](CallBackBlock* b) -> IYDUnknown* { return new Datamark::CExtToolDatamark(b); }},
-    {&Datamark::kExtObjDatamarkClass, &IID_ExtensionKindParametric,
-     [](CallBackBlock* b) -> IYDUnknown* { return new Datamark::CExtObjDatamark(b); }},
-    {&Datamark::kAppYSFuncDatamarkClass, &IID_ExtensionKindScriptFunctions,
-     [](CallBackBlock* b) -> IYDUnknown* { return new Datamark::CAppYSFuncDatamark(b); }},
-    {&IID_IDatamarkSupport, nullptr,
-     [](CallBackBlock* b) -> IYDUnknown* { return new Datamark::Interfaces::CDatamarkSupport(b); }},
-    {&IID_IDatamarkTextLinkSupport, nullptr,
-     [](CallBackBlock* b) -> IYDUnknown* { return new Datamark::Interfaces::CDatamarkTextLinkSupport(b); }},
-    {&IID_IDataParamsHelper, nullptr, [](CallBackBlock* b) -> IYDUnknown* { return new Datamark::Formula::CDataHelper(b); }},
+    Row<Datamark::CExtToolDatamark>(Datamark::kExtToolDatamarkClass, &IID_ExtensionKindTool),
+    Row<Datamark::CExtObjDatamark>(Datamark::kExtObjDatamarkClass, &IID_ExtensionKindParametric),
+    Row<Datamark::CAppYSFuncDatamark>(Datamark::kAppYSFuncDatamarkClass, &IID_ExtensionKindScriptFunctions),
+    Row<Datamark::Interfaces::CDatamarkSupport>(IID_IDatamarkSupport, nullptr),
+    Row<Datamark::Interfaces::CDatamarkUpdateSupport>(Datamark::Interfaces::kDatamarkUpdateSupportClass,
+                                                      &IID_ExtensionKindObjectUpdate),
+    Row<Datamark::Interfaces::CDatamarkTextLinkSupport>(IID_IDatamarkTextLinkSupport, nullptr),
+    Row<Datamark::UI::CDataParamsDialogHelper>(Yardlow::IID_IDataParamsDialogHelper, nullptr),
+    Row<Datamark::Formula::CDataHelper>(IID_IDataParamsHelper, nullptr),
 };
+constexpr size_t kExtensionRows = 3;
 
 // The formula engine reads a tag's data from the object the tag is tied to
 // (its component when the tag names one).
@@ -59,17 +82,35 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
           RegisterProvider(*row.classID, moduleInfo, true);
       }
       return 0;
-    case kYDActionCreate:
-      for (const auto& row : kClasses) {
+    case kYDActionCreate: {
+      // Every row is compared. An extension that cannot be made fails the
+      // call, and so does an empty slot after the service rows: an unknown
+      // class fails only when the host handed an empty slot. The slot is
+      // judged once all rows are seen, so that a service made by a later
+      // row is not answered as a failure by the empty slot an earlier row
+      // saw.
+      int result = 0;
+      for (size_t i = 0; i < std::size(kClasses); ++i) {
+        const ClassRow& row = kClasses[i];
         if (*row.classID != iid) continue;
         inOut = row.create(block);
-        return inOut ? 0 : kYDEntryFailed;
+        if (i < kExtensionRows && !inOut) result = kYDEntryFailed;
       }
-      return kYDEntryFailed;
-    case kYDActionDelete:
-      delete inOut;
-      inOut = nullptr;
-      return 0;
+      if (!inOut) result = kYDEntryFailed;
+      return result;
+    }
+    case kYDActionDelete: {
+      // Only an object of the class the identifier names is deleted.
+      int result = 0;
+      for (const auto& row : kClasses) {
+        if (*row.classID != iid) continue;
+        if (inOut && row.destroy(inOut))
+          inOut = nullptr;
+        else
+          result = kYDEntryFailed;
+      }
+      return result;
+    }
     default:
       return 0;
   }

@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
+#include "datamark/utilities/FieldRelations.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -38,7 +39,8 @@ struct Drawing {
     std::ostringstream out;
     ydhost::Session session(*host, out, ".", ".");
     for (const char* line : {"rect a 0 0 4000 2500", "record a Room Height length 2600", "record a Room Seats integer 6",
-                             "record a Room Name text Kitchen", "record a IfcSpace Name text K-01"})
+                             "record a Room Name text Kitchen", "record a IfcSpace Name text K-01",
+                             "record a Room Label text x", "record a Pset_SpaceCommon Reference text R-1"})
       session.RunLine(line);
     tag = ydhost::Extensions::Of(*host).named["a"];
   }
@@ -145,6 +147,27 @@ void BM_Evaluate(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Texts().size()));
 }
 BENCHMARK(BM_Evaluate)->Unit(benchmark::kMillisecond);
+
+// What each recalculation adds for a calculated text: its relations found
+// and their values written (a record field and an IFC property, a third of
+// the definitions having none).
+void BM_WriteRelations(benchmark::State& state) {
+  Drawing& d = TheDrawing();
+  ydhost::ModuleScope scope(*d.host, d.module);
+  const TXString definitions[] = {TXString("#Room#.#Name#->#Room#.#Label#"),
+                                  TXString("#Room#.#Seats#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#"),
+                                  TXString("Room #Room#.#Name# of #Room#.#Seats#")};
+  constexpr int kDefinitions = 3000;
+  for (auto _ : state)
+    for (int i = 0; i < kDefinitions; ++i) {
+      bool changed = false;
+      Datamark::Utilities::WriteRelationValues(d.tag, definitions[i % 3], changed);
+      benchmark::DoNotOptimize(changed);
+    }
+  state.counters["time per definition"] = benchmark::Counter(
+      double(kDefinitions), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WriteRelations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

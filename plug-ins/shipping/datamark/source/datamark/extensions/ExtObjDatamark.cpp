@@ -11,10 +11,14 @@
 #include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
+#include "datamark/ui/DlgChooseComponent.h"
+#include "datamark/ui/DlgEditTagData.h"
+#include "datamark/ui/TagDataRows.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "TXResourceString.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace Datamark {
@@ -76,20 +80,9 @@ int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
 }
 
 bool HasEditableData(KDObjectHandle tag) {
-  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
-  std::vector<KDObjectHandle> pending{layout};
-  while (!pending.empty()) {
-    KDObjectHandle group = pending.back();
-    pending.pop_back();
-    for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
-      int16_t type = gSDK->GetObjectType(m);
-      if (type == Data::kGroupType) pending.push_back(m);
-      if (type != Data::kTextType) continue;
-      Interfaces::CDatamarkText link(m);
-      if (link.IsEnabled() && !link.IsCalculated()) return true;
-    }
-  }
-  return false;
+  if (!Data::IsDatamark(tag)) return false;
+  KDObjectHandle tagged = CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
+  return UI::HasEditableRow(UI::BuildTagDataRows(tag, tagged));
 }
 
 bool EditDatamarkData(KDObjectHandle tag) {
@@ -98,14 +91,103 @@ bool EditDatamarkData(KDObjectHandle tag) {
                     TXString(), TXString(), TXString());
     return false;
   }
-  // The edit-tag-data dialog comes with the tag's dialogs: until then the
-  // user cancels it.
-  return false;
+  UI::CDlgEditTagData dialog(tag);
+  return dialog.RunDialogLayout(TXString("EditTagData")) == 1;
+}
+
+namespace {
+
+constexpr int16_t kKeepViewVariable = 94;
+constexpr uint32_t kKeepViewMark = 0x75766474;  // 'uvdt'
+
+// The remembered choice of what an edit opens: 0 ask, 1 data, 2 layout.
+int16_t SavedEditChoice() {
+  TXString text;
+  if (!gSDK->GetSavedSetting(TXString("DatamarkDB"), TXString("EditDialog"), text)) return 0;
+  int32_t value = 0;
+  bool digits = false, negative = false;
+  size_t i = 0;
+  if (i < text.GetLength() && text.GetAt(i) == u'-') negative = true, ++i;
+  for (; i < text.GetLength() && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9' && value < 100000; ++i)
+    value = value * 10 + (text.GetAt(i) - u'0'), digits = true;
+  return digits ? int16_t(negative ? -value : value) : 0;
+}
+
+bool EditData(KDObjectHandle tag, bool insideUndo, bool resetAfter) {
+  if (!insideUndo) {
+    JD_EndPreviousUndoEvent(gHostCallBack);
+    JD_BeginUndoEvent(gHostCallBack, 21);
+  }
+  gSDK->RecordObjectBeforeChange(tag);
+  if (!EditDatamarkData(tag)) {
+    if (!insideUndo) JD_UndoAndDiscardEvent(gHostCallBack);
+    return false;
+  }
+  if (resetAfter) YDFC::YDObjects::YDObject::ResetObject(tag);
+  if (!insideUndo) JD_EndUndoEvent(gHostCallBack);
+  return true;
+}
+
+bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, int* outResult) {
+  if (Utilities::IsDatamarkLayoutEditable(tag)) {
+    if (deferGroupEdit) {
+      if (outEnterGroup) *outEnterGroup = true;
+    } else {
+      EditTagLayout(tag);
+    }
+    if (outResult) *outResult = 2;
+    return true;
+  }
+  // The style owns the layout: the user is told, and the style's layout
+  // opens instead.
+  KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle();
+  if (!style) return false;
+  gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "CannotEditLayoutAlert", 1)),
+                  TXString(TXModuleStringResource(Data::kObjectStrings, "CannotEditLayoutAdvice", 1)), false,
+                  TXString("EditDatamarkAlerts"), TXString("DatamarkEditStyleLayout"), TXString());
+  KDObjectHandle styleTag = gSDK->GetFirstMemberObject(style);
+  KDObjectHandle group = styleTag ? JD_GetCustomObjectProfileGroup(gHostCallBack, styleTag) : nullptr;
+  Utilities::RemoveProfileGroupMarker(group);
+  bool keepView = false;
+  if (styleTag && gSDK->GetHostVariable(kKeepViewVariable, &keepView) && keepView) {
+    keepView = false;
+    gSDK->SetHostVariable(kKeepViewVariable, &keepView);
+    const char mark = '1';
+    gSDK->PrepareTaggedData(styleTag, kKeepViewMark, 1, 1, 1);
+    gSDK->SetTaggedDataValue(styleTag, kKeepViewMark, 1, 1, 0, &mark);
+  }
+  if (group) gSDK->EnterGroup(group);
+  gSDK->DeselectAllObjects();
+  if (deferGroupEdit) {
+    if (outEnterGroup) *outEnterGroup = true;
+  } else {
+    Utilities::FitViewToGroup(group);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
+                  bool* outEnterGroup, int* outResult) {
+  if (outResult) *outResult = 0;
+  const int16_t choice = SavedEditChoice();
+  UI::CDlgChooseComponent dialog(choice);
+  if (choice == 0 || forceChoose) {
+    if (dialog.RunDialogLayout(TXString("ChooseTagComponent")) != 1) return true;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", dialog.GetEditChoice());
+    gSDK->SetSavedSetting(TXString("DatamarkDB"), TXString("EditDialog"), TXString(text));
+    return dialog.IsTagDataSelected() ? EditData(tag, insideUndo, resetAfter)
+                                      : EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
+  }
+  if (choice == 1) return EditData(tag, insideUndo, resetAfter);
+  if (choice == 2) return EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
+  return true;
 }
 
 bool EditDatamark(KDObjectHandle tag, bool askAgain) {
-  (void)askAgain;
-  return EditDatamarkData(tag);
+  return EditDatamark(tag, askAgain, false, true, false, nullptr, nullptr);
 }
 
 void EditTagLayout(KDObjectHandle tag) {
@@ -113,6 +195,7 @@ void EditTagLayout(KDObjectHandle tag) {
   Utilities::RemoveProfileGroupMarker(profile);
   if (profile) gSDK->EnterGroup(profile);
   gSDK->DeselectAllObjects();
+  Utilities::FitViewToGroup(profile);
 }
 
 void CObjDatamark_EventSink::OnContextMenu45(void* menu) {

@@ -73,11 +73,17 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
   std::map<int32_t, int32_t> fCommands;
 };
 
-// The edit flows of the tag that open the next dialogs; each answers
-// "cancelled" until those dialogs exist.
+// The edit-tag-data dialog over the tag; true when the user confirmed it.
+// A tag without data to edit gets an alert and no dialog.
 bool EditDatamarkData(KDObjectHandle tag);
 // The tag's layout has fields whose value the user edits.
 bool HasEditableData(KDObjectHandle tag);
+// Editing a tag: its data or its layout, as the remembered choice says or
+// the user chooses (always when forceChoose). The data are edited inside an
+// undo event of their own unless the caller holds one; a cancelled dialog
+// reverts it. outResult: 2 when the tag's own layout is (or is to be) opened.
+bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
+                  bool* outEnterGroup, int* outResult);
 bool EditDatamark(KDObjectHandle tag, bool askAgain);
 // The settings dialog of a tag in a mode ("DatamarkStyle", "DatamarkSettings").
 bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode);

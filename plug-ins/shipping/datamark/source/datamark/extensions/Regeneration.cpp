@@ -13,6 +13,7 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/formula/formulaparser.h"
+#include "datamark/utilities/FieldRelations.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
@@ -93,6 +94,9 @@ bool FillText(KDObjectHandle text, const Placement& p) {
   if (link.IsCalculated()) {
     Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
     value = parser.GetText();
+    // Related references pass the values they show on to their targets.
+    bool changed = false;
+    Utilities::WriteRelationValues(p.tag, link.GetFormula(), changed);
     multiLine = value.Find(TXString("\r"), 0, false) >= 0;
   } else {
     value = link.GetDataType() == Interfaces::eBooleanField ? BooleanText(link.GetValue()) : link.GetValue();

@@ -27,6 +27,13 @@ struct RecordFieldResolution {
 // object, [1] a record was found.
 using ResolverFlags = uint8_t[2];
 
+// A value the user typed for a number field of an irrigation record, read in
+// the user's irrigation unit of that field and given back in the record's
+// own (internal) unit; false when the field has no such unit or the
+// irrigation module's units service is not there.
+bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName, const TXString& text,
+                           TXString& out);
+
 class CFormulaParserHelper {
  public:
   // Modes 0 and 1 (an IFC property of the entity itself).

@@ -2,6 +2,8 @@
 // members or the document, and reading the stored text by the field's type.
 #include <map>
 
+#include <cstdio>
+
 #include "IIrrigationUnits.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -507,6 +509,20 @@ int32_t CFormulaParserHelper::GetRecordFieldStatus() {
     default:
       return 0;
   }
+}
+
+bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName, const TXString& text,
+                           TXString& out) {
+  auto kind = IrrigationFormatKinds().find(formatName);
+  if (kind == IrrigationFormatKinds().end()) return false;
+  IrrigationUnits units;
+  int32_t group = 0;
+  if (!units || !units->GetParamUnitKind(kind->second, fieldName, group) || group < 4 || group > 8) return false;
+  const double internal = units.Parse(group, units.CurrentUnit(group), text);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", internal);
+  out = TXString(buffer);
+  return true;
 }
 
 }  // namespace Datamark::Formula

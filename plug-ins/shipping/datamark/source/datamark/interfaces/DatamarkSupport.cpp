@@ -30,12 +30,6 @@ void MoveNow(KDObjectHandle tag, const WorldPt3& by) {
   JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
 }
 
-void ClearMoveParameters(KDObjectHandle tag) {
-  CObjDatamark d(tag);
-  for (const char* flag : {"__Was Moved", "__Is For Updating", "__Is For Moving"}) d.SetParamBool(flag, false);
-  for (const char* offset : {"__MoveOffsetX", "__MoveOffsetY", "__MoveOffsetZ"}) d.SetParamReal(offset, 0);
-}
-
 // The host's modifier keys: a bit other than bit 0 of the low byte held.
 bool IsNoModifierKeyDown() {
   const int32_t keys = gSDK ? gSDK->GetModifierKeys() : 0;
@@ -50,6 +44,12 @@ void CollectTag(KDObjectHandle h, CallBackBlock*, void* env) {
 }
 
 }  // namespace
+
+void ClearMoveParameters(KDObjectHandle tag) {
+  CObjDatamark d(tag);
+  for (const char* flag : {"__Was Moved", "__Is For Updating", "__Is For Moving"}) d.SetParamBool(flag, false);
+  for (const char* offset : {"__MoveOffsetX", "__MoveOffsetY", "__MoveOffsetZ"}) d.SetParamReal(offset, 0);
+}
 
 TXString UserValueText(int32_t dataType, const TXString& value) {
   if (dataType != eBooleanField) return value;

@@ -23,6 +23,8 @@ class CDatamarkSupport : public YCOMImpl<Yardlow::Extension::IDatamarkSupport> {
   bool AssociateWithObject(KDObjectHandle tag, KDObjectHandle object) override;
 
   bool IsEnding() const { return fEnding; }
+  // A tag of the open bracket waits for its update at the bracket's end.
+  void NoteMoved() { fMoved = true; }
 
  private:
   bool KeepTagAtReference(KDObjectHandle tag);
@@ -45,6 +47,9 @@ class CDatamarkTextLinkSupport : public YCOMImpl<Yardlow::Extension::IDatamarkTe
   TXString GetFieldValue(KDObjectHandle text) override;
   void SetFieldValue(KDObjectHandle text, const TXString& value) override;
 };
+
+// Clears the six hidden move parameters of a tag.
+void ClearMoveParameters(KDObjectHandle tag);
 
 // The text a tag field shows for a user value: the host's texts of the
 // boolean values for a boolean field ("True" exactly is true).

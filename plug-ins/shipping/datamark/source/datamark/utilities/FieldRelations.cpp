@@ -1,7 +1,299 @@
 #include "datamark/utilities/FieldRelations.h"
 
+#include <cstdio>
+
+#include "IIFCSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "datamark/data/LettersIndexData.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/HostNumbers.h"
+#include "datamark/formula/formulaparser.h"
+#include "datamark/utilities/FieldReferences.h"
+#include "datamark/utilities/ObjectComponents.h"
+#include "ydfc/objects/YDRecordObj.h"
+
 namespace Datamark::Utilities {
 
-bool AcceptsRelationTarget(KDObjectHandle, KDObjectHandle, const Formula::TokenList&) { return false; }
+using YDFC::YDObjects::YDRecordObj;
+
+namespace {
+
+IIFCSupport* gRelationIfc = nullptr;
+
+// The field types the format "Space" gives some of its fields.
+int16_t SpaceFieldType(const TXString& field, int16_t hostType) {
+  static const std::pair<const char*, int16_t> kSpace[] = {
+      {"Proposed Area", 21}, {"Text Rotation", 20}, {"Area", 21},         {"Volume", 22},
+      {"Gross Area", 21},    {"Gross Volume", 22},  {"GSA BIM Area", 21}, {"Custom Area", 21},
+      {"SubtractionAreaNum", 21}, {"MeasuredNetAreaNum", 21}, {"Finish Base", 14}, {"Finish Floor", 14},
+      {"Finish WallN", 14}, {"Finish WallS", 14}, {"Finish WallE", 14}, {"Finish WallW", 14},
+  };
+  for (const auto& [name, type] : kSpace)
+    if (field.EqualNoCase(TXString(name))) return type;
+  return hostType;
+}
+
+// The relation's names without their '#' marks: tokens 0, 2 and 4.
+struct Names {
+  TXString t0, t2, t4;
+  size_t count = 0;
+};
+TXString Bare(const TXString& text) {
+  TXString s = text;
+  if (s.GetLength() >= 1 && s.GetAt(0) == u'#') s.Delete(0, 1);
+  if (s.GetLength() >= 1 && s.GetAt(s.GetLength() - 1) == u'#') s.Delete(s.GetLength() - 1, 1);
+  return s;
+}
+Names NamesOf(const Formula::TokenList& tokens) {
+  Names n;
+  if (tokens.size() > 0) n.t0 = Bare(tokens[0].Text()), n.count = 1;
+  if (tokens.size() > 2) n.t2 = Bare(tokens[2].Text()), n.count = 2;
+  if (tokens.size() > 4) n.t4 = Bare(tokens[4].Text()), n.count = 3;
+  return n;
+}
+
+KDObjectHandle FindRecord(KDObjectHandle object, const TXString& format) {
+  if (!object) return nullptr;
+  if (KDObjectHandle r = YDRecordObj::FindRecordByFormatName(object, format)) return r;
+  KDObjectHandle associated = gSDK ? gSDK->GetAssociatedObject(object) : nullptr;
+  return associated ? YDRecordObj::FindRecordByFormatName(associated, format) : nullptr;
+}
+
+// The schema's value type of an IFC property (or entity attribute); 0 when
+// the schema does not name it.
+int16_t IfcSchemaType(const TXString& entity, const TXString& pset, const TXString& property) {
+  static IfcNameTable table;
+  if (table.empty()) LoadIfcNameTable(table);
+  for (const auto& e : table) {
+    if (!e.name.EqualNoCase(entity)) continue;
+    if (pset.EqualNoCase(entity)) {
+      for (const auto& p : e.properties)
+        if (p.name.EqualNoCase(property)) return p.valueType;
+      return 0;
+    }
+    for (const auto& s : e.propertySets)
+      if (s.name.EqualNoCase(pset))
+        for (const auto& p : s.properties)
+          if (p.name.EqualNoCase(property)) return p.valueType;
+  }
+  return 0;
+}
+
+// The property's current value on the object: its type, or false when the
+// object carries no such property.
+bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16_t& type,
+                  TXString* current = nullptr) {
+  TXString value;
+  type = 0;
+  const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->IFC_GetEntityProp(object, n.t4, value, type)
+                                               : ifc->IFC_GetPsetProp(object, n.t2, n.t4, value, type);
+  if (answer != 0) return false;
+  if (current) *current = value;
+  if (const int16_t schema = IfcSchemaType(n.t0, n.t2, n.t4)) type = schema;
+  return true;
+}
+
+// The object's IFC entity is the relation's.
+bool CarriesEntity(KDObjectHandle object, const TXString& entity) {
+  TXString own;
+  bool second = false;
+  return object && GetIfcEntityName(object, own, second) && own.EqualNoCase(entity);
+}
+
+// Relation classification: 1 a record field, 2 an IFC property, 0 none.
+int32_t Classify(KDObjectHandle object, const Names& n) {
+  if (!object) return 0;
+  if (n.count == 2 && !n.t0.IsEmpty() && !n.t2.IsEmpty()) {
+    if (FindRecord(object, n.t0)) return 1;
+    // A format of the document names a record the object may lack.
+    KDObjectHandle format = gSDK ? gSDK->GetNamedObject(n.t0) : nullptr;
+    return format && gSDK->GetObjectType(format) == 47 ? 1 : 0;
+  }
+  if (n.count == 3 && CarriesEntity(object, n.t0)) return 2;
+  return 0;
+}
+
+// A whole number, or the letter index of a letter sequence code.
+TXString IntegerText(const Formula::CFormulaElement& element, const TXString& value) {
+  const TXString first = element.Tokens().empty() ? TXString() : element.Tokens().front().Text();
+  const bool lower = first.Find(TXString("#INC_LC_")) == 0, upper = first.Find(TXString("#INC_UC_")) == 0;
+  long number = 0;
+  if (lower || upper)
+    number = Data::CLettersIndexData().IndexOf(value, upper);
+  else
+    number = LeadingInteger(value);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%ld", number);
+  return TXString(buffer);
+}
+
+}  // namespace
+
+int32_t LeadingInteger(const TXString& text) {
+  size_t i = 0;
+  const size_t n = text.GetLength();
+  while (i < n && (text.GetAt(i) == u' ' || text.GetAt(i) == u'\t')) ++i;
+  bool negative = false;
+  if (i < n && (text.GetAt(i) == u'-' || text.GetAt(i) == u'+')) negative = text.GetAt(i++) == u'-';
+  int64_t number = 0;
+  for (; i < n && text.GetAt(i) >= u'0' && text.GetAt(i) <= u'9'; ++i)
+    if ((number = number * 10 + (text.GetAt(i) - u'0')) > 2147483647) number = 2147483647;
+  return int32_t(negative ? -number : number);
+}
+
+RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle, const TXString&) {
+  switch (fieldType) {
+    case 1: return {eIntegerRow, 0};
+    case 2: return {eBooleanRow, 0};
+    case 3: return {eRealRow, 0};
+    case 4: return {eTextRow, 0};
+    case 7: case 10: case 11: case 15: return {eRealRow, 5};
+    case 8: case 9: return {ePopupRow, 0};
+    case 18: return {eClassRow, 0};
+    case 19: return {eLayerRow, 0};
+    case 20: return {eRealRow, 6};
+    case 21: return {eRealRow, 11};
+    case 22: return {eRealRow, 12};
+    default: return {eReadOnlyRow, 0};
+  }
+}
+
+RowKind GetRecordFieldRowKind(KDObjectHandle record, const TXString& field) {
+  if (!record) return {};
+  YDRecordObj r(record, YDFC::YDObjects::kRecordKindOrdinary);
+  int16_t type = r.GetFieldType(field);
+  if (r.GetFormatName() == TXString("Space")) type = SpaceFieldType(field, type);
+  return MapRecordFieldType(type, record, field);
+}
+
+RowKind GetIfcRowKind(int16_t type, const TXString& property) {
+  switch (type) {
+    case 2: case 5: return {eRealRow, 0};
+    case 3: case 6: return {eBooleanRow, 0};
+    case 4: return {eIntegerRow, 0};
+    case 7:
+      if (property.EqualNoCase(TXString("GlobalID"))) return {eTextRow, 0};
+      return property.Find(TXString("SystemName")) >= 0 || property.Find(TXString("GroupName")) >= 0
+                 ? RowKind{ePopupRow, 0}
+                 : RowKind{eTextRow, 0};
+    case 8: return {ePopupRow, 0};
+    case 256: return {eRealRow, 5};
+    default: return {eTextRow, 0};
+  }
+}
+
+RelationCheck CheckRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObject, const Formula::TokenList& target) {
+  const Names n = NamesOf(target);
+  KDObjectHandle object = taggedObject;
+  int32_t kind = Classify(object, n);
+  if (!kind) {
+    object = tag;
+    kind = Classify(object, n);
+  }
+  RelationCheck check;
+  if (kind == 2) {
+    IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
+    int16_t type = 0;
+    if (!ifc || !ReadIfcValue(ifc, object, n, type)) return check;
+    check.valid = GetIfcRowKind(type, n.t4).kind != eBooleanRow;
+    return check;
+  }
+  if (kind == 1) {
+    KDObjectHandle record = FindRecord(object, n.t0);
+    const RowKind row = GetRecordFieldRowKind(record, n.t2);
+    constexpr uint32_t kRealStyles = (1u << 0) | (1u << 5) | (1u << 6) | (1u << 11) | (1u << 12);  // 6241
+    const bool takes = row.kind == eTextRow || row.kind == eIntegerRow || row.kind == ePopupRow ||
+                       (row.kind == eRealRow && row.style < 32 && (kRealStyles >> row.style) & 1u);
+    if (takes) {
+      check.valid = true;
+      check.record = record;
+    }
+  }
+  return check;
+}
+
+bool AcceptsRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObject, const Formula::TokenList& target) {
+  return CheckRelationTarget(tag, taggedObject, target).valid;
+}
+
+bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula::CFormulaElement& element) {
+  if (!target) return false;
+  Formula::CFormulaParser parser(element, tag);
+  const TXString value = parser.GetText();
+  const Names n = NamesOf(element.RelationTokens());
+  if (n.count == 2) {
+    KDObjectHandle record = FindRecord(target, n.t0);
+    if (!record) return false;
+    YDRecordObj r(record, YDFC::YDObjects::kRecordKindOrdinary);
+    // A record whose format lacks the field receives nothing.
+    if (r.GetFieldIndexUncached(n.t2) < 0) return true;
+    const RowKind row = GetRecordFieldRowKind(record, n.t2);
+    TXString text;
+    switch (row.kind) {
+      case eTextRow:
+      case ePopupRow: text = value; break;
+      case eIntegerRow: text = IntegerText(element, value); break;
+      case eRealRow: {
+        double number = 0;
+        if (Formula::HostNumbers::ParseNumber(row.style, value, number))
+          text = Formula::HostNumbers::FormatNumber(row.style, int16_t(Formula::HostNumbers::DefaultPrecision()), number);
+        break;
+      }
+      default: break;  // kinds no relation is accepted for: an empty text
+    }
+    // Each recalculation writes again: a value already there is left alone,
+    // so that the write tells the host of no change.
+    if (!r.GetFieldString(n.t2).Equal(text)) r.SetFieldString(n.t2, text);
+    return true;
+  }
+  if (n.count != 3) return false;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
+  if (!ifc) return false;
+  int16_t type = 0;
+  TXString current;
+  // A property the object does not carry is not attached for the value.
+  const bool ok = Classify(target, n) == 2 && ReadIfcValue(ifc, target, n, type, &current);
+  if (!ok) return false;
+  const RowKind row = GetIfcRowKind(type, n.t4);
+  if (row.kind == eBooleanRow) return false;
+  TXString text;
+  if (row.kind == eIntegerRow) {
+    text = IntegerText(element, value);
+  } else if (row.kind == eRealRow) {
+    Formula::CQuantity q = parser.GetNumericResult();
+    const bool usable = q.IsValid() && q.recorded;
+    if (row.style == 5) {
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%f", usable ? q.value : 0.0);
+      text = TXString(buffer);
+    } else {
+      if (!usable) q.value = 0;
+      text = q.ToText();
+    }
+  } else {
+    text = value;
+  }
+  if (current.Equal(text)) return true;
+  if (n.t2.EqualNoCase(n.t0))
+    ifc->IFC_SetEntityProp(target, n.t4, text);
+  else
+    ifc->IFC_SetPsetProp(target, n.t2, n.t4, text);
+  return true;
+}
+
+void WriteRelationValues(KDObjectHandle tag, const TXString& definition, bool& changed) {
+  changed = false;
+  if (!tag) return;
+  KDObjectHandle tagged = Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, true);
+  Formula::CFormulaLexer lexer(definition);
+  for (const Formula::CFormulaElement& element : lexer.GetElements(tag, tagged)) {
+    if (element.RelationTokens().empty()) continue;
+    if (WriteRelationValue(tagged, tag, element))
+      changed = true;
+    else
+      WriteRelationValue(tag, tag, element);
+  }
+}
 
 }  // namespace Datamark::Utilities

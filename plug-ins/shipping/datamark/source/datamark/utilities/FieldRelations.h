@@ -1,15 +1,61 @@
-// Relations between a field and a record field it writes back to ("->"
-// after a reference).
+// Relations of a field: a reference followed by "->" and a record field
+// (record.field) or an IFC property (entity.set.property) receives the value
+// the reference shows, on the tagged object or, failing that, on the tag.
 #pragma once
 
+#include <cstdint>
+
 #include "HostTypes.h"
+#include "TXString.h"
 #include "datamark/formula/formulalexer.h"
 
 namespace Datamark::Utilities {
 
-// Whether a target path written after "->" may take the field's value back
-// for this tag. No target is accepted yet: relations are not written back,
-// so an arrow stays literal text and its target a reference of its own.
+// The kinds of a tag data row and the unit style of its number.
+enum TagRowKind : int32_t {
+  eTextRow = 0,
+  eReadOnlyRow = 1,
+  eIntegerRow = 2,
+  eBooleanRow = 3,
+  eRealRow = 4,
+  ePopupRow = 5,
+  eClassRow = 6,
+  eLayerRow = 7,
+  eIncrementingRow = 8,
+};
+struct RowKind {
+  int32_t kind = eTextRow;
+  uint8_t style = 0;
+};
+
+// The leading decimal integer of a text (after blanks, with its sign), held
+// to 32 bits; 0 when there is none.
+int32_t LeadingInteger(const TXString& text);
+
+// A host record field type (with its record and field, for the names whose
+// type the format "Space" fixes) to its row kind.
+RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXString& field);
+// The row kind of a record's field; (text, 0) without a record.
+RowKind GetRecordFieldRowKind(KDObjectHandle record, const TXString& field);
+// The row kind of an IFC value type.
+RowKind GetIfcRowKind(int16_t type, const TXString& property);
+
+struct RelationCheck {
+  bool valid = false;
+  KDObjectHandle record = nullptr;
+};
+// Whether the target after "->" may receive the field's value: a record
+// field of a kind that takes text, whole or real numbers in a supported
+// unit style, or a non-Boolean IFC property.
+RelationCheck CheckRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObject, const Formula::TokenList& target);
+// The element grouping's question: the relation is attached when it holds.
 bool AcceptsRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObject, const Formula::TokenList& target);
+
+// Writes the value of every related reference of the definition; changed
+// is set when the tagged object took one of them.
+void WriteRelationValues(KDObjectHandle tag, const TXString& definition, bool& changed);
+// The value of one related element into its target; false when the target
+// has no such record (or IFC property) to take it. Nothing is ever created.
+bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula::CFormulaElement& element);
 
 }  // namespace Datamark::Utilities

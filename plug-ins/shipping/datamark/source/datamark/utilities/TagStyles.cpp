@@ -110,4 +110,14 @@ void RemoveProfileGroupMarker(KDObjectHandle group) {
   if (gSDK->GetTaggedDataValue(first, kEmptyLayoutMark, 1, 0, 0, &storage)) gSDK->DeleteObject(first, false);
 }
 
+void FitViewToGroup(KDObjectHandle group) {
+  // The host's fit request fits the view to the drawing's objects: the
+  // group's members are among them whichever of them can be shown.
+  constexpr int16_t kFitViewRequest = 3664;
+  if (!group || !gSDK) return;
+  uint8_t what[3] = {1, 1, 1};
+  uint8_t answer = 0;
+  gSDK->HostRequest(kFitViewRequest, what, &answer);
+}
+
 }  // namespace Datamark::Utilities

@@ -35,6 +35,9 @@ bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
 // layout (its first member, marked 'tldc') is deleted without undo. A null
 // group or another first member changes nothing.
 void RemoveProfileGroupMarker(KDObjectHandle group);
+// After a layout group was opened for editing: the view is fitted to the
+// objects (nothing for a null group).
+void FitViewToGroup(KDObjectHandle group);
 // Every hidden parameter of the tag becomes a per-instance parameter (kind
 // 2) of the style, which is then saved; false when it is no tag style.
 bool MakeHiddenParametersPerInstance(KDObjectHandle style);

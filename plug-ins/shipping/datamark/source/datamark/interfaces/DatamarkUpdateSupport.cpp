@@ -1,0 +1,290 @@
+#include "datamark/interfaces/DatamarkUpdateSupport.h"
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/interfaces/DatamarkSupport.h"
+#include "datamark/tool/ExtToolDatamark.h"
+#include "datamark/utilities/FeedbackDrawing.h"
+#include "datamark/utilities/FieldReferences.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/Sequences.h"
+#include "datamark/utilities/TagStyles.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/tools/StyleSupport.h"
+
+namespace Datamark::Interfaces {
+
+using namespace Yardlow::Extension;
+using Data::CObjDatamark;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int16_t kUndoModeTag = 21;
+constexpr int16_t kKeepViewVariable = 94;
+constexpr int16_t kLayoutViewVariable = 6786;
+constexpr int16_t kSelectionNoticeRequest = 5573;
+
+bool HasMarker(KDObjectHandle tag, uint32_t code) {
+  void* storage = nullptr;
+  return gSDK->GetTaggedDataValue(tag, code, 1, 1, 0, &storage);
+}
+
+void RemoveMarker(KDObjectHandle tag, uint32_t code) { JD_RemoveTaggedData(gHostCallBack, tag, int32_t(code), 1); }
+
+KDObjectHandle TaggedObjectOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, true); }
+
+// The values the style fixes become those of new tags (the "Data Tag"
+// definition record).
+void CopyStyleValuesToDefaults(KDObjectHandle style) {
+  YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
+  KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+  YDFC::Tools::YDStyleSupport support;
+  if (!format || !support.LoadFromStyle(style)) return;
+  YDParametricObj source(support.GetStyleObject());
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  for (int64_t i = 0; source.IsBound() && i < int64_t(source.GetParamCount()); ++i) {
+    int16_t setting = 0;
+    const TXString name = source.GetParamName(i);
+    if (support.GetParamSetting(name, setting) && setting == 1 && defaults.GetFieldIndex(name) >= 0)
+      defaults.SetFieldString(name, source.GetParamStringByIndex(i));
+  }
+}
+
+int32_t DefaultStyleIndex() {
+  int32_t index = 0;
+  return gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) ? index : 0;
+}
+
+}  // namespace
+
+void ScaleGroupTexts(KDObjectHandle group, double factor) {
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (type == Data::kTextType) {
+      const YDFC::Math::YDPoint2D origin = YDFC::YDObjects::YDTextBlockObj(m).GetTextOrigin();
+      WorldPt center;
+      center.x = origin.x;
+      center.y = origin.y;
+      gSDK->ScaleObject(m, center, factor, factor);
+    } else if (type == Data::kGroupType) {
+      ScaleGroupTexts(m, factor);
+    }
+  }
+}
+
+bool RunDatamarkSettings(KDObjectHandle tag) {
+  if (tag) {
+    gSDK->RecordObjectBeforeChange(tag);
+    const TXString mode(Utilities::IsInDatamarkStyle(tag) ? "DatamarkStyle" : "DatamarkSettings");
+    if (!EditDatamarkSettings(tag, mode)) return false;
+    YDObject::ResetObject(tag);
+    return true;
+  }
+  KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
+  if (!format) return false;
+  gSDK->RecordObjectBeforeChange(format);
+  return EditDatamarkSettings(format, TXString("DatamarkPreferences"));
+}
+
+int32_t CDatamarkUpdateSupport::Init(IObjUpdateRegistration* context) {
+  if (!context) return 0;
+  const TXString name(Data::kDatamarkName);
+  context->WatchObjectType(name);
+  fTagType = context->GetObjectTypeCode(name);
+  for (uint32_t code : {kNotifyDocChange, kNotifyDocClosed, kNotifyAfterEvent, kNotifySelection, kNotifyLayerActive})
+    context->SubscribeNotification(code);
+  return context->EndRegistration();
+}
+
+void CDatamarkUpdateSupport::OnMoved(KDObjectHandle tag) {
+  Utilities::ClearFeedbackObjects();
+  CObjDatamark d(tag);
+  YCOMPtr<IDatamarkSupport> service;
+  if (TaggedObjectOf(tag)) service = QueryHostInterface<IDatamarkSupport>(IID_IDatamarkSupport);
+  if (service && !service->IsMultipleMoveIdle()) {
+    auto* own = dynamic_cast<CDatamarkSupport*>(service.Get());
+    if (own && own->IsEnding()) {
+      YDObject::ResetObject(tag);
+      d.SetParamBool("__Was Moved", true);
+    } else {
+      d.SetParamBool("__Is For Updating", true);
+      if (own) own->NoteMoved();
+      d.SetParamBool("__Was Moved", true);
+    }
+    return;
+  }
+  YDObject::ResetObject(tag);
+}
+
+void CDatamarkUpdateSupport::OnTransformed(KDObjectHandle tag, const TransformMatrix* applied) {
+  CObjDatamark d(tag);
+  if (!applied) {
+    YDObject::ResetObject(tag);
+    return;
+  }
+  const YDTransformMatrix c(*applied), t = Data::MatrixOf(tag);
+  const bool rotatedFromPalette = d.GetParamBool("__Was Rotated From OIP");
+  if (Utilities::IsObjectOnHorizontalPlane(tag, false) && d.GetParamBool("Align to Walls") && rotatedFromPalette) {
+    // The palette's turn is taken back; the tag keeps its place.
+    YDTransformMatrix back = t * c.GetInverse();
+    back.SetOffset(t.GetOffset());
+    Data::SetMatrixOf(tag, back);
+    return;
+  }
+  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::CarryLeaderEnd(tag, t * c.GetInverse(), t);
+  YDObject::ResetObject(tag);
+}
+
+void CDatamarkUpdateSupport::OnLayoutEntered(KDObjectHandle tag) {
+  bool on = false;
+  if (gSDK->GetHostVariable(kLayoutViewVariable, &on) && on) {
+    on = false;
+    gSDK->SetHostVariable(kLayoutViewVariable, &on);
+  }
+  if (HasMarker(tag, kKeepViewTag)) {
+    const bool keep = true;
+    gSDK->SetHostVariable(kKeepViewVariable, &keep);
+    RemoveMarker(tag, kKeepViewTag);
+  }
+  const bool fromDialog = HasMarker(tag, kLayoutFromDialogTag);
+  if (fromDialog) RemoveMarker(tag, kLayoutFromDialogTag);
+  YDObject::ResetObject(tag);
+  if (Utilities::IsInDatamarkStyle(tag)) {
+    KDObjectHandle style = gSDK->GetParentObject(tag);
+    for (KDObjectHandle other : Utilities::FindTagsOfStyle(gSDK->GetObjectInternalIndex(style))) {
+      if (other == tag) continue;
+      Utilities::ApplyStyleProfileGroup(other, style);
+      YDObject::ResetObject(other);
+    }
+  }
+  fEditedTag = tag;
+  fReopenArmed = false;
+  fEnteredDirectly = !fromDialog;
+  // A layout whose fields need data of several object types can tag nothing.
+  if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag)) {
+    Utilities::CFieldReferences refs;
+    Utilities::CollectReferencesInGroup(refs, group, false);
+    if (Utilities::HasIncompatibleReferences(refs))
+      Utilities::ShowIncompatibleReferences(
+          refs, TXString(TXModuleStringResource(Data::kToolStrings, "EditLayout_ManyObjectAssociationsAlert", 1)));
+  }
+}
+
+void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+  if (!context || !fTagType || context->GetObjectType() != fTagType) return;
+  KDObjectHandle tag = context->GetObject();
+  if (!tag) return;
+  switch (change.kind) {
+    case kObjChangeMoved: OnMoved(tag); break;
+    case kObjChangeTransformed: OnTransformed(tag, static_cast<const TransformMatrix*>(change.data)); break;
+    case kObjChangeScaled: {
+      const auto* scale = static_cast<const ObjUpdateScale*>(change.data);
+      // A ratio with a zero divisor would scale the texts to nothing.
+      if (!scale || scale->flag || scale->b == 0) break;
+      if (KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag))
+        ScaleGroupTexts(group, scale->a / scale->b);
+      break;
+    }
+    case kObjChangeReshaped:
+      if (change.data && *static_cast<const int32_t*>(change.data) == kLayoutEnteredDetail) OnLayoutEntered(tag);
+      break;
+    case kObjChangeCreated:
+      if (CToolDatamark_EventSink::IsToolActive()) CToolDatamark_EventSink::InvalidateCandidates(true);
+      break;
+    default: break;
+  }
+}
+
+void CDatamarkUpdateSupport::OnObjectNotice(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+  if (!context || !fTagType || context->GetObjectType() != fTagType || change.kind != kObjChangeRestored) return;
+  if (KDObjectHandle tag = context->GetObject()) ClearMoveParameters(tag);
+  if (CToolDatamark_EventSink::IsToolActive()) {
+    // Rebuilt candidates are checked against the viewport being edited.
+    CToolDatamark_EventSink::InvalidateCandidates(true);
+  }
+  if (fEditedTag) Forget();
+}
+
+void CDatamarkUpdateSupport::Forget() {
+  fEditedTag = nullptr;
+  fReopenArmed = false;
+  fEnteredDirectly = false;
+}
+
+void CDatamarkUpdateSupport::OnAfterEvent() {
+  if (!fEditedTag) return;
+  KDObjectHandle tag = fEditedTag;
+  // The host tells the end of every event, those inside the layout too: the
+  // edit is over only once the user has left the tag's layout group.
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  if (group && gSDK->GetCurrentContainer() == group) return;
+  const bool inStyle = Utilities::IsInDatamarkStyle(tag);
+  KDObjectHandle style = inStyle ? gSDK->GetParentObject(tag) : nullptr;
+  if (fEnteredDirectly) {
+    if (style) YDObject::ResetObject(style);
+    Forget();
+    return;
+  }
+  if (!fReopenArmed) {
+    // The first notice is the layout's own end: the dialog opens after the
+    // host has told the selection.
+    uint32_t code = kNotifySelection;
+    gSDK->HostRequest(kSelectionNoticeRequest, &code, nullptr);
+    fReopenArmed = true;
+    return;
+  }
+  if (style) YDObject::ResetObject(style);
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kUndoModeTag);
+  if (RunDatamarkSettings(tag)) {
+    if (style && gSDK->GetObjectInternalIndex(style) == DefaultStyleIndex()) CopyStyleValuesToDefaults(style);
+    JD_EndUndoEvent(gHostCallBack);
+  } else {
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  }
+  fEditedTag = nullptr;
+  fReopenArmed = false;
+}
+
+void CDatamarkUpdateSupport::OnNotification(IObjUpdateNotification* notification) {
+  if (!notification) return;
+  uint32_t code = 0;
+  intptr_t data = 0;
+  notification->GetNotification(code, data);
+  switch (code) {
+    case kNotifyAfterEvent: OnAfterEvent(); break;
+    case kNotifyDocClosed:
+    case kNotifyDocChange:
+      if (fEditedTag) Forget();
+      break;
+    case kNotifyLayerActive:
+    case kNotifySelection:
+      if (CToolDatamark_EventSink::IsToolActive()) CToolDatamark_EventSink::InvalidateCandidates(true);
+      break;
+    default: break;
+  }
+}
+
+bool CDatamarkUpdateSupport::PrepareToolForStyle(void* resource, TXString& toolName) {
+  auto style = static_cast<KDObjectHandle>(resource);
+  if (!style || !Utilities::IsDatamarkStyle(style)) return false;
+  CopyStyleValuesToDefaults(style);
+  gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
+  toolName = TXString("Data Tag Tool");
+  return true;
+}
+
+}  // namespace Datamark::Interfaces

@@ -1,0 +1,225 @@
+#include "datamark/ui/DlgEditTagData.h"
+
+#include <algorithm>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/HostNumbers.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/FieldCodes.h"
+#include "datamark/ui/DlgManageSequence.h"
+#include "datamark/utilities/FieldRelations.h"
+#include "HostRoutines.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Datamark::UI {
+
+using namespace YDFC::YDUI;
+using namespace Utilities;
+
+namespace {
+constexpr const char* kStrings = "DlgEditTagData";
+constexpr int16_t kValueWidth = 16;
+TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
+}  // namespace
+
+CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
+    : fTag(tag), fTagged(tag ? Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false) : nullptr) {
+  SetSavedSettingsTag(TXString("Datamark"), TXString("DlgEditTagData"));
+  fRows = BuildTagDataRows(fTag, fTagged);
+}
+
+CDlgEditTagData::~CDlgEditTagData() = default;
+
+bool CDlgEditTagData::IsRealText(const STagDataRow& row) const {
+  return row.value.style != 0 && row.value.style != 5 && row.value.style != 6;
+}
+
+bool CDlgEditTagData::CreateDialogLayout() {
+  if (!CreateLayout(Text("dialog_title"), Text("ok_button"), Text("cancel_button"), false, true, false)) return false;
+  // The label column is as wide as the widest label with its indent.
+  int16_t width = 0;
+  for (auto& row : fRows) {
+    if (row.kind != eBooleanRow) row.label += TXString(":");
+    width = std::max<int16_t>(width, int16_t(row.label.GetLength() + size_t(row.indent)));
+  }
+  YDControl* previousLabel = nullptr;
+  int16_t previousIndent = 0;
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    const STagDataRow& row = fRows[i];
+    const TControlID label = kLabelBase + TControlID(i), value = kValueBase + TControlID(i);
+    YDControl* labelControl = nullptr;
+    YDControl* valueControl = nullptr;
+    if (row.kind == eBooleanRow) {
+      auto check = std::make_unique<YDCheckButtonCtrl>(label);
+      check->CreateControl(this, row.label, false);
+      labelControl = check.get();
+      fControls.push_back(std::move(check));
+    } else {
+      auto text = std::make_unique<YDStaticTextCtrl>(label);
+      text->CreateControl(this, row.label, int16_t(width - row.indent));
+      labelControl = text.get();
+      fControls.push_back(std::move(text));
+      switch (row.kind) {
+        case eReadOnlyRow: {
+          auto c = std::make_unique<YDStaticTextCtrl>(value);
+          c->CreateControl(this, row.value.text, -1);
+          valueControl = c.get();
+          fControls.push_back(std::move(c));
+          break;
+        }
+        case eIntegerRow: {
+          auto c = std::make_unique<YDEditIntegerCtrl>(value);
+          c->CreateControl(this, row.value.integer, kValueWidth);
+          valueControl = c.get();
+          fControls.push_back(std::move(c));
+          break;
+        }
+        case eRealRow:
+          if (!IsRealText(row)) {
+            auto c = std::make_unique<YDEditRealCtrl>(value);
+            const int16_t kind = row.value.style == 5 ? 3 : row.value.style == 6 ? 2 : 1;
+            c->CreateControl(this, row.value.real, kValueWidth, kind);
+            valueControl = c.get();
+            fControls.push_back(std::move(c));
+            break;
+          }
+          [[fallthrough]];
+        case eTextRow:
+        default: {
+          if (row.kind == ePopupRow) {
+            auto c = std::make_unique<YDPullDownMenuCtrl>(value);
+            c->CreateControl(this, kValueWidth, false, 0);
+            valueControl = c.get();
+            fControls.push_back(std::move(c));
+            break;
+          }
+          auto c = std::make_unique<YDEditTextCtrl>(value);
+          c->CreateControl(this, row.value.text, kValueWidth, 1);
+          valueControl = c.get();
+          fControls.push_back(std::move(c));
+          break;
+        }
+      }
+    }
+    if (!previousLabel)
+      AddFirstLayoutControl(*labelControl);
+    else
+      AddBelowControl(*previousLabel, *labelControl, int16_t(row.indent - previousIndent), 0);
+    if (valueControl) {
+      AddRightControl(*labelControl, *valueControl, 0, 0);
+      valueControl->AlignLeftEdge(0, 0);
+      valueControl->SetEdgeBinding(true, true, false, false);
+    }
+    if (row.kind == eIncrementingRow && row.manage && valueControl) {
+      auto button = std::make_unique<YDPushButtonCtrl>(kManageBase + TControlID(i));
+      button->CreateControl(this, Text("manage_button"));
+      AddRightControl(*valueControl, *button, 0, 0);
+      button->SetEdgeBinding(false, true, false, false);
+      fControls.push_back(std::move(button));
+    }
+    previousLabel = labelControl;
+    previousIndent = row.indent;
+  }
+  return true;
+}
+
+void CDlgEditTagData::OnSetUpEvent() {
+  // Only the width and the place are remembered: the height follows the rows.
+  int16_t width = 0, height = 0, restoredWidth = 0, restoredHeight = 0;
+  GetDialogSize(width, height);
+  YDDialog::OnSetUpEvent();
+  GetDialogSize(restoredWidth, restoredHeight);
+  SetDialogSize(restoredWidth, height);
+}
+
+void CDlgEditTagData::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  for (size_t i = 0; i < fRows.size(); ++i)
+    if (fRows[i].kind == ePopupRow)
+      if (auto* pulldown = GetPullDownMenuCtrlByID(kValueBase + TControlID(i)))
+        for (const TXString& choice : fRows[i].choices) pulldown->AddItem(choice, -1, 0);
+}
+
+void CDlgEditTagData::OnDDXInitialize() {
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    STagDataRow& row = fRows[i];
+    const TControlID value = kValueBase + TControlID(i);
+    switch (row.kind) {
+      case eBooleanRow: AddDDX_CheckButton(kLabelBase + TControlID(i), &row.value.boolean); break;
+      case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
+      case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
+      case eRealRow:
+        if (IsRealText(row))
+          AddDDX_EditText(value, &row.value.text);
+        else
+          AddDDX_EditReal(value, &row.value.real, row.value.style == 5 ? 3 : row.value.style == 6 ? 2 : 1);
+        break;
+      case ePopupRow: AddDDX_PulldownMenuText(value, &row.value.text); break;
+      default: AddDDX_EditText(value, &row.value.text); break;
+    }
+  }
+}
+
+void CDlgEditTagData::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  for (size_t i = 0; i < fRows.size(); ++i)
+    EnableControl(fRows[i].kind == eBooleanRow ? kLabelBase + TControlID(i) : kValueBase + TControlID(i),
+                  fRows[i].editable);
+  for (size_t i = 0; i < fRows.size(); ++i)
+    if (fRows[i].kind == eIncrementingRow && fRows[i].manage) EnableControl(kManageBase + TControlID(i), true);
+}
+
+void CDlgEditTagData::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  if (controlID < kManageBase || controlID >= kManageBase + 1000 ||
+      size_t(controlID - kManageBase) >= fRows.size()) {
+    YDDialog::DispatchEvent(controlID, eventArgs);
+    return;
+  }
+  // The sequence of the row is managed on a copy that OK hands back.
+  STagDataRow& row = fRows[size_t(controlID - kManageBase)];
+  KDObjectHandle style = GetStyleText(row.text);
+  if (!style || !Interfaces::CDatamarkText(style).IsCalculated()) return;
+  CDlgManageSequence manage(row);
+  if (manage.RunDialogLayout(TXString("ManageSequence")) != 1) return;
+  row = manage.GetRow();
+  JD_SetItemText(gHostCallBack, GetDialogID(), kValueBase + (controlID - kManageBase), row.value.text);
+}
+
+void CDlgEditTagData::OnDefaultButtonEvent() {
+  // A number field left empty, or holding what its kind does not read, is
+  // refused: a beep, the focus there, nothing written, the dialog stays open.
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    STagDataRow& row = fRows[i];
+    if (row.editable && row.kind == eIncrementingRow && !IsSequenceValueValid(row)) {
+      // A value outside its sequence (or no letters for a letter sequence).
+      gSDK->Beep(1);
+      for (auto& c : fControls)
+        if (c->GetControlID() == kValueBase + TControlID(i)) c->SetFocus();
+      return;
+    }
+    if (!row.editable || (row.kind != eIntegerRow && row.kind != eRealRow)) continue;
+    YDControl* control = nullptr;
+    for (auto& c : fControls)
+      if (c->GetControlID() == kValueBase + TControlID(i)) control = c.get();
+    if (!control) continue;
+    TXString typed = control->GetText();
+    double number = 0;
+    const bool refused =
+        typed.IsEmpty() ||
+        (row.kind == eIntegerRow && !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
+        (row.kind == eRealRow && IsRealText(row) && !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
+    if (refused) {
+      gSDK->Beep(1);
+      control->SetFocus();
+      return;
+    }
+  }
+  RewriteSequenceSources(fRows);
+  WriteTagData(fTag, fTagged, fRows);
+  YDDialog::OnDefaultButtonEvent();
+}
+
+}  // namespace Datamark::UI

@@ -1,0 +1,41 @@
+// The edit-tag-data dialog: one line per row of the tag's data (label and a
+// value control that suits the value), built in code; OK checks the typed
+// numbers and writes the changed values back.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "datamark/ui/TagDataRows.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace Datamark::UI {
+
+class CDlgEditTagData : public YDFC::YDUI::YDDialog {
+ public:
+  explicit CDlgEditTagData(KDObjectHandle tag);
+  ~CDlgEditTagData() override;
+
+  const std::vector<STagDataRow>& GetRows() const { return fRows; }
+
+  static constexpr TControlID kLabelBase = 1000, kValueBase = 3000, kManageBase = 4000;
+
+ protected:
+  bool CreateDialogLayout() override;
+  void OnSetUpEvent() override;
+  void OnInitializeContent() override;
+  void OnUpdateUI() override;
+  void OnDDXInitialize() override;
+  void OnDefaultButtonEvent() override;
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+ private:
+  bool IsRealText(const STagDataRow& row) const;
+
+  KDObjectHandle fTag;
+  KDObjectHandle fTagged;
+  std::vector<STagDataRow> fRows;
+  std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;
+};
+
+}  // namespace Datamark::UI

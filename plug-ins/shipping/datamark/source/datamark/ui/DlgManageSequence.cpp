@@ -1,0 +1,171 @@
+#include "datamark/ui/DlgManageSequence.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/ui/DlgSequenceSettings.h"
+#include "datamark/utilities/Sequences.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace Datamark::UI {
+
+using namespace Utilities;
+
+namespace {
+
+constexpr TControlID kStart = 5, kIncrement = 7, kList = 8, kUp = 9, kDown = 10, kRemove = 11, kSettings = 12;
+constexpr const char* kStrings = "DlgManageSequence";
+
+TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
+TXString Decimal(int32_t n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d", n);
+  return TXString(buffer);
+}
+
+}  // namespace
+
+CDlgManageSequence::CDlgManageSequence(const STagDataRow& row) : fRow(row) {
+  SetSavedSettingsTag(TXString("Datamark"), TXString("DlgManageSequence"));
+}
+
+bool CDlgManageSequence::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("Datamark/DialogLayout/DlgManageSequence.ys");
+}
+
+void CDlgManageSequence::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  SequenceRow& s = fRow.sequence;
+  JD_SetItemText(gHostCallBack, GetDialogID(), kStart, s.startText);
+  JD_SetItemText(gHostCallBack, GetDialogID(), kIncrement, Decimal(s.increment));
+  fFirst = FirstNumberOf(s);
+  MarkDuplicates(s);
+  AddMissingValues(s, fFirst);
+  PlaceOutOfRangeValues(s, fFirst);
+  SetFirstNumber(s, fFirst);
+  Renumber(s, fFirst);
+  FillList();
+  if (!s.entries.empty()) Select({0});
+}
+
+void CDlgManageSequence::FillList() {
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
+  if (!list) return;
+  if (list->GetNumColumns() == 0) {
+    list->AddColumn(Text("kLBColumnl_Ctr"), TXString("Ctr"), 60);
+    list->AddColumn(Text("kLBColumn_CurrentValue"), TXString("CurrentValue"), 150);
+    list->AddColumn(Text("kLBColumn_Result"), TXString("Result"), 150);
+  }
+  list->DeleteAllRows();
+  const auto& entries = fRow.sequence.entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const SequenceEntry& e = entries[i];
+    const int16_t row = list->AddRow(Decimal(int32_t(i + 1)));
+    TXString current = e.currentText;
+    if (e.duplicate)
+      current += TXString(" ") + Text("kDuplicate");
+    else if (e.missing)
+      current += TXString(" ") + Text("kMissing");
+    else if (e.outOfRange)
+      current += TXString(" ") + Text("kOutOfRange");
+    list->EnsureRow(row, 1).SetItemText(current);
+    list->EnsureRow(row, 2).SetItemText(e.newText);
+  }
+}
+
+std::vector<size_t> CDlgManageSequence::Selected() const {
+  std::vector<size_t> rows;
+  if (auto* list = const_cast<CDlgManageSequence*>(this)->GetListBrowserCtrlByID(kList)) list->GetSelectedRows(rows);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void CDlgManageSequence::Select(const std::vector<size_t>& rows) {
+  auto* list = GetListBrowserCtrlByID(kList);
+  if (!list) return;
+  list->DeselectAllRows();
+  for (size_t r : rows) list->SetRowSelection(int16_t(r), true);
+}
+
+void CDlgManageSequence::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  const auto rows = Selected();
+  const auto& entries = fRow.sequence.entries;
+  // Only gaps may be removed, and only when every selected row is one.
+  bool onlyGaps = !rows.empty();
+  for (size_t r : rows) onlyGaps = onlyGaps && r < entries.size() && entries[r].missing;
+  EnableControl(kRemove, onlyGaps);
+  const bool movable = entries.size() >= 2 && !rows.empty();
+  EnableControl(kUp, movable && rows.front() != 0);
+  EnableControl(kDown, movable && rows.back() + 1 != entries.size());
+}
+
+void CDlgManageSequence::Move(int direction) {
+  auto& entries = fRow.sequence.entries;
+  const auto rows = Selected();
+  std::vector<SequenceEntry> moved;
+  for (size_t r : rows)
+    if (r < entries.size()) moved.push_back(entries[r]);
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (*it < entries.size()) entries.erase(entries.begin() + int64_t(*it));
+  std::vector<size_t> placed;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    int64_t at = int64_t(rows[i]) + direction;
+    at = std::clamp<int64_t>(at, 0, int64_t(entries.size()));
+    entries.insert(entries.begin() + at, moved[i]);
+    placed.push_back(size_t(at));
+  }
+  Renumber(fRow.sequence, fFirst);
+  FillList();
+  Select(placed);
+}
+
+void CDlgManageSequence::RemovePlaceholders() {
+  auto& entries = fRow.sequence.entries;
+  const auto rows = Selected();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (*it < entries.size() && entries[*it].missing) entries.erase(entries.begin() + int64_t(*it));
+  FillList();
+}
+
+void CDlgManageSequence::ChangeSettings() {
+  SequenceRow& s = fRow.sequence;
+  CDlgSequenceSettings settings(true, s.kind, s.startText, s.increment, s.nextValueText);
+  if (settings.RunDialogLayout(TXString("SequenceSettings")) != 1) return;
+  int32_t pattern = 0;
+  settings.GetSettings(s.startText, s.increment, s.nextValueText, pattern);
+  fRow.startText = s.startText;
+  fRow.increment = s.increment;
+  fRow.nextValueText = s.nextValueText;
+  fFirst = FirstNumberOf(s);
+  SortByPosition(s, int16_t(pattern));
+  Renumber(s, fFirst);
+  FillList();
+}
+
+void CDlgManageSequence::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  switch (controlID) {
+    case kUp: Move(-1); break;
+    case kDown: Move(1); break;
+    case kRemove: RemovePlaceholders(); break;
+    case kSettings: ChangeSettings(); break;
+    default: YDDialog::DispatchEvent(controlID, eventArgs); break;
+  }
+}
+
+void CDlgManageSequence::OnDefaultButtonEvent() {
+  Interfaces::CDatamarkText link(fRow.text);
+  if (link.IsCalculated() && link.HasIncrementingValue()) {
+    Commit(fRow.sequence);
+    if (!fRow.sequence.ownNewValue.IsEmpty()) fRow.value.text = fRow.sequence.ownNewValue;
+  }
+  YDDialog::OnDefaultButtonEvent();
+}
+
+}  // namespace Datamark::UI

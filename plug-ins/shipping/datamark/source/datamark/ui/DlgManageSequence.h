@@ -1,0 +1,40 @@
+// One incrementing sequence reviewed and renumbered: its members with their
+// current and new values (duplicates, gaps and values before the start
+// marked), moved up and down, gaps removed, the settings changed (and the
+// whole sequence renumbered by the tags' places); every change renumbers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "datamark/ui/TagDataRows.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace Datamark::UI {
+
+class CDlgManageSequence : public YDFC::YDUI::YDDialog {
+ public:
+  explicit CDlgManageSequence(const STagDataRow& row);
+  const STagDataRow& GetRow() const { return fRow; }
+
+ protected:
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override;
+  void OnUpdateUI() override;
+  void OnDDXInitialize() override {}
+  void OnDefaultButtonEvent() override;
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+ private:
+  void FillList();
+  std::vector<size_t> Selected() const;
+  void Move(int direction);
+  void RemovePlaceholders();
+  void ChangeSettings();
+  void Select(const std::vector<size_t>& rows);
+
+  STagDataRow fRow;
+  int32_t fFirst = 0;
+};
+
+}  // namespace Datamark::UI

@@ -1,0 +1,371 @@
+// Editing a tag's data through its dialogs, driven by the scripted user: the
+// rows the edit-tag-data dialog shows for user fields and record fields,
+// what OK writes (and undo takes back), what Cancel and a refused entry
+// leave, and the remembered choice of the choose-component dialog.
+#include <string>
+
+#include "DatamarkTagFixture.h"
+#include "datamark/ui/DlgSequenceSettings.h"
+#include "datamark/ui/TagDataRows.h"
+#include "datamark/utilities/Sequences.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using Datamark::Interfaces::CDatamarkText;
+using YDFC::YDObjects::YDRecordObj;
+
+class EditDataTest : public TagLayoutTest {
+ protected:
+  // A tag on the room whose layout holds the room's name (a record field),
+  // a Boolean, a pop-up and an integer entered by the user.
+  KDObjectHandle TagWithFields() {
+    Session("record room Room Seats integer 6");
+    KDObjectHandle tag = Tag("tag", 6000);
+    for (std::string line : {"context-menu tag 0", "edit-group", "text name 0 0 Name",
+                             "text-link name \"#Room#.#Name#\"", "text flag 0 -300 Open",
+                             "text use 0 -600 Use", "text seats 0 -900 Seats", "exit-group"})
+      Session(line);
+    UserField("flag", Datamark::Interfaces::eBooleanField, "False", {});
+    UserField("use", Datamark::Interfaces::ePopupField, "Office", {"Office", "Storage"});
+    UserField("seats", Datamark::Interfaces::eIntegerField, "4", {});
+    return tag;
+  }
+  void UserField(const std::string& label, int32_t type, const char* value, std::vector<TXString> choices) {
+    CDatamarkText link(Labelled(label));
+    link.SetEnabled(true);
+    link.SetCalculated(false);
+    link.SetDataType(type);
+    link.SetValue(TXString(value));
+    link.SetChoices(choices);
+    link.Save();
+  }
+  std::string Value(const std::string& label) { return Utf8(CDatamarkText(Labelled(label)).GetValue()); }
+  std::string RoomField(const char* field) {
+    KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled("room"), TXString("Room"));
+    return record ? Utf8(YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldString(TXString(field)))
+                  : std::string("(no record)");
+  }
+  // Runs the tag's "Edit Tag Data" item with the user's steps.
+  void EditData(const std::string& steps) {
+    Session("dialog-script for EditTagData " + steps);
+    Session("context-menu tag 0");
+    Session("dialog-dump last");
+  }
+  void ExpectUntouched() {
+    EXPECT_EQ(RoomField("Name"), "Kitchen");
+    EXPECT_EQ(Value("flag"), "False");
+    EXPECT_EQ(Value("use"), "Office");
+    EXPECT_EQ(Value("seats"), "4");
+  }
+};
+
+TEST_F(EditDataTest, OkWritesEveryChangedRowToWhereItsValueComesFromAndUndoTakesItBack) {
+  TagWithFields();
+  EditData("set 3000 Pantry; set 1001 1; select 3002 1; set 3003 9; ok");
+  EXPECT_NE(sessionOutput.find("\"Edit Tag Data\" from code by datamark: closed, result 1"), std::string::npos)
+      << sessionOutput;
+  // The record field goes into the room's record, the user fields into
+  // their text links, in the forms those store.
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  EXPECT_EQ(Value("flag"), "True");
+  EXPECT_EQ(Value("use"), "Storage");
+  EXPECT_EQ(Value("seats"), "9");
+  // One undo event holds it all.
+  Session("undo");
+  ExpectUntouched();
+}
+
+TEST_F(EditDataTest, CancelWritesNothing) {
+  TagWithFields();
+  EditData("set 3000 Pantry; set 1001 1; select 3002 1; set 3003 9; cancel");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  ExpectUntouched();
+}
+
+TEST_F(EditDataTest, ATypedNonNumberIsRefusedWithABeepAndTheFocusOnIt) {
+  TagWithFields();
+  // OK with letters in the integer field keeps the dialog open; the user
+  // then cancels. Nothing is written, not even the name typed before.
+  EditData("set 3000 Pantry; set 3003 many; ok; cancel");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("focus 3003"), std::string::npos) << sessionOutput;
+  ExpectUntouched();
+}
+
+TEST_F(EditDataTest, RowsShowTheValuesAndKindsOfTheirSources) {
+  TagWithFields();
+  EditData("cancel");
+  // Labels end in ":" except the Boolean's, whose check box is the label.
+  for (const char* line : {"control 1000 static-text \"Name:\"", "control 3000 edit-text \"Kitchen\"",
+                           "control 1001 check-box \"Open\"", "control 3002 pull-down choices \"Office\"* \"Storage\"", "control 1003 static-text \"Seats:\"",
+                           "control 3003 edit-integer \"4\""})
+    EXPECT_NE(sessionOutput.find(line), std::string::npos) << line << "\n" << sessionOutput;
+}
+
+TEST_F(EditDataTest, ATagWithoutFieldsGetsTheAlertAndNoDialog) {
+  Tag("tag", 6000);
+  Session("context-menu tag");
+  // Only the layout is offered; asked for its data all the same, the tag
+  // answers with the alert and no dialog opens.
+  EXPECT_EQ(sessionOutput.find("EditTagData"), std::string::npos) << sessionOutput;
+  Session("setting DatamarkDB EditDialog 1");
+  Session("special-edit tag 1");
+  EXPECT_EQ(sessionOutput.find("Edit Tag Data\" from code"), std::string::npos) << sessionOutput;
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
+}
+
+TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenTheChoiceStands) {
+  TagWithFields();
+  // Nothing saved: the dialog asks; the user keeps "data" and picks "opens
+  // the Edit Tag Data dialog" as what editing does from now on.
+  Session("dialog-script for ChooseTagComponent select 8 1; ok");
+  Session("dialog-script for EditTagData set 3000 Pantry; ok");
+  Session("special-edit tag 1");
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  sessionOutput.clear();
+  Session("setting DatamarkDB EditDialog");
+  EXPECT_NE(sessionOutput.find("EditDialog: 1"), std::string::npos) << sessionOutput;
+  // The next edit goes straight to the data.
+  Session("dialog-script for EditTagData set 3000 Hall; ok");
+  Session("special-edit tag 1");
+  EXPECT_EQ(RoomField("Name"), "Hall");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  // One choose-component dialog, two edit-tag-data dialogs.
+  const std::string chooser = "from Datamark/DialogLayout/DlgChooseComponent.ys";
+  const size_t first = sessionOutput.find(chooser);
+  EXPECT_NE(first, std::string::npos) << sessionOutput;
+  EXPECT_EQ(sessionOutput.find(chooser, first + 1), std::string::npos) << sessionOutput;
+  // A cancelled choice changes nothing and edits nothing.
+  Session("setting DatamarkDB EditDialog 0");
+  Session("dialog-script for ChooseTagComponent select 8 2; cancel");
+  Session("special-edit tag 1");
+  sessionOutput.clear();
+  Session("setting DatamarkDB EditDialog");
+  EXPECT_NE(sessionOutput.find("EditDialog: 0"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(RoomField("Name"), "Hall");
+}
+
+TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
+  const struct {
+    const char* code;
+    bool splits;
+    const char *start, *increment, *value;
+  } cases[] = {
+      {"#INC_INT_1_1_5#", true, "1", "1", "5"},
+      {"#INC_INT_10_-2_006#", true, "10", "-2", "006"},
+      {"#INC_LC_a_2_c#", true, "a", "2", "c"},
+      {"#INC_UC_AB_1_#", true, "AB", "1", ""},
+      {"#INC_INT_1_5#", false, "", "", ""},  // one "_" after the start only
+      {"#INC_INT#", false, "", "", ""},
+      {"#INC_UC_A_1_B", false, "", "", ""},  // not closed
+      {"#INC_", false, "", "", ""},
+      {"#INC_LC__", false, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    TXString start, increment, value;
+    EXPECT_EQ(Datamark::UI::SplitIncrementCode(TXString(c.code), start, increment, value), c.splits) << c.code;
+    EXPECT_EQ(Utf8(start), c.start) << c.code;
+    EXPECT_EQ(Utf8(increment), c.increment) << c.code;
+    EXPECT_EQ(Utf8(value), c.value) << c.code;
+  }
+}
+
+TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSequence) {
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text no 0 0 No", "text-link no \"No. #INC_INT_3_1_5#\"",
+                           "text letter 0 -300 L", "text-link letter \"#INC_UC_B_1_C#\"", "exit-group"})
+    Session(line);
+  auto formula = [&](const char* label) { return Formula(Labelled(label)); };
+  // Below the start, and digits in a letter sequence: refused, nothing written.
+  EditData("set 3000 2; ok; set 3000 9; set 3001 7; ok; cancel");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("focus 3001"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_5#");
+  EXPECT_EQ(formula("letter"), "#INC_UC_B_1_C#");
+  // In the sequence: the code carries the new value, a letter in the
+  // sequence's case.
+  EditData("set 3000 12; set 3001 d; ok");
+  EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_12#");
+  EXPECT_EQ(formula("letter"), "#INC_UC_B_1_D#");
+}
+
+}  // namespace
+
+namespace {
+
+using Datamark::UI::CDlgRenumberAll;
+using Datamark::UI::CDlgSequenceSettings;
+
+class SequenceDialogTest : public DatamarkHostTest {
+ protected:
+  void SetUp() override {
+    DatamarkHostTest::SetUp();
+    std::string error;
+    ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamark.so", &error), nullptr) << error;
+  }
+  // The settings dialog run with the user's steps: its answer, and the
+  // control the focus went to when OK was refused.
+  int Run(CDlgSequenceSettings& dialog, const std::string& steps) {
+    Session("dialog-script for SequenceSettings " + steps);
+    return dialog.RunDialogLayout(TXString("SequenceSettings"));
+  }
+};
+
+TEST_F(SequenceDialogTest, TheSettingsAreCheckedAgainstEachOtherBeforeOkCloses) {
+  using Datamark::Utilities::eIntegerSequence;
+  using Datamark::Utilities::eLowerCaseSequence;
+  const struct {
+    int32_t kind;
+    const char *start, *increment, *next;
+    bool accepted;
+    const char* focus;  // of a refused entry
+  } cases[] = {
+      {eIntegerSequence, "0", "1", "3", true, ""},
+      {eIntegerSequence, "00", "1", "3", true, ""},
+      {eIntegerSequence, "a", "1", "3", false, "focus 5"},
+      {eIntegerSequence, "1", "1", "12abc", true, ""},
+      {eIntegerSequence, "1", "0", "3", false, "focus 7"},
+      {eIntegerSequence, "5", "1", "3", false, "focus 9"},
+      {eIntegerSequence, "5", "-1", "3", true, ""},
+      {eLowerCaseSequence, "B", "1", "c", true, ""},
+      {eLowerCaseSequence, "b1", "1", "c", false, "focus 5"},
+  };
+  for (const auto& c : cases) {
+    CDlgSequenceSettings dialog(false, c.kind, TXString("1"), 1, TXString("1"));
+    const std::string steps = std::string("set 5 ") + c.start + "; set 7 " + c.increment + "; set 9 " + c.next +
+                              "; ok" + (c.accepted ? "" : "; cancel");
+    EXPECT_EQ(Run(dialog, steps), c.accepted ? 1 : 2) << c.start << " " << c.increment << " " << c.next;
+    if (!c.accepted) {
+      sessionOutput.clear();
+      Session("dialog-dump last");
+      EXPECT_NE(sessionOutput.find(c.focus), std::string::npos) << c.start << "\n" << sessionOutput;
+      continue;
+    }
+    TXString start, next;
+    int32_t increment = 0, pattern = -1;
+    dialog.GetSettings(start, increment, next, pattern);
+    EXPECT_EQ(pattern, 0);
+    if (c.kind == eLowerCaseSequence) EXPECT_EQ(Utf8(start), "b");  // put in the sequence's case
+  }
+}
+
+TEST_F(SequenceDialogTest, RenumberAllRemembersItsPatternAndHandsItToTheSettings) {
+  CDlgSequenceSettings dialog(true, Datamark::Utilities::eIntegerSequence, TXString("1"), 1, TXString("4"));
+  Session("dialog-script for RenumberAll click 7; ok");
+  EXPECT_EQ(Run(dialog, "click 10; ok"), 1);
+  TXString start, next;
+  int32_t increment = 0, pattern = 0;
+  dialog.GetSettings(start, increment, next, pattern);
+  EXPECT_EQ(pattern, 3);
+  // The next run starts with that option on; Cancel keeps the pattern.
+  CDlgRenumberAll again;
+  Session("dialog-script for RenumberAll cancel");
+  EXPECT_EQ(again.RunDialogLayout(TXString("RenumberAll")), 2);
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  EXPECT_NE(sessionOutput.find("\"Columns from the left, top to bottom\" state 1"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("\"Rows from the top, left to right\" state 0"), std::string::npos) << sessionOutput;
+}
+
+}  // namespace
+
+namespace {
+
+// Three tags of a style whose layout holds a sequence starting at 1: the
+// first two share the value 2, the third has 5, so 1, 3 and 4 are missing.
+class ManageSequenceTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    KDObjectHandle inStyle = Tag("instyle", 6000);
+    LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
+    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    KDObjectHandle style = gSDK->GetParentObject(inStyle);
+    ASSERT_NE(style, nullptr);
+    SetLayoutByStyle(style);
+    for (int i = 0; i < 3; ++i) tags.push_back(Tag("placed" + std::to_string(i), 7000 + 2000 * i));
+    SetCode(0, "#INC_INT_1_1_2#");
+    SetCode(1, "#INC_INT_1_1_2#");
+    SetCode(2, "#INC_INT_1_1_5#");
+  }
+  void SetCode(size_t tag, const char* code) {
+    CDatamarkText link(Texts(tags[tag])[0]);
+    link.SetFormula(TXString(code));
+    link.Save();
+  }
+  std::string Code(size_t tag) { return Formula(Texts(tags[tag])[0]); }
+  std::vector<KDObjectHandle> tags;
+};
+
+TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSequence) {
+  Session("dialog-script for ManageSequence ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("(duplicate)"), std::string::npos) << sessionOutput;
+  // The first row, a gap, is selected: gaps may be removed, nothing moves up.
+  EXPECT_NE(sessionOutput.find("control 11 push-button \"Remove Gaps\" at"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("control 9 push-button \"Move Up\" disabled"), std::string::npos) << sessionOutput;
+  // The gaps are rows of their own with no new value; the members are
+  // numbered in list order from the first number (here the lowest member's,
+  // 2, as the first value 1 is missing).
+  for (const char* row : {"row 0*: \"1\" | \"1 (missing)\" | \"\"", "row 1: \"2\" | \"2 (duplicate)\" | \"2\"",
+                          "row 2: \"3\" | \"2 (duplicate)\" | \"3\"", "row 3: \"4\" | \"3 (missing)\" | \"\"",
+                          "row 5: \"6\" | \"5\" | \"4\""})
+    EXPECT_NE(sessionOutput.find(row), std::string::npos) << row << "\n" << sessionOutput;
+  // Every member's code carries its new value, the edited tag's too.
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_4#");
+}
+
+TEST_F(ManageSequenceTest, RenumberAllFromTheRightNumbersTheTagsByTheirPlaces) {
+  Session("dialog-script for RenumberAll click 8; ok");
+  Session("dialog-script for SequenceSettings click 10; ok");
+  Session("dialog-script for ManageSequence click 12; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  // Columns from the right: the tag at x 11000 first.
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_1#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_3#");
+}
+
+TEST_F(ManageSequenceTest, MovedMembersAreRenumberedInTheirNewOrderAndGapsCanBeRemoved) {
+  // The last member (5) moved up three rows, past two gaps and the second
+  // member: ph1, 2, 5, 2, ph3, ph4. The gaps then removed.
+  Session("dialog-script for ManageSequence lbselect 8 5; click 9; click 9; click 9; lbselect 8 4 5; click 11; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_4#");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("4 rows"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(ManageSequenceTest, CancellingTheManageDialogLeavesEveryMemberAsItWas) {
+  // A gap and a member selected: the gaps cannot be removed.
+  Session("dialog-script for ManageSequence lbselect 8 0 1; click 12; cancel");
+  Session("dialog-script for SequenceSettings cancel");
+  Session("dialog-script for EditTagData click 4000; cancel");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("control 11 push-button \"Remove Gaps\" disabled"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_5#");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Relations of a field ("->"): which targets the check accepts, and what a
+// tag's recalculation writes into records and IFC properties of the tagged
+// object or, failing that, of the tag; nothing is ever created.
+#include <string>
+
+#include "DatamarkTagFixture.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/formulalexer.h"
+#include "datamark/formula/formulaparser.h"
+#include "datamark/utilities/FieldRelations.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+
+namespace {
+
+using YDFC::YDObjects::YDRecordObj;
+
+// What the plug-in's entry tells the formula engine: a tag's data come from
+// the object it is tied to.
+KDObjectHandle TaggedOf(KDObjectHandle tag) {
+  return Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, true);
+}
+
+class RelationTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    for (const char* line : {"record room Room Label text x", "record room Room Seats integer 6",
+                             "record room Room Note text 12.7", "record room Room Depth length 100",
+                             "record room Room Open boolean False", "record room IfcSpace Name text K-01",
+                             "record room Pset_SpaceCommon Reference text R-1",
+                             "record room Pset_SpaceCommon OccupancyNumber integer 2",
+                             "record room Door Height length 2100",
+                             "rect door 20000 0 21000 100", "record door IfcDoor Name text D1",
+                             "record door IfcDoor OverallHeight text 0",
+                             // A format the room does not carry.
+                             "rect other 0 0 1 1", "record other Stock Count integer 1",
+                             "rect wall 0 0 10 10", "record wall IfcWall Name text W1",
+                             "record wall Pset_WallCommon IsExternal boolean True"})
+      Session(line);
+  }
+  void TearDown() override {
+    Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(nullptr);
+    TagLayoutTest::TearDown();
+  }
+  static Datamark::Formula::TokenList Target(const char* path) {
+    return Datamark::Formula::CFormulaLexer(TXString(path)).GetTokens();
+  }
+  std::string Field(const std::string& object, const char* format, const char* field) {
+    KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled(object), TXString(format));
+    return record ? Utf8(YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldString(TXString(field)))
+                  : std::string("(none)");
+  }
+};
+
+TEST_F(RelationTest, TheCheckAcceptsTargetsThatTakeTheValueAndRefusesTheOthers) {
+  KDObjectHandle room = Labelled("room"), wall = Labelled("wall");
+  const struct {
+    KDObjectHandle object;
+    const char* target;
+    bool valid;
+    bool record;
+  } cases[] = {
+      {room, "#Room#.#Label#", true, true},      // text
+      {room, "#Room#.#Seats#", true, true},      // integer
+      {room, "#Room#.#Depth#", true, true},      // a length
+      {room, "#Room#.#Open#", false, false},     // Boolean
+      {room, "#Stock#.#Count#", true, false},    // a format the room lacks: accepted, no record
+      {room, "#Nowhere#.#Field#", false, false}, // no such format at all
+      {room, "#IfcSpace#.#Pset_SpaceCommon#.#Reference#", true, false},
+      {room, "#IfcSpace#.#IfcSpace#.#Name#", true, false},  // an attribute of the entity
+      {Labelled("door"), "#IfcDoor#.#IfcDoor#.#OverallHeight#", true, false},  // a length
+      {wall, "#IfcWall#.#Pset_WallCommon#.#IsExternal#", false, false},  // Boolean property
+      {room, "#IfcWall#.#Pset_WallCommon#.#Reference#", false, false},   // not the room's entity
+  };
+  for (const auto& c : cases) {
+    const auto check = Datamark::Utilities::CheckRelationTarget(nullptr, c.object, Target(c.target));
+    EXPECT_EQ(check.valid, c.valid) << c.target;
+    EXPECT_EQ(check.record != nullptr, c.record) << c.target;
+  }
+}
+
+TEST_F(RelationTest, ARecalculatedTagWritesEachRelatedValueInTheTargetsForm) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  // "12.7" into an integer field is its whole part; the IFC integer takes
+  // the seats so written.
+  for (std::string line : {"context-menu tag 0", "edit-group", "text label 0 0 X",
+                           "text-link label \"#Room#.#Name#->#Room#.#Label#\"", "text seats 0 -300 X",
+                           "text-link seats \"#Room#.#Note#->#Room#.#Seats#\"", "text ifc 0 -600 X",
+                           "text-link ifc \"#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#\"",
+                           "text count 0 -900 X",
+                           "text-link count \"#Room#.#Seats#->#IfcSpace#.#Pset_SpaceCommon#.#OccupancyNumber#\"",
+                           "exit-group"})
+    Session(line);
+  Session("recalc tag");
+  EXPECT_EQ(Field("room", "Room", "Label"), "Kitchen");
+  EXPECT_EQ(Field("room", "Room", "Seats"), "12");
+  EXPECT_EQ(Field("room", "Pset_SpaceCommon", "Reference"), "Kitchen");
+  EXPECT_EQ(Field("room", "Pset_SpaceCommon", "OccupancyNumber"), "12");
+  // An IFC length is the number with six decimals: the room's door height
+  // written into the door's entity attribute.
+  Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(&TaggedOf);
+  auto elements = Datamark::Formula::CFormulaLexer(TXString("#Door#.#Height#")).GetElements(tag, Labelled("room"));
+  ASSERT_EQ(elements.size(), 1u);
+  const auto target = Target("#IfcDoor#.#IfcDoor#.#OverallHeight#");
+  elements[0].AddTokens(target.begin(), target.end(), false);
+  EXPECT_TRUE(Datamark::Utilities::WriteRelationValue(Labelled("door"), tag, elements[0]));
+  EXPECT_EQ(Field("door", "IfcDoor", "OverallHeight"), "2100.000000");
+  // The arrow and its target are the relation, not shown text.
+  const std::string shown = Utf8(YDFC::YDObjects::YDTextBlockObj(Labelled("label")).GetText());
+  EXPECT_EQ(shown.find("->"), std::string::npos) << shown;
+}
+
+TEST_F(RelationTest, ARecordThatIsNotThereReceivesNothingAndIsNeverCreated) {
+  Tag("tag", 6000);
+  LayoutText("tag", "stock", "#Room#.#Seats#->#Stock#.#Count#");
+  Session("recalc tag");
+  EXPECT_EQ(Field("room", "Stock", "Count"), "(none)");
+  EXPECT_EQ(Field("other", "Stock", "Count"), "1");
+  // With the record on the tag itself, the tag receives the value.
+  Session("record tag Stock Count integer 0");
+  Session("recalc tag");
+  EXPECT_EQ(Field("tag", "Stock", "Count"), "6");
+  EXPECT_EQ(Field("room", "Stock", "Count"), "(none)");
+}
+
+}  // namespace

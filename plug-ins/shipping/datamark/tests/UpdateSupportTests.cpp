@@ -1,0 +1,296 @@
+// The data tag's object-update support in the host: moves inside and
+// outside the multiple-move bracket, a wall-aligned tag turned back after a
+// rotation from the palette, layout texts scaled with the layer's scale, and
+// the layout-edit cycle that the settings dialog starts.
+#include <cmath>
+#include <string>
+
+#include "DatamarkTagFixture.h"
+#include "IDatamarkSupport.h"
+#include "datamark/data/ObjDatamark.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+using Datamark::Data::CObjDatamark;
+using YDFC::YDObjects::YDRecordObj;
+
+constexpr uint32_t kLayoutFromDialog = 0x6C646474;  // 'lddt'
+constexpr uint32_t kKeepView = 0x75766474;          // 'uvdt'
+
+class UpdateSupportTest : public TagLayoutTest {
+ protected:
+  KDObjectHandle TagWithName() {
+    KDObjectHandle tag = Tag("tag", 6000);
+    LayoutText("tag", "name", "#Room#.#Name#");
+    Deliver();
+    return tag;
+  }
+  std::string Shown(KDObjectHandle tag) {
+    for (ydhost::ObjectId id : host->Doc().ListOf(ydhost::Document::IdOf(tag), ydhost::ListKind::Members)) {
+      const ydhost::Object* m = host->Doc().Find(id);
+      if (m && m->type == ydhost::kGroupNode)
+        for (ydhost::ObjectId t : host->Doc().ListOf(id, ydhost::ListKind::Members))
+          if (const ydhost::Object* o = host->Doc().Find(t); o && o->type == ydhost::kTextNode && o->text)
+            return ydhost::ToUtf8(o->text->chars);
+    }
+    return "";
+  }
+  // The room's name changed behind the tag's back (no regeneration).
+  void RenameRoom(const char* name) {
+    KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled("room"), TXString("Room"));
+    YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldString(TXString("Name"), TXString(name));
+  }
+  Yardlow::Extension::IDatamarkSupport* Support() {
+    void* out = nullptr;
+    return host->Query(IID_IDatamarkSupport, &out) == 0 ? static_cast<Yardlow::Extension::IDatamarkSupport*>(out)
+                                                       : nullptr;
+  }
+  void Mark(KDObjectHandle tag, uint32_t code) {
+    const uint8_t one = '1';
+    ASSERT_TRUE(gSDK->PrepareTaggedData(tag, code, 1, 1, 1));
+    ASSERT_TRUE(gSDK->SetTaggedDataValue(tag, code, 1, 1, 0, &one));
+  }
+  bool HasMark(KDObjectHandle tag, uint32_t code) {
+    void* storage = nullptr;
+    return gSDK->GetTaggedDataValue(tag, code, 1, 1, 0, &storage);
+  }
+  // Counts the selection notices the support asks the host for.
+  void CountSelectionRequests() {
+    host->Requests()[5573] = [this](void* in, void*) {
+      uint32_t code = 0;
+      if (in) std::memcpy(&code, in, sizeof code);
+      if (code == 0x53454C43) ++selectionRequests;  // 'SELC'
+      return true;
+    };
+  }
+  // The host tells the supports when no call is running any more: the
+  // test's own scope is left for that moment.
+  void Deliver() {
+    scope.reset();
+    scope = std::make_unique<ydhost::ModuleScope>(*host, module);
+  }
+  int selectionRequests = 0;
+};
+
+TEST_F(UpdateSupportTest, AMoveOutsideTheBracketRegeneratesTheTagInsideItOnlyMarksIt) {
+  KDObjectHandle tag = TagWithName();
+  ASSERT_EQ(Shown(tag), "Kitchen");
+  CObjDatamark d(tag);
+  // Outside a bracket: the moved tag is regenerated at once.
+  RenameRoom("Hall");
+  Session("move tag 100 0");
+  Deliver();
+  Deliver();
+  EXPECT_EQ(Shown(tag), "Hall");
+  EXPECT_FALSE(d.GetParamBool("__Is For Updating"));
+  // Inside: only marked for the bracket's end.
+  auto* support = Support();
+  ASSERT_NE(support, nullptr);
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->BeginMultipleMove();
+  }
+  RenameRoom("Porch");
+  Session("move tag 100 0");
+  Deliver();
+  Deliver();
+  EXPECT_EQ(Shown(tag), "Hall");
+  EXPECT_TRUE(d.GetParamBool("__Is For Updating"));
+  EXPECT_TRUE(d.GetParamBool("__Was Moved"));
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->EndMultipleMove();
+  }
+  support->Release();
+  // An undo afterwards (a notice of kind 12) clears the move parameters.
+  d.SetParamBool("__Was Moved", true);
+  Session("undo");
+  Deliver();
+  Deliver();
+  EXPECT_FALSE(CObjDatamark(tag).GetParamBool("__Was Moved"));
+}
+
+TEST_F(UpdateSupportTest, AWallAlignedTagRotatedFromThePaletteKeepsItsTurnAndItsPlace) {
+  KDObjectHandle tag = TagWithName();
+  Deliver();
+  CObjDatamark d(tag);
+  const auto before = Datamark::Data::MatrixOf(tag);
+  const double bx = before.GetOffset().x, by = before.GetOffset().y;
+  // Only a wall-aligned tag turned from the palette takes its turn back,
+  // without a regeneration; the others are regenerated as they now stand.
+  struct Case {
+    bool alignToWalls, rotatedFromPalette, turnsBack;
+    const char* name;
+  } cases[] = {{true, true, true, "Porch"}, {true, false, false, "Hall"}, {false, true, false, "Attic"}};
+  std::string shown = "Kitchen";
+  for (const Case& c : cases) {
+    Datamark::Data::SetMatrixOf(tag, before);
+    d.SetParamBool("Align to Walls", c.alignToWalls);
+    d.SetParamBool("__Was Rotated From OIP", c.rotatedFromPalette);
+    Deliver();
+    RenameRoom(c.name);
+    // 90 degrees counter-clockwise about (1000, 0).
+    JD_RotateObject(gHostCallBack, tag, WorldPt{0, 1000}, 90);
+    Deliver();
+    const auto after = Datamark::Data::MatrixOf(tag);
+    const auto x = after.GetUVector(), o = after.GetOffset();
+    // The origin stays where the rotation took it in every case.
+    EXPECT_NEAR(o.x, 1000 - by, 1e-6) << c.name;
+    EXPECT_NEAR(o.y, bx - 1000, 1e-6) << c.name;
+    if (c.turnsBack) {
+      EXPECT_NEAR(x.x, 1, 1e-9) << c.name;
+      EXPECT_NEAR(x.y, 0, 1e-9) << c.name;
+      EXPECT_EQ(Shown(tag), shown) << "not regenerated";
+    } else {
+      EXPECT_EQ(Shown(tag), c.name) << "regenerated";
+      shown = c.name;
+    }
+    if (!c.alignToWalls) {
+      // A tag that does not follow walls keeps the turn it was given.
+      EXPECT_NEAR(x.x, 0, 1e-9) << c.name;
+      EXPECT_NEAR(x.y, 1, 1e-9) << c.name;
+    }
+  }
+}
+
+TEST_F(UpdateSupportTest, ALayerScaleChangeScalesEveryLayoutTextAboutItsOwnOrigin) {
+  KDObjectHandle tag = TagWithName();
+  Session("context-menu tag 1");
+  Deliver();
+  Session("text inner 300 200 Inner");
+  Session("exit-group");
+  Deliver();
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  // The second text in a group of its own inside the layout.
+  KDObjectHandle inner = Labelled("inner");
+  Session("group nested inner");
+  gSDK->AddObjectToContainer(Labelled("nested"), group);
+  double sizeName = 0, sizeInner = 0;
+  gSDK->GetTextSize(Labelled("name"), 0, sizeName);
+  gSDK->GetTextSize(inner, 0, sizeInner);
+  const auto originInner = YDFC::YDObjects::YDTextBlockObj(inner).GetTextOrigin();
+  KDObjectHandle layer = gSDK->GetParentObject(tag);
+  double scale = 0;
+  JD_GetLayerScale(gHostCallBack, layer, &scale);
+  ASSERT_GT(scale, 0);
+  JD_SetLayerScale(gHostCallBack, layer, scale * 2);
+  Deliver();
+  double nowName = 0, nowInner = 0;
+  gSDK->GetTextSize(Labelled("name"), 0, nowName);
+  gSDK->GetTextSize(inner, 0, nowInner);
+  EXPECT_DOUBLE_EQ(nowName, 2 * sizeName);
+  EXPECT_DOUBLE_EQ(nowInner, 2 * sizeInner);
+  const auto movedInner = YDFC::YDObjects::YDTextBlockObj(inner).GetTextOrigin();
+  EXPECT_DOUBLE_EQ(movedInner.x, originInner.x);
+  EXPECT_DOUBLE_EQ(movedInner.y, originInner.y);
+}
+
+TEST_F(UpdateSupportTest, ALayoutEditFromTheDialogAsksForTheSelectionOnTheFirstReturnAndReopensOnTheSecond) {
+  KDObjectHandle tag = TagWithName();
+  CountSelectionRequests();
+  bool keepView = false;
+  gSDK->SetHostVariable(94, &keepView);
+  Mark(tag, kLayoutFromDialog);
+  Mark(tag, kKeepView);
+  Session("context-menu tag 1");
+  Deliver();
+  Deliver();
+  // Entering the layout takes both markers off and keeps the view.
+  EXPECT_FALSE(HasMark(tag, kLayoutFromDialog));
+  EXPECT_FALSE(HasMark(tag, kKeepView));
+  ASSERT_TRUE(gSDK->GetHostVariable(94, &keepView));
+  EXPECT_TRUE(keepView);
+  // Events inside the layout do not end the edit.
+  Session("text more 0 -300 More");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  EXPECT_EQ(selectionRequests, 0);
+  // Leaving the layout ends the event that regenerates the tag: the first
+  // notice after the edit asks for the selection.
+  Session("exit-group");
+  Deliver();
+  EXPECT_EQ(selectionRequests, 1);
+  // The second notice reopens the settings dialog and ends the cycle: no
+  // further notice asks again.
+  Session("notify AFTE");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  EXPECT_EQ(selectionRequests, 1);
+}
+
+TEST_F(UpdateSupportTest, ALayoutEditEnteredDirectlyOrDroppedByADocumentNoticeNeverReopens) {
+  KDObjectHandle tag = TagWithName();
+  CountSelectionRequests();
+  // Without the dialog's marker.
+  Session("context-menu tag 1");
+  Deliver();
+  Session("exit-group");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  EXPECT_EQ(selectionRequests, 0);
+  // From the dialog, but the document closes before the user comes back.
+  Mark(tag, kLayoutFromDialog);
+  Session("context-menu tag 1");
+  Deliver();
+  Deliver();
+  Session("notify DCLD");
+  Deliver();
+  Session("exit-group");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  EXPECT_EQ(selectionRequests, 0);
+}
+
+TEST_F(UpdateSupportTest, TheSupportWatchesTagsAndHearsFiveNotifications) {
+  TagWithName();
+  sessionOutput.clear();
+  Session("notify LaAc");
+  Deliver();
+  Session("notify SELC");
+  Deliver();
+  Session("notify DOCC");
+  Deliver();
+  Session("notify DCLD");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  Session("notify XXXX");
+  Deliver();
+  Session("update-log");
+  for (const char* code : {"LaAc", "SELC", "DOCC", "DCLD", "AFTE"})
+    EXPECT_NE(sessionOutput.find(std::string("notification datamark: ") + code), std::string::npos) << code;
+  EXPECT_EQ(sessionOutput.find("notification datamark: XXXX"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(UpdateSupportTest, AToolStartedFromATagStyleMakesItTheDefaultStyleOfNewTags) {
+  KDObjectHandle inStyle = Tag("styletag", 9000);
+  Session("plugin-style \"Data Tag\" \"Room Tags\" styletag");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_NE(style, nullptr);
+  Session("plugin-style \"Data Tag\" none");
+  sessionOutput.clear();
+  // Anything but a tag style is declined and changes nothing.
+  Session("style-tool room");
+  EXPECT_NE(sessionOutput.find("no support takes the style"), std::string::npos) << sessionOutput;
+  int32_t index = -1;
+  gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index);
+  EXPECT_LE(index, 0);
+  sessionOutput.clear();
+  Session("style-tool \"Room Tags\"");
+  EXPECT_NE(sessionOutput.find("Data Tag Tool started"), std::string::npos) << sessionOutput;
+  ASSERT_TRUE(gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index));
+  EXPECT_EQ(index, gSDK->GetObjectInternalIndex(style));
+  Session("tool-end");
+}
+
+}  // namespace
