@@ -196,7 +196,9 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   double length = 0;
   if (area) {
     connection = LocalConnectionPoint(drip, true);
-    inside = flattened.GetVertexCount() >= 3 && flattened.IsPointInside(connection);
+    // A connection point on the outline is not outside the area: it needs
+    // no link line, and the labels sit along the rows' direction from it.
+    inside = flattened.GetVertexCount() >= 3 && flattened.IsPointInsideOrOnBoundary(connection, 1e-7);
     if (!inside) {
       YDPoint2D nearest;
       if (NearestPathPoint(flattened, connection, nearest)) {

@@ -1,0 +1,248 @@
+// Drip outlets and controllers through the host: the rows of a drip area
+// (their total length against Boost.Geometry's clipping of the same row
+// lines by the area, on concave areas), the lengths each "Config" stores, a
+// drip line's length, and a controller placed by its tool.
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "data/ObjConnected.h"
+#include "drip/DripAreaRows.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, true>;  // counter-clockwise, closed
+using BLine = bg::model::linestring<BPoint>;
+using YDFC::Math::YDLine2D;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDParametricObj;
+
+YDPolygon2D Outline(const std::vector<YDPoint2D>& points) {
+  YDPolygon2D p;
+  for (const YDPoint2D& v : points) p.AddVertex(v);
+  p.SetClosed(true);
+  return p;
+}
+
+BPolygon ToBoost(const std::vector<YDPoint2D>& points) {
+  BPolygon b;
+  for (const YDPoint2D& v : points) bg::append(b.outer(), BPoint(v.x, v.y));
+  bg::correct(b);
+  return b;
+}
+
+double Total(const std::vector<YDLine2D>& rows) {
+  double sum = 0;
+  for (const YDLine2D& r : rows) sum += r.GetStart().DistanceTo(r.GetEnd());
+  return sum;
+}
+
+// What Boost.Geometry keeps of the row lines start + k·s·v (long enough to
+// cross the whole area) inside the area.
+double BoostRowLength(const BPolygon& area, const YDPoint2D& start, const YDPoint2D& u, double s) {
+  const YDPoint2D v = YDPoint2D(u.y, -u.x);
+  bg::model::box<BPoint> box;
+  bg::envelope(area, box);
+  const double reach = 4 * bg::distance(box.min_corner(), box.max_corner()) + 1;
+  double sum = 0;
+  for (int k = -2000; k <= 2000; ++k) {
+    const YDPoint2D at = start + v * (k * s);
+    BLine line{BPoint(at.x - u.x * reach, at.y - u.y * reach), BPoint(at.x + u.x * reach, at.y + u.y * reach)};
+    std::vector<BLine> inside;
+    bg::intersection(line, area, inside);
+    for (const BLine& piece : inside) sum += bg::length(piece);
+  }
+  return sum;
+}
+
+// The rows of concave areas, in several directions, from connection points
+// inside them: the summed length is Boost.Geometry's clipping of the same
+// lines to 1e-9, and each segment lies inside the area along u.
+TEST(DripAreaRows, RowLengthsMatchBoostClippingOnConcaveAreas) {
+  const std::vector<YDPoint2D> u_shape{{0, 0}, {9000, 0}, {9000, 6000}, {6000, 6000}, {6000, 2000},
+                                       {3000, 2000}, {3000, 6000}, {0, 6000}};
+  const std::vector<YDPoint2D> l_shape{{0, 0}, {8000, 0}, {8000, 2500}, {2500, 2500}, {2500, 7000}, {0, 7000}};
+  const std::vector<YDPoint2D> star{{0, -5000}, {1200, -1200}, {5000, 0}, {1200, 1200},
+                                    {0, 5000},  {-1200, 1200}, {-5000, 0}, {-1200, -1200}};
+  const struct {
+    const std::vector<YDPoint2D>* area;
+    YDPoint2D start, direction;
+    double spacing;
+  } cases[] = {
+      {&u_shape, {1000, 1000}, {1, 0}, 700},       // rows across both arms: two segments each
+      {&u_shape, {1000, 1000}, {0, 1}, 450},       // rows along the arms
+      {&u_shape, {4500, 1000}, {3, 1}, 333.3},     // slanted
+      {&l_shape, {1000, 1000}, {1, 1}, 250},
+      {&star, {10, 20}, {1, 0.2}, 123.4},
+      {&star, {0, 0}, {0, 1}, 1000},
+  };
+  for (const auto& c : cases) {
+    const YDPoint2D u = c.direction.GetNormalized();
+    const std::vector<YDLine2D> rows =
+        Irrigation::Extensions::LayDripRowSegments(Outline(*c.area), c.start, u, c.spacing);
+    ASSERT_FALSE(rows.empty());
+    const double expected = BoostRowLength(ToBoost(*c.area), c.start, u, c.spacing);
+    EXPECT_NEAR(Total(rows), expected, 1e-9 * expected) << c.start.x << " " << c.spacing;
+    const YDPolygon2D outline = Outline(*c.area);
+    for (const YDLine2D& r : rows) {
+      const YDPoint2D d = r.GetEnd() - r.GetStart();
+      // Along u, on a row line through start + k·s·v.
+      EXPECT_NEAR(d.x * u.y - d.y * u.x, 0, 1e-6);
+      const YDPoint2D v(u.y, -u.x);
+      const double k = ((r.GetStart() - c.start).x * v.x + (r.GetStart() - c.start).y * v.y) / c.spacing;
+      EXPECT_NEAR(k, std::round(k), 1e-9);
+      EXPECT_TRUE(outline.IsPointInsideOrOnBoundary((r.GetStart() + r.GetEnd()) * 0.5, 1e-6));
+    }
+  }
+}
+
+// The rows of the 10 by 4 rectangle from (0, 2.5) towards (10, 2.5) at a
+// spacing of 1: y = 2.5, 1.5, 0.5 and then 3.5, each 10 long.
+TEST(DripAreaRows, RowsStartAtTheConnectionPointAndGoBothWays) {
+  const std::vector<YDLine2D> rows =
+      Irrigation::Extensions::LayDripRowSegments(Outline({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), {0, 2.5}, {1, 0}, 1);
+  ASSERT_EQ(rows.size(), 4u);
+  const double ys[] = {2.5, 1.5, 0.5, 3.5};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(rows[i].GetStart().y, ys[i], 1e-12);
+    EXPECT_NEAR(rows[i].GetEnd().y, ys[i], 1e-12);
+    EXPECT_NEAR(std::fabs(rows[i].GetEnd().x - rows[i].GetStart().x), 10, 1e-12);
+  }
+}
+
+// A spacing of zero or less, or none at all, lays no rows (and ends).
+TEST(DripAreaRows, ASpacingOfZeroOrLessLaysNoRows) {
+  const YDPolygon2D square = Outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  for (double s : {0.0, 1e-14, -1.0, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_TRUE(Irrigation::Extensions::LayDripRowSegments(square, {5, 5}, {1, 0}, s).empty()) << s;
+}
+
+class DripOutletTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    AsModule([&] { Units().GetAutoCalculation(); });
+    Units().SetAutoCalculation(false);
+  }
+  // A drip outlet drawn by its tool along the points (closed when the last
+  // is the first), of the type the mode bar chooses.
+  KDObjectHandle Draw(const std::vector<WorldPt3>& points, bool area) {
+    auto& t = ydhost::Extensions::Of(*host).Tool();
+    EXPECT_TRUE(t.Begin(u"IrrigationOutletDripTool"));
+    t.Mode(3, area ? 2 : 1);  // the drip-type group, counted from 1 as the host does
+    for (const WorldPt3& p : points) t.Click(p);
+    KDObjectHandle made = nullptr;
+    t.Complete(&made);
+    t.End();
+    EXPECT_TRUE(made);
+    return made;
+  }
+  void Set(KDObjectHandle h, const char* name, const char* value) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamString(name, TXString(value));
+      gSDK->ResetObject(h);
+    });
+  }
+  double Real(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamReal(name); });
+  }
+  // The 2D lines the drip outlet holds (its rows and link line).
+  std::vector<std::pair<WorldPt, WorldPt>> Lines(KDObjectHandle h) {
+    return AsModule([&] {
+      std::vector<std::pair<WorldPt, WorldPt>> out;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) {
+        if (gSDK->GetObjectType(m) != 2) continue;
+        WorldPt a{}, b{};
+        JD_GetEndPoints(gHostCallBack, m, &a, &b);
+        out.push_back({a, b});
+      }
+      return out;
+    });
+  }
+};
+
+// A drip area drawn by the tool: "Snaking" stores the rows' sum (Boost's
+// clipping of the same lines), "Branching" the square root of the area
+// (Boost's area), "Custom" 0; the rows are drawn as lines across the area
+// only with "Show Drip Lines".
+TEST_F(DripOutletTest, ADripAreaStoresTheLengthOfItsConfiguration) {
+  const std::vector<YDPoint2D> l_shape{{0, 0}, {8000, 0}, {8000, 3000}, {3000, 3000}, {3000, 6000}, {0, 6000}};
+  std::vector<WorldPt3> clicks;
+  for (const YDPoint2D& p : l_shape) clicks.push_back({p.x, p.y, 0});
+  clicks.push_back({0, 0, 0});
+  KDObjectHandle drip = Draw(clicks, true);
+  ASSERT_TRUE(drip);
+  EXPECT_EQ(AsModule([&] { return YDParametricObj(drip).GetParamString("Type"); }), TXString("Drip Area"));
+  // The connection point is where the path started, the direction point half
+  // the bounds' width to its right.
+  Set(drip, "Row Spacing", "700");
+  EXPECT_NEAR(Real(drip, "__ControlPtDirectionX"), 4000, 1e-9);
+  const double expected = BoostRowLength(ToBoost(l_shape), {0, 0}, {1, 0}, 700);
+  EXPECT_NEAR(Real(drip, "Length"), expected, 1e-9 * expected);
+  // Rows at y = 0, 700, ... up to 5600; those above 3000 stop at x = 3000.
+  size_t across = 0, short_rows = 0;
+  for (auto [a, b] : Lines(drip)) {
+    EXPECT_NEAR(a.y, b.y, 1e-9);
+    EXPECT_NEAR(std::fmod(a.y, 700), 0, 1e-6);
+    const double len = std::fabs(b.x - a.x);
+    if (std::fabs(len - 8000) < 1e-6) ++across;
+    if (std::fabs(len - 3000) < 1e-6) ++short_rows;
+  }
+  EXPECT_EQ(across, 5u);      // y = 0 .. 2800
+  EXPECT_EQ(short_rows, 4u);  // y = 3500 .. 5600
+
+  Set(drip, "Show Drip Lines", "False");
+  EXPECT_TRUE(Lines(drip).empty());
+  EXPECT_NEAR(Real(drip, "Length"), expected, 1e-9 * expected);
+
+  Set(drip, "Config", "Branching");
+  EXPECT_NEAR(Real(drip, "Length"), std::sqrt(bg::area(ToBoost(l_shape))), 1e-9);
+  Set(drip, "Config", "Custom");
+  EXPECT_EQ(Real(drip, "Length"), 0);
+  // A spacing of 0 lays nothing and ends.
+  Set(drip, "Config", "Snaking");
+  Set(drip, "Row Spacing", "0");
+  EXPECT_EQ(Real(drip, "Length"), 0);
+}
+
+// A drip line drawn closed is opened; its length is the open path's.
+TEST_F(DripOutletTest, ADripLineIsOpenAndMeasuredAlongItsPath) {
+  KDObjectHandle drip = Draw({{0, 0, 0}, {3000, 0, 0}, {3000, 4000, 0}, {0, 0, 0}}, false);
+  ASSERT_TRUE(drip);
+  EXPECT_EQ(AsModule([&] { return YDParametricObj(drip).GetParamString("Type"); }), TXString("Drip Line"));
+  EXPECT_NEAR(Real(drip, "Length"), 3000 + 4000 + 5000, 1e-9);
+  // A new drip outlet asks for its recommended pressure.
+  EXPECT_EQ(Real(drip, "Input Pressure"), Real(drip, "Recom Pressure"));
+}
+
+// A controller placed by its tool stands where it was clicked, joins
+// nothing, and without a symbol holds one locus at its insertion point.
+TEST_F(DripOutletTest, AControllerIsPlacedWithALocusWithoutASymbol) {
+  KDObjectHandle controller = PlaceWithTool(u"IrrigationControllerTool", 2500);
+  ASSERT_TRUE(controller);
+  AsModule([&] {
+    std::vector<int16_t> types;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(controller); m; m = gSDK->GetNextObject(m))
+      types.push_back(gSDK->GetObjectType(m));
+    EXPECT_EQ(types, std::vector<int16_t>{17});
+    EXPECT_EQ(YDParametricObj(controller).GetParamString("Symbol Name"), TXString());
+    EXPECT_TRUE(Irrigation::Data::CObjConnected(controller).GetConnections(true).empty());
+    YDFC::Math::YDTransformMatrix m = Irrigation::Data::CObjConnected(controller).GetMatrix();
+    EXPECT_NEAR(m.GetOffset().x, 2500, 1e-9);
+    EXPECT_NEAR(m.GetOffset().y, 0, 1e-9);
+  });
+}
+
+}  // namespace
