@@ -227,6 +227,32 @@ TEST_F(DripOutletTest, ADripLineIsOpenAndMeasuredAlongItsPath) {
   EXPECT_EQ(Real(drip, "Input Pressure"), Real(drip, "Recom Pressure"));
 }
 
+// A drip line drawn from a valve joins it at its start; its origin moves to
+// the valve and its path stays where it was drawn.
+TEST_F(DripOutletTest, ADripLineJoinedAtAValveKeepsItsPathWhereItWasDrawn) {
+  KDObjectHandle valve = PlaceWithTool(u"IrrigationValveTool", 5000);
+  ASSERT_TRUE(valve);
+  const std::vector<WorldPt3> clicks{{5000, 0, 0}, {5000, -3000, 0}, {9000, -3000, 0}};
+  KDObjectHandle drip = Draw(clicks, false);
+  ASSERT_TRUE(drip);
+  AsModule([&] {
+    Irrigation::Data::CObjConnected line(drip);
+    const YDFC::Math::YDTransformMatrix m = line.GetMatrix();
+    EXPECT_NEAR(m.GetOffset().x, 5000, 1e-9);
+    const YDPolygon2D& path = line.GetPath();
+    ASSERT_EQ(path.GetVertexCount(), clicks.size());
+    for (size_t i = 0; i < clicks.size(); ++i) {
+      const YDPoint2D world = m.TransformPoint2D(path.GetVertexAt(i));
+      EXPECT_NEAR(world.x, clicks[i].x, 1e-9) << i;
+      EXPECT_NEAR(world.y, clicks[i].y, 1e-9) << i;
+    }
+    // Joined at its start: the valve lists it, it lists the valve.
+    EXPECT_FALSE(line.GetConnections(true).empty());
+    EXPECT_FALSE(Irrigation::Data::CObjConnected(valve).GetConnections(true).empty());
+  });
+  EXPECT_NEAR(Real(drip, "Length"), 3000 + 4000, 1e-9);
+}
+
 // A controller placed by its tool stands where it was clicked, joins
 // nothing, and without a symbol holds one locus at its insertion point.
 TEST_F(DripOutletTest, AControllerIsPlacedWithALocusWithoutASymbol) {
