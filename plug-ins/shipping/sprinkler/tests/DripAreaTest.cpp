@@ -16,7 +16,9 @@
 #include "data/ObjConnected.h"
 #include "drip/DripAreaRows.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
 
 namespace {
 
@@ -251,6 +253,48 @@ TEST_F(DripOutletTest, ADripLineJoinedAtAValveKeepsItsPathWhereItWasDrawn) {
     EXPECT_FALSE(Irrigation::Data::CObjConnected(valve).GetConnections(true).empty());
   });
   EXPECT_NEAR(Real(drip, "Length"), 3000 + 4000, 1e-9);
+}
+
+// The drip area's own handles: the direction point turns the rows, a moved
+// flow label keeps its place through regenerations, and the connection
+// point of a free area dropped on a pipe joins it there.
+TEST_F(DripOutletTest, HandlesTurnTheRowsPlaceTheLabelAndJoinAPipe) {
+  KDObjectHandle drip = Draw({{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}, {0, 0, 0}}, true);
+  ASSERT_TRUE(drip);
+  Set(drip, "Row Spacing", "1000");
+  Set(drip, "Show Flow", "True");
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  // Index 1 is the direction point: rows now run along y through x = 0,
+  // 1000, ... 6000.
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 1, WorldPt3{0, 3000, 0}, &error)) << error;
+  EXPECT_NEAR(Real(drip, "__ControlPtDirectionX"), 0, 1e-9);
+  EXPECT_NEAR(Real(drip, "__ControlPtDirectionY"), 3000, 1e-9);
+  const auto rows = Lines(drip);
+  ASSERT_FALSE(rows.empty());
+  for (auto [a, b] : rows) {
+    EXPECT_NEAR(a.x, b.x, 1e-9);
+    EXPECT_NEAR(std::fabs(b.y - a.y), 4000, 1e-9);
+  }
+  // Index 2 is the flow label: dropped at (2500, 1500) it stays there.
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 2, WorldPt3{2500, 1500, 0}, &error)) << error;
+  AsModule([&] { EXPECT_TRUE(YDParametricObj(drip).GetParamBool("__AreFlowCoordsOverrided")); });
+  Set(drip, "Row Spacing", "500");
+  EXPECT_NEAR(Real(drip, "__ControlPtFlowX"), 2500, 1e-9);
+  EXPECT_NEAR(Real(drip, "__ControlPtFlowY"), 1500, 1e-9);
+
+  // A pipe beside the area; the free connection point dropped on it joins.
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{8000, -1000, 0}, {8000, 5000, 0}});
+  ASSERT_TRUE(pipe);
+  AsModule([&] { EXPECT_TRUE(Irrigation::Data::CObjConnected(drip).GetConnections(true).empty()); });
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, WorldPt3{8000, 2000, 0}, &error)) << error;
+  AsModule([&] {
+    Irrigation::Data::CObjConnected area(drip);
+    EXPECT_FALSE(area.GetConnections(true).empty());
+    const YDFC::Math::YDPoint3D at = area.GetConnectionPoint(true);
+    EXPECT_NEAR(at.x, 8000, 1e-6);
+    EXPECT_NEAR(at.y, 2000, 1e-6);
+  });
 }
 
 // A controller placed by its tool stands where it was clicked, joins

@@ -10,6 +10,7 @@
 #include "data/DataOutletDrip.h"
 #include "data/ParamDefs.h"
 #include "drip/DripAreaRows.h"
+#include "drip/DripCursorHandles.h"
 #include "network/ObjectKinds.h"
 #include "poc/PointObjects.h"
 #include "tools/PathGeometry.h"
@@ -72,6 +73,14 @@ YDPoint2D LocalConnectionPoint(const Data::CObjConnected& drip, bool start) {
 CExtOutletDripObj::CExtOutletDripObj(CallBackBlock* block)
     : CExtConnectedObj(block, kDefinition, Data::gOutletDripParamDefs, Data::gOutletDripChoiceDefs, kOutletDripName,
                        kDripAlongKinds, kDripEndKinds) {}
+
+void CExtOutletDripObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles) {
+    SetProducedProvider(new (std::nothrow) CProviderOutletDripCursorHandles(this));
+    return;
+  }
+  CExtConnectedObj::CreateProvider();
+}
 
 CExtOutletDripObj_EventSink::CExtOutletDripObj_EventSink(IYDUnknown* owner)
     : CConnectedPolygonObjectParametric_EventSink(owner, kDripAlongKinds, kDripEndKinds),

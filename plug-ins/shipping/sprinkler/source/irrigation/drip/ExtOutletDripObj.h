@@ -41,6 +41,8 @@ class CExtOutletDripObj_EventSink : public CConnectedPolygonObjectParametric_Eve
 class CExtOutletDripObj : public CExtConnectedObj<CExtOutletDripObj_EventSink> {
  public:
   explicit CExtOutletDripObj(CallBackBlock* block);
+  // Its own handles beside the path's; the rest as every connected object.
+  void CreateProvider() override;
 };
 
 }  // namespace Irrigation::Extensions
