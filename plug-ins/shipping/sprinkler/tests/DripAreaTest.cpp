@@ -19,6 +19,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
+#include "ydhost/SendToSurface.h"
 
 namespace {
 
@@ -295,6 +296,64 @@ TEST_F(DripOutletTest, HandlesTurnTheRowsPlaceTheLabelAndJoinAPipe) {
     EXPECT_NEAR(at.x, 8000, 1e-6);
     EXPECT_NEAR(at.y, 2000, 1e-6);
   });
+}
+
+// Send to surface over the sloped plane z = 100 + 0.01 x + 0.02 y: a pipe
+// takes the heights under its ends and hands the end's to the outlet there;
+// a drip area rises to the height under its centre (a U-shaped one, whose
+// centre lies in its bay, to the height at the outline point nearest to
+// it); a drip line is left to the host, which lifts its insertion point.
+// Without a surface nothing moves.
+TEST_F(DripOutletTest, SendToSurfaceOnASlopedSurface) {
+  auto height = [](double x, double y) { return 100 + 0.01 * x + 0.02 * y; };
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  KDObjectHandle outlet = PlaceWithTool(u"IrrigationOutletTool", 5000);
+  ASSERT_TRUE(outlet);
+  KDObjectHandle area = Draw({{0, 3000, 0}, {6000, 3000, 0}, {6000, 7000, 0}, {0, 7000, 0}, {0, 3000, 0}}, true);
+  KDObjectHandle bay = Draw({{10000, 0, 0}, {19000, 0, 0}, {19000, 6000, 0}, {16000, 6000, 0}, {16000, 1000, 0},
+                             {13000, 1000, 0}, {13000, 6000, 0}, {10000, 6000, 0}, {10000, 0, 0}},
+                            true);
+  KDObjectHandle line = Draw({{0, -3000, 0}, {4000, -3000, 0}}, false);
+  ASSERT_TRUE(area && bay && line);
+  auto z = [&](KDObjectHandle h) {
+    return AsModule([&] { return Irrigation::Data::CObjConnected(h).GetMatrix().GetOffset().z; });
+  };
+  std::string error;
+  // No surface yet: nothing moves, and the host says so.
+  EXPECT_EQ(ydhost::SendToSurface(*host, ydhost::Document::IdOf(area), 0, &error), -1);
+  EXPECT_EQ(z(area), 0);
+
+  ydhost::SetSiteSurface(*host, [&](double x, double y, double& out) {
+    out = height(x, y);
+    return true;
+  });
+  EXPECT_EQ(ydhost::SendToSurface(*host, ydhost::Document::IdOf(pipe), 0, &error), 1) << error;
+  EXPECT_NEAR(Real(pipe, "Starting Elevation"), height(0, 0), 1e-9);
+  EXPECT_NEAR(Real(pipe, "Ending Elevation"), height(5000, 0), 1e-9);
+  EXPECT_NEAR(z(outlet), height(5000, 0), 1e-9);
+
+  EXPECT_EQ(ydhost::SendToSurface(*host, ydhost::Document::IdOf(area), 0, &error), 1) << error;
+  EXPECT_NEAR(z(area), height(3000, 5000), 1e-9);
+  // The U's centre of area lies in its bay at x = 14500, nearer to the bay's
+  // walls (1500 away) than to its floor: the first wall along the outline,
+  // x = 16000.
+  EXPECT_EQ(ydhost::SendToSurface(*host, ydhost::Document::IdOf(bay), 0, &error), 1) << error;
+  const double centreY = AsModule([&] {
+    YDPolygon2D u = Outline({{0, 0}, {9000, 0}, {9000, 6000}, {6000, 6000}, {6000, 1000}, {3000, 1000}, {3000, 6000},
+                             {0, 6000}});
+    return u.GetAreaCentroid().y;
+  });
+  ASSERT_GT(centreY - 1000, 1500);  // in the bay, nearer to the walls
+  EXPECT_NEAR(z(bay), height(16000, centreY), 1e-6);
+
+  EXPECT_EQ(ydhost::SendToSurface(*host, ydhost::Document::IdOf(line), 0, &error), 0) << error;
+  // The host's own handling: the insertion point, where the tool began.
+  const YDPoint2D origin = AsModule([&] {
+    const YDFC::Math::YDPoint3D o = Irrigation::Data::CObjConnected(line).GetMatrix().GetOffset();
+    return YDPoint2D(o.x, o.y);
+  });
+  EXPECT_NEAR(z(line), height(origin.x, origin.y), 1e-9);
 }
 
 // A controller placed by its tool stands where it was clicked, joins

@@ -35,34 +35,6 @@ const YDFC::ExtensionSupport::ParametricDefinitionByName kDefinition{"ExtOutletD
                                                                      true,            false,           false, false,
                                                                      false};
 
-// The point of the straight-edged path nearest to p; false for a path
-// without an edge.
-bool NearestPathPoint(const YDPolygon2D& path, const YDPoint2D& p, YDPoint2D& nearest) {
-  const size_t n = path.GetVertexCount();
-  if (n == 0) return false;
-  const size_t edges = path.IsClosed() ? n : n - 1;
-  double best = -1;
-  if (edges == 0) {
-    nearest = path.GetVertexAt(0);
-    return true;
-  }
-  for (size_t i = 0; i < edges; ++i) {
-    const YDPoint2D& a = path.GetVertexAt(i);
-    const YDPoint2D& b = path.GetVertexAt((i + 1) % n);
-    const YDPoint2D ab = b - a;
-    const double len2 = ab.LengthSquared();
-    double t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
-    t = std::fmax(0.0, std::fmin(1.0, t));
-    const YDPoint2D q = a + ab * t;
-    const double d = (q - p).LengthSquared();
-    if (best < 0 || d < best) {
-      best = d;
-      nearest = q;
-    }
-  }
-  return true;
-}
-
 YDPoint2D LocalConnectionPoint(const Data::CObjConnected& drip, bool start) {
   const YDFC::Math::YDPoint3D world = drip.GetConnectionPoint(start);
   return drip.GetMatrix().InverseTransformPoint2D(YDPoint2D(world.x, world.y));
@@ -124,7 +96,7 @@ void CExtOutletDripObj_EventSink::DrawLabels(KDObjectHandle h, const YDPolygon2D
       to = direction;
     } else {
       YDPoint2D nearest;
-      if (!NearestPathPoint(flattened, connection, nearest)) return;
+      if (!Tools::NearestPathPoint(flattened, connection, nearest)) return;
       from = connection;
       to = nearest;
     }
@@ -210,7 +182,7 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
     inside = flattened.GetVertexCount() >= 3 && flattened.IsPointInsideOrOnBoundary(connection, 1e-7);
     if (!inside) {
       YDPoint2D nearest;
-      if (NearestPathPoint(flattened, connection, nearest)) {
+      if (Tools::NearestPathPoint(flattened, connection, nearest)) {
         YDFC::YDObjects::YDLine2DObj link(nearest, connection);
         if (link.GetHandle()) Data::CAutomatricClass().ApplyKindClass(link.GetHandle(), Data::kClassOutletDripLine);
         connection = nearest;
