@@ -15,6 +15,7 @@
 #include "SprinklerFixture.h"
 #include "data/ObjConnected.h"
 #include "drip/DripAreaRows.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -333,8 +334,14 @@ TEST_F(DripOutletTest, SendToSurfaceOnASlopedSurface) {
   EXPECT_NEAR(Real(pipe, "Ending Elevation"), height(5000, 0), 1e-9);
   EXPECT_NEAR(z(outlet), height(5000, 0), 1e-9);
 
+  // Moved 2000 along x first: the surface is asked where the centre now
+  // stands.
+  AsModule([&] {
+    YDFC::YDObjects::YDObject(area).MoveObject(2000, 0);
+    return 0;
+  });
   EXPECT_EQ(ydhost::SendToSurface(*host, ydhost::Document::IdOf(area), 0, &error), 1) << error;
-  EXPECT_NEAR(z(area), height(3000, 5000), 1e-9);
+  EXPECT_NEAR(z(area), height(5000, 5000), 1e-9);
   // The U's centre of area lies in its bay at x = 14500, nearer to the bay's
   // walls (1500 away) than to its floor: the first wall along the outline,
   // x = 16000.

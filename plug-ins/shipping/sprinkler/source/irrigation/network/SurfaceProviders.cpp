@@ -67,11 +67,12 @@ bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDOb
   if (!ReadPath(object, path)) return true;
   path.SetClosed(true);
   // The centre of the area, or the outline point nearest to it when a
-  // concave area's centre lies outside. It stays in the path's own
-  // coordinates, as the surface is asked there.
+  // concave area's centre lies outside; the surface is asked where that
+  // point stands in the drawing (the path is in the object's frame).
   YDPoint2D c = path.GetAreaCentroid();
   YDPoint2D nearest;
   if (!path.IsPointInsideOrOnBoundary(c, 1e-7) && Tools::NearestPathPoint(path, c, nearest)) c = nearest;
+  c = drip.GetMatrix().TransformPoint2D(c);
   double h = 0;
   if (!HeightAt(query, c.x, c.y, h)) return true;
   JD_BeginUndoEvent(gHostCallBack, kUndoMode);
