@@ -229,6 +229,21 @@ TEST_F(DripOutletTest, ADripLineIsOpenAndMeasuredAlongItsPath) {
   EXPECT_NEAR(Real(drip, "Length"), 3000 + 4000 + 5000, 1e-9);
   // A new drip outlet asks for its recommended pressure.
   EXPECT_EQ(Real(drip, "Input Pressure"), Real(drip, "Recom Pressure"));
+  // With the units service, the document's trench depth of drip tubing
+  // replaces the outlet's own.
+  Set(drip, "Trench Depth", "77");
+  EXPECT_NEAR(Real(drip, "Trench Depth"), AsModule([&] { return Units().GetDripTubingDef().trenchDepth; }), 1e-9);
+  EXPECT_NE(Real(drip, "Trench Depth"), 77);
+  // Labels of both quantities, design and calculated: four texts.
+  Set(drip, "Show Flow", "True");
+  Set(drip, "Show Pressure", "True");
+  EXPECT_EQ(AsModule([&] {
+              size_t n = 0;
+              for (KDObjectHandle m = gSDK->GetFirstMemberObject(drip); m; m = gSDK->GetNextObject(m))
+                if (gSDK->GetObjectType(m) == 10) ++n;
+              return n;
+            }),
+            4u);
 }
 
 // A drip line drawn from a valve joins it at its start; its origin moves to
@@ -361,6 +376,44 @@ TEST_F(DripOutletTest, SendToSurfaceOnASlopedSurface) {
     return YDPoint2D(o.x, o.y);
   });
   EXPECT_NEAR(z(line), height(origin.x, origin.y), 1e-9);
+}
+
+// The units service withheld (its query fails): a drip area with labels
+// and the default trench depth asked for regenerates without either, and
+// keeps its own trench depth; with the service the default replaces it.
+TEST_F(SprinklerTest, ADripOutletWithoutTheUnitsServiceDrawsNoLabels) {
+  host->AddFactory(IID_IIrrigationUnits, []() -> IYDUnknown* { return nullptr; });
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationOutletDripTool"));
+  t.Mode(3, 2);
+  for (WorldPt3 p : {WorldPt3{0, 0, 0}, WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, WorldPt3{0, 0, 0}}) t.Click(p);
+  KDObjectHandle drip = nullptr;
+  t.Complete(&drip);
+  t.End();
+  ASSERT_TRUE(drip);
+  auto texts = [&] {
+    return AsModule([&] {
+      size_t n = 0;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(drip); m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 10) ++n;
+      return n;
+    });
+  };
+  AsModule([&] {
+    YDParametricObj p(drip);
+    p.SetParamBool("Show Flow", true);
+    p.SetParamBool("Show Pressure", true);
+    p.SetParamBool("Use Default Trench Depth", true);
+    p.SetParamReal("Trench Depth", 77);
+    p.SetParamReal("Row Spacing", 500);
+    gSDK->ResetObject(drip);
+    EXPECT_EQ(p.GetParamReal("Trench Depth"), 77);
+    // The rows are still laid.
+    EXPECT_GT(p.GetParamReal("Length"), 0);
+    return 0;
+  });
+  EXPECT_EQ(texts(), 0u);
+  host->RemoveFactory(IID_IIrrigationUnits);
 }
 
 // A controller placed by its tool stands where it was clicked, joins
