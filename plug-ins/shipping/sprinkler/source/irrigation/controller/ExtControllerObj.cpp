@@ -60,6 +60,11 @@ CExtControllerObj::CExtControllerObj(CallBackBlock* block)
     : CExtConnectedObj(block, kDefinition, Data::gControllerParamDefs, nullptr, kControllerName, kNoKinds,
                        kNoKinds) {}
 
+void CExtControllerObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(CreateControllerShapePane(this));
+}
+
 CExtControllerObj_EventSink::CExtControllerObj_EventSink(IYDUnknown* owner)
     : CConnectedObjectParametric_EventSink(owner, kNoKinds, kNoKinds) {}
 

@@ -30,9 +30,12 @@ class CExtControllerObj_EventSink : public CConnectedObjectParametric_EventSink 
 class CExtControllerObj : public CExtConnectedObj<CExtControllerObj_EventSink> {
  public:
   explicit CExtControllerObj(CallBackBlock* block);
-  // A controller has no network handles.
-  void CreateProvider() override {}
+  // Its pane; a controller has no network handles.
+  void CreateProvider() override;
 };
+
+// The controller's object-info pane.
+Yardlow::Extension::IEventSink* CreateControllerShapePane(IYDUnknown* extension);
 
 class CExtControllerTool : public YDFC::ExtensionSupport::YDExtensionTool {
  public:
