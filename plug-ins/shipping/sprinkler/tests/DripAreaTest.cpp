@@ -20,6 +20,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
+#include "ObjectProviders.h"
 #include "ydhost/SendToSurface.h"
 
 namespace {
@@ -414,6 +415,72 @@ TEST_F(SprinklerTest, ADripOutletWithoutTheUnitsServiceDrawsNoLabels) {
   });
   EXPECT_EQ(texts(), 0u);
   host->RemoveFactory(IID_IIrrigationUnits);
+}
+
+// A value the pane hands back, kept as text.
+class KeptValue final : public Yardlow::Extension::IShapePaneValue {
+ public:
+  int32_t GetSelectedChoice() override { return -1; }
+  bool GetBool() override { return false; }
+  void SetBool(bool) override {}
+  void GetText(TXString& out) override { out = text; }
+  void SetText(const TXString& t) override { text = t; }
+  void GetSliderText(TXString& out) override { out = text; }
+  void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+  void SetSliderText(const TXString&) override {}
+  void SetSliderPosition(double) override {}
+  TXString text;
+};
+
+// The drip pane's length rows answer the selected drip outlets' totals: two
+// "Snaking" areas add their lengths (the average is half the sum); a
+// "Branching" one adds its length times its lines (length over spacing,
+// whole) and counts its lines.
+TEST_F(DripOutletTest, ThePaneTotalsTheSelectedDripOutlets) {
+  KDObjectHandle first = Draw({{0, 0, 0}, {3000, 0, 0}, {3000, 2000, 0}, {0, 2000, 0}, {0, 0, 0}}, true);
+  KDObjectHandle second = Draw({{5000, 0, 0}, {9000, 0, 0}, {9000, 3000, 0}, {5000, 3000, 0}, {5000, 0, 0}}, true);
+  ASSERT_TRUE(first && second);
+  Set(first, "Row Spacing", "500");
+  Set(second, "Row Spacing", "700");
+  const double l1 = Real(first, "Length"), l2 = Real(second, "Length");
+  ASSERT_GT(l1, 0);
+  ASSERT_GT(l2, 0);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(first), &error)) << error;
+  auto* pane = dynamic_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(first), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_TRUE(pane);
+  auto ask = [&](uint32_t row) {
+    return AsModule([&] {
+      KeptValue value;
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = true;
+      event.object = first;
+      event.value = &value;
+      event.widgetID = row;
+      EXPECT_TRUE(pane->OnWidgetEvent(event));
+      double v = -1;
+      EXPECT_TRUE(JD_DimensionTextToNumber(gHostCallBack, value.text, &v)) << value.text.GetStdString();
+      return v;
+    });
+  };
+  enum : uint32_t { kLength = 6, kEstimated = 8, kAverage = 9 };
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, first, true);
+    JD_SetObjectSelected(gHostCallBack, second, true);
+    return 0;
+  });
+  // The values come back as the document's dimension texts (four places).
+  EXPECT_NEAR(ask(kLength), l1 + l2, 1e-3);
+  EXPECT_NEAR(ask(kEstimated), l1 + l2, 1e-3);
+  EXPECT_NEAR(ask(kAverage), (l1 + l2) / 2, 1e-3);
+  // The second as "Branching": sqrt(12e6) = 3464.1... long, 4 lines of 700.
+  Set(second, "Config", "Branching");
+  const double b = Real(second, "Length");
+  ASSERT_NEAR(b, std::sqrt(4000.0 * 3000.0), 1e-6);
+  EXPECT_NEAR(ask(kLength), l1 + b * 4, 1e-3);
+  EXPECT_NEAR(ask(kAverage), (l1 + b * 4) / 5, 1e-3);
 }
 
 // A controller placed by its tool stands where it was clicked, joins

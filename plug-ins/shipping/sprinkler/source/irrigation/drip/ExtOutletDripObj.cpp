@@ -51,6 +51,10 @@ void CExtOutletDripObj::CreateProvider() {
     SetProducedProvider(new (std::nothrow) CProviderOutletDripCursorHandles(this));
     return;
   }
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
+    SetProducedProvider(CreateDripShapePane(this));
+    return;
+  }
   CExtConnectedObj::CreateProvider();
 }
 

@@ -45,4 +45,7 @@ class CExtOutletDripObj : public CExtConnectedObj<CExtOutletDripObj_EventSink> {
   void CreateProvider() override;
 };
 
+// The drip outlet's object-info pane.
+Yardlow::Extension::IEventSink* CreateDripShapePane(IYDUnknown* extension);
+
 }  // namespace Irrigation::Extensions
