@@ -20,6 +20,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ObjectProviders.h"
 #include "ydhost/SendToSurface.h"
 
@@ -481,6 +482,35 @@ TEST_F(DripOutletTest, ThePaneTotalsTheSelectedDripOutlets) {
   ASSERT_NEAR(b, std::sqrt(4000.0 * 3000.0), 1e-6);
   EXPECT_NEAR(ask(kLength), l1 + b * 4, 1e-3);
   EXPECT_NEAR(ask(kAverage), (l1 + b * 4) / 5, 1e-3);
+}
+
+// The drip pane's rows: a drip line shows its length and no layout rows, a
+// drip area the reverse; the default trench depth shows as read-only text.
+TEST_F(DripOutletTest, ThePaneShowsTheRowsOfTheDripType) {
+  KDObjectHandle line = Draw({{0, 0, 0}, {3000, 0, 0}}, false);
+  KDObjectHandle area = Draw({{0, 5000, 0}, {3000, 5000, 0}, {3000, 7000, 0}, {0, 5000, 0}}, true);
+  ASSERT_TRUE(line && area);
+  enum : uint32_t { kConfig = 5, kLength = 6, kRowSpacing = 7, kTrenchEdit = 13, kTrenchStat = 14 };
+  auto shown = [&](KDObjectHandle h) {
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(h), &error)) << error;
+    void* out = nullptr;
+    std::vector<bool> rows;
+    if (host->Query(IID_IExtendedProps, &out) != 0) return rows;
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(h, codeRef);
+    props->Release();
+    ydhost::WidgetList* pane = ydhost::WidgetListOf(*host, codeRef);
+    for (uint32_t id : {kConfig, kLength, kRowSpacing, kTrenchEdit, kTrenchStat}) {
+      auto* r = pane ? pane->GetWidget(id) : nullptr;
+      rows.push_back(r && r->flag2);
+    }
+    return rows;
+  };
+  EXPECT_EQ(shown(line), (std::vector<bool>{false, true, false, false, true}));
+  Set(area, "Use Default Trench Depth", "False");
+  EXPECT_EQ(shown(area), (std::vector<bool>{true, false, true, true, false}));
 }
 
 // A controller placed by its tool stands where it was clicked, joins
