@@ -24,6 +24,7 @@ inline constexpr YDIID IID_IProviderReshape3D = YDIID::FromString("{B9E1E261-B7C
 inline constexpr YDIID IID_IProviderCursorHandles = YDIID::FromString("{88311AB9-9F69-4093-9AB1-6D9F00DAD543}");
 inline constexpr YDIID IID_ILeaderLineProvider = YDIID::FromString("{722371A4-4B98-4067-B2CF-FCADD10A5BBE}");
 inline constexpr YDIID IID_IProviderDataRefNumber = YDIID::FromString("{FEF60941-E08B-45D1-8009-361705E19C8A}");
+inline constexpr YDIID IID_ISendToSurfaceProvider = YDIID::FromString("{F9720118-3F1E-4E45-9982-35FDA8A4F269}");
 
 // ---------------------------------------------------------------------------
 // Shape pane.
@@ -190,6 +191,25 @@ class YD_EXPORT_TYPE IProviderDataRefNumber : public IEventSink {
   // The arrays of the two objects side by side, where both hold as many.
   virtual void ForEachRefNumberArrayPair(KDObjectHandle first, KDObjectHandle second, PairCallback callback) {}
   virtual void ForEachRefNumberArray(KDObjectHandle object, ArrayCallback callback) {}
+};
+
+// ---------------------------------------------------------------------------
+// Send to surface: the host's command that puts objects onto a site surface.
+// The host passes its surface query; a provider that moves the object itself
+// answers false, true leaves the object to the host's own handling.
+
+class ISurfaceHeightQuery {
+ public:
+  virtual ~ISurfaceHeightQuery() = default;
+  // Fills in z for the point's x and y: 0 when the surface is there.
+  virtual int32_t GetSurfaceHeight(WorldPt3& point) = 0;
+};
+
+class YD_EXPORT_TYPE ISendToSurfaceProvider : public IEventSink {
+ public:
+  virtual bool SendToSurface(KDObjectHandle object, KDObjectHandle target, ISurfaceHeightQuery* query) {
+    return true;
+  }
 };
 
 }  // namespace Yardlow::Extension

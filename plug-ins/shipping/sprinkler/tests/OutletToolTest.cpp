@@ -13,7 +13,9 @@
 #include "ydfc/objects/YDObject.h"
 #include "outlet/OutletArray.h"
 #include "ydhost/CustomBars.h"
+#include "ydhost/DataBarEvents.h"
 #include "ydhost/Document.h"
+#include "ydhost/Providers.h"
 #include "ydhost/UIToolState.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
@@ -653,6 +655,65 @@ TEST_F(OutletToolTest, TypedArrayLengthFixesTheLeg) {
   ASSERT_GT(atTen, atFour);
   EXPECT_EQ(previewed(10000, {"databar type 0 4000"}), atFour);
   EXPECT_EQ(previewed(10000, {"databar type 0 4000", "databar clear 0"}), atTen);
+}
+
+}  // namespace
+
+namespace {
+
+// The coverage handles of a catalogue outlet (a 90 degree R5 rotor of
+// 3.7 m, turned 45 degrees at (10000, 0)): the arc's end snaps the sweep and
+// radius to the family's and brings the matching nozzle; the arc's middle
+// keeps the nozzle's radius for its arc; the arc's start turns the outlet;
+// a radius typed into the data bar wins over the cursor.
+TEST_F(OutletCatalogueToolTest, CoverageHandlesSnapToTheNozzleFamily) {
+  KDObjectHandle quarter = PlaceWith(2, 2, {{10000, 0}, {10000, 1000}});
+  ASSERT_TRUE(quarter);
+  ASSERT_EQ(Text(quarter, "Nozzle Model"), "R5-90");
+  ASSERT_NEAR(Rotation(quarter), 45, 1e-9);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(quarter);
+  auto indexOf = [&](int32_t clientID) {
+    const std::vector<ydhost::ControlPoint>* points = ydhost::ControlPoints(*host, id);
+    for (size_t i = 0; points && i < points->size(); ++i)
+      if ((*points)[i].placed && (*points)[i].clientID == clientID) return int32_t(i);
+    return -1;
+  };
+  // A point at an angle in the outlet's frame, r millimetres out.
+  auto at = [&](double localDegrees, double r) {
+    const double a = (localDegrees + Rotation(quarter)) * M_PI / 180;
+    return WorldPt3{10000 + r * std::cos(a), r * std::sin(a), 0};
+  };
+  std::string error;
+  // The middle, dragged to 5.2 m: the family's only 90 degree radius stays.
+  ASSERT_GE(indexOf(3), 0);
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, indexOf(3), at(60, 5200), &error)) << error;
+  EXPECT_NEAR(Real(quarter, "Radius"), 3.7, 1e-9);
+  EXPECT_NEAR(Real(quarter, "Nozzle Arc"), 90, 1e-9);
+  EXPECT_NEAR(Rotation(quarter), 45, 1e-9);
+
+  // The end, dragged to 170 degrees at 4.4 m: 180 degrees of 4.6 m, the
+  // R5-180 nozzle; the outlet does not turn.
+  ASSERT_GE(indexOf(2), 0);
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, indexOf(2), at(170, 4400), &error)) << error;
+  EXPECT_EQ(Text(quarter, "Nozzle Model"), "R5-180");
+  EXPECT_NEAR(Real(quarter, "Nozzle Arc"), 180, 1e-9);
+  EXPECT_NEAR(Real(quarter, "Radius"), 4.6, 1e-9);
+  EXPECT_NEAR(Rotation(quarter), 45, 1e-9);
+
+  // The start, dragged to 30 degrees: the outlet turns by 30, keeping its
+  // sweep.
+  ASSERT_GE(indexOf(1), 0);
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, indexOf(1), at(30, 4600), &error)) << error;
+  EXPECT_NEAR(Rotation(quarter), 75, 1e-6);
+  EXPECT_NEAR(Real(quarter, "Nozzle Arc"), 180, 1e-9);
+
+  // A radius typed into the end's data bar (its second field) wins over
+  // the cursor's 3.8 m: 5.5 m, snapped with the 360 degrees of the cursor
+  // almost all the way round.
+  ydhost::DataBarEvents(*host).pending.push_back({Yardlow::Extension::kDataBarEventTyped, 1, u"5500"});
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, indexOf(2), at(350, 3800), &error)) << error;
+  EXPECT_NEAR(Real(quarter, "Radius"), 5.5, 1e-9);
+  EXPECT_EQ(Text(quarter, "Nozzle Model"), "R5-360");
 }
 
 }  // namespace

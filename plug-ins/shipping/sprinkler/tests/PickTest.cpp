@@ -1,6 +1,7 @@
 // The pick test of the SDK tools, driven through the host: which objects of
 // a container lie within a tolerance of a point, with the filters, groups
 // and the shape tests that matter (strict distances, inside counts).
+#include <algorithm>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -93,6 +94,35 @@ TEST_F(PickTest, GroupsAndModes) {
   EXPECT_TRUE(Has(into, inner));
   EXPECT_FALSE(Has(into, group));
   EXPECT_TRUE(Find(0, 0, 50, 1, 5).empty());
+}
+
+// A polyline in a group is tested through a polygon copy that goes again:
+// the search ends, finds the polyline once, and leaves the group as it was.
+TEST_F(PickTest, APolylineInAGroupIsTestedWithoutLeavingCopies) {
+  KDObjectHandle group = nullptr, polyline = nullptr;
+  AsModule([&] {
+    group = JD_CreateGroup(gHostCallBack);
+    KDObjectHandle line = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(100, 0));
+    polyline = JD_ConvertToPolyline(gHostCallBack, line, false);
+    JD_DeleteObject(gHostCallBack, line, false);
+    YDFC::YDObjects::YDObject(polyline).AddToContainer(group);
+    return 0;
+  });
+  ASSERT_TRUE(polyline);
+  ASSERT_EQ(AsModule([&] { return gSDK->GetObjectType(polyline); }), 21);
+  auto members = [&] {
+    return AsModule([&] {
+      size_t n = 0;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) != 0) ++n;
+      return n;
+    });
+  };
+  EXPECT_EQ(members(), 1u);
+  const auto found = Find(0, 1, 50, 1, 5);
+  EXPECT_EQ(std::count(found.begin(), found.end(), polyline), 1);
+  EXPECT_EQ(found.size(), 1u);
+  EXPECT_EQ(members(), 1u);
 }
 
 // Filters: selected only finds the selected line; an unknown filter finds

@@ -657,3 +657,52 @@ TEST_F(ResourceContentTest, ComponentSymbolsFitTheirGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Controller rows by their place in the pane (a catalogue field's read-only
+// twin follows it).
+enum ControllerRow : uint32_t {
+  kControllerSave = 1, kControllerManufacturer = 7, kControllerManufacturerTwin = 8, kControllerEnableEdit = 35,
+  kControllerSaveInCatalog = 36, kControllerSymbol = 38, kControllerScale = 39,
+};
+
+// The controller's pane: catalogue data editable until it comes from the
+// catalogue ("Performance" set), the edit and save-in-catalogue buttons
+// trading places; the save button keeps the placed controller as a symbol
+// under a name made unique, and a cancelled dialog saves nothing.
+TEST_F(PointPanesTest, ControllerPaneRowsAndSaveAsSymbol) {
+  KDObjectHandle controller = Place(u"IrrigationControllerTool", 0);
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(ShownRows(controller, {kControllerSave, kControllerManufacturer, kControllerManufacturerTwin,
+                                   kControllerEnableEdit, kControllerSaveInCatalog}),
+            (std::vector<bool>{true, true, false, false, true}));
+  ydhost::WidgetList* pane = Pane(controller);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->Find(kControllerSymbol)->kind, uint32_t(Irrigation::Data::kWidgetResourcePopup));
+  EXPECT_EQ(pane->Find(kControllerScale + 1), nullptr);
+  Set(controller, "Performance", "{}");
+  EXPECT_EQ(ShownRows(controller, {kControllerManufacturer, kControllerManufacturerTwin, kControllerEnableEdit,
+                                   kControllerSaveInCatalog}),
+            (std::vector<bool>{false, true, true, false}));
+  Set(controller, "Controller Name", "Garage");
+  auto definition = [&](const char* name) {
+    return AsModule([&] {
+      KDObjectHandle d = gSDK->GetNamedObject(TXString(name));
+      if (!d || gSDK->GetObjectType(d) != 16) return std::string("<none>");
+      KDObjectHandle m = gSDK->GetFirstMemberObject(d);
+      return m ? YDParametricObj(m).GetParamString(TXString("Controller Name")).GetStdString() : std::string("<empty>");
+    });
+  };
+  QueueSaveDialog("set 5 Timer; ok");
+  Press(controller, kControllerSave);
+  EXPECT_EQ(definition("Timer"), "Garage");
+  QueueSaveDialog("set 5 Timer; ok");
+  Press(controller, kControllerSave);
+  EXPECT_EQ(definition("Timer-1"), "Garage");
+  QueueSaveDialog("set 5 Never; cancel");
+  Press(controller, kControllerSave);
+  EXPECT_EQ(definition("Never"), "<none>");
+}
+
+}  // namespace

@@ -251,6 +251,13 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
         if (!copy) return false;
         YDObjects::YDPolygon2DObj converted(copy);
         converted.ConvertToPolygon(0);
+        // The conversion makes a new object beside the duplicate: the
+        // duplicate goes at once, or the walk over this list meets it next
+        // and tests (and copies) it again without end.
+        if (converted.GetHandle() != copy) {
+          JD_DeleteObject(gHostCallBack, copy, false);
+          if (!converted.GetHandle()) return false;
+        }
         outline = copy = converted.GetHandle();
       }
       Math::YDPolygon2D polygon;

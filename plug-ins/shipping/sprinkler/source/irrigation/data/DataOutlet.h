@@ -3,6 +3,8 @@
 // table with the hydraulics on it.
 #pragma once
 
+#include <memory>
+
 #include <map>
 #include <vector>
 
@@ -51,6 +53,20 @@ class CDataOutlet : public Tools::CStoredParamProvider {
     int32_t id;
   };
   std::vector<SControlPoint> GetCoverageControlPoints();
+
+  // Reshaping by the coverage handles (ids 1 to 5), for one drag: the new
+  // radius, sweep, start, width or length from the cursor (object frame,
+  // mm, degrees) or a typed value, snapped to what the nozzle's catalogue
+  // family offers; the preview while dragging, the rewrite on release.
+  static bool IsOwnControlPoint(int32_t id) { return id >= 1 && id <= 5; }
+  static bool GetControlPointName(int32_t id, TXString& out);
+  bool BeginControlPointDrag(int32_t id);
+  bool ShowDragPreview(int32_t id, const YDFC::Math::YDPoint2D& cursor);
+  bool CommitControlPointDrag(int32_t id, const YDFC::Math::YDPoint2D& cursor);
+  bool EndControlPointDrag();
+  void ShowCustomBarValues(int32_t id);
+  void SetCustomBarValue(int32_t id, int32_t field, const TXString& text);
+  void ClearTypedValues();
   // Hands those points to the host as the object's control points (shown,
   // not locked); answers how many were placed.
   size_t AddCoverageControlPoints();
@@ -93,6 +109,14 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   bool fLoaded = false;
   std::vector<SPerformanceRow> fRows;
   std::map<int32_t, int32_t> fControlPointIndex;
+  struct SDragState;
+  // The coverage being computed from a drag (the cursor in the object's
+  // frame): what the preview draws and the release writes.
+  struct SDragShape {
+    double radius = 0, sweep = 0, start = 0, width = 0, length = 0, turn = 0;
+  };
+  bool ComputeDrag(int32_t id, const YDFC::Math::YDPoint2D& cursor, SDragShape& shape);
+  std::shared_ptr<SDragState> fDrag;
   YDFC::ExtensionSupport::CParametricCustomBar fCustomBar;
   STypedValue fEdits[kTypedCount];
 };

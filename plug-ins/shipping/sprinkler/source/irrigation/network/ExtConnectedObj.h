@@ -7,6 +7,7 @@
 #include "ObjectProviders.h"
 #include "data/ObjConnected.h"
 #include "network/CursorHandles.h"
+#include "network/SurfaceProviders.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 namespace Irrigation::Extensions {
@@ -32,6 +33,8 @@ class CExtConnectedObj : public YDFC::ExtensionSupport::YDExtensionParametric {
       SetProducedProvider(new (std::nothrow) CProviderCursorHandles(this, fAlongKinds, fEndKinds, true));
     else if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderDataRefNumber)
       SetProducedProvider(new (std::nothrow) Data::CObjConnectedDataRefNumberProvider());
+    else if (GetRequestedProviderID() == Yardlow::Extension::IID_ISendToSurfaceProvider)
+      SetProducedProvider(CreateSendToSurfaceProvider(this, fName));
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "outlet/ExtOutletObj.h"
 
+#include "outlet/OutletCursorHandles.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +257,14 @@ KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet) {
 CExtOutletObj::CExtOutletObj(CallBackBlock* block)
     : CExtConnectedObj(block, kOutletDefinition, Data::gOutletParamDefs, Data::gOutletChoiceDefs, kOutletName,
                        kPointAlongKinds, kNoKinds) {}
+
+void CExtOutletObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles) {
+    SetProducedProvider(new (std::nothrow) CProviderOutletCursorHandles(this, kPointAlongKinds, kNoKinds));
+    return;
+  }
+  CExtConnectedObj::CreateProvider();
+}
 
 CExtOutletObj_EventSink::CExtOutletObj_EventSink(IYDUnknown* owner)
     : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}

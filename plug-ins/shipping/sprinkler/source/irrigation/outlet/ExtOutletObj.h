@@ -25,6 +25,8 @@ class CExtOutletObj_EventSink : public CConnectedPointObjectParametric_EventSink
 class CExtOutletObj : public CExtConnectedObj<CExtOutletObj_EventSink> {
  public:
   explicit CExtOutletObj(CallBackBlock* block);
+  // The outlet's coverage and label handles beside the network's.
+  void CreateProvider() override;
 };
 
 // A new drawing object with the outlet's coverage in the outlet's own frame

@@ -44,7 +44,7 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
     YDObject(copy).AddToContainer(object);
     drawn = true;
   }
-  if (!drawn) {
+  if (!drawn && fallbackRadius > 0) {
     const double r = fallbackRadius * (scale > 0 ? scale : 1);
     YDFC::YDObjects::YDObject circle(JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, 360));
     if (circle.GetHandle()) {
@@ -53,6 +53,8 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
       // places the labels beside it, is taken before the regeneration ends.
       circle.AddToContainer(object);
     }
+  }
+  if (!drawn) {
     // The insertion point, where pipes join the object.
     if (KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{})) YDObject(locus).AddToContainer(object);
   }

@@ -22,8 +22,9 @@ struct SInfoLabels {
 
 // Copies the members of the profile group into the object, scaled by
 // "Symbol Scale"; answers the symbol definition's name ("" for none). An
-// object without a symbol draws a plain circle, so that it can be seen and
-// picked.
+// object without a symbol draws a plain circle of the fallback radius, so
+// that it can be seen and picked (none for a radius of 0), and a locus at
+// its insertion point.
 TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius);
 // Object property 800 := true, which every regeneration of a point object
 // sets first.

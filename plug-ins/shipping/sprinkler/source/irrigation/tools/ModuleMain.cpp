@@ -16,6 +16,9 @@
 #include "menu/SelectConnectedTool.h"
 #include "outlet/ExtOutletObj.h"
 #include "valve/ExtValveObj.h"
+#include "controller/ExtControllerObj.h"
+#include "drip/ExtOutletDripObj.h"
+#include "drip/ExtOutletDripTool.h"
 
 namespace {
 
@@ -69,6 +72,10 @@ const ClassRow kClasses[] = {
     {&kMenuIrrigationClass, &IID_ExtensionKindMenu, &Create<CMenuIrrigation>, &Destroy<CMenuIrrigation>},
     {&kSelectConnectedToolClass, &IID_ExtensionKindTool, &Create<CExtSelectConnectedTool>,
      &Destroy<CExtSelectConnectedTool>},
+    {&kExtOutletDripObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletDripObj>, &Destroy<CExtOutletDripObj>},
+    {&kExtOutletDripToolClass, &IID_ExtensionKindTool, &Create<CExtOutletDripTool>, &Destroy<CExtOutletDripTool>},
+    {&kExtControllerObjClass, &IID_ExtensionKindParametric, &Create<CExtControllerObj>, &Destroy<CExtControllerObj>},
+    {&kExtControllerToolClass, &IID_ExtensionKindTool, &Create<CExtControllerTool>, &Destroy<CExtControllerTool>},
 };
 
 }  // namespace

@@ -551,4 +551,31 @@ void ForEachObject(const std::function<void(KDObjectHandle)>& irrigation,
   JD_ForEachObject(gHostCallBack, 35, &VisitOne, &v);
 }
 
+bool NearestPathPoint(const YDPolygon2D& path, const YDPoint2D& p, YDPoint2D& nearest) {
+  const size_t n = path.GetVertexCount();
+  if (n == 0) return false;
+  const size_t edges = path.IsClosed() ? n : n - 1;
+  double best = -1;
+  if (edges == 0) {
+    nearest = path.GetVertexAt(0);
+    return true;
+  }
+  for (size_t i = 0; i < edges; ++i) {
+    const YDPoint2D& a = path.GetVertexAt(i);
+    const YDPoint2D& b = path.GetVertexAt((i + 1) % n);
+    const YDPoint2D ab = b - a;
+    const double len2 = ab.LengthSquared();
+    double t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
+    t = std::fmax(0.0, std::fmin(1.0, t));
+    const YDPoint2D q = a + ab * t;
+    const double d = (q - p).LengthSquared();
+    if (best < 0 || d < best) {
+      best = d;
+      nearest = q;
+    }
+  }
+  return true;
+}
+
+
 }  // namespace Irrigation::Tools

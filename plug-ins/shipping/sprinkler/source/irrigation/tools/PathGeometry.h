@@ -45,6 +45,10 @@ double ProjectOnPath(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPo
 // The scale of the object's layer, or of the active layer when it has none:
 // what keeps sizes given on paper the same on the object.
 double LayerScaleOf(KDObjectHandle h);
+// The point of a path of straight edges (closed or open) nearest to p;
+// false for a path without vertices.
+bool NearestPathPoint(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& p,
+                      YDFC::Math::YDPoint2D& nearest);
 
 // Transforms an object by a host matrix; a text goes through the host's own
 // text transform (request 21130).

@@ -1,0 +1,258 @@
+// Reshaping an outlet's coverage by its handles: one drag per record, with
+// the catalogue family's snapping and the values typed into the data bar.
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "data/DataOutlet.h"
+#include "data/DataOutletSearchContext.h"
+#include "data/ObjConnected.h"
+#include "poc/PointObjects.h"
+#include "tools/ToolFeedback.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+
+namespace Irrigation::Data {
+
+using Key = CDataOutletSearchContext::SSearchKey;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDTransformMatrix;
+
+struct CDataOutlet::SDragState {
+  std::unique_ptr<CDataOutletSearchContext> search;
+  bool hasArcKey = false;
+  Key arcKey;
+  // Typed values and whether each was typed: start, sweep, radius, width,
+  // length.
+  double typed[5] = {0, 0, 0, 0, 0};
+  bool isTyped[5] = {false, false, false, false, false};
+};
+
+namespace {
+
+enum ETyped { kStart, kSweep, kRadius, kWidth, kLength };
+
+const char* const kNames[] = {"kCtrlPtID_ArcStart", "kCtrlPtID_ArcEnd", "kCtrlPtID_ArcCenter", "kCtrlPtID_RectWidth",
+                              "kCtrlPtID_RectHeight"};
+
+TXString Label(const char* key) { return TXString(TXModuleStringResource("ExtOutlet", key, 1)); }
+
+// Degrees of a direction in [0, 360).
+double AngleOf(const YDPoint2D& p) {
+  double a = std::atan2(p.y, p.x) * 180 / M_PI;
+  return a < 0 ? a + 360 : a;
+}
+
+// The fields of each handle's data bar: (typed value, label key).
+struct SField {
+  ETyped value;
+  const char* label;
+};
+std::vector<SField> FieldsOf(int32_t id) {
+  switch (id) {
+    case 1: return {{kStart, "ToolCustomBar_Start"}, {kRadius, "ToolCustomBar_Radius"}};
+    case 2: return {{kSweep, "ToolCustomBar_Sweep"}, {kRadius, "ToolCustomBar_Radius"}};
+    case 3: return {{kRadius, "ToolCustomBar_Radius"}};
+    case 4: return {{kWidth, "ToolCustomBar_Width"}};
+    case 5: return {{kLength, "ToolCustomBar_Height"}};
+    default: return {};
+  }
+}
+
+double ObjectRotation(KDObjectHandle h) {
+  YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+  const YDPoint2D u = m.TransformPoint2D(YDPoint2D(1, 0)) - m.TransformPoint2D(YDPoint2D(0, 0));
+  return std::atan2(u.y, u.x) * 180 / M_PI;
+}
+
+}  // namespace
+
+bool CDataOutlet::GetControlPointName(int32_t id, TXString& out) {
+  if (!IsOwnControlPoint(id)) return false;
+  out = Label(kNames[id - 1]);
+  return true;
+}
+
+bool CDataOutlet::BeginControlPointDrag(int32_t id) {
+  fDrag.reset();
+  if (!IsOwnControlPoint(id)) return false;
+  fDrag = std::make_shared<SDragState>();
+  fDrag->search = std::make_unique<CDataOutletSearchContext>();
+  if (!fDrag->search->Initialize(fObject.GetHandle())) fDrag->search.reset();
+  fCustomBar.ClearItems();
+  for (const SField& f : FieldsOf(id)) fCustomBar.AddItem(Label(f.label));
+  if ((id == 1 || id == 3) && !GetText("Nozzle Model").IsEmpty()) {
+    fDrag->hasArcKey = true;
+    fDrag->arcKey = Key::Single(std::fabs(GetNormalizedArc()));
+  }
+  if (fCustomBar.IsCreated()) fCustomBar.Remove();
+  if (fCustomBar.Create()) fCustomBar.Show();
+  ClearTypedValues();
+  YDTransformMatrix m;
+  fObject.GetEntityMatrix(m);
+  const auto origin = m.GetOffset();
+  WorldPt3 at{origin.x, origin.y, origin.z};
+  gSDK->SetHostVariable(400, &at);
+  return true;
+}
+
+void CDataOutlet::ClearTypedValues() {
+  if (!fDrag) return;
+  for (bool& b : fDrag->isTyped) b = false;
+}
+
+bool CDataOutlet::ComputeDrag(int32_t id, const YDPoint2D& cursor, SDragShape& shape) {
+  if (!fDrag || !fDrag->search) return false;
+  const CDataOutletSearchContext& search = *fDrag->search;
+  SDragState& d = *fDrag;
+  auto use = [&](ETyped which, double fromCursor) {
+    const double v = d.isTyped[which] ? d.typed[which] : fromCursor;
+    d.typed[which] = v;
+    return v;
+  };
+  if (id <= 3) {
+    shape.radius = search.SnapRadius(use(kRadius, std::hypot(cursor.x, cursor.y)), d.hasArcKey ? &d.arcKey : nullptr);
+    d.typed[kRadius] = shape.radius;
+    if (id == 2) {
+      shape.sweep = search.SnapArc(use(kSweep, AngleOf(cursor)), nullptr);
+      d.typed[kSweep] = shape.sweep;
+      shape.start = 0;
+    } else {
+      shape.sweep = GetNormalizedArc();
+      shape.start = id == 3 ? 0 : use(kStart, AngleOf(cursor));
+    }
+    return true;
+  }
+  const int32_t kind = GetArcPatternKind();
+  double w0 = 0, l0 = 0;
+  GetEffectiveRadii(true, w0, l0);
+  shape.width = w0;
+  shape.length = l0;
+  const double reach = std::hypot(cursor.x, cursor.y);
+  if (id == 4) {
+    double value = use(kWidth, reach);
+    if (kind == 3 || kind == 4) value *= 2;
+    shape.width = search.SnapStripWidth(value, kind, &l0);
+    shape.turn = AngleOf(cursor) + (kind == 2 ? 180 : 0);
+  } else {
+    double value = use(kLength, reach);
+    if (kind == 4 || kind == 5) value *= 2;
+    shape.length = search.SnapStripLength(value, kind, &w0);
+    shape.turn = AngleOf(cursor) - 90;
+  }
+  return true;
+}
+
+bool CDataOutlet::ShowDragPreview(int32_t id, const YDPoint2D& cursor) {
+  SDragShape shape;
+  if (!ComputeDrag(id, cursor, shape)) return false;
+  YDTransformMatrix m;
+  fObject.GetEntityMatrix(m);
+  Tools::ClearToolFeedback();
+  if (id <= 3) {
+    const YDFC::Math::YDArc2D local(YDPoint2D(0, 0), shape.radius, shape.start, shape.sweep);
+    const YDPoint2D c = m.TransformPoint2D(YDPoint2D(0, 0));
+    const double turn = ObjectRotation(fObject.GetHandle());
+    Tools::AddFeedbackArc(YDFC::Math::YDArc2D(c, shape.radius, shape.start + turn, shape.sweep));
+    Tools::AddFeedbackLine(YDFC::Math::YDLine2D(c, m.TransformPoint2D(local.GetStartPt())));
+    Tools::AddFeedbackLine(YDFC::Math::YDLine2D(c, m.TransformPoint2D(local.GetEndPt())));
+    return true;
+  }
+  const int32_t kind = GetArcPatternKind();
+  const double w = kind == 2 ? -shape.width : shape.width, l = shape.length;
+  const double dx = (kind == 3 || kind == 4) ? -w / 2 : 0, dy = (kind == 4 || kind == 5) ? -l / 2 : 0;
+  const double turn = (id == 4 ? AngleOf(cursor) : AngleOf(cursor) - 90) * M_PI / 180;
+  YDFC::Math::YDPolygon2D rect;
+  for (YDPoint2D p : {YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, l), YDPoint2D(0, l)}) {
+    const YDPoint2D q(p.x + dx, p.y + dy);
+    rect.AddVertex(m.TransformPoint2D(
+        YDPoint2D(q.x * std::cos(turn) - q.y * std::sin(turn), q.x * std::sin(turn) + q.y * std::cos(turn))));
+  }
+  rect.SetClosed(true);
+  Tools::AddFeedbackPolygon(rect);
+  return true;
+}
+
+bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
+  SDragShape shape;
+  if (!ComputeDrag(id, cursor, shape)) {
+    fCustomBar.Remove();
+    return false;
+  }
+  const CDataOutletSearchContext& search = *fDrag->search;
+  const bool catalogue = !GetText("Nozzle Model").IsEmpty();
+  YDTransformMatrix m;
+  fObject.GetEntityMatrix(m);
+  const bool strip = id > 3;
+  const double turn = strip ? shape.turn : shape.start;
+  if (!NearlyEqual(turn, 0)) {
+    m.RotateLocalZ(turn);
+    fObject.SetEntityMatrix(m);
+  }
+  if (!strip) {
+    if (catalogue)
+      if (const ::CatalogRow* row = search.FindRow(Key::Single(shape.radius), Key::Single(std::fabs(shape.sweep))))
+        WriteNozzleValues(*row);
+    SetRadiusAndArc(shape.radius, shape.sweep);
+  } else {
+    const int32_t kind = GetArcPatternKind();
+    if (catalogue) {
+      const Key size{true, std::fabs(shape.width), std::fabs(shape.length), true};
+      if (const ::CatalogRow* row = search.FindRow(size, Key::Single(kind, true))) {
+        WriteNozzleValues(*row);
+        fLoaded = false;
+      }
+    }
+    SetStripSize(kind, shape.width, shape.length);
+  }
+  if (KDObjectHandle definition = GetSymbolDefinition(TXString())) {
+    TXString name;
+    gSDK->GetObjectName(definition, name);
+    Extensions::SetProfileSymbol(fObject.GetHandle(), name);
+  }
+  fCustomBar.Remove();
+  gSDK->ResetObject(fObject.GetHandle());
+  return true;
+}
+
+bool CDataOutlet::EndControlPointDrag() {
+  const bool had = fDrag && fDrag->search;
+  if (had) Tools::ClearToolFeedback();
+  if (fCustomBar.IsCreated()) fCustomBar.Remove();
+  return had;
+}
+
+void CDataOutlet::ShowCustomBarValues(int32_t id) {
+  if (!fDrag || !fCustomBar.IsCreated()) return;
+  const std::vector<SField> fields = FieldsOf(id);
+  const double turn = ObjectRotation(fObject.GetHandle());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    double v = fDrag->typed[fields[i].value];
+    if (fields[i].value == kStart) v += turn;
+    fCustomBar.SetItemNumber(uint16_t(i), v);
+  }
+  fCustomBar.UpdateItems();
+}
+
+void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& text) {
+  if (!fDrag) return;
+  const std::vector<SField> fields = FieldsOf(id);
+  if (field < 0 || size_t(field) >= fields.size()) return;
+  const ETyped which = fields[size_t(field)].value;
+  double v = 0;
+  const bool angle = which == kStart || which == kSweep;
+  if (text.IsEmpty()) return;
+  if (angle ? !JD_AngleTextToNumber(gHostCallBack, text, &v) : !JD_DimensionTextToNumber(gHostCallBack, text, &v))
+    return;
+  if (!std::isfinite(v)) return;
+  // The start is typed in the drawing's orientation and kept in the
+  // object's.
+  if (which == kStart) v -= ObjectRotation(fObject.GetHandle());
+  fDrag->typed[which] = v;
+  fDrag->isTyped[which] = true;
+}
+
+}  // namespace Irrigation::Data

@@ -1,0 +1,150 @@
+#include "drip/DripCursorHandles.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "drip/ExtOutletDripObj.h"
+#include "network/ConnectedNetwork.h"
+#include "network/NetworkUpdater.h"
+#include "network/ObjectSinks.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Irrigation::Extensions {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+bool HasAnyConnection(KDObjectHandle object) {
+  CObjConnected o(object);
+  return !o.GetConnections(true).empty() || !o.GetConnections(false).empty();
+}
+
+bool IsOwn(int32_t id) {
+  return id == kDripAreaConnectionPt || id == kDripAreaDirectionPt || id == kFlowPt || id == kPressurePt;
+}
+
+FoundList FindFree(KDObjectHandle object, const YDPoint3D& at, const int16_t* along, const int16_t* end) {
+  FoundList excluded{{object, kSideStart, YDPoint3D()}};
+  FoundList found;
+  CFindObjectContext(at, YDFC::Tools::CFindObjectAtPoint::kVisible, true).FindConnectable(along, end, found, &excluded);
+  return found;
+}
+
+}  // namespace
+
+CProviderOutletDripCursorHandles::CProviderOutletDripCursorHandles(IYDUnknown* owner)
+    : CProviderCursorHandles(owner, kDripAlongKinds, kDripEndKinds, false) {}
+
+int32_t CProviderOutletDripCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
+  if (id == kDripAreaConnectionPt) return HasAnyConnection(object) ? 2 : 1;
+  if (IsOwn(id)) return 0;
+  return CProviderCursorHandles::GetHandleMode(object, id);
+}
+
+void CProviderOutletDripCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image,
+                                                int32_t& flags) {
+  if (m.clientID != kDripAreaConnectionPt) {
+    CProviderCursorHandles::GetImage(m, image, flags);
+    return;
+  }
+  image = HasAnyConnection(m.object) ? "sprinkler/Images/Handle_CtrlPtPopup.png" : "sprinkler/Images/Handle_CtrlPtAnchor.png";
+  flags = 0x40004;
+}
+
+bool CProviderOutletDripCursorHandles::HasPopup(int32_t id) const {
+  return id == kDripAreaConnectionPt || CProviderCursorHandles::HasPopup(id);
+}
+
+bool CProviderOutletDripCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
+  if (!IsOwn(id)) return CProviderCursorHandles::OnHandleGrab(object, id);
+  if (id == kDripAreaConnectionPt) fConnectedAtGrab = HasAnyConnection(object);
+  return true;
+}
+
+bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  if (!IsOwn(id)) return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
+  gSDK->ClearHighlight();
+  // A free connection point shows what it would join where it is now.
+  if (id == kDripAreaConnectionPt && !fConnectedAtGrab)
+    for (const SFoundConnection& f : FindFree(object, cursor, fAlongKinds, fEndKinds)) gSDK->HighlightObject(f.object);
+  return true;
+}
+
+bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  if (!IsOwn(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
+  gSDK->ClearHighlight();
+  YDParametricObj params(object);
+  const YDPoint2D local = CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
+  switch (id) {
+    case kDripAreaDirectionPt:
+      params.SetParamReal("__ControlPtDirectionX", local.x);
+      params.SetParamReal("__ControlPtDirectionY", local.y);
+      return true;
+    case kFlowPt:
+    case kPressurePt: {
+      const bool flow = id == kFlowPt;
+      params.SetParamBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
+      params.SetParamReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", local.x);
+      params.SetParamReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", local.y);
+      return true;
+    }
+    default:
+      break;
+  }
+  YDPoint3D p(cursor.x, cursor.y, 0);
+  if (fConnectedAtGrab) {
+    // Joined already: the point moves and the network follows; nothing new
+    // is looked for.
+    CConnectedObjUpdater moved(object);
+    moved.SetDripConnectionPoint(local);
+    moved.StoreConnections();
+    moved.UpdateNetwork(fAlongKinds, fEndKinds, false);
+    return true;
+  }
+  FoundList found = FindFree(object, p, fAlongKinds, fEndKinds);
+  CConnectedObjUpdater o(object);
+  if (!found.empty()) {
+    p = found.front().point;
+    for (SFoundConnection& f : found) f.point = p;
+    YDTransformMatrix m = o.GetMatrix();
+    YDPoint3D offset = m.GetOffset();
+    offset.z = p.z;
+    m.SetOffset(offset);
+    YDObject(object).SetEntityMatrix(m);
+  }
+  CObjConnected placed(object);
+  o.SetDripConnectionPoint(placed.GetMatrix().InverseTransformPoint2D(YDPoint2D(p.x, p.y)));
+  CConnectedObjMap map;
+  bool taken = true;
+  for (const SFoundConnection& f : found) ConnectFoundObject(map, o, f, true, taken);
+  o.StoreConnections();
+  for (auto& [index, other] : map.Objects()) {
+    if (!other->GetHandle() || other->GetHandle() == object) continue;
+    if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
+    other->ShareConnections(o);
+    other->StoreConnections();
+  }
+  YDObject::ResetObject(object);
+  for (auto& [index, other] : map.Objects())
+    if (other->GetHandle() && other->GetHandle() != object) YDObject::ResetObject(other->GetHandle());
+  map.DeleteAll();
+  return true;
+}
+
+void CProviderOutletDripCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
+  if (id != kDripAreaConnectionPt) {
+    CProviderCursorHandles::OnHandlePopupItem(object, id);
+    return;
+  }
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  CConnectedObjUpdater(object).Detach(!CObjConnected(object).GetConnections(true).empty());
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+}  // namespace Irrigation::Extensions

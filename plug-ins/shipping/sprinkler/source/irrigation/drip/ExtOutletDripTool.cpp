@@ -1,0 +1,241 @@
+#include "drip/ExtOutletDripTool.h"
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "TXStringArray.h"
+#include "data/DataOutletDrip.h"
+#include "drip/ExtOutletDripObj.h"
+#include "network/ObjectKinds.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+
+namespace Irrigation::Extensions {
+
+using namespace YDFC::ExtensionSupport;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+const ToolDefinitionByName kToolDefinition{
+    0,
+    kOutletDripName,
+    {1, 0, 0, 0, 0, 0, 0, 0},
+    "ExtOutletDrip",
+    "DefaultTool_message",
+    0,
+    0,
+    1,
+    900,
+    "ExtOutletDrip",
+    "Tool_title",
+    "ExtOutletDrip",
+    "Tool_category",
+    "ExtOutletDrip",
+    "Tool_helptext",
+    22,
+    0,
+    0,
+    " ",
+    "sprinkler/Images/ExtOutletDripTool.png",
+    "",
+};
+
+TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtOutletDrip", key, 1)); }
+
+// The polygon modes are group 3, their six choices the host's modes 0 to 5;
+// the fillet button is group 4.
+const Default2DPolyModeBarData kModeBarData{{3, 4, 0, 1, 2, 3, 4, 5}};
+
+TXString TypeOf(int32_t dripType) { return TXString(dripType == 1 ? "Drip Area" : "Drip Line"); }
+
+KDObjectHandle DefaultRecord() { return JD_DefineCustomObject(gHostCallBack, TXString(kOutletDripName), 0); }
+
+bool IsDrip(KDObjectHandle h) { return h && Data::CObjConnected(h).GetKind() == Data::kKindDrip; }
+
+}  // namespace
+
+CExtOutletDripTool::CExtOutletDripTool(CallBackBlock* block)
+    : YDExtensionTool(block, kToolDefinition), fName("IrrigationOutletDripTool") {}
+
+Yardlow::Extension::IToolEventSink* CExtOutletDripTool::CreateEventSink(IYDUnknown* owner) {
+  return new CExtOutletDripTool_EventSink(owner);
+}
+
+CExtOutletDripTool_EventSink::CExtOutletDripTool_EventSink(IYDUnknown* owner)
+    : CConnectedPolygonTool_EventSink(owner, kOutletDripName, kDripAlongKinds, kDripEndKinds, false) {}
+
+void CExtOutletDripTool_EventSink::SetToolName(const TXString& name) {
+  SetModeBarData(kModeBarData);
+  CConnectedPolygonTool_EventSink::SetToolName(name);
+}
+
+bool CExtOutletDripTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  DoDefault();
+  if (provider) {
+    TXStringArray actions, types, modes;
+    for (const char* image : {"Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png",
+                              "Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode8.png",
+                              "Yardlow/ModeViewBar/2DPolygon_ModeBarButton2.png"})
+      actions.Append(TXString(image));
+    for (const char* image :
+         {"sprinkler/Images/ExtOutletDripTool_ModeLine.png", "sprinkler/Images/ExtOutletDripTool_ModeArea.png"})
+      types.Append(TXString(image));
+    for (const char* image : {"Yardlow/ModeViewBar/2DReshape_Mode1.png", "Yardlow/ModeViewBar/2DReshape_Mode2.png",
+                              "Yardlow/ModeViewBar/2DReshape_Mode3.png", "Yardlow/ModeViewBar/2DPolyline_Mode4.png",
+                              "Yardlow/ModeViewBar/2DPolyline_Mode5.png", "Yardlow/ModeViewBar/2DReshape_Mode6.png"})
+      modes.Append(TXString(image));
+    provider->AddRadioGroup(int16_t(fAction), actions, 0);
+    provider->AddResourcePopup(Text("ToolMode_Content"), nullptr, 0);
+    provider->AddRadioGroup(int16_t(fDripType), types, 0);
+    provider->AddRadioGroup(int16_t(fPolygonMode), modes, 0);
+    provider->AddButton(TXString("Yardlow/ModeViewBar/FilletSettings_ModeBarButton.png"),
+                        Text("ToolMode_Filletradius_Help"), 0);
+    provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
+  }
+  UpdateHelpText();
+  return true;
+}
+
+void CExtOutletDripTool_EventSink::UpdateHelpText() {
+  const char* key = fAction == 1 ? "ToolMode_Pickup_Name" : fAction == 2 ? "ToolMode_MassCreate_Name" : "ToolMode_Insert_Name";
+  gSDK->SetToolHelpText(Text(key), TXString());
+}
+
+void CExtOutletDripTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
+  DoDefault();
+  switch (group) {
+    case 0:
+      if (fAction != 1) fPreviousAction = fAction;
+      fAction = int32_t(low);
+      break;
+    case 2: {
+      fDripType = int32_t(low);
+      if (KDObjectHandle defaults = DefaultRecord()) Data::CDataOutletDrip(defaults).SetText("Type", TypeOf(fDripType));
+      break;
+    }
+    case 3:
+      fPolygonMode = int32_t(low);
+      break;
+    case 5:
+      JD_BeginUndoEvent(gHostCallBack, 21);
+      JD_DefineCustomObject(gHostCallBack, TXString(kOutletDripName), 1);
+      JD_EndUndoEvent(gHostCallBack);
+      break;
+    default:
+      break;
+  }
+  UpdateHelpText();
+}
+
+void CExtOutletDripTool_EventSink::OnGetCursor(TXString& cursorSpec) {
+  cursorSpec = fAction == 1   ? TXString("sprinkler/Images/Cursors/EmptyEyedropper.png")
+               : fAction == 2 ? TXString("Yardlow/Cursors/PolygonFromBoundary.png")
+                              : TXString("Yardlow/Cursors/SmallCrosshair.png");
+}
+
+void CExtOutletDripTool_EventSink::OnEvent101() {
+  gSDK->ClearHighlight();
+  if (fAction == 0) {
+    CConnectedPolygonTool_EventSink::OnEvent101();
+    return;
+  }
+  KDObjectHandle under = gSDK->GetObjectUnderCursor();
+  if (!under) return;
+  if (fAction == 1) {
+    if (IsDrip(under)) gSDK->HighlightObject(under);
+    return;
+  }
+  if (JD_GetCustomObjectPath(gHostCallBack, under)) {
+    gSDK->HighlightObject(under);
+  } else if (KDObjectHandle converted = JD_ConvertToPolyline(gHostCallBack, under, true)) {
+    gSDK->HighlightObject(under);
+    JD_DeleteObject(gHostCallBack, converted, false);
+  }
+}
+
+void CExtOutletDripTool_EventSink::PickUp(KDObjectHandle picked) {
+  if (!IsDrip(picked)) return;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  if (KDObjectHandle defaults = DefaultRecord()) {
+    Data::CDataOutletDrip record(defaults);
+    record.CopyParametersFrom(picked);
+    fDripType = record.GetText("Type").EqualNoCase(TXString("Drip Area")) ? 1 : 0;
+  }
+  JD_EndUndoEvent(gHostCallBack);
+  fAction = fPreviousAction;
+  UpdateHelpText();
+}
+
+void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
+  KDObjectHandle defaults = DefaultRecord();
+  if (IsDrip(picked)) {
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->RecordObjectBeforeChange(picked);
+    Data::CDataOutletDrip record(picked);
+    if (defaults) record.CopyParametersFrom(defaults);
+    record.SetText("Type", TypeOf(fDripType));
+    gSDK->NotifyObjectWillChange(picked);
+    JD_ResetObject(gHostCallBack, picked);
+    JD_EndUndoEvent(gHostCallBack);
+    return;
+  }
+  KDObjectHandle path = nullptr;
+  if (KDObjectHandle own = JD_GetCustomObjectPath(gHostCallBack, picked)) {
+    YDFC::Math::YDPolygon2D polygon;
+    YDFC::YDObjects::YDPolygon2DObj(own).GetPolygon(polygon);
+    YDFC::Math::YDTransformMatrix matrix;
+    YDFC::YDObjects::YDObject(picked).GetEntityMatrix(matrix);
+    YDFC::Math::YDPolygon2D world;
+    for (size_t i = 0; i < polygon.GetVertexCount(); ++i)
+      world.AddVertex(matrix.TransformPoint2D(polygon.GetVertexAt(i)), polygon.GetVertexType(i),
+                      polygon.GetArcRadius(i));
+    world.SetClosed(polygon.IsClosed());
+    path = YDFC::YDObjects::YDPolygon2DObj(world).GetHandle();
+  } else {
+    path = JD_ConvertToPolyline(gHostCallBack, picked, true);
+  }
+  // Nothing that gives a path: no undo step either.
+  if (!path) return;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_DefineCustomObject(gHostCallBack, TXString(kOutletDripName), 0);
+  gSDK->DeselectAllObjects();
+  const bool closed = gSDK->IsPolyClosed(path);
+  // The new drip outlet stands at the origin unturned: its path keeps the
+  // world coordinates.
+  KDObjectHandle drip = JD_CreateCustomObject(gHostCallBack, TXString(kOutletDripName), WorldPt{0, 0}, 0);
+  if (drip && !JD_SetCustomObjectPath(gHostCallBack, drip, path)) {
+    JD_DeleteObject(gHostCallBack, drip, false);
+    drip = nullptr;
+  }
+  if (drip) {
+    Data::CDataOutletDrip record(drip);
+    record.SetText("Type", TXString(closed ? "Drip Area" : "Drip Line"));
+    if (defaults) Data::CDataOutletDrip::CopyFromObject(record, defaults);
+    record.SetText("Type", TXString(closed ? "Drip Area" : "Drip Line"));
+    JD_ResetObject(gHostCallBack, drip);
+  }
+  JD_EndUndoEvent(gHostCallBack);
+}
+
+void CExtOutletDripTool_EventSink::OnComplete() {
+  if (fAction == 0) {
+    CConnectedPolygonTool_EventSink::OnComplete();
+    return;
+  }
+  KDObjectHandle under = gSDK->GetObjectUnderCursor();
+  if (!under) return;
+  if (fAction == 1)
+    PickUp(under);
+  else
+    MassCreate(under);
+}
+
+void CExtOutletDripTool_EventSink::OnObjectCreated(KDObjectHandle drip) {
+  Data::CDataOutletDrip record(drip);
+  record.SetText("Type", TypeOf(fDripType));
+  record.SetReal("Input Pressure", record.GetReal("Recom Pressure"));
+}
+
+}  // namespace Irrigation::Extensions
