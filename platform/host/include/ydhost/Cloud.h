@@ -1,6 +1,9 @@
 // The host's cloud account as tests set it up and read it back.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ydhost/Host.h"
 
 namespace ydhost {

@@ -14,6 +14,7 @@
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 
 namespace ydhost {
 namespace fs = std::filesystem;

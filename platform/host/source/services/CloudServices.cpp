@@ -11,6 +11,7 @@
 #include "ydhost/Host.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Cloud.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
