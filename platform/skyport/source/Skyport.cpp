@@ -1,6 +1,7 @@
 // The desktop cloud application's stand-in (Skyport.h).
 #include "Skyport.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

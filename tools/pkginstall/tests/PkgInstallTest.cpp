@@ -53,7 +53,7 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
   return out;
 }
 
-int Run(const std::string& cmd) { return std::system(cmd.c_str()); }
+int Shell(const std::string& cmd) { return std::system(cmd.c_str()); }
 
 class PkgInstall : public ::testing::Test {
  protected:
@@ -104,7 +104,7 @@ TEST_F(PkgInstall, InstallsTheTreeGnuTarExtracts) {
   fs::path peer = base / "peer";
   fs::create_directories(peer);
   WriteFile((base / "peer.tar.gz").string(), Gzip(inner));
-  ASSERT_EQ(Run("tar -xzf " + (base / "peer.tar.gz").string() + " -C " + peer.string()), 0);
+  ASSERT_EQ(Shell("tar -xzf " + (base / "peer.tar.gz").string() + " -C " + peer.string()), 0);
   auto ours = Tree(root), theirs = Tree(peer);
   EXPECT_EQ(ours, theirs);
   EXPECT_EQ(ours["bin/tool"], std::string(1500, 'x') + "end");
@@ -141,10 +141,12 @@ TEST_F(PkgInstall, EntriesOfTheInnerArchive) {
     int code;
     std::map<std::string, std::string> tree;
   };
-  std::string longPath = std::string(120, 'p') + "/" + std::string(480, 'q') + ".txt";  // spans two blocks
+  // Over 512 bytes: the name spans two blocks.
+  std::string longPath = std::string(120, 'p') + "/" + std::string(200, 'q') + "/" + std::string(200, 'r') + ".txt";
   std::vector<Case> cases = {
       {"long name over two blocks", {LongName(longPath), File("short", "long")}, 0,
-       {{std::string(120, 'p') + "/", ""}, {longPath, "long"}}},
+       {{std::string(120, 'p') + "/", ""}, {std::string(120, 'p') + "/" + std::string(200, 'q') + "/", ""},
+        {longPath, "long"}}},
       {"two long names in a row", {LongName("ab"), LongName("cd"), File("x", "joined")}, 0, {{"abcd", "joined"}}},
       {"empty long name", {LongName(""), File("plain", "p")}, 0, {{"plain", "p"}}},
       {"symbolic link", {File("a", "a"), {"link", '2', "", "a"}}, 2, {{"a", "a"}}},
@@ -232,6 +234,10 @@ TEST_F(PkgInstall, GzipTrailerIsChecked) {
   std::string bad = gz;
   bad[bad.size() - 8] ^= 0x40;  // the CRC-32
   EXPECT_EQ(InstallBytes(Tar({File("pkgarchive", Scrambled(bad))})), 5);
+  // Every entry was written before the trailer was read.
+  EXPECT_EQ(Tree(root)["docs/readme.txt"], "hello, packages\n");
+  fs::remove_all(root);
+  fs::create_directories(root);
   // Damage to the compressed data is reported as well.
   std::string cut = gz.substr(0, gz.size() / 2);
   EXPECT_EQ(InstallBytes(Tar({File("pkgarchive", Scrambled(cut))})), 5);
@@ -300,7 +306,7 @@ TEST_F(PkgInstall, OnlyInstallPackageIsExported) {
   ASSERT_NE(lib, nullptr);
   std::string cmd = "nm -D --defined-only " + std::string(PKGINSTALL_LIBRARY) +
                     " | awk '$2 ~ /[TDBW]/ {print $3}' > " + (base / "exports.txt").string();
-  ASSERT_EQ(Run(cmd), 0);
+  ASSERT_EQ(Shell(cmd), 0);
   EXPECT_EQ(ReadAll(base / "exports.txt"), "installPackage\n");
   dlclose(lib);
 }
@@ -309,12 +315,12 @@ TEST_F(PkgInstall, OnlyInstallPackageIsExported) {
 TEST_F(PkgInstall, HostileArchivesOfOtherWriters) {
   fs::path made = base / "peer-archives";
   fs::create_directories(made);
-  ASSERT_EQ(Run("/usr/bin/python3 " + std::string(PKGINSTALL_HOSTILE_SCRIPT) + " " + made.string()), 0);
+  ASSERT_EQ(Shell("/usr/bin/python3 " + std::string(PKGINSTALL_HOSTILE_SCRIPT) + " " + made.string()), 0);
   // bsdtar: an absolute member and a member beginning with "..".
   fs::path src = base / "peer-src";
   fs::create_directories(src / "d");
   WriteFile((src / "d" / "f.txt").string(), "bsd");
-  ASSERT_EQ(Run("cd " + (src / "d").string() + " && bsdtar --format ustar -cPf " + (made / "bsd-abs.tar").string() +
+  ASSERT_EQ(Shell("cd " + (src / "d").string() + " && bsdtar --format ustar -cPf " + (made / "bsd-abs.tar").string() +
                 " " + (src / "d" / "f.txt").string() + " && bsdtar --format ustar -cf " +
                 (made / "bsd-dotdot.tar").string() + " ../d/f.txt"),
             0);

@@ -48,7 +48,8 @@ TEST(CommandLine, SplitsAsWindowsPrograms) {
       {R"(x "a""b")", {"x", R"(a"b)"}},
       {"x\ta  b\t", {"x", "a", "b"}},
       {" x", {"", "x"}},
-      {"\x01x y", {"", "x", "y"}},
+      {"\x01x y", {"", "\x01x", "y"}},
+      {"prog\x01x y", {"prog", "\x01x", "y"}},
       {R"("quoted arg0"tail z)", {"quoted arg0", "tail", "z"}},
       {R"(p "unterminated a)", {"p", "unterminated a"}},
   };

@@ -14,15 +14,17 @@ int main(int argc, char** argv) {
   if (!report) return 0;
   std::string partial = std::string(report) + ".part";
   {
-    std::ofstream out(partial, std::ios::trunc);
-    out << "pid " << ::getpid() << "\n";
-    out << "parent " << ::getppid() << "\n";
+    // The descriptors it was given, before it opens any of its own (the
+    // listing itself holds one).
     std::string fds;
     if (DIR* d = ::opendir("/proc/self/fd")) {
       while (dirent* e = ::readdir(d))
         if (e->d_name[0] != '.') fds += std::string(e->d_name) + " ";
       ::closedir(d);
     }
+    std::ofstream out(partial, std::ios::trunc);
+    out << "pid " << ::getpid() << "\n";
+    out << "parent " << ::getppid() << "\n";
     out << "fds " << fds << "\n";
     for (int i = 0; i < argc; ++i) out << "arg " << argv[i] << "\n";
   }

@@ -61,7 +61,7 @@ CPreparation::CPreparation() {
   if (gSDK) gSDK->GetProgramInfo(number, major, minor, maintenance, text1, text2);
   CFormatString format(TXString("%s %d.%d.%d"));
   format << text2 << int32_t(major) << int32_t(minor) << int32_t(maintenance);
-  versionText = format.GetResult();
+  versionText = format.Format();
   notRespondingCount = -1;
   lastPid = 0;
   Refresh();

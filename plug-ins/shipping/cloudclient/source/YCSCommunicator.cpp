@@ -60,7 +60,7 @@ T* Query(const YDIID& id) {
 }
 
 template <class T>
-void Release(T*& p) {
+void Drop(T*& p) {
   if (p) p->Release();
   p = nullptr;
 }
@@ -111,8 +111,8 @@ int32_t CYCSCommunicator::LaunchSkyport() {
       IFolderIdentifier* start = Query<IFolderIdentifier>(IID_IFolderIdentifier);
       IApplicationFolders* folders = Query<IApplicationFolders>(IID_IApplicationFolders);
       ok = start && folders && folders->GetApplicationFolder(start) == 0 && chooser->SetDefaultFolder(start) == 0;
-      Release(folders);
-      Release(start);
+      Drop(folders);
+      Drop(start);
     }
     int32_t count = 0;
     if (ok && chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileCount(count) == 0 && count == 1 && file) {
@@ -123,13 +123,13 @@ int32_t CYCSCommunicator::LaunchSkyport() {
         if (gSDK) gSDK->SetSavedSetting(kSettingCategory, kSettingKey, path);
         found = true;
       }
-      Release(chosen);
+      Drop(chosen);
     }
-    Release(chooser);
+    Drop(chooser);
   }
   if (found) file->LaunchApplication();
-  Release(file);
-  Release(folder);
+  Drop(file);
+  Drop(folder);
   return 0;
 }
 
@@ -245,7 +245,8 @@ int32_t CYCSCommunicator::GetSyncStatus(const TXStringArray& files, const TXStri
   if (!Preparation().IsRunning()) return 1;
   Json::Value params(Json::objectValue);
   params["files"] = StringArray(files, false);
-  const Json::Value& result = Member(Request("getSyncStatus", params), "result");
+  Json::Value reply = Request("getSyncStatus", params);
+  const Json::Value& result = Member(reply, "result");
   if (result.isArray())
     for (const Json::Value& v : result) statuses.Append(TextOf(v));
   return 0;
@@ -337,7 +338,7 @@ int32_t CYCSCommunicator::EnsureLoggedIn() {
       result = value ? 0 : 3;
     }
   }
-  Release(signIn);
+  Drop(signIn);
   return result;
 }
 
