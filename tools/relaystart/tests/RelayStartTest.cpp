@@ -168,7 +168,7 @@ class Launcher : public ::testing::Test {
   }
   void TearDown() override {
     // The stand-in may still be finishing its report.
-    WaitForReport(std::chrono::seconds(3));
+    WaitForReport(std::chrono::milliseconds(600));
     fs::remove_all(dir);
   }
   void PlaceUpdater(const fs::path& folder) {

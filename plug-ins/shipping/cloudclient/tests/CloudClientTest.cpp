@@ -100,6 +100,23 @@ class CloudClient : public ModuleTestHost {
   std::unique_ptr<skyport::Server> server;
 };
 
+TEST(CloudWaits, TestSettingOnlyShortensThem) {
+  const char* kept = std::getenv("YD_CLOUD_TEST_WAIT_MS");
+  std::string saved = kept ? kept : "";
+  struct Case {
+    const char* value;
+    uint32_t ms;
+  };
+  for (const Case& c : {Case{nullptr, 2000}, Case{"150", 150}, Case{"0", 2000}, Case{"-5", 2000},
+                        Case{"5000", 2000}, Case{"2000", 2000}, Case{"12ms", 2000}, Case{"1", 1}}) {
+    if (c.value) setenv("YD_CLOUD_TEST_WAIT_MS", c.value, 1);
+    else unsetenv("YD_CLOUD_TEST_WAIT_MS");
+    EXPECT_EQ(WaitMilliseconds(), c.ms) << (c.value ? c.value : "unset");
+  }
+  if (kept) setenv("YD_CLOUD_TEST_WAIT_MS", saved.c_str(), 1);
+  else unsetenv("YD_CLOUD_TEST_WAIT_MS");
+}
+
 TEST_F(CloudClient, NoApplicationRunning) {
   CPreparation& p = Preparation();
   EXPECT_FALSE(p.IsRunning());
