@@ -229,7 +229,11 @@ void TarDecompressor::MakeFolder(const std::string& entryPath) {
   std::string normal = NormalisedC(entryPath);
   if (!NormaliseEntryPath(normal, parts) || FullPath(normal).size() > kMaxFullPath) {
     CloseOutput();
-    throw DecompressException(kOtherFailure);
+    // "./" names the root itself: a folder that exists, as the archive's
+    // own first entry often is.
+    bool root = !normal.empty() && normal[0] == '.' &&
+                normal.find_first_not_of("./\\") == std::string::npos && normal.find("..") == std::string::npos;
+    throw DecompressException(root ? kWriteFailed : kOtherFailure);
   }
   if (out->rootFd < 0) {
     out->rootFd = ::open(destRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

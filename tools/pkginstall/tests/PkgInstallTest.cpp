@@ -155,8 +155,11 @@ TEST_F(PkgInstall, EntriesOfTheInnerArchive) {
       {"fifo", {{"fifo", '6', "", ""}}, 2, {}},
       {"pax header", {{"pax", 'x', "30 path=evil\n", ""}, File("b", "b")}, 2, {}},
       {"existing folder", {Folder("f"), Folder("f")}, 3, {{"f/", ""}}},
+      {"the root as a folder entry", {Folder("./"), File("a", "a")}, 3, {}},
+      {"climbing folder entry", {Folder("./.."), File("a", "a")}, 5, {}},
       {"folder without parent", {Folder("no/such")}, 5, {}},
       {"twice overwrites", {File("t", "first"), File("t", "second")}, 0, {{"t", "second"}}},
+      {"name composed", {File("cafe\xcc\x81.txt", "nfc")}, 0, {{"caf\xc3\xa9.txt", "nfc"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
