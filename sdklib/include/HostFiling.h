@@ -92,6 +92,9 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   virtual YDError DuplicateOnDisk(IFileIdentifier* destination, bool overwrite) = 0;
   // Hands the file to the program the system opens it with.
   virtual YDError OpenInDefaultApplication() = 0;
+  // Starts the file itself as a program, with no arguments; the host does
+  // not wait for it.
+  virtual YDError LaunchApplication() { return kFilingUnavailable; }
 };
 
 class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {

@@ -1,5 +1,8 @@
 // File and folder identifiers: a path each, and what the disk says about it.
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,9 +10,11 @@
 #include <vector>
 
 #include "text/HostText.h"
+#include "ydhost/Cloud.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 
 namespace ydhost {
 namespace fs = std::filesystem;
@@ -46,6 +51,56 @@ YDError SetReadOnly(const fs::path& p, bool readOnly) {
 }
 
 class FolderIdentifier;
+
+struct ProgramLaunches {
+  std::vector<std::string> programs;
+  std::vector<pid_t> children;  // reaped as they end
+};
+ProgramLaunches& LaunchesOf(Host& host) { return PartStateOf<ProgramLaunches>(host, "files.program launches"); }
+
+// Whether p lies inside one of the host's own roots (its sandbox): the
+// stand-in starts no program from anywhere else.
+bool InsideHostRoots(Host& host, const fs::path& p) {
+  std::error_code ec;
+  fs::path real = fs::canonical(p, ec);
+  if (ec) return false;
+  const FolderRoots& r = Roots(host);
+  for (const fs::path& root : {r.application, r.user, r.workgroup}) {
+    if (root.empty()) continue;
+    fs::path base = fs::canonical(root, ec);
+    if (ec) continue;
+    auto [b, f] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (b == base.end() && f != real.end()) return true;
+  }
+  return false;
+}
+
+// Starts exactly that file, with no arguments and no shell, and does not
+// wait for it; ended children are reaped on the next start.
+YDError LaunchProgram(Host& host, const fs::path& p) {
+  ProgramLaunches& state = LaunchesOf(host);
+  for (auto it = state.children.begin(); it != state.children.end();) {
+    int status = 0;
+    if (::waitpid(*it, &status, WNOHANG) != 0) it = state.children.erase(it);
+    else ++it;
+  }
+  std::error_code ec;
+  if (p.empty()) return kFilingNotSet;
+  if (!fs::is_regular_file(p, ec)) return kFilingNotFound;
+  if (!InsideHostRoots(host, p) || ::access(p.c_str(), X_OK) != 0) {
+    host.Record("files", "launch refused: " + p.generic_string());
+    return kFilingUnavailable;
+  }
+  std::string program = p.string();
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return kFilingIOError;
+  state.children.push_back(pid);
+  state.programs.push_back(p.generic_string());
+  host.Record("files", "launch application: " + p.generic_string());
+  RecordLaunch(host, "program " + p.generic_string());
+  return kFilingOK;
+}
 
 class FileIdentifier final : public HostObject<IFileIdentifier> {
  public:
@@ -158,6 +213,11 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     host->Record("files", "open in default application: " + fPath.generic_string());
     RecordLaunch(*host, "open " + fPath.generic_string());
     return kFilingOK;
+  }
+  YDError LaunchApplication() override {
+    Host* host = Host::Current();
+    if (!host) return kFilingUnavailable;
+    return LaunchProgram(*host, fPath);
   }
 
  private:
@@ -342,4 +402,8 @@ void Install(Host& host) {
 HostPart part("file and folder identifiers", &Install);
 }  // namespace
 
+}  // namespace ydhost
+
+namespace ydhost {
+const std::vector<std::string>& LaunchedPrograms(Host& host) { return LaunchesOf(host).programs; }
 }  // namespace ydhost

@@ -27,6 +27,12 @@ struct Clock {
   bool manual = false;    // only what was advanced counts
 };
 
+// Whether the host shows a document: with none open, the header query
+// answers null (the stand-in keeps its document model either way).
+struct DocumentShown {
+  bool open = true;
+};
+
 void Install(Host& host) {
   // A run that must go the same way every time (the fuzz stage) starts the
   // host on the manual clock: what modules throttle by time, such as
@@ -68,10 +74,24 @@ void Install(Host& host) {
     auto elapsed = std::chrono::steady_clock::now() - clock.start;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + clock.advanced;
   });
-  sdk.On<GetDrawingHeader>([&host]() { return H(host.Doc().Header()); });
+  sdk.On<GetDrawingHeader>([&host]() {
+    return PartStateOf<DocumentShown>(host, "wide.document shown").open ? H(host.Doc().Header()) : nullptr;
+  });
 }
 
 HostPart part("wide services", &Install);
+
+// document-open yes|no: whether a document is open for the modules.
+int CmdDocumentOpen(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "yes" && args[0] != "no")) {
+    s.Fail("usage: document-open yes|no");
+    return 1;
+  }
+  PartStateOf<DocumentShown>(s.host, "wide.document shown").open = args[0] == "yes";
+  return 0;
+}
+SessionCommand documentOpenCmd("document-open", "document-open yes|no  whether a document is open for the modules",
+                               &CmdDocumentOpen);
 
 // ticks <milliseconds>: time passes for the host's tick counter at once, so
 // that sessions can step past what modules throttle by time.
