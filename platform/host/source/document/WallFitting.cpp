@@ -168,6 +168,19 @@ bool SelectedWallsOutline(void* out) {
   for (const P& q : largest->outer()) pts.push_back(WorldPt{q.y(), q.x()});
   if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
   std::reverse(pts.begin(), pts.end());  // counter-clockwise
+  // The union keeps the corners where the walls' outlines met along a side:
+  // vertices on the line through their neighbours go.
+  for (size_t i = 0; pts.size() > 3 && i < pts.size();) {
+    const WorldPt& a = pts[(i + pts.size() - 1) % pts.size()];
+    const WorldPt& b = pts[i];
+    const WorldPt& c = pts[(i + 1) % pts.size()];
+    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    const double len = std::hypot(c.x - a.x, c.y - a.y);
+    if (len > 0 && std::fabs(cross) / len < 1e-7)
+      pts.erase(pts.begin() + long(i));
+    else
+      ++i;
+  }
   *static_cast<KDObjectHandle*>(out) = NewPolygon(pts);
   return *static_cast<KDObjectHandle*>(out) != nullptr;
 }
@@ -438,9 +451,9 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
   WallData& d = Own(Change(w).wall);
   std::copy(heights, heights + 4, d.heights);
   for (const Peak& p : peaks) {
-    PeakBreakData data{p.height, p.top};
     WallBreak brk{p.offset, 3, std::vector<uint8_t>(16)};
-    std::memcpy(brk.data.data(), &data, sizeof data);
+    std::memcpy(brk.data.data(), &p.height, sizeof p.height);
+    brk.data[offsetof(PeakBreakData, top)] = p.top ? 1 : 0;
     auto at = std::upper_bound(d.breaks.begin(), d.breaks.end(), p.offset,
                                [](double o, const WallBreak& x) { return o < x.offset; });
     d.breaks.insert(at, std::move(brk));

@@ -131,7 +131,8 @@ void CollectLayer(KDObjectHandle h, CallBackBlock*, void* env) {
 
 void FillLayers(int32_t d, CreateRoofDialogData& data) {
   CallBackBlock* cb = gHostCallBack;
-  LayerFill f{d};
+  LayerFill f;
+  f.dialog = d;
   JD_DeleteAllItems(cb, d, kLayer);
   JD_ForEachLayer(cb, &CollectLayer, &f);
   for (const TXString& name : f.names) JD_InsertChoice(cb, d, kLayer, name, 0);
@@ -145,11 +146,11 @@ void FillLayers(int32_t d, CreateRoofDialogData& data) {
 
 int32_t Confirm(int32_t d, CreateRoofDialogData& data) {
   CallBackBlock* cb = gHostCallBack;
-  int16_t entry = 0;
+  int32_t entry = 0;
   JD_GetSelectedChoiceIndex(cb, d, kHoleCut, &entry);
   data.holeCut = entry == 1 ? 3 : entry == 2 ? 4 : 1;
   TXString text;
-  JD_GetChoiceText(cb, d, kHoleCut, entry, text);
+  JD_GetChoiceText(cb, d, kHoleCut, int16_t(entry), text);
   gSDK->SetSavedSetting(TXString("RoofDlg"), TXString("HoleCut"), text);
   const double thickness = data.block.thickness;
   double angle = data.edge.slopeAngle, first = 0, second = 0;
@@ -184,10 +185,10 @@ int32_t Confirm(int32_t d, CreateRoofDialogData& data) {
     return 0;
   }
   FillControls(d, data);
-  int16_t classEntry = 0;
+  int32_t classEntry = 0;
   JD_GetSelectedChoiceIndex(cb, d, kClass, &classEntry);
   TXString className;
-  JD_GetChoiceText(cb, d, kClass, classEntry, className);
+  JD_GetChoiceText(cb, d, kClass, int16_t(classEntry), className);
   gSDK->SetSavedSetting(TXString("RoofDlg"), TXString("Class"), className);
   int32_t index = 0;
   if (!JD_FindClass(cb, className, &index) && className == Text(kDialogTexts, 4))
@@ -200,7 +201,7 @@ int32_t Confirm(int32_t d, CreateRoofDialogData& data) {
 void Handler(int32_t d, int32_t* item, void*, void* environment) {
   auto& data = *static_cast<CreateRoofDialogData*>(environment);
   CallBackBlock* cb = gHostCallBack;
-  int16_t entry = 0;
+  int32_t entry = 0;
   switch (*item) {
     case kSetUp: {
       TXString name;
@@ -240,7 +241,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
       JD_GetSelectedChoiceIndex(cb, d, kMiter, &entry);
       if (!data.settingUp && entry >= 0 && entry <= 3) {
         if ((entry == 0 || entry == 1) && data.edge.run == 0) gSDK->AlertMessage(Text(kMessages, entry == 0 ? 6 : 10));
-        data.block.miterStyle = StyleOfEntry(entry);
+        data.block.miterStyle = StyleOfEntry(int16_t(entry));
       }
       break;
     case kEnterSecond:
@@ -284,15 +285,15 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
           gSDK->GetObjectName(request.layer, data.layerName);
           FillLayers(d, data);
         } else {
-          JD_SelectChoice(cb, d, kLayer, data.layerEntry, true);
+          JD_SelectChoice(cb, d, kLayer, int16_t(data.layerEntry), true);
         }
       } else if (entry >= 2) {
         TXString name;
-        JD_GetChoiceText(cb, d, kLayer, entry, name);
+        JD_GetChoiceText(cb, d, kLayer, int16_t(entry), name);
         if (name.GetLength() > 0) data.layerName = name;
         data.layerEntry = entry;
       } else {
-        JD_SelectChoice(cb, d, kLayer, data.layerEntry, true);
+        JD_SelectChoice(cb, d, kLayer, int16_t(data.layerEntry), true);
       }
       break;
     }

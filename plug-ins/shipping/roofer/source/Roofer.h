@@ -72,7 +72,7 @@ struct CreateRoofDialogData {
   int32_t classIndex = 0;
   int32_t styleIndex = 0;
   int16_t holeCut = 1;
-  int16_t layerEntry = 0;
+  int32_t layerEntry = 0;
 };
 
 // The accessory dialogs and the defaults they derive from the thickness and

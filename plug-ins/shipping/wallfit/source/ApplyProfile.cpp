@@ -5,6 +5,7 @@
 // breaks added again.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "HostRoutines.h"
 #include "HostWalls.h"
@@ -15,6 +16,15 @@
 namespace FitWalls {
 
 namespace {
+
+// The break's data with its padding cleared: the host keeps the bytes.
+PeakBreakData PeakData(double height, bool top) {
+  PeakBreakData data;
+  std::memset(static_cast<void*>(&data), 0, sizeof data);
+  data.height = height;
+  data.top = top;
+  return data;
+}
 
 bool NearPoint(const YDPoint2D& a, const YDPoint2D& b) { return std::fabs(a.x - b.x) < 0.1 && std::fabs(a.y - b.y) < 0.1; }
 
@@ -146,12 +156,12 @@ void ApplyProfile(bool top, WallDefinition& def, double heightOffset) {
   // 8. and 9.
   for (const WallPeak& p : O)
     if (p.isWallBreak) {
-      PeakBreakData data{p.height, !top};
+      PeakBreakData data = PeakData(p.height, !top);
       JD_AddWallBreak(cb, def.wall, p.offset, 3, &data);
     }
   for (const WallPeak& p : N)
     if (!p.removed) {
-      PeakBreakData data{p.height, top};
+      PeakBreakData data = PeakData(p.height, top);
       JD_AddWallBreak(cb, def.wall, p.offset, 3, &data);
     }
 }

@@ -154,7 +154,7 @@ void Refill(int32_t d, FitSettings& s) {
 // A pull-down position from the host indexes that pull-down's own list; a
 // position outside it (nothing chosen) keeps the previous choice.
 void TakeChoice(int32_t d, int32_t item, const std::vector<Choice>& list, KDObjectHandle& handle, TXString& name) {
-  int16_t index = -1;
+  int32_t index = -1;
   JD_GetSelectedChoiceIndex(gHostCallBack, d, item, &index);
   if (index < 0 || size_t(index) >= list.size()) return;
   handle = list[size_t(index)].handle;
@@ -236,7 +236,7 @@ void FitDialogHandler(int32_t d, int32_t* item, void*, void* environment) {
         TakeChoice(d, kBottomLayer, s->bottomChoices, s->bottomLayer, s->bottomLayerName);
       else
         s->bottomLayer = nullptr, s->bottomLayerName = TXString();
-      int16_t reference = -1;
+      int32_t reference = -1;
       JD_GetSelectedChoiceIndex(cb, d, kReference, &reference);
       if (reference >= 0 && reference <= 2) s->referenceLine = reference;
       break;
