@@ -101,28 +101,9 @@ void Set3DPolyVertex(KDObjectHandle poly, int16_t index, const WorldPt3& pt, boo
 }
 
 // Arcs keep the box of their ellipse; angles in degrees, counter-clockwise.
-// A round wall answers the circle through its end points and its middle
-// point, its sweep negative when it runs clockwise.
 void GetArcInfo(KDObjectHandle arc, double* start, double* sweep, WorldPt* center, double* rx, double* ry) {
-  Object* o = ObjOf(arc, {kArcNode, kOvalNode, kRoundWallNode});
+  Object* o = ObjOf(arc, {kArcNode, kOvalNode});
   if (!o) return;
-  if (o->type == kRoundWallNode) {
-    WorldPt c;
-    double r = 0;
-    if (!o->wall || o->verts.size() != 2 || !geom::Circumcircle(o->verts[0].pt, o->wall->through, o->verts[1].pt, c, r))
-      return;
-    auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) * 57.29577951308232; };
-    auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
-    const double a0 = angle(o->verts[0].pt);
-    double s = ccw(a0, angle(o->verts[1].pt));
-    if (ccw(a0, angle(o->wall->through)) > s) s -= 360;
-    Put(start, a0 < 0 ? a0 + 360 : a0);
-    Put(sweep, s);
-    Put(center, c);
-    Put(rx, r);
-    Put(ry, r);
-    return;
-  }
   Put(start, o->type == kOvalNode ? 0.0 : o->startAngle);
   Put(sweep, o->type == kOvalNode ? 360.0 : o->sweepAngle);
   Put(center, geom::Center(o->box));

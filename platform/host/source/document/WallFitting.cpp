@@ -375,11 +375,11 @@ HostPart part("wall fitting", &Install, 4);
 
 // wall <label> <x0> <y0> <x1> <y1> [thickness <t>] [heights <top start>
 //   <bottom start> <top end> <bottom end>] [through <x> <y>] [option]
-//   [side <0|1>] [peak top|bottom <offset> <height>]...
+//   [peak top|bottom <offset> <height>]...
 int CmdWall(Session& s, const std::vector<std::string>& args) {
   const char* usage =
       "usage: wall <label> <x0> <y0> <x1> <y1> [thickness <t>] [heights <ts> <bs> <te> <be>] [through <x> <y>] "
-      "[option] [side 0|1] [peak top|bottom <offset> <height>]...";
+      "[option] [peak top|bottom <offset> <height>]...";
   double xy[4];
   if (args.size() < 5) {
     s.Fail(usage);
@@ -392,7 +392,6 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
     }
   double thickness = 200, heights[4] = {3000, 0, 3000, 0}, through[2] = {0, 0};
   bool round = false, option = false;
-  int side = -1;
   struct Peak {
     bool top;
     double offset, height;
@@ -416,10 +415,6 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
     }
     if (key == "option") {
       option = true;
-      continue;
-    }
-    if (key == "side" && numbers(1, v)) {
-      side = v[0] != 0;
       continue;
     }
     if (key == "peak" && i < args.size() && (args[i] == "top" || args[i] == "bottom")) {
@@ -462,12 +457,6 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
     StoredBounds bounds = BoundsOf(*w);
     bounds.option = 1;
     values::WriteTaggedRecord(Doc(), w->id, kBoundsTag, 1, bounds);
-  }
-  if (side >= 0) {
-    TaggedValueRecord v;
-    values::Set(v, kTaggedBool, uint8_t(side));
-    Value stored;
-    if (values::Store(v, stored)) Change(w).variables[570] = std::move(stored);
   }
   Extensions::Of(s.host).named[args[0]] = h;
   s.out << "wall " << args[0] << " " << w->id << "\n";
