@@ -165,7 +165,10 @@ int32_t Confirm(int32_t d, CreateRoofDialogData& data) {
   JD_GetEditReal(cb, d, kThickness, kLengthEdit, &data.block.thickness);
   JD_GetEditReal(cb, d, kSecondMiter, kLengthEdit, &data.block.secondMiter);
   JD_GetEditReal(cb, d, kFirstMiter, kLengthEdit, &data.block.firstMiter);
-  if (data.block.thickness < 0) data.block.thickness = thickness;
+  if (data.block.thickness < 0) {
+    data.block.thickness = thickness;
+    JD_SetEditReal(cb, d, kThickness, kLengthEdit, thickness);
+  }
   const double c = std::cos(data.edge.slopeAngle * kDegToRad);
   if (data.block.miterStyle == 3 && c != 0) {
     const double limit = data.block.thickness / c;
@@ -254,9 +257,12 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
     case kSecondMiter:
       JD_GetEditReal(cb, d, kSecondMiter, kLengthEdit, &data.block.secondMiter);
       break;
-    case kThickness:
-      JD_GetEditReal(cb, d, kThickness, kLengthEdit, &data.block.thickness);
+    case kThickness: {
+      // A negative thickness is never taken: OK puts the previous one back.
+      double value = 0;
+      if (JD_GetEditReal(cb, d, kThickness, kLengthEdit, &value) && value >= 0) data.block.thickness = value;
       break;
+    }
     case kSlope: {
       ApplyAccessoryDefaults(data);
       double angle = data.edge.slopeAngle, first = 0, second = 0;
