@@ -463,6 +463,39 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// preference <number> <value>: a preference the document keeps, written in
+// its own width (16 or 32 bits, or a double).
+int CmdPreference(Session& s, const std::vector<std::string>& args) {
+  double value = 0, number = 0;
+  if (args.size() != 2 || !ParseNumber(args[0], number) || !ParseNumber(args[1], value)) {
+    s.Fail("usage: preference <number> <value>");
+    return 1;
+  }
+  const auto& prefs = s.host.Doc().State().preferences;
+  auto it = prefs.find(int16_t(number));
+  if (it == prefs.end()) {
+    s.Fail("preference: the document keeps no preference " + args[0]);
+    return 1;
+  }
+  std::vector<uint8_t> bytes(it->second.size());
+  if (bytes.size() == 2) {
+    const int16_t v = int16_t(value);
+    std::memcpy(bytes.data(), &v, 2);
+  } else if (bytes.size() == 4) {
+    const int32_t v = int32_t(value);
+    std::memcpy(bytes.data(), &v, 4);
+  } else if (bytes.size() == 8) {
+    std::memcpy(bytes.data(), &value, 8);
+  } else {
+    s.Fail("preference: not a number preference");
+    return 1;
+  }
+  s.host.Doc().ChangeState().preferences[int16_t(number)] = bytes;
+  return 0;
+}
+
+SessionCommand preferenceCmd("preference", "preference <number> <value>  a number preference of the document",
+                             &CmdPreference);
 SessionCommand wallCmd("wall", "wall <label> <x0> <y0> <x1> <y1> [thickness <t>] [heights ...] [peak ...]", &CmdWall);
 
 }  // namespace
