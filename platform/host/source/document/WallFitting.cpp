@@ -502,9 +502,12 @@ SessionCommand wallCmd("wall", "wall <label> <x0> <y0> <x1> <y1> [thickness <t>]
 
 void WallBoundsDumpJson(const Object& o, nlohmann::ordered_json& j) {
   if ((o.type != kWallNode && o.type != kRoundWallNode) || !o.wall) return;
-  const StoredBounds b = BoundsOf(o);
-  j["bounds"] = nlohmann::ordered_json::array({nlohmann::ordered_json::array({b.kind[0], b.offset[0]}),
-                                               nlohmann::ordered_json::array({b.kind[1], b.offset[1]})});
+  // Bounds once they were written (a wall bound by its own heights shows
+  // none).
+  StoredBounds b;
+  if (values::ReadTaggedRecord(o, kBoundsTag, 1, b) && b.set)
+    j["bounds"] = nlohmann::ordered_json::array({nlohmann::ordered_json::array({b.kind[0], b.offset[0]}),
+                                                 nlohmann::ordered_json::array({b.kind[1], b.offset[1]})});
   nlohmann::ordered_json peaks = nlohmann::ordered_json::array();
   for (const WallBreak& brk : o.wall->breaks) {
     if (brk.kind != 3 || brk.data.size() < sizeof(PeakBreakData)) continue;
