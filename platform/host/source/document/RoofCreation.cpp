@@ -1,8 +1,10 @@
 // Roofs made from an outline. A new roof (JD_CreateRoof) takes one edge
 // record per outline vertex (host request 2015): the vertex and the slope,
-// run and foot height of the edge that starts there. After every edge the
-// roof's faces are built anew from the interior straight skeleton of its
-// outline (CGAL): each edge of the outline carries one face, the part of the
+// run and foot height of the edge that starts there. When its maker has
+// handed all edges it asks the host to rebuild the roof (request 3500): the
+// faces are then built anew from the interior straight skeleton of the
+// outline (CGAL), once and not after every edge (the skeleton of a long
+// outline takes a while): each edge of the outline carries one face, the part of the
 // roof nearer to that edge than to any other, rising from the edge at the
 // edge's slope. The skeleton's offset time of a point is its distance from
 // its edge, so the height of a face at a point is the foot height plus that
@@ -147,7 +149,6 @@ bool AddRoofEdge(void* in) {
   c.verts.push_back(Vertex{WorldPt{e.y, e.x}});
   if (c.verts.size() == 1) c.bottom = e.lowerHeight;
   values::WriteTaggedRecord(doc, id, kEdgesTag, item, e);
-  if (doc.Find(id)->verts.size() >= 3) BuildSkeletonFaces(doc, id);
   return true;
 }
 
@@ -200,9 +201,11 @@ namespace {
 
 void Install(Host& host) {
   host.Requests()[2015] = [](void* in, void*) { return AddRoofEdge(in); };
-  // The roof is drawn anew by the host after the command's reset: nothing
-  // is left to do for the stand-in, which keeps its faces current.
-  host.Requests()[3500] = [](void* in, void*) { return in && ObjOf(*static_cast<KDObjectHandle*>(in), {kRoofNode}); };
+  // The roof rebuilt after its edges: its faces from its outline.
+  host.Requests()[3500] = [](void* in, void*) {
+    const Object* roof = in ? ObjOf(*static_cast<KDObjectHandle*>(in), {kRoofNode}) : nullptr;
+    return roof && BuildSkeletonFaces(Doc(), roof->id);
+  };
   YD_ROUTINE_SET(host, SetRoofAccessories, SetRoofAccessories);
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetCurrentRoofStyleIndex>([]() -> int32_t {

@@ -73,6 +73,7 @@ class WallfitTest : public ModuleTestHost {
       r.edge.lowerHeight = eaves;
       EXPECT_TRUE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
     }
+    EXPECT_TRUE(JD_HostRequest(gHostCallBack, 3500, &roof, nullptr));
     return roof;
   }
   // A horizontal 3D polygon over a rectangle.
