@@ -199,6 +199,23 @@ TEST_F(WallfitTest, RoofFromAnOutlineIsTheClosedFormHipRoof) {
     if (f.Covers(YDPoint2D(5000, 1000), 1e-5)) EXPECT_NEAR(f.HeightAt(YDPoint3D(5000, 1000, 0)), 2500 + 1000 * kTan30, 1e-9);
 }
 
+TEST_F(WallfitTest, EdgeRecordsWithoutAPointOrWithNonFiniteValuesAreRefused) {
+  KDObjectHandle roof = JD_CreateRoof(gHostCallBack, true, 0, 100, 3, 0);
+  RoofEdgeRequest r;
+  r.roof = roof;  // the record's point is still unset (1e100)
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  r.edge.x = 0, r.edge.y = 0, r.edge.slopeAngle = std::nan("");
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  r.edge.slopeAngle = 30, r.edge.lowerHeight = INFINITY;
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, roof), 0);
+  r.edge.lowerHeight = 0;
+  EXPECT_TRUE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, roof), 1);
+  // Too few corners for faces.
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 3500, &roof, nullptr));
+}
+
 TEST_F(WallfitTest, WallTopsFittedUnderAHipRoofFollowItsPlanesAndPeakAtTheHips) {
   KDObjectHandle roof = HipRoof(0, 0, 10000, 6000, 30, 2500);
   KDObjectHandle wall = Wall("w", "1000 1500 9000 1500 thickness 100 heights 3000 0 3000 0");
