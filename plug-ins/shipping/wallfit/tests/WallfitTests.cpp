@@ -383,6 +383,22 @@ TEST_F(WallfitTest, WallsWithoutAPathAreLeftOut) {
   EXPECT_TRUE(walls.empty());
 }
 
+TEST_F(WallfitTest, HumanFiguresSiteModelsStairsAndSectionMarkersAreNotConverted) {
+  struct Case {
+    const char* name;
+    bool excluded;
+  } cases[] = {{"dtm6", true}, {"DTM6", true}, {"HumanFigure", true}, {"Stair", true}, {"HRX_ArchSection", true},
+               {"Fence", false}, {"DTM7", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(JD_DefineCustomObject(gHostCallBack, TXString(c.name), 0), nullptr);
+    KDObjectHandle o = JD_CreateCustomObject(gHostCallBack, TXString(c.name), WorldPt{0, 0}, 0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(IsExcludedParametric(o), c.excluded);
+  }
+  EXPECT_FALSE(IsExcludedParametric(Flat(0, 0, 10, 10, 0)));
+}
+
 TEST_F(WallfitTest, PeaksSortByBreakIndexWithinATenthAndPruneOnStraightSlopes) {
   WallPeak a, b, c;
   a.offset = 100.05, a.breakIndex = 3;
@@ -472,13 +488,29 @@ TEST_F(WallfitCommandTest, TheDialogFitsTheTopsAndCancelChangesNothing) {
 
 TEST_F(WallfitCommandTest, BothSidesFittedNeverOfferTheSameLayer) {
   ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Upper"), 1), nullptr);
-  KDObjectHandle wall = Wall("w", "0 0 4000 0 thickness 100 heights 3000 0 3000 0");
-  (void)wall;
+  Wall("w", "0 0 4000 0 thickness 100 heights 3000 0 3000 0");
   Session("select w");
+  auto line = [](const std::string& dump, const std::string& control) {
+    const size_t at = dump.find("control " + control + " ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  // Only the tops: the top pull-down offers both layers.
+  Session("dialog-script for FitWallsToObjects set 3 on; cancel");
+  Session("menu Wallfit");
+  std::string dump = DialogDump();
+  EXPECT_NE(line(dump, "5").find("\"Upper\""), std::string::npos) << dump;
+  EXPECT_NE(line(dump, "5").find("\"Layer-1\""), std::string::npos) << dump;
+  // Both sides: each layer in one pull-down only.
   Session("dialog-script for FitWallsToObjects set 3 on; set 8 on; cancel");
   Session("menu Wallfit");
-  const std::string dump = DialogDump();
-  EXPECT_NE(dump.find("Upper"), std::string::npos) << dump;
+  dump = DialogDump();
+  const std::string top = line(dump, "5"), bottom = line(dump, "10");
+  ASSERT_FALSE(top.empty());
+  ASSERT_FALSE(bottom.empty());
+  for (const char* name : {"\"Upper\"", "\"Layer-1\""})
+    EXPECT_FALSE(top.find(name) != std::string::npos && bottom.find(name) != std::string::npos) << top << "\n" << bottom;
+  EXPECT_TRUE(top.find("\"Upper\"") != std::string::npos || top.find("\"Layer-1\"") != std::string::npos);
+  EXPECT_TRUE(bottom.find("\"Upper\"") != std::string::npos || bottom.find("\"Layer-1\"") != std::string::npos);
 }
 
 }  // namespace
