@@ -196,7 +196,9 @@ TEST_F(WallfitTest, RoofFromAnOutlineIsTheClosedFormHipRoof) {
   EXPECT_NEAR(maxX - minX, 4000, 1e-6);
   // Every face rises from its own edge: a point 1000 inside the south edge.
   for (const CFitPolygon3D& f : faces)
-    if (f.Covers(YDPoint2D(5000, 1000), 1e-5)) EXPECT_NEAR(f.HeightAt(YDPoint3D(5000, 1000, 0)), 2500 + 1000 * kTan30, 1e-9);
+    if (f.Covers(YDPoint2D(5000, 1000), 1e-5)) {
+      EXPECT_NEAR(f.HeightAt(YDPoint3D(5000, 1000, 0)), 2500 + 1000 * kTan30, 1e-9);
+    }
 }
 
 TEST_F(WallfitTest, EdgeRecordsWithoutAPointOrWithNonFiniteValuesAreRefused) {
