@@ -114,6 +114,9 @@ using YDObjectCallback = void (*)(KDObjectHandle item, CallBackBlock* block, voi
 // and env; an answer of true stops the walk.
 using YDWallBreakCallback = bool (*)(KDObjectHandle brk, int32_t index, double offset, int32_t kind, void* data,
                                      CallBackBlock* block, void* env);
+// The 3D vertex walk calls fn once per vertex of a 3D polygon with env; an
+// answer of true stops the walk.
+using YD3DVertexCallback = bool (*)(const WorldPt3& vertex, void* env);
 // The tessellation call-back receives events: 0 begins an object, 1 is one
 // triangle (the record holds three corners with position and normal), 2 ends.
 using YDTessellationCallback = void (*)(int32_t kind, const void* record, void* env);

@@ -12,6 +12,7 @@
 #include "HostResourceContent.h"
 #include "HostResourceLists.h"
 #include "HostRoutines.h"
+#include "HostWalls.h"
 #include "IMeshObjectData.h"
 #include "IToolFeedbackObjects.h"
 #include "IYDUnknown.h"

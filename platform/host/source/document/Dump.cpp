@@ -238,6 +238,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
             breaks.push_back(Json{{"offset", b.offset}, {"kind", b.kind}, {"data", Hex(b.data)}});
           j["breaks"] = breaks;
         }
+        WallBoundsDumpJson(o, j);
         if (o.wall->value) j["wall value"] = o.wall->value;
         if (!o.wall->components.empty()) {
           Json comps = Json::array();

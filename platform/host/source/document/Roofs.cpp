@@ -118,12 +118,16 @@ double FaceArea(const Object& face) {
   const double plan = geom::Area(Doc(), *outline);
   return s.run != 0 ? plan * std::hypot(s.rise, s.run) / std::fabs(s.run) : plan;
 }
+}  // namespace
+
 std::vector<const Object*> FacesOf(const Object& roof) {
   std::vector<const Object*> faces;
   for (ObjectId id : Doc().ListOf(roof.id, ListKind::Members))
     if (const Object* m = Doc().Find(id); m && m->type == kRoofFaceNode) faces.push_back(m);
   return faces;
 }
+
+namespace {
 
 double RoofArea(KDObjectHandle h) {
   const Object* o = ObjOf(h, {kRoofNode, kRoofFaceNode});
@@ -217,7 +221,39 @@ bool GetRoofEdge(KDObjectHandle h, int16_t vertex, WorldPt* pt, void*, void*, vo
   return true;
 }
 
+// A new roof in the active layer, without outline until its edges come
+// (host request 2015): the gable flag, the bearing, thickness, miter style
+// and vertical miter are its attributes.
+KDObjectHandle CreateRoof(bool gableWalls, double* bearing, double* thickness, int16_t miterStyle,
+                          double* verticalMiter) {
+  Object& roof = Doc().NewObject(kRoofNode);
+  roof.closed = true;
+  RoofData data;
+  data.flag = gableWalls;
+  data.valueA = bearing ? *bearing : 0;
+  data.valueB = thickness ? *thickness : 0;
+  data.split = miterStyle;
+  data.valueC = verticalMiter ? *verticalMiter : 0;
+  const ObjectId id = roof.id;
+  WriteRoof(id, data);
+  return H(id);
+}
+
+// The style a roof takes from host request 5601.
+bool SetRoofStyleIndex(KDObjectHandle h, int32_t style) {
+  const Object* o = ObjOf(h, {kRoofNode});
+  RoofData data;
+  if (!o || !ReadRoof(*o, data)) return false;
+  data.style = style;
+  WriteRoof(o->id, data);
+  return true;
+}
+
 void Install(Host& host) {
+  YD_ROUTINE_SET(host, CreateRoof, CreateRoof);
+  host.Requests()[5601] = [](void* in, void* out) {
+    return in && out && SetRoofStyleIndex(*static_cast<KDObjectHandle*>(in), *static_cast<int32_t*>(out));
+  };
   gCube = host.Routines().Get<YDFC::Routines::Info::GetObjectCube>();
   gBounds = host.Routines().Get<YDFC::Routines::Info::GetObjectBounds>();
   gVertexCount = host.Routines().Get<YDFC::Routines::Info::GetPolyVertexCount>();
@@ -383,16 +419,10 @@ int CmdRoofFace(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   Document& doc = s.host.Doc();
-  const ObjectId face = doc.NewObject(kRoofFaceNode, roof->id).id;
-  Object& polygon = doc.NewObject(kPolygonNode, face);
-  polygon.verts = outline;
-  polygon.closed = true;
-  SetVariable(face, 175, kTaggedPoint, Pt(axis[0], axis[1]));
-  SetVariable(face, 176, kTaggedPoint, Pt(axis[2], axis[3]));
-  SetVariable(face, 177, kTaggedPoint, Pt(up[0], up[1]));
-  SetVariable(face, 178, kTaggedReal, slope[0]);
-  SetVariable(face, 179, kTaggedReal, slope[1]);
-  SetVariable(face, 171, kTaggedReal, elevation);
+  std::vector<WorldPt> points;
+  for (const Vertex& v : outline) points.push_back(v.pt);
+  const ObjectId face = AddRoofFace(doc, roof->id, points, Pt(axis[0], axis[1]), Pt(axis[2], axis[3]),
+                                    Pt(up[0], up[1]), slope[0], slope[1], elevation);
   SetVariable(face, 170, kTaggedReal, tValue);
   SetVariable(face, 172, kTaggedShort, int16_t(sValue));
   Named(s)[args[0]] = H(face);
@@ -405,6 +435,32 @@ SessionCommand roofFaceCmd("roof-face", "roof-face <label> <roof label> axis ...
                            &CmdRoofFace);
 
 }  // namespace
+
+ObjectId AddRoofFace(Document& doc, ObjectId roof, const std::vector<WorldPt>& outline, const WorldPt& axisStart,
+                     const WorldPt& axisEnd, const WorldPt& up, double rise, double run, double elevation) {
+  const ObjectId face = doc.NewObject(kRoofFaceNode, roof).id;
+  Object& polygon = doc.NewObject(kPolygonNode, face);
+  for (const WorldPt& p : outline) polygon.verts.push_back(Vertex{p});
+  polygon.closed = true;
+  SetVariable(face, 175, kTaggedPoint, axisStart);
+  SetVariable(face, 176, kTaggedPoint, axisEnd);
+  SetVariable(face, 177, kTaggedPoint, up);
+  SetVariable(face, 178, kTaggedReal, rise);
+  SetVariable(face, 179, kTaggedReal, run);
+  SetVariable(face, 171, kTaggedReal, elevation);
+  SetVariable(face, 170, kTaggedReal, 0.0);
+  SetVariable(face, 172, kTaggedShort, int16_t(0));
+  return face;
+}
+
+bool RoofFaceOutline3D(const Object& face, std::vector<WorldPt3>& out) {
+  out.clear();
+  const Object* outline = face.type == kRoofFaceNode ? OutlineOf(face) : nullptr;
+  if (!outline) return false;
+  const Slope s = SlopeOf(face);
+  for (const Vertex& v : outline->verts) out.push_back(WorldPt3{v.pt.x, v.pt.y, HeightAt(s, v.pt)});
+  return out.size() >= 3;
+}
 
 bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& j) {
   using Json = nlohmann::ordered_json;
@@ -421,6 +477,7 @@ bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& 
       if (style) j["roof style"] = ToUtf8(style->name);
     }
     j["roof area"] = RoofArea(Document::HandleOf(o.id));
+    RoofCreationDumpJson(o, j);
     return true;
   }
   if (o.type != kRoofFaceNode) return false;

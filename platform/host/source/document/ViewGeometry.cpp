@@ -2,7 +2,8 @@
 // extrudes and solids from the host's solid meshes, meshes from their
 // committed faces, sweeps from the profile at every step of their turn,
 // lofts as ruled surfaces between their outlines, bilinear surfaces as their
-// patch, 3D polygons as lines.
+// patch, 3D polygons as lines; straight walls as blocks whose top and
+// bottom follow their heights and peaks, roofs as their faces.
 #include "document/ViewGeometry.h"
 
 #include <algorithm>
@@ -10,7 +11,11 @@
 #include <map>
 #include <tuple>
 
+#include <cstring>
+
+#include "HostWalls.h"
 #include "document/Geometry.h"
+#include "document/Roofs.h"
 #include "document/Revolved.h"
 #include "document/SolidMeshes.h"
 #include "ydhost/Meshes.h"
@@ -75,8 +80,78 @@ std::vector<WorldPt3> Resampled(const std::vector<WorldPt3>& in, size_t n) {
   return out;
 }
 
+// The height of a wall's top or bottom at an offset: through its end
+// heights and the peaks of that side.
+double WallProfileAt(const Object& w, bool top, double offset, double length) {
+  std::vector<std::pair<double, double>> pts{{0, w.wall->heights[top ? 0 : 1]}};
+  for (const WallBreak& b : w.wall->breaks) {
+    if (b.kind != 3 || b.data.size() < sizeof(PeakBreakData)) continue;
+    PeakBreakData p;
+    std::memcpy(&p, b.data.data(), sizeof p);
+    if (p.top == top) pts.push_back({std::clamp(b.offset, 0.0, length), p.height});
+  }
+  pts.push_back({length, w.wall->heights[top ? 2 : 3]});
+  for (size_t i = 1; i < pts.size(); ++i)
+    if (offset <= pts[i].first) {
+      const double run = pts[i].first - pts[i - 1].first;
+      return run <= 0 ? pts[i].second
+                      : pts[i - 1].second + (pts[i].second - pts[i - 1].second) * (offset - pts[i - 1].first) / run;
+    }
+  return pts.back().second;
+}
+
+bool WallShape(const Object& w, Surface& s) {
+  if (!w.wall || w.verts.size() != 2) return false;
+  const WorldPt a = w.verts[0].pt, b = w.verts[1].pt;
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  if (length < 1e-9) return false;
+  const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length, h = w.wall->thickness / 2;
+  std::vector<double> offsets{0, length};
+  for (const WallBreak& brk : w.wall->breaks)
+    if (brk.kind == 3) offsets.push_back(std::clamp(brk.offset, 0.0, length));
+  std::sort(offsets.begin(), offsets.end());
+  // Four points per offset: left bottom, right bottom, right top, left top.
+  for (double t : offsets) {
+    const double x = a.x + ux * t, y = a.y + uy * t;
+    const double zb = WallProfileAt(w, false, t, length), zt = WallProfileAt(w, true, t, length);
+    s.vertices.push_back({x - uy * h, y + ux * h, zb});
+    s.vertices.push_back({x + uy * h, y - ux * h, zb});
+    s.vertices.push_back({x + uy * h, y - ux * h, zt});
+    s.vertices.push_back({x - uy * h, y + ux * h, zt});
+  }
+  for (uint32_t i = 0; i + 1 < offsets.size(); ++i) {
+    const uint32_t p = 4 * i, q = 4 * (i + 1);
+    Quad(s, p + 1, q + 1, q + 2, p + 2);  // right side
+    Quad(s, q + 0, p + 0, p + 3, q + 3);  // left side
+    Quad(s, p + 3, p + 2, q + 2, q + 3);  // top
+    Quad(s, p + 0, q + 0, q + 1, p + 1);  // bottom
+  }
+  const uint32_t last = uint32_t(4 * (offsets.size() - 1));
+  Quad(s, 0, 1, 2, 3);
+  Quad(s, last + 1, last + 0, last + 3, last + 2);
+  return true;
+}
+
+bool RoofShape(const Document& doc, const Object& roof, Surface& s) {
+  for (const Object* face : FacesOf(roof)) {
+    std::vector<WorldPt3> pts;
+    if (!RoofFaceOutline3D(*face, pts)) continue;
+    const uint32_t first = uint32_t(s.vertices.size());
+    s.vertices.insert(s.vertices.end(), pts.begin(), pts.end());
+    for (uint32_t k = 1; k + 1 < pts.size(); ++k) s.triangles.insert(s.triangles.end(), {first, first + k, first + k + 1});
+    pts.push_back(pts.front());
+    s.lines.push_back(pts);
+  }
+  (void)doc;
+  return !s.triangles.empty();
+}
+
 bool Shape(const Document& doc, const Object& o, Surface& s) {
   switch (o.type) {
+    case kWallNode:
+      return WallShape(o, s);
+    case 83:
+      return RoofShape(doc, o, s);
     case kExtrudeNode:
     case kCSGTreeNode:
       return SolidTriangles(doc, o.id, s.vertices, s.triangles);

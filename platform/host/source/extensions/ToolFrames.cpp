@@ -411,8 +411,9 @@ void Install(Host& host) {
   });
 
   // Geometry reads.
+  // Lines and straight walls.
   sdk.On<Op::GetLineEndpoints>([](KDObjectHandle h, WorldPt& a, WorldPt& b) {
-    const Object* o = ObjOf(h, {kLineNode});
+    const Object* o = ObjOf(h, {kLineNode, kWallNode});
     if (!o || o->verts.size() < 2) return false;
     a = o->verts[0].pt;
     b = o->verts[1].pt;

@@ -19,6 +19,7 @@ using K = VariableKind;
 // host's (a mode it is told about, and the flag KX code raises around its
 // writes).
 constexpr ProgramVariable kVariables[] = {
+    {56, K::Int16, 8, nullptr, 2},            // segments of the conversions of round objects
     {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58
     {82, K::Int32, 1, nullptr, 2},            // justification of new texts
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92

@@ -12,7 +12,7 @@ struct MissingCase {
 };
 
 const MissingCase kMissing[] = {
-    {"JD_Routine963", 963, [](CallBackBlock* cb) -> int64_t { return JD_Routine963(cb, 1); }, 999},
+    {"JD_GetClassShortValue", 963, [](CallBackBlock* cb) -> int64_t { return JD_GetClassShortValue(cb, 1); }, 999},
     {"JD_Routine540", 540, [](CallBackBlock* cb) -> int64_t { return JD_Routine540(cb, nullptr); }, -1},
     {"JD_Routine222", 222, [](CallBackBlock* cb) -> int64_t { return JD_Routine222(cb, nullptr); }, -1},
     {"JD_Routine138", 138, [](CallBackBlock* cb) -> int64_t { return JD_Routine138(cb, nullptr); }, 0x20202020},
@@ -50,7 +50,8 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     EXPECT_TRUE(row.selector <= 1468 || row.selector == 1793 || row.selector == 1795 ||
                 (row.selector >= 3201 && row.selector <= 3202) || (row.selector >= 3301 && row.selector <= 3304) ||
                 (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581) ||
-                (row.selector >= 3761 && row.selector <= 3763) || row.selector == 3801)
+                (row.selector >= 3761 && row.selector <= 3763) || (row.selector >= 3801 && row.selector <= 3804) ||
+                (row.selector >= 3871 && row.selector <= 3893))
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
@@ -58,8 +59,9 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   // two of the host switch and two of the spatial query, the two of the
   // working document, the thirteen of the drawing tools, the twenty-two
   // of the offset tools, the ellipse of placed PDF pages, the three of the
-  // parametric objects and the sound resource player.
-  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u + 3u + 1u);
+  // parametric objects, the three of roofs made from an outline, the sound
+  // resource player and the twenty-three of the purge and the layer views.
+  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u + 3u + 3u + 1u + 23u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

@@ -1,0 +1,241 @@
+// Roofs made from an outline. A new roof (JD_CreateRoof) takes one edge
+// record per outline vertex (host request 2015): the vertex and the slope,
+// run and foot height of the edge that starts there. When its maker has
+// handed all edges it asks the host to rebuild the roof (request 3500): the
+// faces are then built anew from the interior straight skeleton of the
+// outline (CGAL), once and not after every edge (the skeleton of a long
+// outline takes a while): each edge of the outline carries one face, the part of the
+// roof nearer to that edge than to any other, rising from the edge at the
+// edge's slope. The skeleton's offset time of a point is its distance from
+// its edge, so the height of a face at a point is the foot height plus that
+// distance times the tangent of the slope. Unequal slopes would need the
+// weighted skeleton; the faces then take each edge's own slope over the
+// unweighted partition.
+//
+// The accessories, the walls linked to a roof and the document's current
+// roof style live here too.
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_2.h>
+#include <CGAL/create_straight_skeleton_2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "HostWalls.h"
+#include "ISDK.h"
+#include "document/Roofs.h"
+#include "document/Routines.h"
+#include "document/Values.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+
+using namespace routines;
+
+namespace {
+
+constexpr int16_t kRoofNode = 83;
+constexpr int16_t kRoofStyleNode = 102;
+constexpr OSType kEdgesTag = MakeOSType("ydRE");
+constexpr OSType kAccessoriesTag = MakeOSType("ydRA");
+constexpr OSType kLinkedTag = MakeOSType("ydRL");
+constexpr double kDegToRad = 0.017453292519943295;
+
+struct Accessories {
+  uint8_t attic = 0, soffit = 0, fascia = 0;
+  double fasciaA = 0, fasciaB = 0, atticValue = 0, soffitA = 0, fourth = 0, soffitB = 0;
+};
+
+// The edge records of a roof, in vertex order (item 1 of its edge tag).
+std::vector<RoofEdgeRecord> EdgesOf(const Object& roof) {
+  std::vector<RoofEdgeRecord> edges;
+  auto it = roof.tagged.find(kEdgesTag);
+  if (it == roof.tagged.end()) return edges;
+  for (const auto& [item, entry] : it->second.items) {
+    if (entry.bytes.size() != sizeof(RoofEdgeRecord)) continue;
+    RoofEdgeRecord r;
+    std::memcpy(&r, entry.bytes.data(), sizeof r);
+    edges.push_back(r);
+  }
+  return edges;
+}
+
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point2 = K::Point_2;
+
+double Distance(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+bool BuildSkeletonFaces(Document& doc, ObjectId roofId) {
+  const Object* roof = doc.Find(roofId);
+  if (!roof || roof->type != kRoofNode) return false;
+  for (const Object* face : FacesOf(*roof)) doc.Delete(face->id);
+  roof = doc.Find(roofId);
+  const std::vector<RoofEdgeRecord> edges = EdgesOf(*roof);
+  const size_t n = roof->verts.size();
+  if (n < 3 || edges.size() != n) return false;
+  CGAL::Polygon_2<K> polygon;
+  for (const Vertex& v : roof->verts) polygon.push_back(Point2(v.pt.x, v.pt.y));
+  if (!polygon.is_simple()) return false;
+  // The skeleton is built over the counter-clockwise outline; edge k of the
+  // roof runs from vertex k to vertex k + 1 in the roof's own order.
+  const bool reversed = polygon.is_clockwise_oriented();
+  if (reversed) polygon.reverse_orientation();
+  auto skeleton = CGAL::create_interior_straight_skeleton_2(polygon.vertices_begin(), polygon.vertices_end(), K());
+  if (!skeleton) return false;
+  auto edgeOf = [&](const WorldPt& a, const WorldPt& b) -> long {
+    for (size_t k = 0; k < n; ++k) {
+      const WorldPt& p = roof->verts[k].pt;
+      const WorldPt& q = roof->verts[(k + 1) % n].pt;
+      if ((Distance(p, a) < 1e-9 && Distance(q, b) < 1e-9) || (Distance(p, b) < 1e-9 && Distance(q, a) < 1e-9))
+        return long(k);
+    }
+    return -1;
+  };
+  struct FaceOutline {
+    long edge;
+    std::vector<WorldPt> points;
+    WorldPt up;
+  };
+  std::vector<FaceOutline> faces;
+  for (auto face = skeleton->faces_begin(); face != skeleton->faces_end(); ++face) {
+    auto contour = face->halfedge();
+    const Point2 a = contour->opposite()->vertex()->point(), b = contour->vertex()->point();
+    FaceOutline f;
+    f.edge = edgeOf(WorldPt{b.y(), b.x()}, WorldPt{a.y(), a.x()});
+    if (f.edge < 0) continue;
+    double farthest = -1;
+    auto h = contour;
+    do {
+      const auto v = h->vertex();
+      const WorldPt p{v->point().y(), v->point().x()};
+      f.points.push_back(p);
+      if (v->time() > farthest) farthest = v->time(), f.up = p;
+      h = h->next();
+    } while (h != contour);
+    if (reversed) std::reverse(f.points.begin(), f.points.end());
+    faces.push_back(std::move(f));
+  }
+  std::sort(faces.begin(), faces.end(), [](const FaceOutline& x, const FaceOutline& y) { return x.edge < y.edge; });
+  for (const FaceOutline& f : faces) {
+    const RoofEdgeRecord& e = edges[size_t(f.edge)];
+    const WorldPt& a = roof->verts[size_t(f.edge)].pt;
+    const WorldPt& b = roof->verts[(size_t(f.edge) + 1) % n].pt;
+    const double run = e.run > 0 ? e.run : 1000;
+    AddRoofFace(doc, roofId, f.points, a, b, f.up, std::tan(e.slopeAngle * kDegToRad) * run, run, e.lowerHeight);
+    roof = doc.Find(roofId);
+  }
+  return !faces.empty();
+}
+
+namespace {
+
+// Host request 2015: the next vertex of the roof's outline with the slope of
+// the edge that starts there.
+bool AddRoofEdge(void* in) {
+  auto* request = static_cast<RoofEdgeRequest*>(in);
+  const Object* roof = request ? ObjOf(request->roof, {kRoofNode}) : nullptr;
+  if (!roof) return false;
+  const RoofEdgeRecord& e = request->edge;
+  if (!std::isfinite(e.x) || !std::isfinite(e.y) || std::fabs(e.x) >= 1e99 || std::fabs(e.y) >= 1e99 ||
+      !std::isfinite(e.slopeAngle) || !std::isfinite(e.run) || !std::isfinite(e.lowerHeight))
+    return false;
+  Document& doc = Doc();
+  const ObjectId id = roof->id;
+  const int32_t item = int32_t(roof->verts.size()) + 1;
+  Object& c = doc.Change(id);
+  c.verts.push_back(Vertex{WorldPt{e.y, e.x}});
+  if (c.verts.size() == 1) c.bottom = e.lowerHeight;
+  values::WriteTaggedRecord(doc, id, kEdgesTag, item, e);
+  return true;
+}
+
+void SetRoofAccessories(KDObjectHandle roof, bool attic, bool soffit, bool fascia, double* fasciaA, double* fasciaB,
+                        double* atticValue, double* soffitA, double* fourth, double* soffitB) {
+  const Object* o = ObjOf(roof, {kRoofNode});
+  if (!o) return;
+  Accessories a;
+  a.attic = attic, a.soffit = soffit, a.fascia = fascia;
+  auto get = [](const double* p) { return p ? *p : 0.0; };
+  a.fasciaA = get(fasciaA), a.fasciaB = get(fasciaB), a.atticValue = get(atticValue), a.soffitA = get(soffitA);
+  a.fourth = get(fourth), a.soffitB = get(soffitB);
+  values::WriteTaggedRecord(Doc(), o->id, kAccessoriesTag, 1, a);
+}
+
+// The current roof style: a roof style resource of the document, 0 for none.
+int32_t& CurrentStyle() {
+  static int32_t current = 0;
+  return current;
+}
+
+}  // namespace
+
+void RoofCreationDumpJson(const Object& o, nlohmann::ordered_json& j) {
+  using Json = nlohmann::ordered_json;
+  const std::vector<RoofEdgeRecord> edges = EdgesOf(o);
+  if (!edges.empty()) {
+    Json list = Json::array();
+    for (const RoofEdgeRecord& e : edges)
+      list.push_back(Json{{"slope", e.slopeAngle}, {"run", e.run}, {"lower", e.lowerHeight}, {"hole cut", e.holeCut}});
+    j["roof edges"] = list;
+  }
+  Accessories a;
+  if (values::ReadTaggedRecord(o, kAccessoriesTag, 1, a))
+    j["roof accessories"] = Json::array({a.attic != 0, a.soffit != 0, a.fascia != 0, a.fasciaA, a.fasciaB,
+                                         a.atticValue, a.soffitA, a.fourth, a.soffitB});
+  auto it = o.tagged.find(kLinkedTag);
+  if (it != o.tagged.end()) {
+    Json walls = Json::array();
+    for (const auto& [item, entry] : it->second.items) {
+      ObjectId wall = 0;
+      if (entry.bytes.size() == sizeof wall) std::memcpy(&wall, entry.bytes.data(), sizeof wall);
+      walls.push_back(wall);
+    }
+    j["linked walls"] = walls;
+  }
+}
+
+namespace {
+
+void Install(Host& host) {
+  host.Requests()[2015] = [](void* in, void*) { return AddRoofEdge(in); };
+  // The roof rebuilt after its edges: its faces from its outline.
+  host.Requests()[3500] = [](void* in, void*) {
+    const Object* roof = in ? ObjOf(*static_cast<KDObjectHandle*>(in), {kRoofNode}) : nullptr;
+    return roof && BuildSkeletonFaces(Doc(), roof->id);
+  };
+  YD_ROUTINE_SET(host, SetRoofAccessories, SetRoofAccessories);
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetCurrentRoofStyleIndex>([]() -> int32_t {
+    const Object* style = CurrentStyle() > 0 ? Doc().Find(ObjectId(CurrentStyle())) : nullptr;
+    return style && style->type == kRoofStyleNode ? CurrentStyle() : 0;
+  });
+  sdk.On<YDFC::SDKOps::SetCurrentRoofStyleIndex>([](int32_t index) {
+    const Object* style = index > 0 ? Doc().Find(ObjectId(index)) : nullptr;
+    CurrentStyle() = style && style->type == kRoofStyleNode ? index : 0;
+  });
+  sdk.On<YDFC::SDKOps::GetCurrentRoofStyle>([]() -> KDObjectHandle {
+    const Object* style = CurrentStyle() > 0 ? Doc().Find(ObjectId(CurrentStyle())) : nullptr;
+    return style && style->type == kRoofStyleNode ? H(style) : nullptr;
+  });
+  sdk.On<YDFC::SDKOps::LinkWallsToRoof>(
+      [](KDObjectHandle roof, const KDObjectHandle* walls, int32_t count, bool) -> bool {
+        const Object* o = ObjOf(roof, {kRoofNode});
+        if (!o || count < 0 || (count > 0 && !walls)) return false;
+        Document& doc = Doc();
+        const ObjectId id = o->id;
+        doc.Change(id).tagged.erase(kLinkedTag);
+        for (int32_t i = 0; i < count; ++i) {
+          const Object* w = ObjOf(walls[i], {kWallNode, kRoundWallNode});
+          if (w) values::WriteTaggedRecord(doc, id, kLinkedTag, i + 1, w->id);
+        }
+        return true;
+      });
+}
+
+HostPart part("roof creation", &Install, 3);
+
+}  // namespace
+}  // namespace ydhost

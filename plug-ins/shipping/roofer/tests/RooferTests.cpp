@@ -1,0 +1,296 @@
+// The roof command: roofs from rectangles, circles and walls, with the
+// create-roof dialog scripted; the faces where the straight skeleton puts
+// them (the closed-form hip roof); the dialog's refusals and corrections,
+// the accessory defaults, the vertex merge, and a failure that leaves the
+// document as it was.
+#include <cmath>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleTestHost.h"
+#include "Roofer.h"
+#include "TaggedValueRecord.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/Document.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "roofer"; }
+
+using namespace Roofer;
+
+namespace {
+
+constexpr double kTan30 = 0.57735026918962573;
+
+class RooferTest : public ModuleTestHost {
+ protected:
+  RooferTest() : ModuleTestHost("roofertest", "roofer.so") {}
+  void SetUp() override {
+    ModuleTestHost::SetUp();
+    LoadPlugin();
+  }
+  // The roofs of the document.
+  std::vector<const ydhost::Object*> Roofs() {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId layer : host->Doc().ListOf(0, ydhost::ListKind::Layers))
+      for (ydhost::ObjectId id : host->Doc().ListOf(layer, ydhost::ListKind::Members))
+        if (const ydhost::Object* o = host->Doc().Find(id); o && o->type == 83) out.push_back(o);
+    return out;
+  }
+  std::vector<WorldPt3> RoofPoints(const ydhost::Object& roof) {
+    std::vector<WorldPt3> pts;
+    KDObjectHandle copy = gSDK->DuplicateObject(ydhost::Document::HandleOf(roof.id));
+    KDObjectHandle group = gSDK->ConvertTo3DPolygons(copy, false);
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+      JD_ForEach3DVertex(
+          gHostCallBack, m,
+          [](const WorldPt3& v, void* env) {
+            static_cast<std::vector<WorldPt3>*>(env)->push_back(v);
+            return false;
+          },
+          &pts);
+    gSDK->DeleteObject(group, false);
+    return pts;
+  }
+  int16_t Preference55() {
+    int16_t v = 0;
+    EXPECT_TRUE(JD_GetPreference(gHostCallBack, 55, &v));
+    return v;
+  }
+  size_t Alerts() {
+    sessionOutput.clear();
+    Session("alerts");
+    size_t n = 0;
+    for (size_t at = sessionOutput.find("alert"); at != std::string::npos; at = sessionOutput.find("alert", at + 1)) ++n;
+    return n;
+  }
+  std::string AlertText() {
+    sessionOutput.clear();
+    Session("alerts");
+    return sessionOutput;
+  }
+};
+
+// The first OK corrects the default second miter length (tan 60 x 140 is
+// beyond 140 / cos 30) and keeps the dialog open; the second goes through.
+const char* const kConfirm = "dialog-script for CreateRoof ok; ok";
+
+TEST_F(RooferTest, RectangleGivesTheHipRoofKeptOrDeleted) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Session(std::string("rect r") + (keep ? "1" : "0") + " 0 0 10000 6000");
+    Session(std::string("select r") + (keep ? "1" : "0"));
+    Session(keep ? kConfirm : "dialog-script for CreateRoof click 50; ok; ok");
+    Session("menu Roofer");
+    const KDObjectHandle rect = Labelled(std::string("r") + (keep ? "1" : "0"));
+    EXPECT_EQ(host->Doc().IsValid(rect), keep);
+    if (keep) EXPECT_FALSE(host->Doc().Get(rect)->selected);
+  }
+  const auto roofs = Roofs();
+  ASSERT_EQ(roofs.size(), 2u);
+  for (const ydhost::Object* roof : roofs) {
+    ASSERT_EQ(roof->verts.size(), 4u);
+    const double eaves = roof->bottom;
+    // The ridge: from (3000, 3000) to (7000, 3000), 3000 tan 30 above the eaves.
+    double minX = 1e9, maxX = -1e9;
+    size_t ridge = 0;
+    for (const WorldPt3& p : RoofPoints(*roof)) {
+      if (p.z <= eaves + 1) continue;
+      ++ridge;
+      EXPECT_NEAR(p.y, 3000, 1e-6);
+      EXPECT_NEAR(p.z, eaves + 3000 * kTan30, 1e-6);
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    }
+    EXPECT_GT(ridge, 0u);
+    EXPECT_NEAR(minX, 3000, 1e-6);
+    EXPECT_NEAR(maxX, 7000, 1e-6);
+    // The eaves: the upper height (0, no walls) less tan 30 x the run.
+    uint8_t metric = 0;
+    gSDK->GetHostVariable(173, &metric);
+    EXPECT_NEAR(eaves, -kTan30 * (metric ? 300 : 304.8), 1e-9);
+  }
+}
+
+TEST_F(RooferTest, CircleAtMostThirtyTwoSegmentsAndThePreferenceRestored) {
+  int16_t fine = 64;
+  ASSERT_TRUE(JD_SetPreference(gHostCallBack, 55, &fine));
+  Session("oval c -3000 -3000 3000 3000");
+  Session("select c");
+  Session(kConfirm);
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 1u);
+  EXPECT_EQ(Roofs()[0]->verts.size(), 32u);
+  EXPECT_EQ(Preference55(), 64);
+  // Cancelled: no roof, the preference back all the same.
+  Session("select c");
+  Session("dialog-script for CreateRoof cancel");
+  Session("menu Roofer");
+  EXPECT_EQ(Roofs().size(), 1u);
+  EXPECT_EQ(Preference55(), 64);
+}
+
+TEST_F(RooferTest, FourWallsGiveOneWallPerEdgeLinkedToTheRoof) {
+  for (const char* w : {"s 0 0 10000 0", "e 10000 0 10000 6000", "n 10000 6000 0 6000", "w 0 6000 0 0"})
+    Session(std::string("wall ") + w + " thickness 200 heights 3000 0 3000 0");
+  Session("select s e n w");
+  Session(kConfirm);
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 1u);
+  const ydhost::Object& roof = *Roofs()[0];
+  // The outline: the walls' outer faces.
+  ASSERT_EQ(roof.verts.size(), 4u);
+  for (const ydhost::Vertex& v : roof.verts) {
+    EXPECT_NEAR(std::fabs(v.pt.x - 5000), 5100, 1e-9);
+    EXPECT_NEAR(std::fabs(v.pt.y - 3000), 3100, 1e-9);
+  }
+  // The roof rises from the walls' top less tan 30 x the run at the eaves.
+  uint8_t metric = 0;
+  gSDK->GetHostVariable(173, &metric);
+  EXPECT_NEAR(roof.bottom, 3000 - kTan30 * (metric ? 300 : 304.8), 1e-9);
+  // The bearing is the first edge's wall thickness, limited to 140.
+  bool flag = false;
+  double bearing = 0, thickness = 0, miter = 0;
+  int16_t style = 0;
+  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(roof.id), &flag, &bearing, &thickness,
+                                   &style, &miter));
+  EXPECT_EQ(bearing, 140);
+  // The second miter corrected to its limit, thickness / cos 30.
+  EXPECT_NEAR(miter, 140 / std::cos(30 * 0.017453292519943295), 1e-9);
+  std::string dump = ydhost::DumpJson(host->Doc());
+  const size_t linked = dump.find("\"linked walls\"");
+  ASSERT_NE(linked, std::string::npos);
+  for (const char* label : {"s", "e", "n", "w"}) {
+    const std::string id = std::to_string(ydhost::Document::IdOf(Labelled(label)));
+    EXPECT_NE(dump.find(id, linked), std::string::npos) << label;
+    EXPECT_FALSE(host->Doc().Get(Labelled(label))->selected);
+  }
+}
+
+TEST_F(RooferTest, ASlopeOf85IsRefusedAndAFailureLeavesTheDocumentAsItWas) {
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  const std::string before = ydhost::DumpJson(host->Doc());
+  Session("dialog-script for CreateRoof set 23 85; ok");
+  Session("menu Roofer");
+  EXPECT_TRUE(Roofs().empty());
+  EXPECT_NE(AlertText().find("less than 85"), std::string::npos);
+  EXPECT_EQ(ydhost::DumpJson(host->Doc()), before);
+  // 84.9 is accepted.
+  Session("dialog-script for CreateRoof set 23 84.9; ok; ok");
+  Session("menu Roofer");
+  EXPECT_EQ(Roofs().size(), 1u);
+}
+
+TEST_F(RooferTest, ANegativeThicknessReturnsToThePreviousValue) {
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  Session("dialog-script for CreateRoof set 17 -5; ok; ok");
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 1u);
+  bool flag = false;
+  double bearing = 0, thickness = 0, miter = 0;
+  int16_t style = 0;
+  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
+                                   &thickness, &style, &miter));
+  // The thickness of a first run without walls: 25 screen units as a length.
+  double fallback = 0;
+  JD_PixelsToWorldLength(gHostCallBack, 25, &fallback);
+  EXPECT_EQ(thickness, fallback > 101.6 ? 254 : fallback);
+  EXPECT_GE(thickness, 0);
+}
+
+TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {
+  const size_t depth = host->Doc().UndoDepth();
+  Session("select none");
+  Session("menu Roofer");
+  EXPECT_TRUE(Roofs().empty());
+  EXPECT_EQ(host->Doc().UndoDepth(), depth);
+  Session("text t 0 0 Hello");
+  Session("select t");
+  Session("menu Roofer");
+  EXPECT_TRUE(Roofs().empty());
+  EXPECT_EQ(host->Doc().UndoDepth(), depth);
+  EXPECT_NE(AlertText().find("Select walls"), std::string::npos);
+}
+
+TEST(RoofRules, VertexMergeTakesThreeClosePointsToOne) {
+  struct Case {
+    std::vector<std::array<double, 2>> in;
+    size_t kept;
+  } cases[] = {
+      {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
+      {{{0, 0}, {10, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
+      // Three within 20 of each other in a row: one stays.
+      {{{0, 0}, {12, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
+      // The last close to the first.
+      {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}}, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<WorldPt> pts;
+    for (const auto& p : c.in) pts.push_back(WorldPt{p[1], p[0]});
+    const auto out = MergeCloseVertices(pts, 20);
+    EXPECT_EQ(out.size(), c.kept);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const WorldPt& a = out[i];
+      const WorldPt& b = out[(i + 1) % out.size()];
+      EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 20);
+    }
+  }
+}
+
+TEST(RoofRules, ComputedQuantitiesAndTheSlopeLimit) {
+  CreateRoofDialogData d;
+  d.block.miterStyle = 1;
+  d.computedQuantity = 0, d.upperHeight = 3000, d.edge.lowerHeight = 1000, d.edge.run = 2000, d.edge.slopeAngle = 30;
+  EXPECT_TRUE(ComputeSlope(d));
+  EXPECT_NEAR(d.edge.slopeAngle, 45, 1e-9);
+  d.computedQuantity = 0, d.upperHeight = 1005, d.edge.slopeAngle = 30;
+  EXPECT_TRUE(ComputeSlope(d));
+  EXPECT_EQ(d.edge.slopeAngle, 30);  // a rise of 5 keeps the typed angle
+  d.computedQuantity = 2, d.upperHeight = 3000, d.edge.run = 300, d.edge.slopeAngle = 30;
+  EXPECT_TRUE(ComputeSlope(d));
+  EXPECT_NEAR(d.edge.lowerHeight, 3000 - kTan30 * 300, 1e-9);
+  d.computedQuantity = 1, d.edge.lowerHeight = 0, d.edge.run = 1000, d.edge.slopeAngle = 45;
+  EXPECT_TRUE(ComputeSlope(d));
+  EXPECT_NEAR(d.upperHeight, 1000, 1e-9);
+  d.computedQuantity = 3, d.upperHeight = 2000, d.edge.lowerHeight = 1000, d.edge.slopeAngle = 45;
+  EXPECT_TRUE(ComputeSlope(d));
+  EXPECT_NEAR(d.edge.run, 1000, 1e-9);
+  for (double angle : {85.0, 90.0, -1.0}) {
+    d.computedQuantity = 2, d.edge.slopeAngle = angle;
+    EXPECT_FALSE(ComputeSlope(d)) << angle;
+  }
+  d.edge.slopeAngle = 84.9;
+  EXPECT_TRUE(ComputeSlope(d));
+  // An unknown miter style becomes 1.
+  d.block.miterStyle = 7;
+  ComputeSlope(d);
+  EXPECT_EQ(d.block.miterStyle, 1);
+}
+
+TEST(RoofRules, AccessoryDefaultsFromThicknessAndSlope) {
+  CreateRoofDialogData d;
+  d.block.thickness = 200, d.edge.slopeAngle = 30;
+  ApplyAccessoryDefaults(d);
+  EXPECT_NEAR(d.block.accessories.fasciaB, 100, 1e-9);
+  EXPECT_NEAR(d.block.accessories.fasciaA, 60, 1e-9);
+  EXPECT_NEAR(d.block.accessories.soffitB, 480, 1e-9);
+  // Values set are never changed.
+  d.block.accessories.fasciaB = 7;
+  ApplyAccessoryDefaults(d);
+  EXPECT_EQ(d.block.accessories.fasciaB, 7);
+  CreateRoofDialogData upright;
+  upright.block.thickness = 200, upright.edge.slopeAngle = 90;
+  ApplyAccessoryDefaults(upright);
+  EXPECT_EQ(upright.block.accessories.fasciaA, 0);
+  EXPECT_EQ(upright.block.accessories.soffitB, 0);
+  // A flat roof has no soffit default (it would be infinite).
+  CreateRoofDialogData flat;
+  flat.block.thickness = 200, flat.edge.slopeAngle = 0;
+  ApplyAccessoryDefaults(flat);
+  EXPECT_EQ(flat.block.accessories.soffitB, 0);
+  EXPECT_NEAR(flat.block.accessories.fasciaA, 60, 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,518 @@
+// The wall fitting: wall definitions and their reference lines, overlaps,
+// surface searches, peaks and steps, the profile written to the wall, the
+// fitting of walls under roofs made from outlines (checked against the
+// planes of the faces and against Boost.Geometry crossings), and the
+// command's dialog through the scripted user.
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/linestring.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
+#include <cmath>
+#include <cstring>
+
+#include "FitRun.h"
+#include "HostRoutines.h"
+#include "HostWalls.h"
+#include "ISDK.h"
+#include "ModuleTestHost.h"
+#include "Wallfit.h"
+#include "WallDefinition.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/Document.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Wallfit"; }
+
+using namespace FitWalls;
+namespace bg = boost::geometry;
+
+namespace {
+
+constexpr double kTan30 = 0.57735026918962573;
+
+struct Peak {
+  double offset, height;
+  bool top;
+};
+
+class WallfitTest : public ModuleTestHost {
+ protected:
+  WallfitTest() : ModuleTestHost("wallfittest", "wallfit.so") {}
+
+  KDObjectHandle Wall(const std::string& label, const std::string& rest) {
+    Session("wall " + label + " " + rest);
+    return Labelled(label);
+  }
+  std::vector<Peak> Peaks(KDObjectHandle wall) {
+    const ydhost::Object* o = host->Doc().Get(wall);
+    std::vector<Peak> out;
+    for (const auto& b : o->wall->breaks) {
+      if (b.kind != 3) continue;
+      double h = 0;
+      std::memcpy(&h, b.data.data(), sizeof h);
+      out.push_back(Peak{b.offset, h, b.data[8] != 0});
+    }
+    return out;
+  }
+  std::array<double, 4> Heights(KDObjectHandle wall) {
+    const ydhost::Object* o = host->Doc().Get(wall);
+    return {o->wall->heights[0], o->wall->heights[1], o->wall->heights[2], o->wall->heights[3]};
+  }
+  // A roof over a rectangle at one slope, its eaves at `eaves`, made as the
+  // roof command makes it: the host's roof and one edge record per vertex.
+  KDObjectHandle HipRoof(double x0, double y0, double x1, double y1, double slope, double eaves) {
+    KDObjectHandle roof = JD_CreateRoof(gHostCallBack, true, 0, 100, 3, 0);
+    const double pts[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (const auto& p : pts) {
+      RoofEdgeRequest r;
+      r.roof = roof;
+      r.edge.x = p[0], r.edge.y = p[1];
+      r.edge.slopeAngle = slope;
+      r.edge.run = 1000;
+      r.edge.lowerHeight = eaves;
+      EXPECT_TRUE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+    }
+    EXPECT_TRUE(JD_HostRequest(gHostCallBack, 3500, &roof, nullptr));
+    return roof;
+  }
+  // A horizontal 3D polygon over a rectangle.
+  KDObjectHandle Flat(double x0, double y0, double x1, double y1, double z) {
+    KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
+    for (const auto& p : std::vector<std::array<double, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+      gSDK->Add3DVertex(poly, WorldPt3{p[0], p[1], z}, true);
+    JD_SetPolyClosed(gHostCallBack, poly, true);
+    return poly;
+  }
+  void FitTopsTo(KDObjectHandle layer, int32_t reference = 0) {
+    const double offset = 0, segment = 500, tolerance = 0.02;
+    FitSelectedWalls(layer, &offset, nullptr, false, &segment, &reference, &tolerance);
+  }
+  KDObjectHandle Layer() { return JD_GetActiveLayer(gHostCallBack); }
+};
+
+// The roof's faces as fitting polygons, from the host's conversion.
+std::vector<CFitPolygon3D> FacesOf(KDObjectHandle roof) {
+  std::vector<CFitPolygon3D> out;
+  KDObjectHandle copy = gSDK->DuplicateObject(roof);
+  KDObjectHandle group = gSDK->ConvertTo3DPolygons(copy, false);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    CFitPolygon3D p;
+    JD_ForEach3DVertex(
+        gHostCallBack, m,
+        [](const WorldPt3& v, void* env) {
+          static_cast<CFitPolygon3D*>(env)->AddVertex(YDPoint3D(v.x, v.y, v.z));
+          return false;
+        },
+        &p);
+    out.push_back(p);
+  }
+  gSDK->DeleteObject(group, false);
+  return out;
+}
+
+TEST_F(WallfitTest, ReferenceLinesMoveTheEndsHalfTheThicknessToEitherSide) {
+  KDObjectHandle straight = Wall("s", "1000 1000 5000 1000 thickness 200");
+  // Round walls over (0, 1000), radius 1000: counter-clockwise from (1000, 0)
+  // (the host's variable 570 set), and clockwise from (-1000, 0) (clear).
+  KDObjectHandle roundSet = Wall("r1", "1000 0 -1000 0 through 0 1000 thickness 200");
+  KDObjectHandle roundClear = Wall("r0", "-1000 0 1000 0 through 0 1000 thickness 200");
+  struct Case {
+    KDObjectHandle wall;
+    int32_t line;
+    double sx, sy, ex, ey;
+  } cases[] = {
+      // A straight wall along +x: its right-hand normal is -y.
+      {straight, 0, 1000, 1000, 5000, 1000},
+      {straight, 1, 1000, 1100, 5000, 1100},
+      {straight, 2, 1000, 900, 5000, 900},
+      // Set: line 1 moves towards the centre, 2 away from it; clear: the
+      // other way round.
+      {roundSet, 1, 900, 0, -900, 0},
+      {roundSet, 2, 1100, 0, -1100, 0},
+      {roundClear, 1, -1100, 0, 1100, 0},
+      {roundClear, 2, -900, 0, 900, 0},
+      {roundClear, 0, -1000, 0, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WallDefinition d(c.wall);
+    PrepareWallDefinition(d, c.line);
+    EXPECT_NEAR(d.start.x, c.sx, 1e-9);
+    EXPECT_NEAR(d.start.y, c.sy, 1e-9);
+    EXPECT_NEAR(d.end.x, c.ex, 1e-9);
+    EXPECT_NEAR(d.end.y, c.ey, 1e-9);
+  }
+  WallDefinition r(roundSet);
+  EXPECT_TRUE(r.isRound && r.roundSideFlag);
+  EXPECT_FALSE(WallDefinition(roundClear).roundSideFlag);
+  EXPECT_NEAR(r.radius, 1000, 1e-9);
+  EXPECT_NEAR(r.GetLength(), 1000 * 3.14159265358979323846, 1e-6);
+  // The offset of the start is 0; a point just clockwise of it lies nearly
+  // a full circle away.
+  WallPeak p;
+  p.SetOffsetFromPoint(YDPoint2D(1000, -1e-3), r);
+  EXPECT_NEAR(p.offset, 2 * 3.14159265358979323846 * 1000, 0.01);
+  p.SetPointFromOffset(1000 * 3.14159265358979323846 / 2, r);
+  EXPECT_NEAR(p.point.x, 0, 1e-9);
+  EXPECT_NEAR(p.point.y, 1000, 1e-9);
+}
+
+TEST_F(WallfitTest, OverlapsAtAnLCornerReachPastTheJoinedEnd) {
+  KDObjectHandle a = Wall("a", "0 0 4000 0 thickness 200");
+  Wall("b", "0 0 0 3000 thickness 200");
+  KDObjectHandle free = Wall("c", "0 5000 4000 5000 thickness 200");
+  WallDefinition d(a);
+  PrepareWallDefinition(d, 0);
+  EXPECT_NEAR(d.startOverlap, -100, 1e-9);
+  EXPECT_TRUE(d.startOverlapSet);
+  EXPECT_NEAR(d.endOverlap, 0, 1e-9);
+  EXPECT_FALSE(d.endOverlapSet);
+  WallDefinition f(free);
+  PrepareWallDefinition(f, 0);
+  EXPECT_FALSE(f.startOverlapSet || f.endOverlapSet);
+  // The point over the overlap: 100 before the start along the wall.
+  const YDPoint2D before = PointOverOverlap(d, true, d.startOverlap);
+  EXPECT_NEAR(before.x, -100, 1e-9);
+  EXPECT_NEAR(before.y, 0, 1e-9);
+}
+
+TEST_F(WallfitTest, RoofFromAnOutlineIsTheClosedFormHipRoof) {
+  // 10000 x 6000 at 30 degrees: ridge L - W = 4000 long, W/2 tan 30 high.
+  KDObjectHandle roof = HipRoof(0, 0, 10000, 6000, 30, 2500);
+  const std::vector<CFitPolygon3D> faces = FacesOf(roof);
+  ASSERT_EQ(faces.size(), 4u);
+  std::vector<YDPoint3D> top;
+  for (const CFitPolygon3D& f : faces)
+    for (const YDPoint3D& v : f.GetVertices())
+      if (v.z > 2500 + 1) top.push_back(v);
+  double minX = 1e9, maxX = -1e9;
+  for (const YDPoint3D& v : top) {
+    EXPECT_NEAR(v.y, 3000, 1e-6);
+    EXPECT_NEAR(v.z, 2500 + 3000 * kTan30, 1e-6);
+    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+  }
+  EXPECT_NEAR(minX, 3000, 1e-6);
+  EXPECT_NEAR(maxX - minX, 4000, 1e-6);
+  // Every face rises from its own edge: a point 1000 inside the south edge.
+  for (const CFitPolygon3D& f : faces)
+    if (f.Covers(YDPoint2D(5000, 1000), 1e-5)) {
+      EXPECT_NEAR(f.HeightAt(YDPoint3D(5000, 1000, 0)), 2500 + 1000 * kTan30, 1e-9);
+    }
+}
+
+TEST_F(WallfitTest, EdgeRecordsWithoutAPointOrWithNonFiniteValuesAreRefused) {
+  KDObjectHandle roof = JD_CreateRoof(gHostCallBack, true, 0, 100, 3, 0);
+  RoofEdgeRequest r;
+  r.roof = roof;  // the record's point is still unset (1e100)
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  r.edge.x = 0, r.edge.y = 0, r.edge.slopeAngle = std::nan("");
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  r.edge.slopeAngle = 30, r.edge.lowerHeight = INFINITY;
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, roof), 0);
+  r.edge.lowerHeight = 0;
+  EXPECT_TRUE(JD_HostRequest(gHostCallBack, 2015, &r, nullptr));
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, roof), 1);
+  // Too few corners for faces.
+  EXPECT_FALSE(JD_HostRequest(gHostCallBack, 3500, &roof, nullptr));
+}
+
+TEST_F(WallfitTest, WallTopsFittedUnderAHipRoofFollowItsPlanesAndPeakAtTheHips) {
+  KDObjectHandle roof = HipRoof(0, 0, 10000, 6000, 30, 2500);
+  KDObjectHandle wall = Wall("w", "1000 1500 9000 1500 thickness 100 heights 3000 0 3000 0");
+  Session("select w");
+  FitTopsTo(Layer());
+  const auto h = Heights(wall);
+  // The ends 1000 from the west and east eaves; the bottom unchanged.
+  EXPECT_NEAR(h[0], 2500 + 1000 * kTan30, 1e-9);
+  EXPECT_NEAR(h[2], 2500 + 1000 * kTan30, 1e-9);
+  EXPECT_EQ(h[1], 0);
+  EXPECT_EQ(h[3], 0);
+  // The peaks where the wall's path crosses the hips, as Boost.Geometry
+  // finds the crossings of the path with the faces' outlines, at the height
+  // of the south face there.
+  using P = bg::model::d2::point_xy<double>;
+  bg::model::linestring<P> path{P(1000, 1500), P(9000, 1500)};
+  std::vector<double> crossings;
+  for (const CFitPolygon3D& f : FacesOf(roof)) {
+    bg::model::polygon<P> outline;
+    for (const YDPoint3D& v : f.GetVertices()) bg::append(outline.outer(), P(v.x, v.y));
+    bg::correct(outline);
+    std::vector<P> pts;
+    bg::intersection(path, bg::exterior_ring(outline), pts);
+    for (const P& p : pts)
+      if (p.x() > 1000 + 1e-6 && p.x() < 9000 - 1e-6) crossings.push_back(p.x() - 1000);
+  }
+  std::sort(crossings.begin(), crossings.end());
+  crossings.erase(std::unique(crossings.begin(), crossings.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+                  crossings.end());
+  const auto peaks = Peaks(wall);
+  ASSERT_EQ(peaks.size(), crossings.size());
+  ASSERT_EQ(peaks.size(), 2u);
+  for (size_t i = 0; i < peaks.size(); ++i) {
+    EXPECT_NEAR(peaks[i].offset, crossings[i], 1e-9);
+    EXPECT_NEAR(peaks[i].height, 2500 + 1500 * kTan30, 1e-9);
+    EXPECT_TRUE(peaks[i].top);
+  }
+  EXPECT_NEAR(peaks[0].offset, 500, 1e-9);
+  // One undo event reverts the fit.
+  ASSERT_TRUE(host->Doc().Undo());
+  EXPECT_EQ(Heights(wall)[0], 3000);
+  EXPECT_TRUE(Peaks(wall).empty());
+}
+
+TEST_F(WallfitTest, SurfaceSearchTakesTheLowestSurfaceAboveTheBaseAndTheBaseOnlyAlone) {
+  std::vector<CFitPolygon3D> polygons;
+  auto square = [](double z) {
+    CFitPolygon3D p;
+    for (const auto& v : std::vector<std::array<double, 2>>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}})
+      p.AddVertex(YDPoint3D(v[0], v[1], z));
+    return p;
+  };
+  polygons.push_back(square(0));     // a slab at the wall's base
+  polygons.push_back(square(3000));  // a flat roof
+  polygons.push_back(square(3500));
+  double h = 0;
+  uint64_t index = 0;
+  const double x = -1;  // a wall standing at 0
+  ASSERT_TRUE(FindTopSurfaceHeight(YDPoint2D(500, 500), x, polygons, h, index, false));
+  EXPECT_EQ(h, 3000);
+  EXPECT_EQ(index, 1u);
+  std::vector<CFitPolygon3D> slabOnly{square(0)};
+  ASSERT_TRUE(FindTopSurfaceHeight(YDPoint2D(500, 500), x, slabOnly, h, index, false));
+  EXPECT_EQ(h, 0);
+  // Restricted to an index beyond the list: nothing.
+  index = 7;
+  EXPECT_FALSE(FindTopSurfaceHeight(YDPoint2D(500, 500), x, polygons, h, index, true));
+  // Outside every polygon: nothing; the bottom search finds the slab under a
+  // wall whose top is at 3000.
+  EXPECT_FALSE(FindTopSurfaceHeight(YDPoint2D(1500, 500), x, polygons, h, index, false));
+  ASSERT_TRUE(FindBottomSurfaceHeight(YDPoint2D(500, 500), 3001, polygons, h, index, false));
+  EXPECT_EQ(h, 0);
+  // A point on an edge is covered though not inside.
+  EXPECT_FALSE(polygons[1].IsInsidePlan(YDPoint2D(1000, 500), 1e-5));
+  EXPECT_TRUE(polygons[1].IsOnPlanBoundary(YDPoint2D(1000, 500), 1e-5));
+}
+
+TEST_F(WallfitTest, ASurfaceThatJumpsGivesAStepOfTwoBreaks) {
+  // Two flat roofs meeting at x = 2000: 3000 towards the start, 3500 after.
+  Flat(0, -500, 2000, 500, 3000);
+  Flat(2000, -500, 4000, 500, 3500);
+  KDObjectHandle wall = Wall("w", "500 0 3500 0 thickness 100 heights 2800 0 2800 0");
+  Session("select w");
+  FitTopsTo(Layer());
+  const auto h = Heights(wall);
+  EXPECT_NEAR(h[0], 3000, 1e-9);
+  EXPECT_NEAR(h[2], 3500, 1e-9);
+  const auto peaks = Peaks(wall);
+  ASSERT_EQ(peaks.size(), 2u);
+  // The higher side lies towards the end: at and after the step's offset.
+  EXPECT_NEAR(peaks[0].offset, 1500, 1e-9);
+  EXPECT_NEAR(peaks[0].height, 3000, 1e-9);
+  EXPECT_NEAR(peaks[1].offset, 1500.001, 1e-9);
+  EXPECT_NEAR(peaks[1].height, 3500, 1e-9);
+}
+
+TEST_F(WallfitTest, ApplyProfileDeletesOldPeaksAndKeepsTheOtherSidesAndKindTwoBounds) {
+  // Three top peaks and a bottom peak; the top is fitted to a flat roof:
+  // the old top peaks all go (deleting them in ascending order would leave
+  // some), the bottom peak comes back with its height.
+  KDObjectHandle wall = Wall("w", "0 0 4000 0 thickness 100 heights 3000 0 3000 0 peak top 1000 3200 peak top "
+                                  "2000 3400 peak top 3000 3200 peak bottom 2500 -200");
+  Flat(-500, -500, 4500, 500, 2800);
+  // The top bound is bound to a level: its offsets stay.
+  WallBoundRecord top, bottom;
+  top.kind = 2;
+  top.offset = 123;
+  bottom.offset = -7;
+  ASSERT_TRUE(gSDK->SetWallBounds(wall, bottom, top));
+  Session("select w");
+  FitTopsTo(Layer());
+  const auto peaks = Peaks(wall);
+  ASSERT_EQ(peaks.size(), 1u);
+  EXPECT_FALSE(peaks[0].top);
+  EXPECT_NEAR(peaks[0].offset, 2500, 1e-9);
+  EXPECT_NEAR(peaks[0].height, -200, 1e-9);
+  EXPECT_NEAR(Heights(wall)[0], 2800, 1e-9);
+  EXPECT_NEAR(Heights(wall)[2], 2800, 1e-9);
+  WallBoundRecord after;
+  ASSERT_TRUE(gSDK->GetWallBound(wall, true, after));
+  EXPECT_EQ(after.offset, 123);
+  ASSERT_TRUE(gSDK->GetWallBound(wall, false, after));
+  EXPECT_EQ(after.offset, -7);
+}
+
+TEST_F(WallfitTest, BoundsOfKindZeroFollowTheFittedHeights) {
+  KDObjectHandle wall = Wall("w", "0 0 4000 0 thickness 100 heights 3000 0 3000 0");
+  Flat(-500, -500, 4500, 500, 2600);
+  Session("select w");
+  FitTopsTo(Layer());
+  EXPECT_NEAR(gSDK->GetWallBoundElevation(wall, true), 2600, 1e-9);
+  EXPECT_NEAR(gSDK->GetWallBoundElevation(wall, false), 0, 1e-9);
+}
+
+TEST_F(WallfitTest, TheEndOfAJoinedWallIsExtrapolatedOverItsOverlap) {
+  // A sloping surface rising along +x: z = 2000 + x / 2. Wall a starts at an
+  // L-corner whose outline reaches 100 beyond it; the surface covers the
+  // start (found there) but not the point 100 before it, so the start
+  // height is extrapolated outward over the overlap along the profile.
+  KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
+  for (const auto& v : std::vector<std::array<double, 2>>{{0, -500}, {4500, -500}, {4500, 500}, {0, 500}})
+    gSDK->Add3DVertex(poly, WorldPt3{v[0], v[1], 2000 + v[0] / 2}, true);
+  JD_SetPolyClosed(gHostCallBack, poly, true);
+  KDObjectHandle a = Wall("a", "0 0 4000 0 thickness 200 heights 1000 0 1000 0");
+  Wall("b", "0 0 0 -3000 thickness 200 heights 1000 0 1000 0");
+  Session("select a");
+  FitTopsTo(Layer());
+  const auto h = Heights(a);
+  // Found 2000 at the start, nothing 100 before it. The correction is the
+  // rise of the line from the end (4000 at 4000) through the start over the
+  // overlap, (4000 - 2000) * 100 / (4100 - 100) = 50, turned round because
+  // the start's overlap flag is set, and taken off the start: 2050.
+  EXPECT_NEAR(h[2], 4000, 1e-9);
+  EXPECT_NEAR(h[0], 2050, 1e-9);
+}
+
+TEST_F(WallfitTest, WallsWithoutAPathAreLeftOut) {
+  KDObjectHandle zero = Wall("z", "1000 1000 1000 1000 thickness 100 heights 3000 0 3000 0");
+  Flat(0, 0, 2000, 2000, 2500);
+  Session("select z");
+  FitTopsTo(Layer());
+  EXPECT_EQ(Heights(zero)[0], 3000);
+  std::vector<WallDefinition> walls;
+  CollectSelectedWalls(walls, 0);
+  EXPECT_TRUE(walls.empty());
+}
+
+TEST_F(WallfitTest, HumanFiguresSiteModelsStairsAndSectionMarkersAreNotConverted) {
+  struct Case {
+    const char* name;
+    bool excluded;
+  } cases[] = {{"dtm6", true}, {"DTM6", true}, {"HumanFigure", true}, {"Stair", true}, {"HRX_ArchSection", true},
+               {"Fence", false}, {"DTM7", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(JD_DefineCustomObject(gHostCallBack, TXString(c.name), 0), nullptr);
+    KDObjectHandle o = JD_CreateCustomObject(gHostCallBack, TXString(c.name), WorldPt{0, 0}, 0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(IsExcludedParametric(o), c.excluded);
+  }
+  EXPECT_FALSE(IsExcludedParametric(Flat(0, 0, 10, 10, 0)));
+}
+
+TEST_F(WallfitTest, PeaksSortByBreakIndexWithinATenthAndPruneOnStraightSlopes) {
+  WallPeak a, b, c;
+  a.offset = 100.05, a.breakIndex = 3;
+  b.offset = 100.0, b.breakIndex = 5;
+  c.offset = 50, c.breakIndex = 9;
+  std::vector<WallPeak> list{a, b, c};
+  SortPeaksByOffset(list);
+  EXPECT_EQ(list[0].breakIndex, 9);
+  EXPECT_EQ(list[1].breakIndex, 3);  // 0.05 apart: by index
+  EXPECT_EQ(list[2].breakIndex, 5);
+  const double heights[4] = {1000, 0, 3000, 0};
+  WallDefinition d = WallDefinition::Straight(YDPoint2D(0, 0), YDPoint2D(2000, 0), 100, heights);
+  WallPeak onSlope, apex;
+  onSlope.SetPointFromOffset(1000, d), onSlope.height = 2000, onSlope.removed = false;
+  std::vector<WallPeak> n{onSlope};
+  PrunePeaks(n, true, d);
+  EXPECT_TRUE(n[0].removed);
+  apex.SetPointFromOffset(1000, d), apex.height = 4000, apex.removed = false;
+  d.topEndHeight = 1000;
+  std::vector<WallPeak> m{apex};
+  PrunePeaks(m, true, d);
+  EXPECT_FALSE(m[0].removed);
+}
+
+TEST_F(WallfitTest, RidgeLinesOnlyWhereFacesOverlapInPlan) {
+  KDObjectHandle roof = HipRoof(0, 0, 10000, 6000, 30, 2500);
+  std::vector<RidgeLine> ridges;
+  const auto faces = FacesOf(roof);
+  BuildRidgeLines(ridges, faces);
+  EXPECT_FALSE(ridges.empty());
+  for (const RidgeLine& r : ridges) {
+    // Each line lies on both planes: the two heights agree along it.
+    const double z1 = faces[r.firstIndex].HeightAt(YDPoint3D(r.firstStart, 0));
+    const double z2 = faces[r.secondIndex].HeightAt(YDPoint3D(r.firstStart, 0));
+    EXPECT_NEAR(z1, z2, 1e-6);
+  }
+  // Two squares side by side touching along an edge: no overlap, no ridge.
+  CFitPolygon3D p, q;
+  for (const auto& v : std::vector<std::array<double, 3>>{{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 100}, {0, 1000, 100}})
+    p.AddVertex(YDPoint3D(v[0], v[1], v[2]));
+  for (const auto& v : std::vector<std::array<double, 3>>{{1000, 0, 0}, {2000, 0, 0}, {2000, 1000, 300}, {1000, 1000, 300}})
+    q.AddVertex(YDPoint3D(v[0], v[1], v[2]));
+  BuildRidgeLines(ridges, {p, q});
+  EXPECT_TRUE(ridges.empty());
+}
+
+// ---- the command and its dialog ----
+
+class WallfitCommandTest : public WallfitTest {
+ protected:
+  void SetUp() override {
+    WallfitTest::SetUp();
+    LoadPlugin();
+  }
+  std::string DialogDump() {
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    return sessionOutput;
+  }
+  void SetUnitsPerInch(double u) { ASSERT_TRUE(JD_SetPreference(gHostCallBack, 152, &u)); }
+};
+
+TEST_F(WallfitCommandTest, DefaultSegmentLengthFollowsTheDocumentUnits) {
+  struct Case {
+    double unitsPerInch, expected;
+  } cases[] = {{25.4, 500}, {1, 457.2}, {1.0 / 12, 457.2}, {2.54, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unitsPerInch);
+    SetUnitsPerInch(c.unitsPerInch);
+    EXPECT_NEAR(Wallfit::DefaultSegmentLength(), c.expected, 1e-9);
+  }
+}
+
+TEST_F(WallfitCommandTest, TheDialogFitsTheTopsAndCancelChangesNothing) {
+  HipRoof(0, 0, 10000, 6000, 30, 2500);
+  KDObjectHandle wall = Wall("w", "1000 1500 9000 1500 thickness 100 heights 3000 0 3000 0");
+  Session("select w");
+  const std::string before = ydhost::DumpJson(host->Doc());
+  Session("dialog-script for FitWallsToObjects set 3 on; cancel");
+  Session("menu Wallfit");
+  EXPECT_EQ(ydhost::DumpJson(host->Doc()), before);
+  Session("dialog-script for FitWallsToObjects set 3 on; ok");
+  Session("menu Wallfit");
+  EXPECT_NEAR(Heights(wall)[0], 2500 + 1000 * kTan30, 1e-9);
+  EXPECT_EQ(Peaks(wall).size(), 2u);
+}
+
+TEST_F(WallfitCommandTest, BothSidesFittedNeverOfferTheSameLayer) {
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Upper"), 1), nullptr);
+  Wall("w", "0 0 4000 0 thickness 100 heights 3000 0 3000 0");
+  Session("select w");
+  auto line = [](const std::string& dump, const std::string& control) {
+    const size_t at = dump.find("control " + control + " ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  // Only the tops: the top pull-down offers both layers.
+  Session("dialog-script for FitWallsToObjects set 3 on; cancel");
+  Session("menu Wallfit");
+  std::string dump = DialogDump();
+  EXPECT_NE(line(dump, "5").find("\"Upper\""), std::string::npos) << dump;
+  EXPECT_NE(line(dump, "5").find("\"Layer-1\""), std::string::npos) << dump;
+  // Both sides: each layer in one pull-down only.
+  Session("dialog-script for FitWallsToObjects set 3 on; set 8 on; cancel");
+  Session("menu Wallfit");
+  dump = DialogDump();
+  const std::string top = line(dump, "5"), bottom = line(dump, "10");
+  ASSERT_FALSE(top.empty());
+  ASSERT_FALSE(bottom.empty());
+  for (const char* name : {"\"Upper\"", "\"Layer-1\""})
+    EXPECT_FALSE(top.find(name) != std::string::npos && bottom.find(name) != std::string::npos) << top << "\n" << bottom;
+  EXPECT_TRUE(top.find("\"Upper\"") != std::string::npos || top.find("\"Layer-1\"") != std::string::npos);
+  EXPECT_TRUE(bottom.find("\"Upper\"") != std::string::npos || bottom.find("\"Layer-1\"") != std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Records of walls and roofs that cross the host boundary: a wall's top or
+// bottom bound, the data of a peak break, and the edge record a roof takes
+// for each vertex of its outline.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "TXString.h"
+
+// A wall's top or bottom bound. Kind 2 binds the wall to a level whose
+// offsets stay as they are when the wall's heights change; the level name is
+// empty for the other kinds.
+struct WallBoundRecord {
+  int32_t kind = 0;
+  int32_t value = 0;
+  TXString levelName;
+  double offset = 0;
+  uint8_t reserved[8] = {};
+};
+
+// The data of a peak break (break kind 3): the wall's top or bottom passes
+// through this height at the break's offset.
+struct PeakBreakData {
+  double height = 0;
+  bool top = false;
+};
+static_assert(sizeof(PeakBreakData) == 16, "the 16-byte data record of a peak break");
+
+// One vertex of a roof's outline with the slope of the edge that starts
+// there (host request 2015): the point y first, the slope angle in degrees,
+// the run and the height at its foot, two 16-bit values (the second the
+// hole-cut style) and two values the host keeps.
+struct RoofEdgeRecord {
+  double y = 1e100, x = 1e100;
+  double slopeAngle = 30;
+  double run = 300;
+  double lowerHeight = -1;
+  int16_t reserved = 0;
+  int16_t holeCut = 0;
+  double spare[2] = {0, 0};
+};
+static_assert(offsetof(RoofEdgeRecord, reserved) == 40 && offsetof(RoofEdgeRecord, spare) == 48,
+              "two doubles, three doubles, two 16-bit values, two doubles");
+
+// The roof request of one edge: the roof and its edge record.
+struct RoofEdgeRequest {
+  KDObjectHandle roof = nullptr;
+  RoofEdgeRecord edge;
+};
