@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ISDK.h"
+#include "StyleRequestBlock.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "document/Routines.h"
 #include "document/WrapperHelpers.h"
@@ -161,6 +162,24 @@ void Install(Host& host) {
     index = style;
     return true;
   });
+  // A slab made unstyled keeps its values and leaves its style.
+  sdk.On<YDFC::SDKOps::SetSlabUnstyled>([](KDObjectHandle h) {
+    const Object* o = ObjOf(h, {kParametricNode});
+    if (!o || !IsStyle(TaggedOr<int32_t>(*o, kPluginStyleTag, kStyleKey, 0))) return false;
+    WriteTagged(Doc(), o->id, kPluginStyleTag, kStyleKey, int32_t(0));
+    return true;
+  });
+  // Request 1016: the slabs of the block take its style (0: none).
+  host.Requests()[1016] = [](void* in, void* out) {
+    const auto* block = static_cast<const StyleRequestBlock*>(in);
+    if (!block || block->count < 0 || (block->count && !block->objects) || (block->style && !IsStyle(block->style)))
+      return false;
+    for (int32_t i = 0; i < block->count; ++i)
+      if (const Object* o = ObjOf(block->objects[i], {kParametricNode}))
+        WriteTagged(Doc(), o->id, kPluginStyleTag, kStyleKey, block->style);
+    if (out) *static_cast<int16_t*>(out) = 0;
+    return true;
+  };
   sdk.On<YDFC::SDKOps::GetPluginDefaultStyle>([](const TXString& name, int32_t& index) {
     index = DefaultStyleOf(Format(Text(name)));
     return index > 0;

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "ISDK.h"
+#include "StyleRequestBlock.h"
 #include "TaggedValueRecord.h"
 #include "document/Geometry.h"
 #include "document/Roofs.h"
@@ -266,6 +267,30 @@ void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetRoofArea>(&RoofArea);
   sdk.On<YDFC::SDKOps::GetRoofStyle>(&RoofStyle);
+  // Request 1017: the roofs of the block take its roof style (0: none).
+  host.Requests()[1017] = [](void* in, void* out) {
+    const auto* block = static_cast<const StyleRequestBlock*>(in);
+    if (!block || block->count < 0 || (block->count && !block->objects)) return false;
+    const Object* style = block->style ? Doc().Find(ObjectId(block->style)) : nullptr;
+    if (block->style && (!style || style->type != kRoofStyleNode)) return false;
+    for (int32_t i = 0; i < block->count; ++i) {
+      const Object* o = ObjOf(block->objects[i], {kRoofNode});
+      RoofData data;
+      if (!o || !ReadRoof(*o, data)) continue;
+      data.style = block->style;
+      WriteRoof(o->id, data);
+    }
+    if (out) *static_cast<int16_t*>(out) = 0;
+    return true;
+  };
+  sdk.On<YDFC::SDKOps::SetRoofUnstyled>([](KDObjectHandle h) {
+    const Object* o = ObjOf(h, {kRoofNode});
+    RoofData data;
+    if (!o || !ReadRoof(*o, data) || !data.style) return false;
+    data.style = 0;
+    WriteRoof(o->id, data);
+    return true;
+  });
   // A slab is a plug-in object: its style is its plug-in style.
   sdk.On<YDFC::SDKOps::GetSlabStyle>([&host](KDObjectHandle h) -> int32_t {
     int32_t index = 0;

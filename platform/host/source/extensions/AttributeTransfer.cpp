@@ -14,6 +14,7 @@
 #include <set>
 
 #include "ISDK.h"
+#include "StyleRequestBlock.h"
 #include "Win32Resources.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -41,6 +42,7 @@ struct TransferState {
   std::vector<std::string> infoMessages;
   std::vector<PlayedSound> sounds;
   std::vector<ObjectId> replaced;  // request 1029
+  std::vector<std::string> componentNotices;  // requests 1026-1028
   std::set<ObjectId> fillFixed, penFixed;
   uint8_t soundOn = 0, volume = 0;
 };
@@ -164,6 +166,27 @@ void Install(Host& host) {
     flags[2] = State().penFixed.count(id) ? 1 : 0;
     return true;
   };
+  // The component data of a wall (1026), slab (1027) or roof (1028) changed.
+  for (int32_t n : {1026, 1027, 1028})
+    host.Requests()[n] = [n](void* in, void*) {
+      if (!in) return false;
+      const ObjectId id = Document::IdOf(*static_cast<KDObjectHandle*>(in));
+      State().componentNotices.push_back(std::to_string(n) + " " + std::to_string(id));
+      return true;
+    };
+  // The walls of the block take its wall style (0: none).
+  host.Requests()[1015] = [&host](void* in, void* out) {
+    const auto* block = static_cast<const StyleRequestBlock*>(in);
+    if (!block || block->count < 0 || (block->count && !block->objects)) return false;
+    const auto* set = host.SDK().Get<Op::SetWallStyle>();
+    const auto* clear = host.SDK().Get<Op::ClearWallStyle>();
+    for (int32_t i = 0; i < block->count; ++i) {
+      if (block->style && set) (*set)(block->objects[i], block->style, 0, 0);
+      if (!block->style && clear) (*clear)(block->objects[i]);
+    }
+    if (out) *static_cast<int16_t*>(out) = 0;
+    return true;
+  };
   host.Requests()[1029] = [](void* in, void*) {
     if (!in) return false;
     State().replaced.push_back(Document::IdOf(*static_cast<KDObjectHandle*>(in)));
@@ -251,9 +274,11 @@ int CmdTransferLog(Session& s, const std::vector<std::string>&) {
     s.out << "sound " << p.id << " " << p.channels << " channel " << p.rate << " Hz " << p.bits << " bit "
           << p.dataBytes << " bytes\n";
   for (ObjectId id : t.replaced) s.out << "attributes replaced " << id << "\n";
+  for (const std::string& n : t.componentNotices) s.out << "components changed " << n << "\n";
   t.infoMessages.clear();
   t.sounds.clear();
   t.replaced.clear();
+  t.componentNotices.clear();
   return 0;
 }
 

@@ -67,7 +67,8 @@ constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599},
                                {u"ThreadleNode", 527},
                                {u"ThreadleObject2D", 528},
                                {u"ThreadleObject3D", 529},
-                               {u"Grade KX", 488}};
+                               {u"Grade KX", 488},
+                               {u"Slab", 459}};
 
 int16_t TypeIDOf(Host& host, const Object& o) { return PluginTypeID(host.Doc(), o); }
 

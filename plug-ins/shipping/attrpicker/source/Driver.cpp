@@ -65,6 +65,7 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
   if (state.roofThicknessAlert) gSDK->ShowErrorAlert(Keyed("RoofThicknessAlert"), TXString());
   if (state.styledObjectAlert) gSDK->ShowErrorAlert(Keyed("StyledObjectAlert"), TXString());
   state.slabThicknessAlert = state.roofThicknessAlert = state.styledObjectAlert = 0;
+  RunStyleRequests(h, state);
   gSDK->EndUndoEvent();
   if (state.lockedHit == 1) gSDK->ShowInfoMessage(Text(11001, 6));
 }
@@ -131,6 +132,7 @@ int32_t SetUp(EyedropperState& state) {
     state.picked.lineStyle = gSDK->GetDefaultLineStyle();
     state.picked.lineWeight = JD_GetDefaultLineWeight(gHostCallBack);
     state.picked.fillPattern = gSDK->GetDefaultFillPattern();
+    PickUpFromDefaults(&state);
     state.defaultsCaptured = 1;
     state.lockedHit = 0;
   }

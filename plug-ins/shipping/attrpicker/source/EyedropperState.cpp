@@ -74,7 +74,11 @@ void InitEyedropperState(EyedropperState& state) {
   state.picked = PickedRecord{};
 }
 
-void ReleaseEyedropperState(EyedropperState& state) { state.picked = PickedRecord{}; }
+void ReleaseEyedropperState(EyedropperState& state) {
+  FreeStructurePicks(state.picked);
+  FreePickedRecords(state.picked);
+  state.picked = PickedRecord{};
+}
 
 bool IsWallObject(KDObjectHandle h) { return h && IsOneOf(gSDK->GetObjectType(h), 68, 89); }
 bool IsSlabObject(KDObjectHandle h) {

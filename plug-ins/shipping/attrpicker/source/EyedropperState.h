@@ -16,6 +16,27 @@ struct ToolMessage;
 
 namespace Attrpicker {
 
+// A dimension property as the host answered it: its type code and value.
+struct PropertyValue {
+  int32_t type = -1;
+  double number = 0;
+  TXString text;
+};
+inline bool SameValue(const PropertyValue& a, const PropertyValue& b) {
+  return a.type == b.type && (a.type == 19 ? a.text.Compare(b.text) == 0 : a.number == b.number);
+}
+
+// The dimension properties the tool moves, in the order of its table.
+inline constexpr size_t kDimensionPropertyCount = 30;
+
+// What the tool keeps of a wall, slab or roof source.
+struct StructurePick {
+  uint8_t picked = 0;
+  int32_t style = 0;                   // 0: unstyled
+  KDObjectHandle componentData = nullptr;  // owned duplicate of the attached type-69 object
+  std::vector<KDObjectHandle> styleTargets;  // filled during one put-down
+};
+
 // The values of the last pick-up, each group with its picked flag.
 struct PickedRecord {
   WorldPt clickPoint{1e100, 1e100};
@@ -42,6 +63,32 @@ struct PickedRecord {
   int32_t markerStyle = 0;
   double markerSize = 0;
   uint8_t markersByClass = 0;
+  // Text style (font index, size, style bits) and text layout.
+  uint8_t textStylePicked = 0;
+  int16_t font = 0;
+  double textSize = 0;
+  uint8_t textStyle = 0;
+  uint8_t textLayoutPicked = 0;
+  int16_t hAlign = 0, vAlign = 0, spacingKind = 0;
+  double customSpacing = 0;
+  float tracking = -1;
+  std::vector<double> tabStops;
+  // Dimension properties, each with its picked flag; the kind (property
+  // 26) is always read.
+  uint8_t dimensionPicked = 0, chainPicked = 0;
+  int16_t dimensionKind = 0;
+  Optional<PropertyValue> dimension[kDimensionPropertyCount];
+  // Walls (with their thickness), slabs and roofs.
+  StructurePick wall, slab, roof;
+  double wallThickness = 0;
+  // Attached records: detached duplicates with their format and its size
+  // at the pick-up; the document they were picked in.
+  struct Record {
+    KDObjectHandle copy = nullptr, format = nullptr;
+    size_t formatSize = 0;
+  };
+  std::vector<Record> records;
+  KDObjectHandle recordsDocument = nullptr;
   // Class name of the source.
   Optional<TXString> className;
   // The source as clicked, kept as a number and checked against the
@@ -73,6 +120,9 @@ struct EyedropperState {
 void InitEyedropperState(EyedropperState& state);
 void ReleaseEyedropperState(EyedropperState& state);
 
+// Frees the component-data duplicates the state owns.
+void FreeStructurePicks(PickedRecord& p);
+
 bool IsWallObject(KDObjectHandle h);
 bool IsSlabObject(KDObjectHandle h);
 bool IsRoofObject(KDObjectHandle h);
@@ -85,6 +135,25 @@ KDObjectHandle ValidSource(const EyedropperState& state);
 void PickUpFromObject(KDObjectHandle source, EyedropperState& state);
 void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMember);
 void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state);
+
+// The groups of the transfer engine.
+bool TakesTextStyle(KDObjectHandle h);
+void PickUpDimension(KDObjectHandle source, EyedropperState& state);
+void PickUpChainDimension(KDObjectHandle source, EyedropperState& state);
+void PickUpText(KDObjectHandle source, EyedropperState& state);
+void ApplyDimension(KDObjectHandle target, EyedropperState& state, bool chainMember);
+void ApplyChainDimension(KDObjectHandle target, EyedropperState& state);
+void ApplyText(KDObjectHandle target, EyedropperState& state);
+void PickUpStructure(KDObjectHandle source, EyedropperState& state);
+void ApplyStructure(KDObjectHandle target, EyedropperState& state);
+// After a put-down: the one style request of the kind of the clicked
+// object, then every style target list emptied.
+void RunStyleRequests(KDObjectHandle clicked, EyedropperState& state);
+void PickUpRecords(KDObjectHandle source, EyedropperState& state);
+void ApplyRecords(KDObjectHandle target, EyedropperState& state);
+void FreePickedRecords(PickedRecord& p);
+void PickUpFromDefaults(EyedropperState* state);
+void PutDownToDefaults(EyedropperState* state);
 
 // The tool's event handler: the answer the sink returns to the host.
 int32_t HandleToolEvent(Yardlow::Extension::ToolMessage* message, EyedropperState* state);

@@ -7,6 +7,7 @@
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TXResourceString.h"
 
 namespace Attrpicker {
 
@@ -50,6 +51,12 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     type = gSDK->GetObjectType(source);
   }
   const bool group = type == 11;
+  // Dimensions, then a chain dimension through its members.
+  if (type == 63)
+    PickUpDimension(source, state);
+  else
+    p.dimensionPicked = 0;
+  PickUpChainDimension(source, state);
   // Opacity.
   p.fillOpacity.present = p.penOpacity.present = 0;
   if (!group && On(state, kObjectOpacity)) {
@@ -91,6 +98,10 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   TXString className;
   JD_GetClassName(gHostCallBack, JD_GetObjectClass(gHostCallBack, source), className);
   p.className.Set(className);
+  // Records of the object as clicked.
+  PickUpRecords(clicked, state);
+  // Walls, slabs and roofs.
+  PickUpStructure(source, state);
   // Markers.
   p.markersPicked = 0;
   if (TakesMarkers(source)) {
@@ -100,12 +111,21 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     p.markersPicked = 1;
   }
   p.markersByClass = gSDK->IsMarkersByClass(source);
+  // Text style and layout; a text's colour is the pen colour.
+  p.textStylePicked = p.textLayoutPicked = 0;
+  PickUpText(source, state);
+  if (On(state, kPickupSetsDefault)) {
+    gSDK->BeginUndoEvent(21);
+    gSDK->NameUndoEvent(TXIndexedResourceString(11115, 2, 1));
+    PutDownToDefaults(&state);
+    gSDK->EndUndoEvent();
+  }
   // The source as clicked, with the document it lives in.
   p.source = uint64_t(reinterpret_cast<uintptr_t>(clicked));
   p.sourceDocument = gSDK->GetDrawingHeader();
 }
 
-void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool) {
+void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMember) {
   if (!target) return;
   if (gSDK->IsObjectLocked(target)) {
     state.lockedHit = 1;
@@ -115,6 +135,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool) {
   const bool classMatch = On(state, kOtherClass) ||
                           (p.className.present && JD_GetObjectClass(gHostCallBack, target) == ClassIndexOf(p.className.value));
   const bool byClass = On(state, kUseClassAttributes) && classMatch;
+  ApplyDimension(target, state, chainMember);
   // Opacity.
   if (p.fillOpacity.present && On(state, kObjectOpacity)) {
     gSDK->SetObjectOpacity(target, p.fillOpacity.value, p.penOpacity.value);
@@ -134,6 +155,10 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool) {
       if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(gHostCallBack, target);
     }
   }
+  ApplyText(target, state);
+  ApplyRecords(target, state);
+  ApplyStructure(target, state);
+  ApplyChainDimension(target, state);
   // Fill pattern.
   if (On(state, kFillStyle) && fillAllowed) {
     gSDK->SetFillPattern(target, p.fillPattern);

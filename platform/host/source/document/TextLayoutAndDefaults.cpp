@@ -1,0 +1,281 @@
+// Text layout beyond alignment (line spacing, tracking, tab stops) kept in a
+// text's tagged data; the characters' font, style and colour through the
+// text routines; dimensions (type 63), whose properties are their
+// variables; the wall thickness and the wall, slab and roof styles that new
+// objects take, kept on the drawing header.
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "ISDK.h"
+#include "TXString.h"
+#include "TaggedValueRecord.h"
+#include "document/Routines.h"
+#include "document/Values.h"
+#include "document/WrapperHelpers.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using namespace wrappers;
+
+constexpr int16_t kDimensionNode = 63;
+constexpr OSType kLayoutTag = MakeOSType("ydTL");
+constexpr int32_t kSpacingKind = 1, kSpacingValue = 2, kTracking = 3, kTabCount = 4;
+constexpr int32_t kFirstTab = 100;  // tab stop i at kFirstTab + i
+constexpr int16_t kMaxTabStops = 256;
+constexpr OSType kDefaultsTag = MakeOSType("ydDF");
+constexpr int32_t kWallThickness = 1, kWallStyle = 2, kSlabStyle = 3, kRoofStyle = 4;
+
+Object* Text(KDObjectHandle h) { return ObjOf(h, {kTextNode}); }
+
+int16_t TabCount(const Object& t) { return TaggedOr<int16_t>(t, kLayoutTag, kTabCount, 0); }
+
+std::vector<double> Tabs(const Object& t) {
+  std::vector<double> tabs;
+  for (int16_t i = 0; i < TabCount(t); ++i) tabs.push_back(TaggedOr<double>(t, kLayoutTag, kFirstTab + i, 0.0));
+  return tabs;
+}
+
+void WriteTabs(const Object& t, const std::vector<double>& tabs) {
+  Object& o = Doc().Change(t.id);
+  auto& items = o.tagged[kLayoutTag].items;
+  for (auto it = items.begin(); it != items.end();) it = it->first >= kFirstTab ? items.erase(it) : std::next(it);
+  WriteTagged(Doc(), t.id, kLayoutTag, kTabCount, int16_t(tabs.size()));
+  for (size_t i = 0; i < tabs.size(); ++i) WriteTagged(Doc(), t.id, kLayoutTag, kFirstTab + int32_t(i), tabs[i]);
+}
+
+// A character's run value through the text routines: false outside the text.
+template <class R, class T>
+bool RunValue(KDObjectHandle h, int32_t index, T& out) {
+  const Object* t = Text(h);
+  if (!t || !t->text || index < 0 || size_t(index) >= t->text->runs.size()) return false;
+  auto fn = Host::Current()->Routines().Get<R>();
+  if (!fn) return false;
+  fn(h, index, &out);
+  return true;
+}
+
+const Object* Header() { return Doc().Find(Doc().Header()); }
+
+template <class T>
+bool WriteDefault(int32_t key, const T& v) {
+  if (!Header()) return false;
+  WriteTagged(Doc(), Doc().Header(), kDefaultsTag, key, v);
+  return true;
+}
+
+bool IsTextDefault(int16_t n) { return n == 57 || n == 58 || n == 100 || (n >= 82 && n <= 85); }
+
+bool IsStyleOf(int32_t style, int16_t type) {
+  if (style == 0) return true;
+  const Object* s = style > 0 ? Doc().Find(ObjectId(style)) : nullptr;
+  return s && s->type == type;
+}
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  using namespace YDFC::SDKOps;
+  using YDFC::Routines::Info::GetTextColor;
+  using YDFC::Routines::Info::GetTextFont;
+  using YDFC::Routines::Info::GetTextStyle;
+  sdk.On<GetCharIndexAtPoint>([](KDObjectHandle h, const WorldPt& p) -> int32_t {
+    const Object* t = Text(h);
+    auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::GetCharNumFromPoint>();
+    if (!t || !t->text || t->text->chars.empty() || !fn) return -1;
+    return fn(h, p);
+  });
+  sdk.On<GetCharFont>([](KDObjectHandle h, int32_t i, int16_t& f) { return RunValue<GetTextFont>(h, i, f); });
+  sdk.On<GetCharStyle>([](KDObjectHandle h, int32_t i, uint8_t& s) { return RunValue<GetTextStyle>(h, i, s); });
+  sdk.On<GetCharColor>([](KDObjectHandle h, int32_t i, int16_t& c) { return RunValue<GetTextColor>(h, i, c); });
+  sdk.On<GetTextHAlign>([](KDObjectHandle h, int16_t& a) {
+    const Object* t = Text(h);
+    if (!t || !t->text) return false;
+    a = t->text->justification;
+    return true;
+  });
+  sdk.On<SetTextHAlign>([](KDObjectHandle h, int16_t a) {
+    const Object* t = Text(h);
+    if (!t) return false;
+    Own(Doc().Change(t->id).text).justification = a;
+    return true;
+  });
+  sdk.On<GetTextVAlign>([](KDObjectHandle h, int16_t& a) {
+    const Object* t = Text(h);
+    if (!t || !t->text) return false;
+    a = t->text->verticalAlignment;
+    return true;
+  });
+  sdk.On<SetTextVAlign>([](KDObjectHandle h, int16_t a) {
+    const Object* t = Text(h);
+    if (!t) return false;
+    Own(Doc().Change(t->id).text).verticalAlignment = a;
+    return true;
+  });
+  // Spacing kind 2 (single) and no custom value until one is set.
+  sdk.On<GetTextSpacing>([](KDObjectHandle h, int16_t& kind, double& custom) {
+    const Object* t = Text(h);
+    if (!t) return false;
+    kind = TaggedOr<int16_t>(*t, kLayoutTag, kSpacingKind, 2);
+    custom = TaggedOr<double>(*t, kLayoutTag, kSpacingValue, 0.0);
+    return true;
+  });
+  sdk.On<SetTextSpacing>([](KDObjectHandle h, int16_t kind, double custom) {
+    const Object* t = Text(h);
+    if (!t || !std::isfinite(custom)) return false;
+    WriteTagged(Doc(), t->id, kLayoutTag, kSpacingKind, kind);
+    WriteTagged(Doc(), t->id, kLayoutTag, kSpacingValue, custom);
+    return true;
+  });
+  // One tracking for the text: a range sets it when it covers characters.
+  sdk.On<GetTextTracking>([](KDObjectHandle h, int32_t index, float& tracking) {
+    const Object* t = Text(h);
+    if (!t || !t->text || index < -1 || (index >= 0 && size_t(index) >= t->text->chars.size())) return false;
+    tracking = TaggedOr<float>(*t, kLayoutTag, kTracking, 0.0f);
+    return true;
+  });
+  sdk.On<SetTextTracking>([](KDObjectHandle h, int32_t start, int32_t count, float tracking) {
+    const Object* t = Text(h);
+    if (!t || start < 0 || count <= 0 || !std::isfinite(tracking)) return false;
+    WriteTagged(Doc(), t->id, kLayoutTag, kTracking, tracking);
+    return true;
+  });
+  sdk.On<GetTabStopCount>([](KDObjectHandle h, int16_t& count) {
+    const Object* t = Text(h);
+    if (!t) return false;
+    count = TabCount(*t);
+    return true;
+  });
+  sdk.On<GetTabStop>([](KDObjectHandle h, int16_t i, double& pos) {
+    const Object* t = Text(h);
+    if (!t || i < 0 || i >= TabCount(*t)) return false;
+    pos = Tabs(*t)[size_t(i)];
+    return true;
+  });
+  sdk.On<SetTabStop>([](KDObjectHandle h, int16_t i, double pos) {
+    const Object* t = Text(h);
+    if (!t || i < 0 || i >= TabCount(*t) || !std::isfinite(pos)) return false;
+    std::vector<double> tabs = Tabs(*t);
+    tabs[size_t(i)] = pos;
+    WriteTabs(*t, tabs);
+    return true;
+  });
+  sdk.On<AddTabStop>([](KDObjectHandle h, double pos) {
+    const Object* t = Text(h);
+    if (!t || TabCount(*t) >= kMaxTabStops || !std::isfinite(pos)) return false;
+    std::vector<double> tabs = Tabs(*t);
+    tabs.push_back(pos);
+    WriteTabs(*t, tabs);
+    return true;
+  });
+  sdk.On<RemoveTabStop>([](KDObjectHandle h, int16_t i) {
+    const Object* t = Text(h);
+    if (!t || i < 0 || i >= TabCount(*t)) return false;
+    std::vector<double> tabs = Tabs(*t);
+    tabs.erase(tabs.begin() + i);
+    WriteTabs(*t, tabs);
+    return true;
+  });
+  sdk.On<GetDefaultWallThickness>([](double& thickness) {
+    const Object* header = Header();
+    if (!header) return false;
+    thickness = TaggedOr<double>(*header, kDefaultsTag, kWallThickness, 0.0);
+    return true;
+  });
+  sdk.On<SetDefaultWallThickness>([](double thickness) {
+    return WallData::ValidThickness(thickness) && WriteDefault(kWallThickness, thickness);
+  });
+  sdk.On<SetDefaultWallStyle>([](int32_t s) { return IsStyleOf(s, 127) && WriteDefault(kWallStyle, s); });
+  sdk.On<SetDefaultSlabStyle>([](int32_t s) { return s >= 0 && WriteDefault(kSlabStyle, s); });
+  sdk.On<SetDefaultRoofStyle>([](int32_t s) { return IsStyleOf(s, 102) && WriteDefault(kRoofStyle, s); });
+
+  // The text defaults: font name (100, a TXString), size (57, double),
+  // style (58, byte), alignment (82, 83), spacing kind (84) and custom
+  // spacing (85, double); 16-bit numbers otherwise.
+  using GetVarFn = SDKHandlers::Handler<GetHostVariable>;
+  using SetVarFn = SDKHandlers::Handler<SetHostVariable>;
+  const GetVarFn* getVar = sdk.Get<GetHostVariable>();
+  const SetVarFn* setVar = sdk.Get<SetHostVariable>();
+  GetVarFn previousGetVar = getVar ? *getVar : GetVarFn();
+  SetVarFn previousSetVar = setVar ? *setVar : SetVarFn();
+  sdk.On<SetHostVariable>([previousSetVar](short n, const void* value) {
+    if (!IsTextDefault(n)) return previousSetVar && previousSetVar(n, value);
+    if (!value || !Header()) return false;
+    if (n == 100) {
+      const std::string name = static_cast<const TXString*>(value)->GetStdString();
+      auto& bytes = Doc().Change(Doc().Header()).tagged[kDefaultsTag].items[n].bytes;
+      bytes.assign(name.begin(), name.end());
+      return true;
+    }
+    if (n == 57 || n == 85) return WriteDefault(n, *static_cast<const double*>(value));
+    if (n == 58) return WriteDefault(n, *static_cast<const uint8_t*>(value));
+    return WriteDefault(n, *static_cast<const int16_t*>(value));
+  });
+  sdk.On<GetHostVariable>([previousGetVar](int16_t n, void* value) {
+    if (!IsTextDefault(n)) return previousGetVar && previousGetVar(n, value);
+    const Object* header = Header();
+    if (!value || !header) return false;
+    auto t = header->tagged.find(kDefaultsTag);
+    if (t == header->tagged.end() || !t->second.items.count(n)) return false;
+    const std::vector<uint8_t>& bytes = t->second.items.at(n).bytes;
+    if (n == 100) {
+      *static_cast<TXString*>(value) = TXString(std::string(bytes.begin(), bytes.end()).c_str());
+      return true;
+    }
+    std::memcpy(value, bytes.data(), bytes.size());
+    return true;
+  });
+
+  // A dimension's properties are its variables.
+  using GetFn = SDKHandlers::Handler<GetObjectProperty>;
+  using SetFn = SDKHandlers::Handler<SetObjectProperty>;
+  const GetFn* get = sdk.Get<GetObjectProperty>();
+  const SetFn* set = sdk.Get<SetObjectProperty>();
+  GetFn previousGet = get ? *get : GetFn();
+  SetFn previousSet = set ? *set : SetFn();
+  sdk.On<GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
+    const Object* o = ObjOf(h, {kDimensionNode});
+    if (!o) return previousGet && previousGet(h, n, value);
+    auto it = o->variables.find(n);
+    if (!value || it == o->variables.end()) return false;
+    values::Load(*static_cast<TaggedValueRecord*>(value), it->second);
+    return true;
+  });
+  sdk.On<SetObjectProperty>([previousSet](KDObjectHandle h, int16_t n, const void* value) {
+    const Object* o = ObjOf(h, {kDimensionNode});
+    if (!o) return previousSet && previousSet(h, n, value);
+    Value stored;
+    if (!value || !values::Store(*static_cast<const TaggedValueRecord*>(value), stored)) return false;
+    Change(o).variables[n] = std::move(stored);
+    return true;
+  });
+}
+
+HostPart part("text layout and defaults", &Install, 4);
+
+// dimension <label> <x> <y> <x> <y>: a linear dimension between two points.
+int CmdDimension(Session& s, const std::vector<std::string>& args) {
+  double v[4];
+  bool ok = args.size() == 5;
+  for (int i = 0; ok && i < 4; ++i) ok = ParseNumber(args[size_t(i) + 1], v[i]);
+  if (!ok) {
+    s.Fail("usage: dimension <label> <x> <y> <x> <y>");
+    return 1;
+  }
+  Object& d = s.host.Doc().NewObject(kDimensionNode);
+  Vertex a, b;
+  a.pt.x = v[0], a.pt.y = v[1], b.pt.x = v[2], b.pt.y = v[3];
+  d.verts = {a, b};
+  const ObjectId id = d.id;
+  Extensions::Of(s.host).named[args[0]] = H(id);
+  s.out << "dimension " << args[0] << " " << id << "\n";
+  return 0;
+}
+SessionCommand dimensionCmd("dimension", "dimension <label> <x> <y> <x> <y>", &CmdDimension);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,106 @@
+// The document defaults and the state: the first activation reads the
+// defaults new objects take, and a pick-up under "pick-up sets defaults"
+// writes what it picked back to them.
+#include "ModuleLink.h"
+#include "EyedropperState.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "StyleRequestBlock.h"
+
+namespace Attrpicker {
+
+namespace {
+
+bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
+
+int32_t ClassIndexOf(const TXString& name) {
+  int32_t index = -1;
+  return JD_FindClass(gHostCallBack, name, &index) ? index : -1;
+}
+
+}  // namespace
+
+void PickUpFromDefaults(EyedropperState* state) {
+  if (!state) return;
+  EyedropperState& s = *state;
+  PickedRecord& p = s.picked;
+  if (On(s, kObjectOpacity)) gSDK->GetDefaultOpacity(p.fillOpacity.value, p.penOpacity.value);
+  if (On(s, kPenStyle)) p.lineStyle = gSDK->GetDefaultLineStyle();
+  if (On(s, kFillStyle)) p.fillPattern = gSDK->GetDefaultFillPattern();
+  if (On(s, kLineWeight)) p.lineWeight = gSDK->GetDefaultPenPattern();
+  ColorRecord c;
+  gSDK->GetDefaultColors(c);
+  if (On(s, kPenForeColor)) p.colors.penFore = c.penFore;
+  if (On(s, kPenBackColor)) p.colors.penBack = c.penBack;
+  if (On(s, kFillForeColor)) p.colors.fillFore = c.fillFore;
+  if (On(s, kFillBackColor)) p.colors.fillBack = c.fillBack;
+  if (On(s, kOtherClass)) {
+    TXString name;
+    JD_GetClassName(gHostCallBack, JD_GetActiveClass(gHostCallBack), name);
+    p.className.value = name;
+  }
+  if (On(s, kWallSlabRoofThickness)) gSDK->GetDefaultWallThickness(p.wallThickness);
+}
+
+void PutDownToDefaults(EyedropperState* state) {
+  if (!state) return;
+  EyedropperState& s = *state;
+  const PickedRecord& p = s.picked;
+  const int32_t picked = p.className.present ? ClassIndexOf(p.className.value) : -1;
+  const bool classMatch = On(s, kOtherClass) || (picked >= 0 && picked == JD_GetActiveClass(gHostCallBack));
+  const bool byClass = On(s, kUseClassAttributes) && classMatch;
+  if (On(s, kOtherClass) && picked >= 0) JD_SetActiveClass(gHostCallBack, picked);
+  if (p.fillOpacity.present && On(s, kObjectOpacity)) {
+    gSDK->SetDefaultOpacity(p.fillOpacity.value, p.penOpacity.value);
+    if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
+      gSDK->SetDefaultOpacityByClass(p.fillOpacityByClass, p.penOpacityByClass);
+  }
+  if (p.fillPicked && On(s, kFillStyle)) {
+    gSDK->SetDefaultFillPattern(p.fillPattern);
+    if (byClass && p.fillByClass) gSDK->SetDefaultFillPatternByClass();
+  }
+  if (p.penPicked) {
+    if (On(s, kLineWeight)) {
+      gSDK->SetDefaultPenPattern(p.lineWeight);
+      if (byClass && p.lineWeightByClass) gSDK->SetDefaultPenPatternByClass();
+    }
+    if (On(s, kPenStyle)) {
+      gSDK->SetDefaultLineStyle(p.lineStyle);
+      if (byClass && p.lineStyleByClass) gSDK->SetDefaultLineStyleByClass();
+    }
+  }
+  const bool styles = On(s, kWallSlabRoofStyle);
+  if (p.wall.picked) {
+    if (On(s, kWallSlabRoofThickness) || On(s, kWallSlabRoofComponents))
+      gSDK->SetDefaultWallThickness(p.wallThickness);
+    if (styles) gSDK->SetDefaultWallStyle(p.wall.style);
+  }
+  if (p.slab.picked && styles) gSDK->SetDefaultSlabStyle(p.slab.style);
+  if (p.roof.picked && styles) gSDK->SetDefaultRoofStyle(p.roof.style);
+  if (p.colorsPicked) {
+    ColorRecord c;
+    gSDK->GetDefaultColors(c);
+    if (On(s, kPenForeColor)) c.penFore = p.colors.penFore;
+    if (On(s, kPenBackColor)) c.penBack = p.colors.penBack;
+    if (On(s, kFillForeColor)) c.fillFore = p.colors.fillFore;
+    if (On(s, kFillBackColor)) c.fillBack = p.colors.fillBack;
+    gSDK->SetDefaultColors(c);
+    if (byClass && p.fillColorsByClass) gSDK->SetDefaultFillColorByClass();
+    if (byClass && p.penColorsByClass) gSDK->SetDefaultPenColorByClass();
+  }
+  // The text defaults follow a text pick-up whatever the text categories.
+  if (p.textStylePicked) {
+    TXString font;
+    if (gSDK->GetFontNameByIndex(p.font, font, false)) gSDK->SetHostVariable(100, &font);
+    gSDK->SetHostVariable(57, &p.textSize);
+    gSDK->SetHostVariable(58, &p.textStyle);
+  }
+  if (p.textLayoutPicked) {
+    gSDK->SetHostVariable(82, &p.hAlign);
+    gSDK->SetHostVariable(83, &p.vAlign);
+    gSDK->SetHostVariable(84, &p.spacingKind);
+    if (p.spacingKind == 0) gSDK->SetHostVariable(85, &p.customSpacing);
+  }
+}
+
+}  // namespace Attrpicker

@@ -1,0 +1,556 @@
+// The text, dimension, wall, slab, roof and document-default groups of the
+// transfer engine: a source and a target per case, picked up and put down
+// through the engine, each checked by what the host then answers for the
+// target.
+#include <cstring>
+#include <set>
+
+#include "ModuleLink.h"
+#include "AttrpickerTestHost.h"
+#include "EyedropperState.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/WallStyles.h"
+
+using namespace Attrpicker;
+
+namespace {
+
+class GroupTest : public AttrpickerTest {
+ protected:
+  // Only the given categories on.
+  void Only(const std::set<int>& bytes) {
+    state.current = CategorySelection{};
+    for (int b : bytes) SetOn(state.current, b, true);
+  }
+  KDObjectHandle Dimension(const std::string& label, double y) {
+    Session("dimension " + label + " 0 " + std::to_string(y) + " 10 " + std::to_string(y));
+    return Labelled(label);
+  }
+  static void SetNumber(KDObjectHandle h, int16_t n, int32_t type, double v) {
+    TaggedValueRecord r;
+    r.type = type;
+    if (type == 0 || type == 11) r.value[0] = uint8_t(v);
+    if (type == 1) {
+      const int16_t s = int16_t(v);
+      std::memcpy(r.value, &s, sizeof s);
+    }
+    if (type == 7) {
+      const int32_t l = int32_t(v);
+      std::memcpy(r.value, &l, sizeof l);
+    }
+    if (type == 3) std::memcpy(r.value, &v, sizeof v);
+    ASSERT_TRUE(gSDK->SetObjectProperty(h, n, &r)) << n;
+  }
+  static void SetText(KDObjectHandle h, int16_t n, const char* text) {
+    TaggedValueRecord r;
+    r.SetText(TXString(text));
+    ASSERT_TRUE(gSDK->SetObjectProperty(h, n, &r)) << n;
+  }
+  // A property as a number (texts: their length plus 1000), or -1 when the
+  // host answers none.
+  static double Number(KDObjectHandle h, int16_t n) {
+    TaggedValueRecord r;
+    r.type = -1;
+    if (!gSDK->GetObjectProperty(h, n, &r)) return -1;
+    switch (r.type) {
+      case 0:
+      case 11: return r.value[0];
+      case 1: {
+        int16_t s;
+        std::memcpy(&s, r.value, sizeof s);
+        return s;
+      }
+      case 7: {
+        int32_t l;
+        std::memcpy(&l, r.value, sizeof l);
+        return l;
+      }
+      case 3: {
+        double d;
+        std::memcpy(&d, r.value, sizeof d);
+        return d;
+      }
+      default: return -2;
+    }
+  }
+  static std::string TextOf(KDObjectHandle h, int16_t n) {
+    TaggedValueRecord r;
+    TXString t;
+    if (!gSDK->GetObjectProperty(h, n, &r) || !r.GetText(t)) return "<none>";
+    return t.GetStdString();
+  }
+  static std::vector<double> Tabs(KDObjectHandle h) {
+    std::vector<double> tabs;
+    int16_t count = 0;
+    EXPECT_TRUE(gSDK->GetTabStopCount(h, count));
+    for (int16_t i = 0; i < count; ++i) {
+      double at = 0;
+      EXPECT_TRUE(gSDK->GetTabStop(h, i, at));
+      tabs.push_back(at);
+    }
+    return tabs;
+  }
+  KDObjectHandle Wall(double y, double thickness) {
+    return JD_CreateWall(gHostCallBack, WorldPt{0, y}, WorldPt{10, y}, thickness);
+  }
+  static double Thickness(KDObjectHandle wall) {
+    double t = -1;
+    JD_GetWallThickness(gHostCallBack, wall, &t);
+    return t;
+  }
+  static int32_t WallStyle(KDObjectHandle wall) {
+    int32_t s = 0;
+    return gSDK->GetWallStyle(wall, s) ? s : 0;
+  }
+  // A component-data object attached to h, marked by its fill pattern.
+  KDObjectHandle AttachComponentData(KDObjectHandle h, int32_t mark) {
+    KDObjectHandle data = H(&host->Doc().NewObject(69));
+    host->Doc().Change(ydhost::Document::IdOf(data)).attrs.fillPattern = mark;
+    gSDK->AttachAuxObject(data, h);
+    return data;
+  }
+  static int32_t ComponentDataMark(KDObjectHandle h) {
+    KDObjectHandle data = gSDK->FindAuxObjectOfType(h, 69);
+    return data ? gSDK->GetFillPattern(data) : 0;
+  }
+  static int CountAux(KDObjectHandle h, int16_t type) {
+    int n = 0;
+    for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, h); a; a = gSDK->GetNextObject(a))
+      n += gSDK->GetObjectType(a) == type;
+    return n;
+  }
+  static KDObjectHandle H(ydhost::Object* o) { return ydhost::Document::HandleOf(o->id); }
+
+ public:
+  void Name(const std::string& label, KDObjectHandle h) { ydhost::Extensions::Of(*host).named[label] = h; }
+  void RunLine(const std::string& line) { Session(line); }
+
+ protected:
+  void TearDown() override {
+    ReleaseEyedropperState(state);
+    AttrpickerTest::TearDown();
+  }
+  EyedropperState state;
+};
+
+TEST_F(GroupTest, TextStyleAndLayoutLandOnATextByCategory) {
+  Session("text src 0 0 Source");
+  Session("text t 0 20 Target");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t");
+  JD_SetTextFont(gHostCallBack, src, 0, 6, 7);
+  JD_SetTextSize(gHostCallBack, src, 0, 6, 24.0);
+  JD_SetTextStyle(gHostCallBack, src, 0, 6, 3);
+  JD_SetTextColor(gHostCallBack, src, 0, 6, 9);
+  ASSERT_TRUE(gSDK->SetTextHAlign(src, 3));
+  ASSERT_TRUE(gSDK->SetTextVAlign(src, 4));
+  ASSERT_TRUE(gSDK->SetTextSpacing(src, 0, 1.75));
+  ASSERT_TRUE(gSDK->SetTextTracking(src, 0, 6, 0.5f));
+  for (double at : {1.0, 2.5, 4.0}) ASSERT_TRUE(gSDK->AddTabStop(src, at));
+  for (double at : {9.0, 8.0}) ASSERT_TRUE(gSDK->AddTabStop(t, at));
+  const struct {
+    const char* name;
+    std::set<int> categories;
+    int16_t font;
+    double size;
+    uint8_t style;
+    int16_t hAlign, vAlign, spacing;
+    float tracking;
+    std::vector<double> tabs;
+  } cases[] = {
+      {"nothing", {}, 0, 10, 0, 1, 1, 2, 0, {9, 8}},
+      {"font", {kTextFont}, 7, 10, 0, 1, 1, 2, 0, {9, 8}},
+      {"size", {kTextSize}, 0, 24, 0, 1, 1, 2, 0, {9, 8}},
+      {"style", {kTextStyle}, 0, 10, 3, 1, 1, 2, 0, {9, 8}},
+      {"alignment", {kTextAlignment}, 0, 10, 0, 3, 4, 2, 0, {9, 8}},
+      {"spacing", {kTextSpacing}, 0, 10, 0, 1, 1, 0, 0, {9, 8}},
+      {"tracking", {kTextTracking}, 0, 10, 0, 1, 1, 2, 0.5f, {9, 8}},
+      {"tabs", {kTextTabs}, 0, 10, 0, 1, 1, 2, 0, {1, 2.5, 4}},
+  };
+  const auto fresh = [&]() {
+    // The target back to its first state.
+    JD_SetTextFont(gHostCallBack, t, 0, 6, 0);
+    JD_SetTextSize(gHostCallBack, t, 0, 6, 10.0);
+    JD_SetTextStyle(gHostCallBack, t, 0, 6, 0);
+    gSDK->SetTextHAlign(t, 1), gSDK->SetTextVAlign(t, 1), gSDK->SetTextSpacing(t, 2, 0);
+    gSDK->SetTextTracking(t, 0, 6, 0);
+    int16_t n = 0;
+    gSDK->GetTabStopCount(t, n);
+    while (n-- > 0) gSDK->RemoveTabStop(t, 0);
+    gSDK->AddTabStop(t, 9), gSDK->AddTabStop(t, 8);
+  };
+  for (const auto& c : cases) {
+    fresh();
+    Only(c.categories);
+    state.picked.clickPoint = WorldPt{1, 0};
+    PickUpFromObject(src, state);
+    ApplyToObject(t, state, false);
+    int16_t font = -1, h = -1, v = -1, kind = -1;
+    uint8_t style = 255;
+    double size = -1, custom = -1;
+    float tracking = -1;
+    EXPECT_TRUE(gSDK->GetCharFont(t, 2, font));
+    gSDK->GetTextSize(t, 2, size);
+    EXPECT_TRUE(gSDK->GetCharStyle(t, 2, style));
+    gSDK->GetTextHAlign(t, h), gSDK->GetTextVAlign(t, v), gSDK->GetTextSpacing(t, kind, custom);
+    gSDK->GetTextTracking(t, -1, tracking);
+    EXPECT_EQ(font, c.font) << c.name;
+    EXPECT_EQ(size, c.size) << c.name;
+    EXPECT_EQ(style, c.style) << c.name;
+    EXPECT_EQ(h, c.hAlign) << c.name;
+    EXPECT_EQ(v, c.vAlign) << c.name;
+    EXPECT_EQ(kind, c.spacing) << c.name;
+    if (c.spacing == 0) EXPECT_EQ(custom, 1.75) << c.name;
+    EXPECT_FLOAT_EQ(tracking, c.tracking) << c.name;
+    EXPECT_EQ(Tabs(t), c.tabs) << c.name;
+  }
+  // The text's colour is picked as the pen colour.
+  EXPECT_EQ(state.picked.colors.penFore, 9);
+}
+
+TEST_F(GroupTest, TabStopsAndTrackingOnlyWhereTheRulesAllow) {
+  Session("text src 0 0 Source");
+  Session("text bare 0 20 Bare");
+  KDObjectHandle src = Labelled("src"), bare = Labelled("bare");
+  for (double at : {1.0, 2.0}) ASSERT_TRUE(gSDK->AddTabStop(src, at));
+  // Tracking below 0.1 is not moved.
+  ASSERT_TRUE(gSDK->SetTextTracking(src, 0, 6, 0.05f));
+  Only({kTextTabs, kTextTracking});
+  PickUpFromObject(src, state);
+  ApplyToObject(bare, state, false);
+  EXPECT_TRUE(Tabs(bare).empty());  // a text without tab stops keeps none
+  float tracking = -1;
+  ASSERT_TRUE(gSDK->GetTextTracking(bare, -1, tracking));
+  EXPECT_EQ(tracking, 0.0f);
+  // At 0.1 it is.
+  ASSERT_TRUE(gSDK->SetTextTracking(src, 0, 6, 0.1f));
+  PickUpFromObject(src, state);
+  ApplyToObject(bare, state, false);
+  ASSERT_TRUE(gSDK->GetTextTracking(bare, -1, tracking));
+  EXPECT_FLOAT_EQ(tracking, 0.1f);
+}
+
+TEST_F(GroupTest, TextStyleGoesFromATextToADimension) {
+  Session("text src 0 0 Source");
+  KDObjectHandle src = Labelled("src"), d = Dimension("d", 30);
+  JD_SetTextSize(gHostCallBack, src, 0, 6, 18.0);
+  JD_SetTextFont(gHostCallBack, src, 0, 6, 4);
+  JD_SetTextStyle(gHostCallBack, src, 0, 6, 2);
+  Only({kTextFont, kTextSize, kTextStyle});
+  PickUpFromObject(src, state);
+  ApplyToObject(d, state, false);
+  EXPECT_EQ(Number(d, 28), 4);
+  EXPECT_EQ(Number(d, 17), 18);
+  EXPECT_EQ(Number(d, 19), 2);
+}
+
+TEST_F(GroupTest, DimensionGroupsFollowTheirCategoriesAndKinds) {
+  const auto source = [&](const std::string& label, double y, int kind) {
+    KDObjectHandle d = Dimension(label, y);
+    SetNumber(d, 26, 11, kind);
+    SetNumber(d, 0, 11, 1);
+    SetNumber(d, 2, 3, 0.25), SetNumber(d, 41, 1, 3);
+    SetNumber(d, 7, 0, 1), SetNumber(d, 8, 0, 1), SetNumber(d, 1235, 1, 5), SetNumber(d, 1236, 3, 0.5);
+    SetText(d, 9, "L"), SetText(d, 10, "T"), SetText(d, 24, "LL"), SetText(d, 25, "TT");
+    SetNumber(d, 5, 0, 2), SetNumber(d, 20, 7, 77), SetNumber(d, 34, 3, 1.5);
+    return d;
+  };
+  const struct {
+    const char* name;
+    int sourceKind, targetKind;
+    std::set<int> categories;
+    double standard, position, witness, witness1235, otherFirst, otherSecond;
+    const char* leader;
+    const char* leader24;
+  } cases[] = {
+      {"all, same kind", 0, 1, {36, kDimensionTextPosition, 37, 38, kDimensionOther}, 1, 0.25, 1, 5, 2, 77, "L", "LL"},
+      {"standard only", 0, 0, {36}, 1, -1, -1, -1, -1, -1, "<none>", "<none>"},
+      {"text position only", 0, 0, {kDimensionTextPosition}, -1, 0.25, -1, -1, -1, -1, "<none>", "<none>"},
+      {"linear onto angular: nothing", 0, 5, {36, kDimensionTextPosition, 37, 38, kDimensionOther}, -1, -1, -1, -1, -1, -1,
+       "<none>", "<none>"},
+      // Kind 5 onto kind 6: both outside {0, 1}, one of them 5.
+      {"kind 5 onto 6", 5, 6, {36, kDimensionTextPosition, 37, 38, kDimensionOther}, 1, 0.25, 1, -1, 2, -1, "L", "<none>"},
+      {"kind 6 onto 6", 6, 6, {37, kDimensionOther}, -1, -1, 1, 5, 2, 77, "<none>", "<none>"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string k = std::to_string(n++);
+    KDObjectHandle src = source("s" + k, 10.0 * n, c.sourceKind);
+    KDObjectHandle t = Dimension("t" + k, 10.0 * n + 5);
+    SetNumber(t, 26, 11, c.targetKind);
+    Only(c.categories);
+    PickUpFromObject(src, state);
+    ApplyToObject(t, state, false);
+    EXPECT_EQ(Number(t, 0), c.standard) << c.name;
+    EXPECT_EQ(Number(t, 2), c.position) << c.name;
+    EXPECT_EQ(Number(t, 7), c.witness) << c.name;
+    EXPECT_EQ(Number(t, 1235), c.witness1235) << c.name;
+    EXPECT_EQ(Number(t, 5), c.otherFirst) << c.name;
+    EXPECT_EQ(Number(t, 20), c.otherSecond) << c.name;
+    EXPECT_EQ(TextOf(t, 9), c.leader) << c.name;
+    EXPECT_EQ(TextOf(t, 24), c.leader24) << c.name;
+    // The kind itself is never written.
+    EXPECT_EQ(Number(t, 26), c.targetKind) << c.name;
+  }
+  // A property of the wrong type is not picked and so not written.
+  KDObjectHandle odd = Dimension("odd", 200), t = Dimension("t-odd", 210);
+  SetNumber(odd, 2, 1, 4);  // 16-bit where a double belongs
+  Only({kDimensionTextPosition});
+  PickUpFromObject(odd, state);
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(Number(t, 2), -1);
+}
+
+// A chain dimension: a plug-in object with a record of format
+// "HRX_ChainDim" whose profile group holds member dimensions.
+KDObjectHandle GroupTestChain(GroupTest& t, ydhost::Host& host, const std::string& label, int members, double y) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& chain = doc.NewObject(86);
+  const ObjectId chainId = chain.id;
+  t.Name(label, ydhost::Document::HandleOf(chainId));
+  t.RunLine("record " + label + " HRX_ChainDim Count integer " + std::to_string(members));
+  ydhost::Object& group = doc.NewObject(11);
+  const ObjectId groupId = group.id;
+  for (int i = 0; i < members; ++i) {
+    ydhost::Object& d = doc.NewObject(63, groupId);
+    t.Name(label + "." + std::to_string(i), ydhost::Document::HandleOf(d.id));
+  }
+  EXPECT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, ydhost::Document::HandleOf(chainId),
+                                             ydhost::Document::HandleOf(groupId)));
+  return ydhost::Document::HandleOf(chainId);
+}
+
+TEST_F(GroupTest, ChainDimensionsKeepOnlyWhatEveryMemberAgreesOn) {
+  KDObjectHandle chain = GroupTestChain(*this, *host, "chain", 3, 0);
+  for (int i = 0; i < 3; ++i) {
+    KDObjectHandle m = Labelled("chain." + std::to_string(i));
+    SetNumber(m, 2, 3, 0.25);          // equal in all
+    SetNumber(m, 41, 1, 10 + i);       // differs
+    SetText(m, 9, "same");
+    SetNumber(m, 7, 0, 1);
+    if (i != 1) SetNumber(m, 5, 0, 4);  // missing in one member
+  }
+  Only({kDimensionTextPosition, 37, 38, kDimensionOther});
+  PickUpFromObject(chain, state);
+  EXPECT_EQ(state.picked.chainPicked, 1);
+  // Onto a single dimension: the agreed values, no witness lines (a chain
+  // source onto a single target).
+  KDObjectHandle single = Dimension("single", 40);
+  ApplyToObject(single, state, false);
+  EXPECT_EQ(Number(single, 2), 0.25);
+  EXPECT_EQ(Number(single, 41), -1);
+  EXPECT_EQ(Number(single, 5), -1);
+  EXPECT_EQ(TextOf(single, 9), "same");
+  EXPECT_EQ(Number(single, 7), -1);
+  // Onto another chain: every member, witness lines included.
+  KDObjectHandle other = GroupTestChain(*this, *host, "other", 2, 60);
+  ApplyToObject(other, state, false);
+  for (int i = 0; i < 2; ++i) {
+    KDObjectHandle m = Labelled("other." + std::to_string(i));
+    EXPECT_EQ(Number(m, 2), 0.25) << i;
+    EXPECT_EQ(Number(m, 7), 1) << i;
+    EXPECT_EQ(Number(m, 41), -1) << i;
+  }
+  // A single source onto a chain: the members get no witness lines.
+  KDObjectHandle one = Dimension("one", 100);
+  SetNumber(one, 8, 0, 1);
+  SetNumber(one, 2, 3, 0.75);
+  PickUpFromObject(one, state);
+  ApplyToObject(other, state, false);
+  EXPECT_EQ(Number(Labelled("other.0"), 8), -1);
+  EXPECT_EQ(Number(Labelled("other.0"), 2), 0.75);
+}
+
+TEST_F(GroupTest, WallThicknessComponentsAndStyles) {
+  KDObjectHandle styleA = ydhost::CreateWallStyle(*host, u"Brick"), styleB = ydhost::CreateWallStyle(*host, u"Block");
+  ASSERT_TRUE(styleA && styleB);
+  const int32_t a = int32_t(ydhost::Document::IdOf(styleA)), b = int32_t(ydhost::Document::IdOf(styleB));
+  KDObjectHandle src = Wall(0, 0.3);
+  AttachComponentData(src, 41);
+  struct Case {
+    const char* name;
+    bool styledSource;
+    bool styledTarget;
+    std::set<int> categories;
+    double thickness;
+    int32_t mark;      // the target's component data afterwards (0: none)
+    int32_t style;     // the target's style afterwards
+    bool listed;       // waiting for the style request
+    bool alert;
+  } cases[] = {
+      {"thickness only", false, false, {kWallSlabRoofThickness}, 0.3, 0, 0, false, false},
+      {"components only", false, false, {kWallSlabRoofComponents}, 0.1, 41, 0, false, false},
+      {"styled source, style on", true, false, {kWallSlabRoofStyle, kWallSlabRoofThickness}, 0.1, 7, 0, true, false},
+      {"unstyled source, style on, styled target", false, true,
+       {kWallSlabRoofStyle, kWallSlabRoofThickness, kWallSlabRoofComponents}, 0.3, 41, 0, false, false},
+      {"unstyled source, style off, styled target", false, true, {kWallSlabRoofThickness}, 0.1, 7, -1, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    if (c.styledSource) ASSERT_TRUE(gSDK->SetWallStyle(src, a, 0, 0));
+    else gSDK->ClearWallStyle(src);
+    KDObjectHandle t = Wall(10.0 * ++n, 0.1);
+    AttachComponentData(t, 7);
+    if (c.styledTarget) ASSERT_TRUE(gSDK->SetWallStyle(t, b, 0, 0));
+    Only(c.categories);
+    PickUpFromObject(src, state);
+    ApplyToObject(t, state, false);
+    EXPECT_DOUBLE_EQ(Thickness(t), c.thickness) << c.name;
+    EXPECT_EQ(ComponentDataMark(t), c.mark) << c.name;
+    EXPECT_LE(CountAux(t, 69), 1) << c.name;
+    EXPECT_EQ(WallStyle(t), c.style == -1 ? b : c.style) << c.name;
+    EXPECT_EQ(state.picked.wall.styleTargets.size(), c.listed ? 1u : 0u) << c.name;
+    EXPECT_EQ(state.styledObjectAlert, c.alert ? 1 : 0) << c.name;
+    // The style request styles the listed walls, then the list is empty.
+    RunStyleRequests(t, state);
+    if (c.listed) EXPECT_EQ(WallStyle(t), a) << c.name;
+    EXPECT_TRUE(state.picked.wall.styleTargets.empty()) << c.name;
+    state.styledObjectAlert = 0;
+  }
+  // The source kept its own component data, once.
+  EXPECT_EQ(ComponentDataMark(src), 41);
+  EXPECT_EQ(CountAux(src, 69), 1);
+  // The host heard of every component change.
+  EXPECT_NE(Run("transfer-log").find("components changed 1026"), std::string::npos);
+}
+
+TEST_F(GroupTest, RoofsTakeComponentsAndStylesButNeverAThicknessOfTheirOwn) {
+  Session("roof src 0 0 10 0 10 10 0 10 style Slate");
+  Session("roof t 20 0 30 0 30 10 20 10");
+  Session("roof u 40 0 50 0 50 10 40 10");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t"), u = Labelled("u");
+  AttachComponentData(src, 12);
+  const int32_t slate = gSDK->GetRoofStyle(src);
+  ASSERT_NE(slate, 0);
+  // Thickness alone: the alert, nothing else.
+  Only({kWallSlabRoofThickness});
+  PickUpFromObject(src, state);
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(state.roofThicknessAlert, 1);
+  EXPECT_EQ(ComponentDataMark(t), 0);
+  state.roofThicknessAlert = 0;
+  // Components: the source's data on the target.
+  Only({kWallSlabRoofThickness, kWallSlabRoofComponents});
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(state.roofThicknessAlert, 0);
+  EXPECT_EQ(ComponentDataMark(t), 12);
+  EXPECT_NE(Run("transfer-log").find("components changed 1028"), std::string::npos);
+  // Style: listed, then styled by request 1017.
+  Only({kWallSlabRoofStyle});
+  ApplyToObject(u, state, false);
+  EXPECT_EQ(gSDK->GetRoofStyle(u), 0);
+  RunStyleRequests(u, state);
+  EXPECT_EQ(gSDK->GetRoofStyle(u), slate);
+  // An unstyled roof source makes a styled target unstyled.
+  ASSERT_TRUE(gSDK->SetRoofUnstyled(src));
+  PickUpFromObject(src, state);
+  ApplyToObject(u, state, false);
+  EXPECT_EQ(gSDK->GetRoofStyle(u), 0);
+  // A wall picked and a roof clicked: nothing of the kind happens.
+  KDObjectHandle w = Wall(50, 0.2);
+  Only({kWallSlabRoofStyle, kWallSlabRoofComponents, kWallSlabRoofThickness});
+  PickUpFromObject(w, state);
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(ComponentDataMark(t), 12);
+  EXPECT_EQ(state.roofThicknessAlert, 0);
+}
+
+// The records of format name on h: their integer values in order.
+std::vector<int32_t> RecordValues(ydhost::Host& host, KDObjectHandle h, const std::u16string& format) {
+  ydhost::Document& doc = host.Doc();
+  std::vector<int32_t> values;
+  for (ObjectId id : doc.ListOf(ydhost::Document::IdOf(h), ydhost::ListKind::Aux)) {
+    const ydhost::Object* a = doc.Find(id);
+    const ydhost::Object* f = a && a->type == 48 ? doc.Find(a->definition) : nullptr;
+    if (f && f->name == format) values.push_back(a->record && !a->record->values.empty() ? a->record->values[0].integer : -1);
+  }
+  return values;
+}
+
+TEST_F(GroupTest, RecordsReplaceTheTargetsRecordsOfTheirFormat) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("rect u 40 0 50 10");
+  Session("record src Info Code integer 7");
+  Session("record src Extra Note integer 3");
+  Session("record t Info Code integer 99");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t"), u = Labelled("u");
+  // Off: nothing is copied.
+  Only({});
+  PickUpFromObject(src, state);
+  ApplyToObject(u, state, false);
+  EXPECT_TRUE(RecordValues(*host, u, u"Info").empty());
+  Only({kOtherRecord});
+  PickUpFromObject(src, state);
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), std::vector<int32_t>{7});
+  EXPECT_EQ(RecordValues(*host, t, u"Extra"), std::vector<int32_t>{3});
+  // The source keeps its records, once each.
+  EXPECT_EQ(RecordValues(*host, src, u"Info"), std::vector<int32_t>{7});
+  // A second put-down still finds one record of the format.
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), std::vector<int32_t>{7});
+  // A source picked in another document: the message once for the click,
+  // no records.
+  Session("rect v 60 0 70 10");
+  KDObjectHandle v = Labelled("v");
+  state.picked.recordsDocument = src;  // a drawing header that is not the current one
+  state.otherDocumentReported = 0;
+  ApplyToObject(u, state, false);
+  ApplyToObject(v, state, false);
+  EXPECT_TRUE(RecordValues(*host, u, u"Info").empty());
+  EXPECT_TRUE(RecordValues(*host, v, u"Info").empty());
+  EXPECT_EQ(state.otherDocumentReported, 1);
+  const std::string alerts = Run("alerts");
+  const std::string text = "Parameters and records are not taken from an object of another document.";
+  ASSERT_NE(alerts.find(text), std::string::npos) << alerts;
+  EXPECT_EQ(alerts.find(text, alerts.find(text) + 1), std::string::npos) << alerts;
+}
+
+TEST_F(GroupTest, PickUpSetsTheDocumentDefaults) {
+  Session("text src 0 0 Source");
+  KDObjectHandle src = Labelled("src");
+  JD_SetTextSize(gHostCallBack, src, 0, 6, 30.0);
+  JD_SetTextStyle(gHostCallBack, src, 0, 6, 1);
+  gSDK->SetTextHAlign(src, 2);
+  gSDK->SetTextSpacing(src, 0, 2.25);
+  // The text categories are off: the text defaults follow all the same.
+  Only({kPickupSetsDefault});
+  PickUpFromObject(src, state);
+  double size = 0, custom = 0;
+  uint8_t style = 0;
+  int16_t h = 0;
+  ASSERT_TRUE(gSDK->GetHostVariable(57, &size));
+  ASSERT_TRUE(gSDK->GetHostVariable(58, &style));
+  ASSERT_TRUE(gSDK->GetHostVariable(82, &h));
+  ASSERT_TRUE(gSDK->GetHostVariable(85, &custom));
+  EXPECT_EQ(size, 30);
+  EXPECT_EQ(style, 1);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(custom, 2.25);
+  // A wall pick-up: the default wall thickness.
+  KDObjectHandle w = Wall(20, 0.45);
+  Only({kPickupSetsDefault, kWallSlabRoofThickness});
+  PickUpFromObject(w, state);
+  double thickness = 0;
+  ASSERT_TRUE(gSDK->GetDefaultWallThickness(thickness));
+  EXPECT_EQ(thickness, 0.45);
+  // With the thickness off nothing changes.
+  KDObjectHandle w2 = Wall(30, 0.6);
+  Only({kPickupSetsDefault});
+  PickUpFromObject(w2, state);
+  ASSERT_TRUE(gSDK->GetDefaultWallThickness(thickness));
+  EXPECT_EQ(thickness, 0.45);
+  // The first activation reads the defaults back.
+  EyedropperState fresh;
+  SetOn(fresh.current, kWallSlabRoofThickness, true);
+  PickUpFromDefaults(&fresh);
+  EXPECT_EQ(fresh.picked.wallThickness, 0.45);
+  PickUpFromDefaults(nullptr);
+  PutDownToDefaults(nullptr);
+}
+
+}  // namespace
