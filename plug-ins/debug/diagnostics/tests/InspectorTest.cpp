@@ -16,6 +16,9 @@
 #include "objectinspector/Utils.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 using DebugListView::Data::CUtils;
 using namespace DebugListView::UI;
@@ -455,6 +458,117 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
   ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 2);
   EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "Cannot edit the value.");
   EXPECT_DOUBLE_EQ(poly.verts[1].pt.x, 10);
+  ExpectNoViolations();
+}
+
+// Every cell of every row, joined by "|" (the record dumps fill six columns).
+std::vector<std::string> ShownCells(ydhost::Host& host, KDObjectHandle node) {
+  std::vector<std::string> rows;
+  ydhost::UIDialogScript script;
+  script.match = "ListView_ShowNode";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    for (size_t r = 0; list && r < list->rows.size(); ++r) {
+      std::string row;
+      for (size_t c = 0; c < 6; ++c) {
+        if (c) row += "|";
+        if (c < list->rows[r].cells.size()) row += ydhost::ToUtf8(list->rows[r].cells[c].text);
+      }
+      while (row.size() && row.back() == '|') row.pop_back();
+      rows.push_back(row);
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  DebugListView::UI::CNodeDataDlg dialog(node);
+  dialog.RunDialogLayout(TXString("ListView_ShowNode"));
+  return rows;
+}
+
+TEST(InspectorNodeData, FieldKindAndNumberStyleNames) {
+  struct Kind {
+    int32_t kind;
+    const char* name;
+  } kinds[] = {{0, "Unknown"},  {1, "kFieldLongInt"},   {4, "kFieldText"},  {11, "kFieldCoordLocY"},
+               {12, "Unknown"}, {13, "Unknown"},        {14, "kFieldStaticText"}, {22, "kFieldVolume"},
+               {23, "Unknown"}, {-1, "Unknown"}};
+  for (const Kind& k : kinds) EXPECT_EQ(CNodeDataDlg::GetFieldKindName(k.kind).GetStdString(), k.name) << k.kind;
+  struct Style {
+    int32_t style;
+    const char* name;
+  } styles[] = {{0, "nsGeneral"}, {14, "nsPercentage"}, {15, "15"},  {126, "126"}, {127, "nsUseDefault"},
+                {128, "128"},     {200, "200"},         {255, "255"}, {0x105, "nsDimension"}};
+  for (const Style& s : styles) EXPECT_EQ(GetNumStyleName(s.style).GetStdString(), s.name) << s.style;
+}
+
+TEST_F(InspectorSearch, NodeDataDialogDumpsFormatRecordAndParametricObject) {
+  using YDFC::YDObjects::YDParametricObj;
+  using YDFC::YDObjects::YDRecordFormatObj;
+  KDObjectHandle formatHandle = YDParametricObj::DefineParametric(TXString("Bench"), 0);
+  YDRecordFormatObj format(formatHandle, 1);
+  format.AddFieldReal(TXString("Length"), 1800);
+  format.AddFieldText(TXString("Finish"), TXString("Oak"));
+  const auto formatRows = ShownCells(host, formatHandle);
+  ASSERT_EQ(formatRows.size(), 5u + 2);
+  EXPECT_EQ(formatRows[0], "|Format Record Name|Bench");
+  EXPECT_EQ(formatRows[2], "|Is Parametric|True");
+  EXPECT_EQ(formatRows[4], "|===================");
+  // The "#" column counts from 1.
+  EXPECT_EQ(formatRows[5].substr(0, 9), "1|Length|");
+  EXPECT_NE(formatRows[5].find("|kFieldReal|"), std::string::npos) << formatRows[5];
+  EXPECT_EQ(formatRows[6].substr(0, formatRows[6].find("|", 10)), "2|Finish|Oak");
+
+  KDObjectHandle bench = YDParametricObj(TXString("Bench"), YDFC::Math::YDPoint2D(10, 20), 0).GetHandle();
+  const auto rows = ShownCells(host, bench);
+  ASSERT_EQ(rows.size(), 6u + 12 + 1 + 2);
+  EXPECT_EQ(rows[0], "|Universal Name|Bench");
+  EXPECT_EQ(rows[1], "|Has Path Group|No");
+  EXPECT_EQ(rows[5], "|Transform Matrix:");
+  EXPECT_EQ(rows[6], "|    u.x|1.000000");
+  EXPECT_EQ(rows[10], "|    v.y|1.000000");
+  EXPECT_EQ(rows[15], "|    pos.x|10.000000");
+  EXPECT_EQ(rows[16], "|    pos.y|20.000000");
+  EXPECT_EQ(rows[18], "|===================");
+  EXPECT_EQ(rows[19], "|Length|1800|kFieldReal");
+  EXPECT_EQ(rows[20], "|Finish|Oak|kFieldText");
+
+  CNodeDataDlg dialog(bench);
+  // Matrix rows: the one component, atof of the text; letters give 0.
+  EXPECT_TRUE(dialog.WriteBack(-19, TXString("    pos.x"), TXString("12.5")));
+  EXPECT_TRUE(dialog.WriteBack(-21, TXString("    pos.z"), TXString("3.5")));
+  EXPECT_TRUE(dialog.WriteBack(-20, TXString("    pos.y"), TXString("abc")));
+  YDFC::Math::YDTransformMatrix m;
+  YDParametricObj(bench).GetEntityMatrix(m);
+  EXPECT_DOUBLE_EQ(m.GetOffset().x, 12.5);
+  EXPECT_DOUBLE_EQ(m.GetOffset().y, 0);
+  EXPECT_DOUBLE_EQ(m.GetOffset().z, 3.5);
+  EXPECT_DOUBLE_EQ(m.GetUVector().x, 1);
+  EXPECT_DOUBLE_EQ(m.GetVVector().y, 1);
+  // A parameter row writes its text, the empty text too.
+  EXPECT_TRUE(dialog.WriteBack(1, TXString("Finish"), TXString()));
+  EXPECT_TRUE(YDParametricObj(bench).GetParamStringByIndex(1).IsEmpty());
+  EXPECT_TRUE(dialog.WriteBack(1, TXString("Finish"), TXString("Ash")));
+  EXPECT_EQ(YDParametricObj(bench).GetParamStringByIndex(1).GetStdString(), "Ash");
+  // Past the parameters, the heading, a key beyond the matrix: refused.
+  const size_t alerts = ydhost::UIModel::Of(host).Alerts().size();
+  EXPECT_FALSE(dialog.WriteBack(2, TXString("x"), TXString("1")));
+  EXPECT_FALSE(dialog.WriteBack(-1, TXString("Transform Matrix:"), TXString("1")));
+  EXPECT_FALSE(dialog.WriteBack(-22, TXString("x"), TXString("1")));
+  EXPECT_FALSE(dialog.WriteBack(-9, TXString("x"), TXString("1")));
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 4);
+  YDParametricObj(bench).GetEntityMatrix(m);
+  EXPECT_DOUBLE_EQ(m.GetOffset().x, 12.5);
+
+  // The format's fields write their default text; the visibility cannot be written.
+  CNodeDataDlg formatDialog(formatHandle);
+  EXPECT_TRUE(formatDialog.WriteBack(1, TXString("Finish"), TXString("Teak")));
+  EXPECT_EQ(YDRecordFormatObj(formatHandle, 1).GetFieldStringByIndex(1).GetStdString(), "Teak");
+  EXPECT_FALSE(formatDialog.WriteBack(2, TXString("x"), TXString("1")));
+  EXPECT_FALSE(formatDialog.WriteBack(-2, TXString("Is Visible"), TXString("true")));
   ExpectNoViolations();
 }
 

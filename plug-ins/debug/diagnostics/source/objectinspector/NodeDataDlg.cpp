@@ -11,7 +11,11 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDViewObj.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 
@@ -31,7 +35,49 @@ TXString Number(uint64_t v) { return TXString(std::to_string(v)); }
 TXString TrueFalse(bool v) { return TXString(v ? "True" : "False"); }
 TXString Visibility(int v) { return TXString(v == -1 ? "Invisible" : v == 0 ? "Visible" : "Grayed"); }
 bool IsTrueText(const TXString& t) { return t == TXString("true") || t == TXString("1"); }
+TXString Decimal(int64_t v) { return TXString(std::to_string(v)); }
+constexpr int32_t kVisibleKey = -2;
+constexpr int32_t kFirstMatrixKey = -10, kLastMatrixKey = -21;
+constexpr int kRecordKind = 1;
+
+// The field rows of a record or of a record format: the number, name,
+// value, kind, number style and accuracy of each field.
+template <typename Record>
+void FieldRows(CNodeDataDlg& dlg, YDFC::YDUI::YDListBrowserCtrl& list, const Record& r) {
+  for (int64_t i = 0; i < r.GetFieldCount(); ++i) {
+    const int16_t row = dlg.AddTypedValueRow(r.GetFieldName(i), r.GetFieldStringByIndex(i),
+                                             CNodeDataDlg::GetFieldKindName(r.GetFieldTypeByIndex(i)), int32_t(i));
+    list.EnsureRow(row, 0).SetItemText(Decimal(i + 1));
+    list.EnsureRow(row, 4).SetItemText(GetNumStyleName(r.GetFieldNumStyleByIndex(i)));
+    list.EnsureRow(row, 5).SetItemText(Decimal(r.GetFieldAccuracyByIndex(i)));
+  }
+}
 }  // namespace
+
+TXString GetNumStyleName(int32_t style) {
+  static const char* const kNames[15] = {"nsGeneral",     "nsFixDecimal", "nsDecwCommas",           "nsScientific",
+                                         "nsFractional",  "nsDimension",  "nsAngle",                "nsDate",
+                                         "nsConditional", "nsGeneralFrac", "nsDimensionWithDivider", "nsDimensionArea",
+                                         "nsDimensionVolume", "nsText",   "nsPercentage"};
+  const int byte = style & 0xFF;
+  if (byte < 15) return TXString(kNames[byte]);
+  if (byte == 127) return TXString("nsUseDefault");
+  return Decimal(byte);
+}
+
+TXString CNodeDataDlg::GetFieldKindName(int32_t kind) {
+  static const char* const kNames[23] = {nullptr,
+                                         "kFieldLongInt",       "kFieldBoolean",        "kFieldReal",
+                                         "kFieldText",          "kFieldCalculation",    "kFieldHandle",
+                                         "kFieldCoordDisp",     "kFieldPopUp",          "kFieldRadio",
+                                         "kFieldCoordLocX",     "kFieldCoordLocY",      nullptr,
+                                         nullptr,               "kFieldStaticText",     "kFieldControlPoint",
+                                         "kFieldDimStdPopUp",   "kFieldPrecisionPopUp", "kFieldClassesPopup",
+                                         "kFieldLayersPopup",   "kFieldAngle",          "kFieldArea",
+                                         "kFieldVolume"};
+  if (kind < 0 || kind > 22 || !kNames[kind]) return TXString("Unknown");
+  return TXString(kNames[kind]);
+}
 
 CNodeDataDlg::CNodeDataDlg(KDObjectHandle node) : fNode(node) {
   SetSavedSettingsTag(TXString("diagnostics::CNodeDataDlg"));
@@ -76,14 +122,66 @@ void CNodeDataDlg::OnSetUpEvent() {
   fList.AddColumn(TXString("Field"), 150);
   fList.AddColumn(TXString("Value"), 300);
   fList.AddColumn(TXString("Type"), 200);
-  // Records, formats, parametric objects, user data and texts have no dump
-  // here yet: they show the column headers alone.
-  if (YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(fNode))
+  // User data and texts have no dump here yet: they show the column
+  // headers alone.
+  if (YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(fNode))
+    DumpRecordFormat();
+  else if (YDFC::YDObjects::YDRecordObj::IsRecordObject(fNode))
+    DumpRecord();
+  else if (YDFC::YDObjects::YDParametricObj::IsParametricObject(fNode))
+    DumpParametricObject();
+  else if (YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(fNode))
     DumpPolygon();
   else if (YDFC::YDObjects::YDPolygon3DObj::IsPolygon3DObject(fNode))
     DumpPolygon3D();
   else if (YDFC::YDObjects::YDViewObj::IsViewObject(fNode))
     DumpSavedView();
+}
+
+void CNodeDataDlg::DumpRecordFormat() {
+  YDFC::YDObjects::YDRecordFormatObj format(fNode, kRecordKind);
+  fList.AddColumn(TXString("NumStyle"), 200);
+  fList.AddColumn(TXString("Accuracy"), 200);
+  AddValueRow(TXString("Format Record Name"), format.GetFormatName(), kNoKey);
+  AddValueRow(TXString("Localized Name"), format.GetFormatDisplayName(), kNoKey);
+  AddValueRow(TXString("Is Parametric"), TrueFalse(format.IsParametricFormat()), kNoKey);
+  AddValueRow(TXString("Is Visible"), TrueFalse(format.IsFormatVisible()), kVisibleKey);
+  AddValueRow(TXString(kSeparator), TXString(), kNoKey);
+  FieldRows(*this, fList, format);
+}
+
+void CNodeDataDlg::DumpRecord() {
+  YDFC::YDObjects::YDRecordObj record(fNode, kRecordKind);
+  fList.AddColumn(TXString("NumStyle"), 200);
+  fList.AddColumn(TXString("Accuracy"), 200);
+  AddValueRow(TXString("Record Name"), record.GetFormatName(), kNoKey);
+  AddValueRow(TXString("Localized Name"), record.GetFormatDisplayName(), kNoKey);
+  AddValueRow(TXString("Is Parametric"), TrueFalse(record.IsParametricFormat()), kNoKey);
+  AddValueRow(TXString(kSeparator), TXString(), kNoKey);
+  FieldRows(*this, fList, record);
+}
+
+void CNodeDataDlg::DumpParametricObject() {
+  static const char* const kMatrix[12] = {"    u.x", "    u.y", "    u.z", "    v.x",   "    v.y",   "    v.z",
+                                          "    w.x", "    w.y", "    w.z", "    pos.x", "    pos.y", "    pos.z"};
+  YDFC::YDObjects::YDParametricObj object(fNode);
+  AddValueRow(TXString("Universal Name"), object.GetParametricName(), kNoKey);
+  AddValueRow(TXString("Has Path Group"), TXString(object.GetPathObject() ? "Yes" : "No"), kNoKey);
+  AddValueRow(TXString("Has Profile Group"), TXString(object.GetProfileGroup() ? "Yes" : "No"), kNoKey);
+  AddValueRow(TXString("TInternalID"), Decimal(object.GetObjectProperty1165()), kNoKey);
+  AddValueRow(TXString("Style Ref ID"), Decimal(object.GetPluginStyleIndex()), kNoKey);
+  AddValueRow(TXString("Transform Matrix:"), TXString(), kNoKey);
+  YDFC::Math::YDTransformMatrix m;
+  object.GetEntityMatrix(m);
+  const YDFC::Math::YDPoint3D rows[4] = {m.GetUVector(), m.GetVVector(), m.GetWVector(), m.GetOffset()};
+  for (int i = 0; i < 12; ++i) {
+    const YDFC::Math::YDPoint3D& r = rows[i / 3];
+    AddValueRow(TXString(kMatrix[i]), Real(i % 3 == 0 ? r.x : i % 3 == 1 ? r.y : r.z), kFirstMatrixKey - i);
+  }
+  AddValueRow(TXString(kSeparator), TXString(), kNoKey);
+  for (size_t i = 0; i < object.GetParamCount(); ++i)
+    AddTypedValueRow(object.GetParamName(int64_t(i)), object.GetParamStringByIndex(int64_t(i)),
+                     GetFieldKindName(object.GetParamTypeByIndex(int64_t(i))), int32_t(i));
 }
 
 void CNodeDataDlg::DumpPolygon() {
@@ -165,9 +263,43 @@ void CNodeDataDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& e
 }
 
 bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString& text) {
+  using namespace YDFC::YDObjects;
   bool written = false;
-  if (YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(fNode) && key == 0) {
-    YDFC::YDObjects::YDPolygon2DObj(fNode).SetClosed(IsTrueText(text));
+  if (YDRecordFormatObj::IsRecordFormatObject(fNode)) {
+    // The host keeps no writable visibility of a format: the "Is Visible"
+    // row is refused like every other row that cannot be written.
+    YDRecordFormatObj format(fNode, kRecordKind);
+    if (key >= 0 && key < format.GetFieldCount()) {
+      format.SetFieldStringByIndex(key, text);
+      written = true;
+    }
+  } else if (YDRecordObj::IsRecordObject(fNode)) {
+    YDRecordObj record(fNode, kRecordKind);
+    if (key >= 0 && key < record.GetFieldCount()) {
+      record.SetFieldStringByIndex(key, text);
+      written = true;
+    }
+  } else if (YDParametricObj::IsParametricObject(fNode)) {
+    YDParametricObj object(fNode);
+    if (key >= 0 && size_t(key) < object.GetParamCount()) {
+      object.SetParamStringByIndex(key, text);
+      written = true;
+    } else if (key <= kFirstMatrixKey && key >= kLastMatrixKey) {
+      YDFC::Math::YDTransformMatrix m;
+      object.GetEntityMatrix(m);
+      YDFC::Math::YDPoint3D rows[4] = {m.GetUVector(), m.GetVVector(), m.GetWVector(), m.GetOffset()};
+      const int i = kFirstMatrixKey - key;
+      double& c = i % 3 == 0 ? rows[i / 3].x : i % 3 == 1 ? rows[i / 3].y : rows[i / 3].z;
+      c = text.atof();
+      m.SetUVector(rows[0]);
+      m.SetVVector(rows[1]);
+      m.SetWVector(rows[2]);
+      m.SetOffset(rows[3]);
+      object.SetEntityMatrix(m);
+      written = true;
+    }
+  } else if (YDPolygon2DObj::IsPolygon2DObject(fNode) && key == 0) {
+    YDPolygon2DObj(fNode).SetClosed(IsTrueText(text));
     written = true;
   }
   if (!written && gSDK) gSDK->ShowErrorAlert(TXString("Cannot edit the value."), TXString());

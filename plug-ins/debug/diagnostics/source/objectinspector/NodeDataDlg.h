@@ -13,6 +13,9 @@
 
 namespace DebugListView::UI {
 
+// The name of a field's number style (its low byte), or the byte in decimal.
+TXString GetNumStyleName(int32_t style);
+
 class CNodeDataDlg : public YDFC::YDUI::YDDialog {
  public:
   explicit CNodeDataDlg(KDObjectHandle node);
@@ -25,9 +28,15 @@ class CNodeDataDlg : public YDFC::YDUI::YDDialog {
   // refuses it (the host's error alert has been shown).
   bool WriteBack(int32_t key, const TXString& field, const TXString& text);
 
+  void DumpRecordFormat();
+  void DumpRecord();
+  void DumpParametricObject();
   void DumpPolygon();
   void DumpPolygon3D();
   void DumpSavedView();
+
+  // The name of a field or parameter kind, "Unknown" for a number without one.
+  static TXString GetFieldKindName(int32_t kind);
 
  protected:
   bool CreateDialogLayout() override;
