@@ -549,13 +549,17 @@ TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
   // Hidden parameters become per-instance parameters of the style.
   sessionOutput.clear();
   for (const char* line : {"style-event placed 63 \"Room Tags\"", "style-event placed 63",
-                           "style-event placed 60 \"Room Tags\"", "style-event placed 60"})
+                           "dialog-script for DatamarkStyle ok", "style-event placed 60 \"Room Tags\"",
+                           "style-event placed 60", "dialog-script for DatamarkStyle cancel",
+                           "style-event placed 60 \"Room Tags\""})
     Session(line);
   EXPECT_NE(sessionOutput.find("style-event 63 placed: 0\nstyle-event 63 placed: -1\n"), std::string::npos)
       << sessionOutput;
-  // The settings dialog is not there yet: editing the style is cancelled.
-  EXPECT_NE(sessionOutput.find("style-event 60 placed: -5\nstyle-event 60 placed: -1\n"), std::string::npos)
+  // Editing the style runs the settings dialog: OK answers 0, a message
+  // without a style -1 (no dialog), Cancel -5.
+  EXPECT_NE(sessionOutput.find("style-event 60 placed: 0\nstyle-event 60 placed: -1\n"), std::string::npos)
       << sessionOutput;
+  EXPECT_NE(sessionOutput.find("style-event 60 placed: -5\n"), std::string::npos) << sessionOutput;
   {
     YDFC::Tools::YDStyleSupport s;
     ASSERT_TRUE(s.LoadFromStyle(style));

@@ -306,6 +306,7 @@ TEST_F(ToolTest, CancelledPreferencesLeaveTheStyleOfNewTagsAsItWas) {
   // The pop-up shows nothing now; the preferences button applies the
   // style it shows (none) and the cancelled dialog changes nothing.
   EXPECT_EQ(PopupText(), "");
+  Session("dialog-script for DatamarkPreferences cancel");
   Session("tool-mode 5 1");
   EXPECT_EQ(DefaultStyle(), 0);
   EXPECT_FALSE(gSDK->IsUndoEventOpen());

@@ -8,6 +8,7 @@
 #include "DatamarkTagFixture.h"
 #include "IDatamarkSupport.h"
 #include "datamark/data/ObjDatamark.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/Document.h"
@@ -215,10 +216,13 @@ TEST_F(UpdateSupportTest, ALayoutEditFromTheDialogAsksForTheSelectionOnTheFirstR
   Session("exit-group");
   Deliver();
   EXPECT_EQ(selectionRequests, 1);
-  // The second notice reopens the settings dialog and ends the cycle: no
-  // further notice asks again.
+  // The second notice reopens the settings dialog and ends the cycle: what
+  // the user sets there is kept, and no further notice asks again.
+  Session("dialog-script for DatamarkSettings select 33 1; ok");
   Session("notify AFTE");
   Deliver();
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDParametricObj(tag).GetParamString(TXString("Horizontal Position"))),
+            "Right");
   Session("notify AFTE");
   Deliver();
   EXPECT_EQ(selectionRequests, 1);

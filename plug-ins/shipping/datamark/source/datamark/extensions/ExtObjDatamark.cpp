@@ -1,5 +1,7 @@
 #include "datamark/extensions/ExtObjDatamark.h"
 
+#include "datamark/ui/DlgDatamarkSettings.h"
+
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
@@ -270,11 +272,7 @@ int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
   return 0;
 }
 
-bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode) {
-  (void)tag;
-  (void)mode;
-  return false;
-}
+bool EditDatamarkSettings(KDObjectHandle tag, const TXString& mode) { return UI::RunSettingsDialog(tag, mode); }
 
 namespace {
 

@@ -1,0 +1,455 @@
+#include "datamark/ui/DlgDatamarkSettings.h"
+
+#include <cmath>
+
+#include "CJDDataContainers.h"
+#include "HostRoutines.h"
+#include "IScriptEngines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/Sequences.h"
+#include "datamark/utilities/TagStyles.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/ui/YDControl.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace Datamark::UI {
+
+using YDFC::Tools::CGenericParamProvider;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr const char* kStrings = "DlgDatamarkSettings";
+constexpr TControlID kStyleName = 11, kRemoveStyle = 8, kUseLeader = 15, kLeaderType = 18, kShoulder = 21,
+                     kRadiusLabel = 23, kRadius = 24, kUseMarker = 26, kClass = 30, kHorizontal = 33,
+                     kMoveBehaviour = 36, kAllowMultiple = 39, kOffsetMode = 43, kXOffset = 46, kYOffset = 49,
+                     kLeaderLength = 52, kLeaderAngle = 55, kAlignToWalls = 58, kWallAlignment = 62,
+                     kAlwaysETD = 64, kScaling = 67, kScaleText = 69, kXScaleLabel = 71, kXScale = 72,
+                     kYScale = 75, kEditLayout = 79, kDefaults = 83;
+constexpr int32_t kPlainNumber = 1, kAngle = 2, kDimension = 3;
+// The host variables of the layout-edit cycle: the user's view kept, and
+// the layout edit entered from the dialog.
+constexpr int16_t kKeepViewVariable = 94, kLayoutViewVariable = 6786;
+constexpr uint32_t kLayoutFromDialogTag = 0x6C646474, kKeepViewTag = 0x75766474;  // 'lddt', 'uvdt'
+
+TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
+TXString ObjectText(const char* key) { return TXString(TXModuleStringResource(Data::kObjectStrings, key, 1)); }
+
+void SetLayoutVariable(const char* name, bool value) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IYardscriptEngine, &out) != 0 || !out) return;
+  auto* engine = static_cast<Yardlow::IYardscriptEngine*>(out);
+  engine->SetVariable(TXString(name), int16_t(value ? 1 : 0));
+  engine->Release();
+}
+
+void MarkTag(KDObjectHandle tag, uint32_t code) {
+  const char one = '1';
+  gSDK->PrepareTaggedData(tag, code, 1, 1, 1);
+  gSDK->SetTaggedDataValue(tag, code, 1, 1, 0, &one);
+}
+
+bool IsNonPositive(double v) { return v < 0 || std::fabs(v) < 1e-13; }
+
+}  // namespace
+
+CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
+  KDObjectHandle target = provider.GetObjectHandle();
+  if (!YDParametricObj::IsParametricObject(target)) {
+    fMode = eToolPreferences;
+    SetLayoutVariable("IsNotSymbol", true);
+    SetLayoutVariable("IsNotObject", true);
+    int32_t index = 0;
+    if (gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) && index > 0) {
+      fStyleIndex = index;
+      TXString name;
+      gSDK->GetNameByIndex(index, name);
+      KDObjectHandle style = YDObject::GetDefinitionHandle(name);
+      if (Utilities::IsDatamarkStyle(style)) fStyleSupport.LoadFromStyle(style);
+    }
+  } else if (Utilities::IsInDatamarkStyle(target)) {
+    fMode = eStyleSettings;
+    fTarget = target;
+    SetLayoutVariable("IsNotSymbol", false);
+    SetLayoutVariable("IsNotObject", true);
+    fStyleSupport.LoadFromStyle(gSDK->GetParentObject(target));
+  } else {
+    fMode = eObjectSettings;
+    fTarget = target;
+    SetLayoutVariable("IsNotSymbol", true);
+    SetLayoutVariable("IsNotObject", false);
+    YDParametricObj object(target);
+    KDObjectHandle style = object.GetPluginStyle();
+    if (style && Utilities::IsDatamarkStyle(style)) {
+      if (fStyleSupport.LoadFromStyle(style)) fStyleIndex = fStyleSupport.QueryStyleValue();
+    } else if (!style) {
+      fStyleSupport.LoadFromObject(target);
+    }
+  }
+  SetStyleSupport(&fStyleAdapter, fMode == eStyleSettings);
+  BuildChoices();
+  static const char* const kNames[] = {"CDlgDatamarkSettings_ToolPreferences", "CDlgDatamarkSettings_ObjectSettings",
+                                       "CDlgDatamarkSettings_StyleSettings"};
+  SetSavedSettingsTag(TXString("Datamark"), TXString(kNames[fMode]));
+  LoadSettings(provider, true);
+}
+
+void CDlgDatamarkSettings::BuildChoices() {
+  fChoices = {
+      {"Leader Type", {"Line", "Arc", "Bezier"}, {"Line", "Arc", "Bezier"}, &fLeaderType, kLeaderType},
+      {"Horizontal Position", {"Left", "Right", "Auto"}, {"Left", "Right", "Auto"}, &fHorizontalPosition,
+       kHorizontal},
+      {"Move Behaviour", {"Entire Tag", "Leader End"}, {"EntireTag", "LeaderEnd"}, &fMoveBehaviour, kMoveBehaviour},
+      {"Offset Mode", {"Global", "Local"}, {"Global", "Local"}, &fOffsetMode, kOffsetMode},
+      {"Wall Alignment",
+       {"Unconstrained", "Center Line", "Left Edge", "Right Edge"},
+       {"Unconstrained", "CenterLine", "LeftEdge", "RightEdge"},
+       &fWallAlignment,
+       kWallAlignment},
+      {"Scaling", {"None", "Symmetric", "Asymmetric"}, {"None", "Symmetric", "Asymmetric"}, &fScaling, kScaling},
+  };
+  // One map for all tables: a text names its index within its own table.
+  for (const Choice& c : fChoices)
+    for (size_t i = 0; i < c.values.size(); ++i) fChoiceMap[std::u16string(TXString(c.values[i]).GetData())] = i;
+}
+
+size_t CDlgDatamarkSettings::ChoiceIndex(const TXString& value) {
+  // A text of no table selects the first choice (and is remembered so).
+  return fChoiceMap.try_emplace(std::u16string(value.GetData()), 0).first->second;
+}
+
+void CDlgDatamarkSettings::LoadSettings(CGenericParamProvider& p, bool all) {
+  fStyleName = fStyleSupport.GetStyleName();
+  auto wanted = [&](const char* name) {
+    if (all) return true;
+    int16_t setting = 0;
+    return fStyleSupport.GetParamSetting(TXString(name), setting) && setting == 1;
+  };
+  auto boolean = [&](const char* name, bool& v) {
+    if (wanted(name)) v = p.GetParamBool(TXString(name));
+  };
+  auto real = [&](const char* name, double& v) {
+    if (wanted(name)) v = p.GetParamReal(TXString(name));
+  };
+  boolean("Use Leader", fUseLeader);
+  real("Shoulder Length", fShoulderLength);
+  real("Leader Radius", fLeaderRadius);
+  boolean("Use Marker", fUseMarker);
+  if (wanted("Use Marker")) {
+    fMarkerStyle = p.GetParamLong(TXString("__Marker Style"));
+    fMarkerAngle = p.GetParamLong(TXString("__Marker Angle"));
+    fMarkerSize = p.GetParamReal(TXString("__Marker Size"));
+    fMarkerWidth = p.GetParamReal(TXString("__Marker Width"));
+    fMarkerThicknessBasis = p.GetParamLong(TXString("__Marker Thickness Basis"));
+    fMarkerThickness = p.GetParamReal(TXString("__Marker Thickness"));
+  }
+  if (wanted("Leader/Shoulder Class")) {
+    fClassName = p.GetParamTextValue(TXString("Leader/Shoulder Class"));
+    fClassPosition = fClassName.IsEmpty() ? 1 : -1;
+  }
+  boolean("Allow Mult Att Points", fAllowMultiple);
+  real("X Offset", fXOffset);
+  real("Y Offset", fYOffset);
+  real("Leader Length", fLeaderLength);
+  real("Leader Angle", fLeaderAngle);
+  boolean("Align to Walls", fAlignToWalls);
+  boolean("Always Display ETD Dialog", fAlwaysDisplayETD);
+  boolean("Scale Text", fScaleText);
+  real("X Scale", fXScale);
+  real("Y Scale", fYScale);
+  for (const Choice& c : fChoices)
+    if (wanted(c.parameter)) *c.index = ChoiceIndex(p.GetParamTextValue(TXString(c.parameter)));
+}
+
+void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {
+  if (fMode == eToolPreferences) {
+    gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), fStyleIndex);
+  } else if (fMode == eStyleSettings) {
+    fStyleSupport.SetStyleName(fStyleName);
+    fStyleSupport.SaveToStyle();
+  }
+  auto boolean = [&](const char* name, bool v) { p.SetParamBool(TXString(name), v); };
+  auto real = [&](const char* name, double v) { p.SetParamReal(TXString(name), v); };
+  boolean("Use Leader", fUseLeader);
+  real("Shoulder Length", fShoulderLength);
+  real("Leader Radius", fLeaderRadius);
+  boolean("Use Marker", fUseMarker);
+  p.SetParamLong(TXString("__Marker Style"), fMarkerStyle);
+  p.SetParamLong(TXString("__Marker Angle"), fMarkerAngle);
+  real("__Marker Size", fMarkerSize);
+  real("__Marker Width", fMarkerWidth);
+  p.SetParamLong(TXString("__Marker Thickness Basis"), fMarkerThicknessBasis);
+  real("__Marker Thickness", fMarkerThickness);
+  const bool ownClass = fClassPosition == 1 || fClassChoice == 0;
+  p.SetParamTextValue(TXString("Leader/Shoulder Class"), ownClass ? TXString() : fClassName);
+  boolean("Allow Mult Att Points", fAllowMultiple);
+  real("X Offset", fXOffset);
+  real("Y Offset", fYOffset);
+  real("Leader Length", fLeaderLength);
+  real("Leader Angle", fLeaderAngle);
+  boolean("Align to Walls", fAlignToWalls);
+  boolean("Always Display ETD Dialog", fAlwaysDisplayETD);
+  boolean("Scale Text", fScaleText);
+  real("X Scale", fXScale);
+  real("Y Scale", fYScale);
+  for (const Choice& c : fChoices) {
+    const size_t i = *c.index < c.values.size() ? *c.index : 0;
+    p.SetParamTextValue(TXString(c.parameter), TXString(c.values[i]));
+  }
+}
+
+bool CDlgDatamarkSettings::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("Datamark/DialogLayout/DlgDatamarkSettings.ys");
+}
+
+void CDlgDatamarkSettings::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  if (fMode == eToolPreferences) {
+    SetDialogTitle(Text("kDatamarkPreferences"));
+    if (fStyleIndex > 0) LoadFieldDefaults(fStyleSupport.GetStyleObject());
+  } else if (fMode == eStyleSettings) {
+    SetDialogTitle(Text("kDatamarkStyle"));
+    LoadFieldDefaults(fTarget);
+  }
+  // The style name shows for a style, the remove-style button elsewhere;
+  // a tag's own settings leave out what only styles and the tool set.
+  for (TControlID id : {10, 11}) ShowControl(id, fMode == eStyleSettings);
+  ShowControl(kRemoveStyle, fMode != eStyleSettings);
+  if (fMode == eObjectSettings)
+    for (TControlID id : {42, 43, 45, 46, 48, 49, 51, 52, 54, 55, 61, 62, 64}) ShowControl(id, false);
+  for (const Choice& c : fChoices) {
+    if (fMode == eObjectSettings && (c.control == kOffsetMode || c.control == kWallAlignment)) continue;
+    auto* menu = GetPullDownMenuCtrlByID(c.control);
+    if (!menu) continue;
+    menu->DeleteAllItems();
+    for (const char* key : c.keys) menu->AddItem(ObjectText(key));
+  }
+  RefreshFieldDefaults();
+}
+
+void CDlgDatamarkSettings::FillClassChoices() {
+  // The first entry stands for the tag's own class; the stored class, when
+  // the document has it, follows.
+  auto* menu = GetPullDownMenuCtrlByID(kClass);
+  if (!menu) return;
+  menu->DeleteAllItems();
+  menu->AddItem(ObjectText("DatamarkClass"));
+  if (!fClassName.IsEmpty()) menu->AddItem(fClassName);
+}
+
+void CDlgDatamarkSettings::OnDDXInitialize() {
+  AddDDX_EditText(kStyleName, &fStyleName);
+  AddDDX_CheckButton(kUseLeader, &fUseLeader);
+  AddDDX_PulldownMenu(kLeaderType, &fLeaderType);
+  AddDDX_EditReal(kShoulder, &fShoulderLength, kDimension);
+  AddDDX_EditReal(kRadius, &fLeaderRadius, kDimension);
+  AddDDX_CheckButton(kUseMarker, &fUseMarker);
+  AddDDX_PulldownMenu(kClass, &fClassChoice);
+  AddDDX_PulldownMenu(kHorizontal, &fHorizontalPosition);
+  AddDDX_PulldownMenu(kMoveBehaviour, &fMoveBehaviour);
+  AddDDX_CheckButton(kAllowMultiple, &fAllowMultiple);
+  if (fMode != eObjectSettings) {
+    AddDDX_PulldownMenu(kOffsetMode, &fOffsetMode);
+    AddDDX_EditReal(kXOffset, &fXOffset, kDimension);
+    AddDDX_EditReal(kYOffset, &fYOffset, kDimension);
+    AddDDX_EditReal(kLeaderLength, &fLeaderLength, kDimension);
+    AddDDX_EditReal(kLeaderAngle, &fLeaderAngle, kAngle);
+    AddDDX_PulldownMenu(kWallAlignment, &fWallAlignment);
+    AddDDX_CheckButton(kAlwaysETD, &fAlwaysDisplayETD);
+  }
+  AddDDX_CheckButton(kAlignToWalls, &fAlignToWalls);
+  AddDDX_PulldownMenu(kScaling, &fScaling);
+  AddDDX_CheckButton(kScaleText, &fScaleText);
+  AddDDX_EditReal(kXScale, &fXScale, kPlainNumber);
+  AddDDX_EditReal(kYScale, &fYScale, kPlainNumber);
+}
+
+void CDlgDatamarkSettings::OnSetUpEvent() {
+  // A class the document no longer has falls back to the tag's own class.
+  if (fClassName.IsEmpty() || JD_FindClassIndex(gHostCallBack, fClassName) < 0) {
+    fClassPosition = 1;
+    fClassName = TXString();
+  } else {
+    fClassPosition = 2;
+  }
+  fClassChoice = int16_t(fClassPosition - 1);
+  FillClassChoices();
+  YDDialog::OnSetUpEvent();
+}
+
+void CDlgDatamarkSettings::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  const bool L = fUseLeader;
+  const bool M = fMode == eToolPreferences ? fStyleIndex > 0 : fMode == eStyleSettings;
+  // Wall alignment needs a plan: the active plane for new tags, the tag's
+  // own plane for one tag; a style holds for any plane.
+  const bool O = fMode == eToolPreferences ? Utilities::IsActivePlaneHorizontal(false)
+                 : fMode == eObjectSettings ? Utilities::IsObjectOnHorizontalPlane(fTarget, false)
+                                            : true;
+  EnableControl(kAlignToWalls, O);
+  for (TControlID id : {17, 18, 20, 21, 26, 29, 30, 32, 33, 35, 36, 37, 39}) EnableControl(id, L);
+  const bool arc = fLeaderType == 1;
+  EnableControl(kRadiusLabel, L && arc);
+  EnableControl(kRadius, L && arc);
+  if (fMode != eObjectSettings) {
+    for (TControlID id : {42, 43, 45, 46, 48, 49}) EnableControl(id, M);
+    for (TControlID id : {51, 52, 54, 55}) EnableControl(id, M && L);
+    for (TControlID id : {61, 62}) EnableControl(id, O && fAlignToWalls && !L);
+    EnableControl(kAlwaysETD, M);
+  }
+  const bool scaled = fScaling != 0, symmetric = fScaling == 1;
+  for (TControlID id : {69, 71, 72, 74, 75}) EnableControl(id, scaled);
+  for (TControlID id : {74, 75}) ShowControl(id, !symmetric);
+  if (auto* label = GetStaticTextCtrlByID(kXScaleLabel))
+    label->SetText(Text(symmetric ? "kFactorLabelText" : "kXScaleLbl"));
+}
+
+double CDlgDatamarkSettings::StoredReal(const char* name) const {
+  return fTarget ? YDParametricObj(fTarget).GetParamReal(TXString(name)) : 0;
+}
+
+bool CDlgDatamarkSettings::Refuse(TControlID control) {
+  gSDK->Beep(1);
+  gSDK->SetFocusOnControl(GetDialogID(), control);
+  return false;
+}
+
+void CDlgDatamarkSettings::OnDefaultButtonEvent() {
+  UpdateData(false);
+  // A zero or negative factor is refused only where it is used; otherwise
+  // the stored factor comes back.
+  if (IsNonPositive(fXScale)) {
+    if (fScaling != 0) {
+      Refuse(kXScale);
+      return;
+    }
+    fXScale = StoredReal("X Scale");
+  } else if (IsNonPositive(fYScale)) {
+    if (fScaling == 2) {
+      Refuse(kYScale);
+      return;
+    }
+    fYScale = StoredReal("Y Scale");
+  }
+  ApplyFieldDefaults();
+  YDDialog::OnDefaultButtonEvent();
+}
+
+void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
+  KDObjectHandle group = Data::IsDatamark(tag) ? JD_GetCustomObjectProfileGroup(gHostCallBack, tag) : nullptr;
+  fDefaults = Data::CTagFieldDefaults(group);
+  if (group && gSDK->GetObjectType(group) == Data::kGroupType)
+    for (KDObjectHandle text : Utilities::LayoutTexts(group)) fDefaults.AddTextItem(text);
+  RefreshFieldDefaults();
+}
+
+void CDlgDatamarkSettings::RefreshFieldDefaults() {
+  auto* list = GetListBrowserCtrlByID(kDefaults);
+  if (!list) return;
+  if (list->GetNumColumns() == 0) {
+    list->AddColumn(Text("LBCol_Name"), TXString("DefListName"), 150);
+    list->AddColumn(Text("LBCol_Value"), TXString("DefListValue"), 170);
+  }
+  list->DeleteAllRows();
+  TXString label, value;
+  for (size_t i = 0; fDefaults.GetRow(i, label, value); ++i) {
+    const int16_t row = list->AddRow(TXString());
+    list->EnsureRow(row, 0).SetItemText(label);
+    list->EnsureRow(row, 1).SetItemText(value);
+  }
+}
+
+void CDlgDatamarkSettings::OnDefaultValuesEvent(YDFC::YDUI::YDListBrowserEventArgs& args) {
+  int64_t row = -1, column = -1;
+  const int32_t kind = args.GetEventKind(row, column);
+  if (row < 0) return;
+  if (kind == YDFC::YDUI::kListBrowserValueChanged) {
+    TXString text;
+    if (fDefaults.GetRowEditKind(size_t(row)) == 18) {
+      if (auto* item = args.GetMenuItemValue()) text = item->fText;
+      else if (auto* change = args.GetStringValueChange()) text = change->fFirst;
+    } else if (auto* change = args.GetStringValueChange()) {
+      text = change->fFirst;
+    }
+    fDefaults.SetRowValue(size_t(row), text);
+    RefreshFieldDefaults();
+  } else if (kind == YDFC::YDUI::kListBrowserChoicesRequest) {
+    std::vector<TXString> choices;
+    int32_t current = -1;
+    auto* items = args.GetMenuItemCollection();
+    if (!items || !fDefaults.GetRowChoices(size_t(row), choices, current)) return;
+    for (size_t i = 0; i < choices.size(); ++i) {
+      CJDMenuItemValue item(choices[i], int64_t(i));
+      if (int32_t(i) == current) item.SetChecked(true);
+      items->AddItem(item);
+    }
+  }
+}
+
+void CDlgDatamarkSettings::OnRemoveStyle() {
+  fStyleSupport.Reset();
+  fStyleIndex = 0;
+  fDefaults = Data::CTagFieldDefaults();
+  RefreshFieldDefaults();
+}
+
+void CDlgDatamarkSettings::OnEditTagLayout() {
+  ApplyStyleButtonStates();
+  CloseDialog(true);
+  if (fMode == eToolPreferences || !fTarget) return;
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, fTarget);
+  if (group) Utilities::RemoveProfileGroupMarker(group);
+  MarkTag(fTarget, kLayoutFromDialogTag);
+  if (fMode == eStyleSettings) {
+    bool keepView = false;
+    if (gSDK->GetHostVariable(kKeepViewVariable, &keepView) && keepView) {
+      keepView = false;
+      gSDK->SetHostVariable(kKeepViewVariable, &keepView);
+      MarkTag(fTarget, kKeepViewTag);
+    }
+  }
+  bool on = true;
+  gSDK->SetHostVariable(kLayoutViewVariable, &on);
+  if (group) {
+    gSDK->EnterGroup(group);
+    gSDK->DeselectAllObjects();
+    Utilities::FitViewToGroup(group);
+  }
+}
+
+void CDlgDatamarkSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  switch (controlID) {
+    case kRemoveStyle:
+      OnRemoveStyle();
+      return;
+    case kEditLayout:
+      OnEditTagLayout();
+      return;
+    default:
+      YDDialog::DispatchEvent(controlID, eventArgs);
+  }
+}
+
+void CDlgDatamarkSettings::DispatchListBrowserEvent(TControlID controlID,
+                                                    YDFC::YDUI::YDListBrowserEventArgs& eventArgs) {
+  if (controlID == kDefaults) OnDefaultValuesEvent(eventArgs);
+  else YDDialog::DispatchListBrowserEvent(controlID, eventArgs);
+}
+
+bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName) {
+  if (!target) return false;
+  CGenericParamProvider provider(target);
+  CDlgDatamarkSettings dialog(provider);
+  if (dialog.RunDialogLayout(dialogName) != 1) return false;
+  dialog.SaveSettings(provider);
+  return true;
+}
+
+}  // namespace Datamark::UI

@@ -1,0 +1,97 @@
+// The settings dialog of data tags in its three forms: the tool's
+// preferences over the "Data Tag" definition, one tag's settings, and the
+// settings of the tag that stands for a style. It edits leader, marker,
+// placement, wall alignment and scaling values, lists the default values
+// of the layout's user-entered fields, and sends the user into the tag's
+// layout. Nothing reaches the target before SaveSettings, except the
+// layout-edit markers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "datamark/data/TagFieldDefaults.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "ydfc/tools/StyleSupport.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace Datamark::UI {
+
+class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
+ public:
+  enum EMode : int32_t { eToolPreferences = 0, eObjectSettings = 1, eStyleSettings = 2 };
+
+  explicit CDlgDatamarkSettings(YDFC::Tools::CGenericParamProvider& provider);
+
+  void LoadSettings(YDFC::Tools::CGenericParamProvider& provider, bool all);
+  void SaveSettings(YDFC::Tools::CGenericParamProvider& provider);
+
+  void LoadFieldDefaults(KDObjectHandle tag);
+  void RefreshFieldDefaults();
+  void ApplyFieldDefaults() { fDefaults.Commit(); }
+
+  EMode GetMode() const { return fMode; }
+  int32_t GetStyleIndex() const { return fStyleIndex; }
+  // The index a stored choice text selects within its own table.
+  size_t ChoiceIndex(const TXString& value);
+  const Data::CTagFieldDefaults& GetFieldDefaults() const { return fDefaults; }
+
+ protected:
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void OnSetUpEvent() override;
+  void OnUpdateUI() override;
+  void OnDefaultButtonEvent() override;
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void DispatchListBrowserEvent(TControlID controlID, YDFC::YDUI::YDListBrowserEventArgs& eventArgs) override;
+
+ private:
+  struct Choice {
+    const char* parameter;
+    std::vector<const char*> values;
+    std::vector<const char*> keys;
+    size_t* index;
+    TControlID control;
+  };
+  void BuildChoices();
+  void FillClassChoices();
+  void OnRemoveStyle();
+  void OnEditTagLayout();
+  void OnDefaultValuesEvent(YDFC::YDUI::YDListBrowserEventArgs& eventArgs);
+  double StoredReal(const char* name) const;
+  bool Refuse(TControlID control);
+
+  YDFC::Tools::YDStyleSupport fStyleSupport;
+  YDFC::YDUI::TDialogStyleAdapter<YDFC::Tools::YDStyleSupport> fStyleAdapter{&fStyleSupport};
+  KDObjectHandle fTarget = nullptr;
+  EMode fMode = eToolPreferences;
+  int32_t fStyleIndex = 0;
+  std::vector<Choice> fChoices;
+  std::unordered_map<std::u16string, size_t> fChoiceMap;
+  Data::CTagFieldDefaults fDefaults;
+
+  TXString fStyleName;
+  bool fUseLeader = false, fUseMarker = false, fAllowMultiple = false, fAlignToWalls = false,
+       fAlwaysDisplayETD = false, fScaleText = false;
+  size_t fLeaderType = 0, fHorizontalPosition = 0, fMoveBehaviour = 0, fOffsetMode = 0, fWallAlignment = 0,
+         fScaling = 0;
+  double fShoulderLength = 0, fLeaderRadius = 0, fXOffset = 0, fYOffset = 0, fLeaderLength = 0, fLeaderAngle = 0,
+         fXScale = 1, fYScale = 1;
+  int32_t fMarkerStyle = 0, fMarkerAngle = 0, fMarkerThicknessBasis = 0;
+  double fMarkerSize = 0, fMarkerWidth = 0, fMarkerThickness = 0;
+  TXString fClassName;
+  int16_t fClassPosition = -1;
+  int16_t fClassChoice = 0;
+};
+
+// Runs the settings dialog over a tag (object or style settings) or over
+// the "Data Tag" definition (tool preferences); OK saves the values into
+// the target. True when the user confirmed.
+bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName);
+
+}  // namespace Datamark::UI

@@ -1,0 +1,202 @@
+// The data tag settings dialog run through the scripted user in its three
+// forms: a tag's own settings, a style's, and the tool's preferences over
+// the "Data Tag" definition; the scale factors checked on OK, stored
+// choices read back into their tables, the field default values of a
+// style's layout, and the way into the tag's layout.
+#include <string>
+#include <vector>
+
+#include "DatamarkTagFixture.h"
+#include "DatamarkTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/ui/DlgDatamarkSettings.h"
+#include "datamark/utilities/TagStyles.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/ParamProvider.h"
+
+namespace {
+
+using Datamark::UI::CDlgDatamarkSettings;
+using YDFC::Tools::CGenericParamProvider;
+using YDFC::YDObjects::YDParametricObj;
+
+constexpr uint32_t kLayoutFromDialog = 0x6C646474;  // 'lddt'
+
+class SettingsDialogTest : public TagLayoutTest {
+ protected:
+  // Runs the dialog over the target with the user's steps; OK saves.
+  int Run(KDObjectHandle target, const char* name, const std::string& steps) {
+    Session("dialog-script for " + std::string(name) + " " + steps);
+    CGenericParamProvider provider(target);
+    CDlgDatamarkSettings dialog(provider);
+    mode = dialog.GetMode();
+    const int answer = dialog.RunDialogLayout(TXString(name));
+    if (answer == 1) dialog.SaveSettings(provider);
+    return answer;
+  }
+  std::string LastDialog() {
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    return sessionOutput;
+  }
+  static std::string Text(KDObjectHandle h, const char* name) {
+    return Utf8(YDParametricObj(h).GetParamString(TXString(name)));
+  }
+  static double Real(KDObjectHandle h, const char* name) { return YDParametricObj(h).GetParamReal(TXString(name)); }
+  static void SetText(KDObjectHandle h, const char* name, const char* value) {
+    YDParametricObj(h).SetParamString(TXString(name), TXString(value));
+  }
+  static void SetReal(KDObjectHandle h, const char* name, double value) {
+    YDParametricObj(h).SetParamReal(TXString(name), value);
+  }
+  int32_t mode = -1;
+};
+
+TEST_F(SettingsDialogTest, ATagsOwnSettingsAreWrittenOnOkAndNotOnCancel) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  SetReal(tag, "X Offset", 123);
+  SetText(tag, "Wall Alignment", "Left Edge");
+  // Cancel leaves everything as it was.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 18 2; select 33 1; cancel"), 2);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eObjectSettings);
+  EXPECT_EQ(Text(tag, "Leader Type"), "Line");
+  // OK writes the choices as their value texts; the offsets and the wall
+  // alignment, which a tag's own settings do not show, come back unchanged.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 18 2; select 33 1; select 36 1; set 21 250; ok"), 1);
+  EXPECT_EQ(Text(tag, "Leader Type"), "Bezier");
+  EXPECT_EQ(Text(tag, "Horizontal Position"), "Right");
+  EXPECT_EQ(Text(tag, "Move Behaviour"), "Leader End");
+  EXPECT_DOUBLE_EQ(Real(tag, "Shoulder Length"), 250);
+  EXPECT_DOUBLE_EQ(Real(tag, "X Offset"), 123);
+  EXPECT_EQ(Text(tag, "Wall Alignment"), "Left Edge");
+}
+
+TEST_F(SettingsDialogTest, AStoredChoiceSelectsItsIndexWithinItsOwnTableAndAnUnknownOneTheFirst) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  const struct {
+    const char* stored;
+    const char* saved;
+  } cases[] = {{"Arc", "Arc"}, {"Auto", "Bezier"}, {"Sideways", "Line"}, {"Leader End", "Arc"}};
+  for (const auto& c : cases) {
+    SetText(tag, "Leader Type", c.stored);
+    EXPECT_EQ(Run(tag, "DatamarkSettings", "ok"), 1) << c.stored;
+    EXPECT_EQ(Text(tag, "Leader Type"), c.saved) << c.stored;
+  }
+}
+
+TEST_F(SettingsDialogTest, NonPositiveScaleFactorsAreRefusedOnlyWhereTheScalingUsesThem) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  // The factors are typed while both show (asymmetric), then the scaling
+  // the tag keeps is chosen and OK pressed.
+  const struct {
+    const char* scaling;  // pull-down index
+    const char *x, *y;
+    bool accepted;
+    double savedX, savedY;
+    const char* focus;
+  } cases[] = {
+      // No scaling: a zero factor takes the stored one again, and the
+      // second factor is not looked at.
+      {"0", "0", "3", true, 2, 3, ""},
+      {"0", "0", "-3", true, 2, -3, ""},
+      {"0", "4", "0", true, 4, 5, ""},
+      // Symmetric: Y is hidden; a negative one takes the stored one.
+      {"1", "4", "-1", true, 4, 5, ""},
+      {"1", "1e-14", "5", false, 0, 0, "focus 72"},
+      {"1", "-2", "5", false, 0, 0, "focus 72"},
+      // Asymmetric uses both.
+      {"2", "4", "-1", false, 0, 0, "focus 75"},
+      {"2", "4", "0", false, 0, 0, "focus 75"},
+      {"2", "4", "6", true, 4, 6, ""},
+      {"2", "0.001", "6", true, 0.001, 6, ""},
+  };
+  for (const auto& c : cases) {
+    SetReal(tag, "X Scale", 2);
+    SetReal(tag, "Y Scale", 5);
+    const std::string steps = std::string("select 67 2; set 72 ") + c.x + "; set 75 " + c.y + "; select 67 " +
+                              c.scaling + "; ok" + (c.accepted ? "" : "; cancel");
+    EXPECT_EQ(Run(tag, "DatamarkSettings", steps), c.accepted ? 1 : 2) << steps;
+    if (!c.accepted) {
+      const std::string dump = LastDialog();
+      EXPECT_NE(dump.find(c.focus), std::string::npos) << steps << "\n" << dump;
+      EXPECT_DOUBLE_EQ(Real(tag, "X Scale"), 2) << steps;
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(Real(tag, "X Scale"), c.savedX) << steps;
+    EXPECT_DOUBLE_EQ(Real(tag, "Y Scale"), c.savedY) << steps;
+  }
+}
+
+TEST_F(SettingsDialogTest, AClassTheDocumentLacksIsSavedAsTheTagsOwnClass) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  SetText(tag, "Leader/Shoulder Class", "Gone");
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "ok"), 1);
+  EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "");
+}
+
+TEST_F(SettingsDialogTest, TheToolPreferencesWriteTheDefinitionsDefaultRecord) {
+  Tag("tag", 6000);
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
+  ASSERT_NE(format, nullptr);
+  // Without a default style the offsets stay as they are; the leader off
+  // lets the wall alignment be chosen on the plan.
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "set 15 0; set 58 1; select 62 3; select 67 1; set 72 2.5; ok"), 1);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eToolPreferences);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Wall Alignment"))), "Right Edge");
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Scaling"))), "Symmetric");
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Use Leader"))), "False");
+  EXPECT_DOUBLE_EQ(defaults.GetFieldReal(TXString("X Scale")), 2.5);
+  const std::string dump = LastDialog();
+  EXPECT_NE(dump.find("Data Tag Preferences"), std::string::npos) << dump;
+  // The edit-layout button only closes the preferences, with OK.
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "click 79"), 1);
+}
+
+TEST_F(SettingsDialogTest, AStylesFieldDefaultsAreListedEditedAndWrittenOnOkOnly) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  KDObjectHandle seq = LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  ASSERT_TRUE(Datamark::Utilities::IsInDatamarkStyle(inStyle));
+  // Cancel writes no default; a value outside the sequence is dropped.
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "lbedit 83 0 1 7; cancel"), 2);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eStyleSettings);
+  EXPECT_EQ(Formula(seq), "#INC_INT_1_1_1#");
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "lbedit 83 0 1 0; ok"), 1);
+  EXPECT_EQ(Formula(seq), "#INC_INT_1_1_1#");
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "lbedit 83 0 1 7; ok"), 1);
+  EXPECT_EQ(Formula(seq), "#INC_INT_1_1_7#");
+  const std::string dump = LastDialog();
+  EXPECT_NE(dump.find("Edit Data Tag Style"), std::string::npos) << dump;
+}
+
+TEST_F(SettingsDialogTest, TheEditLayoutButtonClosesWithOkAndMarksTheTagForTheLayoutEdit) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  bool on = false;
+  gSDK->SetHostVariable(6786, &on);
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 18 1; click 79"), 1);
+  // The values chosen before go in as with OK.
+  EXPECT_EQ(Text(tag, "Leader Type"), "Arc");
+  void* storage = nullptr;
+  EXPECT_TRUE(gSDK->GetTaggedDataValue(tag, kLayoutFromDialog, 1, 1, 0, &storage));
+  ASSERT_TRUE(gSDK->GetHostVariable(6786, &on));
+  EXPECT_TRUE(on);
+}
+
+TEST_F(SettingsDialogTest, TheTagsSettingsSeamRunsTheDialog) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  Session("dialog-script for DatamarkSettings select 33 2; ok");
+  EXPECT_TRUE(Datamark::EditDatamarkSettings(tag, TXString("DatamarkSettings")));
+  EXPECT_EQ(Text(tag, "Horizontal Position"), "Auto");
+  Session("dialog-script for DatamarkSettings select 33 0; cancel");
+  EXPECT_FALSE(Datamark::EditDatamarkSettings(tag, TXString("DatamarkSettings")));
+  EXPECT_EQ(Text(tag, "Horizontal Position"), "Auto");
+}
+
+}  // namespace
