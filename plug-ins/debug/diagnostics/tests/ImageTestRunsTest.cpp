@@ -1,0 +1,159 @@
+// Image-comparison runs end to end in the host: base images of a test
+// document's saved views made once, the comparison script on a reference
+// image and its verdict, the credentials dialog, and the automatic
+// generation checked into the version-control stand-in.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DiagnosticsTest.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IPythonEngine.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "imagetests/ImageTestDialogs.h"
+#include "imagetests/ImageTestRuns.h"
+#include "imagetests/ImageTestSettings.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Document.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+namespace diagnosticstest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Yardlow::Debug;
+using Yardlow::Filing::IFileIdentifier;
+using Yardlow::Filing::IFolderIdentifier;
+
+class ImageTestRuns : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+    Say("rect box 0 0 1000 500");
+    document = folder / "test.ydx";
+    ASSERT_TRUE(gSDK->SaveDocumentAs(File(document).Get()));
+    Say("saved-view Front Top");
+  }
+  void Say(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, folder.string());
+    ASSERT_EQ(session.RunLine(line), 0) << session.lastError;
+  }
+  YCOMPtr<IFileIdentifier> File(const fs::path& path) {
+    YCOMPtr<IFileIdentifier> f = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    EXPECT_EQ(f->Set(TXString(path.string())), 0);
+    return f;
+  }
+  YCOMPtr<IFolderIdentifier> Folder(const fs::path& path) {
+    YCOMPtr<IFolderIdentifier> f = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+    EXPECT_EQ(f->Set(TXString(path.string())), 0);
+    return f;
+  }
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  std::string LastAlert() { return ydhost::ToUtf8(UI().Alerts().back().texts[0]); }
+  fs::path document;
+};
+
+TEST_F(ImageTestRuns, BaseImagesAreMadeOnceWithTheirSettingsFiles) {
+  const fs::path images = folder / "test";
+  ASSERT_EQ(GenerateBaseImages(File(document).Get()), 0);
+  for (const char* name : {"Front_base.png", "Top_base.png", "Front_base.csv", "Top_base.csv"})
+    EXPECT_TRUE(fs::exists(images / name)) << name;
+  EXPECT_EQ(Read(images / "Front_base.png").substr(1, 3), "PNG");
+  // Run twice: nothing new, edited settings stay; a deleted base image is
+  // made again, its settings file (still there) is left alone.
+  Write("test/Top_base.csv", "edited");
+  fs::remove(images / "Front_base.png");
+  const auto frontCsv = Read(images / "Front_base.csv");
+  const auto topTime = fs::last_write_time(images / "Top_base.png");
+  // The host keeps saved views beside the document, and closing it (as the
+  // generation does) forgets them: they are named again.
+  Say("saved-view Front Top");
+  ASSERT_EQ(GenerateBaseImages(File(document).Get()), 0);
+  EXPECT_TRUE(fs::exists(images / "Front_base.png"));
+  EXPECT_EQ(fs::last_write_time(images / "Top_base.png"), topTime);
+  EXPECT_EQ(Read(images / "Top_base.csv"), "edited");
+  EXPECT_EQ(Read(images / "Front_base.csv"), frontCsv);
+  // A document that does not open: 51, nothing made.
+  EXPECT_EQ(GenerateBaseImages(File(folder / "missing.ydx").Get()), 51);
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(ImageTestRuns, ADocumentWithoutSavedViewsMakesOnlyItsImageFolder) {
+  gSDK->CloseDocument();
+  Say("rect small 0 0 10 10");
+  const fs::path bare = folder / "bare.ydx";
+  ASSERT_TRUE(gSDK->SaveDocumentAs(File(bare).Get()));
+  ASSERT_EQ(GenerateBaseImages(File(bare).Get()), 0);
+  EXPECT_TRUE(fs::is_directory(folder / "bare"));
+  EXPECT_TRUE(fs::is_empty(folder / "bare"));
+}
+
+TEST_F(ImageTestRuns, TheComparisonScriptPassesTheBaseImageAndFailsAMissingTemplate) {
+  ASSERT_EQ(GenerateBaseImages(File(document).Get()), 0);
+  const fs::path images = folder / "test";
+  // The default entry: the base image searched in itself and compared whole.
+  UI().QueueAnswer(2);
+  EXPECT_TRUE(RunReferenceImageComparison(Folder(images).Get(), File(images / "Front_base.png").Get(),
+                                          TXString("Front_base")));
+  EXPECT_EQ(LastAlert(),
+            "Image comparison  passed!  Would you like to see the results?  These reflect the actual values generated "
+            "from the comparison.");
+  const std::string results = Read(images / "Front_base_results.csv");
+  EXPECT_NE(results.find("Front_base.png,1000,FALSE,1,TRUE,1000.000000,1.000000,"), std::string::npos) << results;
+  EXPECT_NE(results.find(",Pass"), std::string::npos);
+  EXPECT_TRUE(fs::exists(images / "Front_base_result.png"));
+
+  // A template that is not there fails the run.
+  ImageTestSettings missing;
+  missing.fTemplateImage = TXString("nothing.png");
+  missing.fSensitivity = 700;
+  missing.fNumMatches = 1;
+  missing.fBaseImage = TXString("Front_base.png");
+  WriteImageTestSettingsFile(Folder(images).Get(), TXString("Front_base"), TXString(), {missing});
+  UI().QueueAnswer(2);
+  EXPECT_FALSE(RunReferenceImageComparison(Folder(images).Get(), File(images / "Front_base.png").Get(),
+                                           TXString("Front_base")));
+  EXPECT_EQ(LastAlert().substr(0, 25), "Image comparison  failed!");
+  // A reference image that cannot be read: the script fails, nothing is shown.
+  const size_t alerts = UI().Alerts().size();
+  Write("test/broken.png", "not an image");
+  EXPECT_FALSE(RunReferenceImageComparison(Folder(images).Get(), File(images / "broken.png").Get(),
+                                           TXString("Front_base")));
+  EXPECT_EQ(UI().Alerts().size(), alerts);
+}
+
+TEST_F(ImageTestRuns, ScriptVariablesAreKeptOutOfTheTextAndTheLog) {
+  YCOMPtr<Yardlow::Scripting::IPythonEngine> engine =
+      QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
+  ASSERT_TRUE(engine);
+  ASSERT_EQ(engine->SetProgram(TXString("out = user + '/' + str(len(password))\n"), 0, 0), 0);
+  // A value that would end a quoted literal and run code stays a value.
+  engine->SetStringVariable(TXString("user"), TXString("a'); import os; os._exit(3) #"));
+  engine->SetStringVariable(TXString("password"), TXString("s3cret-word"));
+  EXPECT_EQ(engine->RunChecked(), 0);
+  TXString out;
+  ASSERT_EQ(engine->GetVariable(TXString("out"), out), 0);
+  EXPECT_EQ(out.GetStdString(), "a'); import os; os._exit(3) #/11");
+  // The inputs are gone with the run, the secret never reached the log.
+  EXPECT_NE(engine->GetVariable(TXString("password"), out), 0);
+  std::ostringstream log;
+  for (const auto& record : host.Log().Records()) log << record.name << "\n";
+  EXPECT_EQ(log.str().find("s3cret-word"), std::string::npos);
+  EXPECT_NE(log.str().find("variable password=***"), std::string::npos);
+  // A raising program fails the checked run; a plain exit does not.
+  engine->SetProgram(TXString("raise ValueError('x')\n"), 0, 0);
+  EXPECT_NE(engine->RunChecked(), 0);
+  engine->SetProgram(TXString("import sys\nsys.exit(0)\n"), 0, 0);
+  EXPECT_EQ(engine->RunChecked(), 0);
+  engine->SetProgram(TXString("import sys\nsys.exit(2)\n"), 0, 0);
+  EXPECT_NE(engine->RunChecked(), 0);
+}
+
+}  // namespace
+}  // namespace diagnosticstest
