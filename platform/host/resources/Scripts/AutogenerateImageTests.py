@@ -23,7 +23,7 @@ def register(client_root, test_file, contact):
         return "The list of generated image tests is not in the client: " + header
     if not os.access(header, os.W_OK):
         return "The list of generated image tests is not opened for edit: " + header
-    document = os.path.relpath(test_file, client_root).replace("\\", "/")
+    document = "//" + os.path.relpath(test_file, client_root).replace("\\", "/")
     line = "YD_GENERATED_IMAGE_TEST(%s, %s)\n" % (quoted(document), quoted(contact))
     with open(header, encoding="utf-8") as f:
         text = f.read()
