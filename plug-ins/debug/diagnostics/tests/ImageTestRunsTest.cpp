@@ -3,6 +3,7 @@
 // image and its verdict, the credentials dialog, and the automatic
 // generation checked into the version-control stand-in.
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -244,6 +245,105 @@ TEST_F(ImageTestGeneration, AnErrorOfTheRegistrationScriptIsShownOnce) {
   EXPECT_EQ(RunAutogenerateImageTestsScript(TXString((folder / "nowhere").string()), TXString("x.ydx"), TXString("a@b")), 0);
   ASSERT_EQ(UI().Alerts().size(), alerts + 1);
   EXPECT_EQ(LastAlert().substr(0, 50), "The list of generated image tests is not in the cl");
+}
+
+// The reference settings dialog run by a scripted user: steps in text, and
+// calls that look at the open dialog.
+class ImageTestDialogs : public ImageTestRuns {
+ protected:
+  void Script(const std::string& match, const std::string& steps, std::function<void(ydhost::UIDialog&)> look = {}) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    std::vector<ydhost::UIStep> parsed;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, parsed, &error)) << error;
+    if (look) {
+      ydhost::UIStep call;
+      call.verb = "call";
+      call.call = look;
+      parsed.insert(parsed.end() - 1, call);
+    }
+    script.steps = std::move(parsed);
+    UI().QueueScript(std::move(script));
+  }
+  void Choose(const fs::path& file) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen = {file};
+    ydhost::QueueChooserAnswer(host, answer);
+  }
+  std::string original;
+  void WriteReference() {
+    ImageTestSettings a;
+    a.fTemplateImage = TXString("a.png");
+    a.fBaseImage = TXString("Front.png");
+    ImageTestSettings b = a;
+    b.fTemplateImage = TXString("B.png");
+    WriteImageTestSettingsFile(Folder(folder).Get(), TXString("Front"), TXString("the note"), {a, b});
+    fs::remove(folder / ImageTestSettingsBackupName(TXString("Front")).GetStdString());
+    Write("Front.png", "x");
+    original = Read(folder / "Front.csv");
+  }
+};
+
+TEST_F(ImageTestDialogs, DeleteAndRunSaveButCancelPutsTheFileBack) {
+  WriteReference();
+  Choose(folder / "Front.png");
+  UI().QueueAnswer(1);  // yes, remove
+  std::vector<std::string> items;
+  bool enabledAfter = false;
+  std::string savedByRun;
+  Script("ImgTestSettingsDlg", "click 6; select 8 1; click 11; click 14; cancel", [&](ydhost::UIDialog& d) {
+    savedByRun = Read(folder / "Front.csv");
+    enabledAfter = d.Find(9)->enabled && d.Find(14)->enabled && d.Find(8)->enabled;
+    for (const auto& item : d.Find(8)->choices) items.push_back(ydhost::ToUtf8(item));
+  });
+  CDlgImageTestRefSettings dialog;
+  EXPECT_EQ(dialog.RunDialogLayout(TXString("ImgTestSettingsDlg")), 2);
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_EQ(items, (std::vector<std::string>{"a.png"}));
+  EXPECT_EQ(savedByRun.find("B.png"), std::string::npos);
+  EXPECT_NE(savedByRun.find("a.png"), std::string::npos);
+  // Run saved the shortened list (the backup held the file before); Cancel put the file back as it was and
+  // dropped the backup.
+  EXPECT_EQ(Read(folder / "Front.csv"), original);
+  EXPECT_FALSE(fs::exists(folder / "Front_settings_old.csv"));
+  // The reference is no image: the script failed and nothing was asked.
+  EXPECT_FALSE(fs::exists(folder / "Front_results.csv"));
+  EXPECT_EQ(UI().PendingAnswers(), 0u);
+}
+
+TEST_F(ImageTestDialogs, OkKeepsTheEditAndDropsTheBackup) {
+  WriteReference();
+  Choose(folder / "Front.png");
+  UI().QueueAnswer(1);
+  Script("ImgTestSettingsDlg", "click 6; select 8 0; set 13 renamed; click 11; ok");
+  CDlgImageTestRefSettings dialog;
+  EXPECT_EQ(dialog.RunDialogLayout(TXString("ImgTestSettingsDlg")), 1);
+  TXString note;
+  std::vector<std::string> names;
+  ReadImageTestSettingsFile(File(folder / "Front.csv").Get(), note,
+                            [&](const ImageTestSettings& e) { names.push_back(e.fTemplateImage.GetStdString()); });
+  EXPECT_EQ(note.GetStdString(), "renamed");
+  EXPECT_EQ(names, (std::vector<std::string>{"B.png"}));
+  EXPECT_FALSE(fs::exists(folder / "Front_settings_old.csv"));
+}
+
+TEST_F(ImageTestDialogs, EditWithoutSelectionAndAnInvalidEntryAreRefused) {
+  WriteReference();
+  Choose(folder / "Front.png");
+  Choose(folder / "Front.png");  // the template of a new entry
+  // The new entry's dialog: OK with no base image chosen.
+  Script("DlgSubImageTestSettings", "ok");
+  Script("ImgTestSettingsDlg", "click 6; click 9; click 10; ok");
+  CDlgImageTestRefSettings dialog;
+  const size_t alerts = UI().Alerts().size();
+  dialog.RunDialogLayout(TXString("ImgTestSettingsDlg"));
+  ASSERT_EQ(UI().Alerts().size(), alerts + 2);
+  EXPECT_EQ(ydhost::ToUtf8(UI().Alerts()[alerts].texts[0]),
+            "No image/setting is selected to perform Edit. Select an image/setting from the list and try again. ");
+  EXPECT_NE(LastAlert().find("Base Image cannot be Empty\n"), std::string::npos);
+  EXPECT_EQ(dialog.Entries().size(), 2u);
 }
 
 }  // namespace
