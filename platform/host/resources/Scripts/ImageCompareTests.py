@@ -165,7 +165,7 @@ def compare(test_file, folder, settings_name):
                 passed = passed and measured_mean >= mean_sqr and measured_hist >= hist
             else:
                 passed = False
-        out.append(",".join([name, "%d" % int(best), "TRUE" if solid else "FALSE", "%d" % found_count,
+        out.append(",".join([name, "%d" % int(round(best)), "TRUE" if solid else "FALSE", "%d" % found_count,
                              "TRUE" if entire else "FALSE", "%f" % measured_mean, "%f" % measured_hist,
                              "%f" % colour_seen, "%d" % angle, base, "Pass" if passed else "Fail"]))
     with open(os.path.join(folder, settings_name + "_results.csv"), "w", encoding="utf-8") as f:
