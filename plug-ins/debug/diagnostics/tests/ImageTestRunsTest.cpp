@@ -19,6 +19,8 @@
 #include "imagetests/ImageTestSettings.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -344,6 +346,45 @@ TEST_F(ImageTestDialogs, EditWithoutSelectionAndAnInvalidEntryAreRefused) {
             "No image/setting is selected to perform Edit. Select an image/setting from the list and try again. ");
   EXPECT_NE(LastAlert().find("Base Image cannot be Empty\n"), std::string::npos);
   EXPECT_EQ(dialog.Entries().size(), 2u);
+}
+
+TEST_F(ImageTestGeneration, TheManagersButtonTenAsksInAPasswordFieldAndGenerates) {
+  auto queue = [this](const std::string& match, const std::string& steps, std::function<void(ydhost::UIDialog&)> look) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    if (look) {
+      ydhost::UIStep call;
+      call.verb = "call";
+      call.call = look;
+      script.steps.insert(script.steps.begin(), call);
+    }
+    UI().QueueScript(std::move(script));
+  };
+  bool passwordField = false;
+  queue("SystemTestMenu", "click 10; cancel", {});
+  queue("PerforceConnection", "set 5 tester; set 7 right-pw; set 9 qa@example.com; ok",
+        [&](ydhost::UIDialog& d) { passwordField = d.Find(7)->values.count(2090) && d.Find(7)->values.at(2090) == 1; });
+  ydhost::ChooserAnswer answer;
+  answer.confirmed = true;
+  answer.chosen = {document};
+  ydhost::QueueChooserAnswer(host, answer);
+  ydhost::Extensions::Entry* menu = ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"SystemTestManager");
+  ASSERT_NE(menu, nullptr);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  EXPECT_TRUE(passwordField);
+  const auto& runs = ydhost::ChooserRuns(host);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(ydhost::ToUtf8(runs.back().title), "Choose Yardlow test file");
+  EXPECT_EQ(ydhost::ToUtf8(runs.back().defaultName), "testFile.ydx");
+  // The credentials reached the login, and the change was submitted.
+  EXPECT_NE(Read(server / "log.txt").find("login (user tester"), std::string::npos);
+  EXPECT_NE(Read(server / "changes.json").find("Generated image comparison test for test.ydx"), std::string::npos);
+  // Nothing of the password was kept: no saved value of the dialog holds it.
+  std::u16string value;
+  for (const char16_t* name : {u"PerforceCredentials", u"password", u"Password"})
+    if (ydhost::GetSavedSetting(u"diagnostics", name, value)) EXPECT_EQ(value.find(u"right-pw"), std::u16string::npos);
 }
 
 }  // namespace
