@@ -21,7 +21,8 @@ namespace Yardlow::Scripting {
 using Yardlow::Filing::YDError;
 
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 3 run a text, 16 program,
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 run a text, 4 and 5 text
+// variables in and out, 6 the checked run, 16 program,
 // 17 search folder, 22 run. A run may start another one from inside (a script function that
 // runs a script): each run keeps its own program and logger.
 class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
@@ -29,9 +30,15 @@ class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
   // Runs a text in the engine's main scope (flags: the host's; 0 is the
   // plain run); 0 when it ran. Output goes nowhere.
   virtual int32_t RunScriptText(const TXString& text, int32_t flags) = 0;
-  virtual YDError Unused4() = 0;
-  virtual YDError Unused5() = 0;
-  virtual YDError Unused6() = 0;
+  // A text variable that the next program run finds in its main scope.
+  // Variables are kept only until that run ends, then forgotten.
+  virtual YDError SetStringVariable(const TXString& name, const TXString& value) = 0;
+  // A variable the last run left in its main scope, as text (str of its
+  // value); non-zero when the run left no such variable.
+  virtual YDError GetVariable(const TXString& name, TXString& out) = 0;
+  // Runs the program set last, its output going nowhere: 0 when it ran to
+  // its end without an exception (SystemExit with 0 or None included).
+  virtual YDError RunChecked() = 0;
   virtual YDError Unused7() = 0;
   virtual YDError Unused8() = 0;
   virtual YDError Unused9() = 0;

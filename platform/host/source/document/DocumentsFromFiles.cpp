@@ -164,6 +164,28 @@ int CmdSavedView(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand savedViewCmd("saved-view", "saved-view <name>...  adds saved views to the active document", &CmdSavedView);
 
+// The active document written as a library file and made its file, as a
+// plug-in's save under a new name does; a relative path lands in the
+// session's output folder.
+int CmdSaveDocument(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: save-document <file>");
+    return 1;
+  }
+  fs::path path(args[0]);
+  if (path.is_relative()) path = fs::path(s.outDir) / path;
+  std::string error;
+  if (!WriteLibraryFile(path, s.host.Doc(), error)) {
+    s.Fail("save-document: " + (error.empty() ? path.string() : error));
+    return 1;
+  }
+  SetActiveFile(s.host, path, false);
+  Documents(s.host).journal.push_back("save " + path.string());
+  return 0;
+}
+SessionCommand saveDocumentCmd("save-document", "save-document <file>  writes the active document and makes it its file",
+                               &CmdSaveDocument);
+
 int CmdDocuments(Session& s, const std::vector<std::string>& args) {
   if (!args.empty()) {
     s.Fail("usage: documents");

@@ -8,7 +8,10 @@
 // logger. SystemExit ends a program, never the host; warnings are output.
 #include <Python.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -469,9 +472,29 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
     fProgram = ToUtf8(Text(text));
     return Run(nullptr);
   }
-  YDError Unused4() override { return Unused(4); }
-  YDError Unused5() override { return Unused(5); }
-  YDError Unused6() override { return Unused(6); }
+  // Values are recorded by name only for secrets (a name holding
+  // "password" in any case): the call log never shows them.
+  YDError SetStringVariable(const TXString& name, const TXString& value) override {
+    const std::string key = ToUtf8(Text(name));
+    std::string lower = key;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const bool secret = lower.find("password") != std::string::npos;
+    Host::Current()->Record("service",
+                            "IPythonEngine variable " + key + "=" + (secret ? "***" : ToUtf8(Text(value))));
+    if (key.empty()) return -1;
+    fVariables[key] = ToUtf8(Text(value));
+    return 0;
+  }
+  YDError GetVariable(const TXString& name, TXString& out) override {
+    auto it = fResults.find(ToUtf8(Text(name)));
+    if (it == fResults.end()) return -1;
+    out = TXString(it->second.c_str());
+    return 0;
+  }
+  YDError RunChecked() override {
+    Host::Current()->RecordFixed("service", "IPythonEngine checked run");
+    return Execute(nullptr, true);
+  }
   YDError Unused7() override { return Unused(7); }
   YDError Unused8() override { return Unused(8); }
   YDError Unused9() override { return Unused(9); }
@@ -510,7 +533,19 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
 
   YDError Run(IPythonLogger* logger) override {
     Host::Current()->RecordFixed("service", "IPythonEngine run");
+    Execute(logger, false);
+    return 0;
+  }
+
+ private:
+  // One run of the program set last: the variables set for it in its main
+  // scope, what it left there kept as texts for GetVariable, then both
+  // forgotten with the scope. Answers 1 when the program raised.
+  YDError Execute(IPythonLogger* logger, bool checked) {
     const std::string program = fProgram;
+    std::map<std::string, std::string> variables;
+    variables.swap(fVariables);
+    fResults.clear();
     fProgram.clear();
     StartInterpreter();
     PyGILState_STATE gil = PyGILState_Ensure();
@@ -528,28 +563,64 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
       PyDict_SetItemString(globals, "ys", ys);
       Py_DECREF(ys);
     }
+    for (auto& [key, value] : variables) {
+      PyObject* text = PyUnicode_DecodeUTF8(value.data(), Py_ssize_t(value.size()), "replace");
+      if (text) PyDict_SetItemString(globals, key.c_str(), text);
+      Py_XDECREF(text);
+      std::fill(value.begin(), value.end(), '\0');
+    }
+    YDError failed = 0;
     PyObject* result = PyRun_String(program.c_str(), Py_file_input, globals, globals);
     if (!result) {
-      if (PyErr_ExceptionMatches(PyExc_SystemExit))
+      if (PyErr_ExceptionMatches(PyExc_SystemExit)) {
+        PyObject *type = nullptr, *value = nullptr, *trace = nullptr;
+        PyErr_Fetch(&type, &value, &trace);
+        PyErr_NormalizeException(&type, &value, &trace);
+        PyObject* code = value ? PyObject_GetAttrString(value, "code") : nullptr;
+        if (code && code != Py_None && !(PyLong_Check(code) && PyLong_AsLong(code) == 0)) failed = 1;
+        Py_XDECREF(code);
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(trace);
         PyErr_Clear();
-      else
-        PyErr_Print();
+      } else {
+        failed = 1;
+        if (checked)
+          PyErr_Clear();
+        else
+          PyErr_Print();
+      }
     }
     Py_XDECREF(result);
+    if (checked) {
+      PyObject *key = nullptr, *value = nullptr;
+      Py_ssize_t pos = 0;
+      while (PyDict_Next(globals, &pos, &key, &value)) {
+        if (!PyUnicode_Check(key) || PyModule_Check(value) || PyCallable_Check(value)) continue;
+        const char* k = PyUnicode_AsUTF8(key);
+        PyObject* text = PyObject_Str(value);
+        const char* v = text ? PyUnicode_AsUTF8(text) : nullptr;
+        // The inputs are not kept: a secret handed in is gone with the run.
+        if (k && v && k[0] != '_' && !variables.count(k)) fResults[k] = v;
+        Py_XDECREF(text);
+        PyErr_Clear();
+      }
+    }
     PyDict_Clear(globals);
     Py_DECREF(globals);
     PyErr_Clear();
     Loggers().pop_back();
     PyGILState_Release(gil);
-    return 0;
+    return failed;
   }
 
- private:
   static YDError Unused(int slot) {
     Host::Current()->Unimplemented("IPythonEngine slot " + std::to_string(slot));
     return -1;
   }
   std::string fProgram;
+  std::map<std::string, std::string> fVariables;  // for the next run
+  std::map<std::string, std::string> fResults;    // what the last checked run left
 };
 
 void Install(Host& host) {

@@ -268,6 +268,12 @@ const std::map<std::string, Statement>& Statements() {
       {"CREATECHECKBOX", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::CheckBox, true); }},
       {"CREATERADIOBUTTON", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::RadioButton, true); }},
       {"CREATEEDITTEXT", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::EditText, true, 3, 4); }},
+      // A password field: an edit field whose text is never shown.
+      {"CREATEEDITPASSWORD",
+       [](UIModel& ui, int32_t& d, Args& a) {
+         if (UIControl* c = uiops::Create(ui, d, a.Int(1), UIControlKind::EditText, {}, a.Short(2, 0)))
+           c->values[2090] = 1;
+       }},
       {"CREATEEDITINTEGER",
        [](UIModel& ui, int32_t& d, Args& a) {
          int32_t value = a.Int(2);

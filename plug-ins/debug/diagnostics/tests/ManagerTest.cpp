@@ -70,7 +70,8 @@ TEST_F(ManagerTest, ListsTheTestsRunsTheChosenOnesAndKeepsTheChoice) {
                                             "Export HelpIDs for Menus&Tools", "Library Catalog Builder",
                                             "Memory Leak Checker"}));
   EXPECT_TRUE(shown[0].runEnabled);
-  EXPECT_FALSE(shown[0].imageSettingsEnabled || shown[0].generateEnabled);
+  // The image-test buttons open their dialogs.
+  EXPECT_TRUE(shown[0].imageSettingsEnabled && shown[0].generateEnabled);
   EXPECT_EQ(shown[0].log, "");
   EXPECT_EQ(shown[1].log,
             "SystemTest Started: Library Catalog Builder\r\nSystemTest Finished: Library Catalog Builder\r\n"

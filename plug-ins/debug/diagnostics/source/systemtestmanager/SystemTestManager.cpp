@@ -7,6 +7,8 @@
 #include "HostServices.h"
 #include "IProgressServices.h"
 #include "ModuleLink.h"
+#include "imagetests/ImageTestDialogs.h"
+#include "imagetests/ImageTestRuns.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
@@ -148,9 +150,6 @@ void CSystemTestsDlg::OnUpdateUI() {
   bool any = false;
   for (const auto& [name, entry] : fTests) any = any || entry.selected;
   EnableControl(kRunButton, any);
-  // The image tests are not part of this library yet.
-  EnableControl(kImageSettingsButton, false);
-  EnableControl(kGenerateImageButton, false);
 }
 
 TXString CSystemTestsDlg::RowName(int16_t row) {
@@ -173,8 +172,11 @@ void CSystemTestsDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEv
       SelectAll(false);
       break;
     case kImageSettingsButton:
+      OnImageTestSettings();
+      break;
     case kGenerateImageButton:
-      break;  // disabled
+      OnAutoGenerateImageTest();
+      break;
     case kPathEdit:
       OnTestFilesPathEdited();
       break;
@@ -185,6 +187,37 @@ void CSystemTestsDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEv
       YDDialog::DispatchEvent(controlID, eventArgs);
       break;
   }
+}
+
+void CSystemTestsDlg::OnImageTestSettings() {
+  Yardlow::Debug::CDlgImageTestRefSettings dialog;
+  dialog.RunDialogLayout(TXString("ImgTestSettingsDlg"));
+}
+
+void CSystemTestsDlg::OnAutoGenerateImageTest() {
+  TXString user, password, email;
+  {
+    Yardlow::Debug::CPerforceCredentials credentials;
+    if (credentials.RunDialogLayout(TXString("PerforceConnection")) != 1) return;
+    user = credentials.GetUserName();
+    password = credentials.GetPassword();
+    email = credentials.GetEMail();
+  }
+  YCOMPtr<Yardlow::Filing::IFileChooserDialog> chooser =
+      QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
+  Yardlow::Filing::IFileIdentifier* raw = nullptr;
+  if (chooser) {
+    chooser->SetTitle(TXString("Choose Yardlow test file"));
+    chooser->SetDefaultFileName(TXString("testFile.ydx"));
+    chooser->AddFilter(TXString("ydx"), TXString("Yardlow Files"));
+    if (chooser->RunOpenDialog() == 0) chooser->GetSelectedFileName(0, &raw);
+  }
+  if (raw) {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
+    file.Attach(raw);
+    Yardlow::Debug::AutoGenerateImageTest(user, password, file.Get(), email);
+  }
+  Yardlow::Debug::WipeText(password);
 }
 
 void CSystemTestsDlg::OnListBrowserEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {

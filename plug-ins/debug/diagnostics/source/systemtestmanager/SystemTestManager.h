@@ -57,6 +57,8 @@ class CSystemTestsDlg : public YDFC::YDUI::YDDialog, public Yardlow::Debug::ISys
   void CollectTests();
   void AppendLogEntry(const char* kind, const TXString& message, const TXString& sourceFile, int32_t line);
   void OnListBrowserEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnImageTestSettings();
+  void OnAutoGenerateImageTest();
   void OnRun();
   void SelectAll(bool select);
   void OnChooseTestFilesFolder();
