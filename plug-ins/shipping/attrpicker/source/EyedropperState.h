@@ -9,6 +9,7 @@
 #include "Categories.h"
 #include "HostTypes.h"
 #include "OptionalValues.h"
+#include "ydfc/objects/YDWallObj.h"
 
 namespace Yardlow::Extension {
 struct ToolMessage;
@@ -81,6 +82,7 @@ struct PickedRecord {
   // Walls (with their thickness), slabs and roofs.
   StructurePick wall, slab, roof;
   double wallThickness = 0;
+  std::vector<YDFC::YDObjects::WallComponentRecord> wallComponents;  // the source wall's layers
   // Attached records: detached duplicates with their format and its size
   // at the pick-up; the document they were picked in.
   struct Record {

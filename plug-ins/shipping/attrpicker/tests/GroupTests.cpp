@@ -16,6 +16,7 @@
 #include "ydhost/WallStyles.h"
 
 using namespace Attrpicker;
+using ydhost::ObjectId;
 
 namespace {
 
