@@ -555,3 +555,29 @@ TEST_F(GroupTest, PickUpSetsTheDocumentDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the tool: a click on a text picks its style up, a click on
+// another text puts it down (texts are found inside their box).
+TEST_F(GroupTest, TheToolMovesATextStyleByClicks) {
+  LoadPlugin();
+  Session("text title 0 130 Title");
+  Session("text-style title 0 5 1");
+  Session("text note 60 130 Note");
+  Session("tool attrpicker");
+  Session("tool-mode 1 1");
+  Session("tool-click 5 127");
+  Session("tool-mode 1 2");
+  Session("tool-click 65 127");
+  Session("tool-end");
+  uint8_t style = 0;
+  ASSERT_TRUE(gSDK->GetCharStyle(Labelled("note"), 0, style));
+  EXPECT_EQ(style, 1);
+  // Beside the text nothing is found.
+  Session("tool attrpicker");
+  Session("tool-click 65 140");
+  EXPECT_NE(Run("transfer-log").find("Click an object"), std::string::npos);
+}
+
+}  // namespace
