@@ -91,6 +91,10 @@ struct PickedRecord {
   };
   std::vector<Record> records;
   KDObjectHandle recordsDocument = nullptr;
+  // The host's copy of a source viewport's settings (owned), with the
+  // document it was made in.
+  uint8_t viewportPicked = 0;
+  KDObjectHandle viewportCopy = nullptr, viewportDocument = nullptr;
   // Class name of the source.
   Optional<TXString> className;
   // The source as clicked, kept as a number and checked against the
@@ -154,6 +158,9 @@ void RunStyleRequests(KDObjectHandle clicked, EyedropperState& state);
 void PickUpRecords(KDObjectHandle source, EyedropperState& state);
 void ApplyRecords(KDObjectHandle target, EyedropperState& state);
 void FreePickedRecords(PickedRecord& p);
+void PickUpViewport(KDObjectHandle source, EyedropperState& state);
+void ApplyViewport(KDObjectHandle target, EyedropperState& state);
+void ReleaseViewport(PickedRecord& p);
 void PickUpFromDefaults(EyedropperState* state);
 void PutDownToDefaults(EyedropperState* state);
 

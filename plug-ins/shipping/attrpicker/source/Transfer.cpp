@@ -102,6 +102,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   PickUpRecords(clicked, state);
   // Walls, slabs and roofs.
   PickUpStructure(source, state);
+  PickUpViewport(source, state);
   // Markers.
   p.markersPicked = 0;
   if (TakesMarkers(source)) {
@@ -158,6 +159,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   ApplyText(target, state);
   ApplyRecords(target, state);
   ApplyStructure(target, state);
+  ApplyViewport(target, state);
   ApplyChainDimension(target, state);
   // Fill pattern.
   if (On(state, kFillStyle) && fillAllowed) {

@@ -581,3 +581,48 @@ TEST_F(GroupTest, TheToolMovesATextStyleByClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupTest, ViewportsTakeTheChosenPartsOfTheSourcesSettings) {
+  Session("rect r 0 0 10 10");
+  Session("attributes r class Doors");
+  Session("viewport src 0 0 50");
+  Session("viewport t 200 0 100");
+  Session("viewport u 400 0 100");
+  Session("viewport-show src class Doors 2");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t"), u = Labelled("u");
+  int32_t doors = -1;
+  ASSERT_TRUE(JD_FindClass(gHostCallBack, TXString("Doors"), &doors));
+  const auto visibility = [&](KDObjectHandle vp) {
+    int16_t v = -1;
+    EXPECT_TRUE(gSDK->GetViewportClassVisibility(vp, doors, v));
+    return v;
+  };
+  // Every viewport category off: no copy is made, nothing moves.
+  Only({kOtherClass});
+  PickUpFromObject(src, state);
+  EXPECT_EQ(state.picked.viewportPicked, 0);
+  EXPECT_EQ(state.picked.viewportCopy, nullptr);
+  ApplyToObject(u, state, false);
+  EXPECT_EQ(visibility(u), 0);
+  // Class visibilities: the hidden class is hidden in the target too; its
+  // scale stays (other properties off).
+  Only({kViewportClassVisibilities});
+  PickUpFromObject(src, state);
+  ASSERT_EQ(state.picked.viewportPicked, 1);
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(visibility(t), 2);
+  EXPECT_EQ(Number(t, 1003), 100);
+  // Other properties: the scale.
+  Only({kViewportOtherProperties});
+  PickUpFromObject(src, state);
+  ApplyToObject(u, state, false);
+  EXPECT_EQ(Number(u, 1003), 50);
+  EXPECT_EQ(visibility(u), 0);
+  // The copy belongs to no list of the document: the source is alone at its
+  // place and the alerts stay quiet (same document).
+  EXPECT_EQ(Run("alerts").find("viewport"), std::string::npos);
+}
+
+}  // namespace
