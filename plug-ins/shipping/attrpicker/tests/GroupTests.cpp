@@ -10,6 +10,7 @@
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "StyleRequestBlock.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -623,6 +624,56 @@ TEST_F(GroupTest, ViewportsTakeTheChosenPartsOfTheSourcesSettings) {
   // The copy belongs to no list of the document: the source is alone at its
   // place and the alerts stay quiet (same document).
   EXPECT_EQ(Run("alerts").find("viewport"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, SlabsTakeStylesAndComponentsAndRaiseTheThicknessAlert) {
+  ydhost::Document& doc = host->Doc();
+  ydhost::Object& format = doc.NewResource(47, u"Slab");
+  Own(format.format).parametric = true;
+  const ObjectId formatId = format.id;
+  const auto slab = [&]() {
+    ydhost::Object& o = doc.NewObject(86);
+    o.definition = formatId;
+    return ydhost::Document::HandleOf(o.id);
+  };
+  KDObjectHandle s1 = slab(), s2 = slab();
+  ASSERT_TRUE(IsSlabObject(s1));
+  const int32_t concrete = int32_t(doc.NewResource(16, u"Concrete").id);
+  StyleRequestBlock styling;
+  styling.objects = &s1;
+  styling.count = 1;
+  styling.style = concrete;
+  ASSERT_TRUE(gSDK->HostRequest(1016, &styling, nullptr));
+  ASSERT_EQ(gSDK->GetSlabStyle(s1), concrete);
+  AttachComponentData(s1, 33);
+  // Thickness alone: the alert, the target unchanged.
+  Only({kWallSlabRoofThickness});
+  PickUpFromObject(s1, state);
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(state.slabThicknessAlert, 1);
+  EXPECT_EQ(ComponentDataMark(s2), 0);
+  state.slabThicknessAlert = 0;
+  // Components: the source's data, and the host hears of it.
+  Only({kWallSlabRoofComponents});
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(ComponentDataMark(s2), 33);
+  EXPECT_NE(Run("transfer-log").find("components changed 1027"), std::string::npos);
+  // Style: listed, then styled by request 1016 for the clicked slab.
+  Only({kWallSlabRoofStyle});
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(gSDK->GetSlabStyle(s2), 0);
+  RunStyleRequests(s2, state);
+  EXPECT_EQ(gSDK->GetSlabStyle(s2), concrete);
+  // An unstyled source makes the styled target unstyled.
+  ASSERT_TRUE(gSDK->SetSlabUnstyled(s1));
+  EXPECT_FALSE(gSDK->SetSlabUnstyled(s1));  // it has none now
+  PickUpFromObject(s1, state);
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(gSDK->GetSlabStyle(s2), 0);
 }
 
 }  // namespace
