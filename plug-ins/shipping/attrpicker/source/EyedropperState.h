@@ -95,6 +95,11 @@ struct PickedRecord {
   // document it was made in.
   uint8_t viewportPicked = 0;
   KDObjectHandle viewportCopy = nullptr, viewportDocument = nullptr;
+  // Label control points of an entertainment object: its universal name,
+  // its points, or a lighting device's three label texts.
+  TXString labelName;
+  std::vector<WorldPt> labelPoints;
+  TXString labelTexts[3];
   // Class name of the source.
   Optional<TXString> className;
   // The source as clicked, kept as a number and checked against the
@@ -161,6 +166,8 @@ void FreePickedRecords(PickedRecord& p);
 void PickUpViewport(KDObjectHandle source, EyedropperState& state);
 void ApplyViewport(KDObjectHandle target, EyedropperState& state);
 void ReleaseViewport(PickedRecord& p);
+void PickUpLabels(KDObjectHandle source, EyedropperState& state);
+void ApplyLabels(KDObjectHandle target, EyedropperState& state);
 void PickUpFromDefaults(EyedropperState* state);
 void PutDownToDefaults(EyedropperState* state);
 

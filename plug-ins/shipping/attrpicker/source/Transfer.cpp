@@ -69,6 +69,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     p.fillOpacityByClass = fillByClass, p.penOpacityByClass = penByClass;
   }
   const FixedFlags fixed = GetFixedAttributeFlags(source);
+  PickUpLabels(source, state);
   // Pen and fill: kept from before when not read here.
   if (!group && !fixed.pen) {
     p.penPicked = 1;
@@ -143,6 +144,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
       gSDK->SetOpacityFlags(target, p.fillOpacityByClass, p.penOpacityByClass);
   }
+  ApplyLabels(target, state);
   const FixedFlags fixed = GetFixedAttributeFlags(target);
   const bool fillAllowed = !fixed.fill, penAllowed = !fixed.pen;
   // Pen.

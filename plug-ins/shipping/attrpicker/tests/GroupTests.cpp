@@ -15,6 +15,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/WallStyles.h"
+#include "ydfc/objects/YDParametricObj.h"
 
 using namespace Attrpicker;
 using ydhost::ObjectId;
@@ -97,7 +98,9 @@ class GroupTest : public AttrpickerTest {
     return tabs;
   }
   KDObjectHandle Wall(double y, double thickness) {
-    return JD_CreateWall(gHostCallBack, WorldPt{0, y}, WorldPt{10, y}, thickness);
+    WorldPt a, b;
+    a.x = 0, a.y = y, b.x = 10, b.y = y;
+    return JD_CreateWall(gHostCallBack, a, b, thickness);
   }
   static double Thickness(KDObjectHandle wall) {
     double t = -1;
@@ -187,7 +190,7 @@ TEST_F(GroupTest, TextStyleAndLayoutLandOnATextByCategory) {
   for (const auto& c : cases) {
     fresh();
     Only(c.categories);
-    state.picked.clickPoint = WorldPt{1, 0};
+    state.picked.clickPoint.x = 1, state.picked.clickPoint.y = 0;
     PickUpFromObject(src, state);
     ApplyToObject(t, state, false);
     int16_t font = -1, h = -1, v = -1, kind = -1;
@@ -674,6 +677,53 @@ TEST_F(GroupTest, SlabsTakeStylesAndComponentsAndRaiseTheThicknessAlert) {
   PickUpFromObject(s1, state);
   ApplyToObject(s2, state, false);
   EXPECT_EQ(gSDK->GetSlabStyle(s2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, LabelControlPointsGoToAnObjectOfTheSameKind) {
+  ydhost::Document& doc = host->Doc();
+  // Plug-in objects of a kind: a parametric format with the point fields
+  // and the record that holds their values.
+  const auto object = [&](const std::string& label, const std::string& kind, int points, double x) {
+    ydhost::Object& o = doc.NewObject(86);
+    const ObjectId id = o.id;
+    Name(label, ydhost::Document::HandleOf(id));
+    for (int i = 1; i <= points; ++i)
+      for (const char* axis : {"X", "Y"}) {
+        char field[32];
+        std::snprintf(field, sizeof field, "ControlPoint%02d%s", i, axis);
+        RunLine("record " + label + " " + kind + " " + field + " real " + std::to_string(x + i + (axis[0] == 'Y' ? 0.5 : 0)));
+      }
+    ydhost::Object* format = doc.Find(doc.FindNamed(ydhost::FromUtf8(kind)));
+    Own(format->format).parametric = true;
+    doc.Change(id).definition = format->id;
+    return ydhost::Document::HandleOf(id);
+  };
+  KDObjectHandle src = object("src", "Speaker", 1, 10);
+  KDObjectHandle same = object("same", "Speaker", 1, 0);
+  KDObjectHandle other = object("other", "Television", 2, 0);
+  const auto point = [](KDObjectHandle h, const char* name) {
+    YDFC::YDObjects::YDParametricObj o(h);
+    const YDFC::Math::YDPoint2D p = o.GetParamPoint(TXString(name));
+    return std::pair<double, double>(p.x, p.y);
+  };
+  ASSERT_EQ(point(src, "ControlPoint01X"), (std::pair<double, double>(11, 11.5)));
+  // Off: nothing moves.
+  Only({});
+  PickUpFromObject(src, state);
+  ApplyToObject(same, state, false);
+  EXPECT_EQ(point(same, "ControlPoint01X"), (std::pair<double, double>(1, 1.5)));
+  Only({kOtherLabelPosition});
+  PickUpFromObject(src, state);
+  ApplyToObject(same, state, false);
+  ApplyToObject(other, state, false);
+  EXPECT_EQ(point(same, "ControlPoint01X"), (std::pair<double, double>(11, 11.5)));
+  // Another kind keeps its points.
+  EXPECT_EQ(point(other, "ControlPoint01X"), (std::pair<double, double>(1, 1.5)));
+  EXPECT_EQ(point(other, "ControlPoint02X"), (std::pair<double, double>(2, 2.5)));
 }
 
 }  // namespace
