@@ -724,6 +724,24 @@ TEST_F(GroupTest, LabelControlPointsGoToAnObjectOfTheSameKind) {
   // Another kind keeps its points.
   EXPECT_EQ(point(other, "ControlPoint01X"), (std::pair<double, double>(1, 1.5)));
   EXPECT_EQ(point(other, "ControlPoint02X"), (std::pair<double, double>(2, 2.5)));
+  // Hoists: the points turn with the source (a quarter turn) and back with
+  // the target (half a turn), translation left out.
+  KDObjectHandle hoist = object("hoist", "HoistYD", 2, 0), turned = object("turned", "HoistYD", 2, 100);
+  TransformMatrix quarter, half;
+  quarter.mat[0][0] = 0, quarter.mat[0][1] = 1, quarter.mat[1][0] = -1, quarter.mat[1][1] = 0;
+  quarter.mat[3][0] = 500, quarter.mat[3][1] = 700;
+  half.mat[0][0] = -1, half.mat[1][1] = -1, half.mat[3][0] = -40;
+  gSDK->SetObjectMatrix(hoist, quarter);
+  gSDK->SetObjectMatrix(turned, half);
+  PickUpFromObject(hoist, state);
+  ASSERT_EQ(state.picked.labelPoints.size(), 2u);
+  // (1, 1.5) turned a quarter: (-1.5, 1).
+  EXPECT_DOUBLE_EQ(state.picked.labelPoints[0].x, -1.5);
+  EXPECT_DOUBLE_EQ(state.picked.labelPoints[0].y, 1);
+  ApplyToObject(turned, state, false);
+  // Back by half a turn: (1.5, -1); the second point (2, 2.5) gives (2.5, -2).
+  EXPECT_EQ(point(turned, "ControlPoint01X"), (std::pair<double, double>(1.5, -1)));
+  EXPECT_EQ(point(turned, "ControlPoint02X"), (std::pair<double, double>(2.5, -2)));
 }
 
 }  // namespace
