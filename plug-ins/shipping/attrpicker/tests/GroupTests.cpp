@@ -745,3 +745,30 @@ TEST_F(GroupTest, LabelControlPointsGoToAnObjectOfTheSameKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupTest, DefaultsTakeOnlyTheChosenColoursAndTheClass) {
+  Session("rect src 0 0 10 10");
+  Session("attributes src colors 5 6 7 8 weight 70 class Doors");
+  ColorRecord before;
+  gSDK->GetDefaultColors(before);
+  const int32_t activeBefore = JD_GetActiveClass(gHostCallBack);
+  Only({kPickupSetsDefault, kFillForeColor, kPenBackColor, kLineWeight});
+  PickUpFromObject(Labelled("src"), state);
+  ColorRecord after;
+  gSDK->GetDefaultColors(after);
+  EXPECT_EQ(after.fillFore, 5);
+  EXPECT_EQ(after.penBack, 8);
+  EXPECT_EQ(after.fillBack, before.fillBack);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(JD_GetDefaultLineWeight(gHostCallBack), 70);
+  EXPECT_EQ(JD_GetActiveClass(gHostCallBack), activeBefore);  // class off
+  Only({kPickupSetsDefault, kOtherClass});
+  PickUpFromObject(Labelled("src"), state);
+  TXString name;
+  JD_GetClassName(gHostCallBack, JD_GetActiveClass(gHostCallBack), name);
+  EXPECT_EQ(name.GetStdString(), "Doors");
+}
+
+}  // namespace
