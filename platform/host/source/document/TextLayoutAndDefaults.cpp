@@ -69,6 +69,8 @@ bool WriteDefault(int32_t key, const T& v) {
   return true;
 }
 
+bool IsTextProperty(KDObjectHandle h, int16_t n) { return (n == 28 || n == 17 || n == 19) && Text(h); }
+
 bool IsTextDefault(int16_t n) { return n == 57 || n == 58 || n == 100 || (n >= 82 && n <= 85); }
 
 bool IsStyleOf(int32_t style, int16_t type) {
@@ -230,6 +232,24 @@ void Install(Host& host) {
     return true;
   });
 
+  // A record format's size: its fields, each with its name; it changes when
+  // a field is added, removed or renamed.
+  using SizeFn = SDKHandlers::Handler<GetObjectMemorySize>;
+  const SizeFn* size = sdk.Get<GetObjectMemorySize>();
+  SizeFn previousSize = size ? *size : SizeFn();
+  sdk.On<GetObjectMemorySize>([previousSize](const void* handle, size_t& bytes) {
+    const Object* f = Doc().IsValid(static_cast<KDObjectHandle>(const_cast<void*>(handle)))
+                          ? ObjOf(static_cast<KDObjectHandle>(const_cast<void*>(handle)), {kFormatNode})
+                          : nullptr;
+    if (!f) {
+      if (previousSize) previousSize(handle, bytes);
+      return;
+    }
+    bytes = 16;
+    if (f->format)
+      for (const FieldDef& field : f->format->fields) bytes += 24 + 2 * field.name.size();
+  });
+
   // A dimension's properties are its variables.
   using GetFn = SDKHandlers::Handler<GetObjectProperty>;
   using SetFn = SDKHandlers::Handler<SetObjectProperty>;
@@ -237,7 +257,12 @@ void Install(Host& host) {
   const SetFn* set = sdk.Get<SetObjectProperty>();
   GetFn previousGet = get ? *get : GetFn();
   SetFn previousSet = set ? *set : SetFn();
+  // A text's font (28), size (17) and style (19) are its object variables.
   sdk.On<GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
+    if (IsTextProperty(h, n)) {
+      auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::GetObjectVariable>();
+      return value && fn && fn(h, n, value, true);
+    }
     const Object* o = ObjOf(h, {kDimensionNode});
     if (!o) return previousGet && previousGet(h, n, value);
     auto it = o->variables.find(n);
@@ -246,6 +271,10 @@ void Install(Host& host) {
     return true;
   });
   sdk.On<SetObjectProperty>([previousSet](KDObjectHandle h, int16_t n, const void* value) {
+    if (IsTextProperty(h, n)) {
+      auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::SetObjectVariable>();
+      return value && fn && fn(h, n, value, true);
+    }
     const Object* o = ObjOf(h, {kDimensionNode});
     if (!o) return previousSet && previousSet(h, n, value);
     Value stored;

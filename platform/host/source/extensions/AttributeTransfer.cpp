@@ -9,6 +9,7 @@
 //
 // Session commands: attributes (set an object's pen, fill, colours, opacity
 // and class), fix-attributes, sound-settings and transfer-log.
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "ISDK.h"
 #include "StyleRequestBlock.h"
 #include "Win32Resources.h"
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Document.h"
@@ -23,6 +25,7 @@
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
 
 namespace ydhost {
 
@@ -49,6 +52,25 @@ struct TransferState {
 TransferState& State(Host& host) { return PartStateOf<TransferState>(host, "extensions.attribute-transfer"); }
 TransferState& State() { return State(*Host::Current()); }
 ToolSession& Tool() { return Extensions::Of(*Host::Current()).Tool(); }
+
+// The topmost text of the active layer whose box holds the cursor: texts
+// have no outline for the common hit test.
+KDObjectHandle TextUnderCursor() {
+  const ToolState& tool = ToolState::Of(*Host::Current());
+  if (!tool.hasCurrent) return nullptr;
+  Document& doc = Doc();
+  KDObjectHandle found = nullptr;
+  for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members)) {
+    const Object* o = doc.Find(id);
+    WorldRect box;
+    if (!o || !o->visible || o->type != kTextNode || !geom::Bounds(doc, *o, box)) continue;
+    const double x = tool.current.x, y = tool.current.y;
+    if (x >= std::fmin(box.left, box.right) && x <= std::fmax(box.left, box.right) &&
+        y >= std::fmin(box.top, box.bottom) && y <= std::fmax(box.top, box.bottom))
+      found = Document::HandleOf(id);
+  }
+  return found;
+}
 
 ToolSession::ModeBarGroup* Group(int16_t group) {
   auto& bar = Tool().modeBar;
@@ -132,6 +154,7 @@ void Install(Host& host) {
     part = 0;
     int32_t extra = 0;
     if (const auto* under = host.SDK().Get<Op::GetObjectUnderCursor_2>()) (*under)(object, part, extra);
+    if (!object) object = TextUnderCursor();
   });
   sdk.On<Op::CreateClass>([](const TXString& name) -> int32_t {
     const std::u16string n = Text(name);

@@ -77,6 +77,7 @@ void InitEyedropperState(EyedropperState& state) {
 void ReleaseEyedropperState(EyedropperState& state) {
   FreeStructurePicks(state.picked);
   FreePickedRecords(state.picked);
+  ReleaseViewport(state.picked);
   state.picked = PickedRecord{};
 }
 

@@ -9,6 +9,7 @@
 #include "Categories.h"
 #include "HostTypes.h"
 #include "OptionalValues.h"
+#include "ydfc/objects/YDWallObj.h"
 
 namespace Yardlow::Extension {
 struct ToolMessage;
@@ -81,6 +82,7 @@ struct PickedRecord {
   // Walls (with their thickness), slabs and roofs.
   StructurePick wall, slab, roof;
   double wallThickness = 0;
+  std::vector<YDFC::YDObjects::WallComponentRecord> wallComponents;  // the source wall's layers
   // Attached records: detached duplicates with their format and its size
   // at the pick-up; the document they were picked in.
   struct Record {
@@ -89,6 +91,15 @@ struct PickedRecord {
   };
   std::vector<Record> records;
   KDObjectHandle recordsDocument = nullptr;
+  // The host's copy of a source viewport's settings (owned), with the
+  // document it was made in.
+  uint8_t viewportPicked = 0;
+  KDObjectHandle viewportCopy = nullptr, viewportDocument = nullptr;
+  // Label control points of an entertainment object: its universal name,
+  // its points, or a lighting device's three label texts.
+  TXString labelName;
+  std::vector<WorldPt> labelPoints;
+  TXString labelTexts[3];
   // Class name of the source.
   Optional<TXString> className;
   // The source as clicked, kept as a number and checked against the
@@ -152,6 +163,11 @@ void RunStyleRequests(KDObjectHandle clicked, EyedropperState& state);
 void PickUpRecords(KDObjectHandle source, EyedropperState& state);
 void ApplyRecords(KDObjectHandle target, EyedropperState& state);
 void FreePickedRecords(PickedRecord& p);
+void PickUpViewport(KDObjectHandle source, EyedropperState& state);
+void ApplyViewport(KDObjectHandle target, EyedropperState& state);
+void ReleaseViewport(PickedRecord& p);
+void PickUpLabels(KDObjectHandle source, EyedropperState& state);
+void ApplyLabels(KDObjectHandle target, EyedropperState& state);
 void PickUpFromDefaults(EyedropperState* state);
 void PutDownToDefaults(EyedropperState* state);
 

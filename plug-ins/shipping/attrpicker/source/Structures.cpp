@@ -47,8 +47,7 @@ void MakeUnstyled(KDObjectHandle h, const StructurePick& kind, const PickedRecor
     gSDK->SetRoofUnstyled(h);
 }
 
-// The source's layers, kept as the host's component records (walls only).
-std::vector<WallComponentRecord> gWallComponents;
+using YDFC::YDObjects::WallComponentRecord;
 
 void ReplaceWallComponents(KDObjectHandle wall, const std::vector<WallComponentRecord>& list) {
   YDFC::YDObjects::YDWallObj w(wall);
@@ -77,7 +76,6 @@ bool ProtectsComponents(KDObjectHandle) { return false; }
 
 void FreeStructurePicks(PickedRecord& p) {
   for (StructurePick* k : {&p.wall, &p.slab, &p.roof}) Free(k->componentData);
-  gWallComponents.clear();
 }
 
 void PickUpStructure(KDObjectHandle source, EyedropperState& state) {
@@ -97,9 +95,9 @@ void PickUpStructure(KDObjectHandle source, EyedropperState& state) {
   }
   if (kinds[0]) {
     JD_GetWallThickness(gHostCallBack, source, &p.wallThickness);
-    gWallComponents.clear();
+    p.wallComponents.clear();
     YDFC::YDObjects::YDWallObj w(source);
-    for (int16_t i = 0; i < w.GetComponentCount(); ++i) gWallComponents.push_back(w.GetComponent(i));
+    for (int16_t i = 0; i < w.GetComponentCount(); ++i) p.wallComponents.push_back(w.GetComponent(i));
   }
 }
 
@@ -133,7 +131,7 @@ void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
     if (components && !ProtectsComponents(target) && kind->componentData) {
       AttachComponentData(target, *kind);
       gSDK->HostRequest(1026, &target, nullptr);
-      ReplaceWallComponents(target, gWallComponents);
+      ReplaceWallComponents(target, p.wallComponents);
     }
     return;
   }

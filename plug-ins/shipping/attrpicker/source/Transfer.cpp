@@ -69,6 +69,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     p.fillOpacityByClass = fillByClass, p.penOpacityByClass = penByClass;
   }
   const FixedFlags fixed = GetFixedAttributeFlags(source);
+  PickUpLabels(source, state);
   // Pen and fill: kept from before when not read here.
   if (!group && !fixed.pen) {
     p.penPicked = 1;
@@ -102,6 +103,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   PickUpRecords(clicked, state);
   // Walls, slabs and roofs.
   PickUpStructure(source, state);
+  PickUpViewport(source, state);
   // Markers.
   p.markersPicked = 0;
   if (TakesMarkers(source)) {
@@ -142,6 +144,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
       gSDK->SetOpacityFlags(target, p.fillOpacityByClass, p.penOpacityByClass);
   }
+  ApplyLabels(target, state);
   const FixedFlags fixed = GetFixedAttributeFlags(target);
   const bool fillAllowed = !fixed.fill, penAllowed = !fixed.pen;
   // Pen.
@@ -158,6 +161,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   ApplyText(target, state);
   ApplyRecords(target, state);
   ApplyStructure(target, state);
+  ApplyViewport(target, state);
   ApplyChainDimension(target, state);
   // Fill pattern.
   if (On(state, kFillStyle) && fillAllowed) {

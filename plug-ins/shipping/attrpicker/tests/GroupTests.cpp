@@ -10,12 +10,15 @@
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "StyleRequestBlock.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/WallStyles.h"
+#include "ydfc/objects/YDParametricObj.h"
 
 using namespace Attrpicker;
+using ydhost::ObjectId;
 
 namespace {
 
@@ -95,7 +98,9 @@ class GroupTest : public AttrpickerTest {
     return tabs;
   }
   KDObjectHandle Wall(double y, double thickness) {
-    return JD_CreateWall(gHostCallBack, WorldPt{0, y}, WorldPt{10, y}, thickness);
+    WorldPt a, b;
+    a.x = 0, a.y = y, b.x = 10, b.y = y;
+    return JD_CreateWall(gHostCallBack, a, b, thickness);
   }
   static double Thickness(KDObjectHandle wall) {
     double t = -1;
@@ -185,7 +190,7 @@ TEST_F(GroupTest, TextStyleAndLayoutLandOnATextByCategory) {
   for (const auto& c : cases) {
     fresh();
     Only(c.categories);
-    state.picked.clickPoint = WorldPt{1, 0};
+    state.picked.clickPoint.x = 1, state.picked.clickPoint.y = 0;
     PickUpFromObject(src, state);
     ApplyToObject(t, state, false);
     int16_t font = -1, h = -1, v = -1, kind = -1;
@@ -551,6 +556,219 @@ TEST_F(GroupTest, PickUpSetsTheDocumentDefaults) {
   EXPECT_EQ(fresh.picked.wallThickness, 0.45);
   PickUpFromDefaults(nullptr);
   PutDownToDefaults(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the tool: a click on a text picks its style up, a click on
+// another text puts it down (texts are found inside their box).
+TEST_F(GroupTest, TheToolMovesATextStyleByClicks) {
+  LoadPlugin();
+  Session("text title 0 130 Title");
+  Session("text-style title 0 5 1");
+  Session("text note 60 130 Note");
+  Session("tool attrpicker");
+  Session("tool-mode 1 1");
+  Session("tool-click 5 127");
+  Session("tool-mode 1 2");
+  Session("tool-click 65 127");
+  Session("tool-end");
+  uint8_t style = 0;
+  ASSERT_TRUE(gSDK->GetCharStyle(Labelled("note"), 0, style));
+  EXPECT_EQ(style, 1);
+  // Beside the text nothing is found.
+  Session("tool attrpicker");
+  Session("tool-click 65 140");
+  EXPECT_NE(Run("transfer-log").find("Click an object"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, ViewportsTakeTheChosenPartsOfTheSourcesSettings) {
+  Session("rect r 0 0 10 10");
+  Session("attributes r class Doors");
+  Session("viewport src 0 0 50");
+  Session("viewport t 200 0 100");
+  Session("viewport u 400 0 100");
+  Session("viewport-show src class Doors 2");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t"), u = Labelled("u");
+  int32_t doors = -1;
+  ASSERT_TRUE(JD_FindClass(gHostCallBack, TXString("Doors"), &doors));
+  const auto visibility = [&](KDObjectHandle vp) {
+    int16_t v = -1;
+    EXPECT_TRUE(gSDK->GetViewportClassVisibility(vp, doors, v));
+    return v;
+  };
+  // Every viewport category off: no copy is made, nothing moves.
+  Only({kOtherClass});
+  PickUpFromObject(src, state);
+  EXPECT_EQ(state.picked.viewportPicked, 0);
+  EXPECT_EQ(state.picked.viewportCopy, nullptr);
+  ApplyToObject(u, state, false);
+  EXPECT_EQ(visibility(u), 0);
+  // Class visibilities: the hidden class is hidden in the target too; its
+  // scale stays (other properties off).
+  Only({kViewportClassVisibilities});
+  PickUpFromObject(src, state);
+  ASSERT_EQ(state.picked.viewportPicked, 1);
+  ApplyToObject(t, state, false);
+  EXPECT_EQ(visibility(t), 2);
+  EXPECT_EQ(Number(t, 1003), 100);
+  // Other properties: the scale.
+  Only({kViewportOtherProperties});
+  PickUpFromObject(src, state);
+  ApplyToObject(u, state, false);
+  EXPECT_EQ(Number(u, 1003), 50);
+  EXPECT_EQ(visibility(u), 0);
+  // The copy belongs to no list of the document: the source is alone at its
+  // place and the alerts stay quiet (same document).
+  EXPECT_EQ(Run("alerts").find("viewport"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, SlabsTakeStylesAndComponentsAndRaiseTheThicknessAlert) {
+  ydhost::Document& doc = host->Doc();
+  ydhost::Object& format = doc.NewResource(47, u"Slab");
+  Own(format.format).parametric = true;
+  const ObjectId formatId = format.id;
+  const auto slab = [&]() {
+    ydhost::Object& o = doc.NewObject(86);
+    o.definition = formatId;
+    return ydhost::Document::HandleOf(o.id);
+  };
+  KDObjectHandle s1 = slab(), s2 = slab();
+  ASSERT_TRUE(IsSlabObject(s1));
+  const int32_t concrete = int32_t(doc.NewResource(16, u"Concrete").id);
+  StyleRequestBlock styling;
+  styling.objects = &s1;
+  styling.count = 1;
+  styling.style = concrete;
+  ASSERT_TRUE(gSDK->HostRequest(1016, &styling, nullptr));
+  ASSERT_EQ(gSDK->GetSlabStyle(s1), concrete);
+  AttachComponentData(s1, 33);
+  // Thickness alone: the alert, the target unchanged.
+  Only({kWallSlabRoofThickness});
+  PickUpFromObject(s1, state);
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(state.slabThicknessAlert, 1);
+  EXPECT_EQ(ComponentDataMark(s2), 0);
+  state.slabThicknessAlert = 0;
+  // Components: the source's data, and the host hears of it.
+  Only({kWallSlabRoofComponents});
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(ComponentDataMark(s2), 33);
+  EXPECT_NE(Run("transfer-log").find("components changed 1027"), std::string::npos);
+  // Style: listed, then styled by request 1016 for the clicked slab.
+  Only({kWallSlabRoofStyle});
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(gSDK->GetSlabStyle(s2), 0);
+  RunStyleRequests(s2, state);
+  EXPECT_EQ(gSDK->GetSlabStyle(s2), concrete);
+  // An unstyled source makes the styled target unstyled.
+  ASSERT_TRUE(gSDK->SetSlabUnstyled(s1));
+  EXPECT_FALSE(gSDK->SetSlabUnstyled(s1));  // it has none now
+  PickUpFromObject(s1, state);
+  ApplyToObject(s2, state, false);
+  EXPECT_EQ(gSDK->GetSlabStyle(s2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, LabelControlPointsGoToAnObjectOfTheSameKind) {
+  ydhost::Document& doc = host->Doc();
+  // Plug-in objects of a kind: a parametric format with the point fields
+  // and the record that holds their values.
+  const auto object = [&](const std::string& label, const std::string& kind, int points, double x) {
+    ydhost::Object& o = doc.NewObject(86);
+    const ObjectId id = o.id;
+    Name(label, ydhost::Document::HandleOf(id));
+    for (int i = 1; i <= points; ++i)
+      for (const char* axis : {"X", "Y"}) {
+        char field[32];
+        std::snprintf(field, sizeof field, "ControlPoint%02d%s", i, axis);
+        RunLine("record " + label + " " + kind + " " + field + " real " + std::to_string(x + i + (axis[0] == 'Y' ? 0.5 : 0)));
+      }
+    ydhost::Object* format = doc.Find(doc.FindNamed(ydhost::FromUtf8(kind)));
+    Own(format->format).parametric = true;
+    doc.Change(id).definition = format->id;
+    return ydhost::Document::HandleOf(id);
+  };
+  KDObjectHandle src = object("src", "Speaker", 1, 10);
+  KDObjectHandle same = object("same", "Speaker", 1, 0);
+  KDObjectHandle other = object("other", "Television", 2, 0);
+  const auto point = [](KDObjectHandle h, const char* name) {
+    YDFC::YDObjects::YDParametricObj o(h);
+    const YDFC::Math::YDPoint2D p = o.GetParamPoint(TXString(name));
+    return std::pair<double, double>(p.x, p.y);
+  };
+  ASSERT_EQ(point(src, "ControlPoint01X"), (std::pair<double, double>(11, 11.5)));
+  // Off: nothing moves.
+  Only({});
+  PickUpFromObject(src, state);
+  ApplyToObject(same, state, false);
+  EXPECT_EQ(point(same, "ControlPoint01X"), (std::pair<double, double>(1, 1.5)));
+  Only({kOtherLabelPosition});
+  PickUpFromObject(src, state);
+  ApplyToObject(same, state, false);
+  ApplyToObject(other, state, false);
+  EXPECT_EQ(point(same, "ControlPoint01X"), (std::pair<double, double>(11, 11.5)));
+  // Another kind keeps its points.
+  EXPECT_EQ(point(other, "ControlPoint01X"), (std::pair<double, double>(1, 1.5)));
+  EXPECT_EQ(point(other, "ControlPoint02X"), (std::pair<double, double>(2, 2.5)));
+  // Hoists: the points turn with the source (a quarter turn) and back with
+  // the target (half a turn), translation left out.
+  KDObjectHandle hoist = object("hoist", "HoistYD", 2, 0), turned = object("turned", "HoistYD", 2, 100);
+  TransformMatrix quarter, half;
+  quarter.mat[0][0] = 0, quarter.mat[0][1] = 1, quarter.mat[1][0] = -1, quarter.mat[1][1] = 0;
+  quarter.mat[3][0] = 500, quarter.mat[3][1] = 700;
+  half.mat[0][0] = -1, half.mat[1][1] = -1, half.mat[3][0] = -40;
+  gSDK->SetObjectMatrix(hoist, quarter);
+  gSDK->SetObjectMatrix(turned, half);
+  PickUpFromObject(hoist, state);
+  ASSERT_EQ(state.picked.labelPoints.size(), 2u);
+  // (1, 1.5) turned a quarter: (-1.5, 1).
+  EXPECT_DOUBLE_EQ(state.picked.labelPoints[0].x, -1.5);
+  EXPECT_DOUBLE_EQ(state.picked.labelPoints[0].y, 1);
+  ApplyToObject(turned, state, false);
+  // Back by half a turn: (1.5, -1); the second point (2, 2.5) gives (2.5, -2).
+  EXPECT_EQ(point(turned, "ControlPoint01X"), (std::pair<double, double>(1.5, -1)));
+  EXPECT_EQ(point(turned, "ControlPoint02X"), (std::pair<double, double>(2.5, -2)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, DefaultsTakeOnlyTheChosenColoursAndTheClass) {
+  Session("rect src 0 0 10 10");
+  Session("attributes src colors 5 6 7 8 weight 70 class Doors");
+  ColorRecord before;
+  gSDK->GetDefaultColors(before);
+  const int32_t activeBefore = JD_GetActiveClass(gHostCallBack);
+  Only({kPickupSetsDefault, kFillForeColor, kPenBackColor, kLineWeight});
+  PickUpFromObject(Labelled("src"), state);
+  ColorRecord after;
+  gSDK->GetDefaultColors(after);
+  EXPECT_EQ(after.fillFore, 5);
+  EXPECT_EQ(after.penBack, 8);
+  EXPECT_EQ(after.fillBack, before.fillBack);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(JD_GetDefaultLineWeight(gHostCallBack), 70);
+  EXPECT_EQ(JD_GetActiveClass(gHostCallBack), activeBefore);  // class off
+  Only({kPickupSetsDefault, kOtherClass});
+  PickUpFromObject(Labelled("src"), state);
+  TXString name;
+  JD_GetClassName(gHostCallBack, JD_GetActiveClass(gHostCallBack), name);
+  EXPECT_EQ(name.GetStdString(), "Doors");
 }
 
 }  // namespace
