@@ -1,5 +1,7 @@
 #include "datamark/interfaces/DatamarkSupport.h"
 
+#include "datamark/ui/DlgDefineTagField.h"
+
 #include <cmath>
 
 #include "HostRoutines.h"
@@ -217,8 +219,42 @@ bool CDatamarkTextLinkSupport::IsInDatamark(KDObjectHandle object) {
 }
 
 void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
-  // The define-field dialog comes with the tag's dialogs: until then the
-  // user cancels it, which changes nothing.
+  // The selected text of a tag layout becomes a field: its text is the
+  // field's label, its link holds the rest.
+  // Inside a layout being edited the selection is that of the group.
+  KDObjectHandle text = nullptr;
+  if (KDObjectHandle group = gSDK->GetCurrentContainer(); group && gSDK->GetObjectType(group) == Data::kGroupType)
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m && !text; m = gSDK->GetNextObject(m))
+      if (JD_IsObjectSelected(gHostCallBack, m)) text = m;
+  if (!text) text = JD_FirstSelectedObject(gHostCallBack);
+  if (!text || gSDK->GetObjectType(text) != Data::kTextType || !IsInDatamark(text)) return;
+  CDatamarkText link(text);
+  UI::TagFieldDefinition field;
+  gSDK->GetTextString(field.label, text);
+  field.calculated = !link.IsEnabled() || link.IsCalculated();
+  field.definition = link.GetFormula();
+  field.valueType = int16_t(link.GetDataType());
+  field.fieldStyle = link.GetFieldStyle();
+  field.fieldAccuracy = link.GetFieldAccuracy();
+  field.choices = link.GetChoices();
+  field.defaultValue = link.GetValue();
+  UI::CDlgDefineTagField dialog(field);
+  if (dialog.RunDialogLayout(TXString("DefineTagField")) != 1) return;
+  dialog.GetResult(field);
+  gSDK->RecordObjectBeforeChange(text);
+  link.SetEnabled(true);
+  link.SetCalculated(field.calculated);
+  link.SetFormula(field.definition);
+  link.SetDataType(field.valueType);
+  link.SetFieldStyle(field.fieldStyle);
+  link.SetFieldAccuracy(field.fieldAccuracy);
+  link.SetChoices(field.choices);
+  link.SetValue(field.defaultValue);
+  link.Save();
+  const int32_t length = JD_GetTextLength(gHostCallBack, text);
+  if (length > 0) gSDK->DeleteTextChars(text, 0, length);
+  const std::u16string chars(field.label.GetData());
+  if (!chars.empty()) gSDK->SetTextChars(text, 0, chars.data(), int32_t(chars.size()));
 }
 
 TXString CDatamarkTextLinkSupport::GetFieldFormula(KDObjectHandle text) {
