@@ -87,6 +87,10 @@ TEST_F(DefineFieldTest, CancelLeavesTheLinkAsItWas) {
 }
 
 TEST_F(DefineFieldTest, AnAngleAlwaysShowsItsUnitMarkAndDocumentUnitsAddNoUnitFormat) {
+  // Feet and inches show their mark (the definition before held none).
+  Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 1; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##fi_0_1#") << dump;
+  SetLink(text, true, "#Room#.#Name#", 0, "");
   // Degrees of the angle list with the mark forced on.
   Define("set 8 =; select 10 1; select 25 1; select 27 1; select 29 1; click 83; ok");
   EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Swing##d_0_1#") << dump;
@@ -137,6 +141,10 @@ TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {
       {"#Door#.#Width##zz_2_1#", 1, "Door", "Width", 0, 0, 0, false, false},
       {"#Door#.#Swing##r_3_0#", 1, "Door", "Swing", 4, 2, 3, false, false},
       {"", 0, "", "", 0, 0, 0, false, false},
+      // The first unit of each list.
+      {"#Door#.#Width##fi_0_0#", 1, "Door", "Width", 1, 1, 0, false, false},
+      {"#Door#.#Swing##d_4_1#", 1, "Door", "Swing", 4, 1, 4, true, false},
+      {"#AREA##sq in_0_0#", 3, "#AREA#", "", 2, 1, 0, false, false},
       {"#AREA##sq m_1_1#", 3, "#AREA#", "", 2, 9, 1, true, false},
   };
   for (const auto& c : cases) {
