@@ -68,7 +68,7 @@ class DefineFieldTest : public TagLayoutTest {
 };
 
 TEST_F(DefineFieldTest, ACalculatedFieldWithAUnitFormatIsStoredInTheTextsLink) {
-  // Door is the second record format the document lists.
+  // The document lists Room, then Door.
   Define("set 5 \"Door width\"; set 8 W=; select 10 1; select 25 1; select 27 0; select 29 7; select 31 2; set 32 1; "
          "click 83; ok");
   CDatamarkText link(text);
@@ -97,6 +97,18 @@ TEST_F(DefineFieldTest, AnAngleAlwaysShowsItsUnitMarkAndDocumentUnitsAddNoUnitFo
   // Document units: the reference alone.
   Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 0; click 83; ok");
   EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width#") << dump;
+}
+
+TEST_F(DefineFieldTest, ALinkedRecordFieldFollowsTheReferenceBehindTheArrow) {
+  // The room's name written into Door's Width is not a choice the check
+  // of relations accepts, but the dialog only writes the text.
+  Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 7; select 31 0; set 62 1; select 64 1; "
+         "select 73 0; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##mm_0_0#->#Room#.#Name#") << dump;
+  // Reopened, the definition's link shows; once the user turns it off
+  // nothing follows the reference, not even the arrow.
+  Define("set 8 =; set 62 0; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##mm_0_0#") << dump;
 }
 
 TEST_F(DefineFieldTest, AnObjectFunctionAndAnIncrementingValueAreAppendedInTheirForms) {

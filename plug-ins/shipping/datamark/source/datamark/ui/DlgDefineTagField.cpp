@@ -26,7 +26,8 @@ constexpr TControlID kLabel = 5, kCalculatedRadio = 6, kDefinition = 8, kCategor
                      kParameter = 17, kRecordFormat = 25, kRecordField = 27, kObjectFunction = 47,
                      kGeneralFunction = 55, kIntegers = 58, kLowerCase = 59, kUpperCase = 60, kSequenceSettings = 61,
                      kAdd = 83, kUserRadio = 84, kValueType = 86, kDefine = 87, kDefaultEdit = 89,
-                     kDefaultPopup = 90;
+                     kDefaultPopup = 90, kLinked = 62, kLinkedCategory = 64, kLinkedObjectType = 68,
+                     kLinkedParameter = 70, kLinkedFormat = 73, kLinkedField = 75;
 // Unit pull-down, precision pull-down and mark check box of the format
 // groups of object parameters, record fields, IFC properties and object
 // functions; their labels are the ids before the two pull-downs.
@@ -301,6 +302,20 @@ void CDlgDefineTagField::OnInitializeContent() {
   fRecordFormat = chosen;
   fHelper.FillRecordFields(kRecordField, fRecordFormat, fCategory == eRecordField, fRecordField, chosen);
   fRecordField = chosen;
+  if (auto* menu = GetPullDownMenuCtrlByID(kLinkedCategory)) {
+    menu->DeleteAllItems();
+    for (const char* key : {"kObjectParameters", "kRecordFormat", "kIFCEntity"}) menu->AddItem(Text(key));
+  }
+  const bool linkedParameter = fLinked && fLinkedCategory == eObjectParameter,
+             linkedField = fLinked && fLinkedCategory == eRecordField;
+  fHelper.FillObjectTypes(kLinkedObjectType, linkedParameter, fLinkNames[0], chosen);
+  fLinkedObjectType = chosen;
+  fHelper.FillObjectParameters(kLinkedParameter, fLinkedObjectType, linkedParameter, fLinkNames[1], chosen);
+  fLinkedParameter = chosen;
+  fHelper.FillRecordFormats(kLinkedFormat, linkedField, fLinkNames[0], chosen);
+  fLinkedFormat = chosen;
+  fHelper.FillRecordFields(kLinkedField, fLinkedFormat, linkedField, fLinkNames[1], chosen);
+  fLinkedField = chosen;
   fHelper.FillFunctions(kObjectFunction, fCategory == eObjectFunction, fObjectFunction, chosen);
   fObjectFunction = chosen;
   // General functions: the code without its "#" is the entry's value.
@@ -361,6 +376,12 @@ void CDlgDefineTagField::OnDDXInitialize() {
   AddDDX_SearchablePulldownMenu(kRecordField, &fRecordField);
   AddDDX_SearchablePulldownMenu(kObjectFunction, &fObjectFunction);
   AddDDX_SearchablePulldownMenu(kGeneralFunction, &fGeneralFunction);
+  AddDDX_CheckGroupBox(kLinked, &fLinked);
+  AddDDX_PulldownMenu(kLinkedCategory, &fLinkedCategory);
+  AddDDX_SearchablePulldownMenu(kLinkedObjectType, &fLinkedObjectType);
+  AddDDX_SearchablePulldownMenu(kLinkedParameter, &fLinkedParameter);
+  AddDDX_SearchablePulldownMenu(kLinkedFormat, &fLinkedFormat);
+  AddDDX_SearchablePulldownMenu(kLinkedField, &fLinkedField);
   for (int16_t c : {int16_t(0), int16_t(1), int16_t(3)}) {
     AddDDX_PulldownMenu(kUnitControl[c], &fFormats[c].unit);
     AddDDX_PulldownMenu(kPrecisionControl[c], &fFormats[c].precision);
@@ -395,6 +416,12 @@ void CDlgDefineTagField::AppendReference() {
                TXString("_") + Decimal(f.precision) + TXString("_") + TXString(f.showUnitMark ? "1" : "0") +
                TXString("#");
   }
+  // A value shown in the tag may also be written into a parameter or
+  // record field behind the link operator (no unit format there).
+  if (fLinked && fLinkedCategory == eObjectParameter)
+    piece += TXString("->") + Hashed(fLinkedObjectType) + TXString(".") + Hashed(fLinkedParameter);
+  else if (fLinked && fLinkedCategory == eRecordField)
+    piece += TXString("->") + Hashed(fLinkedFormat) + TXString(".") + Hashed(fLinkedField);
   fDefinition += piece;
   UpdateData(true, kDefinition);
 }
@@ -421,6 +448,9 @@ void CDlgDefineTagField::OnUpdateUI() {
   ShowControl(kDefaultEdit, fValueType != 2 && fValueType != 4);
   bool addOn = fCalculated && fCategory != eIfcProperty;
   if (fCategory == eRecordField && (fRecordFormat.IsEmpty() || fRecordField.IsEmpty())) addOn = false;
+  if (fLinked && fLinkedCategory == eRecordField && (fLinkedFormat.IsEmpty() || fLinkedField.IsEmpty())) addOn = false;
+  for (TControlID id : {kLinkedCategory, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField})
+    EnableControl(id, fLinked && fCalculated);
   EnableControl(kAdd, addOn);
   EnableControl(kSequenceSettings, fCalculated && fCategory == eIncrementingValue);
 }
@@ -445,6 +475,14 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
       fHelper.FillRecordFields(kRecordField, fRecordFormat, false, TXString(), chosen);
       fRecordField = chosen;
       RefreshFormatGroup(1, true);
+      break;
+    case kLinkedObjectType:
+      fHelper.FillObjectParameters(kLinkedParameter, fLinkedObjectType, false, TXString(), chosen);
+      fLinkedParameter = chosen;
+      break;
+    case kLinkedFormat:
+      fHelper.FillRecordFields(kLinkedField, fLinkedFormat, false, TXString(), chosen);
+      fLinkedField = chosen;
       break;
     case kParameter: RefreshFormatGroup(0, true); break;
     case kRecordField: RefreshFormatGroup(1, true); break;

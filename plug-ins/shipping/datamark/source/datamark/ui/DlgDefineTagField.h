@@ -91,6 +91,7 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   bool fLinked = false;
   int16_t fLinkedCategory = 0;
   TXString fLinkNames[3];
+  TXString fLinkedObjectType, fLinkedParameter, fLinkedFormat, fLinkedField;
   // Incrementing value.
   bool fIntegers = true, fLowerCase = false, fUpperCase = false;
   TXString fStart{"1"}, fNext{"1"};
