@@ -137,6 +137,22 @@ TEST_F(DefineFieldTest, AUserEnteredDefaultIsCheckedByItsTypeBeforeOk) {
   EXPECT_EQ(Utf8(flag.GetValue()), "True");
 }
 
+TEST_F(DefineFieldTest, SwitchingAPopupToTextAndBackKeepsItsChoicesAndADefaultOfIndexOne) {
+  for (const auto& [stored, expected] : {std::pair<const char*, const char*>{"b", "b"}, {"c", "a"}, {"a", "a"}}) {
+    SetLink(text, false, "", 4, stored);
+    {
+      CDatamarkText link(text);
+      link.SetChoices({TXString("a"), TXString("b"), TXString("c")});
+      link.Save();
+    }
+    Define("select 86 0; select 86 4; ok");
+    CDatamarkText link(text);
+    EXPECT_EQ(link.GetDataType(), 4) << stored;
+    EXPECT_EQ(link.GetChoices().size(), 3u) << stored;
+    EXPECT_EQ(Utf8(link.GetValue()), expected) << stored << "\n" << dump;
+  }
+}
+
 TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {
   const struct {
     const char* definition;
