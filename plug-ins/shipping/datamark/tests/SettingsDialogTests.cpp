@@ -181,15 +181,19 @@ TEST_F(SettingsDialogTest, AStyleChosenInThePreferencesGivesItsFixedValuesAndBec
     ASSERT_TRUE(support.LoadFromStyle(style));
     ASSERT_TRUE(support.SetParamSetting(TXString("Leader Type"), 1));
     ASSERT_TRUE(support.SetParamSetting(TXString("Scaling"), 0));
+    ASSERT_TRUE(support.SetParamSetting(TXString("__RefOffsetX"), 0));
     ASSERT_TRUE(support.SaveToStyle());
   }
   SetText(inStyle, "Leader Type", "Bezier");
   SetText(inStyle, "Scaling", "Asymmetric");
+  SetReal(inStyle, "__RefOffsetX", 123);
   Session("plugin-style \"Data Tag\" none");
   KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
   ASSERT_NE(format, nullptr);
   YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
   const std::string scalingBefore = Utf8(defaults.GetFieldString(TXString("Scaling")));
+  const double offsetBefore = defaults.GetFieldReal(TXString("__RefOffsetX"));
+  ASSERT_NE(offsetBefore, 123);
   // The tool's preferences button runs the dialog from the session, where
   // the user picks the style in its pop-up.
   auto prefs = [&](const char* ending) {
@@ -217,6 +221,7 @@ TEST_F(SettingsDialogTest, AStyleChosenInThePreferencesGivesItsFixedValuesAndBec
   EXPECT_EQ(defaultStyle(), gSDK->GetObjectInternalIndex(style));
   EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), "Bezier");
   EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Scaling"))), scalingBefore);
+  EXPECT_DOUBLE_EQ(defaults.GetFieldReal(TXString("__RefOffsetX")), offsetBefore);
 }
 
 TEST_F(SettingsDialogTest, AStylesFieldDefaultsAreListedEditedAndWrittenOnOkOnly) {
