@@ -224,6 +224,30 @@ TEST_F(SettingsDialogTest, AStyleChosenInThePreferencesGivesItsFixedValuesAndBec
   EXPECT_DOUBLE_EQ(defaults.GetFieldReal(TXString("__RefOffsetX")), offsetBefore);
 }
 
+TEST_F(SettingsDialogTest, RemovingTheStyleEmptiesTheDefaultsListAndLeavesEveryValue) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  const std::string leader = Utf8(defaults.GetFieldString(TXString("Leader Type")));
+  // The default style's layout lists its sequence; removing the style
+  // empties the list, and OK leaves new tags without a style.
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "click 8; ok"), 1);
+  int32_t index = -1;
+  gSDK->GetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), leader);
+  const std::string dump = LastDialog();
+  EXPECT_NE(dump.find("2 columns, 0 rows"), std::string::npos) << dump;
+  // Without removing it the row is there.
+  Session("plugin-style \"Data Tag\" RoomTags");
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "ok"), 1);
+  const std::string kept = LastDialog();
+  EXPECT_NE(kept.find("2 columns, 1 rows"), std::string::npos) << kept;
+}
+
 TEST_F(SettingsDialogTest, AStylesFieldDefaultsAreListedEditedAndWrittenOnOkOnly) {
   KDObjectHandle inStyle = Tag("instyle", 6000);
   KDObjectHandle seq = LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
