@@ -30,11 +30,11 @@ class DefineFieldTest : public TagLayoutTest {
     text = LayoutText("tag", "field", "#Room#.#Name#");
   }
   // Selects the layout text and runs the define-field step with the steps.
-  void Define(const std::string& steps) {
+  void Define(const std::string& steps, const std::string& selection = "field") {
     Session("dialog-script for DefineTagField " + steps);
     Session("context-menu tag 1");
     Session("edit-group");
-    Session("select field");
+    Session("select " + selection);
     // The text palette's define-field button, as the host presses it.
     void* out = nullptr;
     ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
@@ -78,6 +78,24 @@ TEST_F(DefineFieldTest, ACalculatedFieldWithAUnitFormatIsStoredInTheTextsLink) {
   TXString shown;
   gSDK->GetTextString(shown, text);
   EXPECT_EQ(Utf8(shown), "Door width");
+}
+
+TEST_F(DefineFieldTest, SeveralTextsTakeWhatTheUserChangedAndKeepTheRest) {
+  KDObjectHandle other = LayoutText("tag", "other", "#AREA#");
+  // The label typed goes into both; each keeps its own definition.
+  Define("set 5 Both; ok", "field other");
+  EXPECT_NE(dump.find("closed, result 1"), std::string::npos) << dump;
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "#Room#.#Name#");
+  EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#AREA#");
+  for (KDObjectHandle t : {text, other}) {
+    TXString shown;
+    gSDK->GetTextString(shown, t);
+    EXPECT_EQ(Utf8(shown), "Both");
+  }
+  // A definition typed goes into both.
+  Define("set 8 \"#PERIM#\"; ok", "field other");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "#PERIM#");
+  EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#PERIM#");
 }
 
 TEST_F(DefineFieldTest, CancelLeavesTheLinkAsItWas) {

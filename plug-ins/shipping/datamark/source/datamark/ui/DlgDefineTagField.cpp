@@ -72,6 +72,39 @@ CDlgDefineTagField::CDlgDefineTagField(const TagFieldDefinition& d)
   SetSavedSettingsTag(TXString("Datamark"), TXString("CDlgDefineTagField"));
 }
 
+CDlgDefineTagField::CDlgDefineTagField(const std::vector<TagFieldDefinition>& definitions)
+    : CDlgDefineTagField(definitions.empty() ? TagFieldDefinition() : definitions.front()) {
+  fMultiple = true;
+  for (const TagFieldDefinition& d : definitions) {
+    fSelection.AddValue(TXString("fFieldLabelEdit"), d.label);
+    fSelection.AddValue(TXString("fCalculatedFieldRadio"), int32_t(d.calculated ? 1 : 0));
+    fSelection.AddValue(TXString("fUserEnteredFieldRadio"), int32_t(d.calculated ? 0 : 1));
+    fSelection.AddValue(TXString("fFieldDefinitionEditBox"), d.definition);
+    fSelection.AddValue(TXString("fFieldTypePopup"), int32_t(d.valueType));
+    fSelection.AddValue(TXString("fDefaultEdit"), d.defaultValue);
+    fSelection.AddValue(TXString("fDefaultPopup"), int32_t(DefaultIndexOf(d.valueType, d.defaultValue, d.choices)));
+  }
+  fSelection.AddEntry(TXString("DefineButton"), TXString("1"), true, false);
+  SetSelectionSupport(&fSelection);
+}
+
+void CDlgDefineTagField::ApplyChanges(std::vector<TagFieldDefinition>& definitions) const {
+  auto changed = [&](const char* name) { return fSelection.IsChanged(TXString(name)); };
+  for (TagFieldDefinition& d : definitions) {
+    if (changed("fFieldLabelEdit")) d.label = fLabel;
+    if (changed("fCalculatedFieldRadio")) d.calculated = fCalculated;
+    if (changed("fFieldDefinitionEditBox")) d.definition = fDefinition;
+    if (changed("fFieldTypePopup") || changed("DefineButton")) {
+      d.valueType = fValueType;
+      d.fieldStyle = fFieldStyle;
+      d.fieldAccuracy = fFieldAccuracy;
+      d.defaultValue = fDefaultValue;
+      d.choices = fChoices;
+    }
+    if (changed("fDefaultPopup") || changed("fDefaultEdit")) d.defaultValue = fDefaultValue;
+  }
+}
+
 void CDlgDefineTagField::GetResult(TagFieldDefinition& out) const {
   out.label = fLabel;
   out.calculated = fCalculated;
@@ -423,6 +456,7 @@ void CDlgDefineTagField::AppendReference() {
   else if (fLinked && fLinkedCategory == eRecordField)
     piece += TXString("->") + Hashed(fLinkedFormat) + TXString(".") + Hashed(fLinkedField);
   fDefinition += piece;
+  if (fMultiple) fSelection.SetChanged(TXString("fFieldDefinitionEditBox"), true);
   UpdateData(true, kDefinition);
 }
 
@@ -463,6 +497,8 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
     case kUserRadio:
       fCalculated = id == kCalculatedRadio;
       fUserEntered = !fCalculated;
+      if (fMultiple)
+        fSelection.SetChanged(TXString(fCalculated ? "fUserEnteredFieldRadio" : "fCalculatedFieldRadio"), true);
       UpdateData(true, kCalculatedRadio);
       UpdateData(true, kUserRadio);
       break;

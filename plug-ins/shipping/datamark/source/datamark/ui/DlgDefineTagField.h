@@ -10,6 +10,7 @@
 
 #include "TXString.h"
 #include "datamark/ui/DataParamsDialogHelper.h"
+#include "ydfc/tools/SelectionSupport.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Datamark::UI {
@@ -45,7 +46,11 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   };
 
   explicit CDlgDefineTagField(const TagFieldDefinition& definition);
+  // Several texts at once: the dialog shows the first; what the user
+  // changes goes into every one of them, the rest stays as each had it.
+  explicit CDlgDefineTagField(const std::vector<TagFieldDefinition>& definitions);
   void GetResult(TagFieldDefinition& out) const;
+  void ApplyChanges(std::vector<TagFieldDefinition>& definitions) const;
 
   // The state the definition text gives the pop-ups.
   void ReadDefinition();
@@ -99,6 +104,8 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   int32_t fLetterState = 0;  // 0 digits, 1 lower-case, 2 upper-case letters
 
   CDataParamsDialogHelper fHelper;
+  YDFC::Tools::YDSelectionSupport fSelection;
+  bool fMultiple = false;
 };
 
 }  // namespace Datamark::UI
