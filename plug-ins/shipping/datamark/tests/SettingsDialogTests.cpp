@@ -3,6 +3,8 @@
 // the "Data Tag" definition; the scale factors checked on OK, stored
 // choices read back into their tables, the field default values of a
 // style's layout, and the way into the tag's layout.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/tools/ParamProvider.h"
+#include "ydfc/tools/StyleSupport.h"
 
 namespace {
 
@@ -54,6 +57,15 @@ class SettingsDialogTest : public TagLayoutTest {
   }
   static void SetReal(KDObjectHandle h, const char* name, double value) {
     YDParametricObj(h).SetParamReal(TXString(name), value);
+  }
+  // The host numbers dialogs in the order they are made.
+  int NextDialogId() {
+    sessionOutput.clear();
+    Session("dialog-dump all");
+    int last = 20000;
+    for (size_t at = sessionOutput.find("dialog "); at != std::string::npos; at = sessionOutput.find("dialog ", at + 1))
+      last = std::max(last, std::atoi(sessionOutput.c_str() + at + 7));
+    return last + 1;
   }
   int32_t mode = -1;
 };
@@ -157,6 +169,83 @@ TEST_F(SettingsDialogTest, TheToolPreferencesWriteTheDefinitionsDefaultRecord) {
   EXPECT_NE(dump.find("Data Tag Preferences"), std::string::npos) << dump;
   // The edit-layout button only closes the preferences, with OK.
   EXPECT_EQ(Run(format, "DatamarkPreferences", "click 79"), 1);
+}
+
+TEST_F(SettingsDialogTest, AStyleChosenInThePreferencesGivesItsFixedValuesAndBecomesTheDefaultOnOk) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_TRUE(Datamark::Utilities::IsDatamarkStyle(style));
+  {
+    YDFC::Tools::YDStyleSupport support;
+    ASSERT_TRUE(support.LoadFromStyle(style));
+    ASSERT_TRUE(support.SetParamSetting(TXString("Leader Type"), 1));
+    ASSERT_TRUE(support.SetParamSetting(TXString("Scaling"), 0));
+    ASSERT_TRUE(support.SetParamSetting(TXString("__RefOffsetX"), 0));
+    ASSERT_TRUE(support.SaveToStyle());
+  }
+  SetText(inStyle, "Leader Type", "Bezier");
+  SetText(inStyle, "Scaling", "Asymmetric");
+  SetReal(inStyle, "__RefOffsetX", 123);
+  Session("plugin-style \"Data Tag\" none");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  const std::string scalingBefore = Utf8(defaults.GetFieldString(TXString("Scaling")));
+  const double offsetBefore = defaults.GetFieldReal(TXString("__RefOffsetX"));
+  ASSERT_NE(offsetBefore, 123);
+  // The tool's preferences button runs the dialog from the session, where
+  // the user picks the style in its pop-up.
+  auto prefs = [&](const char* ending) {
+    Session("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}");
+    Session("dialog-script for DatamarkPreferences do resource-content dialog " + std::to_string(NextDialogId()) +
+            " 7 RoomTags; event 7; " + ending);
+    Session("tool-mode 5 1");
+    Session("tool-end");
+  };
+  auto defaultStyle = [] {
+    int32_t index = 0;
+    return gSDK->GetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), index) ? index : 0;
+  };
+  // Cancel: the choice wrote the style's fixed values into the defaults at
+  // once; the tool's undo event takes them back and the style does not
+  // become the style of new tags.
+  const std::string leaderBefore = Utf8(defaults.GetFieldString(TXString("Leader Type")));
+  ASSERT_NE(leaderBefore, "Bezier");
+  prefs("cancel");
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), leaderBefore);
+  EXPECT_EQ(defaultStyle(), 0);
+  // OK makes it the default; a value the style leaves to the tag is not
+  // taken from it.
+  prefs("ok");
+  EXPECT_EQ(defaultStyle(), gSDK->GetObjectInternalIndex(style));
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), "Bezier");
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Scaling"))), scalingBefore);
+  EXPECT_DOUBLE_EQ(defaults.GetFieldReal(TXString("__RefOffsetX")), offsetBefore);
+}
+
+TEST_F(SettingsDialogTest, RemovingTheStyleEmptiesTheDefaultsListAndLeavesEveryValue) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  LayoutText("instyle", "seq", "#INC_INT_1_1_1#");
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  const std::string leader = Utf8(defaults.GetFieldString(TXString("Leader Type")));
+  // The default style's layout lists its sequence; removing the style
+  // empties the list, and OK leaves new tags without a style.
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "click 8; ok"), 1);
+  int32_t index = -1;
+  gSDK->GetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), leader);
+  const std::string dump = LastDialog();
+  EXPECT_NE(dump.find("2 columns, 0 rows"), std::string::npos) << dump;
+  // Without removing it the row is there.
+  Session("plugin-style \"Data Tag\" RoomTags");
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "ok"), 1);
+  const std::string kept = LastDialog();
+  EXPECT_NE(kept.find("2 columns, 1 rows"), std::string::npos) << kept;
 }
 
 TEST_F(SettingsDialogTest, AStylesFieldDefaultsAreListedEditedAndWrittenOnOkOnly) {

@@ -1,6 +1,7 @@
 // libFuzzer target: a field definition of any UTF-16 units, cut, grouped and
 // evaluated for a tag on a small drawing (a record, IFC data, a group), with
-// every element's unit format read, the text cut as a sequence code and its
+// every element's unit format read, the text read back as the define-field
+// dialog reads it, the text cut as a sequence code and its
 // incrementing codes advanced and merged.
 // Any definition must give a text, never a crash or a hang.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "ModuleLink.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
+#include "datamark/ui/DlgDefineTagField.h"
 #include "datamark/utilities/FieldCodes.h"
 #include "datamark/utilities/Sequences.h"
 #include "ydhost/Extensions.h"
@@ -80,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CFormulaParser parser(lexer, d.tag);
   parser.GetText();
   parser.GetNumericResult();
+
+  // The define-field dialog reads the same text back into its pop-ups.
+  Datamark::UI::TagFieldDefinition field;
+  field.definition = definition;
+  Datamark::UI::CDlgDefineTagField dialog(field);
+  dialog.ReadDefinition();
 
   TXString start, increment, value;
   Datamark::Utilities::SplitSequenceCode(definition, start, increment, value);

@@ -1,6 +1,9 @@
 #include "datamark/interfaces/DatamarkSupport.h"
 
+#include "datamark/ui/DlgDefineTagField.h"
+
 #include <cmath>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -216,9 +219,72 @@ bool CDatamarkTextLinkSupport::IsInDatamark(KDObjectHandle object) {
   return false;
 }
 
+namespace {
+
+UI::TagFieldDefinition FieldOfText(KDObjectHandle text) {
+  CDatamarkText link(text);
+  UI::TagFieldDefinition field;
+  gSDK->GetTextString(field.label, text);
+  field.calculated = !link.IsEnabled() || link.IsCalculated();
+  field.definition = link.GetFormula();
+  field.valueType = int16_t(link.GetDataType());
+  field.fieldStyle = link.GetFieldStyle();
+  field.fieldAccuracy = link.GetFieldAccuracy();
+  field.choices = link.GetChoices();
+  field.defaultValue = link.GetValue();
+  return field;
+}
+
+void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
+  gSDK->RecordObjectBeforeChange(text);
+  CDatamarkText link(text);
+  link.SetEnabled(true);
+  link.SetCalculated(field.calculated);
+  link.SetFormula(field.definition);
+  link.SetDataType(field.valueType);
+  link.SetFieldStyle(field.fieldStyle);
+  link.SetFieldAccuracy(field.fieldAccuracy);
+  link.SetChoices(field.choices);
+  link.SetValue(field.defaultValue);
+  link.Save();
+  TXString shown;
+  gSDK->GetTextString(shown, text);
+  if (shown == field.label) return;
+  const int32_t length = JD_GetTextLength(gHostCallBack, text);
+  if (length > 0) gSDK->DeleteTextChars(text, 0, length);
+  const std::u16string chars(field.label.GetData());
+  if (!chars.empty()) gSDK->SetTextChars(text, 0, chars.data(), int32_t(chars.size()));
+}
+
+}  // namespace
+
 void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
-  // The define-field dialog comes with the tag's dialogs: until then the
-  // user cancels it, which changes nothing.
+  // The selected texts of a tag layout become fields: a text's characters
+  // are the field's label, its link holds the rest. Inside a layout being
+  // edited the selection is that of the group.
+  std::vector<KDObjectHandle> texts;
+  auto take = [&](KDObjectHandle m) {
+    if (m && gSDK->GetObjectType(m) == Data::kTextType && IsInDatamark(m)) texts.push_back(m);
+  };
+  if (KDObjectHandle group = gSDK->GetCurrentContainer(); group && gSDK->GetObjectType(group) == Data::kGroupType)
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+      if (JD_IsObjectSelected(gHostCallBack, m)) take(m);
+  if (texts.empty()) take(JD_FirstSelectedObject(gHostCallBack));
+  if (texts.empty()) return;
+  if (texts.size() == 1) {
+    UI::TagFieldDefinition field = FieldOfText(texts.front());
+    UI::CDlgDefineTagField dialog(field);
+    if (dialog.RunDialogLayout(TXString("DefineTagField")) != 1) return;
+    dialog.GetResult(field);
+    WriteField(texts.front(), field);
+    return;
+  }
+  std::vector<UI::TagFieldDefinition> fields;
+  for (KDObjectHandle t : texts) fields.push_back(FieldOfText(t));
+  UI::CDlgDefineTagField dialog(fields);
+  if (dialog.RunDialogLayout(TXString("DefineTagField")) != 1) return;
+  dialog.ApplyChanges(fields);
+  for (size_t i = 0; i < texts.size(); ++i) WriteField(texts[i], fields[i]);
 }
 
 TXString CDatamarkTextLinkSupport::GetFieldFormula(KDObjectHandle text) {

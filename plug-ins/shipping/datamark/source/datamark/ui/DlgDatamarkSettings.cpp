@@ -27,7 +27,7 @@ using YDFC::YDObjects::YDParametricObj;
 namespace {
 
 constexpr const char* kStrings = "DlgDatamarkSettings";
-constexpr TControlID kStyleName = 11, kRemoveStyle = 8, kUseLeader = 15, kLeaderType = 18, kShoulder = 21,
+constexpr TControlID kStylePopup = 7, kStyleName = 11, kRemoveStyle = 8, kUseLeader = 15, kLeaderType = 18, kShoulder = 21,
                      kRadiusLabel = 23, kRadius = 24, kUseMarker = 26, kClass = 30, kHorizontal = 33,
                      kMoveBehaviour = 36, kAllowMultiple = 39, kOffsetMode = 43, kXOffset = 46, kYOffset = 49,
                      kLeaderLength = 52, kLeaderAngle = 55, kAlignToWalls = 58, kWallAlignment = 62,
@@ -37,6 +37,7 @@ constexpr int32_t kPlainNumber = 1, kAngle = 2, kDimension = 3;
 // The host variables of the layout-edit cycle: the user's view kept, and
 // the layout edit entered from the dialog.
 constexpr int16_t kKeepViewVariable = 94, kLayoutViewVariable = 6786;
+constexpr int16_t kTagObjectKind = 599, kStyleImportMode = 3;
 constexpr uint32_t kLayoutFromDialogTag = 0x6C646474, kKeepViewTag = 0x75766474;  // 'lddt', 'uvdt'
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
@@ -91,6 +92,16 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
       if (fStyleSupport.LoadFromStyle(style)) fStyleIndex = fStyleSupport.QueryStyleValue();
     } else if (!style) {
       fStyleSupport.LoadFromObject(target);
+    }
+  }
+  if (fMode != eStyleSettings) {
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out)
+      fStyleContent.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+    if (fStyleContent) {
+      fStyleContent->SetUpForObjectKind(kTagObjectKind);
+      fStyleContent->SetPromptText(TXIndexedResourceString(700, 326, 1).GetText());
+      fStyleContent->SelectItem(fStyleIndex > 0 ? fStyleSupport.GetStyleName() : TXString());
     }
   }
   SetStyleSupport(&fStyleAdapter, fMode == eStyleSettings);
@@ -221,7 +232,8 @@ void CDlgDatamarkSettings::OnInitializeContent() {
   // The style name shows for a style, the remove-style button elsewhere;
   // a tag's own settings leave out what only styles and the tool set.
   for (TControlID id : {10, 11}) ShowControl(id, fMode == eStyleSettings);
-  ShowControl(kRemoveStyle, fMode != eStyleSettings);
+  for (TControlID id : {6, kStylePopup, kRemoveStyle}) ShowControl(id, fMode != eStyleSettings);
+  if (fStyleContent) gSDK->AttachResourceContent(GetDialogID(), kStylePopup, fStyleContent.Get());
   if (fMode == eObjectSettings)
     for (TControlID id : {42, 43, 45, 46, 48, 49, 51, 52, 54, 55, 61, 62, 64}) ShowControl(id, false);
   for (const Choice& c : fChoices) {
@@ -393,11 +405,50 @@ void CDlgDatamarkSettings::OnDefaultValuesEvent(YDFC::YDUI::YDListBrowserEventAr
   }
 }
 
+void CDlgDatamarkSettings::OnStyleChosen() {
+  if (!fStyleContent || !fStyleContent->HasValidSelection()) return;
+  TXString name;
+  fStyleContent->GetSelectedName(name);
+  KDObjectHandle style = nullptr;
+  if (fStyleContent->IsSelectionInDocument()) {
+    style = gSDK->GetNamedObject(name);
+  } else if ((style = fStyleContent->GetSelectedResource(kStyleImportMode))) {
+    // From a library: brought in and filed in the styles' folder.
+    gSDK->RecordNewObjectForUndo(style);
+    Utilities::MoveStyleToFolder(style, Utilities::GetStyleFolder());
+  }
+  if (!style || !Utilities::IsDatamarkStyle(style)) return;
+  const int32_t index = gSDK->GetObjectInternalIndex(style);
+  fStyleIndex = index < 0 ? 0 : index;
+  if (!fStyleSupport.LoadFromStyle(style)) return;
+  KDObjectHandle styleTag = fStyleSupport.GetStyleObject();
+  KDObjectHandle target = fMode == eToolPreferences ? YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName))
+                                                    : fTarget;
+  if (!target || !styleTag) return;
+  CGenericParamProvider provider(target);
+  if (fMode == eToolPreferences) LoadFieldDefaults(styleTag);
+  // The values the style fixes go into the target at once.
+  YDParametricObj source(styleTag);
+  for (int64_t i = 0; i < int64_t(source.GetParamCount()); ++i) {
+    const TXString parameter = source.GetParamName(i);
+    int16_t setting = 0;
+    if (fStyleSupport.GetParamSetting(parameter, setting) && setting == 1)
+      provider.SetParamString(parameter, source.GetParamStringByIndex(i));
+  }
+  LoadSettings(provider, false);
+  UpdateData(true);
+  if (fMode == eObjectSettings) Utilities::ApplyStyleProfileGroup(fTarget, style);
+}
+
 void CDlgDatamarkSettings::OnRemoveStyle() {
   fStyleSupport.Reset();
   fStyleIndex = 0;
   fDefaults = Data::CTagFieldDefaults();
   RefreshFieldDefaults();
+  if (fStyleContent) {
+    fStyleContent->SelectItem(TXString());
+    gSDK->AttachResourceContent(GetDialogID(), kStylePopup, fStyleContent.Get());
+  }
 }
 
 void CDlgDatamarkSettings::OnEditTagLayout() {
@@ -426,6 +477,9 @@ void CDlgDatamarkSettings::OnEditTagLayout() {
 
 void CDlgDatamarkSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   switch (controlID) {
+    case kStylePopup:
+      OnStyleChosen();
+      return;
     case kRemoveStyle:
       OnRemoveStyle();
       return;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "IResourceManagerContent.h"
 #include "TXString.h"
+#include "YCOMPtr.h"
 #include "datamark/data/TagFieldDefaults.h"
 #include "ydfc/tools/ParamProvider.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -60,6 +62,7 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   };
   void BuildChoices();
   void FillClassChoices();
+  void OnStyleChosen();
   void OnRemoveStyle();
   void OnEditTagLayout();
   void OnDefaultValuesEvent(YDFC::YDUI::YDListBrowserEventArgs& eventArgs);
@@ -67,6 +70,9 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   bool Refuse(TControlID control);
 
   YDFC::Tools::YDStyleSupport fStyleSupport;
+  // The style pop-up's content (data tag styles of the document and the
+  // libraries); null without the host's service.
+  YCOMPtr<Yardlow::IResourceManagerContent> fStyleContent;
   YDFC::YDUI::TDialogStyleAdapter<YDFC::Tools::YDStyleSupport> fStyleAdapter{&fStyleSupport};
   KDObjectHandle fTarget = nullptr;
   EMode fMode = eToolPreferences;

@@ -1,0 +1,229 @@
+// The define-tag-field dialog run through the scripted user on a text of a
+// tag layout: references built from the pop-ups with their unit formats,
+// a definition read back into the pop-ups, the value kinds of sources, and
+// user-entered fields checked before OK.
+#include <string>
+
+#include "DatamarkTagFixture.h"
+#include "DatamarkTestHost.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "IDatamarkTextLinkSupport.h"
+#include "datamark/interfaces/DatamarkSupport.h"
+#include "ydhost/Extensions.h"
+#include "datamark/interfaces/DatamarkText.h"
+#include "datamark/ui/DlgDefineTagField.h"
+
+namespace {
+
+using Datamark::Interfaces::CDatamarkText;
+using Datamark::UI::CDlgDefineTagField;
+using Datamark::UI::TagFieldDefinition;
+
+class DefineFieldTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    Session("record room Door Width length 900");
+    Session("record room Door Swing angle 90");
+    tag = Tag("tag", 6000);
+    text = LayoutText("tag", "field", "#Room#.#Name#");
+  }
+  // Selects the layout text and runs the define-field step with the steps.
+  void Define(const std::string& steps, const std::string& selection = "field") {
+    Session("dialog-script for DefineTagField " + steps);
+    Session("context-menu tag 1");
+    Session("edit-group");
+    Session("select " + selection);
+    // The text palette's define-field button, as the host presses it.
+    void* out = nullptr;
+    ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
+    auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
+    {
+      ydhost::ModuleScope scope(*host, datamark);
+      links->DefineTagFieldForSelection();
+    }
+    links->Release();
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    dump = sessionOutput;
+    Session("exit-group");
+  }
+  std::string Dump() {
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    return sessionOutput;
+  }
+  static void SetLink(KDObjectHandle text, bool calculated, const char* formula, int32_t type, const char* value) {
+    CDatamarkText link(text);
+    link.SetEnabled(true);
+    link.SetCalculated(calculated);
+    link.SetFormula(TXString(formula));
+    link.SetDataType(type);
+    link.SetValue(TXString(value));
+    link.Save();
+  }
+  KDObjectHandle tag = nullptr, text = nullptr;
+  std::string dump;
+};
+
+TEST_F(DefineFieldTest, ACalculatedFieldWithAUnitFormatIsStoredInTheTextsLink) {
+  // The document lists Room, then Door.
+  Define("set 5 \"Door width\"; set 8 W=; select 10 1; select 25 1; select 27 0; select 29 7; select 31 2; set 32 1; "
+         "click 83; ok");
+  CDatamarkText link(text);
+  EXPECT_TRUE(link.IsEnabled());
+  EXPECT_TRUE(link.IsCalculated());
+  EXPECT_EQ(Utf8(link.GetFormula()), "W=#Door#.#Width##mm_2_1#");
+  TXString shown;
+  gSDK->GetTextString(shown, text);
+  EXPECT_EQ(Utf8(shown), "Door width");
+}
+
+TEST_F(DefineFieldTest, SeveralTextsTakeWhatTheUserChangedAndKeepTheRest) {
+  KDObjectHandle other = LayoutText("tag", "other", "#AREA#");
+  // The label typed goes into both; each keeps its own definition.
+  Define("set 5 Both; ok", "field other");
+  EXPECT_NE(dump.find("closed, result 1"), std::string::npos) << dump;
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "#Room#.#Name#");
+  EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#AREA#");
+  for (KDObjectHandle t : {text, other}) {
+    TXString shown;
+    gSDK->GetTextString(shown, t);
+    EXPECT_EQ(Utf8(shown), "Both");
+  }
+  // A definition typed goes into both.
+  Define("set 8 \"#PERIM#\"; ok", "field other");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "#PERIM#");
+  EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#PERIM#");
+}
+
+TEST_F(DefineFieldTest, CancelLeavesTheLinkAsItWas) {
+  Define("set 8 W=; select 10 1; select 25 1; click 83; cancel");
+  EXPECT_NE(dump.find("closed, result 2"), std::string::npos) << dump;
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "#Room#.#Name#");
+}
+
+TEST_F(DefineFieldTest, AnAngleAlwaysShowsItsUnitMarkAndDocumentUnitsAddNoUnitFormat) {
+  // Feet and inches show their mark (the definition before held none).
+  Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 1; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##fi_0_1#") << dump;
+  SetLink(text, true, "#Room#.#Name#", 0, "");
+  // Degrees of the angle list with the mark forced on.
+  Define("set 8 =; select 10 1; select 25 1; select 27 1; select 29 1; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Swing##d_0_1#") << dump;
+  // Document units: the reference alone.
+  Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 0; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width#") << dump;
+}
+
+TEST_F(DefineFieldTest, ALinkedRecordFieldFollowsTheReferenceBehindTheArrow) {
+  // The room's name written into Door's Width is not a choice the check
+  // of relations accepts, but the dialog only writes the text.
+  Define("set 8 =; select 10 1; select 25 1; select 27 0; select 29 7; select 31 0; set 62 1; select 64 1; "
+         "select 73 0; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##mm_0_0#->#Room#.#Name#") << dump;
+  // Reopened, the definition's link shows; once the user turns it off
+  // nothing follows the reference, not even the arrow.
+  Define("set 8 =; set 62 0; click 83; ok");
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##mm_0_0#") << dump;
+}
+
+TEST_F(DefineFieldTest, AnObjectFunctionAndAnIncrementingValueAreAppendedInTheirForms) {
+  Define("set 8 A; select 10 3; select 47 0; click 83; select 10 5; click 59; click 83; ok");
+  const std::string formula = Utf8(CDatamarkText(text).GetFormula());
+  // The first object function, then a lower-case sequence from "a".
+  ASSERT_EQ(formula.rfind("A#", 0), 0u) << formula;
+  EXPECT_NE(formula.find("##INC_LC_a_1_a#"), std::string::npos) << formula;
+}
+
+TEST_F(DefineFieldTest, AUserEnteredDefaultIsCheckedByItsTypeBeforeOk) {
+  SetLink(text, false, "", 1, "3");
+  // Letters in an integer field keep the dialog open with the focus on them.
+  Define("set 89 many; ok; cancel");
+  EXPECT_NE(dump.find("focus 89"), std::string::npos) << dump;
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetValue()), "3");
+  Define("set 89 12; ok");
+  CDatamarkText link(text);
+  EXPECT_FALSE(link.IsCalculated());
+  EXPECT_EQ(link.GetDataType(), 1);
+  EXPECT_EQ(Utf8(link.GetValue()), "12");
+  // A boolean stores "True" or "False" from its pop-up.
+  Define("select 86 2; select 90 1; ok");
+  CDatamarkText flag(text);
+  EXPECT_EQ(flag.GetDataType(), 2);
+  EXPECT_EQ(Utf8(flag.GetValue()), "True");
+}
+
+TEST_F(DefineFieldTest, SwitchingAPopupToTextAndBackKeepsItsChoicesAndADefaultOfIndexOne) {
+  for (const auto& [stored, expected] : {std::pair<const char*, const char*>{"b", "b"}, {"c", "a"}, {"a", "a"}}) {
+    SetLink(text, false, "", 4, stored);
+    {
+      CDatamarkText link(text);
+      link.SetChoices({TXString("a"), TXString("b"), TXString("c")});
+      link.Save();
+    }
+    Define("select 86 0; select 86 4; ok");
+    CDatamarkText link(text);
+    EXPECT_EQ(link.GetDataType(), 4) << stored;
+    EXPECT_EQ(link.GetChoices().size(), 3u) << stored;
+    EXPECT_EQ(Utf8(link.GetValue()), expected) << stored << "\n" << dump;
+  }
+}
+
+TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {
+  const struct {
+    const char* definition;
+    int16_t category;
+    const char *name1, *name2;
+    int32_t kind;
+    int16_t unit, precision;
+    bool mark, linked;
+  } cases[] = {
+      {"#Door#.#Width##mm_2_1#->#Room#.#Name#", 1, "Door", "Width", 1, 7, 2, true, true},
+      // A space before the arrow ends the reading.
+      {"#Door#.#Width##mm_2_1# ->#Room#.#Name#", 1, "Door", "Width", 1, 7, 2, true, false},
+      // A unit that is in no table leaves the format alone.
+      {"#Door#.#Width##zz_2_1#", 1, "Door", "Width", 0, 0, 0, false, false},
+      {"#Door#.#Swing##r_3_0#", 1, "Door", "Swing", 4, 2, 3, false, false},
+      {"", 0, "", "", 0, 0, 0, false, false},
+      // The first unit of each list.
+      {"#Door#.#Width##fi_0_0#", 1, "Door", "Width", 1, 1, 0, false, false},
+      {"#Door#.#Swing##d_4_1#", 1, "Door", "Swing", 4, 1, 4, true, false},
+      {"#AREA##sq in_0_0#", 3, "#AREA#", "", 2, 1, 0, false, false},
+      {"#AREA##sq m_1_1#", 3, "#AREA#", "", 2, 9, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    TagFieldDefinition d;
+    d.definition = TXString(c.definition);
+    CDlgDefineTagField dialog(d);
+    dialog.ReadDefinition();
+    EXPECT_EQ(dialog.GetCategory(), c.category) << c.definition;
+    EXPECT_EQ(Utf8(dialog.GetName(0)), c.name1) << c.definition;
+    EXPECT_EQ(Utf8(dialog.GetName(1)), c.name2) << c.definition;
+    if (c.category > 3) continue;
+    const auto& f = dialog.GetFormat(c.category);
+    EXPECT_EQ(f.kind, c.kind) << c.definition;
+    EXPECT_EQ(f.unit, c.unit) << c.definition;
+    EXPECT_EQ(f.precision, c.precision) << c.definition;
+    EXPECT_EQ(f.showUnitMark, c.mark) << c.definition;
+    EXPECT_EQ(dialog.IsLinked(), c.linked) << c.definition;
+  }
+}
+
+TEST_F(DefineFieldTest, TheValueKindOfASource) {
+  const struct {
+    const char *s1, *s2;
+    int32_t kind;
+  } cases[] = {
+      {"#AREA#", "", 2},        {"#surfarea#", "", 2}, {"#IPX#", "", 1}, {"#WALLTHICK#", "", 1},
+      {"#L#", "", 0},           {"#Door#", "#Width#", 1}, {"#Door#", "#Swing#", 4}, {"#Room#", "#Name#", 0},
+      {"#Door#", "#Nothing#", 0}, {"", "", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString(c.s1), TXString(c.s2)), c.kind) << c.s1 << c.s2;
+  TXString delta("#");
+  delta += std::u16string{u'\u0394', u'Y', u'#'};
+  EXPECT_EQ(CDlgDefineTagField::ValueKindOf(delta, TXString()), 1);
+}
+
+}  // namespace
