@@ -538,12 +538,13 @@ KDObjectHandle GetGroupOwnerObject(KDObjectHandle group) {
 //   2   the whole document; without it only the selected objects
 //   4   hidden objects too (hidden themselves or by their class)
 //   32  into groups: a group's members follow the group
+//   64  with 2: every container, groups too (the whole-document walks that
+//       collect what a document uses: a resource used only inside a group
+//       is in use); alone it changes nothing
 //   128 the contents of symbol definitions as well
-// 64 and 256 change nothing here. Every layer is walked. A member of a group
+// 256 changes nothing here. Every layer is walked. A member of a group
 // counts as selected or locked when an enclosing group is.
 namespace traverse {
-// kEveryContainer: into groups as well, as the traversals that collect what
-// a document uses need (a resource used only inside a group is in use).
 constexpr int16_t kEditable = 1, kWholeDocument = 2, kHiddenToo = 4, kIntoGroups = 32, kEveryContainer = 64,
                   kSymbolDefinitions = 128;
 }
@@ -576,7 +577,9 @@ void WalkMembers(const std::vector<ObjectId>& ids, int16_t options, const Inheri
     bool group = o->type == kGroupNode;
     Inherited inner{from.selected || o->selected, from.locked || o->locked};
     if (Chosen(doc, *o, options, from)) fn(H(id), block, env);
-    if (group && (options & (traverse::kIntoGroups | traverse::kEveryContainer)) && doc.Find(id)) WalkMembers(id, options, inner, fn, env, block);
+    const bool everyContainer = (options & traverse::kEveryContainer) && (options & traverse::kWholeDocument);
+    if (group && ((options & traverse::kIntoGroups) || everyContainer) && doc.Find(id))
+      WalkMembers(id, options, inner, fn, env, block);
   }
 }
 // The symbol definitions of a resource list, those in its folders too.

@@ -2,8 +2,7 @@
 // document's resources (record formats, worksheets, folders, ...): callers
 // that walk the resources find it with FindAuxObject(header, 57) and walk it
 // with FirstMemberObject and NextObject. The node is made the first time it
-// is asked for, or when the header's auxiliary list is walked while the
-// document has resources; its members are the resource list itself.
+// is asked for; its members are the resource list itself.
 #include "document/Routines.h"
 
 namespace ydhost {
@@ -16,7 +15,6 @@ constexpr OSType kResourceListTag = 0x72736C73;  // 'rsls'
 
 Info::FindAuxObject::Fn gFindAux = nullptr;
 Info::FirstMemberObject::Fn gFirstMember = nullptr;
-Info::FirstAuxObject::Fn gFirstAux = nullptr;
 
 bool IsResourceNode(const Object* o) { return o && o->type == kDataNode && o->tag == kResourceListTag; }
 
@@ -34,14 +32,6 @@ KDObjectHandle FindAuxObject(KDObjectHandle owner, int16_t type) {
   return H(node.id);
 }
 
-// A walk of the header's auxiliary list meets the node too, once the
-// document has resources.
-KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
-  Document& doc = Doc();
-  if (owner && Document::IdOf(owner) == doc.Header() && doc.FirstOf(0, ListKind::Resources)) FindAuxObject(owner, kDataNode);
-  return gFirstAux ? gFirstAux(owner) : nullptr;
-}
-
 KDObjectHandle FirstMemberObject(KDObjectHandle container) {
   Object* c = Obj(container);
   if (IsResourceNode(c)) return H(Doc().FirstOf(0, ListKind::Resources));
@@ -51,9 +41,7 @@ KDObjectHandle FirstMemberObject(KDObjectHandle container) {
 void Install(Host& host) {
   gFindAux = reinterpret_cast<Info::FindAuxObject::Fn>(host.Routines().Find(Info::FindAuxObject::selector));
   gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
-  gFirstAux = reinterpret_cast<Info::FirstAuxObject::Fn>(host.Routines().Find(Info::FirstAuxObject::selector));
   host.Routines().Set<Info::FindAuxObject>(&FindAuxObject);
-  host.Routines().Set<Info::FirstAuxObject>(&FirstAuxObject);
   host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
 }
 

@@ -71,8 +71,6 @@ bool WriteDefault(int32_t key, const T& v) {
 
 bool IsTextProperty(KDObjectHandle h, int16_t n) { return (n == 28 || n == 17 || n == 19) && Text(h); }
 
-bool IsTextDefault(int16_t n) { return n == 57 || n == 58 || n == 100 || (n >= 82 && n <= 85); }
-
 bool IsStyleOf(int32_t style, int16_t type) {
   if (style == 0) return true;
   const Object* s = style > 0 ? Doc().Find(ObjectId(style)) : nullptr;
@@ -194,43 +192,6 @@ void Install(Host& host) {
   sdk.On<SetDefaultWallStyle>([](int32_t s) { return IsStyleOf(s, 127) && WriteDefault(kWallStyle, s); });
   sdk.On<SetDefaultSlabStyle>([](int32_t s) { return s >= 0 && WriteDefault(kSlabStyle, s); });
   sdk.On<SetDefaultRoofStyle>([](int32_t s) { return IsStyleOf(s, 102) && WriteDefault(kRoofStyle, s); });
-
-  // The text defaults: font name (100, a TXString), size (57, double),
-  // style (58, byte), alignment (82, 83), spacing kind (84) and custom
-  // spacing (85, double); 16-bit numbers otherwise.
-  using GetVarFn = SDKHandlers::Handler<GetHostVariable>;
-  using SetVarFn = SDKHandlers::Handler<SetHostVariable>;
-  const GetVarFn* getVar = sdk.Get<GetHostVariable>();
-  const SetVarFn* setVar = sdk.Get<SetHostVariable>();
-  GetVarFn previousGetVar = getVar ? *getVar : GetVarFn();
-  SetVarFn previousSetVar = setVar ? *setVar : SetVarFn();
-  sdk.On<SetHostVariable>([previousSetVar](short n, const void* value) {
-    if (!IsTextDefault(n)) return previousSetVar && previousSetVar(n, value);
-    if (!value || !Header()) return false;
-    if (n == 100) {
-      const std::string name = static_cast<const TXString*>(value)->GetStdString();
-      auto& bytes = Doc().Change(Doc().Header()).tagged[kDefaultsTag].items[n].bytes;
-      bytes.assign(name.begin(), name.end());
-      return true;
-    }
-    if (n == 57 || n == 85) return WriteDefault(n, *static_cast<const double*>(value));
-    if (n == 58) return WriteDefault(n, *static_cast<const uint8_t*>(value));
-    return WriteDefault(n, *static_cast<const int16_t*>(value));
-  });
-  sdk.On<GetHostVariable>([previousGetVar](int16_t n, void* value) {
-    if (!IsTextDefault(n)) return previousGetVar && previousGetVar(n, value);
-    const Object* header = Header();
-    if (!value || !header) return false;
-    auto t = header->tagged.find(kDefaultsTag);
-    if (t == header->tagged.end() || !t->second.items.count(n)) return false;
-    const std::vector<uint8_t>& bytes = t->second.items.at(n).bytes;
-    if (n == 100) {
-      *static_cast<TXString*>(value) = TXString(std::string(bytes.begin(), bytes.end()).c_str());
-      return true;
-    }
-    std::memcpy(value, bytes.data(), bytes.size());
-    return true;
-  });
 
   // A record format's size: its fields, each with its name; it changes when
   // a field is added, removed or renamed.

@@ -25,6 +25,9 @@ constexpr ProgramVariable kVariables[] = {
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
     {100, K::Text, 0, u"Arial", 0},           // font of new texts
     {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
+    {57, K::Real, 12 * 25.4 / 72, nullptr, 8}, // size of new texts, also preference 57 (12 points)
+    {84, K::Int16, 1, nullptr, 2},            // line spacing kind of new texts (0: the custom spacing 85)
+    {85, K::Real, 1.0, nullptr, 8},           // custom line spacing of new texts
     {50, K::Int16, 1, nullptr, 2},            // line weights shown in 1 millimetres, 2 mils, 3 points
     {120, K::Int16, 1, nullptr, 2},           // angle precision: 1 degrees, 2 minutes, 3 and 4 seconds, 5+ decimals of seconds
     {130, K::Byte, 0, nullptr, 1},            // resource lists show their imports, also preference 130

@@ -84,7 +84,7 @@ TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
       {1, {a, g}},                                          // the selection, editable
       {33, {a, g, member}},                                 // and into the selected group
       {37, {a, g, member}},                                 // hidden objects too: none selected
-      {64, {a, locked, g}},                                 // 64 changes nothing
+      {64, {a, locked, g}},                                 // 64 alone changes nothing
       {192, {a, locked, g}},                                // no selected object in a definition
       {2, {a, locked, g, plain}},                           // the whole document, shown only
       {3, {a, g, plain}},                                   // shown and editable
@@ -92,7 +92,8 @@ TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
       {38, {a, locked, hidden, inClass, g, member, plain}}, // every object, into groups
       {35, {a, g, member, plain}},                          // shown, editable, into groups
       {134, {a, locked, hidden, inClass, g, plain, inDef}}, // and the definitions' contents
-      {326, {a, locked, hidden, inClass, g, plain}},
+      {70, {a, locked, hidden, inClass, g, member, plain}},  // 64 over the whole document: groups too
+      {326, {a, locked, hidden, inClass, g, member, plain}},
   };
   for (const auto& c : cases) {
     Visit v;
