@@ -101,7 +101,18 @@ struct Expansion {
       const double angle = left != mirrored ? halfTurn : -halfTurn;
       if (angle != 0) copy.RotateObject(YDPoint2D(0, 0), angle);
       copy.MoveObject(offset.x, offset.y);
-      if (left != mirrored) copy.TransformObject(YDTransformMatrix(-1, 1, 1));
+      if (left != mirrored) {
+        if (type == kTextType) {
+          // Texts stay readable: their point is mirrored and they now run
+          // towards it from the right.
+          YDFC::YDObjects::YDTextBlockObj t(x);
+          const YDPoint2D o = t.GetTextOrigin();
+          t.SetTextOrigin(YDPoint2D(-o.x, o.y));
+          JD_SetTextJustification(gHostCallBack, x, 3);
+        } else {
+          copy.TransformObject(YDTransformMatrix(-1, 1, 1));
+        }
+      }
       if (type == kTextType) FillPlaceholder(x);
       gSDK->ResetObject(x);
       gSDK->AddObjectToContainer(x, label);
