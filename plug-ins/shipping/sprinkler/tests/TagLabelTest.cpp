@@ -138,6 +138,11 @@ TEST_F(TagLabelTest, LabelOnAPipeShowsItsFlowAndFollowsIt) {
   EXPECT_NE(texts[0].find("30"), std::string::npos) << texts[0];
   EXPECT_NE(texts[0], "30") << "the flow carries its unit";
   EXPECT_EQ(texts[1], "Main");
+  // The leader end straight below (-90 degrees) makes a right label: the
+  // design's texts keep their places right of the origin.
+  auto placed = Members(label, ydhost::kTextNode);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_NEAR(placed[0]->location.x, 100, 1e-9);
   // The leader runs in the label's frame from its origin to the leader end
   // (4000, 0) seen from the label at (4000, 3000): straight down.
   auto lines = Members(label, ydhost::kLineNode);
@@ -224,6 +229,12 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   KDObjectHandle label = Tag(WorldPt3{3000, 0, 0}, WorldPt3{0, 4000, 0});
   ASSERT_NE(label, nullptr);
   ASSERT_EQ(Tagged(label), pipe);
+  // The leader end to the right (-53 degrees) makes a left label: the texts
+  // stand mirrored left of the origin, running towards it.
+  auto placed = Members(label, ydhost::kTextNode);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_NEAR(placed[0]->location.x, -100, 1e-9);
+  EXPECT_NEAR(placed[1]->location.y, 200, 1e-9);
   // A radius below the chord is raised to it.
   SetParam(label, "Leader Radius", "1000");
   SetParam(label, "Leader Type", "Arc");
