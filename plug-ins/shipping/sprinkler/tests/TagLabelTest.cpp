@@ -347,3 +347,35 @@ TEST_F(TagLabelTest, FieldAssignmentRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The units service withheld (its query fails): a label still shows the
+// pipe's flow, as the host's text of the number without a unit, and the
+// host's program variable 163 is back as it was.
+TEST_F(TagLabelTest, WithoutTheUnitsServiceTheFlowIsThePlainNumber) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  host->AddFactory(IID_IIrrigationUnits, []() -> IYDUnknown* { return nullptr; });
+  SetParam(pipe, "Calc Flow", "30");
+  uint8_t before = 0;
+  AsModule([&] {
+    uint8_t on = 0;
+    gSDK->SetHostVariable(163, &on);
+    return 0;
+  });
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].find_first_not_of("0123456789.,"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("30"), std::string::npos) << texts[0];
+  AsModule([&] {
+    uint8_t after = 1;
+    gSDK->GetHostVariable(163, &after);
+    EXPECT_EQ(after, before);
+    return 0;
+  });
+}
+
+}  // namespace
