@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SprinklerFixture.h"
+#include "data/ShapePaneWidgets.h"
 #include "data/TagLabelData.h"
 #include "taglabel/ExtTagLabelObj.h"
 #include "ydfc/math/YDPoint3D.h"
@@ -374,6 +375,76 @@ TEST_F(TagLabelTest, WithoutTheUnitsServiceTheFlowIsThePlainNumber) {
     uint8_t after = 1;
     gSDK->GetHostVariable(163, &after);
     EXPECT_EQ(after, before);
+    return 0;
+  });
+}
+
+}  // namespace
+
+namespace {
+
+class BoolValue final : public Yardlow::Extension::IShapePaneValue {
+ public:
+  int32_t GetSelectedChoice() override { return -1; }
+  bool GetBool() override { return flag; }
+  void SetBool(bool value) override { flag = value; }
+  void GetText(TXString&) override {}
+  void SetText(const TXString&) override {}
+  void GetSliderText(TXString&) override {}
+  void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+  void SetSliderText(const TXString&) override {}
+  void SetSliderPosition(double) override {}
+  bool flag = false;
+};
+
+// The attach-tag check box: it shows whether the valve has a label, ticked
+// it adds one at the valve's anchor (once, however often it is ticked),
+// cleared it deletes the valve's labels and leaves other objects' alone.
+TEST_F(TagLabelTest, AttachTagWidgetAddsAndRemovesLabels) {
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 2000}});
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}});
+  ASSERT_TRUE(valve && pipe);
+  AsModule([&] {
+    Data::CShapePaneWidgetAttachTag widget(TXString("Attach Tag"));
+    widget.SetIdAndContainer(7, nullptr);
+    BoolValue value;
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.object = valve;
+    event.value = &value;
+    event.widgetID = 7;
+    event.query = true;
+    value.flag = true;
+    EXPECT_TRUE(widget.OnWidgetEvent(false, event));
+    EXPECT_FALSE(value.flag);
+    event.query = false;
+    value.flag = true;
+    widget.OnWidgetEvent(false, event);
+    widget.OnWidgetEvent(false, event);
+    EXPECT_EQ(gSDK->GetAssociationCount(valve), 1);
+    int16_t kind = 0, unused = 0;
+    KDObjectHandle label = gSDK->GetAssociation(valve, 0, kind, unused);
+    if (!label) return 1;
+    EXPECT_TRUE(YDParametricObj::GetParametricRecordFormat(label, TXString("Tag Label")));
+    // At the valve's anchor, its insertion point.
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(label).GetEntityMatrix(m);
+    EXPECT_NEAR(m.GetOffset().x, 5000, 1e-9);
+    EXPECT_NEAR(m.GetOffset().y, 2000, 1e-9);
+    event.query = true;
+    value.flag = false;
+    widget.OnWidgetEvent(false, event);
+    EXPECT_TRUE(value.flag);
+    // Another object's label stays when the valve's go.
+    KDObjectHandle pipeLabel = Data::CShapePaneWidgetAttachTag::AttachNewTag(pipe);
+    EXPECT_NE(pipeLabel, nullptr);
+    event.query = false;
+    value.flag = false;
+    widget.OnWidgetEvent(false, event);
+    EXPECT_FALSE(Data::CShapePaneWidgetAttachTag::HasAttachedTag(valve));
+    EXPECT_TRUE(Data::CShapePaneWidgetAttachTag::HasAttachedTag(pipe));
+    // Another widget's event is not this one's.
+    event.widgetID = 8;
+    EXPECT_FALSE(widget.OnWidgetEvent(false, event));
     return 0;
   });
 }
