@@ -292,6 +292,14 @@ struct ObjectData {
   std::shared_ptr<ViewData> view;  // saved views (type 43)
   std::map<OSType, TaggedArray> tagged;
   std::map<int16_t, Value> variables;
+  // Links to other objects by kind (a tag label holds kind 6 to what it
+  // tags, the tagged object kind 17 back); part of the snapshot, so undo
+  // restores them with the object.
+  struct Association {
+    int16_t kind = 0;
+    ObjectId object = 0;
+  };
+  std::vector<Association> associations;
 };
 
 struct Object : ObjectData {

@@ -282,6 +282,13 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
     }
   }
   fRecalculating.erase(id);
+  // The tag labels of an object follow it: each regenerates after it.
+  if (Object* regenerated = doc.Find(id)) {
+    std::vector<ObjectId> labels;
+    for (const ObjectData::Association& a : regenerated->associations)
+      if (a.kind == 17 && doc.Find(a.object)) labels.push_back(a.object);
+    for (ObjectId label : labels) Recalculate(Document::HandleOf(label));
+  }
   return answer;
 }
 

@@ -164,7 +164,21 @@ int32_t ModeBarChoose(Host& host, int32_t group, int32_t value) {
 
 int32_t ModeBarEdit(Host& host, int32_t group, const std::u16string& text) {
   ToolSession::ModeBarGroup* g = nullptr;
-  if (!RunningWith(host, group, g) || g->kind != "edit") return kNoExtension;
+  if (!RunningWith(host, group, g) || (g->kind != "edit" && g->kind != "popup")) return kNoExtension;
+  // A resource pop-up shows the name of the resource the user chose.
+  if (g->kind == "popup") {
+    // As the host's own text setter, so that content bound to the pop-up
+    // selects the resource too.
+    const int32_t answer = ToolOf(host).Mode(group, 0);
+    if (!RunningWith(host, group, g)) return answer;
+    if (const auto* set = host.SDK().Get<YDFC::SDKOps::SetModeBarText>()) {
+      TXString chosen;
+      SetText(chosen, text);
+      (*set)(int16_t(group), chosen);
+    }
+    g->items = {text};
+    return answer;
+  }
   g->items.resize(2);
   g->items[1] = text;
   return ToolOf(host).Mode(group, 0);

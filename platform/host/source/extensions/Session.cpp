@@ -11,6 +11,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
 
 namespace ydhost {
@@ -206,6 +207,22 @@ int CmdToolPoint(Session& s, const std::vector<std::string>& args, bool click) {
 }
 int CmdToolClick(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, true); }
 int CmdToolMove(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, false); }
+// tool-hover <x> <y> [z]: the cursor moves to the point without a click; the
+// tool hears of it (101) and then draws (103).
+int CmdToolHover(Session& s, const std::vector<std::string>& args) {
+  WorldPt3 p;
+  if (!Point(args, 0, args.size(), p)) {
+    s.Fail("usage: tool-hover <x> <y> [z]");
+    return 1;
+  }
+  if (!RequireTool(s)) return 1;
+  ToolSession& tool = Ext(s).Tool();
+  ToolState::Of(s.host).SetCurrentPoint(p);
+  Yardlow::Extension::ToolMessage moved(101);
+  tool.Send(moved);
+  s.out << "hover " << p.x << " " << p.y << ": " << tool.Move(p) << "\n";
+  return 0;
+}
 
 int CmdToolComplete(Session& s, const std::vector<std::string>& args) {
   size_t count = 0;
@@ -457,6 +474,7 @@ SessionCommand toolCmd("tool", "tool <universal name>|<class GUID>", &CmdTool);
 SessionCommand toolModeCmd("tool-mode", "tool-mode <group> <value>", &CmdToolMode);
 SessionCommand toolClickCmd("tool-click", "tool-click <x> <y> [z]", &CmdToolClick);
 SessionCommand toolMoveCmd("tool-move", "tool-move <x> <y> [z]", &CmdToolMove);
+SessionCommand toolHoverCmd("tool-hover", "tool-hover <x> <y> [z]  the cursor moved (101), then a draw", &CmdToolHover);
 SessionCommand toolCompleteCmd("tool-complete", "tool-complete [as <label>]", &CmdToolComplete);
 SessionCommand toolEndCmd("tool-end", "tool-end", &CmdToolEnd);
 SessionCommand toolLogCmd("tool-log", "tool-log", &CmdToolLog);

@@ -285,6 +285,9 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
 struct Binding {
   YCOMPtr<IResourceManagerContent> content;
   Module* module = nullptr;
+  // A mode-bar binding belongs to the tool that was running when it was
+  // made; a later tool's pop-up in the same place is not bound by it.
+  const void* tool = nullptr;
   IResourceManagerContent* Get() const { return content.Get(); }
 };
 struct ContentState {
@@ -307,7 +310,8 @@ void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<SetModeBarResourceContent>([](int32_t group, IResourceManagerContent* content) {
     Host& h = *Host::Current();
-    State(h).modeBar[group] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+    State(h).modeBar[group] =
+        Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule(), Extensions::Of(h).Tool().Current()};
   });
   sdk.On<AttachResourceContent>([](int32_t dialog, int32_t control, IResourceManagerContent* content) {
     Host& h = *Host::Current();
@@ -332,7 +336,8 @@ IResourceManagerContent* BoundPopup(Host& host, int16_t group) {
   const auto& bar = Extensions::Of(host).Tool().modeBar;
   if (group < 1 || size_t(group) > bar.size() || bar[size_t(group) - 1].kind != "popup") return nullptr;
   auto it = State(host).modeBar.find(group);
-  return it != State(host).modeBar.end() ? it->second.Get() : nullptr;
+  if (it == State(host).modeBar.end() || it->second.tool != Extensions::Of(host).Tool().Current()) return nullptr;
+  return it->second.Get();
 }
 
 void InstallPopupTexts(Host& host) {

@@ -680,7 +680,10 @@ TEST_F(PointPanesTest, ControllerPaneRowsAndSaveAsSymbol) {
   ydhost::WidgetList* pane = Pane(controller);
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->Find(kControllerSymbol)->kind, uint32_t(Irrigation::Data::kWidgetResourcePopup));
-  EXPECT_EQ(pane->Find(kControllerScale + 1), nullptr);
+  // The last row is the attach-tag check box.
+  ASSERT_NE(pane->Find(kControllerScale + 1), nullptr);
+  EXPECT_EQ(pane->Find(kControllerScale + 1)->kind, 2u);
+  EXPECT_EQ(pane->Find(kControllerScale + 2), nullptr);
   Set(controller, "Performance", "{}");
   EXPECT_EQ(ShownRows(controller, {kControllerManufacturer, kControllerManufacturerTwin, kControllerEnableEdit,
                                    kControllerSaveInCatalog}),

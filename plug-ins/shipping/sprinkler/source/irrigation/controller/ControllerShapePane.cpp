@@ -44,6 +44,7 @@ class CExtControllerObj_ShapePane final : public CPointObjShapePane {
     rows.Divider("DividerGraphics");
     rows.SymbolPopup(1);
     rows.Param("Symbol Scale", 1);
+    rows.AttachTag(1);
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {
@@ -56,6 +57,7 @@ class CExtControllerObj_ShapePane final : public CPointObjShapePane {
                           "Remote Control Compatible", "Flow Meter Compatible", "Environmental Sensor Compatible",
                           "Modular", "Comment"})
       Show(widgets, n, !defaults);
+    Show(widgets, "Attach Tag", !defaults);
     Show(widgets, "ButtonEnableEditData", table && !defaults);
     Show(widgets, "ButtonSaveInCatalog", !table && !defaults);
     FinishRows(widgets, table);

@@ -1,5 +1,11 @@
 #include "data/ShapePaneWidgets.h"
 
+#include <vector>
+
+#include "HostArgumentTable.h"
+#include "data/TagLabelData.h"
+#include "ydfc/objects/YDObject.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -66,6 +72,56 @@ CShapePaneWidgetDisplayInDrawing::CShapePaneWidgetDisplayInDrawing(int32_t type,
 
 CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
   if (fUnits) static_cast<IIrrigationUnits*>(fUnits)->Release();
+}
+
+namespace {
+// The attached tag labels of an object: kind 17, "Tag Label" objects.
+std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
+  std::vector<KDObjectHandle> tags;
+  const int16_t n = object ? gSDK->GetAssociationCount(object) : int16_t(0);
+  for (int16_t i = 0; i < n; ++i) {
+    int16_t kind = 0, value = 0;
+    KDObjectHandle other = gSDK->GetAssociation(object, i, kind, value);
+    if (other && kind == kTaggedByAssociation && YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(other, kTagLabelName))
+      tags.push_back(other);
+  }
+  return tags;
+}
+}  // namespace
+
+bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }
+
+void CShapePaneWidgetAttachTag::DeleteAttachedTags(KDObjectHandle object) {
+  for (KDObjectHandle tag : AttachedTags(object)) {
+    gSDK->RecordObjectBeforeDelete(tag);
+    gSDK->DeleteObject(tag, true);
+  }
+}
+
+KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
+  if (!object) return nullptr;
+  JD_DefineCustomObject(gHostCallBack, TXString(kTagLabelName), 0);
+  const YDFC::Math::YDPoint3D anchor = CObjTagLabelAssoc(object).GetAnchorPoint();
+  YDFC::YDObjects::YDParametricObj label(TXString(kTagLabelName), YDFC::Math::YDPoint2D(anchor.x, anchor.y), 0);
+  KDObjectHandle h = label.GetHandle();
+  if (!h) return nullptr;
+  AddTagLabelAssociation(object, h);
+  YDFC::YDObjects::YDObject(h).ResetObject();
+  gSDK->SetObjectSelected(h, false);
+  return h;
+}
+
+bool CShapePaneWidgetAttachTag::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
+  if (int32_t(event.widgetID) != fId) return false;
+  if (!event.value) return true;
+  if (event.query) {
+    event.value->SetBool(HasAttachedTag(event.object));
+  } else if (!event.value->GetBool()) {
+    DeleteAttachedTags(event.object);
+  } else if (!HasAttachedTag(event.object)) {
+    AttachNewTag(event.object);
+  }
+  return true;
 }
 
 bool CShapePaneWidgetDisplayInDrawing::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {

@@ -76,6 +76,18 @@ class CShapePaneWidgetRaw : public CAbstractShapePaneWidgetBase {
   TXString fLabel;
 };
 
+// The check box that tells whether a tag label is attached to the object:
+// ticked, it attaches a new label at the object's anchor; cleared, it
+// deletes the attached labels.
+class CShapePaneWidgetAttachTag : public CShapePaneWidgetRaw {
+ public:
+  explicit CShapePaneWidgetAttachTag(const TXString& label) : CShapePaneWidgetRaw(2, label) {}
+  bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
+  static bool HasAttachedTag(KDObjectHandle object);
+  static KDObjectHandle AttachNewTag(KDObjectHandle object);
+  static void DeleteAttachedTags(KDObjectHandle object);
+};
+
 // The pop-up that switches the drawing between designed and calculated
 // values ("Design", "Calc").
 class CShapePaneWidgetDisplayInDrawing : public CShapePaneWidgetRaw {

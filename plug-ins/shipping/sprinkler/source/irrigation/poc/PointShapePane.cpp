@@ -99,6 +99,10 @@ void CPointObjShapePane::CRows::DisplayAndWarning() {
   Add("Generic Error", new CShapePaneWidgetWarning(), 0);
 }
 
+void CPointObjShapePane::CRows::AttachTag(int32_t level) {
+  Add("Attach Tag", new Data::CShapePaneWidgetAttachTag(IrrigationLabel("OIP_AttachTag")), level);
+}
+
 void CPointObjShapePane::CRows::SymbolPopup(int32_t level) {
   fPane.fWidgets.AddResourcePopupWidget(fRow, fProvider, level, TXString("PopupReplaceSymbol"),
                                         new CShapePaneWidgetRaw(kWidgetResourcePopup, fPane.Label("PopupReplaceSymbol")),

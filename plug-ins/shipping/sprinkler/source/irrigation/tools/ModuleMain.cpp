@@ -19,6 +19,8 @@
 #include "controller/ExtControllerObj.h"
 #include "drip/ExtOutletDripObj.h"
 #include "drip/ExtOutletDripTool.h"
+#include "data/TagLabelData.h"
+#include "taglabel/ExtTagLabelObj.h"
 
 namespace {
 
@@ -76,6 +78,10 @@ const ClassRow kClasses[] = {
     {&kExtOutletDripToolClass, &IID_ExtensionKindTool, &Create<CExtOutletDripTool>, &Destroy<CExtOutletDripTool>},
     {&kExtControllerObjClass, &IID_ExtensionKindParametric, &Create<CExtControllerObj>, &Destroy<CExtControllerObj>},
     {&kExtControllerToolClass, &IID_ExtensionKindTool, &Create<CExtControllerTool>, &Destroy<CExtControllerTool>},
+    {&kExtTagLabelObjClass, &IID_ExtensionKindParametric, &Create<CExtTagLabelObj>, &Destroy<CExtTagLabelObj>},
+    {&kExtTagLabelToolClass, &IID_ExtensionKindTool, &Create<CExtTagLabelTool>, &Destroy<CExtTagLabelTool>},
+    {&Irrigation::Data::kDatamarkLabelTranslateClass, &IID_ExtensionKindDataTranslate,
+     &Create<Irrigation::Data::CDatamarkLabelTranslate>, &Destroy<Irrigation::Data::CDatamarkLabelTranslate>},
 };
 
 }  // namespace

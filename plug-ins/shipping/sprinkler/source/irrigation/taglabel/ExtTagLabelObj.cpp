@@ -1,0 +1,578 @@
+#include "taglabel/ExtTagLabelObj.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "RecordObjects.h"
+#include "TXResourceString.h"
+#include "data/ParamDefs.h"
+#include "tools/ToolFeedback.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDLine2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+
+namespace Irrigation::Extensions {
+
+using namespace YDFC::ExtensionSupport;
+using Data::CDataParamAssociation;
+using Data::CDatamarkLabel;
+using Data::CObjTagLabelAssoc;
+using YDFC::Math::YDArc2D;
+using YDFC::Math::YDLine2D;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+const ParametricDefinitionByName kDefinition{"ExtTagLabel", "LocalizedName", 0,     true, true,
+                                             false,         false,           false, false};
+
+constexpr int16_t kSymbolType = 15;
+constexpr int16_t kSymbolDefinitionType = 16;
+constexpr int16_t kTextType = 10;
+constexpr double kTolerance = 1e-13;
+
+TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
+
+bool Nearly(double a, double b) {
+  if (std::fabs(a) <= kTolerance || std::fabs(b) <= kTolerance) return std::fabs(a - b) <= kTolerance;
+  return std::fabs(a - b) <= kTolerance * std::max(std::fabs(a), std::fabs(b));
+}
+bool OutOfUnitRange(double a) { return (a < 0 && !Nearly(a, 0)) || (a > 1 && !Nearly(a, 1)); }
+
+WorldPt W(const YDPoint2D& p) {
+  WorldPt w;
+  w.x = p.x;
+  w.y = p.y;
+  return w;
+}
+
+YDTransformMatrix EntityMatrix(KDObjectHandle h) {
+  YDTransformMatrix m;
+  YDObject(h).GetEntityMatrix(m);
+  return m;
+}
+
+YDPoint2D Offset2D(YDParametricObj& label) {
+  return YDPoint2D(label.GetParamReal("AssociationOffX"), label.GetParamReal("AssociationOffY"));
+}
+
+// The copy of the design's members into the label.
+struct Expansion {
+  KDObjectHandle label;
+  CDatamarkLabel& data;
+  KDObjectHandle tagged;
+  double scale;
+  bool mirrored;
+  double halfTurn;
+  int copied = 0;
+
+  void Expand(KDObjectHandle container, const YDPoint2D& offset, bool left) {
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
+      const int16_t type = gSDK->GetObjectType(m);
+      if (type == kSymbolType) {
+        KDObjectHandle d = YDFC::YDObjects::YDSymbolObj(m).GetDefinition();
+        if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
+          const YDPoint3D at = EntityMatrix(m).GetOffset();
+          Expand(d, YDPoint2D(at.x, at.y), left);
+        }
+        continue;
+      }
+      if (type == 0) continue;
+      KDObjectHandle x = gSDK->DuplicateObject(m);
+      if (!x) continue;
+      YDObject copy(x);
+      if (!Nearly(scale, 1)) copy.ScaleObject(YDPoint2D(0, 0), scale, scale);
+      const double angle = left != mirrored ? halfTurn : -halfTurn;
+      if (angle != 0) copy.RotateObject(YDPoint2D(0, 0), angle);
+      copy.MoveObject(offset.x, offset.y);
+      if (left != mirrored) {
+        if (type == kTextType) {
+          // Texts stay readable: their point is mirrored and they now run
+          // towards it from the right.
+          YDFC::YDObjects::YDTextBlockObj t(x);
+          const YDPoint2D o = t.GetTextOrigin();
+          t.SetTextOrigin(YDPoint2D(-o.x, o.y));
+          JD_SetTextJustification(gHostCallBack, x, 3);
+        } else {
+          copy.TransformObject(YDTransformMatrix(-1, 1, 1));
+        }
+      }
+      if (type == kTextType) FillPlaceholder(x);
+      gSDK->ResetObject(x);
+      gSDK->AddObjectToContainer(x, label);
+      ++copied;
+    }
+  }
+
+  // "#n#" becomes the text of field n, keeping the text's formatting.
+  void FillPlaceholder(KDObjectHandle text) {
+    YDFC::YDObjects::YDTextBlockObj t(text);
+    const TXString chars = t.GetText();
+    if (chars.GetLength() <= 2 || chars.Left(1) != TXString("#") || chars.Right(1) != TXString("#")) return;
+    const TXString inner = chars.Mid(1, chars.GetLength() - 2);
+    const uint32_t n = uint32_t(std::atoi(inner.GetStdString().c_str()));
+    const int32_t count = JD_GetTextLength(gHostCallBack, text);
+    t.AddText(TagFieldText(data, tagged, n));
+    JD_DeleteTextCharacters(gHostCallBack, text, 0, count);
+  }
+};
+
+// The leader from the label's origin to the leader end e (label frame);
+// the Bezier control points come back through q1 and q2.
+void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint2D& q1, YDPoint2D& q2) {
+  const TXString type = label.GetParamString("Leader Type");
+  const double d = e.Length();
+  const bool custom = label.GetParamBool("Custom Leader Length");
+  double L = std::fabs(label.GetParamReal("Leader Length"));
+  const YDPoint2D u = e / d;
+  KDObjectHandle leader = nullptr;
+  if (type.EqualNoCase("Line")) {
+    if (!(custom && !Nearly(L, 0) && (L < d || Nearly(L, d)))) {
+      label.SetParamReal("Leader Length", d);
+      L = d;
+    }
+    const YDPoint2D end = u * L;
+    if (!Nearly(end.x, 0) || !Nearly(end.y, 0)) leader = JD_CreateLine(gHostCallBack, WorldPt{}, W(end));
+  } else if (type.EqualNoCase("Arc")) {
+    const double r0 = label.GetParamReal("Leader Radius");
+    const bool neg = r0 < 0 && !Nearly(r0, 0);
+    double r = std::fabs(r0);
+    if (d > r) {
+      label.SetParamReal("Leader Radius", neg ? -d : d);
+      r = d;
+    }
+    const double h = std::sqrt(std::max(0.0, r * r - d * d * 0.25));
+    const YDPoint2D n = YDPoint2D(e.y, -e.x).GetNormalized();
+    const bool flip = (e.y > 0 && !Nearly(e.y, 0)) ? !neg : neg;
+    const YDPoint2D c = e / 2 - n * ((flip ? -1.0 : 1.0) * h);
+    const double a0 = (YDPoint2D(0, 0) - c).GetAngleDeg();
+    const double a1 = (e - c).GetAngleDeg();
+    double w = a1 - a0;
+    const double len = std::fabs(w * M_PI / 180 * r);
+    if (custom && !Nearly(L, 0) && L < len && !Nearly(L, len)) {
+      const double shorter = w * L / len;
+      if (std::fabs(w) > std::fabs(w - shorter) && !Nearly(w, shorter)) w = shorter;
+    } else {
+      label.SetParamReal("Leader Length", len);
+    }
+    leader = JD_CreateArc(gHostCallBack, WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, a0, w);
+  } else if (type.EqualNoCase("Bezier")) {
+    double f1 = label.GetParamReal("BezierLenFactor1"), f2 = label.GetParamReal("BezierLenFactor2");
+    if (OutOfUnitRange(f1)) label.SetParamReal("BezierLenFactor1", f1 = 0.25);
+    if (OutOfUnitRange(f2)) label.SetParamReal("BezierLenFactor2", f2 = 0.75);
+    double o1 = label.GetParamReal("BezierOffset1"), o2 = label.GetParamReal("BezierOffset2");
+    if (Nearly(o1, 0)) label.SetParamReal("BezierOffset1", o1 = d * 0.25);
+    if (Nearly(o2, 0)) label.SetParamReal("BezierOffset2", o2 = d * -0.25);
+    const YDPoint2D n = u.Perpendicular();
+    q1 = u * (f1 * d) + n * o1;
+    q2 = u * (f2 * d) + n * o2;
+    YDPolygon2D path;
+    path.AddVertex(YDPoint2D(0, 0), YDFC::Math::kVertexCorner);
+    path.AddVertex(q1, YDFC::Math::kVertexBezier);
+    path.AddVertex(q2, YDFC::Math::kVertexBezier);
+    path.AddVertex(e, YDFC::Math::kVertexCorner);
+    path.SetClosed(false);
+    leader = YDFC::YDObjects::YDPolygon2DObj(path).GetHandle();
+    // Its length along the host's flattening of the curve.
+    if (leader) {
+      if (KDObjectHandle flat = gSDK->ConvertToPolygon(leader, true)) {
+        YDPolygon2D flattened;
+        YDFC::YDObjects::YDPolygon2DObj(flat).GetPolygon(flattened);
+        label.SetParamReal("Leader Length", flattened.GetLength());
+        gSDK->DeleteObject(flat, false);
+      }
+    }
+    bezier = true;
+  }
+  if (leader) YDFC::YDObjects::YDObjectAttr(leader).SetFillNone();
+}
+
+}  // namespace
+
+// --- field texts ---
+
+TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) {
+  auto& fields = label.GetFields();
+  auto it = fields.find(n);
+  if (it == fields.end()) return TXString();
+  const CDataParamAssociation::SEntry& e = it->second;
+  TXString out;
+  switch (e.valueType) {
+    case CDataParamAssociation::kAssocObjParam: {
+      CObjTagLabelAssoc assoc(tagged);
+      if (Data::IProviderTagLabel* provider = assoc.GetProvider())
+        provider->GetParamValueText(out, e.paramName, e.showUnits);
+      break;
+    }
+    case CDataParamAssociation::kCustomValue:
+      out = e.customValue;
+      break;
+    default:
+      // Record fields of the tagged object are not shown yet.
+      break;
+  }
+  return out;
+}
+
+// --- regeneration ---
+
+void RegenerateTagLabel(KDObjectHandle h) {
+  CDatamarkLabel label(h);
+  const YDTransformMatrix M = EntityMatrix(h);
+  const bool mirrored = M.IsSingularOrMirrored();
+  double scale = 1.0;
+  KDObjectHandle layer = YDObject(h).GetParentLayer();
+  if (!layer) layer = gSDK->GetActiveLayer();
+  if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+
+  YDPoint3D A(0, 0, 0);
+  KDObjectHandle tagged = label.GetTaggedObject(&A, false);
+  const YDPoint3D E(A.x + label.GetParamReal("AssociationOffX"), A.y + label.GetParamReal("AssociationOffY"),
+                    A.z + label.GetParamReal("AssociationOffZ"));
+
+  // Side: a leader end to the right of the label puts the label on its left.
+  bool left = false;
+  const TXString side = label.GetParamString("Horizontal Position");
+  if (side.EqualNoCase("Left")) {
+    left = true;
+  } else if (side.EqualNoCase("Right")) {
+    left = false;
+  } else {
+    const YDPoint3D O = M.TransformPoint(YDPoint3D(0, 0, 0));
+    const double a = YDPoint2D(E.x - O.x, E.y - O.y).GetAngleDeg();
+    left = a > -90 && a < 90 && !Nearly(a, -90) && !Nearly(a, 90);
+  }
+
+  Expansion expansion{h, label, tagged, scale, mirrored, mirrored ? 180.0 : 0.0};
+  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h))
+    expansion.Expand(design, YDPoint2D(0, 0), left);
+  if (expansion.copied == 0) {
+    YDFC::YDObjects::YDTextBlockObj none(Text("NoTagLabelSymbol"), YDPoint2D(0, 0));
+  }
+
+  YDPoint2D a2(0, 0), e2(0, 0);
+  if (tagged) {
+    const YDPoint3D a = M.InverseTransformPoint(A), e = M.InverseTransformPoint(E);
+    a2 = YDPoint2D(a.x, a.y);
+    e2 = YDPoint2D(e.x, e.y);
+  }
+  bool bezier = false;
+  YDPoint2D q1(0, 0), q2(0, 0);
+  const TXString leaderType = label.GetParamString("Leader Type");
+  if (tagged && e2.Length() > 1e-7 && !leaderType.IsEmpty() && !leaderType.EqualNoCase("None"))
+    DrawLeader(label, e2, bezier, q1, q2);
+
+  gSDK->InitControlPoints(h, 5, 0, 0);
+  auto at = [](const YDPoint2D& p) { return WorldPt3{p.x, p.y, 0}; };
+  gSDK->SetControlPoint(h, 0, at(e2), true, !tagged, kTagLeaderEnd);
+  gSDK->SetControlPoint(h, 1, at(a2), true, false, kTagAnchor);
+  gSDK->SetControlPoint(h, 2, at(YDPoint2D(0, 0)), true, !tagged, kTagShoulder);
+  gSDK->SetControlPoint(h, 3, at(q1), true, !bezier, kTagBezier1);
+  gSDK->SetControlPoint(h, 4, at(q2), true, !bezier, kTagBezier2);
+}
+
+// --- the extension and its sink ---
+
+CExtTagLabelObj::CExtTagLabelObj(CallBackBlock* block)
+    : YDExtensionParametric(block, kDefinition, Data::gTagLabelParamDefs, Data::gTagLabelChoiceDefs),
+      fName(Data::kTagLabelName) {}
+
+Yardlow::Extension::IParametricEventSink* CExtTagLabelObj::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtTagLabelObj_EventSink(owner);
+}
+
+void CExtTagLabelObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles)
+    SetProducedProvider(new (std::nothrow) CTagLablelCursorHandles(this));
+  else if (GetRequestedProviderID() == Yardlow::Extension::IID_ILeaderLineProvider)
+    SetProducedProvider(new (std::nothrow) CTagLablelLeaderLineProvider(this));
+}
+
+CExtTagLabelObj_EventSink::CExtTagLabelObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
+
+int32_t CExtTagLabelObj_EventSink::OnInitProperties(int32_t codeRef) {
+  const int32_t type = codeRef;
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 10, 2);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 47, true);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 2, true);
+  JD_SetObjectTypePropertyChar(gHostCallBack, type, 3, 1);
+  JD_SetObjectTypeProperty(gHostCallBack, type, 66, true);
+  int16_t on = 1;
+  gSDK->SetHostVariable(590, &on);
+  return 0;
+}
+
+int32_t CExtTagLabelObj_EventSink::OnRecalculate() {
+  RegenerateTagLabel(GetCurrentObject());
+  return 0;
+}
+
+int32_t CExtTagLabelObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
+  if (state && state->fState == 1) Tools::ClearToolFeedback();
+  return 0;
+}
+
+// --- handles ---
+
+namespace {
+
+bool ReadPoint(KDObjectHandle h, int32_t index, WorldPt3& out) {
+  return gSDK->GetCustomControlPoint(h, index, out, 0, 0, nullptr);
+}
+
+bool SamePoint(const WorldPt3& a, const WorldPt3& b) { return Nearly(a.x, b.x) && Nearly(a.y, b.y) && Nearly(a.z, b.z); }
+
+bool IsTagLabel(KDObjectHandle h) { return h && YDParametricObj::GetParametricRecordFormat(h, Data::kTagLabelName); }
+
+YDPoint2D Shoulder(KDObjectHandle h) {
+  const YDPoint3D o = EntityMatrix(h).GetOffset();
+  return YDPoint2D(o.x, o.y);
+}
+
+// Where a dragged Bezier point stands along the leader (f) and beside it (g).
+void BezierPlace(CDatamarkLabel& label, const YDPoint3D& anchorInFrame, const YDPoint2D& q, double& f, double& g) {
+  const YDPoint3D e3(anchorInFrame.x + label.GetParamReal("AssociationOffX"),
+                     anchorInFrame.y + label.GetParamReal("AssociationOffY"),
+                     anchorInFrame.z + label.GetParamReal("AssociationOffZ"));
+  const YDPoint2D E(e3.x, e3.y);
+  const double L = std::sqrt(e3.x * e3.x + e3.y * e3.y + e3.z * e3.z);
+  const YDPoint2D u = E.GetNormalized();
+  const double along = q.x * u.x + q.y * u.y;
+  const YDPoint2D foot = u * along;
+  f = L > 0 ? std::fabs(along) / L : 0;
+  g = (q - foot).Length();
+  if (YDLine2D(YDPoint2D(0, 0), E).IsPointOnLeft(q)) g = -g;
+  if (f > 1 && !Nearly(f, 1)) f = 1;
+}
+
+}  // namespace
+
+void CTagLablelCursorHandles::GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) {
+  switch (message.clientID) {
+    case kTagLeaderEnd: {
+      WorldPt3 p0{}, p1{};
+      KDObjectHandle h = gSDK->GetFirstSelectedObject();
+      const bool onAnchor = h && ReadPoint(h, 0, p0) && ReadPoint(h, 1, p1) && SamePoint(p0, p1);
+      out = Text(onAnchor ? "ControlPtHelp_AssociationAnchor" : "ControlPtHelp_LeaderLineEnd");
+      break;
+    }
+    case kTagAnchor: out = Text("ControlPtHelp_AssociationAnchor"); break;
+    case kTagShoulder: out = Text("ControlPtHelp_Sholder"); break;
+    case kTagBezier1: out = Text("ControlPtHelp_Bezier1"); break;
+    case kTagBezier2: out = Text("ControlPtHelp_Bezier2"); break;
+    default: out = TXString(); break;
+  }
+}
+
+void CTagLablelCursorHandles::GetImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image,
+                                       int32_t& flags) {
+  if (message.clientID != kTagAnchor) return;
+  image = TXString("sprinkler/Images/Handle_CtrlPtAnchor.png");
+  flags = 0x40004;
+}
+
+bool CTagLablelCursorHandles::StartDrag(const Yardlow::Extension::CursorHandleMessage& message) {
+  fCandidate = nullptr;
+  if (message.clientID != kTagLeaderEnd && message.clientID != kTagAnchor) return true;
+  fAnchorDrag = false;
+  WorldPt3 p0{}, p1{};
+  if (ReadPoint(message.object, 0, p0) && ReadPoint(message.object, 1, p1) &&
+      CDatamarkLabel(message.object).GetTaggedObject(nullptr, false))
+    fAnchorDrag = SamePoint(p0, p1);
+  return true;
+}
+
+bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMessage& message) {
+  KDObjectHandle h = message.object;
+  WorldPt cursor;
+  cursor.x = cursor.y = 1e100;
+  gSDK->GetCursorPoint(cursor);
+  const YDPoint2D Q(cursor.x, cursor.y);
+  fCandidate = nullptr;
+  CDatamarkLabel label(h);
+  const int32_t id = message.clientID;
+  const bool anchorDrag = id == kTagAnchor || (id == kTagLeaderEnd && fAnchorDrag);
+  if (anchorDrag) {
+    KDObjectHandle under[2] = {nullptr, nullptr};
+    const int32_t n = gSDK->PickObjectsAtCursor(under, 2);
+    KDObjectHandle kept = n > 0 ? PreferContainerObject(under[0], n > 1 ? under[1] : nullptr) : nullptr;
+    gSDK->ClearHighlight();
+    if (kept && kept != label.GetTaggedObject(nullptr, false) && kept != h) {
+      gSDK->HighlightObject(kept);
+      fCandidate = kept;
+    }
+  }
+  if (id == kTagLeaderEnd || (id == kTagAnchor && fAnchorDrag)) {
+    Tools::ClearToolFeedback();
+    Tools::AddFeedbackLine(YDLine2D(Shoulder(h), Q));
+  } else if (id == kTagShoulder) {
+    YDPoint3D A;
+    if (label.GetTaggedObject(&A, false)) {
+      Tools::ClearToolFeedback();
+      Tools::AddFeedbackLine(YDLine2D(YDPoint2D(A.x, A.y) + Offset2D(label), Q));
+    }
+  } else if (id == kTagBezier1 || id == kTagBezier2) {
+    YDPoint3D A;
+    if (label.GetTaggedObject(&A, true)) {
+      const YDTransformMatrix m = EntityMatrix(h);
+      const YDPoint3D q3 = m.InverseTransformPoint(YDPoint3D(Q.x, Q.y, 0));
+      double f = 0, g = 0;
+      BezierPlace(label, A, YDPoint2D(q3.x, q3.y), f, g);
+      const YDPoint2D E(A.x + label.GetParamReal("AssociationOffX"), A.y + label.GetParamReal("AssociationOffY"));
+      const double L = E.Length();
+      const YDPoint2D u = E.GetNormalized(), n = u.Perpendicular();
+      auto point = [&](double factor, double offset) { return u * (factor * L) + n * offset; };
+      const YDPoint2D c1 = id == kTagBezier1 ? point(f, g)
+                                             : point(label.GetParamReal("BezierLenFactor1"), label.GetParamReal("BezierOffset1"));
+      const YDPoint2D c2 = id == kTagBezier2 ? point(f, g)
+                                             : point(label.GetParamReal("BezierLenFactor2"), label.GetParamReal("BezierOffset2"));
+      YDPolygon2D preview;
+      for (auto [p, type] : {std::pair{YDPoint2D(0, 0), YDFC::Math::kVertexCorner}, std::pair{c1, YDFC::Math::kVertexBezier},
+                             std::pair{c2, YDFC::Math::kVertexBezier}, std::pair{E, YDFC::Math::kVertexCorner}}) {
+        const YDPoint2D w = m.TransformPoint2D(p);
+        preview.AddVertex(w, type);
+      }
+      preview.SetClosed(false);
+      Tools::ClearToolFeedback();
+      Tools::AddFeedbackPolygon(preview);
+    }
+  }
+  return true;
+}
+
+bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandleMessage& message) {
+  KDObjectHandle h = message.object;
+  gSDK->ClearHighlight();
+  Tools::ClearToolFeedback();
+  const YDPoint2D D = [] {
+    WorldPt p;
+    p.x = p.y = 1e100;
+    gSDK->GetToolPoint(1, p);
+    return YDPoint2D(p.x, p.y);
+  }();
+  CDatamarkLabel label(h);
+  const int32_t id = message.clientID;
+  bool changed = false;
+  if (id == kTagLeaderEnd || id == kTagAnchor) {
+    KDObjectHandle T = label.GetTaggedObject(nullptr, false);
+    const bool usable = fCandidate && fCandidate != T && fCandidate != h;
+    auto reassociate = [&] {
+      if (T) Data::RemoveTagLabelAssociation(T, h);
+      Data::AddTagLabelAssociation(fCandidate, h);
+      const YDPoint3D a = CObjTagLabelAssoc(fCandidate).GetAnchorPoint();
+      label.SetParamReal("AssociationOffX", D.x - a.x);
+      label.SetParamReal("AssociationOffY", D.y - a.y);
+      changed = true;
+    };
+    auto moveLeaderEnd = [&] {
+      if (!T) return;
+      const YDPoint3D a = CObjTagLabelAssoc(T).GetAnchorPoint();
+      label.SetParamReal("AssociationOffX", D.x - a.x);
+      label.SetParamReal("AssociationOffY", D.y - a.y);
+      changed = true;
+    };
+    if (id == kTagAnchor && !fAnchorDrag) {
+      if (usable) reassociate();
+    } else if (fAnchorDrag) {
+      if (usable) {
+        const int32_t answer =
+            JD_AlertQuestion(gHostCallBack, Text("AssociateWithNewObject Msg"), Text("AssociateWithNewObject Adv"), 0,
+                             Text("AssociateWithNewObject Yes"), Text("AssociateWithNewObject Cancel"),
+                             Text("AssociateWithNewObject No"), TXString(), TXString(), TXString(), TXString());
+        // Yes ties the label to the new object, No only moves the leader
+        // end, Cancel keeps everything.
+        if (answer == 1)
+          reassociate();
+        else if (answer == 2)
+          moveLeaderEnd();
+      } else {
+        moveLeaderEnd();
+      }
+    } else {
+      moveLeaderEnd();
+    }
+    if (changed) YDObject(h).ResetObject();
+  } else if (id == kTagShoulder) {
+    YDTransformMatrix m = EntityMatrix(h);
+    m.SetTranslation(YDPoint3D(D.x, D.y, 0));
+    YDObject(h).SetEntityMatrix(m);
+    YDObject(h).ResetObject();
+  } else if (id == kTagBezier1 || id == kTagBezier2) {
+    YDPoint3D A;
+    if (label.GetTaggedObject(&A, true)) {
+      const YDPoint3D q3 = EntityMatrix(h).InverseTransformPoint(YDPoint3D(D.x, D.y, 0));
+      double f = 0, g = 0;
+      BezierPlace(label, A, YDPoint2D(q3.x, q3.y), f, g);
+      label.SetParamReal(id == kTagBezier1 ? "BezierLenFactor1" : "BezierLenFactor2", f);
+      label.SetParamReal(id == kTagBezier1 ? "BezierOffset1" : "BezierOffset2", g);
+      YDObject(h).ResetObject();
+    }
+  }
+  fAnchorDrag = false;
+  fCandidate = nullptr;
+  return true;
+}
+
+void CTagLablelCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage&) {
+  gSDK->ClearHighlight();
+  Tools::ClearToolFeedback();
+  fAnchorDrag = false;
+  fCandidate = nullptr;
+}
+
+// --- leader lines ---
+
+int32_t CTagLablelLeaderLineProvider::GetTagOrigin(KDObjectHandle tag, WorldPt& out) {
+  if (!IsTagLabel(tag)) return 1;
+  out = W(Shoulder(tag));
+  return 0;
+}
+
+int32_t CTagLablelLeaderLineProvider::SetTagOrigin(KDObjectHandle tag, const WorldPt& point) {
+  if (!IsTagLabel(tag)) return 1;
+  YDTransformMatrix m = EntityMatrix(tag);
+  const YDPoint3D old = m.GetOffset();
+  m.SetTranslation(YDPoint3D(point.x, point.y, old.z));
+  YDObject(tag).SetEntityMatrix(m);
+  gSDK->MarkObjectChanged(tag);
+  YDObject(tag).ResetObject();
+  return 0;
+}
+
+int32_t CTagLablelLeaderLineProvider::GetLeaderEnd(KDObjectHandle tag, WorldPt& out) {
+  if (!IsTagLabel(tag)) return 1;
+  CDatamarkLabel label(tag);
+  YDPoint3D A;
+  if (!label.GetTaggedObject(&A, false)) return 1;
+  out = W(YDPoint2D(A.x, A.y) + Offset2D(label));
+  return 0;
+}
+
+KDObjectHandle PreferContainerObject(KDObjectHandle first, KDObjectHandle second) {
+  if (second) {
+    const int16_t type = gSDK->GetObjectType(second);
+    KDObjectHandle parent = gSDK->GetParentObject(second);
+    const int16_t ptype = parent ? gSDK->GetObjectType(parent) : int16_t(0);
+    if ((type == Data::kParametricObjectType || type == kSymbolType) && (ptype == 68 || ptype == 89)) return second;
+  }
+  return first;
+}
+
+}  // namespace Irrigation::Extensions

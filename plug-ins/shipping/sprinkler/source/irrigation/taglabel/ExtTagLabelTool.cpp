@@ -1,0 +1,175 @@
+// The tag label tool: the first click picks the object under the cursor and
+// fixes where the leader ends on it, the second places the label. The design
+// is the symbol definition named in the tool's pop-up; the label takes the
+// design's field assignments for the picked object's kind.
+#include <new>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "poc/PointObjects.h"
+#include "taglabel/ExtTagLabelObj.h"
+#include "tools/ToolFeedback.h"
+#include "ydfc/math/YDLine2D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
+
+namespace Irrigation::Extensions {
+
+using namespace YDFC::ExtensionSupport;
+using Data::CDataParamAssociation;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+
+namespace {
+
+const ToolDefinitionByName kToolDefinition{
+    0,
+    Data::kTagLabelName,
+    {1, 0, 0, 0, 0, 0, 0, 0},
+    "ExtTagLabel",
+    "Tool_message",
+    0,
+    1,
+    1,
+    900,
+    "ExtTagLabel",
+    "Tool_title",
+    "ExtTagLabel",
+    "Tool_category",
+    "ExtTagLabel",
+    "Tool_helptext",
+    22,
+    0,
+    0,
+    " ",
+    "sprinkler/Images/ExtTagLabelTool.png",
+    "",
+};
+
+constexpr int16_t kSymbolDefinitionType = 16;
+
+TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
+
+}  // namespace
+
+CExtTagLabelTool::CExtTagLabelTool(CallBackBlock* block)
+    : YDExtensionTool(block, kToolDefinition), fName("Tag Label Tool") {}
+
+Yardlow::Extension::IToolEventSink* CExtTagLabelTool::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtTagLabelTool_EventSink(owner);
+}
+
+CExtTagLabelTool_EventSink::CExtTagLabelTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {}
+
+bool CExtTagLabelTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  YDTool_EventSink::OnSetup(restore, provider);
+  if (provider) {
+    provider->AddResourcePopup(Text("ToolMode_Content"), nullptr, 0);
+    provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
+  }
+  return true;
+}
+
+void CExtTagLabelTool_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) { gSDK->ClearHighlight(); }
+
+void CExtTagLabelTool_EventSink::OnGetCursor(TXString& cursorSpec) {
+  cursorSpec = TXString(fPicked ? "Yardlow/Cursors/SmallCrosshair.png" : "Yardlow/Cursors/BullsEye.png");
+}
+
+int32_t CExtTagLabelTool_EventSink::OnGetStatus(IToolStatusProvider*) {
+  if (GetToolPointCount() == 0) return 5;
+  if (fPicked) return fLeaderEndSet ? 8 : 6;
+  return 9;
+}
+
+void CExtTagLabelTool_EventSink::OnEvent100() {
+  if (fPicked && GetToolPointCount() == 1) {
+    fFirst = GetToolPoint2D(0, false);
+    fFirst3D = GetToolPoint3D(0, false);
+  }
+}
+
+void CExtTagLabelTool_EventSink::OnPointRemoved(bool flag) {
+  if (!flag) return;
+  gSDK->ClearHighlight();
+  fPicked = nullptr;
+  fLeaderEndSet = false;
+}
+
+void CExtTagLabelTool_EventSink::OnEvent101() {
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  YDPoint2D current;
+  if (GetToolPointCount() > 0 && fPicked && GetCurrentToolPoint2D(current)) {
+    Tools::ClearToolFeedback();
+    Tools::AddFeedbackLine(YDFC::Math::YDLine2D(fFirst, current));
+    fLeaderEndSet = true;
+    fLabelPoint = current;
+  } else {
+    fLeaderEndSet = false;
+    KDObjectHandle under[2] = {nullptr, nullptr};
+    const int32_t n = gSDK->PickObjectsAtCursor(under, 2);
+    KDObjectHandle kept = n > 0 ? PreferContainerObject(under[0], n > 1 ? under[1] : nullptr) : nullptr;
+    gSDK->ClearHighlight();
+    fPicked = kept;
+    if (kept) gSDK->HighlightObject(kept);
+    if (!kept && GetToolPointCount() > 0) ClearToolPoints();
+  }
+  gSDK->SetInteractiveDrawFlag(drawing);
+}
+
+KDObjectHandle CExtTagLabelTool_EventSink::FindDefaultDesign(const CDataParamAssociation::TObjectKey& key) {
+  TXString name;
+  if (IToolModeBarProvider* bar = GetModeBarProvider()) bar->GetGroupText(name, 0);
+  if (name.IsEmpty()) return nullptr;
+  KDObjectHandle d = gSDK->GetNamedObject(name);
+  return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
+}
+
+void CExtTagLabelTool_EventSink::OnComplete() {
+  gSDK->ClearHighlight();
+  Tools::ClearToolFeedback();
+  if (fPicked && fLeaderEndSet) {
+    JD_EndPreviousUndoEvent(gHostCallBack);
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_DefineCustomObject(gHostCallBack, TXString(Data::kTagLabelName), 0);
+    gSDK->DeselectAllObjects();
+    const YDPoint3D anchor = Data::CObjTagLabelAssoc(fPicked).GetAnchorPoint();
+    const double x = (fFirst - fLabelPoint).Length();
+    WorldPt at;
+    at.x = fLabelPoint.x;
+    at.y = fLabelPoint.y;
+    KDObjectHandle label = JD_CreateCustomObject(gHostCallBack, TXString(Data::kTagLabelName), at, 0);
+    const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(fPicked);
+    KDObjectHandle design = label ? FindDefaultDesign(key) : nullptr;
+    if (!label || !design) {
+      JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
+                     TXString());
+      JD_UndoAndDiscardEvent(gHostCallBack);
+    } else {
+      YDFC::YDObjects::YDParametricObj params(label);
+      params.SetParamReal("Leader Length", x);
+      params.SetParamReal("Leader Radius", x * 2 / 3);
+      params.SetParamReal("AssociationOffX", fFirst3D.x - anchor.x);
+      params.SetParamReal("AssociationOffY", fFirst3D.y - anchor.y);
+      params.SetParamReal("AssociationOffZ", fFirst3D.z - anchor.z);
+      Data::AddTagLabelAssociation(fPicked, label);
+      TXString designName;
+      gSDK->GetObjectName(design, designName);
+      SetProfileSymbol(label, designName);
+      CDataParamAssociation fields(label);
+      fields.GetFields() = CDataParamAssociation(design).GetDefaults(key);
+      fields.Save();
+      gSDK->SetObjectSelected(label, false);
+      YDFC::YDObjects::YDObject(label).ResetObject();
+      JD_EndUndoEvent(gHostCallBack);
+    }
+  }
+  fPicked = nullptr;
+  fLeaderEndSet = false;
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,452 @@
+// Tag labels through the host: a label placed by its tool on a pipe shows
+// the pipe's calculated flow, draws its leader where its offsets put it,
+// follows the pipe, is kept and dropped with undo, is tied to another object
+// by its anchor handle; the field assignments' record and its translation.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "SprinklerFixture.h"
+#include "data/ShapePaneWidgets.h"
+#include "data/TagLabelData.h"
+#include "taglabel/ExtTagLabelObj.h"
+#include "ydfc/math/YDPoint3D.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/tools/DataSerializerSimple.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Providers.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/UIToolState.h"
+
+namespace {
+
+using namespace Irrigation;
+using Data::CDataParamAssociation;
+using YDFC::Tools::YDDataSerializerSimple;
+using YDFC::YDObjects::YDParametricObj;
+using Path = YDDataSerializerSimple::Path;
+
+class TagLabelTest : public SprinklerTest {
+ protected:
+  ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
+  ydhost::Document& Doc() { return host->Doc(); }
+
+  KDObjectHandle UseTool(const char16_t* tool, const std::vector<std::pair<double, double>>& clicks) {
+    EXPECT_TRUE(Tool().Begin(std::u16string(tool)));
+    for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
+
+  // A tag symbol "FlowTag": a text "#1#" and a fixed text, whose field 1 of
+  // a pipe is its "Calc Flow".
+  KDObjectHandle MakeDesign(const char* field = "Calc Flow") {
+    return AsModule([&] {
+      KDObjectHandle d = gSDK->CreateSymbolDefinition(TXString("FlowTag"));
+      YDFC::YDObjects::YDTextBlockObj placeholder(TXString("#1#"), YDFC::Math::YDPoint2D(100, 0));
+      gSDK->AddObjectToContainer(placeholder.GetHandle(), d);
+      YDFC::YDObjects::YDTextBlockObj fixed(TXString("Main"), YDFC::Math::YDPoint2D(100, 200));
+      gSDK->AddObjectToContainer(fixed.GetHandle(), d);
+      CDataParamAssociation design(d);
+      CDataParamAssociation::SEntry e;
+      e.valueType = CDataParamAssociation::kAssocObjParam;
+      e.paramName = TXString(field);
+      design.GetDefaults({86, TXString("IrrigationPipe")})[1] = e;
+      design.Save();
+      return d;
+    });
+  }
+
+  // The cursor moved over a point: the tool hears of it, then draws.
+  void Hover(const WorldPt3& p) {
+    ydhost::ToolState::Of(*host).SetCurrentPoint(p);
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    Tool().Move(p);
+  }
+
+  // The tool's two clicks: on the object at `on`, then the label at `at`.
+  KDObjectHandle Tag(WorldPt3 on, WorldPt3 at, const char16_t* design = u"FlowTag") {
+    EXPECT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+    if (!Tool().modeBar.empty()) Tool().modeBar[0].items = {design};
+    Hover(on);
+    Tool().Click(on);
+    Hover(at);
+    Tool().Click(at);
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
+
+  std::vector<std::string> Texts(KDObjectHandle label) {
+    std::vector<std::string> out;
+    for (ydhost::ObjectId m : Doc().ListOf(ydhost::Document::IdOf(label), ydhost::ListKind::Members)) {
+      const ydhost::Object* o = Doc().Find(m);
+      if (o && o->text) out.push_back(ydhost::ToUtf8(o->text->chars));
+    }
+    return out;
+  }
+  // The members of a label of one host type.
+  std::vector<const ydhost::Object*> Members(KDObjectHandle label, int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId m : Doc().ListOf(ydhost::Document::IdOf(label), ydhost::ListKind::Members))
+      if (const ydhost::Object* o = Doc().Find(m); o && o->type == type) out.push_back(o);
+    return out;
+  }
+  YDFC::Math::YDPoint3D Anchor(KDObjectHandle h) {
+    return AsModule([&] { return Data::CObjTagLabelAssoc(h).GetAnchorPoint(); });
+  }
+  KDObjectHandle Tagged(KDObjectHandle label) {
+    return AsModule([&] { return Data::CDatamarkLabel(label).GetTaggedObject(nullptr, false); });
+  }
+  double Param(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamReal(TXString(name)); });
+  }
+  void SetParam(KDObjectHandle h, const char* name, const char* value) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamString(TXString(name), TXString(value));
+      return 0;
+    });
+    ydhost::Extensions::Of(*host).Recalculate(h);
+  }
+};
+
+TEST_F(TagLabelTest, LabelOnAPipeShowsItsFlowAndFollowsIt) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_NE(pipe, nullptr);
+  MakeDesign();
+  SetParam(pipe, "Calc Flow", "30");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(Tagged(label), pipe);
+  // The anchor is the pipe's insertion point: the offset is the first click
+  // from there; the leader is as long as the two clicks apart.
+  const YDFC::Math::YDPoint3D anchor = Anchor(pipe);
+  EXPECT_NEAR(Param(label, "AssociationOffX"), 4000 - anchor.x, 1e-9);
+  EXPECT_NEAR(Param(label, "AssociationOffY"), 0 - anchor.y, 1e-9);
+  EXPECT_NEAR(Param(label, "Leader Length"), 3000, 1e-9);
+  // The texts: the flow in the user's units with the unit, and the fixed text.
+  std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("30"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0], "30") << "the flow carries its unit";
+  EXPECT_EQ(texts[1], "Main");
+  // The leader end straight below (-90 degrees) makes a right label: the
+  // design's texts keep their places right of the origin.
+  auto placed = Members(label, ydhost::kTextNode);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_NEAR(placed[0]->location.x, 100, 1e-9);
+  // The leader runs in the label's frame from its origin to the leader end
+  // (4000, 0) seen from the label at (4000, 3000): straight down.
+  auto lines = Members(label, ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0]->verts.size(), 2u);
+  EXPECT_NEAR(lines[0]->verts[0].pt.x, 0, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[0].pt.y, 0, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[1].pt.x, 0, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[1].pt.y, -3000, 1e-9);
+
+  // A new calculation reaches the label's text.
+  SetParam(pipe, "Calc Flow", "45");
+  texts = Texts(label);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts[0].find("45"), std::string::npos) << texts[0];
+
+  // The pipe moved 1000 up: the leader end moves with its anchor, the label
+  // stays.
+  const double before = Anchor(pipe).y;
+  AsModule([&] {
+    YDFC::YDObjects::YDObject(pipe).MoveObject(0, 1000);
+    return 0;
+  });
+  ydhost::Extensions::Of(*host).Recalculate(pipe);
+  const double after = Anchor(pipe).y;
+  EXPECT_GT(after, before);
+  lines = Members(label, ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->verts[1].pt.y, after - 3000, 1e-9);
+}
+
+TEST_F(TagLabelTest, AssociationIsKeptAndDroppedWithUndo) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  const size_t depth = Doc().UndoDepth();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(Doc().UndoDepth(), depth + 1);
+  EXPECT_EQ(AsModule([&] { return gSDK->GetAssociationCount(pipe); }), 1);
+  ASSERT_TRUE(Doc().Undo());
+  // The label is gone and the pipe holds no association to it any more.
+  EXPECT_EQ(AsModule([&] { return gSDK->GetAssociationCount(pipe); }), 0);
+}
+
+TEST_F(TagLabelTest, WithoutADesignTheToolPlacesNothing) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  const size_t before = Doc().Size();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"NoSuchDesign");
+  EXPECT_EQ(label, nullptr);
+  EXPECT_EQ(Doc().Size(), before);
+  EXPECT_EQ(AsModule([&] { return gSDK->GetAssociationCount(pipe); }), 0);
+}
+
+// The host's request: a pair held once, a label never tied to itself, and
+// unknown operations refused.
+TEST_F(TagLabelTest, AssociationRequestChecksItsArguments) {
+  KDObjectHandle a = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}});
+  KDObjectHandle b = UseTool(u"IrrigationPipeTool", {{0, 5000}, {1000, 5000}});
+  AsModule([&] {
+    Data::AddTagLabelAssociation(a, b);
+    Data::AddTagLabelAssociation(a, b);
+    EXPECT_EQ(gSDK->GetAssociationCount(a), 1);
+    EXPECT_EQ(gSDK->GetAssociationCount(b), 1);
+    int16_t kind = 0, value = 0;
+    EXPECT_EQ(gSDK->GetAssociation(a, 0, kind, value), b);
+    EXPECT_EQ(kind, 17);
+    EXPECT_EQ(gSDK->GetAssociation(b, 0, kind, value), a);
+    EXPECT_EQ(kind, 6);
+    EXPECT_EQ(gSDK->GetAssociation(b, 1, kind, value), nullptr);
+    Data::AddTagLabelAssociation(a, a);
+    EXPECT_EQ(gSDK->GetAssociationCount(a), 1);
+    Data::RemoveTagLabelAssociation(a, b);
+    EXPECT_EQ(gSDK->GetAssociationCount(a), 0);
+    EXPECT_EQ(gSDK->GetAssociationCount(b), 0);
+    return 0;
+  });
+}
+
+// Leaders of each type, in the label's frame: the leader end at (3000, -4000)
+// from the label, d = 5000.
+TEST_F(TagLabelTest, ArcAndBezierLeaders) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{3000, 0, 0}, WorldPt3{0, 4000, 0});
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(Tagged(label), pipe);
+  // The leader end to the right (-53 degrees) makes a left label: the texts
+  // stand mirrored left of the origin, running towards it.
+  auto placed = Members(label, ydhost::kTextNode);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_NEAR(placed[0]->location.x, -100, 1e-9);
+  EXPECT_NEAR(placed[1]->location.y, 200, 1e-9);
+  // A radius below the chord is raised to it.
+  SetParam(label, "Leader Radius", "1000");
+  SetParam(label, "Leader Type", "Arc");
+  EXPECT_NEAR(Param(label, "Leader Radius"), 5000, 1e-9);
+  auto arcs = Members(label, ydhost::kArcNode);
+  ASSERT_EQ(arcs.size(), 1u);
+  // A circle of radius 5000 through (0, 0) and (3000, -4000).
+  const ydhost::Object* arc = arcs[0];
+  const double cx = (arc->box.left + arc->box.right) / 2, cy = (arc->box.top + arc->box.bottom) / 2;
+  EXPECT_NEAR(std::hypot(cx, cy), 5000, 1e-6);
+  EXPECT_NEAR(std::hypot(3000 - cx, -4000 - cy), 5000, 1e-6);
+
+  SetParam(label, "Leader Type", "Bezier");
+  // The first regeneration replaces the -1 factors and the zero offsets.
+  EXPECT_NEAR(Param(label, "BezierLenFactor1"), 0.25, 1e-12);
+  EXPECT_NEAR(Param(label, "BezierLenFactor2"), 0.75, 1e-12);
+  EXPECT_NEAR(Param(label, "BezierOffset1"), 1250, 1e-9);
+  EXPECT_NEAR(Param(label, "BezierOffset2"), -1250, 1e-9);
+  // Its control points: u = (0.6, -0.8), n = (-0.8, -0.6);
+  // Q1 = u 1250 + n 1250 = (-250, -1750).
+  const std::vector<ydhost::ControlPoint>* found = ydhost::ControlPoints(*host, ydhost::Document::IdOf(label));
+  ASSERT_NE(found, nullptr);
+  const std::vector<ydhost::ControlPoint>& points = *found;
+  ASSERT_EQ(points.size(), 5u);
+  EXPECT_NEAR(points[3].position.x, -250, 1e-9);
+  EXPECT_NEAR(points[3].position.y, -1750, 1e-9);
+  EXPECT_EQ(points[3].clientID, 4);
+  // Q2 = u 3750 + n (-1250) = (3250, -2250).
+  EXPECT_NEAR(points[4].position.x, 3250, 1e-9);
+  EXPECT_NEAR(points[4].position.y, -2250, 1e-9);
+  EXPECT_EQ(Members(label, ydhost::kArcNode).size(), 0u);
+}
+
+// Dragging the anchor of a label onto another object ties the label to it.
+TEST_F(TagLabelTest, AnchorHandleTiesTheLabelToAnotherObject) {
+  KDObjectHandle main = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  KDObjectHandle other = UseTool(u"IrrigationPipeTool", {{0, 8000}, {2000, 8000}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  std::string error;
+  // Control point 1 is the anchor (id 2); dropped on the other pipe at (1000, 8000).
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(label), 1, WorldPt3{1000, 8000, 0}, &error))
+      << error;
+  EXPECT_EQ(Tagged(label), other);
+  EXPECT_EQ(AsModule([&] { return gSDK->GetAssociationCount(main); }), 0);
+  // The new offset is the drop point from the other pipe's anchor.
+  const YDFC::Math::YDPoint3D anchor = Anchor(other);
+  EXPECT_NEAR(Param(label, "AssociationOffX"), 1000 - anchor.x, 1e-9);
+  EXPECT_NEAR(Param(label, "AssociationOffY"), 8000 - anchor.y, 1e-9);
+  // The leader now ends at the drop point, seen from the label at (4000, 3000).
+  auto lines = Members(label, ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->verts[1].pt.x, -3000, 1e-6);
+  EXPECT_NEAR(lines[0]->verts[1].pt.y, 5000, 1e-6);
+}
+
+// The field assignments' record: ascending field numbers at consecutive
+// indexes, defaults of keys in key order, gaps end a group, entries with
+// number 0 or type 0 dropped, and the translation of its texts.
+TEST_F(TagLabelTest, FieldAssignmentRecord) {
+  KDObjectHandle holder = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}});
+  AsModule([&] {
+    CDataParamAssociation a(holder);
+    CDataParamAssociation::SEntry e;
+    e.customValue = TXString("three");
+    a.GetFields()[3] = e;
+    e.customValue = TXString("one");
+    a.GetFields()[1] = e;
+    a.GetDefaults({86, TXString("IrrigationPipe")})[7] = e;
+    a.GetDefaults({86, TXString("IrrigationOutlet")})[2] = e;
+    a.GetDefaults({86, TXString("IrrigationOutlet")})[1] = e;
+    a.GetDefaults({-3, TXString("Negative")})[1] = e;
+    a.Save();
+    YDDataSerializerSimple data(holder, Data::kTagLabelRecordTag);
+    EXPECT_TRUE(data.Load());
+    EXPECT_EQ(data.GetInt32(Path{4096, 0}, 0, 0), 1);
+    EXPECT_EQ(data.GetInt32(Path{4096, 1}, 0, 0), 3);
+    EXPECT_FALSE(data.HasValue(Path{4096, 2}, 0));
+    EXPECT_EQ(data.GetText(Path{8192, 0}, 1, TXString()), TXString("IrrigationOutlet"));
+    EXPECT_EQ(data.GetInt32(Path{8192, 0}, 2, 0), 1);
+    EXPECT_EQ(data.GetInt32(Path{8192, 1}, 2, 0), 2);
+    EXPECT_EQ(data.GetText(Path{8192, 2}, 1, TXString()), TXString("IrrigationPipe"));
+    EXPECT_FALSE(data.HasValue(Path{8192, 3}, 0)) << "a key of a negative type is not written";
+    EXPECT_TRUE(CDataParamAssociation::HasDefaultsFor(holder, {86, TXString("irrigationoutlet")}));
+    EXPECT_FALSE(CDataParamAssociation::HasDefaultsFor(holder, {86, TXString("IrrigationValve")}));
+
+    // An older record with a gap after index 1 and a zero-type default.
+    YDDataSerializerSimple old(holder, Data::kTagLabelRecordTag);
+    old.Clear();
+    for (int16_t i : {0, 1, 3}) {
+      old.SetInt32(Path{4096, i}, 0, i + 1);
+      old.SetText(Path{4096, i}, 4, TXString("v"));
+    }
+    old.SetInt32(Path{8192, 0}, 0, 0);
+    old.SetInt32(Path{8192, 1}, 0, 86);
+    old.SetText(Path{8192, 1}, 1, TXString("IrrigationValve"));
+    old.SetInt32(Path{8192, 1}, 2, 5);
+    old.Save(false);
+    CDataParamAssociation read(holder);
+    EXPECT_EQ(read.GetFields().size(), 2u);
+    EXPECT_EQ(read.GetFields().count(4), 0u);
+    EXPECT_EQ(read.GetFields()[2].customValue, TXString("v"));
+    EXPECT_EQ(read.AllDefaults().size(), 1u);
+    if (!read.AllDefaults().empty())
+      EXPECT_EQ(read.AllDefaults().begin()->first.universalName, TXString("IrrigationValve"));
+    EXPECT_TRUE(CDataParamAssociation::HasStoredData(holder));
+    return 0;
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The units service withheld (its query fails): a label still shows the
+// pipe's flow, as the host's text of the number without a unit, and the
+// host's program variable 163 is back as it was.
+TEST_F(TagLabelTest, WithoutTheUnitsServiceTheFlowIsThePlainNumber) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  host->AddFactory(IID_IIrrigationUnits, []() -> IYDUnknown* { return nullptr; });
+  SetParam(pipe, "Calc Flow", "30");
+  uint8_t before = 0;
+  AsModule([&] {
+    uint8_t on = 0;
+    gSDK->SetHostVariable(163, &on);
+    return 0;
+  });
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].find_first_not_of("0123456789.,"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("30"), std::string::npos) << texts[0];
+  AsModule([&] {
+    uint8_t after = 1;
+    gSDK->GetHostVariable(163, &after);
+    EXPECT_EQ(after, before);
+    return 0;
+  });
+}
+
+}  // namespace
+
+namespace {
+
+class BoolValue final : public Yardlow::Extension::IShapePaneValue {
+ public:
+  int32_t GetSelectedChoice() override { return -1; }
+  bool GetBool() override { return flag; }
+  void SetBool(bool value) override { flag = value; }
+  void GetText(TXString&) override {}
+  void SetText(const TXString&) override {}
+  void GetSliderText(TXString&) override {}
+  void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+  void SetSliderText(const TXString&) override {}
+  void SetSliderPosition(double) override {}
+  bool flag = false;
+};
+
+// The attach-tag check box: it shows whether the valve has a label, ticked
+// it adds one at the valve's anchor (once, however often it is ticked),
+// cleared it deletes the valve's labels and leaves other objects' alone.
+TEST_F(TagLabelTest, AttachTagWidgetAddsAndRemovesLabels) {
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 2000}});
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}});
+  ASSERT_TRUE(valve && pipe);
+  AsModule([&] {
+    Data::CShapePaneWidgetAttachTag widget(TXString("Attach Tag"));
+    widget.SetIdAndContainer(7, nullptr);
+    BoolValue value;
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.object = valve;
+    event.value = &value;
+    event.widgetID = 7;
+    event.query = true;
+    value.flag = true;
+    EXPECT_TRUE(widget.OnWidgetEvent(false, event));
+    EXPECT_FALSE(value.flag);
+    event.query = false;
+    value.flag = true;
+    widget.OnWidgetEvent(false, event);
+    widget.OnWidgetEvent(false, event);
+    EXPECT_EQ(gSDK->GetAssociationCount(valve), 1);
+    int16_t kind = 0, unused = 0;
+    KDObjectHandle label = gSDK->GetAssociation(valve, 0, kind, unused);
+    if (!label) return 1;
+    EXPECT_TRUE(YDParametricObj::GetParametricRecordFormat(label, TXString("Tag Label")));
+    // At the valve's anchor, its insertion point.
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(label).GetEntityMatrix(m);
+    EXPECT_NEAR(m.GetOffset().x, 5000, 1e-9);
+    EXPECT_NEAR(m.GetOffset().y, 2000, 1e-9);
+    event.query = true;
+    value.flag = false;
+    widget.OnWidgetEvent(false, event);
+    EXPECT_TRUE(value.flag);
+    // Another object's label stays when the valve's go.
+    KDObjectHandle pipeLabel = Data::CShapePaneWidgetAttachTag::AttachNewTag(pipe);
+    EXPECT_NE(pipeLabel, nullptr);
+    event.query = false;
+    value.flag = false;
+    widget.OnWidgetEvent(false, event);
+    EXPECT_FALSE(Data::CShapePaneWidgetAttachTag::HasAttachedTag(valve));
+    EXPECT_TRUE(Data::CShapePaneWidgetAttachTag::HasAttachedTag(pipe));
+    // Another widget's event is not this one's.
+    event.widgetID = 8;
+    EXPECT_FALSE(widget.OnWidgetEvent(false, event));
+    return 0;
+  });
+}
+
+}  // namespace
