@@ -20,6 +20,31 @@ inline bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) &
 // that share an end with a-b (nearly equal) are passed over.
 bool CrossesOutline(const WorldPt& a, const WorldPt& b, const WorldPt* outline, int32_t m);
 
+// The edges of one closed outline in a grid of cells, for asking many
+// segments whether they cross it: the same answer as CrossesOutline, but
+// only the edges whose box comes near the segment's box are tested (a
+// crossing lies in both boxes, within the tolerance of the test). The
+// outline is copied; rebuild when it changes.
+class OutlineIndex {
+ public:
+  void build(const WorldPt* outline, int32_t m);
+  // Built for these points (same address, count and content)?
+  bool built_for(const WorldPt* outline, int32_t m) const;
+  bool crosses(const WorldPt& a, const WorldPt& b) const;
+
+ private:
+  bool crosses_edge(const WorldPt& a, const WorldPt& b, int32_t i) const;
+  void cells(double x0, double y0, double x1, double y1, int32_t& c0, int32_t& r0, int32_t& c1, int32_t& r1) const;
+  const WorldPt* fSource = nullptr;
+  std::vector<WorldPt> fPts;
+  int32_t fSide = 0;
+  double fX0 = 0, fY0 = 0, fCellW = 1, fCellH = 1;
+  std::vector<int32_t> fStart, fEdges;  // cell -> edges (compressed rows)
+  std::vector<int32_t> fEverywhere;     // edges too large or not finite: always tested
+  mutable std::vector<uint32_t> fSeen;
+  mutable uint32_t fStamp = 0;
+};
+
 // Edges and vertices are numbered 1..n; entry 0 of every table is unused.
 inline constexpr int32_t kMaxVertices = 9999;
 inline constexpr int32_t kNodeSlots = 80000;

@@ -122,7 +122,9 @@ bool poly_triangulator::quad_is_clockwise(int i0, int i1, int i2, int i3) const 
 bool poly_triangulator::diagonal_crosses_outline(int j, const WorldPt* outline, int m) const {
   int n = koords->size();
   if (j + 3 > n) return true;
-  return kxtri::CrossesOutline(P(j), P(j + 3 == n ? 0 : j + 3), outline, m);
+  if (!fOutline) fOutline = std::make_unique<kxtri::OutlineIndex>();
+  if (!fOutline->built_for(outline, m)) fOutline->build(outline, m);
+  return fOutline->crosses(P(j), P(j + 3 == n ? 0 : j + 3));
 }
 
 bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
