@@ -73,6 +73,7 @@ void OutlineIndex::build(const WorldPt* outline, int32_t m) {
   fPts.assign(outline, outline + (m > 0 ? m : 0));
   fStart.clear();
   fEdges.clear();
+  fAnswers.clear();
   fEverywhere.clear();
   fSeen.assign(fPts.size(), 0);
   fStamp = 0;
@@ -87,6 +88,10 @@ void OutlineIndex::build(const WorldPt* outline, int32_t m) {
   }
   fSide = int32_t(std::ceil(std::sqrt(double(m)))) + 1;
   fX0 = x0, fY0 = y0;
+  // How far a reported crossing may lie from the segment's line: an edge
+  // steeper than 1 in 10^6 counts as vertical and its crossing takes the
+  // mean of its two x, and rounding adds a little.
+  fSlack = 1e-6 * ((x1 - x0) + (y1 - y0)) + 1e3 * Margin(std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
   fCellW = (x1 - x0) / fSide, fCellH = (y1 - y0) / fSide;
   if (!(fCellW > 0)) fCellW = 1;
   if (!(fCellH > 0)) fCellH = 1;
@@ -136,7 +141,27 @@ bool OutlineIndex::crosses_edge(const WorldPt& a, const WorldPt& b, int32_t i) c
   return !parallel && within;
 }
 
+bool OutlineIndex::crosses_in_cell(const WorldPt& a, const WorldPt& b, size_t cell) const {
+  for (int32_t k = fStart[cell]; k < fStart[cell + 1]; ++k) {
+    int32_t i = fEdges[size_t(k)];
+    if (fSeen[size_t(i)] == fStamp) continue;
+    fSeen[size_t(i)] = fStamp;
+    if (crosses_edge(a, b, i)) return true;
+  }
+  return false;
+}
+
 bool OutlineIndex::crosses(const WorldPt& a, const WorldPt& b) const {
+  Key k;
+  std::memcpy(&k.v[0], &a.x, 8), std::memcpy(&k.v[1], &a.y, 8), std::memcpy(&k.v[2], &b.x, 8), std::memcpy(&k.v[3], &b.y, 8);
+  auto it = fAnswers.find(k);
+  if (it != fAnswers.end()) return it->second;
+  bool answer = crosses_uncached(a, b);
+  fAnswers.emplace(k, answer);
+  return answer;
+}
+
+bool OutlineIndex::crosses_uncached(const WorldPt& a, const WorldPt& b) const {
   int32_t m = int32_t(fPts.size());
   if (m == 0) return false;
   // A segment without a finite box is asked of every edge, as before.
@@ -148,18 +173,33 @@ bool OutlineIndex::crosses(const WorldPt& a, const WorldPt& b) const {
   for (int32_t i : fEverywhere)
     if (crosses_edge(a, b, i)) return true;
   if (++fStamp == 0) std::fill(fSeen.begin(), fSeen.end(), 0), fStamp = 1;
+  double xa = std::min(a.x, b.x), xb = std::max(a.x, b.x), ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
   int32_t c0, r0, c1, r1;
-  cells(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), c0, r0, c1, r1);
-  for (int32_t r = r0; r <= r1; ++r)
-    for (int32_t col = c0; col <= c1; ++col) {
-      size_t cell = size_t(r) * size_t(fSide) + size_t(col);
-      for (int32_t k = fStart[cell]; k < fStart[cell + 1]; ++k) {
-        int32_t i = fEdges[size_t(k)];
-        if (fSeen[size_t(i)] == fStamp) continue;
-        fSeen[size_t(i)] = fStamp;
-        if (crosses_edge(a, b, i)) return true;
-      }
+  cells(xa, ya, xb, yb, c0, r0, c1, r1);
+  if (int64_t(c1 - c0 + 1) * (r1 - r0 + 1) <= 16) {
+    for (int32_t r = r0; r <= r1; ++r)
+      for (int32_t col = c0; col <= c1; ++col)
+        if (crosses_in_cell(a, b, size_t(r) * size_t(fSide) + size_t(col))) return true;
+    return false;
+  }
+  // A long segment: row by row, only the cells its line passes (widened by
+  // the slack of the crossing test and of the segment's own length).
+  double slack = fSlack + 1e-6 * ((xb - xa) + (yb - ya)) + 1e3 * Margin(std::max({std::fabs(xa), std::fabs(xb), std::fabs(ya), std::fabs(yb)}));
+  double dx = b.x - a.x, dy = b.y - a.y;
+  bool steep = std::fabs(dy) > 1e-9 * std::fabs(dx) && std::fabs(dy) > 0;
+  for (int32_t r = r0; r <= r1; ++r) {
+    double lo = r == 0 ? ya : std::max(ya, fY0 + r * fCellH), hi = r == fSide - 1 ? yb : std::min(yb, fY0 + (r + 1) * fCellH);
+    lo -= slack, hi += slack;
+    double u0 = xa, u1 = xb;
+    if (steep) {
+      double xl = a.x + (lo - a.y) / dy * dx, xh = a.x + (hi - a.y) / dy * dx;
+      u0 = std::max(xa, std::min(xl, xh)), u1 = std::min(xb, std::max(xl, xh));
     }
+    int32_t k0, k1, unused0, unused1;
+    cells(u0 - slack, lo, u1 + slack, hi, k0, unused0, k1, unused1);
+    for (int32_t col = k0; col <= k1; ++col)
+      if (crosses_in_cell(a, b, size_t(r) * size_t(fSide) + size_t(col))) return true;
+  }
   return false;
 }
 
