@@ -125,6 +125,9 @@ class poly_triangulator {
   // The outline last asked about, indexed: many diagonals are tested
   // against the same outline.
   mutable std::unique_ptr<kxtri::OutlineIndex> fOutline;
+  // Set while the quadrilateral loop keeps fOutline built for its outline
+  // list, so that no diagonal compares the list with the index's copy.
+  bool fOutlineKept = false;
   int16_t fType = 0;
   std::minstd_rand fRandom;
 };
