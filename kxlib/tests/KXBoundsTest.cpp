@@ -1,6 +1,8 @@
 // Object bounds through the host: by the host's box, by a text's turned
 // corners, and computed type by type; duplicate vertices removed in place.
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "KXTest.h"
 #include "HostRoutines.h"
@@ -92,6 +94,52 @@ TEST_F(KXBoundsTest, DuplicateVerticesKeepTheirFirstOccurrence) {
   KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 1));
   kx_remove_duplicate_vertices(line);
   EXPECT_EQ(host.Log().Count("JD_ResetObject"), resets + 1);
+}
+
+// The walk from the last vertex to the second, each removed when an earlier
+// one lies within 1e-8 in x and y, on a plain list: the reference for
+// clusters and chains (a near b near c with a far from c) in any order.
+std::vector<WorldPt> WalkReference(std::vector<WorldPt> p) {
+  for (size_t c = p.size(); c-- > 1;)
+    for (size_t n = c; n-- > 0;)
+      if (std::fabs(p[c].x - p[n].x) < 1e-8 && std::fabs(p[c].y - p[n].y) < 1e-8) {
+        p.erase(p.begin() + long(c));
+        break;
+      }
+  return p;
+}
+
+TEST_F(KXBoundsTest, DuplicateVerticesMatchTheWalkOnLargeOutlines) {
+  std::minstd_rand gen{7};
+  std::uniform_int_distribution<int> cell(0, 40);
+  std::uniform_int_distribution<int> jitter(0, 3);
+  for (int round = 0; round < 4; ++round) {
+    std::vector<WorldPt> pts;
+    for (int i = 0; i < 600; ++i)
+      // Steps of 0.6e-8 make chains: neighbours within the tolerance, the
+      // second next beyond it.
+      pts.push_back(kx_point(cell(gen) + jitter(gen) * 0.6e-8, (round % 2 ? 3.0 : cell(gen)) + jitter(gen) * 0.6e-8));
+    pts.push_back(kx_point(std::nan(""), 1));
+    pts.push_back(kx_point(std::nan(""), 1));
+    KDObjectHandle p = JD_CreatePolygon(cb());
+    for (const WorldPt& q : pts) JD_AddPolyVertex(cb(), p, q, 0, 0, true);
+    kx_remove_duplicate_vertices(p);
+    std::vector<WorldPt> want = WalkReference(pts);
+    ASSERT_EQ(gSDK->GetVertexCount(p), int16_t(want.size())) << round;
+    ASSERT_LT(want.size(), pts.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      WorldPt got;
+      int16_t kind = 0;
+      double radius = 0;
+      gSDK->GetPolylineVertex(p, int16_t(i + 1), got, kind, radius);
+      if (std::isnan(want[i].x)) {
+        EXPECT_TRUE(std::isnan(got.x)) << i;
+        continue;
+      }
+      EXPECT_EQ(got.x, want[i].x) << round << " " << i;
+      EXPECT_EQ(got.y, want[i].y) << round << " " << i;
+    }
+  }
 }
 
 }  // namespace

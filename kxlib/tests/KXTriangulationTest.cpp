@@ -20,6 +20,8 @@
 #include "kx/kxgeom2d.h"
 #include "kx/kxtriangulate.h"
 #include "ydhost/Document.h"
+#include "../source/geometry/KXSeidel.h"
+#include <random>
 
 namespace kxtest {
 namespace {
@@ -351,4 +353,54 @@ TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
 }
 
 }  // namespace
+
+// The indexed crossing test gives the answer of the edge-by-edge one: for
+// random segments, for every diagonal and edge of the outline itself
+// (shared ends, touching corners), for segments along its edges, a long
+// edge that crosses many cells, and points that are not finite.
+TEST(KXOutlineIndex, SameAnswersAsEveryEdge) {
+  std::minstd_rand gen{3};
+  std::uniform_real_distribution<double> radius(20, 100), coord(-120, 120);
+  std::vector<WorldPt> outline;
+  for (int i = 0; i < 400; ++i) {
+    double a = 2 * kx_pi * i / 400, r = i == 17 ? 2 : radius(gen);
+    outline.push_back(kx_point(r * std::cos(a), r * std::sin(a)));
+  }
+  // A long horizontal and a long vertical edge, and the closing edge.
+  outline.push_back(kx_point(150, 0));
+  outline.push_back(kx_point(150, -150));
+  outline.push_back(kx_point(-150, -150));
+  kxtri::OutlineIndex index;
+  int32_t m = int32_t(outline.size());
+  index.build(outline.data(), m);
+  ASSERT_TRUE(index.built_for(outline.data(), m));
+  int crossing = 0, asked = 0;
+  auto same = [&](const WorldPt& a, const WorldPt& b) {
+    bool want = kxtri::CrossesOutline(a, b, outline.data(), m);
+    ASSERT_EQ(index.crosses(a, b), want) << a.x << "," << a.y << " " << b.x << "," << b.y;
+    crossing += want, ++asked;
+  };
+  for (int i = 0; i < 3000; ++i) same(kx_point(coord(gen), coord(gen)), kx_point(coord(gen), coord(gen)));
+  for (int j = 0; j < m; ++j)
+    for (int k : {1, 2, 3, 7, 150}) same(outline[size_t(j)], outline[size_t((j + k) % m)]);
+  for (int j = 0; j < m; ++j) {
+    const WorldPt &a = outline[size_t(j)], &b = outline[size_t((j + 1) % m)];
+    same(kx_point((a.x + b.x) / 2, (a.y + b.y) / 2), kx_point(0, 0));  // from a point on an edge
+    same(kx_point(a.x + 1e-11, a.y), kx_point(b.x - 1e-11, b.y));
+  }
+  // Segments that end on the straight edges, or run along them.
+  for (double t = -140; t <= 140; t += 7) {
+    same(kx_point(t, -150), kx_point(t + 1, -200));
+    same(kx_point(150, t / 2 - 75), kx_point(170, t));
+    same(kx_point(t, -150), kx_point(t + 20, -150));
+  }
+  same(kx_point(std::nan(""), 0), kx_point(10, 10));
+  same(kx_point(-1e300, 0), kx_point(1e300, 1));
+  EXPECT_GT(crossing, asked / 10);
+  EXPECT_LT(crossing, asked);
+  // Changed content: no longer built for it.
+  outline[5].x += 1;
+  EXPECT_FALSE(index.built_for(outline.data(), m));
+}
+
 }  // namespace kxtest

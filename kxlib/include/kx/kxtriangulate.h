@@ -19,6 +19,7 @@
 
 namespace kxtri {
 class Seidel;
+class OutlineIndex;
 }
 
 struct poly_koords {
@@ -121,6 +122,12 @@ class poly_triangulator {
   KDObjectHandle scratch_polygon(const std::vector<WorldPt>& points) const;
 
   std::unique_ptr<kxtri::Seidel> fSeidel;
+  // The outline last asked about, indexed: many diagonals are tested
+  // against the same outline.
+  mutable std::unique_ptr<kxtri::OutlineIndex> fOutline;
+  // Set while the quadrilateral loop keeps fOutline built for its outline
+  // list, so that no diagonal compares the list with the index's copy.
+  bool fOutlineKept = false;
   int16_t fType = 0;
   std::minstd_rand fRandom;
 };

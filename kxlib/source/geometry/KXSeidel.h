@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "HostTypes.h"
@@ -19,6 +20,49 @@ inline bool NearPt(const WorldPt& p, const WorldPt& q) { return Near(p.x, q.x) &
 // Whether a-b crosses an edge of the closed outline within both; edges
 // that share an end with a-b (nearly equal) are passed over.
 bool CrossesOutline(const WorldPt& a, const WorldPt& b, const WorldPt* outline, int32_t m);
+
+// The edges of one closed outline in a grid of cells, for asking many
+// segments whether they cross it: the same answer as CrossesOutline, but
+// only the edges whose box comes near the segment's box are tested (a
+// crossing lies in both boxes, within the tolerance of the test). The
+// outline is copied; rebuild when it changes.
+class OutlineIndex {
+ public:
+  void build(const WorldPt* outline, int32_t m);
+  // Built for these points (same address, count and content)?
+  bool built_for(const WorldPt* outline, int32_t m) const;
+  // The answer is a function of the two points while the outline stays:
+  // segments asked again (the same diagonal in every pass of a cutting
+  // loop) are answered from a table.
+  bool crosses(const WorldPt& a, const WorldPt& b) const;
+
+ private:
+  struct Key {
+    uint64_t v[4];
+    bool operator==(const Key& o) const { return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && v[3] == o.v[3]; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = 0x9e3779b97f4a7c15ull;
+      for (uint64_t x : k.v) h = (h ^ x) * 0x100000001b3ull, h ^= h >> 29;
+      return size_t(h);
+    }
+  };
+  mutable std::unordered_map<Key, bool, KeyHash> fAnswers;
+  bool crosses_uncached(const WorldPt& a, const WorldPt& b) const;
+  bool crosses_edge(const WorldPt& a, const WorldPt& b, int32_t i) const;
+  void cells(double x0, double y0, double x1, double y1, int32_t& c0, int32_t& r0, int32_t& c1, int32_t& r1) const;
+  bool crosses_in_cell(const WorldPt& a, const WorldPt& b, size_t cell) const;
+  const WorldPt* fSource = nullptr;
+  double fSlack = 0;
+  std::vector<WorldPt> fPts;
+  int32_t fSide = 0;
+  double fX0 = 0, fY0 = 0, fCellW = 1, fCellH = 1;
+  std::vector<int32_t> fStart, fEdges;  // cell -> edges (compressed rows)
+  std::vector<int32_t> fEverywhere;     // edges too large or not finite: always tested
+  mutable std::vector<uint32_t> fSeen;
+  mutable uint32_t fStamp = 0;
+};
 
 // Edges and vertices are numbered 1..n; entry 0 of every table is unused.
 inline constexpr int32_t kMaxVertices = 9999;

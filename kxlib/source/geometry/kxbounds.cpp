@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -179,39 +181,69 @@ bool kx_object_bounds_by_type(CallBackBlock* cb, KDObjectHandle h, WorldRect& bo
   return false;
 }
 
+namespace {
+
+// The vertices (1..count, entry 0 unused) that repeat an earlier one: the
+// points are read once and sorted by x, and each is compared only with the
+// points whose x is near enough. Deleting a vertex moves none of those
+// before it, so these are exactly the vertices the walk from the last to
+// the second removes, whatever it removed before.
+template <typename Point, typename Near>
+std::vector<int16_t> RepeatedVertices(const std::vector<Point>& p, Near near) {
+  std::vector<int16_t> order;
+  for (size_t i = 1; i < p.size(); ++i)
+    if (!std::isnan(p[i].x)) order.push_back(int16_t(i));  // NaN matches nothing
+  std::sort(order.begin(), order.end(), [&](int16_t l, int16_t r) { return p[size_t(l)].x < p[size_t(r)].x; });
+  std::vector<int16_t> repeated;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const Point& c = p[size_t(order[k])];
+    bool found = false;
+    // The rounded difference grows with the distance in sorted order, so
+    // each side ends at the first point too far in x.
+    for (size_t j = k; j-- > 0 && !found && near(c.x, p[size_t(order[j])].x);)
+      found = order[j] < order[k] && near(c, p[size_t(order[j])]);
+    for (size_t j = k + 1; j < order.size() && !found && near(c.x, p[size_t(order[j])].x); ++j)
+      found = order[j] < order[k] && near(c, p[size_t(order[j])]);
+    if (found) repeated.push_back(order[k]);
+  }
+  std::sort(repeated.begin(), repeated.end(), std::greater<int16_t>());
+  return repeated;
+}
+
+}  // namespace
+
 void kx_remove_duplicate_vertices(KDObjectHandle h) {
   if (!h || !gSDK) return;
   int16_t type = gSDK->GetObjectType(h);
   int16_t count = gSDK->GetVertexCount(h);
+  std::vector<int16_t> repeated;
   if (type == 5) {
-    for (int16_t c = count; c >= 2; --c) {
-      WorldPt pc;
+    std::vector<WorldPt> p(size_t(count > 0 ? count + 1 : 1));
+    for (int16_t c = 1; c <= count; ++c) {
       int16_t kind = 0;
       double radius = 0;
-      gSDK->GetPolylineVertex(h, c, pc, kind, radius);
-      for (int16_t n = int16_t(c - 1); n >= 1; --n) {
-        WorldPt pn;
-        gSDK->GetPolylineVertex(h, n, pn, kind, radius);
-        if (std::fabs(pc.x - pn.x) < 1e-8 && std::fabs(pc.y - pn.y) < 1e-8) {
-          gSDK->DeleteVertex(h, c);
-          break;
-        }
-      }
+      gSDK->GetPolylineVertex(h, c, p[size_t(c)], kind, radius);
     }
+    auto near1 = [](double a, double b) { return std::fabs(a - b) < 1e-8; };
+    struct Near2 {
+      decltype(near1) n;
+      bool operator()(double a, double b) const { return n(a, b); }
+      bool operator()(const WorldPt& a, const WorldPt& b) const { return n(a.x, b.x) && n(a.y, b.y); }
+    };
+    repeated = RepeatedVertices(p, Near2{near1});
   } else if (type == 25) {
-    auto near = [](double a, double b) { return a - b > -1e-10 && a - b < 1e-10; };
-    for (int16_t c = count; c >= 2; --c) {
-      WorldPt3 pc;
-      gSDK->GetVertex(h, c, pc);
-      for (int16_t n = int16_t(c - 1); n >= 1; --n) {
-        WorldPt3 pn;
-        gSDK->GetVertex(h, n, pn);
-        if (near(pc.x, pn.x) && near(pc.y, pn.y) && near(pc.z, pn.z)) {
-          gSDK->DeleteVertex(h, c);
-          break;
-        }
+    std::vector<WorldPt3> p(size_t(count > 0 ? count + 1 : 1));
+    for (int16_t c = 1; c <= count; ++c) gSDK->GetVertex(h, c, p[size_t(c)]);
+    auto near1 = [](double a, double b) { return a - b > -1e-10 && a - b < 1e-10; };
+    struct Near3 {
+      decltype(near1) n;
+      bool operator()(double a, double b) const { return n(a, b); }
+      bool operator()(const WorldPt3& a, const WorldPt3& b) const {
+        return n(a.x, b.x) && n(a.y, b.y) && n(a.z, b.z);
       }
-    }
+    };
+    repeated = RepeatedVertices(p, Near3{near1});
   }
+  for (int16_t c : repeated) gSDK->DeleteVertex(h, c);
   JD_ResetObject(gHostCallBack, h);
 }

@@ -51,14 +51,50 @@ bool kx_circumcircle_test(double px, double py, double x1, double y1, double x2,
   return dx * dx + dy * dy <= rsqr;
 }
 
+namespace {
+
+// The sweep's front (the triangles whose circumcircle still reaches right of
+// the sweep), column by column so that the scan per point stays in cache.
+// Each circumcircle is computed once, when its triangle is made, with the
+// same numbers the circumcircle test gives; a triangle without a circle is
+// never inside (squared radius -1) and, as the test leaves centre and radius
+// at 0, complete once the sweep passes x = 0.
+struct Front {
+  std::vector<kx_triangle_indices> t;
+  std::vector<double> cx, cy, rsqr, reach;
+
+  size_t size() const { return t.size(); }
+  void add(const WorldPt3* p, const kx_triangle_indices& k) {
+    const WorldPt3 &a = p[k.first], &b = p[k.second], &c = p[k.third];
+    double x = 0, y = 0, r = 0;
+    bool circle = kx_circumcircle_test(b.x, b.y, a.x, a.y, b.x, b.y, c.x, c.y, x, y, r);
+    double dx = b.x - x, dy = b.y - y;
+    t.push_back(k);
+    cx.push_back(circle ? x : 0);
+    cy.push_back(circle ? y : 0);
+    rsqr.push_back(circle ? dx * dx + dy * dy : -1);
+    reach.push_back(circle ? x + r : 0);
+  }
+  void remove(size_t j) {
+    t[j] = t.back(), cx[j] = cx.back(), cy[j] = cy.back(), rsqr[j] = rsqr.back(), reach[j] = reach.back();
+    t.pop_back(), cx.pop_back(), cy.pop_back(), rsqr.pop_back(), reach.pop_back();
+  }
+};
+
+}  // namespace
+
+// Only the front is visited per point; a triangle leaves it for good when
+// the sweep passes its circle or the point lies in it.
 int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices* triangles, int32_t capacity,
                                 int32_t& count) {
   count = 0;
   if (n < 0 || !points || !triangles || n > kx_delaunay_max_points || capacity < 2 * n + 1) return -1;
   if (n == 0) return 0;
-  std::vector<int32_t> complete(size_t(kFlagSlots), 0);
+  Front front;
+  std::vector<kx_triangle_indices> done;
+  done.reserve(size_t(2 * n + 1));
   std::vector<EdgePair> edges;
-  edges.reserve(10000);
+  edges.reserve(64);
 
   double xmin = points[0].x, ymin = points[0].y, xmax = xmin, ymax = ymin;
   for (int32_t i = 1; i < n; ++i) {
@@ -76,29 +112,27 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
   points[n + 1].y = ymid + 20 * dmax;
   points[n + 2].x = xmid + 20 * dmax;
   points[n + 2].y = ymid - dmax;
-  triangles[0] = {n, n + 1, n + 2};
-  complete[0] = 0;
-  int32_t ntri = 1;
+  front.add(points, {n, n + 1, n + 2});
 
   for (int32_t i = 0; i < n; ++i) {
     double xp = points[i].x, yp = points[i].y;
     edges.clear();
-    for (int32_t j = 0; j < ntri; ++j) {
-      if (complete[size_t(j)]) continue;
-      const kx_triangle_indices& t = triangles[j];
-      double cx = 0, cy = 0, r = 0;
-      bool inside = kx_circumcircle_test(xp, yp, points[t.first].x, points[t.first].y, points[t.second].x,
-                                         points[t.second].y, points[t.third].x, points[t.third].y, cx, cy, r);
-      if (xp > cx + r) complete[size_t(j)] = 1;
+    for (size_t j = 0; j < front.size();) {
+      double ex = xp - front.cx[j], ey = yp - front.cy[j];
+      bool inside = ex * ex + ey * ey <= front.rsqr[j];
+      if (!inside && !(xp > front.reach[j])) {
+        ++j;
+        continue;
+      }
+      const kx_triangle_indices& t = front.t[j];
       if (inside) {
         edges.push_back({t.first, t.second});
         edges.push_back({t.second, t.third});
         edges.push_back({t.third, t.first});
-        triangles[j] = triangles[ntri - 1];
-        complete[size_t(j)] = complete[size_t(ntri - 1)];
-        --ntri;
-        --j;
+      } else {
+        done.push_back(t);
       }
+      front.remove(j);
     }
     for (size_t j = 0; j + 1 < edges.size(); ++j)
       for (size_t k = j + 1; k < edges.size(); ++k) {
@@ -113,21 +147,18 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
       if (e.a < 0 || e.b < 0) continue;
       // Bounded by 2n + 1 for points of a set; the guard keeps a buffer of
       // that size safe whatever the input.
-      if (ntri >= capacity || ntri >= kFlagSlots) return -1;
-      triangles[ntri] = {e.a, e.b, i};
-      complete[size_t(ntri)] = 0;
-      ++ntri;
+      size_t total = front.size() + done.size();
+      if (total >= size_t(capacity) || total >= size_t(kFlagSlots)) return -1;
+      front.add(points, {e.a, e.b, i});
     }
   }
-  for (int32_t j = 0; j < ntri; ++j) {
-    const kx_triangle_indices& t = triangles[j];
-    if (t.first >= n || t.second >= n || t.third >= n) {
-      triangles[j] = triangles[ntri - 1];
-      --ntri;
-      --j;
-    }
-  }
-  count = ntri;
+  int32_t out = 0;
+  auto keep = [&](const kx_triangle_indices& t) {
+    if (t.first < n && t.second < n && t.third < n) triangles[out++] = t;
+  };
+  for (const kx_triangle_indices& t : done) keep(t);
+  for (const kx_triangle_indices& t : front.t) keep(t);
+  count = out;
   return 0;
 }
 

@@ -122,7 +122,9 @@ bool poly_triangulator::quad_is_clockwise(int i0, int i1, int i2, int i3) const 
 bool poly_triangulator::diagonal_crosses_outline(int j, const WorldPt* outline, int m) const {
   int n = koords->size();
   if (j + 3 > n) return true;
-  return kxtri::CrossesOutline(P(j), P(j + 3 == n ? 0 : j + 3), outline, m);
+  if (!fOutline) fOutline = std::make_unique<kxtri::OutlineIndex>();
+  if (!fOutlineKept && !fOutline->built_for(outline, m)) fOutline->build(outline, m);
+  return fOutline->crosses(P(j), P(j + 3 == n ? 0 : j + 3));
 }
 
 bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
@@ -248,6 +250,16 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
   gSDK->RecordNewObjectForUndo(e);
   int u = n;
   bool cutNothing = false;
+  struct Kept {
+    poly_triangulator& t;
+    ~Kept() { t.fOutlineKept = false; }
+  } kept{*this};
+  auto keep_outline = [&]() {
+    if (!fOutline) fOutline = std::make_unique<kxtri::OutlineIndex>();
+    fOutline->build(outline.data(), int32_t(outline.size()));
+    fOutlineKept = true;
+  };
+  keep_outline();
   while (u > 4) {
     if (cutNothing) {
       // Neither a quadrilateral nor a triangle can be cut: no progress.
@@ -260,6 +272,7 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
       refill_from(e);
       outline.clear();
       for (int k = 0; k < koords->size(); ++k) outline.push_back(P(k));
+      keep_outline();
       u = Count(e);
       if (u <= 4) break;
     }

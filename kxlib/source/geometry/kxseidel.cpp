@@ -61,6 +61,148 @@ bool CrossesOutline(const WorldPt& a, const WorldPt& b, const WorldPt* outline, 
   return false;
 }
 
+namespace {
+// Widening of every box: the crossing test accepts points 1e-10 outside a
+// segment's box, and rounding of large coordinates adds to that.
+double Margin(double v) { return 1e-9 + 1e-12 * std::fabs(v); }
+bool Finite(const WorldPt& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+}  // namespace
+
+void OutlineIndex::build(const WorldPt* outline, int32_t m) {
+  fSource = outline;
+  fPts.assign(outline, outline + (m > 0 ? m : 0));
+  fStart.clear();
+  fEdges.clear();
+  fAnswers.clear();
+  fEverywhere.clear();
+  fSeen.assign(fPts.size(), 0);
+  fStamp = 0;
+  fSide = 0;
+  if (m <= 0) return;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (const WorldPt& p : fPts) {
+    if (!Finite(p)) continue;
+    if (!any) x0 = x1 = p.x, y0 = y1 = p.y, any = true;
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  fSide = int32_t(std::ceil(std::sqrt(double(m)))) + 1;
+  fX0 = x0, fY0 = y0;
+  // How far a reported crossing may lie from the segment's line: an edge
+  // steeper than 1 in 10^6 counts as vertical and its crossing takes the
+  // mean of its two x, and rounding adds a little.
+  fSlack = 1e-6 * ((x1 - x0) + (y1 - y0)) + 1e3 * Margin(std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}));
+  fCellW = (x1 - x0) / fSide, fCellH = (y1 - y0) / fSide;
+  if (!(fCellW > 0)) fCellW = 1;
+  if (!(fCellH > 0)) fCellH = 1;
+  // Two passes: count per cell, then fill.
+  std::vector<int32_t> count(size_t(fSide) * size_t(fSide) + 1, 0);
+  auto each_cell = [&](int32_t i, auto&& visit) {
+    const WorldPt &c = fPts[size_t(i)], &d = fPts[size_t(i + 1 == m ? 0 : i + 1)];
+    if (!Finite(c) || !Finite(d)) return false;
+    int32_t c0, r0, c1, r1;
+    cells(std::min(c.x, d.x), std::min(c.y, d.y), std::max(c.x, d.x), std::max(c.y, d.y), c0, r0, c1, r1);
+    if (int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > 64) return false;
+    for (int32_t r = r0; r <= r1; ++r)
+      for (int32_t col = c0; col <= c1; ++col) visit(size_t(r) * size_t(fSide) + size_t(col));
+    return true;
+  };
+  for (int32_t i = 0; i < m; ++i)
+    if (!each_cell(i, [&](size_t cell) { ++count[cell + 1]; })) fEverywhere.push_back(i);
+  for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+  fStart = count;
+  fEdges.assign(size_t(count.back()), 0);
+  for (int32_t i = 0; i < m; ++i) each_cell(i, [&](size_t cell) { fEdges[size_t(count[cell]++)] = i; });
+}
+
+bool OutlineIndex::built_for(const WorldPt* outline, int32_t m) const {
+  if (outline != fSource || m != int32_t(fPts.size())) return false;
+  return m == 0 || std::memcmp(outline, fPts.data(), sizeof(WorldPt) * size_t(m)) == 0;
+}
+
+void OutlineIndex::cells(double x0, double y0, double x1, double y1, int32_t& c0, int32_t& r0, int32_t& c1,
+                         int32_t& r1) const {
+  auto at = [&](double v, double origin, double size) {
+    double k = std::floor((v - origin) / size);
+    if (!(k > 0)) return int32_t(0);  // also NaN from overflowing extents
+    return k > fSide - 1 ? fSide - 1 : int32_t(k);
+  };
+  c0 = at(x0 - Margin(x0), fX0, fCellW), c1 = at(x1 + Margin(x1), fX0, fCellW);
+  r0 = at(y0 - Margin(y0), fY0, fCellH), r1 = at(y1 + Margin(y1), fY0, fCellH);
+}
+
+bool OutlineIndex::crosses_edge(const WorldPt& a, const WorldPt& b, int32_t i) const {
+  int32_t m = int32_t(fPts.size());
+  const WorldPt &c = fPts[size_t(i)], &d = fPts[size_t(i + 1 == m ? 0 : i + 1)];
+  if (NearPt(a, c) || NearPt(a, d) || NearPt(b, c) || NearPt(b, d)) return false;
+  bool parallel = false, within = false;
+  WorldPt p;
+  kx_line_intersection_2d(a, b, c, d, parallel, within, p);
+  return !parallel && within;
+}
+
+bool OutlineIndex::crosses_in_cell(const WorldPt& a, const WorldPt& b, size_t cell) const {
+  for (int32_t k = fStart[cell]; k < fStart[cell + 1]; ++k) {
+    int32_t i = fEdges[size_t(k)];
+    if (fSeen[size_t(i)] == fStamp) continue;
+    fSeen[size_t(i)] = fStamp;
+    if (crosses_edge(a, b, i)) return true;
+  }
+  return false;
+}
+
+bool OutlineIndex::crosses(const WorldPt& a, const WorldPt& b) const {
+  Key k;
+  std::memcpy(&k.v[0], &a.x, 8), std::memcpy(&k.v[1], &a.y, 8), std::memcpy(&k.v[2], &b.x, 8), std::memcpy(&k.v[3], &b.y, 8);
+  auto it = fAnswers.find(k);
+  if (it != fAnswers.end()) return it->second;
+  bool answer = crosses_uncached(a, b);
+  fAnswers.emplace(k, answer);
+  return answer;
+}
+
+bool OutlineIndex::crosses_uncached(const WorldPt& a, const WorldPt& b) const {
+  int32_t m = int32_t(fPts.size());
+  if (m == 0) return false;
+  // A segment without a finite box is asked of every edge, as before.
+  if (!Finite(a) || !Finite(b) || fSide == 0) {
+    for (int32_t i = 0; i < m; ++i)
+      if (crosses_edge(a, b, i)) return true;
+    return false;
+  }
+  for (int32_t i : fEverywhere)
+    if (crosses_edge(a, b, i)) return true;
+  if (++fStamp == 0) std::fill(fSeen.begin(), fSeen.end(), 0), fStamp = 1;
+  double xa = std::min(a.x, b.x), xb = std::max(a.x, b.x), ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
+  int32_t c0, r0, c1, r1;
+  cells(xa, ya, xb, yb, c0, r0, c1, r1);
+  if (int64_t(c1 - c0 + 1) * (r1 - r0 + 1) <= 16) {
+    for (int32_t r = r0; r <= r1; ++r)
+      for (int32_t col = c0; col <= c1; ++col)
+        if (crosses_in_cell(a, b, size_t(r) * size_t(fSide) + size_t(col))) return true;
+    return false;
+  }
+  // A long segment: row by row, only the cells its line passes (widened by
+  // the slack of the crossing test and of the segment's own length).
+  double slack = fSlack + 1e-6 * ((xb - xa) + (yb - ya)) + 1e3 * Margin(std::max({std::fabs(xa), std::fabs(xb), std::fabs(ya), std::fabs(yb)}));
+  double dx = b.x - a.x, dy = b.y - a.y;
+  bool steep = std::fabs(dy) > 1e-9 * std::fabs(dx) && std::fabs(dy) > 0;
+  for (int32_t r = r0; r <= r1; ++r) {
+    double lo = r == 0 ? ya : std::max(ya, fY0 + r * fCellH), hi = r == fSide - 1 ? yb : std::min(yb, fY0 + (r + 1) * fCellH);
+    lo -= slack, hi += slack;
+    double u0 = xa, u1 = xb;
+    if (steep) {
+      double xl = a.x + (lo - a.y) / dy * dx, xh = a.x + (hi - a.y) / dy * dx;
+      u0 = std::max(xa, std::min(xl, xh)), u1 = std::min(xb, std::max(xl, xh));
+    }
+    int32_t k0, k1, unused0, unused1;
+    cells(u0 - slack, lo, u1 + slack, hi, k0, unused0, k1, unused1);
+    for (int32_t col = k0; col <= k1; ++col)
+      if (crosses_in_cell(a, b, size_t(r) * size_t(fSide) + size_t(col))) return true;
+  }
+  return false;
+}
+
 bool Seidel::above(const WorldPt& p, const WorldPt& q) {
   return p.y > q.y + kEps || (Level(p.y, q.y) && p.x > q.x);
 }

@@ -176,8 +176,10 @@ void poly_triangulator::choose_projection() {
 
 bool poly_triangulator::polygon_self_intersects(KDObjectHandle, const WorldPt* points, int32_t count) const {
   if (!points || count < 3) return false;
+  kxtri::OutlineIndex index;
+  index.build(points, count);
   for (int32_t i = 0; i < count; ++i)
-    if (kxtri::CrossesOutline(points[i], points[(i + 1) % count], points, count)) return true;
+    if (index.crosses(points[i], points[(i + 1) % count])) return true;
   return false;
 }
 

@@ -99,8 +99,9 @@ void BM_Ears_KX(benchmark::State& state) {
     benchmark::DoNotOptimize(tri.triangles->size());
   }
 }
-// Each ear tests its diagonal against the whole outline: 9,999 vertices
-// take about a minute, so one iteration.
+// The star falls back to cutting quadrilaterals, whose loop starts again at
+// the first vertex after every cut: 9,999 vertices take some 25 seconds,
+// so one iteration.
 BENCHMARK(BM_Ears_KX)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ears_KX)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -369,6 +369,14 @@ class YDHOST_API Document {
   size_t Size() const { return fLive; }
   size_t SlotCount() const { return fSlots.size(); }  // ids run below it
 
+  // Every object that may be selected: each one made, changed or restored
+  // since the list was last taken (a selection is set through a change).
+  // Code that sets `selected` on an object without Change() notes it here.
+  void NoteMaybeSelected(ObjectId id);
+  // The listed ids, ascending, and the list emptied: for clearing the
+  // selection in time proportional to what changed, not to the document.
+  std::vector<ObjectId> TakeMaybeSelected();
+
   // Creation: a new object with the document's defaults and active class,
   // linked at the end of a container (or of the active layer when none is
   // given). Layers and resources go to the document's own lists.
@@ -457,6 +465,8 @@ class YDHOST_API Document {
   void Renumber(ObjectId owner, ListKind list);
 
   std::vector<std::unique_ptr<Object>> fSlots;  // index = id; slot 0 unused
+  std::vector<ObjectId> fMaybeSelected;
+  std::vector<bool> fMaybeSelectedListed;  // index = id
   size_t fLive = 0;
   ObjectId fLayersFirst = 0, fLayersLast = 0;
   ObjectId fResourcesFirst = 0, fResourcesLast = 0;

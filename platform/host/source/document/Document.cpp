@@ -104,11 +104,27 @@ ObjectId Document::Allocate(int16_t type) {
   fSlots.push_back(std::move(object));
   ++fLive;
   ObjectId id = fSlots.back()->id;
+  NoteMaybeSelected(id);
   if (fOpen && !fReverting) {
     fOpen->touched.insert(id);
     Log(UndoStep{UndoStep::Allocated, id});
   }
   return id;
+}
+
+void Document::NoteMaybeSelected(ObjectId id) {
+  if (fMaybeSelectedListed.size() <= id) fMaybeSelectedListed.resize(size_t(id) + 1 + fMaybeSelectedListed.size() / 2);
+  if (fMaybeSelectedListed[id]) return;
+  fMaybeSelectedListed[id] = true;
+  fMaybeSelected.push_back(id);
+}
+
+std::vector<ObjectId> Document::TakeMaybeSelected() {
+  std::vector<ObjectId> ids;
+  ids.swap(fMaybeSelected);
+  for (ObjectId id : ids) fMaybeSelectedListed[id] = false;
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 void Document::Free(ObjectId id) {

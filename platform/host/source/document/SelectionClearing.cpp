@@ -1,5 +1,7 @@
 // Clearing the selection: every selected object of the document is
-// deselected (each change recorded for undo as any other).
+// deselected (each change recorded for undo as any other), in the order of
+// their ids. Only the objects made, changed or restored since the last
+// clearing can be selected, so only those are looked at.
 #include "ISDK.h"
 #include "document/Routines.h"
 
@@ -12,7 +14,7 @@ void Install(Host& host) {
   using namespace YDFC::SDKOps;
   host.SDK().On<DeselectAllObjects>([]() {
     Document& doc = Doc();
-    for (ObjectId id = 1; id < doc.SlotCount(); ++id)
+    for (ObjectId id : doc.TakeMaybeSelected())
       if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
   });
 }

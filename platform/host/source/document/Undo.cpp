@@ -12,6 +12,7 @@ void Document::Log(UndoStep step) { fOpen->steps.push_back(std::move(step)); }
 Object& Document::Change(ObjectId id) {
   Object& object = *Find(id);
   Touch(id);
+  NoteMaybeSelected(id);
   if (fOpen && !fReverting && fOpen->touched.insert(id).second) {
     UndoStep step{UndoStep::Changed, id};
     step.before = std::make_unique<ObjectData>(static_cast<ObjectData&>(object));
@@ -111,6 +112,7 @@ void Document::Revert(UndoEvent& event) {
         if (fSlots.size() <= step->id) fSlots.resize(step->id + 1);
         fSlots[step->id] = std::move(object);
         ++fLive;
+        NoteMaybeSelected(step->id);
         break;
       }
       case UndoStep::Linked:
@@ -123,6 +125,7 @@ void Document::Revert(UndoEvent& event) {
         if (Object* object = Find(step->id)) {
           static_cast<ObjectData&>(*object) = *step->before;
           Touch(step->id);
+          NoteMaybeSelected(step->id);
         }
         break;
       case UndoStep::StateChanged:

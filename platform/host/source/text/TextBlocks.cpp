@@ -50,7 +50,10 @@ int CmdSelect(Session& s, const std::vector<std::string>& args) {
     chosen.push_back(o);
   }
   for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members)) doc.Find(id)->selected = false;
-  for (Object* o : chosen) o->selected = true;
+  for (Object* o : chosen) {
+    o->selected = true;
+    doc.NoteMaybeSelected(o->id);
+  }
   s.out << "selected " << chosen.size() << "\n";
   return 0;
 }

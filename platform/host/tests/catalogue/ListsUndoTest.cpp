@@ -171,3 +171,73 @@ TEST_F(CatalogueTest, DeletingWithUndoUnrecordedIsAViolation) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t SelectedCount(ydhost::Document& doc) {
+  size_t n = 0;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->selected) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Clearing the selection looks only at what was made, changed or restored
+// since the last clearing: every way an object becomes selected must be
+// among them. Selected by the routine, made selected as a copy of a
+// selected object, restored selected by undo, and set on the object
+// directly and noted: each is cleared, whatever was cleared before.
+TEST_F(CatalogueTest, ClearingTheSelectionFindsEveryWayAnObjectBecameSelected) {
+  const auto* clear = host.SDK().Get<YDFC::SDKOps::DeselectAllObjects>();
+  ASSERT_TRUE(clear);
+  std::vector<KDObjectHandle> many;
+  for (int i = 0; i < 50; ++i) many.push_back(JD_CreateLocus(cb, P(i, 0)));
+  auto cleared = [&] {
+    (*clear)();
+    return SelectedCount(doc()) == 0;
+  };
+  JD_SetObjectSelected(cb, many[3], true);
+  JD_SetObjectSelected(cb, many[40], true);
+  EXPECT_EQ(SelectedCount(doc()), 2u);
+  EXPECT_TRUE(cleared());
+
+  // A copy of a selected object is selected and new.
+  JD_SetObjectSelected(cb, many[7], true);
+  KDObjectHandle copy = JD_DuplicateObject(cb, many[7]);
+  ASSERT_TRUE(obj(copy) && obj(copy)->selected);
+  EXPECT_TRUE(cleared());
+
+  // Undo brings back an object as it was, selected; and it deselects in
+  // the order of the ids, each change recorded.
+  JD_SetObjectSelected(cb, many[9], true);
+  JD_SetObjectSelected(cb, many[2], true);
+  JD_BeginUndoEvent(cb, 1);
+  (*clear)();
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  EXPECT_EQ(SelectedCount(doc()), 0u);
+  (void)doc().TakeMaybeSelected();  // forget everything before the undo
+  EXPECT_TRUE(doc().Undo());
+  EXPECT_TRUE(obj(many[9])->selected && obj(many[2])->selected);
+  EXPECT_TRUE(cleared());
+
+  // Deleted selected and brought back by undo.
+  JD_SetObjectSelected(cb, many[11], true);
+  JD_BeginUndoEvent(cb, 1);
+  JD_RecordObjectBeforeDelete(cb, many[11]);
+  JD_DeleteObject(cb, many[11], true);
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  (void)doc().TakeMaybeSelected();
+  EXPECT_TRUE(doc().Undo());
+  ASSERT_TRUE(obj(many[11]) && obj(many[11])->selected);
+  EXPECT_TRUE(cleared());
+
+  // Set without a change and noted, as the session's select command does.
+  ydhost::Object* direct = obj(many[20]);
+  (void)doc().TakeMaybeSelected();
+  direct->selected = true;
+  doc().NoteMaybeSelected(direct->id);
+  EXPECT_TRUE(cleared());
+  // Nothing selected: clearing again changes nothing.
+  EXPECT_TRUE(cleared());
+}
