@@ -122,7 +122,8 @@ enum ValveRow : uint32_t {
   kValveSave = 1, kZoneID = 5, kInputPressure = 9, kOutputS = 11, kOutputE = 12, kLossStat = 13, kLossEdit = 14,
   kFlowS = 15, kFlowE = 16, kCalcInput = 19, kCalcOutputS = 21, kCalcOutputE = 22, kManufacturer = 28,
   kManufacturerTwin = 29, kInlet = 36, kPressureRegulation = 58, kRegulated = 60, kComment0 = 65, kComment1 = 67,
-  kEnableEdit = 75, kSaveInCatalog = 76, kValveSymbol = 78, kValveShowFlow = 81,
+  kEnableEdit = 75, kSaveInCatalog = 76, kValveSymbol = 78, kValveSymbolScale = 79, kValveAttachTag = 80,
+  kValveShowInput = 81, kValveShowFlow = 82,
 };
 
 TEST_F(PointPanesTest, ValveRowsFollowTypeRegulationAndTable) {
@@ -134,6 +135,13 @@ TEST_F(PointPanesTest, ValveRowsFollowTypeRegulationAndTable) {
   ASSERT_NE(pane->Find(kValveShowFlow), nullptr);
   EXPECT_EQ(pane->Find(kValveShowFlow + 1), nullptr);
   EXPECT_EQ(pane->Find(kValveSymbol)->kind, uint32_t(Irrigation::Data::kWidgetResourcePopup));
+  // The tag check box stands between the symbol's scale and the input
+  // pressure's display switch.
+  ASSERT_NE(pane->Find(kValveAttachTag), nullptr);
+  EXPECT_EQ(pane->Find(kValveAttachTag)->kind, uint32_t(Irrigation::Data::kWidgetCheckBox));
+  EXPECT_EQ(pane->Find(kValveAttachTag)->text, u"Attach Tag");
+  EXPECT_EQ(pane->Find(kValveSymbolScale)->name, u"Symbol Scale");
+  EXPECT_EQ(pane->Find(kValveShowInput)->name, u"Show Input Pressure");
   EXPECT_EQ(pane->Find(kManufacturerTwin)->kind, uint32_t(Irrigation::Data::kWidgetStatic));
   EXPECT_EQ(pane->Find(kOutputS)->kind, uint32_t(Irrigation::Data::kWidgetStatic));
   EXPECT_EQ(pane->Find(kOutputE)->kind, uint32_t(Irrigation::Data::kWidgetEdit));

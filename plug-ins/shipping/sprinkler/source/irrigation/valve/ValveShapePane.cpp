@@ -71,7 +71,9 @@ class CExtValveObj_ShapePane final : public CRecordPointShapePane<CDataValve> {
     rows.Button("ButtonSaveInCatalog", "ButtonSaveInCatalog", 1);
     rows.Divider("DividerGraphics");
     rows.SymbolPopup(1);
-    for (const char* n : {"Symbol Scale", "Show Input Pressure", "Show Flow"}) rows.Param(n, 1);
+    rows.Param("Symbol Scale", 1);
+    rows.AttachTag(1);
+    for (const char* n : {"Show Input Pressure", "Show Flow"}) rows.Param(n, 1);
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {
@@ -97,6 +99,7 @@ class CExtValveObj_ShapePane final : public CRecordPointShapePane<CDataValve> {
       Show(widgets, n, catalogue && !defaults);
     Show(widgets, "Regulated Pressure", catalogue && regulated && !defaults);
     for (const char* n : {"Comment 1", "Comment 2", "Comment 3", "Comment 4"}) Show(widgets, n, !catalogue && !defaults);
+    Show(widgets, "Attach Tag", !defaults);
     Show(widgets, "ButtonEnableEditData", table && !defaults);
     Show(widgets, "ButtonSaveInCatalog", !table && !defaults);
     Show(widgets, "Output Pressure S", toOutlets && !defaults);
