@@ -21,10 +21,10 @@ using K = VariableKind;
 constexpr ProgramVariable kVariables[] = {
     {56, K::Int16, 8, nullptr, 2},            // segments of the conversions of round objects
     {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58
-    {82, K::Int32, 1, nullptr, 2},            // justification of new texts
+    {82, K::Int16, 1, nullptr, 2},            // justification of new texts (16 bits, as the KX writer sets it)
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
     {100, K::Text, 0, u"Arial", 0},           // font of new texts
-    {83, K::Int32, 1, nullptr, 2},            // vertical alignment of new texts
+    {83, K::Int16, 1, nullptr, 2},            // vertical alignment of new texts (16 bits)
     {57, K::Real, 12 * 25.4 / 72, nullptr, 8}, // size of new texts, also preference 57 (12 points)
     {84, K::Int16, 1, nullptr, 2},            // line spacing kind of new texts (0: the custom spacing 85)
     {85, K::Real, 1.0, nullptr, 8},           // custom line spacing of new texts

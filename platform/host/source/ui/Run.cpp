@@ -408,7 +408,7 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
 // cell, which the handler fills into the collection it is handed.
 bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& verb, int32_t row, int32_t column,
                               const std::string& text) {
-  UIListCell& cell = *c.list->Cell(row, column);
+  const UIText before = c.list->Cell(row, column)->text;
   UIListEventRecord record;
   record.kind = verb == "lbedit" ? kUIListValueChange : kUIListChoicesRequest;
   record.control = c.id;
@@ -416,7 +416,7 @@ bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& ve
   record.column = column;
   UIText value = FromUtf8(text);
   std::unique_ptr<CJDBaseDataContainer, void (*)(CJDBaseDataContainer*)> container(
-      verb == "lbedit" ? values::NewStringValueChange(value, cell.text) : values::NewMenuItemCollection(),
+      verb == "lbedit" ? values::NewStringValueChange(value, before) : values::NewMenuItemCollection(),
       &values::Delete);
   record.container = container.get();
   c.list->event = UIListEvent{record.kind, row, column, true};
@@ -424,7 +424,8 @@ bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& ve
   c.list->event = UIListEvent{};
   UIEventRecord& sent = run.dialog.events.back();
   if (verb == "lbedit") {
-    if (record.result == 1) cell.text = value;
+    // The handler may have refilled the list: the cell is looked up again.
+    if (UIListCell* cell = record.result == 1 ? c.list->Cell(row, column) : nullptr) cell->text = value;
     sent.note += record.result == 1 ? " accepted" : " refused";
   } else {
     c.list->choices.clear();
