@@ -13,18 +13,27 @@ constexpr double kRadToDeg = 57.29577951308232;
 constexpr uint64_t kNone = std::numeric_limits<uint64_t>::max();
 
 bool StrictlyBelow(double u, double v) { return u < v && !IsRelativelyEqual(u, v, 1e-13); }
-}  // namespace
 
-bool FindTopSurfaceHeight(const YDPoint2D& p, double x, const std::vector<CFitPolygon3D>& polygons, double& h,
-                          uint64_t& index, bool restricted) {
+// The polygons a surface search looks at: every one, or only the one index
+// names when the search is restricted to it (false when there is none).
+bool SearchRange(const std::vector<CFitPolygon3D>& polygons, uint64_t& index, bool restricted, size_t& first,
+                 size_t& last) {
   if (polygons.empty()) return false;
-  size_t first = 0, last = polygons.size();
+  first = 0, last = polygons.size();
   if (restricted) {
     if (index >= polygons.size()) return false;
     first = size_t(index), last = first + 1;
   } else {
     index = kNone;
   }
+  return true;
+}
+}  // namespace
+
+bool FindTopSurfaceHeight(const YDPoint2D& p, double x, const std::vector<CFitPolygon3D>& polygons, double& h,
+                          uint64_t& index, bool restricted) {
+  size_t first = 0, last = 0;
+  if (!SearchRange(polygons, index, restricted, first, last)) return false;
   bool found = false;
   double c = 0;
   const double base = x + 1;
@@ -45,14 +54,8 @@ bool FindTopSurfaceHeight(const YDPoint2D& p, double x, const std::vector<CFitPo
 
 bool FindBottomSurfaceHeight(const YDPoint2D& p, double x, const std::vector<CFitPolygon3D>& polygons, double& h,
                              uint64_t& index, bool restricted) {
-  if (polygons.empty()) return false;
-  size_t first = 0, last = polygons.size();
-  if (restricted) {
-    if (index >= polygons.size()) return false;
-    first = size_t(index), last = first + 1;
-  } else {
-    index = kNone;
-  }
+  size_t first = 0, last = 0;
+  if (!SearchRange(polygons, index, restricted, first, last)) return false;
   bool found = false;
   double c = 0;
   const double top = x - 1;
