@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Utf16.h"
+#include "Win32Utf16.h"
 #include "Win32Com.h"
 
 struct HKEY__ {

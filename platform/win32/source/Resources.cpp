@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Utf16.h"
+#include "Win32Utf16.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Utf16.h"
+#include "Win32Utf16.h"
 #include "Win32Glyphs.h"
 #include "WindowDC.h"
 

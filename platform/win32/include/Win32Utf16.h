@@ -1,6 +1,6 @@
-// UTF-16 units to UTF-8 for the win32 stand-in's libraries that cannot link
-// the text library's code-page functions (the COM and registry library
-// defines the same error state): one header, no library.
+// UTF-16 units to UTF-8, in a header so that the win32 stand-in libraries
+// that cannot link the text library's code-page functions (the COM and
+// registry library defines the same error state) and the host share it.
 #pragma once
 
 #include <cstddef>
