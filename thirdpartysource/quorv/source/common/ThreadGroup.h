@@ -61,6 +61,9 @@ public:
             std::lock_guard<std::mutex> queue(fQueueLock);
             return fJobs.empty();
         });
+        // A worker that made the group idle still takes the done lock on its
+        // way out.
+        done.unlock();
         for (std::thread& thread : fThreads)
             thread.join();
     }
@@ -226,7 +229,11 @@ public:
 
     // Asks the workers to re-order the queue once; runs with fAPILock and
     // fOrderLock held (through WithLocks). Replaces an unconsumed predicate.
-    void SetJobOrder(const Order& order) { fPendingOrder = order; }
+    void SetJobOrder(const Order& order)
+    {
+        fPendingOrder = order;
+        fHasPendingOrder.store(static_cast<bool>(order), std::memory_order_release);
+    }
 
     void PostJobOrder(const Order& order)
     {
@@ -267,9 +274,16 @@ private:
     {
         if (fThreadStart)
             fThreadStart();
+        // The list nodes of a job taken and of the job just run move to the
+        // worker's own lists and are freed outside the queue lock (freeing
+        // them under it kept the other workers waiting); a finished job is
+        // still destroyed before the group is seen idle or the worker waits.
+        std::list<Job> retired;
+        std::list<typename std::list<Job>::iterator> taken;
         std::unique_lock<std::mutex> queue(fQueueLock);
         for (;;) {
             if (fPaused) {
+                retired.clear();
                 fPausedCondition.notify_one();
                 fWorkCondition.wait(queue);
                 continue;
@@ -279,30 +293,50 @@ private:
                 continue;
             }
             if (!fPending.empty()) {
-                auto position = fPending.front();
-                fPending.pop_front();
+                taken.splice(taken.end(), fPending, fPending.begin());
+                const auto position = taken.back();
                 ++fBusyCount;
                 queue.unlock();
+                taken.clear();
+                retired.clear();
                 try {
                     fProcess(*position);
                 } catch (...) {
                     VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
                 }
-                std::lock_guard<std::mutex> done(fDoneLock);
                 queue.lock();
                 --fBusyCount;
-                fJobs.erase(position);
-                fDoneCondition.notify_all();
+                retired.splice(retired.end(), fJobs, position);
+                // Waiters wait for the group to fall idle: only then are they
+                // woken (waking them, and taking their lock, after every job
+                // made a batch of small jobs cost a thread switch each). The
+                // done lock comes before the queue lock; taking it once the
+                // waiter holds it no longer means the waiter either saw the
+                // idle group or is already waiting.
+                if (fPending.empty() && fBusyCount == 0) {
+                    retired.clear();
+                    queue.unlock();
+                    {
+                        std::lock_guard<std::mutex> done(fDoneLock);
+                    }
+                    fDoneCondition.notify_all();
+                    queue.lock();
+                }
                 continue;
             }
+            retired.clear();
             if (!fRunning)
                 return;
             fWorkCondition.wait(queue);
         }
     }
 
+    // The flag spares the workers the order lock on every job while no
+    // order is posted.
     bool HasPendingOrder()
     {
+        if (!fHasPendingOrder.load(std::memory_order_acquire))
+            return false;
         std::lock_guard<std::mutex> order(fOrderLock);
         return static_cast<bool>(fPendingOrder);
     }
@@ -320,6 +354,7 @@ private:
         {
             std::lock_guard<std::mutex> lock(fOrderLock);
             fPendingOrder = nullptr;  // one posted while sorting goes with it
+            fHasPendingOrder.store(false, std::memory_order_release);
         }
         fDoneCondition.notify_all();
     }
@@ -340,6 +375,7 @@ private:
     Process fProcess;
     ThreadStart fThreadStart;
     Order fPendingOrder;
+    std::atomic<bool> fHasPendingOrder{false};
 };
 
 }  // namespace Quorv
