@@ -191,6 +191,12 @@ bool Network::Listen(int32_t port, ConnectionCallback callback)
     sockaddr_in local{};
     const bool address = ParseAddress(fSettings.listenAddress.c_str(), port, local);
     const int handle = address ? socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP) : -1;
+    // Connections of an earlier listener on the port, still open or closing,
+    // do not keep a new one from binding it (as on Windows); another
+    // listener on it still does.
+    const int reuse = 1;
+    if (handle >= 0)
+        setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     const bool ready = handle >= 0 && bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
                        listen(handle, 10) == 0;
     if (!VERIFYMSG(kListen, __LINE__, ready, "Win socket fail")) {
