@@ -583,6 +583,10 @@ TEST_F(EventJournal, TheReplayTakesOnlyPlainNamesBoundedCountsAndImagesOfAllowed
         const unsigned char width[4] = {0, 0, 0x4E, 0x20};  // 20000
         png.write(reinterpret_cast<const char*>(width), 4);
     }
+    // One pixel too wide, though small in bytes.
+    const std::vector<uint8_t> row(kMaxReplayImageSide + 1, 7);
+    ASSERT_TRUE(stbi_write_png("wide.png", kMaxReplayImageSide + 1, 1, 1, row.data(), kMaxReplayImageSide + 1));
+    ASSERT_TRUE(stbi_write_png("edge.png", kMaxReplayImageSide, 1, 1, row.data(), kMaxReplayImageSide));
     fs::create_directories("inner");
     { std::ofstream("inner/p.params") << "inside"; }
     { std::ofstream("a..b.params") << "dots"; }
@@ -592,6 +596,7 @@ TEST_F(EventJournal, TheReplayTakesOnlyPlainNamesBoundedCountsAndImagesOfAllowed
         std::ofstream journal("sketajLog.txt");
         journal << "[017]Event_MaterialModify [060]0 1 [064]2 [065]2 [066]3 [067]small.png [068]1 [069]1 [070]3 "
                    "[071]large.png [075]/tmp/small.png [080]./small.png\n"
+                << "[017]Event_MaterialModify [060]0 2 [067]wide.png [071]edge.png\n"
                 << "[013]Event_ProxyObjectModify [054]0 1 [055]inner/p.params\n"
                 << "[013]Event_ProxyObjectModify [054]0 2 [055]a..b.params\n"
                 << "[013]Event_ProxyObjectModify [054]0 3 [055]plain.params\n"
@@ -618,7 +623,9 @@ TEST_F(EventJournal, TheReplayTakesOnlyPlainNamesBoundedCountsAndImagesOfAllowed
         else if (e.kind == Event_ObjectRemove)
             removed.push_back(*static_cast<const IdPair*>(e.payload));
     }));
-    ASSERT_EQ(materials.size(), 1u);
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_FALSE(materials[1].diffuseImage.Present()) << "wider than a replay decodes";
+    EXPECT_EQ(materials[1].maskImage.width, kMaxReplayImageSide) << "the widest a replay decodes";
     EXPECT_EQ(materials[0].diffuseImage.width, 2);
     EXPECT_EQ(materials[0].diffuseImage.pixels.size(), 12u);
     EXPECT_FALSE(materials[0].maskImage.Present()) << "20,000 pixels wide is more than a replay decodes";

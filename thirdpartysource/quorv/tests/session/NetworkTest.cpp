@@ -69,6 +69,7 @@ TEST(NetworkTest, ABlockArrivingInPiecesIsReadWholeAndLongerInputStaysForTheNext
 
     // Zero bytes need no socket at all; a negative size is refused.
     EXPECT_TRUE(server->Read(0, nullptr));
+    EXPECT_TRUE(client->Write(0, nullptr));
     EXPECT_FALSE(server->Read(-4, &last));
     EXPECT_FALSE(client->Write(-4, &last));
 }
