@@ -48,16 +48,17 @@ PeerRun RunPeer(const std::string& mode, int32_t port, const std::function<void(
 TEST(PythonPeerTest, ThePeerPullsTheObjectAndItsMeshesAndItsBadInputEndsTheService)
 {
     QuadObject object;
-    std::promise<int32_t> served;
-    Accepted unused;
+    // The connection's thread may still be leaving set_value when the test
+    // has its answer: it keeps the promise alive itself.
+    auto served = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> result = served->get_future();
     Network network;
     const int32_t port = FreePort();
-    ASSERT_TRUE(network.Listen(port, [&](std::shared_ptr<IConnection> connection) {
-        served.set_value(ServeObjectProvider(connection, object));
+    ASSERT_TRUE(network.Listen(port, [&object, served](std::shared_ptr<IConnection> connection) {
+        served->set_value(ServeObjectProvider(connection, object));
     }));
     const PeerRun run = RunPeer("pull", port);
     EXPECT_EQ(run.status, 0) << run.output;
-    std::future<int32_t> result = served.get_future();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(40)), std::future_status::ready);
     EXPECT_EQ(result.get(), 1) << "the half request and the close end the service with a failure";
     EXPECT_EQ(object.provider.answers, (std::vector<int32_t>{0, 5})) << "the peer's results of both meshes";
