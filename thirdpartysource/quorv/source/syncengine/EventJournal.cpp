@@ -33,6 +33,14 @@ JournalState& State()
     return *state;
 }
 
+// A file of the journal folder (empty: the current directory).
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
 std::string Tag(int code)
 {
     char text[16];
@@ -104,7 +112,7 @@ std::string WriteTessellation(const TessSubpart& part, const std::string& folder
 {
     JournalState& state = State();
     const std::string name = "sketajTess" + Counter(state.tessellations) + ".obj";
-    std::ofstream obj(folder + name, std::ios::trunc);
+    std::ofstream obj(InFolder(folder, name), std::ios::trunc);
     if (obj) {
         obj << "#numPositions " << part.positions.size() << '\n';
         for (const auto& p : part.positions)
@@ -140,8 +148,8 @@ std::string WriteTessellation(const TessSubpart& part, const std::string& folder
         }
     }
     for (size_t set = 1; set < part.uvSets.size(); ++set) {
-        std::ofstream extra(folder + "sketajTess" + std::to_string(state.tessellations) + "uvSet" +
-                                std::to_string(set) + ".txt",
+        std::ofstream extra(InFolder(folder, "sketajTess" + std::to_string(state.tessellations) + "uvSet" +
+                                                 std::to_string(set) + ".txt"),
                             std::ios::trunc);
         if (!extra)
             continue;
@@ -163,7 +171,7 @@ std::string ImageText(const Sketa::Image& image, const char* prefix, int firstTa
     const int rowBytes = image.width * image.channels * (image.wideChannels ? 4 : 1);
     const size_t needed = size_t(rowBytes) * size_t(image.height);
     if (image.width > 0 && image.height > 0 && image.pixels.size() >= needed)
-        stbi_write_png((folder + name).c_str(), image.width, image.height, image.channels, image.pixels.data(),
+        stbi_write_png(InFolder(folder, name).c_str(), image.width, image.height, image.channels, image.pixels.data(),
                        rowBytes);
     return "w=" + Tag(firstTag) + std::to_string(image.width) + " h=" + Tag(firstTag + 1) +
            std::to_string(image.height) + " channels=" + Tag(firstTag + 2) + std::to_string(image.channels) + " " +
@@ -209,7 +217,7 @@ void WriteLight(std::ostream& out, const Sketa::LightModifyArgs& light, const st
         std::string name;
         if (!i->iesData.empty()) {
             name = "sketajIES" + Counter(State().ies++) + ".ies";
-            WriteFile(folder + name, i->iesData.data(), i->iesData.size());
+            WriteFile(InFolder(folder, name), i->iesData.data(), i->iesData.size());
         }
         OptionalField(out, "iesFile=", 115, name, !i->iesData.empty());
         Field(out, "brightnessVal=", 116, Number(i->brightnessValue));
@@ -366,7 +374,7 @@ void WriteEvent(std::ostream& out, const SceneEvent& e, const std::string& folde
         std::string name;
         if (!p->parameters.empty()) {
             name = "sketajProxy" + Counter(State().proxies++) + ".params";
-            WriteFile(folder + name, p->parameters.data(), p->parameters.size());
+            WriteFile(InFolder(folder, name), p->parameters.data(), p->parameters.size());
         }
         OptionalField(out, "parameters=", 55, name, !p->parameters.empty());
         break;
@@ -417,22 +425,26 @@ public:
     }
     int32_t Int() { return ParseInt(Word()); }
     double Double() { return ParseDouble(Word()); }
+    // Identifiers are written as unsigned 64-bit words and read back whole.
     IdPair Id()
     {
-        const int32_t first = Int();
-        const int32_t second = Int();
-        return IdPair{static_cast<uint64_t>(first), static_cast<uint64_t>(second)};
+        const uint64_t first = ParseWord(Word());
+        const uint64_t second = ParseWord(Word());
+        return IdPair{first, second};
     }
     void Doubles(double* out, int count)
     {
         for (int i = 0; i < count; ++i)
             out[i] = Double();
     }
-    // A count that cannot be larger than what is left to read.
+    // A count, bounded before anything is allocated by it: every element
+    // takes at least two characters of what is left, and no list is longer
+    // than kMaxReplayCount.
     size_t Count()
     {
         const int32_t value = Int();
-        return value < 0 ? 0 : std::min<size_t>(size_t(value), fText.size() - fAt);
+        const size_t left = (fText.size() - fAt + 1) / 2;
+        return value < 0 ? 0 : std::min({size_t(value), left, kMaxReplayCount});
     }
 
     static int32_t ParseInt(const std::string& word)
@@ -443,6 +455,15 @@ public:
         if (word.empty() || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX)
             return 0;
         return static_cast<int32_t>(value);
+    }
+    static uint64_t ParseWord(const std::string& word)
+    {
+        if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0])))
+            return 0;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(word.c_str(), &end, 10);
+        return *end != '\0' || errno != 0 ? 0 : static_cast<uint64_t>(value);
     }
     static double ParseDouble(const std::string& word)
     {
@@ -456,17 +477,27 @@ private:
     size_t fAt = 0;
 };
 
-// Side files are plain names in the journal folder, never paths.
+// Side files are plain names in the journal folder, never paths: no
+// separator, no "..", no control character.
 bool PlainName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+    if (name.empty() || name == "." || name.find("..") != std::string::npos)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
 }
 
+// A whole file no larger than kMaxReplayFileBytes.
 bool ReadWhole(const std::string& path, std::string& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || uint64_t(size) > kMaxReplayFileBytes)
+        return false;
+    file.seekg(0);
     std::ostringstream content;
     content << file.rdbuf();
     bytes = content.str();
@@ -513,14 +544,28 @@ void ReadTessellation(const std::string& path, TessSubpart& part)
             }
         }
     }
+    // A corner that names no position (a bad or missing number) would send
+    // the listener past its vertex list: such triangles are not replayed.
+    const size_t positions = part.positions.size();
+    part.triangles.erase(std::remove_if(part.triangles.begin(), part.triangles.end(),
+                                        [positions](const std::array<uint32_t, 3>& t) {
+                                            return t[0] >= positions || t[1] >= positions || t[2] >= positions;
+                                        }),
+                         part.triangles.end());
 }
 
 void ReadImage(const std::string& folder, const std::string& name, Sketa::Image& image)
 {
     if (!PlainName(name))
         return;
+    const std::string path = InFolder(folder, name);
+    // The size is checked before anything is decoded.
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load((folder + name).c_str(), &width, &height, &channels, 0);
+    if (!stbi_info(path.c_str(), &width, &height, &channels) || width <= 0 || height <= 0 ||
+        width > kMaxReplayImageSide || height > kMaxReplayImageSide ||
+        uint64_t(width) * uint64_t(height) * uint64_t(channels) > kMaxReplayImageBytes)
+        return;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
     if (!pixels)
         return;
     image.width = width;
@@ -608,7 +653,7 @@ void ReadField(Replayed& e, int tag, Scanner& in, const std::string& folder)
         for (TessSubpart& part : e.tessellation.subparts) {
             const std::string name = in.Word();
             if (PlainName(name))
-                ReadTessellation(folder + name, part);
+                ReadTessellation(InFolder(folder, name), part);
         }
         break;
     case 44: e.tessellation.isVolumetric = in.Int() != 0; break;
@@ -627,8 +672,15 @@ void ReadField(Replayed& e, int tag, Scanner& in, const std::string& folder)
     case 55: {
         const std::string name = in.Word();
         std::string bytes;
-        if (PlainName(name) && ReadWhole(folder + name, bytes))
+        if (PlainName(name) && ReadWhole(InFolder(folder, name), bytes))
             e.proxy.parameters.assign(bytes.begin(), bytes.end());
+        break;
+    }
+    case 115: {
+        const std::string name = in.Word();
+        std::string bytes;
+        if (PlainName(name) && ReadWhole(InFolder(folder, name), bytes))
+            LightRecord<Sketa::IESLight>(e, Sketa::kIES).iesData = bytes;
         break;
     }
     case 57: e.materialAdd.materialId = in.Id(); break;
@@ -674,7 +726,17 @@ void ReadField(Replayed& e, int tag, Scanner& in, const std::string& folder)
     case 102: LightRecord<Sketa::SpotLight>(e, 2).brightnessUnit = in.Int(); break;
     case 107: in.Doubles(LightRecord<Sketa::MeshLight>(e, 3).color, 3); break;
     case 108: LightRecord<Sketa::MeshLight>(e, 3).tessellationId = in.Id(); break;
-    case 109: in.Doubles(LightRecord<Sketa::MeshLight>(e, 3).transform.data(), 16); break;
+    case 109:
+        // The frame of an IES light is written under the mesh light's tag.
+        if (auto* ies = std::get_if<Sketa::IESLight>(&e.light.record))
+            in.Doubles(ies->frame.data(), 16);
+        else
+            in.Doubles(LightRecord<Sketa::MeshLight>(e, 3).transform.data(), 16);
+        break;
+    case 123: in.Word(); LightRecord<Sketa::IESLight>(e, Sketa::kIES); break;
+    case 114: in.Doubles(LightRecord<Sketa::IESLight>(e, Sketa::kIES).color, 3); break;
+    case 116: LightRecord<Sketa::IESLight>(e, Sketa::kIES).brightnessValue = in.Double(); break;
+    case 117: LightRecord<Sketa::IESLight>(e, Sketa::kIES).brightnessUnit = in.Int(); break;
     case 111: LightRecord<Sketa::MeshLight>(e, 3).brightnessValue = in.Double(); break;
     case 112: LightRecord<Sketa::MeshLight>(e, 3).brightnessUnit = in.Int(); break;
     default: break;  // its words are skipped by the next tag search
@@ -690,7 +752,7 @@ void JournalEvent(const SceneEvent& event, const std::string& folder)
         if (state.stream.is_open())
             state.stream.close();
         state.stream.clear();
-        state.stream.open(folder + "sketajLog.txt", std::ios::trunc);
+        state.stream.open(InFolder(folder, "sketajLog.txt"), std::ios::trunc);
     }
     if (state.stream.is_open())
         WriteEvent(state.stream, event, folder);
@@ -701,7 +763,7 @@ void JournalEvent(const SceneEvent& event, const std::string& folder)
 bool ReplayJournal(const std::string& folder, const std::function<void(const SceneEvent&)>& deliver)
 {
     std::string text;
-    if (!ReadWhole(folder + "sketajLog.txt", text))
+    if (!ReadWhole(InFolder(folder, "sketajLog.txt"), text))
         return false;
     Scanner in(text);
     std::unique_ptr<Replayed> current;

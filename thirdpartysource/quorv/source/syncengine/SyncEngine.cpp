@@ -353,12 +353,12 @@ void SyncEngine::DeliverToListener(const ListenerEntry& entry, SceneEvent& event
         begin.payload = &changeId;
         entry.callback(begin);
         if (Journaled(entry))
-            JournalEvent(begin, "");
+            JournalEvent(begin, fJournalFolder);
     }
     event.sceneId = entry.sceneId;
     entry.callback(event);
     if (Journaled(entry)) {
-        JournalEvent(event, "");
+        JournalEvent(event, fJournalFolder);
         if (event.kind == Event_ListenerSetdown)
             fJournalListener.clear();
     }
@@ -395,10 +395,23 @@ std::string SyncEngine::Debug(const std::string& commandLine, const std::map<std
         }
         if (!callback)
             return "bad data";
-        ReplayJournal("", callback);
+        ReplayJournal(JournalFolder(), callback);
         return "ok";
     }
     return {};
+}
+
+void SyncEngine::SetJournalFolder(const std::string& folder)
+{
+    WaitForCompletion();
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    fJournalFolder = folder;
+}
+
+std::string SyncEngine::JournalFolder()
+{
+    std::lock_guard<std::recursive_mutex> lock(fListenerMutex);
+    return fJournalFolder;
 }
 
 void SyncEngine::AddEventListener(const std::string& name, ListenerCallback callback, uint64_t sceneId)

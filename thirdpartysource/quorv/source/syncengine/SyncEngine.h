@@ -238,6 +238,11 @@ public:
     int32_t ReloadShaders() override { return 0; }
     int32_t NewResource(const std::string&, const std::vector<char>&) override { return 0; }
     int32_t LoadResourcesFromDisk() override { return 0; }
+    // The folder the journal and its side files are written to and replayed
+    // from (empty, the default: the current directory). Waits until the
+    // worker is idle, so no journal is half written when it changes.
+    void SetJournalFolder(const std::string& folder);
+    std::string JournalFolder();
     // The journal commands: "sketaLog <listener>" and "sketaReplay".
     std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     int32_t Idle(bool*) override { return 0; }
@@ -315,6 +320,7 @@ private:
     std::unordered_map<IdPair, AutoRotateEntry, IdPairHash> fAutoRotateSet;
     std::string fTargetListener;
     std::string fJournalListener;
+    std::string fJournalFolder;
     bool fAutoBegin = true;
     Sketa::MaterialModifyArgs fDeemphasizedMaterial;
     bool fForwarding = true;
