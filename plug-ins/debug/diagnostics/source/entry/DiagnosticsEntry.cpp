@@ -13,6 +13,7 @@
 #include "memoryleak/MemoryLeakMenu.h"
 #include "nodeinfo/NodeInfo.h"
 #include "objectinspector/ListViewDlg.h"
+#include "sdkreference/SDKFunctionReference.h"
 #include "showmodules/ModuleLists.h"
 #include "showmodules/ShowModules.h"
 #include "textures/CreateTextures.h"
@@ -65,6 +66,8 @@ const ClassRow kRows[] = {
            Automation::CAutomatedCatalogBuilder, CreatePlain),
     YD_ROW(31, "{068924F4-3180-401C-831C-A82A357C73DA}", nullptr, Automation::CAutomatedTesterContextImpl,
            CreateWithBlock),
+    YD_ROW(32, "{7588B94A-732A-4FFA-B929-23E3C937872F}", &IID_ExtensionKindMenu, SDKFR::CSDKFuntionReferenceApp,
+           CreateWithBlock),
     YD_ROW(33, "{C63BAE8A-71EE-4FE3-B269-32BE86021732}", &IID_ExtensionKindMenu, ShowModules::CExtMenuShowModules,
            CreateWithBlock),
     YD_ROW(34, "{1FCC5877-B056-476A-88DD-CAF6C29FB72B}", &IID_ExtensionKindSystemTest,
@@ -88,6 +91,7 @@ const YDIID kDebugMenu[] = {
     YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
     YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
     YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
+    YDIID::FromString("{7588B94A-732A-4FFA-B929-23E3C937872F}"),
     YDIID::FromString("{C63BAE8A-71EE-4FE3-B269-32BE86021732}"),
     YDIID::FromString("{01E5A991-BEA2-4107-8F9B-F1AD560397C9}"),
     YDIID::FromString("{0AC51BF7-B213-4FB6-9650-617A3DFD8E6A}"),
