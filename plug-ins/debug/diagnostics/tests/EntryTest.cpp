@@ -15,6 +15,7 @@ struct Row {
 
 // The rows this library registers so far, in the order of its full table.
 const Row kRows[] = {
+    {1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu},
     {22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu},
     {23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest},
     {24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu},
@@ -49,6 +50,7 @@ TEST_F(EntryTest, RegistersItsRowsInTableOrderAndFillsTheDebugMenu) {
   }
   const std::vector<YDIID> expected = {
       YDIID::FromString("{95FCE1E5-ECAA-4499-B671-240B9DDA7073}"),
+      YDIID::FromString("{99C9413D-CF83-4CD6-BC88-B5A14E25686A}"),
       YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
       YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
       YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),

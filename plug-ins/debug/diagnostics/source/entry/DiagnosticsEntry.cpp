@@ -13,6 +13,7 @@
 #include "memoryleak/MemoryLeakMenu.h"
 #include "nodeinfo/NodeInfo.h"
 #include "objectinspector/ListViewDlg.h"
+#include "scriptreference/FunctionReference.h"
 #include "sdkreference/SDKFunctionReference.h"
 #include "showmodules/ModuleLists.h"
 #include "showmodules/ShowModules.h"
@@ -50,6 +51,8 @@ void Destroy(IYDUnknown* object) {
 // The library's table keeps its 39 places; the rows of commands, tools and
 // libraries that are not built yet join in their places.
 const ClassRow kRows[] = {
+    YD_ROW(1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu, YSFR::CYSFuntionReferenceApp,
+           CreateWithBlock),
     YD_ROW(22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu, DebugListView::CExtMenuDebugListView,
            CreateWithBlock),
     YD_ROW(23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest,
@@ -88,6 +91,7 @@ const ClassRow kRows[] = {
 // library does not register itself; the rows not built yet are left out.
 const YDIID kDebugMenu[] = {
     YDIID::FromString("{95FCE1E5-ECAA-4499-B671-240B9DDA7073}"),
+    YDIID::FromString("{99C9413D-CF83-4CD6-BC88-B5A14E25686A}"),
     YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
     YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
     YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
