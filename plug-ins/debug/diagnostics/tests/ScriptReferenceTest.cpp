@@ -632,3 +632,48 @@ TEST_F(ScriptReferenceFiles, WrittenFilesAreWellFormedForOtherReaders) {
 
 }  // namespace
 }  // namespace diagnosticstest
+
+namespace diagnosticstest {
+namespace {
+
+// The script functions of a loaded library join the reference as items of
+// their own kind, typed from the library's codes, and are never saved.
+TEST_F(ScriptReferenceFiles, LibraryFunctionsJoinAsPlugInItemsAndAreNeverSaved) {
+  std::string error;
+  ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/ydextfixture.so", &error), nullptr) << error;
+  const fs::path path = folder / "ref.xml";
+  std::ofstream(path) << "<YardscriptReference><Item><Name>Fixture_Add</Name><ID>3</ID></Item></YardscriptReference>";
+  CItemsProvider db;
+  Point(db, path);
+  ASSERT_TRUE(db.Load(nullptr));
+  ASSERT_EQ(db.GetItemsCount(), 4u);
+  CItemData& add = db.GetItem(1);
+  EXPECT_EQ(S(add.GetName()), "Fixture_Add1");  // made unique, its case kept
+  EXPECT_TRUE(add.GetFromPlugIn());
+  EXPECT_TRUE(add.GetImplemented());
+  EXPECT_EQ(add.GetType(), 1);
+  EXPECT_EQ(S(add.GetVersion()), "2500");
+  EXPECT_EQ(S(add.GetCategory()), "Fixture");
+  EXPECT_EQ(S(add.GetReturnType()), "BOOLEAN");
+  ASSERT_EQ(add.GetParamCount(), 3u);
+  EXPECT_EQ(add.GetParamAt(0).Type, 35);
+  EXPECT_EQ(add.GetParamAt(2).Type, 36);
+  EXPECT_EQ(S(add.GetParamAt(2).Name), "outSum");
+  EXPECT_EQ(S(add.GetID()), "");  // the built record replaces the new entry whole
+  CItemData& describe = db.GetItem(2);
+  EXPECT_EQ(S(describe.GetVersion()), "1900");
+  EXPECT_EQ(S(describe.GetReturnType()), "LONGINT");
+  EXPECT_EQ(describe.GetParamAt(1).Type, 39);
+  CItemData& nothing = db.GetItem(3);
+  EXPECT_EQ(nothing.GetType(), 0);
+  EXPECT_EQ(nothing.GetParamCount(), 0u);
+  ASSERT_TRUE(db.Save(nullptr));
+  const std::string text = Read(path);
+  EXPECT_EQ(text.find("Fixture_Add1"), std::string::npos);
+  EXPECT_EQ(text.find("Fixture_Describe"), std::string::npos);
+  EXPECT_NE(text.find("<Name>Fixture_Add</Name>"), std::string::npos);
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
