@@ -677,3 +677,101 @@ TEST_F(ScriptReferenceFiles, LibraryFunctionsJoinAsPlugInItemsAndAreNeverSaved) 
 
 }  // namespace
 }  // namespace diagnosticstest
+
+#include "scriptreference/ReferenceDialogs.h"
+#include "ydhost/UI.h"
+
+namespace diagnosticstest {
+namespace {
+
+class ReferenceDialogsTest : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+  }
+  void Script(const std::string& match, const std::string& steps) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  }
+};
+
+TEST_F(ReferenceDialogsTest, VersionsFilterRangesReportsAndExportOptions) {
+  ydhost::ModuleScope scope(host, module);
+  using namespace YSFR::UI;
+  EXPECT_EQ(S(FormatVersion(29, 1)), "2910");
+  EXPECT_EQ(S(FormatVersion(8, 0)), "800");
+  {
+    CVersionDlg chooser(TXString("2510"), false);
+    EXPECT_EQ(chooser.GetIndex(), 24);
+    EXPECT_EQ(chooser.GetSubVersion(), 1);
+    Script("Version", "ok");
+    EXPECT_EQ(chooser.RunDialogLayout(TXString("Version")), 1);
+    EXPECT_EQ(S(chooser.GetVersionText()), "2510");
+  }
+  {
+    CVersionDlg chooser(TXString("2510"), true);
+    EXPECT_EQ(chooser.GetIndex(), 25);  // the empty entry comes first
+    Script("Version", "select 5 0; ok");
+    chooser.RunDialogLayout(TXString("Version"));
+    EXPECT_EQ(S(chooser.GetVersionText()), "");
+  }
+  {
+    // A to-version below the from-version lowers the from-version.
+    YSFR::Data::CFunctionFilter filter;
+    CFilterEditDlg editor(filter);
+    Script("FilterEditFromVersion", "select 5 25; ok");
+    Script("FilterEditToVersion", "select 5 23; set 7 5; ok");
+    Script("Filter", "click 4; event 6; event 8; click 14; set 15 \"rect|oval\"; ok");
+    ASSERT_EQ(editor.RunDialogLayout(TXString("Filter")), 1);
+    editor.StoreFilter(filter);
+    int32_t lo = 0, hi = 0;
+    filter.GetVersionRange(lo, hi);
+    EXPECT_TRUE(filter.GetVersionEnabled());
+    EXPECT_EQ(lo, 2450);
+    EXPECT_EQ(hi, 2450);
+    EXPECT_EQ(S(filter.GetNamePattern()), "rect|oval");
+  }
+  {
+    CInfoDialog report(TXString("Report"), {TXString("one"), TXString("two"), TXString("three")});
+    Script("Info", "ok");
+    report.RunDialogLayout(TXString("Info"));
+    EXPECT_EQ(S(report.GetShownText()), "one\r\ntwo\r\nthree\r\n");
+  }
+  {
+    // Categories sorted and distinct, the empty one under its text; the
+    // current one found in any case.
+    const fs::path path = folder / "ref.xml";
+    std::ofstream(path) << "<YardscriptReference><Item><Name>A</Name><Category>Objects</Category></Item>"
+                           "<Item><Name>B</Name></Item><Item><Name>C</Name><Category>objects</Category></Item>"
+                           "<Item><Name>D</Name><Category>Arcs</Category></Item></YardscriptReference>";
+    YSFR::Data::CItemsProvider db;
+    auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    file->Set(TXString(path.string()));
+    Yardlow::Filing::IFileIdentifier* raw = file.Detach();
+    db.SetFile(raw);
+    ASSERT_TRUE(db.Load(nullptr));
+    CSelClassDlg chooser(db, TXString("OBJECTS"), TXString("(none)"));
+    ASSERT_EQ(chooser.Entries().size(), 3u);
+    EXPECT_EQ(S(chooser.Entries()[0]), "(none)");
+    EXPECT_EQ(S(chooser.Entries()[1]), "Arcs");
+    EXPECT_EQ(chooser.GetChosenIndex(), 2);
+    Script("Category", "select 4 1; ok");
+    chooser.RunDialogLayout(TXString("Category"));
+    EXPECT_EQ(S(chooser.GetSelectedCategory()), "Arcs");
+  }
+  for (int run = 0; run < 2; ++run) {
+    CExportOptionsDlg options;
+    EXPECT_EQ(options.GetChosenOption(), -1);
+    Script("Options", run == 0 ? "click 9" : "ok");
+    EXPECT_EQ(options.RunDialogLayout(TXString("Options")), 1);
+    EXPECT_EQ(options.GetChosenOption(), run == 0 ? 6 : -1);
+  }
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
