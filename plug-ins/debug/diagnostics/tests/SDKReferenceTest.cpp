@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -345,6 +346,49 @@ TEST_F(SDKReferenceTest, WikiPagesEscapeNamesAndMarkTheWideInterface) {
   EXPECT_NE(isdk.find("namespace &lt;code&gt;&lt;/code&gt;"), std::string::npos);
   EXPECT_NE(isdk.find("[[Category:YCOM|ISDK]]"), std::string::npos);
   EXPECT_EQ(S(SDKFR::UI::SDKClassDlg::XMLEscape(TXString("a&<b>\"c'"))), "a&amp;&lt;b&gt;&quot;c'");
+  ExpectNoViolations();
+}
+
+// For the wide interface the interface page cannot be chosen, and the wiki
+// button waits for a selected method with the method pages on.
+TEST_F(SDKReferenceTest, TheClassDialogEnablesItsExportsByTheSelectionAndTheClass) {
+  LoadPlugin();
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, folder.string());
+  std::vector<std::vector<bool>> states;  // controls 10, 11, 12, 14
+  std::vector<std::string> typeRows;
+  auto look = [&](ydhost::UIDialog& d) {
+    states.push_back({d.Find(10)->enabled, d.Find(11)->enabled, d.Find(12)->enabled, d.Find(14)->enabled});
+  };
+  ydhost::UIDialogScript script;
+  script.match = "SDKFunctionReference";
+  std::string error;
+  auto steps = [&](const std::string& text) {
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(text, script.steps, &error)) << error;
+  };
+  auto call = [&](std::function<void(ydhost::UIDialog&)> f) {
+    ydhost::UIStep s;
+    s.verb = "call";
+    s.call = std::move(f);
+    script.steps.push_back(std::move(s));
+  };
+  call(look);
+  steps("lbselect 6 1");
+  call(look);
+  steps("click 11");
+  call(look);
+  steps("ok");
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  Say(session, "choose-file " + Fixture("IFixtureISDK.h").string());
+  Say(session, "menu SDKFuntionReferenceMenu");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[0], (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(states[1], (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(states[2], (std::vector<bool>{false, true, false, true}));  // method pages off
+  // A header without a class says so.
+  Say(session, "choose-file " + Write("none.h", "namespace A { enum E { x }; }\n"));
+  Say(session, "menu SDKFuntionReferenceMenu");
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[0]), "There are no classes defined in the header file.");
   ExpectNoViolations();
 }
 
