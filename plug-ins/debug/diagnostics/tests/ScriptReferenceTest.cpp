@@ -13,6 +13,8 @@
 #include "scriptreference/ItemsProvider.h"
 #include "scriptreference/ScriptTypes.h"
 #include "ydhost/Files.h"
+#include "ydhost/Document.h"
+#include "ydhost/Progress.h"
 
 namespace diagnosticstest {
 namespace {
@@ -455,6 +457,20 @@ TEST_F(ScriptReferenceFiles, TheReferenceLoadsLazilySavesAndLoadsBackTheSameItem
   ASSERT_EQ(db.GetNotes().size(), 1u);
   EXPECT_EQ(S(db.GetNotes().begin()->second.Text), "Offsets are in mm.[[BR]]Always.");
 
+  // Progress on the status bar: a step before every fourth of the root's
+  // seven children.
+  {
+    CItemsProvider shown;
+    Point(shown, path);
+    auto bar = QueryHostInterface<IInfoBarService>(IID_IInfoBarService);
+    ASSERT_TRUE(shown.Load(bar.Get()));
+    const ydhost::InfoBarRecord& record = ydhost::Progress(host).bar;
+    EXPECT_EQ(record.begins, 1);
+    EXPECT_EQ(record.ends, 1);
+    EXPECT_EQ(record.total, 1);
+    EXPECT_EQ(record.updates, (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(ydhost::ToUtf8(record.text), "Reading the function reference...");
+  }
   CItemData& move = db.GetItem(0);
   EXPECT_EQ(S(move.GetName()), "MoveBy");
   EXPECT_EQ(S(move.GetChangedDate().Format()), "2019:05:01T10:30:00");

@@ -29,18 +29,19 @@ TXString Message(int16_t index) { return TXIndexedResourceString(kMessages, inde
 class Progress {
  public:
   Progress(IInfoBarService* bar, int16_t message, size_t steps) : fBar(bar) {
-    if (fBar) fBar->Begin(Message(message), uint16_t(std::min<size_t>(steps / 4, 0xFFFF)));
+    if (fBar) fText = Message(message), fBar->Begin(fText, uint16_t(std::min<size_t>(steps / 4, 0xFFFF)));
   }
   ~Progress() {
     if (fBar) fBar->End();
   }
   void Step() {
-    if (fBar && fCount % 4 == 0) fBar->Update(uint16_t(std::min<size_t>(fCount / 4 + 1, 0xFFFF)), TXString());
+    if (fBar && fCount % 4 == 0) fBar->Update(uint16_t(std::min<size_t>(fCount / 4 + 1, 0xFFFF)), fText);
     ++fCount;
   }
 
  private:
   IInfoBarService* fBar;
+  TXString fText;
   size_t fCount = 0;
 };
 
