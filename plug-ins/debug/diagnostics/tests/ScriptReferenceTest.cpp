@@ -412,6 +412,18 @@ TEST_F(ScriptReferenceFiles, LocaleFilesRoundTripWithoutTheFourReadOnlyHeadings)
   EXPECT_NE(text.find("<Description>Beschreibung</Description>"), std::string::npos);
   EXPECT_EQ(text.find("Veraltet"), std::string::npos);
   EXPECT_EQ(text.find("AvailableFrom"), std::string::npos);
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+    EXPECT_EQ(std::system(("xmllint --noout '" + written.string() + "'").c_str()), 0);
+  const fs::path script = folder / "locale.py";
+  std::ofstream(script) << "import sys, xml.etree.ElementTree as ET\n"
+                           "r = ET.parse(sys.argv[1]).getroot()\n"
+                           "assert r.get('locale') == 'de-de'\n"
+                           "i = r.find('Item')\n"
+                           "assert i.findtext('Name') == 'MoveBy' and i.findtext('Result') == 'WAHR, wenn verschoben'\n"
+                           "assert [p.findtext('Desc') for p in i.find('Params')] == ['das Objekt', '', 'Versatz']\n"
+                           "assert r.find('Classes/Class').get('name') == 'Objects - General'\n"
+                           "assert r.find('Note').findtext('Tag') == 'offsets'\n";
+  EXPECT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + written.string() + "'").c_str()), 0);
   CLocalesManager again;
   again.SearchLocales(nullptr);
   ASSERT_TRUE(again.HasLocale(59));
