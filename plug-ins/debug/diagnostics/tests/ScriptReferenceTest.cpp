@@ -544,6 +544,21 @@ TEST_F(ScriptReferenceFiles, TheReferenceLoadsLazilySavesAndLoadsBackTheSameItem
   ExpectNoViolations();
 }
 
+// The default reference path climbs out of folder 1 ("../../../Source/..."):
+// the host keeps it inside the application root.
+TEST_F(ScriptReferenceFiles, TheDefaultReferenceStaysInsideTheApplicationRoot) {
+  CItemsProvider db;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
+  file.Attach(db.GetFile());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(ydhost::PathOf(file.Get()),
+            ydhost::Roots(host).application / "Source" / "CoreYardscript" / "Source" / "Pascal.ProcCalls.Defs.xml");
+  auto other = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_EQ(other->SetInStandardFolder(3, true, TXString("a/../../b/./c.xml")), 0);
+  EXPECT_EQ(ydhost::PathOf(other.Get()), ydhost::Roots(host).user / "b" / "c.xml");
+  ExpectNoViolations();
+}
+
 TEST_F(ScriptReferenceFiles, AMissingFileStartsEmptyAndAMalformedOneIsLeftAlone) {
   fs::create_directories(folder / "new");
   const fs::path fresh = folder / "new" / "ref.xml";
