@@ -133,7 +133,19 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     Host* host = Host::Current();
     fs::path rel = DiskPath(Text(relativePath));
     if (!host || rel.empty()) return kFilingBadArgument;
-    fPath = StandardFolder(*host, folderSpec, inUserFolder, u"") / rel.relative_path();
+    // A relative path that climbs out of the standard folder ("../../x")
+    // climbs no higher than the root of its tree: it stays in the sandbox.
+    const fs::path root = inUserFolder ? Roots(*host).user : Roots(*host).application;
+    fs::path p = StandardFolder(*host, folderSpec, inUserFolder, u"");
+    for (const fs::path& part : rel.relative_path()) {
+      if (part == "." || part.empty()) continue;
+      if (part == "..") {
+        if (p != root && p.has_parent_path()) p = p.parent_path();
+        continue;
+      }
+      p /= part;
+    }
+    fPath = p;
     return kFilingOK;
   }
   YDError ExistsOnDisk(bool& exists) override {

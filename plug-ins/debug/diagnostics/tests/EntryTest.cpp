@@ -15,6 +15,7 @@ struct Row {
 
 // The rows this library registers so far, in the order of its full table.
 const Row kRows[] = {
+    {1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu},
     {22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu},
     {23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest},
     {24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu},
@@ -23,6 +24,7 @@ const Row kRows[] = {
     {29, "{333B3564-633B-4705-A61A-CC03569BD3CD}", &IID_ExtensionKindSystemTest},
     {30, "{9ADE13A5-4BD4-47E5-9875-9590E2303972}", &IID_ExtensionKindSystemTest},
     {31, "{068924F4-3180-401C-831C-A82A357C73DA}", nullptr},
+    {32, "{7588B94A-732A-4FFA-B929-23E3C937872F}", &IID_ExtensionKindMenu},
     {33, "{C63BAE8A-71EE-4FE3-B269-32BE86021732}", &IID_ExtensionKindMenu},
     {34, "{1FCC5877-B056-476A-88DD-CAF6C29FB72B}", &IID_ExtensionKindSystemTest},
     {35, "{7E4C56FE-393D-4475-AB37-4CD6A768340F}", &IID_ExtensionKindMenu},
@@ -48,9 +50,11 @@ TEST_F(EntryTest, RegistersItsRowsInTableOrderAndFillsTheDebugMenu) {
   }
   const std::vector<YDIID> expected = {
       YDIID::FromString("{95FCE1E5-ECAA-4499-B671-240B9DDA7073}"),
+      YDIID::FromString("{99C9413D-CF83-4CD6-BC88-B5A14E25686A}"),
       YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
       YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
       YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
+      YDIID::FromString("{7588B94A-732A-4FFA-B929-23E3C937872F}"),
       YDIID::FromString("{C63BAE8A-71EE-4FE3-B269-32BE86021732}"),
       YDIID::FromString("{01E5A991-BEA2-4107-8F9B-F1AD560397C9}"),
       YDIID::FromString("{0AC51BF7-B213-4FB6-9650-617A3DFD8E6A}"),

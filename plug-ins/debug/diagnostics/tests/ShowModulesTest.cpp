@@ -61,10 +61,12 @@ class ShowModulesTest : public DiagnosticsTest {
 
 TEST_F(ShowModulesTest, ListsEveryKindInRegistrationOrder) {
   RunCommand("ok");
-  EXPECT_EQ(lists[4].size(), 9u);  // eight of this library and the fixture's
-  EXPECT_EQ(lists[4].front(), "DebugListViewEx");
-  EXPECT_EQ(lists[4][1], "ResourcesCatalogBuilder");
-  EXPECT_EQ(lists[4][4], "ShowModulesMenu");
+  EXPECT_EQ(lists[4].size(), 11u);  // ten of this library and the fixture's
+  EXPECT_EQ(lists[4].front(), "YSFuntionReferenceMenu");
+  EXPECT_EQ(lists[4][1], "DebugListViewEx");
+  EXPECT_EQ(lists[4][2], "ResourcesCatalogBuilder");
+  EXPECT_EQ(lists[4][5], "SDKFuntionReferenceMenu");
+  EXPECT_EQ(lists[4][6], "ShowModulesMenu");
   EXPECT_EQ(lists[15].size(), 1u);
   EXPECT_EQ(lists[16].size(), 2u);
   EXPECT_EQ(lists[17].size(), 1u);
@@ -113,7 +115,7 @@ class PropertiesTest : public ShowModulesTest {
 };
 
 TEST_F(PropertiesTest, AMenuCommandShowsItsNineRowsAndItsChunk) {
-  auto rows = Properties(0, 4, 8, "ShowModuleMenuListBrowser");
+  auto rows = Properties(0, 4, 10, "ShowModuleMenuListBrowser");
   using Row = std::pair<std::string, std::string>;
   const std::vector<Row> expected = {
       {"Title", "Add a locus"}, {"Category", "Fixture"}, {"HelpText", "Adds a locus to the drawing"},

@@ -13,6 +13,8 @@
 #include "memoryleak/MemoryLeakMenu.h"
 #include "nodeinfo/NodeInfo.h"
 #include "objectinspector/ListViewDlg.h"
+#include "scriptreference/FunctionReference.h"
+#include "sdkreference/SDKFunctionReference.h"
 #include "showmodules/ModuleLists.h"
 #include "showmodules/ShowModules.h"
 #include "textures/CreateTextures.h"
@@ -49,6 +51,8 @@ void Destroy(IYDUnknown* object) {
 // The library's table keeps its 39 places; the rows of commands, tools and
 // libraries that are not built yet join in their places.
 const ClassRow kRows[] = {
+    YD_ROW(1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu, YSFR::CYSFuntionReferenceApp,
+           CreateWithBlock),
     YD_ROW(22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu, DebugListView::CExtMenuDebugListView,
            CreateWithBlock),
     YD_ROW(23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest,
@@ -64,6 +68,8 @@ const ClassRow kRows[] = {
     YD_ROW(30, "{9ADE13A5-4BD4-47E5-9875-9590E2303972}", &IID_ExtensionKindSystemTest,
            Automation::CAutomatedCatalogBuilder, CreatePlain),
     YD_ROW(31, "{068924F4-3180-401C-831C-A82A357C73DA}", nullptr, Automation::CAutomatedTesterContextImpl,
+           CreateWithBlock),
+    YD_ROW(32, "{7588B94A-732A-4FFA-B929-23E3C937872F}", &IID_ExtensionKindMenu, SDKFR::CSDKFuntionReferenceApp,
            CreateWithBlock),
     YD_ROW(33, "{C63BAE8A-71EE-4FE3-B269-32BE86021732}", &IID_ExtensionKindMenu, ShowModules::CExtMenuShowModules,
            CreateWithBlock),
@@ -85,9 +91,11 @@ const ClassRow kRows[] = {
 // library does not register itself; the rows not built yet are left out.
 const YDIID kDebugMenu[] = {
     YDIID::FromString("{95FCE1E5-ECAA-4499-B671-240B9DDA7073}"),
+    YDIID::FromString("{99C9413D-CF83-4CD6-BC88-B5A14E25686A}"),
     YDIID::FromString("{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}"),
     YDIID::FromString("{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}"),
     YDIID::FromString("{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}"),
+    YDIID::FromString("{7588B94A-732A-4FFA-B929-23E3C937872F}"),
     YDIID::FromString("{C63BAE8A-71EE-4FE3-B269-32BE86021732}"),
     YDIID::FromString("{01E5A991-BEA2-4107-8F9B-F1AD560397C9}"),
     YDIID::FromString("{0AC51BF7-B213-4FB6-9650-617A3DFD8E6A}"),

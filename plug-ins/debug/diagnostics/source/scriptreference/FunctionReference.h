@@ -1,0 +1,27 @@
+// The function reference command: the reference file found or chosen, read
+// with its translations, edited in the editor dialog and, after OK, written
+// back with every loaded translation.
+#pragma once
+
+#include "entry/MenuCommand.h"
+
+namespace YSFR {
+
+namespace Data {
+class CItemsProvider;
+}
+
+class CYSFuntionReference_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override { Execute(); }
+  void Execute();
+  bool ChooseReferenceFile(Data::CItemsProvider& provider);
+};
+
+class CYSFuntionReferenceApp : public Diagnostics::CMenuCommand<CYSFuntionReference_EventSink> {
+ public:
+  explicit CYSFuntionReferenceApp(CallBackBlock* block);
+};
+
+}  // namespace YSFR

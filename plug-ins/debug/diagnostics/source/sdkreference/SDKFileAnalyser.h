@@ -1,0 +1,62 @@
+// A hand-written reader of one interface header of the SDK: namespace
+// blocks, "using namespace", classes with at most one public base and their
+// pure virtual methods; everything else is skipped token by token.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "HostFiling.h"
+#include "TXString.h"
+#include "YCOMPtr.h"
+#include "sdkreference/SDKDefinition.h"
+
+namespace SDKFR::Data {
+
+class CSDKFileAnalyser {
+ public:
+  // Takes over the caller's reference to the file.
+  CSDKFileAnalyser(Yardlow::Filing::IFileIdentifier* file, CSDKDefinition* definition);
+  virtual ~CSDKFileAnalyser() = default;
+
+  // True when the whole header was read; a syntax failure shows the host's
+  // error alert with the line it was found on.
+  bool Analyse();
+  // The failure of the last Analyse, for callers that want it without the alert.
+  const TXString& GetFailure() const { return fFailure; }
+  uint64_t GetLineNumber() const { return fLineNumber; }
+
+  // Limits that keep a hostile header from exhausting the reader.
+  static constexpr size_t kMaxTokens = 1u << 20;
+  static constexpr size_t kMaxNesting = 64;
+  static constexpr size_t kMaxLineLength = 1u << 16;
+
+ private:
+  struct Failure {
+    const char* message;
+  };
+
+  void ParseScope(std::vector<TXString> namespaces);
+  void ParseClass(std::vector<TXString> namespaces);
+  SSDKMethod ParseMethod();
+  TXString ReadRawToken();
+  TXString ReadToken();
+  // A token that must be there: the end of the file inside a construct ends
+  // the analysis as a failure.
+  TXString Next();
+  void SkipUntil(const char* token);
+  void SplitLine(const TXString& line);
+
+  CSDKDefinition* fDefinition;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> fFile;
+  YCOMPtr<Yardlow::Filing::IStdFile> fStdFile;
+  uint64_t fLineNumber = 0;
+  uint64_t fTokenIndex = 0;
+  std::vector<TXString> fLineTokens;
+  size_t fTokensRead = 0;
+  size_t fDepth = 0;
+  bool fAtEnd = false;
+  TXString fFailure;
+};
+
+}  // namespace SDKFR::Data
