@@ -2,6 +2,8 @@
 // duplicate-detecting hook and a refusal of numbers beyond the doubles), the row rules, and the lookup rule.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,12 +68,15 @@ TEST(PerformanceText, PythonsReaderAgreesOnTheCases) {
         "  print('ok')\n"
         "except Exception:\n"
         "  print('rejected')\n";
-    std::string path = testing::TempDir() + "/json_case.py";
+    // Named by the process: two runs of the suite at once (two build trees)
+    // must not read each other's case.
+    const std::string stem = testing::TempDir() + "/json_case_" + std::to_string(getpid());
+    std::string path = stem + ".py";
     FILE* f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs(script.c_str(), f);
     fclose(f);
-    std::string input = testing::TempDir() + "/json_case.txt";
+    std::string input = stem + ".txt";
     f = fopen(input.c_str(), "w");
     fputs(c.text, f);
     fclose(f);
@@ -83,6 +88,8 @@ TEST(PerformanceText, PythonsReaderAgreesOnTheCases) {
     pclose(p);
     std::string answer(buffer, n);
     EXPECT_EQ(answer == "ok\n", c.accepted) << c.text;
+    std::remove(path.c_str());
+    std::remove(input.c_str());
   }
 }
 
