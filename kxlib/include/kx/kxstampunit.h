@@ -145,6 +145,7 @@ struct kxse : kx_zahlenformat {
   void write(kx_file_id* file, kxerror& err) const;
   void read(kx_file_id* file, kxerror& err);
   void read_key_line(const TXString& line, kxerror& err);
+  void read_section_body(kx_file_id* file, kxerror& err, bool& atEnd);
 
   // ---- stamp values with prefix, suffix and surcharge ----
   kxerror stamp_length_complex(CallBackBlock* doc, const kx_stempelwert* value, se_complex_string& out) const;

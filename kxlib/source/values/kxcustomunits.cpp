@@ -416,7 +416,7 @@ void kxse_array::read_file(kx_file_id* file, kxerror& err) {
     if (line == kKXStampUnitStart) {
       kxse unit;
       unit.reset();
-      unit.read(file, err);
+      unit.read_section_body(file, err, atEnd);
       if (position < kx_custom_units_capacity) m_entries[position++] = unit;
       continue;
     }
@@ -471,13 +471,21 @@ void kxse::read_key_line(const TXString& line, kxerror& err) {
 }
 
 void kxse::read(kx_file_id* file, kxerror& err) {
-  reset();
   bool atEnd = false;
+  read_section_body(file, err, atEnd);
+}
+
+// The section's lines up to its end line; atEnd tells the file's reader
+// whether the file ended with them.
+void kxse::read_section_body(kx_file_id* file, kxerror& err, bool& atEnd) {
+  reset();
+  atEnd = false;
   while (!atEnd && err.is_ok()) {
     TXString line;
     kxerror lineError = kx_read_line(file, line, atEnd);
     if (lineError.failed()) {
       if (err.is_ok()) err = lineError;
+      atEnd = true;
       break;
     }
     kx_trim_blanks(line);
