@@ -28,3 +28,6 @@ int32_t kx_count_resources_96();
 void kx_get_detail_level_text(TXString& out, int16_t levels);
 // Empty (14), 64 characters or more (15) or taken (17): errors of 14502.
 void kx_check_new_resource_name(kxerror& error, const TXString& name);
+// The host's check of a new name; a refusal is shown (error 17 of 14560 for
+// an empty name, 19 with the name otherwise). Answers the host's verdict.
+bool kx_check_name(const TXString& name);

@@ -100,3 +100,17 @@ void kx_check_new_resource_name(kxerror& error, const TXString& name) {
   else if (gSDK && gSDK->GetNamedObject(name))
     error.set(kKXMiscErrors, 17);
 }
+
+bool kx_check_name(const TXString& name) {
+  const bool accepted = gSDK && gSDK->CheckName(name);
+  if (accepted) return true;
+  kxerror error;
+  if (name.IsEmpty()) {
+    error.set(kKXErrors, 17);
+  } else {
+    error.set(kKXErrors, 19);
+    error.add_param(name);
+  }
+  error.show(gHostCallBack);
+  return false;
+}
