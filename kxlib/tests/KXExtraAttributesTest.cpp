@@ -113,7 +113,7 @@ TEST_F(KXExtraAttributesTest, TextStyleResolvingAndSection) {
   w.set_index(heading);
   w.set_by_class(false);
   const std::string text = Written([&](kx_file_id* f, kxerror& e) { w.write_text(cb(), f, e); });
-  EXPECT_EQ(text, ">>TextStyleResource>>\r\nVersion = 2\r\nFlags = 0\r\nName = Heading\r\n<<TextStyleResource<<\r\n");
+  EXPECT_EQ(text, ">>TextStyleResource>>\r\nVersion = 2\r\nFlags = 0\r\nName=Heading\r\n<<TextStyleResource<<\r\n");
 
   struct Row {
     const char* what;
