@@ -187,6 +187,25 @@ TEST_F(KXSlabMeasuresTest, MemberPolygons) {
   EXPECT_EQ(member, -1);
   EXPECT_EQ(edge, -1);
 
+  // The member rewritten as a triangle: exactly its three points.
+  const WorldPt triangle[3] = {Pt(0, 0), Pt(2000, 0), Pt(1000, 1500)};
+  ASSERT_TRUE(s.set_member_polygon(cb(), 0, triangle, 3));
+  KDObjectHandle poly = gSDK->GetFirstMemberObject(f);
+  ASSERT_EQ(JD_GetPolyVertexCount(cb(), poly), 3);
+  for (int16_t k = 1; k <= 3; ++k) {
+    WorldPt p;
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(cb(), poly, k, &p, &type, &radius);
+    EXPECT_EQ(p.x, triangle[k - 1].x) << k;
+    EXPECT_EQ(p.y, triangle[k - 1].y) << k;
+  }
+  EXPECT_FALSE(s.set_member_polygon(cb(), 0, triangle, 2));
+  EXPECT_FALSE(s.set_member_polygon(cb(), 1, triangle, 3));
+  kx_slab_type_ext again;
+  again.read_from_object(cb(), f);
+  EXPECT_EQ(again.member_point_count(0), 3);
+
   // Not sloped: no members read.
   Run("roof-face g r axis 0 0 4000 0 up 0 1000 slope 1 2 values 200 2 outline 0 0 10 0 10 10");
   kx_slab_type_ext flat;

@@ -99,6 +99,9 @@ class kx_slab_type_ext : public kx_slab_type {
   bool member_has_nested_aux(CallBackBlock* cb, int16_t member) const;
   // The member edge nearest to p: -1 for both without members.
   void nearest_member_edge(const WorldPt& p, int16_t& member, int16_t& edge) const;
+  // Member i's polygon rewritten to the n given points (at least 3); its
+  // shape on the auxiliary list is put back when the rewrite lost it.
+  bool set_member_polygon(CallBackBlock* cb, int16_t member, const WorldPt* points, int16_t n);
 
   struct member_entry {
     KDObjectHandle handle;

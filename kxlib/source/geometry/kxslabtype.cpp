@@ -378,6 +378,44 @@ void kx_slab_type_ext::nearest_member_edge(const WorldPt& p, int16_t& member, in
   }
 }
 
+bool kx_slab_type_ext::set_member_polygon(CallBackBlock* cb, int16_t i, const WorldPt* points, int16_t n) {
+  if (n < 3 || i < 0 || i >= member_count() || !points) return false;
+  const KDObjectHandle member = m_members[i].handle;
+  if (!member) return false;
+  const KDObjectHandle saved = kx_copy_first_shape_aux(cb, member);
+  const KDObjectHandle poly = TypeOf(member) == 5 ? member : JD_ConvertToPolygon(Cb(cb), member, true);
+  if (!poly) {
+    if (saved) JD_DeleteObject(Cb(cb), saved, false);
+    return false;
+  }
+  // The old vertices first moved far apart, so that setting the new ones
+  // never meets a vertex the host would merge.
+  const int16_t old = JD_GetPolyVertexCount(Cb(cb), poly);
+  for (int16_t k = 1; k <= old; ++k) {
+    WorldPt far;
+    far.x = 100000.0 * k, far.y = 300.0 * k * k;
+    JD_SetPolyVertex(Cb(cb), poly, k, far, 0, 0, false);
+  }
+  for (int16_t k = 1; k <= n + 1; ++k) {
+    const WorldPt& p = points[(k - 1) % n];
+    if (k <= JD_GetPolyVertexCount(Cb(cb), poly))
+      JD_SetPolyVertex(Cb(cb), poly, k, p, 0, 0, false);
+    else
+      JD_AddPolyVertex(Cb(cb), poly, p, 0, 0, false);
+  }
+  while (JD_GetPolyVertexCount(Cb(cb), poly) > n) JD_DeletePolyVertex(Cb(cb), poly, int16_t(n + 1));
+  kx_restore_shape_aux(cb, saved, member);
+  JD_ResetObject(Cb(cb), member);
+  if (m_slab) JD_ResetObject(Cb(cb), m_slab);
+  kx_restore_shape_aux(cb, saved, member);
+  if (m_slab) {
+    JD_ResetObject(Cb(cb), m_slab);
+    JD_DrawObject(Cb(cb), m_slab, true);
+  }
+  if (saved) JD_DeleteObject(Cb(cb), saved, false);
+  return true;
+}
+
 bool kx_collect_slab_members(CallBackBlock*, KDObjectHandle h, kx_slab_type_ext* slab, void*) {
   if (!h || !slab) return false;
   slab->m_member_count = 0;
