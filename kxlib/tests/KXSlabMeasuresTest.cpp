@@ -258,6 +258,12 @@ TEST_F(KXSlabMeasuresTest, LengthsPerimetersAndAreas) {
   kx_mm2_to_document_area(cb(), want);
   EXPECT_NEAR(area, want, 1e-9 * want);
   EXPECT_EQ(kx_object_length(cb(), nullptr), -9876);
+  // A curve from its first parameter to its last: a polyline's length.
+  KDObjectHandle curve = JD_ConvertToNurbsCurve(cb(), Polygon({{0, 0}, {30, 0}, {30, 40}}, false), false);
+  ASSERT_TRUE(curve);
+  ASSERT_EQ(gSDK->GetObjectType(curve), 111);
+  EXPECT_NEAR(kx_object_length(cb(), curve), 70, 1e-9);
+  EXPECT_NEAR(kx_object_perimeter(cb(), curve), 70, 1e-9);
   EXPECT_FALSE(kx_object_can_have_area(JD_CreateLine(cb(), Pt(0, 0), Pt(1, 1))));
 
   // The measured-quantity records from objects; a null object is error 7.

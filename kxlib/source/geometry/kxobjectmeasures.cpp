@@ -65,6 +65,16 @@ WorldRect Bounds(KDObjectHandle h) {
 }
 KDObjectHandle PathOf(CallBackBlock* cb, KDObjectHandle h) { return JD_GetCustomObjectPath(Cb(cb), h); }
 
+// A piecewise curve from its first parameter to its last.
+double CurveLength(KDObjectHandle curve) {
+  const int32_t pieces = gSDK->GetNurbsPieceCount(curve);
+  if (pieces <= 0) return 0;
+  double first = 0, last = 0;
+  gSDK->GetNurbsVertexValue(curve, 0, 0, first);
+  gSDK->GetNurbsVertexValue(curve, pieces - 1, gSDK->GetNurbsVertexCount(curve, pieces - 1) - 1, last);
+  return gSDK->GetNurbsLengthBetween(curve, first, 0, last, pieces - 1);
+}
+
 }  // namespace
 
 double kx_object_length(CallBackBlock* cb, KDObjectHandle h) {
@@ -95,6 +105,8 @@ double kx_object_length(CallBackBlock* cb, KDObjectHandle h) {
     case 10:
     case 17:
       return kUndefined;
+    case 111:
+      return CurveLength(h);
     default:
       break;
   }
