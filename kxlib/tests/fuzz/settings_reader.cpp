@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
 #include "kx/kxcustomunits.h"
+#include "kx/kxtextstyle.h"
 #include "kx/kxfileid.h"
 #include "kx/kxlinefields.h"
 #include "kx/kxnumberformat.h"
@@ -115,7 +116,7 @@ void ReadValues(CallBackBlock* cb) {
 
 // The custom-unit list's readers: its text file and a single stamp-unit
 // section, its settings text (a value table), and the bytes as the data
-// cache's block.
+// cache's block; and the text-style attribute's section.
 void ReadCustomUnits(CallBackBlock* cb, const uint8_t* data, size_t size) {
   kx_file_id file;
   if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).is_ok()) {
@@ -129,6 +130,12 @@ void ReadCustomUnits(CallBackBlock* cb, const uint8_t* data, size_t size) {
     kxse unit;
     kxerror error;
     unit.read(&file, error);
+    file.close();
+  }
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).is_ok()) {
+    kx_text_style style;
+    kxerror error;
+    style.read_text(cb, &file, error);
     file.close();
   }
   kxse_array stored;
