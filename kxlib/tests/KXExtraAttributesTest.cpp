@@ -55,6 +55,11 @@ TEST_F(KXExtraAttributesTest, TextStyleOnTextsRangesAndTrees) {
   n.apply_range(cb(), t, 5, 2);  // reversed: the whole text
   EXPECT_EQ(gSDK->GetTextStyleResource(t, 0), note);
   EXPECT_EQ(gSDK->GetTextStyleResource(t, 7), note);
+  s.apply(cb(), t);
+  n.apply_range(cb(), t, 3, 2);  // first just past last: reversed too
+  EXPECT_EQ(gSDK->GetTextStyleResource(t, 0), note);
+  n.apply_range(cb(), t, -1, 2);  // a negative end: the whole text
+  EXPECT_EQ(gSDK->GetTextStyleResource(t, 7), note);
 
   // Reading: a negative position reads the first character.
   s.apply_range(cb(), t, 0, 0);
