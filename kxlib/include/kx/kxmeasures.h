@@ -4,6 +4,8 @@
 #pragma once
 
 #include "TXString.h"
+#include "YDTypes.h"
+#include "kx/kxerror.h"
 
 struct CallBackBlock;
 struct kxse;
@@ -25,6 +27,12 @@ struct flaeche_umfang_berechnen_parameter {
   void set_area_m2(CallBackBlock* cb, double squareMetres, const kxse* unit);
   // A length in millimetres; answers the SI value.
   double set_length(CallBackBlock* cb, double millimetres, const kxse* unit);
+  // The measures of an object; a null object is error 7 and leaves the
+  // record untouched.
+  kxerror flaeche_ermitteln(CallBackBlock* cb, KDObjectHandle object, const kxse* unit);
+  kxerror laenge_ermitteln(CallBackBlock* cb, KDObjectHandle object, const kxse* unit);
+  // An open polygon (types 5 and 21) gives its length when openAsLength.
+  kxerror umfang_ermitteln(CallBackBlock* cb, KDObjectHandle object, const kxse* unit, bool openAsLength);
 
   double get_base_value() const { return m_base; }
   double get_si_value() const { return m_si; }
@@ -41,6 +49,7 @@ struct flaeche_umfang_berechnen_parameter {
 struct volumen_berechnen_parameter : flaeche_umfang_berechnen_parameter {
   // A volume in document volume units.
   void set_volume(CallBackBlock* cb, double volume, const kxse* unit);
+  kxerror volumen_ermitteln(CallBackBlock* cb, KDObjectHandle object, const kxse* unit);
 };
 static_assert(sizeof(volumen_berechnen_parameter) == 6 * sizeof(double));
 

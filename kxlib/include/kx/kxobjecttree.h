@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "HostTypes.h"
 #include "TXString.h"
@@ -72,6 +73,9 @@ double kx_vertex_length(CallBackBlock* doc, KDObjectHandle object);
 // ten that comes closest to it when that is nearer than the host's area;
 // -9876 for types that give no polygon.
 double kx_vertex_area(CallBackBlock* doc, KDObjectHandle object);
+// The vertices of a polygon, or of a polygon-capable object through a
+// temporary polygon; false for other types.
+bool kx_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out);
 // out = the host's length of the object (0 for a null object); true when it
 // is not 0 within 1e-10.
 bool kx_host_length_nonzero(KDObjectHandle object, double& out, bool flag);

@@ -16,6 +16,10 @@
 
 struct CallBackBlock;
 class kxunit;
+class kx_file_id;
+class ft12;
+class ft12_io;
+struct kx_stempelwert;
 
 inline constexpr const char* kKXLengthUnitNames =
     "RUZovededIzedodizu1/Strings/14518 kKXCustomUnitsLengthUnitsStrings.ydstrings";
@@ -127,6 +131,33 @@ struct kxse : kx_zahlenformat {
                   TXString& superscript) const;
   void sia_layout(bool& separatorPart, int32_t& superscriptDigits, int32_t& lowestExponent) const;
   kxerror format_sia_parts(CallBackBlock* doc, double metres, se_string& out) const;
+
+  // ---- the document's custom-unit list ----
+  // Fills this record with the stamp unit of the kind (1 to 32); after an
+  // error the record still holds a usable unit except when the stored list
+  // lacks the kind.
+  kxerror get(CallBackBlock* doc, int16_t kind);
+  // The fourteen longs, the old unit marks and the percent of one entry of
+  // the list's value table.
+  kxerror transfer(CallBackBlock* doc, ft12& table, ft12_io& cursor, int16_t version);
+  // One stamp-unit section of the custom-units text file (these hide the
+  // number format's section of the same names).
+  void write(kx_file_id* file, kxerror& err) const;
+  void read(kx_file_id* file, kxerror& err);
+  void read_key_line(const TXString& line, kxerror& err);
+  void read_section_body(kx_file_id* file, kxerror& err, bool& atEnd);
+
+  // ---- stamp values with prefix, suffix and surcharge ----
+  kxerror stamp_length_complex(CallBackBlock* doc, const kx_stempelwert* value, se_complex_string& out) const;
+  kxerror stamp_length_parts(CallBackBlock* doc, const kx_stempelwert* value, se_string& out) const;
+  kxerror stamp_length_text(CallBackBlock* doc, kx_stempelwert* value, TXString& out) const;
+  kxerror length_complex(CallBackBlock* doc, double metres, se_complex_string& out) const;
+  kxerror length_complex_mm(CallBackBlock* doc, double millimetres, se_complex_string& out) const;
+  kxerror stamp_area_complex(CallBackBlock* doc, kx_stempelwert* value, se_complex_string& out) const;
+  kxerror stamp_area_parts(CallBackBlock* doc, kx_stempelwert* value, se_string& out) const;
+  kxerror stamp_area_text(CallBackBlock* doc, kx_stempelwert* value, TXString& out) const;
+  kxerror area_complex(CallBackBlock* doc, double squareMetres, se_complex_string& out) const;
+  kxerror area_complex_mm2(CallBackBlock* doc, double squareMillimetres, se_complex_string& out) const;
 
  private:
   void format_quantity_host(double valueInUnit, bool area, TXString& out) const;

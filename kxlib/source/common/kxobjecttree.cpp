@@ -98,6 +98,10 @@ double EdgeSum(const std::vector<WorldPt>& v, bool closing) {
 
 }  // namespace
 
+bool kx_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
+  return PolygonVertices(doc, object, out);
+}
+
 kxerror& kx_ok_result(kxerror& e) {
   e.clear();
   return e;

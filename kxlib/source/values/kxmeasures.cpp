@@ -3,11 +3,14 @@
 
 #include <cmath>
 
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxcoord.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjectmeasures.h"
 #include "kx/kxstampunit.h"
 #include "kx/kxunit.h"
 
@@ -175,4 +178,45 @@ void kx_stempelwert::update(const kxse* unit, bool area) {
     w.m_custom_override =
         area ? unit->square_metres_to_unit(w.m_si_override) : unit->length_units_per_inch() * (w.m_si_override / 0.0254);
   }
+}
+
+// ---- measures of objects ----
+
+namespace {
+
+kxerror NullObject(const char* operation) {
+  kxerror e;
+  e.set(kKXErrors, 7);
+  e.add_param(operation);
+  e.add_param("KDObjectHandle h");
+  return e;
+}
+
+}  // namespace
+
+kxerror flaeche_umfang_berechnen_parameter::flaeche_ermitteln(CallBackBlock* cb, KDObjectHandle h, const kxse* unit) {
+  if (!h) return NullObject("flaeche_umfang_berechnen_parameter::flaeche_ermitteln");
+  set_area(cb, kx_object_area(cb, h), unit);
+  return kxerror();
+}
+
+kxerror flaeche_umfang_berechnen_parameter::laenge_ermitteln(CallBackBlock* cb, KDObjectHandle h, const kxse* unit) {
+  if (!h) return NullObject("flaeche_umfang_berechnen_parameter::laenge_ermitteln");
+  set_length(cb, kx_object_length(cb, h), unit);
+  return kxerror();
+}
+
+kxerror flaeche_umfang_berechnen_parameter::umfang_ermitteln(CallBackBlock* cb, KDObjectHandle h, const kxse* unit,
+                                                             bool openAsLength) {
+  if (!h) return NullObject("flaeche_umfang_berechnen_parameter::umfang_ermitteln");
+  const int16_t type = gSDK->GetObjectType(h);
+  const bool open = (type == 5 || type == 21) && !gSDK->IsPolyClosed(h);
+  set_length(cb, openAsLength && open ? kx_object_length(cb, h) : kx_object_perimeter(cb, h), unit);
+  return kxerror();
+}
+
+kxerror volumen_berechnen_parameter::volumen_ermitteln(CallBackBlock* cb, KDObjectHandle h, const kxse* unit) {
+  if (!h) return NullObject("volumen_berechnen_parameter::volumen_ermitteln");
+  set_volume(cb, kx_object_volume(cb, h), unit);
+  return kxerror();
 }

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxcustomunits.h"
 #include "kx/kxlocale.h"
+#include "kx/kxmeasures.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxstampunit.h"
 #include "kx/kxunit.h"
@@ -350,4 +353,193 @@ void kx_length_text_document(CallBackBlock*, double metres, TXString& out) {
 
 void kx_area_text_document(CallBackBlock*, double squareMetres, TXString& out) {
   out = YDStringConv(squareMetres * 1000000).GetAreaText(false);
+}
+
+// ---- stamp values with prefix, suffix and surcharge ----
+
+namespace {
+
+// A piece of plain text added to a composite text unless it would pass the
+// composite's length limit.
+void AddLimited(se_complex_string& out, const TXString& piece, kxerror& result) {
+  if (result.failed() || piece.IsEmpty()) return;
+  if (out.length() + int32_t(piece.GetLength()) > kx_complex_string_limit) {
+    result.set(kKXErrors, 59);
+    result.add_param(int32_t(kx_complex_string_limit));
+    return;
+  }
+  result = out.append_text(piece);
+}
+
+}  // namespace
+
+kxerror kxse::stamp_length_complex(CallBackBlock* doc, const kx_stempelwert* value, se_complex_string& out) const {
+  kxerror result;
+  out.clear();
+  if (!value) return result;
+  kx_stempelwert shown = *value;
+  shown.m_text_vorne.Clear();
+  shown.m_text_hinten.Clear();
+  shown.update(this, false);
+  se_string parts;
+  format_length(doc, shown.get_effective_si_value(), parts);
+  AddLimited(out, value->m_text_vorne, result);
+  if (result.is_ok()) result = out.append(&parts);
+  AddLimited(out, value->m_text_hinten, result);
+  return result;
+}
+
+kxerror kxse::stamp_length_parts(CallBackBlock* doc, const kx_stempelwert* value, se_string& out) const {
+  out.set_merker(0);
+  out.m_text.Clear();
+  out.m_hochgestellt.Clear();
+  if (!value) return kxerror();
+  kx_stempelwert shown = *value;
+  shown.m_text_vorne.Clear();
+  shown.m_text_hinten.Clear();
+  shown.update(this, false);
+  format_length(doc, shown.get_effective_si_value(), out);
+  return kxerror();
+}
+
+kxerror kxse::stamp_length_text(CallBackBlock* doc, kx_stempelwert* value, TXString& out) const {
+  out.Clear();
+  if (!value) return kxerror();
+  value->update(this, false);
+  TXString text;
+  format_length_text(doc, value->get_effective_si_value(), text);
+  out = value->m_text_vorne + text + value->m_text_hinten;
+  return kxerror();
+}
+
+kxerror kxse::length_complex_mm(CallBackBlock* doc, double millimetres, se_complex_string& out) const {
+  kx_stempelwert value;
+  flaeche_umfang_berechnen_parameter measured;
+  measured.set_length(doc, millimetres, this);
+  value.set_werte(measured);
+  return stamp_length_complex(doc, &value, out);
+}
+
+kxerror kxse::length_complex(CallBackBlock* doc, double metres, se_complex_string& out) const {
+  return length_complex_mm(doc, kx_scale_by_1000(metres), out);
+}
+
+kxerror kxse::stamp_area_parts(CallBackBlock* doc, kx_stempelwert* value, se_string& out) const {
+  out.set_merker(0);
+  out.m_text.Clear();
+  out.m_hochgestellt.Clear();
+  if (!value) return kxerror();
+  value->update(this, true);
+  TXString text;
+  format_area(doc, value->get_effective_si_value(), text);
+  out.m_text = value->m_text_vorne + text + value->m_text_hinten;
+  return kxerror();
+}
+
+kxerror kxse::stamp_area_text(CallBackBlock* doc, kx_stempelwert* value, TXString& out) const {
+  se_string parts;
+  stamp_area_parts(doc, value, parts);
+  out = parts.m_text;
+  return kxerror();
+}
+
+kxerror kxse::stamp_area_complex(CallBackBlock* doc, kx_stempelwert* value, se_complex_string& out) const {
+  out.clear();
+  se_string parts;
+  stamp_area_parts(doc, value, parts);
+  out.append(&parts);
+  return kxerror();
+}
+
+kxerror kxse::area_complex(CallBackBlock* doc, double squareMetres, se_complex_string& out) const {
+  kx_stempelwert value;
+  value.set_area_m2(doc, squareMetres, this);
+  return stamp_area_complex(doc, &value, out);
+}
+
+kxerror kxse::area_complex_mm2(CallBackBlock* doc, double squareMillimetres, se_complex_string& out) const {
+  return area_complex(doc, kx_is_undefined(squareMillimetres) ? squareMillimetres : squareMillimetres * 1e-6, out);
+}
+
+// ---- texts by value kind ----
+
+namespace {
+
+kxerror UndefinedValue(const char* routine, const char* argument) {
+  kxerror result;
+  result.set(kKXFileErrors, 55);
+  result.add_param(routine);
+  result.add_param(argument);
+  result.add_param("UNDEFINED");
+  return result;
+}
+
+kxerror KindOutOfRange(int32_t kind) {
+  kxerror result;
+  result.set(kKXFileErrors, 66);
+  result.add_param(kind);
+  result.add_param(int32_t(1));
+  result.add_param(int32_t(32));
+  return result;
+}
+
+}  // namespace
+
+kxerror get_sondereinheiten_meter_cs(CallBackBlock* doc, int32_t kind, double metres, TXString& out) {
+  out.Clear();
+  if (kx_is_undefined(metres)) {
+    out = "???";
+    return UndefinedValue("get_sondereinheiten_meter_cs", "wert_in_meter");
+  }
+  kxerror result;
+  if (kind >= 1 && kind <= 32) {
+    kxse unit;
+    unit.reset();
+    result = unit.get(doc, int16_t(kind));
+    unit.format_length_text(doc, metres, out);
+  } else {
+    result = KindOutOfRange(kind);
+  }
+  if (out.IsEmpty() && gSDK) gSDK->FormatDimension(metres * 1000, out);
+  return result;
+}
+
+kxerror get_sondereinheiten_meter_parts(CallBackBlock* doc, int32_t kind, double metres, se_string& out) {
+  out.set_merker(0);
+  out.m_text.Clear();
+  out.m_hochgestellt.Clear();
+  if (kx_is_undefined(metres)) {
+    out.m_text = "???";
+    return UndefinedValue("get_sondereinheiten_meter_cs", "wert_in_meter");
+  }
+  kxerror result;
+  if (kind >= 1 && kind <= 32) {
+    kxse unit;
+    unit.reset();
+    result = unit.get(doc, int16_t(kind));
+    unit.format_length(doc, metres, out);
+  } else {
+    result = KindOutOfRange(kind);
+  }
+  if (out.m_text.IsEmpty() && gSDK) gSDK->FormatDimension(metres * 1000, out.m_text);
+  return result;
+}
+
+kxerror get_sondereinheiten_quadratmeter_cs(CallBackBlock* doc, int32_t kind, double squareMetres, TXString& out) {
+  out.Clear();
+  if (kx_is_undefined(squareMetres)) {
+    out = "???";
+    return UndefinedValue("get_sondereinheiten_quadratmeter_cs", "wert_in_quadratmeter");
+  }
+  kxerror result;
+  if (kind >= 1 && kind <= 32) {
+    kxse unit;
+    unit.reset();
+    result = unit.get(doc, int16_t(kind));
+    unit.format_area(doc, squareMetres, out);
+  } else {
+    result = KindOutOfRange(kind);
+  }
+  if (out.IsEmpty()) out = TXString::FromDouble(squareMetres, 3, true) + TXString(" m") + TXString(u"\u00B2");
+  return result;
 }

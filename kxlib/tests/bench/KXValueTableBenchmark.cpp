@@ -1,7 +1,8 @@
 // A railing-sized settings table (seven attribute sets and 60 plain values)
 // written through the cursor into a compact tag and read back, against a
 // memcpy of the same bytes with the same byte swaps; the ratio of the two
-// times is the table's own cost above moving its bytes.
+// times is the table's own cost above moving its bytes. Also the look-up of
+// a stamp unit from the document against the data cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "IKXDataCache.h"
+#include "kx/kxcustomunits.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -109,8 +112,38 @@ void MemcpySwap(benchmark::State& state) {
   }
 }
 
+// One stamp unit looked up as every stamp text does: the custom-unit list
+// read from the document's record format (without the session's data
+// cache), against the same look-up served by the data cache's block.
+void StampUnitLookup(benchmark::State& state, bool cached) {
+  Session s;
+  if (!cached) s.host.RemoveService(IID_IKXDataCache);
+  kxse_array list;
+  list.find(4)->m_code = 3;
+  if (cached)
+    list.save(gHostCallBack);
+  else
+    list.save_to_document(gHostCallBack);
+  int64_t round = 0;
+  for (auto _ : state) {
+    if (++round % 256 == 0) {
+      state.PauseTiming();
+      s.host.Log().Clear();
+      state.ResumeTiming();
+    }
+    kxse unit;
+    kxerror e = unit.get(gHostCallBack, 4);
+    benchmark::DoNotOptimize(unit.m_code);
+    benchmark::DoNotOptimize(e.is_ok());
+  }
+}
+void StampUnitFromDocument(benchmark::State& state) { StampUnitLookup(state, false); }
+void StampUnitFromCache(benchmark::State& state) { StampUnitLookup(state, true); }
+
 BENCHMARK(MemcpySwap);
 BENCHMARK(TableTag);
+BENCHMARK(StampUnitFromCache);
+BENCHMARK(StampUnitFromDocument);
 
 }  // namespace
 

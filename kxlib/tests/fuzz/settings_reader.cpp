@@ -1,6 +1,7 @@
 // libFuzzer target: a KX settings file of any bytes, read by every reader
 // of the library's file kinds (typed key-value lines, integer lists,
-// parameter sets, settings stores, the CodeRef file) and as a typed length.
+// parameter sets, settings stores, the CodeRef file, the custom-unit list)
+// and as a typed length.
 // Any content must give values or a KX error, never a crash.
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "FuzzResources.h"
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
+#include "kx/kxcustomunits.h"
+#include "kx/kxtextstyle.h"
 #include "kx/kxfileid.h"
 #include "kx/kxlinefields.h"
 #include "kx/kxnumberformat.h"
@@ -111,6 +114,43 @@ void ReadValues(CallBackBlock* cb) {
   file.close();
 }
 
+// The custom-unit list's readers: its text file and a single stamp-unit
+// section, its settings text (a value table), and the bytes as the data
+// cache's block; and the text-style attribute's section.
+void ReadCustomUnits(CallBackBlock* cb, const uint8_t* data, size_t size) {
+  kx_file_id file;
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).is_ok()) {
+    kxse_array list;
+    kxerror error;
+    list.read_file(&file, error);
+    file.close();
+    for (int32_t kind = 0; kind <= 34; ++kind) list.find(kind);
+  }
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).is_ok()) {
+    kxse unit;
+    kxerror error;
+    unit.read(&file, error);
+    file.close();
+  }
+  if (kx_open_pref_file_read(cb, 1, TXString("fuzz"), &file, false).is_ok()) {
+    kx_text_style style;
+    kxerror error;
+    style.read_text(cb, &file, error);
+    file.close();
+  }
+  kxse_array stored;
+  bool failed = false;
+  stored.load_settings_file(cb, failed);
+  stored.load_units_file(cb, failed);
+  kxse_array cached;
+  cached.from_block(data, int32_t(size > 4096 ? 4096 : size));
+  if (size >= size_t(kx_custom_units_block_size)) {
+    cached.from_block(data, kx_custom_units_block_size);
+    cached.add_missing_kinds();
+    cached.repair_kinds(cb);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -127,9 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Put(pref / "Parameter Sets" / "KX Parameter Sets.txt", data, size);
   Put(pref / "Store" / "Store.txt", data, size);
   Put(pref / "KX Railings.txt", data, size);
+  Put(pref / "KX Custom Units.txt", data, size);
 
   ReadKeyValues(gHostCallBack);
   ReadValues(gHostCallBack);
+  ReadCustomUnits(gHostCallBack, data, size);
 
   kxerror error;
   int32_t version = 0, values[16] = {}, count = 16;

@@ -58,6 +58,8 @@ Document::Document() {
       // No scale threshold for less detail (540); the container rule of
       // KX objects in the current container (506).
       {540, {0, 0}}, {506, {0, 0}},
+      // The scale thresholds of three detail levels (538, 539, 64-bit reals): none.
+      {538, {0, 0, 0, 0, 0, 0, 0, 0}}, {539, {0, 0, 0, 0, 0, 0, 0, 0}},
       // The drawing tools: the cursor-preview switch (0), the angle tool's
       // snapping (402 to 404, 32 bits) and data-bar layout (406), the
       // transform tools' switch (411).

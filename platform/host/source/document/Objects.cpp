@@ -6,6 +6,7 @@
 
 #include "ISDK.h"
 #include "document/Geometry.h"
+#include "document/Roofs.h"
 #include "document/Routines.h"
 #include "ydhost/LibraryFiles.h"
 
@@ -221,7 +222,11 @@ void SetObjectBounds(KDObjectHandle obj, const WorldRect& bounds) {
 }
 // The size value of an object: the area of its closed outline.
 void GetObjectMeasure(KDObjectHandle obj, double* value) {
-  if (Object* o = Obj(obj)) Put(value, geom::Area(Doc(), *o));
+  Object* o = Obj(obj);
+  if (!o) return;
+  // A roof face measures the plan area of its outline member.
+  double area = 0;
+  Put(value, RoofFacePlanArea(*o, area) ? area : geom::Area(Doc(), *o));
 }
 // The length value of an object: the length of its outline (the closing
 // edge of a closed outline included).

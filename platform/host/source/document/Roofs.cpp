@@ -121,6 +121,13 @@ double FaceArea(const Object& face) {
 }
 }  // namespace
 
+bool RoofFacePlanArea(const Object& face, double& area) {
+  if (face.type != kRoofFaceNode) return false;
+  const Object* outline = OutlineOf(face);
+  area = outline ? geom::Area(Doc(), *outline) : 0;
+  return true;
+}
+
 std::vector<const Object*> FacesOf(const Object& roof) {
   std::vector<const Object*> faces;
   for (ObjectId id : Doc().ListOf(roof.id, ListKind::Members))

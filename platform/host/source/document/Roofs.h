@@ -17,6 +17,8 @@ bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& 
 ObjectId AddRoofFace(Document& doc, ObjectId roof, const std::vector<WorldPt>& outline, const WorldPt& axisStart,
                      const WorldPt& axisEnd, const WorldPt& up, double rise, double run, double elevation);
 
+// The plan area of a face's outline; false for other objects.
+bool RoofFacePlanArea(const Object& face, double& area);
 // A face's outline at the heights of its plane; false for other objects.
 bool RoofFaceOutline3D(const Object& face, std::vector<WorldPt3>& out);
 
