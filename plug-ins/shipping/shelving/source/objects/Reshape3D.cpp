@@ -167,7 +167,7 @@ void Reshape3DHotSpot::FlipFrame() {
   fFrame.SetAxes(Negated(fObjectMatrix.GetUVector()), Negated(fObjectMatrix.GetVVector()),
                  Negated(fObjectMatrix.GetWVector()),
                  fObjectMatrix.TransformXYZ(fPresenter->GetWidth(), fPresenter->GetDepth(), fPresenter->GetHeight()),
-                 true);
+                 false);
 }
 
 double Reshape3DHotSpot::Project(const YDPoint3D& point) const {

@@ -22,6 +22,8 @@
 #include "ModuleLink.h"
 #include "StringResLoader.h"
 #include "ToolDefaults.h"
+#include "ObjectTransform.h"
+#include "Reshape3D.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -524,6 +526,216 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   ASSERT_EQ(Regenerate(shelf), 0);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob-2")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), imported);
+}
+
+
+// ---------------------------------------------------------------------------
+// The 3D reshape, as the host's reshape command drives it: the n-th hot spot
+// is grabbed, the cursor moved, what the scripted user typed into the data
+// bar handed over, and the mouse released.
+
+class ShelfReshapeTest : public ShelfPluginTest {
+ protected:
+  // A 600 x 400 x 1800 shelf at the world origin, named "s".
+  KDObjectHandle Shelf(double x = 0) {
+    KDObjectHandle shelf = Place(x);
+    FurnitureModel model(600, 1800, 400);
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    model.SaveToObject(object);
+    EXPECT_EQ(Regenerate(shelf), 0);
+    ydhost::Extensions::Of(*host).named["s"] = shelf;
+    return shelf;
+  }
+  struct Size {
+    double w, d, h;
+  };
+  Size SizeOf(KDObjectHandle shelf) {
+    ShelfPluginObject<ShelfUniversalName> o(shelf);
+    return {o.GetWidth(), o.GetDepth(), o.GetHeight()};
+  }
+  YDPoint3D Origin(KDObjectHandle shelf) { return RJObjectWithMatrix(shelf).GetMatrix().GetOffset(); }
+  // Hot spots in the order the shelf adds them.
+  enum { kRight = 1, kLeft, kBack, kFront, kTop, kBottom };
+  void Reshape(int spot, double x, double y, double z) {
+    std::ostringstream line;
+    line << "reshape s " << spot << " " << x << " " << y << " " << z;
+    Run(line.str());
+  }
+};
+
+TEST_F(ShelfReshapeTest, EachFaceChangesItsSizeAndTheNearFacesMoveTheOrigin) {
+  struct Case {
+    int spot;
+    YDPoint3D cursor;
+    Size size;
+    YDPoint3D origin;
+  };
+  // From 600 x 400 x 1800 at the origin: the far faces keep the origin, the
+  // near ones move it by the growth so that the opposite face stays put.
+  const Case cases[] = {
+      {kRight, {750, 200, 900}, {750, 400, 1800}, {0, 0, 0}},
+      {kLeft, {-150, 200, 900}, {750, 400, 1800}, {-150, 0, 0}},
+      {kBack, {300, 550, 900}, {600, 550, 1800}, {0, 0, 0}},
+      {kFront, {300, -100, 900}, {600, 500, 1800}, {0, -100, 0}},
+      {kTop, {300, 200, 2000}, {600, 400, 2000}, {0, 0, 0}},
+      {kBottom, {300, 200, -100}, {600, 400, 1900}, {0, 0, -100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    KDObjectHandle shelf = Shelf();
+    Reshape(c.spot, c.cursor.x, c.cursor.y, c.cursor.z);
+    const Size size = SizeOf(shelf);
+    EXPECT_NEAR(size.w, c.size.w, 1e-9);
+    EXPECT_NEAR(size.d, c.size.d, 1e-9);
+    EXPECT_NEAR(size.h, c.size.h, 1e-9);
+    const YDPoint3D o = Origin(shelf);
+    EXPECT_NEAR(o.x, c.origin.x, 1e-9);
+    EXPECT_NEAR(o.y, c.origin.y, 1e-9);
+    EXPECT_NEAR(o.z, c.origin.z, 1e-9);
+  }
+}
+
+TEST_F(ShelfReshapeTest, ARotatedShelfIsMeasuredAlongItsOwnAxes) {
+  KDObjectHandle shelf = Shelf();
+  RJTransformMatrix turned;
+  turned.SetRotationAboutAxis(90, YDPoint3D(0, 0, 1));
+  turned.SetOffset(1000, 0, 0);
+  RJObjectWithMatrix(shelf).SetMatrix(turned);
+  // Its width runs along world -y now: the left face lies at y = 0, the
+  // right one at y = -600. The left face dragged to y = 150 grows the width
+  // by 150 and moves the origin by 150 along the object's -x, world +y.
+  ASSERT_NEAR(RJObjectWithMatrix(shelf).GetMatrix().GetUVector().y, -1, 1e-12);
+  Reshape(kLeft, -200, 150, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  const YDPoint3D o = Origin(shelf);
+  EXPECT_NEAR(o.x, 1000, 1e-9);
+  EXPECT_NEAR(o.y, 150, 1e-9);
+  // The right face, now at y = -600: dragged to y = -750 it is 900 from
+  // the left face, and the origin stays.
+  Reshape(kRight, 1300, -750, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 900, 1e-9);
+  EXPECT_NEAR(Origin(shelf).y, 150, 1e-9);
+}
+
+TEST_F(ShelfReshapeTest, TheSizeRulesRefuseADragAndNothingChanges) {
+  struct Case {
+    int spot;
+    double x, z;
+    double width, height;
+  };
+  const Case cases[] = {
+      {kRight, 49.9, 900, 600, 1800},  // under 50: refused
+      {kRight, 50, 900, 50, 1800},     // exactly 50: taken
+      {kRight, -10, 900, 600, 1800},   // behind the fixed face
+      {kBottom, 300, 1760, 600, 1800},  // 40 left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    KDObjectHandle shelf = Shelf();
+    Reshape(c.spot, c.x, 200, c.z);
+    EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).h, c.height, 1e-9);
+    EXPECT_NEAR(Origin(shelf).z, 0, 1e-9);
+  }
+}
+
+TEST_F(ShelfReshapeTest, PlinthAndScribeLeaveAtLeastFiftyOfTheHeight) {
+  for (double height : {240.0, 250.0}) {
+    KDObjectHandle shelf = Shelf();
+    FurnitureModelHolder holder;
+    FurnitureModel* model = holder.Load(shelf);
+    ASSERT_NE(model, nullptr);
+    model->GetPlinthModel()->SetEnabled(true);
+    model->GetPlinthModel()->SetHeight(100);
+    model->GetScribeModel()->SetEnabled(true);
+    model->GetScribeModel()->SetHeight(100);
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    model->SaveToObject(object);
+    ASSERT_NEAR(model->GetPlinthHeight(), 100, 1e-9);
+    Reshape(kTop, 300, 200, height);
+    EXPECT_NEAR(SizeOf(shelf).h, height == 240 ? 1800 : 250, 1e-9) << height;
+  }
+}
+
+TEST_F(ShelfReshapeTest, ATypedSizeLocksTheDragUntilTheFieldIsCleared) {
+  KDObjectHandle shelf = Shelf();
+  Run("databar type 0 900");
+  Reshape(kRight, 700, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 900, 1e-9);  // typed, whatever the cursor
+  Run("databar type 0 1100");
+  Run("databar clear 0");
+  Reshape(kRight, 700, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);  // follows the cursor again
+  // A text that is no dimension leaves the drag on the cursor.
+  Run("databar type 0 wide");
+  Reshape(kRight, 650, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 650, 1e-9);
+  // A typed negative size locks the negative value: the drag is invalid and
+  // nothing is applied.
+  Run("databar type 0 -300");
+  Reshape(kLeft, -500, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 650, 1e-9);
+  EXPECT_NEAR(Origin(shelf).x, 0, 1e-9);
+  const std::string sent = Run("databar");
+  EXPECT_NE(sent.find("sent reshape 4 0 900"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("sent reshape 5 0"), std::string::npos) << sent;
+}
+
+TEST_F(ShelfReshapeTest, HotSpotsSitOnTheFacesAndTheProviderAnswersWithoutADrag) {
+  KDObjectHandle shelf = Shelf(1000);
+  CProviderShelfReshape3D provider(nullptr);
+  provider.Activate(true, shelf);  // names only: no hot spots
+  EXPECT_EQ(provider.Access().GetCount(), 0u);
+  EXPECT_EQ(provider.GetOptions(), 147);
+  provider.Activate(false, shelf);
+  ASSERT_EQ(provider.Access().GetCount(), 6u);
+  // Right, left, back, front, top, bottom; user data 0 to 5.
+  const YDPoint3D at[6] = {{1600, 200, 900}, {1000, 200, 900}, {1300, 400, 900},
+                           {1300, 0, 900},   {1300, 200, 1800}, {1300, 200, 0}};
+  for (size_t i = 0; i < 6; ++i) {
+    const auto& spot = provider.Access().GetSpot(i);
+    EXPECT_EQ(spot.GetValue(), int32_t(i));
+    EXPECT_EQ(spot.GetCursor().GetStdString(), "Yardlow/Images/Cursors/2DReshape.png");
+    EXPECT_NEAR(spot.GetLocation().x, at[i].x, 1e-9) << i;
+    EXPECT_NEAR(spot.GetLocation().y, at[i].y, 1e-9) << i;
+    EXPECT_NEAR(spot.GetLocation().z, at[i].z, 1e-9) << i;
+    EXPECT_NE(spot.GetID(), 0);
+  }
+  // Laid out again: the numbering restarts.
+  provider.Activate(false, shelf);
+  ASSERT_EQ(provider.Access().GetCount(), 6u);
+  EXPECT_EQ(provider.Access().GetSpot(0).GetValue(), 0);
+  // No hot spot grabbed: no drag, no bar; completing changes nothing.
+  provider.OnMouseDown();
+  EXPECT_EQ(provider.Presenter().GetDrag(), nullptr);
+  EXPECT_FALSE(provider.Bar().Exists());
+  EXPECT_FALSE(provider.Presenter().Complete(YDPoint3D(2000, 200, 900)));
+  EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
+  EXPECT_FALSE(provider.Presenter().Track(YDPoint3D(2000, 200, 900)));
+}
+
+TEST_F(ShelfReshapeTest, TheDragLineAndThePreviewBoxFollowTheGrabbedFace) {
+  KDObjectHandle shelf = Shelf();
+  ShelfReshape3DPresenter presenter;
+  YDReshape3DAccess access;
+  presenter.SetAccess(&access);
+  presenter.Init(false, shelf, TXString("Width"), TXString("W"), TXString("Depth"), TXString("D"), TXString("Height"),
+                 TXString("H"));
+  // The flipped frame of the left face: origin at the top-right-back corner,
+  // axes reversed; the cursor's distance is measured from the right face.
+  Reshape3DHotSpotLeft left(presenter.GetMatrix(), &presenter, &access, TXString("Width"), TXString("W:"));
+  EXPECT_NEAR(left.Project(YDPoint3D(-150, 200, 900)), 750, 1e-9);
+  EXPECT_NEAR(left.GetOriginShift(750).x, -150, 1e-9);
+  double info[6];
+  left.GetDragInfo(info);
+  const double expected[6] = {300, 200, 900, -1, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(info[i], expected[i], 1e-9) << i;
+  Reshape3DHotSpotBottom bottom(presenter.GetMatrix(), &presenter, &access, TXString("Height"), TXString("H:"));
+  EXPECT_NEAR(bottom.Project(YDPoint3D(300, 200, -100)), 1900, 1e-9);
+  EXPECT_NEAR(bottom.GetOriginShift(1900).z, -100, 1e-9);
+  Reshape3DHotSpotRight right(presenter.GetMatrix(), &presenter, &access, TXString("Width"), TXString("W:"));
+  EXPECT_NEAR(right.Project(YDPoint3D(750, 200, 900)), 750, 1e-9);
+  EXPECT_NEAR(right.GetOriginShift(750).x, 0, 1e-9);
 }
 
 }  // namespace
