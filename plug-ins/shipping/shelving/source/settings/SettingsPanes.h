@@ -58,6 +58,7 @@ class GeneralDimensionPresenter : public DialogPresenter {
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IGeneralDimensionView* view) { fView = view; }
   void UpdateView() override { Refresh(); }
+  void Finish() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override { Refresh(); }
   void Refresh();
   // Typed values wait as the dialog's pending focus-lost action.
@@ -154,6 +155,7 @@ class CorpusDesignPresenter : public DialogPresenter {
   void SetView(ICorpusDesignView* view) { fView = view; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  void Finish() override {}
   void OnTopChoiceChanged(int32_t index);
   void OnBottomChoiceChanged(int32_t index);
 
@@ -224,6 +226,9 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
+  // The dialog reaches every pane as its dependant: no walk of the children
+  // (which link back to each other) at closing.
+  void Finish() override {}
 
   void OnColumnCountChanged(int32_t count);
   void OnColumnCountCommitted(ViewBasedDialog* dialog);
@@ -407,6 +412,7 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
   void SetPartPresenter(FurnitureSettingsPartPresenter* p) { fPart = p; }
   void SetView(IFurnitureSettingsPreviewView* view) { fView = view; }
   void UpdateView() override;
+  void Finish() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {
     if (fView) fView->RefreshControl();
   }

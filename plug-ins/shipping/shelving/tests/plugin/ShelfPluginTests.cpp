@@ -24,6 +24,11 @@
 #include "ToolDefaults.h"
 #include "ObjectTransform.h"
 #include "Reshape3D.h"
+#include "SettingsDialog.h"
+#include "Win32Window.h"
+#include "ydhost/Hyperlinks.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -736,6 +741,203 @@ TEST_F(ShelfReshapeTest, TheDragLineAndThePreviewBoxFollowTheGrabbedFace) {
   Reshape3DHotSpotRight right(presenter.GetMatrix(), &presenter, &access, TXString("Width"), TXString("W:"));
   EXPECT_NEAR(right.Project(YDPoint3D(750, 200, 900)), 750, 1e-9);
   EXPECT_NEAR(right.GetOriginShift(750).x, 0, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// The settings dialog on a placed shelf, run by the scripted user: what OK
+// writes back, what Cancel drops, and the routing of the events.
+
+class ShelfSettingsDialogTest : public ShelfReshapeTest {
+ protected:
+  // Control IDs the panes draw from 135 on, in construction order.
+  enum {
+    kHeight = 139, kWidth = 140, kDepth = 141, kDisplayMode = 142, kDisplayFlag = 143,
+    kTopChoice = 153, kBottomChoice = 155,
+    kColumnCount = 161, kBoxCount = 163, kColumnWidthMode = 165, kColumnWidth = 166, kBoxHeight = 169,
+    kPartChoices = 173, kPaneList = 37, kPreview = 18, kLinkButton = 12605
+  };
+  void Script(const std::string& steps, std::vector<std::function<void(ydhost::UIDialog&)>> calls = {}) {
+    ydhost::UIDialogScript script;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    // Calls run first, then the text steps.
+    std::vector<ydhost::UIStep> first;
+    for (auto& call : calls) {
+      ydhost::UIStep step;
+      step.verb = "call";
+      step.call = call;
+      first.push_back(step);
+    }
+    script.steps.insert(script.steps.begin(), first.begin(), first.end());
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  }
+  ydhost::UIDialog* Last() { return ydhost::UIModel::Of(*host).Last(); }
+  FurnitureModel Stored(KDObjectHandle shelf) {
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    return FurnitureModel(object, nullptr, nullptr);
+  }
+  HWND Surface() {
+    ydhost::UIDialog* d = ydhost::UIModel::Of(*host).Last();
+    return ydhost::UIExtra::Of(*host).ControlWindow(d->id, kPreview);
+  }
+};
+
+TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRebuilt) {
+  KDObjectHandle shelf = Shelf();
+  const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
+  Script("set 140 750; event 140 1; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  // The regenerated shelf: its plan outline spans the new width.
+  ydhost::Object* outline = OutlineGroup(shelf);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).size(), before);
+  double maxX = -1e9;
+  for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
+    for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x);
+  EXPECT_NEAR(maxX, 750, 1e-6);
+  // The dialog's own controls have their fixed IDs; the panes' start at 135.
+  ydhost::UIDialog* d = Last();
+  for (int32_t id : {12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
+    EXPECT_NE(d->Find(id), nullptr) << id;
+
+  Script("set 140 900; event 140 1; cancel");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
+}
+
+TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
+  struct Case {
+    const char* steps;
+    double width, depth, height;
+  };
+  const Case cases[] = {
+      {"set 140 49.999; event 140 1; ok", 600, 400, 1800},  // under 50: refused
+      {"set 140 50; event 140 1; ok", 50, 400, 1800},       // 50: taken
+      {"set 140 wide; event 140 1; ok", 600, 400, 1800},    // no dimension: nothing
+      {"set 141 20; event 141 1; ok", 600, 400, 1800},      // the depth keeps 50 too
+      {"set 141 550; event 141 1; ok", 600, 550, 1800},
+      {"set 139 49.9; event 139 1; ok", 600, 400, 1800},
+      {"set 139 1200; event 139 1; ok", 600, 400, 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    KDObjectHandle shelf = Shelf();
+    Script(c.steps);
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).d, c.depth, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).h, c.height, 1e-9);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, APendingEditIsCommittedFirstOrDroppedByTheNextOne) {
+  struct Case {
+    const char* steps;
+    double width, depth;
+  };
+  const Case cases[] = {
+      // Another field typed into while the first waits: the first is dropped.
+      {"set 140 750; set 141 500; event 141 1; ok", 600, 500},
+      // Choosing a pane commits the typed width before the pane changes.
+      {"set 140 750; select 37 1; set 141 500; event 141 1; ok", 750, 500},
+      // OK with the field still focused: committed at set-down.
+      {"set 140 750; ok", 750, 400},
+      // Cancel commits it too, but into the working copy that is dropped.
+      {"set 140 750; cancel", 600, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    KDObjectHandle shelf = Shelf();
+    Script(c.steps);
+    RunShelfSettingsDialog(shelf);
+    EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).d, c.depth, 1e-9);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
+  {
+    // 1200 wide: 24 columns are 50 each, 25 are refused.
+    KDObjectHandle shelf = Shelf();
+    SetParam(shelf, "Width", 1200);
+    ASSERT_EQ(Regenerate(shelf), 0);
+    Script("set 161 25; set 161 24; ok");
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_EQ(Stored(shelf).GetColumnCount(), 24);
+  }
+  {
+    KDObjectHandle shelf = Shelf();
+    Script("set 161 0; ok");  // 0 is 1
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_EQ(Stored(shelf).GetColumnCount(), 1);
+  }
+  {
+    // Three equal columns; the equal mode evens out after a change.
+    KDObjectHandle shelf = Shelf();
+    Script("set 161 3; ok");
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    const FurnitureModel m = Stored(shelf);
+    ASSERT_EQ(m.GetColumnCount(), 3);
+    EXPECT_NEAR(m.GetColumnWidth(0), m.GetColumnWidth(2), 1e-9);
+    EXPECT_NEAR(m.GetColumnWidth(0), m.GetEqualColumnWidth(), 1e-9);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, TheCorpusDesignChoicesFollowTheirTable) {
+  struct Case {
+    const char* steps;
+    int32_t design;
+  };
+  // A new shelf's sides run through (design 1).
+  const Case cases[] = {{"select 153 0; ok", 2},
+                        {"select 155 0; ok", 3},
+                        {"select 153 0; select 155 0; ok", 4},
+                        {"select 153 0; select 155 0; select 153 1; ok", 3},
+                        {"select 153 1; ok", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    KDObjectHandle shelf = Shelf();
+    Script(c.steps);
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetDesign(), c.design);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
+  KDObjectHandle shelf = Shelf();
+  // A click on the left side (pixel column 0 of the 50 x 50 preview) picks
+  // element 0; the part pane then offers its constructions, index 2 is
+  // kind 3.
+  std::vector<std::string> choices;
+  bool enabledBefore = true;
+  Script("select 173 2; ok", {[&](ydhost::UIDialog& d) {
+           enabledBefore = d.Find(kPartChoices)->enabled;
+           HWND w = Surface();
+           ASSERT_NE(w, nullptr);
+           SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(0, 25));
+           SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(0, 25));
+           SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(0, 25));
+           for (const auto& c : d.Find(kPartChoices)->choices) choices.push_back(ydhost::ToUtf8(c));
+         }});
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_FALSE(enabledBefore);  // nothing picked: disabled
+  EXPECT_EQ(choices, (std::vector<std::string>{"No board", "Panel", "Front and back members"}));
+  EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(0), 3);
+  EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(1), 2);  // the right side untouched
+}
+
+TEST_F(ShelfSettingsDialogTest, TheHelpLinkIsRecordedAndOnlyAWebAddressIsOpened) {
+  FurnitureModel model(600, 1800, 400);
+  FurnitureSettingsDialogPresenter presenter(model);
+  presenter.OpenHelpLink();
+  const auto& launched = ydhost::RecordedLaunches(*host);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0], "url https://help.example.org/shelving/settings");
+  // A text that is no web address starts nothing.
+  EXPECT_FALSE(gSDK->OpenURL(TXString("file:///etc/passwd")));
+  EXPECT_EQ(ydhost::RecordedLaunches(*host).size(), 1u);
 }
 
 }  // namespace
