@@ -597,7 +597,16 @@ TEST_F(ShelfReshapeTest, EachFaceChangesItsSizeAndTheNearFacesMoveTheOrigin) {
     EXPECT_NEAR(o.x, c.origin.x, 1e-9);
     EXPECT_NEAR(o.y, c.origin.y, 1e-9);
     EXPECT_NEAR(o.z, c.origin.z, 1e-9);
+    // Where the host places the object and its solids.
+    EXPECT_NEAR(Obj(shelf)->location.x, c.origin.x, 1e-9);
+    EXPECT_NEAR(Obj(shelf)->location.y, c.origin.y, 1e-9);
   }
+  // Placed away from the origin: the near face keeps the far one in place.
+  KDObjectHandle shelf = Shelf(2000);
+  Reshape(kLeft, 1500, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 1100, 1e-9);
+  EXPECT_NEAR(Obj(shelf)->location.x, 1500, 1e-9);
+  EXPECT_NEAR(Origin(shelf).x, 1500, 1e-9);
 }
 
 TEST_F(ShelfReshapeTest, ARotatedShelfIsMeasuredAlongItsOwnAxes) {
