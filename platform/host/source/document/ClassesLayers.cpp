@@ -106,11 +106,10 @@ void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
     Change(o).matrix = m;
     return;
   }
-  // A plug-in object: the inverse of GetObjectMatrix (the location and turn
-  // after the object's own matrix), so that a matrix read, moved and written
-  // back moves the object where it is drawn. A matrix
-  // that only turns in plan becomes the location and turn; any other keeps
-  // the placement and takes the rest as the object's own matrix.
+  // A plug-in object turned in plan only: the inverse of GetObjectMatrix
+  // (its location and turn after an identity matrix of its own), so that a
+  // matrix read, moved and written back moves the object where it is drawn.
+  // Any other matrix is kept as the object's own, as for other objects.
   Object& c = Change(o);
   const bool planar = std::fabs(m.mat[2][0]) < 1e-12 && std::fabs(m.mat[2][1]) < 1e-12 &&
                       std::fabs(m.mat[2][2] - 1) < 1e-12 && std::fabs(m.mat[0][2]) < 1e-12 &&
@@ -122,15 +121,7 @@ void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
     for (int i = 0; i < 3; ++i) c.matrix.mat[i][i] = 1;
     return;
   }
-  const TransformMatrix place = geom::PlacementMatrix(c);
-  TransformMatrix own{};
-  for (int r = 0; r < 4; ++r)
-    for (int k = 0; k < 3; ++k) {
-      double v = 0;
-      for (int j = 0; j < 3; ++j) v += (m.mat[r][j] - (r == 3 ? place.mat[3][j] : 0)) * place.mat[k][j];
-      own.mat[r][k] = v;
-    }
-  c.matrix = own;
+  c.matrix = m;
 }
 
 // The view and the user origin.
