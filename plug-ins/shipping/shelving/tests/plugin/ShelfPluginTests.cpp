@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fstream>
 #include <sstream>
 
 #include "FurnitureModel.h"
@@ -1003,6 +1004,32 @@ TEST_F(ShelfSettingsDialogTest, TheLosingDataQuestionIsYesOnlyForTheFirstButton)
     ydhost::UIModel::Of(*host).QueueAnswer(answer);
     EXPECT_EQ(LosingDataQuestionAlert().Ask(), answer == 1) << answer;
   }
+}
+
+
+// The preview's paint of a two-column shelf with its left column picked, as
+// the host records it, against the reviewed display list.
+TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
+  KDObjectHandle shelf = Shelf();
+  std::string drawn;
+  Script("set 161 2; ok");
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  Script("ok", {[&](ydhost::UIDialog&) {
+           HWND w = Surface();
+           ASSERT_NE(w, nullptr);
+           SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(12, 25));
+           SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(12, 25));
+           SendMessageW(w, WM_MOUSELEAVE, 0, 0);
+           auto& offscreen = ydhost::UIExtra::Of(*host).Offscreen();
+           ASSERT_FALSE(offscreen.empty());
+           drawn = offscreen.back()->Text();
+         }});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  std::ofstream(std::string(YD_BINARY_DIR) + "/shelf_preview_paint.txt") << drawn;
+  std::ifstream golden(std::string(YD_TEST_DATA_DIR) + "/shelf_preview_paint.txt");
+  std::stringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(drawn, expected.str());
 }
 
 }  // namespace
