@@ -464,3 +464,80 @@ TEST_F(SettingsEditingTest, PreviewPixelsAndPicks) {
 }
 
 }  // namespace
+
+// ---- the integration logo pane ----
+
+#include "MorvaneLogoPane.h"
+#include "ydhost/Companions.h"
+
+namespace {
+
+struct LogoDialog : ViewBasedDialog {
+  bool CreateDialogLayout() override { return false; }
+  void OnDDXInitialize() override {}
+};
+
+struct Status : IIntegrationStatus {
+  uint32_t AddRef() override { return ++count; }
+  uint32_t Release() override { return --count; }
+  int32_t GetStatus() override { return status; }
+  uint32_t count = 1;
+  int32_t status = 0;
+};
+
+struct LogoLines : IMorvaneLogoView {
+  void EnableCaption(bool) override {}
+  void SetCaptionText(const TXString&) override {}
+  void EnableFirstLine(bool) override {}
+  void SetFirstLineText(const TXString& t) override { first = t.GetStdString(); }
+  void EnableSecondLine(bool) override {}
+  void SetSecondLineText(const TXString& t) override { second = t.GetStdString(); }
+  int16_t MaxTextLength() override { return 50; }
+  void EnablePicture(bool) override {}
+  void SetPicture(const TXString&) override {}
+  std::string first = "-", second = "-";
+};
+
+TEST_F(SettingsEditingTest, TheLogoPaneShowsOnlyWhileTheIntegrationIsActive) {
+  const std::string sixty(60, 'x'), fifty(50, 'y');
+  EXPECT_EQ(ShortenLine(TXString(sixty.c_str()), 50).GetStdString(), std::string(47, 'x') + "...");
+  EXPECT_EQ(ShortenLine(TXString(fifty.c_str()), 50).GetStdString(), fifty);
+  FurnitureModel model(600, 1800, 400);
+  LogoDialog dialog;
+  {
+    // No status service: the placeholder, and the texts stay as they are.
+    MorvaneLogoPresenter presenter(model);
+    std::unique_ptr<IMorvaneLogoView> view(presenter.CreateView(dialog));
+    EXPECT_EQ(view->MaxTextLength(), 0);
+    LogoLines lines;
+    presenter.SetView(&lines);
+    presenter.UpdateView();
+    EXPECT_EQ(lines.first, "-");
+  }
+  Status status;
+  host().AddService(IID_IIntegrationStatus, &status);
+  ASSERT_TRUE(ydhost::companions::Enable(host(), "JobData"));
+  ydhost::companions::SetAnswer(host(), "JobData.3", sixty);
+  ydhost::companions::SetAnswer(host(), "JobData.5", "Position 4");
+  ydhost::companions::SetAnswer(host(), "JobData.6", "ready");
+  {
+    MorvaneLogoPresenter presenter(model);
+    std::unique_ptr<IMorvaneLogoView> view(presenter.CreateView(dialog));
+    EXPECT_EQ(view->MaxTextLength(), 50);
+    LogoLines lines;
+    presenter.SetView(&lines);
+    presenter.UpdateView();
+    // An empty second text: no separator; the line shortened to 50.
+    EXPECT_EQ(lines.first, std::string(47, 'x') + "...");
+    EXPECT_EQ(lines.second, "Position 4 - ready");
+  }
+  status.status = 1;  // inactive: the placeholder again
+  {
+    MorvaneLogoPresenter presenter(model);
+    std::unique_ptr<IMorvaneLogoView> view(presenter.CreateView(dialog));
+    EXPECT_EQ(view->MaxTextLength(), 0);
+  }
+  host().RemoveService(IID_IIntegrationStatus);
+}
+
+}  // namespace
