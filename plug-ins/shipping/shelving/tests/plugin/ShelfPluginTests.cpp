@@ -27,6 +27,8 @@
 #include "Reshape3D.h"
 #include "SettingsDialog.h"
 #include "DialogSupport.h"
+#include "DialogPreferences.h"
+#include "SymbolPreviewPane.h"
 #include "Win32Window.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/UI.h"
@@ -1030,6 +1032,56 @@ TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
   std::stringstream expected;
   expected << golden.rdbuf();
   EXPECT_EQ(drawn, expected.str());
+}
+
+
+struct SymbolShown : ISymbolPreviewView {
+  void SetRenderViews(const TXStringArray& names) override { views = names.GetSize(); }
+  void SelectRenderView(int32_t i) override { viewItem = i; }
+  void SetRenderModes(const TXStringArray& names) override { modes = names.GetSize(); }
+  void SelectRenderMode(int32_t i) override { modeItem = i; }
+  void ShowSymbol(const TXString& name, int32_t mode, int32_t view) override {
+    shown.push_back(name.GetStdString());
+    existed.push_back(gSDK->GetNamedObject(name) != nullptr);
+    lastMode = mode, lastView = view;
+  }
+  size_t views = 0, modes = 0;
+  int32_t viewItem = -1, modeItem = -1, lastMode = -9, lastView = -9;
+  std::vector<std::string> shown;
+  std::vector<bool> existed;
+};
+
+TEST_F(ShelfSettingsDialogTest, TheSymbolPreviewShowsATemporarySymbolAndKeepsItsChoices) {
+  Shelf();
+  FurnitureModel model(900, 1500, 350);
+  ShelfSymbolDefinition symbols(model);
+  DialogPreferences preferences(SymbolPreviewCategory());
+  preferences.SetInt(TXString("RenderView"), 2);  // no item stands for view 2
+  SymbolPreviewPresenter presenter(&symbols);
+  SymbolShown view;
+  presenter.SetView(&view);
+  presenter.UpdateView();
+  EXPECT_EQ(view.views, 15u);
+  EXPECT_EQ(view.modes, 18u);
+  EXPECT_EQ(view.viewItem, 0);     // item 0 selected
+  EXPECT_EQ(view.lastView, 2);     // but the stored value renders
+  EXPECT_EQ(view.modeItem, 0);
+  presenter.OnRenderModeChosen(4);
+  EXPECT_EQ(view.lastMode, 6);
+  presenter.OnRenderViewChosen(7);
+  EXPECT_EQ(view.lastView, 9);
+  ASSERT_EQ(view.shown.size(), 3u);
+  EXPECT_NE(view.shown[0], view.shown[1]);
+  for (size_t i = 0; i < view.shown.size(); ++i) {
+    EXPECT_TRUE(view.existed[i]);                                        // while shown
+    EXPECT_EQ(gSDK->GetNamedObject(TXString(view.shown[i].c_str())), nullptr);  // gone after
+  }
+  presenter.Finish();
+  int32_t stored = 0;
+  DialogPreferences(SymbolPreviewCategory()).GetInt(TXString("RenderMode"), stored);
+  EXPECT_EQ(stored, 6);
+  DialogPreferences(SymbolPreviewCategory()).GetInt(TXString("RenderView"), stored);
+  EXPECT_EQ(stored, 9);
 }
 
 }  // namespace
