@@ -145,7 +145,8 @@ bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   if (!fPane.CreateControl(dialog, 0)) return false;
   if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
-  return !fDesign || fDesign->CreateControls(dialog);
+  if (fDesign && !fDesign->CreateControls(dialog)) return false;
+  return !fPreview || fPreview->CreateControls(dialog);
 }
 
 void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
@@ -156,6 +157,10 @@ void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
   if (fDesign) {
     fDesign->ArrangeControls();
     if (fDimensions) fDimensions->AddViewBelow(*fDesign, 0, 0);
+  }
+  if (fPreview) {
+    fPreview->ArrangeControls();
+    if (fDimensions) fDimensions->AddViewToRight(*fPreview, 4, 0);
   }
 }
 
@@ -170,6 +175,7 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
 }
 
 void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
+  if (fPreview) fPreview->SetHelpTexts();
   if (fDimensions) fDimensions->SetHelpTexts();
   if (fDesign) fDesign->SetHelpTexts();
 }
@@ -327,6 +333,8 @@ void FurnitureSettingsDialog::DispatchEvent(TControlID controlID, YDDialogEventA
 }
 
 void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t eventData) {
+  if (SymbolPreviewView* preview = fGeneralSwapPaneView ? fGeneralSwapPaneView->GetSymbolPreview() : nullptr)
+    if (preview->RouteEvent(controlID, eventData)) return;
   if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
   if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
@@ -344,13 +352,20 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
       fDesignPresenter(std::make_unique<CorpusDesignPresenter>(model)),
       fSectionPresenter(std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings)),
       fPartPresenter(std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection)),
-      fPreviewPresenter(std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model)) {
+      fPreviewPresenter(std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model)),
+      fSymbols(std::make_unique<ShelfSymbolDefinition>(model)),
+      fSymbolPreviewPresenter(std::make_unique<SymbolPreviewPresenter>(fSymbols.get())) {
   ShelfSettingsDialog& d = *fDialog;
+  // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
+  // pull-downs 97 and 99, display 100.
+  const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
+  fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
   fDimensionView = std::make_unique<GeneralDimensionView>(d, fDimensionPresenter.get());
   fDesignView = std::make_unique<CorpusDesignView>(fDesignPresenter.get(), d);
-  fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get());
+  fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
+                                                                    fSymbolPreviewView.get());
   fSectionView = std::make_unique<FurnitureSettingsSectionView>(d, fSectionPresenter.get());
   fPartView = std::make_unique<ShelfSettingsPartView>(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
@@ -366,12 +381,13 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   // sections the parts and the general dimensions.
   fDimensionPresenter->AddChild(fSectionPresenter.get());
   fDimensionPresenter->AddChild(fDesignPresenter.get());
+  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
   fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
-           fPartPresenter.get(), fPreviewPresenter.get()})
+           fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get()})
     fPresenter->AddDependant(p);
 
   d.SetSwapControllerView(fSwapControllerView.get());

@@ -15,6 +15,7 @@
 #include "FurnitureModel.h"
 #include "Presenters.h"
 #include "SettingsPanes.h"
+#include "SymbolPreviewPane.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace Shelving {
@@ -119,8 +120,9 @@ class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSw
 class ShelfSettingsGeneralSwapPaneView : public DialogView {
  public:
   ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& dialog, GeneralDimensionView* dimensions,
-                                   CorpusDesignView* design)
-      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design) {}
+                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr)
+      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {}
+  SymbolPreviewView* GetSymbolPreview() { return fPreview; }
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignOwnControls() override;
@@ -134,6 +136,7 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   YDFC::YDUI::YDSwapPaneCtrl fPane;
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
+  SymbolPreviewView* fPreview;
 };
 
 // ---- the dialog ----
@@ -216,6 +219,9 @@ class ShelfSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
   std::unique_ptr<FurnitureSettingsPartPresenter> fPartPresenter;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> fPreviewPresenter;
+  std::unique_ptr<ShelfSymbolDefinition> fSymbols;
+  std::unique_ptr<SymbolPreviewPresenter> fSymbolPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fSymbolPreviewView;
   std::unique_ptr<FurnitureSettingsSwapControllerView> fSwapControllerView;
   std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
   std::unique_ptr<GeneralDimensionView> fDimensionView;

@@ -33,6 +33,8 @@ class SymbolPreviewPresenter : public DialogPresenter {
   // The dialog saves its panes: both choices are written.
   void Finish() override;
   void Refresh();
+  // A changed model shows anew.
+  void OnModelChanged(const PresenterUpdateNotice&) override { Refresh(); }
   void OnRenderViewChosen(int32_t index);
   void OnRenderModeChosen(int32_t index);
   int32_t RenderView() const { return fView3D.GetValue(); }

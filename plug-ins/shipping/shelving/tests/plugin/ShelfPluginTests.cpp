@@ -1084,4 +1084,23 @@ TEST_F(ShelfSettingsDialogTest, TheSymbolPreviewShowsATemporarySymbolAndKeepsIts
   EXPECT_EQ(stored, 9);
 }
 
+
+TEST_F(ShelfSettingsDialogTest, TheGeneralPanesPreviewLeavesNoTemporarySymbolBehind) {
+  KDObjectHandle shelf = Shelf();
+  auto definitions = [&] {
+    size_t n = 0;
+    for (ydhost::ObjectId id = 0; id < host->Doc().SlotCount(); ++id)
+      if (const ydhost::Object* o = host->Doc().Find(id)) n += o->type == ydhost::kSymDefNode;
+    return n;
+  };
+  const size_t before = definitions();
+  Script("select 97 3; select 99 6; set 140 700; event 140 1; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
+  EXPECT_EQ(definitions(), before);
+  ydhost::UIDialog* d = Last();
+  ASSERT_NE(d->Find(100), nullptr);
+  EXPECT_EQ(d->Find(97)->SelectedChoice(), 3);
+}
+
 }  // namespace
