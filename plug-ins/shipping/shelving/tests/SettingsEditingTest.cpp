@@ -541,3 +541,105 @@ TEST_F(SettingsEditingTest, TheLogoPaneShowsOnlyWhileTheIntegrationIsActive) {
 }
 
 }  // namespace
+
+// ---- the section pane's presenter on a recording view ----
+
+namespace {
+
+struct SectionRows : IFurnitureSettingsSectionView {
+  void SetColumnCount(int32_t n) override { columns = n; }
+  void FocusColumnCount() override { focus = "columns"; }
+  void EnableColumnCount(bool) override {}
+  void SetBoxCount(int32_t n) override { boxes = n; }
+  void FocusBoxCount() override { focus = "boxes"; }
+  void EnableBoxCount(bool e) override { boxCountEnabled = e; }
+  void SelectColumnWidthMode(int32_t i) override { widthMode = i; }
+  void SetColumnWidthModes(const TXStringArray&) override {}
+  void EnableColumnWidthMode(bool) override {}
+  void SetColumnWidth(double v) override { width = v; }
+  void SetColumnWidthText(const TXString&) override { width = -1; }
+  void FocusColumnWidth() override { focus = "width"; }
+  void EnableColumnWidth(bool) override {}
+  void SelectBoxHeightMode(int32_t) override {}
+  void SetBoxHeightModes(const TXStringArray&) override {}
+  void EnableBoxHeightMode(bool) override {}
+  void SetBoxHeight(double v) override { height = v; }
+  void SetBoxHeightText(const TXString&) override { height = -1; }
+  void FocusBoxHeight() override { focus = "height"; }
+  void EnableBoxHeight(bool) override {}
+  int32_t columns = -1, boxes = -1, widthMode = -1;
+  bool boxCountEnabled = false;
+  double width = 0, height = 0;
+  std::string focus;
+};
+
+double ColumnTotal(const FurnitureModel& m, int32_t c) {
+  double sum = 0;
+  for (int32_t r = 0; r < m.GetBoxCount(c); ++r) sum += m.GetBoxHeight(BoxAddress(c, r));
+  return sum;
+}
+
+TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
+  FurnitureModel m(1000, 2000, 400);
+  m.SetColumnCount(2);
+  SectionSelectionModel pick;
+  SectionRows rows;
+  FurnitureSettingsSectionPresenter section(m, &pick);
+  section.SetView(&rows);
+  section.UpdateView();
+  EXPECT_EQ(rows.columns, 2);
+  EXPECT_EQ(rows.widthMode, 1);  // equal widths
+  // 1000 wide: 20 columns are 50 each; 21 are refused and the count shows 2.
+  section.OnColumnCountChanged(21);
+  EXPECT_EQ(m.GetColumnCount(), 2);
+  EXPECT_EQ(rows.columns, 2);
+  EXPECT_EQ(rows.focus, "columns");
+  section.OnColumnCountChanged(20);
+  EXPECT_EQ(m.GetColumnCount(), 20);
+  section.OnColumnCountChanged(2);
+
+  // One column picked: four equal boxes in it.
+  pick.SelectColumn(1);
+  section.RefreshAfterSelection();
+  const double total = ColumnTotal(m, 1);
+  section.OnBoxCountChanged(4);
+  ASSERT_EQ(m.GetBoxCount(1), 4);
+  for (int32_t r = 0; r < 4; ++r) EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, r)), total / 4, 1e-9);
+  // Two empty boxes picked: split into three equal ones.
+  pick.SelectBox(BoxAddress(1, 0));
+  pick.ToggleBox(BoxAddress(1, 1));
+  section.RefreshAfterSelection();
+  EXPECT_TRUE(rows.boxCountEnabled);
+  EXPECT_EQ(rows.boxes, 2);
+  section.OnBoxCountChanged(3);
+  ASSERT_EQ(m.GetBoxCount(1), 5);
+  for (int32_t r = 0; r < 3; ++r) EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, r)), total / 6, 1e-9);
+  EXPECT_NEAR(ColumnTotal(m, 1), total, 1e-9);
+
+  // One box to 300: the others of the column absorb the difference.
+  pick.SelectBox(BoxAddress(1, 4));
+  section.OnBoxHeightChanged(300);
+  EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 4)), 300, 1e-9);
+  EXPECT_NEAR(ColumnTotal(m, 1), total, 1e-9);
+  // Under 50: refused, nothing changes.
+  section.OnBoxHeightChanged(49.9);
+  EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 4)), 300, 1e-9);
+
+  // Some columns picked: the outer width stays; all: it follows.
+  pick.SelectColumn(0);
+  section.OnColumnWidthChanged(400);
+  EXPECT_NEAR(m.GetColumnWidth(0), 400, 1e-9);
+  EXPECT_NEAR(m.GetWidth(), 1000, 1e-9);
+  section.RefreshModes();
+  EXPECT_EQ(rows.widthMode, 0);  // one column picked: individual
+  section.OnColumnWidthModeChanged(0);  // the individual mode changes nothing
+  EXPECT_NEAR(m.GetColumnWidth(0), 400, 1e-9);
+  section.OnColumnWidthModeChanged(1);  // the equal mode evens them out
+  EXPECT_TRUE(m.HaveEqualColumnWidths());
+  pick.SetSelectedColumns({0, 1});
+  section.OnColumnWidthChanged(600);
+  EXPECT_NEAR(m.GetWidth(), 1200, 1e-9);
+  EXPECT_NEAR(m.GetColumnWidth(1), 600, 1e-9);
+}
+
+}  // namespace
