@@ -33,6 +33,7 @@
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
+#include "ydhost/ShelfDialogRows.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -814,6 +815,14 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   ydhost::UIDialog* d = Last();
   for (int32_t id : {12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
     EXPECT_NE(d->Find(id), nullptr) << id;
+  // The section's first field took the keyboard focus at set-up; the link
+  // text and the logo report clicks; the link button is never made.
+  EXPECT_GE(d->Find(kColumnCount)->values[ydhost::kFocusedControlValue], 1);
+  EXPECT_EQ(d->Find(133)->values[ydhost::kClickableValue], 1);
+  EXPECT_EQ(d->Find(134)->values[ydhost::kClickableValue], 1);
+  EXPECT_EQ(d->Find(kLinkButton), nullptr);
+  // The pane list offers the shelf's three panes.
+  EXPECT_EQ(d->Find(kPaneList)->choices.size(), 3u);
 
   Script("set 140 900; event 140 1; cancel");
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
