@@ -396,6 +396,8 @@ struct RecordingPreview : IFurnitureSettingsPreviewView {
   void FillPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlBrush&) override { fills.push_back(p); }
   void DrawFrame(const PreviewRect& r, const YDFC::YDUI::YDCustomCtrlPen&) override { frames.push_back(r); }
   PreviewRect GetClientRect() override { return PreviewRect{200, 0, 0, 300}; }
+  void DrawSymbolPreview(int32_t index, const PreviewRect&, int16_t) override { symbols.push_back(index); }
+  std::vector<int32_t> symbols;
   int refreshes = 0;
   std::vector<PreviewOutline> lines, fills;
   std::vector<PreviewRect> frames;

@@ -967,6 +967,20 @@ void FurnitureSettingsPreviewPresenter::DrawPartOutline(const YDPolygon2D& polyg
   fView->DrawPolygon(Convert(polygon), kOutlinePen);
 }
 
+void FurnitureSettingsPreviewPresenter::DrawHandle(const FurnitureFitting& handle) {
+  const TXString name = handle.GetSymbolName();
+  KDObjectHandle symbol = name.IsEmpty() || !gSDK ? nullptr : gSDK->GetNamedObject(name);
+  // Without the symbol nothing is drawn in its place.
+  if (!symbol || gSDK->GetHandleType(symbol) != 16) return;
+  const YDRectangle2D area = TopPreviewArea().GetSymbolArea(handle.GetMatrix(), name);
+  const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
+  const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
+  PreviewRect r;
+  r.minV = std::min(a.V(), b.V()), r.maxV = std::max(a.V(), b.V());
+  r.minH = std::min(a.H(), b.H()), r.maxH = std::max(a.H(), b.H());
+  fView->DrawSymbolPreview(gSDK->GetObjectInternalIndex(symbol), r, 7);
+}
+
 void FurnitureSettingsPreviewPresenter::FillHighlights(const std::vector<YDPolygon2D>& outlines) {
   for (const YDPolygon2D& o : outlines) {
     PreviewOutline points = Convert(o);
@@ -1024,6 +1038,10 @@ void FurnitureSettingsPreviewPresenter::Draw() {
     const YDPolygon2D outline = fronts[i]->GetOutline();
     fView->DrawPolygon(Convert(outline), kFrontPen);
   }
+  // 5: the handles.
+  fModel.RaiseFittingsByPlinth(frontFittings);
+  for (const auto& fitting : frontFittings)
+    if (fitting) DrawHandle(*fitting);
   // 6: picked vertical elements and the board on top.
   if (fShared) {
     FillHighlights(fModel.GetElementOutlines(fShared->GetSelectedCorpusElements()));
@@ -1121,6 +1139,12 @@ void FurnitureSettingsPreviewView::FillPolygon(const PreviewOutline& points, con
   dc->AddPathMoveTo(points.At(0).H(), points.At(0).V());
   for (size_t i = 1; i < points.Count(); ++i) dc->AddPathLineTo(points.At(i).H(), points.At(i).V());
   dc->FillPath();
+}
+
+void FurnitureSettingsPreviewView::DrawSymbolPreview(int32_t index, const PreviewRect& r, int16_t option) {
+  YDCustomCtrlDC* dc = fSurface.Context();
+  if (!dc || !gSDK) return;
+  gSDK->DrawSymbolInRect(dc->GetHostInterface(), index, ShortRect{r.minV, r.minH, r.maxV, r.maxH}, option, 0);
 }
 
 void FurnitureSettingsPreviewView::DrawFrame(const PreviewRect& r, const YDCustomCtrlPen& pen) {

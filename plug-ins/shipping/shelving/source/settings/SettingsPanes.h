@@ -400,6 +400,8 @@ class IFurnitureSettingsPreviewView {
   virtual void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) = 0;
   // (top 0, left 0, bottom height - 1, right width - 1).
   virtual PreviewRect GetClientRect() = 0;
+  // A symbol definition, by its internal index, drawn into the rectangle.
+  virtual void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) = 0;
 };
 
 class FurnitureSettingsPreviewPresenter : public DialogPresenter {
@@ -437,6 +439,8 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
   void PickAt(const PreviewMouseEvent& event, SectionSelectionModel& selection);
   void DrawFilledPart(const YDPolygon2D& polygon);
   void DrawPartOutline(const YDPolygon2D& polygon);
+  // A handle fitting as its symbol's preview, where it sits on the front.
+  void DrawHandle(const FurnitureFitting& handle);
   void FillHighlights(const std::vector<YDPolygon2D>& outlines);
   void FrameHover(const std::vector<YDPolygon2D>& outlines);
   PreviewOutline Convert(const YDPolygon2D& polygon);
@@ -492,6 +496,7 @@ class FurnitureSettingsPreviewView : public DialogView, public IFurnitureSetting
   void FillPolygon(const PreviewOutline& points, const YDFC::YDUI::YDCustomCtrlBrush& brush) override;
   void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) override;
   PreviewRect GetClientRect() override;
+  void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) override;
   FurnitureSettingsPreviewCustomControl& GetDrawingSurface() { return fSurface; }
   FurnitureSettingsPreviewPresenter* Presenter() { return fPresenter; }
 

@@ -511,7 +511,7 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   YDPolygon2D square;
   square.AddVertex(-8, -8), square.AddVertex(8, -8), square.AddVertex(8, 8), square.AddVertex(-8, 8);
   square.SetClosed(true);
-  YDExtrudeObj knob(square, 0, 25);
+  YDFC::YDObjects::YDExtrudeObj knob(square, 0, 25);
   gSDK->AddObjectToContainer(knob.GetHandle(), def);
   const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, false, u"Furniture/Handles");
   std::filesystem::create_directories(folder);
@@ -1110,6 +1110,36 @@ TEST_F(ShelfSettingsDialogTest, TheGeneralPanesPreviewLeavesNoTemporarySymbolBeh
   ydhost::UIDialog* d = Last();
   ASSERT_NE(d->Find(100), nullptr);
   EXPECT_EQ(d->Find(97)->SelectedChoice(), 3);
+}
+
+
+TEST_F(ShelfSettingsDialogTest, AHandleIsDrawnAsItsSymbolWhereItSitsOnTheDoor) {
+  // A knob symbol in the document and a door with it on the shelf.
+  KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  ASSERT_NE(def, nullptr);
+  YDPolygon2D square;
+  square.AddVertex(-8, -8), square.AddVertex(8, -8), square.AddVertex(8, 8), square.AddVertex(-8, 8);
+  square.SetClosed(true);
+  YDFC::YDObjects::YDExtrudeObj knob(square, 0, 25);
+  gSDK->AddObjectToContainer(knob.GetHandle(), def);
+  KDObjectHandle shelf = Place();
+  FurnitureModel model(600, 1800, 400);
+  model.GetSectionModel()->SetColumnFrontKind(0, 1);
+  model.GetSectionModel()->GetColumn(0)->SetHandleName(TXString("Knob"));
+  ShelfPluginObject<ShelfUniversalName> object(shelf);
+  model.SaveToObject(object);
+  ASSERT_EQ(Regenerate(shelf), 0);
+  std::string drawn;
+  Script("ok", {[&](ydhost::UIDialog&) {
+           HWND w = Surface();
+           ASSERT_NE(w, nullptr);
+           SendMessageW(w, WM_MOUSELEAVE, 0, 0);
+           drawn = ydhost::UIExtra::Of(*host).Offscreen().back()->Text();
+         }});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  const std::string index = std::to_string(gSDK->GetObjectInternalIndex(def));
+  EXPECT_NE(drawn.find("symbol " + index + " "), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" 7 0\n"), std::string::npos);  // option 7, then the trailing 0
 }
 
 }  // namespace
