@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "ISDK.h"
+#include "FrontKinds.h"
+#include "FrontModel.h"
+#include "Locale.h"
 #include "ModuleLink.h"
 #include "StringResLoader.h"
 
@@ -963,6 +966,21 @@ void FurnitureSettingsPreviewPresenter::DrawFilledPart(const YDPolygon2D& polygo
   fView->DrawPolygon(Convert(polygon), kBoardPen);
 }
 
+void FurnitureSettingsPreviewPresenter::DrawOpen(const YDPolygon2D& polygon) {
+  PreviewOutline points = Convert(polygon);
+  if (polygon.IsClosed()) {
+    fView->DrawPolygon(points, kFrontPen);
+    return;
+  }
+  // An open polyline: no closing segment.
+  for (size_t i = 0; i + 1 < points.Count(); ++i) {
+    PreviewOutline segment;
+    segment.Append(points.At(i));
+    segment.Append(points.At(i + 1));
+    fView->DrawPolygon(segment, kFrontPen);
+  }
+}
+
 void FurnitureSettingsPreviewPresenter::DrawPartOutline(const YDPolygon2D& polygon) {
   fView->DrawPolygon(Convert(polygon), kOutlinePen);
 }
@@ -1028,16 +1046,30 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   // 3: the boards.
   for (const auto* list : {&boards, &shelves, &scribe, &plinth})
     for (size_t i = 0; i < list->size(); ++i) DrawFilledPart((*list)[i]->GetOutline());
-  // 4: door and drawer fronts, each leaf with its opening symbol.
+  // 4: door fronts, then drawer fronts (of whole columns, then of boxes),
+  // each leaf with its opening symbol by the regional convention.
+  const RJLocale locale;
+  const bool convention = locale.IsNorthAmerican() || locale.IsJapanese();
+  const double lift = fModel.GetPlinthHeight();
+  std::vector<FrontDescription> described;
+  if (const SectionModel* section = fModel.GetSectionModel())
+    for (int32_t c = 0; c < section->GetColumnCount(); ++c) {
+      if (section->GetColumnFrontKind(c) != 0) described.push_back(fModel.GetColumnFront(c));
+      for (int32_t r = 0; r < section->GetBoxCount(c); ++r)
+        if (section->GetFrontKind(BoxAddress(c, r)) != 0) described.push_back(fModel.GetBoxFront(BoxAddress(c, r)));
+    }
+  for (bool doors : {true, false})
+    for (const FrontDescription& front : described) {
+      if (IsDoorKind(front.kind) != doors) continue;
+      const DoorModel doorModel;
+      const DrawerModel drawerModel;
+      const FrontModel& model = doors ? static_cast<const FrontModel&>(doorModel) : drawerModel;
+      for (const YDPolygon2D& p : model.CreateFrontSymbols(front, convention, lift)) DrawOpen(p);
+    }
   FurniturePartList fronts;
   FurnitureFittingList frontFittings;
   fModel.CreateDoorParts(fronts, frontFittings);
   fModel.CreateDrawerParts(fronts, frontFittings);
-  fModel.RaiseByPlinth(fronts);
-  for (size_t i = 0; i < fronts.size(); ++i) {
-    const YDPolygon2D outline = fronts[i]->GetOutline();
-    fView->DrawPolygon(Convert(outline), kFrontPen);
-  }
   // 5: the handles.
   fModel.RaiseFittingsByPlinth(frontFittings);
   for (const auto& fitting : frontFittings)

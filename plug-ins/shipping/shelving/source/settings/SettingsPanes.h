@@ -439,6 +439,8 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
   void PickAt(const PreviewMouseEvent& event, SectionSelectionModel& selection);
   void DrawFilledPart(const YDPolygon2D& polygon);
   void DrawPartOutline(const YDPolygon2D& polygon);
+  // A front leaf's outline, or its open opening symbol.
+  void DrawOpen(const YDPolygon2D& polygon);
   // A handle fitting as its symbol's preview, where it sits on the front.
   void DrawHandle(const FurnitureFitting& handle);
   void FillHighlights(const std::vector<YDPolygon2D>& outlines);
